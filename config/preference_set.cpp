@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "config/registered_messages.h"
+
 namespace brunvel {
 
 namespace {
@@ -30,7 +32,20 @@ const char* const kValidNamePatternText = "(?!\\.$|\\.\\.$)[[:print:]]+";
 PreferenceValues::PreferenceValues()
     : scanFileNamePattern(kScanFileNamePatternString, std::regex::ECMAScript | std::regex::icase),
       abrFileNamePattern(kAbrFileNamePatternText, std::regex::ECMAScript | std::regex::icase),
-      validNamePattern(kValidNamePatternText, std::regex::ECMAScript) {}
+      validNamePattern(kValidNamePatternText, std::regex::ECMAScript) {
+  listEditChangedMessage = RegisteredMessageNumber("WM_XListCtrl_EditChanged");
+  listCheckboxClickedMessage = RegisteredMessageNumber("WM_XLISTCTRL_CHECKBOX_CLICKED");
+}
+
+const std::string& PreferenceValues::osDescription(int index) {
+  static const std::string none;
+  switch (index) {
+    case 0: return HostInfo.osText;
+    case 1: return HostInfo.archText;
+    case 2: return HostInfo.platformText;
+    default: return none;
+  }
+}
 
 PreferenceSet thePreferences;
 

@@ -9,10 +9,14 @@
 #include <set>
 #include <string>
 
+#include <vector>
+
 #include "config/debug_output_files.h"
 #include "config/plot_options.h"
 #include "config/preference_record.h"
 #include "core/data/fraction.h"
+#include "files/cell_info.h"
+#include "ui/controls/util/system_information.h"
 
 namespace brunvel {
 
@@ -20,6 +24,35 @@ struct PreferenceUser {
   std::string name;
   std::string path;      // full path of the user's preferences file
   bool sameDir = false;  // the file is "Preferences.txt" in the configuration folder
+};
+
+// One display monitor as found at start-up. Rectangles are left, top, right,
+// bottom in the interface's pixels (right and bottom just outside).
+struct MonitorRecord {
+  static constexpr uint32_t kPrimary = 1;  // flags: the primary monitor
+  int32_t monitorRect[4] = {0, 0, 0, 0};
+  int32_t workRect[4] = {0, 0, 0, 0};  // without panels and docks
+  uint32_t flags = 0;
+  char deviceName[32] = {};
+  float scale = 0.0f;  // this monitor's interface scale (1 at 96 dots per inch)
+};
+
+// The current display settings of the primary monitor.
+struct DisplayModeRecord {
+  int32_t width = 0;  // device pixels
+  int32_t height = 0;
+  int32_t bitsPerPixel = 0;
+  int32_t refreshRate = 0;  // Hz, 0 when unknown
+};
+
+// A monitor's description from its EDID block, eight bytes as the General
+// page lists them.
+struct DisplayEdidRecord {
+  char manufacturer[4] = {};  // three letters and a terminating zero
+  uint8_t version = 0;
+  uint8_t revision = 0;
+  uint8_t widthCm = 0;  // largest image size
+  uint8_t heightCm = 0;
 };
 
 // Everything of the set that copies by value. Members named like a preference
@@ -38,11 +71,22 @@ struct PreferenceValues {
   int32_t dpiX = 0;
   int32_t dpiY = 0;
   float displayScale = 0.0f;
-  int32_t monitorCount = 0;
+  int32_t monitorCount = 0;  // entries in monitors
+  MonitorRecord primaryMonitorInfo;
+  DisplayModeRecord displayMode;
+  std::vector<MonitorRecord> monitors;
+  std::vector<DisplayEdidRecord> monitorEdid;  // one per monitor description found
   int32_t mainWindowLayout[8] = {};
+
+  // Window messages registered under "WM_XListCtrl_EditChanged" and
+  // "WM_XLISTCTRL_CHECKBOX_CLICKED" (private message numbers, see
+  // RegisteredMessageNumber).
+  uint32_t listEditChangedMessage = 0;
+  uint32_t listCheckboxClickedMessage = 0;
   int32_t startupProgress = 0;  // non-zero when the command line asked for start-up messages
 
   // Cell defaults and users.
+  CellInfo defaultCellInfo;  // template cell information
   int32_t imageFormat = 0;
   int32_t preferenceUserCount = 0;  // users in use (1..5)
   int32_t preferenceUserIndex = 0;  // current user (0-based)
@@ -52,7 +96,11 @@ struct PreferenceValues {
   std::string dataDir;   // as the file holds it: relative to the configuration folder where possible
   std::string modelDir;  // likewise
   int32_t controlFileFlag = 0;
-  std::string osDescription[3];
+  // The system texts and the processor identification live once, in HostInfo,
+  // filled at start-up; these are the names the preference pages know them by.
+  // Text 0 is the operating system's version, 1 the architecture, 2 the platform.
+  static const std::string& osDescription(int index);
+  static const CpuIdInfo& cpuInformation() { return HostInfo.cpu; }
   std::string sessionStateText;
   int32_t sessionState[4] = {0, 0, 0, 0};
   std::string owner;
@@ -82,8 +130,10 @@ struct PreferenceValues {
   std::string updateTexts[2];
   int32_t updateValues[2] = {0, 0};
 
-  // Interface colours (set by the shell's colour set-up).
-  int32_t panelColours[6] = {};
+  // Interface colours (set by the shell's colour set-up); their solid brushes
+  // and the shared fonts are in SharedDrawing (ui/framework/shared_drawing.h).
+  int32_t panelColours[6] = {};    // entry 2 is the background of the General page's panels
+  int32_t singleColours[4] = {};   // red, light red (the extra brush's colour), button face, pink
   int32_t paletteColours[16] = {};
   int32_t plotColours[20] = {};
 

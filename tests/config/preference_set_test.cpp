@@ -1,5 +1,6 @@
 // The preference set copies by value and its file-name patterns.
 #include "config/preference_set.h"
+#include "config/registered_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,64 @@ TEST(ZoomHistory, StartsWithTheComputeMarkerEverywhere) {
   PlotRange range;
   range.xMaxPositive = 1.0;
   EXPECT_FALSE(range.IsComputeMarker());
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST(PreferenceSet, RegisteredMessagesKeepTheirNumbersAcrossSets) {
+  const PreferenceSet first;
+  const PreferenceSet second;
+  EXPECT_NE(first.listEditChangedMessage, first.listCheckboxClickedMessage);
+  for (uint32_t number : {first.listEditChangedMessage, first.listCheckboxClickedMessage}) {
+    EXPECT_GE(number, kRegisteredMessageLimit);
+    EXPECT_LE(number, kRegisteredMessageTop);
+  }
+  EXPECT_EQ(second.listEditChangedMessage, first.listEditChangedMessage);
+  EXPECT_EQ(RegisteredMessageNumber("WM_XLISTCTRL_CHECKBOX_CLICKED"), first.listCheckboxClickedMessage);
+  // Names are told apart byte for byte, as the window system does.
+  EXPECT_NE(RegisteredMessageNumber("wm_xlistctrl_editchanged"), first.listEditChangedMessage);
+}
+
+TEST(PreferenceSet, RecordsCopyWithTheSetAndHostFactsStayShared) {
+  PreferenceSet original;
+  original.defaultCellInfo.badScanSet = {3, 7};
+  original.defaultCellInfo.xFitRange0 = 6.1f;
+  MonitorRecord monitor;
+  monitor.flags = MonitorRecord::kPrimary;
+  original.monitors.push_back(monitor);
+  original.monitorEdid.push_back(DisplayEdidRecord{{'D', 'E', 'L', 0}, 1, 4, 53, 30});
+  {
+    auto copy = std::make_unique<PreferenceSet>();
+    *copy = original;
+    EXPECT_EQ(copy->defaultCellInfo.badScanSet, (std::set<int16_t>{3, 7}));
+    EXPECT_EQ(copy->monitorEdid.at(0).widthCm, 53);
+    copy->defaultCellInfo.badScanSet.clear();
+    copy->monitors.clear();
+  }
+  EXPECT_EQ(original.defaultCellInfo.badScanSet.size(), 2u);
+  EXPECT_FLOAT_EQ(original.defaultCellInfo.xFitRange0, 6.1f);
+  EXPECT_EQ(original.monitors.size(), 1u);
+  EXPECT_EQ(sizeof(DisplayEdidRecord), 8u);
+
+  const PreferenceSet fresh;
+  EXPECT_EQ(fresh.defaultCellInfo.vn, CellInfo().vn);
+  EXPECT_EQ(fresh.defaultCellInfo.dataType, ' ');
+
+  const HostInfoRecord saved = HostInfo;
+  HostInfo.osText = "Debian GNU/Linux 12 (bookworm) (Linux 6.1.0)";
+  HostInfo.archText = "x64";
+  HostInfo.platformText = "unk platform";
+  HostInfo.cpu.family = 6;
+  EXPECT_EQ(PreferenceSet::osDescription(0), HostInfo.osText);
+  EXPECT_EQ(fresh.osDescription(1), "x64");
+  EXPECT_EQ(fresh.osDescription(2), "unk platform");
+  EXPECT_EQ(fresh.osDescription(3), "");
+  EXPECT_EQ(fresh.cpuInformation().family, 6);
+  HostInfo = saved;
 }
 
 }  // namespace
