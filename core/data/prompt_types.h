@@ -39,7 +39,8 @@ struct PromptRequest {
 // Enter returns, and what an unattended run takes.
 PromptAnswer DefaultAnswer(const PromptRequest& request);
 
-enum class FileDialogKind { Open, Save, Folder };
+// OpenSeveral picks one or more existing files of one folder.
+enum class FileDialogKind { Open, Save, Folder, OpenSeveral };
 
 struct FileDialogRequest {
   FileDialogKind kind = FileDialogKind::Open;
@@ -47,6 +48,11 @@ struct FileDialogRequest {
   std::string directory;
   std::string fileName;  // proposed name (Save) or preselected file (Open)
   std::string filter;    // "Cell data files (*.abr);;All files (*)"
+  std::string defaultExtension;  // without its dot: added to a typed name that has none
+  // When placed, the dialog's top-left corner goes to (left, top) on the screen.
+  bool placed = false;
+  int left = 0;
+  int top = 0;
 };
 
 // A message box with free button captions and, optionally, lists to choose
@@ -77,6 +83,14 @@ class PromptAnswerer {
   virtual PromptAnswer answerMessage(const PromptRequest& request) = 0;
   // The chosen path, or nothing for Cancel.
   virtual std::optional<std::string> answerFile(const FileDialogRequest& request) = 0;
+  // The chosen paths of a dialog that picks several files (at least one), or
+  // nothing for Cancel. An answerer that does not script them picks the one
+  // file answerFile gives.
+  virtual std::optional<std::vector<std::string>> answerFiles(const FileDialogRequest& request) {
+    std::optional<std::string> path = answerFile(request);
+    if (!path) return std::nullopt;
+    return std::vector<std::string>{std::move(*path)};
+  }
   // The answer of a box with choices; an answerer that does not script them
   // takes the default choice.
   virtual ChoiceAnswer answerChoice(const ChoiceRequest& request) { return DefaultChoice(request); }

@@ -10,6 +10,12 @@ void FolderBrowse(const std::string& title, std::string& folder) {
   request.kind = FileDialogKind::Folder;
   request.caption = title;
   request.directory = folder;
+  if (const QWidget* anchor = FolderBrowseAnchor.data()) {
+    const QPoint corner = anchor->mapToGlobal(QPoint(0, 0));
+    request.placed = true;
+    request.left = corner.x();
+    request.top = corner.y();
+  }
   folder = PromptService::FileDialog(request).value_or(std::string());
 }
 

@@ -1,7 +1,10 @@
 // Picking run files and listing what the pick points at.
 #include "files/dialogs/run_file_pickers.h"
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
+#include <vector>
 
 #include "config/path_helpers.h"
 #include "config/preference_set.h"
@@ -42,24 +45,40 @@ std::string FileDialogFilterText(const std::string& pairs) {
   return text;
 }
 
-int RunFilesBrowse(const std::string& title, const std::string& initialFolder, const std::string& initialFileName,
-                   const std::string& filter, RunFilePick& pick, RunFileChoice& experiments, CFileInfo& set,
+int RunFilesBrowse(const std::string& title, const std::string& initialFolder, const std::string& defaultExtension,
+                   const std::string& initialFileName, const std::string& filter, RunFilePick& pick, RunFileChoice& experiments, CFileInfo& set,
                    bool multiSelect) {
   FileDialogRequest request;
-  request.kind = FileDialogKind::Open;
+  request.kind = multiSelect ? FileDialogKind::OpenSeveral : FileDialogKind::Open;
   request.caption = title;
   request.directory = initialFolder;
   request.fileName = initialFileName;
   request.filter = FileDialogFilterText(filter);
-  const std::optional<std::string> chosen = PromptService::FileDialog(request);
-  if (!chosen) return 2;
+  request.defaultExtension = defaultExtension;
+  const std::optional<std::vector<std::string>> paths = PromptService::FileDialogSeveral(request);
+  if (!paths || paths->empty()) return 2;
 
+  // With multi-select the names list holds the picked path, or, for several
+  // files, their folder and then their names in ascending byte order. The
+  // layout is recognised from the folder of the files in either case.
+  std::string chosen = paths->front();
   set.names.clear();
-  if (multiSelect) set.NameAdd(*chosen);
+  if (multiSelect && paths->size() == 1) {
+    set.NameAdd(chosen);
+  } else if (multiSelect) {
+    std::string folder = chosen;
+    PathFileName(folder);
+    std::vector<std::string> names;
+    for (std::string path : *paths) names.push_back(PathFileName(path));
+    std::sort(names.begin(), names.end());
+    set.NameAdd(folder);
+    for (const std::string& name : names) set.NameAdd(name);
+    chosen = folder + "/" + names.front();
+  }
 
-  const size_t separator = chosen->find_last_of('/');
-  const std::string pickFolder = separator == std::string::npos ? std::string() : chosen->substr(0, separator);
-  pick.pickedFileName = separator == std::string::npos ? *chosen : chosen->substr(separator + 1);
+  const size_t separator = chosen.find_last_of('/');
+  const std::string pickFolder = separator == std::string::npos ? std::string() : chosen.substr(0, separator);
+  pick.pickedFileName = separator == std::string::npos ? chosen : chosen.substr(separator + 1);
   const size_t dot = pick.pickedFileName.rfind('.');
   pick.extension = dot == std::string::npos ? std::string() : pick.pickedFileName.substr(dot);
 

@@ -32,13 +32,15 @@ struct RunFilePick {
   std::string experimentPath;  // data root/experiment, empty when not recognised
 };
 
-// Shows the open-file dialog. Cancel returns 2 and changes nothing. On OK:
-// the set's names (with multi-select: the picked path), its folder, the pick's
+// Shows the open-file dialog (with multi-select, one that picks several
+// files). Cancel returns 2 and changes nothing. On OK: the set's names (with
+// multi-select: the picked path, or for several files their folder followed
+// by their names in ascending byte order), its folder, the pick's
 // fields; when the folder lies in the experiment layout the data root in use
 // becomes its root, `experiments` lists the root's folders with the experiment
 // selected. Returns 1.
-int RunFilesBrowse(const std::string& title, const std::string& initialFolder, const std::string& initialFileName,
-                   const std::string& filter, RunFilePick& pick,
+int RunFilesBrowse(const std::string& title, const std::string& initialFolder, const std::string& defaultExtension,
+                   const std::string& initialFileName, const std::string& filter, RunFilePick& pick,
                    RunFileChoice& experiments, CFileInfo& set, bool multiSelect);
 
 // Turns a scan-file pick into the scan-set list: the set's folder and first

@@ -10,8 +10,13 @@ void ScriptedAnswerer::nextMessageAnswer(PromptAnswer answer) {
 }
 
 void ScriptedAnswerer::nextFileAnswer(std::optional<std::string> path) {
+  if (!path) return nextFilesAnswer(std::nullopt);
+  nextFilesAnswer(std::vector<std::string>{std::move(*path)});
+}
+
+void ScriptedAnswerer::nextFilesAnswer(std::optional<std::vector<std::string>> paths) {
   const std::lock_guard lock(mutex_);
-  fileAnswers_.push_back(std::move(path));
+  fileAnswers_.push_back(std::move(paths));
 }
 
 PromptAnswer ScriptedAnswerer::answerMessage(const PromptRequest& request) {
@@ -24,12 +29,20 @@ PromptAnswer ScriptedAnswerer::answerMessage(const PromptRequest& request) {
 }
 
 std::optional<std::string> ScriptedAnswerer::answerFile(const FileDialogRequest& request) {
+  std::optional<std::vector<std::string>> paths = answerFiles(request);
+  if (!paths || paths->empty()) return std::nullopt;
+  return std::move(paths->front());
+}
+
+std::optional<std::vector<std::string>> ScriptedAnswerer::answerFiles(const FileDialogRequest& request) {
   const std::lock_guard lock(mutex_);
   fileDialogs_.push_back(request);
   if (fileAnswers_.empty()) return std::nullopt;
-  auto answer = std::move(fileAnswers_.front());
+  const bool cancelled = !fileAnswers_.front().has_value();
+  std::vector<std::string> paths = cancelled ? std::vector<std::string>() : std::move(*fileAnswers_.front());
   fileAnswers_.pop_front();
-  return answer;
+  if (cancelled) return std::nullopt;
+  return paths;
 }
 
 void ScriptedAnswerer::nextChoiceAnswer(ChoiceAnswer answer) {

@@ -18,11 +18,15 @@ class ScriptedAnswerer : public PromptAnswerer {
   void nextMessageAnswer(PromptAnswer answer);
   // Queues the path chosen in the next file dialog (nullopt: Cancel).
   void nextFileAnswer(std::optional<std::string> path);
+  // Queues the paths chosen in the next file dialog (nullopt: Cancel); a
+  // dialog that picks one file gets the first of them.
+  void nextFilesAnswer(std::optional<std::vector<std::string>> paths);
   // Queues the answer of the next box with choices (default: DefaultChoice).
   void nextChoiceAnswer(ChoiceAnswer answer);
 
   PromptAnswer answerMessage(const PromptRequest& request) override;
   std::optional<std::string> answerFile(const FileDialogRequest& request) override;
+  std::optional<std::vector<std::string>> answerFiles(const FileDialogRequest& request) override;
   ChoiceAnswer answerChoice(const ChoiceRequest& request) override;
 
   std::vector<PromptRequest> messages() const;
@@ -32,7 +36,7 @@ class ScriptedAnswerer : public PromptAnswerer {
  private:
   mutable std::mutex mutex_;
   std::deque<PromptAnswer> messageAnswers_;
-  std::deque<std::optional<std::string>> fileAnswers_;
+  std::deque<std::optional<std::vector<std::string>>> fileAnswers_;
   std::vector<PromptRequest> messages_;
   std::vector<FileDialogRequest> fileDialogs_;
   std::deque<ChoiceAnswer> choiceAnswers_;

@@ -40,3 +40,8 @@ void WindowTextGet(bool saving, QWidget& control, std::string& text) {
     ControlTextSet(control, QString::fromStdString(text));
   }
 }
+
+int WindowTextString(QWidget& window, std::string& text) {
+  WindowTextGet(true, window, text);
+  return static_cast<int>(text.size());
+}

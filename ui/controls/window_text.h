@@ -9,3 +9,7 @@ class QWidget;
 // otherwise the control shows text. Line edits, labels, buttons, combo boxes
 // and text editors exchange their text, any other widget its window title.
 void WindowTextGet(bool saving, QWidget& control, std::string& text);
+
+// The control's current text (as WindowTextGet saves it) into `text`; returns
+// its length.
+int WindowTextString(QWidget& window, std::string& text);

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 namespace brunvel {
@@ -75,24 +76,48 @@ PromptAnswer ShowOnInterfaceThread(const PromptRequest& request) {
   return choices.size() == 1 ? choices.front().answer : PromptAnswer::Cancel;
 }
 
-std::optional<std::string> FileDialogOnInterfaceThread(const FileDialogRequest& request) {
-  if (PromptAnswerer* answerer = installedAnswerer.load()) return answerer->answerFile(request);
-  const QString caption = QString::fromStdString(request.caption);
-  QString start = QString::fromStdString(request.directory);
-  if (!request.fileName.empty()) {
-    start = start.isEmpty() ? QString::fromStdString(request.fileName)
-                            : start + '/' + QString::fromStdString(request.fileName);
-  }
-  const QString filter = QString::fromStdString(request.filter);
-  QWidget* parent = QApplication::activeWindow();
-  QString chosen;
+// The paths chosen in the file dialog of `request`; empty for Cancel. A
+// proposed name with wildcards is left out: the filter already shows those files.
+QStringList FilesChosen(const FileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.caption),
+                     QString::fromStdString(request.directory), QString::fromStdString(request.filter));
   switch (request.kind) {
-    case FileDialogKind::Open: chosen = QFileDialog::getOpenFileName(parent, caption, start, filter); break;
-    case FileDialogKind::Save: chosen = QFileDialog::getSaveFileName(parent, caption, start, filter); break;
-    case FileDialogKind::Folder: chosen = QFileDialog::getExistingDirectory(parent, caption, start); break;
+    case FileDialogKind::Open: dialog.setFileMode(QFileDialog::ExistingFile); break;
+    case FileDialogKind::OpenSeveral: dialog.setFileMode(QFileDialog::ExistingFiles); break;
+    case FileDialogKind::Save:
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      break;
+    case FileDialogKind::Folder:
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly);
+      break;
   }
+  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  if (!request.fileName.empty() && request.fileName.find_first_of("*?") == std::string::npos) {
+    dialog.selectFile(QString::fromStdString(request.fileName));
+  }
+  if (request.placed) {
+    // A dialog of the desktop's own kind places itself; ours goes where asked.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.move(request.left, request.top);
+  }
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+std::optional<std::vector<std::string>> FileDialogOnInterfaceThread(const FileDialogRequest& request) {
+  if (PromptAnswerer* answerer = installedAnswerer.load()) {
+    if (request.kind == FileDialogKind::OpenSeveral) return answerer->answerFiles(request);
+    std::optional<std::string> path = answerer->answerFile(request);
+    if (!path) return std::nullopt;
+    return std::vector<std::string>{std::move(*path)};
+  }
+  const QStringList chosen = FilesChosen(request);
   if (chosen.isEmpty()) return std::nullopt;
-  return chosen.toStdString();
+  std::vector<std::string> paths;
+  for (const QString& path : chosen) paths.push_back(path.toStdString());
+  return paths;
 }
 
 // Runs `work` on the interface thread and returns its result, waiting when
@@ -114,8 +139,15 @@ PromptAnswer PromptService::Show(const PromptRequest& request) {
 }
 
 std::optional<std::string> PromptService::FileDialog(const FileDialogRequest& request) {
+  std::optional<std::vector<std::string>> paths = FileDialogSeveral(request);
+  if (!paths || paths->empty()) return std::nullopt;
+  return std::move(paths->front());
+}
+
+std::optional<std::vector<std::string>> PromptService::FileDialogSeveral(const FileDialogRequest& request) {
   if (QCoreApplication::instance() == nullptr && installedAnswerer.load() == nullptr) return std::nullopt;
-  return OnInterfaceThread<std::optional<std::string>>([&] { return FileDialogOnInterfaceThread(request); });
+  return OnInterfaceThread<std::optional<std::vector<std::string>>>(
+      [&] { return FileDialogOnInterfaceThread(request); });
 }
 
 void PromptService::SetAnswerer(PromptAnswerer* answerer) { installedAnswerer.store(answerer); }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/data/prompt_types.h"
 
@@ -15,6 +16,9 @@ class PromptService {
  public:
   static PromptAnswer Show(const PromptRequest& request);
   static std::optional<std::string> FileDialog(const FileDialogRequest& request);
+  // A dialog of kind OpenSeveral: the full paths chosen (at least one), in
+  // the dialog's order, or nothing for Cancel.
+  static std::optional<std::vector<std::string>> FileDialogSeveral(const FileDialogRequest& request);
 
   // Installs an answerer in place of the person (nullptr removes it). The
   // answerer is always called on the interface thread.

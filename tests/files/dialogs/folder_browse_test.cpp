@@ -27,5 +27,30 @@ TEST(FolderBrowse, ChoiceOrEmptyOnCancel) {
   EXPECT_EQ(answerer.fileDialogs()[1].directory, "/data/out");
 }
 
+TEST(FolderBrowse, PlacedOnTheAnchorWhileItLives) {
+  testing::ScriptedAnswerer answerer;
+  PromptService::SetAnswerer(&answerer);
+  QWidget window;
+  window.setGeometry(200, 150, 400, 300);
+  auto* placeholder = new QWidget(&window);
+  placeholder->setGeometry(30, 40, 10, 10);
+  window.show();
+  FolderBrowseAnchor = placeholder;
+  std::string folder = "/data";
+  FolderBrowse("Folder for scan files", folder);
+  delete placeholder;  // the dialog that set the anchor is gone
+  FolderBrowse("Folder for scan files", folder);
+  PromptService::SetAnswerer(nullptr);
+
+  ASSERT_EQ(answerer.fileDialogs().size(), 2u);
+  const FileDialogRequest placed = answerer.fileDialogs()[0];
+  EXPECT_TRUE(placed.placed);
+  const QPoint corner = window.mapToGlobal(QPoint(30, 40));
+  EXPECT_EQ(placed.left, corner.x());
+  EXPECT_EQ(placed.top, corner.y());
+  EXPECT_TRUE(FolderBrowseAnchor.isNull());
+  EXPECT_FALSE(answerer.fileDialogs()[1].placed);
+}
+
 }  // namespace
 }  // namespace brunvel

@@ -54,7 +54,7 @@ TEST_F(RunFilePickers, APickInARunFolderFindsTheExperiment) {
   RunFileChoice experiments;
   CFileInfo set;
   set.names = {"old"};
-  EXPECT_EQ(RunFilesBrowse("Select centrifuge data files to process (^A for all)", "/start", "", kScanFileFilter, pick,
+  EXPECT_EQ(RunFilesBrowse("Select centrifuge data files to process (^A for all)", "/start", "", "", kScanFileFilter, pick,
                            experiments, set, true),
             1);
   ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
@@ -75,6 +75,36 @@ TEST_F(RunFilePickers, APickInARunFolderFindsTheExperiment) {
   EXPECT_EQ(set.directory, root + "/Exp1/011523/134502");
 }
 
+TEST_F(RunFilePickers, SeveralFilesGiveTheFolderThenTheirSortedNames) {
+  const std::string third = Touch("Data/Exp1/011523/134502/00003.RA1");
+  const std::string first = Touch("Data/Exp1/011523/134502/00001.RA1");
+  const std::string second = Touch("Data/Exp1/011523/134502/00002.RA1");
+  answerer_.nextFilesAnswer(std::vector<std::string>{third, first, second});
+  RunFilePick pick;
+  RunFileChoice experiments;
+  CFileInfo set;
+  ASSERT_EQ(RunFilesBrowse("Select centrifuge data files to process (^A for all)", "", "", "", kScanFileFilter, pick,
+                           experiments, set, true),
+            1);
+  EXPECT_EQ(answerer_.fileDialogs().at(0).kind, FileDialogKind::OpenSeveral);
+  const std::string folder = (dir_ / "Data/Exp1/011523/134502").string();
+  EXPECT_EQ(set.names, (std::vector<std::string>{folder, "00001.RA1", "00002.RA1", "00003.RA1"}));
+  // The layout is recognised from the folder of the files.
+  EXPECT_EQ(set.directory, folder);
+  EXPECT_EQ(pick.timeFolder, "134502");
+  EXPECT_EQ(pick.experimentPath, (dir_ / "Data/Exp1").string());
+  EXPECT_EQ(pick.pickedFileName, "00001.RA1");
+
+  // Without multi-select the dialog picks one file and no names are kept.
+  answerer_.nextFileAnswer(first);
+  ASSERT_EQ(RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set,
+                           false),
+            1);
+  EXPECT_EQ(answerer_.fileDialogs().at(1).kind, FileDialogKind::Open);
+  EXPECT_EQ(answerer_.fileDialogs().at(1).defaultExtension, "abr");
+  EXPECT_TRUE(set.names.empty());
+}
+
 TEST_F(RunFilePickers, APickOutsideTheLayoutOrCancelled) {
   const std::string file = Touch("loose/Cell1.abr");
   thePreferences.actualPathData = "/unchanged";
@@ -86,12 +116,12 @@ TEST_F(RunFilePickers, APickOutsideTheLayoutOrCancelled) {
   CFileInfo set;
 
   answerer_.nextFileAnswer(std::nullopt);
-  EXPECT_EQ(RunFilesBrowse("Cell data files to open", "", "*.abr", kCellDataFileFilter, pick, experiments, set, false), 2);
+  EXPECT_EQ(RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false), 2);
   EXPECT_EQ(pick.experimentPath, "old");
   EXPECT_EQ(experiments.selected, 3);
 
   answerer_.nextFileAnswer(file);
-  EXPECT_EQ(RunFilesBrowse("Cell data files to open", "", "*.abr", kCellDataFileFilter, pick, experiments, set, false), 1);
+  EXPECT_EQ(RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false), 1);
   EXPECT_EQ(pick.experimentPath, "");
   EXPECT_EQ(pick.dateFolder, "");
   EXPECT_EQ(experiments.selected, -1);

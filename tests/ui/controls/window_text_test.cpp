@@ -26,4 +26,19 @@ TEST(WindowTextGet, ExchangesBothWays) {
   EXPECT_EQ(label.text(), "caption");
 }
 
+TEST(WindowTextString, TextAndItsLength) {
+  QLineEdit edit;
+  edit.setText("Cell 1");
+  std::string text = "stale";
+  EXPECT_EQ(WindowTextString(edit, text), 6);
+  EXPECT_EQ(text, "Cell 1");
+  const std::string longText(250, 'x');  // longer than a short text of 99 characters
+  edit.setText(QString::fromStdString(longText));
+  EXPECT_EQ(WindowTextString(edit, text), 250);
+  EXPECT_EQ(text, longText);
+  edit.clear();
+  EXPECT_EQ(WindowTextString(edit, text), 0);
+  EXPECT_EQ(text, "");
+}
+
 }  // namespace

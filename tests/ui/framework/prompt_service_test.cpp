@@ -3,14 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "core/data/core_services.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
 
 namespace brunvel {
 namespace {
@@ -53,11 +61,73 @@ TEST_F(PromptServiceTest, WorkerThreadQuestionIsAnsweredOnInterfaceThread) {
 TEST_F(PromptServiceTest, FileDialogsGoThroughTheAnswerer) {
   answerer_.nextFileAnswer("/data/run1/cell1.abr");
   answerer_.nextFileAnswer(std::nullopt);
-  const FileDialogRequest open{FileDialogKind::Open, "Open cell data file", "/data", "", "Cell data (*.abr)"};
+  FileDialogRequest open;
+  open.caption = "Open cell data file";
+  open.directory = "/data";
+  open.filter = "Cell data (*.abr)";
   EXPECT_EQ(PromptService::FileDialog(open), "/data/run1/cell1.abr");
   EXPECT_EQ(PromptService::FileDialog(open), std::nullopt);
   ASSERT_EQ(answerer_.fileDialogs().size(), 2u);
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Open cell data file");
+
+  // A dialog that picks several files: scripted lists, or a single path.
+  FileDialogRequest several = open;
+  several.kind = FileDialogKind::OpenSeveral;
+  answerer_.nextFilesAnswer(std::vector<std::string>{"/d/00002.RA1", "/d/00001.RA1"});
+  answerer_.nextFileAnswer("/d/00003.RA1");
+  answerer_.nextFilesAnswer(std::nullopt);
+  EXPECT_EQ(PromptService::FileDialogSeveral(several), (std::vector<std::string>{"/d/00002.RA1", "/d/00001.RA1"}));
+  EXPECT_EQ(PromptService::FileDialogSeveral(several), std::vector<std::string>{"/d/00003.RA1"});
+  EXPECT_EQ(PromptService::FileDialogSeveral(several), std::nullopt);
+  EXPECT_EQ(answerer_.fileDialogs().size(), 5u);
+}
+
+// Runs `act` on the file dialog once it is showing, as the person would.
+void WhenDialogShows(std::function<void(QFileDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+TEST(PromptServiceDialogs, SeveralFilesChosenInTheRealDialog) {
+  testing::TempDir dir;
+  for (const char* name : {"00001.RA1", "00002.RA1", "00003.RA1"}) std::ofstream(dir.path() / name) << "x";
+  FileDialogRequest request;
+  request.kind = FileDialogKind::OpenSeveral;
+  request.caption = "Select centrifuge data files to process (^A for all)";
+  request.directory = dir.path().string();
+  request.fileName = "*.RA1";  // a wildcard name is not preselected
+  request.filter = "Ultracentrifuge absorbance (*.RA1);;All files (*)";
+  WhenDialogShows([](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_TRUE(dialog.selectedFiles().isEmpty() || !dialog.selectedFiles().front().contains('*'));
+    dialog.findChild<QLineEdit*>("fileNameEdit")->setText("\"00003.RA1\" \"00001.RA1\"");
+    static_cast<QDialog&>(dialog).accept();  // as the Open button does
+  });
+  const auto chosen = PromptService::FileDialogSeveral(request);
+  ASSERT_TRUE(chosen.has_value());
+  ASSERT_EQ(chosen->size(), 2u);
+  EXPECT_EQ(std::filesystem::path(chosen->at(0)).filename(), "00003.RA1");
+  EXPECT_EQ(std::filesystem::path(chosen->at(1)).filename(), "00001.RA1");
+}
+
+TEST(PromptServiceDialogs, PlacedFolderDialogOpensAtItsCorner) {
+  FileDialogRequest request;
+  request.kind = FileDialogKind::Folder;
+  request.caption = "Folder for scan files";
+  request.placed = true;
+  request.left = 130;
+  request.top = 90;
+  QPoint shownAt;
+  WhenDialogShows([&shownAt](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
+    shownAt = dialog.pos();
+    dialog.reject();
+  });
+  EXPECT_EQ(PromptService::FileDialog(request), std::nullopt);
+  EXPECT_EQ(shownAt, QPoint(130, 90));
 }
 
 TEST_F(PromptServiceTest, UnscriptedQuestionTakesDefaultButton) {
