@@ -51,6 +51,10 @@ struct CoreServices {
   // Reads one run's cell data file into the core's read buffers and the
   // hand-over block CELLDATAXFER, setting the status of the arguments.
   std::function<void(CELLDATA::CellDataFileReadArgs&)> cellDataFileRead;
+  // Sends one text to the companion display program's pipe; dropped when no reader listens.
+  std::function<void(std::string_view)> displayPipeSend;
+  // Posts a progress step to the dc/dt screen: kind 2 for dc/dt, 3 for WDA; lParam as the screen counts it.
+  std::function<void(int32_t kind, int32_t lParam)> dcdtProgressPost;
 };
 
 // The process-wide table. Until something is installed, prompts take their
