@@ -8,6 +8,8 @@
 
 namespace brunvel {
 
+struct CoreServices;
+
 // Reads the screen's run and its dc/dt wavelength mask; both must stay
 // unchanged while a computation that was handed this source runs.
 class CellScanDataSource : public CellDataSource {
@@ -21,10 +23,22 @@ class CellScanDataSource : public CellDataSource {
   int32_t NextSelectedWavelength(int32_t after) const override {
     return run_.NextSelectedWavelength(dcdtWavelengths_, after).column;
   }
+  int32_t NextSelectedScan(int32_t after) const override { return run_.NextSelectedScan(after); }
+  int32_t ScanHasWavelength(int32_t scan, int32_t column) const override {
+    return run_.ScanHasWavelength(scan, column);
+  }
+  DcdtCellHeader Header() const override;
+  int32_t ScanPoints(int32_t scan, int32_t column, int32_t capacity, float* radius, float* signal,
+                     float* weight) const override;
+  bool ScanValues(int32_t scan, DcdtScanValues& values) const override;
 
  private:
   const CellScanData2& run_;
   const std::vector<bool>& dcdtWavelengths_;
 };
+
+// Lets the core's wavelength query (its service table entry) reach the
+// CellScanDataSource that the dc/dt screen hands the core as its cell handle.
+void DcdtCellDataServicesInstall(CoreServices& services);
 
 }  // namespace brunvel

@@ -5,11 +5,37 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace brunvel {
 
-// What the core needs of a loaded run. Methods may be called from several
-// threads at once and must not change the run.
+// The values of the run's cell header that the dc/dt core reads.
+struct DcdtCellHeader {
+  static constexpr int kMaxSpeeds = 20;
+  static constexpr uint8_t kMultiWavelength = 16;  // bit of flags
+  int32_t nSpeeds = 0;             // rotor-speed stages
+  float meniscus[kMaxSpeeds] = {};  // cm per stage; below 0 while not chosen
+  float base[kMaxSpeeds] = {};      // cell base, cm per stage; below 0 when unknown
+  float viscosityRatio = 0;
+  float density = 0;                // g/cm^3
+  float partialSpecificVolume = 0;  // cm^3/g
+  int32_t speedRpm = 0;             // rotor speed of the run
+  uint8_t flags = 0;                // kMultiWavelength for multi-wavelength data
+  char dataType = ' ';              // optics letter; 'P' for interference
+};
+
+// The centrifuge values of one scan.
+struct DcdtScanValues {
+  int32_t rpm = 0;
+  int32_t elapsedSeconds = 0;
+  int32_t scanNumber = 0;  // the user's scan number
+  double temperature = 0;  // degrees Celsius
+  double omegaSqT = 0;     // recorded integral of omega^2 dt
+};
+
+// What the core needs of a loaded run. Scan positions and wavelength columns
+// are 0-based here. Methods may be called from several threads at once and
+// must not change the run.
 class CellDataSource {
  public:
   virtual ~CellDataSource() = default;
@@ -21,13 +47,42 @@ class CellDataSource {
   // The next wavelength column after `after` (-1: from the first) that the
   // run selects for dc/dt and WDA; -1 when there is none.
   virtual int32_t NextSelectedWavelength(int32_t after) const = 0;
+  // The next selected scan after `after` (-1: from the first); -1 at the end.
+  virtual int32_t NextSelectedScan(int32_t after) const = 0;
+  // The wavelength (0.1 nm) of `column` when scan `scan` holds data there, else 0.
+  virtual int32_t ScanHasWavelength(int32_t scan, int32_t column) const = 0;
+  virtual DcdtCellHeader Header() const = 0;
+  // The points of scan `scan` at `column` without the deleted ones: at most
+  // `capacity` radii, signals and weights; returns their number, or a
+  // negative value when the scan or column does not exist or holds more.
+  virtual int32_t ScanPoints(int32_t scan, int32_t column, int32_t capacity, float* radius, float* signal,
+                             float* weight) const = 0;
+  // The centrifuge values of scan `scan`; false when the scan does not exist.
+  virtual bool ScanValues(int32_t scan, DcdtScanValues& values) const = 0;
 };
 
 }  // namespace brunvel
 
+// Points and header values of a scan, numbered from 1 (scan among the run's
+// scans, wavelength column). With radius, signal and weight all given it
+// copies the scan's points (at most `capacity`) and returns their number (0
+// when none, negative on failure); with rpm given it stores the scan's
+// values, time = omegaSqT / (2 pi rpm / 60)^2 (0 for a scan at rest).
+int32_t CellDataScanGet(const brunvel::CellDataSource* cellData, int32_t scan, int32_t wavelength, int32_t capacity,
+                        float* radius, float* signal, float* weight, int32_t* rpm, int32_t* seconds, double* time,
+                        int32_t* scanNumber, double* temperature, double* omegaSqT);
+// The cell header values, and the largest point count of any scan and column.
+int32_t CellDataMaxPointsGet(const brunvel::CellDataSource* cellData, brunvel::DcdtCellHeader& header);
 // nColumns, nPairs (selected scans / 2, rounded down) and the largest point
 // count; returns their product, the size of the core's per-pair work arrays.
 int32_t CellDataDimensionsGet(const brunvel::CellDataSource* cellData, int32_t& nColumns, int32_t& nPairs,
                               int32_t& maxPoints);
 // The next wavelength column after i selected for dc/dt, -1 at the end.
 int32_t CellDataNextSelectedWavelength(const brunvel::CellDataSource* cellData, const int32_t& i);
+// The wavelength (0.1 nm) of column `column` when the 0-based scan holds data there, else 0.
+int32_t CellDataScanHasWavelength(const brunvel::CellDataSource* cellData, const int32_t& scan, const int16_t& column);
+int32_t CellDataSelectedScanCount(const brunvel::CellDataSource* cellData);
+// The 0-based next selected scan after i (-1 starts the walk), -1 at the end.
+int32_t CellDataNextSelectedScan(const brunvel::CellDataSource* cellData, const int32_t& i);
+// The selected scans as bits, scan k in bit k % 32 of word k / 32; returns 0.
+int32_t CellDataSelectedScansCopy(const brunvel::CellDataSource* cellData, std::vector<uint32_t>& words);

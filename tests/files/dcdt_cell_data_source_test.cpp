@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/data/core_services.h"
+
 namespace brunvel {
 namespace {
 
@@ -27,6 +31,90 @@ TEST(DcdtCellDataSource, DimensionsAndWavelengthsOfTheScreensRun) {
   EXPECT_EQ(CellDataNextSelectedWavelength(&source, -1), 0);
   EXPECT_EQ(CellDataNextSelectedWavelength(&source, 0), 2);
   EXPECT_EQ(CellDataNextSelectedWavelength(&source, 2), -1);
+}
+
+// Three scans of one column; scan 2 (0-based 1) has its second point deleted.
+class DcdtCellDataScans : public ::testing::Test {
+ protected:
+  DcdtCellDataScans() {
+    for (int s = 0; s < 3; ++s) {
+      ScanRecord& scan = run.ScanAppend();
+      scan.params.speedRpm = 40000;
+      scan.params.elapsedSec = 1000 + 100 * s;
+      scan.params.scanNum = static_cast<int16_t>(11 + s);
+      scan.params.tempDegC = 20.5f;
+      scan.params.w2t = 1.5e10f;
+      run.ScanColumnAppend(s, 0, {0, 0.0f});
+      for (int p = 0; p < 4 + s; ++p)
+        scan.columns[0].points.push_back({6.0f + 0.1f * p, 0.5f * p, 0.0f, 0.01f * p});
+    }
+    run.cellInfo.nSpeeds = 1;
+    run.cellInfo.xMeniscus[0] = 5.95f;
+    run.cellInfo.xCellBase[0] = 7.2f;
+    run.cellInfo.viscRatio = 1.02f;
+    run.cellInfo.dataType = 'P';
+    run.ScanMarkAdd(1, 0, 1);
+    run.ScanRangeSelect(0, 2);
+    run.ScanDeselect(1);
+  }
+  CellScanData2 run;
+  std::vector<bool> mask{true};
+};
+
+TEST_F(DcdtCellDataScans, PointsWithoutTheDeletedOnesAndTheScanValues) {
+  const CellScanDataSource source(run, mask);
+  float r[8], y[8], w[8];
+  EXPECT_EQ(CellDataScanGet(&source, 1, 1, 8, r, y, w, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 4);
+  EXPECT_EQ(r[3], 6.0f + 0.1f * 3);
+  EXPECT_EQ(y[3], 1.5f);
+  EXPECT_EQ(w[3], 0.03f);
+  EXPECT_EQ(CellDataScanGet(&source, 2, 1, 8, r, y, w, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 4);
+  EXPECT_EQ(y[1], 1.0f);  // point 1 is deleted
+  EXPECT_LT(CellDataScanGet(&source, 2, 2, 8, r, y, w, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_LT(CellDataScanGet(&source, 3, 1, 5, r, y, w, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+
+  int32_t rpm = 0, seconds = 0, number = 0;
+  double time = 0, temperature = 0, omegaSqT = 0;
+  EXPECT_EQ(CellDataScanGet(&source, 3, 1, 8, nullptr, nullptr, nullptr, &rpm, &seconds, &time, &number,
+                            &temperature, &omegaSqT),
+            0);
+  EXPECT_EQ(rpm, 40000);
+  EXPECT_EQ(seconds, 1200);
+  EXPECT_EQ(number, 13);
+  EXPECT_EQ(temperature, 20.5);
+  EXPECT_EQ(omegaSqT, static_cast<double>(1.5e10f));
+  EXPECT_DOUBLE_EQ(time, omegaSqT / std::pow(2 * 3.141592653589793 * 40000 / 60, 2));
+}
+
+TEST_F(DcdtCellDataScans, HeaderSelectionAndWavelengthQueries) {
+  const CellScanDataSource source(run, mask);
+  DcdtCellHeader header;
+  EXPECT_EQ(CellDataMaxPointsGet(&source, header), 6);
+  EXPECT_EQ(header.nSpeeds, 1);
+  EXPECT_EQ(header.meniscus[0], 5.95f);
+  EXPECT_EQ(header.base[0], 7.2f);
+  EXPECT_EQ(header.viscosityRatio, 1.02f);
+  EXPECT_EQ(header.dataType, 'P');
+
+  EXPECT_EQ(CellDataSelectedScanCount(&source), 2);
+  EXPECT_EQ(CellDataNextSelectedScan(&source, -1), 0);
+  EXPECT_EQ(CellDataNextSelectedScan(&source, 0), 2);
+  EXPECT_EQ(CellDataNextSelectedScan(&source, 2), -1);
+  std::vector<uint32_t> words;
+  EXPECT_EQ(CellDataSelectedScansCopy(&source, words), 0);
+  EXPECT_EQ(words, std::vector<uint32_t>{0b101u});
+
+  const uint16_t wavelengths[1] = {2800};
+  ASSERT_GE(run.WavelengthsSet(1, wavelengths), 0);
+  EXPECT_EQ(CellDataScanHasWavelength(&source, 0, 0), 2800);
+  EXPECT_EQ(CellDataScanHasWavelength(&source, 0, 1), 0);
+  EXPECT_EQ(CellDataScanHasWavelength(&source, -1, 0), 0);
+  EXPECT_EQ(CellDataScanHasWavelength(&source, 3, 0), 0);
+
+  // The core's own wavelength query reaches the same source through its table.
+  CoreServices services;
+  DcdtCellDataServicesInstall(services);
+  EXPECT_EQ(services.cellDataScanHasWavelength(&static_cast<const CellDataSource&>(source), 2, 0), 2800);
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "core/dcdt/dcdt_arrays.h"
+#include "tests/core/dcdt/synthetic_run.h"
 
 namespace {
 
 // A run whose dc/dt wavelength selection is the given list of columns.
-class SelectedColumns : public brunvel::CellDataSource {
+class SelectedColumns : public brunvel::testing::SyntheticRun {
  public:
   explicit SelectedColumns(std::vector<int32_t> columns) : columns_(std::move(columns)) {}
   int32_t WavelengthColumns() const override { return 3; }

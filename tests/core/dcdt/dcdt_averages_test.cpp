@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "core/dcdt/dcdt_arrays.h"
+#include "tests/core/dcdt/synthetic_run.h"
 
 namespace {
 
 // A run of the given wavelength columns and selected scans.
-class FakeRun : public brunvel::CellDataSource {
+class FakeRun : public brunvel::testing::SyntheticRun {
  public:
   FakeRun(int32_t columns, int32_t selected) : columns_(columns), selected_(selected) {}
   int32_t WavelengthColumns() const override { return columns_; }

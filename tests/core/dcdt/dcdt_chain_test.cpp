@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/dcdt/dcdt_arrays.h"
+#include "tests/core/dcdt/synthetic_run.h"
 #include "core/dcdt/dcdt_averages.h"
 #include "core/dcdt/dcdt_results.h"
 #include "core/dcdt/sstar_interpolation.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-class OneColumnRun : public brunvel::CellDataSource {
+class OneColumnRun : public brunvel::testing::SyntheticRun {
  public:
   explicit OneColumnRun(int32_t selected) : selected_(selected) {}
   int32_t WavelengthColumns() const override { return 1; }
