@@ -1,0 +1,405 @@
+// Reading one centrifuge text scan file into a run.
+#include "files/centrifuge_scan_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "config/scan_file_names.h"
+#include "core/data/core_services.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr size_t kDescriptionLength = 85;
+constexpr int kMaxPoints = CellScanData2::kMaxPoints;
+// A scan file holds at most 10,000 short lines; anything far larger is not one.
+constexpr long kMaxFileBytes = 64L * 1024 * 1024;
+
+void ShowError(const std::string& text) {
+  PromptRequest request;
+  request.caption = "Brunvel";
+  request.text = text;
+  request.icon = PromptIcon::Error;
+  CorePrompt(request);
+}
+
+size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+
+// The fields of a line as the C library's formatted input takes them, in the C
+// locale: each conversion skips leading white space; a field that does not
+// match ends the reading.
+class FieldScanner {
+ public:
+  explicit FieldScanner(std::string_view text) : text_(text) {}
+
+  // True at the end of the text once white space is skipped (formatted input's
+  // end of input before the first conversion).
+  bool AtEnd() {
+    SkipSpace();
+    return pos_ >= text_.size();
+  }
+  bool Char(char& c) {
+    if (pos_ >= text_.size()) return false;
+    c = text_[pos_++];
+    return true;
+  }
+  bool Integer(long& value) {
+    SkipSpace();
+    size_t p = pos_;
+    bool negative = false;
+    if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) negative = text_[p++] == '-';
+    const size_t digits = p;
+    long long v = 0;
+    while (p < text_.size() && text_[p] >= '0' && text_[p] <= '9') {
+      if (v < std::numeric_limits<long>::max() / 10) v = v * 10 + (text_[p] - '0');
+      ++p;
+    }
+    if (p == digits) return false;
+    pos_ = p;
+    value = static_cast<long>(negative ? -v : v);
+    return true;
+  }
+  bool Real(float& value) {
+    SkipSpace();
+    size_t p = pos_;
+    bool negative = false;
+    if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) negative = text_[p++] == '-';
+    double v = 0.0;
+    const auto [end, error] = std::from_chars(text_.data() + p, text_.data() + text_.size(), v);
+    if (error == std::errc::invalid_argument) return false;
+    if (error == std::errc::result_out_of_range) v = std::numeric_limits<double>::infinity();
+    pos_ = static_cast<size_t>(end - text_.data());
+    value = static_cast<float>(negative ? -v : v);
+    return true;
+  }
+
+ private:
+  void SkipSpace() {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' ||
+                                   text_[pos_] == '\r' || text_[pos_] == '\v' || text_[pos_] == '\f'))
+      ++pos_;
+  }
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// Line 2: "%c %hd %f %d %d %f %f %hd"; the number of fields read, -1 for an
+// empty line.
+int ParametersScan(std::string_view line, char& type, int16_t& cell, CentrifugeParams& p) {
+  FieldScanner in(line);
+  if (line.empty()) return -1;
+  long number = 0;
+  if (!in.Char(type)) return 0;
+  if (!in.Integer(number)) return 1;
+  cell = static_cast<int16_t>(number);
+  if (!in.Real(p.tempDegC)) return 2;
+  if (!in.Integer(number)) return 3;
+  p.speedRpm = static_cast<int32_t>(number);
+  if (!in.Integer(number)) return 4;
+  p.elapsedSec = static_cast<int32_t>(number);
+  if (!in.Real(p.w2t)) return 5;
+  if (!in.Real(p.waveLengthNm)) return 6;
+  if (!in.Integer(number)) return 7;
+  p.waveLengthNum = static_cast<int16_t>(number);
+  return 8;
+}
+
+// A point line: "%e %e %e %d"; the number of values read.
+int PointScan(std::string_view line, float values[3], long& flag) {
+  FieldScanner in(line);
+  if (in.AtEnd()) return -1;
+  for (int k = 0; k < 3; ++k) {
+    if (!in.Real(values[k])) return k;
+  }
+  return in.Integer(flag) ? 4 : 3;
+}
+
+// The lines of the file with their line ends removed. A file without any LF
+// but with CRs ends its lines in CR alone; otherwise lines end in LF, with an
+// optional CR before it.
+std::vector<std::string_view> LinesSplit(std::string_view text) {
+  const bool crOnly = text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos;
+  const char end = crOnly ? '\r' : '\n';
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t stop = text.find(end, start);
+    const bool last = stop == std::string_view::npos;
+    if (last) stop = text.size();
+    std::string_view line = text.substr(start, stop - start);
+    if (!crOnly && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = stop + 1;
+  }
+  return lines;
+}
+
+std::string ShortestText(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// Reads the whole file; 0, or the errno of the failure.
+int FileContentsRead(const std::string& path, std::string& contents) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return errno != 0 ? errno : EIO;
+  contents.clear();
+  char buffer[65536];
+  int error = 0;
+  for (;;) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    contents.append(buffer, n);
+    if (static_cast<long>(contents.size()) > kMaxFileBytes) {
+      error = EFBIG;
+      break;
+    }
+    if (n < sizeof buffer) {
+      if (std::ferror(file)) error = errno != 0 ? errno : EIO;
+      break;
+    }
+  }
+  std::fclose(file);
+  return error;
+}
+
+// Which column of a point line holds the signal, and how it is read.
+enum class SignalRule { A, A1, B, Quotient };
+
+SignalRule SignalRuleFor(int32_t sourceKind, uint8_t mwlFormat) {
+  const bool runId = mwlFormat == 3;
+  switch (sourceKind) {
+    case kSourceCentNormal:
+      return SignalRule::A1;
+    case kSourceCentIntSam:
+      return runId ? SignalRule::A : SignalRule::B;
+    case kSourceCentIntRef:
+      return runId ? SignalRule::B : SignalRule::A;
+    case kSourceCentIntSamAndRef:
+      return SignalRule::Quotient;
+    default:
+      return SignalRule::A;
+  }
+}
+
+}  // namespace
+
+std::string ScanFileReadRequest::FileName() const {
+  const size_t slash = LastSeparator(path);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DescriptionPixelSizeRemove(std::string description) {
+  static constexpr std::string_view kTag = "cm/pixel: ";
+  const size_t at = description.find(kTag);
+  if (at == std::string::npos) return description;
+  size_t end = description.find_first_not_of(" .0123456789", at + kTag.size());
+  if (end == std::string::npos) {
+    end = description.size();
+  } else if (description.compare(end, 2, ", ") == 0) {
+    end += 2;
+  }
+  description.erase(at, end - at);
+  return description;
+}
+
+int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest request, CellScanData2& run,
+                               int32_t& interferenceCount, float& w2t) {
+  run.scanFileType = ScanFileTypeFromExtension(request.path);
+
+  std::string contents;
+  if (const int error = FileContentsRead(request.path, contents); error != 0) {
+    if (error == ENOENT) return kScanFileNotFound;
+    const size_t slash = LastSeparator(request.path);
+    const std::string directory = slash == std::string::npos ? std::string() : request.path.substr(0, slash);
+    ShowError("An unidentified error occurred while searching for the centrifuge data file " + request.path +
+              " in directory " + directory + "\n");
+    return kScanFileOpenFailed;
+  }
+
+  const bool furtherWavelength = request.scanIndex < run.ScanCount();
+  if (furtherWavelength) {
+    if (request.mwlFormat == 3 && request.nWavelengths > 1) run.MwlFormatSet(3);
+  } else {
+    const uint8_t format = request.mwlFormat == 3 && request.nWavelengths == 1 ? 0 : request.mwlFormat;
+    run.ScanAppend();
+    run.MwlFormatSet(format);
+  }
+  ScanRecord& scan = run.scans.back();
+  scan.params.nPoints = 0;
+
+  if (contents.empty()) return kScanFileEmpty;
+
+  const std::vector<std::string_view> lines = LinesSplit(contents);
+  const SignalRule rule = SignalRuleFor(request.sourceKind, request.mwlFormat);
+  const std::string fileName = request.FileName();
+  int32_t code = kScanFileRead;
+  bool parametersRead = false;
+  int32_t column = 0;
+  bool stdDevSeen = false;
+  float signalMin = 0.0f, signalMax = 0.0f;
+  std::vector<PointTriple> points;
+
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string_view line = lines[n];
+    const int lineNumber = static_cast<int>(n) + 1;
+    if (lineNumber == 1) {
+      if (line.empty()) continue;
+      std::string description(line.substr(0, kDescriptionLength));
+      const size_t first = description.find_first_not_of(" \t\n\r");
+      description = first == std::string::npos
+                        ? std::string()
+                        : description.substr(first, description.find_last_not_of(" \t\n\r") - first + 1);
+      description = DescriptionPixelSizeRemove(std::move(description));
+      screen.DescriptionSet(description);
+      run.TitleDescriptionSet(description);
+      screen.Refresh();
+      continue;
+    }
+    if (line.empty()) break;
+
+    if (lineNumber == 2) {
+      CentrifugeParams params = scan.params;
+      char type = ' ';
+      int16_t cell = 0;
+      const int fields = ParametersScan(line, type, cell, params);
+      params.speedRpmNominal = params.speedRpm;
+      if (fields == 6 && run.cellInfo.dataType == 'E') {
+        params.waveLengthNm = 280.0f;
+        params.waveLengthNum = 1;
+      } else if (fields != 8) {
+        ShowError("Unexpected centrifuge parameter format in file " + fileName + "\n" + std::string(line));
+        code = kScanFileBadParameters;
+      }
+      // A file outside the wavelengths asked for leaves nothing of itself in the run.
+      if (params.waveLengthNm < request.wavelengthMin || params.waveLengthNm > request.wavelengthMax)
+        return kScanFileWavelengthOutside;
+      scan.params = params;
+      const auto tenths = static_cast<uint16_t>(std::lround(static_cast<double>(params.waveLengthNm) * 10.0));
+      const int fileColumn = run.WavelengthColumnGetOrAdd(tenths);
+      column = request.wavelengthColumn != -1 ? request.wavelengthColumn : fileColumn;
+      run.cellInfo.dataType = type;
+      run.cellInfo.cellNum = static_cast<int8_t>(cell & 0xFF);
+      run.cellInfo.channel = 0;
+      parametersRead = true;
+      continue;
+    }
+
+    if (static_cast<int>(points.size()) >= kMaxPoints) {
+      ShowError("Maximum number of points (" + std::to_string(kMaxPoints) + ") exceeded in file " + fileName +
+                "\n at line " + std::string(line) + "\nRemaining points will be ignored");
+      code = kScanFileTooManyPoints;
+      break;
+    }
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    long flag = 0;
+    const int count = PointScan(line, values, flag);
+    const float radius = values[0];
+    float signal = 0.0f;
+    float stdDev = 0.0f;
+    bool deleted = false;
+    if (rule == SignalRule::B) {
+      if (count == 4 && values[0] == 0.0f && values[1] == 0.0f && values[2] == 0.0f && flag == 0) break;
+      // A line without its third value holds no signal; values of earlier lines never stand in.
+      if (count < 3) continue;
+      signal = values[2];
+    } else {
+      if (count < 2) continue;
+      signal = values[1];
+      if (rule == SignalRule::Quotient && count >= 3) signal = values[1] / values[2];
+      if (std::isnan(signal)) continue;
+      if (!(radius >= 1.0f && radius <= 100.0f)) {
+        ShowError("Bad radius " + ShortestText(radius) + " seen in file " + fileName + " at line " +
+                  std::to_string(lineNumber) + ":\n\"" + std::string(line) +
+                  "\"\nRemaining points in this scan will be ignored");
+        code = kScanFileBadRadius;
+        break;
+      }
+      if (signal == 0.0f) signal = 0.0f;  // no negative zero
+      if (rule == SignalRule::A1 && count >= 3) {
+        const float third = values[2];
+        if (third < 0.0f) {
+          deleted = true;
+        } else if (third > 0.0f) {
+          if (run.scanFileType == 2) {
+            ++interferenceCount;
+          } else {
+            stdDev = third;
+            stdDevSeen = true;
+          }
+        }
+      }
+    }
+    signal = std::min(signal, 1000000.0f);
+    const int index = static_cast<int>(points.size());
+    if (index == 0) {
+      scan.params.iYMin = scan.params.iYMax = 0;
+      signalMin = signalMax = signal;
+    } else if (signal < signalMin) {
+      signalMin = signal;
+      scan.params.iYMin = static_cast<int16_t>(index);
+    } else if (signal > signalMax) {
+      signalMax = signal;
+      scan.params.iYMax = static_cast<int16_t>(index);
+    }
+    if (deleted) run.ScanMarkAdd(request.scanIndex, column, index);
+    points.push_back({radius, signal, stdDev});
+    scan.params.nPoints = static_cast<int16_t>(points.size());
+  }
+
+  if (stdDevSeen) run.cellInfo.flags |= kCellStdDev;
+  if (!furtherWavelength) w2t = scan.params.w2t;
+  if (parametersRead) run.WavelengthRecordAdd(request.scanIndex, column, w2t, scan.params, points);
+  run.scans.back().params.w2t = w2t;
+  return code;
+}
+
+int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t /*capacity*/, int32_t& count,
+                                   double* radii, double* signals, CentrifugeParams& params,
+                                   int32_t& interferenceCount) {
+  ScanFileReadRequest request;
+  request.path = path != nullptr ? path : "";
+  request.scanIndex = scanIndex;
+  request.sourceKind = kSourceCentNormal;
+  request.mwlFormat = 0;
+  request.wavelengthColumn = 0;
+  request.nWavelengths = 1;
+  request.wavelengthMin = 200.0f;
+  request.wavelengthMax = 999.0f;
+
+  WindowlessScanFileScreen screen;
+  CellScanData2 run{CellInfo{}};
+  float w2t = 0.0f;
+  CentrifugeScanFileRead(screen, request, run, interferenceCount, w2t);
+
+  const CentrifugeParams* read = run.ScanParams(scanIndex);
+  if (read == nullptr || scanIndex < 0) {
+    params = CentrifugeParams{};
+    count = -1;
+    return count;
+  }
+  params = *read;
+  count = 0;
+  if (!run.scans[0].columns.empty()) {
+    std::vector<ScanPoint> points;
+    std::vector<int32_t> indices;
+    int marks = 0;
+    run.ScanPointsGet(0, 0, true, true, true, points, indices, marks);
+    const size_t n = std::min(points.size(), static_cast<size_t>(kMaxPoints));
+    for (size_t i = 0; i < n; ++i) {
+      radii[i] = points[i].radius;
+      signals[i] = points[i].signal;
+    }
+    count = static_cast<int32_t>(n);
+  }
+  return count;
+}
+
+}  // namespace brunvel

@@ -1,0 +1,89 @@
+// The centrifuge's text scan files (absorbance RA, interference IP, intensity
+// RI, fluorescence FI and the multi-wavelength RunID text form): one scan, or
+// one further wavelength of a scan, read into the in-memory run of a cell; and
+// the numerical core's road to the same reader, which returns one scan's
+// points in plain arrays.
+//
+// Layout of a file: line 1 a free description; line 2 the centrifuge
+// parameters "type cell temperature speed seconds omega2t wavelength number";
+// from line 3 one point a line "radius value value integer". Lines end in LF,
+// CR LF or (in files without any LF) CR alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "files/cell_scan_data.h"
+
+namespace brunvel {
+
+// What a scan-file reader tells the screen that loads a data set: the run's
+// description, and that the screen should show its data again. A screen
+// without a window only keeps the text.
+class ScanFileScreen {
+ public:
+  virtual ~ScanFileScreen() = default;
+  virtual void DescriptionSet(const std::string& text) = 0;
+  // Refreshes the screen's controls from its data; nothing without a window.
+  virtual void Refresh() = 0;
+};
+
+class WindowlessScanFileScreen final : public ScanFileScreen {
+ public:
+  void DescriptionSet(const std::string& text) override { description = text; }
+  void Refresh() override {}
+  std::string description;
+};
+
+// Return codes of CentrifugeScanFileRead.
+enum ScanFileReadCode : int32_t {
+  kScanFileRead = 0,
+  kScanFileNotFound = 1,
+  kScanFileWavelengthOutside = 2,
+  kScanFileTooManyPoints = 3,
+  kScanFileOpenFailed = 4,
+  kScanFileBadParameters = 5,
+  kScanFileEmpty = 7,
+  kScanFileBadRadius = 8,
+};
+
+// One read of one file.
+struct ScanFileReadRequest {
+  std::string path;
+  // 0-based scan of the run: the run's scan count for a new scan, the index of
+  // its last scan for a further wavelength.
+  int32_t scanIndex = 0;
+  int32_t sourceKind = kSourceCentNormal;  // chooses the signal column
+  uint8_t mwlFormat = 0;                   // 0 single wavelength, 3 RunID text files
+  int32_t wavelengthColumn = -1;           // column to file the points under; -1: the file's wavelength
+  int32_t nWavelengths = 1;                // wavelengths of the file set
+  float wavelengthMin = 0.0f;              // nm; the file's wavelength must lie within
+  float wavelengthMax = 1.0e9f;            // nm
+
+  // The name part of path: what follows the last "\" or "/".
+  std::string FileName() const;
+};
+
+// Reads the file of the request into the run: a new scan, or a further
+// wavelength whose parameters go to the run's last scan and whose points go
+// to scan scanIndex. interferenceCount grows by one for every point of an
+// interference file read as CentNormal with a positive third value. w2t: for a
+// new scan it receives the file's omega-squared-t; for a further wavelength it
+// gives the scan's. Messages go to the user through the core's prompt service.
+int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest request, CellScanData2& run,
+                               int32_t& interferenceCount, float& w2t);
+
+// The numerical core's road: reads the first scan of a file (CentNormal,
+// single wavelength, 200-999 nm) into radii and signals (room for 10,000
+// each), with the adjustments applied, deleted points left out and intensity
+// turned into absorbance, and copies the scan's parameters. Returns the number
+// of points, also in count; -1 when the file gave no scan at all.
+int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t capacity, int32_t& count,
+                                   double* radii, double* signals, CentrifugeParams& params,
+                                   int32_t& interferenceCount);
+
+// Removes the first "cm/pixel: " of a description with the number after it
+// (blanks, digits and points) and a ", " that directly follows the number.
+std::string DescriptionPixelSizeRemove(std::string description);
+
+}  // namespace brunvel
