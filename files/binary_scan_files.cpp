@@ -1,0 +1,406 @@
+// Reading one binary multi-wavelength scan file into a run.
+//
+// Radii of point i: format 1 (radius0 x 10 + i x step) x 0.0001 cm; formats 2
+// and 4 radius0 / 1000 + i (radius1 - radius0) / ((nRadii - 1) 1000) cm. The
+// counts of a header are checked (1-10,000 radii, 1-2,500 wavelengths) and
+// the file must hold every value its header announces, before anything of it
+// enters the run.
+#include "files/binary_scan_files.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/data/core_services.h"
+#include "files/file_exception_text.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kMaxRadii = CellScanData2::kMaxPoints;
+constexpr int kMaxWavelengths = 2500;
+
+void ShowError(const std::string& text) {
+  PromptRequest request;
+  request.caption = "Brunvel";
+  request.text = text;
+  request.icon = PromptIcon::Error;
+  CorePrompt(request);
+}
+
+// Big-endian fields of a byte block; reading past the end is a programming
+// error, since every length is checked before the fields are taken.
+class BigEndianBytes {
+ public:
+  explicit BigEndianBytes(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  uint8_t U8(size_t at) const { return bytes_.at(at); }
+  uint16_t U16(size_t at) const { return static_cast<uint16_t>(bytes_.at(at) << 8 | bytes_.at(at + 1)); }
+  int16_t I16(size_t at) const { return static_cast<int16_t>(U16(at)); }
+  uint32_t U32(size_t at) const { return uint32_t{U16(at)} << 16 | U16(at + 2); }
+  int32_t I32(size_t at) const { return static_cast<int32_t>(U32(at)); }
+  float F32(size_t at) const { return std::bit_cast<float>(U32(at)); }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+};
+
+enum class ValueKind { U16, I16, I32, F32 };
+
+size_t ValueBytes(ValueKind kind) { return kind == ValueKind::U16 || kind == ValueKind::I16 ? 2 : 4; }
+
+// What a header says, in the run's units.
+struct Header {
+  size_t length = 0;  // bytes of the header
+  CentrifugeParams params;
+  uint16_t radiusFirst = 0, radiusStep = 0, radiusLast = 0;
+  int nRadii = 0;
+  int nLambda = 0;
+  uint16_t radius0 = 0, radius1 = 0, step = 0;
+  uint8_t cell = 0;
+  uint8_t channel = 0;
+  int16_t temperatureTenths = 0;
+  ValueKind values = ValueKind::I32;
+  bool darks = false;          // dark values follow the wavelengths
+  bool subtractDarks = false;  // and are still in the data
+  int wavelengthScale = 1;     // to 0.1 nm
+};
+
+Header HeaderRead(const BigEndianBytes& in, uint8_t format) {
+  Header h;
+  CentrifugeParams& p = h.params;
+  if (format == 1) {
+    h.length = 26;
+    h.cell = in.U8(0);
+    h.channel = in.U8(1);
+    p.scanNum = in.I16(2);
+    p.speedRpmNominal = in.U16(4);
+    p.speedRpm = in.U16(6);
+    h.temperatureTenths = in.I16(8);
+    p.w2t = in.F32(10);
+    p.elapsedSec = static_cast<int32_t>(in.U32(14));
+    h.nRadii = in.U16(18);
+    h.radius0 = in.U16(20);
+    h.step = in.U16(22);
+    h.nLambda = in.U16(24);
+    h.values = ValueKind::U16;
+    h.wavelengthScale = 10;
+    h.radiusFirst = h.radius0;
+    h.radiusStep = h.step;
+    h.radiusLast = 0;
+  } else if (format == 2) {
+    h.length = 100;
+    h.cell = in.U8(12);
+    h.channel = in.U8(13);
+    p.scanNum = in.I16(14);
+    p.speedRpm = p.speedRpmNominal = in.U16(80);
+    h.temperatureTenths = in.I16(82);
+    p.w2t = static_cast<float>(in.U32(84) * 10000.0);
+    p.elapsedSec = static_cast<int32_t>(in.U32(88));
+    h.nRadii = in.U16(92);
+    h.radius0 = in.U16(94);
+    h.radius1 = in.U16(96);
+    h.nLambda = in.U16(98);
+    h.values = ValueKind::I32;
+    h.radiusFirst = h.radius0;
+    h.radiusStep = h.nRadii > 1 ? static_cast<uint16_t>(std::lround((static_cast<double>(h.radius1) - h.radius0) *
+                                                                     10.0 / (h.nRadii - 1)))
+                                : 0;
+    h.radiusLast = h.radius1;
+  } else {
+    h.length = CellScanData2::kMwlHeaderBytes;
+    const uint8_t valueLength = in.U8(6);
+    const uint8_t valueType = in.U8(7);
+    if (valueLength == 4) {
+      h.values = valueType == 3 ? ValueKind::F32 : ValueKind::I32;
+    } else {
+      h.values = valueType == 2 ? ValueKind::I16 : ValueKind::U16;
+    }
+    h.darks = true;
+    h.subtractDarks = in.U8(8) == 0;
+    h.cell = in.U8(25);
+    h.channel = in.U8(26);
+    p.scanNum = in.I16(27);
+    p.speedRpm = in.U16(93);
+    p.speedRpmNominal = in.U16(95);
+    h.temperatureTenths = in.I16(97);
+    p.w2t = static_cast<float>(in.U32(99) * 10000.0);
+    p.elapsedSec = static_cast<int32_t>(in.U32(103));
+    h.nRadii = in.U16(107);
+    h.radius0 = in.U16(109);
+    h.radius1 = in.U16(111);
+    h.nLambda = in.U16(113);
+    h.radiusFirst = h.radius0;
+    h.radiusStep = 0;
+    h.radiusLast = h.radius1;
+  }
+  p.tempDegC = static_cast<float>(h.temperatureTenths * 0.1);
+  p.waveLengthNum = static_cast<int16_t>(h.nLambda);
+  return h;
+}
+
+// The 115-byte v1.2 header as the header viewer shows it: magic, version and
+// the text fields as stored, the multi-byte numbers from `duration` on in host order.
+void MwlHeaderKeep(const std::vector<uint8_t>& bytes, std::array<uint8_t, CellScanData2::kMwlHeaderBytes>& header) {
+  std::memcpy(header.data(), bytes.data(), header.size());
+  const BigEndianBytes in(bytes);
+  auto put16 = [&](size_t at) {
+    const uint16_t v = in.U16(at);
+    std::memcpy(header.data() + at, &v, 2);
+  };
+  auto put32 = [&](size_t at) {
+    const uint32_t v = in.U32(at);
+    std::memcpy(header.data() + at, &v, 4);
+  };
+  for (size_t at : {21, 23, 27, 93, 95, 97, 107, 109, 111, 113}) put16(at);
+  for (size_t at : {99, 103}) put32(at);
+}
+
+// One value of a wavelength, as the run holds it.
+struct Value {
+  int64_t count = 0;  // integer data
+  float real = 0.0f;  // float data
+};
+
+// Fills the zeros of v[0 .. last]: those before the first non-zero value take
+// that value, every inner run of g zeros between a and b becomes
+// a + m (b - a) / (g + 1), rounded half away from zero for integer data.
+void ZerosFill(std::vector<Value>& v, int first, int last, bool integer) {
+  for (int i = 0; i < first; ++i) v[i] = v[first];
+  int i = first + 1;
+  while (i <= last) {
+    if (integer ? v[i].count != 0 : v[i].real != 0.0f) {
+      ++i;
+      continue;
+    }
+    int end = i;
+    while (integer ? v[end].count == 0 : v[end].real == 0.0f) ++end;  // v[last] is not zero
+    const int g = end - i;
+    const Value a = v[i - 1], b = v[end];
+    for (int m = 1; m <= g; ++m) {
+      if (integer) {
+        v[i + m - 1].count = a.count + std::llround(static_cast<double>(m) * static_cast<double>(b.count - a.count) /
+                                                    (g + 1));
+      } else {
+        v[i + m - 1].real = a.real + static_cast<float>(m) * (b.real - a.real) / static_cast<float>(g + 1);
+      }
+    }
+    i = end + 1;
+  }
+}
+
+std::string Directory(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string Name(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads up to n more bytes into out; false on a read error.
+bool BytesRead(std::FILE* file, size_t n, std::vector<uint8_t>& out) {
+  const size_t start = out.size();
+  out.resize(start + n);
+  const size_t got = std::fread(out.data() + start, 1, n, file);
+  out.resize(start + got);
+  return !std::ferror(file);
+}
+
+}  // namespace
+
+int32_t DataFileOpenChecked(const std::string& path, const std::string& directory, const std::string& name,
+                            std::FILE*& file) {
+  file = std::fopen(path.c_str(), "rb");
+  if (file != nullptr) return 0;
+  const int error = errno;
+  if (error == ENOENT) {
+    ShowError(directory.empty() ? "The cell data file " + name + " was not found"
+                                : "The cell data file " + name + " was not found\nin directory " + directory);
+    return kMwlScanFileNotFound;
+  }
+  ShowError("Error \"" + FileExceptionCauseText(FileExceptionCauseFromErrno(error)) +
+            "\" occurred while searching for the cell data file " + name + "\n");
+  return kMwlScanFileOpenFailed;
+}
+
+int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
+  const std::string name = Name(path);
+  std::FILE* file = nullptr;
+  if (const int32_t code = DataFileOpenChecked(path, Directory(path), name, file); code != 0) return code;
+
+  auto bad = [&](const std::string& why) {
+    ShowError("The multi-wavelength scan file " + name + " cannot be read:\n" + why);
+    return kMwlScanFileBad;
+  };
+  auto readFailed = [&]() {
+    ShowError("Error \"" + FileExceptionCauseText(FileExceptionCauseFromErrno(errno)) +
+              "\" occurred while reading the multi-wavelength scan file " + name + "\n");
+    return kMwlScanFileOpenFailed;
+  };
+
+  std::vector<uint8_t> bytes;
+  uint8_t format = run.mwlFormat;
+  if (format != 1 && format != 2 && format != 4) {
+    std::fclose(file);
+    return bad("the run is not of a binary multi-wavelength format");
+  }
+  const bool headerRead = BytesRead(file, format == 1 ? 26 : CellScanData2::kMwlHeaderBytes, bytes);
+  if (!headerRead) {
+    std::fclose(file);
+    return readFailed();
+  }
+  const bool version12 = bytes.size() >= 6 && bytes[4] == 1 && bytes[5] == 2;
+  if (format == 2 && version12) format = 4;
+  const size_t headerLength = format == 1 ? 26 : format == 2 ? 100 : CellScanData2::kMwlHeaderBytes;
+  if (bytes.size() < headerLength) {
+    std::fclose(file);
+    return bad("the file is shorter than its header");
+  }
+
+  const BigEndianBytes in(bytes);
+  const Header h = HeaderRead(in, format);
+  if (h.nRadii < 1 || h.nRadii > kMaxRadii) {
+    std::fclose(file);
+    return bad("it gives " + std::to_string(h.nRadii) + " radii (1 to 10000 are possible)");
+  }
+  if (h.nLambda < 1 || h.nLambda > kMaxWavelengths) {
+    std::fclose(file);
+    return bad("it gives " + std::to_string(h.nLambda) + " wavelengths (1 to 2500 are possible)");
+  }
+  const size_t valueBytes = ValueBytes(h.values);
+  const size_t wavelengthsAt = headerLength;
+  const size_t darksAt = wavelengthsAt + 2 * static_cast<size_t>(h.nLambda);
+  const size_t dataAt = darksAt + (h.darks ? valueBytes * h.nLambda : 0);
+  const size_t total = dataAt + valueBytes * h.nLambda * h.nRadii;
+  bytes.clear();
+  if (std::fseek(file, 0, SEEK_SET) != 0 || !BytesRead(file, total, bytes)) {
+    std::fclose(file);
+    return readFailed();
+  }
+  std::fclose(file);
+  if (bytes.size() < total) {
+    return bad("the file holds " + std::to_string(bytes.size()) + " bytes where its header announces " +
+               std::to_string(total));
+  }
+
+  // The file is whole: from here on it goes into the run.
+  if (format != run.mwlFormat) run.MwlFormatSet(format);
+  ScanRecord& scan = run.ScanAppend();
+  const int s = run.ScanCount() - 1;
+  scan.params = h.params;
+  scan.radiusFirst = h.radiusFirst;
+  scan.radiusStep = h.radiusStep;
+  scan.radiusLast = h.radiusLast;
+  CellInfo& info = run.cellInfo;
+  info.cellNum = static_cast<int8_t>(h.cell);
+  info.channel = static_cast<char>(h.channel);
+  info.scan0Number = std::min(info.scan0Number, h.params.scanNum);
+  info.tempDegC = static_cast<float>(h.temperatureTenths / 10.0);
+  const bool integer = h.values != ValueKind::F32;
+  if (integer) {
+    run.fileIndex.fileFormatFlags |= kIndexRawSignalInteger;
+  } else {
+    run.fileIndex.fileFormatFlags &= ~kIndexRawSignalInteger;
+  }
+  if (format == 4) MwlHeaderKeep(bytes, run.mwlHeader);
+
+  std::vector<int> columns(h.nLambda);
+  for (int w = 0; w < h.nLambda; ++w) {
+    const uint32_t tenths = uint32_t{in.U16(wavelengthsAt + 2 * static_cast<size_t>(w))} * h.wavelengthScale;
+    columns[w] = run.WavelengthColumnGetOrAdd(static_cast<uint16_t>(tenths));
+  }
+
+  auto valueAt = [&](size_t at) {
+    Value v;
+    switch (h.values) {
+      case ValueKind::U16:
+        v.count = in.U16(at);
+        break;
+      case ValueKind::I16:
+        v.count = in.I16(at);
+        break;
+      case ValueKind::I32:
+        v.count = in.I32(at);
+        break;
+      case ValueKind::F32:
+        v.real = in.F32(at);
+        break;
+    }
+    return v;
+  };
+  std::vector<Value> darks;
+  if (h.darks) {
+    scan.wavelengthValuesReal.clear();
+    scan.wavelengthValuesInt.clear();
+    scan.wavelengthValuesShort.clear();
+    for (int w = 0; w < h.nLambda; ++w) {
+      const Value dark = valueAt(darksAt + valueBytes * w);
+      darks.push_back(dark);
+      if (h.values == ValueKind::F32) {
+        scan.wavelengthValuesReal.push_back(dark.real);
+      } else if (h.values == ValueKind::I32) {
+        scan.wavelengthValuesInt.push_back(static_cast<int32_t>(dark.count));
+      } else {
+        scan.wavelengthValuesShort.push_back(static_cast<uint16_t>(dark.count));
+      }
+    }
+  }
+
+  std::vector<float> radii;
+  if (format == 1) {
+    for (int i = 0; i < h.nRadii; ++i)
+      radii.push_back(static_cast<float>((h.radius0 * 10.0 + static_cast<double>(i) * h.step) * 0.0001));
+  } else {
+    RadiiCompute(h.nRadii, h.radius0, h.radius1, 0, radii);
+  }
+
+  std::vector<Value> values(h.nRadii);
+  std::vector<ScanPoint> points(h.nRadii);
+  for (int i = 0; i < h.nRadii; ++i) points[i].radius = radii[i];
+  for (int w = 0; w < h.nLambda; ++w) {
+    const size_t at = dataAt + valueBytes * h.nRadii * w;
+    int first = -1, last = -1, yMin = 0, yMax = 0;
+    for (int i = 0; i < h.nRadii; ++i) {
+      values[i] = valueAt(at + valueBytes * i);
+      const bool zero = integer ? values[i].count == 0 : values[i].real == 0.0f;
+      if (!zero) {
+        if (first < 0) first = i;
+        last = i;
+      }
+      const bool smaller = integer ? static_cast<uint32_t>(values[i].count) < static_cast<uint32_t>(values[yMin].count)
+                                   : values[i].real < values[yMin].real;
+      const bool larger = integer ? static_cast<uint32_t>(values[i].count) > static_cast<uint32_t>(values[yMax].count)
+                                  : values[i].real > values[yMax].real;
+      if (smaller) yMin = i;
+      if (larger) yMax = i;
+    }
+    const int kept = last + 1;  // 0 when every value is zero
+    if (kept > 0) ZerosFill(values, first, last, integer);
+    const bool subtract = h.subtractDarks && !darks.empty();
+    for (int i = 0; i < kept; ++i) {
+      if (integer) {
+        const int64_t count = values[i].count - (subtract ? darks[w].count : 0);
+        points[i].SignalCountSet(static_cast<int32_t>(count));
+      } else {
+        points[i].signal = values[i].real - (subtract ? darks[w].real : 0.0f);
+      }
+    }
+    scan.ColumnAdd(columns[w], points, kept, {0, 0.0f});
+    if (kept > scan.params.nPoints) scan.params.nPoints = static_cast<int16_t>(kept);
+    scan.params.iYMin = static_cast<int16_t>(yMin);
+    scan.params.iYMax = static_cast<int16_t>(yMax);
+  }
+
+  scan.params.waveLengthNm = run.wavelengthColumns.empty() ? 0.0f : run.wavelengthColumns.begin()->first / 10.0f;
+  scan.params.waveLengthNum = static_cast<int16_t>(h.nLambda);
+  scan.scanIndex = s;
+  info.numScansTaken = static_cast<int16_t>(run.ScanCount());
+  return kMwlScanFileRead;
+}
+
+}  // namespace brunvel

@@ -1,0 +1,218 @@
+// Binary multi-wavelength scan files, built here by a big-endian writer of the
+// three forms and read back: radii, signals, gap filling, dark values and the
+// checks of the header against the file.
+#include "files/binary_scan_files.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+
+namespace brunvel {
+namespace {
+
+class BigEndianFile {
+ public:
+  explicit BigEndianFile(size_t headerBytes) : bytes_(headerBytes, 0) {}
+  BigEndianFile& U8(size_t at, uint8_t v) {
+    bytes_.at(at) = v;
+    return *this;
+  }
+  BigEndianFile& U16(size_t at, uint16_t v) { return U8(at, static_cast<uint8_t>(v >> 8)).U8(at + 1, v & 0xFF); }
+  BigEndianFile& U32(size_t at, uint32_t v) {
+    return U16(at, static_cast<uint16_t>(v >> 16)).U16(at + 2, static_cast<uint16_t>(v & 0xFFFF));
+  }
+  void Append16(uint16_t v) {
+    bytes_.push_back(static_cast<uint8_t>(v >> 8));
+    bytes_.push_back(v & 0xFF);
+  }
+  void Append32(uint32_t v) {
+    Append16(static_cast<uint16_t>(v >> 16));
+    Append16(static_cast<uint16_t>(v & 0xFFFF));
+  }
+  void Truncate(size_t n) { bytes_.resize(bytes_.size() - n); }
+  std::string Write(const testing::TempDir& dir, const std::string& name) const {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes_.data()),
+                                                static_cast<std::streamsize>(bytes_.size()));
+    return path;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// A run set up as the preprocessor sets it before the first file.
+CellScanData2 MwlRun(uint8_t format) {
+  CellScanData2 run;
+  run.MwlFormatSet(format);
+  run.cellInfo.flags |= kCellIntensity;
+  run.cellInfo.dataType = 'I';
+  run.cellInfo.scan0Number = 9999;
+  return run;
+}
+
+std::vector<int32_t> Counts(const CellScanData2& run, int s, int col) {
+  std::vector<int32_t> out;
+  for (const ScanPoint& p : run.scans.at(s).columns.at(col).points) out.push_back(p.SignalCount());
+  return out;
+}
+
+TEST(BinaryScanFiles, MwrsSetFile) {
+  testing::TempDir dir;
+  BigEndianFile f(26);
+  f.U8(0, 3).U8(1, 1).U16(2, 17).U16(4, 50000).U16(6, 49990).U16(8, static_cast<uint16_t>(-15));
+  f.U32(10, std::bit_cast<uint32_t>(2.5e10f)).U32(14, 3600).U16(18, 4).U16(20, 5800).U16(22, 10).U16(24, 2);
+  f.Append16(280);
+  f.Append16(230);
+  for (uint16_t v : {100, 200, 300, 400}) f.Append16(v);
+  for (uint16_t v : {60000, 0, 7, 8}) f.Append16(v);
+  CellScanData2 run = MwlRun(1);
+  ASSERT_EQ(MwlScanFileRead(run, f.Write(dir, "cell3_017.mwrs")), 0);
+  ASSERT_EQ(run.ScanCount(), 1);
+  const ScanRecord& scan = run.scans[0];
+  EXPECT_FLOAT_EQ(scan.columns[0].points[3].radius, 5.803f);
+  EXPECT_EQ(Counts(run, 0, 0), (std::vector<int32_t>{100, 200, 300, 400}));
+  // Unsigned 16-bit values stay unsigned; an inner zero is interpolated.
+  EXPECT_EQ(Counts(run, 0, 1), (std::vector<int32_t>{60000, 30003, 7, 8}));
+  EXPECT_EQ(run.wavelengthColumns.at(2800), 0);
+  EXPECT_EQ(run.wavelengthColumns.at(2300), 1);
+  EXPECT_EQ(scan.params.speedRpm, 49990);
+  EXPECT_EQ(scan.params.speedRpmNominal, 50000);
+  EXPECT_FLOAT_EQ(scan.params.tempDegC, -1.5f);
+  EXPECT_FLOAT_EQ(scan.params.w2t, 2.5e10f);
+  EXPECT_EQ(scan.params.elapsedSec, 3600);
+  EXPECT_EQ(scan.params.scanNum, 17);
+  EXPECT_FLOAT_EQ(scan.params.waveLengthNm, 230.0f);
+  EXPECT_EQ(scan.params.waveLengthNum, 2);
+  EXPECT_EQ(scan.params.nPoints, 4);
+  EXPECT_EQ(scan.params.iYMax, 0);  // of the last wavelength
+  EXPECT_EQ(scan.params.iYMin, 1);
+  EXPECT_EQ(scan.radiusFirst, 5800);
+  EXPECT_EQ(scan.radiusStep, 10);
+  EXPECT_EQ(scan.radiusLast, 0);
+  EXPECT_EQ(run.cellInfo.cellNum, 3);
+  EXPECT_EQ(run.cellInfo.channel, 1);
+  EXPECT_EQ(run.cellInfo.scan0Number, 17);
+  EXPECT_EQ(run.cellInfo.numScansTaken, 1);
+  EXPECT_NE(run.fileIndex.fileFormatFlags & kIndexRawSignalInteger, 0u);
+  EXPECT_FLOAT_EQ(run.ScanParams(0)->waveLengthNm, 230.0f);
+}
+
+// MW file: leading zeros take the first value, inner runs are interpolated,
+// trailing zeros dropped; an all-zero wavelength gives an empty column.
+TEST(BinaryScanFiles, MwFileGapFilling) {
+  testing::TempDir dir;
+  BigEndianFile f(100);
+  f.U8(4, 1).U8(5, 1).U8(12, 2).U16(14, 5).U16(80, 40000).U16(82, 200).U32(84, 123456).U32(88, 77);
+  f.U16(92, 9).U16(94, 5900).U16(96, 7100).U16(98, 2);
+  f.Append16(2600);
+  f.Append16(2805);
+  for (int32_t v : {0, 0, 5, 0, 0, 11, 7, 0, 0}) f.Append32(static_cast<uint32_t>(v));
+  for (int i = 0; i < 9; ++i) f.Append32(0);
+  CellScanData2 run = MwlRun(2);
+  ASSERT_EQ(MwlScanFileRead(run, f.Write(dir, "00005.MW2")), 0);
+  EXPECT_EQ(run.mwlFormat, 2);
+  EXPECT_EQ(Counts(run, 0, 0), (std::vector<int32_t>{5, 5, 5, 7, 9, 11, 7}));
+  EXPECT_TRUE(run.scans[0].columns[1].points.empty());
+  EXPECT_EQ(run.scans[0].params.nPoints, 7);
+  EXPECT_FLOAT_EQ(run.scans[0].columns[0].points[8 - 2].radius, 5.9f + 6 * 1.2f / 8);
+  EXPECT_EQ(run.scans[0].radiusStep, 1500);  // (7100 - 5900) x 10 / 8
+  EXPECT_EQ(run.scans[0].radiusLast, 7100);
+  EXPECT_FLOAT_EQ(run.scans[0].params.w2t, 1.23456e9f);
+  EXPECT_FLOAT_EQ(run.scans[0].params.tempDegC, 20.0f);
+  EXPECT_EQ(run.scans[0].params.speedRpmNominal, 40000);
+  EXPECT_EQ(run.wavelengthColumns.at(2805), 1);
+  EXPECT_FLOAT_EQ(run.scans[0].params.waveLengthNm, 260.0f);
+}
+
+// A v1.2 file opened as an MW file: the run becomes format 4, the header is
+// kept and the dark values are subtracted after the gap filling.
+TEST(BinaryScanFiles, Version12WithDarkValues) {
+  testing::TempDir dir;
+  for (bool floats : {false, true}) {
+    SCOPED_TRACE(floats ? "float data" : "integer data");
+    BigEndianFile f(115);
+    f.U32(0, 0xCAFEF00D).U8(4, 1).U8(5, 2).U8(6, 4).U8(7, floats ? 3 : 2).U8(8, 0).U16(21, 300).U8(25, 4);
+    f.U16(27, 12).U16(93, 3000).U16(95, 3000).U16(97, 250).U32(99, 10).U32(103, 60);
+    f.U16(107, 3).U16(109, 6000).U16(111, 6002).U16(113, 1);
+    f.Append16(2800);
+    auto value = [&](float v) { f.Append32(floats ? std::bit_cast<uint32_t>(v) : static_cast<uint32_t>(v)); };
+    value(100);
+    for (float v : {1100, 0, 1300}) value(v);
+    CellScanData2 run = MwlRun(2);
+    ASSERT_EQ(MwlScanFileRead(run, f.Write(dir, "00012.MW4")), 0);
+    EXPECT_EQ(run.mwlFormat, 4);
+    EXPECT_EQ((run.fileIndex.fileFormatFlags & kIndexMwlFormatMask) >> kIndexMwlFormatShift, 4u);
+    EXPECT_NE(run.fileIndex.fileFormatFlags & kIndexRawRadiiEquispaced, 0u);
+    EXPECT_EQ((run.fileIndex.fileFormatFlags & kIndexRawSignalInteger) != 0, !floats);
+    const auto& points = run.scans[0].columns[0].points;
+    ASSERT_EQ(points.size(), 3u);
+    if (floats) {
+      EXPECT_FLOAT_EQ(points[0].signal, 1000.0f);
+      EXPECT_FLOAT_EQ(points[1].signal, 1100.0f);
+      EXPECT_EQ(run.scans[0].wavelengthValuesReal, std::vector<float>{100.0f});
+    } else {
+      EXPECT_EQ(Counts(run, 0, 0), (std::vector<int32_t>{1000, 1100, 1200}));
+      EXPECT_EQ(run.scans[0].wavelengthValuesInt, std::vector<int32_t>{100});
+    }
+    EXPECT_FLOAT_EQ(points[2].radius, 6.002f);
+    EXPECT_EQ(run.scans[0].radiusStep, 0);
+    EXPECT_EQ(run.cellInfo.cellNum, 4);
+    uint16_t duration = 0;
+    std::memcpy(&duration, run.mwlHeader.data() + 21, 2);
+    EXPECT_EQ(duration, 300);
+    EXPECT_EQ(run.mwlHeader[0], 0xCA);  // magic as stored
+  }
+}
+
+TEST(BinaryScanFiles, BadFilesAddNoScan) {
+  testing::TempDir dir;
+  testing::ScriptedAnswerer answerer;
+  testing::ScopedCorePrompt prompt(answerer);
+  auto mw = [](uint16_t nRadii, uint16_t nLambda) {
+    BigEndianFile f(100);
+    f.U16(92, nRadii).U16(94, 5900).U16(96, 7100).U16(98, nLambda);
+    for (int w = 0; w < nLambda; ++w) f.Append16(2800);
+    for (int i = 0; i < nRadii * nLambda; ++i) f.Append32(1);
+    return f;
+  };
+  BigEndianFile shortFile = mw(10, 2);
+  shortFile.Truncate(1);
+  const struct {
+    const char* name;
+    BigEndianFile file;
+  } cases[] = {{"no radii", mw(0, 1)}, {"too many radii", mw(10001, 1)}, {"no wavelengths", mw(5, 0)},
+               {"too many wavelengths", mw(1, 2501)}, {"short", shortFile}, {"header only", BigEndianFile(60)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellScanData2 run = MwlRun(2);
+    EXPECT_EQ(MwlScanFileRead(run, c.file.Write(dir, "bad.MW1")), kMwlScanFileBad);
+    EXPECT_EQ(run.ScanCount(), 0);
+    EXPECT_TRUE(run.wavelengthColumns.empty());
+  }
+  EXPECT_EQ(answerer.messages().size(), std::size(cases));
+  EXPECT_EQ(answerer.messages()[4].text,
+            "The multi-wavelength scan file bad.MW1 cannot be read:\nthe file holds 183 bytes where its header "
+            "announces 184");
+
+  CellScanData2 run = MwlRun(2);
+  EXPECT_EQ(MwlScanFileRead(run, (dir / "absent.MW1").string()), kMwlScanFileNotFound);
+  EXPECT_EQ(run.ScanCount(), 0);
+  EXPECT_EQ(answerer.messages().back().text,
+            "The cell data file absent.MW1 was not found\nin directory " + dir.path().string());
+  EXPECT_EQ(answerer.messages().back().icon, PromptIcon::Error);
+
+  // A single radius lies at the first radius.
+  CellScanData2 one = MwlRun(2);
+  EXPECT_EQ(MwlScanFileRead(one, mw(1, 1).Write(dir, "one.MW1")), 0);
+  EXPECT_FLOAT_EQ(one.scans[0].columns[0].points[0].radius, 5.9f);
+}
+
+}  // namespace
+}  // namespace brunvel
