@@ -55,6 +55,9 @@ struct CoreServices {
   std::function<void(std::string_view)> displayPipeSend;
   // Posts a progress step to the dc/dt screen: kind 2 for dc/dt, 3 for WDA; lParam as the screen counts it.
   std::function<void(int32_t kind, int32_t lParam)> dcdtProgressPost;
+  // Shows the program's message box with choices and returns the answer.
+  // Callable from any thread; empty: the box counts as closed without a choice.
+  std::function<ChoiceAnswer(const ChoiceRequest&)> choicePrompt;
 };
 
 // The process-wide table. Until something is installed, prompts take their
