@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/preference_set.h"
 #include "config/scan_file_names.h"
 #include "core/data/core_services.h"
 
@@ -375,7 +376,7 @@ int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t 
   request.wavelengthMax = 999.0f;
 
   WindowlessScanFileScreen screen;
-  CellScanData2 run{CellInfo{}};
+  CellScanData2 run{thePreferences.defaultCellInfo};
   float w2t = 0.0f;
   CentrifugeScanFileRead(screen, request, run, interferenceCount, w2t);
 
