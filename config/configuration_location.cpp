@@ -9,6 +9,7 @@
 #include "config/preference_table.h"
 #include "config/preferences_file.h"
 #include "core/data/core_services.h"
+#include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "platform/paths.h"
 #include "ui/controls/util/value_text_formats.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr char kSection[] = "Preferences";
 constexpr char kModelFileName[] = "ModelInfo.txt";
+constexpr char kExperimentDatabaseName[] = "ExperimentDatabase.txt";
 // The create-or-correct questions are offered this often before start-up gives up.
 constexpr int kMaxRounds = 3;
 
@@ -93,6 +95,8 @@ bool PreferenceUsersWrite(AppProfile& profile) {
   }
   return ok;
 }
+
+void ExperimentFieldChoicesFree() { ExperimentFieldChoicesFree(theExperimentDatabase); }
 
 bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
                          const std::filesystem::path& configurationFolder) {
@@ -172,6 +176,10 @@ bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
     p.defPathData = p.actualPathData = dataDirectory;
     p.defPathModel = p.actPathModel = modelDirectory;
     p.modelFileName = kModelFileName;
+    // A database that cannot be read leaves the program without one; start-up goes on.
+    theExperimentDatabase.experimentDatabasePath = dataDirectory + "/" + kExperimentDatabaseName;
+    p.experimentDatabaseLoaded =
+        ExperimentDatabaseRead(theExperimentDatabase, theExperimentDatabase.experimentDatabasePath) == 0;
     location.dataDirectory = dataDirectory;
     location.modelDirectory = modelDirectory;
     location.dataDirectoryExists = std::filesystem::is_directory(dataDirectory, error);

@@ -1,6 +1,7 @@
 // Finding the configuration at start-up: the program's folders, the
 // preference users of the application profile and a readable preferences file
-// for the current user, created or corrected when the user agrees.
+// for the current user, created or corrected when the user agrees, and the
+// experiment database of the user data directory.
 #pragma once
 
 #include <filesystem>
@@ -24,12 +25,19 @@ struct ConfigurationLocation {
 
 // True when the configuration is ready; false when the program must end (the
 // user declined to create or correct the preferences file, or it could not be
-// written). configurationFolder is the per-user configuration folder.
+// written). configurationFolder is the per-user configuration folder. Once the
+// preferences are read, the experiment database "ExperimentDatabase.txt" of
+// the data directory is read into theExperimentDatabase; the preference set's
+// experimentDatabaseLoaded tells whether that worked.
 bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
                          const std::filesystem::path& configurationFolder);
 
 // The user list of the preference set, from and to the profile section "Preferences".
 void PreferenceUsersRead(const AppProfile& profile);
 bool PreferenceUsersWrite(AppProfile& profile);
+
+// Frees the choice texts of every field of the process's experiment database
+// and sets their counts to 0 (at program end and before the database is read again).
+void ExperimentFieldChoicesFree();
 
 }  // namespace brunvel

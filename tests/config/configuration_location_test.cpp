@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "config/preference_set.h"
+#include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "tests/config/preference_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -140,6 +141,29 @@ TEST_F(ConfigurationLocationTest, AFailedWriteIsShownAndEndsStartUp) {
   EXPECT_EQ(Texts()[1].rfind("The preferences file " + path + " could not be written:", 0), 0u) << Texts()[1];
   EXPECT_EQ(answerer_.messages()[1].icon, PromptIcon::Error);
   EXPECT_EQ(profile_->ProfileIntGet("Preferences", "NPreferenceUsers", -1), -1);
+}
+
+TEST_F(ConfigurationLocationTest, TheExperimentDatabaseOfTheDataDirectoryIsRead) {
+  std::ofstream(PreferencesPath()) << "Brunvel 10\nowner\t\"Svedberg\"\n";
+  ASSERT_TRUE(LocateConfiguration(location_, *profile_, dir_.path()));
+  const std::string database = location_.dataDirectory + "/ExperimentDatabase.txt";
+  EXPECT_EQ(theExperimentDatabase.experimentDatabasePath, database);
+  EXPECT_FALSE(thePreferences.experimentDatabaseLoaded);  // none yet: start-up goes on
+
+  std::filesystem::create_directories(location_.dataDirectory);
+  std::ofstream(database) << "<ExperimentDatabase>\n<header>\n  <version>5</version>\n  <nFields>1</nFields>\n  <key>8</key>\n  <encryption>1 2 3 4 5 6 7 8 </encryption>\n</header>\n"
+                             "<field>\n  <name>Rotor</name>\n  <type>choices</type>\n  <kind>0</kind>\n"
+                             "  <choice>\n    <code>1</code>\n    <description>An-60 Ti</description>\n  </choice>\n"
+                             "</field>\n</ExperimentDatabase>\n";
+  ASSERT_TRUE(LocateConfiguration(location_, *profile_, dir_.path()));
+  EXPECT_TRUE(thePreferences.experimentDatabaseLoaded);
+  EXPECT_EQ(theExperimentDatabase.nFields, 3u);  // the standard fields it lacked were added
+  EXPECT_EQ(theExperimentDatabase.experimentFields[0].description[0], "An-60 Ti");
+  EXPECT_TRUE(Texts().empty());
+
+  ExperimentFieldChoicesFree();
+  EXPECT_EQ(theExperimentDatabase.experimentFields[0].nChoices, 0);
+  EXPECT_TRUE(theExperimentDatabase.experimentFields[0].description[0].empty());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(CellScanData2, ClearKeepsTheRecordsReadersReplace) {
   run.cellInfo.flags = kCellIntensity;
   run.cellInfo.badScanSet = {0};
   run.title.descr[0] = 'x';
-  run.simInfo.bytes[0] = 1;
+  run.simInfo.nRxns = 1;
   run.simModelName = "model";
   run.nDeconvSpecies = 2;
   std::strcpy(run.deconvSpecies[0].name, "A");
@@ -73,7 +73,7 @@ TEST(CellScanData2, ClearKeepsTheRecordsReadersReplace) {
   EXPECT_EQ(run.cellInfo.flags, 0);
   EXPECT_TRUE(run.cellInfo.badScanSet.empty());
   EXPECT_EQ(run.title.descr[0], 0);
-  EXPECT_EQ(run.simInfo.bytes[0], 0);
+  EXPECT_EQ(run.simInfo.nRxns, 0);
   EXPECT_EQ(run.nDeconvSpecies, 0);
   EXPECT_TRUE(run.deconvText.empty());
   EXPECT_EQ(run.sourceName, "[unknown]");
@@ -213,18 +213,18 @@ TEST(CellScanData2, ExperimentFields) {
 TEST(CellScanData2, SimInfoGet) {
   CellScanData2 run;
   SimInfoRecord record;
-  record.bytes[5] = 9;
+  record.nSpecies = 9;
   std::string control = "keep", model = "keep";
   EXPECT_EQ(run.SimInfoGet(record, control, model), nullptr);
-  EXPECT_EQ(record.bytes[5], 9);
+  EXPECT_EQ(record.nSpecies, 9);
   EXPECT_EQ(control, "keep");
 
   run.cellInfo.simInfoLength = 8792;
-  run.simInfo.bytes[5] = 3;
+  run.simInfo.nSpecies = 3;
   run.simControlFilePath = "sim.abc";
   run.simModelName = "monomer";
   EXPECT_EQ(run.SimInfoGet(record, control, model), &record);
-  EXPECT_EQ(record.bytes[5], 3);
+  EXPECT_EQ(record.nSpecies, 3);
   EXPECT_EQ(control, "sim.abc");
   EXPECT_EQ(model, "monomer");
 }
