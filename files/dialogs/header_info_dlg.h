@@ -1,0 +1,40 @@
+// The cell data file header viewer: every field of an in-memory run in a
+// property grid, and the multi-wavelength header viewer beside it on demand.
+// A developer's window, modeless on its opener, which attaches the run.
+#pragma once
+
+#include <QDialog>
+
+#include "files/dialogs/property_list.h"
+
+class QPushButton;
+
+namespace brunvel {
+
+class CellScanData2;
+class MWLHeaderDlg;
+class PropertyGrid;
+
+class CHeaderInfoDlg : public QDialog {
+ public:
+  explicit CHeaderInfoDlg(QWidget* parent = nullptr);
+
+  // The run shown (not owned); it must outlive the viewer's use of it.
+  void CellSet(const CellScanData2* run) { run_ = run; }
+  // Shows the attached run anew; 11 with no run attached (nothing changes).
+  int FieldsShow();
+  // The "Show MWL header" button.
+  void MwlHeaderShow();
+
+  const PropertyList& properties() const { return properties_; }
+  MWLHeaderDlg* mwlHeaderWindow() const { return mwlHeader_; }
+
+ private:
+  const CellScanData2* run_ = nullptr;
+  PropertyList properties_;
+  PropertyGrid* grid_;
+  QPushButton* mwlButton_;
+  MWLHeaderDlg* mwlHeader_ = nullptr;  // made on the first press, a child of this window
+};
+
+}  // namespace brunvel
