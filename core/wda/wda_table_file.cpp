@@ -1,0 +1,142 @@
+// Naming, opening and closing of the WDA table file and its header.
+#include "core/wda/wda_table_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/data/core_services.h"
+#include "core/data/fortran_format.h"
+#include "core/data/run_info.h"
+#include "core/dcdt/dcdt_arrays.h"
+
+namespace brunvel {
+
+WdaTableFile::~WdaTableFile() {
+  if (!file_) return;
+  std::fclose(file_);
+  std::remove(temporary_.c_str());
+}
+
+bool WdaTableFile::Open(const std::string& path) {
+  if (file_) Close();
+  path_ = path;
+  temporary_ = path + ".XXXXXX";
+  failed_ = false;
+  descriptor_ = mkstemp(temporary_.data());
+  file_ = descriptor_ < 0 ? nullptr : fdopen(descriptor_, "w");
+  if (!file_) {
+    if (descriptor_ >= 0) {
+      close(descriptor_);
+      std::remove(temporary_.c_str());
+    }
+    CoreTrace("WDA table file: cannot create a file beside " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  fchmod(descriptor_, 0644);
+  return true;
+}
+
+void WdaTableFile::Line(std::string_view text) {
+  if (!file_ || failed_) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF) failed_ = true;
+}
+
+void WdaTableFile::Close() {
+  if (!file_) return;
+  const bool written = !failed_ && !std::ferror(file_) && std::fflush(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!written || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    CoreTrace("WDA table file: writing " + path_ + " failed: " + std::strerror(errno));
+    std::remove(temporary_.c_str());
+  }
+}
+
+std::string WdaTableFilePath(std::string_view outputBase, int32_t wavelengthTenths) {
+  if (wavelengthTenths < 0 || wavelengthTenths > 9999) return {};
+  const auto end = outputBase.find_last_not_of(' ');
+  const std::string_view base = end == std::string_view::npos ? std::string_view() : outputBase.substr(0, end + 1);
+  return std::string(base) + "_WDAdata_wl" + FortranWrite("(I4.4)", wavelengthTenths) + ".txt";
+}
+
+}  // namespace brunvel
+
+namespace {
+
+using brunvel::FortranWrite;
+using brunvel::WdaTableFile;
+
+// Items in lines of up to 20, each after its own 2X; the label (a format
+// fragment with its own items) leads the first line only.
+void ValueLines(WdaTableFile& table, std::string_view label, std::string_view descriptor,
+                const std::vector<brunvel::FortranItem>& items) {
+  std::string format = "(";
+  if (!label.empty()) format += std::string(label) + ",";
+  format += "20(2X," + std::string(descriptor) + "))";
+  table.Line(brunvel::FortranWriteItems(format, items));
+}
+
+// "(2X,F9.6)" for each of the first n speeds, or nothing for none.
+std::string PerSpeedFields(int32_t n) { return n > 0 ? "," + std::to_string(n) + "(2X,F9.6)" : std::string(); }
+
+}  // namespace
+
+namespace WDA_ANALYSIS {
+
+void TABLEFILEOPEN(brunvel::WdaTableFile& table, const int32_t& iWL, const RadiusOfSpeed& meniscusOfSpeed,
+                   const RadiusOfSpeed& baseOfSpeed, const int32_t& nRadialPoints, const RadialPoints& radialPoints) {
+  const bool listed = RUNINFO::WAVELENGTHFLAGS.allocated() && iWL >= 1 && iWL <= RUNINFO::WAVELENGTHFLAGS.extent(1);
+  const int32_t tenths = listed ? RUNINFO::WAVELENGTHFLAGS(iWL, 1) : 0;
+  const std::string path = brunvel::WdaTableFilePath(brunvel::wdaOutputBase, tenths);
+  if (path.empty()) {
+    brunvel::CoreTrace("WDA table file: the wavelength " + std::to_string(tenths) +
+                       " (tenths of a nm) has no four-digit tag; no listing for wavelength " + std::to_string(iWL));
+    return;
+  }
+  if (!table.Open(path)) return;
+
+  for (const std::string& line : brunvel::wdaOutputHeaderLines) {
+    table.Line(std::string_view(line).substr(0, line.find_last_not_of(' ') + 1));
+  }
+  table.Line(FortranWrite("('----- Wavelength = ',F0.1,' nm (iWL = ',I0,') -----')", static_cast<float>(tenths) / 10,
+                          iWL));
+  table.Line(FortranWrite("('Viscosity ratio = ',F0.6,2X,'Density = ',F0.6,2X,'PSV = ',F0.6,2X,'sCorrection = ',F0.6)",
+                          wdaViscosityRatio, wdaDensity, wdaPsv, sCorr));
+
+  const int32_t nRadial = std::min(nRadialPoints, kMaxRadialPoints);
+  std::vector<brunvel::FortranItem> radii, scans;
+  for (int32_t j = 1; j <= nRadial; ++j) {
+    const bool take = !wdaDumpSelectedOnly || (radialPoints(j) >= 0 && (j == wdaDumpRadius || wdaRadiusSelected(j)));
+    if (!take) continue;
+    radii.emplace_back(radialPoints(j));
+    scans.emplace_back(DCDT::nScans.allocated() && j <= DCDT::nScans.extent(1) ? DCDT::nScans(j) : 0);
+  }
+  if (wdaDumpSelectedOnly) {
+    table.Line(FortranWrite("('Output is for only the ',I0,' plotted radii')", static_cast<int32_t>(radii.size())));
+  } else {
+    table.Line(FortranWrite("('Output is for all ',I0,' computed radii')", nRadialPoints));
+  }
+  ValueLines(table, "", "F9.6", radii);
+  ValueLines(table, "'nScans = ',6X", "I9", scans);
+
+  const int32_t speeds = std::clamp(nSpeeds, 0, kMaxSpeeds);
+  std::vector<brunvel::FortranItem> speedItems{nSpeeds};
+  for (int32_t k = 1; k <= speeds; ++k) speedItems.emplace_back(rpmOfSpeed(k));
+  ValueLines(table, "'nSpeeds = ',I5", "I9", speedItems);
+
+  std::vector<brunvel::FortranItem> radiiOfSpeeds;
+  for (int32_t k = 1; k <= speeds; ++k) radiiOfSpeeds.emplace_back(meniscusOfSpeed(k));
+  std::string format = "('meniscus = ',4X" + PerSpeedFields(speeds);
+  if (flotation) {
+    for (int32_t k = 1; k <= speeds; ++k) radiiOfSpeeds.emplace_back(baseOfSpeed(k));
+    format += ",5X,'base = ',4X" + PerSpeedFields(speeds);
+  }
+  table.Line(brunvel::FortranWriteItems(format + ")", radiiOfSpeeds));
+}
+
+}  // namespace WDA_ANALYSIS
