@@ -32,9 +32,7 @@ void PipeSend(const std::string& text) {
 bool Bit(int32_t bit) { return (WDA_ANALYSIS::wdaDumpFlags >> bit & 1) != 0; }
 
 // Scans of radial point j, limited to what sStar and cAvg hold.
-int32_t ScansAt(int32_t j) {
-  return std::min<int32_t>(DCDT::nScans(j), static_cast<int32_t>(DCDT::sStar.extent(1)));
-}
+int32_t ScansAt(int32_t j) { return std::min<int32_t>(DCDT::nScans(j), static_cast<int32_t>(DCDT::sStar.extent(1))); }
 
 }  // namespace
 
@@ -173,10 +171,10 @@ void WDA_ANALYZE(const int32_t& iWL, const RadiusOfSpeed& meniscusOfSpeed, const
     for (int32_t k = 0; k < n; ++k) lnS[k] = std::log(s[k]);
     // omSqTGrid, iGrid0, iGrid1 and speedGridRange were stored before the
     // wavelengths started; this interpolation only fills the column.
-    INTERP4(n, lnS.data(), &omSqT(1), y.data(), nGridPoints, &sStarLogGrid(1), omSqTScratch.data(), column, first,
-            last, speedRange);
-    brunvel::CoreTrace(FortranWrite("('WDA_Analyze thr=',I2,' iWLF=',I4,' jRadius=',I4,' iGrid0=',I4)", thread, iWL,
-                                    j, first));
+    INTERP4(n, lnS.data(), &omSqT(1), y.data(), nGridPoints, &sStarLogGrid(1), omSqTScratch.data(), column, first, last,
+            speedRange);
+    brunvel::CoreTrace(
+        FortranWrite("('WDA_Analyze thr=',I2,' iWLF=',I4,' jRadius=',I4,' iGrid0=',I4)", thread, iWL, j, first));
     if (gated(5)) DUMPAFTERINTERP(table, iWL, point);
 
     for (int32_t i = first; i <= last; ++i) {

@@ -15,11 +15,11 @@ namespace WDA_ANALYSIS {
 using RadialPoints = FixedArray<double, Dim1(kMaxRadialPoints)>;
 
 // Data of the analysis running on this thread; every call overwrites them.
-inline thread_local int32_t nGridPoints = 0;        // points of the s* grid (DCDT::nSGridPoints at entry)
+inline thread_local int32_t nGridPoints = 0;                 // points of the s* grid (DCDT::nSGridPoints at entry)
 inline thread_local brunvel::AllocatableArray<double, 2> f;  // (scan, radial point): cAvg / sCorr
-inline thread_local double sLogGrid0 = 0;           // ln s* of the first grid point
-inline thread_local double sLogGrid1 = 0;           // ln s* of the last grid point
-inline thread_local double sLogGridInc = 0;         // step of ln s* on the grid
+inline thread_local double sLogGrid0 = 0;                    // ln s* of the first grid point
+inline thread_local double sLogGrid1 = 0;                    // ln s* of the last grid point
+inline thread_local double sLogGridInc = 0;                  // step of ln s* on the grid
 inline thread_local FixedArray<int32_t, Dim1(kMaxGridPoints)> nPointsAvg;  // radial points in each grid average
 
 // Analyses wavelength iWL at radial points 1..nRadialPoints (a negative

@@ -95,8 +95,8 @@ void WDA_AVERAGEOVERRADII_PASS(const int32_t& iWL, const bool& unsmoothed, int32
 void WDA_AVERAGEOVERRADII(const int32_t& iWL, int32_t* count, double* meanGHat, double* meanG, double* meanSxGHat,
                           double* meanSxG, double* semGHat, double* semG, double* semSxGHat, double* semSxG,
                           int32_t& first, int32_t& last) {
-  WDA_AVERAGEOVERRADII_PASS(iWL, false, count, meanGHat, meanG, meanSxGHat, meanSxG, semGHat, semG, semSxGHat,
-                            semSxG, first, last);
+  WDA_AVERAGEOVERRADII_PASS(iWL, false, count, meanGHat, meanG, meanSxGHat, meanSxG, semGHat, semG, semSxGHat, semSxG,
+                            first, last);
   if (!WDA_ANALYSIS::wdaSemUnsmoothed) return;
   // The means, first and last of the unsmoothed pass are dropped.
   thread_local std::array<std::array<double, kMaxGridPoints>, kCurves> scratch;
@@ -105,8 +105,8 @@ void WDA_AVERAGEOVERRADII(const int32_t& iWL, int32_t* count, double* meanGHat, 
                             scratch[3].data(), semGHat, semG, semSxGHat, semSxG, scratchFirst, scratchLast);
 }
 
-void WDA_GRIDINDEX(const double& sLo, const double& sHi, const double* grid, const double* curveP,
-                   const double* curveQ, const int32_t& iHi, const int32_t& iLo, double* result) {
+void WDA_GRIDINDEX(const double& sLo, const double& sHi, const double* grid, const double* curveP, const double* curveQ,
+                   const int32_t& iHi, const int32_t& iLo, double* result) {
   result[0] = result[1] = 0;
   if (sLo == sHi) return;
   int32_t j = iLo, i = iHi;

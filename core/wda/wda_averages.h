@@ -32,5 +32,5 @@ void WDA_AVERAGEOVERRADII_PASS(const int32_t& iWL, const bool& unsmoothed, int32
 // result(1) = the integral of curveQ and result(2) that of curveP over them
 // (INTEGRATE_SIMPSON), both 0 when sLo = sHi or fewer than two points lie
 // inside. Arrays start at index 1 = their first element.
-void WDA_GRIDINDEX(const double& sLo, const double& sHi, const double* grid, const double* curveP,
-                   const double* curveQ, const int32_t& iHi, const int32_t& iLo, double* result);
+void WDA_GRIDINDEX(const double& sLo, const double& sHi, const double* grid, const double* curveP, const double* curveQ,
+                   const int32_t& iHi, const int32_t& iLo, double* result);

@@ -34,9 +34,9 @@ void Trace(const std::string& text) { brunvel::CoreTrace("DCDT_WIDEDISTRIBUTION:
 // True when the arrays the screen filled hold what the counts say.
 bool InputsConsistent(int32_t nWL, int32_t nRadial, int32_t m) {
   using namespace DCDT;
-  const bool ok = nScans.allocated() && nScans.extent(1) >= nRadial && omSqT.allocated() && omSqT.extent(1) >= m &&
-                  (nWL == 0 || (cAvg.allocated() && cAvg.extent(1) >= m && cAvg.extent(2) >= nRadial &&
-                                cAvg.extent(3) >= nWL));
+  const bool ok =
+      nScans.allocated() && nScans.extent(1) >= nRadial && omSqT.allocated() && omSqT.extent(1) >= m &&
+      (nWL == 0 || (cAvg.allocated() && cAvg.extent(1) >= m && cAvg.extent(2) >= nRadial && cAvg.extent(3) >= nWL));
   if (!ok) Trace("the scan counts, omega^2 t or cAvg do not cover the radial points and scans; nothing analysed");
   return ok;
 }

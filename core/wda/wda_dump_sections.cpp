@@ -84,18 +84,21 @@ void DUMPSSTARGRID(WdaTableFile& table, const int32_t& n, const int32_t& nRadial
     }
   }
   table.Line("Grid params, units of sec");
-  table.Line(FortranWrite("('Min at iScan=',I0,2X,' jRadius=',I0/'min=',ES25.16,3X,'LOG(min)=',ES25.16,3X,"
-                          "'LOG grid min=',ES25.16,' [natural logs]')",
-                          minScan, minRadius, sMin, std::log(sMin), sLogGrid0));
-  table.Line(FortranWrite("('Max at iScan=',I0,2X,' jRadius=',I0/'max=',ES25.16,3X,'LOG(max)=',ES25.16,3X,"
-                          "'LOG grid max=',ES25.16,' [natural logs]')",
-                          maxScan, maxRadius, sMax, std::log(sMax), sLogGrid1));
+  table.Line(
+      FortranWrite("('Min at iScan=',I0,2X,' jRadius=',I0/'min=',ES25.16,3X,'LOG(min)=',ES25.16,3X,"
+                   "'LOG grid min=',ES25.16,' [natural logs]')",
+                   minScan, minRadius, sMin, std::log(sMin), sLogGrid0));
+  table.Line(
+      FortranWrite("('Max at iScan=',I0,2X,' jRadius=',I0/'max=',ES25.16,3X,'LOG(max)=',ES25.16,3X,"
+                   "'LOG grid max=',ES25.16,' [natural logs]')",
+                   maxScan, maxRadius, sMax, std::log(sMax), sLogGrid1));
 }
 
 void DUMPSSTARLOGGRID(WdaTableFile& table) {
-  table.Line(FortranWrite("('Log-uniform s* grid: nGridPoints =',I5,3X,'sLogGrid0 =',ES25.16,3X,'sLogGrid1 =',"
-                          "ES25.16,3X,'sLogGridInc =',ES25.16)",
-                          nGridPoints, sLogGrid0, sLogGrid1, sLogGridInc));
+  table.Line(
+      FortranWrite("('Log-uniform s* grid: nGridPoints =',I5,3X,'sLogGrid0 =',ES25.16,3X,'sLogGrid1 =',"
+                   "ES25.16,3X,'sLogGridInc =',ES25.16)",
+                   nGridPoints, sLogGrid0, sLogGrid1, sLogGridInc));
   table.Line(FortranWrite("(A5,2(3X,A25))", "iGrid", "sStarLogGrid_(s*_ln(S))", "sStarGrid,_S"));
   for (int32_t k = 1; k <= nGridPoints; ++k) {
     table.Line(FortranWrite("(I5,2(3X,ES25.16))", k, DCDT::sStarLogGrid(k) + kLnSvedberg, 1e13 * DCDT::sStarGrid(k)));

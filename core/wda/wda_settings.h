@@ -28,16 +28,16 @@ inline constexpr double kNoSStar = 1e-30;
 inline FixedArray<double, Dim1(kMaxRadialPoints)> radialPoints;  // radius of each radial point, cm; < 0: skipped
 inline int32_t nSpeeds = 0;                                      // rotor-speed groups, at most 20
 inline FixedArray<int32_t, Dim1(kMaxSpeeds)> rpmOfSpeed;         // rotor speed of each group, rpm
-inline double sCorr = 1.0;                  // s* to corrected s: the driver multiplies s* by it, the analysis divides the signal
-inline bool flotation = false;              // flotation run: the cell base replaces the meniscus
-inline bool speedChangeSplit = false;       // no derivative across the boundary between two speeds
-inline int32_t nPlateauIterations = 1;      // iterations of the plateau correction
-inline double smoothPct = 2.0;              // smoothing window, per cent of the grid
-inline int32_t nPasses = 3;                 // smoothing passes
-inline bool wdaSemUnsmoothed = true;        // standard deviations of the mean from the unsmoothed curves
-inline double wdaViscosityRatio = 0;        // solvent viscosity ratio (table-file header only)
-inline double wdaDensity = 0;               // solvent density, g/ml (table-file header only)
-inline double wdaPsv = 0;                   // partial specific volume, ml/g (table-file header only)
+inline double sCorr = 1.0;      // s* to corrected s: the driver multiplies s* by it, the analysis divides the signal
+inline bool flotation = false;  // flotation run: the cell base replaces the meniscus
+inline bool speedChangeSplit = false;   // no derivative across the boundary between two speeds
+inline int32_t nPlateauIterations = 1;  // iterations of the plateau correction
+inline double smoothPct = 2.0;          // smoothing window, per cent of the grid
+inline int32_t nPasses = 3;             // smoothing passes
+inline bool wdaSemUnsmoothed = true;    // standard deviations of the mean from the unsmoothed curves
+inline double wdaViscosityRatio = 0;    // solvent viscosity ratio (table-file header only)
+inline double wdaDensity = 0;           // solvent density, g/ml (table-file header only)
+inline double wdaPsv = 0;               // partial specific volume, ml/g (table-file header only)
 // Per radial point: chosen by the user for plotting (non-zero).
 inline FixedArray<uint8_t, Dim1(kMaxRadialPoints)> wdaRadiusSelected;
 
@@ -50,12 +50,12 @@ inline int32_t wdaDumpFlags = 0;
 // wavelength in tenths of a nm, which the driver turns into its index (0 when
 // the run has no such wavelength).
 inline int32_t wdaDumpWavelength = 0;
-inline int32_t wdaDumpRadius = 0;           // radial point whose per-radius sections are always written
-inline bool wdaDumpSelectedOnly = false;    // per-radius sections only for the chosen radial points
+inline int32_t wdaDumpRadius = 0;         // radial point whose per-radius sections are always written
+inline bool wdaDumpSelectedOnly = false;  // per-radius sections only for the chosen radial points
 
 // Set by the driver.
-inline int32_t nWL = 0;                                      // wavelengths of the last WDA
-inline int32_t nScansMax = 0;                                // largest entry of DCDT::nScans
+inline int32_t nWL = 0;                                                 // wavelengths of the last WDA
+inline int32_t nScansMax = 0;                                           // largest entry of DCDT::nScans
 inline FixedArray<int32_t, Dim1(brunvel::kMaxScans)> speedOfScan;       // speed group 1..nSpeeds of each scan
 inline FixedArray<int32_t, Dim1(brunvel::kMaxScans)> scanNumberOfScan;  // scan number of each scan
 
@@ -64,6 +64,6 @@ inline FixedArray<int32_t, Dim1(kMaxRadialPoints)> iGrid0;  // first grid index 
 inline FixedArray<int32_t, Dim1(kMaxRadialPoints)> iGrid1;  // last grid index filled (iGrid0 > iGrid1: none)
 // (1 first, 2 last; speed; radial point): grid indices filled between two scans of one speed.
 inline FixedArray<int32_t, Dim1(2), Dim1(kMaxSpeeds), Dim1(kMaxRadialPoints)> speedGridRange;
-inline int32_t nSmoothPoints = 0;                            // smoothing window of the last WDA, grid points
+inline int32_t nSmoothPoints = 0;  // smoothing window of the last WDA, grid points
 
 }  // namespace WDA_ANALYSIS

@@ -93,6 +93,11 @@ void TABLEFILEOPEN(brunvel::WdaTableFile& table, const int32_t& iWL, const Radiu
   const bool listed = RUNINFO::WAVELENGTHFLAGS.allocated() && iWL >= 1 && iWL <= RUNINFO::WAVELENGTHFLAGS.extent(1);
   const int32_t tenths = listed ? RUNINFO::WAVELENGTHFLAGS(iWL, 1) : 0;
   const std::string path = brunvel::WdaTableFilePath(brunvel::wdaOutputBase, tenths);
+  if (brunvel::wdaOutputBase.find_first_not_of(' ') == std::string::npos) {
+    brunvel::CoreTrace("WDA table file: the run's outputs have no name; no listing for wavelength " +
+                       std::to_string(iWL));
+    return;
+  }
   if (path.empty()) {
     brunvel::CoreTrace("WDA table file: the wavelength " + std::to_string(tenths) +
                        " (tenths of a nm) has no four-digit tag; no listing for wavelength " + std::to_string(iWL));
@@ -103,8 +108,8 @@ void TABLEFILEOPEN(brunvel::WdaTableFile& table, const int32_t& iWL, const Radiu
   for (const std::string& line : brunvel::wdaOutputHeaderLines) {
     table.Line(std::string_view(line).substr(0, line.find_last_not_of(' ') + 1));
   }
-  table.Line(FortranWrite("('----- Wavelength = ',F0.1,' nm (iWL = ',I0,') -----')", static_cast<float>(tenths) / 10,
-                          iWL));
+  table.Line(
+      FortranWrite("('----- Wavelength = ',F0.1,' nm (iWL = ',I0,') -----')", static_cast<float>(tenths) / 10, iWL));
   table.Line(FortranWrite("('Viscosity ratio = ',F0.6,2X,'Density = ',F0.6,2X,'PSV = ',F0.6,2X,'sCorrection = ',F0.6)",
                           wdaViscosityRatio, wdaDensity, wdaPsv, sCorr));
 

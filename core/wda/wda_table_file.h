@@ -60,7 +60,7 @@ namespace WDA_ANALYSIS {
 // sCorr, the radii listed (all, or with wdaDumpSelectedOnly only the chosen
 // ones and wdaDumpRadius) with their scan counts, the speeds and the menisci
 // (and bases for a flotation run). Nothing is written when the file cannot be
-// created.
+// created or the run's outputs have no name (wdaOutputBase blank).
 void TABLEFILEOPEN(brunvel::WdaTableFile& table, const int32_t& iWL, const RadiusOfSpeed& meniscusOfSpeed,
                    const RadiusOfSpeed& baseOfSpeed, const int32_t& nRadialPoints, const RadialPoints& radialPoints);
 

@@ -151,7 +151,7 @@ TEST(WdaGridIndex, IntegralsOverTheGridPointsInARange) {
   const double grid[] = {1, 2, 3, 4, 5, 6}, p[] = {1, 1, 1, 1, 1, 1}, q[] = {0, 2, 4, 6, 8, 10};
   double result[2] = {-1, -1};
   WDA_GRIDINDEX(2.0, 5.5, grid, p, q, 6, 1, result);  // points 2..5
-  EXPECT_DOUBLE_EQ(result[0], 15);                   // q = 2x - 2 from 2 to 5
+  EXPECT_DOUBLE_EQ(result[0], 15);                    // q = 2x - 2 from 2 to 5
   EXPECT_DOUBLE_EQ(result[1], 3);
   WDA_GRIDINDEX(3.0, 3.0, grid, p, q, 6, 1, result);
   EXPECT_EQ(result[0], 0);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "core/dcdt/dcdt_accessors.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_settings.h"
+#include "core/wda/wda_table_file.h"
 #include "tests/core/data/trace_recorder.h"
 #include "tests/core/wda/wda_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -145,6 +148,36 @@ TEST_F(WdaDriver, GridSpansTheSStarOfTheDataEndToEnd) {
   EXPECT_EQ(nSmoothPoints, 20);
 }
 
+TEST_F(WdaDriver, RoundingThatAsksForAnExtraPointKeepsTheGridWhole) {
+  // Move the innermost radius until ceil(range / (range / 1000)) is 1001, the
+  // count that exceeds the grid's 1001 points.
+  WdaRun run = SingleSpeedRun(5e-13, 5e-8, 1.0, false);
+  double L0 = 0, L1 = std::log(std::log(6.7 / 6.0) / run.omegaSqT.front());
+  bool found = false;
+  for (double r = 6.3; r < 6.31 && !found; r += 1e-6) {
+    L0 = std::log(std::log(r / 6.0) / run.omegaSqT.back());
+    found = std::ceil((L1 - L0) / ((L1 - L0) / 1000)) > 1000;
+    run.radii[0] = r;
+  }
+  ASSERT_TRUE(found) << "no radius found that exercises the rounding";
+  const TempDir dir;
+  brunvel::wdaOutputBase = (dir / "run").string();
+  wdaDumpFlags = 1 << 2;
+  run.Load();
+  const TraceRecorder trace;
+  run.Analyse();
+  brunvel::wdaOutputBase.clear();
+  ASSERT_EQ(DCDT::nSGridPoints, 1001);
+  EXPECT_EQ(DCDT::sStarLogGrid(1), L0);
+  EXPECT_EQ(DCDT::sStarLogGrid(1001), L1);
+  EXPECT_NEAR(DCDT::sStarLogGrid(1001) - DCDT::sStarLogGrid(1000), (L1 - L0) / 1000, 1e-12);
+  const auto lines = trace.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("DCDT_WIDEDISTRIBUTION: Coarser:", 0) == 0; }),
+            1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "run_WDAdata_wl0000.txt"));
+}
+
 TEST_F(WdaDriver, TwoSpeedsUseTheirOwnMenisci) {
   WdaRun run;
   run.scansAtSpeed = {60, 80};
@@ -198,7 +231,9 @@ TEST_F(WdaDriver, ThreeWavelengthsOnThreeThreadsEqualOneThread) {
   run.nWL = 3;
   run.radii = {6.3, -1, 6.5, 6.7};
   const auto base = run.signal;
-  run.signal = [base](int32_t i, double r, int32_t w) { return base(i, r, 1) * (1 + 0.1 * w) + 1e-4 * std::sin(i * w); };
+  run.signal = [base](int32_t i, double r, int32_t w) {
+    return base(i, r, 1) * (1 + 0.1 * w) + 1e-4 * std::sin(i * w);
+  };
   run.Load();
   run.Analyse(1);
   const std::vector<unsigned char> one = Results();
@@ -290,8 +325,8 @@ TEST_F(WdaDriver, SmoothingWindowFromThePercentage) {
   // Without plateau iterations y is s* dc/ds* as differentiated.
   nPlateauIterations = 0;
   run.Analyse();
-  const double y = DCDT::sStar(10, 1) * (DCDT::cAvg(11, 1, 1) - DCDT::cAvg(9, 1, 1)) /
-                   (DCDT::sStar(11, 1) - DCDT::sStar(9, 1));
+  const double y =
+      DCDT::sStar(10, 1) * (DCDT::cAvg(11, 1, 1) - DCDT::cAvg(9, 1, 1)) / (DCDT::sStar(11, 1) - DCDT::sStar(9, 1));
   EXPECT_DOUBLE_EQ(DCDT::sStar_x_gHat(10, 1, 1), y);
 }
 

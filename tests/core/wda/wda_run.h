@@ -35,7 +35,7 @@ inline double FaxenSignal(double r, double omegaSqT, double omegaSq, double s, d
 }
 
 struct WdaRun {
-  std::vector<int32_t> scansAtSpeed;  // scans of each speed group
+  std::vector<int32_t> scansAtSpeed;   // scans of each speed group
   std::vector<double> menisci, bases;  // per speed, cm
   std::vector<double> omegaSqT;        // per scan
   std::vector<double> radii;           // per radial point, cm (negative: skipped)
@@ -61,7 +61,8 @@ struct WdaRun {
     for (int32_t w = 1; w <= nWL; ++w)
       for (int32_t j = 1; j <= nRadial; ++j)
         for (int32_t i = 1; i <= nScansRun; ++i)
-          DCDT::cAvg(i, j, w) = radii[static_cast<size_t>(j - 1)] < 0 ? 0 : signal(i, radii[static_cast<size_t>(j - 1)], w);
+          DCDT::cAvg(i, j, w) =
+              radii[static_cast<size_t>(j - 1)] < 0 ? 0 : signal(i, radii[static_cast<size_t>(j - 1)], w);
     WDA_ANALYSIS::nSpeeds = static_cast<int32_t>(scansAtSpeed.size());
     for (int32_t j = 1; j <= nRadial; ++j) WDA_ANALYSIS::radialPoints(j) = radii[static_cast<size_t>(j - 1)];
   }
