@@ -117,10 +117,8 @@ void WDA_ANALYZE(const int32_t& iWL, const RadiusOfSpeed& meniscusOfSpeed, const
   if (dumping) DUMPSSTARGRID(table, nScansMax, nRadialPoints);
   if (dumping && Bit(2)) DUMPSSTARLOGGRID(table);
 
-  for (int32_t i = 1; i <= nGridPoints; ++i) {
-    sStarGrid_x_gHatGridAvg(i, iWL) = 0;
-    nPointsAvg(i) = 0;
-  }
+  nPointsAvg.assign(static_cast<size_t>(nGridPoints) + 1, 0);
+  for (int32_t i = 1; i <= nGridPoints; ++i) sStarGrid_x_gHatGridAvg(i, iWL) = 0;
 
   // Work vectors stay with the thread, sized for the largest scan count.
   thread_local std::vector<double> dcds, y, lnS, omSqTScratch;
@@ -189,13 +187,13 @@ void WDA_ANALYZE(const int32_t& iWL, const RadiusOfSpeed& meniscusOfSpeed, const
 
     for (int32_t i = first; i <= last; ++i) {
       sStarGrid_x_gHatGridAvg(i, iWL) += column[i - 1];
-      ++nPointsAvg(i);
+      ++nPointsAvg[i];
     }
   }
   WorkArrayFree(f);
 
   for (int32_t i = 1; i <= nGridPoints; ++i) {
-    if (nPointsAvg(i) >= 1) sStarGrid_x_gHatGridAvg(i, iWL) /= nPointsAvg(i);
+    if (nPointsAvg[i] >= 1) sStarGrid_x_gHatGridAvg(i, iWL) /= nPointsAvg[i];
   }
   if (dumping && Bit(7)) DUMPAVG(table, iWL, first, last);
   if (dumping) table.Close();

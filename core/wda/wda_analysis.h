@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/data/arrays.h"
 #include "core/wda/wda_kernels.h"
@@ -20,7 +21,9 @@ inline thread_local brunvel::AllocatableArray<double, 2> f;  // (scan, radial po
 inline thread_local double sLogGrid0 = 0;                    // ln s* of the first grid point
 inline thread_local double sLogGrid1 = 0;                    // ln s* of the last grid point
 inline thread_local double sLogGridInc = 0;                  // step of ln s* on the grid
-inline thread_local FixedArray<int32_t, Dim1(kMaxGridPoints)> nPointsAvg;  // radial points in each grid average
+// Radial points in each grid average, nPointsAvg[1..nGridPoints] (on the heap, so
+// threads do not each carry it in static storage).
+inline thread_local std::vector<int32_t> nPointsAvg;
 
 // Analyses wavelength iWL at radial points 1..nRadialPoints (a negative
 // radius is skipped and keeps its results): writes the wavelength's slices of

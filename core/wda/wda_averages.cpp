@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "core/data/integrals.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -39,13 +40,16 @@ void WDA_AVERAGEOVERRADII_PASS(const int32_t& iWL, const bool& unsmoothed, int32
   using WDA_ANALYSIS::iGrid0;
   using WDA_ANALYSIS::iGrid1;
   using WDA_ANALYSIS::wdaRadiusSelected;
-  // Call-private sums; thread_local keeps 64 kB off the caller's stack.
-  thread_local std::array<std::array<double, kMaxGridPoints + 1>, kCurves> sum, sumSq;
-  std::fill(count, count + kMaxGridPoints, 0);
+  // The sums (per curve, grid points 1..2000) stay with the thread on the
+  // heap: neither the caller's stack nor every thread's static storage carries them.
+  thread_local std::vector<std::vector<double>> sum, sumSq;
+  sum.resize(kCurves);
+  sumSq.resize(kCurves);
   for (int c = 0; c < kCurves; ++c) {
-    sum[c].fill(0);
-    sumSq[c].fill(0);
+    sum[c].assign(kMaxGridPoints + 1, 0.0);
+    sumSq[c].assign(kMaxGridPoints + 1, 0.0);
   }
+  std::fill(count, count + kMaxGridPoints, 0);
   bool anyChosen = false;
   for (int32_t j = 1; j <= WDA_ANALYSIS::kMaxRadialPoints; ++j) anyChosen = anyChosen || wdaRadiusSelected(j) != 0;
   if (!anyChosen) {
@@ -99,7 +103,7 @@ void WDA_AVERAGEOVERRADII(const int32_t& iWL, int32_t* count, double* meanGHat, 
                             first, last);
   if (!WDA_ANALYSIS::wdaSemUnsmoothed) return;
   // The means, first and last of the unsmoothed pass are dropped.
-  thread_local std::array<std::array<double, kMaxGridPoints>, kCurves> scratch;
+  thread_local std::vector<std::vector<double>> scratch(kCurves, std::vector<double>(kMaxGridPoints));
   int32_t scratchFirst = 0, scratchLast = 0;
   WDA_AVERAGEOVERRADII_PASS(iWL, true, count, scratch[0].data(), scratch[1].data(), scratch[2].data(),
                             scratch[3].data(), semGHat, semG, semSxGHat, semSxG, scratchFirst, scratchLast);

@@ -151,7 +151,7 @@ void DUMPAVG(WdaTableFile& table, const int32_t& iWL, const int32_t& first, cons
                           "ln(s*),_units_of_S", "Log10(s*),_units_of_S"));
   for (int32_t k = first; k <= last; ++k) {
     const double lnS = DCDT::sStarLogGrid(k);
-    table.Line(FortranWrite("(I5,3X,I10,4(3X,ES25.16))", k, nPointsAvg(k), DCDT::sStarGrid_x_gHatGridAvg(k, iWL),
+    table.Line(FortranWrite("(I5,3X,I10,4(3X,ES25.16))", k, nPointsAvg[k], DCDT::sStarGrid_x_gHatGridAvg(k, iWL),
                             1e13 * DCDT::sStarGrid(k), lnS + kLnSvedberg, Log10Svedberg(lnS)));
   }
 }
