@@ -13,6 +13,7 @@
 #include "core/data/fortran_format.h"
 #include "core/data/run_info.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "core/output/output_header.h"
 
 namespace brunvel {
 
@@ -105,8 +106,8 @@ void TABLEFILEOPEN(brunvel::WdaTableFile& table, const int32_t& iWL, const Radiu
   }
   if (!table.Open(path)) return;
 
-  for (const std::string& line : brunvel::wdaOutputHeaderLines) {
-    table.Line(std::string_view(line).substr(0, line.find_last_not_of(' ') + 1));
+  for (int32_t i = 1; i <= std::min<int32_t>(OUTPUTHEADERDATA::NOUTPUTHEADERLINES, 2); ++i) {
+    table.Line(OUTPUTHEADERDATA::OUTPUTHEADERLINES(i).trimmed());
   }
   table.Line(
       FortranWrite("('----- Wavelength = ',F0.1,' nm (iWL = ',I0,') -----')", static_cast<float>(tenths) / 10, iWL));

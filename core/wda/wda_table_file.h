@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/wda/wda_analysis.h"
 
@@ -45,18 +44,16 @@ class WdaTableFile {
 // (negative, or 1000.0 nm and above).
 std::string WdaTableFilePath(std::string_view outputBase, int32_t wavelengthTenths);
 
-// The output base (path without extension) and output header lines with
-// which the table files are named and begin; set when the run's outputs are
-// named, before the WDA starts.
+// The output base (path without its extension) with which the table files
+// are named; set when the run's outputs are named, before the WDA starts.
 inline std::string wdaOutputBase;
-inline std::vector<std::string> wdaOutputHeaderLines;
 
 }  // namespace brunvel
 
 namespace WDA_ANALYSIS {
 
 // Opens the table file of wavelength iWL (replacing an older one) and writes
-// its header: the output header lines, the wavelength, the solvent values and
+// its header: the output header lines (OUTPUTHEADERDATA), the wavelength, the solvent values and
 // sCorr, the radii listed (all, or with wdaDumpSelectedOnly only the chosen
 // ones and wdaDumpRadius) with their scan counts, the speeds and the menisci
 // (and bases for a flotation run). Nothing is written when the file cannot be

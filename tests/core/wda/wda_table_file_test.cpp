@@ -12,6 +12,7 @@
 
 #include "core/data/run_info.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "core/output/output_header.h"
 #include "core/wda/wda_settings.h"
 #include "tests/core/data/trace_recorder.h"
 #include "tests/core/wda/wda_run.h"
@@ -50,7 +51,9 @@ class WdaTableFileTest : public ::testing::Test {
   void SetUp() override {
     WdaSettingsReset();
     brunvel::wdaOutputBase = (dir / "cell2").string() + "   ";
-    brunvel::wdaOutputHeaderLines = {"Brunvel header one   ", "Control file: run.dbc"};
+    OUTPUTHEADERDATA::OUTPUTHEADERLINES(1) = "Brunvel header one";
+    OUTPUTHEADERDATA::OUTPUTHEADERLINES(2) = "Control file: run.dbc";
+    OUTPUTHEADERDATA::NOUTPUTHEADERLINES = 2;
     RUNINFO::WAVELENGTHFLAGS.deallocate();
     ASSERT_EQ(RUNINFO::WAVELENGTHFLAGS.allocate(3, 1), 0);
     RUNINFO::WAVELENGTHFLAGS(1, 1) = 2800;
@@ -67,7 +70,7 @@ class WdaTableFileTest : public ::testing::Test {
     RUNINFO::WAVELENGTHFLAGS.deallocate();
     RUNINFO::NWAVELENGTHFLAGS = 0;
     brunvel::wdaOutputBase.clear();
-    brunvel::wdaOutputHeaderLines.clear();
+    OUTPUTHEADERDATA::NOUTPUTHEADERLINES = 0;
     WdaSettingsReset();
   }
   // A header of radial points 1..n at 6.0 + 0.01 j cm (point 2 skipped), 40 scans each.
