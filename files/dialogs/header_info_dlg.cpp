@@ -32,7 +32,7 @@ CHeaderInfoDlg::CHeaderInfoDlg(QWidget* parent)
 int CHeaderInfoDlg::FieldsShow() {
   if (run_ == nullptr) return 11;
   mwlButton_->setEnabled(run_->IsMultiWavelength());
-  HeaderFieldsBuild(run_, properties_);
+  HeaderFieldsBuild(run_, extraDataTags_, properties_);
   grid_->Show(properties_);
   return 0;
 }

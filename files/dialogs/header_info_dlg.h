@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 #include "files/dialogs/property_list.h"
 
 class QPushButton;
@@ -19,8 +21,12 @@ class CHeaderInfoDlg : public QDialog {
  public:
   explicit CHeaderInfoDlg(QWidget* parent = nullptr);
 
-  // The run shown (not owned); it must outlive the viewer's use of it.
-  void CellSet(const CellScanData2* run) { run_ = run; }
+  // The run shown (not owned; it must outlive the viewer's use of it) and the
+  // extra-data tag bits its load met.
+  void CellSet(const CellScanData2* run, uint32_t extraDataTags) {
+    run_ = run;
+    extraDataTags_ = extraDataTags;
+  }
   // Shows the attached run anew; 11 with no run attached (nothing changes).
   int FieldsShow();
   // The "Show MWL header" button.
@@ -31,6 +37,7 @@ class CHeaderInfoDlg : public QDialog {
 
  private:
   const CellScanData2* run_ = nullptr;
+  uint32_t extraDataTags_ = 0;
   PropertyList properties_;
   PropertyGrid* grid_;
   QPushButton* mwlButton_;

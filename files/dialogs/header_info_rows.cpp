@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "files/cell_scan_data.h"
+#include "files/dialogs/header_info_pages.h"
 #include "ui/controls/util/program_texts.h"
 
 namespace brunvel {
@@ -296,13 +297,16 @@ void CellInfoPageShow(PropertyList& list, const CellScanData2& run) {
   row("Bad scan list", V::Text(bad.empty() ? "[none]" : bad), "List of scans that were marked bad.");
 }
 
-int HeaderFieldsBuild(const CellScanData2* run, PropertyList& list) {
+int HeaderFieldsBuild(const CellScanData2* run, uint32_t extraDataTags, PropertyList& list) {
   if (run == nullptr) return 11;
   list.Clear();
   IndexGroupAdd(list, run->fileIndex);
   TitleGroupAdd(list, run->title);
   EnvironmentGroupAdd(list, run->environment);
   CellInfoPageShow(list, *run);
+  ExtraDataPagesShow(list, *run, extraDataTags);
+  SimInfoPageShow(list, *run);
+  ExperimentInfoPageShow(list, *run);
 
   list.GroupAdd("Raw data");
   list.RowAdd("nTimes", V::Integer(run->ScanCount()), "Number of scans");

@@ -39,8 +39,9 @@ void WavelengthRowsAdd(PropertyList& list, const std::string& label, const std::
 // The group "CellInfo" of the run's cell information.
 void CellInfoPageShow(PropertyList& list, const CellScanData2& run);
 
-// Every group and row of the run, in the viewer's order. 11 for no run
-// (the list is left alone), else 0.
-int HeaderFieldsBuild(const CellScanData2* run, PropertyList& list);
+// Every group and row of the run, in the viewer's order. extraDataTags: bit t
+// for every extra-data tag t the load of the run met. 11 for no run (the list
+// is left alone), else 0.
+int HeaderFieldsBuild(const CellScanData2* run, uint32_t extraDataTags, PropertyList& list);
 
 }  // namespace brunvel

@@ -45,7 +45,7 @@ TEST(CHeaderInfoDlg, ShowsTheRunWithEveryGroupCollapsed) {
 
   CellScanData2 single;
   single.ScanAppend();
-  viewer.CellSet(&single);
+  viewer.CellSet(&single, 0);
   ASSERT_EQ(viewer.FieldsShow(), 0);
   auto* button = viewer.findChild<QPushButton*>("4415");
   ASSERT_NE(button, nullptr);
@@ -55,7 +55,7 @@ TEST(CHeaderInfoDlg, ShowsTheRunWithEveryGroupCollapsed) {
   QTreeWidget* tree = grid->tree();
   EXPECT_EQ(tree->headerItem()->text(0), "Field name");
   EXPECT_EQ(tree->headerItem()->text(1), "Field value");
-  ASSERT_EQ(tree->topLevelItemCount(), 7);
+  ASSERT_EQ(tree->topLevelItemCount(), 12);
   EXPECT_EQ(tree->topLevelItem(3)->text(0), "CellInfo");
   for (int i = 0; i < tree->topLevelItemCount(); ++i) EXPECT_FALSE(tree->topLevelItem(i)->isExpanded());
 
@@ -66,7 +66,7 @@ TEST(CHeaderInfoDlg, ShowsTheRunWithEveryGroupCollapsed) {
 
   // Showing again rebuilds the grid rather than adding to it.
   viewer.FieldsShow();
-  EXPECT_EQ(tree->topLevelItemCount(), 7);
+  EXPECT_EQ(tree->topLevelItemCount(), 12);
 
   viewer.show();
   viewer.grab().save("header_info_dlg.png");
@@ -75,7 +75,7 @@ TEST(CHeaderInfoDlg, ShowsTheRunWithEveryGroupCollapsed) {
 TEST(CHeaderInfoDlg, MultiWavelengthHeaderOpensBesideTheViewer) {
   CellScanData2 run = MultiWavelengthRun();
   CHeaderInfoDlg viewer;
-  viewer.CellSet(&run);
+  viewer.CellSet(&run, 0);
   viewer.FieldsShow();
   viewer.move(40, 30);
   viewer.show();

@@ -144,7 +144,7 @@ TEST(HeaderInfoRows, CellInfoGroup) {
 TEST(HeaderInfoRows, WholeRunInTheViewersOrder) {
   PropertyList list;
   list.GroupAdd("kept");
-  EXPECT_EQ(HeaderFieldsBuild(nullptr, list), 11);
+  EXPECT_EQ(HeaderFieldsBuild(nullptr, 0, list), 11);
   EXPECT_EQ(list.entries().size(), 1u);
 
   CellScanData2 run;
@@ -163,9 +163,11 @@ TEST(HeaderInfoRows, WholeRunInTheViewersOrder) {
   scan.columns.push_back(column);
   run.ScanAppend();  // a scan without a column
 
-  ASSERT_EQ(HeaderFieldsBuild(&run, list), 0);
-  EXPECT_EQ(NamesIn(list, -1), (std::vector<std::string>{"Index", "Title", "Environment", "CellInfo", "Raw data",
-                                                           "Wavelengths", "Scans"}));
+  ASSERT_EQ(HeaderFieldsBuild(&run, 0, list), 0);
+  EXPECT_EQ(NamesIn(list, -1),
+            (std::vector<std::string>{"Index", "Title", "Environment", "CellInfo", "Extra data", "Addl scan file names",
+                                      "Bad scan points", "Simulation info", "Experimental info", "Raw data",
+                                      "Wavelengths", "Scans"}));
   const int index = list.GroupIndex("Index");
   EXPECT_EQ(ValueOf(list, "identifier", index), "ABCD.9876");
   EXPECT_EQ(ValueOf(list, "title section", index), "1D8   unavail");

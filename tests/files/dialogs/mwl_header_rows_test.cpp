@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
+#include "files/binary_scan_files.h"
 #include "files/cell_scan_data.h"
+#include "tests/support/temp_dir.h"
 
 namespace brunvel {
 namespace {
@@ -142,6 +145,62 @@ TEST(MwlHeaderRows, PointListingOfRealSignals) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2], "   0 6.2500000      0.600      0.5      0.100   1.000000");
   EXPECT_EQ(lines[3], "   1 6.5000000      0.300      0.5     -0.200    ---   ");
+}
+
+// A detector's v1.2 file (big-endian, 115-byte header, dark values kept) read
+// as the preprocessor reads it, then shown.
+TEST(MwlHeaderRows, AStoredVersion12File) {
+  std::vector<uint8_t> bytes(115, 0);
+  auto put = [&bytes](size_t at, uint64_t value, int width) {
+    for (int k = 0; k < width; ++k) bytes.at(at + k) = static_cast<uint8_t>(value >> (8 * (width - 1 - k)));
+  };
+  put(0, 0xCAFEF00D, 4);
+  put(4, 1, 1);  // version 1.2, low byte first
+  put(5, 2, 1);
+  put(6, 4, 1);  // four-byte values
+  put(7, 2, 1);  // signed integers
+  put(21, 300, 2);
+  put(25, 4, 1);
+  put(27, 12, 2);
+  put(93, 3000, 2);
+  put(97, 250, 2);
+  put(107, 3, 2);
+  put(109, 6000, 2);
+  put(111, 6002, 2);
+  put(113, 1, 2);
+  auto append = [&bytes](uint64_t value, int width) {
+    for (int k = 0; k < width; ++k) bytes.push_back(static_cast<uint8_t>(value >> (8 * (width - 1 - k))));
+  };
+  append(2800, 2);  // the wavelength
+  append(100, 4);   // its dark value
+  for (uint32_t count : {1100u, 1200u, 1300u}) append(count, 4);
+  testing::TempDir dir;
+  const std::string path = (dir / "00012.MW4").string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  CellScanData2 run;
+  run.MwlFormatSet(2);
+  run.cellInfo.flags |= kCellIntensity;
+  ASSERT_EQ(MwlScanFileRead(run, path), 0);
+
+  const std::vector<MwlHeaderRow> rows = MwlHeaderRows(run);
+  EXPECT_EQ(Row(rows, "magic"), "DF0FECA");  // as stored, read in the machine's order
+  EXPECT_EQ(Row(rows, "version"), "201");
+  EXPECT_EQ(Row(rows, "version", true), "v1.2");
+  EXPECT_EQ(Row(rows, "dataValueType", true), "signed integer");
+  EXPECT_EQ(Row(rows, "duration"), "300");
+  EXPECT_EQ(Row(rows, "temperature", true), "25.0 deg C");
+  EXPECT_EQ(Row(rows, "radius0", true), "6.000 cm");
+  EXPECT_EQ(Row(rows, "nLambda"), "1");
+
+  const MwlBoxRanges ranges = MwlBoxRangesGet(run);
+  EXPECT_EQ(ranges.wavelengthValue, 280);
+  std::string used;
+  const std::vector<std::string> lines = MwlPointListing(run, ranges.scanValue, ranges.wavelengthValue, used);
+  EXPECT_EQ(used, "280.0");
+  ASSERT_EQ(lines.size(), 5u);
+  // The dark value comes back on top of the stored, dark-subtracted counts.
+  EXPECT_EQ(lines[2], "   0         6       1100      100       1000  -3.000000");
 }
 
 }  // namespace
