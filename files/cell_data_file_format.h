@@ -86,6 +86,7 @@ struct CellFileVersions {
   int32_t fileFormatVersion = -1;
   StructureHeader title{-1, -1, -1};
   StructureHeader environment{-1, -1, -1};
+  StructureHeader cellInfo{-1, -1, -1};
 };
 
 // Reads the title at the reader's position. A header (1, .., 790) marks the

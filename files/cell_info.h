@@ -10,6 +10,9 @@
 #include <span>
 #include <vector>
 
+#include "files/byte_codec.h"
+#include "files/cell_records.h"
+
 namespace brunvel {
 
 // Bits of CellInfo::flags.
@@ -106,6 +109,21 @@ std::vector<uint8_t> CellInfoDiskImage(const CellInfo& info);
 // set is left empty (the list follows the record in the file). False when the
 // image is shorter than 2350 bytes.
 bool CellInfoFromDiskImage(std::span<const uint8_t> image, CellInfo& info);
+
+// Reads the record of a cell data file of the given format version at the
+// reader's position (the record already reset by the caller) and converts the
+// stored layout into the current one: versions 1 to 6 hold short layouts with
+// the defaults of their time, 7 to 12 a 978-byte record, 13 a 2480-byte
+// record whose channel does not count, 14 to 18 the 2078-byte record without
+// structure header, flotation and reserved words, 19 the current 2350-byte
+// image. The bad-scan list that follows the record (versions 7 to 18) and the
+// badScanList section (versions 18 and 19) are read into the bad-scan set.
+// The index gets the places of cellInfo and badScanList, versionFound the
+// structure header the record had (or the one its version implies). Returns
+// a reader code: kCellReadOk, kCellReadIncomplete when the bytes end first,
+// kCellReadCorrupt for a negative bad-scan count.
+int CellInfoRead(int32_t fileFormatVersion, ByteReader& in, CellInfo& info, CellFileIndex& index,
+                 StructureHeader& versionFound);
 
 // The flat image handed to the numerical core by the dc/dt cell-data callback:
 // the disk image, then the first 200 entries of the bad-scan set in ascending

@@ -1,0 +1,112 @@
+#include "files/cell_data_file_messages.h"
+
+#include <fmt/format.h>
+
+#include "core/data/core_services.h"
+#include "files/cell_data_file_format.h"
+#include "files/cell_data_file_sections.h"
+#include "files/file_exception_text.h"
+
+namespace brunvel {
+
+void CellFileMessageShow(PromptIcon icon, const std::string& text) {
+  PromptRequest request;
+  request.text = text;
+  request.caption = "Brunvel";
+  request.buttons = PromptButtons::Ok;
+  request.icon = icon;
+  CorePrompt(request);
+}
+
+std::string CellFileNotFoundText(const std::string& directory, const std::string& fileName) {
+  const size_t cut = fileName.find_last_of("/\\");
+  const std::string name = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
+  const std::string folder = cut == std::string::npos ? directory : fileName.substr(0, cut);
+  return "The cell data file " + name + " was not found in directory " + folder + "\n";
+}
+
+std::string CellFileOpenErrorText(int cause, int osError, const std::string& path) {
+  return fmt::format("Error \"{}\" (OS={}) occurred while searching for the cell data file {}\n",
+                     FileExceptionCauseText(cause), osError, path);
+}
+
+std::string CellFileIncompleteText(const std::string& directory, const std::string& fileName) {
+  return "The cell data file " + fileName + " in directory " + directory + " is incomplete (index)\n";
+}
+
+std::string CellFileReadErrorText(const std::string& directory, const std::string& fileName, bool body) {
+  return "The cell data file " + fileName + " in directory " + directory +
+         (body ? " got a read error (body)\n" : " got a read error (index)\n");
+}
+
+std::string CellFileDamagedText(const std::string& directory, const std::string& fileName, const std::string& reason) {
+  return "The cell data file " + fileName + " in directory " + directory + " is damaged: " + reason + "\n";
+}
+
+std::string CellFileLaterVersionText(int fileVersion) {
+  return fmt::format(
+      "This cell data file was created with a later verison of Brunvel.\nFile version is {}; this version of Brunvel "
+      "expects {} or earlier",
+      fileVersion, kCellFileVersion);
+}
+
+std::string CellFileLaterProgramText(int vnRequired) {
+  return fmt::format(
+      "This cell data file was created with a later verison of Brunvel.\nIt requires Brunvel v{}.{:02d} or later to "
+      "read.",
+      vnRequired / 100, vnRequired % 100);
+}
+
+std::string CellFileBadDeletedPointsText(const std::string& fileName, int count, int dropped) {
+  return fmt::format(
+      "The .abr file {} contained {} deleted points, of which {} were bad.\n\nThese bad points are being ignored. You "
+      "must store the .abr file to avoid seeing this message each time you load this .abr file.",
+      fileName, count, dropped);
+}
+
+const char kCellFileMwlQuestionText[] =
+    "This .abr file is labeled as multi-wavelength, when in fact it contains only scans at a single wavelength.\n\n"
+    "It can be used as is, but then you will need to include a spectrum file when doing sedimentation velocity or "
+    "equilibrium fitting.\n\nSince the extinction coefficient is the equivalent of a spectrum for single-wavelength "
+    "data, nothing is lost by making the change.\n\nDo you want to change from multi-wavelength to single "
+    "wavelength?";
+
+const char kCellFileMwlConvertedText[] =
+    "The conversion from multi-wavelength to single wavelength has completed in memory.\n\nYou must save the result "
+    "to make it effective. To save the result, use the \"Write adjusted data file...\" button.";
+
+std::string CellDataReadCodeText(int code, const std::string& path) {
+  switch (code) {
+    case kCellReadNotFound:
+      return fmt::format("File {} was not found", path);
+    case kCellReadOpenFailed:
+      return fmt::format("File {} was found, but error opening it", path);
+    case kCellReadNotRecognized:
+      return kCellFileNotRecognizedText;
+    case kCellReadIncomplete:
+      return "Premature end of file";
+    case kCellReadError:
+      return "Error in reading file, other than premature end";
+    case kCellReadTooManyScans:
+      return fmt::format(
+          "This cell data file contains more than the maximum of {} scans that Brunvel can handle\nOnly the first {} "
+          "scans will be used",
+          kCellFileMaxScans, kCellFileMaxScans);
+    case kCellReadLaterVersion:
+      return "Later version of Brunvel needed";
+    case kCellReadExtraDataLength:
+      return "Bad value for extraLen indicates corrupted or incorrect .abr file";
+    case kCellReadExperimentInfoLength:
+      return "Bad value for experiment information length indicates corrupted or incorrect .abr file";
+    case kCellReadCorrupt:
+      return fmt::format(
+          "The cell data file {} is damaged: a count, length or offset in it lies outside the file or the limits of "
+          "a run",
+          path);
+    default:
+      return fmt::format("Error {} occurred while reading {}.\nThis usually means file is not correctly formatted",
+                         code, path);
+  }
+}
+
+}  // namespace brunvel

@@ -1,0 +1,681 @@
+#include "files/cell_data_file_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "core/data/core_services.h"
+#include "files/cell_data_file_messages.h"
+#include "files/cell_data_file_scans.h"
+#include "files/cell_data_file_sections.h"
+#include "files/file_exception_text.h"
+#include "platform/trace.h"
+
+namespace brunvel {
+
+namespace {
+
+int SectionIndex(CellFileSection section) { return static_cast<int>(section); }
+
+template <class... Args>
+void Trace(const char* format, Args... args) {
+  if (!TraceEnabled()) return;
+  char line[640];
+  std::snprintf(line, sizeof line, format, args...);
+  TraceLine(line);
+}
+
+void SectionTrace(const char* name, int64_t offset, int64_t length) {
+  const auto o = static_cast<long long>(offset), l = static_cast<long long>(length);
+  if (length == -1) {
+    Trace("\nCellDataFileRead: %15s %8lld = %7llX", name, o, o);
+  } else {
+    Trace("\nCellDataFileRead: %15s %8lld = %7llX  %8lld = %7llX", name, o, o, l, l);
+  }
+}
+
+// Reads the whole file; 0 or the code of the failure, with errno's value in osError.
+int FileBytesRead(const std::string& path, std::vector<uint8_t>& bytes, int& osError, bool& readFailed) {
+  readFailed = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    osError = errno;
+    return osError == ENOENT || osError == ENOTDIR ? kCellReadNotFound : kCellReadOpenFailed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    osError = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return kCellReadOpenFailed;
+  }
+  bytes.resize(static_cast<size_t>(info.st_size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      osError = got < 0 ? errno : 0;
+      readFailed = got < 0;
+      break;
+    }
+    done += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  bytes.resize(done);  // a file that shrank while it was read is simply shorter
+  return readFailed ? kCellReadError : kCellReadOk;
+}
+
+// One read of one file: where it is, whether messages are shown, and the
+// reporting of a failed step.
+class ReadSession {
+ public:
+  ReadSession(const std::string& directory, const std::string& fileName, bool silent)
+      : directory_(directory), fileName_(fileName), silent_(silent) {}
+
+  int fail(int code, const std::string& reason = {}) const {
+    if (silent_) return code;
+    if (code == kCellReadIncomplete) CellFileMessageShow(PromptIcon::Error, CellFileIncompleteText(directory_, fileName_));
+    if (code == kCellReadCorrupt) {
+      CellFileMessageShow(PromptIcon::Error, CellFileDamagedText(directory_, fileName_, reason));
+    }
+    return code;
+  }
+  bool silent() const { return silent_; }
+  const std::string& directory() const { return directory_; }
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  const std::string& directory_;
+  const std::string& fileName_;
+  bool silent_;
+};
+
+// Moves to a section's offset from the index; a code when it lies outside the file.
+int SeekSection(ByteReader& in, int64_t offset) {
+  if (offset < 0) return kCellReadCorrupt;
+  if (static_cast<uint64_t>(offset) > in.size()) return kCellReadIncomplete;
+  in.seek(static_cast<size_t>(offset));
+  return kCellReadOk;
+}
+
+int HeaderReadBytes(const ReadSession& session, bool readCellInfo, CellDataFileBytes& file, CellDataReadState& state) {
+  ByteReader versionField(std::span<const uint8_t>(file.bytes).subspan(std::min<size_t>(4, file.bytes.size())));
+  state.versions.fileFormatVersion = versionField.get<int32_t>();
+  ByteReader in(file.bytes);
+  int code = CellFileIndexRead(in, state.index);
+  const int32_t version = state.index.fileFormatVersion;
+  if (code == kCellReadNotRecognized) {
+    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, kCellFileNotRecognizedText);
+    return code;
+  }
+  if (code == kCellReadLaterVersion) {
+    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, CellFileLaterVersionText(version));
+    return code;
+  }
+  if (code != kCellReadOk) return session.fail(code);
+
+  StructureHeader found;
+  code = SeekSection(in, state.index.sectionOffset[SectionIndex(CellFileSection::title)]);
+  if (code == kCellReadOk) code = CellTitleRead(in, state.title, found);
+  if (code == kCellReadLaterVersion) {
+    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
+    return code;
+  }
+  if (code != kCellReadOk) return session.fail(code, "the title lies outside the file");
+  state.versions.title = found;
+
+  code = SeekSection(in, state.index.sectionOffset[SectionIndex(CellFileSection::environment)]);
+  if (code == kCellReadOk) code = CellEnvironmentRead(in, version, state.environment, found);
+  if (code == kCellReadLaterVersion) {
+    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
+    return code;
+  }
+  if (code != kCellReadOk) return session.fail(code, "the environment lies outside the file");
+  state.versions.environment = found;
+
+  if (readCellInfo) {
+    code = SeekSection(in, state.index.sectionOffset[SectionIndex(CellFileSection::cellInfo)]);
+    CellInfoReset(state.cellInfo);
+    if (code == kCellReadOk) code = CellInfoRead(version, in, state.cellInfo, state.index, state.versions.cellInfo);
+    if (code != kCellReadOk) return session.fail(code, "its cell information or bad-scan list is out of range");
+  }
+  file.position = in.offset();
+  return kCellReadOk;
+}
+
+int HeaderRead(const ReadSession& session, bool readCellInfo, CellDataFileBytes& file, CellDataReadState& state) {
+  const std::string& directory = session.directory();
+  file.path = directory.empty() ? session.fileName() : directory + "/" + session.fileName();
+  file.position = 0;
+  int osError = 0;
+  bool readFailed = false;
+  const int code = FileBytesRead(file.path, file.bytes, osError, readFailed);
+  if (code == kCellReadNotFound) {
+    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, CellFileNotFoundText(directory, session.fileName()));
+    return code;
+  }
+  if (code == kCellReadOpenFailed) {
+    if (!session.silent()) {
+      CellFileMessageShow(PromptIcon::Error,
+                          CellFileOpenErrorText(FileExceptionCauseFromErrno(osError), osError, file.path));
+    }
+    return code;
+  }
+  if (code == kCellReadError) {
+    if (!session.silent()) {
+      CellFileMessageShow(PromptIcon::Error, CellFileReadErrorText(directory, session.fileName(), false));
+    }
+    return code;
+  }
+  state.fileLength = static_cast<int64_t>(file.bytes.size());
+  return HeaderReadBytes(session, readCellInfo, file, state);
+}
+
+// The simulation information, read over by its length in CellInfo.
+int SimInfoSectionSkip(ByteReader& in, CellDataReadState& state) {
+  if (state.cellInfo.simInfoLength < 0) return kCellReadCorrupt;
+  in.pad(static_cast<size_t>(state.cellInfo.simInfoLength));
+  return in.ok() ? kCellReadOk : kCellReadIncomplete;
+}
+
+// The experiment-information header and entries, read over by the data length
+// of the header: a header whose first byte is 1 has the old 12-byte form
+// (data length at byte 4), any other the 24-byte form (data length at byte 16).
+int ExperimentSectionsSkip(ByteReader& in, CellDataReadState& state) {
+  CellFileIndex& index = state.index;
+  const size_t start = in.offset();
+  index.sectionOffset[SectionIndex(CellFileSection::experimentalInfoHdr)] = static_cast<int64_t>(start);
+  const auto head = in.raw(12);
+  if (!in.ok()) return kCellReadIncomplete;
+  ByteReader header(head);
+  uint16_t dataLength = 0;
+  if (head[0] == 1) {
+    header.seek(4);
+    dataLength = header.get<uint16_t>();
+  } else {
+    in.seek(start);
+    ByteReader current(in.raw(24));
+    if (!in.ok()) return kCellReadIncomplete;
+    current.seek(16);
+    dataLength = current.get<uint16_t>();
+  }
+  index.sectionLength[SectionIndex(CellFileSection::experimentalInfoHdr)] = static_cast<int64_t>(in.offset() - start);
+  index.sectionOffset[SectionIndex(CellFileSection::experimentalInfo)] = static_cast<int64_t>(in.offset());
+  index.sectionLength[SectionIndex(CellFileSection::experimentalInfo)] = dataLength;
+  in.pad(dataLength);
+  return in.ok() ? kCellReadOk : kCellReadIncomplete;
+}
+
+// The sections that follow CellInfo, each found where the one before ended.
+int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadState& state) {
+  CellFileIndex& index = state.index;
+  CellInfo& info = state.cellInfo;
+  const int32_t version = index.fileFormatVersion;
+  auto begin = [&](CellFileSection section) {
+    index.sectionOffset[SectionIndex(section)] = static_cast<int64_t>(in.offset());
+  };
+  auto end = [&](CellFileSection section) {
+    index.sectionLength[SectionIndex(section)] =
+        static_cast<int64_t>(in.offset()) - index.sectionOffset[SectionIndex(section)];
+  };
+
+  begin(CellFileSection::extraData);
+  SectionTrace("Extra", static_cast<int64_t>(in.offset()), -1);
+  std::vector<uint8_t> extraBytes;
+  int code = ExtraDataRead(in, version, extraBytes);
+  if (code == kCellReadOk) code = ExtraDataDecode(extraBytes, state.extra);
+  if (code == kCellReadIncomplete) return session.fail(code);
+  if (code != kCellReadOk) return code;
+  if (!state.extra.blankSettingsMet) ExtraDataFromCellInfo(info, state.extra.blankInfo);
+  end(CellFileSection::extraData);
+
+  begin(CellFileSection::badScanPoint);
+  SectionTrace("Bad scans", static_cast<int64_t>(in.offset()), -1);
+  std::vector<ScanMark> points;
+  if (!DeletedPointsGet(in, info.nDeletedScanPoints, version >= 15, points)) {
+    return session.fail(kCellReadIncomplete);
+  }
+  const int count = static_cast<int>(points.size());
+  const int dropped = DeletedPointsKeepValid(points, info.numScansTaken);
+  if (dropped > 0) {
+    info.nDeletedScanPoints = static_cast<uint8_t>(points.size());
+    std::string path = session.fileName();
+    if (!session.silent()) {
+      const size_t cut = path.find_last_of("/\\");
+      CellFileMessageShow(PromptIcon::Warning,
+                          CellFileBadDeletedPointsText(cut == std::string::npos ? path : path.substr(cut + 1), count,
+                                                       dropped));
+    }
+  }
+  state.deletedPoints = std::move(points);
+  end(CellFileSection::badScanPoint);
+
+  begin(CellFileSection::simInfo);
+  code = SimInfoSectionSkip(in, state);
+  if (code != kCellReadOk) return session.fail(code, "its simulation information has a negative length");
+  end(CellFileSection::simInfo);
+
+  if (info.flags & kCellExperimentInfo) {
+    code = ExperimentSectionsSkip(in, state);
+    if (code != kCellReadOk) return session.fail(code);
+  } else {
+    state.experimentInfo.n = 0;
+  }
+  return kCellReadOk;
+}
+
+// Index of the radius nearest to r (the first of equally near ones); -1 for none.
+int NearestIndex(const std::vector<float>& radii, float r) {
+  int best = -1;
+  float distance = 0.0f;
+  for (size_t k = 0; k < radii.size(); ++k) {
+    const float d = std::fabs(radii[k] - r);
+    if (best < 0 || d < distance) {
+      best = static_cast<int>(k);
+      distance = d;
+    }
+  }
+  return best;
+}
+
+// The running meniscus and base indices of a summary.
+struct MeniscusToBase {
+  int lowestMeniscus = INT_MAX;
+  int highestBase = -1;
+  void add(const std::vector<float>& radii, const CellInfo& info) {
+    if (radii.empty()) return;
+    lowestMeniscus = std::min(lowestMeniscus, NearestIndex(radii, info.xMeniscus[0]));
+    highestBase = std::max(highestBase, NearestIndex(radii, info.xCellBase[0]));
+  }
+  int32_t count() const { return highestBase < 0 ? 0 : highestBase - lowestMeniscus + 1; }
+};
+
+// The bytes of scan i: the decompressed frame, a slice of the file up to the
+// next scan, or (files without a scan table) the file itself from where the
+// previous scan ended.
+int ScanBytesGet(ByteReader& in, std::span<const uint8_t> file, const std::vector<ScanTableEntry>& table, size_t i,
+                 bool compressed, std::vector<uint8_t>& frameBytes, ByteReader& scan, std::string& reason) {
+  if (table.empty()) {
+    scan = in;
+    return kCellReadOk;
+  }
+  const ScanTableEntry& entry = table[i];
+  const auto offset = static_cast<size_t>(entry.offset);
+  if (compressed) {
+    const auto length = static_cast<uint64_t>(entry.compressedLength);
+    if (length > file.size() - offset) return kCellReadIncomplete;
+    if (!ScanFrameDecompress(file.subspan(offset, length), static_cast<uint64_t>(entry.uncompressedLength),
+                             frameBytes, reason)) {
+      reason = "scan " + std::to_string(i + 1) + ": " + reason;
+      return kCellReadCorrupt;
+    }
+    scan = ByteReader(frameBytes);
+  } else {
+    scan = ByteReader(file.subspan(offset, static_cast<size_t>(table[i + 1].offset) - offset));
+  }
+  return kCellReadOk;
+}
+
+// The first kept scan settles what an old or damaged CellInfo lacks.
+void CellInfoFromScan(const CentrifugeParams& params, bool firstKept, CellInfo& info) {
+  if (info.scan0Number < 0) info.scan0Number = params.scanNum;
+  if (!firstKept || (info.nSpeeds >= 2 && info.nSpeeds <= CellInfo::kMaxSpeeds)) return;
+  info.nSpeeds = 1;
+  info.speedForScans[0] = params.speedRpm;
+  info.scanAtSpeed[0] = 0;
+  info.speedRpm = params.speedRpm;
+  info.tempDegC = params.tempDegC;
+  info.waveLengthNm = params.waveLengthNm;
+  info.waveLengthNum = params.waveLengthNum;
+}
+
+struct ScanLayout {
+  int32_t version = 0;
+  int format = 0;  // multi-wavelength format, 0 for single-wavelength data
+  bool columnHeader = false;
+  bool withStdDev = false;
+  bool doTransform = false;
+  std::vector<uint16_t> wavelengths;
+};
+
+// Parses one scan; with a run, appends it with its points and deleted-point marks.
+bool ScanParse(ByteReader& scan, const ScanLayout& layout, CellDataReadState& state, CellScanData2* run,
+               const std::vector<ScanMark>& marks, CentrifugeParams& params, std::vector<float>& radii) {
+  radii.clear();
+  if (layout.format != 0) {
+    MultiWavelengthScanBlock block;
+    if (!MultiWavelengthScanGet(scan, layout.version, static_cast<int>(layout.wavelengths.size()),
+                                layout.columnHeader, layout.format == 3, block)) {
+      return false;
+    }
+    size_t most = 0;
+    for (const auto& column : block.columns) most = std::max(most, column.signals.size());
+    block.params.nPoints = static_cast<int16_t>(most);
+    params = block.params;
+    RadiiCompute(static_cast<int>(most), block.radius0, block.radius1, block.rStep, radii);
+    if (run == nullptr) return true;
+    ScanRecord& record = run->ScanAppend();
+    record.params = params;
+    record.radiusFirst = block.radius0;
+    record.radiusStep = block.rStep;
+    record.radiusLast = block.radius1;
+    std::vector<ScanPoint> points;
+    for (size_t c = 0; c < block.columns.size(); ++c) {
+      const MultiWavelengthColumnBlock& column = block.columns[c];
+      points.assign(column.signals.size(), ScanPoint{});
+      for (size_t k = 0; k < points.size(); ++k) {
+        points[k].radius = layout.format == 3 ? column.radii[k] : radii[k];
+        points[k].signal = column.signals[k];  // integer counts keep their bits
+      }
+      record.ColumnAdd(static_cast<int32_t>(c), points, static_cast<int>(points.size()),
+                       {layout.wavelengths[c], column.timeOffset});
+    }
+  } else {
+    SingleWavelengthScanBlock block;
+    if (!SingleWavelengthScanGet(scan, layout.version, layout.columnHeader, layout.withStdDev, block)) return false;
+    params = block.params;
+    radii.resize(block.radiusD.size());
+    for (size_t k = 0; k < radii.size(); ++k) radii[k] = block.r0 + block.radiusD[k] / 10000.0f;
+    if (run == nullptr) return true;
+    ScanRecord& record = run->ScanAppend();
+    record.params = params;
+    const int s = run->ScanCount() - 1;
+    if (run->ScanColumnAppend(s, params.nPoints, {0, block.timeOffset}) != 0) {
+      CellFileMessageShow(PromptIcon::None, "Missing wl");
+    } else {
+      auto& points = record.columns.back().points;
+      const bool toAbsorbance = layout.doTransform && (state.cellInfo.flags & kCellIntensity) != 0;
+      for (size_t k = 0; k < points.size(); ++k) {
+        points[k].radius = radii[k];
+        points[k].signal = toAbsorbance ? AbsorbanceFromIntensity(block.y[k]) : block.y[k];
+        points[k].stdDev = block.yStdDev.empty() ? 0.0f : block.yStdDev[k];
+      }
+    }
+  }
+  if (run != nullptr) {
+    ScanRecord& record = run->scans.back();
+    for (const ScanMark& mark : marks) record.deletedMarks.insert({mark.point, mark.column});
+  }
+  return true;
+}
+
+// The adjustments of the kept scans: for each of columnCount columns the
+// jitter adjustments of all nTimes scans of the file, then the fringe shifts
+// in the same order. Values beyond the end of the file are 0.
+void AdjustmentsApply(std::span<const uint8_t> file, size_t offset, int columnCount, int nTimes,
+                      const std::vector<int>& keptFileScans, CellScanData2& run) {
+  ByteReader in(file);
+  const size_t count = static_cast<size_t>(columnCount) * static_cast<size_t>(nTimes);
+  for (int c = 0; c < columnCount; ++c) {
+    for (size_t s = 0; s < keptFileScans.size() && s < run.scans.size(); ++s) {
+      auto& columns = run.scans[s].columns;
+      if (c >= static_cast<int>(columns.size())) continue;
+      const size_t k = static_cast<size_t>(c) * static_cast<size_t>(nTimes) + static_cast<size_t>(keptFileScans[s]);
+      ByteReader jitter(file.subspan(std::min(file.size(), offset + 4 * k)));
+      ByteReader fringe(file.subspan(std::min(file.size(), offset + 4 * count + k)));
+      columns[c].jitterAdjust = jitter.get<float>();
+      columns[c].fringeShift = fringe.get<int8_t>();
+    }
+  }
+}
+
+int ScansRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2* run, CellDataSummary* summary,
+              const CellDataReadOptions& options, CellDataReadState& state) {
+  CellFileIndex& index = state.index;
+  CellInfo& info = state.cellInfo;
+  const std::span<const uint8_t> bytes(file.bytes);
+  ByteReader in(bytes);
+  const int64_t rawOffset = index.sectionOffset[SectionIndex(CellFileSection::raw)];
+  int code = SeekSection(in, rawOffset);
+  if (code != kCellReadOk) return session.fail(code, "its scans lie outside the file");
+
+  RawHeader header;
+  std::vector<ScanTableEntry> table;
+  code = RawSectionHeadRead(in, index.fileFormatVersion, info.waveLengthNm, header, table);
+  if (code != kCellReadOk) return session.fail(code, "the head or the table of its scans is out of range");
+  if (header.wavelengths.size() > size_t{kCellFileMaxColumns}) {
+    return session.fail(kCellReadCorrupt, "it counts more than 2500 wavelengths");
+  }
+  ScanLayout layout;
+  layout.version = index.fileFormatVersion;
+  layout.columnHeader = (header.columnHeaderFlag & 1) != 0;
+  layout.withStdDev = (info.flags & kCellStdDev) != 0;
+  layout.doTransform = options.doTransform;
+  layout.wavelengths = header.wavelengths;
+  const uint64_t flags = index.fileFormatFlags;
+  if (info.flags & kCellMultiWavelength) {
+    layout.format = static_cast<int>((flags & kIndexMwlFormatMask) >> kIndexMwlFormatShift);
+    if (layout.format == 0) layout.format = (flags & kIndexRawRadiiEquispaced) ? 1 : 3;
+  }
+  const bool compressed = (flags & kIndexCompressed) != 0 && layout.version >= 17;
+  if (summary != nullptr) summary->nWavelengths = static_cast<int32_t>(header.wavelengths.size());
+  if (run != nullptr) {
+    run->WavelengthsSetFromVector(header.wavelengths);
+    run->MwlFormatSet(static_cast<uint8_t>(layout.format));
+  }
+
+  // The deleted points by the file's scan index.
+  std::map<int, std::vector<ScanMark>> marksOfScan;
+  for (const ScanMark& mark : state.deletedPoints) marksOfScan[mark.scanIndex].push_back(mark);
+  const std::vector<ScanMark> none;
+
+  const int64_t progressRange = state.fileLength * 5 / 1024;
+  std::vector<uint8_t> frameBytes;
+  std::vector<int> keptFileScans;
+  std::vector<float> radii;
+  MeniscusToBase meniscusToBase;
+  bool stoppedEarly = false;
+  Trace("\nCellDataFileRead: nTimes=%d", header.nTimes);
+  for (int i = 0; i < header.nTimes; ++i) {
+    if (state.keptScans == kCellFileMaxScans) {
+      stoppedEarly = true;
+      break;
+    }
+    if (options.progress) options.progress(static_cast<int64_t>(in.offset()) / 1024, progressRange);
+    ByteReader scan(bytes);
+    std::string reason;
+    code = ScanBytesGet(in, bytes, table, static_cast<size_t>(i), compressed, frameBytes, scan, reason);
+    if (code != kCellReadOk) return session.fail(code, reason);
+    Trace("\nScan %d", i);
+    const auto found = marksOfScan.find(i);
+    CentrifugeParams params;
+    CellScanData2* keep = nullptr;
+    {
+      // Parse once without a run to learn the speed, so a skipped scan never enters the run.
+      ByteReader probe = scan;
+      if (!CentrifugeParamsRead(probe, layout.version, params)) {
+        return session.fail(table.empty() ? kCellReadIncomplete : kCellReadCorrupt,
+                            "scan " + std::to_string(i + 1) + " is cut short");
+      }
+      if (params.speedRpm > options.startSpeed) keep = run;
+    }
+    if (!ScanParse(scan, layout, state, keep, found == marksOfScan.end() ? none : found->second, params, radii)) {
+      return session.fail(kCellReadCorrupt, "scan " + std::to_string(i + 1) + " has a point or column count out of "
+                                            "range or is cut short");
+    }
+    if (table.empty()) in = scan;
+    if (params.speedRpm <= options.startSpeed) {
+      ++state.skippedScans;
+      continue;
+    }
+    CellInfoFromScan(params, state.keptScans == 0, info);
+    if (summary != nullptr) {
+      summary->maxPoints = std::max<int32_t>(summary->maxPoints, params.nPoints);
+      meniscusToBase.add(radii, info);
+    }
+    keptFileScans.push_back(i);
+    ++state.keptScans;
+  }
+  if (layout.format == 0 && options.doTransform) info.flags &= static_cast<uint8_t>(~kCellIntensity);
+  if (summary != nullptr) {
+    summary->nTimes = header.nTimes;
+    summary->meniscusToBasePoints = meniscusToBase.count();
+  }
+
+  int64_t adjustmentsOffset = table.empty() ? static_cast<int64_t>(in.offset()) : table.back().offset;
+  if (stoppedEarly) adjustmentsOffset = index.sectionOffset[SectionIndex(CellFileSection::adjustments)];
+  if (!stoppedEarly) index.sectionLength[SectionIndex(CellFileSection::raw)] = adjustmentsOffset - rawOffset;
+  // Single-wavelength scans have one column, whatever wavelengths the run lists.
+  const int columnCount = layout.format != 0 ? static_cast<int>(header.wavelengths.size()) : 1;
+  if (adjustmentsOffset >= 0 && static_cast<uint64_t>(adjustmentsOffset) <= bytes.size()) {
+    const auto at = static_cast<size_t>(adjustmentsOffset);
+    index.sectionOffset[SectionIndex(CellFileSection::adjustments)] = adjustmentsOffset;
+    index.sectionLength[SectionIndex(CellFileSection::adjustments)] = static_cast<int64_t>(
+        std::min<uint64_t>(uint64_t{5} * static_cast<uint64_t>(columnCount) * static_cast<uint64_t>(header.nTimes),
+                           bytes.size() - at));
+    if (run != nullptr) AdjustmentsApply(bytes, at, columnCount, header.nTimes, keptFileScans, *run);
+  }
+  if (options.progress) options.progress(state.fileLength / 1024, progressRange);
+
+  if (run != nullptr) {
+    if (options.removeDeletedPoints) {
+      for (ScanRecord& record : run->scans) record.BadPointsApply();
+      for (ScanRecord& record : run->scans) record.deletedMarks.clear();
+      info.nDeletedScanPoints = 0;
+    }
+    run->cellInfo = info;
+    run->fileIndex = index;
+  }
+  return stoppedEarly ? kCellReadTooManyScans : kCellReadOk;
+}
+
+int BodyRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2* run, CellDataSummary* summary,
+             const CellDataReadOptions& options, CellDataReadState& state) {
+  CellFileIndex& index = state.index;
+  Trace("\nCellDataFileRead: %15s %8s = %7s  %8s = %7s", "Name", "File,dec", "File,hex", "Sect,dec", "Sect,hex");
+  static const char* const kNames[CellFileIndex::kSections] = {
+      "Title",    "Environment", "CellInfo",  "Bad scan list", "Extra", "Addl scan files",
+      "Bad pts",  "Sim info",    "Exp inf hdr", "Exp inf",     "Raw",   "Adjustments"};
+  for (int k = 0; k < CellFileIndex::kSections; ++k) SectionTrace(kNames[k], index.sectionOffset[k], index.sectionLength[k]);
+  SectionTrace("After ReadHdr", static_cast<int64_t>(file.position), -1);
+  if (summary != nullptr) summary->flags = state.cellInfo.flags;
+
+  state.extra.blankInfo.blankFlags = 1;  // as in a new run; a tag-2 block keeps it
+  state.experimentInfo.fetch = options.fetchExperimentInfo;
+  state.experimentInfo.warn = options.warnExperimentInfo;
+  ByteReader in(file.bytes);
+  in.seek(file.position);
+  int code = SectionsInSequence(session, in, state);
+  if (code != kCellReadOk) return code;
+  file.position = in.offset();
+  if (options.progress) options.progress(static_cast<int64_t>(in.offset()) / 1024, state.fileLength * 5 / 1024);
+  if (run == nullptr && summary == nullptr) return kCellReadOk;
+  return ScansRead(session, file, run, summary, options, state);
+}
+
+}  // namespace
+
+int CellDataFileHeaderRead(const std::string& directory, const std::string& fileName, bool readCellInfo, bool silent,
+                           CellDataFileBytes& file, CellDataReadState& state) {
+  const ReadSession session(directory, fileName, silent);
+  return HeaderRead(session, readCellInfo, file, state);
+}
+
+int CellDataFileRead(const std::string& directory, const std::string& fileName, CellScanData2* run,
+                     CellDataSummary* summary, const CellDataReadOptions& options, CellDataReadState& state) {
+  Trace("\n\n***** CellDataFileRead called with dir = %s filename = %s startSpeed=%d doTransform=%d summaryOnly=%d",
+        directory.c_str(), fileName.c_str(), options.startSpeed, options.doTransform ? 1 : 0,
+        summary != nullptr ? 1 : 0);
+  const ReadSession session(directory, fileName, false);
+  CellDataFileBytes file;
+  const int code = HeaderRead(session, true, file, state);
+  if (code != kCellReadOk) return code;
+  return BodyRead(session, file, run, summary, options, state);
+}
+
+int CellDataFileLoad(const std::string& path, bool doTransform, bool removeDeletedPoints, bool fetchExperimentInfo,
+                     bool warnExperimentInfo, uint32_t& tagBits, std::unique_ptr<CellScanData2>& run,
+                     uint32_t& statusBits, CellFileVersions* versions, const CellDataReadProgress& progress) {
+  tagBits = 0;
+  statusBits = 0;
+  const std::string directory;
+  const ReadSession session(directory, path, false);
+  auto state = std::make_unique<CellDataReadState>();
+  CellDataFileBytes file;
+  int code = HeaderRead(session, true, file, *state);
+  if (versions != nullptr) *versions = state->versions;
+  if (code != kCellReadOk) return code;
+  if (progress) progress(0, state->fileLength * 5 / 1024);
+
+  run = std::make_unique<CellScanData2>(state->cellInfo, state->index, state->title, state->environment);
+  CellDataReadOptions options;
+  options.doTransform = doTransform;
+  options.removeDeletedPoints = removeDeletedPoints;
+  options.fetchExperimentInfo = fetchExperimentInfo;
+  options.warnExperimentInfo = warnExperimentInfo;
+  options.progress = progress;
+  code = BodyRead(session, file, run.get(), nullptr, options, *state);
+  if (versions != nullptr) *versions = state->versions;
+  tagBits = state->extra.tagBits;
+  CellScanData2& loaded = *run;
+
+  const auto indexFormat =
+      static_cast<uint8_t>((loaded.fileIndex.fileFormatFlags & kIndexMwlFormatMask) >> kIndexMwlFormatShift);
+  if (loaded.mwlFormat != indexFormat) {
+    loaded.fileIndex.fileFormatFlags = (loaded.fileIndex.fileFormatFlags & ~kIndexMwlFormatMask) |
+                                       (uint64_t{loaded.mwlFormat} << kIndexMwlFormatShift);
+    statusBits |= kLoadStatusMwlFormatCorrected;
+  }
+  const bool readWhole = code == kCellReadOk || code == kCellReadTooManyScans;
+  if (readWhole && loaded.mwlFormat != 0 && loaded.WavelengthCount() == 1) {
+    PromptRequest question;
+    question.text = kCellFileMwlQuestionText;
+    question.caption = "Brunvel";
+    question.buttons = PromptButtons::YesNo;
+    question.icon = PromptIcon::Warning;
+    if (CorePrompt(question) == PromptAnswer::Yes) {
+      loaded.MwlFormatSet(0);
+      CellFileMessageShow(PromptIcon::Information, kCellFileMwlConvertedText);
+      loaded.cellInfo.flags &= static_cast<uint8_t>(~kCellMultiWavelength);
+      loaded.fileIndex.fileFormatFlags &= ~(kIndexRawRadiiEquispaced | kIndexRadiiEveryWavelength);
+      statusBits |= kLoadStatusConvertedToSingle;
+    }
+  }
+
+  if (code == kCellReadOk) {
+    loaded.experimentalInfo = state->experimentInfo;
+    loaded.experimentalInfoHdr = state->experimentInfoHeader;
+    loaded.simInfo = state->simInfo;
+    loaded.simControlFilePath = state->simText1;
+    loaded.simModelName = state->simText2;
+    loaded.cellInfo.simInfoLength = state->cellInfo.simInfoLength >= 1 ? SimInfoRecord::kBytes : 0;
+    loaded.blankInfo = state->extra.blankInfo;
+    loaded.nDeconvSpecies = state->extra.nDeconvSpecies;
+    std::copy(std::begin(state->extra.deconvSpecies), std::end(state->extra.deconvSpecies), loaded.deconvSpecies);
+    loaded.deconvText = state->extra.deconvText;
+  }
+  for (const int16_t s : loaded.cellInfo.badScanSet) {
+    if (ScanRecord* scan = loaded.ScanAt(s)) scan->badScan = true;
+  }
+  return code;
+}
+
+int CellDataFileSummaryRead(const std::string& path, CellDataSummary& summary) {
+  summary = CellDataSummary{};
+  auto state = std::make_unique<CellDataReadState>();
+  const int code = CellDataFileRead({}, path, nullptr, &summary, CellDataReadOptions{}, *state);
+  summary.nDataScans = state->extra.blankInfo.nDataScans;
+  summary.nBlankSets = state->extra.blankInfo.nBlankSets;
+  summary.nBlankScans = state->extra.blankInfo.nBlankScans;
+  return code;
+}
+
+std::vector<int16_t> CellDataFileWavelengthsGet(const std::string& path) {
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tagBits = 0, statusBits = 0;
+  std::vector<int16_t> wavelengths;
+  if (CellDataFileLoad(path, false, false, false, false, tagBits, run, statusBits, nullptr) != kCellReadOk) {
+    return wavelengths;
+  }
+  for (const auto& [column, wavelength] : run->columnWavelengths) wavelengths.push_back(static_cast<int16_t>(wavelength));
+  return wavelengths;
+}
+
+}  // namespace brunvel
