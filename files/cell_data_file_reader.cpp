@@ -440,9 +440,6 @@ int ScansRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2
   std::vector<ScanTableEntry> table;
   code = RawSectionHeadRead(in, index.fileFormatVersion, info.waveLengthNm, header, table);
   if (code != kCellReadOk) return session.fail(code, "the head or the table of its scans is out of range");
-  if (header.wavelengths.size() > size_t{kCellFileMaxColumns}) {
-    return session.fail(kCellReadCorrupt, "it counts more than 2500 wavelengths");
-  }
   ScanLayout layout;
   layout.version = index.fileFormatVersion;
   layout.columnHeader = (header.columnHeaderFlag & 1) != 0;
@@ -472,13 +469,15 @@ int ScansRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2
   std::vector<float> radii;
   MeniscusToBase meniscusToBase;
   bool stoppedEarly = false;
-  Trace("\nCellDataFileRead: nTimes=%d", header.nTimes);
   for (int i = 0; i < header.nTimes; ++i) {
     if (state.keptScans == kCellFileMaxScans) {
       stoppedEarly = true;
       break;
     }
-    if (options.progress) options.progress(static_cast<int64_t>(in.offset()) / 1024, progressRange);
+    if (options.progress) {
+      const int64_t position = table.empty() ? static_cast<int64_t>(in.offset()) : table[i].offset;
+      options.progress(position / 1024, progressRange);
+    }
     ByteReader scan(bytes);
     std::string reason;
     code = ScanBytesGet(in, bytes, table, static_cast<size_t>(i), compressed, frameBytes, scan, reason);

@@ -115,6 +115,9 @@ int RawSectionHeadRead(ByteReader& in, int32_t fileFormatVersion, float cellInfo
     header.wavelengths = {static_cast<uint16_t>(tenths)};
     return kCellReadOk;
   }
+  ByteReader count = in;
+  count.pad(4);
+  if (count.get<uint16_t>() > kCellFileMaxColumns) return kCellReadCorrupt;
   if (!RawHeaderGet(in, header)) return kCellReadIncomplete;
   if (header.nTimes < 0) return kCellReadCorrupt;
   if (fileFormatVersion < 18) header.columnHeaderFlag = 0;

@@ -102,8 +102,9 @@ bool MultiWavelengthScanGet(ByteReader& in, int32_t fileFormatVersion, int colum
 // The table then has nTimes + 1 entries, every offset non-decreasing from the
 // end of the table to the end of the file and every length within
 // kCellFileMaxScanBytes. Returns kCellReadOk, kCellReadIncomplete on a short
-// input, or kCellReadCorrupt for a negative scan count, a wavelength beyond
-// the unit's range or a table that breaks those rules.
+// input, or kCellReadCorrupt for a negative scan count, more than
+// kCellFileMaxColumns wavelengths, a wavelength beyond the unit's range or a
+// table that breaks those rules.
 int RawSectionHeadRead(ByteReader& in, int32_t fileFormatVersion, float cellInfoWaveLengthNm, RawHeader& header,
                        std::vector<ScanTableEntry>& table);
 

@@ -201,4 +201,39 @@ void CellScanData2::ExperimentFieldSet(int32_t kind, int type, double value, boo
   experimentalInfo.n = static_cast<uint8_t>(n + 1);
 }
 
+bool CellScanData2::SolventValuesGet(int analysisType, double& density, double& viscRatio, double& compressibility,
+                                     double& psv, double& pH, std::span<const int32_t> databaseKinds) const {
+  density = ExperimentFieldValue(3, databaseKinds);
+  viscRatio = ExperimentFieldValue(2, databaseKinds);
+  compressibility = ExperimentFieldValue(41, databaseKinds);
+  psv = ExperimentFieldValue(5, databaseKinds);
+  pH = ExperimentFieldValue(13, databaseKinds);
+  return SolventValueDefaultsFill(analysisType, density, viscRatio, compressibility, psv, pH);
+}
+
+bool SolventValueDefaultsFill(int analysisType, double& density, double& viscRatio, double& compressibility,
+                              double& psv, double& pH) {
+  bool allPresent = true;
+  auto fill = [&allPresent](double& value, double fallback) {
+    if (value != NO_VALUE) return;
+    value = fallback;
+    allPresent = false;
+  };
+  fill(density, 0.99823);
+  fill(viscRatio, 1.0);
+  fill(psv, 0.725);
+  fill(pH, 7.0);
+  double fixedCompressibility = 0.0;
+  const PreferenceSet& p = thePreferences;
+  switch (analysisType) {
+    case 1: if (p.ComprChoiceDcdt == 2) fixedCompressibility = p.ComprValueDcdt; break;
+    case 2: if (p.ComprChoiceWDA == 2) fixedCompressibility = p.ComprValueWDA; break;
+    case 3: if (p.ComprChoiceSE == 2) fixedCompressibility = p.ComprValueSE; break;
+    case 4: if (p.ComprChoiceSV == 2) fixedCompressibility = p.ComprValueSV; break;
+    default: break;
+  }
+  fill(compressibility, fixedCompressibility);
+  return allPresent;
+}
+
 }  // namespace brunvel

@@ -201,6 +201,11 @@ class CellScanData2 {
   // databaseKinds: the kind of each field of the user's experiment database, in order.
   double ExperimentFieldValue(int32_t kind, std::span<const int32_t> databaseKinds) const;
   void ExperimentFieldSet(int32_t kind, int type, double value, bool flag, std::span<const int32_t> databaseKinds);
+  // The solvent values of the experiment information (field kinds 3 density,
+  // 2 viscosity ratio, 41 compressibility, 5 partial specific volume, 13 pH),
+  // completed by SolventValueDefaultsFill; true when all five were present.
+  bool SolventValuesGet(int analysisType, double& density, double& viscRatio, double& compressibility, double& psv,
+                        double& pH, std::span<const int32_t> databaseKinds) const;
 
   // Wavelength columns.
   int WavelengthCount() const;
@@ -342,6 +347,14 @@ class CellScanData2 {
   void StageBounds(int k, int& start, int& end) const;
   void SelectionResize();
 };
+
+// Replaces each value that is the no-value mark by its default: density
+// 0.99823, viscosity ratio 1, partial specific volume 0.725, pH 7 and
+// compressibility 0, or the fixed value of the analysis type (1 dc/dt, 2 WDA,
+// 3 equilibrium, 4 velocity) when its compressibility choice is 2. False when
+// any value was replaced.
+bool SolventValueDefaultsFill(int analysisType, double& density, double& viscRatio, double& compressibility,
+                              double& psv, double& pH);
 
 // -log10(I) for I > 0, else 0.
 float AbsorbanceFromIntensity(float intensity);

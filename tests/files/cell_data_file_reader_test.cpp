@@ -1,0 +1,545 @@
+// The cell data file reader on files of older format versions built here byte
+// by byte, each numbered reader code provoked by a file made for it, and a
+// small real file cut short at every byte or with counts made huge: always a
+// code, never a crash.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "config/preference_set.h"
+#include "files/cell_data_file_messages.h"
+#include "files/cell_data_file_reader.h"
+#include "files/cell_data_file_scans.h"
+#include "files/cell_data_file_sections.h"
+#include "files/cell_data_file_writer.h"
+#include "tests/files/cell_data_file_test_runs.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+
+namespace brunvel {
+namespace {
+
+using testing::ScopedCorePrompt;
+using testing::ScriptedAnswerer;
+using testing::TempDir;
+
+// Little-endian bytes placed in order, with later patches of offsets.
+class Bytes {
+ public:
+  template <class T>
+  Bytes& put(T value) {
+    const size_t at = data.size();
+    data.resize(at + sizeof value);
+    std::memcpy(data.data() + at, &value, sizeof value);
+    return *this;
+  }
+  Bytes& zeros(size_t n) {
+    data.resize(data.size() + n, 0);
+    return *this;
+  }
+  template <class T>
+  void patch(size_t at, T value) {
+    std::memcpy(data.data() + at, &value, sizeof value);
+  }
+  size_t size() const { return data.size(); }
+  std::vector<uint8_t> data;
+};
+
+// One scan of an old file: its parameters and one column of points per wavelength.
+struct OldScan {
+  int32_t speed = 40000;
+  int16_t scanNum = 1;
+  std::vector<std::vector<float>> signals;  // per column
+  std::vector<float> radii;                 // single-wavelength, or format-3 radii of every column
+};
+
+struct OldFile {
+  int32_t version = 13;
+  bool multiWavelength = false;
+  int format = 0;                    // MWLFormat bits of the index (versions 14-17)
+  bool radiiEquispacedFlag = false;  // index flag RawRadiiEquispaced
+  float cellInfoWaveLengthNm = 280.0f;
+  std::vector<uint16_t> wavelengths;  // as the version stores them
+  std::vector<OldScan> scans;
+  std::vector<int16_t> badScans;
+  std::vector<std::array<int32_t, 3>> deletedPoints;  // scan, point, column (column from version 15)
+  float jitter = 0.0f;                                // of every scan and column
+  int8_t fringe = 0;
+};
+
+// The record of versions 13-18 (the version-14 layout), fields at their offsets.
+std::vector<uint8_t> OldCellInfo(const OldFile& file) {
+  Bytes record;
+  record.zeros(file.version == 13 ? 2480 : 2078);
+  uint8_t flags = file.multiWavelength ? kCellMultiWavelength : 0;
+  record.patch<uint8_t>(0, 1);                          // nSpeeds
+  record.patch<int32_t>(44, file.scans.empty() ? 0 : file.scans[0].speed);
+  record.patch<float>(124, 5.95f);                      // xMeniscus[0]
+  record.patch<float>(204, 7.1f);                       // xCellBase[0]
+  record.patch<int8_t>(464, 5);                         // cellNum
+  record.patch<char>(465, 'A');                         // channel
+  record.patch<int16_t>(466, static_cast<int16_t>(file.scans.size()));
+  record.patch<int16_t>(468, -1);                       // scan0Number: from the first scan
+  record.patch<uint8_t>(470, flags);
+  record.patch<float>(484, file.cellInfoWaveLengthNm);
+  record.patch<uint8_t>(490, static_cast<uint8_t>(file.deletedPoints.size()));
+  record.patch<char>(1772, 'R');
+  record.patch<int16_t>(2076, static_cast<int16_t>(file.badScans.size()));
+  return record.data;
+}
+
+std::vector<uint8_t> ScanBytes(const OldFile& file, const OldScan& scan) {
+  Bytes out;
+  out.put<int32_t>(scan.speed);
+  if (file.version >= 14) out.put<int32_t>(scan.speed - 10);  // nominal speed
+  out.put<int32_t>(100).put<float>(20.0f).put<float>(1e10f).put<float>(280.0f).put<int16_t>(1);
+  out.put<int16_t>(scan.scanNum).put<int16_t>(static_cast<int16_t>(scan.signals[0].size()));
+  out.put<int16_t>(0).put<int16_t>(0).put<int16_t>(0);
+  if (!file.multiWavelength) {
+    const float r0 = scan.radii[0];
+    out.put<float>(r0);
+    for (const float r : scan.radii) out.put<uint16_t>(static_cast<uint16_t>((r - r0) * 10000.0f + 0.5f));
+    for (const float y : scan.signals[0]) out.put<float>(y);
+    return out.data;
+  }
+  out.put<int16_t>(5900).put<int16_t>(0);  // radius0 (0.001 cm), rStep
+  if (file.version >= 16) out.put<int16_t>(7100);  // radius1
+  for (const auto& column : scan.signals) {
+    out.put<int32_t>(static_cast<int32_t>(column.size()));
+    if (file.format == 3) {
+      for (size_t k = 0; k < column.size(); ++k) out.put<float>(scan.radii[k]);
+    }
+    for (const float y : column) out.put<float>(y);
+  }
+  return out.data;
+}
+
+// A whole file of version 13 to 17: the 32-byte index, a title and an
+// environment without headers, the old record, the sections in sequence,
+// the raw section as the version lays it out, and the adjustments.
+std::vector<uint8_t> OldFileBytes(const OldFile& file, bool compress = false) {
+  Bytes out;
+  out.put<uint32_t>(0x11223344u).put<int32_t>(file.version).zeros(24);
+  const size_t title = out.size();
+  out.data.insert(out.data.end(), {'O', 'l', 'd', ' ', 'r', 'u', 'n'});
+  out.zeros(86 - 7);
+  for (const char c : std::string("20051231235959")) out.put<char>(c);
+  const size_t environment = out.size();
+  out.put<int32_t>(0x12345678).put<int32_t>(-12345678).zeros(364 - 8);
+  const size_t cellInfo = out.size();
+  const auto record = OldCellInfo(file);
+  out.data.insert(out.data.end(), record.begin(), record.end());
+  for (const int16_t s : file.badScans) out.put<int16_t>(s);
+  out.put<uint32_t>(0);  // extra data: none
+  for (const auto& point : file.deletedPoints) {
+    out.put<int32_t>(point[0]).put<int32_t>(point[1]);
+    if (file.version >= 15) out.put<int32_t>(point[2]);
+  }
+  const size_t raw = out.size();
+  const auto n = static_cast<int16_t>(file.scans.size());
+  out.put<int16_t>(n).put<int16_t>(n);
+  std::vector<std::vector<uint8_t>> scans;
+  for (const OldScan& scan : file.scans) scans.push_back(ScanBytes(file, scan));
+  if (file.version >= 14) {
+    out.put<uint16_t>(static_cast<uint16_t>(file.wavelengths.size())).put<uint16_t>(1);
+    for (const uint16_t w : file.wavelengths) out.put<uint16_t>(w);
+    if (file.version <= 16) {
+      while (out.size() % 4 != 0) out.zeros(1);
+    }
+    const size_t entry = file.version <= 16 ? 4 : 12;
+    size_t at = out.size() + entry * (scans.size() + 1);
+    std::vector<std::vector<uint8_t>> stored;
+    for (auto& bytes : scans) {
+      std::vector<uint8_t> frame;
+      std::string error;
+      if (compress) ScanFrameCompress(bytes, 3, frame, error);
+      stored.push_back(compress ? frame : bytes);
+      out.put<uint32_t>(static_cast<uint32_t>(at));
+      if (file.version == 17) {
+        out.put<uint32_t>(compress ? static_cast<uint32_t>(frame.size()) : 0);
+        out.put<uint32_t>(compress ? static_cast<uint32_t>(bytes.size()) : 0);
+      }
+      at += stored.back().size();
+    }
+    out.put<uint32_t>(static_cast<uint32_t>(at));
+    if (file.version == 17) out.zeros(8);
+    scans = stored;
+  }
+  for (const auto& bytes : scans) out.data.insert(out.data.end(), bytes.begin(), bytes.end());
+  const size_t adjustments = out.size();
+  const size_t columns = file.multiWavelength ? file.wavelengths.size() : 1;
+  for (size_t k = 0; k < columns * file.scans.size(); ++k) out.put<float>(file.jitter);
+  for (size_t k = 0; k < columns * file.scans.size(); ++k) out.put<int8_t>(file.fringe);
+
+  uint32_t flags = 0;
+  if (compress) flags |= kIndexCompressed;
+  if (file.radiiEquispacedFlag) flags |= kIndexRawRadiiEquispaced;
+  flags |= static_cast<uint32_t>(file.format) << kIndexMwlFormatShift;
+  const int32_t places[] = {int32_t(title), int32_t(environment), int32_t(cellInfo), int32_t(raw), int32_t(adjustments)};
+  for (int k = 0; k < 5; ++k) out.patch<int32_t>(8 + 4 * k, places[k]);
+  out.patch<uint32_t>(28, flags);
+  return out.data;
+}
+
+OldScan SingleScan(int16_t number, int points) {
+  OldScan scan;
+  scan.scanNum = number;
+  scan.signals.resize(1);
+  for (int k = 0; k < points; ++k) {
+    scan.radii.push_back(6.0f + static_cast<float>(k * 5) / 10000.0f);
+    scan.signals[0].push_back(0.1f * static_cast<float>(k + number));
+  }
+  return scan;
+}
+
+OldScan MultiScan(int16_t number, int columns, int points) {
+  OldScan scan;
+  scan.scanNum = number;
+  for (int c = 0; c < columns; ++c) {
+    scan.signals.emplace_back();
+    for (int k = 0; k < points; ++k) scan.signals.back().push_back(static_cast<float>(100 * c + k + number));
+  }
+  for (int k = 0; k < points; ++k) scan.radii.push_back(6.0f + 0.01f * static_cast<float>(k));
+  return scan;
+}
+
+class CellDataFileReader : public ::testing::Test {
+ protected:
+  std::string Write(const std::vector<uint8_t>& bytes, const std::string& name = "f.abr") {
+    const std::string path = (dir_ / name).string();
+    testruns::FileBytesPut(path, bytes);
+    return path;
+  }
+  int Load(const std::string& path, std::unique_ptr<CellScanData2>& run, bool transform = false) {
+    uint32_t tagBits = 0;
+    status_ = 0;
+    return CellDataFileLoad(path, transform, false, false, false, tagBits, run, status_, nullptr);
+  }
+  TempDir dir_;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt prompt_{answerer_};
+  uint32_t status_ = 0;
+};
+
+TEST_F(CellDataFileReader, Version13SingleWavelength) {
+  OldFile file;
+  file.version = 13;
+  file.cellInfoWaveLengthNm = 230.04f;
+  file.scans = {SingleScan(4, 20), SingleScan(5, 20), SingleScan(6, 12)};
+  file.badScans = {1};
+  file.deletedPoints = {{0, 2, 0}, {2, 11, 0}};
+  file.jitter = 0.25f;
+  file.fringe = -2;
+  std::unique_ptr<CellScanData2> run;
+  ASSERT_EQ(Load(Write(OldFileBytes(file)), run), kCellReadOk);
+  EXPECT_TRUE(answerer_.messages().empty());
+  EXPECT_EQ(run->columnWavelengths, (std::map<uint16_t, uint16_t>{{0, 2300}}));
+  EXPECT_EQ(run->cellInfo.channel, 0);
+  EXPECT_EQ(run->cellInfo.scan0Number, 4);
+  EXPECT_EQ(run->cellInfo.inputCellInfoVersion, 0);
+  EXPECT_STREQ(run->title.descr, "Old run");
+  ASSERT_EQ(run->ScanCount(), 3);
+  EXPECT_EQ(run->scans[2].params.nPoints, 12);
+  EXPECT_EQ(run->scans[1].params.speedRpmNominal, 40000);
+  EXPECT_TRUE(run->scans[1].badScan);
+  const auto& points = run->scans[1].columns[0].points;
+  ASSERT_EQ(points.size(), 20u);
+  EXPECT_FLOAT_EQ(points[7].radius, 6.0035f);
+  EXPECT_FLOAT_EQ(points[7].signal, 1.2f);
+  EXPECT_EQ(run->scans[0].deletedMarks, (std::set<PointMark>{{2, 0}}));
+  EXPECT_EQ(run->scans[2].deletedMarks, (std::set<PointMark>{{11, 0}}));
+  EXPECT_EQ(run->scans[2].columns[0].jitterAdjust, 0.25f);
+  EXPECT_EQ(run->scans[2].columns[0].fringeShift, -2);
+}
+
+TEST_F(CellDataFileReader, Version15WavelengthsInNmAndAlignedOffsets) {
+  OldFile file;
+  file.version = 15;
+  file.multiWavelength = true;
+  file.format = 3;
+  file.wavelengths = {230, 280};
+  file.scans = {MultiScan(1, 2, 6), MultiScan(2, 2, 6)};
+  file.deletedPoints = {{1, 3, 1}};
+  file.fringe = 1;
+  std::unique_ptr<CellScanData2> run;
+  ASSERT_EQ(Load(Write(OldFileBytes(file)), run), kCellReadOk);
+  EXPECT_EQ(run->columnWavelengths, (std::map<uint16_t, uint16_t>{{0, 2300}, {1, 2800}}));
+  EXPECT_EQ(run->mwlFormat, 3);
+  ASSERT_EQ(run->ScanCount(), 2);
+  const ScanRecord& scan = run->scans[1];
+  EXPECT_EQ(scan.radiusLast, 0);  // not stored before version 16
+  ASSERT_EQ(scan.columns.size(), 2u);
+  EXPECT_FLOAT_EQ(scan.columns[1].points[4].radius, 6.04f);
+  EXPECT_FLOAT_EQ(scan.columns[1].points[4].signal, 106.0f);
+  EXPECT_EQ(scan.deletedMarks, (std::set<PointMark>{{3, 1}}));
+  EXPECT_EQ(scan.columns[1].fringeShift, 1);
+}
+
+TEST_F(CellDataFileReader, Version17CompressedEquispacedAndFormatFromFlags) {
+  OldFile file;
+  file.version = 17;
+  file.multiWavelength = true;
+  file.format = 0;  // no MWLFormat: taken as 1 because the radii are equispaced
+  file.radiiEquispacedFlag = true;
+  file.wavelengths = {2500, 2600, 2800};
+  file.scans = {MultiScan(1, 3, 5), MultiScan(2, 3, 5)};
+  std::unique_ptr<CellScanData2> run;
+  ASSERT_EQ(Load(Write(OldFileBytes(file, true)), run), kCellReadOk);
+  EXPECT_EQ(run->mwlFormat, 1);
+  EXPECT_EQ(status_, kLoadStatusMwlFormatCorrected);
+  EXPECT_EQ((run->fileIndex.fileFormatFlags & kIndexMwlFormatMask) >> kIndexMwlFormatShift, 1u);
+  const ScanRecord& scan = run->scans[0];
+  EXPECT_EQ(scan.radiusFirst, 5900);
+  EXPECT_EQ(scan.radiusLast, 7100);
+  ASSERT_EQ(scan.columns.size(), 3u);
+  EXPECT_FLOAT_EQ(scan.columns[2].points[4].radius, 7.1f);
+  EXPECT_FLOAT_EQ(scan.columns[2].points[2].radius, 6.5f);
+  EXPECT_FLOAT_EQ(scan.columns[2].points[2].signal, 203.0f);
+}
+
+TEST_F(CellDataFileReader, SingleWavelengthLabelledMultiAsksToConvert) {
+  for (const PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+    OldFile file;
+    file.version = 16;
+    file.multiWavelength = true;
+    file.format = 4;
+    file.wavelengths = {2800};
+    file.scans = {MultiScan(1, 1, 4)};
+    ScriptedAnswerer answerer;
+    ScopedCorePrompt prompt(answerer);
+    answerer.nextMessageAnswer(answer);
+    std::unique_ptr<CellScanData2> run;
+    ASSERT_EQ(Load(Write(OldFileBytes(file)), run), kCellReadOk);
+    ASSERT_GE(answerer.messages().size(), 1u);
+    EXPECT_EQ(answerer.messages()[0].text.rfind("This .abr file is labeled as multi-wavelength", 0), 0u);
+    EXPECT_EQ(run->mwlFormat, answer == PromptAnswer::Yes ? 0 : 4);
+    EXPECT_EQ((status_ & kLoadStatusConvertedToSingle) != 0, answer == PromptAnswer::Yes);
+    EXPECT_EQ((run->cellInfo.flags & kCellMultiWavelength) != 0, answer == PromptAnswer::No);
+  }
+}
+
+TEST_F(CellDataFileReader, TransformAndRemoveDeletedPoints) {
+  CellScanData2 source = testruns::SingleWavelengthRun();
+  source.cellInfo.flags |= kCellIntensity;
+  source.cellInfo.dataType = 'I';
+  source.scans[1].columns[0].points[0].signal = 0.01f;
+  source.scans[1].columns[0].points[1].signal = -1.0f;
+  std::string error;
+  const std::string path = (dir_ / "i.abr").string();
+  ASSERT_TRUE(CellDataFileWrite(testruns::Request(false), source, source, path, error)) << error;
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tagBits = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(path, true, true, false, false, tagBits, run, status, nullptr), kCellReadOk);
+  EXPECT_EQ(run->cellInfo.flags & kCellIntensity, 0);
+  EXPECT_EQ(run->cellInfo.nDeletedScanPoints, 0);
+  const auto& points = run->scans[1].columns[0].points;
+  ASSERT_EQ(points.size(), 49u);  // point 3 was deleted
+  EXPECT_FLOAT_EQ(points[0].signal, 2.0f);
+  EXPECT_EQ(points[1].signal, 0.0f);
+  EXPECT_TRUE(run->scans[1].deletedMarks.empty());
+}
+
+TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
+  CellScanData2 source = testruns::EquilibriumRun();
+  std::string error;
+  const std::string good = (dir_ / "good.abr").string();
+  ASSERT_TRUE(CellDataFileWrite(testruns::Request(true), source, source, good, error)) << error;
+  const std::vector<uint8_t> bytes = testruns::FileBytes(good);
+  ByteReader indexReader(bytes);
+  CellFileIndex index;
+  ASSERT_TRUE(CellFileIndexGet(indexReader, index));
+  auto at = [&index](CellFileSection section) { return static_cast<size_t>(index.sectionOffset[int(section)]); };
+
+  struct Case {
+    const char* name;
+    int code;
+    std::function<void(std::vector<uint8_t>&)> spoil;
+    const char* message;  // start of the reader's own message, or null for none
+  };
+  const Case cases[] = {
+      {"identifier", kCellReadNotRecognized, [](auto& b) { b[0] = 0x78; }, "Cell data file format not recognized"},
+      {"cut in the index", kCellReadIncomplete, [](auto& b) { b.resize(300); }, "The cell data file "},
+      {"version 20", kCellReadLaterVersion, [](auto& b) { b[4] = 20; },
+       "This cell data file was created with a later verison of Brunvel.\nFile version is 20; this version of "
+       "Brunvel expects 19 or earlier"},
+      {"version 0", kCellReadLaterVersion, [](auto& b) { b[4] = 0; }, "This cell data file was created"},
+      {"later title", kCellReadLaterVersion,
+       [&](auto& b) {
+         b[at(CellFileSection::title)] = 5;
+         b[at(CellFileSection::title) + 8] = 0x20;  // vnRequired 800
+         b[at(CellFileSection::title) + 9] = 0x03;
+       },
+       "This cell data file was created with a later verison of Brunvel.\nIt requires Brunvel v8.00 or later to "
+       "read."},
+      {"extra data length", kCellReadExtraDataLength,
+       [&](auto& b) { b[at(CellFileSection::extraData) + 13] = 0x20; }, nullptr},
+      {"deconvolution text", kCellReadDeconvolutionText,
+       [&](auto& b) {
+         // The tag-3 block follows the tag-2 block: its text length lies 8 bytes into it.
+         const size_t blank = at(CellFileSection::extraData) + 16;
+         const size_t tag3 = blank + 4 + (b[blank + 2] | b[blank + 3] << 8);
+         b[tag3 + 8] = 0x05;
+         b[tag3 + 9] = 0x01;  // 261
+       },
+       nullptr},
+      {"wavelength count", kCellReadCorrupt,
+       [&](auto& b) {
+         b[at(CellFileSection::raw) + 4] = 0xC5;
+         b[at(CellFileSection::raw) + 5] = 0x09;  // 2501
+       },
+       "The cell data file "},
+      {"damaged frame", kCellReadCorrupt,
+       [&](auto& b) {
+         ByteReader entry(std::span<const uint8_t>(b).subspan(at(CellFileSection::raw) + 10));
+         b[entry.get<int64_t>() + 6] ^= 0xFF;
+       },
+       "The cell data file "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedAnswerer answerer;
+    ScopedCorePrompt prompt(answerer);
+    std::vector<uint8_t> spoilt = bytes;
+    c.spoil(spoilt);
+    std::unique_ptr<CellScanData2> run;
+    EXPECT_EQ(Load(Write(spoilt, "spoilt.abr"), run), c.code);
+    if (c.message == nullptr) {
+      EXPECT_TRUE(answerer.messages().empty());
+    } else {
+      ASSERT_EQ(answerer.messages().size(), 1u);
+      EXPECT_EQ(answerer.messages()[0].text.rfind(c.message, 0), 0u) << answerer.messages()[0].text;
+    }
+  }
+
+  // Not found, and a folder in place of the file.
+  ScriptedAnswerer answerer;
+  ScopedCorePrompt prompt(answerer);
+  std::unique_ptr<CellScanData2> kept = std::make_unique<CellScanData2>();
+  CellScanData2* before = kept.get();
+  EXPECT_EQ(Load((dir_ / "missing.abr").string(), kept), kCellReadNotFound);
+  EXPECT_EQ(kept.get(), before);  // the run held stays when the header cannot be read
+  EXPECT_TRUE(CellDataFileWavelengthsGet((dir_ / "missing.abr").string()).empty());
+  std::filesystem::create_directory(dir_ / "folder.abr");
+  EXPECT_EQ(Load((dir_ / "folder.abr").string(), kept), kCellReadOpenFailed);
+  const auto messages = answerer.messages();
+  ASSERT_EQ(messages.size(), 3u);  // the wavelength query reports the missing file too
+  EXPECT_EQ(messages[0].text, "The cell data file missing.abr was not found in directory " + dir_.path().string() + "\n");
+  EXPECT_EQ(messages[2].text.rfind("Error \"", 0), 0u);
+}
+
+TEST_F(CellDataFileReader, DeletedPointsOutOfRangeAreDroppedWithAWarning) {
+  OldFile file;
+  file.version = 16;
+  file.scans = {SingleScan(1, 8), SingleScan(2, 8)};
+  file.deletedPoints = {{0, 1, 0}, {2, 1, 0}, {1, 10000, 0}, {1, 4, 2500}, {1, 7, 0}};
+  std::unique_ptr<CellScanData2> run;
+  ASSERT_EQ(Load(Write(OldFileBytes(file), "pts.abr"), run), kCellReadOk);
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(answerer_.messages()[0].text,
+            "The .abr file pts.abr contained 5 deleted points, of which 3 were bad.\n\nThese bad points are being "
+            "ignored. You must store the .abr file to avoid seeing this message each time you load this .abr file.");
+  EXPECT_EQ(run->cellInfo.nDeletedScanPoints, 2);
+  EXPECT_EQ(run->scans[1].deletedMarks, (std::set<PointMark>{{7, 0}}));
+}
+
+TEST_F(CellDataFileReader, MoreThan9801ScansKeepTheFirst9801) {
+  OldFile file;
+  file.version = 13;
+  for (int s = 0; s < kCellFileMaxScans + 1; ++s) file.scans.push_back(SingleScan(static_cast<int16_t>(s), 1));
+  std::unique_ptr<CellScanData2> run;
+  EXPECT_EQ(Load(Write(OldFileBytes(file)), run), kCellReadTooManyScans);
+  EXPECT_EQ(run->ScanCount(), kCellFileMaxScans);
+  EXPECT_EQ(CellDataReadCodeText(kCellReadTooManyScans, ""),
+            "This cell data file contains more than the maximum of 9801 scans that Brunvel can handle\nOnly the first "
+            "9801 scans will be used");
+}
+
+// Every truncation and every count made huge gives a code, never a crash; a
+// file cut inside its adjustments still reads (their rest is zero).
+TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
+  CellScanData2 small = testruns::Format3Run();
+  small.scans.resize(2);
+  small.cellInfo.numScansTaken = 2;
+  for (ScanRecord& scan : small.scans) {
+    for (ScanColumn& column : scan.columns) column.points.resize(3);
+  }
+  small.scans[1].deletedMarks = {{1, 2}};
+  CellScanData2 single = testruns::EquilibriumRun();
+  single.scans.resize(2);
+  single.cellInfo.numScansTaken = 2;
+  single.cellInfo.badScanSet = {1};
+  for (ScanRecord& scan : single.scans) scan.columns[0].points.resize(4);
+  const std::set<int> codes = {kCellReadOk,         kCellReadIncomplete,     kCellReadNotRecognized,
+                               kCellReadLaterVersion, kCellReadExtraDataLength, kCellReadDeconvolutionText,
+                               kCellReadCorrupt,    kCellReadTooManyScans};
+  // Thousands of short files: kept in memory-backed storage where the machine has it.
+  const std::filesystem::path shm = "/dev/shm";
+  const std::string path =
+      (std::filesystem::is_directory(shm) ? shm / ("brunvel-cut-" + std::to_string(::getpid()) + ".abr")
+                                          : dir_ / "cut.abr")
+          .string();
+  for (CellScanData2* source : {&small, &single}) {
+    for (const bool compress : {false, true}) {
+      std::string error;
+      ASSERT_TRUE(CellDataFileWrite(testruns::Request(compress), *source, *source, path, error)) << error;
+      const std::vector<uint8_t> bytes = testruns::FileBytes(path);
+      ByteReader indexReader(bytes);
+      CellFileIndex index;
+      ASSERT_TRUE(CellFileIndexGet(indexReader, index));
+      const auto adjustments = static_cast<size_t>(index.sectionOffset[int(CellFileSection::adjustments)]);
+      for (size_t length = 0; length < bytes.size(); ++length) {
+        testruns::FileBytesPut(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
+        std::unique_ptr<CellScanData2> run;
+        const int code = Load(path, run);
+        ASSERT_TRUE(codes.count(code)) << "cut at " << length << ": " << code;
+        if (length < adjustments) {
+          ASSERT_NE(code, kCellReadOk) << "cut at " << length;
+        }
+      }
+      for (size_t at = 0; at + 4 <= bytes.size(); at += 2) {
+        for (const uint32_t huge : {0x7FFFu, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u}) {
+          std::vector<uint8_t> corrupt = bytes;
+          std::memcpy(corrupt.data() + at, &huge, huge > 0xFFFF ? 4 : 2);
+          testruns::FileBytesPut(path, corrupt);
+          std::unique_ptr<CellScanData2> run;
+          const int code = Load(path, run);
+          ASSERT_TRUE(codes.count(code)) << "corrupt at " << at << ": " << code;
+          }
+      }
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(CellDataFileSolventValues, MissingValuesTakeTheirDefaults) {
+  constexpr double kNone = -9.87654e-35;
+  const PreferenceSet saved = thePreferences;
+  thePreferences.ComprChoiceSE = 2;
+  thePreferences.ComprValueSE = 4.5e-5;
+  double density = kNone, visc = 1.02, compr = kNone, psv = kNone, pH = 6.5;
+  EXPECT_FALSE(SolventValueDefaultsFill(3, density, visc, compr, psv, pH));
+  EXPECT_EQ(density, 0.99823);
+  EXPECT_EQ(visc, 1.02);
+  EXPECT_EQ(compr, 4.5e-5);
+  EXPECT_EQ(psv, 0.725);
+  EXPECT_EQ(pH, 6.5);
+  compr = kNone;
+  SolventValueDefaultsFill(4, density, visc, compr, psv, pH);  // velocity: choice not 2
+  EXPECT_EQ(compr, 0.0);
+  EXPECT_TRUE(SolventValueDefaultsFill(4, density, visc, compr, psv, pH));
+
+  // From the experiment information: kinds 3, 2, 41, 5 and 13 in the database's fields.
+  CellScanData2 run;
+  const std::vector<int32_t> kinds = {0, 3, 2, 41, 5, 13};
+  for (int k = 1; k < 6; ++k) run.ExperimentFieldSet(kinds[k], 1, 0.5 * k, false, kinds);
+  EXPECT_TRUE(run.SolventValuesGet(1, density, visc, compr, psv, pH, kinds));
+  EXPECT_EQ(density, 0.5);
+  EXPECT_EQ(pH, 2.5);
+  thePreferences = saved;
+}
+
+}  // namespace
+}  // namespace brunvel
