@@ -87,9 +87,8 @@ struct CellDataReadState {
 int CellDataFileHeaderRead(const std::string& directory, const std::string& fileName, bool readCellInfo, bool silent,
                            CellDataFileBytes& file, CellDataReadState& state);
 
-// The one reading routine: the header, then (when state.cellInfo has no scans
-// counted yet, as in a fresh state) the sections in sequence, then with a run
-// or a summary the scans and adjustments. With neither it stops after the
+// The one reading routine: the header and the sections in sequence, then with
+// a run or a summary the scans and adjustments. With neither it stops after the
 // sections and returns 0. With a run, the run's scans, wavelengths, deleted
 // points, bad-scan marks and index are filled; the sections' contents stay in
 // state (CellDataFileLoad hands them to the run). Returns a CellDataReadCode.
