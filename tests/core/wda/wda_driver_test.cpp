@@ -210,6 +210,21 @@ TEST_F(WdaDriver, TwoSpeedsUseTheirOwnMenisci) {
     EXPECT_NEAR(GridPeak(DCDT::gHatGrid, j, 1) / s, 1.0, 0.05);
     for (int32_t k = 1; k <= DCDT::nSGridPoints; ++k) ASSERT_TRUE(std::isfinite(DCDT::gGrid(k, j, 1)));
   }
+
+  // Without the plateau correction y = s* dc/ds*: next to the speed change the
+  // derivative is one-sided within each speed, or central across it when not split.
+  nPlateauIterations = 0;
+  auto y = [](int32_t i, int32_t a, int32_t b) {
+    return DCDT::sStar(i, 1) * (DCDT::cAvg(b, 1, 1) - DCDT::cAvg(a, 1, 1)) / (DCDT::sStar(b, 1) - DCDT::sStar(a, 1));
+  };
+  for (bool split : {true, false}) {
+    SCOPED_TRACE(split);
+    speedChangeSplit = split;
+    run.Analyse();
+    EXPECT_DOUBLE_EQ(DCDT::sStar_x_gHat(60, 1, 1), split ? y(60, 59, 60) : y(60, 59, 61));
+    EXPECT_DOUBLE_EQ(DCDT::sStar_x_gHat(61, 1, 1), split ? y(61, 61, 62) : y(61, 60, 62));
+    EXPECT_DOUBLE_EQ(DCDT::sStar_x_gHat(30, 1, 1), y(30, 29, 31));
+  }
 }
 
 // Every array the WDA fills, as bytes.

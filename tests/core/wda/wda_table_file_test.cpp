@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/data/fortran_format.h"
 #include "core/data/run_info.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/output/output_header.h"
+#include "core/wda/wda_dump_sections.h"
 #include "core/wda/wda_settings.h"
 #include "tests/core/data/trace_recorder.h"
 #include "tests/core/wda/wda_run.h"
@@ -44,6 +46,22 @@ std::string Repeat(std::string_view text, int times) {
 size_t CountStartingWith(const std::vector<std::string>& lines, std::string_view start) {
   return static_cast<size_t>(std::count_if(
       lines.begin(), lines.end(), [&](const std::string& l) { return l.compare(0, start.size(), start) == 0; }));
+}
+
+// A three-wavelength run with two radial points and every debug output on.
+WdaRun ListedRun() {
+  WdaRun run;
+  run.nWL = 3;
+  run.scansAtSpeed = {30};
+  run.menisci = {6.0};
+  run.bases = {7.2};
+  const double omegaSq = OmegaSquared(50000);
+  for (int32_t i = 0; i < 30; ++i) run.omegaSqT.push_back(omegaSq * (1000.0 + 300.0 * i));
+  run.radii = {6.4, -1, 6.6};
+  run.signal = [omegaSq, omegaSqT = run.omegaSqT](int32_t i, double r, int32_t w) {
+    return w * FaxenSignal(r, omegaSqT[static_cast<size_t>(i - 1)], omegaSq, 5e-13, 5e-8, 1.0, 6.0);
+  };
+  return run;
 }
 
 class WdaTableFileTest : public ::testing::Test {
@@ -141,6 +159,53 @@ TEST_F(WdaTableFileTest, HeaderOfThePlottedRadiiOnAFlotationRun) {
             "   7.200000   7.210000");
 }
 
+TEST_F(WdaTableFileTest, RadiusGate) {
+  struct Case {
+    int32_t j;
+    double radius;
+    bool selectedOnly, chosen, expected;
+  };
+  wdaDumpRadius = 4;
+  for (const Case& c :
+       {Case{1, 6.5, false, false, true}, Case{1, -1, false, true, false}, Case{4, -1, true, true, false},
+        Case{4, 6.5, true, false, true}, Case{2, 6.5, true, false, false}, Case{2, 6.5, true, true, true}}) {
+    wdaDumpSelectedOnly = c.selectedOnly;
+    wdaRadiusSelected(c.j) = c.chosen;
+    EXPECT_EQ(brunvel::WdaDumpRadiusGate(c.j, c.radius), c.expected) << c.j << " " << c.radius;
+    wdaRadiusSelected(c.j) = 0;
+  }
+}
+
+TEST_F(WdaTableFileTest, InputDataOfAFlotationRunShowsTheBase) {
+  flotation = true;
+  const WdaRun run = [] {
+    WdaRun r = ListedRun();
+    r.scansAtSpeed = {10, 20};
+    r.radii = {6.9};
+    return r;
+  }();
+  run.Load();
+  for (int32_t i = 1; i <= 30; ++i) {
+    speedOfScan(i) = i <= 10 ? 1 : 2;
+    scanNumberOfScan(i) = 100 + i;
+  }
+  RadiusOfSpeed meniscus, base;
+  meniscus(1) = meniscus(2) = 5.9;
+  base(1) = 7.2;
+  base(2) = 7.25;
+  brunvel::WdaTableFile table;
+  ASSERT_TRUE(table.Open((dir / "input.txt").string()));
+  DUMPINPUTDATA(table, 2, meniscus, base, 1, radialPoints);
+  table.Close();
+  const std::vector<std::string> lines = Lines(dir / "input.txt");
+  ASSERT_EQ(lines.size(), 32u);
+  EXPECT_EQ(lines[1].substr(14 + 3 + 25 + 3, 25), Right("base      ", 25));
+  EXPECT_EQ(lines[2].substr(0, 14), "     1     101");
+  EXPECT_NE(lines[2].find("7.2000000000000002E+00"), std::string::npos);
+  EXPECT_NE(lines[31].find("7.2500000000000000E+00"), std::string::npos);
+  EXPECT_NE(lines[31].find(brunvel::FortranWrite("(ES25.16)", DCDT::cAvg(30, 1, 2))), std::string::npos);
+}
+
 TEST_F(WdaTableFileTest, AWavelengthWithoutATagGetsNoListing) {
   const TraceRecorder trace;
   brunvel::WdaTableFile table;
@@ -150,22 +215,6 @@ TEST_F(WdaTableFileTest, AWavelengthWithoutATagGetsNoListing) {
   EXPECT_FALSE(table.IsOpen());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
   ASSERT_FALSE(trace.lines().empty());
-}
-
-// A three-wavelength run with two radial points and every debug output on.
-WdaRun ListedRun() {
-  WdaRun run;
-  run.nWL = 3;
-  run.scansAtSpeed = {30};
-  run.menisci = {6.0};
-  run.bases = {7.2};
-  const double omegaSq = OmegaSquared(50000);
-  for (int32_t i = 0; i < 30; ++i) run.omegaSqT.push_back(omegaSq * (1000.0 + 300.0 * i));
-  run.radii = {6.4, -1, 6.6};
-  run.signal = [omegaSq, omegaSqT = run.omegaSqT](int32_t i, double r, int32_t w) {
-    return w * FaxenSignal(r, omegaSqT[static_cast<size_t>(i - 1)], omegaSq, 5e-13, 5e-8, 1.0, 6.0);
-  };
-  return run;
 }
 
 TEST_F(WdaTableFileTest, OnlyTheChosenWavelengthIsListedWithEverySection) {
