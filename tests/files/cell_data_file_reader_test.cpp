@@ -98,8 +98,13 @@ std::vector<uint8_t> ScanBytes(const OldFile& file, const OldScan& scan) {
   out.put<int32_t>(100).put<float>(20.0f).put<float>(1e10f).put<float>(280.0f).put<int16_t>(1);
   out.put<int16_t>(scan.scanNum).put<int16_t>(static_cast<int16_t>(scan.signals[0].size()));
   out.put<int16_t>(0).put<int16_t>(0).put<int16_t>(0);
+  // Column headers (the time offset of the column, then 12 zero bytes) from version 18 on.
+  auto columnHeader = [&out, &file](size_t c) {
+    if (file.version >= 18) out.put<float>(0.5f * static_cast<float>(c)).zeros(12);
+  };
   if (!file.multiWavelength) {
     const float r0 = scan.radii[0];
+    columnHeader(0);
     out.put<float>(r0);
     for (const float r : scan.radii) out.put<uint16_t>(static_cast<uint16_t>((r - r0) * 10000.0f + 0.5f));
     for (const float y : scan.signals[0]) out.put<float>(y);
@@ -107,7 +112,9 @@ std::vector<uint8_t> ScanBytes(const OldFile& file, const OldScan& scan) {
   }
   out.put<int16_t>(5900).put<int16_t>(0);  // radius0 (0.001 cm), rStep
   if (file.version >= 16) out.put<int16_t>(7100);  // radius1
-  for (const auto& column : scan.signals) {
+  for (size_t c = 0; c < scan.signals.size(); ++c) {
+    const auto& column = scan.signals[c];
+    columnHeader(c);
     out.put<int32_t>(static_cast<int32_t>(column.size()));
     if (file.format == 3) {
       for (size_t k = 0; k < column.size(); ++k) out.put<float>(scan.radii[k]);
@@ -117,12 +124,14 @@ std::vector<uint8_t> ScanBytes(const OldFile& file, const OldScan& scan) {
   return out.data;
 }
 
-// A whole file of version 13 to 17: the 32-byte index, a title and an
-// environment without headers, the old record, the sections in sequence,
-// the raw section as the version lays it out, and the adjustments.
+// A whole file of version 13 to 18: the index of its version (32 bytes, 56
+// from version 18), a title and an environment without headers, the old
+// record with its bad-scan list (twice in version 18), the sections in
+// sequence, the raw section as the version lays it out, and the adjustments.
 std::vector<uint8_t> OldFileBytes(const OldFile& file, bool compress = false) {
   Bytes out;
-  out.put<uint32_t>(0x11223344u).put<int32_t>(file.version).zeros(24);
+  const bool wide = file.version >= 18;
+  out.put<uint32_t>(wide ? kCellFileIdentifier : 0x11223344u).put<int32_t>(file.version).zeros(wide ? 48 : 24);
   const size_t title = out.size();
   out.data.insert(out.data.end(), {'O', 'l', 'd', ' ', 'r', 'u', 'n'});
   out.zeros(86 - 7);
@@ -132,7 +141,9 @@ std::vector<uint8_t> OldFileBytes(const OldFile& file, bool compress = false) {
   const size_t cellInfo = out.size();
   const auto record = OldCellInfo(file);
   out.data.insert(out.data.end(), record.begin(), record.end());
-  for (const int16_t s : file.badScans) out.put<int16_t>(s);
+  for (int copies = wide ? 2 : 1; copies > 0; --copies) {
+    for (const int16_t s : file.badScans) out.put<int16_t>(s);
+  }
   out.put<uint32_t>(0);  // extra data: none
   for (const auto& point : file.deletedPoints) {
     out.put<int32_t>(point[0]).put<int32_t>(point[1]);
@@ -149,7 +160,7 @@ std::vector<uint8_t> OldFileBytes(const OldFile& file, bool compress = false) {
     if (file.version <= 16) {
       while (out.size() % 4 != 0) out.zeros(1);
     }
-    const size_t entry = file.version <= 16 ? 4 : 12;
+    const size_t entry = file.version <= 16 ? 4 : wide ? 24 : 12;
     size_t at = out.size() + entry * (scans.size() + 1);
     std::vector<std::vector<uint8_t>> stored;
     for (auto& bytes : scans) {
@@ -157,15 +168,25 @@ std::vector<uint8_t> OldFileBytes(const OldFile& file, bool compress = false) {
       std::string error;
       if (compress) ScanFrameCompress(bytes, 3, frame, error);
       stored.push_back(compress ? frame : bytes);
-      out.put<uint32_t>(static_cast<uint32_t>(at));
-      if (file.version == 17) {
-        out.put<uint32_t>(compress ? static_cast<uint32_t>(frame.size()) : 0);
-        out.put<uint32_t>(compress ? static_cast<uint32_t>(bytes.size()) : 0);
+      if (wide) {
+        out.put<int64_t>(static_cast<int64_t>(at));
+        out.put<int64_t>(compress ? static_cast<int64_t>(frame.size()) : 0);
+        out.put<int64_t>(compress ? static_cast<int64_t>(bytes.size()) : 0);
+      } else {
+        out.put<uint32_t>(static_cast<uint32_t>(at));
+        if (file.version == 17) {
+          out.put<uint32_t>(compress ? static_cast<uint32_t>(frame.size()) : 0);
+          out.put<uint32_t>(compress ? static_cast<uint32_t>(bytes.size()) : 0);
+        }
       }
       at += stored.back().size();
     }
-    out.put<uint32_t>(static_cast<uint32_t>(at));
-    if (file.version == 17) out.zeros(8);
+    if (wide) {
+      out.put<int64_t>(static_cast<int64_t>(at)).zeros(16);
+    } else {
+      out.put<uint32_t>(static_cast<uint32_t>(at));
+      if (file.version == 17) out.zeros(8);
+    }
     scans = stored;
   }
   for (const auto& bytes : scans) out.data.insert(out.data.end(), bytes.begin(), bytes.end());
@@ -179,8 +200,18 @@ std::vector<uint8_t> OldFileBytes(const OldFile& file, bool compress = false) {
   if (file.radiiEquispacedFlag) flags |= kIndexRawRadiiEquispaced;
   flags |= static_cast<uint32_t>(file.format) << kIndexMwlFormatShift;
   const int32_t places[] = {int32_t(title), int32_t(environment), int32_t(cellInfo), int32_t(raw), int32_t(adjustments)};
-  for (int k = 0; k < 5; ++k) out.patch<int32_t>(8 + 4 * k, places[k]);
-  out.patch<uint32_t>(28, flags);
+  for (int k = 0; k < 5; ++k) {
+    if (wide) {
+      out.patch<int64_t>(8 + 8 * k, places[k]);
+    } else {
+      out.patch<int32_t>(8 + 4 * k, places[k]);
+    }
+  }
+  if (wide) {
+    out.patch<uint64_t>(48, flags);
+  } else {
+    out.patch<uint32_t>(28, flags);
+  }
   return out.data;
 }
 
@@ -298,6 +329,49 @@ TEST_F(CellDataFileReader, Version17CompressedEquispacedAndFormatFromFlags) {
   EXPECT_FLOAT_EQ(scan.columns[2].points[4].radius, 7.1f);
   EXPECT_FLOAT_EQ(scan.columns[2].points[2].radius, 6.5f);
   EXPECT_FLOAT_EQ(scan.columns[2].points[2].signal, 203.0f);
+}
+
+TEST_F(CellDataFileReader, Version18ColumnHeadersAndBothBadScanLists) {
+  OldFile file;
+  file.version = 18;
+  file.multiWavelength = true;
+  file.format = 4;
+  file.wavelengths = {2600, 2800};
+  file.scans = {MultiScan(3, 2, 7), MultiScan(4, 2, 7), MultiScan(5, 2, 7)};
+  file.badScans = {2, 0};
+  file.deletedPoints = {{2, 6, 1}};
+  file.jitter = -0.5f;
+  for (const bool compress : {false, true}) {
+    SCOPED_TRACE(compress);
+    std::unique_ptr<CellScanData2> run;
+    const std::string path = Write(OldFileBytes(file, compress));
+    ASSERT_EQ(Load(path, run), kCellReadOk);
+    EXPECT_TRUE(answerer_.messages().empty());
+    EXPECT_EQ(status_, 0u);
+    EXPECT_EQ(run->cellInfo.badScanSet, (std::set<int16_t>{0, 2}));
+    EXPECT_EQ(run->cellInfo.inputCellInfoVersion, 18);
+    EXPECT_EQ(run->cellInfo.channel, 'A');
+    EXPECT_EQ(run->cellInfo.scan0Number, 3);
+    ASSERT_EQ(run->ScanCount(), 3);
+    EXPECT_TRUE(run->scans[0].badScan);
+    EXPECT_FALSE(run->scans[1].badScan);
+    const ScanRecord& scan = run->scans[2];
+    ASSERT_EQ(scan.columns.size(), 2u);
+    EXPECT_EQ(scan.columns[1].timeOffset, 0.5f);
+    EXPECT_FLOAT_EQ(scan.columns[1].points[6].radius, 7.1f);
+    EXPECT_FLOAT_EQ(scan.columns[1].points[6].signal, 111.0f);
+    EXPECT_EQ(scan.deletedMarks, (std::set<PointMark>{{6, 1}}));
+    EXPECT_EQ(scan.columns[1].jitterAdjust, -0.5f);
+    EXPECT_EQ(run->fileIndex.sectionLength[static_cast<int>(CellFileSection::badScanList)], 4);
+
+    CellDataSummary summary;
+    ASSERT_EQ(CellDataFileSummaryRead(path, summary), kCellReadOk);
+    EXPECT_EQ(summary.nTimes, 3);
+    EXPECT_EQ(summary.nWavelengths, 2);
+    EXPECT_EQ(summary.maxPoints, 7);
+    // Radii 5.9 to 7.1 cm in steps of 0.2: meniscus 5.95 nearest point 0, base 7.1 point 6.
+    EXPECT_EQ(summary.meniscusToBasePoints, 7);
+  }
 }
 
 TEST_F(CellDataFileReader, SingleWavelengthLabelledMultiAsksToConvert) {

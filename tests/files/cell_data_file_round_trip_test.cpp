@@ -38,7 +38,22 @@ TEST(CellDataFileRoundTrip, RunsReadBackEqual) {
   const Case cases[] = {{"single wavelength", testruns::SingleWavelengthRun},
                         {"equilibrium with species", testruns::EquilibriumRun},
                         {"format 3", testruns::Format3Run},
-                        {"format 4 counts", testruns::Format4CountsRun}};
+                        {"format 4 counts", testruns::Format4CountsRun},
+                        {"format 3 counts", [] {
+                           // Integer counts in the layout with radii: one layout for writing and reading.
+                           CellScanData2 run = testruns::Format3Run();
+                           run.cellInfo.flags |= kCellIntensity;
+                           run.cellInfo.dataType = 'I';
+                           run.fileIndex.fileFormatFlags |= kIndexRawSignalInteger;
+                           for (ScanRecord& scan : run.scans) {
+                             for (ScanColumn& column : scan.columns) {
+                               for (size_t k = 0; k < column.points.size(); ++k) {
+                                 column.points[k].SignalCountSet(static_cast<int32_t>(50000 + 7 * k));
+                               }
+                             }
+                           }
+                           return run;
+                         }}};
   for (const Case& c : cases) {
     for (const bool compress : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (compress ? " compressed" : " uncompressed"));
