@@ -176,6 +176,8 @@ TEST(CellDataFileRoundTrip, EmptyRunHasOnlyTheClosingTableEntry) {
   EXPECT_EQ(adjustments, raw + 8 + 2 + 24);  // head, one wavelength, the closing entry
   EXPECT_EQ(index.sectionLength[static_cast<int>(CellFileSection::adjustments)], 0);
   EXPECT_EQ(static_cast<int64_t>(bytes.size()), adjustments);
+  EXPECT_EQ(index.sectionOffset[static_cast<int>(CellFileSection::additionalScanFilenames)], -1);
+  EXPECT_EQ(index.sectionLength[static_cast<int>(CellFileSection::additionalScanFilenames)], -1);
   int code = -1;
   const auto back = Load((dir / "z.abr").string(), code);
   EXPECT_EQ(code, kCellReadOk);
