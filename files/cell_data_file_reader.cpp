@@ -81,7 +81,8 @@ class ReadSession {
 
   int fail(int code, const std::string& reason = {}) const {
     if (silent_) return code;
-    if (code == kCellReadIncomplete) CellFileMessageShow(PromptIcon::Error, CellFileIncompleteText(directory_, fileName_));
+    if (code == kCellReadIncomplete)
+      CellFileMessageShow(PromptIcon::Error, CellFileIncompleteText(directory_, fileName_));
     if (code == kCellReadCorrupt) {
       CellFileMessageShow(PromptIcon::Error, CellFileDamagedText(directory_, fileName_, reason));
     }
@@ -249,9 +250,9 @@ int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadS
     std::string path = session.fileName();
     if (!session.silent()) {
       const size_t cut = path.find_last_of("/\\");
-      CellFileMessageShow(PromptIcon::Warning,
-                          CellFileBadDeletedPointsText(cut == std::string::npos ? path : path.substr(cut + 1), count,
-                                                       dropped));
+      CellFileMessageShow(
+          PromptIcon::Warning,
+          CellFileBadDeletedPointsText(cut == std::string::npos ? path : path.substr(cut + 1), count, dropped));
     }
   }
   state.deletedPoints = std::move(points);
@@ -311,8 +312,8 @@ int ScanBytesGet(ByteReader& in, std::span<const uint8_t> file, const std::vecto
   if (compressed) {
     const auto length = static_cast<uint64_t>(entry.compressedLength);
     if (length > file.size() - offset) return kCellReadIncomplete;
-    if (!ScanFrameDecompress(file.subspan(offset, length), static_cast<uint64_t>(entry.uncompressedLength),
-                             frameBytes, reason)) {
+    if (!ScanFrameDecompress(file.subspan(offset, length), static_cast<uint64_t>(entry.uncompressedLength), frameBytes,
+                             reason)) {
       reason = "scan " + std::to_string(i + 1) + ": " + reason;
       return kCellReadCorrupt;
     }
@@ -351,8 +352,8 @@ bool ScanParse(ByteReader& scan, const ScanLayout& layout, CellDataReadState& st
   radii.clear();
   if (layout.format != 0) {
     MultiWavelengthScanBlock block;
-    if (!MultiWavelengthScanGet(scan, layout.version, static_cast<int>(layout.wavelengths.size()),
-                                layout.columnHeader, layout.format == 3, block)) {
+    if (!MultiWavelengthScanGet(scan, layout.version, static_cast<int>(layout.wavelengths.size()), layout.columnHeader,
+                                layout.format == 3, block)) {
       return false;
     }
     size_t most = 0;
@@ -496,8 +497,9 @@ int ScansRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2
       if (params.speedRpm > options.startSpeed) keep = run;
     }
     if (!ScanParse(scan, layout, state, keep, found == marksOfScan.end() ? none : found->second, params, radii)) {
-      return session.fail(kCellReadCorrupt, "scan " + std::to_string(i + 1) + " has a point or column count out of "
-                                            "range or is cut short");
+      return session.fail(kCellReadCorrupt, "scan " + std::to_string(i + 1) +
+                                                " has a point or column count out of "
+                                                "range or is cut short");
     }
     if (table.empty()) in = scan;
     if (params.speedRpm <= options.startSpeed) {
@@ -526,9 +528,8 @@ int ScansRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2
   if (adjustmentsOffset >= 0 && static_cast<uint64_t>(adjustmentsOffset) <= bytes.size()) {
     const auto at = static_cast<size_t>(adjustmentsOffset);
     index.sectionOffset[SectionIndex(CellFileSection::adjustments)] = adjustmentsOffset;
-    index.sectionLength[SectionIndex(CellFileSection::adjustments)] = static_cast<int64_t>(
-        std::min<uint64_t>(uint64_t{5} * static_cast<uint64_t>(columnCount) * static_cast<uint64_t>(header.nTimes),
-                           bytes.size() - at));
+    index.sectionLength[SectionIndex(CellFileSection::adjustments)] = static_cast<int64_t>(std::min<uint64_t>(
+        uint64_t{5} * static_cast<uint64_t>(columnCount) * static_cast<uint64_t>(header.nTimes), bytes.size() - at));
     if (run != nullptr) AdjustmentsApply(bytes, at, columnCount, header.nTimes, keptFileScans, *run);
   }
   if (options.progress) options.progress(state.fileLength / 1024, progressRange);
@@ -550,9 +551,10 @@ int BodyRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2*
   CellFileIndex& index = state.index;
   Trace("\nCellDataFileRead: %15s %8s = %7s  %8s = %7s", "Name", "File,dec", "File,hex", "Sect,dec", "Sect,hex");
   static const char* const kNames[CellFileIndex::kSections] = {
-      "Title",    "Environment", "CellInfo",  "Bad scan list", "Extra", "Addl scan files",
-      "Bad pts",  "Sim info",    "Exp inf hdr", "Exp inf",     "Raw",   "Adjustments"};
-  for (int k = 0; k < CellFileIndex::kSections; ++k) SectionTrace(kNames[k], index.sectionOffset[k], index.sectionLength[k]);
+      "Title",   "Environment", "CellInfo",    "Bad scan list", "Extra", "Addl scan files",
+      "Bad pts", "Sim info",    "Exp inf hdr", "Exp inf",       "Raw",   "Adjustments"};
+  for (int k = 0; k < CellFileIndex::kSections; ++k)
+    SectionTrace(kNames[k], index.sectionOffset[k], index.sectionLength[k]);
   SectionTrace("After ReadHdr", static_cast<int64_t>(file.position), -1);
   if (summary != nullptr) summary->flags = state.cellInfo.flags;
 
@@ -673,7 +675,8 @@ std::vector<int16_t> CellDataFileWavelengthsGet(const std::string& path) {
   if (CellDataFileLoad(path, false, false, false, false, tagBits, run, statusBits, nullptr) != kCellReadOk) {
     return wavelengths;
   }
-  for (const auto& [column, wavelength] : run->columnWavelengths) wavelengths.push_back(static_cast<int16_t>(wavelength));
+  for (const auto& [column, wavelength] : run->columnWavelengths)
+    wavelengths.push_back(static_cast<int16_t>(wavelength));
   return wavelengths;
 }
 

@@ -51,7 +51,7 @@ inline constexpr uint32_t kLoadStatusConvertedToSingle = 0x8000;
 
 // What CellDataFileRead asks for besides the file.
 struct CellDataReadOptions {
-  int startSpeed = -1;  // scans at this speed or below are skipped
+  int startSpeed = -1;               // scans at this speed or below are skipped
   bool doTransform = false;          // intensities become absorbances
   bool removeDeletedPoints = false;  // deleted points are removed instead of marked
   bool fetchExperimentInfo = false;

@@ -50,8 +50,8 @@ CellEnvironment EnvironmentNew() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (localtime_r(&now, &local) != nullptr) {
-    const int parts[6] = {local.tm_year % 100, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                          local.tm_sec};
+    const int parts[6] = {local.tm_year % 100, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour,       local.tm_min,     local.tm_sec};
     for (int k = 0; k < 6; ++k) environment.pgmRunDate[k] = static_cast<uint8_t>(parts[k]);
   } else {
     for (int k = 3; k < 6; ++k) environment.pgmRunDate[k] = 255;
@@ -127,7 +127,8 @@ bool Writer::check(std::string& error) {
       for (const ScanColumn& column : run_.scans[s].columns) {
         if (column.column >= 0 && column.column < columnCount_) held[column.column] = true;
       }
-      if (run_.scans[s].columns.size() != size_t(columnCount_) || std::find(held.begin(), held.end(), false) != held.end()) {
+      if (run_.scans[s].columns.size() != size_t(columnCount_) ||
+          std::find(held.begin(), held.end(), false) != held.end()) {
         error = "scan " + std::to_string(run_.ScanNumber(s)) + " does not hold one column of each of the run's " +
                 std::to_string(columnCount_) + " wavelengths";
         return false;
@@ -147,9 +148,9 @@ bool Writer::check(std::string& error) {
     const DeletedPointEntry& first = deletedPoints_[kCellFileMaxDeletedPoints];
     CellFileMessageShow(
         PromptIcon::Warning,
-        "The run has " + std::to_string(deletedPoints_.size()) + " deleted points, but a cell data file keeps at most " +
-            std::to_string(kCellFileMaxDeletedPoints) + ". The last " +
-            std::to_string(deletedPoints_.size() - kCellFileMaxDeletedPoints) + " (from point " +
+        "The run has " + std::to_string(deletedPoints_.size()) +
+            " deleted points, but a cell data file keeps at most " + std::to_string(kCellFileMaxDeletedPoints) +
+            ". The last " + std::to_string(deletedPoints_.size() - kCellFileMaxDeletedPoints) + " (from point " +
             std::to_string(first.point + 1) + " of scan " + std::to_string(deletedPointsRun_.ScanNumber(first.scan)) +
             " on) are not stored and will be normal points again when the file is read.");
     deletedPoints_.resize(kCellFileMaxDeletedPoints);
@@ -210,7 +211,8 @@ bool Writer::singleWavelengthScanPut(int s, ByteWriter& out, std::string& error)
   for (const float radius : radii) {
     const long offset = std::lround((static_cast<double>(radius) - block.r0) * 10000.0);
     if (offset < 0 || offset > 0xFFFF) {
-      error = "scan " + std::to_string(scan.params.scanNum) + " has a radius below its first or more than 6.5 cm "
+      error = "scan " + std::to_string(scan.params.scanNum) +
+              " has a radius below its first or more than 6.5 cm "
               "beyond it";
       return false;
     }
@@ -403,8 +405,8 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
       totalCompressed += table[s].compressedLength;
       totalUncompressed += table[s].uncompressedLength;
       out.raw(frame);
-      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                                            scanStarted);
+      const auto seconds =
+          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - scanStarted);
       Trace("\n%5d %12lld %4d %12lld %6lld", s, static_cast<long long>(table[s].uncompressedLength), level,
             static_cast<long long>(table[s].compressedLength), static_cast<long long>(seconds.count()));
     }
@@ -425,7 +427,8 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
   for (size_t k = 0; k < table.size(); ++k) {
     ByteWriter entry;
     ScanTableEntryPut(entry, table[k]);
-    for (size_t b = 0; b < entry.bytes().size(); ++b) out.patch(tableAt + k * kScanTableEntryBytes + b, entry.bytes()[b]);
+    for (size_t b = 0; b < entry.bytes().size(); ++b)
+      out.patch(tableAt + k * kScanTableEntryBytes + b, entry.bytes()[b]);
   }
   ByteWriter indexBytes;
   CellFileIndexPut(indexBytes, index);

@@ -29,12 +29,12 @@ using SpeciesScanValues = std::function<void(int scan, std::vector<float>& value
 
 // What the preprocessor screen contributes to a stored run.
 struct CellDataWriteRequest {
-  std::string description;            // cut to 85 characters
+  std::string description;             // cut to 85 characters
   std::optional<std::time_t> runTime;  // the run's date and time; unset keeps the run's title digits
   float plotScaleXmin = 0.0f, plotScaleXmax = 0.0f, plotScaleYmin = 0.0f, plotScaleYmax = 0.0f;
   int32_t xGridType = 0, yGridType = 0;
-  bool compress = false;  // each scan one zstd frame at the preference compressionRunFilesLevel
-  int speciesIndex = -1;  // 0 or more: the file of one deconvolution species
+  bool compress = false;            // each scan one zstd frame at the preference compressionRunFilesLevel
+  int speciesIndex = -1;            // 0 or more: the file of one deconvolution species
   SpeciesScanValues speciesValues;  // the species' values, for a species file
   std::function<void(int word, int scanCount)> progress;
 };

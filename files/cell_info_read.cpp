@@ -242,25 +242,43 @@ int CellInfoRead(int32_t fileFormatVersion, ByteReader& in, CellInfo& info, Cell
   versionFound = StructureHeader{version, -1, -1};
 
   size_t recordBytes = CellInfo::kDiskBytes;
-  if (version == 1) recordBytes = kV1Bytes;
-  else if (version == 2) recordBytes = kV2Bytes;
-  else if (version == 3) recordBytes = kV3Bytes;
-  else if (version == 4) recordBytes = kV4Bytes;
-  else if (version <= 6) recordBytes = kV5Bytes;
-  else if (version <= 12) recordBytes = kV7Bytes;
-  else if (version == 13) recordBytes = kV13Bytes;
-  else if (version <= 18) recordBytes = kV14Bytes;
+  if (version == 1)
+    recordBytes = kV1Bytes;
+  else if (version == 2)
+    recordBytes = kV2Bytes;
+  else if (version == 3)
+    recordBytes = kV3Bytes;
+  else if (version == 4)
+    recordBytes = kV4Bytes;
+  else if (version <= 6)
+    recordBytes = kV5Bytes;
+  else if (version <= 12)
+    recordBytes = kV7Bytes;
+  else if (version == 13)
+    recordBytes = kV13Bytes;
+  else if (version <= 18)
+    recordBytes = kV14Bytes;
   const auto bytes = in.raw(recordBytes);
   if (!in.ok()) return kCellReadIncomplete;
 
   const bool listAfterRecord = version >= 7 && version <= 18;
   if (version <= 6) {
     switch (version) {
-      case 1: ReadV1(bytes, info); break;
-      case 2: ReadV2(bytes, info); break;
-      case 3: ReadV3(bytes, info); break;
-      case 4: ReadV4(bytes, info); break;
-      default: ReadV5(bytes, version, info); break;
+      case 1:
+        ReadV1(bytes, info);
+        break;
+      case 2:
+        ReadV2(bytes, info);
+        break;
+      case 3:
+        ReadV3(bytes, info);
+        break;
+      case 4:
+        ReadV4(bytes, info);
+        break;
+      default:
+        ReadV5(bytes, version, info);
+        break;
     }
     info.channel = 0;
     info.flags = 0;

@@ -75,14 +75,14 @@ std::vector<uint8_t> OldCellInfo(const OldFile& file) {
   Bytes record;
   record.zeros(file.version == 13 ? 2480 : 2078);
   uint8_t flags = file.multiWavelength ? kCellMultiWavelength : 0;
-  record.patch<uint8_t>(0, 1);                          // nSpeeds
+  record.patch<uint8_t>(0, 1);  // nSpeeds
   record.patch<int32_t>(44, file.scans.empty() ? 0 : file.scans[0].speed);
-  record.patch<float>(124, 5.95f);                      // xMeniscus[0]
-  record.patch<float>(204, 7.1f);                       // xCellBase[0]
-  record.patch<int8_t>(464, 5);                         // cellNum
-  record.patch<char>(465, 'A');                         // channel
+  record.patch<float>(124, 5.95f);  // xMeniscus[0]
+  record.patch<float>(204, 7.1f);   // xCellBase[0]
+  record.patch<int8_t>(464, 5);     // cellNum
+  record.patch<char>(465, 'A');     // channel
   record.patch<int16_t>(466, static_cast<int16_t>(file.scans.size()));
-  record.patch<int16_t>(468, -1);                       // scan0Number: from the first scan
+  record.patch<int16_t>(468, -1);  // scan0Number: from the first scan
   record.patch<uint8_t>(470, flags);
   record.patch<float>(484, file.cellInfoWaveLengthNm);
   record.patch<uint8_t>(490, static_cast<uint8_t>(file.deletedPoints.size()));
@@ -110,7 +110,7 @@ std::vector<uint8_t> ScanBytes(const OldFile& file, const OldScan& scan) {
     for (const float y : scan.signals[0]) out.put<float>(y);
     return out.data;
   }
-  out.put<int16_t>(5900).put<int16_t>(0);  // radius0 (0.001 cm), rStep
+  out.put<int16_t>(5900).put<int16_t>(0);          // radius0 (0.001 cm), rStep
   if (file.version >= 16) out.put<int16_t>(7100);  // radius1
   for (size_t c = 0; c < scan.signals.size(); ++c) {
     const auto& column = scan.signals[c];
@@ -199,7 +199,8 @@ std::vector<uint8_t> OldFileBytes(const OldFile& file, bool compress = false) {
   if (compress) flags |= kIndexCompressed;
   if (file.radiiEquispacedFlag) flags |= kIndexRawRadiiEquispaced;
   flags |= static_cast<uint32_t>(file.format) << kIndexMwlFormatShift;
-  const int32_t places[] = {int32_t(title), int32_t(environment), int32_t(cellInfo), int32_t(raw), int32_t(adjustments)};
+  const int32_t places[] = {int32_t(title), int32_t(environment), int32_t(cellInfo), int32_t(raw),
+                            int32_t(adjustments)};
   for (int k = 0; k < 5; ++k) {
     if (wide) {
       out.patch<int64_t>(8 + 8 * k, places[k]);
@@ -448,8 +449,8 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
        },
        "This cell data file was created with a later verison of Brunvel.\nIt requires Brunvel v8.00 or later to "
        "read."},
-      {"extra data length", kCellReadExtraDataLength,
-       [&](auto& b) { b[at(CellFileSection::extraData) + 13] = 0x20; }, nullptr},
+      {"extra data length", kCellReadExtraDataLength, [&](auto& b) { b[at(CellFileSection::extraData) + 13] = 0x20; },
+       nullptr},
       {"deconvolution text", kCellReadDeconvolutionText,
        [&](auto& b) {
          // The tag-3 block follows the tag-2 block: its text length lies 8 bytes into it.
@@ -500,7 +501,8 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
   EXPECT_EQ(Load((dir_ / "folder.abr").string(), kept), kCellReadOpenFailed);
   const auto messages = answerer.messages();
   ASSERT_EQ(messages.size(), 3u);  // the wavelength query reports the missing file too
-  EXPECT_EQ(messages[0].text, "The cell data file missing.abr was not found in directory " + dir_.path().string() + "\n");
+  EXPECT_EQ(messages[0].text,
+            "The cell data file missing.abr was not found in directory " + dir_.path().string() + "\n");
   EXPECT_EQ(messages[2].text.rfind("Error \"", 0), 0u);
 }
 
@@ -546,9 +548,9 @@ TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
   single.cellInfo.numScansTaken = 2;
   single.cellInfo.badScanSet = {1};
   for (ScanRecord& scan : single.scans) scan.columns[0].points.resize(4);
-  const std::set<int> codes = {kCellReadOk,         kCellReadIncomplete,     kCellReadNotRecognized,
+  const std::set<int> codes = {kCellReadOk,           kCellReadIncomplete,      kCellReadNotRecognized,
                                kCellReadLaterVersion, kCellReadExtraDataLength, kCellReadDeconvolutionText,
-                               kCellReadCorrupt,    kCellReadTooManyScans};
+                               kCellReadCorrupt,      kCellReadTooManyScans};
   // Thousands of short files: kept in memory-backed storage where the machine has it.
   const std::filesystem::path shm = "/dev/shm";
   const std::string path =
@@ -581,7 +583,7 @@ TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
           std::unique_ptr<CellScanData2> run;
           const int code = Load(path, run);
           ASSERT_TRUE(codes.count(code)) << "corrupt at " << at << ": " << code;
-          }
+        }
       }
     }
   }

@@ -71,7 +71,8 @@ TEST(CellDataFileRoundTrip, RunsReadBackEqual) {
       EXPECT_TRUE(answerer.messages().empty()) << answerer.messages().front().text;
       testruns::ExpectRunsEqual(run, *back);
       EXPECT_EQ((back->fileIndex.fileFormatFlags & kIndexCompressed) != 0, compress);
-      EXPECT_EQ(tagBits, (run.cellInfo.flags & kCellEquilibrium ? 1u << 2 : 0u) | (run.nDeconvSpecies > 0 ? 1u << 3 : 0u));
+      EXPECT_EQ(tagBits,
+                (run.cellInfo.flags & kCellEquilibrium ? 1u << 2 : 0u) | (run.nDeconvSpecies > 0 ? 1u << 3 : 0u));
     }
   }
 }
