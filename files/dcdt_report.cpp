@@ -19,7 +19,7 @@ using namespace DCDT;
 
 namespace {
 
-constexpr char kSquared[] = "\xB2";   // "²" in Windows-1252
+constexpr char kSquared[] = "\xB2";    // "²" in Windows-1252
 constexpr char kPlusMinus[] = "\xB1";  // "±"
 constexpr char kDot[] = "\xB7";        // "·"
 constexpr double kSvedberg = 1e13;
@@ -90,12 +90,12 @@ void KeyedValuesGet(const int32_t& a, const int32_t& count, const int32_t& c, co
   }
 }
 
-void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view inputName,
-                      std::string_view reportName, const uint8_t& log10, const int32_t& first,
-                      const int32_t& firstScan, const double& firstOmegaSqT, const int32_t& lastScan,
-                      const double& lastOmegaSqT, const int32_t& count, const double& omegaSq, const double& sedTime,
-                      const DCDT::WeightAverageRecord& result1, const DCDT::WeightAverageRecord& result2,
-                      const double& dcdtZero, const double& sStarLow, const double& sStarHigh, int32_t& status) {
+void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view inputName, std::string_view reportName,
+                      const uint8_t& log10, const int32_t& first, const int32_t& firstScan, const double& firstOmegaSqT,
+                      const int32_t& lastScan, const double& lastOmegaSqT, const int32_t& count, const double& omegaSq,
+                      const double& sedTime, const DCDT::WeightAverageRecord& result1,
+                      const DCDT::WeightAverageRecord& result2, const double& dcdtZero, const double& sStarLow,
+                      const double& sStarHigh, int32_t& status) {
   brunvel::WholeFileWriter file{std::filesystem::path(std::string(reportName))};
   if (!file.ok()) {
     status = errno != 0 ? errno : 1;
@@ -124,10 +124,10 @@ void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view 
   lines.push_back("Input is from file " + std::string(inputName));
   lines.emplace_back(RunDescriptionText.view());
   lines.push_back("dc/dt zero at" + FortranWrite("(G13.3)", dcdtZero) + "     Averages computed from " +
-                  FortranWrite("(F0.3)", sStarLow * kSvedberg) + " to " + FortranWrite("(F0.3)", sStarHigh * kSvedberg) +
-                  " S");
-  lines.push_back("Processed scan " + FortranWrite("(I0)", firstScan) + " (w" + kSquared + "t=" +
-                  FortranWrite("(ES14.6)", firstOmegaSqT) + ") to " + FortranWrite("(I0)", lastScan) + " (w" +
+                  FortranWrite("(F0.3)", sStarLow * kSvedberg) + " to " +
+                  FortranWrite("(F0.3)", sStarHigh * kSvedberg) + " S");
+  lines.push_back("Processed scan " + FortranWrite("(I0)", firstScan) + " (w" + kSquared +
+                  "t=" + FortranWrite("(ES14.6)", firstOmegaSqT) + ") to " + FortranWrite("(I0)", lastScan) + " (w" +
                   kSquared + "t=" + FortranWrite("(ES14.6)", lastOmegaSqT) + ")");
   if (flotation) lines.emplace_back("Flotation experiment");
   lines.push_back("sed time=" + FortranWrite("(F8.0)", sedTime));
@@ -158,9 +158,9 @@ void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view 
       const double nm = CellDataScanHasWavelength(cellData, 0, static_cast<int16_t>(k)) / 10.0;
       lines.push_back("Wavelength = " + FortranWrite("(F0.1)", nm) + " nm");
     }
-    std::vector<std::string> heading = {"s*  (svedbergs)", "<g(s*)> (" + units + ")", "S.E.M.", "S.E.M./5",
-                                        "<g^(s*)> (" + units + ")", "S.E.M./5", logLabel,
-                                        std::string("s*") + kDot + "g(s*)"};
+    std::vector<std::string> heading = {"s*  (svedbergs)", "<g(s*)> (" + units + ")",         "S.E.M.",
+                                        "S.E.M./5",        "<g^(s*)> (" + units + ")",        "S.E.M./5",
+                                        logLabel,          std::string("s*") + kDot + "g(s*)"};
     if (computed) {
       heading.push_back(std::string("s*") + kDot + "g(s*)/Co (1/svedberg)");
       heading.push_back(std::string("s*") + kDot + "S.E.M./5");
@@ -180,9 +180,14 @@ void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view 
     for (int32_t j = j0; j <= j1; ++j) {
       const size_t i = static_cast<size_t>(j - j0);
       const double sigma5 = j % 5 == 0 ? stdDevMeanGs(j, w) : 0.0;
-      std::vector<double> values = {s[i] * kSvedberg,     g(j, 1, w) / kSvedberg, stdDevMeanGs(j, w) / kSvedberg,
-                                    sigma5 / kSvedberg,   gHat(j, 1, w) / kSvedberg, sigma5 / kSvedberg,
-                                    logs[i],              ys[i]};
+      std::vector<double> values = {s[i] * kSvedberg,
+                                    g(j, 1, w) / kSvedberg,
+                                    stdDevMeanGs(j, w) / kSvedberg,
+                                    sigma5 / kSvedberg,
+                                    gHat(j, 1, w) / kSvedberg,
+                                    sigma5 / kSvedberg,
+                                    logs[i],
+                                    ys[i]};
       if (computed)
         values.insert(values.end(), {ys[i] / co, sigma5 / kSvedberg / co * s[i], g(j, 1, w) / kSvedberg / co,
                                      gHat(j, 1, w) / kSvedberg / cp, sigma5 / kSvedberg / cp});

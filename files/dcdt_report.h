@@ -32,9 +32,9 @@ void KeyedValuesGet(const int32_t& a, const int32_t& count, const int32_t& c, co
 // range is in seconds. status: 0, the open failure's code (after a message;
 // nothing written), kDcdtReportWriteFailed (after a message; any old file
 // kept) or kDcdtReportNoResults.
-void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view inputName,
-                      std::string_view reportName, const uint8_t& log10, const int32_t& first,
-                      const int32_t& firstScan, const double& firstOmegaSqT, const int32_t& lastScan,
-                      const double& lastOmegaSqT, const int32_t& count, const double& omegaSq, const double& sedTime,
-                      const DCDT::WeightAverageRecord& result1, const DCDT::WeightAverageRecord& result2,
-                      const double& dcdtZero, const double& sStarLow, const double& sStarHigh, int32_t& status);
+void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view inputName, std::string_view reportName,
+                      const uint8_t& log10, const int32_t& first, const int32_t& firstScan, const double& firstOmegaSqT,
+                      const int32_t& lastScan, const double& lastOmegaSqT, const int32_t& count, const double& omegaSq,
+                      const double& sedTime, const DCDT::WeightAverageRecord& result1,
+                      const DCDT::WeightAverageRecord& result2, const double& dcdtZero, const double& sStarLow,
+                      const double& sStarHigh, int32_t& status);

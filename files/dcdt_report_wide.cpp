@@ -76,8 +76,8 @@ class ReportUnit {
   bool Failed(int error, int32_t& status) {
     status = error == EACCES || error == EPERM ? brunvel::kWdaReportAccessDenied : (error != 0 ? error : 1);
     if (status != brunvel::kWdaReportAccessDenied)
-      Show("Error opening WDA report file", "File=" + path_ + "  Unit=" + FortranWrite("(I0)", 80) +
-                                                "  I/O status=" + FortranWrite("(I0)", status));
+      Show("Error opening WDA report file",
+           "File=" + path_ + "  Unit=" + FortranWrite("(I0)", 80) + "  I/O status=" + FortranWrite("(I0)", status));
     return false;
   }
   static void Show(const std::string& caption, const std::string& text) {
@@ -168,8 +168,8 @@ void AverageLine(ReportUnit& unit, const char* name, double value, double error,
 }
 
 // The averages over the chosen radial points of wavelength w.
-void AveragesSection(ReportUnit& unit, int32_t w, const uint8_t log10, const double* radialPositions,
-                     double normLow, double normHigh, const double* inter, const double* nonInter) {
+void AveragesSection(ReportUnit& unit, int32_t w, const uint8_t log10, const double* radialPositions, double normLow,
+                     double normHigh, const double* inter, const double* nonInter) {
   using WDA_ANALYSIS::iGrid0;
   using WDA_ANALYSIS::iGrid1;
   const int32_t nRadial = std::min(nRadialPoints, kMaxRadialPoints);
@@ -180,8 +180,8 @@ void AveragesSection(ReportUnit& unit, int32_t w, const uint8_t log10, const dou
       kmax = std::max(kmax, iGrid1(j));
     }
   kmin = std::max(kmin, 1);
-  kmax = std::min<int32_t>({kmax, kMaxGridPoints, static_cast<int32_t>(sStarGrid.size()),
-                            static_cast<int32_t>(sStarLogGrid.size())});
+  kmax = std::min<int32_t>(
+      {kmax, kMaxGridPoints, static_cast<int32_t>(sStarGrid.size()), static_cast<int32_t>(sStarLogGrid.size())});
   if (kmin > kmax) return;  // no chosen radial point holds data
 
   constexpr int kCurves = 8;
@@ -230,11 +230,26 @@ void AveragesSection(ReportUnit& unit, int32_t w, const uint8_t log10, const dou
   const std::string centred = Padded(std::string((16 - label.size()) / 2, ' ') + label, 30);
   unit.Line("");
   if (WDA_ANALYSIS::nSmoothPoints > 0) unit.Line("NOTE: All S.E.M. are for unsmoothed data");
-  const std::vector<std::string> heading = {"iGrid",  "nAvgd",  "s*   ",          centred.substr(0, 20),
-                                            "gHat(s*) ", "S.E.M.", "g(s*) ",       "S.E.M.",
-                                            "<s* gHat(s*)> ", "S.E.M.", "Norm <s* gHat(s*)>", "S.E.M.",
-                                            "<s* gHat(s*)>*ln 10", "S.E.M.", "<s* g(s*)> ",   "S.E.M.",
-                                            "Norm <s* g(s*)>", "S.E.M.", "<s* g(s*)>*ln 10", "S.E.M."};
+  const std::vector<std::string> heading = {"iGrid",
+                                            "nAvgd",
+                                            "s*   ",
+                                            centred.substr(0, 20),
+                                            "gHat(s*) ",
+                                            "S.E.M.",
+                                            "g(s*) ",
+                                            "S.E.M.",
+                                            "<s* gHat(s*)> ",
+                                            "S.E.M.",
+                                            "Norm <s* gHat(s*)>",
+                                            "S.E.M.",
+                                            "<s* gHat(s*)>*ln 10",
+                                            "S.E.M.",
+                                            "<s* g(s*)> ",
+                                            "S.E.M.",
+                                            "Norm <s* g(s*)>",
+                                            "S.E.M.",
+                                            "<s* g(s*)>*ln 10",
+                                            "S.E.M."};
   std::string row;
   for (size_t c = 0; c < heading.size(); ++c)
     row += (c > 0 ? "\t" : "") + FortranWrite(c < 2 ? "(A6)" : "(A20)", heading[c]);
@@ -245,27 +260,26 @@ void AveragesSection(ReportUnit& unit, int32_t w, const uint8_t log10, const dou
     const int32_t count = nAvgd[i];
     const double x = log10 != 0 ? sStarLogGrid(k) / kLn10 : sStarLogGrid(k);
     const auto es = [](double v) { return FortranWrite("(ES20.6)", v); };
-    const std::vector<std::string> cells = {
-        FortranWrite("(I6)", k),
-        FortranWrite("(I6)", count),
-        es(sStarGrid(k) * kSvedberg),
-        es(offset + x),
-        es(meanGHat[i] / kSvedberg),
-        SEMTEXT(semGHat[i] / kSvedberg, count),
-        es(meanG[i] / kSvedberg),
-        SEMTEXT(semG[i] / kSvedberg, count),
-        es(meanSxGHat[i]),
-        SEMTEXT(semSxGHat[i], count),
-        es(normGHat != 0 ? meanSxGHat[i] / normGHat : 0.0),
-        SEMTEXT(normGHat != 0 ? semSxGHat[i] / normGHat : -1.0, count),
-        es(meanSxGHat[i] * kLn10),
-        SEMTEXT(semSxGHat[i] * kLn10, count),
-        es(meanSxG[i]),
-        SEMTEXT(semSxG[i], count),
-        es(normG != 0 ? meanSxG[i] / normG : 0.0),
-        SEMTEXT(normG != 0 ? semSxG[i] / normG : -1.0, count),
-        es(meanSxG[i] * kLn10),
-        SEMTEXT(semSxG[i] * kLn10, count)};
+    const std::vector<std::string> cells = {FortranWrite("(I6)", k),
+                                            FortranWrite("(I6)", count),
+                                            es(sStarGrid(k) * kSvedberg),
+                                            es(offset + x),
+                                            es(meanGHat[i] / kSvedberg),
+                                            SEMTEXT(semGHat[i] / kSvedberg, count),
+                                            es(meanG[i] / kSvedberg),
+                                            SEMTEXT(semG[i] / kSvedberg, count),
+                                            es(meanSxGHat[i]),
+                                            SEMTEXT(semSxGHat[i], count),
+                                            es(normGHat != 0 ? meanSxGHat[i] / normGHat : 0.0),
+                                            SEMTEXT(normGHat != 0 ? semSxGHat[i] / normGHat : -1.0, count),
+                                            es(meanSxGHat[i] * kLn10),
+                                            SEMTEXT(semSxGHat[i] * kLn10, count),
+                                            es(meanSxG[i]),
+                                            SEMTEXT(semSxG[i], count),
+                                            es(normG != 0 ? meanSxG[i] / normG : 0.0),
+                                            SEMTEXT(normG != 0 ? semSxG[i] / normG : -1.0, count),
+                                            es(meanSxG[i] * kLn10),
+                                            SEMTEXT(semSxG[i] * kLn10, count)};
     row.clear();
     for (size_t c = 0; c < cells.size(); ++c) row += (c > 0 ? "\t" : "") + cells[c];
     unit.Line(row);
@@ -345,8 +359,8 @@ void DCDT_OUTPUTWRITEWIDE(const brunvel::CellDataSource* cellData, const int32_t
     const uint8_t flotation = 0;
     if (gridData == 0) {
       if (!sStar.allocated() || !sStar_x_gHat.allocated() || w > sStar_x_gHat.extent(3)) continue;
-      const int32_t rows = std::min({scansListed, rowsHeld, static_cast<int32_t>(sStar.extent(1)),
-                                     static_cast<int32_t>(sStar_x_gHat.extent(1))});
+      const int32_t rows = std::min(
+          {scansListed, rowsHeld, static_cast<int32_t>(sStar.extent(1)), static_cast<int32_t>(sStar_x_gHat.extent(1))});
       const int32_t a = 1, c = 0;
       for (int32_t j : listed)
         if (j <= sStar.extent(2) && j <= sStar_x_gHat.extent(2))
@@ -355,8 +369,8 @@ void DCDT_OUTPUTWRITEWIDE(const brunvel::CellDataSource* cellData, const int32_t
       for (int32_t i = i0; i <= rows; ++i) {
         std::string row;
         for (size_t p = 0; p < listed.size(); ++p)
-          row += (p > 0 ? "\t" : "") + FortranWrite("(ES13.6,A,ES13.6)", logSStar(i, listed[p]), "\t",
-                                                    sStarGs(i, listed[p]));
+          row += (p > 0 ? "\t" : "") +
+                 FortranWrite("(ES13.6,A,ES13.6)", logSStar(i, listed[p]), "\t", sStarGs(i, listed[p]));
         report.Line(row);
       }
     } else {

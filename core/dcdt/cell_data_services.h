@@ -13,9 +13,9 @@ namespace brunvel {
 struct DcdtCellHeader {
   static constexpr int kMaxSpeeds = 20;
   static constexpr uint8_t kMultiWavelength = 16;  // bit of flags
-  int32_t nSpeeds = 0;             // rotor-speed stages
-  float meniscus[kMaxSpeeds] = {};  // cm per stage; below 0 while not chosen
-  float base[kMaxSpeeds] = {};      // cell base, cm per stage; below 0 when unknown
+  int32_t nSpeeds = 0;                             // rotor-speed stages
+  float meniscus[kMaxSpeeds] = {};                 // cm per stage; below 0 while not chosen
+  float base[kMaxSpeeds] = {};                     // cell base, cm per stage; below 0 when unknown
   float viscosityRatio = 0;
   float density = 0;                // g/cm^3
   float partialSpecificVolume = 0;  // cm^3/g

@@ -121,8 +121,8 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
   scanTimeDcdt.deallocate();
   if (scanTimeDcdt.allocate(nScansToFit) != 0) return Refuse(brunvel::kDcdtAllocationFailed, noMemory);
   std::vector<int32_t> selected;
-  for (int32_t scan = CellDataNextSelectedScan(cellData, -1); scan >= 0 && static_cast<int32_t>(selected.size()) <
-                                                                                nScansToFit;
+  for (int32_t scan = CellDataNextSelectedScan(cellData, -1);
+       scan >= 0 && static_cast<int32_t>(selected.size()) < nScansToFit;
        scan = CellDataNextSelectedScan(cellData, scan)) {
     selected.push_back(scan);
     const int32_t k = static_cast<int32_t>(selected.size());
@@ -164,14 +164,14 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
 #pragma omp parallel for schedule(static)
   for (int32_t w = 1; w <= nWLAlloc; ++w) {
     if (failure.raised.load()) continue;
-    PipeSend((w == nWLAlloc ? std::string(".") : std::string("!")) + "dcdt_dcdtCompute w=" +
-             brunvel::FortranWrite("(I4)", w));
+    PipeSend((w == nWLAlloc ? std::string(".") : std::string("!")) +
+             "dcdt_dcdtCompute w=" + brunvel::FortranWrite("(I4)", w));
     int32_t* column = pointCounts + static_cast<int64_t>(w - 1) * brunvel::kDcdtScanRows;
     bool read = true;
     for (int32_t k = 1; k <= nScansToFit && read; ++k) {
-      const int32_t n = CellDataScanGet(cellData, selected[static_cast<size_t>(k - 1)] + 1, w, nPointsMax,
-                                        &r_xl(1, w, k), &y_xl(1, w, k), &w_xl(1, w, k), nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+      const int32_t n =
+          CellDataScanGet(cellData, selected[static_cast<size_t>(k - 1)] + 1, w, nPointsMax, &r_xl(1, w, k),
+                          &y_xl(1, w, k), &w_xl(1, w, k), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
       if (n <= 0) {
         failure.Raise(n < 0 ? n : brunvel::kDcdtScanWithoutPoints, selected[static_cast<size_t>(k - 1)] + 1, w);
         read = false;
@@ -186,8 +186,8 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
       continue;
     }
     if (doWide == 0) {
-      if (const int32_t status = DCDT_SSTARINTERPOLATE(w, nRGridPoints, rGrid, flotation, meniscus, base,
-                                                       deltaSStar, sStarFactor);
+      if (const int32_t status =
+              DCDT_SSTARINTERPOLATE(w, nRGridPoints, rGrid, flotation, meniscus, base, deltaSStar, sStarFactor);
           status != 0) {
         failure.Raise(status, 0, w);
         continue;
@@ -197,11 +197,12 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
   }
 
   if (failure.raised.load()) {
-    const std::string where = "scan " + std::to_string(failure.scan) + " at wavelength column " +
-                              std::to_string(failure.wavelength);
+    const std::string where =
+        "scan " + std::to_string(failure.scan) + " at wavelength column " + std::to_string(failure.wavelength);
     if (failure.status == brunvel::kDcdtScanWithoutPoints)
-      return Refuse(failure.status, "Selected " + where + " holds no points; dc/dt needs the points of every "
-                                                          "selected scan at every wavelength.");
+      return Refuse(failure.status, "Selected " + where +
+                                        " holds no points; dc/dt needs the points of every "
+                                        "selected scan at every wavelength.");
     if (failure.status < 0)
       return Refuse(failure.status,
                     "The points of " + where + " could not be read (code " + std::to_string(failure.status) + ").");

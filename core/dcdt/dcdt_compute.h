@@ -12,14 +12,14 @@
 
 namespace brunvel {
 // Capacities of the screen's arrays that the computation fills.
-inline constexpr int32_t kDcdtScanRows = 9801;        // scans per wavelength of the per-scan arrays
+inline constexpr int32_t kDcdtScanRows = 9801;         // scans per wavelength of the per-scan arrays
 inline constexpr int32_t kDcdtMaxRGridPoints = 10000;  // radial grid points
 inline constexpr int32_t kDcdtMaxSGridPoints = 9808;   // dc/dt s* grid points
 
 // Statuses of the computation besides 0 and a cell-data service's negative code.
-inline constexpr int32_t kDcdtTooFewScans = 41;        // fewer than two selected scans, or more than the rows
-inline constexpr int32_t kDcdtBadGrid = 42;            // radial or s* grid points outside 2..capacity, or no speed stage
-inline constexpr int32_t kDcdtScanAtRest = 43;         // a selected scan recorded at 0 rpm or without omega^2 t
+inline constexpr int32_t kDcdtTooFewScans = 41;  // fewer than two selected scans, or more than the rows
+inline constexpr int32_t kDcdtBadGrid = 42;      // radial or s* grid points outside 2..capacity, or no speed stage
+inline constexpr int32_t kDcdtScanAtRest = 43;   // a selected scan recorded at 0 rpm or without omega^2 t
 inline constexpr int32_t kDcdtScanWithoutPoints = 44;  // a selected scan has no points at a wavelength
 inline constexpr int32_t kDcdtAllocationFailed = 45;   // an array could not be allocated
 }  // namespace brunvel

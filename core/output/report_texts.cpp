@@ -49,10 +49,14 @@ std::string SCANSELECTIONTEXT(const int32_t& n, const std::vector<uint32_t>& bit
       if (!regular) continue;
       const int32_t a = first + j, b = first + j + (count - 1 - j) / i * i;
       const std::string range = std::to_string(a) + " - " + std::to_string(b);
-      if (i == 1) text = "Scans " + std::to_string(first) + " - " + std::to_string(last);
-      else if (i == 2) text = "Every other scan " + range;
-      else if (i == 3) text = "Every third scan " + range;
-      else text = "Every " + std::to_string(i) + "th scan " + range;
+      if (i == 1)
+        text = "Scans " + std::to_string(first) + " - " + std::to_string(last);
+      else if (i == 2)
+        text = "Every other scan " + range;
+      else if (i == 3)
+        text = "Every third scan " + range;
+      else
+        text = "Every " + std::to_string(i) + "th scan " + range;
     }
   if (text.empty()) {
     text = "Scans ";

@@ -21,7 +21,7 @@ TEST(DcdtCellDataSource, DimensionsAndWavelengthsOfTheScreensRun) {
 
   int32_t columns = 0, pairs = 0, maxPoints = -1;
   EXPECT_EQ(CellDataDimensionsGet(&source, columns, pairs, maxPoints), 0);  // no points yet
-  EXPECT_EQ(columns, 1);  // not flagged as multi-wavelength
+  EXPECT_EQ(columns, 1);                                                    // not flagged as multi-wavelength
   EXPECT_EQ(pairs, 3);
   EXPECT_EQ(maxPoints, 0);
   run.MwlFormatSet(3);
@@ -45,8 +45,7 @@ class DcdtCellDataScans : public ::testing::Test {
       scan.params.tempDegC = 20.5f;
       scan.params.w2t = 1.5e10f;
       run.ScanColumnAppend(s, 0, {0, 0.0f});
-      for (int p = 0; p < 4 + s; ++p)
-        scan.columns[0].points.push_back({6.0f + 0.1f * p, 0.5f * p, 0.0f, 0.01f * p});
+      for (int p = 0; p < 4 + s; ++p) scan.columns[0].points.push_back({6.0f + 0.1f * p, 0.5f * p, 0.0f, 0.01f * p});
     }
     run.cellInfo.nSpeeds = 1;
     run.cellInfo.xMeniscus[0] = 5.95f;
@@ -75,8 +74,8 @@ TEST_F(DcdtCellDataScans, PointsWithoutTheDeletedOnesAndTheScanValues) {
 
   int32_t rpm = 0, seconds = 0, number = 0;
   double time = 0, temperature = 0, omegaSqT = 0;
-  EXPECT_EQ(CellDataScanGet(&source, 3, 1, 8, nullptr, nullptr, nullptr, &rpm, &seconds, &time, &number,
-                            &temperature, &omegaSqT),
+  EXPECT_EQ(CellDataScanGet(&source, 3, 1, 8, nullptr, nullptr, nullptr, &rpm, &seconds, &time, &number, &temperature,
+                            &omegaSqT),
             0);
   EXPECT_EQ(rpm, 40000);
   EXPECT_EQ(seconds, 1200);

@@ -70,8 +70,8 @@ class DcdtReport : public ::testing::Test {
   int32_t Write(const std::string& name, uint8_t log10, int32_t first, int32_t count,
                 const DCDT::WeightAverageRecord& r1, const DCDT::WeightAverageRecord& r2) {
     int32_t status = -99;
-    DCDT_OUTPUTWRITE(&run, "/data/run7.abr", name, log10, first, 3, 1.234567e10, 10, 2.5e10, count, 2.5e7, 1800.4,
-                     r1, r2, 0.002, 1e-13, 4e-13, status);
+    DCDT_OUTPUTWRITE(&run, "/data/run7.abr", name, log10, first, 3, 1.234567e10, 10, 2.5e10, count, 2.5e7, 1800.4, r1,
+                     r2, 0.002, 1e-13, 4e-13, status);
     return status;
   }
   SyntheticRun run;
@@ -85,9 +85,13 @@ class DcdtReport : public ::testing::Test {
 std::string Head(const std::string& name) {
   return "Brunvel   header line one\r\n"
          "Control file: \\[no control file]\r\n"
-         "This is file " + name + "\r\n"
+         "This is file " +
+         name +
+         "\r\n"
          "Input is from file /data/run7.abr\r\n"
-         "Velocity run" + std::string(85 - 12, ' ') + "\r\n"
+         "Velocity run" +
+         std::string(85 - 12, ' ') +
+         "\r\n"
          "dc/dt zero at    0.200E-02     Averages computed from 1.000 to 4.000 S\r\n"
          "Processed scan 3 (w\xB2t=  1.234567E+10) to 10 (w\xB2t=  2.500000E+10)\r\n"
          "sed time=   1800.\r\n"
@@ -165,7 +169,8 @@ TEST_F(DcdtReport, AMultiWavelengthRunWithoutWeightAverages) {
       "   0.000000E+00\t   0.000000E+00\r\n"
       "   3.000000E+00\t   2.000000E+00\t   4.000000E-02\t   0.000000E+00\t   1.000000E+00\t   0.000000E+00\t"
       "   0.000000E+00\t   0.000000E+00\r\n"
-      "\r\nWavelength = 260.5 nm\r\n" + heading +
+      "\r\nWavelength = 260.5 nm\r\n" +
+      heading +
       "   2.000000E+00\t   3.000000E+00\t   3.000000E-02\t   0.000000E+00\t   7.500000E-01\t   0.000000E+00\t"
       "   0.000000E+00\t   0.000000E+00\r\n"
       "   3.000000E+00\t   4.000000E+00\t   4.000000E-02\t   0.000000E+00\t   1.000000E+00\t   0.000000E+00\t"

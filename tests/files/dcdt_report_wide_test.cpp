@@ -105,9 +105,9 @@ class WdaReport : public ::testing::Test {
     const double menisci[1] = {6.0};
     const uint8_t ln = 0, everyPoint = 0;
     int32_t status = -99;
-    DCDT_OUTPUTWRITEWIDE(&run, append, gridData, "/data/run7.abr", report.string(), averages.string(), ln,
-                         positions, everyPoint, 4, 1, std::log(1.5e-13), std::log(4.5e-13), inter, nonInter, menisci,
-                         1, 10, "/scans/run7/cell1.RA1", status);
+    DCDT_OUTPUTWRITEWIDE(&run, append, gridData, "/data/run7.abr", report.string(), averages.string(), ln, positions,
+                         everyPoint, 4, 1, std::log(1.5e-13), std::log(4.5e-13), inter, nonInter, menisci, 1, 10,
+                         "/scans/run7/cell1.RA1", status);
     return status;
   }
   SyntheticRun run;
@@ -127,7 +127,10 @@ TEST_F(WdaReport, TheScreensTwoCallsWriteTheReportAndThenTheAverages) {
       "Brunvel   header line one\r\n"
       "Control file: \\[no control file]\r\n"
       "This is file [1]\\wda.txt\r\n"
-      "Input from [2]\\run7.abr : [3]\\cell1-00010.RA1                                                                                                                                                                                                                                                                                                                            \r\n"
+      "Input from [2]\\run7.abr : [3]\\cell1-00010.RA1                                                                 "
+      "                                                                                                                "
+      "                                                                                                                "
+      "                           \r\n"
       "Velocity run                                                                         \r\n"
       "[1] @DIR@/\r\n"
       "[2] /data/\r\n"
@@ -157,7 +160,10 @@ TEST_F(WdaReport, TheScreensTwoCallsWriteTheReportAndThenTheAverages) {
       "Brunvel   header line one\r\n"
       "Control file: \\[no control file]\r\n"
       "This is file [1]\\wda-avg.txt\r\n"
-      "Input from [2]\\run7.abr : [3]\\cell1-00010.RA1                                                                                                                                                                                                                                                                                                                            \r\n"
+      "Input from [2]\\run7.abr : [3]\\cell1-00010.RA1                                                                 "
+      "                                                                                                                "
+      "                                                                                                                "
+      "                           \r\n"
       "Velocity run                                                                         \r\n"
       "[1] @DIR@/\r\n"
       "[2] /data/\r\n"
@@ -175,23 +181,46 @@ TEST_F(WdaReport, TheScreensTwoCallsWriteTheReportAndThenTheAverages) {
       "Interpolating onto ln(s*) grid from -2.924046E+01 to -2.832417E+01\r\n"
       "Averaging the selected radial points  6.10  6.50\r\n"
       "normFactor =    4.000000E+00 (gHat),     8.000000E+00 (g)\r\n"
-      "Sn   =   2.000 \xB1" "   0.010  for interacting systems\r\n"
-      "Sw   =   2.500 \xB1" "   0.020\r\n"
-      "Sz   =   3.000 \xB1" "   0.030\r\n"
-      "Sz+1 =   3.500 \xB1" "   0.040\r\n"
+      "Sn   =   2.000 \xB1"
+      "   0.010  for interacting systems\r\n"
+      "Sw   =   2.500 \xB1"
+      "   0.020\r\n"
+      "Sz   =   3.000 \xB1"
+      "   0.030\r\n"
+      "Sz+1 =   3.500 \xB1"
+      "   0.040\r\n"
       "Cp =  1.0000  (i.e. referred to plateau concentration)\r\n"
       "\r\n"
-      "Sn   =   2.200 \xB1" "   0.010  for non-interacting systems\r\n"
-      "Sw   =   2.700 \xB1" "   0.020\r\n"
-      "Sz   =   3.200 \xB1" "   0.030\r\n"
-      "Sz+1 =   3.700 \xB1" "   0.040\r\n"
+      "Sn   =   2.200 \xB1"
+      "   0.010  for non-interacting systems\r\n"
+      "Sw   =   2.700 \xB1"
+      "   0.020\r\n"
+      "Sz   =   3.200 \xB1"
+      "   0.030\r\n"
+      "Sz+1 =   3.700 \xB1"
+      "   0.040\r\n"
       "Co =  2.0000  (i.e. referred to load concentration)\r\n"
       "\r\n"
-      " iGrid\t nAvgd\t               s*   \t     ln(s*)         \t           gHat(s*) \t              S.E.M.\t              g(s*) \t              S.E.M.\t      <s* gHat(s*)> \t              S.E.M.\t  Norm <s* gHat(s*)>\t              S.E.M.\t <s* gHat(s*)>*ln 10\t              S.E.M.\t         <s* g(s*)> \t              S.E.M.\t     Norm <s* g(s*)>\t              S.E.M.\t    <s* g(s*)>*ln 10\t              S.E.M.\r\n"
-      "     1\t     2\t        2.000000E+00\t        6.931472E-01\t        1.000000E+00\t        5.000000E-01\t        2.000000E+00\t        1.000000E+00\t        1.000000E-01\t        5.000000E-02\t        2.500000E-02\t        1.250000E-02\t        2.302585E-01\t        1.151293E-01\t        2.000000E-01\t        1.000000E-01\t        2.500000E-02\t        1.250000E-02\t        4.605170E-01\t        2.302585E-01\r\n"
-      "     2\t     2\t        3.000000E+00\t        1.098612E+00\t        2.000000E+00\t        5.000000E-01\t        4.000000E+00\t        1.000000E+00\t        2.000000E-01\t        5.000000E-02\t        5.000000E-02\t        1.250000E-02\t        4.605170E-01\t        1.151293E-01\t        4.000000E-01\t        1.000000E-01\t        5.000000E-02\t        1.250000E-02\t        9.210340E-01\t        2.302585E-01\r\n"
-      "     3\t     2\t        4.000000E+00\t        1.386294E+00\t        3.000000E+00\t        5.000000E-01\t        6.000000E+00\t        1.000000E+00\t        3.000000E-01\t        5.000000E-02\t        7.500000E-02\t        1.250000E-02\t        6.907755E-01\t        1.151293E-01\t        6.000000E-01\t        1.000000E-01\t        7.500000E-02\t        1.250000E-02\t        1.381551E+00\t        2.302585E-01\r\n"
-      "     4\t     1\t        5.000000E+00\t        1.609438E+00\t        3.500000E+00\t                    \t        7.000000E+00\t                    \t        3.500000E-01\t                    \t        8.750000E-02\t                    \t        8.059048E-01\t                    \t        7.000000E-01\t                    \t        8.750000E-02\t                    \t        1.611810E+00\t                    \r\n";
+      " iGrid\t nAvgd\t               s*   \t     ln(s*)         \t           gHat(s*) \t              S.E.M.\t        "
+      "      g(s*) \t              S.E.M.\t      <s* gHat(s*)> \t              S.E.M.\t  Norm <s* gHat(s*)>\t          "
+      "    S.E.M.\t <s* gHat(s*)>*ln 10\t              S.E.M.\t         <s* g(s*)> \t              S.E.M.\t     Norm "
+      "<s* g(s*)>\t              S.E.M.\t    <s* g(s*)>*ln 10\t              S.E.M.\r\n"
+      "     1\t     2\t        2.000000E+00\t        6.931472E-01\t        1.000000E+00\t        5.000000E-01\t        "
+      "2.000000E+00\t        1.000000E+00\t        1.000000E-01\t        5.000000E-02\t        2.500000E-02\t        "
+      "1.250000E-02\t        2.302585E-01\t        1.151293E-01\t        2.000000E-01\t        1.000000E-01\t        "
+      "2.500000E-02\t        1.250000E-02\t        4.605170E-01\t        2.302585E-01\r\n"
+      "     2\t     2\t        3.000000E+00\t        1.098612E+00\t        2.000000E+00\t        5.000000E-01\t        "
+      "4.000000E+00\t        1.000000E+00\t        2.000000E-01\t        5.000000E-02\t        5.000000E-02\t        "
+      "1.250000E-02\t        4.605170E-01\t        1.151293E-01\t        4.000000E-01\t        1.000000E-01\t        "
+      "5.000000E-02\t        1.250000E-02\t        9.210340E-01\t        2.302585E-01\r\n"
+      "     3\t     2\t        4.000000E+00\t        1.386294E+00\t        3.000000E+00\t        5.000000E-01\t        "
+      "6.000000E+00\t        1.000000E+00\t        3.000000E-01\t        5.000000E-02\t        7.500000E-02\t        "
+      "1.250000E-02\t        6.907755E-01\t        1.151293E-01\t        6.000000E-01\t        1.000000E-01\t        "
+      "7.500000E-02\t        1.250000E-02\t        1.381551E+00\t        2.302585E-01\r\n"
+      "     4\t     1\t        5.000000E+00\t        1.609438E+00\t        3.500000E+00\t                    \t        "
+      "7.000000E+00\t                    \t        3.500000E-01\t                    \t        8.750000E-02\t          "
+      "          \t        8.059048E-01\t                    \t        7.000000E-01\t                    \t        "
+      "8.750000E-02\t                    \t        1.611810E+00\t                    \r\n";
   const std::string folder = dir.path().string();
   Replace(expectedReport, "@DIR@", folder);
   Replace(expectedAverages, "@DIR@", folder);
@@ -218,7 +247,7 @@ TEST_F(WdaReport, AMultiWavelengthRunHasASectionPerWavelengthInBothFiles) {
   ASSERT_NE(d, std::string::npos);
   EXPECT_TRUE(a < b && b < c && c < d);
   EXPECT_NE(text.find(second + "\r\n   ln(s*)    \t    6.10000  \t   ln(s*)    \t    6.50000\r\n"
-                      " 6.931472E-01\t 2.000000E-01\t 6.931472E-01\t 4.000000E-01\r\n"),
+                               " 6.931472E-01\t 2.000000E-01\t 6.931472E-01\t 4.000000E-01\r\n"),
             std::string::npos);
   // The averages: each section with its own weight averages and curves.
   const size_t m1 = means.find(first), m2 = means.find(second);
