@@ -5,6 +5,11 @@
 #include <cmath>
 
 #include "core/data/core_services.h"
+#include "core/dcdt/dcdt_arrays.h"
+#include "core/dcdt/dcdt_averages.h"
+#include "core/dcdt/dcdt_compute.h"
+#include "core/dcdt/dcdt_results.h"
+#include "core/dcdt/weight_averages.h"
 
 namespace brunvel {
 namespace {
@@ -114,6 +119,57 @@ TEST_F(DcdtCellDataScans, HeaderSelectionAndWavelengthQueries) {
   CoreServices services;
   DcdtCellDataServicesInstall(services);
   EXPECT_EQ(services.cellDataScanHasWavelength(&static_cast<const CellDataSource&>(source), 2, 0), 2800);
+}
+
+// The screen's run of a sedimenting boundary (s = 5 S, D = 1e-7 cm^2/s, the
+// Faxen form, loading concentration 0.8) through the dc/dt computation and
+// its averages: g(s*) gives s and the loading concentration back.
+TEST(DcdtCellDataSource, AScreensRunThroughDcdtGivesItsSAndConcentration) {
+  const double s = 5e-13, d = 1e-7, c0 = 0.8, meniscus = 6.0, base = 7.2;
+  const double omega2 = std::pow(2 * 3.141592653589793 * 50000 / 60, 2);
+  CellScanData2 run;
+  run.cellInfo.nSpeeds = 1;
+  run.cellInfo.xMeniscus[0] = static_cast<float>(meniscus);
+  run.cellInfo.xCellBase[0] = static_cast<float>(base);
+  for (int k = 0; k < 10; ++k) {
+    const double t = 2000 + 60 * k;
+    ScanRecord& scan = run.ScanAppend();
+    scan.params.speedRpm = 50000;
+    scan.params.w2t = static_cast<float>(omega2 * t);
+    run.ScanColumnAppend(k, 0, {0, 0.0f});
+    const double boundary = meniscus * std::exp(omega2 * s * t);
+    for (int p = 0; p <= 600; ++p) {
+      const double r = meniscus + (base - meniscus) * p / 600;
+      const double c = c0 * std::exp(-2 * omega2 * s * t) * 0.5 * std::erfc((boundary - r) / (2 * std::sqrt(d * t)));
+      scan.columns[0].points.push_back({static_cast<float>(r), static_cast<float>(c), 0.0f, 0.0f});
+    }
+  }
+  run.ScanRangeSelect(0, 9);
+  const std::vector<bool> mask{true};
+  const CellScanDataSource source(run, mask);
+
+  std::vector<int32_t> counts(kDcdtScanRows), rpms(kDcdtScanRows);
+  std::vector<double> temperatures(kDcdtScanRows), omegaSqTs(kDcdtScanRows), rGrid(1600);
+  double omSqTMean = 0, sedTime = 0, step = 0;
+  int32_t nScansToFit = 0, secondHalf = 0;
+  DCDT::nDcdtSGridPoints = 1000;
+  DCDT::wdaChosen = 0;
+  const int32_t dcdtMode = 0, sedimentation = 0, nR = 1600;
+  const double chosenStep = 0, factor = 1;
+  ASSERT_EQ(dcdt_dcdtCompute(&source, dcdtMode, sedimentation, nR, counts.data(), temperatures.data(), rpms.data(),
+                             omegaSqTs.data(), omSqTMean, nScansToFit, secondHalf, sedTime, rGrid.data(), step,
+                             chosenStep, factor),
+            0);
+  EXPECT_EQ(counts[9], 601);
+  ASSERT_EQ(DCDT_AVGSTDDEVMEAN(&source, sedTime, sedimentation, 0.0, 1, 1000, 0), 0);
+  const int32_t first = static_cast<int32_t>(std::ceil(0.5 * s / DCDT::sStarGridStep));
+  const int32_t count = static_cast<int32_t>(s / DCDT::sStarGridStep);
+  DCDT::WeightAverageRecord gHat, g;
+  DCDT_WEIGHTAVERAGES(dcdtMode, 1, first, count, gHat, g);
+  EXPECT_NEAR(g.area / c0, 1.0, 0.03);
+  EXPECT_NEAR(g.sw / s, 1.0, 0.01);
+  DcdtArraysFree();
+  DCDT::scanTimeDcdt.deallocate();
 }
 
 }  // namespace
