@@ -69,10 +69,12 @@ bool Skip(ByteReader& in, uint64_t count, uint64_t size) {
   return true;
 }
 
-// nComp of a converted record when the form gave none: the species that are
-// no reaction products, kept within the component capacity.
+// nComp of a converted record: when the form gave none, the species that are
+// no reaction products; kept within the component capacity either way (a
+// form that ended early holds that difference, which need not fit).
 void ComponentCountComplete(Rec& r) {
-  if (r.nComp == 0) r.nComp = std::clamp(r.nSpecies - r.nRxns, 0, Rec::kMaxComp);
+  if (r.nComp == 0) r.nComp = r.nSpecies - r.nRxns;
+  r.nComp = std::clamp(r.nComp, 0, Rec::kMaxComp);
 }
 
 // The early form (format versions 1 to 7): 624 bytes with room for 4

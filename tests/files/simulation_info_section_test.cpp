@@ -283,6 +283,17 @@ TEST(SimInfoSection, LegacyFormEndingEarlyKeepsLaterFields) {
   EXPECT_EQ(read.record.nComp, 1);
   EXPECT_EQ(read.record.molPars[3][2], r.molPars[3][2]);
   EXPECT_EQ(read.record.Keq[1], r.Keq[1]);
+
+  // Ending before its component count, a form of 20 species without reactions
+  // keeps the component count within the record.
+  SimInfoRecord wide = SmallScheme();
+  wide.nRxns = 0;
+  wide.nSpecies = 20;
+  bytes = LegacyForm(wide, 4, 6, 7, 7, 1);
+  const ReadResult cut = Read(bytes, 12, bytes.size(), Limits(4, 6, 7, 7));
+  ASSERT_EQ(cut.code, kCellReadOk);
+  EXPECT_EQ(cut.record.nComp, 12);
+  EXPECT_EQ(cut.record.BrunvelVersion, 0);
 }
 
 TEST(SimInfoSection, RecordImageStandsOrIsRepaired) {
