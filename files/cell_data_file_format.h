@@ -87,6 +87,7 @@ struct CellFileVersions {
   StructureHeader title{-1, -1, -1};
   StructureHeader environment{-1, -1, -1};
   StructureHeader cellInfo{-1, -1, -1};
+  StructureHeader experimentInfo{-1, -1, -1};  // version 1 reports (1, 12, 655)
 };
 
 // Reads the title at the reader's position. A header (1, .., 790) marks the

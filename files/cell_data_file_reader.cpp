@@ -15,7 +15,9 @@
 #include "files/cell_data_file_messages.h"
 #include "files/cell_data_file_scans.h"
 #include "files/cell_data_file_sections.h"
+#include "files/experiment_info_section.h"
 #include "files/file_exception_text.h"
+#include "files/simulation_info_section.h"
 #include "platform/trace.h"
 
 namespace brunvel {
@@ -179,43 +181,9 @@ int HeaderRead(const ReadSession& session, bool readCellInfo, CellDataFileBytes&
   return HeaderReadBytes(session, readCellInfo, file, state);
 }
 
-// The simulation information, read over by its length in CellInfo.
-int SimInfoSectionSkip(ByteReader& in, CellDataReadState& state) {
-  if (state.cellInfo.simInfoLength < 0) return kCellReadCorrupt;
-  in.pad(static_cast<size_t>(state.cellInfo.simInfoLength));
-  return in.ok() ? kCellReadOk : kCellReadIncomplete;
-}
-
-// The experiment-information header and entries, read over by the data length
-// of the header: a header whose first byte is 1 has the old 12-byte form
-// (data length at byte 4), any other the 24-byte form (data length at byte 16).
-int ExperimentSectionsSkip(ByteReader& in, CellDataReadState& state) {
-  CellFileIndex& index = state.index;
-  const size_t start = in.offset();
-  index.sectionOffset[SectionIndex(CellFileSection::experimentalInfoHdr)] = static_cast<int64_t>(start);
-  const auto head = in.raw(12);
-  if (!in.ok()) return kCellReadIncomplete;
-  ByteReader header(head);
-  uint16_t dataLength = 0;
-  if (head[0] == 1) {
-    header.seek(4);
-    dataLength = header.get<uint16_t>();
-  } else {
-    in.seek(start);
-    ByteReader current(in.raw(24));
-    if (!in.ok()) return kCellReadIncomplete;
-    current.seek(16);
-    dataLength = current.get<uint16_t>();
-  }
-  index.sectionLength[SectionIndex(CellFileSection::experimentalInfoHdr)] = static_cast<int64_t>(in.offset() - start);
-  index.sectionOffset[SectionIndex(CellFileSection::experimentalInfo)] = static_cast<int64_t>(in.offset());
-  index.sectionLength[SectionIndex(CellFileSection::experimentalInfo)] = dataLength;
-  in.pad(dataLength);
-  return in.ok() ? kCellReadOk : kCellReadIncomplete;
-}
-
 // The sections that follow CellInfo, each found where the one before ended.
-int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadState& state) {
+// withRecords: the simulation record is read (for a run), not only read over.
+int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadState& state, bool withRecords) {
   CellFileIndex& index = state.index;
   CellInfo& info = state.cellInfo;
   const int32_t version = index.fileFormatVersion;
@@ -259,13 +227,16 @@ int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadS
   end(CellFileSection::badScanPoint);
 
   begin(CellFileSection::simInfo);
-  code = SimInfoSectionSkip(in, state);
-  if (code != kCellReadOk) return session.fail(code, "its simulation information has a negative length");
+  code = SimInfoRead(in, version, withRecords ? &state.simInfo : nullptr, state.environment, &state.simText1,
+                     &state.simText2, info);
+  if (code != kCellReadOk) return session.fail(code, "its simulation information does not fit its section");
   end(CellFileSection::simInfo);
 
   if (info.flags & kCellExperimentInfo) {
-    code = ExperimentSectionsSkip(in, state);
-    if (code != kCellReadOk) return session.fail(code);
+    code = ExperimentInfoRead(in, state.experimentInfoHeader, state.versions.experimentInfo, state.experimentInfo,
+                              theExperimentDatabase, index);
+    if (code == kCellReadIncomplete) return session.fail(code);
+    if (code != kCellReadOk) return code;
   } else {
     state.experimentInfo.n = 0;
   }
@@ -563,7 +534,7 @@ int BodyRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2*
   state.experimentInfo.warn = options.warnExperimentInfo;
   ByteReader in(file.bytes);
   in.seek(file.position);
-  int code = SectionsInSequence(session, in, state);
+  int code = SectionsInSequence(session, in, state, run != nullptr);
   if (code != kCellReadOk) return code;
   file.position = in.offset();
   if (options.progress) options.progress(static_cast<int64_t>(in.offset()) / 1024, state.fileLength * 5 / 1024);

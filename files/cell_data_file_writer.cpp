@@ -13,6 +13,8 @@
 #include "files/cell_data_file_messages.h"
 #include "files/cell_data_file_scans.h"
 #include "files/cell_data_file_sections.h"
+#include "files/experiment_info_section.h"
+#include "files/simulation_info_section.h"
 #include "platform/trace.h"
 #include "platform/whole_file_writer.h"
 
@@ -93,6 +95,10 @@ class Writer {
   int columnCount_ = 1;  // wavelength columns written per scan
   std::vector<DeletedPointEntry> deletedPoints_;
   std::vector<uint16_t> wavelengths_;
+  // The simulation information stored (simInfoLength 0: none).
+  SimInfoRecord simInfo_;
+  std::string simTexts_[2];
+  int32_t simInfoLength_ = 0;
 };
 
 bool Writer::check(std::string& error) {
@@ -143,6 +149,14 @@ bool Writer::check(std::string& error) {
     }
   }
 
+  if (request_.simulated && run_.SimInfoGet(simInfo_, simTexts_[0], simTexts_[1]) != nullptr) {
+    simInfoLength_ = SimInfoSectionLength(simInfo_, simTexts_[0], simTexts_[1]);
+    if (simInfoLength_ < 0) {
+      error = "its simulation information exceeds what a cell data file can hold";
+      return false;
+    }
+  }
+
   deletedPointsRun_.BadPointsCollect(deletedPoints_);
   if (deletedPoints_.size() > size_t{kCellFileMaxDeletedPoints}) {
     const DeletedPointEntry& first = deletedPoints_[kCellFileMaxDeletedPoints];
@@ -177,6 +191,9 @@ void Writer::cellInfoUpdate() {
   info.nBlankScans = 0;
   info.nBadScans = static_cast<int16_t>(info.badScanSet.size());
   info.nDeletedScanPoints = static_cast<uint8_t>(deletedPoints_.size());
+  info.flags |= kCellExperimentInfo;
+  ExperimentInfoSolventValuesCopy(run_.experimentalInfo, theExperimentDatabase, info);
+  info.simInfoLength = static_cast<int16_t>(simInfoLength_);
 }
 
 bool Writer::singleWavelengthScanPut(int s, ByteWriter& out, std::string& error) {
@@ -337,10 +354,6 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
   } else {
     written.flags &= static_cast<uint8_t>(~kCellMultiWavelength);
   }
-  // No simulation or experiment-information section is written here, so the
-  // stored record must not announce one.
-  written.simInfoLength = 0;
-  written.flags &= static_cast<uint8_t>(~kCellExperimentInfo);
   begin(CellFileSection::cellInfo);
   const std::vector<uint8_t> image = CellInfoDiskImage(written);
   out.raw(image);
@@ -369,7 +382,12 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
   DeletedPointsPut(out, marks);
   end(CellFileSection::badScanPoint);
   begin(CellFileSection::simInfo);
+  if (simInfoLength_ > 0) SimInfoWrite(out, simInfo_, simTexts_[0], simTexts_[1]);
   end(CellFileSection::simInfo);
+  if (!ExperimentInfoWrite(out, run_.experimentalInfo, thePreferences.databaseKey, theExperimentDatabase, index,
+                           error)) {
+    return false;
+  }
 
   // The scans, then the table that places them.
   begin(CellFileSection::raw);

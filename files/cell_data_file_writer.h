@@ -34,6 +34,7 @@ struct CellDataWriteRequest {
   float plotScaleXmin = 0.0f, plotScaleXmax = 0.0f, plotScaleYmin = 0.0f, plotScaleYmax = 0.0f;
   int32_t xGridType = 0, yGridType = 0;
   bool compress = false;            // each scan one zstd frame at the preference compressionRunFilesLevel
+  bool simulated = false;           // the run was simulated: its simulation information is stored
   int speciesIndex = -1;            // 0 or more: the file of one deconvolution species
   SpeciesScanValues speciesValues;  // the species' values, for a species file
   std::function<void(int word, int scanCount)> progress;

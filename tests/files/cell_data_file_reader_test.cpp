@@ -248,7 +248,7 @@ class CellDataFileReader : public ::testing::Test {
   int Load(const std::string& path, std::unique_ptr<CellScanData2>& run, bool transform = false) {
     uint32_t tagBits = 0;
     status_ = 0;
-    return CellDataFileLoad(path, transform, false, false, false, tagBits, run, status_, nullptr);
+    return CellDataFileLoad(path, transform, false, true, false, tagBits, run, status_, nullptr);
   }
   TempDir dir_;
   ScriptedAnswerer answerer_;
@@ -460,6 +460,9 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
          b[tag3 + 9] = 0x01;  // 261
        },
        nullptr},
+      {"experiment information length", kCellReadExperimentInfoLength,
+       [&](auto& b) { b[at(CellFileSection::experimentalInfoHdr) + 17] = 0x90; },  // 36864 bytes
+       nullptr},
       {"wavelength count", kCellReadCorrupt,
        [&](auto& b) {
          b[at(CellFileSection::raw) + 4] = 0xC5;
@@ -543,6 +546,7 @@ TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
     for (ScanColumn& column : scan.columns) column.points.resize(3);
   }
   small.scans[1].deletedMarks = {{1, 2}};
+  testruns::SimulationAndExperimentAdd(small);
   CellScanData2 single = testruns::EquilibriumRun();
   single.scans.resize(2);
   single.cellInfo.numScansTaken = 2;
@@ -550,7 +554,7 @@ TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
   for (ScanRecord& scan : single.scans) scan.columns[0].points.resize(4);
   const std::set<int> codes = {kCellReadOk,           kCellReadIncomplete,      kCellReadNotRecognized,
                                kCellReadLaterVersion, kCellReadExtraDataLength, kCellReadDeconvolutionText,
-                               kCellReadCorrupt,      kCellReadTooManyScans};
+                               kCellReadCorrupt,      kCellReadTooManyScans,    kCellReadExperimentInfoLength};
   // Thousands of short files: kept in memory-backed storage where the machine has it.
   const std::filesystem::path shm = "/dev/shm";
   const std::string path =
@@ -560,7 +564,9 @@ TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
   for (CellScanData2* source : {&small, &single}) {
     for (const bool compress : {false, true}) {
       std::string error;
-      ASSERT_TRUE(CellDataFileWrite(testruns::Request(compress), *source, *source, path, error)) << error;
+      CellDataWriteRequest request = testruns::Request(compress);
+      request.simulated = source == &small;
+      ASSERT_TRUE(CellDataFileWrite(request, *source, *source, path, error)) << error;
       const std::vector<uint8_t> bytes = testruns::FileBytes(path);
       ByteReader indexReader(bytes);
       CellFileIndex index;

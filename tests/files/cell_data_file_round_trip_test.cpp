@@ -1,7 +1,7 @@
 // A run stored by the cell data file writer and loaded by the reader comes
 // back equal: single- and multi-wavelength data, compressed and not, with
-// deleted points, bad scans, adjustments and extra data; and what the writer
-// refuses or tells the user.
+// deleted points, bad scans, adjustments, extra data, simulation information
+// and experiment information; and what the writer refuses or tells the user.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "files/cell_data_file_reader.h"
 #include "files/cell_data_file_writer.h"
+#include "files/experiment_database.h"
 #include "tests/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
@@ -25,7 +26,7 @@ using testing::TempDir;
 std::unique_ptr<CellScanData2> Load(const std::string& path, int& code, uint32_t* tagBits = nullptr) {
   std::unique_ptr<CellScanData2> run;
   uint32_t tags = 0, status = 0;
-  code = CellDataFileLoad(path, false, false, false, false, tags, run, status, nullptr);
+  code = CellDataFileLoad(path, false, false, true, true, tags, run, status, nullptr);
   if (tagBits != nullptr) *tagBits = tags;
   return run;
 }
@@ -54,6 +55,7 @@ TEST(CellDataFileRoundTrip, RunsReadBackEqual) {
                            }
                            return run;
                          }}};
+  for (int k = 0; k < 8; ++k) theExperimentDatabase.encryptionWords[k] = 0x9E3779B9u * (k + 1);
   for (const Case& c : cases) {
     for (const bool compress : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (compress ? " compressed" : " uncompressed"));
@@ -61,7 +63,9 @@ TEST(CellDataFileRoundTrip, RunsReadBackEqual) {
       ScriptedAnswerer answerer;
       ScopedCorePrompt prompt(answerer);
       CellScanData2 run = c.make();
+      testruns::SimulationAndExperimentAdd(run);
       CellDataWriteRequest request = testruns::Request(compress);
+      request.simulated = true;
       std::string error;
       ASSERT_TRUE(CellDataFileWrite(request, run, run, (dir / "run.abr").string(), error)) << error;
       int code = -1;
@@ -70,6 +74,8 @@ TEST(CellDataFileRoundTrip, RunsReadBackEqual) {
       ASSERT_EQ(code, kCellReadOk);
       EXPECT_TRUE(answerer.messages().empty()) << answerer.messages().front().text;
       testruns::ExpectRunsEqual(run, *back);
+      EXPECT_EQ(back->experimentalInfo.n, 4);
+      EXPECT_EQ(back->simInfo.nSpecies, 2);
       EXPECT_EQ((back->fileIndex.fileFormatFlags & kIndexCompressed) != 0, compress);
       EXPECT_EQ(tagBits,
                 (run.cellInfo.flags & kCellEquilibrium ? 1u << 2 : 0u) | (run.nDeconvSpecies > 0 ? 1u << 3 : 0u));
@@ -127,6 +133,27 @@ TEST(CellDataFileRoundTrip, WriterRefusesWhatItsReaderWouldMisread) {
     std::ifstream kept(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old contents");
   }
+  // Simulation or experiment information beyond what the file can hold.
+  const Case beyond[] = {
+      {"simulation counts", [](CellScanData2& run) { run.simInfo.nRxns = 96; }},
+      {"experiment text", [](CellScanData2& run) { run.experimentalInfo.text[3].assign(1025, 't'); }},
+  };
+  for (const Case& c : beyond) {
+    SCOPED_TRACE(c.name);
+    ScriptedAnswerer answerer;
+    ScopedCorePrompt prompt(answerer);
+    CellScanData2 run = testruns::SingleWavelengthRun();
+    testruns::SimulationAndExperimentAdd(run);
+    c.spoil(run);
+    CellDataWriteRequest request = testruns::Request(false);
+    request.simulated = true;
+    std::string error;
+    EXPECT_FALSE(CellDataFileWrite(request, run, run, path, error));
+    EXPECT_FALSE(error.empty());
+    std::ifstream kept(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old contents");
+  }
+
   // A multi-wavelength scan that lacks a column of the run's wavelengths.
   ScriptedAnswerer answerer;
   ScopedCorePrompt prompt(answerer);

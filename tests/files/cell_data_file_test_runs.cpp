@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/simulation_info_section.h"
+
 namespace brunvel::testruns {
 
 namespace {
@@ -153,6 +155,57 @@ CellScanData2 Format4CountsRun() {
   return run;
 }
 
+void SimulationAndExperimentAdd(CellScanData2& run) {
+  SimInfoRecord& r = run.simInfo;
+  r = SimInfoRecord{};
+  r.fixedPartLength = SimInfoRecord::kBytes;
+  r.nRadii = 500;
+  r.nGrid = 250;
+  r.fracConcChg = 0.02;
+  r.dtAdj0 = 0.1;
+  r.noiseStdDev = 0.004;
+  r.nRxns = 1;
+  r.nSpecies = 2;
+  r.parPerSpecies = 3;
+  r.nComp = 1;
+  r.loadConc[0] = 0.5;
+  r.Keq[0] = 1e4;
+  r.kf[0] = 1e-2;
+  r.kr[0] = 1e-6;
+  for (int p = 0; p < 3; ++p) {
+    for (int s = 0; s < 2; ++s) r.molPars[p][s] = 100.0 * (p + 1) + s;
+  }
+  r.BrunvelVersion = 794;
+  r.PTYPE[2] = 5;
+  std::strcpy(r.parNames[0], "MW");
+  r.temperatureDegC = 20.0;
+  r.maxComp = 12;
+  run.simControlFilePath = "/home/user/fits/dimer.abc";
+  run.simModelName = "Monomer-dimer";
+  run.cellInfo.simInfoLength = SimInfoRecord::kBytes;
+
+  ExperimentInfo& info = run.experimentalInfo;
+  info = ExperimentInfo{};
+  const struct {
+    uint8_t field;
+    int16_t code;
+    double value;
+    uint8_t unit;
+    const char* text;
+  } entries[] = {{0, 2, 0.0, 0, ""},
+                 {8, -3, 0.15, 2, ""},
+                 {17, kExperimentEntryNumber, 1.0042, 0, ""},
+                 {19, 0, 0.0, 0, "Spun after dialysis against the buffer overnight"}};
+  for (const auto& entry : entries) {
+    const int e = info.n++;
+    info.field[e] = entry.field;
+    info.index[e] = entry.code;
+    info.value[e] = entry.value;
+    info.iUnit[e] = entry.unit;
+    info.text[e] = entry.text;
+  }
+}
+
 CellDataWriteRequest Request(bool compress) {
   CellDataWriteRequest request;
   request.description = "Round trip of a stored run";
@@ -175,6 +228,7 @@ void ExpectRunsEqual(const CellScanData2& written, const CellScanData2& read) {
 
   CellInfo expected = written.cellInfo;
   expected.length = CellInfo::kReadLength;
+  expected.simInfoLength = written.cellInfo.simInfoLength != 0 ? SimInfoRecord::kBytes : 0;
   expected.inputCellInfoVersion = 19;
   EXPECT_EQ(CellInfoDiskImage(read.cellInfo), CellInfoDiskImage(expected));
   EXPECT_EQ(read.cellInfo.badScanSet, written.cellInfo.badScanSet);
@@ -187,6 +241,25 @@ void ExpectRunsEqual(const CellScanData2& written, const CellScanData2& read) {
     EXPECT_EQ(read.deconvSpecies[k].concUnit, 99);
   }
   EXPECT_EQ(read.deconvText, written.deconvText);
+
+  // The simulation information, with the stored form's length in the record.
+  if (written.cellInfo.simInfoLength != 0) {
+    SimInfoRecord stored = written.simInfo;
+    stored.fixedPartLength = SimInfoStoredLength(written.simInfo);
+    EXPECT_EQ(std::memcmp(&read.simInfo, &stored, sizeof stored), 0);
+    EXPECT_EQ(read.simControlFilePath, written.simControlFilePath);
+    EXPECT_EQ(read.simModelName, written.simModelName);
+  }
+  const ExperimentInfo& e = written.experimentalInfo;
+  ASSERT_EQ(read.experimentalInfo.n, e.n);
+  for (int k = 0; k < e.n; ++k) {
+    EXPECT_EQ(read.experimentalInfo.field[k], e.field[k]);
+    EXPECT_EQ(read.experimentalInfo.instance[k], e.instance[k]);
+    EXPECT_EQ(read.experimentalInfo.index[k], e.index[k]);
+    EXPECT_EQ(read.experimentalInfo.value[k], e.index[k] < 0 ? e.value[k] : 0.0);
+    EXPECT_EQ(read.experimentalInfo.iUnit[k], e.index[k] < 0 && e.index[k] >= -32764 ? e.iUnit[k] : 0);
+    EXPECT_EQ(read.experimentalInfo.text[k], e.text[k]);
+  }
 
   ASSERT_EQ(read.ScanCount(), written.ScanCount());
   for (int s = 0; s < written.ScanCount(); ++s) {

@@ -23,6 +23,10 @@ CellScanData2 Format3Run();
 // two wavelengths whose columns differ in length.
 CellScanData2 Format4CountsRun();
 
+// Adds simulation information (marking the run as holding it) and
+// experiment information of every entry kind, a free text among them.
+void SimulationAndExperimentAdd(CellScanData2& run);
+
 CellDataWriteRequest Request(bool compress);
 void ExpectRunsEqual(const CellScanData2& written, const CellScanData2& read);
 std::vector<uint8_t> FileBytes(const std::string& path);
