@@ -107,12 +107,12 @@ struct SimInfoRecord {
   static constexpr int kMaxParPerSpecies = 8;
   static constexpr int kParNameBytes = 7;  // up to 6 characters and a zero byte
 
-  int32_t fixedPartLength = 0;  // 8792, or the stored length of the current file form
-  int32_t nRadii = 0;           // radial points used to simulate a scan
-  double fracConcChg = 0.0;     // concentration change allowed before the time step grows
-  double fracTot = 0.0;         // second concentration-change fraction of the step control
-  double dtAdj0 = 0.0;          // initial time step
-  double dtAdj = 0.0;           // fractional increase of the time step
+  int32_t fixedPartLength = 0;     // 8792, or the stored length of the current file form
+  int32_t nRadii = 0;              // radial points used to simulate a scan
+  double fracConcChg = 0.0;        // concentration change allowed before the time step grows
+  double fracTot = 0.0;            // second concentration-change fraction of the step control
+  double dtAdj0 = 0.0;             // initial time step
+  double dtAdj = 0.0;              // fractional increase of the time step
   double loadConc[kMaxComp] = {};  // loading concentration of each component, mg/ml
   double noiseStdDev = 0.0;        // standard deviation of the added Gaussian noise
   int32_t nRxns = 0;               // 0..95

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <filesystem>
 
 #include "config/file_header.h"
 #include "config/preference_set.h"
@@ -131,7 +131,9 @@ std::string Kept(std::string text, size_t limit, const std::string& what, std::v
 std::string WriteRefusal(const ExperimentDatabase& database) {
   if (database.nFields > ExperimentDatabase::kMaxFields)
     return "it has " + std::to_string(database.nFields) + " fields; at most 25 can be stored";
-  auto lineSafe = [](const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; };
+  auto lineSafe = [](const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+  };
   for (uint32_t i = 0; i < database.nFields; ++i) {
     const ExperimentField& field = database.experimentFields[i];
     const std::string which = "field " + std::to_string(i) + " (" + field.name + ")";
@@ -141,8 +143,7 @@ std::string WriteRefusal(const ExperimentDatabase& database) {
       return which + " has " + std::to_string(field.nChoices) + " choices; at most 100 can be stored";
     for (int c = 0; c < field.nChoices; ++c)
       if (field.description[c].size() > ExperimentField::kMaxDescriptionLength || !lineSafe(field.description[c]))
-        return "choice " + std::to_string(c + 1) + " of " + which +
-               " is longer than 99 characters or holds a line end";
+        return "choice " + std::to_string(c + 1) + " of " + which + " is longer than 99 characters or holds a line end";
   }
   return {};
 }
@@ -273,7 +274,8 @@ ExperimentDatabaseReadResult ExperimentDatabaseXmlRead(const std::string& conten
                       result.leftOut);
     const std::string type = in.value("type");
     const auto known = std::find(std::begin(kTypeNames) + 1, std::end(kTypeNames), type);
-    field.type = known == std::end(kTypeNames) ? uint8_t{kFieldUnknown} : static_cast<uint8_t>(known - std::begin(kTypeNames));
+    field.type =
+        known == std::end(kTypeNames) ? uint8_t{kFieldUnknown} : static_cast<uint8_t>(known - std::begin(kTypeNames));
     if (field.type == kFieldReal) ++database.realFieldCount;
     field.kind = Decimal(in.value("kind"));
     if (field.type != kFieldChoices) continue;
@@ -287,9 +289,8 @@ ExperimentDatabaseReadResult ExperimentDatabaseXmlRead(const std::string& conten
         break;
       }
       field.code[field.nChoices] = static_cast<uint8_t>(Decimal(in.value("code")));
-      field.description[field.nChoices] =
-          Kept(in.value("description"), ExperimentField::kMaxDescriptionLength,
-               "a choice text of field " + field.name, result.leftOut);
+      field.description[field.nChoices] = Kept(in.value("description"), ExperimentField::kMaxDescriptionLength,
+                                               "a choice text of field " + field.name, result.leftOut);
       ++field.nChoices;
     }
   }
@@ -323,8 +324,8 @@ int ExperimentDatabaseRead(ExperimentDatabase& database, const std::string& path
 
 int ExperimentDatabaseWrite(ExperimentDatabase& database, const std::string& path) {
   const std::string refusal = WriteRefusal(database);
-  const WholeFileResult written = refusal.empty() ? WriteFileWhole(path, XmlForm(database, path), 0600)
-                                                  : WholeFileResult{false, refusal};
+  const WholeFileResult written =
+      refusal.empty() ? WriteFileWhole(path, XmlForm(database, path), 0600) : WholeFileResult{false, refusal};
   if (!written.ok) {
     Tell(PromptIcon::Error, "The experiment database " + path + " could not be written: " + written.error);
     return -1;

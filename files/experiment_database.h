@@ -43,8 +43,8 @@ struct ExperimentField {
   int32_t kind = 0;
   uint8_t type = kFieldUnknown;
   uint16_t nChoices = 0;
-  uint8_t code[kMaxChoices];               // choice codes; kUnusedCode in an unused slot
-  std::string description[kMaxChoices];    // choice texts
+  uint8_t code[kMaxChoices];             // choice codes; kUnusedCode in an unused slot
+  std::string description[kMaxChoices];  // choice texts
 };
 
 struct ExperimentDatabase {

@@ -128,7 +128,8 @@ ExperimentDatabaseReadResult ExperimentDatabaseTextRead(const std::string& conte
       ++choiceLinesRead;
       // Lines beyond the table are passed over so later blocks are still found.
       if (field.nChoices == ExperimentField::kMaxChoices) {
-        if (!cutNoted) result.leftOut.push_back("field " + field.name + " has more than 100 choices; the first 100 are read");
+        if (!cutNoted)
+          result.leftOut.push_back("field " + field.name + " has more than 100 choices; the first 100 are read");
         cutNoted = true;
         continue;
       }

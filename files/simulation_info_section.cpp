@@ -158,8 +158,7 @@ void SimInfoLegacyConvert(std::span<const uint8_t> bytes, uint64_t K, uint64_t R
     for (uint64_t k = 0; k < keptComp; ++k)
       if (!Next(in, r.loadConc[k])) return;
     if (!Skip(in, K - keptComp, 8)) return;
-    if (!Next(in, r.noiseStdDev) || !Next(in, r.nRxns) || !Next(in, r.nSpecies) || !Next(in, r.parPerSpecies))
-      return;
+    if (!Next(in, r.noiseStdDev) || !Next(in, r.nRxns) || !Next(in, r.nSpecies) || !Next(in, r.parPerSpecies)) return;
     r.nComp = r.nSpecies - r.nRxns;
     if (!Skip(in, 1, 4)) return;
     const uint64_t keptRxns = std::min<uint64_t>(R, Rec::kMaxRxns);
@@ -250,8 +249,8 @@ void SimInfoRepair(std::span<const uint8_t> copy, uint64_t P, Rec& r) {
 
 void TraceSection(size_t position) {
   char line[96];
-  std::snprintf(line, sizeof line, "\nCellDataFileRead: %15s %8lld = %7llX", "simInf",
-                static_cast<long long>(position), static_cast<unsigned long long>(position));
+  std::snprintf(line, sizeof line, "\nCellDataFileRead: %15s %8lld = %7llX", "simInf", static_cast<long long>(position),
+                static_cast<unsigned long long>(position));
   TraceLine(line);
 }
 
@@ -282,8 +281,7 @@ bool SimInfoRecordFromImage(std::span<const uint8_t> image, SimInfoRecord& recor
 
 bool SimInfoCountsFit(const SimInfoRecord& r) {
   return r.nRxns >= 0 && r.nRxns <= Rec::kMaxRxns && r.nSpecies >= 0 && r.nSpecies <= Rec::kMaxSpecies &&
-         r.parPerSpecies >= 0 && r.parPerSpecies <= Rec::kMaxParPerSpecies && r.nComp >= 0 &&
-         r.nComp <= Rec::kMaxComp;
+         r.parPerSpecies >= 0 && r.parPerSpecies <= Rec::kMaxParPerSpecies && r.nComp >= 0 && r.nComp <= Rec::kMaxComp;
 }
 
 int32_t SimInfoStoredLength(const SimInfoRecord& r) {
@@ -300,13 +298,30 @@ int32_t SimInfoSectionLength(const SimInfoRecord& record, const std::string& con
 bool SimInfoWrite(ByteWriter& out, const SimInfoRecord& r, const std::string& controlFilePath,
                   const std::string& modelName) {
   if (SimInfoSectionLength(r, controlFilePath, modelName) < 0) return false;
-  const int32_t fixed[22] = {SimInfoStoredLength(r), static_cast<int32_t>(kSimInfoMagic), kSimInfoFormVersion, 0,
-                             r.nSpecies, r.nRxns, r.nComp, r.parPerSpecies, r.nRadii, r.nGrid, 6, 0,
-                             r.maxSpecies, r.maxRxns, r.maxComp, r.maxParPerSpecies, 10000, 10000, 6, 0,
-                             r.BrunvelVersion, 0};
+  const int32_t fixed[22] = {SimInfoStoredLength(r),
+                             static_cast<int32_t>(kSimInfoMagic),
+                             kSimInfoFormVersion,
+                             0,
+                             r.nSpecies,
+                             r.nRxns,
+                             r.nComp,
+                             r.parPerSpecies,
+                             r.nRadii,
+                             r.nGrid,
+                             6,
+                             0,
+                             r.maxSpecies,
+                             r.maxRxns,
+                             r.maxComp,
+                             r.maxParPerSpecies,
+                             10000,
+                             10000,
+                             6,
+                             0,
+                             r.BrunvelVersion,
+                             0};
   out.field(fixed);
-  for (double value : {r.fracConcChg, r.fracTot, r.dtAdj0, r.dtAdj, r.noiseStdDev, r.temperatureDegC})
-    out.field(value);
+  for (double value : {r.fracConcChg, r.fracTot, r.dtAdj0, r.dtAdj, r.noiseStdDev, r.temperatureDegC}) out.field(value);
   out.pad(160);
   for (const double* array : {r.Keq, r.kf, r.kr})
     for (int k = 0; k < r.nRxns; ++k) out.field(array[k]);

@@ -151,7 +151,8 @@ TEST_F(ConfigurationLocationTest, TheExperimentDatabaseOfTheDataDirectoryIsRead)
   EXPECT_FALSE(thePreferences.experimentDatabaseLoaded);  // none yet: start-up goes on
 
   std::filesystem::create_directories(location_.dataDirectory);
-  std::ofstream(database) << "<ExperimentDatabase>\n<header>\n  <version>5</version>\n  <nFields>1</nFields>\n  <key>8</key>\n  <encryption>1 2 3 4 5 6 7 8 </encryption>\n</header>\n"
+  std::ofstream(database) << "<ExperimentDatabase>\n<header>\n  <version>5</version>\n  <nFields>1</nFields>\n"
+                             "  <key>8</key>\n  <encryption>1 2 3 4 5 6 7 8 </encryption>\n</header>\n"
                              "<field>\n  <name>Rotor</name>\n  <type>choices</type>\n  <kind>0</kind>\n"
                              "  <choice>\n    <code>1</code>\n    <description>An-60 Ti</description>\n  </choice>\n"
                              "</field>\n</ExperimentDatabase>\n";

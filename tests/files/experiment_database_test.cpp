@@ -203,8 +203,8 @@ std::string OldTextForm(const std::vector<OldField>& fields, int version, const 
                         bool commentHead) {
   std::vector<std::string> head;
   if (commentHead) {
-    head = {"// experiment database", "// second comment", std::to_string(version),
-            std::to_string(fields.size()), "777"};
+    head = {"// experiment database", "// second comment", std::to_string(version), std::to_string(fields.size()),
+            "777"};
   } else {
     head = {std::to_string(fields.size()) + " 777 " + std::to_string(version)};
   }
@@ -274,8 +274,7 @@ TEST(ExperimentDatabaseTextForm, KindsFromNamesBeforeVersionThree) {
   fields.push_back({"Partial specific vol", -1, 0, {}});
   fields.push_back({"Compressibility", -1, 0, {}});
   ExperimentDatabase database;
-  const ExperimentDatabaseReadResult result =
-      ExperimentDatabaseTextRead(OldTextForm(fields, 2, "\n", true), database);
+  const ExperimentDatabaseReadResult result = ExperimentDatabaseTextRead(OldTextForm(fields, 2, "\n", true), database);
   EXPECT_TRUE(result.fieldsAppended);  // Flotation only
   ASSERT_EQ(database.nFields, 21u);
   const ExperimentField* f = database.experimentFields;
@@ -319,8 +318,7 @@ TEST(ExperimentCipherKey, SixtyFourDigitsWordZeroFirst) {
   database.encryptionWords[0] = 0xABC;
   database.encryptionWords[7] = 0xFFFFFFFF;
   const ExperimentCipherKey key(database);
-  EXPECT_STREQ(key.text(),
-               "00000abc000000010000000200000003000000040000000500000006ffffffff");
+  EXPECT_STREQ(key.text(), "00000abc000000010000000200000003000000040000000500000006ffffffff");
 }
 
 }  // namespace

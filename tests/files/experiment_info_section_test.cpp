@@ -76,13 +76,13 @@ Read ReadBack(const std::vector<uint8_t>& bytes, const ExperimentDatabase& datab
 TEST(ExperimentInfoSection, EntriesOfEveryKindRoundTrip) {
   const ExperimentDatabase database = Database(99);
   ExperimentInfo info;
-  Add(info, 0, 3);                                           // a choice: 4 bytes
-  Add(info, 8, -5, 0.15, 1);                                 // an amount: 13 bytes
-  Add(info, 14, kExperimentEntryNumber, 7.4);                // a number: 12 bytes
+  Add(info, 0, 3);                             // a choice: 4 bytes
+  Add(info, 8, -5, 0.15, 1);                   // an amount: 13 bytes
+  Add(info, 14, kExperimentEntryNumber, 7.4);  // a number: 12 bytes
   Add(info, 21, kExperimentEntryBoolean, std::bit_cast<double>(uint64_t{1}));
-  Add(info, 2, 0, 0.0, 0, "notebook 17, p.3");               // 16 characters: L = 16
-  Add(info, 19, 0, 0.0, 0, "seventeen chars!!");             // 17 characters: L = 32
-  Add(info, 19, 0, 0.0, 0, "");                              // L = 0
+  Add(info, 2, 0, 0.0, 0, "notebook 17, p.3");    // 16 characters: L = 16
+  Add(info, 19, 0, 0.0, 0, "seventeen chars!!");  // 17 characters: L = 32
+  Add(info, 19, 0, 0.0, 0, "");                   // L = 0
   const std::vector<uint8_t> bytes = Written(info, database, 99, 40);
   const size_t data = 4 + 13 + 12 + 12 + (6 + 16) + (6 + 32) + 6;
   ASSERT_EQ(bytes.size(), 40 + 24 + data);

@@ -66,8 +66,8 @@ ReadResult Read(const std::vector<uint8_t>& bytes, int32_t version, size_t simIn
                 const CellEnvironment& environment = {}) {
   ReadResult result;
   ByteReader in(bytes);
-  result.code = SimInfoRead(in, version, &result.record, environment, &result.control, &result.model,
-                            WithLength(simInfoLength));
+  result.code =
+      SimInfoRead(in, version, &result.record, environment, &result.control, &result.model, WithLength(simInfoLength));
   result.consumed = in.offset();
   return result;
 }
@@ -86,7 +86,9 @@ std::vector<uint8_t> LegacyForm(const SimInfoRecord& r, int K, int R, int S, int
   for (int32_t v : {r.nRxns, r.nSpecies, r.parPerSpecies, 0}) out.field(v);
   for (const double* array : {r.Keq, r.kf, r.kr})
     for (int k = 0; k < R; ++k)
-      out.field(k < SimInfoRecord::kMaxRxns ? array[k] : (k - 95 < static_cast<int>(beyondRxns.size()) ? beyondRxns[k - 95] : 0.0));
+      out.field(k < SimInfoRecord::kMaxRxns
+                    ? array[k]
+                    : (k - 95 < static_cast<int>(beyondRxns.size()) ? beyondRxns[k - 95] : 0.0));
   for (int p = 0; p < P; ++p)
     for (int s = 0; s < S; ++s) out.field(p < 8 && s < 96 ? r.molPars[p][s] : 0.0);
   if (parts >= 2) {
@@ -209,8 +211,8 @@ TEST(SimInfoSection, EarlyForm) {
   ByteWriter out;
   for (double v : {0.1, 0.2, 0.3, 0.4, 1.0, 2.0, 3.0, 4.0, 0.01}) out.field(v);
   for (int32_t v : {3, 4, 5, 99}) out.field(v);
-  for (int k = 0; k < 18; ++k) out.field(100.0 + k);    // Keq, kf, kr: 6 each
-  for (int k = 0; k < 49; ++k) out.field(1000.0 + k);   // 7 x 7 parameters
+  for (int k = 0; k < 18; ++k) out.field(100.0 + k);   // Keq, kf, kr: 6 each
+  for (int k = 0; k < 49; ++k) out.field(1000.0 + k);  // 7 x 7 parameters
   ASSERT_EQ(out.offset(), 624u);
   for (char c : std::string("a.abc")) out.field(c);
   out.pad(1);
