@@ -3,6 +3,8 @@
 #include "files/cell_scan_data.h"
 #include "files/dialogs/header_info_dlg.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -15,8 +17,14 @@
 
 #include <cstring>
 
+#include "files/cell_data_file_format.h"
+#include "files/cell_data_file_reader.h"
+#include "files/cell_data_file_writer.h"
 #include "files/dialogs/mwl_header_dlg.h"
 #include "files/dialogs/property_grid.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/framework/prompt_service.h"
 
 namespace brunvel {
 namespace {
@@ -110,6 +118,87 @@ TEST(CHeaderInfoDlg, MultiWavelengthHeaderOpensBesideTheViewer) {
   EXPECT_EQ(viewer.mwlHeaderWindow(), window);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(table->rowCount(), 22);
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+std::string ValueIn(const PropertyList& list, const std::string& group, const std::string& name) {
+  const PropertyEntry* entry = list.Find(name, list.GroupIndex(group));
+  return entry == nullptr ? "<missing>" : entry->value.DisplayText();
+}
+
+// A run stored by the writer and loaded by the reader, as the preprocessor
+// opens the viewer on a file.
+TEST(CHeaderInfoDlg, StoredCellDataFile) {
+  testing::ScriptedAnswerer answerer;
+  PromptService::SetAnswerer(&answerer);
+  CellScanData2 run;
+  CellInfo& info = run.cellInfo;
+  info.flags = kCellEquilibrium;
+  info.dataType = 'R';
+  info.nSpeeds = 1;
+  info.speedForScans[0] = 40000;
+  info.xMeniscus[0] = 6.0f;
+  info.xCellBase[0] = 6.03f;
+  info.cellNum = 2;
+  info.channel = 'B';
+  info.scan0Number = 1;
+  run.WavelengthsSetFromVector({2800});
+  for (int s = 0; s < 3; ++s) {
+    ScanRecord& scan = run.ScanAppend();
+    scan.params.speedRpm = scan.params.speedRpmNominal = 40000;
+    scan.params.elapsedSec = 600 + 300 * s;
+    scan.params.waveLengthNm = 280.0f;
+    scan.params.scanNum = static_cast<int16_t>(s + 1);
+    scan.params.nPoints = 20;
+    ScanColumn& column = scan.columns.emplace_back();
+    for (int k = 0; k < 20; ++k) column.points.push_back({6.0f + static_cast<float>(k * 7) / 10000.0f, 0.5f, 0.0f, 0.0f});
+  }
+  info.numScansTaken = 3;
+  run.ScanMarkAdd(1, 0, 3);
+  info.badScanSet = {2};
+  run.scans[2].badScan = true;
+  run.nDeconvSpecies = 1;
+  std::strcpy(run.deconvSpecies[0].name, "BSA");
+  std::strcpy(run.deconvSpecies[0].extCoeffPath, "/data/ext/bsa.txt");
+
+  testing::TempDir dir;
+  const std::string path = (dir / "cell2.abr").string();
+  CellDataWriteRequest request;
+  request.description = "Header viewer check";
+  request.runTime = 1765700000;
+  std::string error;
+  ASSERT_TRUE(CellDataFileWrite(request, run, run, path, error)) << error;
+  std::unique_ptr<CellScanData2> stored;
+  uint32_t tags = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(path, false, false, false, false, tags, stored, status, nullptr), kCellReadOk);
+  PromptService::SetAnswerer(nullptr);
+
+  CHeaderInfoDlg viewer;
+  viewer.CellSet(stored.get(), tags);
+  ASSERT_EQ(viewer.FieldsShow(), 0);
+  const PropertyList& list = viewer.properties();
+  EXPECT_EQ(ValueIn(list, "Index", "fileFormatVersion"), std::to_string(stored->fileIndex.fileFormatVersion));
+  EXPECT_EQ(ValueIn(list, "Index", "title section").find("unavail"), std::string::npos);
+  EXPECT_EQ(ValueIn(list, "Index", "additionalScanFilenames section"), "unavail   unavail");
+  EXPECT_EQ(ValueIn(list, "Index", "fileFormatFlags").substr(0, 12), "Uncompressed");
+  EXPECT_EQ(ValueIn(list, "Title", "descr"), "Header viewer check");
+  const std::string date = ValueIn(list, "Title", "centrifugeRunDate");
+  EXPECT_EQ(date.size(), 10u);
+  EXPECT_EQ(date[4], '-');
+  EXPECT_EQ(ValueIn(list, "Environment", "pgmVersion"), "794");
+  EXPECT_EQ(ValueIn(list, "CellInfo", "flags").substr(0, 10), "Equil run ");
+  EXPECT_EQ(ValueIn(list, "CellInfo", "channel"), "B");
+  EXPECT_EQ(ValueIn(list, "CellInfo", "Bad scan list"), "3");
+  EXPECT_EQ(ValueIn(list, "Species 0 BSA", "Ext coeff path"), "/data/ext/bsa.txt");
+  EXPECT_EQ(ValueIn(list, "Bad scan points", "Scan 2"), "4");
+  EXPECT_EQ(ValueIn(list, "Simulation info", ""), "[no simulation info]");
+  EXPECT_EQ(ValueIn(list, "Raw data", "nTimes"), "3");
+  EXPECT_EQ(ValueIn(list, "Wavelengths", "Wavelengths 0"), "2800 ");
 }
 
 }  // namespace
