@@ -40,10 +40,14 @@ PreferenceValues::PreferenceValues()
 const std::string& PreferenceValues::osDescription(int index) {
   static const std::string none;
   switch (index) {
-    case 0: return HostInfo.osText;
-    case 1: return HostInfo.archText;
-    case 2: return HostInfo.platformText;
-    default: return none;
+    case 0:
+      return HostInfo.osText;
+    case 1:
+      return HostInfo.archText;
+    case 2:
+      return HostInfo.platformText;
+    default:
+      return none;
   }
 }
 

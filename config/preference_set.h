@@ -132,8 +132,8 @@ struct PreferenceValues {
 
   // Interface colours (set by the shell's colour set-up); their solid brushes
   // and the shared fonts are in SharedDrawing (ui/framework/shared_drawing.h).
-  int32_t panelColours[6] = {};    // entry 2 is the background of the General page's panels
-  int32_t singleColours[4] = {};   // red, light red (the extra brush's colour), button face, pink
+  int32_t panelColours[6] = {};   // entry 2 is the background of the General page's panels
+  int32_t singleColours[4] = {};  // red, light red (the extra brush's colour), button face, pink
   int32_t paletteColours[16] = {};
   int32_t plotColours[20] = {};
 
@@ -241,7 +241,7 @@ struct PreferenceValues {
 
   // dc/dt and WDA.
   PlotOptionsBlock plotOptions;
-  int32_t WDAradiiCount = 20;  // count of the old radii list; reading never changes it
+  int32_t WDAradiiCount = 20;   // count of the old radii list; reading never changes it
   std::string WDARadiiCalc[3];  // element 1: bit text of the radii to calculate
   std::string WDARadiiPlot[3];  // element 1: bit text of the radii to plot
 
@@ -329,8 +329,8 @@ struct PreferenceValues {
     double value = 0.0;
     bool absolute = false;
   };
-  FStatIncrement FIncM, FIncS, FIncD, FIncDensIncr, FIncExtCoeff, FIncK, FIncLoadConc, FIncMb, FIncYOff, FIncF,
-      FIncKs, FIncBM1, FIncKs2, FIncCM1, FIncTheta, FIncTemp, FIncDens, FIncViscR, FIncUserAux1, FIncUserAux2;
+  FStatIncrement FIncM, FIncS, FIncD, FIncDensIncr, FIncExtCoeff, FIncK, FIncLoadConc, FIncMb, FIncYOff, FIncF, FIncKs,
+      FIncBM1, FIncKs2, FIncCM1, FIncTheta, FIncTemp, FIncDens, FIncViscR, FIncUserAux1, FIncUserAux2;
 
   // Output files.
   OutputFileChoice reportOutput;

@@ -46,8 +46,8 @@ struct FileDialogRequest {
   FileDialogKind kind = FileDialogKind::Open;
   std::string caption;
   std::string directory;
-  std::string fileName;  // proposed name (Save) or preselected file (Open)
-  std::string filter;    // "Cell data files (*.abr);;All files (*)"
+  std::string fileName;          // proposed name (Save) or preselected file (Open)
+  std::string filter;            // "Cell data files (*.abr);;All files (*)"
   std::string defaultExtension;  // without its dot: added to a typed name that has none
   // When placed, the dialog's top-left corner goes to (left, top) on the screen.
   bool placed = false;
@@ -66,7 +66,7 @@ struct ChoiceRequest {
 };
 
 struct ChoiceAnswer {
-  int button = 0;          // 0..3: the button pressed; 4: closed without a button
+  int button = 0;           // 0..3: the button pressed; 4: closed without a button
   int comboSelection = -1;  // index into comboChoices, -1 for none
   int listSelection = -1;   // index into listChoices, -1 for none
 };

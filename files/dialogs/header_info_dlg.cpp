@@ -1,7 +1,7 @@
 // The cell data file header viewer's window.
 // The run's header first: it names a parameter as Qt's keyword macros do.
-#include "files/cell_scan_data.h"
 #include "files/dialogs/header_info_dlg.h"
+#include "files/cell_scan_data.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -22,19 +22,27 @@ std::string FieldText(const char (&field)[N]) {
 
 std::string ConcUnitText(int32_t unit) {
   switch (unit) {
-    case 0: return "g/L";
-    case 1: return "mol/L";
-    case 2: return "scan units";
-    default: return "unknown";
+    case 0:
+      return "g/L";
+    case 1:
+      return "mol/L";
+    case 2:
+      return "scan units";
+    default:
+      return "unknown";
   }
 }
 
 // The names of the experiment database's standard fields by field index.
 std::string ExperimentFieldName(int field) {
-  static const char* const kNames[] = {"unk0",  "unk1",  "Lab notebook reference", "unk3",  "unk4",        "unk5",
-                                       "unk6",  "unk7",  "unk8",                   "unk9",  "unk10",       "unk11",
-                                       "unk12", "unk13", "pH",                     "Temperature", "Viscosity", "Density",
-                                       "vBar",  "Comments", "Compressibility",     "Flotation"};
+  static const char* const kNames[] = {"unk0",        "unk1",      "Lab notebook reference",
+                                       "unk3",        "unk4",      "unk5",
+                                       "unk6",        "unk7",      "unk8",
+                                       "unk9",        "unk10",     "unk11",
+                                       "unk12",       "unk13",     "pH",
+                                       "Temperature", "Viscosity", "Density",
+                                       "vBar",        "Comments",  "Compressibility",
+                                       "Flotation"};
   return field >= 0 && field < 22 ? kNames[field] : fmt::format("unk{}", field);
 }
 
@@ -133,12 +141,14 @@ void SimInfoPageShow(PropertyList& list, const CellScanData2& run) {
               V::Text(fmt::format("v{}.{:02}{}", (r.BrunvelVersion % 100000) / 100, r.BrunvelVersion % 100,
                                   r.BrunvelVersion > 100000 ? "d" : "")),
               "Version of Brunvel which simulated this data.");
-  list.RowAdd("temperatureDegC", V::Double(r.temperatureDegC), "Temperature (centrigrade) used for the simulated data.");
+  list.RowAdd("temperatureDegC", V::Double(r.temperatureDegC),
+              "Temperature (centrigrade) used for the simulated data.");
   list.RowAdd("maxComp", V::Integer(r.maxComp), "Limit when simulation was done.");
   list.RowAdd("maxSpecies", V::Integer(r.maxSpecies), "Limit when simulation was done.");
   list.RowAdd("maxRxns", V::Integer(r.maxRxns), "Limit when simulation was done.");
   list.RowAdd("maxParPerSpecies", V::Integer(r.maxParPerSpecies), "Limit when simulation was done.");
-  list.RowAdd("Control file path", V::Text(controlFilePath), "Original path of control file used to simulate this .abr file");
+  list.RowAdd("Control file path", V::Text(controlFilePath),
+              "Original path of control file used to simulate this .abr file");
   list.RowAdd("Model name", V::Text(modelName), "Model used to simulate");
 }
 

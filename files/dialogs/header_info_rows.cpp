@@ -38,10 +38,14 @@ std::string RealListText(const float* values, int n) {
 
 std::string GridTypeText(int32_t type) {
   switch (type) {
-    case 0: return "NOGRID";
-    case 1: return "TICKS";
-    case 2: return "GRID";
-    default: return "???";
+    case 0:
+      return "NOGRID";
+    case 1:
+      return "TICKS";
+    case 2:
+      return "GRID";
+    default:
+      return "???";
   }
 }
 
@@ -61,9 +65,18 @@ std::vector<int32_t> WavelengthsOf(const std::vector<ColumnPair>& pairs) {
 }
 
 void IndexGroupAdd(PropertyList& list, const CellFileIndex& index) {
-  static const char* const kSectionLabels[CellFileIndex::kSections] = {
-      "title",    "evnironment",    "callInfo",           "badScanList",      "extraData", "additionalScanFilenames",
-      "badScanPoints", "simInfo", "experimentalInfoHdr", "experimentalInfo", "raw",       "adjustments"};
+  static const char* const kSectionLabels[CellFileIndex::kSections] = {"title",
+                                                                       "evnironment",
+                                                                       "callInfo",
+                                                                       "badScanList",
+                                                                       "extraData",
+                                                                       "additionalScanFilenames",
+                                                                       "badScanPoints",
+                                                                       "simInfo",
+                                                                       "experimentalInfoHdr",
+                                                                       "experimentalInfo",
+                                                                       "raw",
+                                                                       "adjustments"};
   list.GroupAdd("Index");
   list.RowAdd("identifier", V::Text(HexGroupsText(index.identifier)), "Describes identifier");
   list.RowAdd("fileFormatVersion", V::Integer(index.fileFormatVersion), "File format of the .abr file");
@@ -89,9 +102,10 @@ void TitleGroupAdd(PropertyList& list, const CellTitle& title) {
 void EnvironmentGroupAdd(PropertyList& list, const CellEnvironment& e) {
   list.GroupAdd("Environment");
   StructureHeaderRowAdd(list, e.header.vn, e.header.length, e.header.vnRequired);
-  list.RowAdd("testFloat",
-              V::Text(fmt::format("{:f} {:f} {:f} {:f}", e.testFloat[0], e.testFloat[1], e.testFloat[2], e.testFloat[3])),
-              "Storage of the real constants 1.0,  1.2345F, 7E-10F and 3.1415926535F");
+  list.RowAdd(
+      "testFloat",
+      V::Text(fmt::format("{:f} {:f} {:f} {:f}", e.testFloat[0], e.testFloat[1], e.testFloat[2], e.testFloat[3])),
+      "Storage of the real constants 1.0,  1.2345F, 7E-10F and 3.1415926535F");
   list.RowAdd("pgmVersion", V::Integer(e.pgmVersion), "Brunvel version that produced this .abr file");
   list.RowAdd("maxPath", V::Integer(e.maxPath), "Maximum allowed path length");
   list.RowAdd("maxTimes", V::Integer(e.maxTimes),
@@ -210,8 +224,8 @@ void WavelengthRowsAdd(PropertyList& list, const std::string& label, const std::
   }
   for (size_t first = 0; first < wavelengths.size(); first += 10) {
     const size_t end = std::min(first + 10, wavelengths.size());
-    const std::string name = end - first == 1 ? fmt::format("{} {}", label, first)
-                                              : fmt::format("{} {}-{}", label, first, first + 9);
+    const std::string name =
+        end - first == 1 ? fmt::format("{} {}", label, first) : fmt::format("{} {}-{}", label, first, first + 9);
     std::string values;
     for (size_t i = first; i < end; ++i) values += fmt::format("{} ", wavelengths[i]);
     list.RowAdd(name, V::Text(values), "Wavelength, units of 0.1 nm");
@@ -287,7 +301,8 @@ void CellInfoPageShow(PropertyList& list, const CellScanData2& run) {
   row("showScansPlotted", V::Boolean(c.showScansPlotted != 0), "PP plot window shows scans plotted/total scans.");
   row("dataType", V::Text(std::string(1, c.dataType)), "Type of signal (absorbance, interference, intensity, etc).");
   row("inputCellInfoVersion", V::Integer(c.inputCellInfoVersion), "Version of the CellInfo structure.");
-  row("simInfoLength", V::Integer(c.simInfoLength), "Length of the simulation information section (0=not a simulation).");
+  row("simInfoLength", V::Integer(c.simInfoLength),
+      "Length of the simulation information section (0=not a simulation).");
   row("scanFilePath", V::Text(FieldText(c.scanFilePath)), "Full path to the scan files used to create this .abr file.");
   row("nBadScans", V::Integer(static_cast<int64_t>(c.badScanSet.size())), "Number of scans marked bad.");
   std::string bad;

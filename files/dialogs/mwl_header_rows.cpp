@@ -119,8 +119,8 @@ std::vector<std::string> MwlPointListing(const CellScanData2& run, int scanNumbe
 
   auto entry = [position](const auto& values) { return position < values.size() ? values[position] : 0; };
   const float darkReal = entry(scan.wavelengthValuesReal);
-  const int32_t darkInt = !scan.wavelengthValuesShort.empty() ? entry(scan.wavelengthValuesShort)
-                                                               : entry(scan.wavelengthValuesInt);
+  const int32_t darkInt =
+      !scan.wavelengthValuesShort.empty() ? entry(scan.wavelengthValuesShort) : entry(scan.wavelengthValuesInt);
   std::vector<ScanPoint> points;
   std::vector<int32_t> indices;
   std::vector<ScanMark> marks;
@@ -128,8 +128,8 @@ std::vector<std::string> MwlPointListing(const CellScanData2& run, int scanNumbe
 
   std::vector<std::string> lines;
   lines.push_back(fmt::format("Scan {}  wavelength {} nm", scanNumber, usedWavelength));
-  lines.push_back(fmt::format("{:>4} {:>9} {:>10} {:>8} {:>10} {:>10}", "iRad", "r", "Intens", "Dark", "IntensCo",
-                              "PseudoAbs"));
+  lines.push_back(
+      fmt::format("{:>4} {:>9} {:>10} {:>8} {:>10} {:>10}", "iRad", "r", "Intens", "Dark", "IntensCo", "PseudoAbs"));
   const bool integer = run.HoldsIntegerCounts();
   for (size_t i = 0; i < points.size(); ++i) {
     const float r = points[i].radius;
@@ -139,15 +139,16 @@ std::vector<std::string> MwlPointListing(const CellScanData2& run, int scanNumbe
         lines.push_back(fmt::format("{:4} {:9.7} {:10} {:8} {:10} {:10.6f}", i, r, darkInt + signal, darkInt, signal,
                                     -std::log10(static_cast<double>(signal))));
       else
-        lines.push_back(fmt::format("{:4} {:9.7f} {:10} {:8} {:10}    ---   ", i, r, darkInt + signal, darkInt, signal));
+        lines.push_back(
+            fmt::format("{:4} {:9.7f} {:10} {:8} {:10}    ---   ", i, r, darkInt + signal, darkInt, signal));
     } else {
       const float signal = points[i].signal;
       if (signal > 0.0f)
         lines.push_back(fmt::format("{:4} {:9.7f} {:10.3f} {:8} {:10.3f} {:10.6f}", i, r, signal + darkReal, darkReal,
                                     signal, -std::log10(signal)));
       else
-        lines.push_back(fmt::format("{:4} {:9.7f} {:10.3f} {:8} {:10.3f}    ---   ", i, r, signal + darkReal, darkReal,
-                                    signal));
+        lines.push_back(
+            fmt::format("{:4} {:9.7f} {:10.3f} {:8} {:10.3f}    ---   ", i, r, signal + darkReal, darkReal, signal));
     }
   }
   return lines;

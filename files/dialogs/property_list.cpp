@@ -42,12 +42,18 @@ PropertyValue PropertyValue::Text(std::string value) {
 
 std::string PropertyValue::DisplayText() const {
   switch (kind) {
-    case Kind::None: return std::string();
-    case Kind::Integer: return fmt::format("{}", integer);
-    case Kind::Real: return fmt::format("{}", static_cast<float>(real));
-    case Kind::Double: return fmt::format("{}", real);
-    case Kind::Boolean: return boolean ? "True" : "False";
-    case Kind::Text: return text;
+    case Kind::None:
+      return std::string();
+    case Kind::Integer:
+      return fmt::format("{}", integer);
+    case Kind::Real:
+      return fmt::format("{}", static_cast<float>(real));
+    case Kind::Double:
+      return fmt::format("{}", real);
+    case Kind::Boolean:
+      return boolean ? "True" : "False";
+    case Kind::Text:
+      return text;
   }
   return std::string();
 }

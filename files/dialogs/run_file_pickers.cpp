@@ -46,8 +46,8 @@ std::string FileDialogFilterText(const std::string& pairs) {
 }
 
 int RunFilesBrowse(const std::string& title, const std::string& initialFolder, const std::string& defaultExtension,
-                   const std::string& initialFileName, const std::string& filter, RunFilePick& pick, RunFileChoice& experiments, CFileInfo& set,
-                   bool multiSelect) {
+                   const std::string& initialFileName, const std::string& filter, RunFilePick& pick,
+                   RunFileChoice& experiments, CFileInfo& set, bool multiSelect) {
   FileDialogRequest request;
   request.kind = multiSelect ? FileDialogKind::OpenSeveral : FileDialogKind::Open;
   request.caption = title;

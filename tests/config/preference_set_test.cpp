@@ -55,7 +55,8 @@ TEST(PreferenceSet, CellDataAndFolderNamePatterns) {
   EXPECT_FALSE(Finds(set.abrFileNamePattern, "cell.abr.bak"));
   EXPECT_FALSE(Finds(set.validNamePattern, "."));
   EXPECT_FALSE(Finds(set.validNamePattern, ".."));
-  for (const char* name : {"...", ".hidden", "a", "061524", "x.."}) EXPECT_TRUE(Finds(set.validNamePattern, name)) << name;
+  for (const char* name : {"...", ".hidden", "a", "061524", "x.."})
+    EXPECT_TRUE(Finds(set.validNamePattern, name)) << name;
 }
 
 TEST(PlotOptionsBlock, CopyFromGivesTheDestinationItsOwnCopies) {

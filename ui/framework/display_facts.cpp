@@ -58,7 +58,8 @@ void DisplayFactsRead(PreferenceValues& values) {
 
   values.primaryMonitorInfo = MonitorOf(*primary, true);
   values.monitors.clear();
-  for (const QScreen* screen : QGuiApplication::screens()) values.monitors.push_back(MonitorOf(*screen, screen == primary));
+  for (const QScreen* screen : QGuiApplication::screens())
+    values.monitors.push_back(MonitorOf(*screen, screen == primary));
   values.monitorCount = static_cast<int32_t>(values.monitors.size());
 }
 

@@ -19,11 +19,16 @@ std::atomic<PromptAnswerer*> installedAnswerer{nullptr};
 
 QMessageBox::Icon QtIcon(PromptIcon icon) {
   switch (icon) {
-    case PromptIcon::None: return QMessageBox::NoIcon;
-    case PromptIcon::Information: return QMessageBox::Information;
-    case PromptIcon::Warning: return QMessageBox::Warning;
-    case PromptIcon::Error: return QMessageBox::Critical;
-    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::None:
+      return QMessageBox::NoIcon;
+    case PromptIcon::Information:
+      return QMessageBox::Information;
+    case PromptIcon::Warning:
+      return QMessageBox::Warning;
+    case PromptIcon::Error:
+      return QMessageBox::Critical;
+    case PromptIcon::Question:
+      return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
@@ -37,12 +42,16 @@ struct ButtonChoice {
 std::vector<ButtonChoice> ChoicesOf(PromptButtons buttons) {
   using B = QMessageBox;
   switch (buttons) {
-    case PromptButtons::Ok: return {{B::Ok, PromptAnswer::Ok}};
-    case PromptButtons::OkCancel: return {{B::Ok, PromptAnswer::Ok}, {B::Cancel, PromptAnswer::Cancel}};
-    case PromptButtons::YesNo: return {{B::Yes, PromptAnswer::Yes}, {B::No, PromptAnswer::No}};
+    case PromptButtons::Ok:
+      return {{B::Ok, PromptAnswer::Ok}};
+    case PromptButtons::OkCancel:
+      return {{B::Ok, PromptAnswer::Ok}, {B::Cancel, PromptAnswer::Cancel}};
+    case PromptButtons::YesNo:
+      return {{B::Yes, PromptAnswer::Yes}, {B::No, PromptAnswer::No}};
     case PromptButtons::YesNoCancel:
       return {{B::Yes, PromptAnswer::Yes}, {B::No, PromptAnswer::No}, {B::Cancel, PromptAnswer::Cancel}};
-    case PromptButtons::RetryCancel: return {{B::Retry, PromptAnswer::Retry}, {B::Cancel, PromptAnswer::Cancel}};
+    case PromptButtons::RetryCancel:
+      return {{B::Retry, PromptAnswer::Retry}, {B::Cancel, PromptAnswer::Cancel}};
     case PromptButtons::AbortRetryIgnore:
       return {{B::Abort, PromptAnswer::Abort}, {B::Retry, PromptAnswer::Retry}, {B::Ignore, PromptAnswer::Ignore}};
     case PromptButtons::CancelTryContinue:
@@ -57,8 +66,8 @@ std::vector<ButtonChoice> ChoicesOf(PromptButtons buttons) {
 
 PromptAnswer ShowOnInterfaceThread(const PromptRequest& request) {
   if (PromptAnswerer* answerer = installedAnswerer.load()) return answerer->answerMessage(request);
-  QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.caption),
-                  QString::fromStdString(request.text), QMessageBox::NoButton, QApplication::activeWindow());
+  QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
+                  QMessageBox::NoButton, QApplication::activeWindow());
   const std::vector<ButtonChoice> choices = ChoicesOf(request.buttons);
   for (const ButtonChoice& choice : choices) {
     QPushButton* button = box.addButton(choice.qt);
@@ -82,8 +91,12 @@ QStringList FilesChosen(const FileDialogRequest& request) {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.caption),
                      QString::fromStdString(request.directory), QString::fromStdString(request.filter));
   switch (request.kind) {
-    case FileDialogKind::Open: dialog.setFileMode(QFileDialog::ExistingFile); break;
-    case FileDialogKind::OpenSeveral: dialog.setFileMode(QFileDialog::ExistingFiles); break;
+    case FileDialogKind::Open:
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      break;
+    case FileDialogKind::OpenSeveral:
+      dialog.setFileMode(QFileDialog::ExistingFiles);
+      break;
     case FileDialogKind::Save:
       dialog.setAcceptMode(QFileDialog::AcceptSave);
       dialog.setFileMode(QFileDialog::AnyFile);
@@ -127,7 +140,8 @@ Result OnInterfaceThread(Work work) {
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr || QThread::currentThread() == application->thread()) return work();
   Result result{};
-  QMetaObject::invokeMethod(application, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      application, [&] { result = work(); }, Qt::BlockingQueuedConnection);
   return result;
 }
 

@@ -1,7 +1,7 @@
 // The header viewer's window and the multi-wavelength header window beside it.
 // The run's header first: it names a parameter as Qt's keyword macros do.
-#include "files/cell_scan_data.h"
 #include "files/dialogs/header_info_dlg.h"
+#include "files/cell_scan_data.h"
 
 #include <memory>
 
@@ -94,7 +94,8 @@ TEST(CHeaderInfoDlg, MultiWavelengthHeaderOpensBesideTheViewer) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "Multi-wavelength scan file contents");
-  EXPECT_EQ(window->pos(), QPoint(viewer.frameGeometry().x() + viewer.frameGeometry().width() + 5, viewer.frameGeometry().y()));
+  EXPECT_EQ(window->pos(),
+            QPoint(viewer.frameGeometry().x() + viewer.frameGeometry().width() + 5, viewer.frameGeometry().y()));
   auto* table = window->findChild<QTableWidget*>("6678");
   ASSERT_EQ(table->rowCount(), 22);
   EXPECT_EQ(table->item(12, 1)->text(), "Header not available for .abr, only .mws files");
@@ -156,7 +157,8 @@ TEST(CHeaderInfoDlg, StoredCellDataFile) {
     scan.params.scanNum = static_cast<int16_t>(s + 1);
     scan.params.nPoints = 20;
     ScanColumn& column = scan.columns.emplace_back();
-    for (int k = 0; k < 20; ++k) column.points.push_back({6.0f + static_cast<float>(k * 7) / 10000.0f, 0.5f, 0.0f, 0.0f});
+    for (int k = 0; k < 20; ++k)
+      column.points.push_back({6.0f + static_cast<float>(k * 7) / 10000.0f, 0.5f, 0.0f, 0.0f});
   }
   info.numScansTaken = 3;
   run.ScanMarkAdd(1, 0, 3);

@@ -100,7 +100,8 @@ TEST(HeaderInfoPages, SimulationInfo) {
   EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"Fixed part header length", "8792"}));
   EXPECT_EQ(rows[1].second, "7.25");
   EXPECT_EQ(rows[6], (std::pair<std::string, std::string>{"Load conc", "1.000000 0.500000 "}));
-  EXPECT_EQ(rows[14], (std::pair<std::string, std::string>{"Kinetic const rxn 1", "Keq=2.000000  kf=0.001000  kr=0.000500 "}));
+  EXPECT_EQ(rows[14],
+            (std::pair<std::string, std::string>{"Kinetic const rxn 1", "Keq=2.000000  kf=0.001000  kr=0.000500 "}));
   EXPECT_EQ(rows[16], (std::pair<std::string, std::string>{"Mol pars species 2", "66400.000000 0.000000 0.730000 "}));
   EXPECT_EQ(rows[17], (std::pair<std::string, std::string>{"BrunvelVersion", "v7.94d"}));
   EXPECT_EQ(rows[23].second, "/ctl/sim.abc");

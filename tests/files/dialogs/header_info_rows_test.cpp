@@ -44,8 +44,7 @@ TEST(HeaderInfoTexts, HexDatesUnusedWordsAndSamplePoints) {
   words[19] = 65535;  // shown unsigned
   EXPECT_EQ(UnusedWordsText(words).substr(UnusedWordsText(words).size() - 6), " 65535");
 
-  EXPECT_EQ(SamplePointIndices(40),
-            (std::vector<int>{0, 1, 2, 3, 4, 17, 18, 19, 20, 21, 35, 36, 37, 38, 39}));
+  EXPECT_EQ(SamplePointIndices(40), (std::vector<int>{0, 1, 2, 3, 4, 17, 18, 19, 20, 21, 35, 36, 37, 38, 39}));
   EXPECT_EQ(SamplePointIndices(15), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
   EXPECT_EQ(SamplePointIndices(3), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(SamplePointIndices(9).size(), 9u);  // fewer than 15: every point
@@ -68,9 +67,9 @@ TEST(HeaderInfoRows, StructureSectionAndWavelengthRows) {
     int count;
     std::vector<std::string> names;
   };
-  for (const Case& c : {Case{23, {"Wavelengths 0-9", "Wavelengths 10-19", "Wavelengths 20-29"}},
-                        Case{21, {"Wavelengths 0-9", "Wavelengths 10-19", "Wavelengths 20"}},
-                        Case{0, {"Wavelengths"}}}) {
+  for (const Case& c :
+       {Case{23, {"Wavelengths 0-9", "Wavelengths 10-19", "Wavelengths 20-29"}},
+        Case{21, {"Wavelengths 0-9", "Wavelengths 10-19", "Wavelengths 20"}}, Case{0, {"Wavelengths"}}}) {
     PropertyList rows;
     const int group = rows.GroupAdd("Wavelengths");
     std::vector<int32_t> wavelengths;
@@ -100,7 +99,8 @@ TEST(HeaderInfoRows, CellInfoGroup) {
   CellInfoPageShow(list, run);
   const int group = list.GroupIndex("CellInfo");
   ASSERT_EQ(group, 0);
-  for (const char* perSpeed : {"scanAtSpeed", "speedForScans", "xMeniscus", "xCellBase", "xJitterAdjust", "xFringeLocate"})
+  for (const char* perSpeed :
+       {"scanAtSpeed", "speedForScans", "xMeniscus", "xCellBase", "xJitterAdjust", "xFringeLocate"})
     EXPECT_EQ(ValueOf(list, perSpeed, group), "") << perSpeed;  // nSpeeds 0
   EXPECT_EQ(ValueOf(list, "flags", group), "Equil run  MWLDeconvolved");
   EXPECT_EQ(ValueOf(list, "channel", group), "B");
@@ -164,10 +164,9 @@ TEST(HeaderInfoRows, WholeRunInTheViewersOrder) {
   run.ScanAppend();  // a scan without a column
 
   ASSERT_EQ(HeaderFieldsBuild(&run, 0, list), 0);
-  EXPECT_EQ(NamesIn(list, -1),
-            (std::vector<std::string>{"Index", "Title", "Environment", "CellInfo", "Extra data", "Addl scan file names",
-                                      "Bad scan points", "Simulation info", "Experimental info", "Raw data",
-                                      "Wavelengths", "Scans"}));
+  EXPECT_EQ(NamesIn(list, -1), (std::vector<std::string>{"Index", "Title", "Environment", "CellInfo", "Extra data",
+                                                         "Addl scan file names", "Bad scan points", "Simulation info",
+                                                         "Experimental info", "Raw data", "Wavelengths", "Scans"}));
   const int index = list.GroupIndex("Index");
   EXPECT_EQ(ValueOf(list, "identifier", index), "ABCD.9876");
   EXPECT_EQ(ValueOf(list, "title section", index), "1D8   unavail");
@@ -188,7 +187,8 @@ TEST(HeaderInfoRows, WholeRunInTheViewersOrder) {
   EXPECT_EQ(ValueOf(list, "scanNum"), "7");
   int sample = -1;
   for (size_t i = 0; i < list.entries().size(); ++i)
-    if (list.entries()[i].name == "Sample of scan data" && list.entries()[i].parent == first) sample = static_cast<int>(i);
+    if (list.entries()[i].name == "Sample of scan data" && list.entries()[i].parent == first)
+      sample = static_cast<int>(i);
   const std::vector<std::string> points = NamesIn(list, sample);
   ASSERT_EQ(points.size(), 15u);
   // Intensity data: the signal is -log10(I), and the name gives I back.

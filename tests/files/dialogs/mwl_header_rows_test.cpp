@@ -176,8 +176,8 @@ TEST(MwlHeaderRows, AStoredVersion12File) {
   for (uint32_t count : {1100u, 1200u, 1300u}) append(count, 4);
   testing::TempDir dir;
   const std::string path = (dir / "00012.MW4").string();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   CellScanData2 run;
   run.MwlFormatSet(2);
   run.cellInfo.flags |= kCellIntensity;

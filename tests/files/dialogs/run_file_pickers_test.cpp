@@ -54,8 +54,8 @@ TEST_F(RunFilePickers, APickInARunFolderFindsTheExperiment) {
   RunFileChoice experiments;
   CFileInfo set;
   set.names = {"old"};
-  EXPECT_EQ(RunFilesBrowse("Select centrifuge data files to process (^A for all)", "/start", "", "", kScanFileFilter, pick,
-                           experiments, set, true),
+  EXPECT_EQ(RunFilesBrowse("Select centrifuge data files to process (^A for all)", "/start", "", "", kScanFileFilter,
+                           pick, experiments, set, true),
             1);
   ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Select centrifuge data files to process (^A for all)");
@@ -97,9 +97,9 @@ TEST_F(RunFilePickers, SeveralFilesGiveTheFolderThenTheirSortedNames) {
 
   // Without multi-select the dialog picks one file and no names are kept.
   answerer_.nextFileAnswer(first);
-  ASSERT_EQ(RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set,
-                           false),
-            1);
+  ASSERT_EQ(
+      RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false),
+      1);
   EXPECT_EQ(answerer_.fileDialogs().at(1).kind, FileDialogKind::Open);
   EXPECT_EQ(answerer_.fileDialogs().at(1).defaultExtension, "abr");
   EXPECT_TRUE(set.names.empty());
@@ -116,12 +116,16 @@ TEST_F(RunFilePickers, APickOutsideTheLayoutOrCancelled) {
   CFileInfo set;
 
   answerer_.nextFileAnswer(std::nullopt);
-  EXPECT_EQ(RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false), 2);
+  EXPECT_EQ(
+      RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false),
+      2);
   EXPECT_EQ(pick.experimentPath, "old");
   EXPECT_EQ(experiments.selected, 3);
 
   answerer_.nextFileAnswer(file);
-  EXPECT_EQ(RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false), 1);
+  EXPECT_EQ(
+      RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false),
+      1);
   EXPECT_EQ(pick.experimentPath, "");
   EXPECT_EQ(pick.dateFolder, "");
   EXPECT_EQ(experiments.selected, -1);
