@@ -2,6 +2,7 @@
 #include "ui/framework/interface_services.h"
 
 #include "core/data/core_services.h"
+#include "files/dcdt_cell_data_source.h"
 #include "platform/trace.h"
 #include "ui/framework/prompt_service.h"
 
@@ -11,6 +12,7 @@ void InstallInterfaceServices() {
   CoreServices& services = coreServices();
   services.prompt = [](const PromptRequest& request) { return PromptService::Show(request); };
   services.trace = [](std::string_view line) { TraceLine(line); };
+  DcdtCellDataServicesInstall(services);
 }
 
 }  // namespace brunvel
