@@ -1,7 +1,9 @@
 // The cell data file header viewer's window.
-// The run's header first: it names a parameter as Qt's keyword macros do.
-#include "files/dialogs/header_info_dlg.h"
+// The run's header first, in a block of its own: it names a parameter as
+// Qt's keyword macros do.
 #include "files/cell_scan_data.h"
+
+#include "files/dialogs/header_info_dlg.h"
 
 #include <QGridLayout>
 #include <QPushButton>
