@@ -229,7 +229,7 @@ class CellScanData2 {
   int WavelengthMaskFromPairs(std::vector<bool>& mask, int k, const std::vector<ColumnPair>& otherPairs) const;
   double ScanTimeAtColumn(int s, int col) const;
   void ScanWavelengthRecordsList(std::vector<ColumnTimeEntry>& out, int s, int col) const;
-  int ScanAllColumnsGet(int s, std::vector<int32_t>& wavelengths, std::vector<std::vector<float>>& signals,
+  int ScanAllColumnsGet(int s, std::vector<int32_t>& wavelengths, std::vector<std::vector<float>>& columnSignals,
                         std::vector<ScanMark>& marks, std::vector<InterpolationRecord>& interpolations) const;
   int ScansKeepAtWavelength(float low, float high);
 
@@ -251,7 +251,7 @@ class CellScanData2 {
   int ScanColumnAppend(int s, int n, std::pair<int32_t, float> offset);
   int RadiiSetEquispaced(int s, uint16_t first, uint16_t last, uint16_t step);
   int ScanPointsSet(int s, int col, const std::vector<float>& radii);
-  int ScanSignalsSet(int s, int col, const std::vector<float>& signals, const std::vector<float>& stdDevs);
+  int ScanSignalsSet(int s, int col, const std::vector<float>& signalValues, const std::vector<float>& stdDevs);
 
   // Points.
   int PointCount(int s, int col) const;
