@@ -102,13 +102,6 @@ std::string QuotedText(const std::string& text) {
   return quoted;
 }
 
-void Say(PromptIcon icon, std::string text) {
-  PromptRequest request;
-  request.text = std::move(text);
-  request.icon = icon;
-  CorePrompt(request);
-}
-
 template <typename T>
 T& At(void* pointer, int64_t i) {
   return static_cast<T*>(pointer)[i];
@@ -267,7 +260,7 @@ bool StatementParser::OutputFile() {
   if (n == 5 && scan.Real(radiusLast)) ++n;
   if (n == 6 && scan.Integer(frequency)) ++n;
   if (n < 4) {
-    Say(PromptIcon::Warning, "The " + reader_.kindName + " file line \"" + statement_.text +
+    CoreMessageShow(PromptIcon::Warning, "The " + reader_.kindName + " file line \"" + statement_.text +
                                  "\" describing output files has invalid format");
     return false;
   }
@@ -543,7 +536,7 @@ bool StatementParser::Apply() {
     case kPrefDebugOutputFiles: return DebugOutput();
     case kPrefQuadrupleList: return Quadruples();
     default:
-      Say(PromptIcon::Warning, "Brunvel has made a type error in " + reader_.kindName + " file line \"" +
+      CoreMessageShow(PromptIcon::Warning, "Brunvel has made a type error in " + reader_.kindName + " file line \"" +
                                    statement_.text + "\"; expected type=" + std::to_string(type));
       return false;
   }
@@ -664,7 +657,7 @@ bool PreferenceLineParse(const KeyTableLine& statement, KeyTableReader& reader, 
     long long version = 0;
     if (!Scanner(Column(text, 4)).Integer(version)) version = 0;
     if (version <= kProgramVersion && reader.reportUnknownKeys) {
-      Say(PromptIcon::Warning, "The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
+      CoreMessageShow(PromptIcon::Warning, "The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
                                    "\n\"" + text + "\"\nbegins with the unrecognized symbol \"" + key +
                                    "\"It will be ignored\n\nPath: " + reader.path);
     }
@@ -673,7 +666,7 @@ bool PreferenceLineParse(const KeyTableLine& statement, KeyTableReader& reader, 
 
   const int dimensions = Dimensions(record->name);
   if (paren != std::string::npos && given > dimensions) {
-    Say(PromptIcon::Warning,
+    CoreMessageShow(PromptIcon::Warning,
         "The " + reader.kindName + " file line \"" + text + "\" has too many subscripts\nIt will be ignored");
     return false;
   }
@@ -700,7 +693,7 @@ bool PreferenceLineParse(const KeyTableLine& statement, KeyTableReader& reader, 
   try {
     return parser.Apply();
   } catch (const Refusal&) {
-    Say(PromptIcon::Warning, "The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
+    CoreMessageShow(PromptIcon::Warning, "The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
                                  "\n\"" + text + "\"\nholds more than Brunvel can store\nIt will be ignored\n\nPath: " +
                                  reader.path);
     return false;
@@ -711,7 +704,7 @@ bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state) {
   state.recordCount = PreferenceDefaultsSet(reader.table);
   state.addendumCount = 0;
   if (reader.highestVersion < reader.fileVersion) {
-    Say(PromptIcon::Error, "Preference file version is " + std::to_string(reader.fileVersion) +
+    CoreMessageShow(PromptIcon::Error, "Preference file version is " + std::to_string(reader.fileVersion) +
                                ", but Brunvel only supports version <= " + std::to_string(reader.highestVersion));
   }
   reader.lines.clear();

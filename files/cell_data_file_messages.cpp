@@ -9,15 +9,6 @@
 
 namespace brunvel {
 
-void CellFileMessageShow(PromptIcon icon, const std::string& text) {
-  PromptRequest request;
-  request.text = text;
-  request.caption = "Brunvel";
-  request.buttons = PromptButtons::Ok;
-  request.icon = icon;
-  CorePrompt(request);
-}
-
 std::string CellFileNotFoundText(const std::string& directory, const std::string& fileName) {
   const size_t cut = fileName.find_last_of("/\\");
   const std::string name = cut == std::string::npos ? fileName : fileName.substr(cut + 1);

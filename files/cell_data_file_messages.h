@@ -8,9 +8,6 @@
 
 namespace brunvel {
 
-// Shows a message box through the prompt service (OK button).
-void CellFileMessageShow(PromptIcon icon, const std::string& text);
-
 // "The cell data file NAME was not found in directory FOLDER\n": name and
 // folder are the parts of fileName after and before its last separator, or
 // fileName and directory when it has none.

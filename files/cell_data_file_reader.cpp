@@ -84,9 +84,9 @@ class ReadSession {
   int fail(int code, const std::string& reason = {}) const {
     if (silent_) return code;
     if (code == kCellReadIncomplete)
-      CellFileMessageShow(PromptIcon::Error, CellFileIncompleteText(directory_, fileName_));
+      CoreMessageShow(PromptIcon::Error, CellFileIncompleteText(directory_, fileName_));
     if (code == kCellReadCorrupt) {
-      CellFileMessageShow(PromptIcon::Error, CellFileDamagedText(directory_, fileName_, reason));
+      CoreMessageShow(PromptIcon::Error, CellFileDamagedText(directory_, fileName_, reason));
     }
     return code;
   }
@@ -115,11 +115,11 @@ int HeaderReadBytes(const ReadSession& session, bool readCellInfo, CellDataFileB
   int code = CellFileIndexRead(in, state.index);
   const int32_t version = state.index.fileFormatVersion;
   if (code == kCellReadNotRecognized) {
-    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, kCellFileNotRecognizedText);
+    if (!session.silent()) CoreMessageShow(PromptIcon::Error, kCellFileNotRecognizedText);
     return code;
   }
   if (code == kCellReadLaterVersion) {
-    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, CellFileLaterVersionText(version));
+    if (!session.silent()) CoreMessageShow(PromptIcon::Error, CellFileLaterVersionText(version));
     return code;
   }
   if (code != kCellReadOk) return session.fail(code);
@@ -128,7 +128,7 @@ int HeaderReadBytes(const ReadSession& session, bool readCellInfo, CellDataFileB
   code = SeekSection(in, state.index.sectionOffset[SectionIndex(CellFileSection::title)]);
   if (code == kCellReadOk) code = CellTitleRead(in, state.title, found);
   if (code == kCellReadLaterVersion) {
-    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
+    if (!session.silent()) CoreMessageShow(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
     return code;
   }
   if (code != kCellReadOk) return session.fail(code, "the title lies outside the file");
@@ -137,7 +137,7 @@ int HeaderReadBytes(const ReadSession& session, bool readCellInfo, CellDataFileB
   code = SeekSection(in, state.index.sectionOffset[SectionIndex(CellFileSection::environment)]);
   if (code == kCellReadOk) code = CellEnvironmentRead(in, version, state.environment, found);
   if (code == kCellReadLaterVersion) {
-    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
+    if (!session.silent()) CoreMessageShow(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
     return code;
   }
   if (code != kCellReadOk) return session.fail(code, "the environment lies outside the file");
@@ -161,19 +161,19 @@ int HeaderRead(const ReadSession& session, bool readCellInfo, CellDataFileBytes&
   bool readFailed = false;
   const int code = FileBytesRead(file.path, file.bytes, osError, readFailed);
   if (code == kCellReadNotFound) {
-    if (!session.silent()) CellFileMessageShow(PromptIcon::Error, CellFileNotFoundText(directory, session.fileName()));
+    if (!session.silent()) CoreMessageShow(PromptIcon::Error, CellFileNotFoundText(directory, session.fileName()));
     return code;
   }
   if (code == kCellReadOpenFailed) {
     if (!session.silent()) {
-      CellFileMessageShow(PromptIcon::Error,
+      CoreMessageShow(PromptIcon::Error,
                           CellFileOpenErrorText(FileExceptionCauseFromErrno(osError), osError, file.path));
     }
     return code;
   }
   if (code == kCellReadError) {
     if (!session.silent()) {
-      CellFileMessageShow(PromptIcon::Error, CellFileReadErrorText(directory, session.fileName(), false));
+      CoreMessageShow(PromptIcon::Error, CellFileReadErrorText(directory, session.fileName(), false));
     }
     return code;
   }
@@ -218,7 +218,7 @@ int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadS
     std::string path = session.fileName();
     if (!session.silent()) {
       const size_t cut = path.find_last_of("/\\");
-      CellFileMessageShow(
+      CoreMessageShow(
           PromptIcon::Warning,
           CellFileBadDeletedPointsText(cut == std::string::npos ? path : path.substr(cut + 1), count, dropped));
     }
@@ -360,7 +360,7 @@ bool ScanParse(ByteReader& scan, const ScanLayout& layout, CellDataReadState& st
     record.params = params;
     const int s = run->ScanCount() - 1;
     if (run->ScanColumnAppend(s, params.nPoints, {0, block.timeOffset}) != 0) {
-      CellFileMessageShow(PromptIcon::None, "Missing wl");
+      CoreMessageShow(PromptIcon::None, "Missing wl");
     } else {
       auto& points = record.columns.back().points;
       const bool toAbsorbance = layout.doTransform && (state.cellInfo.flags & kCellIntensity) != 0;
@@ -604,7 +604,7 @@ int CellDataFileLoad(const std::string& path, bool doTransform, bool removeDelet
     question.icon = PromptIcon::Warning;
     if (CorePrompt(question) == PromptAnswer::Yes) {
       loaded.MwlFormatSet(0);
-      CellFileMessageShow(PromptIcon::Information, kCellFileMwlConvertedText);
+      CoreMessageShow(PromptIcon::Information, kCellFileMwlConvertedText);
       loaded.cellInfo.flags &= static_cast<uint8_t>(~kCellMultiWavelength);
       loaded.fileIndex.fileFormatFlags &= ~(kIndexRawRadiiEquispaced | kIndexRadiiEveryWavelength);
       statusBits |= kLoadStatusConvertedToSingle;

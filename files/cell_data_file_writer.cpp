@@ -8,6 +8,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/core_capacities.h"
+#include "core/data/core_services.h"
 #include "files/cell_data_file_extra.h"
 #include "files/cell_data_file_format.h"
 #include "files/cell_data_file_messages.h"
@@ -160,7 +161,7 @@ bool Writer::check(std::string& error) {
   deletedPointsRun_.BadPointsCollect(deletedPoints_);
   if (deletedPoints_.size() > size_t{kCellFileMaxDeletedPoints}) {
     const DeletedPointEntry& first = deletedPoints_[kCellFileMaxDeletedPoints];
-    CellFileMessageShow(
+    CoreMessageShow(
         PromptIcon::Warning,
         "The run has " + std::to_string(deletedPoints_.size()) +
             " deleted points, but a cell data file keeps at most " + std::to_string(kCellFileMaxDeletedPoints) +
@@ -470,7 +471,7 @@ bool CellDataFileWrite(const CellDataWriteRequest& request, CellScanData2& run, 
     if (!ok) error = result.error;
   }
   if (!ok) {
-    CellFileMessageShow(PromptIcon::Error, "The cell data file " + path + " could not be stored: " + error +
+    CoreMessageShow(PromptIcon::Error, "The cell data file " + path + " could not be stored: " + error +
                                                ".\n\nAn earlier file of that name is unchanged.");
     return false;
   }

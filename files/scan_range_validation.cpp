@@ -10,16 +10,6 @@
 
 namespace brunvel {
 
-namespace {
-void ShowError(const std::string& text) {
-  PromptRequest request;
-  request.caption = "Brunvel";
-  request.text = text;
-  request.icon = PromptIcon::Error;
-  CorePrompt(request);
-}
-}  // namespace
-
 void ScanLimitsValidate(const CellScanData2& run, ScanComparisonSettings& settings, int& first, int& last) {
   if (settings.firstFromEnd > run.ScanCount() - 1) settings.firstFromEnd = run.ScanCount() - 1;
   if (first < 0 || last < 0) {
@@ -32,7 +22,7 @@ void ScanLimitsValidate(const CellScanData2& run, ScanComparisonSettings& settin
                   "The scan limits are incorrect; they must be in the range %d - %d.\n\nThey have been adjusted to "
                   "%d - %d",
                   settings.firstScanNumber, settings.lastScanNumber, settings.firstScanNumber, settings.lastScanNumber);
-    ShowError(text);
+    CoreMessageShow(PromptIcon::Error, text);
     first = 0;
     last = settings.scanCount - 1;
   }
@@ -72,7 +62,7 @@ int32_t ScanComparisonSettings::RadiusLimitsValidate(double lo, double hi, doubl
                   "The radius limits %f - %f are incorrect; they must be in the range %f - %f.\n\nThey have been "
                   "adjusted to %f - %f",
                   from, to, lo, hi, newFrom, newTo);
-    ShowError(text);
+    CoreMessageShow(PromptIcon::Error, text);
     from = newFrom;
     to = newTo;
   }

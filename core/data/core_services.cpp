@@ -19,6 +19,14 @@ PromptAnswer CorePrompt(const PromptRequest& request) {
   return prompt ? prompt(request) : DefaultAnswer(request);
 }
 
+void CoreMessageShow(PromptIcon icon, std::string text, std::string caption) {
+  PromptRequest request;
+  request.text = std::move(text);
+  request.caption = std::move(caption);
+  request.icon = icon;
+  CorePrompt(request);
+}
+
 void CoreTrace(std::string_view line) {
   const auto& trace = coreServices().trace;
   if (trace) trace(line);

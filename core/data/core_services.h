@@ -68,4 +68,7 @@ CoreServices& coreServices();
 PromptAnswer CorePrompt(const PromptRequest& request);
 void CoreTrace(std::string_view line);
 
+// A message with only an OK button, which is all most file and input errors need.
+void CoreMessageShow(PromptIcon icon, std::string text, std::string caption = "Brunvel");
+
 }  // namespace brunvel
