@@ -106,9 +106,10 @@ Header HeaderRead(const BigEndianBytes& in, uint8_t format) {
     h.nLambda = in.U16(98);
     h.values = ValueKind::I32;
     h.radiusFirst = h.radius0;
-    h.radiusStep = h.nRadii > 1 ? static_cast<uint16_t>(std::lround((static_cast<double>(h.radius1) - h.radius0) *
-                                                                     10.0 / (h.nRadii - 1)))
-                                : 0;
+    h.radiusStep =
+        h.nRadii > 1
+            ? static_cast<uint16_t>(std::lround((static_cast<double>(h.radius1) - h.radius0) * 10.0 / (h.nRadii - 1)))
+            : 0;
     h.radiusLast = h.radius1;
   } else {
     h.length = CellScanData2::kMwlHeaderBytes;
@@ -182,8 +183,8 @@ void ZerosFill(std::vector<Value>& v, int first, int last, bool integer) {
     const Value a = v[i - 1], b = v[end];
     for (int m = 1; m <= g; ++m) {
       if (integer) {
-        v[i + m - 1].count = a.count + std::llround(static_cast<double>(m) * static_cast<double>(b.count - a.count) /
-                                                    (g + 1));
+        v[i + m - 1].count =
+            a.count + std::llround(static_cast<double>(m) * static_cast<double>(b.count - a.count) / (g + 1));
       } else {
         v[i + m - 1].real = a.real + static_cast<float>(m) * (b.real - a.real) / static_cast<float>(g + 1);
       }

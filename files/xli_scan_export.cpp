@@ -85,9 +85,8 @@ std::string ScanFileText(const CellScanData2& run, int32_t scanIndex, int32_t co
   const int timeLength = std::snprintf(line, sizeof line, "%ld", elapsed);
   const int timeWidth = std::max(8, timeLength + 1);
   std::snprintf(line, sizeof line, "%c %1d%5.1f%6ld%*.*ld %9s %s %d\r\n", type, settings.cellNumber,
-                static_cast<double>(params->tempDegC), static_cast<long>(params->speedRpm), timeWidth,
-                timeWidth - 1, elapsed, OmegaSquaredTText(params->w2t).c_str(), WavelengthText(wavelength).c_str(),
-                column + 1);
+                static_cast<double>(params->tempDegC), static_cast<long>(params->speedRpm), timeWidth, timeWidth - 1,
+                elapsed, OmegaSquaredTText(params->w2t).c_str(), WavelengthText(wavelength).c_str(), column + 1);
   text += line;
 
   std::vector<ScanPoint> points;

@@ -38,8 +38,8 @@ class BigEndianFile {
   void Truncate(size_t n) { bytes_.resize(bytes_.size() - n); }
   std::string Write(const testing::TempDir& dir, const std::string& name) const {
     const std::string path = (dir / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes_.data()),
-                                                static_cast<std::streamsize>(bytes_.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
     return path;
   }
 
@@ -187,8 +187,9 @@ TEST(BinaryScanFiles, BadFilesAddNoScan) {
   const struct {
     const char* name;
     BigEndianFile file;
-  } cases[] = {{"no radii", mw(0, 1)}, {"too many radii", mw(10001, 1)}, {"no wavelengths", mw(5, 0)},
-               {"too many wavelengths", mw(1, 2501)}, {"short", shortFile}, {"header only", BigEndianFile(60)}};
+  } cases[] = {{"no radii", mw(0, 1)},       {"too many radii", mw(10001, 1)},
+               {"no wavelengths", mw(5, 0)}, {"too many wavelengths", mw(1, 2501)},
+               {"short", shortFile},         {"header only", BigEndianFile(60)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CellScanData2 run = MwlRun(2);

@@ -70,8 +70,12 @@ TEST(CentrifugeScanFile, SignalKindsInEveryLineEndForm) {
   };
   const std::vector<Kind> kinds = {
       // Absorbance, CentNormal: the third value is the standard deviation; -1 deletes the point.
-      {"RA1", kSourceCentNormal, {"6.00 0.50 0.01", "6.01 0.60 -1", "6.02 0.70 0"}, {0.5f, 0.6f, 0.7f},
-       {0.01f, 0.0f, 0.0f}, 'R'},
+      {"RA1",
+       kSourceCentNormal,
+       {"6.00 0.50 0.01", "6.01 0.60 -1", "6.02 0.70 0"},
+       {0.5f, 0.6f, 0.7f},
+       {0.01f, 0.0f, 0.0f},
+       'R'},
       // Interference, CentNormal: a positive third value is counted, not a deviation.
       {"IP2", kSourceCentNormal, {"6.00 1.25 0.02", "6.01 1.50 0.03"}, {1.25f, 1.5f}, {0.0f, 0.0f}, 'P'},
       // Intensity sample: the signal is in the third column.
@@ -236,17 +240,20 @@ TEST(CentrifugeScanFile, ReturnCodesAndMessages) {
   anyWavelength.wavelengthMin = 0.0f;  // the six fields give no wavelength
   EXPECT_EQ(ReadInto(other, anyWavelength).code, 5);
   ASSERT_EQ(answerer.messages().size(), 1u);
-  EXPECT_EQ(answerer.messages()[0].text, "Unexpected centrifuge parameter format in file six.IP1\nE 1 20.0 3000 10 1.0E+08");
+  EXPECT_EQ(answerer.messages()[0].text,
+            "Unexpected centrifuge parameter format in file six.IP1\nE 1 20.0 3000 10 1.0E+08");
   EXPECT_EQ(answerer.messages()[0].icon, PromptIcon::Error);
 
   // A bad radius ends the data (and replaces code 5); under rule B four zeros end them quietly.
-  const std::string zeros = WriteScan(dir, "zeros.RI1", {"d", "I 1 20.0 3000 10 1.0E+08 280", "6.0 5 7 1", "0 0 0 0", "6.2 5 9 1"});
+  const std::string zeros =
+      WriteScan(dir, "zeros.RI1", {"d", "I 1 20.0 3000 10 1.0E+08 280", "6.0 5 7 1", "0 0 0 0", "6.2 5 9 1"});
   CellScanData2 ruleA;
   EXPECT_EQ(ReadInto(ruleA, Request(zeros, kSourceCentIntRef)).code, 8);
   EXPECT_EQ(Points(ruleA).size(), 1u);
   ASSERT_EQ(answerer.messages().size(), 3u);
-  EXPECT_EQ(answerer.messages()[2].text,
-            "Bad radius 0 seen in file zeros.RI1 at line 4:\n\"0 0 0 0\"\nRemaining points in this scan will be ignored");
+  EXPECT_EQ(
+      answerer.messages()[2].text,
+      "Bad radius 0 seen in file zeros.RI1 at line 4:\n\"0 0 0 0\"\nRemaining points in this scan will be ignored");
   CellScanData2 ruleB;
   EXPECT_EQ(ReadInto(ruleB, Request(zeros, kSourceCentIntSam)).code, 5);
   EXPECT_EQ(Points(ruleB).size(), 1u);
@@ -259,20 +266,20 @@ TEST(CentrifugeScanFile, ReturnCodesAndMessages) {
   EXPECT_EQ(ReadInto(big, Request(WriteScan(dir, "big.RA1", many), kSourceCentNormal)).code, 3);
   EXPECT_EQ(Points(big).size(), 10000u);
   EXPECT_EQ(answerer.messages().back().text,
-            "Maximum number of points (10000) exceeded in file big.RA1\n at line 6.0 10000\nRemaining points will be ignored");
+            "Maximum number of points (10000) exceeded in file big.RA1\n at line 6.0 10000\nRemaining points will be "
+            "ignored");
 }
 
 // The core's road: absorbance from intensity, deleted points left out.
 TEST(CentrifugeScanFile, CoreRoad) {
   testing::TempDir dir;
-  const std::string path = WriteScan(dir, "00001.RA1", {"d", "R 1 20.0 3000 10 1.0E+08 260 1", "6.0 0.5 0.01",
-                                                        "6.1 0.6 -1", "6.2 0.7 0.01"});
+  const std::string path = WriteScan(
+      dir, "00001.RA1", {"d", "R 1 20.0 3000 10 1.0E+08 260 1", "6.0 0.5 0.01", "6.1 0.6 -1", "6.2 0.7 0.01"});
   std::vector<double> radii(10000), signals(10000);
   CentrifugeParams params;
   int32_t count = 0, interference = 0;
-  EXPECT_EQ(CentrifugeScanFileReadCore(path.c_str(), 0, 10000, count, radii.data(), signals.data(), params,
-                                       interference),
-            2);
+  EXPECT_EQ(
+      CentrifugeScanFileReadCore(path.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference), 2);
   EXPECT_EQ(count, 2);
   EXPECT_DOUBLE_EQ(radii[1], static_cast<double>(6.2f));
   EXPECT_DOUBLE_EQ(signals[1], static_cast<double>(0.7f));
@@ -280,13 +287,12 @@ TEST(CentrifugeScanFile, CoreRoad) {
   EXPECT_FLOAT_EQ(params.w2t, 1.0e8f);
 
   const std::string far = WriteScan(dir, "00002.RA1", {"d", "R 1 20.0 3000 10 1.0E+08 150 1", "6.0 0.5"});
-  EXPECT_EQ(CentrifugeScanFileReadCore(far.c_str(), 0, 10000, count, radii.data(), signals.data(), params,
-                                       interference),
-            0);
+  EXPECT_EQ(
+      CentrifugeScanFileReadCore(far.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference), 0);
   const std::string absent = (dir / "none.RA1").string();
-  EXPECT_EQ(CentrifugeScanFileReadCore(absent.c_str(), 0, 10000, count, radii.data(), signals.data(), params,
-                                       interference),
-            -1);
+  EXPECT_EQ(
+      CentrifugeScanFileReadCore(absent.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference),
+      -1);
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ TEST(XliScanExport, OverwriteQuestionsAndRefusedNames) {
   EXPECT_NE(Contents(dir / "00003.RA1"), "old");
 
   // Name parts that would leave the folder are refused before anything is written.
-  for (const auto& [prefix, extension] : std::vector<std::pair<std::string, std::string>>{
-           {"../up", "RA1"}, {"a/b", "RA1"}, {"", ""}, {"", "R/1"}}) {
+  for (const auto& [prefix, extension] :
+       std::vector<std::pair<std::string, std::string>>{{"../up", "RA1"}, {"a/b", "RA1"}, {"", ""}, {"", "R/1"}}) {
     settings.prefix = prefix;
     settings.extension = extension;
     EXPECT_EQ(XliScanFilesWrite(run, 0, 0, 2800, 4, all, settings), kXliWriteFailed);

@@ -18,9 +18,9 @@ TEST(XliRealText, ScaledExponentForms) {
   EXPECT_EQ(Text(5, 12, 4, 12345.6), "  12346.E+00");
   EXPECT_EQ(Text(6, 12, 5, 12345.6), " 123456.E-01");
   EXPECT_EQ(Text(1, 12, 4, -0.000123456), " -1.2346E-04");
-  EXPECT_EQ(Text(2, 10, 3, 999.96), " 10.00E+02  ");  // rounding carries into a new digit
+  EXPECT_EQ(Text(2, 10, 3, 999.96), " 10.00E+02  ");   // rounding carries into a new digit
   EXPECT_EQ(Text(6, 12, 5, 1.0e150), " 100000.+145");  // three exponent digits take the E's place
-  EXPECT_EQ(Text(6, 8, 5, 1.0e10), "********    ");     // too wide for w; the rest of the buffer blank
+  EXPECT_EQ(Text(6, 8, 5, 1.0e10), "********    ");    // too wide for w; the rest of the buffer blank
 }
 
 }  // namespace
