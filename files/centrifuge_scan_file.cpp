@@ -363,7 +363,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
 }
 
 int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t /*capacity*/, int32_t& count,
-                                   double* radii, double* signals, CentrifugeParams& params,
+                                   double* radii, double* signalValues, CentrifugeParams& params,
                                    int32_t& interferenceCount) {
   ScanFileReadRequest request;
   request.path = path != nullptr ? path : "";
@@ -396,7 +396,7 @@ int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t 
     const size_t n = std::min(points.size(), static_cast<size_t>(kMaxPoints));
     for (size_t i = 0; i < n; ++i) {
       radii[i] = points[i].radius;
-      signals[i] = points[i].signal;
+      signalValues[i] = points[i].signal;
     }
     count = static_cast<int32_t>(n);
   }

@@ -79,7 +79,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
 // turned into absorbance, and copies the scan's parameters. Returns the number
 // of points, also in count; -1 when the file gave no scan at all.
 int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t capacity, int32_t& count, double* radii,
-                                   double* signals, CentrifugeParams& params, int32_t& interferenceCount);
+                                   double* signalValues, CentrifugeParams& params, int32_t& interferenceCount);
 
 // Removes the first "cm/pixel: " of a description with the number after it
 // (blanks, digits and points) and a ", " that directly follows the number.
