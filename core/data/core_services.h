@@ -12,9 +12,12 @@
 
 namespace CELLDATA {
 struct CellDataFileReadArgs;
+struct CELLDATASUMMARY;
 }
 
 namespace brunvel {
+
+struct SimulatedRunSpec;
 
 // Sizes and counts of the fit-status buffers, told to the interface once per job.
 struct FitStatusLayout {
@@ -58,6 +61,35 @@ struct CoreServices {
   // Shows the program's message box with choices and returns the answer.
   // Callable from any thread; empty: the box counts as closed without a choice.
   std::function<ChoiceAnswer(const ChoiceRequest&)> choicePrompt;
+  // The counts of a cell data file (path of pathLength characters, up to a zero byte); status: the reader's code.
+  std::function<void(int32_t& status, const char* path, int32_t pathLength, CELLDATA::CELLDATASUMMARY& summary)>
+      cellDataFileSummaryRead;
+  // The first scan of a centrifuge text scan file: its points into radii and signals (room for 10,000 each) and
+  // its 36-byte parameter record into params; returns the number of points (-1 when the file gave no scan).
+  std::function<int32_t(const char* path, int32_t scanIndex, int32_t capacity, int32_t& count, double* radii,
+                        double* signalValues, void* params, int32_t& interferenceCount)>
+      centrifugeScanFileReadCore;
+  // The simulated-run hand-over. A run to be built scan by scan is an opaque handle from simulatedRunCreate until
+  // simulatedRunWrite stores it and ends it; simulatedRunStore stores the scan files of a single-wavelength run.
+  // The stores return 0, or non-zero when nothing was stored (the user has been told why).
+  std::function<void*(const SimulatedRunSpec& spec)> simulatedRunCreate;
+  // Appends a scan: the 36-byte parameters, per-column time offsets, radii from first to last (0.001 cm) or by
+  // step (0.0001 cm), or for format 3 the radii given. 0; 1 when no scan can be appended.
+  std::function<int32_t(void* run, int32_t mwlFormat, const void* params, int32_t wavelengthCount,
+                        const float* wavelengthValues, uint16_t radiusFirst, uint16_t radiusLast, uint16_t radiusStep,
+                        int32_t pointCount, const double* radii)>
+      simulatedScanAdd;
+  // Signals and deviations of one column of one scan (both from 1). 0; 253 no such column; 255 no such scan.
+  std::function<int32_t(void* run, int32_t scan, int32_t column, const double* signalValues, const double* stdDevs)>
+      simulatedScanValuesSet;
+  // Copies a 552-byte deconvolution species into slot index - 1 (1-10; others do nothing). 0.
+  std::function<int32_t(void* run, int32_t index, const void* species)> deconvSpeciesSet;
+  std::function<int32_t(void* run, std::string_view scanFilePath, std::string_view nameText,
+                        std::string_view outputName, int64_t runTime, int32_t compress)>
+      simulatedRunWrite;
+  std::function<int32_t(std::string_view scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
+                        double base, std::string_view outputName, double temperature, int32_t compress)>
+      simulatedRunStore;
 };
 
 // The process-wide table. Until something is installed, prompts take their

@@ -13,6 +13,7 @@
 #include "config/preference_set.h"
 #include "core/data/core_services.h"
 #include "core/data/run_cell_values.h"
+#include "files/cell_data_core_services.h"
 #include "files/cell_data_file_writer.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
@@ -231,6 +232,72 @@ TEST_F(CoreReadFixture, ArraysTooSmallForThePoints) {
   selection[0] = 1;
   CellDataRunHandOver(args, run, {});
   EXPECT_EQ(args.status, kCellDataPointsDoNotFit);
+}
+
+// The core's own fetch through the installed services: the file's counts, then
+// its run into RUNINFO.
+TEST_F(CoreReadFixture, CoreFetchThroughTheServiceTable) {
+  testing::TempDir dir;
+  testing::ScriptedAnswerer answerer;
+  testing::ScopedCorePrompt prompt(answerer);
+  CellScanData2 run = StoredRun();
+  CellDataWriteRequest request;
+  std::string error;
+  const std::string path = (dir / "cell2.abr").string();
+  ASSERT_TRUE(CellDataFileWrite(request, run, run, path, error)) << error;
+  const CoreServices saved = coreServices();
+  InstallCellDataCoreServices({});
+
+  std::string padded = path;
+  padded.resize(260, ' ');
+  int32_t status = -1;
+  CELLDATA::CELLDATASUMMARY summary;
+  coreServices().cellDataFileSummaryRead(status, padded.c_str(), 260, summary);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(summary.NTIMES, 4);
+  EXPECT_EQ(summary.MAXPOINTS, 3);
+
+  std::vector<double> temperatures(kMaxScans), times(kMaxScans);
+  std::vector<int32_t> speeds(kMaxScans), numbers(kMaxScans), elapsed(kMaxScans);
+  CELLDATA::CellDataRunValues values;
+  values.temperatures = temperatures;
+  values.times = times;
+  values.speeds = speeds;
+  values.scanNumbers = numbers;
+  values.elapsedSeconds = elapsed;
+  selection[0] = 0b1011;
+  ASSERT_EQ(RUNINFO::WLFITTEMP.allocate(2), 0);
+  ASSERT_EQ(RUNINFO::WLFITTEMP(2).WAVELENGTHS.allocate(1), 0);
+  RUNINFO::WLFITTEMP(2).WAVELENGTHS(1) = 2800;
+  ASSERT_EQ(RUNINFO::WAVELENGTHFLAGS.allocate(1, 2), 0);
+  CELLDATA::CELLDATA_FETCH(2, padded, selection, -1, 0, 0, 0, &weight, status, values, words, blank.get());
+  coreServices() = saved;
+  RUNINFO::WLFITTEMP_FREE(0);
+  RUNINFO::WAVELENGTHFLAGS.deallocate();
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(RUNINFO::NSCANS(2), 3);
+  EXPECT_EQ(RUNINFO::NPOINTSEXP(3, 2), 3);
+  EXPECT_NEAR(RUNINFO::TAVG(2), (20.0 + 21.0 + 23.0) / 3 + 273.15, 1e-9);
+  EXPECT_EQ(numbers[2], 8);
+  EXPECT_EQ(values.cellNumber, 2);
+  EXPECT_FLOAT_EQ(CELLDATA::Y_XL(2, 1, 3), 0.41f);
+}
+
+TEST(CellDataCoreRead, ExperimentFieldsOfTheDatabase) {
+  auto database = std::make_unique<ExperimentDatabase>();
+  database->nFields = 2;
+  database->experimentFields[0].name = "Buffer";
+  database->experimentFields[0].nChoices = 2;
+  database->experimentFields[0].code[0] = 4;
+  database->experimentFields[0].description[0] = "Tris";
+  database->experimentFields[0].code[1] = ExperimentField::kUnusedCode;
+  database->experimentFields[1].name = "Density";
+  database->experimentFields[1].kind = 3;
+  const std::vector<ExperimentFieldText> texts = ExperimentFieldTexts(*database);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].name, "Buffer");
+  EXPECT_EQ(texts[0].choices, (std::map<int32_t, std::string>{{4, "Tris"}}));
+  EXPECT_EQ(texts[1].kind, 3);
 }
 
 }  // namespace

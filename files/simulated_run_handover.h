@@ -1,0 +1,82 @@
+// The hand-over of simulated runs from the numerical core: a multi-wavelength
+// run built scan by scan and stored, and a single-wavelength run whose scan
+// files the core has written, read back and stored. Both store through a
+// widget-free store service in place of the preprocessor screen that the
+// simulation never shows. Called on the simulation thread, one at a time.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "core/data/simulated_run_records.h"
+#include "files/cell_data_core_read.h"
+#include "files/cell_scan_data.h"
+#include "files/file_info.h"
+
+namespace brunvel {
+
+// The part of the preprocessor a simulated run is stored through: its
+// scan-file set, its cell information and its current run.
+class SimulatedRunStoreService {
+ public:
+  // Points the scan-file set at the files from path (scans first to last,
+  // when 0 <= first <= last and the range holds at most 9801 scans) and takes
+  // the default cell information with one speed stage.
+  void SimulatedScanSetPrepare(const std::string& path, int32_t first, int32_t last);
+  // Reads the set's scan files as the scans of run (which they replace); 0,
+  // or the reader's code of the first file that could not be read.
+  int32_t CentDataRead(CellScanData2& run);
+  // Stores the current run as the file at path; 0, or 1 when it was not stored.
+  int32_t RunFileNameMake(const std::string& path, bool compress);
+
+  CFileInfo scanSet;
+  CellInfo cellInfo;
+  CellScanData2* current = nullptr;  // not owned
+  bool simulated = false;            // store the run's simulation information
+  std::string description;
+  std::optional<std::time_t> runTime;
+};
+
+// Makes run the service's current cell ready to be stored as a simulated
+// run: adjustments and blanks cleared, an equilibrium run's blank settings,
+// the first stage, the temperature, the simulation information and the
+// solvent values of run 1 as experiment information in the fields of the
+// user's experiment database that hold them. Returns the run's CellInfo.
+CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& run, double temperature,
+                               std::span<const ExperimentFieldText> fields);
+
+// A new run for the core to fill; the core keeps the handle until
+// SimulatedRunWrite.
+CellScanData2* SimulatedRunCreate(const SimulatedRunSpec& spec);
+
+// Appends a scan with one column per wavelength of pointCount points (radii
+// from radiusFirst to radiusLast in 0.001 cm, or by radiusStep in 0.0001 cm;
+// format 3: the radii given). 0; 1 when no scan can be appended.
+int32_t SimulatedScanAdd(CellScanData2* run, int32_t mwlFormat, const CentrifugeParams& params, int32_t wavelengthCount,
+                         const float* wavelengthValues, uint16_t radiusFirst, uint16_t radiusLast, uint16_t radiusStep,
+                         int32_t pointCount, const double* radii);
+
+// Sets the signals and deviations of column `column` of scan `scan` (both
+// from 1), one per point. 0; 253 no such column, 255 no such scan.
+int32_t SimulatedScanValuesSet(CellScanData2* run, int32_t scan, int32_t column, const double* signalValues,
+                               const double* stdDevs);
+
+// Puts species into slot index - 1 (index 1-10; any other does nothing). 0.
+int32_t DeconvSpeciesSet(CellScanData2* run, int32_t index, const DeconvSpecies& species);
+
+// Stores the run and ends its handle. outputName empty: a name made from
+// runTime and nameText. 0 when stored, 1 when not (the user was told why).
+int32_t SimulatedRunWrite(CellScanData2* run, const std::string& scanFilePath, const std::string& nameText,
+                          const std::string& outputName, int64_t runTime, bool compress,
+                          std::span<const ExperimentFieldText> fields);
+
+// Reads the scan files firstScan to lastScan of the set that begins with
+// scanFilePath and stores them as the cell data file outputName beside them.
+// 0 when stored, else the reader's or the store's failure (the user was told).
+int32_t SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
+                          double base, const std::string& outputName, double temperature, bool compress,
+                          std::span<const ExperimentFieldText> fields);
+
+}  // namespace brunvel
