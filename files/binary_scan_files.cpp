@@ -24,14 +24,6 @@ namespace {
 constexpr int kMaxRadii = CellScanData2::kMaxPoints;
 constexpr int kMaxWavelengths = 2500;
 
-void ShowError(const std::string& text) {
-  PromptRequest request;
-  request.caption = "Brunvel";
-  request.text = text;
-  request.icon = PromptIcon::Error;
-  CorePrompt(request);
-}
-
 // Big-endian fields of a byte block; reading past the end is a programming
 // error, since every length is checked before the fields are taken.
 class BigEndianBytes {
@@ -220,12 +212,13 @@ int32_t DataFileOpenChecked(const std::string& path, const std::string& director
   if (file != nullptr) return 0;
   const int error = errno;
   if (error == ENOENT) {
-    ShowError(directory.empty() ? "The cell data file " + name + " was not found"
-                                : "The cell data file " + name + " was not found\nin directory " + directory);
+    CoreMessageShow(PromptIcon::Error,
+                    directory.empty() ? "The cell data file " + name + " was not found"
+                                      : "The cell data file " + name + " was not found\nin directory " + directory);
     return kMwlScanFileNotFound;
   }
-  ShowError("Error \"" + FileExceptionCauseText(FileExceptionCauseFromErrno(error)) +
-            "\" occurred while searching for the cell data file " + name + "\n");
+  CoreMessageShow(PromptIcon::Error, "Error \"" + FileExceptionCauseText(FileExceptionCauseFromErrno(error)) +
+                                         "\" occurred while searching for the cell data file " + name + "\n");
   return kMwlScanFileOpenFailed;
 }
 
@@ -235,12 +228,12 @@ int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
   if (const int32_t code = DataFileOpenChecked(path, Directory(path), name, file); code != 0) return code;
 
   auto bad = [&](const std::string& why) {
-    ShowError("The multi-wavelength scan file " + name + " cannot be read:\n" + why);
+    CoreMessageShow(PromptIcon::Error, "The multi-wavelength scan file " + name + " cannot be read:\n" + why);
     return kMwlScanFileBad;
   };
   auto readFailed = [&]() {
-    ShowError("Error \"" + FileExceptionCauseText(FileExceptionCauseFromErrno(errno)) +
-              "\" occurred while reading the multi-wavelength scan file " + name + "\n");
+    CoreMessageShow(PromptIcon::Error, "Error \"" + FileExceptionCauseText(FileExceptionCauseFromErrno(errno)) +
+                                           "\" occurred while reading the multi-wavelength scan file " + name + "\n");
     return kMwlScanFileOpenFailed;
   };
 

@@ -23,14 +23,6 @@ constexpr int kMaxPoints = CellScanData2::kMaxPoints;
 // A scan file holds at most 10,000 short lines; anything far larger is not one.
 constexpr long kMaxFileBytes = 64L * 1024 * 1024;
 
-void ShowError(const std::string& text) {
-  PromptRequest request;
-  request.caption = "Brunvel";
-  request.text = text;
-  request.icon = PromptIcon::Error;
-  CorePrompt(request);
-}
-
 size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
 
 // The fields of a line as the C library's formatted input takes them, in the C
@@ -220,8 +212,8 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
     if (error == ENOENT) return kScanFileNotFound;
     const size_t slash = LastSeparator(request.path);
     const std::string directory = slash == std::string::npos ? std::string() : request.path.substr(0, slash);
-    ShowError("An unidentified error occurred while searching for the centrifuge data file " + request.path +
-              " in directory " + directory + "\n");
+    CoreMessageShow(PromptIcon::Error, "An unidentified error occurred while searching for the centrifuge data file " +
+                                           request.path + " in directory " + directory + "\n");
     return kScanFileOpenFailed;
   }
 
@@ -276,7 +268,8 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
         params.waveLengthNm = 280.0f;
         params.waveLengthNum = 1;
       } else if (fields != 8) {
-        ShowError("Unexpected centrifuge parameter format in file " + fileName + "\n" + std::string(line));
+        CoreMessageShow(PromptIcon::Error,
+                        "Unexpected centrifuge parameter format in file " + fileName + "\n" + std::string(line));
         code = kScanFileBadParameters;
       }
       // A file outside the wavelengths asked for leaves nothing of itself in the run.
@@ -294,8 +287,9 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
     }
 
     if (static_cast<int>(points.size()) >= kMaxPoints) {
-      ShowError("Maximum number of points (" + std::to_string(kMaxPoints) + ") exceeded in file " + fileName +
-                "\n at line " + std::string(line) + "\nRemaining points will be ignored");
+      CoreMessageShow(PromptIcon::Error, "Maximum number of points (" + std::to_string(kMaxPoints) +
+                                             ") exceeded in file " + fileName + "\n at line " + std::string(line) +
+                                             "\nRemaining points will be ignored");
       code = kScanFileTooManyPoints;
       break;
     }
@@ -317,9 +311,9 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
       if (rule == SignalRule::Quotient && count >= 3) signal = values[1] / values[2];
       if (std::isnan(signal)) continue;
       if (!(radius >= 1.0f && radius <= 100.0f)) {
-        ShowError("Bad radius " + ShortestText(radius) + " seen in file " + fileName + " at line " +
-                  std::to_string(lineNumber) + ":\n\"" + std::string(line) +
-                  "\"\nRemaining points in this scan will be ignored");
+        CoreMessageShow(PromptIcon::Error, "Bad radius " + ShortestText(radius) + " seen in file " + fileName +
+                                               " at line " + std::to_string(lineNumber) + ":\n\"" + std::string(line) +
+                                               "\"\nRemaining points in this scan will be ignored");
         code = kScanFileBadRadius;
         break;
       }

@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kMaxPath = 260;
 
-void ShowError(const std::string& text) {
-  PromptRequest request;
-  request.caption = "Brunvel";
-  request.text = text;
-  request.icon = PromptIcon::Error;
-  CorePrompt(request);
-}
-
 // Button 0 "Yes", 1 "Yes to all", 2 "No", 3 "Cancel"; 4 when the box was
 // closed or no one can be asked.
 int OverwriteAsk(const std::string& path) {
@@ -124,13 +116,15 @@ int32_t XliScanFilesWrite(const CellScanData2& run, int32_t scanIndex, int32_t c
   // Typed name parts never carry a folder: the files stay in the chosen directory.
   if (!NamePartValid(settings.prefix, true) || !NamePartValid(settings.suffix, true) ||
       !NamePartValid(settings.extension, false) || settings.digits < 1 || settings.digits > 9) {
-    ShowError("XL-I scan files cannot be named with the prefix \"" + settings.prefix + "\", the suffix \"" +
-              settings.suffix + "\" and the extension \"" + settings.extension +
-              "\":\nthey must be file names without folders, and the scan number must have 1 to 9 digits");
+    CoreMessageShow(PromptIcon::Error,
+                    "XL-I scan files cannot be named with the prefix \"" + settings.prefix + "\", the suffix \"" +
+                        settings.suffix + "\" and the extension \"" + settings.extension +
+                        "\":\nthey must be file names without folders, and the scan number must have 1 to 9 digits");
     return kXliWriteFailed;
   }
   if (run.ScanParams(scanIndex) == nullptr || scanIndex < 0) {
-    ShowError("There is no scan " + std::to_string(scanIndex + 1) + " to write as an XL-I scan file");
+    CoreMessageShow(PromptIcon::Error,
+                    "There is no scan " + std::to_string(scanIndex + 1) + " to write as an XL-I scan file");
     return kXliWriteFailed;
   }
 
@@ -141,8 +135,8 @@ int32_t XliScanFilesWrite(const CellScanData2& run, int32_t scanIndex, int32_t c
   if (settings.wavelengthInName) path += "_" + WavelengthText(wavelength) + "nm";
   path += "." + settings.extension;
   if (n < 0 || static_cast<int>(path.size()) > kMaxPath) {
-    ShowError("The XL-I scan file name in directory " + settings.directory + " would be longer than " +
-              std::to_string(kMaxPath) + " characters");
+    CoreMessageShow(PromptIcon::Error, "The XL-I scan file name in directory " + settings.directory +
+                                           " would be longer than " + std::to_string(kMaxPath) + " characters");
     return kXliWriteFailed;
   }
 
@@ -162,7 +156,7 @@ int32_t XliScanFilesWrite(const CellScanData2& run, int32_t scanIndex, int32_t c
 
   const WholeFileResult written = WriteFileWhole(path, ScanFileText(run, scanIndex, column, wavelength, settings));
   if (!written.ok) {
-    ShowError("While attempting to write\n\n" + path + "\n\nError: " + written.error);
+    CoreMessageShow(PromptIcon::Error, "While attempting to write\n\n" + path + "\n\nError: " + written.error);
     return kXliWriteFailed;
   }
   return kXliWritten;
