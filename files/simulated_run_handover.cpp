@@ -108,7 +108,7 @@ int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool 
   request.xGridType = current->cellInfo.xGridType;
   request.yGridType = current->cellInfo.yGridType;
   request.compress = compress;
-  if (!simulated) current->cellInfo.simInfoLength = 0;
+  request.simulated = simulated;
   std::string error;
   return CellDataFileWrite(request, *current, *current, path, error) ? 0 : 1;
 }

@@ -179,6 +179,10 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
   EXPECT_FLOAT_EQ(back->scans[1].columns[1].points[2].radius, 6.2f);
   EXPECT_EQ(back->scans[1].params.elapsedSec, 1200);
   EXPECT_NE(back->cellInfo.flags & kCellMultiWavelength, 0);
+  // The simulation information travels with the run.
+  EXPECT_NE(back->cellInfo.simInfoLength, 0);
+  EXPECT_DOUBLE_EQ(back->simInfo.temperatureDegC, 20.5);
+  EXPECT_EQ(back->simModelName, "Monomer");
 }
 
 // The core's single-wavelength output: scan files written, then stored.
