@@ -3,6 +3,7 @@
 #include "files/experiment_database.h"
 
 #include <openssl/crypto.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -221,6 +222,14 @@ int ExperimentStandardFieldsFill(ExperimentField* fields) {
   };
   for (int i = 0; i < kStandardExperimentFields; ++i) fields[i] = NamedField(kFields[i].first, 0, kFields[i].second);
   return kStandardExperimentFields;
+}
+
+bool ExperimentKeyWordsNew(ExperimentDatabase& database) {
+  uint32_t words[ExperimentDatabase::kKeyWords];
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(words), sizeof words) != 1) return false;
+  std::copy(std::begin(words), std::end(words), std::begin(database.encryptionWords));
+  OPENSSL_cleanse(words, sizeof words);
+  return true;
 }
 
 void ExperimentFieldChoicesFree(ExperimentDatabase& database) {

@@ -74,6 +74,11 @@ inline constexpr int kStandardFieldDensity = 17;
 inline constexpr int kStandardFieldPartialSpecificVolume = 18;
 inline constexpr int kStandardFieldFlotation = 21;
 
+// Draws the eight key words of a new database from the system's
+// cryptographically secure random source; false (words unchanged) when the
+// source fails.
+bool ExperimentKeyWordsNew(ExperimentDatabase& database);
+
 // Frees every field's choice texts and sets every choice count to 0.
 void ExperimentFieldChoicesFree(ExperimentDatabase& database);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -319,6 +320,18 @@ TEST(ExperimentCipherKey, SixtyFourDigitsWordZeroFirst) {
   database.encryptionWords[7] = 0xFFFFFFFF;
   const ExperimentCipherKey key(database);
   EXPECT_STREQ(key.text(), "00000abc000000010000000200000003000000040000000500000006ffffffff");
+}
+
+TEST(ExperimentKeyWordsNew, EveryDrawGivesFreshWords) {
+  ExperimentDatabase first;
+  ExperimentDatabase second;
+  ASSERT_TRUE(ExperimentKeyWordsNew(first));
+  ASSERT_TRUE(ExperimentKeyWordsNew(second));
+  // 256 random bits: equal draws or an all-zero draw mean the source is not used.
+  EXPECT_FALSE(std::equal(std::begin(first.encryptionWords), std::end(first.encryptionWords),
+                          std::begin(second.encryptionWords)));
+  EXPECT_TRUE(std::any_of(std::begin(first.encryptionWords), std::end(first.encryptionWords),
+                          [](uint32_t word) { return word != 0; }));
 }
 
 }  // namespace
