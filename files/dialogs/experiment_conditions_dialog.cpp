@@ -29,13 +29,23 @@ constexpr int kFirstUnitId = 3277;
 // Control ids of the number fields, in the model's order of number fields.
 constexpr int kNumberIds[kConditionsNumbers] = {3239, 3265, 3266, 3267, 3271, 3269};
 const char* const kNumberLabels[kConditionsNumbers] = {
-    "pH  ", "Temperature, deg C", "Viscosity ratio", "Density, g/cm ", "Compressibility, 1/Ba",
-    "Partial specific vol, v-bar  "};
-const char* const kGroupLabels[kConditionsGroups] = {
-    "Solvent", "Material being studied", "Buffer components", "Other solutes", "Investigator", "Technician",
-    "Machine", "Location", "Affiliation", "Rotor", "Cell", "Windows", "Centerpiece"};
-constexpr int kInvestigator = 4, kTechnician = 5, kMachine = 6, kLocation = 7, kAffiliation = 8, kRotor = 9,
-              kCell = 10, kWindows = 11, kCenterpiece = 12;
+    "pH  ",           "Temperature, deg C",    "Viscosity ratio",
+    "Density, g/cm ", "Compressibility, 1/Ba", "Partial specific vol, v-bar  "};
+const char* const kGroupLabels[kConditionsGroups] = {"Solvent",
+                                                     "Material being studied",
+                                                     "Buffer components",
+                                                     "Other solutes",
+                                                     "Investigator",
+                                                     "Technician",
+                                                     "Machine",
+                                                     "Location",
+                                                     "Affiliation",
+                                                     "Rotor",
+                                                     "Cell",
+                                                     "Windows",
+                                                     "Centerpiece"};
+constexpr int kInvestigator = 4, kTechnician = 5, kMachine = 6, kLocation = 7, kAffiliation = 8, kRotor = 9, kCell = 10,
+              kWindows = 11, kCenterpiece = 12;
 
 QString Id(int id) { return QString::number(id); }
 
@@ -346,7 +356,9 @@ void CExperimentConditionsDlg::OnAmountChange(int k) {
   if (k + 1 < group.firstCombo + group.size) combos_[k + 1]->setEnabled(true);
 }
 
-void CExperimentConditionsDlg::OnComboSetFocus(int k) { comboTextOnFocus_[k] = combos_[k]->currentText().toStdString(); }
+void CExperimentConditionsDlg::OnComboSetFocus(int k) {
+  comboTextOnFocus_[k] = combos_[k]->currentText().toStdString();
+}
 
 // A text typed into a box becomes its selection: the list's item of that
 // text (ignoring case), or a new choice of the group.

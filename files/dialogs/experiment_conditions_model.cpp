@@ -18,7 +18,7 @@
 namespace brunvel {
 
 const ConditionsGroup kGroups[kConditionsGroups] = {
-    {7, 0, 3},  {6, 3, 4},  {8, 7, 4},  {9, 11, 3}, {0, 14, 1},  {3, 15, 1}, {4, 16, 1},
+    {7, 0, 3},  {6, 3, 4},  {8, 7, 4},   {9, 11, 3},  {0, 14, 1},  {3, 15, 1},  {4, 16, 1},
     {5, 17, 1}, {1, 18, 1}, {10, 19, 1}, {11, 20, 1}, {12, 21, 1}, {13, 22, 1},
 };
 const int kNumberFields[kConditionsNumbers] = {14, 15, 16, 17, 20, 18};
@@ -31,9 +31,9 @@ const std::vector<std::string> kDefaultChoices[kCompositionGroups] = {
     {"water", "methanol", "ethanol", "glycerol"},
     {},
     {"Ammonium chloride", "Ammonium sulfate", "Ammonium acetate", "Potassium phosphate, mono-basic",
-     "Potassium phosphate, di-basic", "Sodium acetate", "Sodium phosphate, mono-basic",
-     "Sodium phosphate, di-basic", "Sodium phosphate, tri-basic", "HEPES", "TRIS", "EDTA", "EGTA", "DTT",
-     "Imidazole", "Beta mercapto-ethanol", "Sodium chloride", "Potassium chloride"},
+     "Potassium phosphate, di-basic", "Sodium acetate", "Sodium phosphate, mono-basic", "Sodium phosphate, di-basic",
+     "Sodium phosphate, tri-basic", "HEPES", "TRIS", "EDTA", "EGTA", "DTT", "Imidazole", "Beta mercapto-ethanol",
+     "Sodium chloride", "Potassium chloride"},
     {"Urea", "Guanidine hydrochloride"},
 };
 
@@ -117,8 +117,9 @@ bool ExperimentConditionsModel::FieldMapBuild(bool tell) {
   ExperimentDatabase& db = *database_;
   const uint32_t nFields = std::min(db.nFields, ExperimentDatabase::kMaxFields);
   for (uint32_t j = 0; j < nFields; ++j) {
-    const auto found = std::find_if(std::begin(standard), std::end(standard),
-                                    [&](const ExperimentField& field) { return field.name == db.experimentFields[j].name; });
+    const auto found = std::find_if(std::begin(standard), std::end(standard), [&](const ExperimentField& field) {
+      return field.name == db.experimentFields[j].name;
+    });
     if (found != std::end(standard)) {
       const int i = static_cast<int>(found - std::begin(standard));
       databaseToScreen_[j] = i;
@@ -147,9 +148,12 @@ bool ExperimentConditionsModel::FieldMapBuild(bool tell) {
     databaseChanged_ = true;
   }
   for (const ConditionsGroup& group : kGroups) db.experimentFields[screenToDatabase_[group.field]].kind = 0;
-  static const std::pair<const char*, int32_t> kKinds[] = {
-      {"PH", kFieldKindPH},       {"TEMP", kFieldKindTemperature},           {"VISC", kFieldKindViscosityRatio},
-      {"DENS", kFieldKindDensity}, {"PARTIAL", kFieldKindPartialSpecificVolume}, {"COMPRESS", kFieldKindCompressibility}};
+  static const std::pair<const char*, int32_t> kKinds[] = {{"PH", kFieldKindPH},
+                                                           {"TEMP", kFieldKindTemperature},
+                                                           {"VISC", kFieldKindViscosityRatio},
+                                                           {"DENS", kFieldKindDensity},
+                                                           {"PARTIAL", kFieldKindPartialSpecificVolume},
+                                                           {"COMPRESS", kFieldKindCompressibility}};
   for (uint32_t j = 0; j < db.nFields; ++j) {
     ExperimentField& field = db.experimentFields[j];
     if (field.type != kFieldReal) continue;
@@ -215,8 +219,9 @@ void ExperimentConditionsModel::ChoicesToDatabase() {
 
 int ExperimentConditionsModel::ChoiceInsert(int group, const std::string& text, int code) {
   std::vector<ConditionsChoice>& list = choices_[group];
-  const auto at = std::upper_bound(list.begin(), list.end(), text,
-                                   [](const std::string& t, const ConditionsChoice& c) { return SortsBefore(t, c.text); });
+  const auto at = std::upper_bound(list.begin(), list.end(), text, [](const std::string& t, const ConditionsChoice& c) {
+    return SortsBefore(t, c.text);
+  });
   const int position = static_cast<int>(at - list.begin());
   list.insert(at, ConditionsChoice{text, code});
   return position;
@@ -235,8 +240,8 @@ int ExperimentConditionsModel::ChoiceAdd(int group, const std::string& text) {
   std::vector<ConditionsChoice>& list = choices_[group];
   if (list.size() >= static_cast<size_t>(ExperimentField::kMaxChoices)) {
     Tell(PromptIcon::Warning, "The field \"" + fieldName +
-                                  "\" already has 100 choices, the most your experiment database can keep.\n\"" +
-                                  text + "\" was not added.");
+                                  "\" already has 100 choices, the most your experiment database can keep.\n\"" + text +
+                                  "\" was not added.");
     return -1;
   }
   if (text.size() > ExperimentField::kMaxDescriptionLength) {
@@ -312,23 +317,28 @@ bool ExperimentConditionsModel::ScreenToInfo(const ConditionsScreen& screen, Exp
     const ConditionsGroup& group = kGroups[ComboGroup(k)];
     if (k < kAmountCombos) {
       const std::string& amount = screen.amountText[k];
-      entries.push_back({field(group.field), k - group.firstCombo, -screen.comboCode[k],
-                         amount.empty() ? NO_VALUE : TextToDouble(amount), screen.comboUnit[k], {}});
+      entries.push_back({field(group.field),
+                         k - group.firstCombo,
+                         -screen.comboCode[k],
+                         amount.empty() ? NO_VALUE : TextToDouble(amount),
+                         screen.comboUnit[k],
+                         {}});
     } else {
       entries.push_back({field(group.field), k - group.firstCombo, screen.comboCode[k], 0.0, 0, {}});
     }
   }
   for (int v = 0; v < kConditionsNumbers; ++v)
     if (!screen.numberText[v].empty())
-      entries.push_back({field(kNumberFields[v]), 0, kExperimentEntryNumber, TextToDouble(screen.numberText[v]), 0, {}});
+      entries.push_back(
+          {field(kNumberFields[v]), 0, kExperimentEntryNumber, TextToDouble(screen.numberText[v]), 0, {}});
   const std::pair<int, const std::string*> texts[] = {{kLabNotebookField, &screen.labNotebook},
                                                       {kCommentsField, &screen.comments}};
   for (const auto& [standard, text] : texts) {
     if (text->empty()) continue;
     if (text->size() > static_cast<size_t>(kExperimentInfoMaxTextBytes)) {
-      Tell(PromptIcon::Warning, std::string(standard == kLabNotebookField ? "The lab notebook reference is"
-                                                                          : "The comments are") +
-                                    " longer than 1024 characters, the most a run can keep. Please shorten the text.");
+      Tell(PromptIcon::Warning,
+           std::string(standard == kLabNotebookField ? "The lab notebook reference is" : "The comments are") +
+               " longer than 1024 characters, the most a run can keep. Please shorten the text.");
       return false;
     }
     entries.push_back({field(standard), 0, 0, 0.0, 0, *text});

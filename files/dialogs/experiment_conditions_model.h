@@ -52,7 +52,7 @@ struct ConditionsScreen {
   int comboCode[kConditionsCombos] = {};  // item data of the selected item; 0 when none is selected
   std::string amountText[kAmountCombos];
   int comboUnit[kAmountCombos] = {};
-  bool amountShown[kAmountCombos] = {};   // the record gave the box an amount and unit
+  bool amountShown[kAmountCombos] = {};  // the record gave the box an amount and unit
   std::string numberText[kConditionsNumbers];
   std::string labNotebook;
   std::string comments;

@@ -155,7 +155,6 @@ TEST_F(ExperimentConditionsTest, DeclinedNewDatabaseCreatesNothing) {
   EXPECT_FALSE(thePreferences.experimentDatabaseLoaded);
 }
 
-
 // The standard fields with one choice, code 1, in every choice field.
 ExperimentDatabase OneChoiceEach() {
   ExperimentDatabase database;
@@ -385,8 +384,9 @@ TEST_F(ExperimentConditionsTest, CapacitiesAreCheckedBeforeAnythingIsWritten) {
     ASSERT_TRUE(dialog.OnInitDialog());
     Type(dialog, 14, "Newcomer");
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "The field \"Investigator\" already has 100 choices, the most your experiment "
-                             "database can keep.\n\"Newcomer\" was not added.");
+    EXPECT_EQ(Messages()[0],
+              "The field \"Investigator\" already has 100 choices, the most your experiment "
+              "database can keep.\n\"Newcomer\" was not added.");
     EXPECT_EQ(Combo(dialog, 3256)->count(), 100);
     EXPECT_TRUE(Combo(dialog, 3256)->currentText().isEmpty());
     EXPECT_FALSE(dialog.model().databaseChanged());
@@ -407,8 +407,9 @@ TEST_F(ExperimentConditionsTest, CapacitiesAreCheckedBeforeAnythingIsWritten) {
     Type(dialog, 20, "New cell");
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(Messages().back(), "The data for this experiment make 30 entries, but a run can keep at most 25.\n"
-                                 "Please leave some of the choices or values empty.");
+    EXPECT_EQ(Messages().back(),
+              "The data for this experiment make 30 entries, but a run can keep at most 25.\n"
+              "Please leave some of the choices or values empty.");
     EXPECT_EQ(info.n, 1);
     EXPECT_EQ(theExperimentDatabase.experimentFields[11].nChoices, 1);  // the typed cell is not stored either
     // Emptying five boxes makes the entries fit.
@@ -437,11 +438,13 @@ TEST_F(ExperimentConditionsTest, CapacitiesAreCheckedBeforeAnythingIsWritten) {
     EXPECT_FALSE(dialog.OnInitDialog());
     const std::vector<std::string> texts = Messages();
     ASSERT_EQ(texts.size(), messagesBefore + 5);
-    EXPECT_EQ(texts[messagesBefore], "Warning: The field \"Old field 0\" in your experimental database is no longer "
-                                     "found on the screen.\nNo data will be lost, but you will not be able to edit "
-                                     "that field, or use it on future data.");
-    EXPECT_EQ(texts.back(), "Your experiment database has 25 fields and no room for the 1 more that this screen "
-                            "needs, so the data for this experiment cannot be edited.");
+    EXPECT_EQ(texts[messagesBefore],
+              "Warning: The field \"Old field 0\" in your experimental database is no longer "
+              "found on the screen.\nNo data will be lost, but you will not be able to edit "
+              "that field, or use it on future data.");
+    EXPECT_EQ(texts.back(),
+              "Your experiment database has 25 fields and no room for the 1 more that this screen "
+              "needs, so the data for this experiment cannot be edited.");
   }
   EXPECT_EQ(FileText(path_), crowdedFile);
   EXPECT_EQ(theExperimentDatabase.nFields, 25u);
