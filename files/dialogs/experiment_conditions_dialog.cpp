@@ -182,7 +182,7 @@ CExperimentConditionsDlg::CExperimentConditionsDlg(QWidget* parent) : QDialog(pa
   }
   values->addWidget(flotation_, 1, 2, 1, 2);
   auto* note = label("            Used for dc/dt only.  ");
-  values->addWidget(note, 2, 4, 1, 2);
+  values->addWidget(note, 2, 6, 1, 2);
 
   auto* parts = new QGridLayout;
   single(parts, 0, 0, kRotor);
