@@ -223,7 +223,9 @@ int CExperimentConditionsDlg::exec() {
 bool CExperimentConditionsDlg::OnInitDialog() {
   if (!model_.Open()) return false;
   for (int g = 0; g < kConditionsGroups; ++g) GroupFill(g);
-  ScreenShow(info != nullptr ? model_.InfoToScreen(*info) : ConditionsScreen{});
+  // The record is shown empty over a new database; it is replaced only on OK.
+  const bool shown = info != nullptr && !model_.created();
+  ScreenShow(shown ? model_.InfoToScreen(*info) : ConditionsScreen{});
   return true;
 }
 

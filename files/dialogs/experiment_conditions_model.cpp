@@ -93,6 +93,7 @@ ExperimentConditionsModel::ExperimentConditionsModel() : database_(std::make_uni
 
 bool ExperimentConditionsModel::Open() {
   databaseChanged_ = false;
+  created_ = false;
   for (auto& list : choices_) list.clear();
   if (!thePreferences.experimentDatabaseLoaded) {
     if (Tell(PromptIcon::Information, "Creating a new experiment database", PromptButtons::OkCancel) !=
@@ -189,6 +190,7 @@ bool ExperimentConditionsModel::DatabaseCreate() {
   theExperimentDatabase = *database_;
   thePreferences.experimentDatabaseLoaded = true;
   databaseChanged_ = false;
+  created_ = true;
   return true;
 }
 

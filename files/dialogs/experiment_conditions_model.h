@@ -90,6 +90,8 @@ class ExperimentConditionsModel {
   bool Store(const ConditionsScreen& screen, ExperimentInfo& info);
 
   bool databaseChanged() const { return databaseChanged_; }
+  // Open created a new database: the run's entries name none of its choices.
+  bool created() const { return created_; }
   const ExperimentDatabase& database() const { return *database_; }
 
  private:
@@ -103,6 +105,7 @@ class ExperimentConditionsModel {
   int databaseToScreen_[ExperimentDatabase::kMaxFields];
   int screenToDatabase_[kStandardExperimentFields];
   bool databaseChanged_ = false;
+  bool created_ = false;
   std::vector<ConditionsChoice> choices_[kConditionsGroups];
 };
 

@@ -94,7 +94,11 @@ class ExperimentConditionsTest : public ::testing::Test {
 };
 
 TEST_F(ExperimentConditionsTest, NewDatabaseIsOnDiskBeforeTheUserAnswers) {
-  ExperimentInfo info;
+  ExperimentInfo info;  // entries of a database that is not here
+  info.n = 1;
+  info.field[0] = 14;
+  info.index[0] = kExperimentEntryNumber;
+  info.value[0] = 7.0;
   CExperimentConditionsDlg dialog;
   dialog.info = &info;
   answerer_.nextMessageAnswer(PromptAnswer::Ok);
@@ -136,6 +140,7 @@ TEST_F(ExperimentConditionsTest, NewDatabaseIsOnDiskBeforeTheUserAnswers) {
     EXPECT_TRUE(box->currentText().isEmpty());
   }
   EXPECT_EQ(Combo(dialog, 3249)->count(), 18);
+  EXPECT_TRUE(Edit(dialog, 3239)->text().isEmpty());
 
   // The screen at its default size, for a person to look at.
   dialog.show();
@@ -144,7 +149,7 @@ TEST_F(ExperimentConditionsTest, NewDatabaseIsOnDiskBeforeTheUserAnswers) {
   // Cancel keeps the created database and the record.
   dialog.reject();
   EXPECT_TRUE(std::filesystem::exists(path_));
-  EXPECT_EQ(info.n, 0);
+  EXPECT_EQ(info.n, 1);
 }
 
 TEST_F(ExperimentConditionsTest, DeclinedNewDatabaseCreatesNothing) {
