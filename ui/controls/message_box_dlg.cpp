@@ -333,3 +333,30 @@ void CMessageBoxDlg::ButtonPressed(int index) {
 
 // Escape and the close box end the box without a button.
 void CMessageBoxDlg::reject() { done(kCancelled); }
+
+brunvel::ChoiceAnswer ChoiceBoxShow(const brunvel::ChoiceRequest& request) {
+  CMessageBoxDlg box(QApplication::activeWindow());
+  box.caption = QString::fromStdString(request.caption);
+  if (request.comboChoices.empty() && request.listChoices.empty()) {
+    for (size_t i = 0; i < request.texts.size() && i < box.texts.size(); ++i) {
+      box.texts[i] = QString::fromStdString(request.texts[i]);
+    }
+    for (size_t i = 0; i < request.buttons.size() && i < box.buttonCaptions.size(); ++i) {
+      box.buttonCaptions[i] = QString::fromStdString(request.buttons[i]);
+    }
+  } else {
+    box.itemMode = true;
+    for (const std::string& text : request.texts) box.items[box.ItemAdd(MessageBoxItem::kText)].text = text;
+    if (!request.comboChoices.empty()) box.items[box.ItemAdd(MessageBoxItem::kCombo)].choices = request.comboChoices;
+    if (!request.listChoices.empty()) box.items[box.ItemAdd(MessageBoxItem::kList)].choices = request.listChoices;
+    // Every button slot is added, empty ones too, so a button keeps its index.
+    for (size_t i = 0; i < 4; ++i) {
+      box.items[box.ItemAdd(MessageBoxItem::kButton)].text = i < request.buttons.size() ? request.buttons[i] : "";
+    }
+  }
+  brunvel::ChoiceAnswer answer;
+  answer.button = box.DoModal();
+  answer.comboSelection = box.comboSelection;
+  answer.listSelection = box.listSelection;
+  return answer;
+}

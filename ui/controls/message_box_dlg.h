@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/prompt_types.h"
 #include "ui/controls/colour_ref.h"
 
 class QComboBox;
@@ -94,3 +95,7 @@ class CMessageBoxDlg : public QDialog {
   QRect comboPlace_;
   QRect listPlace_;
 };
+
+// The box for a request with choices: the texts and buttons in the fixed
+// layout, or item by item when the request has lists. Interface thread only.
+brunvel::ChoiceAnswer ChoiceBoxShow(const brunvel::ChoiceRequest& request);

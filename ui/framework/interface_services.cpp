@@ -2,8 +2,11 @@
 #include "ui/framework/interface_services.h"
 
 #include "core/data/core_services.h"
+#include "files/cell_data_core_services.h"
 #include "files/dcdt_cell_data_source.h"
 #include "platform/trace.h"
+#include "ui/controls/message_box_dlg.h"
+#include "ui/framework/interface_thread.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel {
@@ -12,7 +15,11 @@ void InstallInterfaceServices() {
   CoreServices& services = coreServices();
   services.prompt = [](const PromptRequest& request) { return PromptService::Show(request); };
   services.trace = [](std::string_view line) { TraceLine(line); };
+  services.choicePrompt = [](const ChoiceRequest& request) {
+    return OnInterfaceThread<ChoiceAnswer>([&] { return ChoiceBoxShow(request); });
+  };
   DcdtCellDataServicesInstall(services);
+  InstallCellDataCoreServices();
 }
 
 }  // namespace brunvel

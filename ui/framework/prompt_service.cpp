@@ -5,11 +5,12 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 
 #include <atomic>
 #include <string>
 #include <vector>
+
+#include "ui/framework/interface_thread.h"
 
 namespace brunvel {
 
@@ -131,18 +132,6 @@ std::optional<std::vector<std::string>> FileDialogOnInterfaceThread(const FileDi
   std::vector<std::string> paths;
   for (const QString& path : chosen) paths.push_back(path.toStdString());
   return paths;
-}
-
-// Runs `work` on the interface thread and returns its result, waiting when
-// called from another thread.
-template <class Result, class Work>
-Result OnInterfaceThread(Work work) {
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application == nullptr || QThread::currentThread() == application->thread()) return work();
-  Result result{};
-  QMetaObject::invokeMethod(
-      application, [&] { result = work(); }, Qt::BlockingQueuedConnection);
-  return result;
 }
 
 }  // namespace
