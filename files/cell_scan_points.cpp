@@ -316,9 +316,11 @@ int CellScanData2::ScanPointsGet(int s, int col, bool adjust, bool skipDeleted, 
     points = column.points;
     indices.resize(n);
     for (int i = 0; i < n; ++i) indices[i] = i;
-    if (HoldsIntegerCounts()) {
-      for (ScanPoint& point : points) point.signal = static_cast<float>(point.SignalCount());
-    }
+  }
+  // Counts are turned into reals whichever points are given: leaving deleted
+  // points out must not hand the counts' raw bits on as signals.
+  if (HoldsIntegerCounts()) {
+    for (ScanPoint& point : points) point.signal = static_cast<float>(point.SignalCount());
   }
   if (absorbance && IsIntensity()) {
     for (ScanPoint& point : points) point.signal = AbsorbanceFromIntensity(point.signal);

@@ -193,6 +193,11 @@ TEST(CellScanPoints, IntensityCountsAndAbsorbance) {
   EXPECT_EQ(points[2].signal, static_cast<float>(0x7FC00001));
   run.ScanPointsGet(0, 0, false, false, true, points, indices, marks);
   EXPECT_FLOAT_EQ(points[0].signal, -3.0f);
+
+  run.ScanMarkAdd(0, 0, 1);  // leaving a deleted point out still gives reals
+  run.ScanPointsGet(0, 0, false, true, false, points, indices, marks);
+  EXPECT_EQ(points[0].signal, 1000.0f);
+  EXPECT_EQ(points[1].signal, static_cast<float>(0x7FC00001));
 }
 
 TEST(CellScanPoints, ScanPointsGetSkipsOrMasksDeletedPoints) {
