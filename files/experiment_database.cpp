@@ -30,13 +30,6 @@ constexpr std::uintmax_t kMaxDatabaseFileBytes = 16u << 20;
 
 const char* const kTypeNames[] = {"unknown", "choices", "freeText", "real", "bool"};
 
-void Tell(PromptIcon icon, std::string text) {
-  PromptRequest request;
-  request.text = std::move(text);
-  request.icon = icon;
-  CorePrompt(request);
-}
-
 // The XML form carries "&", "<" and ">" as entities so that any text reads back.
 std::string Escaped(const std::string& text) {
   std::string out;
@@ -324,7 +317,7 @@ int ExperimentDatabaseRead(ExperimentDatabase& database, const std::string& path
   if (!result.leftOut.empty()) {
     std::string text = "The experiment database " + path + " holds more than Brunvel can keep:";
     for (const std::string& line : result.leftOut) text += "\n" + line;
-    Tell(PromptIcon::Warning, text);
+    CoreMessageShow(PromptIcon::Warning, text);
   } else if (result.fieldsAppended) {
     ExperimentDatabaseWrite(database, path);
   }
@@ -336,7 +329,7 @@ int ExperimentDatabaseWrite(ExperimentDatabase& database, const std::string& pat
   const WholeFileResult written =
       refusal.empty() ? WriteFileWhole(path, XmlForm(database, path), 0600) : WholeFileResult{false, refusal};
   if (!written.ok) {
-    Tell(PromptIcon::Error, "The experiment database " + path + " could not be written: " + written.error);
+    CoreMessageShow(PromptIcon::Error, "The experiment database " + path + " could not be written: " + written.error);
     return -1;
   }
   ExperimentDatabaseRead(database, path);
