@@ -263,6 +263,7 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
     info.numScansTaken = static_cast<int16_t>(EquilibriumBlankScanAppend(run));
   if (args.multiWavelengthBlock != nullptr) std::memcpy(args.multiWavelengthBlock, &run.blankInfo, sizeof(BlankInfo));
   RUNINFO::RUNMWLFORMAT(r) = run.mwlFormat;
+  if (const auto& toolbar = coreServices().fitToolbarWavelengthPlotEnable) toolbar(run.mwlFormat != 0);
 
   // The scans of the stage, never more than the run holds or the hand-over arrays take.
   int32_t scanCount = run.StageScanCount(wholeRun ? -1 : stage, true);

@@ -90,6 +90,9 @@ struct CoreServices {
   std::function<int32_t(std::string_view scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
                         double base, std::string_view outputName, double temperature, int32_t compress)>
       simulatedRunStore;
+  // Enables the fit toolbar's wavelength-plot button (disables it for false); installed while the fit screen shows
+  // its toolbar. Called on the fit thread; the installer carries the call to the interface thread.
+  std::function<void(bool enable)> fitToolbarWavelengthPlotEnable;
 };
 
 // The process-wide table. Until something is installed, prompts take their

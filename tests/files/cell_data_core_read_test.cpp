@@ -148,8 +148,12 @@ TEST_F(CoreReadFixture, StoredFileFillsTheCoreRecords) {
 
   selection[0] = 0b1111;  // every scan; scan 2 is marked bad in the cell
   args.path = path;
+  std::vector<bool> wavelengthPlotEnabled;
+  coreServices().fitToolbarWavelengthPlotEnable = [&](bool enable) { wavelengthPlotEnabled.push_back(enable); };
   CELLDATAFILEREAD(args, {});
+  coreServices().fitToolbarWavelengthPlotEnable = nullptr;
   ASSERT_EQ(args.status, 0);
+  EXPECT_EQ(wavelengthPlotEnabled, std::vector<bool>{false});  // one wavelength: nothing to choose
   EXPECT_EQ(CELLDATAXFER.NSCANSREAD, 3);
   EXPECT_EQ(CELLDATAXFER.SCANNUMBER(3), 8);
   EXPECT_EQ(CELLDATAXFER.SCANELAPSEDSEC(2), 1200);
@@ -222,6 +226,17 @@ TEST_F(CoreReadFixture, EquilibriumBlankShift) {
   // Mean of scans 0 and 1 less scan 3: (0.1 + 0.2) / 2 - 0.4 at the first point.
   EXPECT_NEAR(CELLDATA::Y_XL(1, 1, 1), -0.25f, 1e-6);
   EXPECT_EQ(reinterpret_cast<BlankInfo*>(blank.get())->nDataScans, 2);
+}
+
+TEST_F(CoreReadFixture, MultiWavelengthRunOffersTheWavelengthPlot) {
+  CellScanData2 run = StoredRun();
+  run.mwlFormat = 4;
+  std::vector<bool> wavelengthPlotEnabled;
+  coreServices().fitToolbarWavelengthPlotEnable = [&](bool enable) { wavelengthPlotEnabled.push_back(enable); };
+  selection[0] = 1;
+  CellDataRunHandOver(args, run, {});
+  coreServices().fitToolbarWavelengthPlotEnable = nullptr;
+  EXPECT_EQ(wavelengthPlotEnabled, std::vector<bool>{true});
 }
 
 // Points that do not fit the core's arrays are never written past them.
