@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/data/prompt_types.h"
@@ -93,6 +94,8 @@ struct CoreServices {
   // Enables the fit toolbar's wavelength-plot button (disables it for false); installed while the fit screen shows
   // its toolbar. Called on the fit thread; the installer carries the call to the interface thread.
   std::function<void(bool enable)> fitToolbarWavelengthPlotEnable;
+  // The program title at the head of the core's output files ("Brunvel" and the identification line); empty: blank.
+  std::function<std::string()> programTitle;
 };
 
 // The process-wide table. Until something is installed, prompts take their

@@ -14,6 +14,7 @@
 #include "core/data/run_info.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/output/output_header.h"
+#include "core/output/output_names.h"
 
 namespace brunvel {
 
@@ -93,8 +94,8 @@ void TABLEFILEOPEN(brunvel::WdaTableFile& table, const int32_t& iWL, const Radiu
                    const RadiusOfSpeed& baseOfSpeed, const int32_t& nRadialPoints, const RadialPoints& radialPoints) {
   const bool listed = RUNINFO::WAVELENGTHFLAGS.allocated() && iWL >= 1 && iWL <= RUNINFO::WAVELENGTHFLAGS.extent(1);
   const int32_t tenths = listed ? RUNINFO::WAVELENGTHFLAGS(iWL, 1) : 0;
-  const std::string path = brunvel::WdaTableFilePath(brunvel::wdaOutputBase, tenths);
-  if (brunvel::wdaOutputBase.find_first_not_of(' ') == std::string::npos) {
+  const std::string path = brunvel::WdaTableFilePath(OUTPUTNAMES::OUTPUTBASE.view(), tenths);
+  if (OUTPUTNAMES::OUTPUTBASE.blank()) {
     brunvel::CoreTrace("WDA table file: the run's outputs have no name; no listing for wavelength " +
                        std::to_string(iWL));
     return;

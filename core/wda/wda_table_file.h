@@ -44,10 +44,6 @@ class WdaTableFile {
 // (negative, or 1000.0 nm and above).
 std::string WdaTableFilePath(std::string_view outputBase, int32_t wavelengthTenths);
 
-// The output base (path without its extension) with which the table files
-// are named; set when the run's outputs are named, before the WDA starts.
-inline std::string wdaOutputBase;
-
 }  // namespace brunvel
 
 namespace WDA_ANALYSIS {
@@ -57,7 +53,7 @@ namespace WDA_ANALYSIS {
 // sCorr, the radii listed (all, or with wdaDumpSelectedOnly only the chosen
 // ones and wdaDumpRadius) with their scan counts, the speeds and the menisci
 // (and bases for a flotation run). Nothing is written when the file cannot be
-// created or the run's outputs have no name (wdaOutputBase blank).
+// created or the run's outputs have no name (OUTPUTBASE blank).
 void TABLEFILEOPEN(brunvel::WdaTableFile& table, const int32_t& iWL, const RadiusOfSpeed& meniscusOfSpeed,
                    const RadiusOfSpeed& baseOfSpeed, const int32_t& nRadialPoints, const RadialPoints& radialPoints);
 

@@ -16,6 +16,7 @@
 
 #include "core/dcdt/dcdt_accessors.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "core/output/output_names.h"
 #include "core/wda/wda_settings.h"
 #include "core/wda/wda_table_file.h"
 #include "tests/core/data/trace_recorder.h"
@@ -161,12 +162,12 @@ TEST_F(WdaDriver, RoundingThatAsksForAnExtraPointKeepsTheGridWhole) {
   }
   ASSERT_TRUE(found) << "no radius found that exercises the rounding";
   const TempDir dir;
-  brunvel::wdaOutputBase = (dir / "run").string();
+  OUTPUTNAMES::OUTPUTBASE = (dir / "run").string();
   wdaDumpFlags = 1 << 2;
   run.Load();
   const TraceRecorder trace;
   run.Analyse();
-  brunvel::wdaOutputBase.clear();
+  OUTPUTNAMES::OUTPUTBASE.clear();
   ASSERT_EQ(DCDT::nSGridPoints, 1001);
   EXPECT_EQ(DCDT::sStarLogGrid(1), L0);
   EXPECT_EQ(DCDT::sStarLogGrid(1001), L1);

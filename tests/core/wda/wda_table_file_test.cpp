@@ -14,6 +14,7 @@
 #include "core/data/run_info.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/output/output_header.h"
+#include "core/output/output_names.h"
 #include "core/wda/wda_dump_sections.h"
 #include "core/wda/wda_settings.h"
 #include "tests/core/data/trace_recorder.h"
@@ -68,7 +69,7 @@ class WdaTableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WdaSettingsReset();
-    brunvel::wdaOutputBase = (dir / "cell2").string() + "   ";
+    OUTPUTNAMES::OUTPUTBASE = (dir / "cell2").string() + "   ";
     OUTPUTHEADERDATA::OUTPUTHEADERLINES(1) = "Brunvel header one";
     OUTPUTHEADERDATA::OUTPUTHEADERLINES(2) = "Control file: run.dbc";
     OUTPUTHEADERDATA::NOUTPUTHEADERLINES = 2;
@@ -87,7 +88,7 @@ class WdaTableFileTest : public ::testing::Test {
     DcdtArraysFree();
     RUNINFO::WAVELENGTHFLAGS.deallocate();
     RUNINFO::NWAVELENGTHFLAGS = 0;
-    brunvel::wdaOutputBase.clear();
+    OUTPUTNAMES::OUTPUTBASE.clear();
     OUTPUTHEADERDATA::NOUTPUTHEADERLINES = 0;
     WdaSettingsReset();
   }

@@ -1,0 +1,30 @@
+// The names of a run's output files: the control file's path without its
+// extension, and the three-digit number that every main output of the run
+// shares (the next one free for all of them at once).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/data/fixed_text.h"
+
+namespace OUTPUTNAMES {
+inline brunvel::FixedText<260> OUTPUTBASE;  // directory and file name of the control file, without extension
+inline brunvel::FixedText<260> OUTPUTSTEM;  // the file name alone, without directory and extension
+inline int32_t OUTPUTBASELEN = 0;           // significant length of OUTPUTBASE
+inline int32_t OUTPUTNUMBER = 0;            // the run's output number
+// On entry: above 0 when the equilibration output is wanted; then, on exit,
+// the number of the equilibration file.
+inline int32_t EQUILIBRATIONNUMBER = 0;
+}  // namespace OUTPUTNAMES
+
+// For a path whose file-name part holds a run of "?" characters: the highest
+// number read at those positions from the existing files that match, plus 1;
+// 1 when none matches. Names whose number field is not all digits are skipped.
+void NEXTFILENUMBER(std::string_view pattern, int32_t& number);
+
+// Sets the module state above from the control file's path (blanks inside the
+// path kept; at most 260 characters used). OUTPUTNUMBER is the largest next
+// number of the base followed by "_Report???.rtf", "_Report???.txt",
+// "_01Min???.txt" and "_Log???.txt".
+void OUTPUTNAMES_SET(std::string_view path);
