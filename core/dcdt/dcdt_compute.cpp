@@ -18,7 +18,9 @@
 #include "core/data/fortran_format.h"
 #include "core/data/integrals.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_results.h"
+#include "core/dcdt/listing_ranges.h"
 #include "core/dcdt/sstar_interpolation.h"
 #include "core/output/scan_interpolation.h"
 
@@ -65,6 +67,39 @@ struct LoopFailure {
     }
   }
 };
+
+// The listing of wavelength w's points as read: the output header, its
+// "Original data" line and, with bit 1 of the switch, each scan's listed points.
+std::string RawPointsListing(int32_t w, int32_t nScansToFit, const int32_t* pointCounts) {
+  std::string text = brunvel::DcdtListingHeader() + "Original data  iWavelengthF = " + std::to_string(w) +
+                     " nScansToFit = " + std::to_string(nScansToFit) + "\n";
+  if ((dumpDcdtData & 1) == 0) return text;
+  for (int32_t k = 1; k <= nScansToFit; ++k) {
+    const int32_t n = pointCounts[k - 1];
+    text += "iScanToFit = " + std::to_string(k) + "  nPoints = " + std::to_string(n) + "\n";
+    text += brunvel::ListedHeading("r_xl") + brunvel::ListedHeading("y_xl") + "\n";
+    const brunvel::ListRanges listed = brunvel::ListRanges::Of(5, 3, 5, n);
+    for (int32_t p = 1; p <= n; ++p)
+      if (!listed.Skipped(p))
+        text += brunvel::ListedNumber(r_xl(p, w, k)) + brunvel::ListedNumber(y_xl(p, w, k)) + "\n";
+  }
+  return text;
+}
+
+// The listing of wavelength w's scans on the radial grid.
+std::string InterpolatedScansListing(int32_t w, int32_t nScansToFit, int32_t nRGridPoints, const double* rGrid) {
+  std::string text;
+  const brunvel::ListRanges listed = brunvel::ListRanges::Of(5, 3, 5, nRGridPoints);
+  for (int32_t k = 1; k <= nScansToFit; ++k) {
+    text += "Interpolated scans  iScanToFit = " + std::to_string(k) +
+            " nRGridPoints = " + std::to_string(nRGridPoints) + "\n";
+    text += brunvel::ListedHeading("rGrid(iPoint)") + "scans(iPoint, iScanToFit, iWavelengthF)\n";
+    for (int32_t p = 1; p <= nRGridPoints; ++p)
+      if (!listed.Skipped(p))
+        text += brunvel::ListedNumber(rGrid[p - 1]) + brunvel::ListedNumber(scans(p, k, w)) + "\n";
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -160,6 +195,7 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
       return Refuse(status, "The s* grid of dc/dt could not be built from these scans and settings.");
   }
 
+  if (dumpDcdtData != 0) brunvel::DcdtListingOpen();
   LoopFailure failure;
 #pragma omp parallel for schedule(static)
   for (int32_t w = 1; w <= nWLAlloc; ++w) {
@@ -180,11 +216,14 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
       }
     }
     if (!read || failure.raised.load()) continue;
+    if (dumpDcdtData != 0) brunvel::DcdtListingWrite(RawPointsListing(w, nScansToFit, column));
     float* weights = &wt(1, nScansToFit * omp_get_thread_num() + 1);
     if (const int32_t status = INTERPSCANS(nScansToFit, column, w, weights, nRGridPoints, rGrid); status != 0) {
       failure.Raise(status, 0, w);
       continue;
     }
+    if ((dumpDcdtData & 2) != 0)
+      brunvel::DcdtListingWrite(InterpolatedScansListing(w, nScansToFit, nRGridPoints, rGrid));
     if (doWide == 0) {
       if (const int32_t status =
               DCDT_SSTARINTERPOLATE(w, nRGridPoints, rGrid, flotation, meniscus, base, deltaSStar, sStarFactor);
@@ -195,6 +234,7 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
     }
     ProgressPost(w * 10000 / nWLAlloc);
   }
+  brunvel::DcdtListingClose();
 
   if (failure.raised.load()) {
     const std::string where =

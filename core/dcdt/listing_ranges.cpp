@@ -2,12 +2,13 @@
 #include "core/dcdt/listing_ranges.h"
 
 void LISTRANGESSET(const int32_t& first, const int32_t& middle, const int32_t& last, const int32_t& n) {
-  DCDT::listSkipLo1 = first;
-  DCDT::listSkipHi1 = n / 2 + 1;
-  DCDT::listSkipLo2 = middle + n / 2 + 1;
-  DCDT::listSkipHi2 = n - last + 1;
+  const brunvel::ListRanges ranges = brunvel::ListRanges::Of(first, middle, last, n);
+  DCDT::listSkipLo1 = ranges.lo1;
+  DCDT::listSkipHi1 = ranges.hi1;
+  DCDT::listSkipLo2 = ranges.lo2;
+  DCDT::listSkipHi2 = ranges.hi2;
 }
 
 bool LISTLINESKIPPED(const int32_t& i) {
-  return (DCDT::listSkipLo1 <= i && i < DCDT::listSkipHi1) || (DCDT::listSkipLo2 <= i && i < DCDT::listSkipHi2);
+  return brunvel::ListRanges{DCDT::listSkipLo1, DCDT::listSkipHi1, DCDT::listSkipLo2, DCDT::listSkipHi2}.Skipped(i);
 }

@@ -4,6 +4,20 @@
 
 #include <cstdint>
 
+namespace brunvel {
+// The left-out stretches [lo1, hi1) and [lo2, hi2) of one table, for callers
+// that list several tables at once on different threads.
+struct ListRanges {
+  int32_t lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;
+  // Of a table of n lines, lines 1..first-1, `middle` lines from n/2 + 1 and
+  // the `last` lines ending at n are listed.
+  static ListRanges Of(int32_t first, int32_t middle, int32_t last, int32_t n) {
+    return {first, n / 2 + 1, middle + n / 2 + 1, n - last + 1};
+  }
+  bool Skipped(int32_t i) const { return (lo1 <= i && i < hi1) || (lo2 <= i && i < hi2); }
+};
+}  // namespace brunvel
+
 namespace DCDT {
 // Left-out stretches [lo1, hi1) and [lo2, hi2) of the current table.
 inline int32_t listSkipLo1 = 0;

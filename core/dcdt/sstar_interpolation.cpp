@@ -5,11 +5,15 @@
 #include "core/dcdt/sstar_interpolation.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "core/data/fortran_format.h"
 #include "core/data/integrals.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_results.h"
+#include "core/dcdt/listing_ranges.h"
 #include "core/output/grid_interpolation.h"
 
 using namespace DCDT;
@@ -29,8 +33,8 @@ int32_t PairingStatus() {
 
 }  // namespace
 
-int32_t DcdtSStarGridSet(const int32_t& flotation, const double& meniscus, const double& base,
-                         const double& deltaSStar, const double& sStarFactor) {
+int32_t DcdtSStarGridSet(const int32_t& flotation, const double& meniscus, const double& base, const double& deltaSStar,
+                         const double& sStarFactor) {
   if (const int32_t status = PairingStatus(); status != 0) return status;
   const int32_t n = nDcdtSGridPoints;
   if (n < 2) return brunvel::kSStarBadGrid;
@@ -72,8 +76,8 @@ int32_t DCDT_SSTARINTERPOLATE(const int32_t& iWavelengthF, const int32_t& nRGrid
     if (const int32_t status = DcdtSStarGridSet(flotation, meniscus, base, deltaSStar, sStarFactor); status != 0)
       return status;
     for (int32_t w = 1; w <= dcdt.extent(3); ++w)
-      if (const int32_t status = DCDT_SSTARINTERPOLATE(w, nRGridPoints, rGrid, flotation, meniscus, base,
-                                                       deltaSStar, sStarFactor);
+      if (const int32_t status =
+              DCDT_SSTARINTERPOLATE(w, nRGridPoints, rGrid, flotation, meniscus, base, deltaSStar, sStarFactor);
           status != 0)
         return status;
     return 0;
@@ -84,19 +88,44 @@ int32_t DCDT_SSTARINTERPOLATE(const int32_t& iWavelengthF, const int32_t& nRGrid
   const double b = flotation != 0 ? base : meniscus;
   std::vector<double> sStar(static_cast<size_t>(nRGridPoints)), y(sStar.size());
   std::vector<double> onGrid(static_cast<size_t>(n)), unused(onGrid.size());
+  // Each pair's listing goes out as one block, so parallel wavelengths never mix within it.
+  const bool listRadial = (dumpDcdtData & 3) != 0, listGrid = (dumpDcdtData & 4) != 0;
+  const brunvel::ListRanges radialListed = brunvel::ListRanges::Of(5, 3, 5, nRGridPoints);
+  const brunvel::ListRanges gridListed = brunvel::ListRanges::Of(5, 3, 5, n);
   for (int32_t k = 1; k <= nScanPairs; ++k) {
     const int32_t later = iPairSecond + k - 1, earlier = later - nScanPairs;
     const double tSed = HarmonicMean(scanTimeDcdt(later), scanTimeDcdt(earlier));
     const double dtSed = scanTimeDcdt(later) - scanTimeDcdt(earlier);
     const double scale = sStarFactor / (omegaSqDcdt * tSed);
+    std::string listing;
+    if (listRadial)
+      listing += "dc/dt calculation   iScanToFit = " + std::to_string(later) +
+                 "start = " + std::to_string(iPairSecond) + " nScans = " + std::to_string(nScans(1)) +
+                 " skip = " + std::to_string(nScanPairs) + " tSed = " + brunvel::ListedNumber(tSed, 13) +
+                 " dtSed = " + brunvel::ListedNumber(dtSed, 13) + "\n" + brunvel::ListedHeading("iRad", 5) +
+                 brunvel::ListedHeading("s*") + brunvel::ListedHeading("dc") + brunvel::ListedHeading("y(iRadius)") +
+                 "\n";
     for (int32_t p = 1; p <= nRGridPoints; ++p) {
       const float dc = scans(p, earlier, w) - scans(p, later, w);
       y[static_cast<size_t>(p - 1)] = dc / dtSed;
       sStar[static_cast<size_t>(p - 1)] = std::log(rGrid[p - 1] / b) * scale;
+      if (listRadial && !radialListed.Skipped(p))
+        listing += brunvel::FortranWrite("(I5)", p) + brunvel::ListedNumber(sStar[static_cast<size_t>(p - 1)]) +
+                   brunvel::ListedNumber(dc) + brunvel::ListedNumber(y[static_cast<size_t>(p - 1)]) + "\n";
     }
     const double fill = 0;
     INTERPPAIR_R8(nRGridPoints, sStar.data(), y.data(), y.data(), n, &sStarDcdtGrid(1), onGrid.data(), unused.data(),
                   fill);
+    if (listGrid) {
+      listing += "Interpolated dc/dt   iWavelengthF = " + std::to_string(w) + " nSGridPoints = " + std::to_string(n) +
+                 " iScan-start+1 = " + std::to_string(k) + "\n" + brunvel::ListedHeading("iGrid", 5) +
+                 brunvel::ListedHeading("s* grid") + brunvel::ListedHeading("yInterp") + "\n";
+      for (int32_t i = 1; i <= n; ++i)
+        if (!gridListed.Skipped(i))
+          listing += brunvel::FortranWrite("(I5)", i) + brunvel::ListedNumber(sStarDcdtGrid(i)) +
+                     brunvel::ListedNumber(onGrid[static_cast<size_t>(i - 1)]) + "\n";
+    }
+    if (!listing.empty()) brunvel::DcdtListingWrite(listing);
     for (int32_t i = 1; i <= n; ++i) dcdt(i, k, w) = onGrid[static_cast<size_t>(i - 1)];
   }
   return 0;

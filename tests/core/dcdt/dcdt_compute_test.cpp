@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,12 +18,17 @@
 #include "core/data/core_services.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_averages.h"
+#include "core/dcdt/dcdt_listing.h"
+#include "core/dcdt/dcdt_report_name.h"
 #include "core/dcdt/dcdt_results.h"
 #include "core/dcdt/sstar_interpolation.h"
 #include "core/dcdt/weight_averages.h"
 #include "core/lamm/crank_nicolson.h"
+#include "core/output/output_header.h"
+#include "core/output/output_names.h"
 #include "tests/core/dcdt/synthetic_run.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -409,6 +416,78 @@ TEST_F(DcdtCompute, AMeniscusNotYetChosenStopsWithoutAMessage) {
   EXPECT_EQ(screen.Compute(run), 0);
   EXPECT_TRUE(answerer.messages().empty());
   EXPECT_TRUE(recorder.progress.empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> FileLines(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int64_t CountStarting(const std::vector<std::string>& lines, std::string_view head) {
+  return std::count_if(lines.begin(), lines.end(), [head](const std::string& l) { return l.starts_with(head); });
+}
+
+// The debugging listing, named after the run's outputs: which parts each
+// setting of the switch writes, its sampled tables, and a second computation
+// appending to the first.
+TEST_F(DcdtCompute, DebuggingListingWritesThePartsItsSwitchSelects) {
+  struct Case {
+    int32_t dump;
+    bool raw, interpolated, pairs, grid;
+  };
+  const std::vector<Case> cases = {{1, true, false, true, false},
+                                   {2, false, true, true, false},
+                                   {3, true, true, true, false},
+                                   {4, false, false, false, true}};
+  const SyntheticRun run = BoundaryRun(4, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dump);
+    const brunvel::testing::TempDir dir;
+    const std::string cell = (dir / "cell 1.abr").string();
+    DCDT_REPORTNAMESET(cell.c_str(), static_cast<int32_t>(cell.size()));
+    DCDT::dumpDcdtData = c.dump;
+    Screen screen;
+    ASSERT_EQ(screen.Compute(run, 0, 200), 0);
+    const auto path = dir / "cell 1_DcdtData.txt";
+    std::vector<std::string> lines = FileLines(path);
+    const std::string header2 = OUTPUTHEADERDATA::OUTPUTHEADERLINES(2).trimmed();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), header2), 2);  // once per wavelength
+    EXPECT_EQ(CountStarting(lines, "Original data  iWavelengthF = 2 nScansToFit = 4"), 1);
+    // 301 points at the first wavelength: 1-4, 151-153 and 297-301 listed.
+    EXPECT_EQ(CountStarting(lines, "iScanToFit = 1  nPoints = 301"), c.raw ? 1 : 0);
+    EXPECT_EQ(CountStarting(lines, "Interpolated scans  iScanToFit = 4 nRGridPoints = 200"), c.interpolated ? 2 : 0);
+    EXPECT_EQ(CountStarting(lines, "dc/dt calculation   iScanToFit = 4start = 3 nScans = 4 skip = 2 tSed = "),
+              c.pairs ? 2 : 0);
+    EXPECT_EQ(CountStarting(lines, "Interpolated dc/dt   iWavelengthF = 1 nSGridPoints = 1000 iScan-start+1 = 2"),
+              c.grid ? 1 : 0);
+    if (c.interpolated) {
+      const auto at = std::find(lines.begin(), lines.end(), "Interpolated scans  iScanToFit = 1 nRGridPoints = 200");
+      ASSERT_NE(at, lines.end());
+      EXPECT_EQ(at[1], "    rGrid(iPoint)scans(iPoint, iScanToFit, iWavelengthF)");
+      EXPECT_EQ(at[2].substr(0, 17), "     6.000000E+00");
+      EXPECT_EQ(at[14], "Interpolated scans  iScanToFit = 2 nRGridPoints = 200");  // 12 of the 200 points listed
+      EXPECT_EQ(at[13].substr(0, 17), "     7.200000E+00");
+    }
+    if (c.raw) {
+      const auto at = std::find(lines.begin(), lines.end(), "iScanToFit = 1  nPoints = 301");
+      ASSERT_NE(at, lines.end());
+      EXPECT_EQ(at[1], "             r_xl             y_xl");
+      EXPECT_EQ(at[14], "iScanToFit = 2  nPoints = 301");
+    }
+
+    ASSERT_EQ(screen.Compute(run, 0, 200), 0);
+    const std::vector<std::string> again = FileLines(path);
+    EXPECT_EQ(again.size(), 2 * lines.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), again.begin()));
+  }
+  DCDT::dumpDcdtData = 0;
+  OUTPUTNAMES::OUTPUTBASE.clear();
 }
 
 }  // namespace
