@@ -6,6 +6,7 @@
 #include "files/dcdt_cell_data_source.h"
 #include "platform/trace.h"
 #include "ui/controls/message_box_dlg.h"
+#include "ui/controls/util/program_texts.h"
 #include "ui/framework/interface_thread.h"
 #include "ui/framework/prompt_service.h"
 
@@ -18,6 +19,7 @@ void InstallInterfaceServices() {
   services.choicePrompt = [](const ChoiceRequest& request) {
     return OnInterfaceThread<ChoiceAnswer>([&] { return ChoiceBoxShow(request); });
   };
+  services.programTitle = ProgramTitleText;
   DcdtCellDataServicesInstall(services);
   InstallCellDataCoreServices();
 }
