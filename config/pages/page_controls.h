@@ -1,0 +1,71 @@
+// Small pieces shared by the preference pages and dialogs: controls created
+// with their identifiers as object names, number texts as the pages read and
+// show them, and the warning and error boxes through the prompt service.
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QWidget>
+
+#include <cstdlib>
+#include <string>
+
+#include "ui/framework/prompt_service.h"
+
+namespace brunvel::pages {
+
+template <class Widget>
+Widget* Named(Widget* widget, int id) {
+  widget->setObjectName(QString::number(id));
+  return widget;
+}
+
+inline QLineEdit* NewEdit(QWidget* parent, int id) { return Named(new QLineEdit(parent), id); }
+inline QCheckBox* NewCheck(QWidget* parent, int id, const char* text) {
+  return Named(new QCheckBox(QString::fromUtf8(text), parent), id);
+}
+inline QRadioButton* NewRadio(QWidget* parent, int id, const char* text) {
+  return Named(new QRadioButton(QString::fromUtf8(text), parent), id);
+}
+inline QPushButton* NewButton(QWidget* parent, int id, const char* text) {
+  return Named(new QPushButton(QString::fromUtf8(text), parent), id);
+}
+// A text; id -1 leaves it unnamed.
+inline QLabel* NewLabel(QWidget* parent, const char* text, int id = -1) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  if (id != -1) label->setObjectName(QString::number(id));
+  return label;
+}
+inline QGroupBox* NewGroup(QWidget* parent, const char* title, int id = -1) {
+  auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+  if (id != -1) group->setObjectName(QString::number(id));
+  return group;
+}
+
+inline std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
+inline void TextSet(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
+
+// A decimal integer at the start of text after white space; 0 when there is none.
+inline int32_t DecimalValue(const std::string& text) {
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}
+// A decimal number at the start of text after white space; 0 when there is none.
+inline double RealValue(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+inline void Message(PromptIcon icon, const std::string& text, PromptButtons buttons = PromptButtons::Ok) {
+  PromptRequest request;
+  request.text = text;
+  request.icon = icon;
+  request.buttons = buttons;
+  PromptService::Show(request);
+}
+inline void Warning(const std::string& text) { Message(PromptIcon::Warning, text); }
+inline void Error(const std::string& text) { Message(PromptIcon::Error, text); }
+
+}  // namespace brunvel::pages

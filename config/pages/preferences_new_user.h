@@ -1,0 +1,41 @@
+// The name, preferences-file name and folder of a new preference user, or of
+// the current one when it is renamed; the caller acts on what it returns.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+
+class Preferences_NewUser : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kNameLength = 50;
+  static constexpr int kPathLength = 259;
+
+  explicit Preferences_NewUser(QWidget* parent = nullptr);
+
+  // Shows the texts below; 1 for OK (the texts then hold the entries), 2 for Cancel.
+  int DoModal();
+
+  bool newUser = true;  // false: editing an existing user
+  std::string userName;
+  std::string fileName;
+  std::string directory;
+
+ public slots:
+  void accept() override;
+  void reject() override;
+
+ private:
+  QLineEdit* name_ = nullptr;
+  QLineEdit* file_ = nullptr;
+  QLineEdit* directory_ = nullptr;
+  QLabel* nameLabel_ = nullptr;
+  QLabel* fileLabel_ = nullptr;
+  QLabel* directoryLabel_ = nullptr;
+  QLabel* notice_ = nullptr;
+};
