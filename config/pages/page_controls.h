@@ -12,9 +12,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <string>
 
+#include "ui/controls/colour_ref.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel::pages {
@@ -47,6 +50,11 @@ inline QGroupBox* NewGroup(QWidget* parent, const char* title, int id = -1) {
   return group;
 }
 
+// The program's background colours of read-only cells, grid headings and notices.
+inline constexpr uint32_t kReadOnlyBackColour = 0xC0FFFF;  // RGB 255, 255, 192
+inline constexpr uint32_t kGridHeaderColour = 0xFFD5FF;    // RGB 255, 213, 255
+inline constexpr uint32_t kNoticeBackColour = 0xE0FFE0;    // RGB 224, 255, 224
+
 inline std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 inline void TextSet(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
 
@@ -67,5 +75,56 @@ inline void Message(PromptIcon icon, const std::string& text, PromptButtons butt
 }
 inline void Warning(const std::string& text) { Message(PromptIcon::Warning, text); }
 inline void Error(const std::string& text) { Message(PromptIcon::Error, text); }
+
+// A text on the notice background.
+inline void NoticeLook(QLabel* label) {
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, QColorOf(kNoticeBackColour));
+  palette.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(palette);
+}
+
+}  // namespace brunvel::pages
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace brunvel::pages {
+
+// A pair of arrow buttons: up reports +1, down -1. Its owner decides what a
+// step does, so that one control serves a number field and a drawn sample alike.
+class UpDownButtons : public QWidget {
+  Q_OBJECT
+
+ public:
+  UpDownButtons(QWidget* parent, int id) : QWidget(parent) {
+    setObjectName(QString::number(id));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (auto [arrow, step] : {std::pair{Qt::UpArrow, 1}, std::pair{Qt::DownArrow, -1}}) {
+      auto* button = new QToolButton(this);
+      button->setArrowType(arrow);
+      button->setAutoRepeat(true);
+      layout->addWidget(button);
+      connect(button, &QToolButton::clicked, this, [this, s = step] { emit stepped(s); });
+    }
+  }
+
+ signals:
+  void stepped(int step);
+};
+
+// Steps the whole number in edit within [low, high] (a text that is no number steps from low).
+inline void UpDownBuddy(UpDownButtons* upDown, QLineEdit* edit, int low, int high) {
+  QObject::connect(upDown, &UpDownButtons::stepped, edit, [edit, low, high](int step) {
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok);
+    const int next = ok ? std::clamp(value + step, low, high) : low;
+    edit->setText(QString::number(next));
+  });
+}
 
 }  // namespace brunvel::pages

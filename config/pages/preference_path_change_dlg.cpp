@@ -43,8 +43,7 @@ PreferencePathChangeDlg::PreferencePathChangeDlg(const std::string& oldPathIn, c
                             "overwritten.",
                             3309);
   notice->setWordWrap(true);
-  notice->setAutoFillBackground(true);
-  notice->setStyleSheet("background-color: #FFFFE0;");
+  NoticeLook(notice);
   notice->setMinimumWidth(420);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &PreferencePathChangeDlg::accept);

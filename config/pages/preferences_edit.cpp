@@ -11,6 +11,8 @@
 #include "config/pages/preference_general.h"
 #include "config/pages/preference_quorbin.h"
 #include "config/pages/preferences_compressibility.h"
+#include "config/pages/preferences_developers.h"
+#include "config/pages/preferences_preprocessor.h"
 #include "config/pages/preferences_updates.h"
 #include "config/preference_set.h"
 #include "config/preferences_file.h"
@@ -55,8 +57,9 @@ void PreferencesEdit(AppProfile& profile) {
     // The pages in the order the sheet shows them; the sheet owns them.
     auto* general = new CPreferenceGeneral(profile);
     general->backupSlot = &backupSlot;
-    std::vector<CPreferencePage*> pages = {general, new CPreferenceQuorbin, new Preferences_Compressibility,
-                                           new Preferences_Updates};
+    std::vector<CPreferencePage*> pages = {general, new CPreferences_Preprocessor, new CPreferenceQuorbin,
+                                           new Preferences_Compressibility, new Preferences_Updates};
+    if (p.developerMode) pages.push_back(new Preferences_Developers);
     for (CPreferencePage* page : pages) {
       page->Load(p);
       sheet.AddPage(page);

@@ -31,7 +31,7 @@ Preferences_NewUser::Preferences_NewUser(QWidget* parent) : QDialog(parent) {
   });
   notice_ = NewLabel(this, "", 6026);
   notice_->setWordWrap(true);
-  notice_->setStyleSheet("background-color: #FFFFE0;");
+  NoticeLook(notice_);
   notice_->setMinimumWidth(460);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &Preferences_NewUser::accept);

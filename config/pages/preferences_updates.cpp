@@ -25,8 +25,6 @@ namespace {
 
 const UpdateIndexProvider* installedProvider = nullptr;
 
-// Read-only cells and fields.
-constexpr COLORREF kReadOnlyBackColour = 0xF0F0F0;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr size_t kPieceLength = 99;
 
