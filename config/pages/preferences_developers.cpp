@@ -44,6 +44,7 @@ Preferences_Developers::Preferences_Developers(QWidget* parent) : CPreferencePag
     }
   }
   grid->setRowStretch(kRows + 1, 1);
+  grid->setColumnStretch(3 + 2 * kParams, 1);
   scroll->setWidget(area);
   outer->addWidget(scroll);
   setMinimumSize(900, 420);
@@ -93,6 +94,7 @@ void Preferences_Developers::OnInitDialog() {
       row.labels[p]->setVisible(true);
       row.edits[p]->setVisible(true);
       row.labels[p]->setText(QString::fromStdString(param.name));
+      row.labels[p]->setMinimumWidth(row.labels[p]->sizeHint().width());
       TextSet(row.edits[p], param.kind == 1 ? std::to_string(param.intValue) : fmt::sprintf("%f", param.doubleValue));
     }
   }
