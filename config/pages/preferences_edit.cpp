@@ -16,6 +16,7 @@
 #include "config/pages/preferences_updates.h"
 #include "config/preference_set.h"
 #include "config/preferences_file.h"
+#include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "ui/controls/util/program_texts.h"
 #include "ui/controls/util/tracked_files.h"
@@ -75,6 +76,7 @@ void PreferencesEdit(AppProfile& profile) {
         p.developerMode = DeveloperModeSet(p.key, profile);
       }
     } else if (result == CPropertySheet::kResultOk) {
+      const int32_t databaseKeyBefore = p.databaseKey;
       for (CPreferencePage* page : pages) {
         page->Store(p);
         if (page == general) PreferenceUsersWrite(profile);
@@ -90,6 +92,10 @@ void PreferencesEdit(AppProfile& profile) {
         std::filesystem::remove(general->movedFromPath, error);
       }
       UsersAndPathsLog("AFTER PreferenceFileWrite");
+      // The database file records the key its texts are enciphered with.
+      ExperimentDatabase& database = theExperimentDatabase;
+      if (p.databaseKey != databaseKeyBefore && !database.experimentDatabasePath.empty())
+        ExperimentDatabaseWrite(database, database.experimentDatabasePath);
     }
     break;
   }

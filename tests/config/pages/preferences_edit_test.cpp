@@ -11,6 +11,7 @@
 #include "config/pages/preference_path_change_dlg.h"
 #include "config/pages/preferences_new_user.h"
 #include "config/preferences_file.h"
+#include "files/experiment_database.h"
 #include "tests/config/pages/page_test_support.h"
 #include "ui/framework/property_sheet.h"
 
@@ -71,6 +72,23 @@ TEST_F(PreferencesEditTest, OkWithoutChangesRewritesTheFileAndSavesTheUsers) {
   EXPECT_EQ(profile_->ProfileIntGet("Preferences", "PreferenceUserCurrent", -1), 0);
   EXPECT_EQ(profile_->ProfileStringGet("Preferences", "User_2\\Name", ""), "carol");
   EXPECT_TRUE(answerer_.messages().empty());
+}
+
+TEST_F(PreferencesEditTest, ANewDatabaseKeyRewritesTheExperimentDatabase) {
+  const std::string database = Path("ExperimentDatabase.txt");
+  theExperimentDatabase.experimentDatabasePath = database;
+  WhenShown<CPropertySheet>([](CPropertySheet& sheet) { testing::ClickOk(sheet); });
+  PreferencesEdit(*profile_);
+  EXPECT_FALSE(std::filesystem::exists(database));  // the key did not change
+
+  WhenShown<CPropertySheet>([](CPropertySheet& sheet) {
+    Child<QLineEdit>(General(sheet), 3267)->setText("12345678");
+    testing::ClickOk(sheet);
+  });
+  PreferencesEdit(*profile_);
+  EXPECT_EQ(thePreferences.databaseKey, 12345678);
+  EXPECT_NE(FileText(database).find("<key>12345678</key>"), std::string::npos);
+  theExperimentDatabase.experimentDatabasePath.clear();
 }
 
 TEST_F(PreferencesEditTest, CancelAfterSwitchingUsersRestoresTheStartAndWritesNothing) {
