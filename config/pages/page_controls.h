@@ -109,11 +109,11 @@ class UpDownButtons : public QWidget {
       button->setArrowType(arrow);
       button->setAutoRepeat(true);
       layout->addWidget(button);
-      connect(button, &QToolButton::clicked, this, [this, s = step] { emit stepped(s); });
+      connect(button, &QToolButton::clicked, this, [this, s = step] { Q_EMIT stepped(s); });
     }
   }
 
- signals:
+ Q_SIGNALS:
   void stepped(int step);
 };
 

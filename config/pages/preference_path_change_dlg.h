@@ -22,7 +22,7 @@ class PreferencePathChangeDlg : public QDialog {
   std::string newPath;
   bool moveChosen = true;  // set when the dialog ends with OK
 
- public slots:
+ public Q_SLOTS:
   void accept() override;
   void reject() override;
 

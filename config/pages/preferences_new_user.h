@@ -26,7 +26,7 @@ class Preferences_NewUser : public QDialog {
   std::string fileName;
   std::string directory;
 
- public slots:
+ public Q_SLOTS:
   void accept() override;
   void reject() override;
 

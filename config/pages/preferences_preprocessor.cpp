@@ -109,7 +109,7 @@ void PreprocessorSymbolPicker::mousePressEvent(QMouseEvent* event) {
   const int cell = CellAt(event->position().toPoint().x(), event->position().toPoint().y());
   if (cell < 0) return;
   CellSet(cell);
-  emit chosen(cell);
+  Q_EMIT chosen(cell);
 }
 
 CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent) : CPreferencePage("Preprocessor", parent) {

@@ -29,7 +29,7 @@ class PreprocessorSymbolPicker : public QWidget {
   // A click at (x, y): the cell under it when it lies inside a cell's square, else -1.
   static int CellAt(int x, int y);
 
- signals:
+ Q_SIGNALS:
   void chosen(int cell);
 
  protected:

@@ -434,7 +434,7 @@ bool CSwatch::IntersectionToggle(int entry, bool leftButton, bool inMagnifier, S
 void CSwatch::Report(const SwatchChange& change) {
   changeList.count = 1;
   changeList.changes.assign(1, change);
-  emit changed(kChangeNotificationId, changeList);
+  Q_EMIT changed(kChangeNotificationId, changeList);
 }
 
 // ---- mouse ----
@@ -517,7 +517,7 @@ void CSwatch::mouseReleaseEvent(QMouseEvent* event) {
         }
       }
     }
-    if (changeList.count > 0) emit changed(kChangeNotificationId, changeList);
+    if (changeList.count > 0) Q_EMIT changed(kChangeNotificationId, changeList);
   } else if (magnifierCell < 0 && gridExtent.contains(dragStart)) {
     SwatchChange change;
     const int entry = HitTest(dragStart, false);

@@ -148,7 +148,7 @@ class CSwatch : public QWidget {
   QFont smallFont;
   float displayScale = 1.0f;  // the display scale factor; sizes the magnifier
 
- signals:
+ Q_SIGNALS:
   // After every click or drag that changed at least one intersection.
   void changed(int id, const SwatchChangeList& changes);
 

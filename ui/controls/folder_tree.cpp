@@ -38,7 +38,7 @@ CMyTreeCtrl::CMyTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelectionChanged(current); });
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this] {
-    QMetaObject::invokeMethod(this, [this] { emit treeNotice(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { Q_EMIT treeNotice(1); }, Qt::QueuedConnection);
   });
   hide();
   setEnabled(false);
@@ -165,7 +165,7 @@ void CMyTreeCtrl::OnSelectionChanged(QTreeWidgetItem* current) {
   ItemPathBuild(current);
   ShowDropDown(false, QString());
   if (current == rootItem) return;
-  QMetaObject::invokeMethod(this, [this, itemFlags] { emit runFolderChosen(itemFlags); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this, itemFlags] { Q_EMIT runFolderChosen(itemFlags); }, Qt::QueuedConnection);
 }
 
 // A letter or digit jumps to the first folder below the data directory whose
@@ -182,5 +182,5 @@ void CMyTreeCtrl::keyPressEvent(QKeyEvent* event) {
 
 void CMyTreeCtrl::focusOutEvent(QFocusEvent* event) {
   QTreeWidget::focusOutEvent(event);
-  QMetaObject::invokeMethod(this, [this] { emit treeNotice(0); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { Q_EMIT treeNotice(0); }, Qt::QueuedConnection);
 }

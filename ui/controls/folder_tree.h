@@ -66,7 +66,7 @@ class CMyTreeCtrl : public QTreeWidget {
   std::vector<QWidget*> siblings;  // covered by the tree while it is shown
   std::vector<bool*> flags;        // true while the tree is shown
 
- signals:
+ Q_SIGNALS:
   // Posted after the user chose a data folder (its full path is in `path`).
   void runFolderChosen(uint32_t flags);
   // Posted with 1 on a double click and 0 when the tree loses the focus.

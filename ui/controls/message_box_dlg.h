@@ -72,7 +72,7 @@ class CMessageBoxDlg : public QDialog {
   COLORREF defaultTextColour = 0;  // the system colours; equal colours are left to the system
   COLORREF defaultBackgroundColour = 0;
 
- public slots:
+ public Q_SLOTS:
   void reject() override;
 
  private:

@@ -49,7 +49,7 @@ void CToolTipCtrlEx::ShowFor(const Tool& tool, const QPoint& globalPosition) {
   QString text = tool.text;
   if (text == TextCallback()) {
     text.clear();
-    emit textNeeded(tool.window, &text);
+    Q_EMIT textNeeded(tool.window, &text);
   }
   activeTool_ = tool.window;
   if (text.isEmpty()) {

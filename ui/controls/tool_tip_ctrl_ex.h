@@ -34,7 +34,7 @@ class CToolTipCtrlEx : public QLabel {
 
   QWidget* activeTool() const { return activeTool_; }
 
- signals:
+ Q_SIGNALS:
   // The owner sets *text for a tool added with TextCallback().
   void textNeeded(QWidget* tool, QString* text);
 

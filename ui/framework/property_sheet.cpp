@@ -115,5 +115,5 @@ void CPropertySheet::Apply() {
   for (CPropertyPage* page : pages_) {
     if (page->initialised_) page->OnApply();
   }
-  emit applied();
+  Q_EMIT applied();
 }

@@ -73,11 +73,11 @@ class CPropertySheet : public QDialog {
 
   QTabWidget* tabs() const { return tabs_; }
 
- public slots:
+ public Q_SLOTS:
   void accept() override;
   void reject() override;
 
- signals:
+ Q_SIGNALS:
   void applied();
 
  protected:

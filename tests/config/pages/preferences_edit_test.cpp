@@ -50,7 +50,7 @@ class PreferencesEditTest : public testing::PageTest {
   static QComboBox* Users(QWidget& sheet) { return Child<QComboBox>(General(sheet), 6018); }
   static void SwitchTo(QWidget& sheet, int user) {
     Users(sheet)->setCurrentIndex(user);
-    emit Users(sheet)->activated(user);
+    Q_EMIT Users(sheet)->activated(user);
   }
   static std::string Owner(QWidget& sheet) { return Child<QLineEdit>(General(sheet), 3138)->text().toStdString(); }
   bool ProfileWritten() const { return std::filesystem::exists(dir_ / "Brunvel.ini"); }

@@ -21,7 +21,7 @@ class UrlCatcher : public QObject {
  public:
   std::vector<std::string> urls;
 
- public slots:
+ public Q_SLOTS:
   void open(const QUrl& url) { urls.push_back(url.toString().toStdString()); }
 };
 

@@ -156,7 +156,7 @@ TEST_F(FolderTreeTest, ALetterOpensTheFirstFolderBeginningWithIt) {
 }
 
 TEST_F(FolderTreeTest, DoubleClickAndLostFocusAreReported) {
-  emit tree_.itemDoubleClicked(Child("Exp2"), 0);
+  Q_EMIT tree_.itemDoubleClicked(Child("Exp2"), 0);
   QFocusEvent lost(QEvent::FocusOut);
   QCoreApplication::sendEvent(&tree_, &lost);
   Settle();

@@ -220,7 +220,7 @@ class CPlotWindow : public QWidget {
   CursorCallback vCursorCallback = nullptr, hCursorCallback = nullptr;
   int cursorCallbackArg = 0;
 
- signals:
+ Q_SIGNALS:
   // The owner's messages, delivered after the event that caused them (queued):
   // a click: wParam = plotId x 2, lParam = (x << 16) | y of the press point.
   void clicked(unsigned message, int wParam, int lParam);

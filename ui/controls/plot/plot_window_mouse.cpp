@@ -61,7 +61,7 @@ void CPlotWindow::OnLButtonDown(int /*keyFlags*/, QPoint point) {
       const unsigned message = clickMessage;
       const int wParam = plotId * 2, lParam = (point.x() << 16) | (point.y() & 0xFFFF);
       QMetaObject::invokeMethod(
-          this, [this, message, wParam, lParam] { emit clicked(message, wParam, lParam); }, Qt::QueuedConnection);
+          this, [this, message, wParam, lParam] { Q_EMIT clicked(message, wParam, lParam); }, Qt::QueuedConnection);
     }
     return;
   }
@@ -163,7 +163,7 @@ void CPlotWindow::OnLButtonUp(int /*keyFlags*/, QPoint point) {
   if (dragEndMessage != 0) {
     const unsigned message = dragEndMessage;
     QMetaObject::invokeMethod(
-        this, [this, message] { emit dragEnded(message, this); }, Qt::QueuedConnection);
+        this, [this, message] { Q_EMIT dragEnded(message, this); }, Qt::QueuedConnection);
   }
   dragArmed = false;
 }
@@ -171,7 +171,7 @@ void CPlotWindow::OnLButtonUp(int /*keyFlags*/, QPoint point) {
 void CPlotWindow::OnRButtonDown(int keyFlags, QPoint /*point*/) {
   const unsigned message = rightClickMessage;
   QMetaObject::invokeMethod(
-      this, [this, message, keyFlags] { emit rightClicked(message, this, keyFlags); }, Qt::QueuedConnection);
+      this, [this, message, keyFlags] { Q_EMIT rightClicked(message, this, keyFlags); }, Qt::QueuedConnection);
 }
 
 // The style of the platform's tool tip (first argument) has no counterpart here.
