@@ -8,15 +8,12 @@
 #include <cstring>
 
 #include "files/cell_data_file_format.h"
+#include "tests/support/stored_bytes.h"
 
 namespace brunvel {
 namespace {
 
-template <class T>
-T At(const std::vector<uint8_t>& bytes, size_t at) {
-  ByteReader in(std::span<const uint8_t>(bytes).subspan(at));
-  return in.get<T>();
-}
+using testing::StoredAt;
 
 TEST(CellDataFileExtra, BlankBlockBytesAndReadBack) {
   // 20 data scans, all averaged; one blank set of 5 scans, all averaged, from a run whose first scan is 1.
@@ -34,16 +31,16 @@ TEST(CellDataFileExtra, BlankBlockBytesAndReadBack) {
   ASSERT_TRUE(ExtraDataBlankBlockPut(out, blank, error));
   const auto& b = out.bytes();
   ASSERT_EQ(b.size(), 4u + 18 + 11);
-  EXPECT_EQ(At<uint16_t>(b, 0), 2);
-  EXPECT_EQ(At<uint16_t>(b, 2), 18 + 11);
-  EXPECT_EQ(At<uint16_t>(b, 4), 20);
+  EXPECT_EQ(StoredAt<uint16_t>(b, 0), 2);
+  EXPECT_EQ(StoredAt<uint16_t>(b, 2), 18 + 11);
+  EXPECT_EQ(StoredAt<uint16_t>(b, 4), 20);
   EXPECT_EQ(b[6], 1);
   EXPECT_EQ(b[7], 0);
-  EXPECT_EQ(At<uint32_t>(b, 8), 0xFFFFFu);
-  EXPECT_EQ(At<uint16_t>(b, 12), 5);
-  EXPECT_EQ(At<int16_t>(b, 14), 1);
-  EXPECT_EQ(At<uint32_t>(b, 16), 0x1Fu);
-  EXPECT_EQ(At<uint16_t>(b, 20), 11);
+  EXPECT_EQ(StoredAt<uint32_t>(b, 8), 0xFFFFFu);
+  EXPECT_EQ(StoredAt<uint16_t>(b, 12), 5);
+  EXPECT_EQ(StoredAt<int16_t>(b, 14), 1);
+  EXPECT_EQ(StoredAt<uint32_t>(b, 16), 0x1Fu);
+  EXPECT_EQ(StoredAt<uint16_t>(b, 20), 11);
   EXPECT_EQ(std::string(b.begin() + 22, b.end()), "/runs/blank");
 
   ExtraDataContent content;  // blankFlags stays as the record had it

@@ -7,14 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/stored_bytes.h"
+
 namespace brunvel {
 namespace {
 
-template <class T>
-T At(const std::vector<uint8_t>& bytes, size_t at) {
-  ByteReader in(std::span<const uint8_t>(bytes).subspan(at));
-  return in.get<T>();
-}
+using testing::StoredAt;
 
 TEST(CellDataFileFormat, IndexLayout) {
   CellFileIndex index = CellFileIndexNew(kIndexCompressed | (uint64_t{3} << kIndexMwlFormatShift));
@@ -26,13 +24,13 @@ TEST(CellDataFileFormat, IndexLayout) {
   ASSERT_EQ(bytes.size(), size_t{kCellFileIndexBytes});
   EXPECT_EQ(bytes[0], 0x76);
   EXPECT_EQ(bytes[3], 0xAB);
-  EXPECT_EQ(At<int32_t>(bytes, 4), 19);
-  EXPECT_EQ(At<int32_t>(bytes, 8), 460);
-  EXPECT_EQ(At<int32_t>(bytes, 12), 790);
-  EXPECT_EQ(At<uint64_t>(bytes, 16), 0x31u);
-  EXPECT_EQ(At<int64_t>(bytes, 24), -1);  // title absent
-  EXPECT_EQ(At<int64_t>(bytes, 24 + 16 * 10), int64_t{5} << 32);
-  EXPECT_EQ(At<int64_t>(bytes, 32 + 16 * 11), 77);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 4), 19);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 8), 460);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 12), 790);
+  EXPECT_EQ(StoredAt<uint64_t>(bytes, 16), 0x31u);
+  EXPECT_EQ(StoredAt<int64_t>(bytes, 24), -1);  // title absent
+  EXPECT_EQ(StoredAt<int64_t>(bytes, 24 + 16 * 10), int64_t{5} << 32);
+  EXPECT_EQ(StoredAt<int64_t>(bytes, 32 + 16 * 11), 77);
   for (size_t at = 216; at < 472; ++at) ASSERT_EQ(bytes[at], 0) << at;
 
   ByteReader in(bytes);
@@ -57,9 +55,9 @@ TEST(CellDataFileFormat, TitleLayout) {
   CellTitlePut(out, title);
   const auto& bytes = out.bytes();
   ASSERT_EQ(bytes.size(), size_t{kCellTitleBytes});
-  EXPECT_EQ(At<int32_t>(bytes, 0), 1);
-  EXPECT_EQ(At<int32_t>(bytes, 4), 104);
-  EXPECT_EQ(At<int32_t>(bytes, 8), 790);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 0), 1);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 4), 104);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 8), 790);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[12])), "Sample 7");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[98]), 14), "20261214101530");
 
@@ -78,24 +76,24 @@ TEST(CellDataFileFormat, EnvironmentLayout) {
   CellEnvironmentPut(out, environment);
   const auto& bytes = out.bytes();
   ASSERT_EQ(bytes.size(), size_t{kCellEnvironmentBytes});
-  EXPECT_EQ(At<int32_t>(bytes, 0), 9);
-  EXPECT_EQ(At<int32_t>(bytes, 4), 368);
-  EXPECT_EQ(At<int32_t>(bytes, 12), 0x12345678);
-  EXPECT_EQ(At<int32_t>(bytes, 16), -12345678);
-  EXPECT_EQ(At<float>(bytes, 20), 1.0f);
-  EXPECT_EQ(At<float>(bytes, 32), 3.1415926535f);
-  EXPECT_EQ(At<int16_t>(bytes, 36), 794);
-  EXPECT_EQ(At<int16_t>(bytes, 38), 260);
-  EXPECT_EQ(At<int16_t>(bytes, 40), 9801);
-  EXPECT_EQ(At<int16_t>(bytes, 42), 10000);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 0), 9);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 4), 368);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 12), 0x12345678);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 16), -12345678);
+  EXPECT_EQ(StoredAt<float>(bytes, 20), 1.0f);
+  EXPECT_EQ(StoredAt<float>(bytes, 32), 3.1415926535f);
+  EXPECT_EQ(StoredAt<int16_t>(bytes, 36), 794);
+  EXPECT_EQ(StoredAt<int16_t>(bytes, 38), 260);
+  EXPECT_EQ(StoredAt<int16_t>(bytes, 40), 9801);
+  EXPECT_EQ(StoredAt<int16_t>(bytes, 42), 10000);
   EXPECT_EQ(bytes[50], 26);
   EXPECT_EQ(bytes[56], 4);
   EXPECT_EQ(bytes[58], 10);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[59])), "/home/user/data");
   EXPECT_EQ(bytes[319], 0);
-  EXPECT_EQ(At<uint16_t>(bytes, 320), 95);
-  EXPECT_EQ(At<uint16_t>(bytes, 330), 307);
-  EXPECT_EQ(At<uint16_t>(bytes, 332), 200);
+  EXPECT_EQ(StoredAt<uint16_t>(bytes, 320), 95);
+  EXPECT_EQ(StoredAt<uint16_t>(bytes, 330), 307);
+  EXPECT_EQ(StoredAt<uint16_t>(bytes, 332), 200);
   for (size_t at = 334; at < 376; ++at) ASSERT_EQ(bytes[at], 0) << at;
 
   ByteReader in(bytes);
@@ -124,12 +122,12 @@ TEST(CellDataFileFormat, ScanRecordsLayout) {
   CentrifugeParamsPut(out, params);
   ASSERT_EQ(out.offset(), size_t{kScanParamsBytes});
   const auto& p = out.bytes();
-  EXPECT_EQ(At<int32_t>(p, 4), 50001);
-  EXPECT_EQ(At<float>(p, 12), 20.5f);
-  EXPECT_EQ(At<float>(p, 20), 280.0f);
-  EXPECT_EQ(At<int16_t>(p, 26), 17);
-  EXPECT_EQ(At<int16_t>(p, 28), 500);
-  EXPECT_EQ(At<int16_t>(p, 32), 499);
+  EXPECT_EQ(StoredAt<int32_t>(p, 4), 50001);
+  EXPECT_EQ(StoredAt<float>(p, 12), 20.5f);
+  EXPECT_EQ(StoredAt<float>(p, 20), 280.0f);
+  EXPECT_EQ(StoredAt<int16_t>(p, 26), 17);
+  EXPECT_EQ(StoredAt<int16_t>(p, 28), 500);
+  EXPECT_EQ(StoredAt<int16_t>(p, 32), 499);
   ByteReader paramsIn(p);
   CentrifugeParams paramsBack;
   ASSERT_TRUE(CentrifugeParamsGet(paramsIn, paramsBack));
@@ -139,8 +137,8 @@ TEST(CellDataFileFormat, ScanRecordsLayout) {
   ByteWriter table;
   ScanTableEntryPut(table, {int64_t{1} << 33, 1234, 5678});
   ASSERT_EQ(table.offset(), size_t{kScanTableEntryBytes});
-  EXPECT_EQ(At<int64_t>(table.bytes(), 8), 1234);
-  EXPECT_EQ(At<int64_t>(table.bytes(), 16), 5678);
+  EXPECT_EQ(StoredAt<int64_t>(table.bytes(), 8), 1234);
+  EXPECT_EQ(StoredAt<int64_t>(table.bytes(), 16), 5678);
   ByteReader tableIn(table.bytes());
   ScanTableEntry entry;
   ASSERT_TRUE(ScanTableEntryGet(tableIn, entry));
@@ -163,11 +161,11 @@ TEST(CellDataFileFormat, RawHeaderLayoutAndCorruptCount) {
   RawHeaderPut(out, header);
   const auto& bytes = out.bytes();
   ASSERT_EQ(bytes.size(), size_t{kRawHeaderFixedBytes + 6});
-  EXPECT_EQ(At<int16_t>(bytes, 0), 12);
-  EXPECT_EQ(At<int16_t>(bytes, 2), 12);
-  EXPECT_EQ(At<uint16_t>(bytes, 4), 3);
-  EXPECT_EQ(At<uint16_t>(bytes, 6), 1);
-  EXPECT_EQ(At<uint16_t>(bytes, 10), 2805);
+  EXPECT_EQ(StoredAt<int16_t>(bytes, 0), 12);
+  EXPECT_EQ(StoredAt<int16_t>(bytes, 2), 12);
+  EXPECT_EQ(StoredAt<uint16_t>(bytes, 4), 3);
+  EXPECT_EQ(StoredAt<uint16_t>(bytes, 6), 1);
+  EXPECT_EQ(StoredAt<uint16_t>(bytes, 10), 2805);
 
   {
     std::vector<uint8_t> copies = bytes;

@@ -6,22 +6,19 @@
 
 #include "files/cell_data_file_format.h"
 #include "files/cell_data_file_scans.h"
+#include "tests/support/stored_bytes.h"
 
 namespace brunvel {
 namespace {
 
-template <class T>
-T At(const std::vector<uint8_t>& bytes, size_t at) {
-  ByteReader in(std::span<const uint8_t>(bytes).subspan(at));
-  return in.get<T>();
-}
+using testing::StoredAt;
 
 TEST(CellDataFileSections, BadScanListAscendingAndCountChecked) {
   ByteWriter out;
   BadScanListPut(out, {9, 2, 5});
   ASSERT_EQ(out.offset(), 6u);
-  EXPECT_EQ(At<int16_t>(out.bytes(), 0), 2);
-  EXPECT_EQ(At<int16_t>(out.bytes(), 4), 9);
+  EXPECT_EQ(StoredAt<int16_t>(out.bytes(), 0), 2);
+  EXPECT_EQ(StoredAt<int16_t>(out.bytes(), 4), 9);
   std::set<int16_t> back;
   ByteReader in(out.bytes());
   ASSERT_TRUE(BadScanListGet(in, 3, back));
@@ -38,8 +35,8 @@ TEST(CellDataFileSections, DeletedPointsBothEntrySizes) {
   ByteWriter out;
   DeletedPointsPut(out, points);
   ASSERT_EQ(out.offset(), 24u);
-  EXPECT_EQ(At<int32_t>(out.bytes(), 12), 3);
-  EXPECT_EQ(At<int32_t>(out.bytes(), 20), 2499);
+  EXPECT_EQ(StoredAt<int32_t>(out.bytes(), 12), 3);
+  EXPECT_EQ(StoredAt<int32_t>(out.bytes(), 20), 2499);
   std::vector<ScanMark> back;
   ByteReader in(out.bytes());
   ASSERT_TRUE(DeletedPointsGet(in, 2, true, back));
@@ -77,11 +74,11 @@ TEST(CellDataFileSections, ExtraDataHeadAndBlocks) {
   ASSERT_TRUE(ExtraDataLengthPatch(out, lengthAt));
   const auto& bytes = out.bytes();
   ASSERT_EQ(bytes.size(), 16u + 8 + 4);
-  EXPECT_EQ(At<int32_t>(bytes, 0), 1);
-  EXPECT_EQ(At<int32_t>(bytes, 4), 8);
-  EXPECT_EQ(At<int32_t>(bytes, 8), 790);
-  EXPECT_EQ(At<int32_t>(bytes, 12), 12);
-  EXPECT_EQ(At<uint16_t>(bytes, 18), 4);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 0), 1);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 4), 8);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 8), 790);
+  EXPECT_EQ(StoredAt<int32_t>(bytes, 12), 12);
+  EXPECT_EQ(StoredAt<uint16_t>(bytes, 18), 4);
 
   std::vector<ExtraDataBlock> blocks;
   const auto data = std::span<const uint8_t>(bytes).subspan(16);
@@ -153,7 +150,7 @@ TEST(CellDataFileSections, AdjustmentsColumnByColumn) {
   ASSERT_TRUE(AdjustmentsPut(out, adjustments));
   const auto& bytes = out.bytes();
   ASSERT_EQ(bytes.size(), 3u * 2 * 5);
-  EXPECT_EQ(At<float>(bytes, 8), 1.1f);  // column 1, scan 0
+  EXPECT_EQ(StoredAt<float>(bytes, 8), 1.1f);  // column 1, scan 0
   EXPECT_EQ(static_cast<int8_t>(bytes[24 + 4]), -20);
 
   CellFileAdjustments back;
