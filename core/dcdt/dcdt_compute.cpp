@@ -43,11 +43,7 @@ void ProgressPost(int32_t lParam) {
 
 // Shows why the computation stopped and gives its status back.
 int32_t Refuse(int32_t status, const std::string& text) {
-  brunvel::PromptRequest request;
-  request.text = text;
-  request.caption = "dc/dt computation";
-  request.icon = brunvel::PromptIcon::Error;
-  brunvel::CorePrompt(request);
+  brunvel::CoreMessageShow(brunvel::PromptIcon::Error, text, "dc/dt computation");
   return status;
 }
 
