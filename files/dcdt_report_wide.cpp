@@ -362,10 +362,14 @@ void DCDT_OUTPUTWRITEWIDE(const brunvel::CellDataSource* cellData, const int32_t
       const int32_t rows = std::min(
           {scansListed, rowsHeld, static_cast<int32_t>(sStar.extent(1)), static_cast<int32_t>(sStar_x_gHat.extent(1))});
       const int32_t a = 1, c = 0;
-      for (int32_t j : listed)
-        if (j <= sStar.extent(2) && j <= sStar_x_gHat.extent(2))
-          KeyedValuesGet(a, rows, c, &sStar(1, j), &sStar_x_gHat(1, j, w), flotation, log10, &logSStar(1, j),
-                         &sStarGs(1, j));
+      for (int32_t j : listed) {
+        if (j > sStar.extent(2) || j > sStar_x_gHat.extent(2)) continue;
+        KeyedValuesGet(a, rows, c, &sStar(1, j), &sStar_x_gHat(1, j, w), flotation, log10, &logSStar(1, j),
+                       &sStarGs(1, j));
+        // The WDA keeps an s* of zero or less as its 1e-30 marker, which is shown as 0 like any such s*.
+        for (int32_t i = 1; i <= rows; ++i)
+          if (sStar(i, j) <= WDA_ANALYSIS::kNoSStar) logSStar(i, j) = sStarGs(i, j) = 0;
+      }
       for (int32_t i = i0; i <= rows; ++i) {
         std::string row;
         for (size_t p = 0; p < listed.size(); ++p)

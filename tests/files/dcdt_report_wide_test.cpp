@@ -61,7 +61,8 @@ class WdaReport : public ::testing::Test {
     ASSERT_EQ(GHatGAllocate(3, 2, nWL), 0);
     for (int32_t i = 1; i <= 3; ++i)
       for (int32_t j = 1; j <= 2; ++j) {
-        DCDT::sStar(i, j) = i == 2 && j == 2 ? 0.0 : (i + 1) * 1e-13;
+        // The WDA keeps a non-positive s* as its marker; the report shows that point as 0.
+        DCDT::sStar(i, j) = i == 2 && j == 2 ? WDA_ANALYSIS::kNoSStar : (i + 1) * 1e-13;
         for (int32_t w = 1; w <= nWL; ++w) DCDT::sStar_x_gHat(i, j, w) = 0.1 * w * i * j;
       }
     int32_t* counts = nullptr;
