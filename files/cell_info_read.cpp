@@ -67,8 +67,9 @@ void SolventDefaults(CellInfo& info) {
   info.psv = 0.725f;
 }
 
-void ReadV1(std::span<const uint8_t> bytes, CellInfo& info) {
-  OffsetReader at(bytes);
+// Versions 1 and 2 knew one speed stage: they begin with its positions, the
+// fit range, the cell number and the scan count, and hold no solvent values.
+void SingleStageHeadRead(OffsetReader& at, CellInfo& info) {
   at(0, info.xMeniscus[0]);
   at(4, info.xJitterAdjust[0]);
   at(8, info.xFringeLocate[0]);
@@ -77,41 +78,35 @@ void ReadV1(std::span<const uint8_t> bytes, CellInfo& info) {
   at(20, info.xFitRange1);
   at(24, info.cellNum);
   at(26, info.numScansTaken);
+  for (auto* positions : {&info.xMeniscus, &info.xCellBase, &info.xJitterAdjust, &info.xFringeLocate}) {
+    PositionsUnsetFrom1(*positions);
+  }
+  SolventDefaults(info);
+}
+
+void ReadV1(std::span<const uint8_t> bytes, CellInfo& info) {
+  OffsetReader at(bytes);
+  SingleStageHeadRead(at, info);
   int16_t first = 0, last = 0, step = 0;
   at(28, first);
   at(30, last);
   at(32, step);
   at(34, info.unused1);
   at(36, info.dataType);
-  for (auto* positions : {&info.xMeniscus, &info.xCellBase, &info.xJitterAdjust, &info.xFringeLocate}) {
-    PositionsUnsetFrom1(*positions);
-  }
   info.scan0Number = -1;
   info.showScansPlotted = 1;
-  SolventDefaults(info);
   CellInfoScansToPlotFromRange(info, first, last, step);
 }
 
 void ReadV2(std::span<const uint8_t> bytes, CellInfo& info) {
   OffsetReader at(bytes);
-  at(0, info.xMeniscus[0]);
-  at(4, info.xJitterAdjust[0]);
-  at(8, info.xFringeLocate[0]);
-  at(12, info.xCellBase[0]);
-  at(16, info.xFitRange0);
-  at(20, info.xFitRange1);
-  at(24, info.cellNum);
-  at(26, info.numScansTaken);
+  SingleStageHeadRead(at, info);
   at(28, info.scan0Number);
   at(30, info.unused1);
   at.scansToPlot(32, info);
   at.plotScales(160, info);
   at(288, info.dataType);
   info.nSpeeds = 1;
-  for (auto* positions : {&info.xMeniscus, &info.xCellBase, &info.xJitterAdjust, &info.xFringeLocate}) {
-    PositionsUnsetFrom1(*positions);
-  }
-  SolventDefaults(info);
 }
 
 void ReadV3(std::span<const uint8_t> bytes, CellInfo& info) {
