@@ -94,8 +94,9 @@ struct CoreServices {
   // Enables the fit toolbar's wavelength-plot button (disables it for false); installed while the fit screen shows
   // its toolbar. Called on the fit thread; the installer carries the call to the interface thread.
   std::function<void(bool enable)> fitToolbarWavelengthPlotEnable;
-  // The program title at the head of the core's output files ("Brunvel" and the identification line); empty: blank.
-  std::function<std::string()> programTitle;
+  // Fills a blank-padded text of size characters with the program title at the head of the core's output files
+  // ("Brunvel" and the identification line); empty: the title stays blank.
+  std::function<void(char* buffer, int size)> programTitleForCore;
 };
 
 // The process-wide table. Until something is installed, prompts take their

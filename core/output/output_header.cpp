@@ -2,6 +2,8 @@
 // written after it.
 #include "core/output/output_header.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/data/core_services.h"
@@ -10,8 +12,10 @@
 using namespace OUTPUTHEADERDATA;
 
 void OUTPUTHEADER(std::string_view path, std::string_view kind) {
-  const auto& title = brunvel::coreServices().programTitle;
-  HEADERTITLE = title ? title() : std::string();
+  char title[50];
+  std::fill(std::begin(title), std::end(title), ' ');
+  if (const auto& fill = brunvel::coreServices().programTitleForCore) fill(title, static_cast<int>(sizeof title));
+  HEADERTITLE = std::string_view(title, sizeof title);
 
   char computer[40];
   CORETEXTS::COMPUTERNAME_GET(computer);

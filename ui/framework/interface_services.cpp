@@ -19,7 +19,7 @@ void InstallInterfaceServices() {
   services.choicePrompt = [](const ChoiceRequest& request) {
     return OnInterfaceThread<ChoiceAnswer>([&] { return ChoiceBoxShow(request); });
   };
-  services.programTitle = ProgramTitleText;
+  services.programTitleForCore = ProgramTitleForCore;
   DcdtCellDataServicesInstall(services);
   InstallCellDataCoreServices();
 }

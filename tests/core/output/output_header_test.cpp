@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -15,10 +16,14 @@ namespace {
 class OutputHeaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    brunvel::coreServices().programTitle = [] { return std::string("Brunvel 1.0 test"); };
+    brunvel::coreServices().programTitleForCore = [](char* buffer, int size) {
+      const std::string title = "Brunvel 1.0 test";
+      std::fill(buffer, buffer + size, ' ');
+      std::copy_n(title.begin(), std::min<size_t>(title.size(), static_cast<size_t>(size)), buffer);
+    };
   }
   void TearDown() override {
-    brunvel::coreServices().programTitle = nullptr;
+    brunvel::coreServices().programTitleForCore = nullptr;
     OUTPUTHEADERDATA::NOUTPUTHEADERLINES = 0;
   }
 };

@@ -106,11 +106,9 @@ std::string DateStampText() {
                      HostInfo.archText, kBuildYear, kBuildMonth, kBuildDay, HostInfo.osText);
 }
 
-std::string ProgramTitleText() { return "Brunvel " + DateStampText(); }
-
 void ProgramTitleForCore(char* buffer, int size) {
   if (size <= 0) return;
-  const std::string title = ProgramTitleText();
+  const std::string title = "Brunvel " + DateStampText();
   std::memset(buffer, ' ', static_cast<size_t>(size));
   std::memcpy(buffer, title.data(), std::min(title.size(), static_cast<size_t>(size)));
 }

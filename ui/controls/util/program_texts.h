@@ -46,10 +46,8 @@ std::string VersionNumberText(int n);
 // "v7.94RC1.29531 unk platform x64 2024-10-22 Debian GNU/Linux 12 (bookworm) (Linux 6.1.0)".
 std::string DateStampText();
 
-// "Brunvel " and the identification line: the title of the core's output files.
-std::string ProgramTitleText();
-// Fills a blank-padded fixed text of the numerical core with the program
-// title, cut to size; no terminator is written.
+// Fills a blank-padded fixed text of the numerical core with "Brunvel " and the
+// identification line, cut to size; no terminator is written.
 void ProgramTitleForCore(char* buffer, int size);
 
 // The length of a zero-terminated text.
