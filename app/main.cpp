@@ -5,7 +5,7 @@
 
 #include "platform/numeric_locale.h"
 #include "platform/trace.h"
-#include "ui/framework/interface_services.h"
+#include "ui/shell/interface_services.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -8,11 +8,11 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "config/preferences_file.h"
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 #include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "platform/paths.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "config/preference_set.h"
-#include "core/data/core_services.h"
-#include "ui/controls/util/text_helpers.h"
+#include "core/data/services/core_services.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 

@@ -1,7 +1,7 @@
 // Developer mode from the key preference and the installation's access code.
 #include "config/developer_mode.h"
 
-#include "core/data/fit_info.h"
+#include "core/data/records/fit_info.h"
 #include "platform/app_profile.h"
 
 namespace brunvel {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 
 namespace brunvel {
 

@@ -7,7 +7,7 @@
 
 #include "config/folder_entries.h"
 #include "config/run_dates.h"
-#include "ui/controls/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 

@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "config/run_dates.h"
-#include "ui/controls/util/line_file.h"
-#include "ui/controls/util/program_texts.h"
-#include "ui/controls/util/text_helpers.h"
+#include "util/line_file.h"
+#include "util/program_texts.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 

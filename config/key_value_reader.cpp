@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "config/debug_output_files.h"
-#include "core/data/core_services.h"
-#include "core/data/fraction.h"
-#include "ui/controls/util/program_texts.h"
-#include "ui/controls/util/text_helpers.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "core/data/services/core_services.h"
+#include "core/data/numerics/fraction.h"
+#include "util/program_texts.h"
+#include "util/text_helpers.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 

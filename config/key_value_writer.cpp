@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "config/debug_output_files.h"
-#include "core/data/fraction.h"
-#include "core/data/number_text.h"
+#include "core/data/numerics/fraction.h"
+#include "core/data/text/number_text.h"
 #include "platform/trace.h"
-#include "ui/controls/util/program_texts.h"
-#include "ui/controls/util/text_helpers.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "util/program_texts.h"
+#include "util/text_helpers.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 

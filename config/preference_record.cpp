@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/fraction.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "core/data/numerics/fraction.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 

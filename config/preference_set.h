@@ -14,9 +14,9 @@
 #include "config/debug_output_files.h"
 #include "config/plot_options.h"
 #include "config/preference_record.h"
-#include "core/data/fraction.h"
+#include "core/data/numerics/fraction.h"
 #include "files/cell_info.h"
-#include "ui/controls/util/system_information.h"
+#include "util/system_information.h"
 
 namespace brunvel {
 

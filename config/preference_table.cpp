@@ -5,7 +5,7 @@
 #include <cassert>
 
 #include "config/preference_set.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 

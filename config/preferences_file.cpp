@@ -17,10 +17,10 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "platform/paths.h"
-#include "ui/controls/util/program_texts.h"
-#include "ui/controls/util/text_helpers.h"
-#include "ui/controls/util/tracked_files.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "util/program_texts.h"
+#include "util/text_helpers.h"
+#include "util/tracked_files.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 

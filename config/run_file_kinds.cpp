@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "ui/controls/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 

@@ -12,7 +12,7 @@
 #include "config/run_file_kinds.h"
 #include "files/crc32c.h"
 #include "files/run_id_names.h"
-#include "ui/controls/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "config/preference_set.h"
-#include "ui/controls/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "config/preference_set.h"
-#include "core/data/core_services.h"
-#include "core/data/run_cell_values.h"
+#include "core/data/services/core_services.h"
+#include "core/data/records/run_cell_values.h"
 #include "files/cell_data_file_reader.h"
 
 namespace brunvel {

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "core/data/cell_data_fetch.h"
-#include "core/data/cell_data_summary.h"
+#include "core/data/services/cell_data_fetch.h"
+#include "core/data/records/cell_data_summary.h"
 #include "files/cell_scan_data.h"
 
 namespace brunvel {

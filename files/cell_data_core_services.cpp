@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 #include "files/centrifuge_scan_file.h"
 #include "files/simulated_run_handover.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/data/prompt_types.h"
+#include "core/data/services/prompt_types.h"
 
 namespace brunvel {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "config/preference_set.h"
-#include "ui/controls/util/value_text_formats.h"  // NO_VALUE (the preference headers bring it)
+#include "util/value_text_formats.h"  // NO_VALUE (the preference headers bring it)
 
 namespace brunvel {
 

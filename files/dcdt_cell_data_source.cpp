@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 
 namespace brunvel {
 

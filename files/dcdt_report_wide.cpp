@@ -10,8 +10,8 @@
 #include <optional>
 #include <sstream>
 
-#include "core/data/core_services.h"
-#include "core/data/fortran_format.h"
+#include "core/data/services/core_services.h"
+#include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
 #include "core/output/output_header.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 #include "files/cell_data_file_format.h"
 #include "platform/trace.h"
-#include "ui/controls/util/block_cipher.h"
+#include "util/block_cipher.h"
 
 namespace brunvel {
 

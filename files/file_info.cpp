@@ -8,7 +8,7 @@
 #include "config/path_helpers.h"
 #include "config/run_dates.h"
 #include "files/run_id_names.h"
-#include "ui/controls/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 

@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "config/preference_set.h"
-#include "core/data/core_capacities.h"
+#include "core/data/records/core_capacities.h"
 
 namespace brunvel {
 

@@ -6,7 +6,7 @@
 
 #include "config/folder_entries.h"
 #include "config/scan_file_names.h"
-#include "ui/controls/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 

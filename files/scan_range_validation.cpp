@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "core/data/core_capacities.h"
-#include "core/data/core_services.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/services/core_services.h"
 #include "files/cell_scan_data.h"
 
 namespace brunvel {

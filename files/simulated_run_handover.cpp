@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "config/preference_set.h"
-#include "core/data/claverie_records.h"
-#include "core/data/core_capacities.h"
-#include "core/data/fit_info.h"
-#include "core/data/run_cell_values.h"
-#include "core/data/run_info.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/run_cell_values.h"
+#include "core/data/records/run_info.h"
 #include "files/cell_data_file_writer.h"
 #include "files/centrifuge_scan_file.h"
 #include "files/simulated_file_name.h"

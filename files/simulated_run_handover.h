@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "core/data/simulated_run_records.h"
+#include "core/data/records/simulated_run_records.h"
 #include "files/cell_data_core_read.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"

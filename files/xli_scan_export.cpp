@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/core_services.h"
-#include "core/data/xli_real_text.h"
+#include "core/data/services/core_services.h"
+#include "core/data/text/xli_real_text.h"
 #include "platform/whole_file_writer.h"
-#include "ui/controls/util/file_name_checks.h"
+#include "util/file_name_checks.h"
 
 namespace brunvel {
 

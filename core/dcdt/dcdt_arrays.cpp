@@ -7,11 +7,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/data/alloc_status_check.h"
-#include "core/data/core_services.h"
-#include "core/data/fit_info.h"
-#include "core/data/fixed_text.h"
-#include "core/data/fortran_format.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/data/services/core_services.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/text/fixed_text.h"
+#include "core/data/text/fortran_format.h"
 
 using namespace DCDT;
 using brunvel::FortranWrite;

@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/data/arrays.h"
+#include "core/data/numerics/arrays.h"
 
 namespace DCDT {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/core_services.h"
-#include "core/data/fit_info.h"
-#include "core/data/fortran_format.h"
-#include "core/data/integrals.h"
+#include "core/data/services/core_services.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/numerics/integrals.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_results.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "core/data/core_services.h"
-#include "core/data/fortran_format.h"
+#include "core/data/services/core_services.h"
+#include "core/data/text/fortran_format.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/data/arrays.h"
+#include "core/data/numerics/arrays.h"
 
 namespace DCDT {
 

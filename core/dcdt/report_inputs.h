@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/data/fixed_text.h"
+#include "core/data/text/fixed_text.h"
 
 namespace DCDT {
 inline brunvel::FixedText<85> RunDescriptionText;  // description of the run read with the cell data, blank-padded

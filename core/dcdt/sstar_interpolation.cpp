@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/fortran_format.h"
-#include "core/data/integrals.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/numerics/integrals.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_results.h"

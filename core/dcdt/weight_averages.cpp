@@ -11,7 +11,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/data/core_capacities.h"
+#include "core/data/records/core_capacities.h"
 #include "core/dcdt/dcdt_arrays.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/data/arrays.h"
+#include "core/data/numerics/arrays.h"
 
 namespace DCDT {
 

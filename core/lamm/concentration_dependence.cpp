@@ -6,12 +6,12 @@
 #include <mutex>
 #include <string>
 
-#include "core/data/claverie_records.h"
-#include "core/data/fit_info.h"
-#include "core/data/fortran_format.h"
-#include "core/data/kinetics_records.h"
-#include "core/data/species_records.h"
-#include "core/data/unit_table.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/records/kinetics_records.h"
+#include "core/data/records/species_records.h"
+#include "core/data/services/unit_table.h"
 #include "core/lamm/isodesmic_coefficients.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "core/data/claverie_records.h"
-#include "core/data/species_records.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/species_records.h"
 
 namespace CLAVSIM_LAMMSOLNS {
 

@@ -1,5 +1,5 @@
 // Grid and debug-radius look-ups of the per-run Lamm context.
-#include "core/data/fit_info.h"
+#include "core/data/records/fit_info.h"
 #include "core/lamm/lamm_data.h"
 
 #include <algorithm>

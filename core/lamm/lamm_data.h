@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/arrays.h"
-#include "core/data/core_capacities.h"
-#include "core/data/fixed_text.h"
+#include "core/data/numerics/arrays.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/text/fixed_text.h"
 
 namespace COMMON_SPECIES {
 

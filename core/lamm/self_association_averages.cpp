@@ -1,8 +1,8 @@
 // n-mer averages of the sedimentation and diffusion coefficients.
 #include "core/lamm/self_association_averages.h"
 
-#include "core/data/self_association_records.h"
-#include "core/data/species_records.h"
+#include "core/data/records/self_association_records.h"
+#include "core/data/records/species_records.h"
 
 void SELFASSNAVERAGES(const int32_t& assoc, const int32_t& run, const int32_t& species, const int32_t& nMers,
                       const double& cRef, const double* cNmer, double& sOwn, double& sCommon, double& dOwn,

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/arrays.h"
+#include "core/data/numerics/arrays.h"
 #include "core/linalg/lu_decompositions.h"
 
 namespace DC_DECSOL {

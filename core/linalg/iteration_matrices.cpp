@@ -8,7 +8,7 @@
 // Every loop runs down a column (row index innermost).
 #include <algorithm>
 
-#include "core/data/arrays.h"
+#include "core/data/numerics/arrays.h"
 #include "core/linalg/dc_decsol.h"
 #include "core/linalg/lu_decompositions.h"
 

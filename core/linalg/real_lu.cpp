@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/arrays.h"
-#include "core/data/claverie_records.h"
-#include "core/data/unit_table.h"
+#include "core/data/numerics/arrays.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/services/unit_table.h"
 #include "core/linalg/lu_decompositions.h"
 
 namespace DC_DECSOL {

@@ -13,7 +13,7 @@
 // i = M1..1 (descending, so z(i + M2) is final when read).
 #include <algorithm>
 
-#include "core/data/arrays.h"
+#include "core/data/numerics/arrays.h"
 #include "core/linalg/dc_decsol.h"
 #include "core/linalg/lu_decompositions.h"
 

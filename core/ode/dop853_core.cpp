@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "core/data/fortran_format.h"
+#include "core/data/text/fortran_format.h"
 #include "core/ode/dop853.h"
 #include "core/ode/dop853_coefficients.h"
 #include "core/ode/dop853_run.h"

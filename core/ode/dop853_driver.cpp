@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/fortran_format.h"
+#include "core/data/text/fortran_format.h"
 #include "core/ode/dop853.h"
 #include "core/ode/dop853_run.h"
 #include "core/ode/ode_messages.h"

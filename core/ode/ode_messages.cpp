@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/data/unit_table.h"
+#include "core/data/services/unit_table.h"
 
 namespace brunvel {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/data/fixed_text.h"
+#include "core/data/text/fixed_text.h"
 
 namespace brunvel {
 

@@ -1,8 +1,8 @@
 // Trace output of the kinetic integrator.
 #include "core/ode/ode_trace.h"
 
-#include "core/data/fortran_format.h"
-#include "core/data/unit_table.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/services/unit_table.h"
 
 namespace brunvel {
 

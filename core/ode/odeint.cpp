@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "core/data/fortran_format.h"
+#include "core/data/text/fortran_format.h"
 #include "core/ode/bulirsch_stoer.h"
 #include "core/ode/ode_messages.h"
 #include "core/ode/ode_trace.h"

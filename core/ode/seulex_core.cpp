@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/data/arrays.h"
-#include "core/data/fortran_format.h"
+#include "core/data/numerics/arrays.h"
+#include "core/data/text/fortran_format.h"
 #include "core/ode/ode_messages.h"
 #include "core/ode/seulex_run.h"
 

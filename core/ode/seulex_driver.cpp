@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/fortran_format.h"
+#include "core/data/text/fortran_format.h"
 #include "core/linalg/dc_decsol.h"
 #include "core/ode/ode_messages.h"
 #include "core/ode/seulex.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/arrays.h"
+#include "core/data/numerics/arrays.h"
 #include "core/linalg/dc_decsol.h"
 #include "core/ode/seulex_run.h"
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/data/core_services.h"
-#include "core/data/core_texts.h"
+#include "core/data/services/core_services.h"
+#include "core/data/text/core_texts.h"
 
 using namespace OUTPUTHEADERDATA;
 

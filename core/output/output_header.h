@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/data/arrays.h"
-#include "core/data/fixed_text.h"
+#include "core/data/numerics/arrays.h"
+#include "core/data/text/fixed_text.h"
 
 namespace OUTPUTHEADERDATA {
 inline brunvel::FixedText<50> HEADERTITLE;       // program title

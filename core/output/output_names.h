@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/data/fixed_text.h"
+#include "core/data/text/fixed_text.h"
 
 namespace OUTPUTNAMES {
 inline brunvel::FixedText<260> OUTPUTBASE;  // directory and file name of the control file, without extension

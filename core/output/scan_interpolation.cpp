@@ -3,7 +3,7 @@
 // weights, so calls for different wavelengths may run in parallel.
 #include "core/output/scan_interpolation.h"
 
-#include "core/data/alloc_status_check.h"
+#include "core/data/services/alloc_status_check.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/output/grid_interpolation.h"
 

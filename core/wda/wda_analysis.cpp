@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/core_services.h"
-#include "core/data/fortran_format.h"
+#include "core/data/services/core_services.h"
+#include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_dump_sections.h"
 #include "core/wda/wda_table_file.h"

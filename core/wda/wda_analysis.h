@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/data/arrays.h"
+#include "core/data/numerics/arrays.h"
 #include "core/wda/wda_kernels.h"
 #include "core/wda/wda_settings.h"
 

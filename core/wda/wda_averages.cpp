@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/data/integrals.h"
+#include "core/data/numerics/integrals.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_settings.h"
 

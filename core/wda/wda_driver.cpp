@@ -10,9 +10,9 @@
 #include <limits>
 #include <string>
 
-#include "core/data/core_services.h"
-#include "core/data/fortran_format.h"
-#include "core/data/run_info.h"
+#include "core/data/services/core_services.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/records/run_info.h"
 #include "core/dcdt/dcdt_accessors.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_analysis.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/data/fortran_format.h"
+#include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/data/arrays.h"
+#include "core/data/numerics/arrays.h"
 #include "core/wda/wda_settings.h"
 
 namespace WDA_ANALYSIS {

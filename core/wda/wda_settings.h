@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "core/data/arrays.h"
-#include "core/data/core_capacities.h"
+#include "core/data/numerics/arrays.h"
+#include "core/data/records/core_capacities.h"
 
 namespace WDA_ANALYSIS {
 

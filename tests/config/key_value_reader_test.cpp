@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/config/preference_fixture.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 namespace {

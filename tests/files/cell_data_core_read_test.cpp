@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/preference_set.h"
-#include "core/data/core_services.h"
-#include "core/data/run_cell_values.h"
+#include "core/data/services/core_services.h"
+#include "core/data/records/run_cell_values.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_writer.h"
 #include "tests/support/scripted_answerer.h"

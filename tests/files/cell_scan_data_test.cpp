@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "config/preference_set.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_averages.h"
 #include "core/dcdt/dcdt_compute.h"

@@ -12,7 +12,7 @@
 #include "config/preference_set.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 namespace {

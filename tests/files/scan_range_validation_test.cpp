@@ -5,7 +5,7 @@
 
 #include "files/cell_scan_data.h"
 #include "tests/support/scripted_answerer.h"
-#include "ui/controls/util/value_text_formats.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/data/core_services.h"
-#include "core/data/fit_info.h"
-#include "core/data/run_cell_values.h"
+#include "core/data/services/core_services.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/run_cell_values.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"
 #include "tests/support/scripted_answerer.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 #include "files/centrifuge_scan_file.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,6 @@
 #include "tests/support/scripted_answerer.h"
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 
 namespace brunvel::testing {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/prompt_types.h"
+#include "core/data/services/prompt_types.h"
 #include "ui/controls/colour_ref.h"
 
 class QComboBox;

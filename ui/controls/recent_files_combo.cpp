@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 #include "ui/controls/keyboard_list.h"
-#include "ui/controls/util/recent_file_list.h"
+#include "util/recent_file_list.h"
 
 void RecentFilesComboFill(const std::string& listName, QComboBox& combo, const std::vector<QIcon>& kindImages,
                           const std::string& kinds, const std::string& suffix, const QWidget& parent, QWidget* second,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/prompt_types.h"
+#include "core/data/services/prompt_types.h"
 
 namespace brunvel {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 
 namespace brunvel::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/alloc_status_check.h"
-#include "core/data/fit_info.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/data/records/fit_info.h"
 #include "tests/core/data/trace_recorder.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_averages.h"
 #include "core/dcdt/dcdt_listing.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/unit_table.h"
+#include "core/data/services/unit_table.h"
 #include "tests/core/lamm/lamm_world.h"
 #include "tests/support/temp_dir.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/data/unit_table.h"
+#include "core/data/services/unit_table.h"
 #include "core/lamm/faxen.h"
 #include "tests/core/data/trace_recorder.h"
 #include "tests/core/lamm/lamm_world.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/unit_table.h"
+#include "core/data/services/unit_table.h"
 #include "core/lamm/self_association_averages.h"
 #include "tests/core/data/trace_recorder.h"
 #include "tests/core/lamm/lamm_world.h"

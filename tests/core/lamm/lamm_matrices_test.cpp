@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/unit_table.h"
+#include "core/data/services/unit_table.h"
 #include "core/lamm/isodesmic_coefficients.h"
 #include "tests/core/lamm/lamm_world.h"
 #include "tests/support/scripted_answerer.h"

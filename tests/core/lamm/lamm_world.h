@@ -6,11 +6,11 @@
 #include <cmath>
 #include <memory>
 
-#include "core/data/claverie_records.h"
-#include "core/data/fit_info.h"
-#include "core/data/kinetics_records.h"
-#include "core/data/self_association_records.h"
-#include "core/data/species_records.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/kinetics_records.h"
+#include "core/data/records/self_association_records.h"
+#include "core/data/records/species_records.h"
 #include "core/lamm/lamm_data.h"
 
 namespace brunvel::testing {

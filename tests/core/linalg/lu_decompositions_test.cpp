@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/claverie_records.h"
-#include "core/data/fortran_format.h"
-#include "core/data/unit_table.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/services/unit_table.h"
 #include "tests/core/linalg/dense_oracle.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/fortran_format.h"
+#include "core/data/text/fortran_format.h"
 #include "tests/core/ode/ode_test_problems.h"
 
 namespace brunvel {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/fortran_format.h"
-#include "core/data/unit_table.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/services/unit_table.h"
 #include "core/ode/bulirsch_stoer.h"
 #include "core/ode/ode_trace.h"
 #include "tests/core/ode/ode_test_problems.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/fortran_format.h"
+#include "core/data/text/fortran_format.h"
 #include "core/ode/ode_messages.h"
 #include "tests/core/ode/ode_test_problems.h"
 

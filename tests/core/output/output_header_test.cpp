@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "core/data/alloc_status_check.h"
+#include "core/data/services/alloc_status_check.h"
 #include "core/dcdt/dcdt_arrays.h"
-#include "core/data/fit_info.h"
+#include "core/data/records/fit_info.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/fortran_format.h"
-#include "core/data/run_info.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/records/run_info.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"

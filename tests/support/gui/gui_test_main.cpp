@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "platform/numeric_locale.h"
-#include "ui/framework/interface_services.h"
+#include "ui/shell/interface_services.h"
 
 int main(int argc, char** argv) {
   // Headless always, also when CTest lists the tests outside its environment.

@@ -7,7 +7,7 @@
 #include <QPixmap>
 
 #include "tests/support/temp_dir.h"
-#include "ui/controls/util/recent_file_list.h"
+#include "util/recent_file_list.h"
 
 namespace {
 

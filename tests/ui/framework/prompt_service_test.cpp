@@ -16,7 +16,7 @@
 #include <functional>
 #include <thread>
 
-#include "core/data/core_services.h"
+#include "core/data/services/core_services.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 

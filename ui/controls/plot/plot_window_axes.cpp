@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "ui/controls/plot/plot_window.h"
-#include "ui/controls/util/axis_ticks.h"
+#include "util/axis_ticks.h"
 
 using namespace brunvel::plot;
 

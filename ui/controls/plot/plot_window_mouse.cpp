@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/data/number_text.h"
+#include "core/data/text/number_text.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/controls/window_text.h"

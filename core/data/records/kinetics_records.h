@@ -1,0 +1,53 @@
+// KINETICS: the reactions of the model and the controls and counters of the
+// reaction kinetics integration.
+#pragma once
+
+#include <cstdint>
+
+#include "core/data/numerics/arrays.h"
+#include "core/data/records/core_capacities.h"
+
+namespace KINETICS {
+
+using brunvel::Dim1;
+using brunvel::FixedArray;
+using brunvel::kMaxReactions;
+using brunvel::kMaxSpecies;
+
+// The kinetics controls, handed over by the interface as one block.
+struct AKINTYPE {
+  int64_t MAXKINTSTEPS;   // largest number of integration steps
+  double NRFCHGMIN;
+  double NRCHGMIN;
+  double KINTACCURACY;    // integration accuracy
+  double MINKINTSTEP;     // smallest step
+  double KREQUILIBRIUM;
+  double EQUILMAXCHG;     // largest change in an equilibration
+  double STEPCHGLIMIT;    // limit of the step change
+  int32_t STEPSIZEHALVED;
+  int32_t NUMSTEPSDOUBLED;
+  FixedArray<int32_t, Dim1(2)> INITIALEQUILKINMETH;     // method of the initial equilibration
+  FixedArray<int32_t, Dim1(2)> RUNEQUILKINMETH;         // method during a run
+  FixedArray<int32_t, Dim1(2)> EQUILIBFITEQUILKINMETH;  // method in an equilibrium fit
+};
+static_assert(sizeof(AKINTYPE) == 8 * 8 + 4 * 8, "the block layout the interface writes");
+
+inline int32_t NRXNS;                                                  // copied from MODEL
+inline FixedArray<int32_t, Dim1(kMaxSpecies), Dim1(kMaxReactions)> STOICH;  // (species, reaction)
+inline int32_t NRXNGROUPS;
+inline FixedArray<int32_t, Dim1(kMaxReactions)> KINETICMODEL;          // kinetics model of each reaction
+inline FixedArray<int32_t, Dim1(kMaxSpecies)> SPECIESSUBSET;           // subset of each species
+inline FixedArray<int32_t, Dim1(kMaxReactions)> RXNSUBSET;             // subset of each reaction
+inline FixedArray<int32_t, Dim1(5)> KINETICANALYTICMODEL;              // analytic models in use
+inline FixedArray<double, Dim1(kMaxReactions)> KF;                     // forward rate constant
+inline FixedArray<double, Dim1(kMaxReactions)> KR;                     // reverse rate constant
+inline FixedArray<double, Dim1(kMaxReactions)> KEQ;                    // equilibrium constant
+inline brunvel::Logical NOKINETICS;                                    // no reaction needs kinetics
+inline double CONCCHGFRACTION;
+inline double CONCCHGTOLERANCE;
+inline AKINTYPE AKIN;
+inline double KINETICSTEPDIVISOR;
+inline double KINETICSTEPMULTIPLIER;
+inline FixedArray<int32_t, Dim1(3), Dim1(3)> KINTERRORCOUNT;           // integration failures by kind
+
+}  // namespace KINETICS

@@ -1,0 +1,59 @@
+// COMMON_SPECIES (the species properties, per run where they depend on the
+// solvent) and COMMON_CONCENTRATIONL (loading concentrations and the
+// concentration of every species at every radial grid point of every run).
+#pragma once
+
+#include <cstdint>
+
+#include "core/data/numerics/arrays.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/text/fixed_text.h"
+
+namespace COMMON_SPECIES {
+
+using brunvel::Dim1;
+using brunvel::FixedArray;
+using brunvel::kMaxComponents;
+using brunvel::kMaxRuns;
+using brunvel::kMaxSpecies;
+
+using PerSpecies = FixedArray<double, Dim1(kMaxSpecies)>;
+using PerSpeciesAndRun = FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)>;
+
+inline PerSpecies MOLARMASS;                        // molar mass
+inline brunvel::AllocatableArray<double, 3> EXTCOEFF;  // extinction coefficients, sized when the runs are read
+inline PerSpeciesAndRun DIFF0;                      // diffusion coefficient in each run
+inline PerSpecies SED0;                             // sedimentation coefficient
+inline PerSpecies PARSPVOL;                         // partial specific volume
+inline PerSpeciesAndRun DENSINCR;                   // density increment in each run
+inline PerSpecies KS;                               // first-order concentration dependence of s
+inline PerSpecies KS2;                              // second-order concentration dependence of s
+inline PerSpecies BM1, CM1;                         // non-ideality coefficients
+inline int32_t NSPECIES;                            // copied from MODEL
+inline int32_t NCOMPONENTS;                         // copied from MODEL's NCOMP
+inline FixedArray<int32_t, Dim1(kMaxComponents)> COMPONENTISSPECIES;  // species of each component
+inline FixedArray<int32_t, Dim1(kMaxSpecies)> SCONCDEPENDENTUSED;     // s depends on concentration
+inline FixedArray<int32_t, Dim1(kMaxSpecies)> DCONCDEPENDENTUSED;     // D depends on concentration
+// The component's loading concentration is a constant ratio to the first's.
+inline FixedArray<brunvel::Logical, Dim1(kMaxComponents)> LOADCONCCONSTANTRATIO;
+inline FixedArray<brunvel::FixedText<25>, Dim1(kMaxSpecies)> SPECIESNAME;
+
+}  // namespace COMMON_SPECIES
+
+namespace COMMON_CONCENTRATIONL {
+
+using brunvel::Dim;
+using brunvel::Dim1;
+using brunvel::FixedArray;
+using brunvel::kMaxRuns;
+using brunvel::kMaxSpecies;
+
+inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> CONCLOAD;      // loading concentration
+inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> CONCLOADPREV;  // the previous ones
+inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> CONCINIT;      // initial (equilibrated)
+// (radius 0..10001, species, run); about 246 MB that cost nothing until a
+// simulation touches them.
+inline FixedArray<double, Dim{0, brunvel::kMaxRadialIndex}, Dim1(kMaxSpecies), Dim1(kMaxRuns)> CONC;
+inline FixedArray<double, Dim1(kMaxRuns)> CTOT;                             // total of each run
+
+}  // namespace COMMON_CONCENTRATIONL

@@ -1,0 +1,162 @@
+// Allocation-failure messages, the failure set and its listing.
+#include "core/data/services/alloc_status_check.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "core/data/services/core_services.h"
+#include "core/data/records/fit_info.h"
+
+namespace {
+
+constexpr size_t kMessageLength = 60;
+
+// Bits are only added with an atomic OR, so parallel callers never lose one.
+std::array<std::atomic<uint32_t>, brunvel::kAllocFailureWords> failureSet{};
+
+// Location codes whose message box has been shown since the last clear.
+std::mutex shownMutex;
+std::set<int32_t> shownCodes;
+
+bool FirstReportAt(int32_t code) {
+  const std::lock_guard<std::mutex> lock(shownMutex);
+  return shownCodes.insert(code).second;
+}
+
+void ShowBox(const std::string& text) {
+  brunvel::CorePrompt(
+      {text, "Memory allocation failure", brunvel::PromptButtons::Ok, brunvel::PromptIcon::None, 1});
+}
+
+// The boxes are shown one after another by a thread of their own, so that a
+// failing worker goes on (and ends its job with an error) instead of waiting
+// for the user. The state is never destroyed: the thread may still wait on it
+// while the process ends.
+struct Notices {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::string> queue;
+  bool showing = false;
+  bool started = false;
+};
+
+Notices& TheNotices() {
+  static Notices* notices = new Notices;
+  return *notices;
+}
+
+[[noreturn]] void ShowNotices() {
+  Notices& notices = TheNotices();
+  std::unique_lock<std::mutex> lock(notices.mutex);
+  for (;;) {
+    notices.changed.wait(lock, [&notices] { return !notices.queue.empty(); });
+    const std::string text = std::move(notices.queue.front());
+    notices.queue.pop_front();
+    notices.showing = true;
+    lock.unlock();
+    ShowBox(text);
+    lock.lock();
+    notices.showing = false;
+    notices.changed.notify_all();
+  }
+}
+
+void Notify(std::string text) {
+  Notices& notices = TheNotices();
+  {
+    const std::lock_guard<std::mutex> lock(notices.mutex);
+    if (!notices.started) {
+      try {
+        std::thread(ShowNotices).detach();
+        notices.started = true;
+      } catch (const std::system_error&) {
+        // No thread to be had: show the box on the caller's thread instead.
+      }
+    }
+    if (notices.started) {
+      notices.queue.push_back(std::move(text));
+      notices.changed.notify_all();
+      return;
+    }
+  }
+  ShowBox(text);
+}
+
+std::string FailureMessage(int32_t status, int32_t code, std::string_view name) {
+  const size_t end = name.find_last_not_of(' ');
+  name = end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
+  std::string message = "*** Failed to ";
+  if (code > 999) message += "de";
+  message += "allocate memory: error = ";
+  message += std::to_string(status);
+  message += ' ';
+  message += name;
+  message += " loc = ";
+  message += std::to_string(code);
+  message.resize(kMessageLength, ' ');
+  return message;
+}
+
+void Check(int32_t status, int32_t code, std::string_view name) {
+  if (status == 0) return;
+  const std::string message = FailureMessage(status, code, name);
+  if (FITINFO::GNLOG != 0) {
+    const auto& writeLine = brunvel::coreServices().generalLogLine;
+    if (writeLine) writeLine(message);
+  }
+  if (code >= 1 && code <= 2999) {
+    failureSet[static_cast<size_t>(code / 32)].fetch_or(uint32_t{1} << (code % 32));
+  }
+  if (!FirstReportAt(code)) return;
+  Notify(message.substr(0, message.find_last_not_of(' ') + 1));
+}
+
+}  // namespace
+
+void ALLOCSTATUS_CHECK(const int32_t& status, const int32_t& code) { Check(status, code, {}); }
+
+void ALLOCSTATUS_CHECK_NAMED(const int32_t& status, const int32_t& code, std::string_view name) {
+  Check(status, code, name);
+}
+
+int32_t ALLOCFAILURE_ANY() {
+  for (const auto& word : failureSet) {
+    if (word.load() != 0) return 1;
+  }
+  return 0;
+}
+
+// A word whose decimal form needs more than the seven characters of its
+// 8-character field is written whole (the field widens); the text ends at its
+// 846 characters.
+void ALLOCFAILURE_LIST(brunvel::FixedText<846>& text) {
+  std::string list;
+  for (const auto& word : failureSet) {
+    list += ' ';
+    list += std::to_string(static_cast<int32_t>(word.load()));
+  }
+  text = list;
+}
+
+namespace brunvel {
+
+void AllocFailureNoticesWait() {
+  Notices& notices = TheNotices();
+  std::unique_lock<std::mutex> lock(notices.mutex);
+  notices.changed.wait(lock, [&notices] { return notices.queue.empty() && !notices.showing; });
+}
+
+}  // namespace brunvel
+
+void ALLOCFAILURE_CLEAR() {
+  for (auto& word : failureSet) word.store(0);
+  const std::lock_guard<std::mutex> lock(shownMutex);
+  shownCodes.clear();
+}

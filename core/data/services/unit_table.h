@@ -1,0 +1,131 @@
+// The numbered file units through which the core writes its reports, logs and
+// debug listings, the table `filesOpen` of the files the current fit produced
+// (shown below "----- Output files" of the fitting control screen), and the
+// developer's debug output files.
+//
+// Units open as a Fortran OPEN does: status "REPLACE" (create or empty),
+// "UNKNOWN" (keep or create), "OLD" (must exist), "NEW" (must not exist);
+// action "READ", "WRITE" or "READWRITE"; position "APPEND" (write after the
+// existing records), "REWIND" or "ASIS" (start at the beginning; the first
+// record written ends the file there). Records are lines ending in LF.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/numerics/arrays.h"
+#include "core/data/text/fixed_text.h"
+#include "core/data/text/fortran_format.h"
+
+namespace UNITTABLE {
+
+// One file of the fit, in the order the fields are shared with the interface.
+struct FILEOPENENTRY {
+  int32_t unit = 0;          // -1 for a file listed by UNIT_OPEN_APPEND
+  int32_t nameStart = 1;     // 1-based start of the file's own name in path
+  int32_t timeOpened = 0;    // local clock in 0.1 ms ticks, modulo 214,748 s
+  int32_t positionCode = 0;  // 0 REWIND, 1 APPEND, -1 ASIS, -2 other
+  brunvel::FixedText<260> path;
+  brunvel::FixedText<80> description;
+  brunvel::FixedText<2> rwStatus;   // "RR", "WW", "RW" or blanks
+  brunvel::FixedText<1> openState;  // first letter of the open status; "C" once closed
+};
+
+inline constexpr int32_t kMaxFilesOpen = 50;
+inline constexpr int32_t kDebugOutputs = 30;
+inline constexpr int32_t kFirstDebugUnit = 31;
+inline constexpr int32_t kGeneralLogUnit = 9;  // the general fit log
+
+// Entries 1..nFilesOpen are valid; an entry is filled before the count
+// covers it, so the interface may read the count and then the entries while a
+// fit runs. The main window sets the count to 0 when it starts a fit.
+inline brunvel::FixedArray<FILEOPENENTRY, brunvel::Dim1(kMaxFilesOpen)> filesOpen;
+inline std::atomic<int32_t> nFilesOpen{0};
+
+// Unit of each enabled debug output, set by DEBUGFILE_OPEN.
+inline brunvel::FixedArray<int32_t, brunvel::Dim1(kDebugOutputs)> DEBUGOUTPUTUNIT;
+// Tag of each debug output ("." runs are number placeholders) and its mode
+// (1: the file starts empty at every run of the fit driver; 0: it grows).
+extern const std::array<std::string_view, kDebugOutputs + 1> DEBUGOUTPUTTAG;
+extern const std::array<int32_t, kDebugOutputs + 1> DEBUGOUTPUTMODE;
+
+// Opens the unit on the file and lists it in filesOpen (unless the table is
+// full). Action, status and position default to "WRITE", "REPLACE", "APPEND".
+// Returns 0, or a positive error code when the file cannot be opened: then
+// nothing is listed, the failure is traced and kept (UNIT_OPENFAILURES) for the
+// fit to report, written to the general fit log, and writes to the unit fail.
+int32_t UNIT_OPEN(int32_t unit, std::string_view path, std::string_view description,
+                  std::string_view action = "WRITE", std::string_view status = "REPLACE",
+                  std::string_view position = "APPEND");
+
+// Closes the first entry of the unit that is still open and marks it "C". A
+// unit that no entry lists as open is left alone, except a unit opened while
+// the table was full, which is closed.
+void UNIT_CLOSE(int32_t unit);
+
+// Lists a file that other code writes; no unit is opened.
+void UNIT_OPEN_APPEND(std::string_view path, std::string_view description);
+
+// What the debug files of a run of the fit driver take from the fit's output
+// settings; the enabled outputs (CLAVERIEINFO::DEBUGOUTPUTENABLED) and the
+// equilibration methods and Newton-Raphson limits (KINETICS::AKIN) come from
+// the records.
+struct DebugFileSetting {
+  std::string outputBase;                // control file's path without its extension
+  int32_t outputNumber = 0;              // the fit's three-digit output number
+  std::vector<std::string> headerLines;  // output header lines (at most two)
+};
+
+// Opens a file "<base>_<expanded tag>.txt" on units 31 upward for every enabled
+// debug output and writes its header lines ("EquilCheck" also gets the table of
+// equilibration methods). The files open with status "UNKNOWN": mode 0 outputs
+// grow from run to run ("APPEND"), mode 1 outputs start empty ("REWIND"). An
+// enabled "unused" output shares the unit of the next enabled output and opens
+// nothing. Returns 0, or the first open failure.
+int32_t DEBUGFILE_OPEN(const DebugFileSetting& setting);
+
+// Closes the unit of every enabled debug output, n = 1..30 in order.
+void OUTPUTUNITS_CLOSEALL();
+
+// The tag with its placeholders replaced: a run of k dots, widened by a
+// following digit 1..9 that selects the value (else value 0), becomes the
+// value modulo 10^width in exactly width digits.
+std::string DebugTagExpand(std::string_view tag, const std::array<int64_t, 10>& values);
+
+// Writes one line to the general fit log when its unit is open (nothing
+// otherwise); the service table's default generalLogLine, through which the
+// allocation-failure check copies its messages.
+void GeneralLogWrite(std::string_view line);
+
+// Open failures since the last clear, for the fit's status and log (a failure
+// is also traced and written to the general fit log).
+int32_t UNIT_OPENFAILURES();
+std::vector<std::string> UNIT_OPENFAILURETEXTS();
+void UNIT_OPENFAILURES_CLEAR();
+
+// Writes one record (a line end is added; '\n' inside starts further records).
+// Returns 0, or a positive code when the unit is not open for writing or the
+// write fails.
+int32_t UnitWrite(int32_t unit, std::string_view records);
+
+template <typename... T>
+int32_t UnitWriteFormatted(int32_t unit, std::string_view format, const T&... items) {
+  return UnitWrite(unit, brunvel::FortranWrite(format, items...));
+}
+
+// Reads the next record of a unit open for reading (without its line end, CR
+// LF accepted). False at the end of the file or when the unit is not open.
+bool UnitReadLine(int32_t unit, std::string& record);
+
+// True while the unit is connected to a file.
+bool UnitIsOpen(int32_t unit);
+
+// A consistent copy of entries 1..nFilesOpen for the interface.
+std::vector<FILEOPENENTRY> FilesOpenSnapshot();
+
+}  // namespace UNITTABLE

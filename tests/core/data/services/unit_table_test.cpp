@@ -1,0 +1,250 @@
+// The unit registry, the table of the files of a fit and the debug files.
+#include "core/data/services/unit_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/data/services/alloc_status_check.h"
+#include "core/data/services/core_services.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/kinetics_records.h"
+#include "tests/support/temp_dir.h"
+
+namespace UNITTABLE {
+namespace {
+
+std::string Read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class UnitTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nFilesOpen = 0;
+    UNIT_OPENFAILURES_CLEAR();
+  }
+  // Every test closes the units it opened.
+  void TearDown() override {
+    nFilesOpen = 0;
+    CLAVERIEINFO::DEBUGOUTPUTENABLED.fill(0);
+  }
+  std::string file(std::string_view name) const { return (dir / std::string(name)).string(); }
+
+  brunvel::testing::TempDir dir;
+};
+
+TEST_F(UnitTable, EntriesRecordHowEachFileWasOpened) {
+  ASSERT_EQ(UNIT_OPEN(7, file("fit.txt"), "results"), 0);
+  ASSERT_EQ(UNIT_OPEN(8, file("lm.txt"), "L-M details", "WRITE", "UNKNOWN", "APPEND"), 0);
+  ASSERT_EQ(UNIT_OPEN(9, file("in.txt"), "details", "READWRITE", "NEW", "ASIS"), 0);
+  UNIT_OPEN_APPEND("C:\\runs\\shot.png", "final screen shot");
+  ASSERT_EQ(nFilesOpen, 4);
+  const FILEOPENENTRY& first = filesOpen(1);
+  EXPECT_EQ(first.unit, 7);
+  EXPECT_EQ(first.path.trimmed(), file("fit.txt"));
+  EXPECT_EQ(first.path.trimmed().substr(static_cast<size_t>(first.nameStart - 1)), "fit.txt");
+  EXPECT_EQ(first.rwStatus.str(), "WW");
+  EXPECT_EQ(first.openState.str(), "R");
+  EXPECT_EQ(first.positionCode, 1);
+  EXPECT_EQ(filesOpen(2).openState.str(), "U");
+  EXPECT_EQ(filesOpen(3).rwStatus.str(), "RW");
+  EXPECT_EQ(filesOpen(3).positionCode, -1);
+  const FILEOPENENTRY& shot = filesOpen(4);
+  EXPECT_EQ(shot.unit, -1);
+  EXPECT_EQ(shot.nameStart, 9);
+  EXPECT_EQ(shot.rwStatus.str(), "WW");
+  EXPECT_EQ(shot.openState.str(), "C");
+  EXPECT_EQ(shot.positionCode, 0);
+  EXPECT_GE(first.timeOpened, 0);
+  EXPECT_LT(first.timeOpened, 214748 * 10000);
+  EXPECT_EQ(FilesOpenSnapshot().size(), 4u);
+  for (const int32_t unit : {7, 8, 9}) UNIT_CLOSE(unit);
+  EXPECT_FALSE(UnitIsOpen(9));
+}
+
+TEST_F(UnitTable, ReopeningAUnitAddsAnEntryAndCloseMarksOnlyTheOpenOne) {
+  ASSERT_EQ(UNIT_OPEN(12, file("a.txt"), "results"), 0);
+  UNIT_CLOSE(12);
+  ASSERT_EQ(UNIT_OPEN(12, file("b.txt"), "results"), 0);
+  UNIT_CLOSE(12);
+  EXPECT_FALSE(UnitIsOpen(12));
+  ASSERT_EQ(nFilesOpen, 2);
+  EXPECT_EQ(filesOpen(1).openState.str(), "C");
+  EXPECT_EQ(filesOpen(2).openState.str(), "C");
+  UNIT_CLOSE(12);  // nothing open: nothing happens
+  EXPECT_EQ(nFilesOpen, 2);
+}
+
+TEST_F(UnitTable, FullTableStillOpensAndClosesFiles) {
+  for (int32_t unit = 101; unit <= 150; ++unit) ASSERT_EQ(UNIT_OPEN(unit, file(std::to_string(unit)), "x"), 0);
+  ASSERT_EQ(UNIT_OPEN(151, file("late.txt"), "late"), 0);
+  EXPECT_EQ(nFilesOpen, 50);
+  EXPECT_TRUE(UnitIsOpen(151));
+  EXPECT_EQ(UnitWrite(151, "kept"), 0);
+  UNIT_CLOSE(151);  // unlisted, but it can still be closed
+  EXPECT_FALSE(UnitIsOpen(151));
+  EXPECT_EQ(Read(file("late.txt")), "kept\n");
+  UNIT_OPEN_APPEND(file("shot.png"), "final screen shot");
+  EXPECT_EQ(nFilesOpen, 50);
+  for (int32_t unit = 101; unit <= 150; ++unit) UNIT_CLOSE(unit);
+  EXPECT_FALSE(UnitIsOpen(150));
+}
+
+TEST_F(UnitTable, OpenStatusesAndPositions) {
+  const std::string path = file("log.txt");
+  ASSERT_EQ(UNIT_OPEN(20, path, "details"), 0);
+  UnitWrite(20, "one");
+  UNIT_CLOSE(20);
+  ASSERT_EQ(UNIT_OPEN(20, path, "details", "WRITE", "UNKNOWN", "APPEND"), 0);
+  UnitWriteFormatted(20, "(A,I2)", "two", 2);
+  UNIT_CLOSE(20);
+  EXPECT_EQ(Read(path), "one\ntwo 2\n");
+
+  // A kept file rewound ends at the first record written; untouched it stays.
+  ASSERT_EQ(UNIT_OPEN(20, path, "details", "WRITE", "UNKNOWN", "REWIND"), 0);
+  UNIT_CLOSE(20);
+  EXPECT_EQ(Read(path), "one\ntwo 2\n");
+  ASSERT_EQ(UNIT_OPEN(20, path, "details", "WRITE", "UNKNOWN", "REWIND"), 0);
+  UnitWrite(20, "3");
+  UNIT_CLOSE(20);
+  EXPECT_EQ(Read(path), "3\n");
+
+  ASSERT_EQ(UNIT_OPEN(20, path, "details", "WRITE", "REPLACE", "APPEND"), 0);
+  UNIT_CLOSE(20);
+  EXPECT_EQ(Read(path), "");
+
+  EXPECT_GT(UNIT_OPEN(21, file("absent.txt"), "x", "READ", "OLD", "REWIND"), 0);
+  EXPECT_GT(UNIT_OPEN(21, path, "x", "WRITE", "NEW", "REWIND"), 0);
+  EXPECT_GT(UNIT_OPEN(21, path, "x", "APPENDONLY", "OLD", "REWIND"), 0);
+
+  std::ofstream(file("in.txt"), std::ios::binary) << "a\r\nb\n\nc";
+  ASSERT_EQ(UNIT_OPEN(22, file("in.txt"), "input", "READ", "OLD", "REWIND"), 0);
+  std::string record;
+  std::vector<std::string> records;
+  while (UnitReadLine(22, record)) records.push_back(record);
+  EXPECT_EQ(records, (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_GT(UnitWrite(22, "no"), 0);  // read-only
+  UNIT_CLOSE(22);
+}
+
+TEST_F(UnitTable, FailedOpenIsKeptForTheFitAndWritesFail) {
+  const std::string path = file("missing/dir/report.txt");
+  EXPECT_GT(UNIT_OPEN(30, path, "results"), 0);
+  EXPECT_EQ(nFilesOpen, 0);
+  EXPECT_FALSE(UnitIsOpen(30));
+  EXPECT_GT(UnitWrite(30, "lost?"), 0);
+  ASSERT_EQ(UNIT_OPENFAILURES(), 1);
+  const std::string text = UNIT_OPENFAILURETEXTS()[0];
+  EXPECT_NE(text.find(path), std::string::npos);
+  EXPECT_NE(text.find("results"), std::string::npos);
+}
+
+TEST_F(UnitTable, GeneralLogReceivesOpenFailuresAndAllocationFailures) {
+  const int32_t savedLog = FITINFO::GNLOG;
+  FITINFO::GNLOG = 1;
+  ASSERT_EQ(UNIT_OPEN(kGeneralLogUnit, file("general.txt"), "details of fit"), 0);
+  EXPECT_GT(UNIT_OPEN(40, file("no/such/dir.txt"), "results"), 0);
+  const int32_t status = 1;
+  const int32_t code = 321;
+  ALLOCSTATUS_CHECK(status, code);
+  UNIT_CLOSE(kGeneralLogUnit);
+  ALLOCFAILURE_CLEAR();
+  FITINFO::GNLOG = savedLog;
+
+  const std::string log = Read(file("general.txt"));
+  EXPECT_NE(log.find("Cannot open unit 40 on file " + file("no/such/dir.txt") + " (results)"), std::string::npos);
+  EXPECT_NE(log.find("loc = 321"), std::string::npos);
+}
+
+TEST(DebugTags, PlaceholdersExpandToFixedWidthNumbers) {
+  const std::array<int64_t, 10> values = {0, 1, 12, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(DebugTagExpand("NRStatistics..2", values), "NRStatistics012");
+  EXPECT_EQ(DebugTagExpand("a...3", values), "a0000");
+  EXPECT_EQ(DebugTagExpand("x..1y.", values), "x001y0");
+  EXPECT_EQ(DebugTagExpand("NegCheck", values), "NegCheck");
+  const std::array<int64_t, 10> large = {0, 1, -12345, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(DebugTagExpand("t..2", large), "t345");
+}
+
+TEST_F(UnitTable, DebugFilesOpenOnUnitsFrom31WithTheirHeaders) {
+  DebugFileSetting setting;
+  setting.outputBase = file("cell");
+  setting.outputNumber = 12;
+  setting.headerLines = {"Header one   ", "Header two"};
+  for (const int n : {1, 2, 28}) CLAVERIEINFO::DEBUGOUTPUTENABLED(n) = 1;
+  ASSERT_EQ(DEBUGFILE_OPEN(setting), 0);
+  EXPECT_EQ(DEBUGOUTPUTUNIT(1), 31);
+  EXPECT_EQ(DEBUGOUTPUTUNIT(2), 32);
+  EXPECT_EQ(DEBUGOUTPUTUNIT(28), 33);
+  ASSERT_EQ(nFilesOpen, 3);
+  EXPECT_EQ(filesOpen(1).path.trimmed(), file("cell_NRStatistics012.txt"));
+  EXPECT_EQ(filesOpen(2).path.trimmed(), file("cell_NegCheck.txt"));
+  EXPECT_EQ(filesOpen(3).path.trimmed(), file("cell_Bootstrap.txt"));
+  EXPECT_EQ(filesOpen(1).description.trimmed(), "debug");
+  EXPECT_EQ(filesOpen(1).positionCode, 1);
+  EXPECT_EQ(filesOpen(3).positionCode, 0);
+  UnitWrite(31, "listing");
+  OUTPUTUNITS_CLOSEALL();
+  EXPECT_EQ(Read(file("cell_NRStatistics012.txt")), "Header one\nHeader two\nlisting\n");
+  EXPECT_EQ(Read(file("cell_Bootstrap.txt")), "Header one\nHeader two\n");
+
+  // A second run: mode 0 files grow, the mode 1 file starts again.
+  nFilesOpen = 0;
+  setting.headerLines.clear();
+  ASSERT_EQ(DEBUGFILE_OPEN(setting), 0);
+  OUTPUTUNITS_CLOSEALL();
+  EXPECT_EQ(Read(file("cell_NRStatistics012.txt")), "Header one\nHeader two\nlisting\n\n");
+  EXPECT_EQ(Read(file("cell_Bootstrap.txt")), "\n");
+}
+
+TEST_F(UnitTable, UnusedOutputSharesTheNextUnit) {
+  DebugFileSetting setting;
+  setting.outputBase = file("cell");
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(21) = CLAVERIEINFO::DEBUGOUTPUTENABLED(22) = 1;
+  ASSERT_EQ(DEBUGFILE_OPEN(setting), 0);
+  EXPECT_EQ(DEBUGOUTPUTUNIT(21), 31);
+  EXPECT_EQ(DEBUGOUTPUTUNIT(22), 31);
+  ASSERT_EQ(nFilesOpen, 1);
+  EXPECT_EQ(filesOpen(1).path.trimmed(), file("cell_CAndNSolveLog000.txt"));
+  OUTPUTUNITS_CLOSEALL();
+  EXPECT_FALSE(UnitIsOpen(31));
+  EXPECT_EQ(filesOpen(1).openState.str(), "C");
+}
+
+TEST_F(UnitTable, EquilCheckFileCarriesTheMethodsTable) {
+  DebugFileSetting setting;
+  setting.outputBase = file("cell");
+  setting.headerLines = {"H"};
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(9) = 1;
+  KINETICS::AKINTYPE& akin = KINETICS::AKIN;
+  akin.INITIALEQUILKINMETH(1) = 3;
+  akin.INITIALEQUILKINMETH(2) = 1;
+  akin.RUNEQUILKINMETH(1) = 2;
+  akin.RUNEQUILKINMETH(2) = 1;
+  akin.EQUILIBFITEQUILKINMETH(1) = 0;
+  akin.EQUILIBFITEQUILKINMETH(2) = 7;
+  akin.NRFCHGMIN = 1.0e-6;
+  akin.NRCHGMIN = 2.5e-12;
+  ASSERT_EQ(DEBUGFILE_OPEN(setting), 0);
+  OUTPUTUNITS_CLOSEALL();
+  const std::string expected =
+      "H\n"
+      "\n"
+      "Methods       initialEquil                  runEquil                      equilibFitEquil\n"
+      "No anal soln  Newton-Raphson                Kinetic integrator (Bulirsch-SUnknown\n"
+      "Anal soln     Analytical soln               Analytical soln               ???\n"
+      "\n"
+      "N-R minimum chg for convergence: fract= 1.00000000E-06   abs= 2.50000000E-12\n";
+  EXPECT_EQ(Read(file("cell_EquilCheck.txt")), expected);
+}
+
+}  // namespace
+}  // namespace UNITTABLE

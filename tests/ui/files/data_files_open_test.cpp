@@ -1,0 +1,143 @@
+// The preprocessor's file pickers against a stand-in for its screen.
+#include "ui/files/data_files_open.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/framework/prompt_service.h"
+
+namespace brunvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keeps what the handlers hand to the screen and the order of their calls.
+class FakeScreen : public DataFilesScreen {
+ public:
+  DataFilesFields& DataFilesFieldsGet() override { return fields; }
+  void ExperimentListSet(const RunFileChoice& list) override { Note("experiments", experiments, list); }
+  void CellDataListSet(const RunFileChoice& list) override { Note("cells", cellData, list); }
+  void ScanSetListSet(const RunFileChoice& list) override { Note("sets", scanSets, list); }
+  void CellDataReadStart() override { calls += "read;"; }
+  void OnCentDataSelected() override { calls += "selected;"; }
+
+  DataFilesFields fields;
+  RunFileChoice experiments;
+  RunFileChoice cellData;
+  RunFileChoice scanSets;
+  std::string calls;
+
+ private:
+  void Note(const char* name, RunFileChoice& kept, const RunFileChoice& list) {
+    kept = list;
+    calls += std::string(name) + ";";
+  }
+};
+
+class DataFilesOpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedRoot_ = thePreferences.actualPathData;
+    savedData_ = thePreferences.defPathData;
+    thePreferences.defPathData = "/home/user/Brunvel data";
+    PromptService::SetAnswerer(&answerer_);
+  }
+  void TearDown() override {
+    PromptService::SetAnswerer(nullptr);
+    thePreferences.actualPathData = savedRoot_;
+    thePreferences.defPathData = savedData_;
+  }
+  std::string Touch(const fs::path& relative) {
+    fs::create_directories((dir_ / relative).parent_path());
+    std::ofstream(dir_ / relative) << "x";
+    return (dir_ / relative).string();
+  }
+
+  testing::TempDir dir_;
+  testing::ScriptedAnswerer answerer_;
+  FakeScreen screen_;
+  std::string savedRoot_;
+  std::string savedData_;
+};
+
+TEST_F(DataFilesOpenTest, CellDataPickListsTheFolderAndStartsTheRead) {
+  const std::string file = Touch("Data/Exp1/061523/143010/Cell2.abr");
+  Touch("Data/Exp1/061523/143010/Cell1.abr");
+  Touch("Data/Exp1/061523/143010/00001.RA1");
+  answerer_.nextFileAnswer(file);
+  CellDataFileBrowse(screen_);
+
+  const FileDialogRequest asked = answerer_.fileDialogs().at(0);
+  EXPECT_EQ(asked.caption, "Cell data files to open");
+  EXPECT_EQ(asked.directory, "/home/user/Brunvel data");
+  EXPECT_EQ(asked.fileName, "*.abr");
+  EXPECT_EQ(asked.defaultExtension, "abr");
+  EXPECT_EQ(asked.kind, FileDialogKind::Open);
+  EXPECT_EQ(asked.filter, FileDialogFilterText(kCellDataFileFilter));
+
+  EXPECT_EQ(screen_.calls, "experiments;cells;read;");
+  EXPECT_EQ(screen_.fields.pick.experimentPath, (dir_ / "Data/Exp1").string());
+  ASSERT_EQ(screen_.cellData.entries.size(), 2u);
+  ASSERT_GE(screen_.cellData.selected, 0);
+  EXPECT_EQ(screen_.cellData.entries[static_cast<size_t>(screen_.cellData.selected)].text, "Cell2.abr");
+  ASSERT_GE(screen_.experiments.selected, 0);
+  EXPECT_EQ(screen_.experiments.entries[static_cast<size_t>(screen_.experiments.selected)].text, "Exp1");
+}
+
+TEST_F(DataFilesOpenTest, ScanFilePickBecomesTheListOfFilesEntry) {
+  const std::string folder = (dir_ / "Data/Exp1/061523/143010").string();
+  const std::vector<std::string> files = {Touch("Data/Exp1/061523/143010/00003.RI2"),
+                                          Touch("Data/Exp1/061523/143010/00001.RI2"),
+                                          Touch("Data/Exp1/061523/143010/00002.RI2")};
+  screen_.fields.scanFileFolder = "/runs";
+  answerer_.nextFilesAnswer(files);
+  ScanFilesBrowse(screen_);
+
+  const FileDialogRequest asked = answerer_.fileDialogs().at(0);
+  EXPECT_EQ(asked.caption, "Select centrifuge data files to process (^A for all)");
+  EXPECT_EQ(asked.directory, "/runs");
+  EXPECT_EQ(asked.kind, FileDialogKind::OpenSeveral);
+  EXPECT_EQ(asked.fileName, "");
+  EXPECT_EQ(asked.defaultExtension, "");
+
+  EXPECT_EQ(screen_.calls, "sets;experiments;sets;selected;");
+  ASSERT_EQ(screen_.scanSets.entries.size(), 1u);
+  EXPECT_EQ(screen_.scanSets.selected, 0);
+  EXPECT_EQ(screen_.scanSets.entries[0].text, "List of files");
+  const CFileInfo& copy = *screen_.scanSets.entries[0].record;
+  EXPECT_EQ(copy.names, (std::vector<std::string>{"00001.RI2", "00002.RI2", "00003.RI2"}));
+  EXPECT_EQ(copy.directory, folder);
+  EXPECT_EQ(copy.sourceKind, 4);  // intensity
+  EXPECT_EQ(screen_.fields.set.sourceKind, 1);
+  EXPECT_NE(screen_.fields.pickTime, 0);
+  EXPECT_EQ(screen_.fields.pickTime, screen_.fields.set.runDate);
+  // The list holds its own copy of the set.
+  screen_.fields.set.names.clear();
+  EXPECT_EQ(copy.names.size(), 3u);
+}
+
+TEST_F(DataFilesOpenTest, CancelLeavesTheScreenAsItWasButTheEmptiedSetList) {
+  screen_.fields.pick.experimentPath = "/old/Exp";
+  screen_.fields.set.directory = "/old/Exp/061523/143010";
+  answerer_.nextFilesAnswer(std::nullopt);
+  EXPECT_EQ(DataFilesOpen(screen_, "Select centrifuge data files to process (^A for all)", "/old", kScanFileFilter, "",
+                          "", kOpenScanFiles),
+            2);
+  EXPECT_EQ(screen_.calls, "sets;");
+  EXPECT_TRUE(screen_.scanSets.entries.empty());
+  EXPECT_EQ(screen_.fields.pick.experimentPath, "/old/Exp");
+  EXPECT_EQ(screen_.fields.set.directory, "/old/Exp/061523/143010");
+
+  answerer_.nextFileAnswer(std::nullopt);
+  screen_.calls.clear();
+  CellDataFileBrowse(screen_);
+  EXPECT_EQ(screen_.calls, "");
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,178 @@
+// Picking run files through the prompt service's answerer.
+#include "ui/files/run_file_pickers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/framework/prompt_service.h"
+
+namespace brunvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunFilePickers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = thePreferences.actualPathData;
+    PromptService::SetAnswerer(&answerer_);
+  }
+  void TearDown() override {
+    PromptService::SetAnswerer(nullptr);
+    thePreferences.actualPathData = saved_;
+  }
+  std::string Touch(const fs::path& relative) {
+    fs::create_directories((dir_ / relative).parent_path());
+    std::ofstream(dir_ / relative) << "x";
+    return (dir_ / relative).string();
+  }
+
+  testing::TempDir dir_;
+  std::string saved_;
+  testing::ScriptedAnswerer answerer_;
+};
+
+TEST(RunFilePickerFilters, QtFormKeepsDescriptionsAndPatterns) {
+  EXPECT_EQ(FileDialogFilterText(kCellDataFileFilter), "Cell data files (*.abr) (*.abr);;All files (*)");
+  const std::string scans = FileDialogFilterText(kScanFileFilter);
+  EXPECT_EQ(scans.substr(0, scans.find(";;")),
+            "Ultracentrifuge interference (nnnnnn.IPc) (*.IP1 *.IP2 *.IP3 *.IP4 *.IP5 *.IP6 *.IP7 *.IP8 *.IPS)");
+  EXPECT_NE(scans.find(";;Ultracentrifuge multi-wavelength (*.mwrs) (*.mwrs);;"), std::string::npos);
+  EXPECT_EQ(scans.substr(scans.rfind(";;")), ";;All files (*)");
+}
+
+TEST_F(RunFilePickers, APickInARunFolderFindsTheExperiment) {
+  const std::string file = Touch("Data/Exp1/011523/134502/00001.RA1");
+  fs::create_directories(dir_ / "Data/Exp2");
+  answerer_.nextFileAnswer(file);
+  RunFilePick pick;
+  RunFileChoice experiments;
+  CFileInfo set;
+  set.names = {"old"};
+  EXPECT_EQ(RunFilesBrowse("Select centrifuge data files to process (^A for all)", "/start", "", "", kScanFileFilter,
+                           pick, experiments, set, true),
+            1);
+  ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
+  EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Select centrifuge data files to process (^A for all)");
+  EXPECT_EQ(answerer_.fileDialogs()[0].directory, "/start");
+
+  const std::string root = (dir_ / "Data").string();
+  EXPECT_EQ(thePreferences.actualPathData, root);
+  EXPECT_EQ(pick.experimentPath, root + "/Exp1");
+  EXPECT_EQ(pick.dateFolder, "011523");
+  EXPECT_EQ(pick.timeFolder, "134502");
+  EXPECT_EQ(pick.pickedFileName, "00001.RA1");
+  EXPECT_EQ(pick.extension, ".RA1");
+  ASSERT_EQ(experiments.entries.size(), 2u);
+  ASSERT_GE(experiments.selected, 0);
+  EXPECT_EQ(experiments.entries[static_cast<size_t>(experiments.selected)].text, "Exp1");
+  EXPECT_EQ(set.names, std::vector<std::string>{file});  // with multi-select the set holds the picked path
+  EXPECT_EQ(set.directory, root + "/Exp1/011523/134502");
+}
+
+TEST_F(RunFilePickers, SeveralFilesGiveTheFolderThenTheirSortedNames) {
+  const std::string third = Touch("Data/Exp1/011523/134502/00003.RA1");
+  const std::string first = Touch("Data/Exp1/011523/134502/00001.RA1");
+  const std::string second = Touch("Data/Exp1/011523/134502/00002.RA1");
+  answerer_.nextFilesAnswer(std::vector<std::string>{third, first, second});
+  RunFilePick pick;
+  RunFileChoice experiments;
+  CFileInfo set;
+  ASSERT_EQ(RunFilesBrowse("Select centrifuge data files to process (^A for all)", "", "", "", kScanFileFilter, pick,
+                           experiments, set, true),
+            1);
+  EXPECT_EQ(answerer_.fileDialogs().at(0).kind, FileDialogKind::OpenSeveral);
+  const std::string folder = (dir_ / "Data/Exp1/011523/134502").string();
+  EXPECT_EQ(set.names, (std::vector<std::string>{folder, "00001.RA1", "00002.RA1", "00003.RA1"}));
+  // The layout is recognised from the folder of the files.
+  EXPECT_EQ(set.directory, folder);
+  EXPECT_EQ(pick.timeFolder, "134502");
+  EXPECT_EQ(pick.experimentPath, (dir_ / "Data/Exp1").string());
+  EXPECT_EQ(pick.pickedFileName, "00001.RA1");
+
+  // Without multi-select the dialog picks one file and no names are kept.
+  answerer_.nextFileAnswer(first);
+  ASSERT_EQ(
+      RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false),
+      1);
+  EXPECT_EQ(answerer_.fileDialogs().at(1).kind, FileDialogKind::Open);
+  EXPECT_EQ(answerer_.fileDialogs().at(1).defaultExtension, "abr");
+  EXPECT_TRUE(set.names.empty());
+}
+
+TEST_F(RunFilePickers, APickOutsideTheLayoutOrCancelled) {
+  const std::string file = Touch("loose/Cell1.abr");
+  thePreferences.actualPathData = "/unchanged";
+  RunFilePick pick;
+  pick.experimentPath = "old";
+  pick.dateFolder = "old";
+  RunFileChoice experiments;
+  experiments.selected = 3;
+  CFileInfo set;
+
+  answerer_.nextFileAnswer(std::nullopt);
+  EXPECT_EQ(
+      RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false),
+      2);
+  EXPECT_EQ(pick.experimentPath, "old");
+  EXPECT_EQ(experiments.selected, 3);
+
+  answerer_.nextFileAnswer(file);
+  EXPECT_EQ(
+      RunFilesBrowse("Cell data files to open", "", "abr", "*.abr", kCellDataFileFilter, pick, experiments, set, false),
+      1);
+  EXPECT_EQ(pick.experimentPath, "");
+  EXPECT_EQ(pick.dateFolder, "");
+  EXPECT_EQ(experiments.selected, -1);
+  EXPECT_EQ(set.directory, (dir_ / "loose").string());
+  EXPECT_TRUE(set.names.empty());
+  EXPECT_EQ(thePreferences.actualPathData, "/unchanged");
+
+  Touch("loose/Cell2.ABR");
+  Touch("loose/00001.RA1");
+  RunFileChoice cells;
+  RunFilesComboFill(cells, set, pick.pickedFileName);
+  ASSERT_EQ(cells.entries.size(), 2u);
+  ASSERT_GE(cells.selected, 0);
+  EXPECT_EQ(cells.entries[static_cast<size_t>(cells.selected)].text, "Cell1.abr");
+  EXPECT_EQ(cells.entries[0].record->sourceKind, 8);
+}
+
+TEST(ScanFilesPick, ListOfFilesEntryWithTheDataKindOfItsNames) {
+  struct Case {
+    std::vector<std::string> names;
+    const char* folder;
+    const char* first;
+    int32_t kind;
+  };
+  const Case cases[] = {
+      {{"/d/Exp1/011523/134502/00001.RA1"}, "/d/Exp1/011523/134502", "00001.RA1", 1},
+      {{"/d/run", "00001.RI2", "00002.RI2", "00003.RI2"}, "/d/run", "00001.RI2", 4},
+      {{"/d/run/00001.MW1"}, "/d/run", "00001.MW1", 2},  // no channel letter: sample
+      {{"/d/run/B00001.MW1"}, "/d/run", "B00001.MW1", 3},
+  };
+  for (const Case& c : cases) {
+    CFileInfo set;
+    for (const std::string& name : c.names) set.NameAdd(name);
+    RunFileChoice list;
+    ScanFilesPickListAdd(set, list);
+    ASSERT_EQ(list.entries.size(), 1u);
+    EXPECT_EQ(list.selected, 0);
+    EXPECT_EQ(list.entries[0].text, "List of files");
+    const CFileInfo& copy = *list.entries[0].record;
+    EXPECT_EQ(copy.directory, c.folder);
+    EXPECT_EQ(copy.names.front(), c.first);
+    EXPECT_EQ(copy.names.size(), c.names.size() == 1 ? 1u : c.names.size() - 1);
+    EXPECT_EQ(copy.sourceKind, c.kind) << c.first;
+    EXPECT_NE(copy.runDate, 0);
+    EXPECT_EQ(set.sourceKind, 1);
+  }
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,202 @@
+// The Quorbin, Compressibility and updates pages: what they show of the
+// working copies and what they store when they are left.
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <fstream>
+
+#include "ui/preferences/preference_quorbin.h"
+#include "ui/preferences/preferences_compressibility.h"
+#include "ui/preferences/preferences_updates.h"
+#include "tests/ui/preferences/page_test_support.h"
+#include "ui/controls/colour_button.h"
+#include "ui/controls/keyboard_list.h"
+#include "util/value_text_formats.h"
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  std::vector<std::string> urls;
+
+ public Q_SLOTS:
+  void open(const QUrl& url) { urls.push_back(url.toString().toStdString()); }
+};
+
+namespace brunvel {
+namespace {
+
+using testing::Child;
+
+class QuorbinPageTest : public testing::PageTest {};
+
+TEST_F(QuorbinPageTest, ButtonDigitsDegreeAndBlankFields) {
+  PreferenceSet& p = thePreferences;
+  p.QuorbinButtons12 = 110010;
+  p.QuorbinButtons3 = 1110;
+  p.QuorbinFitDegree = 4;
+  p.QuorbinLog = false;
+  p.QuorbinMin = NO_VALUE;
+  p.QuorbinMax = 2.5;
+  p.QuorbinNPoints = -1;
+  p.QuorbinRange = 0.3;
+  auto* page = new CPreferenceQuorbin;
+  page->Load(p);
+  auto sheet = testing::SheetShown(page);
+  testing::Screenshot(*sheet, "preference_quorbin");
+  std::string latched;
+  for (int id : {3159, 3160, 3161, 3162, 3163, 3164, 3176, 3177, 3178, 3179})
+    latched += Child<CClrButton>(*page, id)->CheckGet() ? '1' : '0';
+  EXPECT_EQ(latched, "1100101110");
+  EXPECT_TRUE(Child<QRadioButton>(*page, 3156)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(*page, 3171)->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(*page, 3172)->text(), "");
+  EXPECT_EQ(Child<QLineEdit>(*page, 3173)->text(), "2.5");
+  EXPECT_EQ(Child<QLineEdit>(*page, 3190)->text(), "");
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_EQ(page->QuorbinButtons12, 110010);
+  EXPECT_EQ(page->QuorbinButtons3, 1110);
+  EXPECT_EQ(page->QuorbinFitDegree, 3);
+  EXPECT_EQ(page->QuorbinMin, NO_VALUE);
+  EXPECT_EQ(page->QuorbinNPoints, -1);
+  EXPECT_FALSE(page->QuorbinLog);
+
+  Child<CClrButton>(*page, 3164)->click();  // latches "z+1"
+  Child<QRadioButton>(*page, 3155)->setChecked(true);
+  Child<QLineEdit>(*page, 3190)->setText("12x");
+  page->OnKillActive();
+  page->Store(p);
+  EXPECT_EQ(p.QuorbinButtons12, 110011);
+  EXPECT_EQ(p.QuorbinFitDegree, 2);
+  EXPECT_EQ(p.QuorbinNPoints, 12);
+
+  // Fewer than six digits: the leading buttons are off.
+  p.QuorbinButtons12 = 10;
+  auto* second = new CPreferenceQuorbin;
+  second->Load(p);
+  auto secondSheet = testing::SheetShown(second);
+  EXPECT_TRUE(Child<CClrButton>(*second, 3163)->CheckGet());
+  EXPECT_FALSE(Child<CClrButton>(*second, 3159)->CheckGet());
+  second->OnKillActive();
+  EXPECT_EQ(second->QuorbinButtons12, 10);
+}
+
+class CompressibilityPageTest : public testing::PageTest {};
+
+TEST_F(CompressibilityPageTest, OnlyImplementedChoicesAndTheValueOfTheThird) {
+  PreferenceSet& p = thePreferences;
+  p.ComprChoiceDcdt = 2;
+  p.ComprValueDcdt = 1e-10;
+  p.ComprChoiceSV = 2;
+  p.ComprValueSV = 4.591e-11;
+  auto* page = new Preferences_Compressibility;
+  page->Load(p);
+  auto sheet = testing::SheetShown(page);
+  testing::Screenshot(*sheet, "preferences_compressibility");
+  EXPECT_TRUE(Child<QRadioButton>(*page, 5667)->isChecked());
+  EXPECT_FALSE(Child<QRadioButton>(*page, 5675)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(*page, 5523)->isEnabled());
+  EXPECT_FALSE(Child<QRadioButton>(*page, 5674)->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(*page, 5678)->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(*page, 5526)->text(), "4.591e-11");
+  EXPECT_TRUE(Child<QLineEdit>(*page, 5526)->isEnabled());
+  Child<QLineEdit>(*page, 5526)->setText("5e-11");
+  ASSERT_TRUE(page->OnKillActive());
+  page->Store(p);
+  EXPECT_EQ(p.ComprChoiceDcdt, 0);
+  EXPECT_EQ(p.ComprValueDcdt, 1e-10);
+  EXPECT_EQ(p.ComprChoiceSV, 2);
+  EXPECT_EQ(p.ComprValueSV, 5e-11);
+
+  Child<QRadioButton>(*page, 5670)->click();
+  EXPECT_FALSE(Child<QLineEdit>(*page, 5526)->isEnabled());
+  page->OnKillActive();
+  EXPECT_EQ(page->choice[3], 0);
+  EXPECT_EQ(page->value[3], 5e-11);
+}
+
+class FakeIndex : public UpdateIndexProvider {
+ public:
+  bool UpdateIndexAvailable() const override { return available; }
+  std::string UpdateIndexPath() const override { return path; }
+  std::string UpdateSiteAddress() const override { return "https://updates.example.org"; }
+  bool available = true;
+  std::string path;
+};
+
+class UpdatesPageTest : public testing::PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    QDesktopServices::setUrlHandler("https", &catcher_, "open");
+    index_.path = Path("ChangeLogIndex.txt");
+    UpdateIndexProviderSet(&index_);
+  }
+  void TearDown() override {
+    UpdateIndexProviderSet(nullptr);
+    QDesktopServices::unsetUrlHandler("https");
+    PageTest::TearDown();
+  }
+  static std::string Cell(Preferences_Updates& page, int row, int column) {
+    QTableWidgetItem* item = Child<CListCtrlKeyboard>(page, 6059)->item(row, column);
+    return item == nullptr ? std::string("<none>") : item->text().toStdString();
+  }
+
+  UrlCatcher catcher_;
+  FakeIndex index_;
+};
+
+TEST_F(UpdatesPageTest, TheIndexListsVersionsAndOpensReleaseNotesOfWellFormedVersions) {
+  std::ofstream(index_.path, std::ios::binary) << "7.94 2024-10-22\r\n7.93   2024-01-05\n7.9/../x 2023\n7.90 2023-05-01\n"
+                                                  "8.00";
+  auto* page = new Preferences_Updates;
+  auto sheet = testing::SheetShown(page);
+  testing::Screenshot(*sheet, "preferences_updates");
+  EXPECT_EQ(Child<QLineEdit>(*page, 5523)->text(), "v7.94RC1");
+  EXPECT_EQ(Cell(*page, 0, 0), "7.94");
+  EXPECT_EQ(Cell(*page, 1, 1), "2024-01-05");
+  EXPECT_EQ(Cell(*page, 4, 0), "8.00");
+  EXPECT_EQ(Cell(*page, 4, 1), "");
+  EXPECT_EQ(page->releaseNotesPage().toString(),
+            "https://updates.example.org/BrunvelUpdates/YouHaveTheLatestVersion.htm");
+  EXPECT_TRUE(catcher_.urls.empty());  // nothing opens by itself
+
+  page->OnVersionClick(3);
+  page->OnVersionClick(2);  // not a version number: no address is made of it
+  page->OnVersionClick(0);
+  page->OnVersionClick(7);  // no row
+  EXPECT_EQ(catcher_.urls, (std::vector<std::string>{
+                               "https://updates.example.org/BrunvelUpdates/Changes790.htm",
+                               "https://updates.example.org/BrunvelUpdates/YouHaveTheLatestVersion.htm"}));
+}
+
+TEST_F(UpdatesPageTest, WithoutAnIndexThePageSaysSo) {
+  std::ofstream(index_.path) << "7.95 2025-01-01\n7.94 2024-10-22\n";
+  for (bool available : {false, true}) {
+    index_.available = available;
+    if (available) index_.path = Path("missing.txt");
+    auto* page = new Preferences_Updates;
+    auto sheet = testing::SheetShown(page);
+    EXPECT_EQ(Cell(*page, 0, 0), "Update information");
+    EXPECT_EQ(Cell(*page, 0, 1), "file not available.");
+    EXPECT_EQ(Cell(*page, 1, 0), "Requires internet");
+    EXPECT_EQ(Cell(*page, 1, 1), "connection.");
+    EXPECT_EQ(Child<CListCtrlKeyboard>(*page, 6059)->OnGetCellTextColor(0, 1), 0x0000FFu);
+    EXPECT_EQ(page->releaseNotesPage().toString().toStdString(),
+              available ? "https://updates.example.org/BrunvelUpdates/Working.htm" : "");
+  }
+  // An index whose first version is not the running one points to the list.
+  index_.path = Path("ChangeLogIndex.txt");
+  auto* page = new Preferences_Updates;
+  auto sheet = testing::SheetShown(page);
+  EXPECT_EQ(page->releaseNotesPage().path(), "/BrunvelUpdates/ClickAVersionToSeeItsReleaseNotes.htm");
+  page->OnVersionClick(1);
+  EXPECT_EQ(catcher_.urls, std::vector<std::string>{"https://updates.example.org/BrunvelUpdates/UseHelp.htm"});
+}
+
+}  // namespace
+}  // namespace brunvel
+
+#include "quorbin_compressibility_updates_test.moc"

@@ -1,0 +1,148 @@
+// Picking run files and listing what the pick points at.
+#include "ui/files/run_file_pickers.h"
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "config/path_helpers.h"
+#include "config/preference_set.h"
+#include "config/run_file_kinds.h"
+#include "config/run_folder_layout.h"
+#include "util/text_helpers.h"
+#include "ui/framework/prompt_service.h"
+
+namespace brunvel {
+
+const char* const kCellDataFileFilter = "Cell data files (*.abr)|*.abr|All files|*.*||";
+const char* const kScanFileFilter =
+    "Ultracentrifuge interference (nnnnnn.IPc)|*.IP1;*.IP2;*.IP3;*.IP4;*.IP5;*.IP6;*.IP7;*.IP8; *.IPS|"
+    "Ultracentrifuge absorbance (nnnnnn.RAc)|*.RA1;*.RA2;*.RA3;*.RA4;*.RA5;*.RA6;*.RA7;*.RA8; *.RAS|"
+    "Ultracentrifuge intensity (nnnnnn.RIc)|*.RI1;*.RI2;*.RI3;*.RI4;*.RI5;*.RI6;*.RI7;*.RI8; *.RIS|"
+    "Ultracentrifuge fluorescence (nnnnnn.FIc)|*.FI1;*.FI2;*.FI3;*.FI4;*.FI5;*.FI6;*.FI7;*.FI8; *.FIS|"
+    "Ultracentrifuge multi-wavelength (*.mwrs)|*.mwrs|"
+    "Ultracentrifuge multi-wavelength (nnnnnn.MWc)|*.MW1;*.MW2;*.MW3;*.MW4;*.MW5;*.MW6;*.MW7;*.MW8; *.MWS|"
+    "Ultracentrifuge multi-wavelength absorbance (RunIDnnn*.RAc)|"
+    "RunID*.RA1;RunID*.RA2;RunID*.RA3;RunID*.RA4;RunID*.RA5;RunID*.RA6;RunID*.RA7;RunID*.RA8;RunID*.RAS|"
+    "Ultracentrifuge multi-wavelength interference (RunIDnnn*.IPc)|"
+    "RunID*.IP1;RunID*.IP2;RunID*.IP3;RunID*.IP4;RunID*.IP5;RunID*.IP6;RunID*.IP7;RunID*.IP8;RunID*.IPS|"
+    "All files|*.*||";
+
+// The Qt dialog reads the patterns from the last parentheses of each entry.
+std::string FileDialogFilterText(const std::string& pairs) {
+  const std::vector<std::string> parts = StringSplit(pairs, '|');
+  std::string text;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    std::string patterns;
+    for (std::string pattern : StringSplit(parts[i + 1], ';')) {
+      StringTrimChars(pattern, " ");
+      if (pattern == "*.*") pattern = "*";
+      if (!pattern.empty()) patterns += (patterns.empty() ? "" : " ") + pattern;
+    }
+    text += (text.empty() ? "" : ";;") + parts[i] + " (" + patterns + ")";
+  }
+  return text;
+}
+
+int RunFilesBrowse(const std::string& title, const std::string& initialFolder, const std::string& defaultExtension,
+                   const std::string& initialFileName, const std::string& filter, RunFilePick& pick,
+                   RunFileChoice& experiments, CFileInfo& set, bool multiSelect) {
+  FileDialogRequest request;
+  request.kind = multiSelect ? FileDialogKind::OpenSeveral : FileDialogKind::Open;
+  request.caption = title;
+  request.directory = initialFolder;
+  request.fileName = initialFileName;
+  request.filter = FileDialogFilterText(filter);
+  request.defaultExtension = defaultExtension;
+  const std::optional<std::vector<std::string>> paths = PromptService::FileDialogSeveral(request);
+  if (!paths || paths->empty()) return 2;
+
+  // With multi-select the names list holds the picked path, or, for several
+  // files, their folder and then their names in ascending byte order. The
+  // layout is recognised from the folder of the files in either case.
+  std::string chosen = paths->front();
+  set.names.clear();
+  if (multiSelect && paths->size() == 1) {
+    set.NameAdd(chosen);
+  } else if (multiSelect) {
+    std::string folder = chosen;
+    PathFileName(folder);
+    std::vector<std::string> names;
+    for (std::string path : *paths) names.push_back(PathFileName(path));
+    std::sort(names.begin(), names.end());
+    set.NameAdd(folder);
+    for (const std::string& name : names) set.NameAdd(name);
+    chosen = folder + "/" + names.front();
+  }
+
+  const size_t separator = chosen.find_last_of('/');
+  const std::string pickFolder = separator == std::string::npos ? std::string() : chosen.substr(0, separator);
+  pick.pickedFileName = separator == std::string::npos ? chosen : chosen.substr(separator + 1);
+  const size_t dot = pick.pickedFileName.rfind('.');
+  pick.extension = dot == std::string::npos ? std::string() : pick.pickedFileName.substr(dot);
+
+  RunFolderLayout layout;
+  const bool recognised = RunFolderLayoutRecognise(pickFolder, layout);
+  pick.timeFolder = layout.timeFolder;
+  pick.dateFolder = layout.dateFolder;
+  experiments.entries.clear();
+  experiments.selected = -1;
+  if (recognised) {
+    thePreferences.actualPathData = layout.dataRoot;
+    RunScanOptions options;
+    options.useFilter = true;
+    options.filter = RunFileFilter(4, thePreferences.validNamePattern);
+    options.wantFolders = true;
+    std::string unused;
+    RunFilesScan(layout.dataRoot, options, &experiments.entries, nullptr, unused);
+    for (size_t i = 0; i < experiments.entries.size(); ++i)
+      if (experiments.entries[i].text == layout.experiment) experiments.selected = static_cast<int>(i);
+    pick.experimentPath = layout.dataRoot + "/" + layout.experiment;
+  } else {
+    pick.experimentPath.clear();
+    pick.timeFolder.clear();
+    pick.dateFolder.clear();
+  }
+  set.directory = pickFolder;
+  return 1;
+}
+
+void ScanFilesPickListAdd(CFileInfo& set, RunFileChoice& setList) {
+  if (set.names.empty()) return;
+  std::string folder = set.names[0];
+  std::string name;
+  if (set.names.size() == 1) {
+    name = PathFileName(folder);
+    set.names[0] = name;
+  } else {
+    set.names.erase(set.names.begin());
+    name = set.names[0];
+  }
+  set.DirAndNameSet(folder, name);
+  set.runDate = static_cast<int64_t>(std::time(nullptr));
+
+  auto copy = std::make_shared<CFileInfo>(set);
+  setList.entries.push_back({"List of files", copy});
+  setList.selected = static_cast<int>(setList.entries.size()) - 1;
+  std::string extension = copy->extension;
+  StringToLower(extension);
+  const int32_t kind = RunFileDataKind(extension, SampleReferenceLetter(name), copy->mwlFormat,
+                                       ChannelLetterGet(name, extension), ScanTypeCode(extension));
+  copy->TypeSet(kind);  // refuses 0 and 6
+  set.TypeSet(1);
+}
+
+void RunFilesComboFill(RunFileChoice& list, const CFileInfo& record, const std::string& fileName) {
+  list.entries.clear();
+  list.selected = -1;
+  RunScanOptions options;
+  options.useFilter = true;
+  options.filter = RunFileFilter(2, thePreferences.abrFileNamePattern);
+  std::string unused;
+  RunFilesScan(record.directory, options, &list.entries, nullptr, unused);
+  for (size_t i = 0; i < list.entries.size(); ++i)
+    if (list.entries[i].text == fileName) list.selected = static_cast<int>(i);
+}
+
+}  // namespace brunvel

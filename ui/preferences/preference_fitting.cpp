@@ -1,0 +1,495 @@
+// The Fitting page.
+#include "ui/preferences/preference_fitting.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include <cfloat>
+#include <cstdio>
+
+#include <fmt/printf.h>
+
+#include "ui/preferences/page_controls.h"
+#include "ui/controls/colour_swatch.h"
+#include "util/value_text_formats.h"
+
+using namespace brunvel;
+using namespace brunvel::pages;
+
+namespace {
+
+// The twelve exit tests: velocity edit, equilibrium edit, label.
+struct ExitRow {
+  int velocity;
+  int equilibrium;
+  const char* label;
+};
+constexpr ExitRow kExitRows[6] = {
+    {3020, 3021, "Relative standard deviation of simplex points to exit"},
+    {3022, 3023, "Relative change in sum of squares to exit L-M"},
+    {3024, 3025, "Relative change in parameters to exit L-M"},
+    {3026, 3027, "Orthogonality of function and Jacobian to exit L-M"},
+    {3028, 3029, "Relative error in function for forward-difference approx"},
+    {3030, 3031, "Initial step bound for L-M"}};
+
+QButtonGroup* Radios(QWidget* parent, QGridLayout* layout, int row, int column, bool across,
+                     std::initializer_list<std::pair<int, const char*>> radios) {
+  auto* group = new QButtonGroup(parent);
+  int index = 0;
+  for (auto [id, text] : radios) {
+    QRadioButton* radio = NewRadio(parent, id, text);
+    group->addButton(radio, index);
+    layout->addWidget(radio, across ? row : row + index, across ? column + index : column);
+    ++index;
+  }
+  return group;
+}
+
+void RadioIndexSet(QButtonGroup* group, int index) {
+  group->setExclusive(false);
+  for (QAbstractButton* button : group->buttons()) button->setChecked(group->id(button) == index);
+  group->setExclusive(true);
+}
+
+int PositionChoiceOf(int32_t code) {
+  switch (code % 10) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    case 5: return 3;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+int32_t CPreferenceFitting::PositionCodeSet(int32_t code, int index) {
+  static constexpr int kUnits[4] = {1, 2, 3, 5};
+  const int units = index >= 0 && index < 4 ? kUnits[index] : 0;
+  return (code / 10 % 10) * 10 + units;
+}
+
+CPreferenceFitting::CPreferenceFitting(QWidget* parent) : CPreferencePage("Fitting", parent) {
+  auto* layout = new QGridLayout(this);
+
+  // Method, criterion and initial simplex.
+  QGroupBox* method = NewGroup(this, "Fit method");
+  auto* methodLayout = new QGridLayout(method);
+  fitMethod_ = Radios(method, methodLayout, 0, 0, false, {{3349, "Simplex"}, {3068, "Levenberg-Marquardt (L-M)"}});
+  QGroupBox* criterion = NewGroup(this, "Default criterion for fitting", 1048);
+  auto* criterionLayout = new QGridLayout(criterion);
+  minimize_ = Radios(criterion, criterionLayout, 0, 0, false,
+                     {{1049, "Chi-square"}, {1046, "Standard deviation"}, {1047, "Sum of absolute deviations"}});
+  QGroupBox* simplex = NewGroup(this, "How to set up initial simplex");
+  auto* simplexLayout = new QGridLayout(simplex);
+  simplexInit_ = Radios(simplex, simplexLayout, 0, 0, false,
+                        {{2942, "Positive increment to diagonal elements"},
+                         {2943, "Alternating sign changes to all parameters"},
+                         {2944, "MOD+INT power of 1.01"}});
+  auto* top = new QHBoxLayout;
+  top->addWidget(method);
+  top->addWidget(criterion);
+  top->addWidget(simplex);
+  layout->addLayout(top, 0, 0, 1, 2);
+
+  // Exit tests.
+  auto* exits = new QGridLayout;
+  exits->addWidget(NewLabel(this, "Sedimentation velocity fits"), 0, 1);
+  exits->addWidget(NewLabel(this, "Equilibrium fits"), 0, 2);
+  for (int r = 0; r < 6; ++r) {
+    exits->addWidget(NewLabel(this, kExitRows[r].label), r + 1, 0);
+    exits->addWidget(NewEdit(this, kExitRows[r].velocity), r + 1, 1);
+    exits->addWidget(NewEdit(this, kExitRows[r].equilibrium), r + 1, 2);
+  }
+  exits->addWidget(NewLabel(this, "Scale parameters internally for L-M"), 7, 0);
+  for (auto [id, column] : {std::pair{3350, 1}, std::pair{3351, 2}}) {
+    QCheckBox* scale = NewCheck(this, id, "");
+    scale->setEnabled(false);
+    exits->addWidget(scale, 7, column);
+  }
+  exits->addWidget(NewLabel(this, "Maximum iterations", 1066), 8, 0);
+  exits->addWidget(NewEdit(this, 1059), 8, 1);
+  layout->addLayout(exits, 1, 0);
+
+  // Perturb and refit.
+  QGroupBox* perturb = NewGroup(this, "Perturb fit and redo");
+  auto* perturbLayout = new QGridLayout(perturb);
+  QLabel* explanation = NewLabel(
+      perturb,
+      "To improve the fit, you can perturb all parameters after the best fit is achieved, then fit again and choose "
+      "the better fit. You can either stop after a fixed number of times, or stop if the fit criterion (e g, RMSD) is "
+      "not improving enough.");
+  explanation->setWordWrap(true);
+  perturbLayout->addWidget(explanation, 0, 0, 1, 4);
+  perturbLayout->addWidget(NewLabel(perturb, "Minimum"), 1, 0);
+  perturbLayout->addWidget(NewEdit(perturb, 3214), 1, 1);
+  UpDownButtons* minimumSpin = new UpDownButtons(perturb, 3222);
+  perturbLayout->addWidget(minimumSpin, 1, 2);
+  perturbLayout->addWidget(NewLabel(perturb, "Maximum"), 2, 0);
+  perturbLayout->addWidget(NewEdit(perturb, 3104), 2, 1);
+  UpDownButtons* maximumSpin = new UpDownButtons(perturb, 3215);
+  perturbLayout->addWidget(maximumSpin, 2, 2);
+  QCheckBox* stop = NewCheck(perturb, 3217, "Stop if fit criterion fractional change is less than");
+  perturbLayout->addWidget(stop, 3, 0, 1, 2);
+  perturbLayout->addWidget(NewEdit(perturb, 3216), 3, 2, 1, 2);
+  QCheckBox* all = NewCheck(perturb, 4410,
+                            "Apply perturbation to the additional fits done for bootstrap or Monte Carlo. If not "
+                            "checked, only the original fit is perturbed.");
+  perturbLayout->addWidget(all, 4, 0, 1, 4);
+  layout->addWidget(perturb, 2, 0, 1, 2);
+
+  // Plots.
+  auto* plots = new QGridLayout;
+  plots->addWidget(NewLabel(this, "Maximum number of runs to plot simultaneously"), 0, 0);
+  plots->addWidget(NewEdit(this, 3220), 0, 1);
+  UpDownButtons* runsSpin = new UpDownButtons(this, 3221);
+  plots->addWidget(runsSpin, 0, 2);
+  plots->addWidget(NewCheck(this, 3000, "Maximize the fitting window (make it fill the screen)"), 1, 0, 1, 3);
+  plots->addWidget(NewCheck(this, 3219, "Label plots"), 2, 0, 1, 3);
+  plots->addWidget(NewCheck(this, 3224, "Number plots"), 3, 0, 1, 3);
+  plots->addWidget(NewCheck(this, 5902, "Display fit statistic for each cell in plots"), 4, 0, 1, 3);
+  plots->addWidget(NewLabel(this, "Number of significant figures to display (all are used internally)"), 5, 0);
+  plots->addWidget(NewEdit(this, 5523), 5, 1);
+  QGroupBox* radius = NewGroup(this, "Radius (x-axis)");
+  auto* radiusLayout = new QGridLayout(radius);
+  gridX_ = Radios(radius, radiusLayout, 0, 0, true, {{3686, "Ticks"}, {3069, "Grid"}, {3676, "Neither"}});
+  QGroupBox* data = NewGroup(this, "Data (y-axis)");
+  auto* dataLayout = new QGridLayout(data);
+  gridY_ = Radios(data, dataLayout, 0, 0, true, {{3687, "Ticks"}, {3070, "Grid"}, {3678, "Neither"}});
+  auto* axes = new QVBoxLayout;
+  axes->addWidget(radius);
+  axes->addWidget(data);
+  QGroupBox* position = NewGroup(this, "Position for");
+  auto* positionLayout = new QGridLayout(position);
+  positionLayout->addWidget(NewLabel(position, "Cell #"), 0, 0, 1, 2);
+  positionLayout->addWidget(NewLabel(position, "Fit statistic"), 0, 2, 1, 2);
+  cellNumPos_ = new QButtonGroup(this);
+  fitStatPos_ = new QButtonGroup(this);
+  const int cellIds[4] = {6050, 6051, 4829, 4830};
+  const int statIds[4] = {4831, 4832, 4833, 4834};
+  for (int k = 0; k < 4; ++k) {
+    QRadioButton* cell = NewRadio(position, cellIds[k], "");
+    QRadioButton* stat = NewRadio(position, statIds[k], "");
+    cellNumPos_->addButton(cell, k);
+    fitStatPos_->addButton(stat, k);
+    positionLayout->addWidget(cell, 1 + k / 2, k % 2);
+    positionLayout->addWidget(stat, 1 + k / 2, 2 + k % 2);
+  }
+  axes->addWidget(position);
+  plots->setRowStretch(6, 1);
+  layout->addLayout(plots, 1, 1);
+  layout->addLayout(axes, 3, 0);
+
+  // Curves and data samples.
+  auto* samples = new QVBoxLayout;
+  QGroupBox* curves = NewGroup(this, "Plots of calculated curves");
+  auto* curvesLayout = new QGridLayout(curves);
+  curveSwatch_ = Named(new CSwatch(curves), 3362);
+  curveSwatch_->setMinimumSize(160, 50);
+  curvesLayout->addWidget(curveSwatch_, 0, 0, 2, 1);
+  curvesLayout->addWidget(NewLabel(curves, "Line width"), 0, 1, 1, 2);
+  dataSwatch_ = Named(new CSwatch(this), 3367);
+  dataSwatch_->setMinimumSize(160, 50);
+  const int curveColours[2] = {3361, 3360};
+  const int curveWidths[2] = {3363, 3358};
+  for (int k = 0; k < 2; ++k) {
+    QPushButton* colour = NewButton(curves, curveColours[k], "Color");
+    auto* width = new UpDownButtons(curves, curveWidths[k]);
+    curvesLayout->addWidget(width, 1 + k, 1);
+    curvesLayout->addWidget(colour, 1 + k, 2);
+    connect(colour, &QPushButton::clicked, this, [this, k] { ColourChoose(k == 0 ? calc0Color : calc1Color); });
+    connect(width, &UpDownButtons::stepped, this, [this, k](int step) { LineWidthStep(k, step); });
+  }
+  samples->addWidget(curves);
+  QGroupBox* points = NewGroup(this, "Plots of experimental data, residuals");
+  auto* pointsLayout = new QGridLayout(points);
+  dataSwatch_->setParent(points);
+  pointsLayout->addWidget(dataSwatch_, 0, 0, 3, 1);
+  pointsLayout->addWidget(NewLabel(points, "Point size"), 0, 1, 1, 2);
+  const int dataColours[2] = {3366, 3364};
+  const int dataSizes[2] = {3365, 3359};
+  const char* dataLabels[2] = {"for data", "for residuals"};
+  QLabel* line = NewLabel(points, "Line");
+  line->setEnabled(false);
+  pointsLayout->addWidget(line, 0, 4);
+  const int lineChecks[2] = {3657, 3658};
+  for (int k = 0; k < 2; ++k) {
+    pointsLayout->addWidget(NewLabel(points, dataLabels[k]), 1 + k, 1);
+    auto* size = new UpDownButtons(points, dataSizes[k]);
+    pointsLayout->addWidget(size, 1 + k, 2);
+    QPushButton* colour = NewButton(points, dataColours[k], "Color");
+    pointsLayout->addWidget(colour, 1 + k, 3);
+    QCheckBox* lineCheck = NewCheck(points, lineChecks[k], "");
+    lineCheck->setEnabled(false);
+    pointsLayout->addWidget(lineCheck, 1 + k, 4);
+    connect(colour, &QPushButton::clicked, this, [this, k] { ColourChoose(k == 0 ? obsColor : resColor); });
+    connect(size, &UpDownButtons::stepped, this, [this, k](int step) { PointSizeStep(k, step); });
+  }
+  samples->addWidget(points);
+  samples->addStretch();
+  layout->addLayout(samples, 3, 1);
+
+  UpDownBuddy(minimumSpin, Edit(3214), 0, 99);
+  UpDownBuddy(maximumSpin, Edit(3104), 0, 99);
+  UpDownBuddy(runsSpin, Edit(3220), 1, 12);
+  connect(stop, &QCheckBox::clicked, this, [this] { PerturbControlsEnable(); });
+  for (int id : {3214, 3104, 3220, 1059, 5523}) Edit(id)->setMaximumWidth(70);
+}
+
+QLineEdit* CPreferenceFitting::Edit(int id) const { return findChild<QLineEdit*>(QString::number(id)); }
+QCheckBox* CPreferenceFitting::Check(int id) const { return findChild<QCheckBox*>(QString::number(id)); }
+
+void CPreferenceFitting::Load(const PreferenceSet& s) {
+  fitMethod = s.fitMethod;
+  minimize = s.minimize;
+  simplexInitMethod = s.simplexInitMethod;
+  relStdDevToExit = s.relStdDevToExit;
+  relStdDevToExitEq = s.relStdDevToExitEq;
+  relStdSSQ = s.relStdSSQ;
+  relStdSSQEq = s.relStdSSQEq;
+  relParToExit = s.relParToExit;
+  relParToExitEq = s.relParToExitEq;
+  orthogToExit = s.orthogToExit;
+  orthogToExitEq = s.orthogToExitEq;
+  relErrorInFunc = s.relErrorInFunc;
+  relErrorInFuncEq = s.relErrorInFuncEq;
+  LMStepBound = s.LMStepBound;
+  LMStepBoundEq = s.LMStepBoundEq;
+  LMScale = s.LMScale ? 1 : 0;
+  LMScaleEq = s.LMScaleEq ? 1 : 0;
+  maxIterations = s.maxIterations;
+  perturbMin = s.perturbMin;
+  perturbMax = s.perturbMax;
+  perturbFractChg = s.perturbFractChg;
+  perturbAll = s.perturbAll ? 1 : 0;
+  maxRunsToPlot = s.maxRunsToPlot;
+  maximizeFitWindow = s.maximizeFitWindow ? 1 : 0;
+  labelPlots = s.labelPlots ? 1 : 0;
+  showCellNumPlots = s.showCellNumPlots ? 1 : 0;
+  showCellStatPlots = s.showCellStatPlots ? 1 : 0;
+  gridTypeX = s.gridTypeX;
+  gridTypeY = s.gridTypeY;
+  calc0Color = s.calc0Color;
+  calc1Color = s.calc1Color;
+  obsColor = s.obsColor;
+  resColor = s.resColor;
+  calc0Width = s.calc0Width;
+  calc1Width = s.calc1Width;
+  fitExpScreenPointSize = s.fitExpScreenPointSize;
+  fitResidScreenPointSize = s.fitResidScreenPointSize;
+  cellNumPos = s.cellNumPos;
+  fitStatPos = s.fitStatPos;
+  paramFmt = s.paramFmt;
+}
+
+void CPreferenceFitting::Store(PreferenceSet& s) const {
+  s.fitMethod = fitMethod;
+  s.minimize = minimize;
+  s.simplexInitMethod = simplexInitMethod;
+  s.relStdDevToExit = relStdDevToExit;
+  s.relStdDevToExitEq = relStdDevToExitEq;
+  s.relStdSSQ = relStdSSQ;
+  s.relStdSSQEq = relStdSSQEq;
+  s.relParToExit = relParToExit;
+  s.relParToExitEq = relParToExitEq;
+  s.orthogToExit = orthogToExit;
+  s.orthogToExitEq = orthogToExitEq;
+  s.relErrorInFunc = relErrorInFunc;
+  s.relErrorInFuncEq = relErrorInFuncEq;
+  s.LMStepBound = LMStepBound;
+  s.LMStepBoundEq = LMStepBoundEq;
+  s.LMScale = LMScale == 1;
+  s.LMScaleEq = LMScaleEq == 1;
+  s.maxIterations = maxIterations;
+  s.perturbMin = perturbMin;
+  s.perturbMax = perturbMax;
+  s.perturbFractChg = perturbFractChg;
+  s.perturbAll = perturbAll == 1;
+  s.maxRunsToPlot = maxRunsToPlot;
+  s.maximizeFitWindow = maximizeFitWindow == 1;
+  s.labelPlots = labelPlots == 1;
+  s.showCellNumPlots = showCellNumPlots == 1;
+  s.showCellStatPlots = showCellStatPlots == 1;
+  s.gridTypeX = gridTypeX;
+  s.gridTypeY = gridTypeY;
+  s.calc0Color = calc0Color;
+  s.calc1Color = calc1Color;
+  s.obsColor = obsColor;
+  s.resColor = resColor;
+  s.calc0Width = calc0Width;
+  s.calc1Width = calc1Width;
+  s.fitExpScreenPointSize = fitExpScreenPointSize;
+  s.fitResidScreenPointSize = fitResidScreenPointSize;
+  s.cellNumPos = cellNumPos;
+  s.fitStatPos = fitStatPos;
+  // The page makes formats of at most nine characters ("%29.22E").
+  std::snprintf(s.paramFmt, sizeof s.paramFmt, "%s", paramFmt.c_str());
+}
+
+void CPreferenceFitting::OnInitDialog() {
+  RadioIndexSet(fitMethod_, fitMethod == 1 ? 0 : fitMethod == 2 ? 1 : -1);
+  RadioIndexSet(minimize_, minimize == 2 ? 2 : minimize == 4 ? 0 : 1);
+  RadioIndexSet(cellNumPos_, PositionChoiceOf(cellNumPos));
+  RadioIndexSet(fitStatPos_, PositionChoiceOf(fitStatPos));
+  RadioIndexSet(simplexInit_, simplexInitMethod == 2 ? 1 : simplexInitMethod == 3 ? 2 : 0);
+  RadioIndexSet(gridX_, gridTypeX == 1 ? 0 : gridTypeX == 2 ? 1 : 2);
+  RadioIndexSet(gridY_, gridTypeY == 1 ? 0 : gridTypeY == 2 ? 1 : 2);
+
+  const double exits[12] = {relStdDevToExit, relStdDevToExitEq, relStdSSQ,      relStdSSQEq,
+                            relParToExit,    relParToExitEq,    orthogToExit,   orthogToExitEq,
+                            relErrorInFunc,  relErrorInFuncEq,  LMStepBound,    LMStepBoundEq};
+  for (int k = 0; k < 12; ++k) {
+    const ExitRow& row = kExitRows[k / 2];
+    TextSet(Edit(k % 2 == 0 ? row.velocity : row.equilibrium), DoubleTextCompact6(exits[k]));
+  }
+  TextSet(Edit(3214), IntText(perturbMin, false));
+  TextSet(Edit(3104), IntText(perturbMax, false));
+  TextSet(Edit(3220), IntText(maxRunsToPlot, false));
+  TextSet(Edit(1059), IntText(maxIterations, false));
+  // The box stays unchecked when it was left unchecked: the largest double
+  // marks "no fractional-change test".
+  Check(3217)->setChecked(perturbFractChg > NO_VALUE && perturbFractChg < DBL_MAX);
+  int width = 0;
+  int precision = 0;
+  char letter = 0;
+  significantFigures_ = std::sscanf(paramFmt.c_str(), "%%%d.%d%c", &width, &precision, &letter) == 3 ? precision + 1 : 9;
+  TextSet(Edit(5523), std::to_string(significantFigures_));
+  Check(3350)->setChecked(LMScale == 1);
+  Check(3351)->setChecked(LMScaleEq == 1);
+  Check(4410)->setChecked(perturbAll == 1);
+  Check(3000)->setChecked(maximizeFitWindow == 1);
+  Check(3219)->setChecked(labelPlots == 1);
+  Check(3224)->setChecked(showCellNumPlots == 1);
+  Check(5902)->setChecked(showCellStatPlots == 1);
+
+  for (int k = 0; k < 6; ++k) {
+    Edit(kExitRows[k].velocity)->setEnabled(preferenceMode || !equilibriumFit);
+    Edit(kExitRows[k].equilibrium)->setEnabled(preferenceMode || equilibriumFit);
+  }
+  TextSet(Edit(3216), DoubleTextCompact6(perturbFractChg));
+  PerturbControlsEnable();
+  if (!preferenceMode) {
+    for (int id : {3657, 3658}) Check(id)->setEnabled(true);
+    for (int id : {1048, 1049, 1046, 1047}) findChild<QWidget*>(QString::number(id))->hide();
+  }
+  curveSwatch_->mode = CSwatch::kLineSamples;
+  curveSwatch_->ItemsInit(2);
+  dataSwatch_->mode = CSwatch::kMarkerSamples;
+  dataSwatch_->ItemsInit(2);
+  SwatchesShow();
+}
+
+void CPreferenceFitting::PerturbControlsEnable() {
+  const bool on = Check(3217)->isChecked();
+  Edit(3216)->setEnabled(on);
+  Edit(3214)->setEnabled(on);
+  findChild<QWidget*>("3222")->setEnabled(on);
+}
+
+void CPreferenceFitting::SwatchesShow() {
+  curveSwatch_->items[0].size = calc0Width;
+  curveSwatch_->items[0].colour = static_cast<COLORREF>(calc0Color);
+  curveSwatch_->items[1].size = calc1Width;
+  curveSwatch_->items[1].colour = static_cast<COLORREF>(calc1Color);
+  dataSwatch_->items[0].size = fitExpScreenPointSize;
+  dataSwatch_->items[0].colour = static_cast<COLORREF>(obsColor);
+  dataSwatch_->items[1].size = fitResidScreenPointSize;
+  dataSwatch_->items[1].colour = static_cast<COLORREF>(resColor);
+  curveSwatch_->update();
+  dataSwatch_->update();
+}
+
+void CPreferenceFitting::ColourChoose(int32_t& colour) {
+  const QColor chosen = QColorDialog::getColor(QColorOf(static_cast<COLORREF>(colour)), this);
+  if (!chosen.isValid()) return;
+  colour = static_cast<int32_t>(ColorRefOf(chosen));
+  SwatchesShow();
+}
+
+bool CPreferenceFitting::LineWidthStep(int curve, int step) {
+  int32_t& width = curve == 0 ? calc0Width : calc1Width;
+  const int32_t next = width + step;
+  if (next < 1 || next > 20) {
+    QApplication::beep();
+    return false;
+  }
+  width = next;
+  SwatchesShow();
+  return true;
+}
+
+bool CPreferenceFitting::PointSizeStep(int which, int step) {
+  int32_t& size = which == 0 ? fitExpScreenPointSize : fitResidScreenPointSize;
+  int32_t next = size + step;
+  // Sizes 0 and -1 draw nothing distinct and are passed over.
+  while (next == 0 || next == -1) next += step;
+  if (next < -16 || next > 16) {
+    QApplication::beep();
+    return false;
+  }
+  size = next;
+  SwatchesShow();
+  return true;
+}
+
+bool CPreferenceFitting::OnKillActive() {
+  bool whole = false;
+  const int figures = Edit(5523)->text().trimmed().toInt(&whole);
+  if (!whole) {
+    Warning("Enter an integer.");
+    return false;
+  }
+  if (figures < kMinSignificantFigures || figures > kMaxSignificantFigures) {
+    Warning(fmt::sprintf("Enter an integer between %d and %d.", kMinSignificantFigures, kMaxSignificantFigures));
+    return false;
+  }
+  significantFigures_ = figures;
+
+  perturbFractChg = TextToDouble(TextOf(Edit(3216)));
+  if (perturbFractChg >= 1.0)
+    perturbFractChg = 1.0;
+  else if (perturbFractChg <= 0.0)
+    perturbFractChg = 0.01;
+  const int minimum = CStringToInt(TextOf(Edit(3214)));
+  perturbMin = minimum > 0 ? minimum : 0;
+  const int maximum = CStringToInt(TextOf(Edit(3104)));
+  perturbMax = maximum >= perturbMin ? maximum : perturbMin;
+  maxRunsToPlot = CStringToInt(TextOf(Edit(3220)));
+  maxIterations = CStringToInt(TextOf(Edit(1059)));
+  if (!Check(3217)->isChecked()) perturbFractChg = DBL_MAX;
+
+  const int method = fitMethod_->checkedId();
+  fitMethod = method == 0 ? 1 : method == 1 ? 2 : 0;
+  switch (minimize_->checkedId()) {
+    case 0: minimize = 4; break;
+    case 1: minimize = 1; break;
+    case 2: minimize = 2; break;
+    default: break;
+  }
+  cellNumPos = PositionCodeSet(cellNumPos, cellNumPos_->checkedId());
+  fitStatPos = PositionCodeSet(fitStatPos, fitStatPos_->checkedId());
+  const int simplexChoice = simplexInit_->checkedId();
+  if (simplexChoice >= 0) simplexInitMethod = simplexChoice + 1;
+
+  double* exits[12] = {&relStdDevToExit, &relStdDevToExitEq, &relStdSSQ,      &relStdSSQEq,
+                       &relParToExit,    &relParToExitEq,    &orthogToExit,   &orthogToExitEq,
+                       &relErrorInFunc,  &relErrorInFuncEq,  &LMStepBound,    &LMStepBoundEq};
+  for (int k = 0; k < 12; ++k) {
+    const ExitRow& row = kExitRows[k / 2];
+    *exits[k] = TextToDouble(TextOf(Edit(k % 2 == 0 ? row.velocity : row.equilibrium)));
+  }
+  labelPlots = Check(3219)->isChecked() ? 1 : 0;
+  showCellNumPlots = Check(3224)->isChecked() ? 1 : 0;
+  showCellStatPlots = Check(5902)->isChecked() ? 1 : 0;
+  maximizeFitWindow = Check(3000)->isChecked() ? 1 : 0;
+  perturbAll = Check(4410)->isChecked() ? 1 : 0;
+  paramFmt = fmt::sprintf("%%%d.%d%c", significantFigures_ + 6, significantFigures_ - 1, 'E');
+  const int x = gridX_->checkedId();
+  gridTypeX = x == 0 ? 1 : x == 1 ? 2 : 0;
+  const int y = gridY_->checkedId();
+  gridTypeY = y == 0 ? 1 : y == 1 ? 2 : 0;
+  return true;
+}

@@ -1,0 +1,91 @@
+// The first page of the "User preferences" sheet: the preference user (with
+// adding, renaming and switching users), the path of the user's preferences
+// file, owner, key and database key, the data and model directories, the
+// format of saved screen images, and panels describing the machine.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/preferences/preference_page.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QLabel;
+class QTextEdit;
+class CListCtrlKeyboard;
+
+namespace brunvel {
+class AppProfile;
+}
+
+class CPreferenceGeneral : public CPreferencePage {
+  Q_OBJECT
+
+ public:
+  // The result with which the page ends the sheet after a user switch.
+  static constexpr int kRestartResult = 15;
+  static constexpr int kMaxUsers = brunvel::PreferenceValues::kMaxUsers;
+  static constexpr int kUserNameLength = 49;
+
+  explicit CPreferenceGeneral(brunvel::AppProfile& profile, QWidget* parent = nullptr);
+
+  void Load(const brunvel::PreferenceSet& set) override;
+  void Store(brunvel::PreferenceSet& set) const override;
+
+  void OnInitDialog() override;
+  bool OnKillActive() override;
+
+  // Working copies.
+  std::string owner;
+  int32_t preferenceUserCount = 1;
+  int32_t preferenceUserIndex = 0;
+  brunvel::PreferenceUser preferenceUsers[kMaxUsers];
+  int32_t key = 0;
+  int32_t databaseKey = 0;
+  std::string userDataDirectory;
+  std::string modelDirectory;
+  int32_t imageFormat = 2;
+  // The editor's slot for the copy of the preference set taken at the first
+  // user switch; the page fills it, the editor owns it.
+  std::unique_ptr<brunvel::PreferenceSet>* backupSlot = nullptr;
+  // The path the current user's preferences file had when the user chose to
+  // move it; the editor removes that file once the new one is written.
+  std::string movedFromPath;
+
+ private:
+  enum class NameOutcome { Switched, Added, Stay, Unchanged };
+
+  void Build();
+  void PanelsFill();
+  void UserSwitch(int index);
+  NameOutcome TypedNameHandle();
+  bool UserDialog(bool newUser, int slot, const std::string& name);
+
+  brunvel::AppProfile& profile_;
+  int imageFormatChoice_ = 0;
+  bool userNameEditing_ = false;
+  bool userNameChanged_ = false;
+
+  QLineEdit* path_ = nullptr;
+  QCheckBox* sameDir_ = nullptr;
+  QLineEdit* owner_ = nullptr;
+  QComboBox* users_ = nullptr;
+  QLineEdit* key_ = nullptr;
+  QButtonGroup* imageFormats_ = nullptr;
+  QLineEdit* databaseKey_ = nullptr;
+  QLineEdit* dataDirectory_ = nullptr;
+  QLineEdit* modelDirectory_ = nullptr;
+  QTextEdit* cpuPanel_ = nullptr;
+  QListWidget* coreList_ = nullptr;
+  QTextEdit* crashPanel_ = nullptr;
+  QTextEdit* compilersPanel_ = nullptr;
+  QTextEdit* monitorsPanel_ = nullptr;
+  CListCtrlKeyboard* monitorList_ = nullptr;
+  QPushButton* crash_ = nullptr;
+  QLabel* crashText_ = nullptr;
+};

@@ -1,0 +1,36 @@
+// The Compressibility preference page: for each kind of analysis, how solvent
+// compressibility is treated by default, with the value of the third choice.
+#pragma once
+
+#include "ui/preferences/preference_page.h"
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+
+class Preferences_Compressibility : public CPreferencePage {
+  Q_OBJECT
+
+ public:
+  // Rows: dc/dt, WDA, sedimentation equilibrium, sedimentation velocity.
+  static constexpr int kRows = 4;
+
+  explicit Preferences_Compressibility(QWidget* parent = nullptr);
+
+  void Load(const brunvel::PreferenceSet& set) override;
+  void Store(brunvel::PreferenceSet& set) const override;
+  void OnInitDialog() override;
+  bool OnKillActive() override;
+
+  // ComprChoiceDcdt/ComprValueDcdt, ...WDA, ...SE, ...SV: 0 none, 1 the
+  // solvent's, 2 the value (1/barye).
+  int32_t choice[kRows] = {};
+  double value[kRows] = {};
+
+ private:
+  void RowEnable(int row);
+
+  QButtonGroup* choices_[kRows] = {};
+  QLineEdit* values_[kRows] = {};
+  QLabel* units_[kRows] = {};
+};

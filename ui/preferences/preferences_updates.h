@@ -1,0 +1,58 @@
+// The "Brunvel updates" preference page: the running version, the released
+// versions of the version index downloaded at start-up, and the release notes
+// of a chosen version, opened in the system's browser.
+#pragma once
+
+#include <QUrl>
+
+#include <string>
+
+#include "ui/preferences/preference_page.h"
+
+class CListCtrlKeyboard;
+class QLabel;
+class QLineEdit;
+
+// What the application shell knows of the version index it downloaded.
+class UpdateIndexProvider {
+ public:
+  virtual ~UpdateIndexProvider() = default;
+  virtual bool UpdateIndexAvailable() const = 0;
+  virtual std::string UpdateIndexPath() const = 0;
+  // The HTTPS address of the maker's update site, without a final "/".
+  virtual std::string UpdateSiteAddress() const = 0;
+};
+
+// Installed by the shell (nullptr removes it); without a provider no index is available.
+void UpdateIndexProviderSet(const UpdateIndexProvider* provider);
+
+class Preferences_Updates : public CPreferencePage {
+  Q_OBJECT
+
+ public:
+  explicit Preferences_Updates(QWidget* parent = nullptr);
+
+  // The page changes no preference.
+  void Load(const brunvel::PreferenceSet&) override {}
+  void Store(brunvel::PreferenceSet&) const override {}
+  void OnInitDialog() override;
+
+  // True when the row's version, without its first ".", reads as the
+  // program's own version number.
+  bool RowIsRunningVersion(int row) const;
+  // A click on a row of the version list.
+  void OnVersionClick(int row);
+
+  // The page of the update site that the release-notes area points to; empty for none.
+  const QUrl& releaseNotesPage() const { return page_; }
+
+ private:
+  // Points the release-notes area to the site page (a path such as
+  // "/BrunvelUpdates/Working.htm"); with open, the system browser shows it.
+  void PageShow(const std::string& sitePath, bool open);
+
+  CListCtrlKeyboard* versions_ = nullptr;
+  QLineEdit* version_ = nullptr;
+  QLabel* notes_ = nullptr;
+  QUrl page_;
+};
