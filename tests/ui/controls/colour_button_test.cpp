@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include "tests/support/gui/window_test_kit.h"
+
 namespace {
 
 QImage Drawn(CClrButton& button) { return button.grab().toImage(); }
@@ -41,6 +43,7 @@ TEST_F(ColourButtonTest, StripesFillTheirCornersOnlyWhenBands) {
   button_.StripeSet(0, 1, 10, 3, 0xFF0000);  // kind 1: no stripe
   button_.StripeSet(4, CClrButton::kStripeBand, 50, 50, 0xFF00FF);  // no such stripe
   const QImage image = Drawn(button_);
+  brunvel::testing::Screenshot(image, "colour_button");
   const QColor red = Rgb(0x0000FF);
   int redPixels = 0;
   for (int y = 0; y < image.height(); ++y) {

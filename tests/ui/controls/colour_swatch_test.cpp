@@ -6,11 +6,12 @@
 
 #include <vector>
 
-#include "tests/ui/controls/widget_input.h"
+#include "tests/support/gui/window_test_kit.h"
 
 namespace {
 
-using brunvel::testing::Mouse;
+using brunvel::testing::MousePress;
+using brunvel::testing::MouseRelease;
 
 // A grid of 3 rows and 4 columns, intersections 10 pixels apart from (20, 20).
 class SwatchGridTest : public ::testing::Test {
@@ -42,15 +43,8 @@ class SwatchGridTest : public ::testing::Test {
     for (int cell = 0; cell < 12; ++cell) Available(cell * 10);
   }
   void Paint() { swatch_.grab(); }  // records the grid extent as drawn
-  void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    Mouse(&swatch_, QEvent::MouseButtonPress, button, at);
-    Mouse(&swatch_, QEvent::MouseButtonRelease, button, at);
-  }
-  void Drag(QPoint from, QPoint to) {
-    Mouse(&swatch_, QEvent::MouseButtonPress, Qt::LeftButton, from);
-    Mouse(&swatch_, QEvent::MouseMove, Qt::LeftButton, to);
-    Mouse(&swatch_, QEvent::MouseButtonRelease, Qt::LeftButton, to);
-  }
+  void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { brunvel::testing::MouseClick(&swatch_, at, button); }
+  void Drag(QPoint from, QPoint to) { brunvel::testing::MouseDrag(&swatch_, from, to); }
 
   CSwatch swatch_;
   std::vector<std::vector<SwatchChange>> sent_;
@@ -141,12 +135,13 @@ TEST_F(SwatchGridTest, TenthsSelectWholeCellsAndTheMagnifierSingleTenths) {
   EXPECT_EQ(sent_[2][0].bitsBefore(), 0b1000u);
   EXPECT_EQ(sent_[2][0].bitsAfter(), 0b1001u);
 
-  Mouse(&swatch_, QEvent::MouseButtonPress, Qt::RightButton, {40, 20});  // nothing available there
+  MousePress(&swatch_, {40, 20}, Qt::RightButton);  // nothing available there
   EXPECT_EQ(swatch_.magnifierCell, -1);
-  Mouse(&swatch_, QEvent::MouseButtonPress, Qt::RightButton, {30, 20});
+  MousePress(&swatch_, {30, 20}, Qt::RightButton);
   ASSERT_EQ(swatch_.magnifierCell, 10);
   Paint();  // places the magnifier
   ASSERT_FALSE(swatch_.magnifierRect.isEmpty());
+  brunvel::testing::Screenshot(swatch_, "colour_swatch");
   const QPoint tenth3(swatch_.magnifierOriginX + 3 * 12, swatch_.magnifierOriginY);
   EXPECT_EQ(swatch_.HitTest(tenth3, true), 13);
   Click(tenth3);
@@ -158,9 +153,9 @@ TEST_F(SwatchGridTest, TenthsSelectWholeCellsAndTheMagnifierSingleTenths) {
   EXPECT_EQ(sent_.size(), 4u);
 
   const QPoint exit = swatch_.exitRect.center();
-  Mouse(&swatch_, QEvent::MouseButtonPress, Qt::LeftButton, exit);
+  MousePress(&swatch_, exit);
   EXPECT_EQ(swatch_.magnifierCell, -1);
-  Mouse(&swatch_, QEvent::MouseButtonRelease, Qt::LeftButton, exit);
+  MouseRelease(&swatch_, exit);
   EXPECT_EQ(sent_.size(), 4u);
   EXPECT_FALSE(swatch_.swallowNextButtonUp);
 }

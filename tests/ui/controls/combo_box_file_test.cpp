@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/gui/window_test_kit.h"
+
 namespace {
 
 TEST(ComboBoxFile, EntriesShareRecordsAndLetGoOfThemOnce) {
@@ -16,6 +18,8 @@ TEST(ComboBoxFile, EntriesShareRecordsAndLetGoOfThemOnce) {
   EXPECT_EQ(box.ItemRecord(0), box.ItemRecord(1));
   EXPECT_EQ(box.ItemRecord(2), nullptr);
   EXPECT_EQ(box.ItemRecord(3), nullptr);
+  box.show();
+  brunvel::testing::Screenshot(box, "combo_box_file");
 
   EXPECT_EQ(box.DeleteString(0), 2);
   EXPECT_FALSE(watch.expired());  // the other entry still carries it

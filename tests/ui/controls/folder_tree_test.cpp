@@ -5,24 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLabel>
 
 #include <map>
 
-#include "tests/ui/controls/widget_input.h"
+#include "tests/support/gui/window_test_kit.h"
 
 namespace {
 
 using brunvel::testing::KeyClick;
-
-void Settle(int milliseconds = 0) {
-  QElapsedTimer timer;
-  timer.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  } while (timer.elapsed() < milliseconds);
-}
+using brunvel::testing::Settle;
 
 QStringList ChildTexts(const QTreeWidgetItem* item) {
   QStringList texts;
@@ -85,6 +78,9 @@ TEST_F(FolderTreeTest, FoldersAreListedOnTheirFirstOpeningOnly) {
   EXPECT_EQ(CMyTreeCtrl::ItemFlags(b->child(0)), 0xAu);
   EXPECT_EQ(b->child(0)->foreground(0).color(), QColor(255, 0, 0));
   EXPECT_TRUE(b->child(0)->font(0).bold());
+  owner_.resize(200, 150);
+  owner_.show();
+  brunvel::testing::Screenshot(tree_, "folder_tree");
 }
 
 TEST_F(FolderTreeTest, DataFoldersAreBoldAndEmptyOnesSayWhy) {

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "tests/ui/controls/widget_input.h"
+#include "tests/support/gui/window_test_kit.h"
 
 namespace {
 
@@ -100,6 +100,8 @@ TEST_F(KeyboardListTest, FirstApplyingRuleWinsAndRulesAreNotDoubled) {
   list_.CellStyleAdd(CListCtrlKeyboard::kFont, 0, 1, bold);
   EXPECT_TRUE(list_.OnGetCellFont(0, 1).has_value());
   EXPECT_FALSE(list_.OnGetCellFont(0, 0).has_value());
+  list_.show();
+  brunvel::testing::Screenshot(list_, "keyboard_list");
 }
 
 TEST_F(KeyboardListTest, OneColumnCopyAndColumnSizes) {

@@ -8,27 +8,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 
 #include <functional>
 
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
-#include "tests/ui/controls/widget_input.h"
 #include "ui/framework/prompt_service.h"
 
 namespace {
 
-template <class Widget>
-Widget* Child(QWidget& dialog, int id) {
-  return dialog.findChild<Widget*>(QString::number(id));
-}
+using brunvel::testing::Child;
 
 // Runs the real box modally and does `act` once it is showing.
 int RunShown(CMessageBoxDlg& box, std::function<void()> act) {
-  QTimer::singleShot(0, &box, [&box, act] {
-    EXPECT_TRUE(box.isVisible());
-    act();
-  });
+  brunvel::testing::WhenShown(box, act);
   return box.DoModal();
 }
 
@@ -40,7 +33,10 @@ TEST(MessageBoxDlg, FixedModeLaysOutTwoEqualButtonsAndReturnsTheirIndex) {
   box.buttonCaptions[1] = "No";
   box.buttonCaptions[3] = "";  // an empty caption is neither shown nor spaced
 
-  const int result = RunShown(box, [&box] { Child<QPushButton>(box, 1001)->click(); });
+  const int result = RunShown(box, [&box] {
+    brunvel::testing::Screenshot(box, "message_box_dlg");
+    Child<QPushButton>(box, 1001)->click();
+  });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(box.windowTitle(), "Question");
 
@@ -144,6 +140,7 @@ TEST(MessageBoxDlg, ItemModeShowsChoicesAndReportsTheChosenOne) {
     EXPECT_FALSE(Child<QPushButton>(box, 1002)->isVisible());
     EXPECT_TRUE(Child<QPushButton>(box, 1003)->isVisible());
     combo->setCurrentIndex(2);
+    brunvel::testing::Screenshot(box, "message_box_dlg_items");
     Child<QPushButton>(box, 1001)->click();
   });
   EXPECT_EQ(result, 1);

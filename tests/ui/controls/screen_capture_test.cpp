@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/folder_listing_dialog.h"
@@ -55,7 +56,7 @@ TEST(ScreenImageSave, UnknownFormatsAndMissingWindowsFail) {
 
 TEST(RichEditWindow, TextControlGrowsDownwardToItsText) {
   RichEditWindow window;
-  QTextEdit* edit = window.findChild<QTextEdit*>("6668");
+  QTextEdit* edit = brunvel::testing::Child<QTextEdit>(window, 6668);
   ASSERT_EQ(edit, window.richEdit);
   EXPECT_EQ(window.windowTitle(), "Dialog");
   EXPECT_EQ(window.font.family(), "Courier New");
@@ -69,6 +70,7 @@ TEST(RichEditWindow, TextControlGrowsDownwardToItsText) {
   EXPECT_EQ(after.topLeft(), before.topLeft());
   EXPECT_EQ(after.width(), before.width());
   EXPECT_GT(after.height(), before.height() + 8 * QFontMetrics(edit->font()).lineSpacing());
+  brunvel::testing::Screenshot(window, "rich_edit_window");
 }
 
 TEST(OpenFileDialog, TheInstalledAnswererChoosesTheFile) {

@@ -1,13 +1,15 @@
+// The small display controls: the tabbed label, the progress bar with its
+// text, the group box with its own colours and the tool tip window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QImage>
 #include <QWidget>
 
 #include <algorithm>
 
+#include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/my_group_box.h"
 #include "ui/controls/my_static.h"
 #include "ui/controls/text_progress_ctrl.h"
@@ -40,6 +42,7 @@ TEST(MyStaticTest, PartsAreLaidOutAtTheirSteps) {
   EXPECT_LE(columns.front(), 2);
   EXPECT_TRUE(std::all_of(columns.begin(), columns.end(), [&](int x) { return x <= aWidth + 1 || (x >= 50 && x <= 50 + aWidth + 1); }));
   EXPECT_GE(columns.back(), 50);
+  brunvel::testing::Screenshot(label, "my_static");
   label.TextSet("");
   EXPECT_TRUE(InkColumns(label.grab().toImage()).empty());
 }
@@ -108,6 +111,7 @@ TEST(TextProgressCtrlTest, TextChangesColourWhereTheBarEndCrossesIt) {
   bar.SetTextOnBarColour(0xFFFFFF);
   bar.SetPos(50);
   const QImage image = bar.grab().toImage();
+  brunvel::testing::Screenshot(image, "text_progress_ctrl");
   const QString text = "Loading 50%";
   const int textWidth = QFontMetrics(bar.font()).horizontalAdvance(text);
   ASSERT_GT(textWidth, 40);
@@ -142,6 +146,7 @@ TEST(MyGroupBoxTest, DisabledBoxIsDrawnInItsDisabledColours) {
   const int captionHeight = QFontMetrics(box.fontSlots[2].font).height();
   const QRect captionArea(20, 0, 120, captionHeight);
   QImage image = box.grab().toImage();
+  brunvel::testing::Screenshot(image, "my_group_box");
   EXPECT_EQ(image.pixel(0, 60), qRgb(0, 0, 255));
   EXPECT_LT(darkest(image, captionArea), 40);
   box.setEnabled(false);
@@ -161,6 +166,7 @@ TEST(ToolTipCtrlExTest, WindowsAreAddedOnceAndTrackingTipsShowWhereTheyArePut) {
   tip.TrackPosition(QPoint(40, 50));
   EXPECT_TRUE(tip.isVisible());
   EXPECT_EQ(tip.text(), "fixed");
+  brunvel::testing::Screenshot(tip, "tool_tip_ctrl_ex");
   EXPECT_EQ(tip.pos(), QPoint(40, 50));
   tip.TrackActivate(&window, false);
   EXPECT_FALSE(tip.isVisible());
@@ -178,9 +184,7 @@ TEST(ToolTipCtrlExTest, RestingOnAWindowShowsItsTextUntilTheMouseLeaves) {
     ++asked;
   });
   ASSERT_TRUE(tip.WindowToolAdd(&window, CToolTipCtrlEx::TextCallback(), false));
-  QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), window.mapToGlobal(QPointF(10, 10)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&window, &move);
+  brunvel::testing::MouseMove(&window, QPoint(10, 10));
   EXPECT_FALSE(tip.isVisible());  // not before the initial delay
   QCoreApplication::processEvents();
   EXPECT_TRUE(tip.isVisible());

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +19,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/framework/prompt_service.h"
@@ -67,9 +67,9 @@ class ExperimentConditionsTest : public ::testing::Test {
     thePreferences.experimentDatabaseLoaded = true;
   }
 
-  static QComboBox* Combo(QDialog& dialog, int id) { return dialog.findChild<QComboBox*>(QString::number(id)); }
-  static QLineEdit* Edit(QDialog& dialog, int id) { return dialog.findChild<QLineEdit*>(QString::number(id)); }
-  static QPushButton* Button(QDialog& dialog, int id) { return dialog.findChild<QPushButton*>(QString::number(id)); }
+  static QComboBox* Combo(QDialog& dialog, int id) { return testing::Child<QComboBox>(dialog, id); }
+  static QLineEdit* Edit(QDialog& dialog, int id) { return testing::Child<QLineEdit>(dialog, id); }
+  static QPushButton* Button(QDialog& dialog, int id) { return testing::Child<QPushButton>(dialog, id); }
 
   // Typing text into combo box k (id 3242 + k) and leaving it.
   static void Type(CExperimentConditionsDlg& dialog, int k, const char* text) {
@@ -144,7 +144,7 @@ TEST_F(ExperimentConditionsTest, NewDatabaseIsOnDiskBeforeTheUserAnswers) {
 
   // The screen at its default size, for a person to look at.
   dialog.show();
-  dialog.grab().save("experiment_conditions_dialog.png");
+  testing::Screenshot(dialog, "experiment_conditions_dialog");
 
   // Cancel keeps the created database and the record.
   dialog.reject();
@@ -250,7 +250,7 @@ TEST_F(ExperimentConditionsTest, TypedChoicesAreLearntAndTheEntriesStoredOnOk) {
   EXPECT_EQ(Edit(again, 3239)->text(), "7.4");
   EXPECT_EQ(Edit(again, 3268)->text(), "NB 12 p. 3");
   EXPECT_TRUE(Edit(again, 3265)->text().isEmpty());
-  EXPECT_FALSE(again.findChild<QCheckBox*>("3699")->isChecked());
+  EXPECT_FALSE(testing::Child<QCheckBox>(again, 3699)->isChecked());
 }
 
 TEST_F(ExperimentConditionsTest, LeavingABoxWithTheFocusLearnsItsText) {

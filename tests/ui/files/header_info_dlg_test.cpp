@@ -24,12 +24,15 @@
 #include "files/cell_data_file_writer.h"
 #include "ui/files/mwl_header_dlg.h"
 #include "ui/files/property_grid.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel {
 namespace {
+
+using testing::Child;
 
 CellScanData2 MultiWavelengthRun() {
   CellScanData2 run;
@@ -57,10 +60,10 @@ TEST(CHeaderInfoDlg, ShowsTheRunWithEveryGroupCollapsed) {
   single.ScanAppend();
   viewer.CellSet(&single, 0);
   ASSERT_EQ(viewer.FieldsShow(), 0);
-  auto* button = viewer.findChild<QPushButton*>("4415");
+  auto* button = Child<QPushButton>(viewer, 4415);
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->isEnabled());
-  auto* grid = viewer.findChild<PropertyGrid*>("5565");
+  auto* grid = Child<PropertyGrid>(viewer, 5565);
   ASSERT_NE(grid, nullptr);
   QTreeWidget* tree = grid->tree();
   EXPECT_EQ(tree->headerItem()->text(0), "Field name");
@@ -79,7 +82,7 @@ TEST(CHeaderInfoDlg, ShowsTheRunWithEveryGroupCollapsed) {
   EXPECT_EQ(tree->topLevelItemCount(), 12);
 
   viewer.show();
-  viewer.grab().save("header_info_dlg.png");
+  testing::Screenshot(viewer, "header_info_dlg");
 }
 
 TEST(CHeaderInfoDlg, MultiWavelengthHeaderOpensBesideTheViewer) {
@@ -89,7 +92,7 @@ TEST(CHeaderInfoDlg, MultiWavelengthHeaderOpensBesideTheViewer) {
   viewer.FieldsShow();
   viewer.move(40, 30);
   viewer.show();
-  auto* button = viewer.findChild<QPushButton*>("4415");
+  auto* button = Child<QPushButton>(viewer, 4415);
   ASSERT_TRUE(button->isEnabled());
   button->click();
   MWLHeaderDlg* window = viewer.mwlHeaderWindow();
@@ -98,21 +101,21 @@ TEST(CHeaderInfoDlg, MultiWavelengthHeaderOpensBesideTheViewer) {
   EXPECT_EQ(window->windowTitle(), "Multi-wavelength scan file contents");
   EXPECT_EQ(window->pos(),
             QPoint(viewer.frameGeometry().x() + viewer.frameGeometry().width() + 5, viewer.frameGeometry().y()));
-  auto* table = window->findChild<QTableWidget*>("6678");
+  auto* table = Child<QTableWidget>(*window, 6678);
   ASSERT_EQ(table->rowCount(), 22);
   EXPECT_EQ(table->item(12, 1)->text(), "Header not available for .abr, only .mws files");
-  EXPECT_EQ(window->findChild<QLabel*>("6681")->text(), "From file /data/Exp1/061523/143010/run.mwrs");
+  EXPECT_EQ(Child<QLabel>(*window, 6681)->text(), "From file /data/Exp1/061523/143010/run.mwrs");
 
   // The boxes start at the first scan and wavelength; Go lists the points.
-  auto* scanBox = window->findChild<QSpinBox*>("5523");
-  auto* wavelengthBox = window->findChild<QSpinBox*>("5524");
+  auto* scanBox = Child<QSpinBox>(*window, 5523);
+  auto* wavelengthBox = Child<QSpinBox>(*window, 5524);
   EXPECT_EQ(scanBox->value(), 5);
   EXPECT_EQ(wavelengthBox->maximum(), 282);
   wavelengthBox->setValue(281);
-  window->findChild<QPushButton*>("4415")->click();
-  EXPECT_EQ(window->findChild<QLineEdit*>("5525")->text(), "282.0");
-  EXPECT_TRUE(window->findChild<QPlainTextEdit*>("5526")->toPlainText().startsWith("Scan 5  wavelength 282.0 nm\n"));
-  window->grab().save("mwl_header_dlg.png");
+  Child<QPushButton>(*window, 4415)->click();
+  EXPECT_EQ(Child<QLineEdit>(*window, 5525)->text(), "282.0");
+  EXPECT_TRUE(Child<QPlainTextEdit>(*window, 5526)->toPlainText().startsWith("Scan 5  wavelength 282.0 nm\n"));
+  testing::Screenshot(*window, "mwl_header_dlg");
 
   // Closing only hides it; a later press refreshes the same window.
   window->reject();

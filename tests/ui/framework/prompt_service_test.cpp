@@ -3,20 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <thread>
 
 #include "core/data/services/core_services.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -82,15 +80,6 @@ TEST_F(PromptServiceTest, FileDialogsGoThroughTheAnswerer) {
   EXPECT_EQ(answerer_.fileDialogs().size(), 5u);
 }
 
-// Runs `act` on the file dialog once it is showing, as the person would.
-void WhenDialogShows(std::function<void(QFileDialog&)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    act(*dialog);
-  });
-}
-
 TEST(PromptServiceDialogs, SeveralFilesChosenInTheRealDialog) {
   testing::TempDir dir;
   for (const char* name : {"00001.RA1", "00002.RA1", "00003.RA1"}) std::ofstream(dir.path() / name) << "x";
@@ -100,10 +89,10 @@ TEST(PromptServiceDialogs, SeveralFilesChosenInTheRealDialog) {
   request.directory = dir.path().string();
   request.fileName = "*.RA1";  // a wildcard name is not preselected
   request.filter = "Ultracentrifuge absorbance (*.RA1);;All files (*)";
-  WhenDialogShows([](QFileDialog& dialog) {
+  testing::WhenShown<QFileDialog>([](QFileDialog& dialog) {
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
     EXPECT_TRUE(dialog.selectedFiles().isEmpty() || !dialog.selectedFiles().front().contains('*'));
-    dialog.findChild<QLineEdit*>("fileNameEdit")->setText("\"00003.RA1\" \"00001.RA1\"");
+    testing::Child<QLineEdit>(dialog, "fileNameEdit")->setText("\"00003.RA1\" \"00001.RA1\"");
     static_cast<QDialog&>(dialog).accept();  // as the Open button does
   });
   const auto chosen = PromptService::FileDialogSeveral(request);
@@ -121,7 +110,7 @@ TEST(PromptServiceDialogs, PlacedFolderDialogOpensAtItsCorner) {
   request.left = 130;
   request.top = 90;
   QPoint shownAt;
-  WhenDialogShows([&shownAt](QFileDialog& dialog) {
+  testing::WhenShown<QFileDialog>([&shownAt](QFileDialog& dialog) {
     EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
     shownAt = dialog.pos();
     dialog.reject();

@@ -7,10 +7,11 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <string>
 #include <vector>
+
+#include "tests/support/gui/window_test_kit.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ class RecordingPage : public CPropertyPage {
   std::vector<std::string>& log_;
 };
 
-QPushButton* Button(CPropertySheet& sheet, QDialogButtonBox::StandardButton which) {
-  return sheet.findChild<QDialogButtonBox*>()->button(which);
-}
+using brunvel::testing::StandardButton;
+using brunvel::testing::WhenShown;
 
 TEST(PropertySheet, PagesAreInitialisedWhenFirstShownAndMayRefuseToBeLeft) {
   std::vector<std::string> log;
@@ -43,7 +43,8 @@ TEST(PropertySheet, PagesAreInitialisedWhenFirstShownAndMayRefuseToBeLeft) {
   for (auto* page : {first, second, third}) sheet.AddPage(page);
   EXPECT_EQ(first->sheet(), &sheet);
   int result = 0;
-  QTimer::singleShot(0, &sheet, [&] {
+  WhenShown(sheet, [&] {
+    brunvel::testing::Screenshot(sheet, "property_sheet");
     EXPECT_EQ(sheet.ActiveIndex(), 1);
     second->leave = false;
     EXPECT_FALSE(sheet.SetActivePage(2));  // refused: the second page stays
@@ -52,10 +53,10 @@ TEST(PropertySheet, PagesAreInitialisedWhenFirstShownAndMayRefuseToBeLeft) {
     sheet.tabs()->setCurrentIndex(0);  // as a click on the tab
     EXPECT_EQ(sheet.ActiveIndex(), 0);
     first->leave = false;
-    Button(sheet, QDialogButtonBox::Ok)->click();  // OK checks the current page: refused
+    StandardButton(sheet, QDialogButtonBox::Ok)->click();  // OK checks the current page: refused
     EXPECT_TRUE(sheet.isVisible());
     first->leave = true;
-    Button(sheet, QDialogButtonBox::Ok)->click();
+    StandardButton(sheet, QDialogButtonBox::Ok)->click();
   });
   result = sheet.DoModal();
   EXPECT_EQ(result, CPropertySheet::kResultOk);
@@ -63,7 +64,7 @@ TEST(PropertySheet, PagesAreInitialisedWhenFirstShownAndMayRefuseToBeLeft) {
   const std::vector<std::string> expected = {"second init", "second active", "second kill",   "second kill",
                                              "first init",  "first active",  "first kill",    "first kill"};
   EXPECT_EQ(log, expected);
-  EXPECT_FALSE(Button(sheet, QDialogButtonBox::Apply)->isVisibleTo(&sheet));
+  EXPECT_FALSE(StandardButton(sheet, QDialogButtonBox::Apply)->isVisibleTo(&sheet));
 }
 
 TEST(PropertySheet, CancelApplyAndAPagesOwnResult) {
@@ -74,9 +75,9 @@ TEST(PropertySheet, CancelApplyAndAPagesOwnResult) {
   sheet.AddPage(first);
   sheet.AddPage(second);
   sheet.ApplyButtonShow(true);
-  QTimer::singleShot(0, &sheet, [&] {
-    Button(sheet, QDialogButtonBox::Apply)->click();
-    Button(sheet, QDialogButtonBox::Cancel)->click();
+  WhenShown(sheet, [&] {
+    StandardButton(sheet, QDialogButtonBox::Apply)->click();
+    StandardButton(sheet, QDialogButtonBox::Cancel)->click();
   });
   EXPECT_EQ(sheet.DoModal(), CPropertySheet::kResultCancel);
   EXPECT_EQ(log, (std::vector<std::string>{"first init", "first active", "first kill", "first apply"}));
@@ -93,7 +94,7 @@ TEST(PropertySheet, CancelApplyAndAPagesOwnResult) {
   };
   CPropertySheet restart("Sheet");
   restart.AddPage(new EndingPage);
-  QTimer::singleShot(0, &restart, [&] { Button(restart, QDialogButtonBox::Ok)->click(); });
+  WhenShown(restart, [&] { brunvel::testing::ClickOk(restart); });
   EXPECT_EQ(restart.DoModal(), 15);
 }
 

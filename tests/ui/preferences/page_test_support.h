@@ -1,23 +1,17 @@
 // What the tests of the preference pages share: the preference set saved and
 // put back around each test, a profile and files in a fresh folder, scripted
-// answers to messages, modal windows driven once they show, and screenshots.
+// answers to messages, and a page shown alone in a sheet.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QDir>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +19,7 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "platform/app_profile.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/framework/prompt_service.h"
@@ -71,48 +66,6 @@ class PageTest : public ::testing::Test {
  private:
   std::unique_ptr<PreferenceSet> saved_;
 };
-
-template <class Widget>
-Widget* Child(const QWidget& parent, int id) {
-  Widget* widget = parent.findChild<Widget*>(QString::number(id));
-  EXPECT_NE(widget, nullptr) << "no control " << id;
-  return widget;
-}
-
-// Runs act on the next visible modal window of type Window that has not been
-// acted on before, as soon as it shows.
-template <class Window>
-void WhenShown(std::function<void(Window&)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-    if (window == nullptr || !window->isVisible() || window->property("actedOn").toBool()) return;
-    window->setProperty("actedOn", true);
-    timer->stop();
-    timer->deleteLater();
-    act(*window);
-  });
-  timer->start();
-}
-
-inline void ClickOk(QWidget& dialog) {
-  dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
-inline void ClickCancel(QWidget& dialog) {
-  dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-}
-
-// Saves what the widget shows at its current size as <name>.png in the
-// screenshots folder of the test's working folder.
-inline void Screenshot(QWidget& widget, const std::string& name) {
-  QDir().mkpath("screenshots");
-  widget.grab().save(QString::fromStdString("screenshots/" + name + ".png"));
-}
-
-}  // namespace brunvel::testing
-
-namespace brunvel::testing {
 
 // Shows the page alone in a sheet at the sheet's own size (the page is
 // initialised as the sheet shows it); the sheet owns the page.

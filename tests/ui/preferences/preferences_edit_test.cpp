@@ -335,8 +335,7 @@ TEST(PreferenceUserDialogs, NewUserChecksLengthsAndTheFolder) {
                                              "The file name must be between 1 and 50 characters in length.",
                                              "\"\" is not a valid directory, or the directory does not exist."}));
   dialog.directory = dir.path().string();
-  dialog.setProperty("actedOn", false);
-  WhenShown<Preferences_NewUser>([](Preferences_NewUser& shown) { testing::ClickOk(shown); });
+  WhenShown(dialog, [&dialog] { testing::ClickOk(dialog); });
   EXPECT_EQ(dialog.DoModal(), 1);
   EXPECT_EQ(dialog.userName, "Nina");
   PromptService::SetAnswerer(nullptr);

@@ -8,7 +8,6 @@
 #include "ui/preferences/preference_fitting.h"
 #include "ui/preferences/preferences_preprocessor.h"
 #include "tests/ui/preferences/page_test_support.h"
-#include "tests/ui/controls/widget_input.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -114,7 +113,7 @@ TEST_F(PreprocessorPageTest, SymbolCellsAndClicks) {
   CPreferences_Preprocessor* page = Open();
   auto* picker = Child<Picker>(*page, 4834);
   EXPECT_EQ(picker->cell(), 5);
-  testing::Mouse(picker, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(108, 28));
+  testing::MousePress(picker, QPoint(108, 28));
   EXPECT_EQ(page->preprocPlotPointSize, -4);
 }
 

@@ -1,11 +1,11 @@
-#include <QCoreApplication>
-#include <QDir>
-
+// The plot window's data: curves, markers, error bars, annotations and the
+// layers they are drawn on.
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "plot_fixture.h"
+#include "tests/support/gui/window_test_kit.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_F(PlotTest, AnnotationsAreStoredOnceAndAligned) {
 }
 
 // Two curves with markers, error bars and a line, on a ticked frame with an
-// annotation; saved beside the test program for a person to look at.
+// annotation; saved as a screenshot for a person to look at.
 TEST_F(PlotTest, ScreenshotOfTwoCurvesWithErrorBarsAndAnnotation) {
   plot->setGeometry(0, 0, 640, 420);
   plot->BuffersRelease();
@@ -222,8 +222,7 @@ TEST_F(PlotTest, ScreenshotOfTwoCurvesWithErrorBarsAndAnnotation) {
   plot->AnnotationAdd(note);
   const QImage image = plot->ComposedImage();
   EXPECT_EQ(plot->grab().toImage().convertToFormat(QImage::Format_RGB32), image);  // what paint shows
-  const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("plot_window_screenshot.png");
-  ASSERT_TRUE(image.save(path));
+  brunvel::testing::Screenshot(image, "plot_window");
   // The data layer shows through where it has ink, the grid elsewhere.
   const QPoint peak(plot->DataToPixelX(x[6]), plot->DataToPixelY(a[6]));
   EXPECT_EQ(image.pixel(peak), qRgb(0, 0, 0xC0));

@@ -1,26 +1,24 @@
+// The plot window under the mouse: clicks, rubber bands, cursor lines, zoom
+// and the tracking tool tip.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 
 #include <cmath>
 #include <vector>
 
 #include "plot_fixture.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 
 namespace {
 
 using namespace testing_plot;
 
-void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-void Press(QWidget* w, QPoint at) { Send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
-void Move(QWidget* w, QPoint at) { Send(w, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
-void Release(QWidget* w, QPoint at) { Send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+using brunvel::testing::MouseMove;
+using brunvel::testing::MousePress;
+using brunvel::testing::MouseRelease;
 
 // What the plot reported to its owner, in order.
 struct Reports {
@@ -42,7 +40,7 @@ struct Reports {
 TEST_F(PlotTest, ClickPostsIdentifierAndPackedPoint) {
   Reports reports(plot);
   const auto& clicks = reports.clicks;
-  Press(plot, QPoint(120, 45));
+  MousePress(plot, QPoint(120, 45));
   EXPECT_EQ(clicks.size(), 0u);  // posted, not sent
   QCoreApplication::processEvents();
   ASSERT_EQ(clicks.size(), 1u);
@@ -54,8 +52,8 @@ TEST_F(PlotTest, ClickPostsIdentifierAndPackedPoint) {
   plot->clickMessage = 0;
   plot->rightClickMessage = 0;
   const auto& rightClicks = reports.rightClicks;
-  Press(plot, QPoint(10, 10));
-  Send(plot, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+  MousePress(plot, QPoint(10, 10));
+  MousePress(plot, QPoint(5, 5), Qt::RightButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(clicks.size(), 1u);
   ASSERT_EQ(rightClicks.size(), 1u);
@@ -68,16 +66,16 @@ TEST_F(PlotTest, ArmedRubberBandDragEndsWithOneMessage) {
   Reports reports(plot);
   plot->dragArmed = true;
   plot->rubberBand = true;
-  Press(plot, QPoint(10, 10));
-  Move(plot, QPoint(50, 40));
+  MousePress(plot, QPoint(10, 10));
+  MouseMove(plot, QPoint(50, 40), Qt::LeftButton);
   // The band's frame is inverted on the grid layer: its corners and edges, not its inside.
   const QImage& grid = plot->GridLayer();
   EXPECT_TRUE(Ink(grid, 10, 10));
   EXPECT_TRUE(Ink(grid, 49, 39) || Ink(grid, 48, 39));
   EXPECT_FALSE(Ink(grid, 30, 25));
-  Move(plot, QPoint(30, 30));
+  MouseMove(plot, QPoint(30, 30), Qt::LeftButton);
   EXPECT_EQ(InkCount(grid, QRect(40, 31, 10, 9)), 0);  // the larger band is erased
-  Release(plot, QPoint(50, 40));
+  MouseRelease(plot, QPoint(50, 40));
   QCoreApplication::processEvents();
   ASSERT_EQ(reports.ends.size(), 1u);
   EXPECT_EQ(reports.ends[0].message, kDragEnd);
@@ -104,28 +102,28 @@ TEST_F(PlotTest, CursorLineFollowsTheMouseAndRestoresWhatItLeaves) {
   plot->vCursorScale = 0.5;
   plot->vCursorOffset = 1;
   plot->vCursorWindow = &cursorBox;
-  Press(plot, QPoint(100, 100));
+  MousePress(plot, QPoint(100, 100));
   const QImage& grid = plot->GridLayer();
   EXPECT_EQ(CursorColumns(grid, 99, 101), 3);
-  Move(plot, QPoint(150, 120));
+  MouseMove(plot, QPoint(150, 120), Qt::LeftButton);
   EXPECT_EQ(CursorColumns(grid, 0, 400), 3);
   EXPECT_EQ(CursorColumns(grid, 149, 151), 3);
   EXPECT_EQ(cursorBox.text(), "76.000000");
-  Release(plot, QPoint(150, 120));
+  MouseRelease(plot, QPoint(150, 120));
 
   // Mode 2: the line at the press point stays, and the press value is shown.
   plot->LayersClear();
   plot->dragArmed = true;
   plot->vCursorMode = 2;
   plot->vPressWindow = &pressBox;
-  Press(plot, QPoint(100, 100));
-  Move(plot, QPoint(150, 100));
-  Move(plot, QPoint(200, 100));
+  MousePress(plot, QPoint(100, 100));
+  MouseMove(plot, QPoint(150, 100), Qt::LeftButton);
+  MouseMove(plot, QPoint(200, 100), Qt::LeftButton);
   EXPECT_EQ(CursorColumns(grid, 99, 101), 3);
   EXPECT_EQ(CursorColumns(grid, 149, 151), 0);
   EXPECT_EQ(CursorColumns(grid, 199, 201), 3);
   EXPECT_EQ(pressBox.text(), "51.000000");
-  Release(plot, QPoint(200, 100));
+  MouseRelease(plot, QPoint(200, 100));
 }
 
 TEST_F(PlotTest, CursorCallbackResultsWidenTheLine) {
@@ -139,11 +137,11 @@ TEST_F(PlotTest, CursorCallbackResultsWidenTheLine) {
     results[1] = 8;
     results[2] = 4;
   };
-  Press(plot, QPoint(100, 100));
+  MousePress(plot, QPoint(100, 100));
   EXPECT_EQ(plot->vCursorHalfWidth, 4);
   EXPECT_EQ(plot->vCursorResult, (std::array<int, 2>{7, 8}));
   EXPECT_EQ(seen, 111);
-  Move(plot, QPoint(200, 100));
+  MouseMove(plot, QPoint(200, 100), Qt::LeftButton);
   EXPECT_EQ(CursorColumns(plot->GridLayer(), 190, 210), 9);
   EXPECT_EQ(CursorColumns(plot->GridLayer(), 90, 110), 0);
 }
@@ -197,7 +195,7 @@ TEST_F(PlotTest, ToolTipTracksTheMouseWithDataCoordinates) {
     *text = QString("%1 %2").arg(plot->mouseDataX).arg(plot->mouseDataY);
     asked = *text;
   });
-  Send(plot, QEvent::MouseMove, QPoint(200, 100), Qt::NoButton, Qt::NoButton);
+  MouseMove(plot, QPoint(200, 100));
   EXPECT_TRUE(plot->mouseTracked);
   EXPECT_NEAR(plot->mouseDataX, 50, 0.25);
   EXPECT_NEAR(plot->mouseDataY, 200, 1);

@@ -1,0 +1,119 @@
+// The window tests' finders, input, waiting and screenshots.
+#include "tests/support/gui/window_test_kit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace brunvel::testing {
+
+QPushButton* StandardButton(const QWidget& dialog, QDialogButtonBox::StandardButton which) {
+  auto* box = dialog.findChild<QDialogButtonBox*>();
+  QPushButton* button = box != nullptr ? box->button(which) : nullptr;
+  EXPECT_NE(button, nullptr) << "no standard button " << which;
+  return button;
+}
+
+void ClickOk(const QWidget& dialog) { StandardButton(dialog, QDialogButtonBox::Ok)->click(); }
+void ClickCancel(const QWidget& dialog) { StandardButton(dialog, QDialogButtonBox::Cancel)->click(); }
+
+namespace {
+
+// One mouse event: the button that changed (none for a move) and the buttons
+// held once it has happened.
+void MouseSend(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+// Looks for a window every few milliseconds; once found, stops looking and
+// acts on it (the action may run a modal loop of its own).
+void WhenFound(QObject* owner, std::function<QWidget*()> find, std::function<void(QWidget&)> act) {
+  auto* timer = new QTimer(owner);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
+    QWidget* window = find();
+    if (window == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*window);
+  });
+  timer->start();
+}
+
+}  // namespace
+
+void MousePress(QWidget* widget, QPoint at, Qt::MouseButton button) {
+  MouseSend(widget, QEvent::MouseButtonPress, at, button, button);
+}
+void MouseMove(QWidget* widget, QPoint at, Qt::MouseButtons held) {
+  MouseSend(widget, QEvent::MouseMove, at, Qt::NoButton, held);
+}
+void MouseRelease(QWidget* widget, QPoint at, Qt::MouseButton button) {
+  MouseSend(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+void MouseClick(QWidget* widget, QPoint at, Qt::MouseButton button) {
+  MousePress(widget, at, button);
+  MouseRelease(widget, at, button);
+}
+void MouseDrag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button) {
+  MousePress(widget, from, button);
+  MouseMove(widget, to, button);
+  MouseRelease(widget, to, button);
+}
+
+void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(widget, &release);
+}
+
+// A window that was acted on carries a mark, so that an action arranged for
+// the next window (a sheet that rebuilds itself) does not act on it again
+// while it is still closing.
+void detail::WhenModalShown(const QMetaObject& type, std::function<void(QWidget&)> act) {
+  WhenFound(
+      nullptr,
+      [&type]() -> QWidget* {
+        QWidget* window = QApplication::activeModalWidget();
+        const bool found = window != nullptr && window->metaObject()->inherits(&type) && window->isVisible() &&
+                           !window->property("actedOn").toBool();
+        return found ? window : nullptr;
+      },
+      [act](QWidget& window) {
+        window.setProperty("actedOn", true);
+        act(window);
+      });
+}
+
+void WhenShown(QWidget& window, std::function<void()> act) {
+  WhenFound(
+      &window, [&window] { return window.isVisible() ? &window : nullptr; }, [act](QWidget&) { act(); });
+}
+
+void Settle(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } while (timer.elapsed() < milliseconds);
+}
+
+std::filesystem::path ScreenshotFolder() {
+  const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
+  QDir().mkpath(folder);
+  return folder.toStdString();
+}
+
+void Screenshot(QWidget& widget, const std::string& name) { Screenshot(widget.grab().toImage(), name); }
+
+void Screenshot(const QImage& image, const std::string& name) {
+  const std::filesystem::path path = ScreenshotFolder() / (name + ".png");
+  EXPECT_TRUE(image.save(QString::fromStdString(path.string()))) << "screenshot not saved: " << path;
+}
+
+}  // namespace brunvel::testing

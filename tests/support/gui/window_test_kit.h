@@ -1,0 +1,81 @@
+// What the window tests share: finding a control within a window, clicking
+// and typing as a user would, acting on a window once it shows, and saving
+// screenshots into the one screenshot folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QImage>
+#include <QPoint>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace brunvel::testing {
+
+// Finding controls. Controls carry their identifiers as object names, and
+// identifiers repeat between pages, so a control is looked up within the
+// window or page that holds it; a missing control fails the test.
+template <class Widget>
+Widget* Child(const QWidget& parent, const QString& name) {
+  Widget* widget = parent.findChild<Widget*>(name);
+  EXPECT_NE(widget, nullptr) << "no control " << name.toStdString();
+  return widget;
+}
+template <class Widget>
+Widget* Child(const QWidget& parent, int id) {
+  return Child<Widget>(parent, QString::number(id));
+}
+
+// The standard button `which` of the dialog's button box.
+QPushButton* StandardButton(const QWidget& dialog, QDialogButtonBox::StandardButton which);
+void ClickOk(const QWidget& dialog);
+void ClickCancel(const QWidget& dialog);
+
+// Mouse and keyboard input delivered straight to the widget, as a user's
+// would be, without the window having to be shown or active. A press holds
+// its button until the release; a move carries the buttons held during it.
+void MousePress(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+void MouseMove(QWidget* widget, QPoint at, Qt::MouseButtons held = Qt::NoButton);
+void MouseRelease(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+void MouseClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+void MouseDrag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton);
+void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = QString());
+
+// Acting on windows that a modal loop shows. A test arranges the action, then
+// opens the window; the action runs from the window's own event loop.
+namespace detail {
+void WhenModalShown(const QMetaObject& type, std::function<void(QWidget&)> act);
+}
+// Runs act on the next visible modal window of type Window that no earlier
+// action has acted on, as soon as it shows.
+template <class Window>
+void WhenShown(std::function<void(Window&)> act) {
+  detail::WhenModalShown(Window::staticMetaObject, [act](QWidget& window) { act(static_cast<Window&>(window)); });
+}
+// Runs act once this window is next visible.
+void WhenShown(QWidget& window, std::function<void()> act);
+
+// Serves the events waiting now, and keeps serving them for at least the
+// given time (for posted work behind a timer).
+void Settle(int milliseconds = 0);
+
+// Screenshots of windows for a person to look at: <name>.png in the
+// screenshots folder beside the test program (build/tests/screenshots).
+std::filesystem::path ScreenshotFolder();
+// What the widget shows at its current size.
+void Screenshot(QWidget& widget, const std::string& name);
+void Screenshot(const QImage& image, const std::string& name);
+
+}  // namespace brunvel::testing
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
