@@ -1,15 +1,18 @@
 // Test main of the interface tests: one application object for the whole run,
-// numbers in the C locale, the core's services routed to the interface.
+// per-user folders inside the build tree, numbers in the C locale, the core's
+// services routed to the interface.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include "platform/numeric_locale.h"
+#include "tests/support/test_home.h"
 #include "ui/shell/interface_services.h"
 
 int main(int argc, char** argv) {
   // Headless always, also when CTest lists the tests outside its environment.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  brunvel::testing::TestHomeUse();
   QApplication application(argc, argv);
   brunvel::NumericLocaleUseC();
   brunvel::InstallInterfaceServices();

@@ -1,0 +1,11 @@
+// Points the per-user folders of a test process into the build tree, so that no
+// test reads or writes the real user's configuration.
+#pragma once
+
+namespace brunvel::testing {
+
+// Sets HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR below the test home folder of
+// the build (created, the runtime folder with mode 0700).
+void TestHomeUse();
+
+}  // namespace brunvel::testing
