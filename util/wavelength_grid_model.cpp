@@ -167,8 +167,8 @@ std::vector<WavelengthGridModel::SlotState> WavelengthGridModel::InitialSlotStat
 // a time" a newly selected item is kept alone and the rest of its intersection
 // is passed over.
 WavelengthGridModel::Outcome WavelengthGridModel::WavelengthTogglesApply(std::span<const GridToggle> toggles,
-                                                                        std::vector<bool>& mask, int maskCount,
-                                                                        bool oneAtATime) const {
+                                                                         std::vector<bool>& mask, int maskCount,
+                                                                         bool oneAtATime) const {
   Outcome outcome;
   outcome.message = {kWavelengthSelectionMessage, 0, 0};
   for (const GridToggle& toggle : toggles) {
@@ -196,8 +196,8 @@ WavelengthGridModel::Outcome WavelengthGridModel::WavelengthTogglesApply(std::sp
 
 // A changed state is a plot flag; a changed selection bit a compute flag.
 WavelengthGridModel::Outcome WavelengthGridModel::RadiusTogglesApply(std::span<const GridToggle> toggles,
-                                                                    RadiusFlags& compute,
-                                                                    std::span<uint8_t> plot) const {
+                                                                     RadiusFlags& compute,
+                                                                     std::span<uint8_t> plot) const {
   bool plotChanged = false;
   for (const GridToggle& toggle : toggles) {
     if (toggle.stateBefore != toggle.stateAfter) {

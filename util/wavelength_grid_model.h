@@ -102,8 +102,7 @@ class WavelengthGridModel {
   // count) or to the radius flags.
   Outcome WavelengthTogglesApply(std::span<const GridToggle> toggles, std::vector<bool>& mask, int maskCount,
                                  bool oneAtATime) const;
-  Outcome RadiusTogglesApply(std::span<const GridToggle> toggles, RadiusFlags& compute,
-                             std::span<uint8_t> plot) const;
+  Outcome RadiusTogglesApply(std::span<const GridToggle> toggles, RadiusFlags& compute, std::span<uint8_t> plot) const;
   // "One at a time" checked: only the lowest selected column stays.
   Outcome OneAtATimeApply(std::vector<bool>& mask, int maskCount) const;
   // "Clear all" and "Select all" in wavelength mode.
@@ -112,17 +111,17 @@ class WavelengthGridModel {
   GridMessage PlotFlagsAllSet(std::span<uint8_t> plot, bool selected) const;
 
   bool radiusMode = false;
-  std::vector<uint16_t> items;        // ascending wavelengths (0.1 nm) or radii (0.01 cm)
-  std::vector<int32_t> itemColumns;   // wavelength mode: mask column of item i
-  int32_t itemCount = 0;              // the run's wavelength count or the radius count
-  int first = 1, last = 0;            // nanometres or hundredths of a cm
+  std::vector<uint16_t> items;       // ascending wavelengths (0.1 nm) or radii (0.01 cm)
+  std::vector<int32_t> itemColumns;  // wavelength mode: mask column of item i
+  int32_t itemCount = 0;             // the run's wavelength count or the radius count
+  int first = 1, last = 0;           // nanometres or hundredths of a cm
   int columns = 10;
-  int firstRow = 0;                   // value of row 0, in the units of first
+  int firstRow = 0;  // value of row 0, in the units of first
   int rows = 1;
   int rowsNeeded = 1;
   Width width = Width::Kept;
-  std::vector<int32_t> slotToItem;    // -1 where there is nothing
-  std::vector<int32_t> itemToSlot;    // -1 for an item not placed
+  std::vector<int32_t> slotToItem;  // -1 where there is nothing
+  std::vector<int32_t> itemToSlot;  // -1 for an item not placed
 
  private:
   int SlotOf(uint16_t value) const;
