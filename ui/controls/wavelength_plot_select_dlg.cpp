@@ -15,6 +15,7 @@
 #include "config/preference_set.h"
 #include "files/cell_scan_data.h"
 #include "ui/controls/colour_swatch.h"
+#include "ui/controls/dialog_units.h"
 #include "ui/framework/private_message.h"
 
 namespace brunvel {
@@ -70,8 +71,8 @@ CWavelengthPlotSelectDlg::CWavelengthPlotSelectDlg(QWidget* parent)
       {plotLegend_, 53, 404, 12, 12},   {clearAllPlot_, 68, 404, 40, 14},   {selectAllPlot_, 111, 404, 40, 14},
       {oneAtATime_, 156, 406, 56, 10},  {animate_, 215, 404, 38, 14},
   };
-  for (const Placed& p : placed) p.widget->setGeometry(ResourceRect(p.x, p.y, p.width, p.height));
-  resize(ResourceRect(0, 0, 259, 434).size());
+  for (const Placed& p : placed) p.widget->setGeometry(DialogUnitsRect(font(), p.x, p.y, p.width, p.height));
+  resize(DialogUnitsRect(font(), 0, 0, 259, 434).size());
 
   instructions_->setReadOnly(true);
   instructions_->setFrameShape(QFrame::Box);
@@ -103,15 +104,6 @@ CWavelengthPlotSelectDlg::CWavelengthPlotSelectDlg(QWidget* parent)
 }
 
 CWavelengthPlotSelectDlg::~CWavelengthPlotSelectDlg() = default;
-
-// Dialog units of the template to pixels of the dialog's font.
-QRect CWavelengthPlotSelectDlg::ResourceRect(int x, int y, int width, int height) const {
-  const QFontMetrics metrics(font());
-  const int baseX =
-      (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
-  const int baseY = metrics.height();
-  return QRect(x * baseX / 4, y * baseY / 8, width * baseX / 4, height * baseY / 8);
-}
 
 int CWavelengthPlotSelectDlg::Scaled(double k) const { return static_cast<int>(std::lround(k * scale_)); }
 

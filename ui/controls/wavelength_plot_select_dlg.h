@@ -125,7 +125,6 @@ class CWavelengthPlotSelectDlg : public QDialog {
   void Register(QWidget* window, const char* name);
   void MoveWindowShow(QWidget* window, const QRect& rect, int code);
   void ControlBottomAnchor(QWidget* control, int distance);
-  QRect ResourceRect(int x, int y, int width, int height) const;
   int Scaled(double k) const;
 
   QPlainTextEdit* instructions_;
