@@ -304,7 +304,30 @@ TEST_F(WavelengthPlotSelectTest, RadiusModeComputesOnRightClicksAndPlotsOnLeftCl
   ExpectNext({R, 2 * 65536, 1, "-p-pcp"});
   Control<QPushButton>(4416)->click();
   ExpectNext({R, 2 * 65536, 1, "----c-"});
-  EXPECT_FALSE(Control<QPushButton>(4415)->isEnabled()) << "only an owner enables it";
+  for (int id : {4415, 6010}) {
+    auto* button = Control<QPushButton>(id);
+    EXPECT_FALSE(button->isEnabled()) << "only an owner enables it";
+    button->setEnabled(true);
+  }
+  Control<QPushButton>(6010)->click();  // the calculate row's buttons act as the plot row's
+  ExpectNext({R, 2 * 65536, 1, "-p-pcp"});
+  Control<QPushButton>(4415)->click();
+  ExpectNext({R, 2 * 65536, 1, "----c-"});
+}
+
+TEST_F(WavelengthPlotSelectTest, ForcedOneAtATimeTakesSingleClicksInPlace) {
+  CellScanData2 run = RunWith({2800, 2810, 2820});
+  dialog_.oneAtATimeForced = true;
+  dialog_.fixedPosition = QRect(50, 60, 1, 1);
+  Open(&run);
+  auto* oneAtATime = Control<QCheckBox>(5501);
+  EXPECT_TRUE(oneAtATime->isChecked());
+  EXPECT_FALSE(oneAtATime->isEnabled());
+  EXPECT_EQ(dialog_.geometry().topLeft(), QPoint(50, 60));
+  Drag(At(0, 0), At(0, 2) + QPoint(4, 4));  // no rectangle: the press is a click
+  ExpectNext({W, 0, 1, "100"});
+  Click(At(0, 2));
+  ExpectNext({W, 2, 1, "001"});
 }
 
 TEST_F(WavelengthPlotSelectTest, TheGridAndDialogFollowTheSpan) {
