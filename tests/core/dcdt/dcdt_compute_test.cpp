@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/progress_services.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_averages.h"
 #include "core/dcdt/dcdt_listing.h"
@@ -27,6 +28,7 @@
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
 #include "tests/core/dcdt/synthetic_run.h"
+#include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -142,24 +144,23 @@ struct Screen {
   }
 };
 
-// Records what the computation sends to the pipe and posts to the screen.
+// Records, in fake log and progress tables, each message the computation sends
+// to the pipe and each step it posts to the screen.
 struct ServiceRecorder {
+  brunvel::testing::ScopedTable<brunvel::LogServices> logTable{brunvel::logServices()};
+  brunvel::testing::ScopedTable<brunvel::ProgressServices> progressTable{brunvel::progressServices()};
   std::mutex lock;
   std::vector<std::string> pipe;
   std::vector<std::pair<int32_t, int32_t>> progress;
   ServiceRecorder() {
-    brunvel::coreServices().displayPipeSend = [this](std::string_view text) {
+    brunvel::logServices().displayPipeSend = [this](std::string_view text) {
       const std::lock_guard guard(lock);
       pipe.emplace_back(text);
     };
-    brunvel::coreServices().dcdtProgressPost = [this](int32_t kind, int32_t lParam) {
+    brunvel::progressServices().dcdtProgressPost = [this](int32_t kind, int32_t lParam) {
       const std::lock_guard guard(lock);
       progress.emplace_back(kind, lParam);
     };
-  }
-  ~ServiceRecorder() {
-    brunvel::coreServices().displayPipeSend = nullptr;
-    brunvel::coreServices().dcdtProgressPost = nullptr;
   }
 };
 
