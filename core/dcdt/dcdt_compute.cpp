@@ -128,7 +128,10 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
       ScansAllocate(nRGridPoints, nScansToFit, nWLAlloc) != 0)
     return Refuse(brunvel::kDcdtAllocationFailed, noMemory);
 
-  brunvel::CorePipeSend("dcdt_dcdtCompute nWLAlloc = " + brunvel::FortranWrite("(I4)", nWLAlloc) + "$N!.100");
+  // The display command is a message of its own, so the display program never
+  // takes it as part of the text before it.
+  brunvel::CorePipeSend("dcdt_dcdtCompute nWLAlloc = " + brunvel::FortranWrite("(I4)", nWLAlloc));
+  brunvel::CorePipeSend("$N!.100");
 
   double rMin = 1e10, rMax = -1e10, meniscus = 0, base = 0;
   for (int32_t s = 0; s < header.nSpeeds; ++s) {

@@ -289,10 +289,12 @@ TEST_F(DcdtCompute, EachWavelengthHasItsPlanesItsPipeLineAndItsProgressStep) {
   Screen screen;
   ASSERT_EQ(screen.Compute(run, 0, 400), 0);
 
-  ASSERT_EQ(recorder.pipe.size(), 5u);
-  EXPECT_EQ(recorder.pipe.front(), "dcdt_dcdtCompute nWLAlloc =    3$N!.100");
+  // The display command after the allocation line is a message of its own.
+  ASSERT_EQ(recorder.pipe.size(), 6u);
+  EXPECT_EQ(recorder.pipe[0], "dcdt_dcdtCompute nWLAlloc =    3");
+  EXPECT_EQ(recorder.pipe[1], "$N!.100");
   EXPECT_EQ(recorder.pipe.back(), "$N");
-  std::vector<std::string> lines(recorder.pipe.begin() + 1, recorder.pipe.end() - 1);
+  std::vector<std::string> lines(recorder.pipe.begin() + 2, recorder.pipe.end() - 1);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"!dcdt_dcdtCompute w=   1", "!dcdt_dcdtCompute w=   2",
                                              ".dcdt_dcdtCompute w=   3"}));
