@@ -8,7 +8,7 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "config/preferences_file.h"
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "platform/paths.h"

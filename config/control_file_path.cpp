@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "config/preference_set.h"
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "util/text_helpers.h"
 
 namespace brunvel {

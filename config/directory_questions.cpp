@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 
 namespace brunvel {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "config/debug_output_files.h"
-#include "core/data/services/core_services.h"
 #include "core/data/numerics/fraction.h"
+#include "core/data/services/prompt_services.h"
 #include "util/program_texts.h"
 #include "util/text_helpers.h"
 #include "util/value_text_formats.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "files/file_exception_text.h"
 
 namespace brunvel {

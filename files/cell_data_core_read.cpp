@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "config/preference_set.h"
-#include "core/data/services/core_services.h"
 #include "core/data/records/run_cell_values.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/progress_services.h"
 #include "files/cell_data_file_reader.h"
 
 namespace brunvel {
@@ -261,9 +262,9 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
 
   if ((info.flags & kCellEquilibrium) != 0 && run.blankInfo.nBlankScans >= 1)
     info.numScansTaken = static_cast<int16_t>(EquilibriumBlankScanAppend(run));
-  if (args.multiWavelengthBlock != nullptr) std::memcpy(args.multiWavelengthBlock, &run.blankInfo, sizeof(BlankInfo));
+  if (args.multiWavelengthBlock != nullptr) *args.multiWavelengthBlock = run.blankInfo;
   RUNINFO::RUNMWLFORMAT(r) = run.mwlFormat;
-  if (const auto& toolbar = coreServices().fitToolbarWavelengthPlotEnable) toolbar(run.mwlFormat != 0);
+  if (const auto& toolbar = progressServices().fitToolbarWavelengthPlotEnable) toolbar(run.mwlFormat != 0);
 
   // The scans of the stage, never more than the run holds or the hand-over arrays take.
   int32_t scanCount = run.StageScanCount(wholeRun ? -1 : stage, true);
@@ -283,7 +284,7 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
 
   // The weighting record is the core's; the user's weighting preferences are never touched here.
   RUNINFO::CELLWEIGHTTYPE localWeight;
-  auto* weight = static_cast<RUNINFO::CELLWEIGHTTYPE*>(args.settings);
+  RUNINFO::CELLWEIGHTTYPE* weight = args.settings;
   if (weight == nullptr) weight = &localWeight;
   CELLDATAXFER.XF_DATATYPE = info.dataType;
   CELLDATAXFER.INTENSITYDATA = (info.flags & kCellIntensity) != 0 ? 1 : 0;

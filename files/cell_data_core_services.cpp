@@ -1,13 +1,11 @@
-// The core's cell-data services bound to the files layer.
+// The core's run-data table bound to the readers of the files layer.
 #include "files/cell_data_core_services.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
+#include <utility>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/run_data_services.h"
 #include "files/centrifuge_scan_file.h"
-#include "files/simulated_run_handover.h"
 
 namespace brunvel {
 
@@ -26,46 +24,14 @@ std::vector<ExperimentFieldText> ExperimentFieldTexts(const ExperimentDatabase& 
   return texts;
 }
 
-void InstallCellDataCoreServices(std::function<std::vector<ExperimentFieldText>()> experimentFields) {
+void InstallRunDataServices(std::function<std::vector<ExperimentFieldText>()> experimentFields) {
   if (!experimentFields) experimentFields = [] { return ExperimentFieldTexts(theExperimentDatabase); };
-  auto current = [fields = std::move(experimentFields)]() { return fields(); };
-  CoreServices& services = coreServices();
-  services.cellDataFileRead = [current](CELLDATA::CellDataFileReadArgs& args) { CELLDATAFILEREAD(args, current()); };
+  RunDataServices& services = runDataServices();
+  services.cellDataFileRead = [fields = std::move(experimentFields)](CELLDATA::CellDataFileReadArgs& args) {
+    CELLDATAFILEREAD(args, fields());
+  };
   services.cellDataFileSummaryRead = CellDataFileSummaryRead_Core;
-  services.centrifugeScanFileReadCore = [](const char* path, int32_t scanIndex, int32_t capacity, int32_t& count,
-                                           double* radii, double* signalValues, void* params, int32_t& interference) {
-    return CentrifugeScanFileReadCore(path, scanIndex, capacity, count, radii, signalValues,
-                                      *static_cast<CentrifugeParams*>(params), interference);
-  };
-  services.simulatedRunCreate = [](const SimulatedRunSpec& spec) -> void* { return SimulatedRunCreate(spec); };
-  services.simulatedScanAdd = [](void* run, int32_t mwlFormat, const void* params, int32_t wavelengthCount,
-                                 const float* wavelengthValues, uint16_t radiusFirst, uint16_t radiusLast,
-                                 uint16_t radiusStep, int32_t pointCount, const double* radii) {
-    CentrifugeParams copy;
-    std::memcpy(&copy, params, sizeof copy);
-    return SimulatedScanAdd(static_cast<CellScanData2*>(run), mwlFormat, copy, wavelengthCount, wavelengthValues,
-                            radiusFirst, radiusLast, radiusStep, pointCount, radii);
-  };
-  services.simulatedScanValuesSet = [](void* run, int32_t scan, int32_t column, const double* signalValues,
-                                       const double* stdDevs) {
-    return SimulatedScanValuesSet(static_cast<CellScanData2*>(run), scan, column, signalValues, stdDevs);
-  };
-  services.deconvSpeciesSet = [](void* run, int32_t index, const void* species) {
-    DeconvSpecies copy;
-    std::memcpy(&copy, species, sizeof copy);
-    return DeconvSpeciesSet(static_cast<CellScanData2*>(run), index, copy);
-  };
-  services.simulatedRunWrite = [current](void* run, std::string_view scanFilePath, std::string_view nameText,
-                                         std::string_view outputName, int64_t runTime, int32_t compress) {
-    return SimulatedRunWrite(static_cast<CellScanData2*>(run), std::string(scanFilePath), std::string(nameText),
-                             std::string(outputName), runTime, (compress & 0xFF) != 0, current());
-  };
-  services.simulatedRunStore = [current](std::string_view scanFilePath, int32_t firstScan, int32_t lastScan,
-                                         double meniscus, double base, std::string_view outputName, double temperature,
-                                         int32_t compress) {
-    return SimulatedRunStore(std::string(scanFilePath), firstScan, lastScan, meniscus, base, std::string(outputName),
-                             temperature, compress != 0, current());
-  };
+  services.centrifugeScanFileRead = CentrifugeScanFileReadCore;
 }
 
 }  // namespace brunvel

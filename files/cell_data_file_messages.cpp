@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/data/services/core_services.h"
 #include "files/cell_data_file_format.h"
 #include "files/cell_data_file_sections.h"
 #include "files/file_exception_text.h"

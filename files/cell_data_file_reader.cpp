@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <map>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_messages.h"
 #include "files/cell_data_file_scans.h"
 #include "files/cell_data_file_sections.h"

@@ -8,7 +8,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_extra.h"
 #include "files/cell_data_file_format.h"
 #include "files/cell_data_file_messages.h"

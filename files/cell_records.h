@@ -1,13 +1,16 @@
 // The records a run of one cell carries besides its scans: the structure
 // header, the file index, title and environment of a cell data file, the
-// blank-scan settings, the simulation information, the experiment
-// information and the deconvolution species. They hold what the run itself
-// needs; their file forms belong to the cell data file reader and writer.
+// blank-scan settings, the simulation information and the experiment
+// information (the deconvolution species, which the core fills, are among its
+// simulated-run records). They hold what the run itself needs; their file
+// forms belong to the cell data file reader and writer.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "core/data/records/simulated_run_records.h"
 
 namespace brunvel {
 
@@ -173,14 +176,6 @@ struct ExperimentInfoHeader {
   uint16_t datalength = 0;
   uint16_t unused1 = 0;
   int32_t key = 0;
-};
-
-// One species of a deconvolution. An empty slot has concUnit 99.
-struct DeconvSpecies {
-  char name[25] = {};
-  char extCoeffPath[261] = {};
-  char outputFileName[261] = {};
-  int32_t concUnit = 99;  // 0 "g/L", 1 "mol/L", 2 "scan units"
 };
 
 }  // namespace brunvel

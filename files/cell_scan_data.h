@@ -18,27 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/records/centrifuge_params.h"
 #include "files/cell_info.h"
 #include "files/cell_records.h"
 
 namespace brunvel {
-
-// The 36-byte centrifuge parameters of one scan, stored in the file in this layout.
-struct CentrifugeParams {
-  int32_t speedRpm = 0;
-  int32_t speedRpmNominal = 0;
-  int32_t elapsedSec = 0;
-  float tempDegC = 0.0f;
-  float w2t = 0.0f;  // integral of omega squared over time
-  float waveLengthNm = 0.0f;
-  int16_t waveLengthNum = 0;
-  int16_t scanNum = 0;  // the user's scan number
-  int16_t nPoints = 0;
-  int16_t iYMin = 0;
-  int16_t iYMax = 0;
-  int16_t unused = 0;
-};
-static_assert(sizeof(CentrifugeParams) == 36, "stored layout");
 
 // One point. In a multi-wavelength run of intensity data whose index flags
 // have RawSignalInteger, the signal's four bytes hold a signed 32-bit count;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "files/cell_scan_data.h"
 
 namespace brunvel {

@@ -12,7 +12,7 @@
 
 #include "config/preference_set.h"
 #include "config/scan_file_names.h"
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 
 namespace brunvel {
 

@@ -1,9 +1,7 @@
-// The screen's run answering the dc/dt core's cell-data services.
+// The screen's run answering the core as its run source.
 #include "files/dcdt_cell_data_source.h"
 
 #include <algorithm>
-
-#include "core/data/services/core_services.h"
 
 namespace brunvel {
 
@@ -49,12 +47,6 @@ bool CellScanDataSource::ScanValues(int32_t scan, DcdtScanValues& values) const 
   values.temperature = params->tempDegC;
   values.omegaSqT = params->w2t;
   return true;
-}
-
-void DcdtCellDataServicesInstall(CoreServices& services) {
-  services.cellDataScanHasWavelength = [](const void* cell, int32_t scan, int16_t column) {
-    return CellDataScanHasWavelength(static_cast<const CellDataSource*>(cell), scan, column);
-  };
 }
 
 }  // namespace brunvel

@@ -1,14 +1,12 @@
-// The run held by the dc/dt screen as the dc/dt core's cell-data source.
+// The run held by the dc/dt screen as the core's run source.
 #pragma once
 
 #include <vector>
 
-#include "core/dcdt/cell_data_services.h"
+#include "core/data/services/cell_data_source.h"
 #include "files/cell_scan_data.h"
 
 namespace brunvel {
-
-struct CoreServices;
 
 // Reads the screen's run and its dc/dt wavelength mask; both must stay
 // unchanged while a computation that was handed this source runs.
@@ -36,9 +34,5 @@ class CellScanDataSource : public CellDataSource {
   const CellScanData2& run_;
   const std::vector<bool>& dcdtWavelengths_;
 };
-
-// Lets the core's wavelength query (its service table entry) reach the
-// CellScanDataSource that the dc/dt screen hands the core as its cell handle.
-void DcdtCellDataServicesInstall(CoreServices& services);
 
 }  // namespace brunvel

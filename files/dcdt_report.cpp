@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"

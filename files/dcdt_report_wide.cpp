@@ -10,7 +10,7 @@
 #include <optional>
 #include <sstream>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"

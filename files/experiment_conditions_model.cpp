@@ -9,8 +9,8 @@
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/prompt_services.h"
 #include "files/experiment_info_section.h"
-#include "core/data/services/core_services.h"
 #include "util/text_helpers.h"
 #include "util/value_text_formats.h"
 

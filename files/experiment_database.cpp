@@ -15,7 +15,7 @@
 
 #include "config/file_header.h"
 #include "config/preference_set.h"
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "files/experiment_database_lines.h"
 #include "platform/whole_file_writer.h"
 

@@ -14,6 +14,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_info.h"
+#include "files/cell_data_core_services.h"
 #include "files/cell_data_file_writer.h"
 #include "files/centrifuge_scan_file.h"
 #include "files/simulated_file_name.h"
@@ -160,7 +161,7 @@ CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& r
   return info;
 }
 
-CellScanData2* SimulatedRunCreate(const SimulatedRunSpec& spec) {
+std::unique_ptr<SimulatedRunHandle> SimulatedRunCreate(const SimulatedRunSpec& spec) {
   const uint8_t format = static_cast<uint8_t>(spec.mwlFormat & 0xFF);
   CellInfo info = thePreferences.defaultCellInfo;
   info.nSpeeds = 1;
@@ -177,7 +178,7 @@ CellScanData2* SimulatedRunCreate(const SimulatedRunSpec& spec) {
   info.xGridType = info.yGridType = 1;
   info.dataType = format == 1 || format == 2 || format == 4 ? 'I' : 'R';
 
-  auto run = std::make_unique<CellScanData2>(info);
+  auto run = std::make_unique<SimulatedRunHandle>(info);
   run->MwlFormatSet(format);
   run->WavelengthsSetFromVector(std::vector<uint16_t>(spec.wavelengths.begin(), spec.wavelengths.end()));
   run->wavelengthsToFit.assign(spec.wavelengths.size(), false);
@@ -205,12 +206,12 @@ CellScanData2* SimulatedRunCreate(const SimulatedRunSpec& spec) {
     slot.concUnit = 99;
   }
   run->nDeconvSpecies = species;
-  return run.release();
+  return run;
 }
 
-int32_t SimulatedScanAdd(CellScanData2* run, int32_t mwlFormat, const CentrifugeParams& params, int32_t wavelengthCount,
-                         const float* wavelengthValues, uint16_t radiusFirst, uint16_t radiusLast, uint16_t radiusStep,
-                         int32_t pointCount, const double* radii) {
+int32_t SimulatedScanAdd(SimulatedRunHandle* run, int32_t mwlFormat, const CentrifugeParams& params,
+                         int32_t wavelengthCount, const float* wavelengthValues, uint16_t radiusFirst,
+                         uint16_t radiusLast, uint16_t radiusStep, int32_t pointCount, const double* radii) {
   if (run == nullptr || run->ScanCount() >= kMaxScans) return 1;
   ScanRecord& scan = run->ScanAppend();
   scan.params = params;
@@ -237,7 +238,7 @@ int32_t SimulatedScanAdd(CellScanData2* run, int32_t mwlFormat, const Centrifuge
   return 0;
 }
 
-int32_t SimulatedScanValuesSet(CellScanData2* run, int32_t scan, int32_t column, const double* signalValues,
+int32_t SimulatedScanValuesSet(SimulatedRunHandle* run, int32_t scan, int32_t column, const double* signalValues,
                                const double* stdDevs) {
   if (run == nullptr || scan < 1 || scan > run->ScanCount()) return 255;
   auto& columns = run->scans[static_cast<size_t>(scan - 1)].columns;
@@ -253,18 +254,17 @@ int32_t SimulatedScanValuesSet(CellScanData2* run, int32_t scan, int32_t column,
   return 0;
 }
 
-int32_t DeconvSpeciesSet(CellScanData2* run, int32_t index, const DeconvSpecies& species) {
+int32_t DeconvSpeciesSet(SimulatedRunHandle* run, int32_t index, const DeconvSpecies& species) {
   if (run == nullptr || index < 1 || index > CellScanData2::kMaxDeconvSpecies) return 0;
   run->deconvSpecies[index - 1] = species;
   run->nDeconvSpecies = std::max(run->nDeconvSpecies, index);
   return 0;
 }
 
-int32_t SimulatedRunWrite(CellScanData2* run, const std::string& scanFilePath, const std::string& nameText,
-                          const std::string& outputName, int64_t runTime, bool compress,
+int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::string& scanFilePath,
+                          const std::string& nameText, const std::string& outputName, int64_t runTime, bool compress,
                           std::span<const ExperimentFieldText> fields) {
   if (run == nullptr) return 1;
-  const std::unique_ptr<CellScanData2> owned(run);
   SimulatedRunStoreService store;
   store.SimulatedScanSetPrepare(scanFilePath, 1, 1);
   const double temperature = run->cellInfo.simInfoLength != 0 ? run->simInfo.temperatureDegC : 0.0;
@@ -295,6 +295,26 @@ int32_t SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, in
   info.xFitRange1 = static_cast<float>(base - 0.1);
   store.simulated = true;
   return store.RunFileNameMake(OutputPath(store.scanSet.directory, outputName), compress);
+}
+
+void InstallSimulatedRunServices(std::function<std::vector<ExperimentFieldText>()> experimentFields) {
+  if (!experimentFields) experimentFields = [] { return ExperimentFieldTexts(theExperimentDatabase); };
+  SimulatedRunServices& services = simulatedRunServices();
+  services.create = [](const SimulatedRunSpec& spec) { return SimulatedRunCreate(spec).release(); };
+  services.scanAdd = SimulatedScanAdd;
+  services.scanValuesSet = SimulatedScanValuesSet;
+  services.deconvSpeciesSet = DeconvSpeciesSet;
+  services.write = [experimentFields](SimulatedRunHandle* run, std::string_view scanFilePath, std::string_view nameText,
+                                      std::string_view outputName, int64_t runTime, int32_t compress) {
+    return SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle>(run), std::string(scanFilePath), std::string(nameText),
+                             std::string(outputName), runTime, (compress & 0xFF) != 0, experimentFields());
+  };
+  services.store = [experimentFields](std::string_view scanFilePath, int32_t firstScan, int32_t lastScan,
+                                      double meniscus, double base, std::string_view outputName, double temperature,
+                                      int32_t compress) {
+    return SimulatedRunStore(std::string(scanFilePath), firstScan, lastScan, meniscus, base, std::string(outputName),
+                             temperature, compress != 0, experimentFields());
+  };
 }
 
 }  // namespace brunvel

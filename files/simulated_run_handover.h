@@ -7,10 +7,14 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/data/records/simulated_run_records.h"
+#include "core/data/services/simulated_run_services.h"
 #include "files/cell_data_core_read.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
@@ -47,29 +51,35 @@ class SimulatedRunStoreService {
 CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& run, double temperature,
                                std::span<const ExperimentFieldText> fields);
 
+// The run a simulation builds scan by scan: the core holds it as its opaque
+// SimulatedRunHandle.
+struct SimulatedRunHandle final : CellScanData2 {
+  using CellScanData2::CellScanData2;
+};
+
 // A new run for the core to fill; the core keeps the handle until
 // SimulatedRunWrite.
-CellScanData2* SimulatedRunCreate(const SimulatedRunSpec& spec);
+std::unique_ptr<SimulatedRunHandle> SimulatedRunCreate(const SimulatedRunSpec& spec);
 
 // Appends a scan with one column per wavelength of pointCount points (radii
 // from radiusFirst to radiusLast in 0.001 cm, or by radiusStep in 0.0001 cm;
 // format 3: the radii given). 0; 1 when no scan can be appended.
-int32_t SimulatedScanAdd(CellScanData2* run, int32_t mwlFormat, const CentrifugeParams& params, int32_t wavelengthCount,
-                         const float* wavelengthValues, uint16_t radiusFirst, uint16_t radiusLast, uint16_t radiusStep,
-                         int32_t pointCount, const double* radii);
+int32_t SimulatedScanAdd(SimulatedRunHandle* run, int32_t mwlFormat, const CentrifugeParams& params,
+                         int32_t wavelengthCount, const float* wavelengthValues, uint16_t radiusFirst,
+                         uint16_t radiusLast, uint16_t radiusStep, int32_t pointCount, const double* radii);
 
 // Sets the signals and deviations of column `column` of scan `scan` (both
 // from 1), one per point. 0; 253 no such column, 255 no such scan.
-int32_t SimulatedScanValuesSet(CellScanData2* run, int32_t scan, int32_t column, const double* signalValues,
+int32_t SimulatedScanValuesSet(SimulatedRunHandle* run, int32_t scan, int32_t column, const double* signalValues,
                                const double* stdDevs);
 
 // Puts species into slot index - 1 (index 1-10; any other does nothing). 0.
-int32_t DeconvSpeciesSet(CellScanData2* run, int32_t index, const DeconvSpecies& species);
+int32_t DeconvSpeciesSet(SimulatedRunHandle* run, int32_t index, const DeconvSpecies& species);
 
 // Stores the run and ends its handle. outputName empty: a name made from
 // runTime and nameText. 0 when stored, 1 when not (the user was told why).
-int32_t SimulatedRunWrite(CellScanData2* run, const std::string& scanFilePath, const std::string& nameText,
-                          const std::string& outputName, int64_t runTime, bool compress,
+int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::string& scanFilePath,
+                          const std::string& nameText, const std::string& outputName, int64_t runTime, bool compress,
                           std::span<const ExperimentFieldText> fields);
 
 // Reads the scan files firstScan to lastScan of the set that begins with
@@ -78,5 +88,10 @@ int32_t SimulatedRunWrite(CellScanData2* run, const std::string& scanFilePath, c
 int32_t SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
                           double base, const std::string& outputName, double temperature, bool compress,
                           std::span<const ExperimentFieldText> fields);
+
+// Fills the core's simulated-run table with the hand-over above.
+// experimentFields gives the fields of the user's experiment database at the
+// time of a call; without it, those of the program's database.
+void InstallSimulatedRunServices(std::function<std::vector<ExperimentFieldText>()> experimentFields = {});
 
 }  // namespace brunvel

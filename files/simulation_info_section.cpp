@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_format.h"
 #include "platform/trace.h"
 

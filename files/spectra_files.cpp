@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "files/cell_scan_data.h"
 #include "platform/whole_file_writer.h"
 #include "util/file_name_checks.h"

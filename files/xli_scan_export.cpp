@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "core/data/text/xli_real_text.h"
 #include "platform/whole_file_writer.h"
 #include "util/file_name_checks.h"
@@ -37,8 +37,7 @@ int OverwriteAsk(const std::string& path) {
                    "\"Yes\" will overwrite just this scan file;\n\"Yes to all\" will overwrite this and any others;\n"
                    "\"No\" will not write this scan file;\n\"Cancel\" will stop writing scan files"};
   request.buttons = {"Yes", "Yes to all", "No", "Cancel"};
-  const auto& choice = coreServices().choicePrompt;
-  return choice ? choice(request).button : 4;
+  return CoreChoice(request).button;
 }
 
 // The omega-squared-t of line 2: six significant digits with the exponent

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/data/services/alloc_status_check.h"
-#include "core/data/services/core_services.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/data/services/log_services.h"
 #include "core/data/text/fixed_text.h"
 #include "core/data/text/fortran_format.h"
 

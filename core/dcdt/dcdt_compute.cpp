@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "core/data/services/core_services.h"
-#include "core/data/records/fit_info.h"
-#include "core/data/text/fortran_format.h"
 #include "core/data/numerics/integrals.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/progress_services.h"
+#include "core/data/services/prompt_services.h"
+#include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_results.h"
@@ -31,13 +33,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kUnknownBase = 7.2;  // cm, taken for a cell base that was not recorded
 
-void PipeSend(const std::string& text) {
-  const auto& send = brunvel::coreServices().displayPipeSend;
-  if (send) send(text);
-}
-
 void ProgressPost(int32_t lParam) {
-  const auto& post = brunvel::coreServices().dcdtProgressPost;
+  const auto& post = brunvel::progressServices().dcdtProgressPost;
   if (post) post(2, lParam);
 }
 
@@ -131,7 +128,10 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
       ScansAllocate(nRGridPoints, nScansToFit, nWLAlloc) != 0)
     return Refuse(brunvel::kDcdtAllocationFailed, noMemory);
 
-  PipeSend("dcdt_dcdtCompute nWLAlloc = " + brunvel::FortranWrite("(I4)", nWLAlloc) + "$N!.100");
+  // The display command is a message of its own, so the display program never
+  // takes it as part of the text before it.
+  brunvel::CorePipeSend("dcdt_dcdtCompute nWLAlloc = " + brunvel::FortranWrite("(I4)", nWLAlloc));
+  brunvel::CorePipeSend("$N!.100");
 
   double rMin = 1e10, rMax = -1e10, meniscus = 0, base = 0;
   for (int32_t s = 0; s < header.nSpeeds; ++s) {
@@ -196,8 +196,8 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
 #pragma omp parallel for schedule(static)
   for (int32_t w = 1; w <= nWLAlloc; ++w) {
     if (failure.raised.load()) continue;
-    PipeSend((w == nWLAlloc ? std::string(".") : std::string("!")) +
-             "dcdt_dcdtCompute w=" + brunvel::FortranWrite("(I4)", w));
+    brunvel::CorePipeSend((w == nWLAlloc ? std::string(".") : std::string("!")) +
+                          "dcdt_dcdtCompute w=" + brunvel::FortranWrite("(I4)", w));
     int32_t* column = pointCounts + static_cast<int64_t>(w - 1) * brunvel::kDcdtScanRows;
     bool read = true;
     for (int32_t k = 1; k <= nScansToFit && read; ++k) {
@@ -247,7 +247,7 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
                                       std::to_string(failure.status) + ").");
   }
 
-  PipeSend("$N");
+  brunvel::CorePipeSend("$N");
   double sum = 0, inverses = 0;
   for (int32_t k = 1; k <= nScansToFit; ++k) {
     sum += omegaSqTs[k - 1];

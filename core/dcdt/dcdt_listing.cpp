@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 #include "core/data/text/fortran_format.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"

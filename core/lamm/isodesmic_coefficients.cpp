@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/data/records/claverie_records.h"
-#include "core/data/services/core_services.h"
-#include "core/data/text/fortran_format.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/fortran_format.h"
 #include "core/lamm/self_association_averages.h"
 
 namespace {

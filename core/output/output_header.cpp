@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 #include "core/data/text/core_texts.h"
 
 using namespace OUTPUTHEADERDATA;
@@ -14,7 +14,7 @@ using namespace OUTPUTHEADERDATA;
 void OUTPUTHEADER(std::string_view path, std::string_view kind) {
   char title[50];
   std::fill(std::begin(title), std::end(title), ' ');
-  if (const auto& fill = brunvel::coreServices().programTitleForCore) fill(title, static_cast<int>(sizeof title));
+  if (const auto& fill = brunvel::logServices().programTitleForCore) fill(title, static_cast<int>(sizeof title));
   HEADERTITLE = std::string_view(title, sizeof title);
 
   char computer[40];

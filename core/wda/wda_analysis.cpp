@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_dump_sections.h"
@@ -23,11 +23,6 @@
 namespace {
 
 using brunvel::FortranWrite;
-
-void PipeSend(const std::string& text) {
-  const auto& send = brunvel::coreServices().displayPipeSend;
-  if (send) send(text);
-}
 
 bool Bit(int32_t bit) { return (WDA_ANALYSIS::wdaDumpFlags >> bit & 1) != 0; }
 
@@ -82,9 +77,9 @@ void WDA_ANALYZE(const int32_t& iWL, const RadiusOfSpeed& meniscusOfSpeed, const
   for (int32_t k = 2; k <= speeds; ++k) scanStartOfSpeed(k) = scanStartOfSpeed(k - 1) + scansOfSpeed(k - 1);
 
   const int thread = omp_get_thread_num();
-  if (iWL == 1) PipeSend("$N!.100");
-  PipeSend(std::string(iWL == 1 || iWL == WDA_ANALYSIS::nWL ? "." : "!") + "WDA_Analyze thr=" + std::to_string(thread) +
-           FortranWrite("(' w=',I4)", iWL));
+  if (iWL == 1) brunvel::CorePipeSend("$N!.100");
+  brunvel::CorePipeSend(std::string(iWL == 1 || iWL == WDA_ANALYSIS::nWL ? "." : "!") +
+                        "WDA_Analyze thr=" + std::to_string(thread) + FortranWrite("(' w=',I4)", iWL));
 
   const bool dumping = wdaDumpFlags != 0 && (wdaDumpWavelength == 0 || wdaDumpWavelength == iWL);
   brunvel::WdaTableFile table;
@@ -197,7 +192,7 @@ void WDA_ANALYZE(const int32_t& iWL, const RadiusOfSpeed& meniscusOfSpeed, const
   }
   if (dumping && Bit(7)) DUMPAVG(table, iWL, first, last);
   if (dumping) table.Close();
-  if (iWL == WDA_ANALYSIS::nWL) PipeSend("$N");
+  if (iWL == WDA_ANALYSIS::nWL) brunvel::CorePipeSend("$N");
 }
 
 }  // namespace WDA_ANALYSIS

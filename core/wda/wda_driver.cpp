@@ -10,9 +10,10 @@
 #include <limits>
 #include <string>
 
-#include "core/data/services/core_services.h"
-#include "core/data/text/fortran_format.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/progress_services.h"
+#include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_accessors.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_analysis.h"
@@ -118,9 +119,7 @@ void DCDT_WIDEDISTRIBUTION(const int32_t& nWL, const RadiusOfSpeed& meniscusOfSp
   using namespace DCDT;
   const SStarRelease release;
   WDA_ANALYSIS::nWL = nWL;
-  if (const auto& send = brunvel::coreServices().displayPipeSend) {
-    send(FortranWrite("('dcdt_WideDistribution nWL=',I4)", nWL));
-  }
+  brunvel::CorePipeSend(FortranWrite("('dcdt_WideDistribution nWL=',I4)", nWL));
   const int32_t nRadial = std::clamp(nRadialPoints, 0, kMaxRadialPoints);
   int32_t m = 0;
   for (int32_t j = 1; j <= nRadial && nScans.allocated() && j <= nScans.extent(1); ++j) m = std::max(m, nScans(j));
@@ -179,6 +178,6 @@ void DCDT_WIDEDISTRIBUTION(const int32_t& nWL, const RadiusOfSpeed& meniscusOfSp
   for (int32_t iWL = 1; iWL <= nWL; ++iWL) {
     WDA_ANALYZE(iWL, meniscusOfSpeed, baseOfSpeed, nRadial, radialPoints);
     GFromGHat(iWL, nRadial, a);
-    if (const auto& post = brunvel::coreServices().dcdtProgressPost) post(3, 0);
+    if (const auto& post = brunvel::progressServices().dcdtProgressPost) post(3, 0);
   }
 }

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data/services/core_services.h"
-#include "core/data/text/fortran_format.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/log_services.h"
+#include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"

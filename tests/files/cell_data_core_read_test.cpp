@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "config/preference_set.h"
-#include "core/data/services/core_services.h"
 #include "core/data/records/run_cell_values.h"
+#include "core/data/services/progress_services.h"
+#include "core/data/services/run_data_services.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_writer.h"
+#include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -149,9 +151,9 @@ TEST_F(CoreReadFixture, StoredFileFillsTheCoreRecords) {
   selection[0] = 0b1111;  // every scan; scan 2 is marked bad in the cell
   args.path = path;
   std::vector<bool> wavelengthPlotEnabled;
-  coreServices().fitToolbarWavelengthPlotEnable = [&](bool enable) { wavelengthPlotEnabled.push_back(enable); };
+  progressServices().fitToolbarWavelengthPlotEnable = [&](bool enable) { wavelengthPlotEnabled.push_back(enable); };
   CELLDATAFILEREAD(args, {});
-  coreServices().fitToolbarWavelengthPlotEnable = nullptr;
+  progressServices().fitToolbarWavelengthPlotEnable = nullptr;
   ASSERT_EQ(args.status, 0);
   EXPECT_EQ(wavelengthPlotEnabled, std::vector<bool>{false});  // one wavelength: nothing to choose
   EXPECT_EQ(CELLDATAXFER.NSCANSREAD, 3);
@@ -232,10 +234,10 @@ TEST_F(CoreReadFixture, MultiWavelengthRunOffersTheWavelengthPlot) {
   CellScanData2 run = StoredRun();
   run.mwlFormat = 4;
   std::vector<bool> wavelengthPlotEnabled;
-  coreServices().fitToolbarWavelengthPlotEnable = [&](bool enable) { wavelengthPlotEnabled.push_back(enable); };
+  progressServices().fitToolbarWavelengthPlotEnable = [&](bool enable) { wavelengthPlotEnabled.push_back(enable); };
   selection[0] = 1;
   CellDataRunHandOver(args, run, {});
-  coreServices().fitToolbarWavelengthPlotEnable = nullptr;
+  progressServices().fitToolbarWavelengthPlotEnable = nullptr;
   EXPECT_EQ(wavelengthPlotEnabled, std::vector<bool>{true});
 }
 
@@ -260,14 +262,14 @@ TEST_F(CoreReadFixture, CoreFetchThroughTheServiceTable) {
   std::string error;
   const std::string path = (dir / "cell2.abr").string();
   ASSERT_TRUE(CellDataFileWrite(request, run, run, path, error)) << error;
-  const CoreServices saved = coreServices();
-  InstallCellDataCoreServices({});
+  const testing::ScopedTable<RunDataServices> table(runDataServices());
+  InstallRunDataServices({});
 
   std::string padded = path;
   padded.resize(260, ' ');
   int32_t status = -1;
   CELLDATA::CELLDATASUMMARY summary;
-  coreServices().cellDataFileSummaryRead(status, padded.c_str(), 260, summary);
+  runDataServices().cellDataFileSummaryRead(status, padded.c_str(), 260, summary);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(summary.NTIMES, 4);
   EXPECT_EQ(summary.MAXPOINTS, 3);
@@ -286,7 +288,6 @@ TEST_F(CoreReadFixture, CoreFetchThroughTheServiceTable) {
   RUNINFO::WLFITTEMP(2).WAVELENGTHS(1) = 2800;
   ASSERT_EQ(RUNINFO::WAVELENGTHFLAGS.allocate(1, 2), 0);
   CELLDATA::CELLDATA_FETCH(2, padded, selection, -1, 0, 0, 0, &weight, status, values, words, blank.get());
-  coreServices() = saved;
   RUNINFO::WLFITTEMP_FREE(0);
   RUNINFO::WAVELENGTHFLAGS.deallocate();
   ASSERT_EQ(status, 0);

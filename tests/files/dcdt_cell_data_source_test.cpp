@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "core/data/services/core_services.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_averages.h"
 #include "core/dcdt/dcdt_compute.h"
@@ -114,11 +113,6 @@ TEST_F(DcdtCellDataScans, HeaderSelectionAndWavelengthQueries) {
   EXPECT_EQ(CellDataScanHasWavelength(&source, 0, 1), 0);
   EXPECT_EQ(CellDataScanHasWavelength(&source, -1, 0), 0);
   EXPECT_EQ(CellDataScanHasWavelength(&source, 3, 0), 0);
-
-  // The core's own wavelength query reaches the same source through its table.
-  CoreServices services;
-  DcdtCellDataServicesInstall(services);
-  EXPECT_EQ(services.cellDataScanHasWavelength(&static_cast<const CellDataSource&>(source), 2, 0), 2800);
 }
 
 // The screen's run of a sedimenting boundary (s = 5 S, D = 1e-7 cm^2/s, the

@@ -1,5 +1,5 @@
 // Simulated runs handed over by the core: a multi-wavelength run built scan by
-// scan through the core's service table and stored, and a single-wavelength
+// scan through the core's simulated-run table and stored, and a single-wavelength
 // run's scan files stored; both read back from the cell data file.
 #include "files/simulated_run_handover.h"
 
@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/data/services/core_services.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_cell_values.h"
-#include "files/cell_data_core_services.h"
+#include "core/data/services/simulated_run_services.h"
 #include "files/cell_data_file_reader.h"
+#include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,7 +58,7 @@ TEST(SimulatedRunHandOver, CreateAddAndSet) {
   spec.speciesNames = names;
   spec.speciesExtCoeffPaths = paths;
   spec.deriveFlags = derive;
-  std::unique_ptr<CellScanData2> run(SimulatedRunCreate(spec));
+  const std::unique_ptr<SimulatedRunHandle> run = SimulatedRunCreate(spec);
   EXPECT_EQ(run->cellInfo.dataType, 'R');
   EXPECT_EQ(run->fileIndex.fileFormatFlags & kIndexRawRadiiEquispaced, 0u);
   EXPECT_EQ(run->cellInfo.speedForScans[0], 50000);
@@ -76,7 +76,7 @@ TEST(SimulatedRunHandOver, CreateAddAndSet) {
   EXPECT_EQ(std::string(run->deconvSpecies[1].name), "IgG");
   EXPECT_EQ(DeconvSpeciesSet(run.get(), 11, later), 0);
 
-  std::unique_ptr<CellScanData2> four(SimulatedRunCreate(Spec(4, wavelengths, selected, simInfo)));
+  const std::unique_ptr<SimulatedRunHandle> four = SimulatedRunCreate(Spec(4, wavelengths, selected, simInfo));
   EXPECT_EQ(four->cellInfo.dataType, 'I');
   EXPECT_NE(four->fileIndex.fileFormatFlags & kIndexRawRadiiEquispaced, 0u);
 
@@ -140,16 +140,16 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
   testing::TempDir dir;
   testing::ScriptedAnswerer answerer;
   testing::ScopedCorePrompt prompt(answerer);
-  const CoreServices saved = coreServices();
-  InstallCellDataCoreServices({});
-  CoreServices& core = coreServices();
+  const testing::ScopedTable<SimulatedRunServices> table(simulatedRunServices());
+  InstallSimulatedRunServices({});
+  const SimulatedRunServices& core = simulatedRunServices();
 
   const std::vector<uint16_t> wavelengths = {2600, 2800};
   const std::vector<uint8_t> selected = {1, 1};
   std::vector<uint8_t> simInfo(8792, 0);
   const double temperature = 20.5;
   std::memcpy(simInfo.data() + 8680, &temperature, sizeof temperature);
-  void* run = core.simulatedRunCreate(Spec(3, wavelengths, selected, simInfo));
+  SimulatedRunHandle* run = core.create(Spec(3, wavelengths, selected, simInfo));
   ASSERT_NE(run, nullptr);
   const double radii[] = {6.0, 6.1, 6.2};
   const float offsets[] = {0.0f, 1.0f};
@@ -160,14 +160,13 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
     params.w2t = 1.0e10f * (s + 1);
     params.tempDegC = 20.5f;
     params.scanNum = static_cast<int16_t>(s + 1);
-    ASSERT_EQ(core.simulatedScanAdd(run, 3, &params, 2, offsets, 0, 0, 0, 3, radii), 0);
+    ASSERT_EQ(core.scanAdd(run, 3, params, 2, offsets, 0, 0, 0, 3, radii), 0);
     for (int c = 1; c <= 2; ++c) {
       const double signals[] = {0.1 * s + c, 0.2 * s + c, 0.3 * s + c}, deviations[] = {0.01, 0.01, 0.01};
-      ASSERT_EQ(core.simulatedScanValuesSet(run, s + 1, c, signals, deviations), 0);
+      ASSERT_EQ(core.scanValuesSet(run, s + 1, c, signals, deviations), 0);
     }
   }
-  ASSERT_EQ(core.simulatedRunWrite(run, (dir / "sim00001.mws").string(), "Cell1", "mwl.abr", 1700000000, 1), 0);
-  coreServices() = saved;
+  ASSERT_EQ(core.write(run, (dir / "sim00001.mws").string(), "Cell1", "mwl.abr", 1700000000, 1), 0);
 
   const auto back = Load((dir / "mwl.abr").string());
   ASSERT_NE(back, nullptr);

@@ -7,8 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "files/centrifuge_scan_file.h"
+#include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,9 +44,9 @@ CellScanData2 TwoScanRun(bool stdDevs) {
 // Routes the box with choices to the answerer for the lifetime of the object.
 struct ScopedChoices {
   explicit ScopedChoices(testing::ScriptedAnswerer& answerer) {
-    coreServices().choicePrompt = [&answerer](const ChoiceRequest& request) { return answerer.answerChoice(request); };
+    promptServices().choice = [&answerer](const ChoiceRequest& request) { return answerer.answerChoice(request); };
   }
-  ~ScopedChoices() { coreServices().choicePrompt = nullptr; }
+  testing::ScopedTable<PromptServices> table{promptServices()};
 };
 
 TEST(XliScanExport, NamesAndLines) {

@@ -1,6 +1,6 @@
 #include "tests/support/scripted_answerer.h"
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 
 namespace brunvel::testing {
 
@@ -74,10 +74,11 @@ std::vector<ChoiceRequest> ScriptedAnswerer::choices() const {
   return choices_;
 }
 
-ScopedCorePrompt::ScopedCorePrompt(PromptAnswerer& answerer) {
-  coreServices().prompt = [&answerer](const PromptRequest& request) { return answerer.answerMessage(request); };
+ScopedCorePrompt::ScopedCorePrompt(PromptAnswerer& answerer) : saved_(promptServices()) {
+  promptServices().message = [&answerer](const PromptRequest& request) { return answerer.answerMessage(request); };
+  promptServices().notice = [&answerer](const PromptRequest& request) { answerer.answerMessage(request); };
 }
 
-ScopedCorePrompt::~ScopedCorePrompt() { coreServices().prompt = nullptr; }
+ScopedCorePrompt::~ScopedCorePrompt() { promptServices() = saved_; }
 
 }  // namespace brunvel::testing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/services/prompt_services.h"
 #include "core/data/services/prompt_types.h"
 
 namespace brunvel::testing {
@@ -43,13 +44,18 @@ class ScriptedAnswerer : public PromptAnswerer {
   std::vector<ChoiceRequest> choices_;
 };
 
-// Routes the core's prompt service to an answerer for the lifetime of the object.
+// Routes the core's messages and notices to an answerer for the lifetime of
+// the object (a notice is answered on the caller's thread before it returns);
+// the prompt table comes back as it was afterwards.
 class ScopedCorePrompt {
  public:
   explicit ScopedCorePrompt(PromptAnswerer& answerer);
   ~ScopedCorePrompt();
   ScopedCorePrompt(const ScopedCorePrompt&) = delete;
   ScopedCorePrompt& operator=(const ScopedCorePrompt&) = delete;
+
+ private:
+  PromptServices saved_;
 };
 
 }  // namespace brunvel::testing

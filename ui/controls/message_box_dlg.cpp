@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/data/services/prompt_services.h"
+#include "ui/framework/interface_thread.h"
 #include "ui/framework/prompt_service.h"
 
 namespace {
@@ -360,3 +362,16 @@ brunvel::ChoiceAnswer ChoiceBoxShow(const brunvel::ChoiceRequest& request) {
   answer.listSelection = box.listSelection;
   return answer;
 }
+
+namespace brunvel {
+
+void InstallPromptServices() {
+  PromptServices& services = promptServices();
+  services.message = PromptService::Show;
+  services.choice = [](const ChoiceRequest& request) {
+    return OnInterfaceThread<ChoiceAnswer>([&] { return ChoiceBoxShow(request); });
+  };
+  services.notice = PromptService::Notify;
+}
+
+}  // namespace brunvel

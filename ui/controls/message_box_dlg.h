@@ -99,3 +99,11 @@ class CMessageBoxDlg : public QDialog {
 // The box for a request with choices: the texts and buttons in the fixed
 // layout, or item by item when the request has lists. Interface thread only.
 brunvel::ChoiceAnswer ChoiceBoxShow(const brunvel::ChoiceRequest& request);
+
+namespace brunvel {
+
+// Fills the core's prompt table: messages and notices through the prompt
+// service, boxes with choices through ChoiceBoxShow on the interface thread.
+void InstallPromptServices();
+
+}  // namespace brunvel

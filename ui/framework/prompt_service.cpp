@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -134,7 +136,57 @@ std::optional<std::vector<std::string>> FileDialogOnInterfaceThread(const FileDi
   return paths;
 }
 
+// The notices waiting to be shown. drainPosted is set while a call of
+// NoticesShow is queued or running, so one runs at a time: a notice queued
+// while a notice box is open (its event loop running) waits until that box
+// is closed, and the boxes come one after another, never stacked.
+struct NoticeQueue {
+  std::mutex mutex;
+  std::deque<PromptRequest> waiting;
+  bool drainPosted = false;
+};
+
+NoticeQueue& Notices() {
+  static NoticeQueue queue;
+  return queue;
+}
+
+// Runs on the interface thread until the queue is empty.
+void NoticesShow() {
+  NoticeQueue& queue = Notices();
+  for (;;) {
+    PromptRequest request;
+    {
+      const std::lock_guard lock(queue.mutex);
+      if (queue.waiting.empty()) {
+        queue.drainPosted = false;
+        break;
+      }
+      request = std::move(queue.waiting.front());
+      queue.waiting.pop_front();
+    }
+    ShowOnInterfaceThread(request);
+  }
+}
+
 }  // namespace
+
+void PromptService::Notify(const PromptRequest& request) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) {
+    Show(request);
+    return;
+  }
+  NoticeQueue& queue = Notices();
+  bool post = false;
+  {
+    const std::lock_guard lock(queue.mutex);
+    queue.waiting.push_back(request);
+    post = !queue.drainPosted;
+    queue.drainPosted = true;
+  }
+  if (post) QMetaObject::invokeMethod(application, NoticesShow, Qt::QueuedConnection);
+}
 
 PromptAnswer PromptService::Show(const PromptRequest& request) {
   if (QCoreApplication::instance() == nullptr && installedAnswerer.load() == nullptr) return DefaultAnswer(request);

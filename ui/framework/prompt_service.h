@@ -1,7 +1,8 @@
 // Messages, questions and file dialogs from any thread. A call from a worker
 // thread is carried to the interface thread, which shows the box (or asks the
-// installed answerer) while the worker waits for the answer. The interface
-// thread must not wait on a worker that may be asking.
+// installed answerer) while the worker waits for the answer; a notice is
+// posted and shown later while its caller goes on. The interface thread must
+// not wait on a worker that may be asking.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,11 @@ namespace brunvel {
 class PromptService {
  public:
   static PromptAnswer Show(const PromptRequest& request);
+  // Queues a message for the interface thread and returns at once, from any
+  // thread (the interface thread too). Queued notices are shown one at a time,
+  // in the order they were queued, each once, when the event loop runs.
+  // Without an application object the message is shown as Show does.
+  static void Notify(const PromptRequest& request);
   static std::optional<std::string> FileDialog(const FileDialogRequest& request);
   // A dialog of kind OpenSeveral: the full paths chosen (at least one), in
   // the dialog's order, or nothing for Cancel.

@@ -1,27 +1,36 @@
-// Fills the core's service table with the interface's implementations.
+// Start-up wiring of the core's service tables: every installer, called once
+// on the interface thread before any job runs.
 #include "ui/shell/interface_services.h"
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 #include "files/cell_data_core_services.h"
-#include "files/dcdt_cell_data_source.h"
+#include "files/simulated_run_handover.h"
 #include "platform/trace.h"
 #include "ui/controls/message_box_dlg.h"
 #include "util/program_texts.h"
-#include "ui/framework/interface_thread.h"
-#include "ui/framework/prompt_service.h"
 
 namespace brunvel {
 
-void InstallInterfaceServices() {
-  CoreServices& services = coreServices();
-  services.prompt = [](const PromptRequest& request) { return PromptService::Show(request); };
-  services.trace = [](std::string_view line) { TraceLine(line); };
-  services.choicePrompt = [](const ChoiceRequest& request) {
-    return OnInterfaceThread<ChoiceAnswer>([&] { return ChoiceBoxShow(request); });
-  };
+namespace {
+
+// The trace sink and the program title are plain functions of platform/ and
+// util/, which know nothing of the core's tables; they are bound here. The
+// display pipe stays empty (its messages are dropped) until the pipe exists.
+void InstallLogServices() {
+  LogServices& services = logServices();
+  services.trace = TraceLine;
   services.programTitleForCore = ProgramTitleForCore;
-  DcdtCellDataServicesInstall(services);
-  InstallCellDataCoreServices();
+}
+
+}  // namespace
+
+// The progress table is not filled here: it belongs to the screens that show
+// a job's progress.
+void InstallInterfaceServices() {
+  InstallPromptServices();
+  InstallLogServices();
+  InstallRunDataServices();
+  InstallSimulatedRunServices();
 }
 
 }  // namespace brunvel

@@ -1,5 +1,6 @@
-// Connects the numerical core's service table to the interface: questions go
-// to the prompt service, trace lines to the trace sink.
+// Connects the numerical core's service tables to the program around it at
+// start-up: each table's installer lives beside its implementation and is
+// called from here.
 #pragma once
 
 namespace brunvel {

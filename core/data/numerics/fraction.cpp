@@ -8,7 +8,7 @@
 #include <numeric>
 #include <string>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
 
 namespace {

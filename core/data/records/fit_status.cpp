@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/progress_services.h"
 
 namespace FITSTATUS {
 namespace {
@@ -73,7 +73,7 @@ Buffer* Find(StatusBuffer kind, int32_t n) {
 }
 
 void Post(int32_t reset, int32_t pages, bool force) {
-  const brunvel::CoreServices& services = brunvel::coreServices();
+  const brunvel::ProgressServices& services = brunvel::progressServices();
   const bool shown = services.fitScreenShown && services.fitScreenShown() != 0;
   if ((shown || force) && services.fitProgressPost) services.fitProgressPost(reset, pages);
 }
@@ -103,7 +103,7 @@ void Set(int32_t kind, int32_t n, std::string_view text, bool force) {
 }  // namespace
 
 void FITSTATUSEXPORT() {
-  const auto& exportTo = brunvel::coreServices().fitStatusExport;
+  const auto& exportTo = brunvel::progressServices().fitStatusExport;
   if (!exportTo) return;
   brunvel::FitStatusLayout layout;
   layout.lineSize = kStatusTextSize;
@@ -119,7 +119,7 @@ void FITSTATUSSET(std::string_view text, const std::array<double, 10>* progress,
   Write(buffers().main, text);
   if (progress) FITPROGRESSCOPY = *progress;
   if (detail) FITDETAILCOPY = *detail;
-  const brunvel::CoreServices& services = brunvel::coreServices();
+  const brunvel::ProgressServices& services = brunvel::progressServices();
   if (services.fitScreenShown && services.fitScreenShown() != 0 && services.fitProgressPost) services.fitProgressPost(0, 0);
 }
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <limits>
 
-#include "core/data/services/alloc_status_check.h"
-#include "core/data/services/core_services.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/data/services/run_data_services.h"
 
 using namespace COMMON_PARAMETERS;
 
@@ -46,7 +46,7 @@ double CurrentValue(const PARAMETERDATATYPE& record, bool useinit) {
 }
 
 double SpeciesMolarMass(int32_t run, int32_t species) {
-  const auto& molarMass = brunvel::coreServices().speciesMolarMass;
+  const auto& molarMass = brunvel::runDataServices().speciesMolarMass;
   return molarMass ? molarMass(run, species) : std::numeric_limits<double>::quiet_NaN();
 }
 

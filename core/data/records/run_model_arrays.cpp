@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data/services/alloc_status_check.h"
-#include "core/data/services/core_services.h"
 #include "core/data/records/model_records.h"
+#include "core/data/services/alloc_status_check.h"
 
 namespace {
 
@@ -65,16 +64,13 @@ int32_t RUNRECORDS_SET(const int32_t& realloc, const int32_t& n, const int32_t& 
 
 void RUNRECORDS_FREE() { FreeChecked(RUNINFO::RUNRECORDS, kLocRunRecordsFree); }
 
-int32_t WAVELENGTHFLAGS_SET(const void* cell, const int32_t& n) {
+int32_t WAVELENGTHFLAGS_SET(const brunvel::CellDataSource& cell, const int32_t& n) {
   using RUNINFO::WAVELENGTHFLAGS;
   const int32_t entries = std::max(n, 0);
   FreeChecked(WAVELENGTHFLAGS, kLocWavelengthFlagsFree);
   if (const int32_t status = Checked(WAVELENGTHFLAGS.allocate(entries, 1), kLocWavelengthFlags)) return status;
   RUNINFO::NWAVELENGTHFLAGS = entries;
-  const auto& hasWavelength = brunvel::coreServices().cellDataScanHasWavelength;
-  for (int32_t i = 1; i <= entries; ++i) {
-    WAVELENGTHFLAGS(i, 1) = hasWavelength ? hasWavelength(cell, 0, static_cast<int16_t>(i)) : 0;
-  }
+  for (int32_t i = 1; i <= entries; ++i) WAVELENGTHFLAGS(i, 1) = cell.ScanHasWavelength(0, static_cast<int16_t>(i));
   return 0;
 }
 

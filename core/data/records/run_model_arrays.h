@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <span>
 
-#include "core/data/text/fixed_text.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/cell_data_source.h"
+#include "core/data/text/fixed_text.h"
 
 // With realloc non-zero, (re)allocates RUNRECORDS as (n, realloc); then copies
 // the n records into column `column`.
@@ -20,8 +21,9 @@ int32_t RUNRECORDS_SET(const int32_t& realloc, const int32_t& n, const int32_t& 
                        const RUNINFO::RUNRECORDTYPE* records);
 void RUNRECORDS_FREE();
 // Re-allocates WAVELENGTHFLAGS as (n, 1) and sets entry (i, 1) to the
-// wavelength the cell's first scan holds in column i (0 when none).
-int32_t WAVELENGTHFLAGS_SET(const void* cell, const int32_t& n);
+// wavelength the cell's first scan holds in column i (0 when none), asking
+// the run source the caller hands over.
+int32_t WAVELENGTHFLAGS_SET(const brunvel::CellDataSource& cell, const int32_t& n);
 // With n > 0 creates WLFITTEMP(1..n) with every list empty (the array must
 // have been freed); otherwise gives the empty list i the count values.
 int32_t WLFITTEMP_SET(const int32_t& i, const int32_t& n, const int32_t& count, const int16_t* values);

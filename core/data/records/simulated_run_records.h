@@ -1,5 +1,6 @@
 // What the core hands over when a multi-wavelength simulated run is to be
-// built scan by scan and stored as a cell data file.
+// built scan by scan and stored as a cell data file, and the deconvolution
+// species a run carries.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +26,14 @@ struct SimulatedRunSpec {
   std::span<const char> speciesExtCoeffPaths;  // 261 characters each
   std::span<const uint8_t> deriveFlags;        // per species: extinction coefficients derived from the simulation
 };
+
+// One species of a deconvolution, 552 bytes as stored. An empty slot has concUnit 99.
+struct DeconvSpecies {
+  char name[25] = {};
+  char extCoeffPath[261] = {};
+  char outputFileName[261] = {};
+  int32_t concUnit = 99;  // 0 "g/L", 1 "mol/L", 2 "scan units"
+};
+static_assert(sizeof(DeconvSpecies) == 552, "stored layout");
 
 }  // namespace brunvel

@@ -3,16 +3,13 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
-#include <system_error>
-#include <thread>
 
-#include "core/data/services/core_services.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/prompt_services.h"
 
 namespace {
 
@@ -21,7 +18,7 @@ constexpr size_t kMessageLength = 60;
 // Bits are only added with an atomic OR, so parallel callers never lose one.
 std::array<std::atomic<uint32_t>, brunvel::kAllocFailureWords> failureSet{};
 
-// Location codes whose message box has been shown since the last clear.
+// Location codes whose notice has been posted since the last clear.
 std::mutex shownMutex;
 std::set<int32_t> shownCodes;
 
@@ -30,63 +27,11 @@ bool FirstReportAt(int32_t code) {
   return shownCodes.insert(code).second;
 }
 
-void ShowBox(const std::string& text) {
-  brunvel::CorePrompt(
-      {text, "Memory allocation failure", brunvel::PromptButtons::Ok, brunvel::PromptIcon::None, 1});
-}
-
-// The boxes are shown one after another by a thread of their own, so that a
-// failing worker goes on (and ends its job with an error) instead of waiting
-// for the user. The state is never destroyed: the thread may still wait on it
-// while the process ends.
-struct Notices {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::deque<std::string> queue;
-  bool showing = false;
-  bool started = false;
-};
-
-Notices& TheNotices() {
-  static Notices* notices = new Notices;
-  return *notices;
-}
-
-[[noreturn]] void ShowNotices() {
-  Notices& notices = TheNotices();
-  std::unique_lock<std::mutex> lock(notices.mutex);
-  for (;;) {
-    notices.changed.wait(lock, [&notices] { return !notices.queue.empty(); });
-    const std::string text = std::move(notices.queue.front());
-    notices.queue.pop_front();
-    notices.showing = true;
-    lock.unlock();
-    ShowBox(text);
-    lock.lock();
-    notices.showing = false;
-    notices.changed.notify_all();
-  }
-}
-
+// Posted as a notice, so that a failing worker goes on (and ends its job with
+// an error) instead of waiting for the user.
 void Notify(std::string text) {
-  Notices& notices = TheNotices();
-  {
-    const std::lock_guard<std::mutex> lock(notices.mutex);
-    if (!notices.started) {
-      try {
-        std::thread(ShowNotices).detach();
-        notices.started = true;
-      } catch (const std::system_error&) {
-        // No thread to be had: show the box on the caller's thread instead.
-      }
-    }
-    if (notices.started) {
-      notices.queue.push_back(std::move(text));
-      notices.changed.notify_all();
-      return;
-    }
-  }
-  ShowBox(text);
+  brunvel::CoreNotice(
+      {std::move(text), "Memory allocation failure", brunvel::PromptButtons::Ok, brunvel::PromptIcon::None, 1});
 }
 
 std::string FailureMessage(int32_t status, int32_t code, std::string_view name) {
@@ -108,7 +53,7 @@ void Check(int32_t status, int32_t code, std::string_view name) {
   if (status == 0) return;
   const std::string message = FailureMessage(status, code, name);
   if (FITINFO::GNLOG != 0) {
-    const auto& writeLine = brunvel::coreServices().generalLogLine;
+    const auto& writeLine = brunvel::logServices().generalLogLine;
     if (writeLine) writeLine(message);
   }
   if (code >= 1 && code <= 2999) {
@@ -144,16 +89,6 @@ void ALLOCFAILURE_LIST(brunvel::FixedText<846>& text) {
   }
   text = list;
 }
-
-namespace brunvel {
-
-void AllocFailureNoticesWait() {
-  Notices& notices = TheNotices();
-  std::unique_lock<std::mutex> lock(notices.mutex);
-  notices.changed.wait(lock, [&notices] { return notices.queue.empty() && !notices.showing; });
-}
-
-}  // namespace brunvel
 
 void ALLOCFAILURE_CLEAR() {
   for (auto& word : failureSet) word.store(0);

@@ -17,19 +17,15 @@ inline constexpr int kAllocFailureWords = 94;
 // the allocated extents of an array (arrays.h uses 1..3 for allocation).
 inline constexpr int32_t kAllocStatusOutsideExtent = 4;
 
-// Waits until every failure message queued so far has been shown and closed
-// (for callers that must not go on before the user has seen them).
-void AllocFailureNoticesWait();
-
 }  // namespace brunvel
 
 // status: what the allocation or release returned; code: its location code.
 // Nothing happens for status 0. Otherwise the failure is logged when GNLOG is
 // on and recorded for codes 1..2999, and the first failure at a location code
-// is queued for a message box (later ones at the same code, from whatever
-// thread, are recorded without another box). The caller never waits for the
-// user: it returns its error status and the job ends with an error. Never
-// ends the process.
+// is posted as a notice (later ones at the same code, from whatever thread,
+// are recorded without another box). The caller never waits for the user: it
+// returns its error status and the job ends with an error. Never ends the
+// process.
 void ALLOCSTATUS_CHECK(const int32_t& status, const int32_t& code);
 // The same, naming the array in the message.
 void ALLOCSTATUS_CHECK_NAMED(const int32_t& status, const int32_t& code, std::string_view name);

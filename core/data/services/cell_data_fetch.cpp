@@ -5,8 +5,9 @@
 #include <numbers>
 #include <string>
 
-#include "core/data/services/core_services.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/run_data_services.h"
 
 namespace CELLDATA {
 namespace {
@@ -32,14 +33,14 @@ void ClearIfAllocated(auto& array) {
 }  // namespace
 
 void CELLDATA_FETCH(int32_t run, std::string_view path, std::span<const int32_t> scanSelection, int32_t option,
-                    int32_t equilibriumFit, int32_t useDeletedPoints, int32_t readFlag, void* settings,
-                    int32_t& status, CellDataRunValues& values, CellDataReaderWords& words,
-                    void* multiWavelengthBlock) {
+                    int32_t equilibriumFit, int32_t useDeletedPoints, int32_t readFlag,
+                    RUNINFO::CELLWEIGHTTYPE* settings, int32_t& status, CellDataRunValues& values,
+                    CellDataReaderWords& words, brunvel::BlankInfo* multiWavelengthBlock) {
   if (run < 1 || run > brunvel::kMaxRuns) {
     status = kFetchBadRun;
     return;
   }
-  const auto& reader = brunvel::coreServices().cellDataFileRead;
+  const auto& reader = brunvel::runDataServices().cellDataFileRead;
   if (!reader) {
     status = kFetchNoReader;
     return;

@@ -1,5 +1,5 @@
 // The core's side of reading one run's cell data file: the fetch prepares the
-// run's read buffers, calls the interface's reader through the service table,
+// run's read buffers, calls the reader through the run-data table,
 // and copies the run's values from the hand-over block into the run records;
 // and the scan-pair differences of a velocity run that follow the read.
 #pragma once
@@ -11,7 +11,14 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/records/run_cell_values.h"
 #include "core/data/text/fixed_text.h"
+
+namespace brunvel {
+// The run's blank and multi-wavelength description (25,400 bytes), defined by
+// the files layer; the core only passes it on.
+struct BlankInfo;
+}  // namespace brunvel
 
 namespace CELLDATA {
 
@@ -80,7 +87,7 @@ struct CellDataFileReadArgs {
   int32_t equilibriumFit = 0;
   std::span<const int32_t> scanSelection;  // the scans to read, one bit each
   std::span<const int32_t> wavelengths;    // the wavelengths to read
-  void* settings = nullptr;                // the run's settings (weighting) record
+  RUNINFO::CELLWEIGHTTYPE* settings = nullptr;  // the run's weighting record; the reader stores its default stdDev
   int32_t pointArraysCleared = 0;          // 1 when the read buffers were allocated and cleared
   std::array<int64_t, 3> pointExtents{};   // extents of Y_XL
   AllocatableArray<float, 2>* radii = nullptr;
@@ -89,7 +96,7 @@ struct CellDataFileReadArgs {
   CellDataReaderWords* words = nullptr;
   int32_t useDeletedPoints = 0;
   int32_t readFlag = 0;
-  void* multiWavelengthBlock = nullptr;    // the run's multi-wavelength description, filled by the reader
+  brunvel::BlankInfo* multiWavelengthBlock = nullptr;  // the run's multi-wavelength description, filled by the reader
 };
 
 // The caller's result arguments of the fetch. The per-scan arrays are the
@@ -116,9 +123,9 @@ struct CellDataRunValues {
 // run with more scans than 9801 or than the value arrays hold, nothing of the
 // run or the values changes and status says why.
 void CELLDATA_FETCH(int32_t run, std::string_view path, std::span<const int32_t> scanSelection, int32_t option,
-                    int32_t equilibriumFit, int32_t useDeletedPoints, int32_t readFlag, void* settings,
-                    int32_t& status, CellDataRunValues& values, CellDataReaderWords& words,
-                    void* multiWavelengthBlock);
+                    int32_t equilibriumFit, int32_t useDeletedPoints, int32_t readFlag,
+                    RUNINFO::CELLWEIGHTTYPE* settings, int32_t& status, CellDataRunValues& values,
+                    CellDataReaderWords& words, brunvel::BlankInfo* multiWavelengthBlock);
 
 // Pairs scan i with scan i + nscans/2 (an odd last scan is left out); for each
 // pair i and point j = 1..npoints(i): diff(j,i) = y(j,i) - y(j,i+h) in single

@@ -1,5 +1,5 @@
 // The vocabulary of questions and messages put to the user: shared by the core,
-// which asks through its service table, and the interface, which answers.
+// which asks through its prompt table, and the interface, which answers.
 #pragma once
 
 #include <optional>

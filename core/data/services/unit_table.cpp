@@ -13,10 +13,10 @@
 #include <mutex>
 #include <system_error>
 
-#include "core/data/services/core_services.h"
 #include "core/data/records/claverie_records.h"
-#include "core/data/text/core_texts.h"
 #include "core/data/records/kinetics_records.h"
+#include "core/data/services/log_services.h"
+#include "core/data/text/core_texts.h"
 
 namespace UNITTABLE {
 

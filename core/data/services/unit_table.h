@@ -98,7 +98,7 @@ void OUTPUTUNITS_CLOSEALL();
 std::string DebugTagExpand(std::string_view tag, const std::array<int64_t, 10>& values);
 
 // Writes one line to the general fit log when its unit is open (nothing
-// otherwise); the service table's default generalLogLine, through which the
+// otherwise); the log table's default generalLogLine, through which the
 // allocation-failure check copies its messages.
 void GeneralLogWrite(std::string_view line);
 

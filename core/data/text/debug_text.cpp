@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 
 void DEBUGTEXT_OUTPUT(std::string_view text) {
   const std::string_view::size_type end = text.find_last_not_of(' ');

@@ -28,7 +28,6 @@
 
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
-#include "core/data/services/core_services.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
@@ -38,6 +37,7 @@
 #include "core/data/records/scan_data.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/log_services.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 #include "core/data/text/fortran_format.h"
 
 namespace XMLWRITER {

@@ -2,24 +2,25 @@
 // check what a routine reported; the previous trace sink comes back afterwards.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 
 namespace brunvel::testing {
 
 class TraceRecorder {
  public:
-  TraceRecorder() : previous_(coreServices().trace) {
-    coreServices().trace = [this](std::string_view line) {
+  TraceRecorder() : previous_(logServices().trace) {
+    logServices().trace = [this](std::string_view line) {
       const std::lock_guard lock(mutex_);
       lines_.emplace_back(line);
     };
   }
-  ~TraceRecorder() { coreServices().trace = std::move(previous_); }
+  ~TraceRecorder() { logServices().trace = std::move(previous_); }
   TraceRecorder(const TraceRecorder&) = delete;
   TraceRecorder& operator=(const TraceRecorder&) = delete;
 

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/progress_services.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_averages.h"
 #include "core/dcdt/dcdt_listing.h"
@@ -27,6 +28,7 @@
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
 #include "tests/core/dcdt/synthetic_run.h"
+#include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -142,24 +144,23 @@ struct Screen {
   }
 };
 
-// Records what the computation sends to the pipe and posts to the screen.
+// Records, in fake log and progress tables, each message the computation sends
+// to the pipe and each step it posts to the screen.
 struct ServiceRecorder {
+  brunvel::testing::ScopedTable<brunvel::LogServices> logTable{brunvel::logServices()};
+  brunvel::testing::ScopedTable<brunvel::ProgressServices> progressTable{brunvel::progressServices()};
   std::mutex lock;
   std::vector<std::string> pipe;
   std::vector<std::pair<int32_t, int32_t>> progress;
   ServiceRecorder() {
-    brunvel::coreServices().displayPipeSend = [this](std::string_view text) {
+    brunvel::logServices().displayPipeSend = [this](std::string_view text) {
       const std::lock_guard guard(lock);
       pipe.emplace_back(text);
     };
-    brunvel::coreServices().dcdtProgressPost = [this](int32_t kind, int32_t lParam) {
+    brunvel::progressServices().dcdtProgressPost = [this](int32_t kind, int32_t lParam) {
       const std::lock_guard guard(lock);
       progress.emplace_back(kind, lParam);
     };
-  }
-  ~ServiceRecorder() {
-    brunvel::coreServices().displayPipeSend = nullptr;
-    brunvel::coreServices().dcdtProgressPost = nullptr;
   }
 };
 
@@ -288,10 +289,12 @@ TEST_F(DcdtCompute, EachWavelengthHasItsPlanesItsPipeLineAndItsProgressStep) {
   Screen screen;
   ASSERT_EQ(screen.Compute(run, 0, 400), 0);
 
-  ASSERT_EQ(recorder.pipe.size(), 5u);
-  EXPECT_EQ(recorder.pipe.front(), "dcdt_dcdtCompute nWLAlloc =    3$N!.100");
+  // The display command after the allocation line is a message of its own.
+  ASSERT_EQ(recorder.pipe.size(), 6u);
+  EXPECT_EQ(recorder.pipe[0], "dcdt_dcdtCompute nWLAlloc =    3");
+  EXPECT_EQ(recorder.pipe[1], "$N!.100");
   EXPECT_EQ(recorder.pipe.back(), "$N");
-  std::vector<std::string> lines(recorder.pipe.begin() + 1, recorder.pipe.end() - 1);
+  std::vector<std::string> lines(recorder.pipe.begin() + 2, recorder.pipe.end() - 1);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"!dcdt_dcdtCompute w=   1", "!dcdt_dcdtCompute w=   2",
                                              ".dcdt_dcdtCompute w=   3"}));

@@ -1,13 +1,13 @@
 // An in-memory run for the dc/dt core's tests: scans with their centrifuge
 // values and points per wavelength column, a scan selection and a dc/dt
-// wavelength selection, answering the cell-data services as the screen's run does.
+// wavelength selection, serving the core as its run source, as the screen's run does.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "core/dcdt/cell_data_services.h"
+#include "core/data/services/cell_data_source.h"
 
 namespace brunvel::testing {
 

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -16,14 +16,14 @@ namespace {
 class OutputHeaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    brunvel::coreServices().programTitleForCore = [](char* buffer, int size) {
+    brunvel::logServices().programTitleForCore = [](char* buffer, int size) {
       const std::string title = "Brunvel 1.0 test";
       std::fill(buffer, buffer + size, ' ');
       std::copy_n(title.begin(), std::min<size_t>(title.size(), static_cast<size_t>(size)), buffer);
     };
   }
   void TearDown() override {
-    brunvel::coreServices().programTitleForCore = nullptr;
+    brunvel::logServices().programTitleForCore = nullptr;
     OUTPUTHEADERDATA::NOUTPUTHEADERLINES = 0;
   }
 };

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/services/log_services.h"
+#include "core/data/services/progress_services.h"
 #include "core/dcdt/dcdt_accessors.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/output/output_names.h"
@@ -48,18 +50,18 @@ class WdaDriver : public ::testing::Test {
  protected:
   void SetUp() override {
     WdaSettingsReset();
-    brunvel::coreServices().dcdtProgressPost = [this](int32_t kind, int32_t lParam) {
+    brunvel::progressServices().dcdtProgressPost = [this](int32_t kind, int32_t lParam) {
       const std::lock_guard lock(mutex_);
       posts.emplace_back(kind, lParam);
     };
-    brunvel::coreServices().displayPipeSend = [this](std::string_view text) {
+    brunvel::logServices().displayPipeSend = [this](std::string_view text) {
       const std::lock_guard lock(mutex_);
       pipe.emplace_back(text);
     };
   }
   void TearDown() override {
-    brunvel::coreServices().dcdtProgressPost = nullptr;
-    brunvel::coreServices().displayPipeSend = nullptr;
+    brunvel::progressServices().dcdtProgressPost = nullptr;
+    brunvel::logServices().displayPipeSend = nullptr;
     DcdtArraysFree();
     WdaSettingsReset();
   }

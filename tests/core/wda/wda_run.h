@@ -10,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/data/services/core_services.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_driver.h"
 #include "core/wda/wda_settings.h"

@@ -1,19 +1,29 @@
-// Questions from worker threads are answered on the interface thread.
+// Questions from worker threads are answered on the interface thread; notices
+// are shown later, one after another, while their callers go on.
 #include "ui/framework/prompt_service.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
@@ -122,6 +132,82 @@ TEST(PromptServiceDialogs, PlacedFolderDialogOpensAtItsCorner) {
 TEST_F(PromptServiceTest, UnscriptedQuestionTakesDefaultButton) {
   EXPECT_EQ(PromptService::Show({"Save changes?", "Brunvel", PromptButtons::YesNoCancel, PromptIcon::Question, 3}),
             PromptAnswer::Cancel);
+}
+
+PromptRequest Notice(std::string text) {
+  return {std::move(text), "Memory allocation failure", PromptButtons::Ok, PromptIcon::None, 1};
+}
+
+std::vector<std::string> TextsOf(const std::vector<PromptRequest>& requests) {
+  std::vector<std::string> texts;
+  for (const PromptRequest& request : requests) texts.push_back(request.text);
+  return texts;
+}
+
+// Notices from a worker and from the interface thread: both callers go on
+// before anything is shown (no event is served until they have returned), and
+// each notice is shown once, in the order posted, on the interface thread.
+TEST_F(PromptServiceTest, NoticesDoNotHoldTheirCallerAndArriveOnceInOrder) {
+  auto worker = std::async(std::launch::async, [] {
+    for (int i = 1; i <= 5; ++i) CoreNotice(Notice("notice " + std::to_string(i)));
+  });
+  const bool returned = worker.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(returned) << "the worker waited for its notices to be shown";
+  while (worker.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  CoreNotice(Notice("notice 6"));
+  EXPECT_TRUE(answerer_.messages().empty()) << "shown before the callers went on";
+
+  for (int i = 0; i < 500 && answerer_.messages().size() < 6; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TextsOf(answerer_.messages()),
+            (std::vector<std::string>{"notice 1", "notice 2", "notice 3", "notice 4", "notice 5", "notice 6"}));
+  EXPECT_TRUE(answerer_.askedOnInterfaceThread);
+}
+
+// A notice posted while another is open (a box runs its own event loop)
+// waits until that one is closed: the boxes are never stacked.
+TEST(PromptServiceNotices, ANoticePostedWhileOneIsOpenComesAfterIt) {
+  class NestingAnswerer : public testing::ScriptedAnswerer {
+   public:
+    PromptAnswer answerMessage(const PromptRequest& request) override {
+      deepest = std::max(deepest, ++open);
+      if (request.text == "first") {
+        CoreNotice(Notice("second"));
+        QCoreApplication::processEvents();  // as the open box's event loop would
+      }
+      const PromptAnswer answer = ScriptedAnswerer::answerMessage(request);
+      --open;
+      return answer;
+    }
+    int open = 0;
+    int deepest = 0;
+  } answerer;
+  PromptService::SetAnswerer(&answerer);
+  CoreNotice(Notice("first"));
+  for (int i = 0; i < 500 && answerer.messages().size() < 2; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  PromptService::SetAnswerer(nullptr);
+  EXPECT_EQ(TextsOf(answerer.messages()), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(answerer.deepest, 1);
+}
+
+// Without an answerer the notice is the program's real message box.
+TEST(PromptServiceNotices, ANoticeShowsTheRealBox) {
+  QString shown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&shown] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->accept();
+    }
+  });
+  closer.start(5);
+  CoreNotice(Notice("*** Failed to allocate memory: error = 1  loc = 7"));
+  EXPECT_TRUE(shown.isEmpty());
+  for (int i = 0; i < 500 && shown.isEmpty(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(shown.toStdString(), "*** Failed to allocate memory: error = 1  loc = 7");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/prompt_services.h"
 #include "tests/support/scripted_answerer.h"
 #include "ui/framework/prompt_service.h"
 

@@ -1,5 +1,6 @@
-// The core's box with choices reaches the program's message box on the
-// interface thread, from any thread, with its texts, buttons and lists.
+// Start-up fills every table the interface serves, and the core's box with
+// choices reaches the program's message box on the interface thread, from any
+// thread, with its texts, buttons and lists.
 #include "ui/shell/interface_services.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,28 @@
 #include <atomic>
 #include <thread>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/prompt_services.h"
+#include "core/data/services/run_data_services.h"
+#include "core/data/services/simulated_run_services.h"
 #include "tests/support/scripted_answerer.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel {
 namespace {
+
+TEST(InterfaceServices, StartUpFillsTheTablesTheInterfaceServes) {
+  InstallInterfaceServices();
+  const PromptServices& prompts = promptServices();
+  EXPECT_TRUE(prompts.message && prompts.choice && prompts.notice);
+  const LogServices& log = logServices();
+  EXPECT_TRUE(log.trace && log.generalLogLine && log.programTitleForCore);
+  const RunDataServices& runData = runDataServices();
+  EXPECT_TRUE(runData.cellDataFileRead && runData.cellDataFileSummaryRead && runData.centrifugeScanFileRead);
+  const SimulatedRunServices& simulated = simulatedRunServices();
+  EXPECT_TRUE(simulated.create && simulated.scanAdd && simulated.scanValuesSet && simulated.deconvSpeciesSet &&
+              simulated.write && simulated.store);
+}
 
 class ChoicePromptTest : public ::testing::Test {
  protected:
@@ -29,7 +46,7 @@ class ChoicePromptTest : public ::testing::Test {
     std::atomic<bool> done{false};
     ChoiceAnswer answer;
     std::thread worker([&] {
-      answer = coreServices().choicePrompt(request);
+      answer = CoreChoice(request);
       done = true;
     });
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/services/core_services.h"
+#include "core/data/services/progress_services.h"
+#include "tests/support/scoped_table.h"
 
 namespace FITSTATUS {
 namespace {
@@ -16,18 +17,16 @@ namespace {
 class FitStatus : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = brunvel::coreServices();
-    brunvel::coreServices().fitScreenShown = [this] { return shown_; };
-    brunvel::coreServices().fitProgressPost = [this](int32_t reset, int32_t pages) { posts_.emplace_back(reset, pages); };
+    brunvel::progressServices().fitScreenShown = [this] { return shown_; };
+    brunvel::progressServices().fitProgressPost = [this](int32_t reset, int32_t pages) {
+      posts_.emplace_back(reset, pages);
+    };
     NSTATUSPAGES = 6;
     for (int32_t n = 1; n <= kMaxStatusPages + 1; ++n) FitStatusTake(StatusBuffer::Page, n);
   }
-  void TearDown() override {
-    brunvel::coreServices() = saved_;
-    NSTATUSPAGES = 6;
-  }
+  void TearDown() override { NSTATUSPAGES = 6; }
 
-  brunvel::CoreServices saved_;
+  brunvel::testing::ScopedTable<brunvel::ProgressServices> progressTable_{brunvel::progressServices()};
   int32_t shown_ = 1;
   std::vector<std::pair<int32_t, int32_t>> posts_;
 };
@@ -99,7 +98,7 @@ TEST_F(FitStatus, LineGetAndExport) {
   }
 
   brunvel::FitStatusLayout layout;
-  brunvel::coreServices().fitStatusExport = [&](const brunvel::FitStatusLayout& l) { layout = l; };
+  brunvel::progressServices().fitStatusExport = [&](const brunvel::FitStatusLayout& l) { layout = l; };
   NSTATUSPAGES = 25;
   FITSTATUSEXPORT();
   EXPECT_EQ(layout.lineSize, 1000);

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
-#include "core/data/services/alloc_status_check.h"
-#include "core/data/services/core_services.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/data/services/run_data_services.h"
 
 namespace brunvel {
 namespace {
@@ -205,10 +205,10 @@ class ParamVectorValue : public ::testing::Test {
     PARAMTABLE(2).INITVALUE = 5.0;
     PARAMTABLE(3).USELOG = 1;
     PARAMTABLE(3).INITVALUE = 10.0;
-    coreServices().speciesMolarMass = [](int32_t run, int32_t species) { return 1000.0 * run + species; };
+    runDataServices().speciesMolarMass = [](int32_t run, int32_t species) { return 1000.0 * run + species; };
     MODELINFO::MODEL.PARPERSPECIES = 0;
   }
-  void TearDown() override { coreServices().speciesMolarMass = nullptr; }
+  void TearDown() override { runDataServices().speciesMolarMass = nullptr; }
 
   double Value(int32_t convert, bool useinit, bool uselog1 = false) {
     PARAMTABLE(1).PARAMCONVERT = convert;

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "core/data/services/alloc_status_check.h"
-#include "core/data/services/core_services.h"
 #include "core/data/records/model_records.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/data/services/cell_data_source.h"
 #include "tests/support/scripted_answerer.h"
 
 namespace brunvel {
@@ -21,7 +22,6 @@ class RunModelArrays : public ::testing::Test {
  protected:
   void SetUp() override { ALLOCFAILURE_CLEAR(); }
   void TearDown() override {
-    AllocFailureNoticesWait();
     RUNRECORDS_FREE();
     RUNINFO::WLFITTEMP_FREE(0);
     MODELINFO_ALLOCATE(0);
@@ -29,7 +29,6 @@ class RunModelArrays : public ::testing::Test {
   }
   // The failure messages shown so far, in order.
   std::vector<std::string> Reported() const {
-    AllocFailureNoticesWait();
     std::vector<std::string> texts;
     for (const PromptRequest& request : answerer_.messages()) texts.push_back(request.text);
     return texts;
@@ -65,22 +64,35 @@ TEST_F(RunModelArrays, RunRecordsRefuseColumnsAndRowsOutsideTheArray) {
   EXPECT_FALSE(RUNINFO::RUNRECORDS.allocated());
 }
 
-TEST_F(RunModelArrays, WavelengthFlagsAskTheCellForEachColumn) {
-  const int cell = 0;
-  std::vector<const void*> cells;
-  coreServices().cellDataScanHasWavelength = [&cells](const void* c, int32_t scan, int16_t column) {
-    cells.push_back(c);
+// A run source that answers only the wavelength query and records its calls.
+class WavelengthSource : public CellDataSource {
+ public:
+  int32_t WavelengthColumns() const override { return 3; }
+  int32_t MaxPoints() const override { return 0; }
+  int32_t SelectedScanCount() const override { return 0; }
+  int32_t NextSelectedWavelength(int32_t) const override { return -1; }
+  int32_t NextSelectedScan(int32_t) const override { return -1; }
+  int32_t ScanHasWavelength(int32_t scan, int32_t column) const override {
+    asked.emplace_back(scan, column);
     return scan == 0 && column != 2 ? 2800 + column : 0;
-  };
-  ASSERT_EQ(WAVELENGTHFLAGS_SET(&cell, 3), 0);
-  coreServices().cellDataScanHasWavelength = nullptr;
+  }
+  DcdtCellHeader Header() const override { return {}; }
+  int32_t ScanPoints(int32_t, int32_t, int32_t, float*, float*, float*) const override { return -1; }
+  bool ScanValues(int32_t, DcdtScanValues&) const override { return false; }
+
+  mutable std::vector<std::pair<int32_t, int32_t>> asked;
+};
+
+TEST_F(RunModelArrays, WavelengthFlagsAskTheRunSourceForEachColumn) {
+  const WavelengthSource cell;
+  ASSERT_EQ(WAVELENGTHFLAGS_SET(cell, 3), 0);
   EXPECT_EQ(RUNINFO::NWAVELENGTHFLAGS, 3);
   EXPECT_EQ(RUNINFO::WAVELENGTHFLAGS.extent(2), 1);
   EXPECT_EQ(RUNINFO::WAVELENGTHFLAGS(1, 1), 2801);
   EXPECT_EQ(RUNINFO::WAVELENGTHFLAGS(2, 1), 0);
   EXPECT_EQ(RUNINFO::WAVELENGTHFLAGS(3, 1), 2803);
-  EXPECT_EQ(cells, std::vector<const void*>(3, &cell));
-  ASSERT_EQ(WAVELENGTHFLAGS_SET(&cell, 0), 0);
+  EXPECT_EQ(cell.asked, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {0, 2}, {0, 3}})) << "the first scan";
+  ASSERT_EQ(WAVELENGTHFLAGS_SET(cell, 0), 0);
   EXPECT_EQ(RUNINFO::WAVELENGTHFLAGS.size(), 0);
 }
 

@@ -3,19 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <future>
-#include <optional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "core/data/services/core_services.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/prompt_services.h"
 #include "tests/support/scripted_answerer.h"
 
 namespace brunvel {
@@ -26,23 +23,19 @@ class AllocStatusCheck : public ::testing::Test {
   void SetUp() override {
     ALLOCFAILURE_CLEAR();
     FITINFO::GNLOG = 1;
-    previousLogLine_ = coreServices().generalLogLine;
-    coreServices().generalLogLine = [this](std::string_view line) {
+    previousLogLine_ = logServices().generalLogLine;
+    logServices().generalLogLine = [this](std::string_view line) {
       const std::lock_guard lock(mutex_);
       log_.emplace_back(line);
     };
   }
   void TearDown() override {
-    AllocFailureNoticesWait();
-    coreServices().generalLogLine = previousLogLine_;
+    logServices().generalLogLine = previousLogLine_;
     FITINFO::GNLOG = 0;
     ALLOCFAILURE_CLEAR();
   }
 
-  std::vector<PromptRequest> Shown() {
-    AllocFailureNoticesWait();
-    return answerer_.messages();
-  }
+  std::vector<PromptRequest> Shown() { return answerer_.messages(); }
   std::string List() {
     FixedText<846> text;
     ALLOCFAILURE_LIST(text);
@@ -150,35 +143,20 @@ TEST_F(AllocStatusCheck, ParallelCallersLoseNoBitAndShowOneBoxPerCode) {
   EXPECT_EQ(Shown().size(), 34u);
 }
 
-// The failing thread returns while its message is still open on the screen.
-TEST_F(AllocStatusCheck, TheFailingThreadDoesNotWaitForTheUser) {
-  class HeldAnswerer : public PromptAnswerer {
-   public:
-    PromptAnswer answerMessage(const PromptRequest&) override {
-      std::unique_lock lock(mutex);
-      opened = true;
-      changed.notify_all();
-      changed.wait(lock, [this] { return closed; });
-      return PromptAnswer::Ok;
-    }
-    std::optional<std::string> answerFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool opened = false;
-    bool closed = false;
-  } held;
-  const testing::ScopedCorePrompt route(held);
-  auto worker = std::async(std::launch::async, [] { ALLOCSTATUS_CHECK(1, 7); });
-  EXPECT_EQ(worker.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+// The failure is posted as a notice: the failing thread never asks through
+// the message service, which would make it wait for the user.
+TEST_F(AllocStatusCheck, TheFailureIsPostedAsANotice) {
+  std::vector<PromptRequest> notices;
+  promptServices().message = [](const PromptRequest&) -> PromptAnswer {
+    ADD_FAILURE() << "the failing thread waited for a message box";
+    return PromptAnswer::Ok;
+  };
+  promptServices().notice = [&notices](const PromptRequest& request) { notices.push_back(request); };
+  ALLOCSTATUS_CHECK(1, 7);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].text, "*** Failed to allocate memory: error = 1  loc = 7");
+  EXPECT_EQ(notices[0].caption, "Memory allocation failure");
   EXPECT_EQ(ALLOCFAILURE_ANY(), 1);
-  {
-    std::unique_lock lock(held.mutex);
-    held.changed.wait(lock, [&held] { return held.opened; });
-    held.closed = true;
-    held.changed.notify_all();
-  }
-  worker.wait();
-  AllocFailureNoticesWait();
 }
 
 }  // namespace

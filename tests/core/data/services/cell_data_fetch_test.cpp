@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/services/core_services.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/run_data_services.h"
+#include "tests/support/scoped_table.h"
 
 namespace CELLDATA {
 namespace {
@@ -35,9 +37,8 @@ struct CallerArrays {
 class CellDataFetch : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = brunvel::coreServices();
-    brunvel::coreServices().trace = [this](std::string_view line) { traces_.emplace_back(line); };
-    brunvel::coreServices().cellDataFileRead = [this](CellDataFileReadArgs& args) {
+    brunvel::logServices().trace = [this](std::string_view line) { traces_.emplace_back(line); };
+    brunvel::runDataServices().cellDataFileRead = [this](CellDataFileReadArgs& args) {
       seen_ = args;
       path_ = std::string(args.path);
       wavelengths_.assign(args.wavelengths.begin(), args.wavelengths.end());
@@ -51,7 +52,6 @@ class CellDataFetch : public ::testing::Test {
     RUNINFO::OMSQT(1, 3) = 3.5;
   }
   void TearDown() override {
-    brunvel::coreServices() = saved_;
     Y_XL.deallocate();
     RUNINFO::WLFITTEMP_FREE(0);
     RUNINFO::WAVELENGTHFLAGS.deallocate();
@@ -90,7 +90,8 @@ class CellDataFetch : public ::testing::Test {
     return status;
   }
 
-  brunvel::CoreServices saved_;
+  brunvel::testing::ScopedTable<brunvel::LogServices> logTable_{brunvel::logServices()};
+  brunvel::testing::ScopedTable<brunvel::RunDataServices> runDataTable_{brunvel::runDataServices()};
   CELLDATAXFERTYPE xfer_;
   int32_t readerStatus_ = 0;
   CellDataFileReadArgs seen_;
@@ -163,7 +164,7 @@ TEST_F(CellDataFetch, ReaderErrorsAndOversizedRunsChangeNothing) {
   EXPECT_EQ(arrays.temperatures[0], -1.0);
   EXPECT_EQ(values.cellNumber, 0);
 
-  brunvel::coreServices().cellDataFileRead = nullptr;
+  brunvel::runDataServices().cellDataFileRead = nullptr;
   EXPECT_EQ(Fetch(arrays, values), kFetchNoReader);
 }
 

@@ -8,11 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "core/data/services/alloc_status_check.h"
-#include "core/data/services/core_services.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
+#include "core/data/services/alloc_status_check.h"
 #include "tests/support/temp_dir.h"
 
 namespace UNITTABLE {

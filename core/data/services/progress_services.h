@@ -1,0 +1,46 @@
+// The table through which a running job tells the main window how it goes:
+// the fit's status buffers and their posting, whether the fit screen shows,
+// the fit toolbar's wavelength-plot button, and the dc/dt screen's progress.
+// Every entry returns at once; the interface carries the call to its own
+// thread. Filled by the screens that show the progress; tests fill it with fakes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace brunvel {
+
+// Sizes and counts of the fit-status buffers, told to the interface once per job.
+struct FitStatusLayout {
+  int32_t lineSize = 0;
+  int32_t lineCount = 0;
+  int32_t pageSize = 0;
+  int32_t pageCount = 0;
+  int32_t mainSize = 0;
+  int32_t mainCount = 0;
+};
+
+struct ProgressServices {
+  // Receives the layout of the fit-status buffers at the start of a job.
+  std::function<void(const FitStatusLayout&)> fitStatusExport;
+  // Posts the fit-status message to the main window with the reset word and
+  // the pages word; never waits for the window.
+  std::function<void(int32_t reset, int32_t pages)> fitProgressPost;
+  // Non-zero while the fit screen of the main window is shown.
+  std::function<int32_t()> fitScreenShown;
+  // Enables the fit toolbar's wavelength-plot button (disables it for false).
+  // Called on the fit thread.
+  std::function<void(bool enable)> fitToolbarWavelengthPlotEnable;
+  // Posts a progress step to the dc/dt screen: kind 2 for dc/dt, 3 for WDA;
+  // lParam as the screen counts it. Called from the computation's threads.
+  std::function<void(int32_t kind, int32_t lParam)> dcdtProgressPost;
+};
+
+// The process-wide table; written only while no job runs (start-up, tests).
+// Empty entries: nothing is posted and the fit screen counts as hidden.
+inline ProgressServices& progressServices() {
+  static ProgressServices services;
+  return services;
+}
+
+}  // namespace brunvel

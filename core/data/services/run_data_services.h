@@ -1,0 +1,46 @@
+// The table through which the core reads the runs of a job from disk: a run's
+// cell data file into the read buffers, the counts of a cell data file, and
+// the first scan of a text scan file; and the molar masses of the current
+// fit's species. The files layer fills it at start-up; tests fill it with fakes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/data/records/centrifuge_params.h"
+
+namespace CELLDATA {
+struct CellDataFileReadArgs;
+struct CELLDATASUMMARY;
+}  // namespace CELLDATA
+
+namespace brunvel {
+
+struct RunDataServices {
+  // Reads one run's cell data file into the core's read buffers and the
+  // hand-over block CELLDATAXFER, setting the status of the arguments. Called
+  // on the fit thread, one run at a time.
+  std::function<void(CELLDATA::CellDataFileReadArgs&)> cellDataFileRead;
+  // The counts of a cell data file (path of pathLength characters, up to a
+  // zero byte); status: the reader's code. Any thread.
+  std::function<void(int32_t& status, const char* path, int32_t pathLength, CELLDATA::CELLDATASUMMARY& summary)>
+      cellDataFileSummaryRead;
+  // The first scan of a centrifuge text scan file: its points into radii and
+  // signals (room for capacity each) and its parameters into params; returns
+  // the number of points (-1 when the file gave no scan). Any thread.
+  std::function<int32_t(const char* path, int32_t scanIndex, int32_t capacity, int32_t& count, double* radii,
+                        double* signalValues, CentrifugeParams& params, int32_t& interferenceCount)>
+      centrifugeScanFileRead;
+  // The molar mass of species `species` (1..96) in run `run` of the current fit.
+  std::function<double(int32_t run, int32_t species)> speciesMolarMass;
+};
+
+// The process-wide table; written only while no job runs (start-up, tests).
+// Empty entries: the fetch reports that no reader is installed, a molar mass
+// is NaN.
+inline RunDataServices& runDataServices() {
+  static RunDataServices services;
+  return services;
+}
+
+}  // namespace brunvel
