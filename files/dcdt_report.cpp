@@ -12,7 +12,7 @@
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
 #include "core/output/output_header.h"
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 using brunvel::FortranWrite;
 using namespace DCDT;

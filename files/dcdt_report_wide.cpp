@@ -19,7 +19,7 @@
 #include "core/wda/wda_averages.h"
 #include "core/wda/wda_settings.h"
 #include "files/dcdt_report.h"
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 using brunvel::FortranWrite;
 using namespace DCDT;
