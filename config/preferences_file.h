@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 namespace brunvel {
 

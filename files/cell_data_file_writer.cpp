@@ -17,7 +17,7 @@
 #include "files/experiment_info_section.h"
 #include "files/simulation_info_section.h"
 #include "platform/trace.h"
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 namespace brunvel {
 

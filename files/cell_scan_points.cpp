@@ -4,8 +4,8 @@
 // absorbance), and the marks of deleted points.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "core/data/numerics/physical_constants.h"
 #include "files/cell_scan_data.h"
 
 namespace brunvel {
@@ -133,7 +133,7 @@ int CellScanData2::WavelengthRecordAdd(int s, int32_t column, float w2t0, const 
   ScanColumn& entry = scan.columns.emplace_back();
   entry.column = column;
   if (column != 0) {
-    const double omega = params.speedRpm * 2.0 * std::numbers::pi / 60.0;
+    const double omega = AngularVelocityFromRpm(params.speedRpm);
     entry.timeOffset = static_cast<float>((static_cast<double>(params.w2t) - w2t0) / (omega * omega));
   }
   entry.points.reserve(triples.size());

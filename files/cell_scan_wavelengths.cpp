@@ -4,9 +4,9 @@
 // a multi-wavelength scan, and filtering scans by wavelength.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
+#include "core/data/numerics/physical_constants.h"
 #include "files/cell_scan_data.h"
 
 namespace brunvel {
@@ -197,7 +197,9 @@ double CellScanData2::ScanTimeAtColumn(int s, int col) const {
   if (!ValidScan(scans, s)) return -1.0;
   if (col < 0 || col >= WavelengthCount()) return -2.0;
   const ScanRecord& scan = scans[s];
-  const double omega = scan.params.speedRpm * (std::numbers::pi / 30.0);
+  // The speed times the factor pi / 30 (0.10471975511965977): not always the
+  // same last bit as AngularVelocityFromRpm, and scan times are kept this way.
+  const double omega = scan.params.speedRpm * (kPi / 30.0);
   return scan.params.w2t / (omega * omega) + scan.columns.at(col).timeOffset;
 }
 

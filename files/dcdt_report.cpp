@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
 #include "core/output/output_header.h"
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 using brunvel::FortranWrite;
+using brunvel::kLnSvedbergsPerSecond;
+using brunvel::kSvedbergsPerSecond;
 using namespace DCDT;
 
 namespace {
@@ -22,8 +25,6 @@ namespace {
 constexpr char kSquared[] = "\xB2";    // "²" in Windows-1252
 constexpr char kPlusMinus[] = "\xB1";  // "±"
 constexpr char kDot[] = "\xB7";        // "·"
-constexpr double kSvedberg = 1e13;
-constexpr double kLn1e13 = 29.933606208922594;
 
 std::string TrimRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -46,8 +47,8 @@ void Show(const std::string& caption, const std::string& text) {
 }
 
 void AverageLine(std::vector<std::string>& lines, const char* name, double value, double error, const char* tail) {
-  lines.push_back(std::string(name) + FortranWrite("(F8.3)", value * kSvedberg) + " " + kPlusMinus +
-                  FortranWrite("(F8.3)", error * kSvedberg) + tail);
+  lines.push_back(std::string(name) + FortranWrite("(F8.3)", value * kSvedbergsPerSecond) + " " + kPlusMinus +
+                  FortranWrite("(F8.3)", error * kSvedbergsPerSecond) + tail);
 }
 
 void WeightAverageBlock(std::vector<std::string>& lines, const DCDT::WeightAverageRecord& r1,
@@ -84,9 +85,9 @@ void KeyedValuesGet(const int32_t& a, const int32_t& count, const int32_t& c, co
     }
     outY[i] = y[i];
     if (c == 0)
-      outLog[i] = log10 != 0 ? std::log10(v) + 13 : std::log(v) + kLn1e13;
+      outLog[i] = log10 != 0 ? std::log10(v) + 13 : std::log(v) + kLnSvedbergsPerSecond;
     else
-      outLog[i] = log10 != 0 ? v * std::log10(std::exp(1.0)) + 13 : v + kLn1e13;
+      outLog[i] = log10 != 0 ? v * std::log10(std::exp(1.0)) + 13 : v + kLnSvedbergsPerSecond;
   }
 }
 
@@ -124,8 +125,8 @@ void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view 
   lines.push_back("Input is from file " + std::string(inputName));
   lines.emplace_back(RunDescriptionText.view());
   lines.push_back("dc/dt zero at" + FortranWrite("(G13.3)", dcdtZero) + "     Averages computed from " +
-                  FortranWrite("(F0.3)", sStarLow * kSvedberg) + " to " +
-                  FortranWrite("(F0.3)", sStarHigh * kSvedberg) + " S");
+                  FortranWrite("(F0.3)", sStarLow * kSvedbergsPerSecond) + " to " +
+                  FortranWrite("(F0.3)", sStarHigh * kSvedbergsPerSecond) + " S");
   lines.push_back("Processed scan " + FortranWrite("(I0)", firstScan) + " (w" + kSquared +
                   "t=" + FortranWrite("(ES14.6)", firstOmegaSqT) + ") to " + FortranWrite("(I0)", lastScan) + " (w" +
                   kSquared + "t=" + FortranWrite("(ES14.6)", lastOmegaSqT) + ")");
@@ -180,17 +181,18 @@ void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view 
     for (int32_t j = j0; j <= j1; ++j) {
       const size_t i = static_cast<size_t>(j - j0);
       const double sigma5 = j % 5 == 0 ? stdDevMeanGs(j, w) : 0.0;
-      std::vector<double> values = {s[i] * kSvedberg,
-                                    g(j, 1, w) / kSvedberg,
-                                    stdDevMeanGs(j, w) / kSvedberg,
-                                    sigma5 / kSvedberg,
-                                    gHat(j, 1, w) / kSvedberg,
-                                    sigma5 / kSvedberg,
+      std::vector<double> values = {s[i] * kSvedbergsPerSecond,
+                                    g(j, 1, w) / kSvedbergsPerSecond,
+                                    stdDevMeanGs(j, w) / kSvedbergsPerSecond,
+                                    sigma5 / kSvedbergsPerSecond,
+                                    gHat(j, 1, w) / kSvedbergsPerSecond,
+                                    sigma5 / kSvedbergsPerSecond,
                                     logs[i],
                                     ys[i]};
       if (computed)
-        values.insert(values.end(), {ys[i] / co, sigma5 / kSvedberg / co * s[i], g(j, 1, w) / kSvedberg / co,
-                                     gHat(j, 1, w) / kSvedberg / cp, sigma5 / kSvedberg / cp});
+        values.insert(values.end(),
+                      {ys[i] / co, sigma5 / kSvedbergsPerSecond / co * s[i], g(j, 1, w) / kSvedbergsPerSecond / co,
+                       gHat(j, 1, w) / kSvedbergsPerSecond / cp, sigma5 / kSvedbergsPerSecond / cp});
       std::vector<std::string> cells;
       for (double v : values) cells.push_back(FortranWrite("(ES15.6)", v));
       lines.push_back(Row(cells));

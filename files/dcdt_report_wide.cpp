@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -19,9 +20,11 @@
 #include "core/wda/wda_averages.h"
 #include "core/wda/wda_settings.h"
 #include "files/dcdt_report.h"
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 using brunvel::FortranWrite;
+using brunvel::kLnSvedbergsPerSecond;
+using brunvel::kSvedbergsPerSecond;
 using namespace DCDT;
 using WDA_ANALYSIS::kMaxGridPoints;
 using WDA_ANALYSIS::kMaxRadialPoints;
@@ -29,9 +32,7 @@ using WDA_ANALYSIS::kMaxRadialPoints;
 namespace {
 
 constexpr char kPlusMinus[] = "\xB1";
-constexpr double kSvedberg = 1e13;
 constexpr double kLn10 = 2.3025851249694824;  // ln 10 in single precision
-constexpr double kLn1e13 = 29.933606208922594;
 
 std::string TrimRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -163,8 +164,8 @@ void WavelengthLine(ReportUnit& unit, const brunvel::CellDataSource* cellData, i
 }
 
 void AverageLine(ReportUnit& unit, const char* name, double value, double error, const char* tail) {
-  unit.Line(std::string(name) + FortranWrite("(F8.3)", value * kSvedberg) + " " + kPlusMinus +
-            FortranWrite("(F8.3)", error * kSvedberg) + tail);
+  unit.Line(std::string(name) + FortranWrite("(F8.3)", value * kSvedbergsPerSecond) + " " + kPlusMinus +
+            FortranWrite("(F8.3)", error * kSvedbergsPerSecond) + tail);
 }
 
 // The averages over the chosen radial points of wavelength w.
@@ -254,7 +255,7 @@ void AveragesSection(ReportUnit& unit, int32_t w, const uint8_t log10, const dou
   for (size_t c = 0; c < heading.size(); ++c)
     row += (c > 0 ? "\t" : "") + FortranWrite(c < 2 ? "(A6)" : "(A20)", heading[c]);
   unit.Line(row);
-  const double offset = log10 != 0 ? 13.0 : kLn1e13;
+  const double offset = log10 != 0 ? 13.0 : kLnSvedbergsPerSecond;
   for (int32_t k = kmin; k <= kmax; ++k) {
     const size_t i = static_cast<size_t>(k - 1);
     const int32_t count = nAvgd[i];
@@ -262,12 +263,12 @@ void AveragesSection(ReportUnit& unit, int32_t w, const uint8_t log10, const dou
     const auto es = [](double v) { return FortranWrite("(ES20.6)", v); };
     const std::vector<std::string> cells = {FortranWrite("(I6)", k),
                                             FortranWrite("(I6)", count),
-                                            es(sStarGrid(k) * kSvedberg),
+                                            es(sStarGrid(k) * kSvedbergsPerSecond),
                                             es(offset + x),
-                                            es(meanGHat[i] / kSvedberg),
-                                            SEMTEXT(semGHat[i] / kSvedberg, count),
-                                            es(meanG[i] / kSvedberg),
-                                            SEMTEXT(semG[i] / kSvedberg, count),
+                                            es(meanGHat[i] / kSvedbergsPerSecond),
+                                            SEMTEXT(semGHat[i] / kSvedbergsPerSecond, count),
+                                            es(meanG[i] / kSvedbergsPerSecond),
+                                            SEMTEXT(semG[i] / kSvedbergsPerSecond, count),
                                             es(meanSxGHat[i]),
                                             SEMTEXT(semSxGHat[i], count),
                                             es(normGHat != 0 ? meanSxGHat[i] / normGHat : 0.0),

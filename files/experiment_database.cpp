@@ -17,7 +17,7 @@
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
 #include "files/experiment_database_lines.h"
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 namespace brunvel {
 

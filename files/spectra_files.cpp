@@ -9,7 +9,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "files/cell_scan_data.h"
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 #include "util/file_name_checks.h"
 
 namespace brunvel {

@@ -16,7 +16,7 @@
 
 #include "platform/paths.h"
 #include "platform/trace.h"
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 #include "util/text_helpers.h"
 #include "util/tracked_files.h"
 

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "core/data/numerics/physical_constants.h"
+
 int32_t CellDataScanGet(const brunvel::CellDataSource* cellData, int32_t scan, int32_t wavelength, int32_t capacity,
                         float* radius, float* signal, float* weight, int32_t* rpm, int32_t* seconds, double* time,
                         int32_t* scanNumber, double* temperature, double* omegaSqT) {
@@ -12,7 +14,7 @@ int32_t CellDataScanGet(const brunvel::CellDataSource* cellData, int32_t scan, i
   if (rpm != nullptr) {
     brunvel::DcdtScanValues values;
     if (!cellData->ScanValues(scan - 1, values)) return -1;
-    const double omega = 2 * 3.141592653589793 * values.rpm / 60;
+    const double omega = brunvel::AngularVelocityFromRpm(values.rpm);
     *rpm = values.rpm;
     *seconds = values.elapsedSeconds;
     *scanNumber = values.scanNumber;

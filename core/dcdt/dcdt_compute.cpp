@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/data/numerics/integrals.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
@@ -30,7 +31,6 @@ using namespace DCDT;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kUnknownBase = 7.2;  // cm, taken for a cell base that was not recorded
 
 void ProgressPost(int32_t lParam) {
@@ -184,7 +184,7 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
     nScans(1) = nScansToFit;
     nScanPairs = nScansToFit / 2;
     iPairSecond = nScanPairs + 1;
-    const double omega = 2 * kPi * rpms[nScansToFit - 1] / 60;
+    const double omega = brunvel::AngularVelocityFromRpm(rpms[nScansToFit - 1]);
     omegaSqDcdt = omega * omega;
     secondHalf = nScansToFit - nScanPairs;
     if (const int32_t status = DcdtSStarGridSet(flotation, meniscus, base, deltaSStar, sStarFactor); status != 0)

@@ -9,10 +9,18 @@
 // ((COLWORK(q+1) - COLWORK(1) + 1)(2k + 1))) the expected error ratio of
 // stopping at column k instead of q; the step and column of the next call
 // minimise the work per unit step.
+//
+// A correction at rounding level right after a column whose error was still
+// above the tolerance is no sign of convergence: it arises when the midpoint
+// results happen to lie on the previous extrapolation polynomial (y' = -3y
+// over a step of 1 gives an exact 0 at 6 substeps, on the line through the
+// first two columns). Such a column takes the error of the column before and
+// the step is cut as for that large error; a shorter step breaks the pattern.
 #include "core/ode/bulirsch_stoer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/ode/ode_messages.h"
@@ -30,6 +38,8 @@ constexpr double REDMIN = 0.7;
 constexpr double TINY = 1.0e-30;
 constexpr double SCALMX = 0.1;
 constexpr int32_t kTableauColumns = 13;
+// Largest scaled correction that is rounding noise rather than an error.
+constexpr double kRoundingCorrection = 16 * std::numeric_limits<double>::epsilon();
 
 // The working storage of one call; it lives with the thread so that no
 // worker stack has to hold it.
@@ -184,6 +194,7 @@ void BSSTEP(double* y, const int32_t* ITHREAD, double* RPAR, const double* dydx,
   for (;;) {
     double red = 0.0;
     bool accepted = false;
+    double previousErrmax = 0.0;  // the scaled error of the column before
     for (k = 1; k <= s.KLIMIT; ++k) {
       s.xNew = x + h;
       if (trace)
@@ -218,13 +229,20 @@ void BSSTEP(double* y, const int32_t* ITHREAD, double* RPAR, const double* dydx,
           const double q = std::fabs(w.yerr[i] / YSCAL[i]);
           if (!(q <= errmax)) errmax = q;
         }
+        const bool repeated = errmax <= kRoundingCorrection && k >= 3 && previousErrmax >= 1.0;
         errmax /= EPS;
         if (!std::isfinite(errmax)) {
           giveUp();
           return;
         }
+        if (repeated) errmax = previousErrmax;
+        previousErrmax = errmax;
         const double p = static_cast<double>(1.0f / static_cast<float>(2 * k - 1));
         w.ERRFAC[k - 1] = std::pow(errmax / SAFE1, p);
+        if (repeated) {
+          red = SAFE2 / w.ERRFAC[k - 1];
+          break;
+        }
       }
       if (k >= 2 && (k >= s.KBEST - 1 || s.FRESHSTART)) {
         const int32_t m = k - 1;

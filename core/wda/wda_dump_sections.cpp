@@ -4,14 +4,17 @@
 #include <cmath>
 #include <limits>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 
 namespace {
 
 using brunvel::FortranWrite;
+using brunvel::kLnSvedbergsPerSecond;
+using brunvel::kSecondsPerSvedberg;
+using brunvel::kSvedbergsPerSecond;
 
-constexpr double kLnSvedberg = 29.933606208922594;  // ln 1e13: ln s* in S from ln s* in seconds
 const double kLn10 = std::log(10.0);
 
 // ln s* (seconds) as log10 of s* in S.
@@ -57,8 +60,8 @@ void DUMPCAVGDATA(WdaTableFile& table, const WdaRadialPointData& point) {
   table.Line(RadiusTitle("Transform cAvg, w2t to (s*, f): ", point));
   table.Line(FortranWrite("(A5,2(3X,A25),3X,A10)", "iScan", "sStar,_S", "f=cAvg/sCorr", "Speed,_RPM"));
   for (int32_t i = 1; i <= point.n; ++i) {
-    table.Line(FortranWrite("(I5,2(3X,ES25.16),3X,I10)", i, 1e13 * DCDT::sStar(i, point.j), f(i, point.j),
-                            rpmOfSpeed(speedOfScan(i))));
+    table.Line(FortranWrite("(I5,2(3X,ES25.16),3X,I10)", i, kSvedbergsPerSecond * DCDT::sStar(i, point.j),
+                            f(i, point.j), rpmOfSpeed(speedOfScan(i))));
   }
 }
 
@@ -101,7 +104,8 @@ void DUMPSSTARLOGGRID(WdaTableFile& table) {
                    nGridPoints, sLogGrid0, sLogGrid1, sLogGridInc));
   table.Line(FortranWrite("(A5,2(3X,A25))", "iGrid", "sStarLogGrid_(s*_ln(S))", "sStarGrid,_S"));
   for (int32_t k = 1; k <= nGridPoints; ++k) {
-    table.Line(FortranWrite("(I5,2(3X,ES25.16))", k, DCDT::sStarLogGrid(k) + kLnSvedberg, 1e13 * DCDT::sStarGrid(k)));
+    table.Line(FortranWrite("(I5,2(3X,ES25.16))", k, DCDT::sStarLogGrid(k) + kLnSvedbergsPerSecond,
+                            kSvedbergsPerSecond * DCDT::sStarGrid(k)));
   }
 }
 
@@ -110,7 +114,8 @@ void DUMPAFTERDERIV2(WdaTableFile& table, const WdaRadialPointData& point) {
   table.Line(FortranWrite("(A5,5(3X,A25))", "iScan", "sStar,_S", "f", "dcds,_1/S", "sStar*dcds", "OmSqT"));
   for (int32_t i = 1; i <= point.n; ++i) {
     const double s = point.s[i - 1], dcds = point.dcds[i - 1];
-    table.Line(FortranWrite("(I5,5(3X,ES25.16))", i, 1e13 * s, f(i, point.j), 1e-13 * dcds, s * dcds, DCDT::omSqT(i)));
+    table.Line(FortranWrite("(I5,5(3X,ES25.16))", i, kSvedbergsPerSecond * s, f(i, point.j), kSecondsPerSvedberg * dcds,
+                            s * dcds, DCDT::omSqT(i)));
   }
 }
 
@@ -119,7 +124,8 @@ void DUMPAFTERPLATEAU(WdaTableFile& table, const WdaRadialPointData& point) {
   table.Line(FortranWrite("(A5,3(3X,A25))", "iScan", "LOG(sStar)_(s*_in_S)", "sStar,_S", "sxgs"));
   for (int32_t i = 1; i <= point.n; ++i) {
     const double s = point.s[i - 1];
-    table.Line(FortranWrite("(I5,3(3X,ES25.16))", i, std::log(s) + kLnSvedberg, 1e13 * s, point.y[i - 1]));
+    table.Line(FortranWrite("(I5,3(3X,ES25.16))", i, std::log(s) + kLnSvedbergsPerSecond, kSvedbergsPerSecond * s,
+                            point.y[i - 1]));
   }
 }
 
@@ -141,7 +147,8 @@ void DUMPAFTERSMOOTH(WdaTableFile& table, const int32_t& iWL, const WdaRadialPoi
                           "sStarGrid_x_gHatGrid"));
   for (int32_t k = point.first; k <= point.last; ++k) {
     table.Line(FortranWrite("(I5,3(3X,ES25.16))", k, Log10Svedberg(DCDT::sStarLogGrid(k)),
-                            1e-13 * DCDT::gHatGrid(k, point.j, iWL), DCDT::sStarGrid_x_gHatGrid(k, point.j, iWL)));
+                            kSecondsPerSvedberg * DCDT::gHatGrid(k, point.j, iWL),
+                            DCDT::sStarGrid_x_gHatGrid(k, point.j, iWL)));
   }
 }
 
@@ -152,7 +159,7 @@ void DUMPAVG(WdaTableFile& table, const int32_t& iWL, const int32_t& first, cons
   for (int32_t k = first; k <= last; ++k) {
     const double lnS = DCDT::sStarLogGrid(k);
     table.Line(FortranWrite("(I5,3X,I10,4(3X,ES25.16))", k, nPointsAvg[k], DCDT::sStarGrid_x_gHatGridAvg(k, iWL),
-                            1e13 * DCDT::sStarGrid(k), lnS + kLnSvedberg, Log10Svedberg(lnS)));
+                            kSvedbergsPerSecond * DCDT::sStarGrid(k), lnS + kLnSvedbergsPerSecond, Log10Svedberg(lnS)));
   }
 }
 

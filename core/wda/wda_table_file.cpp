@@ -1,12 +1,7 @@
 // Naming, opening and closing of the WDA table file and its header.
 #include "core/wda/wda_table_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "core/data/records/run_info.h"
@@ -18,45 +13,25 @@
 
 namespace brunvel {
 
-WdaTableFile::~WdaTableFile() {
-  if (!file_) return;
-  std::fclose(file_);
-  std::remove(temporary_.c_str());
-}
-
 bool WdaTableFile::Open(const std::string& path) {
   if (file_) Close();
-  path_ = path;
-  temporary_ = path + ".XXXXXX";
-  failed_ = false;
-  descriptor_ = mkstemp(temporary_.data());
-  file_ = descriptor_ < 0 ? nullptr : fdopen(descriptor_, "w");
-  if (!file_) {
-    if (descriptor_ >= 0) {
-      close(descriptor_);
-      std::remove(temporary_.c_str());
-    }
-    CoreTrace("WDA table file: cannot create a file beside " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  fchmod(descriptor_, 0644);
-  return true;
+  file_.emplace(path);
+  if (file_->ok()) return true;
+  CoreTrace("WDA table file: " + file_->error());
+  file_.reset();
+  return false;
 }
 
 void WdaTableFile::Line(std::string_view text) {
-  if (!file_ || failed_) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF) failed_ = true;
+  if (!file_) return;
+  file_->write(text);
+  file_->write("\n");
 }
 
 void WdaTableFile::Close() {
   if (!file_) return;
-  const bool written = !failed_ && !std::ferror(file_) && std::fflush(file_) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!written || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    CoreTrace("WDA table file: writing " + path_ + " failed: " + std::strerror(errno));
-    std::remove(temporary_.c_str());
-  }
+  if (!file_->commit()) CoreTrace("WDA table file: " + file_->error());
+  file_.reset();
 }
 
 std::string WdaTableFilePath(std::string_view outputBase, int32_t wavelengthTenths) {

@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/data/services/whole_file_writer.h"
 #include "core/wda/wda_analysis.h"
 
 namespace brunvel {
@@ -22,20 +23,15 @@ class WdaTableFile {
   WdaTableFile() = default;
   WdaTableFile(const WdaTableFile&) = delete;
   WdaTableFile& operator=(const WdaTableFile&) = delete;
-  ~WdaTableFile();
 
   bool Open(const std::string& path);
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_.has_value(); }
   // Writes the text and a line end ('\n' inside the text starts further lines).
   void Line(std::string_view text);
   void Close();
 
  private:
-  std::FILE* file_ = nullptr;
-  int descriptor_ = -1;
-  std::string path_;
-  std::string temporary_;
-  bool failed_ = false;
+  std::optional<WholeFileWriter> file_;
 };
 
 // The listing's path for a wavelength in tenths of a nanometre: the output base

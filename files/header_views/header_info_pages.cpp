@@ -8,6 +8,7 @@
 
 #include "files/cell_scan_data.h"
 #include "files/header_views/header_info_rows.h"
+#include "util/program_texts.h"
 
 namespace brunvel {
 
@@ -18,19 +19,6 @@ using V = PropertyValue;
 template <size_t N>
 std::string FieldText(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
-}
-
-std::string ConcUnitText(int32_t unit) {
-  switch (unit) {
-    case 0:
-      return "g/L";
-    case 1:
-      return "mol/L";
-    case 2:
-      return "scan units";
-    default:
-      return "unknown";
-  }
 }
 
 // The names of the experiment database's standard fields by field index.
@@ -66,7 +54,7 @@ void ExtraDataPagesShow(PropertyList& list, const CellScanData2& run, uint32_t e
                   "Complete path to the extincition coefficient file for this species.");
       list.RowAdd("Output file name", V::Text(FieldText(s.outputFileName)),
                   "Where the deconvolved for this species should be written.");
-      list.RowAdd("Conc unit", V::Text(ConcUnitText(s.concUnit)),
+      list.RowAdd("Conc unit", V::Text(ConcUnitsName(s.concUnit)),
                   "The unit for concentrations in the extiniction coefficient file.");
     }
   }

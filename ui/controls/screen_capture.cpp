@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 int ScreenImageSave(int32_t format, QWidget* window, std::string& fileName) {
   // The widget renders itself without the window frame, so a maximised

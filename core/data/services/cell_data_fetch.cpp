@@ -2,9 +2,9 @@
 #include "core/data/services/cell_data_fetch.h"
 
 #include <algorithm>
-#include <numbers>
 #include <string>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/run_data_services.h"
@@ -97,8 +97,8 @@ void CELLDATA_FETCH(int32_t run, std::string_view path, std::span<const int32_t>
     values.speeds[i] = x.SCANSPEEDRPM(k);
     values.scanNumbers[i] = x.SCANNUMBER(k);
     values.elapsedSeconds[i] = x.SCANELAPSEDSEC(k);
-    // t = omega-squared-t / omega^2 with omega = 2 pi rpm / 60.
-    const double omega = 2.0 * std::numbers::pi * x.SCANSPEEDRPM(k) / 60.0;
+    // t = omega-squared-t / omega^2.
+    const double omega = brunvel::AngularVelocityFromRpm(x.SCANSPEEDRPM(k));
     if (omega == 0.0) {
       brunvel::CoreTrace("Cell data: run " + std::to_string(run) + " scan " + std::to_string(k) +
                          " has speed 0; its time is taken as 0");
@@ -108,7 +108,7 @@ void CELLDATA_FETCH(int32_t run, std::string_view path, std::span<const int32_t>
     }
     temperatureSum += x.SCANTEMPDEGC(k);
   }
-  RUNINFO::TAVG(run) = e > 0 ? temperatureSum / e + 273.15 : NO_VALUE;
+  RUNINFO::TAVG(run) = e > 0 ? temperatureSum / e + brunvel::kKelvinAtZeroCelsius : NO_VALUE;
   RUNINFO::WAVELENGTHNM(run) = e > 0 ? x.SCANWAVELENGTHNM(1) : NO_VALUE;
 
   values.scan0Number = x.SCAN0NUMBER;

@@ -14,15 +14,10 @@
 // every EEX). An unallocated array is an item without values.
 #include "core/data/text/state_dump.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <type_traits>
 
@@ -38,6 +33,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
+#include "core/data/services/whole_file_writer.h"
 
 namespace {
 
@@ -82,11 +78,11 @@ bool Same(const T& a, const T& b) {
 
 class NamelistWriter {
  public:
-  explicit NamelistWriter(std::FILE* file) : file_(file) {}
+  explicit NamelistWriter(brunvel::WholeFileWriter& file) : file_(file) {}
 
   void line(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fputc('\n', file_);
+    file_.write(text);
+    file_.write("\n");
   }
   void group(std::string_view name) { line("&" + std::string(name)); }
   void end() { line(" /"); }
@@ -182,7 +178,7 @@ class NamelistWriter {
     ++values_;
   }
 
-  std::FILE* file_;
+  brunvel::WholeFileWriter& file_;
   std::string line_;
   int64_t values_ = 0;
 };
@@ -674,8 +670,6 @@ std::string STATE_DUMP_PATH(std::string_view outputBase, const int32_t& run) {
          number + "_Dump.txt";
 }
 
-// The dump goes to a unique temporary file beside its target, which replaces
-// the target only when every write succeeded.
 void STATE_NAMELIST_DUMP(const int32_t& run, std::string_view outputBase, std::span<const std::string> headerLines) {
   if (run < 1 || run > brunvel::kMaxRuns) {
     brunvel::CoreTrace("State dump: run " + std::to_string(run) + " is outside 1.." +
@@ -683,16 +677,11 @@ void STATE_NAMELIST_DUMP(const int32_t& run, std::string_view outputBase, std::s
     return;
   }
   const std::lock_guard lock(dumpMutex);
-  const std::string path = STATE_DUMP_PATH(outputBase, run);
-  std::string temporary = path + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "w");
-  if (file == nullptr) {
-    if (descriptor >= 0) close(descriptor);
-    brunvel::CoreTrace("State dump: cannot create a file beside " + path + ": " + std::strerror(errno));
+  brunvel::WholeFileWriter file(STATE_DUMP_PATH(outputBase, run));
+  if (!file.ok()) {
+    brunvel::CoreTrace("State dump: " + file.error());
     return;
   }
-  fchmod(descriptor, 0644);
   NamelistWriter w(file);
   for (const std::string& header : headerLines) w.line(header.substr(0, header.find_last_not_of(' ') + 1));
   WriteFitInfo(w);
@@ -708,10 +697,5 @@ void STATE_NAMELIST_DUMP(const int32_t& run, std::string_view outputBase, std::s
   WriteSpecies(w);
   WriteParameters(w);
   WriteUnclassified(w);
-  const bool written = !std::ferror(file) && std::fflush(file) == 0 && fsync(descriptor) == 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    brunvel::CoreTrace("State dump: writing " + path + " failed: " + std::strerror(errno));
-    std::remove(temporary.c_str());
-  }
+  if (!file.commit()) brunvel::CoreTrace("State dump: " + file.error());
 }

@@ -5,7 +5,7 @@
 // reaction form: xi' = kf (A0 - xi) - kr (B0 + xi), xi(0) = 0, so
 // xi(t) = xi_eq (1 - exp(-(kf + kr) t)), xi_eq = (kf A0 - kr B0)/(kf + kr).
 // The parameters travel in RPAR = (A0, B0, kf, kr), as the kinetics passes
-// its concentrations there.
+// its concentrations there. As a pair, A(t) = A0 - xi(t), B(t) = B0 + xi(t).
 #pragma once
 
 #include <cmath>
@@ -38,6 +38,12 @@ inline void ReversibleJac(const int32_t&, const double&, const double*, double* 
 inline void DecayDerivs(const double&, const double* y, double* dydx, double*) { dydx[0] = -y[0]; }
 inline void ReversibleDerivs(const double&, const double* y, double* dydx, double* RPAR) {
   dydx[0] = ReversibleRate(RPAR, y[0]);
+}
+// The same reaction as the pair (A, B): A' = -(kf A - kr B), B' = kf A - kr B.
+inline void ReversiblePairDerivs(const double&, const double* y, double* dydx, double* RPAR) {
+  const double flow = RPAR[2] * y[0] - RPAR[3] * y[1];
+  dydx[0] = -flow;
+  dydx[1] = flow;
 }
 
 }  // namespace brunvel::testing

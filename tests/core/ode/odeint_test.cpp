@@ -61,6 +61,42 @@ TEST(Odeint, DecayAndReversibleReactionMatchTheirClosedForms) {
   }
 }
 
+// With kf + kr = 3 and a first step of 1, the midpoint results of the first
+// three columns lie on one line in h^2, so the third extrapolation repeats the
+// second (0.109 for e^-3 = 0.0498) with a correction of about 1e-17. The step
+// must go on until the extrapolation has converged.
+TEST(Odeint, AWholeIntervalFirstStepMeetsTheClosedFormAtEveryTolerance) {
+  double decayRate[1] = {3.0};
+  double pair[4] = {1.0, 0.25, 2.0, 1.0};
+  const double extent = testing::ReversibleExtent(pair, 1.0);
+  const DerivsRoutine decay = [](const double&, const double* y, double* dydx, double* rate) {
+    dydx[0] = -rate[0] * y[0];
+  };
+  const struct {
+    const char* name;
+    DerivsRoutine derivs;
+    double* rpar;
+    std::vector<double> start, exact;
+  } problems[] = {
+      {"y' = -3y", decay, decayRate, {1.0}, {std::exp(-3.0)}},
+      {"A <=> B", testing::ReversiblePairDerivs, pair, {1.0, 0.25}, {1.0 - extent, 0.25 + extent}},
+  };
+  for (const auto& problem : problems) {
+    std::vector<double> rate(problem.start.size());
+    problem.derivs(0.0, problem.start.data(), rate.data(), problem.rpar);
+    for (const double eps : {1e-4, 1e-6, 1e-8, 1e-10}) {
+      std::vector<double> y = problem.start;
+      const OdeintRun run = Integrate(y, 0.0, 1.0, eps, 1.0, 1e-12, 10000, problem.derivs, problem.rpar);
+      EXPECT_EQ(run.IFAIL, 0) << problem.name << " " << eps;
+      for (size_t i = 0; i < y.size(); ++i) {
+        // The error scale of the first step: |y| + |h f| with h = 1.
+        const double scale = std::fabs(problem.start[i]) + std::fabs(rate[i]);
+        EXPECT_NEAR(y[i], problem.exact[i], eps * scale) << problem.name << " " << eps << " component " << i;
+      }
+    }
+  }
+}
+
 TEST(Odeint, BackwardIntegrationEndsExactlyAtTheStart) {
   std::vector<double> y = {std::exp(-1.0)};
   OdeintRun run = Integrate(y, 1.0, 0.0, 1e-9, 0.1, 1e-12, 10000, testing::DecayDerivs, nullptr);

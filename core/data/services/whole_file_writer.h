@@ -1,6 +1,7 @@
 // Writes a file whole or not at all: everything goes to a unique temporary file
 // beside the target, which replaces the target only when every write, the flush
-// and the sync succeeded. A failure leaves any old file untouched.
+// and the sync succeeded. A failure leaves any old file untouched. This is the
+// one whole-file writer of the program (POSIX only, so the core uses it too).
 #pragma once
 
 #include <sys/types.h>
@@ -26,6 +27,9 @@ class WholeFileWriter {
   // What went wrong first, for a message to the user.
   const std::string& error() const { return error_; }
 
+  // Writes are collected in a buffer and reach the file in large pieces, so
+  // producers may hand over one line at a time; a failure may therefore show
+  // at a later write or at commit.
   bool write(std::string_view bytes);
   bool write(const void* data, size_t size);
   // Marks the write as failed (for example when the producer found bad data).
@@ -35,6 +39,8 @@ class WholeFileWriter {
 
  private:
   void discard();
+  bool writeThrough(const char* data, size_t size);
+  bool flush();
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
@@ -42,6 +48,7 @@ class WholeFileWriter {
   int descriptor_ = -1;
   bool committed_ = false;
   std::string error_;
+  std::string buffer_;
 };
 
 struct WholeFileResult {

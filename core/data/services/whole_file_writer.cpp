@@ -1,5 +1,5 @@
 // Temporary file in the target's folder (mkstemp), fsync, rename.
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +12,8 @@
 namespace brunvel {
 
 namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
 
 std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
   return what + " " + path.string() + ": " + std::strerror(errno);
@@ -46,6 +48,7 @@ WholeFileWriter::~WholeFileWriter() {
 void WholeFileWriter::discard() {
   if (descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
+  buffer_.clear();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
 }
@@ -54,7 +57,20 @@ bool WholeFileWriter::write(std::string_view bytes) { return write(bytes.data(),
 
 bool WholeFileWriter::write(const void* data, size_t size) {
   if (!ok()) return false;
-  const char* next = static_cast<const char*>(data);
+  const char* bytes = static_cast<const char*>(data);
+  if (buffer_.size() + size > kBufferSize && !flush()) return false;
+  if (size >= kBufferSize) return writeThrough(bytes, size);
+  buffer_.append(bytes, size);
+  return true;
+}
+
+bool WholeFileWriter::flush() {
+  const bool written = writeThrough(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return written;
+}
+
+bool WholeFileWriter::writeThrough(const char* next, size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(descriptor_, next, size);
     if (written < 0) {
@@ -74,6 +90,10 @@ void WholeFileWriter::fail(std::string reason) {
 
 bool WholeFileWriter::commit() {
   if (!ok() || committed_) return false;
+  if (!flush()) {
+    discard();
+    return false;
+  }
   mode_t mode = 0;
   if (mode_) {
     mode = *mode_;

@@ -1,5 +1,5 @@
 // A file is replaced whole or left as it was.
-#include "platform/whole_file_writer.h"
+#include "core/data/services/whole_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -56,6 +56,27 @@ TEST(WholeFileWriter, WriterDestroyedWithoutCommitChangesNothing) {
   }
   EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_EQ(FilesIn(dir.path()), 0u);
+}
+
+TEST(WholeFileWriter, LinesAndLargePiecesArriveInOrder) {
+  testing::TempDir dir;
+  const auto target = dir / "dump.txt";
+  std::string expected;
+  const auto result = WriteFileWhole(target, [&](WholeFileWriter& writer) {
+    for (int piece = 0; piece < 3; ++piece) {
+      for (int line = 0; line < 5000; ++line) {
+        const std::string text = std::to_string(piece) + ":" + std::to_string(line) + "\n";
+        expected += text;
+        if (!writer.write(text)) return false;
+      }
+      const std::string block(200000 + piece, static_cast<char>('a' + piece));
+      expected += block;
+      if (!writer.write(block)) return false;
+    }
+    return true;
+  });
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(ReadAll(target), expected);
 }
 
 TEST(WholeFileWriter, MissingFolderIsReportedNotCreated) {
