@@ -201,7 +201,10 @@ void CMessageBoxDlg::FixedLayout() {
   const int bw = widestCaption + 6;
   const int bh = std::max(buttonHeight, tallestCaption) + (buttonHeight - Measured(QStringLiteral("X")).height());
 
-  const int clientWidth = std::max(width, count * (bw + 15));
+  // Buttons are never narrower than the template's button, so the box is made
+  // wide enough for them at that width with room between them.
+  const int eachWidth = std::max(bw, buttonPlaces_[0].width());
+  const int clientWidth = std::max(width, count * (eachWidth + 15));
   const int yB = margin + sizes[0].height() + g12 + middleHeight + g23 + sizes[2].height() + g3b;
   resize(clientWidth, yB + bh + margin);
 
@@ -238,7 +241,6 @@ void CMessageBoxDlg::FixedLayout() {
     iconLabels_[i]->setGeometry(iconLeft[i], iconTop, kIconSize, kIconSize);
   }
 
-  const int eachWidth = std::max(bw, buttonPlaces_[0].width());
   const int eachHeight = std::max(bh, buttonHeight);
   const int gap = count > 0 ? Trunc((clientWidth - count * eachWidth) / double(count + 1)) : 0;
   int x = gap;

@@ -49,6 +49,7 @@ TEST(MessageBoxDlg, FixedModeLaysOutTwoEqualButtonsAndReturnsTheirIndex) {
   const int before = yes->x();
   const int between = no->x() - (yes->x() + yes->width());
   const int after = width - (no->x() + no->width());
+  EXPECT_GT(before, 0);  // buttons never touch the edges of a narrow box
   EXPECT_EQ(before, between);
   EXPECT_NEAR(after, before, 2);  // the division's remainder goes after the last button
   EXPECT_FALSE(Child<QLabel>(box, 1004)->isVisibleTo(&box));
