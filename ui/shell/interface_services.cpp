@@ -9,6 +9,7 @@
 #include "util/program_texts.h"
 #include "ui/framework/interface_thread.h"
 #include "ui/framework/prompt_service.h"
+#include "ui/shell/display_pipe_install.h"
 
 namespace brunvel {
 
@@ -22,6 +23,7 @@ void InstallInterfaceServices() {
   services.programTitleForCore = ProgramTitleForCore;
   DcdtCellDataServicesInstall(services);
   InstallCellDataCoreServices();
+  DisplayPipeInstall();
 }
 
 }  // namespace brunvel
