@@ -13,6 +13,7 @@
 #include "core/dcdt/report_inputs.h"
 #include "core/output/output_header.h"
 #include "platform/whole_file_writer.h"
+#include "util/program_constants.h"
 
 using brunvel::FortranWrite;
 using namespace DCDT;
@@ -23,7 +24,6 @@ constexpr char kSquared[] = "\xB2";    // "²" in Windows-1252
 constexpr char kPlusMinus[] = "\xB1";  // "±"
 constexpr char kDot[] = "\xB7";        // "·"
 constexpr double kSvedberg = 1e13;
-constexpr double kLn1e13 = 29.933606208922594;
 
 std::string TrimRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -84,9 +84,9 @@ void KeyedValuesGet(const int32_t& a, const int32_t& count, const int32_t& c, co
     }
     outY[i] = y[i];
     if (c == 0)
-      outLog[i] = log10 != 0 ? std::log10(v) + 13 : std::log(v) + kLn1e13;
+      outLog[i] = log10 != 0 ? std::log10(v) + 13 : std::log(v) + brunvel::kLn1e13;
     else
-      outLog[i] = log10 != 0 ? v * std::log10(std::exp(1.0)) + 13 : v + kLn1e13;
+      outLog[i] = log10 != 0 ? v * brunvel::kLog10E + 13 : v + brunvel::kLn1e13;
   }
 }
 

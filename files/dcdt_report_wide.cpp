@@ -20,6 +20,7 @@
 #include "core/wda/wda_settings.h"
 #include "files/dcdt_report.h"
 #include "platform/whole_file_writer.h"
+#include "util/program_constants.h"
 
 using brunvel::FortranWrite;
 using namespace DCDT;
@@ -31,7 +32,6 @@ namespace {
 constexpr char kPlusMinus[] = "\xB1";
 constexpr double kSvedberg = 1e13;
 constexpr double kLn10 = 2.3025851249694824;  // ln 10 in single precision
-constexpr double kLn1e13 = 29.933606208922594;
 
 std::string TrimRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -254,7 +254,7 @@ void AveragesSection(ReportUnit& unit, int32_t w, const uint8_t log10, const dou
   for (size_t c = 0; c < heading.size(); ++c)
     row += (c > 0 ? "\t" : "") + FortranWrite(c < 2 ? "(A6)" : "(A20)", heading[c]);
   unit.Line(row);
-  const double offset = log10 != 0 ? 13.0 : kLn1e13;
+  const double offset = log10 != 0 ? 13.0 : brunvel::kLn1e13;
   for (int32_t k = kmin; k <= kmax; ++k) {
     const size_t i = static_cast<size_t>(k - 1);
     const int32_t count = nAvgd[i];

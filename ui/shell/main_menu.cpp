@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,6 +51,14 @@ QFont FontOf(const char* face, int points, bool bold, bool italic) {
   return font;
 }
 
+// The menu's fonts are sized in the window's pixels, like its positions, so
+// that the drawing keeps its proportions when scaled onto a printer's page.
+QFont PixelFontOf(const char* face, int points, bool bold, bool italic, int dotsPerInch) {
+  QFont font = FontOf(face, points, bold, italic);
+  font.setPixelSize(static_cast<int>(std::lround(points * dotsPerInch / 72.0)));
+  return font;
+}
+
 // Text with its top-left corner at (x, y), as the menu's positions are given.
 void TextAt(QPainter& painter, int x, int y, const QString& text) {
   painter.drawText(QRect(x, y, 4000, 400), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
@@ -66,9 +77,10 @@ CMainMenu::CMainMenu(AppProfile& profile, QWidget* parent) : QWidget(parent), pr
   setPalette(background);
 
   DisplayScaleMeasure();
-  titleFont_ = FontOf("Times New Roman", 36, true, true);
-  captionFont_ = FontOf("Times New Roman", 12, true, false);
-  descriptionFont_ = FontOf("Times New Roman", 12, false, true);
+  const int dotsPerInch = thePreferences.dpiY;
+  titleFont_ = PixelFontOf("Times New Roman", 36, true, true, dotsPerInch);
+  captionFont_ = PixelFontOf("Times New Roman", 12, true, false, dotsPerInch);
+  descriptionFont_ = PixelFontOf("Times New Roman", 12, false, true, dotsPerInch);
   // The fonts every dialog shares: one dialog face and three sizes of the code face.
   SharedDrawing& shared = TheSharedDrawing();
   shared.sharedFonts[0] = FontOf("Microsoft Sans Serif", 8, false, false);
@@ -80,7 +92,7 @@ CMainMenu::CMainMenu(AppProfile& profile, QWidget* parent) : QWidget(parent), pr
 
   credits_ = new QLabel(QString::fromLatin1(kCreditsText), this);
   credits_->setObjectName("65535");
-  credits_->setFont(FontOf("MS Shell Dlg", 10, false, false));
+  credits_->setFont(PixelFontOf("MS Shell Dlg", 10, false, false, dotsPerInch));
   credits_->setGeometry(0, 0, Scaled(kDesignWidth), Scaled(20));
 
   resize(Scaled(kDesignWidth), Scaled(kDesignHeight));
@@ -334,4 +346,28 @@ void CMainMenu::ControlScreenRun(char key) {
     else
       NotAvailable("Start the fit");
   }
+}
+
+void CMainMenu::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintPage(printer);
+}
+
+void CMainMenu::PrintPage(QPrinter& printer) {
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName("Brunvel main window");
+  QPainter painter(&printer);
+  if (!painter.isActive()) return;
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double fit = std::min(static_cast<double>(page.width()) / width(), static_cast<double>(page.height()) / height());
+  painter.scale(fit, fit);
+  painter.setFont(credits_->font());
+  painter.setPen(Qt::black);
+  painter.drawText(credits_->geometry(), Qt::AlignLeft | Qt::AlignVCenter, credits_->text());
+  MenuPaint(painter);
 }

@@ -18,6 +18,7 @@
 
 class QLabel;
 class QPainter;
+class QPrinter;
 
 namespace brunvel {
 class AppProfile;
@@ -34,6 +35,13 @@ class CMainMenu : public QWidget {
 
   // Runs the workflow of `choice`; key is 0, 'A' or 'L'.
   void OnMainChoice(char key);
+
+  // Prints the window on one landscape page, after the print dialog (the fit
+  // screen offers it on a right click).
+  void Print();
+  // Prints the window on printer, which is set to landscape and given one
+  // page: the window drawn by its own paint code, scaled to fit the page.
+  void PrintPage(QPrinter& printer);
 
   // 0 menu mode, 1 fit running, 2 fit finished with the fit screen still shown.
   int32_t mode = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -258,6 +259,29 @@ TEST_F(MainMenuTest, ASavedRectangleStraddlingTwoMonitorsIsRefused) {
   profile_->ProfileIntWrite("MainMenu", "window rect x1", 1780);
   const CMainMenu straddling(*profile_);
   EXPECT_EQ(straddling.geometry(), straddling.defaultWindowRect());
+}
+
+TEST_F(MainMenuTest, PrintingGivesOneLandscapePage) {
+  CMainMenu menu(*profile_);
+  const std::string pdf = (config_ / "menu.pdf").string();
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    menu.PrintPage(printer);
+  }
+  const std::string text = Text(pdf);
+  ASSERT_EQ(text.rfind("%PDF", 0), 0u);
+  // Page objects, not the page tree ("/Type /Pages").
+  int pages = 0;
+  for (size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
+    if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 1);
+  const size_t box = text.find("/MediaBox [");
+  ASSERT_NE(box, std::string::npos);
+  double left = 0, bottom = 0, right = 0, top = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + box, "/MediaBox [%lf %lf %lf %lf", &left, &bottom, &right, &top), 4);
+  EXPECT_GT(right - left, top - bottom);
 }
 
 }  // namespace
