@@ -65,6 +65,8 @@ class MainMenuTest : public brunvel::testing::ShellTest {
 };
 
 TEST_F(MainMenuTest, AClickOnABoxEdgeRunsThatWorkflow) {
+  thePreferences.maxRunsToPlot = 7;
+  thePreferences.obsColor = 0x0000FF;
   CMainMenu menu(*profile_);
   int runs = 0;
   TheMainWorkflows().dcdt = [&](const WorkflowContext& context) {
@@ -76,6 +78,10 @@ TEST_F(MainMenuTest, AClickOnABoxEdgeRunsThatWorkflow) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(menu.choice, -1);
   EXPECT_EQ(LogLines().back(), "Choose dc/dt");
+  // Each choice hands the fit screen's settings to the window and the core.
+  EXPECT_EQ(menu.fitScreenStyle.maxRunsToPlot, 7);
+  EXPECT_EQ(FitScreenStyleCore.obsColor, 0x0000FF);
+  EXPECT_STREQ(FitScreenStyleCore.paramFmt, thePreferences.paramFmt);
   // The menu's place is kept in the profile at every choice.
   EXPECT_EQ(profile_->ProfileIntGet("MainMenu", "window rect x1", -1), menu.geometry().right() + 1);
 }
