@@ -1,11 +1,15 @@
 // Start-up of Brunvel: the application object, numbers in the C locale, the
-// core's services, and the main window.
+// core's services, then the program's own start-up and its main window.
 #include <QApplication>
-#include <QMainWindow>
+#include <QObject>
+
+#include <string>
 
 #include "platform/numeric_locale.h"
 #include "platform/trace.h"
+#include "ui/shell/brunvel_app.h"
 #include "ui/shell/interface_services.h"
+#include "ui/shell/main_menu.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -14,9 +18,16 @@ int main(int argc, char* argv[]) {
   brunvel::TraceEnableFromEnvironment();
   brunvel::InstallInterfaceServices();
 
-  QMainWindow mainWindow;
-  mainWindow.setWindowTitle("Brunvel");
-  mainWindow.resize(900, 600);
-  mainWindow.show();
-  return QApplication::exec();
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+
+  CBrunvelApp app;
+  int code = 0;
+  if (app.InitInstance(commandLine)) {
+    QObject::connect(app.mainWindow(), &CMainMenu::exitRequested, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    code = QApplication::exec();
+  }
+  app.ExitInstance();
+  return code;
 }

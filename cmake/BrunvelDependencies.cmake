@@ -11,7 +11,7 @@ endmacro()
 find_package(PkgConfig QUIET)
 brunvel_require(PkgConfig_FOUND pkg-config)
 
-find_package(Qt6 QUIET COMPONENTS Core Gui Widgets Network Test)
+find_package(Qt6 QUIET COMPONENTS Core Gui Widgets Network PrintSupport Test)
 brunvel_require(Qt6_FOUND qt6-base-dev)
 
 find_package(zstd CONFIG QUIET)

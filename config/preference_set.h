@@ -16,6 +16,7 @@
 #include "config/preference_record.h"
 #include "core/data/numerics/fraction.h"
 #include "files/cell_info.h"
+#include "util/program_constants.h"
 #include "util/system_information.h"
 
 namespace brunvel {
@@ -178,7 +179,7 @@ struct PreferenceValues {
   int32_t dcdtScreenValues[4] = {15, 0xE0E0E0, 4, 0xA0C0FF};
   bool exptTreeDisable = false;
   int32_t recentControlFilesMax = 0;
-  std::string scanFileExts;
+  std::string scanFileExts = kScanFileExtsStart;
 
   // Control.
   double stdDevAbsorbanceScans = 0.0;

@@ -11,6 +11,7 @@
 #include "config/run_dates.h"
 #include "config/run_file_kinds.h"
 #include "files/crc32c.h"
+#include "util/program_constants.h"
 #include "files/run_id_names.h"
 #include "util/text_helpers.h"
 
@@ -288,7 +289,7 @@ int32_t RunFilesComboCreate(const std::string& folder, bool useFilter, const Run
   const int32_t fromFolder = RunFilesScan(folder, options, &hidden, nullptr, outText);
   if (fromDateFolders == 0 && fromFolder == 0) {
     list.clear();
-    list.push_back({"(no files found)", nullptr});
+    list.push_back({NoFilesFoundText, nullptr});
   } else {
     const size_t copied = std::min(hidden.size(), static_cast<size_t>(fromFolder));
     list.insert(list.end(), hidden.begin(), hidden.begin() + static_cast<std::ptrdiff_t>(copied));

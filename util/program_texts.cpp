@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "util/program_constants.h"
 #include "util/system_information.h"
 
 using namespace brunvel;
@@ -92,7 +93,8 @@ std::string HelpTopicTitle(int n) {
 }
 
 std::string VersionText() {
-  return fmt::format("v{}.{:02d}{}{}", kProgramVersion / 100, kProgramVersion % 100, kReleaseMark, kReleaseNumber);
+  return fmt::format("v{}.{:02d}{}{}", kProgramVersion / 100, kProgramVersion % 100, ReleaseKindNames[kReleaseKind],
+                     kReleaseNumber);
 }
 
 std::string VersionNumberText(int n) {

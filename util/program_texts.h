@@ -8,9 +8,10 @@
 
 namespace brunvel {
 
-// The program's version: 794 shows as v7.94; release "RC" 1; build 29531 of 2024-10-22.
+// The program's version: 794 shows as v7.94; release kind 2 ("RC", see
+// ReleaseKindNames) number 1; build 29531 of 2024-10-22.
 inline constexpr int32_t kProgramVersion = 794;
-inline constexpr char kReleaseMark[] = "RC";
+inline constexpr int32_t kReleaseKind = 2;
 inline constexpr int32_t kReleaseNumber = 1;
 inline constexpr int32_t kBuildNumber = 29531;
 inline constexpr int32_t kBuildYear = 2024;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <string>
 
+#include "config/preference_set.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/framework/prompt_service.h"
 
@@ -50,10 +51,11 @@ inline QGroupBox* NewGroup(QWidget* parent, const char* title, int id = -1) {
   return group;
 }
 
-// The program's background colours of read-only cells, grid headings and notices.
-inline constexpr uint32_t kReadOnlyBackColour = 0xC0FFFF;  // RGB 255, 255, 192
-inline constexpr uint32_t kGridHeaderColour = 0xFFD5FF;    // RGB 255, 213, 255
-inline constexpr uint32_t kNoticeBackColour = 0xE0FFE0;    // RGB 224, 255, 224
+// The program's background colours of read-only cells (pale yellow), grid
+// headings (pink) and notices (pale green), from the set's colour tables.
+inline COLORREF ReadOnlyBackColour() { return static_cast<COLORREF>(thePreferences.panelColours[2]); }
+inline COLORREF GridHeaderColour() { return static_cast<COLORREF>(thePreferences.singleColours[3]); }
+inline COLORREF NoticeBackColour() { return static_cast<COLORREF>(thePreferences.panelColours[3]); }
 
 inline std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 inline void TextSet(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
@@ -80,7 +82,7 @@ inline void Error(const std::string& text) { Message(PromptIcon::Error, text); }
 inline void NoticeLook(QLabel* label) {
   label->setAutoFillBackground(true);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, QColorOf(kNoticeBackColour));
+  palette.setColor(QPalette::Window, QColorOf(NoticeBackColour()));
   palette.setColor(QPalette::WindowText, Qt::black);
   label->setPalette(palette);
 }

@@ -57,7 +57,7 @@ void CPreferenceNonIdeality::GridFill() {
   for (int c = 0; c < 4; ++c) {
     auto* heading = new QTableWidgetItem(headings[c]);
     heading->setFont(bold);
-    heading->setBackground(QColorOf(kGridHeaderColour));
+    heading->setBackground(QColorOf(GridHeaderColour()));
     grid_->setHorizontalHeaderItem(c, heading);
   }
   for (int i = 0; i < SpeciesCount(); ++i) {
@@ -67,7 +67,7 @@ void CPreferenceNonIdeality::GridFill() {
       auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
       if (c < 2) {
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        item->setBackground(QColorOf(kReadOnlyBackColour));
+        item->setBackground(QColorOf(ReadOnlyBackColour()));
       }
       grid_->setItem(i, c, item);
     }

@@ -76,7 +76,7 @@ void Preferences_Updates::OnInitDialog() {
   version_->setText(QString::fromStdString(VersionText()));
   version_->setMinimumHeight(version_->sizeHint().height());
   QPalette palette = version_->palette();
-  palette.setColor(QPalette::Base, QColorOf(kReadOnlyBackColour));
+  palette.setColor(QPalette::Base, QColorOf(ReadOnlyBackColour()));
   version_->setPalette(palette);
 
   versions_->clear();
@@ -111,7 +111,7 @@ void Preferences_Updates::OnInitDialog() {
     if (versions_->rowCount() > 0) {
       const int last = versions_->rowCount() - 1;
       versions_->CellStyleAdd(CListCtrlKeyboard::kTextColour, last, -1, COLORREF{0});
-      versions_->CellStyleAdd(CListCtrlKeyboard::kBackground, last, -1, kReadOnlyBackColour);
+      versions_->CellStyleAdd(CListCtrlKeyboard::kBackground, last, -1, ReadOnlyBackColour());
     }
     PageShow(RowIsRunningVersion(0) ? "/BrunvelUpdates/YouHaveTheLatestVersion.htm"
                                     : "/BrunvelUpdates/ClickAVersionToSeeItsReleaseNotes.htm",

@@ -5,6 +5,7 @@
 #include "core/data/services/log_services.h"
 #include "files/cell_data_core_services.h"
 #include "files/simulated_run_handover.h"
+#include "platform/display_pipe.h"
 #include "platform/trace.h"
 #include "ui/controls/message_box_dlg.h"
 #include "util/program_texts.h"
@@ -13,12 +14,13 @@ namespace brunvel {
 
 namespace {
 
-// The trace sink and the program title are plain functions of platform/ and
-// util/, which know nothing of the core's tables; they are bound here. The
-// display pipe stays empty (its messages are dropped) until the pipe exists.
+// The trace sink, the display pipe and the program title are plain functions
+// of platform/ and util/, which know nothing of the core's tables; they are
+// bound here.
 void InstallLogServices() {
   LogServices& services = logServices();
   services.trace = TraceLine;
+  services.displayPipeSend = [](std::string_view text) { SendPlotMonitor(text); };
   services.programTitleForCore = ProgramTitleForCore;
 }
 

@@ -1,0 +1,37 @@
+// Finds the topic file and hands it to the browser.
+#include "platform/help_topics.h"
+
+#include <system_error>
+#include <utility>
+
+#include "core/data/services/prompt_services.h"
+#include "platform/system_browser.h"
+
+namespace brunvel {
+
+namespace {
+
+std::function<bool(const std::string&)>& Browser() {
+  static std::function<bool(const std::string&)> browser;
+  return browser;
+}
+
+}  // namespace
+
+std::filesystem::path HelpFolder(const std::filesystem::path& programDirectory) { return programDirectory / "help"; }
+
+void HelpBrowserSet(std::function<bool(const std::string& path)> browser) { Browser() = std::move(browser); }
+
+bool HelpTopicShow(const std::filesystem::path& helpFolder, const std::string& topic) {
+  const std::filesystem::path file = helpFolder / topic;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    CoreMessageShow(PromptIcon::Information, "The help of Brunvel is not installed.\n\nThe topic \"" + topic +
+                                                 "\" was looked for in\n" + helpFolder.string());
+    return false;
+  }
+  const auto& browser = Browser();
+  return browser ? browser(file.string()) : SystemBrowserOpen(file.string());
+}
+
+}  // namespace brunvel

@@ -1,0 +1,293 @@
+#include "ui/shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/help_topics.h"
+#include "tests/ui/shell/shell_fixture.h"
+#include "ui/framework/private_message.h"
+#include "ui/shell/main_workflows.h"
+#include "util/tracked_files.h"
+
+namespace {
+
+using namespace brunvel;
+
+// A main window on a profile of its own, with a session log to read back and
+// the workflow table emptied before and after.
+class MainMenuTest : public brunvel::testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    saved_ = std::make_unique<PreferenceSet>(thePreferences);
+    thePreferences.configurationIncomplete = false;
+    thePreferences.helpFilePath = (config_ / "help").string();
+    TheMainWorkflows() = MainWorkflows{};
+    SessionLogStreamSet(log_);
+  }
+  void TearDown() override {
+    SessionLogStreamSet(nullptr);
+    std::fclose(log_);
+    TheMainWorkflows() = MainWorkflows{};
+    HelpBrowserSet({});
+    thePreferences = *saved_;
+    ShellTest::TearDown();
+  }
+  std::vector<std::string> LogLines() {
+    std::fflush(log_);
+    std::rewind(log_);
+    std::vector<std::string> lines;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, log_) != nullptr) {
+      std::string line = buffer;
+      if (!line.empty() && line.back() == '\n') line.pop_back();
+      lines.push_back(line);
+    }
+    std::fseek(log_, 0, SEEK_END);
+    return lines;
+  }
+  QPoint BoxCorner(const CMainMenu& menu, int choice) const {
+    const PixelRect& box = menu.choiceBoxes()[static_cast<size_t>(choice)];
+    return {box.left, box.top};
+  }
+
+  FILE* log_ = std::tmpfile();
+  std::unique_ptr<PreferenceSet> saved_;
+};
+
+TEST_F(MainMenuTest, AClickOnABoxEdgeRunsThatWorkflow) {
+  thePreferences.maxRunsToPlot = 7;
+  thePreferences.obsColor = 0x0000FF;
+  CMainMenu menu(*profile_);
+  int runs = 0;
+  TheMainWorkflows().dcdt = [&](const WorkflowContext& context) {
+    ++runs;
+    EXPECT_EQ(context.mainWindow, &menu);
+    EXPECT_EQ(menu.choice, 1);
+  };
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, BoxCorner(menu, 1));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(menu.choice, -1);
+  EXPECT_EQ(LogLines().back(), "Choose dc/dt");
+  // Each choice hands the fit screen's settings to the window and the core.
+  EXPECT_EQ(menu.fitScreenStyle.maxRunsToPlot, 7);
+  EXPECT_EQ(FitScreenStyleCore.obsColor, 0x0000FF);
+  EXPECT_STREQ(FitScreenStyleCore.paramFmt, thePreferences.paramFmt);
+  // The menu's place is kept in the profile at every choice.
+  EXPECT_EQ(profile_->ProfileIntGet("MainMenu", "window rect x1", -1), menu.geometry().right() + 1);
+}
+
+TEST_F(MainMenuTest, LettersRunTheirWorkflowsWithTheirKeys) {
+  CMainMenu menu(*profile_);
+  std::vector<bool> automatic;
+  std::vector<char> controlKeys;
+  int quorbin = 0;
+  TheMainWorkflows().preprocessor = [&](const WorkflowContext&, const PreprocessorRequest& request) {
+    automatic.push_back(request.automatic);
+  };
+  TheMainWorkflows().controlScreen = [&](const WorkflowContext&, const ControlScreenRequest& request) {
+    controlKeys.push_back(request.key);
+    return ControlScreenOutcome{};
+  };
+  TheMainWorkflows().quorbin = [&](const WorkflowContext&) { ++quorbin; };
+  QTest::keyClicks(&menu, "aPbl");
+  EXPECT_EQ(automatic, (std::vector<bool>{true, false}));
+  EXPECT_EQ(quorbin, 1);
+  EXPECT_EQ(controlKeys, (std::vector<char>{'L'}));
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(MainMenuTest, AnEmptyEntryLogsItsLineAndSaysItIsNotAvailable) {
+  CMainMenu menu(*profile_);
+  QTest::keyClick(&menu, 'd');
+  EXPECT_EQ(LogLines().back(), "Choose dc/dt");
+  ASSERT_EQ(MessageTexts().size(), 1u);
+  EXPECT_EQ(MessageTexts()[0], "\"dc/dt and Wide Distribution Analysis\" is not available yet in this version of Brunvel.");
+}
+
+TEST_F(MainMenuTest, WhileTheConfigurationIsIncompleteOnlyFourChoicesAct) {
+  thePreferences.configurationIncomplete = true;
+  CMainMenu menu(*profile_);
+  int preprocessor = 0;
+  int modelEditor = 0;
+  TheMainWorkflows().preprocessor = [&](const WorkflowContext&, const PreprocessorRequest&) { ++preprocessor; };
+  TheMainWorkflows().modelEditor = [&](const WorkflowContext&) { ++modelEditor; };
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, BoxCorner(menu, 0));
+  QTest::keyClick(&menu, 'f');
+  EXPECT_EQ(preprocessor, 0);
+  EXPECT_TRUE(MessageTexts().empty());
+  QTest::keyClick(&menu, 'm');
+  EXPECT_EQ(modelEditor, 1);
+  // Help acts too: without an installed help folder it says so.
+  QTest::keyClick(&menu, 'h');
+  ASSERT_EQ(MessageTexts().size(), 1u);
+  EXPECT_EQ(MessageTexts()[0].rfind("The help of Brunvel is not installed.", 0), 0u);
+}
+
+TEST_F(MainMenuTest, HelpShowsTheOverviewTopicOfTheHelpFolder) {
+  std::filesystem::create_directories(config_ / "help");
+  std::ofstream(config_ / "help" / "Overview.htm") << "<html></html>";
+  std::string shown;
+  HelpBrowserSet([&](const std::string& path) {
+    shown = path;
+    return true;
+  });
+  CMainMenu menu(*profile_);
+  QTest::keyClick(&menu, 'H');
+  EXPECT_EQ(shown, (config_ / "help" / "Overview.htm").string());
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(MainMenuTest, TheWindowHidesWhileTheControlScreenIsOpenAndComesBackAtItsPlace) {
+  CMainMenu menu(*profile_);
+  menu.show();
+  menu.setGeometry(40, 50, 700, 500);
+  const QRect before = menu.geometry();
+  const std::string longPath = "/data/" + std::string(300, 'r') + "/run.abc";
+  bool hiddenMeanwhile = false;
+  TheMainWorkflows().controlScreen = [&](const WorkflowContext& context, const ControlScreenRequest& request) {
+    hiddenMeanwhile = menu.isHidden();
+    EXPECT_EQ(context.screenRect, before);
+    EXPECT_TRUE(request.equilibriumCalculator);
+    ControlScreenOutcome outcome;
+    outcome.accepted = true;
+    outcome.exitAction = 1;
+    outcome.controlFilePath = longPath;
+    return outcome;
+  };
+  std::string started;
+  TheMainWorkflows().fitStart = [&](const WorkflowContext&, const ControlScreenOutcome& outcome) {
+    started = outcome.controlFilePath;
+    EXPECT_TRUE(menu.isVisible());
+  };
+  QTest::keyClick(&menu, 'e');
+  EXPECT_TRUE(hiddenMeanwhile);
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_EQ(menu.geometry(), before);
+  EXPECT_EQ(started, longPath);  // never cut short
+  EXPECT_EQ(LogLines().back(), "Choose equil calc");
+}
+
+TEST_F(MainMenuTest, BackToThePreprocessorOpensItOnTheControlScreensCellFile) {
+  CMainMenu menu(*profile_);
+  menu.show();
+  const QRect before = menu.geometry();
+  TheMainWorkflows().controlScreen = [&](const WorkflowContext&, const ControlScreenRequest&) {
+    ControlScreenOutcome outcome;
+    outcome.exitAction = 2;
+    outcome.cellDataFilePath = "/data/runs/cell2.abr";
+    return outcome;
+  };
+  CFileInfo opened;
+  TheMainWorkflows().preprocessor = [&](const WorkflowContext&, const PreprocessorRequest& request) {
+    EXPECT_TRUE(request.openCellFile);
+    EXPECT_TRUE(menu.isHidden());
+    opened = request.cellFile;
+  };
+  TheMainWorkflows().fitStart = [&](const WorkflowContext&, const ControlScreenOutcome&) { ADD_FAILURE(); };
+  QTest::keyClick(&menu, 'k');
+  EXPECT_EQ(opened.directory, "/data/runs");
+  EXPECT_EQ(opened.baseName, "cell2");
+  EXPECT_EQ(opened.sourceKind, 8);
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Choose kinetic calc");
+  EXPECT_EQ(lines.back(), "Back to preprocessor");
+  EXPECT_EQ(menu.geometry(), before);
+  EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(MainMenuTest, TheReactionCalculatorsTimeCourseReachesItsEntry) {
+  CMainMenu menu(*profile_);
+  ReactionTimeCourse received;
+  int calls = 0;
+  TheMainWorkflows().reactionTimeCourse = [&](const ReactionTimeCourse& request) {
+    received = request;
+    ++calls;
+  };
+  auto request = std::make_unique<ReactionTimeCourse>();
+  request->points = 250;
+  request->start = 5.0;
+  request->end = 80.0;
+  PostPrivateMessage(&menu, 33067, std::move(request));
+  QCoreApplication::sendPostedEvents(&menu);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(received.points, 250);
+  EXPECT_EQ(received.start, 5.0);
+  EXPECT_EQ(received.end, 80.0);
+}
+
+TEST_F(MainMenuTest, ExitAsksTheProgramToEnd) {
+  CMainMenu menu(*profile_);
+  QSignalSpy exits(&menu, &CMainMenu::exitRequested);
+  QTest::keyClick(&menu, 'x');
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_EQ(LogLines().back(), "Choose exit");
+}
+
+TEST_F(MainMenuTest, DeveloperTestsOnlyInDeveloperMode) {
+  CMainMenu menu(*profile_);
+  int runs = 0;
+  TheMainWorkflows().developerTests = [&](const WorkflowContext&) { ++runs; };
+  thePreferences.developerMode = false;
+  QTest::keyClick(&menu, 't');
+  EXPECT_EQ(runs, 0);
+  thePreferences.developerMode = true;
+  QTest::keyClick(&menu, 'T');
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainMenuTest, ASavedRectangleStraddlingTwoMonitorsIsRefused) {
+  MonitorRecord left, right;
+  const int32_t leftArea[4] = {0, 0, 1000, 800};
+  const int32_t rightArea[4] = {1000, 0, 2000, 800};
+  std::copy(leftArea, leftArea + 4, left.workRect);
+  std::copy(rightArea, rightArea + 4, right.workRect);
+  thePreferences.monitors = {left, right};
+
+  profile_->ProfileIntWrite("MainMenu", "window rect x0", 1100);
+  profile_->ProfileIntWrite("MainMenu", "window rect y0", 100);
+  profile_->ProfileIntWrite("MainMenu", "window rect x1", 1900);
+  profile_->ProfileIntWrite("MainMenu", "window rect y1", 700);
+  const CMainMenu onRight(*profile_);
+  EXPECT_EQ(onRight.geometry(), QRect(1100, 100, 800, 600));
+
+  profile_->ProfileIntWrite("MainMenu", "window rect x0", 980);
+  profile_->ProfileIntWrite("MainMenu", "window rect x1", 1780);
+  const CMainMenu straddling(*profile_);
+  EXPECT_EQ(straddling.geometry(), straddling.defaultWindowRect());
+}
+
+TEST_F(MainMenuTest, PrintingGivesOneLandscapePage) {
+  CMainMenu menu(*profile_);
+  const std::string pdf = (config_ / "menu.pdf").string();
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    menu.PrintPage(printer);
+  }
+  const std::string text = Text(pdf);
+  ASSERT_EQ(text.rfind("%PDF", 0), 0u);
+  // Page objects, not the page tree ("/Type /Pages").
+  int pages = 0;
+  for (size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
+    if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 1);
+  const size_t box = text.find("/MediaBox [");
+  ASSERT_NE(box, std::string::npos);
+  double left = 0, bottom = 0, right = 0, top = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + box, "/MediaBox [%lf %lf %lf %lf", &left, &bottom, &right, &top), 4);
+  EXPECT_GT(right - left, top - bottom);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Start-up and shut-down of the program.
+#include "ui/shell/brunvel_app.h"
+
+#include <QApplication>
+#include <QPalette>
+
+#include <fmt/format.h>
+
+#include "config/preference_set.h"
+#include "config/startup_checks.h"
+#include "core/data/services/prompt_services.h"
+#include "platform/app_profile.h"
+#include "platform/display_edid.h"
+#include "platform/display_pipe.h"
+#include "platform/paths.h"
+#include "ui/controls/colour_ref.h"
+#include "ui/framework/display_facts.h"
+#include "ui/framework/shared_drawing.h"
+#include "ui/shell/font_substitutes.h"
+#include "ui/shell/main_menu.h"
+#include "util/program_colours.h"
+#include "util/session_files.h"
+#include "util/system_information.h"
+
+using namespace brunvel;
+
+namespace {
+
+void Tell(const std::string& text) { CoreMessageShow(PromptIcon::Information, text); }
+
+// The set's colour tables with the system's button face, and their brushes.
+void ColoursSet() {
+  const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+  ColoursInit(thePreferences, static_cast<int32_t>(ColorRefOf(buttonFace)));
+  TheSharedDrawing().BrushesCreate(thePreferences);
+}
+
+}  // namespace
+
+CBrunvelApp::CBrunvelApp(StartupPlaces places)
+    : places_(std::move(places)), profile_(places_.profile ? *places_.profile : AppProfile::Instance()) {
+  if (places_.configurationFolder.empty()) places_.configurationFolder = UserConfigDirectory();
+}
+
+CBrunvelApp::~CBrunvelApp() = default;
+
+void CBrunvelApp::Progress(const std::string& text) const {
+  if (thePreferences.startupProgress != 0) Tell(text);
+}
+
+bool CBrunvelApp::InitInstance(std::string_view commandLine) {
+  ConnectPlotMonitor(places_.pipePath);
+  if (TheDisplayPipe().connected()) SendPlotMonitor("$D");
+
+  ExperimentalBuild = true;
+  thePreferences.startupProgress = 0;
+  if (StartupProgressRequested(commandLine)) {
+    thePreferences.startupProgress = 1;
+    Tell(fmt::format("You have activated startup progress information with the command line \"{}\"", commandLine));
+  }
+
+  SendPlotMonitor("MonitorInfoGet");
+  DisplayFactsRead(thePreferences);
+  DisplayEdidRead(thePreferences.monitorEdid, places_.edidRoot);
+
+  SendPlotMonitor("BrunvelInstanceCount");
+  if (instanceSlot_.Acquire(InstanceSlotFolder(places_.configurationFolder)) == InstanceSlot::Result::AllHeld) {
+    Tell(fmt::format("You can only have a maximum of {} copies of Brunvel running at once.\n\nExiting.",
+                     kMaxRunningCopies));
+    return false;
+  }
+
+  FontSubstitutesInstall();
+  Progress("Brunvel has reached 1");
+  Progress("Brunvel has reached 2");
+  Progress("Brunvel has reached 3");
+
+  CpuIdentify(&HostInfo.cpu);
+  WindowsVersionText(HostInfo.osText, HostInfo.archText);
+  HostInfo.platformText = "unk platform";
+
+  ColoursSet();
+
+  if (!CheckStartupFiles()) return false;
+  Progress("Brunvel has reached 5.3");
+
+  CurrentDataDir = location_.dataDirectory;
+  if (!thePreferences.configurationIncomplete)
+    SessionOpen(location_.dataDirectory, [this](const std::string& text) { Progress(text); });
+
+  Progress("Brunvel has reached 6");
+  mainWindow_ = std::make_unique<CMainMenu>(profile_);
+  Progress("Brunvel has reached 7");
+  Progress("Brunvel has reached 8");
+  mainWindow_->show();
+  Progress("Brunvel has reached 9");
+  mainWindow_->update();
+  Progress("Brunvel has reached 10");
+  return true;
+}
+
+bool CBrunvelApp::CheckStartupFiles() {
+  return brunvel::CheckStartupFiles(location_, profile_, places_.configurationFolder,
+                                    [this](const std::string& text) { Progress(text); });
+}
+
+int CBrunvelApp::ExitInstance() {
+  SessionClose();
+  ExperimentFieldChoicesFree();
+  mainWindow_.reset();
+  // Every way out gives the copy's slot back, with a session or without.
+  instanceSlot_.Release();
+  return 0;
+}

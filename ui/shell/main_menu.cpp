@@ -1,0 +1,373 @@
+// The main menu face of the main window: layout, drawing, mouse and keys, and
+// the dispatch of the choices to the workflow table.
+#include "ui/shell/main_menu.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "config/configuration_location.h"
+#include "config/fit_screen_style_fill.h"
+#include "config/preference_set.h"
+#include "platform/app_profile.h"
+#include "platform/display_pipe.h"
+#include "platform/help_topics.h"
+#include "ui/controls/colour_ref.h"
+#include "ui/framework/private_message.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/framework/shared_drawing.h"
+#include "ui/preferences/preferences_edit.h"
+#include "ui/shell/brunvel_app.h"
+#include "ui/shell/main_menu_icons.h"
+#include "ui/shell/main_workflows.h"
+#include "util/program_texts.h"
+#include "util/tracked_files.h"
+
+using namespace brunvel;
+
+namespace {
+
+constexpr char kProfileSection[] = "MainMenu";
+constexpr int kDesignWidth = 1000;
+constexpr int kDesignHeight = 730;
+constexpr int kMaxDescriptionLines = 6;
+const QColor kHighlight(255, 164, 72);
+constexpr char kCreditsText[] = "Brunvel: analysis of analytical ultracentrifugation data, by the Brunvel developers";
+
+QFont FontOf(const char* face, int points, bool bold, bool italic) {
+  QFont font(QString::fromLatin1(face));
+  font.setPointSize(points);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
+// The menu's fonts are sized in the window's pixels, like its positions, so
+// that the drawing keeps its proportions when scaled onto a printer's page.
+QFont PixelFontOf(const char* face, int points, bool bold, bool italic, int dotsPerInch) {
+  QFont font = FontOf(face, points, bold, italic);
+  font.setPixelSize(static_cast<int>(std::lround(points * dotsPerInch / 72.0)));
+  return font;
+}
+
+// Text with its top-left corner at (x, y), as the menu's positions are given.
+void TextAt(QPainter& painter, int x, int y, const QString& text) {
+  painter.drawText(QRect(x, y, 4000, 400), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+}  // namespace
+
+CMainMenu::CMainMenu(AppProfile& profile, QWidget* parent) : QWidget(parent), profile_(profile) {
+  setObjectName("MainMenu");
+  setWindowTitle(QString::fromStdString("Brunvel     " + DateStampText()));
+  setWindowIcon(ProgramIcon());
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoFillBackground(true);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, Qt::white);
+  setPalette(background);
+
+  DisplayScaleMeasure();
+  const int dotsPerInch = thePreferences.dpiY;
+  titleFont_ = PixelFontOf("Times New Roman", 36, true, true, dotsPerInch);
+  captionFont_ = PixelFontOf("Times New Roman", 12, true, false, dotsPerInch);
+  descriptionFont_ = PixelFontOf("Times New Roman", 12, false, true, dotsPerInch);
+  // The fonts every dialog shares: one dialog face and three sizes of the code face.
+  SharedDrawing& shared = TheSharedDrawing();
+  shared.sharedFonts[0] = FontOf("Microsoft Sans Serif", 8, false, false);
+  shared.sharedFonts[1] = FontOf("Consolas", 8, false, false);
+  shared.sharedFonts[2] = FontOf("Consolas", 9, false, false);
+  shared.sharedFonts[3] = FontOf("Consolas", 10, false, false);
+  shared.sharedFonts[4] = FontOf("MS Sans Serif", 10, false, false);
+  for (int i = 0; i < kMainChoices; ++i) images_[static_cast<size_t>(i)] = MainChoiceIcon(i);
+
+  credits_ = new QLabel(QString::fromLatin1(kCreditsText), this);
+  credits_->setObjectName("65535");
+  credits_->setFont(PixelFontOf("MS Shell Dlg", 10, false, false, dotsPerInch));
+  credits_->setGeometry(0, 0, Scaled(kDesignWidth), Scaled(20));
+
+  resize(Scaled(kDesignWidth), Scaled(kDesignHeight));
+  defaultWindowRect_ = geometry();
+  ChoiceBoxesLayout();
+  SessionLogWriteText(true, "Main menu created");
+  SavedRectangleRestore();
+}
+
+CMainMenu::~CMainMenu() = default;
+
+int CMainMenu::Scaled(double value) const { return static_cast<int>(std::lround(value * scale_)); }
+
+void CMainMenu::DisplayScaleMeasure() {
+  PreferenceSet& p = thePreferences;
+  p.dpiX = logicalDpiX();
+  p.dpiY = logicalDpiY();
+  p.displayScale = static_cast<float>(p.dpiY / 96.0);
+  scale_ = p.displayScale;
+}
+
+// The boxes are designed in dialog units of the menu's dialog font, whose base
+// units are its average letter width and its height.
+void CMainMenu::ChoiceBoxesLayout() {
+  const QFontMetrics metrics(FontOf("MS Sans Serif", 8, false, false), this);
+  const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const int baseX = (letters / 26 + 1) / 2;
+  const int baseY = metrics.height();
+  for (int i = 0; i < kMainChoices; ++i)
+    boxes_[static_cast<size_t>(i)] = DialogUnitsToPixels(MainChoiceBox(i), baseX, baseY);
+}
+
+void CMainMenu::SavedRectangleRestore() {
+  const PixelRect saved{profile_.ProfileIntGet(kProfileSection, "window rect x0", 0),
+                        profile_.ProfileIntGet(kProfileSection, "window rect y0", 0),
+                        profile_.ProfileIntGet(kProfileSection, "window rect x1", 1024),
+                        profile_.ProfileIntGet(kProfileSection, "window rect y1", 768)};
+  std::vector<PixelRect> workAreas;
+  for (const MonitorRecord& monitor : thePreferences.monitors)
+    workAreas.push_back({monitor.workRect[0], monitor.workRect[1], monitor.workRect[2], monitor.workRect[3]});
+  if (SavedRectangleAccepted(saved, workAreas) && saved.right > saved.left && saved.bottom > saved.top)
+    setGeometry(saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top);
+  else
+    setGeometry(defaultWindowRect_);
+}
+
+void CMainMenu::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  credits_->show();
+  MenuPaint(painter);
+}
+
+void CMainMenu::MenuPaint(QPainter& painter) {
+  painter.setPen(Qt::black);
+  painter.setFont(titleFont_);
+  TextAt(painter, Scaled(390), Scaled(15), "Main Menu");
+
+  const QPen boxPen(QColorOf(static_cast<COLORREF>(thePreferences.optColor)), 1);
+  const bool complete = !thePreferences.configurationIncomplete;
+  for (int i = 0; i < kMainChoices; ++i) {
+    const PixelRect& box = boxes_[static_cast<size_t>(i)];
+    const QRect area(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    if (i == choice) painter.fillRect(area, kHighlight);
+    painter.setPen(boxPen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    if (complete || ChoiceActsWhenIncomplete(i)) {
+      painter.drawPixmap(QRect(box.left + Scaled(9), box.top + Scaled(9), Scaled(64), Scaled(64)),
+                         images_[static_cast<size_t>(i)]);
+    }
+    painter.setPen(Qt::black);
+    painter.setFont(captionFont_);
+    TextAt(painter, box.left + Scaled(80), box.top + Scaled(4), QString::fromStdString(MainChoiceCaption(i)));
+    painter.setFont(descriptionFont_);
+    const QStringList lines = QString::fromStdString(MainChoiceDescription(i)).split('\n');
+    for (int k = 0; k < lines.size() && k < kMaxDescriptionLines; ++k)
+      TextAt(painter, box.left + Scaled(80), box.top + Scaled(20) + k * Scaled(18), lines[k]);
+  }
+
+  if (ExperimentalBuild) {
+    painter.setPen(Qt::red);
+    painter.setFont(captionFont_);
+    TextAt(painter, Scaled(700), Scaled(500), "Warning: This is an experimental version;");
+    TextAt(painter, Scaled(700), Scaled(500) + Scaled(17), " some functions do not work properly.");
+  }
+}
+
+void CMainMenu::ChoiceBandRepaint(int shownChoice) {
+  if (shownChoice < 0 || shownChoice >= kMainChoices) return;
+  const PixelRect& box = boxes_[static_cast<size_t>(shownChoice)];
+  repaint(QRect(0, box.top, width(), box.bottom - box.top + 1));
+}
+
+void CMainMenu::mousePressEvent(QMouseEvent* event) {
+  if (mode != 0 || event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  const QPoint point = event->position().toPoint();
+  choice = ChoiceAt(boxes_, point.x(), point.y());
+  if (choice < 0) return;
+  ChoiceBandRepaint(choice);
+  OnMainChoice(0);
+}
+
+void CMainMenu::Centre(bool horizontally, bool vertically) {
+  const QScreen* display = screen();
+  if (display == nullptr) return;
+  const QRect area = display->geometry();
+  QRect frame = frameGeometry();
+  if (horizontally) frame.moveLeft(area.left() + (area.width() - frame.width()) / 2);
+  if (vertically) frame.moveTop(area.top() + (area.height() - frame.height()) / 2);
+  move(frame.topLeft());
+}
+
+void CMainMenu::keyPressEvent(QKeyEvent* event) {
+  if (mode != 0) return;
+  choice = -1;
+  if (event->modifiers() & Qt::ControlModifier) {
+    switch (event->key()) {
+      case Qt::Key_S: DisplayScaleMeasure(); return;
+      case Qt::Key_C: Centre(true, true); return;
+      case Qt::Key_H: Centre(true, false); return;
+      case Qt::Key_V: Centre(false, true); return;
+      case Qt::Key_R: setGeometry(defaultWindowRect_); return;
+      default: QWidget::keyPressEvent(event); return;
+    }
+  }
+  const QString text = event->text();
+  if (text.size() == 1) {
+    if (const std::optional<MenuLetter> letter = MenuLetterChoice(text[0].toLatin1())) {
+      choice = letter->choice;
+      OnMainChoice(letter->key);
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool CMainMenu::event(QEvent* event) {
+  if (PrivateMessageEvent::MessageOf(event) == kAppMessageBase + 299) {  // 33067
+    std::unique_ptr<ReactionTimeCourse> request =
+        static_cast<PrivateMessageEvent*>(event)->takeRecord<ReactionTimeCourse>();
+    if (request && TheMainWorkflows().reactionTimeCourse) TheMainWorkflows().reactionTimeCourse(*request);
+    repaint();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void CMainMenu::OnMainChoice(char key) {
+  fitScreenStyle = FitScreenStyleFromPreferences(thePreferences);
+  FitScreenStyleCore = fitScreenStyle;
+
+  menuWindowRect_ = geometry();
+  profile_.ProfileIntWrite(kProfileSection, "window rect x0", menuWindowRect_.left());
+  profile_.ProfileIntWrite(kProfileSection, "window rect y0", menuWindowRect_.top());
+  profile_.ProfileIntWrite(kProfileSection, "window rect x1", menuWindowRect_.left() + menuWindowRect_.width());
+  profile_.ProfileIntWrite(kProfileSection, "window rect y1", menuWindowRect_.top() + menuWindowRect_.height());
+
+  if (!thePreferences.configurationIncomplete || ChoiceActsWhenIncomplete(choice)) ChoiceRun(key);
+
+  const int shown = choice;
+  choice = -1;
+  ChoiceBandRepaint(shown);
+}
+
+void CMainMenu::NotAvailable(const std::string& caption) {
+  PromptRequest request;
+  request.text = "\"" + caption + "\" is not available yet in this version of Brunvel.";
+  request.icon = PromptIcon::Information;
+  PromptService::Show(request);
+}
+
+void CMainMenu::ChoiceRun(char key) {
+  const std::string line = MainChoiceLogLine(choice);
+  if (!line.empty()) SessionLogWriteText(true, line);
+  const MainWorkflows& workflows = TheMainWorkflows();
+  const WorkflowContext context{this, geometry()};
+  const auto runOrSay = [&](const std::function<void(const WorkflowContext&)>& entry, const std::string& caption) {
+    if (entry)
+      entry(context);
+    else
+      NotAvailable(caption);
+  };
+  switch (choice) {
+    case 0: {
+      PreprocessorRequest request;
+      request.automatic = key == 'A';
+      if (workflows.preprocessor)
+        workflows.preprocessor(context, request);
+      else
+        NotAvailable(MainChoiceCaption(0));
+      break;
+    }
+    case 1: runOrSay(workflows.dcdt, MainChoiceCaption(1)); break;
+    case 2:
+    case 4:
+    case 6: ControlScreenRun(key); break;
+    case 3: runOrSay(workflows.quorbin, MainChoiceCaption(3)); break;
+    case kPreferencesChoice: PreferencesEdit(profile_); break;
+    case 7: runOrSay(workflows.script, MainChoiceCaption(7)); break;
+    case kHelpChoice: HelpTopicShow(thePreferences.helpFilePath, "Overview.htm"); break;
+    case kExitChoice:
+      ExperimentFieldChoicesFree();
+      Q_EMIT exitRequested();
+      break;
+    case kModelEditorChoice: runOrSay(workflows.modelEditor, MainChoiceCaption(kModelEditorChoice)); break;
+    case kDeveloperChoice:
+      if (thePreferences.developerMode) runOrSay(workflows.developerTests, "Developer tests");
+      break;
+    default: break;
+  }
+}
+
+// The main window stays out of sight while the control screen is open and
+// comes back at its place afterwards, whatever the control screen's result.
+void CMainMenu::ControlScreenRun(char key) {
+  const MainWorkflows& workflows = TheMainWorkflows();
+  if (!workflows.controlScreen) {
+    NotAvailable(MainChoiceCaption(choice));
+    return;
+  }
+  const WorkflowContext context{this, geometry()};
+  ControlScreenRequest request;
+  request.equilibriumCalculator = choice == 4;
+  request.kineticCalculator = choice == 6;
+  request.key = key;
+
+  const QRect saved = geometry();
+  hide();
+  SendPlotMonitor("Main menu start control screen");
+  const ControlScreenOutcome outcome = workflows.controlScreen(context, request);
+  if (outcome.exitAction == 2) {
+    SessionLogWriteText(true, "Back to preprocessor");
+    PreprocessorRequest back;
+    back.openCellFile = true;
+    back.cellFile.PathSplit(outcome.cellDataFilePath);
+    back.cellFile.TypeSet(8);
+    if (workflows.preprocessor)
+      workflows.preprocessor(context, back);
+    else
+      NotAvailable(MainChoiceCaption(0));
+  }
+  setGeometry(saved);
+  show();
+
+  if (outcome.accepted && outcome.exitAction == 1) {
+    if (workflows.fitStart)
+      workflows.fitStart(context, outcome);
+    else
+      NotAvailable("Start the fit");
+  }
+}
+
+void CMainMenu::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintPage(printer);
+}
+
+void CMainMenu::PrintPage(QPrinter& printer) {
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName("Brunvel main window");
+  QPainter painter(&printer);
+  if (!painter.isActive()) return;
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double fit = std::min(static_cast<double>(page.width()) / width(), static_cast<double>(page.height()) / height());
+  painter.scale(fit, fit);
+  painter.setFont(credits_->font());
+  painter.setPen(Qt::black);
+  painter.drawText(credits_->geometry(), Qt::AlignLeft | Qt::AlignVCenter, credits_->text());
+  MenuPaint(painter);
+}
