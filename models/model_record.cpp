@@ -72,6 +72,8 @@ void EquilibriumInfo::Clear() { block_ = std::make_shared<MODELINFO::EQINFOTYPE>
 
 ModelRecord::ModelRecord() {
   for (auto& kind : copyFrom) kind.fill(-1);
+  componentSpecies.fill(-1);
+  intermediateSpecies.fill(-1);
   ParamArraysClear();
 }
 

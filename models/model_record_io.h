@@ -40,4 +40,18 @@ bool FractionFieldsRead(int reactionCount, int speciesParts, const std::string& 
 // Reads lines up to and including the next empty line; returns their count.
 int ModelRecordSkip(FILE* stream);
 
+// Writes one record at the stream's position. The record is changed: a
+// non-kinetic model is put into the species order of its equilibrium
+// information, groups and analytic codes are rebuilt, empty brief names and
+// symbols are filled. The header carries numberOverride when above 0.
+// Returns 0, or the EQUILIBRIUMINFO_BUILD status when the model has no valid
+// equilibrium information (nothing is written then).
+int ModelRecordWrite(bool newModel, int numberOverride, bool check, ModelRecord& record, FILE* stream);
+void ModelParamTableWrite(bool newModel, const ModelRecord& record, const char* analysisText, ModelParamTable& table,
+                          FILE* stream);
+void ModelHeaderLineWrite(int number, const std::string& statusWord, int a, int b, int c, FILE* stream);
+// The placeholder equilibrium lines of a kinetic model, which no reader takes.
+void EquilibriumTextsPlaceholder(const ModelRecord& record, std::vector<std::string>& cons,
+                                 std::vector<std::string>& rxn, std::vector<std::string>& dc);
+
 }  // namespace brunvel

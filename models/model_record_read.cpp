@@ -292,6 +292,14 @@ int ModelRecordRead(ModelRecord& record, int64_t position, int version, int ordi
     }
   }
 
+  // Species groups are not stored; each takes the group of a reaction it is in.
+  record.speciesGroup.fill(-1);
+  for (int r = 0; r < reactions; ++r) {
+    for (int s = 0; s < species; ++s) {
+      if (record.stoichiometry[r][s] != 0 && record.speciesGroup[s] < 0) record.speciesGroup[s] = record.reactionGroup[r];
+    }
+  }
+
   if (version >= 15) {
     if (!ModelLineRead(stream, line)) return kModelReadEnd;
     for (int k = 0; k < record.componentCount; ++k) {
