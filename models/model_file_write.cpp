@@ -1,0 +1,251 @@
+// The rewrite of the model file: under a lock file, every stored record is
+// copied into a unique temporary file beside the model file, the new instance
+// is appended, the old file is copied to the "_previous" backup and the new
+// one renamed over it. Two programs storing at once therefore keep both
+// models, and a failure leaves the model file as it was.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include "config/file_header.h"
+#include "core/data/services/prompt_services.h"
+#include "models/model_file.h"
+#include "models/model_file_lines.h"
+#include "models/model_record_io.h"
+#include "platform/file_lock.h"
+
+namespace brunvel {
+
+namespace {
+
+struct ModelFileEvent {
+  double seconds = 0.0;
+  int kind = 0;
+  int result = 0;
+  int error = 0;
+  std::string first;
+  std::string second;
+};
+
+struct EventRing {
+  std::mutex mutex;
+  std::array<ModelFileEvent, 20> entries;
+  size_t next = 0;
+  std::string trace;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+EventRing& Ring() {
+  static EventRing ring;
+  return ring;
+}
+
+void LogEvent(int kind, int result, int error, const std::string& first, const std::string& second = "") {
+  EventRing& ring = Ring();
+  std::lock_guard<std::mutex> guard(ring.mutex);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ring.start).count();
+  ring.entries[ring.next] = ModelFileEvent{seconds, kind, result, error, first.substr(0, 259), second.substr(0, 259)};
+  ring.next = (ring.next + 1) % ring.entries.size();
+}
+
+std::string SystemError(int error) { return "\nO/S error " + std::to_string(error) + ": " + std::strerror(error); }
+
+// The record that starts at the stream's position (after empty lines): its
+// lines and its start; false at the end of the file.
+bool RawRecordRead(FILE* stream, int64_t& start, std::string& raw) {
+  std::string line;
+  raw.clear();
+  do {
+    start = ModelFileTell(stream);
+    if (!ModelLineRead(stream, line)) return false;
+  } while (line.find_first_not_of(" \t") == std::string::npos);
+  do {
+    raw += line + "\n";
+  } while (ModelLineRead(stream, line) && line.find_first_not_of(" \t") != std::string::npos);
+  return true;
+}
+
+// The record written into a text; false when the writer refuses it.
+bool RecordText(bool newModel, int numberOverride, ModelRecord& record, std::string& text) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* memory = open_memstream(&buffer, &size);
+  if (memory == nullptr) return false;
+  const int result = ModelRecordWrite(newModel, numberOverride, false, record, memory);
+  std::fclose(memory);
+  text.assign(buffer, size);
+  std::free(buffer);
+  return result == 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, int& error) {
+  std::error_code code;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, code);
+  error = code.value();
+  return !code;
+}
+
+}  // namespace
+
+std::vector<std::string> ModelFileLogLines() {
+  EventRing& ring = Ring();
+  std::lock_guard<std::mutex> guard(ring.mutex);
+  std::vector<std::string> lines;
+  lines.push_back("Model file events");
+  lines.push_back(ring.trace);
+  lines.emplace_back();
+  for (const ModelFileEvent& event : ring.entries) {
+    char line[700];
+    std::snprintf(line, sizeof line, "%10.3lf %2d %6d %6d \"%s\" \"%s\"", event.seconds, event.kind, event.result,
+                  event.error, event.first.c_str(), event.second.c_str());
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path, std::string& errorText,
+                   ModelFileWriteFlags& flags, const std::vector<ModelListEntry>* filter, int& modelCounter) {
+  namespace fs = std::filesystem;
+  errorText.clear();
+  if (openFile != nullptr && *openFile != nullptr) {
+    std::fclose(*openFile);
+    *openFile = nullptr;
+  }
+  const fs::path target(path);
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string backup = (directory / (target.stem().string() + "_previous.txt")).string();
+  FileLock lock(directory / (target.stem().string() + ".lock"), FileLock::Wait::Block);
+
+  std::string temporary = (directory / "ModelEdit.tmpXXXXXX").string();
+  const int descriptor = mkstemp(temporary.data());
+  // The file replaces the model file, so it gets a model file's mode, not mkstemp's 0600.
+  if (descriptor >= 0) fchmod(descriptor, 0644);
+  FILE* output = descriptor >= 0 ? fdopen(descriptor, "w") : nullptr;
+  if (output == nullptr) {
+    const int error = errno;
+    if (descriptor >= 0) close(descriptor);
+    CoreMessageShow(PromptIcon::Error, "Error when attempting to open temporary file " + temporary +
+                                           ".\n\nError was code " + std::to_string(error) + ", \"" +
+                                           std::strerror(error) + "\"");
+    return kModelFileWriteNoTemporary;
+  }
+  FileHeaderWrite(path, "model information", 16, output, nullptr);
+
+  // Copy every stored record, as the file is now (another program may have
+  // stored since our last scan).
+  int highest = 0;
+  bool haveOld = false;
+  if (FILE* old = std::fopen(path.c_str(), "rb"); old != nullptr) {
+    haveOld = true;
+    int64_t position = 0;
+    int version = 0;
+    ModelFileScanResult scan;
+    ModelFileScan(1 << 30, old, false, scan);
+    highest = scan.highestNumber;
+    if (ModelFileVersionRead(old, position, version) == 0) {
+      int ordinal = 0;
+      int64_t start = 0;
+      std::string raw;
+      while (RawRecordRead(old, start, raw)) {
+        const int64_t after = ModelFileTell(old);
+        ++ordinal;
+        ModelRecord stored;
+        std::vector<std::string> quiet;
+        const bool readable = ModelRecordRead(stored, start, version, ordinal, old, {&quiet}) == kModelReadDone;
+        ModelFileSeek(old, after);
+        if (readable) highest = std::max(highest, stored.modelNumber);
+        bool keep = true;
+        if (readable && filter != nullptr) {
+          const int entry = ModelListFind(0, stored.name, *filter);
+          keep = entry >= 0 && (*filter)[entry].modelNumber == stored.modelNumber;
+        }
+        if (readable && keep && flags.purging) {
+          if (stored.status == kModelDeleted) {
+            keep = false;
+          } else {
+            ++flags.examined;
+            const int entry = ModelListFind(stored.modelNumber, stored.name, flags.purgeList);
+            keep = entry >= 0 && flags.purgeList[entry].start == start;
+          }
+          if (!keep) ++flags.purged;
+        }
+        if (!keep) continue;
+        std::string text;
+        if (!readable || !RecordText(false, 0, stored, text)) text = raw;
+        std::fprintf(output, "\n%s", text.c_str());
+        ++flags.written;
+      }
+    }
+    std::fclose(old);
+  }
+
+  if (record != nullptr && !record->name.empty()) {
+    const int old = record->modelNumber;
+    const bool neverStored = record->storedDate[2] == 0;
+    const int counterIn = modelCounter;
+    if (neverStored) {
+      modelCounter = counterIn == kModelCounterFirstNumber ? counterIn : std::max(modelCounter, highest) + 1;
+      record->modelNumber = modelCounter;
+      record->status = kModelNew;
+    } else {
+      record->status = flags.deleting ? kModelDeleted : kModelEdited;
+    }
+    if (flags.nameLink) {
+      std::fprintf(output, "\n");
+      ModelHeaderLineWrite(old, "NameLink", old, record->modelNumber, 0, output);
+    }
+    if (flags.updateDate) record->DateStamp();
+    std::string text;
+    if (!RecordText(neverStored, counterIn == kModelCounterFirstNumber ? 1 : 0, *record, text)) {
+      std::fclose(output);
+      std::remove(temporary.c_str());
+      errorText = "The model \"" + record->name +
+                  "\" was not stored: its reactions give no valid equilibrium information (they may be dependent, "
+                  "or the components may not match them).";
+      return kModelFileWriteRefused;
+    }
+    std::fprintf(output, "\n%s", text.c_str());
+  }
+  const bool written = std::fflush(output) == 0 && fsync(fileno(output)) == 0;
+  const int writeError = errno;
+  std::fclose(output);
+  if (!written) {
+    std::remove(temporary.c_str());
+    errorText = "Error writing temporary file " + temporary + SystemError(writeError);
+    return kModelFileWriteNoTemporary;
+  }
+  {
+    std::lock_guard<std::mutex> guard(Ring().mutex);
+    Ring().trace = "deleting=" + std::to_string(flags.deleting) + " purging=" + std::to_string(flags.purging) +
+                   " updateDate=" + std::to_string(flags.updateDate) +
+                   " nModels=" + std::to_string(flags.purgeList.size());
+  }
+  if (haveOld) {
+    int error = 0;
+    if (!CopyFile(path, backup, error)) {
+      LogEvent(2, -1, error, path, backup);
+      std::remove(temporary.c_str());
+      errorText = "Error 1 writing model file: copy of " + path + " to " + backup + " failed." + SystemError(error);
+      return kModelFileWriteBackupFailed;
+    }
+    LogEvent(3, 0, 0, path, backup);
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    LogEvent(4, -1, error, temporary, path);
+    std::remove(temporary.c_str());
+    errorText = "Error 2 writing model file: rename of " + temporary + " to " + path + " failed." + SystemError(error);
+    return kModelFileWriteRenameFailed;
+  }
+  LogEvent(5, 0, 0, temporary, path);
+  return kModelFileWriteDone;
+}
+
+}  // namespace brunvel

@@ -1,0 +1,218 @@
+// The model file as a whole: storing, editing, deleting, purging and linking
+// names through the rewrite, the scan's list and name table, the backup, and
+// two programs storing at the same time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "models/model_file.h"
+#include "models/model_record_io.h"
+#include "tests/support/scoped_table.h"
+#include "core/data/services/prompt_services.h"
+
+namespace brunvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ModelFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() / ("brunvel-models-" + std::to_string(getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+    path_ = (directory_ / kModelFileName).string();
+    promptServices().message = [this](const PromptRequest& request) {
+      messages_.push_back(request.text);
+      return PromptAnswer::Ok;
+    };
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  static ModelRecord Model(const std::string& name) {
+    ModelRecord record;
+    record.SetDefaults();
+    record.name = name;
+    record.speciesCount = 2;
+    record.reactionCount = 1;
+    record.componentCount = 1;
+    record.componentSpecies[0] = 0;
+    record.stoichiometry[0][0] = -2;
+    record.stoichiometry[0][1] = 1;
+    record.velocityParams.paramCount = 2;
+    record.equilibriumParams.paramCount = 0;
+    record.velocityParams.types = {4, 30};
+    record.velocityParams.symbols = {"M", "s"};
+    return record;
+  }
+
+  // Stores as the editor does, dating each store.
+  int Store(ModelRecord record, ModelFileWriteFlags flags = {}) {
+    flags.updateDate = true;
+    std::string error;
+    return ModelFileWrite(&record, nullptr, path_, error, flags, nullptr, counter_);
+  }
+
+  ModelFileScanResult Scan() {
+    ModelFileScanResult result;
+    FILE* stream = std::fopen(path_.c_str(), "rb");
+    EXPECT_NE(stream, nullptr);
+    if (stream != nullptr) {
+      ModelFileScan(500, stream, true, result);
+      std::fclose(stream);
+    }
+    return result;
+  }
+
+  ModelRecord ReadCurrent(const ModelListEntry& entry, int version = kModelFileVersion) {
+    ModelRecord record;
+    FILE* stream = std::fopen(path_.c_str(), "rb");
+    EXPECT_EQ(ModelRecordRead(record, entry.start, version, 1, stream), kModelReadDone);
+    std::fclose(stream);
+    return record;
+  }
+
+  std::string Text(const std::string& file) {
+    std::ifstream in(directory_ / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path directory_;
+  std::string path_;
+  int counter_ = 0;
+  std::vector<std::string> messages_;
+  testing::ScopedTable<PromptServices> prompts_{promptServices()};
+};
+
+TEST_F(ModelFileTest, StoreEditDeleteAndPurge) {
+  ASSERT_EQ(Store(Model("dimer")), kModelFileWriteDone);
+  ASSERT_EQ(Store(Model("trimer")), kModelFileWriteDone);
+  ModelFileScanResult scan = Scan();
+  EXPECT_EQ(scan.version, 16);
+  ASSERT_EQ(scan.list.size(), 2u);
+  EXPECT_EQ(scan.list[0].modelNumber, 1);
+  EXPECT_EQ(scan.list[1].modelNumber, 2);
+  EXPECT_EQ(scan.highestNumber, 2);
+
+  ModelRecord edited = ReadCurrent(scan.list[0]);
+  edited.comments = "second instance";
+  ASSERT_EQ(Store(edited), kModelFileWriteDone);
+  edited.comments = "third instance";
+  ASSERT_EQ(Store(edited), kModelFileWriteDone);
+  scan = Scan();
+  ASSERT_EQ(scan.list.size(), 2u);
+  EXPECT_EQ(ReadCurrent(scan.list[0]).comments, "third instance");
+  EXPECT_EQ(ReadCurrent(scan.list[0]).status, kModelEdited);
+  EXPECT_NE(Text("ModelInfo_previous.txt").find("second instance"), std::string::npos);
+
+  ModelRecord trimer = ReadCurrent(scan.list[1]);
+  ModelFileWriteFlags deleting;
+  deleting.deleting = true;
+  ASSERT_EQ(Store(trimer, deleting), kModelFileWriteDone);
+  scan = Scan();
+  ASSERT_EQ(scan.list.size(), 1u);
+  EXPECT_EQ(scan.names.count("trimer"), 0u);
+
+  ModelFileWriteFlags purging;
+  purging.purging = true;
+  purging.purgeList = scan.list;
+  std::string error;
+  ASSERT_EQ(ModelFileWrite(nullptr, nullptr, path_, error, purging, nullptr, counter_), kModelFileWriteDone);
+  EXPECT_EQ(purging.written, 1);
+  EXPECT_EQ(purging.examined, 4);
+  EXPECT_EQ(purging.purged, 4);
+  scan = Scan();
+  ASSERT_EQ(scan.list.size(), 1u);
+  EXPECT_EQ(ReadCurrent(scan.list[0]).comments, "third instance");
+}
+
+TEST_F(ModelFileTest, NameLinkRetiresTheOldNumber) {
+  ASSERT_EQ(Store(Model("monomer")), kModelFileWriteDone);
+  ModelRecord record = ReadCurrent(Scan().list[0]);
+  record.storedDate = {};
+  record.name = "monomer renamed";
+  ModelFileWriteFlags flags;
+  flags.nameLink = true;
+  ASSERT_EQ(Store(record, flags), kModelFileWriteDone);
+  const ModelFileScanResult scan = Scan();
+  ASSERT_EQ(scan.list.size(), 1u);
+  EXPECT_EQ(scan.list[0].modelNumber, 2);
+  EXPECT_NE(Text(kModelFileName).find("*MODEL001   NameLink      1      2      0"), std::string::npos);
+}
+
+TEST_F(ModelFileTest, NamesInUseAndAliases) {
+  ModelRecord first = Model("A + B");
+  first.alternateNames[0] = "binding";
+  ASSERT_EQ(Store(first), kModelFileWriteDone);
+  const ModelFileScanResult scan = Scan();
+  EXPECT_TRUE(ModelNameInUseCheck(scan, 2, 0, "A+B"));
+  EXPECT_TRUE(ModelNameInUseCheck(scan, 2, 0, "binding"));
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[1], "The name \"binding\" is already in use as an alias for model \"A + B\".\n\nThe model has not been changed.");
+  EXPECT_FALSE(ModelNameInUseCheck(scan, 1, 1, "binding"));
+  EXPECT_FALSE(ModelNameInUseCheck(scan, 2, 0, "other"));
+  EXPECT_EQ(ModelNameNormalise("  two  words + x "), "two words+x");
+}
+
+TEST_F(ModelFileTest, AnUnreadableRecordIsKeptLineForLine) {
+  ASSERT_EQ(Store(Model("good")), kModelFileWriteDone);
+  std::ofstream(path_, std::ios::app) << "\n*MODEL005        New     -1     -1     -1---\n\"broken\" \"\" \"\"\n\"\"\n"
+                                         "2020-1-1  00:00:00\n  1 999   2   0   1   0\n";
+  ASSERT_EQ(Store(Model("later")), kModelFileWriteDone);
+  const std::string text = Text(kModelFileName);
+  EXPECT_NE(text.find("\"broken\" \"\" \"\"\n\"\"\n2020-1-1  00:00:00\n  1 999   2   0   1   0\n"), std::string::npos);
+  const ModelFileScanResult scan = Scan();
+  ASSERT_EQ(scan.list.size(), 3u);
+  EXPECT_EQ(scan.list[2].modelNumber, 6);
+}
+
+TEST_F(ModelFileTest, ARefusedModelLeavesTheFileAlone) {
+  ASSERT_EQ(Store(Model("good")), kModelFileWriteDone);
+  const std::string before = Text(kModelFileName);
+  ModelRecord dependent = Model("dependent");
+  dependent.reactionCount = 2;
+  dependent.stoichiometry[1] = dependent.stoichiometry[0];
+  EXPECT_EQ(Store(dependent), kModelFileWriteRefused);
+  EXPECT_EQ(Text(kModelFileName), before);
+}
+
+TEST_F(ModelFileTest, TwoProgramsStoringAtOnceKeepBothModels) {
+  ASSERT_EQ(Store(Model("first")), kModelFileWriteDone);
+  std::vector<pid_t> children;
+  for (int child = 0; child < 4; ++child) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int counter = 0;
+      bool ok = true;
+      for (int i = 0; i < 5; ++i) {
+        ModelRecord record = Model("child " + std::to_string(child) + " model " + std::to_string(i));
+        ModelFileWriteFlags flags;
+        std::string error;
+        ok = ok && ModelFileWrite(&record, nullptr, path_, error, flags, nullptr, counter) == kModelFileWriteDone;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const ModelFileScanResult scan = Scan();
+  EXPECT_EQ(scan.list.size(), 21u);
+  std::set<int> numbers;
+  for (const ModelListEntry& entry : scan.list) numbers.insert(entry.modelNumber);
+  EXPECT_EQ(numbers.size(), 21u);
+}
+
+}  // namespace
+}  // namespace brunvel
