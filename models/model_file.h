@@ -78,7 +78,8 @@ inline constexpr int kModelFileWriteRefused = 3;  // the new record has no valid
 // "<stem>_previous.txt" first and the new one renamed into place. A new model
 // (year 0) takes the number after both modelCounter and the highest number in
 // the file, written back to modelCounter. openFile, when given, is closed and
-// cleared. errorText receives the failure text.
+// cleared. With a filter (a scan's list), only the instance the list holds
+// for each name is copied. errorText receives the failure text.
 int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path, std::string& errorText,
                    ModelFileWriteFlags& flags, const std::vector<ModelListEntry>* filter, int& modelCounter);
 

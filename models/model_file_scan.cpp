@@ -92,8 +92,7 @@ void ModelFileScan(int capacity, FILE* stream, bool reportDuplicates, ModelFileS
         }
         continue;
       }
-      int64_t unused = 0;
-      if (!NextLine(stream, line, unused)) break;
+      if (!NextLine(stream, line, linePosition)) break;
     } else if (version <= 4) {
       number = static_cast<int>(result.list.size()) + 1;
       status = kModelNew;
@@ -103,14 +102,19 @@ void ModelFileScan(int capacity, FILE* stream, bool reportDuplicates, ModelFileS
     std::string names = line;
     CStringCommentStrip(names);
     if (names.empty() || names[0] != '"') {
-      pending = true;
+      // A header is looked at again; any other stray line is passed over.
+      pending = version >= 4 && line.rfind("*MODEL", 0) == 0 && start != linePosition;
       continue;
     }
     char slots[3][101] = {};
     TextTokenise(names.c_str(), &slots[0][0], 3, 101, ' ');
     if (version >= 13) ModelLineRead(stream, line);
     ModelLineRead(stream, line);
-    const int found = ModelListFind(version >= 13 ? number : 0, slots[0], result.list);
+    // Files before version 13 have no numbers of their own (their headers, if
+    // any, are ignored like the reader ignores them): an entry's number is its
+    // ordinal, and a repeated name is found by the name alone.
+    if (version < 13) number = static_cast<int>(result.list.size()) + 1;
+    const int found = ModelListFind(version >= 13 ? number : -1, slots[0], result.list);
     ModelListEntry* entry = nullptr;
     bool skip = false;
     if (found >= 0 && version < 13) {

@@ -162,9 +162,11 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
         ModelFileSeek(old, after);
         if (readable) highest = std::max(highest, stored.modelNumber);
         bool keep = true;
+        // The filter keeps the instance that the scan listed for the name: the
+        // same place in the file (numbers of old files are only ordinals).
         if (readable && filter != nullptr) {
           const int entry = ModelListFind(0, stored.name, *filter);
-          keep = entry >= 0 && (*filter)[entry].modelNumber == stored.modelNumber;
+          keep = entry >= 0 && (*filter)[entry].start == start;
         }
         if (readable && keep && flags.purging) {
           if (stored.status == kModelDeleted) {

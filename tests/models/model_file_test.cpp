@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "models/model_file.h"
+#include "models/model_file_location.h"
+#include "util/tracked_files.h"
 #include "models/model_record_io.h"
 #include "tests/support/scoped_table.h"
 #include "core/data/services/prompt_services.h"
@@ -212,6 +214,116 @@ TEST_F(ModelFileTest, TwoProgramsStoringAtOnceKeepBothModels) {
   std::set<int> numbers;
   for (const ModelListEntry& entry : scan.list) numbers.insert(entry.modelNumber);
   EXPECT_EQ(numbers.size(), 21u);
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+// A version-v file holding A + B = C twice under one name and once under another.
+std::string OldFile(int v) {
+  std::string text = "// ModelInfo.txt\n" + std::to_string(v) + "   // version number of this file format\n";
+  const char* names[] = {"twice", "twice", "once"};
+  for (int i = 0; i < 3; ++i) {
+    text += "\n";
+    if (v >= 13) text += "*MODEL00" + std::to_string(i + 1) + "        New     -1     -1     -1---\n";
+    else if (v >= 4) text += "*MODEL\n";
+    text += std::string("\"") + names[i] + "\" \"\" \"\"\n";
+    if (v >= 13) text += "\"\"\n";
+    text += "2021-6-30  12:34:56\n";
+    text += v >= 4 ? "  1   2   1   0   1   5\n  1\n" : "  1   2   1 1\n";
+    text += "\"A\"\n\"B\"\n";
+    text += v >= 5 ? "\"r\"    1    3\n" : "\"r\"\n";
+    text += "  -2   1\n// Kinetic parameters\n0 0 1 0\n0 0 1 0\n0 0 1 0\n";
+    text += "// Parameter names\n\"molar mass\" \"MW\" \"M\"\n4 1\n// Molecular\n0 0 0 0 1 1 0 1\n1 0 0 0 1 2 0 1\n";
+    if (v >= 9) text += "// Independent\n\n// Dependent parameters for x run (0,0)\n";
+    if (v >= 10) text += "   // non-zero values are errors in the above model\n";
+    if (v >= 6) text += "0 0\n";
+    if (v >= 5) text += "// Equilibrium information\nCons 1 1 2\nRxn  1 Species  2 1 |   2 -1\ndc  1/  1 1 0 |   0 0\ndc  2/  1 2 1 |   1 0\n";
+  }
+  return text;
+}
+
+class ModelFileVersionTest : public ModelFileTest {
+ protected:
+  bool Update(int v, PromptAnswer answer) {
+    std::ofstream(path_) << OldFile(v);
+    promptServices().message = [this, answer](const PromptRequest& request) {
+      messages_.push_back(request.text);
+      return request.buttons == PromptButtons::OkCancel ? answer : PromptAnswer::Ok;
+    };
+    FILE* stream = std::fopen(path_.c_str(), "rb");
+    ModelFileScanResult scan;
+    ModelFileScan(500, stream, false, scan);
+    const bool result = ModelFileVersionUpdate(scan, path_, stream);
+    if (stream != nullptr) std::fclose(stream);
+    scan_ = scan;
+    return result;
+  }
+  ModelFileScanResult scan_;
+};
+
+TEST_F(ModelFileVersionTest, VersionFourteenKeepsTwoCopies) {
+  ASSERT_TRUE(Update(14, PromptAnswer::Ok));
+  EXPECT_EQ(scan_.version, 16);
+  ASSERT_EQ(scan_.list.size(), 2u);
+  EXPECT_EQ(Text("ModelInfo_previous.txt"), OldFile(14));
+  EXPECT_EQ(Text("ModelInfo_v14.txt"), OldFile(14));
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], "Your ModelInfo.txt file is version 14; you need to update it to version 16\n\nDo so now?");
+  EXPECT_NE(messages_[1].find("ModelInfo_v14.txt"), std::string::npos);
+}
+
+TEST_F(ModelFileVersionTest, DuplicatesOfOldFilesAreDropped) {
+  for (int v : {3, 4, 8, 12}) {
+    messages_.clear();
+    ASSERT_TRUE(Update(v, PromptAnswer::Ok)) << v;
+    EXPECT_EQ(scan_.version, 16);
+    ASSERT_EQ(scan_.list.size(), 2u) << v;
+    EXPECT_EQ(scan_.list[0].names[0], "twice");
+    EXPECT_EQ(scan_.list[1].names[0], "once");
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_NE(messages_[0].find("Note that 1 model(s) with duplicate names will be deleted"), std::string::npos);
+    const bool stop = messages_[1].back() == '.';
+    EXPECT_EQ(stop, v >= 12) << v;
+    EXPECT_FALSE(fs::exists(directory_ / ("ModelInfo_v" + std::to_string(v) + ".txt")));
+  }
+}
+
+TEST_F(ModelFileVersionTest, CurrentFilesAskNothingAndDecliningChangesNothing) {
+  EXPECT_TRUE(Update(15, PromptAnswer::Ok));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_FALSE(Update(13, PromptAnswer::Cancel));
+  EXPECT_EQ(Text(kModelFileName), OldFile(13));
+}
+
+TEST_F(ModelFileTest, LocateCreatesAnEmptyFileOnRequest) {
+  std::string directory = directory_.string();
+  std::string path;
+  FILE* stream = nullptr;
+  promptServices().message = [this](const PromptRequest& request) {
+    messages_.push_back(request.text);
+    return request.buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
+  };
+  ASSERT_EQ(ModelFileLocate(directory, path, stream), 0);
+  ASSERT_NE(stream, nullptr);
+  ModelFileScanResult scan;
+  ModelFileScan(500, stream, false, scan);
+  EXPECT_EQ(scan.version, 16);
+  EXPECT_TRUE(scan.list.empty());
+  FileClose(stream);
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[1], "New model file created:\n\n" + path + " ");
+
+  std::string missing = (directory_ / "missing").string();
+  EXPECT_EQ(ModelFileLocate(missing, path, stream), 1);
+  EXPECT_NE(messages_.back().find("\ndoes not exist.\n\n"), std::string::npos);
+  std::ofstream(directory_ / "plain") << "x";
+  std::string notDirectory = (directory_ / "plain").string();
+  EXPECT_EQ(ModelFileLocate(notDirectory, path, stream), 1);
+  EXPECT_NE(messages_.back().find("\ndoesn't exist.\n\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// Location, creation and version update of the model file.
+#include "models/model_file_location.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "config/file_header.h"
+#include "core/data/services/prompt_services.h"
+#include "models/model_record_io.h"
+#include "util/program_texts.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+int ModelFileLocate(std::string& modelDirectory, std::string& path, FILE*& stream) {
+  if (modelDirectory.empty()) {
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    modelDirectory = error ? "." : here.string();
+  }
+  path = modelDirectory + "/" + kModelFileName;
+  while (true) {
+    if (FileOpen(stream, path.c_str(), "rb") == 0) return 0;
+    PromptRequest question;
+    question.text = std::string("Required file ") + kModelFileName +
+                    " was not found\n\nDo you want to create a new, empty, model file?";
+    question.buttons = PromptButtons::YesNo;
+    question.icon = PromptIcon::Error;
+    if (CorePrompt(question) != PromptAnswer::Yes) return 1;
+    FILE* created = nullptr;
+    const int result = FileOpen(created, path.c_str(), "w");
+    if (result == 0) {
+      FileHeaderWrite(path, "model information", kModelFileVersion, created, nullptr);
+      FileClose(created);
+      CoreMessageShow(PromptIcon::Information, "New model file created:\n\n" + path + " ");
+      continue;
+    }
+    if (result == ENOENT || result == ENOTDIR) {
+      CoreMessageShow(PromptIcon::Error, "The directory\n" + modelDirectory +
+                                             (result == ENOENT ? "\ndoes not exist." : "\ndoesn't exist.") +
+                                             "\n\nYou must either create it, or change the directory for the model "
+                                             "file using Preferences.");
+    } else {
+      CoreMessageShow(PromptIcon::Error, "Error " + std::to_string(result) +
+                                             " when attempting to write model file. The path was\n\n" + path);
+    }
+    return 1;
+  }
+}
+
+bool ModelFileVersionUpdate(ModelFileScanResult& scan, const std::string& path, FILE*& stream) {
+  const int version = scan.version;
+  if (version == 0 || version > 14) return true;
+  std::string text = "Your ModelInfo.txt file is version " + std::to_string(version) + "; you need to update it to version " +
+                     std::to_string(kModelFileVersion);
+  if (scan.duplicates > 0)
+    text += "\n\nNote that " + std::to_string(scan.duplicates) + " model(s) with duplicate names will be deleted during the update to version " +
+            std::to_string(kModelFileVersion);
+  text += "\n\nDo so now?";
+  PromptRequest question;
+  question.text = text;
+  question.buttons = PromptButtons::OkCancel;
+  question.icon = PromptIcon::Question;
+  if (CorePrompt(question) != PromptAnswer::Ok) return false;
+  if (version < 3) {
+    CoreMessageShow(PromptIcon::Error, "Model files of version " + std::to_string(version) +
+                                           " cannot be converted by this version of Brunvel.");
+    return true;
+  }
+  ModelFileWriteFlags flags;
+  std::string error;
+  int counter = scan.highestNumber;
+  FileClose(stream);
+  stream = nullptr;
+  const std::vector<ModelListEntry> kept = scan.list;
+  if (ModelFileWrite(nullptr, nullptr, path, error, flags, &kept, counter) != kModelFileWriteDone) {
+    CoreMessageShow(PromptIcon::Error, "Error writing model file ModelInfo.txt");
+    FileOpen(stream, path.c_str(), "rb");
+    return true;
+  }
+  std::string message;
+  if (version >= 12) {
+    message = "The model file before conversion is in ModelInfo_previous.txt.";
+    if (version == 14) {
+      const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+      const std::string copy = "ModelInfo_v" + std::to_string(version) + ".txt";
+      std::error_code failed;
+      std::filesystem::copy_file(directory / "ModelInfo_previous.txt", directory / copy,
+                                 std::filesystem::copy_options::overwrite_existing, failed);
+      message += "\n\nAnother copy of the model file before conversion is in " + copy +
+                 ".\n\nIf you need to use a Brunvel version earlier than " + VersionNumberText(0) +
+                 ", rename ModelInfo.txt, then copy " + copy + " to ModelInfo.txt.";
+    }
+  } else {
+    message = "The model file before conversion is in ModelInfo_previous.txt";
+  }
+  CoreMessageShow(PromptIcon::Information, message);
+  if (FileOpen(stream, path.c_str(), "rb") == 0) ModelFileScan(500, stream, false, scan);
+  return true;
+}
+
+}  // namespace brunvel
