@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/trace.h"
 #include "core/data/services/whole_file_writer.h"
+#include "models/model_file.h"
 #include "util/text_helpers.h"
 #include "util/tracked_files.h"
 
@@ -109,52 +110,19 @@ std::string ControlFileModelName(const std::string& path) {
   return name;
 }
 
-// The names of the current models of a model file: every record begins with a
-// header line "*MODEL<number> <status> ..." followed by a names line holding
-// up to three names in double quotes (the name and two alternates). A later
-// instance with the status "Deleted" removes its model's names; "NameLink"
-// records carry no names.
+// The names of the current models of a model file, as the model-file scan
+// lists them (read only: no messages).
 std::vector<std::string> ModelFileNames(const std::string& path) {
   FILE* stream = nullptr;
   if (FileOpen(stream, path.c_str(), "rb") != 0) return {};
-  std::map<long, std::vector<std::string>> models;
-  std::vector<long> order;
-  long number = 0;
-  std::string status;
-  bool expectNames = false;
-  for (std::string line; LineRead(stream, line);) {
-    CStringCommentStrip(line);
-    if (line.compare(0, 6, "*MODEL") == 0) {
-      char* end = nullptr;
-      number = std::strtol(line.c_str() + 6, &end, 10);
-      const std::vector<std::string> words = StringSplit(end, ' ');
-      status = words.empty() ? std::string() : words.front();
-      expectNames = status != "NameLink";
-      continue;
-    }
-    if (!expectNames || line.empty()) continue;
-    expectNames = false;
-    if (line.front() != '"') continue;
-    if (status == "Deleted") {
-      models.erase(number);
-      continue;
-    }
-    constexpr int kSlots = 3;
-    constexpr int kWidth = 101;
-    char slots[kSlots * kWidth] = {};
-    const int count = std::min(std::abs(TextTokenise(line.c_str(), slots, kSlots, kWidth, ' ')), kSlots);
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) {
-      if (slots[i * kWidth] != '\0') names.emplace_back(slots + i * kWidth);
-    }
-    if (models.find(number) == models.end()) order.push_back(number);
-    models[number] = std::move(names);
-  }
+  brunvel::ModelFileScanResult scan;
+  brunvel::ModelFileScan(1 << 30, stream, false, scan);
   FileClose(stream);
   std::vector<std::string> all;
-  for (const long model : order) {
-    const auto it = models.find(model);
-    if (it != models.end()) all.insert(all.end(), it->second.begin(), it->second.end());
+  for (const brunvel::ModelListEntry& entry : scan.list) {
+    for (const std::string& name : entry.names) {
+      if (!name.empty()) all.push_back(name);
+    }
   }
   return all;
 }

@@ -163,12 +163,14 @@ TEST_F(RecentFiles, MaintenanceDropsGoneFilesAndFillsInModelFiles) {
   Write(data / "exp" / "one.abc", "// control file\nmodelName \"Dimer\"   // the model\n");
   Write(data / "exp" / "two.abc", "modelName \"Trimer\"\n");
   Write(data / "exp" / "nomodel.abc", "speed 40000\n");
+  // Records cut after their comments and date lines: only names matter here.
   const std::string models =
-      "16 // version\n\n*MODEL1 New 0 0 0\n\"Monomer\" \"Dimer\"\n\n*MODEL2 New 0 0 0\n\"Trimer\"\n\n"
-      "*MODEL2 Deleted 0 0 0\n\"Trimer\"\n";
+      "16 // version\n\n*MODEL1 New 0 0 0\n\"Monomer\" \"Dimer\"\n\"\"\n2020-1-1  00:00:00\n\n"
+      "*MODEL2 New 0 0 0\n\"Trimer\"\n\"\"\n2020-1-1  00:00:00\n\n"
+      "*MODEL2 Deleted 0 0 0\n\"Trimer\"\n\"\"\n2020-1-1  00:00:00\n";
   Write(dir_ / "models" / "b" / "ModelInfo.txt", models);
-  Write(dir_ / "models" / "a" / "ModelInfo.txt", "*MODEL5 New 0 0 0\n\"Dimer\"\n");
-  Write(dir_ / "models" / "a" / "modelinfo.txt", "*MODEL6 New 0 0 0\n\"Trimer\"\n");
+  Write(dir_ / "models" / "a" / "ModelInfo.txt", "16\n\n*MODEL5 New 0 0 0\n\"Dimer\"\n\"\"\n2020-1-1  00:00:00\n");
+  Write(dir_ / "models" / "a" / "modelinfo.txt", "16\n\n*MODEL6 New 0 0 0\n\"Trimer\"\n\"\"\n2020-1-1  00:00:00\n");
 
   const std::string one = (data / "exp" / "one.abc").string();
   const std::string two = (data / "exp" / "two.abc").string();
