@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "equations/param_symbol_names.h"
+#include "models/model_checks.h"
 #include "models/model_record_io.h"
 #include "util/line_file.h"
 
@@ -67,11 +68,12 @@ class EquationBuilder {
  public:
   EquationBuilder(const ModelRecord& record, const ModelParamTable& table) : record_(record), table_(table) {}
 
-  std::vector<std::string> Build(ErrorList& errors) {
+  // densityLines: the table has no density increment, which is then derived.
+  std::vector<std::string> Build(bool densityLines, ErrorList& errors) {
     lines_.clear();
     molarMassGiven_.assign(static_cast<size_t>(record_.speciesCount) + 1, false);
     const int species = record_.speciesCount;
-    if (Last(kTypeDensityIncrement) < 0) {
+    if (densityLines) {
       for (int j = 1; j <= species; ++j) lines_.push_back(Sym(kTypeDensityIncrement, j, "d") + "=1-" + Sym(Last(kTypePsv), j, kTypePsv) + "*p(0)");
     }
     for (int r = 0; r < record_.reactionCount; ++r) {
@@ -135,16 +137,7 @@ class EquationBuilder {
 
   void StoichiometricLine(int p, int k, bool weightAverage, ErrorList& errors) {
     const int species = record_.speciesCount;
-    int reaction = -1;
-    for (int r = 0; r < record_.reactionCount && reaction < 0; ++r) {
-      const int a = record_.stoichiometry[r][k];
-      if (a == 0) continue;
-      bool alone = true;
-      for (int i = 0; i < species; ++i) {
-        if (i != k && record_.stoichiometry[r][i] != 0 && (record_.stoichiometry[r][i] > 0) == (a > 0)) alone = false;
-      }
-      if (alone) reaction = r;
-    }
+    const int reaction = ReactionWithSpeciesAlone(record_, k);
     if (reaction < 0) {
       lines_.push_back(Sym(p, k + 1) + "=*ERROR*");
       errors.Add(6);
@@ -198,8 +191,8 @@ void FormattedLine(FILE* stream, const std::string& value, const std::string& co
 
 }  // namespace
 
-void ModelParamTableWrite(bool newModel, const ModelRecord& record, const char* analysisText, ModelParamTable& table,
-                          FILE* stream) {
+void ModelParamTableWrite(bool newModel, bool check, const ModelRecord& record, const char* analysisText,
+                          ModelParamTable& table, FILE* stream) {
   std::fprintf(stream, "// Parameter names and info for %s run\n", analysisText);
   const int params = std::min(table.paramCount, kModelParamsPerSpecies);
   for (int p = 0; p < params; ++p) {
@@ -214,6 +207,9 @@ void ModelParamTableWrite(bool newModel, const ModelRecord& record, const char* 
     FormattedLine(stream, line, "type of, scale for parameter " + std::to_string(p + 1));
   }
   std::fprintf(stream, "// Molecular parameters: species, param, fit, calc type, rq, default, range\n");
+  ErrorList errors;
+  const int checked = ModelParamTableCheck(record, table, check);
+  if (checked < 0) errors.Add(-checked);
   for (int s = 0; s < record.speciesCount; ++s) {
     for (int p = 0; p < params; ++p) {
       std::fprintf(stream, "%d %d %d %d %d %24.16le %24.16lg %24.16le\n", s, p, table.fit[p][s], table.calcType[p][s],
@@ -234,8 +230,7 @@ void ModelParamTableWrite(bool newModel, const ModelRecord& record, const char* 
     }
   }
   std::fprintf(stream, "\n");
-  ErrorList errors;
-  const std::vector<std::string> equations = EquationBuilder(record, table).Build(errors);
+  const std::vector<std::string> equations = EquationBuilder(record, table).Build(checked == 1, errors);
   size_t characters = 0;
   for (const std::string& equation : equations) characters += equation.size() + 1;
   std::fprintf(stream, "// Dependent parameters for %s run (%d,%d)\n", analysisText, static_cast<int>(equations.size()),

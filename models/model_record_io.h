@@ -47,8 +47,9 @@ int ModelRecordSkip(FILE* stream);
 // Returns 0, or the EQUILIBRIUMINFO_BUILD status when the model has no valid
 // equilibrium information (nothing is written then).
 int ModelRecordWrite(bool newModel, int numberOverride, bool check, ModelRecord& record, FILE* stream);
-void ModelParamTableWrite(bool newModel, const ModelRecord& record, const char* analysisText, ModelParamTable& table,
-                          FILE* stream);
+// check is passed to ModelParamTableCheck as its show argument.
+void ModelParamTableWrite(bool newModel, bool check, const ModelRecord& record, const char* analysisText,
+                          ModelParamTable& table, FILE* stream);
 void ModelHeaderLineWrite(int number, const std::string& statusWord, int a, int b, int c, FILE* stream);
 // The placeholder equilibrium lines of a kinetic model, which no reader takes.
 void EquilibriumTextsPlaceholder(const ModelRecord& record, std::vector<std::string>& cons,

@@ -121,7 +121,7 @@ void EquilibriumTextsPlaceholder(const ModelRecord& record, std::vector<std::str
   }
 }
 
-int ModelRecordWrite(bool newModel, int numberOverride, bool /*check*/, ModelRecord& record, FILE* stream) {
+int ModelRecordWrite(bool newModel, int numberOverride, bool check, ModelRecord& record, FILE* stream) {
   const int number = numberOverride > 0 ? numberOverride : record.modelNumber;
   std::vector<std::string> cons, rxn, dc;
   const bool body = record.status != kModelNameLink && record.status != kModelDeleted;
@@ -217,9 +217,9 @@ int ModelRecordWrite(bool newModel, int numberOverride, bool /*check*/, ModelRec
     for (int r = 0; r < record.reactionCount; ++r) line += " " + std::to_string(exponents[r]);
     std::fprintf(stream, "%s\n", line.c_str());
   }
-  ModelParamTableWrite(newModel, record, "sedimentation velocity", record.velocityParams, stream);
+  ModelParamTableWrite(newModel, check, record, "sedimentation velocity", record.velocityParams, stream);
   if (record.equilibriumParams.paramCount > 0)
-    ModelParamTableWrite(newModel, record, "equilibrium", record.equilibriumParams, stream);
+    ModelParamTableWrite(newModel, check, record, "equilibrium", record.equilibriumParams, stream);
   Line(stream, Formatted("%d %d", record.allowMeniscusFit ? 1 : 0, record.allowBaseFit ? 1 : 0),
        "allow fitting of meniscus and base for equilibrium runs");
   std::fprintf(stream, "// Equilibrium information\n");

@@ -1,0 +1,143 @@
+// Parameter-table and reaction-side checks of a model.
+#include "models/model_checks.h"
+
+#include <algorithm>
+
+#include "core/data/services/prompt_services.h"
+#include "models/molecular_param_types.h"
+
+namespace brunvel {
+
+int ReactionWithSpeciesAlone(const ModelRecord& record, int k) {
+  for (int r = 0; r < record.reactionCount; ++r) {
+    const int a = record.stoichiometry[r][k];
+    if (a == 0) continue;
+    bool alone = true;
+    for (int i = 0; i < record.speciesCount && alone; ++i) {
+      const int c = record.stoichiometry[r][i];
+      alone = i == k || c == 0 || (c < 0) != (a < 0);
+    }
+    if (alone) return r;
+  }
+  return -1;
+}
+
+namespace {
+
+int Weight(int code) {
+  switch (code) {
+    case 4: return 1;
+    case 30: return 2;
+    case 5:
+    case 15: return 4;
+    case 20: return 8;
+    case 21: return 16;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table, bool show) {
+  const char* section = table.analysis == 'V' ? "sedimentation velocity" : table.analysis == 'E' ? "equilibrium" : "???";
+  const std::string prefix = std::string("In the ") + section + " section of your model,\n";
+  const int params = std::clamp(table.paramCount, 0, kModelParamsPerSpecies);
+  std::array<int, 17> counts{};
+  for (int p = 0; p < params; ++p) {
+    const int index = MolecularParamTypeIndex(table.types[p]);
+    if (index < 0) {
+      CoreMessageShow(PromptIcon::Error, prefix + "illegal parameter type.\n\nThis is a programming error in Model editor");
+      return -1;
+    }
+    ++counts[index];
+  }
+  for (int p = 0; p < params; ++p) {
+    const int index = MolecularParamTypeIndex(table.types[p]);
+    if (counts[index] > 1) {
+      CoreMessageShow(PromptIcon::Error, prefix + "you have " + std::to_string(counts[index]) +
+                                             " parameters of type \"" + MolecularParamTypes[index].name +
+                                             "\"; only one is allowed");
+      return -2;
+    }
+  }
+  int n = 0, m = 0, w = 0;
+  bool extinction = false;
+  for (int p = 0; p < params; ++p) {
+    const int code = table.types[p];
+    n += Weight(code) > 0;
+    m += code == 4 || code == 5 || code == 15;
+    w += Weight(code);
+    extinction = extinction || code == 6;
+  }
+  std::string fault;
+  if (params == 0 || !extinction) {
+    fault = "must have extinction coefficient as one of the parameters";
+  } else if (table.analysis == 'V') {
+    if (w == 25) fault = "have an invalid set of sedimentation parameters.\nThe combination M, D and f/fo cannot be used.";
+    if (n != 3)
+      fault = "have an invalid set of sedimentation parameters.\nYou have " + std::to_string(n) +
+              "; exactly 3 of (M,s,di,D,f/fo) are required.";
+  } else if (m != 2 || w != 5) {
+    fault = "have an invalid set of sedimentation parameters.\nYou have " + std::to_string(n) +
+            "; M and di are required, and s, D and f/fo cannot be used.";
+  }
+  for (int p = 0; p < params; ++p) {
+    for (int k = 0; k < std::clamp(record.speciesCount, 0, kMaxSpecies); ++k) {
+      const int calc = table.calcType[p][k];
+      if ((calc == 1 || calc == 2) && ReactionWithSpeciesAlone(record, k) < 0) {
+        const std::string& species = record.speciesNames[k];
+        fault = "specified the molecular parameter " + table.names[p] + " for species " + species +
+                " was to\nbe calculated by stoichiometric " + (calc == 1 ? "sum" : "weight average") +
+                ", but there is no reaction\nwith only species " + species + " on one side.";
+      }
+    }
+  }
+  if (!fault.empty()) {
+    if (show) {
+      CoreMessageShow(PromptIcon::Error,
+                      "For model \"" + record.name + "\":\n\n" + prefix + "you " + fault);
+    }
+    return -3;
+  }
+  const int extinctions = params > 0 ? counts[static_cast<size_t>(MolecularParamTypeIndex(6))] : 0;
+  if (extinctions == 1) return counts[static_cast<size_t>(MolecularParamTypeIndex(15))] > 0 ? 2 : 1;
+  if (show) {
+    CoreMessageShow(PromptIcon::Error, prefix + "you must include a parameter of type \"" +
+                                           MolecularParamTypes[static_cast<size_t>(MolecularParamTypeIndex(6))].name + "\"");
+  }
+  return -4;
+}
+
+bool ModelReactionSidesCheck(const ModelRecord& record) {
+  for (int r = 0; r < std::clamp(record.reactionCount, 0, kMaxReactions); ++r) {
+    const char* missing = nullptr;
+    if (record.speciesCount <= 0) {
+      missing = "reactants or products";
+    } else {
+      int negative = 0;
+      int positive = 0;
+      bool selfAssociation = false;
+      for (int s = 0; s < std::min(record.speciesCount, kMaxSpecies); ++s) {
+        const int c = record.stoichiometry[r][s];
+        selfAssociation = selfAssociation || c < kSelfAssociationMark;
+        negative += c < 0;
+        positive += c > 0;
+      }
+      if (selfAssociation) continue;
+      if (negative == 0 && positive == 0) {
+        missing = "reactants or products";
+      } else if (positive == 0) {
+        missing = "products";
+      } else if (negative == 0) {
+        missing = "reactants";
+      }
+    }
+    if (missing != nullptr) {
+      CoreMessageShow(PromptIcon::Error, "Reaction " + std::to_string(r + 1) + " has no " + missing);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace brunvel
