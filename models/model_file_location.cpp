@@ -8,6 +8,7 @@
 
 #include "config/file_header.h"
 #include "core/data/services/prompt_services.h"
+#include "models/model_components.h"
 #include "models/model_record_io.h"
 #include "util/program_texts.h"
 #include "util/tracked_files.h"
@@ -50,6 +51,32 @@ int ModelFileLocate(std::string& modelDirectory, std::string& path, FILE*& strea
   }
 }
 
+bool ModelFileComponentsRefresh(ModelFileScanResult& scan, const std::string& path, FILE*& stream, int& counter,
+                                std::string& error) {
+  std::vector<int32_t> identity(kMaxSpecies);
+  for (int s = 0; s < kMaxSpecies; ++s) identity[s] = s;
+  for (size_t i = 0; i < scan.list.size() && stream != nullptr; ++i) {
+    ModelRecord record;
+    std::vector<std::string> quiet;
+    if (ModelRecordRead(record, scan.list[i].start, scan.version, static_cast<int>(i) + 1, stream, {&quiet}) !=
+        kModelReadDone)
+      continue;
+    ModelRecord chosen = record;
+    int32_t rank = 0;
+    ModelComponentsSelect(chosen, identity, rank);
+    if (chosen.IsEqual(record)) continue;
+    ModelFileWriteFlags flags;
+    FileClose(stream);
+    stream = nullptr;
+    if (ModelFileWrite(&chosen, nullptr, path, error, flags, nullptr, counter) != kModelFileWriteDone) {
+      FileOpen(stream, path.c_str(), "rb");
+      return false;
+    }
+    if (FileOpen(stream, path.c_str(), "r") == 0) ModelFileScan(500, stream, false, scan);
+  }
+  return true;
+}
+
 bool ModelFileVersionUpdate(ModelFileScanResult& scan, const std::string& path, FILE*& stream) {
   const int version = scan.version;
   if (version == 0 || version > 14) return true;
@@ -64,14 +91,18 @@ bool ModelFileVersionUpdate(ModelFileScanResult& scan, const std::string& path, 
   question.buttons = PromptButtons::OkCancel;
   question.icon = PromptIcon::Question;
   if (CorePrompt(question) != PromptAnswer::Ok) return false;
-  if (version < 3) {
-    CoreMessageShow(PromptIcon::Error, "Model files of version " + std::to_string(version) +
-                                           " cannot be converted by this version of Brunvel.");
-    return true;
-  }
   ModelFileWriteFlags flags;
   std::string error;
   int counter = scan.highestNumber;
+  if (version < 3) {
+    if (!ModelFileComponentsRefresh(scan, path, stream, counter, error)) {
+      CoreMessageShow(PromptIcon::Error, error +
+                                             "\n\nTry creating a new model file by deleting ModelInfo.txt and starting "
+                                             "the model editor again.");
+      return true;
+    }
+    if (scan.version == kModelFileVersion) return true;
+  }
   FileClose(stream);
   stream = nullptr;
   const std::vector<ModelListEntry> kept = scan.list;

@@ -277,7 +277,7 @@ TEST_F(ModelFileVersionTest, VersionFourteenKeepsTwoCopies) {
 }
 
 TEST_F(ModelFileVersionTest, DuplicatesOfOldFilesAreDropped) {
-  for (int v : {3, 4, 8, 12}) {
+  for (int v : {2, 3, 4, 8, 12}) {
     messages_.clear();
     ASSERT_TRUE(Update(v, PromptAnswer::Ok)) << v;
     EXPECT_EQ(scan_.version, 16);
