@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/data/services/prompt_services.h"
 #include "models/model_record_io.h"
 
 namespace brunvel {
@@ -255,6 +256,46 @@ TEST(ModelRecordIo, DamagedRecordsGiveCodeTwoWithAMessage) {
     EXPECT_NE(messages[0].find("\"SA\""), std::string::npos) << messages[0];
     std::fclose(damaged);
   }
+}
+
+TEST(ModelRecordIo, AnnouncedEquationCountsAreOnlyHints) {
+  ModelRecord record = Binding();
+  FILE* stream = std::tmpfile();
+  ASSERT_EQ(ModelRecordWrite(false, 0, false, record, stream), 0);
+  const std::string text = Contents(stream);
+  std::fclose(stream);
+  const size_t at = text.find("// Dependent parameters for sedimentation velocity run (");
+  const size_t end = text.find('\n', at);
+  std::string huge = text;
+  huge.replace(at, end - at, "// Dependent parameters for sedimentation velocity run (2147483647,2147483647)");
+  FILE* damaged = FileWith(huge);
+  ModelRecord back;
+  ASSERT_EQ(ModelRecordRead(back, 0, 16, 1, damaged), kModelReadDone);
+  FILE* intact = FileWith(text);
+  ModelRecord expected;
+  ASSERT_EQ(ModelRecordRead(expected, 0, 16, 1, intact), kModelReadDone);
+  EXPECT_EQ(back.velocityParams.equationBlock, expected.velocityParams.equationBlock);
+  EXPECT_FALSE(EquationBlockLines(back.velocityParams.equationBlock).empty());
+  std::fclose(intact);
+  std::fclose(damaged);
+}
+
+TEST(ModelRecordIo, AConstraintNamingAMissingReactionIsDropped) {
+  ModelRecord record = Kinetic();
+  record.constraintTexts[0] = "(kf(200))/(kr(200))";
+  std::vector<std::string> messages;
+  PromptServices saved = promptServices();
+  promptServices().message = [&](const PromptRequest& request) {
+    messages.push_back(request.text);
+    return PromptAnswer::Ok;
+  };
+  FILE* stream = std::tmpfile();
+  EXPECT_EQ(ModelRecordWrite(false, 0, false, record, stream), 0);
+  promptServices() = saved;
+  EXPECT_EQ(Contents(stream).find("Constraint"), std::string::npos);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("\"kinetic\""), std::string::npos);
+  std::fclose(stream);
 }
 
 TEST(ModelRecordIo, TruncatedRecordsNeverCrash) {
