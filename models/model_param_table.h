@@ -12,6 +12,8 @@
 
 namespace brunvel {
 
+struct ModelRecord;
+
 inline constexpr int kModelParamsPerSpecies = kMaxSpeciesParameters;  // 8
 
 struct ModelParamTable {
@@ -42,6 +44,11 @@ struct ModelParamTable {
   // Count 8, names "Parameter %d", no brief names or symbols, type 0, scale 1,
   // and for every species fit 0, rq 0, default 0 and range 0 to 1e20.
   static void SetBlank(ModelParamTable& table);
+  // The standard table of an analysis from the type catalogue: 0 fills the
+  // velocity table ('V': M, s, d, e), 1 the equilibrium table ('E': M, d, e);
+  // any other value fills the equilibrium table with the letter '?'. Every
+  // species gets fit 0, rq 1 and the catalogue's default and range.
+  static void SetStandard(ModelRecord& record, int analysis);
   // Copies every field; the equation block is copied whole, so the copy owns it.
   static void Assign(ModelParamTable& target, const ModelParamTable& source);
 

@@ -147,5 +147,21 @@ TEST_F(ModelChecks, DependentEquationsOfSumsAndWeightAverages) {
   EXPECT_NE(text.find("\nK(1) kf(1) kr(1) M(1) M(2) s(1) s(2) psv(1) psv(2) psv(3) e(0, 1)"), std::string::npos);
 }
 
+TEST_F(ModelChecks, StandardTablesPassTheCheck) {
+  ModelRecord record = TwoSpecies();
+  ModelParamTable::SetStandard(record, 0);
+  ModelParamTable::SetStandard(record, 1);
+  EXPECT_EQ(record.velocityParams.analysis, 'V');
+  EXPECT_EQ(record.velocityParams.paramCount, 4);
+  EXPECT_EQ(record.velocityParams.types[1], 30);
+  EXPECT_EQ(record.velocityParams.scales[1], 1e-13);
+  EXPECT_EQ(record.velocityParams.defaultValue[2][95], 0.275);
+  EXPECT_EQ(record.velocityParams.rq[3][0], 1);
+  EXPECT_EQ(record.equilibriumParams.symbols[1], "d");
+  EXPECT_EQ(ModelParamTableCheck(record, record.velocityParams, true), 2);
+  EXPECT_EQ(ModelParamTableCheck(record, record.equilibriumParams, true), 2);
+  EXPECT_TRUE(messages_.empty());
+}
+
 }  // namespace
 }  // namespace brunvel
