@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 
@@ -20,6 +21,8 @@
 #include "models/model_file_lines.h"
 #include "models/model_record_io.h"
 #include "platform/file_lock.h"
+#include "util/program_texts.h"
+#include "util/session_files.h"
 
 namespace brunvel {
 
@@ -98,7 +101,12 @@ std::vector<std::string> ModelFileLogLines() {
   EventRing& ring = Ring();
   std::lock_guard<std::mutex> guard(ring.mutex);
   std::vector<std::string> lines;
-  lines.push_back("Model file events");
+  char started[64] = "";
+  const std::time_t start = SessionStartTime;
+  std::tm local{};
+  localtime_r(&start, &local);
+  std::strftime(started, sizeof started, "  Started %Y-%m-%d %H:%M:%S", &local);
+  lines.push_back(DateStampText() + started);
   lines.push_back(ring.trace);
   lines.emplace_back();
   for (const ModelFileEvent& event : ring.entries) {

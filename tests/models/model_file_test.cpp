@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -134,6 +135,18 @@ TEST_F(ModelFileTest, StoreEditDeleteAndPurge) {
   scan = Scan();
   ASSERT_EQ(scan.list.size(), 1u);
   EXPECT_EQ(ReadCurrent(scan.list[0]).comments, "third instance");
+}
+
+TEST_F(ModelFileTest, TheEventLogHasTwentyThreeLines) {
+  ASSERT_EQ(Store(Model("dimer")), kModelFileWriteDone);
+  ASSERT_EQ(Store(Model("trimer")), kModelFileWriteDone);
+  const std::vector<std::string> lines = ModelFileLogLines();
+  ASSERT_EQ(lines.size(), 23u);
+  EXPECT_NE(lines[0].find("  Started "), std::string::npos);
+  EXPECT_TRUE(lines[2].empty());
+  EXPECT_NE(std::count_if(lines.begin() + 3, lines.end(),
+                          [](const std::string& line) { return line.find(" 5      0      0 \"") != std::string::npos; }),
+            0);
 }
 
 TEST_F(ModelFileTest, NameLinkRetiresTheOldNumber) {
