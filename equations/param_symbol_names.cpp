@@ -21,13 +21,27 @@ std::string EqnSymbolName(int32_t type, int32_t id, const std::string& symbol) {
   const int32_t index = id % 1000;
   std::string name;
   switch (type) {
-    case 1: name = "T(" + std::to_string(run); break;
-    case 2: name = "v(" + std::to_string(run); break;
-    case 3: name = "p(" + std::to_string(run); break;
-    case 9: name = "y(" + std::to_string(run); break;
-    case 16: name = "m(" + std::to_string(run); break;
-    case 17: name = "b(" + std::to_string(run); break;
-    case 41: name = "cmpr(" + std::to_string(run); break;
+    case 1:
+      name = "T(" + std::to_string(run);
+      break;
+    case 2:
+      name = "v(" + std::to_string(run);
+      break;
+    case 3:
+      name = "p(" + std::to_string(run);
+      break;
+    case 9:
+      name = "y(" + std::to_string(run);
+      break;
+    case 16:
+      name = "m(" + std::to_string(run);
+      break;
+    case 17:
+      name = "b(" + std::to_string(run);
+      break;
+    case 41:
+      name = "cmpr(" + std::to_string(run);
+      break;
     case 6:
     case 15:
     case 42:
@@ -56,8 +70,8 @@ std::string EqnSymbolName(int32_t type, int32_t id, const std::string& symbol) {
   return name;
 }
 
-int EqnSymbolNameForParamText(int32_t type, int32_t id, int32_t /*calcType*/, int32_t /*concUnits*/,
-                              const char* symbol, char* out, int outCapacity) {
+int EqnSymbolNameForParamText(int32_t type, int32_t id, int32_t /*calcType*/, int32_t /*concUnits*/, const char* symbol,
+                              char* out, int outCapacity) {
   if (outCapacity <= 0) return 0;
   const std::string name = EqnSymbolName(type, id, symbol != nullptr ? std::string(symbol, strnlen(symbol, 8)) : "");
   const size_t length = std::min(name.size(), static_cast<size_t>(outCapacity - 1));

@@ -23,7 +23,8 @@ namespace brunvel {
 namespace {
 
 std::string RightAligned(const std::string& text, int width) {
-  return static_cast<int>(text.size()) < width ? std::string(static_cast<size_t>(width) - text.size(), ' ') + text : text;
+  return static_cast<int>(text.size()) < width ? std::string(static_cast<size_t>(width) - text.size(), ' ') + text
+                                               : text;
 }
 
 std::string Subscript(int number) {

@@ -26,27 +26,36 @@ namespace {
 
 int Weight(int code) {
   switch (code) {
-    case 4: return 1;
-    case 30: return 2;
+    case 4:
+      return 1;
+    case 30:
+      return 2;
     case 5:
-    case 15: return 4;
-    case 20: return 8;
-    case 21: return 16;
-    default: return 0;
+    case 15:
+      return 4;
+    case 20:
+      return 8;
+    case 21:
+      return 16;
+    default:
+      return 0;
   }
 }
 
 }  // namespace
 
 int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table, bool show) {
-  const char* section = table.analysis == 'V' ? "sedimentation velocity" : table.analysis == 'E' ? "equilibrium" : "???";
+  const char* section = table.analysis == 'V'   ? "sedimentation velocity"
+                        : table.analysis == 'E' ? "equilibrium"
+                                                : "???";
   const std::string prefix = std::string("In the ") + section + " section of your model,\n";
   const int params = std::clamp(table.paramCount, 0, kModelParamsPerSpecies);
   std::array<int, 17> counts{};
   for (int p = 0; p < params; ++p) {
     const int index = MolecularParamTypeIndex(table.types[p]);
     if (index < 0) {
-      CoreMessageShow(PromptIcon::Error, prefix + "illegal parameter type.\n\nThis is a programming error in Model editor");
+      CoreMessageShow(PromptIcon::Error,
+                      prefix + "illegal parameter type.\n\nThis is a programming error in Model editor");
       return -1;
     }
     ++counts[index];
@@ -73,7 +82,8 @@ int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table
   if (params == 0 || !extinction) {
     fault = "must have extinction coefficient as one of the parameters";
   } else if (table.analysis == 'V') {
-    if (w == 25) fault = "have an invalid set of sedimentation parameters.\nThe combination M, D and f/fo cannot be used.";
+    if (w == 25)
+      fault = "have an invalid set of sedimentation parameters.\nThe combination M, D and f/fo cannot be used.";
     if (n != 3)
       fault = "have an invalid set of sedimentation parameters.\nYou have " + std::to_string(n) +
               "; exactly 3 of (M,s,di,D,f/fo) are required.";
@@ -94,8 +104,7 @@ int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table
   }
   if (!fault.empty()) {
     if (show) {
-      CoreMessageShow(PromptIcon::Error,
-                      "For model \"" + record.name + "\":\n\n" + prefix + "you " + fault);
+      CoreMessageShow(PromptIcon::Error, "For model \"" + record.name + "\":\n\n" + prefix + "you " + fault);
     }
     return -3;
   }
@@ -103,7 +112,8 @@ int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table
   if (extinctions == 1) return counts[static_cast<size_t>(MolecularParamTypeIndex(15))] > 0 ? 2 : 1;
   if (show) {
     CoreMessageShow(PromptIcon::Error, prefix + "you must include a parameter of type \"" +
-                                           MolecularParamTypes[static_cast<size_t>(MolecularParamTypeIndex(6))].name + "\"");
+                                           MolecularParamTypes[static_cast<size_t>(MolecularParamTypeIndex(6))].name +
+                                           "\"");
   }
   return -4;
 }

@@ -30,6 +30,8 @@ std::string QuotedFieldGet(const std::string& line, int n, size_t width) {
 
 int64_t ModelFileTell(FILE* stream) { return static_cast<int64_t>(ftello(stream)); }
 
-bool ModelFileSeek(FILE* stream, int64_t position) { return fseeko(stream, static_cast<off_t>(position), SEEK_SET) == 0; }
+bool ModelFileSeek(FILE* stream, int64_t position) {
+  return fseeko(stream, static_cast<off_t>(position), SEEK_SET) == 0;
+}
 
 }  // namespace brunvel

@@ -80,10 +80,11 @@ bool ModelFileComponentsRefresh(ModelFileScanResult& scan, const std::string& pa
 bool ModelFileVersionUpdate(ModelFileScanResult& scan, const std::string& path, FILE*& stream) {
   const int version = scan.version;
   if (version == 0 || version > 14) return true;
-  std::string text = "Your ModelInfo.txt file is version " + std::to_string(version) + "; you need to update it to version " +
-                     std::to_string(kModelFileVersion);
+  std::string text = "Your ModelInfo.txt file is version " + std::to_string(version) +
+                     "; you need to update it to version " + std::to_string(kModelFileVersion);
   if (scan.duplicates > 0)
-    text += "\n\nNote that " + std::to_string(scan.duplicates) + " model(s) with duplicate names will be deleted during the update to version " +
+    text += "\n\nNote that " + std::to_string(scan.duplicates) +
+            " model(s) with duplicate names will be deleted during the update to version " +
             std::to_string(kModelFileVersion);
   text += "\n\nDo so now?";
   PromptRequest question;

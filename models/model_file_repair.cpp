@@ -153,8 +153,8 @@ int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, con
   int problems = 0;
   for (size_t e = 0; e < entries.size(); ++e) {
     if (!entries[e].current && entries[e].action == 6) {
-      text += "\n\n" + Formatted("Model %03d [e=%d] name link is incorrect due to a program error", entries[e].modelNumber,
-                                 static_cast<int>(e));
+      text += "\n\n" + Formatted("Model %03d [e=%d] name link is incorrect due to a program error",
+                                 entries[e].modelNumber, static_cast<int>(e));
       ++problems;
     }
   }
@@ -202,7 +202,8 @@ int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, con
     while (end < keys.size() && keys[end].first == keys[i].first) ++end;
     if (end - i >= 2 && keys[i].first != "IGNORE") {
       const int f = keys[i].second;
-      std::string paragraph = Formatted("Model name \"%s\" [e=%d] appears as model numbers", entries[f].names[0].c_str(), f);
+      std::string paragraph =
+          Formatted("Model name \"%s\" [e=%d] appears as model numbers", entries[f].names[0].c_str(), f);
       for (size_t j = i; j < end; ++j) {
         const int g = keys[j].second;
         const bool equal = BodiesEqual(stream, version, entries[f], entries[g]);
@@ -221,7 +222,8 @@ int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, con
   ModelFileSeek(stream, 0);
   if (problems == 0) return 0;
   PromptRequest question;
-  question.text = "The Model editor has detected inconsistencies in your model file:" + text + "\n\nDo you want to fix these?";
+  question.text =
+      "The Model editor has detected inconsistencies in your model file:" + text + "\n\nDo you want to fix these?";
   question.buttons = PromptButtons::YesNo;
   question.icon = PromptIcon::Warning;
   if (CorePrompt(question) != PromptAnswer::Yes) {
@@ -251,11 +253,11 @@ int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, con
       ModelFileRepairWrite(version, directory, "ModelInfo_Corrected.txt", false, entries, stream, highest, names);
   ModelFileSeek(stream, 0);
   if (correctedPath.empty()) return 0;
-  CoreMessageShow(PromptIcon::Information, "Your model file has been corrected\n\nThe model file before correction is\n" +
-                                               backupPath + "\n\nA purged version is in\n" + purged);
+  CoreMessageShow(PromptIcon::Information,
+                  "Your model file has been corrected\n\nThe model file before correction is\n" + backupPath +
+                      "\n\nA purged version is in\n" + purged);
   return problems;
 }
-
 
 void ModelFileScanChecked(int capacity, const std::string& path, FILE*& stream, bool reportDuplicates,
                           ModelFileScanResult& result) {

@@ -119,8 +119,9 @@ void ModelFileScan(int capacity, FILE* stream, bool reportDuplicates, ModelFileS
     bool skip = false;
     if (found >= 0 && version < 13) {
       if (reportDuplicates)
-        CoreMessageShow(PromptIcon::Information, std::string("The model \"") + slots[0] +
-                                                     "\" appears more than once in the model file.\nOnly the first copy will be kept.");
+        CoreMessageShow(PromptIcon::Information,
+                        std::string("The model \"") + slots[0] +
+                            "\" appears more than once in the model file.\nOnly the first copy will be kept.");
       ++result.duplicates;
       skip = true;
     } else if (found >= 0) {

@@ -21,7 +21,7 @@ struct ModelParamTable {
   template <class T>
   using PerSpecies = std::array<std::array<T, kMaxSpecies>, kModelParamsPerSpecies>;
 
-  char analysis = 0;  // 'V' velocity, 'E' equilibrium
+  char analysis = 0;       // 'V' velocity, 'E' equilibrium
   int32_t paramCount = 0;  // 0..8
   std::array<std::string, kModelParamsPerSpecies> names;
   std::array<std::string, kModelParamsPerSpecies> briefNames;  // at most 6 characters

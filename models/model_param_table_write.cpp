@@ -22,37 +22,63 @@ constexpr int kTypeSedimentation = 30;
 
 std::string BriefNameDefault(int type, const std::string& symbol) {
   switch (type) {
-    case 4: return "MW";
-    case 5: return "PSV";
-    case 6: return "ex";
-    case 15: return "DenInc";
-    case 18: return symbol;
-    case 20: return "D";
-    case 30: return "s";
-    case 40: return "l/r";
-    case 78: return "Ks2";
-    case 79: return "CM1";
-    case 80: return "Ks";
-    case 81: return "BM1";
-    default: return "???";
+    case 4:
+      return "MW";
+    case 5:
+      return "PSV";
+    case 6:
+      return "ex";
+    case 15:
+      return "DenInc";
+    case 18:
+      return symbol;
+    case 20:
+      return "D";
+    case 30:
+      return "s";
+    case 40:
+      return "l/r";
+    case 78:
+      return "Ks2";
+    case 79:
+      return "CM1";
+    case 80:
+      return "Ks";
+    case 81:
+      return "BM1";
+    default:
+      return "???";
   }
 }
 
 std::string SymbolDefault(int type, const std::string& symbol) {
   switch (type) {
-    case 4: return "M";
-    case 5: return "psv";
-    case 6: return "e";
-    case 15: return "d";
-    case 18: return symbol;
-    case 20: return "D";
-    case 30: return "s";
-    case 40: return "th";
-    case 78: return "Ks2";
-    case 79: return "CM1";
-    case 80: return "Ks";
-    case 81: return "BM1";
-    default: return "???";
+    case 4:
+      return "M";
+    case 5:
+      return "psv";
+    case 6:
+      return "e";
+    case 15:
+      return "d";
+    case 18:
+      return symbol;
+    case 20:
+      return "D";
+    case 30:
+      return "s";
+    case 40:
+      return "th";
+    case 78:
+      return "Ks2";
+    case 79:
+      return "CM1";
+    case 80:
+      return "Ks";
+    case 81:
+      return "BM1";
+    default:
+      return "???";
   }
 }
 
@@ -74,13 +100,15 @@ class EquationBuilder {
     molarMassGiven_.assign(static_cast<size_t>(record_.speciesCount) + 1, false);
     const int species = record_.speciesCount;
     if (densityLines) {
-      for (int j = 1; j <= species; ++j) lines_.push_back(Sym(kTypeDensityIncrement, j, "d") + "=1-" + Sym(Last(kTypePsv), j, kTypePsv) + "*p(0)");
+      for (int j = 1; j <= species; ++j)
+        lines_.push_back(Sym(kTypeDensityIncrement, j, "d") + "=1-" + Sym(Last(kTypePsv), j, kTypePsv) + "*p(0)");
     }
     for (int r = 0; r < record_.reactionCount; ++r) {
       static const int kKinds[3] = {12, 10, 11};
       for (int kind = 0; kind < 3; ++kind) {
         const int from = record_.copyFrom[kind][r];
-        if (from >= 0) lines_.push_back(EqnSymbolName(kKinds[kind], r + 1, "") + "=" + EqnSymbolName(kKinds[kind], from + 1, ""));
+        if (from >= 0)
+          lines_.push_back(EqnSymbolName(kKinds[kind], r + 1, "") + "=" + EqnSymbolName(kKinds[kind], from + 1, ""));
       }
     }
     const int params = std::min(table_.paramCount, kModelParamsPerSpecies);
@@ -115,9 +143,7 @@ class EquationBuilder {
   std::string Sym(int param, int species, int type) const {
     return param >= 0 ? Sym(param, species) : EqnSymbolName(type, species, SymbolDefault(type, ""));
   }
-  std::string Sym(int type, int species, const char* symbol) const {
-    return EqnSymbolName(type, species, symbol);
-  }
+  std::string Sym(int type, int species, const char* symbol) const { return EqnSymbolName(type, species, symbol); }
   std::string MolarMass(int species) const { return Sym(Last(kTypeMolarMass), species, kTypeMolarMass); }
 
   void SvedbergLines(int except) {
@@ -129,8 +155,9 @@ class EquationBuilder {
       molarMassGiven_[m] = true;
       char gas[32];
       std::snprintf(gas, sizeof gas, "%.7g", 83144720.0);
-      lines_.push_back(EqnSymbolName(kTypeMolarMass, m, "M") + "=" + Sym(Last(kTypeSedimentation), m, kTypeSedimentation) +
-                       "*" + gas + "*T(1)/(" + Sym(Last(kTypeDiffusion), m, kTypeDiffusion) + "*" +
+      lines_.push_back(EqnSymbolName(kTypeMolarMass, m, "M") + "=" +
+                       Sym(Last(kTypeSedimentation), m, kTypeSedimentation) + "*" + gas + "*T(1)/(" +
+                       Sym(Last(kTypeDiffusion), m, kTypeDiffusion) + "*" +
                        EqnSymbolName(kTypeDensityIncrement, m, dSymbol) + ")");
     }
   }
@@ -200,7 +227,8 @@ void ModelParamTableWrite(bool newModel, bool check, const ModelRecord& record, 
       table.briefNames[p] = table.names[p].size() < 7 ? table.names[p] : table.symbols[p];
     if (table.briefNames[p].empty()) table.briefNames[p] = BriefNameDefault(table.types[p], table.symbols[p]);
     if (table.symbols[p].empty()) table.symbols[p] = SymbolDefault(table.types[p], table.symbols[p]);
-    const std::string quoted = "\"" + table.names[p] + "\" \"" + table.briefNames[p] + "\" \"" + table.symbols[p] + "\"";
+    const std::string quoted =
+        "\"" + table.names[p] + "\" \"" + table.briefNames[p] + "\" \"" + table.symbols[p] + "\"";
     FormattedLine(stream, quoted, "name, brief name, eqn symbol for parameter " + std::to_string(p + 1));
     char line[385];
     std::snprintf(line, sizeof line, "%d %24.16le", table.types[p], table.scales[p]);

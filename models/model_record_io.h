@@ -28,7 +28,7 @@ struct ModelReadMessages {
 // files without header fields. The record is partly filled on a result other
 // than kModelReadDone.
 int ModelRecordRead(ModelRecord& record, int64_t position, int version, int ordinal, FILE* stream,
-                     const ModelReadMessages& messages = {});
+                    const ModelReadMessages& messages = {});
 int ModelParamTableRead(char letter, const ModelRecord& record, int version, FILE* stream, ModelParamTable& table,
                         const ModelReadMessages& messages = {});
 int EquilibriumInfoRead(ModelRecord& record, int version, FILE* stream, const ModelReadMessages& messages = {});

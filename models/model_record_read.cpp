@@ -134,7 +134,7 @@ int ModelRecordSkip(FILE* stream) {
 }
 
 int ModelRecordRead(ModelRecord& record, int64_t position, int version, int ordinal, FILE* stream,
-                     const ModelReadMessages& messages) {
+                    const ModelReadMessages& messages) {
   record.velocityParams.paramCount = 0;
   record.equilibriumParams.paramCount = 0;
   record.speciesCount = 0;
@@ -247,7 +247,8 @@ int ModelRecordRead(ModelRecord& record, int64_t position, int version, int ordi
       const size_t open = line.find('"');
       const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
       if (close != std::string::npos) std::sscanf(line.c_str() + close + 1, "%d %d", &group, &code);
-      if (group < 0 || group > kMaxReactions) return Damaged(record, "reaction group " + std::to_string(group), messages);
+      if (group < 0 || group > kMaxReactions)
+        return Damaged(record, "reaction group " + std::to_string(group), messages);
       record.groupCount = std::max({record.groupCount, group, group == 0 ? 1 : 0});
       record.reactionGroup[r] = group - 1;
       record.analyticSolution[r] = code;
@@ -296,7 +297,8 @@ int ModelRecordRead(ModelRecord& record, int64_t position, int version, int ordi
   record.speciesGroup.fill(-1);
   for (int r = 0; r < reactions; ++r) {
     for (int s = 0; s < species; ++s) {
-      if (record.stoichiometry[r][s] != 0 && record.speciesGroup[s] < 0) record.speciesGroup[s] = record.reactionGroup[r];
+      if (record.stoichiometry[r][s] != 0 && record.speciesGroup[s] < 0)
+        record.speciesGroup[s] = record.reactionGroup[r];
     }
   }
 

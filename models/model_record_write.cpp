@@ -63,7 +63,8 @@ void SpeciesReorder(ModelRecord& record, const std::array<int32_t, kMaxSpecies>&
     }
   }
   for (int c = 0; c < record.componentCount; ++c) record.componentSpecies[c] = mapped(before.componentSpecies[c]);
-  for (int i = 0; i < record.intermediateCount; ++i) record.intermediateSpecies[i] = mapped(before.intermediateSpecies[i]);
+  for (int i = 0; i < record.intermediateCount; ++i)
+    record.intermediateSpecies[i] = mapped(before.intermediateSpecies[i]);
   for (int i = 0; i < record.selfAssociationCount; ++i)
     record.selfAssociationSpecies[i] = mapped(before.selfAssociationSpecies[i]);
 }
@@ -151,8 +152,7 @@ int ModelRecordWrite(bool newModel, int numberOverride, bool check, ModelRecord&
   ModelHeaderLineWrite(number, ModelRecord::StatusText(record.status), record.linkValues[0], record.linkValues[1],
                        record.linkValues[2], stream);
   if (record.status == kModelNameLink) return 0;
-  Line(stream,
-       "\"" + record.name + "\" \"" + record.alternateNames[0] + "\" \"" + record.alternateNames[1] + "\"",
+  Line(stream, "\"" + record.name + "\" \"" + record.alternateNames[0] + "\" \"" + record.alternateNames[1] + "\"",
        "name and alternate names of the model");
   Line(stream, "\"" + record.comments + "\"", "comments");
   const auto& d = record.storedDate;
@@ -168,7 +168,8 @@ int ModelRecordWrite(bool newModel, int numberOverride, bool check, ModelRecord&
   std::string componentsComment = "species numbers of components";
   if (record.isKinetic) {
     components += ";";
-    for (int i = 0; i < record.intermediateCount; ++i) components += Formatted("%3d", record.intermediateSpecies[i] + 1);
+    for (int i = 0; i < record.intermediateCount; ++i)
+      components += Formatted("%3d", record.intermediateSpecies[i] + 1);
     componentsComment += "; species numbers of intermediates for kinetic models";
   }
   Line(stream, components, componentsComment);
@@ -177,7 +178,9 @@ int ModelRecordWrite(bool newModel, int numberOverride, bool check, ModelRecord&
 
   record.ReactionGroupsBuild();
   for (int r = 0; r < record.reactionCount; ++r) {
-    Line(stream, "\"" + record.reactionNames[r] + "\"" + Formatted("%5d%5d", record.reactionGroup[r] + 1, record.analyticSolution[r]),
+    Line(stream,
+         "\"" + record.reactionNames[r] + "\"" +
+             Formatted("%5d%5d", record.reactionGroup[r] + 1, record.analyticSolution[r]),
          "name, group, analytic solution for its group, for reaction " + std::to_string(r + 1));
   }
   for (int r = 0; r < record.reactionCount; ++r) {
@@ -209,8 +212,9 @@ int ModelRecordWrite(bool newModel, int numberOverride, bool check, ModelRecord&
   for (int c = 0; c < std::min(record.constraintCount, kMaxModelConstraints); ++c) {
     std::array<int32_t, kMaxReactions> exponents{};
     if (!ConstraintTextParse(record.constraintTexts[c], record.reactionCount, exponents.data())) {
-      CoreMessageShow(PromptIcon::Warning, "The kinetic constraint \"" + record.constraintTexts[c] + "\" of the model \"" +
-                                               record.name + "\" names a reaction the model does not have; it was dropped.");
+      CoreMessageShow(PromptIcon::Warning, "The kinetic constraint \"" + record.constraintTexts[c] +
+                                               "\" of the model \"" + record.name +
+                                               "\" names a reaction the model does not have; it was dropped.");
       continue;
     }
     std::string line = "Constraint " + std::to_string(++written) + " 1";

@@ -27,17 +27,18 @@ struct EquilibriumInfoTexts {
 
 // Status of EQUILIBRIUMINFO_BUILD.
 inline constexpr int32_t kEqInfoDone = 0;
-inline constexpr int32_t kEqInfoCounts = 1;       // counts beyond the capacities, or over 96 species columns
-inline constexpr int32_t kEqInfoDependent = 2;    // reactions dependent, or components not species - reactions
-inline constexpr int32_t kEqInfoNoPairing = 3;    // reactions cannot be paired with non-component species
-inline constexpr int32_t kEqInfoOverflow = 4;     // a fraction beyond 32 bits, or a vanished pivot
+inline constexpr int32_t kEqInfoCounts = 1;     // counts beyond the capacities, or over 96 species columns
+inline constexpr int32_t kEqInfoDependent = 2;  // reactions dependent, or components not species - reactions
+inline constexpr int32_t kEqInfoNoPairing = 3;  // reactions cannot be paired with non-component species
+inline constexpr int32_t kEqInfoOverflow = 4;   // a fraction beyond 32 bits, or a vanished pivot
 
 // Pairs each reaction with a non-component species it involves, depth first
 // with backtracking, preferring for each species in list order the lowest free
 // reaction. T(r, i) non-zero when reaction r involves species i. Returns false
 // when no complete pairing exists (the outputs then stay cleared).
 bool RXNSPECIES_MATCH(const int32_t& NRXNS, const int32_t& NNONCOMP, const int32_t* NONCOMP,
-                      const std::vector<std::vector<bool>>& involves, std::array<int32_t, brunvel::kMaxSpecies>& SPECIESOFRXN,
+                      const std::vector<std::vector<bool>>& involves,
+                      std::array<int32_t, brunvel::kMaxSpecies>& SPECIESOFRXN,
                       std::array<int32_t, brunvel::kMaxSpecies + 1>& RXNOFSPECIES);
 
 // A value of -126 or less in STOICH marks an infinite self-association: the

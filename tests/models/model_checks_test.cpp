@@ -113,8 +113,8 @@ TEST_F(ModelChecks, ReactionSides) {
   EXPECT_TRUE(ModelReactionSidesCheck(record));
   record.stoichiometry[0][0] = 1;
   EXPECT_FALSE(ModelReactionSidesCheck(record));
-  EXPECT_EQ(messages_, (std::vector<std::string>{"Reaction 1 has no reactants or products", "Reaction 1 has no products",
-                                                  "Reaction 1 has no reactants"}));
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Reaction 1 has no reactants or products",
+                                                 "Reaction 1 has no products", "Reaction 1 has no reactants"}));
 }
 
 TEST_F(ModelChecks, DependentEquationsOfSumsAndWeightAverages) {

@@ -72,9 +72,15 @@ TEST(ModelFileFuzz, MutatedFilesNeverCrash) {
     for (int e = 0; e < edits; ++e) {
       const size_t at = random() % text.size();
       switch (random() % 3) {
-        case 0: text[at] = replacements[random() % sizeof replacements]; break;
-        case 1: text.insert(at, std::string(1 + random() % 12, replacements[random() % sizeof replacements])); break;
-        default: text.erase(at, 1 + random() % 40); break;
+        case 0:
+          text[at] = replacements[random() % sizeof replacements];
+          break;
+        case 1:
+          text.insert(at, std::string(1 + random() % 12, replacements[random() % sizeof replacements]));
+          break;
+        default:
+          text.erase(at, 1 + random() % 40);
+          break;
       }
     }
     FILE* stream = FileWith(text);

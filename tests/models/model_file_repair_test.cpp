@@ -88,7 +88,8 @@ TEST_F(ModelFileRepair, SameNumberWithEqualBodiesIsLinkedToANewNumber) {
   Write({Model("first", 1), Model("second", 1)});
   const ModelFileScanResult scan = ScanChecked();
   ASSERT_GE(messages_.size(), 2u);
-  EXPECT_NE(messages_[0].find("Model 001 [e=0] refers to\nfirst [e=0] \nsecond [e=1]"), std::string::npos) << messages_[0];
+  EXPECT_NE(messages_[0].find("Model 001 [e=0] refers to\nfirst [e=0] \nsecond [e=1]"), std::string::npos)
+      << messages_[0];
   EXPECT_NE(messages_[1].find("_before_correction_"), std::string::npos);
   ASSERT_EQ(scan.list.size(), 2u);
   EXPECT_EQ(scan.list[1].names[0], "second");
@@ -105,8 +106,9 @@ TEST_F(ModelFileRepair, SameNameWithDifferentBodiesIsRenamed) {
   Write({Model("A + B", 1), Model("A+B", 2, 2)});
   const ModelFileScanResult scan = ScanChecked();
   ASSERT_FALSE(messages_.empty());
-  EXPECT_NE(messages_[0].find("Model name \"A + B\" [e=0] appears as model numbers\n001 [e=0] (combine)\n002 [e=1] (rename)"),
-            std::string::npos)
+  EXPECT_NE(
+      messages_[0].find("Model name \"A + B\" [e=0] appears as model numbers\n001 [e=0] (combine)\n002 [e=1] (rename)"),
+      std::string::npos)
       << messages_[0];
   ASSERT_EQ(scan.list.size(), 2u);
   EXPECT_EQ(scan.list[1].names[0], "A+B (name change 1)");

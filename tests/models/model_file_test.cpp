@@ -11,12 +11,12 @@
 #include <set>
 #include <sstream>
 
+#include "core/data/services/prompt_services.h"
 #include "models/model_file.h"
 #include "models/model_file_location.h"
-#include "util/tracked_files.h"
 #include "models/model_record_io.h"
 #include "tests/support/scoped_table.h"
-#include "core/data/services/prompt_services.h"
+#include "util/tracked_files.h"
 
 namespace brunvel {
 namespace {
@@ -144,9 +144,10 @@ TEST_F(ModelFileTest, TheEventLogHasTwentyThreeLines) {
   ASSERT_EQ(lines.size(), 23u);
   EXPECT_NE(lines[0].find("  Started "), std::string::npos);
   EXPECT_TRUE(lines[2].empty());
-  EXPECT_NE(std::count_if(lines.begin() + 3, lines.end(),
-                          [](const std::string& line) { return line.find(" 5      0      0 \"") != std::string::npos; }),
-            0);
+  EXPECT_NE(
+      std::count_if(lines.begin() + 3, lines.end(),
+                    [](const std::string& line) { return line.find(" 5      0      0 \"") != std::string::npos; }),
+      0);
 }
 
 TEST_F(ModelFileTest, NameLinkRetiresTheOldNumber) {
@@ -171,7 +172,9 @@ TEST_F(ModelFileTest, NamesInUseAndAliases) {
   EXPECT_TRUE(ModelNameInUseCheck(scan, 2, 0, "A+B"));
   EXPECT_TRUE(ModelNameInUseCheck(scan, 2, 0, "binding"));
   ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1], "The name \"binding\" is already in use as an alias for model \"A + B\".\n\nThe model has not been changed.");
+  EXPECT_EQ(
+      messages_[1],
+      "The name \"binding\" is already in use as an alias for model \"A + B\".\n\nThe model has not been changed.");
   EXPECT_FALSE(ModelNameInUseCheck(scan, 1, 1, "binding"));
   EXPECT_FALSE(ModelNameInUseCheck(scan, 2, 0, "other"));
   EXPECT_EQ(ModelNameNormalise("  two  words + x "), "two words+x");
@@ -241,8 +244,10 @@ std::string OldFile(int v) {
   const char* names[] = {"twice", "twice", "once"};
   for (int i = 0; i < 3; ++i) {
     text += "\n";
-    if (v >= 13) text += "*MODEL00" + std::to_string(i + 1) + "        New     -1     -1     -1---\n";
-    else if (v >= 4) text += "*MODEL\n";
+    if (v >= 13)
+      text += "*MODEL00" + std::to_string(i + 1) + "        New     -1     -1     -1---\n";
+    else if (v >= 4)
+      text += "*MODEL\n";
     text += std::string("\"") + names[i] + "\" \"\" \"\"\n";
     if (v >= 13) text += "\"\"\n";
     text += "2021-6-30  12:34:56\n";
@@ -254,7 +259,10 @@ std::string OldFile(int v) {
     if (v >= 9) text += "// Independent\n\n// Dependent parameters for x run (0,0)\n";
     if (v >= 10) text += "   // non-zero values are errors in the above model\n";
     if (v >= 6) text += "0 0\n";
-    if (v >= 5) text += "// Equilibrium information\nCons 1 1 2\nRxn  1 Species  2 1 |   2 -1\ndc  1/  1 1 0 |   0 0\ndc  2/  1 2 1 |   1 0\n";
+    if (v >= 5)
+      text +=
+          "// Equilibrium information\nCons 1 1 2\nRxn  1 Species  2 1 |   2 -1\ndc  1/  1 1 0 |   0 0\ndc  2/  1 2 1 "
+          "|   1 0\n";
   }
   return text;
 }

@@ -240,10 +240,10 @@ TEST(ModelRecordIo, DamagedRecordsGiveCodeTwoWithAMessage) {
   const std::string text = Contents(stream);
   std::fclose(stream);
   const std::pair<std::string, std::string> faults[] = {
-      {"  3   3", "  3 200   4   0   2   0"},                  // species count
-      {"  -1  -1   1", "-127   0   0"},                     // a third SA reaction
-      {"Rxn  2", "Rxn  2 Species 300 1 1 1 |   1 1 1"},          // bad species
-      {"Rxn  2", "Rxn  2 Species  3 1 1/0 1 |   1 1 1"},         // zero denominator
+      {"  3   3", "  3 200   4   0   2   0"},                     // species count
+      {"  -1  -1   1", "-127   0   0"},                           // a third SA reaction
+      {"Rxn  2", "Rxn  2 Species 300 1 1 1 |   1 1 1"},           // bad species
+      {"Rxn  2", "Rxn  2 Species  3 1 1/0 1 |   1 1 1"},          // zero denominator
       {"Rxn  2", "Rxn  2 Species  3 1 99999999999 1 |   1 1 1"},  // beyond 32 bits
   };
   for (const auto& [start, replacement] : faults) {

@@ -62,8 +62,9 @@ std::string Fixture(int v) {
     text += "// Equilibrium information\n";
     text += "Cons 1 1 0 1\nCons 2 0 1 1\n";
     text += "Rxn  1 Species  3 1 |   1 1 -1\n";
-    text += "dc  1/  1 1 0 |   0 0 0\ndc  1/  2 0 0 |   0 0 0\ndc  2/  1 0 0 |   0 0 0\n"
-            "dc  2/  2 1 0 |   0 0 0\ndc  3/  1 1 1 |   0 1 0\ndc  3/  2 1 1 |   1 0 0\n";
+    text +=
+        "dc  1/  1 1 0 |   0 0 0\ndc  1/  2 0 0 |   0 0 0\ndc  2/  1 0 0 |   0 0 0\n"
+        "dc  2/  2 1 0 |   0 0 0\ndc  3/  1 1 1 |   0 1 0\ndc  3/  2 1 1 |   1 0 0\n";
   }
   return text + "\n";
 }
