@@ -95,14 +95,11 @@ TEST(DetailFiles, NextNumberAndOpenModes) {
 
 TEST(ScanFileRuns, ConsecutiveScansMerge) {
   testing::TempDir dir;
-  const std::set<std::string> saved = thePreferences.scanFileExtensions;
-  thePreferences.scanFileExtensions = {"RA1", "IP1", "mwrs"};
   for (const char* name : {"00005.RA1", "00001.RA1", "00003.RA1", "00002.RA1", "00004.RA1", "00007.RA1",
                            "A00001.RA1", "A00002.RA1", "00001.IP2", "run.2.A.001.mwrs", "run.2.A.002.MWRS"})
     std::ofstream(dir / name) << "x";
   fs::create_directory(dir / "00006.RA1");  // a folder is not a scan file
-  const auto runs = ScanFilesInFolder(dir.path().string());
-  thePreferences.scanFileExtensions = saved;
+  const auto runs = ScanFilesInFolder(dir.path().string(), {"RA1", "IP1", "mwrs"});
   ASSERT_EQ(runs.size(), 4u);
   EXPECT_EQ(runs[0].kind, 0);
   EXPECT_EQ(runs[0].firstScan, 1);
@@ -114,6 +111,24 @@ TEST(ScanFileRuns, ConsecutiveScansMerge) {
   EXPECT_EQ(runs[3].mwrs, 1);
   EXPECT_EQ(runs[3].stem, "run.2.A.");
   EXPECT_EQ(runs[3].lastScan, 2);
+}
+
+// A run folder of two cells: their names interleave in the listing, and each
+// cell is one record of its own extension.
+TEST(ScanFileRuns, EachCellOfARunFolderIsOneRecord) {
+  testing::TempDir dir;
+  for (int scan = 1; scan <= 3; ++scan) {
+    for (const char* extension : {"RA7", "RA1"}) std::ofstream(dir / ("0000" + std::to_string(scan) + "." + extension));
+  }
+  std::ofstream(dir / "00004.ra1");  // the same cell, whatever the case of its extension
+  const auto runs = ScanFilesInFolder(dir.path().string(), {"RA1", "RA7"});
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].extension, "RA1");
+  EXPECT_EQ(runs[0].firstScan, 1);
+  EXPECT_EQ(runs[0].lastScan, 4);
+  EXPECT_EQ(runs[1].extension, "RA7");
+  EXPECT_EQ(runs[1].firstScan, 1);
+  EXPECT_EQ(runs[1].lastScan, 3);
 }
 
 }  // namespace
