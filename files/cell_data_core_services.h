@@ -2,21 +2,20 @@
 // simulated-run store of the files layer.
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "files/cell_data_core_read.h"
-#include "files/experiment_database.h"
+#include "files/file_job_settings.h"
 
 namespace brunvel {
 
-// The fields of an experiment database as the core's reads name them.
-std::vector<ExperimentFieldText> ExperimentFieldTexts(const ExperimentDatabase& database);
+// Hands a job's settings to the installed services, which use them for every
+// read and store until the next job hands over its own; never the preference
+// set or the experiment database themselves. Call on the interface thread
+// when a job starts, before its worker runs (with
+// CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase)).
+void CellDataJobSettingsSet(CellDataJobSettings settings);
 
 // Fills the core's service table with the cell data file read and summary,
-// the text scan-file road and the simulated-run hand-over. experimentFields
-// gives the fields of the user's experiment database at the time of a call;
-// without it, those of the program's database.
-void InstallCellDataCoreServices(std::function<std::vector<ExperimentFieldText>()> experimentFields = {});
+// the text scan-file road and the simulated-run hand-over.
+void InstallCellDataCoreServices();
 
 }  // namespace brunvel

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "config/preference_set.h"
 #include "config/scan_file_names.h"
 #include "core/data/services/core_services.h"
 
@@ -398,7 +397,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
 
 int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t /*capacity*/, int32_t& count,
                                    double* radii, double* signalValues, CentrifugeParams& params,
-                                   int32_t& interferenceCount) {
+                                   int32_t& interferenceCount, const CellInfo& defaultCellInfo) {
   ScanFileReadRequest request;
   request.path = path != nullptr ? path : "";
   request.scanIndex = scanIndex;
@@ -410,7 +409,7 @@ int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t 
   request.wavelengthMax = 999.0f;
 
   WindowlessScanFileScreen screen;
-  CellScanData2 run{thePreferences.defaultCellInfo};
+  CellScanData2 run{defaultCellInfo};
   float w2t = 0.0f;
   CentrifugeScanFileRead(screen, request, run, interferenceCount, w2t);
 

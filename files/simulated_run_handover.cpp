@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "config/preference_set.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/fit_info.h"
@@ -57,7 +56,8 @@ std::string OutputPath(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-void SimulatedRunStoreService::SimulatedScanSetPrepare(const std::string& path, int32_t first, int32_t last) {
+void SimulatedRunStoreService::SimulatedScanSetPrepare(const std::string& path, int32_t first, int32_t last,
+                                                       const CellInfo& defaultCellInfo) {
   cellInfo.scan0Number = static_cast<int16_t>(first);
   cellInfo.cellNum = 1;
   scanSet.Clear();
@@ -65,7 +65,7 @@ void SimulatedRunStoreService::SimulatedScanSetPrepare(const std::string& path, 
   scanSet.PathSet(path);
   // A range of more than 9801 scans would not fit a run.
   if (first >= 0 && first <= last && last - first < kMaxScans) scanSet.ScanRangeSet(first, last);
-  cellInfo = thePreferences.defaultCellInfo;
+  cellInfo = defaultCellInfo;
   cellInfo.nSpeeds = 1;
   cellInfo.scanAtSpeed[0] = 0;
   cellInfo.developerValues[0] = 1.0f;
@@ -96,7 +96,9 @@ int32_t SimulatedRunStoreService::CentDataRead(CellScanData2& run) {
   return kScanFileRead;
 }
 
-int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool compress) {
+int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool compress,
+                                                  const CellDataWriteSettings& settings,
+                                                  const ExperimentDatabase& database) {
   if (current == nullptr) return 1;
   CellDataWriteRequest request;
   request.description = description;
@@ -109,8 +111,9 @@ int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool 
   request.yGridType = current->cellInfo.yGridType;
   request.compress = compress;
   request.simulated = simulated;
+  request.settings = settings;
   std::string error;
-  return CellDataFileWrite(request, *current, *current, path, error) ? 0 : 1;
+  return CellDataFileWrite(request, *current, *current, path, error, database) ? 0 : 1;
 }
 
 CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& run, double temperature,
@@ -160,9 +163,9 @@ CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& r
   return info;
 }
 
-CellScanData2* SimulatedRunCreate(const SimulatedRunSpec& spec) {
+CellScanData2* SimulatedRunCreate(const SimulatedRunSpec& spec, const CellInfo& defaultCellInfo) {
   const uint8_t format = static_cast<uint8_t>(spec.mwlFormat & 0xFF);
-  CellInfo info = thePreferences.defaultCellInfo;
+  CellInfo info = defaultCellInfo;
   info.nSpeeds = 1;
   info.speedForScans[0] = static_cast<int32_t>(spec.speed);
   info.numScansTaken = spec.scanCount;
@@ -262,39 +265,40 @@ int32_t DeconvSpeciesSet(CellScanData2* run, int32_t index, const DeconvSpecies&
 
 int32_t SimulatedRunWrite(CellScanData2* run, const std::string& scanFilePath, const std::string& nameText,
                           const std::string& outputName, int64_t runTime, bool compress,
-                          std::span<const ExperimentFieldText> fields) {
+                          const CellDataJobSettings& job) {
   if (run == nullptr) return 1;
   const std::unique_ptr<CellScanData2> owned(run);
   SimulatedRunStoreService store;
-  store.SimulatedScanSetPrepare(scanFilePath, 1, 1);
+  store.SimulatedScanSetPrepare(scanFilePath, 1, 1, job.read.defaultCellInfo);
   const double temperature = run->cellInfo.simInfoLength != 0 ? run->simInfo.temperatureDegC : 0.0;
-  SimulatedCellPrepare(store, *run, temperature, fields);
+  SimulatedCellPrepare(store, *run, temperature, job.experimentFields);
   store.description = "Multi-wavelength simulation";
   store.runTime = static_cast<std::time_t>(runTime);
   const std::string name = outputName.empty() ? SimulatedFileNameMake(runTime, nameText) : outputName;
   const std::string path = OutputPath(store.scanSet.directory, name);
   run->DeconvolutionTextSet(path);
   store.simulated = true;
-  return store.RunFileNameMake(path, compress);
+  return store.RunFileNameMake(path, compress, job.write, job.experimentDatabase);
 }
 
 int32_t SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
                           double base, const std::string& outputName, double temperature, bool compress,
-                          std::span<const ExperimentFieldText> fields) {
+                          const CellDataJobSettings& job) {
   SimulatedRunStoreService store;
-  store.SimulatedScanSetPrepare(scanFilePath, firstScan, lastScan);
+  store.SimulatedScanSetPrepare(scanFilePath, firstScan, lastScan, job.read.defaultCellInfo);
   CellScanData2 run(store.cellInfo);
   const int32_t read = store.CentDataRead(run);
   if (read != kScanFileRead) return read;
   // The first scan's speed is known once the files are read.
-  SimulatedCellPrepare(store, run, temperature, fields);
+  SimulatedCellPrepare(store, run, temperature, job.experimentFields);
   CellInfo& info = run.cellInfo;
   info.xMeniscus[0] = static_cast<float>(meniscus);
   info.xCellBase[0] = static_cast<float>(base);
   info.xFitRange0 = static_cast<float>(meniscus + 0.05);
   info.xFitRange1 = static_cast<float>(base - 0.1);
   store.simulated = true;
-  return store.RunFileNameMake(OutputPath(store.scanSet.directory, outputName), compress);
+  return store.RunFileNameMake(OutputPath(store.scanSet.directory, outputName), compress, job.write,
+                               job.experimentDatabase);
 }
 
 }  // namespace brunvel

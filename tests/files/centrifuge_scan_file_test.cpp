@@ -360,8 +360,9 @@ TEST(CentrifugeScanFile, CoreRoad) {
   std::vector<double> radii(10000), signals(10000);
   CentrifugeParams params;
   int32_t count = 0, interference = 0;
-  EXPECT_EQ(
-      CentrifugeScanFileReadCore(path.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference), 2);
+  EXPECT_EQ(CentrifugeScanFileReadCore(path.c_str(), 0, 10000, count, radii.data(), signals.data(), params,
+                                       interference, CellInfo{}),
+            2);
   EXPECT_EQ(count, 2);
   EXPECT_DOUBLE_EQ(radii[1], static_cast<double>(6.2f));
   EXPECT_DOUBLE_EQ(signals[1], static_cast<double>(0.7f));
@@ -369,12 +370,13 @@ TEST(CentrifugeScanFile, CoreRoad) {
   EXPECT_FLOAT_EQ(params.w2t, 1.0e8f);
 
   const std::string far = WriteScan(dir, "00002.RA1", {"d", "R 1 20.0 3000 10 1.0E+08 150 1", "6.0 0.5"});
-  EXPECT_EQ(
-      CentrifugeScanFileReadCore(far.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference), 0);
+  EXPECT_EQ(CentrifugeScanFileReadCore(far.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference,
+                                       CellInfo{}),
+            0);
   const std::string absent = (dir / "none.RA1").string();
-  EXPECT_EQ(
-      CentrifugeScanFileReadCore(absent.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference),
-      -1);
+  EXPECT_EQ(CentrifugeScanFileReadCore(absent.c_str(), 0, 10000, count, radii.data(), signals.data(), params,
+                                       interference, CellInfo{}),
+            -1);
 }
 
 }  // namespace

@@ -54,24 +54,25 @@ TEST(DetailFiles, NextNumberAndOpenModes) {
   EXPECT_EQ(DetailFileNextNumber(dir.path().string(), "Deconv_Detail"), 8);
   EXPECT_EQ(DetailFileNextNumber((dir / "none").string(), "Deconv_Detail"), 0);
 
+  const std::string userData = (dir / "data").string();
   DebugOutputFile record;
   record.baseFileName = "Deconv_Detail";
   record.directoryChoice = 2;
   record.directory = "details";
   record.numbering = 2;
-  EXPECT_EQ(DetailFileOpen(record, (dir / "run.abr").string()), 0);
+  EXPECT_EQ(DetailFileOpen(record, (dir / "run.abr").string(), userData), 0);
   EXPECT_EQ(record.filePath, (dir / "details/Deconv_Detail000.txt").string());
   ASSERT_TRUE(record.openFile);
   *record.openFile << "first";
   record.openFile.reset();
-  EXPECT_EQ(DetailFileOpen(record, (dir / "run.abr").string()), 0);
+  EXPECT_EQ(DetailFileOpen(record, (dir / "run.abr").string(), userData), 0);
   EXPECT_EQ(record.filePath, (dir / "details/Deconv_Detail001.txt").string());
 
   record.numbering = 1;  // append, no number
   record.directoryChoice = 0;
   record.directory = dir.path().string();
   for (const char* text : {"a", "b"}) {
-    ASSERT_EQ(DetailFileOpen(record, ""), 0);
+    ASSERT_EQ(DetailFileOpen(record, "", userData), 0);
     *record.openFile << text;
     record.openFile.reset();
   }
@@ -80,16 +81,23 @@ TEST(DetailFiles, NextNumberAndOpenModes) {
   appended >> content;
   EXPECT_EQ(content, "ab");
 
+  // The debugging folder of the user data directory the job was given.
+  record.directoryChoice = 1;
+  record.numbering = 0;
+  ASSERT_EQ(DetailFileOpen(record, "", userData), 0);
+  EXPECT_EQ(record.filePath, userData + "/.Brunvel debugging/Deconv_Detail.txt");
+  record.openFile.reset();
+
   // A path without a folder: the directory text says so, and no such folder is made.
   record.directoryChoice = 2;
   record.directory = "x";
-  EXPECT_EQ(DetailFileOpen(record, "run.abr"), ENOENT);
+  EXPECT_EQ(DetailFileOpen(record, "run.abr", userData), ENOENT);
   EXPECT_EQ(record.filePath, "[invalid directory]/Deconv_Detail.txt");
   EXPECT_FALSE(record.openFile);
 
   record.directoryChoice = 0;
   record.directory = (dir / "Deconv_Detail000.txt").string();  // a file, not a folder
-  EXPECT_NE(DetailFileOpen(record, ""), 0);
+  EXPECT_NE(DetailFileOpen(record, "", userData), 0);
   EXPECT_FALSE(record.openFile);
 }
 
