@@ -16,21 +16,13 @@
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_writer.h"
 #include "files/centrifuge_scan_file.h"
+#include "files/experiment_database.h"
 #include "files/simulated_file_name.h"
 #include "files/simulation_info_section.h"
 
 namespace brunvel {
 
 namespace {
-
-// Experiment field kinds of the solvent values and the run's conditions.
-constexpr int32_t kKindTemperature = 1;
-constexpr int32_t kKindViscosityRatio = 2;
-constexpr int32_t kKindDensity = 3;
-constexpr int32_t kKindPsv = 5;
-constexpr int32_t kKindPH = 13;
-constexpr int32_t kKindFlotation = 21;
-constexpr int32_t kKindCompressibility = 41;
 
 // Copies text into a fixed field, at most size - 1 characters and a zero.
 template <size_t N>
@@ -150,13 +142,13 @@ CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& r
   std::vector<int32_t> kinds;
   for (const ExperimentFieldText& field : fields) kinds.push_back(field.kind);
   run.ExperimentInfoReset();
-  run.ExperimentFieldSet(kKindDensity, 1, RUNINFO::DENSITY(1), false, kinds);
-  run.ExperimentFieldSet(kKindViscosityRatio, 1, RUNINFO::VISCOSITYRATIO(1), false, kinds);
-  run.ExperimentFieldSet(kKindCompressibility, 1, RUNINFO::RUNCOMPRESSIBILITY(1), false, kinds);
-  run.ExperimentFieldSet(kKindPsv, 1, RUNINFO::RUNPSV(1), false, kinds);
-  run.ExperimentFieldSet(kKindPH, 1, RUNINFO::RUNPH(1), false, kinds);
-  run.ExperimentFieldSet(kKindTemperature, 1, temperature, false, kinds);
-  run.ExperimentFieldSet(kKindFlotation, 3, 0.0, info.flotation != 0, kinds);
+  run.ExperimentFieldSet(kFieldKindDensity, 1, RUNINFO::DENSITY(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindViscosityRatio, 1, RUNINFO::VISCOSITYRATIO(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindCompressibility, 1, RUNINFO::RUNCOMPRESSIBILITY(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindPartialSpecificVolume, 1, RUNINFO::RUNPSV(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindPH, 1, RUNINFO::RUNPH(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindTemperature, 1, temperature, false, kinds);
+  run.ExperimentFieldSet(kFieldKindFlotation, 3, 0.0, info.flotation != 0, kinds);
   if (run.experimentalInfo.n > 0) info.flags |= kCellExperimentInfo;
 
   info.showScansPlotted = 1;
