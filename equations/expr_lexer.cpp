@@ -229,6 +229,7 @@ void ExprTokenRead(std::string_view text, int32_t& position, ExprToken& previous
   if (p >= text.size()) {
     position = static_cast<int32_t>(text.size());
     token.type = tt_Error;
+    if (token.error.empty()) token.error = kExprNoEndMark;
     return;
   }
   const char c = text[p];
@@ -314,6 +315,7 @@ void ExprTokenRead(std::string_view text, int32_t& position, ExprToken& previous
         ++position;
       } else {
         token.type = tt_Error;
+        token.error = kExprIllegalCharacter;
       }
       return;
     case '(': token.type = tt_LParen; return;
@@ -327,6 +329,7 @@ void ExprTokenRead(std::string_view text, int32_t& position, ExprToken& previous
       return;
     default:
       token.type = tt_Error;
+      token.error = kExprIllegalCharacter;
       return;
   }
 }

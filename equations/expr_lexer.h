@@ -57,6 +57,11 @@ inline int32_t ExprTimeZoneDiff = 0;
 // replace it; local time follows the process's time zone (TZ).
 std::function<int64_t()>& ExprClock();
 
+// The messages of a tt_Error token that has no other: a character the
+// language does not know, and a text that ends without ";" or "@".
+inline constexpr const char* kExprIllegalCharacter = "Illegal character in expression";
+inline constexpr const char* kExprNoEndMark = "Expression does not end with \";\" or \"@\"";
+
 // Reads the token at position (0-based) of text, after copying token into
 // previous. Never reads past the end of text: the end gives tt_Error.
 void ExprTokenRead(std::string_view text, int32_t& position, ExprToken& previous, ExprToken& token);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "equations/eqn_core_services.h"
 #include "equations/eqn_symbol_names.h"
 #include "tests/equations/expr_test_support.h"
+#include "tests/support/scripted_answerer.h"
 
 namespace brunvel::testing {
 namespace {
@@ -28,20 +30,16 @@ PARAMETERDATATYPE Param(int32_t type, int32_t id, const char* symbol, double val
   return p;
 }
 
-// Answers every box with one button and keeps the texts.
+// Boxes go to the scripted answerer, which keeps their texts.
 class EqnServicesTest : public ExprTest {
  protected:
   void SetUp() override {
     ExprTest::SetUp();
-    saved_ = promptServices();
-    promptServices().message = [this](const PromptRequest& request) {
-      boxes.push_back(request.text);
-      return answer;
-    };
+    prompt_ = std::make_unique<ScopedCorePrompt>(answerer);
     InstallEquationServices();
   }
   void TearDown() override {
-    promptServices() = saved_;
+    prompt_.reset();
     equationServices() = EquationServices{};
     ExprTest::TearDown();
   }
@@ -58,11 +56,16 @@ class EqnServicesTest : public ExprTest {
     return record.type == kExprReal ? record.real() : NO_VALUE;
   }
 
-  std::vector<std::string> boxes;
-  PromptAnswer answer = PromptAnswer::Ok;
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> texts;
+    for (const PromptRequest& request : answerer.messages()) texts.push_back(request.text);
+    return texts;
+  }
+
+  ScriptedAnswerer answerer;
 
  private:
-  PromptServices saved_;
+  std::unique_ptr<ScopedCorePrompt> prompt_;
 };
 
 TEST(EqnSymbolNames, OneRuleForEveryParameter) {
@@ -137,7 +140,7 @@ TEST_F(EqnServicesTest, ModelEquationsGiveTheValuesComputedHere) {
     ASSERT_EQ(ValueOf(std::string(equation) + "+0.0@", record), 1) << equation;
     EXPECT_EQ(record.type, kExprReal);
   }
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
   EqnParamsRetrieve(static_cast<int32_t>(params.size()), params.data());
   EXPECT_DOUBLE_EQ(params[2].VALUE, 3.0e4 * 0.02);
   EXPECT_DOUBLE_EQ(params[4].VALUE, 132000.0);
@@ -157,7 +160,7 @@ TEST_F(EqnServicesTest, ModelEquationsGiveTheValuesComputedHere) {
   EqnParamsRetrieve(static_cast<int32_t>(params.size()), params.data());
   EXPECT_EQ(params[2].VALUE, NO_VALUE);
   EXPECT_EQ(Real("x"), NO_VALUE);
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(EqnServicesTest, RetrievalWithAWrongSubscriptCountKeepsTheValue) {
@@ -175,14 +178,17 @@ TEST_F(EqnServicesTest, ErrorBoxAndAnswers) {
   EXPECT_EQ(record.type, kExprReal);
   EXPECT_EQ(record.real(), 5.0);
   EXPECT_EQ(area, std::string(200, ' '));
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 
   EXPECT_EQ(ValueOf("3 + 4@", record, &area), 1);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "There is an error in the equation\n\n\"3 + 4\"\nThe equation is missing an \"=\" sign");
-  EXPECT_EQ(area.substr(0, boxes[0].size()), boxes[0]);
+  ASSERT_EQ(answerer.messages().size(), 1u);
+  const PromptRequest box = answerer.messages()[0];
+  EXPECT_EQ(box.text, "There is an error in the equation\n\n\"3 + 4\"\nThe equation is missing an \"=\" sign");
+  EXPECT_EQ(box.buttons, PromptButtons::OkCancel);
+  EXPECT_EQ(box.icon, PromptIcon::Error);
+  EXPECT_EQ(area.substr(0, box.text.size()), box.text);
 
-  answer = PromptAnswer::Cancel;
+  answerer.nextMessageAnswer(PromptAnswer::Cancel);
   EXPECT_EQ(ValueOf("y@", record), 2);
   EXPECT_EQ(record.type, kExprUndefined);
 
@@ -251,7 +257,7 @@ TEST_F(EqnServicesTest, HostileTextsGiveShortErrorLists) {
       {std::string(40, '(') + "1" + std::string(40, ')') + "@", "Expression token stack oflo"},
       {"x = " + std::string(20000, '1') + "@", "Equation text is longer than 9000 characters"},
       {"\"open@", "unclosed string"},
-      {"a | b@", ""},
+      {"a | b@", kExprIllegalCharacter},
       {"$@", "Bad format for system variable"},
       {"q = r@", "Whole array used as a value"},
       {"r(1) = \"text\"@", "Array element type mismatch"},

@@ -69,8 +69,9 @@ TEST_F(ExprEvaluatorTest, ArithmeticLogicAndAssignment) {
       {"1 2@", kExprUndefined, 0, {"Expression error"}},
       {"sin 2@", kExprUndefined, 0, {"Expression error"}},
       {"{1}@", kExprUndefined, 0, {"Illegal operator type for precedence", "Expression error"}},
-      {"1+2", kExprUndefined, 0, {}},
-      {"1 | 2@", kExprUndefined, 0, {}},
+      {"1+2", kExprUndefined, 0, {kExprNoEndMark}},
+      {"1 | 2@", kExprUndefined, 0, {kExprIllegalCharacter}},
+      {"1 # 2@", kExprUndefined, 0, {kExprIllegalCharacter}},
       {"$Foo@", kExprUndefined, 0, {"No such system variable"}},
       {"$ x@", kExprUndefined, 0, {"Bad format for system variable"}},
       {"99999999999@", kExprInteger, 0, {"Integer out of range"}},
@@ -209,7 +210,7 @@ TEST_F(ExprEvaluatorTest, StringsAndConcatenation) {
   EXPECT_EQ(joined.value.text.size(), 99u);
   const Outcome literal = Eval("\"" + std::string(120, 'c') + "\"@");
   EXPECT_EQ(literal.errors, Errors{"String in script is 120 characters; truncated to 99"});
-  EXPECT_EQ(Eval("\"abc@").errors, Errors{"unclosed string"});
+  EXPECT_EQ(Eval("\"abc@").errors, (Errors{"unclosed string", kExprNoEndMark}));
 }
 
 TEST_F(ExprEvaluatorTest, SystemVariablesUnderAFixedClock) {
