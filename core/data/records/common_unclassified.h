@@ -27,4 +27,7 @@ inline std::atomic<int32_t> EQUILIBRIUMFITU;  // the job is an equilibrium fit
 inline std::atomic<int32_t> SIMULATIONU;      // the job is a simulation
 inline std::atomic<int32_t> ISAEQUILIBRIUM;   // the job is an equilibrium calculation
 
+// The run (1..32) that the calling thread simulates.
+inline thread_local int32_t CURRENTRUN = 1;
+
 }  // namespace COMMON_UNCLASSIFIED
