@@ -12,6 +12,7 @@
 
 #include "core/chemistry/component_jacobian.h"
 #include "core/chemistry/dense_lu.h"
+#include "core/chemistry/equilibrium_listing.h"
 #include "core/chemistry/stoichiometry_transforms.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
@@ -40,28 +41,43 @@ int32_t RunOfSlot(const EquilibriumSlot& slot) {
   return static_cast<int32_t>(offset / kMaxSpecies) + 1;
 }
 
-int32_t NewtonSolve(const EquilibriumSlot& slot) {
+int32_t NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display) {
+  const bool listing = EquilibriumListingOn();
   const int32_t m = COMMON_SPECIES::NCOMPONENTS;
   const auto& component = COMMON_SPECIES::COMPONENTISSPECIES;
   double x[kMaxComponents], xPrev[kMaxComponents], f[kMaxComponents], dx[kMaxComponents];
   double J[kMaxComponents * kMaxComponents], A[kMaxComponents * kMaxComponents];
   int32_t ipvt[kMaxComponents];
-  for (int32_t k = 1; k <= m; ++k) x[k - 1] = xPrev[k - 1] = slot.Out(component(k));
+  for (int32_t k = 1; k <= m; ++k) {
+    x[k - 1] = xPrev[k - 1] = slot.Out(component(k));
+    dx[k - 1] = 0.0;
+  }
   double ssqPrev = 0.0;
+  int32_t nred = 0;
   for (int32_t iter = 1; iter <= kMaxNewtonIterations; ++iter) {
+    if (listing) EquilibriumListingIterationHead(slot, iter, x);
     MASSBALANCEFUNC(slot, x, f);
+    if (listing) EquilibriumListingResiduals(slot, f);
     double ssq = 0.0;
     for (int32_t k = 0; k < m; ++k) ssq += f[k] * f[k];
     if (iter > 1) {
       const double relSsq = std::fabs(ssq - ssqPrev) / ssqPrev;
+      double frac[kMaxComponents];
       double largest = -std::numeric_limits<double>::infinity();
       for (int32_t k = 0; k < m; ++k) {
-        const double frac = std::fabs((x[k] - xPrev[k]) / xPrev[k]);
-        if (frac > largest) largest = frac;
+        frac[k] = std::fabs((x[k] - xPrev[k]) / xPrev[k]);
+        if (frac[k] > largest) largest = frac[k];
       }
+      if (listing) EquilibriumListingChanges(slot, relSsq, frac);
       if (iter > kIterationsBeforeConvergenceTest &&
-          (relSsq < KINETICS::AKIN.NRFCHGMIN || largest < KINETICS::AKIN.NRCHGMIN))
+          (relSsq < KINETICS::AKIN.NRFCHGMIN || largest < KINETICS::AKIN.NRCHGMIN)) {
+        if (listing) {
+          EquilibriumListingConverged(slot);
+          const int32_t finalNred = 0;
+          SHOWRESULTS(slot, display, iter, dx, finalNred);
+        }
         return 0;
+      }
     }
     ssqPrev = ssq;
     COMPONENTJACOBIAN(slot, J);
@@ -77,18 +93,21 @@ int32_t NewtonSolve(const EquilibriumSlot& slot) {
       xPrev[k] = x[k];
       dx[k] /= slot.Factor(component(k + 1));
     }
-    for (int32_t reductions = 0; reductions < kMaxStepReductions; ++reductions) {
+    nred = 1;
+    while (nred <= kMaxStepReductions) {
       bool negative = false;
       for (int32_t k = 0; k < m; ++k)
         if (!(x[k] + dx[k] >= 0.0)) negative = true;
       if (!negative) break;
       for (int32_t k = 0; k < m; ++k) dx[k] *= kStepReductionFactor;
+      ++nred;
     }
     for (int32_t k = 0; k < m; ++k) {
       x[k] += dx[k];
       if (x[k] < 0.0) x[k] = 0.0;
       slot.Out(component(k + 1)) = x[k];
     }
+    if (display != 0 || listing) SHOWRESULTS(slot, display, iter, dx, nred);
   }
   return 1;
 }
@@ -96,12 +115,12 @@ int32_t NewtonSolve(const EquilibriumSlot& slot) {
 }  // namespace
 
 void EQUILIBRIUMCALC(EquilibriumSlot& slot, const int32_t& from, const brunvel::Logical& display, int32_t& status) {
-  (void)from;
-  (void)display;
   const int32_t n = COMMON_SPECIES::NSPECIES;
   if (slot.homogeneous != 0)
     for (int32_t s = 1; s <= n; ++s) slot.Factor(s) = 1.0;
-  status = NewtonSolve(slot);
+  if (EquilibriumListingOn()) EquilibriumListingHeader(slot, from, display);
+  if (display != 0) EquilibriumStatusTableStart(slot);
+  status = NewtonSolve(slot, display);
   if (status != 0) ReportFailure(slot, slot.Out(COMMON_SPECIES::COMPONENTISSPECIES(1)), RunOfSlot(slot));
 }
 
