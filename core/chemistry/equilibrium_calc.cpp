@@ -13,9 +13,11 @@
 #include "core/chemistry/component_jacobian.h"
 #include "core/chemistry/dense_lu.h"
 #include "core/chemistry/equilibrium_listing.h"
+#include "core/chemistry/self_association_equilibrium.h"
 #include "core/chemistry/stoichiometry_transforms.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
+#include "core/data/records/model_records.h"
 #include "core/data/records/species_records.h"
 
 namespace EQUILIBRIUMSOLVERS {
@@ -30,15 +32,6 @@ void ReportFailure(const EquilibriumSlot& slot, double x1, int32_t run) {
   detail.REALS[1] = x1;
   detail.INTEGERS = {run, COMMON_SPECIES::NCOMPONENTS};
   FITSTATUS::FITSTATUSSET(kNotConvergedText, nullptr, &detail);
-}
-
-// The run slot a slot's columns belong to, for the failure record; 0 when the
-// slot lies outside the per-run tables.
-int32_t RunOfSlot(const EquilibriumSlot& slot) {
-  const double* first = &EQCONCOUT(1, 1);
-  const std::ptrdiff_t offset = slot.out - first;
-  if (offset < 0 || offset >= static_cast<std::ptrdiff_t>(kMaxSpecies) * brunvel::kMaxRuns) return 0;
-  return static_cast<int32_t>(offset / kMaxSpecies) + 1;
 }
 
 int32_t NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display) {
@@ -119,9 +112,13 @@ void EQUILIBRIUMCALC(EquilibriumSlot& slot, const int32_t& from, const brunvel::
   if (slot.homogeneous != 0)
     for (int32_t s = 1; s <= n; ++s) slot.Factor(s) = 1.0;
   if (EquilibriumListingOn()) EquilibriumListingHeader(slot, from, display);
+  if (MODELINFO::MODEL.NSELFASSN > 0) {
+    status = SelfAssociationEquilibrium(slot, display);
+    return;
+  }
   if (display != 0) EquilibriumStatusTableStart(slot);
   status = NewtonSolve(slot, display);
-  if (status != 0) ReportFailure(slot, slot.Out(COMMON_SPECIES::COMPONENTISSPECIES(1)), RunOfSlot(slot));
+  if (status != 0) ReportFailure(slot, slot.Out(COMMON_SPECIES::COMPONENTISSPECIES(1)), slot.run);
 }
 
 void EQUILIBRIUMCALC(const int32_t& run, const int32_t& from, const brunvel::Logical& homogeneous,

@@ -11,6 +11,7 @@ EquilibriumSlot EquilibriumSlotOfRun(int32_t run, brunvel::Logical homogeneous) 
   slot.target = &EQTARGET(1, run);
   slot.homogeneous = homogeneous;
   slot.traceTag = EQTRACETAG;
+  slot.run = run;
   return slot;
 }
 

@@ -38,6 +38,7 @@ struct EquilibriumSlot {
   const double* target = nullptr;
   brunvel::Logical homogeneous = 1;
   int32_t traceTag = 0;
+  int32_t run = 0;  // the run whose records (n-mers, plot, failure record) the solve serves
 
   double In(int32_t s) const { return in[s - 1]; }
   double& Out(int32_t s) const { return out[s - 1]; }

@@ -59,7 +59,7 @@ TEST(EquilibriumListing, RowOfAnIterationAndTheLastRow) {
   COMMON_SPECIES::NSPECIES = 3;  // 3 species, 2 reactions, 2 components
   COMMON_SPECIES::NCOMPONENTS = 2;
   double in[3] = {1, 2, 3}, out[3] = {0.5, 0.0, 2.0}, factor[3] = {1, 1, 1};
-  EquilibriumSlot slot{in, out, factor, in, 1, 0};
+  EquilibriumSlot slot{in, out, factor, in, 1, 0, 1};
   const double dx[2] = {1e-3, -2e-3};
   const brunvel::Logical display = 1;
   const int32_t nred = 1;
@@ -82,7 +82,7 @@ TEST(EquilibriumListing, ListingBlockOfAnIteration) {
   CLAVERIEINFO::DEBUGOUTPUTENABLED(1) = 1;
   NamedHetero();
   double in[3] = {0.5, 1, 0}, out[3] = {0.25, 0.5, 0.125}, factor[3] = {1, 1, 2};
-  EquilibriumSlot slot{in, out, factor, in, 0, 42};
+  EquilibriumSlot slot{in, out, factor, in, 0, 42, 1};
   const double dx[2] = {0.5, -0.5};
   const brunvel::Logical display = 0;
   const int32_t iter = 3, nred = 2;
