@@ -162,3 +162,38 @@ TEST(EquilibriumCalc, NoConvergenceWithinTheLimitFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EquilibriumCalc, EightThreadsOnPrivateSlotsGiveTheSerialResults) {
+  ThreeComponentModel(2e5, 5e9);
+  TablesBuild();
+  auto load = [](int32_t run) {
+    const double scale = 1.0 + 0.37 * run;
+    const double in[5] = {1e-5 * scale, 2e-5, 1e-5 / scale, 5e-6, 2e-6 * scale};
+    for (int32_t s = 1; s <= 5; ++s) EQCONCIN(s, run) = EQCONCOUT(s, run) = in[s - 1];
+  };
+  double serial[8][5];
+  for (int32_t run = 1; run <= 8; ++run) {
+    load(run);
+    EquilibriumSlot slot = EquilibriumSlotOfRun(run, 1);
+    int32_t status = -1;
+    EQUILIBRIUMCALC(slot, 40000000, 0, status);
+    ASSERT_EQ(status, 0);
+    for (int32_t s = 1; s <= 5; ++s) serial[run - 1][s - 1] = EQCONCOUT(s, run);
+  }
+  int32_t failures = 0;
+#pragma omp parallel for num_threads(8) reduction(+ : failures)
+  for (int32_t run = 1; run <= 8; ++run) {
+    load(run);
+    EquilibriumSlot slot = EquilibriumSlotOfRun(run, 1);
+    int32_t status = -1;
+    EQUILIBRIUMCALC(slot, 30000000, 0, status);
+    failures += status;
+  }
+  EXPECT_EQ(failures, 0);
+  for (int32_t run = 1; run <= 8; ++run)
+    for (int32_t s = 1; s <= 5; ++s) EXPECT_EQ(EQCONCOUT(s, run), serial[run - 1][s - 1]) << run << "," << s;
+}
+
+}  // namespace
