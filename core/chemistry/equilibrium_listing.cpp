@@ -117,11 +117,11 @@ void EquilibriumListingHeader(const EquilibriumSlot& slot, int32_t from, brunvel
   Line(slot, Vector(" dxdc:", slot.factor, n));
   Line(slot, "Conservation matrix");
   std::string names = "Comp";
-  for (int32_t s = 1; s <= n; ++s) names += brunvel::FortranWrite("(A8,1X)", Name(s).substr(0, 8));
+  for (int32_t s = 1; s <= n; ++s) names += std::string(COMMON_SPECIES::SPECIESNAME(s).view().substr(0, 8)) + " ";
   Line(slot, names);
   for (int32_t k = 1; k <= COMMON_SPECIES::NCOMPONENTS; ++k) {
     std::string row = brunvel::FortranWrite("(I4)", k);
-    for (int32_t s = 1; s <= n; ++s) row += brunvel::FortranWrite("(G8.1,1X)", CONREAL(k, s));
+    for (int32_t s = 1; s <= n; ++s) row += brunvel::FortranWrite("(G8.1)", CONREAL(k, s)) + " ";
     Line(slot, row);
   }
 }

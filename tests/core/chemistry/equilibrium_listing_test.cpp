@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -101,6 +102,63 @@ TEST(EquilibriumListing, ListingBlockOfAnIteration) {
             "  Xc0    =   5.0000000000000000E-01   1.0000000000000000E+00\n"
             "  Xc-Xc0 =   0.0000000000000000E+00  -2.5000000000000000E-01\n");
   std::remove(path.c_str());
+}
+
+std::string ListingOf(const std::function<void()>& work) {
+  const std::string path = ::testing::TempDir() + "equilibrium_calc_listing.txt";
+  EXPECT_EQ(UNITTABLE::UNIT_OPEN(31, path, "N-R statistics"), 0);
+  UNITTABLE::DEBUGOUTPUTUNIT(1) = 31;
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(1) = 1;
+  work();
+  UNITTABLE::UNIT_CLOSE(31);
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(1) = 0;
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::remove(path.c_str());
+  return text.str();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(EquilibriumListing, CalculationListingFromHeaderToConvergence) {
+  NamedHetero();
+  EQTRACETAG = 9;
+  for (int32_t s = 1; s <= 3; ++s) EQCONCIN(s, 1) = EQCONCOUT(s, 1) = s == 3 ? 0.0 : 1e-5;
+  int32_t status = -1;
+  const std::string text = ListingOf([&] { EQUILIBRIUMCALC(1, 20000000, 1, 0, nullptr, status); });
+  EQTRACETAG = 0;
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "t9 EquilibriumCalc: from = 20000000  nRxns=1  nSpecies=3  nComponents=2  h=T  d=F");
+  EXPECT_NE(text.find("t9Conservation matrix\nt9CompA        B        AB       \nt9   1  1.       0.       1.     \n"),
+            std::string::npos);
+  EXPECT_NE(text.find("t9 Iteration 1\n"), std::string::npos);
+  EXPECT_NE(text.find("t9Keq(1) =    1.0000000000000000E+06 calc =    "), std::string::npos);
+  EXPECT_GE(Count(text, " Iteration "), 6u);
+  EXPECT_EQ(Count(text, "-------------------- Converged"), 1u);
+  // Every line but the two untagged totals lines of each block carries the tag.
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.substr(0, 2) != "  ") {
+      EXPECT_EQ(line.substr(0, 2), "t9") << line;
+    }
+}
+
+TEST(EquilibriumListing, StartAtEquilibriumStillEvaluatesSixTimes) {
+  NamedHetero();
+  const double ab = 5e-6, a = 1e-5, b = ab / (1e6 * a);
+  EQCONCIN(1, 1) = EQCONCOUT(1, 1) = a;
+  EQCONCIN(2, 1) = EQCONCOUT(2, 1) = b;
+  EQCONCIN(3, 1) = EQCONCOUT(3, 1) = 1e6 * a * b;
+  int32_t status = -1;
+  const std::string text = ListingOf([&] { EQUILIBRIUMCALC(1, 20000000, 1, 0, nullptr, status); });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Count(text, " Iteration "), 6u);
 }
 
 }  // namespace
