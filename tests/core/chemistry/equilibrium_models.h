@@ -23,6 +23,8 @@ inline void ModelClear(int32_t nSpecies, int32_t nReactions, int32_t nComponents
   auto& model = MODELINFO::MODEL;
   auto& eq = model.EQINFO;
   model.KINETICMODEL = 0;
+  model.NSELFASSN = 0;
+  KINETICS::ISODESMICTOTAL = 0;
   model.NSPECIES = COMMON_SPECIES::NSPECIES = nSpecies;
   model.NRXNS = KINETICS::NRXNS = nReactions;
   model.NCOMP = COMMON_SPECIES::NCOMPONENTS = nComponents;
