@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cerrno>
 
-#include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
 #include "util/text_helpers.h"
 
@@ -27,10 +26,10 @@ std::string WithSlashes(std::string path) {
 
 }  // namespace
 
-int32_t ControlFilePathResolve(const std::string& referencePath, std::string& name) {
+int32_t ControlFilePathResolve(const std::string& referencePath, const std::string& dataRoot, std::string& name) {
   if (name.find_first_of("\\/") != std::string::npos) {
     if (!IsAbsolute(name)) {
-      const std::string root = thePreferences.actualPathData;
+      const std::string& root = dataRoot;
       const std::string local = WithSlashes(name);
       if (StringCompareNoCase(local.substr(0, root.size() + 1), root + "/") != 0) {
         if (name[0] == '\\') {

@@ -3,7 +3,6 @@
 
 #include <cctype>
 
-#include "config/preference_set.h"
 #include "util/text_helpers.h"
 
 namespace brunvel {
@@ -53,12 +52,13 @@ int ScanFileTypeFromExtension(const std::string& fileName) {
   return 0;
 }
 
-bool ScanFileExtensionValid(const std::string& fileName, std::string& extension) {
+bool ScanFileExtensionValid(const std::string& fileName, std::string& extension,
+                            const std::set<std::string>& acceptedExtensions) {
   const size_t dot = fileName.rfind('.');
   if (dot == std::string::npos || dot == 0) return false;
   extension = fileName.substr(dot + 1);
   const std::string upper = StringUpper(extension);
-  for (const std::string& valid : thePreferences.scanFileExtensions)
+  for (const std::string& valid : acceptedExtensions)
     if (StringUpper(valid) == upper) return true;
   return false;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 
 namespace brunvel {
@@ -40,7 +41,9 @@ int ScanFileTypeFromExtension(const std::string& fileName);
 
 // The extension after the last "." (false when there is none or nothing
 // stands before it), true when it is one of the accepted scan-file extensions
-// of the preferences. The comparison ignores case, so ".mwrs" sets count.
-bool ScanFileExtensionValid(const std::string& fileName, std::string& extension);
+// (the preference scanFileExtensions, copied by the caller). The comparison
+// ignores case, so ".mwrs" sets count.
+bool ScanFileExtensionValid(const std::string& fileName, std::string& extension,
+                            const std::set<std::string>& acceptedExtensions);
 
 }  // namespace brunvel

@@ -8,13 +8,13 @@
 #include "files/binary_scan_files.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/data/services/prompt_services.h"
+#include "files/byte_codec.h"
 #include "files/file_exception_text.h"
 
 namespace brunvel {
@@ -24,21 +24,14 @@ namespace {
 constexpr int kMaxRadii = CellScanData2::kMaxPoints;
 constexpr int kMaxWavelengths = 2500;
 
-// Big-endian fields of a byte block; reading past the end is a programming
-// error, since every length is checked before the fields are taken.
-class BigEndianBytes {
- public:
-  explicit BigEndianBytes(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-  uint8_t U8(size_t at) const { return bytes_.at(at); }
-  uint16_t U16(size_t at) const { return static_cast<uint16_t>(bytes_.at(at) << 8 | bytes_.at(at + 1)); }
-  int16_t I16(size_t at) const { return static_cast<int16_t>(U16(at)); }
-  uint32_t U32(size_t at) const { return uint32_t{U16(at)} << 16 | U16(at + 2); }
-  int32_t I32(size_t at) const { return static_cast<int32_t>(U32(at)); }
-  float F32(size_t at) const { return std::bit_cast<float>(U32(at)); }
-
- private:
-  const std::vector<uint8_t>& bytes_;
-};
+// A number at an absolute offset of a block whose length was checked before
+// the number is taken; the reader is big-endian, as the detectors write.
+template <class T>
+T At(const ByteReader& block, size_t at) {
+  ByteReader in = block;
+  in.seek(at);
+  return in.get<T>();
+}
 
 enum class ValueKind { U16, I16, I32, F32 };
 
@@ -61,23 +54,23 @@ struct Header {
   int wavelengthScale = 1;     // to 0.1 nm
 };
 
-Header HeaderRead(const BigEndianBytes& in, uint8_t format) {
+Header HeaderRead(const ByteReader& in, uint8_t format) {
   Header h;
   CentrifugeParams& p = h.params;
   if (format == 1) {
     h.length = 26;
-    h.cell = in.U8(0);
-    h.channel = in.U8(1);
-    p.scanNum = in.I16(2);
-    p.speedRpmNominal = in.U16(4);
-    p.speedRpm = in.U16(6);
-    h.temperatureTenths = in.I16(8);
-    p.w2t = in.F32(10);
-    p.elapsedSec = static_cast<int32_t>(in.U32(14));
-    h.nRadii = in.U16(18);
-    h.radius0 = in.U16(20);
-    h.step = in.U16(22);
-    h.nLambda = in.U16(24);
+    h.cell = At<uint8_t>(in, 0);
+    h.channel = At<uint8_t>(in, 1);
+    p.scanNum = At<int16_t>(in, 2);
+    p.speedRpmNominal = At<uint16_t>(in, 4);
+    p.speedRpm = At<uint16_t>(in, 6);
+    h.temperatureTenths = At<int16_t>(in, 8);
+    p.w2t = At<float>(in, 10);
+    p.elapsedSec = static_cast<int32_t>(At<uint32_t>(in, 14));
+    h.nRadii = At<uint16_t>(in, 18);
+    h.radius0 = At<uint16_t>(in, 20);
+    h.step = At<uint16_t>(in, 22);
+    h.nLambda = At<uint16_t>(in, 24);
     h.values = ValueKind::U16;
     h.wavelengthScale = 10;
     h.radiusFirst = h.radius0;
@@ -85,17 +78,17 @@ Header HeaderRead(const BigEndianBytes& in, uint8_t format) {
     h.radiusLast = 0;
   } else if (format == 2) {
     h.length = 100;
-    h.cell = in.U8(12);
-    h.channel = in.U8(13);
-    p.scanNum = in.I16(14);
-    p.speedRpm = p.speedRpmNominal = in.U16(80);
-    h.temperatureTenths = in.I16(82);
-    p.w2t = static_cast<float>(in.U32(84) * 10000.0);
-    p.elapsedSec = static_cast<int32_t>(in.U32(88));
-    h.nRadii = in.U16(92);
-    h.radius0 = in.U16(94);
-    h.radius1 = in.U16(96);
-    h.nLambda = in.U16(98);
+    h.cell = At<uint8_t>(in, 12);
+    h.channel = At<uint8_t>(in, 13);
+    p.scanNum = At<int16_t>(in, 14);
+    p.speedRpm = p.speedRpmNominal = At<uint16_t>(in, 80);
+    h.temperatureTenths = At<int16_t>(in, 82);
+    p.w2t = static_cast<float>(At<uint32_t>(in, 84) * 10000.0);
+    p.elapsedSec = static_cast<int32_t>(At<uint32_t>(in, 88));
+    h.nRadii = At<uint16_t>(in, 92);
+    h.radius0 = At<uint16_t>(in, 94);
+    h.radius1 = At<uint16_t>(in, 96);
+    h.nLambda = At<uint16_t>(in, 98);
     h.values = ValueKind::I32;
     h.radiusFirst = h.radius0;
     h.radiusStep =
@@ -105,27 +98,27 @@ Header HeaderRead(const BigEndianBytes& in, uint8_t format) {
     h.radiusLast = h.radius1;
   } else {
     h.length = CellScanData2::kMwlHeaderBytes;
-    const uint8_t valueLength = in.U8(6);
-    const uint8_t valueType = in.U8(7);
+    const uint8_t valueLength = At<uint8_t>(in, 6);
+    const uint8_t valueType = At<uint8_t>(in, 7);
     if (valueLength == 4) {
       h.values = valueType == 3 ? ValueKind::F32 : ValueKind::I32;
     } else {
       h.values = valueType == 2 ? ValueKind::I16 : ValueKind::U16;
     }
     h.darks = true;
-    h.subtractDarks = in.U8(8) == 0;
-    h.cell = in.U8(25);
-    h.channel = in.U8(26);
-    p.scanNum = in.I16(27);
-    p.speedRpm = in.U16(93);
-    p.speedRpmNominal = in.U16(95);
-    h.temperatureTenths = in.I16(97);
-    p.w2t = static_cast<float>(in.U32(99) * 10000.0);
-    p.elapsedSec = static_cast<int32_t>(in.U32(103));
-    h.nRadii = in.U16(107);
-    h.radius0 = in.U16(109);
-    h.radius1 = in.U16(111);
-    h.nLambda = in.U16(113);
+    h.subtractDarks = At<uint8_t>(in, 8) == 0;
+    h.cell = At<uint8_t>(in, 25);
+    h.channel = At<uint8_t>(in, 26);
+    p.scanNum = At<int16_t>(in, 27);
+    p.speedRpm = At<uint16_t>(in, 93);
+    p.speedRpmNominal = At<uint16_t>(in, 95);
+    h.temperatureTenths = At<int16_t>(in, 97);
+    p.w2t = static_cast<float>(At<uint32_t>(in, 99) * 10000.0);
+    p.elapsedSec = static_cast<int32_t>(At<uint32_t>(in, 103));
+    h.nRadii = At<uint16_t>(in, 107);
+    h.radius0 = At<uint16_t>(in, 109);
+    h.radius1 = At<uint16_t>(in, 111);
+    h.nLambda = At<uint16_t>(in, 113);
     h.radiusFirst = h.radius0;
     h.radiusStep = 0;
     h.radiusLast = h.radius1;
@@ -139,13 +132,13 @@ Header HeaderRead(const BigEndianBytes& in, uint8_t format) {
 // the text fields as stored, the multi-byte numbers from `duration` on in host order.
 void MwlHeaderKeep(const std::vector<uint8_t>& bytes, std::array<uint8_t, CellScanData2::kMwlHeaderBytes>& header) {
   std::memcpy(header.data(), bytes.data(), header.size());
-  const BigEndianBytes in(bytes);
+  const ByteReader in(bytes, ByteOrder::Big);
   auto put16 = [&](size_t at) {
-    const uint16_t v = in.U16(at);
+    const uint16_t v = At<uint16_t>(in, at);
     std::memcpy(header.data() + at, &v, 2);
   };
   auto put32 = [&](size_t at) {
-    const uint32_t v = in.U32(at);
+    const uint32_t v = At<uint32_t>(in, at);
     std::memcpy(header.data() + at, &v, 4);
   };
   for (size_t at : {21, 23, 27, 93, 95, 97, 107, 109, 111, 113}) put16(at);
@@ -256,8 +249,7 @@ int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
     return bad("the file is shorter than its header");
   }
 
-  const BigEndianBytes in(bytes);
-  const Header h = HeaderRead(in, format);
+  const Header h = HeaderRead(ByteReader(bytes, ByteOrder::Big), format);
   if (h.nRadii < 1 || h.nRadii > kMaxRadii) {
     std::fclose(file);
     return bad("it gives " + std::to_string(h.nRadii) + " radii (1 to 10000 are possible)");
@@ -283,6 +275,7 @@ int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
   }
 
   // The file is whole: from here on it goes into the run.
+  const ByteReader in(bytes, ByteOrder::Big);
   if (format != run.mwlFormat) run.MwlFormatSet(format);
   ScanRecord& scan = run.ScanAppend();
   const int s = run.ScanCount() - 1;
@@ -305,7 +298,7 @@ int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
 
   std::vector<int> columns(h.nLambda);
   for (int w = 0; w < h.nLambda; ++w) {
-    const uint32_t tenths = uint32_t{in.U16(wavelengthsAt + 2 * static_cast<size_t>(w))} * h.wavelengthScale;
+    const uint32_t tenths = uint32_t{At<uint16_t>(in, wavelengthsAt + 2 * static_cast<size_t>(w))} * h.wavelengthScale;
     columns[w] = run.WavelengthColumnGetOrAdd(static_cast<uint16_t>(tenths));
   }
 
@@ -313,16 +306,16 @@ int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
     Value v;
     switch (h.values) {
       case ValueKind::U16:
-        v.count = in.U16(at);
+        v.count = At<uint16_t>(in, at);
         break;
       case ValueKind::I16:
-        v.count = in.I16(at);
+        v.count = At<int16_t>(in, at);
         break;
       case ValueKind::I32:
-        v.count = in.I32(at);
+        v.count = At<int32_t>(in, at);
         break;
       case ValueKind::F32:
-        v.real = in.F32(at);
+        v.real = At<float>(in, at);
         break;
     }
     return v;

@@ -1,8 +1,10 @@
-// Little-endian byte writer and reader for the program's binary files. Fields
-// are encoded one by one (never by copying structs), so the stored layout does
-// not depend on the compiler's padding or the machine's byte order. Both
-// classes offer the same field(...) call, so one field list can drive both
-// directions and the two cannot drift apart.
+// Byte writer and reader for the program's binary files: little-endian, as
+// the program's own files are, or big-endian where a file format of the
+// centrifuge's detectors needs it. Fields are encoded one by one (never by
+// copying structs), so the stored layout does not depend on the compiler's
+// padding or the machine's byte order. Both classes offer the same field(...)
+// call, so one field list can drive both directions and the two cannot drift
+// apart.
 //
 // The reader never reads past its bytes: a read beyond the end leaves the
 // value zero, marks the reader failed and every later read fails as well, so
@@ -18,6 +20,9 @@
 
 namespace brunvel {
 
+// The order of a field's bytes in a file.
+enum class ByteOrder { Little, Big };
+
 namespace byte_codec_detail {
 template <class T>
 using Bits = std::conditional_t<
@@ -26,11 +31,14 @@ using Bits = std::conditional_t<
 template <class T>
 inline constexpr bool kScalar = std::is_arithmetic_v<T> && (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 ||
                                                            sizeof(T) == 8);
+
+// The shift that places byte k (0 the first in the file) of an n-byte field.
+constexpr size_t Shift(ByteOrder order, size_t k, size_t n) { return 8 * (order == ByteOrder::Little ? k : n - 1 - k); }
 }  // namespace byte_codec_detail
 
 class ByteWriter {
  public:
-  ByteWriter() = default;
+  explicit ByteWriter(ByteOrder order = ByteOrder::Little) : order_(order) {}
 
   template <class T>
   void field(const T& value) {
@@ -39,7 +47,8 @@ class ByteWriter {
     } else {
       static_assert(byte_codec_detail::kScalar<T>, "only integers and IEEE reals are encoded");
       const auto bits = std::bit_cast<byte_codec_detail::Bits<T>>(value);
-      for (size_t k = 0; k < sizeof(T); ++k) bytes_.push_back(static_cast<uint8_t>(bits >> (8 * k)));
+      for (size_t k = 0; k < sizeof(T); ++k)
+        bytes_.push_back(static_cast<uint8_t>(bits >> byte_codec_detail::Shift(order_, k, sizeof(T))));
     }
   }
   void pad(size_t count) { bytes_.insert(bytes_.end(), count, uint8_t{0}); }
@@ -52,7 +61,8 @@ class ByteWriter {
     static_assert(byte_codec_detail::kScalar<T>);
     if (at > bytes_.size() || bytes_.size() - at < sizeof(T)) return false;
     const auto bits = std::bit_cast<byte_codec_detail::Bits<T>>(value);
-    for (size_t k = 0; k < sizeof(T); ++k) bytes_[at + k] = static_cast<uint8_t>(bits >> (8 * k));
+    for (size_t k = 0; k < sizeof(T); ++k)
+      bytes_[at + k] = static_cast<uint8_t>(bits >> byte_codec_detail::Shift(order_, k, sizeof(T)));
     return true;
   }
 
@@ -62,12 +72,14 @@ class ByteWriter {
   void clear() { bytes_.clear(); }
 
  private:
+  ByteOrder order_;
   std::vector<uint8_t> bytes_;
 };
 
 class ByteReader {
  public:
-  explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  explicit ByteReader(std::span<const uint8_t> bytes, ByteOrder order = ByteOrder::Little)
+      : bytes_(bytes), order_(order) {}
 
   template <class T>
   void field(T& value) {
@@ -81,7 +93,8 @@ class ByteReader {
         return;
       }
       Bits bits = 0;
-      for (size_t k = 0; k < sizeof(T); ++k) bits |= static_cast<Bits>(Bits{bytes_[at_ + k]} << (8 * k));
+      for (size_t k = 0; k < sizeof(T); ++k)
+        bits |= static_cast<Bits>(Bits{bytes_[at_ + k]} << byte_codec_detail::Shift(order_, k, sizeof(T)));
       at_ += sizeof(T);
       value = std::bit_cast<T>(bits);
     }
@@ -125,6 +138,7 @@ class ByteReader {
   }
 
   std::span<const uint8_t> bytes_;
+  ByteOrder order_;
   size_t at_ = 0;
   bool failed_ = false;
 };

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "config/preference_set.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
@@ -222,22 +221,22 @@ std::vector<float> PointWeights(std::span<const ScanPoint> points, bool pointWei
   return weights;
 }
 
-double StdDevDefaultForCell(char dataType, int32_t weightingType, double recordStdDev) {
-  const PreferenceSet& p = thePreferences;
+double StdDevDefaultForCell(char dataType, int32_t weightingType, double recordStdDev,
+                            const ScanReadSettings& settings) {
   switch (weightingType) {
     case 1:
       switch (dataType) {
         case 'R':
-          return p.stdDevAbsorbanceScans;
+          return settings.stdDevAbsorbance;
         case 'P':
         case 'E':
-          return p.stdDevInterferenceScans;
+          return settings.stdDevInterference;
         case 'I':
-          return p.stdDevIntensityScans;
+          return settings.stdDevIntensity;
         case 'F':
-          return p.stdDevFluorescenceScans;
+          return settings.stdDevFluorescence;
         default:
-          return p.stdDevOtherScans;
+          return settings.stdDevOther;
       }
     case 2:
       return -1.0;
@@ -250,9 +249,9 @@ double StdDevDefaultForCell(char dataType, int32_t weightingType, double recordS
   }
 }
 
-void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& run,
-                         std::span<const ExperimentFieldText> fields) {
+void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& run, const CellDataJobSettings& job) {
   using CELLDATA::CELLDATAXFER;
+  const std::span<const ExperimentFieldText> fields = job.experimentFields;
   const int32_t r = args.run;
   CellInfo& info = run.cellInfo;
   CELLDATA::CellDataReaderWords unusedWords;
@@ -288,7 +287,7 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
   if (weight == nullptr) weight = &localWeight;
   CELLDATAXFER.XF_DATATYPE = info.dataType;
   CELLDATAXFER.INTENSITYDATA = (info.flags & kCellIntensity) != 0 ? 1 : 0;
-  const double defaultStdDev = StdDevDefaultForCell(info.dataType, weight->type, weight->stdDev);
+  const double defaultStdDev = StdDevDefaultForCell(info.dataType, weight->type, weight->stdDev, job.read);
   weight->stdDev = defaultStdDev;
   CELLDATAXFER.CELLNUM = info.cellNum;
   CELLDATAXFER.SCAN0NUMBER = info.scan0Number;
@@ -304,7 +303,7 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
   for (const ExperimentFieldText& field : fields) kinds.push_back(field.kind);
   const bool allPresent =
       run.SolventValuesGet(words.word33, RUNINFO::DENSITY(r), RUNINFO::VISCOSITYRATIO(r),
-                           RUNINFO::RUNCOMPRESSIBILITY(r), RUNINFO::RUNPSV(r), RUNINFO::RUNPH(r), kinds);
+                           RUNINFO::RUNCOMPRESSIBILITY(r), RUNINFO::RUNPSV(r), RUNINFO::RUNPH(r), kinds, job.read);
   RUNINFO::SOLVENTSTATUS(r) = allPresent ? 1 : 0;
   if (!(RUNINFO::RUNCOMPRESSIBILITY(r) == 0.0)) RUNINFO::COMPRESSIBILITYSET = -1;
   CELLDATAXFER.NWAVELENGTHSFILE = run.WavelengthCount();
@@ -373,20 +372,20 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
   CELLDATAXFER.NSCANSREAD = s;
 }
 
-void CELLDATAFILEREAD(CELLDATA::CellDataFileReadArgs& args, std::span<const ExperimentFieldText> fields) {
+void CELLDATAFILEREAD(CELLDATA::CellDataFileReadArgs& args, const CellDataJobSettings& job) {
   std::string directory(args.directory.substr(0, std::min(args.directory.find('\0'), args.directory.size())));
   directory = directory.substr(0, 260);
   const std::string path = directory.empty() ? std::string(args.path) : directory + "/" + std::string(args.path);
   std::unique_ptr<CellScanData2> run;
   uint32_t tagBits = 0, statusBits = 0;
-  args.status =
-      CellDataFileLoad(path, true, args.useDeletedPoints == 0, true, false, tagBits, run, statusBits, nullptr);
+  args.status = CellDataFileLoad(path, true, args.useDeletedPoints == 0, true, false, tagBits, run, statusBits, nullptr,
+                                 {}, job.experimentDatabase);
   if (args.status != 0 || run == nullptr) {
     if (args.words != nullptr) args.words->word28 = 0;
     if (args.status == 0) args.status = 1;
     return;
   }
-  CellDataRunHandOver(args, *run, fields);
+  CellDataRunHandOver(args, *run, job);
 }
 
 void CellDataFileSummaryRead_Core(int32_t& status, const char* path, int32_t pathLength,

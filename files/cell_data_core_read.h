@@ -6,27 +6,19 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/records/cell_data_summary.h"
 #include "files/cell_scan_data.h"
+#include "files/file_job_settings.h"
 
 namespace brunvel {
 
 // Status of a read whose points do not fit the core's arrays (nothing past
 // their extents is written).
 inline constexpr int32_t kCellDataPointsDoNotFit = 9110;
-
-// What the user's experiment database says about one of its fields, as far as
-// the experiment texts of a run need it.
-struct ExperimentFieldText {
-  std::string name;
-  int32_t kind = 0;                        // what a numeric field measures
-  std::map<int32_t, std::string> choices;  // choice code -> description
-};
 
 // The experiment information of a run as the list of texts the core keeps: one
 // "name: value" text per entry, each ended by a zero byte, the list ended by an
@@ -48,18 +40,19 @@ int32_t EquilibriumBlankScanAppend(CellScanData2& run);
 std::vector<float> PointWeights(std::span<const ScanPoint> points, bool pointWeights, double defaultStdDev);
 
 // The standard deviation that a weighting record gives data of the type
-// letter: kind 1 the preference of the data type, 2 -1, 3 the record's own,
-// 4 -2, any other 1.
-double StdDevDefaultForCell(char dataType, int32_t weightingType, double recordStdDev);
+// letter: kind 1 the default of the data type in settings, 2 -1, 3 the
+// record's own, 4 -2, any other 1.
+double StdDevDefaultForCell(char dataType, int32_t weightingType, double recordStdDev,
+                            const ScanReadSettings& settings);
 
 // Copies the loaded run into the core's records as the read describes (the
-// part after the file is loaded). fields: the user's experiment database.
-void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& run,
-                         std::span<const ExperimentFieldText> fields);
+// part after the file is loaded), with the defaults and the experiment
+// database's fields of the job.
+void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& run, const CellDataJobSettings& job);
 
 // Loads args.directory / args.path and hands the run over; a file that cannot
 // be loaded leaves the reader's code in args.status and writes nothing else.
-void CELLDATAFILEREAD(CELLDATA::CellDataFileReadArgs& args, std::span<const ExperimentFieldText> fields);
+void CELLDATAFILEREAD(CELLDATA::CellDataFileReadArgs& args, const CellDataJobSettings& job);
 
 // The counts of the cell data file at path (pathLength characters, up to a
 // zero byte, trailing blanks dropped); status: the reader's code.

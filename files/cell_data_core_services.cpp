@@ -1,7 +1,8 @@
 // The core's run-data table bound to the readers of the files layer.
 #include "files/cell_data_core_services.h"
 
-#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "core/data/services/run_data_services.h"
@@ -9,29 +10,44 @@
 
 namespace brunvel {
 
-std::vector<ExperimentFieldText> ExperimentFieldTexts(const ExperimentDatabase& database) {
-  std::vector<ExperimentFieldText> texts;
-  const uint32_t n = std::min<uint32_t>(database.nFields, ExperimentDatabase::kMaxFields);
-  for (uint32_t f = 0; f < n; ++f) {
-    const ExperimentField& field = database.experimentFields[f];
-    ExperimentFieldText& text = texts.emplace_back();
-    text.name = field.name;
-    text.kind = field.kind;
-    for (int c = 0; c < std::min<int>(field.nChoices, ExperimentField::kMaxChoices); ++c) {
-      if (field.code[c] != ExperimentField::kUnusedCode) text.choices.emplace(field.code[c], field.description[c]);
-    }
-  }
-  return texts;
+namespace {
+
+// The settings of the current job; a service call keeps the copy it started with.
+struct JobSlot {
+  std::mutex mutex;
+  std::shared_ptr<const CellDataJobSettings> settings = std::make_shared<const CellDataJobSettings>();
+};
+
+JobSlot& Slot() {
+  static JobSlot slot;
+  return slot;
 }
 
-void InstallRunDataServices(std::function<std::vector<ExperimentFieldText>()> experimentFields) {
-  if (!experimentFields) experimentFields = [] { return ExperimentFieldTexts(theExperimentDatabase); };
+}  // namespace
+
+void CellDataJobSettingsSet(CellDataJobSettings settings) {
+  auto shared = std::make_shared<const CellDataJobSettings>(std::move(settings));
+  const std::lock_guard<std::mutex> lock(Slot().mutex);
+  Slot().settings = std::move(shared);
+}
+
+std::shared_ptr<const CellDataJobSettings> CellDataJobSettingsCurrent() {
+  const std::lock_guard<std::mutex> lock(Slot().mutex);
+  return Slot().settings;
+}
+
+void InstallRunDataServices() {
   RunDataServices& services = runDataServices();
-  services.cellDataFileRead = [fields = std::move(experimentFields)](CELLDATA::CellDataFileReadArgs& args) {
-    CELLDATAFILEREAD(args, fields());
+  services.cellDataFileRead = [](CELLDATA::CellDataFileReadArgs& args) {
+    CELLDATAFILEREAD(args, *CellDataJobSettingsCurrent());
   };
   services.cellDataFileSummaryRead = CellDataFileSummaryRead_Core;
-  services.centrifugeScanFileRead = CentrifugeScanFileReadCore;
+  services.centrifugeScanFileRead = [](const char* path, int32_t scanIndex, int32_t capacity, int32_t& count,
+                                       double* radii, double* signalValues, CentrifugeParams& params,
+                                       int32_t& interferenceCount) {
+    return CentrifugeScanFileReadCore(path, scanIndex, capacity, count, radii, signalValues, params,
+                                      interferenceCount, CellDataJobSettingsCurrent()->read.defaultCellInfo);
+  };
 }
 
 }  // namespace brunvel

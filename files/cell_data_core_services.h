@@ -2,21 +2,27 @@
 // layer: the cell data file read and summary and the text scan-file road.
 #pragma once
 
-#include <functional>
-#include <vector>
+#include <memory>
 
 #include "files/cell_data_core_read.h"
-#include "files/experiment_database.h"
+#include "files/file_job_settings.h"
 
 namespace brunvel {
 
-// The fields of an experiment database as the core's reads name them.
-std::vector<ExperimentFieldText> ExperimentFieldTexts(const ExperimentDatabase& database);
+// Hands a job's settings to the installed services, which use them for every
+// read and store until the next job hands over its own; never the preference
+// set or the experiment database themselves. Call on the interface thread
+// when a job starts, before its worker runs (with
+// CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase)).
+void CellDataJobSettingsSet(CellDataJobSettings settings);
+
+// The settings of the current job; a service call keeps the copy it started
+// with, whatever the next job hands over meanwhile.
+std::shared_ptr<const CellDataJobSettings> CellDataJobSettingsCurrent();
 
 // Fills the core's run-data table with the cell data file read and summary
-// and the text scan-file road. experimentFields gives the fields of the
-// user's experiment database at the time of a call; without it, those of the
-// program's database.
-void InstallRunDataServices(std::function<std::vector<ExperimentFieldText>()> experimentFields = {});
+// and the text scan-file road. They work with the settings the current job
+// handed over by CellDataJobSettingsSet.
+void InstallRunDataServices();
 
 }  // namespace brunvel

@@ -1,3 +1,6 @@
+// Reading a cell data file: the header structures, the sections and the
+// scans parsed from the file's bytes, with the messages collected for the
+// caller.
 #include "files/cell_data_file_reader.h"
 
 #include <fcntl.h>
@@ -74,30 +77,33 @@ int FileBytesRead(const std::string& path, std::vector<uint8_t>& bytes, int& osE
   return readFailed ? kCellReadError : kCellReadOk;
 }
 
-// One read of one file: where it is, whether messages are shown, and the
-// reporting of a failed step.
+// One read of one file: where it is (for the messages), whether the reader's
+// own messages are kept, the messages collected, and the reporting of a failed
+// step.
 class ReadSession {
  public:
-  ReadSession(const std::string& directory, const std::string& fileName, bool silent)
-      : directory_(directory), fileName_(fileName), silent_(silent) {}
+  ReadSession(const std::string& directory, const std::string& fileName, bool silent, ReadDiagnostics& diagnostics)
+      : directory_(directory), fileName_(fileName), silent_(silent), diagnostics_(diagnostics) {}
 
+  // A message of the reader's own, kept unless the read is silent.
+  void report(PromptIcon icon, std::string text) const {
+    if (!silent_) ReadDiagnosticAdd(diagnostics_, icon, std::move(text));
+  }
   int fail(int code, const std::string& reason = {}) const {
-    if (silent_) return code;
-    if (code == kCellReadIncomplete)
-      CoreMessageShow(PromptIcon::Error, CellFileIncompleteText(directory_, fileName_));
-    if (code == kCellReadCorrupt) {
-      CoreMessageShow(PromptIcon::Error, CellFileDamagedText(directory_, fileName_, reason));
-    }
+    if (code == kCellReadIncomplete) report(PromptIcon::Error, CellFileIncompleteText(directory_, fileName_));
+    if (code == kCellReadCorrupt) report(PromptIcon::Error, CellFileDamagedText(directory_, fileName_, reason));
     return code;
   }
-  bool silent() const { return silent_; }
   const std::string& directory() const { return directory_; }
   const std::string& fileName() const { return fileName_; }
+  // Every message of the read: the sections' own warnings join them even in a silent read.
+  ReadDiagnostics& diagnostics() const { return diagnostics_; }
 
  private:
   const std::string& directory_;
   const std::string& fileName_;
   bool silent_;
+  ReadDiagnostics& diagnostics_;
 };
 
 // Moves to a section's offset from the index; a code when it lies outside the file.
@@ -108,18 +114,21 @@ int SeekSection(ByteReader& in, int64_t offset) {
   return kCellReadOk;
 }
 
-int HeaderReadBytes(const ReadSession& session, bool readCellInfo, CellDataFileBytes& file, CellDataReadState& state) {
-  ByteReader versionField(std::span<const uint8_t>(file.bytes).subspan(std::min<size_t>(4, file.bytes.size())));
+// The header structures from the file's bytes; position: after the last one read.
+int HeaderReadBytes(const ReadSession& session, bool readCellInfo, std::span<const uint8_t> bytes, size_t& position,
+                    CellDataReadState& state) {
+  state.fileLength = static_cast<int64_t>(bytes.size());
+  ByteReader versionField(bytes.subspan(std::min<size_t>(4, bytes.size())));
   state.versions.fileFormatVersion = versionField.get<int32_t>();
-  ByteReader in(file.bytes);
+  ByteReader in(bytes);
   int code = CellFileIndexRead(in, state.index);
   const int32_t version = state.index.fileFormatVersion;
   if (code == kCellReadNotRecognized) {
-    if (!session.silent()) CoreMessageShow(PromptIcon::Error, kCellFileNotRecognizedText);
+    session.report(PromptIcon::Error, kCellFileNotRecognizedText);
     return code;
   }
   if (code == kCellReadLaterVersion) {
-    if (!session.silent()) CoreMessageShow(PromptIcon::Error, CellFileLaterVersionText(version));
+    session.report(PromptIcon::Error, CellFileLaterVersionText(version));
     return code;
   }
   if (code != kCellReadOk) return session.fail(code);
@@ -128,7 +137,7 @@ int HeaderReadBytes(const ReadSession& session, bool readCellInfo, CellDataFileB
   code = SeekSection(in, state.index.sectionOffset[SectionIndex(CellFileSection::title)]);
   if (code == kCellReadOk) code = CellTitleRead(in, state.title, found);
   if (code == kCellReadLaterVersion) {
-    if (!session.silent()) CoreMessageShow(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
+    session.report(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
     return code;
   }
   if (code != kCellReadOk) return session.fail(code, "the title lies outside the file");
@@ -137,7 +146,7 @@ int HeaderReadBytes(const ReadSession& session, bool readCellInfo, CellDataFileB
   code = SeekSection(in, state.index.sectionOffset[SectionIndex(CellFileSection::environment)]);
   if (code == kCellReadOk) code = CellEnvironmentRead(in, version, state.environment, found);
   if (code == kCellReadLaterVersion) {
-    if (!session.silent()) CoreMessageShow(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
+    session.report(PromptIcon::Error, CellFileLaterProgramText(found.vnRequired));
     return code;
   }
   if (code != kCellReadOk) return session.fail(code, "the environment lies outside the file");
@@ -149,41 +158,39 @@ int HeaderReadBytes(const ReadSession& session, bool readCellInfo, CellDataFileB
     if (code == kCellReadOk) code = CellInfoRead(version, in, state.cellInfo, state.index, state.versions.cellInfo);
     if (code != kCellReadOk) return session.fail(code, "its cell information or bad-scan list is out of range");
   }
-  file.position = in.offset();
+  position = in.offset();
   return kCellReadOk;
 }
 
-int HeaderRead(const ReadSession& session, bool readCellInfo, CellDataFileBytes& file, CellDataReadState& state) {
+// Reads the session's file whole into file; 0, or the code of the failure with its message.
+int FileRead(const ReadSession& session, CellDataFileBytes& file) {
   const std::string& directory = session.directory();
   file.path = directory.empty() ? session.fileName() : directory + "/" + session.fileName();
   file.position = 0;
   int osError = 0;
   bool readFailed = false;
   const int code = FileBytesRead(file.path, file.bytes, osError, readFailed);
-  if (code == kCellReadNotFound) {
-    if (!session.silent()) CoreMessageShow(PromptIcon::Error, CellFileNotFoundText(directory, session.fileName()));
-    return code;
-  }
+  if (code == kCellReadNotFound) session.report(PromptIcon::Error, CellFileNotFoundText(directory, session.fileName()));
   if (code == kCellReadOpenFailed) {
-    if (!session.silent()) {
-      CoreMessageShow(PromptIcon::Error,
-                          CellFileOpenErrorText(FileExceptionCauseFromErrno(osError), osError, file.path));
-    }
-    return code;
+    session.report(PromptIcon::Error, CellFileOpenErrorText(FileExceptionCauseFromErrno(osError), osError, file.path));
   }
   if (code == kCellReadError) {
-    if (!session.silent()) {
-      CoreMessageShow(PromptIcon::Error, CellFileReadErrorText(directory, session.fileName(), false));
-    }
-    return code;
+    session.report(PromptIcon::Error, CellFileReadErrorText(directory, session.fileName(), false));
   }
-  state.fileLength = static_cast<int64_t>(file.bytes.size());
-  return HeaderReadBytes(session, readCellInfo, file, state);
+  return code;
+}
+
+int HeaderRead(const ReadSession& session, bool readCellInfo, CellDataFileBytes& file, CellDataReadState& state) {
+  const int code = FileRead(session, file);
+  if (code != kCellReadOk) return code;
+  return HeaderReadBytes(session, readCellInfo, file.bytes, file.position, state);
 }
 
 // The sections that follow CellInfo, each found where the one before ended.
 // withRecords: the simulation record is read (for a run), not only read over.
-int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadState& state, bool withRecords) {
+// database: deciphers fetched experiment information.
+int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadState& state, bool withRecords,
+                       const ExperimentDatabase* database) {
   CellFileIndex& index = state.index;
   CellInfo& info = state.cellInfo;
   const int32_t version = index.fileFormatVersion;
@@ -215,26 +222,23 @@ int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadS
   const int dropped = DeletedPointsKeepValid(points, info.numScansTaken);
   if (dropped > 0) {
     info.nDeletedScanPoints = static_cast<uint8_t>(points.size());
-    std::string path = session.fileName();
-    if (!session.silent()) {
-      const size_t cut = path.find_last_of("/\\");
-      CoreMessageShow(
-          PromptIcon::Warning,
-          CellFileBadDeletedPointsText(cut == std::string::npos ? path : path.substr(cut + 1), count, dropped));
-    }
+    const std::string& path = session.fileName();
+    const size_t cut = path.find_last_of("/\\");
+    session.report(PromptIcon::Warning,
+                   CellFileBadDeletedPointsText(cut == std::string::npos ? path : path.substr(cut + 1), count, dropped));
   }
   state.deletedPoints = std::move(points);
   end(CellFileSection::badScanPoint);
 
   begin(CellFileSection::simInfo);
   code = SimInfoRead(in, version, withRecords ? &state.simInfo : nullptr, state.environment, &state.simText1,
-                     &state.simText2, info);
+                     &state.simText2, info, session.diagnostics());
   if (code != kCellReadOk) return session.fail(code, "its simulation information does not fit its section");
   end(CellFileSection::simInfo);
 
   if (info.flags & kCellExperimentInfo) {
     code = ExperimentInfoRead(in, state.experimentInfoHeader, state.versions.experimentInfo, state.experimentInfo,
-                              theExperimentDatabase, index);
+                              database, index, session.diagnostics());
     if (code == kCellReadIncomplete) return session.fail(code);
     if (code != kCellReadOk) return code;
   } else {
@@ -318,8 +322,9 @@ struct ScanLayout {
 };
 
 // Parses one scan; with a run, appends it with its points and deleted-point marks.
-bool ScanParse(ByteReader& scan, const ScanLayout& layout, CellDataReadState& state, CellScanData2* run,
-               const std::vector<ScanMark>& marks, CentrifugeParams& params, std::vector<float>& radii) {
+bool ScanParse(const ReadSession& session, ByteReader& scan, const ScanLayout& layout, CellDataReadState& state,
+               CellScanData2* run, const std::vector<ScanMark>& marks, CentrifugeParams& params,
+               std::vector<float>& radii) {
   radii.clear();
   if (layout.format != 0) {
     MultiWavelengthScanBlock block;
@@ -360,7 +365,7 @@ bool ScanParse(ByteReader& scan, const ScanLayout& layout, CellDataReadState& st
     record.params = params;
     const int s = run->ScanCount() - 1;
     if (run->ScanColumnAppend(s, params.nPoints, {0, block.timeOffset}) != 0) {
-      CoreMessageShow(PromptIcon::None, "Missing wl");
+      session.report(PromptIcon::None, "Missing wl");
     } else {
       auto& points = record.columns.back().points;
       const bool toAbsorbance = layout.doTransform && (state.cellInfo.flags & kCellIntensity) != 0;
@@ -398,11 +403,10 @@ void AdjustmentsApply(std::span<const uint8_t> file, size_t offset, int columnCo
   }
 }
 
-int ScansRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2* run, CellDataSummary* summary,
+int ScansRead(const ReadSession& session, std::span<const uint8_t> bytes, CellScanData2* run, CellDataSummary* summary,
               const CellDataReadOptions& options, CellDataReadState& state) {
   CellFileIndex& index = state.index;
   CellInfo& info = state.cellInfo;
-  const std::span<const uint8_t> bytes(file.bytes);
   ByteReader in(bytes);
   const int64_t rawOffset = index.sectionOffset[SectionIndex(CellFileSection::raw)];
   int code = SeekSection(in, rawOffset);
@@ -467,7 +471,8 @@ int ScansRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2
       }
       if (params.speedRpm > options.startSpeed) keep = run;
     }
-    if (!ScanParse(scan, layout, state, keep, found == marksOfScan.end() ? none : found->second, params, radii)) {
+    if (!ScanParse(session, scan, layout, state, keep, found == marksOfScan.end() ? none : found->second, params,
+                   radii)) {
       return session.fail(kCellReadCorrupt, "scan " + std::to_string(i + 1) +
                                                 " has a point or column count out of "
                                                 "range or is cut short");
@@ -517,8 +522,9 @@ int ScansRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2
   return stoppedEarly ? kCellReadTooManyScans : kCellReadOk;
 }
 
-int BodyRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2* run, CellDataSummary* summary,
-             const CellDataReadOptions& options, CellDataReadState& state) {
+// The sections and, with a run or a summary, the scans, from position on.
+int BodyRead(const ReadSession& session, std::span<const uint8_t> bytes, size_t position, CellScanData2* run,
+             CellDataSummary* summary, const CellDataReadOptions& options, CellDataReadState& state) {
   CellFileIndex& index = state.index;
   Trace("\nCellDataFileRead: %15s %8s = %7s  %8s = %7s", "Name", "File,dec", "File,hex", "Sect,dec", "Sect,hex");
   static const char* const kNames[CellFileIndex::kSections] = {
@@ -526,28 +532,30 @@ int BodyRead(const ReadSession& session, CellDataFileBytes& file, CellScanData2*
       "Bad pts", "Sim info",    "Exp inf hdr", "Exp inf",       "Raw",   "Adjustments"};
   for (int k = 0; k < CellFileIndex::kSections; ++k)
     SectionTrace(kNames[k], index.sectionOffset[k], index.sectionLength[k]);
-  SectionTrace("After ReadHdr", static_cast<int64_t>(file.position), -1);
+  SectionTrace("After ReadHdr", static_cast<int64_t>(position), -1);
   if (summary != nullptr) summary->flags = state.cellInfo.flags;
 
   state.extra.blankInfo.blankFlags = 1;  // as in a new run; a tag-2 block keeps it
   state.experimentInfo.fetch = options.fetchExperimentInfo;
   state.experimentInfo.warn = options.warnExperimentInfo;
-  ByteReader in(file.bytes);
-  in.seek(file.position);
-  int code = SectionsInSequence(session, in, state, run != nullptr);
+  ByteReader in(bytes);
+  in.seek(position);
+  int code = SectionsInSequence(session, in, state, run != nullptr, options.database);
   if (code != kCellReadOk) return code;
-  file.position = in.offset();
   if (options.progress) options.progress(static_cast<int64_t>(in.offset()) / 1024, state.fileLength * 5 / 1024);
   if (run == nullptr && summary == nullptr) return kCellReadOk;
-  return ScansRead(session, file, run, summary, options, state);
+  return ScansRead(session, bytes, run, summary, options, state);
 }
 
 }  // namespace
 
 int CellDataFileHeaderRead(const std::string& directory, const std::string& fileName, bool readCellInfo, bool silent,
                            CellDataFileBytes& file, CellDataReadState& state) {
-  const ReadSession session(directory, fileName, silent);
-  return HeaderRead(session, readCellInfo, file, state);
+  ReadDiagnostics diagnostics;
+  const ReadSession session(directory, fileName, silent, diagnostics);
+  const int code = HeaderRead(session, readCellInfo, file, state);
+  ReadDiagnosticsShow(diagnostics);
+  return code;
 }
 
 int CellDataFileRead(const std::string& directory, const std::string& fileName, CellScanData2* run,
@@ -555,63 +563,44 @@ int CellDataFileRead(const std::string& directory, const std::string& fileName, 
   Trace("\n\n***** CellDataFileRead called with dir = %s filename = %s startSpeed=%d doTransform=%d summaryOnly=%d",
         directory.c_str(), fileName.c_str(), options.startSpeed, options.doTransform ? 1 : 0,
         summary != nullptr ? 1 : 0);
-  const ReadSession session(directory, fileName, false);
+  ReadDiagnostics diagnostics;
+  const ReadSession session(directory, fileName, false, diagnostics);
   CellDataFileBytes file;
-  const int code = HeaderRead(session, true, file, state);
-  if (code != kCellReadOk) return code;
-  return BodyRead(session, file, run, summary, options, state);
+  int code = HeaderRead(session, true, file, state);
+  if (code == kCellReadOk) code = BodyRead(session, file.bytes, file.position, run, summary, options, state);
+  ReadDiagnosticsShow(diagnostics);
+  return code;
 }
 
-int CellDataFileLoad(const std::string& path, bool doTransform, bool removeDeletedPoints, bool fetchExperimentInfo,
-                     bool warnExperimentInfo, uint32_t& tagBits, std::unique_ptr<CellScanData2>& run,
-                     uint32_t& statusBits, CellFileVersions* versions, const CellDataReadProgress& progress) {
-  tagBits = 0;
-  statusBits = 0;
+CellDataLoadResult CellDataFileLoadBytes(const std::string& path, std::span<const uint8_t> bytes,
+                                         const CellDataReadOptions& options) {
+  CellDataLoadResult result;
   const std::string directory;
-  const ReadSession session(directory, path, false);
+  const ReadSession session(directory, path, false, result.diagnostics);
   auto state = std::make_unique<CellDataReadState>();
-  CellDataFileBytes file;
-  int code = HeaderRead(session, true, file, *state);
-  if (versions != nullptr) *versions = state->versions;
-  if (code != kCellReadOk) return code;
-  if (progress) progress(0, state->fileLength * 5 / 1024);
+  size_t position = 0;
+  result.code = HeaderReadBytes(session, true, bytes, position, *state);
+  result.versions = state->versions;
+  if (result.code != kCellReadOk) return result;
+  if (options.progress) options.progress(0, state->fileLength * 5 / 1024);
 
-  run = std::make_unique<CellScanData2>(state->cellInfo, state->index, state->title, state->environment);
-  CellDataReadOptions options;
-  options.doTransform = doTransform;
-  options.removeDeletedPoints = removeDeletedPoints;
-  options.fetchExperimentInfo = fetchExperimentInfo;
-  options.warnExperimentInfo = warnExperimentInfo;
-  options.progress = progress;
-  code = BodyRead(session, file, run.get(), nullptr, options, *state);
-  if (versions != nullptr) *versions = state->versions;
-  tagBits = state->extra.tagBits;
-  CellScanData2& loaded = *run;
+  result.run = std::make_unique<CellScanData2>(state->cellInfo, state->index, state->title, state->environment);
+  result.code = BodyRead(session, bytes, position, result.run.get(), nullptr, options, *state);
+  result.versions = state->versions;
+  result.tagBits = state->extra.tagBits;
+  CellScanData2& loaded = *result.run;
 
   const auto indexFormat =
       static_cast<uint8_t>((loaded.fileIndex.fileFormatFlags & kIndexMwlFormatMask) >> kIndexMwlFormatShift);
   if (loaded.mwlFormat != indexFormat) {
     loaded.fileIndex.fileFormatFlags = (loaded.fileIndex.fileFormatFlags & ~kIndexMwlFormatMask) |
                                        (uint64_t{loaded.mwlFormat} << kIndexMwlFormatShift);
-    statusBits |= kLoadStatusMwlFormatCorrected;
+    result.statusBits |= kLoadStatusMwlFormatCorrected;
   }
-  const bool readWhole = code == kCellReadOk || code == kCellReadTooManyScans;
-  if (readWhole && loaded.mwlFormat != 0 && loaded.WavelengthCount() == 1) {
-    PromptRequest question;
-    question.text = kCellFileMwlQuestionText;
-    question.caption = "Brunvel";
-    question.buttons = PromptButtons::YesNo;
-    question.icon = PromptIcon::Warning;
-    if (CorePrompt(question) == PromptAnswer::Yes) {
-      loaded.MwlFormatSet(0);
-      CoreMessageShow(PromptIcon::Information, kCellFileMwlConvertedText);
-      loaded.cellInfo.flags &= static_cast<uint8_t>(~kCellMultiWavelength);
-      loaded.fileIndex.fileFormatFlags &= ~(kIndexRawRadiiEquispaced | kIndexRadiiEveryWavelength);
-      statusBits |= kLoadStatusConvertedToSingle;
-    }
-  }
+  const bool readWhole = result.code == kCellReadOk || result.code == kCellReadTooManyScans;
+  result.singleWavelengthQuestion = readWhole && loaded.mwlFormat != 0 && loaded.WavelengthCount() == 1;
 
-  if (code == kCellReadOk) {
+  if (result.code == kCellReadOk) {
     loaded.experimentalInfo = state->experimentInfo;
     loaded.experimentalInfoHdr = state->experimentInfoHeader;
     loaded.simInfo = state->simInfo;
@@ -626,7 +615,58 @@ int CellDataFileLoad(const std::string& path, bool doTransform, bool removeDelet
   for (const int16_t s : loaded.cellInfo.badScanSet) {
     if (ScanRecord* scan = loaded.ScanAt(s)) scan->badScan = true;
   }
-  return code;
+  return result;
+}
+
+void CellDataRunToSingleWavelength(CellScanData2& run) {
+  run.MwlFormatSet(0);
+  run.cellInfo.flags &= static_cast<uint8_t>(~kCellMultiWavelength);
+  run.fileIndex.fileFormatFlags &= ~(kIndexRawRadiiEquispaced | kIndexRadiiEveryWavelength);
+}
+
+int CellDataFileLoad(const std::string& path, bool doTransform, bool removeDeletedPoints, bool fetchExperimentInfo,
+                     bool warnExperimentInfo, uint32_t& tagBits, std::unique_ptr<CellScanData2>& run,
+                     uint32_t& statusBits, CellFileVersions* versions, const CellDataReadProgress& progress,
+                     const ExperimentDatabase& database) {
+  tagBits = 0;
+  statusBits = 0;
+  const std::string directory;
+  ReadDiagnostics fileDiagnostics;
+  const ReadSession session(directory, path, false, fileDiagnostics);
+  CellDataFileBytes file;
+  if (const int code = FileRead(session, file); code != kCellReadOk) {
+    if (versions != nullptr) *versions = CellFileVersions{};
+    ReadDiagnosticsShow(fileDiagnostics);
+    return code;
+  }
+
+  CellDataReadOptions options;
+  options.doTransform = doTransform;
+  options.removeDeletedPoints = removeDeletedPoints;
+  options.fetchExperimentInfo = fetchExperimentInfo;
+  options.warnExperimentInfo = warnExperimentInfo;
+  options.database = &database;
+  options.progress = progress;
+  CellDataLoadResult load = CellDataFileLoadBytes(path, file.bytes, options);
+  if (versions != nullptr) *versions = load.versions;
+  ReadDiagnosticsShow(load.diagnostics);
+  if (load.run == nullptr) return load.code;
+  tagBits = load.tagBits;
+  statusBits = load.statusBits;
+  if (load.singleWavelengthQuestion) {
+    PromptRequest question;
+    question.text = kCellFileMwlQuestionText;
+    question.caption = "Brunvel";
+    question.buttons = PromptButtons::YesNo;
+    question.icon = PromptIcon::Warning;
+    if (CorePrompt(question) == PromptAnswer::Yes) {
+      CellDataRunToSingleWavelength(*load.run);
+      CoreMessageShow(PromptIcon::Information, kCellFileMwlConvertedText);
+      statusBits |= kLoadStatusConvertedToSingle;
+    }
+  }
+  run = std::move(load.run);
+  return load.code;
 }
 
 int CellDataFileSummaryRead(const std::string& path, CellDataSummary& summary) {

@@ -4,18 +4,25 @@
 // checked) and the adjustments. Every count, length and offset read from the
 // file is checked against the file and the run limits before it is used; a
 // file that breaks them gives a reader code (CellDataReadCode), never an
-// overrun. Messages go to the user through the prompt service.
+// overrun.
+//
+// The reader parses bytes (CellDataFileLoadBytes) and returns its code with
+// the messages it collected; the entries that take a path read the file,
+// parse it and then show the messages through the prompt service.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "files/cell_data_file_extra.h"
 #include "files/cell_data_file_format.h"
 #include "files/cell_scan_data.h"
+#include "files/experiment_database.h"
+#include "files/read_diagnostics.h"
 
 namespace brunvel {
 
@@ -54,8 +61,11 @@ struct CellDataReadOptions {
   int startSpeed = -1;               // scans at this speed or below are skipped
   bool doTransform = false;          // intensities become absorbances
   bool removeDeletedPoints = false;  // deleted points are removed instead of marked
-  bool fetchExperimentInfo = false;
+  bool fetchExperimentInfo = false;  // needs a database
   bool warnExperimentInfo = false;
+  // Deciphers the fetched experiment information: the program's database on
+  // the interface thread, a job's copy on a worker. Null: nothing is fetched.
+  const ExperimentDatabase* database = nullptr;
   CellDataReadProgress progress;
 };
 
@@ -82,8 +92,9 @@ struct CellDataReadState {
 // Opens directory/fileName (the file name alone when the directory is empty),
 // reads and converts the index, title and environment and, with readCellInfo,
 // the CellInfo record with its bad-scan lists. file is left holding the bytes,
-// positioned after the last structure read. silent suppresses the reader's own
-// messages. Codes 1 (not found), 2 (cannot be opened), 3, 4, 5, 8, 12.
+// positioned after the last structure read. silent suppresses the reader's
+// messages, which are otherwise shown once the header is read. Codes 1 (not
+// found), 2 (cannot be opened), 3, 4, 5, 8, 12.
 int CellDataFileHeaderRead(const std::string& directory, const std::string& fileName, bool readCellInfo, bool silent,
                            CellDataFileBytes& file, CellDataReadState& state);
 
@@ -95,15 +106,41 @@ int CellDataFileHeaderRead(const std::string& directory, const std::string& file
 int CellDataFileRead(const std::string& directory, const std::string& fileName, CellScanData2* run,
                      CellDataSummary* summary, const CellDataReadOptions& options, CellDataReadState& state);
 
-// Reads the whole file at path into a new run that replaces the one held in
-// run (which stays as it was when the header cannot be read). On code 0 the
-// run also receives the extra data, the simulation information and the
-// experiment information. tagBits: bit t for every extra-data tag t met.
+// What a load from bytes gives.
+struct CellDataLoadResult {
+  int code = 0;                        // a CellDataReadCode
+  std::unique_ptr<CellScanData2> run;  // null when the header could not be read
+  uint32_t tagBits = 0;                // bit t for every extra-data tag t met
+  uint32_t statusBits = 0;             // kLoadStatusMwlFormatCorrected
+  CellFileVersions versions;           // the structure versions found
+  ReadDiagnostics diagnostics;         // the messages for the user, in the order met
+  // The file was read whole and its run is multi-wavelength with a single
+  // wavelength: the caller asks kCellFileMwlQuestionText and may convert it
+  // (CellDataRunToSingleWavelength).
+  bool singleWavelengthQuestion = false;
+};
+
+// Parses the bytes of a cell data file into a new run; path only names the
+// file in the messages. On code 0 the run also receives the extra data, the
+// simulation information and the experiment information. Reads nothing else
+// and shows nothing; any bytes give a code, never a crash.
+CellDataLoadResult CellDataFileLoadBytes(const std::string& path, std::span<const uint8_t> bytes,
+                                         const CellDataReadOptions& options);
+
+// Makes a multi-wavelength run of one wavelength a single-wavelength run.
+void CellDataRunToSingleWavelength(CellScanData2& run);
+
+// Reads the whole file at path and parses it (CellDataFileLoadBytes) into a
+// new run that replaces the one held in run (which stays as it was when the
+// header cannot be read), shows the messages of the read and asks the
+// single-wavelength question. tagBits: bit t for every extra-data tag t met.
 // statusBits: kLoadStatusMwlFormatCorrected, kLoadStatusConvertedToSingle.
-// versions (may be null) receives the structure versions found.
+// versions (may be null) receives the structure versions found. database
+// deciphers the experiment information (a worker passes its job's copy).
 int CellDataFileLoad(const std::string& path, bool doTransform, bool removeDeletedPoints, bool fetchExperimentInfo,
                      bool warnExperimentInfo, uint32_t& tagBits, std::unique_ptr<CellScanData2>& run,
-                     uint32_t& statusBits, CellFileVersions* versions, const CellDataReadProgress& progress = {});
+                     uint32_t& statusBits, CellFileVersions* versions, const CellDataReadProgress& progress = {},
+                     const ExperimentDatabase& database = theExperimentDatabase);
 
 // The counts of the file at path, without keeping its run.
 int CellDataFileSummaryRead(const std::string& path, CellDataSummary& summary);

@@ -1,3 +1,4 @@
+// Storing a run as a cell data file, whole or not at all.
 #include "files/cell_data_file_writer.h"
 
 #include <algorithm>
@@ -6,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_extra.h"
@@ -47,7 +47,7 @@ void BuildTimeGet(uint8_t (&out)[6]) {
   out[5] = static_cast<uint8_t>(std::atoi(time + 6));
 }
 
-CellEnvironment EnvironmentNew() {
+CellEnvironment EnvironmentNew(const std::string& userDataDirectory) {
   CellEnvironment environment;
   BuildTimeGet(environment.pgmDate);
   const std::time_t now = std::time(nullptr);
@@ -59,8 +59,8 @@ CellEnvironment EnvironmentNew() {
   } else {
     for (int k = 3; k < 6; ++k) environment.pgmRunDate[k] = 255;
   }
-  const std::string& path = thePreferences.defPathData;
-  std::memcpy(environment.path, path.data(), std::min(path.size(), sizeof environment.path - 1));
+  std::memcpy(environment.path, userDataDirectory.data(),
+              std::min(userDataDirectory.size(), sizeof environment.path - 1));
   return environment;
 }
 
@@ -76,8 +76,13 @@ const ScanColumn* ColumnOf(const ScanRecord& scan, int c) {
 // One write: the request, the run and what the checks settled.
 class Writer {
  public:
-  Writer(const CellDataWriteRequest& request, CellScanData2& run, const CellScanData2& deletedPointsRun)
-      : request_(request), run_(run), deletedPointsRun_(deletedPointsRun), species_(request.speciesIndex >= 0) {}
+  Writer(const CellDataWriteRequest& request, CellScanData2& run, const CellScanData2& deletedPointsRun,
+         const ExperimentDatabase& database)
+      : request_(request),
+        run_(run),
+        deletedPointsRun_(deletedPointsRun),
+        database_(database),
+        species_(request.speciesIndex >= 0) {}
 
   // Everything the reader would refuse or read back differently, before anything changes.
   bool check(std::string& error);
@@ -92,6 +97,7 @@ class Writer {
   const CellDataWriteRequest& request_;
   CellScanData2& run_;
   const CellScanData2& deletedPointsRun_;
+  const ExperimentDatabase& database_;
   bool species_;
   int columnCount_ = 1;  // wavelength columns written per scan
   std::vector<DeletedPointEntry> deletedPoints_;
@@ -193,7 +199,7 @@ void Writer::cellInfoUpdate() {
   info.nBadScans = static_cast<int16_t>(info.badScanSet.size());
   info.nDeletedScanPoints = static_cast<uint8_t>(deletedPoints_.size());
   info.flags |= kCellExperimentInfo;
-  ExperimentInfoSolventValuesCopy(run_.experimentalInfo, theExperimentDatabase, info);
+  ExperimentInfoSolventValuesCopy(run_.experimentalInfo, database_, info);
   info.simInfoLength = static_cast<int16_t>(simInfoLength_);
 }
 
@@ -334,7 +340,7 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
   CellTitlePut(out, run_.title);
   end(CellFileSection::title);
   begin(CellFileSection::environment);
-  CellEnvironmentPut(out, EnvironmentNew());
+  CellEnvironmentPut(out, EnvironmentNew(request_.settings.userDataDirectory));
   end(CellFileSection::environment);
 
   // CellInfo as written: the run's, brought up to date; for a species, the
@@ -385,8 +391,7 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
   begin(CellFileSection::simInfo);
   if (simInfoLength_ > 0) SimInfoWrite(out, simInfo_, simTexts_[0], simTexts_[1]);
   end(CellFileSection::simInfo);
-  if (!ExperimentInfoWrite(out, run_.experimentalInfo, thePreferences.databaseKey, theExperimentDatabase, index,
-                           error)) {
+  if (!ExperimentInfoWrite(out, run_.experimentalInfo, request_.settings.databaseKey, database_, index, error)) {
     return false;
   }
 
@@ -400,7 +405,7 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
   std::vector<ScanTableEntry> table(static_cast<size_t>(n) + 1);
   for (const ScanTableEntry& entry : table) ScanTableEntryPut(out, entry);
 
-  const int level = thePreferences.compressionRunFilesLevel;
+  const int level = request_.settings.compressionLevel;
   const auto started = std::chrono::steady_clock::now();
   int64_t totalUncompressed = 0, totalCompressed = 0;
   ByteWriter scanBytes;
@@ -459,9 +464,9 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
 }  // namespace
 
 bool CellDataFileWrite(const CellDataWriteRequest& request, CellScanData2& run, const CellScanData2& deletedPointsRun,
-                       const std::string& path, std::string& error) {
+                       const std::string& path, std::string& error, const ExperimentDatabase& database) {
   error.clear();
-  Writer writer(request, run, deletedPointsRun);
+  Writer writer(request, run, deletedPointsRun, database);
   std::vector<uint8_t> bytes;
   bool ok = writer.check(error) && writer.produce(bytes, error);
   if (ok) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "files/cell_scan_data.h"
+#include "files/experiment_database.h"
+#include "files/file_job_settings.h"
 
 namespace brunvel {
 
@@ -33,20 +35,24 @@ struct CellDataWriteRequest {
   std::optional<std::time_t> runTime;  // the run's date and time; unset keeps the run's title digits
   float plotScaleXmin = 0.0f, plotScaleXmax = 0.0f, plotScaleYmin = 0.0f, plotScaleYmax = 0.0f;
   int32_t xGridType = 0, yGridType = 0;
-  bool compress = false;            // each scan one zstd frame at the preference compressionRunFilesLevel
+  bool compress = false;            // each scan one zstd frame at settings.compressionLevel
   bool simulated = false;           // the run was simulated: its simulation information is stored
   int speciesIndex = -1;            // 0 or more: the file of one deconvolution species
   SpeciesScanValues speciesValues;  // the species' values, for a species file
   std::function<void(int word, int scanCount)> progress;
+  CellDataWriteSettings settings;  // taken from the preferences when the job starts
 };
 
 // Writes the run as the file at path. deletedPointsRun holds the deleted
 // points to store (normally the run itself); at most 255 are kept, and the
 // user is told which are not. The run's CellInfo gets the plot settings, the
-// first scan's values and its counts, and its title the description. Returns
-// false, with the reason in error (already shown to the user), when the run
-// cannot be stored as it is or the file cannot be written.
+// first scan's values and its counts, and its title the description; its
+// experiment information is stored in the fields of database (a worker passes
+// its job's copy). Returns false, with the reason in error (already shown to
+// the user), when the run cannot be stored as it is or the file cannot be
+// written.
 bool CellDataFileWrite(const CellDataWriteRequest& request, CellScanData2& run, const CellScanData2& deletedPointsRun,
-                       const std::string& path, std::string& error);
+                       const std::string& path, std::string& error,
+                       const ExperimentDatabase& database = theExperimentDatabase);
 
 }  // namespace brunvel

@@ -36,13 +36,14 @@ std::string CellDataSourceKindName(int32_t code) {
   }
 }
 
-CellScanData2::CellScanData2() {
+CellScanData2::CellScanData2(const CellInfo& info) {
   blankInfo.blankFlags = 1;
   std::memcpy(mwlHeader.data() + kMwlHeaderTextOffset, kMwlHeaderPlaceholder, sizeof kMwlHeaderPlaceholder - 1);
-  Clear();
+  Reset();
+  cellInfo = info;
 }
 
-CellScanData2::CellScanData2(const CellInfo& info) : CellScanData2() { cellInfo = info; }
+CellScanData2::CellScanData2() : CellScanData2(CellInfo{}) { Clear(); }
 
 CellScanData2::CellScanData2(const CellInfo& info, WithOneScan) : CellScanData2(info) { ScanAppend(); }
 
@@ -55,6 +56,11 @@ CellScanData2::CellScanData2(const CellInfo& info, const CellFileIndex& index, c
 }
 
 void CellScanData2::Clear() {
+  Reset();
+  cellInfo.showScansPlotted = thePreferences.showNumberOfScans ? 1 : 0;
+}
+
+void CellScanData2::Reset() {
   scans.clear();
   fileIndex = CellFileIndex{};
   title = CellTitle{};
@@ -68,7 +74,6 @@ void CellScanData2::Clear() {
   scanFileType = 0;
   CellInfoReset(cellInfo);
   cellInfo.developerValues[0] = 1.0f;
-  cellInfo.showScansPlotted = thePreferences.showNumberOfScans ? 1 : 0;
   nDeconvSpecies = 0;
   deconvText.clear();
   sourceName = "[unknown]";
@@ -77,7 +82,7 @@ void CellScanData2::Clear() {
 
 void CellScanData2::CopyFrom(const CellScanData2& source) {
   if (&source == this) return;
-  Clear();
+  Reset();
   cellInfo = source.cellInfo;
   fileIndex = source.fileIndex;
   title = source.title;
@@ -202,17 +207,18 @@ void CellScanData2::ExperimentFieldSet(int32_t kind, int type, double value, boo
 }
 
 bool CellScanData2::SolventValuesGet(int analysisType, double& density, double& viscRatio, double& compressibility,
-                                     double& psv, double& pH, std::span<const int32_t> databaseKinds) const {
+                                     double& psv, double& pH, std::span<const int32_t> databaseKinds,
+                                     const ScanReadSettings& settings) const {
   density = ExperimentFieldValue(3, databaseKinds);
   viscRatio = ExperimentFieldValue(2, databaseKinds);
   compressibility = ExperimentFieldValue(41, databaseKinds);
   psv = ExperimentFieldValue(5, databaseKinds);
   pH = ExperimentFieldValue(13, databaseKinds);
-  return SolventValueDefaultsFill(analysisType, density, viscRatio, compressibility, psv, pH);
+  return SolventValueDefaultsFill(analysisType, density, viscRatio, compressibility, psv, pH, settings);
 }
 
 bool SolventValueDefaultsFill(int analysisType, double& density, double& viscRatio, double& compressibility,
-                              double& psv, double& pH) {
+                              double& psv, double& pH, const ScanReadSettings& settings) {
   bool allPresent = true;
   auto fill = [&allPresent](double& value, double fallback) {
     if (value != NO_VALUE) return;
@@ -224,14 +230,8 @@ bool SolventValueDefaultsFill(int analysisType, double& density, double& viscRat
   fill(psv, 0.725);
   fill(pH, 7.0);
   double fixedCompressibility = 0.0;
-  const PreferenceSet& p = thePreferences;
-  switch (analysisType) {
-    case 1: if (p.ComprChoiceDcdt == 2) fixedCompressibility = p.ComprValueDcdt; break;
-    case 2: if (p.ComprChoiceWDA == 2) fixedCompressibility = p.ComprValueWDA; break;
-    case 3: if (p.ComprChoiceSE == 2) fixedCompressibility = p.ComprValueSE; break;
-    case 4: if (p.ComprChoiceSV == 2) fixedCompressibility = p.ComprValueSV; break;
-    default: break;
-  }
+  if (analysisType >= 1 && analysisType <= 4 && settings.compressibilityChoice[analysisType - 1] == 2)
+    fixedCompressibility = settings.compressibilityValue[analysisType - 1];
   fill(compressibility, fixedCompressibility);
   return allPresent;
 }

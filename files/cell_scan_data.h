@@ -21,6 +21,7 @@
 #include "core/data/records/centrifuge_params.h"
 #include "files/cell_info.h"
 #include "files/cell_records.h"
+#include "files/file_job_settings.h"
 
 namespace brunvel {
 
@@ -162,6 +163,9 @@ class CellScanData2 {
   static constexpr int kMwlHeaderBytes = 115;
   static constexpr int kMwlHeaderTextOffset = 29;
 
+  // A new run whose plot shows the scan count as the preference
+  // showNumberOfScans says: the preprocessor's empty run, made on the
+  // interface thread. Readers build their runs from a CellInfo instead.
   CellScanData2();
   explicit CellScanData2(const CellInfo& info);
   struct WithOneScan {};
@@ -169,6 +173,8 @@ class CellScanData2 {
   CellScanData2(const CellInfo& info, const CellFileIndex& index, const CellTitle& titleRecord,
                 const CellEnvironment& environmentRecord);
 
+  // Empties the run as a new one (reads the preference showNumberOfScans:
+  // interface thread only).
   void Clear();
   void CopyFrom(const CellScanData2& source);
 
@@ -189,7 +195,7 @@ class CellScanData2 {
   // 2 viscosity ratio, 41 compressibility, 5 partial specific volume, 13 pH),
   // completed by SolventValueDefaultsFill; true when all five were present.
   bool SolventValuesGet(int analysisType, double& density, double& viscRatio, double& compressibility, double& psv,
-                        double& pH, std::span<const int32_t> databaseKinds) const;
+                        double& pH, std::span<const int32_t> databaseKinds, const ScanReadSettings& settings) const;
 
   // Wavelength columns.
   int WavelengthCount() const;
@@ -270,7 +276,8 @@ class CellScanData2 {
   // Speeds and stages.
   int ScanSpeed(int s) const;
   int SpeedAverageSet(bool setNominal, int& lowest, int& highest);
-  int SpeedStagesFind(float& meanSpeed);
+  // speedTolerance: the preference speedTolerance (rpm; 0 or less counts as 1).
+  int SpeedStagesFind(float& meanSpeed, int32_t speedTolerance);
   int SpeedIndexOfScan(int s) const;
   int StageScanCount(int k, bool leaveOutBad) const;
   int SelectedScansInStage(int k) const;
@@ -289,8 +296,9 @@ class CellScanData2 {
                           ExtremeRecord& signalMax) const;
 
   // Every scan from first to last compared with the last of them (scan_comparison.cpp).
-  // When the debugging entry "Approach equilibrium calculation details" is
-  // switched on, the comparison is listed in the file that openDebugFile opens.
+  // When the settings' copy of the debugging entry "Approach equilibrium
+  // calculation details" is switched on, the comparison is listed in the file
+  // that openDebugFile opens into a copy of it.
   int ScanComparisonCompute(ScanComparisonSettings& settings, int& firstScan, int& lastScan, double& radiusFrom,
                             double& radiusTo, std::vector<double>& rmsd, std::vector<double>& angles,
                             const DebugFileOpener& openDebugFile = {}) const;
@@ -330,15 +338,17 @@ class CellScanData2 {
   // The stage bounds [start, end) of stage k (0 <= k < stage count).
   void StageBounds(int k, int& start, int& end) const;
   void SelectionResize();
+  // Clear without the preference: every field of a new run but showScansPlotted.
+  void Reset();
 };
 
 // Replaces each value that is the no-value mark by its default: density
 // 0.99823, viscosity ratio 1, partial specific volume 0.725, pH 7 and
 // compressibility 0, or the fixed value of the analysis type (1 dc/dt, 2 WDA,
-// 3 equilibrium, 4 velocity) when its compressibility choice is 2. False when
-// any value was replaced.
+// 3 equilibrium, 4 velocity) when its compressibility choice in settings is 2.
+// False when any value was replaced.
 bool SolventValueDefaultsFill(int analysisType, double& density, double& viscRatio, double& compressibility,
-                              double& psv, double& pH);
+                              double& psv, double& pH, const ScanReadSettings& settings);
 
 // -log10(I) for I > 0, else 0.
 float AbsorbanceFromIntensity(float intensity);

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 
-#include "config/preference_set.h"
 #include "files/cell_scan_data.h"
 
 namespace brunvel {
@@ -92,7 +91,7 @@ int CellScanData2::SpeedAverageSet(bool setNominal, int& lowest, int& highest) {
 
 // A stage starts where a scan's speed differs from the scan before it by more
 // than the tolerance, so a slow drift within the tolerance never starts one.
-int CellScanData2::SpeedStagesFind(float& meanSpeed) {
+int CellScanData2::SpeedStagesFind(float& meanSpeed, int32_t speedTolerance) {
   const int n = ScanCount();
   if (n == 0) {
     meanSpeed = 0.0f;
@@ -103,7 +102,7 @@ int CellScanData2::SpeedStagesFind(float& meanSpeed) {
   float sum = 0.0f;
   for (const ScanRecord& scan : scans) sum += static_cast<float>(scan.params.speedRpm);
   meanSpeed = sum / static_cast<float>(n);
-  const int64_t tolerance = thePreferences.speedTolerance <= 0 ? 1 : thePreferences.speedTolerance;
+  const int64_t tolerance = speedTolerance <= 0 ? 1 : speedTolerance;
   int64_t previous = -tolerance;
   int stages = 0;
   for (int s = 0; s < n && stages < CellInfo::kMaxSpeeds; ++s) {

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "config/preference_set.h"
 #include "config/scan_file_names.h"
 #include "core/data/services/prompt_services.h"
 
@@ -24,6 +23,42 @@ constexpr int kMaxPoints = CellScanData2::kMaxPoints;
 constexpr long kMaxFileBytes = 64L * 1024 * 1024;
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+
+// True when the decimal number (digits, an optional point and exponent, no
+// sign) is below 1 in magnitude: the place of its first nonzero digit plus its
+// exponent is negative. Decides whether a number out of a double's range
+// underflowed or overflowed.
+bool BelowOne(std::string_view number) {
+  size_t i = 0;
+  int64_t place = 0;  // of the first nonzero digit: 0 for units, -1 for tenths
+  bool nonzero = false;
+  for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+    if (nonzero) {
+      ++place;
+    } else if (number[i] != '0') {
+      nonzero = true;
+    }
+  }
+  if (i < number.size() && number[i] == '.') {
+    for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+      if (!nonzero) {
+        --place;
+        nonzero = number[i] != '0';
+      }
+    }
+  }
+  int64_t exponent = 0;
+  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+    // Saturates far beyond any place a line can reach.
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+      exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), int64_t{1} << 40);
+    if (negative) exponent = -exponent;
+  }
+  return place + exponent < 0;
+}
 
 // The fields of a line as the C library's formatted input takes them, in the C
 // locale: each conversion skips leading white space; a field that does not
@@ -67,7 +102,11 @@ class FieldScanner {
     double v = 0.0;
     const auto [end, error] = std::from_chars(text_.data() + p, text_.data() + text_.size(), v);
     if (error == std::errc::invalid_argument) return false;
-    if (error == std::errc::result_out_of_range) v = std::numeric_limits<double>::infinity();
+    // A number beyond a double's range is infinite; one too small for it is 0 (its sign is kept below).
+    if (error == std::errc::result_out_of_range)
+      v = BelowOne(text_.substr(p, static_cast<size_t>(end - (text_.data() + p))))
+              ? 0.0
+              : std::numeric_limits<double>::infinity();
     pos_ = static_cast<size_t>(end - text_.data());
     value = static_cast<float>(negative ? -v : v);
     return true;
@@ -358,7 +397,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
 
 int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t /*capacity*/, int32_t& count,
                                    double* radii, double* signalValues, CentrifugeParams& params,
-                                   int32_t& interferenceCount) {
+                                   int32_t& interferenceCount, const CellInfo& defaultCellInfo) {
   ScanFileReadRequest request;
   request.path = path != nullptr ? path : "";
   request.scanIndex = scanIndex;
@@ -370,7 +409,7 @@ int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t 
   request.wavelengthMax = 999.0f;
 
   WindowlessScanFileScreen screen;
-  CellScanData2 run{thePreferences.defaultCellInfo};
+  CellScanData2 run{defaultCellInfo};
   float w2t = 0.0f;
   CentrifugeScanFileRead(screen, request, run, interferenceCount, w2t);
 

@@ -29,7 +29,7 @@ int DetailFileNextNumber(const std::string& folder, const std::string& prefix) {
   return largest + 1;
 }
 
-int DetailFileOpen(DebugOutputFile& record, const std::string& path) {
+int DetailFileOpen(DebugOutputFile& record, const std::string& path, const std::string& userDataDirectory) {
   record.openFile.reset();
   std::string folder;
   switch (record.directoryChoice) {
@@ -37,7 +37,7 @@ int DetailFileOpen(DebugOutputFile& record, const std::string& path) {
       folder = record.directory;
       break;
     case 1:
-      folder = thePreferences.defPathData + "/.Brunvel debugging";
+      folder = userDataDirectory + "/.Brunvel debugging";
       break;
     default: {
       const size_t separator = path.find_last_of("\\/");
@@ -62,7 +62,7 @@ int DetailFileOpen(DebugOutputFile& record, const std::string& path) {
 
 int DetailFileOpen(int index, const std::string& path) {
   if (index < 0 || index >= PreferenceValues::kDebugOutputFiles) return EINVAL;
-  return DetailFileOpen(thePreferences.debugOutputFiles[index], path);
+  return DetailFileOpen(thePreferences.debugOutputFiles[index], path, thePreferences.defPathData);
 }
 
 }  // namespace brunvel

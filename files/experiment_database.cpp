@@ -239,7 +239,7 @@ int ExperimentDatabaseFieldsComplete(ExperimentDatabase& database) {
   for (const auto& [name, what] : kAdded) {
     const uint32_t n = std::min(database.nFields, ExperimentDatabase::kMaxFields);
     const bool present = std::any_of(database.experimentFields, database.experimentFields + n,
-                                     [name](const ExperimentField& field) { return field.name == name; });
+                                     [name = name](const ExperimentField& field) { return field.name == name; });
     if (present || n >= ExperimentDatabase::kMaxFields) continue;
     database.experimentFields[n] = NamedField(name, what.first, what.second);
     database.nFields = n + 1;

@@ -29,6 +29,7 @@ inline constexpr int32_t kFieldKindViscosityRatio = 2;
 inline constexpr int32_t kFieldKindDensity = 3;
 inline constexpr int32_t kFieldKindPartialSpecificVolume = 5;
 inline constexpr int32_t kFieldKindPH = 13;
+inline constexpr int32_t kFieldKindFlotation = 21;
 inline constexpr int32_t kFieldKindCompressibility = 41;
 
 struct ExperimentField {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_format.h"
 #include "platform/trace.h"
 #include "util/block_cipher.h"
@@ -128,7 +127,7 @@ bool ExperimentInfoWrite(ByteWriter& out, const ExperimentInfo& info, int32_t da
 }
 
 int ExperimentInfoRead(ByteReader& in, ExperimentInfoHeader& header, StructureHeader& found, ExperimentInfo& info,
-                       const ExperimentDatabase& database, CellFileIndex& index) {
+                       const ExperimentDatabase* databaseGiven, CellFileIndex& index, ReadDiagnostics& diagnostics) {
   const size_t start = in.offset();
   TraceSection(start);
   if (!HeaderGet(in, header, found)) return kCellReadIncomplete;
@@ -137,16 +136,18 @@ int ExperimentInfoRead(ByteReader& in, ExperimentInfoHeader& header, StructureHe
   index.sectionOffset[kData] = static_cast<int64_t>(in.offset());
   index.sectionLength[kData] = header.datalength;
 
+  if (!info.fetch || databaseGiven == nullptr) {
+    in.pad(header.datalength);
+    return in.ok() ? kCellReadOk : kCellReadIncomplete;
+  }
+  const ExperimentDatabase& database = *databaseGiven;
   const bool otherDatabase = header.key != database.loadedDatabaseKey;
-  if (!info.fetch || (otherDatabase && header.nEntries > database.realFieldCount)) {
-    if (info.fetch) {
-      info.n = 0;
-      if (info.warn) {
-        PromptRequest request;
-        request.text = kOtherDatabase;
-        request.icon = PromptIcon::Warning;
-        CorePrompt(request);
-      }
+  if (otherDatabase && header.nEntries > database.realFieldCount) {
+    info.n = 0;
+    if (info.warn) {
+      PromptRequest& request = diagnostics.emplace_back();
+      request.text = kOtherDatabase;
+      request.icon = PromptIcon::Warning;
     }
     in.pad(header.datalength);
     return in.ok() ? kCellReadOk : kCellReadIncomplete;

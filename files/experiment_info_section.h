@@ -13,6 +13,7 @@
 #include "files/cell_info.h"
 #include "files/cell_records.h"
 #include "files/experiment_database.h"
+#include "files/read_diagnostics.h"
 
 namespace brunvel {
 
@@ -35,17 +36,18 @@ bool ExperimentInfoWrite(ByteWriter& out, const ExperimentInfo& info, int32_t da
 
 // Reads both sections at the reader's position (the file position). header
 // receives the section header in its current form, found the header as the
-// file held it (a version-1 header reports 1, 12, 655). With info.fetch the
-// entries are read into info unless the file was made with another database
-// whose real fields are fewer than the entries (then info.n is 0 and, with
-// info.warn, the user is told); with another database's key the free texts
-// are not deciphered and their entries are left out. Fills the two index
-// entries. Returns kCellReadOk, kCellReadIncomplete when the file ends inside
-// the sections, or kCellReadExperimentInfoLength for a data length above
-// 32768 or entries that do not fit it (a count beyond 25, a text length above
-// 1024 or not a multiple of 16, an entry running past the data).
+// file held it (a version-1 header reports 1, 12, 655). With info.fetch and a
+// database the entries are read into info unless the file was made with
+// another database whose real fields are fewer than the entries (then info.n
+// is 0 and, with info.warn, a warning joins diagnostics); with another
+// database's key the free texts are not deciphered and their entries are left
+// out. Without info.fetch or a database the entries are read over. Fills the
+// two index entries. Returns kCellReadOk, kCellReadIncomplete when the file
+// ends inside the sections, or kCellReadExperimentInfoLength for a data length
+// above 32768 or entries that do not fit it (a count beyond 25, a text length
+// above 1024 or not a multiple of 16, an entry running past the data).
 int ExperimentInfoRead(ByteReader& in, ExperimentInfoHeader& header, StructureHeader& found, ExperimentInfo& info,
-                       const ExperimentDatabase& database, CellFileIndex& index);
+                       const ExperimentDatabase* database, CellFileIndex& index, ReadDiagnostics& diagnostics);
 
 // The solvent values of cellInfo before it is written: viscosity ratio 1,
 // density 0.99823 and partial specific volume 0.725, then those the entries

@@ -12,28 +12,22 @@
 #include <cstdio>
 #include <fstream>
 
-#include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
 
 namespace brunvel {
 
 namespace {
 
-// The debugging entry whose file lists the comparison in detail.
-constexpr int kApproachDebugEntry = 0;
-
-// The developer listing of a comparison; silent when no file is open.
+// The developer listing of a comparison, in the file opened into its own copy
+// of the job's debugging entry (closed with the listing); silent when no file
+// is open.
 class ComparisonListing {
  public:
-  explicit ComparisonListing(const DebugFileOpener& open)
-      : entry_(thePreferences.debugOutputFiles[kApproachDebugEntry]) {
+  ComparisonListing(const DebugOutputFile& entry, const DebugFileOpener& open) : entry_(entry) {
     if (!entry_.enabled || !open || !open(entry_) || !entry_.openFile || !entry_.openFile->is_open()) return;
     out_ = entry_.openFile.get();
     scanFreq_ = std::max(entry_.params[0].intValue, 1);
     pointFreq_ = std::max(entry_.params[1].intValue, 1);
-  }
-  ~ComparisonListing() {
-    if (out_ != nullptr) entry_.openFile.reset();
   }
   ComparisonListing(const ComparisonListing&) = delete;
   ComparisonListing& operator=(const ComparisonListing&) = delete;
@@ -58,7 +52,7 @@ class ComparisonListing {
   }
 
  private:
-  DebugOutputFile& entry_;
+  DebugOutputFile entry_;
   std::ofstream* out_ = nullptr;
   int scanFreq_ = 1;
   int pointFreq_ = 1;
@@ -152,7 +146,7 @@ int CellScanData2::ScanComparisonCompute(ScanComparisonSettings& settings, int& 
   }
   const double magRef = std::sqrt(magRef2);
 
-  ComparisonListing listing(openDebugFile);
+  ComparisonListing listing(settings.approachDetails, openDebugFile);
   listing.Text(ScanRangeText() + "\n");
   listing.Print("Scan freq = %d  Point freq = %d  i0Ref = %d  i1Ref = %d magRef = %15.8e\n", listing.scanFreq(),
                 listing.pointFreq(), from, to, magRef);

@@ -23,8 +23,14 @@ int32_t DigitsValue(const std::string& text, size_t start, size_t end) {
 
 }  // namespace
 
+bool ScanFileNameInfo::SameSeries(const ScanFileNameInfo& other) const {
+  return kind == other.kind && mwrs == other.mwrs && stem == other.stem &&
+         StringCompareNoCase(extension, other.extension) == 0;
+}
+
 ScanFileNameInfo ScanFileNameParse(const std::string& fileName, const std::string& extension) {
   ScanFileNameInfo info;
+  info.extension = extension;
   if (StringCompareNoCase(extension, "mwrs") == 0) {
     const std::string base = fileName.substr(0, fileName.rfind('.'));
     const size_t numberStart = base.size() >= 3 ? base.size() - 3 : 0;
@@ -41,7 +47,11 @@ ScanFileNameInfo ScanFileNameParse(const std::string& fileName, const std::strin
 
 // Names are taken in byte order, the order in which the centrifuge's own file
 // system lists them, so consecutive scans meet whatever order this one keeps.
-std::vector<ScanFileNameInfo> ScanFilesInFolder(const std::string& folder) {
+// In that order the cells of a run interleave (00001.RA1, 00001.RA2,
+// 00002.RA1, ...), so a file is matched with the latest record of its series,
+// not with the record listed last.
+std::vector<ScanFileNameInfo> ScanFilesInFolder(const std::string& folder,
+                                                const std::set<std::string>& acceptedExtensions) {
   std::vector<std::string> names;
   FolderEntriesVisit(folder, [&](const FolderEntry& entry) {
     if (!entry.isFolder) names.push_back(entry.name);
@@ -51,10 +61,12 @@ std::vector<ScanFileNameInfo> ScanFilesInFolder(const std::string& folder) {
   std::vector<ScanFileNameInfo> runs;
   for (const std::string& name : names) {
     std::string extension;
-    if (!ScanFileExtensionValid(name, extension)) continue;
+    if (!ScanFileExtensionValid(name, extension, acceptedExtensions)) continue;
     const ScanFileNameInfo info = ScanFileNameParse(name, extension);
-    if (!runs.empty() && runs.back().SameSeries(info) && info.firstScan == runs.back().lastScan + 1)
-      ++runs.back().lastScan;
+    const auto latest =
+        std::find_if(runs.rbegin(), runs.rend(), [&](const ScanFileNameInfo& run) { return run.SameSeries(info); });
+    if (latest != runs.rend() && info.firstScan == latest->lastScan + 1)
+      ++latest->lastScan;
     else
       runs.push_back(info);
   }

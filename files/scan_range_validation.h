@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "config/debug_output_files.h"
+
 namespace brunvel {
 
 class CellScanData2;
@@ -29,6 +31,10 @@ struct ScanComparisonSettings {
   int32_t lastScanNumber = 0;
   int32_t defaultFirst = 0;  // first scan index when the caller gives no limits
   int32_t defaultEnd = 0;    // one past the last scan index that lastFromEnd counts back from
+  // The debugging entry "Approach equilibrium calculation details", copied
+  // from the preferences when the job starts; the comparison lists itself in
+  // its file when it is enabled.
+  DebugOutputFile approachDetails;
 
   // Fills open radius limits (NO_VALUE) and repairs limits outside the data
   // range lo..hi. Result: code of from + 256 x code of to, each 0 given,

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "config/preference_set.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/fit_info.h"
@@ -17,21 +16,13 @@
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_writer.h"
 #include "files/centrifuge_scan_file.h"
+#include "files/experiment_database.h"
 #include "files/simulated_file_name.h"
 #include "files/simulation_info_section.h"
 
 namespace brunvel {
 
 namespace {
-
-// Experiment field kinds of the solvent values and the run's conditions.
-constexpr int32_t kKindTemperature = 1;
-constexpr int32_t kKindViscosityRatio = 2;
-constexpr int32_t kKindDensity = 3;
-constexpr int32_t kKindPsv = 5;
-constexpr int32_t kKindPH = 13;
-constexpr int32_t kKindFlotation = 21;
-constexpr int32_t kKindCompressibility = 41;
 
 // Copies text into a fixed field, at most size - 1 characters and a zero.
 template <size_t N>
@@ -58,7 +49,8 @@ std::string OutputPath(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-void SimulatedRunStoreService::SimulatedScanSetPrepare(const std::string& path, int32_t first, int32_t last) {
+void SimulatedRunStoreService::SimulatedScanSetPrepare(const std::string& path, int32_t first, int32_t last,
+                                                       const CellInfo& defaultCellInfo) {
   cellInfo.scan0Number = static_cast<int16_t>(first);
   cellInfo.cellNum = 1;
   scanSet.Clear();
@@ -66,7 +58,7 @@ void SimulatedRunStoreService::SimulatedScanSetPrepare(const std::string& path, 
   scanSet.PathSet(path);
   // A range of more than 9801 scans would not fit a run.
   if (first >= 0 && first <= last && last - first < kMaxScans) scanSet.ScanRangeSet(first, last);
-  cellInfo = thePreferences.defaultCellInfo;
+  cellInfo = defaultCellInfo;
   cellInfo.nSpeeds = 1;
   cellInfo.scanAtSpeed[0] = 0;
   cellInfo.developerValues[0] = 1.0f;
@@ -97,7 +89,9 @@ int32_t SimulatedRunStoreService::CentDataRead(CellScanData2& run) {
   return kScanFileRead;
 }
 
-int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool compress) {
+int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool compress,
+                                                  const CellDataWriteSettings& settings,
+                                                  const ExperimentDatabase& database) {
   if (current == nullptr) return 1;
   CellDataWriteRequest request;
   request.description = description;
@@ -110,8 +104,9 @@ int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool 
   request.yGridType = current->cellInfo.yGridType;
   request.compress = compress;
   request.simulated = simulated;
+  request.settings = settings;
   std::string error;
-  return CellDataFileWrite(request, *current, *current, path, error) ? 0 : 1;
+  return CellDataFileWrite(request, *current, *current, path, error, database) ? 0 : 1;
 }
 
 CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& run, double temperature,
@@ -147,13 +142,13 @@ CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& r
   std::vector<int32_t> kinds;
   for (const ExperimentFieldText& field : fields) kinds.push_back(field.kind);
   run.ExperimentInfoReset();
-  run.ExperimentFieldSet(kKindDensity, 1, RUNINFO::DENSITY(1), false, kinds);
-  run.ExperimentFieldSet(kKindViscosityRatio, 1, RUNINFO::VISCOSITYRATIO(1), false, kinds);
-  run.ExperimentFieldSet(kKindCompressibility, 1, RUNINFO::RUNCOMPRESSIBILITY(1), false, kinds);
-  run.ExperimentFieldSet(kKindPsv, 1, RUNINFO::RUNPSV(1), false, kinds);
-  run.ExperimentFieldSet(kKindPH, 1, RUNINFO::RUNPH(1), false, kinds);
-  run.ExperimentFieldSet(kKindTemperature, 1, temperature, false, kinds);
-  run.ExperimentFieldSet(kKindFlotation, 3, 0.0, info.flotation != 0, kinds);
+  run.ExperimentFieldSet(kFieldKindDensity, 1, RUNINFO::DENSITY(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindViscosityRatio, 1, RUNINFO::VISCOSITYRATIO(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindCompressibility, 1, RUNINFO::RUNCOMPRESSIBILITY(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindPartialSpecificVolume, 1, RUNINFO::RUNPSV(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindPH, 1, RUNINFO::RUNPH(1), false, kinds);
+  run.ExperimentFieldSet(kFieldKindTemperature, 1, temperature, false, kinds);
+  run.ExperimentFieldSet(kFieldKindFlotation, 3, 0.0, info.flotation != 0, kinds);
   if (run.experimentalInfo.n > 0) info.flags |= kCellExperimentInfo;
 
   info.showScansPlotted = 1;
@@ -161,9 +156,9 @@ CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& r
   return info;
 }
 
-std::unique_ptr<SimulatedRunHandle> SimulatedRunCreate(const SimulatedRunSpec& spec) {
+std::unique_ptr<SimulatedRunHandle> SimulatedRunCreate(const SimulatedRunSpec& spec, const CellInfo& defaultCellInfo) {
   const uint8_t format = static_cast<uint8_t>(spec.mwlFormat & 0xFF);
-  CellInfo info = thePreferences.defaultCellInfo;
+  CellInfo info = defaultCellInfo;
   info.nSpeeds = 1;
   info.speedForScans[0] = static_cast<int32_t>(spec.speed);
   info.numScansTaken = spec.scanCount;
@@ -263,57 +258,58 @@ int32_t DeconvSpeciesSet(SimulatedRunHandle* run, int32_t index, const DeconvSpe
 
 int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::string& scanFilePath,
                           const std::string& nameText, const std::string& outputName, int64_t runTime, bool compress,
-                          std::span<const ExperimentFieldText> fields) {
+                          const CellDataJobSettings& job) {
   if (run == nullptr) return 1;
   SimulatedRunStoreService store;
-  store.SimulatedScanSetPrepare(scanFilePath, 1, 1);
+  store.SimulatedScanSetPrepare(scanFilePath, 1, 1, job.read.defaultCellInfo);
   const double temperature = run->cellInfo.simInfoLength != 0 ? run->simInfo.temperatureDegC : 0.0;
-  SimulatedCellPrepare(store, *run, temperature, fields);
+  SimulatedCellPrepare(store, *run, temperature, job.experimentFields);
   store.description = "Multi-wavelength simulation";
   store.runTime = static_cast<std::time_t>(runTime);
   const std::string name = outputName.empty() ? SimulatedFileNameMake(runTime, nameText) : outputName;
   const std::string path = OutputPath(store.scanSet.directory, name);
   run->DeconvolutionTextSet(path);
   store.simulated = true;
-  return store.RunFileNameMake(path, compress);
+  return store.RunFileNameMake(path, compress, job.write, job.experimentDatabase);
 }
 
 int32_t SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
                           double base, const std::string& outputName, double temperature, bool compress,
-                          std::span<const ExperimentFieldText> fields) {
+                          const CellDataJobSettings& job) {
   SimulatedRunStoreService store;
-  store.SimulatedScanSetPrepare(scanFilePath, firstScan, lastScan);
+  store.SimulatedScanSetPrepare(scanFilePath, firstScan, lastScan, job.read.defaultCellInfo);
   CellScanData2 run(store.cellInfo);
   const int32_t read = store.CentDataRead(run);
   if (read != kScanFileRead) return read;
   // The first scan's speed is known once the files are read.
-  SimulatedCellPrepare(store, run, temperature, fields);
+  SimulatedCellPrepare(store, run, temperature, job.experimentFields);
   CellInfo& info = run.cellInfo;
   info.xMeniscus[0] = static_cast<float>(meniscus);
   info.xCellBase[0] = static_cast<float>(base);
   info.xFitRange0 = static_cast<float>(meniscus + 0.05);
   info.xFitRange1 = static_cast<float>(base - 0.1);
   store.simulated = true;
-  return store.RunFileNameMake(OutputPath(store.scanSet.directory, outputName), compress);
+  return store.RunFileNameMake(OutputPath(store.scanSet.directory, outputName), compress, job.write,
+                               job.experimentDatabase);
 }
 
-void InstallSimulatedRunServices(std::function<std::vector<ExperimentFieldText>()> experimentFields) {
-  if (!experimentFields) experimentFields = [] { return ExperimentFieldTexts(theExperimentDatabase); };
+void InstallSimulatedRunServices() {
   SimulatedRunServices& services = simulatedRunServices();
-  services.create = [](const SimulatedRunSpec& spec) { return SimulatedRunCreate(spec).release(); };
+  services.create = [](const SimulatedRunSpec& spec) {
+    return SimulatedRunCreate(spec, CellDataJobSettingsCurrent()->read.defaultCellInfo).release();
+  };
   services.scanAdd = SimulatedScanAdd;
   services.scanValuesSet = SimulatedScanValuesSet;
   services.deconvSpeciesSet = DeconvSpeciesSet;
-  services.write = [experimentFields](SimulatedRunHandle* run, std::string_view scanFilePath, std::string_view nameText,
-                                      std::string_view outputName, int64_t runTime, int32_t compress) {
+  services.write = [](SimulatedRunHandle* run, std::string_view scanFilePath, std::string_view nameText,
+                      std::string_view outputName, int64_t runTime, int32_t compress) {
     return SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle>(run), std::string(scanFilePath), std::string(nameText),
-                             std::string(outputName), runTime, (compress & 0xFF) != 0, experimentFields());
+                             std::string(outputName), runTime, (compress & 0xFF) != 0, *CellDataJobSettingsCurrent());
   };
-  services.store = [experimentFields](std::string_view scanFilePath, int32_t firstScan, int32_t lastScan,
-                                      double meniscus, double base, std::string_view outputName, double temperature,
-                                      int32_t compress) {
+  services.store = [](std::string_view scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus, double base,
+                      std::string_view outputName, double temperature, int32_t compress) {
     return SimulatedRunStore(std::string(scanFilePath), firstScan, lastScan, meniscus, base, std::string(outputName),
-                             temperature, compress != 0, experimentFields());
+                             temperature, compress != 0, *CellDataJobSettingsCurrent());
   };
 }
 

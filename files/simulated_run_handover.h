@@ -18,6 +18,7 @@
 #include "files/cell_data_core_read.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
+#include "files/file_job_settings.h"
 
 namespace brunvel {
 
@@ -27,13 +28,15 @@ class SimulatedRunStoreService {
  public:
   // Points the scan-file set at the files from path (scans first to last,
   // when 0 <= first <= last and the range holds at most 9801 scans) and takes
-  // the default cell information with one speed stage.
-  void SimulatedScanSetPrepare(const std::string& path, int32_t first, int32_t last);
+  // the job's default cell information with one speed stage.
+  void SimulatedScanSetPrepare(const std::string& path, int32_t first, int32_t last, const CellInfo& defaultCellInfo);
   // Reads the set's scan files as the scans of run (which they replace); 0,
   // or the reader's code of the first file that could not be read.
   int32_t CentDataRead(CellScanData2& run);
-  // Stores the current run as the file at path; 0, or 1 when it was not stored.
-  int32_t RunFileNameMake(const std::string& path, bool compress);
+  // Stores the current run as the file at path with the job's write settings
+  // and experiment database; 0, or 1 when it was not stored.
+  int32_t RunFileNameMake(const std::string& path, bool compress, const CellDataWriteSettings& settings,
+                          const ExperimentDatabase& database);
 
   CFileInfo scanSet;
   CellInfo cellInfo;
@@ -57,9 +60,9 @@ struct SimulatedRunHandle final : CellScanData2 {
   using CellScanData2::CellScanData2;
 };
 
-// A new run for the core to fill; the core keeps the handle until
-// SimulatedRunWrite.
-std::unique_ptr<SimulatedRunHandle> SimulatedRunCreate(const SimulatedRunSpec& spec);
+// A new run for the core to fill, from the job's default cell information;
+// the core keeps the handle until SimulatedRunWrite.
+std::unique_ptr<SimulatedRunHandle> SimulatedRunCreate(const SimulatedRunSpec& spec, const CellInfo& defaultCellInfo);
 
 // Appends a scan with one column per wavelength of pointCount points (radii
 // from radiusFirst to radiusLast in 0.001 cm, or by radiusStep in 0.0001 cm;
@@ -76,22 +79,23 @@ int32_t SimulatedScanValuesSet(SimulatedRunHandle* run, int32_t scan, int32_t co
 // Puts species into slot index - 1 (index 1-10; any other does nothing). 0.
 int32_t DeconvSpeciesSet(SimulatedRunHandle* run, int32_t index, const DeconvSpecies& species);
 
-// Stores the run and ends its handle. outputName empty: a name made from
-// runTime and nameText. 0 when stored, 1 when not (the user was told why).
+// Stores the run with the job's settings and ends its handle. outputName
+// empty: a name made from runTime and nameText. 0 when stored, 1 when not
+// (the user was told why).
 int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::string& scanFilePath,
                           const std::string& nameText, const std::string& outputName, int64_t runTime, bool compress,
-                          std::span<const ExperimentFieldText> fields);
+                          const CellDataJobSettings& job);
 
 // Reads the scan files firstScan to lastScan of the set that begins with
-// scanFilePath and stores them as the cell data file outputName beside them.
-// 0 when stored, else the reader's or the store's failure (the user was told).
+// scanFilePath and stores them as the cell data file outputName beside them,
+// with the job's settings. 0 when stored, else the reader's or the store's
+// failure (the user was told).
 int32_t SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
                           double base, const std::string& outputName, double temperature, bool compress,
-                          std::span<const ExperimentFieldText> fields);
+                          const CellDataJobSettings& job);
 
-// Fills the core's simulated-run table with the hand-over above.
-// experimentFields gives the fields of the user's experiment database at the
-// time of a call; without it, those of the program's database.
-void InstallSimulatedRunServices(std::function<std::vector<ExperimentFieldText>()> experimentFields = {});
+// Fills the core's simulated-run table with the hand-over above, working with
+// the settings the current job handed over by CellDataJobSettingsSet.
+void InstallSimulatedRunServices();
 
 }  // namespace brunvel

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_format.h"
 #include "platform/trace.h"
 
@@ -145,7 +144,8 @@ bool SimInfoUnpack(std::span<const uint8_t> bytes, Rec& r) {
 // The legacy form of the bytes (length L = bytes.size()), laid out by K
 // components, R reactions, S species and P parameters. The conversion ends at
 // the first value that does not lie before byte L; later fields keep their values.
-void SimInfoLegacyConvert(std::span<const uint8_t> bytes, uint64_t K, uint64_t R, uint64_t S, uint64_t P, Rec& r) {
+void SimInfoLegacyConvert(std::span<const uint8_t> bytes, uint64_t K, uint64_t R, uint64_t S, uint64_t P, Rec& r,
+                          ReadDiagnostics& diagnostics) {
   ByteReader in(bytes);
   r.fixedPartLength = Rec::kBytes;
   bool discardedNonzero = false;
@@ -204,10 +204,9 @@ void SimInfoLegacyConvert(std::span<const uint8_t> bytes, uint64_t K, uint64_t R
     char text[96];
     std::snprintf(text, sizeof text, "Warning: In simulation info, 1-%" PRIu64 " kinetic constants were discarded.",
                   dropped);
-    PromptRequest request;
+    PromptRequest& request = diagnostics.emplace_back();
     request.text = text;
     request.icon = PromptIcon::Warning;
-    CorePrompt(request);
   }
 }
 
@@ -228,7 +227,7 @@ uint64_t KineticArrayLengthGuess(std::span<const uint8_t> bytes, uint32_t n, siz
 // A record image whose counts failed validation: find where a legacy layout
 // would have put plausible counts and convert the image by that layout. The
 // search starts at word 12, the first place the legacy layout allows.
-void SimInfoRepair(std::span<const uint8_t> copy, uint64_t P, Rec& r) {
+void SimInfoRepair(std::span<const uint8_t> copy, uint64_t P, Rec& r, ReadDiagnostics& diagnostics) {
   const size_t words = copy.size() / 4;
   ByteReader in(copy);
   auto word = [&in](size_t w) {
@@ -240,7 +239,7 @@ void SimInfoRepair(std::span<const uint8_t> copy, uint64_t P, Rec& r) {
     if (rxns <= 99 && species <= 100 && pars >= 3 && pars <= 8) {
       const uint64_t K = (i - 12) / 2;
       const uint64_t R = KineticArrayLengthGuess(copy, rxns, i);
-      SimInfoLegacyConvert(copy, K, R, R + 1, P, r);
+      SimInfoLegacyConvert(copy, K, R, R + 1, P, r, diagnostics);
       return;
     }
   }
@@ -338,7 +337,8 @@ bool SimInfoWrite(ByteWriter& out, const SimInfoRecord& r, const std::string& co
 }
 
 int SimInfoRead(ByteReader& in, int32_t fileFormatVersion, SimInfoRecord* record, const CellEnvironment& environment,
-                std::string* controlFilePath, std::string* modelName, const CellInfo& cellInfo) {
+                std::string* controlFilePath, std::string* modelName, const CellInfo& cellInfo,
+                ReadDiagnostics& diagnostics) {
   if (cellInfo.simInfoLength == 0) {
     if (record != nullptr) *record = SimInfoRecord{};
     return kCellReadOk;
@@ -381,10 +381,10 @@ int SimInfoRead(ByteReader& in, int32_t fileFormatVersion, SimInfoRecord* record
         const bool stands = inRange(r.nComp, 1, Rec::kMaxComp) && inRange(r.nRxns, 0, Rec::kMaxRxns) &&
                             inRange(r.nSpecies, 1, Rec::kMaxSpecies) &&
                             inRange(r.parPerSpecies, 3, Rec::kMaxParPerSpecies);
-        if (!stands) SimInfoRepair(form, environment.maxParPerSpecies, r);
+        if (!stands) SimInfoRepair(form, environment.maxParPerSpecies, r, diagnostics);
       } else {
         SimInfoLegacyConvert(form, environment.maxComp, environment.maxRxns, environment.maxSpecies,
-                             environment.maxParPerSpecies, r);
+                             environment.maxParPerSpecies, r, diagnostics);
         r.fixedPartLength = SimInfoRecord::kBytes;
       }
       ComponentCountComplete(r);

@@ -15,6 +15,7 @@
 #include "files/byte_codec.h"
 #include "files/cell_info.h"
 #include "files/cell_records.h"
+#include "files/read_diagnostics.h"
 
 namespace brunvel {
 
@@ -59,9 +60,10 @@ bool SimInfoWrite(ByteWriter& out, const SimInfoRecord& record, const std::strin
 // Returns kCellReadOk; kCellReadIncomplete when the file ends inside the
 // section; kCellReadCorrupt when the section is shorter than the form it
 // declares or its counts exceed the record's capacities. A legacy form that
-// drops nonzero kinetic constants beyond 95 reactions warns through the
-// prompt service and goes on.
+// drops nonzero kinetic constants beyond 95 reactions adds a warning to
+// diagnostics and goes on.
 int SimInfoRead(ByteReader& in, int32_t fileFormatVersion, SimInfoRecord* record, const CellEnvironment& environment,
-                std::string* controlFilePath, std::string* modelName, const CellInfo& cellInfo);
+                std::string* controlFilePath, std::string* modelName, const CellInfo& cellInfo,
+                ReadDiagnostics& diagnostics);
 
 }  // namespace brunvel

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "equations/param_symbol_names.h"
+#include "equations/eqn_symbol_names.h"
 #include "models/model_checks.h"
 #include "models/model_record_io.h"
 #include "util/line_file.h"
@@ -13,6 +13,11 @@
 namespace brunvel {
 
 namespace {
+
+// The evaluator's name of a parameter of type for species (or reaction) id.
+std::string SymbolName(int type, int id, const std::string& symbol) {
+  return EqnSymbolNameForParamText(type, id, 0, 0, symbol);
+}
 
 constexpr int kTypeMolarMass = 4;
 constexpr int kTypePsv = 5;
@@ -108,7 +113,7 @@ class EquationBuilder {
       for (int kind = 0; kind < 3; ++kind) {
         const int from = record_.copyFrom[kind][r];
         if (from >= 0)
-          lines_.push_back(EqnSymbolName(kKinds[kind], r + 1, "") + "=" + EqnSymbolName(kKinds[kind], from + 1, ""));
+          lines_.push_back(SymbolName(kKinds[kind], r + 1, "") + "=" + SymbolName(kKinds[kind], from + 1, ""));
       }
     }
     const int params = std::min(table_.paramCount, kModelParamsPerSpecies);
@@ -137,13 +142,13 @@ class EquationBuilder {
     return found;
   }
   std::string Sym(int param, int species) const {
-    return EqnSymbolName(table_.types[param], species, table_.symbols[param]);
+    return SymbolName(table_.types[param], species, table_.symbols[param]);
   }
   // A parameter's symbol, or the default symbol of the type when the table has none.
   std::string Sym(int param, int species, int type) const {
-    return param >= 0 ? Sym(param, species) : EqnSymbolName(type, species, SymbolDefault(type, ""));
+    return param >= 0 ? Sym(param, species) : SymbolName(type, species, SymbolDefault(type, ""));
   }
-  std::string Sym(int type, int species, const char* symbol) const { return EqnSymbolName(type, species, symbol); }
+  std::string Sym(int type, int species, const char* symbol) const { return SymbolName(type, species, symbol); }
   std::string MolarMass(int species) const { return Sym(Last(kTypeMolarMass), species, kTypeMolarMass); }
 
   void SvedbergLines(int except) {
@@ -155,10 +160,10 @@ class EquationBuilder {
       molarMassGiven_[m] = true;
       char gas[32];
       std::snprintf(gas, sizeof gas, "%.7g", 83144720.0);
-      lines_.push_back(EqnSymbolName(kTypeMolarMass, m, "M") + "=" +
+      lines_.push_back(SymbolName(kTypeMolarMass, m, "M") + "=" +
                        Sym(Last(kTypeSedimentation), m, kTypeSedimentation) + "*" + gas + "*T(1)/(" +
                        Sym(Last(kTypeDiffusion), m, kTypeDiffusion) + "*" +
-                       EqnSymbolName(kTypeDensityIncrement, m, dSymbol) + ")");
+                       SymbolName(kTypeDensityIncrement, m, dSymbol) + ")");
     }
   }
 
@@ -248,13 +253,13 @@ void ModelParamTableWrite(bool newModel, bool check, const ModelRecord& record, 
   static const int kKinds[3] = {12, 10, 11};
   for (int r = 0; r < record.reactionCount; ++r) {
     for (int kind = 0; kind < 3; ++kind) {
-      if (record.copyFrom[kind][r] < 0) std::fprintf(stream, "%s ", EqnSymbolName(kKinds[kind], r + 1, "").c_str());
+      if (record.copyFrom[kind][r] < 0) std::fprintf(stream, "%s ", SymbolName(kKinds[kind], r + 1, "").c_str());
     }
   }
   for (int p = 0; p < params; ++p) {
     for (int s = 0; s < record.speciesCount; ++s) {
       if (table.calcType[p][s] == 0)
-        std::fprintf(stream, "%s ", EqnSymbolName(table.types[p], s + 1, table.symbols[p]).c_str());
+        std::fprintf(stream, "%s ", SymbolName(table.types[p], s + 1, table.symbols[p]).c_str());
     }
   }
   std::fprintf(stream, "\n");

@@ -14,6 +14,8 @@ inline constexpr int32_t RgbColour(int red, int green, int blue) { return red | 
 
 inline constexpr int32_t kWhite = RgbColour(255, 255, 255);
 inline constexpr int32_t kBlack = RgbColour(0, 0, 0);
+// The shared light-green background of notes and keys (panel colour 3).
+inline constexpr int32_t kNoticeBackColour = RgbColour(224, 255, 224);
 
 // The text colour drawn on series colour i.
 inline constexpr int32_t kSeriesTextColours[20] = {kWhite, kBlack, kWhite, kWhite, kWhite, kBlack, kWhite,

@@ -15,6 +15,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/records/simulation_error.h"
 #include "core/data/text/fixed_text.h"
 
 namespace COMMON_SPECIES {
@@ -51,11 +52,6 @@ namespace RUNINFO {
 inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxRuns)> omSq;
 }  // namespace RUNINFO
 
-namespace CLAVERIEINFO {
-// Per run, nonzero once the self-association failure box has been shown.
-inline brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxRuns)> CLAVMSGSHOWN;
-}  // namespace CLAVERIEINFO
-
 namespace CLAVSIM_MATRICESMODULE {
 // s and D of the self-associating species last handled in each run (points
 // 0..10001), kept for the run simulation's isodesmic listing.
@@ -77,20 +73,6 @@ using LammCorrection = FixedArray<double, Dim{0, kLammPoints + 3}>;
 // One of the grid's u, v, w tables: 8 entries per point, entries 1..3 the
 // coefficients of points i−1, i, i+1.
 using GridWeightTable = FixedArray<double, Dim1(8), Dim1(kLammPoints)>;
-
-// Status record of the isodesmic solve, initialised as the solver expects.
-struct SELFASSNSTATUS {
-  int32_t code = 0;       // 0 solved
-  FixedText<300> text{};  // message for the user
-  double value = NO_VALUE;  // the offending K·x
-  int32_t run = 0;
-  int32_t scan = 0;
-  int32_t radialIndex = 0;
-  int32_t selfAssociation = 0;
-  int32_t wavelengthIndex = 0;
-  double radius = NO_VALUE;  // cm
-  double time = NO_VALUE;    // s
-};
 
 // The isodesmic equilibrium solvers the coefficient routines call; the run
 // simulation binds them to the kinetics step and the isodesmic root solver.

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "config/file_header.h"
-#include "config/preference_set.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,17 +18,13 @@ namespace fs = std::filesystem;
 class ControlFilePath : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = thePreferences.actualPathData;
     root_ = (dir_ / "Data").string();
-    thePreferences.actualPathData = root_;
     fs::create_directories(dir_ / "Data/Exp1");
     fs::create_directories(dir_ / "a/b");
   }
-  void TearDown() override { thePreferences.actualPathData = saved_; }
 
   testing::TempDir dir_;
   std::string root_;
-  std::string saved_;
   testing::ScriptedAnswerer answerer_;
   testing::ScopedCorePrompt prompt_{answerer_};
 };
@@ -37,25 +32,25 @@ class ControlFilePath : public ::testing::Test {
 TEST_F(ControlFilePath, BareNamesLieBesideTheReferenceFile) {
   std::ofstream(dir_ / "a/b/run1.abc") << "x";
   std::string name = "run1";
-  EXPECT_EQ(ControlFilePathResolve((dir_ / "a/b/old.abc").string(), name), 0);
+  EXPECT_EQ(ControlFilePathResolve((dir_ / "a/b/old.abc").string(), root_, name), 0);
   EXPECT_EQ(name, (dir_ / "a/b/run1.abc").string());
   name = "run2";
-  EXPECT_EQ(ControlFilePathResolve((dir_ / "a\\b\\old.abc").string(), name), 1);
+  EXPECT_EQ(ControlFilePathResolve((dir_ / "a\\b\\old.abc").string(), root_, name), 1);
   EXPECT_EQ(name, (dir_ / "a/b/run2.abc").string());
   name = "run3.ABC";  // the extension is compared in exact case
-  ControlFilePathResolve((dir_ / "a/b/old.abc").string(), name);
+  ControlFilePathResolve((dir_ / "a/b/old.abc").string(), root_, name);
   EXPECT_EQ(name, (dir_ / "a/b/run3.ABC.abc").string());
   EXPECT_TRUE(answerer_.messages().empty());
 }
 
 TEST_F(ControlFilePath, PartialPathsLieBelowTheDataRoot) {
   std::string name = "Exp1\\run1";
-  EXPECT_EQ(ControlFilePathResolve("x", name), 1);
+  EXPECT_EQ(ControlFilePathResolve("x", root_, name), 1);
   EXPECT_EQ(name, root_ + "/Exp1/run1.abc");
   EXPECT_TRUE(answerer_.messages().empty());
 
   name = "\\Exp1\\run1";
-  EXPECT_EQ(ControlFilePathResolve("x", name), 1);
+  EXPECT_EQ(ControlFilePathResolve("x", root_, name), 1);
   EXPECT_EQ(name, root_ + "/Exp1/run1.abc");
   ASSERT_EQ(answerer_.messages().size(), 1u);
   EXPECT_EQ(answerer_.messages()[0].text,
@@ -64,13 +59,13 @@ TEST_F(ControlFilePath, PartialPathsLieBelowTheDataRoot) {
   EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Warning);
 
   name = root_ + "/Exp1/run1.abc";  // already below the root; also absolute
-  EXPECT_EQ(ControlFilePathResolve("x", name), 1);
+  EXPECT_EQ(ControlFilePathResolve("x", root_, name), 1);
   EXPECT_EQ(name, root_ + "/Exp1/run1.abc");
 
   name = "NoSuchExp/run1";  // a missing folder cannot be examined
-  EXPECT_EQ(ControlFilePathResolve("x", name), -1);
+  EXPECT_EQ(ControlFilePathResolve("x", root_, name), -1);
   name = "D:\\Data\\Exp1\\run1.abc";  // a foreign drive path is never guessed
-  EXPECT_EQ(ControlFilePathResolve("x", name), -1);
+  EXPECT_EQ(ControlFilePathResolve("x", root_, name), -1);
   EXPECT_EQ(name, "D:/Data/Exp1/run1.abc");
 }
 

@@ -70,16 +70,14 @@ TEST(ScanFileNames, ExtensionCodes) {
 }
 
 TEST(ScanFileNames, ExtensionValidAgainstThePreferenceList) {
-  const std::set<std::string> saved = thePreferences.scanFileExtensions;
-  thePreferences.scanFileExtensions = {"RA1", "RAS", "IP2", "mwrs"};
+  const std::set<std::string> accepted = {"RA1", "RAS", "IP2", "mwrs"};
   std::string extension;
-  EXPECT_TRUE(ScanFileExtensionValid("00001.ra1", extension));
+  EXPECT_TRUE(ScanFileExtensionValid("00001.ra1", extension, accepted));
   EXPECT_EQ(extension, "ra1");
-  EXPECT_TRUE(ScanFileExtensionValid("run.001.MWRS", extension));
-  EXPECT_FALSE(ScanFileExtensionValid("00001.RA2", extension));
-  EXPECT_FALSE(ScanFileExtensionValid("00001", extension));
-  EXPECT_FALSE(ScanFileExtensionValid(".RA1", extension));
-  thePreferences.scanFileExtensions = saved;
+  EXPECT_TRUE(ScanFileExtensionValid("run.001.MWRS", extension, accepted));
+  EXPECT_FALSE(ScanFileExtensionValid("00001.RA2", extension, accepted));
+  EXPECT_FALSE(ScanFileExtensionValid("00001", extension, accepted));
+  EXPECT_FALSE(ScanFileExtensionValid(".RA1", extension, accepted));
 }
 
 TEST(ScanFileNames, LettersAndDataKinds) {

@@ -1,5 +1,5 @@
-// The little-endian byte writer and reader: byte order, patching, and reads
-// past the end that fail without overrunning.
+// The byte writer and reader: both byte orders, patching, and reads past the
+// end that fail without overrunning.
 #include "files/byte_codec.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,29 @@ TEST(ByteCodec, LittleEndianFieldsRoundTrip) {
   doubles.field(pi);
   ByteReader doubleIn(doubles.bytes());
   EXPECT_EQ(doubleIn.get<double>(), pi);  // bit for bit
+}
+
+// The detectors' files are big-endian: the first byte in the file is the most significant.
+TEST(ByteCodec, BigEndianFieldsRoundTrip) {
+  ByteWriter out(ByteOrder::Big);
+  out.field(uint32_t{0xABCD9876u});
+  out.field(int16_t{-2});
+  out.field(1.0f);
+  out.field(uint8_t{7});
+  ASSERT_TRUE(out.patch(4, uint16_t{0x0102}));
+  const std::vector<uint8_t> expected = {0xAB, 0xCD, 0x98, 0x76, 0x01, 0x02, 0x3F, 0x80, 0x00, 0x00, 0x07};
+  ASSERT_EQ(out.bytes(), expected);
+
+  ByteReader in(out.bytes(), ByteOrder::Big);
+  EXPECT_EQ(in.get<uint32_t>(), 0xABCD9876u);
+  EXPECT_EQ(in.get<int16_t>(), 0x0102);
+  EXPECT_EQ(in.get<float>(), 1.0f);
+  EXPECT_EQ(in.get<uint8_t>(), 7);
+  EXPECT_EQ(in.get<uint8_t>(), 0);  // past the end
+  EXPECT_FALSE(in.ok());
+
+  ByteReader little(out.bytes());
+  EXPECT_EQ(little.get<uint32_t>(), 0x7698CDABu);
 }
 
 TEST(ByteCodec, PatchOverwritesInPlaceOnly) {

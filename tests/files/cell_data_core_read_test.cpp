@@ -263,7 +263,7 @@ TEST_F(CoreReadFixture, CoreFetchThroughTheServiceTable) {
   const std::string path = (dir / "cell2.abr").string();
   ASSERT_TRUE(CellDataFileWrite(request, run, run, path, error)) << error;
   const testing::ScopedTable<RunDataServices> table(runDataServices());
-  InstallRunDataServices({});
+  InstallRunDataServices();
 
   std::string padded = path;
   padded.resize(260, ' ');
@@ -297,6 +297,42 @@ TEST_F(CoreReadFixture, CoreFetchThroughTheServiceTable) {
   EXPECT_EQ(numbers[2], 8);
   EXPECT_EQ(values.cellNumber, 2);
   EXPECT_FLOAT_EQ(CELLDATA::Y_XL(2, 1, 3), 0.41f);
+}
+
+// The services read with the settings the job handed over when it started; a
+// preference committed while the job runs does not reach them.
+TEST_F(CoreReadFixture, ServicesUseTheJobsSettingsNotThePreferences) {
+  testing::TempDir dir;
+  testing::ScriptedAnswerer answerer;
+  testing::ScopedCorePrompt prompt(answerer);
+  CellScanData2 run = StoredRun();
+  CellDataWriteRequest request;
+  std::string error;
+  const std::string path = (dir / "cell2.abr").string();
+  ASSERT_TRUE(CellDataFileWrite(request, run, run, path, error)) << error;
+  const testing::ScopedTable<RunDataServices> table(runDataServices());
+  InstallRunDataServices();
+
+  PreferenceSet preferences;
+  preferences.stdDevAbsorbanceScans = 0.004;
+  preferences.ComprChoiceSV = 2;
+  preferences.ComprValueSV = 3.5e-5;
+  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(preferences, ExperimentDatabase{}));
+  const PreferenceSet before = thePreferences;
+  thePreferences.stdDevAbsorbanceScans = 0.5;
+  thePreferences.ComprValueSV = 9.0;
+
+  selection[0] = 1;
+  args.path = path;
+  weight.type = 1;   // the default deviation of the data type
+  words.word33 = 4;  // a velocity analysis
+  runDataServices().cellDataFileRead(args);
+  CellDataJobSettingsSet({});
+  thePreferences = before;
+  ASSERT_EQ(args.status, 0);
+  EXPECT_DOUBLE_EQ(weight.stdDev, 0.004);
+  EXPECT_NEAR(CELLDATA::W_XL(1, 1, 1), 1.0 / (0.1 * 0.1), 1e-2);  // the points' own deviations
+  EXPECT_DOUBLE_EQ(RUNINFO::RUNCOMPRESSIBILITY(3), 3.5e-5);
 }
 
 TEST(CellDataCoreRead, ExperimentFieldsOfTheDatabase) {

@@ -6,8 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
-
-#include <unistd.h>
+#include <span>
 
 #include "config/preference_set.h"
 #include "files/cell_data_file_messages.h"
@@ -537,7 +536,8 @@ TEST_F(CellDataFileReader, MoreThan9801ScansKeepTheFirst9801) {
 }
 
 // Every truncation and every count made huge gives a code, never a crash; a
-// file cut inside its adjustments still reads (their rest is zero).
+// file cut inside its adjustments still reads (their rest is zero). The cut
+// and corrupted files are parsed from bytes, never written.
 TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
   CellScanData2 small = testruns::Format3Run();
   small.scans.resize(2);
@@ -555,12 +555,11 @@ TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
   const std::set<int> codes = {kCellReadOk,           kCellReadIncomplete,      kCellReadNotRecognized,
                                kCellReadLaterVersion, kCellReadExtraDataLength, kCellReadDeconvolutionText,
                                kCellReadCorrupt,      kCellReadTooManyScans,    kCellReadExperimentInfoLength};
-  // Thousands of short files: kept in memory-backed storage where the machine has it.
-  const std::filesystem::path shm = "/dev/shm";
-  const std::string path =
-      (std::filesystem::is_directory(shm) ? shm / ("brunvel-cut-" + std::to_string(::getpid()) + ".abr")
-                                          : dir_ / "cut.abr")
-          .string();
+  const ExperimentDatabase database;
+  CellDataReadOptions options;
+  options.fetchExperimentInfo = true;
+  options.database = &database;
+  const std::string path = (dir_ / "cut.abr").string();
   for (CellScanData2* source : {&small, &single}) {
     for (const bool compress : {false, true}) {
       std::string error;
@@ -573,9 +572,7 @@ TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
       ASSERT_TRUE(CellFileIndexGet(indexReader, index));
       const auto adjustments = static_cast<size_t>(index.sectionOffset[int(CellFileSection::adjustments)]);
       for (size_t length = 0; length < bytes.size(); ++length) {
-        testruns::FileBytesPut(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
-        std::unique_ptr<CellScanData2> run;
-        const int code = Load(path, run);
+        const int code = CellDataFileLoadBytes(path, std::span(bytes).first(length), options).code;
         ASSERT_TRUE(codes.count(code)) << "cut at " << length << ": " << code;
         if (length < adjustments) {
           ASSERT_NE(code, kCellReadOk) << "cut at " << length;
@@ -585,42 +582,80 @@ TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
         for (const uint32_t huge : {0x7FFFu, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u}) {
           std::vector<uint8_t> corrupt = bytes;
           std::memcpy(corrupt.data() + at, &huge, huge > 0xFFFF ? 4 : 2);
-          testruns::FileBytesPut(path, corrupt);
-          std::unique_ptr<CellScanData2> run;
-          const int code = Load(path, run);
+          const int code = CellDataFileLoadBytes(path, corrupt, options).code;
           ASSERT_TRUE(codes.count(code)) << "corrupt at " << at << ": " << code;
         }
       }
     }
   }
-  std::filesystem::remove(path);
+  EXPECT_TRUE(answerer_.messages().empty());  // the bytes entry shows nothing
+}
+
+// The bytes entry collects what the path entry shows: the same texts, codes
+// and order, and the single-wavelength question left to the caller.
+TEST_F(CellDataFileReader, BytesEntryCollectsTheMessagesThePathEntryShows) {
+  CellScanData2 run = testruns::EquilibriumRun();
+  std::string error;
+  const std::string path = (dir_ / "whole.abr").string();
+  ASSERT_TRUE(CellDataFileWrite(testruns::Request(false), run, run, path, error)) << error;
+  std::vector<uint8_t> bytes = testruns::FileBytes(path);
+  ByteReader indexReader(bytes);
+  CellFileIndex index;
+  ASSERT_TRUE(CellFileIndexGet(indexReader, index));
+  bytes.resize(static_cast<size_t>(index.sectionOffset[int(CellFileSection::raw)]) + 10);  // inside the scans
+  const std::string cut = Write(bytes, "cut.abr");
+
+  const ExperimentDatabase database;
+  CellDataReadOptions options;
+  options.database = &database;
+  const CellDataLoadResult parsed = CellDataFileLoadBytes(cut, bytes, options);
+  EXPECT_TRUE(answerer_.messages().empty());
+  ASSERT_FALSE(parsed.diagnostics.empty());
+  EXPECT_NE(parsed.run, nullptr);
+
+  std::unique_ptr<CellScanData2> loaded;
+  EXPECT_EQ(Load(cut, loaded), parsed.code);
+  ASSERT_EQ(answerer_.messages().size(), parsed.diagnostics.size());
+  for (size_t k = 0; k < parsed.diagnostics.size(); ++k) {
+    EXPECT_EQ(answerer_.messages()[k].text, parsed.diagnostics[k].text);
+    EXPECT_EQ(answerer_.messages()[k].icon, parsed.diagnostics[k].icon);
+  }
+
+  // Bytes that are no cell data file at all.
+  const std::vector<uint8_t> noise(64, 0xA5);
+  const CellDataLoadResult none = CellDataFileLoadBytes("noise.abr", noise, options);
+  EXPECT_NE(none.code, kCellReadOk);
+  EXPECT_EQ(none.run, nullptr);
+  ASSERT_EQ(none.diagnostics.size(), 1u);
+  EXPECT_EQ(none.diagnostics[0].caption, "Brunvel");
+  EXPECT_EQ(none.diagnostics[0].icon, PromptIcon::Error);
 }
 
 TEST(CellDataFileSolventValues, MissingValuesTakeTheirDefaults) {
   constexpr double kNone = -9.87654e-35;
-  const PreferenceSet saved = thePreferences;
-  thePreferences.ComprChoiceSE = 2;
-  thePreferences.ComprValueSE = 4.5e-5;
+  PreferenceSet preferences;
+  preferences.ComprChoiceSE = 2;
+  preferences.ComprValueSE = 4.5e-5;
+  const ScanReadSettings settings = ScanReadSettingsFromPreferences(preferences);
   double density = kNone, visc = 1.02, compr = kNone, psv = kNone, pH = 6.5;
-  EXPECT_FALSE(SolventValueDefaultsFill(3, density, visc, compr, psv, pH));
+  EXPECT_FALSE(SolventValueDefaultsFill(3, density, visc, compr, psv, pH, settings));
   EXPECT_EQ(density, 0.99823);
   EXPECT_EQ(visc, 1.02);
   EXPECT_EQ(compr, 4.5e-5);
   EXPECT_EQ(psv, 0.725);
   EXPECT_EQ(pH, 6.5);
   compr = kNone;
-  SolventValueDefaultsFill(4, density, visc, compr, psv, pH);  // velocity: choice not 2
+  SolventValueDefaultsFill(4, density, visc, compr, psv, pH, settings);  // velocity: choice not 2
   EXPECT_EQ(compr, 0.0);
-  EXPECT_TRUE(SolventValueDefaultsFill(4, density, visc, compr, psv, pH));
+  EXPECT_TRUE(SolventValueDefaultsFill(4, density, visc, compr, psv, pH, settings));
 
   // From the experiment information: kinds 3, 2, 41, 5 and 13 in the database's fields.
   CellScanData2 run;
   const std::vector<int32_t> kinds = {0, 3, 2, 41, 5, 13};
   for (int k = 1; k < 6; ++k) run.ExperimentFieldSet(kinds[k], 1, 0.5 * k, false, kinds);
-  EXPECT_TRUE(run.SolventValuesGet(1, density, visc, compr, psv, pH, kinds));
+  EXPECT_TRUE(run.SolventValuesGet(1, density, visc, compr, psv, pH, kinds, settings));
   EXPECT_EQ(density, 0.5);
   EXPECT_EQ(pH, 2.5);
-  thePreferences = saved;
 }
 
 }  // namespace

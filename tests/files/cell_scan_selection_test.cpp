@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 
-#include "config/preference_set.h"
 #include "files/cell_scan_data.h"
 #include "tests/support/scripted_answerer.h"
 
@@ -18,15 +17,6 @@ CellScanData2 RunAtSpeeds(const std::vector<int>& speeds) {
   run.cellInfo.numScansTaken = static_cast<int16_t>(speeds.size());
   return run;
 }
-
-class SpeedTolerance {
- public:
-  explicit SpeedTolerance(int value) : saved_(thePreferences.speedTolerance) { thePreferences.speedTolerance = value; }
-  ~SpeedTolerance() { thePreferences.speedTolerance = saved_; }
-
- private:
-  int saved_;
-};
 
 TEST(CellScanSelection, RangesMasksAndBounds) {
   CellScanData2 run = RunAtSpeeds(std::vector<int>(8, 1));
@@ -63,10 +53,9 @@ TEST(CellScanSelection, RangesMasksAndBounds) {
 }
 
 TEST(CellScanSelection, SpeedStages) {
-  SpeedTolerance tolerance(1);
   CellScanData2 run = RunAtSpeeds({10000, 10000, 20000, 20001, 20003, 30000});
   float mean = 0;
-  EXPECT_EQ(run.SpeedStagesFind(mean), 4);
+  EXPECT_EQ(run.SpeedStagesFind(mean, 1), 4);
   EXPECT_FLOAT_EQ(mean, 110004.0f / 6);
   EXPECT_EQ(run.cellInfo.nSpeeds, 4);
   EXPECT_EQ(std::vector<int>(run.cellInfo.speedForScans, run.cellInfo.speedForScans + 4),
@@ -97,7 +86,7 @@ TEST(CellScanSelection, SpeedStages) {
 
   CellScanData2 empty;
   empty.cellInfo.nSpeeds = 3;
-  EXPECT_EQ(empty.SpeedStagesFind(mean), 0);
+  EXPECT_EQ(empty.SpeedStagesFind(mean, 1), 0);
   EXPECT_EQ(mean, 0.0f);
   EXPECT_EQ(empty.cellInfo.nSpeeds, 0);
   empty.cellInfo.numScansTaken = 2;
@@ -106,19 +95,17 @@ TEST(CellScanSelection, SpeedStages) {
 
 TEST(CellScanSelection, ToleranceAndStageCap) {
   {
-    SpeedTolerance tolerance(0);  // counts as 1
     CellScanData2 run = RunAtSpeeds({20000, 20001, 20002, 20004});
     float mean = 0;
-    EXPECT_EQ(run.SpeedStagesFind(mean), 2);  // a drift of 1 per scan stays in one stage
+    EXPECT_EQ(run.SpeedStagesFind(mean, 0), 2);  // tolerance 0 counts as 1: a drift of 1 per scan stays in one stage
     EXPECT_EQ(run.cellInfo.scanAtSpeed[1], 3);
   }
-  SpeedTolerance tolerance(1);
   std::vector<int> speeds;
   for (int k = 0; k < 25; ++k) speeds.push_back(10000 + 1000 * k);
   CellScanData2 run = RunAtSpeeds(speeds);
   run.cellInfo.scanAtSpeed[19] = -7;
   float mean = 0;
-  EXPECT_EQ(run.SpeedStagesFind(mean), 20);
+  EXPECT_EQ(run.SpeedStagesFind(mean, 1), 20);
   EXPECT_EQ(run.cellInfo.scanAtSpeed[19], 19);
   EXPECT_EQ(run.SpeedIndexOfScan(24), 19);  // the last stage holds the rest
   EXPECT_EQ(run.StageScanCount(19, false), 6);

@@ -1,11 +1,13 @@
 // Centrifuge text scan files: line ends, signal columns, standard deviations,
-// deleted points, the description and the return codes with their messages.
+// deleted points, the description, numbers beyond a double's range and the
+// return codes with their messages.
 #include "files/centrifuge_scan_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,86 @@ TEST(CentrifugeScanFile, ReturnCodesAndMessages) {
             "ignored");
 }
 
+// A number too small for a double reads as 0 with its sign, in a point line and
+// in line 2; one too large stays infinite and meets the reader's own checks.
+TEST(CentrifugeScanFile, UnderflowReadsAsSignedZeroOverflowAsBefore) {
+  const std::string params = "R 1 20.0 3000 10 1.0E+08 260 1";
+  struct PointCase {
+    const char* line;
+    int32_t code;
+    float signal;
+    float stdDev;
+    bool deleted;
+  };
+  const PointCase points[] = {
+      {"6.0 1.00000E-0400 0.01", 0, 0.0f, 0.01f, false},
+      {"6.0 0.5 1.00000E-0400", 0, 0.5f, 0.0f, false},
+      // A tiny negative deviation is a zero one, not the -1 that deletes a point.
+      {"6.0 0.5 -1.00000E-0400", 0, 0.5f, 0.0f, false},
+      {"6.0 0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+       0, 0.0f, 0.0f, false},
+      {"6.0 1.0E+0400", 0, 1.0e6f, 0.0f, false},  // capped as every large signal
+      {"6.0 0.5 -1.0E+0400", 0, 0.5f, 0.0f, true},
+      {"1.0E+0400 0.5", kScanFileBadRadius, 0.0f, 0.0f, false},
+  };
+  for (const PointCase& c : points) {
+    SCOPED_TRACE(c.line);
+    testing::TempDir dir;
+    testing::ScriptedAnswerer answerer;
+    testing::ScopedCorePrompt prompt(answerer);
+    CellScanData2 run;
+    const Read read = ReadInto(run, Request(WriteScan(dir, "00001.RA1", {"d", params, c.line}), kSourceCentNormal));
+    ASSERT_EQ(read.code, c.code);
+    if (c.code == kScanFileBadRadius) {
+      ASSERT_EQ(answerer.messages().size(), 1u);
+      EXPECT_EQ(answerer.messages()[0].text.rfind("Bad radius inf seen in file 00001.RA1 at line 3:", 0), 0u);
+      EXPECT_TRUE(Points(run).empty());
+      continue;
+    }
+    EXPECT_TRUE(answerer.messages().empty());
+    ASSERT_EQ(Points(run).size(), 1u);
+    const ScanPoint& point = Points(run)[0];
+    EXPECT_EQ(point.signal, c.signal);
+    EXPECT_FALSE(std::signbit(point.signal));
+    EXPECT_EQ(point.stdDev, c.stdDev);
+    EXPECT_EQ(run.scans[0].deletedMarks.size(), c.deleted ? 1u : 0u);
+  }
+
+  struct ParameterCase {
+    const char* line;
+    float temperature;
+    bool temperatureNegative;
+    float w2t;
+    int32_t code;
+  };
+  const ParameterCase parameters[] = {
+      {"R 1 -1.0E-0400 3000 10 1.00000E-0400 260 1", 0.0f, true, 0.0f, kScanFileRead},
+      {"R 1 1.0E-0400 3000 10 -1.00000E-0400 260 1", 0.0f, false, 0.0f, kScanFileRead},
+      {"R 1 20.0 3000 10 1.0E+0400 260 1", 20.0f, false, std::numeric_limits<float>::infinity(), kScanFileRead},
+      // A wavelength that overflows lies outside every range asked for.
+      {"R 1 20.0 3000 10 1.0E+08 1.0E+0400 1", 20.0f, false, 1.0e8f, kScanFileWavelengthOutside},
+  };
+  for (const ParameterCase& c : parameters) {
+    SCOPED_TRACE(c.line);
+    testing::TempDir dir;
+    CellScanData2 run;
+    const Read read = ReadInto(run, Request(WriteScan(dir, "00001.RA1", {"d", c.line, "6.0 0.5"}), kSourceCentNormal));
+    ASSERT_EQ(read.code, c.code);
+    if (c.code != kScanFileRead) {
+      EXPECT_TRUE(run.scans[0].columns.empty());
+      continue;
+    }
+    const CentrifugeParams& p = run.scans[0].params;
+    EXPECT_EQ(p.tempDegC, c.temperature);
+    EXPECT_EQ(std::signbit(p.tempDegC), c.temperatureNegative);
+    EXPECT_EQ(p.w2t, c.w2t);
+    EXPECT_EQ(read.w2t, c.w2t);
+  }
+}
+
 // The core's road: absorbance from intensity, deleted points left out.
 TEST(CentrifugeScanFile, CoreRoad) {
   testing::TempDir dir;
@@ -278,8 +360,9 @@ TEST(CentrifugeScanFile, CoreRoad) {
   std::vector<double> radii(10000), signals(10000);
   CentrifugeParams params;
   int32_t count = 0, interference = 0;
-  EXPECT_EQ(
-      CentrifugeScanFileReadCore(path.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference), 2);
+  EXPECT_EQ(CentrifugeScanFileReadCore(path.c_str(), 0, 10000, count, radii.data(), signals.data(), params,
+                                       interference, CellInfo{}),
+            2);
   EXPECT_EQ(count, 2);
   EXPECT_DOUBLE_EQ(radii[1], static_cast<double>(6.2f));
   EXPECT_DOUBLE_EQ(signals[1], static_cast<double>(0.7f));
@@ -287,12 +370,13 @@ TEST(CentrifugeScanFile, CoreRoad) {
   EXPECT_FLOAT_EQ(params.w2t, 1.0e8f);
 
   const std::string far = WriteScan(dir, "00002.RA1", {"d", "R 1 20.0 3000 10 1.0E+08 150 1", "6.0 0.5"});
-  EXPECT_EQ(
-      CentrifugeScanFileReadCore(far.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference), 0);
+  EXPECT_EQ(CentrifugeScanFileReadCore(far.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference,
+                                       CellInfo{}),
+            0);
   const std::string absent = (dir / "none.RA1").string();
-  EXPECT_EQ(
-      CentrifugeScanFileReadCore(absent.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference),
-      -1);
+  EXPECT_EQ(CentrifugeScanFileReadCore(absent.c_str(), 0, 10000, count, radii.data(), signals.data(), params,
+                                       interference, CellInfo{}),
+            -1);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "files/cell_data_file_format.h"
-#include "tests/support/scripted_answerer.h"
 
 namespace brunvel {
 namespace {
@@ -62,13 +61,14 @@ struct Read {
   StructureHeader found;
   CellFileIndex index;
   size_t end = 0;
+  ReadDiagnostics diagnostics;
 };
 
 Read ReadBack(const std::vector<uint8_t>& bytes, const ExperimentDatabase& database, size_t at = 0) {
   Read read;
   ByteReader in(bytes);
   in.seek(at);
-  read.code = ExperimentInfoRead(in, read.header, read.found, read.info, database, read.index);
+  read.code = ExperimentInfoRead(in, read.header, read.found, read.info, &database, read.index, read.diagnostics);
   read.end = in.offset();
   return read;
 }
@@ -177,8 +177,6 @@ TEST(ExperimentInfoSection, AnotherDatabasesFile) {
   ExperimentInfo withText = numbers;
   Add(withText, 19, 0, 0.0, 0, "secret words");
 
-  testing::ScriptedAnswerer answerer;
-  testing::ScopedCorePrompt prompt(answerer);
   ExperimentDatabase mine = Database(2);
   {
     // No more entries than real fields: the numbers are read.
@@ -186,6 +184,7 @@ TEST(ExperimentInfoSection, AnotherDatabasesFile) {
     ASSERT_EQ(read.code, kCellReadOk);
     EXPECT_EQ(read.info.n, 3);
     EXPECT_EQ(read.info.value[1], 15.5);
+    EXPECT_TRUE(read.diagnostics.empty());
   }
   {
     // The text under another key is left out, never shown deciphered wrongly.
@@ -193,8 +192,8 @@ TEST(ExperimentInfoSection, AnotherDatabasesFile) {
     const Read read = ReadBack(Written(withText, other, 1), mine);
     ASSERT_EQ(read.code, kCellReadOk);
     EXPECT_EQ(read.info.n, 3);
+    EXPECT_TRUE(read.diagnostics.empty());
   }
-  EXPECT_TRUE(answerer.messages().empty());
   {
     mine.realFieldCount = 2;
     const std::vector<uint8_t> bytes = Written(numbers, other, 1);
@@ -202,18 +201,21 @@ TEST(ExperimentInfoSection, AnotherDatabasesFile) {
     ASSERT_EQ(read.code, kCellReadOk);
     EXPECT_EQ(read.info.n, 0);
     EXPECT_EQ(read.end, bytes.size());
-    ASSERT_EQ(answerer.messages().size(), 1u);
-    EXPECT_EQ(answerer.messages()[0].icon, PromptIcon::Warning);
-    EXPECT_EQ(answerer.messages()[0].text.rfind("This run file contains experimental information, but the", 0), 0u);
+    ASSERT_EQ(read.diagnostics.size(), 1u);
+    EXPECT_EQ(read.diagnostics[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(read.diagnostics[0].text.rfind("This run file contains experimental information, but the", 0), 0u);
   }
-  {
-    // Not fetched: read over without a word.
+  for (const bool fetch : {false, true}) {
+    // Not fetched, or no database to read it with: read over without a word.
     ByteReader in(Written(withText, other, 1));
     Read read;
-    read.info.fetch = false;
-    ASSERT_EQ(ExperimentInfoRead(in, read.header, read.found, read.info, other, read.index), kCellReadOk);
+    read.info.fetch = fetch;
+    ASSERT_EQ(ExperimentInfoRead(in, read.header, read.found, read.info, fetch ? nullptr : &other, read.index,
+                                 read.diagnostics),
+              kCellReadOk);
     EXPECT_EQ(read.info.n, 0);
     EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_TRUE(read.diagnostics.empty());
   }
 }
 

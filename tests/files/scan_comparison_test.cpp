@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/preference_set.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "util/value_text_formats.h"
@@ -147,26 +146,26 @@ TEST(ScanComparison, DebugListing) {
   testing::ScopedCorePrompt scope(answerer);
   testing::TempDir dir;
   const auto path = dir / "AppEq_Detail000.txt";
-  DebugOutputFile& entry = thePreferences.debugOutputFiles[0];
-  const DebugOutputFile saved = entry;
-  entry.enabled = true;
-  entry.params[0].intValue = 2;  // every second scan
-  entry.params[1].intValue = 0;  // below 2: every point
-  const DebugFileOpener open = [&path](DebugOutputFile& e) {
-    e.openFile = std::make_unique<std::ofstream>(path);
-    return true;
-  };
-
   CellScanData2 run = RunOf({{1.0, 2.0}, {1.0, 3.0}, {1.0, 4.0}});
   run.sourceName = "cell.abr";
   run.sourceKind = kSourceRun;
   ScanComparisonSettings settings = SettingsFor(run);
+  DebugOutputFile& entry = settings.approachDetails;
+  entry.enabled = true;
+  entry.params[0].intValue = 2;  // every second scan
+  entry.params[1].intValue = 0;  // below 2: every point
+  std::ofstream* opened = nullptr;
+  const DebugFileOpener open = [&path, &opened](DebugOutputFile& e) {
+    e.openFile = std::make_unique<std::ofstream>(path);
+    opened = e.openFile.get();
+    return true;
+  };
   int first = 0, last = 2;
   double from = NO_VALUE, to = NO_VALUE;
   std::vector<double> rmsd, angles;
   ASSERT_EQ(run.ScanComparisonCompute(settings, first, last, from, to, rmsd, angles, open), 0);
-  EXPECT_FALSE(entry.openFile);  // closed at the end
-  entry = saved;
+  EXPECT_NE(opened, nullptr);
+  EXPECT_FALSE(entry.openFile);  // opened into the comparison's own copy, closed at its end
 
   std::ifstream in(path);
   std::stringstream text;

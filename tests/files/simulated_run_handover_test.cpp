@@ -13,6 +13,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/services/simulated_run_services.h"
+#include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
@@ -58,7 +59,10 @@ TEST(SimulatedRunHandOver, CreateAddAndSet) {
   spec.speciesNames = names;
   spec.speciesExtCoeffPaths = paths;
   spec.deriveFlags = derive;
-  const std::unique_ptr<SimulatedRunHandle> run = SimulatedRunCreate(spec);
+  CellInfo defaults;
+  defaults.cellNum = 6;
+  const std::unique_ptr<SimulatedRunHandle> run = SimulatedRunCreate(spec, defaults);
+  EXPECT_EQ(run->cellInfo.cellNum, 6);  // the job's default cell information
   EXPECT_EQ(run->cellInfo.dataType, 'R');
   EXPECT_EQ(run->fileIndex.fileFormatFlags & kIndexRawRadiiEquispaced, 0u);
   EXPECT_EQ(run->cellInfo.speedForScans[0], 50000);
@@ -76,7 +80,7 @@ TEST(SimulatedRunHandOver, CreateAddAndSet) {
   EXPECT_EQ(std::string(run->deconvSpecies[1].name), "IgG");
   EXPECT_EQ(DeconvSpeciesSet(run.get(), 11, later), 0);
 
-  const std::unique_ptr<SimulatedRunHandle> four = SimulatedRunCreate(Spec(4, wavelengths, selected, simInfo));
+  const std::unique_ptr<SimulatedRunHandle> four = SimulatedRunCreate(Spec(4, wavelengths, selected, simInfo), defaults);
   EXPECT_EQ(four->cellInfo.dataType, 'I');
   EXPECT_NE(four->fileIndex.fileFormatFlags & kIndexRawRadiiEquispaced, 0u);
 
@@ -141,7 +145,11 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
   testing::ScriptedAnswerer answerer;
   testing::ScopedCorePrompt prompt(answerer);
   const testing::ScopedTable<SimulatedRunServices> table(simulatedRunServices());
-  InstallSimulatedRunServices({});
+  InstallSimulatedRunServices();
+  CellDataJobSettings job;
+  job.read.defaultCellInfo.cellNum = 4;
+  job.write.userDataDirectory = "/home/user/Brunvel data";
+  CellDataJobSettingsSet(job);
   const SimulatedRunServices& core = simulatedRunServices();
 
   const std::vector<uint16_t> wavelengths = {2600, 2800};
@@ -167,6 +175,7 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
     }
   }
   ASSERT_EQ(core.write(run, (dir / "sim00001.mws").string(), "Cell1", "mwl.abr", 1700000000, 1), 0);
+  CellDataJobSettingsSet({});
 
   const auto back = Load((dir / "mwl.abr").string());
   ASSERT_NE(back, nullptr);
@@ -182,6 +191,9 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
   EXPECT_NE(back->cellInfo.simInfoLength, 0);
   EXPECT_DOUBLE_EQ(back->simInfo.temperatureDegC, 20.5);
   EXPECT_EQ(back->simModelName, "Monomer");
+  // Made and stored with the settings the job handed over.
+  EXPECT_EQ(back->cellInfo.cellNum, 4);
+  EXPECT_STREQ(back->environment.path, "/home/user/Brunvel data");
 }
 
 // The core's single-wavelength output: scan files written, then stored.

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "files/cell_data_file_format.h"
-#include "tests/support/scripted_answerer.h"
 
 namespace brunvel {
 namespace {
@@ -60,14 +59,15 @@ struct ReadResult {
   SimInfoRecord record;
   std::string control = "untouched", model = "untouched";
   size_t consumed = 0;
+  ReadDiagnostics diagnostics;
 };
 
 ReadResult Read(const std::vector<uint8_t>& bytes, int32_t version, size_t simInfoLength,
                 const CellEnvironment& environment = {}) {
   ReadResult result;
   ByteReader in(bytes);
-  result.code =
-      SimInfoRead(in, version, &result.record, environment, &result.control, &result.model, WithLength(simInfoLength));
+  result.code = SimInfoRead(in, version, &result.record, environment, &result.control, &result.model,
+                            WithLength(simInfoLength), result.diagnostics);
   result.consumed = in.offset();
   return result;
 }
@@ -201,7 +201,7 @@ TEST(SimInfoSection, NoSimulationGivesZeroRecord) {
   ReadResult read;
   read.record = SmallScheme();
   ByteReader in(bytes);
-  EXPECT_EQ(SimInfoRead(in, 19, &read.record, {}, nullptr, nullptr, WithLength(0)), kCellReadOk);
+  EXPECT_EQ(SimInfoRead(in, 19, &read.record, {}, nullptr, nullptr, WithLength(0), read.diagnostics), kCellReadOk);
   EXPECT_EQ(read.record.nRxns, 0);
   EXPECT_EQ(read.record.temperatureDegC, 0.0);
   EXPECT_EQ(in.offset(), 0u);
@@ -253,14 +253,12 @@ TEST(SimInfoSection, LegacyFormDropsConstantsBeyondTheRecord) {
     // kf[95] lies after noise, counts and the 100 Keq values.
     const size_t kfAt = 64 + 8 * 12 + 8 * 100;
     std::memcpy(bytes.data() + kfAt + 8 * 95, &c.beyondKf, 8);
-    testing::ScriptedAnswerer answerer;
-    testing::ScopedCorePrompt scope(answerer);
     const ReadResult read = Read(bytes, 19, bytes.size(), Limits(12, 100, 96, 8));
     ASSERT_EQ(read.code, kCellReadOk);
-    ASSERT_EQ(answerer.messages().size(), c.warnings);
+    ASSERT_EQ(read.diagnostics.size(), c.warnings);
     if (c.warnings > 0) {
-      EXPECT_EQ(answerer.messages()[0].text, "Warning: In simulation info, 1-5 kinetic constants were discarded.");
-      EXPECT_EQ(answerer.messages()[0].icon, PromptIcon::Warning);
+      EXPECT_EQ(read.diagnostics[0].text, "Warning: In simulation info, 1-5 kinetic constants were discarded.");
+      EXPECT_EQ(read.diagnostics[0].icon, PromptIcon::Warning);
     }
     ExpectSameScheme(read.record, r);
     EXPECT_EQ(read.record.nComp, 1);  // nSpecies - nRxns
@@ -406,7 +404,8 @@ TEST(SimInfoSection, SummaryReadsOver) {
   std::vector<uint8_t> bytes = out.take();
   bytes.push_back(0x5A);  // the next section
   ByteReader in(bytes);
-  EXPECT_EQ(SimInfoRead(in, 19, nullptr, {}, nullptr, nullptr, WithLength(bytes.size() - 1)), kCellReadOk);
+  ReadDiagnostics diagnostics;
+  EXPECT_EQ(SimInfoRead(in, 19, nullptr, {}, nullptr, nullptr, WithLength(bytes.size() - 1), diagnostics), kCellReadOk);
   EXPECT_EQ(in.offset(), bytes.size() - 1);
 }
 

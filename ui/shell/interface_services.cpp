@@ -3,6 +3,7 @@
 #include "ui/shell/interface_services.h"
 
 #include "core/data/services/log_services.h"
+#include "equations/eqn_core_services.h"
 #include "files/cell_data_core_services.h"
 #include "files/simulated_run_handover.h"
 #include "platform/display_pipe.h"
@@ -33,6 +34,7 @@ void InstallInterfaceServices() {
   InstallLogServices();
   InstallRunDataServices();
   InstallSimulatedRunServices();
+  InstallEquationServices();
 }
 
 }  // namespace brunvel

@@ -24,6 +24,13 @@ inline constexpr int32_t kMaxStatusPages = 25;     // NSTATUSPAGES of the equili
 // the interface is told that NSTATUSPAGES + 1 pages exist.
 inline std::atomic<int32_t> NSTATUSPAGES{6};
 
+// For each column of the status table, the tab-separated field of a row it
+// shows; the n-mer concentrations registered by the equilibrium calculator
+// are further columns when STATUSNMERCOLUMNS is set.
+inline constexpr int32_t kStatusFields = 96 + 95 + 1;
+inline std::array<int16_t, kStatusFields> STATUSFIELDS{};
+inline std::atomic<int32_t> STATUSNMERCOLUMNS{0};
+
 // The buffer kinds, numbered as FITSTATUSTEXTSET numbers them.
 enum class StatusBuffer : int32_t { Line = 0, Page = 1, Main = 2 };
 

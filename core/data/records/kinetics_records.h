@@ -39,10 +39,14 @@ inline FixedArray<int32_t, Dim1(kMaxReactions)> KINETICMODEL;          // kineti
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> SPECIESSUBSET;           // subset of each species
 inline FixedArray<int32_t, Dim1(kMaxReactions)> RXNSUBSET;             // subset of each reaction
 inline FixedArray<int32_t, Dim1(5)> KINETICANALYTICMODEL;              // analytic models in use
+inline FixedArray<int32_t, Dim1(5)> GROUPMETHSLOT;                     // method-pair element of each group: 1 no closed form, 2 closed form
 inline FixedArray<double, Dim1(kMaxReactions)> KF;                     // forward rate constant
 inline FixedArray<double, Dim1(kMaxReactions)> KR;                     // reverse rate constant
 inline FixedArray<double, Dim1(kMaxReactions)> KEQ;                    // equilibrium constant
+inline FixedArray<double, Dim1(kMaxReactions)> KEQMASS;                // KEQ for mass concentrations (g/L)
 inline brunvel::Logical NOKINETICS;                                    // no reaction needs kinetics
+// Non-ideality of the isodesmic self-association from the chain's total concentration.
+inline brunvel::Logical ISODESMICTOTAL;
 inline double CONCCHGFRACTION;
 inline double CONCCHGTOLERANCE;
 inline AKINTYPE AKIN;

@@ -32,6 +32,10 @@ inline PerSpecies BM1, CM1;                         // non-ideality coefficients
 inline int32_t NSPECIES;                            // copied from MODEL
 inline int32_t NCOMPONENTS;                         // copied from MODEL's NCOMP
 inline FixedArray<int32_t, Dim1(kMaxComponents)> COMPONENTISSPECIES;  // species of each component
+inline FixedArray<int32_t, Dim1(kMaxSpecies)> COMPONENTOFSPECIES;     // component a species stands for, 0 none
+// Upper limit of ln γ of each species in the virial non-ideality, when switched on.
+inline brunvel::Logical LNGAMMALIMITON;
+inline PerSpecies LNGAMMALIMIT;
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> SCONCDEPENDENTUSED;     // s depends on concentration
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> DCONCDEPENDENTUSED;     // D depends on concentration
 // The component's loading concentration is a constant ratio to the first's.

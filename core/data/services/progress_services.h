@@ -34,6 +34,9 @@ struct ProgressServices {
   // Posts a progress step to the dc/dt screen: kind 2 for dc/dt, 3 for WDA;
   // lParam as the screen counts it. Called from the computation's threads.
   std::function<void(int32_t kind, int32_t lParam)> dcdtProgressPost;
+  // Registers the equilibrium calculator's n-mer concentrations (CONCNMER) and
+  // the largest n-mer of the first self-association for the status table.
+  std::function<void(const double* nmerConcentrations, int32_t maxNmers)> equilCalcSpeciesSet;
 };
 
 // The process-wide table; written only while no job runs (start-up, tests).

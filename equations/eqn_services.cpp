@@ -1,0 +1,267 @@
+// The equation services: the symbol table's set-up, fit parameters published
+// as named reals and taken back, one equation evaluated with its error box,
+// and the listing of the table.
+#include "equations/eqn_services.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "core/data/records/core_capacities.h"
+#include "core/data/services/prompt_services.h"
+#include "equations/eqn_symbol_names.h"
+#include "equations/expr_evaluator.h"
+#include "equations/symbol_table.h"
+
+namespace brunvel {
+
+namespace {
+
+using Lock = std::unique_lock<std::recursive_mutex>;
+
+std::string ParamSymbolName(const PARAMETERDATATYPE& p) {
+  return EqnSymbolNameForParam(p.PTYPE, p.ID, p.CALCTYPE, p.CONCUNITS, p.SYMBOL.data(), 8);
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void EqnSymbolsClear() {
+  Lock lock(SymbolTableMutex());
+  SymbolTableReinitialise();
+}
+
+void EqnSymbolDeclareArray(std::string_view name, int32_t n, const int32_t* low, const int32_t* high,
+                           int32_t elementType) {
+  Lock lock(SymbolTableMutex());
+  if (n < 0 || n > kArrayMaxSubscripts) return;
+  const int32_t existing = SymbolFind(name);
+  if (existing >= 0) SymbolValueSet(existing, ExprValue{});
+  ExprValue value;
+  value.type = elementType;
+  const int32_t index = SymbolDefine(name, value, kSymbolKindOrdinary);
+  if (index < 0) return;
+  TheSymbolTable().records[index].value.type = elementType;
+  std::array<int32_t, kArrayMaxSubscripts> lows{}, highs{};
+  std::copy_n(low, n, lows.begin());
+  std::copy_n(high, n, highs.begin());
+  SymbolArrayCreate(index, n, nullptr, lows.data(), highs.data(), elementType);
+}
+
+void EqnSymbolSetReal(std::string_view name, double x) {
+  Lock lock(SymbolTableMutex());
+  std::string base;
+  int32_t subscripts[kEqnMaxSubscripts];
+  const int32_t n = EqnSubscriptsParse(name, base, subscripts);
+  const int32_t index = SymbolDefine(base, ExprValue{}, kSymbolKindOrdinary);
+  if (index < 0) return;
+  if (n == 0) {
+    SymbolValueSet(index, ExprValue::Real(x));
+    return;
+  }
+  std::array<int32_t, kEqnMaxSubscripts> low, high;
+  low.fill(-1);
+  high.fill(0);
+  if (SymbolBlock(index) == nullptr) {
+    if (SymbolArrayCreate(index, n, subscripts, low.data(), high.data(), kExprReal) != ArrayCreateResult::Ok) return;
+  }
+  const SymbolArrayBlock& block = *SymbolBlock(index);
+  if (block.subscriptCount() != n) return;  // a name with the wrong number of subscripts stores nothing
+  SymbolElementSet(index, SymbolSubscriptOffset(n, subscripts, block), ExprValue::Real(x));
+}
+
+void EqnParamsPublish(int32_t count, PARAMETERDATATYPE* params, int32_t nRuns) {
+  Lock lock(SymbolTableMutex());
+  for (int32_t k = 0; k < count; ++k) {
+    const PARAMETERDATATYPE& p = params[k];
+    if (p.PTYPE == 15) {
+      // A density increment holds for every run, whatever run its identifier names.
+      for (int32_t run = 1; run <= nRuns; ++run)
+        EqnSymbolSetReal("d(" + std::to_string(run) + ", " + std::to_string(p.ID % 1000) + ")", p.VALUE);
+    } else {
+      EqnSymbolSetReal(ParamSymbolName(p), p.VALUE);
+    }
+  }
+}
+
+void EqnParamsRetrieve(int32_t count, PARAMETERDATATYPE* params) {
+  Lock lock(SymbolTableMutex());
+  for (int32_t k = 0; k < count; ++k) {
+    PARAMETERDATATYPE& p = params[k];
+    std::string base;
+    int32_t subscripts[kEqnMaxSubscripts];
+    const int32_t n = EqnSubscriptsParse(ParamSymbolName(p), base, subscripts);
+    const int32_t index = SymbolFind(base);
+    if (index < 0 || TheSymbolTable().records[index].value.type != kExprReal) continue;
+    double x = 0.0;
+    if (const SymbolArrayBlock* block = SymbolBlock(index)) {
+      if (block->subscriptCount() != n) continue;  // the subscripts choose no element
+      ExprValue element;
+      SymbolElementGet(index, SymbolSubscriptOffset(n, subscripts, *block), element);
+      if (element.type != kExprReal) continue;
+      x = element.real;
+    } else {
+      x = TheSymbolTable().records[index].value.real;
+    }
+    if (x != p.VALUE) p.VALUE = x;
+  }
+}
+
+int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& position, ExprValue& result,
+                        ExprToken& terminator, std::string& messageArea) {
+  std::vector<std::string> errors;
+  int32_t end = position - 1;
+  const size_t equals = text.find('=');
+  {
+    Lock lock(SymbolTableMutex());
+    ExprReduce(text, end, result, errors, &terminator);
+    if (checkEquation != 0 && result.type != kExprReal) {
+      if (equals != std::string_view::npos) {
+        // target = target + 0.0 turns an integer target into a real.
+        const std::string retry =
+            std::string(text.substr(0, equals + 1)) + std::string(text.substr(0, equals)) + "+0.0@";
+        std::vector<std::string> more;
+        int32_t start = 0;
+        ExprReduce(retry, start, result, more);
+        errors.insert(errors.end(), more.begin(), more.end());
+      } else {
+        errors.push_back("The equation is missing an \"=\" sign");
+      }
+    }
+  }
+  int32_t answer = 1;
+  messageArea.clear();
+  if (!errors.empty()) {
+    std::string box = "There is an error in the equation\n\n\"";
+    box += text.substr(0, text.empty() ? 0 : text.size() - 1);
+    box += '"';
+    for (const std::string& message : errors) box += "\n" + message;
+    messageArea = box;
+    PromptRequest request;
+    request.text = std::move(box);
+    request.caption = "Brunvel";
+    request.buttons = PromptButtons::OkCancel;
+    request.icon = PromptIcon::Error;
+    answer = CorePrompt(request) == PromptAnswer::Cancel ? 2 : 1;
+  }
+  if (end < 0) {
+    // A missing value took part: the result and the equation's target are
+    // exactly the missing-value marker.
+    result = ExprValue::Real(NO_VALUE);
+    if (equals != std::string_view::npos) EqnSymbolSetReal(Trimmed(text.substr(0, equals)), NO_VALUE);
+    end = -end;
+  }
+  position = end + 1;
+  return answer;
+}
+
+int32_t EqnValueOf(std::string_view text, int32_t checkEquation, int32_t& position, EqnValueRecord& record,
+                   char* messageArea, int32_t messageLength) {
+  ExprValue result;
+  ExprToken terminator;
+  std::string message;
+  const int32_t answer = EqnEvaluateText(text, checkEquation, position, result, terminator, message);
+  if (messageArea != nullptr && messageLength > 0) {
+    std::memset(messageArea, ' ', static_cast<size_t>(messageLength));
+    std::memcpy(messageArea, message.data(), std::min(message.size(), static_cast<size_t>(messageLength)));
+  }
+  record.type = result.type;
+  switch (result.type) {
+    case kExprInteger: case kExprPointer: std::memcpy(record.value, &result.integer, sizeof result.integer); break;
+    case kExprReal: std::memcpy(record.value, &result.real, sizeof result.real); break;
+    case kExprBoolean: record.value[0] = result.boolean ? 1 : 0; break;
+    case kExprTime:
+      std::memcpy(record.value, &result.time.milliseconds, 4);
+      std::memcpy(record.value + 4, &result.time.seconds, 4);
+      break;
+    case kExprString: {
+      const size_t kept = std::min<size_t>(result.text.size(), 99);
+      std::memcpy(record.value, result.text.data(), kept);
+      record.value[kept] = '\0';
+      break;
+    }
+    default: break;
+  }
+  return answer;
+}
+
+namespace {
+
+// Writes lines into a buffer of terminated texts, leaving out those that do
+// not fit with room for the closing empty text.
+class DumpWriter {
+ public:
+  DumpWriter(char* buffer, int32_t capacity) : buffer_(buffer), capacity_(capacity > 0 ? size_t(capacity) : 0) {}
+  void line(const std::string& text) {
+    if (used_ + text.size() + 1 >= capacity_) return;
+    std::memcpy(buffer_ + used_, text.data(), text.size());
+    used_ += text.size();
+    buffer_[used_++] = '\0';
+  }
+  void end() {
+    if (used_ < capacity_) buffer_[used_] = '\0';
+  }
+
+ private:
+  char* buffer_;
+  size_t capacity_;
+  size_t used_ = 0;
+};
+
+std::string Heading(int32_t index, const std::string& name) {
+  char head[32];
+  std::snprintf(head, sizeof head, "%3d ", static_cast<int>(index));
+  std::string text = head;
+  if (name.size() < 10) text += std::string(10 - name.size(), ' ');
+  return text + name;
+}
+
+}  // namespace
+
+void EqnSymbolsDump(char* buffer, int32_t capacity, int32_t skipBuiltins) {
+  if (buffer == nullptr || capacity <= 0) return;
+  Lock lock(SymbolTableMutex());
+  const SymbolTable& table = TheSymbolTable();
+  DumpWriter out(buffer, capacity);
+  for (int32_t index = skipBuiltins != 0 ? table.SymbolBuiltinCount : 0; index < table.count; ++index) {
+    const SymbolRecord& record = table.records[index];
+    const SymbolArrayBlock* block = record.block.get();
+    if (block == nullptr) {
+      out.line(Heading(index, record.name) + " " + ExprValueToText(record.value, true));
+      continue;
+    }
+    const int32_t n = block->subscriptCount();
+    std::string header = Heading(index, record.name);
+    for (int32_t k = 0; k < n; ++k)
+      header += (k == 0 ? "(" : ",") + std::to_string(block->low[k]) + ":" + std::to_string(block->high[k]);
+    header += ")";
+    const int64_t count = block->elementCount();
+    if (count > 0 || skipBuiltins == 0) out.line(header);
+    std::vector<int32_t> subscripts(block->low.begin(), block->low.end());
+    for (int64_t offset = 0; offset < count; ++offset) {
+      ExprValue element;
+      SymbolElementGet(index, static_cast<int32_t>(offset), element);
+      if (!(element.type == kExprReal && element.real == NO_VALUE)) {
+        std::string text = "  ";
+        for (int32_t k = 0; k < n; ++k) text += (k > 0 ? ", " : "") + std::to_string(subscripts[size_t(k)]);
+        out.line(text + " " + ExprValueToText(element, true));
+      }
+      for (int32_t k = n - 1; k >= 0; --k) {  // the last subscript varies fastest
+        if (++subscripts[size_t(k)] <= block->high[size_t(k)]) break;
+        subscripts[size_t(k)] = block->low[size_t(k)];
+      }
+    }
+  }
+  out.end();
+}
+
+}  // namespace brunvel

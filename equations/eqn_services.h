@@ -1,0 +1,43 @@
+// The equation services: the symbol table's set-up, fit parameters published
+// as named reals and taken back, one equation evaluated with its error box,
+// and the listing of the table. Each call holds the table's lock for its
+// work, never while a box is shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/data/records/eqn_value_record.h"
+#include "core/data/records/parameter_table.h"
+#include "equations/expr_lexer.h"
+#include "equations/expr_value.h"
+
+namespace brunvel {
+
+void EqnSymbolsClear();
+// Makes name an array of elementType with the given inclusive bounds, every
+// element unset; an existing symbol of that name loses its array and value.
+void EqnSymbolDeclareArray(std::string_view name, int32_t n, const int32_t* low, const int32_t* high,
+                           int32_t elementType);
+// Stores a real under a name that may carry subscripts (kf(3), d(2, 4)).
+void EqnSymbolSetReal(std::string_view name, double x);
+void EqnParamsPublish(int32_t count, PARAMETERDATATYPE* params, int32_t nRuns);
+void EqnParamsRetrieve(int32_t count, PARAMETERDATATYPE* params);
+
+// Evaluates text (ending with ";" or "@") from the 1-based position; with
+// checkEquation the result must be real. On errors shows the error box with
+// OK and Cancel; messageArea receives its text (empty when none). Returns 1
+// without error or for OK, 2 for Cancel. The caller must not hold
+// SymbolTableMutex(): the lock is released while the box shows.
+int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& position, ExprValue& result,
+                        ExprToken& terminator, std::string& messageArea);
+// EqnEvaluateText for the core: the value into record, the box text into a
+// blank-padded area of messageLength characters.
+int32_t EqnValueOf(std::string_view text, int32_t checkEquation, int32_t& position, EqnValueRecord& record,
+                   char* messageArea, int32_t messageLength);
+// Lists the symbols into buffer, one terminated line each, ended by an empty
+// line; lines that do not fit are left out.
+void EqnSymbolsDump(char* buffer, int32_t capacity, int32_t skipBuiltins);
+
+}  // namespace brunvel

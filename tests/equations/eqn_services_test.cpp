@@ -1,0 +1,308 @@
+// The equation services: parameter names, publishing and taking back,
+// model-like equations with values computed here, the missing-value rule,
+// the error box and its answers, the table listing, and hostile texts.
+#include "equations/eqn_services.h"
+
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "core/data/records/core_capacities.h"
+#include "core/data/services/equation_services.h"
+#include "core/data/services/prompt_services.h"
+#include "equations/eqn_core_services.h"
+#include "equations/eqn_symbol_names.h"
+#include "tests/equations/expr_test_support.h"
+#include "tests/support/scripted_answerer.h"
+
+namespace brunvel::testing {
+namespace {
+
+PARAMETERDATATYPE Param(int32_t type, int32_t id, const char* symbol, double value) {
+  PARAMETERDATATYPE p{};
+  p.PTYPE = type;
+  p.ID = id;
+  p.SYMBOL = symbol;
+  p.VALUE = value;
+  return p;
+}
+
+// Boxes go to the scripted answerer, which keeps their texts.
+class EqnServicesTest : public ExprTest {
+ protected:
+  void SetUp() override {
+    ExprTest::SetUp();
+    prompt_ = std::make_unique<ScopedCorePrompt>(answerer);
+    InstallEquationServices();
+  }
+  void TearDown() override {
+    prompt_.reset();
+    equationServices() = EquationServices{};
+    ExprTest::TearDown();
+  }
+  int32_t ValueOf(const std::string& text, EqnValueRecord& record, std::string* area = nullptr) {
+    int32_t position = 1;
+    char message[200];
+    const int32_t result = EqnValueOf(text, 1, position, record, message, sizeof message);
+    if (area != nullptr) *area = std::string(message, sizeof message);
+    return result;
+  }
+  double Real(const std::string& name) {
+    EqnValueRecord record;
+    ValueOf(name + "@", record);
+    return record.type == kExprReal ? record.real() : NO_VALUE;
+  }
+
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> texts;
+    for (const PromptRequest& request : answerer.messages()) texts.push_back(request.text);
+    return texts;
+  }
+
+  ScriptedAnswerer answerer;
+
+ private:
+  std::unique_ptr<ScopedCorePrompt> prompt_;
+};
+
+TEST(EqnSymbolNames, OneRuleForEveryParameter) {
+  const struct { int32_t type, id; const char* symbol; const char* name; } cases[] = {
+      {1, 2000, "", "T(2)"},        {41, 1001, "", "cmpr(1)"},   {6, 3002, "th      ", "th(3, 2)"},
+      {7, 5, "L", "L(5)"},          {7, 2005, "L", "L(2, 5)"},   {11, 0, "", "kr(0)"},
+      {8, 4, "", "?\?\?(4)"},         {16, 3005, "", "m(3)"},      {15, 2004, "d", "d(2, 4)"},
+      {7, 12, "L", "L(12)"},        {30, 1002, "s", "s(2)"},     {10, 5, "", "kf(5)"},
+      {12, -1, "", "K"},            {4, 3, "M", "M(3)"},         {99, 7, "", "?\?\?(7)"},
+      {5, 1, "longsymbolname", "longsymb(1)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EqnSymbolNameForParamText(c.type, c.id, 0, 0, c.symbol), c.name);
+  EXPECT_EQ(EqnSymbolNameForParam(6, 3002, 0, 0, "th      ", 8), "th(3, 2)");
+  std::string base;
+  int32_t subscripts[kEqnMaxSubscripts];
+  EXPECT_EQ(EqnSubscriptsParse("d(2, 4)", base, subscripts), 2);
+  EXPECT_EQ(base, "d");
+  EXPECT_EQ(subscripts[1], 4);
+  EXPECT_EQ(EqnSubscriptsParse("d(2,4)", base, subscripts), 2);
+  EXPECT_EQ(EqnSubscriptsParse("x", base, subscripts), 0);
+  EXPECT_EQ(EqnSubscriptsParse("x(1,2,3,4,5,6,7,8,9,10,11,12)", base, subscripts), kEqnMaxSubscripts);
+}
+
+TEST_F(EqnServicesTest, SetRealCreatesOrKeepsArrays) {
+  EqnSymbolSetReal("kf(12)", 3.0);
+  EXPECT_EQ(SymbolBlock(SymbolFind("kf"))->high[0], 100);
+  const int32_t low = 1, high = 95;
+  EqnSymbolDeclareArray("kf", 1, &low, &high, kExprReal);
+  EqnSymbolSetReal("kf(12)", 4.0);
+  const SymbolArrayBlock& block = *SymbolBlock(SymbolFind("kf"));
+  EXPECT_EQ(block.low[0], 1);
+  EXPECT_EQ(block.reals[11], 4.0);
+  EqnSymbolSetReal("K", 2.5);
+  PARAMETERDATATYPE k = Param(12, -1, "", 0.0);
+  EqnParamsRetrieve(1, &k);
+  EXPECT_EQ(k.VALUE, 2.5);
+}
+
+TEST_F(EqnServicesTest, DensityIncrementPublishedForEveryRun) {
+  PARAMETERDATATYPE d = Param(15, 2004, "d", 0.27);
+  EqnParamsPublish(1, &d, 3);
+  for (int run = 1; run <= 3; ++run) EXPECT_EQ(Real("d(" + std::to_string(run) + ", 4)"), 0.27);
+}
+
+TEST_F(EqnServicesTest, ModelEquationsGiveTheValuesComputedHere) {
+  EqnSymbolsClear();
+  const int32_t one = 1, two = 2, three = 3, runs = 2;
+  EqnSymbolDeclareArray("K", 1, &one, &two, kExprReal);
+  EqnSymbolDeclareArray("kf", 1, &one, &two, kExprReal);
+  EqnSymbolDeclareArray("kr", 1, &one, &two, kExprReal);
+  EqnSymbolDeclareArray("M", 1, &one, &three, kExprReal);
+  const int32_t lows[2] = {1, 1}, highs[2] = {runs, 3};
+  EqnSymbolDeclareArray("d", 2, lows, highs, kExprReal);
+  std::vector<PARAMETERDATATYPE> params = {
+      Param(12, 1, "", 3.0e4),     // K(1)
+      Param(11, 2, "", 0.02),      // kr(2)
+      Param(10, 2, "", NO_VALUE),  // kf(2), dependent
+      Param(4, 1, "M", 66000.0),   // M(1)
+      Param(4, 2, "M", NO_VALUE),  // M(2), dependent
+      Param(15, 1001, "d", 0.25),  // d(r, 1)
+      Param(15, 1003, "d", NO_VALUE),
+  };
+  EqnParamsPublish(static_cast<int32_t>(params.size()), params.data(), runs);
+  const char* equations[] = {
+      "kf(2) = K(1)*kr(2)",
+      "M(2) = 2*M(1)",
+      "d(2, 3) = sqrt(pow(d(1, 1), 2.0)) + min(d(2, 1), 0.1)",
+      "M(3) = abs(-M(1)) / 3",
+  };
+  for (const char* equation : equations) {
+    EqnValueRecord record;
+    ASSERT_EQ(ValueOf(std::string(equation) + "+0.0@", record), 1) << equation;
+    EXPECT_EQ(record.type, kExprReal);
+  }
+  EXPECT_TRUE(Boxes().empty());
+  EqnParamsRetrieve(static_cast<int32_t>(params.size()), params.data());
+  EXPECT_DOUBLE_EQ(params[2].VALUE, 3.0e4 * 0.02);
+  EXPECT_DOUBLE_EQ(params[4].VALUE, 132000.0);
+  EXPECT_DOUBLE_EQ(Real("d(2, 3)"), 0.25 + 0.1);
+  EXPECT_DOUBLE_EQ(Real("M(3)"), 22000.0);
+  EXPECT_EQ(params[6].VALUE, NO_VALUE);  // d(1, 3) was never set: the marker
+
+  // A parameter at the missing-value marker leaves every dependent target
+  // and result at exactly that marker.
+  params[0].VALUE = NO_VALUE;
+  EqnParamsPublish(static_cast<int32_t>(params.size()), params.data(), runs);
+  EqnValueRecord record;
+  EXPECT_EQ(ValueOf("kf(2) = K(1)*kr(2)+0.0@", record), 1);
+  EXPECT_EQ(record.real(), NO_VALUE);
+  EXPECT_EQ(ValueOf("x = kf(2) * 2.0 + 0.0@", record), 1);
+  EXPECT_EQ(record.real(), NO_VALUE);
+  EqnParamsRetrieve(static_cast<int32_t>(params.size()), params.data());
+  EXPECT_EQ(params[2].VALUE, NO_VALUE);
+  EXPECT_EQ(Real("x"), NO_VALUE);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(EqnServicesTest, RetrievalWithAWrongSubscriptCountKeepsTheValue) {
+  const int32_t lows[2] = {1, 1}, highs[2] = {2, 2};
+  EqnSymbolDeclareArray("s", 2, lows, highs, kExprReal);
+  PARAMETERDATATYPE s = Param(30, 1002, "s", 4.4);  // named s(2)
+  EqnParamsRetrieve(1, &s);
+  EXPECT_EQ(s.VALUE, 4.4);
+}
+
+TEST_F(EqnServicesTest, ErrorBoxAndAnswers) {
+  EqnValueRecord record;
+  std::string area;
+  EXPECT_EQ(ValueOf("x = 5@", record, &area), 1);
+  EXPECT_EQ(record.type, kExprReal);
+  EXPECT_EQ(record.real(), 5.0);
+  EXPECT_EQ(area, std::string(200, ' '));
+  EXPECT_TRUE(Boxes().empty());
+
+  EXPECT_EQ(ValueOf("3 + 4@", record, &area), 1);
+  ASSERT_EQ(answerer.messages().size(), 1u);
+  const PromptRequest box = answerer.messages()[0];
+  EXPECT_EQ(box.text, "There is an error in the equation\n\n\"3 + 4\"\nThe equation is missing an \"=\" sign");
+  EXPECT_EQ(box.buttons, PromptButtons::OkCancel);
+  EXPECT_EQ(box.icon, PromptIcon::Error);
+  EXPECT_EQ(area.substr(0, box.text.size()), box.text);
+
+  answerer.nextMessageAnswer(PromptAnswer::Cancel);
+  EXPECT_EQ(ValueOf("y@", record), 2);
+  EXPECT_EQ(record.type, kExprUndefined);
+
+  int32_t position = 1;
+  ExprValue value;
+  ExprToken terminator;
+  std::string message;
+  EXPECT_EQ(EqnEvaluateText("\"abc\"@", 0, position, value, terminator, message), 1);
+  EXPECT_EQ(value.text, "abc");
+  EXPECT_EQ(position, 7);
+  ValueOf("t = \"abc\"@", record);
+  EXPECT_EQ(record.type, kExprString);
+}
+
+TEST_F(EqnServicesTest, ABoxFromAWorkerDoesNotBlockTheTable) {
+  // The worker's box waits until this thread has evaluated: a lock held while
+  // the box shows would deadlock here.
+  std::promise<void> evaluated;
+  std::shared_future<void> done = evaluated.get_future().share();
+  promptServices().message = [done](const PromptRequest&) {
+    done.wait();
+    return PromptAnswer::Cancel;
+  };
+  auto worker = std::async(std::launch::async, [] {
+    int32_t position = 1;
+    EqnValueRecord record;
+    char area[200];
+    return EqnValueOf("1 +@", 1, position, record, area, sizeof area);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EqnSymbolSetReal("z", 1.0);
+  std::vector<std::string> errors;
+  int32_t position = 0;
+  ExprValue value;
+  {
+    std::lock_guard lock(SymbolTableMutex());
+    ExprReduce("z * 2.0@", position, value, errors);
+  }
+  evaluated.set_value();
+  ASSERT_EQ(worker.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(worker.get(), 2);
+  EXPECT_EQ(value.real, 2.0);
+}
+
+TEST_F(EqnServicesTest, Listing) {
+  std::vector<char> buffer(32767);
+  EqnSymbolsDump(buffer.data(), static_cast<int32_t>(buffer.size()), 1);
+  EXPECT_EQ(buffer[0], '\0');
+  const int32_t one = 1, thirtyTwo = 32;
+  EqnSymbolDeclareArray("m", 1, &one, &thirtyTwo, kExprReal);
+  EqnSymbolSetReal("m(2)", 6.5);
+  EqnSymbolSetReal("w", 0.5);
+  EqnSymbolsDump(buffer.data(), static_cast<int32_t>(buffer.size()), 1);
+  std::vector<std::string> lines;
+  for (const char* p = buffer.data(); *p != '\0'; p += std::strlen(p) + 1) lines.emplace_back(p);
+  EXPECT_EQ(lines, (std::vector<std::string>{" 22          m(1:32)", "  2 real 6.5", " 23          w real 0.5"}));
+  // A buffer too short for the header keeps only what fits.
+  char small[21];
+  EqnSymbolsDump(small, sizeof small, 1);
+  EXPECT_STREQ(small, "  2 real 6.5");
+}
+
+TEST_F(EqnServicesTest, HostileTextsGiveShortErrorLists) {
+  EqnSymbolSetReal("r(1)", 1.0);
+  const struct { std::string text; std::string message; } cases[] = {
+      {std::string(40, '(') + "1" + std::string(40, ')') + "@", "Expression token stack oflo"},
+      {"x = " + std::string(20000, '1') + "@", "Equation text is longer than 9000 characters"},
+      {"\"open@", "unclosed string"},
+      {"a | b@", kExprIllegalCharacter},
+      {"$@", "Bad format for system variable"},
+      {"q = r@", "Whole array used as a value"},
+      {"r(1) = \"text\"@", "Array element type mismatch"},
+      {"n(2147483647) = 1@", "Array too large"},
+      {"t(1,1,1,1,1,1,1,1,1,1,1,1) = 1@", "Array too large"},
+      {"(-2147483647-1) / -1 + 0.5@", ""},
+      {"ConvertToString(\"%n\", 1)@", "Invalid format for ConvertToString"},
+      {"ConvertToString(\"%*d\", 1)@", "Invalid format for ConvertToString"},
+      {"ConvertToString(\"%d%d\", 1)@", "Invalid format for ConvertToString"},
+      {"1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1@", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> errors;
+    int32_t position = 0;
+    ExprValue value;
+    ExprReduce(c.text, position, value, errors);
+    if (c.message.empty()) {
+      EXPECT_LE(errors.size(), 1u) << c.text.substr(0, 60);
+    } else {
+      ASSERT_FALSE(errors.empty()) << c.text.substr(0, 60);
+      EXPECT_NE(std::find(errors.begin(), errors.end(), c.message), errors.end()) << c.text.substr(0, 60);
+      EXPECT_LE(errors.size(), 4u) << c.text.substr(0, 60);
+    }
+    EXPECT_LE(std::abs(position), static_cast<int32_t>(c.text.size())) << c.text.substr(0, 60);
+  }
+  EXPECT_EQ(SymbolBlock(SymbolFind("n")), nullptr);
+  EXPECT_EQ(SymbolBlock(SymbolFind("t")), nullptr);
+}
+
+TEST_F(EqnServicesTest, RandomTextsNeverBreakTheEvaluator) {
+  static constexpr char kAlphabet[] = "abxy01239.,;@()=+-*/<>!&|\"$ {}_eE:KkfrMd";
+  std::mt19937 random(35);
+  std::uniform_int_distribution<int> length(0, 80), letter(0, sizeof kAlphabet - 2);
+  for (int round = 0; round < 4000; ++round) {
+    if (TheSymbolTable().count > 300) SymbolTableReinitialise();
+    std::string text;
+    for (int i = length(random); i > 0; --i) text += kAlphabet[letter(random)];
+    std::vector<std::string> errors;
+    int32_t position = 0;
+    ExprValue value;
+    ExprReduce(text, position, value, errors);
+    ASSERT_LE(std::abs(position), static_cast<int32_t>(text.size())) << text;
+    ASSERT_LE(errors.size(), 64u) << text;
+  }
+}
+
+}  // namespace
+}  // namespace brunvel::testing
