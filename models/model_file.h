@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,5 +87,13 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
 // The diagnostic lines of the model-file events: the start line, the last
 // trace text, an empty line and the 20 ring entries.
 std::vector<std::string> ModelFileLogLines();
+
+// Puts a text on the clipboard; false when the clipboard cannot be opened.
+// Installed by the interface at start-up (empty: no clipboard).
+std::function<bool(const std::string&)>& ModelFileClipboardWriter();
+
+// Puts the event lines on the clipboard and appends "\nLog copied to
+// clipboard" to errorText, or "\nCan't open clipboard for output".
+void ModelFileLogToClipboard(std::string& errorText);
 
 }  // namespace brunvel

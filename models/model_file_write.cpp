@@ -118,6 +118,18 @@ std::vector<std::string> ModelFileLogLines() {
   return lines;
 }
 
+std::function<bool(const std::string&)>& ModelFileClipboardWriter() {
+  static std::function<bool(const std::string&)> writer;
+  return writer;
+}
+
+void ModelFileLogToClipboard(std::string& errorText) {
+  std::string text;
+  for (const std::string& line : ModelFileLogLines()) text += line + "\n";
+  const auto& writer = ModelFileClipboardWriter();
+  errorText += writer && writer(text) ? "\nLog copied to clipboard" : "\nCan't open clipboard for output";
+}
+
 int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path, std::string& errorText,
                    ModelFileWriteFlags& flags, const std::vector<ModelListEntry>* filter, int& modelCounter) {
   namespace fs = std::filesystem;
@@ -243,6 +255,7 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
       LogEvent(2, -1, error, path, backup);
       std::remove(temporary.c_str());
       errorText = "Error 1 writing model file: copy of " + path + " to " + backup + " failed." + SystemError(error);
+      ModelFileLogToClipboard(errorText);
       return kModelFileWriteBackupFailed;
     }
     LogEvent(3, 0, 0, path, backup);
@@ -252,6 +265,7 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
     LogEvent(4, -1, error, temporary, path);
     std::remove(temporary.c_str());
     errorText = "Error 2 writing model file: rename of " + temporary + " to " + path + " failed." + SystemError(error);
+    ModelFileLogToClipboard(errorText);
     return kModelFileWriteRenameFailed;
   }
   LogEvent(5, 0, 0, temporary, path);

@@ -150,6 +150,30 @@ TEST_F(ModelFileTest, TheEventLogHasTwentyThreeLines) {
       0);
 }
 
+TEST_F(ModelFileTest, AFailedBackupStopsTheStoreAndCopiesTheLog) {
+  ASSERT_EQ(Store(Model("dimer")), kModelFileWriteDone);
+  const std::string before = Text(kModelFileName);
+  fs::remove(directory_ / "ModelInfo_previous.txt");
+  fs::create_directories(directory_ / "ModelInfo_previous.txt" / "blocked");
+  std::string clipboard;
+  auto saved = ModelFileClipboardWriter();
+  ModelFileClipboardWriter() = [&](const std::string& text) {
+    clipboard = text;
+    return true;
+  };
+  ModelRecord record = Model("trimer");
+  ModelFileWriteFlags flags;
+  std::string error;
+  EXPECT_EQ(ModelFileWrite(&record, nullptr, path_, error, flags, nullptr, counter_), kModelFileWriteBackupFailed);
+  ModelFileClipboardWriter() = saved;
+  EXPECT_EQ(error.rfind("Error 1 writing model file: copy of ", 0), 0u) << error;
+  EXPECT_EQ(error.substr(error.size() - 24), "\nLog copied to clipboard");
+  EXPECT_EQ(std::count(clipboard.begin(), clipboard.end(), '\n'), 23);
+  EXPECT_EQ(Text(kModelFileName), before);
+  for (const auto& entry : fs::directory_iterator(directory_))
+    EXPECT_EQ(entry.path().filename().string().rfind("ModelEdit.tmp", 0), std::string::npos);
+}
+
 TEST_F(ModelFileTest, NameLinkRetiresTheOldNumber) {
   ASSERT_EQ(Store(Model("monomer")), kModelFileWriteDone);
   ModelRecord record = ReadCurrent(Scan().list[0]);
