@@ -17,6 +17,7 @@
 
 #include "config/file_header.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/whole_file_writer.h"
 #include "models/model_file.h"
 #include "models/model_file_lines.h"
 #include "models/model_record_io.h"
@@ -143,20 +144,24 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
   const std::string backup = (directory / (target.stem().string() + "_previous.txt")).string();
   FileLock lock(directory / (target.stem().string() + ".lock"), FileLock::Wait::Block);
 
-  std::string temporary = (directory / "ModelEdit.tmpXXXXXX").string();
-  const int descriptor = mkstemp(temporary.data());
-  // The file replaces the model file, so it gets a model file's mode, not mkstemp's 0600.
-  if (descriptor >= 0) fchmod(descriptor, 0644);
-  FILE* output = descriptor >= 0 ? fdopen(descriptor, "w") : nullptr;
-  if (output == nullptr) {
-    const int error = errno;
-    if (descriptor >= 0) close(descriptor);
-    CoreMessageShow(PromptIcon::Error, "Error when attempting to open temporary file " + temporary +
-                                           ".\n\nError was code " + std::to_string(error) + ", \"" +
-                                           std::strerror(error) + "\"");
+  // The new file is written whole: its text is built in memory, then goes to a
+  // temporary file beside the model file that replaces it after the backup.
+  WholeFileWriter file(path, 0644);
+  if (!file.ok()) {
+    CoreMessageShow(PromptIcon::Error, "Error when attempting to open temporary file " +
+                                           (directory / ".ModelEdit").string() + ".\n\nError was code " +
+                                           std::to_string(file.errorNumber()) + ", \"" +
+                                           std::strerror(file.errorNumber()) + "\"");
     return kModelFileWriteNoTemporary;
   }
-  FileHeaderWrite(path, "model information", 16, output, nullptr);
+  char* contents = nullptr;
+  size_t contentsSize = 0;
+  FILE* output = open_memstream(&contents, &contentsSize);
+  if (output == nullptr) {
+    errorText = "Error writing temporary file " + file.temporaryPath().string() + SystemError(errno);
+    return kModelFileWriteNoTemporary;
+  }
+    FileHeaderWrite(path, "model information", 16, output, nullptr);
 
   // Copy every stored record, as the file is now (another program may have
   // stored since our last scan).
@@ -227,7 +232,7 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
     std::string text;
     if (!RecordText(neverStored, counterIn == kModelCounterFirstNumber ? 1 : 0, *record, text)) {
       std::fclose(output);
-      std::remove(temporary.c_str());
+      std::free(contents);
       errorText = "The model \"" + record->name +
                   "\" was not stored: its reactions give no valid equilibrium information (they may be dependent, "
                   "or the components may not match them).";
@@ -235,12 +240,12 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
     }
     std::fprintf(output, "\n%s", text.c_str());
   }
-  const bool written = std::fflush(output) == 0 && fsync(fileno(output)) == 0;
-  const int writeError = errno;
-  std::fclose(output);
+  const bool built = std::fclose(output) == 0;
+  const bool written = built && file.write(contents, contentsSize) && file.finish();
+  std::free(contents);
   if (!written) {
-    std::remove(temporary.c_str());
-    errorText = "Error writing temporary file " + temporary + SystemError(writeError);
+    errorText = "Error writing temporary file " + file.temporaryPath().string() +
+                SystemError(built ? file.errorNumber() : errno);
     return kModelFileWriteNoTemporary;
   }
   {
@@ -253,17 +258,16 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
     int error = 0;
     if (!CopyFile(path, backup, error)) {
       LogEvent(2, -1, error, path, backup);
-      std::remove(temporary.c_str());
       errorText = "Error 1 writing model file: copy of " + path + " to " + backup + " failed." + SystemError(error);
       ModelFileLogToClipboard(errorText);
       return kModelFileWriteBackupFailed;
     }
     LogEvent(3, 0, 0, path, backup);
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
+  const std::string temporary = file.temporaryPath().string();
+  if (!file.replace()) {
+    const int error = file.errorNumber();
     LogEvent(4, -1, error, temporary, path);
-    std::remove(temporary.c_str());
     errorText = "Error 2 writing model file: rename of " + temporary + " to " + path + " failed." + SystemError(error);
     ModelFileLogToClipboard(errorText);
     return kModelFileWriteRenameFailed;

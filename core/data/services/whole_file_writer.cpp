@@ -15,8 +15,8 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 
-std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
+std::string ErrnoText(const std::string& what, const std::filesystem::path& path, int error) {
+  return what + " " + path.string() + ": " + std::strerror(error);
 }
 
 mode_t DefaultMode() {
@@ -35,7 +35,8 @@ WholeFileWriter::WholeFileWriter(std::filesystem::path target, std::optional<mod
   name.push_back('\0');
   descriptor_ = ::mkstemp(name.data());
   if (descriptor_ < 0) {
-    error_ = ErrnoText("Cannot create a file in", folder);
+    errorNumber_ = errno;
+    error_ = ErrnoText("Cannot create a file in", folder, errorNumber_);
     return;
   }
   temporary_ = name.data();
@@ -75,7 +76,7 @@ bool WholeFileWriter::writeThrough(const char* next, size_t size) {
     const ssize_t written = ::write(descriptor_, next, size);
     if (written < 0) {
       if (errno == EINTR) continue;
-      error_ = ErrnoText("Cannot write", target_);
+      recordFailure("Cannot write");
       return false;
     }
     next += written;
@@ -84,12 +85,19 @@ bool WholeFileWriter::writeThrough(const char* next, size_t size) {
   return true;
 }
 
+void WholeFileWriter::recordFailure(const std::string& what) {
+  errorNumber_ = errno;
+  error_ = ErrnoText(what, target_, errorNumber_);
+}
+
 void WholeFileWriter::fail(std::string reason) {
   if (ok()) error_ = reason.empty() ? "Writing " + target_.string() + " failed" : std::move(reason);
 }
 
-bool WholeFileWriter::commit() {
-  if (!ok() || committed_) return false;
+bool WholeFileWriter::commit() { return finish() && replace(); }
+
+bool WholeFileWriter::finish() {
+  if (!ok() || committed_ || finished_) return false;
   if (!flush()) {
     discard();
     return false;
@@ -102,15 +110,25 @@ bool WholeFileWriter::commit() {
     mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : DefaultMode();
   }
   if (::fchmod(descriptor_, mode) != 0 || ::fsync(descriptor_) != 0) {
-    error_ = ErrnoText("Cannot finish", target_);
+    recordFailure("Cannot finish");
   } else if (::close(descriptor_) != 0) {
     descriptor_ = -1;
-    error_ = ErrnoText("Cannot finish", target_);
+    recordFailure("Cannot finish");
   } else {
     descriptor_ = -1;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = ErrnoText("Cannot replace", target_);
   }
   if (!ok()) {
+    discard();
+    return false;
+  }
+  finished_ = true;
+  return true;
+}
+
+bool WholeFileWriter::replace() {
+  if (!ok() || !finished_ || committed_) return false;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    recordFailure("Cannot replace");
     discard();
     return false;
   }

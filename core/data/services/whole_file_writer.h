@@ -24,8 +24,12 @@ class WholeFileWriter {
   WholeFileWriter& operator=(const WholeFileWriter&) = delete;
 
   bool ok() const { return error_.empty(); }
-  // What went wrong first, for a message to the user.
+  // What went wrong first, for a message to the user, and the system's error
+  // number of that failure (0 when the failure was not the system's).
   const std::string& error() const { return error_; }
+  int errorNumber() const { return errorNumber_; }
+  // The temporary file the contents go to until they replace the target.
+  const std::filesystem::path& temporaryPath() const { return temporary_; }
 
   // Writes are collected in a buffer and reach the file in large pieces, so
   // producers may hand over one line at a time; a failure may therefore show
@@ -36,9 +40,17 @@ class WholeFileWriter {
   void fail(std::string reason);
   // Flushes, syncs and renames over the target; false (and the old file kept) on any failure.
   bool commit();
+  // The two steps of commit, for a caller that must act between them (a
+  // backup of the old file): finish flushes, syncs and closes the temporary
+  // file; replace renames it over the target. After a failure of either the
+  // temporary file is gone and the old file is untouched.
+  bool finish();
+  bool replace();
 
  private:
   void discard();
+  // Records a failed system call (errno) as the writer's error.
+  void recordFailure(const std::string& what);
   bool writeThrough(const char* data, size_t size);
   bool flush();
 
@@ -47,7 +59,9 @@ class WholeFileWriter {
   std::optional<mode_t> mode_;
   int descriptor_ = -1;
   bool committed_ = false;
+  bool finished_ = false;
   std::string error_;
+  int errorNumber_ = 0;
   std::string buffer_;
 };
 

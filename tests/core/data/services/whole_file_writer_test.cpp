@@ -58,6 +58,35 @@ TEST(WholeFileWriter, WriterDestroyedWithoutCommitChangesNothing) {
   EXPECT_EQ(FilesIn(dir.path()), 0u);
 }
 
+// A caller may back the old file up between finishing and replacing; a failed
+// replacement (here the target has become a folder) keeps what was there and
+// tells the system's error.
+TEST(WholeFileWriter, FinishThenReplaceWithAStepBetween) {
+  testing::TempDir dir;
+  const auto target = dir / "models.txt";
+  ASSERT_TRUE(WriteFileWhole(target, "old models").ok);
+  {
+    WholeFileWriter writer(target);
+    writer.write("new models");
+    ASSERT_TRUE(writer.finish()) << writer.error();
+    EXPECT_EQ(ReadAll(writer.temporaryPath()), "new models");
+    std::filesystem::copy_file(target, dir / "models_previous.txt");
+    ASSERT_TRUE(writer.replace()) << writer.error();
+  }
+  EXPECT_EQ(ReadAll(target), "new models");
+  EXPECT_EQ(ReadAll(dir / "models_previous.txt"), "old models");
+
+  const auto folder = dir / "folder";
+  std::filesystem::create_directories(folder / "inside");
+  WholeFileWriter writer(folder);
+  writer.write("text");
+  ASSERT_TRUE(writer.finish());
+  EXPECT_FALSE(writer.replace());
+  EXPECT_NE(writer.errorNumber(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+  EXPECT_EQ(FilesIn(dir.path()), 3u) << "the temporary file must be gone";
+}
+
 TEST(WholeFileWriter, LinesAndLargePiecesArriveInOrder) {
   testing::TempDir dir;
   const auto target = dir / "dump.txt";
