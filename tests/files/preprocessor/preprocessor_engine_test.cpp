@@ -1,0 +1,275 @@
+// The preprocessor without a window, on a worker thread: scan-file sets and
+// cell data files opened, typed, stored and read back; its questions, its
+// safe refusals and its profile keys.
+#include "files/preprocessor/preprocessor_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "files/cell_data_file_reader.h"
+#include "platform/app_profile.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+
+namespace brunvel {
+namespace {
+
+using testing::ScopedCorePrompt;
+using testing::ScriptedAnswerer;
+using testing::TempDir;
+
+void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+// A classic absorbance scan: exponents of 2 to 4 digits, the second point
+// marked deleted by -1 in column 3.
+void WriteClassicScan(const std::filesystem::path& path, int speed, int seconds, int points) {
+  std::vector<std::string> lines = {"BSA in PBS",
+                                    "R 2 20.0 " + std::to_string(speed) + " " + std::to_string(seconds) +
+                                        " 1.0E+08 280 1"};
+  for (int i = 0; i < points; ++i) {
+    const double radius = 6.0 + 0.01 * i;
+    const char* exponent = i % 3 == 0 ? "E-01" : i % 3 == 1 ? "E-001" : "E-0001";
+    lines.push_back(std::to_string(radius) + " 5.0" + exponent + (i == 1 ? " -1" : " 1.0E-02"));
+  }
+  WriteLines(path, lines);
+}
+
+std::unique_ptr<CellScanData2> Load(const std::string& path) {
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  EXPECT_EQ(CellDataFileLoad(path, false, false, false, false, tags, run, status, nullptr), 0);
+  return run;
+}
+
+template <typename F>
+void OnWorker(F&& work) {
+  std::thread worker(std::forward<F>(work));
+  worker.join();
+}
+
+class PreprocessorEngineTest : public ::testing::Test {
+ protected:
+  PreprocessorEngineTest() : profile_((dir_ / "Brunvel.ini").string()) {}
+
+  // Four scans of scan numbers 1-4; scan 3 has only 5 points.
+  CFileInfo ClassicSet() {
+    for (int n = 1; n <= 4; ++n)
+      WriteClassicScan(dir_ / ("0000" + std::to_string(n) + ".RA1"), 40000, 600 * n, n == 3 ? 5 : 40);
+    CFileInfo set;
+    set.DirAndNameSet(dir_.path().string(), "00001.RA1");
+    set.TypeSet(kSourceCentNormal);
+    set.ScanRangeSet(1, 4);
+    return set;
+  }
+
+  TempDir dir_;
+  AppProfile profile_;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt prompt_{answerer_};
+};
+
+TEST_F(PreprocessorEngineTest, ClassicSetIsOpenedTypedStoredAndReadBackOnAWorker) {
+  const CFileInfo set = ClassicSet();
+  const std::string stored = (dir_ / "stored.abr").string();
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);  // mark the 5-point scan unusable
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 3), 0);
+    EXPECT_FALSE(engine.runTypeChosen);
+    std::string path = stored;
+    EXPECT_TRUE(engine.ChangesStoreAsk(""));  // nothing changed: nothing to store
+    engine.description = "BSA in PBS, cell 2";
+    EXPECT_FALSE(engine.ChangesStoreAsk(""));  // no run type yet: refused
+    engine.RunTypeSet(false);
+    EXPECT_TRUE(engine.RunFileStore(path, false, false));
+  });
+  ASSERT_GE(answerer_.messages().size(), 2u);
+  EXPECT_EQ(answerer_.messages()[0].text,
+            "Scan 3 in this set has only 5 points\n\nDo you want to mark it as unusable in the output run file?");
+  EXPECT_EQ(answerer_.messages()[1].text, "You must choose the type of run (sedimentation velocity/equilibrium)");
+
+  const std::unique_ptr<CellScanData2> run = Load(stored);
+  ASSERT_NE(run, nullptr);
+  ASSERT_EQ(run->ScanCount(), 4);
+  EXPECT_EQ(run->WavelengthCount(), 1);
+  EXPECT_EQ(run->PointCount(0, 0), 40);
+  EXPECT_EQ(run->PointCount(2, 0), 5);  // each scan keeps its own count
+  EXPECT_TRUE(run->cellInfo.badScanSet.contains(2));
+  EXPECT_EQ(run->cellInfo.badScanSet.size(), 1u);
+  std::vector<ScanMark> marks;
+  EXPECT_EQ(run->BadPointsGet(0, marks), 1);
+  EXPECT_EQ(std::string(run->title.descr), "BSA in PBS, cell 2");
+  EXPECT_EQ(run->ScanNumber(3), 4);
+  EXPECT_EQ(run->cellInfo.flags & kCellEquilibrium, 0);
+  EXPECT_EQ(std::string(run->title.centrifugeRunDate, 8).size(), 8u);
+
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "CellData", "x"), "");
+  EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), 3);
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "centDataBrowseDir", ""), dir_.path().string());
+}
+
+TEST_F(PreprocessorEngineTest, StoredFileReadBackAndStoredAgainNeedsNoDialogAndReadsBackEqual) {
+  const CFileInfo set = ClassicSet();
+  const std::string stored = (dir_ / "first.abr").string();
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    engine.RunTypeSet(true);
+    std::string path = stored;
+    ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  });
+  const size_t asked = answerer_.messages().size();
+  CFileInfo file;
+  file.DirAndNameSet(dir_.path().string(), "first.abr");
+  file.TypeSet(kSourceRun);
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CellDataRead(&file, "first.abr"), 0);
+    EXPECT_TRUE(engine.runTypeChosen);
+    EXPECT_EQ(engine.CurrentRun()->sourceKind, kSourceRun);
+    engine.description = "changed";
+    EXPECT_TRUE(engine.ChangesStoreAsk(""));  // stored back to its own path without a question
+  });
+  EXPECT_EQ(answerer_.messages().size(), asked);
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "CellData", ""), (dir_ / "first.abr").string());
+  EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), -1);
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "cellDataBrowseDir", ""), dir_.path().string());
+
+  const std::unique_ptr<CellScanData2> again = Load(stored);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(std::string(again->title.descr), "changed");
+  EXPECT_NE(again->cellInfo.flags & kCellEquilibrium, 0);
+  ASSERT_EQ(again->ScanCount(), 4);
+  for (int s = 0; s < 4; ++s) {
+    ASSERT_EQ(again->PointCount(s, 0), s == 2 ? 5 : 40);
+    float r = 0, y = 0, d = 0;
+    again->PointGet(s, 0, 4, r, y, d);
+    EXPECT_FLOAT_EQ(y, 5.0e-1f);
+  }
+}
+
+TEST_F(PreprocessorEngineTest, RunIdSetWithTwoWavelengthsPerScanIsStoredMultiWavelength) {
+  for (int scan = 1; scan <= 3; ++scan) {
+    for (int w : {260, 280}) {
+      const std::string name = "RunID493-s0001-c2-s000" + std::to_string(scan) + "-w" + std::to_string(w) +
+                               "-r_-n1.ra2";
+      std::vector<std::string> lines = {"RunID run",
+                                        "R 2 20.0 40000 " + std::to_string(600 * scan) + " 1.0E+08 " +
+                                            std::to_string(w) + " 1"};
+      for (int i = 0; i < 30; ++i) lines.push_back(std::to_string(6.0 + 0.01 * i) + " 0.5 0.01");
+      WriteLines(dir_ / name, lines);
+    }
+  }
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "RunID493-s0001-c2-s0001-w260-r_-n1.ra2");
+  set.TypeSet(kSourceCentNormal);
+  const std::string stored = (dir_ / "runid.abr").string();
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "RunID493", 1), 0);
+    engine.RunTypeSet(false);
+    std::string path = stored;
+    ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  });
+  const std::unique_ptr<CellScanData2> run = Load(stored);
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->ScanCount(), 3);
+  EXPECT_TRUE(run->IsMultiWavelength());
+  EXPECT_EQ(run->WavelengthCount(), 2);
+  EXPECT_EQ(run->ScanWavelengthCount(1), 2);
+  EXPECT_EQ(run->PointCount(2, 1), 30);
+}
+
+TEST_F(PreprocessorEngineTest, CancelBeforeNewDataAndAFailedReadKeepRunSetAndProfile) {
+  const CFileInfo set = ClassicSet();
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 2), 0);
+  engine.RunTypeSet(false);
+  engine.changes |= kChangeMeniscus;
+  const CellScanData2* before = engine.CurrentRun();
+
+  answerer_.nextMessageAnswer(PromptAnswer::Cancel);
+  CFileInfo other = set;
+  EXPECT_EQ(engine.CentDataSelect(&other, "00001-00004", 5), -1);
+  EXPECT_EQ(engine.CurrentRun(), before);
+  EXPECT_EQ(engine.changes, static_cast<uint32_t>(kChangeMeniscus));
+  EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), 2);
+  const std::string question = answerer_.messages().back().text;
+  EXPECT_EQ(question,
+            "Meniscus was changed.\n\nDo you want to write out the data you just processed before reading in new data?");
+
+  // A set whose files are missing: the message, and the old run stays.
+  CFileInfo missing = set;
+  missing.ScanRangeSet(7, 9);
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  EXPECT_EQ(engine.CentDataSelect(&missing, "00007-00009", 6), kScanFileNotFound);
+  EXPECT_EQ(engine.CurrentRun(), before);
+  EXPECT_EQ(engine.currentSet.firstScan, 1);
+  EXPECT_NE(answerer_.messages().back().text.find("Scan file 00007.RA1 is missing."), std::string::npos);
+
+  // An empty choice changes nothing and asks nothing.
+  const size_t asked = answerer_.messages().size();
+  EXPECT_EQ(engine.CentDataSelect(nullptr, "(no files found)", 0), -1);
+  EXPECT_EQ(engine.CellDataRead(nullptr, "(no files found)"), -1);
+  EXPECT_EQ(engine.CurrentRun(), before);
+  EXPECT_EQ(answerer_.messages().size(), asked);
+}
+
+TEST_F(PreprocessorEngineTest, MissingCellDataFileIsToldBeforeTheReadAndKeepsTheRun) {
+  const CFileInfo set = ClassicSet();
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 2), 0);
+  const CellScanData2* before = engine.CurrentRun();
+  CFileInfo file;
+  file.DirAndNameSet(dir_.path().string(), "absent.abr");
+  file.TypeSet(kSourceRun);
+  EXPECT_EQ(engine.CellDataRead(&file, "absent.abr"), -1);
+  EXPECT_EQ(engine.CurrentRun(), before);
+  EXPECT_NE(answerer_.messages().back().text.find("file_size"), std::string::npos);
+  EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), 2);
+}
+
+TEST(PreprocessorTexts, ChangeListEmptyScanQuestionAndPlurals) {
+  EXPECT_EQ(ChangeListText(0), "");
+  EXPECT_EQ(ChangeListText(kChangeDescription | kChangeMeniscus), "Description was changed.\nMeniscus was changed.\n\n");
+  EXPECT_EQ(EmptyScanQuestionText(7, 19).substr(0, 32), "Scan 7 in this set has only 19 p");
+  EXPECT_NE(EmptyScanQuestionText(7, 19).find("points"), std::string::npos);
+  EXPECT_NE(EmptyScanQuestionText(7, 1).find("only 1 point\n"), std::string::npos);
+  EXPECT_NE(EmptyScanQuestionText(7, 0).find("has no data"), std::string::npos);
+  const std::vector<std::tuple<std::string, int, std::string>> plurals = {
+      {"wavelength", 1, "wavelength"}, {"wavelength", 3, "wavelengths"}, {"box", 2, "boxes"},
+      {"species", 2, "species"},       {"Child", 2, "children"},         {"", 2, ""}};
+  for (const auto& [noun, count, plural] : plurals) EXPECT_EQ(PluralOf(noun, count), plural) << noun;
+}
+
+TEST(PreprocessorPlotScans, PlotInitMaxSpreadsTheFirstPlottedScansOverEachStage) {
+  PreprocessorSettings settings;
+  settings.plotInitMax = 30;
+  PreprocessorEngine engine(settings);
+  CellInfo info;
+  info.nSpeeds = 1;
+  info.numScansTaken = 100;
+  engine.PlotScanBitsInit(info, true);
+  int marked = 0;
+  for (uint32_t word : info.scansToPlot) marked += std::popcount(word);
+  EXPECT_EQ(marked, 30);
+  EXPECT_EQ(info.scansToPlot[0] & 1u, 1u);
+
+  settings.plotInitMax = 1;
+  PreprocessorEngine single(settings);
+  info.nSpeeds = 2;
+  info.scanAtSpeed[1] = 50;
+  single.PlotScanBitsInit(info, true);
+  marked = 0;
+  for (uint32_t word : info.scansToPlot) marked += std::popcount(word);
+  EXPECT_EQ(marked, 2);
+  EXPECT_NE(info.scansToPlot[50 / 32] & (1u << (50 % 32)), 0u);
+}
+
+}  // namespace
+}  // namespace brunvel
