@@ -189,6 +189,8 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
   if (current.ScanCount() > 0) current.cellInfo.speedForScans[0] = current.scans[0].params.speedRpm;
   description = current.title.descr[0] != 0 ? std::string(current.title.descr) : description;
   speedIndex = 0;
+  plotRanges = PlotRangesCompute();
+  editedLimits = plotRanges;
   if (view_ != nullptr) view_->RunShow();
   return 0;
 }
@@ -634,7 +636,7 @@ PlotRanges PreprocessorEngine::PlotRangesCompute() const {
       if (!run->wavelengthsToPlot[j]) continue;
       const int col = static_cast<int>(j);
       if (run->PointCount(s, col) <= 0) continue;
-      ExtremeRecord rMin, rMax, sMin, sMax;
+      ExtremeRecord rMin{0, 0, 0, 1e10f}, rMax{0, 0, 0, -1e10f}, sMin{0, 0, 0, 1e10f}, sMax{0, 0, 0, -1e10f};
       run->ScanExtremesUpdate(s, col, rMin, rMax, sMin, sMax);
       const ScanColumn& column = scan.columns[j];
       const float g = column.jitterAdjust + column.fringeShift;

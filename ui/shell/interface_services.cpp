@@ -9,6 +9,7 @@
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
 #include "ui/controls/message_box_dlg.h"
+#include "ui/preprocessor/preprocessor_workflow.h"
 #include "util/program_texts.h"
 
 namespace brunvel {
@@ -35,6 +36,7 @@ void InstallInterfaceServices() {
   InstallRunDataServices();
   InstallSimulatedRunServices();
   InstallEquationServices();
+  InstallPreprocessorWorkflow();
 }
 
 }  // namespace brunvel

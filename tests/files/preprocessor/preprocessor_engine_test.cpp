@@ -105,6 +105,10 @@ TEST_F(PreprocessorEngineTest, ClassicSetIsOpenedTypedStoredAndReadBackOnAWorker
   EXPECT_EQ(run->BadPointsGet(0, marks), 1);
   EXPECT_EQ(std::string(run->title.descr), "BSA in PBS, cell 2");
   EXPECT_EQ(run->ScanNumber(3), 4);
+  // The plot ranges of a stored run are those of its plotted scans.
+  EXPECT_FLOAT_EQ(run->cellInfo.plotScaleXmin, 6.0f);
+  EXPECT_NEAR(run->cellInfo.plotScaleXmax, 6.39f, 1e-5);
+  EXPECT_FLOAT_EQ(run->cellInfo.plotScaleYmax, 0.5f);
   EXPECT_EQ(run->cellInfo.flags & kCellEquilibrium, 0);
   EXPECT_EQ(std::string(run->title.centrifugeRunDate, 8).size(), 8u);
 
