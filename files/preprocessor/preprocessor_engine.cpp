@@ -592,22 +592,7 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
 
 bool PreprocessorEngine::RunFileStore(std::string& path, bool keepDeconvolution, bool compress) {
   if (!RunFileNameMake(path, keepDeconvolution, compress)) return false;
-  CellScanData2* run = CurrentRun();
-  CellDataWriteRequest request;
-  request.description = description;
-  request.runTime = runTime;
-  request.plotScaleXmin = plotRanges.xMin;
-  request.plotScaleXmax = plotRanges.xMax;
-  request.plotScaleYmin = plotRanges.yMin;
-  request.plotScaleYmax = plotRanges.yMax;
-  request.xGridType = run->cellInfo.xGridType;
-  request.yGridType = run->cellInfo.yGridType;
-  request.compress = compress;
-  request.simulated = simulated;
-  request.settings = settings_.job.write;
-  const CellScanData2& deleted = runs_[0] != nullptr ? *runs_[0] : *run;
-  std::string error;
-  if (!CellDataFileWrite(request, *run, deleted, path, error, settings_.job.experimentDatabase)) return false;
+  if (!RunWrite(*CurrentRun(), path, compress)) return false;
   // The stored file is now the run's own.
   if (view_ != nullptr || currentSet.sourceKind == kSourceRun) {
     currentSet.Clear();
@@ -616,6 +601,28 @@ bool PreprocessorEngine::RunFileStore(std::string& path, bool keepDeconvolution,
   }
   changes = 0;
   return true;
+}
+
+bool PreprocessorEngine::RunFileStore(CellScanData2& run, std::string& path, bool compress) {
+  return RunWrite(run, path, compress);
+}
+
+bool PreprocessorEngine::RunWrite(CellScanData2& run, const std::string& path, bool compress) {
+  CellDataWriteRequest request;
+  request.description = description;
+  request.runTime = runTime;
+  request.plotScaleXmin = plotRanges.xMin;
+  request.plotScaleXmax = plotRanges.xMax;
+  request.plotScaleYmin = plotRanges.yMin;
+  request.plotScaleYmax = plotRanges.yMax;
+  request.xGridType = run.cellInfo.xGridType;
+  request.yGridType = run.cellInfo.yGridType;
+  request.compress = compress;
+  request.simulated = simulated;
+  request.settings = settings_.job.write;
+  const CellScanData2& deleted = runs_[0] != nullptr ? *runs_[0] : run;
+  std::string error;
+  return CellDataFileWrite(request, run, deleted, path, error, settings_.job.experimentDatabase);
 }
 
 PlotRanges PreprocessorEngine::PlotRangesCompute() const {

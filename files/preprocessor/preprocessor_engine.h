@@ -129,6 +129,8 @@ class PreprocessorEngine {
   bool ChangesStoreAsk(const std::string& reason);
   // Stores the current run (path empty: the name is asked or made). True when written.
   bool RunFileStore(std::string& path, bool keepDeconvolution, bool compress);
+  // Stores run, which the engine does not hold (a simulated run), as path.
+  bool RunFileStore(CellScanData2& run, std::string& path, bool compress);
   // The target path of a store; false when the user cancelled.
   bool RunFileNameMake(std::string& path, bool keepDeconvolution, bool& compress);
 
@@ -171,6 +173,7 @@ class PreprocessorEngine {
   void SpeedQuestion(CellScanData2& run);
   void WavelengthChoice(CellScanData2& run, CFileInfo& set, const CFileInfo& kept);
   void ProfileWrite();
+  bool RunWrite(CellScanData2& run, const std::string& path, bool compress);
 
   PreprocessorSettings settings_;
   AppProfile* profile_;
