@@ -16,6 +16,7 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_writer.h"
+#include "files/preprocessor/sim_info_file.h"
 #include "files/run_id_names.h"
 #include "platform/app_profile.h"
 
@@ -230,6 +231,15 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
   std::string upper = set.extension;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   simulated = upper == "IPS" || upper == "RAS" || upper == "FIS" || upper == "MWS";
+  if (simulated) {
+    SimInfoFileRead(set.directory, set.extension, run.simInfo, run.simControlFilePath, run.simModelName);
+    run.cellInfo.simInfoLength = SimInfoRecord::kBytes;
+  } else {
+    run.simInfo = SimInfoRecord{};
+    run.simControlFilePath.clear();
+    run.simModelName.clear();
+    run.cellInfo.simInfoLength = 0;
+  }
   plotRanges = PlotRanges{};
   const bool intensity = set.sourceKind >= 2 && set.sourceKind <= 4;
   const bool runId = set.mwlFormat == 3;

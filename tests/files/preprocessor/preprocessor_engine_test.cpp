@@ -238,6 +238,45 @@ TEST_F(PreprocessorEngineTest, MissingCellDataFileIsToldBeforeTheReadAndKeepsThe
   EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), 2);
 }
 
+TEST_F(PreprocessorEngineTest, SimulatedSetKeepsItsInformationFileRecord) {
+  for (int n = 1; n <= 2; ++n) WriteClassicScan(dir_ / ("sim0000" + std::to_string(n) + ".RAS"), 50000, 600 * n, 30);
+  WriteLines(dir_ / "XLIinfo.RAS",
+             {"Brunvel v7.90d", "Claverie Simulated 2000 Output 300",
+              "Simulation using control file C:/runs/bsa.abc",
+              "dt adjustment in ClavSim: Fractional conc chg = 1.0D-03, frac tot= 0.5 dt0= 2.0 dt= 0.1",
+              "  Initial concentrations (g/l): 0.5 0.25", "Signal noise std dev = 0.005",
+              "Model: 1 2 3 \"Dimer\"", "1.0E5 1.0E-3 1.0E-8", "4.4 8.8 0 \"s\"", "6.0E-7 4.0E-7 2 \"D\"",
+              "66000 132000 4 \"M\""});
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "sim00001.RAS");
+  set.TypeSet(kSourceCentNormal);
+  set.ScanRangeSet(1, 2);
+  PreprocessorEngine engine(PreprocessorSettings{});
+  ASSERT_EQ(engine.CentDataSelect(&set, "sim", 0), 0);
+  engine.RunTypeSet(false);
+  std::string path = (dir_ / "sim.abr").string();
+  ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  const std::unique_ptr<CellScanData2> run = Load(path);
+  ASSERT_NE(run, nullptr);
+  const SimInfoRecord& info = run->simInfo;
+  EXPECT_NE(run->cellInfo.simInfoLength, 0);
+  EXPECT_EQ(info.BrunvelVersion, 100790);
+  EXPECT_EQ(info.nRadii, 2000);
+  EXPECT_EQ(info.nGrid, 300);
+  EXPECT_DOUBLE_EQ(info.fracConcChg, 1.0e-3);
+  EXPECT_DOUBLE_EQ(info.fracTot, 0.5);
+  EXPECT_DOUBLE_EQ(info.dtAdj, 0.1);
+  EXPECT_DOUBLE_EQ(info.loadConc[0], 0.5);
+  EXPECT_DOUBLE_EQ(info.noiseStdDev, 0.005);
+  EXPECT_EQ(info.nComp, 1);  // species - reactions when the file gives three counts
+  EXPECT_DOUBLE_EQ(info.Keq[0], 1.0e5);
+  EXPECT_DOUBLE_EQ(info.molPars[2][1], 132000.0);
+  EXPECT_EQ(info.PTYPE[1], 2);
+  EXPECT_STREQ(info.parNames[2], "M");
+  EXPECT_EQ(run->simModelName, "Dimer");
+  EXPECT_EQ(run->simControlFilePath, " C:/runs/bsa.abc");
+}
+
 TEST(PreprocessorTexts, ChangeListEmptyScanQuestionAndPlurals) {
   EXPECT_EQ(ChangeListText(0), "");
   EXPECT_EQ(ChangeListText(kChangeDescription | kChangeMeniscus), "Description was changed.\nMeniscus was changed.\n\n");
