@@ -441,14 +441,14 @@ std::unique_ptr<CellDataReadRequest> PreprocessorEngine::CellDataReadBegin(const
     CoreMessageShow(PromptIcon::Error, "file_size: " + path + "\n" + error.message());
     return nullptr;
   }
-  savedSet = currentSet;
+  auto request = std::make_unique<CellDataReadRequest>();
+  request->previousSet = currentSet;
   currentSet = *prepared;
   lastCellData = path;
   lastCentrifuge = -1;
   cellDataBrowseDir = prepared->directory;
   ProfileWrite();
   if (view_ != nullptr) view_->ProgressShow("Reading cell data file", 100);
-  auto request = std::make_unique<CellDataReadRequest>();
   request->path = path;
   request->slot = currentSlot_;
   request->database = settings_.job.experimentDatabase;
@@ -468,7 +468,7 @@ int PreprocessorEngine::CellDataReadComplete(std::unique_ptr<CellDataReadRequest
   if (result != 0) CoreMessageShow(PromptIcon::Error, CellDataReadMessage(result, request->path));
   if ((result != 0 && result != 7) || request->run == nullptr) {
     // The previous run and set stay.
-    currentSet = savedSet;
+    currentSet = request->previousSet;
     return result;
   }
   runs_[request->slot] = std::move(request->run);
@@ -573,9 +573,7 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
     return false;
   }
   CFileInfo target = currentSet;
-  const int kind = savedSet.sourceKind != 0 && currentSet.sourceKind == kSourceRun ? savedSet.sourceKind
-                                                                                 : currentSet.sourceKind;
-  if (kind == kSourceRun) {
+  if (currentSet.sourceKind == kSourceRun) {
     // A cell data file goes back to its own path.
     path = target.ScanFilePath(0);
     return true;
@@ -603,12 +601,6 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
 bool PreprocessorEngine::RunFileStore(std::string& path, bool keepDeconvolution, bool compress) {
   if (!RunFileNameMake(path, keepDeconvolution, compress)) return false;
   if (!RunWrite(*CurrentRun(), path, compress)) return false;
-  // The stored file is now the run's own.
-  if (view_ != nullptr || currentSet.sourceKind == kSourceRun) {
-    currentSet.Clear();
-    currentSet.TypeSet(kSourceRun);
-    currentSet.PathSplit(path);
-  }
   changes = 0;
   return true;
 }

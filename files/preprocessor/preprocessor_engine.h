@@ -80,6 +80,7 @@ struct CellDataReadRequest {
   uint32_t changes = 0;                // kinds the loader adds (converted, repaired)
   uint32_t tagBits = 0;                // the loader's returned value
   int result = 0;
+  CFileInfo previousSet;  // the engine's set again when the read fails
   CellDataReadProgress progress;
   ExperimentDatabase database;  // the worker's copy
 };
@@ -147,7 +148,6 @@ class PreprocessorEngine {
   const PreprocessorSettings& Settings() const { return settings_; }
 
   CFileInfo currentSet;
-  CFileInfo savedSet;
   CellInfo templateCellInfo;
   std::string description;
   std::optional<std::time_t> runTime;

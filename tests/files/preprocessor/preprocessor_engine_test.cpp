@@ -27,10 +27,11 @@ void WriteLines(const std::filesystem::path& path, const std::vector<std::string
 
 // A classic absorbance scan: exponents of 2 to 4 digits, the second point
 // marked deleted by -1 in column 3.
-void WriteClassicScan(const std::filesystem::path& path, int speed, int seconds, int points) {
+void WriteClassicScan(const std::filesystem::path& path, int speed, int seconds, int points,
+                      const std::string& wavelength = "280") {
   std::vector<std::string> lines = {"BSA in PBS",
                                     "R 2 20.0 " + std::to_string(speed) + " " + std::to_string(seconds) +
-                                        " 1.0E+08 280 1"};
+                                        " 1.0E+08 " + wavelength + " 1"};
   for (int i = 0; i < points; ++i) {
     const double radius = 6.0 + 0.01 * i;
     const char* exponent = i % 3 == 0 ? "E-01" : i % 3 == 1 ? "E-001" : "E-0001";
@@ -127,12 +128,15 @@ TEST_F(PreprocessorEngineTest, StoredFileReadBackAndStoredAgainNeedsNoDialogAndR
     std::string path = stored;
     ASSERT_TRUE(engine.RunFileStore(path, false, false));
   });
-  const size_t asked = answerer_.messages().size();
+  size_t asked = 0;
   CFileInfo file;
   file.DirAndNameSet(dir_.path().string(), "first.abr");
   file.TypeSet(kSourceRun);
   OnWorker([&] {
     PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    // A scan-file set open before: the file read replaces it.
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    asked = answerer_.messages().size();
     ASSERT_EQ(engine.CellDataRead(&file, "first.abr"), 0);
     EXPECT_TRUE(engine.runTypeChosen);
     EXPECT_EQ(engine.CurrentRun()->sourceKind, kSourceRun);
@@ -236,6 +240,65 @@ TEST_F(PreprocessorEngineTest, MissingCellDataFileIsToldBeforeTheReadAndKeepsThe
   EXPECT_EQ(engine.CurrentRun(), before);
   EXPECT_NE(answerer_.messages().back().text.find("file_size"), std::string::npos);
   EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), 2);
+}
+
+// A screen that records what the engine offers and answers Cancel.
+class RecordingView : public PreprocessorView {
+ public:
+  void DescriptionSet(const std::string&) override {}
+  void Refresh() override {}
+  void ValuesTake() override {}
+  void QuestionSound() override { ++sounds; }
+  void ProgressShow(const std::string&, int) override {}
+  void ProgressStep() override {}
+  void ProgressHide() override {}
+  std::optional<int> WavelengthChoose(const std::vector<float>& wavelengths, const std::vector<int>&,
+                                      int) override {
+    offered.push_back(wavelengths);
+    return std::nullopt;
+  }
+  std::optional<CellFileNameChoice> CellFileNameAsk(const std::string&, const std::string&, bool) override {
+    return std::nullopt;
+  }
+  void RunShow() override {}
+  int sounds = 0;
+  std::vector<std::vector<float>> offered;
+};
+
+TEST_F(PreprocessorEngineTest, WavelengthsFurtherApartThanTheToleranceAreOfferedAndCancelKeepsAllScans) {
+  for (const auto& [second, offered] : std::vector<std::pair<std::string, size_t>>{{"283.5", 0}, {"284.5", 1}}) {
+    WriteClassicScan(dir_ / "00001.RA1", 40000, 600, 30, "280");
+    WriteClassicScan(dir_ / "00002.RA1", 40000, 1200, 30, second);
+    CFileInfo set;
+    set.DirAndNameSet(dir_.path().string(), "00001.RA1");
+    set.TypeSet(kSourceCentNormal);
+    set.ScanRangeSet(1, 2);
+    RecordingView view;
+    PreprocessorEngine engine(PreprocessorSettings{}, nullptr, &view);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00002", 0), 0);
+    EXPECT_EQ(view.offered.size(), offered) << second;
+    EXPECT_EQ(engine.CurrentRun()->ScanCount(), 2);
+    // Storing asks the view for a name; Cancel there stores nothing.
+    std::string path;
+    EXPECT_FALSE(engine.RunFileStore(path, false, false));
+  }
+}
+
+TEST_F(PreprocessorEngineTest, SpeedsThatComeBackAreOfferedAsOneStage) {
+  const int speeds[] = {40000, 40100, 40000};
+  for (int n = 1; n <= 3; ++n) WriteClassicScan(dir_ / ("0000" + std::to_string(n) + ".RA1"), speeds[n - 1], 600 * n, 30);
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "00001.RA1");
+  set.TypeSet(kSourceCentNormal);
+  set.ScanRangeSet(1, 3);
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  PreprocessorEngine engine(PreprocessorSettings{});
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001-00003", 0), 0);
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages()[0].text.substr(0, 60),
+            "Scans are not all the same speed, but are in range 40000 - 4");
+  EXPECT_EQ(engine.CurrentRun()->cellInfo.nSpeeds, 1);
+  EXPECT_EQ(engine.CurrentRun()->scans[1].params.speedRpmNominal, 40033);
 }
 
 TEST_F(PreprocessorEngineTest, SimulatedSetKeepsItsInformationFileRecord) {

@@ -89,10 +89,12 @@ TEST_F(PreprocessDlgTest, SetChosenPlottedTypedAndStoredThroughTheNameDialog) {
     ClickOk(names);
   });
   Child<QPushButton>(dialog, 1035)->click();
-  const std::filesystem::path stored = dir_.path() / (dialog.Engine().currentSet.baseName + ".abr");
-  EXPECT_EQ(dialog.Engine().currentSet.sourceKind, kSourceRun);
-  EXPECT_TRUE(std::filesystem::exists(stored)) << stored;
-  EXPECT_NE(stored.filename().string().find("_lysozyme.abr"), std::string::npos);
+  int stored = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == 21 && name.ends_with("_lysozyme.abr")) ++stored;  // the run date, then the suffix
+  }
+  EXPECT_EQ(stored, 1);
   EXPECT_EQ(dialog.Engine().changes, 0u);
 
   // Nothing changed since: OK closes at once.
