@@ -77,6 +77,7 @@ PreprocessorSettings PreprocessorSettingsFromPreferences(const PreferenceSet& pr
   settings.plotInitMax = preferences.plotInitMax;
   settings.compressRunFiles = preferences.compressRunFiles;
   settings.noWarnAbrFormatChange = preferences.noWarnAbrFormatChange;
+  settings.nameAbrChoice = preferences.nameAbrChoice;
   settings.job = CellDataJobSettingsFromPreferences(preferences, database);
   return settings;
 }
@@ -218,6 +219,9 @@ int PreprocessorEngine::CentDataRead(CellScanData2& run, int stage, CFileInfo& s
     run.blankInfo.nDataScans = run.cellInfo.nDataScans;
     for (int s = 0; s < run.blankInfo.nDataScans; ++s) run.blankInfo.dataScansToAverage[s / 32] |= 1u << (s % 32);
     run.sourceName = set.ScanFilePath(0).substr(0, 300);
+    const std::string scanPath = set.ScanFilePath(0).substr(0, sizeof run.cellInfo.scanFilePath - 1);
+    std::memset(run.cellInfo.scanFilePath, 0, sizeof run.cellInfo.scanFilePath);
+    std::memcpy(run.cellInfo.scanFilePath, scanPath.data(), scanPath.size());
     PlotScanBitsInit(run.cellInfo, true);
     run.SelectionClear();
     run.wavelengthsToPlot.assign(static_cast<size_t>(std::max(run.WavelengthCount(), 1)), false);
@@ -585,17 +589,44 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
     path = target.ScanFilePath(0);
     return true;
   }
+  const std::optional<CellFileNameChoice> choice =
+      view_->CellFileNameAsk(NamePrefix(), nameSuffix, currentSet.directory, compress);
+  if (!choice.has_value()) return false;
+  compress = choice->compress;
+  nameSuffix = choice->suffix;
+  path = choice->directory + "/" + choice->fileName;
+  return true;
+}
+
+std::string PreprocessorEngine::NamePrefix() const {
+  const CellScanData2* run = CurrentRun();
+  if (settings_.nameAbrChoice == 2) return {};
+  if (settings_.nameAbrChoice == 1) {
+    const std::string source = run != nullptr ? std::string(run->cellInfo.scanFilePath,
+                                                            strnlen(run->cellInfo.scanFilePath,
+                                                                    sizeof run->cellInfo.scanFilePath))
+                                              : std::string();
+    const std::string name = std::filesystem::path(source).stem().string();
+    std::string upper = name.substr(0, 5);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (upper == "RUNID") {
+      size_t end = 5;
+      while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+      return name.substr(0, end);
+    }
+    std::string prefix;
+    for (char c : description) {
+      if (std::string_view("\\/:*?\"<>| ").find(c) == std::string_view::npos) prefix += c;
+    }
+    return prefix.substr(0, 225);
+  }
   char date[16] = {};
   if (runTime.has_value()) {
     std::tm tm{};
     localtime_r(&*runTime, &tm);
     std::strftime(date, sizeof date, "%Y%m%d", &tm);
   }
-  const std::optional<CellFileNameChoice> choice = view_->CellFileNameAsk(date, currentSet.directory, compress);
-  if (!choice.has_value()) return false;
-  compress = choice->compress;
-  path = choice->directory + "/" + choice->fileName;
-  return true;
+  return date;
 }
 
 bool PreprocessorEngine::RunFileStore(std::string& path, bool keepDeconvolution, bool compress) {

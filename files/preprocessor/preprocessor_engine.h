@@ -33,6 +33,7 @@ struct PreprocessorSettings {
   int32_t plotInitMax = 30;              // scans first plotted per stage
   bool compressRunFiles = false;
   bool noWarnAbrFormatChange = false;
+  int32_t nameAbrChoice = 0;  // prefix of a new name: 0 run date, 1 RunID or description, 2 none
   CellDataJobSettings job;  // default cell information, write settings, experiment database
 };
 
@@ -43,6 +44,7 @@ PreprocessorSettings PreprocessorSettingsFromPreferences(const PreferenceSet& pr
 struct CellFileNameChoice {
   std::string directory;
   std::string fileName;  // with its extension
+  std::string suffix;
   bool compress = false;
 };
 
@@ -62,8 +64,8 @@ class PreprocessorView : public ScanFileScreen {
   virtual std::optional<int> WavelengthChoose(const std::vector<float>& wavelengths, const std::vector<int>& counts,
                                               int others) = 0;
   // The name of a new cell data file; nullopt for Cancel.
-  virtual std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string& directory,
-                                                            bool compress) = 0;
+  virtual std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string& suffix,
+                                                            const std::string& directory, bool compress) = 0;
   // The run or its plot ranges changed: show them again.
   virtual void RunShow() = 0;
 };
@@ -135,6 +137,9 @@ class PreprocessorEngine {
   // The target path of a store; false when the user cancelled.
   bool RunFileNameMake(std::string& path, bool keepDeconvolution, bool& compress);
 
+  // The prefix a new cell data file name starts with, by nameAbrChoice.
+  std::string NamePrefix() const;
+
   // The ranges of the current run's selected scans and plotted wavelengths.
   PlotRanges PlotRangesCompute() const;
   // Plotted-scan bits of info, per stage; every=true: the step of a plot start.
@@ -150,6 +155,7 @@ class PreprocessorEngine {
   CFileInfo currentSet;
   CellInfo templateCellInfo;
   std::string description;
+  std::string nameSuffix;  // the suffix last given to a new name
   std::optional<std::time_t> runTime;
   PlotRanges plotRanges;
   PlotRanges editedLimits;  // the plot limits as the user typed them

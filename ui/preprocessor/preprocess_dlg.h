@@ -50,8 +50,8 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void ProgressHide() override;
   std::optional<int> WavelengthChoose(const std::vector<float>& wavelengths, const std::vector<int>& counts,
                                       int others) override;
-  std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string& directory,
-                                                    bool compress) override;
+  std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string& suffix,
+                                                    const std::string& directory, bool compress) override;
   void RunShow() override;
 
   // DataFilesScreen

@@ -257,12 +257,15 @@ class RecordingView : public PreprocessorView {
     offered.push_back(wavelengths);
     return std::nullopt;
   }
-  std::optional<CellFileNameChoice> CellFileNameAsk(const std::string&, const std::string&, bool) override {
+  std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string&,
+                                                    const std::string&, bool) override {
+    prefixes.push_back(prefix);
     return std::nullopt;
   }
   void RunShow() override {}
   int sounds = 0;
   std::vector<std::vector<float>> offered;
+  std::vector<std::string> prefixes;
 };
 
 TEST_F(PreprocessorEngineTest, WavelengthsFurtherApartThanTheToleranceAreOfferedAndCancelKeepsAllScans) {
@@ -299,6 +302,33 @@ TEST_F(PreprocessorEngineTest, SpeedsThatComeBackAreOfferedAsOneStage) {
             "Scans are not all the same speed, but are in range 40000 - 4");
   EXPECT_EQ(engine.CurrentRun()->cellInfo.nSpeeds, 1);
   EXPECT_EQ(engine.CurrentRun()->scans[1].params.speedRpmNominal, 40033);
+}
+
+TEST_F(PreprocessorEngineTest, NewNamesStartWithTheRunDateTheDescriptionOrNothing) {
+  const CFileInfo set = ClassicSet();
+  for (int choice : {0, 1, 2}) {
+    PreprocessorSettings settings;
+    settings.nameAbrChoice = choice;
+    RecordingView view;
+    PreprocessorEngine engine(settings, nullptr, &view);
+    answerer_.nextMessageAnswer(PromptAnswer::No);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    engine.RunTypeSet(false);
+    std::string path;
+    EXPECT_FALSE(engine.RunFileStore(path, false, false));
+    ASSERT_EQ(view.prefixes.size(), 1u);
+    const std::string prefix = view.prefixes[0];
+    if (choice == 0) {
+      EXPECT_EQ(prefix.size(), 8u);
+      EXPECT_EQ(prefix.find_first_not_of("0123456789"), std::string::npos);
+    }
+    if (choice == 1) {
+      EXPECT_EQ(prefix, "BSAinPBS");
+    }
+    if (choice == 2) {
+      EXPECT_EQ(prefix, "");
+    }
+  }
 }
 
 TEST_F(PreprocessorEngineTest, SimulatedSetKeepsItsInformationFileRecord) {
