@@ -102,6 +102,20 @@ TEST_F(PreprocessDlgTest, SetChosenPlottedTypedAndStoredThroughTheNameDialog) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(PreprocessDlgTest, BrowsePickOfScanFilesIsReadAsANamedSet) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
+  dialog.show();
+  answerer_.nextFilesAnswer(std::vector<std::string>{(dir_ / "00002.RA1").string(), (dir_ / "00003.RA1").string(),
+                                                     (dir_ / "00004.RA1").string()});
+  Child<QPushButton>(dialog, 1217)->click();
+  Settle(20);
+  ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+  EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 3);
+  EXPECT_EQ(dialog.Engine().CurrentRun()->ScanNumber(0), 2);
+  EXPECT_EQ(dialog.Engine().currentSet.firstScan, 2);
+  EXPECT_EQ(dialog.Engine().currentSet.lastScan, 4);
+}
+
 TEST_F(PreprocessDlgTest, CancelAndExitAskWithChangesAndStayOnCancel) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
   dialog.show();
