@@ -247,6 +247,8 @@ int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::st
   store.SimulatedScanSetPrepare(scanFilePath, 1, 1, job.read.defaultCellInfo);
   const double temperature = run->cellInfo.simInfoLength != 0 ? run->simInfo.temperatureDegC : 0.0;
   SimulatedCellPrepare(store, *run, temperature, job.experimentFields);
+  // The scans first plotted, chosen as the preprocessor chooses them.
+  PreprocessorEngine(PreprocessorSettings{}).PlotScanBitsInit(run->cellInfo, false);
   store.description = "Multi-wavelength simulation";
   store.runTime = static_cast<std::time_t>(runTime);
   const std::string name = outputName.empty() ? SimulatedFileNameMake(runTime, nameText) : outputName;

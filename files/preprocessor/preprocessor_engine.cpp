@@ -17,7 +17,6 @@
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_writer.h"
 #include "files/preprocessor/sim_info_file.h"
-#include "files/run_id_names.h"
 #include "platform/app_profile.h"
 
 namespace brunvel {

@@ -142,7 +142,8 @@ class PreprocessorEngine {
 
   // The ranges of the current run's selected scans and plotted wavelengths.
   PlotRanges PlotRangesCompute() const;
-  // Plotted-scan bits of info, per stage; every=true: the step of a plot start.
+  // Marks up to plotInitMax plotted scans of each stage of info, spread evenly
+  // and passing over bad scans; plotStart spreads them up to the stage's end.
   void PlotScanBitsInit(CellInfo& info, bool plotStart) const;
 
   CellScanData2* CurrentRun() { return runs_[currentSlot_].get(); }
