@@ -116,6 +116,27 @@ TEST_F(PreprocessDlgTest, BrowsePickOfScanFilesIsReadAsANamedSet) {
   EXPECT_EQ(dialog.Engine().currentSet.lastScan, 4);
 }
 
+TEST_F(PreprocessDlgTest, OkWithChangesStoresWithoutAskingAndStaysWhenTheNameIsCancelled) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
+  dialog.show();
+  ChooseSet(dialog);
+  Child<QRadioButton>(dialog, 3126)->click();
+  Child<QLineEdit>(dialog, 1002)->setText("Lysozyme, cell 3");
+  const size_t asked = answerer_.messages().size();
+  WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) { ClickCancel(names); });
+  dialog.accept();
+  EXPECT_TRUE(dialog.isVisible());  // the store was cancelled: the dialog stays with its changes
+  EXPECT_NE(dialog.Engine().changes & kChangeDescription, 0u);
+  WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) {
+    names.findChild<QLineEdit*>("1212")->setText("cell3");
+    ClickOk(names);
+  });
+  dialog.accept();
+  EXPECT_EQ(answerer_.messages().size(), asked);  // no question on OK
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(PreprocessDlgTest, CancelAndExitAskWithChangesAndStayOnCancel) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
   dialog.show();
