@@ -311,7 +311,13 @@ void CPreprocessDlg::OnWriteAdjusted() {
     return;
   }
   std::string path;
-  if (engine_.RunFileStore(path, false, engine_.Settings().compressRunFiles)) engine_.changes = 0;
+  if (!engine_.RunFileStore(path, false, engine_.Settings().compressRunFiles)) return;
+  // The cell data list shows the file just written, selected.
+  CFileInfo folder;
+  folder.PathSplit(path);
+  RunFileChoice list;
+  RunFilesComboFill(list, folder, std::filesystem::path(path).filename().string());
+  CellDataListSet(list);
 }
 
 void CPreprocessDlg::OnSaveAs() {

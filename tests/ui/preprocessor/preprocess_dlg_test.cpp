@@ -95,6 +95,8 @@ TEST_F(PreprocessDlgTest, SetChosenPlottedTypedAndStoredThroughTheNameDialog) {
     if (name.size() == 21 && name.ends_with("_lysozyme.abr")) ++stored;  // the run date, then the suffix
   }
   EXPECT_EQ(stored, 1);
+  const std::string listed = Child<QComboBox>(dialog, 1003)->currentText().toStdString();
+  EXPECT_NE(listed.find("lysozyme"), std::string::npos) << listed;
   EXPECT_EQ(dialog.Engine().changes, 0u);
 
   // Nothing changed since: OK closes at once.
