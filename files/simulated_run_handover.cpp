@@ -1,8 +1,6 @@
 // Simulated runs handed over by the core and stored as cell data files.
 #include "files/simulated_run_handover.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -14,9 +12,9 @@
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_info.h"
 #include "files/cell_data_core_services.h"
-#include "files/cell_data_file_writer.h"
 #include "files/centrifuge_scan_file.h"
 #include "files/experiment_database.h"
+#include "files/preprocessor/preprocessor_engine.h"
 #include "files/simulated_file_name.h"
 #include "files/simulation_info_section.h"
 
@@ -67,25 +65,13 @@ void SimulatedRunStoreService::SimulatedScanSetPrepare(const std::string& path, 
 int32_t SimulatedRunStoreService::CentDataRead(CellScanData2& run) {
   run.scans.clear();
   if (scanSet.firstScan < 0 || scanSet.lastScan < scanSet.firstScan) return kScanFileNotFound;
-  WindowlessScanFileScreen screen;
-  int32_t interference = 0;
-  for (int32_t position = 0; position <= scanSet.lastScan - scanSet.firstScan; ++position) {
-    ScanFileReadRequest request;
-    request.path = scanSet.ScanFilePath(position);
-    request.scanIndex = run.ScanCount();
-    request.sourceKind = kSourceCentNormal;
-    request.wavelengthColumn = 0;
-    request.wavelengthMin = 0.0f;
-    float w2t = 0.0f;
-    const int32_t code = CentrifugeScanFileRead(screen, request, run, interference, w2t);
-    if (code != kScanFileRead) return code;
-    run.scans.back().params.scanNum = static_cast<int16_t>(scanSet.firstScan + position);
-  }
-  description = screen.description;
-  run.cellInfo.numScansTaken = static_cast<int16_t>(run.ScanCount());
-  // The run's time is that of its first scan file.
-  struct stat status {};
-  if (::stat(scanSet.ScanFilePath(0).c_str(), &status) == 0) runTime = status.st_mtime;
+  PreprocessorSettings settings;
+  settings.job.read.defaultCellInfo = cellInfo;
+  PreprocessorEngine engine(std::move(settings));
+  const int32_t code = engine.CentDataRead(run, 0, scanSet, {});
+  if (code != kScanFileRead) return code;
+  description = engine.description;
+  runTime = engine.runTime;
   return kScanFileRead;
 }
 
@@ -93,20 +79,17 @@ int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool 
                                                   const CellDataWriteSettings& settings,
                                                   const ExperimentDatabase& database) {
   if (current == nullptr) return 1;
-  CellDataWriteRequest request;
-  request.description = description;
-  request.runTime = runTime;
-  request.plotScaleXmin = current->cellInfo.plotScaleXmin;
-  request.plotScaleXmax = current->cellInfo.plotScaleXmax;
-  request.plotScaleYmin = current->cellInfo.plotScaleYmin;
-  request.plotScaleYmax = current->cellInfo.plotScaleYmax;
-  request.xGridType = current->cellInfo.xGridType;
-  request.yGridType = current->cellInfo.yGridType;
-  request.compress = compress;
-  request.simulated = simulated;
-  request.settings = settings;
-  std::string error;
-  return CellDataFileWrite(request, *current, *current, path, error, database) ? 0 : 1;
+  PreprocessorSettings engineSettings;
+  engineSettings.job.write = settings;
+  engineSettings.job.experimentDatabase = database;
+  PreprocessorEngine engine(std::move(engineSettings));
+  engine.description = description;
+  engine.runTime = runTime;
+  engine.simulated = simulated;
+  const CellInfo& info = current->cellInfo;
+  engine.plotRanges = {info.plotScaleXmin, info.plotScaleXmax, info.plotScaleYmin, info.plotScaleYmax};
+  std::string target = path;
+  return engine.RunFileStore(*current, target, compress) ? 0 : 1;
 }
 
 CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& run, double temperature,
@@ -264,6 +247,8 @@ int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::st
   store.SimulatedScanSetPrepare(scanFilePath, 1, 1, job.read.defaultCellInfo);
   const double temperature = run->cellInfo.simInfoLength != 0 ? run->simInfo.temperatureDegC : 0.0;
   SimulatedCellPrepare(store, *run, temperature, job.experimentFields);
+  // The scans first plotted, chosen as the preprocessor chooses them.
+  PreprocessorEngine(PreprocessorSettings{}).PlotScanBitsInit(run->cellInfo, false);
   store.description = "Multi-wavelength simulation";
   store.runTime = static_cast<std::time_t>(runTime);
   const std::string name = outputName.empty() ? SimulatedFileNameMake(runTime, nameText) : outputName;

@@ -1,8 +1,8 @@
 // The hand-over of simulated runs from the numerical core: a multi-wavelength
 // run built scan by scan and stored, and a single-wavelength run whose scan
-// files the core has written, read back and stored. Both store through a
-// widget-free store service in place of the preprocessor screen that the
-// simulation never shows. Called on the simulation thread, one at a time.
+// files the core has written, read back and stored. Both read and store
+// through a windowless preprocessor engine, the road of the preprocessor screen
+// that the simulation never shows. Called on the simulation thread, one at a time.
 #pragma once
 
 #include <cstdint>

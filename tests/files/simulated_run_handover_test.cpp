@@ -187,6 +187,7 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
   EXPECT_FLOAT_EQ(back->scans[1].columns[1].points[2].radius, 6.2f);
   EXPECT_EQ(back->scans[1].params.elapsedSec, 1200);
   EXPECT_NE(back->cellInfo.flags & kCellMultiWavelength, 0);
+  EXPECT_EQ(back->cellInfo.scansToPlot[0], 3u);  // both scans plotted first
   // The simulation information travels with the run.
   EXPECT_NE(back->cellInfo.simInfoLength, 0);
   EXPECT_DOUBLE_EQ(back->simInfo.temperatureDegC, 20.5);

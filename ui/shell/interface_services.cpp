@@ -9,6 +9,7 @@
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
 #include "ui/controls/message_box_dlg.h"
+#include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
 #include "util/program_texts.h"
 
@@ -37,6 +38,7 @@ void InstallInterfaceServices() {
   InstallSimulatedRunServices();
   InstallEquationServices();
   InstallModelFileClipboard();
+  InstallPreprocessorWorkflow();
 }
 
 }  // namespace brunvel

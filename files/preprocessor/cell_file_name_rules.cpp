@@ -1,0 +1,66 @@
+// Name rules of new cell data files and reports.
+#include "files/preprocessor/cell_file_name_rules.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+namespace brunvel {
+
+namespace {
+
+bool HasControl(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+// Writes and removes a probe file of our own in the folder; false with errno
+// when the folder cannot be written to.
+bool FolderWritable(const std::string& directory) {
+  const std::string probe = directory + "/BrunvelProbe.tmp";
+  std::FILE* file = std::fopen(probe.c_str(), "wb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  std::remove(probe.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string CellFileNameCompose(const std::string& prefix, const std::string& separator, const std::string& suffix,
+                                const std::string& extra, const std::string& extension) {
+  std::string name;
+  if (!prefix.empty() && !suffix.empty()) {
+    name = prefix + separator + suffix;
+  } else {
+    name = prefix.empty() ? suffix : prefix;
+  }
+  if (!extra.empty()) name += separator + extra;
+  if (!extension.empty()) name += "." + extension;
+  return name;
+}
+
+std::string CellFileNameProblem(const std::string& directory, const std::string& fileName,
+                                const std::string& extension) {
+  if (fileName.empty() || fileName == "." + extension) return "The file name is missing";
+  if (fileName.find_first_of("\\/:*?\"<>") != std::string::npos || HasControl(fileName))
+    return "File names cannot contain any of the characters \\ / : * ? \" < >";
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || fileName.substr(dot) != "." + extension)
+    return "The file type (extension) must be ." + extension;
+  std::string name = fileName;
+  if (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  if (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.find_first_of("<>:\"/|\\") != std::string::npos)
+    return "Invalid file name; cannot contain any of the characters <>:\"/|\\";
+  if (directory.find_first_of("<>:\"|") != std::string::npos || HasControl(directory))
+    return "Invalid directory name; cannot contain any of the characters <>:\"/|";
+  const std::string path = directory + "/" + name;
+  if (path.size() >= 260) return "Complete path \"" + path + "\" is too long.\nShorten either directory or filename.";
+  if (!FolderWritable(directory) && errno == EACCES) return "You don't have permission to write to this directory.";
+  return {};
+}
+
+}  // namespace brunvel

@@ -1,0 +1,20 @@
+// The rules a new cell data file or report name must pass before anything is
+// written: no forbidden or control characters, the right extension, a path
+// that fits, and a folder that can be written to.
+#pragma once
+
+#include <string>
+
+namespace brunvel {
+
+// The file name composed from its parts: prefix and suffix joined by the
+// separator when both are present, then separator + extra, then "." + extension.
+std::string CellFileNameCompose(const std::string& prefix, const std::string& separator, const std::string& suffix,
+                                const std::string& extra, const std::string& extension);
+
+// Checks name (blanks at either end removed) in directory; empty when it
+// passes, else the message to show. The folder is probed with a temporary
+// file of its own; nothing is written at the target.
+std::string CellFileNameProblem(const std::string& directory, const std::string& name, const std::string& extension);
+
+}  // namespace brunvel

@@ -1,0 +1,193 @@
+// The preprocessor without its window: it holds the scan-file set or cell
+// data file being worked on and its run, reads and stores them, asks its
+// questions through the core's prompt table and keeps its profile keys. The
+// screen drives it through a small view; with no view it is the preprocessor
+// that simulations store their runs through.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <map>
+#include <vector>
+
+#include "files/cell_data_file_reader.h"
+#include "files/cell_scan_data.h"
+#include "files/centrifuge_scan_file.h"
+#include "files/file_info.h"
+#include "files/file_job_settings.h"
+#include "files/preprocessor/preprocessor_texts.h"
+#include "files/preprocessor/run_id_sets.h"
+
+namespace brunvel {
+
+class AppProfile;
+class PreferenceSet;
+
+// The preferences the preprocessor reads, copied when it starts.
+struct PreprocessorSettings {
+  int32_t speedTolerance = 0;            // rpm
+  double sameWavelengthTolerance = 4.0;  // nm; below 0 no wavelength choice
+  int32_t plotInitMax = 30;              // scans first plotted per stage
+  bool compressRunFiles = false;
+  bool noWarnAbrFormatChange = false;
+  int32_t nameAbrChoice = 0;  // prefix of a new name: 0 run date, 1 RunID or description, 2 none
+  CellDataJobSettings job;  // default cell information, write settings, experiment database
+};
+
+PreprocessorSettings PreprocessorSettingsFromPreferences(const PreferenceSet& preferences,
+                                                         const ExperimentDatabase& database);
+
+// What the user chose for a cell data file name.
+struct CellFileNameChoice {
+  std::string directory;
+  std::string fileName;  // with its extension
+  std::string suffix;
+  bool compress = false;
+};
+
+// What the engine asks of its screen. The engine never needs one.
+class PreprocessorView : public ScanFileScreen {
+ public:
+  // Takes the controls' values (the description) into the engine.
+  virtual void ValuesTake() = 0;
+  // The sound of a refused choice ("SystemQuestion").
+  virtual void QuestionSound() = 0;
+  virtual void ProgressShow(const std::string& caption, int range) = 0;
+  virtual void ProgressStep() = 0;
+  virtual void ProgressHide() = 0;
+  // Offers the wavelengths of a set read (nm, with their scan counts and the
+  // count of scans at further wavelengths); the index chosen 0-3, 4 for all
+  // scans in one run, nullopt for Cancel.
+  virtual std::optional<int> WavelengthChoose(const std::vector<float>& wavelengths, const std::vector<int>& counts,
+                                              int others) = 0;
+  // The name of a new cell data file; nullopt for Cancel.
+  virtual std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string& suffix,
+                                                            const std::string& directory, bool compress) = 0;
+  // The run or its plot ranges changed: show them again.
+  virtual void RunShow() = 0;
+};
+
+struct PlotRanges {
+  float xMin = 1e10f, xMax = -1e10f, yMin = 1e10f, yMax = -1e10f;
+};
+
+// A read of a cell data file handed to a worker and back.
+struct CellDataReadRequest {
+  std::string path;
+  int slot = 0;
+  std::unique_ptr<CellScanData2> run;  // the slot's old run in, the run read out
+  uint32_t changes = 0;                // kinds the loader adds (converted, repaired)
+  uint32_t tagBits = 0;                // the loader's returned value
+  int result = 0;
+  CFileInfo previousSet;  // the engine's set again when the read fails
+  CellDataReadProgress progress;
+  ExperimentDatabase database;  // the worker's copy
+};
+
+class PreprocessorEngine {
+ public:
+  explicit PreprocessorEngine(PreprocessorSettings settings, AppProfile* profile = nullptr,
+                              PreprocessorView* view = nullptr);
+  ~PreprocessorEngine();
+  PreprocessorEngine(const PreprocessorEngine&) = delete;
+  PreprocessorEngine& operator=(const PreprocessorEngine&) = delete;
+
+  // Reads the profile section "Preprocessor" into the folder fields.
+  void ProfileRead();
+
+  // Before new data: asks about unsaved work when ask is set and gives the
+  // set chosen (chosen null or itemText "(no files found)": the empty set).
+  // nullopt when the user cancelled at the question: nothing changes then.
+  std::optional<CFileInfo> NewDataPrepare(const CFileInfo* chosen, const std::string& itemText, bool ask);
+
+  // For a scan of fewer than 20 points: asks whether to mark it unusable; on
+  // Yes the scan becomes bad and leaves the selections. True when marked.
+  bool EmptyScanAsk(int scanIndex, const ScanRecord& scan, CellInfo& info, std::vector<bool>* selected);
+
+  // The user chose a scan-file set (combo index comboIndex): reads it into the
+  // current slot. 0 read; -1 nothing read (empty choice or cancelled); else the
+  // read's code. A failed read leaves the previous run and set.
+  int CentDataSelect(const CFileInfo* chosen, const std::string& itemText, int comboIndex);
+  // Reads set (files, when listed, else its scan range) into run. 0 or a code.
+  int CentDataRead(CellScanData2& run, int speedIndex, CFileInfo& set, const std::vector<ScanFileEntry>& files);
+
+  // Sedimentation velocity or equilibrium; marks a change when the run had
+  // the other type already chosen.
+  void RunTypeSet(bool equilibrium);
+
+  // The user chose a cell data file: reads it on this thread. 0 read; -1
+  // nothing read; else the loader's code (told to the user).
+  int CellDataRead(const CFileInfo* chosen, const std::string& itemText);
+  // The three steps of a read that a screen runs across a worker: begin on the
+  // interface thread (nullptr: nothing to read), run anywhere, complete on the
+  // interface thread.
+  std::unique_ptr<CellDataReadRequest> CellDataReadBegin(const CFileInfo* chosen, const std::string& itemText);
+  static void CellDataReadRun(CellDataReadRequest& request);
+  int CellDataReadComplete(std::unique_ptr<CellDataReadRequest> request);
+
+  // The change check and store question; true when the caller may go on.
+  bool ChangesStoreAsk(const std::string& reason);
+  // Stores the current run (path empty: the name is asked or made). True when written.
+  bool RunFileStore(std::string& path, bool keepDeconvolution, bool compress);
+  // Stores run, which the engine does not hold (a simulated run), as path.
+  bool RunFileStore(CellScanData2& run, std::string& path, bool compress);
+  // The target path of a store; false when the user cancelled.
+  bool RunFileNameMake(std::string& path, bool keepDeconvolution, bool& compress);
+
+  // The prefix a new cell data file name starts with, by nameAbrChoice.
+  std::string NamePrefix() const;
+
+  // The ranges of the current run's selected scans and plotted wavelengths.
+  PlotRanges PlotRangesCompute() const;
+  // Marks up to plotInitMax plotted scans of each stage of info, spread evenly
+  // and passing over bad scans; plotStart spreads them up to the stage's end.
+  void PlotScanBitsInit(CellInfo& info, bool plotStart) const;
+
+  CellScanData2* CurrentRun() { return runs_[currentSlot_].get(); }
+  const CellScanData2* CurrentRun() const { return runs_[currentSlot_].get(); }
+  // Takes a run into the current slot (a run built elsewhere, e.g. simulated).
+  void RunInstall(std::unique_ptr<CellScanData2> run);
+
+  const PreprocessorSettings& Settings() const { return settings_; }
+
+  CFileInfo currentSet;
+  CellInfo templateCellInfo;
+  std::string description;
+  std::string nameSuffix;  // the suffix last given to a new name
+  std::optional<std::time_t> runTime;
+  PlotRanges plotRanges;
+  PlotRanges editedLimits;  // the plot limits as the user typed them
+  uint32_t changes = 0;
+  bool runTypeChosen = false;
+  bool simulated = false;  // store the run's simulation information
+  int speedIndex = 0;
+  uint32_t loadedTagBits = 0;
+  int loadedFormatVersion = 19;
+
+  // Profile-backed fields.
+  std::string experimentFolder;
+  std::string experimentName;
+  std::string lastCellData;
+  int lastCentrifuge = -1;
+  std::string cellDataBrowseDir;
+  std::string centDataBrowseDir;
+
+ private:
+  int ScanFilesRead(CellScanData2& run, CFileInfo& set, const std::vector<ScanFileEntry>& files);
+  void SpeedQuestion(CellScanData2& run);
+  void WavelengthChoice(CellScanData2& run, CFileInfo& set, const CFileInfo& kept);
+  void ProfileWrite();
+  bool RunWrite(CellScanData2& run, const std::string& path, bool compress);
+
+  PreprocessorSettings settings_;
+  AppProfile* profile_;
+  PreprocessorView* view_;
+  std::unique_ptr<CellScanData2> runs_[2];
+  int currentSlot_ = 0;
+  float meanSpeed_ = 0.0f;  // of the last set read
+};
+
+}  // namespace brunvel

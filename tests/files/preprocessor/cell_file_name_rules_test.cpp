@@ -1,0 +1,43 @@
+// The rules of new cell data file names: composition, refusals, and a folder
+// probe that never writes at the target.
+#include "files/preprocessor/cell_file_name_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace brunvel {
+namespace {
+
+TEST(CellFileNameRules, ComposesPrefixSuffixExtraAndExtension) {
+  EXPECT_EQ(CellFileNameCompose("20261214", "_", "bsa", "", "abr"), "20261214_bsa.abr");
+  EXPECT_EQ(CellFileNameCompose("", "_", "bsa", "", "abr"), "bsa.abr");
+  EXPECT_EQ(CellFileNameCompose("20261214", "_", "", "report", "txt"), "20261214_report.txt");
+}
+
+TEST(CellFileNameRules, RefusesBadNamesAndNeverWritesAtTheTarget) {
+  testing::TempDir dir;
+  const std::string folder = dir.path().string();
+  const std::vector<std::tuple<std::string, std::string>> cases = {
+      {"", "The file name is missing"},
+      {".abr", "The file name is missing"},
+      {"a?b.abr", "File names cannot contain any of the characters \\ / : * ? \" < >"},
+      {std::string("a\tb.abr"), "File names cannot contain any of the characters \\ / : * ? \" < >"},
+      {std::string("a") + '\0' + "b.abr", "File names cannot contain any of the characters \\ / : * ? \" < >"},
+      {"run.txt", "The file type (extension) must be .abr"},
+      {"a|b.abr", "Invalid file name; cannot contain any of the characters <>:\"/|\\"},
+      {std::string(300, 'x') + ".abr", "Complete path \"" + folder + "/" + std::string(300, 'x') +
+                                           ".abr\" is too long.\nShorten either directory or filename."},
+      {"good.abr", ""},
+  };
+  for (const auto& [name, message] : cases) EXPECT_EQ(CellFileNameProblem(folder, name, "abr"), message) << name;
+  EXPECT_FALSE(std::filesystem::exists(dir / "good.abr"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace brunvel
