@@ -15,6 +15,7 @@
 
 #include <filesystem>
 
+#include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "platform/app_profile.h"
 #include "ui/controls/combo_box_file.h"
@@ -28,6 +29,9 @@
 namespace brunvel {
 
 namespace {
+
+// The loader's code of a read error other than a premature end.
+constexpr int kCellDataReadOtherError = 5;
 
 // Commands of menu 131.
 constexpr int kCommandOpenCellData = 32800;
@@ -49,7 +53,31 @@ QPushButton* Button(QWidget* parent, int id, const QString& text) {
 }  // namespace
 
 CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profile, QWidget* parent)
-    : QDialog(parent), engine_(std::move(settings), profile, this) {
+    : QDialog(parent),
+      engine_(std::move(settings), profile, this),
+      reader_([](const std::shared_ptr<CellDataReadRequest>& request, ProgressReporter<std::pair<int64_t, int64_t>>& progress,
+                 std::stop_token) {
+        request->progress = [&progress](int64_t position, int64_t range) { progress.report({position, range}); };
+        PreprocessorEngine::CellDataReadRun(*request);
+        request->progress = {};
+        return std::make_unique<CellDataReadRequest>(std::move(*request));
+      }) {
+  reader_.onProgress([this](const std::pair<int64_t, int64_t>& step) {
+    if (step.second <= 0) return;
+    progress_->setRange(0, 1000);
+    progress_->setValue(static_cast<int>(1000 * step.first / step.second));
+  });
+  reader_.onDone([this](std::unique_ptr<CellDataReadRequest> request) { CellDataReadDone(std::move(request)); });
+  // A read that failed by an exception ends as the loader's read error: its
+  // message, and the previous run and set kept.
+  reader_.onFailed([this](const std::string& failure) {
+    CoreTrace("Cell data file read failed: " + failure);
+    auto request = std::make_unique<CellDataReadRequest>();
+    request->path = failedRead_.path;
+    request->previousSet = failedRead_.previousSet;
+    request->result = kCellDataReadOtherError;
+    CellDataReadDone(std::move(request));
+  });
   Build();
   engine_.ProfileRead();
   fields_.cellDataFolder = engine_.cellDataBrowseDir;
@@ -238,7 +266,7 @@ void CPreprocessDlg::ScanSetListSet(const RunFileChoice& list) {
 }
 
 void CPreprocessDlg::OnCentDataSelected() {
-  if (reading_) return;
+  if (reader_.running()) return;
   const int index = centrifuge_->currentIndex();
   const int result = engine_.CentDataSelect(centrifuge_->ItemRecord(index), centrifuge_->currentText().toStdString(),
                                             index);
@@ -246,26 +274,18 @@ void CPreprocessDlg::OnCentDataSelected() {
 }
 
 void CPreprocessDlg::CellDataReadStart() {
-  if (reading_) return;  // one read at a time
+  if (reader_.running()) return;  // one read at a time
   const int index = cellData_->currentIndex();
   std::unique_ptr<CellDataReadRequest> request =
       engine_.CellDataReadBegin(cellData_->ItemRecord(index), cellData_->currentText().toStdString());
   if (request == nullptr) return;
   centrifuge_->setCurrentIndex(-1);
-  reading_ = true;
-  QObject* receiver = this;
-  request->progress = [receiver](int64_t position, int64_t range) {
-    PostPrivateMessage(receiver, kPreprocessorCellDataRead, position, range);
-  };
-  if (reader_.joinable()) reader_.join();
-  reader_ = std::jthread([receiver, request = std::move(request)]() mutable {
-    PreprocessorEngine::CellDataReadRun(*request);
-    PostPrivateMessage(receiver, kPreprocessorCellDataRead, std::move(request), 1);
-  });
+  failedRead_.path = request->path;
+  failedRead_.previousSet = request->previousSet;
+  reader_.start(std::shared_ptr<CellDataReadRequest>(std::move(request)));
 }
 
 void CPreprocessDlg::CellDataReadDone(std::unique_ptr<CellDataReadRequest> request) {
-  reading_ = false;
   engine_.CellDataReadComplete(std::move(request));
 }
 
@@ -274,15 +294,6 @@ bool CPreprocessDlg::event(QEvent* event) {
   if (message == nullptr) return QDialog::event(event);
   if (message->message() == kPreprocessorNextScan) {
     ScanPlotOne();
-    return true;
-  }
-  if (message->message() == kPreprocessorCellDataRead) {
-    if (message->wParam() == 1) {
-      CellDataReadDone(message->takeRecord<CellDataReadRequest>());
-    } else if (message->lParam() > 0) {
-      progress_->setRange(0, 1000);
-      progress_->setValue(static_cast<int>(1000 * message->wParam() / message->lParam()));
-    }
     return true;
   }
   return QDialog::event(event);
@@ -340,7 +351,7 @@ void CPreprocessDlg::OnSaveAs() {
 }
 
 void CPreprocessDlg::accept() {
-  if (reading_) return;
+  if (reader_.running()) return;
   if (!engine_.ChangesStoreAsk("")) {
     engine_.changes &= ~static_cast<uint32_t>(kChangeDeconvolution);
     return;
@@ -349,7 +360,7 @@ void CPreprocessDlg::accept() {
 }
 
 void CPreprocessDlg::reject() {
-  if (reading_) return;
+  if (reader_.running()) return;
   if (!engine_.ChangesStoreAsk("before exiting")) {
     engine_.changes &= ~static_cast<uint32_t>(kChangeDeconvolution);
     return;

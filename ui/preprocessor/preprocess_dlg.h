@@ -5,11 +5,13 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <memory>
-#include <thread>
+#include <utility>
 
 #include "files/preprocessor/preprocessor_engine.h"
 #include "ui/files/data_files_open.h"
+#include "ui/framework/worker_job.h"
 
 class CComboBoxFile;
 class CPlotWindow;
@@ -20,9 +22,9 @@ class QRadioButton;
 
 namespace brunvel {
 
-// Private messages of the screen.
+// Private message of the screen: the next scan of a running plot. The read of
+// a cell data file reports through its worker job instead of a message.
 inline constexpr int kPreprocessorNextScan = 33024;
-inline constexpr int kPreprocessorCellDataRead = 33025;
 
 class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFilesScreen {
   Q_OBJECT
@@ -37,7 +39,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void ReloadLastDataSet(bool reload) { reloadLastData_ = reload; }
 
   PreprocessorEngine& Engine() { return engine_; }
-  bool ReadUnderWay() const { return reading_; }
+  bool ReadUnderWay() const { return reader_.running(); }
   int ScansPlotted() const { return scansPlotted_; }
 
   // PreprocessorView
@@ -80,8 +82,14 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   PreprocessorEngine engine_;
   DataFilesFields fields_;
   bool reloadLastData_ = false;
-  bool reading_ = false;
-  std::jthread reader_;
+  // The cell data file read, off the interface thread: progress as (position, range).
+  WorkerJob<std::shared_ptr<CellDataReadRequest>, std::pair<int64_t, int64_t>, std::unique_ptr<CellDataReadRequest>>
+      reader_;
+  // What a read that fails by an exception needs to end like a failed read.
+  struct {
+    std::string path;
+    CFileInfo previousSet;
+  } failedRead_;
   int nextScan_ = -1;
   int scansPlotted_ = 0;
 
