@@ -159,6 +159,26 @@ std::string ReportAnalysisInfo(const std::string& reportPath) {
   return name.substr(first + 1, last - first - 1);
 }
 
+std::vector<std::string> ReportKeysAssign(const std::vector<std::string>& names, const std::vector<bool>& checked) {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::vector<std::string> keys(names.size());
+  std::vector<size_t> order;
+  for (size_t i = 0; i < names.size() && i < checked.size(); ++i)
+    if (checked[i]) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&names](size_t a, size_t b) { return names[a] < names[b]; });
+  size_t distinct = 0;
+  int number = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || names[order[k]] != names[order[k - 1]]) {
+      ++distinct;
+      number = 0;
+    }
+    const std::string letter = distinct <= kLetters.size() ? std::string(1, kLetters[distinct - 1]) : "+";
+    keys[order[k]] = "  " + letter + std::to_string(++number);
+  }
+  return keys;
+}
+
 std::string ReportListProblemText(int code, const std::string& libraryDir, const std::string& listPath) {
   if (code == kReportListMissing)
     return "There is no report list file in the directory " + libraryDir +

@@ -59,6 +59,11 @@ std::string PathFileName(const std::string& path);
 // only kind the comparison hands to the system's opener.
 bool ReportOpenable(const ComparePlotRecord& record);
 
+// Legend keys of the selector's rows: empty for unchecked rows; checked rows
+// of one cell data file name share a letter (in name order, "+" after the
+// 52nd name) and are numbered in row order: "  A1", "  A2", "  B1".
+std::vector<std::string> ReportKeysAssign(const std::vector<std::string>& names, const std::vector<bool>& checked);
+
 // The message of a failed list read.
 std::string ReportListProblemText(int code, const std::string& libraryDir, const std::string& listPath);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,12 @@ std::string Slurp(const fs::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string NumberedName(int i) {
+  char text[8];
+  std::snprintf(text, sizeof text, "f%02d", i);
+  return text;
 }
 
 ReportRows Rows() { return {{"1", "2", "3", "4", "5", "6", "7", "8"}}; }
@@ -132,6 +139,18 @@ TEST_F(ReportLibrary, ReportsFromElsewhereAndMovedOnesAreListed) {
   ComparePlotRecord fake = records[0];
   fake.reportPath = path("sub/w_b_WDA-avg.txt.bak");
   EXPECT_FALSE(ReportOpenable(fake));
+}
+
+TEST(ReportLibraryTexts, KeysGroupRowsOfOneCellDataFile) {
+  EXPECT_EQ(ReportKeysAssign({"b.abr", "a.abr", "b.abr", "c.abr"}, {true, true, true, false}),
+            (std::vector<std::string>{"  B1", "  A1", "  B2", ""}));
+  std::vector<std::string> names;
+  for (int i = 0; i < 54; ++i) names.push_back(NumberedName(i));
+  const auto keys = ReportKeysAssign(names, std::vector<bool>(54, true));
+  EXPECT_EQ(keys[0], "  A1");
+  EXPECT_EQ(keys[51], "  z1");
+  EXPECT_EQ(keys[52], "  +1");
+  EXPECT_EQ(keys[53], "  +1");
 }
 
 TEST(ReportLibraryTexts, AnalysisInfoAndProblems) {
