@@ -1,0 +1,53 @@
+// "Advanced settings" of the dc/dt screen: solvent values for one analysis,
+// points averaged around each WDA radius and, for developers, the WDA debug
+// listings; Apply hands them to the screen.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+class CdcdtAdvancedDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kAppliedMessage = 33034;
+  static constexpr int kNoRadius = 200;
+
+  explicit CdcdtAdvancedDlg(QWidget* parent = nullptr);
+
+  // Values in use and the experiment's values, set by the screen before showing.
+  double viscosityRatio = 1.0, density = 0.99823, compressibility = 4.591e-11, vbar = 0.725;
+  double expViscosityRatio = 1.0, expDensity = 0.99823, expCompressibility = 4.591e-11, expVbar = 0.725;
+  int32_t avgConcMinus = 5, avgConcPlus = 5;
+  double sgLimitMinus, sgLimitPlus;  // the no-value mark when empty
+  bool firstOutputSwitch = false;
+  int32_t dumpFlags = 0;
+  int32_t dumpSelectedOnly = 1;
+  int32_t dumpRadiusIndex = kNoRadius;
+
+  void OnInitDialog();
+  void FieldsShow();
+  // Takes the fields; refused (warning shown, nothing sent) while v-bar x
+  // density lies within 0.001 of 1. Returns whether the values were taken.
+  bool OnApply();
+  void OnRestoreExperimentValues();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QLineEdit* Edit(int id) const;
+
+  QLabel* warning_;
+  QCheckBox* dumps_[8];
+  QRadioButton* unusedOn_;
+  QRadioButton* unusedOff_;
+  QRadioButton* computed_;
+  QRadioButton* plotted_;
+};
