@@ -14,7 +14,7 @@
 #include "files/cell_data_file_scans.h"
 #include "files/cell_data_file_sections.h"
 #include "files/cell_data_file_writer.h"
-#include "tests/files/cell_data_file_test_runs.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 

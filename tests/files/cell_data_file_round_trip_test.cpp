@@ -12,7 +12,7 @@
 #include "files/cell_data_file_reader.h"
 #include "files/cell_data_file_writer.h"
 #include "files/experiment_database.h"
-#include "tests/files/cell_data_file_test_runs.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 

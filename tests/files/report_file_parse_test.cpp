@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "files/cell_data_file_reader.h"
-#include "tests/files/report_fixtures.h"
+#include "tests/support/files/report_fixtures.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 

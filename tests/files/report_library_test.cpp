@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/files/report_fixtures.h"
+#include "tests/support/files/report_fixtures.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 

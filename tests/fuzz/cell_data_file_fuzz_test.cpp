@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/files/cell_data_file_test_runs.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 

@@ -14,7 +14,7 @@
 
 #include "config/preference_set.h"
 #include "files/report_library.h"
-#include "tests/files/report_fixtures.h"
+#include "tests/support/files/report_fixtures.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"

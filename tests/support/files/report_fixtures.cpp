@@ -1,5 +1,5 @@
 // Stored report fixtures for the report parser and library tests.
-#include "tests/files/report_fixtures.h"
+#include "tests/support/files/report_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "files/cell_data_file_writer.h"
-#include "tests/files/cell_data_file_test_runs.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 
 namespace brunvel::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/files/cell_data_file_test_runs.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 
 #include <gtest/gtest.h>
 
