@@ -9,6 +9,7 @@
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
 #include "ui/controls/message_box_dlg.h"
+#include "ui/shell/script_select_dlg.h"
 #include "util/program_texts.h"
 
 namespace brunvel {
@@ -35,6 +36,7 @@ void InstallInterfaceServices() {
   InstallRunDataServices();
   InstallSimulatedRunServices();
   InstallEquationServices();
+  InstallScriptWorkflow();
 }
 
 }  // namespace brunvel
