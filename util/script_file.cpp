@@ -124,7 +124,10 @@ ScriptLoadResult ScriptFileLoad(const ScriptPath& path) {
   std::string first;
   bool ended = false;
   WholeLineRead(stream, first, ended);
-  if (!ended) {
+  if (std::ferror(stream) != 0) {
+    result.status = ScriptLoadStatus::CannotOpen;
+    result.message = "Unable to open the script file " + path.path;
+  } else if (!ended) {
     result.status = ScriptLoadStatus::Empty;
     result.message = "Script file " + path.path + " is empty";
   } else if (!ScriptIdentificationValid(first)) {
@@ -141,7 +144,11 @@ ScriptLoadResult ScriptFileLoad(const ScriptPath& path) {
       if (!fault.empty())
         faults += "\nline " + std::to_string(result.rows.size() + 1) + ": " + result.rows.back() + "\n    " + fault;
     }
-    if (faults.empty()) {
+    if (std::ferror(stream) != 0) {
+      result.status = ScriptLoadStatus::CannotOpen;
+      result.message = "Unable to open the script file " + path.path;
+      result.rows.clear();
+    } else if (faults.empty()) {
       result.status = ScriptLoadStatus::Loaded;
     } else {
       result.status = ScriptLoadStatus::BadLines;

@@ -128,8 +128,10 @@ TEST_F(ScriptLoad, FailuresGiveTheirMessages) {
   EXPECT_TRUE(only.rows.empty());
 }
 
-TEST_F(ScriptLoad, AMissingOrForeignFileCannotBeOpened) {
-  for (const ScriptPath& path : {ScriptPath{(folder_ / "none.abs").string(), false}, ScriptPath{"C:/x.abs", true}}) {
+TEST_F(ScriptLoad, AMissingForeignOrUnreadableFileCannotBeOpened) {
+  std::filesystem::create_directory(folder_ / "folder.abs");
+  for (const ScriptPath& path : {ScriptPath{(folder_ / "none.abs").string(), false}, ScriptPath{"C:/x.abs", true},
+                                 ScriptPath{(folder_ / "folder.abs").string(), false}}) {
     const brunvel::ScriptLoadResult result = ScriptFileLoad(path);
     EXPECT_EQ(result.status, ScriptLoadStatus::CannotOpen);
     EXPECT_EQ(result.message, "Unable to open the script file " + path.path);

@@ -1,7 +1,10 @@
 // The script chooser window and the main menu's script entry.
 #include "ui/shell/script_select_dlg.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,6 +91,24 @@ void BackgroundSet(QWidget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
 }
 
+// The help text keeps its lines and tab columns; where the substitute of the
+// dialog's face is wider than the original, its font shrinks until the
+// longest line fits the field.
+void HelpTextFit(QLabel& label) {
+  QFont font = label.font();
+  const QStringList lines = label.text().split('\n');
+  const int room = label.contentsRect().width() - 2 * label.margin() - 4;
+  const auto widest = [&lines](const QFont& f) {
+    const QFontMetrics metrics(f);
+    int width = 0;
+    for (const QString& line : lines)
+      width = std::max(width, metrics.boundingRect(QRect(0, 0, 100000, 100), Qt::TextExpandTabs, line).width());
+    return width;
+  };
+  while (font.pointSize() > 6 && widest(font) > room) font.setPointSize(font.pointSize() - 1);
+  label.setFont(font);
+}
+
 }  // namespace
 
 CScriptSelectDlg::CScriptSelectDlg(QWidget* mainWindow)
@@ -140,6 +161,7 @@ CScriptSelectDlg::CScriptSelectDlg(QWidget* mainWindow)
                            {scriptName_, 3, 4, 209, 12}, {lines_, 3, 22, 241, 89},    {pathField_, 3, 115, 257, 12},
                            {help_, 277, 114, 20, 14},    {helpText_, 3, 135, 292, 252}};
   for (const Placed& p : placed) p.widget->setGeometry(DialogUnitsRect(font(), p.x, p.y, p.width, p.height));
+  HelpTextFit(*helpText_);
 
   fullRect = QRect(QPoint(0, 0), DialogUnitsRect(font(), 0, 0, 300, 393).size());
   shortRect = fullRect;
