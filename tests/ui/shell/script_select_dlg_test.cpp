@@ -264,7 +264,8 @@ TEST_F(ScriptChooserTest, TheHelpTextsExampleRunsItsFourFitsInOrder) {
     int32_t code = 0;
     std::string value;
     int32_t line = 0;
-    chooserShownDuringControlScreen = chooserShownDuringControlScreen && menu_->scriptChooser->isVisible();
+    chooserShownDuringControlScreen =
+        chooserShownDuringControlScreen && !menu_->isVisible() && menu_->scriptChooser->isVisible();
     while (NextScriptLine(code, value, &line) == kScriptLineFound) {
       if (code == kScriptLoad) {
         fit = Fit{value, {}, {}, -1, 0};
@@ -295,6 +296,7 @@ TEST_F(ScriptChooserTest, TheHelpTextsExampleRunsItsFourFitsInOrder) {
       menu_->OnMainChoice(0);
     });
   };
+  menu_->show();
   CScriptSelectDlg* chooser = ChooserOpen();
   ASSERT_NE(chooser, nullptr);
   Choose(*chooser, "example");
