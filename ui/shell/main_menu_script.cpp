@@ -34,8 +34,8 @@ bool CMainMenu::ScriptMessage(QEvent* event) {
       if (TheScriptPlayback().running) ScriptMenuCommand();
       return true;
     case kScriptEndMessage:
-      TheScriptPlayback().End();
-      scriptChooser = nullptr;
+      // A chooser opened since belongs to a new playback.
+      if (!scriptChooser) TheScriptPlayback().End();
       return true;
     default: return false;
   }

@@ -66,7 +66,9 @@ void ScriptChooserOpen(const WorkflowContext& context) {
   }
   auto* chooser = new CScriptSelectDlg(main);
   main->scriptChooser = chooser;
+  TheScriptPlayback() = ScriptPlayback{};
   TheScriptPlayback().chooserOpen = true;
+  TheScriptPlayback().rowsShow = [chooser] { chooser->RowsShow(); };
   chooser->show();
 }
 
@@ -180,15 +182,10 @@ CScriptSelectDlg::CScriptSelectDlg(QWidget* mainWindow)
     if (receiver) PostPrivateMessage(receiver, kScriptEndMessage);
   });
 
-  TheScriptPlayback().rowsShow = [this] { RowsShow(); };
   RecentScriptsFill();
 }
 
-CScriptSelectDlg::~CScriptSelectDlg() {
-  ScriptPlayback& playback = TheScriptPlayback();
-  playback.chooserOpen = false;
-  playback.rowsShow = nullptr;
-}
+CScriptSelectDlg::~CScriptSelectDlg() { TheScriptPlayback().End(); }
 
 // Entries are shown relative to the current data folder and without ".abs",
 // sorted; an extension in capitals stays, as it is part of another name.

@@ -41,8 +41,8 @@ class CScriptSelectDlg : public QDialog {
  public:
   // Reads the recent scripts; mainWindow receives the chooser's messages.
   explicit CScriptSelectDlg(QWidget* mainWindow);
-  // The chooser is gone at once for the playback; the main window hears of it
-  // by the end message.
+  // Playback ends with the chooser at once, so no step can reach a chooser
+  // that is gone; the main window hears of it by the end message.
   ~CScriptSelectDlg() override;
 
   // The script's name as chosen (combo box text), which the main window loads.

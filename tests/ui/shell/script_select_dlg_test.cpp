@@ -387,6 +387,18 @@ TEST_F(ScriptChooserTest, CancelInTheMiddleOfAScriptEndsPlayback) {
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(Rows(*again).empty());
   EXPECT_FALSE(Child<QPushButton>(*again, 1)->isEnabled());
+
+  // A chooser opened before the end message of the one before arrives keeps
+  // its own playback.
+  Choose(*again, "loads");
+  delete again;
+  EXPECT_EQ(NextScriptLine(code, value), kScriptNoChooser);
+  CScriptSelectDlg* third = ChooserOpen();
+  Settle();
+  EXPECT_EQ(menu_->scriptChooser, third);
+  EXPECT_EQ(NextScriptLine(code, value), kScriptNotRunning);
+  Choose(*third, "loads");
+  EXPECT_EQ(NextScriptLine(code, value), kScriptLineFound);
 }
 
 }  // namespace
