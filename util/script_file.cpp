@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <system_error>
 
+#include "util/session_files.h"
 #include "util/text_helpers.h"
 #include "util/tracked_files.h"
 
@@ -111,6 +113,11 @@ ScriptPath ScriptPathResolve(const std::string& name, const std::string& current
     result.path += path;
   }
   return result;
+}
+
+ScriptPath ScriptPathResolve(const std::string& name) {
+  std::error_code error;
+  return ScriptPathResolve(name, CurrentDataDir, std::filesystem::current_path(error).string());
 }
 
 ScriptLoadResult ScriptFileLoad(const ScriptPath& path) {

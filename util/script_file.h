@@ -48,6 +48,8 @@ struct ScriptPath {
 };
 ScriptPath ScriptPathResolve(const std::string& name, const std::string& currentDataDir,
                              const std::string& currentFolder);
+// The same against CurrentDataDir and the process's current folder.
+ScriptPath ScriptPathResolve(const std::string& name);
 
 // What reading a script gives.
 enum class ScriptLoadStatus { Loaded, CannotOpen, Empty, BadIdentification, BadLines };

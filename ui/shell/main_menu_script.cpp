@@ -1,8 +1,5 @@
 // The main window's part in script playback: loading the chosen script,
 // running its MENU lines, and the chooser's three messages.
-#include <filesystem>
-#include <system_error>
-
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
@@ -10,7 +7,6 @@
 #include "ui/shell/script_select_dlg.h"
 #include "util/script_file.h"
 #include "util/script_playback.h"
-#include "util/session_files.h"
 #include "util/text_helpers.h"
 
 using namespace brunvel;
@@ -44,9 +40,7 @@ bool CMainMenu::ScriptMessage(QEvent* event) {
 // A failed load leaves the script loaded before running as it was.
 void CMainMenu::LoadScript() {
   if (!scriptChooser) return;
-  std::error_code error;
-  const std::string folder = std::filesystem::current_path(error).string();
-  const ScriptPath path = ScriptPathResolve(scriptChooser->ScriptNameText(), CurrentDataDir, folder);
+  const ScriptPath path = ScriptPathResolve(scriptChooser->ScriptNameText());
   ScriptLoadResult result = ScriptFileLoad(path);
   if (result.status != ScriptLoadStatus::Loaded) {
     scriptChooser->RunScriptDisable();

@@ -19,6 +19,7 @@
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
 #include "util/recent_file_list.h"
+#include "util/script_file.h"
 #include "util/script_playback.h"
 #include "util/session_files.h"
 #include "util/text_helpers.h"
@@ -187,8 +188,9 @@ CScriptSelectDlg::CScriptSelectDlg(QWidget* mainWindow)
 
 CScriptSelectDlg::~CScriptSelectDlg() { TheScriptPlayback().End(); }
 
-// Entries are shown relative to the current data folder and without ".abs",
-// sorted; an extension in capitals stays, as it is part of another name.
+// Entries are shown relative to the current data folder (only below it: a
+// sibling folder whose name begins alike stays a full path) and without
+// ".abs", sorted; an extension in capitals stays, as it is part of another name.
 void CScriptSelectDlg::RecentScriptsFill() {
   std::vector<RecentFileEntry> entries;
   RecentFilesRead(kRecentScriptFilesList, entries);
@@ -196,11 +198,13 @@ void CScriptSelectDlg::RecentScriptsFill() {
   QStringList texts;
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
     std::string text = entry->path;
-    if (!CurrentDataDir.empty() && text.rfind(CurrentDataDir, 0) == 0) text.erase(0, CurrentDataDir.size() + 1);
+    std::string folder = CurrentDataDir;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (folder.size() > 1 && text.rfind(folder, 0) == 0) text.erase(0, folder.size());
     if (EndsWith(text, ".abs")) text.resize(text.size() - 4);
     texts.push_back(QString::fromStdString(text));
   }
-  texts.sort();
+  texts.sort(Qt::CaseInsensitive);
   scriptName_->addItems(texts);
   scriptName_->setCurrentIndex(-1);
 }
@@ -233,7 +237,7 @@ void CScriptSelectDlg::Browse() {
     QStringList texts;
     for (int i = 0; i < scriptName_->count(); ++i) texts.push_back(scriptName_->itemText(i));
     texts.push_back(QString::fromStdString(scriptPath));
-    texts.sort();
+    texts.sort(Qt::CaseInsensitive);
     index = static_cast<int>(texts.indexOf(QString::fromStdString(scriptPath)));
     scriptName_->insertItem(index, QString::fromStdString(scriptPath));
   }
@@ -241,9 +245,11 @@ void CScriptSelectDlg::Browse() {
   ScriptChoice();
 }
 
-// "Run script": remembers the script and asks for the next step; the chooser stays open.
+// "Run script": remembers the script and asks for the next step; the chooser
+// stays open. The list keeps the script's full path, so a later change of the
+// current data folder cannot make the entry name another script.
 void CScriptSelectDlg::accept() {
-  RecentFilesUpdate(kRecentScriptFilesList, "", scriptPath, '0', 0, nullptr);
+  RecentFilesUpdate(kRecentScriptFilesList, "", ScriptPathResolve(scriptPath).path, '0', 0, nullptr);
   PostPrivateMessage(mainWindow_, kScriptStepMessage);
 }
 

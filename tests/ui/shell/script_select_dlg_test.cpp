@@ -163,12 +163,14 @@ TEST_F(ScriptChooserTest, RecentScriptsShowRelativeWithoutExtensionAndBrowseSele
   RecentFilesUpdate(kRecentScriptFilesList, "", CurrentDataDir + "/runs/four.abs", '0', 0, nullptr);
   RecentFilesUpdate(kRecentScriptFilesList, "", "/elsewhere/Other.abs", '0', 0, nullptr);
   RecentFilesUpdate(kRecentScriptFilesList, "", CurrentDataDir + "/UP.ABS", '0', 0, nullptr);
+  RecentFilesUpdate(kRecentScriptFilesList, "", CurrentDataDir + "2/near.abs", '0', 0, nullptr);
   CScriptSelectDlg* chooser = ChooserOpen();
   ASSERT_NE(chooser, nullptr);
   auto* combo = Child<QComboBox>(*chooser, 3412);
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemText(i));
-  EXPECT_EQ(items, (QStringList{"/elsewhere/Other", "UP.ABS", "runs/four"}));
+  EXPECT_EQ(items, (QStringList{"/elsewhere/Other", QString::fromStdString(CurrentDataDir + "2/near"), "runs/four",
+                                "UP.ABS"}));
 
   answerer_.nextFileAnswer("/ELSEWHERE/other.abs");
   Child<QPushButton>(*chooser, 1130)->click();
@@ -177,7 +179,7 @@ TEST_F(ScriptChooserTest, RecentScriptsShowRelativeWithoutExtensionAndBrowseSele
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Choose a script file");
   EXPECT_EQ(answerer_.fileDialogs()[0].filter, "Brunvel script files (*.abs);;All files (*)");
   EXPECT_EQ(answerer_.fileDialogs()[0].directory, thePreferences.defPathData);
-  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->count(), 4);
   EXPECT_EQ(combo->currentText(), "/elsewhere/Other");
   // The choice asked the main window to load it; the file does not exist.
   ASSERT_EQ(answerer_.messages().size(), 1u);
@@ -203,7 +205,7 @@ TEST_F(ScriptChooserTest, RunScriptTwiceRecordsTheScriptOnceAndTakesTwoSteps) {
   std::vector<RecentFileEntry> recent;
   RecentFilesRead(kRecentScriptFilesList, recent);
   ASSERT_EQ(recent.size(), 1u);
-  EXPECT_EQ(recent[0].path, "loads.abs");
+  EXPECT_EQ(recent[0].path, CurrentDataDir + "/loads.abs");
   EXPECT_EQ(recent[0].kind, '0');
   EXPECT_EQ(TheScriptPlayback().scriptLine, 3);
   EXPECT_TRUE(answerer_.messages().empty());
