@@ -9,6 +9,7 @@ namespace brunvel {
 
 void ScriptPlayback::Start(std::vector<std::string> scriptRows) {
   rows = std::move(scriptRows);
+  ++started;
   running = true;
   scriptLine = 0;
   currentLine = -1;

@@ -22,6 +22,7 @@ struct ScriptPlayback {
   int32_t scriptLine = 0;    // the row read next
   int32_t currentLine = -1;  // the row being run; -1 before the first step
   std::vector<std::string> rows;
+  int64_t started = 0;  // counts the scripts started, so a view knows a new script
   // Called whenever a row is added or currentLine moves: the chooser shows
   // the rows, brings currentLine into view and paints at once.
   std::function<void()> rowsShow;

@@ -83,6 +83,7 @@ class CMainMenu : public QWidget {
   void MenuPaint(QPainter& painter);
   void ChoiceRun(char key);
   bool ScriptMessage(QEvent* event);
+  void ScriptMenuStep();
   void ControlScreenRun(char key);
   void NotAvailable(const std::string& caption);
   void ChoiceBandRepaint(int shownChoice);
@@ -99,4 +100,6 @@ class CMainMenu : public QWidget {
   QLabel* credits_ = nullptr;
   QRect defaultWindowRect_;
   QRect menuWindowRect_;
+  bool scriptMenuActive_ = false;  // ScriptMenuCommand is taking lines
+  bool scriptMenuAgain_ = false;   // a workflow it ran has ended: take the next line
 };

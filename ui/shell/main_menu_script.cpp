@@ -55,10 +55,27 @@ void CMainMenu::LoadScript() {
 // LOAD, MODIFY and FIT belong to the fitting control screen's executor, which
 // takes them itself while it is open; reaching one here consumes it. Without
 // a control screen in this build such a line cannot run, and the user is told.
+//
+// A MENU line runs its workflow through OnMainChoice, which ends by asking
+// for the next line; that request is served here in a loop rather than by
+// calling in again, so a long run of MENU lines cannot exhaust the stack.
 void CMainMenu::ScriptMenuCommand() {
   const int shown = choice;
   choice = -1;
   ChoiceBandRepaint(shown);
+  if (scriptMenuActive_) {
+    scriptMenuAgain_ = true;
+    return;
+  }
+  scriptMenuActive_ = true;
+  do {
+    scriptMenuAgain_ = false;
+    ScriptMenuStep();
+  } while (scriptMenuAgain_);
+  scriptMenuActive_ = false;
+}
+
+void CMainMenu::ScriptMenuStep() {
   if (!scriptChooser || !TheScriptPlayback().running || mode == 1) return;
   int32_t code = 0;
   std::string value;

@@ -269,20 +269,29 @@ void CScriptSelectDlg::ScriptRunningShow() {
   lines_->repaint();
 }
 
-// The row being run is light red, every other row the light yellow of the list.
+// The row being run is light red, every other row the light yellow of the
+// list. A new script refills the list; otherwise only added rows and the two
+// rows whose highlight changes are touched, so a step costs the same however
+// long the script is.
 void CScriptSelectDlg::RowsShow() {
   const ScriptPlayback& playback = TheScriptPlayback();
-  bool same = lines_->count() == static_cast<int>(playback.rows.size());
-  for (int row = 0; same && row < lines_->count(); ++row)
-    same = lines_->item(row)->text().toStdString() == playback.rows[static_cast<size_t>(row)];
-  if (!same) {
-    lines_->clear();
-    for (const std::string& row : playback.rows) lines_->addItem(QString::fromStdString(row));
-  }
   const QColor executing(255, 160, 160);
   const QColor other = ScreenColour(2);
-  for (int row = 0; row < lines_->count(); ++row)
-    lines_->item(row)->setBackground(row == playback.currentLine ? executing : other);
+  if (shownScript_ != playback.started) {
+    lines_->clear();
+    shownScript_ = playback.started;
+    highlighted_ = -1;
+  }
+  while (lines_->count() < static_cast<int>(playback.rows.size())) {
+    auto* item = new QListWidgetItem(QString::fromStdString(playback.rows[static_cast<size_t>(lines_->count())]));
+    item->setBackground(other);
+    lines_->addItem(item);
+  }
+  if (highlighted_ != playback.currentLine) {
+    if (QListWidgetItem* item = lines_->item(highlighted_)) item->setBackground(other);
+    if (QListWidgetItem* item = lines_->item(playback.currentLine)) item->setBackground(executing);
+    highlighted_ = playback.currentLine;
+  }
   const int shown = playback.currentLine >= 0 && playback.currentLine < lines_->count() ? playback.currentLine
                                                                                           : lines_->count() - 1;
   if (shown >= 0) lines_->scrollToItem(lines_->item(shown));

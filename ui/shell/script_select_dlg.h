@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QRect>
 
+#include <cstdint>
 #include <string>
 
 class QComboBox;
@@ -77,4 +78,6 @@ class CScriptSelectDlg : public QDialog {
   QLineEdit* pathField_;
   QPushButton* help_;
   QLabel* helpText_;
+  int64_t shownScript_ = 0;  // the playback's start count whose rows the list holds
+  int highlighted_ = -1;     // the row drawn highlighted
 };

@@ -353,6 +353,21 @@ TEST_F(ScriptChooserTest, MenuValuesInAnyCaseAndAnUnknownOneIsNamedWithItsLine) 
   EXPECT_EQ(TheScriptPlayback().scriptLine, 4);
 }
 
+TEST_F(ScriptChooserTest, ALongRunOfMenuLinesRunsEveryWorkflowInOneStep) {
+  std::string script = "Brunvel script 1\n";
+  const int lines = 100;
+  for (int i = 0; i < lines; ++i) script += "MENU preprocessor\n";
+  ScriptWrite("many.abs", script);
+  int preprocessor = 0;
+  TheMainWorkflows().preprocessor = [&](const WorkflowContext&, const PreprocessorRequest&) { ++preprocessor; };
+  CScriptSelectDlg* chooser = ChooserOpen();
+  ASSERT_NE(chooser, nullptr);
+  Choose(*chooser, "many");
+  RunScript(*chooser);
+  EXPECT_EQ(preprocessor, lines);
+  EXPECT_EQ(Rows(*chooser).back(), kScriptFinishedText);
+}
+
 TEST_F(ScriptChooserTest, WithoutAControlScreenTheScriptSaysSoInsteadOfRunningIt) {
   ScriptWrite("fit.abs", "Brunvel script 1\nMENU FIT\nLOAD run.abc\n");
   CScriptSelectDlg* chooser = ChooserOpen();
