@@ -11,6 +11,7 @@
 #include "ui/controls/message_box_dlg.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
+#include "ui/shell/script_select_dlg.h"
 #include "util/program_texts.h"
 
 namespace brunvel {
@@ -39,6 +40,7 @@ void InstallInterfaceServices() {
   InstallEquationServices();
   InstallModelFileClipboard();
   InstallPreprocessorWorkflow();
+  InstallScriptWorkflow();
 }
 
 }  // namespace brunvel

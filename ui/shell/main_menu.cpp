@@ -233,6 +233,7 @@ void CMainMenu::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CMainMenu::event(QEvent* event) {
+  if (ScriptMessage(event)) return true;
   if (PrivateMessageEvent::MessageOf(event) == kAppMessageBase + 299) {  // 33067
     std::unique_ptr<ReactionTimeCourse> request =
         static_cast<PrivateMessageEvent*>(event)->takeRecord<ReactionTimeCourse>();
@@ -255,9 +256,7 @@ void CMainMenu::OnMainChoice(char key) {
 
   if (!thePreferences.configurationIncomplete || ChoiceActsWhenIncomplete(choice)) ChoiceRun(key);
 
-  const int shown = choice;
-  choice = -1;
-  ChoiceBandRepaint(shown);
+  ScriptMenuCommand();
 }
 
 void CMainMenu::NotAvailable(const std::string& caption) {

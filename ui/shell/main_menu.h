@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 #include "core/data/records/fit_screen_style.h"
 #include "util/main_menu_model.h"
 
+class CScriptSelectDlg;
 class QLabel;
 class QPainter;
 class QPrinter;
@@ -36,6 +38,12 @@ class CMainMenu : public QWidget {
   // Runs the workflow of `choice`; key is 0, 'A' or 'L'.
   void OnMainChoice(char key);
 
+  // Loads the script chosen in the script chooser (its message 33031).
+  void LoadScript();
+  // Runs the next script line when it is a MENU line; called at the end of
+  // every choice and by the chooser's "Run script" (its message 33032).
+  void ScriptMenuCommand();
+
   // Prints the window on one landscape page, after the print dialog (the fit
   // screen offers it on a right click).
   void Print();
@@ -47,6 +55,10 @@ class CMainMenu : public QWidget {
   int32_t mode = 0;
   // The workflow being run or highlighted: -1 none, 0..10, 99 developer tests.
   int32_t choice = -1;
+  // The open script chooser, if any.
+  QPointer<CScriptSelectDlg> scriptChooser;
+  // The resolved path of the script loaded last.
+  std::string scriptFileName;
   // The fit screen's display settings, refreshed at each choice.
   brunvel::FitScreenStyleRecord fitScreenStyle;
 
@@ -70,6 +82,8 @@ class CMainMenu : public QWidget {
   void SavedRectangleRestore();
   void MenuPaint(QPainter& painter);
   void ChoiceRun(char key);
+  bool ScriptMessage(QEvent* event);
+  void ScriptMenuStep();
   void ControlScreenRun(char key);
   void NotAvailable(const std::string& caption);
   void ChoiceBandRepaint(int shownChoice);
@@ -86,4 +100,6 @@ class CMainMenu : public QWidget {
   QLabel* credits_ = nullptr;
   QRect defaultWindowRect_;
   QRect menuWindowRect_;
+  bool scriptMenuActive_ = false;  // ScriptMenuCommand is taking lines
+  bool scriptMenuAgain_ = false;   // a workflow it ran has ended: take the next line
 };
