@@ -8,6 +8,7 @@
 #include "files/simulated_run_handover.h"
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
+#include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
 #include "util/program_texts.h"
 
@@ -27,14 +28,14 @@ void InstallLogServices() {
 
 }  // namespace
 
-// The progress table is not filled here: it belongs to the screens that show
-// a job's progress.
+// The fit screen fills the fit's progress entries; the dc/dt screen fills its own.
 void InstallInterfaceServices() {
   InstallPromptServices();
   InstallLogServices();
   InstallRunDataServices();
   InstallSimulatedRunServices();
   InstallEquationServices();
+  InstallFitScreen();
 }
 
 }  // namespace brunvel

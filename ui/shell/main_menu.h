@@ -47,6 +47,8 @@ class CMainMenu : public QWidget {
   int32_t mode = 0;
   // The workflow being run or highlighted: -1 none, 0..10, 99 developer tests.
   int32_t choice = -1;
+  // Closing the fit screen opens the control screen of the same kind again.
+  bool repeatChoice = true;
   // The fit screen's display settings, refreshed at each choice.
   brunvel::FitScreenStyleRecord fitScreenStyle;
 

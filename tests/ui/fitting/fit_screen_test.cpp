@@ -1,0 +1,278 @@
+#include "ui/fitting/fit_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/fit_thread_inputs.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/shell/shell_fixture.h"
+#include "ui/fitting/fit_messages.h"
+#include "ui/shell/main_menu.h"
+#include "util/tracked_files.h"
+
+namespace {
+
+using namespace brunvel;
+using COMMON_UNCLASSIFIED::STOPWANTED;
+
+// A main window whose control screen is a fake that orders a fit at once, a
+// fake fit driver that posts its status through the core's status routines
+// and runs until released or stopped, and a session log to read back.
+class FitScreenTest : public brunvel::testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    saved_ = std::make_unique<PreferenceSet>(thePreferences);
+    thePreferences.configurationIncomplete = false;
+    TheMainWorkflows() = MainWorkflows{};
+    InstallFitScreen();
+    SessionLogStreamSet(log_);
+    TheMainWorkflows().controlScreen = [this](const WorkflowContext&, const ControlScreenRequest& request) {
+      requests_.push_back(request);
+      ControlScreenOutcome outcome;
+      outcome.accepted = requests_.size() == 1;  // the control screen opened again is left with Cancel
+      outcome.exitAction = 1;
+      outcome.controlFilePath = "/data/fits/run.fit";
+      return outcome;
+    };
+    TheFitDriver() = [this](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status) {
+      driverPath_ = path;
+      driverFlags_ = {equilibrium, kinetic};
+      FITSTATUS::FITSTATUSLINE(0, "Starting", true);
+      FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue\tError", true);
+      FITSTATUS::FITSTATUSRUNLINE(2, "s\t4.5\t0.1", true);
+      while (STOPWANTED == 0 && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      status = STOPWANTED != 0 ? -1 : driverStatus_;
+    };
+  }
+  void TearDown() override {
+    release_ = true;
+    TheFitDriver() = {};
+    TheFitThreadStarter() = FitThreadStartDefault;
+    FitScreenScriptRunning() = {};
+    STOPWANTED = 0;
+    SessionLogStreamSet(nullptr);
+    std::fclose(log_);
+    TheMainWorkflows() = MainWorkflows{};
+    InstallFitScreen();
+    thePreferences = *saved_;
+    ShellTest::TearDown();
+  }
+
+  std::vector<std::string> LogLines() {
+    std::fflush(log_);
+    std::rewind(log_);
+    std::vector<std::string> lines;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, log_) != nullptr) {
+      std::string line = buffer;
+      if (!line.empty() && line.back() == '\n') line.pop_back();
+      lines.push_back(line);
+    }
+    std::fseek(log_, 0, SEEK_END);
+    return lines;
+  }
+  static CFitScreen& Screen(CMainMenu& menu) { return CFitScreen::Of(menu); }
+  static bool WaitForMode(CMainMenu& menu, int32_t mode) {
+    return QTest::qWaitFor([&] { return menu.mode == mode; }, 5000);
+  }
+
+  FILE* log_ = std::tmpfile();
+  std::unique_ptr<PreferenceSet> saved_;
+  std::vector<ControlScreenRequest> requests_;
+  std::string driverPath_;
+  std::pair<int32_t, int32_t> driverFlags_{-1, -1};
+  std::atomic<bool> release_{false};
+  int32_t driverStatus_ = 0;
+};
+
+TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
+  CMainMenu menu(*profile_);
+  menu.show();
+  menu.repeatChoice = false;
+  const QRect menuRect = menu.geometry();
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  EXPECT_EQ(menu.mode, 1);
+  EXPECT_TRUE(screen.isVisible());
+  EXPECT_TRUE(screen.timerRunning());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
+  EXPECT_EQ(driverPath_, "/data/fits/run.fit");
+  EXPECT_EQ(driverFlags_, std::make_pair(0, 0));
+  EXPECT_EQ(FitThreadInputs::programVersion, 794);
+  EXPECT_EQ(screen.headerLines()[5], "Starting");
+  QTreeWidget* list = screen.parameterList();
+  EXPECT_EQ(list->objectName(), "4633");
+  ASSERT_EQ(list->columnCount(), 4);
+  EXPECT_EQ(list->headerItem()->text(2), "Value");
+  EXPECT_EQ(list->topLevelItem(0)->text(1), "s");
+  EXPECT_EQ(list->topLevelItem(0)->text(3), "0.1");
+  brunvel::testing::Screenshot(menu, "fit_screen_running");
+
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  EXPECT_FALSE(screen.timerRunning());
+  EXPECT_EQ(screen.record().mode, 2);
+  brunvel::testing::Screenshot(menu, "fit_screen_finished");
+
+  brunvel::testing::MouseClick(&screen, screen.stopButtonRect().center());
+  EXPECT_EQ(menu.mode, 0);
+  EXPECT_FALSE(screen.isVisible());
+  EXPECT_EQ(menu.geometry(), menuRect);
+  EXPECT_EQ(requests_.size(), 1u);  // no automatic choice
+  const std::vector<std::string> lines = LogLines();
+  const std::vector<std::string> expected{"Choose fit", "Start fit", "Starting fit thread", "Fit complete"};
+  ASSERT_GE(lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()), expected);
+}
+
+TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
+  CMainMenu menu(*profile_);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  answerer_.nextMessageAnswer(PromptAnswer::Cancel);
+  screen.StopOrClose();
+  EXPECT_EQ(STOPWANTED, 0);
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text, "The fitting procedure will terminate immediately");
+  EXPECT_EQ(answerer_.messages().back().buttons, PromptButtons::OkCancel);
+  QTest::qWait(50);
+  EXPECT_EQ(menu.mode, 1);
+
+  answerer_.nextMessageAnswer(PromptAnswer::Ok);
+  screen.StopOrClose();
+  EXPECT_EQ(STOPWANTED, 1);
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  EXPECT_EQ(LogLines().back(), "Fit interrupted by user");
+  EXPECT_TRUE(screen.isVisible());  // stays until closed
+}
+
+TEST_F(FitScreenTest, ADriverErrorIsLoggedWithItsNumber) {
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  driverStatus_ = 7;
+  release_ = true;
+  QTest::keyClick(&menu, 'f');
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  EXPECT_EQ(LogLines().back(), "Fit error 7");
+}
+
+// CLOSE with repeatChoice opens the control screen of the run's kind again.
+TEST_F(FitScreenTest, CloseReturnsToTheControlScreenOfTheRunsKind) {
+  const struct {
+    char key;
+    int choice;
+    bool equilibrium;
+    bool kinetic;
+  } cases[] = {{'f', 2, false, false}, {'e', 4, true, false}, {'k', 6, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    requests_.clear();
+    release_ = true;
+    CMainMenu menu(*profile_);
+    QTest::keyClick(&menu, c.key);
+    ASSERT_TRUE(WaitForMode(menu, 2));
+    EXPECT_EQ(driverFlags_, std::make_pair(c.equilibrium ? 1 : 0, c.kinetic ? 1 : 0));
+    Screen(menu).StopOrClose();
+    EXPECT_EQ(menu.mode, 0);
+    ASSERT_EQ(requests_.size(), 2u);
+    EXPECT_EQ(requests_[1].equilibriumCalculator, c.equilibrium);
+    EXPECT_EQ(requests_[1].kineticCalculator, c.kinetic);
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Auto choice " + std::to_string(c.choice)), lines.end());
+  }
+}
+
+TEST_F(FitScreenTest, UnderAScriptTheScreenClosesItselfAfterThePauseWhileEventsAreServed) {
+  FitScreenScriptRunning() = [] { return true; };
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  release_ = true;
+  QTest::keyClick(&menu, 'f');
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(10);
+  QTest::qWait(CFitScreen::kScriptCloseDelayMs - 500);
+  EXPECT_EQ(menu.mode, 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mode == 0; }, 2000));
+  EXPECT_GT(ticks, 100);  // the interface never slept
+}
+
+TEST_F(FitScreenTest, AThreadThatCannotBeCreatedIsTriedThreeTimesThenTheMenuReturns) {
+  int attempts = 0;
+  TheFitThreadStarter() = [&](QThread&) {
+    ++attempts;
+    return false;
+  };
+  CMainMenu menu(*profile_);
+  QTest::keyClick(&menu, 'f');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 0; }, 5000));
+  EXPECT_EQ(attempts, CFitScreen::kThreadAttempts);
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Starting fit thread"), CFitScreen::kThreadAttempts);
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().icon, PromptIcon::Error);
+  EXPECT_FALSE(Screen(menu).isVisible());
+  EXPECT_FALSE(Screen(menu).timerRunning());
+}
+
+// The status message read directly: (0, 1) rebuilds the columns from row 0,
+// a partial update touches only flagged rows, the alert is always refreshed.
+TEST_F(FitScreenTest, StatusUpdatesBuildTheListFromRowZeroAndRefreshOnlyFlaggedRows) {
+  CMainMenu menu(*profile_);
+  CFitScreen& screen = Screen(menu);
+  FitMessageTargetSet(&screen);
+  FITSTATUS::FITSTATUSLINE(0, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(1, "A\tB\tC\t\tD", true);
+  PostPrivateMessage(&screen, kFitProgressMessage, 0, 1);
+  brunvel::testing::Settle();
+  QTreeWidget* list = screen.parameterList();
+  ASSERT_EQ(list->columnCount(), 4);
+  EXPECT_EQ(list->columnWidth(0), 0);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(list->columnWidth(k), 150);
+
+  FITSTATUS::FITSTATUSRUNLINE(3, "x\t1\t2", true);
+  FITSTATUS::FITSTATUSMAINLINE(1, std::string("\x21") + "Alert", true);
+  brunvel::testing::Settle();
+  EXPECT_EQ(list->topLevelItem(1)->text(1), "x");
+  EXPECT_EQ(list->topLevelItem(0)->text(1), "");
+  EXPECT_EQ(screen.statusText(), "\x21" "Alert");
+
+  list->topLevelItem(1)->setText(1, "changed by hand");
+  PostPrivateMessage(&screen, kFitProgressMessage, 0, 0);  // no row flagged
+  brunvel::testing::Settle();
+  EXPECT_EQ(list->topLevelItem(1)->text(1), "changed by hand");
+  FitMessageTargetSet(nullptr);
+}
+
+TEST_F(FitScreenTest, TheSyncMessageSetsTheDriversFlagAfterEarlierPosts) {
+  CMainMenu menu(*profile_);
+  CFitScreen& screen = Screen(menu);
+  FitDriverShared::syncFlag = 0;
+  FITSTATUS::FITSTATUSLINE(1, "first", false);
+  PostPrivateMessage(&screen, kFitProgressMessage, 1, 0);
+  PostPrivateMessage(&screen, kFitDriverSyncMessage, 0, 0);
+  EXPECT_EQ(FitDriverShared::syncFlag, 0);
+  brunvel::testing::Settle();
+  EXPECT_EQ(FitDriverShared::syncFlag, 1);
+  EXPECT_EQ(screen.headerLines()[0], "first");
+}
+
+}  // namespace
