@@ -16,7 +16,11 @@ namespace brunvel {
 inline constexpr int kFitProgressMessage = 33026;   // fit status changed: (reset, pages)
 inline constexpr int kFitFinishedMessage = 33029;   // the fit thread's driver returned
 inline constexpr int kFitDataSizedMessage = 33030;  // the run data was sized anew
+inline constexpr int kFStatCurveMessage = 33035;
+inline constexpr int kFStatLineMessage = 33036;
+inline constexpr int kFStatPointsMessage = 33037;
 inline constexpr int kFitDriverSyncMessage = 33057;  // the driver waits for earlier posts
+inline constexpr int kFStatTextMessage = 33058;
 
 // Sets the fit-message target (nullptr: none). Called on the interface thread.
 void FitMessageTargetSet(QObject* target);

@@ -20,6 +20,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "ui/fitting/fit_messages.h"
+#include "ui/framework/interface_thread.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
 #include "util/fit_status_rows.h"
@@ -148,6 +149,21 @@ bool CFitScreen::event(QEvent* event) {
     }
     case kFitFinishedMessage: Finished(static_cast<PrivateMessageEvent*>(event)->wParam()); return true;
     case kFitDriverSyncMessage: FitDriverShared::syncFlag = 1; return true;
+    case kFStatCurveMessage:
+      if (auto record = static_cast<PrivateMessageEvent*>(event)->takeRecord<FStatCurveRecord>())
+        fstat_.CurveSet(std::move(*record));
+      return true;
+    case kFStatLineMessage:
+      if (auto record = static_cast<PrivateMessageEvent*>(event)->takeRecord<FStatLineRecord>()) fstat_.LineAdd(*record);
+      return true;
+    case kFStatPointsMessage:
+      if (auto record = static_cast<PrivateMessageEvent*>(event)->takeRecord<FStatPointsRecord>())
+        fstat_.PointsAdd(*record);
+      return true;
+    case kFStatTextMessage:
+      if (auto record = static_cast<PrivateMessageEvent*>(event)->takeRecord<FStatTextRecord>())
+        fstat_.CaptionSet(std::move(record->text));
+      return true;
     default: return QWidget::event(event);
   }
 }
@@ -236,6 +252,16 @@ void CFitScreen::Finished(long long wParam) {
   TimerTick();
   const std::function<bool()>& scriptRunning = FitScreenScriptRunning();
   if (scriptRunning && scriptRunning()) QTimer::singleShot(kScriptCloseDelayMs, this, [this] { Close(); });
+}
+
+int32_t CFitScreen::RunDataSized() {
+  residualsCurrent_ = false;
+  return 0;
+}
+
+void CFitScreen::StyleSet(const FitScreenStyleRecord& style) {
+  main_.fitScreenStyle = style;
+  update();
 }
 
 void CFitScreen::TimerTick() {
@@ -342,6 +368,44 @@ void InstallFitScreen() {
   ProgressServices& progress = progressServices();
   progress.fitProgressPost = [](int32_t reset, int32_t pages) { FitMessagePost(kFitProgressMessage, reset, pages); };
   progress.fitScreenShown = [] { return FitScreenRefreshWanted(); };
+  progress.fstatTextPost = [](std::unique_ptr<FStatTextRecord> record) {
+    FitMessagePost(kFStatTextMessage, std::move(record));
+  };
+  progress.fstatCurvePost = [](std::unique_ptr<FStatCurveRecord> record) {
+    FitMessagePost(kFStatCurveMessage, std::move(record));
+  };
+  progress.fstatLinePost = [](std::unique_ptr<FStatLineRecord> record) {
+    FitMessagePost(kFStatLineMessage, std::move(record));
+  };
+  progress.fstatPointsPost = [](std::unique_ptr<FStatPointsRecord> record) {
+    FitMessagePost(kFStatPointsMessage, std::move(record));
+  };
+  progress.fitDriverSyncPost = [] { FitMessagePost(kFitDriverSyncMessage, 0, 0); };
+  // The sends: only the calling thread waits; the interface answers at once.
+  progress.fitDataSized = [] {
+    return OnInterfaceThread<int32_t>([] {
+      auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget());
+      return screen != nullptr ? screen->RunDataSized() : 0;
+    });
+  };
+  progress.mainWindowToFront = [] {
+    return OnInterfaceThread<int32_t>([] {
+      if (QWidget* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) {
+        screen->window()->raise();
+        screen->window()->activateWindow();
+      }
+      return 12345;
+    });
+  };
+  // The record is copied into the call, which runs later on the interface thread.
+  progress.fitScreenStyleSet = [](const FitScreenStyleRecord& style) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [style] {
+          if (auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) screen->StyleSet(style);
+        },
+        Qt::QueuedConnection);
+  };
 }
 
 }  // namespace brunvel

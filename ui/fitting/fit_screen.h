@@ -18,6 +18,7 @@
 
 #include "ui/fitting/fit_thread.h"
 #include "ui/shell/main_workflows.h"
+#include "util/fstat_plot_state.h"
 
 class CMainMenu;
 class QTreeWidget;
@@ -61,6 +62,11 @@ class CFitScreen final : public QWidget {
   const std::string& statusText() const { return status_; }
   bool timerRunning() const { return timer_.isActive(); }
   const FitThreadRecord& record() const { return *record_; }
+  const FStatPlotState& fstatPlot() const { return fstat_; }
+  // The run data was sized anew (answer of the sent message: 0).
+  int32_t RunDataSized();
+  // A fit-screen style handed over by the core while a run starts.
+  void StyleSet(const FitScreenStyleRecord& style);
 
  protected:
   bool event(QEvent* event) override;
@@ -91,6 +97,8 @@ class CFitScreen final : public QWidget {
   QTreeWidget* list_ = nullptr;
   std::array<std::string, 6> header_;
   std::string status_;
+  FStatPlotState fstat_;
+  bool residualsCurrent_ = false;
   std::vector<std::string> rows_;  // the parameter table, row 0 the headings
   bool widthsFitted_ = false;
   QRect stopButton_;

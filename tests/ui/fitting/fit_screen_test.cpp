@@ -16,6 +16,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/services/fit_screen_services.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/fitting/fit_messages.h"
@@ -273,6 +274,41 @@ TEST_F(FitScreenTest, TheSyncMessageSetsTheDriversFlagAfterEarlierPosts) {
   brunvel::testing::Settle();
   EXPECT_EQ(FitDriverShared::syncFlag, 1);
   EXPECT_EQ(screen.headerLines()[0], "first");
+}
+
+// The F-statistics records travel from the fit thread to the screen in the
+// order posted; a sized-data send from the fit thread is answered while the
+// interface keeps serving its events.
+TEST_F(FitScreenTest, FStatisticsRecordsAndSendsFromTheFitThreadReachTheScreen) {
+  CMainMenu menu(*profile_);
+  CFitScreen& screen = Screen(menu);
+  FitMessageTargetSet(&screen);
+  std::atomic<int32_t> sized{-1};
+  std::thread fit([&] {
+    const double x[] = {1.0, 3.0};
+    const double y[] = {0.0, 1.0};
+    FStatPointsPost(2, x, y, 5);  // forgotten by the curve that follows
+    FStatCurvePost(2, x, y);
+    FStatParamStatusPost(0, 2.0, 0, 1, "F to match", 10);
+    FStatPointsPost(1, x, y, 6);
+    FStatStatusTextPost("Searching", 9);
+    sized = FitDataSizesSet(x, y, 2, 1, nullptr, 1);
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sized.load() == 0; }, 5000));
+  fit.join();
+  brunvel::testing::Settle();
+  const FStatPlotState& plot = screen.fstatPlot();
+  EXPECT_EQ(plot.caption(), "Searching");
+  ASSERT_EQ(plot.lines().size(), 1u);
+  EXPECT_EQ(plot.lines()[0].label, "F to match");
+  ASSERT_EQ(plot.points().size(), 1u);
+  EXPECT_EQ(plot.points()[0].colour, 6);
+  EXPECT_DOUBLE_EQ(plot.xRange().low, 0.9);
+
+  FitMessageTargetSet(nullptr);
+  FStatCurvePost(0, nullptr, nullptr);  // no target: dropped with its record
+  brunvel::testing::Settle();
+  EXPECT_EQ(screen.fstatPlot().lines().size(), 1u);
 }
 
 }  // namespace
