@@ -15,6 +15,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_arrays.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/services/log_services.h"
@@ -284,6 +285,7 @@ void CFitScreen::StopOrClose() {
 void CFitScreen::Close() {
   if (main_.mode != 2) return;  // closed already (a click and the script's close)
   CorePipeSend("Fit screen close");
+  FITARRAYS::FITARRAYSFREE();
   FitThreadInputs::plotsAvailable = 0;
   record_->mode = 0;
   MenuFaceReturn();

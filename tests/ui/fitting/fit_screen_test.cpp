@@ -17,6 +17,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/services/fit_screen_services.h"
+#include "core/dcdt/dcdt_arrays.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/fitting/fit_messages.h"
@@ -128,7 +129,9 @@ TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
   EXPECT_EQ(screen.record().mode, 2);
   brunvel::testing::Screenshot(menu, "fit_screen_finished");
 
+  ASSERT_EQ(DCDT::r_xl.allocate(3, 1, 1), 0);  // the fit's read data
   brunvel::testing::MouseClick(&screen, screen.stopButtonRect().center());
+  EXPECT_FALSE(DCDT::r_xl.allocated());
   EXPECT_EQ(menu.mode, 0);
   EXPECT_FALSE(screen.isVisible());
   EXPECT_EQ(menu.geometry(), menuRect);
