@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "core/data/records/fit_arrays.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "ui/fitting/fit_messages.h"
@@ -38,6 +40,15 @@ constexpr const char* kThreadFailedText =
     "The fit could not be started: no thread could be created for it. The fit screen is closed.";
 
 int RowCount() { return FITSTATUS::NSTATUSPAGES.load() + 1; }
+
+QRect ToQRect(const PixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QColor FromColorRef(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+int32_t ToColorRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+constexpr const char* kStopTip =
+    "Left-click to stop fitting\r\nRight-click to print the screen\r\nShift-right-click to save an image of the screen in a file";
+const QColor kAlertBackground(255, 255, 192);
+
 
 }  // namespace
 
@@ -104,6 +115,9 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   list_->setColumnCount(0);
   widthsFitted_ = false;
 
+  scale_ = thePreferences.displayScale > 0.0f ? thePreferences.displayScale : 1.0;
+  firstRun_ = 0;
+  plotFlags_ = {true, true, true};
   if (outcome.fitScreenStyle.maximizeFitWindow) main_.showMaximized();
   setGeometry(main_.rect());
   LayoutPlace();
@@ -165,8 +179,18 @@ bool CFitScreen::event(QEvent* event) {
       if (auto record = static_cast<PrivateMessageEvent*>(event)->takeRecord<FStatTextRecord>())
         fstat_.CaptionSet(std::move(record->text));
       return true;
-    default: return QWidget::event(event);
+    default: break;
   }
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = TipAt(help->pos());
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, this, {}, 10000);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void CFitScreen::ProgressUpdate(long long reset, long long pages) {
@@ -202,7 +226,7 @@ void CFitScreen::ProgressUpdate(long long reset, long long pages) {
   if (reset != 0)
     update();
   else
-    update(QRegion(headerBox_).united(statusBox_));
+    update(0, 0, width(), layout_.listTop);  // header, alert and toggles; the list updates itself
 }
 
 void CFitScreen::ParameterColumnsBuild() {
@@ -308,8 +332,49 @@ void CFitScreen::RowsCopy() const {
   QApplication::clipboard()->setText(QString::fromStdString(StatusRowsCopyText(rows)));
 }
 
+
+QRect CFitScreen::stopButtonRect() const { return ToQRect(layout_.stopRect); }
+QRect CFitScreen::togglesRect() const { return ToQRect(layout_.togglesRect); }
+QRect CFitScreen::arrowsRect() const { return ToQRect(layout_.arrowsRect); }
+QRect CFitScreen::statusRect() const { return ToQRect(statusRect_); }
+
+int CFitScreen::panesShown() const {
+  return PanesShown(record_->isKineticCalcRun, main_.fitScreenStyle.maxRunsToPlot, RUNINFO::NRUNS.load());
+}
+
+bool CFitScreen::ArrowsShown() const { return panesShown() < RUNINFO::NRUNS.load(); }
+
+QString CFitScreen::TipAt(QPoint point) const {
+  if (stopButtonRect().contains(point)) return QString::fromUtf8(kStopTip);
+  if (!statusRect().isEmpty() && statusRect().contains(point)) {
+    std::array<int32_t, 10> integers{};
+    std::array<double, 10> reals = FITSTATUS::FITPROGRESSCOPY;
+    const FITSTATUS::FITDETAILTYPE detail = FITSTATUS::FITDETAILCOPY;
+    std::copy(detail.INTEGERS.begin(), detail.INTEGERS.end(), integers.begin());
+    return QString::fromStdString(StatusHoverText(StatusAlertHoverCode(status_), integers, reals));
+  }
+  return {};
+}
+
 void CFitScreen::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && stopButton_.contains(event->position().toPoint())) StopOrClose();
+  const QPoint at = event->position().toPoint();
+  if (event->button() != Qt::LeftButton) return;
+  if (stopButtonRect().contains(at)) {
+    StopOrClose();
+  } else if (FitThreadInputs::plotsAvailable != 0 && togglesRect().contains(at)) {
+    const int flag = (at.y() - layout_.toggleRect.top) / std::max(1, layout_.toggleRect.bottom - layout_.toggleRect.top);
+    if (flag >= 0 && flag < 3) plotFlags_[static_cast<size_t>(flag)] = !plotFlags_[static_cast<size_t>(flag)];
+    update();
+  } else if (FitThreadInputs::plotsAvailable != 0 && ArrowsShown() && arrowsRect().contains(at)) {
+    const bool forward = at.y() < arrowsRect().center().y();
+    const int next = PageStep(firstRun_, forward, RUNINFO::NRUNS.load(), panesShown());
+    if (next < 0) {
+      QApplication::beep();
+    } else {
+      firstRun_ = next;
+      update();
+    }
+  }
 }
 
 void CFitScreen::resizeEvent(QResizeEvent* event) {
@@ -322,43 +387,114 @@ bool CFitScreen::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// Header lines top left, STOP/CLOSE top right, the alert below them and the
-// parameter list under it.
 void CFitScreen::LayoutPlace() {
-  const QFontMetrics metrics(font());
-  const int line = metrics.height();
-  const int margin = line / 2;
-  stopButton_ = QRect(width() - margin - 7 * line, margin, 7 * line, 2 * line);
-  headerBox_ = QRect(margin, margin, std::max(0, stopButton_.left() - 2 * margin), 6 * line);
-  statusBox_ = QRect(margin, headerBox_.bottom() + margin, std::max(0, width() - 2 * margin),
-                     (kMaxAlertLines + 1) * line + margin);
-  const int listTop = statusBox_.bottom() + margin;
-  list_->setGeometry(margin, listTop, std::max(0, width() - 2 * margin), std::max(0, height() - listTop - margin));
+  layout_ = FitScreenLayoutCompute(width(), height(), QFontMetrics(font()).height(), scale_);
+  list_->setGeometry(0, layout_.listTop, width(), layout_.listHeight);
+  update();
+}
+
+QFont CFitScreen::StatusFont(int code) const {
+  QFont status = font();
+  status.setPointSizeF(status.pointSizeF() * (1.0 + 0.25 * code));
+  status.setBold(code % 2 == 1);
+  return status;
+}
+
+void CFitScreen::StatusBoxPaint(QPainter& painter) {
+  statusRect_ = {};
+  const std::vector<std::string> alert = StatusAlertLines(status_);
+  if (alert.empty()) return;
+  const bool mouseOver = (static_cast<unsigned char>(status_[0]) & 0x20) != 0;
+  const size_t textLines = alert.size() - (mouseOver ? 1 : 0);
+  const QFont font = StatusFont(StatusAlertFont(status_));
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (size_t n = 0; n < textLines; ++n)
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(alert[n])));
+  const int linesHeight = static_cast<int>(textLines) * metrics.height();
+  statusRect_ = StatusBoxRect(layout_.plotArea, widest, linesHeight, mouseOver, scale_);
+  const QRect box = statusRect();
+  painter.setPen(Qt::black);
+  painter.setBrush(kAlertBackground);
+  painter.drawRect(box);
+  painter.setFont(font);
+  painter.setPen(Qt::red);
+  const int left = layout_.plotArea.left + ScaledPixels(12, scale_);
+  int top = layout_.plotArea.top + ScaledPixels(50, scale_);
+  for (size_t n = 0; n < textLines; ++n, top += metrics.height())
+    painter.drawText(QPoint(left, top + metrics.ascent()), QString::fromStdString(alert[n]));
+  if (mouseOver) {
+    painter.setFont(this->font());
+    painter.setPen(Qt::black);
+    painter.drawText(box.adjusted(5, 5, -5, -5), Qt::AlignHCenter | Qt::AlignBottom, QString::fromStdString(alert.back()));
+  }
+}
+
+// Three stacked toggles (two in an equilibrium-calculator run), filled with
+// their colour when on and with its tint when off.
+void CFitScreen::TogglesPaint(QPainter& painter) {
+  const FitScreenStyleRecord& style = main_.fitScreenStyle;
+  const bool equilibrium = record_->isEquilibriumCalcRun;
+  const std::array<int32_t, 3> colours{style.obsColor, style.calc0Color, style.resColor};
+  const std::array<const char*, 3> names{"Exp", "Calc", "Diff"};
+  const int height = ScaledPixels(14, scale_);
+  const int32_t background = ToColorRef(palette().color(QPalette::Window));
+  for (int k = 0; k < (equilibrium ? 2 : 3); ++k) {
+    const size_t flag = static_cast<size_t>(equilibrium ? k + 1 : k);
+    const int32_t colour = plotFlags_[flag] ? colours[flag] : ToggleTint(colours[flag]);
+    const QRect button(layout_.toggleRect.left, layout_.toggleRect.top + k * height,
+                       layout_.toggleRect.right - layout_.toggleRect.left, height);
+    painter.fillRect(button, FromColorRef(colour));
+    painter.setPen(FromColorRef(ContrastColour(colour, background)));
+    painter.drawText(button, Qt::AlignCenter, equilibrium ? (k == 0 ? "nMer" : "Cum") : names[static_cast<size_t>(k)]);
+  }
+  painter.setPen(QColor(0, 0, 255));
+  const QString caption = "Plot on/off";
+  const int left = layout_.toggleRect.left +
+                   static_cast<int>(std::lround((25 - painter.fontMetrics().horizontalAdvance(caption)) * scale_ / 2));
+  painter.drawText(QPoint(left, ScaledPixels(38, scale_)), caption);
+}
+
+void CFitScreen::ArrowsPaint(QPainter& painter) {
+  const PixelRect& a = layout_.arrowsRect;
+  const int apex = a.left + ScaledPixels(12, scale_);
+  const int half = ScaledPixels(15, scale_);
+  const int base = ScaledPixels(13, scale_);
+  painter.setPen(Qt::black);
+  painter.setBrush(QColor(255, 255, 0));
+  painter.drawPolygon(QPolygon{QPoint(apex, a.top), QPoint(a.left, a.top + base), QPoint(a.right, a.top + base)});
+  const int bottom = a.top + 2 * half;
+  painter.drawPolygon(QPolygon{QPoint(apex, bottom), QPoint(a.left, bottom - base), QPoint(a.right, bottom - base)});
 }
 
 void CFitScreen::paintEvent(QPaintEvent*) {
   refreshWanted = 0;
   QPainter painter(this);
-  const QFontMetrics metrics(font());
-  const int line = metrics.height();
+  const int line = QFontMetrics(font()).height();
+  int headerRight = std::min(layout_.toggleRect.left, layout_.stopRect.left) - 3;
+  if (ArrowsShown()) headerRight = std::min(headerRight, layout_.arrowsRect.left - 3);
+  painter.setPen(Qt::black);
   for (size_t n = 0; n < header_.size(); ++n)
-    painter.drawText(QRect(headerBox_.left(), headerBox_.top() + static_cast<int>(n) * line, headerBox_.width(), line),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(header_[n]));
+    painter.drawText(QRect(layout_.headerLeft, layout_.headerTop + static_cast<int>(n) * line,
+                           std::max(0, headerRight - layout_.headerLeft), line),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, QString::fromStdString(header_[n]));
 
-  const std::vector<std::string> alert = StatusAlertLines(status_);
-  if (!alert.empty()) {
-    painter.setPen(QPen(Qt::red, 2));
-    painter.drawRect(statusBox_.adjusted(1, 1, -1, -1));
-    painter.setPen(palette().color(QPalette::WindowText));
-    for (size_t n = 0; n < alert.size(); ++n)
-      painter.drawText(statusBox_.adjusted(line / 2, line / 4 + static_cast<int>(n) * line, 0, 0),
-                       Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(alert[n]));
+  const QRect stop = stopButtonRect();
+  painter.fillRect(stop, main_.mode == 1 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+  painter.setPen(Qt::white);
+  painter.drawText(stop, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
+
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::NoBrush);
+  for (const PixelRect& pane : PaneRects(layout_.plotArea, panesShown()))
+    painter.drawRect(QRect(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top));
+
+  StatusBoxPaint(painter);
+  if (FitThreadInputs::plotsAvailable != 0) {
+    painter.setFont(font());
+    TogglesPaint(painter);
+    if (ArrowsShown()) ArrowsPaint(painter);
   }
-
-  painter.setPen(palette().color(QPalette::ButtonText));
-  painter.setBrush(main_.mode == 1 ? QColor(255, 96, 96) : QColor(96, 200, 96));
-  painter.drawRoundedRect(stopButton_, 4, 4);
-  painter.drawText(stopButton_, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
 }
 
 void InstallFitScreen() {

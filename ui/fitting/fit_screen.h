@@ -18,9 +18,11 @@
 
 #include "ui/fitting/fit_thread.h"
 #include "ui/shell/main_workflows.h"
+#include "util/fit_screen_layout.h"
 #include "util/fstat_plot_state.h"
 
 class CMainMenu;
+class QPainter;
 class QTreeWidget;
 
 namespace brunvel {
@@ -55,7 +57,18 @@ class CFitScreen final : public QWidget {
   // the user confirms), CLOSE once it ended.
   void StopOrClose();
 
-  QRect stopButtonRect() const { return stopButton_; }
+  QRect stopButtonRect() const;
+  QRect togglesRect() const;
+  QRect arrowsRect() const;
+  // The status alert box as last painted (empty without an alert).
+  QRect statusRect() const;
+  int firstRun() const { return firstRun_; }
+  // Plot flags of the three toggles: observed, calculated, residuals.
+  const std::array<bool, 3>& plotFlags() const { return plotFlags_; }
+  // Panes on screen for the current run and style.
+  int panesShown() const;
+  // The tip shown at a point of the fit face; empty for none.
+  QString TipAt(QPoint point) const;
   QTreeWidget* parameterList() const { return list_; }
   const std::array<std::string, 6>& headerLines() const { return header_; }
   // The status alert: byte 0 the style code, the text from byte 1.
@@ -88,6 +101,11 @@ class CFitScreen final : public QWidget {
   void LayoutPlace();
   void MenuFaceReturn();
   void RowsCopy() const;
+  void StatusBoxPaint(QPainter& painter);
+  void TogglesPaint(QPainter& painter);
+  void ArrowsPaint(QPainter& painter);
+  bool ArrowsShown() const;
+  QFont StatusFont(int code) const;
 
   CMainMenu& main_;
   std::shared_ptr<FitThreadRecord> record_;
@@ -101,9 +119,11 @@ class CFitScreen final : public QWidget {
   bool residualsCurrent_ = false;
   std::vector<std::string> rows_;  // the parameter table, row 0 the headings
   bool widthsFitted_ = false;
-  QRect stopButton_;
-  QRect headerBox_;
-  QRect statusBox_;
+  double scale_ = 1.0;
+  FitScreenLayout layout_;
+  PixelRect statusRect_;
+  std::array<bool, 3> plotFlags_{true, true, true};
+  int firstRun_ = 0;
 };
 
 // Installs the fit-start workflow and the progress entries of the fit screen.

@@ -16,12 +16,14 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/run_info.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/fitting/fit_messages.h"
 #include "ui/shell/main_menu.h"
+#include "util/fit_status_rows.h"
 #include "util/tracked_files.h"
 
 namespace {
@@ -47,6 +49,7 @@ class FitScreenTest : public brunvel::testing::ShellTest {
       outcome.accepted = requests_.size() == 1;  // the control screen opened again is left with Cancel
       outcome.exitAction = 1;
       outcome.controlFilePath = "/data/fits/run.fit";
+      outcome.fitScreenStyle = style_;
       return outcome;
     };
     TheFitDriver() = [this](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status) {
@@ -65,6 +68,8 @@ class FitScreenTest : public brunvel::testing::ShellTest {
     TheFitThreadStarter() = FitThreadStartDefault;
     FitScreenScriptRunning() = {};
     STOPWANTED = 0;
+    RUNINFO::NRUNS = 0;
+    FitThreadInputs::plotsAvailable = 0;
     SessionLogStreamSet(nullptr);
     std::fclose(log_);
     TheMainWorkflows() = MainWorkflows{};
@@ -98,6 +103,7 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   std::pair<int32_t, int32_t> driverFlags_{-1, -1};
   std::atomic<bool> release_{false};
   int32_t driverStatus_ = 0;
+  FitScreenStyleRecord style_;
 };
 
 TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
@@ -312,6 +318,50 @@ TEST_F(FitScreenTest, FStatisticsRecordsAndSendsFromTheFitThreadReachTheScreen) 
   FStatCurvePost(0, nullptr, nullptr);  // no target: dropped with its record
   brunvel::testing::Settle();
   EXPECT_EQ(screen.fstatPlot().lines().size(), 1u);
+}
+
+// Seven runs on four panes: the arrows page to the last screen and beep
+// beyond it; the toggles flip their flags; the tips follow the pointer.
+TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
+  style_.maxRunsToPlot = 4;
+  style_.obsColor = 0x0000FF;
+  style_.calc0Color = 0x00C000;
+  style_.resColor = 0xFF0000;
+  RUNINFO::NRUNS = 7;
+  FitThreadInputs::plotsAvailable = 1;
+  CMainMenu menu(*profile_);
+  menu.resize(1000, 700);
+  menu.show();
+  menu.repeatChoice = false;
+  TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
+    FitThreadInputs::plotsAvailable = 1;
+    FITSTATUS::FITSTATUSLINE(0, "Iteration 12", true);
+    FITSTATUS::FITSTATUSMAINLINE(1, std::string("\x25") + "CHI^2 went down in an F-statistics fit", true);
+    while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    status = 0;
+  };
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.statusText().empty(); }, 5000));
+  EXPECT_EQ(screen.panesShown(), 4);
+  EXPECT_EQ(StatusAlertFont(screen.statusText()), 0);
+  brunvel::testing::Settle();
+  brunvel::testing::Screenshot(menu, "fit_screen_alert_four_panes");
+  ASSERT_FALSE(screen.statusRect().isEmpty());
+  EXPECT_TRUE(screen.TipAt(screen.statusRect().center()).startsWith("While doing F-statistics"));
+  EXPECT_TRUE(screen.TipAt(screen.stopButtonRect().center()).startsWith("Left-click to stop fitting"));
+
+  const QPoint up(screen.arrowsRect().center().x(), screen.arrowsRect().top() + 2);
+  for (int click = 0; click < 4; ++click) brunvel::testing::MouseClick(&screen, up);
+  EXPECT_EQ(screen.firstRun(), 3);  // the fourth click beeped
+  brunvel::testing::MouseClick(&screen, QPoint(up.x(), screen.arrowsRect().bottom() - 2));
+  EXPECT_EQ(screen.firstRun(), 2);
+
+  const QRect toggles = screen.togglesRect();
+  brunvel::testing::MouseClick(&screen, QPoint(toggles.center().x(), toggles.top() + toggles.height() / 2));
+  EXPECT_EQ(screen.plotFlags(), (std::array<bool, 3>{true, false, true}));
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
 }
 
 }  // namespace
