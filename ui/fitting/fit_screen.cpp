@@ -18,14 +18,17 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_arrays.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "ui/fitting/fit_messages.h"
+#include "ui/fitting/fit_panes.h"
 #include "ui/framework/interface_thread.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
+#include "util/fit_pane_scales.h"
 #include "util/fit_status_rows.h"
 #include "util/tracked_files.h"
 
@@ -489,6 +492,18 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   for (const PixelRect& pane : PaneRects(layout_.plotArea, panesShown()))
     painter.drawRect(QRect(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top));
 
+  if (FitThreadInputs::plotsAvailable != 0 && FITPLOTS::WavelengthReplotBusy == 0) {
+    PaneDrawSettings panes;
+    panes.style = main_.fitScreenStyle;
+    panes.plotFlags = plotFlags_;
+    panes.plotMode = PlotModeChoose(COMMON_UNCLASSIFIED::SIMULATIONU != 0, COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0,
+                                    COMMON_UNCLASSIFIED::ISAEQUILIBRIUM != 0, record_->isKineticCalcRun);
+    panes.firstRun = firstRun_;
+    panes.panes = panesShown();
+    panes.plotArea = layout_.plotArea;
+    panes.background = palette().color(QPalette::Window);
+    PlotPanesDraw(painter, panes);
+  }
   StatusBoxPaint(painter);
   if (FitThreadInputs::plotsAvailable != 0) {
     painter.setFont(font());

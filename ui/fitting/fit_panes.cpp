@@ -1,0 +1,158 @@
+// The plot panes of the fit screen.
+#include "ui/fitting/fit_panes.h"
+
+#include <QPainter>
+#include <QPointF>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/fstat_records.h"
+#include "core/data/records/run_info.h"
+#include "util/fit_pane_scales.h"
+#include "util/fit_screen_layout.h"
+
+namespace brunvel {
+
+namespace {
+
+QColor FromColorRef(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The fitted points of one plotted scan of a run, 0-based, within the arrays.
+struct SeriesPoints {
+  int scan = -1;  // 0-based scan in the run data, -1 for none
+  int first = 0;
+  int last = -1;
+};
+
+SeriesPoints SeriesOf(int run, int series, const FitRunData& data) {
+  SeriesPoints points;
+  const int scan = COMMON_UNCLASSIFIED::PLOTSCAN(series + 1, run + 1);
+  if (scan < 1 || scan > data.scansPerRun || scan > kMaxScans) return points;
+  points.scan = scan - 1;
+  points.first = std::max(RUNINFO::NSTART(scan, run + 1) - 1, 0);
+  points.last = std::min({RUNINFO::NCUTOFF(scan, run + 1) - 1, data.pointsPerScan - 1, FITPLOTS::kCalcPointsPerSlot - 1});
+  return points;
+}
+
+// Markers of diameter |size| (a single pixel below 2), filled when size > 0.
+void MarkersDraw(QPainter& painter, const std::vector<QPointF>& points, int32_t size, const QColor& colour,
+                 const QColor& background) {
+  if (points.empty()) return;
+  painter.setPen(QPen(colour, 1));
+  const int d = std::abs(size);
+  if (d < 2) {
+    painter.drawPoints(points.data(), static_cast<int>(points.size()));
+    return;
+  }
+  painter.setBrush(size > 0 ? colour : background);
+  const double offset = (d + 1) / 2;
+  for (const QPointF& p : points) painter.drawEllipse(QRectF(p.x() - offset, p.y() - offset, d, d));
+  painter.setBrush(Qt::NoBrush);
+}
+
+void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
+  const FitRunData data = FitRunDataRegistered;
+  if (data.observed == nullptr || data.radii == nullptr || data.pointsPerScan <= 0) return;
+  int wavelength = 0;
+  if (FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0) {
+    wavelength = FITPLOTS::PlottedWavelength[static_cast<size_t>(run)];
+    if (wavelength < 0) {
+      const QString text = "Select a wavelength to plot";
+      painter.setPen(Qt::black);
+      painter.drawText(QPointF((pane.left + pane.right - painter.fontMetrics().horizontalAdvance(text)) / 2.0,
+                               (pane.top + pane.bottom) / 2.0),
+                       text);
+      return;
+    }
+  }
+  if (wavelength >= data.wavelengthsPerScan) return;
+
+  const std::array<SeriesPoints, 2> series{SeriesOf(run, 0, data), SeriesOf(run, 1, data)};
+  const auto radius = [&](const SeriesPoints& s, int i) {
+    return data.radii[(static_cast<size_t>(run) * data.scansPerRun + s.scan) * data.pointsPerScan + i];
+  };
+  const auto observed = [&](const SeriesPoints& s, int i) {
+    return data.observed[((static_cast<size_t>(run) * data.scansPerRun + s.scan) * data.wavelengthsPerScan + wavelength) *
+                             data.pointsPerScan +
+                         i];
+  };
+
+  PaneScaleInput in;
+  in.mode = settings.plotMode;
+  in.pane = pane;
+  in.xMin = static_cast<float>(RUNINFO::RRANGE0(run + 1));
+  in.xMax = static_cast<float>(RUNINFO::RRANGE1(run + 1));
+  if (in.xMax <= in.xMin) return;
+  for (size_t k = 0; k < series.size(); ++k) {
+    if (series[k].scan < 0) continue;
+    const int slot = 2 * run + static_cast<int>(k);
+    in.series.push_back({FITPLOTS::CALCCURVEMIN[static_cast<size_t>(slot)], FITPLOTS::CALCCURVEMAX[static_cast<size_t>(slot)]});
+    in.seriesRadii.emplace_back(static_cast<float>(radius(series[k], series[k].first)),
+                                static_cast<float>(radius(series[k], series[k].last)));
+  }
+  if (in.series.empty()) return;
+  const PaneScales scales = PaneScalesCompute(in);
+
+  const size_t lastSeries = scales.yScale.size() - 1;
+  painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
+  const double zero = scales.yOffset[lastSeries];
+  if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
+
+  const FitScreenStyleRecord& style = settings.style;
+  size_t scaleIndex = 0;
+  for (size_t k = 0; k < series.size(); ++k) {
+    const SeriesPoints& s = series[k];
+    if (s.scan < 0) continue;
+    const float yScale = scales.yScale[scaleIndex];
+    const float yOffset = scales.yOffset[scaleIndex];
+    const float yMin = scales.yMin[scaleIndex];
+    const float yMax = scales.yMax[scaleIndex];
+    ++scaleIndex;
+    const int slot = 2 * run + static_cast<int>(k);
+    std::vector<QPointF> obs, res, calc;
+    const size_t count = static_cast<size_t>(std::max(0, s.last - s.first + 1));
+    obs.reserve(count);
+    res.reserve(count);
+    calc.reserve(count);
+    for (int i = s.first; i <= s.last; ++i) {
+      const double x = radius(s, i) * scales.xScale + scales.xOffset;
+      const float v = static_cast<float>(observed(s, i));
+      const float u = FITPLOTS::CalcCurveValue(slot, i);
+      obs.emplace_back(x, v * yScale + yOffset);
+      res.emplace_back(x, (v - u) * yScale + yOffset);
+      calc.emplace_back(x, PaneValueHeld(u, yMin, yMax) * yScale + yOffset);
+    }
+    const bool simulation = settings.plotMode == 2;
+    if (!simulation && settings.plotFlags[0])
+      MarkersDraw(painter, obs, style.fitExpScreenPointSize, FromColorRef(style.obsColor), settings.background);
+    if (!simulation && settings.plotFlags[2])
+      MarkersDraw(painter, res, style.fitResidScreenPointSize, FromColorRef(style.resColor), settings.background);
+    if (settings.plotFlags[1] || simulation) {
+      painter.setPen(QPen(FromColorRef(k == 0 ? style.calc0Color : style.calc1Color),
+                          std::max(1, k == 0 ? style.calc0Width : style.calc1Width)));
+      painter.drawPolyline(calc.data(), static_cast<int>(calc.size()));
+    }
+  }
+}
+
+}  // namespace
+
+void PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings) {
+  if (settings.plotMode > 2) return;
+  const std::vector<PixelRect> panes = PaneRects(settings.plotArea, settings.panes);
+  const int runs = std::min(RUNINFO::NRUNS.load(), kMaxRuns);
+  painter.save();
+  for (size_t pane = 0; pane < panes.size(); ++pane) {
+    const int run = settings.firstRun + static_cast<int>(pane);
+    if (run < 0 || run >= runs) continue;
+    painter.setClipRect(QRect(panes[pane].left, panes[pane].top, panes[pane].right - panes[pane].left,
+                              panes[pane].bottom - panes[pane].top));
+    PaneDraw(painter, settings, run, panes[pane]);
+  }
+  painter.restore();
+}
+
+}  // namespace brunvel
