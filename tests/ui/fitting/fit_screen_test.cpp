@@ -4,7 +4,10 @@
 
 #include <QHeaderView>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTreeWidget>
+
+#include <iostream>
 
 #include <atomic>
 #include <chrono>
@@ -362,6 +365,42 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   EXPECT_EQ(screen.plotFlags(), (std::array<bool, 3>{true, false, true}));
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// Not a timed test: reports how late a 10 ms timer of the interface comes
+// while a fake fit posts status updates without any pause.
+TEST_F(FitScreenTest, BenchmarkTimerLatenessUnderAFloodOfStatusPosts) {
+  TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
+    for (int n = 0; !release_; ++n) {
+      FITSTATUS::FITSTATUSLINE(1, "Iteration " + std::to_string(n), true);
+      FITSTATUS::FITSTATUSRUNLINE(2, "s\t" + std::to_string(n), true);
+    }
+    status = 0;
+  };
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  menu.show();
+  QTest::keyClick(&menu, 'f');
+  QElapsedTimer clock;
+  clock.start();
+  qint64 previous = 0;
+  qint64 worst = 0;
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    worst = std::max(worst, now - previous - 10);
+    previous = now;
+    ++ticks;
+  });
+  ticker.start(10);
+  QTest::qWait(1000);
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  std::cout << "[ BENCHMARK ] 10 ms timer under a flood of status posts: " << ticks << " ticks in 1 s, worst lateness "
+            << worst << " ms\n";
+  RecordProperty("worst_lateness_ms", static_cast<int>(worst));
+  EXPECT_GT(ticks, 0);
 }
 
 }  // namespace
