@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QToolTip>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
+#include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_messages.h"
 #include "ui/fitting/fit_panes.h"
 #include "ui/framework/interface_thread.h"
@@ -82,8 +84,46 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
   retry_.setInterval(kThreadRetryMs);
   connect(&retry_, &QTimer::timeout, this, [this] { ThreadStartAttempt(); });
 
+  ToolbarCreate();
   mainWindow.installEventFilter(this);
   hide();
+}
+
+FitCompanionWindows& TheFitCompanionWindows() {
+  static FitCompanionWindows companions;
+  return companions;
+}
+
+// The six commands, each named by its number, run their companion's entry.
+void CFitScreen::ToolbarCreate() {
+  toolbar_ = new QToolBar(this);
+  toolbar_->setObjectName("fitToolbar");
+  const auto add = [this](const char* number, const char* tip, std::function<void()> act) {
+    QAction* action = toolbar_->addAction(QString::fromLatin1(number));
+    action->setObjectName(QString::fromLatin1(number));
+    action->setToolTip(QString::fromLatin1(tip));
+    connect(action, &QAction::triggered, this, std::move(act));
+    return action;
+  };
+  const auto run = [](std::function<void()> FitCompanionWindows::*entry) {
+    return [entry] {
+      if (const std::function<void()>& act = TheFitCompanionWindows().*entry) act();
+    };
+  };
+  add("32787", "Show information on the data being fitted", run(&FitCompanionWindows::inputOutputToggle));
+  add("32788", "Show what Brunvel is doing currently", run(&FitCompanionWindows::claverieToggle));
+  add("32789", "Show the progress of F-statistics", run(&FitCompanionWindows::fstatListToggle));
+  add("32790", "Show residuals graphically", run(&FitCompanionWindows::residualsToggle));
+  add("32794", "Change the ticks or grid", run(&FitCompanionWindows::plotAppearanceToggle));
+  add("32807", "For multi-wavelength data, select which wavelength is to be plotted.", [this] {
+    const int run = firstRun_;
+    const auto& toggle = TheFitCompanionWindows().wavelengthDialogToggle;
+    if (toggle && run >= 0 && run < kMaxRuns && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0) toggle(run);
+  });
+}
+
+void CFitScreen::WavelengthPlotEnable(bool enable) {
+  if (QAction* action = toolbar_->findChild<QAction*>("32807")) action->setEnabled(enable);
 }
 
 CFitScreen::~CFitScreen() {
@@ -127,6 +167,17 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   show();
   raise();
   repaint();
+
+  if (const auto& create = TheFitCompanionWindows().windowsCreate) create();
+  // Called on the fit thread: carried to the interface thread.
+  progressServices().fitToolbarWavelengthPlotEnable = [](bool enable) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [enable] {
+          if (auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) screen->WavelengthPlotEnable(enable);
+        },
+        Qt::QueuedConnection);
+  };
 
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
   FitMessageTargetSet(this);
@@ -323,6 +374,8 @@ void CFitScreen::Close() {
 }
 
 void CFitScreen::MenuFaceReturn() {
+  progressServices().fitToolbarWavelengthPlotEnable = nullptr;
+  if (const auto& close = TheFitCompanionWindows().windowsClose) close();
   main_.mode = 0;
   hide();
   if (main_.isMaximized()) main_.showNormal();
@@ -393,6 +446,7 @@ bool CFitScreen::eventFilter(QObject* watched, QEvent* event) {
 void CFitScreen::LayoutPlace() {
   layout_ = FitScreenLayoutCompute(width(), height(), QFontMetrics(font()).height(), scale_);
   list_->setGeometry(0, layout_.listTop, width(), layout_.listHeight);
+  toolbar_->setGeometry(ToQRect(layout_.toolbarRect));
   update();
 }
 

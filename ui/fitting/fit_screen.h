@@ -23,6 +23,7 @@
 
 class CMainMenu;
 class QPainter;
+class QToolBar;
 class QTreeWidget;
 
 namespace brunvel {
@@ -70,6 +71,7 @@ class CFitScreen final : public QWidget {
   // The tip shown at a point of the fit face; empty for none.
   QString TipAt(QPoint point) const;
   QTreeWidget* parameterList() const { return list_; }
+  QToolBar* toolbar() const { return toolbar_; }
   const std::array<std::string, 6>& headerLines() const { return header_; }
   // The status alert: byte 0 the style code, the text from byte 1.
   const std::string& statusText() const { return status_; }
@@ -101,6 +103,8 @@ class CFitScreen final : public QWidget {
   void LayoutPlace();
   void MenuFaceReturn();
   void RowsCopy() const;
+  void ToolbarCreate();
+  void WavelengthPlotEnable(bool enable);
   void StatusBoxPaint(QPainter& painter);
   void TogglesPaint(QPainter& painter);
   void ArrowsPaint(QPainter& painter);
@@ -113,6 +117,7 @@ class CFitScreen final : public QWidget {
   QTimer retry_;
   int attempts_ = 0;
   QTreeWidget* list_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
   std::array<std::string, 6> header_;
   std::string status_;
   FStatPlotState fstat_;

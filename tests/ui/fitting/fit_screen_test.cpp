@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <iostream>
@@ -17,13 +18,16 @@
 #include <vector>
 
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/fit_screen_services.h"
+#include "core/data/services/progress_services.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
+#include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_messages.h"
 #include "ui/shell/main_menu.h"
 #include "util/fit_status_rows.h"
@@ -401,6 +405,48 @@ TEST_F(FitScreenTest, BenchmarkTimerLatenessUnderAFloodOfStatusPosts) {
             << worst << " ms\n";
   RecordProperty("worst_lateness_ms", static_cast<int>(worst));
   EXPECT_GT(ticks, 0);
+}
+
+// The toolbar's commands reach the companion windows through their entries;
+// the wavelength command only for a multi-wavelength run; the core's
+// wavelength-button entry lives while the fit screen shows.
+TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
+  std::vector<std::string> calls;
+  FitCompanionWindows& companions = TheFitCompanionWindows();
+  companions.windowsCreate = [&] { calls.push_back("create"); };
+  companions.windowsClose = [&] { calls.push_back("close"); };
+  companions.inputOutputToggle = [&] { calls.push_back("io"); };
+  companions.residualsToggle = [&] { calls.push_back("residuals"); };
+  companions.wavelengthDialogToggle = [&](int run) { calls.push_back("wavelength " + std::to_string(run)); };
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  const auto trigger = [&](const char* number) {
+    QAction* action = screen.toolbar()->findChild<QAction*>(number);
+    ASSERT_NE(action, nullptr) << number;
+    action->trigger();
+  };
+  trigger("32787");
+  trigger("32790");
+  trigger("32788");  // no Claverie window: nothing
+  trigger("32807");  // run 0 is not a multi-wavelength run
+  FITPLOTS::RunIsMultiWavelength[0] = 1;
+  trigger("32807");
+  FITPLOTS::RunIsMultiWavelength[0] = 0;
+  EXPECT_EQ(screen.toolbar()->findChild<QAction*>("32789")->toolTip(), "Show the progress of F-statistics");
+
+  ASSERT_TRUE(progressServices().fitToolbarWavelengthPlotEnable);
+  std::thread([] { progressServices().fitToolbarWavelengthPlotEnable(false); }).join();
+  brunvel::testing::Settle();
+  EXPECT_FALSE(screen.toolbar()->findChild<QAction*>("32807")->isEnabled());
+
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  screen.StopOrClose();
+  EXPECT_FALSE(progressServices().fitToolbarWavelengthPlotEnable);
+  EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "wavelength 0", "close"}));
+  companions = FitCompanionWindows{};
 }
 
 }  // namespace
