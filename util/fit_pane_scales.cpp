@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "util/axis_ticks.h"
+
 namespace brunvel {
 
 int PlotModeChoose(bool simulation, bool equilibriumFit, bool equilibriumCalc, bool kineticCalc) {
@@ -91,6 +93,29 @@ std::optional<std::pair<int, int>> PaneLabelPosition(int code, int width, int he
       if (t == 1) return std::make_pair(R - w(1) - 1 - w(0), B - h(1));
       return std::make_pair(R - w(2), B - h(2) - 1 - h(0));
   }
+}
+
+std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits) {
+  std::vector<PaneTick> ticks;
+  if (!(maximum > minimum)) return ticks;
+  int exponent = 0;
+  const double step = TickStepNice(minimum, maximum, exponent);
+  if (!(step > 0.0)) return ticks;
+  const double first = FloorToMultiple(minimum - step, step);
+  const double last = FloorToMultiple(maximum + step, step);
+  int interval = 2;
+  int index = 0;
+  AxisLabelStepAdjust(exponent, first, step, interval, index);
+  for (int n = 0; n <= 100; ++n, ++index) {
+    const double value = first + n * step;
+    if (value > last + step * 1e-9) break;
+    PaneTick tick;
+    tick.value = value;
+    tick.labelled = interval != 0 && index % interval == 0;
+    if (tick.labelled) tick.label = AxisLabelTextAlt(value, 1.0, 1e-6 * step, digits);
+    ticks.push_back(std::move(tick));
+  }
+  return ticks;
 }
 
 WavelengthSelect WavelengthSelectAction(long long wParam, long long lParam) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,20 @@ struct PaneLabelSizes {
 // digit other than 1, 2, 3, 5.
 std::optional<std::pair<int, int>> PaneLabelPosition(int code, int width, int height, const PixelRect& area,
                                                      PaneLabelSizes& placed);
+
+// One tick of a pane axis: its value, whether it carries the long mark and a
+// label, and the label text.
+struct PaneTick {
+  double value = 0.0;
+  bool labelled = false;
+  std::string label;
+};
+
+// The ticks of a pane axis over [minimum, maximum]: the nice step of the
+// range, from the multiple at or below minimum - step to the one at or below
+// maximum + step (at most 101), labelled on round values with `digits`
+// significant digits (3 on the x axis, 10 on the y axis).
+std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits);
 
 // What a single-wavelength selection (wParam, lParam) asks for.
 enum class WavelengthSelect { Nothing, AllRunsOn, AllRunsOff, Apply, Clear, TooMany };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 using namespace brunvel;
@@ -95,6 +98,19 @@ TEST(FitPaneScales, WavelengthSelectionsFollowTheTable) {
   EXPECT_EQ(WavelengthSelectAction(65535, 1), WavelengthSelect::Apply);
   EXPECT_EQ(WavelengthSelectAction(3, 0), WavelengthSelect::Clear);
   EXPECT_EQ(WavelengthSelectAction(65536, 1), WavelengthSelect::TooMany);
+}
+
+TEST(FitPaneScales, AxisTicksCoverTheRangeWithRoundLabels) {
+  const std::vector<PaneTick> ticks = PaneAxisTicks(6.0, 7.0, 3);
+  ASSERT_GE(ticks.size(), 10u);
+  EXPECT_LE(ticks.front().value, 6.0);
+  EXPECT_GE(ticks.back().value, 7.0);
+  EXPECT_LE(ticks.size(), 101u);
+  bool sevenLabelled = false;
+  for (const PaneTick& tick : ticks)
+    if (std::abs(tick.value - 7.0) < 1e-9) sevenLabelled = tick.labelled && tick.label == "7";
+  EXPECT_TRUE(sevenLabelled);
+  EXPECT_TRUE(PaneAxisTicks(1.0, 1.0, 3).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPointF>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/data/records/common_unclassified.h"
@@ -51,6 +52,57 @@ void MarkersDraw(QPainter& painter, const std::vector<QPointF>& points, int32_t 
   const double offset = (d + 1) / 2;
   for (const QPointF& p : points) painter.drawEllipse(QRectF(p.x() - offset, p.y() - offset, d, d));
   painter.setBrush(Qt::NoBrush);
+}
+
+// Ticks (style 1) on both edges or grid lines (style 2) with blue labels on white.
+void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane, const PaneScales& scales,
+                  size_t lastSeries) {
+  const FitScreenStyleRecord& style = settings.style;
+  const int shortTick = ScaledPixels(10, settings.scale);
+  const int longTick = ScaledPixels(16, settings.scale);
+  const QFontMetrics metrics = painter.fontMetrics();
+  const auto label = [&](const QString& text, int x, int y) {
+    const QRect box = metrics.boundingRect(text).translated(x, y);
+    if (box.left() < pane.left || box.right() > pane.right || box.top() < pane.top || box.bottom() > pane.bottom) return;
+    painter.fillRect(box, Qt::white);
+    painter.setPen(QColor(0, 0, 255));
+    painter.drawText(QPoint(x, y), text);
+  };
+  if (style.gridTypeX == 1 || style.gridTypeX == 2) {
+    for (const PaneTick& tick : PaneAxisTicks(scales.xMin, scales.xMax, 3)) {
+      const int x = static_cast<int>(std::lround(tick.value * scales.xScale + scales.xOffset));
+      if (x <= pane.left || x >= pane.right) continue;
+      const int length = tick.labelled ? longTick : shortTick;
+      painter.setPen(FromColorRef(style.gridTypeX == 2 ? style.axisColor : style.ticksColor));
+      if (style.gridTypeX == 2) {
+        painter.drawLine(x, pane.top, x, pane.bottom);
+      } else {
+        painter.drawLine(x, pane.top, x, pane.top + length);
+        painter.drawLine(x, pane.bottom, x, pane.bottom - length);
+      }
+      if (tick.labelled) {
+        const QString text = QString::fromStdString(tick.label);
+        label(text, x - metrics.horizontalAdvance(text) - 1, pane.bottom - 2 - metrics.descent());
+      }
+    }
+  }
+  if (style.gridTypeY == 1 || style.gridTypeY == 2) {
+    const double yScale = scales.yScale[lastSeries];
+    const double yOffset = scales.yOffset[lastSeries];
+    for (const PaneTick& tick : PaneAxisTicks(scales.yMin[lastSeries], scales.yMax[lastSeries], 10)) {
+      const int y = static_cast<int>(std::lround(tick.value * yScale + yOffset));
+      if (y <= pane.top || y >= pane.bottom) continue;
+      const int length = tick.labelled ? longTick : shortTick;
+      painter.setPen(FromColorRef(style.gridTypeY == 2 ? style.axisColor : style.ticksColor));
+      if (style.gridTypeY == 2) {
+        painter.drawLine(pane.left, y, pane.right, y);
+      } else {
+        painter.drawLine(pane.left, y, pane.left + length, y);
+        painter.drawLine(pane.right, y, pane.right - length, y);
+      }
+      if (tick.labelled) label(QString::fromStdString(tick.label), pane.left + 2, y - metrics.descent() - 1);
+    }
+  }
 }
 
 void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
@@ -100,6 +152,7 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[lastSeries];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
+  PaneAxesDraw(painter, settings, pane, scales, lastSeries);
 
   const FitScreenStyleRecord& style = settings.style;
   size_t scaleIndex = 0;

@@ -1,6 +1,7 @@
 // Draws the fit screen's plot panes from the core's run data and calculated
 // curves with any QPainter (screen, printer, image): observed and residual
-// markers and the calculated curves of each run's plotted scans.
+// markers and the calculated curves of each run's plotted scans, with ticks
+// or grid lines as the style's axis types ask (labels on the left and bottom edges).
 #pragma once
 
 #include <QColor>
@@ -22,6 +23,7 @@ struct PaneDrawSettings {
   int panes = 1;
   PixelRect plotArea;
   QColor background = Qt::white;
+  double scale = 1.0;  // display scale of the tick lengths
 };
 
 // The panes of modes 0, 1 and 2 (fits and simulations); the calculator modes

@@ -556,6 +556,7 @@ void CFitScreen::paintEvent(QPaintEvent*) {
     panes.panes = panesShown();
     panes.plotArea = layout_.plotArea;
     panes.background = palette().color(QPalette::Window);
+    panes.scale = scale_;
     PlotPanesDraw(painter, panes);
   }
   StatusBoxPaint(painter);

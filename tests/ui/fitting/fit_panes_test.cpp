@@ -90,6 +90,9 @@ TEST_F(FitPanesTest, CurvesResidualsAndTheWavelengthPromptAreDrawn) {
   settings.style.resColor = 0xFF0000;  // blue
   settings.style.fitResidScreenPointSize = 3;
   settings.style.axisColor = 0x808080;
+  settings.style.gridTypeX = 2;
+  settings.style.gridTypeY = 1;
+  settings.style.ticksColor = 0x000000;
   settings.panes = 2;
   settings.plotArea = {0, 0, 400, 104};
   const QImage image = Render(settings, {400, 104});
@@ -103,6 +106,8 @@ TEST_F(FitPanesTest, CurvesResidualsAndTheWavelengthPromptAreDrawn) {
     }
   EXPECT_TRUE(green);
   EXPECT_TRUE(blue);
+  EXPECT_EQ(image.pixelColor(100, 5), QColor(128, 128, 128));  // the grid line at 6.5 cm
+  EXPECT_EQ(image.pixelColor(1, 52), QColor(0, 0, 0));         // a y tick on the left edge at 0.5
 
   FITPLOTS::RunIsMultiWavelength[0] = 1;
   FITPLOTS::PlottedWavelength[0] = -1;
