@@ -118,6 +118,31 @@ std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits) 
   return ticks;
 }
 
+std::string PaneDescriptionLabel(std::string_view description, std::string_view date, std::string_view time) {
+  const auto trimmed = [](std::string_view text) {
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+  };
+  description = trimmed(description);
+  if (description.empty()) return {};
+  std::string label(description);
+  label += ' ';
+  date = trimmed(date);
+  if (date.size() >= 8) {
+    label += std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" + std::string(date.substr(6, 2));
+  } else {
+    label += date;
+  }
+  label += "  ";
+  time = trimmed(time);
+  if (time.size() >= 6) {
+    label += std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2)) + ":" + std::string(time.substr(4, 2));
+  } else {
+    label += time;
+  }
+  return label;
+}
+
 WavelengthSelect WavelengthSelectAction(long long wParam, long long lParam) {
   if (wParam == -2) return WavelengthSelect::Nothing;
   if (wParam == -1) return lParam != 0 ? WavelengthSelect::AllRunsOn : WavelengthSelect::AllRunsOff;

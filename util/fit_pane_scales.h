@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct PaneTick {
 // maximum + step (at most 101), labelled on round values with `digits`
 // significant digits (3 on the x axis, 10 on the y axis).
 std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits);
+
+// The description label of a run: the description without trailing blanks,
+// a blank, the date "YYYY-MM-DD" from YYYYMMDD, two blanks and the time
+// "HH:MM:SS" from HHMMSS; empty when the description is blank.
+std::string PaneDescriptionLabel(std::string_view description, std::string_view date, std::string_view time);
 
 // What a single-wavelength selection (wParam, lParam) asks for.
 enum class WavelengthSelect { Nothing, AllRunsOn, AllRunsOff, Apply, Clear, TooMany };

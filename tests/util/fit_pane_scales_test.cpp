@@ -113,4 +113,9 @@ TEST(FitPaneScales, AxisTicksCoverTheRangeWithRoundLabels) {
   EXPECT_TRUE(PaneAxisTicks(1.0, 1.0, 3).empty());
 }
 
+TEST(FitPaneScales, TheDescriptionLabelJoinsDateAndTime) {
+  EXPECT_EQ(PaneDescriptionLabel("BSA 1 mg/ml   ", "20240315", "134502"), "BSA 1 mg/ml 2024-03-15  13:45:02");
+  EXPECT_EQ(PaneDescriptionLabel("     ", "20240315", "134502"), "");
+}
+
 }  // namespace

@@ -191,6 +191,54 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
   }
 }
 
+// Draws text in colour on a background at a top-left corner, clipped to `clip`.
+void LabelDraw(QPainter& painter, const QString& text, QPoint at, int32_t colour, int32_t background, const QRect& clip) {
+  const QFontMetrics metrics = painter.fontMetrics();
+  const QRect box(at, QSize(metrics.horizontalAdvance(text), metrics.height()));
+  painter.save();
+  painter.setClipRect(clip);
+  painter.fillRect(box, FromColorRef(background));
+  painter.setPen(FromColorRef(colour));
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+  painter.restore();
+}
+
+// The description label at the pane's top left, then the run number and the
+// fit statistic at their position codes in the area below it.
+void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
+  const FitScreenStyleRecord& style = settings.style;
+  const int two = ScaledPixels(2, settings.scale);
+  const QFontMetrics metrics = painter.fontMetrics();
+  int descriptionHeight = 0;
+  if (style.labelPlots) {
+    const std::string text =
+        PaneDescriptionLabel(RUNINFO::RUNDESCRIPTION(run + 1).view(), RUNINFO::RUNDATE(run + 1).view(),
+                             RUNINFO::RUNTIME(run + 1).view());
+    if (!text.empty()) {
+      LabelDraw(painter, QString::fromStdString(text), QPoint(pane.left + two, pane.top + two), style.descrColor,
+                style.descrBkgndColor,
+                QRect(QPoint(pane.left + two, pane.top), QPoint(pane.right - two - 1, pane.bottom - 1)));
+      descriptionHeight = metrics.height() + two;
+    }
+  }
+  PixelRect area{pane.left + 1, pane.top + 1 + descriptionHeight, pane.right, pane.bottom};
+  if (style.gridTypeX == 1) {
+    area.top += ScaledPixels(16, settings.scale);
+    area.bottom -= ScaledPixels(16, settings.scale);
+  }
+  PaneLabelSizes placed;
+  const QRect clip(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top);
+  const auto place = [&](const QString& text, int code, int32_t colour, int32_t background) {
+    const auto at = PaneLabelPosition(code, metrics.horizontalAdvance(text), metrics.height(), area, placed);
+    if (at) LabelDraw(painter, text, QPoint(at->first, at->second), colour, background, clip);
+  };
+  if (style.showCellNumPlots && RUNINFO::NRUNS.load() > 1)
+    place(QString::asprintf(" %d ", run + 1), style.cellNumPos, style.cellNumColor, style.cellNumBkgndColor);
+  const double statistic = FITPLOTS::RUNFITSTATISTIC[static_cast<size_t>(run)];
+  if (style.showCellStatPlots && statistic != NO_VALUE)
+    place(QString::asprintf(" %lg ", statistic), style.fitStatPos, style.fitStatColor, style.fitStatBkgndColor);
+}
+
 }  // namespace
 
 void PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings) {
@@ -204,6 +252,7 @@ void PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings) {
     painter.setClipRect(QRect(panes[pane].left, panes[pane].top, panes[pane].right - panes[pane].left,
                               panes[pane].bottom - panes[pane].top));
     PaneDraw(painter, settings, run, panes[pane]);
+    PaneLabelsDraw(painter, settings, run, panes[pane]);
   }
   painter.restore();
 }

@@ -27,6 +27,13 @@ inline float CalcCurveValue(int32_t slot, int32_t point) {
   return CALCCURVES[static_cast<size_t>(slot) * kCalcPointsPerSlot + static_cast<size_t>(point)];
 }
 
+// The fit statistic of each run (0-based), NO_VALUE when none.
+inline std::array<double, brunvel::kMaxRuns> RUNFITSTATISTIC = [] {
+  std::array<double, brunvel::kMaxRuns> values{};
+  values.fill(NO_VALUE);
+  return values;
+}();
+
 // Per run (0-based): 1 for a multi-wavelength run; the wavelength column the
 // panes show, -1 while none is chosen.
 inline std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RunIsMultiWavelength{};

@@ -93,6 +93,10 @@ TEST_F(FitPanesTest, CurvesResidualsAndTheWavelengthPromptAreDrawn) {
   settings.style.gridTypeX = 2;
   settings.style.gridTypeY = 1;
   settings.style.ticksColor = 0x000000;
+  settings.style.showCellNumPlots = true;
+  settings.style.cellNumPos = 5;
+  settings.style.cellNumColor = 0xFFFFFF;
+  settings.style.cellNumBkgndColor = 0x00FFFF;  // yellow
   settings.panes = 2;
   settings.plotArea = {0, 0, 400, 104};
   const QImage image = Render(settings, {400, 104});
@@ -108,6 +112,7 @@ TEST_F(FitPanesTest, CurvesResidualsAndTheWavelengthPromptAreDrawn) {
   EXPECT_TRUE(blue);
   EXPECT_EQ(image.pixelColor(100, 5), QColor(128, 128, 128));  // the grid line at 6.5 cm
   EXPECT_EQ(image.pixelColor(1, 52), QColor(0, 0, 0));         // a y tick on the left edge at 0.5
+  EXPECT_EQ(image.pixelColor(198, 102), QColor(255, 255, 0));  // the run number at the bottom right
 
   FITPLOTS::RunIsMultiWavelength[0] = 1;
   FITPLOTS::PlottedWavelength[0] = -1;
