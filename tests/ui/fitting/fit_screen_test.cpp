@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QToolBar>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTreeWidget>
 
 #include <iostream>
@@ -447,6 +449,27 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   EXPECT_FALSE(progressServices().fitToolbarWavelengthPlotEnable);
   EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "wavelength 0", "close"}));
   companions = FitCompanionWindows{};
+}
+
+// A kinetic-calculator run shows one pane; Ctrl+C in the list copies its rows.
+TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
+  RUNINFO::NRUNS = 3;
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'k');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
+  EXPECT_EQ(screen.panesShown(), 1);
+  brunvel::testing::Settle();
+  brunvel::testing::Screenshot(menu, "fit_screen_kinetic_run");
+  QGuiApplication::clipboard()->clear();
+  brunvel::testing::KeyClick(screen.parameterList(), Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith("Name\tValue\tError\ns\t4.5\t0.1\n")) << copied.toStdString();
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
 }
 
 }  // namespace
