@@ -50,10 +50,9 @@ struct ProgressServices {
   std::function<int32_t()> fitDataSized;
   // Hands the core's fit-screen style to the main window; never waits.
   std::function<void(const FitScreenStyleRecord&)> fitScreenStyleSet;
-  // The report writer's requests: the main window to the front (answers
-  // 12345), then the fit screen saved as an image (answers 23456). Both wait.
+  // The report writer's request to bring the main window to the front
+  // (answers 12345); waits.
   std::function<int32_t()> mainWindowToFront;
-  std::function<int32_t()> fitScreenImageSave;
   // Posts a progress step to the dc/dt screen: kind 2 for dc/dt, 3 for WDA;
   // lParam as the screen counts it. Called from the computation's threads.
   std::function<void(int32_t kind, int32_t lParam)> dcdtProgressPost;

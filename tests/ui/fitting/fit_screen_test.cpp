@@ -314,6 +314,10 @@ TEST_F(FitScreenTest, FStatisticsRecordsAndSendsFromTheFitThreadReachTheScreen) 
   });
   EXPECT_TRUE(QTest::qWaitFor([&] { return sized.load() == 0; }, 5000));
   fit.join();
+  std::atomic<int32_t> front{0};
+  std::thread report([&] { front = progressServices().mainWindowToFront(); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return front.load() == 12345; }, 5000));
+  report.join();
   brunvel::testing::Settle();
   const FStatPlotState& plot = screen.fstatPlot();
   EXPECT_EQ(plot.caption(), "Searching");
