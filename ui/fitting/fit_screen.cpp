@@ -412,9 +412,32 @@ QString CFitScreen::TipAt(QPoint point) const {
   return {};
 }
 
+// A drag downwards over header lines or list rows, followed by any click,
+// refreshes the screen from the core's buffers once per line or row passed.
+void CFitScreen::ManualRefresh() {
+  if (!lastDown_) return;
+  const int line = std::max(1, QFontMetrics(font()).height());
+  const QPoint a = *lastDown_;
+  const QPoint b = lastUp_;
+  for (int k = (a.y() - layout_.headerTop) / line; k < (b.y() - layout_.headerTop) / line; ++k) ProgressUpdate(k, 0);
+  for (int k = (a.y() - layout_.listTop) / line; k < (b.y() - layout_.listTop) / line; ++k) ProgressUpdate(k, 0);
+}
+
+void CFitScreen::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) lastUp_ = event->position().toPoint();
+}
+
 void CFitScreen::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::RightButton && stopButtonRect().contains(at) &&
+      !event->modifiers().testFlag(Qt::ShiftModifier)) {
+    main_.Print();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
+  ManualRefresh();
+  lastDown_ = at;
+  lastUp_ = at;
   if (stopButtonRect().contains(at)) {
     StopOrClose();
   } else if (FitThreadInputs::plotsAvailable != 0 && togglesRect().contains(at)) {

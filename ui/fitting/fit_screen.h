@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ class CFitScreen final : public QWidget {
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,6 +105,7 @@ class CFitScreen final : public QWidget {
   void LayoutPlace();
   void MenuFaceReturn();
   void RowsCopy() const;
+  void ManualRefresh();
   void ToolbarCreate();
   void WavelengthPlotEnable(bool enable);
   void StatusBoxPaint(QPainter& painter);
@@ -129,6 +132,9 @@ class CFitScreen final : public QWidget {
   PixelRect statusRect_;
   std::array<bool, 3> plotFlags_{true, true, true};
   int firstRun_ = 0;
+  // The previous press and release, for the manual refresh.
+  std::optional<QPoint> lastDown_;
+  QPoint lastUp_;
 };
 
 // Installs the fit-start workflow and the progress entries of the fit screen.

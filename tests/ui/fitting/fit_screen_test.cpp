@@ -476,4 +476,24 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   ASSERT_TRUE(WaitForMode(menu, 2));
 }
 
+// A drag down over the header lines, then a click, reads the buffers again.
+TEST_F(FitScreenTest, ADragDownOverTheHeaderThenAClickRefreshesTheScreen) {
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.headerLines()[0] == "Starting"; }, 5000));
+  FITSTATUS::FITSTATUSLINE(2, "fresh", false);  // not posted: no refresh is wanted
+  brunvel::testing::Settle();
+  EXPECT_EQ(screen.headerLines()[1], "Starting");
+  const int line = QFontMetrics(screen.font()).height();
+  brunvel::testing::MouseDrag(&screen, QPoint(40, line / 2), QPoint(40, 3 * line + line / 2));
+  brunvel::testing::MouseClick(&screen, QPoint(300, 300));
+  EXPECT_EQ(screen.headerLines()[1], "fresh");
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
 }  // namespace
