@@ -98,8 +98,9 @@ FitCompanionWindows& TheFitCompanionWindows() {
 void CFitScreen::ToolbarCreate() {
   toolbar_ = new QToolBar(this);
   toolbar_->setObjectName("fitToolbar");
-  const auto add = [this](const char* number, const char* tip, std::function<void()> act) {
-    QAction* action = toolbar_->addAction(QString::fromLatin1(number));
+  // Short words stand in for the toolbar's pictures until it has its own.
+  const auto add = [this](const char* number, const char* word, const char* tip, std::function<void()> act) {
+    QAction* action = toolbar_->addAction(QString::fromUtf8(word));
     action->setObjectName(QString::fromLatin1(number));
     action->setToolTip(QString::fromLatin1(tip));
     connect(action, &QAction::triggered, this, std::move(act));
@@ -110,12 +111,12 @@ void CFitScreen::ToolbarCreate() {
       if (const std::function<void()>& act = TheFitCompanionWindows().*entry) act();
     };
   };
-  add("32787", "Show information on the data being fitted", run(&FitCompanionWindows::inputOutputToggle));
-  add("32788", "Show what Brunvel is doing currently", run(&FitCompanionWindows::claverieToggle));
-  add("32789", "Show the progress of F-statistics", run(&FitCompanionWindows::fstatListToggle));
-  add("32790", "Show residuals graphically", run(&FitCompanionWindows::residualsToggle));
-  add("32794", "Change the ticks or grid", run(&FitCompanionWindows::plotAppearanceToggle));
-  add("32807", "For multi-wavelength data, select which wavelength is to be plotted.", [this] {
+  add("32787", "Input", "Show information on the data being fitted", run(&FitCompanionWindows::inputOutputToggle));
+  add("32788", "Doing", "Show what Brunvel is doing currently", run(&FitCompanionWindows::claverieToggle));
+  add("32789", "F-stat", "Show the progress of F-statistics", run(&FitCompanionWindows::fstatListToggle));
+  add("32790", "Resid", "Show residuals graphically", run(&FitCompanionWindows::residualsToggle));
+  add("32794", "Grid", "Change the ticks or grid", run(&FitCompanionWindows::plotAppearanceToggle));
+  add("32807", "λ", "For multi-wavelength data, select which wavelength is to be plotted.", [this] {
     const int run = firstRun_;
     const auto& toggle = TheFitCompanionWindows().wavelengthDialogToggle;
     if (toggle && run >= 0 && run < kMaxRuns && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0) toggle(run);
