@@ -16,6 +16,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
 
 namespace EQUILIBRIUMSOLVERS {
@@ -36,8 +37,7 @@ void StatusTableStart(int32_t run) {
   using SELFASSOCINFO::MAXNMERS;
   for (int32_t s = 1; s <= brunvel::kMaxSelfAssociations; ++s) MAXNMERS(s) = DATAXFERCONTROL::XF_MAXNMERS(s);
   FITSTATUS::STATUSNMERCOLUMNS = 1;
-  const brunvel::ProgressServices& services = brunvel::progressServices();
-  if (services.equilCalcSpeciesSet) services.equilCalcSpeciesSet(&SELFASSOCINFO::CONCNMER(1, 1, run), MAXNMERS(1));
+  brunvel::EquilCalcSpeciesSet(&SELFASSOCINFO::CONCNMER(1, 1, run), MAXNMERS(1));
   FITSTATUS::STATUSFIELDS[0] = 1;
   FITSTATUS::FITSTATUSRUNLINE(1, "i-mer of " + COMMON_SPECIES::SPECIESNAME(1).trimmed() + ", mol/L", false);
 }

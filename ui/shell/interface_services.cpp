@@ -8,6 +8,7 @@
 #include "files/simulated_run_handover.h"
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
+#include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
@@ -30,8 +31,7 @@ void InstallLogServices() {
 
 }  // namespace
 
-// The progress table is not filled here: it belongs to the screens that show
-// a job's progress.
+// The fit screen fills the fit's progress entries; the dc/dt screen fills its own.
 void InstallInterfaceServices() {
   InstallPromptServices();
   InstallLogServices();
@@ -41,6 +41,7 @@ void InstallInterfaceServices() {
   InstallModelFileClipboard();
   InstallPreprocessorWorkflow();
   InstallScriptWorkflow();
+  InstallFitScreen();
 }
 
 }  // namespace brunvel

@@ -59,6 +59,8 @@ class CMainMenu : public QWidget {
   QPointer<CScriptSelectDlg> scriptChooser;
   // The resolved path of the script loaded last.
   std::string scriptFileName;
+  // Closing the fit screen opens the control screen of the same kind again.
+  bool repeatChoice = true;
   // The fit screen's display settings, refreshed at each choice.
   brunvel::FitScreenStyleRecord fitScreenStyle;
 

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+#include "core/data/records/fit_screen_style.h"
+#include "core/data/records/fstat_records.h"
 
 namespace brunvel {
 
@@ -31,12 +35,27 @@ struct ProgressServices {
   // Enables the fit toolbar's wavelength-plot button (disables it for false).
   // Called on the fit thread.
   std::function<void(bool enable)> fitToolbarWavelengthPlotEnable;
+  // The F-statistics plot: caption, new curve, a line, points. Each record
+  // goes to the main window with its message; never waits.
+  std::function<void(std::unique_ptr<FStatTextRecord>)> fstatTextPost;
+  std::function<void(std::unique_ptr<FStatCurveRecord>)> fstatCurvePost;
+  std::function<void(std::unique_ptr<FStatLineRecord>)> fstatLinePost;
+  std::function<void(std::unique_ptr<FStatPointsRecord>)> fstatPointsPost;
+  // Shows the F-statistics plot window.
+  std::function<void()> fstatWindowShow;
+  // Posts the driver's sync message; the main window sets the sync flag once
+  // it has consumed everything posted before.
+  std::function<void()> fitDriverSyncPost;
+  // Tells the main window that the run data was sized anew; waits for it.
+  std::function<int32_t()> fitDataSized;
+  // Hands the core's fit-screen style to the main window; never waits.
+  std::function<void(const FitScreenStyleRecord&)> fitScreenStyleSet;
+  // The report writer's request to bring the main window to the front
+  // (answers 12345); waits.
+  std::function<int32_t()> mainWindowToFront;
   // Posts a progress step to the dc/dt screen: kind 2 for dc/dt, 3 for WDA;
   // lParam as the screen counts it. Called from the computation's threads.
   std::function<void(int32_t kind, int32_t lParam)> dcdtProgressPost;
-  // Registers the equilibrium calculator's n-mer concentrations (CONCNMER) and
-  // the largest n-mer of the first self-association for the status table.
-  std::function<void(const double* nmerConcentrations, int32_t maxNmers)> equilCalcSpeciesSet;
 };
 
 // The process-wide table; written only while no job runs (start-up, tests).

@@ -8,6 +8,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/records/fstat_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/services/progress_services.h"
@@ -46,9 +47,7 @@ TEST(SelfAssociationEquilibrium, IsodesmicTotalGivesTheBalancedDistributionAndIt
   FITSTATUS::NSTATUSPAGES = FITSTATUS::kMaxStatusPages;
   brunvel::testing::ScopedTable saved(brunvel::progressServices());
   std::vector<std::pair<int32_t, int32_t>> posts;
-  int32_t registered = 0;
   brunvel::progressServices().fitProgressPost = [&](int32_t a, int32_t b) { posts.emplace_back(a, b); };
-  brunvel::progressServices().equilCalcSpeciesSet = [&](const double*, int32_t count) { registered = count; };
   int32_t status = -1;
   EQUILIBRIUMCALC(kRun, 20000000, 1, 1, nullptr, status);
   ASSERT_EQ(status, 0);
@@ -67,7 +66,8 @@ TEST(SelfAssociationEquilibrium, IsodesmicTotalGivesTheBalancedDistributionAndIt
   // The posted "init" row comes first; the ready message last.
   ASSERT_FALSE(posts.empty());
   EXPECT_EQ(posts.back(), std::make_pair(1, 0));
-  EXPECT_EQ(registered, 200);
+  EXPECT_EQ(brunvel::NmerResultsRegistered.values, &SELFASSOCINFO::CONCNMER(1, 1, kRun));
+  EXPECT_EQ(brunvel::NmerResultsRegistered.count, 200);
   EXPECT_EQ(FITSTATUS::STATUSNMERCOLUMNS, 1);
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, 1), "i-mer of Mono, mol/L");
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, 3), "equi");

@@ -1,0 +1,28 @@
+// Words the fit thread hands to the core before it calls the fit driver, and
+// the words the driver and the main window share while a fit runs. Each is
+// read and written whole by both threads, without locks.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace FitThreadInputs {
+
+// The program version as an integer (794 for version 7.94).
+inline std::atomic<int32_t> programVersion{0};
+// 1 when the kinetic calculator numbers its output files, else 0.
+inline std::atomic<int32_t> numberKCOutputFiles{0};
+// Non-zero once the core has plot data for the fit screen; cleared when a fit
+// starts and when the fit screen closes.
+inline std::atomic<int32_t> plotsAvailable{0};
+
+}  // namespace FitThreadInputs
+
+namespace FitDriverShared {
+
+// The driver clears it before a fit's F-statistics and waits until the main
+// window sets it to 1 again, which it does only after every record posted
+// before the driver's sync message has been consumed.
+inline std::atomic<int32_t> syncFlag{0};
+
+}  // namespace FitDriverShared

@@ -1,0 +1,105 @@
+// The fit driver's services to the main window.
+#include "core/data/services/fit_screen_services.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/data/records/fit_screen_style.h"
+#include "core/data/records/fstat_records.h"
+#include "core/data/services/progress_services.h"
+
+namespace brunvel {
+
+namespace {
+
+std::string Copied(const char* text, int32_t length, size_t limit) {
+  if (text == nullptr || length <= 0) return {};
+  const size_t count = std::min(static_cast<size_t>(length), limit);
+  return std::string(text, std::find(text, text + count, '\0'));
+}
+
+std::vector<double> Copied(const double* values, int32_t count) {
+  if (values == nullptr || count <= 0) return {};
+  return std::vector<double>(values, values + count);
+}
+
+// Red in the lowest byte.
+constexpr int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr std::array<int32_t, 11> kCurveColours{Rgb(0, 0, 0),       Rgb(255, 0, 0),   Rgb(0, 255, 0),
+                                                Rgb(0, 0, 255),     Rgb(255, 128, 64), Rgb(128, 64, 0),
+                                                Rgb(0, 255, 255),   Rgb(255, 0, 255), Rgb(128, 128, 0),
+                                                Rgb(128, 0, 255),   Rgb(255, 128, 128)};
+
+}  // namespace
+
+void FStatStatusTextPost(const char* text, int32_t length) {
+  auto record = std::make_unique<FStatTextRecord>();
+  record->text = Copied(text, length, kFStatTextChars);
+  if (const auto& post = progressServices().fstatTextPost) post(std::move(record));
+}
+
+void FStatCurvePost(int32_t count, const double* x, const double* y) {
+  auto record = std::make_unique<FStatCurveRecord>();
+  record->x = Copied(x, count);
+  record->y = Copied(y, count);
+  if (const auto& post = progressServices().fstatCurvePost) post(std::move(record));
+}
+
+void FStatParamStatusPost(int32_t kind, double value, int32_t colour, int32_t style, const char* text, int32_t length) {
+  auto record = std::make_unique<FStatLineRecord>();
+  record->kind = kind;
+  record->value = value;
+  record->colour = colour;
+  record->style = style;
+  record->label = Copied(text, length, kFStatLabelChars);
+  if (const auto& post = progressServices().fstatLinePost) post(std::move(record));
+}
+
+void FStatPointsPost(int32_t count, const double* x, const double* y, int32_t colour) {
+  auto record = std::make_unique<FStatPointsRecord>();
+  record->x = Copied(x, count);
+  record->y = Copied(y, count);
+  record->colour = colour;
+  if (const auto& post = progressServices().fstatPointsPost) post(std::move(record));
+}
+
+void FStatWindowShow() {
+  if (const auto& show = progressServices().fstatWindowShow) show();
+}
+
+void FitDriverSyncPost() {
+  if (const auto& post = progressServices().fitDriverSyncPost) post();
+}
+
+void FitProgressPost(int32_t wParam, int32_t lParam) {
+  if (const auto& post = progressServices().fitProgressPost) post(wParam, lParam);
+}
+
+int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t pointsPerScan, int32_t scansPerRun,
+                        const void* /*ignored*/, int32_t wavelengthsPerScan) {
+  FitRunDataRegistered = FitRunData{observed, radii, pointsPerScan, scansPerRun, wavelengthsPerScan};
+  const auto& sized = progressServices().fitDataSized;
+  return sized ? sized() : 0;
+}
+
+void EquilCalcSpeciesSet(const double* values, int32_t count) { NmerResultsRegistered = NmerResults{values, count}; }
+
+void FitScreenStyleSet() {
+  if (const auto& set = progressServices().fitScreenStyleSet) set(FitScreenStyleCore);
+}
+
+void CalcCurveStyleSet(int32_t index, int32_t& colour, int32_t& style, int32_t& width) {
+  const int32_t n = std::max(index, 0);
+  colour = kCurveColours[static_cast<size_t>(n % 11)];
+  const int32_t dash = n / 11;
+  style = dash >= 1 && dash <= 4 ? dash : 0;
+  width = 1;
+}
+
+void CurveStyleGet(int32_t index, int32_t& colour, int32_t& style, int32_t& width) {
+  CalcCurveStyleSet(index, colour, style, width);
+}
+
+}  // namespace brunvel

@@ -1,0 +1,36 @@
+// The services through which the fit driver and its routines report to the
+// main window while a fit runs: registrations of core arrays, posts of
+// F-statistics records, the driver's sync, and the calculated-curve styles.
+// Every post goes through the progress table; with no entry installed the
+// record is freed and nothing happens.
+#pragma once
+
+#include <cstdint>
+
+namespace brunvel {
+
+void FStatStatusTextPost(const char* text, int32_t length);
+void FStatCurvePost(int32_t count, const double* x, const double* y);
+// The label is copied (at most 19 characters).
+void FStatParamStatusPost(int32_t kind, double value, int32_t colour, int32_t style, const char* text, int32_t length);
+void FStatPointsPost(int32_t count, const double* x, const double* y, int32_t colour);
+void FStatWindowShow();
+void FitDriverSyncPost();
+void FitProgressPost(int32_t wParam, int32_t lParam);
+
+// Registers the fit's run arrays, then tells the main window and returns its answer.
+int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t pointsPerScan, int32_t scansPerRun,
+                        const void* ignored, int32_t wavelengthsPerScan);
+// Registers the equilibrium calculator's n-mer concentrations (CONCNMER) and
+// the largest n-mer of the first self-association for the status table.
+void EquilCalcSpeciesSet(const double* values, int32_t count);
+// Hands the core's copy of the fit-screen style to the main window.
+void FitScreenStyleSet();
+
+// Curve style of calculated curve `index` (0 or more): colour from a cycle of
+// eleven (0x00BBGGRR), pen style index / 11 when 1..4 (dash, dot, dash-dot,
+// dash-dot-dot), else 0 (solid); width 1.
+void CalcCurveStyleSet(int32_t index, int32_t& colour, int32_t& style, int32_t& width);
+void CurveStyleGet(int32_t index, int32_t& colour, int32_t& style, int32_t& width);
+
+}  // namespace brunvel

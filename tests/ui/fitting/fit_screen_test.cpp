@@ -1,0 +1,499 @@
+#include "ui/fitting/fit_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTest>
+#include <QElapsedTimer>
+#include <QToolBar>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTreeWidget>
+
+#include <iostream>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/run_info.h"
+#include "core/data/services/fit_screen_services.h"
+#include "core/data/services/progress_services.h"
+#include "core/dcdt/dcdt_arrays.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/shell/shell_fixture.h"
+#include "ui/fitting/fit_companions.h"
+#include "ui/fitting/fit_messages.h"
+#include "ui/shell/main_menu.h"
+#include "util/fit_status_rows.h"
+#include "util/tracked_files.h"
+
+namespace {
+
+using namespace brunvel;
+using COMMON_UNCLASSIFIED::STOPWANTED;
+
+// A main window whose control screen is a fake that orders a fit at once, a
+// fake fit driver that posts its status through the core's status routines
+// and runs until released or stopped, and a session log to read back.
+class FitScreenTest : public brunvel::testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    saved_ = std::make_unique<PreferenceSet>(thePreferences);
+    thePreferences.configurationIncomplete = false;
+    TheMainWorkflows() = MainWorkflows{};
+    InstallFitScreen();
+    SessionLogStreamSet(log_);
+    TheMainWorkflows().controlScreen = [this](const WorkflowContext&, const ControlScreenRequest& request) {
+      requests_.push_back(request);
+      ControlScreenOutcome outcome;
+      outcome.accepted = requests_.size() == 1;  // the control screen opened again is left with Cancel
+      outcome.exitAction = 1;
+      outcome.controlFilePath = "/data/fits/run.fit";
+      outcome.fitScreenStyle = style_;
+      return outcome;
+    };
+    TheFitDriver() = [this](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status) {
+      driverPath_ = path;
+      driverFlags_ = {equilibrium, kinetic};
+      FITSTATUS::FITSTATUSLINE(0, "Starting", true);
+      FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue\tError", true);
+      FITSTATUS::FITSTATUSRUNLINE(2, "s\t4.5\t0.1", true);
+      while (STOPWANTED == 0 && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      status = STOPWANTED != 0 ? -1 : driverStatus_;
+    };
+  }
+  void TearDown() override {
+    release_ = true;
+    TheFitDriver() = {};
+    TheFitThreadStarter() = FitThreadStartDefault;
+    FitScreenScriptRunning() = {};
+    STOPWANTED = 0;
+    RUNINFO::NRUNS = 0;
+    FitThreadInputs::plotsAvailable = 0;
+    SessionLogStreamSet(nullptr);
+    std::fclose(log_);
+    TheMainWorkflows() = MainWorkflows{};
+    InstallFitScreen();
+    thePreferences = *saved_;
+    ShellTest::TearDown();
+  }
+
+  std::vector<std::string> LogLines() {
+    std::fflush(log_);
+    std::rewind(log_);
+    std::vector<std::string> lines;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, log_) != nullptr) {
+      std::string line = buffer;
+      if (!line.empty() && line.back() == '\n') line.pop_back();
+      lines.push_back(line);
+    }
+    std::fseek(log_, 0, SEEK_END);
+    return lines;
+  }
+  static CFitScreen& Screen(CMainMenu& menu) { return CFitScreen::Of(menu); }
+  static bool WaitForMode(CMainMenu& menu, int32_t mode) {
+    return QTest::qWaitFor([&] { return menu.mode == mode; }, 5000);
+  }
+
+  FILE* log_ = std::tmpfile();
+  std::unique_ptr<PreferenceSet> saved_;
+  std::vector<ControlScreenRequest> requests_;
+  std::string driverPath_;
+  std::pair<int32_t, int32_t> driverFlags_{-1, -1};
+  std::atomic<bool> release_{false};
+  int32_t driverStatus_ = 0;
+  FitScreenStyleRecord style_;
+};
+
+TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
+  CMainMenu menu(*profile_);
+  menu.show();
+  menu.repeatChoice = false;
+  const QRect menuRect = menu.geometry();
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  EXPECT_EQ(menu.mode, 1);
+  EXPECT_TRUE(screen.isVisible());
+  EXPECT_TRUE(screen.timerRunning());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
+  EXPECT_EQ(driverPath_, "/data/fits/run.fit");
+  EXPECT_EQ(driverFlags_, std::make_pair(0, 0));
+  EXPECT_EQ(FitThreadInputs::programVersion, 794);
+  EXPECT_EQ(screen.headerLines()[5], "Starting");
+  QTreeWidget* list = screen.parameterList();
+  EXPECT_EQ(list->objectName(), "4633");
+  ASSERT_EQ(list->columnCount(), 4);
+  EXPECT_EQ(list->headerItem()->text(2), "Value");
+  EXPECT_EQ(list->topLevelItem(0)->text(1), "s");
+  EXPECT_EQ(list->topLevelItem(0)->text(3), "0.1");
+  brunvel::testing::Screenshot(menu, "fit_screen_running");
+
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  EXPECT_FALSE(screen.timerRunning());
+  EXPECT_EQ(screen.record().mode, 2);
+  brunvel::testing::Screenshot(menu, "fit_screen_finished");
+
+  ASSERT_EQ(DCDT::r_xl.allocate(3, 1, 1), 0);  // the fit's read data
+  brunvel::testing::MouseClick(&screen, screen.stopButtonRect().center());
+  EXPECT_FALSE(DCDT::r_xl.allocated());
+  EXPECT_EQ(menu.mode, 0);
+  EXPECT_FALSE(screen.isVisible());
+  EXPECT_EQ(menu.geometry(), menuRect);
+  EXPECT_EQ(requests_.size(), 1u);  // no automatic choice
+  const std::vector<std::string> lines = LogLines();
+  const std::vector<std::string> expected{"Choose fit", "Start fit", "Starting fit thread", "Fit complete"};
+  ASSERT_GE(lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()), expected);
+}
+
+TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
+  CMainMenu menu(*profile_);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  answerer_.nextMessageAnswer(PromptAnswer::Cancel);
+  screen.StopOrClose();
+  EXPECT_EQ(STOPWANTED, 0);
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text, "The fitting procedure will terminate immediately");
+  EXPECT_EQ(answerer_.messages().back().buttons, PromptButtons::OkCancel);
+  QTest::qWait(50);
+  EXPECT_EQ(menu.mode, 1);
+
+  answerer_.nextMessageAnswer(PromptAnswer::Ok);
+  screen.StopOrClose();
+  EXPECT_EQ(STOPWANTED, 1);
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  EXPECT_EQ(LogLines().back(), "Fit interrupted by user");
+  EXPECT_TRUE(screen.isVisible());  // stays until closed
+}
+
+TEST_F(FitScreenTest, ADriverErrorIsLoggedWithItsNumber) {
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  driverStatus_ = 7;
+  release_ = true;
+  QTest::keyClick(&menu, 'f');
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  EXPECT_EQ(LogLines().back(), "Fit error 7");
+}
+
+// CLOSE with repeatChoice opens the control screen of the run's kind again.
+TEST_F(FitScreenTest, CloseReturnsToTheControlScreenOfTheRunsKind) {
+  const struct {
+    char key;
+    int choice;
+    bool equilibrium;
+    bool kinetic;
+  } cases[] = {{'f', 2, false, false}, {'e', 4, true, false}, {'k', 6, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    requests_.clear();
+    release_ = true;
+    CMainMenu menu(*profile_);
+    QTest::keyClick(&menu, c.key);
+    ASSERT_TRUE(WaitForMode(menu, 2));
+    EXPECT_EQ(driverFlags_, std::make_pair(c.equilibrium ? 1 : 0, c.kinetic ? 1 : 0));
+    Screen(menu).StopOrClose();
+    EXPECT_EQ(menu.mode, 0);
+    ASSERT_EQ(requests_.size(), 2u);
+    EXPECT_EQ(requests_[1].equilibriumCalculator, c.equilibrium);
+    EXPECT_EQ(requests_[1].kineticCalculator, c.kinetic);
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Auto choice " + std::to_string(c.choice)), lines.end());
+  }
+}
+
+TEST_F(FitScreenTest, UnderAScriptTheScreenClosesItselfAfterThePauseWhileEventsAreServed) {
+  FitScreenScriptRunning() = [] { return true; };
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  release_ = true;
+  QTest::keyClick(&menu, 'f');
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(10);
+  QTest::qWait(CFitScreen::kScriptCloseDelayMs - 500);
+  EXPECT_EQ(menu.mode, 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mode == 0; }, 2000));
+  EXPECT_GT(ticks, 100);  // the interface never slept
+}
+
+TEST_F(FitScreenTest, AThreadThatCannotBeCreatedIsTriedThreeTimesThenTheMenuReturns) {
+  int attempts = 0;
+  TheFitThreadStarter() = [&](QThread&) {
+    ++attempts;
+    return false;
+  };
+  CMainMenu menu(*profile_);
+  QTest::keyClick(&menu, 'f');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 0; }, 5000));
+  EXPECT_EQ(attempts, CFitScreen::kThreadAttempts);
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Starting fit thread"), CFitScreen::kThreadAttempts);
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().icon, PromptIcon::Error);
+  EXPECT_FALSE(Screen(menu).isVisible());
+  EXPECT_FALSE(Screen(menu).timerRunning());
+}
+
+// The status message read directly: (0, 1) rebuilds the columns from row 0,
+// a partial update touches only flagged rows, the alert is always refreshed.
+TEST_F(FitScreenTest, StatusUpdatesBuildTheListFromRowZeroAndRefreshOnlyFlaggedRows) {
+  CMainMenu menu(*profile_);
+  CFitScreen& screen = Screen(menu);
+  FitMessageTargetSet(&screen);
+  FITSTATUS::FITSTATUSLINE(0, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(1, "A\tB\tC\t\tD", true);
+  PostPrivateMessage(&screen, kFitProgressMessage, 0, 1);
+  brunvel::testing::Settle();
+  QTreeWidget* list = screen.parameterList();
+  ASSERT_EQ(list->columnCount(), 4);
+  EXPECT_EQ(list->columnWidth(0), 0);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(list->columnWidth(k), 150);
+
+  FITSTATUS::FITSTATUSRUNLINE(3, "x\t1\t2", true);
+  FITSTATUS::FITSTATUSMAINLINE(1, std::string("\x21") + "Alert", true);
+  brunvel::testing::Settle();
+  EXPECT_EQ(list->topLevelItem(1)->text(1), "x");
+  EXPECT_EQ(list->topLevelItem(0)->text(1), "");
+  EXPECT_EQ(screen.statusText(), "\x21" "Alert");
+
+  list->topLevelItem(1)->setText(1, "changed by hand");
+  PostPrivateMessage(&screen, kFitProgressMessage, 0, 0);  // no row flagged
+  brunvel::testing::Settle();
+  EXPECT_EQ(list->topLevelItem(1)->text(1), "changed by hand");
+  FitMessageTargetSet(nullptr);
+}
+
+TEST_F(FitScreenTest, TheSyncMessageSetsTheDriversFlagAfterEarlierPosts) {
+  CMainMenu menu(*profile_);
+  CFitScreen& screen = Screen(menu);
+  FitDriverShared::syncFlag = 0;
+  FITSTATUS::FITSTATUSLINE(1, "first", false);
+  PostPrivateMessage(&screen, kFitProgressMessage, 1, 0);
+  PostPrivateMessage(&screen, kFitDriverSyncMessage, 0, 0);
+  EXPECT_EQ(FitDriverShared::syncFlag, 0);
+  brunvel::testing::Settle();
+  EXPECT_EQ(FitDriverShared::syncFlag, 1);
+  EXPECT_EQ(screen.headerLines()[0], "first");
+}
+
+// The F-statistics records travel from the fit thread to the screen in the
+// order posted; a sized-data send from the fit thread is answered while the
+// interface keeps serving its events.
+TEST_F(FitScreenTest, FStatisticsRecordsAndSendsFromTheFitThreadReachTheScreen) {
+  CMainMenu menu(*profile_);
+  CFitScreen& screen = Screen(menu);
+  FitMessageTargetSet(&screen);
+  std::atomic<int32_t> sized{-1};
+  std::thread fit([&] {
+    const double x[] = {1.0, 3.0};
+    const double y[] = {0.0, 1.0};
+    FStatPointsPost(2, x, y, 5);  // forgotten by the curve that follows
+    FStatCurvePost(2, x, y);
+    FStatParamStatusPost(0, 2.0, 0, 1, "F to match", 10);
+    FStatPointsPost(1, x, y, 6);
+    FStatStatusTextPost("Searching", 9);
+    sized = FitDataSizesSet(x, y, 2, 1, nullptr, 1);
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sized.load() == 0; }, 5000));
+  fit.join();
+  std::atomic<int32_t> front{0};
+  std::thread report([&] { front = progressServices().mainWindowToFront(); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return front.load() == 12345; }, 5000));
+  report.join();
+  brunvel::testing::Settle();
+  const FStatPlotState& plot = screen.fstatPlot();
+  EXPECT_EQ(plot.caption(), "Searching");
+  ASSERT_EQ(plot.lines().size(), 1u);
+  EXPECT_EQ(plot.lines()[0].label, "F to match");
+  ASSERT_EQ(plot.points().size(), 1u);
+  EXPECT_EQ(plot.points()[0].colour, 6);
+  EXPECT_DOUBLE_EQ(plot.xRange().low, 0.9);
+
+  FitMessageTargetSet(nullptr);
+  FStatCurvePost(0, nullptr, nullptr);  // no target: dropped with its record
+  brunvel::testing::Settle();
+  EXPECT_EQ(screen.fstatPlot().lines().size(), 1u);
+}
+
+// Seven runs on four panes: the arrows page to the last screen and beep
+// beyond it; the toggles flip their flags; the tips follow the pointer.
+TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
+  style_.maxRunsToPlot = 4;
+  style_.obsColor = 0x0000FF;
+  style_.calc0Color = 0x00C000;
+  style_.resColor = 0xFF0000;
+  RUNINFO::NRUNS = 7;
+  FitThreadInputs::plotsAvailable = 1;
+  CMainMenu menu(*profile_);
+  menu.resize(1000, 700);
+  menu.show();
+  menu.repeatChoice = false;
+  TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
+    FitThreadInputs::plotsAvailable = 1;
+    FITSTATUS::FITSTATUSLINE(0, "Iteration 12", true);
+    FITSTATUS::FITSTATUSMAINLINE(1, std::string("\x25") + "CHI^2 went down in an F-statistics fit", true);
+    while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    status = 0;
+  };
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.statusText().empty(); }, 5000));
+  EXPECT_EQ(screen.panesShown(), 4);
+  EXPECT_EQ(StatusAlertFont(screen.statusText()), 0);
+  brunvel::testing::Settle();
+  brunvel::testing::Screenshot(menu, "fit_screen_alert_four_panes");
+  ASSERT_FALSE(screen.statusRect().isEmpty());
+  EXPECT_TRUE(screen.TipAt(screen.statusRect().center()).startsWith("While doing F-statistics"));
+  EXPECT_TRUE(screen.TipAt(screen.stopButtonRect().center()).startsWith("Left-click to stop fitting"));
+
+  const QPoint up(screen.arrowsRect().center().x(), screen.arrowsRect().top() + 2);
+  for (int click = 0; click < 4; ++click) brunvel::testing::MouseClick(&screen, up);
+  EXPECT_EQ(screen.firstRun(), 3);  // the fourth click beeped
+  brunvel::testing::MouseClick(&screen, QPoint(up.x(), screen.arrowsRect().bottom() - 2));
+  EXPECT_EQ(screen.firstRun(), 2);
+
+  const QRect toggles = screen.togglesRect();
+  brunvel::testing::MouseClick(&screen, QPoint(toggles.center().x(), toggles.top() + toggles.height() / 2));
+  EXPECT_EQ(screen.plotFlags(), (std::array<bool, 3>{true, false, true}));
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// Not a timed test: reports how late a 10 ms timer of the interface comes
+// while a fake fit posts status updates without any pause.
+TEST_F(FitScreenTest, BenchmarkTimerLatenessUnderAFloodOfStatusPosts) {
+  TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
+    for (int n = 0; !release_; ++n) {
+      FITSTATUS::FITSTATUSLINE(1, "Iteration " + std::to_string(n), true);
+      FITSTATUS::FITSTATUSRUNLINE(2, "s\t" + std::to_string(n), true);
+    }
+    status = 0;
+  };
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  menu.show();
+  QTest::keyClick(&menu, 'f');
+  QElapsedTimer clock;
+  clock.start();
+  qint64 previous = 0;
+  qint64 worst = 0;
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    worst = std::max(worst, now - previous - 10);
+    previous = now;
+    ++ticks;
+  });
+  ticker.start(10);
+  QTest::qWait(1000);
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  std::cout << "[ BENCHMARK ] 10 ms timer under a flood of status posts: " << ticks << " ticks in 1 s, worst lateness "
+            << worst << " ms\n";
+  RecordProperty("worst_lateness_ms", static_cast<int>(worst));
+  EXPECT_GT(ticks, 0);
+}
+
+// The toolbar's commands reach the companion windows through their entries;
+// the wavelength command only for a multi-wavelength run; the core's
+// wavelength-button entry lives while the fit screen shows.
+TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
+  std::vector<std::string> calls;
+  FitCompanionWindows& companions = TheFitCompanionWindows();
+  companions.windowsCreate = [&] { calls.push_back("create"); };
+  companions.windowsClose = [&] { calls.push_back("close"); };
+  companions.inputOutputToggle = [&] { calls.push_back("io"); };
+  companions.residualsToggle = [&] { calls.push_back("residuals"); };
+  companions.wavelengthDialogToggle = [&](int run) { calls.push_back("wavelength " + std::to_string(run)); };
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  const auto trigger = [&](const char* number) {
+    QAction* action = screen.toolbar()->findChild<QAction*>(number);
+    ASSERT_NE(action, nullptr) << number;
+    action->trigger();
+  };
+  trigger("32787");
+  trigger("32790");
+  trigger("32788");  // no Claverie window: nothing
+  trigger("32807");  // run 0 is not a multi-wavelength run
+  FITPLOTS::RunIsMultiWavelength[0] = 1;
+  trigger("32807");
+  FITPLOTS::RunIsMultiWavelength[0] = 0;
+  EXPECT_EQ(screen.toolbar()->findChild<QAction*>("32789")->toolTip(), "Show the progress of F-statistics");
+
+  ASSERT_TRUE(progressServices().fitToolbarWavelengthPlotEnable);
+  std::thread([] { progressServices().fitToolbarWavelengthPlotEnable(false); }).join();
+  brunvel::testing::Settle();
+  EXPECT_FALSE(screen.toolbar()->findChild<QAction*>("32807")->isEnabled());
+
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  screen.StopOrClose();
+  EXPECT_FALSE(progressServices().fitToolbarWavelengthPlotEnable);
+  EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "wavelength 0", "close"}));
+  companions = FitCompanionWindows{};
+}
+
+// A kinetic-calculator run shows one pane; Ctrl+C in the list copies its rows.
+TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
+  RUNINFO::NRUNS = 3;
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'k');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
+  EXPECT_EQ(screen.panesShown(), 1);
+  brunvel::testing::Settle();
+  brunvel::testing::Screenshot(menu, "fit_screen_kinetic_run");
+  QGuiApplication::clipboard()->clear();
+  brunvel::testing::KeyClick(screen.parameterList(), Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith("Name\tValue\tError\ns\t4.5\t0.1\n")) << copied.toStdString();
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// A drag down over the header lines, then a click, reads the buffers again.
+TEST_F(FitScreenTest, ADragDownOverTheHeaderThenAClickRefreshesTheScreen) {
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.headerLines()[0] == "Starting"; }, 5000));
+  FITSTATUS::FITSTATUSLINE(2, "fresh", false);  // not posted: no refresh is wanted
+  brunvel::testing::Settle();
+  EXPECT_EQ(screen.headerLines()[1], "Starting");
+  const int line = QFontMetrics(screen.font()).height();
+  brunvel::testing::MouseDrag(&screen, QPoint(40, line / 2), QPoint(40, 3 * line + line / 2));
+  brunvel::testing::MouseClick(&screen, QPoint(300, 300));
+  EXPECT_EQ(screen.headerLines()[1], "fresh");
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The fit screen's companion windows (input/output list, Claverie progress,
+// F-statistics list, residuals, plot appearance, wavelength dialogs) as their
+// own screens provide them. An empty entry makes its command do nothing.
+#pragma once
+
+#include <functional>
+
+namespace brunvel {
+
+struct FitCompanionWindows {
+  // Set up for a new fit screen.
+  std::function<void()> windowsCreate;
+  // Hidden (and the wavelength dialogs deleted) when the fit screen closes.
+  std::function<void()> windowsClose;
+  std::function<void()> inputOutputToggle;     // command 32787
+  std::function<void()> claverieToggle;        // command 32788
+  std::function<void()> fstatListToggle;       // command 32789
+  std::function<void()> residualsToggle;       // command 32790
+  std::function<void()> plotAppearanceToggle;  // command 32794
+  // Command 32807 for a multi-wavelength run (0-based).
+  std::function<void(int run)> wavelengthDialogToggle;
+};
+
+// The program's companions; filled by their screens at start-up.
+FitCompanionWindows& TheFitCompanionWindows();
+
+}  // namespace brunvel

@@ -1,0 +1,143 @@
+// The main window's fit face: while a fit, simulation or calculator run goes
+// on it covers the main window and shows the core's status lines, its status
+// alert and the parameter list, and offers STOP while the run goes and CLOSE
+// after it, which returns to the menu (and, when wanted, to the control screen).
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/fitting/fit_thread.h"
+#include "ui/shell/main_workflows.h"
+#include "util/fit_screen_layout.h"
+#include "util/fstat_plot_state.h"
+
+class CMainMenu;
+class QPainter;
+class QToolBar;
+class QTreeWidget;
+
+namespace brunvel {
+
+// The fit screen's questions to the script player; empty: no script runs.
+std::function<bool()>& FitScreenScriptRunning();
+
+// The refresh-wanted word the core's status routines read: the 10-second
+// timer sets it to -1, every paint of the fit screen to 0.
+int32_t FitScreenRefreshWanted();
+
+class CFitScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTimerPeriodMs = 10000;
+  static constexpr int kThreadAttempts = 3;
+  static constexpr int kThreadRetryMs = 1000;
+  static constexpr int kScriptCloseDelayMs = 5000;
+
+  explicit CFitScreen(CMainMenu& mainWindow);
+  ~CFitScreen() override;
+
+  // The fit screen of a main window, made on first use.
+  static CFitScreen& Of(CMainMenu& mainWindow);
+
+  // Turns the main window into the fit screen and starts the fit thread on
+  // the control file of `outcome`.
+  void Start(const ControlScreenOutcome& outcome, bool equilibrium, bool kinetic);
+
+  // A left click in the STOP/CLOSE button: STOP while the run goes (after
+  // the user confirms), CLOSE once it ended.
+  void StopOrClose();
+
+  QRect stopButtonRect() const;
+  QRect togglesRect() const;
+  QRect arrowsRect() const;
+  // The status alert box as last painted (empty without an alert).
+  QRect statusRect() const;
+  int firstRun() const { return firstRun_; }
+  // Plot flags of the three toggles: observed, calculated, residuals.
+  const std::array<bool, 3>& plotFlags() const { return plotFlags_; }
+  // Panes on screen for the current run and style.
+  int panesShown() const;
+  // The tip shown at a point of the fit face; empty for none.
+  QString TipAt(QPoint point) const;
+  QTreeWidget* parameterList() const { return list_; }
+  QToolBar* toolbar() const { return toolbar_; }
+  const std::array<std::string, 6>& headerLines() const { return header_; }
+  // The status alert: byte 0 the style code, the text from byte 1.
+  const std::string& statusText() const { return status_; }
+  bool timerRunning() const { return timer_.isActive(); }
+  const FitThreadRecord& record() const { return *record_; }
+  const FStatPlotState& fstatPlot() const { return fstat_; }
+  // The run data was sized anew (answer of the sent message: 0).
+  int32_t RunDataSized();
+  // A fit-screen style handed over by the core while a run starts.
+  void StyleSet(const FitScreenStyleRecord& style);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ThreadStartAttempt();
+  void ThreadNotStarted();
+  void ProgressUpdate(long long reset, long long pages);
+  void ParameterColumnsBuild();
+  void ParameterRowsFill(int first, int last);
+  void ParameterWidthsFit();
+  void Finished(long long wParam);
+  void Close();
+  void TimerTick();
+  void LayoutPlace();
+  void MenuFaceReturn();
+  void RowsCopy() const;
+  void ManualRefresh();
+  void ToolbarCreate();
+  void WavelengthPlotEnable(bool enable);
+  void StatusBoxPaint(QPainter& painter);
+  void TogglesPaint(QPainter& painter);
+  void ArrowsPaint(QPainter& painter);
+  bool ArrowsShown() const;
+  QFont StatusFont(int code) const;
+
+  CMainMenu& main_;
+  std::shared_ptr<FitThreadRecord> record_;
+  QTimer timer_;
+  QTimer retry_;
+  int attempts_ = 0;
+  QTreeWidget* list_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  std::array<std::string, 6> header_;
+  std::string status_;
+  FStatPlotState fstat_;
+  bool residualsCurrent_ = false;
+  std::vector<std::string> rows_;  // the parameter table, row 0 the headings
+  bool widthsFitted_ = false;
+  double scale_ = 1.0;
+  FitScreenLayout layout_;
+  PixelRect statusRect_;
+  std::array<bool, 3> plotFlags_{true, true, true};
+  int firstRun_ = 0;
+  // The previous press and release, for the manual refresh.
+  std::optional<QPoint> lastDown_;
+  QPoint lastUp_;
+};
+
+// Installs the fit-start workflow and the progress entries of the fit screen.
+void InstallFitScreen();
+
+}  // namespace brunvel
