@@ -1,6 +1,7 @@
 // The WDA report and averages files against texts worked out from their
 // layout (two radial points, a four-point grid, one wavelength), the two
-// calls the screen makes, and an append to a missing file.
+// calls the screen makes, an append to a missing file, and the averages file
+// found, listed and read back by the report library.
 #include "files/dcdt_report_wide.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "core/dcdt/report_inputs.h"
 #include "core/output/output_header.h"
 #include "core/wda/wda_settings.h"
+#include "files/report_library.h"
+#include "tests/support/files/report_fixtures.h"
 #include "tests/core/dcdt/synthetic_run.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
@@ -267,6 +270,49 @@ TEST_F(WdaReport, AnAppendToAMissingFileShowsItsMessageAndWritesNothing) {
   EXPECT_EQ(answerer.messages()[0].text.rfind("File=" + report.string() + "  Unit=80  I/O status=", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(report));
   EXPECT_FALSE(std::filesystem::exists(averages));
+}
+
+TEST_F(WdaReport, TheAveragesFileIsListedParsedAndItsRowsReadBack) {
+  Prepare(1);
+  const std::filesystem::path root = dir / "data", library = dir / "library";
+  std::filesystem::create_directories(root / "sub");
+  std::filesystem::create_directories(library);
+  const std::string cell = (root / "sub" / "run7.abr").string();
+  brunvel::testing::ReportCellDataWrite(cell, "run seven", "20260101", "100000");
+  const std::string wda = (root / "sub" / "run7_WDA.txt").string();
+  const std::string avg = (root / "sub" / "run7_280_WDA-avg.txt").string();
+  const double inter[9] = {2e-13, 2.5e-13, 3e-13, 3.5e-13, 0, 0, 0, 0, 1.0};
+  const double menisci[1] = {6.0};
+  const uint8_t ln = 0, everyPoint = 0;
+  for (const int32_t call : {0, 1}) {
+    int32_t status = -99;
+    DCDT_OUTPUTWRITEWIDE(&run, call, call, cell, wda, avg, ln, positions, everyPoint, 4, 1, std::log(1.5e-13),
+                         std::log(4.5e-13), inter, inter, menisci, 1, 10, "/scans/run7/cell1.RA1", status);
+    ASSERT_EQ(status, 0) << call;
+  }
+
+  brunvel::ReportLibraryRescan(false, true, true, root.string(), library.string());
+  std::vector<brunvel::ComparePlotRecord> records;
+  ASSERT_EQ(brunvel::ReportListRead(true, library.string(), records), 0);
+  ASSERT_EQ(records.size(), 1u);
+  const brunvel::ComparePlotRecord& record = records[0];
+  EXPECT_EQ(record.reportPath, avg);
+  EXPECT_EQ(record.cellDataPath, cell);  // the writer's folder placeholders expanded
+  EXPECT_EQ(record.description, "run seven");
+  EXPECT_FALSE(record.xIsLog10);
+  ASSERT_GE(record.sStarColumn, 0);
+  ASSERT_GE(record.lnSColumn, 0);
+
+  const std::string bytes = ReadAll(avg);
+  size_t position = record.dataStart;
+  brunvel::ReportRow row{};
+  for (int32_t k = 1; k <= 4; ++k) {
+    ASSERT_EQ(brunvel::ReportDataRowRead(bytes, position, row), 0) << k;
+    EXPECT_NEAR(row[static_cast<size_t>(record.sStarColumn)], k + 1, 1e-5) << k;
+    EXPECT_NEAR(row[static_cast<size_t>(record.lnSColumn)], std::log(k + 1.0), 1e-5) << k;  // s* in S
+  }
+  EXPECT_EQ(brunvel::ReportDataRowRead(bytes, position, row), 1);
+  EXPECT_TRUE(answerer.messages().empty());
 }
 
 TEST(WdaReportCells, SemTextAndRowsWithPointsOutOfRange) {

@@ -141,6 +141,19 @@ TEST_F(ReportLibrary, ReportsFromElsewhereAndMovedOnesAreListed) {
   EXPECT_FALSE(ReportOpenable(fake));
 }
 
+TEST_F(ReportLibrary, AListBeyondTheRecordLimitKeepsTheFirstRecordsWithOneMessage) {
+  const std::string line = path("r_a_280_gOfs.txt") + "\n";
+  std::string list;
+  for (int i = 0; i < kReportRecordLimit + 2; ++i) list += line;
+  testing::TextFileWrite((library_ / kDcdtReportList).string(), list);
+  std::vector<ComparePlotRecord> records;
+  ASSERT_EQ(ReportListRead(false, library_.string(), records), 0);
+  EXPECT_EQ(records.size(), static_cast<size_t>(kReportRecordLimit));
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(answerer_.messages()[0].text, "The report list " + (library_ / kDcdtReportList).string() +
+                                              " names more than 10000 reports; only the first 10000 are shown.");
+}
+
 TEST(ReportLibraryTexts, KeysGroupRowsOfOneCellDataFile) {
   EXPECT_EQ(ReportKeysAssign({"b.abr", "a.abr", "b.abr", "c.abr"}, {true, true, true, false}),
             (std::vector<std::string>{"  B1", "  A1", "  B2", ""}));

@@ -1,5 +1,6 @@
 // The peak window: headers, one row per chosen wavelength with its areas,
-// and "Clear all peaks" telling the owner how many peaks there were.
+// "Clear all peaks" telling the owner how many peaks there were, and "Write
+// to files..." writing one spectrum per peak beside the input file.
 #include "ui/dcdt/peak_integration_dlg.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,14 @@
 #include <QHeaderView>
 #include <QPushButton>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "core/dcdt/dcdt_arrays.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/support/temp_dir.h"
+#include "ui/dcdt/spectra_write_dlg.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/framework/private_message.h"
 
@@ -19,11 +26,12 @@ class FakeOwner : public QObject, public PeakIntegrationOwner {
   bool wide = false, base10 = false;
   std::vector<std::pair<int32_t, uint16_t>> wavelengths = {{1, 2800}, {0, 2305}};
   std::vector<long long> cleared;
+  std::string input = "/tmp/run.abr";
 
   bool doWide() const override { return wide; }
   bool logBase10() const override { return base10; }
   std::vector<std::pair<int32_t, uint16_t>> SelectedWavelengths() const override { return wavelengths; }
-  std::string InputPath() const override { return "/tmp/run.abr"; }
+  std::string InputPath() const override { return input; }
   std::string RunTitle() const override { return "run"; }
   QObject* OwnerWindow() override { return this; }
   bool event(QEvent* event) override {
@@ -88,6 +96,36 @@ TEST_F(PeakWindow, WdaHeadersFollowTheLogBaseAndNoWavelengthLeavesNoRows) {
   owner_.base10 = false;
   dialog.TableFill();
   EXPECT_EQ(dialog.table()->horizontalHeaderItem(0)->text(), "nm \\ Peak ln(s*)->");
+}
+
+TEST_F(PeakWindow, WriteToFilesSavesOneSpectrumPerPeakUnlessCancelled) {
+  brunvel::testing::TempDir dir;
+  owner_.input = (dir / "run.abr").string();
+  CPeakIntegrationDlg dialog(owner_);
+  dialog.peakCount = 1;
+  dialog.peakRanges[0] = {1.5e-13f, 5.5e-13f};
+  dialog.TableFill();
+  QPushButton* write = brunvel::testing::Child<QPushButton>(dialog, 5521);
+  const std::filesystem::path spectrum = dir / "A_spectrum.txt";
+
+  brunvel::testing::WhenShown<brunvel::SpectraWriteDlg>([](brunvel::SpectraWriteDlg& d) {
+    brunvel::testing::Child<QPushButton>(d, 2)->click();
+  });
+  write->click();
+  EXPECT_FALSE(std::filesystem::exists(spectrum));
+
+  brunvel::testing::WhenShown<brunvel::SpectraWriteDlg>([](brunvel::SpectraWriteDlg& d) {
+    brunvel::testing::Child<QPushButton>(d, 1)->click();
+  });
+  write->click();
+  std::ifstream in(spectrum, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  // The rows of the results list, in its order: 280.0 nm (2 x 3 S), then 230.5 nm (5 x 3 S).
+  const std::string bytes = text.str();
+  EXPECT_NE(bytes.find("Peak 1 (  1.5-  5.5)\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("Input file: " + owner_.input + "\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("280.0 6e-13\r\n230.5 1.5e-12\r\n"), std::string::npos) << bytes;
 }
 
 }  // namespace

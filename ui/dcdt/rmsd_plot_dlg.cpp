@@ -1,0 +1,328 @@
+// The approach-to-equilibrium (RMSD) plot dialog.
+#include "ui/dcdt/rmsd_plot_dlg.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <fmt/printf.h>
+
+#include "config/preference_set.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/services/prompt_services.h"
+#include "files/approach_equilibrium_input.h"
+#include "files/cell_scan_data.h"
+#include "files/scan_range_validation.h"
+#include "ui/controls/plot/plot_window.h"
+
+namespace {
+
+// A label whose text reads upwards, beside the plot's vertical axes.
+class UpwardLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override { return QLabel::sizeHint().transposed(); }
+  QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().transposed(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().button());
+    painter.setFont(font());
+    painter.translate(0, height());
+    painter.rotate(-90);
+    painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+  }
+};
+
+QString Compact(double value) { return QString::fromStdString(fmt::sprintf("%.6g", value)); }
+
+}  // namespace
+
+RMSDPlotDlg::RMSDPlotDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("361");
+  setWindowTitle("Scans' approach to equilibrium");
+  auto edit = [this](int id, bool readOnly) {
+    auto* line = new QLineEdit(this);
+    line->setObjectName(QString::number(id));
+    line->setReadOnly(readOnly);
+    line->setMaximumWidth(80);
+    if (readOnly) line->setStyleSheet("background-color: #FFFFC0");  // light yellow, 0xC0FFFF
+    return line;
+  };
+  auto label = [this](int id, const QString& text) {
+    auto* l = new QLabel(text, this);
+    if (id != 0) l->setObjectName(QString::number(id));
+    return l;
+  };
+  auto* fields = new QGridLayout;
+  fields->addWidget(label(0, "r from"), 0, 0);
+  fields->addWidget(edit(5523, false), 0, 1);
+  fields->addWidget(label(0, "to"), 0, 2);
+  fields->addWidget(edit(5524, false), 0, 3);
+  fields->addWidget(label(0, "Scan"), 1, 0);
+  fields->addWidget(edit(2501, false), 1, 1);
+  fields->addWidget(label(0, "to"), 1, 2);
+  fields->addWidget(edit(2505, false), 1, 3);
+  speedLabel_ = label(6043, "Speed, rpm");
+  fields->addWidget(speedLabel_, 0, 4);
+  fields->addWidget(edit(1405, true), 0, 5);
+  fields->addWidget(label(6044, "Wavelength, nm"), 1, 4);
+  fields->addWidget(edit(3097, true), 1, 5);
+  replot_ = new QPushButton("Replot", this);
+  replot_->setObjectName("2941");
+  connect_ = new QCheckBox("Connect points", this);
+  connect_->setObjectName("6039");
+  showRmsd_ = new QCheckBox("RMSD", this);
+  showRmsd_->setObjectName("6054");
+  showAngle_ = new QCheckBox("Angle", this);
+  showAngle_->setObjectName("6055");
+  fields->addWidget(replot_, 0, 6);
+  fields->addWidget(connect_, 1, 6);
+  fields->addWidget(showRmsd_, 0, 7);
+  fields->addWidget(showAngle_, 1, 7);
+  fields->setColumnStretch(8, 1);
+
+  plot_ = new CPlotWindow(this);
+  plot_->setObjectName("6038");
+  plot_->setMinimumSize(360, 240);
+  plot_->installEventFilter(this);
+  leftLabel_ = new UpwardLabel(this);
+  leftLabel_->setObjectName("6040");
+  rightLabel_ = new UpwardLabel(this);
+  rightLabel_->setObjectName("6042");
+  auto* bottomLabel = label(6041, "Scan number");
+  bottomLabel->setAlignment(Qt::AlignCenter);
+  auto* plotRow = new QHBoxLayout;
+  plotRow->addWidget(leftLabel_);
+  plotRow->addWidget(plot_, 1);
+  plotRow->addWidget(rightLabel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(plotRow, 1);
+  layout->addWidget(bottomLabel);
+
+  connect(replot_, &QPushButton::clicked, this, &RMSDPlotDlg::OnReplot);
+  // textEdited carries only the user's typing, so the dialog's own writes need no guard.
+  for (const int id : {5523, 5524})
+    connect(Edit(id), &QLineEdit::textEdited, this, [this] { replot_->setEnabled(true); });
+  for (const int id : {2501, 2505}) {
+    QLineEdit* scanEdit = Edit(id);
+    connect(scanEdit, &QLineEdit::textEdited, this, [this, scanEdit] { ScanEdited(scanEdit); });
+  }
+  connect(connect_, &QCheckBox::clicked, this, [this] { replot_->setEnabled(true); });
+  connect(showRmsd_, &QCheckBox::clicked, this, &RMSDPlotDlg::CurvesChosen);
+  connect(showAngle_, &QCheckBox::clicked, this, &RMSDPlotDlg::CurvesChosen);
+  OnInitDialog();
+}
+
+RMSDPlotDlg::~RMSDPlotDlg() = default;
+
+QLineEdit* RMSDPlotDlg::Edit(int id) const { return findChild<QLineEdit*>(QString::number(id)); }
+
+void RMSDPlotDlg::OnInitDialog() {
+  const brunvel::PreferenceSet& p = brunvel::thePreferences;
+  settings.dScan0 = p.apprEqDScan0;
+  settings.dScan1 = p.apprEqDScan1;
+  settings.dr0 = p.apprEqDr0;
+  settings.dr1 = p.apprEqDr1;
+  settings.dr = p.apprEqDr;
+  settings.plotWhich = p.apprEqPlotWhich;
+  settings.colour[0] = p.apprEqPlotColor;
+  settings.colour[1] = p.apprEqPlotColor2;
+  settings.markerType[0] = p.apprEqPlotType;
+  settings.markerType[1] = p.apprEqPlotType2;
+  settings.connect[0] = p.apprEqPlotConnect;
+  settings.connect[1] = p.apprEqPlotConnect2;
+  shownRange_ = {0, 0};
+
+  boldFont_ = QFont("Arial", 8, QFont::Bold);
+  plot_->setFont(QFont("Microsoft Sans Serif", 8));
+  PlotAttach();
+  replot_->setEnabled(false);
+  const float scale = p.displayScale > 0.0f ? p.displayScale : 1.0f;
+  labelFont_ = QFont("Times New Roman");
+  labelFont_.setBold(true);
+  labelFont_.setPixelSize(static_cast<int>(std::lround(20.0 * scale)));
+  for (QLabel* l : {leftLabel_, rightLabel_, findChild<QLabel*>("6041")}) l->setFont(labelFont_);
+  showRmsd_->setChecked((settings.plotWhich & 1) != 0);
+  showAngle_->setChecked((settings.plotWhich & 2) != 0);
+  const double radii[2] = {5.9, 7.2};
+  FieldsShow(0, 0, {0, 0}, radii);
+  initDone_ = true;
+}
+
+void RMSDPlotDlg::PlotAttach() {
+  plot_->BuffersRelease();
+  plot_->Attach(this, 82, 33028, 33027, 0);
+  plot_->ColoursSet(0xFFFFFF, 0x000000, 0xFF00FF, 0x0000FF);
+  plot_->InvalidateCtrl();
+}
+
+void RMSDPlotDlg::AxisLabelsUpdate() {
+  std::string left, right;
+  brunvel::ApproachAxisLabels(settings.plotWhich, left, right);
+  leftLabel_->setText(QString::fromStdString(left));
+  leftLabel_->setVisible(!left.empty());
+  rightLabel_->setText(QString::fromStdString(right));
+  rightLabel_->setVisible(!right.empty());
+}
+
+void RMSDPlotDlg::FieldsShow(int speedIndex, int column, std::pair<int, int> scanRange, const double radii[2]) {
+  Edit(5523)->setText(Compact(radii[0]));
+  Edit(5524)->setText(Compact(radii[1]));
+  const bool severalSpeeds = cellData != nullptr && cellData->cellInfo.nSpeeds >= 2;
+  if (cellData != nullptr) {
+    Edit(2501)->setText(QString::number(cellData->ScanNumber(scanRange.first)));
+    Edit(2505)->setText(QString::number(cellData->ScanNumber(scanRange.second)));
+    if (speedIndex >= 0 && speedIndex < brunvel::CellInfo::kMaxSpeeds)
+      Edit(1405)->setText(QString::number(cellData->cellInfo.speedForScans[speedIndex]));
+    Edit(3097)->setText(QString::fromStdString(cellData->WavelengthTextAt(column)));
+  }
+  Edit(1405)->setVisible(severalSpeeds);
+  speedLabel_->setVisible(severalSpeeds);
+  AxisLabelsUpdate();
+}
+
+void RMSDPlotDlg::TextsClear(bool enableReplot, bool clearFrom, bool clearTo) {
+  if (clearFrom) Edit(5523)->clear();
+  if (clearTo) Edit(5524)->clear();
+  replot_->setEnabled(enableReplot);
+}
+
+void RMSDPlotDlg::ScanEdited(QLineEdit* edit) {
+  const QString text = edit->text().trimmed();
+  // An emptied edit is a number being retyped, not a wrong one.
+  if (!text.isEmpty() && cellData != nullptr && cellData->ScanIndexOfNumber(std::atoi(text.toStdString().c_str())) < 0) {
+    brunvel::CoreMessageShow(brunvel::PromptIcon::Error, "No such scan");
+    return;
+  }
+  replot_->setEnabled(true);
+}
+
+void RMSDPlotDlg::CurvesChosen() {
+  settings.plotWhich = (showAngle_->isChecked() ? 2 : 0) + (showRmsd_->isChecked() ? 1 : 0);
+  AxisLabelsUpdate();
+  replot_->setEnabled(true);
+}
+
+void RMSDPlotDlg::OnReplot() {
+  if (cellData == nullptr || nScans <= 0) return;
+  const brunvel::ApproachRadiusLimits limits =
+      brunvel::ApproachRadiusLimitsOf(cellData->cellInfo.xMeniscus[0], cellData->cellInfo.xCellBase[0]);
+  double rFrom = 0.0, rTo = 0.0;
+  std::string error = brunvel::ApproachRadiiCheck(Edit(5523)->text().toStdString(), Edit(5524)->text().toStdString(),
+                                                  limits, rFrom, rTo);
+  if (!error.empty()) {
+    brunvel::CoreMessageShow(brunvel::PromptIcon::None, error);
+    return;
+  }
+  int first = cellData->ScanIndexOfNumber(std::atoi(Edit(2501)->text().toStdString().c_str()));
+  int reference = cellData->ScanIndexOfNumber(std::atoi(Edit(2505)->text().toStdString().c_str()));
+  error = brunvel::ApproachScansCheck(first, reference, nScans, cellData->ScanNumber(0),
+                                      cellData->ScanNumber(nScans - 1));
+  if (!error.empty()) {
+    brunvel::CoreMessageShow(brunvel::PromptIcon::None, error);
+    return;
+  }
+
+  settings.dr0 = rFrom - limits.meniscus;
+  settings.dr1 = limits.base - rTo;
+  settings.dScan0 = nScans - first - 1;
+  settings.dScan1 = nScans - reference - 1;
+  settings.connect[0] = settings.connect[1] = connect_->isChecked();
+  showRmsd_->setChecked((settings.plotWhich & 1) != 0);
+  showAngle_->setChecked((settings.plotWhich & 2) != 0);
+
+  brunvel::ScanComparisonSettings comparison;
+  comparison.firstFromEnd = settings.dScan0;
+  comparison.lastFromEnd = settings.dScan1;
+  comparison.fromMeniscus = settings.dr0;
+  comparison.fromBase = settings.dr1;
+  comparison.gridStep = settings.dr;
+  const int column = cellData->NextSelectedWavelength(cellData->wavelengthsToPlot, 0).column;
+  comparison.column = std::max(column, 0);
+  comparison.meniscus = cellData->cellInfo.xMeniscus[0];
+  comparison.cellBase = cellData->cellInfo.xCellBase[0];
+  comparison.scanCount = nScans;
+  comparison.firstScanNumber = cellData->ScanNumber(0);
+  comparison.lastScanNumber = cellData->ScanNumber(nScans - 1);
+  comparison.defaultFirst = std::max(0, nScans - 1 - settings.dScan0);
+  comparison.defaultEnd = nScans;
+  cellData->ScanComparisonCompute(comparison, first, reference, rFrom, rTo, rmsd, angle);
+  brunvel::ApproachAnglesAlign(rmsd, angle);
+
+  Edit(5523)->setText(QString::fromStdString(fmt::sprintf("%lf", rFrom)));
+  Edit(5524)->setText(QString::fromStdString(fmt::sprintf("%lf", rTo)));
+  Edit(2501)->setText(QString::number(cellData->ScanNumber(first)));
+  Edit(2505)->setText(QString::number(cellData->ScanNumber(reference)));
+  AxisLabelsUpdate();
+  // The reference is drawn too: its RMSD and angle are 0 by construction.
+  RangeReplot({first, reference + 1});
+  replot_->setEnabled(false);
+}
+
+void RMSDPlotDlg::RangeReplot(std::pair<int, int> range) {
+  plot_->AnnotationsClear();
+  plot_->DataClear(false);
+  plot_->InvalidateCtrl();
+  if (rmsd.empty()) {
+    Edit(5523)->clear();
+    Edit(5524)->clear();
+    PlotAnnotation note;
+    note.text = "Choose range for r, then replot";
+    note.font = &boldFont_;
+    note.alignment = 0x22;
+    plot_->AnnotationAdd(note);
+    plot_->update();
+    return;
+  }
+  shownRange_ = range;
+  std::vector<int> scanNumbers;
+  for (int j = 0; j < nScans; ++j) scanNumbers.push_back(cellData != nullptr ? cellData->ScanNumber(j) : j + 1);
+  const std::vector<double>* curves[2] = {&rmsd, &angle};
+  std::vector<double> x, y;
+  for (int c = 0; c < 2; ++c) {
+    if ((settings.plotWhich & (1 << c)) == 0) continue;
+    brunvel::ApproachCurvePoints(*curves[c], range.first, range.second, scanNumbers, x, y);
+    if (x.empty()) continue;
+    plot_->AutoScale(static_cast<int>(x.size()), x.data(), y.data(), true, 0.05);
+    plot_->DataPlot(static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr,
+                    static_cast<COLORREF>(settings.colour[c]), settings.markerType[c], settings.markerType[c], 1, 0, -1,
+                    settings.connect[c]);
+  }
+  plot_->OriginLinesDraw();
+  plot_->XAxisDraw(1.0, 1, 0, 0);
+  const double larger = std::max(std::fabs(plot_->yMin), std::fabs(plot_->yMax));
+  const int digits = larger > 0 ? static_cast<int>(std::floor(std::log10(larger))) - plot_->yTickExponent[0] + 2 : 2;
+  plot_->YAxisDraw(1.0, 1, 0, std::max(digits, 1));
+  plot_->update();
+}
+
+void RMSDPlotDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (replot_->isEnabled()) OnReplot();
+    return;  // Enter never closes the embedded dialog
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool RMSDPlotDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == plot_ && event->type() == QEvent::Resize && initDone_) {
+    PlotAttach();
+    RangeReplot(shownRange_);
+  }
+  return QDialog::eventFilter(watched, event);
+}
