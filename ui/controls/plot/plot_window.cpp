@@ -52,6 +52,8 @@ int CPlotWindow::ColoursSet(COLORREF background, COLORREF extra, COLORREF frame,
 
 void CPlotWindow::InvalidateCtrl() {
   const QRgb back = RgbOf(backColour);
+  // A window a layout has resized since the layers were made gets layers of its new size.
+  if (!bmGrid.isNull() && bmGrid.size() != QSize(width, height)) BuffersRelease();
   if (bmGrid.isNull()) bmGrid = QImage(width, height, QImage::Format_RGB32);
   RectFill(bmGrid, clientRect, back);
   if (bmData.isNull()) {
@@ -151,10 +153,12 @@ QImage CPlotWindow::ComposedImage() const {
 }
 
 void CPlotWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  // Whatever the layers do not cover (the window grew after they were made) shows the background.
+  painter.fillRect(event->rect(), QColor::fromRgb(RgbOf(backColour)));
   const QRect area = event->rect().intersected(bmMem.rect()).intersected(bmGrid.rect());
   if (area.isEmpty() || !HasLayers()) return;
   const bool zoomed = zoomFactor != 1;
   KeyedCopy(bmMem, bmGrid, zoomed ? bmZoom : bmData, zoomed ? 0xFFFFFFFFu : RgbOf(backColour), area);
-  QPainter painter(this);
   painter.drawImage(area.topLeft(), bmMem, area);
 }
