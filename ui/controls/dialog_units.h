@@ -10,12 +10,21 @@
 
 namespace brunvel {
 
+// The base units of a font: its average letter width, measured over the 52
+// letters and rounded, and its height.
+struct DialogBaseUnits {
+  int x = 0;
+  int y = 0;
+};
+
+inline DialogBaseUnits DialogBaseUnitsOf(const QFontMetrics& metrics) {
+  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
 inline QRect DialogUnitsRect(const QFont& font, int x, int y, int width, int height) {
-  const QFontMetrics metrics(font);
-  const int baseX =
-      (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
-  const int baseY = metrics.height();
-  return QRect(x * baseX / 4, y * baseY / 8, width * baseX / 4, height * baseY / 8);
+  const DialogBaseUnits base = DialogBaseUnitsOf(QFontMetrics(font));
+  return QRect(x * base.x / 4, y * base.y / 8, width * base.x / 4, height * base.y / 8);
 }
 
 }  // namespace brunvel

@@ -1,6 +1,7 @@
 // Layout and answers of the message box with choices.
 #include "ui/controls/message_box_dlg.h"
 
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <cctype>
 
 #include "core/data/services/prompt_services.h"
+#include "ui/controls/dialog_units.h"
 #include "ui/framework/interface_thread.h"
 #include "ui/framework/prompt_service.h"
 
@@ -87,13 +89,7 @@ CMessageBoxDlg::CMessageBoxDlg(QWidget* parent) : QDialog(parent) {
 
 // Dialog units of the resource to pixels of this dialog's font.
 QRect CMessageBoxDlg::ResourceRect(int x, int y, int width, int height) const {
-  const QFontMetrics metrics(font());
-  const int baseX =
-      (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
-  const int baseY = metrics.height();
-  const auto px = [baseX](int dlu) { return dlu * baseX / 4; };
-  const auto py = [baseY](int dlu) { return dlu * baseY / 8; };
-  return QRect(px(x), py(y), px(width), py(height));
+  return brunvel::DialogUnitsRect(font(), x, y, width, height);
 }
 
 // A text measured as a block of lines broken only at its line feeds.

@@ -2,6 +2,7 @@
 // the dispatch of the choices to the workflow table.
 #include "ui/shell/main_menu.h"
 
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "platform/app_profile.h"
 #include "platform/display_pipe.h"
 #include "platform/help_topics.h"
+#include "ui/controls/dialog_units.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
@@ -117,12 +119,9 @@ void CMainMenu::DisplayScaleMeasure() {
 // The boxes are designed in dialog units of the menu's dialog font, whose base
 // units are its average letter width and its height.
 void CMainMenu::ChoiceBoxesLayout() {
-  const QFontMetrics metrics(FontOf("MS Sans Serif", 8, false, false), this);
-  const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  const int baseX = (letters / 26 + 1) / 2;
-  const int baseY = metrics.height();
+  const DialogBaseUnits base = DialogBaseUnitsOf(QFontMetrics(FontOf("MS Sans Serif", 8, false, false), this));
   for (int i = 0; i < kMainChoices; ++i)
-    boxes_[static_cast<size_t>(i)] = DialogUnitsToPixels(MainChoiceBox(i), baseX, baseY);
+    boxes_[static_cast<size_t>(i)] = DialogUnitsToPixels(MainChoiceBox(i), base.x, base.y);
 }
 
 void CMainMenu::SavedRectangleRestore() {
