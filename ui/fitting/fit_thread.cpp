@@ -2,6 +2,7 @@
 #include "ui/fitting/fit_thread.h"
 
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/services/prompt_services.h"
 #include "ui/fitting/fit_messages.h"
 #include "util/program_texts.h"
 #include "util/tracked_files.h"
@@ -25,7 +26,13 @@ int FitThreadProc(FitThreadRecord& record) {
 
   int32_t status = 0;
   std::string path = record.controlFilePath;
-  if (const FitDriver& driver = TheFitDriver()) driver(path, equilibrium, kinetic, status);
+  if (const FitDriver& driver = TheFitDriver()) {
+    driver(path, equilibrium, kinetic, status);
+  } else {
+    // Without a driver nothing was fitted: say so, and never log it as complete.
+    CoreMessageShow(PromptIcon::Information, "\"Start the fit\" is not available yet in this version of Brunvel.");
+    status = 1;
+  }
 
   if (status < 0)
     SessionLogWriteText(true, "Fit interrupted by user");

@@ -190,6 +190,18 @@ TEST_F(FitScreenTest, ADriverErrorIsLoggedWithItsNumber) {
   EXPECT_EQ(LogLines().back(), "Fit error 7");
 }
 
+// Before a fit driver is installed a fit start says so and is never logged as complete.
+TEST_F(FitScreenTest, WithoutADriverTheUserIsToldAndNoFitIsLoggedAsComplete) {
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  TheFitDriver() = {};
+  QTest::keyClick(&menu, 'f');
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text, "\"Start the fit\" is not available yet in this version of Brunvel.");
+  EXPECT_EQ(LogLines().back(), "Fit error 1");
+}
+
 // CLOSE with repeatChoice opens the control screen of the run's kind again.
 TEST_F(FitScreenTest, CloseReturnsToTheControlScreenOfTheRunsKind) {
   const struct {
