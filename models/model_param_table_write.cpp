@@ -25,66 +25,36 @@ constexpr int kTypeDensityIncrement = 15;
 constexpr int kTypeDiffusion = 20;
 constexpr int kTypeSedimentation = 30;
 
+// The default brief name and symbol of each parameter type; type 18 (a
+// user-defined parameter) takes its symbol for both.
+struct TypeDefaults {
+  int type;
+  const char* briefName;
+  const char* symbol;
+};
+constexpr TypeDefaults kTypeDefaults[] = {
+    {4, "MW", "M"},     {5, "PSV", "psv"}, {6, "ex", "e"},     {15, "DenInc", "d"}, {20, "D", "D"},
+    {30, "s", "s"},     {40, "l/r", "th"}, {78, "Ks2", "Ks2"}, {79, "CM1", "CM1"},  {80, "Ks", "Ks"},
+    {81, "BM1", "BM1"},
+};
+constexpr int kTypeUserDefined = 18;
+
+const TypeDefaults* TypeDefaultsOf(int type) {
+  for (const TypeDefaults& entry : kTypeDefaults)
+    if (entry.type == type) return &entry;
+  return nullptr;
+}
+
 std::string BriefNameDefault(int type, const std::string& symbol) {
-  switch (type) {
-    case 4:
-      return "MW";
-    case 5:
-      return "PSV";
-    case 6:
-      return "ex";
-    case 15:
-      return "DenInc";
-    case 18:
-      return symbol;
-    case 20:
-      return "D";
-    case 30:
-      return "s";
-    case 40:
-      return "l/r";
-    case 78:
-      return "Ks2";
-    case 79:
-      return "CM1";
-    case 80:
-      return "Ks";
-    case 81:
-      return "BM1";
-    default:
-      return "???";
-  }
+  if (type == kTypeUserDefined) return symbol;
+  const TypeDefaults* entry = TypeDefaultsOf(type);
+  return entry != nullptr ? entry->briefName : "???";
 }
 
 std::string SymbolDefault(int type, const std::string& symbol) {
-  switch (type) {
-    case 4:
-      return "M";
-    case 5:
-      return "psv";
-    case 6:
-      return "e";
-    case 15:
-      return "d";
-    case 18:
-      return symbol;
-    case 20:
-      return "D";
-    case 30:
-      return "s";
-    case 40:
-      return "th";
-    case 78:
-      return "Ks2";
-    case 79:
-      return "CM1";
-    case 80:
-      return "Ks";
-    case 81:
-      return "BM1";
-    default:
-      return "???";
-  }
+  if (type == kTypeUserDefined) return symbol;
+  const TypeDefaults* entry = TypeDefaultsOf(type);
+  return entry != nullptr ? entry->symbol : "???";
 }
 
 // The error codes of a table: up to 10, all of them written.
