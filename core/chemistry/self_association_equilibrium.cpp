@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/chemistry/isodesmic_distribution.h"
 #include "core/data/records/common_unclassified.h"
@@ -18,6 +19,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
+#include "core/kinetics/kinetic_step.h"
 
 namespace EQUILIBRIUMSOLVERS {
 
@@ -75,28 +77,28 @@ int32_t KineticsEquilibrium(const EquilibriumSlot& slot) {
   const auto& methods = KINETICS::AKIN.EQUILIBFITEQUILKINMETH;
   if (methods(2) == kNewtonRaphsonMethod)
     return Refuse("Self-association equilibrium refused: its method would call the equilibrium calculation again");
-  SelfAssociationKineticsStep& step = selfAssociationKineticsStep();
-  if (!step) return Refuse("Self-association equilibrium: no kinetics step available");
   const double savedMass = COMMON_SPECIES::MOLARMASS(1);
   COMMON_SPECIES::MOLARMASS(1) = 1.0;  // mass and molar concentrations coincide for the step
   KINETICS::NRXNGROUPS = 1;
   KINETICS::GROUPMETHSLOT(1) = 2;
-  double conc[1] = {slot.In(1)};
-  int32_t status = 0;
-  double value = 0.0;
-  step(slot.run, 0.0, conc, conc[0], 1, methods, 400 + slot.run, status, value);
+  // One point (radial index 1) of the monomer; the closed form leaves it as it is.
+  const int32_t species = std::max(COMMON_SPECIES::NSPECIES, 1);
+  std::vector<double> point(2 * static_cast<size_t>(species), 0.0);
+  const KINETICSTEPMODULE::KineticSlab conc{point.data(), 2};
+  conc(1, 1) = slot.In(1);
+  const int32_t points = 1;
+  const int32_t caller = 400 + slot.run;
+  int32_t allAtEquilibrium = 0;
+  int32_t errors = 0;
+  double ratio = 0.0;
+  KINETICSTEPMODULE::KINETICSTEP(slot.run, 0.0, conc, {slot.In(1), 0.0}, points, methods, caller, allAtEquilibrium,
+                                 ratio, errors);
   COMMON_SPECIES::MOLARMASS(1) = savedMass;
-  if (status != 0)
-    return Refuse("Self-association equilibrium: kinetics step failed with status " + std::to_string(status));
-  return 0;
+  // A failed step has already put its error text on the status line.
+  return errors == 0 ? 0 : 1;
 }
 
 }  // namespace
-
-SelfAssociationKineticsStep& selfAssociationKineticsStep() {
-  static SelfAssociationKineticsStep step;
-  return step;
-}
 
 int32_t SelfAssociationEquilibrium(const EquilibriumSlot& slot, brunvel::Logical display) {
   const int32_t run = slot.run;

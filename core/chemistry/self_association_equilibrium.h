@@ -6,21 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/data/numerics/arrays.h"
 
 namespace EQUILIBRIUMSOLVERS {
-
-// The kinetics step at one point: (run, interval, concentrations, total,
-// points, method pair, caller code, status out, value out). Installed by the
-// kinetics while no job runs; empty means no kinetics step is available.
-using SelfAssociationKineticsStep =
-    std::function<void(int32_t run, double dt, double* conc, double total, int32_t points,
-                       const brunvel::FixedArray<int32_t, brunvel::Dim1(2)>& methods, int32_t caller,
-                       int32_t& status, double& value)>;
-SelfAssociationKineticsStep& selfAssociationKineticsStep();
 
 // Method code of the Newton-Raphson equilibrium, which would call back into
 // the equilibrium calculation.
@@ -30,8 +20,8 @@ inline constexpr int32_t kNewtonRaphsonMethod = 3;
 // input (species 1, and species 3 for a second self-association) and, in the
 // homogeneous mode, puts the distribution on the run's plot. Returns 0, or 1
 // when the solve was refused (inside a parallel region, a method pair that
-// leads back into the equilibrium calculation, no kinetics step, no run) or
-// failed; the reason is written on fit-status line 4.
+// leads back into the equilibrium calculation, no run) or failed; the reason
+// is written on fit-status line 4.
 int32_t SelfAssociationEquilibrium(const EquilibriumSlot& slot, brunvel::Logical display);
 
 }  // namespace EQUILIBRIUMSOLVERS

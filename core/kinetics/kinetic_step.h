@@ -3,6 +3,8 @@
 // run, serially or with the points shared out among threads.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
@@ -26,10 +28,49 @@ using KineticMethodPair = brunvel::FixedArray<int32_t, brunvel::Dim1(2)>;
 // equilibrium calculation); allAtEquilibrium is 1 when every group ended at
 // equilibrium; ratio is set by closed-form model 12 only. promote, when
 // given and non-zero, turns a group's kinetic closed form into the
-// equilibrium form of the same scheme.
+// equilibrium form of the same scheme. The self-association closed forms
+// read their totals from row 1 of totals, column s for self-association s.
 void KINETICSTEP(const int32_t& run, const double& dt, KineticConcentrations& conc, const KineticTotals& totals,
                  const int32_t& n, const KineticMethodPair& methods, const int32_t& caller, int32_t& allAtEquilibrium,
                  double& ratio, const int32_t* promote = nullptr);
+
+// A run's concentrations in caller storage (g/L): point i (from 0) of
+// species j (from 1) at base[i + (j − 1)·stride]. KineticConcentrations is
+// the slab with stride 10002; a caller that holds one point may use stride 2.
+struct KineticSlab {
+  double* base = nullptr;
+  int64_t stride = 0;
+  double& operator()(int32_t i, int32_t j) const { return base[i + (j - 1) * stride]; }
+};
+
+// The Bulirsch-Stoer driver's smallest step (s) and step limit, in place of
+// MINKINTSTEP and MAXKINTSTEPS, for a caller that repeats a rejected step.
+struct KineticIntegratorLimits {
+  double minStep = 0.0;
+  int64_t maxSteps = 0;
+};
+
+// KINETICSTEP's calls since the program started, also those of the parallel
+// step; progress texts are posted in every call whose count is a multiple of
+// kProgressEvery.
+inline std::atomic<int64_t> KINSTEPCALLS{0};
+inline constexpr int64_t kProgressEvery = 10000;
+
+// The step over a caller's slab. The totals of the self-association closed
+// forms are given directly: totals[s − 1] for self-association s (the other
+// form reads row 1 of KineticTotals). errors receives the number of errors
+// this call counted in KINETICS::KINTERRORCOUNT; limits, when given, replace
+// the Bulirsch-Stoer driver's smallest step and step limit.
+void KINETICSTEP(const int32_t& run, const double& dt, const KineticSlab& conc, const std::array<double, 2>& totals,
+                 const int32_t& n, const KineticMethodPair& methods, const int32_t& caller, int32_t& allAtEquilibrium,
+                 double& ratio, int32_t& errors, const int32_t* promote = nullptr,
+                 const KineticIntegratorLimits* limits = nullptr);
+
+// Writes one record to unit when the molar concentrations c (NSPECIES values)
+// miss the reference mass total (g/L) by more than a relative 1e-4 or a
+// reaction quotient misses its KEQ by more than a relative 1e-5: the label
+// (I6), the relative mass change and the quotients of reactions 1..NRXNS.
+void EQUILIBRIUMCHECK(const int32_t& unit, const int32_t& label, const double* c, const double& reference);
 
 }  // namespace KINETICSTEPMODULE
 
@@ -41,5 +82,8 @@ void KINETICSTEP_PARALLEL(const int32_t& run, const double& dt, KINETICSTEPMODUL
                           const KINETICSTEPMODULE::KineticTotals& totals, const int32_t& n,
                           const KINETICSTEPMODULE::KineticMethodPair& methods, const int32_t& caller,
                           int32_t& allAtEquilibrium, double& ratio);
+
+// Threads that worked in this module's latest parallel region.
+inline std::atomic<int32_t> KINTHREADCOUNT{0};
 
 }  // namespace KINETICSTEPMODULE_PARALLEL

@@ -75,52 +75,35 @@ TEST(SelfAssociationEquilibrium, IsodesmicTotalGivesTheBalancedDistributionAndIt
   KINETICS::ISODESMICTOTAL = 0;
 }
 
-TEST(SelfAssociationEquilibrium, KineticsStepRunsWithUnitMolarMass) {
+TEST(SelfAssociationEquilibrium, KineticsStepGivesTheIsodesmicDistributionInMassUnits) {
   IsodesmicModel(1e5, 3e-5);
   KINETICS::AKIN.EQUILIBFITEQUILKINMETH(1) = 2;
   KINETICS::AKIN.EQUILIBFITEQUILKINMETH(2) = 1;
-  brunvel::testing::ScopedTable saved(selfAssociationKineticsStep());
-  int32_t calls = 0;
-  selfAssociationKineticsStep() = [&](int32_t run, double dt, double* conc, double total, int32_t points,
-                                      const brunvel::FixedArray<int32_t, brunvel::Dim1(2)>& methods,
-                                      int32_t caller, int32_t& status, double&) {
-    ++calls;
-    EXPECT_EQ(run, kRun);
-    EXPECT_EQ(dt, 0.0);
-    EXPECT_EQ(conc[0], 3e-5);
-    EXPECT_EQ(total, 3e-5);
-    EXPECT_EQ(points, 1);
-    EXPECT_EQ(methods(2), 1);
-    EXPECT_EQ(caller, 400 + kRun);
-    EXPECT_EQ(COMMON_SPECIES::MOLARMASS(1), 1.0);
-    EXPECT_EQ(KINETICS::GROUPMETHSLOT(1), 2);
-    EXPECT_EQ(KINETICS::NRXNGROUPS, 1);
-    status = 0;
-  };
   int32_t status = -1;
   const double factors[2] = {1.0, 1.0};
   EQUILIBRIUMCALC(kRun, 10000000, 0, 0, factors, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(COMMON_SPECIES::MOLARMASS(1), 5e4);
+  EXPECT_EQ(KINETICS::GROUPMETHSLOT(1), 2);
+  EXPECT_EQ(KINETICS::NRXNGROUPS, 1);
+  EXPECT_EQ(COMMON_SPECIES::MOLARMASS(1), 5e4);   // restored after the step
   EXPECT_EQ(COMMON_UNCLASSIFIED::CONCTREADY, 0);  // no plot in the inhomogeneous mode
+  // With unit molar mass the step works in mass units: c_i = i·K^(i−1)·c₁^i,
+  // Σ c_i = total, and c₁ solves total = c₁/(1 − K·c₁)².
+  double sum = 0.0;
+  for (int32_t n = 1; n <= 200; ++n) sum += SELFASSOCINFO::CONCNMER(n, 1, kRun);
+  EXPECT_NEAR(sum, 3e-5, 1e-18);
+  const double c1 = SELFASSOCINFO::CONCNMER(1, 1, kRun);
+  EXPECT_NEAR(c1 / ((1 - 1e5 * c1) * (1 - 1e5 * c1)), 3e-5, 1e-15);
+  EXPECT_NEAR(SELFASSOCINFO::CONCNMER(2, 1, kRun), 2 * 1e5 * c1 * c1, 1e-20);
+  EXPECT_EQ(SELFASSOCINFO::CONCTOTALNMER(1, kRun), 3e-5);
 }
 
 TEST(SelfAssociationEquilibrium, RefusesWhatWouldNotEnd) {
   IsodesmicModel(1e5, 3e-5);
-  brunvel::testing::ScopedTable saved(selfAssociationKineticsStep());
-  int32_t calls = 0;
-  selfAssociationKineticsStep() = [&](int32_t, double, double*, double, int32_t,
-                                      const brunvel::FixedArray<int32_t, brunvel::Dim1(2)>&, int32_t,
-                                      int32_t& status, double&) {
-    ++calls;
-    status = 3;
-  };
   int32_t status = 0;
   KINETICS::AKIN.EQUILIBFITEQUILKINMETH(2) = kNewtonRaphsonMethod;
   EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(calls, 0);
   EXPECT_NE(Line4().find("refused"), std::string::npos);
 
   KINETICS::AKIN.EQUILIBFITEQUILKINMETH(2) = 1;
@@ -136,13 +119,19 @@ TEST(SelfAssociationEquilibrium, RefusesWhatWouldNotEnd) {
     }
   }
   EXPECT_EQ(inParallel, 1);
-  EXPECT_EQ(calls, 0);
+  EXPECT_NE(Line4().find("inside a parallel region"), std::string::npos);
+}
 
-  status = 0;
+TEST(SelfAssociationEquilibrium, AFailedKineticsStepFailsTheSolve) {
+  IsodesmicModel(1e5, 3e-5);
+  KINETICS::AKIN.EQUILIBFITEQUILKINMETH(2) = 1;
+  SELFASSOCINFO::MAXNMERS(1) = 1001;  // the root solver refuses a degree beyond its table
+  const int32_t before = KINETICS::KINTERRORCOUNT(1, 3);
+  int32_t status = 0;
   EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(Line4(), "Self-association equilibrium: kinetics step failed with status 3");
+  EXPECT_EQ(KINETICS::KINTERRORCOUNT(1, 3), before + 1);
+  EXPECT_NE(Line4().find("Isodesmic equil error 1 Loss of precision"), std::string::npos);
 }
 
 }  // namespace

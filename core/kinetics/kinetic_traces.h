@@ -1,0 +1,26 @@
+// The kinetic integrator's trace records in the ODE detail file (written
+// only while the integrator trace, ODEDEBUG, is on): the point and extent
+// records of the serial and parallel steps and the closing table of the new
+// mass concentrations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/kinetics/kinetic_step.h"
+
+namespace KINETICSTEPMODULE {
+
+bool OdeTraceOn();
+
+// " t=" and " dt=" with the calling thread's simulated time and step.
+std::string TraceTimes();
+// "thread=" and the tag, for the parallel records.
+std::string TraceThread(int32_t tag);
+
+// The table of G(i, 1..NSPECIES) for points 1..n: two points a line (i and
+// i + n/2) under a doubled header; for odd n the last point on a line of its
+// own, in the right half when rightHalfForOdd. n = 1 gives one single line.
+std::string ConcentrationTable(const KineticSlab& G, int32_t n, bool rightHalfForOdd);
+
+}  // namespace KINETICSTEPMODULE
