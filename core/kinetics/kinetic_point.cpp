@@ -106,8 +106,11 @@ std::string IntegratorErrorText(const PointIntegration& result, bool trimMessage
 }
 
 std::string IntegratorProgressText(int64_t callCount, double dt, const PointIntegration& result, bool general) {
-  return "ODEInt" + IntegerText(callCount, 12) + ": step=" + brunvel::FortranWrite(general ? "(1PG13.6)" : "(E13.6)", dt) +
-         " steps (G/B)=" + std::to_string(result.accepted) + "/" + std::to_string(result.rejected);
+  std::string step = brunvel::FortranWrite(general ? "(G13.6)" : "(E13.6)", dt);
+  // In the general format's exponent form one digit stands before the point.
+  if (general && step.find('E') != std::string::npos) step = brunvel::FortranWrite("(ES13.5)", dt);
+  return "ODEInt" + IntegerText(callCount, 12) + ": step=" + step + " steps (G/B)=" + std::to_string(result.accepted) +
+         "/" + std::to_string(result.rejected);
 }
 
 }  // namespace KINETICSTEPMODULE

@@ -70,8 +70,8 @@ void EQUILIBRIUMCHECK(const int32_t& unit, const int32_t& label, const double* c
   for (int32_t r = 1; r <= nRxns && !fails; ++r)
     fails = std::fabs(Q[r - 1] - KINETICS::KEQ(r)) / KINETICS::KEQ(r) > 1e-5;
   if (!fails) return;
-  std::string record = brunvel::FortranWrite("(I6)", label) + brunvel::FortranWrite("(1PE16.8)", change);
-  for (int32_t r = 1; r <= nRxns; ++r) record += brunvel::FortranWrite("(1PE16.8)", Q[r - 1]);
+  std::string record = brunvel::FortranWrite("(I6)", label) + brunvel::FortranWrite("(ES16.8)", change);
+  for (int32_t r = 1; r <= nRxns; ++r) record += brunvel::FortranWrite("(ES16.8)", Q[r - 1]);
   UNITTABLE::UnitWrite(unit, record);
 }
 
