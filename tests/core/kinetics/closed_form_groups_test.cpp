@@ -276,4 +276,34 @@ TEST(ClosedForms, TwoComponentSelfAssociationMeetsItsConservation) {
   EXPECT_NE(Line4().find("Isodesmic eq error 1  Total errors: 1"), std::string::npos);
 }
 
+TEST(ClosedForms, FourSpeciesSchemeKeepsItsTotalsAndBalancesTheChainToThePoint) {
+  // 1 + 2 ⇌ 3 (K1), 3 + 2 ⇌ 4 (K2), species 2 self-associating (K3): species
+  // 2 counts as its whole chain, x/(1 − K3·x)² in monomer units of the free x.
+  equilibrium_test::ModelClear(4, 3, 2);
+  const double K1 = 2e5, K2 = 5e4, K3 = 3e4;
+  KINETICS::KEQ(1) = K1;
+  KINETICS::KEQ(2) = K2;
+  KINETICS::KEQ(3) = K3;
+  const double M[4] = {3e4, 2e4, 5e4, 7e4};
+  for (int32_t s = 1; s <= 4; ++s) COMMON_SPECIES::MOLARMASS(s) = M[s - 1];
+  SELFASSOCINFO::MAXNMERS(1) = 200;
+  OneGroup(14);
+  const double c[4] = {4e-6, 6e-6, 1e-6, 5e-7};
+  for (int32_t s = 1; s <= 4; ++s) SetMolar(1, s, c[s - 1]);
+  SetMolar(0, 2, 0.0);  // the simulation's zero boundary at index 0 does not enter
+  const double species2Mass = Conc()(1, 2);
+  EXPECT_EQ(Step(0.0, 1), 1);
+  const double x = SELFASSOCINFO::CONCNMER(1, 1, kRun) / M[1];
+  const double c1 = Molar(1, 1), c2 = Molar(1, 2), c3 = Molar(1, 3), c4 = Molar(1, 4);
+  EXPECT_NEAR(c1 + c3 + c4, c[0] + c[2] + c[3], 1e-18);
+  EXPECT_NEAR(c2 + c3 + 2 * c4, c[1] + c[2] + 2 * c[3], 1e-18);
+  EXPECT_NEAR(c3, K1 * c1 * x, 1e-12 * c3);
+  EXPECT_NEAR(c4, K2 * c3 * x, 1e-12 * c4);
+  EXPECT_NEAR(c2, x / ((1 - K3 * x) * (1 - K3 * x)), 1e-9 * c2);
+  double row = 0.0;
+  for (int32_t n = 1; n <= 200; ++n) row += SELFASSOCINFO::CONCNMER(n, 1, kRun);
+  EXPECT_NEAR(row, species2Mass, 1e-15 * species2Mass);
+  EXPECT_EQ(SELFASSOCINFO::SIGNMERS(1), 200);
+}
+
 }  // namespace
