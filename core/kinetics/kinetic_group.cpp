@@ -14,7 +14,6 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
-#include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/kinetics/closed_form_groups.h"
 #include "core/kinetics/kinetic_point.h"

@@ -9,10 +9,8 @@
 
 #include "core/chemistry/stoichiometry_transforms.h"
 #include "core/data/records/core_capacities.h"
-#include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
-#include "core/data/services/log_services.h"
 #include "core/kinetics/kinetic_group.h"
 #include "core/kinetics/kinetic_point.h"
 #include "core/kinetics/kinetic_rates.h"
