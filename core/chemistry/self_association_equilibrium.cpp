@@ -5,8 +5,8 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
-#include <vector>
 
 #include "core/chemistry/isodesmic_distribution.h"
 #include "core/data/records/common_unclassified.h"
@@ -82,8 +82,7 @@ int32_t KineticsEquilibrium(const EquilibriumSlot& slot) {
   KINETICS::NRXNGROUPS = 1;
   KINETICS::GROUPMETHSLOT(1) = 2;
   // One point (radial index 1) of the monomer; the closed form leaves it as it is.
-  const int32_t species = std::max(COMMON_SPECIES::NSPECIES, 1);
-  std::vector<double> point(2 * static_cast<size_t>(species), 0.0);
+  std::array<double, 2 * brunvel::kMaxSpecies> point{};
   const KINETICSTEPMODULE::KineticSlab conc{point.data(), 2};
   conc(1, 1) = slot.In(1);
   const int32_t points = 1;
