@@ -88,43 +88,50 @@ TEST(KineticStep, EveryIntegratorMatchesTheIsomerRelaxation) {
 }
 
 TEST(KineticStep, DispatchFollowsMethodModelAndPromoteFlag) {
+  // A + B ⇌ P over 10 s: the kinetic result (closed form or any integrator,
+  // which agree) or the equilibrium (P/(A·B) = kf/kr).
+  enum class Result { Kinetic, Equilibrium };
+  struct Case {
+    int32_t model, first, second, promote;  // promote −1: absent
+    int32_t flag;
+    bool integrated;
+    Result result;
+  };
+  const Case cases[] = {
+      {5, 4, 1, -1, 0, false, Result::Kinetic},     // the closed form serves (4, 1)
+      {5, 4, 1, 0, 0, false, Result::Kinetic},      // promote 0 keeps model 5
+      {5, 4, 1, 1, 1, false, Result::Equilibrium},  // promoted to model 6
+      {6, 4, 1, -1, 1, false, Result::Equilibrium},
+      {5, 4, 2, -1, 0, true, Result::Kinetic},      // slot 2 names an integrator
+      {0, 4, 1, -1, 0, true, Result::Kinetic},      // no closed form: SEULEX
+      {0, 1, 1, -1, 0, true, Result::Kinetic},      // method 1 without a model: Bulirsch-Stoer
+      {7, 2, 1, -1, 0, true, Result::Kinetic},      // an odd model without a closed form
+      {0, 3, 1, -1, 1, false, Result::Equilibrium}, // method 3: the equilibrium calculation
+  };
   AssociationKineticModel(2e4, 0.05);
+  equilibrium_test::TablesBuild();
   Controls(1e-10);
   OneGroup(5);
-  auto start = [] {
-    SetMolar(1, 1, 6e-6);
-    SetMolar(1, 2, 4e-6);
-    SetMolar(1, 3, 1e-6);
-  };
-  // The closed form serves a group with one under (4, 1); no integrator step.
-  start();
-  int32_t good = Good();
-  EXPECT_EQ(Step(10.0, 1, Methods(4, 1)).flag, 0);
-  EXPECT_EQ(Good(), good);
-  const double closed = Molar(1, 3);
-  // Promoted, model 5 becomes 6: the group is at equilibrium.
-  start();
-  const int32_t promote = 1, noPromote = 0;
-  EXPECT_EQ(Step(10.0, 1, Methods(4, 1), 100, &promote).flag, 1);
-  EXPECT_NEAR(Molar(1, 3) / (Molar(1, 1) * Molar(1, 2)), 2e4 / 0.05, 1e-6 * 4e5);
-  start();
-  EXPECT_EQ(Step(10.0, 1, Methods(4, 1), 100, &noPromote).flag, 0);
-  EXPECT_DOUBLE_EQ(Molar(1, 3), closed);
-  // Without a closed form (slot 1) the same pair integrates by SEULEX, which
-  // agrees with the closed form.
-  OneGroup(0);
-  start();
-  good = Good();
-  EXPECT_EQ(Step(10.0, 1, Methods(4, 1)).flag, 0);
-  EXPECT_GT(Good(), good);
-  EXPECT_NEAR(Molar(1, 3), closed, 1e-8 * closed);
-  // An odd model without a closed form is integrated; its flag is 0.
-  OneGroup(7);
-  start();
-  good = Good();
-  EXPECT_EQ(Step(10.0, 1, Methods(2, 1)).flag, 0);
-  EXPECT_GT(Good(), good);
-  EXPECT_NEAR(Molar(1, 3), closed, 1e-8 * closed);
+  SetMolar(1, 1, 6e-6);
+  SetMolar(1, 2, 4e-6);
+  SetMolar(1, 3, 1e-6);
+  static KineticConcentrations start;  // large: static, like the slab
+  start = Conc();
+  Step(10.0, 1, Methods(2, 1));
+  const double kinetic = Molar(1, 3);
+  for (const Case& c : cases) {
+    OneGroup(c.model);
+    Conc() = start;
+    const int32_t good = Good();
+    const StepResult r = Step(10.0, 1, Methods(c.first, c.second), 100, c.promote < 0 ? nullptr : &c.promote);
+    EXPECT_EQ(r.flag, c.flag) << c.model << " (" << c.first << "," << c.second << ") " << c.promote;
+    EXPECT_EQ(Good() > good, c.integrated) << c.model << " (" << c.first << "," << c.second << ")";
+    if (c.result == Result::Kinetic) {
+      EXPECT_NEAR(Molar(1, 3), kinetic, 1e-8 * kinetic) << c.model << " (" << c.first << "," << c.second << ")";
+    } else {
+      EXPECT_NEAR(Molar(1, 3) / (Molar(1, 1) * Molar(1, 2)), 4e5, 1e-7 * 4e5) << c.model;
+    }
+  }
 }
 
 TEST(KineticStep, NoGroupsAndTheAllAtEquilibriumFlag) {
