@@ -46,13 +46,13 @@ ArchiveContents ArchiveRead(const fs::path& path) {
   return contents;
 }
 
-void ArchiveBuild(const fs::path& path, const std::vector<ArchiveEntry>& entries) {
+void ArchiveBuild(const fs::path& path, const std::vector<ArchiveSource>& entries) {
   zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
   ASSERT_NE(zip, nullptr);
-  for (const ArchiveEntry& entry : entries) {
+  for (const ArchiveSource& entry : entries) {
     zip_fileinfo info{};
     ASSERT_EQ(zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, entry.comment.c_str(),
-                                    entry.method == 0 ? 0 : Z_DEFLATED, entry.method == 0 ? 0 : 9, 0),
+                                    entry.stored ? 0 : Z_DEFLATED, entry.stored ? 0 : 9, 0),
               ZIP_OK);
     zipWriteInFileInZip(zip, entry.bytes.data(), static_cast<unsigned>(entry.bytes.size()));
     zipCloseFileInZip(zip);

@@ -22,7 +22,15 @@ struct ArchiveEntry {
   std::string extra;  // the central header's extra field
   unsigned long flag = 0;
   unsigned long externalAttributes = 0;
-  int method = 8;  // 0 stored, 8 deflated (when building)
+  int method = 8;  // 0 stored, 8 deflated
+};
+
+// One entry of an archive a test builds.
+struct ArchiveSource {
+  std::string name;
+  std::string comment;
+  std::string bytes;
+  bool stored = false;  // without compression
 };
 
 struct ArchiveContents {
@@ -33,7 +41,7 @@ struct ArchiveContents {
 
 ArchiveContents ArchiveRead(const std::filesystem::path& path);
 // A ZIP archive of the entries, built directly with minizip.
-void ArchiveBuild(const std::filesystem::path& path, const std::vector<ArchiveEntry>& entries);
+void ArchiveBuild(const std::filesystem::path& path, const std::vector<ArchiveSource>& entries);
 
 void FilePut(const std::filesystem::path& path, const std::string& bytes);
 std::string FileGet(const std::filesystem::path& path);
