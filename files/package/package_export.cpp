@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/cell_data_file_reader.h"
@@ -141,6 +142,16 @@ int ModelCopyAdd(const ModelRecord& model, const PackagePlaces& places, std::vec
 }
 
 }  // namespace
+
+PackagePlaces PackagePlacesOf(const PreferenceSet& preferences, const std::string& currentDataDir) {
+  PackagePlaces places;
+  places.userDataDir = preferences.actualPathData;
+  places.currentDataDir = currentDataDir;
+  places.modelDir = preferences.actPathModel;
+  const int user = std::clamp(preferences.preferenceUserIndex, 0, PreferenceValues::kMaxUsers - 1);
+  places.preferencesFile = preferences.preferenceUsers[user].path;
+  return places;
+}
 
 std::vector<std::string> PackageMinimumFiles(const std::string& controlFilePath) {
   std::vector<std::string> found;

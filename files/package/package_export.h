@@ -47,6 +47,12 @@ struct PackagePlaces {
   std::string preferencesFile;  // the current user's preferences file
 };
 
+class PreferenceSet;
+
+// The places of the preference set (user data folder, model folder, the
+// current user's preferences file) with the given current data folder.
+PackagePlaces PackagePlacesOf(const PreferenceSet& preferences, const std::string& currentDataDir);
+
 // One entry of the export list.
 struct FileListEntry {
   std::string path;  // the file stored
@@ -55,8 +61,10 @@ struct FileListEntry {
   int32_t kind = kPackageUnknown;
   std::string description;
   bool temporary = false;  // made for the package, removed once it is written
-  // What the list box shows: the description, or the path without one.
-  const std::string& ListText() const { return description.empty() ? path : description; }
+  // What the list box shows: the description, or the path the entry is named after.
+  const std::string& ListText() const {
+    return !description.empty() ? description : namedAs.empty() ? path : namedAs;
+  }
 };
 
 // Builds the export list and writes its temporary files. Returns the number of
