@@ -2,6 +2,7 @@
 #include "files/package/package_export.h"
 
 #include <minizip/zip.h>
+#include <openssl/crypto.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/cell_data_file_reader.h"
+#include "files/experiment_database.h"
+#include "files/package/package_experiment.h"
 #include "models/model_file.h"
 #include "util/session_files.h"
 #include "util/text_helpers.h"
@@ -181,7 +184,8 @@ std::vector<std::string> PackageMinimumFiles(const std::string& controlFilePath)
   return found;
 }
 
-int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, std::vector<FileListEntry>& list) {
+int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, const PackageOptions& options,
+                     std::vector<FileListEntry>& list) {
   list.clear();
   if (const int result = PreferencesCopyAdd(places, list); result != 0) {
     list.clear();
@@ -223,9 +227,22 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
       }
       if (!ListedWithoutCase(list, name)) EntryAdd(list, name, kPackageSyntheticBoundary);
     }
-    if (input.model) {
-      if (const int result = ModelCopyAdd(*input.model, places, list); result != 0) return result;
+  }
+  if (options.experimentInformation && options.database != nullptr) {
+    const std::string path = (fs::path(places.currentDataDir) / kPackageExperimentDatabaseTemporary).string();
+    ExperimentDatabase package;
+    std::string error;
+    const bool written = PackageExperimentDatabaseWrite(*options.database, path, package, error);
+    OPENSSL_cleanse(package.encryptionWords, sizeof package.encryptionWords);
+    if (!written) {
+      CoreMessageShow(PromptIcon::Error, "Cannot write the package's experiment information " + path + "\n" + error);
+      return kPackageTemporaryFailed;
     }
+    if (!EntryAdd(list, path, kPackageExperimentDatabase)) return kPackageTemporaryFailed;
+    list.back().temporary = true;
+  }
+  if (!input.dcdt && input.model) {
+    if (const int result = ModelCopyAdd(*input.model, places, list); result != 0) return result;
   }
   for (const std::string& minimum : PackageMinimumFiles(input.controlFilePath))
     EntryAdd(list, minimum, kPackageMinimumFile);
@@ -234,10 +251,11 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
 
 namespace {
 
-// Stores one file as one entry; false when the file could not be read or the
-// entry not written.
-bool PackageFileAdd(zipFile zip, const FileListEntry& entry) {
-  FILE* source = std::fopen(entry.path.c_str(), "rb");
+// Stores one file (or, when given, contents in its place) as one entry; false
+// when the file could not be read or the entry not written.
+bool PackageFileAdd(zipFile zip, const FileListEntry& entry, const std::string* contents) {
+  FILE* source = contents != nullptr ? fmemopen(const_cast<char*>(contents->data()), contents->size(), "rb")
+                                     : std::fopen(entry.path.c_str(), "rb");
   if (source == nullptr) return false;
   const std::string name = PackageEntryName(entry.namedAs.empty() ? entry.path : entry.namedAs);
   const std::array<uint8_t, 36> extra = PackageNtfsExtraField(entry.record);
@@ -269,7 +287,8 @@ void TemporariesRemove(const std::vector<FileListEntry>& list) {
 
 }  // namespace
 
-int PackageWrite(const std::vector<FileListEntry>& list, const std::string& packagePath, bool sessionFiles) {
+int PackageWrite(const std::vector<FileListEntry>& list, const std::string& packagePath,
+                 const PackageOptions& options) {
   // The archive is written to the whole-file writer's temporary file, so a
   // failure never leaves a partial package or spoils an old one.
   WholeFileWriter file(packagePath);
@@ -278,12 +297,36 @@ int PackageWrite(const std::vector<FileListEntry>& list, const std::string& pack
     CoreMessageShow(PromptIcon::Error, "Unable to open output package file " + packagePath);
     return kPackageWriteNotCreated;
   }
+  // The key of the package's experiment information, read back from its database.
+  ExperimentDatabase package;
+  bool rewrite = false;
+  if (options.experimentInformation && options.database != nullptr) {
+    for (const FileListEntry& entry : list) {
+      if (entry.kind != kPackageExperimentDatabase) continue;
+      std::ifstream file(entry.path, std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      std::string contents = text.str();
+      ExperimentDatabaseTextRead(contents, package);
+      std::fill(contents.begin(), contents.end(), '\0');
+      rewrite = std::any_of(std::begin(package.encryptionWords), std::end(package.encryptionWords),
+                            [](uint32_t word) { return word != 0; });
+    }
+  }
   std::vector<std::string> failed;
   for (const FileListEntry& entry : list) {
-    if ((entry.kind == kPackageSessionFile || entry.kind == kPackageSession) && !sessionFiles) continue;
-    if (entry.kind < 1 || entry.kind >= static_cast<int32_t>(kPackageKindTags.size()) || !PackageFileAdd(zip, entry))
-      failed.push_back(entry.path);
+    if ((entry.kind == kPackageSessionFile || entry.kind == kPackageSession) && !options.sessionFiles) continue;
+    bool ok = entry.kind >= 1 && entry.kind < static_cast<int32_t>(kPackageKindTags.size());
+    if (ok && rewrite && entry.kind == kPackageCellData) {
+      std::string contents;
+      ok = PackageCellDataBytes(entry.path, *options.database, package, contents) &&
+           PackageFileAdd(zip, entry, &contents);
+    } else if (ok) {
+      ok = PackageFileAdd(zip, entry, nullptr);
+    }
+    if (!ok) failed.push_back(entry.path);
   }
+  OPENSSL_cleanse(package.encryptionWords, sizeof package.encryptionWords);
   const bool closed = zipClose(zip, PackageArchiveComment().c_str()) == ZIP_OK;
   TemporariesRemove(list);
   if (!failed.empty() || !closed || !file.commit()) {

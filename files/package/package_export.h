@@ -48,6 +48,14 @@ struct PackagePlaces {
 };
 
 class PreferenceSet;
+struct ExperimentDatabase;
+
+// The two boxes of the dialog, and the user's experiment database.
+struct PackageOptions {
+  bool experimentInformation = false;  // the experiment information goes, enciphered under a key of its own
+  bool sessionFiles = false;
+  const ExperimentDatabase* database = nullptr;  // needed for the experiment information
+};
 
 // The places of the preference set (user data folder, model folder, the
 // current user's preferences file) with the given current data folder.
@@ -67,20 +75,26 @@ struct FileListEntry {
   }
 };
 
-// Builds the export list and writes its temporary files. Returns the number of
-// entries, or kPackageNoPreferences ("Cannot find preference file %s"),
-// kPackageSyntheticBoundaryDeclined (the user gave up after a missing
+// Builds the export list and writes its temporary files (the package
+// experiment database only with options.experimentInformation). Returns the
+// number of entries, or kPackageNoPreferences ("Cannot find preference file
+// %s"), kPackageSyntheticBoundaryDeclined (the user gave up after a missing
 // synthetic-boundary file) or kPackageTemporaryFailed (with its message).
-int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, std::vector<FileListEntry>& list);
+int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, const PackageOptions& options,
+                     std::vector<FileListEntry>& list);
 
 // The minimum files of the fits of a control file: for each fit number 1..32
 // the file with the highest output number ("<base>_ffMinnnn.txt").
 std::vector<std::string> PackageMinimumFiles(const std::string& controlFilePath);
 
 // Writes the archive to packagePath from list; session files only with
-// sessionFiles. Every entry that cannot be stored and a failed close are
-// reported together; then no archive is left and any old file at packagePath
-// stays. The temporary files of the list are removed after writing.
-int PackageWrite(const std::vector<FileListEntry>& list, const std::string& packagePath, bool sessionFiles);
+// options.sessionFiles. With options.experimentInformation and the package
+// experiment database in the list, the cell data files' free texts go
+// enciphered under that database's key; otherwise cell data files go byte for
+// byte. Every entry that cannot be stored and a failed close are reported
+// together; then no archive is left and any old file at packagePath stays.
+// The temporary files of the list are removed after writing.
+int PackageWrite(const std::vector<FileListEntry>& list, const std::string& packagePath,
+                 const PackageOptions& options);
 
 }  // namespace brunvel

@@ -16,6 +16,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_types.h"
+#include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "ui/controls/dialog_units.h"
 #include "ui/framework/prompt_service.h"
@@ -166,6 +167,14 @@ PackageImportLimits CPackageDlg::ImportLimits() {
 
 bool CPackageDlg::importMode() const { return importRadio_->isChecked(); }
 
+PackageOptions CPackageDlg::Options() const {
+  PackageOptions options;
+  options.experimentInformation = experimentInformation_->isChecked();
+  options.sessionFiles = sessionFiles_->isChecked();
+  options.database = &theExperimentDatabase;
+  return options;
+}
+
 void CPackageDlg::ModeTextsSet(bool import) {
   const bool dcdt = input_.dcdt;
   description_->setText(QString::fromLatin1(import ? (dcdt ? kImportDcdt : kImportFit) : (dcdt ? kExportDcdt : kExportFit)));
@@ -190,7 +199,7 @@ void CPackageDlg::OnCreatePackage() {
   BackgroundSet(path_, QColor(255, 255, 192));
   ModeTextsSet(false);
   browse_->hide();
-  listResult_ = PackageListBuild(input_, places_, exportList_);
+  listResult_ = PackageListBuild(input_, places_, Options(), exportList_);
   if (listResult_ < 0) return;
   for (const FileListEntry& entry : exportList_) list_->addItem(QString::fromStdString(entry.ListText()));
 }
@@ -252,7 +261,7 @@ void CPackageDlg::accept() {
     imported_ = result == kPackageImportDone;
   } else {
     if (listResult_ < 0) return;
-    result = PackageWrite(exportList_, packagePath_, sessionFiles_->isChecked());
+    result = PackageWrite(exportList_, packagePath_, Options());
   }
   if (result == 0) QDialog::accept();
 }

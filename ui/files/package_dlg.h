@@ -53,6 +53,8 @@ class CPackageDlg : public QDialog {
 
  private:
   bool importMode() const;
+  // The boxes' states with the user's experiment database.
+  PackageOptions Options() const;
   // Lists the package at packagePath_ in the list box.
   void PackageList();
   void ModeTextsSet(bool import);

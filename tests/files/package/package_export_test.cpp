@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#include "files/cell_data_file_reader.h"
 #include "files/cell_data_file_writer.h"
+#include "files/experiment_database.h"
 #include "files/package/package_format.h"
 #include "models/model_file.h"
 #include "tests/files/package/package_fixture.h"
@@ -64,14 +66,14 @@ class PackageExportTest : public PackageTest {
 
 TEST_F(PackageExportTest, ListsEveryFileOnceInOrderAndWritesTheArchive) {
   std::vector<FileListEntry> list;
-  ASSERT_EQ(PackageListBuild(input_, places_, list), 11);
+  ASSERT_EQ(PackageListBuild(input_, places_, {}, list), 11);
   const std::vector<int32_t> kinds = {1, 2, 2, 2, 4, 6, 7, 6, 10, 9, 11};
   for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].kind, kinds[i]) << list[i].path;
   EXPECT_EQ(fs::path(list.back().path).filename(), "run1_01Min007.txt");
   EXPECT_EQ(list[9].ListText(), "Model \"dimer\"");
 
   const fs::path package = data_ / "Exp1" / "run1_Package.zip";
-  ASSERT_EQ(PackageWrite(list, package.string(), true), kPackageWriteDone);
+  ASSERT_EQ(PackageWrite(list, package.string(), Sessions()), kPackageWriteDone);
   const ArchiveContents archive = ArchiveRead(package);
   ASSERT_TRUE(archive.read);
   EXPECT_EQ(archive.comment.rfind("Produced by Brunvel ", 0), 0u);
@@ -103,9 +105,9 @@ TEST_F(PackageExportTest, ListsEveryFileOnceInOrderAndWritesTheArchive) {
 
 TEST_F(PackageExportTest, SessionFilesStayOutUnlessChecked) {
   std::vector<FileListEntry> list;
-  ASSERT_GT(PackageListBuild(input_, places_, list), 0);
+  ASSERT_GT(PackageListBuild(input_, places_, {}, list), 0);
   const fs::path package = temp_ / "out.zip";
-  ASSERT_EQ(PackageWrite(list, package.string(), false), kPackageWriteDone);
+  ASSERT_EQ(PackageWrite(list, package.string(), {}), kPackageWriteDone);
   const ArchiveContents archive = ArchiveRead(package);
   ASSERT_EQ(archive.entries.size(), list.size() - 3);
   for (const ArchiveEntry& entry : archive.entries) EXPECT_NE(entry.comment, "SES#");
@@ -113,11 +115,11 @@ TEST_F(PackageExportTest, SessionFilesStayOutUnlessChecked) {
 
 TEST_F(PackageExportTest, AnUnreadableSourceLeavesNoArchiveAndKeepsAnOldOne) {
   std::vector<FileListEntry> list;
-  ASSERT_GT(PackageListBuild(input_, places_, list), 0);
+  ASSERT_GT(PackageListBuild(input_, places_, {}, list), 0);
   const fs::path package = temp_ / "old.zip";
   FilePut(package, "old package");
   fs::remove(data_ / "Exp1" / "cell2.abr");
-  EXPECT_EQ(PackageWrite(list, package.string(), true), kPackageWriteFailed);
+  EXPECT_EQ(PackageWrite(list, package.string(), Sessions()), kPackageWriteFailed);
   EXPECT_EQ(FileGet(package), "old package");
   for (const std::string& file : FilesBelow(temp_.path())) EXPECT_EQ(file.find("old.zip."), std::string::npos) << file;
   ASSERT_FALSE(answerer_.messages().empty());
@@ -129,16 +131,76 @@ TEST_F(PackageExportTest, MissingPreferencesAndDeclinedBoundaryFileStopTheList) 
   std::vector<FileListEntry> list;
   PackagePlaces places = places_;
   places.preferencesFile = (temp_ / "nowhere.txt").string();
-  EXPECT_EQ(PackageListBuild(input_, places, list), kPackageNoPreferences);
+  EXPECT_EQ(PackageListBuild(input_, places, {}, list), kPackageNoPreferences);
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(answerer_.messages().back().text, "Cannot find preference file " + places.preferencesFile);
 
   input_.syntheticBoundaryInit[0] = (data_ / "missing.abr").string();
   answerer_.nextMessageAnswer(PromptAnswer::No);
-  EXPECT_EQ(PackageListBuild(input_, places_, list), kPackageSyntheticBoundaryDeclined);
+  EXPECT_EQ(PackageListBuild(input_, places_, {}, list), kPackageSyntheticBoundaryDeclined);
   EXPECT_EQ(answerer_.messages()[1].text, "Error locating synthetic boundary initialization file " +
                                                   input_.syntheticBoundaryInit[0] +
                                                   " for package.\nPackage may be unusable. Continue?");
+}
+
+TEST_F(PackageExportTest, ExperimentInformationTravelsUnderAKeyOfItsOwn) {
+  ExperimentDatabase user;
+  user.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(user.experimentFields));
+  user.realFieldCount = 6;
+  user.loadedDatabaseKey = 31;
+  for (int k = 0; k < 8; ++k) user.encryptionWords[k] = 0x01020304u * (k + 1);
+  CellScanData2 run = testruns::SingleWavelengthRun();
+  testruns::SimulationAndExperimentAdd(run);
+  CellDataWriteRequest request = testruns::Request(false);
+  request.settings.databaseKey = user.loadedDatabaseKey;
+  const fs::path cell = data_ / "Exp1" / "cell1.abr";
+  std::string error;
+  ASSERT_TRUE(CellDataFileWrite(request, run, run, cell.string(), error, user)) << error;
+  const std::string text = run.experimentalInfo.text[3];
+  ASSERT_FALSE(text.empty());
+
+  PackageOptions options;
+  options.experimentInformation = true;
+  options.database = &user;
+  std::vector<FileListEntry> list;
+  ASSERT_GT(PackageListBuild(input_, places_, options, list), 0);
+  ASSERT_EQ(list[list.size() - 3].kind, kPackageExperimentDatabase);
+  const fs::path package = temp_ / "experiment.zip";
+  ASSERT_EQ(PackageWrite(list, package.string(), options), kPackageWriteDone);
+  EXPECT_FALSE(fs::exists(data_ / "ExperimentDatabase.tmp"));
+
+  const ArchiveContents archive = ArchiveRead(package);
+  std::string databaseText;
+  std::string cellBytes;
+  for (const ArchiveEntry& entry : archive.entries) {
+    if (entry.comment == "EXDB") databaseText = entry.bytes;
+    if (entry.comment == "CELL" && entry.name == PackageEntryName(cell.string())) cellBytes = entry.bytes;
+  }
+  ASSERT_EQ(databaseText.rfind(std::to_string(user.nFields) + " 0 1\n", 0), 0u);
+  ExperimentDatabase package_database;
+  ExperimentDatabaseTextRead(databaseText, package_database);
+  EXPECT_EQ(package_database.nFields, user.nFields);
+  EXPECT_FALSE(std::equal(std::begin(user.encryptionWords), std::end(user.encryptionWords),
+                          std::begin(package_database.encryptionWords)));
+  EXPECT_TRUE(std::any_of(std::begin(package_database.encryptionWords), std::end(package_database.encryptionWords),
+                          [](uint32_t word) { return word != 0; }));
+
+  // The text is readable with the package's database only, and never in the clear.
+  ASSERT_EQ(cellBytes.size(), FileGet(cell).size());
+  EXPECT_NE(cellBytes, FileGet(cell));
+  EXPECT_EQ(cellBytes.find(text.substr(0, 12)), std::string::npos);
+  auto textRead = [&](const ExperimentDatabase& database) {
+    CellDataReadOptions read;
+    read.fetchExperimentInfo = true;
+    read.database = &database;
+    const CellDataLoadResult loaded = CellDataFileLoadBytes(
+        "package", std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(cellBytes.data()), cellBytes.size()),
+        read);
+    EXPECT_EQ(loaded.code, 0);
+    return loaded.run ? loaded.run->experimentalInfo.text[3] : std::string("<no run>");
+  };
+  EXPECT_EQ(textRead(package_database), text);
+  EXPECT_NE(textRead(user), text);
 }
 
 TEST(PackageFormatTest, EntryNamesDropDriveShareAndLeadingSeparator) {

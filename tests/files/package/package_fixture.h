@@ -48,6 +48,13 @@ std::string FileGet(const std::filesystem::path& path);
 // Every regular file below folder, as paths relative to it.
 std::vector<std::string> FilesBelow(const std::filesystem::path& folder);
 
+// The writer's options with the session files checked.
+inline PackageOptions Sessions() {
+  PackageOptions options;
+  options.sessionFiles = true;
+  return options;
+}
+
 // A two-species dimer model that the model file writer accepts.
 ModelRecord DimerModel(const std::string& name);
 

@@ -78,7 +78,7 @@ class PackageImportTest : public PackageTest {
     input.extCoeffPaths = {{(data / "ext" / "coef.txt").string()}};
     input.model = model;
     std::vector<FileListEntry> list;
-    EXPECT_GT(PackageListBuild(input, sender_, list), 0);
+    EXPECT_GT(PackageListBuild(input, sender_, {}, list), 0);
     for (const char* cell : {"Exp1/cell1.abr", "../Elsewhere/Cells/cell2.abr"}) {
       FileListEntry entry;
       entry.path = (data / cell).lexically_normal().string();
@@ -87,7 +87,7 @@ class PackageImportTest : public PackageTest {
       list.insert(list.end() - 1, entry);
     }
     const fs::path package = temp_ / "fit_Package.zip";
-    EXPECT_EQ(PackageWrite(list, package.string(), true), kPackageWriteDone);
+    EXPECT_EQ(PackageWrite(list, package.string(), Sessions()), kPackageWriteDone);
     return package;
   }
 
@@ -186,9 +186,9 @@ TEST_F(PackageImportTest, DcdtPackageTakesItsRootFromTheExperimentPath) {
   run.DirAndNameSet((data / "Exp1").string(), "cell1.abr");
   input.runs = {run};
   std::vector<FileListEntry> list;
-  ASSERT_GT(PackageListBuild(input, sender_, list), 0);
+  ASSERT_GT(PackageListBuild(input, sender_, {}, list), 0);
   const fs::path package = temp_ / "dcdt.zip";
-  ASSERT_EQ(PackageWrite(list, package.string(), false), kPackageWriteDone);
+  ASSERT_EQ(PackageWrite(list, package.string(), {}), kPackageWriteDone);
 
   ASSERT_EQ(Import(package, nullptr), kPackageImportDone);
   EXPECT_TRUE(results_.dcdt);

@@ -117,7 +117,7 @@ TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
   {
     CPackageDlg maker(input_, nullptr);
     std::vector<FileListEntry> list = maker.exportList();
-    ASSERT_EQ(PackageWrite(list, package, false), kPackageWriteDone);
+    ASSERT_EQ(PackageWrite(list, package, {}), kPackageWriteDone);
   }
   input_.dcdt = false;
   CPackageDlg dialog(input_, nullptr);
