@@ -29,15 +29,20 @@ class UpdateDownload {
   void Stop();
 
   // Set, after the index file is in place, when a good index was written.
-  bool IndexLoaded() const { return loaded_.load(std::memory_order_acquire); }
-  // The worker's exit code (platform/update_index.h); -1 while it runs.
+  bool UpdateIndexLoaded() const { return loaded_.load(std::memory_order_acquire); }
+  // The worker's exit code (platform/update_index.h); -1 while it runs or
+  // when it was stopped before the index was stored.
   int ExitCode() const { return exitCode_.load(std::memory_order_acquire); }
-  const std::string& IndexPath() const { return indexPath_; }
+  const std::string& UpdateIndexPath() const { return indexPath_; }
   const std::string& SiteAddress() const { return siteAddress_; }
 
  private:
   class Worker;
-  void Run();
+  // The worker: fetches the index, stores it and sets the flag; returns the exit code.
+  int UpdateDownloadThread();
+  // Fetches the index into body; false when nothing usable was received.
+  // Stopped at shut-down: false with stopped set.
+  bool HttpsGet(std::string& body, bool& stopped);
 
   std::string siteAddress_;
   std::string indexPath_;

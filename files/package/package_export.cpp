@@ -69,15 +69,17 @@ void SessionFilesAdd(const PackagePlaces& places, std::vector<FileListEntry>& li
   for (const std::string& log : logs) EntryAdd(list, log, kPackageSessionFile);
 }
 
-void ExtCoeffFilesAdd(const PackageExportInput& input, int cell, int speciesCount, std::vector<FileListEntry>& list) {
-  if (cell < 1 || cell > static_cast<int>(input.extCoeffPaths.size())) return;
+int PackageExtCoeffFilesAdd(const PackageExportInput& input, int cell, int speciesCount, std::vector<FileListEntry>& list) {
+  if (cell < 1 || cell > static_cast<int>(input.extCoeffPaths.size())) return 0;
+  int added = 0;
   const std::vector<std::string>& names = input.extCoeffPaths[cell - 1];
   const int count = std::min({speciesCount, static_cast<int>(names.size()), kPackageExtCoeffNamesPerCell});
   for (int species = 0; species < count; ++species) {
     const std::string& name = names[species];
     if (name.empty() || name[0] == '[' || ListedWithoutCase(list, name)) continue;
-    EntryAdd(list, name, kPackageExtinction);
+    if (EntryAdd(list, name, kPackageExtinction)) ++added;
   }
+  return added;
 }
 
 // The preferences file with the developer key set back to 0, as a temporary copy.
@@ -156,9 +158,9 @@ PackagePlaces PackagePlacesOf(const PreferenceSet& preferences, const std::strin
   return places;
 }
 
-std::vector<std::string> PackageMinimumFiles(const std::string& controlFilePath) {
-  std::vector<std::string> found;
-  if (controlFilePath.size() <= 4) return found;
+int PackageMinimumFilesAdd(const std::string& controlFilePath, std::vector<FileListEntry>& list) {
+  int added = 0;
+  if (controlFilePath.size() <= 4) return added;
   const fs::path base(controlFilePath.substr(0, controlFilePath.size() - 4));
   const std::string prefix = base.filename().string() + "_";
   std::map<int, int> highest;  // fit number -> highest output number
@@ -178,10 +180,10 @@ std::vector<std::string> PackageMinimumFiles(const std::string& controlFilePath)
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "_%02dMin%03d.txt", fit, output);
     const std::string path = base.string() + suffix;
-    if (!IsFile(path)) break;
-    found.push_back(path);
+    if (!EntryAdd(list, path, kPackageMinimumFile)) break;
+    ++added;
   }
-  return found;
+  return added;
 }
 
 int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, const PackageOptions& options,
@@ -198,14 +200,14 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
     EntryAdd(list, input.controlFilePath, input.dcdt ? kPackageDcdtControl : kPackageFitControl);
 
   if (input.simulation && !input.dcdt) {
-    if (input.multiWavelength) ExtCoeffFilesAdd(input, 1, speciesCount, list);
+    if (input.multiWavelength) PackageExtCoeffFilesAdd(input, 1, speciesCount, list);
   } else {
     for (int run = 0; run < runCount; ++run) {
       const std::string path = input.runs[run].ScanFilePath(0);
       if (!EntryAdd(list, path, kPackageCellData)) continue;
       CellDataSummary summary;
       if (CellDataFileSummaryRead(path, summary) == 0 && (summary.flags & kCellFlagExtinctionFiles) != 0)
-        ExtCoeffFilesAdd(input, input.runs[run].cellNumber, speciesCount, list);
+        PackageExtCoeffFilesAdd(input, input.runs[run].cellNumber, speciesCount, list);
     }
   }
 
@@ -244,8 +246,7 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
   if (!input.dcdt && input.model) {
     if (const int result = ModelCopyAdd(*input.model, places, list); result != 0) return result;
   }
-  for (const std::string& minimum : PackageMinimumFiles(input.controlFilePath))
-    EntryAdd(list, minimum, kPackageMinimumFile);
+  PackageMinimumFilesAdd(input.controlFilePath, list);
   return static_cast<int>(list.size());
 }
 

@@ -83,9 +83,10 @@ struct FileListEntry {
 int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, const PackageOptions& options,
                      std::vector<FileListEntry>& list);
 
-// The minimum files of the fits of a control file: for each fit number 1..32
-// the file with the highest output number ("<base>_ffMinnnn.txt").
-std::vector<std::string> PackageMinimumFiles(const std::string& controlFilePath);
+// Adds the minimum files of the fits of a control file: for each fit number
+// 1..32 the file with the highest output number ("<base>_ffMinnnn.txt"), until
+// one is missing. Returns how many were added.
+int PackageMinimumFilesAdd(const std::string& controlFilePath, std::vector<FileListEntry>& list);
 
 // Writes the archive to packagePath from list; session files only with
 // options.sessionFiles. With options.experimentInformation and the package

@@ -83,7 +83,7 @@ bool CBrunvelApp::InitInstance(std::string_view commandLine) {
   ColoursSet();
 
   if (!CheckStartupFiles()) return false;
-  updateCheck_ = std::make_unique<UpdateCheck>(UpdateSiteFromProfile(profile_), location_.dataDirectory);
+  updateCheck_ = StartUpdateDownload(profile_, location_.dataDirectory);
   Progress("Brunvel has reached 5.3");
 
   CurrentDataDir = location_.dataDirectory;

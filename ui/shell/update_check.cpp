@@ -24,3 +24,7 @@ std::string UpdateSiteFromProfile(const AppProfile& profile) {
   while (!site.empty() && site.back() == '/') site.pop_back();
   return site;
 }
+
+std::unique_ptr<UpdateCheck> StartUpdateDownload(const AppProfile& profile, const std::string& userDataDir) {
+  return std::make_unique<UpdateCheck>(UpdateSiteFromProfile(profile), userDataDir);
+}

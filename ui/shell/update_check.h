@@ -2,6 +2,7 @@
 // data folder and tells the updates page about it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ class UpdateCheck : public UpdateIndexProvider {
   // Removes itself as the provider and ends a download still under way.
   ~UpdateCheck() override;
 
-  bool UpdateIndexAvailable() const override { return download_.IndexLoaded(); }
-  std::string UpdateIndexPath() const override { return download_.IndexPath(); }
+  bool UpdateIndexAvailable() const override { return download_.UpdateIndexLoaded(); }
+  std::string UpdateIndexPath() const override { return download_.UpdateIndexPath(); }
   std::string UpdateSiteAddress() const override { return download_.SiteAddress(); }
 
   brunvel::UpdateDownload& download() { return download_; }
@@ -33,3 +34,6 @@ class UpdateCheck : public UpdateIndexProvider {
 
 // The update site's address from the profile ("Updates", "Site"), without a final "/".
 std::string UpdateSiteFromProfile(const brunvel::AppProfile& profile);
+
+// Start-up: the download of the site the profile names into the user data folder.
+std::unique_ptr<UpdateCheck> StartUpdateDownload(const brunvel::AppProfile& profile, const std::string& userDataDir);

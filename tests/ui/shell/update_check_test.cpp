@@ -180,5 +180,21 @@ TEST_F(UpdateCheckTest, AnUnwritableFolderKeepsNoIndexAndSaysSo) {
   EXPECT_FALSE(available_);
 }
 
+TEST_F(UpdateCheckTest, ShutDownEndsAWaitingDownloadAndKeepsTheOldIndex) {
+  std::ofstream(temp_ / kUpdateIndexFileName) << "7.90 2020-01-01\n";
+  QTcpServer silent;  // accepts, never answers
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  {
+    UpdateCheck check("https://127.0.0.1:" + std::to_string(silent.serverPort()), temp_.path().string(), {kTestCa},
+                      60000);
+    for (int i = 0; i < 20; ++i) {
+      QCoreApplication::processEvents();
+      check.download().Wait(5);
+    }
+    EXPECT_EQ(check.download().ExitCode(), -1);
+  }
+  EXPECT_EQ(Index(), "7.90 2020-01-01\n");
+}
+
 }  // namespace
 }  // namespace brunvel::testing
