@@ -6,16 +6,11 @@
 // their CRC and only then renamed into place.
 #include "files/package/package_import.h"
 
-#include <fcntl.h>
 #include <minizip/unzip.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
@@ -113,31 +108,6 @@ int Refuse(const PackageEntry& entry) {
   return kPackageImportUnsafeEntry;
 }
 
-// A new file beside target that no one else can have opened.
-int FreshFileOpen(const fs::path& target, fs::path& temporary) {
-  static std::mt19937_64 generator{std::random_device{}()};
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(generator() & 0xffffffffffffULL));
-    temporary = target.parent_path() / ("." + target.filename().string() + suffix);
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
-  }
-  return -1;
-}
-
-bool WriteAll(int descriptor, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(descriptor, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
 // Creates the missing folders of target's folder inside root; each created
 // folder is appended to created, outermost first. False when a folder cannot
 // be made or leads out of root.
@@ -155,19 +125,14 @@ bool FoldersCreate(const fs::path& root, const fs::path& target, std::vector<std
   return true;
 }
 
-// Writes the current entry into target through a fresh file, checked and renamed.
+// Writes the current entry into target through the whole-file writer's fresh
+// temporary file beside it (created exclusively), which replaces the target
+// only after the entry's CRC check passed; on any failure it is removed.
 int EntryPlace(unzFile zip, const PackageEntry& entry, const PackageImportLimits& limits, uint64_t& total) {
-  fs::path temporary;
-  const int descriptor = FreshFileOpen(entry.target, temporary);
-  if (descriptor < 0) return kPackageImportNotCreated;
-  auto discard = [&](int result) {
-    ::close(descriptor);
-    std::error_code error;
-    fs::remove(temporary, error);
-    return result;
-  };
+  WholeFileWriter file(entry.target, 0644);
+  if (!file.ok()) return kPackageImportNotCreated;
   if (unzGoToFilePos64(zip, &entry.position) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-    return discard(kPackageImportDamaged);
+    return kPackageImportDamaged;
   char block[kBlockBytes];
   uint64_t written = 0;
   int count = 0;
@@ -178,21 +143,15 @@ int EntryPlace(unzFile zip, const PackageEntry& entry, const PackageImportLimits
       unzCloseCurrentFile(zip);
       CoreMessageShow(PromptIcon::Error, "The package entry \"" + entry.name +
                                              "\" makes the import larger than allowed; it was stopped there.");
-      return discard(kPackageImportTooLarge);
+      return kPackageImportTooLarge;
     }
-    if (!WriteAll(descriptor, block, count)) {
+    if (!file.write(block, static_cast<size_t>(count))) {
       unzCloseCurrentFile(zip);
-      return discard(kPackageImportNotCreated);
+      return kPackageImportNotCreated;
     }
   }
-  if (unzCloseCurrentFile(zip) != UNZ_OK || count < 0 || written != entry.size) return discard(kPackageImportDamaged);
-  if (::fsync(descriptor) != 0) return discard(kPackageImportNotCreated);
-  if (::close(descriptor) != 0 || ::rename(temporary.c_str(), entry.target.c_str()) != 0) {
-    std::error_code error;
-    fs::remove(temporary, error);
-    return kPackageImportNotCreated;
-  }
-  return 0;
+  if (unzCloseCurrentFile(zip) != UNZ_OK || count < 0 || written != entry.size) return kPackageImportDamaged;
+  return file.commit() ? 0 : kPackageImportNotCreated;
 }
 
 // The model of the placed temporary model file merged into the model file and
