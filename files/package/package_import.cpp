@@ -25,6 +25,8 @@ namespace {
 
 constexpr size_t kBlockBytes = 4096;
 constexpr char kModelEntryName[] = "ModelInfo.txt";
+// A model file of one record is far smaller; its text is read into memory.
+constexpr uint64_t kModelEntryMaxBytes = uint64_t{64} << 20;
 
 struct PackageEntry {
   std::string name;
@@ -109,20 +111,22 @@ int Refuse(const PackageEntry& entry) {
 }
 
 // Creates the missing folders of target's folder inside root; each created
-// folder is appended to created, outermost first. False when a folder cannot
-// be made or leads out of root.
-bool FoldersCreate(const fs::path& root, const fs::path& target, std::vector<std::string>& created) {
+// folder is appended to created, outermost first. Returns 0,
+// kPackageImportNotCreated when a folder cannot be made, or
+// kPackageImportUnsafeEntry when one leads out of root.
+int FoldersCreate(const fs::path& root, const fs::path& target, std::vector<std::string>& created) {
   fs::path folder = root;
   for (const fs::path& part : target.parent_path().lexically_relative(root)) {
     folder /= part;
     std::error_code error;
     if (!fs::exists(fs::symlink_status(folder, error))) {
-      if (!fs::create_directory(folder, error)) return false;
+      if (!fs::create_directory(folder, error)) return kPackageImportNotCreated;
       created.push_back(folder.string());
     }
-    if (!Inside(root, fs::canonical(folder, error)) || error) return false;
+    const fs::path real = fs::canonical(folder, error);
+    if (error || !Inside(root, real)) return kPackageImportUnsafeEntry;
   }
-  return true;
+  return 0;
 }
 
 // Writes the current entry into target through the whole-file writer's fresh
@@ -289,7 +293,8 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
       if (entry.model) {
         std::string text;
         unzGoToFilePos64(archive.file, &entry.position);
-        if (const int result = EntryRead(archive.file, limits.entryBytes, text, entry.name); result != 0)
+        if (const int result = EntryRead(archive.file, std::min(limits.entryBytes, kModelEntryMaxBytes), text, entry.name);
+            result != 0)
           return result;
         const size_t mark = text.find("*MODEL001");
         const size_t open = mark == std::string::npos ? mark : text.find('"', mark);
@@ -310,7 +315,9 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   for (const PackageEntry& entry : entries) {
     if (entry.model) {
       unzGoToFilePos64(archive.file, &entry.position);
-      if (const int result = EntryRead(archive.file, limits.entryBytes, modelText, entry.name); result != 0)
+      if (const int result =
+              EntryRead(archive.file, std::min(limits.entryBytes, kModelEntryMaxBytes), modelText, entry.name);
+          result != 0)
         return result;
       haveModel = true;
       if (const std::string sender = RootFromModelText(modelText); !sender.empty()) root = sender;
@@ -387,12 +394,14 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   for (const PackageEntry& entry : entries) {
     if (entry.target.empty()) continue;
     std::vector<std::string> created;
-    if (!FoldersCreate(dataRoot, entry.target, created)) return Refuse(entry);
+    const int folders = FoldersCreate(dataRoot, entry.target, created);
     if (!created.empty()) {
       std::string text = "Created new directories:\n";
       for (const std::string& path : created) text += path + "\n";
       CoreMessageShow(PromptIcon::Information, text);
     }
+    if (folders == kPackageImportUnsafeEntry) return Refuse(entry);
+    if (folders != 0) return folders;
     if (const int result = EntryPlace(archive.file, entry, limits, total); result != 0) return result;
   }
   if (results.dcdt || !haveModel || models == nullptr) return kPackageImportDone;
