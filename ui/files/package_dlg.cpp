@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "config/preference_set.h"
-#include "core/data/services/prompt_types.h"
+#include "core/data/services/prompt_services.h"
 #include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "ui/controls/dialog_units.h"
@@ -260,7 +260,11 @@ void CPackageDlg::accept() {
     // Only a finished import counts: the opener loads the imported control file.
     imported_ = result == kPackageImportDone;
   } else {
-    if (listResult_ < 0) return;
+    if (listResult_ < 0) {
+      // The list was not made (its reason was shown then): there is nothing to write.
+      CoreMessageShow(PromptIcon::Error, "The package's list of files could not be made, so no package was written.");
+      return;
+    }
     result = PackageWrite(exportList_, packagePath_, Options());
   }
   if (result == 0) QDialog::accept();

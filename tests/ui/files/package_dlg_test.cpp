@@ -112,6 +112,18 @@ TEST_F(PackageDlgTest, ExportWritesThePackageAndCloses) {
   EXPECT_TRUE(fs::exists(dialog.packagePath()));
 }
 
+TEST_F(PackageDlgTest, WithoutAListNothingIsWritten) {
+  fs::remove(thePreferences.preferenceUsers[0].path);
+  CPackageDlg dialog(input_, nullptr);
+  EXPECT_EQ(dialog.exportListResult(), kPackageNoPreferences);
+  EXPECT_TRUE(Lines(dialog).isEmpty());
+  dialog.show();
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(fs::exists(dialog.packagePath()));
+  EXPECT_EQ(answerer_.messages().front().text, "Cannot find preference file " + thePreferences.preferenceUsers[0].path);
+}
+
 TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
   const std::string package = (temp_ / "sent.zip").string();
   {
@@ -160,6 +172,26 @@ TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
   Child<QRadioButton>(dialog, 3745)->click();
   EXPECT_EQ(Lines(dialog).size(), 3);
   EXPECT_EQ(Child<QLineEdit>(dialog, 3312)->text().toStdString(), other);
+}
+
+TEST_F(PackageDlgTest, AFinishedImportClosesTheDialogAsImported) {
+  const std::string package = (temp_ / "sent.zip").string();
+  {
+    CPackageDlg maker(input_, nullptr);
+    ASSERT_EQ(PackageWrite(maker.exportList(), package, {}), kPackageWriteDone);
+  }
+  CurrentDataDir = (temp_ / "receiver").string();
+  fs::create_directories(CurrentDataDir);
+  CPackageDlg dialog(input_, nullptr);
+  Child<QRadioButton>(dialog, 3744)->click();
+  Child<QLineEdit>(dialog, 3312)->setText(QString::fromStdString(package));
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(dialog.imported());
+  EXPECT_TRUE(dialog.importResults().dcdt);
+  EXPECT_EQ(dialog.importResults().controlFilePath,
+            (fs::canonical(CurrentDataDir) / "run1.dbc").string());
+  EXPECT_TRUE(fs::exists(fs::path(CurrentDataDir) / "cell.abr"));
 }
 
 TEST_F(PackageDlgTest, OkWithoutAPackageStaysOpenAndImportsNothing) {
