@@ -73,6 +73,23 @@ int EntryRead(unzFile zip, uint64_t limit, std::string& bytes, const std::string
   return count < 0 || closed != UNZ_OK ? kPackageImportDamaged : 0;
 }
 
+// Reads the current entry's data through; false when it fails its check. An
+// entry larger than limit is not read to its end (and counts as checked).
+bool EntryChecked(unzFile zip, uint64_t limit) {
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  char block[kBlockBytes];
+  uint64_t read = 0;
+  int count = 0;
+  while ((count = unzReadCurrentFile(zip, block, sizeof block)) > 0) {
+    read += count;
+    if (read > limit) {
+      unzCloseCurrentFile(zip);
+      return true;
+    }
+  }
+  return unzCloseCurrentFile(zip) == UNZ_OK && count == 0;
+}
+
 bool Inside(const fs::path& root, const fs::path& candidate) {
   const fs::path relative = candidate.lexically_relative(root);
   return !relative.empty() && *relative.begin() != "..";
@@ -303,6 +320,12 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
         line += ", containing the model \"" + modelName + "\"";
       }
       results.listLines.push_back(line);
+    }
+    // Every other entry's data is read through for its check; nothing is kept.
+    for (const PackageEntry& entry : entries) {
+      if (entry.model) continue;
+      if (unzGoToFilePos64(archive.file, &entry.position) != UNZ_OK || !EntryChecked(archive.file, limits.entryBytes))
+        return kPackageImportDamaged;
     }
     return kPackageImportDone;
   }

@@ -56,8 +56,9 @@ struct PackageImportResults {
   int modelIndex = -1;                 // its slot in the control screen's list
 };
 
-// Lists (listing) or imports the package at packagePath. models may be null
-// for a dc/dt import or a listing.
+// Lists (listing: a line per entry, every entry's data read through for its
+// check, nothing written) or imports the package at packagePath. models may
+// be null for a dc/dt import or a listing.
 int PackageImport(const std::string& packagePath, bool listing, const PackagePlaces& places,
                   const PackageImportLimits& limits, PackageModelList* models, PackageImportResults& results);
 

@@ -277,6 +277,9 @@ TEST_F(PackageImportTest, OversizeAndDamagedEntriesLeaveNoPartialFile) {
   bytes[at + 3] = 'x';
   FilePut(damaged, bytes);
   EXPECT_EQ(Import(damaged, nullptr), kPackageImportDamaged);
+  PackageImportResults listing;
+  EXPECT_EQ(PackageImport(damaged.string(), true, receiver_, {}, nullptr, listing), kPackageImportDamaged);
+  EXPECT_EQ(listing.listLines.size(), 2u);
   EXPECT_TRUE(FilesBelow(receiver_.currentDataDir).empty()) << FilesBelow(receiver_.currentDataDir).front();
 }
 
