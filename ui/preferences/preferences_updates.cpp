@@ -12,8 +12,8 @@
 #include <QLineEdit>
 
 #include <fstream>
-#include <regex>
 
+#include "platform/update_index.h"
 #include "ui/preferences/page_controls.h"
 #include "ui/controls/keyboard_list.h"
 #include "util/program_texts.h"
@@ -27,11 +27,6 @@ const UpdateIndexProvider* installedProvider = nullptr;
 
 constexpr COLORREF kRed = 0x0000FF;
 constexpr size_t kPieceLength = 99;
-
-bool VersionPatternMatch(const std::string& version) {
-  static const std::regex pattern("[0-9]{1,3}\\.[0-9]{2}[A-Za-z0-9]{0,8}");
-  return std::regex_match(version, pattern);
-}
 
 }  // namespace
 
@@ -142,7 +137,7 @@ void Preferences_Updates::OnVersionClick(int row) {
     return;
   }
   std::string version = item->text().toStdString();
-  if (!VersionPatternMatch(version)) return;
+  if (!UpdateVersionTextValid(version)) return;
   version.erase(version.find('.'), 1);
   PageShow("/BrunvelUpdates/Changes" + version + ".htm", true);
 }

@@ -18,6 +18,7 @@
 #include "ui/framework/shared_drawing.h"
 #include "ui/shell/font_substitutes.h"
 #include "ui/shell/main_menu.h"
+#include "ui/shell/update_check.h"
 #include "util/program_colours.h"
 #include "util/session_files.h"
 #include "util/system_information.h"
@@ -82,6 +83,7 @@ bool CBrunvelApp::InitInstance(std::string_view commandLine) {
   ColoursSet();
 
   if (!CheckStartupFiles()) return false;
+  updateCheck_ = StartUpdateDownload(profile_, location_.dataDirectory);
   Progress("Brunvel has reached 5.3");
 
   CurrentDataDir = location_.dataDirectory;
@@ -105,6 +107,7 @@ bool CBrunvelApp::CheckStartupFiles() {
 }
 
 int CBrunvelApp::ExitInstance() {
+  updateCheck_.reset();
   SessionClose();
   ExperimentFieldChoicesFree();
   mainWindow_.reset();

@@ -1,6 +1,7 @@
 // The application object: brings the process up in a fixed order (trace pipe,
 // command-line switch, display facts, copy limit, system information,
-// colours, configuration checks, session, main window) and takes it down.
+// colours, configuration checks, update check, session, main window) and
+// takes it down.
 #pragma once
 
 #include <QObject>
@@ -14,6 +15,7 @@
 #include "platform/instance_slots.h"
 
 class CMainMenu;
+class UpdateCheck;
 
 namespace brunvel {
 class AppProfile;
@@ -59,4 +61,5 @@ class CBrunvelApp {
   brunvel::InstanceSlot instanceSlot_;
   brunvel::ConfigurationLocation location_;
   std::unique_ptr<CMainMenu> mainWindow_;
+  std::unique_ptr<UpdateCheck> updateCheck_;  // the version-index download, ended at shut-down
 };

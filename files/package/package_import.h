@@ -1,0 +1,74 @@
+// Reading a package: listing its entries, and placing its control file, cell
+// data files and extinction-coefficient files under the current data folder in
+// the sender's layout, then merging its model into the model file and the
+// control screen's model list. Every target is planned and checked before
+// anything is written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/package/package_export.h"
+#include "models/model_record.h"
+
+namespace brunvel {
+
+// Results of PackageImport.
+inline constexpr int kPackageImportDone = 0;
+inline constexpr int kPackageImportDamaged = 1;         // an entry failed its check
+inline constexpr int kPackageImportModelFileFull = 2;
+inline constexpr int kPackageImportModelNotWritten = 3;
+inline constexpr int kPackageImportUnreadable = 5;      // not an archive, or no entry
+inline constexpr int kPackageImportNotCreated = 6;      // an output file could not be created
+inline constexpr int kPackageImportNoPackage = 7;
+inline constexpr int kPackageImportUnsafeEntry = 8;     // an entry would be placed outside the data folder
+inline constexpr int kPackageImportTooLarge = 9;        // an entry or the package exceeds its size limit
+inline constexpr int kPackageImportDeclined = 10;       // the user kept the existing files
+
+inline constexpr int kPackageMaxModels = 500;
+
+// The control screen's model list as the model merge sees it.
+class PackageModelList {
+ public:
+  virtual ~PackageModelList() = default;
+  virtual int ModelCount() const = 0;
+  virtual const ModelRecord& ModelAt(int slot) const = 0;
+  // The screen's model counter, which the merge raises for a new model.
+  virtual int& ModelCounter() = 0;
+  // Copies the model into the slot behind the last one, makes it the current
+  // model and shows it in the model list; returns its slot.
+  virtual int ModelAdd(const ModelRecord& model) = 0;
+};
+
+// The largest entry and the largest package an import writes, in bytes.
+struct PackageImportLimits {
+  uint64_t entryBytes = uint64_t{2} << 30;
+  uint64_t packageBytes = uint64_t{4} << 30;
+};
+
+struct PackageImportResults {
+  std::vector<std::string> listLines;  // listing: one line per entry
+  std::string controlFilePath;         // where the control file was placed
+  bool dcdt = false;                   // a dc/dt package
+  ModelRecord model;                   // the package's model, named as merged
+  std::string modelNameAsRead;
+  int modelIndex = -1;                 // its slot in the control screen's list
+};
+
+// Lists (listing: a line per entry, every entry's data read through for its
+// check, nothing written) or imports the package at packagePath. models may
+// be null for a dc/dt import or a listing.
+int PackageImport(const std::string& packagePath, bool listing, const PackagePlaces& places,
+                  const PackageImportLimits& limits, PackageModelList* models, PackageImportResults& results);
+
+// The sender's root in a comparable form: "/" separators, without a drive, a
+// share's server part or a leading "/", and without a final "/".
+std::string PackageRootNormalise(const std::string& root);
+
+// True when name (either separator) is a relative path of plain components:
+// not empty, no drive, share or leading separator, no "." or ".." component,
+// no control character.
+bool PackageEntryNameSafe(const std::string& name);
+
+}  // namespace brunvel

@@ -1,0 +1,237 @@
+// The export list and the archive writer, read back with minizip.
+#include "files/package/package_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/cell_data_file_reader.h"
+#include "files/cell_data_file_writer.h"
+#include "files/experiment_database.h"
+#include "files/package/package_format.h"
+#include "models/model_file.h"
+#include "tests/files/package/package_fixture.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
+
+namespace brunvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PackageExportTest : public PackageTest {
+ protected:
+  void SetUp() override {
+    places_ = Places("sender");
+    const fs::path user(places_.userDataDir);
+    data_ = places_.currentDataDir;
+    FilePut(user / "SessionID.txt", "12\n");
+    FilePut(user / "SessionList.txt", "OPEN 12\n");
+    FilePut(user / "BrunvelSessionFile03.txt", "log\n");
+    FilePut(data_ / "Exp1" / "run1.abc", "control file\r\n");
+
+    // A multi-wavelength cell data file carries extinction-coefficient files.
+    CellScanData2 run = testruns::Format3Run();
+    std::string error;
+    fs::create_directories(data_ / "Exp1");
+    ASSERT_TRUE(CellDataFileWrite(testruns::Request(false), run, run, (data_ / "Exp1" / "cell1.abr").string(), error))
+        << error;
+    CellScanData2 single = testruns::SingleWavelengthRun();
+    ASSERT_TRUE(
+        CellDataFileWrite(testruns::Request(true), single, single, (data_ / "Exp1" / "cell2.abr").string(), error))
+        << error;
+    FilePut(data_ / "ext" / "coef.txt", "280 1.0\n");
+    FilePut(data_ / "Exp1" / "synb.abr", "boundary");
+    for (const char* minimum : {"run1_01Min003.txt", "run1_01Min007.txt", "run1_40Min001.txt"})
+      FilePut(data_ / "Exp1" / minimum, minimum);
+
+    input_.controlFilePath = (data_ / "Exp1" / "run1.abc").string();
+    for (const char* cell : {"cell1", "cell2"}) {
+      CFileInfo info;
+      info.DirAndNameSet((data_ / "Exp1").string(), std::string(cell) + ".abr");
+      info.TypeSet(8);
+      info.cellNumber = 1;
+      input_.runs.push_back(info);
+    }
+    // Two species share one file, named once in another case.
+    input_.extCoeffPaths = {{(data_ / "ext" / "coef.txt").string(), (data_ / "ext" / "COEF.txt").string()}};
+    input_.syntheticBoundary = {-2, -3};
+    input_.syntheticBoundaryInit = {(data_ / "Exp1" / "synb.abr").string(), (data_ / "Exp1" / "SYNB.abr").string()};
+    input_.model = DimerModel("dimer");
+  }
+
+  PackagePlaces places_;
+  fs::path data_;
+  PackageExportInput input_;
+};
+
+TEST_F(PackageExportTest, ListsEveryFileOnceInOrderAndWritesTheArchive) {
+  std::vector<FileListEntry> list;
+  ASSERT_EQ(PackageListBuild(input_, places_, {}, list), 11);
+  const std::vector<int32_t> kinds = {1, 2, 2, 2, 4, 6, 7, 6, 10, 9, 11};
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].kind, kinds[i]) << list[i].path;
+  EXPECT_EQ(fs::path(list.back().path).filename(), "run1_01Min007.txt");
+  EXPECT_EQ(list[9].ListText(), "Model \"dimer\"");
+
+  const fs::path package = data_ / "Exp1" / "run1_Package.zip";
+  ASSERT_EQ(PackageWrite(list, package.string(), Sessions()), kPackageWriteDone);
+  const ArchiveContents archive = ArchiveRead(package);
+  ASSERT_TRUE(archive.read);
+  EXPECT_EQ(archive.comment.rfind("Produced by Brunvel ", 0), 0u);
+  ASSERT_EQ(archive.entries.size(), list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ArchiveEntry& entry = archive.entries[i];
+    EXPECT_EQ(entry.comment, kPackageKindTags[kinds[i]]);
+    EXPECT_EQ(entry.flag & 0x6, 0x2u) << "maximum-compression bit of level 9";
+    EXPECT_EQ(entry.externalAttributes, 0x20u);
+    ASSERT_EQ(entry.extra.size(), 36u);
+    EXPECT_EQ(entry.extra.substr(0, 12), std::string("\x0a\x00\x20\x00\x00\x00\x00\x00\x01\x00\x18\x00", 12));
+    EXPECT_EQ(entry.name.find('/'), std::string::npos) << entry.name;
+    EXPECT_NE(entry.name[0], '\\');
+  }
+  EXPECT_EQ(archive.entries[4].name, PackageEntryName(input_.controlFilePath));
+  EXPECT_EQ(archive.entries[4].bytes, "control file\r\n");
+  EXPECT_EQ(archive.entries[5].bytes, FileGet(data_ / "Exp1" / "cell1.abr"));
+  // The preferences go without the developer key; the model is named after the model file.
+  EXPECT_EQ(archive.entries[0].name, PackageEntryName(places_.preferencesFile));
+  EXPECT_NE(archive.entries[0].bytes.find("key\t0\tfor developer use\n"), std::string::npos);
+  EXPECT_EQ(archive.entries[0].bytes.find("424242"), std::string::npos);
+  EXPECT_EQ(archive.entries[9].name, PackageEntryName(places_.modelDir + "/ModelInfo.txt"));
+  EXPECT_EQ(archive.entries[9].bytes.rfind("// File " + places_.currentDataDir + "/ModelInfo.tmp contains", 0), 0u);
+  // The temporary copies are gone.
+  EXPECT_FALSE(fs::exists(data_ / "ModelInfo.tmp"));
+  EXPECT_FALSE(fs::exists(data_ / "Preferences.tmp"));
+  EXPECT_FALSE(fs::exists(data_ / "ModelInfo.lock"));
+}
+
+TEST_F(PackageExportTest, SessionFilesStayOutUnlessChecked) {
+  std::vector<FileListEntry> list;
+  ASSERT_GT(PackageListBuild(input_, places_, {}, list), 0);
+  const fs::path package = temp_ / "out.zip";
+  ASSERT_EQ(PackageWrite(list, package.string(), {}), kPackageWriteDone);
+  const ArchiveContents archive = ArchiveRead(package);
+  ASSERT_EQ(archive.entries.size(), list.size() - 3);
+  for (const ArchiveEntry& entry : archive.entries) EXPECT_NE(entry.comment, "SES#");
+}
+
+TEST_F(PackageExportTest, AnUnreadableSourceLeavesNoArchiveAndKeepsAnOldOne) {
+  std::vector<FileListEntry> list;
+  ASSERT_GT(PackageListBuild(input_, places_, {}, list), 0);
+  const fs::path package = temp_ / "old.zip";
+  FilePut(package, "old package");
+  fs::remove(data_ / "Exp1" / "cell2.abr");
+  EXPECT_EQ(PackageWrite(list, package.string(), Sessions()), kPackageWriteFailed);
+  EXPECT_EQ(FileGet(package), "old package");
+  for (const std::string& file : FilesBelow(temp_.path())) EXPECT_EQ(file.find("old.zip."), std::string::npos) << file;
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_NE(answerer_.messages().back().text.find((data_ / "Exp1" / "cell2.abr").string()), std::string::npos);
+  EXPECT_FALSE(fs::exists(data_ / "ModelInfo.tmp"));
+}
+
+TEST_F(PackageExportTest, MissingPreferencesAndDeclinedBoundaryFileStopTheList) {
+  std::vector<FileListEntry> list;
+  PackagePlaces places = places_;
+  places.preferencesFile = (temp_ / "nowhere.txt").string();
+  EXPECT_EQ(PackageListBuild(input_, places, {}, list), kPackageNoPreferences);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(answerer_.messages().back().text, "Cannot find preference file " + places.preferencesFile);
+
+  input_.syntheticBoundaryInit[0] = (data_ / "missing.abr").string();
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  EXPECT_EQ(PackageListBuild(input_, places_, {}, list), kPackageSyntheticBoundaryDeclined);
+  EXPECT_EQ(answerer_.messages()[1].text, "Error locating synthetic boundary initialization file " +
+                                                  input_.syntheticBoundaryInit[0] +
+                                                  " for package.\nPackage may be unusable. Continue?");
+}
+
+TEST_F(PackageExportTest, ExperimentInformationTravelsUnderAKeyOfItsOwn) {
+  ExperimentDatabase user;
+  user.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(user.experimentFields));
+  user.realFieldCount = 6;
+  user.loadedDatabaseKey = 31;
+  for (int k = 0; k < 8; ++k) user.encryptionWords[k] = 0x01020304u * (k + 1);
+  CellScanData2 run = testruns::SingleWavelengthRun();
+  testruns::SimulationAndExperimentAdd(run);
+  CellDataWriteRequest request = testruns::Request(false);
+  request.settings.databaseKey = user.loadedDatabaseKey;
+  const fs::path cell = data_ / "Exp1" / "cell1.abr";
+  std::string error;
+  ASSERT_TRUE(CellDataFileWrite(request, run, run, cell.string(), error, user)) << error;
+  const std::string text = run.experimentalInfo.text[3];
+  ASSERT_FALSE(text.empty());
+
+  PackageOptions options;
+  options.experimentInformation = true;
+  options.database = &user;
+  std::vector<FileListEntry> list;
+  ASSERT_GT(PackageListBuild(input_, places_, options, list), 0);
+  ASSERT_EQ(list[list.size() - 3].kind, kPackageExperimentDatabase);
+  const fs::path package = temp_ / "experiment.zip";
+  ASSERT_EQ(PackageWrite(list, package.string(), options), kPackageWriteDone);
+  EXPECT_FALSE(fs::exists(data_ / "ExperimentDatabase.tmp"));
+
+  const ArchiveContents archive = ArchiveRead(package);
+  std::string databaseText;
+  std::string cellBytes;
+  for (const ArchiveEntry& entry : archive.entries) {
+    if (entry.comment == "EXDB") databaseText = entry.bytes;
+    if (entry.comment == "CELL" && entry.name == PackageEntryName(cell.string())) cellBytes = entry.bytes;
+  }
+  ASSERT_EQ(databaseText.rfind(std::to_string(user.nFields) + " 0 1\n", 0), 0u);
+  ExperimentDatabase package_database;
+  ExperimentDatabaseTextRead(databaseText, package_database);
+  EXPECT_EQ(package_database.nFields, user.nFields);
+  EXPECT_FALSE(std::equal(std::begin(user.encryptionWords), std::end(user.encryptionWords),
+                          std::begin(package_database.encryptionWords)));
+  EXPECT_TRUE(std::any_of(std::begin(package_database.encryptionWords), std::end(package_database.encryptionWords),
+                          [](uint32_t word) { return word != 0; }));
+
+  // The text is readable with the package's database only, and never in the clear.
+  ASSERT_EQ(cellBytes.size(), FileGet(cell).size());
+  EXPECT_NE(cellBytes, FileGet(cell));
+  EXPECT_EQ(cellBytes.find(text.substr(0, 12)), std::string::npos);
+  auto textRead = [&](const ExperimentDatabase& database) {
+    CellDataReadOptions read;
+    read.fetchExperimentInfo = true;
+    read.database = &database;
+    const CellDataLoadResult loaded = CellDataFileLoadBytes(
+        "package", std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(cellBytes.data()), cellBytes.size()),
+        read);
+    EXPECT_EQ(loaded.code, 0);
+    return loaded.run ? loaded.run->experimentalInfo.text[3] : std::string("<no run>");
+  };
+  EXPECT_EQ(textRead(package_database), text);
+  EXPECT_NE(textRead(user), text);
+}
+
+TEST(PackageFormatTest, EntryNamesDropDriveShareAndLeadingSeparator) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"/home/joe/Data/run1.abc", "home\\joe\\Data\\run1.abc"},
+      {"C:\\Data\\run1.abc", "Data\\run1.abc"},
+      {"\\\\server\\share\\Data\\x.abr", "share\\Data\\x.abr"},
+      {"relative/x.abr", "relative\\x.abr"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PackageEntryName(c.path), c.name) << c.path;
+  EXPECT_EQ(PackageKindOfTag("EXTC"), kPackageExtinction);
+  EXPECT_EQ(PackageKindOfTag("UNKN"), kPackageUnknown);
+  EXPECT_EQ(PackageKindOfTag("extc"), kPackageUnknown);
+}
+
+TEST(PackageFormatTest, DosTimeAndFileTimeAgree) {
+  // 2024-10-22 14:03:58 local time.
+  std::tm local{};
+  local.tm_year = 124;
+  local.tm_mon = 9;
+  local.tm_mday = 22;
+  local.tm_hour = 14;
+  local.tm_min = 3;
+  local.tm_sec = 58;
+  local.tm_isdst = -1;
+  const uint64_t fileTime = (static_cast<uint64_t>(std::mktime(&local)) + 11644473600ULL) * 10000000ULL;
+  EXPECT_EQ(PackageDosDateTime(fileTime), (((2024u - 1980) << 9 | 10 << 5 | 22) << 16) | (14 << 11 | 3 << 5 | 29));
+}
+
+}  // namespace
+}  // namespace brunvel::testing

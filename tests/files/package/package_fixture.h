@@ -1,0 +1,72 @@
+// What the package tests share: a sender's and a receiver's folders in a
+// fresh test folder, a scripted person at the screen, a small model, and
+// reading and building ZIP archives with minizip.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/package/package_export.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+
+namespace brunvel::testing {
+
+struct ArchiveEntry {
+  std::string name;
+  std::string comment;
+  std::string bytes;
+  std::string extra;  // the central header's extra field
+  unsigned long flag = 0;
+  unsigned long externalAttributes = 0;
+  int method = 8;  // 0 stored, 8 deflated
+};
+
+// One entry of an archive a test builds.
+struct ArchiveSource {
+  std::string name;
+  std::string comment;
+  std::string bytes;
+  bool stored = false;  // without compression
+};
+
+struct ArchiveContents {
+  bool read = false;
+  std::string comment;
+  std::vector<ArchiveEntry> entries;
+};
+
+ArchiveContents ArchiveRead(const std::filesystem::path& path);
+// A ZIP archive of the entries, built directly with minizip.
+void ArchiveBuild(const std::filesystem::path& path, const std::vector<ArchiveSource>& entries);
+
+void FilePut(const std::filesystem::path& path, const std::string& bytes);
+std::string FileGet(const std::filesystem::path& path);
+// Every regular file below folder, as paths relative to it.
+std::vector<std::string> FilesBelow(const std::filesystem::path& folder);
+
+// The writer's options with the session files checked.
+inline PackageOptions Sessions() {
+  PackageOptions options;
+  options.sessionFiles = true;
+  return options;
+}
+
+// A two-species dimer model that the model file writer accepts.
+ModelRecord DimerModel(const std::string& name);
+
+class PackageTest : public ::testing::Test {
+ protected:
+  // userDataDir <side>/user, currentDataDir <side>/user/Data, modelDir
+  // <side>/models and a preferences file in <side>/config, all created.
+  PackagePlaces Places(const std::string& side) const;
+
+  TempDir temp_;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt prompts_{answerer_};
+};
+
+}  // namespace brunvel::testing

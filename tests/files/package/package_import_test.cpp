@@ -1,0 +1,307 @@
+// Package import: round trips into an empty data folder, the model merge, a
+// hand-built archive with Windows names, and hostile archives.
+#include "files/package/package_import.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "models/model_file.h"
+#include "models/model_record_io.h"
+#include "tests/files/package/package_fixture.h"
+
+namespace brunvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The control screen's model list.
+class FakeModelList : public PackageModelList {
+ public:
+  int ModelCount() const override { return static_cast<int>(models.size()); }
+  const ModelRecord& ModelAt(int slot) const override { return models[slot]; }
+  int& ModelCounter() override { return counter; }
+  int ModelAdd(const ModelRecord& model) override {
+    models.push_back(model);
+    return ModelCount() - 1;
+  }
+  std::vector<ModelRecord> models;
+  int counter = 0;
+};
+
+// The model as the model file holds it: stored once and read back.
+ModelRecord StoredModel(const fs::path& folder, const std::string& name) {
+  const std::string path = (folder / kModelFileName).string();
+  ModelRecord record = DimerModel(name);
+  ModelFileWriteFlags flags;
+  flags.updateDate = true;
+  std::string error;
+  int counter = 0;
+  EXPECT_EQ(ModelFileWrite(&record, nullptr, path, error, flags, nullptr, counter), kModelFileWriteDone) << error;
+  return record;
+}
+
+std::vector<ModelRecord> ModelsIn(const fs::path& path) {
+  std::vector<ModelRecord> records;
+  FILE* stream = std::fopen(path.c_str(), "rb");
+  if (stream == nullptr) return records;
+  ModelFileScanResult scan;
+  ModelFileScan(500, stream, false, scan);
+  for (const ModelListEntry& entry : scan.list) {
+    records.emplace_back();
+    EXPECT_EQ(ModelRecordRead(records.back(), entry.start, scan.version, 1, stream), kModelReadDone);
+  }
+  std::fclose(stream);
+  return records;
+}
+
+class PackageImportTest : public PackageTest {
+ protected:
+  void SetUp() override {
+    sender_ = Places("sender");
+    receiver_ = Places("receiver");
+    const fs::path data(sender_.currentDataDir);
+    FilePut(data / "Exp1" / "run1.abc", "control\r\n");
+    FilePut(data / "Exp1" / "cell1.abr", std::string("cell\0data\x01\xff", 12));
+    FilePut(fs::path(sender_.userDataDir) / "Elsewhere" / "Cells" / "cell2.abr", "second cell");
+    FilePut(data / "ext" / "coef.txt", "280 1.0\n");
+  }
+
+  // A fitting package of the sender's set-up, made by the writer.
+  fs::path FittingPackage(const ModelRecord& model) {
+    const fs::path data(sender_.currentDataDir);
+    PackageExportInput input;
+    input.controlFilePath = (data / "Exp1" / "run1.abc").string();
+    input.simulation = true;  // no cell data file is read for its summary
+    input.multiWavelength = true;
+    input.extCoeffPaths = {{(data / "ext" / "coef.txt").string()}};
+    input.model = model;
+    std::vector<FileListEntry> list;
+    EXPECT_GT(PackageListBuild(input, sender_, {}, list), 0);
+    for (const char* cell : {"Exp1/cell1.abr", "../Elsewhere/Cells/cell2.abr"}) {
+      FileListEntry entry;
+      entry.path = (data / cell).lexically_normal().string();
+      entry.kind = kPackageCellData;
+      PackageFileRecordRead(entry.path, entry.record);
+      list.insert(list.end() - 1, entry);
+    }
+    const fs::path package = temp_ / "fit_Package.zip";
+    EXPECT_EQ(PackageWrite(list, package.string(), Sessions()), kPackageWriteDone);
+    return package;
+  }
+
+  int Import(const fs::path& package, PackageModelList* models, PackageImportLimits limits = {}) {
+    return PackageImport(package.string(), false, receiver_, limits, models, results_);
+  }
+
+  PackagePlaces sender_;
+  PackagePlaces receiver_;
+  PackageImportResults results_;
+};
+
+TEST_F(PackageImportTest, FittingPackageRoundTripPlacesFilesAndMergesTheModel) {
+  const ModelRecord stored = StoredModel(temp_ / "sender" / "models", "dimer");
+  const fs::path package = FittingPackage(stored);
+  FakeModelList models;
+  models.counter = 7;
+  ASSERT_EQ(Import(package, &models), kPackageImportDone);
+
+  const fs::path sent(sender_.currentDataDir);
+  const fs::path data(receiver_.currentDataDir);
+  EXPECT_EQ(FileGet(data / "Exp1" / "run1.abc"), FileGet(sent / "Exp1" / "run1.abc"));
+  EXPECT_EQ(FileGet(data / "Exp1" / "cell1.abr"), FileGet(sent / "Exp1" / "cell1.abr"));
+  EXPECT_EQ(FileGet(data / "ext" / "coef.txt"), FileGet(sent / "ext" / "coef.txt"));
+  // A cell data file outside the sender's folder goes to the first cell file's folder name.
+  EXPECT_EQ(FileGet(data / "Exp1" / "cell2.abr"), "second cell");
+  EXPECT_EQ(FilesBelow(data), (std::vector<std::string>{"Exp1/cell1.abr", "Exp1/cell2.abr", "Exp1/run1.abc",
+                                                        "ext/coef.txt"}));
+  EXPECT_EQ(results_.controlFilePath, (fs::canonical(data) / "Exp1" / "run1.abc").string());
+  EXPECT_FALSE(results_.dcdt);
+
+  // The model joins the model file and the list as a new model.
+  EXPECT_EQ(results_.modelNameAsRead, "dimer");
+  EXPECT_EQ(results_.modelIndex, 0);
+  ASSERT_EQ(models.models.size(), 1u);
+  const std::vector<ModelRecord> file = ModelsIn(fs::path(receiver_.modelDir) / kModelFileName);
+  ASSERT_EQ(file.size(), 1u);
+  EXPECT_EQ(file[0].name, "dimer (imported)");
+  EXPECT_EQ(file[0].status, kModelNew);
+  EXPECT_EQ(file[0].modelNumber, 8);
+  ModelRecord renamed = file[0];
+  renamed.name = "dimer";
+  EXPECT_TRUE(renamed.IsEqual(stored));
+
+  // The second import asks before replacing the files and adds the model again under the next name.
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  ASSERT_EQ(Import(package, &models), kPackageImportDone);
+  EXPECT_EQ(models.models.back().name, "dimer (imported 1)");
+  EXPECT_EQ(ModelsIn(fs::path(receiver_.modelDir) / kModelFileName).size(), 2u);
+
+  // A list that holds the model as it is adds nothing.
+  FakeModelList holding;
+  holding.models = {DimerModel("other"), stored};
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  ASSERT_EQ(Import(package, &holding), kPackageImportDone);
+  EXPECT_EQ(results_.modelIndex, 1);
+  EXPECT_EQ(holding.models.size(), 2u);
+}
+
+TEST_F(PackageImportTest, ExistingFilesAreKeptWhenTheUserSaysNo) {
+  const fs::path package = FittingPackage(StoredModel(temp_ / "sender" / "models", "dimer"));
+  const fs::path data(receiver_.currentDataDir);
+  FilePut(data / "Exp1" / "run1.abc", "mine");
+  FakeModelList models;
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  EXPECT_EQ(Import(package, &models), kPackageImportDeclined);
+  const PromptRequest question = answerer_.messages().back();
+  EXPECT_EQ(question.buttons, PromptButtons::YesNo);
+  EXPECT_NE(question.text.find((fs::canonical(data) / "Exp1" / "run1.abc").string()), std::string::npos);
+  EXPECT_EQ(FilesBelow(data), std::vector<std::string>{"Exp1/run1.abc"});
+  EXPECT_EQ(FileGet(data / "Exp1" / "run1.abc"), "mine");
+  EXPECT_TRUE(models.models.empty());
+}
+
+TEST_F(PackageImportTest, TheModelLimitRefusesANewModel) {
+  const fs::path package = FittingPackage(StoredModel(temp_ / "sender" / "models", "dimer"));
+  FakeModelList full;
+  full.models.assign(kPackageMaxModels, DimerModel("other"));
+  EXPECT_EQ(Import(package, &full), kPackageImportModelFileFull);
+  EXPECT_EQ(answerer_.messages().back().text,
+            "This is a new model \"dimer\", but it can't be imported, \nbecause you already have the maximum 500 "
+            "models in your model file.");
+  // The control file and the data files stay placed.
+  EXPECT_TRUE(fs::exists(fs::path(receiver_.currentDataDir) / "Exp1" / "run1.abc"));
+}
+
+TEST_F(PackageImportTest, DcdtPackageTakesItsRootFromTheExperimentPath) {
+  const fs::path data(sender_.currentDataDir);
+  const fs::path control = data / "Exp1" / "run1.dbc";
+  FilePut(control, "experimentPath\t\"" + (data / "Exp1" / "cell1.abr").string() + "\"\r\n");
+  PackageExportInput input;
+  input.dcdt = true;
+  input.controlFilePath = control.string();
+  CFileInfo run;
+  run.TypeSet(8);
+  run.DirAndNameSet((data / "Exp1").string(), "cell1.abr");
+  input.runs = {run};
+  std::vector<FileListEntry> list;
+  ASSERT_GT(PackageListBuild(input, sender_, {}, list), 0);
+  const fs::path package = temp_ / "dcdt.zip";
+  ASSERT_EQ(PackageWrite(list, package.string(), {}), kPackageWriteDone);
+
+  ASSERT_EQ(Import(package, nullptr), kPackageImportDone);
+  EXPECT_TRUE(results_.dcdt);
+  const fs::path placed(receiver_.currentDataDir);
+  EXPECT_EQ(FilesBelow(placed), (std::vector<std::string>{"cell1.abr", "run1.dbc"}));
+  EXPECT_EQ(FileGet(placed / "cell1.abr"), FileGet(data / "Exp1" / "cell1.abr"));
+  EXPECT_FALSE(fs::exists(fs::path(receiver_.modelDir) / kModelFileName));
+}
+
+TEST_F(PackageImportTest, WindowsNamesArePlacedInTheSendersLayout) {
+  const fs::path package = temp_ / "windows.zip";
+  ArchiveBuild(package, {
+                            {"Users\\joe\\prefs.txt", "PREF", "key\t0\n"},
+                            {"Users\\joe\\Other\\Cells\\cell2.abr", "CELL", "two"},
+                            {"Users\\joe\\Data\\Exp1\\run1.abc", "FITC", "control"},
+                            {"Users\\joe\\Data\\Exp1\\cell1.abr", "CELL", "one"},
+                            {"Users\\joe\\Data\\ext\\coef.dat", "EXTC", "coef"},
+                            {"Users\\joe\\Data\\Exp1\\run1_01Min001.txt", "MINF", "min"},
+                            {"Program Files\\Brunvel\\Models\\ModelInfo.txt", "MODL",
+                             "// File C:\\Users\\joe\\Data\\ModelInfo.tmp contains model information\n"},
+                        });
+  PackageImportResults listing;
+  ASSERT_EQ(PackageImport(package.string(), true, receiver_, {}, nullptr, listing), kPackageImportDone);
+  ASSERT_EQ(listing.listLines.size(), 7u);
+  EXPECT_EQ(listing.listLines[6], "Program Files\\Brunvel\\Models\\ModelInfo.txt, containing the model \"\"");
+  EXPECT_TRUE(FilesBelow(receiver_.currentDataDir).empty());
+
+  ASSERT_EQ(Import(package, nullptr), kPackageImportDone);
+  EXPECT_EQ(FilesBelow(receiver_.currentDataDir),
+            (std::vector<std::string>{"Cells/cell2.abr", "Exp1/cell1.abr", "Exp1/run1.abc", "ext/coef.dat"}));
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().front().text.rfind("Created new directories:\n", 0), 0u);
+}
+
+TEST_F(PackageImportTest, HostileArchivesWriteNothingOutside) {
+  const std::string header = "// File C:\\Data\\ModelInfo.tmp contains model information\n";
+  const fs::path data(receiver_.currentDataDir);
+  const fs::path outside = temp_ / "outside";
+  fs::create_directories(outside);
+  fs::create_directory_symlink(outside, data / "Linked");
+  const struct {
+    const char* name;
+    const char* tag;
+  } cases[] = {
+      {"Data\\..\\..\\evil.abr", "CELL"},        {"Data\\Exp1\\..\\..\\..\\evil.abc", "FITC"},
+      {"/etc/evil.abr", "CELL"},                 {"\\Data\\evil.abr", "CELL"},
+      {"C:\\Data\\evil.abr", "CELL"},            {"\\\\server\\share\\Data\\evil.abr", "CELL"},
+      {"Data\\..\\evil.txt", "EXTC"},            {"Data\\Linked\\evil.abr", "CELL"},
+      {"Data\\Exp1\\ev\x01il.abr", "CELL"},      {"Data\\.\\evil.abr", "CELL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path package = temp_ / "hostile.zip";
+    fs::remove(package);
+    ArchiveBuild(package, {{"Models\\ModelInfo.txt", "MODL", header}, {c.name, c.tag, "payload"}});
+    const size_t before = answerer_.messages().size();
+    EXPECT_EQ(Import(package, nullptr), kPackageImportUnsafeEntry);
+    ASSERT_EQ(answerer_.messages().size(), before + 1);
+    EXPECT_NE(answerer_.messages().back().text.find(c.name), std::string::npos);
+    EXPECT_TRUE(FilesBelow(data).empty());
+    EXPECT_TRUE(FilesBelow(outside).empty());
+    EXPECT_FALSE(fs::exists(temp_ / "evil.abr"));
+  }
+}
+
+TEST_F(PackageImportTest, OversizeAndDamagedEntriesLeaveNoPartialFile) {
+  const std::string header = "// File C:\\Data\\ModelInfo.tmp contains model information\n";
+  const fs::path package = temp_ / "big.zip";
+  ArchiveBuild(package, {{"Models\\ModelInfo.txt", "MODL", header},
+                         {"Data\\Exp1\\cell1.abr", "CELL", std::string(10000, 'x')}});
+  PackageImportLimits limits;
+  limits.entryBytes = 4096;
+  EXPECT_EQ(Import(package, nullptr, limits), kPackageImportTooLarge);
+  limits = {};
+  limits.packageBytes = 9999;
+  EXPECT_EQ(Import(package, nullptr, limits), kPackageImportTooLarge);
+  EXPECT_TRUE(FilesBelow(receiver_.currentDataDir).empty());
+
+  // A stored entry with one byte changed fails its CRC check.
+  const fs::path damaged = temp_ / "damaged.zip";
+  ArchiveBuild(damaged, {{"Models\\ModelInfo.txt", "MODL", header, true},
+                         {"Data\\Exp1\\cell1.abr", "CELL", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true}});
+  std::string bytes = FileGet(damaged);
+  const size_t at = bytes.find("ABCDEFGHIJ");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 3] = 'x';
+  FilePut(damaged, bytes);
+  EXPECT_EQ(Import(damaged, nullptr), kPackageImportDamaged);
+  PackageImportResults listing;
+  EXPECT_EQ(PackageImport(damaged.string(), true, receiver_, {}, nullptr, listing), kPackageImportDamaged);
+  EXPECT_EQ(listing.listLines.size(), 2u);
+  EXPECT_TRUE(FilesBelow(receiver_.currentDataDir).empty()) << FilesBelow(receiver_.currentDataDir).front();
+}
+
+TEST_F(PackageImportTest, NotAZipFileIsRefusedSilentlyAndAnEmptyPathIsNamed) {
+  const fs::path notZip = temp_ / "plain.zip";
+  FilePut(notZip, "this is not an archive");
+  EXPECT_EQ(Import(notZip, nullptr), kPackageImportUnreadable);
+  EXPECT_EQ(PackageImport(notZip.string(), true, receiver_, {}, nullptr, results_), kPackageImportUnreadable);
+  EXPECT_TRUE(answerer_.messages().empty());
+  EXPECT_EQ(Import("", nullptr), kPackageImportNoPackage);
+  EXPECT_EQ(answerer_.messages().back().text, "You have to select a package file to import first.");
+}
+
+TEST(PackageNamesTest, SafeNamesAndRoots) {
+  for (const char* name : {"Data\\Exp1\\run.abr", "a/b/c.abc", "name with blanks.abr"})
+    EXPECT_TRUE(PackageEntryNameSafe(name)) << name;
+  for (const char* name : {"", "\\x.abr", "/x.abr", "C:x.abr", "a\\..\\b", "a//b", "a\\.\\b", "a\tb", "a/"})
+    EXPECT_FALSE(PackageEntryNameSafe(name)) << name;
+  EXPECT_EQ(PackageRootNormalise("C:\\Users\\joe\\Data"), "Users/joe/Data");
+  EXPECT_EQ(PackageRootNormalise("\\\\server\\share\\Data\\"), "share/Data");
+  EXPECT_EQ(PackageRootNormalise("/home/joe/Data"), "home/joe/Data");
+}
+
+}  // namespace
+}  // namespace brunvel::testing

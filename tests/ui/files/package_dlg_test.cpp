@@ -1,0 +1,209 @@
+// The package dialog: default paths, mode texts, listing with Enter and
+// Browse, OK in both modes, and screenshots of both modes.
+#include "ui/files/package_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/framework/prompt_service.h"
+#include "util/session_files.h"
+
+namespace brunvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PackageDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PromptService::SetAnswerer(&answerer_);
+    saved_ = thePreferences;
+    savedDataDir_ = CurrentDataDir;
+    const fs::path user = temp_ / "user";
+    fs::create_directories(user / "Data" / "Exp1");
+    fs::create_directories(temp_ / "models");
+    thePreferences.actualPathData = user.string();
+    thePreferences.actPathModel = (temp_ / "models").string();
+    thePreferences.preferenceUserIndex = 0;
+    thePreferences.preferenceUsers[0].path = (temp_ / "Brunvel_prefs.txt").string();
+    std::ofstream(thePreferences.preferenceUsers[0].path) << "Brunvel 10\nkey\t7\tfor developer use\n";
+    CurrentDataDir = (user / "Data").string();
+    control_ = user / "Data" / "Exp1" / "run1.dbc";
+    std::ofstream(control_) << "experimentPath\t\"" << (user / "Data" / "Exp1" / "cell.abr").string() << "\"\r\n";
+    std::ofstream(user / "Data" / "Exp1" / "cell.abr") << "cell";
+    input_.dcdt = true;
+    input_.controlFilePath = control_.string();
+    CFileInfo run;
+    run.TypeSet(8);
+    run.DirAndNameSet((user / "Data" / "Exp1").string(), "cell.abr");
+    input_.runs = {run};
+  }
+  void TearDown() override {
+    PromptService::SetAnswerer(nullptr);
+    static_cast<PreferenceValues&>(thePreferences) = saved_;
+    CurrentDataDir = savedDataDir_;
+  }
+
+  static QString Text(const QWidget& dialog, int id) { return Child<QLabel>(dialog, id)->text(); }
+  // A multi-line button's text as one line.
+  static QString ButtonText(const QWidget& dialog, int id) {
+    return Child<QPushButton>(dialog, id)->text().replace('\n', ' ');
+  }
+  static QStringList Lines(const QWidget& dialog) {
+    QStringList lines;
+    const QListWidget* list = Child<QListWidget>(dialog, 5719);
+    for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text();
+    return lines;
+  }
+
+  TempDir temp_;
+  ScriptedAnswerer answerer_;
+  PreferenceValues saved_;
+  std::string savedDataDir_;
+  fs::path control_;
+  PackageExportInput input_;
+};
+
+TEST_F(PackageDlgTest, OpensInExportModeWithTheListAndTheDefaultPath) {
+  CPackageDlg dialog(input_, nullptr);
+  EXPECT_EQ(dialog.windowTitle(), "Import or export a package file");
+  EXPECT_EQ(dialog.packagePath(), (control_.parent_path() / "run1_Package.zip").string());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3745)->isChecked());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, 3312)->isReadOnly());
+  EXPECT_EQ(Child<QLineEdit>(dialog, 3312)->text().toStdString(), dialog.packagePath());
+  EXPECT_TRUE(Text(dialog, 3309).startsWith("This function will create a zip file (the \"package\") containing all "
+                                            "the data needed to reproduce your dc/dt session"));
+  EXPECT_EQ(Text(dialog, 3742), "Output to file");
+  EXPECT_EQ(Text(dialog, 3743), "What the output will contain");
+  EXPECT_EQ(ButtonText(dialog, 1), "Write package file and exit");
+  EXPECT_EQ(ButtonText(dialog, 2), "Exit without writing anything");
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1130)->isHidden());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, 3310)->isHidden());
+  const QStringList lines = Lines(dialog);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[0].toStdString(), thePreferences.preferenceUsers[0].path);
+  EXPECT_EQ(lines[1].toStdString(), control_.string());
+  dialog.show();
+  Settle();
+  Screenshot(dialog, "package_dlg_export");
+
+  input_.controlFilePath = "a.b";
+  CPackageDlg without(input_, nullptr);
+  EXPECT_EQ(without.packagePath(), thePreferences.actualPathData + "/NoControlFile_Package.zip");
+}
+
+TEST_F(PackageDlgTest, ExportWritesThePackageAndCloses) {
+  CPackageDlg dialog(input_, nullptr);
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(fs::exists(dialog.packagePath()));
+}
+
+TEST_F(PackageDlgTest, WithoutAListNothingIsWritten) {
+  fs::remove(thePreferences.preferenceUsers[0].path);
+  CPackageDlg dialog(input_, nullptr);
+  EXPECT_EQ(dialog.exportListResult(), kPackageNoPreferences);
+  EXPECT_TRUE(Lines(dialog).isEmpty());
+  dialog.show();
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(fs::exists(dialog.packagePath()));
+  EXPECT_EQ(answerer_.messages().front().text, "Cannot find preference file " + thePreferences.preferenceUsers[0].path);
+}
+
+TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
+  const std::string package = (temp_ / "sent.zip").string();
+  {
+    CPackageDlg maker(input_, nullptr);
+    std::vector<FileListEntry> list = maker.exportList();
+    ASSERT_EQ(PackageWrite(list, package, {}), kPackageWriteDone);
+  }
+  input_.dcdt = false;
+  CPackageDlg dialog(input_, nullptr);
+  Child<QRadioButton>(dialog, 3744)->click();
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3744)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, 3310)->isHidden());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, 6114)->isHidden());
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1130)->isHidden());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, 3312)->isReadOnly());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, 3312)->text().isEmpty());
+  EXPECT_TRUE(Lines(dialog).isEmpty());
+  EXPECT_TRUE(Text(dialog, 3309).endsWith("the model will be added to your model file if necesssary. "));
+  EXPECT_EQ(Text(dialog, 3742), "Importing package file");
+  EXPECT_EQ(Text(dialog, 3743), "What the package contains");
+  EXPECT_EQ(ButtonText(dialog, 1), "Import files from this package and exit");
+  EXPECT_EQ(ButtonText(dialog, 2), "Exit without importing anything");
+
+  dialog.show();
+  QLineEdit* path = Child<QLineEdit>(dialog, 3312);
+  path->setText(QString::fromStdString(package));
+  KeyClick(path, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(Lines(dialog).size(), 3);
+  EXPECT_EQ(dialog.packagePath(), package);
+  Settle();
+  Screenshot(dialog, "package_dlg_import");
+
+  // Browse replaces the list with that of the chosen package.
+  const std::string other = (temp_ / "other.zip").string();
+  fs::copy_file(package, other);
+  answerer_.nextFileAnswer(other);
+  Child<QPushButton>(dialog, 1130)->click();
+  ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
+  EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Locate the package you want to import");
+  EXPECT_EQ(answerer_.fileDialogs()[0].directory, thePreferences.actualPathData);
+  EXPECT_EQ(Child<QLineEdit>(dialog, 3312)->text().toStdString(), other);
+  EXPECT_EQ(Lines(dialog).size(), 3);
+
+  // Back to export mode rebuilds the export list.
+  Child<QRadioButton>(dialog, 3745)->click();
+  EXPECT_EQ(Lines(dialog).size(), 3);
+  EXPECT_EQ(Child<QLineEdit>(dialog, 3312)->text().toStdString(), other);
+}
+
+TEST_F(PackageDlgTest, AFinishedImportClosesTheDialogAsImported) {
+  const std::string package = (temp_ / "sent.zip").string();
+  {
+    CPackageDlg maker(input_, nullptr);
+    ASSERT_EQ(PackageWrite(maker.exportList(), package, {}), kPackageWriteDone);
+  }
+  CurrentDataDir = (temp_ / "receiver").string();
+  fs::create_directories(CurrentDataDir);
+  CPackageDlg dialog(input_, nullptr);
+  Child<QRadioButton>(dialog, 3744)->click();
+  Child<QLineEdit>(dialog, 3312)->setText(QString::fromStdString(package));
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(dialog.imported());
+  EXPECT_TRUE(dialog.importResults().dcdt);
+  EXPECT_EQ(dialog.importResults().controlFilePath,
+            (fs::canonical(CurrentDataDir) / "run1.dbc").string());
+  EXPECT_TRUE(fs::exists(fs::path(CurrentDataDir) / "cell.abr"));
+}
+
+TEST_F(PackageDlgTest, OkWithoutAPackageStaysOpenAndImportsNothing) {
+  CPackageDlg dialog(input_, nullptr);
+  Child<QRadioButton>(dialog, 3744)->click();
+  dialog.show();
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.imported());
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text, "You have to select a package file to import first.");
+}
+
+}  // namespace
+}  // namespace brunvel::testing

@@ -1,0 +1,273 @@
+// The package dialog: two modes over one set of controls, with the package
+// work done by the widget-free engine in files/package.
+#include "ui/files/package_dlg.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+#include "config/preference_set.h"
+#include "core/data/services/prompt_services.h"
+#include "files/experiment_database.h"
+#include "platform/app_profile.h"
+#include "ui/controls/dialog_units.h"
+#include "ui/framework/prompt_service.h"
+#include "util/session_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr char kExportDcdt[] =
+    "This function will create a zip file (the \"package\") containing all the data needed to reproduce your dc/dt "
+    "session on another machine.\n\nThe package file includes the control file and the cell data file it refers to.";
+constexpr char kImportDcdt[] =
+    "This function will import a zip file (the \"package\") that was created by the main menu function \"dc/dt\" to "
+    "your machine.\n\nIt will copy the control file and the run file it refers to.\n \nThe files will appear in the "
+    "same corresponding directories on your machine as the sender's. Directories will be created as needed. ";
+constexpr char kExportFit[] =
+    "This function will create a zip file (the \"package\") containing all the data needed to reproduce the fit on "
+    "another machine.\n\nThe package file includes the control file, all the run files it refers to, model "
+    "information, session files (what you did), and, optionally, the experiment information.";
+constexpr char kImportFit[] =
+    "This function will import a zip file (the \"package\") that was created by the main menu function \"Fit "
+    "preprocessed data\" to your machine. \n\nIt will copy the control file, all the run files it refers to, the "
+    "model information, and, optionally, the experiment information. \n\nThe files will appear in the same "
+    "corresponding directories on your machine as the sender's. Directories will be created as needed, and the "
+    "model will be added to your model file if necesssary. ";
+
+template <class Widget>
+Widget* Placed(Widget* widget, int id, const QRect& place) {
+  widget->setObjectName(QString::number(id));
+  widget->setGeometry(place);
+  return widget;
+}
+
+// A check box or radio button at least as wide as its text needs.
+void WidenToText(QWidget* widget) {
+  widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
+}
+
+// Text broken between words so that each line fits width in metrics.
+QString WordsWrapped(const QString& text, const QFontMetrics& metrics, int width, int& lines) {
+  QString wrapped;
+  QString line;
+  lines = 1;
+  for (const QString& word : text.split(' ')) {
+    const QString longer = line.isEmpty() ? word : line + ' ' + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      wrapped += line + '\n';
+      line = word;
+      ++lines;
+    } else {
+      line = longer;
+    }
+  }
+  return wrapped + line;
+}
+
+// A multi-line button: its text broken between words, in a smaller font
+// where the dialog's font would need more lines than the button holds.
+void MultiLineTextSet(QPushButton* button, const QString& text, const QFont& font) {
+  QFont fitting = font;
+  for (;;) {
+    const QFontMetrics metrics(fitting);
+    int lines = 0;
+    const QString wrapped = WordsWrapped(text, metrics, button->width() - 8, lines);
+    if (lines * metrics.lineSpacing() + 4 <= button->height() || fitting.pointSize() <= 7) {
+      button->setFont(fitting);
+      button->setText(wrapped);
+      return;
+    }
+    fitting.setPointSize(fitting.pointSize() - 1);
+  }
+}
+
+void BackgroundSet(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, colour);
+  palette.setColor(QPalette::Base, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWidget* parent)
+    : QDialog(parent), input_(std::move(input)), models_(models) {
+  setObjectName(QStringLiteral("206"));
+  setWindowTitle(QStringLiteral("Import or export a package file"));
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+  auto at = [this](int x, int y, int width, int height) { return DialogUnitsRect(font(), x, y, width, height); };
+  resize(at(0, 0, 540, 367).size());
+
+  exportRadio_ = Placed(new QRadioButton(QStringLiteral("Create package for export"), this), 3745, at(11, 6, 94, 10));
+  importRadio_ = Placed(new QRadioButton(QStringLiteral("Import files from package"), this), 3744, at(11, 25, 91, 10));
+  description_ = Placed(new QLabel(this), 3309, at(112, 7, 344, 74));
+  description_->setWordWrap(true);
+  description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  description_->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+  BackgroundSet(description_, QColor(224, 255, 224));
+  Placed(new QGroupBox(QStringLiteral("Include in output"), this), -1, at(2, 320, 93, 28))->lower();
+  experimentInformation_ =
+      Placed(new QCheckBox(QStringLiteral("Experiment information"), this), 3310, at(7, 328, 82, 10));
+  sessionFiles_ = Placed(new QCheckBox(QStringLiteral("Session files"), this), 6114, at(7, 337, 53, 10));
+  ok_ = Placed(new QPushButton(this), 1, at(468, 7, 65, 22));
+  ok_->setDefault(true);
+  cancel_ = Placed(new QPushButton(this), 2, at(468, 32, 65, 22));
+  path_ = Placed(new QLineEdit(this), 3312, at(51, 95, 477, 12));
+  path_->installEventFilter(this);
+  pathCaption_ = Placed(new QLabel(this), 3742, at(7, 91, 37, 19));
+  pathCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  pathCaption_->setWordWrap(true);
+  listCaption_ = Placed(new QLabel(this), 3743, at(7, 121, 32, 28));
+  listCaption_->setWordWrap(true);
+  browse_ = Placed(new QPushButton(QStringLiteral("Browse..."), this), 1130, at(501, 74, 32, 14));
+  list_ = Placed(new QListWidget(this), 5719, at(41, 117, 487, 194));
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  BackgroundSet(list_, QColor(224, 224, 224));
+
+  for (QWidget* widget : std::initializer_list<QWidget*>{exportRadio_, importRadio_, experimentInformation_, sessionFiles_})
+    WidenToText(widget);
+  // The captions take the lines their texts need in this font.
+  listCaption_->resize(listCaption_->width(), at(0, 0, 0, 40).height());
+  pathCaption_->resize(pathCaption_->width(), at(0, 0, 0, 25).height());
+
+  connect(exportRadio_, &QRadioButton::clicked, this, &CPackageDlg::OnCreatePackage);
+  connect(importRadio_, &QRadioButton::clicked, this, &CPackageDlg::OnImportPackage);
+  connect(browse_, &QPushButton::clicked, this, &CPackageDlg::OnBrowse);
+  connect(ok_, &QPushButton::clicked, this, &CPackageDlg::accept);
+  connect(cancel_, &QPushButton::clicked, this, &CPackageDlg::reject);
+
+  places_ = PackagePlacesOf(thePreferences, CurrentDataDir);
+  const std::string& control = input_.controlFilePath;
+  packagePath_ = control.size() >= 5 ? control.substr(0, control.size() - 4) + "_Package.zip"
+                                     : places_.userDataDir + "/NoControlFile_Package.zip";
+  OnCreatePackage();
+}
+
+PackageImportLimits CPackageDlg::ImportLimits() {
+  const AppProfile& profile = AppProfile::Instance();
+  PackageImportLimits limits;
+  const int entry = profile.ProfileIntGet("Packages", "EntryLimitMiB", static_cast<int>(limits.entryBytes >> 20));
+  const int package =
+      profile.ProfileIntGet("Packages", "PackageLimitMiB", static_cast<int>(limits.packageBytes >> 20));
+  if (entry > 0) limits.entryBytes = static_cast<uint64_t>(entry) << 20;
+  if (package > 0) limits.packageBytes = static_cast<uint64_t>(package) << 20;
+  return limits;
+}
+
+bool CPackageDlg::importMode() const { return importRadio_->isChecked(); }
+
+PackageOptions CPackageDlg::Options() const {
+  PackageOptions options;
+  options.experimentInformation = experimentInformation_->isChecked();
+  options.sessionFiles = sessionFiles_->isChecked();
+  options.database = &theExperimentDatabase;
+  return options;
+}
+
+void CPackageDlg::ModeTextsSet(bool import) {
+  const bool dcdt = input_.dcdt;
+  description_->setText(QString::fromLatin1(import ? (dcdt ? kImportDcdt : kImportFit) : (dcdt ? kExportDcdt : kExportFit)));
+  pathCaption_->setText(import ? QStringLiteral("Importing package file") : QStringLiteral("Output to file"));
+  listCaption_->setText(import ? QStringLiteral("What the package contains") : QStringLiteral("What the output will contain"));
+  MultiLineTextSet(ok_,
+                   import ? QStringLiteral("Import files from this package and exit")
+                          : QStringLiteral("Write package file and exit"),
+                   font());
+  MultiLineTextSet(cancel_,
+                   import ? QStringLiteral("Exit without importing anything")
+                          : QStringLiteral("Exit without writing anything"),
+                   font());
+}
+
+void CPackageDlg::OnCreatePackage() {
+  exportRadio_->setChecked(true);
+  experimentInformation_->show();
+  list_->clear();
+  path_->setReadOnly(true);
+  path_->setText(QString::fromStdString(packagePath_));
+  BackgroundSet(path_, QColor(255, 255, 192));
+  ModeTextsSet(false);
+  browse_->hide();
+  listResult_ = PackageListBuild(input_, places_, Options(), exportList_);
+  if (listResult_ < 0) return;
+  for (const FileListEntry& entry : exportList_) list_->addItem(QString::fromStdString(entry.ListText()));
+}
+
+void CPackageDlg::OnImportPackage() {
+  importRadio_->setChecked(true);
+  experimentInformation_->hide();
+  list_->clear();
+  path_->setReadOnly(false);
+  path_->clear();
+  path_->setPalette(QPalette());
+  path_->setAutoFillBackground(false);
+  ModeTextsSet(true);
+  browse_->show();
+}
+
+void CPackageDlg::OnBrowse() {
+  FileDialogRequest request;
+  request.kind = FileDialogKind::Open;
+  request.caption = "Locate the package you want to import";
+  request.directory = places_.userDataDir;
+  request.fileName = "*.zip";
+  request.filter = "Brunvel packages (*.zip);;All files (*)";
+  request.defaultExtension = "zip";
+  const std::optional<std::string> chosen = PromptService::FileDialog(request);
+  if (!chosen) return;
+  packagePath_ = *chosen;
+  path_->setText(QString::fromStdString(packagePath_));
+  PackageList();
+}
+
+void CPackageDlg::PackageList() {
+  list_->clear();
+  PackageImportResults listing;
+  PackageImport(packagePath_, true, places_, ImportLimits(), nullptr, listing);
+  for (const std::string& line : listing.listLines) list_->addItem(QString::fromStdString(line));
+}
+
+// Enter in the path field lists the package named there and keeps the dialog open.
+bool CPackageDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == path_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      packagePath_ = path_->text().left(260).toStdString();
+      path_->setText(QString::fromStdString(packagePath_));
+      PackageList();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CPackageDlg::accept() {
+  int result = 0;
+  if (importMode()) {
+    result = PackageImport(path_->text().left(260).toStdString(), false, places_, ImportLimits(), models_,
+                           importResults_);
+    // Only a finished import counts: the opener loads the imported control file.
+    imported_ = result == kPackageImportDone;
+  } else {
+    if (listResult_ < 0) {
+      // The list was not made (its reason was shown then): there is nothing to write.
+      CoreMessageShow(PromptIcon::Error, "The package's list of files could not be made, so no package was written.");
+      return;
+    }
+    result = PackageWrite(exportList_, packagePath_, Options());
+  }
+  if (result == 0) QDialog::accept();
+}
+
+}  // namespace brunvel

@@ -1,0 +1,85 @@
+// The dialog "Import or export a package file": makes a package of the
+// current fitting set-up or dc/dt session, or brings one from another machine
+// in. The fitting control screen and the dc/dt screen open it.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "files/package/package_export.h"
+#include "files/package/package_import.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace brunvel {
+
+class CPackageDlg : public QDialog {
+ public:
+  // input: what the opener's set-up holds (input.dcdt chooses the package's
+  // kind); models: the fitting control screen's model list for the model
+  // merge (null for a dc/dt package). The dialog opens in export mode with
+  // the export list built.
+  CPackageDlg(PackageExportInput input, PackageModelList* models, QWidget* parent = nullptr);
+
+  // Export mode: builds the export list and shows it.
+  void OnCreatePackage();
+  // Import mode.
+  void OnImportPackage();
+  // Picks a package to import and lists it.
+  void OnBrowse();
+  // Writes the package or imports the chosen one; closes on success only.
+  void accept() override;
+
+  // What the opener reads after the dialog has closed.
+  bool imported() const { return imported_; }
+  const PackageImportResults& importResults() const { return importResults_; }
+  const std::string& packagePath() const { return packagePath_; }
+  const std::vector<FileListEntry>& exportList() const { return exportList_; }
+  int exportListResult() const { return listResult_; }
+
+  // The largest entry and package an import may write; from the profile
+  // section "Packages", keys "EntryLimitMiB" and "PackageLimitMiB".
+  static PackageImportLimits ImportLimits();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool importMode() const;
+  // The boxes' states with the user's experiment database.
+  PackageOptions Options() const;
+  // Lists the package at packagePath_ in the list box.
+  void PackageList();
+  void ModeTextsSet(bool import);
+
+  PackageExportInput input_;
+  PackageModelList* models_;
+  PackagePlaces places_;
+  std::string packagePath_;
+  std::vector<FileListEntry> exportList_;
+  int listResult_ = 0;
+  bool imported_ = false;
+  PackageImportResults importResults_;
+
+  QRadioButton* exportRadio_;
+  QRadioButton* importRadio_;
+  QLabel* description_;
+  QCheckBox* experimentInformation_;
+  QCheckBox* sessionFiles_;
+  QLineEdit* path_;
+  QLabel* pathCaption_;
+  QLabel* listCaption_;
+  QListWidget* list_;
+  QPushButton* ok_;
+  QPushButton* cancel_;
+  QPushButton* browse_;
+};
+
+}  // namespace brunvel
