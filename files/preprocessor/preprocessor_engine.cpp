@@ -9,14 +9,18 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include <fmt/format.h>
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
+#include "files/binary_scan_files.h"
 #include "files/cell_data_file_writer.h"
+#include "files/preprocessor/cell_file_name_rules.h"
 #include "files/preprocessor/sim_info_file.h"
+#include "files/preprocessor/wavelengths_check.h"
 #include "platform/app_profile.h"
 
 namespace brunvel {
@@ -27,6 +31,8 @@ constexpr const char* kSection = "Preprocessor";
 constexpr const char* kNoFilesFound = "(no files found)";
 constexpr const char* kRunTypeMissing = "You must choose the type of run (sedimentation velocity/equilibrium)";
 constexpr int kCurrentCellFileVersion = 19;
+// The read's code when the user would not leave out a scan lacking wavelengths.
+constexpr int kWavelengthsRefused = 6;
 
 // The cell data loader's messages by result code.
 std::string CellDataReadMessage(int result, const std::string& path) {
@@ -77,6 +83,8 @@ PreprocessorSettings PreprocessorSettingsFromPreferences(const PreferenceSet& pr
   settings.compressRunFiles = preferences.compressRunFiles;
   settings.noWarnAbrFormatChange = preferences.noWarnAbrFormatChange;
   settings.nameAbrChoice = preferences.nameAbrChoice;
+  settings.experimentInfoNewFiles = preferences.experimentInfoNewFiles;
+  settings.experimentInfoOldFiles = preferences.experimentInfoOldFiles;
   settings.job = CellDataJobSettingsFromPreferences(preferences, database);
   return settings;
 }
@@ -96,6 +104,12 @@ void PreprocessorEngine::ProfileRead() {
   lastCentrifuge = profile_->ProfileIntGet(kSection, "Centrifuge", -1);
   cellDataBrowseDir = profile_->ProfileStringGet(kSection, "cellDataBrowseDir", "");
   centDataBrowseDir = profile_->ProfileStringGet(kSection, "centDataBrowseDir", "");
+}
+
+void PreprocessorEngine::ExperimentChoose(const std::string& name, const std::string& folder) {
+  experimentName = name;
+  experimentFolder = folder;
+  if (profile_ != nullptr) profile_->ProfileStringWrite(kSection, "Experiment", experimentName);
 }
 
 void PreprocessorEngine::ProfileWrite() {
@@ -171,7 +185,9 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
     files = NamedSetList(set);
     if (!files.empty()) run->cellInfo.scan0Number = files.front().scanIndex;
   }
-  const int result = CentDataRead(*run, 0, set, files);
+  int result = CentDataRead(*run, 0, set, files);
+  // A sample set with its reference: both are read, then compared.
+  if (result == 0 && set.sourceKind == 7) result = ReferencePair(*run, set, files);
   if (result != 0) return result;  // the previous run and set stay
 
   runs_[currentSlot_] = std::move(run);
@@ -250,6 +266,33 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
 
   const int count = files.empty() ? set.lastScan - set.firstScan + 1 : static_cast<int>(files.size());
   if (count <= 0) return kScanFileNotFound;
+  // Binary multi-wavelength files: one scan per file, every wavelength a column.
+  if (set.mwlFormat == 1 || set.mwlFormat == 2 || set.mwlFormat == 4) {
+    for (int position = 0; position < count; ++position) {
+      if (view_ != nullptr) view_->ProgressStep();
+      const std::string path = files.empty() ? set.ScanFilePath(position)
+                                             : set.directory + "/" + files[static_cast<size_t>(position)].fileName;
+      const int before = run.ScanCount();
+      const int32_t code = MwlScanFileRead(run, path);
+      if (code == kMwlScanFileBad) return code;
+      if (run.ScanCount() == before) continue;  // told by the reader; the set goes on without it
+      if (run.scans.back().params.speedRpm == 0) {
+        run.scans.pop_back();
+        continue;
+      }
+      EmptyScanAsk(run.ScanCount() - 1, run.scans.back(), run.cellInfo, &run.selectedScans);
+    }
+    if (WavelengthsCheck(run) == 2) return kWavelengthsRefused;
+    run.SpeedStagesFind(meanSpeed_, settings_.speedTolerance);
+    run.cellInfo.numScansTaken = static_cast<int16_t>(run.ScanCount());
+    run.BadScanFlagsUpdate();
+    if (!runTime.has_value()) {
+      struct stat status {};
+      if (::stat((files.empty() ? set.ScanFilePath(0) : set.directory + "/" + files[0].fileName).c_str(), &status) == 0)
+        runTime = status.st_mtime;
+    }
+    return 0;
+  }
   int filesPerScan = 1;
   if (runId && !files.empty()) {
     std::map<int, int> perScan;
@@ -306,6 +349,7 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     }
     if (newScan || !runId) EmptyScanAsk(run.ScanCount() - 1, scan, run.cellInfo, &run.selectedScans);
   }
+  if (runId && WavelengthsCheck(run) == 2) return kWavelengthsRefused;
   run.SpeedStagesFind(meanSpeed_, settings_.speedTolerance);
   run.cellInfo.numScansTaken = static_cast<int16_t>(run.ScanCount());
   if (interference > 0) {
@@ -348,6 +392,8 @@ void PreprocessorEngine::WavelengthChoice(CellScanData2& run, CFileInfo& set, co
       ++others;
     }
   }
+  offeredWavelengths = static_cast<int>(wavelengths.size());
+  shownWavelength = wavelengths.empty() ? 0.0f : wavelengths.front();
   if (wavelengths.size() <= 1 || tolerance < 0.0 || view_ == nullptr) return;
   const std::optional<int> choice = view_->WavelengthChoose(wavelengths, counts, others);
   if (!choice.has_value()) return;  // Cancel keeps all scans
@@ -357,7 +403,22 @@ void PreprocessorEngine::WavelengthChoice(CellScanData2& run, CFileInfo& set, co
   }
   if (*choice < 0 || *choice >= static_cast<int>(wavelengths.size())) return;
   const float w = wavelengths[static_cast<size_t>(*choice)];
-  run.ScansKeepAtWavelength(static_cast<float>(w - tolerance), static_cast<float>(w + tolerance));
+  shownWavelength = w;
+  const float low = static_cast<float>(w - tolerance), high = static_cast<float>(w + tolerance);
+  // The bad-scan marks follow their scans to their new places.
+  std::set<int16_t> bad;
+  int16_t place = 0;
+  for (int s = 0; s < run.ScanCount(); ++s) {
+    const float at = run.scans[static_cast<size_t>(s)].params.waveLengthNm;
+    if (at < low || at > high) continue;
+    if (run.cellInfo.badScanSet.contains(static_cast<int16_t>(s))) bad.insert(place);
+    ++place;
+  }
+  run.ScansKeepAtWavelength(low, high);
+  run.cellInfo.badScanSet = std::move(bad);
+  run.SpeedStagesFind(meanSpeed_, settings_.speedTolerance);
+  run.cellInfo.numScansTaken = static_cast<int16_t>(run.ScanCount());
+  run.BadScanFlagsUpdate();
   set = kept;
 }
 
@@ -589,11 +650,120 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
     return true;
   }
   const std::optional<CellFileNameChoice> choice =
-      view_->CellFileNameAsk(NamePrefix(), nameSuffix, currentSet.directory, compress);
+      view_->CellFileNameAsk(NamePrefix(), NameSuffixInitial(), currentSet.directory, compress);
   if (!choice.has_value()) return false;
   compress = choice->compress;
   nameSuffix = choice->suffix;
   path = choice->directory + "/" + choice->fileName;
+  ExperimentInfoAfterName(*run);
+  return true;
+}
+
+void PreprocessorEngine::ExperimentInfoAfterName(CellScanData2& run) {
+  if (settings_.experimentInfoNewFiles) {
+    if (view_->ExperimentConditionsEdit(run.ExperimentInfoReset())) {
+      changes |= kChangeExperimentInfo;
+      run.cellInfo.flags |= kCellExperimentInfo;
+    }
+  } else if (settings_.experimentInfoOldFiles && (run.cellInfo.flags & kCellExperimentInfo) == 0 &&
+             Ask("This run file contains no experiment data; do you want to add it?\n\n\"Experiment data\" is a set "
+                 "of values, such as buffer components,\nthat describe the conditions under which your centrifuge run "
+                 "was done",
+                 PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
+    view_->ExperimentConditionsEdit(run.experimentalInfo);
+  }
+}
+
+std::string PreprocessorEngine::NameSuffixInitial() const {
+  const CellScanData2* run = CurrentRun();
+  if (run == nullptr || run->IsMultiWavelength() || offeredWavelengths <= 1) return nameSuffix;
+  return WavelengthSuffixApply(nameSuffix, shownWavelength);
+}
+
+int PreprocessorEngine::ReferencePair(CellScanData2& run, const CFileInfo& set,
+                                      const std::vector<ScanFileEntry>& files) {
+  CFileInfo reference = set;
+  std::string name = reference.baseName + "." + reference.extension;
+  std::replace(name.begin(), name.end(), 'A', 'B');
+  reference.NameSet(name);
+  reference.startScan = reference.firstScan;
+  reference.sourceKind = kSourceCentIntRef;
+  std::vector<ScanFileEntry> referenceFiles = files;
+  for (ScanFileEntry& entry : referenceFiles) std::replace(entry.fileName.begin(), entry.fileName.end(), 'A', 'B');
+  CellScanData2 second(templateCellInfo);
+  second.MwlFormatSet(static_cast<uint8_t>(reference.mwlFormat));
+  const int result = CentDataRead(second, speedIndex, reference, referenceFiles);
+  if (result != 0) return result;
+  run.ScanSetsCompare(second);
+  // The sample's own choices stand: the reference read made its own.
+  PlotScanBitsInit(run.cellInfo, true);
+  return 0;
+}
+
+int PreprocessorEngine::SpeedStageCount() const {
+  return runs_[0] != nullptr ? CellInfoStageCount(runs_[0]->cellInfo) : 0;
+}
+
+bool PreprocessorEngine::SpeedStageStep(int direction) {
+  if (CurrentRun() == nullptr || runs_[0] == nullptr) return false;
+  const CellInfo& info = runs_[0]->cellInfo;
+  if (direction > 0) {
+    if (speedIndex + 1 >= SpeedStageCount()) return false;
+    ++speedIndex;
+  } else {
+    if (speedIndex <= 0) return false;
+    --speedIndex;
+    // The set starts its reading again at the first scan of the stage shown.
+    const int start = std::max(currentSet.firstScan + info.scanAtSpeed[speedIndex], 0);
+    if (currentSet.lastScan - currentSet.firstScan >= info.scanAtSpeed[speedIndex]) currentSet.startScan = start;
+  }
+  plotRanges = PlotRangesCompute();
+  editedLimits = plotRanges;
+  return true;
+}
+
+bool PreprocessorEngine::SpeedStageHighest() {
+  const int stages = SpeedStageCount();
+  if (CurrentRun() == nullptr || stages < 2) return false;
+  speedIndex = stages - 2;
+  const int start = runs_[0]->cellInfo.scanAtSpeed[stages - 1];
+  if (currentSet.lastScan - currentSet.firstScan >= start) currentSet.startScan = std::max(currentSet.firstScan + start, 0);
+  return SpeedStageStep(1);
+}
+
+bool PreprocessorEngine::SpeedStageLowest() {
+  if (CurrentRun() == nullptr || SpeedStageCount() < 2) return false;
+  speedIndex = 1;
+  if (currentSet.sourceKind != kSourceRun) currentSet.startScan = 0;
+  return SpeedStageStep(-1);
+}
+
+void PreprocessorEngine::Rescale() {
+  if (CurrentRun() == nullptr) return;
+  plotRanges = PlotRangesCompute();
+  editedLimits = plotRanges;
+  changes |= kChangePlotScale;
+}
+
+void PreprocessorEngine::SignalFlip() {
+  CellScanData2* run = runs_[0].get();
+  if (run == nullptr) return;
+  const bool intensity = (run->cellInfo.flags & kCellIntensity) != 0;
+  for (ScanRecord& scan : run->scans) {
+    for (ScanColumn& column : scan.columns) {
+      for (ScanPoint& point : column.points)
+        point.signal = intensity ? AbsorbanceFromIntensity(point.signal) : -point.signal;
+    }
+  }
+  run->cellInfo.flags &= static_cast<uint8_t>(~kCellIntensity);
+  Rescale();
+}
+
+bool PreprocessorEngine::ExperimentInfoEdit() {
+  CellScanData2* run = CurrentRun();
+  if (run == nullptr || view_ == nullptr || !view_->ExperimentConditionsEdit(run->experimentalInfo)) return false;
+  if ((run->cellInfo.flags & kCellExperimentInfo) != 0) changes |= kChangeExperimentInfo;
+  run->cellInfo.flags |= kCellExperimentInfo;
   return true;
 }
 
