@@ -150,9 +150,8 @@ void CPreprocessDlg::Build() {
   if (screen_.exptTreeDisable) experimentName_->setText("Experiment tree disabled");
   cellData_ = new CComboBoxFile(this);
   cellData_->setObjectName("1003");
-  centrifuge_ = new CComboBoxFile(this);
+  centrifuge_ = new CentrifugeSetCombo(this);
   centrifuge_->setObjectName("1021");
-  centrifuge_->setItemDelegate(new CentrifugeSetDelegate(centrifuge_));
   centrifuge_->view()->setMinimumWidth(200);
   description_ = new QLineEdit(this);
   description_->setObjectName("1002");
