@@ -58,13 +58,12 @@ void XmlItemsFold(RunFileList& list) {
 
 std::pair<std::string, std::string> CentrifugeSetItemText(const std::string& itemText, const CFileInfo& set) {
   std::pair<std::string, std::string> lines;
+  // A set without a known time (0) or one the calendar cannot show names none.
   const std::time_t when = static_cast<std::time_t>(set.runDate);
   std::tm local{};
-  if (localtime_r(&when, &local) != nullptr) {
+  if (set.runDate != 0 && localtime_r(&when, &local) != nullptr) {
     lines.first = fmt::format("{}-{}-{}  {:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                               local.tm_hour, local.tm_min, local.tm_sec);
-  } else {
-    lines.first = "(date unknown)";
   }
   std::string head = set.baseName.substr(0, 5);
   StringToUpper(head);

@@ -22,7 +22,8 @@ std::pair<RunFileList, RunFileList> ExperimentFilesList(const std::string& folde
 // own name without ".setting.mwrs".
 void XmlItemsFold(RunFileList& list);
 
-// The two lines of a scan-set entry: date, time, RunID and intensity mark;
+// The two lines of a scan-set entry: date and time (none when unknown), RunID
+// and intensity mark;
 // then the scan range, extension, sample or reference mark, the text after
 // "^" and the cell of a ".mwrs" set.
 std::pair<std::string, std::string> CentrifugeSetItemText(const std::string& itemText, const CFileInfo& set);

@@ -51,6 +51,15 @@ void PreprocessorEngine::Rescale() {
   changes |= kChangePlotScale;
 }
 
+void PreprocessorEngine::JitterSkip() {
+  CellScanData2* run = CurrentRun();
+  if (run == nullptr || run->ScanCount() == 0) return;
+  run->AdjustmentsClear();
+  std::fill(std::begin(run->cellInfo.xJitterAdjust), std::end(run->cellInfo.xJitterAdjust), -1.0f);
+  plotRanges = PlotRangesCompute();
+  editedLimits = plotRanges;
+}
+
 void PreprocessorEngine::SignalFlip() {
   CellScanData2* run = runs_[0].get();
   if (run == nullptr) return;

@@ -626,6 +626,14 @@ bool PreprocessorEngine::ChangesStoreAsk(const std::string& reason) {
   return true;
 }
 
+void PreprocessorEngine::LimitsApply() {
+  if (FloatsDiffer(editedLimits.xMin, plotRanges.xMin) || FloatsDiffer(editedLimits.xMax, plotRanges.xMax) ||
+      FloatsDiffer(editedLimits.yMin, plotRanges.yMin) || FloatsDiffer(editedLimits.yMax, plotRanges.yMax)) {
+    changes |= kChangePlotScale;
+  }
+  plotRanges = editedLimits;
+}
+
 bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvolution, bool& compress) {
   CellScanData2* run = CurrentRun();
   if (run == nullptr) return false;

@@ -159,6 +159,11 @@ class PreprocessorEngine {
 
   // "Scale": the plot ranges from the data again, a plot scaling change.
   void Rescale();
+  // "Plot": the limits typed become the plot ranges; a difference beyond
+  // rounding counts as a change of the plot's scale.
+  void LimitsApply();
+  // "Skip": the run's per-scan adjustments and every stage's jitter mark go.
+  void JitterSkip();
   // Intensities become absorbances (-log10), and every signal changes sign.
   void SignalFlip();
   // Edits the current run's experiment information; true on OK.
@@ -188,6 +193,7 @@ class PreprocessorEngine {
   bool runTypeChosen = false;
   bool simulated = false;  // store the run's simulation information
   int speedIndex = 0;
+  int jitterPoints = 10;  // points averaged by the jitter adjustment
   int offeredWavelengths = 0;  // distinct wavelengths of the last set read
   float shownWavelength = 0.0f;  // nm: the one chosen of them
   uint32_t loadedTagBits = 0;

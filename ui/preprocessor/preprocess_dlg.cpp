@@ -345,6 +345,8 @@ void CPreprocessDlg::RunShow() {
   RadioClear(velocity_, equilibrium_);
   if (chosen) ((run->cellInfo.flags & kCellEquilibrium) != 0 ? equilibrium_ : velocity_)->setChecked(true);
   SpeedButtonsShow();
+  showData_ = true;
+  tempToggle_->setText("Temp");
   ScanPlotStart();
 }
 

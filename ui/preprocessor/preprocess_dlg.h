@@ -22,6 +22,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTimer;
 
 namespace brunvel {
@@ -118,6 +119,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void SpeedButtonsShow();
   void OnScale();
   void OnPlot();
+  void OnSkip();
+  void OnTempToggle();
+  void OnPointStyle(std::optional<int> style);
   void OnSignalFlip();
   void OnExperimentInfo();
   void OnHelp();
@@ -128,6 +132,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void ScanPlotStart();
   void ScanPlotOne();
   void PlotFinish();
+  void TemperaturePlot();
 
   PreprocessorEngine engine_;
   PreprocessDlgSettings screen_;
@@ -144,6 +149,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   int nextColumn_ = -1;  // its wavelength column
   int scansPlotted_ = 0;
   int curvesPlotted_ = 0;
+  bool showData_ = true;  // scans, else the temperatures of the scans
 
   // A single click on a speed button waits out the double-click time.
   QTimer* speedClickTimer_ = nullptr;
@@ -161,6 +167,8 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QPushButton* writeButton_ = nullptr;    // 1035
   QPushButton* speedLower_ = nullptr;     // 2993
   QPushButton* speedHigher_ = nullptr;    // 2994
+  QPushButton* tempToggle_ = nullptr;     // 4825
+  QSpinBox* pointStyle_ = nullptr;        // 3608
   QProgressBar* progress_ = nullptr;      // 1219
   QLabel* progressCaption_ = nullptr;     // 1221
   QLabel* balloon_ = nullptr;             // the guidance balloon, made on first use

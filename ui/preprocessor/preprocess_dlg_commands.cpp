@@ -11,8 +11,14 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#include <QSpinBox>
+
+#include <functional>
+
+#include "files/preprocessor/plot_point_style.h"
 #include "platform/help_topics.h"
 #include "ui/files/header_info_dlg.h"
+#include "ui/framework/system_sound.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 
 namespace brunvel {
@@ -24,6 +30,19 @@ QPushButton* CommandButton(QWidget* parent, int id, const QString& text) {
   button->setObjectName(QString::number(id));
   return button;
 }
+
+// A spin whose arrows only report their step; the owner decides the value.
+class StepSpin : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+  std::function<void(int)> stepped;
+  void stepBy(int steps) override {
+    if (stepped) stepped(steps);
+  }
+
+ protected:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+};
 
 }  // namespace
 
@@ -39,10 +58,27 @@ void CPreprocessDlg::CommandsBuild() {
   QPushButton* scale = CommandButton(this, 2942, "Scale");
   QPushButton* flip = CommandButton(this, 5751, "F");
   QPushButton* experiment = CommandButton(this, 3306, "Experiment information");
+  QPushButton* skip = CommandButton(this, 3105, "Skip");
+  tempToggle_ = CommandButton(this, 4825, "Temp");
+  auto* jitterPoints = new QSpinBox(this);
+  jitterPoints->setObjectName("3090");
+  jitterPoints->setRange(0, 99);
+  jitterPoints->setValue(engine_.jitterPoints);
+  auto* spin = new StepSpin(this);
+  spin->setObjectName("3608");
+  spin->setRange(-4, 104);
+  spin->setValue(screen_.pointSize);
+  spin->stepped = [this](int step) {
+    if (engine_.CurrentRun() != nullptr && engine_.SpeedStageCount() > 0) OnPointStyle(PointStyleStep(screen_.pointSize, step));
+  };
+  pointStyle_ = spin;
+  QPushButton* pointsOrLine = CommandButton(this, 3658, "pts/line");
+  pointsOrLine->setFlat(true);
   QPushButton* help = CommandButton(this, 3694, "Help");
   QPushButton* header = CommandButton(this, 5564, "hd");
   header->setVisible(screen_.developerMode);
-  for (QWidget* widget : std::initializer_list<QWidget*>{speedLower_, speedHigher_, plot, scale, flip, experiment})
+  for (QWidget* widget : std::initializer_list<QWidget*>{speedLower_, speedHigher_, plot, scale, flip, tempToggle_,
+                                                         skip, jitterPoints, spin, pointsOrLine, experiment})
     row->addWidget(widget);
   row->addStretch(1);
   row->addWidget(header);
@@ -65,6 +101,12 @@ void CPreprocessDlg::CommandsBuild() {
   connect(flip, &QPushButton::clicked, this, [this] { OnSignalFlip(); });
   connect(experiment, &QPushButton::clicked, this, [this] { OnExperimentInfo(); });
   connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+  connect(skip, &QPushButton::clicked, this, [this] { OnSkip(); });
+  connect(tempToggle_, &QPushButton::clicked, this, [this] { OnTempToggle(); });
+  connect(jitterPoints, &QSpinBox::valueChanged, this, [this](int points) { engine_.jitterPoints = points; });
+  connect(pointsOrLine, &QPushButton::clicked, this, [this] {
+    if (engine_.CurrentRun() != nullptr && engine_.SpeedStageCount() > 0) OnPointStyle(PointStyleToggle(screen_.pointSize));
+  });
   connect(header, &QPushButton::clicked, this, [this] { OnHeaderShow(); });
 }
 
@@ -118,12 +160,39 @@ void CPreprocessDlg::OnScale() {
 void CPreprocessDlg::OnPlot() {
   if (engine_.CurrentRun() == nullptr) return;
   ValuesTake();
-  const PlotRanges& typed = engine_.editedLimits;
-  const PlotRanges& shown = engine_.plotRanges;
-  if (typed.xMin != shown.xMin || typed.xMax != shown.xMax || typed.yMin != shown.yMin || typed.yMax != shown.yMax)
-    engine_.changes |= kChangePlotScale;
-  engine_.plotRanges = typed;
+  if (!showData_) {
+    TemperaturePlot();
+    return;
+  }
+  engine_.LimitsApply();
   ScanPlotStart();
+}
+
+void CPreprocessDlg::OnSkip() {
+  if (engine_.CurrentRun() == nullptr) return;
+  engine_.JitterSkip();
+  ScanPlotStart();
+}
+
+void CPreprocessDlg::OnTempToggle() {
+  if (engine_.CurrentRun() == nullptr) return;
+  showData_ = !showData_;
+  tempToggle_->setText(showData_ ? "Temp" : "Data");
+  if (showData_) {
+    ScanPlotStart();
+  } else {
+    TemperaturePlot();
+  }
+}
+
+void CPreprocessDlg::OnPointStyle(std::optional<int> style) {
+  if (!style.has_value()) {
+    SystemSoundPlay(SystemSound::Beep);
+    return;
+  }
+  screen_.pointSize = *style;
+  pointStyle_->setValue(*style);
+  OnPlot();
 }
 
 void CPreprocessDlg::OnSignalFlip() {

@@ -8,9 +8,11 @@
 
 #include <cmath>
 
+#include "files/preprocessor/plot_point_style.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/framework/private_message.h"
 #include "ui/preprocessor/preprocess_dlg.h"
+#include "util/axis_ticks.h"
 
 namespace brunvel {
 
@@ -28,13 +30,12 @@ constexpr int kScanCountAnnotation = 1, kChooseNoteAnnotation = 2;
 constexpr COLORREF kScanColours[11] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x4080FF, 0x004080,
                                        0xFFFF00, 0xFF00FF, 0x008080, 0xFF0080, 0x8080FF};
 
-// The plot window's marker of a point style: hollow circles growing with a
-// positive style, filled ones with a negative one, a line for 96 to 104.
-int MarkerOfPointStyle(int style) {
-  if (style >= 96 && style <= 104) return 29;
-  if (style >= 1 && style <= 4) return 4 + style;
-  if (style <= -1 && style >= -4) return 8 - style;
-  return 0;
+// Digits of the y labels: int(log10 of the larger end tick) less the tick
+// exponent, plus 2.
+int YLabelDigits(const CPlotWindow& plot) {
+  const double end = std::max(std::fabs(plot.yFirstTick[0]), std::fabs(plot.yLastTick[0]));
+  const int digits = (end > 0 ? static_cast<int>(std::log10(end)) : 0) - plot.yTickExponent[0] + 2;
+  return std::max(digits, 1);
 }
 
 // The first and the one past the last scan of a stage.
@@ -76,7 +77,9 @@ QMenu* CPreprocessDlg::ViewMenuBuild(QMenu* menu) {
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, handler] {
       handler();
-      ScanPlotStart();
+      if (engine_.CurrentRun() == nullptr) return;
+      engine_.changes |= kChangePlotOptions;
+      if (showData_) ScanPlotStart(); else TemperaturePlot();
     });
   };
   add(kShowAxisX, "Show x-axis", [this] { plot_->XAxisLineToggle(viewMenu_, kShowAxisX); });
@@ -114,7 +117,8 @@ void CPreprocessDlg::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   // The plot is laid out anew after this event; draw again at its new size.
   QTimer::singleShot(0, this, [this] {
-    if (engine_.CurrentRun() != nullptr) ScanPlotStart();
+    if (engine_.CurrentRun() == nullptr) return;
+    if (showData_) ScanPlotStart(); else TemperaturePlot();
   });
 }
 
@@ -156,10 +160,7 @@ void CPreprocessDlg::ScanPlotStart() {
   plot_->RangeSet({ranges.xMin, ranges.xMax, 0, 0, ranges.yMin, ranges.yMax});
   plot_->ScaleCompute(0, 0);
   plot_->XAxisDraw(1, 1, 0, 0);
-  // Label digits: int(log10 of the larger end tick) less the tick exponent, plus 2.
-  const double end = std::max(std::fabs(plot_->yFirstTick[0]), std::fabs(plot_->yLastTick[0]));
-  const int digits = (end > 0 ? static_cast<int>(std::log10(end)) : 0) - plot_->yTickExponent[0] + 2;
-  plot_->YAxisDraw(1, 1, 0, std::max(digits, 1));
+  plot_->YAxisDraw(1, 1, 0, YLabelDigits(*plot_));
   plot_->OriginLinesDraw();
 
   const auto [first, stop] = StageScans(*run, engine_.speedIndex);
@@ -216,6 +217,46 @@ void CPreprocessDlg::ScanPlotOne() {
     return;
   }
   PostPrivateMessage(this, kPreprocessorNextScan);
+}
+
+// Temperatures of all scans against their position, instead of the scans.
+void CPreprocessDlg::TemperaturePlot() {
+  plot_->DataClear(false);
+  plot_->AnnotationsClear();
+  nextScan_ = -1;
+  const CellScanData2* run = engine_.CurrentRun();
+  if (run == nullptr || run->ScanCount() == 0) return;
+  const int n = run->ScanCount();
+  float low = run->scans[0].params.tempDegC, high = low;
+  for (const ScanRecord& scan : run->scans) {
+    low = std::min(low, scan.params.tempDegC);
+    high = std::max(high, scan.params.tempDegC);
+  }
+  const double spread = high > low ? static_cast<double>(high - low) : 2.0;
+  plot_->RangeSet({1.0, static_cast<double>(n + 1), 0, 0, low - 0.2 * spread, high + 0.2 * spread});
+  // Ticks at whole scan numbers.
+  int exponent = 0;
+  const double step = TickStepNice(run->scans.front().params.scanNum, run->scans.back().params.scanNum, exponent);
+  plot_->ScaleCompute(static_cast<float>(std::max(step, 1.0)), 0);
+  std::vector<QPoint> points;
+  for (int i = 0; i < n; ++i)
+    points.emplace_back(plot_->DataToPixelX(i + 1), plot_->DataToPixelY(run->scans[static_cast<size_t>(i)].params.tempDegC));
+  plot_->PixelsPlot(n, points.data(), 0x0000FF, MarkerOfPointStyle(screen_.pointSize), 0, 0, false, 0);
+  plot_->XAxisDraw(1, 1, 0, 0);
+  plot_->YAxisDraw(1, 1, 0, YLabelDigits(*plot_));
+  PlotAnnotation scans;
+  scans.text = "Scan number";
+  scans.textColour = 0x800000;
+  scans.alignment = 0x23;
+  scans.y = -20;
+  plot_->AnnotationAdd(scans);
+  PlotAnnotation degrees;
+  degrees.text = QString::fromUtf8("\u00B0 C");
+  degrees.alignment = 0x12;
+  degrees.x = 20;
+  degrees.y = -2;
+  plot_->AnnotationAdd(degrees);
+  plot_->update();
 }
 
 void CPreprocessDlg::PlotFinish() {

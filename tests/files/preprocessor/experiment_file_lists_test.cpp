@@ -80,6 +80,8 @@ TEST_F(CentrifugeSetItemTextTest, LinesByKindExtensionAndName) {
   set.extension = "RA4";
   set.cellNumber = 4;
   EXPECT_EQ(CentrifugeSetItemText("1", set).second, "00003-00041.RA4  ");
+  set.runDate = 0;  // no time known
+  EXPECT_EQ(CentrifugeSetItemText("1", set).first, "");
 }
 
 }  // namespace

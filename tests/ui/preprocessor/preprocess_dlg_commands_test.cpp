@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyleHints>
 #include <QTest>
 
@@ -251,6 +252,47 @@ TEST_F(PreprocessDlgCommandsTest, DeveloperHeaderViewerShowsTheRunAndTheSignFlip
   const float yMax = dialog.Engine().plotRanges.yMax;
   Child<QPushButton>(dialog, 5751)->click();
   EXPECT_FLOAT_EQ(dialog.Engine().plotRanges.yMin, -yMax);
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  dialog.reject();
+}
+
+TEST_F(PreprocessDlgCommandsTest, TemperaturesPointStyleJitterPointsAndSkip) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.resize(900, 700);
+  dialog.show();
+  ChooseSet(dialog, RunFolder());
+  auto* plot = Child<CPlotWindow>(dialog, 1020);
+  auto* toggle = Child<QPushButton>(dialog, 4825);
+  EXPECT_EQ(toggle->text(), "Temp");
+  toggle->click();
+  EXPECT_EQ(toggle->text(), "Data");
+  EXPECT_TRUE(Annotations(*plot).contains("Scan number"));
+  Screenshot(dialog, "preprocess_dlg_temperatures");
+  toggle->click();
+  WaitForPlot(dialog);
+  EXPECT_EQ(toggle->text(), "Temp");
+  EXPECT_FALSE(Annotations(*plot).contains("Scan number"));
+
+  // Point style: 2 up to 4, then a beep; the toggle gives a line style.
+  auto* spin = Child<QSpinBox>(dialog, 3608);
+  spin->stepUp();
+  spin->stepUp();
+  EXPECT_EQ(spin->value(), 4);
+  const int beeps = SystemSoundCount(SystemSound::Beep);
+  spin->stepUp();
+  EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
+  EXPECT_EQ(spin->value(), 4);
+  Child<QPushButton>(dialog, 3658)->click();
+  EXPECT_EQ(spin->value(), 104);
+
+  Child<QSpinBox>(dialog, 3090)->setValue(25);
+  EXPECT_EQ(dialog.Engine().jitterPoints, 25);
+  CellScanData2& run = *dialog.Engine().CurrentRun();
+  run.scans[0].columns[0].jitterAdjust = 0.5f;
+  run.cellInfo.xJitterAdjust[0] = 6.2f;
+  Child<QPushButton>(dialog, 3105)->click();
+  EXPECT_EQ(run.scans[0].columns[0].jitterAdjust, 0.0f);
+  EXPECT_EQ(run.cellInfo.xJitterAdjust[0], -1.0f);
   answerer_.nextMessageAnswer(PromptAnswer::No);
   dialog.reject();
 }
