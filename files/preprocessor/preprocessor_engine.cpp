@@ -176,7 +176,11 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
   if (set.names.empty()) {
     if (set.runDate != 0) runTime = static_cast<std::time_t>(set.runDate);
     run->cellInfo.scan0Number = static_cast<int16_t>(set.firstScan);
-    if (!set.extension.empty()) run->cellInfo.cellNum = static_cast<int8_t>(set.extension.back() - '0');
+    if (set.mwlFormat == 1) {
+      run->cellInfo.cellNum = static_cast<int8_t>(set.cellNumber);
+    } else if (!set.extension.empty()) {
+      run->cellInfo.cellNum = static_cast<int8_t>(set.extension.back() - '0');
+    }
     if (set.mwlFormat == 3) {
       files = RunIdSetList(set);
       run->WavelengthMapsRebuild(RunIdMissingWavelengthsWarn(files));
@@ -268,6 +272,11 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
   if (count <= 0) return kScanFileNotFound;
   // Binary multi-wavelength files: one scan per file, every wavelength a column.
   if (set.mwlFormat == 1 || set.mwlFormat == 2 || set.mwlFormat == 4) {
+    // Detector counts: integer intensities at equispaced radii.
+    run.fileIndex.fileFormatFlags |= kIndexRawSignalInteger | kIndexRawRadiiEquispaced;
+    run.cellInfo.flags |= kCellIntensity;
+    run.cellInfo.dataType = 'I';
+    run.cellInfo.scan0Number = 9999;  // the reader keeps the lowest scan number read
     for (int position = 0; position < count; ++position) {
       if (view_ != nullptr) view_->ProgressStep();
       const std::string path = files.empty() ? set.ScanFilePath(position)
@@ -702,7 +711,8 @@ int PreprocessorEngine::ReferencePair(CellScanData2& run, const CFileInfo& set,
   second.MwlFormatSet(static_cast<uint8_t>(reference.mwlFormat));
   const int result = CentDataRead(second, speedIndex, reference, referenceFiles);
   if (result != 0) return result;
-  run.ScanSetsCompare(second);
+  // No at "proceed anyway": nothing read.
+  if (run.ScanSetsCompare(second) < 0) return -1;
   // The sample's own choices stand: the reference read made its own.
   PlotScanBitsInit(run.cellInfo, true);
   return 0;

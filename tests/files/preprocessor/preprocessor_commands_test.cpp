@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "files/cell_data_file_reader.h"
+#include "tests/support/big_endian_file.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -192,6 +193,64 @@ TEST_F(PreprocessorCommandsTest, ARunIdScanLackingAWavelengthIsLeftOutOnYesAndEn
   EXPECT_EQ(engine.CentDataSelect(&set, "RunID493", 1), 6);
   EXPECT_EQ(answerer_.messages().back().text.substr(0, 43), "Scan 2 of this set has 1 wavelength, instea");
   EXPECT_EQ(engine.CurrentRun(), before);
+}
+
+// One ".mwrs" scan of 25 points at 230 and 280 nm, counts rising along the cell.
+void WriteMwrsScan(const TempDir& dir, const std::string& name, int scanNumber, int seconds, int level) {
+  testing::BigEndianFile f(26);
+  f.U8(0, 3).U8(1, 1).U16(2, static_cast<uint16_t>(scanNumber)).U16(4, 50000).U16(6, 49990);
+  f.U16(8, static_cast<uint16_t>(-15)).U32(10, 0x50BA43B7).U32(14, static_cast<uint32_t>(seconds));
+  f.U16(18, 25).U16(20, 5800).U16(22, 10).U16(24, 2);
+  f.Append16(230);
+  f.Append16(280);
+  for (int w = 0; w < 2; ++w)
+    for (int i = 0; i < 25; ++i) f.Append16(static_cast<uint16_t>(level + 100 * i + 7 * w));
+  f.Write(dir, name);
+}
+
+TEST_F(PreprocessorCommandsTest, BinarySetWithItsReferenceIsReadComparedAndStoredMultiWavelength) {
+  for (int n = 17; n <= 18; ++n) {
+    WriteMwrsScan(dir_, "cell3A_0" + std::to_string(n) + ".mwrs", n, 600 * n, 1000);
+    WriteMwrsScan(dir_, "cell3B_0" + std::to_string(n) + ".mwrs", n, 600 * n, 2000);
+  }
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "cell3A_017.mwrs");
+  set.TypeSet(kSourceCentNormal);
+  set.ScanRangeSet(17, 18);
+  set.cellNumber = 3;
+  PreprocessorEngine engine(PreprocessorSettings{});
+  ASSERT_EQ(engine.CentDataSelect(&set, "1", 0), 0);
+  const CellScanData2& run = *engine.CurrentRun();
+  EXPECT_EQ(run.ScanCount(), 2);
+  EXPECT_EQ(run.WavelengthCount(), 2);
+  EXPECT_EQ(run.cellInfo.cellNum, 3);
+  engine.RunTypeSet(false);
+  std::string path = (dir_ / "mwl.abr").string();
+  ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  std::unique_ptr<CellScanData2> stored;
+  uint32_t tags = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(path, false, false, false, false, tags, stored, status, nullptr), 0);
+  EXPECT_EQ(stored->ScanCount(), 2);
+  EXPECT_EQ(stored->WavelengthCount(), 2);
+
+  // A sample set with its reference (type 7, listed as such): the "B" files
+  // are read too and compared.
+  CFileInfo paired = set;
+  paired.TypeSet(7);
+  const size_t told = answerer_.messages().size();
+  ASSERT_EQ(engine.CentDataSelect(&paired, "7", 0), 0);
+  EXPECT_EQ(engine.CurrentRun()->ScanCount(), 2);
+  EXPECT_EQ(answerer_.messages().size(), told);  // the same scans: nothing to tell
+  EXPECT_EQ(answerer_.messages().size(), told);  // the same scans: nothing to tell
+
+  // A reference lacking a scan: told, and No at "proceed anyway" keeps the run held before.
+  const CellScanData2* before = engine.CurrentRun();
+  std::filesystem::remove(dir_ / "cell3B_018.mwrs");
+  answerer_.nextMessageAnswer(PromptAnswer::Ok);
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  EXPECT_EQ(engine.CentDataSelect(&paired, "7", 0), -1);
+  EXPECT_EQ(engine.CurrentRun(), before);
+  EXPECT_NE(answerer_.messages().back().text.find("the number of scans"), std::string::npos);
 }
 
 }  // namespace
