@@ -31,6 +31,8 @@
 #include "ui/preprocessor/cell_filename_dlg.h"
 #include "ui/preprocessor/centrifuge_set_delegate.h"
 #include "ui/preprocessor/wavelength_select_dlg.h"
+#include "ui/shell/main_menu_icons.h"
+#include "util/program_texts.h"
 
 namespace brunvel {
 
@@ -124,7 +126,8 @@ CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profil
 CPreprocessDlg::~CPreprocessDlg() = default;
 
 void CPreprocessDlg::Build() {
-  setWindowTitle("Preprocess centrifuge data     Brunvel");
+  setWindowTitle(QString::fromStdString("Preprocess centrifuge data     Brunvel " + DateStampText()));
+  setWindowIcon(ProgramIcon());
   auto* menuBar = new QMenuBar(this);
   menuBar->setObjectName("131");
   QMenu* file = menuBar->addMenu("&File");

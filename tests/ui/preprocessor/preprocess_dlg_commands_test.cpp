@@ -113,6 +113,14 @@ TEST_F(PreprocessDlgCommandsTest, KeyAListsTheLastExperimentAndChoosesItsSetOrRe
     EXPECT_EQ(dialog.Engine().CurrentRun(), nullptr);  // chosen, not read
     EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "Exp1");
     EXPECT_EQ(Child<QComboBox>(dialog, 1003)->itemText(0), "(no files found)");
+    // Choosing the experiment again lists it again and keeps it in the profile.
+    auto* experiments = Child<QComboBox>(dialog, 1408);
+    ASSERT_EQ(experiments->currentText(), "Exp1");
+    profile_.ProfileStringWrite("Preprocessor", "Experiment", "");
+    Q_EMIT experiments->activated(experiments->currentIndex());
+    EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "Experiment", ""), "Exp1");
+    EXPECT_EQ(sets->count(), 1);
+    EXPECT_EQ(sets->currentIndex(), -1);
     sets->showPopup();
     Settle(50);
     EXPECT_EQ(sets->view()->sizeHintForRow(0), 32);  // two lines an entry
@@ -120,6 +128,7 @@ TEST_F(PreprocessDlgCommandsTest, KeyAListsTheLastExperimentAndChoosesItsSetOrRe
     sets->hidePopup();
 
     // The set is read when chosen, and stored into the experiment.
+    sets->setCurrentIndex(0);
     dialog.OnCentDataSelected();
     WaitForPlot(dialog);
     ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
