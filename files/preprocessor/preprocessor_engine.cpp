@@ -18,6 +18,7 @@
 #include "core/data/services/prompt_services.h"
 #include "files/binary_scan_files.h"
 #include "files/cell_data_file_writer.h"
+#include "files/preprocessor/blank_scan_count_check.h"
 #include "files/preprocessor/cell_file_name_rules.h"
 #include "files/preprocessor/sim_info_file.h"
 #include "files/preprocessor/wavelengths_check.h"
@@ -482,17 +483,30 @@ void PreprocessorEngine::PlotScanBitsInit(CellInfo& info, bool plotStart) const 
   }
 }
 
-void PreprocessorEngine::RunTypeSet(bool equilibrium) {
+bool PreprocessorEngine::RunTypeSet(bool equilibrium) {
   CellScanData2* run = CurrentRun();
-  if (run == nullptr) return;
-  const bool was = (run->cellInfo.flags & kCellEquilibrium) != 0;
-  if (equilibrium) {
-    run->cellInfo.flags |= kCellEquilibrium;
-  } else {
-    run->cellInfo.flags &= static_cast<uint8_t>(~kCellEquilibrium);
-  }
-  if (runTypeChosen && was != equilibrium) changes |= kChangeRunType;
   runTypeChosen = true;
+  if (run == nullptr) return true;
+  const bool was = (run->cellInfo.flags & kCellEquilibrium) != 0;
+  if (was != equilibrium) changes |= kChangeRunType;
+  if (!equilibrium) {
+    run->cellInfo.flags &= static_cast<uint8_t>(~kCellEquilibrium);
+    run->blankInfo.nBlankSets = 0;
+    return true;
+  }
+  if (was) return true;
+  run->cellInfo.flags |= kCellEquilibrium;
+  const int scans = run->ScanCount();
+  run->blankInfo = BlankInfo{};
+  run->blankInfo.blankFlags = 1;
+  run->blankInfo.nDataScans = static_cast<uint16_t>(std::min(scans, 0xFFFF));
+  if (!BlankScanCountCheck(run, nullptr)) {
+    RunTypeSet(false);
+    return false;
+  }
+  // No blanks, and every data scan selected.
+  for (int s = 0; s < run->blankInfo.nDataScans; ++s) run->blankInfo.dataScansToAverage[s / 32] |= 1u << (s % 32);
+  return true;
 }
 
 std::unique_ptr<CellDataReadRequest> PreprocessorEngine::CellDataReadBegin(const CFileInfo* chosen,

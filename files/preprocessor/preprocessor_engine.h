@@ -120,9 +120,10 @@ class PreprocessorEngine {
   // Reads set (files, when listed, else its scan range) into run. 0 or a code.
   int CentDataRead(CellScanData2& run, int speedIndex, CFileInfo& set, const std::vector<ScanFileEntry>& files);
 
-  // Sedimentation velocity or equilibrium; marks a change when the run had
-  // the other type already chosen.
-  void RunTypeSet(bool equilibrium);
+  // Sedimentation velocity or equilibrium (a change when the run was of the
+  // other type). An equilibrium run starts with no blanks and all its data
+  // scans; false when it holds too many scans and stays a velocity run.
+  bool RunTypeSet(bool equilibrium);
 
   // The user chose a cell data file: reads it on this thread. 0 read; -1
   // nothing read; else the loader's code (told to the user).

@@ -404,7 +404,8 @@ void CPreprocessDlg::OnRunType(bool equilibrium) {
     RadioClear(velocity_, equilibrium_);
     return;
   }
-  engine_.RunTypeSet(equilibrium);
+  // Too many scans for equilibrium: the run stays a velocity run.
+  if (!engine_.RunTypeSet(equilibrium)) velocity_->setChecked(true);
 }
 
 void CPreprocessDlg::OnWriteAdjusted() {

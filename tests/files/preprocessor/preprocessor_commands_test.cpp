@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "files/cell_data_file_reader.h"
 #include "tests/support/big_endian_file.h"
 #include "tests/support/scripted_answerer.h"
@@ -251,6 +253,29 @@ TEST_F(PreprocessorCommandsTest, BinarySetWithItsReferenceIsReadComparedAndStore
   EXPECT_EQ(engine.CentDataSelect(&paired, "7", 0), -1);
   EXPECT_EQ(engine.CurrentRun(), before);
   EXPECT_NE(answerer_.messages().back().text.find("the number of scans"), std::string::npos);
+}
+
+TEST_F(PreprocessorCommandsTest, EquilibriumTakesAllDataScansUpToFiftyElseTheRunStaysVelocity) {
+  for (int n = 1; n <= 51; ++n) WriteScan(dir_ / fmt::format("{:05}.RA1", n), 40000, 600 * n, "280", 0.5);
+  PreprocessorEngine engine(PreprocessorSettings{});
+  const CFileInfo fifty = Set(1, 50);
+  ASSERT_EQ(engine.CentDataSelect(&fifty, "1", 0), 0);
+  EXPECT_TRUE(engine.RunTypeSet(true));
+  const CellScanData2& run = *engine.CurrentRun();
+  EXPECT_NE(run.cellInfo.flags & kCellEquilibrium, 0);
+  EXPECT_EQ(run.blankInfo.nBlankSets, 0);
+  EXPECT_EQ(run.blankInfo.nDataScans, 50);
+  EXPECT_EQ(run.blankInfo.dataScansToAverage[1], (1u << 18) - 1);  // scans 32-49
+  EXPECT_EQ(engine.changes, static_cast<uint32_t>(kChangeRunType));
+
+  const CFileInfo fiftyOne = Set(1, 51);
+  answerer_.nextMessageAnswer(PromptAnswer::No);  // the run type change is not stored
+  ASSERT_EQ(engine.CentDataSelect(&fiftyOne, "1", 0), 0);
+  EXPECT_FALSE(engine.RunTypeSet(true));
+  EXPECT_EQ(engine.CurrentRun()->cellInfo.flags & kCellEquilibrium, 0);
+  EXPECT_EQ(answerer_.messages().back().text,
+            "There are 51 scans in this set; the maximum number of data scans for an equilibrium run is 50.\n\nYou "
+            "can choose a smaller number of scans by using Browse and selecting up to 50.");
 }
 
 }  // namespace
