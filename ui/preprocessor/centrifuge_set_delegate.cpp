@@ -25,8 +25,10 @@ void LinesDraw(QPainter& painter, const QRect& rect, const QFont& font,
                const std::pair<std::string, std::string>& lines) {
   const QFontMetrics metrics(font);
   const QPoint corner = rect.topLeft();
-  painter.drawText(corner + QPoint(2, metrics.ascent()), QString::fromStdString(lines.first));
-  if (!lines.second.empty())
+  // A set without a first line (no known time) shows its second line on top.
+  const bool single = lines.first.empty();
+  painter.drawText(corner + QPoint(2, metrics.ascent()), QString::fromStdString(single ? lines.second : lines.first));
+  if (!single && !lines.second.empty())
     painter.drawText(corner + QPoint(2, 16 + metrics.ascent()), QString::fromStdString(lines.second));
 }
 

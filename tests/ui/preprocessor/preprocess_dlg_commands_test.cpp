@@ -197,7 +197,12 @@ TEST_F(PreprocessDlgCommandsTest, ViewMenuPlotNotesSizeAndHelp) {
   dialog.show();
   ChooseSet(dialog, RunFolder());
   auto* plot = Child<CPlotWindow>(dialog, 1020);
-  EXPECT_TRUE(Annotations(*plot).contains("2/2 scans") || Annotations(*plot).contains("All 2 scans"));
+  EXPECT_TRUE(Annotations(*plot).contains("All 2 scans"));  // the first stage holds two
+  dialog.Engine().CurrentRun()->cellInfo.scansToPlot[0] &= ~2u;
+  Child<QPushButton>(dialog, 2941)->click();
+  WaitForPlot(dialog);
+  EXPECT_TRUE(Annotations(*plot).contains("1/2 scans"));
+  dialog.Engine().CurrentRun()->cellInfo.scansToPlot[0] |= 2u;
 
   QAction* grid = dialog.findChild<QAction*>("32772");
   ASSERT_NE(grid, nullptr);
