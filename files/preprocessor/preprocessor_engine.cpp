@@ -726,10 +726,7 @@ int PreprocessorEngine::ReferencePair(CellScanData2& run, const CFileInfo& set,
   const int result = CentDataRead(second, speedIndex, reference, referenceFiles);
   if (result != 0) return result;
   // No at "proceed anyway": nothing read.
-  if (run.ScanSetsCompare(second) < 0) return -1;
-  // The sample's own choices stand: the reference read made its own.
-  PlotScanBitsInit(run.cellInfo, true);
-  return 0;
+  return run.ScanSetsCompare(second) < 0 ? -1 : 0;
 }
 
 

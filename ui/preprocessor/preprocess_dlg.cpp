@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include "ui/preprocessor/centrifuge_set_delegate.h"
 #include "ui/preprocessor/wavelength_select_dlg.h"
 #include "ui/shell/main_menu_icons.h"
+#include "util/program_constants.h"
 #include "util/program_texts.h"
 
 namespace brunvel {
@@ -47,8 +47,6 @@ constexpr int kCommandOpenCellData = 32801;
 constexpr int kCommandSave = 32802;
 constexpr int kCommandSaveAs = 32803;
 constexpr int kCommandExit = 32804;
-
-constexpr const char* kNoFilesFound = "(no files found)";
 
 QString Number(int id) { return QString::number(id); }
 
@@ -245,7 +243,7 @@ void CPreprocessDlg::LastDataReload() {
   RunFileChoice experiments;
   std::string unused;
   if (RunFilesScan(screen_.userDataDir, options, &experiments.entries, nullptr, unused) == 0)
-    experiments.entries = {{kNoFilesFound, nullptr}};
+    experiments.entries = {{NoFilesFoundText, nullptr}};
   for (size_t i = 0; i < experiments.entries.size(); ++i)
     if (experiments.entries[i].text == engine_.experimentName) experiments.selected = static_cast<int>(i);
   ExperimentListSet(experiments);
@@ -274,7 +272,7 @@ void CPreprocessDlg::ExperimentFilesList(const std::string& folder) {
 
 void CPreprocessDlg::OnExperimentPicked() {
   const std::string name = experiments_->currentText().toStdString();
-  if (experiments_->ItemRecord(experiments_->currentIndex()) == nullptr && name == kNoFilesFound) return;
+  if (experiments_->ItemRecord(experiments_->currentIndex()) == nullptr && name == NoFilesFoundText) return;
   engine_.ExperimentChoose(name, screen_.userDataDir + "/" + name);
   experimentName_->setText(QString::fromStdString(name));
   ExperimentFilesList(engine_.experimentFolder);
