@@ -48,6 +48,7 @@ class CFileInfo {
   std::string baseName;
   std::string extension;  // without the dot, in the case of the name
   std::vector<std::string> names;
+  std::string companionName;  // the set's companion settings file (XML), when one was found
   int32_t sourceKind = 0;  // 1 CentNormal, 2 CentIntSam, 3 CentIntRef, 4 CentIntSamAndRef, 5 MWLSam, 7 MWLSamAndRef, 8 Run
   int32_t mwlFormat = 0;   // 0 single wavelength, 1 ".mwrs" set, 2 "MW" files, 3 RunID files
   int32_t firstScan = -1;

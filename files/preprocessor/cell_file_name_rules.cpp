@@ -1,9 +1,12 @@
 // Name rules of new cell data files and reports.
 #include "files/preprocessor/cell_file_name_rules.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+
+#include <fmt/format.h>
 
 namespace brunvel {
 
@@ -40,6 +43,24 @@ std::string CellFileNameCompose(const std::string& prefix, const std::string& se
   if (!extra.empty()) name += separator + extra;
   if (!extension.empty()) name += "." + extension;
   return name;
+}
+
+std::string WavelengthSuffixApply(const std::string& remembered, double wavelengthNm) {
+  const auto digits = [&](size_t from, size_t count) {
+    for (size_t i = from; i < from + count; ++i)
+      if (std::isdigit(static_cast<unsigned char>(remembered[i])) == 0) return false;
+    return true;
+  };
+  std::string kept = remembered;
+  const size_t n = remembered.size();
+  const bool endsNm = n >= 2 && remembered.compare(n - 2, 2, "nm") == 0;
+  if (endsNm && n >= 6 && remembered[n - 6] == '_' && digits(n - 5, 3)) {
+    kept.erase(n - 6);
+  } else if (endsNm && n >= 8 && remembered[n - 8] == '_' && digits(n - 7, 3) && remembered[n - 4] == '.' &&
+             digits(n - 3, 1)) {
+    kept.erase(n - 8);
+  }
+  return kept + fmt::format("_{:.4g}nm", wavelengthNm);
 }
 
 std::string CellFileNameProblem(const std::string& directory, const std::string& fileName,

@@ -12,6 +12,11 @@ namespace brunvel {
 std::string CellFileNameCompose(const std::string& prefix, const std::string& separator, const std::string& suffix,
                                 const std::string& extra, const std::string& extension);
 
+// The suffix offered for a new name of a run of one wavelength out of
+// several: remembered with its own "_NNNnm" or "_NNN.Nnm" ending replaced by
+// (or, after any other ending, followed by) "_" + the wavelength + "nm".
+std::string WavelengthSuffixApply(const std::string& remembered, double wavelengthNm);
+
 // Checks name (blanks at either end removed) in directory; empty when it
 // passes, else the message to show. The folder is probed with a temporary
 // file of its own; nothing is written at the target.

@@ -9,14 +9,19 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include <fmt/format.h>
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
+#include "files/binary_scan_files.h"
 #include "files/cell_data_file_writer.h"
+#include "files/preprocessor/blank_scan_count_check.h"
+#include "files/preprocessor/cell_file_name_rules.h"
 #include "files/preprocessor/sim_info_file.h"
+#include "files/preprocessor/wavelengths_check.h"
 #include "platform/app_profile.h"
 
 namespace brunvel {
@@ -27,6 +32,8 @@ constexpr const char* kSection = "Preprocessor";
 constexpr const char* kNoFilesFound = "(no files found)";
 constexpr const char* kRunTypeMissing = "You must choose the type of run (sedimentation velocity/equilibrium)";
 constexpr int kCurrentCellFileVersion = 19;
+// The read's code when the user would not leave out a scan lacking wavelengths.
+constexpr int kWavelengthsRefused = 6;
 
 // The cell data loader's messages by result code.
 std::string CellDataReadMessage(int result, const std::string& path) {
@@ -77,6 +84,8 @@ PreprocessorSettings PreprocessorSettingsFromPreferences(const PreferenceSet& pr
   settings.compressRunFiles = preferences.compressRunFiles;
   settings.noWarnAbrFormatChange = preferences.noWarnAbrFormatChange;
   settings.nameAbrChoice = preferences.nameAbrChoice;
+  settings.experimentInfoNewFiles = preferences.experimentInfoNewFiles;
+  settings.experimentInfoOldFiles = preferences.experimentInfoOldFiles;
   settings.job = CellDataJobSettingsFromPreferences(preferences, database);
   return settings;
 }
@@ -96,6 +105,12 @@ void PreprocessorEngine::ProfileRead() {
   lastCentrifuge = profile_->ProfileIntGet(kSection, "Centrifuge", -1);
   cellDataBrowseDir = profile_->ProfileStringGet(kSection, "cellDataBrowseDir", "");
   centDataBrowseDir = profile_->ProfileStringGet(kSection, "centDataBrowseDir", "");
+}
+
+void PreprocessorEngine::ExperimentChoose(const std::string& name, const std::string& folder) {
+  experimentName = name;
+  experimentFolder = folder;
+  if (profile_ != nullptr) profile_->ProfileStringWrite(kSection, "Experiment", experimentName);
 }
 
 void PreprocessorEngine::ProfileWrite() {
@@ -162,7 +177,11 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
   if (set.names.empty()) {
     if (set.runDate != 0) runTime = static_cast<std::time_t>(set.runDate);
     run->cellInfo.scan0Number = static_cast<int16_t>(set.firstScan);
-    if (!set.extension.empty()) run->cellInfo.cellNum = static_cast<int8_t>(set.extension.back() - '0');
+    if (set.mwlFormat == 1) {
+      run->cellInfo.cellNum = static_cast<int8_t>(set.cellNumber);
+    } else if (!set.extension.empty()) {
+      run->cellInfo.cellNum = static_cast<int8_t>(set.extension.back() - '0');
+    }
     if (set.mwlFormat == 3) {
       files = RunIdSetList(set);
       run->WavelengthMapsRebuild(RunIdMissingWavelengthsWarn(files));
@@ -171,7 +190,9 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
     files = NamedSetList(set);
     if (!files.empty()) run->cellInfo.scan0Number = files.front().scanIndex;
   }
-  const int result = CentDataRead(*run, 0, set, files);
+  int result = CentDataRead(*run, 0, set, files);
+  // A sample set with its reference: both are read, then compared.
+  if (result == 0 && set.sourceKind == 7) result = ReferencePair(*run, set, files);
   if (result != 0) return result;  // the previous run and set stay
 
   runs_[currentSlot_] = std::move(run);
@@ -250,6 +271,38 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
 
   const int count = files.empty() ? set.lastScan - set.firstScan + 1 : static_cast<int>(files.size());
   if (count <= 0) return kScanFileNotFound;
+  // Binary multi-wavelength files: one scan per file, every wavelength a column.
+  if (set.mwlFormat == 1 || set.mwlFormat == 2 || set.mwlFormat == 4) {
+    // Detector counts: integer intensities at equispaced radii.
+    run.fileIndex.fileFormatFlags |= kIndexRawSignalInteger | kIndexRawRadiiEquispaced;
+    run.cellInfo.flags |= kCellIntensity;
+    run.cellInfo.dataType = 'I';
+    run.cellInfo.scan0Number = 9999;  // the reader keeps the lowest scan number read
+    for (int position = 0; position < count; ++position) {
+      if (view_ != nullptr) view_->ProgressStep();
+      const std::string path = files.empty() ? set.ScanFilePath(position)
+                                             : set.directory + "/" + files[static_cast<size_t>(position)].fileName;
+      const int before = run.ScanCount();
+      const int32_t code = MwlScanFileRead(run, path);
+      if (code == kMwlScanFileBad) return code;
+      if (run.ScanCount() == before) continue;  // told by the reader; the set goes on without it
+      if (run.scans.back().params.speedRpm == 0) {
+        run.scans.pop_back();
+        continue;
+      }
+      EmptyScanAsk(run.ScanCount() - 1, run.scans.back(), run.cellInfo, &run.selectedScans);
+    }
+    if (WavelengthsCheck(run) == 2) return kWavelengthsRefused;
+    run.SpeedStagesFind(meanSpeed_, settings_.speedTolerance);
+    run.cellInfo.numScansTaken = static_cast<int16_t>(run.ScanCount());
+    run.BadScanFlagsUpdate();
+    if (!runTime.has_value()) {
+      struct stat status {};
+      if (::stat((files.empty() ? set.ScanFilePath(0) : set.directory + "/" + files[0].fileName).c_str(), &status) == 0)
+        runTime = status.st_mtime;
+    }
+    return 0;
+  }
   int filesPerScan = 1;
   if (runId && !files.empty()) {
     std::map<int, int> perScan;
@@ -306,6 +359,7 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     }
     if (newScan || !runId) EmptyScanAsk(run.ScanCount() - 1, scan, run.cellInfo, &run.selectedScans);
   }
+  if (runId && WavelengthsCheck(run) == 2) return kWavelengthsRefused;
   run.SpeedStagesFind(meanSpeed_, settings_.speedTolerance);
   run.cellInfo.numScansTaken = static_cast<int16_t>(run.ScanCount());
   if (interference > 0) {
@@ -348,6 +402,8 @@ void PreprocessorEngine::WavelengthChoice(CellScanData2& run, CFileInfo& set, co
       ++others;
     }
   }
+  offeredWavelengths = static_cast<int>(wavelengths.size());
+  shownWavelength = wavelengths.empty() ? 0.0f : wavelengths.front();
   if (wavelengths.size() <= 1 || tolerance < 0.0 || view_ == nullptr) return;
   const std::optional<int> choice = view_->WavelengthChoose(wavelengths, counts, others);
   if (!choice.has_value()) return;  // Cancel keeps all scans
@@ -357,7 +413,22 @@ void PreprocessorEngine::WavelengthChoice(CellScanData2& run, CFileInfo& set, co
   }
   if (*choice < 0 || *choice >= static_cast<int>(wavelengths.size())) return;
   const float w = wavelengths[static_cast<size_t>(*choice)];
-  run.ScansKeepAtWavelength(static_cast<float>(w - tolerance), static_cast<float>(w + tolerance));
+  shownWavelength = w;
+  const float low = static_cast<float>(w - tolerance), high = static_cast<float>(w + tolerance);
+  // The bad-scan marks follow their scans to their new places.
+  std::set<int16_t> bad;
+  int16_t place = 0;
+  for (int s = 0; s < run.ScanCount(); ++s) {
+    const float at = run.scans[static_cast<size_t>(s)].params.waveLengthNm;
+    if (at < low || at > high) continue;
+    if (run.cellInfo.badScanSet.contains(static_cast<int16_t>(s))) bad.insert(place);
+    ++place;
+  }
+  run.ScansKeepAtWavelength(low, high);
+  run.cellInfo.badScanSet = std::move(bad);
+  run.SpeedStagesFind(meanSpeed_, settings_.speedTolerance);
+  run.cellInfo.numScansTaken = static_cast<int16_t>(run.ScanCount());
+  run.BadScanFlagsUpdate();
   set = kept;
 }
 
@@ -412,17 +483,30 @@ void PreprocessorEngine::PlotScanBitsInit(CellInfo& info, bool plotStart) const 
   }
 }
 
-void PreprocessorEngine::RunTypeSet(bool equilibrium) {
+bool PreprocessorEngine::RunTypeSet(bool equilibrium) {
   CellScanData2* run = CurrentRun();
-  if (run == nullptr) return;
-  const bool was = (run->cellInfo.flags & kCellEquilibrium) != 0;
-  if (equilibrium) {
-    run->cellInfo.flags |= kCellEquilibrium;
-  } else {
-    run->cellInfo.flags &= static_cast<uint8_t>(~kCellEquilibrium);
-  }
-  if (runTypeChosen && was != equilibrium) changes |= kChangeRunType;
   runTypeChosen = true;
+  if (run == nullptr) return true;
+  const bool was = (run->cellInfo.flags & kCellEquilibrium) != 0;
+  if (was != equilibrium) changes |= kChangeRunType;
+  if (!equilibrium) {
+    run->cellInfo.flags &= static_cast<uint8_t>(~kCellEquilibrium);
+    run->blankInfo.nBlankSets = 0;
+    return true;
+  }
+  if (was) return true;
+  run->cellInfo.flags |= kCellEquilibrium;
+  const int scans = run->ScanCount();
+  run->blankInfo = BlankInfo{};
+  run->blankInfo.blankFlags = 1;
+  run->blankInfo.nDataScans = static_cast<uint16_t>(std::min(scans, 0xFFFF));
+  if (!BlankScanCountCheck(run, nullptr)) {
+    RunTypeSet(false);
+    return false;
+  }
+  // No blanks, and every data scan selected.
+  for (int s = 0; s < run->blankInfo.nDataScans; ++s) run->blankInfo.dataScansToAverage[s / 32] |= 1u << (s % 32);
+  return true;
 }
 
 std::unique_ptr<CellDataReadRequest> PreprocessorEngine::CellDataReadBegin(const CFileInfo* chosen,
@@ -565,6 +649,14 @@ bool PreprocessorEngine::ChangesStoreAsk(const std::string& reason) {
   return true;
 }
 
+void PreprocessorEngine::LimitsApply() {
+  if (FloatsDiffer(editedLimits.xMin, plotRanges.xMin) || FloatsDiffer(editedLimits.xMax, plotRanges.xMax) ||
+      FloatsDiffer(editedLimits.yMin, plotRanges.yMin) || FloatsDiffer(editedLimits.yMax, plotRanges.yMax)) {
+    changes |= kChangePlotScale;
+  }
+  plotRanges = editedLimits;
+}
+
 bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvolution, bool& compress) {
   CellScanData2* run = CurrentRun();
   if (run == nullptr) return false;
@@ -589,13 +681,54 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
     return true;
   }
   const std::optional<CellFileNameChoice> choice =
-      view_->CellFileNameAsk(NamePrefix(), nameSuffix, currentSet.directory, compress);
+      view_->CellFileNameAsk(NamePrefix(), NameSuffixInitial(), currentSet.directory, compress);
   if (!choice.has_value()) return false;
   compress = choice->compress;
   nameSuffix = choice->suffix;
   path = choice->directory + "/" + choice->fileName;
+  ExperimentInfoAfterName(*run);
   return true;
 }
+
+void PreprocessorEngine::ExperimentInfoAfterName(CellScanData2& run) {
+  if (settings_.experimentInfoNewFiles) {
+    if (view_->ExperimentConditionsEdit(run.ExperimentInfoReset())) {
+      changes |= kChangeExperimentInfo;
+      run.cellInfo.flags |= kCellExperimentInfo;
+    }
+  } else if (settings_.experimentInfoOldFiles && (run.cellInfo.flags & kCellExperimentInfo) == 0 &&
+             Ask("This run file contains no experiment data; do you want to add it?\n\n\"Experiment data\" is a set "
+                 "of values, such as buffer components,\nthat describe the conditions under which your centrifuge run "
+                 "was done",
+                 PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
+    view_->ExperimentConditionsEdit(run.experimentalInfo);
+  }
+}
+
+std::string PreprocessorEngine::NameSuffixInitial() const {
+  const CellScanData2* run = CurrentRun();
+  if (run == nullptr || run->IsMultiWavelength() || offeredWavelengths <= 1) return nameSuffix;
+  return WavelengthSuffixApply(nameSuffix, shownWavelength);
+}
+
+int PreprocessorEngine::ReferencePair(CellScanData2& run, const CFileInfo& set,
+                                      const std::vector<ScanFileEntry>& files) {
+  CFileInfo reference = set;
+  std::string name = reference.baseName + "." + reference.extension;
+  std::replace(name.begin(), name.end(), 'A', 'B');
+  reference.NameSet(name);
+  reference.startScan = reference.firstScan;
+  reference.sourceKind = kSourceCentIntRef;
+  std::vector<ScanFileEntry> referenceFiles = files;
+  for (ScanFileEntry& entry : referenceFiles) std::replace(entry.fileName.begin(), entry.fileName.end(), 'A', 'B');
+  CellScanData2 second(templateCellInfo);
+  second.MwlFormatSet(static_cast<uint8_t>(reference.mwlFormat));
+  const int result = CentDataRead(second, speedIndex, reference, referenceFiles);
+  if (result != 0) return result;
+  // No at "proceed anyway": nothing read.
+  return run.ScanSetsCompare(second) < 0 ? -1 : 0;
+}
+
 
 std::string PreprocessorEngine::NamePrefix() const {
   const CellScanData2* run = CurrentRun();

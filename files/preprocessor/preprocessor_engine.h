@@ -34,6 +34,8 @@ struct PreprocessorSettings {
   bool compressRunFiles = false;
   bool noWarnAbrFormatChange = false;
   int32_t nameAbrChoice = 0;  // prefix of a new name: 0 run date, 1 RunID or description, 2 none
+  bool experimentInfoNewFiles = false;  // a new cell data file asks for its experiment information
+  bool experimentInfoOldFiles = false;  // offer to add experiment information a run lacks
   CellDataJobSettings job;  // default cell information, write settings, experiment database
 };
 
@@ -66,6 +68,8 @@ class PreprocessorView : public ScanFileScreen {
   // The name of a new cell data file; nullopt for Cancel.
   virtual std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string& suffix,
                                                             const std::string& directory, bool compress) = 0;
+  // Edits the experiment information of a run; true on OK.
+  virtual bool ExperimentConditionsEdit(ExperimentInfo& info) = 0;
   // The run or its plot ranges changed: show them again.
   virtual void RunShow() = 0;
 };
@@ -97,6 +101,8 @@ class PreprocessorEngine {
 
   // Reads the profile section "Preprocessor" into the folder fields.
   void ProfileRead();
+  // The experiment whose folder the lists show; kept in the profile.
+  void ExperimentChoose(const std::string& name, const std::string& folder);
 
   // Before new data: asks about unsaved work when ask is set and gives the
   // set chosen (chosen null or itemText "(no files found)": the empty set).
@@ -114,9 +120,10 @@ class PreprocessorEngine {
   // Reads set (files, when listed, else its scan range) into run. 0 or a code.
   int CentDataRead(CellScanData2& run, int speedIndex, CFileInfo& set, const std::vector<ScanFileEntry>& files);
 
-  // Sedimentation velocity or equilibrium; marks a change when the run had
-  // the other type already chosen.
-  void RunTypeSet(bool equilibrium);
+  // Sedimentation velocity or equilibrium (a change when the run was of the
+  // other type). An equilibrium run starts with no blanks and all its data
+  // scans; false when it holds too many scans and stays a velocity run.
+  bool RunTypeSet(bool equilibrium);
 
   // The user chose a cell data file: reads it on this thread. 0 read; -1
   // nothing read; else the loader's code (told to the user).
@@ -139,6 +146,29 @@ class PreprocessorEngine {
 
   // The prefix a new cell data file name starts with, by nameAbrChoice.
   std::string NamePrefix() const;
+  // The suffix a new name is offered with: the last one given, naming the
+  // wavelength shown when one wavelength of several was chosen.
+  std::string NameSuffixInitial() const;
+
+  // The shown speed stage moves one up (direction > 0) or down; false when
+  // there is no such stage. The plot ranges follow the new stage.
+  bool SpeedStageStep(int direction);
+  // The last or the first stage in one step.
+  bool SpeedStageHighest();
+  bool SpeedStageLowest();
+  int SpeedStageCount() const;
+
+  // "Scale": the plot ranges from the data again, a plot scaling change.
+  void Rescale();
+  // "Plot": the limits typed become the plot ranges; a difference beyond
+  // rounding counts as a change of the plot's scale.
+  void LimitsApply();
+  // "Skip": the run's per-scan adjustments and every stage's jitter mark go.
+  void JitterSkip();
+  // Intensities become absorbances (-log10), and every signal changes sign.
+  void SignalFlip();
+  // Edits the current run's experiment information; true on OK.
+  bool ExperimentInfoEdit();
 
   // The ranges of the current run's selected scans and plotted wavelengths.
   PlotRanges PlotRangesCompute() const;
@@ -164,6 +194,9 @@ class PreprocessorEngine {
   bool runTypeChosen = false;
   bool simulated = false;  // store the run's simulation information
   int speedIndex = 0;
+  int jitterPoints = 10;  // points averaged by the jitter adjustment
+  int offeredWavelengths = 0;  // distinct wavelengths of the last set read
+  float shownWavelength = 0.0f;  // nm: the one chosen of them
   uint32_t loadedTagBits = 0;
   int loadedFormatVersion = 19;
 
@@ -177,6 +210,8 @@ class PreprocessorEngine {
 
  private:
   int ScanFilesRead(CellScanData2& run, CFileInfo& set, const std::vector<ScanFileEntry>& files);
+  int ReferencePair(CellScanData2& run, const CFileInfo& set, const std::vector<ScanFileEntry>& files);
+  void ExperimentInfoAfterName(CellScanData2& run);
   void SpeedQuestion(CellScanData2& run);
   void WavelengthChoice(CellScanData2& run, CFileInfo& set, const CFileInfo& kept);
   void ProfileWrite();

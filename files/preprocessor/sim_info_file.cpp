@@ -2,6 +2,8 @@
 #include "files/preprocessor/sim_info_file.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -19,9 +21,33 @@ size_t AfterAny(const std::string& line, std::initializer_list<const char*> text
   return std::string::npos;
 }
 
+// Reads one real at p as "%le" would, but in the C locale whatever the
+// process locale is: blanks are passed over and a leading "+" is allowed.
+// On success p moves past the number.
+bool RealScan(const char*& p, double& value) {
+  const char* q = p;
+  while (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\n' || *q == '\v' || *q == '\f') ++q;
+  if (*q == '+' && q[1] != '-' && q[1] != '+') ++q;
+  const char* end = q + std::char_traits<char>::length(q);
+  double parsed = 0.0;
+  const std::from_chars_result result = std::from_chars(q, end, parsed, std::chars_format::general);
+  if (result.ec == std::errc::invalid_argument) return false;
+  // Out of range gives the value "%le" gives: infinity or zero with the sign.
+  if (result.ec == std::errc::result_out_of_range) {
+    const bool negative = *q == '-';
+    const char* e = std::find_if(q, result.ptr, [](char c) { return c == 'e' || c == 'E'; });
+    const bool tiny = e != result.ptr && e[1] == '-';
+    parsed = tiny ? (negative ? -0.0 : 0.0) : (negative ? -HUGE_VAL : HUGE_VAL);
+  }
+  value = parsed;
+  p = result.ptr;
+  return true;
+}
+
 double NumberAt(const std::string& text) {
   double value = 0.0;
-  std::sscanf(text.c_str(), "%le", &value);
+  const char* p = text.c_str();
+  RealScan(p, value);
   return value;
 }
 
@@ -77,9 +103,7 @@ void SimInfoFileRead(const std::string& directory, const std::string& extension,
     } else if (const size_t at = AfterAny(line, {"  Initial concentrations (g/l):"}); at != std::string::npos) {
       const char* p = line.c_str() + at;
       for (int i = 0; i < SimInfoRecord::kMaxComp; ++i) {
-        int used = 0;
-        if (std::sscanf(p, "%le%n", &record.loadConc[i], &used) != 1) break;
-        p += used;
+        if (!RealScan(p, record.loadConc[i])) break;
       }
     } else if (const size_t at = AfterAny(line, {"Signal noise std dev=", "Signal noise std dev = "});
                at != std::string::npos) {
@@ -101,17 +125,16 @@ void SimInfoFileRead(const std::string& directory, const std::string& extension,
       const int reactionLines = std::max(counts[0], 1);
       for (int r = 0; r < reactionLines && std::getline(in, line); ++r) {
         if (counts[0] == 0 || r >= SimInfoRecord::kMaxRxns) continue;
-        std::sscanf(line.c_str(), "%le %le %le", &record.Keq[r], &record.kf[r], &record.kr[r]);
+        const char* p = line.c_str();
+        (void)(RealScan(p, record.Keq[r]) && RealScan(p, record.kf[r]) && RealScan(p, record.kr[r]));
       }
       for (int row = 0; row < counts[2] && std::getline(in, line); ++row) {
         if (row >= SimInfoRecord::kMaxParPerSpecies) continue;
         const char* p = line.c_str();
         for (int s = 0; s < counts[1]; ++s) {
           double value = 0.0;
-          int used = 0;
-          if (std::sscanf(p, "%le%n", &value, &used) != 1) break;
+          if (!RealScan(p, value)) break;
           if (s < SimInfoRecord::kMaxSpecies) record.molPars[row][s] = value;
-          p += used;
         }
         int type = 0, used = 0;
         if (std::sscanf(p, "%d %n", &type, &used) >= 1) {

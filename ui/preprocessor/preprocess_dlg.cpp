@@ -1,4 +1,5 @@
-// The preprocessor screen over its engine.
+// The preprocessor screen over its engine: its controls, its data lists, the
+// reads it starts, the store and the ending.
 #include "ui/preprocessor/preprocess_dlg.h"
 
 #include <QAbstractItemView>
@@ -15,16 +16,23 @@
 
 #include <filesystem>
 
+#include "config/preference_set.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
+#include "files/preprocessor/experiment_file_lists.h"
 #include "platform/app_profile.h"
 #include "ui/controls/combo_box_file.h"
+#include "ui/controls/keyboard_list.h"
 #include "ui/controls/plot/plot_window.h"
-#include "ui/framework/private_message.h"
+#include "ui/files/experiment_conditions_dialog.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
+#include "ui/preprocessor/centrifuge_set_delegate.h"
 #include "ui/preprocessor/wavelength_select_dlg.h"
+#include "ui/shell/main_menu_icons.h"
+#include "util/program_constants.h"
+#include "util/program_texts.h"
 
 namespace brunvel {
 
@@ -33,14 +41,12 @@ namespace {
 // The loader's code of a read error other than a premature end.
 constexpr int kCellDataReadOtherError = 5;
 
-// Commands of menu 131.
-constexpr int kCommandOpenCellData = 32800;
-constexpr int kCommandOpenCentrifuge = 32801;
+// Commands of the File menu of menu 131.
+constexpr int kCommandOpenCentrifuge = 32800;
+constexpr int kCommandOpenCellData = 32801;
 constexpr int kCommandSave = 32802;
 constexpr int kCommandSaveAs = 32803;
 constexpr int kCommandExit = 32804;
-
-constexpr COLORREF kScanColour = 0x00C00000;
 
 QString Number(int id) { return QString::number(id); }
 
@@ -50,11 +56,40 @@ QPushButton* Button(QWidget* parent, int id, const QString& text) {
   return button;
 }
 
+void RadioClear(QRadioButton* a, QRadioButton* b) {
+  a->setAutoExclusive(false);
+  b->setAutoExclusive(false);
+  a->setChecked(false);
+  b->setChecked(false);
+  a->setAutoExclusive(true);
+  b->setAutoExclusive(true);
+}
+
 }  // namespace
 
-CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profile, QWidget* parent)
+PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& preferences) {
+  PreprocessDlgSettings settings;
+  settings.userDataDir = preferences.actualPathData.empty() ? preferences.defPathData : preferences.actualPathData;
+  settings.helpFolder = preferences.helpFilePath;
+  settings.developerMode = preferences.developerMode;
+  settings.exptTreeDisable = preferences.exptTreeDisable;
+  settings.showAxisX = preferences.showAxisX;
+  settings.showAxisY = preferences.showAxisY;
+  settings.showNumberOfScans = preferences.showNumberOfScans;
+  settings.showScaleX = preferences.showScaleX;
+  settings.showScaleY = preferences.showScaleY;
+  settings.pointSize = preferences.preprocPlotPointSize;
+  settings.cellDataFilter = RunFileFilter(2, preferences.abrFileNamePattern);
+  settings.scanFileFilter = RunFileFilter(1, preferences.scanFileNamePattern);
+  settings.folderFilter = RunFileFilter(4, preferences.validNamePattern);
+  return settings;
+}
+
+CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profile, QWidget* parent,
+                               PreprocessDlgSettings screen)
     : QDialog(parent),
       engine_(std::move(settings), profile, this),
+      screen_(std::move(screen)),
       reader_([](const std::shared_ptr<CellDataReadRequest>& request, ProgressReporter<std::pair<int64_t, int64_t>>& progress,
                  std::stop_token) {
         request->progress = [&progress](int64_t position, int64_t range) { progress.report({position, range}); };
@@ -79,15 +114,18 @@ CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profil
     CellDataReadDone(std::move(request));
   });
   Build();
+  CommandsBuild();
   engine_.ProfileRead();
   fields_.cellDataFolder = engine_.cellDataBrowseDir;
   fields_.scanFileFolder = engine_.centDataBrowseDir;
+  PlotSetup();
 }
 
 CPreprocessDlg::~CPreprocessDlg() = default;
 
 void CPreprocessDlg::Build() {
-  setWindowTitle("Preprocess centrifuge data     Brunvel");
+  setWindowTitle(QString::fromStdString("Preprocess centrifuge data     Brunvel " + DateStampText()));
+  setWindowIcon(ProgramIcon());
   auto* menuBar = new QMenuBar(this);
   menuBar->setObjectName("131");
   QMenu* file = menuBar->addMenu("&File");
@@ -97,18 +135,23 @@ void CPreprocessDlg::Build() {
     action->setObjectName(Number(id));
     connect(action, &QAction::triggered, this, handler);
   };
-  addCommand(kCommandOpenCellData, "Open cell data...", [this] { CellDataFileBrowse(*this); });
   addCommand(kCommandOpenCentrifuge, "Open centrifuge data...", [this] { ScanFilesBrowse(*this); });
+  addCommand(kCommandOpenCellData, "Open cell data...", [this] { CellDataFileBrowse(*this); });
   addCommand(kCommandSave, "Save cell data", [this] { OnWriteAdjusted(); });
   addCommand(kCommandSaveAs, "Save cell data as...", [this] { OnSaveAs(); });
   addCommand(kCommandExit, "Exit", [this] { reject(); });
+  viewMenu_ = ViewMenuBuild(menuBar->addMenu("&View"));
 
   experiments_ = new CComboBoxFile(this);
   experiments_->setObjectName("1408");
   experiments_->hide();
+  experimentName_ = new QLineEdit(this);
+  experimentName_->setObjectName("4810");
+  experimentName_->setReadOnly(true);
+  if (screen_.exptTreeDisable) experimentName_->setText("Experiment tree disabled");
   cellData_ = new CComboBoxFile(this);
   cellData_->setObjectName("1003");
-  centrifuge_ = new CComboBoxFile(this);
+  centrifuge_ = new CentrifugeSetCombo(this);
   centrifuge_->setObjectName("1021");
   centrifuge_->view()->setMinimumWidth(200);
   description_ = new QLineEdit(this);
@@ -128,22 +171,32 @@ void CPreprocessDlg::Build() {
   plot_->setMinimumSize(600, 400);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel("Cell data", this), 0, 0);
-  grid->addWidget(cellData_, 0, 1);
+  grid->addWidget(new QLabel("Experiment", this), 0, 0);
+  grid->addWidget(experimentName_, 0, 1, 1, 2);
+  auto* cellLabel = new QLabel("Cell data", this);
+  cellLabel->setObjectName("1004");
+  grid->addWidget(cellLabel, 1, 0);
+  grid->addWidget(cellData_, 1, 1);
   QPushButton* browseCell = Button(this, 1216, "Browse");
-  grid->addWidget(browseCell, 0, 2);
-  grid->addWidget(new QLabel("Centrifuge", this), 1, 0);
-  grid->addWidget(centrifuge_, 1, 1);
+  grid->addWidget(browseCell, 1, 2);
+  auto* scanLabel = new QLabel("Centrifuge", this);
+  scanLabel->setObjectName("1005");
+  grid->addWidget(scanLabel, 2, 0);
+  grid->addWidget(centrifuge_, 2, 1);
   QPushButton* browseScans = Button(this, 1217, "Browse");
-  grid->addWidget(browseScans, 1, 2);
-  grid->addWidget(new QLabel("Data file description", this), 2, 0);
-  grid->addWidget(description_, 2, 1, 1, 2);
+  grid->addWidget(browseScans, 2, 2);
+  grid->addWidget(new QLabel("Data file description", this), 3, 0);
+  grid->addWidget(description_, 3, 1, 1, 2);
+  grid->setColumnStretch(1, 1);
   auto* types = new QHBoxLayout;
+  types->setObjectName("types");
   types->addWidget(velocity_);
   types->addWidget(equilibrium_);
-  QPushButton* write = Button(this, 1035, "Write adjusted data file...");
-  types->addWidget(write);
+  writeButton_ = Button(this, 1035, "Write adjusted data file...");
+  types->addStretch(1);
+  types->addWidget(writeButton_);
   auto* limits = new QHBoxLayout;
+  limits->setObjectName("limits");
   static const char* kLimitNames[4] = {"x min", "x max", "y min", "y max"};
   for (int i = 0; i < 4; ++i) {
     limits_[i] = new QLineEdit(this);
@@ -164,11 +217,12 @@ void CPreprocessDlg::Build() {
 
   connect(browseCell, &QPushButton::clicked, this, [this] { CellDataFileBrowse(*this); });
   connect(browseScans, &QPushButton::clicked, this, [this] { ScanFilesBrowse(*this); });
+  connect(experiments_, &QComboBox::activated, this, [this] { OnExperimentPicked(); });
   connect(cellData_, &QComboBox::activated, this, [this] { CellDataReadStart(); });
   connect(centrifuge_, &QComboBox::activated, this, [this] { OnCentDataSelected(); });
   connect(velocity_, &QRadioButton::clicked, this, [this] { OnRunType(false); });
   connect(equilibrium_, &QRadioButton::clicked, this, [this] { OnRunType(true); });
-  connect(write, &QPushButton::clicked, this, [this] { OnWriteAdjusted(); });
+  connect(writeButton_, &QPushButton::clicked, this, [this] { OnWriteAdjusted(); });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -179,6 +233,49 @@ void CPreprocessDlg::CellFilePreset(const CFileInfo& file) {
   cellData_->ComboItemAdd(file.baseName + "." + file.extension, record);
   cellData_->setCurrentIndex(0);
   CellDataReadStart();
+}
+
+void CPreprocessDlg::LastDataReload() {
+  RunScanOptions options;
+  options.useFilter = true;
+  options.filter = screen_.folderFilter;
+  options.wantFolders = true;
+  RunFileChoice experiments;
+  std::string unused;
+  if (RunFilesScan(screen_.userDataDir, options, &experiments.entries, nullptr, unused) == 0)
+    experiments.entries = {{NoFilesFoundText, nullptr}};
+  for (size_t i = 0; i < experiments.entries.size(); ++i)
+    if (experiments.entries[i].text == engine_.experimentName) experiments.selected = static_cast<int>(i);
+  ExperimentListSet(experiments);
+  engine_.experimentFolder = screen_.userDataDir + "/" + engine_.experimentName;
+  ExperimentFilesList(engine_.experimentFolder);
+  experimentName_->setText(QString::fromStdString(engine_.experimentName));
+  if (!engine_.lastCellData.empty()) {
+    const std::string name = std::filesystem::path(engine_.lastCellData).filename().string();
+    cellData_->setCurrentIndex(cellData_->findText(QString::fromStdString(name), Qt::MatchExactly));
+    CellDataReadStart();  // nothing selected: the question sound, nothing read
+  } else if (engine_.lastCentrifuge >= 0 && engine_.lastCentrifuge < centrifuge_->count()) {
+    centrifuge_->setCurrentIndex(engine_.lastCentrifuge);
+    engine_.NewDataPrepare(centrifuge_->ItemRecord(engine_.lastCentrifuge), centrifuge_->currentText().toStdString(),
+                           false);
+  }
+}
+
+void CPreprocessDlg::ExperimentFilesList(const std::string& folder) {
+  auto [cellFiles, scanSets] = brunvel::ExperimentFilesList(folder, screen_.cellDataFilter, screen_.scanFileFilter);
+  cellData_->ListSet(cellFiles);
+  cellData_->setCurrentIndex(-1);
+  ComboBoxDropWidthFit(*cellData_, *this);
+  centrifuge_->ListSet(scanSets);
+  centrifuge_->setCurrentIndex(-1);
+}
+
+void CPreprocessDlg::OnExperimentPicked() {
+  const std::string name = experiments_->currentText().toStdString();
+  if (experiments_->ItemRecord(experiments_->currentIndex()) == nullptr && name == NoFilesFoundText) return;
+  engine_.ExperimentChoose(name, screen_.userDataDir + "/" + name);
+  experimentName_->setText(QString::fromStdString(name));
+  ExperimentFilesList(engine_.experimentFolder);
 }
 
 // PreprocessorView
@@ -199,6 +296,7 @@ void CPreprocessDlg::ValuesTake() {
 void CPreprocessDlg::QuestionSound() { SystemSoundPlay(SystemSound::Question); }
 
 void CPreprocessDlg::ProgressShow(const std::string& caption, int range) {
+  if (balloon_ != nullptr) balloon_->hide();
   progressCaption_->setText(QString::fromStdString(caption));
   progress_->setRange(0, std::max(range, 1));
   progress_->setValue(0);
@@ -235,16 +333,21 @@ std::optional<CellFileNameChoice> CPreprocessDlg::CellFileNameAsk(const std::str
   return CellFileNameChoice{dialog.directory, dialog.fileName, dialog.suffix, dialog.compress};
 }
 
+bool CPreprocessDlg::ExperimentConditionsEdit(ExperimentInfo& info) {
+  CExperimentConditionsDlg dialog(this);
+  dialog.info = &info;
+  return dialog.exec() == QDialog::Accepted;
+}
+
 void CPreprocessDlg::RunShow() {
   const CellScanData2* run = engine_.CurrentRun();
   description_->setText(QString::fromStdString(engine_.description));
   const bool chosen = engine_.runTypeChosen && run != nullptr;
-  velocity_->setAutoExclusive(false);
-  equilibrium_->setAutoExclusive(false);
-  velocity_->setChecked(chosen && (run->cellInfo.flags & kCellEquilibrium) == 0);
-  equilibrium_->setChecked(chosen && (run->cellInfo.flags & kCellEquilibrium) != 0);
-  velocity_->setAutoExclusive(true);
-  equilibrium_->setAutoExclusive(true);
+  RadioClear(velocity_, equilibrium_);
+  if (chosen) ((run->cellInfo.flags & kCellEquilibrium) != 0 ? equilibrium_ : velocity_)->setChecked(true);
+  SpeedButtonsShow();
+  showData_ = true;
+  tempToggle_->setText("Temp");
   ScanPlotStart();
 }
 
@@ -267,6 +370,7 @@ void CPreprocessDlg::ScanSetListSet(const RunFileChoice& list) {
 
 void CPreprocessDlg::OnCentDataSelected() {
   if (reader_.running()) return;
+  if (balloon_ != nullptr) balloon_->hide();
   const int index = centrifuge_->currentIndex();
   const int result = engine_.CentDataSelect(centrifuge_->ItemRecord(index), centrifuge_->currentText().toStdString(),
                                             index);
@@ -275,6 +379,7 @@ void CPreprocessDlg::OnCentDataSelected() {
 
 void CPreprocessDlg::CellDataReadStart() {
   if (reader_.running()) return;  // one read at a time
+  if (balloon_ != nullptr) balloon_->hide();
   const int index = cellData_->currentIndex();
   std::unique_ptr<CellDataReadRequest> request =
       engine_.CellDataReadBegin(cellData_->ItemRecord(index), cellData_->currentText().toStdString());
@@ -289,30 +394,16 @@ void CPreprocessDlg::CellDataReadDone(std::unique_ptr<CellDataReadRequest> reque
   engine_.CellDataReadComplete(std::move(request));
 }
 
-bool CPreprocessDlg::event(QEvent* event) {
-  auto* message = dynamic_cast<PrivateMessageEvent*>(event);
-  if (message == nullptr) return QDialog::event(event);
-  if (message->message() == kPreprocessorNextScan) {
-    ScanPlotOne();
-    return true;
-  }
-  return QDialog::event(event);
-}
-
 // Run type, store and ending
 
 void CPreprocessDlg::OnRunType(bool equilibrium) {
   if (engine_.CurrentRun() == nullptr) {
     SystemSoundPlay(SystemSound::Beep);
-    velocity_->setAutoExclusive(false);
-    equilibrium_->setAutoExclusive(false);
-    velocity_->setChecked(false);
-    equilibrium_->setChecked(false);
-    velocity_->setAutoExclusive(true);
-    equilibrium_->setAutoExclusive(true);
+    RadioClear(velocity_, equilibrium_);
     return;
   }
-  engine_.RunTypeSet(equilibrium);
+  // Too many scans for equilibrium: the run stays a velocity run.
+  if (!engine_.RunTypeSet(equilibrium)) velocity_->setChecked(true);
 }
 
 void CPreprocessDlg::OnWriteAdjusted() {
@@ -329,6 +420,21 @@ void CPreprocessDlg::OnWriteAdjusted() {
   RunFileChoice list;
   RunFilesComboFill(list, folder, std::filesystem::path(path).filename().string());
   CellDataListSet(list);
+  BalloonShow("Cell data file written", writeButton_);
+}
+
+void CPreprocessDlg::BalloonShow(const QString& text, QWidget* anchor) {
+  if (balloon_ == nullptr) {
+    balloon_ = new QLabel(this);
+    balloon_->setObjectName("balloon");
+    balloon_->setStyleSheet("QLabel { background: #ffffe1; color: black; border: 1px solid black; padding: 6px; }");
+  }
+  balloon_->setText(text);
+  balloon_->adjustSize();
+  const QPoint corner = anchor->mapTo(this, QPoint(0, 0));
+  balloon_->move(corner.x(), std::max(0, corner.y() - balloon_->height()));
+  balloon_->raise();
+  balloon_->show();
 }
 
 void CPreprocessDlg::OnSaveAs() {
@@ -352,6 +458,13 @@ void CPreprocessDlg::OnSaveAs() {
 
 void CPreprocessDlg::accept() {
   if (reader_.running()) return;
+  // Enter in a plot limit replots with the limits typed.
+  for (QLineEdit* limit : limits_) {
+    if (limit->hasFocus()) {
+      OnPlot();
+      return;
+    }
+  }
   if (!engine_.ChangesStoreAsk("")) {
     engine_.changes &= ~static_cast<uint32_t>(kChangeDeconvolution);
     return;
@@ -366,72 +479,6 @@ void CPreprocessDlg::reject() {
     return;
   }
   QDialog::reject();
-}
-
-// Plotting: one scan per posted message, so long runs never block the screen.
-
-void CPreprocessDlg::ScanPlotStart() {
-  plot_->DataClear(false);
-  scansPlotted_ = 0;
-  nextScan_ = -1;
-  const CellScanData2* run = engine_.CurrentRun();
-  if (run == nullptr) return;
-  PlotRanges ranges = engine_.plotRanges;
-  if (ranges.xMin > ranges.xMax) ranges = engine_.PlotRangesCompute();
-  // A zero-width or zero-height range is widened.
-  if (!(ranges.xMin < ranges.xMax)) ranges.xMin -= 0.1f, ranges.xMax += 0.1f;
-  if (!(ranges.yMin < ranges.yMax)) ranges.yMin -= 0.1f, ranges.yMax += 0.1f;
-  engine_.plotRanges = ranges;
-  engine_.editedLimits = ranges;
-  const float values[4] = {ranges.xMin, ranges.xMax, ranges.yMin, ranges.yMax};
-  for (int i = 0; i < 4; ++i) limits_[i]->setText(QString::number(static_cast<double>(values[i]), 'g', 6));
-  plot_->Attach(this, 1020, 33028, 33027, 0);
-  plot_->ColoursSet(0xFFFFFF, 0x808080, 0, 0xFFFFFF);
-  plot_->InvalidateCtrl();
-  plot_->RangeSet({ranges.xMin, ranges.xMax, 0, 0, ranges.yMin, ranges.yMax});
-  plot_->ScaleCompute(0, 0);
-  plot_->XAxisDraw(1, 1, 0, 0);
-  plot_->YAxisDraw(1, 1, 0, 3);
-  nextScan_ = run->NextSelectedScan(0);
-  if (nextScan_ < 0) {
-    for (int s = 0; s < run->ScanCount() && s < CellInfo::kScansToPlotBits; ++s) {
-      if (run->cellInfo.scansToPlot[s / 32] & (1u << (s % 32))) {
-        nextScan_ = s;
-        break;
-      }
-    }
-  }
-  if (nextScan_ >= 0) PostPrivateMessage(this, kPreprocessorNextScan);
-}
-
-void CPreprocessDlg::ScanPlotOne() {
-  const CellScanData2* run = engine_.CurrentRun();
-  if (run == nullptr || nextScan_ < 0 || nextScan_ >= run->ScanCount()) return;
-  const int s = nextScan_;
-  for (size_t j = 0; j < run->wavelengthsToPlot.size(); ++j) {
-    if (!run->wavelengthsToPlot[j]) continue;
-    std::vector<ScanPoint> points;
-    std::vector<int32_t> indices;
-    int marks = 0;
-    const int n = run->ScanPointsGet(s, static_cast<int>(j), true, true, true, points, indices, marks);
-    std::vector<double> x, y;
-    for (int i = 0; i < n; ++i) {
-      x.push_back(points[static_cast<size_t>(i)].radius);
-      y.push_back(points[static_cast<size_t>(i)].signal);
-    }
-    plot_->DataPlot(static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr, kScanColour, 1, 1, 1, s,
-                    static_cast<int>(j), false);
-  }
-  ++scansPlotted_;
-  plot_->update();
-  nextScan_ = -1;
-  for (int t = s + 1; t < run->ScanCount() && t < CellInfo::kScansToPlotBits; ++t) {
-    if (run->cellInfo.scansToPlot[t / 32] & (1u << (t % 32))) {
-      nextScan_ = t;
-      break;
-    }
-  }
-  if (nextScan_ >= 0) PostPrivateMessage(this, kPreprocessorNextScan);
 }
 
 }  // namespace brunvel

@@ -15,32 +15,60 @@
 
 class CComboBoxFile;
 class CPlotWindow;
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
+class QSpinBox;
+class QTimer;
 
 namespace brunvel {
+
+class CHeaderInfoDlg;
 
 // Private message of the screen: the next scan of a running plot. The read of
 // a cell data file reports through its worker job instead of a message.
 inline constexpr int kPreprocessorNextScan = 33024;
 
+// What the screen reads of the preferences besides the engine's settings.
+struct PreprocessDlgSettings {
+  std::string userDataDir;  // root of the experiment folders
+  std::string helpFolder;
+  bool developerMode = false;
+  bool exptTreeDisable = false;
+  bool showAxisX = true, showAxisY = true, showNumberOfScans = true;
+  int32_t showScaleX = 1, showScaleY = 1;  // 0 none, 1 ticks, 2 grid lines
+  int32_t pointSize = 100;                 // -4..4 points, 96..104 lines
+  // Names listed: cell data files, scan files, experiment folders (default: none).
+  RunFileFilter cellDataFilter, scanFileFilter, folderFilter;
+};
+
+PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& preferences);
+
 class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFilesScreen {
   Q_OBJECT
 
  public:
-  explicit CPreprocessDlg(PreprocessorSettings settings, AppProfile* profile, QWidget* parent = nullptr);
+  CPreprocessDlg(PreprocessorSettings settings, AppProfile* profile, QWidget* parent = nullptr,
+                 PreprocessDlgSettings screen = {});
   ~CPreprocessDlg() override;
 
   // Before the dialog shows: read this cell data file at once.
   void CellFilePreset(const CFileInfo& file);
-  // Before the dialog shows: reload the last experiment's data (key "A").
-  void ReloadLastDataSet(bool reload) { reloadLastData_ = reload; }
+  // Key "A": the last experiment's lists, with its cell data file read again
+  // or its scan-file set chosen (not read).
+  void LastDataReload();
 
   PreprocessorEngine& Engine() { return engine_; }
   bool ReadUnderWay() const { return reader_.running(); }
   int ScansPlotted() const { return scansPlotted_; }
+  bool PlotRunning() const { return nextScan_ >= 0; }
+
+  // Fills the two data lists from an experiment folder.
+  void ExperimentFilesList(const std::string& folder);
 
   // PreprocessorView
   void DescriptionSet(const std::string& text) override;
@@ -54,6 +82,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
                                       int others) override;
   std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string& suffix,
                                                     const std::string& directory, bool compress) override;
+  bool ExperimentConditionsEdit(ExperimentInfo& info) override;
   void RunShow() override;
 
   // DataFilesScreen
@@ -69,19 +98,45 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Build();
+  QMenu* ViewMenuBuild(QMenu* menu);
+  void OnExperimentPicked();
   void OnRunType(bool equilibrium);
   void OnWriteAdjusted();
   void OnSaveAs();
+  void CellDataReadDone(std::unique_ptr<CellDataReadRequest> request);
+  void BalloonShow(const QString& text, QWidget* anchor);
+
+  // Commands (preprocess_dlg_commands.cpp).
+  void CommandsBuild();
+  void OnSpeedClicked(int direction);
+  void OnSpeedStep(int direction);
+  void OnSpeedDoubleClicked(int direction);
+  void SpeedButtonsShow();
+  void OnScale();
+  void OnPlot();
+  void OnSkip();
+  void OnTempToggle();
+  void OnPointStyle(std::optional<int> style);
+  void OnSignalFlip();
+  void OnExperimentInfo();
+  void OnHelp();
+  void OnHeaderShow();
+
+  // Plotting (preprocess_dlg_plot.cpp): one scan per posted message.
+  void PlotSetup();
   void ScanPlotStart();
   void ScanPlotOne();
-  void CellDataReadDone(std::unique_ptr<CellDataReadRequest> request);
+  void PlotFinish();
+  void TemperaturePlot();
 
   PreprocessorEngine engine_;
+  PreprocessDlgSettings screen_;
   DataFilesFields fields_;
-  bool reloadLastData_ = false;
   // The cell data file read, off the interface thread: progress as (position, range).
   WorkerJob<std::shared_ptr<CellDataReadRequest>, std::pair<int64_t, int64_t>, std::unique_ptr<CellDataReadRequest>>
       reader_;
@@ -90,19 +145,36 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
     std::string path;
     CFileInfo previousSet;
   } failedRead_;
-  int nextScan_ = -1;
+  int nextScan_ = -1;    // absolute scan index of the next scan drawn; -1 none
+  int nextColumn_ = -1;  // its wavelength column
   int scansPlotted_ = 0;
+  int curvesPlotted_ = 0;
+  bool showData_ = true;  // scans, else the temperatures of the scans
+
+  // A single click on a speed button waits out the double-click time.
+  QTimer* speedClickTimer_ = nullptr;
+  int pendingSpeedDirection_ = 0;
+  bool swallowSpeedClick_ = false;
 
   CComboBoxFile* experiments_ = nullptr;  // 1408, hidden
   CComboBoxFile* cellData_ = nullptr;     // 1003
   CComboBoxFile* centrifuge_ = nullptr;   // 1021
   QLineEdit* description_ = nullptr;      // 1002
+  QLineEdit* experimentName_ = nullptr;   // 4810
   QLineEdit* limits_[4] = {};             // 2936-2939
   QRadioButton* velocity_ = nullptr;      // 3126
   QRadioButton* equilibrium_ = nullptr;   // 3316
+  QPushButton* writeButton_ = nullptr;    // 1035
+  QPushButton* speedLower_ = nullptr;     // 2993
+  QPushButton* speedHigher_ = nullptr;    // 2994
+  QPushButton* tempToggle_ = nullptr;     // 4825
+  QSpinBox* pointStyle_ = nullptr;        // 3608
   QProgressBar* progress_ = nullptr;      // 1219
   QLabel* progressCaption_ = nullptr;     // 1221
+  QLabel* balloon_ = nullptr;             // the guidance balloon, made on first use
   CPlotWindow* plot_ = nullptr;           // 1020
+  QMenu* viewMenu_ = nullptr;
+  CHeaderInfoDlg* headerWindow_ = nullptr;
 };
 
 }  // namespace brunvel

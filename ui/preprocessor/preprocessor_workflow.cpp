@@ -1,8 +1,6 @@
 // Installs the preprocessor in the main window's workflow table.
 #include "ui/preprocessor/preprocessor_workflow.h"
 
-#include <filesystem>
-
 #include "config/preference_set.h"
 #include "files/experiment_database.h"
 #include "platform/app_profile.h"
@@ -16,18 +14,11 @@ void InstallPreprocessorWorkflow() {
   TheMainWorkflows().preprocessor = [](const WorkflowContext& context, const PreprocessorRequest& request) {
     AppProfile& profile = AppProfile::Instance();
     CPreprocessDlg dialog(PreprocessorSettingsFromPreferences(thePreferences, theExperimentDatabase), &profile,
-                          context.mainWindow);
+                          context.mainWindow, PreprocessDlgSettingsFromPreferences(thePreferences));
     if (request.openCellFile) {
       dialog.CellFilePreset(request.cellFile);
     } else if (request.automatic) {
-      // Key "A": the cell data file of the last use is read again.
-      const std::string last = dialog.Engine().lastCellData;
-      std::error_code error;
-      if (!last.empty() && std::filesystem::exists(last, error)) {
-        CFileInfo file;
-        file.PathSplit(last);
-        dialog.CellFilePreset(file);
-      }
+      dialog.LastDataReload();
     }
     dialog.exec();
   };

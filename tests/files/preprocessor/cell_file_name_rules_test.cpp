@@ -39,5 +39,19 @@ TEST(CellFileNameRules, RefusesBadNamesAndNeverWritesAtTheTarget) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+TEST(CellFileNameRules, WavelengthSuffixReplacesItsOwnEndingOnly) {
+  const struct {
+    const char* remembered;
+    double wavelength;
+    const char* offered;
+  } cases[] = {
+      {"abc_260nm", 280.0, "abc_280nm"},     {"abc_260.5nm", 280.0, "abc_280nm"},
+      {"abc_1000nm", 280.0, "abc_1000nm_280nm"},  // four digits are not its own ending
+      {"", 280.5, "_280.5nm"},                {"run", 1000.0, "run_1000nm"},
+      {"x_28nm", 230.26, "x_28nm_230.3nm"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WavelengthSuffixApply(c.remembered, c.wavelength), c.offered) << c.remembered;
+}
+
 }  // namespace
 }  // namespace brunvel

@@ -262,6 +262,7 @@ class RecordingView : public PreprocessorView {
     prefixes.push_back(prefix);
     return std::nullopt;
   }
+  bool ExperimentConditionsEdit(ExperimentInfo&) override { return false; }
   void RunShow() override {}
   int sounds = 0;
   std::vector<std::vector<float>> offered;

@@ -150,7 +150,8 @@ TEST_F(PreprocessDlgTest, CancelAndExitAskWithChangesAndStayOnCancel) {
   dialog.reject();
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(answerer_.messages().back().text,
-            "Description was changed.\n\nDo you want to write out the data you just processed before exiting?");
+            "Description was changed.\nRun type was changed.\n\nDo you want to write out the data you just processed "
+            "before exiting?");
 
   answerer_.nextMessageAnswer(PromptAnswer::No);
   QAction* exit = dialog.findChild<QAction*>("32804");

@@ -1,0 +1,31 @@
+// The two data lists of the preprocessor filled from one experiment folder:
+// its cell data files and its scan-file sets, with the sets' companion XML
+// files folded into them, and the two lines each set shows.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "config/run_folder_scan.h"
+#include "files/file_info.h"
+
+namespace brunvel {
+
+// The cell data files (first) and the scan-file sets (second) of folder, by
+// the file-name patterns given; each list is "(no files found)" when empty.
+std::pair<RunFileList, RunFileList> ExperimentFilesList(const std::string& folder, const RunFileFilter& cellData,
+                                                       const RunFileFilter& scanFiles);
+
+// Removes the XML entries of a scan-set list. An XML file named once with
+// ".setting.mwrs" is dropped; any other becomes the companion name of every
+// set whose first file name and extension, cut at the first ".", equal its
+// own name without ".setting.mwrs".
+void XmlItemsFold(RunFileList& list);
+
+// The two lines of a scan-set entry: date and time (none when unknown), RunID
+// and intensity mark;
+// then the scan range, extension, sample or reference mark, the text after
+// "^" and the cell of a ".mwrs" set.
+std::pair<std::string, std::string> CentrifugeSetItemText(const std::string& itemText, const CFileInfo& set);
+
+}  // namespace brunvel

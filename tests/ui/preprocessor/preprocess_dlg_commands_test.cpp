@@ -1,0 +1,315 @@
+// The preprocessor screen offscreen beyond its main road: the experiment
+// folder's lists and key "A", speed stages by click and double click, the
+// View menu, the plot's notes and size, help, the balloon and the developer's
+// header viewer.
+#include "ui/preprocessor/preprocess_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleHints>
+#include <QTest>
+
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "platform/app_profile.h"
+#include "platform/help_topics.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/files/header_info_dlg.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/framework/system_sound.h"
+#include "ui/preprocessor/cell_filename_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+void WriteScan(const fs::path& path, int speed, int seconds, double height) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << "Lysozyme\r\nR 1 20.0 " << speed << " " << seconds << " 1.0E+09 280 1\r\n";
+  for (int i = 0; i < 60; ++i)
+    out << 6.0 + 0.01 * i << " " << height * (i < 20 ? 0.0 : 1.0 - std::exp(-(i - 20) / 5.0)) << " 0.01\r\n";
+}
+
+class PreprocessDlgCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PromptService::SetAnswerer(&answerer_);
+    screen_ = PreprocessDlgSettingsFromPreferences(thePreferences);
+    screen_.userDataDir = dir_.path().string();
+    screen_.helpFolder = (dir_ / "help").string();
+    screen_.showAxisX = screen_.showAxisY = true;
+    screen_.showScaleX = screen_.showScaleY = 1;
+    screen_.pointSize = 2;
+  }
+  void TearDown() override { PromptService::SetAnswerer(nullptr); }
+
+  // Five scans in a run folder of experiment Exp1; the first two at 20000 rpm.
+  fs::path RunFolder() {
+    const fs::path run = dir_ / "Exp1" / "011523" / "134502";
+    for (int n = 1; n <= 5; ++n)
+      WriteScan(run / ("0000" + std::to_string(n) + ".RA1"), n <= 2 ? 20000 : 50000, 300 * n, 0.2 * n);
+    return run;
+  }
+
+  void ChooseSet(CPreprocessDlg& dialog, const fs::path& folder) {
+    auto record = std::make_shared<CFileInfo>();
+    record->DirAndNameSet(folder.string(), "00001.RA1");
+    record->TypeSet(kSourceCentNormal);
+    record->ScanRangeSet(1, 5);
+    RunFileChoice list;
+    list.entries.push_back({"1", record});
+    list.selected = 0;
+    dialog.ScanSetListSet(list);
+    dialog.OnCentDataSelected();
+    WaitForPlot(dialog);
+  }
+
+  static void WaitForPlot(CPreprocessDlg& dialog) {
+    for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(10);
+  }
+
+  static QString Annotations(CPlotWindow& plot) {
+    QString texts;
+    for (int i = 0; i < plot.annotationCount; ++i) texts += plot.annotations[static_cast<size_t>(i)].text + "|";
+    return texts;
+  }
+
+  TempDir dir_;
+  AppProfile profile_{(dir_ / "Brunvel.ini").string()};
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+  PreprocessDlgSettings screen_;
+};
+
+TEST_F(PreprocessDlgCommandsTest, KeyAListsTheLastExperimentAndChoosesItsSetOrReadsItsCellDataFile) {
+  const fs::path run = RunFolder();
+  std::ofstream(run / "00001.xml") << "<settings/>";
+  profile_.ProfileStringWrite("Preprocessor", "Experiment", "Exp1");
+  profile_.ProfileIntWrite("Preprocessor", "Centrifuge", 0);
+  {
+    CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+    dialog.resize(900, 700);
+    dialog.show();
+    dialog.LastDataReload();
+    auto* sets = Child<QComboBox>(dialog, 1021);
+    ASSERT_EQ(sets->count(), 1);  // the XML file folded into its set
+    EXPECT_EQ(sets->currentIndex(), 0);
+    EXPECT_EQ(dialog.Engine().CurrentRun(), nullptr);  // chosen, not read
+    EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "Exp1");
+    EXPECT_EQ(Child<QComboBox>(dialog, 1003)->itemText(0), "(no files found)");
+    // Choosing the experiment again lists it again and keeps it in the profile.
+    auto* experiments = Child<QComboBox>(dialog, 1408);
+    ASSERT_EQ(experiments->currentText(), "Exp1");
+    profile_.ProfileStringWrite("Preprocessor", "Experiment", "");
+    Q_EMIT experiments->activated(experiments->currentIndex());
+    EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "Experiment", ""), "Exp1");
+    EXPECT_EQ(sets->count(), 1);
+    EXPECT_EQ(sets->currentIndex(), -1);
+    sets->showPopup();
+    Settle(50);
+    EXPECT_EQ(sets->view()->sizeHintForRow(0), 32);  // two lines an entry
+    Screenshot(sets->view()->window()->grab().toImage(), "preprocess_dlg_scan_set_list");
+    sets->hidePopup();
+
+    // The set is read when chosen, and stored into the experiment.
+    sets->setCurrentIndex(0);
+    dialog.OnCentDataSelected();
+    WaitForPlot(dialog);
+    ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+    Child<QRadioButton>(dialog, 3126)->click();
+    WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) {
+      names.findChild<QLineEdit*>("1212")->setText("exp1");
+      ClickOk(names);
+    });
+    Child<QPushButton>(dialog, 1035)->click();
+    auto* balloon = dialog.findChild<QLabel*>("balloon");
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_EQ(balloon->text(), "Cell data file written");
+    Screenshot(dialog, "preprocess_dlg_cell_data_written");
+    dialog.accept();
+  }
+  const std::string stored = profile_.ProfileStringGet("Preprocessor", "CellData", "");
+  EXPECT_TRUE(stored.empty());  // a set was read last
+
+  // Once a cell data file of the experiment was read, "A" reads it again.
+  std::string written;
+  for (const auto& entry : fs::directory_iterator(run))
+    if (entry.path().extension() == ".abr") written = entry.path().string();
+  ASSERT_FALSE(written.empty());
+  profile_.ProfileStringWrite("Preprocessor", "CellData", written);
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  dialog.LastDataReload();
+  EXPECT_TRUE(dialog.ReadUnderWay());
+  for (int i = 0; i < 100 && dialog.ReadUnderWay(); ++i) Settle(20);
+  ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+  EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 5);
+  EXPECT_EQ(Child<QComboBox>(dialog, 1021)->currentIndex(), -1);
+}
+
+TEST_F(PreprocessDlgCommandsTest, SpeedButtonsStepOnAClickAfterTheDoubleClickTimeAndJumpOnADoubleClick) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  ChooseSet(dialog, RunFolder());
+  auto* higher = Child<QPushButton>(dialog, 2994);
+  auto* lower = Child<QPushButton>(dialog, 2993);
+  EXPECT_TRUE(higher->isVisible());
+  EXPECT_FALSE(lower->isVisible());
+  EXPECT_EQ(dialog.ScansPlotted(), 2);
+
+  higher->click();
+  EXPECT_EQ(dialog.Engine().speedIndex, 0);  // waits out the double-click time first
+  Settle(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+  EXPECT_EQ(dialog.Engine().speedIndex, 1);
+  WaitForPlot(dialog);
+  EXPECT_EQ(dialog.ScansPlotted(), 3);
+  EXPECT_FALSE(higher->isVisible());
+  EXPECT_TRUE(lower->isVisible());
+
+  // A double click goes to the first stage at once, and its clicks do nothing more.
+  QTest::mouseDClick(lower, Qt::LeftButton);
+  EXPECT_EQ(dialog.Engine().speedIndex, 0);
+  Settle(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+  EXPECT_EQ(dialog.Engine().speedIndex, 0);
+}
+
+TEST_F(PreprocessDlgCommandsTest, ViewMenuPlotNotesSizeAndHelp) {
+  screen_.showNumberOfScans = true;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.resize(900, 700);
+  dialog.show();
+  ChooseSet(dialog, RunFolder());
+  auto* plot = Child<CPlotWindow>(dialog, 1020);
+  EXPECT_TRUE(Annotations(*plot).contains("All 2 scans"));  // the first stage holds two
+  dialog.Engine().CurrentRun()->cellInfo.scansToPlot[0] &= ~2u;
+  Child<QPushButton>(dialog, 2941)->click();
+  WaitForPlot(dialog);
+  EXPECT_TRUE(Annotations(*plot).contains("1/2 scans"));
+  dialog.Engine().CurrentRun()->cellInfo.scansToPlot[0] |= 2u;
+
+  QAction* grid = dialog.findChild<QAction*>("32772");
+  ASSERT_NE(grid, nullptr);
+  grid->trigger();
+  EXPECT_EQ(plot->xAxisStyle, 2);
+  EXPECT_TRUE(grid->isChecked());
+  EXPECT_FALSE(dialog.findChild<QAction*>("32773")->isChecked());
+  dialog.findChild<QAction*>("32779")->trigger();  // scan count off
+  WaitForPlot(dialog);
+  EXPECT_FALSE(Annotations(*plot).contains("scans"));
+
+  // A bigger window draws at its new size.
+  dialog.resize(1100, 800);
+  Settle(50);
+  WaitForPlot(dialog);
+  EXPECT_EQ(plot->width, plot->QWidget::width());
+  EXPECT_EQ(plot->height, plot->QWidget::height());
+
+  // Limits typed, then Plot: the plot takes them.
+  Child<QLineEdit>(dialog, 2939)->setText("2");
+  Child<QPushButton>(dialog, 2941)->click();
+  EXPECT_FLOAT_EQ(dialog.Engine().plotRanges.yMax, 2.0f);
+
+  // No scan selected: the plot says so.
+  std::fill(std::begin(dialog.Engine().CurrentRun()->cellInfo.scansToPlot),
+            std::end(dialog.Engine().CurrentRun()->cellInfo.scansToPlot), 0u);
+  Child<QPushButton>(dialog, 2942)->click();
+  EXPECT_TRUE(Annotations(*plot).contains("Choose one or more scans to plot."));
+  EXPECT_NE(dialog.Engine().changes & kChangePlotScale, 0u);
+  Screenshot(dialog, "preprocess_dlg_choose_scans");
+
+  std::vector<std::string> shown;
+  HelpBrowserSet([&](const std::string& path) {
+    shown.push_back(path);
+    return true;
+  });
+  fs::create_directories(dir_ / "help");
+  std::ofstream(dir_ / "help" / "PreprocessorOverview.htm") << "<html/>";
+  Child<QPushButton>(dialog, 3694)->click();
+  HelpBrowserSet(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].ends_with("PreprocessorOverview.htm"));
+
+  EXPECT_FALSE(Child<QPushButton>(dialog, 5564)->isVisible());  // developers only
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  dialog.reject();
+}
+
+TEST_F(PreprocessDlgCommandsTest, DeveloperHeaderViewerShowsTheRunAndTheSignFlipRescales) {
+  screen_.developerMode = true;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  ChooseSet(dialog, RunFolder());
+  auto* header = Child<QPushButton>(dialog, 5564);
+  EXPECT_TRUE(header->isVisible());
+  header->click();
+  auto* viewer = dialog.findChild<CHeaderInfoDlg*>("headerInfo");
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+
+  const float yMax = dialog.Engine().plotRanges.yMax;
+  Child<QPushButton>(dialog, 5751)->click();
+  EXPECT_FLOAT_EQ(dialog.Engine().plotRanges.yMin, -yMax);
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  dialog.reject();
+}
+
+TEST_F(PreprocessDlgCommandsTest, TemperaturesPointStyleJitterPointsAndSkip) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.resize(900, 700);
+  dialog.show();
+  ChooseSet(dialog, RunFolder());
+  auto* plot = Child<CPlotWindow>(dialog, 1020);
+  auto* toggle = Child<QPushButton>(dialog, 4825);
+  EXPECT_EQ(toggle->text(), "Temp");
+  toggle->click();
+  EXPECT_EQ(toggle->text(), "Data");
+  EXPECT_TRUE(Annotations(*plot).contains("Scan number"));
+  Screenshot(dialog, "preprocess_dlg_temperatures");
+  toggle->click();
+  WaitForPlot(dialog);
+  EXPECT_EQ(toggle->text(), "Temp");
+  EXPECT_FALSE(Annotations(*plot).contains("Scan number"));
+
+  // Point style: 2 up to 4, then a beep; the toggle gives a line style.
+  auto* spin = Child<QSpinBox>(dialog, 3608);
+  spin->stepUp();
+  spin->stepUp();
+  EXPECT_EQ(spin->value(), 4);
+  const int beeps = SystemSoundCount(SystemSound::Beep);
+  spin->stepUp();
+  EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
+  EXPECT_EQ(spin->value(), 4);
+  Child<QPushButton>(dialog, 3658)->click();
+  EXPECT_EQ(spin->value(), 104);
+
+  Child<QSpinBox>(dialog, 3090)->setValue(25);
+  EXPECT_EQ(dialog.Engine().jitterPoints, 25);
+  CellScanData2& run = *dialog.Engine().CurrentRun();
+  run.scans[0].columns[0].jitterAdjust = 0.5f;
+  run.cellInfo.xJitterAdjust[0] = 6.2f;
+  Child<QPushButton>(dialog, 3105)->click();
+  EXPECT_EQ(run.scans[0].columns[0].jitterAdjust, 0.0f);
+  EXPECT_EQ(run.cellInfo.xJitterAdjust[0], -1.0f);
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  dialog.reject();
+}
+
+}  // namespace
+}  // namespace brunvel
