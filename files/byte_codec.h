@@ -11,9 +11,11 @@
 // a caller may decode a whole record and test ok() once at the end.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -34,6 +36,11 @@ inline constexpr bool kScalar = std::is_arithmetic_v<T> && (sizeof(T) == 1 || si
 
 // The shift that places byte k (0 the first in the file) of an n-byte field.
 constexpr size_t Shift(ByteOrder order, size_t k, size_t n) { return 8 * (order == ByteOrder::Little ? k : n - 1 - k); }
+
+// Whether the file's order is the machine's, so a run of fields is a plain copy.
+constexpr bool Native(ByteOrder order) {
+  return order == (std::endian::native == std::endian::little ? ByteOrder::Little : ByteOrder::Big);
+}
 }  // namespace byte_codec_detail
 
 class ByteWriter {
@@ -51,6 +58,25 @@ class ByteWriter {
         bytes_.push_back(static_cast<uint8_t>(bits >> byte_codec_detail::Shift(order_, k, sizeof(T))));
     }
   }
+  // A run of fields, encoded in one pass into space grown once (the scans'
+  // point lists are most of a cell data file).
+  template <class T>
+  void fields(std::span<const T> values) {
+    static_assert(byte_codec_detail::kScalar<T>, "only integers and IEEE reals are encoded");
+    const size_t at = bytes_.size();
+    bytes_.resize(at + values.size() * sizeof(T));
+    uint8_t* to = bytes_.data() + at;
+    if (byte_codec_detail::Native(order_)) {
+      if (!values.empty()) std::memcpy(to, values.data(), values.size() * sizeof(T));
+      return;
+    }
+    for (const T& value : values) {
+      const auto bits = std::bit_cast<byte_codec_detail::Bits<T>>(value);
+      for (size_t k = 0; k < sizeof(T); ++k)
+        *to++ = static_cast<uint8_t>(bits >> byte_codec_detail::Shift(order_, k, sizeof(T)));
+    }
+  }
+  void reserve(size_t total) { bytes_.reserve(total); }
   void pad(size_t count) { bytes_.insert(bytes_.end(), count, uint8_t{0}); }
   void raw(std::span<const uint8_t> data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
 
@@ -96,6 +122,31 @@ class ByteReader {
       for (size_t k = 0; k < sizeof(T); ++k)
         bits |= static_cast<Bits>(Bits{bytes_[at_ + k]} << byte_codec_detail::Shift(order_, k, sizeof(T)));
       at_ += sizeof(T);
+      value = std::bit_cast<T>(bits);
+    }
+  }
+  // A run of fields into values; on a short input all of them are zero and
+  // the reader has failed.
+  template <class T>
+  void fields(std::span<T> values) {
+    static_assert(byte_codec_detail::kScalar<T>, "only integers and IEEE reals are decoded");
+    using Bits = byte_codec_detail::Bits<T>;
+    const size_t count = values.size() * sizeof(T);
+    if (!take(count)) {
+      std::fill(values.begin(), values.end(), T{});
+      return;
+    }
+    const uint8_t* from = bytes_.data() + at_;
+    at_ += count;
+    if (byte_codec_detail::Native(order_)) {
+      if (count != 0) std::memcpy(values.data(), from, count);
+      return;
+    }
+    for (T& value : values) {
+      Bits bits = 0;
+      for (size_t k = 0; k < sizeof(T); ++k)
+        bits |= static_cast<Bits>(Bits{from[k]} << byte_codec_detail::Shift(order_, k, sizeof(T)));
+      from += sizeof(T);
       value = std::bit_cast<T>(bits);
     }
   }

@@ -17,9 +17,9 @@ bool SingleWavelengthScanPut(ByteWriter& out, const SingleWavelengthScanBlock& s
   CentrifugeParamsPut(out, scan.params);
   if (columnHeader) ColumnHeaderPut(out, scan.timeOffset);
   out.field(scan.r0);
-  for (const uint16_t offset : scan.radiusD) out.field(offset);
-  for (const float value : scan.y) out.field(value);
-  for (const float value : scan.yStdDev) out.field(value);
+  out.fields(std::span<const uint16_t>(scan.radiusD));
+  out.fields(std::span<const float>(scan.y));
+  out.fields(std::span<const float>(scan.yStdDev));
   return true;
 }
 
@@ -41,11 +41,11 @@ bool SingleWavelengthScanGet(ByteReader& in, int32_t fileFormatVersion, bool col
   }
   scan.radiusD.resize(n);
   scan.y.resize(n);
-  for (auto& offset : scan.radiusD) in.field(offset);
-  for (auto& value : scan.y) in.field(value);
+  in.fields(std::span<uint16_t>(scan.radiusD));
+  in.fields(std::span<float>(scan.y));
   if (withStdDev) {
     scan.yStdDev.resize(n);
-    for (auto& value : scan.yStdDev) in.field(value);
+    in.fields(std::span<float>(scan.yStdDev));
   }
   return in.ok();
 }
@@ -63,8 +63,8 @@ bool MultiWavelengthScanPut(ByteWriter& out, const MultiWavelengthScanBlock& sca
   for (const auto& column : scan.columns) {
     if (columnHeader) ColumnHeaderPut(out, column.timeOffset);
     out.field(static_cast<int32_t>(column.signals.size()));
-    for (const float radius : column.radii) out.field(radius);
-    for (const float signal : column.signals) out.field(signal);
+    out.fields(std::span<const float>(column.radii));
+    out.fields(std::span<const float>(column.signals));
   }
   return true;
 }
@@ -90,10 +90,10 @@ bool MultiWavelengthScanGet(ByteReader& in, int32_t fileFormatVersion, int colum
     }
     if (withRadii) {
       column.radii.resize(n);
-      for (auto& radius : column.radii) in.field(radius);
+      in.fields(std::span<float>(column.radii));
     }
     column.signals.resize(n);
-    for (auto& signal : column.signals) in.field(signal);
+    in.fields(std::span<float>(column.signals));
     scan.columns.push_back(std::move(column));
   }
   if (!in.ok()) scan.columns.clear();

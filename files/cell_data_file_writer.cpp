@@ -331,6 +331,12 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
   }
   CellFileIndex index = CellFileIndexNew(flags);
   ByteWriter out;
+  // Room for the points up front: they are nearly all of the file.
+  size_t points = 0;
+  for (const ScanRecord& scan : run_.scans) {
+    for (const ScanColumn& column : scan.columns) points += column.points.size();
+  }
+  out.reserve(points * 10 + 65536);
   auto begin = [&](CellFileSection section) { index.sectionOffset[SectionIndex(section)] = int64_t(out.offset()); };
   auto end = [&](CellFileSection section) {
     index.sectionLength[SectionIndex(section)] = int64_t(out.offset()) - index.sectionOffset[SectionIndex(section)];

@@ -65,6 +65,34 @@ TEST(ByteCodec, BigEndianFieldsRoundTrip) {
   EXPECT_EQ(little.get<uint32_t>(), 0x7698CDABu);
 }
 
+// A run of fields is stored exactly as the same fields one by one, in both orders.
+TEST(ByteCodec, FieldRunsMatchSingleFields) {
+  const std::vector<float> values = {1.0f, -2.5f, 3e-7f};
+  const std::vector<uint16_t> offsets = {0x0102, 0xFFFE};
+  for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+    ByteWriter single(order), run(order);
+    for (const float v : values) single.field(v);
+    for (const uint16_t v : offsets) single.field(v);
+    run.fields(std::span<const float>(values));
+    run.fields(std::span<const uint16_t>(offsets));
+    run.fields(std::span<const float>());
+    ASSERT_EQ(run.bytes(), single.bytes());
+
+    ByteReader in(run.bytes(), order);
+    std::vector<float> backValues(values.size());
+    std::vector<uint16_t> backOffsets(offsets.size());
+    in.fields(std::span<float>(backValues));
+    in.fields(std::span<uint16_t>(backOffsets));
+    EXPECT_TRUE(in.ok());
+    EXPECT_EQ(backValues, values);
+    EXPECT_EQ(backOffsets, offsets);
+    std::vector<uint16_t> pastEnd = {7, 7};
+    in.fields(std::span<uint16_t>(pastEnd));  // nothing left: zeros, and failed
+    EXPECT_FALSE(in.ok());
+    EXPECT_EQ(pastEnd, (std::vector<uint16_t>{0, 0}));
+  }
+}
+
 TEST(ByteCodec, PatchOverwritesInPlaceOnly) {
   ByteWriter out;
   out.field(int32_t{0});
