@@ -124,7 +124,16 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
         }
         if (!StopWanted() && attempt < attempts) continue;
         // Every allowed halving failed, or a stop came meanwhile.
-        if (CLAVERIEINFO::NEGATIVECONTINUE != 0) break;
+        if (CLAVERIEINFO::NEGATIVECONTINUE != 0) {
+          // The halvings found no good step, so the step goes on at its
+          // first size: a step accepted at its smallest size would cover a
+          // fraction of the remaining interval each time and never reach the
+          // segment end.
+          dt = dtFirst;
+          dtUsed = dtFirst;
+          if (StepAttempt(st, true, held, changeNoted, bad) == AttemptResult::Stop) return ScanOutcome::Stop;
+          break;
+        }
         if (!StopWanted()) {
           CoreMessageShow(PromptIcon::None,
                           GiveUpText(run, iScan, dt, t, st.NSTEPS, dtFirst, attempt, st.NBADSTEPS,
@@ -137,7 +146,10 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
       // The profiles of the accepted attempt belong to the interval it was
       // computed over, so the reactions and the clock advance by that interval.
       StepAccept(st, dtUsed);
+      const double before = t;
       t += dtUsed;
+      // A remainder below the clock's resolution ends the segment.
+      if (t == before) t = st.TSEGEND;
       CLAVERIEINFO::TRUN(run) = t;
       dt = dtPrev;
       CLAVERIEINFO::DTRUN(run) = dtPrev;
