@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "core/claverie/debug_radii.h"
@@ -70,7 +71,9 @@ TEST(ScanPairSave, FirstScanOfAPairStoresAndTheSecondSubtracts) {
 }
 
 TEST(DebugRadii, TableOfAThousandPointsAndSmallGrids) {
-  EXPECT_FALSE(CLAVSIM_SUBS::ISDEBUGRADIUS(1));
+  bool beforeAnyTable = true;
+  std::thread([&beforeAnyTable] { beforeAnyTable = CLAVSIM_SUBS::ISDEBUGRADIUS(1); }).join();
+  EXPECT_FALSE(beforeAnyTable);
   CLAVSIM_SUBS::DEBUGRADIITABLE(1000);
   EXPECT_TRUE(CLAVSIM_SUBS::ISDEBUGRADIUS(500));
   EXPECT_TRUE(CLAVSIM_SUBS::ISDEBUGRADIUS(986));
