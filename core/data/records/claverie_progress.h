@@ -18,7 +18,6 @@ inline std::atomic<double> TIMESTEP{0.0};        // current time step, s
 inline std::atomic<int32_t> STEPSATDT{0};        // steps taken at the current time step
 inline std::atomic<int32_t> SPECIES{0};          // species whose step is being computed
 inline std::atomic<int32_t> CLAVPARALLEL{0};     // 0: the species step runs serially ("Serial")
-inline std::atomic<int32_t> CLAVTHREADS{1};      // threads of the species step
 inline std::atomic<int32_t> MATRIXWORD{0};       // 1 while a species' matrices are built
 inline std::atomic<int32_t> KINETICSPARALLEL{0};  // 1: the parallel kinetics step is used ("Parallel")
 
