@@ -122,8 +122,11 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
           --st.NSTEPS;
           ++st.NBADSTEPS;
         }
-        if (!StopWanted() && attempt < attempts) continue;
-        // Every allowed halving failed, or a stop came meanwhile.
+        // A stop that came meanwhile ends the run at once: the attempt may
+        // have skipped species, so it is not accepted, and no box is shown.
+        if (StopWanted()) return ScanOutcome::Stop;
+        if (attempt < attempts) continue;
+        // Every allowed halving failed.
         if (CLAVERIEINFO::NEGATIVECONTINUE != 0) {
           // The halvings found no good step, so the step goes on at its
           // first size: a step accepted at its smallest size would cover a
@@ -134,12 +137,9 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
           if (StepAttempt(st, true, held, changeNoted, bad) == AttemptResult::Stop) return ScanOutcome::Stop;
           break;
         }
-        if (!StopWanted()) {
-          CoreMessageShow(PromptIcon::None,
-                          GiveUpText(run, iScan, dt, t, st.NSTEPS, dtFirst, attempt, st.NBADSTEPS,
-                                     st.NHALVETIMESTEP),
-                          kGiveUpCaption);
-        }
+        CoreMessageShow(PromptIcon::None,
+                        GiveUpText(run, iScan, dt, t, st.NSTEPS, dtFirst, attempt, st.NBADSTEPS, st.NHALVETIMESTEP),
+                        kGiveUpCaption);
         COMMON_UNCLASSIFIED::STOPWANTED.store(1);
         break;
       }
