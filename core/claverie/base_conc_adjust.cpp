@@ -168,15 +168,16 @@ void BASECONCADJUST(const int32_t& k, const double* before, double* after, const
         for (int32_t i = 1; i <= n; ++i) w[i] = a + b * std::exp(c * x[i]);
       }
       if (BASEADJDEBUG) {
-        Listing(FortranWrite("(/,'Result of exponential fit: adjConc = ',ES14.6,' + ',ES14.6,' * EXP(',ES14.6,"
-                             "' * r^2)')",
-                             a, b, c));
+        Listing(
+            FortranWrite("(/,'Result of exponential fit: adjConc = ',ES14.6,' + ',ES14.6,' * EXP(',ES14.6,"
+                         "' * r^2)')",
+                         a, b, c));
       }
     }
   }
   if (BASEADJDEBUG) {
-    Listing(FortranWrite("(/,A5,1X,A7,1X,A14,A14,3X,'t =',F12.5,' sec')", "iRad", "Radius", "Before adj",
-                         "After adj", time));
+    Listing(FortranWrite("(/,A5,1X,A7,1X,A14,A14,3X,'t =',F12.5,' sec')", "iRad", "Radius", "Before adj", "After adj",
+                         time));
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t index = N - n + i;
       Listing(FortranWrite("(I5,1X,F7.5,1X,ES14.6,ES14.6)", index, OBJECTIVE::SIMRADIUS(index, 1, run), u[i], w[i]));

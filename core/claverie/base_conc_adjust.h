@@ -21,19 +21,20 @@ using brunvel::Logical1;
 
 // Settings per species, handed over from the control data before a fit and
 // only read while runs are simulated. Concentrations in g/L.
-inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJLASTN;    // last NBASEADJPOINTS points, else a fraction
-inline int32_t NBASEADJPOINTS;                                   // points adjusted in last-N mode
-inline FixedArray<double, Dim1(kMaxSpecies)> BASEADJFRACTION;    // fraction of NRADII adjusted
+inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJLASTN;   // last NBASEADJPOINTS points, else a fraction
+inline int32_t NBASEADJPOINTS;                                 // points adjusted in last-N mode
+inline FixedArray<double, Dim1(kMaxSpecies)> BASEADJFRACTION;  // fraction of NRADII adjusted
 inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJUSEMAX;
-inline FixedArray<double, Dim1(kMaxSpecies)> BASEADJMAXCONC;     // upper limit
+inline FixedArray<double, Dim1(kMaxSpecies)> BASEADJMAXCONC;  // upper limit
 inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJUSEMIN;
-inline FixedArray<double, Dim1(kMaxSpecies)> BASEADJMINCONC;     // lower limit
+inline FixedArray<double, Dim1(kMaxSpecies)> BASEADJMINCONC;  // lower limit
 inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJSMOOTH;
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> BASEADJSMOOTHPTS;  // smoothing width; half-width m = width/2
 inline FixedArray<int32_t, Dim{-10, 10}> BASEADJFILTER;          // smoothing weights f(−10..10)
-inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJFITPOLY;   // restores the unadjusted values; no polynomial is fitted
-inline FixedArray<int32_t, Dim1(kMaxSpecies)> BASEADJPOLYDEG;    // carried, not used
-inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJFITEXP;    // replace the points by the exponential fit
+inline FixedArray<Logical1, Dim1(kMaxSpecies)>
+    BASEADJFITPOLY;  // restores the unadjusted values; no polynomial is fitted
+inline FixedArray<int32_t, Dim1(kMaxSpecies)> BASEADJPOLYDEG;  // carried, not used
+inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJFITEXP;  // replace the points by the exponential fit
 
 // Listing switches of the calling thread (debug output 20): the listing is on;
 // the settings header is due at the next call (lowered once written).

@@ -42,10 +42,10 @@ struct ClaverieState {
   int32_t cnewRows = 0;
   double* cnew(int32_t species) { return CNEW.data() + static_cast<size_t>(species - 1) * cnewRows; }
 
-  LammBand A1REV, A2REV, BREV;  // the grid's diffusion, sedimentation and mass matrices
-  LammBand GREV;                // the step's tridiagonal system
-  LammVector Z, XT, Y, CP;      // right-hand side, elimination results, solution
-  LammTotals XTOT;              // totals per point (all species, or per self-association)
+  LammBand A1REV, A2REV, BREV;                // the grid's diffusion, sedimentation and mass matrices
+  LammBand GREV;                              // the step's tridiagonal system
+  LammVector Z, XT, Y, CP;                    // right-hand side, elimination results, solution
+  LammTotals XTOT;                            // totals per point (all species, or per self-association)
   GridWeightTable UMATRIX, VMATRIX, WMATRIX;  // the grid's weight tables
 
   // The run's concentrations for the kinetics step, copied only around a

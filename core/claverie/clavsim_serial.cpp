@@ -56,8 +56,7 @@ std::string SettingsFault(int32_t nScans, int32_t run) {
   if (nScans < 0 || nScans > brunvel::kMaxScans) return "The run must have 0 to 9801 scans.";
   if (!R.allocated() || R.extent(1) < n || R.extent(3) < run) return "The run has no radial grid.";
   const auto positive = [](double v) { return std::isfinite(v) && v > 0.0; };
-  if (!positive(FITINFO::CLAVDTINITIAL) || !positive(CLAVERIEINFO::DTCHANGE0) ||
-      !positive(CLAVERIEINFO::DTCHANGE1)) {
+  if (!positive(FITINFO::CLAVDTINITIAL) || !positive(CLAVERIEINFO::DTCHANGE0) || !positive(CLAVERIEINFO::DTCHANGE1)) {
     return "The initial time step and its change factors must be positive.";
   }
   return {};
@@ -86,8 +85,8 @@ void ContextBind(ClaverieState& st, int32_t run) {
     double ratio = 0.0;
     const int32_t points = 1;
     const double noTime = 0.0;
-    KINETICSTEPMODULE::KINETICSTEP(j, noTime, st.slab, st.pointTotals, points, KINETICS::AKIN.RUNEQUILKINMETH,
-                                   context, allAtEquilibrium, ratio);
+    KINETICSTEPMODULE::KINETICSTEP(j, noTime, st.slab, st.pointTotals, points, KINETICS::AKIN.RUNEQUILKINMETH, context,
+                                   allAtEquilibrium, ratio);
     nMers = {SELFASSOCINFO::SIGNMERS(1), SELFASSOCINFO::SIGNMERS(2)};
     species2 = ratio;
     return true;
@@ -115,8 +114,7 @@ void ScanLine(int32_t run, int32_t iScan, double scanTime) {
 // grids start as the run's grid and the matrices are built at every step.
 void GridBuild(ClaverieState& st, int32_t nSpacings, const double* dr, int32_t run) {
   if (CLAVERIEINFO::VARIABLEGRID == 0) {
-    CLAVERIEGRIDMODULE::CLAVERIEGRID(nSpacings, dr, 1, run, &CLAVERIEINFO::CM(0, 1, run), st.A1REV, st.A2REV,
-                                     st.BREV);
+    CLAVERIEGRIDMODULE::CLAVERIEGRID(nSpacings, dr, 1, run, &CLAVERIEINFO::CM(0, 1, run), st.A1REV, st.A2REV, st.BREV);
     CLAVERIEGRIDMODULE::TUVWMATRICES(run, st.UMATRIX, st.VMATRIX, st.WMATRIX);
     return;
   }

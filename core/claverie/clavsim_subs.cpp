@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/run_info.h"
@@ -53,7 +53,8 @@ double TOTALMASS(const int32_t& n, const int32_t& nSpecies, const double* conc, 
   }
   if (listing) {
     std::string line = brunvel::FortranWrite("(F12.3)", time);
-    for (const int32_t i : ListedIntervals(n)) line += brunvel::FortranWrite("(ES25.16)", amounts[static_cast<size_t>(i)]);
+    for (const int32_t i : ListedIntervals(n))
+      line += brunvel::FortranWrite("(ES25.16)", amounts[static_cast<size_t>(i)]);
     ListingWrite(line);
   }
   return total;

@@ -15,8 +15,7 @@ inline constexpr int64_t kColumnStride = 10002;
 // each, row 0 unused); r at r(1). With debug output 14 on, writes the column
 // titles when nSpecies is 0 (and returns 0), otherwise a line of the amounts
 // of four intervals when time ≥ 0.
-double TOTALMASS(const int32_t& n, const int32_t& nSpecies, const double* conc, const double* r,
-                 double time = -1.0);
+double TOTALMASS(const int32_t& n, const int32_t& nSpecies, const double* conc, const double* r, double time = -1.0);
 
 // After scan iScan of run `run`: a scan that starts a pair listed in DCDTINMIN
 // copies CM(·, ·, run) into the pair's slot of DCDTSAVECONC, the scan that

@@ -21,7 +21,7 @@ void TUVWMATRICES(const int32_t& run, brunvel::GridWeightTable& U, brunvel::Grid
   const auto a = [&](int32_t i) { return r(i) / (2.0 * dr(i)); };
 
   for (int32_t p = 1; p <= n; ++p) {
-    const bool left = p >= 2;      // element p − 1 exists
+    const bool left = p >= 2;       // element p − 1 exists
     const bool right = p <= n - 1;  // element p exists
     const double aLeft = left ? a(p - 1) : 0.0;
     const double aRight = right ? a(p) : 0.0;

@@ -31,8 +31,7 @@ void RegionLengths(int32_t n, int32_t nSpacings, const double* dr, int32_t run, 
 // Rows 1..n of the three matrices on radii r(1..n) with element lengths
 // h(1..n−1); hLeft1 is the left length of point 1 (only in the replaced
 // diagonal of row 1).
-void MatricesFill(int32_t n, const double* r, const double* h, double hLeft1, LammBand& A1, LammBand& A2,
-                  LammBand& B) {
+void MatricesFill(int32_t n, const double* r, const double* h, double hLeft1, LammBand& A1, LammBand& A2, LammBand& B) {
   for (int32_t p = 1; p <= n - 1; ++p) {
     const double rp = r[p];
     const double hL = p == 1 ? hLeft1 : h[p - 1];
@@ -126,8 +125,8 @@ bool GradientSpacedLengths(int32_t n, const double* r, const double* c, double L
   return true;
 }
 
-void CLAVERIEGRID(const int32_t& nSpacings, const double* dr, const int32_t& k, const int32_t& run,
-                  const double* conc, brunvel::LammBand& A1, brunvel::LammBand& A2, brunvel::LammBand& B) {
+void CLAVERIEGRID(const int32_t& nSpacings, const double* dr, const int32_t& k, const int32_t& run, const double* conc,
+                  brunvel::LammBand& A1, brunvel::LammBand& A2, brunvel::LammBand& B) {
   const int32_t n = CLAVERIEINFO::NRADII;
   if (n < 2) return;
   auto& R = OBJECTIVE::SIMRADIUS;

@@ -21,8 +21,8 @@ namespace CLAVERIEGRIDMODULE {
 // species' concentrations conc(0..NRADII + 1) (CM(·, k, run)): closely spaced
 // where the profile is steep, widely where it is flat, meniscus and last point
 // unchanged.
-void CLAVERIEGRID(const int32_t& nSpacings, const double* dr, const int32_t& k, const int32_t& run,
-                  const double* conc, brunvel::LammBand& A1, brunvel::LammBand& A2, brunvel::LammBand& B);
+void CLAVERIEGRID(const int32_t& nSpacings, const double* dr, const int32_t& k, const int32_t& run, const double* conc,
+                  brunvel::LammBand& A1, brunvel::LammBand& A2, brunvel::LammBand& B);
 
 // The element lengths of the gradient-spaced grid for profile c(1..n) on radii
 // r(1..n), meniscus rm, cell length L: h(1..n−1) in h[1..n−1]. False when the

@@ -30,7 +30,9 @@ std::string_view Trimmed(std::string_view text) {
   return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-void Missing(std::string_view writer) { brunvel::CoreTrace(std::string("Simulated output: no ") + std::string(writer)); }
+void Missing(std::string_view writer) {
+  brunvel::CoreTrace(std::string("Simulated output: no ") + std::string(writer));
+}
 
 }  // namespace
 
@@ -84,8 +86,8 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
     const auto& store = brunvel::simulatedRunServices().store;
     if (store) {
       const auto& R = OBJECTIVE::SIMRADIUS;
-      store(SimFirstScanFileName(run), 1, nScans, R(1, 1, run), R(nRadii, 1, run),
-            Trimmed(FITINFO::SIMABRNAME.view()), temperature, 1);
+      store(SimFirstScanFileName(run), 1, nScans, R(1, 1, run), R(nRadii, 1, run), Trimmed(FITINFO::SIMABRNAME.view()),
+            temperature, 1);
     } else {
       Missing("cell data store");
     }

@@ -15,8 +15,8 @@ namespace brunvel {
 // that it is missing); no entry reports a status.
 struct SimulatedOutputWriters {
   // remove 0 writes, 1 deletes the scan file of a single-wavelength scan.
-  std::function<void(int32_t remove, int32_t scan, double temperature, double omegaSqT, int32_t runIdNumber,
-                     double rpm, double t, int32_t run, int32_t wavelengthIndex)>
+  std::function<void(int32_t remove, int32_t scan, double temperature, double omegaSqT, int32_t runIdNumber, double rpm,
+                     double t, int32_t run, int32_t wavelengthIndex)>
       scanFileWrite;
   // The full path of the scan file of scan `scan` of run `run`.
   std::function<std::string(int32_t scan, int32_t run)> scanFilePath;

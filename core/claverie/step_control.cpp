@@ -36,10 +36,10 @@ bool PauseWait() {
 }
 
 void ProgressLine(const ClaverieState& st, int32_t stepsAtDt) {
-  StatusLine3Rewrite(86, FortranWrite("(I7,' t = ',ES14.7,'  dt = ',ES14.7,'  Steps this dt = ',I0,"
-                                      "'  Retried/s = ',I0,'/',I0)",
-                                      st.NSTEPS, st.ctx.t, st.ctx.dt, st.NSTEPS - stepsAtDt, st.NBADSTEPS,
-                                      st.NHALVETIMESTEP));
+  StatusLine3Rewrite(
+      86, FortranWrite("(I7,' t = ',ES14.7,'  dt = ',ES14.7,'  Steps this dt = ',I0,"
+                       "'  Retried/s = ',I0,'/',I0)",
+                       st.NSTEPS, st.ctx.t, st.ctx.dt, st.NSTEPS - stepsAtDt, st.NBADSTEPS, st.NHALVETIMESTEP));
 }
 
 void ProgressWords(const ClaverieState& st, int32_t stepsAtDt) {
@@ -57,10 +57,10 @@ int32_t SegmentCount(int32_t run, bool& multiWavelength) {
 
 }  // namespace
 
-std::string GiveUpText(int32_t run, int32_t scan, double dt, double t, int32_t steps, double dtFirst,
-                       int32_t halvings, int32_t badSteps, int32_t runHalvings) {
-  return FortranWrite("('Run ',I0,' Scan ',I0,'. Step dt = ',ES14.5,'  time = ',F12.5,'  steps = ',I0)", run, scan,
-                      dt, t, steps) +
+std::string GiveUpText(int32_t run, int32_t scan, double dt, double t, int32_t steps, double dtFirst, int32_t halvings,
+                       int32_t badSteps, int32_t runHalvings) {
+  return FortranWrite("('Run ',I0,' Scan ',I0,'. Step dt = ',ES14.5,'  time = ',F12.5,'  steps = ',I0)", run, scan, dt,
+                      t, steps) +
          "\n\n" +
          FortranWrite("('Original dt  = ',ES14.5,'  Halvings = ',I0,'  Overall bad steps = ',I0,'  Halvings = ',I0)",
                       dtFirst, halvings, badSteps, runHalvings);
@@ -113,9 +113,10 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
         CLAVERIEINFO::DTRUN(run) = dt;
         held = true;
         if (!changeNoted && FITINFO::GNLOG != 0) {
-          UNITTABLE::GeneralLogWrite(FortranWrite("('testFailed: ','t = ',F11.4,' dt = ',F11.6,' ispecies = ',I3,"
-                                                  "' iRBad = ',I6,' c = ',ES23.15)",
-                                                  t, dt, bad.species, bad.index, bad.concentration));
+          UNITTABLE::GeneralLogWrite(
+              FortranWrite("('testFailed: ','t = ',F11.4,' dt = ',F11.6,' ispecies = ',I3,"
+                           "' iRBad = ',I6,' c = ',ES23.15)",
+                           t, dt, bad.species, bad.index, bad.concentration));
           changeNoted = true;
         }
         if (attempt == 1) {

@@ -19,7 +19,7 @@ enum class ScanOutcome { Done, Stop };
 ScanOutcome ScanStepsRun(ClaverieState& st);
 
 // The text of the box shown when a step stays bad through every halving.
-std::string GiveUpText(int32_t run, int32_t scan, double dt, double t, int32_t steps, double dtFirst,
-                       int32_t halvings, int32_t badSteps, int32_t runHalvings);
+std::string GiveUpText(int32_t run, int32_t scan, double dt, double t, int32_t steps, double dtFirst, int32_t halvings,
+                       int32_t badSteps, int32_t runHalvings);
 
 }  // namespace brunvel

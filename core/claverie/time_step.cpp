@@ -70,8 +70,8 @@ void TridiagonalSolve(ClaverieState& st, int32_t species, bool& held, bool& chan
   const double* cm = &CLAVERIEINFO::CM(0, species, run);
   for (int32_t i = n - 1; i >= 1; --i) {
     CP(i) = Y(i) - XT(i) * CP(i + 1);
-    if (!held && i >= firstTested && i <= lastTested &&
-        std::fabs((cm[i] - CP(i)) / CP(i)) > CLAVERIEINFO::CONCCHANGE && CP(i) > st.cabs) {
+    if (!held && i >= firstTested && i <= lastTested && std::fabs((cm[i] - CP(i)) / CP(i)) > CLAVERIEINFO::CONCCHANGE &&
+        CP(i) > st.cabs) {
       held = true;
       if (!changeNoted) changeNoted = FITINFO::GNLOG != 0;
     }

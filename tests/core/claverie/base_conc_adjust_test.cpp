@@ -17,11 +17,12 @@ using namespace BASECONCADJUSTMODULE;
 
 class BaseAdjust : public ::testing::Test {
  protected:
-  BaseAdjust() : world_([] {
-    ClaverieRunSpec p;
-    p.points = 500;
-    return p;
-  }()) {
+  BaseAdjust()
+      : world_([] {
+          ClaverieRunSpec p;
+          p.points = 500;
+          return p;
+        }()) {
     for (int32_t j = -10; j <= 10; ++j) BASEADJFILTER(j) = 1;
     BASEADJSMOOTHPTS(1) = -1;
   }

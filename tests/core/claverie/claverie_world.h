@@ -24,15 +24,15 @@ namespace brunvel::testing {
 
 struct ClaverieRunSpec {
   int32_t points = 121;
-  double rm = 6.0, rb = 7.2;            // cm
-  double s = 5e-13, D = 1e-6;           // s, cm²/s
-  double omegaSq = 1.7546e7;            // (rad/s)², about 40,000 rpm
-  double c0 = 1.0;                      // g/L
+  double rm = 6.0, rb = 7.2;   // cm
+  double s = 5e-13, D = 1e-6;  // s, cm²/s
+  double omegaSq = 1.7546e7;   // (rad/s)², about 40,000 rpm
+  double c0 = 1.0;             // g/L
   int32_t species = 1;
   std::vector<double> scanTimes{600.0};  // s
-  double dt0 = 10.0;                    // first step, s
-  double growth = 1.0;                  // DTCHANGE0 and DTCHANGE1
-  double concChange = 1e30;             // CONCCHANGE: by default no change holds a step
+  double dt0 = 10.0;                     // first step, s
+  double growth = 1.0;                   // DTCHANGE0 and DTCHANGE1
+  double concChange = 1e30;              // CONCCHANGE: by default no change holds a step
   int32_t runs = 1;
 };
 

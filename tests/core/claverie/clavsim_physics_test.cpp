@@ -26,7 +26,8 @@ double Amount(const ClaverieWorld& w, const std::vector<double>& c) {
   double total = 0.0;
   for (int32_t i = 1; i < w.spec().points; ++i) {
     const double r = w.radius(i), h = w.radius(i + 1) - r;
-    total += h * (c[static_cast<size_t>(i)] * (r / 2.0 + h / 6.0) + c[static_cast<size_t>(i) + 1] * (r / 2.0 + h / 3.0));
+    total +=
+        h * (c[static_cast<size_t>(i)] * (r / 2.0 + h / 6.0) + c[static_cast<size_t>(i) + 1] * (r / 2.0 + h / 3.0));
   }
   return total;
 }
@@ -50,8 +51,8 @@ double Faxen(const ClaverieRunSpec& p, double r, double t) {
 
 ClaverieRunSpec SedimentingSpecies() {
   ClaverieRunSpec p;
-  p.points = 401;          // h = 0.003 cm
-  p.D = 2e-7;              // grid Péclet number s·ω²·r·h/D below 1
+  p.points = 401;  // h = 0.003 cm
+  p.D = 2e-7;      // grid Péclet number s·ω²·r·h/D below 1
   p.scanTimes = {600.0, 1200.0, 1800.0, 2400.0, 3000.0};
   p.dt0 = 1.0;
   p.growth = 1.5;

@@ -11,6 +11,7 @@
 
 #include "core/claverie/simulation_output.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/services/simulated_run_services.h"
 #include "tests/core/claverie/claverie_world.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
@@ -90,6 +91,33 @@ TEST(ClaverieDriver, EveryWavelengthColumnWeighsTheSameProfiles) {
       EXPECT_EQ(COMMON_CONCENTRATIONL::CONC(i, 2, 1), world.conc(i, 1, 2));
     }
   }
+}
+
+TEST(ClaverieDriver, AStopDuringAScanEndsTheOutputsThereAndAFitHasNone) {
+  ScopedTable<SimulatedOutputWriters> table(simulatedOutputWriters());
+  ScopedTable<SimulatedRunServices> store(simulatedRunServices());
+  std::vector<int32_t> plots;
+  int32_t stores = 0;
+  simulatedOutputWriters().plotUpdate = [&plots](int32_t scan) {
+    plots.push_back(scan);
+    if (scan == 2) COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  };
+  simulatedRunServices().store = [&stores](std::string_view, int32_t, int32_t, double, double, std::string_view, double,
+                                           int32_t) { return ++stores, 0; };
+  ClaverieRunSpec p;
+  p.points = 21;
+  p.scanTimes = {10.0, 20.0, 30.0};
+  ClaverieWorld world(p);
+  FITINFO::SIMULATIONWRITESABR = 1;
+  world.simulate();  // a fit: nothing is output, every scan is simulated
+  EXPECT_TRUE(plots.empty());
+  EXPECT_EQ(CLAVERIEINFO::TRUN(1), 30.0);
+  FITINFO::SIMULATION = 1;
+  world.load();
+  world.simulate();
+  EXPECT_EQ(plots, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(stores, 0);
+  EXPECT_EQ(CLAVERIEINFO::TRUN(1), 20.0);
 }
 
 class MultiWavelengthRun : public ::testing::Test {

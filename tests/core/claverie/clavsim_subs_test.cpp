@@ -20,7 +20,7 @@ TEST(TotalMass, IsTheTrapezoidOfRadiusTimesConcentrationOverSpecies) {
   std::vector<double> conc(2 * CLAVSIM_SUBS::kColumnStride, 0.0);
   const std::array<double, n> r{6.0, 6.1, 6.3, 6.4, 7.0};
   for (int32_t i = 1; i <= n; ++i) {
-    conc[static_cast<size_t>(i)] = 2.0;                                      // species 1: constant
+    conc[static_cast<size_t>(i)] = 2.0;                                                          // species 1: constant
     conc[static_cast<size_t>(CLAVSIM_SUBS::kColumnStride + i)] = r[static_cast<size_t>(i) - 1];  // species 2: c = r
   }
   // Constant: exact (r·c is linear). c = r: the trapezoid of r² over each interval.

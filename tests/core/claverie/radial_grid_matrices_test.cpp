@@ -72,7 +72,8 @@ TEST_P(GridMatrices, EqualTheirElementIntegrals) {
   for (size_t j = 0; j < c.ends.size(); ++j) {
     CLAVERIEINFO::KCHG(static_cast<int32_t>(j) + 1, 1) = c.ends[j];
     CLAVERIEINFO::DR(static_cast<int32_t>(j) + 1, 1) = c.spacing[j];
-    for (int32_t i = start + 1; i <= c.ends[j]; ++i) r[static_cast<size_t>(i)] = r[static_cast<size_t>(i) - 1] + c.spacing[j];
+    for (int32_t i = start + 1; i <= c.ends[j]; ++i)
+      r[static_cast<size_t>(i)] = r[static_cast<size_t>(i) - 1] + c.spacing[j];
     start = c.ends[j];
   }
   for (int32_t i = 1; i <= n; ++i) OBJECTIVE::SIMRADIUS(i, 1, 1) = r[static_cast<size_t>(i)];
@@ -83,7 +84,9 @@ TEST_P(GridMatrices, EqualTheirElementIntegrals) {
   const Bands q = ByQuadrature(r);
   for (int32_t i = 1; i <= n; ++i) {
     for (int32_t s = 1; s <= 3; ++s) {
-      const auto& at = [&](const std::vector<std::array<double, 3>>& m) { return m[static_cast<size_t>(i)][static_cast<size_t>(s) - 1]; };
+      const auto& at = [&](const std::vector<std::array<double, 3>>& m) {
+        return m[static_cast<size_t>(i)][static_cast<size_t>(s) - 1];
+      };
       EXPECT_NEAR((*B)(i, s), at(q.B), 1e-12) << "B row " << i << " slot " << s;
       EXPECT_NEAR((*A1)(i, s), at(q.A1), 1e-9) << "A1 row " << i << " slot " << s;
       EXPECT_NEAR((*A2)(i, s), at(q.A2), 1e-10) << "A2 row " << i << " slot " << s;
@@ -152,7 +155,8 @@ TEST(GradientSpacedGrid, HoldsTheSteepestElementsAtTheSmallestLengthAndFillsTheC
   const double L = 0.7;
   std::vector<double> r(n + 1), c(n + 2, 0.0), h(n + 1, -1.0);
   for (int32_t i = 1; i <= n; ++i) r[static_cast<size_t>(i)] = 6.0 + L * (i - 1) / (n - 1);
-  for (int32_t i = 2; i <= n; ++i) c[static_cast<size_t>(i)] = c[static_cast<size_t>(i) - 1] + std::pow(10.0, 2 * (i % 13));
+  for (int32_t i = 2; i <= n; ++i)
+    c[static_cast<size_t>(i)] = c[static_cast<size_t>(i) - 1] + std::pow(10.0, 2 * (i % 13));
   ASSERT_TRUE(CLAVERIEGRIDMODULE::GradientSpacedLengths(n, r.data(), c.data(), L, h.data()));
   double total = 0.0;
   int32_t atMinimum = 0;

@@ -89,15 +89,14 @@ const std::string kStore = "store /out/run2/1.RA1 1-2 Simulated.abr";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputFlags,
-    ::testing::Values(
-        FlagCase{"Nothing", false, false, {"plot 1", "plot 2"}},
-        FlagCase{"ScansOnly", true, false, {"plot 1", "info 2", "scan 1", "plot 2", "scan 2"}},
-        FlagCase{"CellFileOnly",
-                 false,
-                 true,
-                 {"plot 1", "info 2", "scan 1", "plot 2", "scan 2", kStore, "delete scan 1", "delete scan 2",
-                  "delete info 2"}},
-        FlagCase{"Both", true, true, {"plot 1", "info 2", "scan 1", "plot 2", "scan 2", kStore}}),
+    ::testing::Values(FlagCase{"Nothing", false, false, {"plot 1", "plot 2"}},
+                      FlagCase{"ScansOnly", true, false, {"plot 1", "info 2", "scan 1", "plot 2", "scan 2"}},
+                      FlagCase{"CellFileOnly",
+                               false,
+                               true,
+                               {"plot 1", "info 2", "scan 1", "plot 2", "scan 2", kStore, "delete scan 1",
+                                "delete scan 2", "delete info 2"}},
+                      FlagCase{"Both", true, true, {"plot 1", "info 2", "scan 1", "plot 2", "scan 2", kStore}}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OutputDispatch, StoreGetsTheGridEndsAndRunWithoutItsBlankIsTheEnd) {

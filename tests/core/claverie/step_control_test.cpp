@@ -43,18 +43,17 @@ TEST_P(ScanSteps, LandOnEveryScanAndGrowAsAllowed) {
   EXPECT_EQ(OBJECTIVE::RunSimStats(1).HALVINGS.load(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScanSteps,
-    ::testing::Values(
-        // 10, 10, 5 (landing) twice: the step after a landing starts again from 10.
-        StepCase{"Landing", {25.0, 50.0}, 10.0, 1.0, 6},
-        // 1, 2, 4, 8, 16, 32, then 64 cut to 37.
-        StepCase{"GrowthInTheOnlyScan", {100.0}, 1.0, 2.0, 7},
-        // First scan as above; then 64 (grows to 128, below the scan's time) and 128 cut to 36.
-        StepCase{"GrowthInLaterScans", {100.0, 200.0}, 1.0, 2.0, 9},
-        // The first step already ends at the scan: held, no growth.
-        StepCase{"FirstStepLands", {5.0, 10.0}, 5.0, 2.0, 2}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ScanSteps,
+                         ::testing::Values(
+                             // 10, 10, 5 (landing) twice: the step after a landing starts again from 10.
+                             StepCase{"Landing", {25.0, 50.0}, 10.0, 1.0, 6},
+                             // 1, 2, 4, 8, 16, 32, then 64 cut to 37.
+                             StepCase{"GrowthInTheOnlyScan", {100.0}, 1.0, 2.0, 7},
+                             // First scan as above; then 64 (grows to 128, below the scan's time) and 128 cut to 36.
+                             StepCase{"GrowthInLaterScans", {100.0, 200.0}, 1.0, 2.0, 9},
+                             // The first step already ends at the scan: held, no growth.
+                             StepCase{"FirstStepLands", {5.0, 10.0}, 5.0, 2.0, 2}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 // Material sedimenting into the empty base region makes the first steps
 // undershoot there; two halvings of each bad step give a good one.
