@@ -3,6 +3,7 @@
 #include "core/claverie/clavsim_serial.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <string>
@@ -97,6 +98,17 @@ void ContextBind(ClaverieState& st, int32_t run) {
   };
 }
 
+// The developer listings of the run simulation that this version does not
+// write; one trace line for each that is switched on, once per process.
+void UnwrittenListingsTrace() {
+  static std::atomic<bool> traced[brunvel::kDebugOutputs + 1]{};
+  for (const int32_t n : {1, 2, 5, 6, 7, 9, 10, 12, 13, 16, 17, 18, 19, 21, 23, 24}) {
+    if (CLAVERIEINFO::DEBUGOUTPUTENABLED(n) != 0 && !traced[n].exchange(true)) {
+      brunvel::CoreTrace("ClavSim: debug output " + std::to_string(n) + " is not written by this version");
+    }
+  }
+}
+
 void StartLine() {
   std::string date, time;
   CLAVSIM_SUBS::DATETIMETEXT(date, time);
@@ -153,6 +165,7 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
     ALLOCSTATUS_CHECK(1, 99);
     return;
   }
+  UnwrittenListingsTrace();
   CLAVSIM_SUBS::DEBUGRADIITABLE(n);
   st.ctx.debugRadii = CLAVSIM_SUBS::DebugRadiiWithin(n);
   StartLine();
