@@ -12,7 +12,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
-#include "core/lamm/lamm_data.h"
+#include "core/data/records/species_records.h"
 
 namespace NEWTONFUNCTION {
 

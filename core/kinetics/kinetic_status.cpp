@@ -7,7 +7,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
-#include "core/data/records/run_simulation_stats.h"
+#include "core/data/records/objective_records.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
 
@@ -57,9 +57,9 @@ void KineticProgressPost(std::string_view text) {
 
 void RunStepCountsAdd(int32_t run, int32_t accepted, int32_t rejected) {
   if (run < 1 || run > brunvel::kMaxRuns) return;
-  auto& counters = CLAVERIEINFO::RUNSIMSTATS(run).COUNTERS;
-  std::atomic_ref<int32_t>(counters(CLAVERIEINFO::kRunStatGood)).fetch_add(accepted, std::memory_order_relaxed);
-  std::atomic_ref<int32_t>(counters(CLAVERIEINFO::kRunStatBad)).fetch_add(rejected, std::memory_order_relaxed);
+  OBJECTIVE::RUNSIMSTATSTYPE& stats = OBJECTIVE::RunSimStats(run);
+  stats.GOOD.fetch_add(accepted, std::memory_order_relaxed);
+  stats.BAD.fetch_add(rejected, std::memory_order_relaxed);
 }
 
 std::string IntegerText(int64_t value, int width) {

@@ -1,7 +1,7 @@
 // Trace records of the kinetic integration.
 #include "core/kinetics/kinetic_traces.h"
 
-#include "core/data/records/run_simulation_stats.h"
+#include "core/data/records/simulation_clock.h"
 #include "core/data/records/species_records.h"
 #include "core/ode/ode_trace.h"
 

@@ -112,7 +112,7 @@ double SEDCOEFF(const int32_t& run, const int32_t& species, const int32_t& radia
                                                    : COMMON_SPECIES::SED0(species);
     c = totals[0];
   }
-  const PointSums at{run, radialIndex, COMMON_SPECIES::NSPECIESCORE};
+  const PointSums at{run, radialIndex, COMMON_SPECIES::NSPECIES};
   const int32_t i = species;
   double q = 1.0;
   Listing listing = Listing::None;
@@ -146,7 +146,7 @@ double DIFFCOEFF(const int32_t& run, const int32_t& species, const int32_t& radi
     d0 = COMMON_SPECIES::DIFF0(species, run);
     c = totals[0];
   }
-  const PointSums at{run, radialIndex, COMMON_SPECIES::NSPECIESCORE};
+  const PointSums at{run, radialIndex, COMMON_SPECIES::NSPECIES};
   const int32_t i = species;
   double q = 1.0;
   bool listing = false;

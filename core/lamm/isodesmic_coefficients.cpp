@@ -169,7 +169,7 @@ struct EtaLimitNote {
 
 void WriteListing(int32_t i, int32_t j, int32_t n, const std::vector<double>& eta, const std::vector<double>& eps,
                   const EtaLimitNote& note, const LammContext& ctx) {
-  const int32_t ns = COMMON_SPECIES::NSPECIESCORE;
+  const int32_t ns = COMMON_SPECIES::NSPECIES;
   std::string block;
   std::string line;
   if (COMMON_SPECIES::BM1MATRIXUSED != 0) {
@@ -223,7 +223,7 @@ int32_t CUVWCALC(const int32_t& species, const int32_t& run, const brunvel::Lamm
   const int32_t i = species;
   const int32_t j = run;
   const int32_t n = CLAVERIEINFO::NRADII;
-  const int32_t ns = COMMON_SPECIES::NSPECIESCORE;
+  const int32_t ns = COMMON_SPECIES::NSPECIES;
   const int32_t failuresBefore = ctx.equilibriumFailures;
   thread_local std::vector<double> eta, eps;
   eta.assign(static_cast<size_t>(n) + 2, 0.0);

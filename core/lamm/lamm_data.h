@@ -1,9 +1,6 @@
-// The data the Lamm-equation routines share with the rest of the core: the
-// species, pressure and run values they read (set before the runs of a fit are
-// simulated and only read while they run), the band and vector shapes of the
-// finite-element step, and the context that one run's simulation hands to
-// every routine it calls, holding everything that belongs to that run or to
-// the thread simulating it.
+// The band and vector shapes of the finite-element Lamm step, and the context
+// that one run's simulation hands to every routine it calls, holding
+// everything that belongs to that run or to the thread simulating it.
 #pragma once
 
 #include <array>
@@ -17,47 +14,6 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/simulation_error.h"
 #include "core/data/text/fixed_text.h"
-
-namespace COMMON_SPECIES {
-
-using brunvel::Dim1;
-using brunvel::FixedArray;
-using brunvel::Logical;
-using brunvel::kMaxRuns;
-using brunvel::kMaxSpecies;
-
-inline int32_t NSPECIESCORE;  // species over which the core's species loops run (0..96)
-// Cross-species hydrodynamic and second-virial coefficients (row: the species
-// whose coefficient is computed, column: the species whose concentration acts).
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxSpecies)> KSMATRIX;
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxSpecies)> BM1MATRIX;
-inline Logical KSMATRIXUSED, BM1MATRIXUSED;         // the matrix replaces the per-species terms
-inline FixedArray<double, Dim1(kMaxSpecies)> VOLFRAC;  // volume fraction per unit concentration
-inline FixedArray<double, Dim1(5)> VFC;             // coefficients of the volume-fraction polynomial
-inline int32_t NONIDEALSAMPLES;                     // non-ideality sample listings still to write
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> VBAR;  // partial specific volume
-inline FixedArray<double, Dim1(kMaxSpecies)> EPSMAX;  // 1 − "Min s/so" (huge when blank)
-inline FixedArray<double, Dim1(kMaxSpecies)> ETAMIN;  // 1 − "Max D/Do" (−huge when blank)
-inline Logical EPSMAXUSED, ETAMINUSED;              // some species has the limit
-inline Logical COMPRESSIBILITYUSED;                 // s is corrected for the pressure in the cell
-inline Logical PRESSUREVISCOSITYUSED;               // pressure-dependent viscosity corrects s and D
-// Pressure-corrected s and D at infinite dilution (radial point, species, run).
-inline brunvel::AllocatableArray<double, 3> SPRESSURE, DPRESSURE;
-inline double DISOFORCED;                           // forced D of an isodesmic model, 0 when off
-
-}  // namespace COMMON_SPECIES
-
-namespace RUNINFO {
-// Squared angular velocity of each run, (2·π·rpm/60)².
-inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxRuns)> omSq;
-}  // namespace RUNINFO
-
-namespace CLAVSIM_MATRICESMODULE {
-// s and D of the self-associating species last handled in each run (points
-// 0..10001), kept for the run simulation's isodesmic listing.
-inline brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> SRADIUS;
-inline brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> DRADIUS;
-}  // namespace CLAVSIM_MATRICESMODULE
 
 namespace brunvel {
 

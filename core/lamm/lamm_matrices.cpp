@@ -10,6 +10,7 @@
 
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/kinetics_records.h"
+#include "core/data/records/run_info.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"
@@ -53,7 +54,7 @@ double RightHandSide(int32_t j, int32_t i, int32_t k, const LammBand& A2, const 
   const double aCa = A2(i, 1) * ctx.Ca(i - 1) + A2(i, 2) * ctx.Ca(i) + A2(i, 3) * ctx.Ca(i + 1);
   const double s0 = COMMON_SPECIES::SED0(k);
   const double d0 = COMMON_SPECIES::DIFF0(k, j);
-  const double omSq = RUNINFO::omSq(j);
+  const double omSq = RUNINFO::OMEGASQ(j);
   const double sum = uCu + vCv + wCw;
   const double correction = (d0 * sum - s0 * omSq * aCa) * ctx.dt;
 
@@ -186,7 +187,7 @@ int32_t GCALC(int32_t& parallel, const double& t, const int32_t& run, const int3
   for (int32_t i = 1; i <= n; ++i) Z(i) = RightHandSide(j, i, k, A2, B, ctx);
 
   const double dt = ctx.dt;
-  const double omSq = RUNINFO::omSq(j);
+  const double omSq = RUNINFO::OMEGASQ(j);
   for (int32_t col = 1; col <= 3; ++col) {
     for (int32_t i = 1; i <= n; ++i) {
       const size_t point = static_cast<size_t>(i - 2 + col);
@@ -201,7 +202,7 @@ int32_t GCALC(int32_t& parallel, const double& t, const int32_t& run, const int3
                                         "' Dradius=',E23.16,' dt=',E18.11,' A1=',E23.16,' B=',E23.16,' s=',E23.16,"
                                         "' omSq=',E23.16,' A2=',E23.16)",
                                         2, t, i, k, d[static_cast<size_t>(i) + 1], dt, A1(i, 3), B(i, 3),
-                                        s[static_cast<size_t>(i) + 1], RUNINFO::omSq(2), A2(i, 3)));
+                                        s[static_cast<size_t>(i) + 1], RUNINFO::OMEGASQ(2), A2(i, 3)));
     }
   }
   AuxiliaryDump(t, j, k, n, B, Z, ctx);

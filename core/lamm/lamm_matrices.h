@@ -15,6 +15,11 @@
 
 namespace CLAVSIM_MATRICESMODULE {
 
+// s and D of the self-associating species last handled in each run (points
+// 0..10001), kept for the run simulation's isodesmic listing.
+inline brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> SRADIUS;
+inline brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> DRADIUS;
+
 // Caption of the box shown when the isodesmic equilibrium fails in a run.
 inline constexpr const char* kSelfAssociationFailureCaption = "Unable to complete Claverie simulation";
 

@@ -37,5 +37,17 @@ inline FixedArray<int32_t, Dim1(kGridRegions), Dim1(kMaxRuns)> GRIDDENS;  // gri
 inline FixedArray<Logical, Dim1(brunvel::kDebugOutputs)> DEBUGOUTPUTENABLED;
 inline Logical WANTBANDSOLVE;                            // solve with the banded solver
 inline FixedArray<Logical, Dim1(brunvel::kMaxSpecies)> DUMPWRITTEN;  // a debug dump was written for the species
+// Rate-of-change test of the time step: first point tested and points before
+// the base not tested; points at the base allowed to stay bad (the run
+// simulation reads none of them as bad).
+inline int32_t NCONCCHECK0, NCONCCHECK1, NALLOWEDBAD;
+// Final simulated time and time step of each run.
+inline FixedArray<double, Dim1(kMaxRuns)> TRUN, DTRUN;
+// Copies of developer options 2, 11 and 14 made before a fit: every species on
+// a grid of its own, profiles from the Crank-Nicolson step, from the Faxen solution.
+inline Logical VARIABLEGRID, CRANKNICOLSON, FAXENSOLUTION;
+// A run that starts from a synthetic-boundary loading, and its start time, s.
+inline FixedArray<Logical, Dim1(kMaxRuns)> SBWANTED;
+inline FixedArray<double, Dim1(kMaxRuns)> SBTIME;
 
 }  // namespace CLAVERIEINFO

@@ -48,6 +48,15 @@ inline int32_t FITMETHOD;             // 1 simplex, 2 Levenberg-Marquardt
 inline FixedText<30> FITMETHODNAME;   // "Simplex", "Levenberg-Marquardt", blank otherwise
 inline Logical EQUILCALCULATOR;       // the job is the equilibrium calculator
 inline std::atomic<int32_t> KINETICCALCULATOR;  // the job is the kinetic calculator (read by the main window)
+// Outputs of a simulation (control-file keys "simulationWritesScans" and
+// "simulationWritesAbr"), the multi-wavelength output kind of each run (0:
+// single-wavelength scan files), the cell data file to produce and the
+// control file's name without directory and extension.
+inline Logical SIMULATIONWRITESSCANS;
+inline Logical SIMULATIONWRITESABR;
+inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> MWLSIMKIND;
+inline FixedText<260> SIMABRNAME;
+inline FixedText<260> CONTROLFILENAME;
 
 }  // namespace FITINFO
 

@@ -41,7 +41,9 @@ inline PerRun<double> RRANGE0;                      // lower radius of the range
 inline PerRun<double> RRANGE1;                      // upper radius of the range to fit
 inline PerScanAndRun<double> OMSQT;                 // omega-squared-t of each scan
 inline PerRun<double> TAVG;                         // average temperature
+inline PerRun<double> OMEGASQ;                      // squared angular velocity, (2·π·rpm/60)², rad²/s²
 inline PerRun<double> WAVELENGTHNM;                 // wavelength, nanometres
+inline PerRun<int32_t> NWAVELENGTHS;                // signal columns (wavelengths) of each run
 inline PerRun<double> DENSITY;                      // solvent density
 inline PerRun<double> VISCOSITYRATIO;               // solvent viscosity ratio
 inline PerRun<FixedText<260>> CELLDATAFILEPATH;     // path of the run's cell data file

@@ -19,6 +19,20 @@ inline int32_t MAXRUNS;         // runs for which the scan arrays are sized
 // (point, wavelength, scan, run): the experimental value, allocated when the
 // run data are sized.
 inline brunvel::AllocatableArray<double, 4> SCANSEQ;
+// (point, wavelength, scan, run): the simulated signal on the simulation grid
+// (velocity runs), allocated when the run data are sized.
+inline brunvel::AllocatableArray<double, 4> SIM;
+// The scan pairs whose simulated concentrations the minimum files list
+// (control-file key "dcdtInMin"): a count and its entries; an entry p > 0
+// names the pair (p, p + NSCANS/2), −1 the middle pair, −2 the last pair.
+struct DCDTINMINTYPE {
+  int32_t COUNT;
+  FixedArray<int32_t, Dim1(8)> ENTRIES;
+};
+inline DCDTINMINTYPE DCDTINMIN;
+// (point, list slot, species, run): the first scan's concentrations of a
+// listed pair minus the second's; allocated when the list is not empty.
+inline brunvel::AllocatableArray<double, 4> DCDTSAVECONC;
 // Per scan pair and run: smallest and largest difference between the pair's
 // scans within the fit range, and the points where they were found.
 inline FixedArray<float, Dim1(brunvel::kMaxScanPairs), Dim1(brunvel::kMaxRuns)> DCDTMIN;

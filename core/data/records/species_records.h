@@ -13,6 +13,7 @@ namespace COMMON_SPECIES {
 
 using brunvel::Dim1;
 using brunvel::FixedArray;
+using brunvel::Logical;
 using brunvel::kMaxComponents;
 using brunvel::kMaxRuns;
 using brunvel::kMaxSpecies;
@@ -41,6 +42,29 @@ inline FixedArray<int32_t, Dim1(kMaxSpecies)> DCONCDEPENDENTUSED;     // D depen
 // The component's loading concentration is a constant ratio to the first's.
 inline FixedArray<brunvel::Logical, Dim1(kMaxComponents)> LOADCONCCONSTANTRATIO;
 inline FixedArray<brunvel::FixedText<25>, Dim1(kMaxSpecies)> SPECIESNAME;
+
+
+// Read by the Lamm-equation routines; set before the runs of a fit are
+// simulated and only read while they run.
+using brunvel::Dim1;
+
+// Cross-species hydrodynamic and second-virial coefficients (row: the species
+// whose coefficient is computed, column: the species whose concentration acts).
+inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxSpecies)> KSMATRIX;
+inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxSpecies)> BM1MATRIX;
+inline Logical KSMATRIXUSED, BM1MATRIXUSED;         // the matrix replaces the per-species terms
+inline FixedArray<double, Dim1(kMaxSpecies)> VOLFRAC;  // volume fraction per unit concentration
+inline FixedArray<double, Dim1(6)> VFC;              // coefficients of the volume-fraction polynomial
+inline int32_t NONIDEALSAMPLES;                     // non-ideality sample listings still to write
+inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> VBAR;  // partial specific volume
+inline FixedArray<double, Dim1(kMaxSpecies)> EPSMAX;  // 1 − "Min s/so" (huge when blank)
+inline FixedArray<double, Dim1(kMaxSpecies)> ETAMIN;  // 1 − "Max D/Do" (−huge when blank)
+inline Logical EPSMAXUSED, ETAMINUSED;              // some species has the limit
+inline Logical COMPRESSIBILITYUSED;                 // s is corrected for the pressure in the cell
+inline Logical PRESSUREVISCOSITYUSED;               // pressure-dependent viscosity corrects s and D
+// Pressure-corrected s and D at infinite dilution (radial point, species, run).
+inline brunvel::AllocatableArray<double, 3> SPRESSURE, DPRESSURE;
+inline double DISOFORCED;                           // forced D of an isodesmic model, 0 when off
 
 }  // namespace COMMON_SPECIES
 

@@ -11,7 +11,7 @@
 
 #include "core/chemistry/equilibrium_calc.h"
 #include "core/data/records/fit_status.h"
-#include "core/data/records/run_simulation_stats.h"
+#include "core/data/records/objective_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/kinetics/kinetic_status.h"
 #include "tests/core/kinetics/kinetic_models.h"
@@ -44,7 +44,7 @@ std::string Line4() {
   return std::string(text.view());
 }
 
-int32_t Good() { return CLAVERIEINFO::RUNSIMSTATS(kRun).COUNTERS(CLAVERIEINFO::kRunStatGood); }
+int32_t Good() { return OBJECTIVE::RunSimStats(kRun).GOOD.load(); }
 
 // n points of an isomer model with different starting mixtures.
 void IsomerPoints(int32_t n) {

@@ -74,7 +74,7 @@ TEST_F(ConcentrationDependence, EachLawOnHandValues) {
 TEST_F(ConcentrationDependence, EverySpeciesActsWithItsOwnCoefficient) {
   COMMON_SPECIES::KS(1) = 0.0;  // species 1 itself has no Ks, species 2 slows it
   EXPECT_NEAR(S(2), 10.0 / 1.6, 1e-13);
-  COMMON_SPECIES::NSPECIESCORE = 0;  // no species to sum over
+  COMMON_SPECIES::NSPECIES = 0;  // no species to sum over
   EXPECT_EQ(S(3), 10.0);
   EXPECT_EQ(D(3), 6.0);
 }

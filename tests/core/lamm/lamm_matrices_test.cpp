@@ -42,7 +42,7 @@ class LammMatrices : public ::testing::Test {
     world.ctx->v = v.get();
     world.ctx->w = w.get();
     world.ctx->dt = 0.01;
-    RUNINFO::omSq(1) = 1.7;
+    RUNINFO::OMEGASQ(1) = 1.7;
     for (int32_t i = 0; i <= kN + 1; ++i) {
       CLAVERIEINFO::CM(i, 1, 1) = 2.0 + 0.25 * i;
       if (i >= 1) totals(i, 1) = CLAVERIEINFO::CM(i, 1, 1);
@@ -238,7 +238,7 @@ TEST_F(SelfAssociationBox, CancelStopsTheRunOnce) {
 
   // Another run asks again; Continue goes on.
   answerer.nextMessageAnswer(brunvel::PromptAnswer::Continue);
-  RUNINFO::omSq(2) = 1.7;
+  RUNINFO::OMEGASQ(2) = 1.7;
   for (int32_t i = 0; i <= kN + 1; ++i) CLAVERIEINFO::CM(i, 1, 2) = 1.0;
   EXPECT_EQ(Build(2), 1);
   EXPECT_EQ(answerer.messages().size(), 2u);

@@ -9,6 +9,7 @@
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
+#include "core/data/records/run_info.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/lamm/lamm_data.h"
@@ -20,7 +21,7 @@ class LammWorld {
   // n points from rm to rb on one uniform grid per species (grids 1..3), runs 1..2.
   LammWorld(int32_t n, double rm = 6.0, double rb = 7.2) : ctx(std::make_unique<LammContext>()) {
     CLAVERIEINFO::NRADII = n;
-    COMMON_SPECIES::NSPECIESCORE = 2;
+    COMMON_SPECIES::NSPECIES = 2;
     for (int32_t k = 1; k <= 3; ++k) {
       COMMON_SPECIES::SED0(k) = 0.0;
       COMMON_SPECIES::KS(k) = COMMON_SPECIES::KS2(k) = COMMON_SPECIES::BM1(k) = COMMON_SPECIES::CM1(k) = 0.0;
@@ -55,7 +56,7 @@ class LammWorld {
     CLAVERIEINFO::DEBUGOUTPUTENABLED.fill(0);
     CLAVERIEINFO::CLAVMSGSHOWN.fill(0);
     CLAVERIEINFO::DUMPWRITTEN.fill(1);
-    RUNINFO::omSq(1) = RUNINFO::omSq(2) = 1.0;
+    RUNINFO::OMEGASQ(1) = RUNINFO::OMEGASQ(2) = 1.0;
 
     grid.allocate(n, 3, 2);
     for (int32_t j = 1; j <= 2; ++j) {

@@ -1,0 +1,100 @@
+// The dispatcher of simulated runs to the output writers and the cell-data store.
+#include "core/claverie/simulation_output.h"
+
+#include <array>
+#include <string>
+
+#include "core/data/records/core_capacities.h"
+#include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/objective_records.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/simulated_run_services.h"
+
+namespace brunvel {
+
+SimulatedOutputWriters& simulatedOutputWriters() {
+  static SimulatedOutputWriters writers;
+  return writers;
+}
+
+}  // namespace brunvel
+
+namespace {
+
+// Each run's first scan file, written by the run's own thread at its scan 1.
+std::array<std::string, brunvel::kMaxRuns> SIMFIRSTSCANFILENAME;
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+void Missing(std::string_view writer) {
+  brunvel::CoreTrace(std::string("Simulated output: no ") + std::string(writer));
+}
+
+}  // namespace
+
+std::string SimFirstScanFileName(int32_t run) {
+  return run >= 1 && run <= brunvel::kMaxRuns ? SIMFIRSTSCANFILENAME[static_cast<size_t>(run) - 1] : std::string{};
+}
+
+void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, const double& temperature,
+               const double& omegaSq, const double& rpm, const int32_t& nScans, const double* scanTimes,
+               const int32_t& run, const int32_t& nRadii) {
+  const brunvel::SimulatedOutputWriters& w = brunvel::simulatedOutputWriters();
+  const std::string_view kind = Trimmed(mode);
+  if (FITINFO::MWLSIMKIND(1) != 0) {
+    if (w.multiWavelengthWrite) {
+      w.multiWavelengthWrite(run, mode, scan, t, temperature, omegaSq, scanTimes, nRadii,
+                             DATAXFERCONTROL::XF_NOUTPUTGRIDPTS);
+    } else {
+      Missing("multi-wavelength writer");
+    }
+    return;
+  }
+  const bool scansWanted = FITINFO::SIMULATIONWRITESSCANS != 0;
+  const bool cellFileWanted = FITINFO::SIMULATIONWRITESABR != 0;
+  if (kind == "SCAN") {
+    if (w.plotUpdate) w.plotUpdate(scan);
+    if (scansWanted || cellFileWanted) {
+      if (scan == 1) {
+        if (w.infoFileWrite) {
+          w.infoFileWrite(0, nScans);
+        } else {
+          Missing("information file writer");
+        }
+      }
+      if (w.scanFileWrite) {
+        w.scanFileWrite(0, scan, temperature, t * omegaSq, 1, rpm, t, run, 1);
+      } else {
+        Missing("scan file writer");
+      }
+    }
+    if (scan == 1 && run >= 1 && run <= brunvel::kMaxRuns) {
+      SIMFIRSTSCANFILENAME[static_cast<size_t>(run) - 1] = w.scanFilePath ? w.scanFilePath(1, run) : std::string{};
+    }
+    if (DATAXFERCONTROL::XF_OPARCONCR.PRODUCE != 0) {
+      if (w.concentrationFileWrite) {
+        w.concentrationFileWrite(FITINFO::EQUILIBRIUMFIT != 0 ? 0 : 1, run, scan, scanTimes[scan - 1]);
+      } else {
+        Missing("concentration file writer");
+      }
+    }
+  } else if (kind == "RUN" && cellFileWanted) {
+    const auto& store = brunvel::simulatedRunServices().store;
+    if (store) {
+      const auto& R = OBJECTIVE::SIMRADIUS;
+      store(SimFirstScanFileName(run), 1, nScans, R(1, 1, run), R(nRadii, 1, run), Trimmed(FITINFO::SIMABRNAME.view()),
+            temperature, 1);
+    } else {
+      Missing("cell data store");
+    }
+    if (scansWanted) return;
+    for (int32_t k = 1; k <= nScans; ++k) {
+      if (w.scanFileWrite) w.scanFileWrite(1, k, temperature, t * omegaSq, 1, rpm, t, run, 1);
+    }
+    if (w.infoFileWrite) w.infoFileWrite(1, nScans);
+  }
+}
