@@ -197,9 +197,11 @@ void ModelEditorModel::SpeciesNameSet(int species, const std::string& name) {
   ReactionTextsRebuild(working.reactionCount);
 }
 
-std::vector<int> ModelEditorModel::StoichiometryEdit(int reaction, int species, const std::string& text, int& value) {
-  bool clamped = false;
-  value = StoichiometryEntryRead(text, clamped);
+std::vector<int> ModelEditorModel::StoichiometryEdit(int reaction, int species, const std::string& text, int& value,
+                                                     bool* clamped) {
+  bool limited = false;
+  value = StoichiometryEntryRead(text, limited);
+  if (clamped != nullptr) *clamped = limited;
   std::vector<int> zeroed = StoichiometrySet(working, reaction, species, value);
   if (currentIndex != kModelIndexStarting) ComponentsRecompute();
   return zeroed;

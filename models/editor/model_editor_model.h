@@ -81,7 +81,8 @@ class ModelEditorModel {
   // A stoichiometry cell typed: its value (clamped with the message), the
   // reaction's text, the components; returns the species whose numbers a
   // self-association mark set to 0 (one beep each).
-  std::vector<int> StoichiometryEdit(int reaction, int species, const std::string& text, int& value);
+  std::vector<int> StoichiometryEdit(int reaction, int species, const std::string& text, int& value,
+                                     bool* clamped = nullptr);
   // The components chosen again for the working model; 1 when they do not
   // complete the rank of the stoichiometry.
   int ComponentsRecompute();

@@ -192,6 +192,16 @@ void SelfAssociationKindSet(ModelRecord& record, int reaction, bool isoenthalpic
   if (s >= 0) record.stoichiometry[reaction][s] = static_cast<int8_t>(isoenthalpic ? kIsoenthalpicMark : kIsodesmicMark);
 }
 
+ParamRowEnabling ParamRowEnablingOf(const ModelRecord& record, const ModelParamTable& table, int param, int species) {
+  ParamRowEnabling enabling;
+  enabling.row = param < table.paramCount;
+  const bool calculated = enabling.row && record.selfAssociationCount == 0 && record.speciesCount >= 2;
+  enabling.sumAndAverage = calculated && table.types[param] != 30;
+  enabling.copy = calculated;
+  enabling.omittedValue = enabling.row && table.rq[param][species] == 0;
+  return enabling;
+}
+
 int ReactionCountLimit(int count) {
   if (count > kMaxReactions) {
     MessageShow(PromptIcon::Warning, "A maximum of " + std::to_string(kMaxReactions) + " reactions is available");

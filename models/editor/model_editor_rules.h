@@ -46,6 +46,18 @@ int SelfAssociationSpecies(const ModelRecord& record, int reaction);
 // one is left alone.
 void SelfAssociationKindSet(ModelRecord& record, int reaction, bool isoenthalpic);
 
+// Which controls of a parameter row of the species page are enabled, for the
+// shown table and the current species.
+struct ParamRowEnabling {
+  bool row = false;            // name, fit, required, range
+  bool sumAndAverage = false;  // "Calculate as" stoichiometric sum and mass-weighted average
+  bool copy = false;           // "Calculate as" copy
+  bool omittedValue = false;   // the value used when the parameter is omitted
+};
+// "Calculate as" needs two species and no infinite self-association; the
+// sedimentation coefficient is never a sum or an average.
+ParamRowEnabling ParamRowEnablingOf(const ModelRecord& record, const ModelParamTable& table, int param, int species);
+
 // The count typed into the page, limited with the editor's message: at most
 // 95 reactions, 96 species (and at least 0 and 1).
 int ReactionCountLimit(int count);

@@ -143,6 +143,23 @@ TEST_F(ModelEditorRulesTest, ComponentsAndIntermediatesKeepAscendingOrderAndThei
   EXPECT_EQ(model_.componentSpecies[11], 13);
 }
 
+TEST_F(ModelEditorRulesTest, CalculatedParametersNeedTwoSpeciesAndNoSelfAssociation) {
+  const ModelParamTable& velocity = model_.velocityParams;  // M, s, d, e
+  ParamRowEnabling s = ParamRowEnablingOf(model_, velocity, 1, 0);
+  EXPECT_TRUE(s.row && s.copy);
+  EXPECT_FALSE(s.sumAndAverage);
+  EXPECT_FALSE(s.omittedValue);  // the standard table requires every parameter
+  EXPECT_TRUE(ParamRowEnablingOf(model_, velocity, 0, 0).sumAndAverage);
+  EXPECT_FALSE(ParamRowEnablingOf(model_, velocity, 4, 0).row);
+  model_.selfAssociationCount = 1;
+  EXPECT_FALSE(ParamRowEnablingOf(model_, velocity, 0, 0).copy);
+  model_.selfAssociationCount = 0;
+  model_.speciesCount = 1;
+  EXPECT_FALSE(ParamRowEnablingOf(model_, velocity, 0, 0).sumAndAverage);
+  model_.velocityParams.rq[0][0] = 0;
+  EXPECT_TRUE(ParamRowEnablingOf(model_, velocity, 0, 0).omittedValue);
+}
+
 TEST_F(ModelEditorRulesTest, CountsAndFieldsAreReadAsTheEditorDoes) {
   EXPECT_EQ(ReactionCountLimit(120), 95);
   EXPECT_EQ(answerer_.messages().back().text, "A maximum of 95 reactions is available");
