@@ -80,8 +80,18 @@ bool ModelEditorModel::NewModelSetup() {
 
 bool ModelEditorModel::ModelSelect(int listIndex) {
   Trace("ME::OnModelSelected");
+  const bool listed = listIndex >= 0 && listIndex < static_cast<int>(scan_.list.size());
+  const int number = listed ? scan_.list[listIndex].modelNumber : 0;
   const int answer = ChangesStoreAsk();
   if (answer == kChangesStoreRefused || answer == kChangesCancelled) return false;
+  // A store on the way rescans the file, which may move the chosen model in the list.
+  if (listed && answer == kChangesStored) {
+    listIndex = -1;
+    for (size_t i = 0; i < scan_.list.size(); ++i) {
+      if (scan_.list[i].modelNumber == number) listIndex = static_cast<int>(i);
+    }
+    if (listIndex < 0) return false;
+  }
   EditorBlankModel(working);
   for (int s = 10; s < kMaxSpecies; ++s) working.speciesNames[s].clear();
   currentIndex = listIndex;

@@ -282,7 +282,23 @@ void CModelEditorStoich::Details(bool show) {
   details_->setWindowTitle(QString::fromStdString("Details for the kinetic model " + record.name));
   details_->richEdit->setFont(details_->font);
   QStringList lines;
-  for (const std::string& line : text.details) lines << QString::fromStdString(line);
-  details_->richEdit->setPlainText(lines.join(QLatin1Char('\n')));
+  int longest = 0;
+  for (const std::string& line : text.details) {
+    lines << QString::fromStdString(line);
+    longest = std::max(longest, static_cast<int>(line.size()));
+  }
+  QTextEdit* edit = details_->richEdit;
+  edit->setLineWrapMode(QTextEdit::NoWrap);
+  edit->setPlainText(lines.join(QLatin1Char('\n')));
+  // The window fits its text: the longest line and every line, with the
+  // margins the window keeps around its text.
+  const QFontMetrics metrics(edit->font());
+  const QSize margins = details_->size() - edit->size();
+  const QSize fitted(longest * metrics.horizontalAdvance(QLatin1Char('0')) + 4 * edit->frameWidth() + 24,
+                   (static_cast<int>(lines.size()) + 2) * metrics.lineSpacing());
+  details_->resize(fitted + margins);
+  edit->resize(fitted);
+  details_->move(window()->pos() + QPoint(300, 100));
+  edit->moveCursor(QTextCursor::Start);
   details_->show();
 }

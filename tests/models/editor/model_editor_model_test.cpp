@@ -83,6 +83,22 @@ TEST_F(ModelEditorModelTest, ARenamedModelIsStoredAsNewOrRenamedOrNotAtAll) {
   EXPECT_EQ(editor_->stored.name, "Renamed dimer");
 }
 
+TEST_F(ModelEditorModelTest, TheChosenModelIsLoadedEvenWhenStoringTheChangesMovedIt) {
+  AssociationBuild("First");
+  ASSERT_TRUE(editor_->ModelStore());
+  AssociationBuild("Second");
+  ASSERT_TRUE(editor_->ModelStore());
+  ASSERT_TRUE(editor_->ModelSelect(ListIndex("First")));
+  editor_->working.name = "First renamed";
+  // Store the changes, as a rename: the renamed model moves to the end.
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  answerer_.nextChoiceAnswer({1});
+  ASSERT_TRUE(editor_->ModelSelect(ListIndex("Second")));
+  EXPECT_EQ(editor_->working.name, "Second");
+  EXPECT_EQ(editor_->currentIndex, ListIndex("Second"));
+  EXPECT_GE(ListIndex("First renamed"), 0);
+}
+
 TEST_F(ModelEditorModelTest, CopyDeleteAndPurge) {
   AssociationBuild("Original");
   ASSERT_TRUE(editor_->ModelStore());

@@ -23,6 +23,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "ui/controls/report_text_window.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "ui/models/model_editor_kinetics.h"
@@ -287,6 +288,50 @@ TEST_F(ModelEditorDlgTest, TypedLoadConcentrationsAreKeptOverScrolling) {
   EXPECT_EQ(Child<QLineEdit>(species, 1979)->text(), "7");
   EXPECT_EQ(editor->Model().working.loadConcentrations[1].rangeLow, 0.5);
   Screenshot(*editor, "model_editor_species_components");
+}
+
+TEST_F(ModelEditorDlgTest, CommentsKeepTheirLinesAndKineticDetailsAreShown) {
+  auto editor = Editor();
+  AssociationType(*editor, "Pathways");
+  auto* comments = Child<QTextEdit>(PageOf(*editor, kNaming), 4400);
+  comments->setPlainText("first line\nsecond\tline\nthird");
+  EXPECT_EQ(editor->Model().working.comments, "first line\\r\\nsecond\\tline\\r\\nthird");
+
+  // Without intermediates the details have nothing to analyse.
+  QWidget& reactions = PageOf(*editor, kReactions);
+  Child<QPushButton>(reactions, 4716)->click();
+  EXPECT_EQ(LastMessage(), "One or more species must be designated as intermediates on the Species tab.");
+  ASSERT_NE(editor->ReactionsPage()->ConstraintsBox(), nullptr);
+  EXPECT_EQ(editor->ReactionsPage()->ConstraintsBox()->toPlainText(), "Error: no intermediates\nchosen");
+
+  // Two pathways from A and B to C, one through the intermediate D.
+  Child<QSpinBox>(PageOf(*editor, kSpecies), 2008)->setValue(4);
+  Child<QSpinBox>(reactions, 2080)->setValue(3);
+  Type(Cell(*editor, 0, 1), "-1");
+  Type(Cell(*editor, 3, 1), "1");
+  Type(Cell(*editor, 3, 2), "-1");
+  Type(Cell(*editor, 1, 2), "-1");
+  Type(Cell(*editor, 2, 2), "1");
+  Child<QCheckBox>(reactions, 4714)->click();
+  EXPECT_EQ(editor->Model().working.isKinetic, 1);
+  Child<QRadioButton>(PageOf(*editor, kSpecies), 6601 + 3 * 3 + 1)->click();
+  ASSERT_EQ(editor->Model().working.intermediateCount, 1);
+  PageOf(*editor, kReactions);
+  Child<QPushButton>(reactions, 4715)->click();
+  RichEditWindow* details = editor->ReactionsPage()->DetailsWindow();
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(details->isVisible());
+  EXPECT_EQ(details->windowTitle(), "Details for the kinetic model Pathways");
+  EXPECT_TRUE(details->richEdit->toPlainText().contains("Horiuti matrix"));
+  EXPECT_EQ(editor->Model().working.constraintCount, 1);
+  EXPECT_EQ(editor->ReactionsPage()->ConstraintsBox()->toPlainText().count('='), 1);
+  Screenshot(*editor, "model_editor_constraints");
+  Screenshot(*details, "model_editor_kinetic_details");
+
+  Child<QPushButton>(*editor, 1319)->click();
+  Q_EMIT Child<QComboBox>(*editor, 1318)->activated(0);
+  EXPECT_EQ(Child<QTextEdit>(PageOf(*editor, kNaming), 4400)->toPlainText(), "first line\nsecond\tline\nthird");
+  EXPECT_EQ(editor->Model().working.constraintCount, 1);
 }
 
 TEST_F(ModelEditorDlgTest, TheModelessEditorTellsItsStarterAndIsOpenedOnce) {
