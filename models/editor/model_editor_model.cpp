@@ -56,14 +56,17 @@ std::vector<ModelListItem> ModelEditorModel::ListItems() const {
 int ModelEditorModel::ChangesStoreAsk() {
   if (working.IsEqual(stored)) return kChangesNone;
   PromptRequest question;
-  question.text = "Do you want to store your changes to " + (working.name.empty() ? "[unnamed model]" : working.name) +
-                  "?";
+  question.text =
+      "Do you want to store your changes to " + (working.name.empty() ? "[unnamed model]" : working.name) + "?";
   question.buttons = PromptButtons::YesNoCancel;
   question.icon = PromptIcon::Question;
   switch (CorePrompt(question)) {
-    case PromptAnswer::Yes: return ModelStore() && lastStoreWritten_ ? kChangesStored : kChangesStoreRefused;
-    case PromptAnswer::No: return kChangesDiscarded;
-    default: return kChangesCancelled;
+    case PromptAnswer::Yes:
+      return ModelStore() && lastStoreWritten_ ? kChangesStored : kChangesStoreRefused;
+    case PromptAnswer::No:
+      return kChangesDiscarded;
+    default:
+      return kChangesCancelled;
   }
 }
 

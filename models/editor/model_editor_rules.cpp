@@ -189,7 +189,8 @@ int SelfAssociationSpecies(const ModelRecord& record, int reaction) {
 
 void SelfAssociationKindSet(ModelRecord& record, int reaction, bool isoenthalpic) {
   const int s = SelfAssociationSpecies(record, reaction);
-  if (s >= 0) record.stoichiometry[reaction][s] = static_cast<int8_t>(isoenthalpic ? kIsoenthalpicMark : kIsodesmicMark);
+  if (s >= 0)
+    record.stoichiometry[reaction][s] = static_cast<int8_t>(isoenthalpic ? kIsoenthalpicMark : kIsodesmicMark);
 }
 
 ParamRowEnabling ParamRowEnablingOf(const ModelRecord& record, const ModelParamTable& table, int param, int species) {
@@ -288,13 +289,11 @@ int ComponentsReset(ModelRecord& record) {
   box.caption = "Model editor components";
   box.texts.push_back("Unable to find components");
   if (record.reactionCount < record.speciesCount) {
-    box.texts.push_back(
-        "Be sure your reactions are independent, and that each has at least one reactant and product.");
+    box.texts.push_back("Be sure your reactions are independent, and that each has at least one reactant and product.");
   } else {
     const int most = record.reactionCount - 1;
     box.texts.push_back("With " + std::to_string(record.speciesCount) + " species, you cannot have\nmore than " +
-                        std::to_string(most) + " independent reaction" + (record.reactionCount == 2 ? "" : "s") +
-                        ".");
+                        std::to_string(most) + " independent reaction" + (record.reactionCount == 2 ? "" : "s") + ".");
   }
   box.buttons = {"OK"};
   CoreChoice(box);

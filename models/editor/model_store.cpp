@@ -29,7 +29,9 @@ std::string Trimmed(const std::string& text, bool left) {
 }
 
 std::string Prefix(const ModelParamTable& table) {
-  const char* section = table.analysis == 'V' ? "sedimentation velocity" : table.analysis == 'E' ? "equilibrium" : "???";
+  const char* section = table.analysis == 'V'   ? "sedimentation velocity"
+                        : table.analysis == 'E' ? "equilibrium"
+                                                : "???";
   return std::string("In the ") + section + " section of your model,\n";
 }
 
@@ -62,9 +64,9 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
     ChoiceRequest box;
     box.caption = "Model name changed";
     box.texts = {"You have changed the model name.", "Before: " + stored.name + "\nAfter:     " + working.name,
-                 "\nDo you want to store this as a new model " + Quoted(working.name) + ", retaining the existing model " +
-                     Quoted(stored.name) + ",\nor rename the existing model from " + Quoted(stored.name) + " to " +
-                     Quoted(working.name) +
+                 "\nDo you want to store this as a new model " + Quoted(working.name) +
+                     ", retaining the existing model " + Quoted(stored.name) + ",\nor rename the existing model from " +
+                     Quoted(stored.name) + " to " + Quoted(working.name) +
                      ".\nThe latter will cause control files that used that model to stop working."};
     box.buttons = {"Store as new model", "Rename existing model", "Cancel"};
     const int choice = CoreChoice(box).button;
@@ -100,14 +102,13 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
   for (int i = 0; i < working.speciesCount; ++i) {
     const std::string& name = working.speciesNames[i];
     if (name.empty()) {
-      Refuse("A default name for species " + std::to_string(i + 1) +
-             " is missing; every species must have a name");
+      Refuse("A default name for species " + std::to_string(i + 1) + " is missing; every species must have a name");
       return false;
     }
     for (int j = 0; j < i; ++j) {
       if (working.speciesNames[j] != name) continue;
-      Refuse("The name " + Quoted(name) + " is being used for both species " + std::to_string(j + 1) +
-             " and species " + std::to_string(i + 1) + "; species names must be unique");
+      Refuse("The name " + Quoted(name) + " is being used for both species " + std::to_string(j + 1) + " and species " +
+             std::to_string(i + 1) + "; species names must be unique");
       return false;
     }
   }
@@ -150,8 +151,8 @@ bool ModelEditorModel::ComponentCountCheck() {
                      std::to_string(working.speciesCount) + " species and " + std::to_string(working.reactionCount) +
                      " reaction" + (working.reactionCount == 1 ? "" : "s");
   if (working.selfAssociationCount > 0)
-    text += " (including " + std::to_string(working.selfAssociationCount) +
-            " indefinite self-association reaction" + (working.selfAssociationCount == 1 ? "" : "s") + ")";
+    text += " (including " + std::to_string(working.selfAssociationCount) + " indefinite self-association reaction" +
+            (working.selfAssociationCount == 1 ? "" : "s") + ")";
   text += std::string(", there ") + (many ? "can only be" : "must be exactly") + " " + std::to_string(need) + ".";
   if (working.componentCount > kMaxComponents || need > kMaxComponents)
     text += "\n\nNOTE: You can have no more than " + std::to_string(kMaxComponents) + " components.";
@@ -193,9 +194,8 @@ bool ModelEditorModel::SymbolsFirstPass(ModelParamTable& table) {
       Refuse(prefix + "the symbol for parameter " + number + ", " + Quoted(name) + " is missing");
       return false;
     }
-    const bool valid = std::all_of(symbol.begin(), symbol.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-    });
+    const bool valid = std::all_of(symbol.begin(), symbol.end(),
+                                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
     if (!valid) {
       Refuse(prefix + "the symbol " + Quoted(symbol) + " for parameter " + number + ", " + Quoted(name) +
              " has invalid characters;\nonly letters, digits and \"_\" are allowed");
@@ -259,8 +259,8 @@ bool ModelEditorModel::StoreWrite(bool asNew, bool rename) {
   int counter = scan_.highestNumber;
   FileClose(file_);
   file_ = nullptr;
-  const int result = ModelFileWriteAt(std::make_unique<ModelRecord>(working), &file_, modelDirectory_,
-                                      kModelFileName, error, flags, nullptr, counter);
+  const int result = ModelFileWriteAt(std::make_unique<ModelRecord>(working), &file_, modelDirectory_, kModelFileName,
+                                      error, flags, nullptr, counter);
   if (result != kModelFileWriteDone) {
     // The model stays on screen with its changes, and the stored copy as it
     // was, so nothing the user typed is lost.

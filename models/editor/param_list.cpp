@@ -30,11 +30,16 @@ const MolecularParamType& CatalogueEntry(int32_t code) {
 const std::string& ParamListRow::Cell(int column) const {
   static const std::string none;
   switch (column) {
-    case 2: return name;
-    case 3: return scale;
-    case 4: return symbol;
-    case 5: return briefName;
-    default: return none;
+    case 2:
+      return name;
+    case 3:
+      return scale;
+    case 4:
+      return symbol;
+    case 5:
+      return briefName;
+    default:
+      return none;
   }
 }
 
@@ -128,15 +133,16 @@ bool ParamListEdit(std::vector<ParamListRow>& rows, ModelParamTable& table, int 
       return false;
     case 5:
       if (text.size() > kBriefNameMax) {
-        CoreMessageShow(PromptIcon::Error, "Parameter brief names cannot be longer than " +
-                                               std::to_string(kBriefNameMax) + " characters");
+        CoreMessageShow(PromptIcon::Error,
+                        "Parameter brief names cannot be longer than " + std::to_string(kBriefNameMax) + " characters");
         if (edited.checked) edited.briefName = table.briefNames[p];
         return false;
       }
       edited.briefName = text;
       if (edited.checked) table.briefNames[p] = text;
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

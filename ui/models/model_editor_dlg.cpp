@@ -18,11 +18,11 @@
 #include "ui/controls/colour_button.h"
 #include "ui/models/model_editor_kinetics.h"
 #include "ui/models/model_editor_names.h"
+#include "ui/models/model_editor_page.h"
 #include "ui/models/model_editor_params.h"
 #include "ui/models/model_editor_species.h"
 #include "ui/models/model_editor_stoich.h"
 #include "ui/models/model_list_delegate.h"
-#include "ui/models/model_editor_page.h"
 #include "util/tracked_files.h"
 
 using namespace brunvel;
@@ -79,7 +79,7 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
   kinetics_ = new CModelEditorKinetics(model_.working, tabs_);
   auto* settings = new QLabel(QStringLiteral("For future expansion"), tabs_);
   settings->setAlignment(Qt::AlignCenter);
-  const std::pair<QWidget*, int> pages[] = {{names_, 2401}, {species_, 2404},  {params_, 2345},
+  const std::pair<QWidget*, int> pages[] = {{names_, 2401},  {species_, 2404},  {params_, 2345},
                                             {stoich_, 2405}, {kinetics_, 2400}, {settings, 2403}};
   const char* captions[] = {"Naming", "Species", "Molecular parameters", "Reactions", "Kinetic constants", "Settings"};
   for (int t = 0; t < 6; ++t) {
@@ -91,7 +91,7 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel(QStringLiteral("Model file path"), this));
   path_ = PageControl<QLineEdit>(this, 5901);
-  path_->setReadOnly(true);
+  ReadOnlyFieldSet(path_);
   bottom->addWidget(path_);
   layout->addLayout(bottom);
 
@@ -160,7 +160,7 @@ bool CModelEditorNewDlg::OnInitDialog() {
 }
 
 CModelEditorNewDlg* CModelEditorNewDlg::OpenFor(QWidget* starter, std::string modelDirectory,
-                                                 std::filesystem::path helpFolder) {
+                                                std::filesystem::path helpFolder) {
   QPointer<CModelEditorNewDlg>& open = OpenEditor();
   if (open) {
     open->raise();
@@ -186,8 +186,7 @@ CModelEditorNewDlg* CModelEditorNewDlg::OpenFor(QWidget* starter, std::string mo
 
 void CModelEditorNewDlg::ModelListShow() {
   list_->clear();
-  for (const ModelListItem& item : model_.ListItems())
-    list_->addItem(QString::fromStdString(item.text), item.itemData);
+  for (const ModelListItem& item : model_.ListItems()) list_->addItem(QString::fromStdString(item.text), item.itemData);
   list_->setCurrentIndex(-1);
   // The drop-down as wide as its widest item.
   int widest = list_->width();

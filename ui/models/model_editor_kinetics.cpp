@@ -23,7 +23,6 @@ namespace {
 
 // Control numbers of low, high, fit and copy-from of Keq, kf and kr in row 0.
 constexpr int kConstantIds[3][4] = {{1120, 1090, 1000, 1010}, {1240, 1210, 1030, 1040}, {1300, 1270, 1060, 1070}};
-constexpr COLORREF kReadOnlyField = 0xC0FFFF;  // RGB(255, 255, 192)
 constexpr COLORREF kKeqCaption = 0x5555FF;     // RGB(255, 85, 85)
 
 void BackgroundSet(QWidget* widget, COLORREF colour, QPalette::ColorRole role) {
@@ -52,15 +51,15 @@ CModelEditorKinetics::CModelEditorKinetics(ModelRecord& record, QWidget* parent)
     }
     grid->addWidget(caption, 0, 2 + 4 * kind, 1, 4);
     const char* headings[] = {"min", "max", "Fit", "Copy\nfrom\nrxn"};
-    for (int h = 0; h < 4; ++h) grid->addWidget(new QLabel(QString::fromLatin1(headings[h]), this), 1, 2 + 4 * kind + h);
+    for (int h = 0; h < 4; ++h)
+      grid->addWidget(new QLabel(QString::fromLatin1(headings[h]), this), 1, 2 + 4 * kind + h);
   }
   for (int r = 0; r < kRows; ++r) {
     Row& row = rows_[r];
     row.label = PageControl<QLabel>(this, 1180 + r);
     row.name = PageControl<QLineEdit>(this, 1150 + r);
-    row.name->setReadOnly(true);
+    ReadOnlyFieldSet(row.name);
     row.name->setMinimumWidth(180);
-    BackgroundSet(row.name, kReadOnlyField, QPalette::Base);
     grid->addWidget(row.label, 2 + r, 0);
     grid->addWidget(row.name, 2 + r, 1);
     for (int kind = 0; kind < 3; ++kind) {

@@ -6,6 +6,13 @@
 
 namespace brunvel {
 
+void ReadOnlyFieldSet(QLineEdit* field) {
+  field->setReadOnly(true);
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Base, QColor(255, 255, 192));
+  field->setPalette(palette);
+}
+
 std::string FieldText(const QLineEdit* field) { return field->text().toStdString(); }
 
 void FieldTextShow(QLineEdit* field, const std::string& text) {

@@ -18,6 +18,9 @@ Widget* PageControl(QWidget* parent, int id, Args&&... args) {
   return control;
 }
 
+// A read-only field drawn on the program's field colour RGB(255, 255, 192).
+void ReadOnlyFieldSet(QLineEdit* field);
+
 std::string FieldText(const QLineEdit* field);
 // The text, unless the field holds it already (its cursor stays where it is).
 void FieldTextShow(QLineEdit* field, const std::string& text);

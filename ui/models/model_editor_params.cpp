@@ -23,13 +23,13 @@ const char* const kGuidance =
 
 CParamListCtrl::CParamListCtrl(int id, QWidget* parent) : QTableWidget(0, kParamListColumns, parent), id_(id) {
   setObjectName(QString::number(id));
-  setHorizontalHeaderLabels({QString(), QStringLiteral("Param"), QStringLiteral("Description"),
-                             QStringLiteral("Scale"), QStringLiteral("Symbol"), QStringLiteral("Brief name")});
+  setHorizontalHeaderLabels({QString(), QStringLiteral("Param"), QStringLiteral("Description"), QStringLiteral("Scale"),
+                             QStringLiteral("Symbol"), QStringLiteral("Brief name")});
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setShowGrid(true);
   verticalHeader()->hide();
-  const char* samples[] = {"  CHK  ", "  ???  ", "  Hydr. conc. dep., Ks2 (mL/mg)  ", "  Scale  ", "  DensIncr  ",
-                           "  Brief name  "};
+  const char* samples[] = {"  CHK  ",   "  ???  ",      "  Hydr. conc. dep., Ks2 (mL/mg)  ",
+                           "  Scale  ", "  DensIncr  ", "  Brief name  "};
   for (int c = 0; c < kParamListColumns; ++c)
     setColumnWidth(c, fontMetrics().horizontalAdvance(QString::fromLatin1(samples[c])));
   connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {

@@ -134,8 +134,15 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   right->addWidget(speciesTitle_);
   auto* panel = new QGridLayout;
   right->addLayout(panel);
-  const char* columns[] = {"Parameter", "Default is fit", "Sum", "mass-wtd avg", "Copy", "Parameter is required",
-                           "Value to use if parameter is omitted", "Low", "High"};
+  const char* columns[] = {"Parameter",
+                           "Default is fit",
+                           "Sum",
+                           "mass-wtd avg",
+                           "Copy",
+                           "Parameter is required",
+                           "Value to use if parameter is omitted",
+                           "Low",
+                           "High"};
   for (int c = 0; c < 9; ++c) panel->addWidget(new QLabel(QString::fromLatin1(columns[c]), this), 0, c);
   for (int i = 0; i < kParams; ++i) {
     ParamRow& p = params_[i];
@@ -237,8 +244,8 @@ void CModelEditorSpecies::RowsShow() {
     for (QRadioButton* radio : row.roles) radio->setEnabled(present);
     const int slot = ComponentSlotOf(record_, s);
     const bool load = present && slot >= 0;
-    for (QWidget* field : {static_cast<QWidget*>(row.low), static_cast<QWidget*>(row.high),
-                           static_cast<QWidget*>(row.fit)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(row.low), static_cast<QWidget*>(row.high), static_cast<QWidget*>(row.fit)})
       field->setEnabled(load);
     if (load) {
       FieldNumberShow(row.low, record_.loadConcentrations[slot].rangeLow);
@@ -262,9 +269,9 @@ void CModelEditorSpecies::ParamsShow() {
     ParamRow& p = params_[i];
     const ParamRowEnabling enabling = ParamRowEnablingOf(record_, table, i, s);
     p.name->setText(QString::fromStdString(table.names[i]));
-    for (QWidget* control : {static_cast<QWidget*>(p.name), static_cast<QWidget*>(p.fit),
-                             static_cast<QWidget*>(p.required), static_cast<QWidget*>(p.low),
-                             static_cast<QWidget*>(p.high)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(p.name), static_cast<QWidget*>(p.fit), static_cast<QWidget*>(p.required),
+          static_cast<QWidget*>(p.low), static_cast<QWidget*>(p.high)})
       control->setEnabled(enabling.row);
     p.sum->setEnabled(enabling.sumAndAverage);
     p.average->setEnabled(enabling.sumAndAverage);

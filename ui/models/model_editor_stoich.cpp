@@ -29,8 +29,8 @@ using namespace brunvel;
 
 namespace {
 
-constexpr int kLastFirstReaction = kMaxReactions - CModelEditorStoich::kRows;   // 85
-constexpr int kLastFirstSpecies = kMaxSpecies - CModelEditorStoich::kColumns;   // 86
+constexpr int kLastFirstReaction = kMaxReactions - CModelEditorStoich::kRows;  // 85
+constexpr int kLastFirstSpecies = kMaxSpecies - CModelEditorStoich::kColumns;  // 86
 
 QToolButton* ArrowButton(QWidget* parent, Qt::ArrowType arrow) {
   auto* button = new QToolButton(parent);
@@ -71,7 +71,7 @@ CModelEditorStoich::CModelEditorStoich(ModelEditorModel& model, QWidget* parent)
   for (int c = 0; c < kColumns; ++c) {
     columnLabels_[c] = PageControl<QLabel>(this, 2330 + c);
     names_[c] = PageControl<QLineEdit>(this, 2090 + c);
-    names_[c]->setReadOnly(true);
+    ReadOnlyFieldSet(names_[c]);
     names_[c]->setMaximumWidth(60);
     grid->addWidget(columnLabels_[c], 0, 2 + c, Qt::AlignHCenter);
     grid->addWidget(names_[c], 1, 2 + c);
@@ -295,7 +295,7 @@ void CModelEditorStoich::Details(bool show) {
   const QFontMetrics metrics(edit->font());
   const QSize margins = details_->size() - edit->size();
   const QSize fitted(longest * metrics.horizontalAdvance(QLatin1Char('0')) + 4 * edit->frameWidth() + 24,
-                   (static_cast<int>(lines.size()) + 2) * metrics.lineSpacing());
+                     (static_cast<int>(lines.size()) + 2) * metrics.lineSpacing());
   details_->resize(fitted + margins);
   edit->resize(fitted);
   details_->move(window()->pos() + QPoint(300, 100));

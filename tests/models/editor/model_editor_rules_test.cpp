@@ -49,10 +49,7 @@ TEST_F(ModelEditorRulesTest, ReactionTextsFollowTheNumbers) {
     const char* text;
   };
   const Case cases[] = {
-      {{-1, -1, 1, 0}, "A + B = C"},
-      {{-2, 1, 0, 0}, "2A = B"},
-      {{-1, 2, 0, 0}, "A = 2B"},
-      {{0, 0, 0, 0}, ""},
+      {{-1, -1, 1, 0}, "A + B = C"},  {{-2, 1, 0, 0}, "2A = B"}, {{-1, 2, 0, 0}, "A = 2B"}, {{0, 0, 0, 0}, ""},
       {{1, -3, 0, 2}, "3B = A + 2D"},
   };
   for (const Case& c : cases) {

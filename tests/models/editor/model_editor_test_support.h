@@ -50,7 +50,6 @@ class ModelEditorFixture : public ::testing::Test {
   std::filesystem::path ModelFile() const { return folder_ / "ModelInfo.txt"; }
 
  public:
-
   // Species A, B and C and the reaction A + B = C, typed as a user does.
   void AssociationBuild(const std::string& name) {
     ModelEditorModel& editor = *editor_;

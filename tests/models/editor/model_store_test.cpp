@@ -81,7 +81,8 @@ TEST_F(ModelStoreTest, EveryRefusalLeavesTheFileAndTheStoredCopyAlone) {
        "on the Reactions page."},
       {"a name of blanks", [](ModelStoreTest& t, ModelEditorModel&) { t.AssociationBuild("   "); },
        "You have to give the model a name of one or more non-blank characters"},
-      {"a name of 101 characters", [](ModelStoreTest& t, ModelEditorModel&) { t.AssociationBuild(std::string(101, 'x')); },
+      {"a name of 101 characters",
+       [](ModelStoreTest& t, ModelEditorModel&) { t.AssociationBuild(std::string(101, 'x')); },
        "Model names can only be 100 characters long; \"" + std::string(101, 'x') + "\" is 101 characters"},
       {"another model's name", [](ModelStoreTest& t, ModelEditorModel&) { t.AssociationBuild("Other"); },
        "The model name \"Other\" is already being used;\nyou need to change the name"},
@@ -159,7 +160,10 @@ TEST_F(ModelStoreTest, EveryRefusalLeavesTheFileAndTheStoredCopyAlone) {
        },
        kVelocity + "the scale factor for parameter 2, " + kSedimentation +
            "\nis missing; it cannot be either 0 or left blank"},
-      {"a reaction without reactants", [](ModelStoreTest& t, ModelEditorModel&) { t.TwoSpecies("Sides", {{0, 1}}); },
+      {"a reaction without reactants",
+       [](ModelStoreTest& t, ModelEditorModel&) {
+         t.TwoSpecies("Sides", {{0, 1}});
+       },
        "Reaction 1 has no reactants"},
       {"two species named alike",
        [](ModelStoreTest& t, ModelEditorModel& e) {
@@ -187,7 +191,9 @@ TEST_F(ModelStoreTest, EveryRefusalLeavesTheFileAndTheStoredCopyAlone) {
        },
        "You can't have more than 12 components, and this model has 14"},
       {"reactions that make no component",
-       [](ModelStoreTest& t, ModelEditorModel&) { t.TwoSpecies("Source", {{-1, 1}, {-2, 1}}); },
+       [](ModelStoreTest& t, ModelEditorModel&) {
+         t.TwoSpecies("Source", {{-1, 1}, {-2, 1}});
+       },
        "Your reactions do not conserve mass"},
   };
   for (const Refusal& refusal : refusals) {

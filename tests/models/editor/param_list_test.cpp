@@ -77,7 +77,8 @@ TEST_F(ParamListTest, ANinthParameterIsRefused) {
   ModelParamTable& table = model_.velocityParams;
   ParamListFromTable(rows, table);
   int position = 0;
-  for (const char* symbol : {"D", "psv", "F", "Ks"}) ASSERT_TRUE(ParamListCheck(rows, table, RowOf(rows, symbol), true, position));
+  for (const char* symbol : {"D", "psv", "F", "Ks"})
+    ASSERT_TRUE(ParamListCheck(rows, table, RowOf(rows, symbol), true, position));
   EXPECT_EQ(table.paramCount, 8);
   EXPECT_FALSE(ParamListCheck(rows, table, RowOf(rows, "Ks2"), true, position));
   EXPECT_FALSE(rows[RowOf(rows, "Ks2")].checked);
