@@ -210,8 +210,8 @@ void CModelEditorNewDlg::PagesFromModel() {
 }
 
 void CModelEditorNewDlg::PagesToModel() {
+  // The other pages write each field into the record as it is edited.
   names_->Gather();
-  kinetics_->ValuesGather();
 }
 
 void CModelEditorNewDlg::NewButtonColour(bool marked) {

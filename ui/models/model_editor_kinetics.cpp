@@ -23,7 +23,7 @@ namespace {
 
 // Control numbers of low, high, fit and copy-from of Keq, kf and kr in row 0.
 constexpr int kConstantIds[3][4] = {{1120, 1090, 1000, 1010}, {1240, 1210, 1030, 1040}, {1300, 1270, 1060, 1070}};
-constexpr COLORREF kKeqCaption = 0x5555FF;     // RGB(255, 85, 85)
+constexpr COLORREF kKeqCaption = 0x5555FF;  // RGB(255, 85, 85)
 
 void BackgroundSet(QWidget* widget, COLORREF colour, QPalette::ColorRole role) {
   QPalette palette = widget->palette();
@@ -71,9 +71,20 @@ CModelEditorKinetics::CModelEditorKinetics(ModelRecord& record, QWidget* parent)
       constant.copy->setMaximumWidth(60);
       QWidget* cells[] = {constant.low, constant.high, constant.fit, constant.copy};
       for (int h = 0; h < 4; ++h) grid->addWidget(cells[h], 2 + r, 2 + 4 * kind + h);
-      for (QLineEdit* field : {constant.low, constant.high, constant.copy})
-        connect(field, &QLineEdit::textEdited, this, [this, r, kind] { ConstantGather(r, kind); });
-      connect(constant.fit, &QCheckBox::clicked, this, [this, r, kind] { ConstantGather(r, kind); });
+      // Each field goes into the record as it is edited, and only that field:
+      // a number shown in six digits never replaces the one stored.
+      for (int end = 0; end < 2; ++end) {
+        QLineEdit* field = end == 0 ? constant.low : constant.high;
+        connect(field, &QLineEdit::textEdited, this, [this, r, kind, end, field] {
+          record_.kineticValues[kind][end][first_ + r] = EditDoubleGet(FieldText(field));
+        });
+      }
+      connect(constant.fit, &QCheckBox::clicked, this,
+              [this, r, kind](bool on) { record_.fitFlags[kind][first_ + r] = on ? 1 : 0; });
+      connect(constant.copy, &QLineEdit::textEdited, this, [this, r, kind, copy = constant.copy] {
+        const int i = first_ + r;
+        record_.copyFrom[kind][i] = EditCopyFromGet(FieldText(copy), i, record_.reactionCount);
+      });
     }
   }
   page->addWidget(down_);
@@ -116,21 +127,5 @@ void CModelEditorKinetics::Show() {
                              static_cast<QWidget*>(constant.fit), static_cast<QWidget*>(constant.copy)})
         field->setEnabled(present);
     }
-  }
-}
-
-void CModelEditorKinetics::ConstantGather(int r, int kind) {
-  const int i = first_ + r;
-  const Constant& constant = rows_[r].constants[kind];
-  record_.kineticValues[kind][0][i] = EditDoubleGet(FieldText(constant.low));
-  record_.kineticValues[kind][1][i] = EditDoubleGet(FieldText(constant.high));
-  record_.fitFlags[kind][i] = constant.fit->isChecked() ? 1 : 0;
-  record_.copyFrom[kind][i] = EditCopyFromGet(FieldText(constant.copy), i, record_.reactionCount);
-}
-
-void CModelEditorKinetics::ValuesGather() {
-  for (int r = 0; r < kRows; ++r) {
-    if (first_ + r >= record_.reactionCount) continue;
-    for (int kind = 0; kind < 3; ++kind) ConstantGather(r, kind);
   }
 }

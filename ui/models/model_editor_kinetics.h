@@ -30,8 +30,6 @@ class CModelEditorKinetics : public QWidget {
   void ScrollReset() { first_ = 0; }
   void ScrollTo(int first);
   int FirstShown() const { return first_; }
-  // Every field of the ten rows into the record.
-  void ValuesGather();
 
  private:
   struct Constant {
@@ -45,8 +43,6 @@ class CModelEditorKinetics : public QWidget {
     QLineEdit* name = nullptr;
     std::array<Constant, 3> constants;  // Keq, kf, kr
   };
-  void ConstantGather(int row, int kind);
-
   brunvel::ModelRecord& record_;
   int first_ = 0;
   std::array<Row, kRows> rows_;

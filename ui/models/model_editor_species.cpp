@@ -97,9 +97,9 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
       Q_EMIT speciesNameEdited(first_ + r, text);
     });
     connect(row.group, &QButtonGroup::idClicked, this, [this, r](int role) { RoleClicked(r, role); });
-    connect(row.low, &QLineEdit::textEdited, this, [this, r] { LoadEdited(r); });
-    connect(row.high, &QLineEdit::textEdited, this, [this, r] { LoadEdited(r); });
-    connect(row.fit, &QCheckBox::clicked, this, [this, r] { LoadEdited(r); });
+    connect(row.low, &QLineEdit::textEdited, this, [this, r] { LoadEdited(r, rows_[r].low); });
+    connect(row.high, &QLineEdit::textEdited, this, [this, r] { LoadEdited(r, rows_[r].high); });
+    connect(row.fit, &QCheckBox::clicked, this, [this, r] { LoadEdited(r, nullptr); });
   }
   up_ = PageControl<QPushButton>(this, 1831);
   up_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
@@ -160,16 +160,17 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
     // The three ways to calculate exclude one another.
     const std::array<QCheckBox*, 3> calculated{p.sum, p.average, p.copy};
     for (QCheckBox* box : calculated) {
-      connect(box, &QCheckBox::clicked, this, [this, box, calculated](bool checked) {
+      connect(box, &QCheckBox::clicked, this, [this, i, box, calculated](bool checked) {
         if (checked)
           for (QCheckBox* other : calculated)
             if (other != box) other->setChecked(false);
-        ParamsGather();
+        ParamsGather(i, nullptr);
       });
     }
-    for (QCheckBox* box : {p.fit, p.required}) connect(box, &QCheckBox::clicked, this, [this] { ParamsGather(); });
+    for (QCheckBox* box : {p.fit, p.required})
+      connect(box, &QCheckBox::clicked, this, [this, i] { ParamsGather(i, nullptr); });
     for (QLineEdit* field : {p.omitted, p.low, p.high})
-      connect(field, &QLineEdit::textEdited, this, [this] { ParamsGather(); });
+      connect(field, &QLineEdit::textEdited, this, [this, i, field] { ParamsGather(i, field); });
   }
   right->addStretch();
 
@@ -260,7 +261,7 @@ void CModelEditorSpecies::RowsShow() {
   speciesTitle_->setText(QString::fromStdString(record_.speciesNames[current_]));
 }
 
-void CModelEditorSpecies::ParamsShow() {
+void CModelEditorSpecies::ParamsShow(const QLineEdit* typing) {
   ready_ = false;
   title_->setText(velocity_ ? QStringLiteral("Sedimentation velocity") : QStringLiteral("Sedimentation equilibrium"));
   const ModelParamTable& table = ShownTable();
@@ -288,9 +289,11 @@ void CModelEditorSpecies::ParamsShow() {
     p.average->setChecked(calc == 2);
     p.copy->setChecked(calc >= 10 && calc <= 105);
     p.required->setChecked(table.rq[i][s] != 0);
-    FieldNumberShow(p.omitted, table.defaultValue[i][s]);
-    FieldNumberShow(p.low, table.rangeLow[i][s]);
-    FieldNumberShow(p.high, table.rangeHigh[i][s]);
+    const std::pair<QLineEdit*, double> numbers[] = {
+        {p.omitted, table.defaultValue[i][s]}, {p.low, table.rangeLow[i][s]}, {p.high, table.rangeHigh[i][s]}};
+    for (const auto& [field, value] : numbers) {
+      if (field != typing) FieldNumberShow(field, value);
+    }
   }
   ready_ = true;
 }
@@ -311,28 +314,29 @@ void CModelEditorSpecies::RoleClicked(int row, int role) {
 }
 
 // Load settings go into the record as they are typed, so values in rows
-// scrolled away are kept.
-void CModelEditorSpecies::LoadEdited(int row) {
+// scrolled away are kept; only the edited field is taken, so a number shown
+// in six digits never replaces the one stored.
+void CModelEditorSpecies::LoadEdited(int row, const QLineEdit* edited) {
   const int slot = ComponentSlotOf(record_, first_ + row);
   if (slot < 0) return;
   LoadConcentration& load = record_.loadConcentrations[slot];
-  load.rangeLow = EditDoubleGet(FieldText(rows_[row].low));
-  load.rangeHigh = EditDoubleGet(FieldText(rows_[row].high));
+  if (edited == rows_[row].low) load.rangeLow = EditDoubleGet(FieldText(rows_[row].low));
+  if (edited == rows_[row].high) load.rangeHigh = EditDoubleGet(FieldText(rows_[row].high));
   load.fit = rows_[row].fit->isChecked() ? 1 : 0;
 }
 
-void CModelEditorSpecies::ParamsGather() {
-  if (!ready_) return;
+// The check boxes of parameter row i, and the number field that was edited,
+// into the shown table for the current species.
+void CModelEditorSpecies::ParamsGather(int i, const QLineEdit* edited) {
   ModelParamTable& table = ShownTable();
+  if (!ready_ || i >= table.paramCount) return;
   const int s = current_;
-  for (int i = 0; i < std::min(table.paramCount, kParams); ++i) {
-    const ParamRow& p = params_[i];
-    table.fit[i][s] = p.fit->isChecked() ? 1 : 0;
-    table.calcType[i][s] = p.sum->isChecked() ? 1 : p.average->isChecked() ? 2 : p.copy->isChecked() ? 10 : 0;
-    table.rq[i][s] = p.required->isChecked() ? 1 : 0;
-    table.defaultValue[i][s] = EditDoubleGet(FieldText(p.omitted));
-    table.rangeLow[i][s] = EditDoubleGet(FieldText(p.low));
-    table.rangeHigh[i][s] = EditDoubleGet(FieldText(p.high));
-  }
-  ParamsShow();
+  const ParamRow& p = params_[i];
+  table.fit[i][s] = p.fit->isChecked() ? 1 : 0;
+  table.calcType[i][s] = p.sum->isChecked() ? 1 : p.average->isChecked() ? 2 : p.copy->isChecked() ? 10 : 0;
+  table.rq[i][s] = p.required->isChecked() ? 1 : 0;
+  if (edited == p.omitted) table.defaultValue[i][s] = EditDoubleGet(FieldText(p.omitted));
+  if (edited == p.low) table.rangeLow[i][s] = EditDoubleGet(FieldText(p.low));
+  if (edited == p.high) table.rangeHigh[i][s] = EditDoubleGet(FieldText(p.high));
+  ParamsShow(edited);
 }

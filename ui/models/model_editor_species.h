@@ -50,11 +50,12 @@ class CModelEditorSpecies : public QWidget {
  private:
   brunvel::ModelParamTable& ShownTable();
   void RowsShow();
-  void ParamsShow();
+  // The parameter panel; the field being typed in keeps its text.
+  void ParamsShow(const QLineEdit* typing = nullptr);
   void CurrentSet(int species);
   void RoleClicked(int row, int role);
-  void LoadEdited(int row);
-  void ParamsGather();
+  void LoadEdited(int row, const QLineEdit* edited);
+  void ParamsGather(int param, const QLineEdit* edited);
 
   brunvel::ModelRecord& record_;
   int first_ = 0;

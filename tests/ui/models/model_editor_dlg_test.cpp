@@ -334,6 +334,37 @@ TEST_F(ModelEditorDlgTest, CommentsKeepTheirLinesAndKineticDetailsAreShown) {
   EXPECT_EQ(editor->Model().working.constraintCount, 1);
 }
 
+TEST_F(ModelEditorDlgTest, NumbersShownShorterThanStoredAreNeverTakenBackFromTheirFields) {
+  auto editor = Editor();
+  AssociationType(*editor, "Precise");
+  QWidget& kinetics = PageOf(*editor, kKinetics);
+  Type(Child<QLineEdit>(kinetics, 1120), "0.123456789");
+  QWidget& species = PageOf(*editor, kSpecies);
+  Type(Child<QLineEdit>(species, 2010), "0.000123456789");
+  Type(Child<QLineEdit>(species, 2000), "123.456789");
+  Child<QPushButton>(*editor, 1319)->click();
+  Q_EMIT Child<QComboBox>(*editor, 1318)->activated(0);
+  EXPECT_EQ(Child<QLineEdit>(PageOf(*editor, kKinetics), 1120)->text(), "0.123457");
+
+  // Clicks and edits beside the long numbers leave them as stored.
+  Child<QCheckBox>(kinetics, 1000)->click();
+  Child<QCheckBox>(kinetics, 1000)->click();
+  Type(Child<QLineEdit>(kinetics, 1090), "1e15");
+  Child<QCheckBox>(PageOf(*editor, kSpecies), 1918)->click();
+  Child<QCheckBox>(species, 1918)->click();
+  Child<QCheckBox>(species, 1910)->click();
+  Child<QCheckBox>(species, 1910)->click();
+  Type(Child<QLineEdit>(species, 1970), "1e8");
+  const ModelRecord& working = editor->Model().working;
+  EXPECT_EQ(working.kineticValues[0][0][0], 0.123456789);
+  EXPECT_EQ(working.loadConcentrations[0].rangeLow, 0.000123456789);
+  EXPECT_EQ(working.velocityParams.rangeLow[0][0], 123.456789);
+  EXPECT_TRUE(working.IsEqual(editor->Model().stored));
+  const size_t asked = answerer_.messages().size();
+  Child<QPushButton>(*editor, 1310)->click();
+  EXPECT_EQ(answerer_.messages().size(), asked);
+}
+
 TEST_F(ModelEditorDlgTest, TheModelessEditorTellsItsStarterAndIsOpenedOnce) {
   QWidget starter;
   CModelEditorNewDlg* editor = CModelEditorNewDlg::OpenFor(&starter, folder_.path().string(), folder_ / "help");
