@@ -2,7 +2,6 @@
 // with nothing written, then written to the model file as a new instance.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <memory>
 
 #include "core/data/services/prompt_services.h"

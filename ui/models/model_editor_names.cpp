@@ -2,7 +2,6 @@
 #include "ui/models/model_editor_names.h"
 
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "models/editor/model_editor_rules.h"
 #include "models/model_record.h"

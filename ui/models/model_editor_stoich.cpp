@@ -1,7 +1,6 @@
 // The reactions page of the model editor.
 #include "ui/models/model_editor_stoich.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
