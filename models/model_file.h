@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ inline constexpr int kModelFileWriteRefused = 3;  // the new record has no valid
 // for each name is copied. errorText receives the failure text.
 int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path, std::string& errorText,
                    ModelFileWriteFlags& flags, const std::vector<ModelListEntry>* filter, int& modelCounter);
+
+// ModelFileWrite of the file fileName in directory; the record is the
+// caller's copy, given up to the writer and gone afterwards (the writer
+// numbers and dates the record it writes, so the caller's own model stays as
+// it was, whatever the result).
+int ModelFileWriteAt(std::unique_ptr<ModelRecord> record, FILE** openFile, const std::string& directory,
+                     const std::string& fileName, std::string& errorText, ModelFileWriteFlags& flags,
+                     const std::vector<ModelListEntry>* filter, int& modelCounter);
 
 // The diagnostic lines of the model-file events: the start line, the last
 // trace text, an empty line and the 20 ring entries.

@@ -276,4 +276,11 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
   return kModelFileWriteDone;
 }
 
+int ModelFileWriteAt(std::unique_ptr<ModelRecord> record, FILE** openFile, const std::string& directory,
+                     const std::string& fileName, std::string& errorText, ModelFileWriteFlags& flags,
+                     const std::vector<ModelListEntry>* filter, int& modelCounter) {
+  const std::string path = (std::filesystem::path(directory) / fileName).string();
+  return ModelFileWrite(record.get(), openFile, path, errorText, flags, filter, modelCounter);
+}
+
 }  // namespace brunvel

@@ -166,6 +166,11 @@ void ModelRecord::SetDefaults() {
   equilibriumParams.errorFlag = false;
 }
 
+void IntSetFromArray(const int32_t* array, int count, std::set<int32_t>& set) {
+  set.clear();
+  for (int i = 0; i < count; ++i) set.insert(array[i]);
+}
+
 std::string DefaultSpeciesName(int index) {
   return std::string(static_cast<size_t>(index / 26 + 1), static_cast<char>('A' + index % 26));
 }

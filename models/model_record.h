@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/data/records/model_records.h"
@@ -139,6 +140,9 @@ std::string ConstraintTextBuild(int reactionCount, const int32_t* exponents);
 // The exponents of a constraint text. Returns false (exponents as far as read)
 // when a reaction number cannot be read or lies outside 0..reactionCount-1.
 bool ConstraintTextParse(const std::string& text, int reactionCount, int32_t* exponents);
+
+// Replaces the set's contents by the distinct values of array[0..count-1].
+void IntSetFromArray(const int32_t* array, int count, std::set<int32_t>& set);
 
 // Bits of LooseCompareOptions.
 inline constexpr int kLooseIgnoreCase = 1;
