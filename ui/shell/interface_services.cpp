@@ -10,6 +10,7 @@
 #include "platform/trace.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
+#include "ui/developer/developer_tests_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
 #include "ui/shell/script_select_dlg.h"
@@ -42,6 +43,7 @@ void InstallInterfaceServices() {
   InstallPreprocessorWorkflow();
   InstallScriptWorkflow();
   InstallFitScreen();
+  InstallDeveloperTestsWorkflow();
 }
 
 }  // namespace brunvel
