@@ -83,8 +83,8 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
     edit->setObjectName(QString::number(kFirstParam + k));
     paramLabels_[static_cast<size_t>(k)] = label;
     params_[static_cast<size_t>(k)] = edit;
-    paramGrid->addWidget(label, k / 2, (k % 2) * 2);
-    paramGrid->addWidget(edit, k / 2, (k % 2) * 2 + 1);
+    paramGrid->addWidget(label, k, 0);
+    paramGrid->addWidget(edit, k, 1);
   }
   right->addLayout(paramGrid);
 
