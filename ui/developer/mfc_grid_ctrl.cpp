@@ -137,6 +137,7 @@ void MFCGridCtrl::OnInitDialog() {
   }
   rowHeight_ = table.rows > 0 ? grid_->rowHeight(table.rows - 1) : -1;
   LayoutFit(25);
+  setMinimumWidth(width());  // dragging never makes it narrower than it opened
 }
 
 void MFCGridCtrl::StateSet(int row, int column, int state) {
