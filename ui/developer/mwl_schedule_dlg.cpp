@@ -91,7 +91,7 @@ void MWLScheduleDlg::ScheduleGridFill() {
     grid_->SetCellColour(r, 0, kNoteColour);
   }
   grid_->resizeColumnsToContents();
-  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);  // widened to fill the grid
 }
 
 std::vector<MwlScheduleRowTexts> MWLScheduleDlg::GridTexts() const {
