@@ -65,10 +65,12 @@ class MfcGridCtrlTest : public ::testing::Test {
   }
   // Types text into a cell as a user would and ends the edit with Return.
   void Edit(int row, int column, const QString& text) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // earlier editors are gone
     grid().setCurrentCell(row, column);
     grid().editItem(grid().item(row, column));
-    auto* editor = grid().viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
+    const QList<QLineEdit*> editors = grid().viewport()->findChildren<QLineEdit*>();
+    ASSERT_EQ(editors.size(), 1);
+    QLineEdit* editor = editors.front();
     editor->setText(text);
     testing::KeyClick(editor, Qt::Key_Return);
     testing::Settle();
