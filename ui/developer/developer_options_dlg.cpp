@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/data/services/prompt_services.h"
 #include "ui/framework/prompt_service.h"
 
@@ -76,6 +78,14 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
   right->addLayout(spareRow);
 
   auto* paramGrid = new QGridLayout;
+  // The label column is as wide as the widest label any option gives it.
+  int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("Parameter 6"));
+  for (int n = 1; n <= kDeveloperOptionCount; ++n) {
+    for (const std::string& label : DeveloperParamLabels(n)) {
+      labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(QString::fromStdString(label)));
+    }
+  }
+  paramGrid->setColumnMinimumWidth(0, labelWidth + 8);
   for (int k = 0; k < kDeveloperParamCount; ++k) {
     auto* label = new QLabel(QStringLiteral("Parameter %1").arg(k + 1), this);
     label->setObjectName(QString::number(kFirstParamLabel + k));

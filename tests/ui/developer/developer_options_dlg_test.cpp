@@ -66,6 +66,7 @@ TEST_F(DeveloperOptionsDlgTest, OpensWithCaptionsFlagsParametersAndThePath) {
   }
   EXPECT_EQ(Child<QLineEdit>(dialog_, 5618)->text(), "/data/options.txt");
   Click(1240 + 24);
+  testing::Settle();
   testing::Screenshot(dialog_, "developer_options_dlg");
 }
 
