@@ -10,6 +10,7 @@
 #include "platform/trace.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
+#include "ui/developer/developer_tests_workflow.h"
 #include "ui/models/model_editor_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
@@ -44,6 +45,7 @@ void InstallInterfaceServices() {
   InstallScriptWorkflow();
   InstallModelEditorWorkflow();
   InstallFitScreen();
+  InstallDeveloperTestsWorkflow();
 }
 
 }  // namespace brunvel

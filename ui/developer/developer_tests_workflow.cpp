@@ -1,0 +1,63 @@
+// The developer test selection and its dispatch.
+#include "ui/developer/developer_tests_workflow.h"
+
+#include <string>
+#include <system_error>
+
+#include "config/preference_set.h"
+#include "core/analysis/moment_std_dev_test.h"
+#include "core/data/services/prompt_services.h"
+#include "platform/app_profile.h"
+#include "ui/developer/test_stuff_selection_dlg.h"
+#include "ui/shell/developer_tests.h"
+#include "ui/shell/main_menu.h"
+#include "ui/shell/main_workflows.h"
+#include "util/developer/developer_test_folder.h"
+#include "util/developer/scan_file_name_match.h"
+
+namespace brunvel {
+
+void MomentTestRun() {
+  std::error_code error;
+  const std::string folder = DeveloperTestFolder(AppProfile::Instance(), thePreferences.defPathData, error);
+  if (error) {
+    CoreMessageShow(PromptIcon::Warning, "The developer test folder\n" + folder + "\ncannot be made: " + error.message());
+    return;
+  }
+  const int32_t status = MOMENTSTDDEVTEST(folder);
+  if (status != 0) {
+    CoreMessageShow(PromptIcon::Warning, "The file " + folder + "/" + kMomentTestFileName +
+                                             " cannot be written (error " + std::to_string(status) + ").");
+  }
+}
+
+DeveloperTestTable DeveloperTestTableDefault() {
+  return {ScanFileNameMatch,
+          [] {
+            // The report test needs the fit report's line entry, which is not built yet.
+            CoreMessageShow(PromptIcon::Information,
+                            "\"Rich text report test\" is not available yet in this version of Brunvel.");
+          },
+          MomentTestRun,
+          [] { DeveloperTestRun(4); },
+          [] { DeveloperTestRun(5); },
+          [] { DeveloperTestRun(6); }};
+}
+
+void DeveloperTestsOpen(const WorkflowContext& context, const DeveloperTestTable& tests) {
+  if (!thePreferences.developerMode) return;
+  TestStuffSelectionDlg dialog(context.mainWindow);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const int test = dialog.testNumber;
+  if (test >= 1 && test <= static_cast<int>(tests.size()) && tests[static_cast<size_t>(test - 1)]) {
+    tests[static_cast<size_t>(test - 1)]();
+  }
+}
+
+void InstallDeveloperTestsWorkflow() {
+  TheMainWorkflows().developerTests = [](const WorkflowContext& context) {
+    DeveloperTestsOpen(context, DeveloperTestTableDefault());
+  };
+}
+
+}  // namespace brunvel
