@@ -35,8 +35,10 @@ std::string ConstraintText(int32_t k) {
 void CalculatorHead() {
   const int32_t n = COMMON_SPECIES::NSPECIES;
   std::string masses = "  Molar mass of ";
-  for (int32_t s = 1; s <= n; ++s)
-    masses += COMMON_SPECIES::SPECIESNAME(s).trimmed() + ":" + FortranWrite("(ES12.5,3X)", COMMON_SPECIES::MOLARMASS(s));
+  for (int32_t s = 1; s <= n; ++s) {
+    if (s > 1) masses += "   ";  // the 3X after the last mass writes nothing
+    masses += COMMON_SPECIES::SPECIESNAME(s).trimmed() + ":" + FortranWrite("(ES12.5)", COMMON_SPECIES::MOLARMASS(s));
+  }
   UnitWrite(kReportUnit, masses);
   UnitWrite(kReportUnit, "");
   for (int32_t c = 1; c <= CONSNCOMP; ++c) {

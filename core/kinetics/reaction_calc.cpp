@@ -201,15 +201,15 @@ struct Equilibration {
         for (int32_t s = 1; s <= n; ++s) KINCALCCONC(0, s) = KINCALCCONC(1, s) = CONCINIT(s, run);
         flag = KineticsStep();
         if (COMMON_UNCLASSIFIED::STOPWANTED != 0) return false;
-        if (flag == 1) break;
-        if (Recovered()) continue;
+        if (flag != 1 && Recovered()) continue;
         bool finite = true;
         for (int32_t s = 1; s <= n; ++s) finite = finite && std::isfinite(KINCALCCONC(1, s));
-        if (!finite) {
+        if (!finite) {  // never taken for equilibrium; CONCINIT keeps the last accepted step
           status = kReactionCalcNotFinite;
           end = LoopEnd::NotFinite;
           return true;
         }
+        if (flag == 1) break;
         if (!Rejected()) break;
       }
       if (flag == 1) {
