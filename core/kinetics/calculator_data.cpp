@@ -27,8 +27,7 @@ void Replace(Array& array, int32_t releaseCode, int32_t allocCode, Extent... ext
 // 0 when the runs have not sized the table.
 double ExtinctionOf(int32_t s, int32_t run) {
   const auto& e = COMMON_SPECIES::EXTCOEFF;
-  if (!e.allocated() || s < e.lbound(1) || s > e.ubound(1) || e.extent(2) < 1 || run < e.lbound(3) ||
-      run > e.ubound(3))
+  if (!e.allocated() || s < e.lbound(1) || s > e.ubound(1) || e.extent(2) < 1 || run < e.lbound(3) || run > e.ubound(3))
     return 0.0;
   return e(s, e.lbound(2), run);
 }

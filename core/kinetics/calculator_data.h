@@ -41,12 +41,12 @@ struct CalcLegendEntry {
   int32_t font = 0;
   int32_t textColour = 0;
   int32_t backColour = 0xFFFFFF;
-  int32_t alignment = 17;   // 0x10 × horizontal + vertical code
-  int32_t x = 10;           // offset from the plot's origin, pixels
+  int32_t alignment = 17;  // 0x10 × horizontal + vertical code
+  int32_t x = 10;          // offset from the plot's origin, pixels
   int32_t y = 10;
   int32_t identifier = -1;  // species index − 1 for a calculator curve
   int32_t sampleOffset = 0;
-  int32_t penStyle = -1;    // −1: no line sample
+  int32_t penStyle = -1;  // −1: no line sample
   int32_t colour = 0;
   int32_t sampleLength = 0;
 };

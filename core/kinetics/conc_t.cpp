@@ -30,12 +30,12 @@ using brunvel::FortranWrite;
 using UNITTABLE::UnitWrite;
 
 constexpr int32_t kAllocCode = 17;
-constexpr double kFirstStep = 1.0;            // s
-constexpr double kHalvingStart = 864000.0;    // ten days, s
-constexpr double kHalvingMiss = 1e20;         // s
-constexpr double kFirstGridTime = 1e-5;       // s
-constexpr double kShortestGridEnd = 2e-5;     // s
-constexpr double kLongestGridEnd = 1e30;      // s
+constexpr double kFirstStep = 1.0;          // s
+constexpr double kHalvingStart = 864000.0;  // ten days, s
+constexpr double kHalvingMiss = 1e20;       // s
+constexpr double kFirstGridTime = 1e-5;     // s
+constexpr double kShortestGridEnd = 2e-5;   // s
+constexpr double kLongestGridEnd = 1e30;    // s
 constexpr int32_t kMaxDoublings = 100;
 constexpr double kLongestDoubledStep = 1e20;  // s
 constexpr double kShortestHalvedStep = 1e-9;  // s
@@ -48,8 +48,8 @@ int32_t PointStep(int32_t run, double dt, int32_t promote) {
   const KINETICSTEPMODULE::KineticSlab slab{&KINCALCCONC(0, 1), 2};
   const int32_t caller = run + 100;
   const int32_t points = 1;
-  KINETICSTEPMODULE::KINETICSTEP(run, dt, slab, KINCALCTOTAL, points, KINETICS::AKIN.INITIALEQUILKINMETH, caller,
-                                 flag, KINCALCOUT, errors, &promote);
+  KINETICSTEPMODULE::KINETICSTEP(run, dt, slab, KINCALCTOTAL, points, KINETICS::AKIN.INITIALEQUILKINMETH, caller, flag,
+                                 KINCALCOUT, errors, &promote);
   return flag;
 }
 
@@ -114,9 +114,10 @@ void TimeToRestFind(int32_t run, int32_t n, const double* start, double* old, bo
       StateGet(after, n);
       if (!StateFinite(n) || doublings >= kMaxDoublings || 2.0 * dt > kLongestDoubledStep) {
         KINETICS::EQUILTIME = elapsed;
-        brunvel::CoreTrace(FortranWrite("(/'ConcT: the mixture did not come to rest; time to equilibrium taken as ',"
-                                        "ES14.7,' sec')",
-                                        elapsed));
+        brunvel::CoreTrace(
+            FortranWrite("(/'ConcT: the mixture did not come to rest; time to equilibrium taken as ',"
+                         "ES14.7,' sec')",
+                         elapsed));
         break;
       }
       if (!CONCSCHANGED(n, after, before.data())) {
@@ -171,8 +172,8 @@ void ReportWrite(int32_t nPoints, int32_t n, const brunvel::AllocatableArray<dou
       }
       components += TrimRight(FortranWrite("(ES23.16)", sum));
     }
-    UnitWrite(kReportUnit, TrimRight(point) + "   " + TrimRight(FortranWrite("(ES23.16)", total)) + "   " +
-                               TrimRight(components));
+    UnitWrite(kReportUnit,
+              TrimRight(point) + "   " + TrimRight(FortranWrite("(ES23.16)", total)) + "   " + TrimRight(components));
   }
   std::array<double, brunvel::kMaxSpecies> final{};
   for (int32_t s = 1; s <= n; ++s) final[static_cast<size_t>(s - 1)] = A(nPoints, s) * CONCUNITFACTOR(s);
@@ -195,8 +196,8 @@ void ReportWrite(int32_t nPoints, int32_t n, const brunvel::AllocatableArray<dou
     const size_t p = equals == std::string::npos ? 0 : equals + 1;  // 1-based, 0 for none
     const std::string left = p > 2 ? text.substr(0, p - 2) : std::string();
     const std::string right = p + 1 < text.size() ? text.substr(p + 1) : std::string();
-    UnitWrite(kReportUnit, FortranWrite("('Calculated constraint',I2,': ',A,' = ',ES23.16,2X,A,' = ',ES23.16)", i,
-                                        left, sides[0], right, sides[1]));
+    UnitWrite(kReportUnit, FortranWrite("('Calculated constraint',I2,': ',A,' = ',ES23.16,2X,A,' = ',ES23.16)", i, left,
+                                        sides[0], right, sides[1]));
   }
   UnitWrite(kReportUnit, FortranWrite("('Rxn',T35,3X,'Foward rate',3X,2X,'Reverse rate',6X,'Net rate')"));
   for (int32_t i = 1; i <= KINETICS::NRXNS; ++i) {

@@ -15,8 +15,7 @@ namespace {
 
 double FirstWavelengthExtinction(int32_t s, int32_t run) {
   const auto& e = COMMON_SPECIES::EXTCOEFF;
-  if (!e.allocated() || s < e.lbound(1) || s > e.ubound(1) || e.extent(2) < 1 || run < e.lbound(3) ||
-      run > e.ubound(3))
+  if (!e.allocated() || s < e.lbound(1) || s > e.ubound(1) || e.extent(2) < 1 || run < e.lbound(3) || run > e.ubound(3))
     return 0.0;
   return e(s, e.lbound(2), run);
 }
@@ -27,10 +26,17 @@ void CONCUNITSSET(const int32_t& run, const int32_t& mode, const int32_t& units)
   const int32_t n = COMMON_SPECIES::NSPECIES;
   for (int32_t s = 1; s <= n; ++s) {
     switch (mode) {
-      case 0: CONCUNITFACTOR(s) = 1.0; break;
-      case 1: CONCUNITFACTOR(s) = COMMON_SPECIES::MOLARMASS(s); break;
-      case 2: CONCUNITFACTOR(s) = 1.0 / FirstWavelengthExtinction(s, run); break;
-      default: CONCUNITFACTOR(s) = 0.0;
+      case 0:
+        CONCUNITFACTOR(s) = 1.0;
+        break;
+      case 1:
+        CONCUNITFACTOR(s) = COMMON_SPECIES::MOLARMASS(s);
+        break;
+      case 2:
+        CONCUNITFACTOR(s) = 1.0 / FirstWavelengthExtinction(s, run);
+        break;
+      default:
+        CONCUNITFACTOR(s) = 0.0;
     }
   }
   switch (units) {

@@ -47,8 +47,7 @@ void CalculatorHead() {
       if (k > 1) members += ' ';
       members += "(" + COMMON_SPECIES::SPECIESNAME(CONSMEMBER(k, c)).trimmed() + ")";
     }
-    UnitWrite(kReportUnit,
-              FortranWrite("(2X,I2,1X,'Conservation of ',A,': ',A)", c, CONSNAME(c).trimmed(), members));
+    UnitWrite(kReportUnit, FortranWrite("(2X,I2,1X,'Conservation of ',A,': ',A)", c, CONSNAME(c).trimmed(), members));
   }
   UnitWrite(kReportUnit, "");
   UnitWrite(kReportUnit, FortranWrite("(T40,A23,3X,A23)", "Left side", "Right side"));
@@ -67,10 +66,10 @@ void CalculatorHead() {
 void FitHead() {
   const auto& akin = KINETICS::AKIN;
   UnitWrite(kReportUnit, "");
-  UnitWrite(kReportUnit, "Kinetics methods with/without analytical soln: initial = " +
-                             MethodName(akin.INITIALEQUILKINMETH(2)) + "/" + MethodName(akin.INITIALEQUILKINMETH(1)) +
-                             " run = " + MethodName(akin.RUNEQUILKINMETH(2)) + "/" +
-                             MethodName(akin.RUNEQUILKINMETH(1)));
+  UnitWrite(kReportUnit,
+            "Kinetics methods with/without analytical soln: initial = " + MethodName(akin.INITIALEQUILKINMETH(2)) +
+                "/" + MethodName(akin.INITIALEQUILKINMETH(1)) + " run = " + MethodName(akin.RUNEQUILKINMETH(2)) + "/" +
+                MethodName(akin.RUNEQUILKINMETH(1)));
   UnitWrite(kReportUnit, "");
   UnitWrite(kReportUnit,
             FortranWrite("('Kinetic integrator control parameters: maxKIntSteps = ',I0,' kIntAccuracy = ',ES23.16,"
@@ -100,9 +99,9 @@ void EQUILIBRATIONREPORT() {
     UnitWrite(kReportUnit, OUTPUTHEADERDATA::OUTPUTHEADERLINES(i).trimmed());
   UnitWrite(kReportUnit, "Model: " + MODELINFO::MODEL.MODELNAME.str());
   for (int32_t r = 1; r <= KINETICS::NRXNS; ++r)
-    UnitWrite(kReportUnit, FortranWrite("(2X,'Rxn',I3,1X,A,T35,'kf = ',ES14.7,3X,'kr = ',ES14.7,3X,'Keq = ',ES14.7)",
-                                        r, MODELINFO::MODEL.RXNNAME(r).trimmed(), KINETICS::KF(r), KINETICS::KR(r),
-                                        KINETICS::KEQ(r)));
+    UnitWrite(kReportUnit,
+              FortranWrite("(2X,'Rxn',I3,1X,A,T35,'kf = ',ES14.7,3X,'kr = ',ES14.7,3X,'Keq = ',ES14.7)", r,
+                           MODELINFO::MODEL.RXNNAME(r).trimmed(), KINETICS::KF(r), KINETICS::KR(r), KINETICS::KEQ(r)));
   if (FITINFO::KINETICCALCULATOR != 0) {
     CalculatorHead();
   } else {

@@ -37,8 +37,8 @@ using COMMON_CONCENTRATIONL::CONCLOAD;
 constexpr int32_t kCalculatorColumn = 1;  // KINTERRORCOUNT column of callers 100..199
 constexpr double kShortestStep = 1e-16;   // s: below it no step is rejected
 constexpr double kLongestStep = 16770000.0;
-constexpr double kDeltaFloor = 0.0001;    // output unit: judges a species that started at 0
-constexpr double kWidenedTime = 0.008;    // s: the step of a widened two-point course
+constexpr double kDeltaFloor = 0.0001;  // output unit: judges a species that started at 0
+constexpr double kWidenedTime = 0.008;  // s: the step of a widened two-point course
 constexpr const char* kErrorClassNames[3] = {"Step size smaller than minimum", "Too many steps",
                                              "Invalid solution for indefinite self-assoc"};
 
@@ -103,8 +103,7 @@ struct Equilibration {
     const int32_t points = 1;
     const KINETICSTEPMODULE::KineticSlab slab{&KINCALCCONC(0, 1), 2};
     KINETICSTEPMODULE::KINETICSTEP(run, dt, slab, KINCALCTOTAL, points, KINETICS::AKIN.INITIALEQUILKINMETH, caller,
-                                   flag, KINCALCOUT, errors, &promote,
-                                   recovery.adjusted ? &recovery.limits : nullptr);
+                                   flag, KINCALCOUT, errors, &promote, recovery.adjusted ? &recovery.limits : nullptr);
     return flag;
   }
 
@@ -134,14 +133,16 @@ struct Equilibration {
         dt = ROUNDTWOSIG(dt, 0.75);
         recovery.adjusted = true;
         if (limit == INT32_MAX) {
-          TraceLine(FortranWrite("('Max steps ',I0,' cannot be increased further; ',' decreasing time step to ',"
-                                 "ES23.16,' sec')",
-                                 limit, dt));
+          TraceLine(
+              FortranWrite("('Max steps ',I0,' cannot be increased further; ',' decreasing time step to ',"
+                           "ES23.16,' sec')",
+                           limit, dt));
         } else {
           recovery.limits.maxSteps = std::min<int64_t>(2 * limit, INT32_MAX);
-          TraceLine(FortranWrite("('Increasing max steps to ',I0,' (',I0,' increases left)',"
-                                 "' and decreasing time step to ',ES23.16,' sec')",
-                                 recovery.limits.maxSteps, recovery.doublingsLeft, dt));
+          TraceLine(
+              FortranWrite("('Increasing max steps to ',I0,' (',I0,' increases left)',"
+                           "' and decreasing time step to ',ES23.16,' sec')",
+                           recovery.limits.maxSteps, recovery.doublingsLeft, dt));
         }
         ++recovery.snapshot[1];
         return true;
@@ -163,9 +164,10 @@ struct Equilibration {
           before > 0.0 ? std::fabs((after - before) / before) : std::fabs(after * CONCUNITFACTOR(s) / kDeltaFloor);
       if (delta > deltaMax && dt > kShortestStep) {
         dt = ROUNDTWOSIG(dt, 0.6);
-        TraceLine(FortranWrite("('Species ',I0,' conc chg from ',ES16.7,' g/L to ',ES16.7,' too large (delta = ',"
-                               "ES16.7,');',' reduce step size to ',ES16.7,' sec')",
-                               s, before, after, delta, dt));
+        TraceLine(
+            FortranWrite("('Species ',I0,' conc chg from ',ES16.7,' g/L to ',ES16.7,' too large (delta = ',"
+                         "ES16.7,');',' reduce step size to ',ES16.7,' sec')",
+                         s, before, after, delta, dt));
         return true;
       }
       if (delta > maxDelta) {
@@ -237,13 +239,13 @@ struct Equilibration {
   }
 
   void Warn() const {
-    const std::string text = FortranWrite("('WARNING: Max steps = ',I0,' taken, but equilibrium was not reached by ',"
-                                          "G16.8,' sec')",
-                                          stepLimit, t) +
-                             "\n\n" +
-                             FortranWrite("('Last time step''s max fractional concentration change = ',E13.6)",
-                                          maxDelta) +
-                             "\n\nExpect incorrect results. Do you want to continue?";
+    const std::string text =
+        FortranWrite(
+            "('WARNING: Max steps = ',I0,' taken, but equilibrium was not reached by ',"
+            "G16.8,' sec')",
+            stepLimit, t) +
+        "\n\n" + FortranWrite("('Last time step''s max fractional concentration change = ',E13.6)", maxDelta) +
+        "\n\nExpect incorrect results. Do you want to continue?";
     const brunvel::PromptRequest request{text, "Problem with initial equilibration", brunvel::PromptButtons::YesNo,
                                          brunvel::PromptIcon::Warning, 1};
     if (brunvel::CorePrompt(request) == brunvel::PromptAnswer::No) COMMON_UNCLASSIFIED::STOPWANTED = 1;
@@ -255,11 +257,13 @@ struct Equilibration {
       Line(FortranWrite("('Equilibrium has been reached, with max fractional concentration change = ',ES23.16)",
                         maxDelta));
     } else if (end == LoopEnd::StepLimit) {
-      Line(FortranWrite("('Max steps = ',I0,' taken, but equilibrium was not reached; last time step''s max "
-                        "fractional concentration change = ',ES23.16)",
-                        stepLimit, maxDelta));
-      Line("Try increasing \"When conc(t)...fractional change of any concentration\" in "
-           "Advanced/Kinetics/equilibrium control.");
+      Line(
+          FortranWrite("('Max steps = ',I0,' taken, but equilibrium was not reached; last time step''s max "
+                       "fractional concentration change = ',ES23.16)",
+                       stepLimit, maxDelta));
+      Line(
+          "Try increasing \"When conc(t)...fractional change of any concentration\" in "
+          "Advanced/Kinetics/equilibrium control.");
       Line("This will not affect the accuracy of the solution, just the time between points.");
     }
     std::array<double, brunvel::kMaxReactions> Q{};

@@ -7,9 +7,9 @@
 
 // Equilibration statuses of REACTIONCALC.
 inline constexpr int32_t kReactionCalcOk = 0;
-inline constexpr int32_t kReactionCalcMinStepExceeded = 1;   // no halving of the smallest step left
-inline constexpr int32_t kReactionCalcStepLimitExceeded = 2; // no doubling of the step limit left
-inline constexpr int32_t kReactionCalcNotFinite = 3;         // a concentration became a non-number
+inline constexpr int32_t kReactionCalcMinStepExceeded = 1;    // no halving of the smallest step left
+inline constexpr int32_t kReactionCalcStepLimitExceeded = 2;  // no doubling of the step limit left
+inline constexpr int32_t kReactionCalcNotFinite = 3;          // a concentration became a non-number
 
 // Integrates CONCLOAD(·, run) with the kinetics step (equilibrium forms
 // promoted) in growing time steps until no species changes by more than

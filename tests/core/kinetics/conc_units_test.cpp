@@ -41,16 +41,11 @@ TEST(ConcUnits, FactorsFromHeldUnitToOutputUnit) {
     double f[3];
   };
   const Case cases[] = {
-      {0, 0, "g/L", {1, 1, 1}},
-      {0, 1, "mol/L", {1 / 2e4, 1 / 5e4, 1 / 7e4}},
-      {0, 2, "scanUn", {0.8, 1.6, 2.4}},
-      {1, 1, "mol/L", {1, 1, 1}},
-      {1, 0, "g/L", {2e4, 5e4, 7e4}},
-      {2, 0, "g/L", {1 / 0.8, 1 / 1.6, 1 / 2.4}},
-      {2, 2, "scanUn", {1, 1, 1}},
-      {1, 2, "scanUn", {2e4 * 0.8, 5e4 * 1.6, 7e4 * 2.4}},
-      {0, 3, "???", {0, 0, 0}},
-      {5, 0, "g/L", {0, 0, 0}},
+      {0, 0, "g/L", {1, 1, 1}},          {0, 1, "mol/L", {1 / 2e4, 1 / 5e4, 1 / 7e4}},
+      {0, 2, "scanUn", {0.8, 1.6, 2.4}}, {1, 1, "mol/L", {1, 1, 1}},
+      {1, 0, "g/L", {2e4, 5e4, 7e4}},    {2, 0, "g/L", {1 / 0.8, 1 / 1.6, 1 / 2.4}},
+      {2, 2, "scanUn", {1, 1, 1}},       {1, 2, "scanUn", {2e4 * 0.8, 5e4 * 1.6, 7e4 * 2.4}},
+      {0, 3, "???", {0, 0, 0}},          {5, 0, "g/L", {0, 0, 0}},
   };
   CONCUNITFACTOR(4) = 42.0;
   for (const Case& c : cases) {
@@ -154,7 +149,7 @@ TEST(CalcLegends, TextsPositionsAndStyles) {
   COMMON_SPECIES::NSPECIES = 12;
   for (int32_t s = 1; s <= 12; ++s) COMMON_SPECIES::SPECIESNAME(s) = "S" + std::to_string(s);
   std::string name = "Caf\xE9 \x80";  // Windows-1252 e acute and euro sign
-  name.append(20, 'x');                 // 25 characters in all
+  name.append(20, 'x');               // 25 characters in all
   COMMON_SPECIES::SPECIESNAME(1) = name;
   COMMON_SPECIES::SPECIESNAME(11) = "Eleven";
   CalcLegendsSet();

@@ -18,12 +18,8 @@ TEST(RelDiffWithin, SmallnessRelativeChangeAndNaN) {
       {1e-9, 1.0, 1e-8, false},       // only a below
       {1.0, 1e-9, 1e-8, false},       // only b below
       {1.0, 1.0 + 5e-9, 1e-8, true},  // relative change below tol
-      {1.0, 1.0 + 2e-8, 1e-8, false},
-      {-2.0, -2.0, 1e-8, true},
-      {nan, 1.0, 1e-8, false},
-      {1.0, nan, 1e-8, false},
-      {nan, 1e-9, 1e-8, false},
-      {nan, nan, 1e-8, false},
+      {1.0, 1.0 + 2e-8, 1e-8, false}, {-2.0, -2.0, 1e-8, true}, {nan, 1.0, 1e-8, false},
+      {1.0, nan, 1e-8, false},        {nan, 1e-9, 1e-8, false}, {nan, nan, 1e-8, false},
   };
   for (const Case& c : cases) EXPECT_EQ(RELDIFFWITHIN(c.a, c.b, c.tol), c.within) << c.a << " " << c.b;
 }
