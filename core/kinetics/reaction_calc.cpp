@@ -304,7 +304,7 @@ struct Equilibration {
 // Step 21 in calculator mode: a course of two points becomes four, so that an
 // instantaneous equilibration plots as a step.
 void TwoPointCourseWiden(int32_t n) {
-  if (CONCTCOUNT != 2) return;
+  if (CONCTCOUNT != 2 || !CONCTIMES.allocated() || !CONCVALUES.allocated() || CONCVALUES.extent(2) < n) return;
   std::array<double, 4> times{};
   brunvel::FixedArray<double, brunvel::Dim1(4), brunvel::Dim1(brunvel::kMaxSpecies)> values;
   for (int32_t k = 1; k <= 2; ++k) {

@@ -182,3 +182,21 @@ TEST(CalcLegends, TextsPositionsAndStyles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalculatorArrays, SizesNeverNegativeAndReplaced) {
+  using namespace EQUILIBRATEMODULE;
+  CONCTIMESALLOC(-3);
+  EXPECT_TRUE(CONCTIMES.allocated());
+  EXPECT_EQ(CONCTIMES.size(), 0);
+  CONCTIMESALLOC(5);
+  EXPECT_EQ(CONCTIMES.size(), 5);
+  CONCVALUESALLOC(4, -1);
+  EXPECT_EQ(CONCVALUES.size(), 0);
+  CONCVALUESALLOC(4, 3);
+  EXPECT_EQ(CONCVALUES.extent(1), 4);
+  EXPECT_EQ(CONCVALUES.extent(2), 3);
+}
+
+}  // namespace
