@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/data/numerics/rel_diff_within.h"
 #include "core/data/records/species_records.h"
@@ -60,7 +61,9 @@ void CONCUNITSSET(const int32_t& run, const int32_t& mode, const int32_t& units)
 void CONSERVATIONTABLESET() {
   CONSNCOMP = COMMON_SPECIES::NCOMPONENTS;
   for (int32_t j = 1; j <= CONSNCOMP; ++j) {
-    CONSNAME(j) = COMMON_SPECIES::SPECIESNAME(COMMON_SPECIES::COMPONENTISSPECIES(j)).view();
+    const int32_t species = COMMON_SPECIES::COMPONENTISSPECIES(j);
+    CONSNAME(j) = species >= 1 && species <= brunvel::kMaxSpecies ? COMMON_SPECIES::SPECIESNAME(species).view()
+                                                                  : std::string_view();
     CONSNMEMBER(j) = 0;
     const std::string component = CONSNAME(j).trimmed();
     for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s) {

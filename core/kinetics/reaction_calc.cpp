@@ -305,8 +305,8 @@ struct Equilibration {
 // instantaneous equilibration plots as a step.
 void TwoPointCourseWiden(int32_t n) {
   if (CONCTCOUNT != 2 || !CONCTIMES.allocated() || !CONCVALUES.allocated() || CONCVALUES.extent(2) < n) return;
-  std::array<double, 4> times{};
-  brunvel::FixedArray<double, brunvel::Dim1(4), brunvel::Dim1(brunvel::kMaxSpecies)> values;
+  std::array<double, 2> times{};
+  brunvel::FixedArray<double, brunvel::Dim1(2), brunvel::Dim1(brunvel::kMaxSpecies)> values;
   for (int32_t k = 1; k <= 2; ++k) {
     times[static_cast<size_t>(k - 1)] = CONCTIMES(k);
     for (int32_t s = 1; s <= n; ++s) values(k, s) = CONCVALUES(k, s);
