@@ -53,5 +53,12 @@ inline AKINTYPE AKIN;
 inline double KINETICSTEPDIVISOR;
 inline double KINETICSTEPMULTIPLIER;
 inline FixedArray<int32_t, Dim1(3), Dim1(3)> KINTERRORCOUNT;           // integration failures by kind
+// The kinetic calculator's time course: its number of points, the start and
+// end of its range in percent of EQUILTIME, and the estimated time (s) the
+// mixture needs to come to rest, which CONCT finds.
+inline int32_t CONCTNPOINTS;
+inline float CONCTPC0;
+inline float CONCTPC1;
+inline double EQUILTIME;
 
 }  // namespace KINETICS

@@ -1,0 +1,100 @@
+// Output-unit factors, the conservation table, the no-change test and the
+// step-length rounding of the kinetic calculator.
+#include "core/kinetics/conc_units.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/data/numerics/rel_diff_within.h"
+#include "core/data/records/species_records.h"
+#include "core/kinetics/calculator_data.h"
+
+namespace EQUILIBRATEMODULE {
+
+namespace {
+
+double FirstWavelengthExtinction(int32_t s, int32_t run) {
+  const auto& e = COMMON_SPECIES::EXTCOEFF;
+  if (!e.allocated() || s < e.lbound(1) || s > e.ubound(1) || e.extent(2) < 1 || run < e.lbound(3) || run > e.ubound(3))
+    return 0.0;
+  return e(s, e.lbound(2), run);
+}
+
+}  // namespace
+
+void CONCUNITSSET(const int32_t& run, const int32_t& mode, const int32_t& units) {
+  const int32_t n = COMMON_SPECIES::NSPECIES;
+  for (int32_t s = 1; s <= n; ++s) {
+    switch (mode) {
+      case 0:
+        CONCUNITFACTOR(s) = 1.0;
+        break;
+      case 1:
+        CONCUNITFACTOR(s) = COMMON_SPECIES::MOLARMASS(s);
+        break;
+      case 2:
+        CONCUNITFACTOR(s) = 1.0 / FirstWavelengthExtinction(s, run);
+        break;
+      default:
+        CONCUNITFACTOR(s) = 0.0;
+    }
+  }
+  switch (units) {
+    case 0:
+      CONCUNITLABEL = "g/L";
+      break;
+    case 1:
+      CONCUNITLABEL = "mol/L";
+      for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) /= COMMON_SPECIES::MOLARMASS(s);
+      break;
+    case 2:
+      CONCUNITLABEL = "scanUn";
+      for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) *= FirstWavelengthExtinction(s, run);
+      break;
+    default:
+      CONCUNITLABEL = "???";
+      for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) = 0.0;
+  }
+}
+
+void CONSERVATIONTABLESET() {
+  CONSNCOMP = COMMON_SPECIES::NCOMPONENTS;
+  for (int32_t j = 1; j <= CONSNCOMP; ++j) {
+    const int32_t species = COMMON_SPECIES::COMPONENTISSPECIES(j);
+    CONSNAME(j) = species >= 1 && species <= brunvel::kMaxSpecies ? COMMON_SPECIES::SPECIESNAME(species).view()
+                                                                  : std::string_view();
+    CONSNMEMBER(j) = 0;
+    const std::string component = CONSNAME(j).trimmed();
+    for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s) {
+      if (COMMON_SPECIES::SPECIESNAME(s).trimmed().find(component) == std::string::npos) continue;
+      CONSNMEMBER(j) += 1;
+      CONSMEMBER(CONSNMEMBER(j), j) = s;
+    }
+  }
+}
+
+bool CONCSCHANGED(const int32_t& n, const double* values, const double* reference) {
+  constexpr double kTolerance = 1e-8;
+  for (int32_t i = 0; i < n; ++i)
+    if (!RELDIFFWITHIN(values[i], reference[i], kTolerance)) return true;
+  return false;
+}
+
+double ROUNDTWOSIG(const double& a, const double& b) {
+  constexpr double kLog10Of2 = 0.3010299956639812;
+  constexpr double kHundredth = static_cast<double>(0.01f);  // 0.009999999776482582
+  const double x = a * b;
+  int e = 0;
+  double m = std::frexp(x, &e);
+  const double k0 = std::floor(e * kLog10Of2);
+  m *= std::pow(10.0, e * kLog10Of2 - k0);
+  double k = k0;
+  if (m >= 1.0) {
+    m /= 10.0;
+    k += 1.0;
+  }
+  return std::trunc(100.0 * m) * kHundredth * std::pow(10.0, k);
+}
+
+}  // namespace EQUILIBRATEMODULE

@@ -1,0 +1,43 @@
+// Small services of the kinetic calculator: the output-unit factors for
+// concentrations held in any unit, the conservation table of components and
+// their member species, the no-change test of a concentration vector and the
+// two-significant-digit rounding of a kinetic step length.
+#pragma once
+
+#include <cstdint>
+
+#include "core/data/numerics/arrays.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/text/fixed_text.h"
+
+namespace EQUILIBRATEMODULE {
+
+// Conservation table: component c is species CONSNAME(c); its members are
+// the species whose trimmed name contains that name (case-sensitive), in
+// species order.
+inline int32_t CONSNCOMP = 0;
+inline brunvel::FixedArray<brunvel::FixedText<25>, brunvel::Dim1(brunvel::kMaxComponents)> CONSNAME;
+inline brunvel::FixedArray<int32_t, brunvel::Dim1(brunvel::kMaxComponents)> CONSNMEMBER;
+inline brunvel::FixedArray<int32_t, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxComponents)>
+    CONSMEMBER;
+
+// Unit codes: 0 g/L, 1 mol/L, 2 scan units.
+// CONCUNITFACTOR(s) takes a concentration held in unit `mode` to g/L (1,
+// MOLARMASS, 1/EXTCOEFF; 0 for another code) and then to unit `units` (÷
+// MOLARMASS, × EXTCOEFF; label "???" and factor 0 for another code). The
+// extinction coefficient is that of the run's first wavelength.
+void CONCUNITSSET(const int32_t& run, const int32_t& mode, const int32_t& units);
+
+// Rebuilds the conservation table from NCOMPONENTS, COMPONENTISSPECIES and
+// the species names; columns beyond NCOMPONENTS keep their values.
+void CONSERVATIONTABLESET();
+
+// True when some element of values differs from reference beyond a relative
+// 1e-8 (RELDIFFWITHIN); a NaN always differs. False for n ≤ 0.
+bool CONCSCHANGED(const int32_t& n, const double* values, const double* reference);
+
+// a × b truncated to two significant decimal digits (toward zero), scaled by
+// the single-precision value of 0.01, so results lie just below round figures.
+double ROUNDTWOSIG(const double& a, const double& b);
+
+}  // namespace EQUILIBRATEMODULE

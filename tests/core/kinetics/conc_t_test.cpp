@@ -1,0 +1,268 @@
+// The kinetic calculator end to end on A ⇌ A* against the closed form and a
+// golden report, and the bounds and guards of the time course.
+#include "core/kinetics/conc_t.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "core/data/records/run_model_arrays.h"
+#include "core/data/services/unit_table.h"
+#include "core/kinetics/equilibration_report.h"
+#include "core/kinetics/reaction_calc.h"
+#include "tests/core/kinetics/calculator_fixture.h"
+
+namespace {
+
+using namespace EQUILIBRATEMODULE;
+using namespace calculator_test;
+using COMMON_CONCENTRATIONL::CONCINIT;
+using COMMON_CONCENTRATIONL::CONCLOAD;
+
+// The calculator's report for A ⇌ A* (kf 0.8/s, kr 0.3/s) from 3.0 and 0.5
+// g/L, ten points up to EQUILTIME, with the constraint "K1*K1 = K1". Its
+// layout follows the report's description column by column; the numbers
+// are checked independently by the course test below.
+constexpr const char* kGoldenReport = R"(
+Model: Isomerization                                                                                        
+  Rxn  1 A <-> A*                 kf =  8.0000000E-01   kr =  3.0000000E-01   Keq =  2.6666667E+00
+  Molar mass of A: 2.00000E+04   A*: 2.00000E+04
+
+   1 Conservation of A: (A) (A*)
+
+                                                     Left side                Right side
+Constraint 1 K1*K1 = K1                 7.1111111111111125E+00    2.6666666666666670E+00
+
+Kinetics methods with/without analytical soln: initial = Analytical soln/Kinetic integrator (Bulirsch-Stoer)
+
+     Time,_sec               (A),_g/L              (A*),_g/L                   Total g/L                   Total A                
+ 0.0000000000000000E+00 3.0000000000000000E+00 5.0000000000000000E-01    3.5000000000000000E+00    3.5000000000000000E+00
+ 1.0000000000000001E-05 2.9999775001237494E+00 5.0002249987625047E-01    3.5000000000000000E+00    3.5000000000000000E+00
+ 6.5034491262423646E-05 2.9998536776285225E+00 5.0014632237147749E-01    3.5000000000000000E+00    3.5000000000000000E+00
+ 4.2294850537622571E-04 2.9990485871993071E+00 5.0095141280069311E-01    3.5000000000000000E+00    3.5000000000000000E+00
+ 2.7506240877345290E-03 2.9938204492086569E+00 5.0617955079134302E-01    3.5000000000000000E+00    3.5000000000000000E+00
+ 1.7888543819998323E-02 2.9601441917159197E+00 5.3985580828408031E-01    3.5000000000000000E+00    3.5000000000000000E+00
+ 1.1633723467591633E-01 2.7542978156412299E+00 7.4570218435876989E-01    3.5000000000000000E+00    3.5000000000000000E+00
+ 7.5659328720254093E-01 1.8444575595903625E+00 1.6555424404096373E+00    3.5000000000000000E+00    3.5000000000000000E+00
+ 4.9204659525782031E+00 9.6366903907786627E-01 2.5363309609221334E+00    3.4999999999999996E+00    3.4999999999999996E+00
+ 3.2000000000000014E+01 9.5454545454611761E-01 2.5454545454538819E+00    3.4999999999999996E+00    3.4999999999999996E+00
+
+Equilibrium constants calculated from final concentrations above:
+   K(1) =  2.6666666666641188E+00
+Calculated constraint 1: K1*K1 =  7.1111111110975449E+00  K1 =  2.6666666666641188E+00
+Rxn                                  Foward rate     Reverse rate      Net rate
+  1 A <-> A*                       7.6363636E-01    7.6363636E-01    7.2952755E-13
+)";
+
+// Lines equal in length and text; numbers equal to a relative 1e-9 (the
+// integrator's last digits may differ between builds).
+void ExpectSameReport(const std::string& actual, const std::string& expected) {
+  const auto a = Lines(actual), e = Lines(expected);
+  ASSERT_EQ(a.size(), e.size()) << actual;
+  for (size_t i = 0; i < e.size(); ++i) {
+    EXPECT_EQ(a[i].size(), e[i].size()) << "line " << i + 1 << ":\n" << a[i] << "\n" << e[i];
+    std::istringstream as(a[i]), es(e[i]);
+    std::string at, et;
+    while (es >> et) {
+      ASSERT_TRUE(as >> at) << "line " << i + 1;
+      char* end = nullptr;
+      const double ev = std::strtod(et.c_str(), &end);
+      if (*end == '\0' && et.find_first_of("0123456789") != std::string::npos && std::isdigit(et.back())) {
+        const double av = std::strtod(at.c_str(), nullptr);
+        EXPECT_NEAR(av, ev, 1e-9 * std::max(std::fabs(ev), 1e-3)) << "line " << i + 1;
+      } else {
+        EXPECT_EQ(at, et) << "line " << i + 1;
+      }
+    }
+  }
+}
+
+void Constraint(const char* text) {
+  ASSERT_EQ(MODELINFO_ALLOCATE(1), 0);
+  std::array<char, 1000> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%s", text);
+  ASSERT_EQ(MODELINFO_SET(1, buffer.data()), 0);
+  MODELINFO::MODEL.NCONSTRAINTS = 1;
+}
+
+class ConcT : public CalculatorTest {};
+
+TEST_F(ConcT, CalculatorCourseFollowsTheIsomerRelaxation) {
+  const double kf = 0.8, kr = 0.3, A0 = 3.0, B0 = 0.5;  // g/L, equal molar masses
+  IsomerCalculatorModel(kf, kr);
+  Constraint("K1*K1 = K1");
+  FITINFO::KINETICCALCULATOR = 1;
+  CONCLOAD(1, 1) = A0;
+  CONCLOAD(2, 1) = B0;
+  const auto models = KINETICS::KINETICANALYTICMODEL;
+  int32_t status = -1;
+  REACTIONCALC(1, 1, 0, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::CONCTREADY, 1);
+  EXPECT_FALSE(UNITTABLE::UnitIsOpen(kReportUnit));
+  for (int32_t g = 1; g <= 5; ++g) EXPECT_EQ(KINETICS::KINETICANALYTICMODEL(g), models(g));
+
+  // The doubling search stops at the first step that changes nothing to 1e-8:
+  // the deviation 2.05·exp(−1.1 t) is below that once t > 17.4 s, first
+  // reached after the steps 1 + 1 + 2 + 4 + 8 + 16, so EQUILTIME = 32 s.
+  EXPECT_EQ(KINETICS::EQUILTIME, 32.0);
+  ASSERT_EQ(CONCTCOUNT, 10);
+  EXPECT_EQ(CONCTIMES(1), 0.0);
+  EXPECT_EQ(CONCTIMES(2), 1e-5);
+  EXPECT_NEAR(CONCTIMES(10), 32.0, 1e-12);
+  const double ratio = CONCTIMES(3) / CONCTIMES(2);
+  const double total = A0 + B0;
+  const double Aeq = kr / (kf + kr) * total;
+  for (int32_t k = 1; k <= 10; ++k) {
+    const double t = CONCTIMES(k);
+    if (k >= 3) {
+      EXPECT_NEAR(t / CONCTIMES(k - 1), ratio, 1e-12 * ratio) << k;
+    }
+    EXPECT_NEAR(CONCVALUES(k, 1), Aeq + (A0 - Aeq) * std::exp(-(kf + kr) * t), 1e-8 * total) << k;
+    EXPECT_NEAR(CONCVALUES(k, 1) + CONCVALUES(k, 2), total, 1e-14 * total) << k;  // the component total
+  }
+  // The equilibration after the course ends at the ratio kf/kr.
+  EXPECT_NEAR(CONCINIT(2, 1) / CONCINIT(1, 1), kf / kr, 1e-7);
+  EXPECT_NEAR(CONCINIT(1, 1) + CONCINIT(2, 1), total, 1e-14);
+  EXPECT_EQ(CONCUNITLABEL.trimmed(), "g/L");
+  EXPECT_EQ(NCALCLEGENDS, 2);
+  EXPECT_EQ(CALCLEGENDS(2).text[1], u'*');
+  EXPECT_EQ(CALCLEGENDS(2).identifier, 1);
+  ExpectSameReport(Report(), kGoldenReport);
+}
+
+TEST_F(ConcT, PromotedFirstStepSearchesTheTimeByHalving) {
+  // The closed form (model 1) is promoted to equilibrium on the first step,
+  // so single kinetic steps from the start find the time: 864000/2^15 s
+  // takes the deviation to 2.05·exp(−29) (unchanged), 864000/2^16 s leaves
+  // 2.05·exp(−14.5) ≈ 1e-6 (changed).
+  IsomerCalculatorModel(0.8, 0.3, 1);
+  CONCLOAD(1, 1) = CONCINIT(1, 1) = 3.0;
+  CONCLOAD(2, 1) = CONCINIT(2, 1) = 0.5;
+  CONCUNITFACTORSET(1, 0, 1);
+  ASSERT_TRUE(CONCTRANGEREQUEST(10, 0.0f, 50.0f));
+  EXPECT_EQ(KINETICS::EQUILTIME, 864000.0 / 32768.0);
+  EXPECT_EQ(KINETICS::KINETICANALYTICMODEL(1), 1);
+  EXPECT_FALSE(UNITTABLE::UnitIsOpen(kReportUnit));
+  ASSERT_EQ(CONCTCOUNT, 10);
+  EXPECT_NEAR(CONCTIMES(10), 0.5 * KINETICS::EQUILTIME, 1e-12);
+  // mol/L output: each value is the g/L course over the molar mass.
+  const double Aeq = 0.3 / 1.1 * 3.5;
+  const double t = CONCTIMES(10);
+  EXPECT_NEAR(CONCVALUES(10, 1), (Aeq + (3.0 - Aeq) * std::exp(-1.1 * t)) / 2e4, 1e-12 / 2e4);
+}
+
+TEST_F(ConcT, SearchesEndBoundedWithFiniteGrids) {
+  struct Case {
+    const char* name;
+    double kf, kr, A0, B0;
+    int32_t model, method;
+    float pc1;
+    double lowest, highest;  // EQUILTIME
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"already at rest", 0.8, 0.4, 1.0, 2.0, 0, 2, 100.0f, 0.0, 0.0},
+      {"tiny range", 0.8, 0.3, 3.0, 0.5, 0, 2, 1e-9f, 32.0, 32.0},
+      {"rate constant not a number", nan, 0.3, 3.0, 0.5, 1, 2, 100.0f, 1e20, 1e20},
+  };
+  for (const Case& c : cases) {
+    IsomerCalculatorModel(c.kf, c.kr, c.model);
+    KINETICS::AKIN.INITIALEQUILKINMETH(1) = c.method;
+    CONCINIT(1, 1) = c.A0;
+    CONCINIT(2, 1) = c.B0;
+    CONCUNITFACTORSET(1, 0, 0);
+    ASSERT_TRUE(CONCTRANGEREQUEST(10, 0.0f, c.pc1)) << c.name;
+    EXPECT_GE(KINETICS::EQUILTIME, c.lowest) << c.name;
+    EXPECT_LE(KINETICS::EQUILTIME, c.highest) << c.name;
+    ASSERT_EQ(CONCTCOUNT, 10) << c.name;
+    for (int32_t k = 2; k <= 10; ++k) {
+      EXPECT_TRUE(std::isfinite(CONCTIMES(k))) << c.name;
+      EXPECT_GT(CONCTIMES(k), CONCTIMES(k - 1)) << c.name;
+    }
+    EXPECT_GE(CONCTIMES(10), 2e-5 * (1 - 1e-12)) << c.name;
+    EXPECT_FALSE(UNITTABLE::UnitIsOpen(kReportUnit)) << c.name;
+  }
+  // A model at equilibrium in every step, whatever its length: the halving
+  // search ends below 1e-9 s.
+  AssociationCalculatorModel(2e4, 0.05);
+  KINETICS::AKIN.INITIALEQUILKINMETH(1) = 3;
+  for (int32_t s = 1; s <= 3; ++s) CONCINIT(s, 1) = 1.0;
+  CONCUNITFACTORSET(1, 0, 0);
+  ASSERT_TRUE(CONCTRANGEREQUEST(10, 0.0f, 100.0f));
+  EXPECT_LT(KINETICS::EQUILTIME, 1e-9);
+  EXPECT_GT(KINETICS::EQUILTIME, 0.5e-9);
+  EXPECT_NEAR(CONCTIMES(10), 2e-5, 1e-18);
+}
+
+TEST_F(ConcT, AllocationFailureLeavesModelsAndClosesTheReport) {
+  IsomerCalculatorModel(0.8, 0.3, 3);
+  COMMON_SPECIES::NSPECIES = brunvel::kMaxSpecies;  // the course would need over a terabyte
+  CONCUNITFACTORSET(1, 0, 0);
+  ASSERT_TRUE(CONCTRANGEREQUEST(INT32_MAX, 0.0f, 100.0f));
+  EXPECT_EQ(ALLOCFAILURE_ANY(), 1);
+  EXPECT_EQ(CONCTCOUNT, 0);
+  EXPECT_EQ(KINETICS::KINETICANALYTICMODEL(1), 3);
+  EXPECT_FALSE(UNITTABLE::UnitIsOpen(kReportUnit));
+}
+
+TEST_F(ConcT, CopiesOutliveTheNextCourseAndBusyDataRefuses) {
+  IsomerCalculatorModel(0.8, 0.3);
+  CONCINIT(1, 1) = 3.0;
+  CONCINIT(2, 1) = 0.5;
+  CONCUNITFACTORSET(1, 0, 0);
+  ASSERT_TRUE(CONCTRANGEREQUEST(10, 0.0f, 100.0f));
+  CONCTNSPECIES = 2;
+  ConcTimeCourseCopy copy;
+  ASSERT_TRUE(CONCTIMECOURSEEXPORT(copy));
+  ASSERT_EQ(copy.count, 10);
+  ASSERT_EQ(copy.nSpecies, 2);
+  const double last = copy.values[9 + 10];  // species 2 at point 10
+  EXPECT_EQ(last, CONCVALUES(10, 2));
+  ASSERT_TRUE(CONCTRANGEREQUEST(40, 0.0f, 10.0f));
+  EXPECT_EQ(CONCTCOUNT, 40);
+  EXPECT_EQ(copy.times.size(), 10u);
+  EXPECT_EQ(copy.values[9 + 10], last);
+  EXPECT_NEAR(copy.times[9], 32.0, 1e-12);
+
+  // While another thread holds the calculator data, requests are refused at once.
+  std::mutex step;
+  std::unique_lock hold(step);
+  std::thread holder([&] {
+    const std::lock_guard data(CalculatorDataMutex());
+    const std::lock_guard wait(step);
+  });
+  while (CalculatorDataMutex().try_lock()) {
+    CalculatorDataMutex().unlock();
+    std::this_thread::yield();
+  }
+  EXPECT_FALSE(CONCTRANGEREQUEST(10, 0.0f, 100.0f));
+  EXPECT_FALSE(CONCTIMECOURSEEXPORT(copy));
+  EXPECT_EQ(CONCTCOUNT, 40);
+  hold.unlock();
+  holder.join();
+}
+
+TEST_F(ConcT, TwoPointCourseWidensToAStep) {
+  IsomerCalculatorModel(0.8, 0.3);
+  FITINFO::KINETICCALCULATOR = 1;
+  KINETICS::CONCTNPOINTS = 2;
+  CONCLOAD(1, 1) = 3.0;
+  CONCLOAD(2, 1) = 0.5;
+  int32_t status = -1;
+  REACTIONCALC(1, 1, 0, status);
+  ASSERT_EQ(CONCTCOUNT, 4);
+  EXPECT_EQ(CONCTIMES(1), 0.0);
+  EXPECT_EQ(CONCTIMES(2), 0.008);
+  EXPECT_EQ(CONCTIMES(3), 0.008);
+  EXPECT_EQ(CONCTIMES(4), 1e-5);
+  EXPECT_EQ(CONCVALUES(2, 1), 3.0);
+  EXPECT_EQ(CONCVALUES(3, 1), CONCVALUES(4, 1));
+  EXPECT_LT(CONCVALUES(4, 1), 3.0);
+}
+
+}  // namespace
