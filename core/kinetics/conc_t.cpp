@@ -11,7 +11,7 @@
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
-#include "core/data/records/run_simulation_stats.h"
+#include "core/data/records/simulation_clock.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/log_services.h"
