@@ -10,6 +10,7 @@
 #include "platform/trace.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
+#include "ui/dcdt/dcdt_dlg.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
 #include "ui/shell/script_select_dlg.h"
@@ -40,6 +41,7 @@ void InstallInterfaceServices() {
   InstallEquationServices();
   InstallModelFileClipboard();
   InstallPreprocessorWorkflow();
+  InstallDcdtWorkflow();
   InstallScriptWorkflow();
   InstallFitScreen();
 }
