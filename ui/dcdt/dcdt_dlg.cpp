@@ -336,7 +336,7 @@ void CdcdtDlg::OnAxisRadio(bool log) {
   if (logPlot_ == log) return;
   logPlot_ = log;
   if (!dataLoaded_) return;
-  ZoomRangeStore(zoomRight_.entries[zoomRight_.current], PlotRange::ComputeMarker(), logPlot_, logBase10_);
+  // The right plot takes the range of its curves in the new axis form.
   zoomRight_.entries[zoomRight_.current] = {PlotRange::ComputeMarker(), PlotRange::ComputeMarker()};
   RightPlotDraw(PlotRange::ComputeMarker());
 }
@@ -408,9 +408,6 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
           const QString text = Edit(2961 + k)->text();
           xAvgRange_[k] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
         }
-        WtAvgShow();
-        ZoomApply('G');
-        return;
       }
       if (dataLoaded_ && !Busy()) CellDataProcess(true);
       return;

@@ -380,5 +380,35 @@ TEST_F(DcdtDlgTest, TheMainWindowEntryOpensTheScreen) {
   EXPECT_TRUE(answerer_.choices().empty());
 }
 
+TEST_F(DcdtDlgTest, EnterActsOnTheEditThatHasTheFocus) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  // A typed zero is applied without running dc/dt again.
+  auto* zero = Child<QLineEdit>(dialog, 2959);
+  zero->setFocus();
+  zero->setText("0.0001");
+  KeyClick(zero, Qt::Key_Return);
+  EXPECT_FALSE(dialog.Busy());
+  EXPECT_EQ(zero->text(), "0.0001");
+  EXPECT_TRUE(dialog.isVisible());
+  zero->setText("0");
+  KeyClick(zero, Qt::Key_Return);
+  // Typed limits (Svedberg) run dc/dt again and measure that range.
+  Child<QLineEdit>(dialog, 2961)->setText("2.5");
+  auto* to = Child<QLineEdit>(dialog, 2962);
+  to->setText("7.5");
+  to->setFocus();
+  KeyClick(to, Qt::Key_Return);
+  EXPECT_TRUE(dialog.Busy());
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
+}
+
 }  // namespace
 }  // namespace brunvel
