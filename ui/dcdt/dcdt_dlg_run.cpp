@@ -13,7 +13,6 @@
 #include "config/preference_set.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/core_capacities.h"
-#include "core/data/records/run_model_arrays.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/dcdt/dcdt_accessors.h"
@@ -36,6 +35,7 @@
 #include "ui/dcdt/dcdt_dlg.h"
 #include "util/dcdt/dcdt_progress.h"
 #include "util/dcdt/dcdt_zoom.h"
+#include "util/dcdt/wda_cavg.h"
 #include "util/dcdt/wda_radial_points.h"
 #include "util/tracked_files.h"
 
@@ -319,32 +319,12 @@ void CdcdtDlg::SpeedGroupsSet() {
 }
 
 void CdcdtDlg::CAvgCompute() {
-  const int nWL = WavelengthColumnsForCore();
   const RadialPointList points =
       RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
-  const int nR = static_cast<int>(points.radii.size());
-  if (nR == 0 || CAvgAllocate(numScansTaken_, nR, nWL) != 0) return;
   const CellScanDataSource source(*cellData_, wavelengthMask_);
-  WAVELENGTHFLAGS_SET(source, nWL);
-  const std::span<const double> rGrid(tables_->rGrid.data(), static_cast<size_t>(nPoints_));
-  wdaRadii_.assign(static_cast<size_t>(nR), 0.0);
-  CAvgWindow window;
-  for (int k = 0; k < nR; ++k) {
-    if (points.radii[static_cast<size_t>(k)] != 0)
-      window = CAvgWindowAt(points.radii[static_cast<size_t>(k)], rGrid, radialOptions_.avgPointsMinus,
-                            radialOptions_.avgPointsPlus, window);
-    wdaRadii_[static_cast<size_t>(k)] = window.dataRadius;
-    for (int w = 0; w < nWL; ++w) {
-      double* column = CAvgGet(w, k);
-      if (column == nullptr) continue;
-      for (int s = 0; s < numScansTaken_; ++s) {
-        const float* scan = ScansGet(s, w);
-        double sum = 0;
-        for (int i = window.first; scan != nullptr && i <= window.last; ++i) sum += scan[i];
-        column[s] = sum / window.width;
-      }
-    }
-  }
+  wdaRadii_ = CAvgFill(source, WavelengthColumnsForCore(), numScansTaken_, points.radii,
+                       std::span<const double>(tables_->rGrid.data(), static_cast<size_t>(nPoints_)),
+                       radialOptions_.avgPointsMinus, radialOptions_.avgPointsPlus);
 }
 
 int CdcdtDlg::WDA_Calc() {

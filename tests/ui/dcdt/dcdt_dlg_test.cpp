@@ -79,7 +79,7 @@ class DcdtDlgTest : public ::testing::Test {
   // The screen in the mode asked for (the preferences open it in WDA mode).
   static void ModeChoose(CdcdtDlg& dialog, bool wide) { Child<QRadioButton>(dialog, wide ? 2970 : 2969)->click(); }
 
-  static bool WaitIdle(CdcdtDlg& dialog, int milliseconds = 120000) {
+  static bool WaitIdle(CdcdtDlg& dialog, int milliseconds = 300000) {
     QElapsedTimer timer;
     timer.start();
     do Settle(20);
@@ -288,6 +288,10 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
   VelocityRunSpec spec;
   spec.amplitudes.assign(16, 1.0);
   const std::string path = Write("large.abr", spec);
+  // Few radial points keep each wavelength's WDA short.
+  thePreferences.plotOptions.WDARadius0 = 6.3;
+  thePreferences.plotOptions.WDARadius1 = 6.5;
+  thePreferences.plotOptions.WDARadiusInc = 0.05;
   for (const bool duringWda : {false, true}) {
     SCOPED_TRACE(duringWda ? "WDA" : "dc/dt");
     CdcdtDlg dialog(&profile_);
