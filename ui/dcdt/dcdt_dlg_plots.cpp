@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "util/dcdt/dcdt_wtavg_rows.h"
+#include "util/dcdt/panel_placement.h"
 #include "util/dcdt/dcdt_zoom.h"
 #include "util/dcdt/wda_radial_points.h"
 #include "util/tracked_files.h"
@@ -578,6 +580,16 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   radialPanel_->setWindowTitle("Radial points for Wide Distribution Analysis (WDA)");
   radialPanel_->move(frameGeometry().left(), frameGeometry().bottom() - 30);
   radialPanel_->show();
+  // Beside the screen inside its monitor's work area, moving the screen when it must.
+  const QRect d = frameGeometry(), p = radialPanel_->frameGeometry();
+  const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
+  const PanelPlace place = RadialPanelPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
+                                            {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
+                                            p.width(), p.height());
+  if (place.placed) {
+    if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
+    radialPanel_->move(place.x, place.y);
+  }
 }
 
 void CdcdtDlg::WavelengthPanelShow(bool show) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/data/numerics/physical_constants.h"
+#include "files/dcdt_report.h"
 
 namespace brunvel {
 
@@ -18,14 +19,22 @@ GridIndexRange AvgRangeToGrid(double lo, double hi, std::span<const double> grid
   return range;
 }
 
-double SStarToLogAxis(double sSeconds, bool base10) {
-  if (!(sSeconds > 0)) return 0;
-  return base10 ? std::log10(sSeconds) + 13 : std::log(sSeconds) + kLnSvedbergsPerSecond;
+namespace {
+
+// One point through the report writers' log-axis conversion, so the plots
+// and the reports place s* alike (a = 1: the sign is never changed).
+double LogAxisOf(double value, bool isLn, bool base10) {
+  const double y = 0;
+  double x = 0, unused = 0;
+  KeyedValuesGet(1, 1, isLn ? 1 : 0, &value, &y, 0, base10 ? 1 : 0, &x, &unused);
+  return x;
 }
 
-double LnSStarToLogAxis(double lnSSeconds, bool base10) {
-  return base10 ? lnSSeconds * std::log10(std::exp(1.0)) + 13 : lnSSeconds + kLnSvedbergsPerSecond;
-}
+}  // namespace
+
+double SStarToLogAxis(double sSeconds, bool base10) { return LogAxisOf(sSeconds, false, base10); }
+
+double LnSStarToLogAxis(double lnSSeconds, bool base10) { return LogAxisOf(lnSSeconds, true, base10); }
 
 double LogAxisToSStar(double x, bool base10) {
   return std::exp(base10 ? (x - 13) * std::log(10.0) : x - kLnSvedbergsPerSecond);

@@ -217,3 +217,40 @@ TEST(PathInsideFolder, ComparesWholeComponents) {
 
 }  // namespace
 }  // namespace brunvel
+
+#include "util/dcdt/panel_placement.h"
+
+namespace brunvel {
+namespace {
+
+TEST(RadialPanelPlace, TakesTheFirstRuleThatFits) {
+  struct Case {
+    const char* name;
+    ScreenRect dialog;
+    PanelPlace expected;
+  };
+  const ScreenRect work{0, 0, 1000, 800};
+  const int pw = 200, ph = 100;
+  const std::vector<Case> cases{
+      {"below", {100, 100, 500, 600}, {true, 200, 600, 0, 0}},
+      {"above", {100, 150, 500, 750}, {true, 200, 50, 0, 0}},
+      {"left", {250, 20, 750, 780}, {true, 50, 350, 0, 0}},
+      {"right", {10, 20, 750, 780}, {true, 750, 350, 0, 0}},
+      {"moved up", {100, 40, 900, 740}, {true, 400, 700, 0, -40}},
+      {"moved down", {100, 60, 900, 760}, {true, 400, 0, 0, 40}},
+      {"moved right", {150, 0, 900, 800}, {true, 0, 350, 50, 0}},
+      {"moved left", {100, 0, 850, 800}, {true, 800, 350, -50, 0}},
+      {"nothing", {0, 0, 1000, 800}, {false, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const PanelPlace p = RadialPanelPlace(c.dialog, work, pw, ph);
+    EXPECT_EQ(p.placed, c.expected.placed) << c.name;
+    EXPECT_EQ(p.x, c.expected.x) << c.name;
+    EXPECT_EQ(p.y, c.expected.y) << c.name;
+    EXPECT_EQ(p.dialogDx, c.expected.dialogDx) << c.name;
+    EXPECT_EQ(p.dialogDy, c.expected.dialogDy) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace brunvel
