@@ -217,6 +217,19 @@ void CdcdtDlg::ControlsCreate() {
     Edit(2968)->setText(QString::asprintf("%g", DCDT::nDcdtSGridPoints * value));
     userChoseDeltaS_ = ds_ != 0;
   });
+  // Limits typed by the user (plot units) take effect as they are typed.
+  for (int k = 0; k < 2; ++k)
+    connect(Edit(2961 + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
+      xAvgRange_[k] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
+      if (!dataLoaded_ || Busy() || xAvgRange_[0] == NO_VALUE || xAvgRange_[1] == NO_VALUE) return;
+      if (doWide_ == 0) {
+        DcdtAveragesCompute();
+        ZoomApply('D');
+      } else {
+        WtAvgShow();
+      }
+      ZoomApply('G');
+    });
   connect(zoomLeftButton_, &QPushButton::clicked, this, [this] { ZoomArm(leftPlot_); });
   connect(zoomRightButton_, &QPushButton::clicked, this, [this] { ZoomArm(rightPlot_); });
   connect(zeroButton_, &QPushButton::clicked, this, &CdcdtDlg::OnZeroAdjust);

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -402,7 +403,12 @@ TEST_F(DcdtDlgTest, EnterActsOnTheEditThatHasTheFocus) {
   EXPECT_TRUE(dialog.isVisible());
   zero->setText("0");
   KeyClick(zero, Qt::Key_Return);
-  // Typed limits (Svedberg) run dc/dt again and measure that range.
+  // Limits typed (Svedberg) measure that range at once; Enter runs dc/dt again.
+  QTest::keyClicks(Child<QLineEdit>(dialog, 2961), "2.5");
+  QTest::keyClicks(Child<QLineEdit>(dialog, 2962), "7.5");
+  EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
+  Child<QLineEdit>(dialog, 2961)->clear();
+  Child<QLineEdit>(dialog, 2962)->clear();
   Child<QLineEdit>(dialog, 2961)->setText("2.5");
   auto* to = Child<QLineEdit>(dialog, 2962);
   to->setText("7.5");
