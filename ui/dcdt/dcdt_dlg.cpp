@@ -192,6 +192,7 @@ void CdcdtDlg::ControlsCreate() {
   connect(browse_, &QPushButton::clicked, this, &CdcdtDlg::OnBrowseCell);
   connect(treeButton_, &QPushButton::clicked, this, &CdcdtDlg::OnExperimentTreeToggle);
   connect(tree_, &CMyTreeCtrl::runFolderChosen, this, &CdcdtDlg::OnExperimentSelected);
+  connect(tree_, &CMyTreeCtrl::treeNotice, this, &CdcdtDlg::OnExperimentTreeNotice);
   connect(dcdtRadio_, &QRadioButton::clicked, this, [this] { OnModeRadio(false); });
   connect(wideRadio_, &QRadioButton::clicked, this, [this] { OnModeRadio(true); });
   connect(linearRadio_, &QRadioButton::clicked, this, [this] { OnAxisRadio(false); });
@@ -397,6 +398,12 @@ bool CdcdtDlg::event(QEvent* event) {
     }
   }
   return QDialog::event(event);
+}
+
+void CdcdtDlg::mousePressEvent(QMouseEvent* event) {
+  // A click on the screen closes the experiment tree.
+  if (treeShown_) OnExperimentTreeToggle();
+  QDialog::mousePressEvent(event);
 }
 
 bool CdcdtDlg::eventFilter(QObject* watched, QEvent* event) {

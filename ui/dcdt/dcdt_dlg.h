@@ -76,6 +76,7 @@ class CdcdtDlg : public QDialog {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -89,6 +90,7 @@ class CdcdtDlg : public QDialog {
   // Choosing the experiment and the file (dcdt_dlg_files.cpp).
   void OnExperimentTreeToggle();
   void OnExperimentSelected(uint32_t flags);
+  void OnExperimentTreeNotice(int reason);
   void CellDataListFill(const std::string& folder, uint32_t flags);
   void OnBrowseCell();
   void OnDatafileCellSelected();

@@ -1,5 +1,6 @@
 // Choosing the experiment and the cell data file on the dc/dt screen: the
 // experiment tree, the cell data list, Browse and the multi-speed question.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,19 @@ void CdcdtDlg::OnExperimentTreeToggle() {
   const std::string experiment =
       profile_ != nullptr ? profile_->ProfileStringGet("dcdt", "Experiment", "") : std::string();
   tree_->ShowDropDown(true, QString::fromStdString(experiment));
+}
+
+void CdcdtDlg::OnExperimentTreeNotice(int reason) {
+  if (reason == 0) {
+    // Focus lost to another window of the program closes the tree; the "V"
+    // button closes it with its own click.
+    QWidget* focus = QApplication::focusWidget();
+    if (treeShown_ && focus != nullptr && focus != treeButton_) OnExperimentTreeToggle();
+    return;
+  }
+  // A double click lists the user data directory again.
+  experimentPath_ = thePreferences.actualPathData;
+  RunFolderTreeFill(RunFileFilter(2, thePreferences.abrFileNamePattern), *tree_);
 }
 
 void CdcdtDlg::OnExperimentSelected(uint32_t flags) {
