@@ -15,6 +15,7 @@
 
 #include "core/data/numerics/integrals.h"
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
@@ -193,9 +194,14 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
 
   if (dumpDcdtData != 0) brunvel::DcdtListingOpen();
   LoopFailure failure;
+  std::atomic<bool> stopped{false};
 #pragma omp parallel for schedule(static)
   for (int32_t w = 1; w <= nWLAlloc; ++w) {
-    if (failure.raised.load()) continue;
+    if (failure.raised.load() || stopped.load()) continue;
+    if (COMMON_UNCLASSIFIED::STOPWANTED.load() != 0) {
+      stopped.store(true);
+      continue;
+    }
     brunvel::CorePipeSend((w == nWLAlloc ? std::string(".") : std::string("!")) +
                           "dcdt_dcdtCompute w=" + brunvel::FortranWrite("(I4)", w));
     int32_t* column = pointCounts + static_cast<int64_t>(w - 1) * brunvel::kDcdtScanRows;
@@ -246,6 +252,7 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
                                       " could not be placed on the dc/dt grids (code " +
                                       std::to_string(failure.status) + ").");
   }
+  if (stopped.load()) return brunvel::kDcdtStopped;
 
   brunvel::CorePipeSend("$N");
   double sum = 0, inverses = 0;

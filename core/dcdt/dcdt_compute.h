@@ -22,6 +22,7 @@ inline constexpr int32_t kDcdtBadGrid = 42;      // radial or s* grid points out
 inline constexpr int32_t kDcdtScanAtRest = 43;   // a selected scan recorded at 0 rpm or without omega^2 t
 inline constexpr int32_t kDcdtScanWithoutPoints = 44;  // a selected scan has no points at a wavelength
 inline constexpr int32_t kDcdtAllocationFailed = 45;   // an array could not be allocated
+inline constexpr int32_t kDcdtStopped = 46;            // the user stopped the run (no message)
 }  // namespace brunvel
 
 // Arguments in the screen's order. pointCounts holds kDcdtScanRows rows per
@@ -29,8 +30,9 @@ inline constexpr int32_t kDcdtAllocationFailed = 45;   // an array could not be 
 // temperatures, rpms and omegaSqTs hold kDcdtScanRows values; rGrid holds
 // nRGridPoints. Outputs: omSqTMean, nScansToFit, secondHalf (nScansToFit -
 // nScanPairs, not written for WDA), sedTimeHarmonic, rGrid and its step.
-// Returns 0, a status above (after a message to the user), or the negative
-// code of a cell-data service. A meniscus not yet chosen returns 0 at once:
+// Returns 0, a status above (after a message to the user; kDcdtStopped, when
+// COMMON_UNCLASSIFIED::STOPWANTED was set before a wavelength, without one),
+// or the negative code of a cell-data service. A meniscus not yet chosen returns 0 at once:
 // the screen reports it.
 int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t& doWide, const int32_t& flotation,
                          const int32_t& nRGridPoints, int32_t* pointCounts, double* temperatures, int32_t* rpms,

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
@@ -176,6 +177,8 @@ void DCDT_WIDEDISTRIBUTION(const int32_t& nWL, const RadiusOfSpeed& meniscusOfSp
 
 #pragma omp parallel for schedule(static)
   for (int32_t iWL = 1; iWL <= nWL; ++iWL) {
+    // A stop leaves the wavelengths not yet started unanalysed.
+    if (COMMON_UNCLASSIFIED::STOPWANTED.load() != 0) continue;
     WDA_ANALYZE(iWL, meniscusOfSpeed, baseOfSpeed, nRadial, radialPoints);
     GFromGHat(iWL, nRadial, a);
     if (const auto& post = brunvel::progressServices().dcdtProgressPost) post(3, 0);

@@ -11,7 +11,8 @@
 // arrays the dc/dt screen filled (cAvg, nScans, nScansAtSpeed, omSqT), the
 // WDA settings and DCDT::nRadialPoints; scanNumbers holds the scan number of
 // each of the nScans(1) scans. Allocates and fills the WDA arrays and posts one
-// WDA progress step per finished wavelength. Nothing is analysed when an
+// WDA progress step per finished wavelength; a wavelength that starts after
+// COMMON_UNCLASSIFIED::STOPWANTED was set is left unanalysed. Nothing is analysed when an
 // allocation fails, when the arrays from the screen do not hold the counts they
 // announce, or when fewer than two distinct positive s* exist (then
 // DCDT::nSGridPoints is 0); the reason is traced. SStarGet callers are

@@ -10,6 +10,7 @@
 #include "platform/trace.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
+#include "ui/dcdt/dcdt_dlg.h"
 #include "ui/developer/developer_tests_workflow.h"
 #include "ui/models/model_editor_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
@@ -42,6 +43,7 @@ void InstallInterfaceServices() {
   InstallEquationServices();
   InstallModelFileClipboard();
   InstallPreprocessorWorkflow();
+  InstallDcdtWorkflow();
   InstallScriptWorkflow();
   InstallModelEditorWorkflow();
   InstallFitScreen();

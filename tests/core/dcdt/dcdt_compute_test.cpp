@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/common_unclassified.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -491,6 +492,20 @@ TEST_F(DcdtCompute, DebuggingListingWritesThePartsItsSwitchSelects) {
   }
   DCDT::dumpDcdtData = 0;
   OUTPUTNAMES::OUTPUTBASE.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DcdtCompute, AStopBeforeAWavelengthEndsWithItsOwnStatusAndNoMessage) {
+  const SyntheticRun run = VelocityRun({{5e-13, 1e-7, 0.8}}, EvenTimes(6, 2000, 60));
+  COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  Screen screen;
+  const int32_t status = screen.Compute(run);
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  EXPECT_EQ(status, brunvel::kDcdtStopped);
+  EXPECT_TRUE(answerer.messages().empty());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/wda/wda_settings.h"
 #include "core/wda/wda_table_file.h"
 #include "tests/core/data/trace_recorder.h"
+#include "core/data/records/common_unclassified.h"
 #include "tests/core/wda/wda_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -349,3 +350,15 @@ TEST_F(WdaDriver, SmoothingWindowFromThePercentage) {
 }
 
 }  // namespace
+
+TEST_F(WdaDriver, AStopLeavesTheWavelengthsNotYetStartedUnanalysed) {
+  WdaRun run = SingleSpeedRun(5e-13, 5e-8, 1.0, false);
+  run.Load();
+  COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  run.Analyse(1);
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  EXPECT_TRUE(posts.empty());
+  double largest = 0;
+  for (int32_t i = 1; i <= DCDT::nSGridPoints; ++i) largest = std::max(largest, std::fabs(DCDT::gGrid(i, 2, 1)));
+  EXPECT_EQ(largest, 0.0);
+}

@@ -1,0 +1,424 @@
+// The dc/dt and WDA screen offscreen, end to end on analytic velocity runs:
+// a file chosen by Browse or by the experiment tree, dc/dt and the wide
+// distribution analysis on workers, the distributions against the known s and
+// loading concentration, a dragged averaging range, the multi-speed question,
+// every refusal leaving a usable screen, a stop during a run, a mode switch,
+// a resize, and the main window's entry.
+#include "ui/dcdt/dcdt_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "config/preference_table.h"
+#include "core/dcdt/dcdt_arrays.h"
+#include "core/wda/wda_averages.h"
+#include "core/wda/wda_settings.h"
+#include "platform/app_profile.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "tests/ui/dcdt/velocity_run_files.h"
+#include "ui/controls/folder_tree.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/controls/text_progress_ctrl.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/shell/main_workflows.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+constexpr double kS = 5e-13, kC0 = 0.8;
+
+class DcdtDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PreferenceTableInit();
+    PreferenceDefaultsSet(PreferencesTable);
+    thePreferences.actualPathData = dir_.path().string();
+    // Every radial point computed; three plotted, which the boundary passes.
+    PlotOptionsBlock& o = thePreferences.plotOptions;
+    o.computeBits[0].assign(131, true);
+    o.plotBits[0].assign(131, false);
+    for (const int k : {50, 55, 60}) o.plotBits[0][k] = true;  // 6.40, 6.45, 6.50 cm
+    PromptService::SetAnswerer(&answerer_);
+  }
+  void TearDown() override {
+    PromptService::SetAnswerer(nullptr);
+    DcdtArraysFree();
+  }
+
+  std::string Write(const std::string& name, const VelocityRunSpec& spec) {
+    std::filesystem::create_directories((dir_ / "exp1").string());
+    const std::string path = (dir_ / "exp1" / name).string();
+    std::string error;
+    EXPECT_TRUE(VelocityRunFileWrite(spec, path, error)) << error;
+    return path;
+  }
+
+  // Chooses the file with Browse and waits until every worker has ended.
+  void Browse(CdcdtDlg& dialog, const std::string& path) {
+    answerer_.nextFileAnswer(path);
+    Child<QPushButton>(dialog, 1216)->click();
+  }
+
+  // The screen in the mode asked for (the preferences open it in WDA mode).
+  static void ModeChoose(CdcdtDlg& dialog, bool wide) { Child<QRadioButton>(dialog, wide ? 2970 : 2969)->click(); }
+
+  static bool WaitIdle(CdcdtDlg& dialog, int milliseconds = 300000) {
+    QElapsedTimer timer;
+    timer.start();
+    do Settle(20);
+    while (dialog.Busy() && timer.elapsed() < milliseconds);
+    Settle(50);
+    return !dialog.Busy();
+  }
+
+  // The x of the largest y of a curve.
+  static double PeakX(const std::vector<double>& x, const std::vector<double>& y) {
+    const auto at = std::max_element(y.begin(), y.end());
+    return at == y.end() ? NAN : x[static_cast<size_t>(at - y.begin())];
+  }
+
+  // Arms "Averages" and drags the band over data x0..x1 of the plot.
+  static void AverageRangeDrag(CdcdtDlg& dialog, CPlotWindow* plot, double x0, double x1) {
+    Child<QPushButton>(dialog, 2963)->click();
+    const int y = plot->height / 2;
+    MouseDrag(plot, {plot->DataToScreenX(x0), y}, {plot->DataToScreenX(x1), y});
+    Settle(50);
+  }
+
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const PromptRequest& r : answerer_.messages()) texts.push_back(r.text);
+    return texts;
+  }
+
+  TempDir dir_;
+  AppProfile profile_{(dir_ / "Brunvel.ini").string()};
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+};
+
+TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1200, 800);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  // The run has started: the bar says so in red.
+  auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
+  EXPECT_EQ(bar->windowTitle(), "Computing dc/dt");
+  EXPECT_EQ(bar->GetBarColor(), 0x0000FFu);
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1216)->isEnabled());
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1216)->isEnabled());
+  EXPECT_EQ(profile_.ProfileStringGet("dcdt", "CellData", ""), path);
+
+  // The gHat curve handed to the right plot peaks at s (x in Svedberg).
+  EXPECT_NEAR(PeakX(dialog.RightCurveX(), dialog.RightCurveY()), kS * 1e13, 0.05 * kS * 1e13);
+
+  // A band over the boundary's s* range gives Sw and the loading concentration.
+  AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
+  EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
+  EXPECT_NEAR(dialog.WtAvgCo(0).area, kC0, 0.05 * kC0);
+  auto* list = Child<QListWidget>(dialog, 2965);
+  ASSERT_GE(list->count(), 15);
+  EXPECT_EQ(list->item(0)->text(), "These are the average S's to use for interacting systems");
+  EXPECT_TRUE(list->item(2)->text().startsWith("Sw  ="));
+  Screenshot(dialog, "dcdt_dlg_dcdt_mode");
+}
+
+TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
+  VelocityRunSpec spec;
+  spec.amplitudes = {1.0, 0.5, 2.0};
+  Write("three.abr", spec);
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1200, 800);
+  dialog.show();
+  ModeChoose(dialog, true);
+  EXPECT_EQ(dialog.DoWide(), 1);
+  Child<QPushButton>(dialog, 4419)->click();
+  auto* tree = Child<CMyTreeCtrl>(dialog, 4805);
+  const QList<QTreeWidgetItem*> found = tree->findItems("exp1", Qt::MatchRecursive | Qt::MatchStartsWith);
+  ASSERT_FALSE(found.empty());
+  tree->setCurrentItem(found.front());
+  Settle(50);
+  EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "exp1");
+  EXPECT_EQ(profile_.ProfileStringGet("dcdt", "Experiment", ""), "exp1");
+  auto* combo = Child<QComboBox>(dialog, 1003);
+  const int entry = combo->findText("three.abr", Qt::MatchContains);
+  ASSERT_GE(entry, 0);
+  combo->setCurrentIndex(entry);
+  Q_EMIT combo->activated(entry);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  ASSERT_EQ(dialog.SpeedGroups().size(), 1u);
+  EXPECT_EQ(dialog.SpeedGroups()[0].scans, spec.scansPerSpeed);
+
+  // The averaged s* gHat peaks at s on the log10 axis of Svedberg.
+  EXPECT_NEAR(std::pow(10.0, PeakX(dialog.RightCurveX(), dialog.RightCurveY())), kS * 1e13, 0.05 * kS * 1e13);
+
+  // Every wavelength: the area of g averaged over the plotted radii is its loading concentration.
+  ASSERT_NE(dialog.WavelengthPanel(), nullptr);
+  dialog.WavelengthPanel()->OnSelectAll();
+  Settle(50);
+  for (int w = 0; w < 3; ++w) {
+    std::vector<int32_t> count(2000);
+    std::vector<double> m[8];
+    for (auto& v : m) v.assign(2000, 0.0);
+    int32_t first = 0, last = 0;
+    WDA_AVERAGEOVERRADII(w + 1, count.data(), m[0].data(), m[1].data(), m[2].data(), m[3].data(), m[4].data(),
+                         m[5].data(), m[6].data(), m[7].data(), first, last);
+    double area = 0;
+    for (int i = first; i < last; ++i)
+      area += 0.5 * (m[1][static_cast<size_t>(i - 1)] + m[1][static_cast<size_t>(i)]) *
+              (DCDT::sStarGrid(i + 1) - DCDT::sStarGrid(i));
+    EXPECT_NEAR(area, kC0 * spec.amplitudes[static_cast<size_t>(w)], 0.05 * kC0 * spec.amplitudes[static_cast<size_t>(w)])
+        << "wavelength " << w;
+  }
+
+  // A band from s/2 to 3s/2 on the log axis gives Sw.
+  AverageRangeDrag(dialog, dialog.RightPlot(), std::log10(0.5 * kS * 1e13), std::log10(1.5 * kS * 1e13));
+  for (int w = 0; w < 3; ++w) {
+    EXPECT_NEAR(dialog.WtAvgCo(w).sw, kS, 0.03 * kS) << "wavelength " << w;
+    const double c = kC0 * spec.amplitudes[static_cast<size_t>(w)];
+    EXPECT_NEAR(dialog.WtAvgCo(w).area, c, 0.05 * c) << "wavelength " << w;
+  }
+  Screenshot(dialog, "dcdt_dlg_wda_mode");
+  ASSERT_NE(dialog.RadialPanel(), nullptr);
+  EXPECT_TRUE(dialog.RadialPanel()->isVisible());
+  Screenshot(*dialog.RadialPanel(), "dcdt_dlg_radial_points");
+}
+
+TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) {
+  VelocityRunSpec spec;
+  spec.rpms = {40000, 50000};
+  spec.scansPerSpeed = 20;
+  const std::string path = Write("two.abr", spec);
+  {
+    CdcdtDlg dialog(&profile_);
+    ModeChoose(dialog, false);
+    answerer_.nextChoiceAnswer({0, 1, -1});  // "Switch to WDA"
+    Browse(dialog, path);
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_EQ(answerer_.choices().back().buttons[0], "Switch to WDA");
+    EXPECT_EQ(answerer_.choices().back().comboChoices, (std::vector<std::string>{"40000", "50000"}));
+    EXPECT_EQ(dialog.DoWide(), 1);
+    EXPECT_TRUE(Child<QRadioButton>(dialog, 2970)->isChecked());
+    EXPECT_TRUE(dialog.DataLoaded());
+    ASSERT_EQ(dialog.SpeedGroups().size(), 2u);
+    EXPECT_EQ(dialog.SpeedGroups()[0].scans + dialog.SpeedGroups()[1].scans, 40);
+  }
+  const size_t messages = answerer_.messages().size();
+  CdcdtDlg dialog(&profile_);
+  ModeChoose(dialog, false);
+  answerer_.nextChoiceAnswer({3, 0, -1});  // "Cancel"
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_EQ(answerer_.messages().size(), messages);
+  EXPECT_FALSE(dialog.DataLoaded());
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1216)->isEnabled());
+}
+
+TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
+  struct Case {
+    const char* name;
+    VelocityRunSpec spec;
+    bool wide;
+    bool garbage;
+    std::string message;  // the start of the last message
+  };
+  VelocityRunSpec equilibrium, noMeniscus, atRest, flotationNoBase;
+  equilibrium.flags = kCellEquilibrium;
+  noMeniscus.meniscusMissing = true;
+  atRest.scanSpeed = 0;
+  flotationNoBase.flotation = true;
+  flotationNoBase.s = -5e-13;
+  flotationNoBase.baseMissing = true;
+  const std::vector<Case> cases{
+      {"equilibrium.abr", equilibrium, false, false, "Cell data file equilibrium.abr is an equilibrium run."},
+      {"unreadable.abr", {}, false, true, "Error "},
+      {"nomeniscus.abr", noMeniscus, false, false, "This cell data file has not had the meniscus located"},
+      {"atrest.abr", atRest, false, false, "Scan "},
+      {"noradii.abr", {}, true, false, "There were no valid radial points to analyze."},
+      {"nobase.abr", flotationNoBase, true, false, "For a flotation experiment, you need to select the cell base"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = Write(c.name, c.spec);
+    if (c.garbage) std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a cell data file";
+    if (std::string(c.name) == "noradii.abr") {
+      thePreferences.plotOptions.WDARadius0 = 5.0;
+      thePreferences.plotOptions.WDARadius1 = 5.5;
+    }
+    CdcdtDlg dialog(&profile_);
+    ModeChoose(dialog, c.wide);
+    if (std::string(c.name) == "nobase.abr") Child<QCheckBox>(dialog, 3699)->click();
+    Browse(dialog, path);
+    ASSERT_TRUE(WaitIdle(dialog));
+    const std::vector<std::string> texts = MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind(c.message, 0), 0u) << texts.back();
+    EXPECT_TRUE(Child<QPushButton>(dialog, 1216)->isEnabled());
+    EXPECT_FALSE(Child<CTextProgressCtrl>(dialog, 5503)->isVisible());
+    thePreferences.plotOptions.WDARadius0 = 5.9;
+    thePreferences.plotOptions.WDARadius1 = 7.2;
+  }
+}
+
+TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
+  VelocityRunSpec spec;
+  spec.amplitudes.assign(16, 1.0);
+  const std::string path = Write("large.abr", spec);
+  // Few radial points keep each wavelength's WDA short.
+  thePreferences.plotOptions.WDARadius0 = 6.3;
+  thePreferences.plotOptions.WDARadius1 = 6.5;
+  thePreferences.plotOptions.WDARadiusInc = 0.05;
+  for (const bool duringWda : {false, true}) {
+    SCOPED_TRACE(duringWda ? "WDA" : "dc/dt");
+    CdcdtDlg dialog(&profile_);
+    dialog.show();
+    ModeChoose(dialog, duringWda);
+    Browse(dialog, path);
+    auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
+    if (duringWda) {
+      QElapsedTimer timer;
+      timer.start();
+      while (bar->windowTitle() != "Doing Wide Distribution Analysis" && timer.elapsed() < 60000) Settle(5);
+    }
+    ASSERT_TRUE(dialog.Busy());
+    const size_t messages = answerer_.messages().size();
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible());  // not before the worker has ended
+    EXPECT_FALSE(Child<QPushButton>(dialog, 1)->isEnabled());
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(answerer_.messages().size(), messages);  // a stop says nothing
+  }
+}
+
+TEST_F(DcdtDlgTest, ModeSwitchReloadsAndAResizeKeepsTheCurves) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  const auto curvePixels = [](const CPlotWindow* plot) {
+    const QImage image = plot->DataLayer();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return count;
+  };
+  dialog.resize(1300, 900);
+  Settle(100);
+  EXPECT_GT(curvePixels(dialog.RightPlot()), 100);
+  EXPECT_GT(curvePixels(dialog.LeftPlot()), 100);
+
+  Child<QRadioButton>(dialog, 2970)->click();
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_EQ(dialog.DoWide(), 1);
+  EXPECT_TRUE(dialog.DataLoaded());
+  EXPECT_FALSE(dialog.LeftPlot()->isVisible());
+  EXPECT_GT(curvePixels(dialog.RightPlot()), 100);
+}
+
+TEST_F(DcdtDlgTest, ZoomBandsAndTheirHistory) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  CPlotWindow* plot = dialog.RightPlot();
+  Child<QPushButton>(dialog, 2954)->click();
+  MouseDrag(plot, {plot->width / 4, plot->height / 4}, {plot->width / 2, plot->height / 2});
+  Settle(50);
+  EXPECT_EQ(dialog.ZoomOf('G').count, 2);
+  EXPECT_EQ(dialog.ZoomOf('G').current, 1);
+  // A band of no width changes nothing.
+  Child<QPushButton>(dialog, 2954)->click();
+  MouseDrag(plot, {plot->width / 3, plot->height / 4}, {plot->width / 3, plot->height / 2});
+  Settle(50);
+  EXPECT_EQ(dialog.ZoomOf('G').count, 2);
+  KeyClick(&dialog, Qt::Key_Z, Qt::ControlModifier);
+  Settle(20);
+  EXPECT_EQ(dialog.ZoomOf('G').current, 0);
+  KeyClick(&dialog, Qt::Key_Y, Qt::ControlModifier);
+  Settle(20);
+  EXPECT_EQ(dialog.ZoomOf('G').current, 1);
+}
+
+TEST_F(DcdtDlgTest, TheMainWindowEntryOpensTheScreen) {
+  ASSERT_TRUE(static_cast<bool>(TheMainWorkflows().dcdt));
+  bool shown = false;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    shown = true;
+    dialog.reject();  // nothing loaded: leaves without asking
+  });
+  TheMainWorkflows().dcdt(WorkflowContext{});
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(answerer_.choices().empty());
+}
+
+TEST_F(DcdtDlgTest, EnterActsOnTheEditThatHasTheFocus) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  // A typed zero is applied without running dc/dt again.
+  auto* zero = Child<QLineEdit>(dialog, 2959);
+  zero->setFocus();
+  zero->setText("0.0001");
+  KeyClick(zero, Qt::Key_Return);
+  EXPECT_FALSE(dialog.Busy());
+  EXPECT_EQ(zero->text(), "0.0001");
+  EXPECT_TRUE(dialog.isVisible());
+  zero->setText("0");
+  KeyClick(zero, Qt::Key_Return);
+  // Limits typed (Svedberg) measure that range at once; Enter runs dc/dt again.
+  QTest::keyClicks(Child<QLineEdit>(dialog, 2961), "2.5");
+  QTest::keyClicks(Child<QLineEdit>(dialog, 2962), "7.5");
+  EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
+  Child<QLineEdit>(dialog, 2961)->clear();
+  Child<QLineEdit>(dialog, 2962)->clear();
+  Child<QLineEdit>(dialog, 2961)->setText("2.5");
+  auto* to = Child<QLineEdit>(dialog, 2962);
+  to->setText("7.5");
+  to->setFocus();
+  KeyClick(to, Qt::Key_Return);
+  EXPECT_TRUE(dialog.Busy());
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,486 @@
+// The dc/dt and WDA screen's controls, layout, settings handlers, leaving and
+// its place in the main window's workflows.
+#include "ui/dcdt/dcdt_dlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <memory>
+
+#include "config/preference_set.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/prompt_services.h"
+#include "core/dcdt/dcdt_arrays.h"
+#include "core/wda/wda_settings.h"
+#include "platform/app_profile.h"
+#include "ui/controls/combo_box_file.h"
+#include "ui/controls/folder_tree.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/controls/text_progress_ctrl.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/framework/private_message.h"
+#include "ui/shell/main_menu.h"
+#include "ui/shell/main_workflows.h"
+#include "util/dcdt/dcdt_zoom.h"
+#include "util/dcdt/wda_radial_points.h"
+#include "util/program_texts.h"
+#include "util/value_text_formats.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+template <class Widget, class... Args>
+Widget* Named(QWidget* parent, int id, Args&&... args) {
+  auto* widget = new Widget(std::forward<Args>(args)..., parent);
+  widget->setObjectName(QString::number(id));
+  return widget;
+}
+
+}  // namespace
+
+CdcdtDlg::CdcdtDlg(AppProfile* profile, QWidget* parent)
+    : QDialog(parent), profile_(profile), xAvgRange_{NO_VALUE, NO_VALUE}, dcdtJob_(&DcdtJobRun),
+      wdaJob_(&WdaJobRun) {
+  setObjectName("154");
+  ControlsCreate();
+  DialogSetUp();
+  DcdtProgressTargetSet(this);
+  initDone_ = true;
+}
+
+CdcdtDlg::~CdcdtDlg() {
+  DcdtProgressTargetSet(nullptr);
+  // A run still going is told to stop; its job object lets the worker finish alone.
+  if (Busy()) COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  else DcdtArraysFree();
+}
+
+QLineEdit* CdcdtDlg::Edit(int id) const { return findChild<QLineEdit*>(QString::number(id)); }
+
+void CdcdtDlg::ControlsCreate() {
+  auto* top = new QHBoxLayout;
+  top->addWidget(Named<QLabel>(this, 1413, "Experiment"));
+  experimentEdit_ = Named<QLineEdit>(this, 4810);
+  experimentEdit_->setReadOnly(true);
+  top->addWidget(experimentEdit_, 2);
+  treeButton_ = Named<QPushButton>(this, 4419, "V");
+  treeButton_->setFixedWidth(24);
+  top->addWidget(treeButton_);
+  top->addWidget(Named<QLabel>(this, 1004, "Cell data"));
+  cellCombo_ = Named<CComboBoxFile>(this, 1003);
+  cellCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cellCombo_->setMinimumContentsLength(24);
+  top->addWidget(cellCombo_, 3);
+  browse_ = Named<QPushButton>(this, 1216, "Browse");
+  top->addWidget(browse_);
+  dcdtRadio_ = Named<QRadioButton>(this, 2969, "dc/dt");
+  wideRadio_ = Named<QRadioButton>(this, 2970, "Wide distribution");
+  top->addWidget(dcdtRadio_);
+  top->addWidget(wideRadio_);
+  auto* axisBox = new QWidget(this);
+  auto* axisLayout = new QHBoxLayout(axisBox);
+  axisLayout->setContentsMargins(0, 0, 0, 0);
+  linearRadio_ = Named<QRadioButton>(axisBox, 3399, "Linear");
+  logRadio_ = Named<QRadioButton>(axisBox, 3400, "Log");
+  axisLayout->addWidget(linearRadio_);
+  axisLayout->addWidget(logRadio_);
+  top->addWidget(axisBox);
+  flotationCheck_ = Named<QCheckBox>(this, 3699, "Flotation");
+  interpolateCheck_ = Named<QCheckBox>(this, 3203, "Interpolate");
+  top->addWidget(flotationCheck_);
+  top->addWidget(interpolateCheck_);
+
+  auto* plots = new QHBoxLayout;
+  leftPlot_ = Named<CPlotWindow>(this, 2952);
+  rightPlot_ = Named<CPlotWindow>(this, 2953);
+  for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
+    plot->setMinimumSize(300, 240);
+    plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    plot->installEventFilter(this);
+    plots->addWidget(plot, 1);
+  }
+
+  auto* tools = new QHBoxLayout;
+  zoomLeftButton_ = Named<QPushButton>(this, 2956, "Select zoom region");
+  zeroButton_ = Named<QPushButton>(this, 2957, "dc/dt zero adjust");
+  tools->addWidget(zoomLeftButton_);
+  tools->addWidget(zeroButton_);
+  tools->addWidget(Named<QLabel>(this, 2958, "dc/dt zero at"));
+  tools->addWidget(Named<QLineEdit>(this, 2959));
+  averagesButton_ = Named<QPushButton>(this, 2963, "Averages");
+  tools->addWidget(averagesButton_);
+  tools->addWidget(new QLabel("From", this));
+  tools->addWidget(Named<QLineEdit>(this, 2961));
+  tools->addWidget(new QLabel("to", this));
+  tools->addWidget(Named<QLineEdit>(this, 2962));
+  zoomRightButton_ = Named<QPushButton>(this, 2954, "Select zoom region");
+  tools->addWidget(zoomRightButton_);
+
+  auto* values = new QHBoxLayout;
+  values->addWidget(Named<QLabel>(this, 3347, "ds"));
+  values->addWidget(Named<QLineEdit>(this, 2967));
+  values->addWidget(Named<QLabel>(this, 3348, "max s*"));
+  values->addWidget(Named<QLineEdit>(this, 2968));
+  values->addWidget(Named<QLabel>(this, 6052, "Percent"));
+  values->addWidget(Named<QLineEdit>(this, 2971));
+  values->addWidget(Named<QLabel>(this, 6053, "Points"));
+  values->addWidget(Named<QLineEdit>(this, 2972));
+  values->addWidget(Named<QLabel>(this, 3016, "Range of w\u00B2t"));
+  values->addWidget(Named<QLineEdit>(this, 3013));
+  values->addWidget(Named<QLineEdit>(this, 3014));
+  auto* molarMass = Named<QLabel>(this, 3015, "Maximum molar mass (kg/mol) that can be accommodated by this time span");
+  molarMass->setWordWrap(true);
+  values->addWidget(molarMass, 2);
+  values->addWidget(Named<QLineEdit>(this, 3012));
+  for (int id : {2968, 3013, 3014, 3012}) Edit(id)->setReadOnly(true);
+
+  auto* speeds = new QHBoxLayout;
+  for (int i = 0; i < kDcdtMaxSpeedGroups; ++i) {
+    speedLabels_[static_cast<size_t>(i)] = Named<QLabel>(this, 3018 + i, QString("speed%1").arg(i));
+    speedLabels_[static_cast<size_t>(i)]->setFrameShape(QFrame::Box);
+    speedLabels_[static_cast<size_t>(i)]->hide();
+    speeds->addWidget(speedLabels_[static_cast<size_t>(i)]);
+  }
+  speeds->addStretch(1);
+
+  auto* bottom = new QHBoxLayout;
+  wtAvgList_ = Named<QListWidget>(this, 2965);
+  wtAvgList_->setFixedHeight(140);
+  wtAvgList_->setEnabled(false);
+  bottom->addWidget(wtAvgList_, 3);
+  auto* end = new QVBoxLayout;
+  progress_ = Named<CTextProgressCtrl>(this, 5503);
+  progress_->setFixedHeight(22);
+  progress_->hide();
+  end->addWidget(progress_);
+  end->addStretch(1);
+  okButton_ = new QPushButton("OK", this);
+  okButton_->setObjectName("1");
+  cancelButton_ = new QPushButton("Cancel", this);
+  cancelButton_->setObjectName("2");
+  end->addWidget(okButton_);
+  end->addWidget(cancelButton_);
+  bottom->addLayout(end, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(plots, 1);
+  layout->addLayout(tools);
+  layout->addLayout(values);
+  layout->addLayout(speeds);
+  layout->addLayout(bottom);
+
+  // The experiment tree drops down over the plots.
+  tree_ = Named<CMyTreeCtrl>(this, 4805);
+  tree_->hide();
+
+  connect(cellCombo_, &QComboBox::activated, this, [this](int) { OnDatafileCellSelected(); });
+  connect(browse_, &QPushButton::clicked, this, &CdcdtDlg::OnBrowseCell);
+  connect(treeButton_, &QPushButton::clicked, this, &CdcdtDlg::OnExperimentTreeToggle);
+  connect(tree_, &CMyTreeCtrl::runFolderChosen, this, &CdcdtDlg::OnExperimentSelected);
+  connect(tree_, &CMyTreeCtrl::treeNotice, this, &CdcdtDlg::OnExperimentTreeNotice);
+  connect(dcdtRadio_, &QRadioButton::clicked, this, [this] { OnModeRadio(false); });
+  connect(wideRadio_, &QRadioButton::clicked, this, [this] { OnModeRadio(true); });
+  connect(linearRadio_, &QRadioButton::clicked, this, [this] { OnAxisRadio(false); });
+  connect(logRadio_, &QRadioButton::clicked, this, [this] { OnAxisRadio(true); });
+  connect(flotationCheck_, &QCheckBox::clicked, this, [this](bool checked) {
+    flotationChoice_ = checked ? 1 : 0;
+    if (dataLoaded_)
+      CoreMessageShow(PromptIcon::Information,
+                      "You must reload the cell data file for this to be effective.\n\nTip: Use Experiment "
+                      "information in the Preprocessor to mark or unmark this cell data file as a flotation run to "
+                      "avoid having to check or uncheck the Flotation box each time.");
+  });
+  connect(interpolateCheck_, &QCheckBox::clicked, this, [this](bool) {
+    if (!dataLoaded_ || doWide_ == 0) return;
+    ZoomReset(zoomRight_);
+    if (WDA_Calc() < 0) AfterRunFailed();
+  });
+  connect(Edit(2971), &QLineEdit::textChanged, this, [this] { OnChangeSmoothPct(); });
+  connect(Edit(2967), &QLineEdit::textEdited, this, [this](const QString& text) {
+    SessionLogWrite(true, "dc/dt ChangeDs");
+    const double value = std::atof(text.toStdString().c_str());
+    ds_ = value * 1e-13;
+    Edit(2968)->setText(QString::asprintf("%g", DCDT::nDcdtSGridPoints * value));
+    userChoseDeltaS_ = ds_ != 0;
+  });
+  // Limits typed by the user (plot units) take effect as they are typed.
+  for (int k = 0; k < 2; ++k)
+    connect(Edit(2961 + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
+      xAvgRange_[k] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
+      if (!dataLoaded_ || Busy() || xAvgRange_[0] == NO_VALUE || xAvgRange_[1] == NO_VALUE) return;
+      if (doWide_ == 0) {
+        DcdtAveragesCompute();
+        ZoomApply('D');
+      } else {
+        WtAvgShow();
+      }
+      ZoomApply('G');
+    });
+  connect(zoomLeftButton_, &QPushButton::clicked, this, [this] { ZoomArm(leftPlot_); });
+  connect(zoomRightButton_, &QPushButton::clicked, this, [this] { ZoomArm(rightPlot_); });
+  connect(zeroButton_, &QPushButton::clicked, this, &CdcdtDlg::OnZeroAdjust);
+  connect(averagesButton_, &QPushButton::clicked, this, &CdcdtDlg::OnAvgRangeChoose);
+  for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
+    connect(plot, &CPlotWindow::clicked, this, [this, plot](unsigned, int, int) { OnPlotClick(plot); });
+    connect(plot, &CPlotWindow::dragEnded, this, [this](unsigned, CPlotWindow* p) { OnPlotDragEnd(p); });
+  }
+  connect(okButton_, &QPushButton::clicked, this, &CdcdtDlg::accept);
+  connect(cancelButton_, &QPushButton::clicked, this, &CdcdtDlg::reject);
+  auto* back = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+  auto* forward = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
+  connect(back, &QShortcut::activated, this, [this] { ZoomStep(false); });
+  connect(forward, &QShortcut::activated, this, [this] { ZoomStep(true); });
+}
+
+void CdcdtDlg::DialogSetUp() {
+  setWindowTitle(QString::fromStdString("Concentration profile time-derivative analysis   Brunvel " +
+                                        DateStampText()));
+  labelFont_ = QFont("Arial", 12, QFont::Bold);
+  if (profile_ != nullptr) {
+    cellDataPath_ = profile_->ProfileStringGet("dcdt", "CellData", "");
+    cellDataBrowseDir_ = profile_->ProfileStringGet("dcdt", "cellDataBrowseDir", "");
+  }
+  PlotOptionsBlock::CopyFrom(radialOptions_, thePreferences.plotOptions);
+  logPlot_ = radialOptions_.dcdtLogPlot;
+  logBase10_ = radialOptions_.dcdtLogBase10;
+  doWide_ = radialOptions_.dcdtDoWide ? 1 : 0;
+  leftPlot_->Attach(this, 68, kDcdtPlotClick, kDcdtPlotDragEnd, 0);
+  leftPlot_->ColoursSet(0xFFFFFF, 0xFFFF00, 0xFF0000, 128);
+  rightPlot_->Attach(this, 71, kDcdtPlotClick, kDcdtPlotDragEnd, 0);
+  rightPlot_->ColoursSet(0xFFFFFF, 0xFF00FF, 0x000000, 255);
+  for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
+    plot->upperLabels = false;
+    plot->lowerLabels = true;
+    plot->InvalidateCtrl();
+  }
+  ZoomReset(zoomLeft_);
+  ZoomReset(zoomRight_);
+  dcdtRadio_->setChecked(doWide_ == 0);
+  wideRadio_->setChecked(doWide_ != 0);
+  linearRadio_->setChecked(!logPlot_);
+  logRadio_->setChecked(logPlot_);
+  interpolateCheck_->setChecked(radialOptions_.dcdtDoInterpolation);
+  DCDT::nDcdtSGridPoints = radialOptions_.nDcdtSGridPoints;
+  DCDT::nRadialPoints = static_cast<int32_t>(
+      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc}).radii.size());
+  WDA_ANALYSIS::wdaDumpFlags = 0;
+  WDA_ANALYSIS::wdaDumpRadius = 0;
+  WDA_ANALYSIS::wdaDumpWavelength = 0;
+  // The experiment last chosen, below the user data directory.
+  const std::string experiment =
+      profile_ != nullptr ? profile_->ProfileStringGet("dcdt", "Experiment", "") : std::string();
+  experimentEdit_->setText(QString::fromStdString(experiment));
+  if (thePreferences.exptTreeDisable) {
+    treeButton_->hide();
+    experimentEdit_->setText("Experiment tree disabled");
+  }
+  ModeControlsShow();
+}
+
+bool CdcdtDlg::Busy() const { return dcdtJob_.running() || wdaJob_.running(); }
+
+void CdcdtDlg::ControlsEnable(bool enable) {
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (w == leftPlot_ || w == rightPlot_ || w == flotationCheck_ || w == cancelButton_ || w == progress_ ||
+        w->parentWidget() != this)
+      continue;
+    w->setEnabled(enable);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(linearRadio_), static_cast<QWidget*>(logRadio_)}) w->setEnabled(enable);
+  if (enable) {
+    interpolateCheck_->setEnabled(doWide_ != 0);
+    linearRadio_->setEnabled(doWide_ == 0);
+    wtAvgList_->setEnabled(xAvgRange_[0] != NO_VALUE);
+  }
+}
+
+void CdcdtDlg::ModeControlsShow() {
+  const bool wide = doWide_ != 0;
+  interpolateCheck_->setEnabled(wide);
+  if (!wide)
+    for (QLabel* label : speedLabels_) label->hide();
+  if (wide) {
+    linearRadio_->setEnabled(false);
+    linearRadio_->setChecked(false);
+    logRadio_->setChecked(true);
+    logPlot_ = true;
+  } else {
+    linearRadio_->setEnabled(true);
+  }
+  for (int id : {2957, 2956, 2952, 2958, 2959, 3015, 3012, 3016, 3013, 3014, 3347, 3348, 2967, 2968})
+    findChild<QWidget*>(QString::number(id))->setVisible(!wide);
+  if (initDone_) RadialPointsPanelShow(wide);
+}
+
+void CdcdtDlg::OnModeRadio(bool wide) {
+  SessionLogWriteText(true, wide ? "dc/dt Wide" : "dc/dt Normal");
+  const int old = doWide_;
+  doWide_ = wide ? 1 : 0;
+  if (old != 0 && !wide) {
+    logPlot_ = false;
+    linearRadio_->setChecked(true);
+    logRadio_->setChecked(false);
+  }
+  ModeControlsShow();
+  if (dataLoaded_ && old != doWide_) {
+    dataLoaded_ = false;
+    SmoothPctReset();
+    CorePipeSend("WideSwitch -> DatafileCellSelected");
+    CellDataFileOpen(0, true);
+  }
+}
+
+void CdcdtDlg::OnAxisRadio(bool log) {
+  SessionLogWriteText(true, log ? "dc/dt LogPlot" : "dc/dt LinPlot");
+  if (logPlot_ == log) return;
+  logPlot_ = log;
+  if (!dataLoaded_) return;
+  // The right plot takes the range of its curves in the new axis form.
+  zoomRight_.entries[zoomRight_.current] = {PlotRange::ComputeMarker(), PlotRange::ComputeMarker()};
+  RightPlotDraw(PlotRange::ComputeMarker());
+}
+
+void CdcdtDlg::SmoothPctReset() {
+  const double x =
+      doWide_ != 0 && radialOptions_.dcdtSmoothingPercent != NO_VALUE ? radialOptions_.dcdtSmoothingPercent : 0.0;
+  WDA_ANALYSIS::smoothPct = x;
+  Edit(2971)->setText(QString::fromStdString(DoubleTextCompact6(x)));
+  OnChangeSmoothPct();
+}
+
+void CdcdtDlg::OnChangeSmoothPct() {
+  const QString text = Edit(2971)->text();
+  if (text.isEmpty()) {
+    Edit(2972)->clear();
+    return;
+  }
+  const double percent = std::atof(text.toStdString().c_str());
+  WDA_ANALYSIS::smoothPct = percent;
+  const int grid = doWide_ != 0 ? WDA_ANALYSIS::kGridCapacity : DCDT::nDcdtSGridPoints;
+  const int n = static_cast<int>(percent / 100 * grid + 0.5);
+  if (doWide_ != 0) {
+    Edit(2972)->setText(QString::number(n / 2 * 2 + 1));
+  } else {
+    smoothScans_ = n;
+    Edit(2972)->setText(QString::number(n));
+  }
+}
+
+bool CdcdtDlg::event(QEvent* event) {
+  if (const int message = PrivateMessageEvent::MessageOf(event); message != 0) {
+    const auto* m = static_cast<PrivateMessageEvent*>(event);
+    if (message == kDcdtProgressMessage) {
+      OnProgress(static_cast<int>(m->wParam()));
+      return true;
+    }
+    if (message == kWavelengthSelectionMessage) {
+      OnWavelengthSelectionChanged();
+      return true;
+    }
+    if (message == kRadiusSelectionMessage) {
+      OnRadialPointsChanged();
+      return true;
+    }
+  }
+  return QDialog::event(event);
+}
+
+void CdcdtDlg::mousePressEvent(QMouseEvent* event) {
+  // A click on the screen closes the experiment tree.
+  if (treeShown_) OnExperimentTreeToggle();
+  QDialog::mousePressEvent(event);
+}
+
+bool CdcdtDlg::eventFilter(QObject* watched, QEvent* event) {
+  // The plot windows remake their layers at a new size: the curves are drawn again.
+  if ((watched == leftPlot_ || watched == rightPlot_) && event->type() == QEvent::Resize && dataLoaded_ && !Busy())
+    QMetaObject::invokeMethod(this, [this] { if (dataLoaded_ && !Busy()) PlotsReset(); }, Qt::QueuedConnection);
+  return QDialog::eventFilter(watched, event);
+}
+
+void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter in an edit acts on that edit, never closes the screen.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    QWidget* focus = focusWidget();
+    const int id = focus != nullptr ? focus->objectName().toInt() : 0;
+    if (id == 2971 || id == 2972 || id == 2967 || id == 2961 || id == 2962) {
+      SessionLogWriteText(true, id == 2967 ? "dc/dt ENTER=do ds"
+                                       : (id == 2961 || id == 2962 ? "dc/dt ENTER=do fit range"
+                                                                   : "dc/dt ENTER=do smooth"));
+      if (id == 2961 || id == 2962) {
+        // The limits are typed in plot units: Svedberg, or the log s* axis in WDA mode.
+        for (int k = 0; k < 2; ++k) {
+          const QString text = Edit(2961 + k)->text();
+          xAvgRange_[k] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
+        }
+      }
+      if (dataLoaded_ && !Busy()) CellDataProcess(true);
+      return;
+    }
+    if (id == 2959) {
+      SessionLogWrite(true, "dc/dt ENTER=do fit range");
+      dcdt0_ = std::atof(Edit(2959)->text().toStdString().c_str());
+      DcdtZeroApply();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void CdcdtDlg::accept() {
+  SessionLogWrite(true, "dc/dt OK");
+  if (Busy()) return;
+  DcdtArraysFree();
+  cellCombo_->ResetContent();
+  QDialog::accept();
+}
+
+void CdcdtDlg::reject() {
+  if (Busy()) {
+    // Leaving during a run stops it after the current wavelength; the screen
+    // closes once the worker has ended.
+    closeWhenStopped_ = true;
+    closeResult_ = QDialog::Rejected;
+    okButton_->setEnabled(false);
+    RunStop();
+    return;
+  }
+  if (dataLoaded_) {
+    ChoiceRequest request;
+    request.caption = "dc/dt - OK to exit";
+    request.texts = {"Are you sure you want to exit dc/dt?"};
+    request.buttons = {"Yes", "No"};
+    if (CoreChoice(request).button != 0) return;
+  }
+  DcdtArraysFree();
+  SessionLogWrite(true, "dc/dt Cancel");
+  cellCombo_->ResetContent();
+  QDialog::reject();
+}
+
+void InstallDcdtWorkflow() {
+  InstallDcdtProgressPost();
+  TheMainWorkflows().dcdt = [](const WorkflowContext& context) {
+    // The screen holds large tables: it lives on the heap for its one use.
+    const auto dialog = std::make_unique<CdcdtDlg>(&AppProfile::Instance(), context.mainWindow);
+    dialog->move(context.screenRect.topLeft());
+    dialog->exec();
+  };
+}
+
+}  // namespace brunvel

@@ -1,0 +1,230 @@
+// The dc/dt and WDA screen: the user picks an experiment and a cell data
+// file, dc/dt (and in WDA mode the wide distribution analysis) runs on a
+// worker, and the screen plots dc/dt, gHat(s*) and g(s*) per wavelength and
+// radial point, zooms, sets the dc/dt zero and measures weight averages over
+// a dragged s* range.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/plot_options.h"
+#include "core/dcdt/weight_averages.h"
+#include "files/cell_scan_data.h"
+#include "files/file_info.h"
+#include "ui/dcdt/dcdt_jobs.h"
+#include "util/dcdt/dcdt_averaging_range.h"
+#include "util/dcdt/dcdt_scan_choice.h"
+
+class CComboBoxFile;
+class CMyTreeCtrl;
+class CPlotWindow;
+class CTextProgressCtrl;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace brunvel {
+
+class AppProfile;
+class CWavelengthPlotSelectDlg;
+
+class CdcdtDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Results of CellDataFileOpen.
+  enum OpenResult { kOpenStarted = 0, kOpenNothingChosen = -1, kOpenRefused = -2, kOpenReadError = -3 };
+
+  explicit CdcdtDlg(AppProfile* profile, QWidget* parent = nullptr);
+  ~CdcdtDlg() override;
+
+  // Reads the file chosen in the cell data list and starts dc/dt.
+  int CellDataFileOpen(int loadFlags, bool keepSelection);
+  // OK frees the core's arrays and closes; Cancel asks first when a run is
+  // loaded. During a run either stops it and closes once the worker has ended.
+  void accept() override;
+  void reject() override;
+  // Browses for a cell data file starting in `folder`; 1 when one was chosen.
+  int CellDataBrowse(const std::string& folder);
+
+  // Read by tests and the plots.
+  bool DataLoaded() const { return dataLoaded_; }
+  bool Busy() const;
+  int DoWide() const { return doWide_; }
+  const CellScanData2* Run() const { return cellData_.get(); }
+  const DCDT::WeightAverageRecord& WtAvgCp(int w) const { return wtAvgCp_.at(static_cast<size_t>(w)); }
+  const DCDT::WeightAverageRecord& WtAvgCo(int w) const { return wtAvgCo_.at(static_cast<size_t>(w)); }
+  const std::vector<SpeedGroup>& SpeedGroups() const { return speedGroups_; }
+  CPlotWindow* LeftPlot() const { return leftPlot_; }
+  CPlotWindow* RightPlot() const { return rightPlot_; }
+  CWavelengthPlotSelectDlg* RadialPanel() const { return radialPanel_; }
+  CWavelengthPlotSelectDlg* WavelengthPanel() const { return wavelengthPanel_; }
+  const ZoomHistory& ZoomOf(char plot) const { return plot == 'D' ? zoomLeft_ : zoomRight_; }
+  // The curve last handed to the right plot: x on the plot's axis, y.
+  const std::vector<double>& RightCurveX() const { return rightCurveX_; }
+  const std::vector<double>& RightCurveY() const { return rightCurveY_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // Set-up and layout (dcdt_dlg.cpp).
+  void ControlsCreate();
+  void DialogSetUp();
+  void ControlsEnable(bool enable);
+  void ModeControlsShow();
+  QLineEdit* Edit(int id) const;
+
+  // Choosing the experiment and the file (dcdt_dlg_files.cpp).
+  void OnExperimentTreeToggle();
+  void OnExperimentSelected(uint32_t flags);
+  void OnExperimentTreeNotice(int reason);
+  void CellDataListFill(const std::string& folder, uint32_t flags);
+  void OnBrowseCell();
+  void OnDatafileCellSelected();
+  int MultiSpeedWarning(int& stage);
+
+  // Reading, dc/dt and WDA (dcdt_dlg_run.cpp).
+  int ReadCellData(bool keepSelection);
+  void CellDataProcess(bool keepSelection);
+  void OnProgress(int phase);
+  void OnDcdtDone(const DcdtJobResult& result);
+  void SpeedGroupsSet();
+  void CAvgCompute();
+  int WDA_Calc();
+  void OnWdaDone();
+  void RunStop();
+  void ProgressHide();
+  void AfterRunFailed();
+  int WavelengthColumnsForCore() const;
+
+  // Settings (dcdt_dlg.cpp).
+  void OnModeRadio(bool wide);
+  void OnAxisRadio(bool log);
+  void OnChangeSmoothPct();
+  void SmoothPctReset();
+
+  // Plots, zoom, ranges and averages (dcdt_dlg_plots.cpp).
+  void PlotsReset();
+  void DcdtPlotsDraw();
+  void LeftPlotDraw(const PlotRange& range);
+  void RightPlotDraw(const PlotRange& range);
+  void WdaPlotDraw(const PlotRange& range);
+  void AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabelScale, const QString& xTitle,
+                const QString& yTitle);
+  void BandsDraw(CPlotWindow* plot);
+  void CurveDraw(CPlotWindow* plot, const std::vector<double>& x, const std::vector<double>& y, uint32_t colour,
+                 int marker, bool connect);
+  void OnPlotClick(CPlotWindow* plot);
+  void OnPlotDragEnd(CPlotWindow* plot);
+  void ZoomArm(CPlotWindow* plot);
+  void ZoomStep(bool forward);
+  void ZoomApply(char which);
+  void OnAvgRangeChoose();
+  void OnZeroAdjust();
+  void DcdtZeroApply();
+  void DcdtAveragesCompute();
+  void WtAvgShow();
+  int WtAvgCompute(int w);
+  void RadialPointsPanelShow(bool show);
+  void WavelengthPanelShow(bool show);
+  void OnWavelengthSelectionChanged();
+  void OnRadialPointsChanged();
+  void SelectedColumns(std::vector<int>& columns) const;
+
+  AppProfile* profile_;
+  // Controls, by identifier.
+  QLineEdit* experimentEdit_;
+  QPushButton* treeButton_;
+  CMyTreeCtrl* tree_;
+  CComboBoxFile* cellCombo_;
+  QPushButton* browse_;
+  QRadioButton* dcdtRadio_;
+  QRadioButton* wideRadio_;
+  QRadioButton* linearRadio_;
+  QRadioButton* logRadio_;
+  QCheckBox* flotationCheck_;
+  QCheckBox* interpolateCheck_;
+  CPlotWindow* leftPlot_;
+  CPlotWindow* rightPlot_;
+  QPushButton* zoomLeftButton_;
+  QPushButton* zoomRightButton_;
+  QPushButton* zeroButton_;
+  QPushButton* averagesButton_;
+  QListWidget* wtAvgList_;
+  CTextProgressCtrl* progress_;
+  std::array<QLabel*, kDcdtMaxSpeedGroups> speedLabels_{};
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
+  CWavelengthPlotSelectDlg* radialPanel_ = nullptr;
+  CWavelengthPlotSelectDlg* wavelengthPanel_ = nullptr;
+  QFont labelFont_;
+
+  // The loaded run and its settings.
+  std::shared_ptr<CellScanData2> cellData_;
+  std::vector<bool> wavelengthMask_;  // wavelength columns analysed and plotted
+  CFileInfo cellDataFile_;
+  std::string cellDataPath_, cellDataBrowseDir_, experimentPath_;
+  int flotation_ = 0;
+  int flotationChoice_ = -1;
+  int doWide_ = 0;
+  bool logPlot_ = false;
+  bool logBase10_ = false;
+  bool dataLoaded_ = false;
+  bool initDone_ = false;
+  bool treeShown_ = false;
+  bool closeWhenStopped_ = false;
+  int closeResult_ = 0;
+  std::string concUnits_;
+  double viscosityRatio_ = 1.0, density_ = 0.99823, vbar_ = 0.725;
+  double sStarFactor_ = 1.0;
+  int nPoints_ = 1600;
+  double ds_ = 0;
+  bool userChoseDeltaS_ = false;
+  int smoothScans_ = 0;
+
+  // Results handed back by the core.
+  std::shared_ptr<DcdtTables> tables_;
+  DcdtJobResult dcdtResult_;
+  int numScansTaken_ = 0;
+  std::vector<SpeedGroup> speedGroups_;
+  std::vector<int16_t> scanNumbers_;
+  PlotOptionsBlock radialOptions_;
+  std::vector<double> wdaRadii_;
+  int nValidRadialPoints_ = 0;
+  int progressCount_ = 0;
+  int progressTotal_ = 0;
+
+  // Averaging range and dc/dt zero.
+  double xAvgRange_[2];
+  GridIndexRange avgGrid_;
+  double dcdt0_ = 0, dcdt0Offset_ = 0;
+  std::vector<DCDT::WeightAverageRecord> wtAvgCp_, wtAvgCo_;
+
+  // Plot interaction.
+  ZoomHistory zoomLeft_, zoomRight_;
+  char zoomPlot_ = 'D';
+  enum class Drag { None, Zoom, Average, Zero } drag_ = Drag::None;
+  std::vector<double> rightCurveX_, rightCurveY_;
+
+  DcdtJob dcdtJob_;
+  WdaJob wdaJob_;
+};
+
+// Installs the dc/dt screen as the main window's "dc/dt and WDA" workflow
+// and points the core's dc/dt progress posts at the open screen.
+void InstallDcdtWorkflow();
+
+}  // namespace brunvel

@@ -1,0 +1,642 @@
+// The plots of the dc/dt screen: dc/dt against s* on the left, gHat and g (or
+// the WDA curves) on the right, their zoom histories, the dragged averaging
+// range with the weight averages it gives, and the dc/dt zero.
+//
+// Plot units: s* in Svedberg on a linear axis, log10 or ln of Svedberg on the
+// log axis; y is dc/dt, gHat x 1e-13 (per Svedberg) on the linear axis and
+// s* gHat on the log axis.
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/preference_set.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/services/prompt_services.h"
+#include "core/dcdt/dcdt_accessors.h"
+#include "core/dcdt/dcdt_arrays.h"
+#include "core/dcdt/dcdt_averages.h"
+#include "core/dcdt/dcdt_results.h"
+#include "core/wda/wda_averages.h"
+#include "core/wda/wda_settings.h"
+#include "files/dcdt_cell_data_source.h"
+#include "ui/controls/plot/plot_legend.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/dcdt/dcdt_dlg.h"
+#include "util/dcdt/dcdt_wtavg_rows.h"
+#include "util/dcdt/panel_placement.h"
+#include "util/dcdt/dcdt_zoom.h"
+#include "util/dcdt/wda_radial_points.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr double kSvedberg = 1e13;
+constexpr COLORREF kAverageBand = 0x00FF00;
+constexpr int kAverageBandHeight = 10;
+constexpr COLORREF kGColour = 0x009600;
+
+// The range of curves, grown point by point; non-finite points are left out.
+struct RangeFinder {
+  PlotRange range;
+  void Add(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    range.xMin = std::min(range.xMin, x);
+    range.xMax = std::max(range.xMax, x);
+    if (x > 0) {
+      range.xMinPositive = std::min(range.xMinPositive, x);
+      range.xMaxPositive = std::max(range.xMaxPositive, x);
+    }
+    range.yMin = std::min(range.yMin, y);
+    range.yMax = std::max(range.yMax, y);
+  }
+  void Add(const std::vector<double>& x, const std::vector<double>& y) {
+    for (size_t i = 0; i < x.size(); ++i) Add(x[i], y[i]);
+  }
+};
+
+// Every entry of the WDA averages over radii, for one wavelength.
+struct RadiiAverages {
+  std::vector<int32_t> count = std::vector<int32_t>(WDA_ANALYSIS::kMaxGridPoints);
+  std::vector<double> gHat, g, sxGHat, sxG, semGHat, semG, semSxGHat, semSxG;
+  int32_t first = 1, last = 0;
+  RadiiAverages() {
+    for (auto* v : {&gHat, &g, &sxGHat, &sxG, &semGHat, &semG, &semSxGHat, &semSxG})
+      v->assign(WDA_ANALYSIS::kMaxGridPoints, 0.0);
+  }
+  void Compute(int w) {
+    WDA_AVERAGEOVERRADII(w + 1, count.data(), gHat.data(), g.data(), sxGHat.data(), sxG.data(), semGHat.data(),
+                         semG.data(), semSxGHat.data(), semSxG.data(), first, last);
+  }
+};
+
+std::vector<double> Column(const double* values, int n) {
+  std::vector<double> column;
+  if (values != nullptr && n > 0) column.assign(values, values + n);
+  return column;
+}
+
+}  // namespace
+
+void CdcdtDlg::SelectedColumns(std::vector<int>& columns) const {
+  columns.clear();
+  for (size_t w = 0; w < wavelengthMask_.size(); ++w)
+    if (wavelengthMask_[w]) columns.push_back(static_cast<int>(w));
+}
+
+void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabelScale, const QString& xTitle,
+                        const QString& yTitle) {
+  // A plot a layout has resized is attached again at its new size.
+  if (plot->size() != QSize(plot->width, plot->height)) {
+    plot->BuffersRelease();
+    plot->Attach(this, plot == leftPlot_ ? 68 : 71, kDcdtPlotClick, kDcdtPlotDragEnd, 0);
+    if (plot == leftPlot_) plot->ColoursSet(0xFFFFFF, 0xFFFF00, 0xFF0000, 128);
+    else plot->ColoursSet(0xFFFFFF, 0xFF00FF, 0x000000, 255);
+  }
+  plot->DataClear(false);
+  plot->AnnotationsClear();
+  plot->InvalidateCtrl();
+  plot->RangeSet({range.xMin, range.xMax, range.xMinPositive, range.xMaxPositive, range.yMin, range.yMax});
+  plot->ScaleCompute(0, 0);
+  // Five pixels of margin on every side.
+  const double w = plot->width, h = plot->height;
+  plot->xScale = range.xMax > range.xMin ? (w - 10) / (range.xMax - range.xMin) : w - 10;
+  plot->xOffset = 5 - plot->xScale * range.xMin;
+  plot->yScale = range.yMax > range.yMin ? -(h - 10) / (range.yMax - range.yMin) : h - 10;
+  plot->yOffset = 5 - plot->yScale * range.yMax;
+  plot->OriginLinesDraw();
+  plot->XAxisDraw(xLabelScale, 1, 0, 0);
+  plot->YAxisDraw(1.0, 1, 0, 3);
+  BandsDraw(plot);
+  for (const auto& [text, alignment] : {std::pair{xTitle, 35}, std::pair{yTitle, 18}}) {
+    PlotAnnotation a;
+    a.text = text;
+    a.font = &labelFont_;
+    a.textColour = 0x800000;
+    a.backColour = 0xFFFF;
+    a.alignment = alignment;
+    a.x = alignment == 35 ? -20 : 0;
+    a.y = alignment == 18 ? -20 : 0;
+    plot->AnnotationAdd(a);
+  }
+  PlotAnnotation solvent;
+  solvent.text = QString::fromUtf8("\u03B7r=%1 \u03C1=%2 v\u0305=%3").arg(viscosityRatio_).arg(density_).arg(vbar_);
+  solvent.textColour = 0;
+  solvent.backColour = 0xFFFFFF;
+  solvent.alignment = 49;
+  solvent.x = -10;
+  solvent.y = 2;
+  plot->AnnotationAdd(solvent);
+  if (cellData_ != nullptr && cellData_->IsMultiWavelength()) {
+    std::vector<int> columns;
+    SelectedColumns(columns);
+    std::vector<PlotLegendEntry> entries;
+    for (const int c : columns) entries.push_back({c, QString::fromStdString(cellData_->WavelengthTextAt(c))});
+    COLORREF backs[10], texts[10];
+    for (int i = 0; i < 10; ++i) {
+      backs[i] = static_cast<COLORREF>(radialOptions_.wavelengthColours[i]);
+      texts[i] = static_cast<COLORREF>(radialOptions_.legendTextColours[i]);
+    }
+    PlotLegendWrite(*plot, cellData_->cellInfo.dataType == 'P', false, entries, backs, texts, font());
+  }
+}
+
+void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
+  const bool primary = plot == (doWide_ != 0 ? rightPlot_ : leftPlot_);
+  if (xAvgRange_[0] == NO_VALUE || (!primary && !(plot == rightPlot_ && !logPlot_))) return;
+  const int x0 = plot->DataToScreenX(xAvgRange_[0]), x1 = plot->DataToScreenX(xAvgRange_[1]);
+  std::array<int, 2> last{};
+  for (const int x : {x0, x1})
+    plot->VerticalLineDraw(x, kAverageBand, 1, CPlotWindow::PS_SOLID, plot->height, "", "", last);
+  plot->GridRectFill(std::min(x0, x1), 40, std::abs(x1 - x0), kAverageBandHeight, kAverageBand);
+}
+
+void CdcdtDlg::CurveDraw(CPlotWindow* plot, const std::vector<double>& x, const std::vector<double>& y,
+                         uint32_t colour, int marker, bool connect) {
+  if (x.empty()) return;
+  plot->DataPlot(static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr, colour, marker, marker, 1, 0,
+                 0xFFFF, connect);
+}
+
+void CdcdtDlg::PlotsReset() {
+  if (!dataLoaded_) return;
+  if (doWide_ != 0) {
+    WdaPlotDraw(zoomRight_.entries[zoomRight_.current].log);
+  } else {
+    LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
+    RightPlotDraw(logPlot_ ? zoomRight_.entries[zoomRight_.current].log
+                           : zoomRight_.entries[zoomRight_.current].linear);
+  }
+  WtAvgShow();
+}
+
+void CdcdtDlg::LeftPlotDraw(const PlotRange& wanted) {
+  int32_t n = 0;
+  double* grid = nullptr;
+  SStarGridGet(0, n, grid);
+  if (grid == nullptr || n <= 0) return;
+  std::vector<double> x(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = grid[i] * kSvedberg;
+  std::vector<int> columns;
+  SelectedColumns(columns);
+  std::vector<std::vector<double>> curves;
+  std::vector<uint32_t> colours;
+  RangeFinder finder;
+  for (const int w : columns) {
+    for (int p = 0; p < DCDT::nScanPairs; ++p) {
+      std::vector<double> y = Column(DcdtGet(w, p), n);
+      if (y.empty()) continue;
+      for (double& v : y) v -= dcdt0_;
+      finder.Add(x, y);
+      curves.push_back(std::move(y));
+      colours.push_back(static_cast<uint32_t>(radialOptions_.wavelengthColours[(p + 1) % 10]));
+    }
+  }
+  const PlotRange range = wanted.IsComputeMarker() ? finder.range : wanted;
+  if (wanted.IsComputeMarker()) zoomLeft_.entries[zoomLeft_.current].linear = range;
+  AxesDraw(leftPlot_, range, 1.0, flotation_ != 0 ? "s_f*" : "s*", "dc/dt");
+  for (size_t k = 0; k < curves.size(); ++k) CurveDraw(leftPlot_, x, curves[k], colours[k], 0, true);
+  for (const int w : columns) {
+    std::vector<double> avg = Column(DcdtAvgGet(w), n);
+    if (avg.empty()) continue;
+    for (double& v : avg) v -= dcdt0_;
+    CurveDraw(leftPlot_, x, avg, 0, 29, false);
+  }
+  if (dcdt0_ != 0)
+    leftPlot_->HorizontalLineDraw(leftPlot_->DataToScreenY(0), 0x0000FF, 1, CPlotWindow::PS_SOLID, leftPlot_->width,
+                                  "", "");
+  leftPlot_->update();
+}
+
+void CdcdtDlg::RightPlotDraw(const PlotRange& wanted) {
+  int32_t n = 0;
+  double* grid = nullptr;
+  SStarGridGet(0, n, grid);
+  if (grid == nullptr || n <= 0) return;
+  std::vector<int> columns;
+  SelectedColumns(columns);
+  struct Curve {
+    std::vector<double> x, y;
+    uint32_t colour;
+  };
+  std::vector<Curve> curves;
+  RangeFinder finder;
+  rightCurveX_.clear();
+  rightCurveY_.clear();
+  for (const int w : columns) {
+    double *gHat = nullptr, *g = nullptr;
+    GHatGet(w, 0, gHat, g);
+    if (gHat == nullptr || g == nullptr) continue;
+    for (const auto& [values, colour] : {std::pair{gHat, static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10])},
+                                          std::pair{g, static_cast<uint32_t>(kGColour)}}) {
+      Curve c{{}, {}, colour};
+      for (int i = 0; i < n; ++i) {
+        const double s = grid[i];
+        if (logPlot_) {
+          if (!(s > 0)) continue;
+          c.x.push_back(SStarToLogAxis(s, logBase10_));
+          c.y.push_back(s * values[i]);
+        } else {
+          c.x.push_back(s * kSvedberg);
+          c.y.push_back(values[i] / kSvedberg);
+        }
+      }
+      finder.Add(c.x, c.y);
+      curves.push_back(std::move(c));
+    }
+    if (rightCurveX_.empty()) {
+      rightCurveX_ = curves[curves.size() - 2].x;
+      rightCurveY_ = curves[curves.size() - 2].y;
+    }
+  }
+  PlotRange range = wanted.IsComputeMarker() ? finder.range : wanted;
+  if (wanted.IsComputeMarker()) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, logPlot_, logBase10_);
+  const QString sTitle = flotation_ != 0 ? "s_f*" : "s*";
+  const QString xTitle = logPlot_ ? (logBase10_ ? "log10 " : "ln ") + sTitle : sTitle;
+  const QString yTitle = logPlot_ ? QString::fromUtf8("s*\u00B7\u011D, g(s*)") : QString::fromUtf8("\u011D, g(s*)");
+  AxesDraw(rightPlot_, range, 1.0, xTitle, yTitle);
+  for (const Curve& c : curves) CurveDraw(rightPlot_, c.x, c.y, c.colour, 0, true);
+  rightPlot_->update();
+}
+
+void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted) {
+  const int nR = DCDT::nRadialPoints;
+  const auto& plotBits = radialOptions_.plotBits[0];
+  bool anyPlotted = false;
+  for (int j = 0; j < nR; ++j) anyPlotted = anyPlotted || (static_cast<size_t>(j) < plotBits.size() && plotBits[j]);
+  for (int j = 0; j < nR; ++j)
+    WDA_ANALYSIS::wdaRadiusSelected(j + 1) = static_cast<size_t>(j) < plotBits.size() && plotBits[j] ? 1 : 0;
+  if (!anyPlotted) {
+    rightPlot_->DataClear(false);
+    rightPlot_->AnnotationsClear();
+    rightPlot_->InvalidateCtrl();
+    PlotAnnotation note;
+    note.text = "Choose one or more radii to be analyzed.";
+    note.textColour = 0xFFFFFF;
+    note.backColour = 0;
+    note.alignment = 0x11;
+    note.x = 10;
+    note.y = 10;
+    rightPlot_->AnnotationAdd(note);
+    rightPlot_->update();
+    return;
+  }
+  std::vector<int> columns;
+  SelectedColumns(columns);
+  struct Curve {
+    std::vector<double> x, y;
+    uint32_t colour;
+    int marker;
+  };
+  std::vector<Curve> curves;
+  RangeFinder finder;
+  rightCurveX_.clear();
+  rightCurveY_.clear();
+  for (const int w : columns) {
+    for (int j = 0; j < nR; ++j) {
+      if (!(static_cast<size_t>(j) < plotBits.size() && plotBits[j])) continue;
+      const int first = WDA_ANALYSIS::iGrid0(j + 1), last = WDA_ANALYSIS::iGrid1(j + 1);
+      if (first <= 0 || last <= 0 || first > last) continue;
+      double *lnGrid = nullptr, *sxGHat = nullptr, *sxG = nullptr;
+      SStarGridXGGridGet(w, j, lnGrid, sxGHat, sxG);
+      if (lnGrid == nullptr || sxGHat == nullptr) continue;
+      Curve c{{}, {}, static_cast<uint32_t>(radialOptions_.wavelengthColours[(j + 1) % 10]), 0};
+      for (int i = first - 1; i < last; ++i) {
+        c.x.push_back(LnSStarToLogAxis(lnGrid[i], logBase10_));
+        c.y.push_back(sxGHat[i]);
+      }
+      finder.Add(c.x, c.y);
+      curves.push_back(std::move(c));
+    }
+    RadiiAverages avg;
+    avg.Compute(w);
+    if (avg.last >= avg.first) {
+      Curve c{{}, {}, cellData_->IsMultiWavelength() ? static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10])
+                                                      : 0u,
+              29};
+      for (int i = avg.first; i <= avg.last; ++i) {
+        c.x.push_back(LnSStarToLogAxis(DCDT::sStarLogGrid(i), logBase10_));
+        c.y.push_back(avg.sxGHat[static_cast<size_t>(i - 1)]);
+      }
+      finder.Add(c.x, c.y);
+      if (rightCurveX_.empty()) {
+        rightCurveX_ = c.x;
+        rightCurveY_ = c.y;
+      }
+      curves.push_back(std::move(c));
+    }
+  }
+  // The first entry always takes the range of what is drawn now.
+  const bool automatic = wanted.IsComputeMarker() || zoomRight_.current == 0;
+  const PlotRange range = automatic ? finder.range : wanted;
+  if (automatic) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, true, logBase10_);
+  AxesDraw(rightPlot_, range, 1.0, (logBase10_ ? "log10 " : "ln ") + QString(flotation_ != 0 ? "s_f*" : "s*"),
+           QString::fromUtf8("s*\u00B7\u011D(s*)"));
+  for (const Curve& c : curves) CurveDraw(rightPlot_, c.x, c.y, c.colour, c.marker, c.marker == 0);
+  rightPlot_->update();
+}
+
+void CdcdtDlg::OnPlotClick(CPlotWindow* plot) {
+  SessionLogWrite(true, "dc/dt ZoomClick");
+  zoomPlot_ = plot == leftPlot_ ? 'D' : 'G';
+}
+
+void CdcdtDlg::ZoomArm(CPlotWindow* plot) {
+  if (!dataLoaded_) return;
+  plot->dragArmed = true;
+  plot->rubberBand = true;
+  plot->vCursorMode = plot->hCursorMode = 0;
+  drag_ = Drag::Zoom;
+}
+
+void CdcdtDlg::OnAvgRangeChoose() {
+  SessionLogWrite(true, "dc/dt AvgRangeChoose");
+  if (!dataLoaded_) {
+    CoreMessageShow(PromptIcon::Information, "You have to load a cell data file before you can select a range.");
+    return;
+  }
+  xAvgRange_[0] = xAvgRange_[1] = NO_VALUE;
+  Edit(2961)->clear();
+  Edit(2962)->clear();
+  CPlotWindow* plot = doWide_ != 0 ? rightPlot_ : leftPlot_;
+  plot->dragArmed = true;
+  plot->rubberBand = false;
+  plot->vCursorMode = 2;
+  plot->hCursorMode = 0;
+  plot->vCursorColour = kAverageBand;
+  plot->vCursorWindow = Edit(2962);
+  plot->vPressWindow = Edit(2961);
+  plot->vCursorScale = 1.0 / plot->xScale;
+  plot->vCursorOffset = -plot->xOffset / plot->xScale;
+  drag_ = Drag::Average;
+}
+
+void CdcdtDlg::OnZeroAdjust() {
+  SessionLogWrite(true, "dc/dt ZeroAdjust");
+  if (!dataLoaded_) return;
+  dcdt0Offset_ = dcdt0_;
+  dcdt0_ = 0;
+  Edit(2959)->clear();
+  leftPlot_->dragArmed = true;
+  leftPlot_->rubberBand = false;
+  leftPlot_->vCursorMode = 0;
+  leftPlot_->hCursorMode = 1;
+  leftPlot_->hCursorWindow = Edit(2959);
+  leftPlot_->hCursorScale = 1.0 / leftPlot_->yScale;
+  leftPlot_->hCursorOffset = -leftPlot_->yOffset / leftPlot_->yScale;
+  drag_ = Drag::Zero;
+}
+
+void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
+  const Drag drag = drag_;
+  drag_ = Drag::None;
+  plot->vCursorMode = plot->hCursorMode = 0;
+  plot->rubberBand = false;
+  if (!dataLoaded_) return;
+  const QPoint a = plot->pressPoint, b = plot->releasePoint;
+  if (drag == Drag::Zoom) {
+    const double x0 = plot->ScreenToDataX(std::min(a.x(), b.x())), x1 = plot->ScreenToDataX(std::max(a.x(), b.x()));
+    const double y0 = plot->ScreenToDataY(std::max(a.y(), b.y())), y1 = plot->ScreenToDataY(std::min(a.y(), b.y()));
+    if (x0 == x1 || y0 == y1) return;
+    PlotRange r;
+    r.xMin = x0;
+    r.xMax = x1;
+    r.xMinPositive = std::max(x0, 1e-300);
+    r.xMaxPositive = x1;
+    r.yMin = y0;
+    r.yMax = y1;
+    zoomPlot_ = plot == leftPlot_ ? 'D' : 'G';
+    ZoomHistory& history = plot == leftPlot_ ? zoomLeft_ : zoomRight_;
+    ZoomHistory::Entry entry = history.entries[history.current];
+    if (plot == leftPlot_) entry.linear = r;
+    else ZoomRangeStore(entry, r, logPlot_ || doWide_ != 0, logBase10_);
+    ZoomPush(history, entry);
+    ZoomApply(zoomPlot_);
+    return;
+  }
+  if (drag == Drag::Zero) {
+    dcdt0_ = plot->ScreenToDataY(b.y()) + dcdt0Offset_;
+    DcdtZeroApply();
+    return;
+  }
+  if (drag == Drag::Average) {
+    const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
+    xAvgRange_[0] = plot->ScreenToDataX(left);
+    xAvgRange_[1] = plot->ScreenToDataX(right);
+    Edit(2961)->setText(QString::asprintf("%g", xAvgRange_[0]));
+    Edit(2962)->setText(QString::asprintf("%g", xAvgRange_[1]));
+    if (doWide_ == 0) DcdtAveragesCompute();
+    else WtAvgShow();
+    if (doWide_ == 0) LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
+    ZoomApply('G');
+  }
+}
+
+void CdcdtDlg::ZoomStep(bool forward) {
+  ZoomHistory& history = zoomPlot_ == 'D' ? zoomLeft_ : zoomRight_;
+  if (!(forward ? ZoomForward(history) : ZoomBack(history))) {
+    QApplication::beep();
+    return;
+  }
+  ZoomApply(zoomPlot_);
+}
+
+void CdcdtDlg::ZoomApply(char which) {
+  if (!dataLoaded_) return;
+  if (which == 'D') {
+    LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
+    return;
+  }
+  const ZoomHistory::Entry& entry = zoomRight_.entries[zoomRight_.current];
+  if (doWide_ != 0) WdaPlotDraw(entry.log);
+  else RightPlotDraw(logPlot_ ? entry.log : entry.linear);
+}
+
+void CdcdtDlg::DcdtZeroApply() {
+  Edit(2959)->setText(QString::asprintf("%g", dcdt0_));
+  DcdtAveragesCompute();
+  LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
+  ZoomApply('G');
+}
+
+void CdcdtDlg::DcdtAveragesCompute() {
+  if (cellData_ == nullptr || doWide_ != 0) return;
+  if (xAvgRange_[0] != NO_VALUE) {
+    int32_t n = 0;
+    double* grid = nullptr;
+    SStarGridGet(0, n, grid);
+    if (grid != nullptr && n > 1)
+      avgGrid_ = AvgRangeToGrid(xAvgRange_[0] / kSvedberg, xAvgRange_[1] / kSvedberg,
+                                std::span<const double>(grid, static_cast<size_t>(n)));
+  }
+  const CellScanDataSource source(*cellData_, wavelengthMask_);
+  const int32_t first = std::max(avgGrid_.first, 0) + 1;
+  const int32_t last = std::max(avgGrid_.last, avgGrid_.first + 1) + 1;
+  DCDT_AVGSTDDEVMEAN(&source, dcdtResult_.sedTimeHarmonic, flotation_, dcdt0_, first,
+                     std::min(last, DCDT::nDcdtSGridPoints), smoothScans_);
+  WtAvgShow();
+}
+
+void CdcdtDlg::WtAvgShow() {
+  SessionLogWrite(true, "dc/dt WtAvg");
+  wtAvgList_->clear();
+  const auto add = [this](const std::vector<std::string>& rows) {
+    for (const std::string& row : rows) wtAvgList_->addItem(QString::fromLatin1(row.c_str()));
+  };
+  if (xAvgRange_[0] == NO_VALUE) {
+    add(WtAvgNoRangeRows());
+    wtAvgList_->setEnabled(false);
+    return;
+  }
+  wtAvgList_->setEnabled(true);
+  std::vector<int> columns;
+  SelectedColumns(columns);
+  std::string heading;
+  for (const int w : columns) {
+    const int count = WtAvgCompute(w);
+    if (count <= 1) {
+      add(WtAvgTooNarrowRows(count, heading, doWide_ != 0));
+      return;
+    }
+    if (cellData_->IsMultiWavelength()) {
+      heading = "For scans at " + cellData_->WavelengthTextAt(w) + " nm";
+      add({heading});
+    }
+    add(WtAvgRows(wtAvgCp_[static_cast<size_t>(w)], wtAvgCo_[static_cast<size_t>(w)], concUnits_));
+  }
+}
+
+int CdcdtDlg::WtAvgCompute(int w) {
+  if (static_cast<size_t>(w) >= wtAvgCp_.size()) return 0;
+  DCDT::WeightAverageRecord& cp = wtAvgCp_[static_cast<size_t>(w)];
+  DCDT::WeightAverageRecord& co = wtAvgCo_[static_cast<size_t>(w)];
+  if (doWide_ == 0) {
+    const int count = avgGrid_.Count();
+    DCDT_WEIGHTAVERAGES(0, w + 1, avgGrid_.first, count, cp, co);
+    return count;
+  }
+  int32_t n = 0;
+  double* grid = nullptr;
+  SStarGridGet(1, n, grid);
+  if (grid == nullptr || n < 2) return 0;
+  RadiiAverages avg;
+  avg.Compute(w);
+  // The band becomes grid indices inside the filled part of the averages.
+  avgGrid_ = WdaRangeToGrid(std::min(xAvgRange_[0], xAvgRange_[1]), std::max(xAvgRange_[0], xAvgRange_[1]),
+                            logBase10_, std::span<const double>(grid, static_cast<size_t>(n)), avg.first - 1,
+                            avg.last - 1);
+  const int count = avgGrid_.Count();
+  if (count < 2) return count;
+  // The weight averages take the distributions themselves (their moments are
+  // integrals over ds), averaged over the plotted radii.
+  for (int i = 0; i < DCDT::kWtAvgBufferPoints && i < n; ++i) {
+    DCDT::wtAvgGHat(i + 1) = avg.gHat[static_cast<size_t>(i)];
+    DCDT::wtAvgSdGHat(i + 1) = avg.semGHat[static_cast<size_t>(i)];
+    DCDT::wtAvgG(i + 1) = avg.g[static_cast<size_t>(i)];
+    DCDT::wtAvgSdG(i + 1) = avg.semG[static_cast<size_t>(i)];
+  }
+  DCDT_WEIGHTAVERAGES(1, w + 1, avgGrid_.first, count, cp, co);
+  return count;
+}
+
+void CdcdtDlg::RadialPointsPanelShow(bool show) {
+  if (!show) {
+    if (radialPanel_ != nullptr) radialPanel_->hide();
+    return;
+  }
+  const RadialPointList points =
+      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
+  const bool created = radialPanel_ == nullptr;
+  if (created) {
+    radialPanel_ = new CWavelengthPlotSelectDlg(this);
+    radialPanel_->setObjectName("273");
+    radialPanel_->ownerWindow = this;
+    radialPanel_->threeState = true;
+    // Computed green, plotted blue, and their light forms.
+    radialPanel_->stateColours = {0x00FF00, 0xFF0000, 0xC0FFC0, 0xFF9D9D};
+    radialPanel_->instructionText1 =
+        " The number of intersections is determined by settings for 'From', 'to', and 'increment of'. Choose "
+        "default computation set (green) and default plot set (blue). ";
+    radialPanel_->instructionText2 =
+        " LEFT click or drag toggles plot, if computation is enabled. RIGHT click or drag toggles the computation. ";
+  }
+  radialPanel_->radiusCount = static_cast<int32_t>(points.radii.size());
+  const auto& compute = radialOptions_.computeBits[0];
+  const auto& plot = radialOptions_.plotBits[0];
+  for (size_t i = 0; i < points.radii.size(); ++i) {
+    radialPanel_->radii[i] = points.radii[i];
+    radialPanel_->computeFlags[i] = i < compute.size() && compute[i];
+    radialPanel_->plotFlags[i] = i < plot.size() && plot[i] ? 1 : 0;
+  }
+  if (created) radialPanel_->OnInitDialog();
+  radialPanel_->WavelengthGridLayout();
+  radialPanel_->WavelengthGridDraw();
+  radialPanel_->setWindowTitle("Radial points for Wide Distribution Analysis (WDA)");
+  radialPanel_->move(frameGeometry().left(), frameGeometry().bottom() - 30);
+  radialPanel_->show();
+  // Beside the screen inside its monitor's work area, moving the screen when it must.
+  const QRect d = frameGeometry(), p = radialPanel_->frameGeometry();
+  const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
+  const PanelPlace place = RadialPanelPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
+                                            {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
+                                            p.width(), p.height());
+  if (place.placed) {
+    if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
+    radialPanel_->move(place.x, place.y);
+  }
+}
+
+void CdcdtDlg::WavelengthPanelShow(bool show) {
+  if (!show) {
+    if (wavelengthPanel_ != nullptr) wavelengthPanel_->hide();
+    return;
+  }
+  const bool created = wavelengthPanel_ == nullptr;
+  if (created) {
+    wavelengthPanel_ = new CWavelengthPlotSelectDlg(this);
+    wavelengthPanel_->setObjectName("wavelengths");
+    wavelengthPanel_->ownerWindow = this;
+  }
+  wavelengthPanel_->run = cellData_.get();
+  wavelengthPanel_->wavelengthMask = &wavelengthMask_;
+  if (created) wavelengthPanel_->OnInitDialog();
+  wavelengthPanel_->WavelengthGridLayout();
+  wavelengthPanel_->WavelengthGridDraw();
+  wavelengthPanel_->move(frameGeometry().right(), frameGeometry().top());
+  wavelengthPanel_->show();
+}
+
+void CdcdtDlg::OnWavelengthSelectionChanged() {
+  if (!dataLoaded_ || Busy()) return;
+  ZoomReset(zoomLeft_);
+  ZoomReset(zoomRight_);
+  if (doWide_ == 0) DcdtAveragesCompute();
+  PlotsReset();
+}
+
+void CdcdtDlg::OnRadialPointsChanged() {
+  if (radialPanel_ == nullptr) return;
+  const int n = radialPanel_->radiusCount;
+  auto& compute = radialOptions_.computeBits[0];
+  auto& plot = radialOptions_.plotBits[0];
+  compute.resize(std::max<size_t>(compute.size(), static_cast<size_t>(n)));
+  plot.resize(compute.size());
+  for (int i = 0; i < n; ++i) {
+    const bool computed = radialPanel_->computeFlags[static_cast<size_t>(i)];
+    if (!computed) radialPanel_->plotFlags[static_cast<size_t>(i)] = 0;
+    compute[static_cast<size_t>(i)] = computed;
+    plot[static_cast<size_t>(i)] = computed && radialPanel_->plotFlags[static_cast<size_t>(i)] == 1;
+  }
+  if (!dataLoaded_ || doWide_ == 0) return;
+  ZoomReset(zoomRight_);
+  WdaPlotDraw(PlotRange::ComputeMarker());
+  WtAvgShow();
+}
+
+}  // namespace brunvel

@@ -1,0 +1,421 @@
+// The road of the dc/dt screen from a chosen file to the end of a run: the
+// read, the default scans, dc/dt on a worker, the speed groups, the averages
+// around the WDA radial points and the wide distribution analysis on a worker.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "config/preference_set.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/prompt_services.h"
+#include "core/dcdt/dcdt_accessors.h"
+#include "core/dcdt/dcdt_arrays.h"
+#include "core/dcdt/dcdt_compute.h"
+#include "core/dcdt/dcdt_listing.h"
+#include "core/dcdt/dcdt_report_name.h"
+#include "core/dcdt/dcdt_results.h"
+#include "core/wda/wda_settings.h"
+#include "files/cell_data_core_services.h"
+#include "files/cell_data_file_reader.h"
+#include "files/dcdt_cell_data_source.h"
+#include "files/experiment_database.h"
+#include "files/file_job_settings.h"
+#include "platform/app_profile.h"
+#include "ui/controls/combo_box_file.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/controls/text_progress_ctrl.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/dcdt/dcdt_dlg.h"
+#include "util/dcdt/dcdt_progress.h"
+#include "util/dcdt/dcdt_zoom.h"
+#include "util/dcdt/wda_cavg.h"
+#include "util/dcdt/wda_radial_points.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kReadCancelled = -4;  // the multi-speed question was cancelled
+constexpr int kReadEquilibrium = -1;
+
+void ProgressShow(CTextProgressCtrl* bar, const DcdtProgressStep& step) {
+  bar->setWindowTitle(QString::fromStdString(step.text));
+  bar->SetBarColor(step.colour);
+  bar->SetPos(step.position);
+  bar->show();
+  bar->raise();
+}
+
+}  // namespace
+
+int CdcdtDlg::WavelengthColumnsForCore() const {
+  return cellData_ != nullptr && cellData_->IsMultiWavelength() ? cellData_->WavelengthCount() : 1;
+}
+
+int CdcdtDlg::CellDataFileOpen(int /*loadFlags*/, bool keepSelection) {
+  if (Busy()) return kOpenRefused;
+  DcdtArraysFree();
+  const std::shared_ptr<CFileInfo> record = cellCombo_->ItemRecordShared(cellCombo_->currentIndex());
+  if (record == nullptr) return kOpenNothingChosen;
+  cellDataFile_ = *record;
+  cellDataPath_ = cellDataFile_.ScanFilePath(0);
+  cellDataBrowseDir_ = cellDataFile_.directory;
+  if (profile_ != nullptr) {
+    profile_->ProfileStringWrite("dcdt", "CellData", cellDataPath_);
+    profile_->ProfileStringWrite("dcdt", "cellDataBrowseDir", cellDataBrowseDir_);
+  }
+  ControlsEnable(false);
+  const std::string name = std::filesystem::path(cellDataPath_).filename().string();
+  const int r = ReadCellData(keepSelection);
+  if (r == 0) return kOpenStarted;
+  // The previous results went with the arrays freed above.
+  dataLoaded_ = false;
+  for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
+    plot->DataClear(false);
+    plot->InvalidateCtrl();
+    plot->update();
+  }
+  ProgressHide();
+  if (r == kReadEquilibrium)
+    CoreMessageShow(PromptIcon::Error, "Cell data file " + name +
+                                           " is an equilibrium run.\nEquilibrium runs cannt be analyzed by dc/dt or "
+                                           "WDA.");
+  else if (r != kReadCancelled)
+    CoreMessageShow(PromptIcon::Error, "Error " + std::to_string(r) + " reading cell data file " + name + ".");
+  ControlsEnable(true);
+  return r == kReadEquilibrium || r == kReadCancelled ? kOpenRefused : kOpenReadError;
+}
+
+int CdcdtDlg::ReadCellData(bool keepSelection) {
+  CorePipeSend("ReadCellData");
+  ProgressShow(progress_, DcdtReadingStep());
+  std::vector<ColumnPair> remembered;
+  const bool remember = keepSelection && cellData_ != nullptr;
+  if (remember) cellData_->WavelengthsFromMask(wavelengthMask_, remembered);
+
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tagBits = 0, statusBits = 0;
+  const int code = CellDataFileLoad(cellDataPath_, true, true, true, false, tagBits, run, statusBits, nullptr);
+  if (code != 0 || run == nullptr) return code != 0 ? code : -1;
+  if ((run->cellInfo.flags & kCellEquilibrium) != 0) return kReadEquilibrium;
+  cellData_ = std::shared_ptr<CellScanData2>(std::move(run));
+  CellInfo& info = cellData_->cellInfo;
+
+  flotationCheck_->setChecked(flotationChoice_ == 0 || flotationChoice_ == 1 ? flotationChoice_ == 1
+                                                                              : info.flotation != 0);
+  switch (info.dataType) {
+    case 'E':
+    case 'P': concUnits_ = "fringes"; break;
+    case 'F': concUnits_ = "fluorescence units"; break;
+    case 'I':
+    case 'R': concUnits_ = "A.U."; break;
+    default: concUnits_.clear();
+  }
+
+  const int columns = WavelengthColumnsForCore();
+  wavelengthMask_.assign(static_cast<size_t>(columns), false);
+  if (remember) {
+    cellData_->WavelengthMaskFromPairs(wavelengthMask_, static_cast<int>(remembered.size()), remembered);
+  } else {
+    wavelengthMask_[static_cast<size_t>(columns / 2)] = true;
+  }
+
+  const int scanCount = cellData_->ScanCount();
+  std::vector<bool> bad(static_cast<size_t>(scanCount));
+  for (int s = 0; s < scanCount; ++s) bad[static_cast<size_t>(s)] = cellData_->ScanAt(s)->badScan;
+  int stage = -1;
+  if (doWide_ == 0 && CellInfoStageCount(info) >= 2) {
+    const int answer = MultiSpeedWarning(stage);
+    if (answer == 1) {
+      doWide_ = 1;
+      dcdtRadio_->setChecked(false);
+      wideRadio_->setChecked(true);
+      ModeControlsShow();
+    } else if (answer != 2) {
+      return kReadCancelled;
+    }
+  }
+  if (doWide_ != 0) {
+    cellData_->SelectionClear();
+    cellData_->ScanRangeSelect(0, scanCount - 1);
+    for (int s = 0; s < scanCount; ++s)
+      if (bad[static_cast<size_t>(s)]) cellData_->ScanDeselect(s);
+  } else if (const auto chosen = MiddleScans(StageScanCountForDcdt(info, stage, scanCount), bad)) {
+    cellData_->SelectionClear();
+    for (const int s : *chosen) cellData_->ScanRangeSelect(s, s);
+  }
+
+  nPoints_ = radialOptions_.nDcdtRGridPoints;
+  avgGrid_ = {0, DCDT::nDcdtSGridPoints - 1};
+  ds_ = 0;
+  userChoseDeltaS_ = false;
+  xAvgRange_[0] = xAvgRange_[1] = NO_VALUE;
+  dcdt0Offset_ = dcdt0_ = 0;
+  SmoothPctReset();
+  flotation_ = flotationCheck_->isChecked() ? 1 : 0;
+  CellDataProcess(keepSelection);
+  return 0;
+}
+
+void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
+  ControlsEnable(false);
+  CorePipeSend("CellDataProcess " + cellDataFile_.ScanFileName(0) + "." + cellDataFile_.extension);
+  const CellInfo& info = cellData_->cellInfo;
+  const int scanCount = std::min(cellData_->ScanCount(), kDcdtScanRows);
+  scanNumbers_.clear();
+  for (int s = cellData_->NextSelectedScan(-1); s >= 0 && s < scanCount; s = cellData_->NextSelectedScan(s))
+    scanNumbers_.push_back(static_cast<int16_t>(cellData_->ScanNumber(s)));
+  viscosityRatio_ = info.viscRatio;
+  density_ = info.density;
+  vbar_ = info.psv;
+  sStarFactor_ = viscosityRatio_ * (1.0 - 0.725 * 0.99823) / (1.0 - vbar_ * density_);
+  DCDT_REPORTNAMESET(cellDataPath_.c_str(), static_cast<int32_t>(cellDataPath_.size()) + 1);
+  DCDT::wdaChosen = doWide_;
+  DCDT::dumpDcdtData = radialOptions_.dumpDcdtData;
+
+  const int nR = static_cast<int>(
+      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc}).radii.size());
+  const int selected = cellData_->SelectedScanCount();
+  int32_t* counts = nullptr;
+  if (nR > 0 && NScansAllocate(nR, counts) == 0)
+    for (int j = 0; j < nR; ++j) counts[j] = selected;
+  double* omSqT = nullptr;
+  std::vector<double> omegaSqTs;
+  for (int s = cellData_->NextSelectedScan(-1); s >= 0; s = cellData_->NextSelectedScan(s))
+    omegaSqTs.push_back(cellData_->ScanAt(s)->params.w2t);
+  if (OmSqTAllocate(selected, omSqT) == 0) OmSqTSet(static_cast<int32_t>(omegaSqTs.size()), omegaSqTs.data());
+
+  progress_->SetRange(0, 100);
+  ProgressShow(progress_, {20, "Computing dc/dt", 0x0000FF});
+  progressCount_ = 0;
+  progressTotal_ = WavelengthColumnsForCore();
+
+  tables_ = std::make_shared<DcdtTables>(WavelengthColumnsForCore(), nPoints_);
+  DcdtJobInput input;
+  input.run = cellData_;
+  input.wavelengths = wavelengthMask_;
+  input.doWide = doWide_;
+  input.flotation = flotation_;
+  input.nPoints = nPoints_;
+  input.ds = userChoseDeltaS_ ? ds_ : 0;
+  input.sStarFactor = sStarFactor_;
+  input.tables = tables_;
+  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  dcdtJob_.onDone([this](DcdtJobResult result) { OnDcdtDone(result); });
+  dcdtJob_.onFailed([this](const std::string& why) {
+    CoreMessageShow(PromptIcon::Error, "dc/dt failed: " + why);
+    AfterRunFailed();
+  });
+  dcdtJob_.onCancelled([this] { AfterRunFailed(); });
+  setCursor(Qt::WaitCursor);
+  dcdtJob_.start(std::move(input));
+}
+
+void CdcdtDlg::OnProgress(int phase) {
+  ++progressCount_;
+  if (const auto step = DcdtProgressStepOf(phase, progressCount_, progressTotal_)) ProgressShow(progress_, *step);
+}
+
+void CdcdtDlg::ProgressHide() {
+  progress_->hide();
+  unsetCursor();
+}
+
+void CdcdtDlg::AfterRunFailed() {
+  ProgressHide();
+  if (radialPanel_ != nullptr) radialPanel_->ControlsEnableSet(false);
+  if (closeWhenStopped_) {
+    DcdtArraysFree();
+    done(closeResult_);
+    return;
+  }
+  ControlsEnable(true);
+}
+
+void CdcdtDlg::RunStop() {
+  COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  if (dcdtJob_.running()) dcdtJob_.cancel();
+  if (wdaJob_.running()) wdaJob_.cancel();
+}
+
+void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
+  dcdtResult_ = result;
+  numScansTaken_ = result.scansUsed;
+  progress_->SetPos(64);
+  if (result.status != 0 || closeWhenStopped_) {
+    // The core has told the user why (a stop needs no message).
+    AfterRunFailed();
+    return;
+  }
+  const CellInfo& info = cellData_->cellInfo;
+  if (!(info.xMeniscus[0] > 0)) {
+    CoreMessageShow(PromptIcon::Error,
+                    "This cell data file has not had the meniscus located, or the selected meniscus is "
+                    "invalid.\n\nUse the main menu \"Preprocess centrifuge data\" option to do so before doing "
+                    "dc/dt analysis.");
+    AfterRunFailed();
+    return;
+  }
+  dataLoaded_ = true;
+  rightPlot_->AnnotationRemove(1);
+
+  // The s* grid the core used.
+  Edit(2967)->setText(QString::asprintf("%g", DCDT::sStarGridStep * 1e13));
+  Edit(2968)->setText(QString::asprintf("%g", DCDT::nDcdtSGridPoints * DCDT::sStarGridStep * 1e13));
+  int first = 0, last = 0;
+  cellData_->SelectedScanBounds(first, last);
+  const float w1 = cellData_->ScanAt(first)->params.w2t, w2 = cellData_->ScanAt(last)->params.w2t;
+  Edit(3013)->setText(QString::asprintf("Scan %d  %.4e", cellData_->ScanNumber(first), static_cast<double>(w1)));
+  Edit(3014)->setText(QString::asprintf("Scan %d  %.4e", cellData_->ScanNumber(last), static_cast<double>(w2)));
+  Edit(3012)->setText(QString::fromStdString(MaxMolarMassText(w1, w2, cellData_->ScanAt(first)->params.speedRpm)));
+  ZoomReset(zoomLeft_);
+  ZoomReset(zoomRight_);
+  wtAvgCp_.assign(static_cast<size_t>(WavelengthColumnsForCore()), {});
+  wtAvgCo_ = wtAvgCp_;
+  WavelengthPanelShow(cellData_->IsMultiWavelength());
+
+  if (doWide_ != 0) {
+    SpeedGroupsSet();
+    CAvgCompute();
+    OnChangeSmoothPct();
+    if (WDA_Calc() < 0) AfterRunFailed();
+    return;
+  }
+  if (numScansTaken_ < 1) {
+    CoreMessageShow(PromptIcon::Warning,
+                    "No scans found to fit.\n\nThis can happen if you try to do normal dc/dt on a multi-speed data "
+                    "set using the default middle scans, when those aren't in the lowest speed group\n\nIf you "
+                    "really want to do normal dc/dt on this data, select some lower-numbered scans");
+  } else {
+    DcdtAveragesCompute();
+    PlotsReset();
+  }
+  ControlsEnable(true);
+  CorePipeSend("CellDataProcess completed");
+  ProgressHide();
+}
+
+void CdcdtDlg::SpeedGroupsSet() {
+  for (QLabel* label : speedLabels_) label->hide();
+  const std::vector<int32_t> speeds(tables_->rpms.begin(), tables_->rpms.begin() + std::max(numScansTaken_, 0));
+  const CellInfo& info = cellData_->cellInfo;
+  speedGroups_ = SpeedGroupsOf(speeds, CellInfoStageCount(info), info.speedForScans[0], thePreferences.speedTolerance);
+  for (size_t i = 0; i < speedGroups_.size(); ++i) {
+    speedLabels_[i]->setText(QString::number(speedGroups_[i].rpm));
+    speedLabels_[i]->show();
+  }
+  int32_t* perSpeed = nullptr;
+  if (NScansAtSpeedAllocate(static_cast<int32_t>(speedGroups_.size()), perSpeed) == 0)
+    for (size_t i = 0; i < speedGroups_.size(); ++i) perSpeed[i] = speedGroups_[i].scans;
+}
+
+void CdcdtDlg::CAvgCompute() {
+  const RadialPointList points =
+      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
+  const CellScanDataSource source(*cellData_, wavelengthMask_);
+  wdaRadii_ = CAvgFill(source, WavelengthColumnsForCore(), numScansTaken_, points.radii,
+                       std::span<const double>(tables_->rGrid.data(), static_cast<size_t>(nPoints_)),
+                       radialOptions_.avgPointsMinus, radialOptions_.avgPointsPlus);
+}
+
+int CdcdtDlg::WDA_Calc() {
+  CorePipeSend("WDA_Calc");
+  const RadialPointList points =
+      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
+  if (points.overLimit)
+    CoreMessageShow(PromptIcon::Warning, "The WDA radial grid has more than 200 points; only the first 200 are "
+                                         "analyzed.");
+  const CellInfo& info = cellData_->cellInfo;
+  std::vector<double> menisci, bases;
+  for (size_t i = 0; i < speedGroups_.size() && i < static_cast<size_t>(CellInfo::kMaxSpeeds); ++i) {
+    menisci.push_back(info.xMeniscus[i]);
+    bases.push_back(info.xCellBase[i]);
+  }
+  const RadialPointValidity validity =
+      RadialPointsValidate(menisci, bases, points.radii, radialOptions_.wdaMarginMeniscus,
+                           radialOptions_.wdaMarginBase, radialOptions_.WDARadius1);
+  nValidRadialPoints_ = validity.count;
+  if (validity.count < 0) {
+    CoreMessageShow(PromptIcon::None, "For multi-speed data, you must select a meniscus for every speed.\n");
+    return -1;
+  }
+  if (validity.count == 0) {
+    CoreMessageShow(PromptIcon::None,
+                    QString::asprintf("There were no valid radial points to analyze.\nValid radial points are "
+                                      "between meniscus + %.2f and base - %.2f",
+                                      radialOptions_.wdaMarginMeniscus, radialOptions_.wdaMarginBase)
+                        .toStdString());
+    return -1;
+  }
+  WdaJobInput input;
+  input.nWL = WavelengthColumnsForCore();
+  for (size_t i = 0; i < menisci.size(); ++i) {
+    input.menisci(static_cast<int32_t>(i + 1)) = menisci[i];
+    input.bases(static_cast<int32_t>(i + 1)) = bases[i];
+    if (flotation_ != 0 && bases[i] < 0) {
+      CoreMessageShow(PromptIcon::None, "For a flotation experiment, you need to select the cell base for every speed");
+      return -1;
+    }
+  }
+  using namespace WDA_ANALYSIS;
+  WDA_ANALYSIS::flotation = flotation_ != 0;
+  wdaSemUnsmoothed = radialOptions_.dcdtUseUnsmoothed;
+  DCDT::nRadialPoints = static_cast<int32_t>(points.radii.size());
+  sCorr = sStarFactor_;
+  wdaViscosityRatio = viscosityRatio_;
+  wdaPsv = vbar_;
+  wdaDensity = density_;
+  speedChangeSplit = true;
+  nPasses = 3;
+  nPlateauIterations = radialOptions_.nPlateauIterations;
+  nSpeeds = static_cast<int32_t>(speedGroups_.size());
+  for (size_t i = 0; i < speedGroups_.size(); ++i) rpmOfSpeed(static_cast<int32_t>(i + 1)) = speedGroups_[i].rpm;
+  const auto& plotBits = radialOptions_.plotBits[0];
+  for (size_t j = 0; j < points.radii.size(); ++j) {
+    wdaRadiusSelected(static_cast<int32_t>(j + 1)) = j < plotBits.size() && plotBits[j] ? 1 : 0;
+    radialPoints(static_cast<int32_t>(j + 1)) = validity.coreRadii[j];
+  }
+  input.scanNumbers = scanNumbers_;
+  if (tables_->omegaSqTs[0] == 0)
+    CoreMessageShow(PromptIcon::None, "Warning: scan 1 has w^2t = 0.\n\nThis scan should be removed from the .abr "
+                                      "file for the Wide Distribution Analysis");
+  if (radialPanel_ != nullptr) radialPanel_->ControlsEnableSet(true);
+  progressCount_ = 0;
+  progressTotal_ = input.nWL;
+  ProgressShow(progress_, {64, "Doing Wide Distribution Analysis", 0xFF0000});
+  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  wdaJob_.onDone([this](int) { OnWdaDone(); });
+  wdaJob_.onFailed([this](const std::string& why) {
+    CoreMessageShow(PromptIcon::Error, "The wide distribution analysis failed: " + why);
+    AfterRunFailed();
+  });
+  wdaJob_.onCancelled([this] { AfterRunFailed(); });
+  setCursor(Qt::WaitCursor);
+  wdaJob_.start(std::move(input));
+  return 0;
+}
+
+void CdcdtDlg::OnWdaDone() {
+  ProgressHide();
+  if (radialPanel_ != nullptr) radialPanel_->ControlsEnableSet(false);
+  if (closeWhenStopped_) {
+    AfterRunFailed();
+    return;
+  }
+  ZoomReset(zoomRight_);
+  CorePipeSend("WDA_CalcPlot nRadialPoints=" + std::to_string(DCDT::nRadialPoints));
+  PlotsReset();
+  ControlsEnable(true);
+}
+
+}  // namespace brunvel

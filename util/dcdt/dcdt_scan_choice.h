@@ -1,0 +1,42 @@
+// The scans a dc/dt or WDA run takes by default, and the rotor-speed groups
+// of the scans it took.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace brunvel {
+
+struct CellInfo;
+
+inline constexpr int kDcdtMaxSpeedGroups = 20;
+
+// The default dc/dt scans of a run of scanCount scans (bad[i]: scan i is
+// marked bad) for a speed stage of n scans: a walk outwards from n / 2
+// (c, c-1, c+1, c-2, ...) takes good scans until it has k of them (k = n / 10
+// rounded down to even, at least 2) or has passed both ends. No choice (the
+// run keeps its selection) for fewer than three scans.
+std::optional<std::vector<int>> MiddleScans(int n, const std::vector<bool>& bad);
+
+// The scan count of speed stage `stage` for the default dc/dt choice: the
+// stored scan count for stage -1 or 20, 0 for a stage the run does not have,
+// else the scans from the stage's first scan to the next stage's (or to the
+// end of the run).
+int StageScanCountForDcdt(const CellInfo& info, int stage, int scanCount);
+
+struct SpeedGroup {
+  int32_t rpm = 0;    // speed of the group's first scan
+  int32_t scans = 0;  // taken scans in the group
+};
+
+// The speed groups of the taken scans, in one walk so that their counts add
+// up to the taken scans: a scan whose speed differs from the scan before it
+// by more than max(1, tolerance) starts a group. A run of fewer than two
+// speed stages is one group at the stage speed (or the first scan's speed
+// when the run records none). Beyond 20 groups the remaining scans count in
+// the 20th.
+std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeeds, int stageCount,
+                                      int32_t stageSpeed, int32_t tolerance);
+
+}  // namespace brunvel

@@ -1,0 +1,23 @@
+// The rows of the dc/dt screen's weight-average list: Sn, Sw, Sz and Sz+1 of
+// one wavelength referred to Cp and to Co, or why there are none. Rows are
+// 8-bit texts (Windows-1252: the plus-minus sign is the byte 0xB1).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/dcdt/weight_averages.h"
+
+namespace brunvel {
+
+std::vector<std::string> WtAvgRows(const DCDT::WeightAverageRecord& cp, const DCDT::WeightAverageRecord& co,
+                                   const std::string& concUnits);
+
+// The rows when a wavelength's range holds fewer than two grid points
+// (count 1 or less); heading is the last heading written (may be empty).
+std::vector<std::string> WtAvgTooNarrowRows(int count, const std::string& heading, bool wda);
+
+// The rows while no averaging range is chosen.
+std::vector<std::string> WtAvgNoRangeRows();
+
+}  // namespace brunvel

@@ -1,0 +1,25 @@
+// Where the radial-point panel goes beside the dc/dt screen inside the work
+// area of its monitor, and how far the screen moves to make room.
+#pragma once
+
+namespace brunvel {
+
+// A screen rectangle; right and bottom lie just outside it.
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+struct PanelPlace {
+  bool placed = false;  // false: nothing moves
+  int x = 0, y = 0;     // the panel's top-left corner
+  int dialogDx = 0, dialogDy = 0;
+};
+
+// The first rule that fits: below the screen, above it, on its left, on its
+// right (each centred on the screen), then the screen moved up or down, then
+// left or right, by the smaller shortfall.
+PanelPlace RadialPanelPlace(const ScreenRect& dialog, const ScreenRect& workArea, int panelWidth, int panelHeight);
+
+}  // namespace brunvel
