@@ -5,7 +5,16 @@
 
 #include <functional>
 
+class CPlotWindow;
+class QWidget;
+
 namespace brunvel {
+
+struct FStatPlotTarget {
+  CPlotWindow* plot = nullptr;
+  QWidget* text = nullptr;
+  int initialWidth = 0;
+};
 
 struct FitCompanionWindows {
   // Set up for a new fit screen.
@@ -17,6 +26,9 @@ struct FitCompanionWindows {
   std::function<void()> fstatListToggle;       // command 32789
   std::function<void()> residualsToggle;       // command 32790
   std::function<void()> plotAppearanceToggle;  // command 32794
+  // The F-statistics plot window's plot, its text control and its initial
+  // width, which FStatPlotRedraw draws into; none while it does not exist.
+  std::function<FStatPlotTarget()> fstatPlotTarget;
   // Command 32807 for a multi-wavelength run (0-based).
   std::function<void(int run)> wavelengthDialogToggle;
 };

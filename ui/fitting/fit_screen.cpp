@@ -27,6 +27,7 @@
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_messages.h"
 #include "ui/fitting/fit_panes.h"
+#include "ui/fitting/fstat_plot_redraw.h"
 #include "ui/framework/interface_thread.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
@@ -84,6 +85,7 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
   retry_.setInterval(kThreadRetryMs);
   connect(&retry_, &QTimer::timeout, this, [this] { ThreadStartAttempt(); });
 
+  curveVisible_.fill(1);
   ToolbarCreate();
   mainWindow.installEventFilter(this);
   hide();
@@ -161,7 +163,9 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
 
   scale_ = thePreferences.displayScale > 0.0f ? thePreferences.displayScale : 1.0;
   firstRun_ = 0;
-  plotFlags_ = {true, true, true};
+  selectedPane_ = 0;
+  xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
+  yAxisStyle_ = outcome.fitScreenStyle.gridTypeY;
   if (outcome.fitScreenStyle.maximizeFitWindow) main_.showMaximized();
   setGeometry(main_.rect());
   LayoutPlace();
@@ -355,7 +359,10 @@ void CFitScreen::StopOrClose() {
     request.text = kStopText;
     request.buttons = PromptButtons::OkCancel;
     request.icon = PromptIcon::Question;
-    if (PromptService::Show(request) == PromptAnswer::Ok) COMMON_UNCLASSIFIED::STOPWANTED = 1;
+    if (PromptService::Show(request) == PromptAnswer::Ok) {
+      COMMON_UNCLASSIFIED::STOPWANTED = 1;
+      CurvesShowAll();
+    }
   } else if (main_.mode == 2) {
     Close();
   }
@@ -367,6 +374,7 @@ void CFitScreen::Close() {
   FITARRAYS::FITARRAYSFREE();
   FitThreadInputs::plotsAvailable = 0;
   record_->mode = 0;
+  CurvesShowAll();
   MenuFaceReturn();
   if (!main_.repeatChoice) return;
   main_.choice = record_->isEquilibriumCalcRun ? 4 : record_->isKineticCalcRun ? 6 : 2;
@@ -439,8 +447,14 @@ void CFitScreen::mousePressEvent(QMouseEvent* event) {
   ManualRefresh();
   lastDown_ = at;
   lastUp_ = at;
+  const std::vector<PixelRect> panes = PaneRects(layout_.plotArea, panesShown());
+  const auto pane = std::find_if(panes.begin(), panes.end(), [at](const PixelRect& p) {
+    return at.x() >= p.left && at.x() < p.right && at.y() >= p.top && at.y() < p.bottom;
+  });
   if (stopButtonRect().contains(at)) {
     StopOrClose();
+  } else if (pane != panes.end()) {
+    PaneClick(static_cast<int>(pane - panes.begin()), at);
   } else if (FitThreadInputs::plotsAvailable != 0 && togglesRect().contains(at)) {
     const int flag = (at.y() - layout_.toggleRect.top) / std::max(1, layout_.toggleRect.bottom - layout_.toggleRect.top);
     if (flag >= 0 && flag < 3) plotFlags_[static_cast<size_t>(flag)] = !plotFlags_[static_cast<size_t>(flag)];
@@ -455,6 +469,22 @@ void CFitScreen::mousePressEvent(QMouseEvent* event) {
       update();
     }
   }
+}
+
+// The selected pane flips a kinetic curve whose legend bullet is hit; another
+// pane becomes the selected one.
+void CFitScreen::PaneClick(int pane, QPoint at) {
+  if (pane == selectedPane_) {
+    for (size_t curve = 0; curve < legendBoxes_.size() && curve < curveVisible_.size(); ++curve) {
+      if (!legendBoxes_[curve].contains(at)) continue;
+      curveVisible_[curve] = curveVisible_[curve] != 0 ? 0 : 1;
+      update();
+      return;
+    }
+    return;
+  }
+  selectedPane_ = pane;
+  update();
 }
 
 void CFitScreen::resizeEvent(QResizeEvent* event) {
@@ -521,8 +551,11 @@ void CFitScreen::TogglesPaint(QPainter& painter) {
   const int height = ScaledPixels(14, scale_);
   const int32_t background = ToColorRef(palette().color(QPalette::Window));
   for (int k = 0; k < (equilibrium ? 2 : 3); ++k) {
-    const size_t flag = static_cast<size_t>(equilibrium ? k + 1 : k);
-    const int32_t colour = plotFlags_[flag] ? colours[flag] : ToggleTint(colours[flag]);
+    // The equilibrium calculator's "nMer" and "Cum" switch the n-mer points
+    // and the cumulative line (flags 0 and 1) in the colours of "Calc" and "Diff".
+    const size_t flag = static_cast<size_t>(k);
+    const size_t hue = static_cast<size_t>(equilibrium ? k + 1 : k);
+    const int32_t colour = plotFlags_[flag] ? colours[hue] : ToggleTint(colours[hue]);
     const QRect button(layout_.toggleRect.left, layout_.toggleRect.top + k * height,
                        layout_.toggleRect.right - layout_.toggleRect.left, height);
     painter.fillRect(button, FromColorRef(colour));
@@ -565,29 +598,49 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::white);
   painter.drawText(stop, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
 
-  painter.setPen(QPen(Qt::black, 1));
-  painter.setBrush(Qt::NoBrush);
-  for (const PixelRect& pane : PaneRects(layout_.plotArea, panesShown()))
-    painter.drawRect(QRect(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top));
-
-  if (FitThreadInputs::plotsAvailable != 0 && FITPLOTS::WavelengthReplotBusy == 0) {
-    PaneDrawSettings panes;
-    panes.style = main_.fitScreenStyle;
-    panes.plotFlags = plotFlags_;
-    panes.plotMode = PlotModeChoose(COMMON_UNCLASSIFIED::SIMULATIONU != 0, COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0,
-                                    COMMON_UNCLASSIFIED::ISAEQUILIBRIUM != 0, record_->isKineticCalcRun);
-    panes.firstRun = firstRun_;
-    panes.panes = panesShown();
-    panes.plotArea = layout_.plotArea;
-    panes.background = palette().color(QPalette::Window);
-    panes.scale = scale_;
-    PlotPanesDraw(painter, panes);
-  }
+  PaneDrawSettings panes;
+  panes.style = main_.fitScreenStyle;
+  panes.plotFlags = plotFlags_;
+  panes.plotMode = PlotModeChoose(COMMON_UNCLASSIFIED::SIMULATIONU != 0, COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0,
+                                  COMMON_UNCLASSIFIED::ISAEQUILIBRIUM != 0, record_->isKineticCalcRun);
+  panes.firstRun = firstRun_;
+  panes.panes = panesShown();
+  panes.plotArea = layout_.plotArea;
+  panes.background = palette().color(QPalette::Window);
+  panes.scale = scale_;
+  panes.selectedPane = selectedPane_;
+  panes.xAxisStyle = xAxisStyle_;
+  panes.yAxisStyle = yAxisStyle_;
+  panes.curveVisible = curveVisible_;
+  PanesFrame(painter);
+  const bool plots = FitThreadInputs::plotsAvailable != 0;
+  if (plots && FITPLOTS::WavelengthReplotBusy == 0) legendBoxes_ = PlotPanesDraw(painter, panes).legendBoxes;
   StatusBoxPaint(painter);
   if (FitThreadInputs::plotsAvailable != 0) {
     painter.setFont(font());
     TogglesPaint(painter);
     if (ArrowsShown()) ArrowsPaint(painter);
+  }
+  if (const auto& target = TheFitCompanionWindows().fstatPlotTarget) FStatPlotRedraw(target(), fstat_);
+  if (plots) WavelengthLabelsDraw(painter, panes);
+}
+
+// Every pane framed black, except that the selected pane is framed blue and
+// two pixels wide when any pane on screen shows a multi-wavelength run.
+void CFitScreen::PanesFrame(QPainter& painter) const {
+  const std::vector<PixelRect> panes = PaneRects(layout_.plotArea, panesShown());
+  bool multiWavelength = false;
+  for (size_t n = 0; n < panes.size(); ++n) {
+    const int run = firstRun_ + static_cast<int>(n);
+    if (run >= 0 && run < kMaxRuns && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0)
+      multiWavelength = true;
+  }
+  painter.setBrush(Qt::NoBrush);
+  for (size_t n = 0; n < panes.size(); ++n) {
+    const PixelRect& p = panes[n];
+    const bool blue = multiWavelength && static_cast<int>(n) == selectedPane_;
+    painter.setPen(blue ? QPen(QColor(0, 0, 255), 2) : QPen(Qt::black, 1));
+    painter.drawRect(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top));
   }
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/core_capacities.h"
 #include "ui/fitting/fit_thread.h"
 #include "ui/shell/main_workflows.h"
 #include "util/fit_screen_layout.h"
@@ -65,6 +66,10 @@ class CFitScreen final : public QWidget {
   // The status alert box as last painted (empty without an alert).
   QRect statusRect() const;
   int firstRun() const { return firstRun_; }
+  int selectedPane() const { return selectedPane_; }
+  // Kinetic calculator: which curves are shown, and the legend's bullet boxes as last painted.
+  const std::array<uint8_t, kMaxSpecies>& curveVisible() const { return curveVisible_; }
+  const std::vector<QRect>& legendBoxes() const { return legendBoxes_; }
   // Plot flags of the three toggles: observed, calculated, residuals.
   const std::array<bool, 3>& plotFlags() const { return plotFlags_; }
   // Panes on screen for the current run and style.
@@ -112,6 +117,9 @@ class CFitScreen final : public QWidget {
   void TogglesPaint(QPainter& painter);
   void ArrowsPaint(QPainter& painter);
   bool ArrowsShown() const;
+  void PaneClick(int pane, QPoint at);
+  void PanesFrame(QPainter& painter) const;
+  void CurvesShowAll() { curveVisible_.fill(1); }
   QFont StatusFont(int code) const;
 
   CMainMenu& main_;
@@ -132,6 +140,12 @@ class CFitScreen final : public QWidget {
   PixelRect statusRect_;
   std::array<bool, 3> plotFlags_{true, true, true};
   int firstRun_ = 0;
+  int selectedPane_ = 0;
+  // The window's axis styles (1 ticks, 2 grid lines), from the style at each start.
+  int xAxisStyle_ = 0;
+  int yAxisStyle_ = 0;
+  std::array<uint8_t, kMaxSpecies> curveVisible_{};
+  std::vector<QRect> legendBoxes_;
   // The previous press and release, for the manual refresh.
   std::optional<QPoint> lastDown_;
   QPoint lastUp_;
