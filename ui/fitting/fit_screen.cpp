@@ -5,8 +5,10 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QShortcut>
 #include <QToolTip>
 #include <QToolBar>
@@ -21,6 +23,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
@@ -29,6 +32,7 @@
 #include "ui/fitting/fit_panes.h"
 #include "ui/fitting/fstat_plot_redraw.h"
 #include "ui/framework/interface_thread.h"
+#include "ui/controls/screen_capture.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
 #include "util/fit_pane_scales.h"
@@ -86,7 +90,16 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
   connect(&retry_, &QTimer::timeout, this, [this] { ThreadStartAttempt(); });
 
   curveVisible_.fill(1);
+  writeBar_ = new QProgressBar(this);
+  writeBar_->setObjectName("6543");
+  writeBar_->setTextVisible(false);
+  writeBar_->hide();
+  writeLabel_ = new QLabel("Writing cell data (.abr) file", this);
+  writeLabel_->setObjectName("6544");
+  writeLabel_->hide();
+  setMouseTracking(true);
   ToolbarCreate();
+  ControlColoursSet();
   mainWindow.installEventFilter(this);
   hide();
 }
@@ -164,6 +177,10 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   scale_ = thePreferences.displayScale > 0.0f ? thePreferences.displayScale : 1.0;
   firstRun_ = 0;
   selectedPane_ = 0;
+  imageCounter_ = 0;
+  savedTipText_.reset();
+  noTooltips_ = outcome.noTooltips;
+  noCursorChanges_ = outcome.noCursorChanges;
   xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
   yAxisStyle_ = outcome.fitScreenStyle.gridTypeY;
   if (outcome.fitScreenStyle.maximizeFitWindow) main_.showMaximized();
@@ -223,6 +240,11 @@ bool CFitScreen::event(QEvent* event) {
     }
     case kFitFinishedMessage: Finished(static_cast<PrivateMessageEvent*>(event)->wParam()); return true;
     case kFitDriverSyncMessage: FitDriverShared::syncFlag = 1; return true;
+    case kCellWriteProgressMessage: {
+      const auto* message = static_cast<PrivateMessageEvent*>(event);
+      CellWriteProgress(message->wParam(), message->lParam());
+      return true;
+    }
     case kFStatCurveMessage:
       if (auto record = static_cast<PrivateMessageEvent*>(event)->takeRecord<FStatCurveRecord>())
         fstat_.CurveSet(std::move(*record));
@@ -242,7 +264,11 @@ bool CFitScreen::event(QEvent* event) {
   }
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = TipAt(help->pos());
+    QString tip = TipAt(help->pos());
+    if (savedTipText_ && !tip.isEmpty() && stopButtonRect().contains(help->pos())) {
+      tip = *savedTipText_;  // once; then the STOP tip's own text again
+      savedTipText_.reset();
+    }
     if (tip.isEmpty())
       QToolTip::hideText();
     else
@@ -410,6 +436,7 @@ int CFitScreen::panesShown() const {
 bool CFitScreen::ArrowsShown() const { return panesShown() < RUNINFO::NRUNS.load(); }
 
 QString CFitScreen::TipAt(QPoint point) const {
+  if (noTooltips_) return {};
   if (stopButtonRect().contains(point)) return QString::fromUtf8(kStopTip);
   if (!statusRect().isEmpty() && statusRect().contains(point)) {
     std::array<int32_t, 10> integers{};
@@ -438,9 +465,11 @@ void CFitScreen::mouseReleaseEvent(QMouseEvent* event) {
 
 void CFitScreen::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (event->button() == Qt::RightButton && stopButtonRect().contains(at) &&
-      !event->modifiers().testFlag(Qt::ShiftModifier)) {
-    main_.Print();
+  if (event->button() == Qt::RightButton && stopButtonRect().contains(at)) {
+    if (event->modifiers().testFlag(Qt::ShiftModifier))
+      ImageSave();
+    else
+      main_.Print();
     return;
   }
   if (event->button() != Qt::LeftButton) return;
@@ -487,6 +516,65 @@ void CFitScreen::PaneClick(int pane, QPoint at) {
   update();
 }
 
+std::string CFitScreen::ImageSave() {
+  const std::string report = REPORTIMAGE::REPORTPATH.trimmed();
+  REPORTIMAGE::IMAGEPATH.clear();
+  if (report.empty()) return {};
+  std::string path = ScreenImageName(report, ++imageCounter_);
+  if (ScreenImageSave(thePreferences.imageFormat, window(), path) != kScreenImageSaved) return {};
+  if (!noTooltips_) savedTipText_ = QString::fromStdString("Screen saved as image in file\r\n" + path);
+  REPORTIMAGE::IMAGEPATH = path;
+  return path;
+}
+
+// -1 shows the bar with its label for scanCount scans, a scan index moves it,
+// -2 hides both.
+void CFitScreen::CellWriteProgress(long long word, long long scanCount) {
+  if (word == -1) {
+    writeBar_->setRange(0, static_cast<int>(std::max(0LL, scanCount - 1)));
+    writeBar_->setValue(0);
+    writeBar_->show();
+    writeLabel_->show();
+  } else if (word == -2) {
+    writeBar_->hide();
+    writeLabel_->hide();
+  } else if (word >= 0) {
+    writeBar_->setValue(static_cast<int>(word));
+  }
+}
+
+// Black text on the screen colour for every child control.
+void CFitScreen::ControlColoursSet() {
+  QPalette colours = palette();
+  const QColor screen(160, 192, 255);
+  for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) colours.setColor(role, screen);
+  for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    colours.setColor(role, Qt::black);
+  for (QWidget* control : std::initializer_list<QWidget*>{list_, toolbar_, writeBar_, writeLabel_}) {
+    control->setPalette(colours);
+    control->setAutoFillBackground(true);
+  }
+}
+
+// The arrow over the panes, the class cursor over the status box, the
+// buttons, toggles, arrows and list, the text beam elsewhere.
+void CFitScreen::CursorPlace(QPoint at) {
+  if (noCursorChanges_) return;
+  const PixelRect& plot = layout_.plotArea;
+  const bool overPlot = at.x() >= plot.left && at.x() < plot.right && at.y() >= plot.top && at.y() < plot.bottom;
+  const bool overControl = (!statusRect().isEmpty() && statusRect().contains(at)) || stopButtonRect().contains(at) ||
+                           togglesRect().contains(at) || (ArrowsShown() && arrowsRect().contains(at)) ||
+                           toolbar_->geometry().contains(at) || list_->geometry().contains(at);
+  if (overControl)
+    unsetCursor();
+  else if (overPlot)
+    setCursor(Qt::ArrowCursor);
+  else
+    setCursor(Qt::IBeamCursor);
+}
+
+void CFitScreen::mouseMoveEvent(QMouseEvent* event) { CursorPlace(event->position().toPoint()); }
+
 void CFitScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayoutPlace();
@@ -494,11 +582,23 @@ void CFitScreen::resizeEvent(QResizeEvent* event) {
 
 bool CFitScreen::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &main_ && event->type() == QEvent::Resize && isVisible()) setGeometry(main_.rect());
+  // The system menu's Close on the fit face acts as a click on STOP/CLOSE.
+  if (watched == &main_ && event->type() == QEvent::Close && isVisible()) {
+    event->ignore();
+    StopOrClose();
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 
 void CFitScreen::LayoutPlace() {
   layout_ = FitScreenLayoutCompute(width(), height(), QFontMetrics(font()).height(), scale_);
+  const auto design = [this](int left, int top, int right, int bottom) {
+    return QRect(QPoint(ScaledPixels(left, scale_), ScaledPixels(top, scale_)),
+                 QPoint(ScaledPixels(right, scale_) - 1, ScaledPixels(bottom, scale_) - 1));
+  };
+  writeBar_->setGeometry(design(300, 300, 500, 320));
+  writeLabel_->setGeometry(design(300, 275, 500, 300));
   list_->setGeometry(0, layout_.listTop, width(), layout_.listHeight);
   toolbar_->setGeometry(ToQRect(layout_.toolbarRect));
   update();
@@ -681,6 +781,15 @@ void InstallFitScreen() {
       }
       return 12345;
     });
+  };
+  progress.fitScreenImageSave = [] {
+    return OnInterfaceThread<int32_t>([] {
+      if (auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) screen->ImageSave();
+      return 23456;
+    });
+  };
+  progress.cellDataWriteProgressPost = [](int32_t word, int32_t scanCount) {
+    FitMessagePost(kCellWriteProgressMessage, word, scanCount);
   };
   // The record is copied into the call, which runs later on the interface thread.
   progress.fitScreenStyleSet = [](const FitScreenStyleRecord& style) {

@@ -24,7 +24,9 @@
 #include "util/fstat_plot_state.h"
 
 class CMainMenu;
+class QLabel;
 class QPainter;
+class QProgressBar;
 class QToolBar;
 class QTreeWidget;
 
@@ -88,12 +90,19 @@ class CFitScreen final : public QWidget {
   int32_t RunDataSized();
   // A fit-screen style handed over by the core while a run starts.
   void StyleSet(const FitScreenStyleRecord& style);
+  // Saves the window as an image named after the core's report path, with a
+  // letter from the second image of a fit screen on; nothing without a
+  // report path. The path saved (empty: none) also goes to the core.
+  std::string ImageSave();
+  int imageCounter() const { return imageCounter_; }
+  QProgressBar* writeProgressBar() const { return writeBar_; }
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -116,6 +125,9 @@ class CFitScreen final : public QWidget {
   void StatusBoxPaint(QPainter& painter);
   void TogglesPaint(QPainter& painter);
   void ArrowsPaint(QPainter& painter);
+  void CellWriteProgress(long long word, long long scanCount);
+  void CursorPlace(QPoint at);
+  void ControlColoursSet();
   bool ArrowsShown() const;
   void PaneClick(int pane, QPoint at);
   void PanesFrame(QPainter& painter) const;
@@ -126,6 +138,13 @@ class CFitScreen final : public QWidget {
   std::shared_ptr<FitThreadRecord> record_;
   QTimer timer_;
   QTimer retry_;
+  QProgressBar* writeBar_ = nullptr;
+  QLabel* writeLabel_ = nullptr;
+  bool noTooltips_ = false;
+  bool noCursorChanges_ = false;
+  int imageCounter_ = 0;
+  // Shown once by the STOP tip after an image was saved.
+  std::optional<QString> savedTipText_;
   int attempts_ = 0;
   QTreeWidget* list_ = nullptr;
   QToolBar* toolbar_ = nullptr;

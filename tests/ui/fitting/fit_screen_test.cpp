@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QToolBar>
 #include <QClipboard>
+#include <QToolTip>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTreeWidget>
 
@@ -15,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
@@ -506,6 +511,104 @@ TEST_F(FitScreenTest, ADragDownOverTheHeaderThenAClickRefreshesTheScreen) {
   EXPECT_EQ(screen.headerLines()[1], "fresh");
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// The report's screen shot from the fit thread: the window comes to the
+// front, the image is saved under the report's name with a letter from the
+// second image on, its path goes back to the core and the STOP tip tells of
+// it once; without a report path nothing is saved but the answer stays.
+TEST_F(FitScreenTest, ImagesForTheReportAreNamedAfterItAndTheTipTellsOnce) {
+  thePreferences.imageFormat = 2;  // PNG
+  CMainMenu menu(*profile_);
+  menu.resize(800, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  const std::string base = (config_ / "run_Report001").string();
+  REPORTIMAGE::REPORTPATH = base + ".rtf";
+  const auto send = [] {
+    std::atomic<int32_t> answer{0};
+    std::thread report([&] { answer = FitScreenImageForReport(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.load() != 0; }, 5000));
+    report.join();
+    return answer.load();
+  };
+  EXPECT_EQ(send(), 23456);
+  EXPECT_EQ(REPORTIMAGE::IMAGEPATH.trimmed(), base + ".PNG");
+  EXPECT_TRUE(std::filesystem::exists(base + ".PNG"));
+  EXPECT_EQ(send(), 23456);
+  EXPECT_EQ(REPORTIMAGE::IMAGEPATH.trimmed(), base + "a.PNG");
+  EXPECT_EQ(screen.imageCounter(), 2);
+
+  // Shift-right-click on STOP saves a third.
+  QTest::mouseClick(&screen, Qt::RightButton, Qt::ShiftModifier, screen.stopButtonRect().center());
+  EXPECT_TRUE(std::filesystem::exists(base + "b.PNG"));
+  const auto tipAt = [&](QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, screen.mapToGlobal(at));
+    QApplication::sendEvent(&screen, &help);
+    return QToolTip::text();
+  };
+  EXPECT_EQ(tipAt(screen.stopButtonRect().center()), QString::fromStdString("Screen saved as image in file\r\n" + base + "b.PNG"));
+  EXPECT_TRUE(tipAt(screen.stopButtonRect().center()).startsWith("Left-click to stop fitting"));
+
+  REPORTIMAGE::REPORTPATH.clear();
+  EXPECT_EQ(send(), 23456);
+  EXPECT_TRUE(REPORTIMAGE::IMAGEPATH.blank());
+  EXPECT_EQ(screen.imageCounter(), 3);
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// The cell data writer's progress drives the bar; the system menu's Close
+// acts as STOP while the fit runs and as CLOSE after it; the cursor follows
+// the parts of the face; the list shows black on the screen colour.
+TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  QProgressBar* bar = screen.writeProgressBar();
+  EXPECT_EQ(bar->objectName(), "6543");
+  std::thread([] {
+    CellDataWriteProgressPost(-1, 1);
+  }).join();
+  brunvel::testing::Settle();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 0);
+  PostPrivateMessage(&screen, kCellWriteProgressMessage, -1, 40);
+  PostPrivateMessage(&screen, kCellWriteProgressMessage, 12, 40);
+  brunvel::testing::Settle();
+  EXPECT_EQ(bar->maximum(), 39);
+  EXPECT_EQ(bar->value(), 12);
+  PostPrivateMessage(&screen, kCellWriteProgressMessage, -2, 0);
+  brunvel::testing::Settle();
+  EXPECT_FALSE(bar->isVisible());
+
+  const QPalette colours = screen.parameterList()->palette();
+  EXPECT_EQ(colours.color(QPalette::Base), QColor(160, 192, 255));
+  EXPECT_EQ(colours.color(QPalette::Text), QColor(Qt::black));
+
+  brunvel::testing::MouseMove(&screen, QPoint(screen.width() / 2, screen.height() / 2));  // a pane
+  EXPECT_EQ(screen.cursor().shape(), Qt::ArrowCursor);
+  brunvel::testing::MouseMove(&screen, QPoint(5, 2));  // the header's margin
+  EXPECT_EQ(screen.cursor().shape(), Qt::IBeamCursor);
+  brunvel::testing::MouseMove(&screen, screen.stopButtonRect().center());
+  EXPECT_FALSE(screen.testAttribute(Qt::WA_SetCursor));
+
+  answerer_.nextMessageAnswer(PromptAnswer::Cancel);
+  menu.close();
+  EXPECT_EQ(answerer_.messages().back().text, "The fitting procedure will terminate immediately");
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_EQ(menu.mode, 1);
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  menu.close();
+  EXPECT_EQ(menu.mode, 0);
+  EXPECT_TRUE(menu.isVisible());
 }
 
 }  // namespace
