@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class CPlotWindow;
 class QWidget;
@@ -24,6 +26,9 @@ struct FitCompanionWindows {
   std::function<void()> inputOutputToggle;     // command 32787
   std::function<void()> claverieToggle;        // command 32788
   std::function<void()> fstatListToggle;       // command 32789
+  // Rebuilds the F-statistics list from the status table's rows of cells;
+  // called at every status update.
+  std::function<void(const std::vector<std::vector<std::string>>& rows)> fstatListRebuild;
   std::function<void()> residualsToggle;       // command 32790
   std::function<void()> plotAppearanceToggle;  // command 32794
   // The F-statistics plot window's plot, its text control and its initial

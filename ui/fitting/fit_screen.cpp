@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "config/preference_set.h"
 #include "core/data/records/common_unclassified.h"
@@ -23,6 +24,8 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/fstat_records.h"
+#include "core/data/records/fstat_status_table.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
@@ -279,6 +282,8 @@ bool CFitScreen::event(QEvent* event) {
 }
 
 void CFitScreen::ProgressUpdate(long long reset, long long pages) {
+  if (const auto& rebuild = TheFitCompanionWindows().fstatListRebuild)
+    rebuild(FStatTableRows(FSTATTABLE::StatusTableCopy()));
   if ((pages & 1) != 0) {
     list_->clear();
     list_->setColumnCount(0);
@@ -314,31 +319,51 @@ void CFitScreen::ProgressUpdate(long long reset, long long pages) {
     update(0, 0, width(), layout_.listTop);  // header, alert and toggles; the list updates itself
 }
 
+namespace {
+
+// The field of a row that data column k (from 1) shows: the core's column
+// map, or field k where the map has no entry.
+int ColumnField(int k) {
+  const int16_t field = k >= 1 && k <= FITSTATUS::kStatusFields ? FITSTATUS::STATUSFIELDS[static_cast<size_t>(k - 1)] : 0;
+  return field > 0 ? field : k;
+}
+
+}  // namespace
+
+// The list position of data column k: n-mer columns sit from position 2 on.
+int CFitScreen::ColumnPosition(int dataColumn) const { return dataColumn < 2 ? dataColumn : dataColumn + nmerColumns_; }
+
 void CFitScreen::ParameterColumnsBuild() {
-  const int columns = StatusColumnCount(rows_[0]);
-  if (columns == 0) return;
-  const std::vector<std::string> headings = StatusRowCells(rows_[0]);
-  QStringList labels{QString()};
-  for (int k = 0; k < columns; ++k) labels << QString::fromStdString(headings[static_cast<size_t>(k)]);
-  list_->setColumnCount(columns + 1);
+  dataColumns_ = StatusColumnCount(rows_[0]);
+  if (dataColumns_ == 0) return;
+  nmerColumns_ = FITSTATUS::STATUSNMERCOLUMNS != 0 ? std::clamp(NmerResultsRegistered.count, 0, kMaxNmers) : 0;
+  QStringList labels(dataColumns_ + nmerColumns_ + 1);
+  for (int k = 1; k <= dataColumns_; ++k)
+    labels[ColumnPosition(k)] = QString::fromStdString(StatusRowField(rows_[0], ColumnField(k)));
+  for (int n = 1; n <= nmerColumns_; ++n) labels[1 + n] = QString::number(n);
+  list_->setColumnCount(static_cast<int>(labels.size()));
   list_->setHeaderLabels(labels);
   list_->setColumnWidth(0, 0);
-  for (int k = 1; k <= columns; ++k) list_->setColumnWidth(k, kListColumnWidth);
+  for (int k = 1; k < list_->columnCount(); ++k) list_->setColumnWidth(k, kListColumnWidth);
   while (list_->topLevelItemCount() < RowCount()) list_->addTopLevelItem(new QTreeWidgetItem());
 }
 
 void CFitScreen::ParameterRowsFill(int first, int last) {
   while (last >= first && StatusRowCells(rows_[static_cast<size_t>(last)]).empty()) --last;
   if (last < first) return;
-  const int columns = list_->columnCount() - 1;
   const int current = StatusCurrentRow(rows_, first, last, record_->isEquilibriumCalcRun);
+  const NmerResults nmers = NmerResultsRegistered;
   for (int row = first; row <= last; ++row) {
     QTreeWidgetItem* item = list_->topLevelItem(row - 1);
     if (item == nullptr) continue;
-    const std::vector<std::string> cells = StatusRowCells(rows_[static_cast<size_t>(row)]);
-    for (int k = 1; k <= columns; ++k) {
-      const size_t cell = static_cast<size_t>(k - 1);
-      item->setText(k, cell < cells.size() ? QString::fromStdString(cells[cell]) : QString());
+    const std::string& text = rows_[static_cast<size_t>(row)];
+    for (int k = 1; k <= dataColumns_; ++k)
+      item->setText(ColumnPosition(k), QString::fromStdString(StatusRowField(text, ColumnField(k))));
+    if (nmerColumns_ > 0 && row == last && nmers.values != nullptr) {
+      const std::string format(main_.fitScreenStyle.paramFmt,
+                               strnlen(main_.fitScreenStyle.paramFmt, sizeof main_.fitScreenStyle.paramFmt));
+      for (int n = 1; n <= std::min(nmerColumns_, nmers.count); ++n)
+        item->setText(1 + n, QString::fromStdString(NmerValueText(format, nmers.values[n - 1])));
     }
   }
   for (int row = first; row <= last; ++row)
@@ -347,9 +372,11 @@ void CFitScreen::ParameterRowsFill(int first, int last) {
   if (!widthsFitted_) ParameterWidthsFit();
 }
 
-// Once per list: every data column as wide as its content or its heading.
+// Once per list: every data column (with n-mers, the n-mer count of columns
+// from column 1) as wide as its content or its heading; column 1 ten pixels more.
 void CFitScreen::ParameterWidthsFit() {
-  for (int k = 1; k < list_->columnCount(); ++k) list_->resizeColumnToContents(k);
+  const int last = nmerColumns_ > 0 ? std::min(nmerColumns_, list_->columnCount() - 1) : list_->columnCount() - 1;
+  for (int k = 1; k <= last; ++k) list_->resizeColumnToContents(k);
   list_->setColumnWidth(1, list_->columnWidth(1) + 10);
   widthsFitted_ = true;
 }

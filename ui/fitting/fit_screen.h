@@ -113,6 +113,7 @@ class CFitScreen final : public QWidget {
   void ParameterColumnsBuild();
   void ParameterRowsFill(int first, int last);
   void ParameterWidthsFit();
+  int ColumnPosition(int dataColumn) const;
   void Finished(long long wParam);
   void Close();
   void TimerTick();
@@ -154,6 +155,8 @@ class CFitScreen final : public QWidget {
   bool residualsCurrent_ = false;
   std::vector<std::string> rows_;  // the parameter table, row 0 the headings
   bool widthsFitted_ = false;
+  int dataColumns_ = 0;  // data columns of the list, by the core's column map
+  int nmerColumns_ = 0;  // n-mer columns inserted from position 2 on
   double scale_ = 1.0;
   FitScreenLayout layout_;
   PixelRect statusRect_;

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/records/fstat_status_table.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
@@ -295,6 +297,48 @@ TEST_F(FitScreenTest, StatusUpdatesBuildTheListFromRowZeroAndRefreshOnlyFlaggedR
   PostPrivateMessage(&screen, kFitProgressMessage, 0, 0);  // no row flagged
   brunvel::testing::Settle();
   EXPECT_EQ(list->topLevelItem(1)->text(1), "changed by hand");
+  FitMessageTargetSet(nullptr);
+}
+
+// The core's column map picks each column's field; in an equilibrium
+// calculation the n-mer columns follow column 1 and the last row of an
+// update gets the n-mer values in the style's format; every update rebuilds
+// the F-statistics list from the status table.
+TEST_F(FitScreenTest, ColumnMapNmerColumnsAndTheFStatisticsList) {
+  std::vector<std::vector<std::string>> fstatRows;
+  TheFitCompanionWindows().fstatListRebuild = [&](const std::vector<std::vector<std::string>>& rows) { fstatRows = rows; };
+  FSTATTABLE::StatusTableSet("Variable\tDir\nk1\t+\n");
+  CMainMenu menu(*profile_);
+  std::strcpy(menu.fitScreenStyle.paramFmt, "%.2f");
+  CFitScreen& screen = Screen(menu);
+  FitMessageTargetSet(&screen);
+  const std::vector<double> nmers{0.25, 0.5, 0.125};
+  NmerResultsRegistered = NmerResults{nmers.data(), 3};
+  FITSTATUS::STATUSNMERCOLUMNS = 1;
+  FITSTATUS::STATUSFIELDS[0] = 2;  // column 1 shows field 2
+  FITSTATUS::STATUSFIELDS[1] = 1;  // column 2 shows field 1
+  FITSTATUS::FITSTATUSLINE(0, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(1, "Conc\tRun", true);
+  FITSTATUS::FITSTATUSRUNLINE(2, "1e-5\tone", true);
+  PostPrivateMessage(&screen, kFitProgressMessage, 0, 1);
+  brunvel::testing::Settle();
+  QTreeWidget* list = screen.parameterList();
+  ASSERT_EQ(list->columnCount(), 6);
+  QStringList headings;
+  for (int k = 0; k < 6; ++k) headings << list->headerItem()->text(k);
+  EXPECT_EQ(headings, (QStringList{"", "Run", "1", "2", "3", "Conc"}));
+  const QTreeWidgetItem* row = list->topLevelItem(0);
+  EXPECT_EQ(row->text(1), "one");
+  EXPECT_EQ(row->text(5), "1e-5");
+  EXPECT_EQ(row->text(2), "0.25");
+  EXPECT_EQ(row->text(4), "0.12");
+  EXPECT_EQ(fstatRows, (std::vector<std::vector<std::string>>{{"Variable", "Dir"}, {"k1", "+"}}));
+  FITSTATUS::STATUSNMERCOLUMNS = 0;
+  FITSTATUS::STATUSFIELDS.fill(0);
+  NmerResultsRegistered = NmerResults{};
+  FSTATTABLE::StatusTableSet("");
+  TheFitCompanionWindows() = FitCompanionWindows{};
   FitMessageTargetSet(nullptr);
 }
 
