@@ -3,9 +3,12 @@
 // own screens provide them. An empty entry makes its command do nothing.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "util/fit_progress_texts.h"
 
 class CPlotWindow;
 class QWidget;
@@ -25,6 +28,10 @@ struct FitCompanionWindows {
   std::function<void()> windowsClose;
   std::function<void()> inputOutputToggle;     // command 32787
   std::function<void()> claverieToggle;        // command 32788
+  // The Claverie window's boxes and bars, at each tick of the fit screen's timer.
+  std::function<void(const FitProgressTexts&)> claverieProgressShow;
+  // A row of the Claverie window's list for a run simulated.
+  std::function<void(const std::array<std::string, 7>&)> claverieStepAppend;
   std::function<void()> fstatListToggle;       // command 32789
   // Rebuilds the F-statistics list from the status table's rows of cells;
   // called at every status update.

@@ -23,7 +23,10 @@
 #include "core/data/records/fit_arrays.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/claverie_progress.h"
+#include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/species_records.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/fstat_status_table.h"
 #include "core/data/records/report_image_paths.h"
@@ -401,8 +404,48 @@ void CFitScreen::StyleSet(const FitScreenStyleRecord& style) {
   update();
 }
 
+namespace {
+
+// The core's counters as they stand; a torn value shows until the next tick.
+FitProgressCounters ProgressCountersRead() {
+  FitProgressCounters c;
+  c.equilibriumFit = COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0;
+  c.iteration = FITPROGRESS::FitIterationCounter;
+  c.equilibriumIteration = FITPROGRESS::EQUILITERATIONS;
+  c.jacobianColumn = FITPROGRESS::JACOBIANCOLUMN;
+  c.functionEvaluations = FITPROGRESS::FUNCEVALS;
+  c.timeIncrement = CLAVPROGRESS::TIMESTEP;
+  c.stepsAtIncrement = CLAVPROGRESS::STEPSATDT;
+  const int32_t species = CLAVPROGRESS::SPECIES;
+  if (species >= 1 && species <= std::min(COMMON_SPECIES::NSPECIES, kMaxSpecies))
+    c.speciesName = COMMON_SPECIES::SPECIESNAME(species).trimmed();
+  c.run = CLAVPROGRESS::RUN;
+  c.runs = RUNINFO::NRUNS;
+  c.scansDone = CLAVPROGRESS::SCANSDONE;
+  c.scansInRun = CLAVPROGRESS::SCANSINRUN;
+  c.time = CLAVPROGRESS::SIMTIME;
+  c.runDuration = CLAVPROGRESS::RUNDURATION;
+  c.previousScanTime = CLAVPROGRESS::PREVSCANTIME;
+  c.nextScanTime = CLAVPROGRESS::NEXTSCANTIME;
+  c.claverieParallel = CLAVPROGRESS::CLAVPARALLEL != 0;
+  c.kineticParallel = CLAVPROGRESS::KINETICSPARALLEL != 0;
+  c.processors = FITPROGRESS::PROCESSORS;
+  c.maxThreads = FITPROGRESS::MAXTHREADS;
+  c.threadsAvailable = FITPROGRESS::THREADSAVAILABLE;
+  c.claverieThreads = CLAVPROGRESS::CLAVTHREADS;
+  c.kineticThreads = FITPROGRESS::KINETICTHREADS;
+  return c;
+}
+
+}  // namespace
+
 void CFitScreen::TimerTick() {
   refreshWanted = -1;
+  const FitCompanionWindows& companions = TheFitCompanionWindows();
+  if (companions.claverieProgressShow) companions.claverieProgressShow(FitProgressTextsMake(ProgressCountersRead()));
+  if (const auto step = FITPROGRESS::ClaverieStepRecordTake(); step && companions.claverieStepAppend)
+    companions.claverieStepAppend(
+        ClaverieStepRow(step->run, step->seconds, step->clSteps, step->retries, step->retried, step->good, step->bad));
   update();
 }
 

@@ -24,7 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/data/records/claverie_progress.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fstat_status_table.h"
@@ -340,6 +342,33 @@ TEST_F(FitScreenTest, ColumnMapNmerColumnsAndTheFStatisticsList) {
   FSTATTABLE::StatusTableSet("");
   TheFitCompanionWindows() = FitCompanionWindows{};
   FitMessageTargetSet(nullptr);
+}
+
+// Each tick of the timer gives the Claverie window its texts and, once, the
+// row of the run last simulated.
+TEST_F(FitScreenTest, TheTimerFeedsTheClaverieWindow) {
+  std::vector<FitProgressTexts> shown;
+  std::vector<std::array<std::string, 7>> rows;
+  TheFitCompanionWindows().claverieProgressShow = [&](const FitProgressTexts& texts) { shown.push_back(texts); };
+  TheFitCompanionWindows().claverieStepAppend = [&](const std::array<std::string, 7>& row) { rows.push_back(row); };
+  RUNINFO::NRUNS = 2;
+  CLAVPROGRESS::RUN = 1;
+  FITPROGRESS::FUNCEVALS = 42;
+  FITPROGRESS::ClaverieStepRecordSet({1, 2.25, 10, 0, 0, 10, 0});
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));  // the finish runs the tick once more
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].bars[0].text, "1 of 2");
+  EXPECT_EQ(shown[0].functionEvaluations, "42");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][1], "2.2");
+  EXPECT_FALSE(FITPROGRESS::ClaverieStepRecordTake());
+  CLAVPROGRESS::RUN = 0;
+  FITPROGRESS::FUNCEVALS = 0;
+  TheFitCompanionWindows() = FitCompanionWindows{};
 }
 
 TEST_F(FitScreenTest, TheSyncMessageSetsTheDriversFlagAfterEarlierPosts) {
