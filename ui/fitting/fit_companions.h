@@ -11,6 +11,7 @@
 #include "util/fit_progress_texts.h"
 
 class CPlotWindow;
+class QTreeWidget;
 class QWidget;
 
 namespace brunvel {
@@ -26,7 +27,9 @@ struct FitCompanionWindows {
   std::function<void()> windowsCreate;
   // Hidden (and the wavelength dialogs deleted) when the fit screen closes.
   std::function<void()> windowsClose;
-  std::function<void()> inputOutputToggle;     // command 32787
+  // Lists the fit's output files under the marker line of the fit input
+  // window's list, before command 32787 shows the window.
+  std::function<void(QTreeWidget& list)> outputFilesListWrite;
   std::function<void()> claverieToggle;        // command 32788
   // The Claverie window's boxes and bars, at each tick of the fit screen's timer.
   std::function<void(const FitProgressTexts&)> claverieProgressShow;

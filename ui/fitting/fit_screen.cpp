@@ -34,6 +34,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "ui/fitting/fit_companions.h"
+#include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_messages.h"
 #include "ui/fitting/fit_panes.h"
 #include "ui/fitting/fstat_plot_redraw.h"
@@ -132,7 +133,7 @@ void CFitScreen::ToolbarCreate() {
       if (const std::function<void()>& act = TheFitCompanionWindows().*entry) act();
     };
   };
-  add("32787", "Input", "Show information on the data being fitted", run(&FitCompanionWindows::inputOutputToggle));
+  add("32787", "Input", "Show information on the data being fitted", [this] { InputWindowToggle(); });
   add("32788", "Doing", "Show what Brunvel is doing currently", run(&FitCompanionWindows::claverieToggle));
   add("32789", "F-stat", "Show the progress of F-statistics", run(&FitCompanionWindows::fstatListToggle));
   add("32790", "Resid", "Show residuals graphically", run(&FitCompanionWindows::residualsToggle));
@@ -189,6 +190,7 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   noCursorChanges_ = outcome.noCursorChanges;
   xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
   yAxisStyle_ = outcome.fitScreenStyle.gridTypeY;
+  InputWindowFill(outcome);
   if (outcome.fitScreenStyle.maximizeFitWindow) main_.showMaximized();
   setGeometry(main_.rect());
   LayoutPlace();
@@ -480,6 +482,7 @@ void CFitScreen::Close() {
 
 void CFitScreen::MenuFaceReturn() {
   progressServices().fitToolbarWavelengthPlotEnable = nullptr;
+  if (inputWindow_) inputWindow_->hide();
   if (const auto& close = TheFitCompanionWindows().windowsClose) close();
   main_.mode = 0;
   hide();
@@ -584,6 +587,30 @@ void CFitScreen::PaneClick(int pane, QPoint at) {
   }
   selectedPane_ = pane;
   update();
+}
+
+// The fit input window, made at the first fit, lists this fit's data rows.
+void CFitScreen::InputWindowFill(const ControlScreenOutcome& outcome) {
+  if (!inputWindow_) inputWindow_ = new CFitInputWindow(&main_);
+  inputWindow_->RowsSet(outcome.rows);
+  runFileNames_ = {};
+  runDescriptions_ = {};
+  for (size_t i = 0; i < outcome.rows.size() && i < runFileNames_.size(); ++i) {
+    const CFileInfo& file = outcome.rows[i].file;
+    runFileNames_[i] = RunFileNameText(file.baseName, file.ScanFilePath(0));
+    runDescriptions_[i] = outcome.rows[i].description;
+  }
+}
+
+// Command 32787: hidden when shown; else its output files listed, then shown.
+void CFitScreen::InputWindowToggle() {
+  if (!inputWindow_) return;
+  if (inputWindow_->isVisible()) {
+    inputWindow_->hide();
+    return;
+  }
+  if (const auto& write = TheFitCompanionWindows().outputFilesListWrite) write(*inputWindow_->list());
+  inputWindow_->show();
 }
 
 std::string CFitScreen::ImageSave() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
+#include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_thread.h"
 #include "ui/shell/main_workflows.h"
 #include "util/fit_screen_layout.h"
@@ -96,6 +97,11 @@ class CFitScreen final : public QWidget {
   std::string ImageSave();
   int imageCounter() const { return imageCounter_; }
   QProgressBar* writeProgressBar() const { return writeBar_; }
+  // The fit input window, made at the first fit.
+  CFitInputWindow* inputWindow() const { return inputWindow_; }
+  // Per data row: the file's base name with its modification time, and its description.
+  const std::array<std::string, kMaxRuns>& runFileNames() const { return runFileNames_; }
+  const std::array<std::string, kMaxRuns>& runDescriptions() const { return runDescriptions_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -128,6 +134,8 @@ class CFitScreen final : public QWidget {
   void ArrowsPaint(QPainter& painter);
   void CellWriteProgress(long long word, long long scanCount);
   void CursorPlace(QPoint at);
+  void InputWindowFill(const ControlScreenOutcome& outcome);
+  void InputWindowToggle();
   void ControlColoursSet();
   bool ArrowsShown() const;
   void PaneClick(int pane, QPoint at);
@@ -140,6 +148,9 @@ class CFitScreen final : public QWidget {
   QTimer timer_;
   QTimer retry_;
   QProgressBar* writeBar_ = nullptr;
+  QPointer<CFitInputWindow> inputWindow_;
+  std::array<std::string, kMaxRuns> runFileNames_;
+  std::array<std::string, kMaxRuns> runDescriptions_;
   QLabel* writeLabel_ = nullptr;
   bool noTooltips_ = false;
   bool noCursorChanges_ = false;

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -511,7 +512,7 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   FitCompanionWindows& companions = TheFitCompanionWindows();
   companions.windowsCreate = [&] { calls.push_back("create"); };
   companions.windowsClose = [&] { calls.push_back("close"); };
-  companions.inputOutputToggle = [&] { calls.push_back("io"); };
+  companions.outputFilesListWrite = [&](QTreeWidget&) { calls.push_back("io"); };
   companions.residualsToggle = [&] { calls.push_back("residuals"); };
   companions.wavelengthDialogToggle = [&](int run) { calls.push_back("wavelength " + std::to_string(run)); };
   CMainMenu menu(*profile_);
@@ -543,6 +544,56 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   EXPECT_FALSE(progressServices().fitToolbarWavelengthPlotEnable);
   EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "wavelength 0", "close"}));
   companions = FitCompanionWindows{};
+}
+
+// The fit input window lists the data rows and the output-files marker;
+// command 32787 fills in the output files and shows it, then hides it; CLOSE hides it.
+TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
+  const std::filesystem::path file = config_ / "cell1.abr";
+  std::ofstream(file) << "x";
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now());
+  TheMainWorkflows().controlScreen = [&](const WorkflowContext&, const ControlScreenRequest&) {
+    ControlScreenOutcome outcome;
+    outcome.accepted = true;
+    outcome.exitAction = 1;
+    outcome.controlFilePath = "/data/fits/run.fit";
+    ControlScreenRow row;
+    row.file.DirAndNameSet(config_.path().string(), "cell1.abr");
+    row.file.sourceKind = 8;
+    row.description = "Sample 1";
+    outcome.rows = {row};
+    return outcome;
+  };
+  int written = 0;
+  TheFitCompanionWindows().outputFilesListWrite = [&](QTreeWidget&) { ++written; };
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_NE(screen.inputWindow(), nullptr);
+  QTreeWidget* list = screen.inputWindow()->list();
+  EXPECT_EQ(list->objectName(), "3569");
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "cell1.abr");
+  EXPECT_EQ(list->topLevelItem(0)->text(1), "Sample 1");
+  EXPECT_EQ(list->topLevelItem(1)->text(0), "----- Output files");
+  EXPECT_EQ(screen.runDescriptions()[0], "Sample 1");
+  EXPECT_TRUE(screen.runFileNames()[0].starts_with("cell1  Last modified ")) << screen.runFileNames()[0];
+  EXPECT_EQ(std::count(screen.runFileNames()[0].begin(), screen.runFileNames()[0].end(), ':'), 2);
+
+  QAction* command = screen.toolbar()->findChild<QAction*>("32787");
+  command->trigger();
+  EXPECT_TRUE(screen.inputWindow()->isVisible());
+  EXPECT_EQ(written, 1);
+  brunvel::testing::Screenshot(*screen.inputWindow(), "fit_input_window");
+  command->trigger();
+  EXPECT_FALSE(screen.inputWindow()->isVisible());
+  command->trigger();
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  screen.StopOrClose();
+  EXPECT_FALSE(screen.inputWindow()->isVisible());
+  TheFitCompanionWindows() = FitCompanionWindows{};
 }
 
 // A kinetic-calculator run shows one pane; Ctrl+C in the list copies its rows.
