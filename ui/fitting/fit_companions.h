@@ -44,8 +44,6 @@ struct FitCompanionWindows {
   // The F-statistics plot window's plot, its text control and its initial
   // width, which FStatPlotRedraw draws into; none while it does not exist.
   std::function<FStatPlotTarget()> fstatPlotTarget;
-  // Command 32807 for a multi-wavelength run (0-based).
-  std::function<void(int run)> wavelengthDialogToggle;
 };
 
 // The program's companions; filled by their screens at start-up.

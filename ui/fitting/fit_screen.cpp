@@ -43,6 +43,7 @@
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
 #include "util/fit_pane_scales.h"
+#include "util/wavelength_grid_model.h"
 #include "util/fit_status_rows.h"
 #include "util/tracked_files.h"
 
@@ -77,7 +78,7 @@ std::function<bool()>& FitScreenScriptRunning() {
 int32_t FitScreenRefreshWanted() { return refreshWanted.load(std::memory_order_relaxed); }
 
 CFitScreen::CFitScreen(CMainMenu& mainWindow)
-    : QWidget(&mainWindow), main_(mainWindow), record_(std::make_shared<FitThreadRecord>()) {
+    : QWidget(&mainWindow), main_(mainWindow), record_(std::make_shared<FitThreadRecord>()), wavelengths_(mainWindow, *this) {
   setObjectName("fitScreen");
   setAutoFillBackground(true);
   list_ = new QTreeWidget(this);
@@ -138,11 +139,19 @@ void CFitScreen::ToolbarCreate() {
   add("32789", "F-stat", "Show the progress of F-statistics", run(&FitCompanionWindows::fstatListToggle));
   add("32790", "Resid", "Show residuals graphically", run(&FitCompanionWindows::residualsToggle));
   add("32794", "Grid", "Change the ticks or grid", run(&FitCompanionWindows::plotAppearanceToggle));
-  add("32807", "λ", "For multi-wavelength data, select which wavelength is to be plotted.", [this] {
-    const int run = firstRun_;
-    const auto& toggle = TheFitCompanionWindows().wavelengthDialogToggle;
-    if (toggle && run >= 0 && run < kMaxRuns && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0) toggle(run);
-  });
+  add("32807", "λ", "For multi-wavelength data, select which wavelength is to be plotted.",
+      [this] { WavelengthDialogToggle(); });
+}
+
+// Command 32807: the selected pane's run's wavelength dialog, for a
+// multi-wavelength run, hidden when shown, else shown (made first).
+void CFitScreen::WavelengthDialogToggle() {
+  const int run = selectedRun();
+  if (run < 0 || run >= kMaxRuns || FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] == 0) return;
+  if (CWavelengthPlotSelectDlg* dialog = wavelengths_.Dialog(run); dialog != nullptr && dialog->isVisible())
+    dialog->hide();
+  else
+    wavelengths_.Show(run);
 }
 
 void CFitScreen::WavelengthPlotEnable(bool enable) {
@@ -186,6 +195,7 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   selectedPane_ = 0;
   imageCounter_ = 0;
   savedTipText_.reset();
+  for (std::atomic<int32_t>& column : FITPLOTS::PlottedWavelength) column = 0;
   noTooltips_ = outcome.noTooltips;
   noCursorChanges_ = outcome.noCursorChanges;
   xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
@@ -248,6 +258,12 @@ bool CFitScreen::event(QEvent* event) {
     }
     case kFitFinishedMessage: Finished(static_cast<PrivateMessageEvent*>(event)->wParam()); return true;
     case kFitDriverSyncMessage: FitDriverShared::syncFlag = 1; return true;
+    case kWavelengthSelectionMessage: {
+      const auto* message = static_cast<PrivateMessageEvent*>(event);
+      wavelengths_.Selection(message->wParam(), message->lParam(), selectedRun());
+      repaint();
+      return true;
+    }
     case kCellWriteProgressMessage: {
       const auto* message = static_cast<PrivateMessageEvent*>(event);
       CellWriteProgress(message->wParam(), message->lParam());
@@ -482,6 +498,7 @@ void CFitScreen::Close() {
 
 void CFitScreen::MenuFaceReturn() {
   progressServices().fitToolbarWavelengthPlotEnable = nullptr;
+  wavelengths_.DeleteAll();
   if (inputWindow_) inputWindow_->hide();
   if (const auto& close = TheFitCompanionWindows().windowsClose) close();
   main_.mode = 0;
@@ -584,6 +601,10 @@ void CFitScreen::PaneClick(int pane, QPoint at) {
       return;
     }
     return;
+  }
+  if (CWavelengthPlotSelectDlg* current = wavelengths_.Dialog(selectedRun())) {
+    current->hide();
+    wavelengths_.Show(firstRun_ + pane);
   }
   selectedPane_ = pane;
   update();

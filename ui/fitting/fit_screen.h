@@ -20,6 +20,7 @@
 #include "core/data/records/core_capacities.h"
 #include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_thread.h"
+#include "ui/fitting/fit_wavelength_dialogs.h"
 #include "ui/shell/main_workflows.h"
 #include "util/fit_screen_layout.h"
 #include "util/fstat_plot_state.h"
@@ -97,6 +98,9 @@ class CFitScreen final : public QWidget {
   std::string ImageSave();
   int imageCounter() const { return imageCounter_; }
   QProgressBar* writeProgressBar() const { return writeBar_; }
+  FitWavelengthDialogs& wavelengthDialogs() { return wavelengths_; }
+  // The run (0-based) of the selected pane.
+  int selectedRun() const { return firstRun_ + selectedPane_; }
   // The fit input window, made at the first fit.
   CFitInputWindow* inputWindow() const { return inputWindow_; }
   // Per data row: the file's base name with its modification time, and its description.
@@ -136,6 +140,7 @@ class CFitScreen final : public QWidget {
   void CursorPlace(QPoint at);
   void InputWindowFill(const ControlScreenOutcome& outcome);
   void InputWindowToggle();
+  void WavelengthDialogToggle();
   void ControlColoursSet();
   bool ArrowsShown() const;
   void PaneClick(int pane, QPoint at);
@@ -149,6 +154,7 @@ class CFitScreen final : public QWidget {
   QTimer retry_;
   QProgressBar* writeBar_ = nullptr;
   QPointer<CFitInputWindow> inputWindow_;
+  FitWavelengthDialogs wavelengths_;
   std::array<std::string, kMaxRuns> runFileNames_;
   std::array<std::string, kMaxRuns> runDescriptions_;
   QLabel* writeLabel_ = nullptr;

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
@@ -38,5 +39,10 @@ inline std::atomic<int32_t> WavelengthReplotBusy{0};
 inline constexpr int32_t kMaxRunWavelengths = 2000;
 inline brunvel::FixedArray<int32_t, brunvel::Dim1(kMaxRunWavelengths), brunvel::Dim1(brunvel::kMaxRuns)> RUNWAVELENGTHS;
 inline std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RUNWAVELENGTHCOUNT{};
+
+// Recomputes the residuals of run `run` (1-based) for its plotted wavelength;
+// installed by the residuals' owner. While a fit runs it only queues the
+// request, and the redraw comes later by the usual status post.
+inline std::function<void(int32_t run)> RESIDUALS_REPLOT;
 
 }  // namespace FITPLOTS

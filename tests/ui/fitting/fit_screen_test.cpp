@@ -37,11 +37,15 @@
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "files/cell_scan_data.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_messages.h"
+#include "ui/framework/private_message.h"
 #include "ui/shell/main_menu.h"
+#include "util/fit_screen_layout.h"
+#include "util/wavelength_grid_model.h"
 #include "util/fit_status_rows.h"
 #include "util/tracked_files.h"
 
@@ -514,7 +518,6 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   companions.windowsClose = [&] { calls.push_back("close"); };
   companions.outputFilesListWrite = [&](QTreeWidget&) { calls.push_back("io"); };
   companions.residualsToggle = [&] { calls.push_back("residuals"); };
-  companions.wavelengthDialogToggle = [&](int run) { calls.push_back("wavelength " + std::to_string(run)); };
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
   QTest::keyClick(&menu, 'f');
@@ -527,10 +530,7 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   trigger("32787");
   trigger("32790");
   trigger("32788");  // no Claverie window: nothing
-  trigger("32807");  // run 0 is not a multi-wavelength run
-  FITPLOTS::RunIsMultiWavelength[0] = 1;
-  trigger("32807");
-  FITPLOTS::RunIsMultiWavelength[0] = 0;
+  trigger("32807");  // run 0 is not a multi-wavelength run: nothing
   EXPECT_EQ(screen.toolbar()->findChild<QAction*>("32789")->toolTip(), "Show the progress of F-statistics");
 
   ASSERT_TRUE(progressServices().fitToolbarWavelengthPlotEnable);
@@ -542,8 +542,98 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   ASSERT_TRUE(WaitForMode(menu, 2));
   screen.StopOrClose();
   EXPECT_FALSE(progressServices().fitToolbarWavelengthPlotEnable);
-  EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "wavelength 0", "close"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "close"}));
   companions = FitCompanionWindows{};
+}
+
+// Two multi-wavelength runs and one without wavelengths: command 32807
+// makes the selected run's dialog; a wavelength chosen there is plotted with
+// the residuals recomputed meanwhile; "all runs" carries the choice by value
+// to the others, and a run without it asks for one; several at once are
+// refused; a click on another pane moves the shown dialog; CLOSE deletes them.
+TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
+  const std::vector<std::vector<int32_t>> tables{{2800, 2600}, {2600, 2800, 3000}, {}};
+  for (size_t run = 0; run < tables.size(); ++run) {
+    for (size_t column = 0; column < tables[run].size(); ++column)
+      FITPLOTS::RUNWAVELENGTHS(static_cast<int>(column) + 1, static_cast<int>(run) + 1) = tables[run][column];
+    FITPLOTS::RUNWAVELENGTHCOUNT[run] = static_cast<int32_t>(tables[run].size());
+    FITPLOTS::RunIsMultiWavelength[run] = tables[run].empty() ? 0 : 1;
+  }
+  RUNINFO::NRUNS = 3;
+  FitThreadInputs::plotsAvailable = 1;
+  std::vector<std::pair<int32_t, int32_t>> replots;  // run, busy word
+  FITPLOTS::RESIDUALS_REPLOT = [&](int32_t run) { replots.emplace_back(run, FITPLOTS::WavelengthReplotBusy.load()); };
+  style_.maxRunsToPlot = 3;
+  TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
+    FitThreadInputs::plotsAvailable = 1;
+    while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    status = 0;
+  };
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[1], 0);
+  QAction* command = screen.toolbar()->findChild<QAction*>("32807");
+  command->trigger();
+  CWavelengthPlotSelectDlg* first = screen.wavelengthDialogs().Dialog(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->runNumber, 1);
+  const auto send = [&](long long wParam, long long lParam) {
+    PrivateMessageEvent message(kWavelengthSelectionMessage, wParam, lParam);
+    QApplication::sendEvent(&screen, &message);
+  };
+  send(1, 1);  // 260.0 nm in run 1
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[0], 1);
+  EXPECT_EQ(replots, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+  EXPECT_EQ(FITPLOTS::WavelengthReplotBusy, 0);
+
+  first->run->wavelengthsToPlot = {false, true};
+  send(-1, 1);  // all runs: 260.0 nm is column 0 of run 2; run 3 has no wavelengths
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[1], 0);
+  ASSERT_NE(screen.wavelengthDialogs().Dialog(1), nullptr);
+  EXPECT_TRUE(screen.wavelengthDialogs().Dialog(1)->useForAllRuns);
+  EXPECT_EQ(screen.wavelengthDialogs().Dialog(2), nullptr);
+  first->useForAllRuns = true;
+  send(0, 1);  // 280.0 nm for every run
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[0], 0);
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[1], 1);
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[2], -1);
+  EXPECT_EQ(screen.wavelengthDialogs().Dialog(1)->run->wavelengthsToPlot, (std::vector<bool>{false, true, false}));
+  brunvel::testing::Settle();
+  brunvel::testing::Screenshot(menu, "fit_screen_wavelengths");
+
+  answerer_.nextMessageAnswer(PromptAnswer::Ok);
+  send(70000, 1);
+  EXPECT_EQ(answerer_.messages().back().text, "Only a single wavelength can be plotted at once.");
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[0], 0);
+  send(-2, 1);
+  send(0, 0);
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[0], -1);
+
+  // A click on the second pane hides the first run's dialog and shows the second's.
+  const std::vector<PixelRect> panes = PaneRects(FitScreenLayoutCompute(screen.width(), screen.height(),
+                                                                        QFontMetrics(screen.font()).height(), 1.0)
+                                                     .plotArea,
+                                                 3);
+  brunvel::testing::MouseClick(&screen, QPoint((panes[1].left + panes[1].right) / 2, (panes[1].top + panes[1].bottom) / 2));
+  EXPECT_EQ(screen.selectedPane(), 1);
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_TRUE(screen.wavelengthDialogs().Dialog(1)->isVisible());
+
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  screen.StopOrClose();
+  EXPECT_EQ(screen.wavelengthDialogs().Dialog(0), nullptr);
+  FITPLOTS::RESIDUALS_REPLOT = nullptr;
+  for (size_t run = 0; run < tables.size(); ++run) {
+    FITPLOTS::RUNWAVELENGTHCOUNT[run] = 0;
+    FITPLOTS::RunIsMultiWavelength[run] = 0;
+    FITPLOTS::PlottedWavelength[run] = 0;
+  }
 }
 
 // The fit input window lists the data rows and the output-files marker;
