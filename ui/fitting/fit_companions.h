@@ -40,6 +40,10 @@ struct FitCompanionWindows {
   // called at every status update.
   std::function<void(const std::vector<std::vector<std::string>>& rows)> fstatListRebuild;
   std::function<void()> residualsToggle;       // command 32790
+  // Hands the core's residual data to the residuals window (with the
+  // equilibrium-fit flag), which redraws when visible; called by a paint
+  // with plots whenever the window does not hold the current data.
+  std::function<void(bool equilibriumFit)> residualsDataSet;
   std::function<void()> plotAppearanceToggle;  // command 32794
   // The F-statistics plot window's plot, its text control and its initial
   // width, which FStatPlotRedraw draws into; none while it does not exist.

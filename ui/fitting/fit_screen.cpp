@@ -488,6 +488,7 @@ void CFitScreen::Close() {
   FITARRAYS::FITARRAYSFREE();
   FitThreadInputs::plotsAvailable = 0;
   record_->mode = 0;
+  residualsCurrent_ = false;  // the residuals window forgets its data
   CurvesShowAll();
   MenuFaceReturn();
   if (!main_.repeatChoice) return;
@@ -832,7 +833,14 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   panes.curveVisible = curveVisible_;
   PanesFrame(painter);
   const bool plots = FitThreadInputs::plotsAvailable != 0;
-  if (plots && FITPLOTS::WavelengthReplotBusy == 0) legendBoxes_ = PlotPanesDraw(painter, panes).legendBoxes;
+  if (plots && FITPLOTS::WavelengthReplotBusy == 0) {
+    legendBoxes_ = PlotPanesDraw(painter, panes).legendBoxes;
+    const auto& residuals = TheFitCompanionWindows().residualsDataSet;
+    if (!residualsCurrent_ && residuals) {
+      residuals(COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0);
+      residualsCurrent_ = true;
+    }
+  }
   StatusBoxPaint(painter);
   if (FitThreadInputs::plotsAvailable != 0) {
     painter.setFont(font());

@@ -636,6 +636,40 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   }
 }
 
+// A paint with plots hands the residual data over once; a new sizing of the
+// run data (33030) has it handed over again at the next paint.
+TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
+  std::vector<bool> handed;
+  TheFitCompanionWindows().residualsDataSet = [&](bool equilibrium) { handed.push_back(equilibrium); };
+  CMainMenu menu(*profile_);
+  menu.resize(800, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.headerLines()[0] == "Starting"; }, 5000));  // the thread runs
+  screen.repaint();
+  EXPECT_TRUE(handed.empty());  // no plots yet
+  FitThreadInputs::plotsAvailable = 1;
+  COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 1;
+  screen.repaint();
+  screen.repaint();
+  EXPECT_EQ(handed, std::vector<bool>{true});
+  std::atomic<bool> sized{false};
+  std::thread fit([&] {
+    FitDataSizesSet(nullptr, nullptr, 0, 0, nullptr, 0);  // waits for the interface
+    sized = true;
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sized.load(); }, 5000));
+  fit.join();
+  screen.repaint();
+  EXPECT_EQ(handed.size(), 2u);
+  COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 0;
+  TheFitCompanionWindows() = FitCompanionWindows{};
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
 // The fit input window lists the data rows and the output-files marker;
 // command 32787 fills in the output files and shows it, then hides it; CLOSE hides it.
 TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
