@@ -13,7 +13,7 @@ namespace brunvel {
 void FStatPlotRedraw(const FStatPlotTarget& target, const FStatPlotState& state) {
   CPlotWindow* plot = target.plot;
   if (plot == nullptr) return;
-  plot->LayersClear();
+  plot->InvalidateCtrl();  // layers of the window's size, cleared
   const FStatRange x = state.xRange();
   const FStatRange y = state.yRange();
   plot->RangeSet({x.low, x.high, 0.0, 0.0, y.low, y.high});
@@ -41,7 +41,7 @@ void FStatPlotRedraw(const FStatPlotTarget& target, const FStatPlotState& state)
     for (const FStatStoredPoint& point : state.points())
       plot->DataPlot(1, &point.x, &point.y, nullptr, nullptr, static_cast<COLORREF>(point.colour), 10, 10, 1, 0, -1, false);
   }
-  plot->InvalidateCtrl();
+  plot->update();
   plot->window()->update();
 }
 
