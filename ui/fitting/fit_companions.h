@@ -45,6 +45,8 @@ struct FitCompanionWindows {
   // with plots whenever the window does not hold the current data.
   std::function<void(bool equilibriumFit)> residualsDataSet;
   std::function<void()> plotAppearanceToggle;  // command 32794
+  // Shows the F-statistics plot window (the core asks for it from the fit thread).
+  std::function<void()> fstatPlotShow;
   // The F-statistics plot window's plot, its text control and its initial
   // width, which FStatPlotRedraw draws into; none while it does not exist.
   std::function<FStatPlotTarget()> fstatPlotTarget;

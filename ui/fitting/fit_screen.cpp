@@ -419,6 +419,8 @@ int32_t CFitScreen::RunDataSized() {
 
 void CFitScreen::StyleSet(const FitScreenStyleRecord& style) {
   main_.fitScreenStyle = style;
+  xAxisStyle_ = style.gridTypeX;  // the axis styles are taken over
+  yAxisStyle_ = style.gridTypeY;
   update();
 }
 
@@ -892,6 +894,14 @@ void InstallFitScreen() {
     FitMessagePost(kFStatPointsMessage, std::move(record));
   };
   progress.fitDriverSyncPost = [] { FitMessagePost(kFitDriverSyncMessage, 0, 0); };
+  progress.fstatWindowShow = [] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+          if (const auto& show = TheFitCompanionWindows().fstatPlotShow) show();
+        },
+        Qt::QueuedConnection);
+  };
   // The sends: only the calling thread waits; the interface answers at once.
   progress.fitDataSized = [] {
     return OnInterfaceThread<int32_t>([] {

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fstat_status_table.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/fit_screen_services.h"
@@ -396,8 +398,11 @@ TEST_F(FitScreenTest, FStatisticsRecordsAndSendsFromTheFitThreadReachTheScreen) 
   CMainMenu menu(*profile_);
   CFitScreen& screen = Screen(menu);
   FitMessageTargetSet(&screen);
+  int shown = 0;
+  TheFitCompanionWindows().fstatPlotShow = [&] { ++shown; };
   std::atomic<int32_t> sized{-1};
   std::thread fit([&] {
+    FStatWindowShow();
     const double x[] = {1.0, 3.0};
     const double y[] = {0.0, 1.0};
     FStatPointsPost(2, x, y, 5);  // forgotten by the curve that follows
@@ -422,6 +427,8 @@ TEST_F(FitScreenTest, FStatisticsRecordsAndSendsFromTheFitThreadReachTheScreen) 
   EXPECT_EQ(plot.points()[0].colour, 6);
   EXPECT_DOUBLE_EQ(plot.xRange().low, 0.9);
 
+  EXPECT_EQ(shown, 1);
+  TheFitCompanionWindows() = FitCompanionWindows{};
   FitMessageTargetSet(nullptr);
   FStatCurvePost(0, nullptr, nullptr);  // no target: dropped with its record
   brunvel::testing::Settle();
@@ -722,6 +729,36 @@ TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
 
 // A kinetic-calculator run shows one pane; Ctrl+C in the list copies its rows.
 TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
+  // Twelve species decaying at different rates, with the calculator's legend
+  // in columns of seven.
+  constexpr int kPoints = 21;
+  constexpr int kCurves = 12;
+  std::vector<double> times(kPoints);
+  std::vector<double> values(static_cast<size_t>(kPoints * kCurves));
+  for (int i = 0; i < kPoints; ++i) times[static_cast<size_t>(i)] = 100.0 * i;
+  for (int w = 0; w < kCurves; ++w)
+    for (int i = 0; i < kPoints; ++i)
+      values[static_cast<size_t>(w * kPoints + i)] = (1.0 + 0.1 * w) * std::exp(-(w + 1) * 2e-4 * times[static_cast<size_t>(i)]);
+  KINETICPLOT::CONCTIMECOURSEEXPORT = [&] { return ConcTimeCourseView{kPoints, kCurves, times.data(), values.data()}; };
+  for (int s = 1; s <= kCurves; ++s) {
+    CalcLegendEntry& entry = KINETICPLOT::CALCLEGENDS[static_cast<size_t>(s - 1)];
+    entry = CalcLegendEntry{};
+    const std::string name = "Species " + std::to_string(s);
+    entry.text = std::u16string(name.begin(), name.end());
+    entry.identifier = s - 1;
+    entry.x = ((s - 1) / 7) * 200;
+    entry.y = ((s - 1) % 7) * 18;
+    int32_t width = 1;
+    CalcCurveStyleSet(s - 1, entry.colour, entry.penStyle, width);
+    entry.sampleOffset = 120;
+    entry.sampleLength = 40;
+  }
+  KINETICPLOT::NCALCLEGENDS = kCurves;
+  style_.fitExpScreenPointSize = 2;
+  style_.axisColor = 0x808080;
+  style_.ticksColor = 0x000000;
+  style_.gridTypeX = 1;
+  style_.gridTypeY = 1;
   RUNINFO::NRUNS = 3;
   CMainMenu menu(*profile_);
   menu.resize(900, 600);
@@ -731,14 +768,24 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   CFitScreen& screen = Screen(menu);
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
   EXPECT_EQ(screen.panesShown(), 1);
+  FitThreadInputs::plotsAvailable = 1;
+  screen.repaint();
+  ASSERT_EQ(screen.legendBoxes().size(), static_cast<size_t>(kCurves));
+  brunvel::testing::MouseClick(&screen, screen.legendBoxes()[2].center());  // the selected pane's legend
+  EXPECT_EQ(screen.curveVisible()[2], 0);
+  EXPECT_EQ(screen.curveVisible()[3], 1);
   brunvel::testing::Settle();
   brunvel::testing::Screenshot(menu, "fit_screen_kinetic_run");
   QGuiApplication::clipboard()->clear();
   brunvel::testing::KeyClick(screen.parameterList(), Qt::Key_C, Qt::ControlModifier);
   const QString copied = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(copied.startsWith("Name\tValue\tError\ns\t4.5\t0.1\n")) << copied.toStdString();
-  release_ = true;
+  answerer_.nextMessageAnswer(PromptAnswer::Ok);
+  screen.StopOrClose();  // STOP shows every curve again
+  EXPECT_EQ(screen.curveVisible()[2], 1);
   ASSERT_TRUE(WaitForMode(menu, 2));
+  KINETICPLOT::CONCTIMECOURSEEXPORT = nullptr;
+  KINETICPLOT::NCALCLEGENDS = 0;
 }
 
 // A drag down over the header lines, then a click, reads the buffers again.
