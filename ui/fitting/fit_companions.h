@@ -45,6 +45,8 @@ struct FitCompanionWindows {
   // with plots whenever the window does not hold the current data.
   std::function<void(bool equilibriumFit)> residualsDataSet;
   std::function<void()> plotAppearanceToggle;  // command 32794
+  // The plot-appearance window's two scaling captions for the plot mode, at each paint with plots.
+  std::function<void(const std::string& xCaption, const std::string& yCaption)> scalingTextsSet;
   // Shows the F-statistics plot window (the core asks for it from the fit thread).
   std::function<void()> fstatPlotShow;
   // The F-statistics plot window's plot, its text control and its initial

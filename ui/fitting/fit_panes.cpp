@@ -80,8 +80,23 @@ void MarkersDraw(QPainter& painter, const std::vector<QPointF>& points, int32_t 
 }
 
 // Ticks (style 1) on both edges or grid lines (style 2) with blue labels on white.
+// The run's description label, empty when the style shows none.
+std::string DescriptionLabel(const PaneDrawSettings& settings, int run) {
+  if (!settings.style.labelPlots) return {};
+  return PaneDescriptionLabel(RUNINFO::RUNDESCRIPTION(run + 1).view(), RUNINFO::RUNDATE(run + 1).view(),
+                              RUNINFO::RUNTIME(run + 1).view());
+}
+
+// The height the description label takes at the pane's top (0 without one).
+int DescriptionHeight(const QPainter& painter, const PaneDrawSettings& settings, int run) {
+  if (run < 0 || DescriptionLabel(settings, run).empty()) return 0;
+  return painter.fontMetrics().height() + ScaledPixels(2, settings.scale);
+}
+
+// Ticks at the top edge start below the description label (run -1: none).
 void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane, const PaneScales& scales,
-                  size_t lastSeries) {
+                  size_t lastSeries, int run) {
+  const int top = pane.top + DescriptionHeight(painter, settings, run);
   const FitScreenStyleRecord& style = settings.style;
   const int xStyle = settings.xAxisStyle;
   const int yStyle = settings.yAxisStyle;
@@ -104,7 +119,7 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
       if (xStyle == 2) {
         painter.drawLine(x, pane.top, x, pane.bottom);
       } else {
-        painter.drawLine(x, pane.top, x, pane.top + length);
+        painter.drawLine(x, top, x, top + length);
         painter.drawLine(x, pane.bottom, x, pane.bottom - length);
       }
       if (tick.labelled) {
@@ -178,7 +193,7 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[lastSeries];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-  PaneAxesDraw(painter, settings, pane, scales, lastSeries);
+  PaneAxesDraw(painter, settings, pane, scales, lastSeries, run);
 
   const FitScreenStyleRecord& style = settings.style;
   size_t scaleIndex = 0;
@@ -235,10 +250,8 @@ void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run
   const int two = ScaledPixels(2, settings.scale);
   const QFontMetrics metrics = painter.fontMetrics();
   int descriptionHeight = 0;
-  if (style.labelPlots) {
-    const std::string text =
-        PaneDescriptionLabel(RUNINFO::RUNDESCRIPTION(run + 1).view(), RUNINFO::RUNDATE(run + 1).view(),
-                             RUNINFO::RUNTIME(run + 1).view());
+  {
+    const std::string text = DescriptionLabel(settings, run);
     if (!text.empty()) {
       LabelDraw(painter, QString::fromStdString(text), QPoint(pane.left + two, pane.top + two), style.descrColor,
                 style.descrBkgndColor,
@@ -282,7 +295,7 @@ void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, 
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[1];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-  PaneAxesDraw(painter, settings, pane, scales, 1);
+  PaneAxesDraw(painter, settings, pane, scales, 1, run);
 
   std::vector<QPointF> markers, line;
   markers.reserve(static_cast<size_t>(count));
@@ -368,7 +381,7 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
     painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
     const double zero = scales.yOffset[last];
     if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-    PaneAxesDraw(painter, settings, pane, scales, last);
+    PaneAxesDraw(painter, settings, pane, scales, last, -1);
 
     const int32_t size = settings.style.fitExpScreenPointSize;
     const int radius = std::abs(size);

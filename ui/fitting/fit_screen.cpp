@@ -33,6 +33,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
+#include "core/data/services/unit_table.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_messages.h"
@@ -208,6 +209,7 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   raise();
   repaint();
 
+  UNITTABLE::nFilesOpen = 0;  // the input window lists only this fit's output files
   if (const auto& create = TheFitCompanionWindows().windowsCreate) create();
   // Called on the fit thread: carried to the interface thread.
   progressServices().fitToolbarWavelengthPlotEnable = [](bool enable) {
@@ -835,6 +837,12 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   panes.curveVisible = curveVisible_;
   PanesFrame(painter);
   const bool plots = FitThreadInputs::plotsAvailable != 0;
+  if (const auto& captions = TheFitCompanionWindows().scalingTextsSet; plots && captions) {
+    if (panes.plotMode == 4)
+      captions("For time (x-axis), show", "For conc (y-axis), show");
+    else
+      captions("For radius (x-axis), show", "For signal (y-axis), show");
+  }
   if (plots && FITPLOTS::WavelengthReplotBusy == 0) {
     legendBoxes_ = PlotPanesDraw(painter, panes).legendBoxes;
     const auto& residuals = TheFitCompanionWindows().residualsDataSet;

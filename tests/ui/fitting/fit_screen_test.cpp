@@ -38,6 +38,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
+#include "core/data/services/unit_table.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "files/cell_scan_data.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -754,6 +755,9 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
     entry.sampleLength = 40;
   }
   KINETICPLOT::NCALCLEGENDS = kCurves;
+  std::pair<std::string, std::string> captions;
+  TheFitCompanionWindows().scalingTextsSet = [&](const std::string& x, const std::string& y) { captions = {x, y}; };
+  UNITTABLE::nFilesOpen = 5;  // files of an earlier fit
   style_.fitExpScreenPointSize = 2;
   style_.axisColor = 0x808080;
   style_.ticksColor = 0x000000;
@@ -771,6 +775,8 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   FitThreadInputs::plotsAvailable = 1;
   screen.repaint();
   ASSERT_EQ(screen.legendBoxes().size(), static_cast<size_t>(kCurves));
+  EXPECT_EQ(captions, std::make_pair(std::string("For time (x-axis), show"), std::string("For conc (y-axis), show")));
+  EXPECT_EQ(UNITTABLE::nFilesOpen, 0);
   brunvel::testing::MouseClick(&screen, screen.legendBoxes()[2].center());  // the selected pane's legend
   EXPECT_EQ(screen.curveVisible()[2], 0);
   EXPECT_EQ(screen.curveVisible()[3], 1);
@@ -786,6 +792,7 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   ASSERT_TRUE(WaitForMode(menu, 2));
   KINETICPLOT::CONCTIMECOURSEEXPORT = nullptr;
   KINETICPLOT::NCALCLEGENDS = 0;
+  TheFitCompanionWindows() = FitCompanionWindows{};
 }
 
 // A drag down over the header lines, then a click, reads the buffers again.
