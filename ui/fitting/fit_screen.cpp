@@ -1,13 +1,11 @@
-// The fit face of the main window: start, progress, STOP and CLOSE.
+// The fit face of the main window: its start, the fit thread, the messages
+// it receives, the timer, STOP and CLOSE, and the installer of its entries.
 #include "ui/fitting/fit_screen.h"
+#include "ui/fitting/fit_screen_shared.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QToolTip>
@@ -16,36 +14,28 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 #include "config/preference_set.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_arrays.h"
-#include "core/data/records/fit_status.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/species_records.h"
 #include "core/data/records/fstat_records.h"
-#include "core/data/records/fstat_status_table.h"
-#include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
 #include "ui/fitting/fit_companions.h"
-#include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_messages.h"
-#include "ui/fitting/fit_panes.h"
-#include "ui/fitting/fstat_plot_redraw.h"
 #include "ui/framework/interface_thread.h"
 #include "ui/controls/screen_capture.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
 #include "util/fit_pane_scales.h"
 #include "util/wavelength_grid_model.h"
-#include "util/fit_status_rows.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
@@ -58,18 +48,11 @@ constexpr const char* kStopText = "The fitting procedure will terminate immediat
 constexpr const char* kThreadFailedText =
     "The fit could not be started: no thread could be created for it. The fit screen is closed.";
 
-int RowCount() { return FITSTATUS::NSTATUSPAGES.load() + 1; }
-
-QRect ToQRect(const PixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
-QColor FromColorRef(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int32_t ToColorRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-
-constexpr const char* kStopTip =
-    "Left-click to stop fitting\r\nRight-click to print the screen\r\nShift-right-click to save an image of the screen in a file";
-const QColor kAlertBackground(255, 255, 192);
-
-
 }  // namespace
+
+using namespace fit_screen;
+
+void fit_screen::RefreshWantedSet(int32_t value) { refreshWanted = value; }
 
 std::function<bool()>& FitScreenScriptRunning() {
   static std::function<bool()> running;
@@ -304,106 +287,6 @@ bool CFitScreen::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void CFitScreen::ProgressUpdate(long long reset, long long pages) {
-  if (const auto& rebuild = TheFitCompanionWindows().fstatListRebuild)
-    rebuild(FStatTableRows(FSTATTABLE::StatusTableCopy()));
-  if ((pages & 1) != 0) {
-    list_->clear();
-    list_->setColumnCount(0);
-    widthsFitted_ = false;
-  }
-  const int rowCount = RowCount();
-  rows_.resize(static_cast<size_t>(rowCount));
-  for (int n = 1; n <= static_cast<int>(header_.size()); ++n)
-    if (reset != 0 || FITSTATUS::FitStatusChanged(FITSTATUS::StatusBuffer::Line, n))
-      header_[static_cast<size_t>(n - 1)] = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Line, n);
-  status_ = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-
-  int first = -1;
-  int last = -1;
-  for (int row = 0; row < rowCount; ++row) {
-    if (reset == 0 && !FITSTATUS::FitStatusChanged(FITSTATUS::StatusBuffer::Page, row + 1)) continue;
-    rows_[static_cast<size_t>(row)] = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, row + 1);
-    if (first < 0) first = row;
-    last = row;
-  }
-
-  // The rows are kept as last taken, so a list cleared after an earlier
-  // update already took row 0 is built again from them.
-  if (list_->columnCount() == 0 && !rows_[0].empty()) {
-    ParameterColumnsBuild();
-    first = 0;
-    last = rowCount - 1;  // a new list shows every row it has
-  }
-  if (first >= 0 && list_->columnCount() > 0) ParameterRowsFill(std::max(first, 1), last);
-  if (reset != 0)
-    update();
-  else
-    update(0, 0, width(), layout_.listTop);  // header, alert and toggles; the list updates itself
-}
-
-namespace {
-
-// The field of a row that data column k (from 1) shows: the core's column
-// map, or field k where the map has no entry.
-int ColumnField(int k) {
-  const int16_t field = k >= 1 && k <= FITSTATUS::kStatusFields ? FITSTATUS::STATUSFIELDS[static_cast<size_t>(k - 1)] : 0;
-  return field > 0 ? field : k;
-}
-
-}  // namespace
-
-// The list position of data column k: n-mer columns sit from position 2 on.
-int CFitScreen::ColumnPosition(int dataColumn) const { return dataColumn < 2 ? dataColumn : dataColumn + nmerColumns_; }
-
-void CFitScreen::ParameterColumnsBuild() {
-  dataColumns_ = StatusColumnCount(rows_[0]);
-  if (dataColumns_ == 0) return;
-  nmerColumns_ = FITSTATUS::STATUSNMERCOLUMNS != 0 ? std::clamp(NmerResultsRegistered.count, 0, kMaxNmers) : 0;
-  QStringList labels(dataColumns_ + nmerColumns_ + 1);
-  for (int k = 1; k <= dataColumns_; ++k)
-    labels[ColumnPosition(k)] = QString::fromStdString(StatusRowField(rows_[0], ColumnField(k)));
-  for (int n = 1; n <= nmerColumns_; ++n) labels[1 + n] = QString::number(n);
-  list_->setColumnCount(static_cast<int>(labels.size()));
-  list_->setHeaderLabels(labels);
-  list_->setColumnWidth(0, 0);
-  for (int k = 1; k < list_->columnCount(); ++k) list_->setColumnWidth(k, kListColumnWidth);
-  while (list_->topLevelItemCount() < RowCount()) list_->addTopLevelItem(new QTreeWidgetItem());
-}
-
-void CFitScreen::ParameterRowsFill(int first, int last) {
-  while (last >= first && StatusRowCells(rows_[static_cast<size_t>(last)]).empty()) --last;
-  if (last < first) return;
-  const int current = StatusCurrentRow(rows_, first, last, record_->isEquilibriumCalcRun);
-  const NmerResults nmers = NmerResultsRegistered;
-  for (int row = first; row <= last; ++row) {
-    QTreeWidgetItem* item = list_->topLevelItem(row - 1);
-    if (item == nullptr) continue;
-    const std::string& text = rows_[static_cast<size_t>(row)];
-    for (int k = 1; k <= dataColumns_; ++k)
-      item->setText(ColumnPosition(k), QString::fromStdString(StatusRowField(text, ColumnField(k))));
-    if (nmerColumns_ > 0 && row == last && nmers.values != nullptr) {
-      const std::string format(main_.fitScreenStyle.paramFmt,
-                               strnlen(main_.fitScreenStyle.paramFmt, sizeof main_.fitScreenStyle.paramFmt));
-      for (int n = 1; n <= std::min(nmerColumns_, nmers.count); ++n)
-        item->setText(1 + n, QString::fromStdString(NmerValueText(format, nmers.values[n - 1])));
-    }
-  }
-  for (int row = first; row <= last; ++row)
-    if (QTreeWidgetItem* item = list_->topLevelItem(row - 1)) item->setSelected(row == current);
-  if (QTreeWidgetItem* item = list_->topLevelItem(current - 1)) list_->scrollToItem(item);
-  if (!widthsFitted_) ParameterWidthsFit();
-}
-
-// Once per list: every data column (with n-mers, the n-mer count of columns
-// from column 1) as wide as its content or its heading; column 1 ten pixels more.
-void CFitScreen::ParameterWidthsFit() {
-  const int last = nmerColumns_ > 0 ? std::min(nmerColumns_, list_->columnCount() - 1) : list_->columnCount() - 1;
-  for (int k = 1; k <= last; ++k) list_->resizeColumnToContents(k);
-  list_->setColumnWidth(1, list_->columnWidth(1) + 10);
-  widthsFitted_ = true;
-}
-
 void CFitScreen::Finished(long long wParam) {
   timer_.stop();
   main_.raise();
@@ -462,7 +345,7 @@ FitProgressCounters ProgressCountersRead() {
 }  // namespace
 
 void CFitScreen::TimerTick() {
-  refreshWanted = -1;
+  RefreshWantedSet(-1);
   const FitCompanionWindows& companions = TheFitCompanionWindows();
   if (companions.claverieProgressShow) companions.claverieProgressShow(FitProgressTextsMake(ProgressCountersRead()));
   if (const auto step = FITPROGRESS::ClaverieStepRecordTake(); step && companions.claverieStepAppend)
@@ -501,171 +384,6 @@ void CFitScreen::Close() {
   main_.OnMainChoice(0);
 }
 
-void CFitScreen::MenuFaceReturn() {
-  progressServices().fitToolbarWavelengthPlotEnable = nullptr;
-  wavelengths_.DeleteAll();
-  if (inputWindow_) inputWindow_->hide();
-  if (const auto& close = TheFitCompanionWindows().windowsClose) close();
-  main_.mode = 0;
-  hide();
-  if (main_.isMaximized()) main_.showNormal();
-  main_.setGeometry(main_.menuWindowRect());
-  main_.update();
-}
-
-void CFitScreen::RowsCopy() const {
-  std::vector<std::string> rows(rows_.begin(), rows_.end());
-  QApplication::clipboard()->setText(QString::fromStdString(StatusRowsCopyText(rows)));
-}
-
-
-QRect CFitScreen::stopButtonRect() const { return ToQRect(layout_.stopRect); }
-QRect CFitScreen::togglesRect() const { return ToQRect(layout_.togglesRect); }
-QRect CFitScreen::arrowsRect() const { return ToQRect(layout_.arrowsRect); }
-QRect CFitScreen::statusRect() const { return ToQRect(statusRect_); }
-
-int CFitScreen::panesShown() const {
-  return PanesShown(record_->isKineticCalcRun, main_.fitScreenStyle.maxRunsToPlot, RUNINFO::NRUNS.load());
-}
-
-bool CFitScreen::ArrowsShown() const { return panesShown() < RUNINFO::NRUNS.load(); }
-
-QString CFitScreen::TipAt(QPoint point) const {
-  if (noTooltips_) return {};
-  if (stopButtonRect().contains(point)) return QString::fromUtf8(kStopTip);
-  if (!statusRect().isEmpty() && statusRect().contains(point)) {
-    std::array<int32_t, 10> integers{};
-    std::array<double, 10> reals = FITSTATUS::FITPROGRESSCOPY;
-    const FITSTATUS::FITDETAILTYPE detail = FITSTATUS::FITDETAILCOPY;
-    std::copy(detail.INTEGERS.begin(), detail.INTEGERS.end(), integers.begin());
-    return QString::fromStdString(StatusHoverText(StatusAlertHoverCode(status_), integers, reals));
-  }
-  return {};
-}
-
-// A drag downwards over header lines or list rows, followed by any click,
-// refreshes the screen from the core's buffers once per line or row passed.
-void CFitScreen::ManualRefresh() {
-  if (!lastDown_) return;
-  const int line = std::max(1, QFontMetrics(font()).height());
-  const QPoint a = *lastDown_;
-  const QPoint b = lastUp_;
-  for (int k = (a.y() - layout_.headerTop) / line; k < (b.y() - layout_.headerTop) / line; ++k) ProgressUpdate(k, 0);
-  for (int k = (a.y() - layout_.listTop) / line; k < (b.y() - layout_.listTop) / line; ++k) ProgressUpdate(k, 0);
-}
-
-void CFitScreen::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) lastUp_ = event->position().toPoint();
-}
-
-void CFitScreen::mousePressEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  if (event->button() == Qt::RightButton && stopButtonRect().contains(at)) {
-    if (event->modifiers().testFlag(Qt::ShiftModifier))
-      ImageSave();
-    else
-      main_.Print();
-    return;
-  }
-  if (event->button() != Qt::LeftButton) return;
-  ManualRefresh();
-  lastDown_ = at;
-  lastUp_ = at;
-  const std::vector<PixelRect> panes = PaneRects(layout_.plotArea, panesShown());
-  const auto pane = std::find_if(panes.begin(), panes.end(), [at](const PixelRect& p) {
-    return at.x() >= p.left && at.x() < p.right && at.y() >= p.top && at.y() < p.bottom;
-  });
-  if (stopButtonRect().contains(at)) {
-    StopOrClose();
-  } else if (pane != panes.end()) {
-    PaneClick(static_cast<int>(pane - panes.begin()), at);
-  } else if (FitThreadInputs::plotsAvailable != 0 && togglesRect().contains(at)) {
-    const int flag = (at.y() - layout_.toggleRect.top) / std::max(1, layout_.toggleRect.bottom - layout_.toggleRect.top);
-    if (flag >= 0 && flag < 3) plotFlags_[static_cast<size_t>(flag)] = !plotFlags_[static_cast<size_t>(flag)];
-    update();
-  } else if (FitThreadInputs::plotsAvailable != 0 && ArrowsShown() && arrowsRect().contains(at)) {
-    const bool forward = at.y() < arrowsRect().center().y();
-    const int next = PageStep(firstRun_, forward, RUNINFO::NRUNS.load(), panesShown());
-    if (next < 0) {
-      QApplication::beep();
-    } else {
-      firstRun_ = next;
-      update();
-    }
-  }
-}
-
-// The selected pane flips a kinetic curve whose legend bullet is hit; another
-// pane becomes the selected one.
-void CFitScreen::PaneClick(int pane, QPoint at) {
-  if (pane == selectedPane_) {
-    for (size_t curve = 0; curve < legendBoxes_.size() && curve < curveVisible_.size(); ++curve) {
-      if (!legendBoxes_[curve].contains(at)) continue;
-      curveVisible_[curve] = curveVisible_[curve] != 0 ? 0 : 1;
-      update();
-      return;
-    }
-    return;
-  }
-  if (CWavelengthPlotSelectDlg* current = wavelengths_.Dialog(selectedRun())) {
-    current->hide();
-    wavelengths_.Show(firstRun_ + pane);
-  }
-  selectedPane_ = pane;
-  update();
-}
-
-// The fit input window, made at the first fit, lists this fit's data rows.
-void CFitScreen::InputWindowFill(const ControlScreenOutcome& outcome) {
-  if (!inputWindow_) inputWindow_ = new CFitInputWindow(&main_);
-  inputWindow_->RowsSet(outcome.rows);
-  runFileNames_ = {};
-  runDescriptions_ = {};
-  for (size_t i = 0; i < outcome.rows.size() && i < runFileNames_.size(); ++i) {
-    const CFileInfo& file = outcome.rows[i].file;
-    runFileNames_[i] = RunFileNameText(file.baseName, file.ScanFilePath(0));
-    runDescriptions_[i] = outcome.rows[i].description;
-  }
-}
-
-// Command 32787: hidden when shown; else its output files listed, then shown.
-void CFitScreen::InputWindowToggle() {
-  if (!inputWindow_) return;
-  if (inputWindow_->isVisible()) {
-    inputWindow_->hide();
-    return;
-  }
-  if (const auto& write = TheFitCompanionWindows().outputFilesListWrite) write(*inputWindow_->list());
-  inputWindow_->show();
-}
-
-std::string CFitScreen::ImageSave() {
-  const std::string report = REPORTIMAGE::REPORTPATH.trimmed();
-  REPORTIMAGE::IMAGEPATH.clear();
-  if (report.empty()) return {};
-  std::string path = ScreenImageName(report, ++imageCounter_);
-  if (ScreenImageSave(thePreferences.imageFormat, window(), path) != kScreenImageSaved) return {};
-  if (!noTooltips_) savedTipText_ = QString::fromStdString("Screen saved as image in file\r\n" + path);
-  REPORTIMAGE::IMAGEPATH = path;
-  return path;
-}
-
-// -1 shows the bar with its label for scanCount scans, a scan index moves it,
-// -2 hides both.
-void CFitScreen::CellWriteProgress(long long word, long long scanCount) {
-  if (word == -1) {
-    writeBar_->setRange(0, static_cast<int>(std::max(0LL, scanCount - 1)));
-    writeBar_->setValue(0);
-    writeBar_->show();
-    writeLabel_->show();
-  } else if (word == -2) {
-    writeBar_->hide();
-    writeLabel_->hide();
-  } else if (word >= 0) {
-    writeBar_->setValue(static_cast<int>(word));
-  }
-}
-
 // Black text on the screen colour for every child control.
 void CFitScreen::ControlColoursSet() {
   QPalette colours = palette();
@@ -679,206 +397,28 @@ void CFitScreen::ControlColoursSet() {
   }
 }
 
-// The arrow over the panes, the class cursor over the status box, the
-// buttons, toggles, arrows and list, the text beam elsewhere.
-void CFitScreen::CursorPlace(QPoint at) {
-  if (noCursorChanges_) return;
-  const PixelRect& plot = layout_.plotArea;
-  const bool overPlot = at.x() >= plot.left && at.x() < plot.right && at.y() >= plot.top && at.y() < plot.bottom;
-  const bool overControl = (!statusRect().isEmpty() && statusRect().contains(at)) || stopButtonRect().contains(at) ||
-                           togglesRect().contains(at) || (ArrowsShown() && arrowsRect().contains(at)) ||
-                           toolbar_->geometry().contains(at) || list_->geometry().contains(at);
-  if (overControl)
-    unsetCursor();
-  else if (overPlot)
-    setCursor(Qt::ArrowCursor);
-  else
-    setCursor(Qt::IBeamCursor);
+void CFitScreen::MenuFaceReturn() {
+  progressServices().fitToolbarWavelengthPlotEnable = nullptr;
+  wavelengths_.DeleteAll();
+  if (inputWindow_) inputWindow_->hide();
+  if (const auto& close = TheFitCompanionWindows().windowsClose) close();
+  main_.mode = 0;
+  hide();
+  if (main_.isMaximized()) main_.showNormal();
+  main_.setGeometry(main_.menuWindowRect());
+  main_.update();
 }
 
-void CFitScreen::mouseMoveEvent(QMouseEvent* event) { CursorPlace(event->position().toPoint()); }
+QRect CFitScreen::stopButtonRect() const { return ToQRect(layout_.stopRect); }
+QRect CFitScreen::togglesRect() const { return ToQRect(layout_.togglesRect); }
+QRect CFitScreen::arrowsRect() const { return ToQRect(layout_.arrowsRect); }
+QRect CFitScreen::statusRect() const { return ToQRect(statusRect_); }
 
-void CFitScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  LayoutPlace();
+int CFitScreen::panesShown() const {
+  return PanesShown(record_->isKineticCalcRun, main_.fitScreenStyle.maxRunsToPlot, RUNINFO::NRUNS.load());
 }
 
-bool CFitScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &main_ && event->type() == QEvent::Resize && isVisible()) setGeometry(main_.rect());
-  // The system menu's Close on the fit face acts as a click on STOP/CLOSE.
-  if (watched == &main_ && event->type() == QEvent::Close && isVisible()) {
-    event->ignore();
-    StopOrClose();
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void CFitScreen::LayoutPlace() {
-  layout_ = FitScreenLayoutCompute(width(), height(), QFontMetrics(font()).height(), scale_);
-  const auto design = [this](int left, int top, int right, int bottom) {
-    return QRect(QPoint(ScaledPixels(left, scale_), ScaledPixels(top, scale_)),
-                 QPoint(ScaledPixels(right, scale_) - 1, ScaledPixels(bottom, scale_) - 1));
-  };
-  writeBar_->setGeometry(design(300, 300, 500, 320));
-  writeLabel_->setGeometry(design(300, 275, 500, 300));
-  list_->setGeometry(0, layout_.listTop, width(), layout_.listHeight);
-  toolbar_->setGeometry(ToQRect(layout_.toolbarRect));
-  update();
-}
-
-QFont CFitScreen::StatusFont(int code) const {
-  QFont status = font();
-  status.setPointSizeF(status.pointSizeF() * (1.0 + 0.25 * code));
-  status.setBold(code % 2 == 1);
-  return status;
-}
-
-void CFitScreen::StatusBoxPaint(QPainter& painter) {
-  statusRect_ = {};
-  const std::vector<std::string> alert = StatusAlertLines(status_);
-  if (alert.empty()) return;
-  const bool mouseOver = (static_cast<unsigned char>(status_[0]) & 0x20) != 0;
-  const size_t textLines = alert.size() - (mouseOver ? 1 : 0);
-  const QFont font = StatusFont(StatusAlertFont(status_));
-  const QFontMetrics metrics(font);
-  int widest = 0;
-  for (size_t n = 0; n < textLines; ++n)
-    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(alert[n])));
-  const int linesHeight = static_cast<int>(textLines) * metrics.height();
-  statusRect_ = StatusBoxRect(layout_.plotArea, widest, linesHeight, mouseOver, scale_);
-  const QRect box = statusRect();
-  painter.setPen(Qt::black);
-  painter.setBrush(kAlertBackground);
-  painter.drawRect(box);
-  painter.setFont(font);
-  painter.setPen(Qt::red);
-  const int left = layout_.plotArea.left + ScaledPixels(12, scale_);
-  int top = layout_.plotArea.top + ScaledPixels(50, scale_);
-  for (size_t n = 0; n < textLines; ++n, top += metrics.height())
-    painter.drawText(QPoint(left, top + metrics.ascent()), QString::fromStdString(alert[n]));
-  if (mouseOver) {
-    painter.setFont(this->font());
-    painter.setPen(Qt::black);
-    painter.drawText(box.adjusted(5, 5, -5, -5), Qt::AlignHCenter | Qt::AlignBottom, QString::fromStdString(alert.back()));
-  }
-}
-
-// Three stacked toggles (two in an equilibrium-calculator run), filled with
-// their colour when on and with its tint when off.
-void CFitScreen::TogglesPaint(QPainter& painter) {
-  const FitScreenStyleRecord& style = main_.fitScreenStyle;
-  const bool equilibrium = record_->isEquilibriumCalcRun;
-  const std::array<int32_t, 3> colours{style.obsColor, style.calc0Color, style.resColor};
-  const std::array<const char*, 3> names{"Exp", "Calc", "Diff"};
-  const int height = ScaledPixels(14, scale_);
-  const int32_t background = ToColorRef(palette().color(QPalette::Window));
-  for (int k = 0; k < (equilibrium ? 2 : 3); ++k) {
-    // The equilibrium calculator's "nMer" and "Cum" switch the n-mer points
-    // and the cumulative line (flags 0 and 1) in the colours of "Calc" and "Diff".
-    const size_t flag = static_cast<size_t>(k);
-    const size_t hue = static_cast<size_t>(equilibrium ? k + 1 : k);
-    const int32_t colour = plotFlags_[flag] ? colours[hue] : ToggleTint(colours[hue]);
-    const QRect button(layout_.toggleRect.left, layout_.toggleRect.top + k * height,
-                       layout_.toggleRect.right - layout_.toggleRect.left, height);
-    painter.fillRect(button, FromColorRef(colour));
-    painter.setPen(FromColorRef(ContrastColour(colour, background)));
-    painter.drawText(button, Qt::AlignCenter, equilibrium ? (k == 0 ? "nMer" : "Cum") : names[static_cast<size_t>(k)]);
-  }
-  painter.setPen(QColor(0, 0, 255));
-  const QString caption = "Plot on/off";
-  const int left = layout_.toggleRect.left +
-                   static_cast<int>(std::lround((25 - painter.fontMetrics().horizontalAdvance(caption)) * scale_ / 2));
-  painter.drawText(QPoint(left, ScaledPixels(38, scale_)), caption);
-}
-
-void CFitScreen::ArrowsPaint(QPainter& painter) {
-  const PixelRect& a = layout_.arrowsRect;
-  const int apex = a.left + ScaledPixels(12, scale_);
-  const int half = ScaledPixels(15, scale_);
-  const int base = ScaledPixels(13, scale_);
-  painter.setPen(Qt::black);
-  painter.setBrush(QColor(255, 255, 0));
-  painter.drawPolygon(QPolygon{QPoint(apex, a.top), QPoint(a.left, a.top + base), QPoint(a.right, a.top + base)});
-  const int bottom = a.top + 2 * half;
-  painter.drawPolygon(QPolygon{QPoint(apex, bottom), QPoint(a.left, bottom - base), QPoint(a.right, bottom - base)});
-}
-
-void CFitScreen::paintEvent(QPaintEvent*) {
-  refreshWanted = 0;
-  QPainter painter(this);
-  const int line = QFontMetrics(font()).height();
-  int headerRight = std::min(layout_.toggleRect.left, layout_.stopRect.left) - 3;
-  if (ArrowsShown()) headerRight = std::min(headerRight, layout_.arrowsRect.left - 3);
-  painter.setPen(Qt::black);
-  for (size_t n = 0; n < header_.size(); ++n)
-    painter.drawText(QRect(layout_.headerLeft, layout_.headerTop + static_cast<int>(n) * line,
-                           std::max(0, headerRight - layout_.headerLeft), line),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, QString::fromStdString(header_[n]));
-
-  const QRect stop = stopButtonRect();
-  painter.fillRect(stop, main_.mode == 1 ? QColor(255, 0, 0) : QColor(0, 0, 255));
-  painter.setPen(Qt::white);
-  painter.drawText(stop, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
-
-  PaneDrawSettings panes;
-  panes.style = main_.fitScreenStyle;
-  panes.plotFlags = plotFlags_;
-  panes.plotMode = PlotModeChoose(COMMON_UNCLASSIFIED::SIMULATIONU != 0, COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0,
-                                  COMMON_UNCLASSIFIED::ISAEQUILIBRIUM != 0, record_->isKineticCalcRun);
-  panes.firstRun = firstRun_;
-  panes.panes = panesShown();
-  panes.plotArea = layout_.plotArea;
-  panes.background = palette().color(QPalette::Window);
-  panes.scale = scale_;
-  panes.selectedPane = selectedPane_;
-  panes.xAxisStyle = xAxisStyle_;
-  panes.yAxisStyle = yAxisStyle_;
-  panes.curveVisible = curveVisible_;
-  PanesFrame(painter);
-  const bool plots = FitThreadInputs::plotsAvailable != 0;
-  if (const auto& captions = TheFitCompanionWindows().scalingTextsSet; plots && captions) {
-    if (panes.plotMode == 4)
-      captions("For time (x-axis), show", "For conc (y-axis), show");
-    else
-      captions("For radius (x-axis), show", "For signal (y-axis), show");
-  }
-  if (plots && FITPLOTS::WavelengthReplotBusy == 0) {
-    legendBoxes_ = PlotPanesDraw(painter, panes).legendBoxes;
-    const auto& residuals = TheFitCompanionWindows().residualsDataSet;
-    if (!residualsCurrent_ && residuals) {
-      residuals(COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0);
-      residualsCurrent_ = true;
-    }
-  }
-  StatusBoxPaint(painter);
-  if (FitThreadInputs::plotsAvailable != 0) {
-    painter.setFont(font());
-    TogglesPaint(painter);
-    if (ArrowsShown()) ArrowsPaint(painter);
-  }
-  if (const auto& target = TheFitCompanionWindows().fstatPlotTarget) FStatPlotRedraw(target(), fstat_);
-  if (plots) WavelengthLabelsDraw(painter, panes);
-}
-
-// Every pane framed black, except that the selected pane is framed blue and
-// two pixels wide when any pane on screen shows a multi-wavelength run.
-void CFitScreen::PanesFrame(QPainter& painter) const {
-  const std::vector<PixelRect> panes = PaneRects(layout_.plotArea, panesShown());
-  bool multiWavelength = false;
-  for (size_t n = 0; n < panes.size(); ++n) {
-    const int run = firstRun_ + static_cast<int>(n);
-    if (run >= 0 && run < kMaxRuns && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0)
-      multiWavelength = true;
-  }
-  painter.setBrush(Qt::NoBrush);
-  for (size_t n = 0; n < panes.size(); ++n) {
-    const PixelRect& p = panes[n];
-    const bool blue = multiWavelength && static_cast<int>(n) == selectedPane_;
-    painter.setPen(blue ? QPen(QColor(0, 0, 255), 2) : QPen(Qt::black, 1));
-    painter.drawRect(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top));
-  }
-}
+bool CFitScreen::ArrowsShown() const { return panesShown() < RUNINFO::NRUNS.load(); }
 
 void InstallFitScreen() {
   TheMainWorkflows().fitStart = [](const WorkflowContext& context, const ControlScreenOutcome& outcome) {
