@@ -442,7 +442,40 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   style_.maxRunsToPlot = 4;
   style_.obsColor = 0x0000FF;
   style_.calc0Color = 0x00C000;
+  style_.calc1Color = 0x008000;
+  style_.calc0Width = style_.calc1Width = 2;
   style_.resColor = 0xFF0000;
+  style_.fitExpScreenPointSize = 1;
+  style_.fitResidScreenPointSize = 1;
+  style_.axisColor = 0xC0C0C0;
+  style_.gridTypeX = 2;
+  style_.gridTypeY = 2;
+  style_.showCellNumPlots = true;
+  style_.cellNumPos = 2;
+  style_.cellNumBkgndColor = 0xFFFFFF;
+  // Seven runs of two scans of a sedimenting boundary with a little noise.
+  constexpr int kPoints = 200;
+  std::vector<double> radii(7 * 2 * kPoints), observed(radii.size());
+  for (int r = 0; r < 7; ++r)
+    for (int s = 0; s < 2; ++s) {
+      for (int i = 0; i < kPoints; ++i) {
+        const size_t at = (static_cast<size_t>(r) * 2 + s) * kPoints + i;
+        radii[at] = 6.0 + 1.2 * i / (kPoints - 1);
+        const double calc = 0.5 * (1.0 + std::erf((radii[at] - 6.3 - 0.25 * s - 0.05 * r) / 0.06));
+        observed[at] = calc + 0.01 * std::sin(37.0 * i + r);
+        COMMON_UNCLASSIFIED::PLOTCURVES(i + 1, s + 1, r + 1) = static_cast<float>(calc);
+      }
+      COMMON_UNCLASSIFIED::PLOTYMIN(s + 1, r + 1) = 0.0f;
+      COMMON_UNCLASSIFIED::PLOTYMAX(s + 1, r + 1) = 1.0f;
+      COMMON_UNCLASSIFIED::PLOTSCAN(s + 1, r + 1) = s + 1;
+      RUNINFO::NSTART(s + 1, r + 1) = 1;
+      RUNINFO::NCUTOFF(s + 1, r + 1) = kPoints;
+    }
+  for (int r = 1; r <= 7; ++r) {
+    RUNINFO::RRANGE0(r) = 6.0;
+    RUNINFO::RRANGE1(r) = 7.2;
+  }
+  FitRunDataRegistered = FitRunData{observed.data(), radii.data(), kPoints, 2, 1};
   RUNINFO::NRUNS = 7;
   FitThreadInputs::plotsAvailable = 1;
   CMainMenu menu(*profile_);
@@ -478,6 +511,7 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   EXPECT_EQ(screen.plotFlags(), (std::array<bool, 3>{true, false, true}));
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
+  FitRunDataRegistered = FitRunData{};
 }
 
 // Not a timed test: reports how late a 10 ms timer of the interface comes
