@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QShortcut>
-#include <QToolTip>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -273,15 +272,7 @@ bool CFitScreen::event(QEvent* event) {
   }
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
-    QString tip = TipAt(help->pos());
-    if (savedTipText_ && !tip.isEmpty() && stopButtonRect().contains(help->pos())) {
-      tip = *savedTipText_;  // once; then the STOP tip's own text again
-      savedTipText_.reset();
-    }
-    if (tip.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), tip, this, {}, 10000);
+    TipShow(help->pos(), help->globalPos());
     return true;
   }
   return QWidget::event(event);

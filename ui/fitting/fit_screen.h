@@ -49,6 +49,7 @@ class CFitScreen final : public QWidget {
   static constexpr int kThreadAttempts = 3;
   static constexpr int kThreadRetryMs = 1000;
   static constexpr int kScriptCloseDelayMs = 5000;
+  static constexpr int kTipShownMs = 10000;
 
   explicit CFitScreen(CMainMenu& mainWindow);
   ~CFitScreen() override;
@@ -138,6 +139,7 @@ class CFitScreen final : public QWidget {
   void ArrowsPaint(QPainter& painter);
   void CellWriteProgress(long long word, long long scanCount);
   void CursorPlace(QPoint at);
+  void TipShow(QPoint at, QPoint global);
   void InputWindowFill(const ControlScreenOutcome& outcome);
   void InputWindowToggle();
   void WavelengthDialogToggle();
@@ -163,6 +165,7 @@ class CFitScreen final : public QWidget {
   int imageCounter_ = 0;
   // Shown once by the STOP tip after an image was saved.
   std::optional<QString> savedTipText_;
+  QRect tipArea_;  // the tip area the pointer is in (empty: none)
   int attempts_ = 0;
   QTreeWidget* list_ = nullptr;
   QToolBar* toolbar_ = nullptr;

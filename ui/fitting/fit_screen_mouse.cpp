@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -123,7 +124,28 @@ void CFitScreen::CursorPlace(QPoint at) {
     setCursor(Qt::IBeamCursor);
 }
 
-void CFitScreen::mouseMoveEvent(QMouseEvent* event) { CursorPlace(event->position().toPoint()); }
+// The tip of the part under the pointer, shown for 10 s; after an image was
+// saved the STOP tip tells of it once.
+void CFitScreen::TipShow(QPoint at, QPoint global) {
+  QString tip = TipAt(at);
+  if (savedTipText_ && !tip.isEmpty() && stopButtonRect().contains(at)) {
+    tip = *savedTipText_;
+    savedTipText_.reset();
+  }
+  if (tip.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(global, tip, this, {}, kTipShownMs);
+}
+
+// The tips come at once when the pointer enters the STOP button or the alert.
+void CFitScreen::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  CursorPlace(at);
+  const bool onTip = stopButtonRect().contains(at) || (!statusRect().isEmpty() && statusRect().contains(at));
+  if (onTip && !tipArea_.contains(at)) TipShow(at, event->globalPosition().toPoint());
+  tipArea_ = !onTip ? QRect() : stopButtonRect().contains(at) ? stopButtonRect() : statusRect();
+}
 
 void CFitScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

@@ -932,8 +932,10 @@ TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
   EXPECT_EQ(screen.cursor().shape(), Qt::ArrowCursor);
   brunvel::testing::MouseMove(&screen, QPoint(5, 2));  // the header's margin
   EXPECT_EQ(screen.cursor().shape(), Qt::IBeamCursor);
+  QToolTip::hideText();
   brunvel::testing::MouseMove(&screen, screen.stopButtonRect().center());
   EXPECT_FALSE(screen.testAttribute(Qt::WA_SetCursor));
+  EXPECT_TRUE(QToolTip::text().startsWith("Left-click to stop fitting"));  // at once, without the usual wait
 
   answerer_.nextMessageAnswer(PromptAnswer::Cancel);
   menu.close();
