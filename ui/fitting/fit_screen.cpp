@@ -328,7 +328,7 @@ FitProgressCounters ProgressCountersRead() {
   c.processors = FITPROGRESS::PROCESSORS;
   c.maxThreads = FITPROGRESS::MAXTHREADS;
   c.threadsAvailable = FITPROGRESS::THREADSAVAILABLE;
-  c.claverieThreads = CLAVPROGRESS::CLAVTHREADS;
+  c.claverieThreads = FITPROGRESS::CLAVERIETHREADS;
   c.kineticThreads = FITPROGRESS::KINETICTHREADS;
   return c;
 }

@@ -18,6 +18,7 @@ inline std::atomic<int32_t> FUNCEVALS{0};              // function evaluations
 inline std::atomic<int32_t> PROCESSORS{0};             // processors, as the fit driver found them
 inline std::atomic<int32_t> MAXTHREADS{0};             // maximum threads, as the fit driver found them
 inline std::atomic<int32_t> THREADSAVAILABLE{0};       // threads available (shown on both rows)
+inline std::atomic<int32_t> CLAVERIETHREADS{0};        // threads of the Claverie simulation
 inline std::atomic<int32_t> KINETICTHREADS{0};         // threads of the kinetic integrator
 
 // How the last run simulated went; run 0 is no record.
