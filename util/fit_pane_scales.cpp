@@ -143,6 +143,36 @@ std::string PaneDescriptionLabel(std::string_view description, std::string_view 
   return label;
 }
 
+PixelRect KineticLegendBox(const PixelRect& pane0, const std::vector<std::pair<int, int>>& points) {
+  PixelRect box{pane0.right - 450, pane0.top + 30, pane0.right - 30, pane0.top + 30 + 146};
+  const auto covers = [&box](const std::pair<int, int>& p) {
+    return p.first >= box.left && p.first <= box.right && p.second >= box.top && p.second <= box.bottom;
+  };
+  while (box.top < pane0.bottom && std::any_of(points.begin(), points.end(), covers)) {
+    box.top += 40;
+    box.bottom += 40;
+  }
+  return box;
+}
+
+std::pair<int, int> AnnotationPlace(int alignment, int x, int y, int width, int height, int paneWidth, int paneHeight) {
+  const int middleY = (paneHeight - height) / 2;
+  const int bottomY = paneHeight - height;
+  const int centreX = (paneWidth - width) / 2;
+  const int rightX = paneWidth - width;
+  switch (alignment) {
+    case 18: return {x, y + middleY};
+    case 19: return {x, y + bottomY};
+    case 33: return {x + centreX, y};
+    case 34: return {x + centreX, y + middleY};
+    case 35: return {x + centreX, y + bottomY};
+    case 49: return {x + rightX, y};
+    case 50: return {x + rightX, y + middleY};
+    case 51: return {x + rightX, y + bottomY};
+    default: return {x, y};
+  }
+}
+
 WavelengthSelect WavelengthSelectAction(long long wParam, long long lParam) {
   if (wParam == -2) return WavelengthSelect::Nothing;
   if (wParam == -1) return lParam != 0 ? WavelengthSelect::AllRunsOn : WavelengthSelect::AllRunsOff;

@@ -84,6 +84,18 @@ std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits);
 // "HH:MM:SS" from HHMMSS; empty when the description is blank.
 std::string PaneDescriptionLabel(std::string_view description, std::string_view date, std::string_view time);
 
+// The kinetic plot's legend box, 420 x 146 pixels: from (pane0.right - 450,
+// pane0.top + 30) moved down 40 pixels at a time until none of the plotted
+// points lies inside it (edges included); it stops once it leaves the pane.
+PixelRect KineticLegendBox(const PixelRect& pane0, const std::vector<std::pair<int, int>>& points);
+
+// Where an annotation of width x height goes for its alignment code, from its
+// top-left point (x, y), in pane 0 of width x height paneWidth x paneHeight:
+// 18 centred vertically, 19 at the bottom, 33/34/35 centred horizontally
+// (top, middle, bottom), 49/50/51 right-aligned (top, middle, bottom); other
+// codes keep (x, y).
+std::pair<int, int> AnnotationPlace(int alignment, int x, int y, int width, int height, int paneWidth, int paneHeight);
+
 // What a single-wavelength selection (wParam, lParam) asks for.
 enum class WavelengthSelect { Nothing, AllRunsOn, AllRunsOff, Apply, Clear, TooMany };
 WavelengthSelect WavelengthSelectAction(long long wParam, long long lParam);

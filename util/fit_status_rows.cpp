@@ -1,6 +1,9 @@
 // The fit screen's rules on status rows and the status alert.
 #include "util/fit_status_rows.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace brunvel {
 
 std::vector<std::string> StatusRowCells(std::string_view row) {
@@ -55,6 +58,67 @@ int StatusAlertHoverCode(std::string_view status) {
 
 int StatusAlertFont(std::string_view status) {
   return status.empty() ? 0 : (static_cast<unsigned char>(status[0]) >> 3) & 0x03;
+}
+
+std::string StatusRowField(std::string_view row, int field) {
+  const std::vector<std::string> cells = StatusRowCells(row);
+  return field >= 1 && static_cast<size_t>(field) <= cells.size() ? cells[static_cast<size_t>(field - 1)] : std::string();
+}
+
+std::vector<std::vector<std::string>> FStatTableRows(std::string_view table) {
+  table = table.substr(0, std::min(table.find('\0'), size_t{999}));
+  const size_t end = table.find_last_not_of(' ');
+  table = end == std::string_view::npos ? std::string_view{} : table.substr(0, end + 1);
+  std::vector<std::vector<std::string>> rows;
+  while (!table.empty()) {
+    const size_t newline = table.find('\n');
+    const std::string_view line = table.substr(0, newline);
+    if (line.empty() || line.size() > 297) break;
+    std::vector<std::string> cells;
+    size_t start = 0;
+    while (true) {
+      const size_t tab = line.find('\t', start);
+      cells.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+      if (tab == std::string_view::npos) break;
+      start = tab + 1;
+    }
+    rows.push_back(std::move(cells));
+    if (newline == std::string_view::npos) break;
+    table.remove_prefix(newline + 1);
+  }
+  return rows;
+}
+
+namespace {
+
+bool OneDoubleConversion(std::string_view format) {
+  size_t conversions = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    ++i;
+    while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos) ++i;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+    }
+    if (i >= format.size() || std::string_view("eEfgG").find(format[i]) == std::string_view::npos) return false;
+    ++conversions;
+  }
+  return conversions == 1;
+}
+
+}  // namespace
+
+std::string NmerValueText(std::string_view format, double value) {
+  const std::string used(OneDoubleConversion(format) ? format : std::string_view("%15.8E"));
+  char text[128];
+  std::snprintf(text, sizeof text, used.c_str(), value);
+  return text;
 }
 
 std::string StatusRowsCopyText(const std::vector<std::string>& rows) {

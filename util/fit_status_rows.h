@@ -36,6 +36,20 @@ int StatusAlertHoverCode(std::string_view status);
 // Bits 3-4 of the style byte: one of four fonts.
 int StatusAlertFont(std::string_view status);
 
+// Field `field` (1-based) of a row, cut to kMaxCellChars; empty when the row has fewer.
+std::string StatusRowField(std::string_view row, int field);
+
+// The F-statistics status table as its list shows it: the text up to its
+// last non-blank character among the first 999 (a NUL ends it sooner), line
+// by line at newlines, each line's cells at tabs; an empty line or one of
+// more than 297 characters ends the table.
+std::vector<std::vector<std::string>> FStatTableRows(std::string_view table);
+
+// An n-mer value in the parameter list by the style's printf format when it
+// is one conversion of a double (flags, width, precision, then e, E, f, g or
+// G, with text around it); any other format is not used: "%15.8E" is.
+std::string NmerValueText(std::string_view format, double value);
+
 // The rows joined for the clipboard: cells separated by tabs, rows by newlines.
 std::string StatusRowsCopyText(const std::vector<std::string>& rows);
 

@@ -39,4 +39,18 @@ void FStatPlotState::PointsAdd(const FStatPointsRecord& points) {
     points_.push_back({points.x[n], points.y[n], points.colour});
 }
 
+double FStatPlotGrowth(int width, int initialWidth) {
+  if (initialWidth <= 0) return 1.0;
+  return (static_cast<double>(width) / initialWidth + 1.0) / 2.0;
+}
+
+int FStatCaptionFont(double growth) {
+  if (growth < 1.2) return 0;
+  if (growth < 1.5) return 1;
+  if (growth < 1.8) return 2;
+  return 3;
+}
+
+int FStatPointLabelSize(double growth) { return static_cast<int>(std::lround(65.0 * growth)); }
+
 }  // namespace brunvel

@@ -26,6 +26,16 @@ struct FStatRange {
   double high = 1.0;
 };
 
+// How much the F-statistics plot window has grown: (width / initial width + 1) / 2
+// (1 without an initial width).
+double FStatPlotGrowth(int width, int initialWidth);
+// Which of the window's four caption fonts (10, 12, 15, 20 points) suits a
+// growth: below 1.2 the first, below 1.5 the second, below 1.8 the third,
+// else the fourth.
+int FStatCaptionFont(double growth);
+// The point labels' font height: 65 times the growth, rounded half away from zero.
+int FStatPointLabelSize(double growth);
+
 class FStatPlotState {
  public:
   // A new curve: ranges fitted to its values with a margin of 0.05 of each

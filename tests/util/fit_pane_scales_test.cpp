@@ -118,4 +118,26 @@ TEST(FitPaneScales, TheDescriptionLabelJoinsDateAndTime) {
   EXPECT_EQ(PaneDescriptionLabel("     ", "20240315", "134502"), "");
 }
 
+TEST(FitPaneScales, TheKineticLegendMovesDownUntilNoPointLiesInIt) {
+  const PixelRect pane{0, 0, 600, 400};
+  EXPECT_EQ(KineticLegendBox(pane, {}).top, 30);
+  EXPECT_EQ(KineticLegendBox(pane, {}).left, 150);
+  EXPECT_EQ(KineticLegendBox(pane, {}).right - KineticLegendBox(pane, {}).left, 420);
+  EXPECT_EQ(KineticLegendBox(pane, {{10, 100}, {300, 30}}).top, 70);    // a point on the top edge counts
+  EXPECT_EQ(KineticLegendBox(pane, {{300, 30}, {300, 200}}).top, 230);  // 70 to 190 still cover the second
+  EXPECT_EQ(KineticLegendBox(pane, {{300, 0}, {149, 100}}).top, 30);    // outside the box
+  std::vector<std::pair<int, int>> column;
+  for (int y = 0; y <= 400; y += 20) column.emplace_back(300, y);
+  EXPECT_GE(KineticLegendBox(pane, column).top, 400);  // gives up below the pane
+}
+
+TEST(FitPaneScales, AnnotationsAlignInPaneZero) {
+  const struct {
+    int code, x, y;
+  } cases[] = {{17, 5, 7}, {18, 5, 7 + 40}, {19, 5, 7 + 80}, {33, 5 + 90, 7}, {34, 5 + 90, 7 + 40},
+               {35, 5 + 90, 7 + 80}, {49, 5 + 180, 7}, {50, 5 + 180, 7 + 40}, {51, 5 + 180, 7 + 80}};
+  for (const auto& c : cases)  // a 20 x 20 text in a 200 x 100 pane
+    EXPECT_EQ(AnnotationPlace(c.code, 5, 7, 20, 20, 200, 100), std::make_pair(c.x, c.y)) << c.code;
+}
+
 }  // namespace

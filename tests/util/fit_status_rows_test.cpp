@@ -46,4 +46,26 @@ TEST(FitStatusRows, CopiedRowsAreTabSeparatedLines) {
   EXPECT_EQ(StatusRowsCopyText({"A\tB  ", "1\t2"}), "A\tB\n1\t2\n");
 }
 
+TEST(FitStatusRows, TheFStatisticsTableSplitsIntoRowsUntilAnEmptyOrOverlongLine) {
+  EXPECT_EQ(FStatTableRows("Var\tDir\nk1\t+\n"), (std::vector<std::vector<std::string>>{{"Var", "Dir"}, {"k1", "+"}}));
+  EXPECT_EQ(FStatTableRows("a\n\nb\n").size(), 1u);  // an empty line ends it
+  EXPECT_EQ(FStatTableRows("a\n" + std::string(298, 'x') + "\nb").size(), 1u);
+  EXPECT_EQ(FStatTableRows("a\n" + std::string(297, 'x') + "\nb").size(), 3u);
+  EXPECT_EQ(FStatTableRows("a\nb   " + std::string(2000, ' ')).back(), std::vector<std::string>{"b"});
+  std::string many;
+  for (int n = 0; n < 400; ++n) many += n < 333 ? "ab\n" : "cd\n";
+  EXPECT_EQ(FStatTableRows(many).size(), 333u);  // only the first 999 characters count
+  EXPECT_TRUE(FStatTableRows("").empty());
+}
+
+TEST(FitStatusRows, NmerValuesTakeTheStylesFormatOnlyWhenItIsOneDoubleConversion) {
+  EXPECT_EQ(NmerValueText("%15.8E", 0.5), " 5.00000000E-01");
+  EXPECT_EQ(NmerValueText("%.3f", 0.5), "0.500");
+  EXPECT_EQ(NmerValueText("c=%g%%", 0.5), "c=0.5%");
+  for (const char* unsafe : {"%s", "%n", "%g %g", "%d", "", "%15.8"})
+    EXPECT_EQ(NmerValueText(unsafe, 0.5), " 5.00000000E-01") << unsafe;
+  EXPECT_EQ(StatusRowField("a\tb\tc", 2), "b");
+  EXPECT_EQ(StatusRowField("a\tb", 3), "");
+}
+
 }  // namespace

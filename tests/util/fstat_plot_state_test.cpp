@@ -35,4 +35,17 @@ TEST(FStatPlotState, AFifthLineAndAHundredAndFirstPointAreDropped) {
   EXPECT_EQ(state.points().size(), 100u);
 }
 
+TEST(FStatPlotState, TheWindowsGrowthChoosesTheCaptionFontAndLabelSize) {
+  EXPECT_DOUBLE_EQ(FStatPlotGrowth(300, 300), 1.0);
+  EXPECT_DOUBLE_EQ(FStatPlotGrowth(600, 300), 1.5);
+  EXPECT_DOUBLE_EQ(FStatPlotGrowth(600, 0), 1.0);
+  const struct {
+    double growth;
+    int font;
+  } cases[] = {{1.0, 0}, {1.19, 0}, {1.2, 1}, {1.49, 1}, {1.5, 2}, {1.79, 2}, {1.8, 3}, {3.0, 3}};
+  for (const auto& c : cases) EXPECT_EQ(FStatCaptionFont(c.growth), c.font) << c.growth;
+  EXPECT_EQ(FStatPointLabelSize(1.0), 65);
+  EXPECT_EQ(FStatPointLabelSize(1.5), 98);  // 97.5 rounded half away from zero
+}
+
 }  // namespace

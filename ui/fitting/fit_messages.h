@@ -21,6 +21,7 @@ inline constexpr int kFStatLineMessage = 33036;
 inline constexpr int kFStatPointsMessage = 33037;
 inline constexpr int kFitDriverSyncMessage = 33057;  // the driver waits for earlier posts
 inline constexpr int kFStatTextMessage = 33058;
+inline constexpr int kCellWriteProgressMessage = 33072;  // the cell data writer's progress
 
 // Sets the fit-message target (nullptr: none). Called on the interface thread.
 void FitMessageTargetSet(QObject* target);

@@ -11,7 +11,12 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fstat_records.h"
+#include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/fit_screen_services.h"
+#include "files/cell_scan_data.h"
+#include "ui/controls/colour_ref.h"
+#include "ui/controls/plot/layer_raster.h"
 #include "util/fit_pane_scales.h"
 #include "util/fit_screen_layout.h"
 
@@ -19,7 +24,26 @@ namespace brunvel {
 
 namespace {
 
-QColor FromColorRef(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor FromColorRef(int32_t c) { return QColorOf(static_cast<COLORREF>(c)); }
+
+// The plot window's pen styles: 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, else solid.
+Qt::PenStyle QtPenStyle(int32_t style) {
+  switch (style) {
+    case plot::kPenDash: return Qt::DashLine;
+    case plot::kPenDot: return Qt::DotLine;
+    case plot::kPenDashDot: return Qt::DashDotLine;
+    case plot::kPenDashDotDot: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+  }
+}
+
+// Calculated curve `series` (0-based) of a run (0-based): the values and extremes.
+float CalcValue(int run, int series, int point) {
+  return COMMON_UNCLASSIFIED::PLOTCURVES(point + 1, series + 1, run + 1);
+}
+PaneSeriesRange CalcRange(int run, int series) {
+  return {COMMON_UNCLASSIFIED::PLOTYMIN(series + 1, run + 1), COMMON_UNCLASSIFIED::PLOTYMAX(series + 1, run + 1)};
+}
 
 // The fitted points of one plotted scan of a run, 0-based, within the arrays.
 struct SeriesPoints {
@@ -34,7 +58,8 @@ SeriesPoints SeriesOf(int run, int series, const FitRunData& data) {
   if (scan < 1 || scan > data.scansPerRun || scan > kMaxScans) return points;
   points.scan = scan - 1;
   points.first = std::max(RUNINFO::NSTART(scan, run + 1) - 1, 0);
-  points.last = std::min({RUNINFO::NCUTOFF(scan, run + 1) - 1, data.pointsPerScan - 1, FITPLOTS::kCalcPointsPerSlot - 1});
+  points.last =
+      std::min({RUNINFO::NCUTOFF(scan, run + 1) - 1, data.pointsPerScan - 1, FITPLOTS::kCalcPointsPerSlot - 1});
   return points;
 }
 
@@ -55,9 +80,26 @@ void MarkersDraw(QPainter& painter, const std::vector<QPointF>& points, int32_t 
 }
 
 // Ticks (style 1) on both edges or grid lines (style 2) with blue labels on white.
+// The run's description label, empty when the style shows none.
+std::string DescriptionLabel(const PaneDrawSettings& settings, int run) {
+  if (!settings.style.labelPlots) return {};
+  return PaneDescriptionLabel(RUNINFO::RUNDESCRIPTION(run + 1).view(), RUNINFO::RUNDATE(run + 1).view(),
+                              RUNINFO::RUNTIME(run + 1).view());
+}
+
+// The height the description label takes at the pane's top (0 without one).
+int DescriptionHeight(const QPainter& painter, const PaneDrawSettings& settings, int run) {
+  if (run < 0 || DescriptionLabel(settings, run).empty()) return 0;
+  return painter.fontMetrics().height() + ScaledPixels(2, settings.scale);
+}
+
+// Ticks at the top edge start below the description label (run -1: none).
 void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane, const PaneScales& scales,
-                  size_t lastSeries) {
+                  size_t lastSeries, int run) {
+  const int top = pane.top + DescriptionHeight(painter, settings, run);
   const FitScreenStyleRecord& style = settings.style;
+  const int xStyle = settings.xAxisStyle;
+  const int yStyle = settings.yAxisStyle;
   const int shortTick = ScaledPixels(10, settings.scale);
   const int longTick = ScaledPixels(16, settings.scale);
   const QFontMetrics metrics = painter.fontMetrics();
@@ -68,16 +110,16 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
     painter.setPen(QColor(0, 0, 255));
     painter.drawText(QPoint(x, y), text);
   };
-  if (style.gridTypeX == 1 || style.gridTypeX == 2) {
+  if (xStyle == 1 || xStyle == 2) {
     for (const PaneTick& tick : PaneAxisTicks(scales.xMin, scales.xMax, 3)) {
       const int x = static_cast<int>(std::lround(tick.value * scales.xScale + scales.xOffset));
       if (x <= pane.left || x >= pane.right) continue;
       const int length = tick.labelled ? longTick : shortTick;
-      painter.setPen(FromColorRef(style.gridTypeX == 2 ? style.axisColor : style.ticksColor));
-      if (style.gridTypeX == 2) {
+      painter.setPen(FromColorRef(xStyle == 2 ? style.axisColor : style.ticksColor));
+      if (xStyle == 2) {
         painter.drawLine(x, pane.top, x, pane.bottom);
       } else {
-        painter.drawLine(x, pane.top, x, pane.top + length);
+        painter.drawLine(x, top, x, top + length);
         painter.drawLine(x, pane.bottom, x, pane.bottom - length);
       }
       if (tick.labelled) {
@@ -86,15 +128,15 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
       }
     }
   }
-  if (style.gridTypeY == 1 || style.gridTypeY == 2) {
+  if (yStyle == 1 || yStyle == 2) {
     const double yScale = scales.yScale[lastSeries];
     const double yOffset = scales.yOffset[lastSeries];
     for (const PaneTick& tick : PaneAxisTicks(scales.yMin[lastSeries], scales.yMax[lastSeries], 10)) {
       const int y = static_cast<int>(std::lround(tick.value * yScale + yOffset));
       if (y <= pane.top || y >= pane.bottom) continue;
       const int length = tick.labelled ? longTick : shortTick;
-      painter.setPen(FromColorRef(style.gridTypeY == 2 ? style.axisColor : style.ticksColor));
-      if (style.gridTypeY == 2) {
+      painter.setPen(FromColorRef(yStyle == 2 ? style.axisColor : style.ticksColor));
+      if (yStyle == 2) {
         painter.drawLine(pane.left, y, pane.right, y);
       } else {
         painter.drawLine(pane.left, y, pane.left + length, y);
@@ -140,8 +182,7 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
   if (in.xMax <= in.xMin) return;
   for (size_t k = 0; k < series.size(); ++k) {
     if (series[k].scan < 0) continue;
-    const int slot = 2 * run + static_cast<int>(k);
-    in.series.push_back({FITPLOTS::CALCCURVEMIN[static_cast<size_t>(slot)], FITPLOTS::CALCCURVEMAX[static_cast<size_t>(slot)]});
+    in.series.push_back(CalcRange(run, static_cast<int>(k)));
     in.seriesRadii.emplace_back(static_cast<float>(radius(series[k], series[k].first)),
                                 static_cast<float>(radius(series[k], series[k].last)));
   }
@@ -152,7 +193,7 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[lastSeries];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-  PaneAxesDraw(painter, settings, pane, scales, lastSeries);
+  PaneAxesDraw(painter, settings, pane, scales, lastSeries, run);
 
   const FitScreenStyleRecord& style = settings.style;
   size_t scaleIndex = 0;
@@ -164,7 +205,6 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
     const float yMin = scales.yMin[scaleIndex];
     const float yMax = scales.yMax[scaleIndex];
     ++scaleIndex;
-    const int slot = 2 * run + static_cast<int>(k);
     std::vector<QPointF> obs, res, calc;
     const size_t count = static_cast<size_t>(std::max(0, s.last - s.first + 1));
     obs.reserve(count);
@@ -173,7 +213,7 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
     for (int i = s.first; i <= s.last; ++i) {
       const double x = radius(s, i) * scales.xScale + scales.xOffset;
       const float v = static_cast<float>(observed(s, i));
-      const float u = FITPLOTS::CalcCurveValue(slot, i);
+      const float u = CalcValue(run, static_cast<int>(k), i);
       obs.emplace_back(x, v * yScale + yOffset);
       res.emplace_back(x, (v - u) * yScale + yOffset);
       calc.emplace_back(x, PaneValueHeld(u, yMin, yMax) * yScale + yOffset);
@@ -205,15 +245,13 @@ void LabelDraw(QPainter& painter, const QString& text, QPoint at, int32_t colour
 
 // The description label at the pane's top left, then the run number and the
 // fit statistic at their position codes in the area below it.
-void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
+void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane, bool selected) {
   const FitScreenStyleRecord& style = settings.style;
   const int two = ScaledPixels(2, settings.scale);
   const QFontMetrics metrics = painter.fontMetrics();
   int descriptionHeight = 0;
-  if (style.labelPlots) {
-    const std::string text =
-        PaneDescriptionLabel(RUNINFO::RUNDESCRIPTION(run + 1).view(), RUNINFO::RUNDATE(run + 1).view(),
-                             RUNINFO::RUNTIME(run + 1).view());
+  {
+    const std::string text = DescriptionLabel(settings, run);
     if (!text.empty()) {
       LabelDraw(painter, QString::fromStdString(text), QPoint(pane.left + two, pane.top + two), style.descrColor,
                 style.descrBkgndColor,
@@ -222,13 +260,16 @@ void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run
     }
   }
   PixelRect area{pane.left + 1, pane.top + 1 + descriptionHeight, pane.right, pane.bottom};
-  if (style.gridTypeX == 1) {
+  if (settings.xAxisStyle == 1) {
     area.top += ScaledPixels(16, settings.scale);
     area.bottom -= ScaledPixels(16, settings.scale);
   }
   PaneLabelSizes placed;
   const QRect clip(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top);
+  // The selected pane of a multi-wavelength run marks its labels.
+  const bool marked = selected && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0;
   const auto place = [&](const QString& text, int code, int32_t colour, int32_t background) {
+    if (marked) background = 128 | (255 << 8) | (255 << 16);
     const auto at = PaneLabelPosition(code, metrics.horizontalAdvance(text), metrics.height(), area, placed);
     if (at) LabelDraw(painter, text, QPoint(at->first, at->second), colour, background, clip);
   };
@@ -239,11 +280,162 @@ void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run
     place(QString::asprintf(" %lg ", statistic), style.fitStatPos, style.fitStatColor, style.fitStatBkgndColor);
 }
 
+// Mode 3: the equilibrium calculator's n-mer tables of a run against the
+// n-mer number, the first as markers, the second (cumulative) as a line.
+void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
+  const int count = std::min(NmerResultsRegistered.count, FITPLOTS::kCalcPointsPerSlot);
+  if (count < 2) return;
+  PaneScaleInput in;
+  in.mode = 3;
+  in.pane = pane;
+  in.xMin = 1.0f;
+  in.xMax = static_cast<float>(count);
+  in.series = {CalcRange(run, 0), CalcRange(run, 1)};
+  const PaneScales scales = PaneScalesCompute(in);
+  painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
+  const double zero = scales.yOffset[1];
+  if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
+  PaneAxesDraw(painter, settings, pane, scales, 1, run);
+
+  std::vector<QPointF> markers, line;
+  markers.reserve(static_cast<size_t>(count));
+  line.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const double x = (i + 1) * scales.xScale + scales.xOffset;
+    markers.emplace_back(x, CalcValue(run, 0, i) * scales.yScale[0] + scales.yOffset[0]);
+    line.emplace_back(x, PaneValueHeld(CalcValue(run, 1, i), scales.yMin[1], scales.yMax[1]) * scales.yScale[1] +
+                             scales.yOffset[1]);
+  }
+  const FitScreenStyleRecord& style = settings.style;
+  if (settings.plotFlags[0])
+    MarkersDraw(painter, markers, style.fitExpScreenPointSize, FromColorRef(style.obsColor), settings.background);
+  if (settings.plotFlags[1]) {
+    painter.setPen(QPen(FromColorRef(style.eqCalcColor), 1));
+    painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+  }
+}
+
+// One annotation at the pane's origin plus its offsets and `offset`: a text
+// with line breaks is a block; a single line is a legend entry with its
+// bullet (filled while its curve shows), whose box joins `boxes`, and a line
+// sample in the curve's style.
+void PlotAnnotationDraw(QPainter& painter, const CalcLegendEntry& entry, const PixelRect& pane, const PixelRect& pane0,
+                        QPoint offset, const PaneDrawSettings& settings, std::vector<QRect>& boxes) {
+  const QString text = QString::fromStdU16String(entry.text);
+  const QFontMetrics metrics = painter.fontMetrics();
+  const bool block = text.contains("\r\n");
+  const QStringList lines = text.split("\r\n");
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  const int height = metrics.height() * static_cast<int>(lines.size());
+  const auto [x, y] = AnnotationPlace(entry.alignment, pane.left + entry.x + offset.x(), pane.top + entry.y + offset.y(),
+                                      width, height, pane0.right - pane0.left, pane0.bottom - pane0.top);
+  const QColor ink = FromColorRef(entry.textColour);
+  const QColor back = FromColorRef(entry.backColour);
+  if (block) {
+    const QRect area(x, y, width, height);
+    painter.fillRect(area, back);
+    painter.setPen(ink);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines.join('\n'));
+    return;
+  }
+  const int curve = entry.identifier;
+  const bool shown = curve < 0 || curve >= kMaxSpecies || settings.curveVisible[static_cast<size_t>(curve)] != 0;
+  const QRect bullet(x, y, 10, 16);
+  boxes.push_back(bullet);
+  painter.setPen(ink);
+  painter.drawText(bullet.adjusted(0, 0, 4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   shown ? QString(QChar(0x25CF)) : QString(QChar(0x25CB)));
+  const QRect label(x + 20, y, metrics.horizontalAdvance(text), metrics.height());
+  painter.fillRect(label, back);
+  painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text);
+  if (entry.penStyle >= 0) {
+    painter.setPen(QPen(FromColorRef(entry.colour), entry.penStyle == 0 ? 3 : 1, QtPenStyle(entry.penStyle)));
+    const int start = x + 3 + entry.sampleOffset;
+    painter.drawLine(start, y + 9, start + entry.sampleLength, y + 9);
+  }
+}
+
+// Mode 4: the kinetic calculator's curves over time, each held inside the
+// pane, with circles at its points, then the legend placed clear of them.
+void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane,
+                     std::vector<QRect>& boxes) {
+  const ConcTimeCourseView course =
+      KINETICPLOT::CONCTIMECOURSEEXPORT ? KINETICPLOT::CONCTIMECOURSEEXPORT() : ConcTimeCourseView{};
+  const int n = course.points;
+  const int curves = std::min(course.species, kMaxSpecies);
+  std::vector<std::pair<int, int>> inside;
+  if (n >= 2 && curves > 0 && course.times != nullptr && course.values != nullptr && course.times[n - 1] > course.times[0]) {
+    PaneScaleInput in;
+    in.mode = 4;
+    in.pane = pane;
+    in.xMin = static_cast<float>(course.times[0]);
+    in.xMax = static_cast<float>(course.times[n - 1]);
+    for (int w = 0; w < curves; ++w) {
+      const double* values = course.values + static_cast<size_t>(w) * n;
+      const auto [low, high] = std::minmax_element(values, values + n);
+      in.series.push_back({static_cast<float>(*low), static_cast<float>(*high)});
+    }
+    const PaneScales scales = PaneScalesCompute(in);
+    const size_t last = scales.yScale.size() - 1;
+    painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
+    const double zero = scales.yOffset[last];
+    if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
+    PaneAxesDraw(painter, settings, pane, scales, last, -1);
+
+    const int32_t size = settings.style.fitExpScreenPointSize;
+    const int radius = std::abs(size);
+    std::vector<QPointF> points(static_cast<size_t>(n));
+    for (int w = 0; w < curves; ++w) {
+      if (settings.curveVisible[static_cast<size_t>(w)] == 0) continue;
+      const double* values = course.values + static_cast<size_t>(w) * n;
+      for (int i = 0; i < n; ++i) {
+        const double x = course.times[i] * scales.xScale + scales.xOffset;
+        const double y = std::clamp(values[i] * scales.yScale[static_cast<size_t>(w)] + scales.yOffset[static_cast<size_t>(w)],
+                                    static_cast<double>(pane.top), static_cast<double>(pane.bottom));
+        points[static_cast<size_t>(i)] = QPointF(x, y);
+        if (x >= pane.left && x <= pane.right) inside.emplace_back(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+      }
+      int32_t colour = 0, style = 0, width = 1;
+      CalcCurveStyleSet(w, colour, style, width);
+      const QColor ink = FromColorRef(colour);
+      painter.setPen(QPen(ink, width, QtPenStyle(style)));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawPolyline(points.data(), n);
+      if (radius > 0) {
+        painter.setPen(QPen(ink, 1));
+        painter.setBrush(size > 0 ? QBrush(ink) : QBrush(Qt::NoBrush));
+        for (const QPointF& p : points) painter.drawEllipse(p, radius, radius);
+        painter.setBrush(Qt::NoBrush);
+      }
+    }
+  }
+  const int legends = std::clamp(KINETICPLOT::NCALCLEGENDS.load(), 0, kMaxSpecies);
+  if (legends == 0) return;
+  const PixelRect box = KineticLegendBox(pane, inside);
+  const QRect frame(box.left, box.top, box.right - box.left, box.bottom - box.top);
+  painter.fillRect(frame, Qt::white);
+  painter.setPen(QPen(Qt::black, 3));
+  painter.drawRect(frame);
+  const QPoint offset(box.left - pane.left + 10, box.top - pane.top + 10);
+  for (int j = 0; j < legends; ++j)
+    PlotAnnotationDraw(painter, KINETICPLOT::CALCLEGENDS[static_cast<size_t>(j)], pane, pane, offset, settings, boxes);
+}
+
 }  // namespace
 
-void PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings) {
-  if (settings.plotMode > 2) return;
+PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings) {
+  PaneDrawResult result;
   const std::vector<PixelRect> panes = PaneRects(settings.plotArea, settings.panes);
+  if (settings.plotMode == 4) {
+    if (panes.empty()) return result;
+    painter.save();
+    const PixelRect& pane = panes[0];
+    painter.setClipRect(QRect(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top));
+    KineticPaneDraw(painter, settings, pane, result.legendBoxes);
+    painter.restore();
+    return result;
+  }
   const int runs = std::min(RUNINFO::NRUNS.load(), kMaxRuns);
   painter.save();
   for (size_t pane = 0; pane < panes.size(); ++pane) {
@@ -251,8 +443,37 @@ void PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings) {
     if (run < 0 || run >= runs) continue;
     painter.setClipRect(QRect(panes[pane].left, panes[pane].top, panes[pane].right - panes[pane].left,
                               panes[pane].bottom - panes[pane].top));
-    PaneDraw(painter, settings, run, panes[pane]);
-    PaneLabelsDraw(painter, settings, run, panes[pane]);
+    if (settings.plotMode == 3)
+      NmerPaneDraw(painter, settings, run, panes[pane]);
+    else
+      PaneDraw(painter, settings, run, panes[pane]);
+    PaneLabelsDraw(painter, settings, run, panes[pane], static_cast<int>(pane) == settings.selectedPane);
+  }
+  painter.restore();
+  return result;
+}
+
+void WavelengthLabelsDraw(QPainter& painter, const PaneDrawSettings& settings) {
+  const std::vector<PixelRect> panes = PaneRects(settings.plotArea, settings.panes);
+  const int runs = std::min(RUNINFO::NRUNS.load(), kMaxRuns);
+  const int down = settings.style.gridTypeX == 1 ? ScaledPixels(16, settings.scale) : 0;
+  const QFontMetrics metrics = painter.fontMetrics();
+  painter.save();
+  for (size_t pane = 0; pane < panes.size(); ++pane) {
+    const int run = settings.firstRun + static_cast<int>(pane);
+    if (run < 0 || run >= runs || FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] == 0) continue;
+    const int column = FITPLOTS::PlottedWavelength[static_cast<size_t>(run)];
+    if (column < 0 || column >= FITPLOTS::RUNWAVELENGTHCOUNT[static_cast<size_t>(run)] ||
+        column >= FITPLOTS::kMaxRunWavelengths)
+      continue;
+    const auto tenths = static_cast<uint16_t>(FITPLOTS::RUNWAVELENGTHS(column + 1, run + 1));
+    const QString text = QString::fromStdString(WavelengthText(tenths) + " nm");
+    const PixelRect& p = panes[pane];
+    painter.setClipRect(QRect(QPoint(p.left + 2, p.top + 2 + down), QPoint(p.right - 3, p.bottom - 3)));
+    const int x = p.right - 2 - metrics.horizontalAdvance(text);
+    const int y = p.top + 2 + down;
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
   }
   painter.restore();
 }

@@ -1,13 +1,18 @@
 // Draws the fit screen's plot panes from the core's run data and calculated
 // curves with any QPainter (screen, printer, image): observed and residual
-// markers and the calculated curves of each run's plotted scans, with ticks
-// or grid lines as the style's axis types ask (labels on the left and bottom edges).
+// markers and the calculated curves of each run's plotted scans, the
+// equilibrium calculator's n-mers, the kinetic calculator's curves with their
+// legend, ticks or grid lines, the pane labels and the wavelength labels.
 #pragma once
 
 #include <QColor>
+#include <QRect>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
+#include "core/data/records/core_capacities.h"
 #include "core/data/records/fit_screen_style.h"
 #include "util/main_menu_model.h"
 
@@ -21,13 +26,26 @@ struct PaneDrawSettings {
   int plotMode = 0;                                  // PlotModeChoose
   int firstRun = 0;                                  // 0-based run of pane 0
   int panes = 1;
+  int selectedPane = 0;
+  int xAxisStyle = 0;  // 1 ticks, 2 grid lines, other none
+  int yAxisStyle = 0;
   PixelRect plotArea;
   QColor background = Qt::white;
   double scale = 1.0;  // display scale of the tick lengths
+  // Kinetic calculator: which curves are shown.
+  std::array<uint8_t, kMaxSpecies> curveVisible{};
 };
 
-// The panes of modes 0, 1 and 2 (fits and simulations); the calculator modes
-// draw nothing here.
-void PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings);
+// The legend's bullet boxes of the kinetic plot; entry j belongs to curve j.
+struct PaneDrawResult {
+  std::vector<QRect> legendBoxes;
+};
+
+// Draws every pane on screen in the chosen mode.
+PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings);
+
+// "<wavelength> nm" at the top right of every pane whose run is a
+// multi-wavelength run with a chosen wavelength.
+void WavelengthLabelsDraw(QPainter& painter, const PaneDrawSettings& settings);
 
 }  // namespace brunvel

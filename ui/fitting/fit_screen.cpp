@@ -1,14 +1,13 @@
-// The fit face of the main window: start, progress, STOP and CLOSE.
+// The fit face of the main window: its start, the fit thread, the messages
+// it receives, the timer, STOP and CLOSE, and the installer of its entries.
 #include "ui/fitting/fit_screen.h"
+#include "ui/fitting/fit_screen_shared.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
+#include <QLabel>
+#include <QProgressBar>
 #include <QShortcut>
-#include <QToolTip>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -18,20 +17,24 @@
 #include "config/preference_set.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_arrays.h"
-#include "core/data/records/fit_status.h"
 #include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/claverie_progress.h"
+#include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/species_records.h"
+#include "core/data/records/fstat_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
+#include "core/data/services/unit_table.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_messages.h"
-#include "ui/fitting/fit_panes.h"
 #include "ui/framework/interface_thread.h"
+#include "ui/controls/screen_capture.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
 #include "util/fit_pane_scales.h"
-#include "util/fit_status_rows.h"
+#include "util/wavelength_grid_model.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
@@ -44,18 +47,11 @@ constexpr const char* kStopText = "The fitting procedure will terminate immediat
 constexpr const char* kThreadFailedText =
     "The fit could not be started: no thread could be created for it. The fit screen is closed.";
 
-int RowCount() { return FITSTATUS::NSTATUSPAGES.load() + 1; }
-
-QRect ToQRect(const PixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
-QColor FromColorRef(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-int32_t ToColorRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-
-constexpr const char* kStopTip =
-    "Left-click to stop fitting\r\nRight-click to print the screen\r\nShift-right-click to save an image of the screen in a file";
-const QColor kAlertBackground(255, 255, 192);
-
-
 }  // namespace
+
+using namespace fit_screen;
+
+void fit_screen::RefreshWantedSet(int32_t value) { refreshWanted = value; }
 
 std::function<bool()>& FitScreenScriptRunning() {
   static std::function<bool()> running;
@@ -65,7 +61,7 @@ std::function<bool()>& FitScreenScriptRunning() {
 int32_t FitScreenRefreshWanted() { return refreshWanted.load(std::memory_order_relaxed); }
 
 CFitScreen::CFitScreen(CMainMenu& mainWindow)
-    : QWidget(&mainWindow), main_(mainWindow), record_(std::make_shared<FitThreadRecord>()) {
+    : QWidget(&mainWindow), main_(mainWindow), record_(std::make_shared<FitThreadRecord>()), wavelengths_(mainWindow, *this) {
   setObjectName("fitScreen");
   setAutoFillBackground(true);
   list_ = new QTreeWidget(this);
@@ -84,7 +80,17 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
   retry_.setInterval(kThreadRetryMs);
   connect(&retry_, &QTimer::timeout, this, [this] { ThreadStartAttempt(); });
 
+  curveVisible_.fill(1);
+  writeBar_ = new QProgressBar(this);
+  writeBar_->setObjectName("6543");
+  writeBar_->setTextVisible(false);
+  writeBar_->hide();
+  writeLabel_ = new QLabel("Writing cell data (.abr) file", this);
+  writeLabel_->setObjectName("6544");
+  writeLabel_->hide();
+  setMouseTracking(true);
   ToolbarCreate();
+  ControlColoursSet();
   mainWindow.installEventFilter(this);
   hide();
 }
@@ -111,16 +117,24 @@ void CFitScreen::ToolbarCreate() {
       if (const std::function<void()>& act = TheFitCompanionWindows().*entry) act();
     };
   };
-  add("32787", "Input", "Show information on the data being fitted", run(&FitCompanionWindows::inputOutputToggle));
+  add("32787", "Input", "Show information on the data being fitted", [this] { InputWindowToggle(); });
   add("32788", "Doing", "Show what Brunvel is doing currently", run(&FitCompanionWindows::claverieToggle));
   add("32789", "F-stat", "Show the progress of F-statistics", run(&FitCompanionWindows::fstatListToggle));
   add("32790", "Resid", "Show residuals graphically", run(&FitCompanionWindows::residualsToggle));
   add("32794", "Grid", "Change the ticks or grid", run(&FitCompanionWindows::plotAppearanceToggle));
-  add("32807", "λ", "For multi-wavelength data, select which wavelength is to be plotted.", [this] {
-    const int run = firstRun_;
-    const auto& toggle = TheFitCompanionWindows().wavelengthDialogToggle;
-    if (toggle && run >= 0 && run < kMaxRuns && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0) toggle(run);
-  });
+  add("32807", "λ", "For multi-wavelength data, select which wavelength is to be plotted.",
+      [this] { WavelengthDialogToggle(); });
+}
+
+// Command 32807: the selected pane's run's wavelength dialog, for a
+// multi-wavelength run, hidden when shown, else shown (made first).
+void CFitScreen::WavelengthDialogToggle() {
+  const int run = selectedRun();
+  if (run < 0 || run >= kMaxRuns || FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] == 0) return;
+  if (CWavelengthPlotSelectDlg* dialog = wavelengths_.Dialog(run); dialog != nullptr && dialog->isVisible())
+    dialog->hide();
+  else
+    wavelengths_.Show(run);
 }
 
 void CFitScreen::WavelengthPlotEnable(bool enable) {
@@ -161,7 +175,15 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
 
   scale_ = thePreferences.displayScale > 0.0f ? thePreferences.displayScale : 1.0;
   firstRun_ = 0;
-  plotFlags_ = {true, true, true};
+  selectedPane_ = 0;
+  imageCounter_ = 0;
+  savedTipText_.reset();
+  for (std::atomic<int32_t>& column : FITPLOTS::PlottedWavelength) column = 0;
+  noTooltips_ = outcome.noTooltips;
+  noCursorChanges_ = outcome.noCursorChanges;
+  xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
+  yAxisStyle_ = outcome.fitScreenStyle.gridTypeY;
+  InputWindowFill(outcome);
   if (outcome.fitScreenStyle.maximizeFitWindow) main_.showMaximized();
   setGeometry(main_.rect());
   LayoutPlace();
@@ -169,6 +191,7 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   raise();
   repaint();
 
+  UNITTABLE::nFilesOpen = 0;  // the input window lists only this fit's output files
   if (const auto& create = TheFitCompanionWindows().windowsCreate) create();
   // Called on the fit thread: carried to the interface thread.
   progressServices().fitToolbarWavelengthPlotEnable = [](bool enable) {
@@ -219,6 +242,17 @@ bool CFitScreen::event(QEvent* event) {
     }
     case kFitFinishedMessage: Finished(static_cast<PrivateMessageEvent*>(event)->wParam()); return true;
     case kFitDriverSyncMessage: FitDriverShared::syncFlag = 1; return true;
+    case kWavelengthSelectionMessage: {
+      const auto* message = static_cast<PrivateMessageEvent*>(event);
+      wavelengths_.Selection(message->wParam(), message->lParam(), selectedRun());
+      repaint();
+      return true;
+    }
+    case kCellWriteProgressMessage: {
+      const auto* message = static_cast<PrivateMessageEvent*>(event);
+      CellWriteProgress(message->wParam(), message->lParam());
+      return true;
+    }
     case kFStatCurveMessage:
       if (auto record = static_cast<PrivateMessageEvent*>(event)->takeRecord<FStatCurveRecord>())
         fstat_.CurveSet(std::move(*record));
@@ -238,90 +272,10 @@ bool CFitScreen::event(QEvent* event) {
   }
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = TipAt(help->pos());
-    if (tip.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), tip, this, {}, 10000);
+    TipShow(help->pos(), help->globalPos());
     return true;
   }
   return QWidget::event(event);
-}
-
-void CFitScreen::ProgressUpdate(long long reset, long long pages) {
-  if ((pages & 1) != 0) {
-    list_->clear();
-    list_->setColumnCount(0);
-    widthsFitted_ = false;
-  }
-  const int rowCount = RowCount();
-  rows_.resize(static_cast<size_t>(rowCount));
-  for (int n = 1; n <= static_cast<int>(header_.size()); ++n)
-    if (reset != 0 || FITSTATUS::FitStatusChanged(FITSTATUS::StatusBuffer::Line, n))
-      header_[static_cast<size_t>(n - 1)] = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Line, n);
-  status_ = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-
-  int first = -1;
-  int last = -1;
-  for (int row = 0; row < rowCount; ++row) {
-    if (reset == 0 && !FITSTATUS::FitStatusChanged(FITSTATUS::StatusBuffer::Page, row + 1)) continue;
-    rows_[static_cast<size_t>(row)] = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, row + 1);
-    if (first < 0) first = row;
-    last = row;
-  }
-
-  // The rows are kept as last taken, so a list cleared after an earlier
-  // update already took row 0 is built again from them.
-  if (list_->columnCount() == 0 && !rows_[0].empty()) {
-    ParameterColumnsBuild();
-    first = 0;
-    last = rowCount - 1;  // a new list shows every row it has
-  }
-  if (first >= 0 && list_->columnCount() > 0) ParameterRowsFill(std::max(first, 1), last);
-  if (reset != 0)
-    update();
-  else
-    update(0, 0, width(), layout_.listTop);  // header, alert and toggles; the list updates itself
-}
-
-void CFitScreen::ParameterColumnsBuild() {
-  const int columns = StatusColumnCount(rows_[0]);
-  if (columns == 0) return;
-  const std::vector<std::string> headings = StatusRowCells(rows_[0]);
-  QStringList labels{QString()};
-  for (int k = 0; k < columns; ++k) labels << QString::fromStdString(headings[static_cast<size_t>(k)]);
-  list_->setColumnCount(columns + 1);
-  list_->setHeaderLabels(labels);
-  list_->setColumnWidth(0, 0);
-  for (int k = 1; k <= columns; ++k) list_->setColumnWidth(k, kListColumnWidth);
-  while (list_->topLevelItemCount() < RowCount()) list_->addTopLevelItem(new QTreeWidgetItem());
-}
-
-void CFitScreen::ParameterRowsFill(int first, int last) {
-  while (last >= first && StatusRowCells(rows_[static_cast<size_t>(last)]).empty()) --last;
-  if (last < first) return;
-  const int columns = list_->columnCount() - 1;
-  const int current = StatusCurrentRow(rows_, first, last, record_->isEquilibriumCalcRun);
-  for (int row = first; row <= last; ++row) {
-    QTreeWidgetItem* item = list_->topLevelItem(row - 1);
-    if (item == nullptr) continue;
-    const std::vector<std::string> cells = StatusRowCells(rows_[static_cast<size_t>(row)]);
-    for (int k = 1; k <= columns; ++k) {
-      const size_t cell = static_cast<size_t>(k - 1);
-      item->setText(k, cell < cells.size() ? QString::fromStdString(cells[cell]) : QString());
-    }
-  }
-  for (int row = first; row <= last; ++row)
-    if (QTreeWidgetItem* item = list_->topLevelItem(row - 1)) item->setSelected(row == current);
-  if (QTreeWidgetItem* item = list_->topLevelItem(current - 1)) list_->scrollToItem(item);
-  if (!widthsFitted_) ParameterWidthsFit();
-}
-
-// Once per list: every data column as wide as its content or its heading.
-void CFitScreen::ParameterWidthsFit() {
-  for (int k = 1; k < list_->columnCount(); ++k) list_->resizeColumnToContents(k);
-  list_->setColumnWidth(1, list_->columnWidth(1) + 10);
-  widthsFitted_ = true;
 }
 
 void CFitScreen::Finished(long long wParam) {
@@ -341,11 +295,53 @@ int32_t CFitScreen::RunDataSized() {
 
 void CFitScreen::StyleSet(const FitScreenStyleRecord& style) {
   main_.fitScreenStyle = style;
+  xAxisStyle_ = style.gridTypeX;  // the axis styles are taken over
+  yAxisStyle_ = style.gridTypeY;
   update();
 }
 
+namespace {
+
+// The core's counters as they stand; a torn value shows until the next tick.
+FitProgressCounters ProgressCountersRead() {
+  FitProgressCounters c;
+  c.equilibriumFit = COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0;
+  c.iteration = FITPROGRESS::FitIterationCounter;
+  c.equilibriumIteration = FITPROGRESS::EQUILITERATIONS;
+  c.jacobianColumn = FITPROGRESS::JACOBIANCOLUMN;
+  c.functionEvaluations = FITPROGRESS::FUNCEVALS;
+  c.timeIncrement = CLAVPROGRESS::TIMESTEP;
+  c.stepsAtIncrement = CLAVPROGRESS::STEPSATDT;
+  const int32_t species = CLAVPROGRESS::SPECIES;
+  if (species >= 1 && species <= std::min(COMMON_SPECIES::NSPECIES, kMaxSpecies))
+    c.speciesName = COMMON_SPECIES::SPECIESNAME(species).trimmed();
+  c.run = CLAVPROGRESS::RUN;
+  c.runs = RUNINFO::NRUNS;
+  c.scansDone = CLAVPROGRESS::SCANSDONE;
+  c.scansInRun = CLAVPROGRESS::SCANSINRUN;
+  c.time = CLAVPROGRESS::SIMTIME;
+  c.runDuration = CLAVPROGRESS::RUNDURATION;
+  c.previousScanTime = CLAVPROGRESS::PREVSCANTIME;
+  c.nextScanTime = CLAVPROGRESS::NEXTSCANTIME;
+  c.claverieParallel = CLAVPROGRESS::CLAVPARALLEL != 0;
+  c.kineticParallel = CLAVPROGRESS::KINETICSPARALLEL != 0;
+  c.processors = FITPROGRESS::PROCESSORS;
+  c.maxThreads = FITPROGRESS::MAXTHREADS;
+  c.threadsAvailable = FITPROGRESS::THREADSAVAILABLE;
+  c.claverieThreads = FITPROGRESS::CLAVERIETHREADS;
+  c.kineticThreads = FITPROGRESS::KINETICTHREADS;
+  return c;
+}
+
+}  // namespace
+
 void CFitScreen::TimerTick() {
-  refreshWanted = -1;
+  RefreshWantedSet(-1);
+  const FitCompanionWindows& companions = TheFitCompanionWindows();
+  if (companions.claverieProgressShow) companions.claverieProgressShow(FitProgressTextsMake(ProgressCountersRead()));
+  if (const auto step = FITPROGRESS::ClaverieStepRecordTake(); step && companions.claverieStepAppend)
+    companions.claverieStepAppend(
+        ClaverieStepRow(step->run, step->seconds, step->clSteps, step->retries, step->retried, step->good, step->bad));
   update();
 }
 
@@ -355,7 +351,10 @@ void CFitScreen::StopOrClose() {
     request.text = kStopText;
     request.buttons = PromptButtons::OkCancel;
     request.icon = PromptIcon::Question;
-    if (PromptService::Show(request) == PromptAnswer::Ok) COMMON_UNCLASSIFIED::STOPWANTED = 1;
+    if (PromptService::Show(request) == PromptAnswer::Ok) {
+      COMMON_UNCLASSIFIED::STOPWANTED = 1;
+      CurvesShowAll();
+    }
   } else if (main_.mode == 2) {
     Close();
   }
@@ -367,6 +366,8 @@ void CFitScreen::Close() {
   FITARRAYS::FITARRAYSFREE();
   FitThreadInputs::plotsAvailable = 0;
   record_->mode = 0;
+  residualsCurrent_ = false;  // the residuals window forgets its data
+  CurvesShowAll();
   MenuFaceReturn();
   if (!main_.repeatChoice) return;
   main_.choice = record_->isEquilibriumCalcRun ? 4 : record_->isKineticCalcRun ? 6 : 2;
@@ -374,8 +375,23 @@ void CFitScreen::Close() {
   main_.OnMainChoice(0);
 }
 
+// Black text on the screen colour for every child control.
+void CFitScreen::ControlColoursSet() {
+  QPalette colours = palette();
+  const QColor screen(160, 192, 255);
+  for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) colours.setColor(role, screen);
+  for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    colours.setColor(role, Qt::black);
+  for (QWidget* control : std::initializer_list<QWidget*>{list_, toolbar_, writeBar_, writeLabel_}) {
+    control->setPalette(colours);
+    control->setAutoFillBackground(true);
+  }
+}
+
 void CFitScreen::MenuFaceReturn() {
   progressServices().fitToolbarWavelengthPlotEnable = nullptr;
+  wavelengths_.DeleteAll();
+  if (inputWindow_) inputWindow_->hide();
   if (const auto& close = TheFitCompanionWindows().windowsClose) close();
   main_.mode = 0;
   hide();
@@ -383,12 +399,6 @@ void CFitScreen::MenuFaceReturn() {
   main_.setGeometry(main_.menuWindowRect());
   main_.update();
 }
-
-void CFitScreen::RowsCopy() const {
-  std::vector<std::string> rows(rows_.begin(), rows_.end());
-  QApplication::clipboard()->setText(QString::fromStdString(StatusRowsCopyText(rows)));
-}
-
 
 QRect CFitScreen::stopButtonRect() const { return ToQRect(layout_.stopRect); }
 QRect CFitScreen::togglesRect() const { return ToQRect(layout_.togglesRect); }
@@ -400,196 +410,6 @@ int CFitScreen::panesShown() const {
 }
 
 bool CFitScreen::ArrowsShown() const { return panesShown() < RUNINFO::NRUNS.load(); }
-
-QString CFitScreen::TipAt(QPoint point) const {
-  if (stopButtonRect().contains(point)) return QString::fromUtf8(kStopTip);
-  if (!statusRect().isEmpty() && statusRect().contains(point)) {
-    std::array<int32_t, 10> integers{};
-    std::array<double, 10> reals = FITSTATUS::FITPROGRESSCOPY;
-    const FITSTATUS::FITDETAILTYPE detail = FITSTATUS::FITDETAILCOPY;
-    std::copy(detail.INTEGERS.begin(), detail.INTEGERS.end(), integers.begin());
-    return QString::fromStdString(StatusHoverText(StatusAlertHoverCode(status_), integers, reals));
-  }
-  return {};
-}
-
-// A drag downwards over header lines or list rows, followed by any click,
-// refreshes the screen from the core's buffers once per line or row passed.
-void CFitScreen::ManualRefresh() {
-  if (!lastDown_) return;
-  const int line = std::max(1, QFontMetrics(font()).height());
-  const QPoint a = *lastDown_;
-  const QPoint b = lastUp_;
-  for (int k = (a.y() - layout_.headerTop) / line; k < (b.y() - layout_.headerTop) / line; ++k) ProgressUpdate(k, 0);
-  for (int k = (a.y() - layout_.listTop) / line; k < (b.y() - layout_.listTop) / line; ++k) ProgressUpdate(k, 0);
-}
-
-void CFitScreen::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) lastUp_ = event->position().toPoint();
-}
-
-void CFitScreen::mousePressEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  if (event->button() == Qt::RightButton && stopButtonRect().contains(at) &&
-      !event->modifiers().testFlag(Qt::ShiftModifier)) {
-    main_.Print();
-    return;
-  }
-  if (event->button() != Qt::LeftButton) return;
-  ManualRefresh();
-  lastDown_ = at;
-  lastUp_ = at;
-  if (stopButtonRect().contains(at)) {
-    StopOrClose();
-  } else if (FitThreadInputs::plotsAvailable != 0 && togglesRect().contains(at)) {
-    const int flag = (at.y() - layout_.toggleRect.top) / std::max(1, layout_.toggleRect.bottom - layout_.toggleRect.top);
-    if (flag >= 0 && flag < 3) plotFlags_[static_cast<size_t>(flag)] = !plotFlags_[static_cast<size_t>(flag)];
-    update();
-  } else if (FitThreadInputs::plotsAvailable != 0 && ArrowsShown() && arrowsRect().contains(at)) {
-    const bool forward = at.y() < arrowsRect().center().y();
-    const int next = PageStep(firstRun_, forward, RUNINFO::NRUNS.load(), panesShown());
-    if (next < 0) {
-      QApplication::beep();
-    } else {
-      firstRun_ = next;
-      update();
-    }
-  }
-}
-
-void CFitScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  LayoutPlace();
-}
-
-bool CFitScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &main_ && event->type() == QEvent::Resize && isVisible()) setGeometry(main_.rect());
-  return QWidget::eventFilter(watched, event);
-}
-
-void CFitScreen::LayoutPlace() {
-  layout_ = FitScreenLayoutCompute(width(), height(), QFontMetrics(font()).height(), scale_);
-  list_->setGeometry(0, layout_.listTop, width(), layout_.listHeight);
-  toolbar_->setGeometry(ToQRect(layout_.toolbarRect));
-  update();
-}
-
-QFont CFitScreen::StatusFont(int code) const {
-  QFont status = font();
-  status.setPointSizeF(status.pointSizeF() * (1.0 + 0.25 * code));
-  status.setBold(code % 2 == 1);
-  return status;
-}
-
-void CFitScreen::StatusBoxPaint(QPainter& painter) {
-  statusRect_ = {};
-  const std::vector<std::string> alert = StatusAlertLines(status_);
-  if (alert.empty()) return;
-  const bool mouseOver = (static_cast<unsigned char>(status_[0]) & 0x20) != 0;
-  const size_t textLines = alert.size() - (mouseOver ? 1 : 0);
-  const QFont font = StatusFont(StatusAlertFont(status_));
-  const QFontMetrics metrics(font);
-  int widest = 0;
-  for (size_t n = 0; n < textLines; ++n)
-    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(alert[n])));
-  const int linesHeight = static_cast<int>(textLines) * metrics.height();
-  statusRect_ = StatusBoxRect(layout_.plotArea, widest, linesHeight, mouseOver, scale_);
-  const QRect box = statusRect();
-  painter.setPen(Qt::black);
-  painter.setBrush(kAlertBackground);
-  painter.drawRect(box);
-  painter.setFont(font);
-  painter.setPen(Qt::red);
-  const int left = layout_.plotArea.left + ScaledPixels(12, scale_);
-  int top = layout_.plotArea.top + ScaledPixels(50, scale_);
-  for (size_t n = 0; n < textLines; ++n, top += metrics.height())
-    painter.drawText(QPoint(left, top + metrics.ascent()), QString::fromStdString(alert[n]));
-  if (mouseOver) {
-    painter.setFont(this->font());
-    painter.setPen(Qt::black);
-    painter.drawText(box.adjusted(5, 5, -5, -5), Qt::AlignHCenter | Qt::AlignBottom, QString::fromStdString(alert.back()));
-  }
-}
-
-// Three stacked toggles (two in an equilibrium-calculator run), filled with
-// their colour when on and with its tint when off.
-void CFitScreen::TogglesPaint(QPainter& painter) {
-  const FitScreenStyleRecord& style = main_.fitScreenStyle;
-  const bool equilibrium = record_->isEquilibriumCalcRun;
-  const std::array<int32_t, 3> colours{style.obsColor, style.calc0Color, style.resColor};
-  const std::array<const char*, 3> names{"Exp", "Calc", "Diff"};
-  const int height = ScaledPixels(14, scale_);
-  const int32_t background = ToColorRef(palette().color(QPalette::Window));
-  for (int k = 0; k < (equilibrium ? 2 : 3); ++k) {
-    const size_t flag = static_cast<size_t>(equilibrium ? k + 1 : k);
-    const int32_t colour = plotFlags_[flag] ? colours[flag] : ToggleTint(colours[flag]);
-    const QRect button(layout_.toggleRect.left, layout_.toggleRect.top + k * height,
-                       layout_.toggleRect.right - layout_.toggleRect.left, height);
-    painter.fillRect(button, FromColorRef(colour));
-    painter.setPen(FromColorRef(ContrastColour(colour, background)));
-    painter.drawText(button, Qt::AlignCenter, equilibrium ? (k == 0 ? "nMer" : "Cum") : names[static_cast<size_t>(k)]);
-  }
-  painter.setPen(QColor(0, 0, 255));
-  const QString caption = "Plot on/off";
-  const int left = layout_.toggleRect.left +
-                   static_cast<int>(std::lround((25 - painter.fontMetrics().horizontalAdvance(caption)) * scale_ / 2));
-  painter.drawText(QPoint(left, ScaledPixels(38, scale_)), caption);
-}
-
-void CFitScreen::ArrowsPaint(QPainter& painter) {
-  const PixelRect& a = layout_.arrowsRect;
-  const int apex = a.left + ScaledPixels(12, scale_);
-  const int half = ScaledPixels(15, scale_);
-  const int base = ScaledPixels(13, scale_);
-  painter.setPen(Qt::black);
-  painter.setBrush(QColor(255, 255, 0));
-  painter.drawPolygon(QPolygon{QPoint(apex, a.top), QPoint(a.left, a.top + base), QPoint(a.right, a.top + base)});
-  const int bottom = a.top + 2 * half;
-  painter.drawPolygon(QPolygon{QPoint(apex, bottom), QPoint(a.left, bottom - base), QPoint(a.right, bottom - base)});
-}
-
-void CFitScreen::paintEvent(QPaintEvent*) {
-  refreshWanted = 0;
-  QPainter painter(this);
-  const int line = QFontMetrics(font()).height();
-  int headerRight = std::min(layout_.toggleRect.left, layout_.stopRect.left) - 3;
-  if (ArrowsShown()) headerRight = std::min(headerRight, layout_.arrowsRect.left - 3);
-  painter.setPen(Qt::black);
-  for (size_t n = 0; n < header_.size(); ++n)
-    painter.drawText(QRect(layout_.headerLeft, layout_.headerTop + static_cast<int>(n) * line,
-                           std::max(0, headerRight - layout_.headerLeft), line),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, QString::fromStdString(header_[n]));
-
-  const QRect stop = stopButtonRect();
-  painter.fillRect(stop, main_.mode == 1 ? QColor(255, 0, 0) : QColor(0, 0, 255));
-  painter.setPen(Qt::white);
-  painter.drawText(stop, Qt::AlignCenter, main_.mode == 1 ? "STOP" : "CLOSE");
-
-  painter.setPen(QPen(Qt::black, 1));
-  painter.setBrush(Qt::NoBrush);
-  for (const PixelRect& pane : PaneRects(layout_.plotArea, panesShown()))
-    painter.drawRect(QRect(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top));
-
-  if (FitThreadInputs::plotsAvailable != 0 && FITPLOTS::WavelengthReplotBusy == 0) {
-    PaneDrawSettings panes;
-    panes.style = main_.fitScreenStyle;
-    panes.plotFlags = plotFlags_;
-    panes.plotMode = PlotModeChoose(COMMON_UNCLASSIFIED::SIMULATIONU != 0, COMMON_UNCLASSIFIED::EQUILIBRIUMFITU != 0,
-                                    COMMON_UNCLASSIFIED::ISAEQUILIBRIUM != 0, record_->isKineticCalcRun);
-    panes.firstRun = firstRun_;
-    panes.panes = panesShown();
-    panes.plotArea = layout_.plotArea;
-    panes.background = palette().color(QPalette::Window);
-    panes.scale = scale_;
-    PlotPanesDraw(painter, panes);
-  }
-  StatusBoxPaint(painter);
-  if (FitThreadInputs::plotsAvailable != 0) {
-    painter.setFont(font());
-    TogglesPaint(painter);
-    if (ArrowsShown()) ArrowsPaint(painter);
-  }
-}
 
 void InstallFitScreen() {
   TheMainWorkflows().fitStart = [](const WorkflowContext& context, const ControlScreenOutcome& outcome) {
@@ -613,6 +433,14 @@ void InstallFitScreen() {
     FitMessagePost(kFStatPointsMessage, std::move(record));
   };
   progress.fitDriverSyncPost = [] { FitMessagePost(kFitDriverSyncMessage, 0, 0); };
+  progress.fstatWindowShow = [] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+          if (const auto& show = TheFitCompanionWindows().fstatPlotShow) show();
+        },
+        Qt::QueuedConnection);
+  };
   // The sends: only the calling thread waits; the interface answers at once.
   progress.fitDataSized = [] {
     return OnInterfaceThread<int32_t>([] {
@@ -628,6 +456,15 @@ void InstallFitScreen() {
       }
       return 12345;
     });
+  };
+  progress.fitScreenImageSave = [] {
+    return OnInterfaceThread<int32_t>([] {
+      if (auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) screen->ImageSave();
+      return 23456;
+    });
+  };
+  progress.cellDataWriteProgressPost = [](int32_t word, int32_t scanCount) {
+    FitMessagePost(kCellWriteProgressMessage, word, scanCount);
   };
   // The record is copied into the call, which runs later on the interface thread.
   progress.fitScreenStyleSet = [](const FitScreenStyleRecord& style) {

@@ -17,13 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/core_capacities.h"
+#include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_thread.h"
+#include "ui/fitting/fit_wavelength_dialogs.h"
 #include "ui/shell/main_workflows.h"
 #include "util/fit_screen_layout.h"
 #include "util/fstat_plot_state.h"
 
 class CMainMenu;
+class QLabel;
 class QPainter;
+class QProgressBar;
 class QToolBar;
 class QTreeWidget;
 
@@ -44,6 +49,7 @@ class CFitScreen final : public QWidget {
   static constexpr int kThreadAttempts = 3;
   static constexpr int kThreadRetryMs = 1000;
   static constexpr int kScriptCloseDelayMs = 5000;
+  static constexpr int kTipShownMs = 10000;
 
   explicit CFitScreen(CMainMenu& mainWindow);
   ~CFitScreen() override;
@@ -65,6 +71,10 @@ class CFitScreen final : public QWidget {
   // The status alert box as last painted (empty without an alert).
   QRect statusRect() const;
   int firstRun() const { return firstRun_; }
+  int selectedPane() const { return selectedPane_; }
+  // Kinetic calculator: which curves are shown, and the legend's bullet boxes as last painted.
+  const std::array<uint8_t, kMaxSpecies>& curveVisible() const { return curveVisible_; }
+  const std::vector<QRect>& legendBoxes() const { return legendBoxes_; }
   // Plot flags of the three toggles: observed, calculated, residuals.
   const std::array<bool, 3>& plotFlags() const { return plotFlags_; }
   // Panes on screen for the current run and style.
@@ -83,12 +93,27 @@ class CFitScreen final : public QWidget {
   int32_t RunDataSized();
   // A fit-screen style handed over by the core while a run starts.
   void StyleSet(const FitScreenStyleRecord& style);
+  // Saves the window as an image named after the core's report path, with a
+  // letter from the second image of a fit screen on; nothing without a
+  // report path. The path saved (empty: none) also goes to the core.
+  std::string ImageSave();
+  int imageCounter() const { return imageCounter_; }
+  QProgressBar* writeProgressBar() const { return writeBar_; }
+  FitWavelengthDialogs& wavelengthDialogs() { return wavelengths_; }
+  // The run (0-based) of the selected pane.
+  int selectedRun() const { return firstRun_ + selectedPane_; }
+  // The fit input window, made at the first fit.
+  CFitInputWindow* inputWindow() const { return inputWindow_; }
+  // Per data row: the file's base name with its modification time, and its description.
+  const std::array<std::string, kMaxRuns>& runFileNames() const { return runFileNames_; }
+  const std::array<std::string, kMaxRuns>& runDescriptions() const { return runDescriptions_; }
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -99,6 +124,7 @@ class CFitScreen final : public QWidget {
   void ParameterColumnsBuild();
   void ParameterRowsFill(int first, int last);
   void ParameterWidthsFit();
+  int ColumnPosition(int dataColumn) const;
   void Finished(long long wParam);
   void Close();
   void TimerTick();
@@ -111,13 +137,35 @@ class CFitScreen final : public QWidget {
   void StatusBoxPaint(QPainter& painter);
   void TogglesPaint(QPainter& painter);
   void ArrowsPaint(QPainter& painter);
+  void CellWriteProgress(long long word, long long scanCount);
+  void CursorPlace(QPoint at);
+  void TipShow(QPoint at, QPoint global);
+  void InputWindowFill(const ControlScreenOutcome& outcome);
+  void InputWindowToggle();
+  void WavelengthDialogToggle();
+  void ControlColoursSet();
   bool ArrowsShown() const;
+  void PaneClick(int pane, QPoint at);
+  void PanesFrame(QPainter& painter) const;
+  void CurvesShowAll() { curveVisible_.fill(1); }
   QFont StatusFont(int code) const;
 
   CMainMenu& main_;
   std::shared_ptr<FitThreadRecord> record_;
   QTimer timer_;
   QTimer retry_;
+  QProgressBar* writeBar_ = nullptr;
+  QPointer<CFitInputWindow> inputWindow_;
+  FitWavelengthDialogs wavelengths_;
+  std::array<std::string, kMaxRuns> runFileNames_;
+  std::array<std::string, kMaxRuns> runDescriptions_;
+  QLabel* writeLabel_ = nullptr;
+  bool noTooltips_ = false;
+  bool noCursorChanges_ = false;
+  int imageCounter_ = 0;
+  // Shown once by the STOP tip after an image was saved.
+  std::optional<QString> savedTipText_;
+  QRect tipArea_;  // the tip area the pointer is in (empty: none)
   int attempts_ = 0;
   QTreeWidget* list_ = nullptr;
   QToolBar* toolbar_ = nullptr;
@@ -127,11 +175,19 @@ class CFitScreen final : public QWidget {
   bool residualsCurrent_ = false;
   std::vector<std::string> rows_;  // the parameter table, row 0 the headings
   bool widthsFitted_ = false;
+  int dataColumns_ = 0;  // data columns of the list, by the core's column map
+  int nmerColumns_ = 0;  // n-mer columns inserted from position 2 on
   double scale_ = 1.0;
   FitScreenLayout layout_;
   PixelRect statusRect_;
   std::array<bool, 3> plotFlags_{true, true, true};
   int firstRun_ = 0;
+  int selectedPane_ = 0;
+  // The window's axis styles (1 ticks, 2 grid lines), from the style at each start.
+  int xAxisStyle_ = 0;
+  int yAxisStyle_ = 0;
+  std::array<uint8_t, kMaxSpecies> curveVisible_{};
+  std::vector<QRect> legendBoxes_;
   // The previous press and release, for the manual refresh.
   std::optional<QPoint> lastDown_;
   QPoint lastUp_;

@@ -1,31 +1,24 @@
-// The core's tables that the fit screen's plot panes read while a fit runs:
-// the calculated curves with their extremes, and the choice of one wavelength
-// per multi-wavelength run. The fit thread writes them; the interface reads
-// them without a lock and may show a torn value until the next paint.
+// The core's tables that the fit screen's plot panes read while a fit runs,
+// beside the calculated curves (COMMON_UNCLASSIFIED::PLOTCURVES): the fit
+// statistic of each run, its wavelengths and the choice of one wavelength per
+// multi-wavelength run. The fit thread writes them; the interface reads them
+// without a lock and may show a torn value until the next paint.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <vector>
+#include <functional>
 
+#include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
 
 namespace FITPLOTS {
 
+// Points of a calculated curve: PLOTCURVES(point, series, run) holds the
+// curve of the run's plotted scan `series` (both 1-based), with its extremes
+// in PLOTYMIN/PLOTYMAX(series, run).
 inline constexpr int32_t kCalcPointsPerSlot = 10000;
-// Slot 2 run + series (run and series 0-based) holds the calculated curve of
-// the run's plotted scan number series.
-inline constexpr int32_t kCalcSlots = 2 * brunvel::kMaxRuns;
-
-inline std::vector<float> CALCCURVES(static_cast<size_t>(kCalcSlots) * kCalcPointsPerSlot);
-inline std::array<float, kCalcSlots> CALCCURVEMIN{};
-inline std::array<float, kCalcSlots> CALCCURVEMAX{};
-
-// The calculated value of point (0-based) of a slot.
-inline float CalcCurveValue(int32_t slot, int32_t point) {
-  return CALCCURVES[static_cast<size_t>(slot) * kCalcPointsPerSlot + static_cast<size_t>(point)];
-}
 
 // The fit statistic of each run (0-based), NO_VALUE when none.
 inline std::array<double, brunvel::kMaxRuns> RUNFITSTATISTIC = [] {
@@ -40,5 +33,16 @@ inline std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RunIsMultiWavelength{
 inline std::array<std::atomic<int32_t>, brunvel::kMaxRuns> PlottedWavelength{};
 // Set while the core recomputes a run's residuals for a newly chosen wavelength.
 inline std::atomic<int32_t> WavelengthReplotBusy{0};
+
+// The wavelengths of each run's columns (0.1 nm): RUNWAVELENGTHS(column, run),
+// both 1-based, RUNWAVELENGTHCOUNT(run) of them.
+inline constexpr int32_t kMaxRunWavelengths = 2000;
+inline brunvel::FixedArray<int32_t, brunvel::Dim1(kMaxRunWavelengths), brunvel::Dim1(brunvel::kMaxRuns)> RUNWAVELENGTHS;
+inline std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RUNWAVELENGTHCOUNT{};
+
+// Recomputes the residuals of run `run` (1-based) for its plotted wavelength;
+// installed by the residuals' owner. While a fit runs it only queues the
+// request, and the redraw comes later by the usual status post.
+inline std::function<void(int32_t run)> RESIDUALS_REPLOT;
 
 }  // namespace FITPLOTS

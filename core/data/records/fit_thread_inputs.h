@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/data/records/common_unclassified.h"
+
 namespace FitThreadInputs {
 
 // The program version as an integer (794 for version 7.94).
@@ -13,8 +15,8 @@ inline std::atomic<int32_t> programVersion{0};
 // 1 when the kinetic calculator numbers its output files, else 0.
 inline std::atomic<int32_t> numberKCOutputFiles{0};
 // Non-zero once the core has plot data for the fit screen; cleared when a fit
-// starts and when the fit screen closes.
-inline std::atomic<int32_t> plotsAvailable{0};
+// starts and when the fit screen closes. It is the core's plots-ready word.
+inline std::atomic<int32_t>& plotsAvailable = COMMON_UNCLASSIFIED::CONCTREADY;
 
 }  // namespace FitThreadInputs
 

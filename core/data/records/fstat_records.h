@@ -58,7 +58,5 @@ struct NmerResults {
   int32_t count = 0;
 };
 inline NmerResults NmerResultsRegistered;
-// Set by the equilibrium calculator when the parameter list shows n-mer values.
-inline std::atomic<int32_t> NmerListFlag{0};
 
 }  // namespace brunvel

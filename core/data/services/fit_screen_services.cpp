@@ -90,6 +90,16 @@ void FitScreenStyleSet() {
   if (const auto& set = progressServices().fitScreenStyleSet) set(FitScreenStyleCore);
 }
 
+int32_t FitScreenImageForReport() {
+  const ProgressServices& services = progressServices();
+  if (services.mainWindowToFront) services.mainWindowToFront();
+  return services.fitScreenImageSave ? services.fitScreenImageSave() : 0;
+}
+
+void CellDataWriteProgressPost(int32_t word, int32_t scanCount) {
+  if (const auto& post = progressServices().cellDataWriteProgressPost) post(word, scanCount);
+}
+
 void CalcCurveStyleSet(int32_t index, int32_t& colour, int32_t& style, int32_t& width) {
   const int32_t n = std::max(index, 0);
   colour = kCurveColours[static_cast<size_t>(n % 11)];

@@ -27,6 +27,15 @@ void EquilCalcSpeciesSet(const double* values, int32_t count);
 // Hands the core's copy of the fit-screen style to the main window.
 void FitScreenStyleSet();
 
+// The report writer's screen shot: brings the main window to the front, then
+// has it save the fit screen as an image named after REPORTIMAGE::REPORTPATH
+// and leave the image's path in REPORTIMAGE::IMAGEPATH (blank when none).
+// Returns the second answer (23456), 0 without a main window.
+int32_t FitScreenImageForReport();
+
+// The cell data writer's progress for the main window's progress bar.
+void CellDataWriteProgressPost(int32_t word, int32_t scanCount);
+
 // Curve style of calculated curve `index` (0 or more): colour from a cycle of
 // eleven (0x00BBGGRR), pen style index / 11 when 1..4 (dash, dot, dash-dot,
 // dash-dot-dot), else 0 (solid); width 1.

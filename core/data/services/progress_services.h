@@ -53,6 +53,12 @@ struct ProgressServices {
   // The report writer's request to bring the main window to the front
   // (answers 12345); waits.
   std::function<int32_t()> mainWindowToFront;
+  // The report writer's request to save the fit screen as an image for the
+  // report (answers 23456); waits until the image is saved.
+  std::function<int32_t()> fitScreenImageSave;
+  // The cell data writer's progress (its progress words and scan count) for
+  // the main window's progress bar; never waits.
+  std::function<void(int32_t word, int32_t scanCount)> cellDataWriteProgressPost;
   // Posts a progress step to the dc/dt screen: kind 2 for dc/dt, 3 for WDA;
   // lParam as the screen counts it. Called from the computation's threads.
   std::function<void(int32_t kind, int32_t lParam)> dcdtProgressPost;

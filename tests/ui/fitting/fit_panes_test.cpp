@@ -12,6 +12,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fstat_records.h"
+#include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
 #include "tests/support/gui/window_test_kit.h"
 
@@ -34,11 +35,10 @@ class FitPanesTest : public ::testing::Test {
           const size_t at = (static_cast<size_t>(r) * scans + s) * points + i;
           radii_[at] = 6.0 + static_cast<double>(i) / (points - 1);
           observed_[at] = radii_[at] - 6.0;
-          FITPLOTS::CALCCURVES[static_cast<size_t>(2 * r + s) * FITPLOTS::kCalcPointsPerSlot + i] =
-              static_cast<float>(observed_[at]);
+          COMMON_UNCLASSIFIED::PLOTCURVES(i + 1, s + 1, r + 1) = static_cast<float>(observed_[at]);
         }
-        FITPLOTS::CALCCURVEMIN[static_cast<size_t>(2 * r + s)] = 0.0f;
-        FITPLOTS::CALCCURVEMAX[static_cast<size_t>(2 * r + s)] = 1.0f;
+        COMMON_UNCLASSIFIED::PLOTYMIN(s + 1, r + 1) = 0.0f;
+        COMMON_UNCLASSIFIED::PLOTYMAX(s + 1, r + 1) = 1.0f;
         COMMON_UNCLASSIFIED::PLOTSCAN(s + 1, r + 1) = s + 1;
         RUNINFO::NSTART(s + 1, r + 1) = 1;
         RUNINFO::NCUTOFF(s + 1, r + 1) = points;
@@ -90,8 +90,8 @@ TEST_F(FitPanesTest, CurvesResidualsAndTheWavelengthPromptAreDrawn) {
   settings.style.resColor = 0xFF0000;  // blue
   settings.style.fitResidScreenPointSize = 3;
   settings.style.axisColor = 0x808080;
-  settings.style.gridTypeX = 2;
-  settings.style.gridTypeY = 1;
+  settings.xAxisStyle = 2;
+  settings.yAxisStyle = 1;
   settings.style.ticksColor = 0x000000;
   settings.style.showCellNumPlots = true;
   settings.style.cellNumPos = 5;
@@ -119,6 +119,82 @@ TEST_F(FitPanesTest, CurvesResidualsAndTheWavelengthPromptAreDrawn) {
   const QImage prompt = Render(settings, {400, 104});
   EXPECT_NE(prompt.copy(0, 0, 200, 104), image.copy(0, 0, 200, 104));
   EXPECT_EQ(prompt.copy(200, 0, 200, 104), image.copy(200, 0, 200, 104));  // the second run is unchanged
+}
+
+// Mode 3: the n-mer weights as markers against the n-mer number and the
+// cumulative line, both on the scale of the first table.
+TEST_F(FitPanesTest, TheEquilibriumCalculatorPlotsNmersAgainstTheirNumber) {
+  Prepare(1, 10, 1);
+  std::vector<double> nmers(10, 0.0);
+  NmerResultsRegistered = NmerResults{nmers.data(), 10};
+  for (int n = 1; n <= 10; ++n) {
+    COMMON_UNCLASSIFIED::PLOTCURVES(n, 1, 1) = 0.5f;
+    COMMON_UNCLASSIFIED::PLOTCURVES(n, 2, 1) = 0.25f;
+  }
+  COMMON_UNCLASSIFIED::PLOTYMIN(1, 1) = COMMON_UNCLASSIFIED::PLOTYMIN(2, 1) = 0.0f;
+  COMMON_UNCLASSIFIED::PLOTYMAX(1, 1) = COMMON_UNCLASSIFIED::PLOTYMAX(2, 1) = 1.0f;
+  PaneDrawSettings settings;
+  settings.plotMode = 3;
+  settings.style.obsColor = 0x0000FF;     // red markers
+  settings.style.eqCalcColor = 0x00FF00;  // green line
+  settings.style.fitExpScreenPointSize = 1;
+  settings.plotArea = {0, 0, 180, 104};
+  const QImage image = Render(settings, {180, 104});
+  // x: 1..10 over 180 pixels (20 per n-mer); y: [-0.02, 1.02] over 104 pixels
+  EXPECT_EQ(image.pixelColor(80, 52), QColor(255, 0, 0));  // n-mer 5 at 0.5
+  EXPECT_EQ(image.pixelColor(50, 77), QColor(0, 255, 0));  // the line at 0.25
+  settings.plotFlags = {false, true, true};
+  EXPECT_EQ(Render(settings, {180, 104}).pixelColor(80, 52), QColor(Qt::white));
+  NmerResultsRegistered = NmerResults{};
+}
+
+// Mode 4: one curve per species over time in the curve colour cycle, a
+// hidden curve left out, and the legend's bullets placed clear of the curves.
+TEST_F(FitPanesTest, TheKineticCalculatorDrawsItsCurvesAndLegend) {
+  const std::vector<double> times{0.0, 5.0, 10.0};
+  const std::vector<double> values{0.0, 0.5, 1.0, /* species 2 */ 1.0, 1.0, 1.0};
+  KINETICPLOT::CONCTIMECOURSEEXPORT = [&] { return ConcTimeCourseView{3, 2, times.data(), values.data()}; };
+  for (int s = 0; s < 2; ++s) {
+    CalcLegendEntry& entry = KINETICPLOT::CALCLEGENDS[static_cast<size_t>(s)];
+    entry = CalcLegendEntry{};
+    entry.text = s == 0 ? u"A" : u"B";
+    entry.identifier = s;
+    entry.x = 0;
+    entry.y = 18 * s;
+    entry.penStyle = 0;
+    entry.sampleOffset = 120;
+    entry.sampleLength = 40;
+  }
+  KINETICPLOT::NCALCLEGENDS = 2;
+  PaneDrawSettings settings;
+  settings.plotMode = 4;
+  settings.plotArea = {0, 0, 600, 300};
+  settings.curveVisible.fill(1);
+  QImage image(600, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  PaneDrawResult result;
+  {
+    QPainter painter(&image);
+    result = PlotPanesDraw(painter, settings);
+  }
+  brunvel::testing::Screenshot(image, "fit_panes_kinetic");
+  ASSERT_EQ(result.legendBoxes.size(), 2u);
+  // species 2 (red) runs level near the top on the scale of both curves;
+  // species 1 (black) rises across the pane on its own scale
+  const auto redIn = [](const QImage& picture, int x) {
+    for (int y = 0; y < 30; ++y)
+      if (picture.pixelColor(x, y) == QColor(255, 0, 0)) return true;
+    return false;
+  };
+  EXPECT_TRUE(redIn(image, 20));
+  EXPECT_EQ(image.pixelColor(300, 150), QColor(0, 0, 0));
+  // The legend started at (150, 30) but the red curve lies there: it moved down.
+  EXPECT_GT(result.legendBoxes[0].top(), 30);
+  settings.curveVisible[1] = 0;
+  const QImage hidden = Render(settings, {600, 300});
+  EXPECT_FALSE(redIn(hidden, 20));
+  KINETICPLOT::CONCTIMECOURSEEXPORT = nullptr;
+  KINETICPLOT::NCALCLEGENDS = 0;
 }
 
 // Not a timed test: reports the paint time of twelve panes of two series of

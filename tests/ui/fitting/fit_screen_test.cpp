@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QToolBar>
 #include <QClipboard>
+#include <QToolTip>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTreeWidget>
 
@@ -14,24 +17,38 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/data/records/claverie_progress.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/records/fstat_status_table.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/kinetic_plot_data.h"
+#include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
+#include "core/data/services/unit_table.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "files/cell_scan_data.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_messages.h"
+#include "ui/framework/private_message.h"
 #include "ui/shell/main_menu.h"
+#include "util/fit_screen_layout.h"
+#include "util/wavelength_grid_model.h"
 #include "util/fit_status_rows.h"
 #include "util/tracked_files.h"
 
@@ -293,6 +310,75 @@ TEST_F(FitScreenTest, StatusUpdatesBuildTheListFromRowZeroAndRefreshOnlyFlaggedR
   FitMessageTargetSet(nullptr);
 }
 
+// The core's column map picks each column's field; in an equilibrium
+// calculation the n-mer columns follow column 1 and the last row of an
+// update gets the n-mer values in the style's format; every update rebuilds
+// the F-statistics list from the status table.
+TEST_F(FitScreenTest, ColumnMapNmerColumnsAndTheFStatisticsList) {
+  std::vector<std::vector<std::string>> fstatRows;
+  TheFitCompanionWindows().fstatListRebuild = [&](const std::vector<std::vector<std::string>>& rows) { fstatRows = rows; };
+  FSTATTABLE::StatusTableSet("Variable\tDir\nk1\t+\n");
+  CMainMenu menu(*profile_);
+  std::strcpy(menu.fitScreenStyle.paramFmt, "%.2f");
+  CFitScreen& screen = Screen(menu);
+  FitMessageTargetSet(&screen);
+  const std::vector<double> nmers{0.25, 0.5, 0.125};
+  NmerResultsRegistered = NmerResults{nmers.data(), 3};
+  FITSTATUS::STATUSNMERCOLUMNS = 1;
+  FITSTATUS::STATUSFIELDS[0] = 2;  // column 1 shows field 2
+  FITSTATUS::STATUSFIELDS[1] = 1;  // column 2 shows field 1
+  FITSTATUS::FITSTATUSLINE(0, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
+  FITSTATUS::FITSTATUSRUNLINE(1, "Conc\tRun", true);
+  FITSTATUS::FITSTATUSRUNLINE(2, "1e-5\tone", true);
+  PostPrivateMessage(&screen, kFitProgressMessage, 0, 1);
+  brunvel::testing::Settle();
+  QTreeWidget* list = screen.parameterList();
+  ASSERT_EQ(list->columnCount(), 6);
+  QStringList headings;
+  for (int k = 0; k < 6; ++k) headings << list->headerItem()->text(k);
+  EXPECT_EQ(headings, (QStringList{"", "Run", "1", "2", "3", "Conc"}));
+  const QTreeWidgetItem* row = list->topLevelItem(0);
+  EXPECT_EQ(row->text(1), "one");
+  EXPECT_EQ(row->text(5), "1e-5");
+  EXPECT_EQ(row->text(2), "0.25");
+  EXPECT_EQ(row->text(4), "0.12");
+  EXPECT_EQ(fstatRows, (std::vector<std::vector<std::string>>{{"Variable", "Dir"}, {"k1", "+"}}));
+  FITSTATUS::STATUSNMERCOLUMNS = 0;
+  FITSTATUS::STATUSFIELDS.fill(0);
+  NmerResultsRegistered = NmerResults{};
+  FSTATTABLE::StatusTableSet("");
+  TheFitCompanionWindows() = FitCompanionWindows{};
+  FitMessageTargetSet(nullptr);
+}
+
+// Each tick of the timer gives the Claverie window its texts and, once, the
+// row of the run last simulated.
+TEST_F(FitScreenTest, TheTimerFeedsTheClaverieWindow) {
+  std::vector<FitProgressTexts> shown;
+  std::vector<std::array<std::string, 7>> rows;
+  TheFitCompanionWindows().claverieProgressShow = [&](const FitProgressTexts& texts) { shown.push_back(texts); };
+  TheFitCompanionWindows().claverieStepAppend = [&](const std::array<std::string, 7>& row) { rows.push_back(row); };
+  RUNINFO::NRUNS = 2;
+  CLAVPROGRESS::RUN = 1;
+  FITPROGRESS::FUNCEVALS = 42;
+  FITPROGRESS::ClaverieStepRecordSet({1, 2.25, 10, 0, 0, 10, 0});
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));  // the finish runs the tick once more
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].bars[0].text, "1 of 2");
+  EXPECT_EQ(shown[0].functionEvaluations, "42");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][1], "2.2");
+  EXPECT_FALSE(FITPROGRESS::ClaverieStepRecordTake());
+  CLAVPROGRESS::RUN = 0;
+  FITPROGRESS::FUNCEVALS = 0;
+  TheFitCompanionWindows() = FitCompanionWindows{};
+}
+
 TEST_F(FitScreenTest, TheSyncMessageSetsTheDriversFlagAfterEarlierPosts) {
   CMainMenu menu(*profile_);
   CFitScreen& screen = Screen(menu);
@@ -313,8 +399,11 @@ TEST_F(FitScreenTest, FStatisticsRecordsAndSendsFromTheFitThreadReachTheScreen) 
   CMainMenu menu(*profile_);
   CFitScreen& screen = Screen(menu);
   FitMessageTargetSet(&screen);
+  int shown = 0;
+  TheFitCompanionWindows().fstatPlotShow = [&] { ++shown; };
   std::atomic<int32_t> sized{-1};
   std::thread fit([&] {
+    FStatWindowShow();
     const double x[] = {1.0, 3.0};
     const double y[] = {0.0, 1.0};
     FStatPointsPost(2, x, y, 5);  // forgotten by the curve that follows
@@ -339,6 +428,8 @@ TEST_F(FitScreenTest, FStatisticsRecordsAndSendsFromTheFitThreadReachTheScreen) 
   EXPECT_EQ(plot.points()[0].colour, 6);
   EXPECT_DOUBLE_EQ(plot.xRange().low, 0.9);
 
+  EXPECT_EQ(shown, 1);
+  TheFitCompanionWindows() = FitCompanionWindows{};
   FitMessageTargetSet(nullptr);
   FStatCurvePost(0, nullptr, nullptr);  // no target: dropped with its record
   brunvel::testing::Settle();
@@ -351,7 +442,40 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   style_.maxRunsToPlot = 4;
   style_.obsColor = 0x0000FF;
   style_.calc0Color = 0x00C000;
+  style_.calc1Color = 0x008000;
+  style_.calc0Width = style_.calc1Width = 2;
   style_.resColor = 0xFF0000;
+  style_.fitExpScreenPointSize = 1;
+  style_.fitResidScreenPointSize = 1;
+  style_.axisColor = 0xC0C0C0;
+  style_.gridTypeX = 2;
+  style_.gridTypeY = 2;
+  style_.showCellNumPlots = true;
+  style_.cellNumPos = 2;
+  style_.cellNumBkgndColor = 0xFFFFFF;
+  // Seven runs of two scans of a sedimenting boundary with a little noise.
+  constexpr int kPoints = 200;
+  std::vector<double> radii(7 * 2 * kPoints), observed(radii.size());
+  for (int r = 0; r < 7; ++r)
+    for (int s = 0; s < 2; ++s) {
+      for (int i = 0; i < kPoints; ++i) {
+        const size_t at = (static_cast<size_t>(r) * 2 + s) * kPoints + i;
+        radii[at] = 6.0 + 1.2 * i / (kPoints - 1);
+        const double calc = 0.5 * (1.0 + std::erf((radii[at] - 6.3 - 0.25 * s - 0.05 * r) / 0.06));
+        observed[at] = calc + 0.01 * std::sin(37.0 * i + r);
+        COMMON_UNCLASSIFIED::PLOTCURVES(i + 1, s + 1, r + 1) = static_cast<float>(calc);
+      }
+      COMMON_UNCLASSIFIED::PLOTYMIN(s + 1, r + 1) = 0.0f;
+      COMMON_UNCLASSIFIED::PLOTYMAX(s + 1, r + 1) = 1.0f;
+      COMMON_UNCLASSIFIED::PLOTSCAN(s + 1, r + 1) = s + 1;
+      RUNINFO::NSTART(s + 1, r + 1) = 1;
+      RUNINFO::NCUTOFF(s + 1, r + 1) = kPoints;
+    }
+  for (int r = 1; r <= 7; ++r) {
+    RUNINFO::RRANGE0(r) = 6.0;
+    RUNINFO::RRANGE1(r) = 7.2;
+  }
+  FitRunDataRegistered = FitRunData{observed.data(), radii.data(), kPoints, 2, 1};
   RUNINFO::NRUNS = 7;
   FitThreadInputs::plotsAvailable = 1;
   CMainMenu menu(*profile_);
@@ -387,6 +511,7 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   EXPECT_EQ(screen.plotFlags(), (std::array<bool, 3>{true, false, true}));
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
+  FitRunDataRegistered = FitRunData{};
 }
 
 // Not a timed test: reports how late a 10 ms timer of the interface comes
@@ -433,9 +558,8 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   FitCompanionWindows& companions = TheFitCompanionWindows();
   companions.windowsCreate = [&] { calls.push_back("create"); };
   companions.windowsClose = [&] { calls.push_back("close"); };
-  companions.inputOutputToggle = [&] { calls.push_back("io"); };
+  companions.outputFilesListWrite = [&](QTreeWidget&) { calls.push_back("io"); };
   companions.residualsToggle = [&] { calls.push_back("residuals"); };
-  companions.wavelengthDialogToggle = [&](int run) { calls.push_back("wavelength " + std::to_string(run)); };
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
   QTest::keyClick(&menu, 'f');
@@ -448,10 +572,7 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   trigger("32787");
   trigger("32790");
   trigger("32788");  // no Claverie window: nothing
-  trigger("32807");  // run 0 is not a multi-wavelength run
-  FITPLOTS::RunIsMultiWavelength[0] = 1;
-  trigger("32807");
-  FITPLOTS::RunIsMultiWavelength[0] = 0;
+  trigger("32807");  // run 0 is not a multi-wavelength run: nothing
   EXPECT_EQ(screen.toolbar()->findChild<QAction*>("32789")->toolTip(), "Show the progress of F-statistics");
 
   ASSERT_TRUE(progressServices().fitToolbarWavelengthPlotEnable);
@@ -463,12 +584,219 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   ASSERT_TRUE(WaitForMode(menu, 2));
   screen.StopOrClose();
   EXPECT_FALSE(progressServices().fitToolbarWavelengthPlotEnable);
-  EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "wavelength 0", "close"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"create", "io", "residuals", "close"}));
   companions = FitCompanionWindows{};
+}
+
+// Two multi-wavelength runs and one without wavelengths: command 32807
+// makes the selected run's dialog; a wavelength chosen there is plotted with
+// the residuals recomputed meanwhile; "all runs" carries the choice by value
+// to the others, and a run without it asks for one; several at once are
+// refused; a click on another pane moves the shown dialog; CLOSE deletes them.
+TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
+  const std::vector<std::vector<int32_t>> tables{{2800, 2600}, {2600, 2800, 3000}, {}};
+  for (size_t run = 0; run < tables.size(); ++run) {
+    for (size_t column = 0; column < tables[run].size(); ++column)
+      FITPLOTS::RUNWAVELENGTHS(static_cast<int>(column) + 1, static_cast<int>(run) + 1) = tables[run][column];
+    FITPLOTS::RUNWAVELENGTHCOUNT[run] = static_cast<int32_t>(tables[run].size());
+    FITPLOTS::RunIsMultiWavelength[run] = tables[run].empty() ? 0 : 1;
+  }
+  RUNINFO::NRUNS = 3;
+  FitThreadInputs::plotsAvailable = 1;
+  std::vector<std::pair<int32_t, int32_t>> replots;  // run, busy word
+  FITPLOTS::RESIDUALS_REPLOT = [&](int32_t run) { replots.emplace_back(run, FITPLOTS::WavelengthReplotBusy.load()); };
+  style_.maxRunsToPlot = 3;
+  TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
+    FitThreadInputs::plotsAvailable = 1;
+    while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    status = 0;
+  };
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[1], 0);
+  QAction* command = screen.toolbar()->findChild<QAction*>("32807");
+  command->trigger();
+  CWavelengthPlotSelectDlg* first = screen.wavelengthDialogs().Dialog(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->runNumber, 1);
+  const auto send = [&](long long wParam, long long lParam) {
+    PrivateMessageEvent message(kWavelengthSelectionMessage, wParam, lParam);
+    QApplication::sendEvent(&screen, &message);
+  };
+  send(1, 1);  // 260.0 nm in run 1
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[0], 1);
+  EXPECT_EQ(replots, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+  EXPECT_EQ(FITPLOTS::WavelengthReplotBusy, 0);
+
+  first->run->wavelengthsToPlot = {false, true};
+  send(-1, 1);  // all runs: 260.0 nm is column 0 of run 2; run 3 has no wavelengths
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[1], 0);
+  ASSERT_NE(screen.wavelengthDialogs().Dialog(1), nullptr);
+  EXPECT_TRUE(screen.wavelengthDialogs().Dialog(1)->useForAllRuns);
+  EXPECT_EQ(screen.wavelengthDialogs().Dialog(2), nullptr);
+  first->useForAllRuns = true;
+  send(0, 1);  // 280.0 nm for every run
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[0], 0);
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[1], 1);
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[2], -1);
+  EXPECT_EQ(screen.wavelengthDialogs().Dialog(1)->run->wavelengthsToPlot, (std::vector<bool>{false, true, false}));
+  brunvel::testing::Settle();
+  brunvel::testing::Screenshot(menu, "fit_screen_wavelengths");
+
+  answerer_.nextMessageAnswer(PromptAnswer::Ok);
+  send(70000, 1);
+  EXPECT_EQ(answerer_.messages().back().text, "Only a single wavelength can be plotted at once.");
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[0], 0);
+  send(-2, 1);
+  send(0, 0);
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[0], -1);
+
+  // A click on the second pane hides the first run's dialog and shows the second's.
+  const std::vector<PixelRect> panes = PaneRects(FitScreenLayoutCompute(screen.width(), screen.height(),
+                                                                        QFontMetrics(screen.font()).height(), 1.0)
+                                                     .plotArea,
+                                                 3);
+  brunvel::testing::MouseClick(&screen, QPoint((panes[1].left + panes[1].right) / 2, (panes[1].top + panes[1].bottom) / 2));
+  EXPECT_EQ(screen.selectedPane(), 1);
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_TRUE(screen.wavelengthDialogs().Dialog(1)->isVisible());
+
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  screen.StopOrClose();
+  EXPECT_EQ(screen.wavelengthDialogs().Dialog(0), nullptr);
+  FITPLOTS::RESIDUALS_REPLOT = nullptr;
+  for (size_t run = 0; run < tables.size(); ++run) {
+    FITPLOTS::RUNWAVELENGTHCOUNT[run] = 0;
+    FITPLOTS::RunIsMultiWavelength[run] = 0;
+    FITPLOTS::PlottedWavelength[run] = 0;
+  }
+}
+
+// A paint with plots hands the residual data over once; a new sizing of the
+// run data (33030) has it handed over again at the next paint.
+TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
+  std::vector<bool> handed;
+  TheFitCompanionWindows().residualsDataSet = [&](bool equilibrium) { handed.push_back(equilibrium); };
+  CMainMenu menu(*profile_);
+  menu.resize(800, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.headerLines()[0] == "Starting"; }, 5000));  // the thread runs
+  screen.repaint();
+  EXPECT_TRUE(handed.empty());  // no plots yet
+  FitThreadInputs::plotsAvailable = 1;
+  COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 1;
+  screen.repaint();
+  screen.repaint();
+  EXPECT_EQ(handed, std::vector<bool>{true});
+  std::atomic<bool> sized{false};
+  std::thread fit([&] {
+    FitDataSizesSet(nullptr, nullptr, 0, 0, nullptr, 0);  // waits for the interface
+    sized = true;
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sized.load(); }, 5000));
+  fit.join();
+  screen.repaint();
+  EXPECT_EQ(handed.size(), 2u);
+  COMMON_UNCLASSIFIED::EQUILIBRIUMFITU = 0;
+  TheFitCompanionWindows() = FitCompanionWindows{};
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// The fit input window lists the data rows and the output-files marker;
+// command 32787 fills in the output files and shows it, then hides it; CLOSE hides it.
+TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
+  const std::filesystem::path file = config_ / "cell1.abr";
+  std::ofstream(file) << "x";
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now());
+  TheMainWorkflows().controlScreen = [&](const WorkflowContext&, const ControlScreenRequest&) {
+    ControlScreenOutcome outcome;
+    outcome.accepted = true;
+    outcome.exitAction = 1;
+    outcome.controlFilePath = "/data/fits/run.fit";
+    ControlScreenRow row;
+    row.file.DirAndNameSet(config_.path().string(), "cell1.abr");
+    row.file.sourceKind = 8;
+    row.description = "Sample 1";
+    outcome.rows = {row};
+    return outcome;
+  };
+  int written = 0;
+  TheFitCompanionWindows().outputFilesListWrite = [&](QTreeWidget&) { ++written; };
+  CMainMenu menu(*profile_);
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  ASSERT_NE(screen.inputWindow(), nullptr);
+  QTreeWidget* list = screen.inputWindow()->list();
+  EXPECT_EQ(list->objectName(), "3569");
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "cell1.abr");
+  EXPECT_EQ(list->topLevelItem(0)->text(1), "Sample 1");
+  EXPECT_EQ(list->topLevelItem(1)->text(0), "----- Output files");
+  EXPECT_EQ(screen.runDescriptions()[0], "Sample 1");
+  EXPECT_TRUE(screen.runFileNames()[0].starts_with("cell1  Last modified ")) << screen.runFileNames()[0];
+  EXPECT_EQ(std::count(screen.runFileNames()[0].begin(), screen.runFileNames()[0].end(), ':'), 2);
+
+  QAction* command = screen.toolbar()->findChild<QAction*>("32787");
+  command->trigger();
+  EXPECT_TRUE(screen.inputWindow()->isVisible());
+  EXPECT_EQ(written, 1);
+  brunvel::testing::Screenshot(*screen.inputWindow(), "fit_input_window");
+  command->trigger();
+  EXPECT_FALSE(screen.inputWindow()->isVisible());
+  command->trigger();
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  screen.StopOrClose();
+  EXPECT_FALSE(screen.inputWindow()->isVisible());
+  TheFitCompanionWindows() = FitCompanionWindows{};
 }
 
 // A kinetic-calculator run shows one pane; Ctrl+C in the list copies its rows.
 TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
+  // Twelve species decaying at different rates, with the calculator's legend
+  // in columns of seven.
+  constexpr int kPoints = 21;
+  constexpr int kCurves = 12;
+  std::vector<double> times(kPoints);
+  std::vector<double> values(static_cast<size_t>(kPoints * kCurves));
+  for (int i = 0; i < kPoints; ++i) times[static_cast<size_t>(i)] = 100.0 * i;
+  for (int w = 0; w < kCurves; ++w)
+    for (int i = 0; i < kPoints; ++i)
+      values[static_cast<size_t>(w * kPoints + i)] = (1.0 + 0.1 * w) * std::exp(-(w + 1) * 2e-4 * times[static_cast<size_t>(i)]);
+  KINETICPLOT::CONCTIMECOURSEEXPORT = [&] { return ConcTimeCourseView{kPoints, kCurves, times.data(), values.data()}; };
+  for (int s = 1; s <= kCurves; ++s) {
+    CalcLegendEntry& entry = KINETICPLOT::CALCLEGENDS[static_cast<size_t>(s - 1)];
+    entry = CalcLegendEntry{};
+    const std::string name = "Species " + std::to_string(s);
+    entry.text = std::u16string(name.begin(), name.end());
+    entry.identifier = s - 1;
+    entry.x = ((s - 1) / 7) * 200;
+    entry.y = ((s - 1) % 7) * 18;
+    int32_t width = 1;
+    CalcCurveStyleSet(s - 1, entry.colour, entry.penStyle, width);
+    entry.sampleOffset = 120;
+    entry.sampleLength = 40;
+  }
+  KINETICPLOT::NCALCLEGENDS = kCurves;
+  std::pair<std::string, std::string> captions;
+  TheFitCompanionWindows().scalingTextsSet = [&](const std::string& x, const std::string& y) { captions = {x, y}; };
+  UNITTABLE::nFilesOpen = 5;  // files of an earlier fit
+  style_.fitExpScreenPointSize = 2;
+  style_.axisColor = 0x808080;
+  style_.ticksColor = 0x000000;
+  style_.gridTypeX = 1;
+  style_.gridTypeY = 1;
   RUNINFO::NRUNS = 3;
   CMainMenu menu(*profile_);
   menu.resize(900, 600);
@@ -478,14 +806,27 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   CFitScreen& screen = Screen(menu);
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
   EXPECT_EQ(screen.panesShown(), 1);
+  FitThreadInputs::plotsAvailable = 1;
+  screen.repaint();
+  ASSERT_EQ(screen.legendBoxes().size(), static_cast<size_t>(kCurves));
+  EXPECT_EQ(captions, std::make_pair(std::string("For time (x-axis), show"), std::string("For conc (y-axis), show")));
+  EXPECT_EQ(UNITTABLE::nFilesOpen, 0);
+  brunvel::testing::MouseClick(&screen, screen.legendBoxes()[2].center());  // the selected pane's legend
+  EXPECT_EQ(screen.curveVisible()[2], 0);
+  EXPECT_EQ(screen.curveVisible()[3], 1);
   brunvel::testing::Settle();
   brunvel::testing::Screenshot(menu, "fit_screen_kinetic_run");
   QGuiApplication::clipboard()->clear();
   brunvel::testing::KeyClick(screen.parameterList(), Qt::Key_C, Qt::ControlModifier);
   const QString copied = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(copied.startsWith("Name\tValue\tError\ns\t4.5\t0.1\n")) << copied.toStdString();
-  release_ = true;
+  answerer_.nextMessageAnswer(PromptAnswer::Ok);
+  screen.StopOrClose();  // STOP shows every curve again
+  EXPECT_EQ(screen.curveVisible()[2], 1);
   ASSERT_TRUE(WaitForMode(menu, 2));
+  KINETICPLOT::CONCTIMECOURSEEXPORT = nullptr;
+  KINETICPLOT::NCALCLEGENDS = 0;
+  TheFitCompanionWindows() = FitCompanionWindows{};
 }
 
 // A drag down over the header lines, then a click, reads the buffers again.
@@ -506,6 +847,106 @@ TEST_F(FitScreenTest, ADragDownOverTheHeaderThenAClickRefreshesTheScreen) {
   EXPECT_EQ(screen.headerLines()[1], "fresh");
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// The report's screen shot from the fit thread: the window comes to the
+// front, the image is saved under the report's name with a letter from the
+// second image on, its path goes back to the core and the STOP tip tells of
+// it once; without a report path nothing is saved but the answer stays.
+TEST_F(FitScreenTest, ImagesForTheReportAreNamedAfterItAndTheTipTellsOnce) {
+  thePreferences.imageFormat = 2;  // PNG
+  CMainMenu menu(*profile_);
+  menu.resize(800, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  const std::string base = (config_ / "run_Report001").string();
+  REPORTIMAGE::REPORTPATH = base + ".rtf";
+  const auto send = [] {
+    std::atomic<int32_t> answer{0};
+    std::thread report([&] { answer = FitScreenImageForReport(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.load() != 0; }, 5000));
+    report.join();
+    return answer.load();
+  };
+  EXPECT_EQ(send(), 23456);
+  EXPECT_EQ(REPORTIMAGE::IMAGEPATH.trimmed(), base + ".PNG");
+  EXPECT_TRUE(std::filesystem::exists(base + ".PNG"));
+  EXPECT_EQ(send(), 23456);
+  EXPECT_EQ(REPORTIMAGE::IMAGEPATH.trimmed(), base + "a.PNG");
+  EXPECT_EQ(screen.imageCounter(), 2);
+
+  // Shift-right-click on STOP saves a third.
+  QTest::mouseClick(&screen, Qt::RightButton, Qt::ShiftModifier, screen.stopButtonRect().center());
+  EXPECT_TRUE(std::filesystem::exists(base + "b.PNG"));
+  const auto tipAt = [&](QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, screen.mapToGlobal(at));
+    QApplication::sendEvent(&screen, &help);
+    return QToolTip::text();
+  };
+  EXPECT_EQ(tipAt(screen.stopButtonRect().center()), QString::fromStdString("Screen saved as image in file\r\n" + base + "b.PNG"));
+  EXPECT_TRUE(tipAt(screen.stopButtonRect().center()).startsWith("Left-click to stop fitting"));
+
+  REPORTIMAGE::REPORTPATH.clear();
+  EXPECT_EQ(send(), 23456);
+  EXPECT_TRUE(REPORTIMAGE::IMAGEPATH.blank());
+  EXPECT_EQ(screen.imageCounter(), 3);
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+}
+
+// The cell data writer's progress drives the bar; the system menu's Close
+// acts as STOP while the fit runs and as CLOSE after it; the cursor follows
+// the parts of the face; the list shows black on the screen colour.
+TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  QProgressBar* bar = screen.writeProgressBar();
+  EXPECT_EQ(bar->objectName(), "6543");
+  std::thread([] {
+    CellDataWriteProgressPost(-1, 1);
+  }).join();
+  brunvel::testing::Settle();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 0);
+  PostPrivateMessage(&screen, kCellWriteProgressMessage, -1, 40);
+  PostPrivateMessage(&screen, kCellWriteProgressMessage, 12, 40);
+  brunvel::testing::Settle();
+  EXPECT_EQ(bar->maximum(), 39);
+  EXPECT_EQ(bar->value(), 12);
+  PostPrivateMessage(&screen, kCellWriteProgressMessage, -2, 0);
+  brunvel::testing::Settle();
+  EXPECT_FALSE(bar->isVisible());
+
+  const QPalette colours = screen.parameterList()->palette();
+  EXPECT_EQ(colours.color(QPalette::Base), QColor(160, 192, 255));
+  EXPECT_EQ(colours.color(QPalette::Text), QColor(Qt::black));
+
+  brunvel::testing::MouseMove(&screen, QPoint(screen.width() / 2, screen.height() / 2));  // a pane
+  EXPECT_EQ(screen.cursor().shape(), Qt::ArrowCursor);
+  brunvel::testing::MouseMove(&screen, QPoint(5, 2));  // the header's margin
+  EXPECT_EQ(screen.cursor().shape(), Qt::IBeamCursor);
+  QToolTip::hideText();
+  brunvel::testing::MouseMove(&screen, screen.stopButtonRect().center());
+  EXPECT_FALSE(screen.testAttribute(Qt::WA_SetCursor));
+  EXPECT_TRUE(QToolTip::text().startsWith("Left-click to stop fitting"));  // at once, without the usual wait
+
+  answerer_.nextMessageAnswer(PromptAnswer::Cancel);
+  menu.close();
+  EXPECT_EQ(answerer_.messages().back().text, "The fitting procedure will terminate immediately");
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_EQ(menu.mode, 1);
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  menu.close();
+  EXPECT_EQ(menu.mode, 0);
+  EXPECT_TRUE(menu.isVisible());
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(CalcCurveStyle, ColoursCycleByElevenAndDashesByTheQuotient) {
     int32_t index, colour, style;
   } cases[] = {
       {0, 0x000000, 0},  {1, 0x0000FF, 0},  {12, 0x0000FF, 1}, {21, 0x8080FF, 1},
-      {60, 0x004080, 0}, {44, 0x000000, 4}, {55, 0x000000, 0}, {4, 0x4080FF, 0},
+      {60, 0x004080, 0}, {44, 0x000000, 4}, {55, 0x000000, 0}, {4, 0x4080FF, 0}, {11, 0x000000, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);

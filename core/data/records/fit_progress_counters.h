@@ -1,0 +1,55 @@
+// The fit's counters that the fit screen's 10-second timer reads without a
+// lock while the fit thread writes them: the minimisers' iteration, Jacobian
+// column and function-evaluation counts, the driver's thread counts, and the
+// step record of the last run simulated, which the timer takes once.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+namespace FITPROGRESS {
+
+inline std::atomic<int32_t> FitIterationCounter{0};    // iterations of the current fit
+inline std::atomic<int32_t> EQUILITERATIONS{0};        // iterations of an equilibrium fit
+inline std::atomic<int32_t> JACOBIANCOLUMN{0};         // parameter column being differenced ("Part")
+inline std::atomic<int32_t> FUNCEVALS{0};              // function evaluations
+inline std::atomic<int32_t> PROCESSORS{0};             // processors, as the fit driver found them
+inline std::atomic<int32_t> MAXTHREADS{0};             // maximum threads, as the fit driver found them
+inline std::atomic<int32_t> THREADSAVAILABLE{0};       // threads available (shown on both rows)
+inline std::atomic<int32_t> CLAVERIETHREADS{0};        // threads of the Claverie simulation
+inline std::atomic<int32_t> KINETICTHREADS{0};         // threads of the kinetic integrator
+
+// How the last run simulated went; run 0 is no record.
+struct ClaverieStepRecord {
+  int32_t run = 0;
+  double seconds = 0.0;
+  int32_t clSteps = 0;
+  int32_t retries = 0;
+  int32_t retried = 0;
+  int32_t good = 0;
+  int32_t bad = 0;
+};
+
+namespace detail {
+inline std::mutex stepMutex;
+inline ClaverieStepRecord stepRecord;
+}  // namespace detail
+
+// Kept by the run simulation when a run is done.
+inline void ClaverieStepRecordSet(const ClaverieStepRecord& record) {
+  std::lock_guard lock(detail::stepMutex);
+  detail::stepRecord = record;
+}
+
+// The record when its run is above 0; its run becomes 0.
+inline std::optional<ClaverieStepRecord> ClaverieStepRecordTake() {
+  std::lock_guard lock(detail::stepMutex);
+  if (detail::stepRecord.run <= 0) return std::nullopt;
+  const ClaverieStepRecord record = detail::stepRecord;
+  detail::stepRecord.run = 0;
+  return record;
+}
+
+}  // namespace FITPROGRESS

@@ -1,0 +1,32 @@
+// The F-statistics status table, replaced and copied under one lock.
+#include "core/data/records/fstat_status_table.h"
+
+#include <mutex>
+
+namespace FSTATTABLE {
+
+namespace {
+
+std::mutex& TableMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::string& Table() {
+  static std::string table;
+  return table;
+}
+
+}  // namespace
+
+void StatusTableSet(std::string_view text) {
+  std::lock_guard lock(TableMutex());
+  Table() = std::string(text.substr(0, kStatusTableChars));
+}
+
+std::string StatusTableCopy() {
+  std::lock_guard lock(TableMutex());
+  return Table();
+}
+
+}  // namespace FSTATTABLE

@@ -1,0 +1,54 @@
+// What the kinetic calculator's plot on the fit screen reads of the reaction
+// calculator: its time course, handed out by the calculator's export entry,
+// and the legend entries of its curves. The calculator fills both on the fit
+// thread; the interface reads them after the plots-ready word is set.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/data/records/core_capacities.h"
+
+namespace brunvel {
+
+// Sizes and addresses of the time course: `points` times and, species after
+// species, `points` concentrations each (time index running fastest).
+struct ConcTimeCourseView {
+  int32_t points = 0;
+  int32_t species = 0;
+  const double* times = nullptr;
+  const double* values = nullptr;
+};
+
+// One legend entry of a calculator curve, drawn at (x, y) from the plot's
+// origin; identifier is the curve number. penStyle -1 draws no line sample.
+struct CalcLegendEntry {
+  std::u16string text;  // at most 31 characters
+  int32_t font = 0;
+  int32_t textColour = 0;         // 0x00BBGGRR
+  int32_t backColour = 0xFFFFFF;  // 0x00BBGGRR
+  int32_t alignment = 17;
+  int32_t x = 10;
+  int32_t y = 10;
+  int32_t identifier = -1;
+  int32_t sampleOffset = 0;
+  int32_t penStyle = -1;
+  int32_t colour = 0;
+  int32_t sampleLength = 0;
+};
+
+}  // namespace brunvel
+
+namespace KINETICPLOT {
+
+// The reaction calculator's export of its time course; installed by the
+// calculator. While it is empty the kinetic plot has no curves.
+inline std::function<brunvel::ConcTimeCourseView()> CONCTIMECOURSEEXPORT;
+
+inline std::array<brunvel::CalcLegendEntry, brunvel::kMaxSpecies> CALCLEGENDS{};
+inline std::atomic<int32_t> NCALCLEGENDS{0};
+
+}  // namespace KINETICPLOT

@@ -1,0 +1,30 @@
+// What the fit screen's source files share: conversions between the core's
+// rectangles and colours and Qt's, the STOP tip, the parameter list's row
+// count and the refresh-wanted word.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+#include <cstdint>
+
+#include "core/data/records/fit_status.h"
+#include "util/main_menu_model.h"
+
+namespace brunvel::fit_screen {
+
+inline constexpr const char* kStopTip =
+    "Left-click to stop fitting\r\nRight-click to print the screen\r\nShift-right-click to save an image of the screen in a file";
+
+// Rows of the parameter table, row 0 the headings.
+inline int RowCount() { return FITSTATUS::NSTATUSPAGES.load() + 1; }
+
+inline QRect ToQRect(const PixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+// Colours 0x00BBGGRR.
+inline QColor FromColorRef(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+inline int32_t ToColorRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// The timer sets the refresh-wanted word to -1, every paint to 0.
+void RefreshWantedSet(int32_t value);
+
+}  // namespace brunvel::fit_screen
