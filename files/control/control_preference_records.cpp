@@ -1,0 +1,82 @@
+// The control data's sub-records filled from the user's preferences.
+#include "files/control/control_preference_records.h"
+
+namespace brunvel {
+
+SimSettings SimSettingsFromPreferences(const PreferenceValues& p) {
+  SimSettings s;
+  SimDefaultsInit(s);
+  s.type = p.simDefType;
+  s.meniscus = p.simDefMen;
+  s.base = p.simDefBase;
+  s.totalScans = p.simDefTotScans;
+  s.timeInterval = p.simDefInterval;
+  s.speed = p.simDefSpeed;
+  s.noiseStdDev = p.simDefNoiseSignal;
+  s.nOutputGridPts = p.simDefNGrid;
+  s.outputGridError = p.simDefNoiseRadius;
+  s.optics = p.simDefOptics;
+  s.signalLimit0 = p.simDefLimit0;
+  s.signalLimit1 = p.simDefLimit1;
+  s.multiWavelength = p.simDefMWL;
+  s.abrCompressed = p.simDefCompressAbr;
+  return s;
+}
+
+double CompressibilityFromPreferences(int32_t choice, double value) {
+  if (choice == 0) return 0.0;
+  if (choice == 2) return value;
+  return 4.591e-11;
+}
+
+void ClaverieFromPreferences(const PreferenceValues& p, ClaverieParams& c) {
+  c.clavDtInitial = p.clavDtInitial;
+  c.clavConcChange = p.clavConcChange;
+  c.clavConcFracLimit = p.clavConcFracLimit;
+  c.clavDtChange0 = p.clavDtChange0;
+  c.clavDtChange1 = p.clavDtChange1;
+  c.negativeContinue = p.negativeContinue;
+  c.nSpacings = p.nSpacings;
+  for (int i = 0; i < kGridRegions; ++i) {
+    c.fractDist[i] = p.fractDist[i];
+    c.gridDens[i] = p.gridDens[i];
+  }
+  c.nTimeStepTries = p.nTimeStepTries;
+  c.nPointsDefFitSE = p.nPointsDefFitSE;
+  c.nPointsDefFitSV = p.nPointsDefFitSV;
+  c.nPointsDefSimSE = p.nPointsDefSimSE;
+  c.nPointsDefSimSV = p.nPointsDefSimSV;
+}
+
+WeightSpec WeightSpecFromPreferences(const PreferenceValues& p) {
+  WeightSpec w;
+  w.weightingChoice = p.weightingChoice;
+  w.stdDevUser = p.weightingValue;
+  w.weightUseError = p.weightUseError;
+  return w;
+}
+
+std::array<FStatIncrementSpec, kControlFIncrements> FIncrementsFromPreferences(const PreferenceValues& p) {
+  const PreferenceValues::FStatIncrement* increments[kControlFIncrements] = {
+      &p.FIncM,  &p.FIncS,  &p.FIncD,   &p.FIncDensIncr, &p.FIncExtCoeff, &p.FIncK,    &p.FIncLoadConc,
+      &p.FIncMb, &p.FIncYOff, &p.FIncF, &p.FIncKs,       &p.FIncBM1,      &p.FIncKs2,  &p.FIncCM1,
+      &p.FIncTheta, &p.FIncTemp, &p.FIncDens, &p.FIncViscR, &p.FIncUserAux1, &p.FIncUserAux2};
+  std::array<FStatIncrementSpec, kControlFIncrements> out{};
+  for (int i = 0; i < kControlFIncrements; ++i) out[i] = {increments[i]->absolute, increments[i]->value};
+  return out;
+}
+
+OutputFileSpec OutputFileSpecFromChoice(const OutputFileChoice& choice) {
+  OutputFileSpec spec{};
+  spec.KIND = choice.kind;
+  spec.TYPE = choice.format;
+  spec.PRODUCE2 = choice.option;
+  spec.PRODUCE = choice.produce ? 1 : 0;
+  spec.NUMBERSEQ = choice.numberSequence ? 1 : 0;
+  spec.R0 = choice.radiusFirst;
+  spec.R1 = choice.radiusLast;
+  spec.FREQ = choice.frequency;
+  return spec;
+}
+
+}  // namespace brunvel
