@@ -230,4 +230,18 @@ void FStatConfLevelsSet(ControlFileRecord& c, double level) {
   c.yOffsetFStatConfLev.fill(level);
 }
 
+void ControlScreenModel::FlagTablesClear() {
+  ControlFileRecord& c = *record_;
+  c.KeqFromFit.fill(false);
+  c.kfFromFit.fill(false);
+  c.krFromFit.fill(false);
+  for (auto& row : c.molParFromFit) row.fill(false);
+  for (auto& row : c.molParCellFromFit) row.fill(false);
+  c.meniscusFromFit.fill(false);
+  c.baseFromFit.fill(false);
+  c.yOffsetFromFit.fill(false);
+  for (auto& row : c.synBndyFracFromFit) row.fill(false);
+  for (auto& row : c.loadConcFromFit) row.fill(false);
+}
+
 }  // namespace brunvel

@@ -133,27 +133,39 @@ bool ControlScreenModel::ComponentVisible(int k) const {
 }
 std::string ControlScreenModel::ViewText(ControlPage page, int id) const { return view_ ? view_->Text(page, id) : ""; }
 
-double ControlScreenModel::MolParValueGet(int param, int species, int cell) const {
+double ControlScreenModel::MolParValueGet(int row, int species, int dataSet, int mode, bool scaled) const {
   const ControlFileRecord& c = *record_;
   const ModelParamTable& table = CurrentRecordGet();
-  if (param < 0 || param >= kControlParams || species < 0 || species >= kControlSpecies) return NO_VALUE;
-  const bool perCell = param == c.extCoeffPar && cell >= 0 && cell < kControlDataSets;
-  double value = perCell ? c.molParCell[species][cell] : c.molPar[param][species];
-  const bool shown = param != c.extCoeffPar || (perCell ? cell : 32) == c.extCoeffShownCell ||
-                     (!perCell && c.extCoeffShownCell > 32);
-  if (SpeciesVisible(species) && shown)
-    value = EditValue(ViewText(ControlPage::kScreen, kMolParEdit + 7 * param + (species - c.firstSpecies)));
-  return IsUnset(value) ? NO_VALUE : value * table.scales[param];
+  if (row < 0 || row >= std::clamp(table.paramCount, 0, kControlParams) || species < 0 || species >= kControlSpecies)
+    return NO_VALUE;
+  if (mode < 0 || mode > 2) return NO_VALUE;
+  double value = NO_VALUE;
+  if (row == c.extCoeffPar && dataSet != c.extCoeffShownCell) {
+    if (mode != 1)
+      value = dataSet >= 0 && dataSet < kControlDataSets ? c.molParCell[species][dataSet] : c.molPar[row][species];
+  } else {
+    const int col = species - c.firstSpecies;
+    const bool visible = view_ && col >= 0 && col < kVisibleSpecies;
+    if (visible && mode != 2)
+      value = EditValue(ViewText(ControlPage::kScreen, kMolParEdit + 7 * row + col));
+    else if (mode == 2 || (mode == 0 && !visible))
+      value = c.molPar[row][species];
+  }
+  return scaled && !IsUnset(value) ? value * table.scales[row] : value;
 }
 
 double ControlScreenModel::KineticParamValueGet(int code, int reaction) const {
   const ControlFileRecord& c = *record_;
-  if (reaction < 0 || reaction >= currentModel().reactionCount || reaction >= kControlReactions) return 0.0;
-  const int kind = code == 12 ? 0 : code == 10 ? 1 : 2;
-  const ControlFileRecord::PerReaction<double>& stored = kind == 0 ? c.Keq : kind == 1 ? c.kf : c.kr;
-  if (!ReactionVisible(reaction)) return stored[reaction];
-  const int edit = (kind == 0 ? kKeqEdit : kind == 1 ? kKfEdit : kKrEdit) + reaction - c.firstReaction;
-  return EditValue(ViewText(ControlPage::kScreen, edit));
+  if (reaction < 0 || reaction >= kControlReactions) return 0.0;
+  const int row = reaction - c.firstReaction;
+  if (view_ && row >= 0 && row < kVisibleReactions) {
+    const int edit = code == 10 ? kKfEdit : code == 11 ? kKrEdit : kKeqEdit;
+    return EditValue(ViewText(ControlPage::kScreen, edit + row));
+  }
+  if (code == 10) return c.kf[reaction];
+  if (code == 11) return c.kr[reaction];
+  if (code == 12) return c.Keq[reaction];
+  return 0.0;
 }
 
 void ControlScreenModel::KineticFitFlagsUpdate() {
@@ -259,7 +271,7 @@ int ControlScreenModel::KineticRelationsBuild(const ModelParamTable& table,
 }
 
 double ControlScreenModel::SourceValueCompute(int param, int species, int code, int cell) const {
-  if (code >= 10 && code <= 105) return MolParValueGet(param, code - 10, cell);
+  if (code >= 10 && code <= 105) return MolParValueGet(param, code - 10, cell, 0, true);
   const ModelRecord& model = currentModel();
   const int nSpecies = std::clamp(model.speciesCount, 0, kControlSpecies);
   const int nReactions = std::clamp(model.reactionCount, 0, kControlReactions);
@@ -275,8 +287,8 @@ double ControlScreenModel::SourceValueCompute(int param, int species, int code, 
     for (int k = 0; k < nSpecies; ++k) {
       const int h = model.stoichiometry[r][k];
       if (h * e >= 0) continue;
-      const double value = MolParValueGet(param, k, cell);
-      const double w = code == 2 ? MolParValueGet(record_->paramRowM, k, cell) : std::abs(h);
+      const double value = MolParValueGet(param, k, cell, 0, true);
+      const double w = code == 2 ? MolParValueGet(record_->paramRowM, k, cell, 0, true) : std::abs(h);
       if (IsUnset(value) || IsUnset(w)) return NO_VALUE;
       sum += w * value;
       sumWeights += w;
@@ -307,7 +319,8 @@ bool ControlScreenModel::KineticParamTextSet(int species, int code, int reaction
     for (int i = 0; i < std::clamp(model.reactionCount, 0, kControlReactions); ++i) {
       const int s = model.copyFrom[kind][i];
       if (i == reaction || s < 0) continue;
-      CellFieldValueShow(-3, kind, i, KineticParamValueGet(code, s), false, 0);
+      const double value = s < model.reactionCount ? KineticParamValueGet(code, s) : 0.0;
+      CellFieldValueShow(-3, kind, i, value, false, 0);
     }
   }
   return true;
@@ -351,7 +364,7 @@ bool ControlScreenModel::KineticRelationsEvaluate(const std::vector<std::string>
     return c.loadConc[d][k];
   };
   const auto molarMass = [&](int s, int cell) {
-    return c.paramRowM >= 0 ? MolParValueGet(c.paramRowM, s, cell) : NO_VALUE;
+    return c.paramRowM >= 0 ? MolParValueGet(c.paramRowM, s, cell, 0, true) : NO_VALUE;
   };
 
   for (int i = 0; i < nReactions; ++i) {
@@ -364,11 +377,11 @@ bool ControlScreenModel::KineticRelationsEvaluate(const std::vector<std::string>
     if (!SymbolKnown(symbol)) continue;
     for (int j = 0; j < nSpecies; ++j) {
       if (!PerDataSetType(table.types[p])) {
-        SymbolRealSet(symbol, {j + 1}, MolParValueGet(p, j, 0));
+        SymbolRealSet(symbol, {j + 1}, MolParValueGet(p, j, 0, 0, true));
         continue;
       }
-      SymbolRealSet(symbol, {0, j + 1}, MolParValueGet(p, j, 32));
-      for (int d = 0; d < kControlDataSets; ++d) SymbolRealSet(symbol, {d + 1, j + 1}, MolParValueGet(p, j, d));
+      SymbolRealSet(symbol, {0, j + 1}, MolParValueGet(p, j, 32, 0, true));
+      for (int d = 0; d < kControlDataSets; ++d) SymbolRealSet(symbol, {d + 1, j + 1}, MolParValueGet(p, j, d, 0, true));
     }
   }
   const int referenceSpecies = nComponents > 0 ? c.component[0] : -1;
@@ -463,7 +476,7 @@ double ControlScreenModel::CellFieldUnscale(int d, int k, double x, bool isRatio
   const int u = c.loadConcUnits[d][k], t = c.loadConcType[d][k];
   const auto molarMass = [&](int component) {
     const int s = c.component[component];
-    const double m = c.paramRowM >= 0 && s >= 0 ? MolParValueGet(c.paramRowM, s, d) : NO_VALUE;
+    const double m = c.paramRowM >= 0 && s >= 0 ? MolParValueGet(c.paramRowM, s, d, 0, true) : NO_VALUE;
     return IsUnset(m) || m == 0.0 ? NO_VALUE : m;
   };
   if (IsUnset(x)) return NO_VALUE;

@@ -250,4 +250,21 @@ void ControlScreenModel::SpeciesColumnsShow(bool fromModel) {
   Run(ControlScreenOperation::kSpeciesColumnsShow);
 }
 
+std::string ControlScreenModel::ControlTextItemGet(int reaction) const {
+  const ModelRecord& model = currentModel();
+  if (reaction < 0 || reaction >= kControlReactions) return {};
+  const std::string& name = model.reactionNames[static_cast<size_t>(reaction)];
+  std::string label;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '#') {
+      label += name[i];
+      continue;
+    }
+    if (i + 1 >= name.size()) break;
+    const int species = static_cast<signed char>(name[++i]) - 'A';
+    if (species >= 0 && species < kControlSpecies) label += record_->speciesName[static_cast<size_t>(species)];
+  }
+  return label;
+}
+
 }  // namespace brunvel

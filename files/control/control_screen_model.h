@@ -107,11 +107,18 @@ class ControlScreenModel {
   void MolParFromSymbolSet(const ModelParamTable& table, int param, int species, int cell, int focusedId);
   double CellFieldUnscale(int dataSet, int component, double x, bool isRatio, double base) const;
   double SourceValueCompute(int param, int species, int code, int cell) const;
-  // The value of a molecular parameter as the screen holds it: the edit's
-  // text when the species column is visible, else the stored value.
-  double MolParValueGet(int param, int species, int cell) const;
-  // A kinetic constant (code 12 Keq, 10 kf, 11 kr) of reaction as the screen holds it.
+  // A molecular parameter of a species in a data set (32: the global value).
+  // Mode 0: the edit when the species column shows it, else the stored value;
+  // 1 the edit only; 2 the stored value only. Scaled: in the table's computing units.
+  double MolParValueGet(int row, int species, int dataSet, int mode, bool scaled) const;
+  // A kinetic constant (code 12 Keq, 10 kf, 11 kr) of a reaction: its edit
+  // when the reaction row is visible, else the stored value; 0 for another code.
   double KineticParamValueGet(int code, int reaction) const;
+  // The label of reaction k: the model's reaction name with each '#' and the
+  // letter after it replaced by the user's name of that species.
+  std::string ControlTextItemGet(int reaction) const;
+  // Clears every best-fit mark.
+  void FlagTablesClear();
 
  private:
   void PerCellCycle();
