@@ -37,6 +37,7 @@ void ControlScreenModel::ControlDataReset() {
   c.addendum[1].kind = 0;
   c.dcdtInMinCount = 0;
   c.component[0] = 0;
+  c.componentOfSpecies.fill(-1);  // the working model names no components yet
   c.eqnU.clear();
   c.eqn.clear();
   c.firstComponent = 0;

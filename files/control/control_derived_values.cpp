@@ -257,7 +257,7 @@ int ControlScreenModel::KineticRelationsBuild(const ModelParamTable& table,
     } else if (name == "L" || name == "r" || name == "rw") {
       if (i < 1 || i > std::min(c.numDataSets, kControlDataSets)) continue;
       const int k = species_j ? c.componentOfSpecies[j - 1] : -1;
-      if (k < 0 || k >= kControlComponents) {
+      if (k < 0 || k >= kControlComponents || c.component[k] != j - 1) {
         listUnresolved();
         continue;
       }
