@@ -81,6 +81,9 @@ class ControlScreenModel {
   // files give no wavelength.
   std::shared_ptr<CellScanData2> SimulatedRunBuild(const ExtCoeffWavelengthsReader& readWavelengths) const;
   void ReactionRowsShow(bool fromModel, bool keepValues);
+  // Advances the data set the extinction-coefficient row shows: all (32),
+  // then 0, 1, ... up to the last data set, then all again.
+  void PerCellCycle();
   void SpeciesColumnsShow(bool fromModel);
   void LimitsFromModel(bool onlyUnset);
   void CellFieldsFromParamTable(int dataSet, bool keepSet);
@@ -121,7 +124,6 @@ class ControlScreenModel {
   void FlagTablesClear();
 
  private:
-  void PerCellCycle();
   std::string ViewText(ControlPage page, int id) const;
   bool ReactionVisible(int reaction) const;
   bool SpeciesVisible(int species) const;
