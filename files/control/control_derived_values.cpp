@@ -390,18 +390,26 @@ bool ControlScreenModel::KineticRelationsEvaluate(const std::vector<std::string>
     SymbolRealSet("b", {d + 1}, rowValue(kBaseEdit, d, c.base[d]));
     if (c.fitType) SymbolRealSet("y", {d + 1}, rowValue(kYOffsetEdit, d, c.yOffset[d]));
     for (int j = 0; j < nSpecies; ++j) SymbolRealSet("L", {d + 1, j + 1}, 0.0);
+    // Entries in mol/L are published on the g/L basis that the read-back
+    // (CellFieldUnscale) converts from, so that a value no equation changes
+    // comes back as it was.
+    const double m1 = referenceSpecies >= 0 ? molarMass(referenceSpecies, d) : NO_VALUE;
     double f = NO_VALUE, referenceWeight = NO_VALUE;
     for (int k = 0; k < nComponents; ++k) {
       const int s = c.component[k];
       if (s < 0 || s >= nSpecies) continue;
+      const double m = molarMass(s, d);
+      const bool molar = c.loadConcUnits[d][k] == 1;
+      const bool massKnown = !IsUnset(m) && m != 0.0;
       double e = loadConcValue(d, k);
       if (c.loadConcType[d][k] == 0) {
+        if (molar) e = IsUnset(e) || !massKnown ? NO_VALUE : e * m;
         f = e;
-        referenceWeight = molarMass(s, d);
+        referenceWeight = m;
       } else if (c.loadConcType[d][k] == 3) {
-        const double m = molarMass(s, d);
-        const bool known = !IsUnset(e) && !IsUnset(f) && !IsUnset(m) && !IsUnset(referenceWeight) && m != 0.0 &&
-                           f != 0.0 && referenceWeight != 0.0;
+        if (molar) e = IsUnset(e) || !massKnown || IsUnset(m1) || m1 == 0.0 ? NO_VALUE : e * m / m1;
+        const bool known = !IsUnset(e) && !IsUnset(f) && massKnown && !IsUnset(referenceWeight) && f != 0.0 &&
+                           referenceWeight != 0.0;
         SymbolRealSet("r", {d + 1, s + 1}, known ? e * f / m / (f / referenceWeight) : NO_VALUE);
         SymbolRealSet("rw", {d + 1, s + 1}, e);
         e = IsUnset(e) || IsUnset(f) ? NO_VALUE : e * f;

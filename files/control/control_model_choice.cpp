@@ -138,7 +138,9 @@ void ControlScreenModel::MakeNewControlFile(const std::string& path, bool placeh
     c.editCaret = static_cast<int32_t>(path.size()) + 1;
     c.controlFilePath += "/New_Control_Filename";
   }
+  Run(ControlScreenOperation::kControlFilePathShow);
   cellInfo = prefs_.defaultCellInfo;
+  Run(ControlScreenOperation::kCellDataFileChoicesFill);
   ControlDataReset();
   Run(ControlScreenOperation::kShowControlData);
   Run(ControlScreenOperation::kTimeEstimateShow);
@@ -147,6 +149,7 @@ void ControlScreenModel::MakeNewControlFile(const std::string& path, bool placeh
 void ControlScreenModel::AnalyzeModeSet(bool resetFlags) {
   ControlFileRecord& c = *record_;
   c.simulation = false;
+  Run(ControlScreenOperation::kAnalysisModeShow);
   if (!resetFlags) return;
   const ModelRecord& model = currentModel();
   const ModelParamTable& table = CurrentRecordGet();
@@ -162,7 +165,7 @@ void ControlScreenModel::AnalyzeModeSet(bool resetFlags) {
     }
   for (auto& row : c.loadConcHeld) row.fill(false);
   c.yOffsetHeld.fill(false);
-  Run(ControlScreenOperation::kShowControlData);
+  Run(ControlScreenOperation::kParameterEditsRedraw);
   c.ptsMenToBase = c.fitType ? c.claverie.nPointsDefFitSE : c.claverie.nPointsDefFitSV;
 }
 
@@ -186,18 +189,21 @@ void ControlScreenModel::SimulateModeSet(bool resetPoints, const ExtCoeffWavelen
   if (c.syntheticBoundary[0] >= 0) c.syntheticBoundary[0] = -1;
   if (view_)
     for (int id : kSimMultiWavelengthControls) view_->EnabledSet(ControlPage::kSimulation, id, sim.multiWavelength);
+  Run(ControlScreenOperation::kSimulationModeShow);
+  // A simulation fits nothing.
   for (int i = 0; i < kControlReactions; ++i) c.KeqHeld[i] = c.kfHeld[i] = c.krHeld[i] = true;
   for (auto& row : c.molParHeld) row.fill(true);
   for (auto& row : c.molParCellHeld) row.fill(true);
   for (auto& row : c.loadConcHeld) row.fill(true);
   for (auto& row : c.synBndyFracHeld) row.fill(true);
-  Run(ControlScreenOperation::kShowControlData);
+  Run(ControlScreenOperation::kParameterEditsRedraw);
   if (view_ && !c.noiseSpectrumPath.empty()) {
     view_->TextSet(ControlPage::kSimulation, kSimNoise, "FILE");
     view_->EnabledSet(ControlPage::kSimulation, kSimNoise, false);
   }
   c.extCoeffShownCell = 33;
   PerCellCycle();
+  Run(ControlScreenOperation::kSimulationRunTypeSelect);
 }
 
 void ControlScreenModel::PerCellCycle() {

@@ -21,6 +21,12 @@ enum class ControlScreenOperation {
   kShowControlData,       // show the whole control data
   kScreenToControlData,   // read the screen's edits back into the control data
   kSimulationPageShow,    // let the simulation page show the settings put into it
+  kAnalysisModeShow,      // 32 data rows, analysis type fit (or equilibrium calculation), its default button
+  kSimulationModeShow,    // one data row, analysis type simulate (or equilibrium calculation), its default button
+  kSimulationRunTypeSelect,  // the simulation page's run-type button from simType, with its handler
+  kParameterEditsRedraw,  // redraw the visible edits whose held or log flags may have changed
+  kControlFilePathShow,   // the control file's path in its box, the part after editCaret selected
+  kCellDataFileChoicesFill,  // the cell data files of controlFileDir as the data rows' choices
   kSpeciesColumnsShow,    // show the species columns
 };
 

@@ -127,6 +127,22 @@ TEST_F(ControlDerivedValuesTest, EquationsOverConstantsConcentrationsAndRows) {
   EXPECT_EQ(c.meniscus[1], NO_VALUE);
 }
 
+TEST_F(ControlDerivedValuesTest, MolarEntriesComeBackAsTheyWere) {
+  ControlFileRecord& c = screen_.record();
+  c.loadConcUnits[0][0] = c.loadConcUnits[0][1] = 1;  // data set 1 in mol/L
+  c.loadConcType[0][1] = 3;                            // B as a ratio to A
+  c.loadConc[0][0] = 0.02;
+  c.loadConc[0][1] = 1.5;
+  c.loadConcUnits[1][1] = 1;
+  c.eqnU = {"m(1)=6.0", "L(2,2)=0.6"};
+  EXPECT_TRUE(screen_.KineticRelationsEvaluate(c.eqnU, 0, -1));
+  EXPECT_DOUBLE_EQ(c.loadConc[0][0], 0.02);
+  EXPECT_DOUBLE_EQ(c.loadConc[0][1], 1.5);
+  EXPECT_DOUBLE_EQ(Evaluate("L(1,1)"), 0.02 * 10.0) << "published in g/L";
+  EXPECT_DOUBLE_EQ(Evaluate("r(1,2)"), 1.5) << "a molar ratio";
+  EXPECT_DOUBLE_EQ(c.loadConc[1][1], 0.6 / 30.0) << "an equation's g/L value stored in mol/L";
+}
+
 TEST_F(ControlDerivedValuesTest, FailingEquationStopsBeforeReadBack) {
   ControlFileRecord& c = screen_.record();
   c.eqnU = {"K(1)=3", "M(4)=M(1)+", "K(2)=4"};
