@@ -16,6 +16,7 @@
 #include "config/preference_record.h"
 #include "core/data/numerics/fraction.h"
 #include "files/cell_info.h"
+#include "files/control/control_sub_records.h"
 #include "util/program_constants.h"
 #include "util/system_information.h"
 
@@ -265,21 +266,9 @@ struct PreferenceValues {
   int32_t polyMeth = 0;
   FRACTION expCoeffsS[4] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}};
 
-  // Claverie.
-  double clavDtInitial = 0.0;
-  double clavConcChange = 0.0;
-  double clavConcFracLimit = 0.0;
-  double clavDtChange0 = 0.0;
-  double clavDtChange1 = 0.0;
-  bool negativeContinue = false;
-  int32_t nSpacings = 0;
-  double fractDist[3] = {0.0, 0.0, 0.0};
-  int32_t gridDens[3] = {0, 0, 0};
-  int32_t nTimeStepTries = 0;
-  int32_t nPointsDefFitSE = 0;
-  int32_t nPointsDefFitSV = 0;
-  int32_t nPointsDefSimSE = 0;
-  int32_t nPointsDefSimSV = 0;
+  // Claverie: the block a reset of the control data copies (its last three
+  // members are no preferences and keep their construction values).
+  ClaverieParams claverie;
 
   DebugOutputFile debugOutputFiles[kDebugOutputFiles];
 

@@ -321,21 +321,21 @@ void PreferenceTableInit() {
   t.Double("NRChgMin", &p.NRChgMin, 1e-08, -1, "minimum change of N-R");
 
   // Claverie simulation.
-  t.Double("clavDtInitial", &p.clavDtInitial, 0.01, -1, "initial time step");
-  t.Double("clavConcChange", &p.clavConcChange, 0.02, -1, "concentration change per step");
-  t.Double("clavConcFracLimit", &p.clavConcFracLimit, 1e-06, -1, "concentration fraction limit");
-  t.Double("clavDtChange0", &p.clavDtChange0, 1.02, -1, "time step change factor 1");
-  t.Double("clavDtChange1", &p.clavDtChange1, 1.02, -1, "time step change factor 2");
-  t.Int("nTimeStepTries", &p.nTimeStepTries, 4, -1, "time step tries");
-  t.Int("nPointsDefFitSE", &p.nPointsDefFitSE, 500, -1, "default grid points, equilibrium fits");
-  t.Int("nPointsDefFitSV", &p.nPointsDefFitSV, 500, -1, "default grid points, velocity fits");
-  t.Int("nPointsDefSimSE", &p.nPointsDefSimSE, 500, -1, "default grid points, equilibrium simulations");
-  t.Int("nPointsDefSimSV", &p.nPointsDefSimSV, 1500, -1, "default grid points, velocity simulations");
-  t.Bool("negativeContinue", &p.negativeContinue, false, -1, "continue after negative concentrations");
-  t.Int("nSpacings", &p.nSpacings, 1, -1, "number of grid density regions");
-  t.Add("fractDist()", kPrefDoubleArray, p.fractDist, nullptr, 3, -1, 1.0, false, -1,
+  t.Double("clavDtInitial", &p.claverie.clavDtInitial, 0.01, -1, "initial time step");
+  t.Double("clavConcChange", &p.claverie.clavConcChange, 0.02, -1, "concentration change per step");
+  t.Double("clavConcFracLimit", &p.claverie.clavConcFracLimit, 1e-06, -1, "concentration fraction limit");
+  t.Double("clavDtChange0", &p.claverie.clavDtChange0, 1.02, -1, "time step change factor 1");
+  t.Double("clavDtChange1", &p.claverie.clavDtChange1, 1.02, -1, "time step change factor 2");
+  t.Int("nTimeStepTries", &p.claverie.nTimeStepTries, 4, -1, "time step tries");
+  t.Int("nPointsDefFitSE", &p.claverie.nPointsDefFitSE, 500, -1, "default grid points, equilibrium fits");
+  t.Int("nPointsDefFitSV", &p.claverie.nPointsDefFitSV, 500, -1, "default grid points, velocity fits");
+  t.Int("nPointsDefSimSE", &p.claverie.nPointsDefSimSE, 500, -1, "default grid points, equilibrium simulations");
+  t.Int("nPointsDefSimSV", &p.claverie.nPointsDefSimSV, 1500, -1, "default grid points, velocity simulations");
+  t.Bool("negativeContinue", &p.claverie.negativeContinue, false, -1, "continue after negative concentrations");
+  t.Int("nSpacings", &p.claverie.nSpacings, 1, -1, "number of grid density regions");
+  t.Add("fractDist()", kPrefDoubleArray, p.claverie.fractDist, nullptr, 3, -1, 1.0, false, -1,
         "Fraction meniscus-base for density %0");
-  t.Add("gridDens()", kPrefInt32Array, p.gridDens, nullptr, 3, 1, NO_VALUE, false, -1, "Relative density in region %0");
+  t.Add("gridDens()", kPrefInt32Array, p.claverie.gridDens, nullptr, 3, 1, NO_VALUE, false, -1, "Relative density in region %0");
 
   // Error estimation.
   t.Int("nSubsets", &p.nSubsets, 0, -1, "number of subsets");

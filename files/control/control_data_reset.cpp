@@ -59,7 +59,7 @@ void ControlScreenModel::ControlDataReset() {
   c.triesMax = p.FS_maxAddlFits;
   c.numDataSets = 0;
   c.ptsMenToBase = c.claverie.nPointsDefFitSV;
-  c.claverie.clavDtInitial = p.clavDtInitial;
+  c.claverie.clavDtInitial = p.claverie.clavDtInitial;
   c.minimize = p.minimize;
   currentSlot = kWorkingSlot;
 
@@ -121,15 +121,15 @@ void ControlScreenModel::ControlDataReset() {
   c.simplexInitMethod = p.simplexInitMethod, c.relStdDevToExit = p.relStdDevToExit, c.LMScale = p.LMScale;
   c.relParToExit = p.relParToExit, c.relErrorInFunc = p.relErrorInFunc, c.relStdSSQ = p.relStdSSQ;
   c.orthogToExit = p.orthogToExit, c.LMStepBound = p.LMStepBound;
-  ClaverieFromPreferences(p, c.claverie);
+  c.claverie = p.claverie;
   c.claverie.nAllowedBad = kAllowedBadDefault;
 
   for (int d = 0; d < kControlDataSets; ++d) {
     c.cellRun[d].reset();
-    c.nSpacings[d] = p.nSpacings;
-    for (int g = 0; g < std::clamp(p.nSpacings, 0, kGridRegions); ++g) {
-      c.fractDist[d][g] = p.fractDist[g];
-      c.gridDens[d][g] = p.gridDens[g];
+    c.nSpacings[d] = p.claverie.nSpacings;
+    for (int g = 0; g < std::clamp(p.claverie.nSpacings, 0, kGridRegions); ++g) {
+      c.fractDist[d][g] = p.claverie.fractDist[g];
+      c.gridDens[d][g] = p.claverie.gridDens[g];
     }
     c.syntheticBoundary[d] = -1;
     c.syntheticBoundaryInit[d].clear();

@@ -29,25 +29,6 @@ double CompressibilityFromPreferences(int32_t choice, double value) {
   return 4.591e-11;
 }
 
-void ClaverieFromPreferences(const PreferenceValues& p, ClaverieParams& c) {
-  c.clavDtInitial = p.clavDtInitial;
-  c.clavConcChange = p.clavConcChange;
-  c.clavConcFracLimit = p.clavConcFracLimit;
-  c.clavDtChange0 = p.clavDtChange0;
-  c.clavDtChange1 = p.clavDtChange1;
-  c.negativeContinue = p.negativeContinue;
-  c.nSpacings = p.nSpacings;
-  for (int i = 0; i < kGridRegions; ++i) {
-    c.fractDist[i] = p.fractDist[i];
-    c.gridDens[i] = p.gridDens[i];
-  }
-  c.nTimeStepTries = p.nTimeStepTries;
-  c.nPointsDefFitSE = p.nPointsDefFitSE;
-  c.nPointsDefFitSV = p.nPointsDefFitSV;
-  c.nPointsDefSimSE = p.nPointsDefSimSE;
-  c.nPointsDefSimSV = p.nPointsDefSimSV;
-}
-
 WeightSpec WeightSpecFromPreferences(const PreferenceValues& p) {
   WeightSpec w;
   w.weightingChoice = p.weightingChoice;

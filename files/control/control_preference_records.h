@@ -17,8 +17,6 @@ inline constexpr int32_t kAllowedBadDefault = 5;
 SimSettings SimSettingsFromPreferences(const PreferenceValues& preferences);
 // The solvent compressibility of a compressibility choice: 0 none, 2 the fixed value, else water's.
 double CompressibilityFromPreferences(int32_t choice, double value);
-// The Claverie block (clavDtInitial to nPointsDefSimSV); the other fields keep their values.
-void ClaverieFromPreferences(const PreferenceValues& preferences, ClaverieParams& claverie);
 WeightSpec WeightSpecFromPreferences(const PreferenceValues& preferences);
 std::array<FStatIncrementSpec, kControlFIncrements> FIncrementsFromPreferences(const PreferenceValues& preferences);
 OutputFileSpec OutputFileSpecFromChoice(const OutputFileChoice& choice);

@@ -24,13 +24,13 @@ class KeyValueReaderTest : public testing::PreferencesFixture {
 TEST_F(KeyValueReaderTest, SubscriptsAndCurrentIndex) {
   PreferenceSet& p = thePreferences;
   EXPECT_TRUE(Parse("fractDist(2)\t0.25\n"));
-  EXPECT_EQ(p.fractDist[0], 1.0);
-  EXPECT_EQ(p.fractDist[1], 0.25);
+  EXPECT_EQ(p.claverie.fractDist[0], 1.0);
+  EXPECT_EQ(p.claverie.fractDist[1], 0.25);
   EXPECT_TRUE(Parse("fractDist\t0.5\n", PreferencesTable, 10, 2));
-  EXPECT_EQ(p.fractDist[1], 0.5);
+  EXPECT_EQ(p.claverie.fractDist[1], 0.5);
 
   EXPECT_FALSE(Parse("fractDist(1,2)\t0.75\n"));
-  EXPECT_EQ(p.fractDist[0], 1.0);
+  EXPECT_EQ(p.claverie.fractDist[0], 1.0);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_EQ(Texts()[0], "The preferences file line \"fractDist(1,2)\t0.75\" has too many subscripts\nIt will be ignored");
 }
@@ -170,7 +170,7 @@ TEST_F(KeyValueReaderTest, CountsBeyondTheStorageAreRefused) {
   EXPECT_FALSE(Parse("gridDens\t2\n"));  // no subscript and no current element
   EXPECT_FALSE(Parse("WDAradii\t2 5.9 6.0\n"));  // no storage attached
   EXPECT_EQ(Texts().size(), 6u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.gridDens[i], 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.claverie.gridDens[i], 1);
 
   char buffer[12] = {};
   PreferenceRecord table[2];
@@ -259,8 +259,8 @@ TEST_F(KeyValueReaderTest, DamagedStatementsAreHarmless) {
         "WDARadiiCalc(4)\t\"x\"", "plotErrorBarColor(3,1)\t5", "&orphan continuation"}) {
     Parse(std::string(line) + "\n");
   }
-  EXPECT_EQ(thePreferences.fractDist[0], 1.0);
-  EXPECT_EQ(thePreferences.gridDens[2], 1);
+  EXPECT_EQ(thePreferences.claverie.fractDist[0], 1.0);
+  EXPECT_EQ(thePreferences.claverie.gridDens[2], 1);
   EXPECT_EQ(thePreferences.minScanPairPrint[0], -1);
   EXPECT_EQ(thePreferences.debugOutputFiles[0].description, "[not in use]");
   EXPECT_EQ(thePreferences.WDARadiiCalc[2], "");
