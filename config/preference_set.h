@@ -323,11 +323,11 @@ struct PreferenceValues {
       FIncBM1, FIncKs2, FIncCM1, FIncTheta, FIncTemp, FIncDens, FIncViscR, FIncUserAux1, FIncUserAux2;
 
   // Output files.
-  OutputFileChoice reportOutput;
-  OutputFileChoice minOutput;
-  OutputFileChoice concROutput;
-  OutputFileChoice concTOutput;
-  OutputFileChoice logsOutput;
+  OutputFileSpec reportOutput{};
+  OutputFileSpec minOutput{};
+  OutputFileSpec concROutput{};
+  OutputFileSpec concTOutput{};
+  OutputFileSpec logsOutput{};
   int32_t minScanPairPrintCount = 0;
   int32_t minScanPairPrint[16] = {};  // four groups of start, end, show, skip
 

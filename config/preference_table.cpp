@@ -44,7 +44,7 @@ class TableBuilder {
                  const char* description) {
     Add(name, kPrefDoubleFlag, &increment->value, &increment->absolute, 0, -1, value, absolute, -1, description);
   }
-  void Output(const char* name, OutputFileChoice* choice, const char* description) {
+  void Output(const char* name, OutputFileSpec* choice, const char* description) {
     Add(name, kPrefOutputFile, choice, nullptr, 0, -1, NO_VALUE, false, -1, description);
   }
   void KinMethod(const char* name, int32_t* count, int32_t* values, int32_t since) {

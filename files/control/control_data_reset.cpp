@@ -146,11 +146,11 @@ void ControlScreenModel::ControlDataReset() {
   const SimSettings preferred = SimSettingsFromPreferences(p);
   c.simSettings.meniscus = preferred.meniscus;
   c.simSettings.base = preferred.base;
-  c.reportOutput = OutputFileSpecFromChoice(p.reportOutput);
-  c.minOutput = OutputFileSpecFromChoice(p.minOutput);
-  c.concROutput = OutputFileSpecFromChoice(p.concROutput);
-  c.concTOutput = OutputFileSpecFromChoice(p.concTOutput);
-  c.logsOutput = OutputFileSpecFromChoice(p.logsOutput);
+  c.reportOutput = p.reportOutput;
+  c.minOutput = p.minOutput;
+  c.concROutput = p.concROutput;
+  c.concTOutput = p.concTOutput;
+  c.logsOutput = p.logsOutput;
   c.dcdtInMin.fill(0);
   std::copy(std::begin(p.minScanPairPrint), std::end(p.minScanPairPrint), c.minScanPairPrint.begin());
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
+#include "config/preference_record.h"
 #include "core/data/records/data_transfer_control.h"
 #include "files/cell_scan_data.h"
 #include "files/control/control_sub_records.h"
@@ -29,8 +30,6 @@ inline constexpr size_t kUserEquationBytes = 9000;
 
 // The simulation conditions of the control data and of the preferences.
 using SimSettings = SimulationSettings;
-// The output-file switches: the core's 48-byte hand-over layout.
-using OutputFileSpec = OUTPUTSWITCHTYPE;
 
 struct ControlFileRecord {
   template <class T>

@@ -47,17 +47,4 @@ std::array<FStatIncrementSpec, kControlFIncrements> FIncrementsFromPreferences(c
   return out;
 }
 
-OutputFileSpec OutputFileSpecFromChoice(const OutputFileChoice& choice) {
-  OutputFileSpec spec{};
-  spec.KIND = choice.kind;
-  spec.TYPE = choice.format;
-  spec.PRODUCE2 = choice.option;
-  spec.PRODUCE = choice.produce ? 1 : 0;
-  spec.NUMBERSEQ = choice.numberSequence ? 1 : 0;
-  spec.R0 = choice.radiusFirst;
-  spec.R1 = choice.radiusLast;
-  spec.FREQ = choice.frequency;
-  return spec;
-}
-
 }  // namespace brunvel

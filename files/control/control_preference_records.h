@@ -19,6 +19,5 @@ SimSettings SimSettingsFromPreferences(const PreferenceValues& preferences);
 double CompressibilityFromPreferences(int32_t choice, double value);
 WeightSpec WeightSpecFromPreferences(const PreferenceValues& preferences);
 std::array<FStatIncrementSpec, kControlFIncrements> FIncrementsFromPreferences(const PreferenceValues& preferences);
-OutputFileSpec OutputFileSpecFromChoice(const OutputFileChoice& choice);
 
 }  // namespace brunvel

@@ -142,16 +142,16 @@ TEST_F(KeyValueReaderTest, ValuesByType) {
   EXPECT_EQ(p.controlScreenSizeX, 2.5f);
   EXPECT_EQ(p.simDefType, 'E');
   EXPECT_STREQ(p.paramFmt, "%12.4f an");  // cut to the ten-byte buffer
-  EXPECT_TRUE(p.minOutput.produce);
-  EXPECT_EQ(p.minOutput.option, 1);
-  EXPECT_EQ(p.minOutput.format, 1);
-  EXPECT_FALSE(p.minOutput.numberSequence);
-  EXPECT_FALSE(p.logsOutput.produce);
-  EXPECT_EQ(p.logsOutput.option, 3);
-  EXPECT_EQ(p.concROutput.format, 2);
-  EXPECT_EQ(p.concROutput.radiusFirst, 6.1);
-  EXPECT_EQ(p.concROutput.radiusLast, 6.9);
-  EXPECT_EQ(p.concROutput.frequency, 5);
+  EXPECT_EQ(p.minOutput.PRODUCE, 1);
+  EXPECT_EQ(p.minOutput.PRODUCE2, 1);
+  EXPECT_EQ(p.minOutput.TYPE, 1);
+  EXPECT_EQ(p.minOutput.NUMBERSEQ, 0);
+  EXPECT_EQ(p.logsOutput.PRODUCE, 0);
+  EXPECT_EQ(p.logsOutput.PRODUCE2, 3);
+  EXPECT_EQ(p.concROutput.TYPE, 2);
+  EXPECT_EQ(p.concROutput.R0, 6.1);
+  EXPECT_EQ(p.concROutput.R1, 6.9);
+  EXPECT_EQ(p.concROutput.FREQ, 5);
   EXPECT_TRUE(Texts().empty());
 
   // An output line with fewer than four words is refused (and says so).

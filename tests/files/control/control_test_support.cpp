@@ -100,8 +100,8 @@ PreferenceValues ControlTestPreferences() {
   p.FStatErrInConf = 0.01;
   p.FIncM.value = 0.02;
   p.FIncUserAux2 = {0.3, true};
-  p.reportOutput = OutputFileChoice{0, 1, 1, true, false, 0.0, 0.0, 0};
-  p.logsOutput = OutputFileChoice{4, 0, 4, false, false, 0.0, 0.0, 0};
+  p.reportOutput = OutputFileSpecMake(0, 1, 1, true, false, 0.0, 0.0, 0);
+  p.logsOutput = OutputFileSpecMake(4, 0, 4, false, false, 0.0, 0.0, 0);
   p.minScanPairPrint[5] = 11;
   return p;
 }

@@ -127,8 +127,8 @@ TEST_F(ControlPagesTest, UnusableEntriesAreReplacedWithTheirMessages) {
 class FakeOutputPage : public CPreferencePage {
  public:
   FakeOutputPage() : CPreferencePage("Report") {}
-  void Load(const PreferenceSet& set) override { produce = set.reportOutput.produce; }
-  void Store(PreferenceSet& set) const override { set.reportOutput.produce = produce; }
+  void Load(const PreferenceSet& set) override { produce = set.reportOutput.PRODUCE != 0; }
+  void Store(PreferenceSet& set) const override { set.reportOutput.PRODUCE = produce ? 1 : 0; }
   void OnInitDialog() override { ++initialised; }
   bool OnKillActive() override {
     ++left;
@@ -199,7 +199,7 @@ TEST_F(ControlPagesTest, OutputsSheetIsChosenByItsButton) {
   EXPECT_EQ(made->initialised, 1);
   PreferenceSet stored = thePreferences;
   page->Store(stored);
-  EXPECT_TRUE(stored.reportOutput.produce);
+  EXPECT_EQ(stored.reportOutput.PRODUCE, 1);
 }
 
 TEST_F(ControlPagesTest, EditorRoundTripThroughThePreferencesFile) {
