@@ -130,6 +130,14 @@ void ControlScreenModel::CellFieldsFromParamTable(int d, bool keepSet) {
   }
 }
 
+void ControlScreenModel::ParamLimitsRefresh(int type) {
+  if (type < 2 || type > 30 || type == 7 || type == 22 || type == 23) return;
+  if (type == 3)
+    LimitsFromModel(false);
+  else
+    Run(ControlScreenOperation::kLimitSummaryFill);
+}
+
 void ControlScreenModel::MakeNewControlFile(const std::string& path, bool placeholder) {
   ControlFileRecord& c = *record_;
   c.controlFilePath = path;

@@ -87,6 +87,10 @@ class ControlScreenModel {
   void SpeciesColumnsShow(bool fromModel);
   void LimitsFromModel(bool onlyUnset);
   void CellFieldsFromParamTable(int dataSet, bool keepSet);
+  // After a parameter of a type changed its value, limits or fit state: the
+  // reaction constants' limits come back from the model (type 3), the limit
+  // summary lists again (the other types 2-30 but 7, 22 and 23).
+  void ParamLimitsRefresh(int type);
   int ParamRowsFind(int rowCount, const ModelParamTable& table);
   const ModelParamTable& CurrentRecordGet() const;
 

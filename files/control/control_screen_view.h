@@ -27,6 +27,7 @@ enum class ControlScreenOperation {
   kParameterEditsRedraw,  // redraw the visible edits whose held or log flags may have changed
   kControlFilePathShow,   // the control file's path in its box, the part after editCaret selected
   kCellDataFileChoicesFill,  // the cell data files of controlFileDir as the data rows' choices
+  kLimitSummaryFill,      // the limit summary window, when open, lists the limits again
   kSpeciesColumnsShow,    // show the species columns
 };
 

@@ -79,6 +79,21 @@ TEST_F(ControlModelChoiceTest, LimitsFromModelAllOrOnlyUnset) {
   EXPECT_EQ(c.molParHi[1][0], 101.0);
 }
 
+TEST_F(ControlModelChoiceTest, ParamLimitsRefreshByType) {
+  FakeControlView view;
+  screen_.ViewSet(&view);
+  ControlFileRecord& c = screen_.record();
+  c.KeqHi[0] = 5.0;
+  for (int type : {1, 7, 22, 23, 31}) screen_.ParamLimitsRefresh(type);
+  EXPECT_TRUE(view.operations.empty());
+  EXPECT_EQ(c.KeqHi[0], 5.0);
+  screen_.ParamLimitsRefresh(3);
+  EXPECT_EQ(c.KeqHi[0], 1e9) << "the reaction constants' limits from the model";
+  EXPECT_TRUE(view.operations.empty());
+  screen_.ParamLimitsRefresh(17);
+  EXPECT_EQ(view.operations, std::vector<ControlScreenOperation>{ControlScreenOperation::kLimitSummaryFill});
+}
+
 TEST_F(ControlModelChoiceTest, LoadingLimitsConvertToTheDataSetUnits) {
   ControlFileRecord& c = screen_.record();
   c.molPar[0][1] = 40.0;  // M of B
