@@ -17,6 +17,7 @@
 #include "core/data/numerics/fraction.h"
 #include "files/cell_info.h"
 #include "files/control/control_sub_records.h"
+#include "files/scan_range_validation.h"
 #include "util/program_constants.h"
 #include "util/system_information.h"
 
@@ -214,21 +215,9 @@ struct PreferenceValues {
   bool numberKCOutputFiles = false;
   int32_t simulationAbrExists = 0;
 
-  // Simulation defaults (the fields of the default run conditions that preferences set).
-  char simDefType = 0;
-  double simDefMen = 0.0;
-  double simDefBase = 0.0;
-  int32_t simDefTotScans = 0;
-  double simDefInterval = 0.0;
-  double simDefSpeed = 0.0;
-  double simDefNoiseSignal = 0.0;
-  int32_t simDefNGrid = 0;
-  double simDefNoiseRadius = 0.0;
-  int32_t simDefOptics = 0;
-  double simDefLimit0 = 0.0;
-  double simDefLimit1 = 0.0;
-  bool simDefMWL = false;
-  bool simDefCompressAbr = false;
+  // Simulation defaults: the conditions a new simulated run starts with
+  // (SimDefaultsInit at construction; the simDef* keys set their fields).
+  SimulationSettings simDefaults;
 
   // Quorbin.
   int32_t QuorbinButtons12 = 0;

@@ -109,21 +109,21 @@ void PreferenceTableInit() {
   t.Int("simulationAbrExists", &p.simulationAbrExists, 0, 780, "Simulation .abr output 0=ask, 1=number, 2=overwrite");
 
   // Simulation defaults.
-  t.Add("simDefType", kPrefChar, &p.simDefType, nullptr, 0, 'V', NO_VALUE, false, 787,
+  t.Add("simDefType", kPrefChar, &p.simDefaults.type, nullptr, 0, 'V', NO_VALUE, false, 787,
         "simulation default type V=sed vel  E=sed equil");
-  t.Double("simDefMen", &p.simDefMen, 5.9, 787, "simulation default meniscus (cm)");
-  t.Double("simDefBase", &p.simDefBase, 7.2, 787, "simulation default cell base (cm)");
-  t.Double("simDefInterval", &p.simDefInterval, 100, 787, "simulation default time between scans (s)");
-  t.Double("simDefSpeed", &p.simDefSpeed, 50000, 787, "simulation default rotor speed (rpm)");
-  t.Double("simDefNoiseSignal", &p.simDefNoiseSignal, 0, 787, "simulation default signal noise");
-  t.Int("simDefNGrid", &p.simDefNGrid, 1500, 787, "simulation default points per scan");
-  t.Double("simDefNoiseRadius", &p.simDefNoiseRadius, 0, 787, "simulation default radius noise");
-  t.Int("simDefTotScans", &p.simDefTotScans, 90, 787, "simulation default number of scans");
-  t.Int("simDefOptics", &p.simDefOptics, 0, 787, "simulation default optics 0=interference  1=absorbance");
-  t.Double("simDefLimit0", &p.simDefLimit0, NO_VALUE, 787, "simulation default lower signal limit");
-  t.Double("simDefLimit1", &p.simDefLimit1, NO_VALUE, 787, "simulation default upper signal limit");
-  t.Bool("simDefMWL", &p.simDefMWL, false, 787, "simulation default multi-wavelength scans");
-  t.Bool("simDefCompressAbr", &p.simDefCompressAbr, false, 787, "simulation default compress cell data file");
+  t.Double("simDefMen", &p.simDefaults.meniscus, 5.9, 787, "simulation default meniscus (cm)");
+  t.Double("simDefBase", &p.simDefaults.base, 7.2, 787, "simulation default cell base (cm)");
+  t.Double("simDefInterval", &p.simDefaults.timeInterval, 100, 787, "simulation default time between scans (s)");
+  t.Double("simDefSpeed", &p.simDefaults.speed, 50000, 787, "simulation default rotor speed (rpm)");
+  t.Double("simDefNoiseSignal", &p.simDefaults.noiseStdDev, 0, 787, "simulation default signal noise");
+  t.Int("simDefNGrid", &p.simDefaults.nOutputGridPts, 1500, 787, "simulation default points per scan");
+  t.Double("simDefNoiseRadius", &p.simDefaults.outputGridError, 0, 787, "simulation default radius noise");
+  t.Int("simDefTotScans", &p.simDefaults.totalScans, 90, 787, "simulation default number of scans");
+  t.Int("simDefOptics", &p.simDefaults.optics, 0, 787, "simulation default optics 0=interference  1=absorbance");
+  t.Double("simDefLimit0", &p.simDefaults.signalLimit0, NO_VALUE, 787, "simulation default lower signal limit");
+  t.Double("simDefLimit1", &p.simDefaults.signalLimit1, NO_VALUE, 787, "simulation default upper signal limit");
+  t.Bool("simDefMWL", &p.simDefaults.multiWavelength, false, 787, "simulation default multi-wavelength scans");
+  t.Bool("simDefCompressAbr", &p.simDefaults.abrCompressed, false, 787, "simulation default compress cell data file");
 
   // Approach to equilibrium.
   t.Int("apprEqDScan0", &p.apprEqDScan0, 9801, 754, "approach to equilibrium: scans back to the first compared scan");

@@ -86,7 +86,7 @@ void ControlScreenModel::ControlDataReset() {
   c.simulationWritesScans = p.simulationWritesScans;
   c.simulationWritesControl = p.simulationWritesControl;
   c.controlFileCopy = p.controlFileCopy;
-  c.simSettings = SimSettingsFromPreferences(p);
+  c.simSettings = p.simDefaults;
   c.simSettings.compressibility = CompressibilityFromPreferences(p.ComprChoiceSV, p.ComprValueSV);
 
   for (SelfAssociationSpec& s : c.selfAssociation) {
@@ -143,9 +143,8 @@ void ControlScreenModel::ControlDataReset() {
   c.FStatistics = p.FStatistics;
   c.FStatErrInConf = p.FStatErrInConf;
   c.FInc = FIncrementsFromPreferences(p);
-  const SimSettings preferred = SimSettingsFromPreferences(p);
-  c.simSettings.meniscus = preferred.meniscus;
-  c.simSettings.base = preferred.base;
+  c.simSettings.meniscus = p.simDefaults.meniscus;
+  c.simSettings.base = p.simDefaults.base;
   c.reportOutput = p.reportOutput;
   c.minOutput = p.minOutput;
   c.concROutput = p.concROutput;

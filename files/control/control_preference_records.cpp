@@ -3,26 +3,6 @@
 
 namespace brunvel {
 
-SimSettings SimSettingsFromPreferences(const PreferenceValues& p) {
-  SimSettings s;
-  SimDefaultsInit(s);
-  s.type = p.simDefType;
-  s.meniscus = p.simDefMen;
-  s.base = p.simDefBase;
-  s.totalScans = p.simDefTotScans;
-  s.timeInterval = p.simDefInterval;
-  s.speed = p.simDefSpeed;
-  s.noiseStdDev = p.simDefNoiseSignal;
-  s.nOutputGridPts = p.simDefNGrid;
-  s.outputGridError = p.simDefNoiseRadius;
-  s.optics = p.simDefOptics;
-  s.signalLimit0 = p.simDefLimit0;
-  s.signalLimit1 = p.simDefLimit1;
-  s.multiWavelength = p.simDefMWL;
-  s.abrCompressed = p.simDefCompressAbr;
-  return s;
-}
-
 double CompressibilityFromPreferences(int32_t choice, double value) {
   if (choice == 0) return 0.0;
   if (choice == 2) return value;

@@ -13,8 +13,6 @@ namespace brunvel {
 inline constexpr double kMonteCarloStdDevDefault = NO_VALUE;
 inline constexpr int32_t kAllowedBadDefault = 5;
 
-// The default simulation settings with the fields the preferences set.
-SimSettings SimSettingsFromPreferences(const PreferenceValues& preferences);
 // The solvent compressibility of a compressibility choice: 0 none, 2 the fixed value, else water's.
 double CompressibilityFromPreferences(int32_t choice, double value);
 WeightSpec WeightSpecFromPreferences(const PreferenceValues& preferences);

@@ -140,7 +140,7 @@ TEST_F(KeyValueReaderTest, ValuesByType) {
   EXPECT_TRUE(p.FIncK.absolute);
   EXPECT_EQ(p.relParToExit, NO_VALUE);
   EXPECT_EQ(p.controlScreenSizeX, 2.5f);
-  EXPECT_EQ(p.simDefType, 'E');
+  EXPECT_EQ(p.simDefaults.type, 'E');
   EXPECT_STREQ(p.paramFmt, "%12.4f an");  // cut to the ten-byte buffer
   EXPECT_EQ(p.minOutput.PRODUCE, 1);
   EXPECT_EQ(p.minOutput.PRODUCE2, 1);

@@ -57,8 +57,8 @@ TEST_F(PreferenceTableTest, DefaultsPass) {
   EXPECT_EQ(p.initialEquilKinMeth[0], -1);
   EXPECT_EQ(p.WDAradiiCount, 20);
   EXPECT_TRUE(p.owner.empty());
-  EXPECT_EQ(p.simDefType, 'V');
-  EXPECT_EQ(p.simDefLimit0, NO_VALUE);
+  EXPECT_EQ(p.simDefaults.type, 'V');
+  EXPECT_EQ(p.simDefaults.signalLimit0, NO_VALUE);
   EXPECT_EQ(p.plotOptions.dcdtReportColSeparator, '\t');
   EXPECT_EQ(p.maxKIntSteps, 10000);
   EXPECT_FLOAT_EQ(p.controlScreenSizeX, 1.0f);

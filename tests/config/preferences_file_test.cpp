@@ -98,7 +98,7 @@ TEST_F(PreferencesFileTest, WriteReadWriteGivesTheSameBody) {
   p.expCoeffsS[1] = FRACTION{2, 3};
   p.FIncS = {0.02, true};
   p.controlScreenSizeY = 0.75f;
-  p.simDefType = 'E';
+  p.simDefaults.type = 'E';
   p.plotOptions.plotErrorBars[1] = true;
   p.plotOptions.dcdtReportColSeparator = ';';
   p.reportOutput = OutputFileSpecMake(0, 1, 1, true, false, 0.0, 0.0, 0);
