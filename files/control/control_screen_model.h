@@ -39,7 +39,9 @@ using ExtCoeffWavelengthsReader = std::function<std::vector<int32_t>(const Contr
 
 class ControlScreenModel {
  public:
-  // A screen with its own slot table (501 working models).
+  // A screen with its own slot table (501 working models). The preferences
+  // are read by every reset and outlive the screen; a screen built off the
+  // interface thread (the core's hand-over) is given the job's snapshot.
   explicit ControlScreenModel(const PreferenceValues& preferences = thePreferences);
   // A screen sharing the slot table of another (the stored copy).
   ControlScreenModel(const PreferenceValues& preferences, std::shared_ptr<ModelSlots> slots);
