@@ -37,11 +37,11 @@ void Tell(std::string text) { Ask(PromptIcon::Information, PromptButtons::Ok, st
 std::string UserKey(int user, const char* value) { return "User_" + std::to_string(user) + "\\" + value; }
 
 void OutputChoicesSet(PreferenceSet& p) {
-  p.reportOutput = OutputFileChoice{0, 0, 0, true, true, 0.0, 0.0, 0};
-  p.minOutput = OutputFileChoice{1, 0, 0, true, true, 0.0, 0.0, 0};
-  p.concROutput = OutputFileChoice{2, 1, 0, false, false, NO_VALUE, NO_VALUE, 1};
-  p.concTOutput = OutputFileChoice{3, 1, 0, false, false, 0.0, 0.0, 0};
-  p.logsOutput = OutputFileChoice{4, 0, 4, false, false, 0.0, 0.0, 0};
+  p.reportOutput = OutputFileSpecMake(0, 0, 0, true, true, 0.0, 0.0, 0);
+  p.minOutput = OutputFileSpecMake(1, 0, 0, true, true, 0.0, 0.0, 0);
+  p.concROutput = OutputFileSpecMake(2, 1, 0, false, false, NO_VALUE, NO_VALUE, 1);
+  p.concTOutput = OutputFileSpecMake(3, 1, 0, false, false, 0.0, 0.0, 0);
+  p.logsOutput = OutputFileSpecMake(4, 0, 4, false, false, 0.0, 0.0, 0);
   p.minScanPairPrint[0] = 0;
   p.minScanPairPrint[1] = 0;
 }

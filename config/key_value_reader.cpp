@@ -264,27 +264,27 @@ bool StatementParser::OutputFile() {
                                  "\" describing output files has invalid format");
     return false;
   }
-  OutputFileChoice& choice = At<OutputFileChoice>(Variable(), 0);
+  OutputFileSpec& choice = At<OutputFileSpec>(Variable(), 0);
   const std::string name = record_.name;
   if (name == "reportOutput") {
-    choice.format = w3 == "RTF" ? 0 : (w3 == "ASCII" ? 1 : 2);
+    choice.TYPE = w3 == "RTF" ? 0 : (w3 == "ASCII" ? 1 : 2);
   } else {
-    choice.format = w3 == "GPerL" ? 0 : (w3 == "MolPerL" ? 1 : (w3 == "ScanUn" ? 2 : 99));
+    choice.TYPE = w3 == "GPerL" ? 0 : (w3 == "MolPerL" ? 1 : (w3 == "ScanUn" ? 2 : 99));
   }
-  if (n >= 5) choice.radiusFirst = radiusFirst;
-  if (n >= 6) choice.radiusLast = radiusLast;
-  if (n >= 7) choice.frequency = static_cast<int32_t>(frequency);
+  if (n >= 5) choice.R0 = radiusFirst;
+  if (n >= 6) choice.R1 = radiusLast;
+  if (n >= 7) choice.FREQ = static_cast<int32_t>(frequency);
   if (name == "logsOutput" && w1 == "UNUSED") {
-    choice.produce = false;
+    choice.PRODUCE = 0;
     long long option = 0;
-    choice.option = Scanner(w2).Integer(option) ? static_cast<int32_t>(option) : 0;
+    choice.PRODUCE2 = Scanner(w2).Integer(option) ? static_cast<int32_t>(option) : 0;
   } else if (name == "logsOutput") {
-    choice.option = (w1 == "TRUE" ? 1 : 0) + (w2 == "TRUE" ? 2 : 0);
+    choice.PRODUCE2 = (w1 == "TRUE" ? 1 : 0) + (w2 == "TRUE" ? 2 : 0);
   } else {
-    choice.produce = w1 == "TRUE";
-    choice.option = w2 == "TRUE" ? 1 : 0;
+    choice.PRODUCE = w1 == "TRUE" ? 1 : 0;
+    choice.PRODUCE2 = w2 == "TRUE" ? 1 : 0;
   }
-  choice.numberSequence = w4 == "TRUE";
+  choice.NUMBERSEQ = w4 == "TRUE" ? 1 : 0;
   return true;
 }
 

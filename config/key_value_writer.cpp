@@ -52,19 +52,19 @@ std::string FractionsText(const FRACTION* fractions) {
   return text;
 }
 
-std::string OutputFileText(const OutputFileChoice& choice) {
-  switch (choice.kind) {
+std::string OutputFileText(const OutputFileSpec& choice) {
+  switch (choice.KIND) {
     case 0:
-      return BoolText(choice.produce) + " " + BoolText((choice.option & 1) != 0) + " " +
-             (choice.format != 0 ? "ASCII" : "RTF") + " " + BoolText(choice.numberSequence);
+      return BoolText(choice.PRODUCE != 0) + " " + BoolText((choice.PRODUCE2 & 1) != 0) + " " +
+             (choice.TYPE != 0 ? "ASCII" : "RTF") + " " + BoolText(choice.NUMBERSEQ != 0);
     case 1:
-      return BoolText(choice.produce) + " " + BoolText((choice.option & 1) != 0) + " " +
-             ConcUnitsKeyword(choice.format) + " " + BoolText(choice.numberSequence);
+      return BoolText(choice.PRODUCE != 0) + " " + BoolText((choice.PRODUCE2 & 1) != 0) + " " +
+             ConcUnitsKeyword(choice.TYPE) + " " + BoolText(choice.NUMBERSEQ != 0);
     case 2:
-      return BoolText(choice.produce) + " UNUSED " + ConcUnitsKeyword(choice.format) + " UNUSED " +
-             DoubleText(choice.radiusFirst) + " " + DoubleText(choice.radiusLast) + " " + IntTextNone(choice.frequency);
-    case 3: return BoolText(choice.produce) + " UNUSED " + ConcUnitsKeyword(choice.format) + " UNUSED";
-    case 4: return "UNUSED " + std::to_string(choice.option);
+      return BoolText(choice.PRODUCE != 0) + " UNUSED " + ConcUnitsKeyword(choice.TYPE) + " UNUSED " +
+             DoubleText(choice.R0) + " " + DoubleText(choice.R1) + " " + IntTextNone(choice.FREQ);
+    case 3: return BoolText(choice.PRODUCE != 0) + " UNUSED " + ConcUnitsKeyword(choice.TYPE) + " UNUSED";
+    case 4: return "UNUSED " + std::to_string(choice.PRODUCE2);
     default: return {};
   }
 }
@@ -137,7 +137,7 @@ std::string ValueText(const PreferenceRecord& record, int32_t i) {
     }
     case kPrefFractions: return FractionsText(static_cast<const FRACTION*>(v));
     case kPrefIsodesmic: return IsodesmicModelKeyword(At<int32_t>(v, 0));
-    case kPrefOutputFile: return OutputFileText(At<OutputFileChoice>(v, 0));
+    case kPrefOutputFile: return OutputFileText(At<OutputFileSpec>(v, 0));
     case kPrefChar: {
       const char character = At<char>(v, 0);
       return character == '\0' ? std::string() : std::string(1, character);

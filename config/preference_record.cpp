@@ -134,4 +134,18 @@ PreferenceRecord* PreferenceRecordFind(PreferenceRecord* table, const std::strin
   return nullptr;
 }
 
+OutputFileSpec OutputFileSpecMake(int32_t kind, int32_t type, int32_t produce2, bool produce, bool numberSeq,
+                                  double r0, double r1, int32_t freq) {
+  OutputFileSpec spec{};
+  spec.KIND = kind;
+  spec.TYPE = type;
+  spec.PRODUCE2 = produce2;
+  spec.PRODUCE = produce ? 1 : 0;
+  spec.NUMBERSEQ = numberSeq ? 1 : 0;
+  spec.R0 = r0;
+  spec.R1 = r1;
+  spec.FREQ = freq;
+  return spec;
+}
+
 }  // namespace brunvel

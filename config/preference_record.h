@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/data/records/data_transfer_control.h"
+
 namespace brunvel {
 
 // A real default that makes the defaults pass leave the variable alone.
@@ -17,17 +19,16 @@ struct KeywordEntry {
   char name[12];
 };
 
-// An output-file setting of a fit (type 35).
-struct OutputFileChoice {
-  int32_t kind = 0;    // 0 report, 1 minimum file, 2 conc(r), 3 conc(t), 4 log files
-  int32_t format = 0;  // report: 0 rich text, 1 plain text, 2 other; else 0 GPerL, 1 MolPerL, 2 ScanUn, 99 other
-  int32_t option = 0;  // report: multiple fits; minimum file: brief; log files: log level
-  bool produce = false;
-  bool numberSequence = false;
-  double radiusFirst = 0.0;
-  double radiusLast = 0.0;
-  int32_t frequency = 0;
-};
+// An output-file setting of a fit (type 35): the core's 48-byte output switch.
+// KIND 0 report, 1 minimum file, 2 conc(r), 3 conc(t), 4 log files; TYPE for
+// the report 0 rich text, 1 plain text, 2 other, else 0 GPerL, 1 MolPerL,
+// 2 ScanUn, 99 other; PRODUCE2 for the report multiple fits, for the minimum
+// file brief, for the log files the log level; R0, R1 and FREQ the radius
+// range and frequency of conc(r).
+using OutputFileSpec = OUTPUTSWITCHTYPE;
+// An output switch with its unused bytes and padding zero.
+OutputFileSpec OutputFileSpecMake(int32_t kind, int32_t type, int32_t produce2, bool produce, bool numberSeq,
+                                  double r0, double r1, int32_t freq);
 
 // One slot of an addendum block of a control file (type 42 holds two).
 struct AddendumBlock {
@@ -94,7 +95,7 @@ enum PreferenceType : int32_t {
 //   2 int8_t, 3 int16_t, 4/6/21-24/33 int32_t, 5 int64_t, 11 float, 12 double,
 //   13 float[], 14 double[], 19 bool, 20 bool[], 27/28/34/41/45 int32_t[],
 //   25/46 std::string, 26 std::string[], 30 uint8_t, 39 char,
-//   31 FRACTION[4], 32 FRACTION[4 x n], 35 OutputFileChoice, 42 AddendumBlock[2],
+//   31 FRACTION[4], 32 FRACTION[4 x n], 35 OutputFileSpec, 42 AddendumBlock[2],
 //   37/43/44 char[size], 47 DebugOutputFile[];
 //   7/8/9/10: int32_t count, companion bool[] / double[] / int32_t[];
 //   15/16: double (array) with companion bool[]; 17/18: double (array) with companion uint8_t[];

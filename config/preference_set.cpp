@@ -35,6 +35,7 @@ PreferenceValues::PreferenceValues()
       validNamePattern(kValidNamePatternText, std::regex::ECMAScript) {
   listEditChangedMessage = RegisteredMessageNumber("WM_XListCtrl_EditChanged");
   listCheckboxClickedMessage = RegisteredMessageNumber("WM_XLISTCTRL_CHECKBOX_CLICKED");
+  SimDefaultsInit(simDefaults);
 }
 
 const std::string& PreferenceValues::osDescription(int index) {

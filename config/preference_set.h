@@ -16,6 +16,8 @@
 #include "config/preference_record.h"
 #include "core/data/numerics/fraction.h"
 #include "files/cell_info.h"
+#include "files/control/control_sub_records.h"
+#include "files/scan_range_validation.h"
 #include "util/program_constants.h"
 #include "util/system_information.h"
 
@@ -213,21 +215,9 @@ struct PreferenceValues {
   bool numberKCOutputFiles = false;
   int32_t simulationAbrExists = 0;
 
-  // Simulation defaults (the fields of the default run conditions that preferences set).
-  char simDefType = 0;
-  double simDefMen = 0.0;
-  double simDefBase = 0.0;
-  int32_t simDefTotScans = 0;
-  double simDefInterval = 0.0;
-  double simDefSpeed = 0.0;
-  double simDefNoiseSignal = 0.0;
-  int32_t simDefNGrid = 0;
-  double simDefNoiseRadius = 0.0;
-  int32_t simDefOptics = 0;
-  double simDefLimit0 = 0.0;
-  double simDefLimit1 = 0.0;
-  bool simDefMWL = false;
-  bool simDefCompressAbr = false;
+  // Simulation defaults: the conditions a new simulated run starts with
+  // (SimDefaultsInit at construction; the simDef* keys set their fields).
+  SimulationSettings simDefaults;
 
   // Quorbin.
   int32_t QuorbinButtons12 = 0;
@@ -265,21 +255,9 @@ struct PreferenceValues {
   int32_t polyMeth = 0;
   FRACTION expCoeffsS[4] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}};
 
-  // Claverie.
-  double clavDtInitial = 0.0;
-  double clavConcChange = 0.0;
-  double clavConcFracLimit = 0.0;
-  double clavDtChange0 = 0.0;
-  double clavDtChange1 = 0.0;
-  bool negativeContinue = false;
-  int32_t nSpacings = 0;
-  double fractDist[3] = {0.0, 0.0, 0.0};
-  int32_t gridDens[3] = {0, 0, 0};
-  int32_t nTimeStepTries = 0;
-  int32_t nPointsDefFitSE = 0;
-  int32_t nPointsDefFitSV = 0;
-  int32_t nPointsDefSimSE = 0;
-  int32_t nPointsDefSimSV = 0;
+  // Claverie: the block a reset of the control data copies (its last three
+  // members are no preferences and keep their construction values).
+  ClaverieParams claverie;
 
   DebugOutputFile debugOutputFiles[kDebugOutputFiles];
 
@@ -334,11 +312,11 @@ struct PreferenceValues {
       FIncBM1, FIncKs2, FIncCM1, FIncTheta, FIncTemp, FIncDens, FIncViscR, FIncUserAux1, FIncUserAux2;
 
   // Output files.
-  OutputFileChoice reportOutput;
-  OutputFileChoice minOutput;
-  OutputFileChoice concROutput;
-  OutputFileChoice concTOutput;
-  OutputFileChoice logsOutput;
+  OutputFileSpec reportOutput{};
+  OutputFileSpec minOutput{};
+  OutputFileSpec concROutput{};
+  OutputFileSpec concTOutput{};
+  OutputFileSpec logsOutput{};
   int32_t minScanPairPrintCount = 0;
   int32_t minScanPairPrint[16] = {};  // four groups of start, end, show, skip
 

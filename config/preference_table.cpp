@@ -44,7 +44,7 @@ class TableBuilder {
                  const char* description) {
     Add(name, kPrefDoubleFlag, &increment->value, &increment->absolute, 0, -1, value, absolute, -1, description);
   }
-  void Output(const char* name, OutputFileChoice* choice, const char* description) {
+  void Output(const char* name, OutputFileSpec* choice, const char* description) {
     Add(name, kPrefOutputFile, choice, nullptr, 0, -1, NO_VALUE, false, -1, description);
   }
   void KinMethod(const char* name, int32_t* count, int32_t* values, int32_t since) {
@@ -109,21 +109,21 @@ void PreferenceTableInit() {
   t.Int("simulationAbrExists", &p.simulationAbrExists, 0, 780, "Simulation .abr output 0=ask, 1=number, 2=overwrite");
 
   // Simulation defaults.
-  t.Add("simDefType", kPrefChar, &p.simDefType, nullptr, 0, 'V', NO_VALUE, false, 787,
+  t.Add("simDefType", kPrefChar, &p.simDefaults.type, nullptr, 0, 'V', NO_VALUE, false, 787,
         "simulation default type V=sed vel  E=sed equil");
-  t.Double("simDefMen", &p.simDefMen, 5.9, 787, "simulation default meniscus (cm)");
-  t.Double("simDefBase", &p.simDefBase, 7.2, 787, "simulation default cell base (cm)");
-  t.Double("simDefInterval", &p.simDefInterval, 100, 787, "simulation default time between scans (s)");
-  t.Double("simDefSpeed", &p.simDefSpeed, 50000, 787, "simulation default rotor speed (rpm)");
-  t.Double("simDefNoiseSignal", &p.simDefNoiseSignal, 0, 787, "simulation default signal noise");
-  t.Int("simDefNGrid", &p.simDefNGrid, 1500, 787, "simulation default points per scan");
-  t.Double("simDefNoiseRadius", &p.simDefNoiseRadius, 0, 787, "simulation default radius noise");
-  t.Int("simDefTotScans", &p.simDefTotScans, 90, 787, "simulation default number of scans");
-  t.Int("simDefOptics", &p.simDefOptics, 0, 787, "simulation default optics 0=interference  1=absorbance");
-  t.Double("simDefLimit0", &p.simDefLimit0, NO_VALUE, 787, "simulation default lower signal limit");
-  t.Double("simDefLimit1", &p.simDefLimit1, NO_VALUE, 787, "simulation default upper signal limit");
-  t.Bool("simDefMWL", &p.simDefMWL, false, 787, "simulation default multi-wavelength scans");
-  t.Bool("simDefCompressAbr", &p.simDefCompressAbr, false, 787, "simulation default compress cell data file");
+  t.Double("simDefMen", &p.simDefaults.meniscus, 5.9, 787, "simulation default meniscus (cm)");
+  t.Double("simDefBase", &p.simDefaults.base, 7.2, 787, "simulation default cell base (cm)");
+  t.Double("simDefInterval", &p.simDefaults.timeInterval, 100, 787, "simulation default time between scans (s)");
+  t.Double("simDefSpeed", &p.simDefaults.speed, 50000, 787, "simulation default rotor speed (rpm)");
+  t.Double("simDefNoiseSignal", &p.simDefaults.noiseStdDev, 0, 787, "simulation default signal noise");
+  t.Int("simDefNGrid", &p.simDefaults.nOutputGridPts, 1500, 787, "simulation default points per scan");
+  t.Double("simDefNoiseRadius", &p.simDefaults.outputGridError, 0, 787, "simulation default radius noise");
+  t.Int("simDefTotScans", &p.simDefaults.totalScans, 90, 787, "simulation default number of scans");
+  t.Int("simDefOptics", &p.simDefaults.optics, 0, 787, "simulation default optics 0=interference  1=absorbance");
+  t.Double("simDefLimit0", &p.simDefaults.signalLimit0, NO_VALUE, 787, "simulation default lower signal limit");
+  t.Double("simDefLimit1", &p.simDefaults.signalLimit1, NO_VALUE, 787, "simulation default upper signal limit");
+  t.Bool("simDefMWL", &p.simDefaults.multiWavelength, false, 787, "simulation default multi-wavelength scans");
+  t.Bool("simDefCompressAbr", &p.simDefaults.abrCompressed, false, 787, "simulation default compress cell data file");
 
   // Approach to equilibrium.
   t.Int("apprEqDScan0", &p.apprEqDScan0, 9801, 754, "approach to equilibrium: scans back to the first compared scan");
@@ -321,21 +321,21 @@ void PreferenceTableInit() {
   t.Double("NRChgMin", &p.NRChgMin, 1e-08, -1, "minimum change of N-R");
 
   // Claverie simulation.
-  t.Double("clavDtInitial", &p.clavDtInitial, 0.01, -1, "initial time step");
-  t.Double("clavConcChange", &p.clavConcChange, 0.02, -1, "concentration change per step");
-  t.Double("clavConcFracLimit", &p.clavConcFracLimit, 1e-06, -1, "concentration fraction limit");
-  t.Double("clavDtChange0", &p.clavDtChange0, 1.02, -1, "time step change factor 1");
-  t.Double("clavDtChange1", &p.clavDtChange1, 1.02, -1, "time step change factor 2");
-  t.Int("nTimeStepTries", &p.nTimeStepTries, 4, -1, "time step tries");
-  t.Int("nPointsDefFitSE", &p.nPointsDefFitSE, 500, -1, "default grid points, equilibrium fits");
-  t.Int("nPointsDefFitSV", &p.nPointsDefFitSV, 500, -1, "default grid points, velocity fits");
-  t.Int("nPointsDefSimSE", &p.nPointsDefSimSE, 500, -1, "default grid points, equilibrium simulations");
-  t.Int("nPointsDefSimSV", &p.nPointsDefSimSV, 1500, -1, "default grid points, velocity simulations");
-  t.Bool("negativeContinue", &p.negativeContinue, false, -1, "continue after negative concentrations");
-  t.Int("nSpacings", &p.nSpacings, 1, -1, "number of grid density regions");
-  t.Add("fractDist()", kPrefDoubleArray, p.fractDist, nullptr, 3, -1, 1.0, false, -1,
+  t.Double("clavDtInitial", &p.claverie.clavDtInitial, 0.01, -1, "initial time step");
+  t.Double("clavConcChange", &p.claverie.clavConcChange, 0.02, -1, "concentration change per step");
+  t.Double("clavConcFracLimit", &p.claverie.clavConcFracLimit, 1e-06, -1, "concentration fraction limit");
+  t.Double("clavDtChange0", &p.claverie.clavDtChange0, 1.02, -1, "time step change factor 1");
+  t.Double("clavDtChange1", &p.claverie.clavDtChange1, 1.02, -1, "time step change factor 2");
+  t.Int("nTimeStepTries", &p.claverie.nTimeStepTries, 4, -1, "time step tries");
+  t.Int("nPointsDefFitSE", &p.claverie.nPointsDefFitSE, 500, -1, "default grid points, equilibrium fits");
+  t.Int("nPointsDefFitSV", &p.claverie.nPointsDefFitSV, 500, -1, "default grid points, velocity fits");
+  t.Int("nPointsDefSimSE", &p.claverie.nPointsDefSimSE, 500, -1, "default grid points, equilibrium simulations");
+  t.Int("nPointsDefSimSV", &p.claverie.nPointsDefSimSV, 1500, -1, "default grid points, velocity simulations");
+  t.Bool("negativeContinue", &p.claverie.negativeContinue, false, -1, "continue after negative concentrations");
+  t.Int("nSpacings", &p.claverie.nSpacings, 1, -1, "number of grid density regions");
+  t.Add("fractDist()", kPrefDoubleArray, p.claverie.fractDist, nullptr, 3, -1, 1.0, false, -1,
         "Fraction meniscus-base for density %0");
-  t.Add("gridDens()", kPrefInt32Array, p.gridDens, nullptr, 3, 1, NO_VALUE, false, -1, "Relative density in region %0");
+  t.Add("gridDens()", kPrefInt32Array, p.claverie.gridDens, nullptr, 3, 1, NO_VALUE, false, -1, "Relative density in region %0");
 
   // Error estimation.
   t.Int("nSubsets", &p.nSubsets, 0, -1, "number of subsets");

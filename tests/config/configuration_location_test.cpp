@@ -66,8 +66,8 @@ TEST_F(ConfigurationLocationTest, FirstStartCreatesTheFileAndTheSecondReadsItSil
   ASSERT_EQ(p.plotOptions.computeBits[0].size(), 131u);
   EXPECT_TRUE(p.plotOptions.computeBits[0][128]);
   EXPECT_FALSE(p.plotOptions.computeBits[0][130]);
-  EXPECT_EQ(p.reportOutput.kind, 0);
-  EXPECT_EQ(p.logsOutput.option, 4);
+  EXPECT_EQ(p.reportOutput.KIND, 0);
+  EXPECT_EQ(p.logsOutput.PRODUCE2, 4);
 
   testing::ScriptedAnswerer second;
   testing::ScopedCorePrompt secondPrompt(second);

@@ -24,13 +24,13 @@ class KeyValueReaderTest : public testing::PreferencesFixture {
 TEST_F(KeyValueReaderTest, SubscriptsAndCurrentIndex) {
   PreferenceSet& p = thePreferences;
   EXPECT_TRUE(Parse("fractDist(2)\t0.25\n"));
-  EXPECT_EQ(p.fractDist[0], 1.0);
-  EXPECT_EQ(p.fractDist[1], 0.25);
+  EXPECT_EQ(p.claverie.fractDist[0], 1.0);
+  EXPECT_EQ(p.claverie.fractDist[1], 0.25);
   EXPECT_TRUE(Parse("fractDist\t0.5\n", PreferencesTable, 10, 2));
-  EXPECT_EQ(p.fractDist[1], 0.5);
+  EXPECT_EQ(p.claverie.fractDist[1], 0.5);
 
   EXPECT_FALSE(Parse("fractDist(1,2)\t0.75\n"));
-  EXPECT_EQ(p.fractDist[0], 1.0);
+  EXPECT_EQ(p.claverie.fractDist[0], 1.0);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_EQ(Texts()[0], "The preferences file line \"fractDist(1,2)\t0.75\" has too many subscripts\nIt will be ignored");
 }
@@ -140,18 +140,18 @@ TEST_F(KeyValueReaderTest, ValuesByType) {
   EXPECT_TRUE(p.FIncK.absolute);
   EXPECT_EQ(p.relParToExit, NO_VALUE);
   EXPECT_EQ(p.controlScreenSizeX, 2.5f);
-  EXPECT_EQ(p.simDefType, 'E');
+  EXPECT_EQ(p.simDefaults.type, 'E');
   EXPECT_STREQ(p.paramFmt, "%12.4f an");  // cut to the ten-byte buffer
-  EXPECT_TRUE(p.minOutput.produce);
-  EXPECT_EQ(p.minOutput.option, 1);
-  EXPECT_EQ(p.minOutput.format, 1);
-  EXPECT_FALSE(p.minOutput.numberSequence);
-  EXPECT_FALSE(p.logsOutput.produce);
-  EXPECT_EQ(p.logsOutput.option, 3);
-  EXPECT_EQ(p.concROutput.format, 2);
-  EXPECT_EQ(p.concROutput.radiusFirst, 6.1);
-  EXPECT_EQ(p.concROutput.radiusLast, 6.9);
-  EXPECT_EQ(p.concROutput.frequency, 5);
+  EXPECT_EQ(p.minOutput.PRODUCE, 1);
+  EXPECT_EQ(p.minOutput.PRODUCE2, 1);
+  EXPECT_EQ(p.minOutput.TYPE, 1);
+  EXPECT_EQ(p.minOutput.NUMBERSEQ, 0);
+  EXPECT_EQ(p.logsOutput.PRODUCE, 0);
+  EXPECT_EQ(p.logsOutput.PRODUCE2, 3);
+  EXPECT_EQ(p.concROutput.TYPE, 2);
+  EXPECT_EQ(p.concROutput.R0, 6.1);
+  EXPECT_EQ(p.concROutput.R1, 6.9);
+  EXPECT_EQ(p.concROutput.FREQ, 5);
   EXPECT_TRUE(Texts().empty());
 
   // An output line with fewer than four words is refused (and says so).
@@ -170,7 +170,7 @@ TEST_F(KeyValueReaderTest, CountsBeyondTheStorageAreRefused) {
   EXPECT_FALSE(Parse("gridDens\t2\n"));  // no subscript and no current element
   EXPECT_FALSE(Parse("WDAradii\t2 5.9 6.0\n"));  // no storage attached
   EXPECT_EQ(Texts().size(), 6u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.gridDens[i], 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.claverie.gridDens[i], 1);
 
   char buffer[12] = {};
   PreferenceRecord table[2];
@@ -259,8 +259,8 @@ TEST_F(KeyValueReaderTest, DamagedStatementsAreHarmless) {
         "WDARadiiCalc(4)\t\"x\"", "plotErrorBarColor(3,1)\t5", "&orphan continuation"}) {
     Parse(std::string(line) + "\n");
   }
-  EXPECT_EQ(thePreferences.fractDist[0], 1.0);
-  EXPECT_EQ(thePreferences.gridDens[2], 1);
+  EXPECT_EQ(thePreferences.claverie.fractDist[0], 1.0);
+  EXPECT_EQ(thePreferences.claverie.gridDens[2], 1);
   EXPECT_EQ(thePreferences.minScanPairPrint[0], -1);
   EXPECT_EQ(thePreferences.debugOutputFiles[0].description, "[not in use]");
   EXPECT_EQ(thePreferences.WDARadiiCalc[2], "");

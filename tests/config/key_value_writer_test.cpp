@@ -62,8 +62,8 @@ TEST_F(KeyValueWriterTest, ListsFractionsOutputsAndDebugRecords) {
   p.initialEquilKinMeth[1] = 1;
   p.expCoeffsS[1] = FRACTION{2, 3};
   p.expCoeffsS[2] = FRACTION{-4, 6};
-  p.concROutput = OutputFileChoice{2, 1, 0, true, false, 5.95, NO_VALUE, 3};
-  p.logsOutput = OutputFileChoice{4, 0, 4, false, false, 0.0, 0.0, 0};
+  p.concROutput = OutputFileSpecMake(2, 1, 0, true, false, 5.95, NO_VALUE, 3);
+  p.logsOutput = OutputFileSpecMake(4, 0, 4, false, false, 0.0, 0.0, 0);
   DebugOutputFile& debug = p.debugOutputFiles[1];
   debug.description = "Deconvolution calculation details";
   debug.baseFileName = "Deconv_Detail";

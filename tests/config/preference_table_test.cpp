@@ -38,7 +38,7 @@ TEST_F(PreferenceTableTest, HoldsTheKeysInFileOrder) {
 TEST_F(PreferenceTableTest, DefaultsPass) {
   PreferenceSet& p = thePreferences;
   p.gridTypeX = 7;
-  p.fractDist[2] = 0.0;
+  p.claverie.fractDist[2] = 0.0;
   p.initialEquilKinMethCount = 5;
   p.WDAradiiCount = 20;
   p.plotTicks = false;
@@ -47,8 +47,8 @@ TEST_F(PreferenceTableTest, DefaultsPass) {
   EXPECT_EQ(p.gridTypeX, 7);
   EXPECT_EQ(p.gridTypeY, 2);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(p.fractDist[i], 1.0);
-    EXPECT_EQ(p.gridDens[i], 1);
+    EXPECT_EQ(p.claverie.fractDist[i], 1.0);
+    EXPECT_EQ(p.claverie.gridDens[i], 1);
     EXPECT_EQ(p.plotOptions.plotErrorBarColor[i], 8421504);
   }
   EXPECT_TRUE(p.plotTicks);
@@ -57,8 +57,8 @@ TEST_F(PreferenceTableTest, DefaultsPass) {
   EXPECT_EQ(p.initialEquilKinMeth[0], -1);
   EXPECT_EQ(p.WDAradiiCount, 20);
   EXPECT_TRUE(p.owner.empty());
-  EXPECT_EQ(p.simDefType, 'V');
-  EXPECT_EQ(p.simDefLimit0, NO_VALUE);
+  EXPECT_EQ(p.simDefaults.type, 'V');
+  EXPECT_EQ(p.simDefaults.signalLimit0, NO_VALUE);
   EXPECT_EQ(p.plotOptions.dcdtReportColSeparator, '\t');
   EXPECT_EQ(p.maxKIntSteps, 10000);
   EXPECT_FLOAT_EQ(p.controlScreenSizeX, 1.0f);

@@ -76,8 +76,8 @@ TEST_F(PreferencesFileTest, WriteReadWriteGivesTheSameBody) {
   // A file that has been read once, as every written file has at start-up.
   WriteFile("Brunvel 10\n");
   ASSERT_TRUE(Read());
-  p.minOutput = OutputFileChoice{1, 1, 1, true, true, 0.0, 0.0, 0};
-  p.concTOutput = OutputFileChoice{3, 0, 0, false, false, 0.0, 0.0, 0};
+  p.minOutput = OutputFileSpecMake(1, 1, 1, true, true, 0.0, 0.0, 0);
+  p.concTOutput = OutputFileSpecMake(3, 0, 0, false, false, 0.0, 0.0, 0);
   p.owner = "Svedberg";
   p.key = 17;
   p.gridTypeX = 2;
@@ -98,12 +98,12 @@ TEST_F(PreferencesFileTest, WriteReadWriteGivesTheSameBody) {
   p.expCoeffsS[1] = FRACTION{2, 3};
   p.FIncS = {0.02, true};
   p.controlScreenSizeY = 0.75f;
-  p.simDefType = 'E';
+  p.simDefaults.type = 'E';
   p.plotOptions.plotErrorBars[1] = true;
   p.plotOptions.dcdtReportColSeparator = ';';
-  p.reportOutput = OutputFileChoice{0, 1, 1, true, false, 0.0, 0.0, 0};
-  p.concROutput = OutputFileChoice{2, 2, 0, true, false, 6.05, 6.95, 4};
-  p.logsOutput = OutputFileChoice{4, 0, 2, false, false, 0.0, 0.0, 0};
+  p.reportOutput = OutputFileSpecMake(0, 1, 1, true, false, 0.0, 0.0, 0);
+  p.concROutput = OutputFileSpecMake(2, 2, 0, true, false, 6.05, 6.95, 4);
+  p.logsOutput = OutputFileSpecMake(4, 0, 2, false, false, 0.0, 0.0, 0);
   DebugOutputFile& debug = p.debugOutputFiles[5];
   debug.description = "Mine";
   debug.baseFileName = "Mine_Detail";

@@ -24,8 +24,7 @@ constexpr EditLabel kConditionEdits[] = {
     {5523, "Meniscus"}, {5524, "Base"}, {5525, "Scan interval"}, {5527, "Speed, RPM"}};
 constexpr EditLabel kNoiseEdits[] = {{5528, "Signal"}, {5529, "Radius"}};
 
-// Every control of the page and the preference it edits. Real numbers are
-// read from their first 20 characters; nothing is refused.
+// The controls of the page's own switches and the preference each edits.
 const SettingsBinding<PreferenceValues>& SimulatingBinding() {
   static const SettingsBinding<PreferenceValues> binding = [] {
     using P = PreferenceValues;
@@ -34,20 +33,32 @@ const SettingsBinding<PreferenceValues>& SimulatingBinding() {
     b.Check(3604, &P::simulationWritesScans, "simulationWritesScans");
     b.Check(3606, &P::simulationWritesControl, "simulationWritesControl");
     b.Choice({6080, 6079, 3421}, &P::simulationAbrExists, "simulationAbrExists");
-    b.Choice({6115, 6116}, &P::simDefType, "simDefType").Codes({'V', 'E'});
-    b.Choice({1397, 1399}, &P::simDefOptics, "simDefOptics");
-    b.Real(5523, &P::simDefMen, "simDefMen").Digits(4).MaxChars(20);
-    b.Real(5524, &P::simDefBase, "simDefBase").Digits(4).MaxChars(20);
-    b.Real(5525, &P::simDefInterval, "simDefInterval").Digits(4).MaxChars(20);
-    b.Real(5527, &P::simDefSpeed, "simDefSpeed").Digits(5).MaxChars(20);
-    b.Real(5528, &P::simDefNoiseSignal, "simDefNoiseSignal").Digits(6).MaxChars(20);
-    b.Real(5529, &P::simDefNoiseRadius, "simDefNoiseRadius").Digits(6).MaxChars(20);
-    b.Real(3023, &P::simDefLimit0, "simDefLimit0").Digits(4).MaxChars(20);
-    b.Real(3024, &P::simDefLimit1, "simDefLimit1").Digits(4).MaxChars(20);
-    b.Integer(1393, &P::simDefTotScans, "simDefTotScans");
-    b.Integer(5532, &P::simDefNGrid, "simDefNGrid");
-    b.Check(5568, &P::simDefMWL, "simDefMWL");
-    b.Check(6070, &P::simDefCompressAbr, "simDefCompressAbr");
+    return b;
+  }();
+  return binding;
+}
+
+// The controls of the default run conditions and the field of the simulation
+// defaults each edits. Real numbers are read from their first 20 characters;
+// nothing is refused.
+const SettingsBinding<SimulationSettings>& DefaultsBinding() {
+  static const SettingsBinding<SimulationSettings> binding = [] {
+    using S = SimulationSettings;
+    SettingsBinding<S> b;
+    b.Choice({6115, 6116}, &S::type, "simDefType").Codes({'V', 'E'});
+    b.Choice({1397, 1399}, &S::optics, "simDefOptics");
+    b.Real(5523, &S::meniscus, "simDefMen").Digits(4).MaxChars(20);
+    b.Real(5524, &S::base, "simDefBase").Digits(4).MaxChars(20);
+    b.Real(5525, &S::timeInterval, "simDefInterval").Digits(4).MaxChars(20);
+    b.Real(5527, &S::speed, "simDefSpeed").Digits(5).MaxChars(20);
+    b.Real(5528, &S::noiseStdDev, "simDefNoiseSignal").Digits(6).MaxChars(20);
+    b.Real(5529, &S::outputGridError, "simDefNoiseRadius").Digits(6).MaxChars(20);
+    b.Real(3023, &S::signalLimit0, "simDefLimit0").Digits(4).MaxChars(20);
+    b.Real(3024, &S::signalLimit1, "simDefLimit1").Digits(4).MaxChars(20);
+    b.Integer(1393, &S::totalScans, "simDefTotScans");
+    b.Integer(5532, &S::nOutputGridPts, "simDefNGrid");
+    b.Check(5568, &S::multiWavelength, "simDefMWL");
+    b.Check(6070, &S::abrCompressed, "simDefCompressAbr");
     return b;
   }();
   return binding;
@@ -56,7 +67,9 @@ const SettingsBinding<PreferenceValues>& SimulatingBinding() {
 }  // namespace
 
 CPreferenceSimulating::CPreferenceSimulating(QWidget* parent)
-    : CPreferencePage("Simulating", parent), form_(*this, SimulatingBinding(), PreferencesTable) {
+    : CPreferencePage("Simulating", parent),
+      form_(*this, SimulatingBinding(), PreferencesTable),
+      defaultsForm_(*this, DefaultsBinding(), PreferencesTable) {
   auto* layout = new QVBoxLayout(this);
   for (auto [id, text] :
        {std::pair{3605,
@@ -127,14 +140,21 @@ CPreferenceSimulating::CPreferenceSimulating(QWidget* parent)
   layout->addStretch();
 }
 
-void CPreferenceSimulating::Load(const PreferenceSet& set) { form_.Load(set); }
+void CPreferenceSimulating::Load(const PreferenceSet& set) {
+  form_.Load(set);
+  defaultsForm_.Load(set.simDefaults);
+}
 
-void CPreferenceSimulating::Store(PreferenceSet& set) const { form_.Store(set); }
+void CPreferenceSimulating::Store(PreferenceSet& set) const {
+  form_.Store(set);
+  defaultsForm_.Store(set.simDefaults);
+}
 
 void CPreferenceSimulating::OnInitDialog() {
   defaults_->setEnabled(!readOnlyDefaults);
   notice_->setVisible(readOnlyDefaults);
   form_.Fill();
+  defaultsForm_.Fill();
 }
 
-bool CPreferenceSimulating::OnKillActive() { return form_.Take(); }
+bool CPreferenceSimulating::OnKillActive() { return form_.Take() && defaultsForm_.Take(); }

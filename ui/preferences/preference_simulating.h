@@ -23,9 +23,10 @@ class CPreferenceSimulating : public CPreferencePage {
   bool readOnlyDefaults = false;
 
  private:
-  // The page's copy of the preferences it edits: the three output switches,
-  // the choice for an existing cell data file and the default run conditions.
+  // The page's copies of the preferences it edits: the three output switches
+  // and the choice for an existing cell data file, and the default run conditions.
   brunvel::SettingsForm<brunvel::PreferenceValues> form_;
+  brunvel::SettingsForm<brunvel::SimulationSettings> defaultsForm_;
   QLabel* notice_ = nullptr;
   QWidget* defaults_ = nullptr;
 };

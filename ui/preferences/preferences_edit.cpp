@@ -8,6 +8,8 @@
 #include "config/configuration_location.h"
 #include "config/developer_mode.h"
 #include "ui/preferences/page_controls.h"
+#include "ui/preferences/preference_control.h"
+#include "ui/preferences/preference_control_ext.h"
 #include "ui/preferences/preference_general.h"
 #include "ui/preferences/preference_quorbin.h"
 #include "ui/preferences/preferences_compressibility.h"
@@ -58,8 +60,13 @@ void PreferencesEdit(AppProfile& profile) {
     // The pages in the order the sheet shows them; the sheet owns them.
     auto* general = new CPreferenceGeneral(profile);
     general->backupSlot = &backupSlot;
-    std::vector<CPreferencePage*> pages = {general, new CPreferences_Preprocessor, new CPreferenceQuorbin,
-                                           new Preferences_Compressibility, new Preferences_Updates};
+    std::vector<CPreferencePage*> pages = {general,
+                                           new CPreferences_Preprocessor,
+                                           new CPreferenceQuorbin,
+                                           new CPreferenceControl,
+                                           new CPreferenceControlExt,
+                                           new Preferences_Compressibility,
+                                           new Preferences_Updates};
     if (p.developerMode) pages.push_back(new Preferences_Developers);
     for (CPreferencePage* page : pages) {
       page->Load(p);

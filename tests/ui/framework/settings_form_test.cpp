@@ -24,11 +24,11 @@ namespace {
 
 constexpr const char* kScansRefusal = "The number of scans must be in the range 1 - 1000.";
 
-// A dialog of the kind the kit serves: its copy of four preferences, committed
-// to the owner's record when OK is accepted.
+// A dialog of the kind the kit serves: its copy of four of the preferences' simulation
+// defaults, committed to the owner's record when OK is accepted.
 class RunDefaultsDialog : public QDialog {
  public:
-  explicit RunDefaultsDialog(PreferenceValues& owner) : form_(*this, Binding(), PreferencesTable), owner_(owner) {
+  explicit RunDefaultsDialog(SimulationSettings& owner) : form_(*this, Binding(), PreferencesTable), owner_(owner) {
     auto* layout = new QVBoxLayout(this);
     for (int id : {1393, 5527}) layout->addWidget(Named(new QLineEdit(this), id));
     layout->addWidget(Named(new QCheckBox("Multiwavelength", this), 5568));
@@ -62,21 +62,21 @@ class RunDefaultsDialog : public QDialog {
     control->setObjectName(QString::number(id));
     return control;
   }
-  static const SettingsBinding<PreferenceValues>& Binding() {
-    static const SettingsBinding<PreferenceValues> binding = [] {
-      using P = PreferenceValues;
-      SettingsBinding<P> b;
-      b.Integer(1393, &P::simDefTotScans, "simDefTotScans").Range(1, 1000, kScansRefusal);
-      b.Real(5527, &P::simDefSpeed, "simDefSpeed").Digits(5);
-      b.Check(5568, &P::simDefMWL, "simDefMWL");
-      b.Choice({1397, 1399}, &P::simDefOptics, "simDefOptics");
+  static const SettingsBinding<SimulationSettings>& Binding() {
+    static const SettingsBinding<SimulationSettings> binding = [] {
+      using S = SimulationSettings;
+      SettingsBinding<S> b;
+      b.Integer(1393, &S::totalScans, "simDefTotScans").Range(1, 1000, kScansRefusal);
+      b.Real(5527, &S::speed, "simDefSpeed").Digits(5);
+      b.Check(5568, &S::multiWavelength, "simDefMWL");
+      b.Choice({1397, 1399}, &S::optics, "simDefOptics");
       return b;
     }();
     return binding;
   }
 
-  SettingsForm<PreferenceValues> form_;
-  PreferenceValues& owner_;
+  SettingsForm<SimulationSettings> form_;
+  SimulationSettings& owner_;
   QDialogButtonBox* buttons_ = nullptr;
 };
 
@@ -85,24 +85,24 @@ class SettingsFormTest : public ::testing::Test {
   void SetUp() override {
     PreferenceTableInit();
     PromptService::SetAnswerer(&answerer_);
-    owner_.simDefTotScans = 50;
-    owner_.simDefSpeed = 40000;
-    owner_.simDefMWL = true;
-    owner_.simDefOptics = 1;
-    owner_.simDefNGrid = 777;  // not bound: never touched
+    owner_.totalScans = 50;
+    owner_.speed = 40000;
+    owner_.multiWavelength = true;
+    owner_.optics = 1;
+    owner_.nOutputGridPts = 777;  // not bound: never touched
   }
   void TearDown() override { PromptService::SetAnswerer(nullptr); }
 
   void ExpectOwnerAsBefore() const {
-    EXPECT_EQ(owner_.simDefTotScans, 50);
-    EXPECT_EQ(owner_.simDefSpeed, 40000.0);
-    EXPECT_TRUE(owner_.simDefMWL);
-    EXPECT_EQ(owner_.simDefOptics, 1);
-    EXPECT_EQ(owner_.simDefNGrid, 777);
+    EXPECT_EQ(owner_.totalScans, 50);
+    EXPECT_EQ(owner_.speed, 40000.0);
+    EXPECT_TRUE(owner_.multiWavelength);
+    EXPECT_EQ(owner_.optics, 1);
+    EXPECT_EQ(owner_.nOutputGridPts, 777);
   }
 
   testing::ScriptedAnswerer answerer_;
-  PreferenceValues owner_;
+  SimulationSettings owner_;
 };
 
 TEST_F(SettingsFormTest, OkRefusesAnOutOfRangeValueThenCommitsOnce) {
@@ -133,11 +133,11 @@ TEST_F(SettingsFormTest, OkRefusesAnOutOfRangeValueThenCommitsOnce) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.commits, 1);
-  EXPECT_EQ(owner_.simDefTotScans, 120);
-  EXPECT_EQ(owner_.simDefSpeed, 45000.0);
-  EXPECT_TRUE(owner_.simDefMWL);
-  EXPECT_EQ(owner_.simDefOptics, 0);
-  EXPECT_EQ(owner_.simDefNGrid, 777);
+  EXPECT_EQ(owner_.totalScans, 120);
+  EXPECT_EQ(owner_.speed, 45000.0);
+  EXPECT_TRUE(owner_.multiWavelength);
+  EXPECT_EQ(owner_.optics, 0);
+  EXPECT_EQ(owner_.nOutputGridPts, 777);
 }
 
 TEST_F(SettingsFormTest, CancelLeavesTheSettingsUntouched) {

@@ -85,11 +85,11 @@ TEST_F(SimulationPagesTest, NonIdealityLimitsComeBackFromTheGrid) {
 
 TEST_F(SimulationPagesTest, SimulatingDefaultsReadOnlyOrEdited) {
   PreferenceSet& p = thePreferences;
-  p.simDefType = 'E';
-  p.simDefOptics = 1;
-  p.simDefMen = NO_VALUE;
-  p.simDefBase = 7.2;
-  p.simDefTotScans = 50;
+  p.simDefaults.type = 'E';
+  p.simDefaults.optics = 1;
+  p.simDefaults.meniscus = NO_VALUE;
+  p.simDefaults.base = 7.2;
+  p.simDefaults.totalScans = 50;
   p.simulationAbrExists = 2;
   auto* page = new CPreferenceSimulating;
   page->Load(p);
@@ -111,10 +111,10 @@ TEST_F(SimulationPagesTest, SimulatingDefaultsReadOnlyOrEdited) {
   ASSERT_TRUE(page->OnKillActive());
   page->Store(p);
   EXPECT_TRUE(p.simulationWritesAbr);
-  EXPECT_EQ(p.simDefMen, NO_VALUE);
-  EXPECT_EQ(p.simDefBase, 7.1);
-  EXPECT_EQ(p.simDefTotScans, 0);
-  EXPECT_EQ(p.simDefType, 'V');
+  EXPECT_EQ(p.simDefaults.meniscus, NO_VALUE);
+  EXPECT_EQ(p.simDefaults.base, 7.1);
+  EXPECT_EQ(p.simDefaults.totalScans, 0);
+  EXPECT_EQ(p.simDefaults.type, 'V');
   EXPECT_EQ(p.simulationAbrExists, 2);
 }
 

@@ -37,17 +37,17 @@ TEST(SimulatingPageBinding, UnloadedPageShowsTheKeyTableDefaultsAndCommitsOnlyIt
   for (int id : {6080, 6115, 1397}) EXPECT_TRUE(page->findChild<QRadioButton*>(QString::number(id))->isChecked()) << id;
 
   auto owner = std::make_unique<PreferenceSet>();
-  owner->simDefMWL = true;
-  owner->simDefMen = 1.0;
-  owner->simDefType = 'E';
+  owner->simDefaults.multiWavelength = true;
+  owner->simDefaults.meniscus = 1.0;
+  owner->simDefaults.type = 'E';
   owner->QuorbinNPoints = 17;
   page->findChild<QLineEdit*>("5532")->setText("2000");
   ASSERT_TRUE(page->OnKillActive());
   page->Store(*owner);
-  EXPECT_EQ(owner->simDefNGrid, 2000);
-  EXPECT_EQ(owner->simDefMen, 5.9);
-  EXPECT_FALSE(owner->simDefMWL);
-  EXPECT_EQ(owner->simDefType, 'V');
+  EXPECT_EQ(owner->simDefaults.nOutputGridPts, 2000);
+  EXPECT_EQ(owner->simDefaults.meniscus, 5.9);
+  EXPECT_FALSE(owner->simDefaults.multiWavelength);
+  EXPECT_EQ(owner->simDefaults.type, 'V');
   EXPECT_EQ(owner->QuorbinNPoints, 17);
 }
 

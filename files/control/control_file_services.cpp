@@ -1,0 +1,20 @@
+// Small services of the control data shared by the control-file reader and the screen.
+#include "files/control/control_file_services.h"
+
+#include "core/data/records/core_capacities.h"
+
+namespace brunvel {
+
+bool PathPrefixReplace(std::string& text, const std::string& oldPrefix, const std::string& newPrefix) {
+  if (newPrefix.empty() || text.compare(0, oldPrefix.size(), oldPrefix) != 0) return false;
+  text.replace(0, oldPrefix.size(), newPrefix);
+  return true;
+}
+
+int32_t WeightTypeCheck(int32_t choice) { return choice >= 1 && choice <= 3 ? choice : 0; }
+
+void ControlKeyRecordInit(PreferenceRecord& record) {
+  PreferenceRecordInit(record, "", 12, nullptr, nullptr, 0, 0, 0, -1, NO_VALUE, false, false, false, 0, 0, nullptr);
+}
+
+}  // namespace brunvel

@@ -1,0 +1,242 @@
+// The Control and Control extended preference pages: what they show of the
+// preferences, what they store back and with which messages, the switching
+// between the embedded sheets, and the round trip through the editor and the
+// preferences file.
+#include <QTabWidget>
+
+#include "config/control_screen_preferences.h"
+#include "config/preferences_file.h"
+#include "tests/ui/preferences/page_test_support.h"
+#include "ui/preferences/preference_control.h"
+#include "ui/preferences/preference_control_ext.h"
+#include "ui/preferences/preference_fitting.h"
+#include "ui/preferences/preference_non_ideality.h"
+#include "ui/preferences/preferences_edit.h"
+
+namespace brunvel {
+namespace {
+
+using testing::Child;
+
+class ControlPagesTest : public testing::PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    PreferenceSet& p = thePreferences;
+    p.weightingChoice = 1;
+    p.weightUseError = true;
+    p.stdDevAbsorbanceScans = 0.002;
+    p.stdDevInterferenceScans = 0.005;
+    p.stdDevIntensityScans = 50.0;
+    p.stdDevFluorescenceScans = 200.0;
+    p.stdDevOtherScans = 1.0;
+    p.concUnitsControl = 1;
+    p.loadConcInputType = 3;
+    p.controlScreenSizeX = 999.0f;
+    p.controlScreenSizeY = 1.5f;
+    p.controlScreenNSigDig = 7;
+    p.recentControlFilesMax = 12;
+    p.controlFileCopy = true;
+    p.numberKCOutputFiles = true;
+  }
+
+  CPreferenceControl* OpenControl() {
+    auto* page = new CPreferenceControl;
+    page->Load(thePreferences);
+    sheet_ = testing::SheetShown(page);
+    return page;
+  }
+  static std::string Text(QWidget& page, int id) { return Child<QLineEdit>(page, id)->text().toStdString(); }
+  static void TextPut(QWidget& page, int id, const char* text) { Child<QLineEdit>(page, id)->setText(text); }
+  static bool Checked(QWidget& page, int id) { return Child<QAbstractButton>(page, id)->isChecked(); }
+
+  std::unique_ptr<CPropertySheet> sheet_;
+};
+
+TEST_F(ControlPagesTest, ControlPageShowsThePreferences) {
+  CPreferenceControl* page = OpenControl();
+  EXPECT_TRUE(Checked(*page, 3192));
+  EXPECT_TRUE(Checked(*page, 3195));
+  EXPECT_FALSE(Child<QWidget>(*page, 3193)->isEnabled());
+  EXPECT_EQ(Text(*page, 3213), "0.002");
+  EXPECT_EQ(Text(*page, 3215), "50");
+  EXPECT_TRUE(Checked(*page, 3587));
+  EXPECT_TRUE(Checked(*page, 3589));
+  EXPECT_EQ(Text(*page, 6014), "max");
+  EXPECT_EQ(Text(*page, 6015), "1.5");
+  EXPECT_EQ(Text(*page, 5523), "7");
+  EXPECT_EQ(Text(*page, 3008), "12");
+  EXPECT_TRUE(Checked(*page, 3705));
+  EXPECT_TRUE(Checked(*page, 6673));
+  EXPECT_FALSE(Checked(*page, 6674));
+  testing::Screenshot(*sheet_, "preference_control");
+
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_TRUE(MessageTexts().empty());
+  PreferenceSet stored = thePreferences;
+  page->Store(stored);
+  EXPECT_EQ(stored.controlScreenSizeX, 999.0f);
+  EXPECT_EQ(stored.controlScreenNSigDig, 7);
+  EXPECT_EQ(stored.weightingChoice, 1);
+  EXPECT_EQ(stored.concUnitsControl, 1);
+  EXPECT_EQ(stored.loadConcInputType, 3);
+}
+
+TEST_F(ControlPagesTest, ValuesItCannotShowAreStoredAsItsDefaults) {
+  thePreferences.weightingChoice = 3;
+  thePreferences.concUnitsControl = 2;
+  thePreferences.loadConcInputType = 1;
+  CPreferenceControl* page = OpenControl();
+  EXPECT_TRUE(Checked(*page, 3191)) << "\"No weighting\"";
+  EXPECT_FALSE(Checked(*page, 3587));
+  EXPECT_FALSE(Checked(*page, 3588));
+  EXPECT_FALSE(Checked(*page, 3589));
+  EXPECT_FALSE(Checked(*page, 3590));
+  ASSERT_TRUE(page->OnKillActive());
+  PreferenceSet stored = thePreferences;
+  page->Store(stored);
+  EXPECT_EQ(stored.weightingChoice, 0);
+  EXPECT_EQ(stored.concUnitsControl, 0);
+  EXPECT_EQ(stored.loadConcInputType, 0);
+}
+
+TEST_F(ControlPagesTest, UnusableEntriesAreReplacedWithTheirMessages) {
+  CPreferenceControl* page = OpenControl();
+  TextPut(*page, 3215, "");
+  TextPut(*page, 3217, "-2");
+  TextPut(*page, 6014, "MAX");
+  TextPut(*page, 6015, "5.5");
+  TextPut(*page, 5523, "24");
+  TextPut(*page, 3008, "5000");
+  EXPECT_TRUE(page->OnKillActive()) << "the page can always be left";
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kStdDevBlankMessage, kScreenSizeMessage,
+                                                      kSignificantFiguresMessage}));
+  PreferenceSet stored = thePreferences;
+  page->Store(stored);
+  EXPECT_DOUBLE_EQ(stored.stdDevIntensityScans, 1.0 / 3000.0);
+  EXPECT_EQ(stored.stdDevOtherScans, 1.0);
+  EXPECT_EQ(stored.stdDevAbsorbanceScans, 0.002) << "the others keep their values";
+  EXPECT_EQ(stored.stdDevFluorescenceScans, 200.0);
+  EXPECT_EQ(stored.controlScreenSizeX, 999.0f);
+  EXPECT_EQ(stored.controlScreenSizeY, 1.0f);
+  EXPECT_EQ(stored.controlScreenNSigDig, 9);
+  EXPECT_EQ(stored.recentControlFilesMax, 999);
+}
+
+// An output page as the fit-output issues will register.
+class FakeOutputPage : public CPreferencePage {
+ public:
+  FakeOutputPage() : CPreferencePage("Report") {}
+  void Load(const PreferenceSet& set) override { produce = set.reportOutput.PRODUCE != 0; }
+  void Store(PreferenceSet& set) const override { set.reportOutput.PRODUCE = produce ? 1 : 0; }
+  void OnInitDialog() override { ++initialised; }
+  bool OnKillActive() override {
+    ++left;
+    produce = true;
+    return true;
+  }
+  bool produce = false;
+  int initialised = 0;
+  int left = 0;
+};
+
+TEST_F(ControlPagesTest, ExtendedPageHostsTheAdvancedSheet) {
+  thePreferences.sRatioDefaultLimit = 0.25;
+  thePreferences.DRatioDefaultLimit = 4.0;
+  thePreferences.maxIterations = 77;
+  auto* page = new CPreferenceControlExt;
+  page->Load(thePreferences);
+  sheet_ = testing::SheetShown(page);
+  QTabWidget* advanced = page->advancedSheet();
+  ASSERT_EQ(advanced->count(), 3);
+  EXPECT_EQ(advanced->tabText(0), "Fitting");
+  EXPECT_EQ(advanced->tabText(1), "Simulating");
+  EXPECT_EQ(advanced->tabText(2), "Non-ideality");
+  EXPECT_TRUE(advanced->isVisible());
+  EXPECT_FALSE(page->outputsSheet()->isVisible());
+  EXPECT_FALSE(Child<QWidget>(*page, 3066)->isEnabled()) << "no output page registered";
+  testing::Screenshot(*sheet_, "preference_control_extended");
+
+  advanced->setCurrentIndex(2);
+  auto* limits = page->findChild<CPreferenceNonIdeality*>();
+  ASSERT_NE(limits, nullptr);
+  EXPECT_EQ(limits->speciesNames, std::vector<std::string>{CPreferenceControlExt::kDefaultSpeciesName});
+  EXPECT_EQ(limits->minSRatio[0], 0.25);
+  limits->maxDRatio[0] = 8.0;
+  limits->GridFill();
+  EXPECT_TRUE(page->OnKillActive());
+  EXPECT_FALSE(advanced->isVisible());
+  PreferenceSet stored = thePreferences;
+  page->Store(stored);
+  EXPECT_EQ(stored.DRatioDefaultLimit, 8.0);
+  EXPECT_EQ(stored.sRatioDefaultLimit, 0.25);
+  EXPECT_EQ(stored.maxIterations, 77) << "the unopened Simulating and opened Fitting pages keep the rest";
+}
+
+TEST_F(ControlPagesTest, OutputsSheetIsChosenByItsButton) {
+  FakeOutputPage* made = nullptr;
+  CPreferenceControlExt::PageRegister(CPreferenceControlExt::Sheet::kOutputs, 0, [&made] {
+    made = new FakeOutputPage;
+    return made;
+  });
+  auto* page = new CPreferenceControlExt;
+  page->Load(thePreferences);
+  auto sheet = std::make_unique<CPropertySheet>("User preferences");
+  sheet->AddPage(new CPreferenceControl);
+  sheet->AddPage(page);
+  sheet->show();
+  ASSERT_TRUE(sheet->SetActivePage(1));
+  auto* outputs = Child<QRadioButton>(*page, 3066);
+  ASSERT_TRUE(outputs->isEnabled());
+  outputs->click();
+  EXPECT_TRUE(page->outputsSheet()->isVisible());
+  EXPECT_FALSE(page->advancedSheet()->isVisible());
+  EXPECT_EQ(made->initialised, 1);
+  ASSERT_TRUE(sheet->SetActivePage(0));
+  EXPECT_EQ(made->left, 1);
+  ASSERT_TRUE(sheet->SetActivePage(1));
+  EXPECT_TRUE(page->outputsSheet()->isVisible()) << "the radio button decides";
+  EXPECT_EQ(made->initialised, 1);
+  PreferenceSet stored = thePreferences;
+  page->Store(stored);
+  EXPECT_EQ(stored.reportOutput.PRODUCE, 1);
+}
+
+TEST_F(ControlPagesTest, EditorRoundTripThroughThePreferencesFile) {
+  PreferenceSet& p = thePreferences;
+  p.preferenceUserCount = 1;
+  p.preferenceUserIndex = 0;
+  p.preferenceUsers[0] = {"alice", Path("Preferences.txt"), false};
+  p.defPathData = p.actualPathData = Path("data");
+  p.defPathModel = p.actPathModel = Path("models");
+  testing::WhenShown<CPropertySheet>([](CPropertySheet& sheet) {
+    int control = -1;
+    for (int i = 0; i < sheet.PageCount(); ++i)
+      if (sheet.Page(i)->caption() == "Control") control = i;
+    ASSERT_EQ(control, 3) << "after General, Preprocessor and Quorbin";
+    EXPECT_EQ(sheet.Page(4)->caption(), "Control extended");
+    ASSERT_TRUE(sheet.SetActivePage(control));
+    QWidget& page = *sheet.Page(control);
+    Child<QLineEdit>(page, 6015)->setText("2");
+    Child<QRadioButton>(page, 3588)->setChecked(true);
+    Child<QLineEdit>(page, 3216)->setText("150");
+    testing::ClickOk(sheet);
+  });
+  PreferencesEdit(*profile_);
+  EXPECT_EQ(p.controlScreenSizeY, 2.0f);
+  EXPECT_EQ(p.concUnitsControl, 0);
+  EXPECT_EQ(p.stdDevFluorescenceScans, 150.0);
+
+  p.controlScreenSizeY = 1.0f;
+  p.stdDevFluorescenceScans = 1.0;
+  p.controlScreenSizeX = 1.0f;
+  std::string data, model;
+  ASSERT_TRUE(PreferenceFileRead(0, dir_.path().string(), data, model, *profile_));
+  EXPECT_EQ(p.controlScreenSizeY, 2.0f);
+  EXPECT_EQ(p.controlScreenSizeX, 999.0f);
+  EXPECT_EQ(p.stdDevFluorescenceScans, 150.0);
+  EXPECT_EQ(p.concUnitsControl, 0);
+}
+
+}  // namespace
+}  // namespace brunvel

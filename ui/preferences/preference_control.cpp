@@ -1,0 +1,231 @@
+// The Control preference page.
+#include "ui/preferences/preference_control.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+#include "config/control_screen_preferences.h"
+#include "config/preference_table.h"
+#include "ui/preferences/page_controls.h"
+
+using namespace brunvel;
+using namespace brunvel::pages;
+
+namespace {
+
+constexpr int kRecentEdit = 3008, kRecentUpDown = 3009;
+constexpr int kNoWeighting = 3191, kWeightByType = 3192, kWeightPlateau = 3193;
+constexpr int kMolPerL = 3587, kGPerL = 3588, kRatioInput = 3589, kAbsoluteInput = 3590;
+constexpr int kSizeX = 6014, kSizeY = 6015, kSignificantFigures = 5523;
+constexpr int kRecentMin = 1, kRecentMax = 999;
+
+struct StdDevEdit {
+  int id;
+  const char* label;
+};
+constexpr StdDevEdit kStdDevEdits[] = {{3213, "Absorbance data"},
+                                       {3214, "Interference data"},
+                                       {3215, "Intensity data"},
+                                       {3216, "Fluorescence data"},
+                                       {3217, "Anything else"}};
+
+// The members the binding kit shows and takes as they are; the standard
+// deviations are repaired after they are taken.
+const SettingsBinding<PreferenceValues>& ControlBinding() {
+  static const SettingsBinding<PreferenceValues> binding = [] {
+    using P = PreferenceValues;
+    SettingsBinding<P> b;
+    b.Check(3195, &P::weightUseError, "weightUseError");
+    b.Real(3213, &P::stdDevAbsorbanceScans, "stdDevAbsorbanceScans");
+    b.Real(3214, &P::stdDevInterferenceScans, "stdDevInterferenceScans");
+    b.Real(3215, &P::stdDevIntensityScans, "stdDevIntensityScans");
+    b.Real(3216, &P::stdDevFluorescenceScans, "stdDevFluorescenceScans");
+    b.Real(3217, &P::stdDevOtherScans, "stdDevOtherScans");
+    b.Integer(kSignificantFigures, &P::controlScreenNSigDig, "controlScreenNSigDig");
+    b.Check(3705, &P::controlFileCopy, "controlFileCopy");
+    b.Check(6665, &P::showOnlyValidInLastList, "showOnlyValidInLastList");
+    b.Check(6674, &P::missingModelLookup, "missingModelLookup");
+    b.Check(6673, &P::numberKCOutputFiles, "numberKCOutputFiles");
+    return b;
+  }();
+  return binding;
+}
+
+QRadioButton* Radio(const QWidget& page, int id) { return page.findChild<QRadioButton*>(QString::number(id)); }
+QLineEdit* Edit(const QWidget& page, int id) { return page.findChild<QLineEdit*>(QString::number(id)); }
+
+// Two radio buttons for two values; a value that is neither checks neither.
+void PairShow(QWidget& page, int first, int second, int32_t value, int32_t firstValue, int32_t secondValue) {
+  QRadioButton* a = Radio(page, first);
+  QRadioButton* b = Radio(page, second);
+  auto* group = a->group();
+  if (group) group->setExclusive(false);
+  a->setChecked(value == firstValue);
+  b->setChecked(value == secondValue);
+  if (group) group->setExclusive(true);
+}
+
+QGroupBox* BlueGroup(QWidget* parent, const char* title, int id) {
+  QGroupBox* group = NewGroup(parent, title, id);
+  group->setStyleSheet("QGroupBox { color: rgb(0, 0, 255); }");
+  return group;
+}
+
+}  // namespace
+
+CPreferenceControl::CPreferenceControl(QWidget* parent)
+    : CPreferencePage("Control", parent), form_(*this, ControlBinding(), PreferencesTable) {
+  auto* layout = new QGridLayout(this);
+
+  QGroupBox* units = BlueGroup(this, "Loading concentration units", 3654);
+  auto* unitsLayout = new QVBoxLayout(units);
+  auto* unitsGroup = new QButtonGroup(this);
+  for (auto [id, text] : {std::pair{kMolPerL, "mol/L"}, std::pair{kGPerL, "g/L (mg/ml)"}}) {
+    QRadioButton* radio = NewRadio(units, id, text);
+    unitsGroup->addButton(radio);
+    unitsLayout->addWidget(radio);
+  }
+  QGroupBox* input = BlueGroup(this, "Loading concentration input", 3653);
+  auto* inputLayout = new QVBoxLayout(input);
+  QLabel* inputNote = NewLabel(input, "for components > 1", 3656);
+  inputNote->setStyleSheet("color: rgb(0, 0, 255);");
+  inputLayout->addWidget(inputNote);
+  auto* inputGroup = new QButtonGroup(this);
+  for (auto [id, text] : {std::pair{kRatioInput, "Ratio to component 1"}, std::pair{kAbsoluteInput, "Absolute concentration"}}) {
+    QRadioButton* radio = NewRadio(input, id, text);
+    inputGroup->addButton(radio);
+    inputLayout->addWidget(radio);
+  }
+  layout->addWidget(units, 0, 0);
+  layout->addWidget(input, 0, 1);
+
+  QGroupBox* weights = BlueGroup(this, "Defaults for weighting (can be overridden on control screen)", 3655);
+  auto* weightsLayout = new QGridLayout(weights);
+  weighting_ = new QButtonGroup(this);
+  const std::pair<int, const char*> weightButtons[] = {
+      {kNoWeighting, "No weighting (i e, all points are weighted equally)"},
+      {kWeightByType,
+       "Assign weight based on scan type (interference, absorbance, etc). The weight will be 1/(std dev)\xC2\xB2."},
+      {kWeightPlateau, "Determine weights automatically from plateau region\n [not yet implemented]"}};
+  int row = 0;
+  for (int k = 0; k < 3; ++k) {
+    QRadioButton* radio = NewRadio(weights, weightButtons[k].first, weightButtons[k].second);
+    radio->setMinimumHeight(radio->sizeHint().height());  // two-line captions keep both lines
+    weighting_->addButton(radio, k);
+    weightsLayout->addWidget(radio, row++, 0, 1, 2);
+  }
+  Radio(*this, kWeightPlateau)->setEnabled(false);
+  weightsLayout->addWidget(NewCheck(weights, 3195, "Use errors from scan if available"), row++, 0, 1, 2);
+  weightsLayout->addWidget(NewLabel(weights, "Default standard deviation for"), row++, 0, 1, 2);
+  for (const StdDevEdit& edit : kStdDevEdits) {
+    weightsLayout->addWidget(NewLabel(weights, edit.label), row, 0);
+    QLineEdit* value = NewEdit(weights, edit.id);
+    value->setMaximumWidth(160);
+    weightsLayout->addWidget(value, row++, 1, Qt::AlignLeft);
+  }
+  layout->addWidget(weights, 1, 0, 1, 2);
+
+  auto* recent = new QHBoxLayout;
+  recent->addWidget(NewLabel(this, "Maximum number of fitting control files to keep in the \"last-used\" list"));
+  QLineEdit* recentEdit = NewEdit(this, kRecentEdit);
+  recentEdit->setMaximumWidth(60);
+  auto* upDown = new UpDownButtons(this, kRecentUpDown);
+  UpDownBuddy(upDown, recentEdit, kRecentMin, kRecentMax);
+  recent->addWidget(recentEdit);
+  recent->addWidget(upDown);
+  recent->addStretch();
+  layout->addLayout(recent, 2, 0, 1, 2);
+  layout->addWidget(NewCheck(this, 6665, "Last list shows only valid\ncontrol files for the function\n(fit / simulate or kinetics)"),
+                    3, 0, 1, 2);
+  layout->addWidget(NewCheck(this, 3705, "Store a numbered copy of the control file each time a fit is done."), 4, 0, 1,
+                    2);
+  QLabel* copyNote = NewLabel(this,
+                              "The number corresponds to the report and log numbers. For example, fitting with "
+                              "MyControl.abc will store MyControl_001.abc, MyControl_002.abc, etc.");
+  copyNote->setWordWrap(true);
+  layout->addWidget(copyNote, 5, 0, 1, 2);
+
+  auto* figures = new QHBoxLayout;
+  figures->addWidget(NewLabel(this, "Number of significant figures to display (all are used internally)"));
+  QLineEdit* figuresEdit = NewEdit(this, kSignificantFigures);
+  figuresEdit->setMaximumWidth(60);
+  figures->addWidget(figuresEdit);
+  figures->addStretch();
+  layout->addLayout(figures, 6, 0, 1, 2);
+
+  auto* size = new QHBoxLayout;
+  size->addWidget(NewLabel(this, "Size of control screen relative to normal ( e g, 1.2). Use \"max\" for maximized.."));
+  for (int id : {kSizeX, kSizeY}) {
+    QLineEdit* edit = NewEdit(this, id);
+    edit->setMaximumWidth(60);
+    size->addWidget(edit);
+  }
+  size->addStretch();
+  layout->addLayout(size, 7, 0, 1, 2);
+  layout->addWidget(NewCheck(this, 6673,
+                             "The output files from the Kinetic calculator are numbered.\nFor example, "
+                             "MyControlFile_Equilibration123.txt."),
+                    8, 0, 1, 2);
+  layout->addWidget(NewCheck(this, 6674,
+                             "When a control file is loaded and the model is not found in ModelInfol.txt, locate the "
+                             "model in another ModelInfo.txt.\nMainly for developer use."),
+                    9, 0, 1, 2);
+  layout->setRowStretch(10, 1);
+}
+
+void CPreferenceControl::Load(const PreferenceSet& set) {
+  form_.Load(set);
+  weightingChoice_ = set.weightingChoice;
+  concUnitsControl_ = set.concUnitsControl;
+  loadConcInputType_ = set.loadConcInputType;
+  recentControlFilesMax_ = set.recentControlFilesMax;
+  controlScreenSizeX_ = set.controlScreenSizeX;
+  controlScreenSizeY_ = set.controlScreenSizeY;
+}
+
+void CPreferenceControl::Store(PreferenceSet& set) const {
+  form_.Store(set);
+  set.weightingChoice = weightingChoice_;
+  set.concUnitsControl = concUnitsControl_;
+  set.loadConcInputType = loadConcInputType_;
+  set.recentControlFilesMax = recentControlFilesMax_;
+  set.controlScreenSizeX = controlScreenSizeX_;
+  set.controlScreenSizeY = controlScreenSizeY_;
+}
+
+void CPreferenceControl::OnInitDialog() {
+  form_.Fill();
+  weighting_->button(WeightingChoiceShown(weightingChoice_))->setChecked(true);
+  TextSet(Edit(*this, kSizeX), ScreenSizeText(controlScreenSizeX_));
+  TextSet(Edit(*this, kSizeY), ScreenSizeText(controlScreenSizeY_));
+  PairShow(*this, kMolPerL, kGPerL, concUnitsControl_, 1, 0);
+  PairShow(*this, kRatioInput, kAbsoluteInput, loadConcInputType_, 3, 0);
+  // An up-down control's position always lies in its range.
+  TextSet(Edit(*this, kRecentEdit), std::to_string(std::clamp(recentControlFilesMax_, kRecentMin, kRecentMax)));
+}
+
+bool CPreferenceControl::OnKillActive() {
+  // The bound fields refuse nothing; what cannot be used is mended below.
+  form_.Take();
+  PreferenceValues taken = form_.settings();
+  recentControlFilesMax_ = std::clamp(DecimalValue(TextOf(Edit(*this, kRecentEdit))), kRecentMin, kRecentMax);
+  concUnitsControl_ = Radio(*this, kMolPerL)->isChecked() ? 1 : 0;
+  loadConcInputType_ = Radio(*this, kRatioInput)->isChecked() ? 3 : 0;
+  weightingChoice_ = std::max(weighting_->checkedId(), 0);
+  if (ScanStdDevsRepair(taken)) Message(PromptIcon::Information, kStdDevBlankMessage);
+  for (auto [id, size] : {std::pair{kSizeX, &controlScreenSizeX_}, std::pair{kSizeY, &controlScreenSizeY_}}) {
+    const std::optional<float> read = ScreenSizeRead(TextOf(Edit(*this, id)));
+    if (!read) Message(PromptIcon::None, kScreenSizeMessage);
+    *size = read.value_or(1.0f);
+  }
+  const std::optional<int32_t> figures = SignificantFiguresRead(TextOf(Edit(*this, kSignificantFigures)));
+  if (!figures) Message(PromptIcon::None, kSignificantFiguresMessage);
+  taken.controlScreenNSigDig = figures.value_or(9);
+  form_.Load(taken);
+  return true;
+}
