@@ -14,9 +14,10 @@ namespace {
 
 using namespace EQUILIBRIUMSOLVERS;
 
-// Runs the self-test in a fresh folder holding the given input (none when null).
+// Runs the self-test in a fresh folder of this process (tests run side by side)
+// holding the given input (none when null).
 std::string SelfTest(const char* input) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "lu_self_test";
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("lu_self_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   if (input) std::ofstream(folder / "SolveTestMatrices.txt") << input;
