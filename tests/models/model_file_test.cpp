@@ -15,6 +15,7 @@
 #include "models/model_file.h"
 #include "models/model_file_location.h"
 #include "models/model_record_io.h"
+#include "tests/support/files/model_test_records.h"
 #include "tests/support/scoped_table.h"
 #include "util/tracked_files.h"
 
@@ -38,22 +39,7 @@ class ModelFileTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(directory_); }
 
-  static ModelRecord Model(const std::string& name) {
-    ModelRecord record;
-    record.SetDefaults();
-    record.name = name;
-    record.speciesCount = 2;
-    record.reactionCount = 1;
-    record.componentCount = 1;
-    record.componentSpecies[0] = 0;
-    record.stoichiometry[0][0] = -2;
-    record.stoichiometry[0][1] = 1;
-    record.velocityParams.paramCount = 2;
-    record.equilibriumParams.paramCount = 0;
-    record.velocityParams.types = {4, 30};
-    record.velocityParams.symbols = {"M", "s"};
-    return record;
-  }
+  static ModelRecord Model(const std::string& name) { return testing::DimerModelRecord(name); }
 
   // Stores as the editor does, dating each store.
   int Store(ModelRecord record, ModelFileWriteFlags flags = {}) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/files/model_test_records.h"
+
 namespace brunvel::testing {
 
 namespace fs = std::filesystem;
@@ -81,20 +83,8 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
 }
 
 ModelRecord DimerModel(const std::string& name) {
-  ModelRecord record;
-  record.SetDefaults();
-  record.name = name;
+  ModelRecord record = DimerModelRecord(name);
   record.comments = "monomer and dimer";
-  record.speciesCount = 2;
-  record.reactionCount = 1;
-  record.componentCount = 1;
-  record.componentSpecies[0] = 0;
-  record.stoichiometry[0][0] = -2;
-  record.stoichiometry[0][1] = 1;
-  record.velocityParams.paramCount = 2;
-  record.equilibriumParams.paramCount = 0;
-  record.velocityParams.types = {4, 30};
-  record.velocityParams.symbols = {"M", "s"};
   return record;
 }
 
