@@ -40,7 +40,7 @@ std::string JacobianText(NleqTraceState& state) {
 std::string DoglegPrefix(NleqTraceState& state, int32_t iteration, char letter) {
   std::string jac = JacobianText(state);
   if (jac.size() > 11) jac.resize(11);
-  return FortranWrite("(2X,I4,1X)", iteration) + std::string(11 - jac.size(), ' ') + jac + " " + letter;
+  return FortranWrite("(2X,I4)", iteration) + " " + std::string(11 - jac.size(), ' ') + jac + " " + letter;
 }
 
 std::string LambdaText(bool shown, double lambda) {
@@ -72,12 +72,13 @@ void NLEQTRACELS(NleqTraceState& state, int32_t iteration, int32_t mode, double 
     NLEQTRACELINE(state, FortranWrite("(2X,I4,36X,1X,ES13.6,1X,ES13.6)", iteration, fpnorm, fmax));
     return;
   }
-  // The leading piece is widened so that a 12-character Jacobian text is
-  // never cut: iteration prefix, a blank, the text left-justified in 12.
+  // The leading piece is widened to 19 columns so that a 12-character
+  // Jacobian text is never cut: 2 blanks, I4, a blank, the text left-justified in 12.
   std::string jac = JacobianText(state);
-  std::string line = FortranWrite("(2X,I4,1X)", iteration) + jac + std::string(12 - std::min<size_t>(jac.size(), 12), ' ');
+  std::string line =
+      FortranWrite("(2X,I4)", iteration) + " " + jac + std::string(12 - std::min<size_t>(jac.size(), 12), ' ');
   const float lambda4 = static_cast<float>(lambda);
-  line += FortranWrite(std::fabs(lambda4) > 1e-4F ? "(1X,F8.4,1X)" : "(1X,ES8.1,1X)", lambda4);
+  line += FortranWrite(std::fabs(lambda4) > 1e-4F ? "(1X,F8.4)" : "(1X,ES8.1)", lambda4) + " ";
   line += NleqValueText(ftarg) + NleqValueText(fpnorm) + NleqValueText(fmax);
   NLEQTRACELINE(state, line);
 }
