@@ -36,9 +36,9 @@ void dgeqrf_(const int32_t* m, const int32_t* n, double* a, const int32_t* lda, 
              const int32_t* lwork, int32_t* info);
 
 // Applies Q (or Qᵀ, trans "T") of dgeqrf's factors to C from the side "L"/"R".
-void dormqr_(const char* side, const char* trans, const int32_t* m, const int32_t* n, const int32_t* k,
-             const double* a, const int32_t* lda, const double* tau, double* c, const int32_t* ldc, double* work,
-             const int32_t* lwork, int32_t* info, size_t sideLength, size_t transLength);
+void dormqr_(const char* side, const char* trans, const int32_t* m, const int32_t* n, const int32_t* k, const double* a,
+             const int32_t* lda, const double* tau, double* c, const int32_t* ldc, double* work, const int32_t* lwork,
+             int32_t* info, size_t sideLength, size_t transLength);
 
 // Forms the explicit Q of dgeqrf's factors in a.
 void dorgqr_(const int32_t* m, const int32_t* n, const int32_t* k, double* a, const int32_t* lda, const double* tau,

@@ -17,8 +17,8 @@ void NleqIterate(bool broyden, const NleqSettings& settings, const NleqWork& wor
 
 // The Jacobian at x into a (caller's routine with flag 1, else forward
 // differences using fc = f(x) and the scratch vector w).
-void NLEQJACOBIAN(const NleqSettings& settings, double* x, const double* fc, double* w,
-                  const NleqCallbacks& callbacks, double* a, int32_t lda);
+void NLEQJACOBIAN(const NleqSettings& settings, double* x, const double* fc, double* w, const NleqCallbacks& callbacks,
+                  double* a, int32_t lda);
 
 // Compares the caller's Jacobian a at x with differences; termcd := -10 on a
 // discrepancy, each one reported on the trace unit (at most ten).

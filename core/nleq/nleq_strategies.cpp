@@ -62,8 +62,8 @@ NleqStepResult LineSearch(const NleqSettings& s, const NleqStepInput& in, const 
   }
 }
 
-NleqStepResult Dogleg(const NleqSettings& s, const NleqWork& w, const NleqStepInput& in,
-                      const NleqResidual& residual, NleqOutputs& out, NleqTraceState& trace) {
+NleqStepResult Dogleg(const NleqSettings& s, const NleqWork& w, const NleqStepInput& in, const NleqResidual& residual,
+                      NleqOutputs& out, NleqTraceState& trace) {
   const int32_t n = s.n;
   const bool doubleDogleg = s.global == 2;
   double& delta = *s.delta;
@@ -131,8 +131,7 @@ NleqStepResult Dogleg(const NleqSettings& s, const NleqWork& w, const NleqStepIn
     ++result.evaluations;
     const double delta0 = delta;
     const NleqTrustTrial trial{step, type == 2, fpred, ddot_(&n, in.g, &kOne, step, &kOne)};
-    NLEQTRUSTUPDATE(s, in.fnorm, trial, delta, stepResult, xSaved, fSaved, fnormSaved, out.xp, out.fp,
-                    result.fpnorm);
+    NLEQTRUSTUPDATE(s, in.fnorm, trial, delta, stepResult, xSaved, fSaved, fnormSaved, out.xp, out.fp, result.fpnorm);
     if (s.trace) {
       const double fmax = LargestAbs(n, out.fp);
       if (doubleDogleg) {

@@ -43,8 +43,8 @@ NleqStepResult NleqGlobalStep(const NleqSettings& settings, const NleqWork& work
 struct NleqTrustTrial {
   const double* s;  // the trial step
   bool newtonStep;
-  double fpred;     // predicted merit
-  double slope;     // gᵀs
+  double fpred;  // predicted merit
+  double slope;  // gᵀs
 };
 void NLEQTRUSTUPDATE(const NleqSettings& settings, double fnorm, const NleqTrustTrial& trial, double& delta,
                      int32_t& stepResult, double* xSaved, double* fSaved, double& fnormSaved, double* xp, double* fp,

@@ -109,8 +109,8 @@ void NLEQTRACEDDL(NleqTraceState& state, int32_t iteration, int32_t mode, double
   }
 }
 
-void NLEQTRACESDL(NleqTraceState& state, int32_t iteration, int32_t mode, double lambda, double delta0,
-                  double deltan, double fpnorm, double fmax) {
+void NLEQTRACESDL(NleqTraceState& state, int32_t iteration, int32_t mode, double lambda, double delta0, double deltan,
+                  double fpnorm, double fmax) {
   if (mode < 0) {
     NLEQTRACELINE(state, FortranWrite("(2X,A4,1X,A11,3X,3(A8,1X),2(1X,A13))", "Iter", "Jac", "Lambda", "Dlt0", "Dltn",
                                       "Fnorm", "Largest |f|"));

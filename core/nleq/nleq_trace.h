@@ -35,8 +35,8 @@ void NLEQTRACELS(NleqTraceState& state, int32_t iteration, int32_t mode, double 
 // line fpnorm and fmax carry fnorm and the largest |f_i|.
 void NLEQTRACEDDL(NleqTraceState& state, int32_t iteration, int32_t mode, double lambda, double gamma, double eta,
                   double delta0, double deltan, double fpnorm, double fmax);
-void NLEQTRACESDL(NleqTraceState& state, int32_t iteration, int32_t mode, double lambda, double delta0,
-                  double deltan, double fpnorm, double fmax);
+void NLEQTRACESDL(NleqTraceState& state, int32_t iteration, int32_t mode, double lambda, double delta0, double deltan,
+                  double fpnorm, double fmax);
 
 // The two lines of one discrepancy of the Jacobian check (row i, column j).
 void NLEQTRACECHKJAC(const NleqTraceState& state, int32_t i, int32_t j, double supplied, double estimated);

@@ -40,15 +40,15 @@ struct NleqSettings {
 struct NleqWork {
   double* xc = nullptr;
   double* fc = nullptr;
-  double* p = nullptr;     // the Newton direction
-  double* qtf = nullptr;   // Qᵀ·fc
-  double* tau = nullptr;   // Householder factors of the QR factorisation
-  double* s1 = nullptr;    // scratch
-  double* s2 = nullptr;    // scratch
-  double* s3 = nullptr;    // scratch
-  double* s4 = nullptr;    // scratch
-  double* a = nullptr;     // first block: the Jacobian, its QR factors or Q
-  double* r = nullptr;     // second block: the copy of R
+  double* p = nullptr;    // the Newton direction
+  double* qtf = nullptr;  // Qᵀ·fc
+  double* tau = nullptr;  // Householder factors of the QR factorisation
+  double* s1 = nullptr;   // scratch
+  double* s2 = nullptr;   // scratch
+  double* s3 = nullptr;   // scratch
+  double* s4 = nullptr;   // scratch
+  double* a = nullptr;    // first block: the Jacobian, its QR factors or Q
+  double* r = nullptr;    // second block: the copy of R
   int32_t lda = 0;
   double* rcdwrk = nullptr;
   int32_t* icdwrk = nullptr;

@@ -24,8 +24,8 @@ struct NleqCall {
 
   void Solve(const NleqResidual& residual, const NleqJacobian& jacobian = {}) {
     NLEQSOLVE(x0.data(), n, scales.data(), itnlim, jacflg, xtol, ftol, btol, method, global, scalingMode, stepmax,
-              delta, sigma, work.data(), lwork, rcdwrk.data(), icdwrk.data(), qrwork.data(), qrwsiz, jacobian,
-              residual, outopt, xp.data(), fp.data(), gp.data(), njcnt, nfcnt, termcd, iter);
+              delta, sigma, work.data(), lwork, rcdwrk.data(), icdwrk.data(), qrwork.data(), qrwsiz, jacobian, residual,
+              outopt, xp.data(), fp.data(), gp.data(), njcnt, nfcnt, termcd, iter);
   }
 
   int32_t n;

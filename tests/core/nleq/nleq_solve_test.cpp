@@ -211,8 +211,8 @@ TEST(NleqSolve, TrustRadiusRequests) {
   struct Case {
     double delta, stepmax, expected;
   };
-  for (const Case c : {Case{0.0, 5.0, -1.0}, Case{-7.0, 5.0, -1.0}, Case{-2.0, 5.0, -2.0}, Case{7.0, 3.0, 3.0},
-                       Case{2.0, 0.0, 0.0}}) {
+  for (const Case c :
+       {Case{0.0, 5.0, -1.0}, Case{-7.0, 5.0, -1.0}, Case{-2.0, 5.0, -2.0}, Case{7.0, 3.0, 3.0}, Case{2.0, 0.0, 0.0}}) {
     NleqCall call(1);
     call.x0 = {0.0};
     call.delta = c.delta;
@@ -275,14 +275,15 @@ TEST(NleqSolve, MoreThanTenDiscrepanciesPrintTen) {
   NleqCall call(4);
   call.x0 = {1.0, 2.0, 3.0, 4.0};
   call.outopt[1] = 1;
-  call.Solve([](double* x, double* f, int32_t n, int32_t) {
-    for (int32_t i = 0; i < n; ++i) f[i] = x[i] * x[i] + x[(i + 1) % n];
-  },
-             [](double* a, int32_t lda, const double*, int32_t n) {
-               for (int32_t j = 0; j < n; ++j) {
-                 for (int32_t i = 0; i < n; ++i) a[i + j * lda] = 100.0;
-               }
-             });
+  call.Solve(
+      [](double* x, double* f, int32_t n, int32_t) {
+        for (int32_t i = 0; i < n; ++i) f[i] = x[i] * x[i] + x[(i + 1) % n];
+      },
+      [](double* a, int32_t lda, const double*, int32_t n) {
+        for (int32_t j = 0; j < n; ++j) {
+          for (int32_t i = 0; i < n; ++i) a[i + j * lda] = 100.0;
+        }
+      });
   EXPECT_EQ(call.termcd, -10);
   EXPECT_EQ(trace.Lines().size(), 20u);
 }

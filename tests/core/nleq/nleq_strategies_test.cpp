@@ -32,12 +32,13 @@ struct OneVariable {
     out.xp = &xp;
     out.fp = &fp;
     NleqTraceState trace;
-    return NleqGlobalStep(settings, NleqWork{}, in,
-                          [&](double* x, double* fx, int32_t, int32_t) {
-                            trials.push_back(*x);
-                            fx[0] = f(*x);
-                          },
-                          out, trace);
+    return NleqGlobalStep(
+        settings, NleqWork{}, in,
+        [&](double* x, double* fx, int32_t, int32_t) {
+          trials.push_back(*x);
+          fx[0] = f(*x);
+        },
+        out, trace);
   }
   double scale = 1.0, delta = -1.0, xp = 0.0, fp = 0.0;
   NleqSettings settings;
@@ -94,14 +95,14 @@ TEST(NleqStrategies, TrustRegionAcceptanceAndRadius) {
   const double s = -0.5;
   const double slope = -1.0;  // gᵀs; fnorm = 1
   const TrustCase cases[] = {
-      {0.3, 0.5, 1.0, 4, false, 0, 2.0},    // actual ≥ 75% of predicted: doubled
-      {0.3, 0.5, 8.0, 4, false, 0, 10.0},   // ... at most to the maximum step
-      {0.99, 0.5, 1.0, 4, false, 0, 0.5},   // below 10% of predicted: halved
-      {0.8, 0.5, 1.0, 4, false, 0, 1.0},    // in between: unchanged
-      {0.5, 0.52, 1.0, 4, false, 3, 2.0},   // model within 10%: a doubled radius is tried
-      {0.5, 0.52, 1.0, 4, true, 0, 2.0},    // ... but not for the Newton step
-      {0.5, 0.52, 1.0, 2, false, 0, 2.0},   // nor after a reduction in this call
-      {1.2, 0.5, 1.0, 4, false, 2, 0.1},    // no decrease: min(δ/2, δt), δt = 0.5/(2·1.2)
+      {0.3, 0.5, 1.0, 4, false, 0, 2.0},   // actual ≥ 75% of predicted: doubled
+      {0.3, 0.5, 8.0, 4, false, 0, 10.0},  // ... at most to the maximum step
+      {0.99, 0.5, 1.0, 4, false, 0, 0.5},  // below 10% of predicted: halved
+      {0.8, 0.5, 1.0, 4, false, 0, 1.0},   // in between: unchanged
+      {0.5, 0.52, 1.0, 4, false, 3, 2.0},  // model within 10%: a doubled radius is tried
+      {0.5, 0.52, 1.0, 4, true, 0, 2.0},   // ... but not for the Newton step
+      {0.5, 0.52, 1.0, 2, false, 0, 2.0},  // nor after a reduction in this call
+      {1.2, 0.5, 1.0, 4, false, 2, 0.1},   // no decrease: min(δ/2, δt), δt = 0.5/(2·1.2)
   };
   for (const TrustCase& c : cases) {
     double delta = c.delta;
@@ -142,14 +143,14 @@ TEST(NleqStrategies, AWorseTrialAtTheDoubledRadiusGivesBackTheSavedPoint) {
   result = 4;
   xp = 0.5;
   fpnorm = std::numeric_limits<double>::infinity();
-  NLEQTRUSTUPDATE(settings, 1.0, NleqTrustTrial{&s, false, 0.5, -1.0}, delta, result, &xSaved, &fSaved, fnormSaved,
-                  &xp, &fp, fpnorm);
+  NLEQTRUSTUPDATE(settings, 1.0, NleqTrustTrial{&s, false, 0.5, -1.0}, delta, result, &xSaved, &fSaved, fnormSaved, &xp,
+                  &fp, fpnorm);
   EXPECT_EQ(result, 2);
   EXPECT_DOUBLE_EQ(delta, 0.1);
   settings.btol = 2.0;
   result = 4;
-  NLEQTRUSTUPDATE(settings, 1.0, NleqTrustTrial{&s, false, 0.5, -1.0}, delta, result, &xSaved, &fSaved, fnormSaved,
-                  &xp, &fp, fpnorm);
+  NLEQTRUSTUPDATE(settings, 1.0, NleqTrustTrial{&s, false, 0.5, -1.0}, delta, result, &xSaved, &fSaved, fnormSaved, &xp,
+                  &fp, fpnorm);
   EXPECT_EQ(result, 1);
 }
 

@@ -59,8 +59,7 @@ TEST(NleqTrace, DoubleDoglegWritesEachTrialAsEightGrowingRecords) {
   ASSERT_EQ(call.termcd, 1);
   const std::vector<std::string> lines = capture.Lines();
   ASSERT_GE(lines.size(), 10u);
-  EXPECT_EQ(lines[0],
-            "  Iter         Jac     Lambda    Gamma      Eta     Dlt0     Dltn          Fnorm   Largest |f|");
+  EXPECT_EQ(lines[0], "  Iter         Jac     Lambda    Gamma      Eta     Dlt0     Dltn          Fnorm   Largest |f|");
   EXPECT_EQ(lines[1].substr(0, 65), "     0" + std::string(59, ' '));
   EXPECT_EQ(lines[1].size(), 65u + 30u);
   EXPECT_EQ(lines[2].size(), 20u);
@@ -99,16 +98,17 @@ TEST(NleqTrace, BroydenMarksUpdatedFactorsAndASingularFactorShowsMu) {
     call.global = 3;
     call.itnlim = 1;
     call.outopt[0] = 1;
-    call.Solve([](double* x, double* f, int32_t, int32_t) {
-      f[0] = x[0] * x[0] + x[1] - 2.0;
-      f[1] = x[1] - 1.0 + 0.5 * x[0] * x[0];
-    },
-               [](double* a, int32_t lda, const double* x, int32_t) {
-                 a[0] = 2.0 * x[0];
-                 a[1] = x[0];
-                 a[lda] = 1.0;
-                 a[lda + 1] = 1.0;
-               });
+    call.Solve(
+        [](double* x, double* f, int32_t, int32_t) {
+          f[0] = x[0] * x[0] + x[1] - 2.0;
+          f[1] = x[1] - 1.0 + 0.5 * x[0] * x[0];
+        },
+        [](double* a, int32_t lda, const double* x, int32_t) {
+          a[0] = 2.0 * x[0];
+          a[1] = x[0];
+          a[lda] = 1.0;
+          a[lda + 1] = 1.0;
+        });
     const std::vector<std::string> lines = capture.Lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_NE(lines[2].find("Ns("), std::string::npos) << lines[2];
