@@ -1,6 +1,7 @@
 // Module data of the equilibrium run simulation that the chemistry tables do
-// not already hold: the point being solved, the log step and the meniscus
-// switch of the non-ideal solve, and the molar volume-fraction coefficients.
+// not already hold: the run's radii and end points, the point being solved,
+// the log step and the meniscus switch of the non-ideal solve, the molar
+// volume-fraction coefficients and the work arrays of the isodesmic search.
 // The meniscus concentrations, Boltzmann coefficients, meniscus factors and
 // solve radius are the chemistry's tables (EQCONCOUT, HALFSIGMA, LNBOLTZREF,
 // GAMMAREF, SOLVERADIUS).
@@ -16,6 +17,19 @@ namespace EQUILIBRIUMRUNSIMULATE {
 using brunvel::Dim1;
 using brunvel::FixedArray;
 
+// Radius of every calculation point of each run, cm, increasing (set by the
+// objective before a run is simulated).
+inline FixedArray<double, Dim1(10000), Dim1(brunvel::kMaxRuns)> RADIUSGRID;
+// Index of the point nearest the meniscus and of the point nearest the base.
+inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> IRADFIRST;
+inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> IRADLAST;
+// ∫ r·c_total dr of the last isodesmic amount of each run, mol/cm.
+inline FixedArray<double, Dim1(brunvel::kMaxRuns)> AMOUNTINTEGRAL;
+// Work arrays of the isodesmic search, (points, runs): the monomer
+// concentration, its non-ideality value and the total in monomer units.
+inline brunvel::AllocatableArray<double, 2> CMONOMERPOINT;
+inline brunvel::AllocatableArray<double, 2> NONIDEALPOINT;
+inline brunvel::AllocatableArray<double, 2> CTOTALPOINT;
 // Index of the point being solved, per run (read by the debug selection).
 inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> IRADCURRENT;
 // Step between logged points of a run: its point count divided by 10; 0 logs nothing.
