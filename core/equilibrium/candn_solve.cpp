@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "core/chemistry/boltzmann_residuals.h"
@@ -40,9 +41,12 @@ struct SolverWork {
   std::array<double, kMaxVariables> gradient{};
 };
 
+// Made on a thread's first solve and kept for the thread's life: on the heap,
+// because a large thread-local object would enlarge every thread's static TLS.
 SolverWork& ThreadWork() {
-  thread_local SolverWork work;
-  return work;
+  thread_local std::unique_ptr<SolverWork> work;
+  if (!work) work = std::make_unique<SolverWork>();
+  return *work;
 }
 
 // The cross-term ratio A(c) = (1 + Σ KS·c + Σ KS2·c²) / (1 + Σ_k VFC(k)·Σ_i (VOLFRACMOLAR(i)·c_i)^k).
