@@ -214,6 +214,10 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
   speedIndex = 0;
   plotRanges = PlotRangesCompute();
   editedLimits = plotRanges;
+  // A set of scan files has no placements yet.
+  for (PlacementKind kind : {PlacementKind::Meniscus, PlacementKind::Jitter, PlacementKind::Fringe,
+                             PlacementKind::CellBase, PlacementKind::FitRange})
+    PlacementClear(current.cellInfo, kind, -1);
   SlotReadFinish();
   if (view_ != nullptr) view_->RunShow();
   return 0;

@@ -79,6 +79,7 @@ PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& 
   settings.showScaleX = preferences.showScaleX;
   settings.showScaleY = preferences.showScaleY;
   settings.pointSize = preferences.preprocPlotPointSize;
+  settings.preprocessorInstructions = preferences.preprocessorInstructions;
   settings.cellDataFilter = RunFileFilter(2, preferences.abrFileNamePattern);
   settings.scanFileFilter = RunFileFilter(1, preferences.scanFileNamePattern);
   settings.folderFilter = RunFileFilter(4, preferences.validNamePattern);
@@ -115,6 +116,7 @@ CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profil
   });
   Build();
   CommandsBuild();
+  PlacementBuild();
   engine_.ProfileRead();
   fields_.cellDataFolder = engine_.cellDataBrowseDir;
   fields_.scanFileFolder = engine_.centDataBrowseDir;
@@ -348,6 +350,7 @@ void CPreprocessDlg::RunShow() {
   SpeedButtonsShow();
   showData_ = true;
   tempToggle_->setText("Temp");
+  PlacementTextsShow();
   ScanPlotStart();
 }
 

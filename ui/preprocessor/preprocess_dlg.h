@@ -42,6 +42,7 @@ struct PreprocessDlgSettings {
   bool showAxisX = true, showAxisY = true, showNumberOfScans = true;
   int32_t showScaleX = 1, showScaleY = 1;  // 0 none, 1 ticks, 2 grid lines
   int32_t pointSize = 100;                 // -4..4 points, 96..104 lines
+  bool preprocessorInstructions = false;   // guidance while a placement is armed
   // Names listed: cell data files, scan files, experiment folders (default: none).
   RunFileFilter cellDataFilter, scanFileFilter, folderFilter;
 };
@@ -127,6 +128,26 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void OnHelp();
   void OnHeaderShow();
 
+  // Placements, corrections, zoom and the plot's tip (preprocess_dlg_placement.cpp).
+  void PlacementBuild();
+  void PlacementArm(PlacementKind kind);
+  void OnPlotDragEnd();
+  void OnPlotClick(int lParam);
+  void OnPlacementTyped(PlacementBox box, const QString& text);
+  void PlacementTextsShow();
+  void PlacementMarksDraw();
+  void CorrectionButtonsUpdate();
+  void OnLocate();
+  void OnFringeButton();
+  void OnPointEditToggle();
+  void OnSampleReference();
+  void OnSubtractReference();
+  void ZoomReset();
+  QString PlotTip() const;
+  // The stripe callback of jitter and fringe drags: the pixel ends of the
+  // points averaged around the radius under the mouse.
+  static void StripeExtentGet(QWidget* owner, double radius, int count, int results[3]);
+
   // Plotting (preprocess_dlg_plot.cpp): one scan per posted message.
   void PlotSetup();
   void ScanPlotStart();
@@ -173,6 +194,18 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QLabel* progressCaption_ = nullptr;     // 1221
   QLabel* balloon_ = nullptr;             // the guidance balloon, made on first use
   CPlotWindow* plot_ = nullptr;           // 1020
+  PlacementKind placementMode_ = PlacementKind::None;
+  float stripeEnds_[2][2] = {{-1, -1}, {-1, -1}};  // jitter, fringe: radii of the stripe ends
+  int zoomStep_ = 0;
+  bool pointEditMode_ = false;
+  QLineEdit* placementEdits_[6] = {};  // by PlacementBox: 1022, 1026, 1204, 1205, 1229, 1230
+  QPushButton* placementButtons_[6] = {};  // by PlacementKind: -, 1225, 1027, 1030, 1214, 1213
+  QPushButton* fringeButton_ = nullptr;      // 1032
+  QPushButton* pointEditButton_ = nullptr;   // 3119
+  QPushButton* sampleButton_ = nullptr;      // 5664
+  QPushButton* referenceButton_ = nullptr;   // 5665
+  QLabel* zoomLabel_ = nullptr;              // 1007
+  QLineEdit* deletedPoints_ = nullptr;       // 3123
   QMenu* viewMenu_ = nullptr;
   CHeaderInfoDlg* headerWindow_ = nullptr;
 };
