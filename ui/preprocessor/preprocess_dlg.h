@@ -13,6 +13,7 @@
 #include "ui/files/data_files_open.h"
 #include "ui/framework/worker_job.h"
 
+class CClrButton;
 class CComboBoxFile;
 class CPlotWindow;
 class QAction;
@@ -140,6 +141,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void OnLocate();
   void OnFringeButton();
   void OnPointEditToggle();
+  void OnPointEditDoubleClick();
   void OnSampleReference();
   void OnSubtractReference();
   void ZoomReset();
@@ -201,7 +203,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QLineEdit* placementEdits_[6] = {};  // by PlacementBox: 1022, 1026, 1204, 1205, 1229, 1230
   QPushButton* placementButtons_[6] = {};  // by PlacementKind: -, 1225, 1027, 1030, 1214, 1213
   QPushButton* fringeButton_ = nullptr;      // 1032
-  QPushButton* pointEditButton_ = nullptr;   // 3119
+  CClrButton* pointEditButton_ = nullptr;    // 3119
   QPushButton* sampleButton_ = nullptr;      // 5664
   QPushButton* referenceButton_ = nullptr;   // 5665
   QLabel* zoomLabel_ = nullptr;              // 1007

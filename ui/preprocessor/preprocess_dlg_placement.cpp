@@ -3,6 +3,7 @@
 // click zoom, point-edit mode, the sample/reference buttons and the tip of
 // the point under the mouse.
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,14 +11,18 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "files/preprocessor/jitter_adjust.h"
 #include "files/preprocessor/point_deletion.h"
 #include "files/preprocessor/preprocessor_tips.h"
+#include "ui/controls/colour_button.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/framework/system_sound.h"
+#include "ui/preprocessor/point_delete_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 
 namespace brunvel {
@@ -42,6 +47,24 @@ constexpr PlacementLook kLooks[6] = {{0, "", 0},
 constexpr int kBoxIds[6] = {1022, 1026, 1204, 1205, 1229, 1230};
 
 QColor ColourOf(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Reports the double clicks of one widget.
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(QObject* parent, std::function<void()> act) : QObject(parent), act_(std::move(act)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      act_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> act_;
+};
 
 }  // namespace
 
@@ -77,10 +100,12 @@ void CPreprocessDlg::PlacementBuild() {
   fringeButton_ = new QPushButton("Subtract", this);
   fringeButton_->setObjectName("1032");
   connect(fringeButton_, &QPushButton::clicked, this, [this] { OnFringeButton(); });
-  pointEditButton_ = new QPushButton("Edit individual points", this);
+  pointEditButton_ = new CClrButton(this);
+  pointEditButton_->setText("Edit individual points");
   pointEditButton_->setObjectName("3119");
   pointEditButton_->setToolTip(QString::fromStdString(FixedTip(3119)));
   connect(pointEditButton_, &QPushButton::clicked, this, [this] { OnPointEditToggle(); });
+  pointEditButton_->installEventFilter(new DoubleClickFilter(this, [this] { OnPointEditDoubleClick(); }));
   deletedPoints_ = new QLineEdit(this);
   deletedPoints_->setObjectName("3123");
   deletedPoints_->setReadOnly(true);
@@ -327,13 +352,11 @@ void CPreprocessDlg::OnFringeButton() {
 
 void CPreprocessDlg::OnPointEditToggle() {
   pointEditMode_ = !pointEditMode_;
-  QPalette palette = pointEditButton_->style()->standardPalette();
   if (pointEditMode_) {
-    palette.setColor(QPalette::Button, QColor(255, 128, 128));
-    palette.setColor(QPalette::ButtonText, Qt::black);
+    pointEditButton_->ColoursSet(0x000000, 0x8080FF, 0x000000, 0x8080FF);  // black on light red
+  } else {
+    pointEditButton_->ColoursReset();
   }
-  pointEditButton_->setPalette(palette);
-  pointEditButton_->setAutoFillBackground(pointEditMode_);
   pointEditButton_->setText(pointEditMode_ ? "Point edit mode ON;\nclick here to turn off" : "Edit individual points");
   if (pointEditMode_ && screen_.preprocessorInstructions) {
     BalloonShow("<b>Deleting individual points</b><br>Click on a point in the plot to remove or restore.<br>Removed "
@@ -342,6 +365,26 @@ void CPreprocessDlg::OnPointEditToggle() {
   } else if (balloon_ != nullptr) {
     balloon_->hide();
   }
+}
+
+void CPreprocessDlg::OnPointEditDoubleClick() {
+  CellScanData2* run = engine_.CurrentRun();
+  std::vector<DeletedPointEntry> marks;
+  if (run != nullptr && run->BadPointsCollect(marks) > 0) {
+    const DeletedPointEntry first = marks.front();
+    Preprocess_PointDeleteDlg dialog(run->ScanNumber(first.scan), run->WavelengthOfColumn(first.scan, first.column),
+                                     this);
+    if (dialog.exec() == QDialog::Accepted) {
+      const bool everything = dialog.allScans && dialog.allWavelengths;
+      run->DeletedPointsClear(everything || dialog.allScans ? -1 : first.scan,
+                              everything || dialog.allWavelengths ? -1 : first.column);
+      engine_.changes |= kChangeDeletedPoints;
+    }
+  }
+  // The command ends with point-edit mode off.
+  if (pointEditMode_) OnPointEditToggle();
+  PlacementTextsShow();
+  ScanPlotStart();
 }
 
 void CPreprocessDlg::OnPlotClick(int lParam) {

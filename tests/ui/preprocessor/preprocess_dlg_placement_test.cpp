@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/framework/prompt_service.h"
+#include "ui/preprocessor/point_delete_dlg.h"
 
 namespace brunvel {
 namespace {
@@ -225,6 +227,30 @@ TEST_F(PreprocessDlgPlacementTest, AClickInPointEditModeDeletesThePointUnderItAn
   EXPECT_EQ(Child<QLineEdit>(dialog, 3123)->text(), "0");
   EXPECT_TRUE(run->scans[1].deletedMarks.empty());
   edit->click();
+  EXPECT_EQ(edit->text(), "Edit individual points");
+}
+
+TEST_F(PreprocessDlgPlacementTest, ADoubleClickOnPointEditOffersTheRestoreAndEndsWithTheModeOff) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  dialog.Engine().PointToggle(2, 0, 5);
+  dialog.Engine().PointToggle(3, 0, 9);
+  auto* edit = Child<QPushButton>(dialog, 3119);
+  QString offered;
+  WhenShown<Preprocess_PointDeleteDlg>([&](Preprocess_PointDeleteDlg& restore) {
+    offered = Child<QRadioButton>(restore, 5723)->text();
+    EXPECT_FALSE(Child<QRadioButton>(restore, 5725)->isEnabled());
+    Child<QRadioButton>(restore, 5723)->click();  // this scan only
+    Screenshot(restore, "preprocess_point_delete_dlg");
+    ClickOk(restore);
+  });
+  edit->click();  // the first click of the double click turns the mode on
+  QTest::mouseDClick(edit, Qt::LeftButton);
+  Settle(10);
+  EXPECT_EQ(offered, "This scan (3) only");
+  const CellScanData2* run = dialog.Engine().CurrentRun();
+  EXPECT_TRUE(run->scans[2].deletedMarks.empty());
+  EXPECT_EQ(run->scans[3].deletedMarks.size(), 1u);
   EXPECT_EQ(edit->text(), "Edit individual points");
 }
 
