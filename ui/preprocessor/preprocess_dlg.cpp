@@ -350,7 +350,6 @@ void CPreprocessDlg::RunShow() {
   SpeedButtonsShow();
   showData_ = true;
   tempToggle_->setText("Temp");
-  PlacementTextsShow();
   ScanPlotStart();
 }
 
@@ -407,6 +406,7 @@ void CPreprocessDlg::OnRunType(bool equilibrium) {
   }
   // Too many scans for equilibrium: the run stays a velocity run.
   if (!engine_.RunTypeSet(equilibrium)) velocity_->setChecked(true);
+  CorrectionButtonsUpdate();
 }
 
 void CPreprocessDlg::OnWriteAdjusted() {

@@ -136,6 +136,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void OnPlotClick(int lParam);
   void OnPlacementTyped(PlacementBox box, const QString& text);
   void PlacementTextsShow();
+  // The stage's speed, wavelength, temperature and scan numbers, its marks,
+  // and the warning of scans without points.
+  void StageTextsShow();
   void PlacementMarksDraw();
   void CorrectionButtonsUpdate();
   void OnLocate();
@@ -208,6 +211,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QPushButton* referenceButton_ = nullptr;   // 5665
   QLabel* zoomLabel_ = nullptr;              // 1007
   QLineEdit* deletedPoints_ = nullptr;       // 3123
+  QLineEdit* stageFields_[4] = {};           // 1405 speed, 3097 wavelength, 3098 temperature, 2995 scans
+  QLabel* fringeGroup_ = nullptr;            // 3318 "Integral fringe" / "Blanks"
+  QLabel* alignment_ = nullptr;              // 3327 "alignment" / "Info"
   QMenu* viewMenu_ = nullptr;
   CHeaderInfoDlg* headerWindow_ = nullptr;
 };

@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/data/services/prompt_services.h"
+#include "files/preprocessor/equilibrium_check.h"
 #include "files/preprocessor/jitter_adjust.h"
 #include "files/preprocessor/point_deletion.h"
 #include "files/preprocessor/preprocessor_tips.h"
@@ -121,6 +123,31 @@ void CPreprocessDlg::PlacementBuild() {
   referenceButton_->setToolTip(QString::fromStdString(FixedTip(5665)));
   connect(referenceButton_, &QPushButton::clicked, this, [this] { OnSubtractReference(); });
 
+  static constexpr int kStageIds[4] = {1405, 3097, 3098, 2995};
+  for (int k = 0; k < 4; ++k) {
+    stageFields_[k] = new QLineEdit(this);
+    stageFields_[k]->setObjectName(QString::number(kStageIds[k]));
+    stageFields_[k]->setReadOnly(true);
+    stageFields_[k]->setMaximumWidth(90);
+    QPalette yellow = stageFields_[k]->palette();
+    yellow.setColor(QPalette::Base, QColor(255, 255, 192));
+    stageFields_[k]->setPalette(yellow);
+  }
+  stageFields_[1]->setToolTip("The wavelength used for absorbance data,\nas read from the scan files, in nm.");
+  stageFields_[2]->setToolTip("The rotor temperature,\nas read from the scan files, in deg C.");
+  stageFields_[3]->setToolTip("The scan numbers of the original XL-I files.");
+  fringeGroup_ = new QLabel("Integral fringe", this);
+  fringeGroup_->setObjectName("3318");
+  alignment_ = new QLabel("alignment", this);
+  alignment_->setObjectName("3327");
+  auto* equilibriumCheck = new QPushButton("eq", this);
+  equilibriumCheck->setObjectName("5565");
+  equilibriumCheck->setToolTip("Chek equilibrium [developer only]");
+  equilibriumCheck->hide();  // a developer's check the dialog keeps hidden
+  connect(equilibriumCheck, &QPushButton::clicked, this, [this] {
+    if (const CellScanData2* run = engine_.CurrentRun()) EquilibriumCheckWrite(*run, screen_.userDataDir);
+  });
+
   const auto labelled = [&](QBoxLayout* into, const char* label, QWidget* widget) {
     into->addWidget(new QLabel(label, this));
     into->addWidget(widget);
@@ -134,12 +161,21 @@ void CPreprocessDlg::PlacementBuild() {
   labelled(row, "to", placementEdits_[3]);
   row->addStretch(1);
   row->addWidget(zoomLabel_);
+  auto* stageRow = new QHBoxLayout;
+  stageRow->setObjectName("stage");
+  labelled(stageRow, "Speed", stageFields_[0]);
+  labelled(stageRow, "Wavelength", stageFields_[1]);
+  labelled(stageRow, "Temperature", stageFields_[2]);
+  labelled(stageRow, "Scans", stageFields_[3]);
+  stageRow->addStretch(1);
+  stageRow->addWidget(equilibriumCheck);
   auto* second = new QHBoxLayout;
   second->setObjectName("corrections");
   second->addWidget(new QLabel("Jitter adjust", this));
   second->addWidget(placementButtons_[2]);
   labelled(second, "at", placementEdits_[4]);
-  second->addWidget(new QLabel("Integral fringe", this));
+  second->addWidget(fringeGroup_);
+  second->addWidget(alignment_);
   second->addWidget(placementButtons_[3]);
   labelled(second, "at", placementEdits_[5]);
   second->addWidget(fringeButton_);
@@ -152,6 +188,7 @@ void CPreprocessDlg::PlacementBuild() {
     const int after = box->indexOf(plot_) + 1;
     box->insertLayout(after, second);
     box->insertLayout(after, row);
+    box->insertLayout(after, stageRow);
   }
 
   plot_->owner = this;
@@ -274,7 +311,28 @@ void CPreprocessDlg::PlacementTextsShow() {
     }
   }
   deletedPoints_->setText(run != nullptr ? QString::fromStdString(DeletedPointsText(*run, stage)) : QString());
+  deletedPoints_->setToolTip(run != nullptr ? QString::fromStdString(DeletedPointsTip(*run)) : QString());
   CorrectionButtonsUpdate();
+}
+
+void CPreprocessDlg::StageTextsShow() {
+  const CellScanData2* run = engine_.CurrentRun();
+  const int stage = engine_.speedIndex;
+  const int first = run != nullptr ? StageFirstScan(*run, stage) : 0;
+  const bool scans = run != nullptr && StageScanCount(*run, stage) > 0;
+  const CentrifugeParams params = scans ? run->scans[static_cast<size_t>(first)].params : CentrifugeParams{};
+  const bool known = run != nullptr && stage < CellInfoStageCount(run->cellInfo);
+  stageFields_[0]->setText(run != nullptr ? QString::fromStdString(SpeedText(known ? run->cellInfo.speedForScans[stage] : 0))
+                                          : QString());
+  stageFields_[0]->setToolTip(run != nullptr ? QString::fromStdString(SpeedTableTip(*run)) : QString());
+  stageFields_[1]->setText(scans ? QString::asprintf("%.1f nm", static_cast<double>(params.waveLengthNm)) : QString());
+  stageFields_[2]->setText(scans ? QString::asprintf("%.1f deg", static_cast<double>(params.tempDegC)) : QString());
+  stageFields_[3]->setText(run != nullptr ? QString::fromStdString(StageScanNumbersText(*run, stage)) : QString());
+  PlacementTextsShow();
+  if (run != nullptr) {
+    const std::string warning = EmptyScansWarning(*run, stage);
+    if (!warning.empty()) CoreMessageShow(PromptIcon::Error, warning);
+  }
 }
 
 void CPreprocessDlg::PlacementMarksDraw() {
@@ -305,6 +363,17 @@ void CPreprocessDlg::CorrectionButtonsUpdate() {
   const bool equilibrium = run != nullptr && (run->cellInfo.flags & kCellEquilibrium) != 0;
   const bool interference = run != nullptr && (run->cellInfo.dataType == 'P' || run->cellInfo.dataType == 'E');
   placementButtons_[static_cast<int>(PlacementKind::Fringe)]->setText(equilibrium ? "Add" : "Locate");
+  fringeGroup_->setText(equilibrium ? "      Blanks      " : "Integral fringe");
+  alignment_->setText(equilibrium ? "     Info     " : "alignment");
+  alignment_->setToolTip(run != nullptr ? QString::fromStdString(BlankSetsTip(*run)) : QString());
+  // Blank labels in light blue, the "Info" label in light yellow.
+  fringeGroup_->setStyleSheet(equilibrium ? "background: rgb(160, 192, 255);" : "");
+  alignment_->setStyleSheet(equilibrium ? "background: rgb(255, 255, 192);" : "");
+  placementButtons_[static_cast<int>(PlacementKind::Fringe)]->setToolTip(
+      equilibrium ? "Add another blank to this run\nMouse over \"Info\" to show current blanks"
+                  : "Indicate radius to be used for\nremoving integral fringe jumps.");
+  fringeButton_->setToolTip(equilibrium ? "Remove all blanks from this run\nMouse over \"Info\" to show current blanks"
+                                        : "Remove integral fringe jumps,\nor undo a previous removal.");
   placementButtons_[static_cast<int>(PlacementKind::Fringe)]->setEnabled(equilibrium || interference);
   placementEdits_[static_cast<int>(PlacementBox::Fringe)]->setEnabled(interference && !equilibrium);
   if (equilibrium) {

@@ -149,6 +149,23 @@ TEST_F(PreprocessDlgPlacementTest, DragsPlaceMeniscusBaseRangeAndFringeAndTheJum
   for (int s = 0; s < 4; ++s) EXPECT_EQ(run->scans[s].columns[0].fringeShift, 0);
 }
 
+TEST_F(PreprocessDlgPlacementTest, TheStageFieldsAndTheEquilibriumRunsBlankControls) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  EXPECT_EQ(Child<QLineEdit>(dialog, 1405)->text(), "40,000");
+  EXPECT_EQ(Child<QLineEdit>(dialog, 3098)->text(), "20.0 deg");
+  EXPECT_EQ(Child<QLineEdit>(dialog, 2995)->text(), "1 - 4");
+  EXPECT_EQ(Child<QPushButton>(dialog, 1030)->text(), "Locate");
+  Child<QRadioButton>(dialog, 3316)->click();
+  EXPECT_EQ(Child<QPushButton>(dialog, 1030)->text(), "Add");
+  EXPECT_EQ(Child<QPushButton>(dialog, 1032)->text(), "Remove all");
+  EXPECT_EQ(Child<QLabel>(dialog, 3327)->text(), "     Info     ");
+  EXPECT_TRUE(Child<QLabel>(dialog, 3327)->toolTip().startsWith("This cell data file has no blanks yet."));
+  // "Add" reads the next set as a blank: the dialog is in blank reading.
+  Child<QPushButton>(dialog, 1030)->click();
+  EXPECT_TRUE(dialog.Engine().BlankReading());
+}
+
 TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDoNotFeedBack) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   Open(dialog);
