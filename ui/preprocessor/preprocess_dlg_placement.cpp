@@ -87,6 +87,7 @@ void CPreprocessDlg::PlacementBuild() {
     placementEdits_[b]->setObjectName(QString::number(kBoxIds[b]));
     placementEdits_[b]->setToolTip(QString::fromStdString(FixedTip(kBoxIds[b])));
     placementEdits_[b]->setMaximumWidth(90);
+    placementEdits_[b]->setMinimumWidth(70);
     const auto box = static_cast<PlacementBox>(b);
     // Only the user's own typing counts: texts the program writes never feed back.
     connect(placementEdits_[b], &QLineEdit::textEdited, this,
