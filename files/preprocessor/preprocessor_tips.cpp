@@ -219,4 +219,28 @@ std::vector<int> StepControls(int step) {
   return controls;
 }
 
+const std::vector<int>& StepControlledControls() {
+  static const std::vector<int> controls = {3608, 1216, 1217, 1226, 1004, 1005, 1227, 1228, 1232, 1215, 3318,
+                                            3327, 1231, 3314, 1023, 3320, 3317, 3319, 1034, 1026, 1214, 1003,
+                                            1021, 1002, 3316, 3306, 1204, 1205, 1213, 3105, 3090, 1230, 1032,
+                                            1229, 1030, 1027, 1007, 1022, 1225, 3124, 3119, 2941, 2942, 3126,
+                                            2507, 2993, 2994, 1035, 2937, 2936, 2939, 2938};
+  return controls;
+}
+
+std::vector<int> AttentionLabels(int step) {
+  switch (step) {
+    case 0:
+      return {3328};
+    case 1:
+      return {1004, 1005};
+    case 2:
+      return {3317};
+    case 3:
+      return {3314};
+    default:
+      return {};
+  }
+}
+
 }  // namespace brunvel

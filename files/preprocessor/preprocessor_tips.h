@@ -53,5 +53,10 @@ PlacementGuidance PlacementGuidanceFor(PlacementKind kind);
 
 // The controls enabled at a step of the work: those of steps 1 to step.
 std::vector<int> StepControls(int step);
+// Every control that the steps enable: all disabled before a step's are enabled.
+const std::vector<int>& StepControlledControls();
+// The label that shows the present step in attention red (0 for none);
+// steps 4 and 5 are shown by an outline instead.
+std::vector<int> AttentionLabels(int step);
 
 }  // namespace brunvel

@@ -80,6 +80,8 @@ PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& 
   settings.showScaleY = preferences.showScaleY;
   settings.pointSize = preferences.preprocPlotPointSize;
   settings.preprocessorInstructions = preferences.preprocessorInstructions;
+  settings.stepsInPreprocessor = preferences.stepsInPreprocessor;
+  settings.showAttentionBoxes = preferences.showAttentionBoxes;
   settings.cellDataFilter = RunFileFilter(2, preferences.abrFileNamePattern);
   settings.scanFileFilter = RunFileFilter(1, preferences.scanFileNamePattern);
   settings.folderFilter = RunFileFilter(4, preferences.validNamePattern);
@@ -407,6 +409,7 @@ void CPreprocessDlg::OnRunType(bool equilibrium) {
   // Too many scans for equilibrium: the run stays a velocity run.
   if (!engine_.RunTypeSet(equilibrium)) velocity_->setChecked(true);
   CorrectionButtonsUpdate();
+  StepControlsShow(3);
 }
 
 void CPreprocessDlg::OnWriteAdjusted() {

@@ -44,6 +44,8 @@ struct PreprocessDlgSettings {
   int32_t showScaleX = 1, showScaleY = 1;  // 0 none, 1 ticks, 2 grid lines
   int32_t pointSize = 100;                 // -4..4 points, 96..104 lines
   bool preprocessorInstructions = false;   // guidance while a placement is armed
+  bool stepsInPreprocessor = false;        // only the controls of the steps reached are enabled
+  bool showAttentionBoxes = false;         // the present step's label in red, or an outline
   // Names listed: cell data files, scan files, experiment folders (default: none).
   RunFileFilter cellDataFilter, scanFileFilter, folderFilter;
 };
@@ -102,6 +104,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Build();
@@ -139,6 +142,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // The stage's speed, wavelength, temperature and scan numbers, its marks,
   // and the warning of scans without points.
   void StageTextsShow();
+  // With stepsInPreprocessor only the controls of steps 1 to step are
+  // enabled; the attention marks follow; step becomes the present step.
+  void StepControlsShow(int step);
   void PlacementMarksDraw();
   void CorrectionButtonsUpdate();
   void OnLocate();
@@ -214,6 +220,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QLineEdit* stageFields_[4] = {};           // 1405 speed, 3097 wavelength, 3098 temperature, 2995 scans
   QLabel* fringeGroup_ = nullptr;            // 3318 "Integral fringe" / "Blanks"
   QLabel* alignment_ = nullptr;              // 3327 "alignment" / "Info"
+  int preprocessorStep_ = 0;
   QMenu* viewMenu_ = nullptr;
   CHeaderInfoDlg* headerWindow_ = nullptr;
 };

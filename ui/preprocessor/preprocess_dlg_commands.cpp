@@ -173,6 +173,7 @@ void CPreprocessDlg::OnSkip() {
   if (engine_.CurrentRun() == nullptr) return;
   engine_.JitterSkip();
   ScanPlotStart();
+  StepControlsShow(4);
 }
 
 void CPreprocessDlg::OnTempToggle() {

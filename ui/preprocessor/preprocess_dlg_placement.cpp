@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -94,7 +95,9 @@ void CPreprocessDlg::PlacementBuild() {
             [this, box](const QString& text) { OnPlacementTyped(box, text); });
   }
   connect(placementEdits_[static_cast<int>(PlacementBox::Jitter)], &QLineEdit::returnPressed, this, [this] {
-    if (engine_.JitterAdjustApply()) ScanPlotStart();
+    if (!engine_.JitterAdjustApply()) return;
+    StepControlsShow(4);
+    ScanPlotStart();
   });
   connect(placementEdits_[static_cast<int>(PlacementBox::Fringe)], &QLineEdit::returnPressed, this, [this] {
     if (const CellScanData2* run = engine_.CurrentRun(); run != nullptr && (run->cellInfo.flags & kCellEquilibrium) == 0)
@@ -172,7 +175,9 @@ void CPreprocessDlg::PlacementBuild() {
   stageRow->addWidget(equilibriumCheck);
   auto* second = new QHBoxLayout;
   second->setObjectName("corrections");
-  second->addWidget(new QLabel("Jitter adjust", this));
+  auto* jitterLabel = new QLabel("Jitter adjust", this);
+  jitterLabel->setObjectName("3314");
+  second->addWidget(jitterLabel);
   second->addWidget(placementButtons_[2]);
   labelled(second, "at", placementEdits_[4]);
   second->addWidget(fringeGroup_);
@@ -198,6 +203,45 @@ void CPreprocessDlg::PlacementBuild() {
   if (CToolTipCtrlEx* tip = plot_->ToolTipEnable(0, 0, 30000, 0, nullptr, 1300))
     connect(tip, &CToolTipCtrlEx::textNeeded, this, [this](QWidget*, QString* text) { *text = PlotTip(); });
   CorrectionButtonsUpdate();
+  StepControlsShow(1);
+}
+
+void CPreprocessDlg::StepControlsShow(int step) {
+  if (screen_.stepsInPreprocessor) {
+    for (int id : StepControlledControls()) {
+      if (auto* widget = findChild<QWidget*>(QString::number(id))) widget->setEnabled(false);
+    }
+    for (int id : StepControls(step)) {
+      if (auto* widget = findChild<QWidget*>(QString::number(id))) widget->setEnabled(true);
+    }
+    // From step 5 the integral-fringe or blank controls follow the run.
+    if (step >= 5) CorrectionButtonsUpdate();
+  }
+  preprocessorStep_ = step;
+  if (!screen_.showAttentionBoxes) return;
+  for (int id : StepControlledControls()) {
+    if (auto* label = qobject_cast<QLabel*>(findChild<QWidget*>(QString::number(id)))) {
+      if (label != fringeGroup_ && label != alignment_) label->setStyleSheet({});
+    }
+  }
+  for (int id : AttentionLabels(step)) {
+    if (auto* label = findChild<QLabel*>(QString::number(id))) label->setStyleSheet("background: rgb(255, 85, 85);");
+  }
+  update();
+}
+
+void CPreprocessDlg::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (!screen_.showAttentionBoxes || (preprocessorStep_ != 4 && preprocessorStep_ != 5)) return;
+  // Step 4 outlines "Meniscus", step 5 the cell base and range controls.
+  QRect area = placementButtons_[static_cast<int>(PlacementKind::Meniscus)]->geometry();
+  if (preprocessorStep_ == 5) {
+    area = placementButtons_[static_cast<int>(PlacementKind::CellBase)]->geometry().united(
+        placementEdits_[static_cast<int>(PlacementBox::FitTo)]->geometry());
+  }
+  QPainter painter(this);
+  painter.setPen(QPen(QColor(255, 85, 85), 3));
+  painter.drawRect(area.adjusted(-6, -4, 4, 3));
 }
 
 void CPreprocessDlg::PlacementArm(PlacementKind kind) {
@@ -270,6 +314,10 @@ void CPreprocessDlg::OnPlotDragEnd() {
       ends[1] = static_cast<float>(plot_->ScreenToDataX(plot_->vCursorResult[1]));
     }
     if (kind == PlacementKind::Jitter) engine_.JitterAdjustApply();
+    const char type = engine_.CurrentRun()->cellInfo.dataType;
+    if (kind == PlacementKind::Meniscus) StepControlsShow(5);
+    if (kind == PlacementKind::Jitter) StepControlsShow(4);
+    if (kind == PlacementKind::CellBase && type != 'P' && type != 'E') StepControlsShow(6);
   }
   PlacementTextsShow();
   ScanPlotStart();
@@ -279,6 +327,8 @@ void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
   CellScanData2* run = engine_.CurrentRun();
   if (run == nullptr) return;
   engine_.PlacementTypedStore(box, text.trimmed().toStdString());
+  if (box == PlacementBox::Meniscus) StepControlsShow(5);
+  if (box == PlacementBox::Jitter) StepControlsShow(4);
   if (box == PlacementBox::Jitter) {
     const auto [left, right] = StripeRadii(*run, run->cellInfo.xJitterAdjust[engine_.speedIndex], engine_.jitterPoints);
     stripeEnds_[0][0] = left;
@@ -330,6 +380,8 @@ void CPreprocessDlg::StageTextsShow() {
   stageFields_[2]->setText(scans ? QString::asprintf("%.1f deg", static_cast<double>(params.tempDegC)) : QString());
   stageFields_[3]->setText(run != nullptr ? QString::fromStdString(StageScanNumbersText(*run, stage)) : QString());
   PlacementTextsShow();
+  // New data: the description and the run type come next.
+  if (run != nullptr && preprocessorStep_ < 2) StepControlsShow(2);
   if (run != nullptr) {
     const std::string warning = EmptyScansWarning(*run, stage);
     if (!warning.empty()) CoreMessageShow(PromptIcon::Error, warning);
@@ -375,15 +427,20 @@ void CPreprocessDlg::CorrectionButtonsUpdate() {
                   : "Indicate radius to be used for\nremoving integral fringe jumps.");
   fringeButton_->setToolTip(equilibrium ? "Remove all blanks from this run\nMouse over \"Info\" to show current blanks"
                                         : "Remove integral fringe jumps,\nor undo a previous removal.");
-  placementButtons_[static_cast<int>(PlacementKind::Fringe)]->setEnabled(equilibrium || interference);
-  placementEdits_[static_cast<int>(PlacementBox::Fringe)]->setEnabled(interference && !equilibrium);
+  // With steps, the fringe and blank controls wait for step 5.
+  const bool stepReached = !screen_.stepsInPreprocessor || preprocessorStep_ >= 5;
+  placementButtons_[static_cast<int>(PlacementKind::Fringe)]->setEnabled(stepReached && (equilibrium || interference));
+  placementEdits_[static_cast<int>(PlacementBox::Fringe)]->setEnabled(stepReached && interference && !equilibrium);
+  fringeGroup_->setEnabled(stepReached && (equilibrium || interference));
+  alignment_->setEnabled(stepReached && (equilibrium || interference));
   if (equilibrium) {
     fringeButton_->setText("Remove all");
-    fringeButton_->setEnabled(true);
+    fringeButton_->setEnabled(stepReached);
   } else {
     fringeButton_->setText(engine_.fringesAdjusted ? "Undo" : "Subtract");
     const bool lastStage = speedHigher_ == nullptr || !speedHigher_->isVisible();
-    fringeButton_->setEnabled(interference && lastStage && run->cellInfo.xFringeLocate[engine_.speedIndex] >= 0);
+    fringeButton_->setEnabled(stepReached && interference && lastStage &&
+                              run->cellInfo.xFringeLocate[engine_.speedIndex] >= 0);
   }
   const bool reference = engine_.SlotRun(1) != nullptr && !engine_.BlankReading();
   sampleButton_->setEnabled(run != nullptr && (run->cellInfo.flags & kCellIntensity) != 0);
@@ -401,7 +458,7 @@ void CPreprocessDlg::OnLocate() {
   const CellScanData2* run = engine_.CurrentRun();
   if (run != nullptr && (run->cellInfo.flags & kCellEquilibrium) != 0) {
     // The next set or cell data file read becomes a blank of this run.
-    engine_.BlankReadingStart();
+    if (engine_.BlankReadingStart()) StepControlsShow(1);
     CorrectionButtonsUpdate();
     return;
   }
@@ -413,8 +470,8 @@ void CPreprocessDlg::OnFringeButton() {
   if (run == nullptr) return;
   if ((run->cellInfo.flags & kCellEquilibrium) != 0) {
     engine_.BlanksRemove();
-  } else {
-    engine_.FringeSubtractToggle();
+  } else if (engine_.FringeSubtractToggle() && engine_.fringesAdjusted) {
+    StepControlsShow(6);
   }
   PlacementTextsShow();
   ScanPlotStart();

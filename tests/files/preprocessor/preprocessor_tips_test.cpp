@@ -76,6 +76,12 @@ TEST(PreprocessorTips, StepsEnableTheirControlsAndTheLowerOnes) {
   EXPECT_NE(std::find(four.begin(), four.end(), 1225), four.end());
   EXPECT_EQ(std::find(four.begin(), four.end(), 1214), four.end());
   EXPECT_EQ(PlacementGuidanceFor(PlacementKind::Meniscus).title, "Locating the meniscus");
+  EXPECT_EQ(StepControlledControls().size(), 52u);
+  // Every control a step enables is one the steps control.
+  for (int id : StepControls(7))
+    EXPECT_NE(std::find(StepControlledControls().begin(), StepControlledControls().end(), id),
+              StepControlledControls().end())
+        << id;
 }
 
 }  // namespace

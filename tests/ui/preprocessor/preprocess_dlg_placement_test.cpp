@@ -166,6 +166,31 @@ TEST_F(PreprocessDlgPlacementTest, TheStageFieldsAndTheEquilibriumRunsBlankContr
   EXPECT_TRUE(dialog.Engine().BlankReading());
 }
 
+TEST_F(PreprocessDlgPlacementTest, StepsEnableOnlyWhatCanBeDoneNextAndMarkThePresentStep) {
+  screen_.stepsInPreprocessor = true;
+  screen_.showAttentionBoxes = true;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  EXPECT_FALSE(Child<QPushButton>(dialog, 3119)->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dialog, 1004)->styleSheet().contains("255, 85, 85"));
+  Open(dialog);
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1225)->isEnabled());
+  Child<QRadioButton>(dialog, 3126)->click();
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1027)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1225)->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dialog, 3314)->styleSheet().contains("255, 85, 85"));
+  Child<QPushButton>(dialog, 3105)->click();  // Skip
+  WaitForPlot(dialog);
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1225)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1214)->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(dialog, 3314)->styleSheet().contains("255, 85, 85"));
+  Child<QPushButton>(dialog, 1225)->click();
+  Drag(dialog, 5.9, 6.0);
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1214)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1213)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1030)->isEnabled());  // interference data: the fringe controls
+  Screenshot(dialog, "preprocess_dlg_step_5");
+}
+
 TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDoNotFeedBack) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   Open(dialog);
