@@ -48,12 +48,6 @@ uint32_t PlacementChange(PlacementKind kind) {
   }
 }
 
-float PlacementGet(const CellInfo& info, PlacementKind kind, int stage) {
-  if (kind == PlacementKind::FitRange) return info.xFitRange0;
-  float* field = StageField(const_cast<CellInfo&>(info), kind);
-  return field != nullptr && ValidStage(stage) ? field[stage] : -1.0f;
-}
-
 void PlacementClear(CellInfo& info, PlacementKind kind, int stage) {
   if (kind == PlacementKind::FitRange) {
     info.xFitRange0 = info.xFitRange1 = -1.0f;

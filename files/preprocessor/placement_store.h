@@ -15,9 +15,6 @@ enum class PlacementKind { None = 0, Meniscus = 1, Jitter = 2, Fringe = 3, CellB
 // The change kind a placement of this kind sets.
 uint32_t PlacementChange(PlacementKind kind);
 
-// The stored radius of a per-stage kind at stage (the range: its low end).
-float PlacementGet(const CellInfo& info, PlacementKind kind, int stage);
-
 // Clears the mark of the kind at stage, or at every stage for stage < 0
 // (-1: not chosen); the range clears both ends.
 void PlacementClear(CellInfo& info, PlacementKind kind, int stage);

@@ -91,6 +91,22 @@ void PreprocessorEngine::ReferenceReadingSet(bool on) {
   if (runs_[0] == nullptr || BlankReading()) return;
   referenceReading = on;
   currentSlot_ = on ? 1 : 0;
+  if (on) referenceSource_ = SourceSave(); else referenceSource_.reset();
+}
+
+PreprocessorEngine::DataSource PreprocessorEngine::SourceSave() const {
+  return DataSource{currentSet, changes, runTypeChosen, speedIndex, description, plotRanges, editedLimits, runTime};
+}
+
+void PreprocessorEngine::SourceRestore(const DataSource& saved) {
+  currentSet = saved.set;
+  changes = saved.changes;
+  runTypeChosen = saved.runTypeChosen;
+  speedIndex = saved.speedIndex;
+  description = saved.description;
+  plotRanges = saved.plotRanges;
+  editedLimits = saved.editedLimits;
+  runTime = saved.runTime;
 }
 
 bool PreprocessorEngine::SlotShow(int slot) {
@@ -113,8 +129,7 @@ bool PreprocessorEngine::BlankReadingStart() {
                                 static_cast<int>(run->blankInfo.nBlankSets)));
     return false;
   }
-  blankSource_ = DataSource{currentSet, changes, runTypeChosen, speedIndex, description, plotRanges, editedLimits,
-                            runTime};
+  blankSource_ = SourceSave();
   currentSlot_ = 1;
   return true;
 }
@@ -124,14 +139,7 @@ void PreprocessorEngine::BlankReadingCancel() {
   const DataSource saved = *blankSource_;
   blankSource_.reset();
   currentSlot_ = 0;
-  currentSet = saved.set;
-  changes = saved.changes;
-  runTypeChosen = saved.runTypeChosen;
-  speedIndex = saved.speedIndex;
-  description = saved.description;
-  plotRanges = saved.plotRanges;
-  editedLimits = saved.editedLimits;
-  runTime = saved.runTime;
+  SourceRestore(saved);
 }
 
 void PreprocessorEngine::SlotReadFinish() {
@@ -148,7 +156,13 @@ void PreprocessorEngine::SlotReadFinish() {
     return;
   }
   if (currentSlot_ == 1) {
-    referenceReading = false;  // sample and reference loaded, the reference shown
+    // Sample and reference loaded, the reference shown; the sample's source
+    // and unsaved work stay those of the run being prepared.
+    referenceReading = false;
+    if (referenceSource_) SourceRestore(*referenceSource_);
+    referenceSource_.reset();
+    plotRanges = PlotRangesCompute();
+    editedLimits = plotRanges;
     return;
   }
   runs_[1].reset();  // a new sample: an old reference goes

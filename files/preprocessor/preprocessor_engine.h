@@ -268,6 +268,9 @@ class PreprocessorEngine {
     std::optional<std::time_t> runTime;
   };
   std::optional<DataSource> blankSource_;
+  std::optional<DataSource> referenceSource_;  // the sample's, while its reference is read
+  DataSource SourceSave() const;
+  void SourceRestore(const DataSource& saved);
 
   PreprocessorSettings settings_;
   AppProfile* profile_;

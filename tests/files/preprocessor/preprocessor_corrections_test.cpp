@@ -236,9 +236,14 @@ TEST_F(PreprocessorCorrectionsTest, AReferenceReadBesideTheSampleIsShownAndSubtr
   PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
   ASSERT_EQ(engine.CentDataSelect(&sample, "00001-00005", 0), 0);
   EXPECT_FALSE(engine.SampleReferenceSubtract());  // no reference yet
+  engine.description = "sample";
+  engine.changes = kChangeMeniscus;
   engine.ReferenceReadingSet(true);
   ASSERT_EQ(engine.CentDataSelect(&reference, "r00001-r00005", 1), 0);
   EXPECT_EQ(engine.ShownSlot(), 1);
+  EXPECT_EQ(engine.description, "sample");  // the sample's source and unsaved work stay
+  EXPECT_EQ(engine.changes, kChangeMeniscus);
+  EXPECT_EQ(engine.currentSet.ScanFilePath(0), sample.ScanFilePath(0));
   ASSERT_NE(engine.SlotRun(1), nullptr);
   EXPECT_TRUE(engine.SlotShow(0));
   EXPECT_TRUE(engine.SlotShow(1));
