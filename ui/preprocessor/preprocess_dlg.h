@@ -145,6 +145,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // With stepsInPreprocessor only the controls of steps 1 to step are
   // enabled; the attention marks follow; step becomes the present step.
   void StepControlsShow(int step);
+  // Labels coloured by state: the present step's in attention red, those of
+  // the data choice in light blue while a blank or reference is being read.
+  void LabelColoursApply();
   void PlacementMarksDraw();
   void CorrectionButtonsUpdate();
   void OnLocate();

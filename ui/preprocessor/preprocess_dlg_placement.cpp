@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -116,6 +118,9 @@ void CPreprocessDlg::PlacementBuild() {
   deletedPoints_->setObjectName("3123");
   deletedPoints_->setReadOnly(true);
   deletedPoints_->setMaximumWidth(70);
+  QPalette yellowField = deletedPoints_->palette();
+  yellowField.setColor(QPalette::Base, QColor(255, 255, 192));
+  deletedPoints_->setPalette(yellowField);
   zoomLabel_ = new QLabel("1 X", this);
   zoomLabel_->setObjectName("1007");
   zoomLabel_->setToolTip(QString::fromStdString(FixedTip(1007)));
@@ -218,16 +223,24 @@ void CPreprocessDlg::StepControlsShow(int step) {
     if (step >= 5) CorrectionButtonsUpdate();
   }
   preprocessorStep_ = step;
-  if (!screen_.showAttentionBoxes) return;
-  for (int id : StepControlledControls()) {
-    if (auto* label = qobject_cast<QLabel*>(findChild<QWidget*>(QString::number(id)))) {
-      if (label != fringeGroup_ && label != alignment_) label->setStyleSheet({});
+  LabelColoursApply();
+  if (screen_.showAttentionBoxes) update();
+}
+
+void CPreprocessDlg::LabelColoursApply() {
+  const bool sideReading = engine_.BlankReading() || engine_.referenceReading;
+  const std::vector<int> attention = screen_.showAttentionBoxes ? AttentionLabels(preprocessorStep_) : std::vector<int>{};
+  for (int id : {3328, 1004, 1005, 3317, 3314}) {
+    auto* label = findChild<QLabel*>(QString::number(id));
+    if (label == nullptr) continue;
+    if (std::find(attention.begin(), attention.end(), id) != attention.end()) {
+      label->setStyleSheet("background: rgb(255, 85, 85);");
+    } else if (sideReading && (id == 1004 || id == 1005)) {
+      label->setStyleSheet("background: rgb(160, 192, 255);");
+    } else {
+      label->setStyleSheet({});
     }
   }
-  for (int id : AttentionLabels(step)) {
-    if (auto* label = findChild<QLabel*>(QString::number(id))) label->setStyleSheet("background: rgb(255, 85, 85);");
-  }
-  update();
 }
 
 void CPreprocessDlg::paintEvent(QPaintEvent* event) {
@@ -452,6 +465,7 @@ void CPreprocessDlg::CorrectionButtonsUpdate() {
   if (reference) palette.setColor(QPalette::Button, QColor(0, 179, 0));
   referenceButton_->setPalette(palette);
   referenceButton_->setAutoFillBackground(reference);
+  LabelColoursApply();
 }
 
 void CPreprocessDlg::OnLocate() {
@@ -489,6 +503,10 @@ void CPreprocessDlg::OnPointEditToggle() {
     BalloonShow("<b>Deleting individual points</b><br>Click on a point in the plot to remove or restore.<br>Removed "
                 "points have a red X.<br>Double-click the red button to restore all points.",
                 pointEditButton_);
+    // This guidance closes by itself after 15 seconds.
+    QTimer::singleShot(15000, balloon_, [this] {
+      if (pointEditMode_) balloon_->hide();
+    });
   } else if (balloon_ != nullptr) {
     balloon_->hide();
   }

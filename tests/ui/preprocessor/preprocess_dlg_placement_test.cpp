@@ -161,9 +161,11 @@ TEST_F(PreprocessDlgPlacementTest, TheStageFieldsAndTheEquilibriumRunsBlankContr
   EXPECT_EQ(Child<QPushButton>(dialog, 1032)->text(), "Remove all");
   EXPECT_EQ(Child<QLabel>(dialog, 3327)->text(), "     Info     ");
   EXPECT_TRUE(Child<QLabel>(dialog, 3327)->toolTip().startsWith("This cell data file has no blanks yet."));
-  // "Add" reads the next set as a blank: the dialog is in blank reading.
+  // "Add" reads the next set as a blank: the dialog is in blank reading,
+  // its data labels in light blue.
   Child<QPushButton>(dialog, 1030)->click();
   EXPECT_TRUE(dialog.Engine().BlankReading());
+  EXPECT_TRUE(Child<QLabel>(dialog, 1004)->styleSheet().contains("160, 192, 255"));
 }
 
 TEST_F(PreprocessDlgPlacementTest, StepsEnableOnlyWhatCanBeDoneNextAndMarkThePresentStep) {
