@@ -13,6 +13,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "files/cell_data_file_reader.h"
+#include "files/preprocessor/blank_scans.h"
 
 namespace brunvel {
 
@@ -38,38 +39,6 @@ Selection ShiftUp(const Selection& bits, int n) {
     if (BitGet(bits, i)) out[static_cast<size_t>((i + n) / 32)] |= uint32_t{1} << ((i + n) % 32);
   }
   return out;
-}
-
-// Counts the scan indices set in `scansToAverage` among the first n of a
-// group; the mean of their points at each column goes into sums.
-struct ColumnMeans {
-  std::vector<std::vector<double>> sums;  // per column, per point
-  std::vector<int> counts;                // scans summed per column
-};
-
-void ScansAdd(const CellScanData2& run, int first, int n, const uint32_t* words, int wordCount, ColumnMeans& means) {
-  for (int k = 0; k < n && k < wordCount * 32; ++k) {
-    if ((words[k / 32] >> (k % 32) & 1u) == 0) continue;
-    const int s = first + k;
-    if (s < 0 || s >= run.ScanCount()) continue;
-    const auto& columns = run.scans[static_cast<size_t>(s)].columns;
-    if (means.sums.size() < columns.size()) {
-      means.sums.resize(columns.size());
-      means.counts.resize(columns.size(), 0);
-    }
-    for (size_t c = 0; c < columns.size(); ++c) {
-      auto& sum = means.sums[c];
-      const auto& points = columns[c].points;
-      // Scans of one column may differ in length: only the points all of them hold are averaged.
-      if (means.counts[c] == 0) {
-        sum.assign(points.size(), 0.0);
-      } else if (points.size() < sum.size()) {
-        sum.resize(points.size());
-      }
-      for (size_t i = 0; i < sum.size(); ++i) sum[i] += points[i].signal;
-      ++means.counts[c];
-    }
-  }
 }
 
 void Append(std::array<char, 1500>& list, size_t& used, const std::string& item) {
@@ -151,42 +120,6 @@ void ExperimentTextListBuild(const ExperimentInfo& info, std::span<const Experim
   }
 }
 
-int32_t EquilibriumBlankScanAppend(CellScanData2& run) {
-  const BlankInfo& blanks = run.blankInfo;
-  const int nData = blanks.nDataScans;
-  ColumnMeans data, blank;
-  ScansAdd(run, 0, nData, blanks.dataScansToAverage, static_cast<int>(std::size(blanks.dataScansToAverage)), data);
-  int first = nData;
-  for (int b = 0; b < std::min<int>(blanks.nBlankSets, BlankInfo::kMaxBlankSets); ++b) {
-    const BlankSet& set = blanks.blankSets[b];
-    ScansAdd(run, first, set.nScans, set.scansToAverage, static_cast<int>(std::size(set.scansToAverage)), blank);
-    first += set.nScans;
-  }
-  if (run.ScanCount() == 0) return run.ScanCount();
-  const CentrifugeParams params = run.scans[0].params;
-  const std::vector<ScanColumn> shape = run.scans[0].columns;
-  ScanRecord& scan = run.ScanAppend();
-  scan.params = params;
-  for (size_t c = 0; c < shape.size(); ++c) {
-    ScanColumn& column = scan.columns.emplace_back();
-    column.column = shape[c].column;
-    column.timeOffset = shape[c].timeOffset;
-    if (c >= data.sums.size() || data.counts[c] == 0) continue;
-    const bool blanked = c < blank.sums.size() && blank.counts[c] > 0;
-    size_t n = std::min(data.sums[c].size(), shape[c].points.size());
-    if (blanked) n = std::min(n, blank.sums[c].size());
-    for (size_t i = 0; i < n; ++i) {
-      double signal = data.sums[c][i] / data.counts[c];
-      if (blanked) signal -= blank.sums[c][i] / blank.counts[c];
-      column.points.push_back({shape[c].points[i].radius, static_cast<float>(signal), 0.0f, 0.0f});
-    }
-  }
-  size_t most = 0;
-  for (const ScanColumn& column : scan.columns) most = std::max(most, column.points.size());
-  scan.params.nPoints = static_cast<int16_t>(most);
-  return run.ScanCount();
-}
-
 std::vector<float> PointWeights(std::span<const ScanPoint> points, bool pointWeights, double defaultStdDev) {
   const size_t n = points.size();
   std::vector<float> weights(n, 0.0f);
@@ -260,7 +193,7 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
   const bool wholeRun = stage == -1 || stage == CellInfo::kMaxSpeeds;
 
   if ((info.flags & kCellEquilibrium) != 0 && run.blankInfo.nBlankScans >= 1)
-    info.numScansTaken = static_cast<int16_t>(EquilibriumBlankScanAppend(run));
+    info.numScansTaken = static_cast<int16_t>(BlankCorrectedScanCompute(run.blankInfo, run));
   if (args.multiWavelengthBlock != nullptr) *args.multiWavelengthBlock = run.blankInfo;
   RUNINFO::RUNMWLFORMAT(r) = run.mwlFormat;
   if (const auto& toolbar = progressServices().fitToolbarWavelengthPlotEnable) toolbar(run.mwlFormat != 0);

@@ -27,12 +27,6 @@ inline constexpr int32_t kCellDataPointsDoNotFit = 9110;
 void ExperimentTextListBuild(const ExperimentInfo& info, std::span<const ExperimentFieldText> fields,
                              std::array<char, 1500>& list);
 
-// Appends the blank-corrected scan of an equilibrium run with blank sets: the
-// mean of the data scans selected in the blank settings less the mean of the
-// selected blank scans, point by point in every column, with the centrifuge
-// parameters of the first scan. Returns the new scan count.
-int32_t EquilibriumBlankScanAppend(CellScanData2& run);
-
 // The weight of each point of one column: 1 / R with R the square of the
 // default standard deviation, or, with pointWeights, of the point's own
 // standard deviation (a zero one taking its neighbours' as the read

@@ -162,7 +162,8 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
     if (view_ != nullptr) view_->QuestionSound();
     return -1;
   }
-  const std::optional<CFileInfo> prepared = NewDataPrepare(chosen, itemText, true);
+  // A blank or a reference is read beside the run, which stays: no question.
+  const std::optional<CFileInfo> prepared = NewDataPrepare(chosen, itemText, currentSlot_ == 0);
   if (!prepared.has_value()) return -1;
   CFileInfo set = *prepared;
   if (set.sourceKind == 0) {
@@ -213,6 +214,11 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
   speedIndex = 0;
   plotRanges = PlotRangesCompute();
   editedLimits = plotRanges;
+  // A set of scan files has no placements yet.
+  for (PlacementKind kind : {PlacementKind::Meniscus, PlacementKind::Jitter, PlacementKind::Fringe,
+                             PlacementKind::CellBase, PlacementKind::FitRange})
+    PlacementClear(current.cellInfo, kind, -1);
+  SlotReadFinish();
   if (view_ != nullptr) view_->RunShow();
   return 0;
 }
@@ -515,7 +521,7 @@ std::unique_ptr<CellDataReadRequest> PreprocessorEngine::CellDataReadBegin(const
     if (view_ != nullptr) view_->QuestionSound();
     return nullptr;
   }
-  const std::optional<CFileInfo> prepared = NewDataPrepare(chosen, itemText, true);
+  const std::optional<CFileInfo> prepared = NewDataPrepare(chosen, itemText, currentSlot_ == 0);
   if (!prepared.has_value()) return nullptr;
   if (prepared->sourceKind == 0) {
     if (view_ != nullptr) view_->QuestionSound();
@@ -601,6 +607,7 @@ int PreprocessorEngine::CellDataReadComplete(std::unique_ptr<CellDataReadRequest
     plotRanges = {info.plotScaleXmin, info.plotScaleXmax, info.plotScaleYmin, info.plotScaleYmax};
   }
   editedLimits = plotRanges;
+  SlotReadFinish();
   if (view_ != nullptr) view_->RunShow();
   return result;
 }

@@ -18,6 +18,7 @@
 #include "files/centrifuge_scan_file.h"
 #include "files/file_info.h"
 #include "files/file_job_settings.h"
+#include "files/preprocessor/placement_store.h"
 #include "files/preprocessor/preprocessor_texts.h"
 #include "files/preprocessor/run_id_sets.h"
 
@@ -176,6 +177,40 @@ class PreprocessorEngine {
   // and passing over bad scans; plotStart spreads them up to the stage's end.
   void PlotScanBitsInit(CellInfo& info, bool plotStart) const;
 
+  // Corrections of the current run (preprocessor_corrections.cpp); each
+  // records its change kind.
+  // The end of a placement drag at the current stage (press: the radius
+  // where the drag began); true when the range ends were exchanged.
+  bool PlacementDragStore(PlacementKind kind, float press, float release);
+  // A placement typed into its box (empty: not chosen).
+  void PlacementTypedStore(PlacementBox box, const std::string& text);
+  // The jitter adjustment of the current stage at its jitter radius.
+  bool JitterAdjustApply();
+  // Removes the integral fringe jumps of the current stage and the ones
+  // below, or, while a removal is in effect, sets every fringe count to 0.
+  bool FringeSubtractToggle();
+  // Deletes or restores one point of the run shown; true when now deleted.
+  bool PointToggle(int scan, int column, int point);
+  // Sample (slot 0) and reference (slot 1) become one absorbance run in
+  // slot 0; false, after telling why, when they do not match.
+  bool SampleReferenceSubtract();
+  // The next set read becomes the reference (slot 1), or back to the sample.
+  void ReferenceReadingSet(bool on);
+  // Shows slot 0 or 1 (a slot without a run is not shown).
+  bool SlotShow(int slot);
+  int ShownSlot() const { return currentSlot_; }
+  CellScanData2* SlotRun(int slot) { return runs_[slot & 1].get(); }
+  // Blank reading of an equilibrium run: the next set or cell data file read
+  // goes to slot 1 and is attached as a blank set, after which the data run
+  // and its source are shown again. False (after telling why for a run with
+  // three blank sets) when no blank can be added.
+  bool BlankReadingStart();
+  // Leaves blank reading without a blank: the data run and its source again.
+  void BlankReadingCancel();
+  bool BlankReading() const { return blankSource_.has_value(); }
+  // "Remove all": the blank scans and sets go; the run stays an equilibrium run.
+  bool BlanksRemove();
+
   CellScanData2* CurrentRun() { return runs_[currentSlot_].get(); }
   const CellScanData2* CurrentRun() const { return runs_[currentSlot_].get(); }
   // Takes a run into the current slot (a run built elsewhere, e.g. simulated).
@@ -195,6 +230,8 @@ class PreprocessorEngine {
   bool simulated = false;  // store the run's simulation information
   int speedIndex = 0;
   int jitterPoints = 10;  // points averaged by the jitter adjustment
+  bool fringesAdjusted = false;  // an integral-fringe removal is in effect
+  bool referenceReading = false;  // the next set read is the reference
   int offeredWavelengths = 0;  // distinct wavelengths of the last set read
   float shownWavelength = 0.0f;  // nm: the one chosen of them
   uint32_t loadedTagBits = 0;
@@ -216,6 +253,24 @@ class PreprocessorEngine {
   void WavelengthChoice(CellScanData2& run, CFileInfo& set, const CFileInfo& kept);
   void ProfileWrite();
   bool RunWrite(CellScanData2& run, const std::string& path, bool compress);
+  // After a set was read into the current slot: a blank is attached, a
+  // reference is shown beside its sample.
+  void SlotReadFinish();
+
+  // What blank reading keeps of the data run's source.
+  struct DataSource {
+    CFileInfo set;
+    uint32_t changes = 0;
+    bool runTypeChosen = false;
+    int speedIndex = 0;
+    std::string description;
+    PlotRanges plotRanges, editedLimits;
+    std::optional<std::time_t> runTime;
+  };
+  std::optional<DataSource> blankSource_;
+  std::optional<DataSource> referenceSource_;  // the sample's, while its reference is read
+  DataSource SourceSave() const;
+  void SourceRestore(const DataSource& saved);
 
   PreprocessorSettings settings_;
   AppProfile* profile_;

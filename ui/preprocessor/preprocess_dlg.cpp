@@ -79,6 +79,9 @@ PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& 
   settings.showScaleX = preferences.showScaleX;
   settings.showScaleY = preferences.showScaleY;
   settings.pointSize = preferences.preprocPlotPointSize;
+  settings.preprocessorInstructions = preferences.preprocessorInstructions;
+  settings.stepsInPreprocessor = preferences.stepsInPreprocessor;
+  settings.showAttentionBoxes = preferences.showAttentionBoxes;
   settings.cellDataFilter = RunFileFilter(2, preferences.abrFileNamePattern);
   settings.scanFileFilter = RunFileFilter(1, preferences.scanFileNamePattern);
   settings.folderFilter = RunFileFilter(4, preferences.validNamePattern);
@@ -115,6 +118,7 @@ CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profil
   });
   Build();
   CommandsBuild();
+  PlacementBuild();
   engine_.ProfileRead();
   fields_.cellDataFolder = engine_.cellDataBrowseDir;
   fields_.scanFileFolder = engine_.centDataBrowseDir;
@@ -404,6 +408,8 @@ void CPreprocessDlg::OnRunType(bool equilibrium) {
   }
   // Too many scans for equilibrium: the run stays a velocity run.
   if (!engine_.RunTypeSet(equilibrium)) velocity_->setChecked(true);
+  CorrectionButtonsUpdate();
+  StepControlsShow(3);
 }
 
 void CPreprocessDlg::OnWriteAdjusted() {

@@ -13,6 +13,7 @@
 #include "ui/files/data_files_open.h"
 #include "ui/framework/worker_job.h"
 
+class CClrButton;
 class CComboBoxFile;
 class CPlotWindow;
 class QAction;
@@ -42,6 +43,9 @@ struct PreprocessDlgSettings {
   bool showAxisX = true, showAxisY = true, showNumberOfScans = true;
   int32_t showScaleX = 1, showScaleY = 1;  // 0 none, 1 ticks, 2 grid lines
   int32_t pointSize = 100;                 // -4..4 points, 96..104 lines
+  bool preprocessorInstructions = false;   // guidance while a placement is armed
+  bool stepsInPreprocessor = false;        // only the controls of the steps reached are enabled
+  bool showAttentionBoxes = false;         // the present step's label in red, or an outline
   // Names listed: cell data files, scan files, experiment folders (default: none).
   RunFileFilter cellDataFilter, scanFileFilter, folderFilter;
 };
@@ -100,6 +104,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Build();
@@ -126,6 +131,36 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void OnExperimentInfo();
   void OnHelp();
   void OnHeaderShow();
+
+  // Placements, corrections, zoom and the plot's tip (preprocess_dlg_placement.cpp).
+  void PlacementBuild();
+  void PlacementArm(PlacementKind kind);
+  void OnPlotDragEnd();
+  void OnPlotClick(int lParam);
+  void OnPlacementTyped(PlacementBox box, const QString& text);
+  void PlacementTextsShow();
+  // The stage's speed, wavelength, temperature and scan numbers, its marks,
+  // and the warning of scans without points.
+  void StageTextsShow();
+  // With stepsInPreprocessor only the controls of steps 1 to step are
+  // enabled; the attention marks follow; step becomes the present step.
+  void StepControlsShow(int step);
+  // Labels coloured by state: the present step's in attention red, those of
+  // the data choice in light blue while a blank or reference is being read.
+  void LabelColoursApply();
+  void PlacementMarksDraw();
+  void CorrectionButtonsUpdate();
+  void OnLocate();
+  void OnFringeButton();
+  void OnPointEditToggle();
+  void OnPointEditDoubleClick();
+  void OnSampleReference();
+  void OnSubtractReference();
+  void ZoomReset();
+  QString PlotTip() const;
+  // The stripe callback of jitter and fringe drags: the pixel ends of the
+  // points averaged around the radius under the mouse.
+  static void StripeExtentGet(QWidget* owner, double radius, int count, int results[3]);
 
   // Plotting (preprocess_dlg_plot.cpp): one scan per posted message.
   void PlotSetup();
@@ -173,6 +208,22 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QLabel* progressCaption_ = nullptr;     // 1221
   QLabel* balloon_ = nullptr;             // the guidance balloon, made on first use
   CPlotWindow* plot_ = nullptr;           // 1020
+  PlacementKind placementMode_ = PlacementKind::None;
+  float stripeEnds_[2][2] = {{-1, -1}, {-1, -1}};  // jitter, fringe: radii of the stripe ends
+  int zoomStep_ = 0;
+  bool pointEditMode_ = false;
+  QLineEdit* placementEdits_[6] = {};  // by PlacementBox: 1022, 1026, 1204, 1205, 1229, 1230
+  QPushButton* placementButtons_[6] = {};  // by PlacementKind: -, 1225, 1027, 1030, 1214, 1213
+  QPushButton* fringeButton_ = nullptr;      // 1032
+  CClrButton* pointEditButton_ = nullptr;    // 3119
+  QPushButton* sampleButton_ = nullptr;      // 5664
+  QPushButton* referenceButton_ = nullptr;   // 5665
+  QLabel* zoomLabel_ = nullptr;              // 1007
+  QLineEdit* deletedPoints_ = nullptr;       // 3123
+  QLineEdit* stageFields_[4] = {};           // 1405 speed, 3097 wavelength, 3098 temperature, 2995 scans
+  QLabel* fringeGroup_ = nullptr;            // 3318 "Integral fringe" / "Blanks"
+  QLabel* alignment_ = nullptr;              // 3327 "alignment" / "Info"
+  int preprocessorStep_ = 0;
   QMenu* viewMenu_ = nullptr;
   CHeaderInfoDlg* headerWindow_ = nullptr;
 };

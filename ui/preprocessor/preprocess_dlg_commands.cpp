@@ -149,6 +149,7 @@ void CPreprocessDlg::SpeedButtonsShow() {
   const bool run = engine_.CurrentRun() != nullptr;
   speedLower_->setVisible(run && engine_.speedIndex > 0);
   speedHigher_->setVisible(run && engine_.speedIndex < engine_.SpeedStageCount() - 1);
+  StageTextsShow();
 }
 
 void CPreprocessDlg::OnScale() {
@@ -172,6 +173,7 @@ void CPreprocessDlg::OnSkip() {
   if (engine_.CurrentRun() == nullptr) return;
   engine_.JitterSkip();
   ScanPlotStart();
+  StepControlsShow(4);
 }
 
 void CPreprocessDlg::OnTempToggle() {

@@ -148,6 +148,7 @@ void CPreprocessDlg::ScanPlotStart() {
     plot_->GeometrySet(font(), 0, kPlotClick, kPlotDragEnd, 0);
     plot_->InvalidateCtrl();
   }
+  ZoomReset();
   PlotRanges ranges = engine_.plotRanges;
   if (ranges.xMin > ranges.xMax) ranges = engine_.PlotRangesCompute();
   // A range of no width or height is widened, so the scale stays finite.
@@ -162,6 +163,7 @@ void CPreprocessDlg::ScanPlotStart() {
   plot_->XAxisDraw(1, 1, 0, 0);
   plot_->YAxisDraw(1, 1, 0, YLabelDigits(*plot_));
   plot_->OriginLinesDraw();
+  PlacementMarksDraw();
 
   const auto [first, stop] = StageScans(*run, engine_.speedIndex);
   nextScan_ = ScanSelected(*run, first) ? first : NextSelectedScan(*run, first, stop);
@@ -191,7 +193,9 @@ void CPreprocessDlg::ScanPlotOne() {
   std::vector<ScanPoint> points;
   std::vector<int32_t> indices;
   int marks = 0;
-  const int n = run->ScanPointsGet(s, nextColumn_, true, true, true, points, indices, marks);
+  // Every point is drawn, so the hit map labels carry the points' own indices;
+  // deleted points get a red cross over them.
+  const int n = run->ScanPointsGet(s, nextColumn_, true, false, true, points, indices, marks);
   std::vector<QPoint> pixels;
   int kept = n;
   while (kept > 0 && points[static_cast<size_t>(kept - 1)].radius == 0.0f) --kept;  // unused places at the end
@@ -201,6 +205,11 @@ void CPreprocessDlg::ScanPlotOne() {
   }
   plot_->PixelsPlot(static_cast<int>(pixels.size()), pixels.data(), kScanColours[curvesPlotted_ % 11],
                     MarkerOfPointStyle(screen_.pointSize), nextColumn_, s, false, 0);
+  for (const auto& [point, column] : run->scans[static_cast<size_t>(s)].deletedMarks) {
+    if (column != nextColumn_ || point < 0 || point >= kept) continue;
+    QPoint cross = pixels[static_cast<size_t>(point)];
+    plot_->PixelsPlot(1, &cross, 0x0000FF, 30, nextColumn_, s, false, point);
+  }
   ++curvesPlotted_;
 
   // The next column of this scan, else the first column of the next scan.

@@ -1,0 +1,41 @@
+// The five radial marks of a run (meniscus, cell base, jitter radius and
+// integral-fringe radius per speed stage; one range to fit for the run):
+// storing a placement from a drag or a typed value, and clearing them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace brunvel {
+
+struct CellInfo;
+
+enum class PlacementKind { None = 0, Meniscus = 1, Jitter = 2, Fringe = 3, CellBase = 4, FitRange = 5 };
+
+// The change kind a placement of this kind sets.
+uint32_t PlacementChange(PlacementKind kind);
+
+// Clears the mark of the kind at stage, or at every stage for stage < 0
+// (-1: not chosen); the range clears both ends.
+void PlacementClear(CellInfo& info, PlacementKind kind, int stage);
+
+// The end of a drag: the release radius for a per-stage kind; for the range
+// the press radius becomes "Fit from" and the release "Fit to", exchanged
+// when the drag went from right to left. True when they were exchanged.
+bool PlacementDragEnd(CellInfo& info, PlacementKind kind, int stage, float press, float release);
+
+// The radius a typed text stands for: empty is -1 (not chosen); otherwise
+// the text read as a C decimal number, 0 when it is none, in single precision.
+float TypedRadius(const std::string& text);
+
+// Which edit box a typed value came from.
+enum class PlacementBox { Meniscus, CellBase, FitFrom, FitTo, Jitter, Fringe };
+
+// Stores a typed radius into the field of its box (range ends never
+// exchanged) and returns the change kind it sets.
+uint32_t PlacementTyped(CellInfo& info, PlacementBox box, int stage, float radius);
+
+// The text of a placement box: "%f" for 0 or more, empty for a negative value.
+std::string PlacementText(float radius);
+
+}  // namespace brunvel

@@ -1,0 +1,302 @@
+// The preprocessor screen's placements offscreen: drags on the plot fill the
+// edit boxes and store the radii, a range dragged right to left is
+// exchanged, typing stores without feeding back, clicks cycle the zoom, the
+// tip names the scan under the mouse, fringe jumps are removed from the
+// screen and a point is deleted by a click in point-edit mode.
+#include "ui/preprocessor/preprocess_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cmath>
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "platform/app_profile.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/controls/tool_tip_ctrl_ex.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/preprocessor/point_delete_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+// Interference scans: one profile, shifted by whole fringes.
+constexpr int kShifts[] = {2, -1, 3, 0};
+
+void WriteScan(const fs::path& path, int n) {
+  std::ofstream out(path, std::ios::binary);
+  out << "Interference\r\nP 2 20.0 40000 " << 600 * n << " 1.0E+08 660 1\r\n";
+  for (int i = 0; i < 60; ++i) {
+    const double r = 5.9 + 0.01 * i;
+    out << r << " " << std::sin(6.0 * r) + kShifts[n - 1] + 0.05 * n << "\r\n";
+  }
+}
+
+class PreprocessDlgPlacementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PromptService::SetAnswerer(&answerer_);
+    screen_ = PreprocessDlgSettingsFromPreferences(thePreferences);
+    screen_.userDataDir = dir_.path().string();
+    screen_.pointSize = 2;
+    screen_.preprocessorInstructions = true;
+    for (int n = 1; n <= 4; ++n) WriteScan(dir_ / ("0000" + std::to_string(n) + ".IP2"), n);
+  }
+  void TearDown() override { PromptService::SetAnswerer(nullptr); }
+
+  void Open(CPreprocessDlg& dialog) {
+    dialog.resize(1100, 800);
+    dialog.show();
+    Settle(20);
+    auto record = std::make_shared<CFileInfo>();
+    record->DirAndNameSet(dir_.path().string(), "00001.IP2");
+    record->TypeSet(kSourceCentNormal);
+    record->ScanRangeSet(1, 4);
+    RunFileChoice list;
+    list.entries.push_back({"1", record});
+    list.selected = 0;
+    dialog.ScanSetListSet(list);
+    dialog.OnCentDataSelected();
+    WaitForPlot(dialog);
+  }
+
+  static void WaitForPlot(CPreprocessDlg& dialog) {
+    Settle(10);
+    for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(10);
+  }
+
+  // A drag on the plot from radius a to radius b.
+  static void Drag(CPreprocessDlg& dialog, double a, double b) {
+    auto* plot = Child<CPlotWindow>(dialog, 1020);
+    const int y = plot->height / 2;
+    const QPoint from(plot->DataToScreenX(a), y), to(plot->DataToScreenX(b), y);
+    MousePress(plot, from);
+    MouseMove(plot, (from + to) / 2, Qt::LeftButton);
+    MouseMove(plot, to, Qt::LeftButton);
+    MouseRelease(plot, to);
+    Settle(10);
+    WaitForPlot(dialog);
+  }
+
+  TempDir dir_;
+  AppProfile profile_{(dir_ / "Brunvel.ini").string()};
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+  PreprocessDlgSettings screen_;
+};
+
+TEST_F(PreprocessDlgPlacementTest, DragsPlaceMeniscusBaseRangeAndFringeAndTheJumpsGo) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  const CellScanData2* run = dialog.Engine().CurrentRun();
+  ASSERT_NE(run, nullptr);
+  auto* plot = Child<CPlotWindow>(dialog, 1020);
+  const double pixel = 1.0 / plot->xScale;  // one pixel in cm
+
+  Child<QPushButton>(dialog, 1225)->click();
+  EXPECT_TRUE(Child<QLabel>(dialog, "balloon")->isVisible());
+  Drag(dialog, 5.9, 6.0);
+  EXPECT_NEAR(run->cellInfo.xMeniscus[0], 6.0, pixel);
+  EXPECT_NEAR(Child<QLineEdit>(dialog, 1022)->text().toDouble(), run->cellInfo.xMeniscus[0], 1e-5);
+  EXPECT_NE(dialog.Engine().changes & kChangeMeniscus, 0u);
+
+  Child<QPushButton>(dialog, 1214)->click();
+  Drag(dialog, 6.2, 6.45);
+  EXPECT_NEAR(run->cellInfo.xCellBase[0], 6.45, pixel);
+
+  // Right to left: the ends are exchanged and both boxes rewritten.
+  Child<QPushButton>(dialog, 1213)->click();
+  Drag(dialog, 6.4, 6.05);
+  EXPECT_NEAR(run->cellInfo.xFitRange0, 6.05, pixel);
+  EXPECT_NEAR(run->cellInfo.xFitRange1, 6.4, pixel);
+  EXPECT_NEAR(Child<QLineEdit>(dialog, 1204)->text().toDouble(), run->cellInfo.xFitRange0, 1e-5);
+  EXPECT_NEAR(Child<QLineEdit>(dialog, 1205)->text().toDouble(), run->cellInfo.xFitRange1, 1e-5);
+
+  // Two clicks before a drag arm nothing and leave the meniscus cleared.
+  Child<QPushButton>(dialog, 1225)->click();
+  Child<QPushButton>(dialog, 1225)->click();
+  EXPECT_FALSE(plot->dragArmed);
+  EXPECT_EQ(run->cellInfo.xMeniscus[0], -1.0f);
+  EXPECT_TRUE(Child<QLineEdit>(dialog, 1022)->text().isEmpty());
+
+  Child<QPushButton>(dialog, 1030)->click();
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1032)->isEnabled());
+  Drag(dialog, 6.0, 6.3);
+  EXPECT_NEAR(run->cellInfo.xFringeLocate[0], 6.3, pixel);
+  auto* subtract = Child<QPushButton>(dialog, 1032);
+  ASSERT_TRUE(subtract->isEnabled());
+  subtract->click();
+  WaitForPlot(dialog);
+  EXPECT_EQ(subtract->text(), "Undo");
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(run->scans[s].columns[0].fringeShift, kShifts[s]) << s;
+  Screenshot(dialog, "preprocess_dlg_placed_interference");
+  subtract->click();
+  WaitForPlot(dialog);
+  EXPECT_EQ(subtract->text(), "Subtract");
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(run->scans[s].columns[0].fringeShift, 0);
+}
+
+TEST_F(PreprocessDlgPlacementTest, TheStageFieldsAndTheEquilibriumRunsBlankControls) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  EXPECT_EQ(Child<QLineEdit>(dialog, 1405)->text(), "40,000");
+  EXPECT_EQ(Child<QLineEdit>(dialog, 3098)->text(), "20.0 deg");
+  EXPECT_EQ(Child<QLineEdit>(dialog, 2995)->text(), "1 - 4");
+  EXPECT_EQ(Child<QPushButton>(dialog, 1030)->text(), "Locate");
+  Child<QRadioButton>(dialog, 3316)->click();
+  EXPECT_EQ(Child<QPushButton>(dialog, 1030)->text(), "Add");
+  EXPECT_EQ(Child<QPushButton>(dialog, 1032)->text(), "Remove all");
+  EXPECT_EQ(Child<QLabel>(dialog, 3327)->text(), "     Info     ");
+  EXPECT_TRUE(Child<QLabel>(dialog, 3327)->toolTip().startsWith("This cell data file has no blanks yet."));
+  // "Add" reads the next set as a blank: the dialog is in blank reading,
+  // its data labels in light blue.
+  Child<QPushButton>(dialog, 1030)->click();
+  EXPECT_TRUE(dialog.Engine().BlankReading());
+  EXPECT_TRUE(Child<QLabel>(dialog, 1004)->styleSheet().contains("160, 192, 255"));
+}
+
+TEST_F(PreprocessDlgPlacementTest, StepsEnableOnlyWhatCanBeDoneNextAndMarkThePresentStep) {
+  screen_.stepsInPreprocessor = true;
+  screen_.showAttentionBoxes = true;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  EXPECT_FALSE(Child<QPushButton>(dialog, 3119)->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dialog, 1004)->styleSheet().contains("255, 85, 85"));
+  Open(dialog);
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1225)->isEnabled());
+  Child<QRadioButton>(dialog, 3126)->click();
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1027)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1225)->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dialog, 3314)->styleSheet().contains("255, 85, 85"));
+  Child<QPushButton>(dialog, 3105)->click();  // Skip
+  WaitForPlot(dialog);
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1225)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(dialog, 1214)->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(dialog, 3314)->styleSheet().contains("255, 85, 85"));
+  Child<QPushButton>(dialog, 1225)->click();
+  Drag(dialog, 5.9, 6.0);
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1214)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1213)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog, 1030)->isEnabled());  // interference data: the fringe controls
+  Screenshot(dialog, "preprocess_dlg_step_5");
+}
+
+TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDoNotFeedBack) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  const CellScanData2* run = dialog.Engine().CurrentRun();
+  auto* from = Child<QLineEdit>(dialog, 1204);
+  auto* to = Child<QLineEdit>(dialog, 1205);
+  from->setFocus();
+  QTest::keyClicks(from, "6.4");
+  to->setFocus();
+  QTest::keyClicks(to, "6.1");
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.4f);  // typed ends stay as typed
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 6.1f);
+  dialog.Engine().changes = 0;
+  Child<QLineEdit>(dialog, 1022)->setText("6.02");  // the program's own text
+  EXPECT_EQ(run->cellInfo.xMeniscus[0], -1.0f);
+  EXPECT_EQ(dialog.Engine().changes, 0u);
+}
+
+TEST_F(PreprocessDlgPlacementTest, ClicksCycleTheZoomAndTheTipNamesTheScan) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  auto* plot = Child<CPlotWindow>(dialog, 1020);
+  auto* label = Child<QLabel>(dialog, 1007);
+  const QPoint centre(plot->width / 2, plot->height / 2);
+  const char* expected[] = {"1 X", "2 X", "3 X", "1 X"};
+  for (const char* text : expected) {
+    MouseClick(plot, centre);
+    Settle(10);
+    EXPECT_EQ(label->text(), text);
+  }
+  EXPECT_EQ(plot->zoomFactor, 1);
+  // Near the left edge at factor 2 a band on the left of the window stays empty.
+  MouseClick(plot, QPoint(5, centre.y()));
+  Settle(10);
+  EXPECT_EQ(plot->zoomFactor, 2);
+  EXPECT_GT(plot->zoomDest.x, 0);
+  Screenshot(dialog, "preprocess_dlg_zoomed");
+  MouseClick(plot, centre);
+  MouseClick(plot, centre);
+  Settle(10);
+  ASSERT_EQ(plot->zoomFactor, 1);
+
+  // The tip over a drawn point of scan 3 (point 30).
+  const CellScanData2* run = dialog.Engine().CurrentRun();
+  const ScanPoint& p = run->scans[2].columns[0].points[30];
+  plot->mousePoint = QPoint(plot->DataToScreenX(p.radius), plot->DataToScreenY(p.signal));
+  QString tip;
+  Q_EMIT plot->toolTip->textNeeded(plot, &tip);
+  EXPECT_TRUE(tip.startsWith("Scan 3\nr=")) << tip.toStdString();
+  plot->mousePoint = QPoint(2, 2);  // the background
+  Q_EMIT plot->toolTip->textNeeded(plot, &tip);
+  EXPECT_TRUE(tip.isEmpty());
+}
+
+TEST_F(PreprocessDlgPlacementTest, AClickInPointEditModeDeletesThePointUnderItAndASecondRestoresIt) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  auto* plot = Child<CPlotWindow>(dialog, 1020);
+  auto* edit = Child<QPushButton>(dialog, 3119);
+  edit->click();
+  EXPECT_EQ(edit->text(), "Point edit mode ON;\nclick here to turn off");
+  const CellScanData2* run = dialog.Engine().CurrentRun();
+  const ScanPoint p = run->scans[1].columns[0].points[20];
+  QPoint at(plot->DataToScreenX(p.radius), plot->DataToScreenY(p.signal));
+  MouseClick(plot, at);
+  Settle(10);
+  WaitForPlot(dialog);
+  EXPECT_EQ(Child<QLineEdit>(dialog, 3123)->text(), "1");
+  ASSERT_EQ(run->scans[1].deletedMarks.size(), 1u);
+  EXPECT_EQ(run->scans[1].deletedMarks.begin()->first, 20);
+  // The plot may have been laid out anew meanwhile: the point's place again.
+  at = QPoint(plot->DataToScreenX(p.radius), plot->DataToScreenY(p.signal));
+  MouseClick(plot, at);
+  Settle(10);
+  WaitForPlot(dialog);
+  EXPECT_EQ(Child<QLineEdit>(dialog, 3123)->text(), "0");
+  EXPECT_TRUE(run->scans[1].deletedMarks.empty());
+  edit->click();
+  EXPECT_EQ(edit->text(), "Edit individual points");
+}
+
+TEST_F(PreprocessDlgPlacementTest, ADoubleClickOnPointEditOffersTheRestoreAndEndsWithTheModeOff) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  dialog.Engine().PointToggle(2, 0, 5);
+  dialog.Engine().PointToggle(3, 0, 9);
+  auto* edit = Child<QPushButton>(dialog, 3119);
+  QString offered;
+  WhenShown<Preprocess_PointDeleteDlg>([&](Preprocess_PointDeleteDlg& restore) {
+    offered = Child<QRadioButton>(restore, 5723)->text();
+    EXPECT_FALSE(Child<QRadioButton>(restore, 5725)->isEnabled());
+    Child<QRadioButton>(restore, 5723)->click();  // this scan only
+    Screenshot(restore, "preprocess_point_delete_dlg");
+    ClickOk(restore);
+  });
+  edit->click();  // the first click of the double click turns the mode on
+  QTest::mouseDClick(edit, Qt::LeftButton);
+  Settle(10);
+  EXPECT_EQ(offered, "This scan (3) only");
+  const CellScanData2* run = dialog.Engine().CurrentRun();
+  EXPECT_TRUE(run->scans[2].deletedMarks.empty());
+  EXPECT_EQ(run->scans[3].deletedMarks.size(), 1u);
+  EXPECT_EQ(edit->text(), "Edit individual points");
+}
+
+}  // namespace
+}  // namespace brunvel

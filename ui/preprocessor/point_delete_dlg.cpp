@@ -1,0 +1,61 @@
+// The restore dialog of deleted points.
+#include "ui/preprocessor/point_delete_dlg.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace brunvel {
+
+Preprocess_PointDeleteDlg::Preprocess_PointDeleteDlg(int scanNumber, int wavelength, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle("Undo deleted scan points");
+  auto* instructions =
+      new QLabel(" This allows you to restore (remove the deletion marks)\n for individual scan points.", this);
+  instructions->setObjectName("3309");
+  instructions->setAutoFillBackground(true);
+  QPalette palette = instructions->palette();
+  palette.setColor(QPalette::Window, QColor(224, 255, 224));
+  instructions->setPalette(palette);
+  const auto radio = [this](int id, const QString& text) {
+    auto* button = new QRadioButton(text, this);
+    button->setObjectName(QString::number(id));
+    return button;
+  };
+  QRadioButton* thisScan = radio(5723, QString("This scan (%1) only").arg(scanNumber));
+  QRadioButton* everyScan = everyScan_ = radio(5724, "All scans");
+  QRadioButton* thisWavelength =
+      radio(5725, QString("This wavelength (%1.%2) only").arg(wavelength / 10).arg(wavelength % 10));
+  QRadioButton* everyWavelength = everyWavelength_ = radio(5726, "All wavelengths");
+  // Marks are restored at every wavelength.
+  thisWavelength->setEnabled(false);
+  everyWavelength->setEnabled(false);
+  everyScan->setChecked(true);
+  everyWavelength->setChecked(true);
+  auto* scans = new QButtonGroup(this);
+  scans->addButton(thisScan);
+  scans->addButton(everyScan);
+  auto* wavelengths = new QButtonGroup(this);
+  wavelengths->addButton(thisWavelength);
+  wavelengths->addButton(everyWavelength);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText("OK to restore deleted points");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(instructions);
+  for (QWidget* widget : {thisScan, everyScan, thisWavelength, everyWavelength}) layout->addWidget(widget);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void Preprocess_PointDeleteDlg::accept() {
+  allScans = everyScan_->isChecked();
+  allWavelengths = everyWavelength_->isChecked();
+  QDialog::accept();
+}
+
+}  // namespace brunvel
