@@ -172,6 +172,29 @@ TEST_F(ControlFileWriterTest, DeveloperValuesScheduleAndSelfAssociation) {
                         "&\t{260.0,6,10,20},{260.0,7,10,20},{260.0,8,10,20},{260.0,9,10,20},{260.0,10,10,20}"));
 }
 
+TEST_F(ControlFileWriterTest, LoadedRunsGetTheirWavelengthLines) {
+  ControlFileRecord& c = screen_.record();
+  auto single = std::make_shared<CellScanData2>(CellInfo{});
+  auto multi = std::make_shared<CellScanData2>(CellInfo{});
+  multi->MwlFormatSet(3);
+  for (uint16_t w = 0; w < 7; ++w) multi->columnWavelengths[static_cast<uint16_t>(2600 + 200 * w)] = w;
+  c.cellRun[0] = single;
+  c.cellRun[1] = multi;
+  c.wavelengthsToFit[0].words = {0x6U};
+  c.wavelengthsToFit[1].words = {0x41U};
+  c.extCoeffPath[1][1] = "/coeffs/B.txt";
+  c.simSettings.dataType = 1;
+  c.simSettings.iRefFloat = 0.0f;
+  const std::string text = Text();
+  EXPECT_EQ(c.wavelengthsToFit[0].words, std::vector<uint32_t>{1U});  // a single-wavelength run fits its one wavelength
+  EXPECT_TRUE(Has(text, "// Wavelengths to fit or simulate (multi-wavelength data only)\r\nwavelengthsToFit\t\"$\""));
+  EXPECT_TRUE(Has(text, "extCoeffPath(2,2)\t\"/coeffs/B.txt\"\text coeff file for B in cell 2"));
+  EXPECT_TRUE(Has(text, "wavelengthsToFit\t\"$$\""));
+  EXPECT_EQ(text.find("extCoeffPath(1,"), std::string::npos);
+  EXPECT_TRUE(Has(text, "simIRefInt\t0\treference intensity as an integer"));
+  EXPECT_FALSE(HasKey(text, "simIRefFloat"));
+}
+
 TEST_F(ControlFileWriterTest, RefusedTextAndFailedWriteKeepTheOldFile) {
   testing::PromptCatcher prompts;
   testing::TempDir dir;
