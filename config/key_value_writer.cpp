@@ -7,6 +7,7 @@
 #include "config/debug_output_files.h"
 #include "core/data/numerics/fraction.h"
 #include "core/data/text/number_text.h"
+#include "files/control/control_file_format.h"
 #include "platform/trace.h"
 #include "util/program_texts.h"
 #include "util/text_helpers.h"
@@ -19,16 +20,6 @@ namespace {
 template <typename T>
 const T& At(const void* pointer, int32_t i) {
   return static_cast<const T*>(pointer)[i];
-}
-
-// The file text of a plot marking.
-std::string GridTypeName(int code) {
-  switch (code) {
-    case 0: return "NOGRID";
-    case 1: return "TICKS";
-    case 2: return "GRID";
-    default: return "???";
-  }
 }
 
 // The shortest text that reads back as the same number.

@@ -16,6 +16,7 @@
 #include "config/key_value_writer.h"
 #include "config/preference_set.h"
 #include "config/preference_table.h"
+#include "files/control/bit_set_text.h"
 #include "platform/paths.h"
 #include "util/program_texts.h"
 #include "util/text_helpers.h"
@@ -28,28 +29,6 @@ namespace {
 
 // More radii than any WDA grid needs; a file asking for more gets none.
 constexpr int64_t kMaxGridRadii = 100000;
-
-// Six flags per character, each character '#' plus its flags, first flag in
-// the lowest bit.
-std::string BitVectorToText(const RadialPointBits& bits) {
-  std::string text;
-  for (size_t group = 0; group < bits.size(); group += 6) {
-    int value = 0;
-    for (size_t b = 0; b < 6 && group + b < bits.size(); ++b) {
-      if (bits[group + b]) value |= 1 << b;
-    }
-    text += static_cast<char>('#' + value);
-  }
-  return text;
-}
-
-RadialPointBits BitFlagsDecode(size_t count, const std::string& text) {
-  RadialPointBits bits(count, false);
-  for (size_t i = 0; i < count && i / 6 < text.size(); ++i) {
-    bits[i] = (((text[i / 6] - '#') >> (i % 6)) & 1) != 0;
-  }
-  return bits;
-}
 
 int64_t GridRadii(double first, double last, double increment) {
   if (!(increment > 0.0) || !(last >= first)) return 0;
@@ -263,8 +242,8 @@ bool PreferenceFileRead(int32_t userIndex, const std::string& baseDirectory, std
       for (std::string* text : {&p.WDARadiiCalc[0], &p.WDARadiiPlot[0]}) {
         if (text->size() < characters) text->append(characters - text->size(), '#');
       }
-      o.computeBits[0] = BitFlagsDecode(static_cast<size_t>(radii), p.WDARadiiCalc[0]);
-      o.plotBits[0] = BitFlagsDecode(static_cast<size_t>(radii), p.WDARadiiPlot[0]);
+      o.computeBits[0] = BitVectorDecode(static_cast<int32_t>(radii), p.WDARadiiCalc[0]);
+      o.plotBits[0] = BitVectorDecode(static_cast<int32_t>(radii), p.WDARadiiPlot[0]);
     }
     if (version < 5) {
       p.stdDevAbsorbanceScans = StdDevFromWeight(p.wtAbsorbanceScans);
@@ -317,8 +296,8 @@ WholeFileResult PreferenceFileWrite(const AppProfile& profile) {
   SessionLogWrite(false, "PreferenceFileWrite AFTER: dirNameData = \"%s\"", p.dataDir);
   SessionLogWrite(false, "PreferenceFileWrite AFTER: defPathModel = \"%s\"", p.modelDir);
 
-  p.WDARadiiCalc[0] = BitVectorToText(p.plotOptions.computeBits[0]);
-  p.WDARadiiPlot[0] = BitVectorToText(p.plotOptions.plotBits[0]);
+  p.WDARadiiCalc[0] = BitVectorToText(static_cast<int32_t>(p.plotOptions.computeBits[0].size()), p.plotOptions.computeBits[0]);
+  p.WDARadiiPlot[0] = BitVectorToText(static_cast<int32_t>(p.plotOptions.plotBits[0].size()), p.plotOptions.plotBits[0]);
   if (PreferenceRecord* radii = PreferenceRecordFind(PreferencesTable, "WDAradii")) radii->notWritten = true;
 
   SessionLogWrite(false, "PreferenceFileWrite to %s", user.path);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "files/cell_scan_data.h"
+#include "files/control/control_file_format.h"
 #include "files/header_views/header_info_pages.h"
 #include "util/program_texts.h"
 
@@ -34,19 +35,6 @@ std::string RealListText(const float* values, int n) {
   std::string text;
   for (int i = 0; i < n; ++i) text += fmt::format("{:f} ", values[i]);
   return text;
-}
-
-std::string GridTypeText(int32_t type) {
-  switch (type) {
-    case 0:
-      return "NOGRID";
-    case 1:
-      return "TICKS";
-    case 2:
-      return "GRID";
-    default:
-      return "???";
-  }
 }
 
 std::string FileFormatFlagsText(uint64_t flags) {
@@ -296,8 +284,8 @@ void CellInfoPageShow(PropertyList& list, const CellScanData2& run) {
       "Minimum signal (absorbance, interference, intensity, etc) for plotting (y-axis).");
   row("plotScaleYmax", V::Real(c.plotScaleYmax),
       "Maximum signal (absorbance, interference, intensity, etc) for plotting (y-axis).");
-  row("xGridType", V::Text(GridTypeText(c.xGridType)), "Style of plot, x-axis.");
-  row("yGridType", V::Text(GridTypeText(c.yGridType)), "Style of plot, y-axis.");
+  row("xGridType", V::Text(GridTypeName(c.xGridType)), "Style of plot, x-axis.");
+  row("yGridType", V::Text(GridTypeName(c.yGridType)), "Style of plot, y-axis.");
   row("showScansPlotted", V::Boolean(c.showScansPlotted != 0), "PP plot window shows scans plotted/total scans.");
   row("dataType", V::Text(std::string(1, c.dataType)), "Type of signal (absorbance, interference, intensity, etc).");
   row("inputCellInfoVersion", V::Integer(c.inputCellInfoVersion), "Version of the CellInfo structure.");

@@ -1,0 +1,559 @@
+// The fitting control file writer: every section of the set-up, in written
+// order, from the control screen's record and its current model.
+#include "files/control/control_file_writer.h"
+
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/data/services/prompt_services.h"
+#include "core/data/services/whole_file_writer.h"
+#include "files/control/control_file_lines.h"
+#include "files/control/control_screen_model.h"
+#include "util/text_helpers.h"
+
+namespace brunvel {
+
+namespace {
+
+std::string MinimizeName(int32_t code) {
+  switch (code) {
+    case 1: return "Standard_deviation";
+    case 2: return "Sum_of_absolute_deviations";
+    case 3: return "Variance";
+    case 4: return "Chi2";
+    default: return "[unknown]";
+  }
+}
+
+std::string ErrorMethodName(int32_t code) {
+  switch (code) {
+    case 1: return "BOOTSTRAP";
+    case 2: return "MONTECARLO";
+    case 3: return "FSTATS";
+    default: return "NONE";
+  }
+}
+
+std::string PolymerizationName(int32_t code) {
+  switch (code) {
+    case 0: return "ISODES";
+    case 1: return "ISOENR";
+    case 2: return "ISOENL";
+    case 3: return "ISOENLR";
+    case 4: return "ISODES2";
+    default: return "???";
+  }
+}
+
+// The fewest significant digits (at most 17) that read back as the same
+// number, with the exponent shortened: 1e5, 2.5e-7.
+std::string DeveloperParamText(double x) {
+  std::string text;
+  for (int digits = 1; digits <= 17; ++digits) {
+    text = fmt::sprintf("%.*lg", digits, x);
+    if (std::strtod(text.c_str(), nullptr) == x) break;
+  }
+  while (StringReplaceAll(text, "e+0", "e+") > 0) {
+  }
+  while (StringReplaceAll(text, "e-0", "e-") > 0) {
+  }
+  StringReplaceAll(text, "e+", "e");
+  return text;
+}
+
+void FitSettingsLines(const ControlFileRecord& c, ControlFileLines& out) {
+  out.Line("// Fitting parameters");
+  out.Line("// Symbol\tValue\tDescription");
+  out.Line(fmt::format("fitType\t{}\tType of data being fit", c.fitType ? "EQUIL" : "SEDVEL"));
+  out.Line(fmt::format("useDeletedPoints\t{}\tUse all points, even if deleted", Bool(c.useDeletedPoints != 0)));
+  out.Line(fmt::format("ptsMenToBase\t{}\tNumber of points between meniscus and base of the cell", c.ptsMenToBase));
+  out.Line("minimize\t" + MinimizeName(c.minimize));
+  out.Line(fmt::format("maxIter\t{}\tMaximum number of iterations allowed in the fitting procedure", c.maxIter));
+}
+
+void ModelLines(ControlScreenModel& screen, ControlFileLines& out) {
+  const ControlFileRecord& c = screen.record();
+  const ModelRecord& model = screen.currentModel();
+  out.Line("//");
+  out.Line("// Choice of model");
+  out.Line("modelName\t" + out.Quoted(model.name, "modelName"));
+  out.Line("//");
+  out.Line("// Species names");
+  for (int32_t s = 0; s < model.speciesCount; ++s) {
+    out.Line(fmt::format("speciesName({})\t{}\tUser's name for species {} (may be the default)", s + 1,
+                         out.Quoted(c.speciesName[s], "speciesName"), s + 1));
+  }
+  out.Line("//");
+  out.Line("// Reaction names");
+  for (int32_t r = 0; r < model.reactionCount; ++r) {
+    out.Line(fmt::format("rxnName({})\t{}\tUser's name for reaction {} (may be the default)", r + 1,
+                         out.Quoted(c.rxnName[r], "rxnName"), r + 1));
+  }
+}
+
+struct KineticConstant {
+  const char* key;
+  const char* what;
+  const ControlFileRecord::PerReaction<double>& value;
+  const ControlFileRecord::PerReaction<double>& lo;
+  const ControlFileRecord::PerReaction<double>& hi;
+  const ControlFileRecord::PerReaction<double>& level;
+  const ControlFileRecord::PerReaction<bool>& held;
+  const ControlFileRecord::PerReaction<bool>& log;
+};
+
+void KineticLines(ControlScreenModel& screen, bool kinetic, ControlFileLines& out) {
+  const ControlFileRecord& c = screen.record();
+  out.Line("//");
+  out.Line("// Kinetic parameters");
+  const KineticConstant constants[] = {
+      {"Keq", "association constant", c.Keq, c.KeqLo, c.KeqHi, c.KeqFStatConfLev, c.KeqHeld, c.KeqLog},
+      {"kf", "forward rate constant", c.kf, c.kfLo, c.kfHi, c.kfFStatConfLev, c.kfHeld, c.kfLog},
+      {"kr", "reverse rate constant", c.kr, c.krLo, c.krHi, c.krFStatConfLev, c.krHeld, c.krLog},
+  };
+  for (int32_t r = 0; r < screen.currentModel().reactionCount; ++r) {
+    const std::string reaction = screen.ControlTextItemGet(r);
+    for (const KineticConstant& k : constants) {
+      std::string what = k.what;
+      std::string capital = what;
+      capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+      out.Line(fmt::format("{}({})\t{} {}\t{} for reaction {}, {}", k.key, r + 1, Real(k.value[r]),
+                           State(k.held[r], k.log[r]), capital, r + 1, reaction));
+      if (kinetic) continue;
+      out.Line(fmt::format("{}Lo({})\t{}\tMinimum allowed value for {} for reaction {}, {}", k.key, r + 1,
+                           Real(k.lo[r]), what, r + 1, reaction));
+      out.Line(fmt::format("{}Hi({})\t{}\tMaximum allowed value for {} for reaction {}, {}", k.key, r + 1,
+                           Real(k.hi[r]), what, r + 1, reaction));
+      out.Line(fmt::format("{}FStatConfLev({})\t{}\t>0 if F-statistics rq for {} for reaction {}, {}", k.key, r + 1,
+                           Real(k.level[r]), what, r + 1, reaction));
+    }
+  }
+}
+
+void DisplayLines(const ControlFileRecord& c, ControlFileLines& out) {
+  out.Line("//");
+  out.Line("// Fitting parameters (advanced)");
+  out.Line(fmt::format("maximizeFitWindow\t{}\tduring fitting, expand the display to screen size", Bool(c.maximizeFitWindow)));
+  out.Line("paramFmt\t" + out.Quoted(c.paramFmt, "paramFmt") + "\tduring fitting, this format is used to display the parameters");
+  out.Line(fmt::format("maxRunsToPlot\t{}\tduring fitting, maximum number of plots to be shown at once",
+                       IntTextNone(c.maxRunsToPlot)));
+  out.Line(fmt::format("gridTypeX\t{}\tfitting plots grid/ticks", GridTypeName(c.gridTypeX)));
+  out.Line(fmt::format("gridTypeY\t{}\tfitting plots grid/ticks", GridTypeName(c.gridTypeY)));
+  out.Line(fmt::format("labelPlots\t{}\teach plot on the fitting screen has a title", Bool(c.labelPlots)));
+  std::string colors;
+  for (int32_t color : c.plotColors) colors += fmt::format("{}{:X}", colors.empty() ? "" : " ", static_cast<uint32_t>(color));
+  out.Line("plotColors\t" + colors +
+           "\tRGB (hex) for observed, calculated earlier/previous, calculated later/current, residuals, equilibrium "
+           "concs, axes, ticks");
+  out.Line(fmt::format("pointSize\t{} {} {} {}\tsize of individual obs and resid points on screen and print (<0 is "
+                       "hollow circle, >0 is solid circle, 0=1 pixel)",
+                       c.pointSize[0], c.pointSize[1], c.pointSize[2], c.pointSize[3]));
+  out.Line(fmt::format("calcCurveWidth\t{} {}\twidth of calculated curves, in pixels", c.calcCurveWidth[0],
+                       c.calcCurveWidth[1]));
+}
+
+void MinimiserLines(const ControlFileRecord& c, ControlFileLines& out) {
+  out.Line(fmt::format("fitMethod\t{}\t1=use simplex  2=use Levenberg-Marquardt", IntTextNone(c.fitMethod)));
+  out.Line(fmt::format("perturbMin\t{}\tMinimum number of parameter perturbations after best fit", IntTextNone(c.perturbMin)));
+  out.Line(fmt::format("perturbMax\t{}\tMaximum number of parameter perturbations after best fit", IntTextNone(c.perturbMax)));
+  out.Line(fmt::format("perturbFractChg\t{}\tMinimum fit criterion fract change to continue perturbing if",
+                       Real(c.perturbFractChg)));
+  out.Line(fmt::format("perturbAll\t{}\tuse perturbations on every bootstrap/Monte Carlo fit, not just initial fit",
+                       Bool(c.perturbAll)));
+  out.Line(fmt::format("simplexInitMethod\t{}\tChoice of ways to set up initial simplex", c.simplexInitMethod));
+  out.Line(fmt::format("relStdDevToExit\t{}\tFractional change in simplex points for convergence", Real(c.relStdDevToExit)));
+  out.Line(fmt::format("LMScale\t{}\tscale parameters in L-M sed vel fit", Bool(c.LMScale)));
+  out.Line(fmt::format("relParToExit\t{}\trelative change in parameters to stop L-M sed vel fit", Real(c.relParToExit)));
+  out.Line(fmt::format("relErrorInFunc\t{}\trelative change in function for numerical derivatives for L-M sed vel fit",
+                       Real(c.relErrorInFunc)));
+  out.Line(fmt::format("relStdSSQ\t{}\trelative change in sum of squares to stop L-M sed vel fit", Real(c.relStdSSQ)));
+  out.Line(fmt::format("orthogToExit\t{}\torthogonality between parameters and derivatives to stop L-M sed vel fit",
+                       Real(c.orthogToExit)));
+  out.Line(fmt::format("LMStepBound\t{}\trelative initial step bound in L-M sed vel fit", Real(c.LMStepBound)));
+
+  const ClaverieParams& v = c.claverie;
+  out.Line("//");
+  out.Line("// Claverie parameters (advanced)");
+  out.Line(fmt::format("clavDtInitial\t{}\tInitial time interval for simulation, in seconds", Real(v.clavDtInitial)));
+  out.Line(fmt::format("clavConcChange\t{}\tMaximum fractional concentration change to increase dt", Real(v.clavConcChange)));
+  out.Line(fmt::format("clavConcFracLimit\t{}\tMaximum absolute concentration to increase dt", Real(v.clavConcFracLimit)));
+  out.Line(fmt::format("clavDtChange0\t{}\tFractional time step increase at t=0", Real(v.clavDtChange0)));
+  out.Line(fmt::format("clavDtChange1\t{}\tFractional time step increase at t>0", Real(v.clavDtChange1)));
+  out.Line(fmt::format("nTimeStepTries\t{}\tMaximum halving of time steps to avoid negative concentrations", v.nTimeStepTries));
+  out.Line(fmt::format("negativeContinue\t{}\tContinue even if negative concentrations after halvings", Bool(v.negativeContinue)));
+  out.Line(fmt::format("nConcCheck0\t{}\tNumber of points at meniscus ignored in checking rate of conc change to adjust dt",
+                       v.nConcCheck0));
+  out.Line(fmt::format("nConcCheck1\t{}\tNumber of points at base ignored in checking rate of conc change to adjust dt",
+                       v.nConcCheck1));
+  out.Line(fmt::format("nAllowedBad\t{}\tnumber of points at base allowed 'bad' (<eps or NAN) before requiring reduced time "
+                       "step",
+                       v.nAllowedBad));
+  out.Line(fmt::format("nPointsDefFitSE\t{}\tfor sed eq fits", v.nPointsDefFitSE));
+  out.Line(fmt::format("nPointsDefFitSV\t{}\tnumber of points for sed vel fits", v.nPointsDefFitSV));
+  out.Line(fmt::format("nPointsDefSimSE\t{}\tnumber of points for sed eq simulations", v.nPointsDefSimSE));
+  out.Line(fmt::format("nPointsDefSimSV\t{}\tnumber of points for sed vel simulations", v.nPointsDefSimSV));
+}
+
+std::string MethodPair(const std::array<int32_t, 2>& methods) { return fmt::format("2 {} {}", methods[0], methods[1]); }
+
+void IntegrationLines(const ControlFileRecord& c, ControlFileLines& out) {
+  out.Line("//");
+  out.Line("// Kinetic integration parameters (advanced)");
+  out.Line(fmt::format("maxKIntSteps\t{}\tMaximum steps for kinetic integration of a single sedimentation step",
+                       c.maxKIntSteps));
+  out.Line(fmt::format("kIntAccuracy\t{}\tMaximum fractional error for kinetic integration", Real(c.kIntAccuracy)));
+  out.Line(fmt::format("minKIntStep\t{}\tMinimum step for kinetic integration", Real(c.minKIntStep)));
+  out.Line(fmt::format("krEquilibrium\t{}\tReverse rate constant to use when Keq given", Real(c.krEquilibrium)));
+  out.Line("initialEquilKinMeth\t" + MethodPair(c.initialEquilKinMeth) +
+           "\tWhich methods to use for initial kinetics/equilibria");
+  out.Line("runEquilKinMeth\t" + MethodPair(c.runEquilKinMeth) + "\tWhich methods to use for run kinetics/equilibria");
+  out.Line("equilibFitEquilKinMeth\t" + MethodPair(c.equilibFitEquilKinMeth) + "\tWhich methods to use for equilibrium data");
+  out.Line(fmt::format("equilMaxChg\t{}\tWargest fractional concentration change allowed at equilibrium", Real(c.equilMaxChg)));
+  out.Line(fmt::format("stepChgLimit\t{}\tFractional concentration change limit for conc(t)", Real(c.stepChgLimit)));
+  out.Line(fmt::format("stepSizeHalved\t{}\tHow many of times equilibrating time step may be halved",
+                       IntTextNone(c.stepSizeHalved)));
+  out.Line(fmt::format("numSteps\t{}\tTimes kinetic integrator step limit can be doubled during equilibration",
+                       IntTextNone(c.numSteps)));
+  out.Line(fmt::format("NRfChgMin\t{}\tFractional concentration change limit for N-R successive approx", Real(c.NRfChgMin)));
+  out.Line(fmt::format("NRChgMin\t{}\tabsolute concentration change limit for N-R successive approx", Real(c.NRChgMin)));
+}
+
+void ErrorEstimationLines(const ControlFileRecord& c, ControlFileLines& out) {
+  out.Line("//");
+  out.Line("// Error estimation parameters (advanced)");
+  out.Line(fmt::format("ErrEstMeth\t{}\tMethod for estimating error in fitted parameters", ErrorMethodName(c.ErrEstMeth)));
+  out.Line(fmt::format("nSubsets\t{}\tNumber of data sets to fit in addition to data", c.nSubsets));
+  out.Line(fmt::format("monteCarloMean\t{}\tMean if Monte Carlo simulation; else 0.0", Real(c.monteCarloMean)));
+  out.Line(fmt::format("monteCarloStdDev\t{}\tStandard deviation if Monte Carlo simulation; else 0.0",
+                       Real(c.monteCarloStdDev)));
+  out.Line(fmt::format("FStatistics\t{}\tCalculate F-statistics after fitting", Bool(c.FStatistics)));
+  out.Line(fmt::format("FFormula\t{}\tWhich F-statistics formula to be used for F", IntTextNone(c.FFormula)));
+  out.Line(fmt::format("confidenceLevel\t{}\tconfidence level for F-statistics", Real(c.confidenceLevel)));
+  out.Line(fmt::format("FStatErrInConf\t{}\ttolerance in fractional part of confidence level for F-statistics",
+                       Real(c.FStatErrInConf)));
+  out.Line(fmt::format("triesMax\t{}\tmaximum retries to fit for F-statistics", IntTextNone(c.triesMax)));
+  // Written order; the record holds Ks, BM1, Ks2, CM1.
+  struct Increment {
+    const char* key;
+    int index;
+    const char* kind;
+    const char* type;
+  };
+  static const Increment kIncrements[] = {
+      {"FIncM", 0, "fractional", "M"},         {"FIncS", 1, "fractional", "s"},
+      {"FIncD", 2, "fractional", "D"},         {"FIncDensIncr", 3, "fractional", "densIncr"},
+      {"FIncExtCoeff", 4, "fractional", "ext coeff"}, {"FIncK", 5, "fractional", "kf/kr/K"},
+      {"FIncLoadConc", 6, "fractional", "load conc"}, {"FIncMb", 7, "absolute", "men,base"},
+      {"FIncYOff", 8, "absolute", "yOff"},     {"FIncF", 9, "absolute", "f/fo"},
+      {"FIncKs", 10, "fractional", "Ks"},      {"FIncKs2", 12, "fractional", "Ks2"},
+      {"FIncBM1", 11, "fractional", "BM1"},    {"FIncCM1", 13, "fractional", "CM1"},
+      {"FIncTheta", 14, "fractional", "theta"}, {"FIncTemp", 15, "fractional", "temp"},
+      {"FIncDens", 16, "fractional", "dens"},  {"FIncViscR", 17, "fractional", "viscR"},
+      {"FIncUserAux1", 18, "fractional", "user aux"}, {"FIncUserAux2", 19, "fractional", "user aux"},
+  };
+  for (const Increment& i : kIncrements) {
+    out.Line(fmt::format("{}\t{}\tinitial {} increment in F-statistics for parameter type {}", i.key,
+                         Real(c.FInc[i.index].value), i.kind, i.type));
+  }
+}
+
+bool Differs(double a, double b) { return !ControlDoubleEqual(a, b); }
+
+void MolecularLines(ControlScreenModel& screen, bool kinetic, ControlFileLines& out) {
+  const ControlFileRecord& c = screen.record();
+  const ModelParamTable& table = screen.CurrentRecordGet();
+  const int32_t nSpecies = screen.currentModel().speciesCount;
+  const int32_t nSets = std::clamp(c.numDataSets, 0, kControlDataSets);
+  out.Line("//");
+  out.Line("// Molecular parameters");
+  for (int32_t p = 0; p < table.paramCount; ++p) {
+    if (kinetic && p != c.paramRowM) continue;
+    const std::string& name = table.names[p];
+    for (int32_t s = 0; s < nSpecies; ++s) {
+      const std::string& species = c.speciesName[s];
+      out.Line(fmt::format("molPar({},{})\t{} {} \t{} for {}", p + 1, s + 1, Real(c.molPar[p][s]),
+                           State(c.molParHeld[p][s], c.molParLog[p][s]), name, species));
+      if (kinetic) continue;
+      out.Line(fmt::format("molParLo({},{})\t{}\t{} for {}, minimum", p + 1, s + 1, Real(c.molParLo[p][s]), name, species));
+      out.Line(fmt::format("molParHi({},{})\t{}\t{} for {}, maximum", p + 1, s + 1, Real(c.molParHi[p][s]), name, species));
+      out.Line(fmt::format("molParFStatConfLev({},{})\t{}\t>0 is F-statistics confidence level for {}", p + 1, s + 1,
+                           Real(c.molParFStatConfLev[p][s]), name));
+      if (p != c.extCoeffPar) continue;
+      for (int32_t d = 0; d < nSets; ++d) {
+        const int32_t f = d + 1;
+        if (Differs(c.molParCell[s][d], c.molPar[p][s]) || c.molParCellHeld[s][d] != c.molParHeld[p][s]) {
+          out.Line(fmt::format("molPar({},{},{})\t{} {} \t{} for {} in cell {}", p + 1, s + 1, f, Real(c.molParCell[s][d]),
+                               State(c.molParCellHeld[s][d], c.molParCellLog[s][d]), name, species, f));
+        }
+        if (Differs(c.molParCellLo[s][d], c.molParLo[p][s])) {
+          out.Line(fmt::format("molParLo({},{},{})\t{}\t{} for {} in cell {}, minimum", p + 1, s + 1, f,
+                               Real(c.molParCellLo[s][d]), name, species, f));
+        }
+        if (Differs(c.molParCellHi[s][d], c.molParHi[p][s])) {
+          out.Line(fmt::format("molParHi({},{},{})\t{}\t{} for {} in cell {}, maximum", p + 1, s + 1, f,
+                               Real(c.molParCellHi[s][d]), name, species, f));
+        }
+        if (Differs(c.molParCellFStatConfLev[s][d], c.molParFStatConfLev[p][s])) {
+          out.Line(fmt::format("molParFStatConfLev({},{},{})\t{}\t>0 is F-statistics confidence level for {} in cell {}",
+                               p + 1, s + 1, f, Real(c.molParCellFStatConfLev[s][d]), name, f));
+        }
+      }
+    }
+  }
+}
+
+void DeveloperLines(const ControlFileRecord& c, ControlFileLines& out) {
+  out.Line("//");
+  out.Line("// Developer options");
+  bool any = false;
+  for (int32_t i = 0; i < kDeveloperOptions; ++i) {
+    if (!c.developerOptions[i]) continue;
+    out.Line(fmt::format("developerOptions({})\t1\tbox {} is checked", i + 1, i + 1));
+    any = true;
+  }
+  if (!any) out.Line("// [no developer options]");
+  any = false;
+  for (int32_t i = 0; i < kDebugOutputs; ++i) {
+    if (!c.debugOutputs[i]) continue;
+    out.Line(fmt::format("debugOutputs({})\t1\tbox {} is checked", i + 1, i + 1));
+    any = true;
+  }
+  if (!any) out.Line("// [no debug outputs]");
+  any = false;
+  for (size_t i = 0; i < c.developerParams.size(); ++i) {
+    if (c.developerParams[i] == NO_VALUE) continue;
+    out.Line(fmt::format("developerParams({})\t{}", i + 1, DeveloperParamText(c.developerParams[i])));
+    any = true;
+  }
+  if (!any) out.Line("// [no developer params]");
+  any = false;
+  for (size_t i = 0; i < c.developerPaths.size(); ++i) {
+    if (c.developerPaths[i].empty()) continue;
+    out.Line(fmt::format("developerPaths({})\t{}", i + 1, out.Quoted(c.developerPaths[i], "developerPaths")));
+    any = true;
+  }
+  if (!any) out.Line("// [no developer paths]");
+}
+
+void ComponentSectionLines(ControlScreenModel& screen, const std::string& path, ControlFileLines& out) {
+  const ControlFileRecord& c = screen.record();
+  const ModelRecord& model = screen.currentModel();
+  out.Line("//");
+  out.Line("// Component information");
+  for (int32_t k = 0; k < model.componentCount; ++k) {
+    out.Line(fmt::format("component({})\t{}\tComponent {} is species {}", k + 1, c.component[k] + 1, k + 1,
+                         c.component[k] + 1));
+    out.Line(fmt::format("constantRatio({})\t{}\tForce ratio for this component to be same as for run #1", k + 1,
+                         Bool(c.constantRatio[k])));
+  }
+  out.Line("//");
+  out.Line(fmt::format("numDataSets\t{}\tNumber of datasets to be fit", std::clamp(c.numDataSets, 0, kControlDataSets)));
+  out.Line("//");
+  out.Line("// Parameters for each individual run (numDataSets sets, 13+4(# components)+2(# grid densities)+(1 if same "
+           "cell) lines per set)");
+  out.Line("//");
+  ControlDataSetLinesWrite(screen, path, out);
+}
+
+void ScheduleLines(const std::vector<SimScheduleEntry>& schedule, ControlFileLines& out) {
+  if (schedule.empty()) return;
+  const char* comment = "\t// Delays in writing MWL scans";
+  std::string line = "simSched\t";
+  bool closedBefore = false;
+  for (size_t i = 0; i < schedule.size(); ++i) {
+    const SimScheduleEntry& e = schedule[i];
+    const auto tenths = static_cast<int32_t>(e.values[1]);
+    line += fmt::format("{{{}.{},{},{},{}}}", tenths / 10, tenths % 10, static_cast<int32_t>(e.values[0]) + 1,
+                        static_cast<int32_t>(e.values[2]), static_cast<int32_t>(e.values[3]));
+    if (i + 1 == schedule.size()) break;
+    line += ",";
+    if (line.size() > 80) {
+      if (!closedBefore) line += comment;
+      closedBefore = true;
+      out.Line(line);
+      line = "&\t";
+    }
+  }
+  if (!closedBefore) line += comment;
+  out.Line(line);
+}
+
+void SimulationLines(ControlFileRecord& c, ControlFileLines& out) {
+  SimSettings& m = c.simSettings;
+  const size_t kept = m.text.find_last_not_of(" \t\r\n");
+  m.text.erase(kept == std::string::npos ? 0 : kept + 1);
+  out.Line("// Parameters for simulated data (not used unless 'simulation' is true)");
+  out.Line(fmt::format("simulation\t{}\tThis run is to produce simulated data", Bool(c.simulation)));
+  out.Line(fmt::format("simType\t{}\tV=sed vel  E=sed equil", m.type));
+  out.Line(fmt::format("isFlotation\t{}\tsimulation is flotation, not sedimentation", Bool(m.isFlotation)));
+  out.Line(fmt::format("multiWavelength\t{}\tThis run is to produce multiwavelength scans", Bool(m.multiWavelength)));
+  out.Line(fmt::format("MWLScanFormat\t{}\tscan file multiwavelength format", static_cast<int8_t>(m.mwlScanFormat)));
+  out.Line("description\t" + out.Quoted(m.text, "description"));
+  out.Line(fmt::format("time0\t{}\tTime for initial scan, in sec", Real(m.time0)));
+  out.Line(fmt::format("timeInterval\t{}\tTime between simulated scans, in sec", Real(m.timeInterval)));
+  out.Line(fmt::format("totalScans\t{}\tNumber of simulated scans", m.totalScans));
+  out.Line(fmt::format("optics\t{}\tChoice of optical measurement", m.optics != 0 ? "ABSORB" : "INTERF"));
+  out.Line(fmt::format("meniscus\t{}\tPosition of meniscus, in cm", Real(m.meniscus)));
+  out.Line(fmt::format("base\t{}\tPosition of base, in cm", Real(m.base)));
+  out.Line(fmt::format("speed\t{}\tRotational speed in RPM", Real(m.speed)));
+  out.Line(fmt::format("nOutputGridPts\t{}\tNumber of points in simulated scan output", m.nOutputGridPts));
+  out.Line(fmt::format("outputGridError\t{}\tStd dev of random error added to radius", Real(m.outputGridError)));
+  out.Line(fmt::format("noiseStdDev\t{}\tStd dev of noise to be added (for MWL, ignored if noiseSpectrumPath is present)",
+                       Real(m.noiseStdDev)));
+  out.Line("noiseSpectrumPath\t" + out.Quoted(c.noiseSpectrumPath, "noiseSpectrumPath") +
+           "\tfile containing the noise spectrum to be added (multi-wavelength only)");
+  out.Line(fmt::format("temperature\t{}\tTemperature", Real(m.temperature)));
+  out.Line(fmt::format("simDensity\t{}\tSolution density", Real(m.density)));
+  out.Line(fmt::format("simViscRatio\t{}\tViscosity ratio", Real(m.viscRatio)));
+  out.Line(fmt::format("simpH\t{}\tpH", Real(m.pH)));
+  out.Line(fmt::format("simCompressibility\t{}\tSolvent compressibility", Real(m.compressibility)));
+  out.Line(fmt::format("simPSV\t{}\tPartial specific volume", Real(m.psv)));
+  out.Line(fmt::format("simulationWritesAbr\t{}\tOutput of the simulation will include run file", Bool(c.simulationWritesAbr)));
+  out.Line("simulationAbrPath\t" + out.Quoted(c.simulationAbrPath, "simulationAbrPath") +
+           "\tPath of the simulation output run file");
+  out.Line(fmt::format("simulationAbrCompressed\t{}\tOutput of the simulation run file will be compressed",
+                       Bool(m.abrCompressed)));
+  out.Line(fmt::format("simulationWritesScans\t{}\tOutput of the simulation will include individual scan files",
+                       Bool(c.simulationWritesScans)));
+  out.Line(fmt::format("simulationWritesControl\t{}\tOutput of the simulation will include a prototype control file",
+                       Bool(c.simulationWritesControl)));
+  out.Line(fmt::format("simSignalLimit0\t{}\tlower limit for signal", Real(m.signalLimit0)));
+  out.Line(fmt::format("simSignalLimit1\t{}\tupper limit for signal", Real(m.signalLimit1)));
+  out.Line(fmt::format("simDataLength\t{}\tsimulation data length", static_cast<int8_t>(m.dataLength)));
+  out.Line(fmt::format("simDataType\t{}\tsimulation data type: 1 = integer 2 = signed integer 3 = float",
+                       static_cast<int8_t>(m.dataType)));
+  if (static_cast<int8_t>(m.dataType) >= 3) {
+    out.Line(fmt::format("simIRefFloat\t{}\treference intensity as float", Real(static_cast<double>(m.iRefFloat))));
+  } else {
+    int32_t asInteger = 0;
+    std::memcpy(&asInteger, &m.iRefFloat, sizeof asInteger);
+    out.Line(fmt::format("simIRefInt\t{}\treference intensity as an integer", asInteger));
+  }
+  ScheduleLines(m.schedule, out);
+  out.Line("// End Parameters for simulated data");
+  out.Line(fmt::format("controlFileCopy\t{}\tfitting data makes a numbered copy of the control file", Bool(c.controlFileCopy)));
+}
+
+void OutputLines(const ControlFileRecord& c, ControlFileLines& out) {
+  out.Line("");
+  out.Line("// Output files");
+  const OutputFileSpec& report = c.reportOutput;
+  out.Line(fmt::format("reportOutput\t{} {} {} {}\tReport file: produce [unused] textType numberSeq",
+                       Bool(report.PRODUCE != 0), Bool((report.PRODUCE2 & 1) != 0), report.TYPE != 0 ? "ASCII" : "RTF",
+                       Bool(report.NUMBERSEQ != 0)));
+  const OutputFileSpec& minimum = c.minOutput;
+  out.Line(fmt::format("minOutput\t{} {} {} {}\tMinimum file: produce brief concUnits numberSeq", Bool(minimum.PRODUCE != 0),
+                       Bool((minimum.PRODUCE2 & 1) != 0), ConcUnitsKeyword(minimum.TYPE), Bool(minimum.NUMBERSEQ != 0)));
+  std::string pairs = "minScanPairPrint\t16";
+  for (int32_t v : c.minScanPairPrint) pairs += fmt::format(" {}", v);
+  out.Line(pairs + "\tMinimum file: scan pairs to be printed");
+  const int32_t nDcdt = std::clamp(c.dcdtInMinCount, 0, static_cast<int32_t>(c.dcdtInMin.size()));
+  std::string dcdt = fmt::format("dcdtInMin\t{}", nDcdt);
+  for (int32_t i = 0; i < nDcdt; ++i) dcdt += fmt::format(" {}", c.dcdtInMin[i] + 1);
+  out.Line(dcdt + "\tdc/dt scans to be saved in minimum files: # loScan (-1=middle, -2=last)");
+  const OutputFileSpec& concR = c.concROutput;
+  out.Line(fmt::sprintf("concROutput\t%s UNUSED %s UNUSED %le %le %d\tConc(r) file: produce [unused] concUnits [unused] r0 "
+                        "r1 freq",
+                        Bool(concR.PRODUCE != 0), ConcUnitsKeyword(concR.TYPE), concR.R0, concR.R1, concR.FREQ));
+  out.Line(fmt::format("concTOutput\t{} UNUSED {}\tConc(t) file: produce [unused] concUnits", Bool(c.concTOutput.PRODUCE != 0),
+                       ConcUnitsKeyword(c.concTOutput.TYPE)));
+  out.Line(fmt::format("logsOutput\tUNUSED {}\tLog files: unused produceLogs", c.logsOutput.PRODUCE2));
+}
+
+void SelfAssociationLines(ControlScreenModel& screen, ControlFileLines& out) {
+  const ModelRecord& model = screen.currentModel();
+  const int32_t count = std::clamp(model.selfAssociationCount, 0, kMaxSelfAssociations);
+  if (count == 0) return;
+  out.Line("");
+  out.Line("// Parameters for infinite self-association (only used for certain models)");
+  for (int32_t a = 0; a < count; ++a) {
+    const SelfAssociationSpec& spec = screen.record().selfAssociation[a];
+    const int32_t reaction = model.selfAssociationReaction[a] + 1;
+    std::string coefficients;
+    for (const FRACTION& f : spec.expCoeffsS) coefficients += (coefficients.empty() ? "" : " ") + FRACTION_TO_TEXT(f).trimmed();
+    out.Line(fmt::format("expCoeffsS({})\t{}\ta0, a1, a2 a3 in dependence of s on n-mer, rxn {}", a + 1, coefficients, reaction));
+    out.Line(fmt::format("maxNMers({})\t{}\tmaximum n-mers to be computed, rxn {}", a + 1, spec.maxNMers, reaction));
+    out.Line(fmt::format("polyMeth({})\t{}\tpolymerization method, rxn {}", a + 1, PolymerizationName(spec.polyMeth), reaction));
+  }
+}
+
+void AddendumLines(const ControlFileRecord& c, ControlFileLines& out) {
+  for (const AddendumEntry& a : c.addendum) {
+    if (a.kind == 0) continue;
+    out.Line("");
+    out.Line("AddendumBegin \t" + out.Quoted(a.title, "AddendumBegin"));
+    out.Line(fmt::format("{} {} {} {} {} {} {}", a.kind, a.second, a.values[0], a.values[1], a.values[2], a.values[3],
+                         a.values[4]));
+    size_t start = 0;
+    while (true) {
+      const size_t end = a.matrix.find('\n', start);
+      out.Line(std::string_view(a.matrix).substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    out.Line("AddendumEnd \t" + out.Quoted(a.title, "AddendumEnd"));
+  }
+}
+
+}  // namespace
+
+bool ControlFileTextBuild(ControlScreenModel& screen, const std::string& path, std::time_t when, std::string& text,
+                          std::string& refusedField) {
+  ControlFileRecord& c = screen.record();
+  AnalysisTypeCodeSet(c, true);
+  const bool kinetic = c.analysisLetter == 'K';
+  ControlFileLines out;
+  ControlFileHeaderWrite(path, c.analysisLetter, out.text(), when);
+  if (!kinetic) FitSettingsLines(c, out);
+  ModelLines(screen, out);
+  KineticLines(screen, kinetic, out);
+  DisplayLines(c, out);
+  if (!kinetic) MinimiserLines(c, out);
+  IntegrationLines(c, out);
+  if (!kinetic) ErrorEstimationLines(c, out);
+  MolecularLines(screen, kinetic, out);
+  DeveloperLines(c, out);
+  if (!kinetic) ComponentSectionLines(screen, path, out);
+  out.Line("// Custom parameter equations");
+  for (const std::string& equation : c.eqnU) {
+    out.Check(equation, "\r\n", "eqnU");
+    out.Line("eqnU\t" + equation);
+  }
+  out.Line("");
+  if (kinetic) {
+    out.Line("// Initial concentrations of all species");
+    for (int32_t s = 0; s < screen.currentModel().speciesCount; ++s) {
+      out.Line(fmt::format("initConc({})\t{}\t{}", s + 1, Real(c.initConc[s]), c.speciesName[s]));
+    }
+  } else {
+    SimulationLines(c, out);
+  }
+  OutputLines(c, out);
+  SelfAssociationLines(screen, out);
+  AddendumLines(c, out);
+  out.Line("// End of control file");
+  refusedField = out.refusedField();
+  text = std::move(out.text());
+  return refusedField.empty();
+}
+
+bool ControlFileWrite(ControlScreenModel& screen, const std::string& path) {
+  std::string text;
+  std::string refused;
+  if (!ControlFileTextBuild(screen, path, std::time(nullptr), text, refused)) {
+    CoreMessageShow(PromptIcon::Error, "Error attempting to open file " + path + " for writing: the value of " + refused +
+                                           " holds a double quote, tab or line end, which a control file cannot hold");
+    return false;
+  }
+  const WholeFileResult result = WriteFileWhole(path, text);
+  if (!result.ok) {
+    CoreMessageShow(PromptIcon::Error, "Error attempting to open file " + path + " for writing\n" + result.error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace brunvel

@@ -1,0 +1,41 @@
+// The script commands a playing script gives the fitting control screen:
+// LOAD a control file, MODIFY the control data, FIT.
+#pragma once
+
+#include <string>
+
+namespace brunvel {
+
+class ControlScreenModel;
+
+// What the commands need of the control screen, which implements it.
+class ControlScreen {
+ public:
+  virtual ~ControlScreen() = default;
+  virtual ControlScreenModel& Model() = 0;
+  // Marks the set-up as loaded by a script.
+  virtual void ScriptLoadedMark() = 0;
+  // Loads the most recent control file, as the "Last" button does.
+  virtual void OnLast() = 0;
+  // The file a script's control-file name is resolved against: the screen's
+  // own file, else the newest recent control file of this session, else the newest.
+  virtual std::string RecentControlFileReference() = 0;
+  // Loads a control file as if the user had chosen it.
+  virtual void ControlFileChoose(const std::string& path) = 0;
+  // Applies one equation to the control data.
+  virtual void KineticRelationsEvaluate(const std::string& equation) = 0;
+  virtual void ShowControlData() = 0;
+  virtual void ModelComboFocus() = 0;
+  // Checks and stores the set-up and closes the screen, which starts the fit.
+  virtual void OnOK() = 0;
+};
+
+// Runs the script's next lines on the screen until a FIT line, a line it does
+// not know, or the end of the script.
+void ControlScriptCommand(ControlScreen& screen);
+
+// ".TRUE.", ".true.", "true", "1" and their false forms; false (value
+// untouched) for any other text.
+bool ScriptLogicalParse(const std::string& text, bool& value);
+
+}  // namespace brunvel
