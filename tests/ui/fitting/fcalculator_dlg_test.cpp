@@ -54,14 +54,13 @@ TEST_F(FCalculatorDlgTest, OpensWithTheValueOfEachFormula) {
 }
 
 TEST_F(FCalculatorDlgTest, InputOutOfRangeKeepsTheValues) {
-  FCalculatorDlg dialog;
   for (const auto& [id, text] : {std::pair{4424, "100"}, std::pair{4424, "40"}, std::pair{4423, "3"}}) {
-    SetUp();
     FCalculatorDlg fresh;
     Type(fresh, id, text);
     EXPECT_EQ(Text(fresh, 4425), "1.618423") << id << " " << text;
     EXPECT_EQ(Text(fresh, 4445), "1.086109") << id << " " << text;
   }
+  FCalculatorDlg dialog;
   Type(dialog, 4423, "10");  // in range again: recomputed, F(7, 8) at 95 %
   EXPECT_EQ(Text(dialog, 4425), "3.500464");
   Type(dialog, 4422, "1");
