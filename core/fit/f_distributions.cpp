@@ -78,11 +78,19 @@ double FPAULSONZ(const double& F, const double& nu1, const double& nu2) {
 
 // 1/B(A, B) by 1/B(A, B) = ((A + B - 1)/(A - 1)) / B(A - 1, B), Stirling's
 // form when both parameters exceed 60.
+namespace {
+// The first term of Stirling's series for ln B(a, b): 1/(12a) + 1/(12b) - 1/(12(a + b)).
+double StirlingCorrection(double a, double b) { return 1.0 / (12.0 * a) + 1.0 / (12.0 * b) - 1.0 / (12.0 * (a + b)); }
+}  // namespace
+
 double LNBETA(const double& a, const double& b) {
   double A = std::max(a, b);
   double B = std::min(a, b);
+  // Stirling's form with its first correction term: without it ln B is about
+  // 2e-3 off at 60, which moves an F quantile by about 1 %.
   if (A > 60.0 && B > 60.0)
-    return -(std::log(std::sqrt(A * B / ((A + B) * kTwoPi))) + A * std::log((A + B) / A) + B * std::log((A + B) / B));
+    return -(std::log(std::sqrt(A * B / ((A + B) * kTwoPi))) + A * std::log((A + B) / A) + B * std::log((A + B) / B)) +
+           StirlingCorrection(A, B);
   double r = 1.0;
   if (A > 60.0) {
     while (B > 1.0001) {
@@ -119,10 +127,7 @@ double BETADENSITY(const double& x, const double& a, const double& b) {
   }
   const double xb = 1.0 - xa;
   double r = 1.0;
-  if (A > 60.0 && B > 60.0)
-    return std::exp((A - 0.5) * std::log((A - 1.0 + B) * xa / (A - 1.0)) +
-                    (B - 0.5) * std::log((A - 1.0 + B) * xb / (B - 1.0)) - 1.0) *
-           std::sqrt((A - 1.0 + B) / (xa * kTwoPi * xb));
+  if (A > 60.0 && B > 60.0) return std::exp((A - 1.0) * std::log(xa) + (B - 1.0) * std::log(xb) - LNBETA(A, B));
   if (A > 60.0) {
     while (B > 1.0001) {
       B -= 1.0;

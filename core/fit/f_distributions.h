@@ -39,7 +39,7 @@ double BETAI(const double& x, const double& p, const double& q);
 // The beta density x^(a-1) (1-x)^(b-1) / B(a, b) for half-integer a, b.
 double BETADENSITY(const double& x, const double& a, const double& b);
 
-// ln B(a, b) for half-integer a, b (exact recursion up to 60, asymptotic above).
+// ln B(a, b) for half-integer a, b (exact recursion up to 60, Stirling's series above).
 double LNBETA(const double& a, const double& b);
 
 // Hastings' rational approximation of the normal quantile (|error| < 4.5e-4).

@@ -108,16 +108,14 @@ TEST_F(FDistributions, FInvAgreesWithTheReference) {
       }
 }
 
-// With both beta parameters above 60, ln B(a, b) is Stirling's form without its
-// 1/(12a) + 1/(12b) - 1/(12(a + b)) correction, about 2e-3 at 60, which moves
-// the F quantile by up to about 1 %; the quantile still converges with the
-// degrees of freedom.
+// With both beta parameters above 60, ln B(a, b) is Stirling's form with its
+// first correction term; the quantile keeps the accuracy of the smaller ones.
 TEST_F(FDistributions, FInvWithBothDegreesOfFreedomAbove120) {
   for (double p : {0.9, 0.95, 0.99})
     for (int m : {121, 500, 5000})
       for (int n : {121, 400, 5000}) {
         const double reference = ReferenceFQuantile(m, n, p);
-        EXPECT_NEAR(FINV(m, n, p), reference, 2e-2 * reference) << m << ", " << n << " at " << p;
+        EXPECT_NEAR(FINV(m, n, p), reference, 1e-4 * reference) << m << ", " << n << " at " << p;
       }
   EXPECT_NEAR(FINV(40000, 40000, 0.95), ReferenceFQuantile(40000, 40000, 0.95), 1e-4);
 }
@@ -180,12 +178,9 @@ TEST_F(FDistributions, LnBetaAndDensity) {
   EXPECT_NEAR(LNBETA(70.5, 3.0), lnBeta(70.5, 3.0), 1e-4);
   for (double a : {61.0, 200.5, 2500.0})
     for (double b : {0.5, 2.0, 30.5, 60.0}) EXPECT_NEAR(LNBETA(a, b), lnBeta(a, b), 1e-3) << a << ", " << b;
-  // Both above 60: Stirling's form, short of its first correction term.
+  // Both above 60: Stirling's form with its first correction term.
   for (double a : {61.0, 200.5, 2500.0})
-    for (double b : {80.0, 1500.5}) {
-      const double correction = 1.0 / (12 * a) + 1.0 / (12 * b) - 1.0 / (12 * (a + b));
-      EXPECT_NEAR(LNBETA(a, b), lnBeta(a, b) - correction, 1e-5) << a << ", " << b;
-    }
+    for (double b : {80.0, 1500.5}) EXPECT_NEAR(LNBETA(a, b), lnBeta(a, b), 1e-6) << a << ", " << b;
   for (double a : {0.5, 2.0, 12.5, 90.5, 700.0})
     for (double b : {0.5, 1.0, 7.5, 60.0})
       for (double x : {0.1, 0.45, 0.9}) {
