@@ -1,0 +1,215 @@
+// The equilibrium run simulator against closed forms: one ideal species, an
+// ideal monomer-dimer, and a non-ideal species checked point by point
+// against its Boltzmann relation, each with the loaded amount conserved.
+#include "core/equilibrium/eq_run_sim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/chemistry/boltzmann_residuals.h"
+#include "core/chemistry/equilibrium_slot.h"
+#include "core/data/numerics/integrals.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/equilibrium_run_records.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/kinetics_records.h"
+#include "core/data/records/self_association_records.h"
+#include "core/data/records/species_records.h"
+#include "core/equilibrium/evaluation_setup.h"
+#include "tests/core/chemistry/equilibrium_models.h"
+
+namespace EQUILIBRIUMRUNSIMULATE {
+namespace {
+
+using EQUILIBRIUMSOLVERS::EQCONCOUT;
+using namespace equilibrium_test;
+
+constexpr int32_t kRun = 2;
+constexpr int32_t kPoints = 513;
+constexpr double kMeniscus = 6.75, kBase = 7.25;
+constexpr double kStep = 1.0 / 1024.0;  // exact in binary, so the steps are equal and Simpson's rule applies
+constexpr double kR = 8.314472e7, kT = 293.15;
+constexpr double kM1 = 50000.0, kBuoyancy = 0.27;  // 1 − v̄ρ
+constexpr double kYOffset = 0.01;
+const double kOmSq = std::pow(2.0 * M_PI * 20000.0 / 60.0, 2);
+const double kSigma1 = kM1 * kBuoyancy * kOmSq / (kR * kT);
+const double kXiB = (kBase * kBase - kMeniscus * kMeniscus) / 2.0;
+
+// ∫ r·exp(s·(r² − rm²)/2) dr over the cell.
+double Weight(double s) { return std::expm1(s * kXiB) / s; }
+double Xi(double r) { return (r * r - kMeniscus * kMeniscus) / 2.0; }
+
+class EqRunSim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    COMMON_UNCLASSIFIED::CURRENTRUN = kRun;
+    for (int32_t k = 1; k <= kPoints; ++k)
+      RADIUSGRID(k, kRun) = kMeniscus + (k - 1) * kStep;
+    CLAVERIEINFO::SCANSEQHAT.deallocate();
+    CLAVERIEINFO::SCANSEQHAT.allocate(kPoints, 2, 1, brunvel::kMaxRuns);
+    CLAVERIEINFO::SCANSEQHAT.fill(-7.0);
+    FITINFO::DEVELOPEROPTIONS(33) = 0;
+    FITINFO::SIMULATION = 0;
+    SELFASSOCINFO::NSELFASSN = 0;
+    COMMON_SPECIES::BM1MATRIXUSED = 0;
+    COMMON_SPECIES::LNGAMMALIMITON = 0;
+    COMMON_SPECIES::DCONCDEPENDENTUSED(1) = 0;
+    for (int32_t j = 1; j <= 2; ++j) {
+      COMMON_SPECIES::BM1(j) = COMMON_SPECIES::CM1(j) = COMMON_SPECIES::VOLFRAC(j) = 0.0;
+    }
+  }
+  void TearDown() override {
+    CLAVERIEINFO::SCANSEQHAT.deallocate();
+    for (int32_t j = 1; j <= 2; ++j) COMMON_SPECIES::BM1(j) = 0.0;
+  }
+
+  // One species of molar mass M loaded at cLoadGPerL, simulated.
+  void SingleSpeciesRun(double cLoadGPerL) {
+    ModelClear(1, 0, 1);
+    Component(1, 1);
+    Amount(1, 1, Frac(1));
+    Term(1, 1, Frac(1), {}, {});
+    COMMON_SPECIES::MOLARMASS(1) = kM1;
+    TablesBuild();
+    COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoadGPerL;
+    s2d_ = {kR * kT / (kM1 * kBuoyancy)};
+    ext_ = {1.2, 0.4};  // (species, wavelength)
+    Simulate(2);
+  }
+
+  void Simulate(int32_t nWl) {
+    EQRUNSIM_EVALUATIONSETUP(kPoints, brunvel::kMaxRuns);
+    const double tempC = kT - 273.15, rpm = 20000.0, scanTime = 0.0;
+    EQRUNSIM(kRun, kPoints, s2d_.data(), nWl, tempC, kOmSq, ext_.data(), kYOffset, kMeniscus, kBase, rpm, &scanTime);
+  }
+
+  // ∫ r·y dr over the run's points, y(k) for k = 1..kPoints.
+  double CellAmount(const std::vector<double>& y) {
+    double result = 0.0;
+    INTEGRATE_SIMPSON_PRODUCT(kPoints, &RADIUSGRID(1, kRun), y.data(), result);
+    return result;
+  }
+
+  std::vector<double> s2d_, ext_;
+};
+
+TEST_F(EqRunSim, IdealSpeciesFollowsItsBoltzmannProfileAndKeepsTheLoadedAmount) {
+  const double cLoadGPerL = 0.5, cLoad = cLoadGPerL / kM1;
+  SingleSpeciesRun(cLoadGPerL);
+  EXPECT_EQ(IRADFIRST(kRun), 1);
+  EXPECT_EQ(IRADLAST(kRun), kPoints);
+  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  EXPECT_DOUBLE_EQ(COMMON_CONCENTRATIONL::CTOT(kRun), cLoadGPerL);
+  // Conservation over the sector: c_m·∫ r·exp(σξ) dr = c_load·ξB.
+  const double cm = cLoad * kXiB / Weight(kSigma1);
+  EXPECT_NEAR(EQCONCOUT(1, kRun), cm, 1e-12 * cm);
+  std::vector<double> c(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double r = RADIUSGRID(k, kRun);
+    const double expected = cm * std::exp(kSigma1 * Xi(r));
+    c[k - 1] = expected;
+    // The signal is the absorbance of the mass concentration at each wavelength.
+    for (int32_t w = 1; w <= 2; ++w) {
+      EXPECT_NEAR(CLAVERIEINFO::SCANSEQHAT(k, w, 1, kRun), kYOffset + kM1 * expected * ext_[w - 1], 1e-12)
+          << "point " << k << " wavelength " << w;
+    }
+  }
+  // Simpson's rule on this grid is good to about 1e-9 of the amount.
+  EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-8 * cLoad * kXiB);
+  EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(1, kRun), 1.0);
+}
+
+TEST_F(EqRunSim, SimulationCopiesTheProfileIntoTheSimulatedConcentrations) {
+  FITINFO::SIMULATION = 1;
+  SingleSpeciesRun(0.5);
+  FITINFO::SIMULATION = 0;
+  for (int32_t k : {1, 250, kPoints}) {
+    const double expected = EQCONCOUT(1, kRun) * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
+    EXPECT_NEAR(CLAVERIEINFO::CM(k, 1, kRun), expected, 1e-12 * expected);
+  }
+}
+
+TEST_F(EqRunSim, IdealMonomerDimerMeetsTheConservationQuadratic) {
+  const double K = 2e5;  // L/mol
+  DimerModel(K);
+  COMMON_SPECIES::MOLARMASS(1) = kM1;
+  COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
+  TablesBuild();
+  const double cLoadGPerL = 0.8, cLoad = cLoadGPerL / kM1;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoadGPerL;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
+  s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
+  ext_ = {1.0, 1.0};
+  Simulate(1);
+  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  // Monomer units: a·W(σ) + 2K·a²·W(2σ) = c_load·ξB, solved for the meniscus monomer a.
+  const double X = cLoad * kXiB, W1 = Weight(kSigma1), W2 = Weight(2.0 * kSigma1);
+  const double a = 2.0 * X / (W1 + std::sqrt(W1 * W1 + 8.0 * K * W2 * X));
+  EXPECT_NEAR(EQCONCOUT(1, kRun), a, 1e-9 * a);
+  std::vector<double> units(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double e = std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
+    const double c1 = a * e, c2 = K * a * a * e * e;
+    // Signal of one wavelength, extinction 1 L/g: the total mass concentration.
+    const double signal = CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kRun) - kYOffset;
+    EXPECT_NEAR(signal, kM1 * (c1 + 2.0 * c2), 1e-8 * signal) << "point " << k;
+    units[k - 1] = signal / kM1;
+  }
+  EXPECT_NEAR(CellAmount(units), X, 5e-8 * X);
+}
+
+TEST_F(EqRunSim, DimerProfileHoldsTheMassActionLawAtEveryPoint) {
+  const double K = 2e5;
+  DimerModel(K);
+  COMMON_SPECIES::MOLARMASS(1) = kM1;
+  COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
+  TablesBuild();
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.3;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.3;
+  s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
+  ext_ = {1.0, 1.0};
+  FITINFO::SIMULATION = 1;
+  Simulate(1);
+  FITINFO::SIMULATION = 0;
+  std::vector<double> units(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double c1 = CLAVERIEINFO::CM(k, 1, kRun), c2 = CLAVERIEINFO::CM(k, 2, kRun);
+    EXPECT_NEAR(c2, K * c1 * c1, 1e-9 * c2) << "point " << k;
+    units[k - 1] = c1 + 2.0 * c2;
+  }
+  // Both loaded species count in monomer units.
+  const double X = (0.3 / kM1 + 2.0 * 0.3 / (2.0 * kM1)) * kXiB;
+  EXPECT_NEAR(CellAmount(units), X, 5e-8 * X);
+}
+
+TEST_F(EqRunSim, NonIdealSpeciesSatisfiesItsBoltzmannRelationAndKeepsItsAmount) {
+  COMMON_SPECIES::BM1(1) = 0.2;  // 2·BM1·M·c ≈ 0.2 at the load
+  FITINFO::SIMULATION = 1;
+  const double cLoadGPerL = 0.5, cLoad = cLoadGPerL / kM1;
+  SingleSpeciesRun(cLoadGPerL);
+  FITINFO::SIMULATION = 0;
+  EXPECT_GE(PASSCOUNT(kRun), 2);
+  EXPECT_LT(PASSCOUNT(kRun), 1000);
+  const double b = 0.2 * kM1;  // L/mol
+  const double cm = EQCONCOUT(1, kRun);
+  // γ at the meniscus and at each point from the virial form, by hand.
+  const double upsilon = std::exp(2.0 * b * cm);
+  EXPECT_NEAR(NEWTONFUNCTION::GAMMAREF(1, kRun), upsilon, 1e-12 * upsilon);
+  std::vector<double> c(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double ck = CLAVERIEINFO::CM(k, 1, kRun);
+    const double expected = cm * upsilon * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)) - 2.0 * b * ck);
+    EXPECT_NEAR(ck, expected, 1e-9 * ck) << "point " << k;
+    c[k - 1] = ck;
+  }
+  // The weights come from the same rule, so the grid amount is held exactly.
+  EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-9 * cLoad * kXiB);
+  // Non-ideality flattens the profile: less at the base than the ideal one.
+  EXPECT_LT(c[kPoints - 1], cLoad * kXiB / Weight(kSigma1) * std::exp(kSigma1 * kXiB));
+}
+
+}  // namespace
+}  // namespace EQUILIBRIUMRUNSIMULATE
