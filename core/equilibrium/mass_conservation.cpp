@@ -21,7 +21,9 @@
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/species_records.h"
+#include "core/data/records/kinetics_records.h"
 #include "core/equilibrium/candn_solve.h"
+#include "core/equilibrium/isodesmic_amount.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
@@ -85,6 +87,53 @@ void PointFailurePost(int32_t iRun, int32_t status, int32_t nSpecies, int32_t i)
   StatusPost(kPointNotSolvedText, D, N);
 }
 
+// F(c) = amount in the cell − loaded amount of the isodesmic chain for the
+// trial meniscus monomer c; flag non-zero when the trial failed.
+double AmountExcess(int32_t iRun, double c, int32_t& flag) {
+  flag = 0;
+  ISODESMICAMOUNT(iRun, c, flag);
+  return AMOUNTINTEGRAL(iRun) - EQTARGET(1, iRun);
+}
+
+// The meniscus monomer of an isodesmic chain by a bracket search and
+// bisection on the amount; the last trial's profile becomes species 1's.
+void IsodesmicStart(int32_t iRun, EqRunTables& t) {
+  const double K = KINETICS::KEQ(1);
+  // With no association the series never diverges: start from ten times the ideal value.
+  double hi = K > 0.0 ? 1.0 / K - 1e-12 : 10.0 * EQCONCOUT(1, iRun);
+  double lo = 0.0;
+  int32_t flag = 0;
+  double fLo = AmountExcess(iRun, lo, flag);
+  for (int32_t attempt = 1; attempt <= 50; ++attempt) {
+    const double fHi = AmountExcess(iRun, hi, flag);
+    if (flag != 0) {
+      hi /= 10.0;
+    } else if (fHi >= 0.0) {
+      break;
+    } else {
+      hi *= 1.5;
+    }
+  }
+  double mid = lo;
+  for (int32_t step = 1; step <= 80; ++step) {
+    mid = (lo + hi) / 2.0;
+    const double fMid = AmountExcess(iRun, mid, flag);
+    if (std::copysign(1.0, fMid) == std::copysign(1.0, fLo)) {
+      lo = mid;
+      fLo = fMid;
+    } else {
+      hi = mid;
+    }
+  }
+  EQCONCOUT(1, iRun) = mid;
+  for (int32_t i = IRADFIRST(iRun); i <= IRADLAST(iRun); ++i) {
+    t.C(i, 1) = CMONOMERPOINT(i, iRun);
+    t.G(i, 1) = NONIDEALPOINT(i, iRun);
+  }
+  EQCONCOUT(1, iRun) = 0.0;
+  t.load[0] = 1e200;
+}
+
 enum class PassEnd { Complete, PointFailed };
 
 // The profile and signal of one pass at every point.
@@ -109,6 +158,7 @@ PassEnd ProfileCompute(int32_t iRun, EqRunTables& t) {
         return PassEnd::PointFailed;
       }
     }
+    if (KINETICS::ISODESMICMODEL != 0) t.C(i, n) = CTOTALPOINT(i, iRun);
     std::fill(t.signal.begin(), t.signal.end(), 0.0);
     for (int32_t j = 1; j <= n; ++j) {
       const double c = t.C(i, j);
@@ -136,7 +186,10 @@ void IntegralsCompute(int32_t iRun, EqRunTables& t) {
   const int32_t first = IRADFIRST(iRun);
   const int32_t count = IRADLAST(iRun) - first + 1;
   for (int32_t j = 1; j <= t.nSpecies; ++j) {
-    for (int32_t k = 0; k < count; ++k) t.column[static_cast<size_t>(k)] = t.C(first + k, j);
+    for (int32_t k = 0; k < count; ++k) {
+      t.column[static_cast<size_t>(k)] =
+          KINETICS::ISODESMICMODEL != 0 ? CTOTALPOINT(first + k, iRun) : t.C(first + k, j);
+    }
     double& integral = t.integrals[static_cast<size_t>(j - 1)];
     integral = 0.0;
     if (count > 0) INTEGRATE_SIMPSON_PRODUCT(count, &RADIUSGRID(first, iRun), t.column.data(), integral);
@@ -156,11 +209,17 @@ bool Converged(int32_t iRun, const EqRunTables& t) {
 
 int32_t MASSCONSERVATIONITERATE(const int32_t& iRun, EqRunTables& t) {
   std::fill(t.previous.begin(), t.previous.end(), -1e10);
+  // The isodesmic chain is solved by its own search; its marker load must
+  // never reach the equilibrium calculation.
+  const bool isodesmic = KINETICS::ISODESMICMODEL != 0;
+  if (isodesmic) IsodesmicStart(iRun, t);
   int32_t pass = 1;
   while (true) {
     for (int32_t j = 1; j <= t.nSpecies; ++j) EQCONCIN(j, iRun) = t.load[static_cast<size_t>(j - 1)];
-    int32_t status = 0;
-    EQUILIBRIUMSOLVERS::EQUILIBRIUMCALC(iRun, kEquilibriumCallSite, 0, 0, &EQFACTOR(1, iRun), status);
+    if (!isodesmic) {
+      int32_t status = 0;
+      EQUILIBRIUMSOLVERS::EQUILIBRIUMCALC(iRun, kEquilibriumCallSite, 0, 0, &EQFACTOR(1, iRun), status);
+    }
     if (ProfileCompute(iRun, t) == PassEnd::PointFailed) return pass;
     IntegralsCompute(iRun, t);
     if (t.ideal || Converged(iRun, t)) return pass;

@@ -19,6 +19,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/equilibrium/evaluation_setup.h"
+#include "core/equilibrium/isodesmic_amount.h"
 #include "tests/core/chemistry/equilibrium_models.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
@@ -209,6 +210,37 @@ TEST_F(EqRunSim, NonIdealSpeciesSatisfiesItsBoltzmannRelationAndKeepsItsAmount) 
   EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-9 * cLoad * kXiB);
   // Non-ideality flattens the profile: less at the base than the ideal one.
   EXPECT_LT(c[kPoints - 1], cLoad * kXiB / Weight(kSigma1) * std::exp(kSigma1 * kXiB));
+}
+
+TEST_F(EqRunSim, IsodesmicChainHoldsTheLoadedAmountAlongItsMonomerProfile) {
+  const double K = 5e4;  // L/mol
+  SELFASSOCINFO::NSELFASSN = 1;
+  KINETICS::ISODESMICMODEL = 1;
+  KINETICS::ISODESMICTOTAL = 1;
+  KINETICS::KEQ(1) = K;
+  FITINFO::SIMULATION = 1;
+  const double cLoadGPerL = 0.5, cLoad = cLoadGPerL / kM1;
+  SingleSpeciesRun(cLoadGPerL);
+  FITINFO::SIMULATION = 0;
+  SELFASSOCINFO::NSELFASSN = 0;
+  KINETICS::ISODESMICMODEL = 0;
+  KINETICS::ISODESMICTOTAL = 0;
+  ISODESMICARRAYS_FREE();
+  // The meniscus monomer m from the meniscus total m/(1 − K·m)², the smaller root.
+  const double total = CLAVERIEINFO::CM(1, 1, kRun);
+  const double m = (2.0 * K * total + 1.0 - std::sqrt(4.0 * K * total + 1.0)) / (2.0 * K * K * total);
+  std::vector<double> c(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double c1 = m * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
+    const double expected = c1 / ((1.0 - K * c1) * (1.0 - K * c1));
+    c[k - 1] = CLAVERIEINFO::CM(k, 1, kRun);
+    // The monomer comes from the point solve, good to its tolerance of 1e-8;
+    // the total magnifies that by d ln total / d ln c1 = (1 + K·c1)/(1 − K·c1).
+    const double gain = (1.0 + K * c1) / (1.0 - K * c1);
+    EXPECT_NEAR(c[k - 1], expected, 1e-8 * gain * expected) << "point " << k;
+  }
+  EXPECT_GT(K * m * std::exp(kSigma1 * kXiB), 0.1);  // association matters at the base
+  EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-9 * cLoad * kXiB);
 }
 
 }  // namespace
