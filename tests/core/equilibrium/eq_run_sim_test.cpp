@@ -15,11 +15,13 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/equilibrium/evaluation_setup.h"
 #include "core/equilibrium/isodesmic_amount.h"
+#include "core/equilibrium/mass_conservation.h"
 #include "tests/core/chemistry/equilibrium_models.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
@@ -241,6 +243,38 @@ TEST_F(EqRunSim, IsodesmicChainHoldsTheLoadedAmountAlongItsMonomerProfile) {
   }
   EXPECT_GT(K * m * std::exp(kSigma1 * kXiB), 0.1);  // association matters at the base
   EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-9 * cLoad * kXiB);
+}
+
+TEST_F(EqRunSim, NonFiniteConcentrationPostsDivergenceAndLeavesTheSignal) {
+  // A species that does not sediment (infinite S2D) has the start value 0/0.
+  ModelClear(1, 0, 1);
+  Component(1, 1);
+  Amount(1, 1, Frac(1));
+  Term(1, 1, Frac(1), {}, {});
+  COMMON_SPECIES::MOLARMASS(1) = kM1;
+  TablesBuild();
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.5;
+  s2d_ = {INFINITY};
+  ext_ = {1.0};
+  FITSTATUS::FITSTATUSSET("");
+  Simulate(1);
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), kDivergedText);
+  EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[0], kRun);
+  EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[1], 1);
+  EXPECT_EQ(FITSTATUS::FITPROGRESSCOPY[0], NO_VALUE);
+  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(1, 1, 1, kRun), -7.0);
+}
+
+TEST_F(EqRunSim, StopRequestEndsANonIdealRunAtTheWeightUpdate) {
+  COMMON_SPECIES::BM1(1) = 0.2;
+  COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  FITSTATUS::FITSTATUSSET("");
+  SingleSpeciesRun(0.5);
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), "");
+  EXPECT_NE(CLAVERIEINFO::SCANSEQHAT(kPoints, 1, 1, kRun), -7.0);  // the first pass's signal stays
 }
 
 }  // namespace
