@@ -7,6 +7,7 @@
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/claverie/debug_radii.h"
+#include "core/claverie/simulation_output.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/equilibrium_run_records.h"
@@ -38,9 +39,9 @@ bool RunIsIdeal(int32_t n) {
 
 }  // namespace
 
-void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, const int32_t& nWl, const double&,
-              const double& omSq, const double* EXTCOEFF, const double& yOffset, const double& rM, const double& rB,
-              const double&, const double*) {
+void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, const int32_t& nWl,
+              const double& tempC, const double& omSq, const double* EXTCOEFF, const double& yOffset, const double& rM,
+              const double& rB, const double& rpm, const double* scanTime) {
   using EQUILIBRIUMSOLVERS::EQCONCOUT;
   using EQUILIBRIUMSOLVERS::EQFACTOR;
   using EQUILIBRIUMSOLVERS::EQTARGET;
@@ -94,6 +95,11 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
     for (int32_t i = IRADFIRST(iRun); i <= IRADLAST(iRun); ++i) {
       for (int32_t j = 1; j <= n; ++j) CLAVERIEINFO::CM(i, j, iRun) = t.C(i, j);
     }
+    // The profile is one scan at the run's first scan time; the store of the
+    // "RUN " step reads the run's radii from the objective's grid.
+    const int32_t oneScan = 1;
+    for (const char* mode : {"INIT", "SCAN", "RUN "})
+      SIMOUTPUT(mode, oneScan, scanTime[0], tempC, omSq, rpm, oneScan, scanTime, iRun, nPoints);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_slot.h"
+#include "core/claverie/simulation_output.h"
 #include "core/data/numerics/integrals.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
@@ -125,10 +126,21 @@ TEST_F(EqRunSim, IdealSpeciesFollowsItsBoltzmannProfileAndKeepsTheLoadedAmount) 
   EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(1, kRun), 1.0);
 }
 
-TEST_F(EqRunSim, SimulationCopiesTheProfileIntoTheSimulatedConcentrations) {
+TEST_F(EqRunSim, SimulationCopiesTheProfileAndHandsItToTheOutputAsOneScan) {
+  FITINFO::MWLSIMKIND(1) = 0;
+  FITINFO::SIMULATIONWRITESSCANS = 0;
+  FITINFO::SIMULATIONWRITESABR = 0;
+  std::vector<int32_t> plotted;
+  auto& writers = brunvel::simulatedOutputWriters();
+  const auto kept = writers.plotUpdate;
+  writers.plotUpdate = [&](int32_t scan) { plotted.push_back(scan); };
+  SingleSpeciesRun(0.5);  // a fit: no output
+  EXPECT_TRUE(plotted.empty());
   FITINFO::SIMULATION = 1;
   SingleSpeciesRun(0.5);
   FITINFO::SIMULATION = 0;
+  writers.plotUpdate = kept;
+  EXPECT_EQ(plotted, std::vector<int32_t>{1});
   for (int32_t k : {1, 250, kPoints}) {
     const double expected = EQCONCOUT(1, kRun) * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
     EXPECT_NEAR(CLAVERIEINFO::CM(k, 1, kRun), expected, 1e-12 * expected);
