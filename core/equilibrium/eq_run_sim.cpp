@@ -13,6 +13,7 @@
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/species_records.h"
+#include "core/equilibrium/eq_run_logs.h"
 #include "core/equilibrium/mass_conservation.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
@@ -79,6 +80,7 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
     ctot += cLoad * COMMON_SPECIES::MOLARMASS(j);
   }
   COMMON_CONCENTRATIONL::CTOT(iRun) = ctot;
+  if (FITINFO::GNLOG != 0) EqRunStartTableWrite(iRun, S2D, omSq, rM, rB, t);
   t.ideal = RunIsIdeal(n);
 
   if (USEUPSILON != 0) {
@@ -90,6 +92,7 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
   }
 
   PASSCOUNT(iRun) = MASSCONSERVATIONITERATE(iRun, t);
+  if (FITINFO::GNLOG != 0) EqRunProfileWrite(iRun, t);
 
   if (FITINFO::SIMULATION != 0) {
     for (int32_t i = IRADFIRST(iRun); i <= IRADLAST(iRun); ++i) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "core/chemistry/boltzmann_residuals.h"
@@ -20,6 +22,7 @@
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/unit_table.h"
 #include "core/equilibrium/evaluation_setup.h"
 #include "core/equilibrium/isodesmic_amount.h"
 #include "core/equilibrium/mass_conservation.h"
@@ -287,6 +290,31 @@ TEST_F(EqRunSim, StopRequestEndsANonIdealRunAtTheWeightUpdate) {
   EXPECT_EQ(PASSCOUNT(kRun), 1);
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), "");
   EXPECT_NE(CLAVERIEINFO::SCANSEQHAT(kPoints, 1, 1, kRun), -7.0);  // the first pass's signal stays
+}
+
+TEST_F(EqRunSim, GeneralLogHoldsTheStartTableAndTheProfileOfTheDebugPoints) {
+  const std::string path = ::testing::TempDir() + "eqrunsim_log.txt";
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(UNITTABLE::kGeneralLogUnit, path, "general log"), 0);
+  FITINFO::GNLOG = 1;
+  SingleSpeciesRun(0.5);
+  FITINFO::GNLOG = 0;
+  UNITTABLE::UNIT_CLOSE(UNITTABLE::kGeneralLogUnit);
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u + 3u + 1u + 20u);
+  EXPECT_EQ(lines[0].substr(0, 32), "EqRunSim: iRun = 2 nSpecies = 1 ");
+  EXPECT_EQ(lines[1].substr(0, 21), " i                s2D");
+  EXPECT_EQ(lines[2].substr(0, 1), "1");
+  EXPECT_EQ(lines[3], "Species:" + std::string(22, ' ') + std::string(22, ' ') + "1");
+  // An ideal run: factor 1 at the meniscus, ln γ 0 everywhere.
+  EXPECT_EQ(lines[5], "Meniscus non-ideal (upsilon):  1.0000000000000000E+00");
+  EXPECT_NE(lines[6].find("c(1), mol/L"), std::string::npos) << lines[6];
+  EXPECT_NE(lines[6].find("IdlExp=a(1)*r**2+b(1)"), std::string::npos) << lines[6];
+  EXPECT_EQ(lines[7].substr(0, 6), "     1");
+  EXPECT_EQ(lines[9].substr(0, 6), "     3");
+  EXPECT_EQ(lines[26].substr(0, 6), "   513");
+  EXPECT_NE(lines[7].find("  0.0000000000000000E+00 "), std::string::npos) << lines[7];
 }
 
 }  // namespace
