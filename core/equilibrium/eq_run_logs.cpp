@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/claverie/debug_radii.h"
 #include "core/data/records/equilibrium_run_records.h"
+#include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
 
@@ -30,6 +32,11 @@ std::mutex& LockA() {
   return lock;
 }
 
+std::mutex& LockC() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::mutex& LockD() {
   static std::mutex lock;
   return lock;
@@ -37,12 +44,65 @@ std::mutex& LockD() {
 
 double Exponent(int32_t j, int32_t iRun, double r) { return HALFSIGMA(j, iRun) * r * r + LNBOLTZREF(j, iRun); }
 
+// The exponent at the meniscus that rounding left non-zero, with its parts.
+std::string MeniscusExponentLine(const char* label, int32_t iRun, int32_t j, double rM) {
+  return brunvel::FortranWrite("(A,I0,A,I0,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16)", label,
+                               iRun, " iSpecies=", j, " expArg2 = ", Exponent(j, iRun, rM), " a = ",
+                               HALFSIGMA(j, iRun), " rM = ", rM, " rM**2 = ", rM * rM, " a*rM**2 = ",
+                               rM * (rM * HALFSIGMA(j, iRun)), " b = ", LNBOLTZREF(j, iRun));
+}
+
 void Append(std::string& block, const std::string& record) {
   if (!block.empty()) block += '\n';
   block += record;
 }
 
 }  // namespace
+
+void EqRunSpeciesLinesWrite(int32_t iRun, int32_t j, double sigma, double rM, double rB, double cLoad,
+                            double cIdeal) {
+  const int32_t unit = UNITTABLE::kGeneralLogUnit;
+  UNITTABLE::UnitWriteFormatted(unit, "(A,I0,A,I0,A,ES23.16,A)", "$x0$ iRun=", iRun, " iSpecies=", j, " x0 = ",
+                                EQUILIBRIUMSOLVERS::EQTARGET(j, iRun), " mol/cm^3 * cm^2 = mol/cm");
+  if (COMMON_SPECIES::LNGAMMALIMITON == 0) {
+    UNITTABLE::UnitWriteFormatted(unit, "(A,I0,A,I0,A)", "$DLimit$ iRun=", iRun, " iSpecies=", j,
+                                  " DLimit not being used");
+  } else {
+    UNITTABLE::UnitWriteFormatted(unit, "(A,I0,A,I0,A,ES23.16)", "$DLimit$ iRun=", iRun, " iSpecies=", j,
+                                  " DLimit = ", COMMON_SPECIES::LNGAMMALIMIT(j));
+  }
+  const double xiB = (rB * rB - rM * rM) / 2.0;
+  UNITTABLE::UnitWriteFormatted(
+      unit,
+      "(A,I0,A,I0,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16/A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16/"
+      "A,ES23.16,A,ES23.16,A,ES23.16,A)",
+      "$cM$ iRun=", iRun, " iSpecies=", j, " sigma = ", sigma, " xiB = ", xiB, " sigma_xiB = ", sigma * xiB,
+      " EXP(sigma_xiB) = ", std::exp(sigma * xiB), "$cM cont rM = ", rM, " rM**2 = ", rM * rM, " rB = ", rB,
+      " rB**2 = ", rB * rB, "$cM cont cLoad = ", cLoad, " cMen = ", cIdeal, " mol/L = ",
+      cIdeal * COMMON_SPECIES::MOLARMASS(j), " g/L");
+  const double atMeniscus = Exponent(j, iRun, rM);
+  if (atMeniscus != 0.0) UNITTABLE::UnitWrite(unit, MeniscusExponentLine("loc 1 expArg2<>0: iRun=", iRun, j, rM));
+}
+
+void EqRunMeniscusLineWrite(int32_t iRun, const char* label, const EqRunTables& t) {
+  const double M = COMMON_SPECIES::MOLARMASS(1);
+  UNITTABLE::UnitWriteFormatted(UNITTABLE::kGeneralLogUnit,
+                                "(A,ES23.16,A,ES23.16,A,ES23.16,A,4X,A,ES23.16,A,ES23.16,A)", label, M,
+                                " concLoad = ", t.load[0], " mol/L =", M * t.load[0], " g/L", "cMen =",
+                                EQCONCOUT(1, iRun), " mol/L =", M * EQCONCOUT(1, iRun), " g/L");
+}
+
+void EqRunFirstNonFiniteWrite(int32_t iRun, int32_t i, int32_t j, EqRunTables& t) {
+  const double r = RADIUSGRID(i, iRun);
+  const std::string line = brunvel::FortranWrite(
+      "(A,I0,A,I0,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16)",
+      "First NaN: iRadius = ", i, "  iSpecies = ", j, " BM1Molar = ", NEWTONFUNCTION::BMTERM(j),
+      " CM1Molar = ", NEWTONFUNCTION::CMTERM(j), " nonIdeal = ", t.G(i, j), " conc = ", EQCONCOUT(j, iRun),
+      " a = ", HALFSIGMA(j, iRun), " b = ", LNBOLTZREF(j, iRun), " r = ", r, " exp arg = ",
+      Exponent(j, iRun, r) - t.G(i, j));
+  const std::lock_guard<std::mutex> hold(LockC());
+  UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, line);
+}
 
 void EqRunStartTableWrite(int32_t iRun, const double* S2D, double omSq, double rM, double rB, const EqRunTables& t) {
   std::string block = brunvel::FortranWrite("(A,I0,A,I0,A,ES23.16,A,ES23.16,A,ES23.16)", "EqRunSim: iRun = ", iRun,
@@ -55,13 +115,7 @@ void EqRunStartTableWrite(int32_t iRun, const double* S2D, double omSq, double r
     Append(block, brunvel::FortranWrite("(I0,8ES24.16)", j, S2D[j - 1], HALFSIGMA(j, iRun), LNBOLTZREF(j, iRun),
                                         t.load[static_cast<size_t>(j - 1)], EQUILIBRIUMSOLVERS::EQTARGET(j, iRun),
                                         Exponent(j, iRun, rB), atMeniscus, EQUILIBRIUMSOLVERS::EQFACTOR(j, iRun)));
-    if (atMeniscus != 0.0) {
-      Append(block, brunvel::FortranWrite(
-                        "(A,I0,A,I0,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16,A,ES23.16)",
-                        "loc 2 expArg2<>0: iRun=", iRun, " iSpecies=", j, " expArg2 = ", atMeniscus,
-                        " a = ", HALFSIGMA(j, iRun), " rM = ", rM, " rM**2 = ", rM * rM, " a*rM**2 = ",
-                        rM * (rM * HALFSIGMA(j, iRun)), " b = ", LNBOLTZREF(j, iRun)));
-    }
+    if (atMeniscus != 0.0) Append(block, MeniscusExponentLine("loc 2 expArg2<>0: iRun=", iRun, j, rM));
   }
   const std::lock_guard<std::mutex> hold(LockA());
   UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, block);

@@ -77,11 +77,13 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
     const double atMeniscus = HALFSIGMA(j, iRun) * rM * rM + LNBOLTZREF(j, iRun);
     const double atBase = HALFSIGMA(j, iRun) * rB * rB + LNBOLTZREF(j, iRun);
     EQFACTOR(j, iRun) = (std::exp(atBase) - std::exp(atMeniscus)) / (2.0 * HALFSIGMA(j, iRun));
+    if (FITINFO::GNLOG != 0) EqRunSpeciesLinesWrite(iRun, j, sigma, rM, rB, cLoad, EQCONCOUT(j, iRun));
     ctot += cLoad * COMMON_SPECIES::MOLARMASS(j);
   }
   COMMON_CONCENTRATIONL::CTOT(iRun) = ctot;
   if (FITINFO::GNLOG != 0) EqRunStartTableWrite(iRun, S2D, omSq, rM, rB, t);
   t.ideal = RunIsIdeal(n);
+  if (FITINFO::GNLOG != 0) EqRunMeniscusLineWrite(iRun, "$cM2$ M =", t);
 
   if (USEUPSILON != 0) {
     double lnGamma[brunvel::kMaxSpecies];

@@ -19,10 +19,12 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/equilibrium_run_records.h"
+#include "core/data/records/fit_info.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/species_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/equilibrium/candn_solve.h"
+#include "core/equilibrium/eq_run_logs.h"
 #include "core/equilibrium/isodesmic_amount.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
@@ -163,6 +165,8 @@ PassEnd ProfileCompute(int32_t iRun, EqRunTables& t) {
     for (int32_t j = 1; j <= n; ++j) {
       const double c = t.C(i, j);
       if (!std::isfinite(c)) {
+        if (!t.nonFiniteLogged && FITINFO::GNLOG != 0) EqRunFirstNonFiniteWrite(iRun, i, j, t);
+        t.nonFiniteLogged = true;
         std::array<int32_t, 10> N = NoIntegers();
         N[0] = iRun;
         N[1] = j;
@@ -215,12 +219,16 @@ int32_t MASSCONSERVATIONITERATE(const int32_t& iRun, EqRunTables& t) {
   if (isodesmic) IsodesmicStart(iRun, t);
   int32_t pass = 1;
   while (true) {
+    const bool logged = FITINFO::GNLOG != 0;
     for (int32_t j = 1; j <= t.nSpecies; ++j) EQCONCIN(j, iRun) = t.load[static_cast<size_t>(j - 1)];
+    if (logged) EqRunMeniscusLineWrite(iRun, "$cM3$ M =", t);
     if (!isodesmic) {
       int32_t status = 0;
       EQUILIBRIUMSOLVERS::EQUILIBRIUMCALC(iRun, kEquilibriumCallSite, 0, 0, &EQFACTOR(1, iRun), status);
     }
+    if (logged) EqRunMeniscusLineWrite(iRun, "$cM4$ M =", t);
     if (ProfileCompute(iRun, t) == PassEnd::PointFailed) return pass;
+    if (logged) EqRunMeniscusLineWrite(iRun, "$cM5$ M =", t);
     IntegralsCompute(iRun, t);
     if (t.ideal || Converged(iRun, t)) return pass;
     if (COMMON_UNCLASSIFIED::STOPWANTED.load() != 0) return pass;

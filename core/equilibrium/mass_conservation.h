@@ -26,6 +26,7 @@ struct EqRunTables {
   const double* extCoeff = nullptr;  // (j, w), L/g, leading dimension nSpecies
   double yOffset = 0.0;
   bool ideal = true;
+  bool nonFiniteLogged = false;      // the first non-finite value of the call has been listed
 
   void Size(int32_t points, int32_t species, int32_t wavelengths);
   double& C(int32_t i, int32_t j) { return conc[static_cast<size_t>(i - 1) * nSpecies + (j - 1)]; }

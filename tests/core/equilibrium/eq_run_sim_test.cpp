@@ -272,7 +272,16 @@ TEST_F(EqRunSim, NonFiniteConcentrationPostsDivergenceAndLeavesTheSignal) {
   s2d_ = {INFINITY};
   ext_ = {1.0};
   FITSTATUS::FITSTATUSSET("");
+  const std::string path = ::testing::TempDir() + "eqrunsim_nan_log.txt";
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(UNITTABLE::kGeneralLogUnit, path, "general log"), 0);
+  FITINFO::GNLOG = 1;
   Simulate(1);
+  FITINFO::GNLOG = 0;
+  UNITTABLE::UNIT_CLOSE(UNITTABLE::kGeneralLogUnit);
+  std::ifstream in(path);
+  int32_t firstNan = 0;
+  for (std::string line; std::getline(in, line);) firstNan += line.rfind("First NaN: iRadius = 1  iSpecies = 1 ", 0) == 0;
+  EXPECT_EQ(firstNan, 1);
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), kDivergedText);
   EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[0], kRun);
   EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[1], 1);
@@ -302,19 +311,29 @@ TEST_F(EqRunSim, GeneralLogHoldsTheStartTableAndTheProfileOfTheDebugPoints) {
   std::ifstream in(path);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 3u + 3u + 1u + 20u);
-  EXPECT_EQ(lines[0].substr(0, 32), "EqRunSim: iRun = 2 nSpecies = 1 ");
-  EXPECT_EQ(lines[1].substr(0, 21), " i                s2D");
-  EXPECT_EQ(lines[2].substr(0, 1), "1");
-  EXPECT_EQ(lines[3], "Species:" + std::string(22, ' ') + std::string(22, ' ') + "1");
+  // Species lines (5), start table (3), the ideal start and the one pass (4), profile (3 + header + 20).
+  ASSERT_EQ(lines.size(), 5u + 3u + 4u + 24u);
+  EXPECT_EQ(lines[0].substr(0, 28), "$x0$ iRun=2 iSpecies=1 x0 = ");
+  EXPECT_EQ(lines[1], "$DLimit$ iRun=2 iSpecies=1 DLimit not being used");
+  EXPECT_EQ(lines[2].substr(0, 31), "$cM$ iRun=2 iSpecies=1 sigma = ");
+  EXPECT_EQ(lines[3].substr(0, 15), "$cM cont rM =  ");
+  EXPECT_EQ(lines[4].substr(0, 19), "$cM cont cLoad =  1");
+  EXPECT_EQ(lines[5].substr(0, 32), "EqRunSim: iRun = 2 nSpecies = 1 ");
+  EXPECT_EQ(lines[6].substr(0, 21), " i                s2D");
+  EXPECT_EQ(lines[7].substr(0, 1), "1");
+  const char* labels[] = {"$cM2$ M =", "$cM3$ M =", "$cM4$ M =", "$cM5$ M ="};
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(lines[8 + k].substr(0, 9), labels[k]);
+  EXPECT_NE(lines[8].find(" mol/L = 5.0000000000000000E-01 g/L    cMen ="), std::string::npos)
+      << lines[8];
+  EXPECT_EQ(lines[12], "Species:" + std::string(22, ' ') + std::string(22, ' ') + "1");
   // An ideal run: factor 1 at the meniscus, ln γ 0 everywhere.
-  EXPECT_EQ(lines[5], "Meniscus non-ideal (upsilon):  1.0000000000000000E+00");
-  EXPECT_NE(lines[6].find("c(1), mol/L"), std::string::npos) << lines[6];
-  EXPECT_NE(lines[6].find("IdlExp=a(1)*r**2+b(1)"), std::string::npos) << lines[6];
-  EXPECT_EQ(lines[7].substr(0, 6), "     1");
-  EXPECT_EQ(lines[9].substr(0, 6), "     3");
-  EXPECT_EQ(lines[26].substr(0, 6), "   513");
-  EXPECT_NE(lines[7].find("  0.0000000000000000E+00 "), std::string::npos) << lines[7];
+  EXPECT_EQ(lines[14], "Meniscus non-ideal (upsilon):  1.0000000000000000E+00");
+  EXPECT_NE(lines[15].find("c(1), mol/L"), std::string::npos) << lines[15];
+  EXPECT_NE(lines[15].find("IdlExp=a(1)*r**2+b(1)"), std::string::npos) << lines[15];
+  EXPECT_EQ(lines[16].substr(0, 6), "     1");
+  EXPECT_EQ(lines[18].substr(0, 6), "     3");
+  EXPECT_EQ(lines[35].substr(0, 6), "   513");
+  EXPECT_NE(lines[16].find("  0.0000000000000000E+00 "), std::string::npos) << lines[16];
 }
 
 }  // namespace
