@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/chemistry/boltzmann_residuals.h"
@@ -299,6 +300,32 @@ TEST_F(EqRunSim, StopRequestEndsANonIdealRunAtTheWeightUpdate) {
   EXPECT_EQ(PASSCOUNT(kRun), 1);
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), "");
   EXPECT_NE(CLAVERIEINFO::SCANSEQHAT(kPoints, 1, 1, kRun), -7.0);  // the first pass's signal stays
+}
+
+TEST_F(EqRunSim, RunsSimulatedInParallelEqualSerialOnes) {
+  COMMON_SPECIES::BM1(1) = 0.2;
+  SingleSpeciesRun(0.5);  // sets the model up; run kRun serially
+  constexpr int32_t kOther = kRun + 1;
+  for (int32_t k = 1; k <= kPoints; ++k) RADIUSGRID(k, kOther) = RADIUSGRID(k, kRun);
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kOther) = 0.3;
+  const double tempC = kT - 273.15, rpm = 20000.0, scanTime = 0.0;
+  auto simulate = [&](int32_t run) {
+    EQRUNSIM(run, kPoints, s2d_.data(), 2, tempC, kOmSq, ext_.data(), kYOffset, kMeniscus, kBase, rpm, &scanTime);
+  };
+  simulate(kOther);
+  std::vector<double> serial[2];
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    serial[0].push_back(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kRun));
+    serial[1].push_back(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kOther));
+  }
+  CLAVERIEINFO::SCANSEQHAT.fill(-7.0);
+  std::thread first(simulate, kRun), second(simulate, kOther);
+  first.join();
+  second.join();
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kRun), serial[0][k - 1]) << "point " << k;
+    EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kOther), serial[1][k - 1]) << "point " << k;
+  }
 }
 
 TEST_F(EqRunSim, GeneralLogHoldsTheStartTableAndTheProfileOfTheDebugPoints) {
