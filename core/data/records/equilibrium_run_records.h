@@ -36,6 +36,8 @@ inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> IRADCURRENT;
 inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> CANDNLOGSTEP;
 // 1 unless the non-ideality at the meniscus is switched off (developer option 33).
 inline int32_t USEUPSILON = 1;
+// Passes of the conservation-of-mass iteration in the run's last simulation.
+inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> PASSCOUNT;
 // VOLFRAC(j)·M_j: species j occupies the volume fraction VOLFRACMOLAR(j)·c_j.
 inline FixedArray<double, Dim1(brunvel::kMaxSpecies)> VOLFRACMOLAR;
 

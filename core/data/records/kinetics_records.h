@@ -45,6 +45,8 @@ inline FixedArray<double, Dim1(kMaxReactions)> KR;                     // revers
 inline FixedArray<double, Dim1(kMaxReactions)> KEQ;                    // equilibrium constant
 inline FixedArray<double, Dim1(kMaxReactions)> KEQMASS;                // KEQ for mass concentrations (g/L)
 inline brunvel::Logical NOKINETICS;                                    // no reaction needs kinetics
+// The model is an isodesmic self-association (species 1 the monomer, KEQ(1) its constant).
+inline brunvel::Logical ISODESMICMODEL;
 // Non-ideality of the isodesmic self-association from the chain's total concentration.
 inline brunvel::Logical ISODESMICTOTAL;
 inline double CONCCHGFRACTION;

@@ -1,0 +1,111 @@
+// The set-up of one equilibrium run (exponents, loaded amounts, ideal start
+// values and weights), its conservation-of-mass iteration and its results.
+#include "core/equilibrium/eq_run_sim.h"
+
+#include <cmath>
+
+#include "core/chemistry/boltzmann_residuals.h"
+#include "core/chemistry/equilibrium_slot.h"
+#include "core/claverie/debug_radii.h"
+#include "core/claverie/simulation_output.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/equilibrium_run_records.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/species_records.h"
+#include "core/equilibrium/eq_run_logs.h"
+#include "core/equilibrium/mass_conservation.h"
+
+namespace EQUILIBRIUMRUNSIMULATE {
+
+namespace {
+
+constexpr int32_t kCrossTermMode = 4;
+
+// Index (1-based) of the radius of r(1..n) nearest to x, the lower on a tie.
+int32_t NearestIndex(const double* r, int32_t n, double x) {
+  int32_t best = 1;
+  for (int32_t k = 2; k <= n; ++k) {
+    if (std::fabs(r[k - 1] - x) < std::fabs(r[best - 1] - x)) best = k;
+  }
+  return best;
+}
+
+bool RunIsIdeal(int32_t n) {
+  for (int32_t j = 1; j <= n; ++j) {
+    if (COMMON_SPECIES::BM1(j) != 0.0 || COMMON_SPECIES::CM1(j) != 0.0) return false;
+  }
+  return COMMON_SPECIES::DCONCDEPENDENTUSED(1) != kCrossTermMode;
+}
+
+}  // namespace
+
+void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, const int32_t& nWl,
+              const double& tempC, const double& omSq, const double* EXTCOEFF, const double& yOffset, const double& rM,
+              const double& rB, const double& rpm, const double* scanTime) {
+  using EQUILIBRIUMSOLVERS::EQCONCOUT;
+  using EQUILIBRIUMSOLVERS::EQFACTOR;
+  using EQUILIBRIUMSOLVERS::EQTARGET;
+  using NEWTONFUNCTION::HALFSIGMA;
+  using NEWTONFUNCTION::LNBOLTZREF;
+  const int32_t n = COMMON_SPECIES::NSPECIES;
+  COMMON_UNCLASSIFIED::CURRENTRUN = iRun;
+  CLAVSIM_SUBS::DEBUGRADIITABLE(nPoints);
+
+  EqRunTables t;
+  t.Size(nPoints, n, nWl);
+  t.extCoeff = EXTCOEFF;
+  t.yOffset = yOffset;
+  for (int32_t j = 1; j <= n; ++j)
+    t.load[static_cast<size_t>(j - 1)] = COMMON_CONCENTRATIONL::CONCLOAD(j, iRun) / COMMON_SPECIES::MOLARMASS(j);
+
+  CANDNLOGSTEP(iRun) = nPoints / 10;
+  IRADFIRST(iRun) = NearestIndex(&RADIUSGRID(1, iRun), nPoints, rM);
+  IRADLAST(iRun) = NearestIndex(&RADIUSGRID(1, iRun), nPoints, rB);
+
+  // Ideal start: every species holds its loaded amount in its ideal profile,
+  // whose weight ∫ r·exp(σ(r² − rm²)/2) dr has the closed form below.
+  const double xiB = (rB * rB - rM * rM) / 2.0;
+  double ctot = 0.0;
+  for (int32_t j = 1; j <= n; ++j) {
+    const double cLoad = t.load[static_cast<size_t>(j - 1)];
+    const double sigma = omSq / S2D[j - 1];
+    HALFSIGMA(j, iRun) = sigma / 2.0;
+    LNBOLTZREF(j, iRun) = -sigma * rM * rM / 2.0;
+    EQTARGET(j, iRun) = xiB * cLoad;
+    EQCONCOUT(j, iRun) = xiB * sigma * cLoad / std::expm1(xiB * sigma);
+    const double atMeniscus = HALFSIGMA(j, iRun) * rM * rM + LNBOLTZREF(j, iRun);
+    const double atBase = HALFSIGMA(j, iRun) * rB * rB + LNBOLTZREF(j, iRun);
+    EQFACTOR(j, iRun) = (std::exp(atBase) - std::exp(atMeniscus)) / (2.0 * HALFSIGMA(j, iRun));
+    if (FITINFO::GNLOG != 0) EqRunSpeciesLinesWrite(iRun, j, sigma, rM, rB, cLoad, EQCONCOUT(j, iRun));
+    ctot += cLoad * COMMON_SPECIES::MOLARMASS(j);
+  }
+  COMMON_CONCENTRATIONL::CTOT(iRun) = ctot;
+  if (FITINFO::GNLOG != 0) EqRunStartTableWrite(iRun, S2D, omSq, rM, rB, t);
+  t.ideal = RunIsIdeal(n);
+  if (FITINFO::GNLOG != 0) EqRunMeniscusLineWrite(iRun, "$cM2$ M =", t);
+
+  if (USEUPSILON != 0) {
+    double lnGamma[brunvel::kMaxSpecies];
+    SPECIESFROMCOMPONENTS(lnGamma, n, &EQCONCOUT(1, iRun));
+    for (int32_t j = 1; j <= n; ++j) NEWTONFUNCTION::GAMMAREF(j, iRun) = std::exp(lnGamma[j - 1]);
+  } else {
+    for (int32_t j = 1; j <= n; ++j) NEWTONFUNCTION::GAMMAREF(j, iRun) = 1.0;
+  }
+
+  PASSCOUNT(iRun) = MASSCONSERVATIONITERATE(iRun, t);
+  if (FITINFO::GNLOG != 0) EqRunProfileWrite(iRun, t);
+
+  if (FITINFO::SIMULATION != 0) {
+    for (int32_t i = IRADFIRST(iRun); i <= IRADLAST(iRun); ++i) {
+      for (int32_t j = 1; j <= n; ++j) CLAVERIEINFO::CM(i, j, iRun) = t.C(i, j);
+    }
+    // The profile is one scan at the run's first scan time; the store of the
+    // "RUN " step reads the run's radii from the objective's grid.
+    const int32_t oneScan = 1;
+    for (const char* mode : {"INIT", "SCAN", "RUN "})
+      SIMOUTPUT(mode, oneScan, scanTime[0], tempC, omSq, rpm, oneScan, scanTime, iRun, nPoints);
+  }
+}
+
+}  // namespace EQUILIBRIUMRUNSIMULATE

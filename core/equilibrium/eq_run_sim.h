@@ -1,0 +1,21 @@
+// EQRUNSIM: the forward model of one sedimentation-equilibrium run, the
+// equilibrium profile of every species between meniscus and base and its signal.
+#pragma once
+
+#include <cstdint>
+
+namespace EQUILIBRIUMRUNSIMULATE {
+
+// For run iRun, whose radii the caller stored in RADIUSGRID(1..nPoints, iRun)
+// in increasing order, after EQRUNSIM_EVALUATIONSETUP of the evaluation:
+// S2D(1..NSPECIES) = R·T/(M·∂ρ/∂c), cm²/s²; EXTCOEFF(j, w) in L/g with leading
+// dimension NSPECIES; omSq in rad²/s²; rM, rB in cm. The loading
+// concentrations CONCLOAD(·, iRun) are in g/L; the simulation works in mol/L.
+// Writes the run's columns of the simulator tables, CTOT(iRun) in g/L, the
+// signal SCANSEQHAT(i, w, 1, iRun) (allocated by the caller) and, for a
+// simulation, CM(·, ·, iRun); failures are posted as status texts.
+void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, const int32_t& nWl,
+              const double& tempC, const double& omSq, const double* EXTCOEFF, const double& yOffset,
+              const double& rM, const double& rB, const double& rpm, const double* scanTime);
+
+}  // namespace EQUILIBRIUMRUNSIMULATE

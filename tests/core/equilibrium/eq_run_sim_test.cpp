@@ -1,0 +1,367 @@
+// The equilibrium run simulator against closed forms: one ideal species, an
+// ideal monomer-dimer, and a non-ideal species checked point by point
+// against its Boltzmann relation, each with the loaded amount conserved.
+#include "core/equilibrium/eq_run_sim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/chemistry/boltzmann_residuals.h"
+#include "core/chemistry/equilibrium_slot.h"
+#include "core/claverie/simulation_output.h"
+#include "core/data/numerics/integrals.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/equilibrium_run_records.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/kinetics_records.h"
+#include "core/data/records/self_association_records.h"
+#include "core/data/records/species_records.h"
+#include "core/data/services/unit_table.h"
+#include "core/equilibrium/evaluation_setup.h"
+#include "core/equilibrium/isodesmic_amount.h"
+#include "core/equilibrium/mass_conservation.h"
+#include "tests/core/chemistry/equilibrium_models.h"
+
+namespace EQUILIBRIUMRUNSIMULATE {
+namespace {
+
+using EQUILIBRIUMSOLVERS::EQCONCOUT;
+using namespace equilibrium_test;
+
+constexpr int32_t kRun = 2;
+constexpr int32_t kPoints = 513;
+constexpr double kMeniscus = 6.75, kBase = 7.25;
+constexpr double kStep = 1.0 / 1024.0;  // exact in binary, so the steps are equal and Simpson's rule applies
+constexpr double kR = 8.314472e7, kT = 293.15;
+constexpr double kM1 = 50000.0, kBuoyancy = 0.27;  // 1 − v̄ρ
+constexpr double kYOffset = 0.01;
+const double kOmSq = std::pow(2.0 * M_PI * 20000.0 / 60.0, 2);
+const double kSigma1 = kM1 * kBuoyancy * kOmSq / (kR * kT);
+const double kXiB = (kBase * kBase - kMeniscus * kMeniscus) / 2.0;
+
+// ∫ r·exp(s·(r² − rm²)/2) dr over the cell.
+double Weight(double s) { return std::expm1(s * kXiB) / s; }
+double Xi(double r) { return (r * r - kMeniscus * kMeniscus) / 2.0; }
+
+class EqRunSim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    COMMON_UNCLASSIFIED::CURRENTRUN = kRun;
+    for (int32_t k = 1; k <= kPoints; ++k)
+      RADIUSGRID(k, kRun) = kMeniscus + (k - 1) * kStep;
+    CLAVERIEINFO::SCANSEQHAT.deallocate();
+    CLAVERIEINFO::SCANSEQHAT.allocate(kPoints, 2, 1, brunvel::kMaxRuns);
+    CLAVERIEINFO::SCANSEQHAT.fill(-7.0);
+    FITINFO::DEVELOPEROPTIONS(33) = 0;
+    FITINFO::SIMULATION = 0;
+    SELFASSOCINFO::NSELFASSN = 0;
+    COMMON_SPECIES::BM1MATRIXUSED = 0;
+    COMMON_SPECIES::LNGAMMALIMITON = 0;
+    COMMON_SPECIES::DCONCDEPENDENTUSED(1) = 0;
+    for (int32_t j = 1; j <= 2; ++j) {
+      COMMON_SPECIES::BM1(j) = COMMON_SPECIES::CM1(j) = COMMON_SPECIES::VOLFRAC(j) = 0.0;
+    }
+  }
+  void TearDown() override {
+    CLAVERIEINFO::SCANSEQHAT.deallocate();
+    for (int32_t j = 1; j <= 2; ++j) COMMON_SPECIES::BM1(j) = 0.0;
+  }
+
+  // One species of molar mass M loaded at cLoadGPerL, simulated.
+  void SingleSpeciesRun(double cLoadGPerL) {
+    ModelClear(1, 0, 1);
+    Component(1, 1);
+    Amount(1, 1, Frac(1));
+    Term(1, 1, Frac(1), {}, {});
+    COMMON_SPECIES::MOLARMASS(1) = kM1;
+    TablesBuild();
+    COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoadGPerL;
+    s2d_ = {kR * kT / (kM1 * kBuoyancy)};
+    ext_ = {1.2, 0.4};  // (species, wavelength)
+    Simulate(2);
+  }
+
+  void Simulate(int32_t nWl) {
+    EQRUNSIM_EVALUATIONSETUP(kPoints, brunvel::kMaxRuns);
+    const double tempC = kT - 273.15, rpm = 20000.0, scanTime = 0.0;
+    EQRUNSIM(kRun, kPoints, s2d_.data(), nWl, tempC, kOmSq, ext_.data(), kYOffset, kMeniscus, kBase, rpm, &scanTime);
+  }
+
+  // ∫ r·y dr over the run's points, y(k) for k = 1..kPoints.
+  double CellAmount(const std::vector<double>& y) {
+    double result = 0.0;
+    INTEGRATE_SIMPSON_PRODUCT(kPoints, &RADIUSGRID(1, kRun), y.data(), result);
+    return result;
+  }
+
+  std::vector<double> s2d_, ext_;
+};
+
+TEST_F(EqRunSim, IdealSpeciesFollowsItsBoltzmannProfileAndKeepsTheLoadedAmount) {
+  const double cLoadGPerL = 0.5, cLoad = cLoadGPerL / kM1;
+  SingleSpeciesRun(cLoadGPerL);
+  EXPECT_EQ(IRADFIRST(kRun), 1);
+  EXPECT_EQ(IRADLAST(kRun), kPoints);
+  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  EXPECT_DOUBLE_EQ(COMMON_CONCENTRATIONL::CTOT(kRun), cLoadGPerL);
+  // Conservation over the sector: c_m·∫ r·exp(σξ) dr = c_load·ξB.
+  const double cm = cLoad * kXiB / Weight(kSigma1);
+  EXPECT_NEAR(EQCONCOUT(1, kRun), cm, 1e-12 * cm);
+  std::vector<double> c(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double r = RADIUSGRID(k, kRun);
+    const double expected = cm * std::exp(kSigma1 * Xi(r));
+    c[k - 1] = expected;
+    // The signal is the absorbance of the mass concentration at each wavelength.
+    for (int32_t w = 1; w <= 2; ++w) {
+      EXPECT_NEAR(CLAVERIEINFO::SCANSEQHAT(k, w, 1, kRun), kYOffset + kM1 * expected * ext_[w - 1], 1e-12)
+          << "point " << k << " wavelength " << w;
+    }
+  }
+  // Simpson's rule on this grid is good to about 1e-9 of the amount.
+  EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-8 * cLoad * kXiB);
+  EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(1, kRun), 1.0);
+}
+
+TEST_F(EqRunSim, SimulationCopiesTheProfileAndHandsItToTheOutputAsOneScan) {
+  FITINFO::MWLSIMKIND(1) = 0;
+  FITINFO::SIMULATIONWRITESSCANS = 0;
+  FITINFO::SIMULATIONWRITESABR = 0;
+  std::vector<int32_t> plotted;
+  auto& writers = brunvel::simulatedOutputWriters();
+  const auto kept = writers.plotUpdate;
+  writers.plotUpdate = [&](int32_t scan) { plotted.push_back(scan); };
+  SingleSpeciesRun(0.5);  // a fit: no output
+  EXPECT_TRUE(plotted.empty());
+  FITINFO::SIMULATION = 1;
+  SingleSpeciesRun(0.5);
+  FITINFO::SIMULATION = 0;
+  writers.plotUpdate = kept;
+  EXPECT_EQ(plotted, std::vector<int32_t>{1});
+  for (int32_t k : {1, 250, kPoints}) {
+    const double expected = EQCONCOUT(1, kRun) * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
+    EXPECT_NEAR(CLAVERIEINFO::CM(k, 1, kRun), expected, 1e-12 * expected);
+  }
+}
+
+TEST_F(EqRunSim, IdealMonomerDimerMeetsTheConservationQuadratic) {
+  const double K = 2e5;  // L/mol
+  DimerModel(K);
+  COMMON_SPECIES::MOLARMASS(1) = kM1;
+  COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
+  TablesBuild();
+  const double cLoadGPerL = 0.8, cLoad = cLoadGPerL / kM1;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoadGPerL;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
+  s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
+  ext_ = {1.0, 1.0};
+  Simulate(1);
+  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  // Monomer units: a·W(σ) + 2K·a²·W(2σ) = c_load·ξB, solved for the meniscus monomer a.
+  const double X = cLoad * kXiB, W1 = Weight(kSigma1), W2 = Weight(2.0 * kSigma1);
+  const double a = 2.0 * X / (W1 + std::sqrt(W1 * W1 + 8.0 * K * W2 * X));
+  EXPECT_NEAR(EQCONCOUT(1, kRun), a, 1e-9 * a);
+  std::vector<double> units(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double e = std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
+    const double c1 = a * e, c2 = K * a * a * e * e;
+    // Signal of one wavelength, extinction 1 L/g: the total mass concentration.
+    const double signal = CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kRun) - kYOffset;
+    EXPECT_NEAR(signal, kM1 * (c1 + 2.0 * c2), 1e-8 * signal) << "point " << k;
+    units[k - 1] = signal / kM1;
+  }
+  EXPECT_NEAR(CellAmount(units), X, 5e-8 * X);
+}
+
+TEST_F(EqRunSim, DimerProfileHoldsTheMassActionLawAtEveryPoint) {
+  const double K = 2e5;
+  DimerModel(K);
+  COMMON_SPECIES::MOLARMASS(1) = kM1;
+  COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
+  TablesBuild();
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.3;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.3;
+  s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
+  ext_ = {1.0, 1.0};
+  FITINFO::SIMULATION = 1;
+  Simulate(1);
+  FITINFO::SIMULATION = 0;
+  std::vector<double> units(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double c1 = CLAVERIEINFO::CM(k, 1, kRun), c2 = CLAVERIEINFO::CM(k, 2, kRun);
+    EXPECT_NEAR(c2, K * c1 * c1, 1e-9 * c2) << "point " << k;
+    units[k - 1] = c1 + 2.0 * c2;
+  }
+  // Both loaded species count in monomer units.
+  const double X = (0.3 / kM1 + 2.0 * 0.3 / (2.0 * kM1)) * kXiB;
+  EXPECT_NEAR(CellAmount(units), X, 5e-8 * X);
+}
+
+TEST_F(EqRunSim, NonIdealSpeciesSatisfiesItsBoltzmannRelationAndKeepsItsAmount) {
+  COMMON_SPECIES::BM1(1) = 0.2;  // 2·BM1·M·c ≈ 0.2 at the load
+  FITINFO::SIMULATION = 1;
+  const double cLoadGPerL = 0.5, cLoad = cLoadGPerL / kM1;
+  SingleSpeciesRun(cLoadGPerL);
+  FITINFO::SIMULATION = 0;
+  EXPECT_GE(PASSCOUNT(kRun), 2);
+  EXPECT_LT(PASSCOUNT(kRun), 1000);
+  const double b = 0.2 * kM1;  // L/mol
+  const double cm = EQCONCOUT(1, kRun);
+  // γ at the meniscus and at each point from the virial form, by hand.
+  const double upsilon = std::exp(2.0 * b * cm);
+  EXPECT_NEAR(NEWTONFUNCTION::GAMMAREF(1, kRun), upsilon, 1e-12 * upsilon);
+  std::vector<double> c(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double ck = CLAVERIEINFO::CM(k, 1, kRun);
+    const double expected = cm * upsilon * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)) - 2.0 * b * ck);
+    EXPECT_NEAR(ck, expected, 1e-9 * ck) << "point " << k;
+    c[k - 1] = ck;
+  }
+  // The weights come from the same rule, so the grid amount is held exactly.
+  EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-9 * cLoad * kXiB);
+  // Non-ideality flattens the profile: less at the base than the ideal one.
+  EXPECT_LT(c[kPoints - 1], cLoad * kXiB / Weight(kSigma1) * std::exp(kSigma1 * kXiB));
+}
+
+TEST_F(EqRunSim, IsodesmicChainHoldsTheLoadedAmountAlongItsMonomerProfile) {
+  const double K = 5e4;  // L/mol
+  SELFASSOCINFO::NSELFASSN = 1;
+  KINETICS::ISODESMICMODEL = 1;
+  KINETICS::ISODESMICTOTAL = 1;
+  KINETICS::KEQ(1) = K;
+  FITINFO::SIMULATION = 1;
+  const double cLoadGPerL = 0.5, cLoad = cLoadGPerL / kM1;
+  SingleSpeciesRun(cLoadGPerL);
+  FITINFO::SIMULATION = 0;
+  SELFASSOCINFO::NSELFASSN = 0;
+  KINETICS::ISODESMICMODEL = 0;
+  KINETICS::ISODESMICTOTAL = 0;
+  ISODESMICARRAYS_FREE();
+  // The meniscus monomer m from the meniscus total m/(1 − K·m)², the smaller root.
+  const double total = CLAVERIEINFO::CM(1, 1, kRun);
+  const double m = (2.0 * K * total + 1.0 - std::sqrt(4.0 * K * total + 1.0)) / (2.0 * K * K * total);
+  std::vector<double> c(kPoints);
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    const double c1 = m * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
+    const double expected = c1 / ((1.0 - K * c1) * (1.0 - K * c1));
+    c[k - 1] = CLAVERIEINFO::CM(k, 1, kRun);
+    // The monomer comes from the point solve, good to its tolerance of 1e-8;
+    // the total magnifies that by d ln total / d ln c1 = (1 + K·c1)/(1 − K·c1).
+    const double gain = (1.0 + K * c1) / (1.0 - K * c1);
+    EXPECT_NEAR(c[k - 1], expected, 1e-8 * gain * expected) << "point " << k;
+  }
+  EXPECT_GT(K * m * std::exp(kSigma1 * kXiB), 0.1);  // association matters at the base
+  EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-9 * cLoad * kXiB);
+}
+
+TEST_F(EqRunSim, NonFiniteConcentrationPostsDivergenceAndLeavesTheSignal) {
+  // A species that does not sediment (infinite S2D) has the start value 0/0.
+  ModelClear(1, 0, 1);
+  Component(1, 1);
+  Amount(1, 1, Frac(1));
+  Term(1, 1, Frac(1), {}, {});
+  COMMON_SPECIES::MOLARMASS(1) = kM1;
+  TablesBuild();
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.5;
+  s2d_ = {INFINITY};
+  ext_ = {1.0};
+  FITSTATUS::FITSTATUSSET("");
+  const std::string path = ::testing::TempDir() + "eqrunsim_nan_log.txt";
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(UNITTABLE::kGeneralLogUnit, path, "general log"), 0);
+  FITINFO::GNLOG = 1;
+  Simulate(1);
+  FITINFO::GNLOG = 0;
+  UNITTABLE::UNIT_CLOSE(UNITTABLE::kGeneralLogUnit);
+  std::ifstream in(path);
+  int32_t firstNan = 0;
+  for (std::string line; std::getline(in, line);) firstNan += line.rfind("First NaN: iRadius = 1  iSpecies = 1 ", 0) == 0;
+  EXPECT_EQ(firstNan, 1);
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), kDivergedText);
+  EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[0], kRun);
+  EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[1], 1);
+  EXPECT_EQ(FITSTATUS::FITPROGRESSCOPY[0], NO_VALUE);
+  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(1, 1, 1, kRun), -7.0);
+}
+
+TEST_F(EqRunSim, StopRequestEndsANonIdealRunAtTheWeightUpdate) {
+  COMMON_SPECIES::BM1(1) = 0.2;
+  COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  FITSTATUS::FITSTATUSSET("");
+  SingleSpeciesRun(0.5);
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), "");
+  EXPECT_NE(CLAVERIEINFO::SCANSEQHAT(kPoints, 1, 1, kRun), -7.0);  // the first pass's signal stays
+}
+
+TEST_F(EqRunSim, RunsSimulatedInParallelEqualSerialOnes) {
+  COMMON_SPECIES::BM1(1) = 0.2;
+  SingleSpeciesRun(0.5);  // sets the model up; run kRun serially
+  constexpr int32_t kOther = kRun + 1;
+  for (int32_t k = 1; k <= kPoints; ++k) RADIUSGRID(k, kOther) = RADIUSGRID(k, kRun);
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kOther) = 0.3;
+  const double tempC = kT - 273.15, rpm = 20000.0, scanTime = 0.0;
+  auto simulate = [&](int32_t run) {
+    EQRUNSIM(run, kPoints, s2d_.data(), 2, tempC, kOmSq, ext_.data(), kYOffset, kMeniscus, kBase, rpm, &scanTime);
+  };
+  simulate(kOther);
+  std::vector<double> serial[2];
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    serial[0].push_back(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kRun));
+    serial[1].push_back(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kOther));
+  }
+  CLAVERIEINFO::SCANSEQHAT.fill(-7.0);
+  std::thread first(simulate, kRun), second(simulate, kOther);
+  first.join();
+  second.join();
+  for (int32_t k = 1; k <= kPoints; ++k) {
+    EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kRun), serial[0][k - 1]) << "point " << k;
+    EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kOther), serial[1][k - 1]) << "point " << k;
+  }
+}
+
+TEST_F(EqRunSim, GeneralLogHoldsTheStartTableAndTheProfileOfTheDebugPoints) {
+  const std::string path = ::testing::TempDir() + "eqrunsim_log.txt";
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(UNITTABLE::kGeneralLogUnit, path, "general log"), 0);
+  FITINFO::GNLOG = 1;
+  SingleSpeciesRun(0.5);
+  FITINFO::GNLOG = 0;
+  UNITTABLE::UNIT_CLOSE(UNITTABLE::kGeneralLogUnit);
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // Species lines (5), start table (3), the ideal start and the one pass (4), profile (3 + header + 20).
+  ASSERT_EQ(lines.size(), 5u + 3u + 4u + 24u);
+  EXPECT_EQ(lines[0].substr(0, 28), "$x0$ iRun=2 iSpecies=1 x0 = ");
+  EXPECT_EQ(lines[1], "$DLimit$ iRun=2 iSpecies=1 DLimit not being used");
+  EXPECT_EQ(lines[2].substr(0, 31), "$cM$ iRun=2 iSpecies=1 sigma = ");
+  EXPECT_EQ(lines[3].substr(0, 15), "$cM cont rM =  ");
+  EXPECT_EQ(lines[4].substr(0, 19), "$cM cont cLoad =  1");
+  EXPECT_EQ(lines[5].substr(0, 32), "EqRunSim: iRun = 2 nSpecies = 1 ");
+  EXPECT_EQ(lines[6].substr(0, 21), " i                s2D");
+  EXPECT_EQ(lines[7].substr(0, 1), "1");
+  const char* labels[] = {"$cM2$ M =", "$cM3$ M =", "$cM4$ M =", "$cM5$ M ="};
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(lines[8 + k].substr(0, 9), labels[k]);
+  EXPECT_NE(lines[8].find(" mol/L = 5.0000000000000000E-01 g/L    cMen ="), std::string::npos)
+      << lines[8];
+  EXPECT_EQ(lines[12], "Species:" + std::string(22, ' ') + std::string(22, ' ') + "1");
+  // An ideal run: factor 1 at the meniscus, ln γ 0 everywhere.
+  EXPECT_EQ(lines[14], "Meniscus non-ideal (upsilon):  1.0000000000000000E+00");
+  EXPECT_NE(lines[15].find("c(1), mol/L"), std::string::npos) << lines[15];
+  EXPECT_NE(lines[15].find("IdlExp=a(1)*r**2+b(1)"), std::string::npos) << lines[15];
+  EXPECT_EQ(lines[16].substr(0, 6), "     1");
+  EXPECT_EQ(lines[18].substr(0, 6), "     3");
+  EXPECT_EQ(lines[35].substr(0, 6), "   513");
+  EXPECT_NE(lines[16].find("  0.0000000000000000E+00 "), std::string::npos) << lines[16];
+}
+
+}  // namespace
+}  // namespace EQUILIBRIUMRUNSIMULATE
