@@ -33,6 +33,7 @@
 #include "ui/framework/private_message.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
+#include "util/dcdt/dcdt_plot_content.h"
 #include "util/dcdt/dcdt_zoom.h"
 #include "util/dcdt/wda_radial_points.h"
 #include "util/program_texts.h"
@@ -117,6 +118,9 @@ void CdcdtDlg::ControlsCreate() {
   auto* tools = new QHBoxLayout;
   zoomLeftButton_ = Named<QPushButton>(this, 2956, "Select zoom region");
   zeroButton_ = Named<QPushButton>(this, 2957, "dc/dt zero adjust");
+  auto* leftShow = Named<QPushButton>(this, 3695, "O");
+  leftShow->setFixedWidth(24);
+  tools->addWidget(leftShow);
   tools->addWidget(zoomLeftButton_);
   tools->addWidget(zeroButton_);
   tools->addWidget(Named<QLabel>(this, 2958, "dc/dt zero at"));
@@ -129,6 +133,18 @@ void CdcdtDlg::ControlsCreate() {
   tools->addWidget(Named<QLineEdit>(this, 2962));
   zoomRightButton_ = Named<QPushButton>(this, 2954, "Select zoom region");
   tools->addWidget(zoomRightButton_);
+  auto* rightShow = Named<QPushButton>(this, 3703, "O");
+  auto* errorBars = Named<QPushButton>(this, 3188, "E");
+  for (QPushButton* button : {rightShow, errorBars}) {
+    button->setFixedWidth(24);
+    tools->addWidget(button);
+  }
+  autoScaleOffCheck_ = Named<QCheckBox>(this, 5500, "Disable auto-scale");
+  tools->addWidget(autoScaleOffCheck_);
+  connect(leftShow, &QPushButton::clicked, this, &CdcdtDlg::OnPlotShowCycle);
+  connect(rightShow, &QPushButton::clicked, this, &CdcdtDlg::OnGPlotShowCycle);
+  connect(errorBars, &QPushButton::clicked, this, &CdcdtDlg::OnErrorBarsToggle);
+  connect(autoScaleOffCheck_, &QCheckBox::clicked, this, &CdcdtDlg::OnDisableAutoScale);
 
   auto* values = new QHBoxLayout;
   values->addWidget(Named<QLabel>(this, 3347, "ds"));
@@ -353,6 +369,35 @@ void CdcdtDlg::OnAxisRadio(bool log) {
   // The right plot takes the range of its curves in the new axis form.
   zoomRight_.entries[zoomRight_.current] = {PlotRange::ComputeMarker(), PlotRange::ComputeMarker()};
   RightPlotDraw(PlotRange::ComputeMarker());
+}
+
+void CdcdtDlg::OnDisableAutoScale() {
+  if (!dataLoaded_ || doWide_ != 0) return;
+  LeftPlotDraw(PlotRange::ComputeMarker());
+  RightPlotDraw(PlotRange::ComputeMarker());
+}
+
+void CdcdtDlg::OnPlotShowCycle() {
+  if (doWide_ != 0) {
+    wdaPlotShow_ = PlotShowCycle(wdaPlotShow_);
+    ZoomApply('G');
+  } else {
+    dcdtPlotShow_ = PlotShowCycle(dcdtPlotShow_);
+    ZoomApply('D');
+  }
+}
+
+void CdcdtDlg::OnGPlotShowCycle() {
+  gPlotShow_ = PlotShowCycle(gPlotShow_);
+  if (!dataLoaded_) return;
+  // A range computed afresh for the new curves, not kept in the zoom history.
+  if (doWide_ != 0) WdaPlotDraw(PlotRange::ComputeMarker(), false);
+  else RightPlotDraw(PlotRange::ComputeMarker(), false);
+}
+
+void CdcdtDlg::OnErrorBarsToggle() {
+  errorBarsShow_ = !errorBarsShow_;
+  ZoomApply('G');
 }
 
 void CdcdtDlg::SmoothPctReset() {

@@ -115,13 +115,17 @@ class CdcdtDlg : public QDialog {
   void OnAxisRadio(bool log);
   void OnChangeSmoothPct();
   void SmoothPctReset();
+  void OnDisableAutoScale();
+  void OnPlotShowCycle();
+  void OnGPlotShowCycle();
+  void OnErrorBarsToggle();
 
   // Plots, zoom, ranges and averages (dcdt_dlg_plots.cpp).
   void PlotsReset();
   void DcdtPlotsDraw();
   void LeftPlotDraw(const PlotRange& range);
-  void RightPlotDraw(const PlotRange& range);
-  void WdaPlotDraw(const PlotRange& range);
+  void RightPlotDraw(const PlotRange& range, bool storeRange = true);
+  void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
   void AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabelScale, const QString& xTitle,
                 const QString& yTitle);
   void BandsDraw(CPlotWindow* plot);
@@ -143,6 +147,7 @@ class CdcdtDlg : public QDialog {
   void OnWavelengthSelectionChanged();
   void OnRadialPointsChanged();
   void SelectedColumns(std::vector<int>& columns) const;
+  GridIndexRange AutoGridWindow(int n, const double* grid) const;
 
   AppProfile* profile_;
   // Controls, by identifier.
@@ -157,6 +162,7 @@ class CdcdtDlg : public QDialog {
   QRadioButton* logRadio_;
   QCheckBox* flotationCheck_;
   QCheckBox* interpolateCheck_;
+  QCheckBox* autoScaleOffCheck_;
   CPlotWindow* leftPlot_;
   CPlotWindow* rightPlot_;
   QPushButton* zoomLeftButton_;
@@ -194,6 +200,10 @@ class CdcdtDlg : public QDialog {
   double ds_ = 0;
   bool userChoseDeltaS_ = false;
   int smoothScans_ = 0;
+  // What the plots show (bit 0 and bit 1: the two kinds of curve of a plot),
+  // copied from the preferences on every read.
+  int dcdtPlotShow_ = 3, wdaPlotShow_ = 3, gPlotShow_ = 3;
+  bool errorBarsShow_ = true;
 
   // Results handed back by the core.
   std::shared_ptr<DcdtTables> tables_;

@@ -154,6 +154,11 @@ int CdcdtDlg::ReadCellData(bool keepSelection) {
   }
 
   nPoints_ = radialOptions_.nDcdtRGridPoints;
+  const PlotOptionsBlock& shown = thePreferences.plotOptions;
+  dcdtPlotShow_ = shown.dcdtPlotShow;
+  wdaPlotShow_ = shown.WDAPlotShow;
+  gPlotShow_ = shown.gPlotShow;
+  errorBarsShow_ = shown.plotErrorBars[2];
   avgGrid_ = {0, DCDT::nDcdtSGridPoints - 1};
   ds_ = 0;
   userChoseDeltaS_ = false;

@@ -373,6 +373,50 @@ TEST_F(DcdtDlgTest, ZoomBandsAndTheirHistory) {
   EXPECT_EQ(dialog.ZoomOf('G').current, 1);
 }
 
+TEST_F(DcdtDlgTest, PlotContentButtonsAutoScaleAndTheAveragingRangeInColour) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  const auto pixelsOf = [](const CPlotWindow* plot, QRgb colour) {
+    const QImage image = plot->DataLayer();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == colour;
+    return count;
+  };
+  constexpr QRgb kGrey = 0xA0A0A0;
+  // The averaging range starts as the whole grid: no grey pieces.
+  EXPECT_EQ(pixelsOf(dialog.RightPlot(), kGrey), 0);
+
+  // The right "O" steps gHat (the preference), g, both; the zoom history keeps its range.
+  const PlotRange stored = dialog.ZoomOf('G').entries[0].linear;
+  ASSERT_FALSE(dialog.RightCurveX().empty());
+  auto* gShow = Child<QPushButton>(dialog, 3703);
+  gShow->click();
+  EXPECT_TRUE(dialog.RightCurveX().empty());
+  gShow->click();
+  EXPECT_FALSE(dialog.RightCurveX().empty());
+  gShow->click();
+  EXPECT_EQ(dialog.ZoomOf('G').entries[0].linear.yMax, stored.yMax);
+
+  // The automatic range of the whole grid holds the range inside the cell's margins.
+  const PlotRange inside = dialog.ZoomOf('D').entries[0].linear;
+  Child<QCheckBox>(dialog, 5500)->click();
+  const PlotRange whole = dialog.ZoomOf('D').entries[0].linear;
+  EXPECT_LE(whole.yMin, inside.yMin);
+  EXPECT_GE(whole.yMax, inside.yMax);
+  EXPECT_EQ(whole.xMin, inside.xMin);
+
+  // A band inside the grid: the g curves turn grey outside it.
+  AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
+  EXPECT_GT(pixelsOf(dialog.RightPlot(), kGrey), 10);
+}
+
 TEST_F(DcdtDlgTest, TheMainWindowEntryOpensTheScreen) {
   ASSERT_TRUE(static_cast<bool>(TheMainWorkflows().dcdt));
   bool shown = false;
