@@ -214,8 +214,13 @@ TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) 
   spec.rpms = {40000, 50000};
   spec.scansPerSpeed = 20;
   const std::string path = Write("two.abr", spec);
+  // Two speed colours told apart on the plot.
+  thePreferences.plotColours[0] = 0x0000FF;
+  thePreferences.plotColours[1] = 0xFF0000;
   {
     CdcdtDlg dialog(&profile_);
+    dialog.resize(1000, 700);
+    dialog.show();
     ModeChoose(dialog, false);
     answerer_.nextChoiceAnswer({0, 1, -1});  // "Switch to WDA"
     Browse(dialog, path);
@@ -227,6 +232,17 @@ TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) 
     EXPECT_TRUE(dialog.DataLoaded());
     ASSERT_EQ(dialog.SpeedGroups().size(), 2u);
     EXPECT_EQ(dialog.SpeedGroups()[0].scans + dialog.SpeedGroups()[1].scans, 40);
+    // With the radial-point curves shown ("O": averages, then both), each speed's piece has its colour.
+    Child<QPushButton>(dialog, 3695)->click();
+    const QImage image = dialog.RightPlot()->DataLayer();
+    int red = 0, blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+        blue += (image.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+      }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
   }
   const size_t messages = answerer_.messages().size();
   CdcdtDlg dialog(&profile_);
