@@ -28,6 +28,7 @@
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
 #include "platform/app_profile.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/text_progress_ctrl.h"
@@ -37,6 +38,7 @@
 #include "util/dcdt/dcdt_zoom.h"
 #include "util/dcdt/wda_cavg.h"
 #include "util/dcdt/wda_radial_points.h"
+#include "util/program_colours.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
@@ -315,6 +317,12 @@ void CdcdtDlg::SpeedGroupsSet() {
   const CellInfo& info = cellData_->cellInfo;
   speedGroups_ = SpeedGroupsOf(speeds, CellInfoStageCount(info), info.speedForScans[0], thePreferences.speedTolerance);
   for (size_t i = 0; i < speedGroups_.size(); ++i) {
+    // The speed's colours, as its curves on the WDA plot have them.
+    QPalette colours = speedLabels_[i]->palette();
+    colours.setColor(QPalette::Window, QColorOf(static_cast<COLORREF>(thePreferences.plotColours[i % 20])));
+    colours.setColor(QPalette::WindowText, QColorOf(static_cast<COLORREF>(kSeriesTextColours[i % 20])));
+    speedLabels_[i]->setPalette(colours);
+    speedLabels_[i]->setAutoFillBackground(true);
     speedLabels_[i]->setText(QString::number(speedGroups_[i].rpm));
     speedLabels_[i]->show();
   }

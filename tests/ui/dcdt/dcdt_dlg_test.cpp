@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -243,6 +244,11 @@ TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) 
       }
     EXPECT_GT(red, 20);
     EXPECT_GT(blue, 20);
+    // The speed labels carry the same colours.
+    EXPECT_EQ(Child<QLabel>(dialog, 3018)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(Child<QLabel>(dialog, 3019)->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(Child<QLabel>(dialog, 3018)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(Child<QLabel>(dialog, 3019)->palette().color(QPalette::WindowText), QColor(0, 0, 0));
   }
   const size_t messages = answerer_.messages().size();
   CdcdtDlg dialog(&profile_);
