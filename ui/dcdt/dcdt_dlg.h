@@ -143,6 +143,7 @@ class CdcdtDlg : public QDialog {
   void WtAvgShow();
   int WtAvgCompute(int w);
   void RadialPointsPanelShow(bool show);
+  void RadialPanelFlagsSet();
   void WavelengthPanelShow(bool show);
   void OnWavelengthSelectionChanged();
   void OnRadialPointsChanged();
@@ -214,6 +215,7 @@ class CdcdtDlg : public QDialog {
   PlotOptionsBlock radialOptions_;
   std::vector<double> wdaRadii_;
   int nValidRadialPoints_ = 0;
+  std::vector<bool> radialInvalid_;  // per radial point: outside the cell's margins at the last WDA
   int progressCount_ = 0;
   int progressTotal_ = 0;
 

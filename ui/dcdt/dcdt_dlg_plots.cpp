@@ -658,16 +658,9 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
         " LEFT click or drag toggles plot, if computation is enabled. RIGHT click or drag toggles the computation. ";
   }
   radialPanel_->radiusCount = static_cast<int32_t>(points.radii.size());
-  const auto& compute = radialOptions_.computeBits[0];
-  const auto& plot = radialOptions_.plotBits[0];
-  for (size_t i = 0; i < points.radii.size(); ++i) {
-    radialPanel_->radii[i] = points.radii[i];
-    radialPanel_->computeFlags[i] = i < compute.size() && compute[i];
-    radialPanel_->plotFlags[i] = i < plot.size() && plot[i] ? 1 : 0;
-  }
+  for (size_t i = 0; i < points.radii.size(); ++i) radialPanel_->radii[i] = points.radii[i];
   if (created) radialPanel_->OnInitDialog();
-  radialPanel_->WavelengthGridLayout();
-  radialPanel_->WavelengthGridDraw();
+  RadialPanelFlagsSet();
   radialPanel_->setWindowTitle("Radial points for Wide Distribution Analysis (WDA)");
   radialPanel_->move(frameGeometry().left(), frameGeometry().bottom() - 30);
   radialPanel_->show();
@@ -681,6 +674,23 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
     if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
     radialPanel_->move(place.x, place.y);
   }
+}
+
+// The panel's cells from the dialog's choices: computed and plotted, and
+// bit 1 for a point the last WDA found outside the cell's margins (drawn in
+// the light form of its colour).
+void CdcdtDlg::RadialPanelFlagsSet() {
+  if (radialPanel_ == nullptr) return;
+  const auto& compute = radialOptions_.computeBits[0];
+  const auto& plot = radialOptions_.plotBits[0];
+  const size_t n = static_cast<size_t>(std::max(radialPanel_->radiusCount, 0));
+  for (size_t i = 0; i < n; ++i) {
+    radialPanel_->computeFlags[i] = i < compute.size() && compute[i];
+    const bool invalid = i < radialInvalid_.size() && radialInvalid_[i];
+    radialPanel_->plotFlags[i] = static_cast<uint8_t>((i < plot.size() && plot[i] ? 1 : 0) | (invalid ? 2 : 0));
+  }
+  radialPanel_->WavelengthGridLayout();
+  radialPanel_->WavelengthGridDraw();
 }
 
 void CdcdtDlg::WavelengthPanelShow(bool show) {
@@ -722,7 +732,7 @@ void CdcdtDlg::OnRadialPointsChanged() {
     const bool computed = radialPanel_->computeFlags[static_cast<size_t>(i)];
     if (!computed) radialPanel_->plotFlags[static_cast<size_t>(i)] = 0;
     compute[static_cast<size_t>(i)] = computed;
-    plot[static_cast<size_t>(i)] = computed && radialPanel_->plotFlags[static_cast<size_t>(i)] == 1;
+    plot[static_cast<size_t>(i)] = computed && (radialPanel_->plotFlags[static_cast<size_t>(i)] & 1) != 0;
   }
   if (!dataLoaded_ || doWide_ == 0) return;
   ZoomReset(zoomRight_);

@@ -357,6 +357,11 @@ int CdcdtDlg::WDA_Calc() {
       RadialPointsValidate(menisci, bases, points.radii, radialOptions_.wdaMarginMeniscus,
                            radialOptions_.wdaMarginBase, radialOptions_.WDARadius1);
   nValidRadialPoints_ = validity.count;
+  if (validity.count >= 0) {
+    radialInvalid_.assign(validity.coreRadii.size(), false);
+    for (size_t j = 0; j < validity.coreRadii.size(); ++j) radialInvalid_[j] = validity.coreRadii[j] < 0;
+    RadialPanelFlagsSet();
+  }
   if (validity.count < 0) {
     CoreMessageShow(PromptIcon::None, "For multi-speed data, you must select a meniscus for every speed.\n");
     return -1;

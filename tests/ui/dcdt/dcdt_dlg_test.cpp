@@ -207,6 +207,9 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
   Screenshot(dialog, "dcdt_dlg_wda_mode");
   ASSERT_NE(dialog.RadialPanel(), nullptr);
   EXPECT_TRUE(dialog.RadialPanel()->isVisible());
+  // 5.90 cm lies below the meniscus: marked invalid (bit 1) and not plotted; 6.40 cm valid and plotted.
+  EXPECT_EQ(dialog.RadialPanel()->plotFlags[0], 2);
+  EXPECT_EQ(dialog.RadialPanel()->plotFlags[50], 1);
   Screenshot(*dialog.RadialPanel(), "dcdt_dlg_radial_points");
 }
 
