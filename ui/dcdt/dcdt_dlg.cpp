@@ -127,6 +127,9 @@ void CdcdtDlg::ControlsCreate() {
   tools->addWidget(Named<QLineEdit>(this, 2959));
   averagesButton_ = Named<QPushButton>(this, 2963, "Averages");
   tools->addWidget(averagesButton_);
+  peaksButton_ = Named<QPushButton>(this, 2964, "Peaks");
+  peaksButton_->setEnabled(false);
+  tools->addWidget(peaksButton_);
   tools->addWidget(new QLabel("From", this));
   tools->addWidget(Named<QLineEdit>(this, 2961));
   tools->addWidget(new QLabel("to", this));
@@ -141,6 +144,7 @@ void CdcdtDlg::ControlsCreate() {
   }
   autoScaleOffCheck_ = Named<QCheckBox>(this, 5500, "Disable auto-scale");
   tools->addWidget(autoScaleOffCheck_);
+  connect(peaksButton_, &QPushButton::clicked, this, &CdcdtDlg::OnPeakRangeChoose);
   connect(leftShow, &QPushButton::clicked, this, &CdcdtDlg::OnPlotShowCycle);
   connect(rightShow, &QPushButton::clicked, this, &CdcdtDlg::OnGPlotShowCycle);
   connect(errorBars, &QPushButton::clicked, this, &CdcdtDlg::OnErrorBarsToggle);
@@ -322,6 +326,8 @@ void CdcdtDlg::ControlsEnable(bool enable) {
     interpolateCheck_->setEnabled(doWide_ != 0);
     linearRadio_->setEnabled(doWide_ == 0);
     wtAvgList_->setEnabled(xAvgRange_[0] != NO_VALUE);
+    // Peak ranges are measured across wavelengths: multi-wavelength data only.
+    peaksButton_->setEnabled(dataLoaded_ && cellData_ != nullptr && cellData_->IsMultiWavelength());
   }
 }
 
@@ -439,6 +445,11 @@ bool CdcdtDlg::event(QEvent* event) {
     }
     if (message == kRadiusSelectionMessage) {
       OnRadialPointsChanged();
+      return true;
+    }
+    if (message == CPeakIntegrationDlg::kPeaksClearedMessage) {
+      // The peak bands go with the ranges.
+      if (dataLoaded_ && !Busy()) PlotsReset();
       return true;
     }
   }

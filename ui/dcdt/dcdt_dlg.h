@@ -18,6 +18,7 @@
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
 #include "ui/dcdt/dcdt_jobs.h"
+#include "ui/dcdt/peak_integration_dlg.h"
 #include "util/dcdt/dcdt_averaging_range.h"
 #include "util/dcdt/dcdt_scan_choice.h"
 
@@ -37,7 +38,7 @@ namespace brunvel {
 class AppProfile;
 class CWavelengthPlotSelectDlg;
 
-class CdcdtDlg : public QDialog {
+class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   Q_OBJECT
 
  public:
@@ -69,6 +70,16 @@ class CdcdtDlg : public QDialog {
   CWavelengthPlotSelectDlg* RadialPanel() const { return radialPanel_; }
   CWavelengthPlotSelectDlg* WavelengthPanel() const { return wavelengthPanel_; }
   const ZoomHistory& ZoomOf(char plot) const { return plot == 'D' ? zoomLeft_ : zoomRight_; }
+  CPeakIntegrationDlg* PeakWindow() const { return peakDlg_; }
+
+  // What the peak Integration window reads of the screen.
+  bool doWide() const override { return doWide_ != 0; }
+  bool logBase10() const override { return logBase10_; }
+  std::vector<std::pair<int32_t, uint16_t>> SelectedWavelengths() const override;
+  std::string InputPath() const override { return cellDataPath_; }
+  std::string RunTitle() const override;
+  QObject* OwnerWindow() override { return this; }
+
   // The curve last handed to the right plot: x on the plot's axis, y.
   const std::vector<double>& RightCurveX() const { return rightCurveX_; }
   const std::vector<double>& RightCurveY() const { return rightCurveY_; }
@@ -138,6 +149,9 @@ class CdcdtDlg : public QDialog {
   void ZoomApply(char which);
   void OnAvgRangeChoose();
   void OnZeroAdjust();
+  void OnPeakRangeChoose();
+  void PeakBandsDraw(CPlotWindow* plot);
+  void PeakWindowShow(bool show, bool keep);
   void DcdtZeroApply();
   void DcdtAveragesCompute();
   void WtAvgShow();
@@ -170,6 +184,7 @@ class CdcdtDlg : public QDialog {
   QPushButton* zoomRightButton_;
   QPushButton* zeroButton_;
   QPushButton* averagesButton_;
+  QPushButton* peaksButton_;
   QListWidget* wtAvgList_;
   CTextProgressCtrl* progress_;
   std::array<QLabel*, kDcdtMaxSpeedGroups> speedLabels_{};
@@ -177,6 +192,7 @@ class CdcdtDlg : public QDialog {
   QPushButton* cancelButton_;
   CWavelengthPlotSelectDlg* radialPanel_ = nullptr;
   CWavelengthPlotSelectDlg* wavelengthPanel_ = nullptr;
+  CPeakIntegrationDlg* peakDlg_ = nullptr;  // created on the first showing; holds the peak ranges
   QFont labelFont_;
 
   // The loaded run and its settings.
@@ -228,7 +244,7 @@ class CdcdtDlg : public QDialog {
   // Plot interaction.
   ZoomHistory zoomLeft_, zoomRight_;
   char zoomPlot_ = 'D';
-  enum class Drag { None, Zoom, Average, Zero } drag_ = Drag::None;
+  enum class Drag { None, Zoom, Average, Peak, Zero } drag_ = Drag::None;
   std::vector<double> rightCurveX_, rightCurveY_;
 
   DcdtJob dcdtJob_;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 #include "config/preference_set.h"
@@ -44,6 +45,8 @@ namespace {
 constexpr double kSvedberg = 1e13;
 constexpr COLORREF kAverageBand = 0x00FF00;
 constexpr int kAverageBandHeight = 10;
+constexpr COLORREF kPeakBand = 0x0080FF;
+constexpr int kPeakBandHeight = 8;
 constexpr COLORREF kGColour = 0x00FF00;
 constexpr COLORREF kGHatLogColour = 0xFF0000;
 constexpr COLORREF kOutsideAverages = 0xA0A0A0;
@@ -127,6 +130,7 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   plot->XAxisDraw(xLabelScale, 1, 0, 0);
   plot->YAxisDraw(1.0, 1, 0, 3);
   BandsDraw(plot);
+  PeakBandsDraw(plot);
   for (const auto& [text, alignment] : {std::pair{xTitle, 35}, std::pair{yTitle, 18}}) {
     PlotAnnotation a;
     a.text = text;
@@ -168,6 +172,20 @@ void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
   for (const int x : {x0, x1})
     plot->VerticalLineDraw(x, kAverageBand, 1, CPlotWindow::PS_SOLID, plot->height, "", "", last);
   plot->GridRectFill(std::min(x0, x1), 40, std::abs(x1 - x0), kAverageBandHeight, kAverageBand);
+}
+
+// Peak ranges are kept in the core's units (seconds in dc/dt mode, the log
+// axis in WDA mode) and drawn on the plot they were chosen on, stacked below
+// the averaging band.
+void CdcdtDlg::PeakBandsDraw(CPlotWindow* plot) {
+  if (peakDlg_ == nullptr || plot != (doWide_ != 0 ? rightPlot_ : leftPlot_)) return;
+  const double scale = doWide_ != 0 ? 1.0 : kSvedberg;
+  for (int i = 0; i < std::min(peakDlg_->peakCount, CPeakIntegrationDlg::kMaxPeaks); ++i) {
+    const auto& range = peakDlg_->peakRanges[static_cast<size_t>(i)];
+    const int x0 = plot->DataToScreenX(range[0] * scale), x1 = plot->DataToScreenX(range[1] * scale);
+    plot->GridRectFill(std::min(x0, x1), 42 + kAverageBandHeight + i * (kPeakBandHeight + 1), std::abs(x1 - x0),
+                       kPeakBandHeight, kPeakBand);
+  }
 }
 
 void CdcdtDlg::CurveDraw(CPlotWindow* plot, const std::vector<double>& x, const std::vector<double>& y,
@@ -468,6 +486,24 @@ void CdcdtDlg::OnAvgRangeChoose() {
   drag_ = Drag::Average;
 }
 
+void CdcdtDlg::OnPeakRangeChoose() {
+  SessionLogWrite(true, "dc/dt PeakRangeChoose");
+  if (peakDlg_ != nullptr && peakDlg_->peakCount >= CPeakIntegrationDlg::kMaxPeaks) return;
+  if (!dataLoaded_) {
+    CoreMessageShow(PromptIcon::Information, "You have to load a cell data file before you can select a range.");
+    return;
+  }
+  CPlotWindow* plot = doWide_ != 0 ? rightPlot_ : leftPlot_;
+  plot->dragArmed = true;
+  plot->rubberBand = false;
+  plot->vCursorMode = 2;
+  plot->hCursorMode = 0;
+  plot->vCursorColour = kPeakBand;
+  plot->vCursorWindow = nullptr;
+  plot->vPressWindow = nullptr;
+  drag_ = Drag::Peak;
+}
+
 void CdcdtDlg::OnZeroAdjust() {
   SessionLogWrite(true, "dc/dt ZeroAdjust");
   if (!dataLoaded_) return;
@@ -509,6 +545,18 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     else ZoomRangeStore(entry, r, logPlot_ || doWide_ != 0, logBase10_);
     ZoomPush(history, entry);
     ZoomApply(zoomPlot_);
+    return;
+  }
+  if (drag == Drag::Peak) {
+    PeakWindowShow(true, true);
+    const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
+    const double scale = doWide_ != 0 ? 1.0 : kSvedberg;
+    auto& range = peakDlg_->peakRanges[static_cast<size_t>(peakDlg_->peakCount)];
+    range = {static_cast<float>(plot->ScreenToDataX(left) / scale), static_cast<float>(plot->ScreenToDataX(right) / scale)};
+    ++peakDlg_->peakCount;
+    PeakBandsDraw(plot);
+    plot->update();
+    peakDlg_->TableFill();
     return;
   }
   if (drag == Drag::Zero) {
@@ -691,6 +739,48 @@ void CdcdtDlg::RadialPanelFlagsSet() {
   }
   radialPanel_->WavelengthGridLayout();
   radialPanel_->WavelengthGridDraw();
+}
+
+void CdcdtDlg::PeakWindowShow(bool show, bool keep) {
+  if (peakDlg_ == nullptr) {
+    if (!show) return;
+    peakDlg_ = new CPeakIntegrationDlg(*this, this);
+    const QRect d = frameGeometry();
+    const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
+    const int wavelengthHeight =
+        wavelengthPanel_ != nullptr && wavelengthPanel_->isVisible() ? wavelengthPanel_->frameGeometry().height() : 0;
+    const PanelPlace place = PeakWindowPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
+                                             {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
+                                             peakDlg_->frameGeometry().width(), wavelengthHeight, keep);
+    if (place.placed) {
+      if (place.dialogDx != 0) move(pos() + QPoint(place.dialogDx, 0));
+      peakDlg_->move(place.x, place.y);
+    }
+    peakDlg_->show();
+    return;
+  }
+  if (!show) {
+    peakDlg_->hide();
+    return;
+  }
+  peakDlg_->TableFill();
+  peakDlg_->show();
+  peakDlg_->setFocus();
+}
+
+std::vector<std::pair<int32_t, uint16_t>> CdcdtDlg::SelectedWavelengths() const {
+  std::vector<std::pair<int32_t, uint16_t>> rows;
+  if (cellData_ == nullptr) return rows;
+  std::vector<ColumnPair> pairs;
+  cellData_->WavelengthsFromMask(wavelengthMask_, pairs);
+  for (const ColumnPair& p : pairs) rows.emplace_back(p.column, static_cast<uint16_t>(p.wavelength));
+  return rows;
+}
+
+std::string CdcdtDlg::RunTitle() const {
+  if (cellData_ == nullptr) return {};
+  const auto& descr = cellData_->title.descr;
+  return std::string(descr, strnlen(descr, sizeof descr));
 }
 
 void CdcdtDlg::WavelengthPanelShow(bool show) {

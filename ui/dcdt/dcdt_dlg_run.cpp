@@ -289,6 +289,7 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   wtAvgCp_.assign(static_cast<size_t>(WavelengthColumnsForCore()), {});
   wtAvgCo_ = wtAvgCp_;
   WavelengthPanelShow(cellData_->IsMultiWavelength());
+  PeakWindowShow(cellData_->IsMultiWavelength(), false);
 
   if (doWide_ != 0) {
     SpeedGroupsSet();

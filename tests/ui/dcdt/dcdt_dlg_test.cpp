@@ -33,6 +33,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/dcdt/velocity_run_files.h"
 #include "ui/controls/folder_tree.h"
+#include "ui/controls/keyboard_list.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/text_progress_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
@@ -414,6 +415,9 @@ TEST_F(DcdtDlgTest, PlotContentButtonsAutoScaleAndTheAveragingRangeInColour) {
       for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == colour;
     return count;
   };
+  // Peak ranges are for multi-wavelength data.
+  EXPECT_FALSE(Child<QPushButton>(dialog, 2964)->isEnabled());
+  EXPECT_EQ(dialog.PeakWindow(), nullptr);
   constexpr QRgb kGrey = 0xA0A0A0;
   // The averaging range starts as the whole grid: no grey pieces.
   EXPECT_EQ(pixelsOf(dialog.RightPlot(), kGrey), 0);
@@ -440,6 +444,60 @@ TEST_F(DcdtDlgTest, PlotContentButtonsAutoScaleAndTheAveragingRangeInColour) {
   // A band inside the grid: the g curves turn grey outside it.
   AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
   EXPECT_GT(pixelsOf(dialog.RightPlot(), kGrey), 10);
+}
+
+TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
+  VelocityRunSpec spec;
+  spec.amplitudes = {1.0, 0.5, 2.0};
+  const std::string path = Write("three.abr", spec);
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  dialog.WavelengthPanel()->OnSelectAll();
+  Settle(50);
+  ASSERT_NE(dialog.PeakWindow(), nullptr);
+  EXPECT_TRUE(dialog.PeakWindow()->isVisible());
+  auto* peaks = Child<QPushButton>(dialog, 2964);
+  ASSERT_TRUE(peaks->isEnabled());
+
+  // The weight averages over the same range give the plateau concentrations Cp.
+  AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
+  peaks->click();
+  CPlotWindow* plot = dialog.LeftPlot();
+  const int y = plot->height / 2;
+  MouseDrag(plot, {plot->DataToScreenX(0.5 * kS * 1e13), y}, {plot->DataToScreenX(1.5 * kS * 1e13), y});
+  Settle(50);
+  CPeakIntegrationDlg* window = dialog.PeakWindow();
+  ASSERT_EQ(window->peakCount, 1);
+  EXPECT_NEAR(window->peakRanges[0][0], 0.5 * kS, 0.02 * kS);
+  EXPECT_NEAR(window->peakRanges[0][1], 1.5 * kS, 0.02 * kS);
+  // The area of gHat over the peak is each wavelength's plateau concentration,
+  // in the ratio of the wavelengths' amplitudes.
+  ASSERT_EQ(window->table()->rowCount(), 3);
+  const double first = window->table()->item(0, 1)->text().toDouble();
+  for (int w = 0; w < 3; ++w) {
+    const double area = window->table()->item(w, 1)->text().toDouble();
+    EXPECT_NEAR(area, dialog.WtAvgCp(w).area, 0.03 * dialog.WtAvgCp(w).area) << "wavelength " << w;
+    EXPECT_NEAR(area / first, spec.amplitudes[static_cast<size_t>(w)], 0.01 * spec.amplitudes[static_cast<size_t>(w)])
+        << "wavelength " << w;
+  }
+  const auto orangePixels = [plot] {
+    const QImage image = plot->GridLayer();
+    int count = 0;
+    for (int yy = 0; yy < image.height(); ++yy)
+      for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, yy) & 0xFFFFFF) == 0xFF8000;
+    return count;
+  };
+  EXPECT_GT(orangePixels(), 50);
+  // "Clear all peaks" takes the bands away.
+  window->findChild<QPushButton*>("4415")->click();
+  Settle(50);
+  EXPECT_EQ(window->peakCount, 0);
+  EXPECT_EQ(orangePixels(), 0);
 }
 
 TEST_F(DcdtDlgTest, TheMainWindowEntryOpensTheScreen) {
