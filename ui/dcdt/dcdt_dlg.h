@@ -221,6 +221,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // copied from the preferences on every read.
   int dcdtPlotShow_ = 3, wdaPlotShow_ = 3, gPlotShow_ = 3;
   bool errorBarsShow_ = true;
+  uint32_t errorBarColour_ = 0x808080;
 
   // Results handed back by the core.
   std::shared_ptr<DcdtTables> tables_;

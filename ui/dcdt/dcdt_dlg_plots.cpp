@@ -444,9 +444,23 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
            QString::fromStdString(GPlotYTitle(gPlotShow_, true)));
   for (const Curve& c : curves) {
     if (c.x.empty()) continue;
-    const double* errors = errorBarsShow_ && !c.yError.empty() ? c.yError.data() : nullptr;
-    rightPlot_->DataPlot(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), nullptr, errors, c.colour, c.marker,
-                         c.marker, 1, 0, 0xFFFF, true);
+    if (!errorBarsShow_ || c.yError.empty()) {
+      rightPlot_->DataPlot(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), nullptr, nullptr, c.colour, c.marker,
+                           c.marker, 1, 0, 0xFFFF, true);
+      continue;
+    }
+    // With error bars the points go in as pixels, so that the bars take their own colour.
+    std::vector<QPoint> points;
+    std::vector<double> errors;
+    const CPlotWindow& p = *rightPlot_;
+    for (size_t i = 0; i < c.x.size(); ++i) {
+      if (!(c.x[i] >= p.xMin && c.x[i] <= p.xMax && c.y[i] >= p.yMin && c.y[i] <= p.yMax)) continue;
+      points.emplace_back(static_cast<int>(std::lround(c.x[i] * p.xScale + p.xOffset)),
+                          static_cast<int>(std::lround(c.y[i] * p.yScale + p.yOffset)));
+      errors.push_back(c.yError[i]);
+    }
+    rightPlot_->PixelDataPlot(static_cast<int>(points.size()), points.data(), nullptr, errors.data(), c.colour,
+                              errorBarColour_, 34, 34, -1, 0, 0xFFFF, true);
   }
   rightPlot_->update();
 }

@@ -161,6 +161,7 @@ int CdcdtDlg::ReadCellData(bool keepSelection) {
   wdaPlotShow_ = shown.WDAPlotShow;
   gPlotShow_ = shown.gPlotShow;
   errorBarsShow_ = shown.plotErrorBars[2];
+  errorBarColour_ = static_cast<uint32_t>(shown.plotErrorBarColor[2]);
   avgGrid_ = {0, DCDT::nDcdtSGridPoints - 1};
   ds_ = 0;
   userChoseDeltaS_ = false;

@@ -150,6 +150,8 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
 }
 
 TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
+  thePreferences.plotOptions.plotErrorBars[2] = true;
+  thePreferences.plotOptions.plotErrorBarColor[2] = 0x00FFFF;
   VelocityRunSpec spec;
   spec.amplitudes = {1.0, 0.5, 2.0};
   Write("three.abr", spec);
@@ -206,6 +208,18 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
     EXPECT_NEAR(dialog.WtAvgCo(w).area, c, 0.05 * c) << "wavelength " << w;
   }
   Screenshot(dialog, "dcdt_dlg_wda_mode");
+  // The averages carry error bars in the preference colour (the preference
+  // is on); "E" takes them away.
+  const auto barPixels = [&dialog] {
+    const QImage image = dialog.RightPlot()->DataLayer();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFF00;
+    return count;
+  };
+  EXPECT_GT(barPixels(), 20);
+  Child<QPushButton>(dialog, 3188)->click();
+  EXPECT_EQ(barPixels(), 0);
   ASSERT_NE(dialog.RadialPanel(), nullptr);
   EXPECT_TRUE(dialog.RadialPanel()->isVisible());
   // 5.90 cm lies below the meniscus: marked invalid (bit 1) and not plotted; 6.40 cm valid and plotted.
