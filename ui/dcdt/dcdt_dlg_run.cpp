@@ -20,6 +20,7 @@
 #include "core/dcdt/dcdt_compute.h"
 #include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_report_name.h"
+#include "core/dcdt/report_inputs.h"
 #include "core/dcdt/dcdt_results.h"
 #include "core/wda/wda_settings.h"
 #include "files/cell_data_core_services.h"
@@ -121,6 +122,8 @@ int CdcdtDlg::ReadCellData(bool keepSelection) {
     case 'R': concUnits_ = "A.U."; break;
     default: concUnits_.clear();
   }
+  // The reports print the run's description.
+  DCDT::RunDescriptionText = RunTitle();
 
   const int columns = WavelengthColumnsForCore();
   wavelengthMask_.assign(static_cast<size_t>(columns), false);

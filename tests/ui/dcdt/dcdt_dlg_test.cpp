@@ -25,6 +25,7 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "core/dcdt/report_inputs.h"
 #include "core/wda/wda_averages.h"
 #include "core/wda/wda_settings.h"
 #include "platform/app_profile.h"
@@ -134,6 +135,9 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   EXPECT_FALSE(bar->isVisible());
   EXPECT_TRUE(Child<QPushButton>(dialog, 1216)->isEnabled());
   EXPECT_EQ(profile_.ProfileStringGet("dcdt", "CellData", ""), path);
+  // The run description goes to the core for the reports.
+  EXPECT_EQ(DCDT::RunDescriptionText.trimmed(), std::string(dialog.Run()->title.descr));
+  EXPECT_FALSE(DCDT::RunDescriptionText.trimmed().empty());
 
   // The gHat curve handed to the right plot peaks at s (x in Svedberg).
   EXPECT_NEAR(PeakX(dialog.RightCurveX(), dialog.RightCurveY()), kS * 1e13, 0.05 * kS * 1e13);
