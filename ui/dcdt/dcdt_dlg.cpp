@@ -33,6 +33,7 @@
 #include "ui/framework/private_message.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
+#include "util/dcdt/dcdt_plot_content.h"
 #include "util/dcdt/dcdt_zoom.h"
 #include "util/dcdt/wda_radial_points.h"
 #include "util/program_texts.h"
@@ -117,18 +118,37 @@ void CdcdtDlg::ControlsCreate() {
   auto* tools = new QHBoxLayout;
   zoomLeftButton_ = Named<QPushButton>(this, 2956, "Select zoom region");
   zeroButton_ = Named<QPushButton>(this, 2957, "dc/dt zero adjust");
+  auto* leftShow = Named<QPushButton>(this, 3695, "O");
+  leftShow->setFixedWidth(24);
+  tools->addWidget(leftShow);
   tools->addWidget(zoomLeftButton_);
   tools->addWidget(zeroButton_);
   tools->addWidget(Named<QLabel>(this, 2958, "dc/dt zero at"));
   tools->addWidget(Named<QLineEdit>(this, 2959));
   averagesButton_ = Named<QPushButton>(this, 2963, "Averages");
   tools->addWidget(averagesButton_);
+  peaksButton_ = Named<QPushButton>(this, 2964, "Peaks");
+  peaksButton_->setEnabled(false);
+  tools->addWidget(peaksButton_);
   tools->addWidget(new QLabel("From", this));
   tools->addWidget(Named<QLineEdit>(this, 2961));
   tools->addWidget(new QLabel("to", this));
   tools->addWidget(Named<QLineEdit>(this, 2962));
   zoomRightButton_ = Named<QPushButton>(this, 2954, "Select zoom region");
   tools->addWidget(zoomRightButton_);
+  auto* rightShow = Named<QPushButton>(this, 3703, "O");
+  auto* errorBars = Named<QPushButton>(this, 3188, "E");
+  for (QPushButton* button : {rightShow, errorBars}) {
+    button->setFixedWidth(24);
+    tools->addWidget(button);
+  }
+  autoScaleOffCheck_ = Named<QCheckBox>(this, 5500, "Disable auto-scale");
+  tools->addWidget(autoScaleOffCheck_);
+  connect(peaksButton_, &QPushButton::clicked, this, &CdcdtDlg::OnPeakRangeChoose);
+  connect(leftShow, &QPushButton::clicked, this, &CdcdtDlg::OnPlotShowCycle);
+  connect(rightShow, &QPushButton::clicked, this, &CdcdtDlg::OnGPlotShowCycle);
+  connect(errorBars, &QPushButton::clicked, this, &CdcdtDlg::OnErrorBarsToggle);
+  connect(autoScaleOffCheck_, &QCheckBox::clicked, this, &CdcdtDlg::OnDisableAutoScale);
 
   auto* values = new QHBoxLayout;
   values->addWidget(Named<QLabel>(this, 3347, "ds"));
@@ -306,6 +326,8 @@ void CdcdtDlg::ControlsEnable(bool enable) {
     interpolateCheck_->setEnabled(doWide_ != 0);
     linearRadio_->setEnabled(doWide_ == 0);
     wtAvgList_->setEnabled(xAvgRange_[0] != NO_VALUE);
+    // Peak ranges are measured across wavelengths: multi-wavelength data only.
+    peaksButton_->setEnabled(dataLoaded_ && cellData_ != nullptr && cellData_->IsMultiWavelength());
   }
 }
 
@@ -355,6 +377,35 @@ void CdcdtDlg::OnAxisRadio(bool log) {
   RightPlotDraw(PlotRange::ComputeMarker());
 }
 
+void CdcdtDlg::OnDisableAutoScale() {
+  if (!dataLoaded_ || doWide_ != 0) return;
+  LeftPlotDraw(PlotRange::ComputeMarker());
+  RightPlotDraw(PlotRange::ComputeMarker());
+}
+
+void CdcdtDlg::OnPlotShowCycle() {
+  if (doWide_ != 0) {
+    wdaPlotShow_ = PlotShowCycle(wdaPlotShow_);
+    ZoomApply('G');
+  } else {
+    dcdtPlotShow_ = PlotShowCycle(dcdtPlotShow_);
+    ZoomApply('D');
+  }
+}
+
+void CdcdtDlg::OnGPlotShowCycle() {
+  gPlotShow_ = PlotShowCycle(gPlotShow_);
+  if (!dataLoaded_) return;
+  // A range computed afresh for the new curves, not kept in the zoom history.
+  if (doWide_ != 0) WdaPlotDraw(PlotRange::ComputeMarker(), false);
+  else RightPlotDraw(PlotRange::ComputeMarker(), false);
+}
+
+void CdcdtDlg::OnErrorBarsToggle() {
+  errorBarsShow_ = !errorBarsShow_;
+  ZoomApply('G');
+}
+
 void CdcdtDlg::SmoothPctReset() {
   const double x =
       doWide_ != 0 && radialOptions_.dcdtSmoothingPercent != NO_VALUE ? radialOptions_.dcdtSmoothingPercent : 0.0;
@@ -394,6 +445,11 @@ bool CdcdtDlg::event(QEvent* event) {
     }
     if (message == kRadiusSelectionMessage) {
       OnRadialPointsChanged();
+      return true;
+    }
+    if (message == CPeakIntegrationDlg::kPeaksClearedMessage) {
+      // The peak bands go with the ranges.
+      if (dataLoaded_ && !Busy()) PlotsReset();
       return true;
     }
   }

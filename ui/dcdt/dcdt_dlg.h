@@ -18,6 +18,7 @@
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
 #include "ui/dcdt/dcdt_jobs.h"
+#include "ui/dcdt/peak_integration_dlg.h"
 #include "util/dcdt/dcdt_averaging_range.h"
 #include "util/dcdt/dcdt_scan_choice.h"
 
@@ -37,7 +38,7 @@ namespace brunvel {
 class AppProfile;
 class CWavelengthPlotSelectDlg;
 
-class CdcdtDlg : public QDialog {
+class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   Q_OBJECT
 
  public:
@@ -69,6 +70,16 @@ class CdcdtDlg : public QDialog {
   CWavelengthPlotSelectDlg* RadialPanel() const { return radialPanel_; }
   CWavelengthPlotSelectDlg* WavelengthPanel() const { return wavelengthPanel_; }
   const ZoomHistory& ZoomOf(char plot) const { return plot == 'D' ? zoomLeft_ : zoomRight_; }
+  CPeakIntegrationDlg* PeakWindow() const { return peakDlg_; }
+
+  // What the peak Integration window reads of the screen.
+  bool doWide() const override { return doWide_ != 0; }
+  bool logBase10() const override { return logBase10_; }
+  std::vector<std::pair<int32_t, uint16_t>> SelectedWavelengths() const override;
+  std::string InputPath() const override { return cellDataPath_; }
+  std::string RunTitle() const override;
+  QObject* OwnerWindow() override { return this; }
+
   // The curve last handed to the right plot: x on the plot's axis, y.
   const std::vector<double>& RightCurveX() const { return rightCurveX_; }
   const std::vector<double>& RightCurveY() const { return rightCurveY_; }
@@ -115,13 +126,17 @@ class CdcdtDlg : public QDialog {
   void OnAxisRadio(bool log);
   void OnChangeSmoothPct();
   void SmoothPctReset();
+  void OnDisableAutoScale();
+  void OnPlotShowCycle();
+  void OnGPlotShowCycle();
+  void OnErrorBarsToggle();
 
   // Plots, zoom, ranges and averages (dcdt_dlg_plots.cpp).
   void PlotsReset();
   void DcdtPlotsDraw();
   void LeftPlotDraw(const PlotRange& range);
-  void RightPlotDraw(const PlotRange& range);
-  void WdaPlotDraw(const PlotRange& range);
+  void RightPlotDraw(const PlotRange& range, bool storeRange = true);
+  void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
   void AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabelScale, const QString& xTitle,
                 const QString& yTitle);
   void BandsDraw(CPlotWindow* plot);
@@ -134,15 +149,20 @@ class CdcdtDlg : public QDialog {
   void ZoomApply(char which);
   void OnAvgRangeChoose();
   void OnZeroAdjust();
+  void OnPeakRangeChoose();
+  void PeakBandsDraw(CPlotWindow* plot);
+  void PeakWindowShow(bool show, bool keep);
   void DcdtZeroApply();
   void DcdtAveragesCompute();
   void WtAvgShow();
   int WtAvgCompute(int w);
   void RadialPointsPanelShow(bool show);
+  void RadialPanelFlagsSet();
   void WavelengthPanelShow(bool show);
   void OnWavelengthSelectionChanged();
   void OnRadialPointsChanged();
   void SelectedColumns(std::vector<int>& columns) const;
+  GridIndexRange AutoGridWindow(int n, const double* grid) const;
 
   AppProfile* profile_;
   // Controls, by identifier.
@@ -157,12 +177,14 @@ class CdcdtDlg : public QDialog {
   QRadioButton* logRadio_;
   QCheckBox* flotationCheck_;
   QCheckBox* interpolateCheck_;
+  QCheckBox* autoScaleOffCheck_;
   CPlotWindow* leftPlot_;
   CPlotWindow* rightPlot_;
   QPushButton* zoomLeftButton_;
   QPushButton* zoomRightButton_;
   QPushButton* zeroButton_;
   QPushButton* averagesButton_;
+  QPushButton* peaksButton_;
   QListWidget* wtAvgList_;
   CTextProgressCtrl* progress_;
   std::array<QLabel*, kDcdtMaxSpeedGroups> speedLabels_{};
@@ -170,6 +192,7 @@ class CdcdtDlg : public QDialog {
   QPushButton* cancelButton_;
   CWavelengthPlotSelectDlg* radialPanel_ = nullptr;
   CWavelengthPlotSelectDlg* wavelengthPanel_ = nullptr;
+  CPeakIntegrationDlg* peakDlg_ = nullptr;  // created on the first showing; holds the peak ranges
   QFont labelFont_;
 
   // The loaded run and its settings.
@@ -194,6 +217,11 @@ class CdcdtDlg : public QDialog {
   double ds_ = 0;
   bool userChoseDeltaS_ = false;
   int smoothScans_ = 0;
+  // What the plots show (bit 0 and bit 1: the two kinds of curve of a plot),
+  // copied from the preferences on every read.
+  int dcdtPlotShow_ = 3, wdaPlotShow_ = 3, gPlotShow_ = 3;
+  bool errorBarsShow_ = true;
+  uint32_t errorBarColour_ = 0x808080;
 
   // Results handed back by the core.
   std::shared_ptr<DcdtTables> tables_;
@@ -204,6 +232,7 @@ class CdcdtDlg : public QDialog {
   PlotOptionsBlock radialOptions_;
   std::vector<double> wdaRadii_;
   int nValidRadialPoints_ = 0;
+  std::vector<bool> radialInvalid_;  // per radial point: outside the cell's margins at the last WDA
   int progressCount_ = 0;
   int progressTotal_ = 0;
 
@@ -216,7 +245,7 @@ class CdcdtDlg : public QDialog {
   // Plot interaction.
   ZoomHistory zoomLeft_, zoomRight_;
   char zoomPlot_ = 'D';
-  enum class Drag { None, Zoom, Average, Zero } drag_ = Drag::None;
+  enum class Drag { None, Zoom, Average, Peak, Zero } drag_ = Drag::None;
   std::vector<double> rightCurveX_, rightCurveY_;
 
   DcdtJob dcdtJob_;

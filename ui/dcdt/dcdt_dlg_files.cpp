@@ -1,6 +1,7 @@
 // Choosing the experiment and the cell data file on the dc/dt screen: the
 // experiment tree, the cell data list, Browse and the multi-speed question.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ void CdcdtDlg::OnExperimentTreeToggle() {
   tree_->siblings.clear();
   if (doWide_ == 0) tree_->siblings = {zoomLeftButton_, zeroButton_};
   for (QWidget* w : std::initializer_list<QWidget*>{dcdtRadio_, wideRadio_, cellCombo_, findChild<QWidget*>("1413"),
-                                                    findChild<QWidget*>("1004"), browse_})
+                                                    findChild<QWidget*>("1004"), browse_, autoScaleOffCheck_})
     tree_->siblings.push_back(w);
   RunFolderTreeFill(RunFileFilter(2, thePreferences.abrFileNamePattern), *tree_);
   const std::string experiment =

@@ -6,12 +6,16 @@
 // log axis; y is dc/dt, gHat x 1e-13 (per Svedberg) on the linear axis and
 // s* gHat on the log axis.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
@@ -27,6 +31,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "util/dcdt/dcdt_plot_content.h"
 #include "util/dcdt/dcdt_wtavg_rows.h"
 #include "util/dcdt/panel_placement.h"
 #include "util/dcdt/dcdt_zoom.h"
@@ -40,7 +45,18 @@ namespace {
 constexpr double kSvedberg = 1e13;
 constexpr COLORREF kAverageBand = 0x00FF00;
 constexpr int kAverageBandHeight = 10;
-constexpr COLORREF kGColour = 0x009600;
+constexpr COLORREF kPeakBand = 0x0080FF;
+constexpr int kPeakBandHeight = 8;
+constexpr COLORREF kGColour = 0x00FF00;
+constexpr COLORREF kGHatLogColour = 0xFF0000;
+constexpr COLORREF kOutsideAverages = 0xA0A0A0;
+constexpr COLORREF kGAvgColour = 0xFF0000;
+constexpr COLORREF kBetweenSpeeds = 0x808080;
+// The markers of the WDA radial-point curves, point j taking entry j mod 5.
+constexpr std::array<int, 5> kWdaMarkers = {11, 15, 19, 23, 27};
+// The colours of the scan-pair curves, pair i taking entry i mod 12.
+constexpr std::array<COLORREF, 12> kPairColours = {0x00FF00, 0xFF4040, 0x0000FF, 0xFF0000, 0x00FFFF, 0xFF00FF,
+                                                   0xFFFF00, 0x0080FF, 0x8000FF, 0x00FF80, 0xFF0080, 0xFF8000};
 
 // The range of curves, grown point by point; non-finite points are left out.
 struct RangeFinder {
@@ -114,6 +130,7 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   plot->XAxisDraw(xLabelScale, 1, 0, 0);
   plot->YAxisDraw(1.0, 1, 0, 3);
   BandsDraw(plot);
+  PeakBandsDraw(plot);
   for (const auto& [text, alignment] : {std::pair{xTitle, 35}, std::pair{yTitle, 18}}) {
     PlotAnnotation a;
     a.text = text;
@@ -157,6 +174,20 @@ void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
   plot->GridRectFill(std::min(x0, x1), 40, std::abs(x1 - x0), kAverageBandHeight, kAverageBand);
 }
 
+// Peak ranges are kept in the core's units (seconds in dc/dt mode, the log
+// axis in WDA mode) and drawn on the plot they were chosen on, stacked below
+// the averaging band.
+void CdcdtDlg::PeakBandsDraw(CPlotWindow* plot) {
+  if (peakDlg_ == nullptr || plot != (doWide_ != 0 ? rightPlot_ : leftPlot_)) return;
+  const double scale = doWide_ != 0 ? 1.0 : kSvedberg;
+  for (int i = 0; i < std::min(peakDlg_->peakCount, CPeakIntegrationDlg::kMaxPeaks); ++i) {
+    const auto& range = peakDlg_->peakRanges[static_cast<size_t>(i)];
+    const int x0 = plot->DataToScreenX(range[0] * scale), x1 = plot->DataToScreenX(range[1] * scale);
+    plot->GridRectFill(std::min(x0, x1), 42 + kAverageBandHeight + i * (kPeakBandHeight + 1), std::abs(x1 - x0),
+                       kPeakBandHeight, kPeakBand);
+  }
+}
+
 void CdcdtDlg::CurveDraw(CPlotWindow* plot, const std::vector<double>& x, const std::vector<double>& y,
                          uint32_t colour, int marker, bool connect) {
   if (x.empty()) return;
@@ -176,6 +207,14 @@ void CdcdtDlg::PlotsReset() {
   WtAvgShow();
 }
 
+GridIndexRange CdcdtDlg::AutoGridWindow(int n, const double* grid) const {
+  if (n < 2 || grid == nullptr || cellData_ == nullptr) return {0, n - 1};
+  const CellInfo& info = cellData_->cellInfo;
+  const AutoRangeCell cell{info.xMeniscus[0], info.xCellBase[0], radialOptions_.rFractDcdt0,
+                           radialOptions_.rFractDcdt1, DCDT::refRadiusMid, DCDT::sStarScaleMid};
+  return DcdtAutoGridWindow(doWide_ != 0 || autoScaleOffCheck_->isChecked(), cell, grid[0], grid[1] - grid[0], n);
+}
+
 void CdcdtDlg::LeftPlotDraw(const PlotRange& wanted) {
   int32_t n = 0;
   double* grid = nullptr;
@@ -185,87 +224,128 @@ void CdcdtDlg::LeftPlotDraw(const PlotRange& wanted) {
   for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = grid[i] * kSvedberg;
   std::vector<int> columns;
   SelectedColumns(columns);
-  std::vector<std::vector<double>> curves;
-  std::vector<uint32_t> colours;
-  RangeFinder finder;
+  struct Curve {
+    std::vector<double> y;
+    uint32_t colour;
+    int marker;
+  };
+  std::vector<Curve> curves;
   for (const int w : columns) {
-    for (int p = 0; p < DCDT::nScanPairs; ++p) {
-      std::vector<double> y = Column(DcdtGet(w, p), n);
-      if (y.empty()) continue;
-      for (double& v : y) v -= dcdt0_;
-      finder.Add(x, y);
-      curves.push_back(std::move(y));
-      colours.push_back(static_cast<uint32_t>(radialOptions_.wavelengthColours[(p + 1) % 10]));
+    if ((dcdtPlotShow_ & 1) != 0) {
+      for (int p = 0; p < DCDT::nScanPairs; ++p) {
+        std::vector<double> y = Column(DcdtGet(w, p), n);
+        if (y.empty()) continue;
+        for (double& v : y) v -= dcdt0_;
+        curves.push_back({std::move(y), kPairColours[static_cast<size_t>(p) % kPairColours.size()], 0});
+      }
+    }
+    // The average comes from the core with the dc/dt zero already taken off.
+    if ((dcdtPlotShow_ & 2) != 0) {
+      std::vector<double> avg = Column(DcdtAvgGet(w), n);
+      if (avg.empty()) continue;
+      const uint32_t colour =
+          cellData_->IsMultiWavelength() ? static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10]) : 0u;
+      curves.push_back({std::move(avg), colour, 29});
     }
   }
-  const PlotRange range = wanted.IsComputeMarker() ? finder.range : wanted;
-  if (wanted.IsComputeMarker()) zoomLeft_.entries[zoomLeft_.current].linear = range;
-  AxesDraw(leftPlot_, range, 1.0, flotation_ != 0 ? "s_f*" : "s*", "dc/dt");
-  for (size_t k = 0; k < curves.size(); ++k) CurveDraw(leftPlot_, x, curves[k], colours[k], 0, true);
-  for (const int w : columns) {
-    std::vector<double> avg = Column(DcdtAvgGet(w), n);
-    if (avg.empty()) continue;
-    for (double& v : avg) v -= dcdt0_;
-    CurveDraw(leftPlot_, x, avg, 0, 29, false);
+  PlotRange range = wanted;
+  if (wanted.IsComputeMarker()) {
+    const GridIndexRange window = AutoGridWindow(n, grid);
+    RangeFinder finder;
+    for (const Curve& c : curves)
+      for (int i = window.first; i <= window.last; ++i)
+        finder.Add(x[static_cast<size_t>(i)], c.y[static_cast<size_t>(i)]);
+    range = finder.range;
+    range.xMin = x.front();
+    range.xMax = x.back();
+    zoomLeft_.entries[zoomLeft_.current].linear = range;
   }
+  AxesDraw(leftPlot_, range, 1.0, flotation_ != 0 ? "s_f*" : "s*", "dc/dt");
+  for (const Curve& c : curves) CurveDraw(leftPlot_, x, c.y, c.colour, c.marker, false);
   if (dcdt0_ != 0)
     leftPlot_->HorizontalLineDraw(leftPlot_->DataToScreenY(0), 0x0000FF, 1, CPlotWindow::PS_SOLID, leftPlot_->width,
                                   "", "");
   leftPlot_->update();
 }
 
-void CdcdtDlg::RightPlotDraw(const PlotRange& wanted) {
+void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
   int32_t n = 0;
   double* grid = nullptr;
   SStarGridGet(0, n, grid);
   if (grid == nullptr || n <= 0) return;
   std::vector<int> columns;
   SelectedColumns(columns);
+  // Every grid point's place on the axis; a non-positive s* has none on the log axis.
+  std::vector<double> x(static_cast<size_t>(n));
+  std::vector<bool> onAxis(static_cast<size_t>(n), true);
+  for (int i = 0; i < n; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    onAxis[k] = !logPlot_ || grid[i] > 0;
+    x[k] = logPlot_ ? SStarToLogAxis(grid[i], logBase10_) : grid[i] * kSvedberg;
+  }
   struct Curve {
-    std::vector<double> x, y;
+    std::vector<double> y;
     uint32_t colour;
   };
   std::vector<Curve> curves;
-  RangeFinder finder;
   rightCurveX_.clear();
   rightCurveY_.clear();
   for (const int w : columns) {
     double *gHat = nullptr, *g = nullptr;
     GHatGet(w, 0, gHat, g);
     if (gHat == nullptr || g == nullptr) continue;
-    for (const auto& [values, colour] : {std::pair{gHat, static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10])},
-                                          std::pair{g, static_cast<uint32_t>(kGColour)}}) {
-      Curve c{{}, {}, colour};
-      for (int i = 0; i < n; ++i) {
-        const double s = grid[i];
-        if (logPlot_) {
-          if (!(s > 0)) continue;
-          c.x.push_back(SStarToLogAxis(s, logBase10_));
-          c.y.push_back(s * values[i]);
-        } else {
-          c.x.push_back(s * kSvedberg);
-          c.y.push_back(values[i] / kSvedberg);
+    const uint32_t gHatColour =
+        logPlot_ ? kGHatLogColour : static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10]);
+    for (const auto& [values, colour, bit] : {std::tuple{gHat, gHatColour, 1}, std::tuple{g, kGColour, 2}}) {
+      if ((gPlotShow_ & bit) == 0) continue;
+      Curve c{std::vector<double>(static_cast<size_t>(n)), colour};
+      for (int i = 0; i < n; ++i) c.y[static_cast<size_t>(i)] = logPlot_ ? grid[i] * values[i] : values[i] / kSvedberg;
+      if (bit == 1 && rightCurveX_.empty()) {
+        for (int i = 0; i < n; ++i) {
+          if (!onAxis[static_cast<size_t>(i)]) continue;
+          rightCurveX_.push_back(x[static_cast<size_t>(i)]);
+          rightCurveY_.push_back(c.y[static_cast<size_t>(i)]);
         }
       }
-      finder.Add(c.x, c.y);
       curves.push_back(std::move(c));
     }
-    if (rightCurveX_.empty()) {
-      rightCurveX_ = curves[curves.size() - 2].x;
-      rightCurveY_ = curves[curves.size() - 2].y;
-    }
   }
-  PlotRange range = wanted.IsComputeMarker() ? finder.range : wanted;
-  if (wanted.IsComputeMarker()) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, logPlot_, logBase10_);
+  PlotRange range = wanted;
+  if (wanted.IsComputeMarker()) {
+    const GridIndexRange window = AutoGridWindow(n, grid);
+    RangeFinder finder;
+    for (const Curve& c : curves)
+      for (int i = window.first; i <= window.last; ++i)
+        if (onAxis[static_cast<size_t>(i)]) finder.Add(x[static_cast<size_t>(i)], c.y[static_cast<size_t>(i)]);
+    range = finder.range;
+    // The log axis starts at the second grid point.
+    range.xMin = logPlot_ && n > 1 ? x[1] : x.front();
+    range.xMax = x.back();
+    if (storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, logPlot_, logBase10_);
+  }
   const QString sTitle = flotation_ != 0 ? "s_f*" : "s*";
   const QString xTitle = logPlot_ ? (logBase10_ ? "log10 " : "ln ") + sTitle : sTitle;
-  const QString yTitle = logPlot_ ? QString::fromUtf8("s*\u00B7\u011D, g(s*)") : QString::fromUtf8("\u011D, g(s*)");
-  AxesDraw(rightPlot_, range, 1.0, xTitle, yTitle);
-  for (const Curve& c : curves) CurveDraw(rightPlot_, c.x, c.y, c.colour, 0, true);
+  AxesDraw(rightPlot_, range, 1.0, xTitle, QString::fromStdString(GPlotYTitle(gPlotShow_, logPlot_)));
+  // Grey outside the averaging range, the curve's colour inside it.
+  const AveragingPieces pieces = AveragingRangePieces(avgGrid_.first, avgGrid_.last, n);
+  const int marker = logPlot_ ? 6 : 29;
+  for (const Curve& c : curves) {
+    for (const auto& [piece, colour] : {std::pair{pieces.greyBefore, kOutsideAverages},
+                                        std::pair{pieces.coloured, c.colour},
+                                        std::pair{pieces.greyAfter, kOutsideAverages}}) {
+      std::vector<double> px, py;
+      for (int i = piece.first; i <= piece.last; ++i) {
+        if (!onAxis[static_cast<size_t>(i)]) continue;
+        px.push_back(x[static_cast<size_t>(i)]);
+        py.push_back(c.y[static_cast<size_t>(i)]);
+      }
+      CurveDraw(rightPlot_, px, py, colour, marker, false);
+    }
+  }
   rightPlot_->update();
 }
 
-void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted) {
+void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
   const int nR = DCDT::nRadialPoints;
   const auto& plotBits = radialOptions_.plotBits[0];
   bool anyPlotted = false;
@@ -290,7 +370,7 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted) {
   std::vector<int> columns;
   SelectedColumns(columns);
   struct Curve {
-    std::vector<double> x, y;
+    std::vector<double> x, y, yError;
     uint32_t colour;
     int marker;
   };
@@ -298,34 +378,58 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted) {
   RangeFinder finder;
   rightCurveX_.clear();
   rightCurveY_.clear();
+  const int nSpeeds = std::min<int>(static_cast<int>(speedGroups_.size()), WDA_ANALYSIS::kMaxSpeeds);
   for (const int w : columns) {
+    // Each radial point's s*ĝ and s*g, piece by piece per speed in the speed's
+    // colour; the grid points between two speeds in grey.
     for (int j = 0; j < nR; ++j) {
       if (!(static_cast<size_t>(j) < plotBits.size() && plotBits[j])) continue;
       const int first = WDA_ANALYSIS::iGrid0(j + 1), last = WDA_ANALYSIS::iGrid1(j + 1);
       if (first <= 0 || last <= 0 || first > last) continue;
       double *lnGrid = nullptr, *sxGHat = nullptr, *sxG = nullptr;
       SStarGridXGGridGet(w, j, lnGrid, sxGHat, sxG);
-      if (lnGrid == nullptr || sxGHat == nullptr) continue;
-      Curve c{{}, {}, static_cast<uint32_t>(radialOptions_.wavelengthColours[(j + 1) % 10]), 0};
-      for (int i = first - 1; i < last; ++i) {
-        c.x.push_back(LnSStarToLogAxis(lnGrid[i], logBase10_));
-        c.y.push_back(sxGHat[i]);
+      if (lnGrid == nullptr) continue;
+      std::vector<std::pair<GridIndexRange, uint32_t>> pieces;
+      int previousLast = -1;
+      for (int s = 0; s < nSpeeds; ++s) {
+        const int a = WDA_ANALYSIS::speedGridRange(1, s + 1, j + 1), b = WDA_ANALYSIS::speedGridRange(2, s + 1, j + 1);
+        if (a <= 0 || b <= 0) continue;
+        if (previousLast >= 0 && a - 2 > previousLast) pieces.push_back({{previousLast + 1, a - 2}, kBetweenSpeeds});
+        pieces.push_back({{a - 1, b - 1}, static_cast<uint32_t>(thePreferences.plotColours[s % 20])});
+        previousLast = b - 1;
       }
-      finder.Add(c.x, c.y);
-      curves.push_back(std::move(c));
+      const int marker = kWdaMarkers[static_cast<size_t>(j) % kWdaMarkers.size()];
+      for (const auto& [values, bit] : {std::pair{sxGHat, 1}, std::pair{sxG, 2}}) {
+        if (values == nullptr || (gPlotShow_ & bit) == 0) continue;
+        for (int i = first - 1; i < last; ++i) finder.Add(LnSStarToLogAxis(lnGrid[i], logBase10_), values[i]);
+        if ((wdaPlotShow_ & 1) == 0) continue;
+        for (const auto& [piece, colour] : pieces) {
+          Curve c{{}, {}, {}, colour, marker};
+          for (int i = std::max(piece.first, first - 1); i <= std::min(piece.last, last - 1); ++i) {
+            c.x.push_back(LnSStarToLogAxis(lnGrid[i], logBase10_));
+            c.y.push_back(values[i]);
+          }
+          curves.push_back(std::move(c));
+        }
+      }
     }
+    if ((wdaPlotShow_ & 2) == 0) continue;
     RadiiAverages avg;
     avg.Compute(w);
-    if (avg.last >= avg.first) {
-      Curve c{{}, {}, cellData_->IsMultiWavelength() ? static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10])
-                                                      : 0u,
-              29};
+    if (avg.last < avg.first) continue;
+    const uint32_t gHatColour =
+        cellData_->IsMultiWavelength() ? static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10]) : 0u;
+    for (const auto& [values, errors, colour, bit] :
+         {std::tuple{&avg.sxGHat, &avg.semSxGHat, gHatColour, 1}, std::tuple{&avg.sxG, &avg.semSxG, kGAvgColour, 2}}) {
+      if ((gPlotShow_ & bit) == 0) continue;
+      Curve c{{}, {}, {}, colour, 29};
       for (int i = avg.first; i <= avg.last; ++i) {
         c.x.push_back(LnSStarToLogAxis(DCDT::sStarLogGrid(i), logBase10_));
-        c.y.push_back(avg.sxGHat[static_cast<size_t>(i - 1)]);
+        c.y.push_back((*values)[static_cast<size_t>(i - 1)]);
+        c.yError.push_back((*errors)[static_cast<size_t>(i - 1)]);
       }
       finder.Add(c.x, c.y);
-      if (rightCurveX_.empty()) {
+      if (bit == 1 && rightCurveX_.empty()) {
         rightCurveX_ = c.x;
         rightCurveY_ = c.y;
       }
@@ -335,10 +439,29 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted) {
   // The first entry always takes the range of what is drawn now.
   const bool automatic = wanted.IsComputeMarker() || zoomRight_.current == 0;
   const PlotRange range = automatic ? finder.range : wanted;
-  if (automatic) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, true, logBase10_);
+  if (automatic && storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, true, logBase10_);
   AxesDraw(rightPlot_, range, 1.0, (logBase10_ ? "log10 " : "ln ") + QString(flotation_ != 0 ? "s_f*" : "s*"),
-           QString::fromUtf8("s*\u00B7\u011D(s*)"));
-  for (const Curve& c : curves) CurveDraw(rightPlot_, c.x, c.y, c.colour, c.marker, c.marker == 0);
+           QString::fromStdString(GPlotYTitle(gPlotShow_, true)));
+  for (const Curve& c : curves) {
+    if (c.x.empty()) continue;
+    if (!errorBarsShow_ || c.yError.empty()) {
+      rightPlot_->DataPlot(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), nullptr, nullptr, c.colour, c.marker,
+                           c.marker, 1, 0, 0xFFFF, true);
+      continue;
+    }
+    // With error bars the points go in as pixels, so that the bars take their own colour.
+    std::vector<QPoint> points;
+    std::vector<double> errors;
+    const CPlotWindow& p = *rightPlot_;
+    for (size_t i = 0; i < c.x.size(); ++i) {
+      if (!(c.x[i] >= p.xMin && c.x[i] <= p.xMax && c.y[i] >= p.yMin && c.y[i] <= p.yMax)) continue;
+      points.emplace_back(static_cast<int>(std::lround(c.x[i] * p.xScale + p.xOffset)),
+                          static_cast<int>(std::lround(c.y[i] * p.yScale + p.yOffset)));
+      errors.push_back(c.yError[i]);
+    }
+    rightPlot_->PixelDataPlot(static_cast<int>(points.size()), points.data(), nullptr, errors.data(), c.colour,
+                              errorBarColour_, 34, 34, -1, 0, 0xFFFF, true);
+  }
   rightPlot_->update();
 }
 
@@ -375,6 +498,24 @@ void CdcdtDlg::OnAvgRangeChoose() {
   plot->vCursorScale = 1.0 / plot->xScale;
   plot->vCursorOffset = -plot->xOffset / plot->xScale;
   drag_ = Drag::Average;
+}
+
+void CdcdtDlg::OnPeakRangeChoose() {
+  SessionLogWrite(true, "dc/dt PeakRangeChoose");
+  if (peakDlg_ != nullptr && peakDlg_->peakCount >= CPeakIntegrationDlg::kMaxPeaks) return;
+  if (!dataLoaded_) {
+    CoreMessageShow(PromptIcon::Information, "You have to load a cell data file before you can select a range.");
+    return;
+  }
+  CPlotWindow* plot = doWide_ != 0 ? rightPlot_ : leftPlot_;
+  plot->dragArmed = true;
+  plot->rubberBand = false;
+  plot->vCursorMode = 2;
+  plot->hCursorMode = 0;
+  plot->vCursorColour = kPeakBand;
+  plot->vCursorWindow = nullptr;
+  plot->vPressWindow = nullptr;
+  drag_ = Drag::Peak;
 }
 
 void CdcdtDlg::OnZeroAdjust() {
@@ -418,6 +559,18 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     else ZoomRangeStore(entry, r, logPlot_ || doWide_ != 0, logBase10_);
     ZoomPush(history, entry);
     ZoomApply(zoomPlot_);
+    return;
+  }
+  if (drag == Drag::Peak) {
+    PeakWindowShow(true, true);
+    const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
+    const double scale = doWide_ != 0 ? 1.0 : kSvedberg;
+    auto& range = peakDlg_->peakRanges[static_cast<size_t>(peakDlg_->peakCount)];
+    range = {static_cast<float>(plot->ScreenToDataX(left) / scale), static_cast<float>(plot->ScreenToDataX(right) / scale)};
+    ++peakDlg_->peakCount;
+    PeakBandsDraw(plot);
+    plot->update();
+    peakDlg_->TableFill();
     return;
   }
   if (drag == Drag::Zero) {
@@ -567,16 +720,9 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
         " LEFT click or drag toggles plot, if computation is enabled. RIGHT click or drag toggles the computation. ";
   }
   radialPanel_->radiusCount = static_cast<int32_t>(points.radii.size());
-  const auto& compute = radialOptions_.computeBits[0];
-  const auto& plot = radialOptions_.plotBits[0];
-  for (size_t i = 0; i < points.radii.size(); ++i) {
-    radialPanel_->radii[i] = points.radii[i];
-    radialPanel_->computeFlags[i] = i < compute.size() && compute[i];
-    radialPanel_->plotFlags[i] = i < plot.size() && plot[i] ? 1 : 0;
-  }
+  for (size_t i = 0; i < points.radii.size(); ++i) radialPanel_->radii[i] = points.radii[i];
   if (created) radialPanel_->OnInitDialog();
-  radialPanel_->WavelengthGridLayout();
-  radialPanel_->WavelengthGridDraw();
+  RadialPanelFlagsSet();
   radialPanel_->setWindowTitle("Radial points for Wide Distribution Analysis (WDA)");
   radialPanel_->move(frameGeometry().left(), frameGeometry().bottom() - 30);
   radialPanel_->show();
@@ -590,6 +736,65 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
     if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
     radialPanel_->move(place.x, place.y);
   }
+}
+
+// The panel's cells from the dialog's choices: computed and plotted, and
+// bit 1 for a point the last WDA found outside the cell's margins (drawn in
+// the light form of its colour).
+void CdcdtDlg::RadialPanelFlagsSet() {
+  if (radialPanel_ == nullptr) return;
+  const auto& compute = radialOptions_.computeBits[0];
+  const auto& plot = radialOptions_.plotBits[0];
+  const size_t n = static_cast<size_t>(std::max(radialPanel_->radiusCount, 0));
+  for (size_t i = 0; i < n; ++i) {
+    radialPanel_->computeFlags[i] = i < compute.size() && compute[i];
+    const bool invalid = i < radialInvalid_.size() && radialInvalid_[i];
+    radialPanel_->plotFlags[i] = static_cast<uint8_t>((i < plot.size() && plot[i] ? 1 : 0) | (invalid ? 2 : 0));
+  }
+  radialPanel_->WavelengthGridLayout();
+  radialPanel_->WavelengthGridDraw();
+}
+
+void CdcdtDlg::PeakWindowShow(bool show, bool keep) {
+  if (peakDlg_ == nullptr) {
+    if (!show) return;
+    peakDlg_ = new CPeakIntegrationDlg(*this, this);
+    const QRect d = frameGeometry();
+    const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
+    const int wavelengthHeight =
+        wavelengthPanel_ != nullptr && wavelengthPanel_->isVisible() ? wavelengthPanel_->frameGeometry().height() : 0;
+    const PanelPlace place = PeakWindowPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
+                                             {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
+                                             peakDlg_->frameGeometry().width(), wavelengthHeight, keep);
+    if (place.placed) {
+      if (place.dialogDx != 0) move(pos() + QPoint(place.dialogDx, 0));
+      peakDlg_->move(place.x, place.y);
+    }
+    peakDlg_->show();
+    return;
+  }
+  if (!show) {
+    peakDlg_->hide();
+    return;
+  }
+  peakDlg_->TableFill();
+  peakDlg_->show();
+  peakDlg_->setFocus();
+}
+
+std::vector<std::pair<int32_t, uint16_t>> CdcdtDlg::SelectedWavelengths() const {
+  std::vector<std::pair<int32_t, uint16_t>> rows;
+  if (cellData_ == nullptr) return rows;
+  std::vector<ColumnPair> pairs;
+  cellData_->WavelengthsFromMask(wavelengthMask_, pairs);
+  for (const ColumnPair& p : pairs) rows.emplace_back(p.column, static_cast<uint16_t>(p.wavelength));
+  return rows;
+}
+
+std::string CdcdtDlg::RunTitle() const {
+  if (cellData_ == nullptr) return {};
+  const auto& descr = cellData_->title.descr;
+  return std::string(descr, strnlen(descr, sizeof descr));
 }
 
 void CdcdtDlg::WavelengthPanelShow(bool show) {
@@ -631,7 +836,7 @@ void CdcdtDlg::OnRadialPointsChanged() {
     const bool computed = radialPanel_->computeFlags[static_cast<size_t>(i)];
     if (!computed) radialPanel_->plotFlags[static_cast<size_t>(i)] = 0;
     compute[static_cast<size_t>(i)] = computed;
-    plot[static_cast<size_t>(i)] = computed && radialPanel_->plotFlags[static_cast<size_t>(i)] == 1;
+    plot[static_cast<size_t>(i)] = computed && (radialPanel_->plotFlags[static_cast<size_t>(i)] & 1) != 0;
   }
   if (!dataLoaded_ || doWide_ == 0) return;
   ZoomReset(zoomRight_);

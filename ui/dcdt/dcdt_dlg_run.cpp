@@ -20,6 +20,7 @@
 #include "core/dcdt/dcdt_compute.h"
 #include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_report_name.h"
+#include "core/dcdt/report_inputs.h"
 #include "core/dcdt/dcdt_results.h"
 #include "core/wda/wda_settings.h"
 #include "files/cell_data_core_services.h"
@@ -28,6 +29,7 @@
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
 #include "platform/app_profile.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/text_progress_ctrl.h"
@@ -37,6 +39,7 @@
 #include "util/dcdt/dcdt_zoom.h"
 #include "util/dcdt/wda_cavg.h"
 #include "util/dcdt/wda_radial_points.h"
+#include "util/program_colours.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
@@ -119,6 +122,8 @@ int CdcdtDlg::ReadCellData(bool keepSelection) {
     case 'R': concUnits_ = "A.U."; break;
     default: concUnits_.clear();
   }
+  // The reports print the run's description.
+  DCDT::RunDescriptionText = RunTitle();
 
   const int columns = WavelengthColumnsForCore();
   wavelengthMask_.assign(static_cast<size_t>(columns), false);
@@ -154,6 +159,12 @@ int CdcdtDlg::ReadCellData(bool keepSelection) {
   }
 
   nPoints_ = radialOptions_.nDcdtRGridPoints;
+  const PlotOptionsBlock& shown = thePreferences.plotOptions;
+  dcdtPlotShow_ = shown.dcdtPlotShow;
+  wdaPlotShow_ = shown.WDAPlotShow;
+  gPlotShow_ = shown.gPlotShow;
+  errorBarsShow_ = shown.plotErrorBars[2];
+  errorBarColour_ = static_cast<uint32_t>(shown.plotErrorBarColor[2]);
   avgGrid_ = {0, DCDT::nDcdtSGridPoints - 1};
   ds_ = 0;
   userChoseDeltaS_ = false;
@@ -282,6 +293,7 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   wtAvgCp_.assign(static_cast<size_t>(WavelengthColumnsForCore()), {});
   wtAvgCo_ = wtAvgCp_;
   WavelengthPanelShow(cellData_->IsMultiWavelength());
+  PeakWindowShow(cellData_->IsMultiWavelength(), false);
 
   if (doWide_ != 0) {
     SpeedGroupsSet();
@@ -310,6 +322,12 @@ void CdcdtDlg::SpeedGroupsSet() {
   const CellInfo& info = cellData_->cellInfo;
   speedGroups_ = SpeedGroupsOf(speeds, CellInfoStageCount(info), info.speedForScans[0], thePreferences.speedTolerance);
   for (size_t i = 0; i < speedGroups_.size(); ++i) {
+    // The speed's colours, as its curves on the WDA plot have them.
+    QPalette colours = speedLabels_[i]->palette();
+    colours.setColor(QPalette::Window, QColorOf(static_cast<COLORREF>(thePreferences.plotColours[i % 20])));
+    colours.setColor(QPalette::WindowText, QColorOf(static_cast<COLORREF>(kSeriesTextColours[i % 20])));
+    speedLabels_[i]->setPalette(colours);
+    speedLabels_[i]->setAutoFillBackground(true);
     speedLabels_[i]->setText(QString::number(speedGroups_[i].rpm));
     speedLabels_[i]->show();
   }
@@ -344,6 +362,11 @@ int CdcdtDlg::WDA_Calc() {
       RadialPointsValidate(menisci, bases, points.radii, radialOptions_.wdaMarginMeniscus,
                            radialOptions_.wdaMarginBase, radialOptions_.WDARadius1);
   nValidRadialPoints_ = validity.count;
+  if (validity.count >= 0) {
+    radialInvalid_.assign(validity.coreRadii.size(), false);
+    for (size_t j = 0; j < validity.coreRadii.size(); ++j) radialInvalid_[j] = validity.coreRadii[j] < 0;
+    RadialPanelFlagsSet();
+  }
   if (validity.count < 0) {
     CoreMessageShow(PromptIcon::None, "For multi-speed data, you must select a meniscus for every speed.\n");
     return -1;

@@ -1,4 +1,4 @@
-// Placement of the radial-point panel beside the dc/dt screen.
+// Placement of the radial-point panel and the peak window beside the dc/dt screen.
 #include "util/dcdt/panel_placement.h"
 
 namespace brunvel {
@@ -44,6 +44,24 @@ PanelPlace RadialPanelPlace(const ScreenRect& d, const ScreenRect& w, int pw, in
     p.placed = false;
   }
   return p;
+}
+
+PanelPlace PeakWindowPlace(const ScreenRect& dialog, const ScreenRect& workArea, int panelWidth,
+                           int wavelengthHeight, bool keep) {
+  PanelPlace place;
+  place.y = dialog.top + (wavelengthHeight > 0 ? 10 + wavelengthHeight : 0);
+  if (workArea.right - dialog.right - panelWidth >= 11) {
+    place.x = dialog.right + 10;
+  } else if (dialog.left - workArea.left - panelWidth >= 11) {
+    place.x = dialog.left - 10 - panelWidth;
+  } else if (!keep) {
+    place.dialogDx = workArea.left - dialog.left;
+    place.x = dialog.right + place.dialogDx + 10;
+  } else {
+    return place;
+  }
+  place.placed = true;
+  return place;
 }
 
 }  // namespace brunvel

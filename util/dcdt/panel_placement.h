@@ -1,5 +1,6 @@
-// Where the radial-point panel goes beside the dc/dt screen inside the work
-// area of its monitor, and how far the screen moves to make room.
+// Where the radial-point panel and the peak Integration window go beside the
+// dc/dt screen inside the work area of its monitor, and how far the screen
+// moves to make room.
 #pragma once
 
 namespace brunvel {
@@ -21,5 +22,12 @@ struct PanelPlace {
 // right (each centred on the screen), then the screen moved up or down, then
 // left or right, by the smaller shortfall.
 PanelPlace RadialPanelPlace(const ScreenRect& dialog, const ScreenRect& workArea, int panelWidth, int panelHeight);
+
+// The peak window: 10 pixels right of the screen, else left of it, else
+// (unless `keep`) the screen moves to the work area's left edge and the window
+// goes on its right. Its top is the screen's, below the wavelength window
+// (10 pixels apart) when that is open (wavelengthHeight > 0).
+PanelPlace PeakWindowPlace(const ScreenRect& dialog, const ScreenRect& workArea, int panelWidth,
+                           int wavelengthHeight, bool keep);
 
 }  // namespace brunvel

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "core/dcdt/report_inputs.h"
 #include "core/wda/wda_averages.h"
 #include "core/wda/wda_settings.h"
 #include "platform/app_profile.h"
@@ -32,6 +34,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/dcdt/velocity_run_files.h"
 #include "ui/controls/folder_tree.h"
+#include "ui/controls/keyboard_list.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/text_progress_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
@@ -132,6 +135,9 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   EXPECT_FALSE(bar->isVisible());
   EXPECT_TRUE(Child<QPushButton>(dialog, 1216)->isEnabled());
   EXPECT_EQ(profile_.ProfileStringGet("dcdt", "CellData", ""), path);
+  // The run description goes to the core for the reports.
+  EXPECT_EQ(DCDT::RunDescriptionText.trimmed(), std::string(dialog.Run()->title.descr));
+  EXPECT_FALSE(DCDT::RunDescriptionText.trimmed().empty());
 
   // The gHat curve handed to the right plot peaks at s (x in Svedberg).
   EXPECT_NEAR(PeakX(dialog.RightCurveX(), dialog.RightCurveY()), kS * 1e13, 0.05 * kS * 1e13);
@@ -148,6 +154,8 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
 }
 
 TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
+  thePreferences.plotOptions.plotErrorBars[2] = true;
+  thePreferences.plotOptions.plotErrorBarColor[2] = 0x00FFFF;
   VelocityRunSpec spec;
   spec.amplitudes = {1.0, 0.5, 2.0};
   Write("three.abr", spec);
@@ -204,8 +212,23 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
     EXPECT_NEAR(dialog.WtAvgCo(w).area, c, 0.05 * c) << "wavelength " << w;
   }
   Screenshot(dialog, "dcdt_dlg_wda_mode");
+  // The averages carry error bars in the preference colour (the preference
+  // is on); "E" takes them away.
+  const auto barPixels = [&dialog] {
+    const QImage image = dialog.RightPlot()->DataLayer();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFF00;
+    return count;
+  };
+  EXPECT_GT(barPixels(), 20);
+  Child<QPushButton>(dialog, 3188)->click();
+  EXPECT_EQ(barPixels(), 0);
   ASSERT_NE(dialog.RadialPanel(), nullptr);
   EXPECT_TRUE(dialog.RadialPanel()->isVisible());
+  // 5.90 cm lies below the meniscus: marked invalid (bit 1) and not plotted; 6.40 cm valid and plotted.
+  EXPECT_EQ(dialog.RadialPanel()->plotFlags[0], 2);
+  EXPECT_EQ(dialog.RadialPanel()->plotFlags[50], 1);
   Screenshot(*dialog.RadialPanel(), "dcdt_dlg_radial_points");
 }
 
@@ -214,8 +237,13 @@ TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) 
   spec.rpms = {40000, 50000};
   spec.scansPerSpeed = 20;
   const std::string path = Write("two.abr", spec);
+  // Two speed colours told apart on the plot.
+  thePreferences.plotColours[0] = 0x0000FF;
+  thePreferences.plotColours[1] = 0xFF0000;
   {
     CdcdtDlg dialog(&profile_);
+    dialog.resize(1000, 700);
+    dialog.show();
     ModeChoose(dialog, false);
     answerer_.nextChoiceAnswer({0, 1, -1});  // "Switch to WDA"
     Browse(dialog, path);
@@ -227,6 +255,22 @@ TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) 
     EXPECT_TRUE(dialog.DataLoaded());
     ASSERT_EQ(dialog.SpeedGroups().size(), 2u);
     EXPECT_EQ(dialog.SpeedGroups()[0].scans + dialog.SpeedGroups()[1].scans, 40);
+    // With the radial-point curves shown ("O": averages, then both), each speed's piece has its colour.
+    Child<QPushButton>(dialog, 3695)->click();
+    const QImage image = dialog.RightPlot()->DataLayer();
+    int red = 0, blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+        blue += (image.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+      }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
+    // The speed labels carry the same colours.
+    EXPECT_EQ(Child<QLabel>(dialog, 3018)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(Child<QLabel>(dialog, 3019)->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(Child<QLabel>(dialog, 3018)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(Child<QLabel>(dialog, 3019)->palette().color(QPalette::WindowText), QColor(0, 0, 0));
   }
   const size_t messages = answerer_.messages().size();
   CdcdtDlg dialog(&profile_);
@@ -371,6 +415,107 @@ TEST_F(DcdtDlgTest, ZoomBandsAndTheirHistory) {
   KeyClick(&dialog, Qt::Key_Y, Qt::ControlModifier);
   Settle(20);
   EXPECT_EQ(dialog.ZoomOf('G').current, 1);
+}
+
+TEST_F(DcdtDlgTest, PlotContentButtonsAutoScaleAndTheAveragingRangeInColour) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  const auto pixelsOf = [](const CPlotWindow* plot, QRgb colour) {
+    const QImage image = plot->DataLayer();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == colour;
+    return count;
+  };
+  // Peak ranges are for multi-wavelength data.
+  EXPECT_FALSE(Child<QPushButton>(dialog, 2964)->isEnabled());
+  EXPECT_EQ(dialog.PeakWindow(), nullptr);
+  constexpr QRgb kGrey = 0xA0A0A0;
+  // The averaging range starts as the whole grid: no grey pieces.
+  EXPECT_EQ(pixelsOf(dialog.RightPlot(), kGrey), 0);
+
+  // The right "O" steps gHat (the preference), g, both; the zoom history keeps its range.
+  const PlotRange stored = dialog.ZoomOf('G').entries[0].linear;
+  ASSERT_FALSE(dialog.RightCurveX().empty());
+  auto* gShow = Child<QPushButton>(dialog, 3703);
+  gShow->click();
+  EXPECT_TRUE(dialog.RightCurveX().empty());
+  gShow->click();
+  EXPECT_FALSE(dialog.RightCurveX().empty());
+  gShow->click();
+  EXPECT_EQ(dialog.ZoomOf('G').entries[0].linear.yMax, stored.yMax);
+
+  // The automatic range of the whole grid holds the range inside the cell's margins.
+  const PlotRange inside = dialog.ZoomOf('D').entries[0].linear;
+  Child<QCheckBox>(dialog, 5500)->click();
+  const PlotRange whole = dialog.ZoomOf('D').entries[0].linear;
+  EXPECT_LE(whole.yMin, inside.yMin);
+  EXPECT_GE(whole.yMax, inside.yMax);
+  EXPECT_EQ(whole.xMin, inside.xMin);
+
+  // A band inside the grid: the g curves turn grey outside it.
+  AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
+  EXPECT_GT(pixelsOf(dialog.RightPlot(), kGrey), 10);
+}
+
+TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
+  VelocityRunSpec spec;
+  spec.amplitudes = {1.0, 0.5, 2.0};
+  const std::string path = Write("three.abr", spec);
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  dialog.WavelengthPanel()->OnSelectAll();
+  Settle(50);
+  ASSERT_NE(dialog.PeakWindow(), nullptr);
+  EXPECT_TRUE(dialog.PeakWindow()->isVisible());
+  auto* peaks = Child<QPushButton>(dialog, 2964);
+  ASSERT_TRUE(peaks->isEnabled());
+
+  // The weight averages over the same range give the plateau concentrations Cp.
+  AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
+  peaks->click();
+  CPlotWindow* plot = dialog.LeftPlot();
+  const int y = plot->height / 2;
+  MouseDrag(plot, {plot->DataToScreenX(0.5 * kS * 1e13), y}, {plot->DataToScreenX(1.5 * kS * 1e13), y});
+  Settle(50);
+  CPeakIntegrationDlg* window = dialog.PeakWindow();
+  ASSERT_EQ(window->peakCount, 1);
+  EXPECT_NEAR(window->peakRanges[0][0], 0.5 * kS, 0.02 * kS);
+  EXPECT_NEAR(window->peakRanges[0][1], 1.5 * kS, 0.02 * kS);
+  // The area of gHat over the peak is each wavelength's plateau concentration,
+  // in the ratio of the wavelengths' amplitudes.
+  ASSERT_EQ(window->table()->rowCount(), 3);
+  const double first = window->table()->item(0, 1)->text().toDouble();
+  for (int w = 0; w < 3; ++w) {
+    const double area = window->table()->item(w, 1)->text().toDouble();
+    EXPECT_NEAR(area, dialog.WtAvgCp(w).area, 0.03 * dialog.WtAvgCp(w).area) << "wavelength " << w;
+    EXPECT_NEAR(area / first, spec.amplitudes[static_cast<size_t>(w)], 0.01 * spec.amplitudes[static_cast<size_t>(w)])
+        << "wavelength " << w;
+  }
+  const auto orangePixels = [plot] {
+    const QImage image = plot->GridLayer();
+    int count = 0;
+    for (int yy = 0; yy < image.height(); ++yy)
+      for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, yy) & 0xFFFFFF) == 0xFF8000;
+    return count;
+  };
+  EXPECT_GT(orangePixels(), 50);
+  // "Clear all peaks" takes the bands away.
+  window->findChild<QPushButton*>("4415")->click();
+  Settle(50);
+  EXPECT_EQ(window->peakCount, 0);
+  EXPECT_EQ(orangePixels(), 0);
 }
 
 TEST_F(DcdtDlgTest, TheMainWindowEntryOpensTheScreen) {

@@ -252,5 +252,32 @@ TEST(RadialPanelPlace, TakesTheFirstRuleThatFits) {
   }
 }
 
+TEST(PeakWindowPlace, RightThenLeftThenTheScreenMovesToTheLeftEdge) {
+  struct Case {
+    const char* name;
+    ScreenRect dialog;
+    int wavelengthHeight;
+    bool keep;
+    PanelPlace expected;
+  };
+  const ScreenRect work{0, 0, 1000, 800};
+  const int pw = 200;
+  const std::vector<Case> cases{
+      {"right", {100, 50, 789, 700}, 0, false, {true, 799, 50, 0, 0}},
+      {"right, below the wavelength window", {100, 50, 700, 700}, 120, false, {true, 710, 180, 0, 0}},
+      {"left", {211, 50, 800, 700}, 0, false, {true, 1, 50, 0, 0}},
+      {"narrow monitor: the screen moves", {150, 50, 850, 700}, 0, false, {true, 710, 50, -150, 0}},
+      {"narrow monitor, kept", {150, 50, 850, 700}, 0, true, {false, 0, 50, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const PanelPlace p = PeakWindowPlace(c.dialog, work, pw, c.wavelengthHeight, c.keep);
+    EXPECT_EQ(p.placed, c.expected.placed) << c.name;
+    if (!p.placed) continue;
+    EXPECT_EQ(p.x, c.expected.x) << c.name;
+    EXPECT_EQ(p.y, c.expected.y) << c.name;
+    EXPECT_EQ(p.dialogDx, c.expected.dialogDx) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace brunvel
