@@ -82,6 +82,10 @@ PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& 
   settings.preprocessorInstructions = preferences.preprocessorInstructions;
   settings.stepsInPreprocessor = preferences.stepsInPreprocessor;
   settings.showAttentionBoxes = preferences.showAttentionBoxes;
+  for (size_t i = 0; i < 10; ++i) {
+    settings.legendBackgrounds[i] = static_cast<COLORREF>(preferences.plotOptions.wavelengthColours[i]);
+    settings.legendTexts[i] = static_cast<COLORREF>(preferences.plotOptions.legendTextColours[i]);
+  }
   settings.cellDataFilter = RunFileFilter(2, preferences.abrFileNamePattern);
   settings.scanFileFilter = RunFileFilter(1, preferences.scanFileNamePattern);
   settings.folderFilter = RunFileFilter(4, preferences.validNamePattern);
