@@ -35,6 +35,8 @@ class CHeaderInfoDlg;
 // Private message of the screen: the next scan of a running plot. The read of
 // a cell data file reports through its worker job instead of a message.
 inline constexpr int kPreprocessorNextScan = 33024;
+// From the deconvolution panel once it wrote its output: list the files anew.
+inline constexpr int kPreprocessorDeconvolutionDone = 33052;
 
 // What the screen reads of the preferences besides the engine's settings.
 struct PreprocessDlgSettings {

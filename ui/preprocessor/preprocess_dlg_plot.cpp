@@ -124,15 +124,6 @@ void CPreprocessDlg::resizeEvent(QResizeEvent* event) {
   });
 }
 
-bool CPreprocessDlg::event(QEvent* event) {
-  auto* message = dynamic_cast<PrivateMessageEvent*>(event);
-  if (message != nullptr && message->message() == kPreprocessorNextScan) {
-    ScanPlotOne();
-    return true;
-  }
-  return QDialog::event(event);
-}
-
 void CPreprocessDlg::ScanPlotStart() {
   plot_->DataClear(false);
   plot_->AnnotationsClear();
