@@ -63,13 +63,15 @@ class ByteWriter {
   template <class T>
   void fields(std::span<const T> values) {
     static_assert(byte_codec_detail::kScalar<T>, "only integers and IEEE reals are encoded");
+    if (byte_codec_detail::Native(order_)) {
+      // Copied in as they are, without zeroing the space first.
+      const auto* from = reinterpret_cast<const uint8_t*>(values.data());
+      bytes_.insert(bytes_.end(), from, from + values.size() * sizeof(T));
+      return;
+    }
     const size_t at = bytes_.size();
     bytes_.resize(at + values.size() * sizeof(T));
     uint8_t* to = bytes_.data() + at;
-    if (byte_codec_detail::Native(order_)) {
-      if (!values.empty()) std::memcpy(to, values.data(), values.size() * sizeof(T));
-      return;
-    }
     for (const T& value : values) {
       const auto bits = std::bit_cast<byte_codec_detail::Bits<T>>(value);
       for (size_t k = 0; k < sizeof(T); ++k)

@@ -221,6 +221,9 @@ bool Writer::singleWavelengthScanPut(int s, ByteWriter& out, std::string& error)
     radii.assign(coreRadii.begin(), coreRadii.begin() + static_cast<std::ptrdiff_t>(values.size()));
   } else if (column != nullptr) {
     const bool withStdDev = (run_.cellInfo.flags & kCellStdDev) != 0;
+    radii.reserve(column->points.size());
+    values.reserve(column->points.size());
+    if (withStdDev) stdDevs.reserve(column->points.size());
     for (const ScanPoint& point : column->points) {
       radii.push_back(point.radius);
       values.push_back(point.signal);
@@ -232,6 +235,7 @@ bool Writer::singleWavelengthScanPut(int s, ByteWriter& out, std::string& error)
   block.params.nPoints = static_cast<int16_t>(std::min<size_t>(radii.size(), kCellFileMaxPoints + 1));
   block.timeOffset = column == nullptr ? 0.0f : column->timeOffset;
   block.r0 = radii.empty() ? 0.0f : radii.front();
+  block.radiusD.reserve(radii.size());
   for (const float radius : radii) {
     const long offset = std::lround((static_cast<double>(radius) - block.r0) * 10000.0);
     if (offset < 0 || offset > 0xFFFF) {
@@ -265,6 +269,8 @@ bool Writer::scanPut(int s, ByteWriter& out, std::string& error) {
     const ScanColumn& column = *ColumnOf(scan, c);
     MultiWavelengthColumnBlock& stored = block.columns.emplace_back();
     stored.timeOffset = column.timeOffset;
+    if (withRadii) stored.radii.reserve(column.points.size());
+    stored.signals.reserve(column.points.size());
     for (const ScanPoint& point : column.points) {
       if (withRadii) stored.radii.push_back(point.radius);
       stored.signals.push_back(point.signal);  // integer counts keep their bits
@@ -331,12 +337,21 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
   }
   CellFileIndex index = CellFileIndexNew(flags);
   ByteWriter out;
-  // Room for the points up front: they are nearly all of the file.
-  size_t points = 0;
+  // Room for the whole file up front, so the buffer is never moved while it
+  // grows: at most 10 bytes a point, each scan's and each column's header,
+  // the adjustments, and a margin for the sections after the scans.
+  ByteWriter probe;
+  CentrifugeParamsPut(probe, CentrifugeParams{});
+  const size_t scanHeader = probe.offset() + 3 * sizeof(float);
+  probe.clear();
+  ColumnHeaderPut(probe, 0.0f);
+  const size_t columnHeader = probe.offset() + sizeof(int32_t) + 64;
+  size_t points = 0, columns = 0;
   for (const ScanRecord& scan : run_.scans) {
+    columns += std::max<size_t>(scan.columns.size(), 1);
     for (const ScanColumn& column : scan.columns) points += column.points.size();
   }
-  out.reserve(points * 10 + 65536);
+  out.reserve(points * 10 + static_cast<size_t>(n) * scanHeader + columns * columnHeader + 65536);
   auto begin = [&](CellFileSection section) { index.sectionOffset[SectionIndex(section)] = int64_t(out.offset()); };
   auto end = [&](CellFileSection section) {
     index.sectionLength[SectionIndex(section)] = int64_t(out.offset()) - index.sectionOffset[SectionIndex(section)];

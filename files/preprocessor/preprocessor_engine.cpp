@@ -629,6 +629,10 @@ bool PreprocessorEngine::ChangesStoreAsk(const std::string& reason) {
       FloatsDiffer(editedLimits.yMin, plotRanges.yMin) || FloatsDiffer(editedLimits.yMax, plotRanges.yMax)) {
     changes |= kChangePlotScale;
   }
+  if (run->IsMultiWavelength() && deconvolutionPanel_ != nullptr &&
+      DeconvolutionDiffers(deconvolutionPanel_->InputsRead(), *run)) {
+    changes |= kChangeDeconvolution;
+  }
   if (changes == 0) return true;
   bool asked = false;
   if (!reason.empty()) {
@@ -668,7 +672,10 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
   CellScanData2* run = CurrentRun();
   if (run == nullptr) return false;
   if (view_ != nullptr) view_->ValuesTake();
-  if (!keepDeconvolution) run->nDeconvSpecies = 0;
+  if (deconvolutionPanel_ != nullptr && deconvolutionPanel_->HasWindow())
+    DeconvolutionCopy(deconvolutionPanel_->InputsRead(), *run);
+  else if (!keepDeconvolution)
+    run->nDeconvSpecies = 0;
   if (run->ScanCount() == static_cast<int>(run->cellInfo.badScanSet.size()) &&
       Ask("are no scans\n\nDo you want to store the run file anyways?", PromptButtons::YesNo,
           PromptIcon::Question) != PromptAnswer::Yes) {

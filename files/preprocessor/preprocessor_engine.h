@@ -18,6 +18,7 @@
 #include "files/centrifuge_scan_file.h"
 #include "files/file_info.h"
 #include "files/file_job_settings.h"
+#include "files/preprocessor/deconvolution_inputs.h"
 #include "files/preprocessor/placement_store.h"
 #include "files/preprocessor/preprocessor_texts.h"
 #include "files/preprocessor/run_id_sets.h"
@@ -218,6 +219,9 @@ class PreprocessorEngine {
 
   const PreprocessorSettings& Settings() const { return settings_; }
 
+  // The deconvolution panel the store compares and copies; none by default.
+  void DeconvolutionPanelSet(const DeconvolutionPanel* panel) { deconvolutionPanel_ = panel; }
+
   CFileInfo currentSet;
   CellInfo templateCellInfo;
   std::string description;
@@ -275,6 +279,7 @@ class PreprocessorEngine {
   PreprocessorSettings settings_;
   AppProfile* profile_;
   PreprocessorView* view_;
+  const DeconvolutionPanel* deconvolutionPanel_ = nullptr;
   std::unique_ptr<CellScanData2> runs_[2];
   int currentSlot_ = 0;
   float meanSpeed_ = 0.0f;  // of the last set read

@@ -25,6 +25,7 @@
 #include "ui/controls/keyboard_list.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/files/experiment_conditions_dialog.h"
+#include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
@@ -82,6 +83,10 @@ PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& 
   settings.preprocessorInstructions = preferences.preprocessorInstructions;
   settings.stepsInPreprocessor = preferences.stepsInPreprocessor;
   settings.showAttentionBoxes = preferences.showAttentionBoxes;
+  for (size_t i = 0; i < 10; ++i) {
+    settings.legendBackgrounds[i] = static_cast<COLORREF>(preferences.plotOptions.wavelengthColours[i]);
+    settings.legendTexts[i] = static_cast<COLORREF>(preferences.plotOptions.legendTextColours[i]);
+  }
   settings.cellDataFilter = RunFileFilter(2, preferences.abrFileNamePattern);
   settings.scanFileFilter = RunFileFilter(1, preferences.scanFileNamePattern);
   settings.folderFilter = RunFileFilter(4, preferences.validNamePattern);
@@ -280,6 +285,21 @@ void CPreprocessDlg::OnExperimentPicked() {
   engine_.ExperimentChoose(name, screen_.userDataDir + "/" + name);
   experimentName_->setText(QString::fromStdString(name));
   ExperimentFilesList(engine_.experimentFolder);
+}
+
+// Private messages: the next scan of a running plot, and the deconvolution
+// panel's output written.
+bool CPreprocessDlg::event(QEvent* event) {
+  auto* message = dynamic_cast<PrivateMessageEvent*>(event);
+  if (message != nullptr && message->message() == kPreprocessorNextScan) {
+    ScanPlotOne();
+    return true;
+  }
+  if (message != nullptr && message->message() == kPreprocessorDeconvolutionDone) {
+    ExperimentFilesList(engine_.experimentFolder);
+    return true;
+  }
+  return QDialog::event(event);
 }
 
 // PreprocessorView

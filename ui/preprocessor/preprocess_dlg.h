@@ -5,11 +5,13 @@
 
 #include <QDialog>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "files/preprocessor/preprocessor_engine.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/files/data_files_open.h"
 #include "ui/framework/worker_job.h"
 
@@ -33,6 +35,8 @@ class CHeaderInfoDlg;
 // Private message of the screen: the next scan of a running plot. The read of
 // a cell data file reports through its worker job instead of a message.
 inline constexpr int kPreprocessorNextScan = 33024;
+// From the deconvolution panel once it wrote its output: list the files anew.
+inline constexpr int kPreprocessorDeconvolutionDone = 33052;
 
 // What the screen reads of the preferences besides the engine's settings.
 struct PreprocessDlgSettings {
@@ -46,6 +50,8 @@ struct PreprocessDlgSettings {
   bool preprocessorInstructions = false;   // guidance while a placement is armed
   bool stepsInPreprocessor = false;        // only the controls of the steps reached are enabled
   bool showAttentionBoxes = false;         // the present step's label in red, or an outline
+  // The wavelength legend of a multi-wavelength run: entry i mod 10 per column.
+  std::array<COLORREF, 10> legendBackgrounds{}, legendTexts{};
   // Names listed: cell data files, scan files, experiment folders (default: none).
   RunFileFilter cellDataFilter, scanFileFilter, folderFilter;
 };
@@ -168,6 +174,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void ScanPlotOne();
   void PlotFinish();
   void TemperaturePlot();
+  void LegendWrite(const CellScanData2& run, bool clear);
 
   PreprocessorEngine engine_;
   PreprocessDlgSettings screen_;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "files/preprocessor/plot_point_style.h"
+#include "ui/controls/plot/plot_legend.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/framework/private_message.h"
 #include "ui/preprocessor/preprocess_dlg.h"
@@ -24,7 +25,8 @@ constexpr unsigned kShowGridY = 32775, kShowTicksY = 32776, kShowAxisY = 32777;
 constexpr unsigned kShowScansPlotted = 32779;
 
 constexpr int kPlotClick = 33028, kPlotDragEnd = 33027;
-constexpr int kScanCountAnnotation = 1, kChooseNoteAnnotation = 2;
+// The wavelength legend takes identifiers 1 to 6 (five entries and "etc.").
+constexpr int kScanCountAnnotation = 7, kChooseNoteAnnotation = 8;
 
 // The n-th curve drawn takes entry n mod 11.
 constexpr COLORREF kScanColours[11] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x4080FF, 0x004080,
@@ -122,15 +124,6 @@ void CPreprocessDlg::resizeEvent(QResizeEvent* event) {
   });
 }
 
-bool CPreprocessDlg::event(QEvent* event) {
-  auto* message = dynamic_cast<PrivateMessageEvent*>(event);
-  if (message != nullptr && message->message() == kPreprocessorNextScan) {
-    ScanPlotOne();
-    return true;
-  }
-  return QDialog::event(event);
-}
-
 void CPreprocessDlg::ScanPlotStart() {
   plot_->DataClear(false);
   plot_->AnnotationsClear();
@@ -168,7 +161,9 @@ void CPreprocessDlg::ScanPlotStart() {
   const auto [first, stop] = StageScans(*run, engine_.speedIndex);
   nextScan_ = ScanSelected(*run, first) ? first : NextSelectedScan(*run, first, stop);
   nextColumn_ = NextColumn(*run, -1);
-  if (nextScan_ < 0 || nextColumn_ < 0) {
+  const bool nothingToPlot = nextScan_ < 0 || nextColumn_ < 0;
+  LegendWrite(*run, nothingToPlot);
+  if (nothingToPlot) {
     PlotAnnotation note;
     note.text = QString("Choose one or more ") + (nextScan_ < 0 ? "scans" : "wavelengths") + " to plot.";
     note.alignment = 0x22;
@@ -226,6 +221,21 @@ void CPreprocessDlg::ScanPlotOne() {
     return;
   }
   PostPrivateMessage(this, kPreprocessorNextScan);
+}
+
+// Multi-wavelength runs only: one entry per selected wavelength, none for
+// interference data, "conc units" once the run is deconvolved.
+void CPreprocessDlg::LegendWrite(const CellScanData2& run, bool clear) {
+  if (!run.IsMultiWavelength()) return;
+  std::vector<PlotLegendEntry> entries;
+  if (!clear) {
+    std::vector<ColumnPair> selected;
+    run.WavelengthsFromMask(run.wavelengthsToPlot, selected);
+    for (const ColumnPair& pair : selected)
+      entries.push_back({pair.column, QString::fromStdString(run.WavelengthTextAt(pair.column))});
+  }
+  PlotLegendWrite(*plot_, clear || run.cellInfo.dataType == 'P', (run.cellInfo.flags & kCellMwlDeconvolved) != 0,
+                  entries, screen_.legendBackgrounds.data(), screen_.legendTexts.data(), font());
 }
 
 // Temperatures of all scans against their position, instead of the scans.

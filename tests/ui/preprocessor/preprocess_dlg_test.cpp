@@ -18,6 +18,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
@@ -197,6 +198,21 @@ TEST_F(PreprocessDlgTest, EmptyChoiceSoundsAndCellDataFileIsReadOnAWorker) {
   EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), -1);
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(PreprocessDlgTest, DeconvolutionOutputWrittenListsTheExperimentsFilesAnew) {
+  PreprocessDlgSettings screen;
+  screen.cellDataFilter = RunFileFilter(2, std::regex("\\.abr$", std::regex::icase));
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen);
+  dialog.show();
+  dialog.Engine().experimentFolder = dir_.path().string();
+  dialog.ExperimentFilesList(dialog.Engine().experimentFolder);
+  auto* cellFiles = Child<QComboBox>(dialog, 1003);
+  EXPECT_EQ(cellFiles->findText("species1", Qt::MatchContains), -1);
+  std::ofstream(dir_ / "species1.abr", std::ios::binary) << "x";
+  PostPrivateMessage(&dialog, kPreprocessorDeconvolutionDone);
+  Settle(20);
+  EXPECT_NE(cellFiles->findText("species1", Qt::MatchContains), -1);
 }
 
 }  // namespace
