@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_scan_data.h"
 #include "core/data/services/whole_file_writer.h"
@@ -22,7 +23,7 @@ constexpr const char* kLineEnd = "\r\n";
 
 std::array<double, 2> SpectrumRange(const SpectraOutput& output, int peak) {
   const auto& limits = output.peakLimits.at(static_cast<size_t>(peak - 1));
-  const double scale = output.logarithmic ? 1.0 : 1e13;  // seconds to svedberg
+  const double scale = output.logarithmic ? 1.0 : kSvedbergsPerSecond;
   return {limits[0] * scale, limits[1] * scale};
 }
 

@@ -18,6 +18,7 @@
 #include "core/claverie/simulation_output.h"
 #include "core/claverie/status_line.h"
 #include "core/claverie/step_control.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
@@ -182,7 +183,7 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
   st.t0 = 0.0;
   if (FITINFO::MWLSIMKIND(run) != 0 && FITINFO::SIMULATION != 0) {
     st.ctx.t = 0.0;
-    SIMOUTPUT("INIT", st.ctx.iTime, st.ctx.t, RUNINFO::TAVG(run) - 273.15, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
+    SIMOUTPUT("INIT", st.ctx.iTime, st.ctx.t, RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
               nScans, st.TSCAN.data(), run, n);
   }
   GridBuild(st, nSpacings, dr, run);
@@ -217,7 +218,7 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
   CLAVPROGRESS::SCANSDONE.store(nScans, std::memory_order_relaxed);
   brunvel::RunStatisticsStore(st);
   if (FITINFO::SIMULATION != 0) {
-    SIMOUTPUT("RUN ", st.ctx.iTime, st.ctx.t, RUNINFO::TAVG(run) - 273.15, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
+    SIMOUTPUT("RUN ", st.ctx.iTime, st.ctx.t, RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
               nScans, st.TSCAN.data(), run, n);
   }
 }

@@ -7,6 +7,7 @@
 #include "core/claverie/master_grid_signal.h"
 #include "core/claverie/scan_signal.h"
 #include "core/claverie/simulation_output.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/objective_records.h"
@@ -34,7 +35,7 @@ void ScanFinish(ClaverieState& st) {
   const int32_t n = CLAVERIEINFO::NRADII;
   CLAVSIM_SUBS::DCDTSAVE(run, iScan);
   if (FITINFO::SIMULATION != 0) {
-    SIMOUTPUT("SCAN", iScan, st.ctx.t, RUNINFO::TAVG(run) - 273.15, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
+    SIMOUTPUT("SCAN", iScan, st.ctx.t, RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
               RUNINFO::NSCANS(run), st.TSCAN.data(), run, n);
   }
   for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s) {

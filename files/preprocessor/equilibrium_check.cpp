@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/cell_scan_data.h"
@@ -57,7 +58,7 @@ std::optional<std::string> EquilibriumCheckWrite(const CellScanData2& run, const
   const double ks = ParameterOf(info, 80).value_or(0.0), ks2 = ParameterOf(info, 78).value_or(0.0);
   const double s = sedCoeff.value_or(0.0);
 
-  const double t = info.temperatureDegC + 273.15;
+  const double t = info.temperatureDegC + kKelvinAtZeroCelsius;
   const double g = *densInc * *molarMass / (t * 83144720.0);
   const double dO = s / g;
   const int rpm = run.cellInfo.speedForScans[0];

@@ -10,14 +10,13 @@
 #include <QVBoxLayout>
 
 #include "files/report_library.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/framework/private_message.h"
 
 namespace {
 
 QString Bytes(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
-QColor ColourOf(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -46,7 +45,7 @@ ComparePlotsFilePicker::ComparePlotsFilePicker(bool isWda, QWidget* parent)
   normsLabel_->setAlignment(Qt::AlignCenter);
   normsLabel_->setAutoFillBackground(true);
   QPalette palette = normsLabel_->palette();
-  palette.setColor(QPalette::Window, ColourOf(kNormsColour));
+  palette.setColor(QPalette::Window, brunvel::QColorOf(static_cast<COLORREF>(kNormsColour)));
   normsLabel_->setPalette(palette);
 
   auto* bottom = new QHBoxLayout;
@@ -105,7 +104,7 @@ void ComparePlotsFilePicker::RowAdd(const std::vector<std::string>& cells, bool 
     if (c == 0) {
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(Qt::Unchecked);
-      if (normsAvailable) item->setBackground(ColourOf(kNormsColour));
+      if (normsAvailable) item->setBackground(brunvel::QColorOf(static_cast<COLORREF>(kNormsColour)));
     }
     list_->setItem(row, c, item);
   }

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "config/preference_set.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/services/log_services.h"
@@ -234,7 +235,7 @@ void CdcdtDlg::ControlsCreate() {
   connect(Edit(2967), &QLineEdit::textEdited, this, [this](const QString& text) {
     SessionLogWrite(true, "dc/dt ChangeDs");
     const double value = std::atof(text.toStdString().c_str());
-    ds_ = value * 1e-13;
+    ds_ = value * kSecondsPerSvedberg;
     Edit(2968)->setText(QString::asprintf("%g", DCDT::nDcdtSGridPoints * value));
     userChoseDeltaS_ = ds_ != 0;
   });

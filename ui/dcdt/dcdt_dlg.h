@@ -133,7 +133,6 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
 
   // Plots, zoom, ranges and averages (dcdt_dlg_plots.cpp).
   void PlotsReset();
-  void DcdtPlotsDraw();
   void LeftPlotDraw(const PlotRange& range);
   void RightPlotDraw(const PlotRange& range, bool storeRange = true);
   void WdaPlotDraw(const PlotRange& range, bool storeRange = true);

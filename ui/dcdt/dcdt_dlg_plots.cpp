@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "config/preference_set.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/dcdt/dcdt_accessors.h"
@@ -27,6 +28,7 @@
 #include "core/wda/wda_averages.h"
 #include "core/wda/wda_settings.h"
 #include "files/dcdt_cell_data_source.h"
+#include "ui/framework/system_sound.h"
 #include "ui/controls/plot/plot_legend.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
@@ -42,7 +44,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr double kSvedberg = 1e13;
 constexpr COLORREF kAverageBand = 0x00FF00;
 constexpr int kAverageBandHeight = 10;
 constexpr COLORREF kPeakBand = 0x0080FF;
@@ -179,7 +180,7 @@ void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
 // the averaging band.
 void CdcdtDlg::PeakBandsDraw(CPlotWindow* plot) {
   if (peakDlg_ == nullptr || plot != (doWide_ != 0 ? rightPlot_ : leftPlot_)) return;
-  const double scale = doWide_ != 0 ? 1.0 : kSvedberg;
+  const double scale = doWide_ != 0 ? 1.0 : kSvedbergsPerSecond;
   for (int i = 0; i < std::min(peakDlg_->peakCount, CPeakIntegrationDlg::kMaxPeaks); ++i) {
     const auto& range = peakDlg_->peakRanges[static_cast<size_t>(i)];
     const int x0 = plot->DataToScreenX(range[0] * scale), x1 = plot->DataToScreenX(range[1] * scale);
@@ -221,7 +222,7 @@ void CdcdtDlg::LeftPlotDraw(const PlotRange& wanted) {
   SStarGridGet(0, n, grid);
   if (grid == nullptr || n <= 0) return;
   std::vector<double> x(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = grid[i] * kSvedberg;
+  for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = grid[i] * kSvedbergsPerSecond;
   std::vector<int> columns;
   SelectedColumns(columns);
   struct Curve {
@@ -281,7 +282,7 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);
     onAxis[k] = !logPlot_ || grid[i] > 0;
-    x[k] = logPlot_ ? SStarToLogAxis(grid[i], logBase10_) : grid[i] * kSvedberg;
+    x[k] = logPlot_ ? SStarToLogAxis(grid[i], logBase10_) : grid[i] * kSvedbergsPerSecond;
   }
   struct Curve {
     std::vector<double> y;
@@ -299,7 +300,7 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
     for (const auto& [values, colour, bit] : {std::tuple{gHat, gHatColour, 1}, std::tuple{g, kGColour, 2}}) {
       if ((gPlotShow_ & bit) == 0) continue;
       Curve c{std::vector<double>(static_cast<size_t>(n)), colour};
-      for (int i = 0; i < n; ++i) c.y[static_cast<size_t>(i)] = logPlot_ ? grid[i] * values[i] : values[i] / kSvedberg;
+      for (int i = 0; i < n; ++i) c.y[static_cast<size_t>(i)] = logPlot_ ? grid[i] * values[i] : values[i] / kSvedbergsPerSecond;
       if (bit == 1 && rightCurveX_.empty()) {
         for (int i = 0; i < n; ++i) {
           if (!onAxis[static_cast<size_t>(i)]) continue;
@@ -564,7 +565,7 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
   if (drag == Drag::Peak) {
     PeakWindowShow(true, true);
     const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
-    const double scale = doWide_ != 0 ? 1.0 : kSvedberg;
+    const double scale = doWide_ != 0 ? 1.0 : kSvedbergsPerSecond;
     auto& range = peakDlg_->peakRanges[static_cast<size_t>(peakDlg_->peakCount)];
     range = {static_cast<float>(plot->ScreenToDataX(left) / scale), static_cast<float>(plot->ScreenToDataX(right) / scale)};
     ++peakDlg_->peakCount;
@@ -594,7 +595,7 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
 void CdcdtDlg::ZoomStep(bool forward) {
   ZoomHistory& history = zoomPlot_ == 'D' ? zoomLeft_ : zoomRight_;
   if (!(forward ? ZoomForward(history) : ZoomBack(history))) {
-    QApplication::beep();
+    SystemSoundPlay(SystemSound::Beep);
     return;
   }
   ZoomApply(zoomPlot_);
@@ -625,7 +626,7 @@ void CdcdtDlg::DcdtAveragesCompute() {
     double* grid = nullptr;
     SStarGridGet(0, n, grid);
     if (grid != nullptr && n > 1)
-      avgGrid_ = AvgRangeToGrid(xAvgRange_[0] / kSvedberg, xAvgRange_[1] / kSvedberg,
+      avgGrid_ = AvgRangeToGrid(xAvgRange_[0] / kSvedbergsPerSecond, xAvgRange_[1] / kSvedbergsPerSecond,
                                 std::span<const double>(grid, static_cast<size_t>(n)));
   }
   const CellScanDataSource source(*cellData_, wavelengthMask_);

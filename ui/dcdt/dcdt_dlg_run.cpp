@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "config/preference_set.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/log_services.h"
@@ -280,8 +281,8 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   rightPlot_->AnnotationRemove(1);
 
   // The s* grid the core used.
-  Edit(2967)->setText(QString::asprintf("%g", DCDT::sStarGridStep * 1e13));
-  Edit(2968)->setText(QString::asprintf("%g", DCDT::nDcdtSGridPoints * DCDT::sStarGridStep * 1e13));
+  Edit(2967)->setText(QString::asprintf("%g", DCDT::sStarGridStep * kSvedbergsPerSecond));
+  Edit(2968)->setText(QString::asprintf("%g", DCDT::nDcdtSGridPoints * DCDT::sStarGridStep * kSvedbergsPerSecond));
   int first = 0, last = 0;
   cellData_->SelectedScanBounds(first, last);
   const float w1 = cellData_->ScanAt(first)->params.w2t, w2 = cellData_->ScanAt(last)->params.w2t;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "ui/controls/colour_ref.h"
 #include "ui/controls/dialog_units.h"
 #include "ui/framework/prompt_service.h"
 #include "util/program_colours.h"
@@ -22,8 +23,6 @@ namespace {
 
 const QColor kModelColour(0, 128, 0);
 const QColor kControlColour(0, 0, 255);
-
-QColor FromColourWord(int32_t word) { return QColor(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF); }
 
 QLabel* BlockLabel(QWidget* parent, int id, const char* text, const QColor& colour, const QRect& where) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -97,7 +96,7 @@ CEqnDlg::CEqnDlg(const EqnDlgInput& input, std::vector<std::string>& customList,
   key_->setRootIsDecorated(false);
   key_->setSelectionMode(QAbstractItemView::NoSelection);
   QPalette keyPalette = key_->palette();
-  keyPalette.setColor(QPalette::Base, FromColourWord(kNoticeBackColour));
+  keyPalette.setColor(QPalette::Base, QColorOf(static_cast<COLORREF>(kNoticeBackColour)));
   key_->setPalette(keyPalette);
 
   OnInitDialog();

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/data/records/fit_status.h"
+#include "ui/controls/colour_ref.h"
 #include "util/main_menu_model.h"
 
 namespace brunvel::fit_screen {
@@ -20,9 +21,9 @@ inline constexpr const char* kStopTip =
 inline int RowCount() { return FITSTATUS::NSTATUSPAGES.load() + 1; }
 
 inline QRect ToQRect(const PixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
-// Colours 0x00BBGGRR.
-inline QColor FromColorRef(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-inline int32_t ToColorRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+// Colours 0x00BBGGRR, as the core and the preferences hold them.
+inline QColor FromColorRef(int32_t c) { return QColorOf(static_cast<COLORREF>(c)); }
+inline int32_t ToColorRef(const QColor& c) { return static_cast<int32_t>(ColorRefOf(c)); }
 
 // The timer sets the refresh-wanted word to -1, every paint to 0.
 void RefreshWantedSet(int32_t value);

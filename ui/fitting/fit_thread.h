@@ -31,7 +31,8 @@ inline constexpr size_t kMaxControlPath = 260;
 using FitDriver = std::function<void(std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status)>;
 
 // The driver the fit thread calls; installed by the fit driver's owner. While
-// it is empty a run ends at once with status 0.
+// it is empty a run ends at once with status 1 ("Fit error 1"), saying that
+// the fit is not available yet.
 FitDriver& TheFitDriver();
 
 // The worker procedure: steps the record through a run and posts the

@@ -24,6 +24,7 @@
 #include "files/preprocessor/point_deletion.h"
 #include "files/preprocessor/preprocessor_tips.h"
 #include "ui/controls/colour_button.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/framework/system_sound.h"
@@ -50,8 +51,6 @@ constexpr PlacementLook kLooks[6] = {{0, "", 0},
                                      {1213, "Range to fit", 0x00FF00}};
 // Edit boxes by PlacementBox.
 constexpr int kBoxIds[6] = {1022, 1026, 1204, 1205, 1229, 1230};
-
-QColor ColourOf(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Reports the double clicks of one widget.
 class DoubleClickFilter : public QObject {
@@ -602,7 +601,7 @@ QString CPreprocessDlg::PlotTip() const {
   const QPoint mouse = plot_->mousePoint;
   const bool zoomed = plot_->zoomFactor != 1;
   const QImage& layer = zoomed ? plot_->ZoomLayer() : plot_->DataLayer();
-  const QRgb background = ColourOf(zoomed ? plot_->zoomBackColour : plot_->backColour).rgb();
+  const QRgb background = QColorOf(zoomed ? plot_->zoomBackColour : plot_->backColour).rgb();
   // The pixel under the mouse or a neighbour that is drawn on.
   static constexpr int kProbe[9][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
   std::optional<QPoint> drawn;

@@ -3,17 +3,17 @@
 
 #include <fmt/printf.h>
 
+#include "core/data/numerics/physical_constants.h"
+
 namespace brunvel {
 
 namespace {
 
-constexpr double kSvedberg = 1e13;
-
 void SRows(const DCDT::WeightAverageRecord& r, std::vector<std::string>& rows) {
-  rows.push_back(fmt::sprintf("Sn  =%8.3f  \xB1%8.3f S", r.sn * kSvedberg, r.snError * kSvedberg));
-  rows.push_back(fmt::sprintf("Sw  =%8.3f  \xB1%8.3f S", r.sw * kSvedberg, r.swError * kSvedberg));
-  rows.push_back(fmt::sprintf("Sz  =%8.3f  \xB1%8.3f S", r.sz * kSvedberg, r.szError * kSvedberg));
-  rows.push_back(fmt::sprintf("Sz1 =%8.3f  \xB1%8.3f S", r.szPlus1 * kSvedberg, r.szPlus1Error * kSvedberg));
+  rows.push_back(fmt::sprintf("Sn  =%8.3f  \xB1%8.3f S", r.sn * kSvedbergsPerSecond, r.snError * kSvedbergsPerSecond));
+  rows.push_back(fmt::sprintf("Sw  =%8.3f  \xB1%8.3f S", r.sw * kSvedbergsPerSecond, r.swError * kSvedbergsPerSecond));
+  rows.push_back(fmt::sprintf("Sz  =%8.3f  \xB1%8.3f S", r.sz * kSvedbergsPerSecond, r.szError * kSvedbergsPerSecond));
+  rows.push_back(fmt::sprintf("Sz1 =%8.3f  \xB1%8.3f S", r.szPlus1 * kSvedbergsPerSecond, r.szPlus1Error * kSvedbergsPerSecond));
 }
 
 }  // namespace
