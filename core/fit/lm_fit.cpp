@@ -21,6 +21,7 @@ namespace brunvel {
 
 namespace {
 
+// cminpack's qrfac numbers the pivot columns from 1, as MINPACK does.
 constexpr double p1 = 0.1, p25 = 0.25, p5 = 0.5, p75 = 0.75, p0001 = 1.0e-4;
 
 std::atomic<int32_t>& IterationCount() { return FITPROGRESS::FitIterationCounter; }
@@ -185,7 +186,7 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
     double gnorm = 0.0;
     if (fnorm != 0.0) {
       for (int32_t j = 0; j < n; ++j) {
-        const int32_t l = ipvt[static_cast<size_t>(j)];
+        const int32_t l = ipvt[static_cast<size_t>(j)] - 1;
         if (wa2[static_cast<size_t>(l)] == 0.0) continue;
         const double* col = fjac + static_cast<ptrdiff_t>(j) * ldfjac;
         double sum = 0.0;
@@ -228,7 +229,7 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
 
       for (int32_t j = 0; j < n; ++j) {
         wa3[static_cast<size_t>(j)] = 0.0;
-        const double temp = wa1[static_cast<size_t>(ipvt[static_cast<size_t>(j)])];
+        const double temp = wa1[static_cast<size_t>(ipvt[static_cast<size_t>(j)] - 1)];
         const double* col = fjac + static_cast<ptrdiff_t>(j) * ldfjac;
         for (int32_t i = 0; i <= j; ++i) wa3[static_cast<size_t>(i)] += col[i] * temp;
       }
