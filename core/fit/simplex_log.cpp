@@ -54,7 +54,7 @@ void SimplexLog::list(std::string_view tag, int32_t vertices, int32_t iteration)
   const int32_t n = vertices - 1;
   const char first = tag.empty() ? ' ' : tag.front();
   for (int32_t j = 1; j <= vertices; ++j) {
-    std::string block = std::string(1, first) + FortranWrite("(I4,I3,6X)", iteration, j);
+    std::string block = std::string(1, first) + FortranWrite("(I4,I3)", iteration, j) + std::string(6, ' ');
     for (int32_t k = 1; k <= n + 1; ++k) {
       if (k > 1 && (k - 1) % 7 == 0) block += "\n" + std::string(14, ' ');
       block += E15(k <= n ? PARAMS(k, j) : FUNCVALUE(j));
