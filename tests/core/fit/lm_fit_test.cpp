@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/records/fit_progress_counters.h"
+#include "core/data/records/fit_status.h"
 #include "core/fit/lm_log.h"
 #include "tests/core/fit/minpack_problems.h"
 
@@ -214,7 +215,24 @@ TEST(LmFit, OptimumOnALimitEndsThereWithItsOwnCriterion) {
   EXPECT_GE(MINIMISERS::LMINFO, 1);
   EXPECT_LE(x[0], 1.0);
   EXPECT_NEAR(x[0], 1.0, 1e-6);
+  // It ends on the step bound after rejected trials, with the criterion of
+  // the point it returns, not that of the last trial.
+  EXPECT_EQ(MINIMISERS::LMINFO, 2);
   EXPECT_EQ(fbest, criterion(x[0]));
+}
+
+TEST(LmFit, StatusLineShowsTheIterationAndTheJacobianColumn) {
+  FixedText<1000> line;
+  const LmRun run = Minimise(brunvel::testing::Rosenbrock());
+  FITSTATUS::FITSTATUSLINEGET(line, 2);
+  // The last pass ended with an accepted step, which raised the count after
+  // the line was written.
+  const std::string text = "Levenberg-Marquardt iteration " +
+                           std::to_string(FITPROGRESS::FitIterationCounter.load() - 1) +
+                           std::string(20, ' ') + "Fitting original input";
+  EXPECT_EQ(line.str().substr(0, text.size()), text);
+  EXPECT_EQ(line.str().substr(199, 19), "Jacobian col 2 of 2");
+  EXPECT_GT(run.calls, 0);
 }
 
 TEST(LmFit, HistoryKeepsTheLastAcceptedPointsNewestFirst) {

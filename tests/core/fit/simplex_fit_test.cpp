@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/records/fit_progress_counters.h"
+#include "core/data/records/fit_status.h"
 #include "tests/core/fit/minpack_problems.h"
 
 namespace {
@@ -193,6 +194,24 @@ TEST(SimplexFit, NoParametersConvergesAtTheStart) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(FITPROGRESS::FitIterationCounter.load(), 1);  // one iteration: all values equal
   EXPECT_EQ(run.bestValue, 3.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimplexFit, StatusLineShowsTheIterationAndTheRelativeDeviation) {
+  FITINFO::FITTYPE = 2;
+  COMMON_PARAMETERS::RELSTDDEVTOEXIT = 1e-9;
+  const SimplexRun run = Minimise({0.0}, [](std::span<const double> x) { return 2.0 + x[0] * x[0]; }, 3, 1e-9);
+  EXPECT_EQ(run.status, 2);
+  FixedText<1000> line;
+  FITSTATUS::FITSTATUSLINEGET(line, 2);
+  const std::string gap(20, ' ');
+  const std::string head = "Simplex iteration    3" + gap + "Fitting original input" + gap + "Rel sum abs dev =";
+  EXPECT_EQ(line.str().substr(0, head.size()), head);
+  EXPECT_EQ(line.str().substr(head.size() + 16, 28), "  To exit =    1.0000000E-09");
+  FITINFO::FITTYPE = 0;
 }
 
 }  // namespace
