@@ -154,7 +154,7 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
     const double f = evaluate(vertex);
     if (StopWanted()) return exit();
     insert(vertex, f);
-    log.list("INIT", vertices, 0);
+    log.SIMPLEXLIST("INIT", vertices, 0);
     if (k == 1) FITSTATUSHEADER(1, fitNumber, start, description, criterionName);
     if (ALLOCFAILURE_ANY() != 0) return exit();
   }
@@ -177,7 +177,7 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
     for (size_t i = 0; i < un; ++i) reflected[i] = centroid[i] + (centroid[i] - column(vertices)[i]);
     const double fr = evaluate(reflected);
     if (StopWanted()) return exit();
-    log.list(" ", vertices, IterationCount());
+    log.SIMPLEXLIST(" ", vertices, IterationCount());
 
     const double f1 = FUNCVALUE(1), fn = FUNCVALUE(std::max(n, 1)), fw = FUNCVALUE(vertices);
     if (f1 <= fr && fr < fn) {

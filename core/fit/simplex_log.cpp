@@ -48,7 +48,7 @@ void SimplexLog::close() {
   open_ = false;
 }
 
-void SimplexLog::list(std::string_view tag, int32_t vertices, int32_t iteration) {
+void SimplexLog::SIMPLEXLIST(std::string_view tag, int32_t vertices, int32_t iteration) {
   using namespace COMMON_PARAMETERS;
   if (!open_) return;
   const int32_t n = vertices - 1;

@@ -18,10 +18,10 @@ class SimplexLog {
   void close();
   bool on() const { return open_; }
 
-  // SIMPLEXLIST: one block per vertex of PARAMS (n values and FUNCVALUE each):
+  // One block per vertex of PARAMS (n values and FUNCVALUE each):
   // the tag's first character, the iteration in 4 columns, the vertex in 3,
   // then the numbers from column 15, seven to a line.
-  void list(std::string_view tag, int32_t vertices, int32_t iteration);
+  void SIMPLEXLIST(std::string_view tag, int32_t vertices, int32_t iteration);
   // "Expand-" or "Contract-", the 8-character step word, the point and value.
   void step(std::string_view kind, std::string_view word, std::span<const double> point, double value);
   // "New point " with the rebuilt vertex j, its coordinates and its value.

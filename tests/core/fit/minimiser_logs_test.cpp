@@ -102,8 +102,8 @@ TEST_F(MinimiserLogTest, SimplexListingAndStepLines) {
   FITINFO::SXLOG = 1;
   SimplexLog log;
   log.open();
-  log.list("INIT", 9, 0);
-  log.list(" ", 9, 12);
+  log.SIMPLEXLIST("INIT", 9, 0);
+  log.SIMPLEXLIST(" ", 9, 12);
   const std::vector<double> p{1.0, -2.5};
   log.step("Expand-", "good", p, 3.0);
   log.step("Contract-", "accept", p, 3.0);
