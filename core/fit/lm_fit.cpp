@@ -21,7 +21,6 @@ namespace brunvel {
 
 namespace {
 
-// cminpack's qrfac numbers the pivot columns from 1, as MINPACK does.
 constexpr double p1 = 0.1, p25 = 0.25, p5 = 0.5, p75 = 0.75, p0001 = 1.0e-4;
 
 std::atomic<int32_t>& IterationCount() { return FITPROGRESS::FitIterationCounter; }
@@ -183,6 +182,7 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
       qtf[static_cast<size_t>(j)] = wa4[static_cast<size_t>(j)];
     }
 
+    // cminpack's qrfac numbers the pivot columns in ipvt from 1, as MINPACK does.
     double gnorm = 0.0;
     if (fnorm != 0.0) {
       for (int32_t j = 0; j < n; ++j) {

@@ -20,7 +20,8 @@ namespace brunvel {
 // failure recorded at a new best point. ITERATIONCOUNT and FUNCTIONEVALCOUNT
 // (FITPROGRESS::FitIterationCounter and FUNCEVALS) count the work; the first
 // columns of PARAMS, FUNCVALUE and ITER hold the last accepted points, newest
-// first; minimumWrite is called at the start point and at every accepted step.
+// first; ipvt receives qrfac's pivot order (columns numbered from 1) and qtf
+// the first n elements of Q-transpose times the residuals; minimumWrite is called at the start point and at every accepted step.
 // A trial point answered with a penalty, or with residuals that are not
 // finite, is a rejected step (ratio 0, the step bound shrinks tenfold).
 void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> x, double ftol, double xtol,

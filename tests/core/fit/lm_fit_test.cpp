@@ -188,6 +188,23 @@ TEST(LmFit, OptimalStartEndsAfterOneJacobian) {
   EXPECT_EQ(run.minimumFiles, 1);
 }
 
+TEST(LmFit, StartOutsideTheLimitsIsImproperInput) {
+  const LeastSquaresProblem p{"outside", 2, {5.0, 5.0}, [](std::span<const double>, std::span<double>) {}, 0.0, {}};
+  brunvel::testing::MinimiserStateReset(2, 2);
+  std::vector<double> x = p.start, diag(2), qtf(2);
+  std::vector<int32_t> ipvt(2);
+  double fbest = 0.0;
+  int32_t count = -1, files = 0;
+  LMFIT([](int32_t, int32_t, std::span<const double>, std::span<double>, int32_t&) { return 2.0000000300949324e30; },
+        2, 2, x, 0, 0, 0, 100, 0, diag, 1, 100, 0, fbest, count, ipvt, qtf,
+        [&](std::span<const double>, double) { ++files; });
+  EXPECT_EQ(MINIMISERS::LMINFO, 0);
+  EXPECT_EQ(fbest, 2.0000000300949324e30);
+  EXPECT_EQ(x, p.start);
+  EXPECT_EQ(files, 0);
+  EXPECT_EQ(count, -1);
+}
+
 TEST(LmFit, EvaluationLimitEndsWithCodeFive) {
   LmSettings s;
   s.maxfev = 4;  // n + 2: the start, one Jacobian, one trial
