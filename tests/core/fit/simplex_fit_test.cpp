@@ -104,6 +104,14 @@ TEST(SimplexFit, NoIterationsAllowedGivesStatusTwoAfterTheStart) {
   }
 }
 
+TEST(SimplexFit, ConvergenceInTheLastAllowedIterationIsStatusTwo) {
+  const auto flat = [](std::span<const double>) { return 4.0; };  // converges in iteration 1
+  EXPECT_EQ(Minimise({1.0, 2.0}, flat, 1).status, 2);
+  EXPECT_EQ(Minimise({1.0, 2.0}, flat, 2).status, 1);
+  const auto zero = [](std::span<const double>) { return 0.0; };  // mean 0: relative deviation 0
+  EXPECT_EQ(Minimise({1.0, 2.0}, zero, 5).status, 1);
+}
+
 TEST(SimplexFit, StopDuringTheStartLeavesStatusAlone) {
   brunvel::testing::MinimiserStateReset(2, 0);
   COMMON_PARAMETERS::SIMPLEXINITMETHOD = 1;
