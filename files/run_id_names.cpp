@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "util/text_helpers.h"
+
 namespace brunvel {
 
 namespace {
@@ -22,7 +24,7 @@ int32_t NumberInWindow(const std::string& text, size_t start, size_t width) {
 int32_t RunIdFileNameParse(const std::string& fileName, RunIdFields& fields) {
   fields = RunIdFields{};
   std::string name = fileName;
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  StringToLower(name);
 
   const size_t firstS = name.find("-s");
   if (name.compare(0, 5, "runid") != 0 || (firstS != 8 && firstS != 9)) return 1;

@@ -5,13 +5,17 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "config/file_header.h"
+#include "core/data/services/whole_file_writer.h"
 #include "core/data/services/prompt_services.h"
 #include "models/model_file.h"
 #include "models/model_file_lines.h"
 #include "models/model_record_io.h"
+#include "platform/file_lock.h"
 #include "util/text_helpers.h"
+#include "util/tracked_files.h"
 
 namespace brunvel {
 
@@ -83,12 +87,15 @@ std::string Formatted(const char* format, auto... values) {
   return text;
 }
 
-// Writes one repaired file; returns its path, empty on failure.
+// Writes one repaired file whole (built in memory, then put in place through a
+// temporary file); returns its path, empty on failure.
 std::string ModelFileRepairWrite(int version, const std::string& directory, const char* fileName, bool purged,
                                  std::vector<ModelHeaderEntry>& entries, FILE* stream, int& highest,
                                  std::set<std::string> names) {
   const std::string path = directory + "/" + fileName;
-  FILE* out = std::fopen(path.c_str(), "w");
+  char* contents = nullptr;
+  size_t contentsSize = 0;
+  FILE* out = open_memstream(&contents, &contentsSize);
   if (out == nullptr) return "";
   FileHeaderWrite(path, "model information", kModelFileVersion, out, nullptr);
   for (ModelHeaderEntry& entry : entries) {
@@ -128,7 +135,11 @@ std::string ModelFileRepairWrite(int version, const std::string& directory, cons
     ModelRecordWrite(false, number, false, record, out);
   }
   std::clearerr(stream);
-  return std::fclose(out) == 0 ? path : "";
+  const bool built = std::fclose(out) == 0;
+  std::unique_ptr<char, decltype(&std::free)> text(contents, &std::free);
+  if (!built) return "";
+  WholeFileWriter file(path);
+  return file.write(std::string_view(text.get(), contentsSize)) && file.commit() ? path : "";
 }
 
 }  // namespace
@@ -261,6 +272,9 @@ int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, con
 
 void ModelFileScanChecked(int capacity, const std::string& path, FILE*& stream, bool reportDuplicates,
                           ModelFileScanResult& result) {
+  namespace fs = std::filesystem;
+  const fs::path model(path);
+  const fs::path directory = model.has_parent_path() ? model.parent_path() : fs::path(".");
   for (int round = 0; round < 3 && stream != nullptr; ++round) {
     int64_t position = 0;
     int version = 0;
@@ -271,15 +285,25 @@ void ModelFileScanChecked(int capacity, const std::string& path, FILE*& stream, 
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%4d-%d-%d_%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min);
-    const std::filesystem::path model(path);
-    const std::string backup =
-        (model.parent_path() / (model.stem().string() + "_before_correction_" + stamp + ".txt")).string();
+    const std::string backup = (directory / (model.stem().string() + "_before_correction_" + stamp + ".txt")).string();
     std::string corrected;
     if (ModelFileCheckRepair(version, stream, path, backup, corrected) <= 0) break;
-    std::fclose(stream);
+    FileClose(stream);
     stream = nullptr;
-    if (std::rename(path.c_str(), backup.c_str()) == 0) std::rename(corrected.c_str(), path.c_str());
-    stream = std::fopen(path.c_str(), "r");
+    {
+      // Under the model file's lock, as every rewrite of it: the old file is
+      // copied to the backup and the corrected one renamed over it, so the
+      // model file is never missing and never half written.
+      FileLock lock(directory / (model.stem().string() + ".lock"), FileLock::Wait::Block);
+      std::error_code error;
+      fs::copy_file(model, backup, fs::copy_options::overwrite_existing, error);
+      if (!error) fs::rename(corrected, model, error);
+      if (error) {
+        CoreMessageShow(PromptIcon::Error, "The corrected model file could not be put in place of\n" + path +
+                                               "\n\n" + error.message() + "\n\nThe corrected file is\n" + corrected);
+      }
+    }
+    FileOpen(stream, path.c_str(), "r");
   }
   if (stream != nullptr) ModelFileScan(capacity, stream, reportDuplicates, result);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "models/model_record.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 
@@ -79,7 +80,7 @@ bool StringCompareLoose(const std::string& a, const std::string& b) {
   std::string y = b;
   for (std::string* text : {&x, &y}) {
     if (options & kLooseIgnoreCase) {
-      for (char& c : *text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      StringToUpper(*text);
     }
     if (options & kLooseSingleBlanks) {
       for (char& c : *text) c = c == '\t' ? ' ' : c;

@@ -7,6 +7,7 @@
 #include "core/data/services/prompt_services.h"
 #include "models/editor/model_editor_rules.h"
 #include "models/model_file_location.h"
+#include "models/model_file_repair.h"
 #include "models/model_record_io.h"
 #include "util/tracked_files.h"
 
@@ -27,7 +28,7 @@ int ModelEditorModel::ModelListFill() {
     scan_.version = 0;
     if (ModelFileLocate(modelDirectory_, path_, file_) != 0 || file_ == nullptr) return kModelListNoFile;
   }
-  ModelFileScan(kEditorMaxModels, file_, true, scan_);
+  ModelFileScanChecked(kEditorMaxModels, path_, file_, true, scan_);
   if (!ModelFileVersionUpdate(scan_, path_, file_)) return kModelListDeclined;
   return kModelListReady;
 }

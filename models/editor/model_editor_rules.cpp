@@ -2,12 +2,12 @@
 #include "models/editor/model_editor_rules.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <set>
 
 #include "core/data/services/prompt_services.h"
 #include "models/model_components.h"
+#include "util/text_helpers.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -136,8 +136,7 @@ void SpeciesRoleSet(ModelRecord& record, int species, SpeciesRole role, double r
 
 int StoichiometryEntryRead(const std::string& text, bool& clamped) {
   clamped = false;
-  std::string upper = text;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string upper = StringUpper(text);
   const size_t first = upper.find_first_not_of(" \t");
   if (first != std::string::npos && upper.compare(first, 2, "SA") == 0) return kIsodesmicMark;
   const long value = std::strtol(text.c_str(), nullptr, 10);

@@ -11,6 +11,7 @@
 
 #include "config/file_header.h"
 #include "core/data/services/prompt_services.h"
+#include "models/editor/model_editor_model.h"
 #include "models/model_record_io.h"
 #include "tests/support/scoped_table.h"
 
@@ -144,6 +145,29 @@ TEST_F(ModelFileRepair, AFaultyNameLinkIsReportedAndDropped) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str().find("   NameLink "), std::string::npos);
+}
+
+// The editor's scan is the one that repairs: the file before correction stays
+// byte for byte under its backup name, and the model file is the corrected one.
+TEST_F(ModelFileRepair, TheEditorsScanRepairsAndKeepsTheOldFile) {
+  Write({Model("first", 1), Model("second", 1)});
+  std::ifstream before(path_);
+  std::stringstream original;
+  original << before.rdbuf();
+  ModelEditorModel editor(directory_.string());
+  ASSERT_EQ(editor.ModelListFill(), kModelListReady);
+  ASSERT_EQ(editor.Scan().list.size(), 2u);
+  EXPECT_EQ(editor.Scan().list[1].modelNumber, 2);
+  std::vector<fs::path> backups;
+  for (const auto& entry : fs::directory_iterator(directory_)) {
+    if (entry.path().filename().string().rfind("ModelInfo_before_correction_", 0) == 0) backups.push_back(entry.path());
+  }
+  ASSERT_EQ(backups.size(), 1u);
+  std::ifstream kept(backups[0]);
+  std::stringstream keptText;
+  keptText << kept.rdbuf();
+  EXPECT_EQ(keptText.str(), original.str());
+  EXPECT_FALSE(fs::exists(directory_ / "ModelInfo_Corrected.txt"));
 }
 
 TEST(ModelNameUnique, CountsUpFromOne) {
