@@ -286,6 +286,8 @@ void StatementApplier::Apply(const KeyTableLine& line) {
   const std::vector<std::string> fieldWords = Words(value.substr(0, value.find('\t')));
   const std::string first = fieldWords.empty() ? std::string() : fieldWords[0];
   try {
+    // The engine looks up no key longer than this.
+    if (key_.size() > 30) throw Refused{"the key is longer than 30 characters"};
     const size_t paren = key_.find('(');
     const size_t r = FindRecord(key_, paren != std::string::npos);
     if (r == std::string::npos) {
@@ -357,6 +359,8 @@ void ControlStatementsApply(std::vector<std::string> lines, ControlKeyTable& tab
   KeyTableReaderReset(state);
   state.recordCount = PreferenceDefaultsSet(reader.table);
   state.currentIndex = -1;  // no data set before the first "sample#" line
+  record.eqn.clear();
+  record.eqnU.clear();
 
   StatementApplier applier(table, staging, record, reader, state, warnings);
   KeyTableLine line;

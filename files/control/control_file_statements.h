@@ -13,8 +13,8 @@
 namespace brunvel {
 
 // Sets every key to its default, then applies the statements of `lines` (the
-// file's lines after the first, line ends removed). Equation lines and the
-// schedule go straight to the control data. Warnings are appended; line
+// file's lines after the first, line ends removed). Equation lines (emptied
+// first) and the schedule (replaced by the file's) go straight to the control data. Warnings are appended; line
 // numbers count the identification line as line 1.
 void ControlStatementsApply(std::vector<std::string> lines, ControlKeyTable& table, ControlReadStaging& staging,
                             ControlFileRecord& record, const std::string& path, std::vector<std::string>& warnings);

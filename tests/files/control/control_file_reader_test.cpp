@@ -248,6 +248,9 @@ TEST_F(ControlFileReaderTest, EveryAnalysisTypeRoundTrips) {
     EXPECT_EQ(copy->currentSlot, 1);
     EXPECT_EQ(b.analysisLetter, letter);
     EXPECT_EQ(Text(*copy, path), first);  // the same bytes, time stamp included
+    // Read again into the same screen: equations and schedule are the file's, not added to.
+    ASSERT_TRUE(ControlFileRead(*copy, path, false, &warnings_));
+    EXPECT_EQ(Text(*copy, path), first);
     EXPECT_EQ(b.eqnU, a.eqnU);
     EXPECT_EQ(b.plotColors, a.plotColors);
     EXPECT_EQ(b.pointSize, a.pointSize);
@@ -429,6 +432,7 @@ TEST_F(ControlFileReaderTest, DamagedLinesAreNamedAndTheRestLoads) {
   };
   const Case cases[] = {
       {"maxIter\t", "maxIterations\t5", "key \"maxIterations\": the key is not known"},
+      {"maxIter\t", "molPar(00000000000000000000000001,1)\t5", "longer than 30 characters"},
       {"ptsMenToBase\t", "ptsMenToBase\t8x0", "\"8x0\" is not a whole number"},
       {"kIntAccuracy\t", "kIntAccuracy\tsmall", "\"small\" is not a number"},
       {"molPar(1,1)\t", "molPar(1,97)\t5 FIT", "subscript 97 lies outside 1 to 96"},
