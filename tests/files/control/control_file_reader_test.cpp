@@ -420,6 +420,35 @@ TEST_F(ControlFileReaderTest, GoldenFileReadsFieldByField) {
   EXPECT_EQ(c.claverie.clavDtInitial, NO_VALUE);
 }
 
+// A kinetic-calculator file of format 3, whose letter follows the format number.
+TEST_F(ControlFileReaderTest, GoldenKineticFileOfFormat3) {
+  const std::string path = Path("golden_k.abc");
+  FileSave(path,
+           "Brunvel 3 K \"" + path + "\"\n"
+           "modelName\t\"Dimer\"\n"
+           "Keq(1)\t1e5 FIT\n"
+           "molPar(1,1)\t25000 CONST \tMolar mass for A\n"
+           "initConc(1)\t0.5\tA\n"
+           "initConc(3)\t[none]\tC\n"
+           "maxKIntSteps\t20000\n"
+           "// End of control file\n");
+  bool result = false;
+  auto screen = Read(path, true, &result);
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  const ControlFileRecord& c = screen->record();
+  EXPECT_EQ(c.analysisLetter, 'K');
+  EXPECT_EQ(c.Keq[0], 1e5);
+  EXPECT_FALSE(c.KeqHeld[0]);
+  EXPECT_TRUE(c.kfHeld[0]);  // absent kf: held
+  EXPECT_FALSE(c.krHeld[0]);  // absent kr: fitted
+  EXPECT_EQ(c.molPar[0][0], 25000.0);
+  EXPECT_EQ(c.initConc[0], 0.5);
+  EXPECT_EQ(c.initConc[2], NO_VALUE);
+  EXPECT_EQ(c.maxKIntSteps, 20000);
+  EXPECT_EQ(c.numDataSets, 0);
+}
+
 TEST_F(ControlFileReaderTest, DamagedLinesAreNamedAndTheRestLoads) {
   auto original = Screen();
   Fill(*original, 'F');

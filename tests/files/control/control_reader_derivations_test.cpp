@@ -4,6 +4,7 @@
 // codes, analysis letter, simulation switches, near-base defaults).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -111,6 +112,14 @@ const DerivationCase kCases[] = {
        EXPECT_EQ(c.baseAdj.nPoints, BaseAdjParams{}.nPoints);
        EXPECT_EQ(c.baseAdj.concLimitHi, BaseAdjParams{}.concLimitHi);
      }},
+    {"the later reference intensity wins: integer", {"simIRefFloat\t15000", "simIRefInt\t7"},
+     [](const ControlFileRecord& c) {
+       int32_t stored = 0;
+       std::memcpy(&stored, &c.simSettings.iRefFloat, sizeof stored);
+       EXPECT_EQ(stored, 7);
+     }},
+    {"the later reference intensity wins: real", {"simIRefInt\t7", "simIRefFloat\t15000"},
+     [](const ControlFileRecord& c) { EXPECT_EQ(c.simSettings.iRefFloat, 15000.0f); }},
     {"tied data sets and presence flags", {"numDataSets\t2", "sample#\t2", "masterCell\t1", "base(2)\t7.1 FIT"},
      [](const ControlFileRecord& c) {
        EXPECT_EQ(c.masterCell[0], -1);
