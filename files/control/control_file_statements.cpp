@@ -93,7 +93,6 @@ class StatementApplier {
       : table_(table), staging_(staging), record_(record), reader_(reader), state_(state), warnings_(warnings) {}
 
   void Apply(const KeyTableLine& statement);
-  bool scheduleRead = false;
 
  private:
   size_t FindRecord(const std::string& key, bool subscripted) const;
@@ -102,6 +101,9 @@ class StatementApplier {
   void EquationLine(const std::string& text, bool user);
   void Schedule(const std::string& text);
   void NumDataSets(KeyTableLine& statement, const std::string& first);
+  void ValueText(const PreferenceRecord& record, const std::string& text);
+  void EngineApply(KeyTableLine& statement, const PreferenceRecord& record, const std::string& value,
+                   size_t fieldWords);
 
   ControlKeyTable& table_;
   ControlReadStaging& staging_;
@@ -109,6 +111,7 @@ class StatementApplier {
   KeyTableReader& reader_;
   KeyTableReaderState& state_;
   std::vector<std::string>& warnings_;
+  bool scheduleRead_ = false;  // the first schedule line replaces the schedule held before
   size_t eqnBytes_ = 0;
   size_t eqnUBytes_ = 0;
   int32_t fileLine_ = 0;
@@ -245,13 +248,13 @@ void StatementApplier::Schedule(const std::string& text) {
   }
   if (numbers.size() % 4 != 0) throw Refused{"the schedule's last entry is incomplete"};
   std::vector<SimScheduleEntry>& schedule = record_.simSettings.schedule;
-  const size_t before = scheduleRead ? schedule.size() : 0;
+  const size_t before = scheduleRead_ ? schedule.size() : 0;
   if (before + numbers.size() / 4 > kScheduleCapacity) {
     throw Refused{"the schedule would hold more than " + std::to_string(kScheduleCapacity) + " entries"};
   }
   // The file's schedule replaces the one held before; later lines extend it.
-  if (!scheduleRead) schedule.clear();
-  scheduleRead = true;
+  if (!scheduleRead_) schedule.clear();
+  scheduleRead_ = true;
   for (size_t k = 0; k < numbers.size(); k += 4) {
     SimScheduleEntry entry;
     entry.values[0] = std::round(numbers[k + 1]) - 1.0;
@@ -272,6 +275,36 @@ void StatementApplier::NumDataSets(KeyTableLine& statement, const std::string& f
                                              std::to_string(kControlDataSets) + "; " + std::to_string(kept) +
                                              " are read"));
   statement.text = "numDataSets\t" + std::to_string(kept);
+}
+
+// The value field, or the text between the first double quotes in it.
+void StatementApplier::ValueText(const PreferenceRecord& record, const std::string& text) {
+  const std::string field = Column(text, 2);
+  std::string quoted;
+  std::string rest;
+  QuotedValueSplit(field, quoted, rest);
+  *static_cast<std::string*>(record.variable) = field.find('"') == std::string::npos ? field : quoted;
+}
+
+// The engine applies the statement; the description after the value field is
+// never taken for a value the line does not hold.
+void StatementApplier::EngineApply(KeyTableLine& statement, const PreferenceRecord& record, const std::string& value,
+                                   size_t fieldWords) {
+  bool* flag = record.typeCode == kPrefDoubleFlag ? static_cast<bool*>(record.companion) : nullptr;
+  const bool flagBefore = flag != nullptr && *flag;
+  auto* output = record.typeCode == kPrefOutputFile ? static_cast<OutputFileSpec*>(record.variable) : nullptr;
+  const OutputFileSpec outputBefore = output != nullptr ? *output : OutputFileSpec{};
+  if (output != nullptr) {
+    // The engine reads four words.
+    statement.text = key_ + "\t" + value.substr(0, value.find('\t'));
+    for (size_t k = fieldWords; k < 4; ++k) statement.text += " UNUSED";
+  }
+  PreferenceLineParse(statement, reader_, state_);
+  // An increment without its flag word keeps the flag it had; output words
+  // a line does not hold leave their fields as they were.
+  if (flag != nullptr && fieldWords < 2) *flag = flagBefore;
+  if (output != nullptr && fieldWords < 3) output->TYPE = outputBefore.TYPE;
+  if (output != nullptr && fieldWords < 4) output->NUMBERSEQ = outputBefore.NUMBERSEQ;
 }
 
 void StatementApplier::Apply(const KeyTableLine& line) {
@@ -303,15 +336,7 @@ void StatementApplier::Apply(const KeyTableLine& line) {
     const std::string name = record.name;
     if (name == "eqn" || name == "eqnU") return EquationLine(text, name == "eqnU");
     if (name == "simSched") return Schedule(text);
-    if (record.typeCode == kPrefString) {
-      // The value field, or the text between the first double quotes in it.
-      const std::string field = Column(text, 2);
-      std::string quoted;
-      std::string rest;
-      QuotedValueSplit(field, quoted, rest);
-      *static_cast<std::string*>(record.variable) = field.find('"') == std::string::npos ? field : quoted;
-      return;
-    }
+    if (record.typeCode == kPrefString) return ValueText(record, text);
     if (name == "sample#") {
       long long number = 0;
       if (!IsInteger(first, &number) || number < 1 || number > kControlDataSets) {
@@ -320,22 +345,7 @@ void StatementApplier::Apply(const KeyTableLine& line) {
       state_.currentIndex = static_cast<int32_t>(number);
     }
     if (name == "numDataSets") NumDataSets(statement, first);
-    // An increment without its flag word keeps the flag it had.
-    const bool flagWord = fieldWords.size() >= 2;
-    bool* flag = record.typeCode == kPrefDoubleFlag ? static_cast<bool*>(record.companion) : nullptr;
-    const bool flagBefore = flag != nullptr && *flag;
-    OutputFileSpec* output = record.typeCode == kPrefOutputFile ? static_cast<OutputFileSpec*>(record.variable) : nullptr;
-    const OutputFileSpec outputBefore = output != nullptr ? *output : OutputFileSpec{};
-    if (output != nullptr) {
-      // The engine reads four words; the description is no part of the setting.
-      statement.text = key_ + "\t" + value.substr(0, value.find('\t'));
-      for (size_t k = fieldWords.size(); k < 4; ++k) statement.text += " UNUSED";
-    }
-    PreferenceLineParse(statement, reader_, state_);
-    if (flag != nullptr && !flagWord) *flag = flagBefore;
-    // Words a line does not hold leave their fields as they were.
-    if (output != nullptr && fieldWords.size() < 3) output->TYPE = outputBefore.TYPE;
-    if (output != nullptr && fieldWords.size() < 4) output->NUMBERSEQ = outputBefore.NUMBERSEQ;
+    EngineApply(statement, record, value, fieldWords.size());
     if (name == "simIRefInt" || name == "simIRefFloat") staging_.iRefIntLast = name == "simIRefInt";
   } catch (const Refused& refused) {
     warnings_.push_back(ControlLineWarning(fileLine_, key_, refused.reason + "; the line is not loaded"));
