@@ -151,5 +151,7 @@ inline constexpr int kLooseNoBlanksNearPunct = 4;
 // Process-wide options of StringCompareLoose, set by the interface thread.
 inline int LooseCompareOptions = 0;
 bool StringCompareLoose(const std::string& a, const std::string& b);
+// The same comparison with its options given, for callers off the interface thread.
+bool StringCompareLoose(const std::string& a, const std::string& b, int options);
 
 }  // namespace brunvel

@@ -74,7 +74,10 @@ void BlanksNearPunctStrip(std::string& text) {
 }  // namespace
 
 bool StringCompareLoose(const std::string& a, const std::string& b) {
-  const int options = LooseCompareOptions;
+  return StringCompareLoose(a, b, LooseCompareOptions);
+}
+
+bool StringCompareLoose(const std::string& a, const std::string& b, int options) {
   if (options == 0) return a == b;
   std::string x = a;
   std::string y = b;

@@ -13,6 +13,17 @@ bool PathPrefixReplace(std::string& text, const std::string& oldPrefix, const st
 
 int32_t WeightTypeCheck(int32_t choice) { return choice >= 1 && choice <= 3 ? choice : 0; }
 
+double StdDevDefaultForDataType(int32_t letter, const PreferenceValues& preferences) {
+  switch (static_cast<char>(letter & 0xFF)) {
+    case 'R': return preferences.stdDevAbsorbanceScans;
+    case 'E':
+    case 'P': return preferences.stdDevInterferenceScans;
+    case 'I': return preferences.stdDevIntensityScans;
+    case 'F': return preferences.stdDevFluorescenceScans;
+    default: return preferences.stdDevOtherScans;
+  }
+}
+
 void ControlKeyRecordInit(PreferenceRecord& record) {
   PreferenceRecordInit(record, "", 12, nullptr, nullptr, 0, 0, 0, -1, NO_VALUE, false, false, false, 0, 0, nullptr);
 }

@@ -1,0 +1,167 @@
+// The fitting control-file reader: identification line, kind of file, moved
+// folders, the statements, the model lookup and the derivations, in order.
+#include "files/control/control_file_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "config/key_value_reader.h"
+#include "core/data/services/prompt_services.h"
+#include "files/control/control_file_format.h"
+#include "files/control/control_file_keys.h"
+#include "files/control/control_file_statements.h"
+#include "files/control/control_reader_derivations.h"
+#include "files/control/control_screen_model.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr const char* kEndLine = "// End of control file";
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The text before the last separator; empty when there is none.
+std::string Folder(const std::string& path) {
+  for (size_t at = path.size(); at > 0; --at) {
+    if (IsSeparator(path[at - 1])) return path.substr(0, at - 1);
+  }
+  return {};
+}
+
+// The text after the last separator.
+std::string LastName(const std::string& folder) {
+  for (size_t at = folder.size(); at > 0; --at) {
+    if (IsSeparator(folder[at - 1])) return folder.substr(at);
+  }
+  return folder;
+}
+
+// Loose options 4: blanks next to punctuation do not count.
+bool ModelNameMatches(const std::string& wanted, const ModelRecord& model) {
+  constexpr int kOptions = kLooseNoBlanksNearPunct;
+  return StringCompareLoose(wanted, model.name, kOptions) ||
+         StringCompareLoose(wanted, model.alternateNames[0], kOptions) ||
+         StringCompareLoose(wanted, model.alternateNames[1], kOptions);
+}
+
+// The first model of the model file the name matches; -1 when none (an empty name matches none).
+int32_t ModelLookup(const ControlScreenModel& screen, const std::string& name) {
+  if (name.empty()) return -1;
+  const int32_t count = std::clamp(screen.modelCount, 0, kModelSlots);
+  for (int32_t slot = 0; slot < count; ++slot) {
+    if (ModelNameMatches(name, screen.slots()[static_cast<size_t>(slot)])) return slot;
+  }
+  return -1;
+}
+
+bool Finish(ControlScreenModel& screen) {
+  if (screen.currentSlot >= kWorkingSlot) return false;
+  screen.FlagTablesClear();
+  return true;
+}
+
+}  // namespace
+
+void ControlPathPrefixes(const std::string& written, const std::string& current, std::string& oldPrefix,
+                         std::string& newPrefix) {
+  oldPrefix.clear();
+  newPrefix.clear();
+  if (written == current) return;
+  const std::string writtenFolder = Folder(written);
+  const std::string currentFolder = Folder(current);
+  if (writtenFolder == currentFolder) return;
+  // Equal trailing names, each with the separator before it.
+  size_t common = 0;
+  std::string w = writtenFolder;
+  std::string c = currentFolder;
+  while (!w.empty() && !c.empty()) {
+    const std::string name = LastName(w);
+    if (name != LastName(c)) break;
+    const size_t cut = name.size() + 1;
+    common += cut;
+    w.resize(w.size() >= cut ? w.size() - cut : 0);
+    c.resize(c.size() >= cut ? c.size() - cut : 0);
+  }
+  oldPrefix = writtenFolder.substr(0, writtenFolder.size() - std::min(common, writtenFolder.size()));
+  newPrefix = currentFolder.substr(0, currentFolder.size() - std::min(common, currentFolder.size()));
+}
+
+bool ControlFileRead(ControlScreenModel& screen, const std::string& path, bool quiet,
+                     std::vector<std::string>* warnings) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    CoreMessageShow(PromptIcon::Error, "\nCan't open control file " + path + "\n" + std::strerror(errno));
+    return false;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  file.close();
+
+  ControlFileRecord& c = screen.record();
+  int32_t format = 0;
+  int32_t programVersion = 0;
+  if (lines.empty() || !ControlFileHeaderParse(lines[0], format, programVersion, c.analysisLetter)) {
+    CoreMessageShow(PromptIcon::Error, "The format of the control file is invalid, so nothing will be loaded");
+    return Finish(screen);
+  }
+  if (c.kineticCalculator && c.analysisLetter != 'K') {
+    CoreMessageShow(PromptIcon::Error, "\nControl file " + path +
+                                           "\nis not a kinetic calculator control file; use option \"Fit "
+                                           "prepreocessed data\" from the main menu");
+    return false;
+  }
+  if (!c.kineticCalculator && c.analysisLetter == 'K') {
+    CoreMessageShow(PromptIcon::Error, "\nControl file " + path +
+                                           "\nis a kinetic calculator control file; use option \"Kinetics\" from "
+                                           "the main menu");
+    return false;
+  }
+  std::string writtenPath;
+  std::string unused;
+  QuotedValueSplit(lines[0], writtenPath, unused);
+  ControlPathPrefixes(writtenPath, path, c.rebaseFrom, c.rebaseTo);
+
+  std::vector<std::string> found;
+  if (format > kControlFormatVersion) {
+    found.push_back("The control file's format version is " + std::to_string(format) +
+                    ", but Brunvel only supports version <= " + std::to_string(kControlFormatVersion));
+  }
+  bool ended = false;
+  for (const std::string& line : lines) ended = ended || line == kEndLine;
+  if (!ended) {
+    found.push_back("The control file ends before its last line \"" + std::string(kEndLine) +
+                    "\"; what follows line " + std::to_string(lines.size()) + " keeps its defaults");
+  }
+
+  auto staging = std::make_unique<ControlReadStaging>();
+  ControlKeyTable table;
+  ControlKeyTableBuild(c, *staging, screen.preferences(), table);
+  ControlReadPrefill(c, *staging, screen.preferences());
+  lines.erase(lines.begin());
+  ControlStatementsApply(std::move(lines), table, *staging, c, path, found);
+
+  ControlReadDeriveBeforeModel(c, *staging);
+  const int32_t slot = ModelLookup(screen, staging->modelName);
+  screen.currentSlot = slot < 0 ? kWorkingSlot : slot;
+  if (slot < 0 && !quiet) {
+    found.push_back("The model name \"" + staging->modelName + "\" was not found in the model file");
+  }
+  ControlReadDeriveWithModel(screen, *staging, path);
+
+  if (warnings != nullptr) {
+    warnings->insert(warnings->end(), found.begin(), found.end());
+  } else if (!found.empty()) {
+    std::string text = "Reading the control file " + path + ":";
+    for (const std::string& line : found) text += "\n" + line;
+    CoreMessageShow(PromptIcon::Warning, text);
+  }
+  return Finish(screen);
+}
+
+}  // namespace brunvel
