@@ -282,6 +282,8 @@ void CFileSelectDlg::CheckBoxesFromModel() {
   field_->update();
 }
 
+QWidget* CFileSelectDlg::Field() const { return field_; }
+
 QPoint CFileSelectDlg::PositionCentre(int position) const {
   const CheckCell cell = CheckCellOf(position);
   int x = 0, y = 0;

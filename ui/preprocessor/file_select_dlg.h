@@ -42,7 +42,7 @@ class CFileSelectDlg : public ScanSelectClass {
   // Centres of a position's and of a blank scan's check box in the field's coordinates.
   QPoint PositionCentre(int position) const;
   QPoint BlankCentre(int set, int k) const;
-  CheckField* Field() const { return field_; }
+  QWidget* Field() const;
 
   void accept() override;
 

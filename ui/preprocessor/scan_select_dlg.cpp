@@ -264,6 +264,8 @@ void CScanSelectDlg::BoxesFill() {
   }
 }
 
+QWidget* CScanSelectDlg::Canvas() const { return canvas_; }
+
 QPoint CScanSelectDlg::BoxCentre(int box) const {
   return {(box % layout_.perRow) * layout_.boxSize + layout_.boxSize / 2,
           (box / layout_.perRow) * layout_.boxSize + layout_.boxSize / 2};

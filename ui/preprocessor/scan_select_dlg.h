@@ -40,7 +40,7 @@ class CScanSelectDlg : public ScanSelectClass {
   };
   const std::vector<Box>& Boxes() const { return boxes_; }
   const ScanGridLayout& Layout() const { return layout_; }
-  ScanGridCanvas* Canvas() const { return canvas_; }
+  QWidget* Canvas() const;
   // The centre of a box in the canvas's coordinates.
   QPoint BoxCentre(int box) const;
 
