@@ -1,0 +1,76 @@
+// The preprocessor's scan selection command: the check boxes by default, the
+// grid by preference or with Shift, OK taking the words and the bad scans
+// into the run, Cancel keeping the run's bad scans.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "tests/files/preprocessor/synthetic_runs.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/preprocessor/file_select_dlg.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/preprocessor/scan_select_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+class PreprocessDlgScansTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PromptService::SetAnswerer(&answerer_); }
+  void TearDown() override { PromptService::SetAnswerer(nullptr); }
+
+  std::unique_ptr<CPreprocessDlg> Open(int choice) {
+    PreprocessDlgSettings screen;
+    screen.scanSelectChoice = choice;
+    auto dialog = std::make_unique<CPreprocessDlg>(PreprocessorSettings{}, nullptr, nullptr, screen);
+    dialog->resize(900, 700);
+    dialog->show();
+    auto run = std::make_unique<CellScanData2>(SyntheticRun(12, 20, [](int s, float r) { return s * 0.1f + r; }));
+    run->cellInfo.scansToPlot[0] = 0xfff;
+    run->cellInfo.badScanSet = {11};
+    dialog->Engine().RunInstall(std::move(run));
+    dialog->RunShow();
+    for (int i = 0; i < 200 && dialog->PlotRunning(); ++i) Settle(5);
+    return dialog;
+  }
+
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+};
+
+TEST_F(PreprocessDlgScansTest, CheckBoxesOkTakesSelectionAndBadScans) {
+  auto dialog = Open(2);
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  WhenShown<CFileSelectDlg>([](CFileSelectDlg& select) {
+    EXPECT_EQ(select.windowTitle(), "Choose the scans which are to be plotted");
+    MouseClick(select.Field(), select.PositionCentre(2));                    // scan 2 unchecked
+    MouseClick(select.Field(), select.PositionCentre(5), Qt::RightButton);   // scan 5 (index 4) bad
+    Child<QPushButton>(select, 1)->click();
+  });
+  Child<QPushButton>(*dialog, 2507)->click();
+  const CellInfo& info = dialog->Engine().CurrentRun()->cellInfo;
+  // Bad scans show a marker in place of a check box, so they leave the selection.
+  EXPECT_EQ(info.scansToPlot[0], 0xfffu & ~(1u << 1) & ~(1u << 4) & ~(1u << 11));
+  EXPECT_EQ(info.badScanSet, (std::set<int16_t>{4, 11}));
+  EXPECT_TRUE(dialog->Engine().CurrentRun()->scans[4].badScan);
+  EXPECT_NE(dialog->Engine().changes & 0x40, 0u);
+}
+
+TEST_F(PreprocessDlgScansTest, GridCancelKeepsTheRunsBadScans) {
+  auto dialog = Open(1);
+  WhenShown<CScanSelectDlg>([](CScanSelectDlg& select) {
+    MouseClick(select.Canvas(), select.BoxCentre(3), Qt::RightButton);
+    EXPECT_TRUE(select.Boxes()[3].bad);
+    Child<QPushButton>(select, 2)->click();
+  });
+  Child<QPushButton>(*dialog, 2507)->click();
+  EXPECT_EQ(dialog->Engine().CurrentRun()->cellInfo.badScanSet, std::set<int16_t>{11});
+  EXPECT_EQ(dialog->Engine().changes & 0x40, 0u);
+}
+
+}  // namespace
+}  // namespace brunvel
