@@ -1,5 +1,5 @@
 // The preprocessor's scan commands: choosing the scans to plot and marking
-// bad scans (grid or check boxes).
+// bad scans (grid or check boxes), and the developer's scan comparison.
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include "files/preprocessor/scan_selection.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/preprocessor/scan_match_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
 
 namespace brunvel {
@@ -43,9 +44,18 @@ void CPreprocessDlg::ScanCommandsBuild() {
   auto* row = new QHBoxLayout;
   row->addWidget(select);
   row->addStretch(1);
+  auto* compare = new QPushButton("ma", this);
+  compare->setObjectName("5566");
+  compare->setToolTip("Match scans [developer only]");
+  compare->setVisible(screen_.developerMode);
+  row->addWidget(compare);
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertLayout(3, row);
   connect(select, &QPushButton::clicked, this, [this] {
     OnScanSelect((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
+  });
+  connect(compare, &QPushButton::clicked, this, [this] {
+    Preprocess_ScanMatchDlg dialog(this);
+    dialog.exec();
   });
 }
 

@@ -1,16 +1,22 @@
-// The preprocessor's scan selection command: the check boxes by default, the
-// grid by preference or with Shift, OK taking the words and the bad scans
-// into the run, Cancel keeping the run's bad scans.
+// The preprocessor's scan commands: the check boxes by default, the grid by
+// preference, OK taking the words and the bad scans into the run, Cancel
+// keeping the run's bad scans; the developer's scan comparison.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <fstream>
 
 #include "tests/files/preprocessor/synthetic_runs.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/preprocessor/scan_match_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
 
 namespace brunvel {
@@ -70,6 +76,35 @@ TEST_F(PreprocessDlgScansTest, GridCancelKeepsTheRunsBadScans) {
   Child<QPushButton>(*dialog, 2507)->click();
   EXPECT_EQ(dialog->Engine().CurrentRun()->cellInfo.badScanSet, std::set<int16_t>{11});
   EXPECT_EQ(dialog->Engine().changes & 0x40, 0u);
+}
+
+TEST_F(PreprocessDlgScansTest, DeveloperComparesTwoScanFiles) {
+  TempDir dir;
+  const auto write = [&](const char* name, const char* points) {
+    std::ofstream((dir.path() / name).string()) << "Lysozyme\nR 1 20.0 40000 300 1.0E+09 280 1\n" << points;
+    return QString::fromStdString((dir.path() / name).string());
+  };
+  const QString a = write("a.RA1", "6.0 0.1\n6.1 0.2\n6.2 0.3\n");
+  const QString b = write("b.RA1", "6.0 0.1\n6.1 -1.8\n6.2 0.3\n");
+  PreprocessDlgSettings screen;
+  screen.developerMode = true;
+  CPreprocessDlg dialog(PreprocessorSettings{}, nullptr, nullptr, screen);
+  WhenShown<Preprocess_ScanMatchDlg>([&](Preprocess_ScanMatchDlg& match) {
+    EXPECT_EQ(match.windowTitle(), "Compare scans");
+    auto* ok = Child<QPushButton>(match, 1);
+    ok->click();
+    EXPECT_EQ(Child<QPlainTextEdit>(match, 5523)->toPlainText(), "no pairs compared");
+    Child<QLineEdit>(match, 5730)->setText(a);
+    Child<QLineEdit>(match, 5731)->setText(b);
+    ok->click();
+    ok->click();  // the same pair again: the same text
+    EXPECT_EQ(Child<QPlainTextEdit>(match, 5523)->toPlainText(),
+              "n=3    sumAbsDiff=2    sumDiff2=4\navg AbsDiff=0.666667    rootMeanDiff2=1.1547\n"
+              "max absDiff=2 at  r=6.1");
+    Screenshot(match, "scan_match_dlg");
+    Child<QPushButton>(match, 2)->click();
+  });
+  Child<QPushButton>(dialog, 5566)->click();
 }
 
 }  // namespace
