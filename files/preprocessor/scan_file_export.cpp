@@ -57,9 +57,11 @@ std::string ExportDescription(int group, const std::string& description) {
 }
 
 std::vector<ColumnPair> ExportPairsOfScan(const CellScanData2& run, int scan, const std::vector<ColumnPair>& pairs) {
-  if (run.IsMultiWavelength() || pairs.empty()) return pairs;
+  if (run.IsMultiWavelength()) return pairs;
   const CentrifugeParams* params = run.ScanParams(scan);
   const int wavelength = params != nullptr ? static_cast<int>(params->waveLengthNm) : 0;
+  // A run without a wavelength map still has its one column.
+  if (pairs.empty()) return {{0, static_cast<int32_t>(std::lround(params != nullptr ? params->waveLengthNm * 10 : 0))}};
   for (const ColumnPair& pair : pairs)
     if (pair.wavelength / 10 == wavelength) return {pair};
   for (const ColumnPair& pair : pairs)

@@ -43,7 +43,8 @@ std::string ExportDefaultExtension(const CellInfo& info);
 std::pair<int, int> ExportScanRange(const CellScanData2& run, int group);
 // Line 1 of every file of a group.
 std::string ExportDescription(int group, const std::string& description);
-// The wavelength pairs a scan is written at.
+// The wavelength pairs a scan is written at (a run without a wavelength map:
+// its one column at the scan's wavelength).
 std::vector<ColumnPair> ExportPairsOfScan(const CellScanData2& run, int scan, const std::vector<ColumnPair>& pairs);
 // What is added to every signal: -(jitter + fringe count) of the column for corrected data.
 double ExportSignalOffset(const CellScanData2& run, int scan, int column, bool corrected);

@@ -146,6 +146,8 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // Chooses the scans to plot and the bad scans; otherMethod (Shift held)
   // swaps grid and check boxes.
   void OnScanSelect(bool otherMethod);
+  // Writes the run's scans as XL-I scan files, as the write dialog says.
+  void OnScanFilesWrite();
 
   // Placements, corrections, zoom and the plot's tip (preprocess_dlg_placement.cpp).
   void PlacementBuild();

@@ -1,16 +1,20 @@
 // The preprocessor's scan commands: choosing the scans to plot and marking
-// bad scans (grid or check boxes), and the developer's scan comparison.
+// bad scans (grid or check boxes), writing the run as XL-I scan files, and the
+// developer's scan comparison.
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 
 #include <span>
 
+#include "config/directory_questions.h"
 #include "core/data/services/prompt_services.h"
+#include "files/preprocessor/scan_file_export.h"
 #include "files/preprocessor/preprocessor_texts.h"
 #include "files/preprocessor/scan_selection.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/preprocessor/scan_file_write_dlg.h"
 #include "ui/preprocessor/scan_match_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
 
@@ -43,6 +47,10 @@ void CPreprocessDlg::ScanCommandsBuild() {
   select->setObjectName("2507");
   auto* row = new QHBoxLayout;
   row->addWidget(select);
+  auto* write = new QPushButton("Write set of XL-I scan files...", this);
+  write->setObjectName("3124");
+  write->setToolTip("Output a set of XL-I scan files\n(used to recover them from a run (.abr) file).");
+  row->addWidget(write);
   row->addStretch(1);
   auto* compare = new QPushButton("ma", this);
   compare->setObjectName("5566");
@@ -53,6 +61,7 @@ void CPreprocessDlg::ScanCommandsBuild() {
   connect(select, &QPushButton::clicked, this, [this] {
     OnScanSelect((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
   });
+  connect(write, &QPushButton::clicked, this, [this] { OnScanFilesWrite(); });
   connect(compare, &QPushButton::clicked, this, [this] {
     Preprocess_ScanMatchDlg dialog(this);
     dialog.exec();
@@ -111,6 +120,25 @@ void CPreprocessDlg::OnScanSelect(bool otherMethod) {
     engine_.editedLimits = engine_.plotRanges;
   }
   ScanPlotStart();
+}
+
+void CPreprocessDlg::OnScanFilesWrite() {
+  const CellScanData2* run = engine_.CurrentRun();
+  if (run == nullptr) return;
+  ValuesTake();
+  const CellInfo& info = run->cellInfo;
+  const bool equilibrium = (info.flags & kCellEquilibrium) != 0;
+  ScanExportChoice initial;
+  initial.extension = ExportDefaultExtension(info);
+  initial.directory = engine_.currentSet.directory;
+  CScanFileWriteDlg dialog(initial, equilibrium, run->blankInfo.nBlankSets, run->IsMultiWavelength(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const ScanExportChoice& choice = dialog.choice;
+  const ScanExportResult result =
+      ScanFilesExport(*run, choice, engine_.description, [](bool ask, const std::string& folder) {
+        return OutputDirectoryCheck(ask, folder, folder);
+      });
+  CoreMessageShow(PromptIcon::Information, ExportResultMessage(result, choice.directory));
 }
 
 }  // namespace brunvel
