@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -239,6 +240,42 @@ TEST_F(ScanSelectDlgTest, CheckBoxesOfAnEquilibriumRunWithBlankSets) {
   EXPECT_EQ(info.blankSets[0].scansToAverage[0], 0x5u);
   EXPECT_EQ(info.blankSets[1].scansToAverage[0], 0x8u);
   EXPECT_EQ(info.blankFlags & 1, 1);
+}
+
+TEST_F(ScanSelectDlgTest, GridSizedByTheLargestNumberSkipsNumbersBelowOne) {
+  CellScanData2 run = NumberedRun(2, 10);  // not numbered from 1: boxes follow the numbers
+  run.scans[4].params.scanNum = 500;  // above both the last number and the count
+  run.scans[6].params.scanNum = -3;   // no box for 0 and below
+  Prepare(run, 0);
+  CScanSelectDlg dialog;
+  Fields(dialog, "Choose the scans which are to be plotted", true);
+  WhenShown(dialog, [&] {
+    EXPECT_EQ(dialog.Layout().rows, 50);
+    EXPECT_TRUE(dialog.Boxes()[499].exists);
+    EXPECT_FALSE(dialog.Boxes()[5].exists);  // number 6 went to 500
+    EXPECT_FALSE(dialog.Boxes()[7].exists);  // number 8 became -3
+    EXPECT_TRUE(dialog.Boxes()[8].exists);
+    MouseClick(dialog.Canvas(), dialog.BoxCentre(499));
+    Child<QPushButton>(dialog, 2)->click();
+  });
+  EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+}
+
+TEST_F(ScanSelectDlgTest, CheckBoxesOfOneSpeedSetOfThree) {
+  Prepare(NumberedRun(1, 30, {10, 20}), 1);
+  CFileSelectDlg dialog;
+  Fields(dialog, "Choose the scans which are to be fitted", false);
+  dialog.instructions = "^\nBad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a "
+                        "scan bad.";
+  WhenShown(dialog, [&] {
+    EXPECT_FALSE(dialog.PositionAt(5).enabled);
+    EXPECT_TRUE(dialog.PositionAt(15).enabled);
+    EXPECT_TRUE(Child<QLabel>(dialog, 3753)->text().contains("(30000 RPM, scans 11-20)"));
+    Child<QPushButton>(*dialog.Assistant(), 2511)->click();  // "Select all": the active set only
+    Ok(dialog);
+  });
+  EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
+  EXPECT_EQ(words_[0], 0x3ffu << 10);
 }
 
 }  // namespace
