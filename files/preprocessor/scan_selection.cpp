@@ -102,6 +102,20 @@ int ScanSelection::SelectedBitSet(int scan, bool selected) {
   return previous;
 }
 
+void ScanSelection::SelectedBitsCopy(std::span<const uint32_t> other) {
+  for (int i = 0; i < scanCount && i / 32 < static_cast<int>(other.size()) && i / 32 < static_cast<int>(words.size());
+       ++i) {
+    const uint32_t bit = 1u << (i % 32);
+    uint32_t& word = words[static_cast<size_t>(i / 32)];
+    word = (other[static_cast<size_t>(i / 32)] & bit) != 0 ? word | bit : word & ~bit;
+  }
+}
+
+std::string BadScanLimitMessage() {
+  return "This data set already has " + std::to_string(ScanSelection::kMaxBadScans) +
+         " bad scans, and you can't set any more";
+}
+
 void ScanSelection::SelectedStrideFind(int count, int& first, int& step, int& last) const {
   first = std::max(first, 0);
   last = std::min(last, count - 1);

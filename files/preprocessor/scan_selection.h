@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "files/cell_records.h"
@@ -53,6 +54,9 @@ struct ScanSelection {
   // beyond the words); returns the previous bit, 0 outside the scans.
   int SelectedBitSet(int scan, bool selected);
   bool IsSelected(int scan) const;
+  // The selected bits of the offered scans become those of other (the
+  // preprocessor's plotted-scan words).
+  void SelectedBitsCopy(std::span<const uint32_t> other);
 
   // Looks for an evenly spaced selection inside [first, last] of the first
   // count scans: first and last move to the first and last selected scan and
@@ -60,5 +64,8 @@ struct ScanSelection {
   // and last -1 (step 0) when nothing is selected.
   void SelectedStrideFind(int count, int& first, int& step, int& last) const;
 };
+
+// The refusal of a 201st bad scan.
+std::string BadScanLimitMessage();
 
 }  // namespace brunvel

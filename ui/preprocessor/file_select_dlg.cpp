@@ -13,17 +13,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <tuple>
 
 #include "core/data/services/prompt_services.h"
 #include "ui/preprocessor/scan_select_asst.h"
+#include "util/fit_screen_layout.h"
 
 namespace brunvel {
 
 namespace {
-
-int Scaled(double n, double scale) { return static_cast<int>(std::lround(n * scale)); }
 
 const QColor kHeaderRed(255, 192, 192);
 const QColor kHeaderField(255, 255, 192);
@@ -76,13 +75,13 @@ void CheckField::paintEvent(QPaintEvent*) {
     QFont bold = font();
     bold.setBold(true);
     bold.setPointSize(16);
-    const QRect data(0, 0, g.blockWidth - Scaled(4, o.scale), o.headerHeight_ - 2);
+    const QRect data(0, 0, g.blockWidth - ScaledPixels(4, o.scale), o.headerHeight_ - 2);
     painter.fillRect(data, kHeaderRed);
     painter.setFont(bold);
     painter.drawText(data, Qt::AlignLeft | Qt::AlignVCenter, "  Data scans");
     painter.setFont(font());
     for (int j = 0; j < o.BlankSetCount(); ++j) {
-      const QRect header((j + 1) * g.blockWidth, 0, g.blockWidth - Scaled(4, o.scale), o.headerHeight_ - 2);
+      const QRect header((j + 1) * g.blockWidth, 0, g.blockWidth - ScaledPixels(4, o.scale), o.headerHeight_ - 2);
       painter.fillRect(header, kHeaderField);
       QString source = QString::fromLocal8Bit(o.selection->equilibriumInfo->blankSets[j].sourcePath);
       if (!o.dataRoot.isEmpty() && source.startsWith(o.dataRoot)) source = source.mid(o.dataRoot.size());
@@ -115,10 +114,10 @@ void CheckField::paintEvent(QPaintEvent*) {
     const QPoint centre = o.PositionCentre(p);
     if (position.bad) {
       // The bad-scan marker: a small button face with a red cross.
-      const int half = g.rowPitch / 2 - Scaled(2, o.scale);
+      const int half = g.rowPitch / 2 - ScaledPixels(2, o.scale);
       const QRect r(centre.x() - half, centre.y() - half, 2 * half, 2 * half);
       painter.fillRect(r, palette().color(QPalette::Button));
-      painter.setPen(QPen(QColor(255, 0, 0), Scaled(2, o.scale)));
+      painter.setPen(QPen(QColor(255, 0, 0), ScaledPixels(2, o.scale)));
       painter.drawLine(r.topLeft(), r.bottomRight());
       painter.drawLine(r.topRight(), r.bottomLeft());
       painter.setPen(palette().color(QPalette::WindowText));
@@ -218,15 +217,15 @@ bool CFileSelectDlg::Setup() {
       instructions.toStdString(), model_.SetCount(), active, model_.Speed(active), activeFirst, activeLast)));
 
   // The field's geometry: label column, ten columns and a gap per block.
-  headerHeight_ = Equilibrium() ? Scaled(30, scale) : 0;
-  labelWidth_ = Scaled(40, scale);
-  geometry_.columnPitch = Scaled(20, scale);
-  geometry_.rowPitch = Scaled(17, scale);
-  geometry_.blockWidth = labelWidth_ + kCheckColumns * geometry_.columnPitch + Scaled(12, scale);
+  headerHeight_ = Equilibrium() ? ScaledPixels(30, scale) : 0;
+  labelWidth_ = ScaledPixels(40, scale);
+  geometry_.columnPitch = ScaledPixels(20, scale);
+  geometry_.rowPitch = ScaledPixels(17, scale);
+  geometry_.blockWidth = labelWidth_ + kCheckColumns * geometry_.columnPitch + ScaledPixels(12, scale);
   geometry_.left = labelWidth_;
   geometry_.top = headerHeight_ + geometry_.rowPitch;
   field_->setFixedSize(kCheckBlocks * geometry_.blockWidth,
-                       geometry_.top + kCheckRowsPerBlock * geometry_.rowPitch + Scaled(4, scale));
+                       geometry_.top + kCheckRowsPerBlock * geometry_.rowPitch + ScaledPixels(4, scale));
 
   layout_ = CheckLayoutCompute(first, last);
   model_.BoxMapSize(kCheckVisiblePositions);
@@ -351,8 +350,7 @@ void CFileSelectDlg::BadMarkToggleAt(QPoint point) {
   if (CorePrompt(question) != PromptAnswer::Yes) return;
   const bool bad = !position.bad;
   if (!selection->BadMarkSet(position.scan, bad)) {
-    CoreMessageShow(PromptIcon::Error, "This data set already has " + std::to_string(ScanSelection::kMaxBadScans) +
-                                           " bad scans, and you can't set any more");
+    CoreMessageShow(PromptIcon::Error, BadScanLimitMessage());
     return;
   }
   BadScanShow(p, bad);
@@ -360,13 +358,7 @@ void CFileSelectDlg::BadMarkToggleAt(QPoint point) {
 
 void CFileSelectDlg::OnCopyPlotList() {
   ScanSelection& s = *selection;
-  for (int i = 0; i < s.scanCount && i / 32 < static_cast<int>(plotListToCopy.size()) &&
-                  i / 32 < static_cast<int>(s.words.size());
-       ++i) {
-    const uint32_t bit = 1u << (i % 32);
-    uint32_t& word = s.words[static_cast<size_t>(i / 32)];
-    word = (plotListToCopy[static_cast<size_t>(i / 32)] & bit) != 0 ? word | bit : word & ~bit;
-  }
+  s.SelectedBitsCopy(plotListToCopy);
   model_.ModelBuild(s);
   model_.BoxMapSize(kCheckVisiblePositions);
   for (int p = 0; p < kCheckVisiblePositions; ++p) {

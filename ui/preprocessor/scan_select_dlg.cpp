@@ -15,10 +15,10 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 #include "core/data/services/prompt_services.h"
 #include "ui/preprocessor/scan_select_asst.h"
+#include "util/fit_screen_layout.h"
 
 namespace brunvel {
 
@@ -30,8 +30,6 @@ const QColor kSetColours[8][2] = {
     {{206, 157, 255}, {128, 0, 255}},   {{164, 225, 255}, {0, 128, 192}}, {{204, 153, 153}, {128, 64, 0}},
     {{255, 255, 157}, {225, 225, 0}},   {{224, 224, 224}, {128, 128, 128}},
 };
-
-int Scaled(double n, double scale) { return static_cast<int>(std::lround(n * scale)); }
 
 }  // namespace
 
@@ -95,7 +93,7 @@ void ScanGridCanvas::paintEvent(QPaintEvent*) {
     if (box.bad) {
       painter.fillRect(r, box.selected ? selectedColour : QColor(255, 255, 255));
       const QColor cross = box.justToggled && owner_->pinkCross != 0 ? QColor(255, 128, 255) : QColor(255, 0, 0);
-      painter.setPen(QPen(cross, Scaled(2, owner_->scale)));
+      painter.setPen(QPen(cross, ScaledPixels(2, owner_->scale)));
       painter.drawLine(r.topLeft(), r.bottomRight());
       painter.drawLine(r.topRight(), r.bottomLeft());
     } else {
@@ -291,8 +289,7 @@ bool CScanSelectDlg::BadMarkApply(int b, bool bad) {
   Box& box = boxes_[static_cast<size_t>(b)];
   if (box.bad == bad) return true;
   if (!selection->BadMarkSet(model_.ScanOfBox(b), bad)) {
-    CoreMessageShow(PromptIcon::Error, "This data set already has " + std::to_string(ScanSelection::kMaxBadScans) +
-                                           " bad scans, and you can't set any more");
+    CoreMessageShow(PromptIcon::Error, BadScanLimitMessage());
     return false;
   }
   box.bad = bad;
@@ -336,17 +333,7 @@ void CScanSelectDlg::BadListRead() {
 }
 
 void CScanSelectDlg::OnCopyPlotList() {
-  ScanSelection& s = *selection;
-  for (int i = 0; i < s.scanCount && i / 32 < static_cast<int>(plotListToCopy.size()); ++i) {
-    const bool on = (plotListToCopy[static_cast<size_t>(i / 32)] >> (i % 32) & 1u) != 0;
-    if (i / 32 < static_cast<int>(s.words.size())) {
-      if (on) {
-        s.words[static_cast<size_t>(i / 32)] |= 1u << (i % 32);
-      } else {
-        s.words[static_cast<size_t>(i / 32)] &= ~(1u << (i % 32));
-      }
-    }
-  }
+  selection->SelectedBitsCopy(plotListToCopy);
   BoxesFill();
   canvas_->update();
 }

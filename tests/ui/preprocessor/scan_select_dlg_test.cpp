@@ -278,5 +278,24 @@ TEST_F(ScanSelectDlgTest, CheckBoxesOfOneSpeedSetOfThree) {
   EXPECT_EQ(words_[0], 0x3ffu << 10);
 }
 
+TEST_F(ScanSelectDlgTest, CopiesThePreprocessorsPlotList) {
+  const std::vector<uint32_t> plotted(307, 0x5u);
+  for (bool grid : {true, false}) {
+    words_.assign(307, 0x2u);
+    Prepare(NumberedRun(1, 8), 0);
+    CScanSelectDlg gridDialog;
+    CFileSelectDlg boxDialog;
+    ScanSelectClass& dialog = grid ? static_cast<ScanSelectClass&>(gridDialog) : boxDialog;
+    Fields(dialog, "Choose the scans which are to be used", false);
+    dialog.plotListToCopy = plotted;
+    WhenShown(dialog, [&] {
+      Child<QPushButton>(dialog, 2945)->click();
+      Ok(dialog);
+    });
+    EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(words_[0], 0x5u) << (grid ? "grid" : "check boxes");
+  }
+}
+
 }  // namespace
 }  // namespace brunvel
