@@ -29,13 +29,13 @@ class PreprocessDlgScansTest : public ::testing::Test {
   void SetUp() override { PromptService::SetAnswerer(&answerer_); }
   void TearDown() override { PromptService::SetAnswerer(nullptr); }
 
-  std::unique_ptr<CPreprocessDlg> Open(int choice) {
+  std::unique_ptr<CPreprocessDlg> Open(int choice, int scans = 12) {
     PreprocessDlgSettings screen;
     screen.scanSelectChoice = choice;
     auto dialog = std::make_unique<CPreprocessDlg>(PreprocessorSettings{}, nullptr, nullptr, screen);
     dialog->resize(900, 700);
     dialog->show();
-    auto run = std::make_unique<CellScanData2>(SyntheticRun(12, 20, [](int s, float r) { return s * 0.1f + r; }));
+    auto run = std::make_unique<CellScanData2>(SyntheticRun(scans, 20, [](int s, float r) { return s * 0.1f + r; }));
     run->cellInfo.scansToPlot[0] = 0xfff;
     run->cellInfo.badScanSet = {11};
     dialog->Engine().RunInstall(std::move(run));
@@ -75,6 +75,16 @@ TEST_F(PreprocessDlgScansTest, GridCancelKeepsTheRunsBadScans) {
   });
   Child<QPushButton>(*dialog, 2507)->click();
   EXPECT_EQ(dialog->Engine().CurrentRun()->cellInfo.badScanSet, std::set<int16_t>{11});
+  EXPECT_EQ(dialog->Engine().changes & 0x40, 0u);
+}
+
+TEST_F(PreprocessDlgScansTest, CheckBoxesAlwaysRefuseMoreThan1000Scans) {
+  auto dialog = Open(0, 1001);
+  Child<QPushButton>(*dialog, 2507)->click();
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text,
+            "This data set has 1001 scans; only 1000 can be selected using your choice of scan selection method.\n\n"
+            "To change your choice, use Preferences / Preprocessor");
   EXPECT_EQ(dialog->Engine().changes & 0x40, 0u);
 }
 
