@@ -82,16 +82,23 @@ std::string ScanFileText(const CellScanData2& run, int32_t scanIndex, int32_t co
 
   std::vector<ScanPoint> points;
   std::vector<int32_t> indices;
+  std::vector<uint32_t> deleted;
   int marks = 0;
   if (column >= 0 && column < static_cast<int32_t>(run.scans[scanIndex].columns.size()))
-    run.ScanPointsGet(scanIndex, column, settings.adjust != 0, true, false, points, indices, marks);
+    run.ScanPointsGet(scanIndex, column, settings.adjust != 0, !settings.keepDeletedPoints, false, points, indices,
+                      marks, settings.keepDeletedPoints ? &deleted : nullptr);
   const bool stdDevs = (run.cellInfo.flags & kCellStdDev) != 0;
-  for (const ScanPoint& point : points) {
+  const bool markColumn = settings.keepDeletedPoints && marks > 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const ScanPoint& point = points[i];
     const double radius = point.radius;
     const double signal = point.signal + settings.signalOffset;
-    if (stdDevs || type == 'R') {
-      std::snprintf(line, sizeof line, " %8.4f%15.5lE%15.5lE\r\n", radius, signal,
-                    stdDevs ? static_cast<double>(point.stdDev) : 0.0);
+    const auto k = static_cast<size_t>(indices[i]);
+    const bool isDeleted = markColumn && k / 32 < deleted.size() && (deleted[k / 32] >> (k % 32) & 1u) != 0;
+    if (stdDevs || type == 'R' || markColumn) {
+      // The scan-file reader takes a negative third value as a deleted point.
+      const double third = isDeleted ? -1.0 : stdDevs ? static_cast<double>(point.stdDev) : 0.0;
+      std::snprintf(line, sizeof line, " %8.4f%15.5lE%15.5lE\r\n", radius, signal, third);
     } else {
       std::snprintf(line, sizeof line, " %8.4f%15.5lE\r\n", radius, signal);
     }

@@ -21,6 +21,7 @@ struct XliExportSettings {
   int16_t cellNumber = 1;
   bool wavelengthInName = false;  // "_280.0nm" after the suffix
   int32_t adjust = 0;             // non-zero: the column's adjustments are subtracted from the signals
+  bool keepDeletedPoints = false;  // deleted points are written with -1 in column 3 (else left out)
 };
 
 // Results of XliScanFilesWrite.

@@ -90,6 +90,9 @@ PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& 
   settings.cellDataFilter = RunFileFilter(2, preferences.abrFileNamePattern);
   settings.scanFileFilter = RunFileFilter(1, preferences.scanFileNamePattern);
   settings.folderFilter = RunFileFilter(4, preferences.validNamePattern);
+  settings.scanSelectChoice = preferences.scanSelectChoice;
+  settings.rescaleAfterScanSelect = preferences.rescaleAfterScanSelect;
+  settings.displayScale = preferences.displayScale > 0 ? preferences.displayScale : 1.0;
   return settings;
 }
 
@@ -123,6 +126,7 @@ CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profil
   });
   Build();
   CommandsBuild();
+  ScanCommandsBuild();
   PlacementBuild();
   engine_.ProfileRead();
   fields_.cellDataFolder = engine_.cellDataBrowseDir;

@@ -54,6 +54,9 @@ struct PreprocessDlgSettings {
   std::array<COLORREF, 10> legendBackgrounds{}, legendTexts{};
   // Names listed: cell data files, scan files, experiment folders (default: none).
   RunFileFilter cellDataFilter, scanFileFilter, folderFilter;
+  int32_t scanSelectChoice = 2;        // 0 check boxes, 1 grid, 2 check boxes up to 1000 scans
+  int32_t rescaleAfterScanSelect = 0;  // 0 keep the ranges, 1 rescale, 2 rescale unless the user scaled
+  double displayScale = 1.0;
 };
 
 PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& preferences);
@@ -137,6 +140,14 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void OnExperimentInfo();
   void OnHelp();
   void OnHeaderShow();
+
+  // Scan commands (preprocess_dlg_scans.cpp).
+  void ScanCommandsBuild();
+  // Chooses the scans to plot and the bad scans; otherMethod (Shift held)
+  // swaps grid and check boxes.
+  void OnScanSelect(bool otherMethod);
+  // Writes the run's scans as XL-I scan files, as the write dialog says.
+  void OnScanFilesWrite();
 
   // Placements, corrections, zoom and the plot's tip (preprocess_dlg_placement.cpp).
   void PlacementBuild();
