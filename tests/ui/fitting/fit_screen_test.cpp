@@ -491,7 +491,8 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   };
   QTest::keyClick(&menu, 'f');
   CFitScreen& screen = Screen(menu);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.statusText().empty(); }, 5000));
+  // The alert is the main line, posted after line 0: wait for it, not for any text.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.statusText().find("F-statistics") != std::string::npos; }, 5000));
   EXPECT_EQ(screen.panesShown(), 4);
   EXPECT_EQ(StatusAlertFont(screen.statusText()), 0);
   brunvel::testing::Settle();
