@@ -10,7 +10,6 @@
 
 // Parameter type codes these helpers name.
 inline constexpr int32_t kParamTemperature = 1;
-inline constexpr int32_t kParamViscosityRatio = 2;
 inline constexpr int32_t kParamDensity = 3;
 inline constexpr int32_t kParamMolarMass = 4;
 inline constexpr int32_t kParamPartialSpecificVolume = 5;
