@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/numerics/physical_constants.h"
@@ -13,6 +14,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/parameter_table.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
@@ -22,6 +24,10 @@
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/fit/fit_data_size.h"
+#include "core/fit/run_data_report.h"
+#include "core/output/fit_parameter_list.h"
+#include "core/output/report_lines.h"
+#include "core/output/report_texts.h"
 #include "core/fit/fit_log_lines.h"
 #include "core/fit/run_fit_arrays.h"
 #include "core/fit/scan_resampling.h"
@@ -45,6 +51,8 @@ struct RunScans {
   float rangeHigh = 0.0f;
   double meniscus = 0.0;
   double base = 0.0;
+  int32_t firstScanNumber = 0;
+  int32_t lastScanNumber = 0;
 
   RunScans()
       : temperatures(brunvel::kMaxScans), speeds(brunvel::kMaxScans), scanNumbers(brunvel::kMaxScans),
@@ -126,6 +134,8 @@ int32_t DataRunFetch(int32_t run, RunScans& scans) {
                            &RUNINFO::cellWeight(run), code, values, words, nullptr);
   if (code != 0) return code;
   const CELLDATA::CELLDATAXFERTYPE& read = CELLDATA::CELLDATAXFER;
+  scans.firstScanNumber = words.word29;
+  scans.lastScanNumber = words.word30;
   scans.cellNumber = values.cellNumber;
   scans.rangeLow = values.fitRange0;
   scans.rangeHigh = values.fitRange1;
@@ -170,6 +180,53 @@ char SimulatedRunBuild(int32_t run, RunScans& scans) {
   }
   RUNINFO::TAVG(run) = XF_TEMPERATURE + brunvel::kKelvinAtZeroCelsius;
   return XF_OPTICS != 0 ? 'R' : 'P';
+}
+
+// Fills record k as PARAMETERADD fills the next one.
+void ParameterRefill(int32_t k, int32_t type, double value) {
+  const PARAMETERDATATYPE& record = COMMON_PARAMETERS::PARAMTABLE(k);
+  const int32_t id = record.ID;
+  const int32_t fit = record.FIT;
+  const int32_t count = COMMON_PARAMETERS::NPARAMTABLE;
+  COMMON_PARAMETERS::NPARAMTABLE = k - 1;
+  PARAMETERADD(type, id, fit, 99, value, NO_VALUE, NO_VALUE, 0.0);
+  COMMON_PARAMETERS::NPARAMTABLE = count;
+}
+
+// A held meniscus or base without a value takes the file's.
+void HeldGeometryFill(int32_t run) {
+  const auto& table = COMMON_PARAMETERS::PARAMTABLE;
+  for (const auto& [type, value] : {std::pair{16, RUNINFO::RM(run)}, std::pair{17, RUNINFO::RB(run)}}) {
+    const int32_t k = COMMON_PARAMETERS::PARAMINDEX(type, run, 1);
+    if (k < 1 || !table.allocated() || k > table.size()) continue;
+    if (table(k).FIT == 0 && table(k).VALUE == NO_VALUE) ParameterRefill(k, type, value);
+  }
+}
+
+// The run's solvent and temperature as held parameters.
+void RunParametersAdd(int32_t run) {
+  struct RunParameter {
+    int32_t type;
+    double value;
+    const char* brief;
+    const char* symbol;
+  };
+  const RunParameter parameters[] = {{3, RUNINFO::DENSITY(run), "de", "p"},
+                                     {2, RUNINFO::VISCOSITYRATIO(run), "vi", "v"},
+                                     {41, RUNINFO::RUNCOMPRESSIBILITY(run), "cmp", "C"},
+                                     {1, RUNINFO::TAVG(run), "T", "T"}};
+  for (const RunParameter& p : parameters) {
+    const int32_t before = COMMON_PARAMETERS::NPARAMTABLE;
+    PARAMETERADD(p.type, PARAMID_MAKE(run, 1), 0, 99, p.value, p.value, p.value, 0.0);
+    if (COMMON_PARAMETERS::NPARAMTABLE == before) continue;
+    PARAMETERDATATYPE& added = COMMON_PARAMETERS::PARAMTABLE(COMMON_PARAMETERS::NPARAMTABLE);
+    added.BRIEFNAME = p.brief;
+    added.SYMBOL = p.symbol;
+  }
+}
+
+void ReportLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) REPORTLINE(-1, line);
 }
 
 void RunLogLines(int32_t run, int32_t used, const RunScans& scans) {
@@ -218,6 +275,7 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
         return;
       }
       letter = SimulatedRunBuild(run, scans);
+      ReportLines(SimulatedRunReportLines(run, letter, scans.speeds[0]));
     } else {
       GeneralLogLines(FortranWrite("(' Reading cell data for run',I3,'  File ',A)", run, RunPath(run)));
       if (const int32_t code = DataRunFetch(run, scans); code != 0) {
@@ -227,7 +285,26 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
             RUNINFO::CELLDATAFILEPATH(run), run));
         return;
       }
+      HeldGeometryFill(run);
+      if (later == 0) {
+        const std::string source = CELLDATA::CELLDATAXFER.RUNTITLEPATH.trimmed();
+        const CELLDATA::CELLDATAXFERTYPE& read = CELLDATA::CELLDATAXFER;
+        RunReadFacts facts;
+        facts.sourcePath = source;
+        facts.firstScanNumber = scans.firstScanNumber;
+        facts.lastScanNumber = scans.lastScanNumber;
+        facts.firstSpeed = scans.speeds[0];
+        facts.rangeLow = scans.rangeLow;
+        facts.rangeHigh = scans.rangeHigh;
+        facts.experimentTexts = std::string_view(read.EXPERIMENTTEXT.data(), read.EXPERIMENTTEXT.size());
+        ReportLines(DataRunReportLines(run, facts));
+      }
     }
+    if (later == 0) RunParametersAdd(run);
+    // The deconvolution of a multi-wavelength run is not available yet: the
+    // run is reported as a spectrum failure and the other runs are read.
+    if (!simulation && RUNINFO::ISMULTIWL(run) != 0 && status[0] == 0) status = {kSpectrumUnavailable, run, 0, 0};
+    PARAMINDEX_BUILD();
 
     // The header that sized the arrays must still describe the file.
     const int32_t read = RUNINFO::NSCANS(run);
@@ -274,6 +351,18 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
     RunRangesLog(run);
     RUNINFO::RRANGE0(run) = low;
     RUNINFO::RRANGE1(run) = high;
+  }
+
+  GeneralLogLines(ParameterTableLogText());
+  if (later == 0) {
+    const bool simulationOutputs = FITINFO::SIMULATIONWRITESSCANS != 0 || FITINFO::SIMULATIONWRITESABR != 0 ||
+                                   FITINFO::SIMULATIONWRITESCONTROL != 0;
+    if (simulation && simulationOutputs && !FITINFO::SIMULATIONABRDIR.blank()) {
+      int32_t index = 0;
+      std::string name, extension;
+      OUTPUTFILELIST(1, FITINFO::SIMULATIONABRDIR.trimmed(), index, name, extension);
+    }
+    ReportLines(DirectoriesReportLines());
   }
 }
 

@@ -10,6 +10,9 @@
 
 namespace FITDATA {
 
+// Status word 1 of a multi-wavelength run, whose spectra cannot be
+// deconvolved yet.
+inline constexpr int32_t kSpectrumUnavailable = 2;
 // Status word 1 when the output folder of a simulation could not be made.
 inline constexpr int32_t kSimulationFolderStatus = 100;
 
@@ -19,7 +22,13 @@ inline constexpr int32_t kSimulationFolderStatus = 100;
 // status: (0, -, -, -) on success; (1, run, -, reader's code) when a run's
 // file could not be read (the runs after it are not read); (sizing status,
 // 0, -, -) when the sizing stopped; (kSimulationFolderStatus, run, -, -) when
-// a simulation's output folder could not be made.
+// a simulation's output folder could not be made; (kSpectrumUnavailable,
+// run, -, -) for the first multi-wavelength run (the others are read).
+// Writes each run's report block (data runs at the first reading only),
+// appends the run's held solvent and temperature parameters at the first
+// reading, fills a held meniscus or base without a value from the file, and
+// ends with the parameter table in the general log and, at the first
+// reading, the report's directories block.
 void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t, 4>& status);
 
 }  // namespace FITDATA

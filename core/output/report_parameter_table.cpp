@@ -11,6 +11,7 @@
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/parameter_table.h"
 #include "core/output/parameter_texts.h"
+#include "core/output/report_lines.h"
 
 namespace {
 
@@ -145,4 +146,14 @@ std::vector<std::string> ReportControlParameterLines() {
       "Reverse rate constant to use when Keq given: " + Value(kinetics.KREQUILIBRIUM),
       "Noise standard deviation to use for Monte Carlo: " + Value(FITINFO::MONTECARLOSTDDEV),
   };
+}
+
+void REPORTPARAMETERTABLE(const int32_t& firstLine, const int32_t& mode, const int32_t& w,
+                          const FStatTableInputs* fstat) {
+  int32_t line = firstLine;
+  for (const std::string& text : ReportParameterTableLines(mode, w, fstat)) REPORTLINE(line++, text);
+}
+
+void REPORTCONTROLPARAMETERS() {
+  for (const std::string& text : ReportControlParameterLines()) REPORTLINE(-1, text);
 }

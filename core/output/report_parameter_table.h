@@ -31,3 +31,10 @@ std::vector<std::string> ReportParameterTableLines(int32_t mode, int32_t w, cons
 
 // The lines of the section "Other control parameters".
 std::vector<std::string> ReportControlParameterLines();
+
+// Writes the table's lines at report lines firstLine, firstLine + 1, ..., so
+// that a later call with the same first line replaces the table in place.
+void REPORTPARAMETERTABLE(const int32_t& firstLine, const int32_t& mode, const int32_t& w,
+                          const FStatTableInputs* fstat);
+// Appends the section "Other control parameters" to the report.
+void REPORTCONTROLPARAMETERS();

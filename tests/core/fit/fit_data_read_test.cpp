@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/data/numerics/physical_constants.h"
@@ -16,6 +17,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/parameter_table.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
@@ -276,6 +278,58 @@ TEST_F(FitDataRead, SimulatedRunTruncatesEachScanTime) {
   EXPECT_EQ(CLAVERIEINFO::NSPACINGS(1), 2);
   EXPECT_EQ(CLAVERIEINFO::GRIDDENS(2, 1), 7);
   EXPECT_NE(log_.find("Concentration units = ABSORB"), std::string::npos);
+}
+
+TEST_F(FitDataRead, RunParametersAtTheFirstReadingAndHeldGeometryFromTheFile) {
+  AddRun(1, {.scans = 4});
+  ASSERT_EQ(PARAMETERS_ALLOCATE(10), 0);
+  COMMON_PARAMETERS::NPARAMTABLE = 2;
+  // A held meniscus without a value and a held base with one.
+  for (const auto& [k, type, value] : {std::tuple{1, 16, NO_VALUE}, std::tuple{2, 17, 7.0}}) {
+    PARAMETERDATATYPE& r = COMMON_PARAMETERS::PARAMTABLE(k);
+    r.PTYPE = type;
+    r.ID = 1001;
+    r.FIT = 0;
+    r.VALUE = r.USERVALUE = value;
+    COMMON_PARAMETERS::PARAMINDEX(type, 1, 1) = k;
+  }
+  RUNINFO::DENSITY(1) = 1.01;
+  ASSERT_EQ(Read()[0], 0);
+  EXPECT_EQ(COMMON_PARAMETERS::PARAMTABLE(1).VALUE, static_cast<float>(5.95));
+  EXPECT_EQ(COMMON_PARAMETERS::PARAMTABLE(2).VALUE, 7.0);
+  ASSERT_EQ(COMMON_PARAMETERS::NPARAMTABLE, 6);
+  const PARAMETERDATATYPE& density = COMMON_PARAMETERS::PARAMTABLE(3);
+  EXPECT_EQ(density.PTYPE, 3);
+  EXPECT_EQ(density.ID, 1001);
+  EXPECT_EQ(density.FIT, 0);
+  EXPECT_EQ(density.VALUE, 1.01);
+  EXPECT_EQ(density.BRIEFNAME.view(), "de    ");
+  EXPECT_EQ(COMMON_PARAMETERS::PARAMTABLE(6).PTYPE, 1);
+  EXPECT_EQ(COMMON_PARAMETERS::PARAMTABLE(6).BRIEFNAME, "T");
+  EXPECT_NEAR(COMMON_PARAMETERS::PARAMTABLE(6).VALUE, 293.15, 1e-12);
+  EXPECT_NE(log_.find("   dens "), std::string::npos);
+  // A later reading resamples, adds no parameter and still logs the run.
+  log_.clear();
+  ASSERT_EQ(Read(1)[0], 0);
+  EXPECT_EQ(COMMON_PARAMETERS::NPARAMTABLE, 6);
+  EXPECT_NE(log_.find("Random subset"), std::string::npos);
+  EXPECT_NE(log_.find(" Reading cell data for run  1"), std::string::npos);
+  for (int32_t p = 1; p <= 2; ++p) {
+    for (int32_t j = 2; j <= 12; ++j) EXPECT_LE(SCANDATA::RADII(j - 1, p, 1), SCANDATA::RADII(j, p, 1));
+  }
+  PARAMETERS_DEALLOCATE();
+  COMMON_PARAMETERS::PARAMINDEX.fill(0);
+}
+
+TEST_F(FitDataRead, AMultiWavelengthRunIsASpectrumFailureAndTheOthersAreRead) {
+  AddRun(1, {.scans = 4});
+  AddRun(2, {.scans = 4});
+  RUNINFO::ISMULTIWL(1) = 1;
+  const std::array<int32_t, 4> status = Read();
+  RUNINFO::ISMULTIWL(1) = 0;
+  EXPECT_EQ(status[0], kSpectrumUnavailable);
+  EXPECT_EQ(status[1], 1);
+  EXPECT_EQ(RUNINFO::NSTART(1, 2), 4);
 }
 
 TEST(PointRangeFind, EqualNeighboursAndEmptyRanges) {
