@@ -321,6 +321,26 @@ TEST_F(FitDataRead, RunParametersAtTheFirstReadingAndHeldGeometryFromTheFile) {
   COMMON_PARAMETERS::PARAMINDEX.fill(0);
 }
 
+TEST_F(FitDataRead, EquilibriumFitsKeepEachSpeciesLoadingValue) {
+  AddRun(1, {.scans = 2, .equilibrium = true});
+  ASSERT_EQ(PARAMETERS_ALLOCATE(6), 0);
+  COMMON_PARAMETERS::NPARAMTABLE = 1;
+  PARAMETERDATATYPE& load = COMMON_PARAMETERS::PARAMTABLE(1);
+  load.PTYPE = 7;
+  load.ID = 1001;
+  load.CONCUNITS = 0;
+  load.VALUE = load.USERVALUE = 2.0;
+  COMMON_SPECIES::NCOMPONENTS = 1;
+  COMMON_SPECIES::COMPONENTISSPECIES(1) = 1;
+  COMMON_PARAMETERS::SPECIESLOADCONC(1, 1) = 0.0;
+  ASSERT_EQ(Read()[0], 0);
+  EXPECT_EQ(COMMON_PARAMETERS::SPECIESLOADCONC(1, 1), 2.0);
+  EXPECT_EQ(load.BRIEFNAME, "Ld");
+  COMMON_SPECIES::NCOMPONENTS = 0;
+  PARAMETERS_DEALLOCATE();
+  COMMON_PARAMETERS::PARAMINDEX.fill(0);
+}
+
 TEST_F(FitDataRead, AMultiWavelengthRunIsASpectrumFailureAndTheOthersAreRead) {
   AddRun(1, {.scans = 4});
   AddRun(2, {.scans = 4});

@@ -10,6 +10,7 @@
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_arrays.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/run_data_arrays.h"
@@ -21,6 +22,7 @@
 #include "core/data/services/progress_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/run_data_services.h"
+#include "core/dcdt/dcdt_arrays.h"
 #include "tests/support/scoped_table.h"
 
 namespace FITDATA {
@@ -198,6 +200,24 @@ TEST_F(FitDataSize, SizingAgainRenewsEveryArray) {
   DATAXFERCONTROL::XF_DCDTINMIN.COUNT = 0;
   Size();
   EXPECT_FALSE(SCANDATA::DCDTSAVECONC.allocated());
+  EXPECT_EQ(ALLOCFAILURE_ANY(), 0);
+}
+
+TEST_F(FitDataSize, ClosingTheFitReleasesItsArraysButNotTheDcdtScreens) {
+  AddRun(1, 4, 10, false);
+  DATAXFERCONTROL::XF_DCDTINMIN.COUNT = 1;
+  FITINFO::RRSIZE = 20;
+  Size();
+  ASSERT_EQ(DCDT::r_xl.allocate(2, 1, 1), 0);
+  FITARRAYS::FITARRAYSFREE();
+  for (const bool allocated : {SCANDATA::OBS.allocated(), SCANDATA::RADII.allocated(), SCANDATA::WLSTDDEV.allocated(),
+                               SCANDATA::SIM.allocated(), SCANDATA::DCDTSAVECONC.allocated(),
+                               COMMON_SPECIES::EXTCOEFF.allocated(), CELLDATA::R_XL.allocated(),
+                               CELLDATA::Y_XL.allocated(), CELLDATA::W_XL.allocated()}) {
+    EXPECT_FALSE(allocated);
+  }
+  EXPECT_TRUE(DCDT::r_xl.allocated());
+  DCDT::r_xl.deallocate();
   EXPECT_EQ(ALLOCFAILURE_ANY(), 0);
 }
 
