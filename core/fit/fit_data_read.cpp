@@ -278,7 +278,10 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
   int32_t pointsPerScan = 0;
   int32_t nCurves = 0;
   FITDATA_SIZE(sizing, fitRangePoints, pointsPerScan, nCurves, signal, weight);
-  status = {sizing, 0, 0, 0};
+  // Counts beyond capacity were recorded as an allocation failure, which the
+  // driver reports; an unreadable header is reported as an unreadable file.
+  status = {0, 0, 0, 0};
+  if (sizing == kSummaryUnreadable) status = {1, SIZINGFAILEDRUN, 0, SIZINGREADCODE};
   if (sizing != 0) return;
 
   const bool simulation = FITINFO::SIMULATION != 0;

@@ -20,8 +20,9 @@ inline constexpr int32_t kSimulationFolderStatus = 100;
 // fit-driver call, 1 for the reading of a later fit (its scans are resampled);
 // mode: 3 equilibrium fit, 4 velocity fit, 5 Quorbin analysis.
 // status: (0, -, -, -) on success; (1, run, -, reader's code) when a run's
-// file could not be read (the runs after it are not read); (sizing status,
-// 0, -, -) when the sizing stopped; (kSimulationFolderStatus, run, -, -) when
+// file, or its header, could not be read (the runs after it are not read);
+// (0, 0, 0, 0) with nothing read when the counts exceed the capacities (an
+// allocation failure is recorded); (kSimulationFolderStatus, run, -, -) when
 // a simulation's output folder could not be made; (kSpectrumUnavailable,
 // run, -, -) for the first multi-wavelength run (the others are read).
 // Writes each run's report block (data runs at the first reading only),

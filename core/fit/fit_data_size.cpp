@@ -52,12 +52,15 @@ bool RunSummariesRead(int32_t& status, int32_t& fitRangePoints, CELLDATA::CELLDA
   const int32_t runs = RUNINFO::NRUNS.load(std::memory_order_relaxed);
   for (int32_t run = 1; run <= std::min(runs, brunvel::kMaxRuns); ++run) {
     const std::string path = PathText(run);
-    status = CELLDATA::kFetchNoReader;
-    if (read) read(status, path.c_str(), static_cast<int32_t>(path.size()), summary);
-    if (status != 0) {
+    int32_t code = CELLDATA::kFetchNoReader;
+    if (read) read(code, path.c_str(), static_cast<int32_t>(path.size()), summary);
+    if (code != 0) {
       brunvel::CoreNotice({"The cell data file of run " + std::to_string(run) + " could not be read (code " +
-                               std::to_string(status) + "):\n" + path,
+                               std::to_string(code) + "):\n" + path,
                            "Brunvel", brunvel::PromptButtons::Ok, brunvel::PromptIcon::Error, 1});
+      status = kSummaryUnreadable;
+      SIZINGFAILEDRUN = run;
+      SIZINGREADCODE = code;
       return false;
     }
     RUNINFO::NSCANS(run) = summary.NTIMES;
@@ -142,6 +145,8 @@ void DcdtSaveConcAllocate() {
 void FITDATA_SIZE(int32_t& status, int32_t& fitRangePoints, int32_t& pointsPerScan, int32_t& nCurves,
                   AllocatableArray<float, 3>& work1, AllocatableArray<float, 3>& work2) {
   status = 0;
+  SIZINGFAILEDRUN = 0;
+  SIZINGREADCODE = 0;
   CELLDATA::CELLDATASUMMARY summary{};
   int32_t equilibrium = FITINFO::EQUILIBRIUMFIT;
   if (FITINFO::SIMULATION == 0) {
@@ -165,7 +170,7 @@ void FITDATA_SIZE(int32_t& status, int32_t& fitRangePoints, int32_t& pointsPerSc
     // fit stops with the driver's memory message.
     ALLOCSTATUS_CHECK_NAMED(AllocatableArray<double, 1>::kStatusNoMemory, equilibrium != 0 ? 61 : 1,
                             "more data than a fit can hold");
-    status = AllocatableArray<double, 1>::kStatusNoMemory;
+    status = kBeyondCapacity;
     return;
   }
 

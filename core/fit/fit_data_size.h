@@ -15,12 +15,16 @@ namespace FITDATA {
 inline constexpr int32_t kMaxPointsPerScan = 10002;
 inline constexpr int32_t kMaxWavelengthsPerRun = 2000;
 
-// Status of a header that could not be read: the sizing stops; the message
-// (posted as a notice) names the run and its file.
+// Statuses of a sizing that stopped before allocating anything: a header
+// that could not be read (its run and the reader's code are kept below, and
+// a notice names the run and its file), or counts beyond the capacities
+// (recorded as an allocation failure, so the fit ends with the memory message).
 inline constexpr int32_t kSummaryUnreadable = 1;
+inline constexpr int32_t kBeyondCapacity = 2;
+inline int32_t SIZINGFAILEDRUN = 0;
+inline int32_t SIZINGREADCODE = 0;
 
-// status: 0, or the code of the first header that could not be read (the
-// sizing then allocates nothing); fitRangePoints: the most points inside the
+// status: 0, kSummaryUnreadable or kBeyondCapacity; fitRangePoints: the most points inside the
 // range to fit of any run (left alone for a simulation); pointsPerScan:
 // MAXRADII; nCurves: fitted curves per run (MAXSCANS for equilibrium data,
 // else max(1, MAXSCANS / 2)); work1, work2: the caller's signal and weight

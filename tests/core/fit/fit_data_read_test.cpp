@@ -47,6 +47,7 @@ struct AnalyticRun {
   int32_t points = 12;
   bool equilibrium = false;
   int32_t readStatus = 0;
+  int32_t headerStatus = 0;
   double shift(int32_t s) const { return !equilibrium && s > scans / 2 ? 0.005 : 0.0; }
   float radius(int32_t j, int32_t s) const { return static_cast<float>(6.00 + shift(s) + 0.01 * (j - 1)); }
   static double signal(double r, int32_t s) { return 2.0 * r - 0.1 * s; }
@@ -65,7 +66,7 @@ class FitDataRead : public ::testing::Test {
       summary.MAXPOINTS = run.points;
       summary.MENISCUSTOBASE = run.points;
       summary.FLAGS = run.equilibrium ? 1 : 0;
-      status = 0;
+      status = run.headerStatus;
     };
     brunvel::runDataServices().cellDataFileRead = [this](CELLDATA::CellDataFileReadArgs& args) { Serve(args); };
     brunvel::logServices().generalLogLine = [this](std::string_view line) { log_ += std::string(line) + "\n"; };
@@ -241,6 +242,15 @@ TEST_F(FitDataRead, AnUnreadableSecondRunStopsTheReading) {
   EXPECT_EQ(RUNINFO::RM(3), -1.0);
   EXPECT_NE(log_.find("*** Terminating fitting because an error occurred reading a cell data file"),
             std::string::npos);
+}
+
+TEST_F(FitDataRead, AnUnreadableHeaderIsAnUnreadableFile) {
+  AddRun(1, {.scans = 4});
+  AddRun(2, {.scans = 4, .headerStatus = 6});
+  RUNINFO::RM(1) = -1.0;
+  const std::array<int32_t, 4> status = Read();
+  EXPECT_EQ(status, (std::array<int32_t, 4>{1, 2, 0, 6}));
+  EXPECT_EQ(RUNINFO::RM(1), -1.0);
 }
 
 TEST_F(FitDataRead, SimulatedRunTruncatesEachScanTime) {

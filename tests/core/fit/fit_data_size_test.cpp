@@ -235,7 +235,9 @@ TEST_F(FitDataSize, AnUnreadableHeaderStopsWithItsRunAndFile) {
   AddRun(2, 4, 10, false);
   RUNINFO::CELLDATAFILEPATH(2) = "/missing/run.abr";
   const Sized s = Size();
-  EXPECT_EQ(s.status, 7);
+  EXPECT_EQ(s.status, kSummaryUnreadable);
+  EXPECT_EQ(SIZINGFAILEDRUN, 2);
+  EXPECT_EQ(SIZINGREADCODE, 7);
   EXPECT_NE(notices_.find("run 2"), std::string::npos);
   EXPECT_NE(notices_.find("/missing/run.abr"), std::string::npos);
   EXPECT_FALSE(SCANDATA::OBS.allocated());
@@ -245,7 +247,7 @@ TEST_F(FitDataSize, AnUnreadableHeaderStopsWithItsRunAndFile) {
 TEST_F(FitDataSize, CountsBeyondCapacityStopWithAnAllocationFailure) {
   AddRun(1, 4, kMaxPointsPerScan + 1, false);
   const Sized s = Size();
-  EXPECT_NE(s.status, 0);
+  EXPECT_EQ(s.status, kBeyondCapacity);
   EXPECT_EQ(ALLOCFAILURE_ANY(), 1);
   EXPECT_FALSE(SCANDATA::OBS.allocated());
 }
