@@ -286,6 +286,7 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
 
   const bool simulation = FITINFO::SIMULATION != 0;
   const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
+  const RunDataListing listing = RunDataListingFor(iFit);
   ScanResampler resampler;
   RunScans scans;
   const int32_t runs = std::min(RUNINFO::NRUNS.load(std::memory_order_relaxed), brunvel::kMaxRuns);
@@ -372,9 +373,9 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
     if (simulation) {
       SimulatedRunRangesSet(run);
     } else if (equilibrium) {
-      EquilibriumRunArraysBuild(run, low, high);
+      EquilibriumRunArraysBuild(run, low, high, listing);
     } else {
-      VelocityRunArraysBuild(run, low, high, signal, weight);
+      VelocityRunArraysBuild(run, low, high, signal, weight, listing);
     }
     RunRangesLog(run);
     RUNINFO::RRANGE0(run) = low;

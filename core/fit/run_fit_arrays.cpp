@@ -39,6 +39,27 @@ std::span<const double> RadiiOf(int32_t curve, int32_t run) {
   return {&SCANDATA::RADII(1, curve, run), static_cast<size_t>(n)};
 }
 
+// The scans of the run as read, one listing per scan and wavelength.
+void ReadScansList(const RunDataListing& listing, int32_t run) {
+  if (!listing.enabled) return;
+  for (int32_t s = 1; s <= RUNINFO::NSCANS(run); ++s) {
+    for (int32_t w = 1; w <= RUNINFO::NWAVELENGTHS(run); ++w) {
+      RunDataListingWrite(listing,
+                          "Scan data for fit " + std::to_string(listing.fit) + " run " + std::to_string(run) +
+                              " scan " + std::to_string(s) + " wavelength " + std::to_string(w),
+                          RUNINFO::NPOINTSEXP(s, run), [&](int32_t j, double& r, double& y, double& wt) {
+                            r = CELLDATA::R_XL(j, s);
+                            y = CELLDATA::Y_XL(j, w, s);
+                            wt = CELLDATA::W_XL(j, w, s);
+                          });
+    }
+  }
+}
+
+std::string FitRunText(const RunDataListing& listing, int32_t run) {
+  return " for fit " + std::to_string(listing.fit) + " run " + std::to_string(run);
+}
+
 }  // namespace
 
 PointRange PointRangeFind(std::span<const double> r, double lo, double hi) {
@@ -77,7 +98,8 @@ void RunPointRangeSet(int32_t run, int32_t curve, double lo, double hi) {
   if (range.empty) BadRangeLog(run, curve, lo, hi, range, r);
 }
 
-void EquilibriumRunArraysBuild(int32_t run, double lo, double hi) {
+void EquilibriumRunArraysBuild(int32_t run, double lo, double hi, const RunDataListing& listing) {
+  ReadScansList(listing, run);
   const int32_t scans = RUNINFO::NSCANS(run);
   const int32_t wavelengths = RUNINFO::NWAVELENGTHS(run);
   for (int32_t s = 1; s <= scans; ++s) {
@@ -108,7 +130,8 @@ void EquilibriumRunArraysBuild(int32_t run, double lo, double hi) {
 }
 
 void VelocityRunArraysBuild(int32_t run, double lo, double hi, brunvel::AllocatableArray<float, 3>& signal,
-                            brunvel::AllocatableArray<float, 3>& weight) {
+                            brunvel::AllocatableArray<float, 3>& weight, const RunDataListing& listing) {
+  ReadScansList(listing, run);
   const int32_t pairs = std::min(RUNINFO::NSCANS(run) / 2, brunvel::kMaxScanPairs);
   const int32_t wavelengths = RUNINFO::NWAVELENGTHS(run);
   const int64_t rows = signal.extent(1);
@@ -132,6 +155,12 @@ void VelocityRunArraysBuild(int32_t run, double lo, double hi, brunvel::Allocata
     for (int32_t w = 1; w <= wavelengths; ++w) {
       INTERPPAIR_R4(n, &CELLDATA::R_XL(1, k), &CELLDATA::Y_XL(1, w, k), &CELLDATA::W_XL(1, w, k), m,
                     &SCANDATA::RADII(1, k - pairs, run), &signal(1, k, w), &weight(1, k, w), 0.0f);
+      RunDataListingWrite(listing, "Interpolated 2nd half data" + FitRunText(listing, run) + " scan " + std::to_string(k),
+                          m, [&](int32_t j, double& r, double& y, double& wt) {
+                            r = SCANDATA::RADII(j, k - pairs, run);
+                            y = signal(j, k, w);
+                            wt = weight(j, k, w);
+                          });
     }
   }
   // One noise value per wavelength replaces the points' weights.
@@ -171,6 +200,14 @@ void VelocityRunArraysBuild(int32_t run, double lo, double hi, brunvel::Allocata
         SCANDATA::OBS(j, w, p, run) = diff(j, p);
         SCANDATA::WT(j, w, p, run) = pairw(j, p);
       }
+      RunDataListingWrite(listing,
+                          "Difference of scan pairs" + FitRunText(listing, run) + " scan " + std::to_string(p) +
+                              " - scan " + std::to_string(p + pairs),
+                          points[static_cast<size_t>(p - 1)], [&](int32_t j, double& r, double& y, double& wt) {
+                            r = SCANDATA::RADII(j, p, run);
+                            y = SCANDATA::OBS(j, w, p, run);
+                            wt = SCANDATA::WT(j, w, p, run);
+                          });
       const size_t i = static_cast<size_t>(p - 1);
       if (low[i] < SCANDATA::DCDTMIN(p, run)) {
         SCANDATA::DCDTMIN(p, run) = low[i];

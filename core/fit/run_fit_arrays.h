@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/data/numerics/arrays.h"
+#include "core/fit/run_data_listing.h"
 
 namespace FITDATA {
 
@@ -34,16 +35,18 @@ void RunPointRangeSet(int32_t run, int32_t curve, double lo, double hi);
 
 // Equilibrium run read from its file: SCANSEQ, WT and RADII from the read
 // buffers, the point ranges, and SCANSEQMIN/SCANSEQMAX of the first 50 scans
-// over all wavelengths (+inf / -inf for an empty range).
-void EquilibriumRunArraysBuild(int32_t run, double lo, double hi);
+// over all wavelengths (+inf / -inf for an empty range). The listing gets
+// the scans as read.
+void EquilibriumRunArraysBuild(int32_t run, double lo, double hi, const RunDataListing& listing);
 
 // Velocity run read from its file (NSCANS already even): the pairs' radii and
 // ranges, the interpolated second half, type-4 weights from WLSTDDEV, then
 // OBS, WT and the pair extremes DCDTMIN/DCDTMAX (with their points) over all
 // wavelengths. signal and weight are the reading's work arrays, (point, scan,
-// wavelength).
+// wavelength). The listing gets the scans as read, the interpolated second
+// half and the pair differences.
 void VelocityRunArraysBuild(int32_t run, double lo, double hi, brunvel::AllocatableArray<float, 3>& signal,
-                            brunvel::AllocatableArray<float, 3>& weight);
+                            brunvel::AllocatableArray<float, 3>& weight, const RunDataListing& listing);
 
 // Simulated run: every scan is fitted from point 1 to NPOINTSCALC(run).
 void SimulatedRunRangesSet(int32_t run);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -27,8 +29,10 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/run_data_services.h"
+#include "core/data/services/unit_table.h"
 #include "core/fit/run_fit_arrays.h"
 #include "tests/support/scoped_table.h"
+#include "tests/support/temp_dir.h"
 
 namespace FITDATA {
 namespace {
@@ -349,6 +353,36 @@ TEST_F(FitDataRead, EquilibriumFitsKeepEachSpeciesLoadingValue) {
   COMMON_SPECIES::NCOMPONENTS = 0;
   PARAMETERS_DEALLOCATE();
   COMMON_PARAMETERS::PARAMINDEX.fill(0);
+}
+
+TEST_F(FitDataRead, DebugListingOfScansPairsAndDifferences) {
+  const AnalyticRun run{.scans = 6};
+  AddRun(1, run);
+  brunvel::testing::TempDir dir;
+  const std::string path = (dir.path() / "listing.txt").string();
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, path, "listing"), 0);
+  UNITTABLE::DEBUGOUTPUTUNIT(11) = 31;
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(11) = 1;
+  FITINFO::DEVELOPERPARAMS(1) = 5.7;
+  const int32_t status = Read()[0];
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(11) = 0;
+  FITINFO::DEVELOPERPARAMS(1) = 0.0;
+  UNITTABLE::UNIT_CLOSE(31);
+  ASSERT_EQ(status, 0);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string listing = text.str();
+  EXPECT_NE(listing.find("Scan data for fit 1 run 1 scan 6 wavelength 1  Every 5th point\n"
+                         "             Radius           Scan         Weight\n"
+                         "   1   6.005000E+00   1.141000E+01   1.428571E-01\n"
+                         "   6   6.055000E+00   1.151000E+01   1.428571E-01\n"
+                         "  11   6.105000E+00   1.161000E+01   1.428571E-01\n"),
+            std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find("Interpolated 2nd half data for fit 1 run 1 scan 4  Every 5th point"), std::string::npos);
+  EXPECT_NE(listing.find("Difference of scan pairs for fit 1 run 1 scan 3 - scan 6  Every 5th point"),
+            std::string::npos);
 }
 
 TEST_F(FitDataRead, AMultiWavelengthRunIsASpectrumFailureAndTheOthersAreRead) {
