@@ -14,7 +14,8 @@ class ScanResampler {
   // Resamples scan `scan` of the read buffers (R_XL, Y_XL, W_XL) with its
   // NPOINTSEXP(scan, run) points and NWAVELENGTHS(run) wavelengths, drawing
   // from the calling thread's UniformRandom; a scan without points is left
-  // alone. Writes the subset line to the general log.
+  // alone. Writes the subset line to the general log and, with debug output
+  // 28 on, the points drawn to its listing.
   void resample(int32_t iFit, int32_t run, int32_t scan);
 
   // How often each point (1..n) was drawn for the last scan.

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <numeric>
+#include <sstream>
 #include <vector>
 
 #include "core/data/numerics/normal_deviates.h"
 #include "core/data/records/run_info.h"
+#include "core/data/records/claverie_records.h"
 #include "core/data/services/cell_data_fetch.h"
+#include "core/data/services/unit_table.h"
+#include "tests/support/temp_dir.h"
 
 namespace FITDATA {
 namespace {
@@ -95,6 +100,27 @@ TEST_F(ScanResampling, AOnePointScanStaysAsItIs) {
   EXPECT_EQ(resampler.counts(), std::vector<int32_t>{1});
   EXPECT_EQ(CELLDATA::R_XL(1, 2), 6.01f);
   EXPECT_EQ(CELLDATA::W_XL(1, 2, 2), 2001.0f);
+}
+
+TEST_F(ScanResampling, DebugListingShowsEveryCopyAndTheTotal) {
+  brunvel::testing::TempDir dir;
+  const std::string path = (dir.path() / "bootstrap.txt").string();
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, path, "bootstrap"), 0);
+  UNITTABLE::DEBUGOUTPUTUNIT(28) = 31;
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(28) = 1;
+  ScanResampler resampler;
+  resampler.resample(3, 1, 2);
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(28) = 0;
+  UNITTABLE::UNIT_CLOSE(31);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Bootstrap 2   Scan 2   Wavelength 2\n"
+                            " iRad Count           r                 y                 w\n"
+                            "    1     1    6.010000   1.000000000E+02   2.001000000E+03\n"
+                            "TOTAL     1"),
+            std::string::npos)
+      << text.str();
 }
 
 }  // namespace
