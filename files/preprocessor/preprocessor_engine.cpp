@@ -543,7 +543,8 @@ std::unique_ptr<CellDataReadRequest> PreprocessorEngine::CellDataReadBegin(const
   ProfileWrite();
   if (view_ != nullptr) view_->ProgressShow("Reading cell data file", 100);
   request->path = path;
-  request->slot = currentSlot_;
+  request->slot = testRead ? 1 : currentSlot_;
+  testRead = false;
   request->database = settings_.job.experimentDatabase;
   return request;
 }

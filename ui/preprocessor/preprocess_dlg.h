@@ -17,6 +17,7 @@
 
 class CClrButton;
 class CComboBoxFile;
+class CMyTreeCtrl;
 class CPlotWindow;
 class QAction;
 class QLabel;
@@ -31,6 +32,9 @@ class QTimer;
 namespace brunvel {
 
 class CHeaderInfoDlg;
+class CScanSummaryDlg;
+class Preprocessor_TestDlg;
+struct SummaryComparison;
 
 // Private message of the screen: the next scan of a running plot. The read of
 // a cell data file reports through its worker job instead of a message.
@@ -44,6 +48,7 @@ struct PreprocessDlgSettings {
   std::string helpFolder;
   bool developerMode = false;
   bool exptTreeDisable = false;
+  bool showScanSummary = true;  // the scan summary shows when data is loaded
   bool showAxisX = true, showAxisY = true, showNumberOfScans = true;
   int32_t showScaleX = 1, showScaleY = 1;  // 0 none, 1 ticks, 2 grid lines
   int32_t pointSize = 100;                 // -4..4 points, 96..104 lines
@@ -110,6 +115,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -167,6 +173,18 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // The stripe callback of jitter and fringe drags: the pixel ends of the
   // points averaged around the radius under the mouse.
   static void StripeExtentGet(QWidget* owner, double radius, int count, int results[3]);
+
+  // The experiment tree, the scan summary and the developer's test dialog
+  // (preprocess_dlg_companions.cpp).
+  void CompanionsBuild();
+  void OnExperimentTreeToggle();
+  void OnExperimentTreeNotice(int reason);
+  void OnExperimentChosen(uint32_t flags);
+  // Creates the summary on first use (placed below the dialog), fills it and
+  // shows it when the preference asks for it, else hides it.
+  void ScanSummaryWindowShow(const SummaryComparison& comparison);
+  void OnShowScanSummary();
+  void OnTestDialog();
 
   // Plotting (preprocess_dlg_plot.cpp): one scan per posted message.
   void PlotSetup();
@@ -233,6 +251,12 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   int preprocessorStep_ = 0;
   QMenu* viewMenu_ = nullptr;
   CHeaderInfoDlg* headerWindow_ = nullptr;
+  CMyTreeCtrl* tree_ = nullptr;            // 4805
+  QPushButton* treeButton_ = nullptr;      // 4415 "V"
+  bool treeShown_ = false;
+  CScanSummaryDlg* summary_ = nullptr;     // made on first use
+  Preprocessor_TestDlg* testDialog_ = nullptr;
+  bool minimumSet_ = false;  // the opening size became the smallest size
 };
 
 }  // namespace brunvel

@@ -1,0 +1,156 @@
+// The preprocessor's experiment tree, its scan summary window, the
+// developer's test dialog and the rule that the window never shrinks below
+// its opening size.
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+
+#include "files/preprocessor/companion_placement.h"
+#include "files/preprocessor/scan_summary_rows.h"
+#include "platform/app_profile.h"
+#include "ui/controls/combo_box_file.h"
+#include "ui/controls/folder_tree.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/controls/run_folder_tree_fill.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/preprocessor/preprocessor_test_dlg.h"
+#include "ui/preprocessor/scan_summary_dlg.h"
+#include "util/dcdt/dcdt_paths.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr unsigned kShowScanSummary = 32828;
+
+ScreenRect RectOf(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+}  // namespace
+
+void CPreprocessDlg::CompanionsBuild() {
+  treeButton_ = new QPushButton("V", this);
+  treeButton_->setObjectName("4415");
+  treeButton_->setFixedWidth(28);
+  treeButton_->setVisible(!screen_.exptTreeDisable);
+  if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(box->itemAt(0)->layout())) grid->addWidget(treeButton_, 0, 3);
+  tree_ = new CMyTreeCtrl(this);
+  tree_->setObjectName("4805");
+  tree_->hide();
+  connect(treeButton_, &QPushButton::clicked, this, &CPreprocessDlg::OnExperimentTreeToggle);
+  connect(tree_, &CMyTreeCtrl::treeNotice, this, &CPreprocessDlg::OnExperimentTreeNotice);
+  connect(tree_, &CMyTreeCtrl::runFolderChosen, this, &CPreprocessDlg::OnExperimentChosen);
+
+  QPushButton* test = new QPushButton("Test", this);
+  test->setObjectName("6688");
+  test->setVisible(screen_.developerMode);
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addWidget(test, 0, Qt::AlignRight);
+  connect(test, &QPushButton::clicked, this, &CPreprocessDlg::OnTestDialog);
+
+  QAction* summary = viewMenu_->addAction("Show scan summary");
+  summary->setObjectName(QString::number(kShowScanSummary));
+  summary->setData(kShowScanSummary);
+  summary->setCheckable(true);
+  summary->setChecked(screen_.showScanSummary);
+  connect(summary, &QAction::triggered, this, &CPreprocessDlg::OnShowScanSummary);
+}
+
+void CPreprocessDlg::OnExperimentTreeToggle() {
+  if (screen_.exptTreeDisable) return;
+  tree_->flags = {&treeShown_};
+  const bool wasShown = treeShown_;
+  treeShown_ = !treeShown_;
+  if (wasShown) {
+    tree_->ShowDropDown(false, QString());
+    return;
+  }
+  // The tree drops down from the experiment field over the data lists.
+  const QRect field = experimentName_->geometry();
+  tree_->setGeometry(field.left(), field.bottom() + 2, std::max(field.width(), 320),
+                     std::max(plot_->QWidget::height() * 2 / 3, 240));
+  tree_->raise();
+  tree_->siblings = {static_cast<QWidget*>(cellData_), centrifuge_, description_};
+  RunFolderTreeFill(screen_.scanFileFilter, *tree_);
+  tree_->ShowDropDown(true, QString::fromStdString(engine_.experimentName));
+}
+
+void CPreprocessDlg::OnExperimentTreeNotice(int reason) {
+  if (reason == 0) {
+    // The focus went elsewhere: to the dialog itself the tree stays; to
+    // another window or a control it closes (the "V" button closes it by its
+    // own click).
+    QWidget* focus = QApplication::focusWidget();
+    if (treeShown_ && focus != this && focus != treeButton_) OnExperimentTreeToggle();
+    return;
+  }
+  // A double click lists the user data directory again.
+  engine_.experimentFolder = screen_.userDataDir;
+  RunFolderTreeFill(screen_.scanFileFilter, *tree_);
+}
+
+void CPreprocessDlg::OnExperimentChosen(uint32_t) {
+  treeShown_ = false;
+  tree_->ShowDropDown(false, QString());
+  const std::string folder = tree_->path.toStdString();
+  const std::optional<std::string> relative = PathInsideFolder(folder, screen_.userDataDir);
+  // ExperimentChoose keeps the name in the profile; a folder outside the
+  // data root leaves the name as it was.
+  if (relative.has_value()) {
+    engine_.ExperimentChoose(*relative, folder);
+  } else {
+    engine_.experimentFolder = folder;
+  }
+  ExperimentFilesList(folder);
+  experimentName_->setText(QString::fromStdString(relative.value_or("")));
+}
+
+void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) {
+  if (summary_ == nullptr) {
+    summary_ = new CScanSummaryDlg(this);
+    summary_->setWindowFlag(Qt::Window);
+    const QScreen* display = screen();
+    const QRect work = display != nullptr ? display->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const CompanionPlace place =
+        PlaceBelow(RectOf(work), RectOf(frameGeometry()), isMaximized(), summary_->frameGeometry().height());
+    if (place.ownerMoved) move(place.ownerX, place.ownerY);
+    summary_->move(place.x, place.y);
+  }
+  summary_->run = engine_.CurrentRun();
+  summary_->SummaryFill(comparison);
+  if (screen_.showScanSummary && summary_->run != nullptr) {
+    summary_->show();
+    summary_->setFocus();
+  } else {
+    summary_->hide();
+  }
+}
+
+void CPreprocessDlg::OnShowScanSummary() {
+  screen_.showScanSummary = !screen_.showScanSummary;
+  if (summary_ != nullptr) summary_->setVisible(screen_.showScanSummary && summary_->run != nullptr);
+  if (QAction* item = viewMenu_->findChild<QAction*>(QString::number(kShowScanSummary)))
+    item->setChecked(screen_.showScanSummary);
+}
+
+void CPreprocessDlg::OnTestDialog() {
+  if (testDialog_ == nullptr) {
+    testDialog_ = new Preprocessor_TestDlg(engine_, this);
+    testDialog_->setModal(false);
+  }
+  testDialog_->show();
+}
+
+void CPreprocessDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The window may grow, never shrink below the size it opened with.
+  if (!minimumSet_) {
+    minimumSet_ = true;
+    setMinimumSize(size());
+  }
+}
+
+}  // namespace brunvel
