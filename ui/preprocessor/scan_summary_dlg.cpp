@@ -15,7 +15,7 @@ namespace brunvel {
 namespace {
 
 constexpr int kTableWidth = 820;
-constexpr int kTableHeight = 150;
+constexpr int kTableHeight = 200;
 constexpr int kOffsetsWidth = 400;
 constexpr int kMargin = 8;
 constexpr int kPanelGap = 8;  // from the toggle button's right edge to the offsets table

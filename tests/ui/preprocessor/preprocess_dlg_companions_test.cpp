@@ -1,0 +1,174 @@
+// The preprocessor's companions offscreen: the scan summary after a read,
+// placed below the dialog and hidden from the View menu; the experiment tree
+// on button V (disabled by preference, a folder inside or outside the data
+// root, focus kept by the dialog itself); the opening size as the smallest;
+// the developer's test dialog.
+#include "ui/preprocessor/preprocess_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "platform/app_profile.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/controls/folder_tree.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/preprocessor/preprocessor_test_dlg.h"
+#include "ui/preprocessor/scan_summary_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+void WriteScan(const fs::path& path, int n) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << "Lysozyme\r\nR 1 20.0 40000 " << 300 * n << " 1.0E+09 280 1\r\n";
+  for (int i = 0; i < 40; ++i) out << 6.0 + 0.01 * i << " " << 0.1 * n + 0.01 * i << " 0.01\r\n";
+}
+
+class PreprocessDlgCompanionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PromptService::SetAnswerer(&answerer_);
+    screen_ = PreprocessDlgSettingsFromPreferences(thePreferences);
+    screen_.userDataDir = dir_.path().string();
+    screen_.showScanSummary = true;
+    screen_.pointSize = 2;
+  }
+  void TearDown() override { PromptService::SetAnswerer(nullptr); }
+
+  fs::path RunFolder() {
+    const fs::path run = dir_ / "Exp1" / "011523" / "134502";
+    for (int n = 1; n <= 4; ++n) WriteScan(run / ("0000" + std::to_string(n) + ".RA1"), n);
+    return run;
+  }
+
+  void ChooseSet(CPreprocessDlg& dialog, const fs::path& folder) {
+    auto record = std::make_shared<CFileInfo>();
+    record->DirAndNameSet(folder.string(), "00001.RA1");
+    record->TypeSet(kSourceCentNormal);
+    record->ScanRangeSet(1, 4);
+    RunFileChoice list;
+    list.entries.push_back({"1", record});
+    list.selected = 0;
+    dialog.ScanSetListSet(list);
+    dialog.OnCentDataSelected();
+    for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(10);
+  }
+
+  TempDir dir_;
+  AppProfile profile_{(dir_ / "Brunvel.ini").string()};
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+  PreprocessDlgSettings screen_;
+};
+
+TEST_F(PreprocessDlgCompanionsTest, SummaryFollowsTheReadBelowTheDialogAndTheViewMenuHidesIt) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.resize(900, 500);
+  dialog.move(50, 30);
+  dialog.show();
+  Settle(20);
+  EXPECT_EQ(dialog.minimumSize(), dialog.size());  // never smaller than it opened
+  ChooseSet(dialog, RunFolder());
+  auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(summary->isVisible());
+  EXPECT_EQ(summary->windowTitle(), "Summary of scans (type R)");
+  // Placed 10 pixels under the dialog, left edges aligned.
+  EXPECT_EQ(summary->frameGeometry().left(), dialog.frameGeometry().left());
+  EXPECT_EQ(summary->frameGeometry().top(), dialog.frameGeometry().bottom() + 1 + 10);
+  auto* table = Child<QTableWidget>(*summary, 3569);
+  ASSERT_EQ(table->rowCount(), 5);
+  EXPECT_EQ(table->item(0, 9)->text(), ".abr only");  // a scan-file set: no comparison
+  EXPECT_EQ(table->item(4, 0)->text(), "AVERAGE");
+  EXPECT_FALSE(Child<QPushButton>(*summary, 4415)->isEnabled());  // single wavelength
+  EXPECT_FALSE(Child<QLineEdit>(*summary, 5514)->isVisible());
+  Screenshot(*summary, "preprocess_scan_summary");
+
+  QAction* show = dialog.findChild<QAction*>("32828");
+  ASSERT_NE(show, nullptr);
+  show->trigger();
+  EXPECT_FALSE(summary->isVisible());
+  EXPECT_FALSE(show->isChecked());
+}
+
+TEST_F(PreprocessDlgCompanionsTest, TreeChoosesAFolderInsideTheRootAndLeavesTheNameForOneOutside) {
+  RunFolder();
+  const std::string kept = thePreferences.actualPathData;  // the tree lists the data directory in use
+  thePreferences.actualPathData = dir_.path().string();
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.resize(900, 600);
+  dialog.show();
+  Settle(20);
+  auto* tree = Child<CMyTreeCtrl>(dialog, 4805);
+  Child<QPushButton>(dialog, 4415)->click();
+  Settle(300);
+  EXPECT_TRUE(tree->isVisible());
+  Screenshot(dialog, "preprocess_experiment_tree");
+  // The focus going to the dialog itself keeps the tree open.
+  dialog.setFocus();
+  Q_EMIT tree->treeNotice(0);
+  EXPECT_TRUE(tree->isVisible());
+
+  tree->path = QString::fromStdString((dir_ / "Exp1").string());
+  Q_EMIT tree->runFolderChosen(kFolderHoldsRuns);
+  Settle(300);
+  EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "Exp1");
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "Experiment", ""), "Exp1");
+
+  // "/root2/x" is not inside "/root": the name stays, the field empties.
+  const fs::path outside = dir_.path().string() + "2";
+  fs::create_directories(outside);
+  tree->path = QString::fromStdString(outside.string());
+  Q_EMIT tree->runFolderChosen(kFolderHoldsRunFiles);
+  EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "");
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "Experiment", ""), "Exp1");
+  fs::remove_all(outside);
+  thePreferences.actualPathData = kept;
+}
+
+TEST_F(PreprocessDlgCompanionsTest, DisabledTreeNeverShows) {
+  screen_.exptTreeDisable = true;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  EXPECT_FALSE(Child<QPushButton>(dialog, 4415)->isVisible());
+  Child<QPushButton>(dialog, 4415)->click();
+  Settle(50);
+  EXPECT_FALSE(Child<CMyTreeCtrl>(dialog, 4805)->isVisible());
+}
+
+TEST_F(PreprocessDlgCompanionsTest, TestDialogComparesTheTwoSlotsAndNamesAMissingRun) {
+  CPreprocessDlg plain(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  plain.show();
+  EXPECT_FALSE(Child<QPushButton>(plain, 6688)->isVisible());  // developers only
+
+  screen_.developerMode = true;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  Child<QPushButton>(dialog, 6688)->click();
+  auto* test = dialog.findChild<Preprocessor_TestDlg*>("384");
+  ASSERT_NE(test, nullptr);
+  EXPECT_TRUE(test->isVisible());
+  Child<QPushButton>(*test, 6689)->click();
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(answerer_.messages()[0].text, "Scan sets have S = 0 vs 0");
+  Child<QPushButton>(*test, 4415)->click();
+  EXPECT_TRUE(dialog.Engine().testRead);
+}
+
+}  // namespace
+}  // namespace brunvel
