@@ -20,7 +20,6 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "files/preprocessor/experiment_file_lists.h"
-#include "files/preprocessor/scan_summary_rows.h"
 #include "platform/app_profile.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/keyboard_list.h"
@@ -76,6 +75,7 @@ PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& 
   settings.developerMode = preferences.developerMode;
   settings.exptTreeDisable = preferences.exptTreeDisable;
   settings.showScanSummary = preferences.showScanSummary;
+  settings.showAppEqWindow = preferences.showAppEqWindow;
   settings.showAxisX = preferences.showAxisX;
   settings.showAxisY = preferences.showAxisY;
   settings.showNumberOfScans = preferences.showNumberOfScans;
@@ -376,9 +376,6 @@ void CPreprocessDlg::RunShow() {
   showData_ = true;
   tempToggle_->setText("Temp");
   ScanPlotStart();
-  // Without a scan comparison the summary says what it needs: a cell data
-  // file read lacks meniscus and base, a scan-file set has none.
-  ScanSummaryWindowShow({{}, 0, 0, engine_.currentSet.sourceKind == kSourceRun ? 1 : 0});
 }
 
 // DataFilesScreen

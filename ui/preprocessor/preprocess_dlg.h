@@ -18,6 +18,8 @@
 class CClrButton;
 class CComboBoxFile;
 class CMyTreeCtrl;
+class QCheckBox;
+class RMSDPlotDlg;
 class CPlotWindow;
 class QAction;
 class QLabel;
@@ -49,6 +51,7 @@ struct PreprocessDlgSettings {
   bool developerMode = false;
   bool exptTreeDisable = false;
   bool showScanSummary = true;  // the scan summary shows when data is loaded
+  bool showAppEqWindow = true;  // "Appr to eq" starts checked
   bool showAxisX = true, showAxisY = true, showNumberOfScans = true;
   int32_t showScaleX = 1, showScaleY = 1;  // 0 none, 1 ticks, 2 grid lines
   int32_t pointSize = 100;                 // -4..4 points, 96..104 lines
@@ -185,6 +188,17 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void ScanSummaryWindowShow(const SummaryComparison& comparison);
   void OnShowScanSummary();
   void OnTestDialog();
+  // After a read and at every speed change: the approach window when "Appr
+  // to eq" is checked, and the scan summary (summaryFlag as SummaryComparison).
+  void CompanionsRefresh(int summaryFlag);
+  // The approach window computed for the current stage and shown, the
+  // summary filled with its deviations; false when nothing could be compared.
+  bool PlotReplot(int summaryFlag);
+  void ApproachWindowShow(bool show);
+  // A jitter radius was typed: the window's computed ranges no longer hold.
+  void ApprEqRangeUpdate();
+  void OnApproachCheck(bool checked);
+  void OnShowApproachWindow();
 
   // Plotting (preprocess_dlg_plot.cpp): one scan per posted message.
   void PlotSetup();
@@ -256,6 +270,8 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   bool treeShown_ = false;
   CScanSummaryDlg* summary_ = nullptr;     // made on first use
   Preprocessor_TestDlg* testDialog_ = nullptr;
+  RMSDPlotDlg* approach_ = nullptr;        // made on first use
+  QCheckBox* approachCheck_ = nullptr;     // 6658 "Appr to eq"
   bool minimumSet_ = false;  // the opening size became the smallest size
 };
 

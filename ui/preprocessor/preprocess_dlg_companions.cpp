@@ -1,14 +1,16 @@
-// The preprocessor's experiment tree, its scan summary window, the
-// developer's test dialog and the rule that the window never shrinks below
-// its opening size.
+// The preprocessor's experiment tree, its scan summary and approach-to-
+// equilibrium windows, the developer's test dialog and the rule that the
+// window never shrinks below its opening size.
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 
+#include "files/preprocessor/approach_feed.h"
 #include "files/preprocessor/companion_placement.h"
 #include "files/preprocessor/scan_summary_rows.h"
 #include "platform/app_profile.h"
@@ -16,6 +18,7 @@
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/run_folder_tree_fill.h"
+#include "ui/dcdt/rmsd_plot_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/preprocessor_test_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
@@ -26,8 +29,20 @@ namespace brunvel {
 namespace {
 
 constexpr unsigned kShowScanSummary = 32828;
+constexpr unsigned kShowApproachWindow = 32829;
 
 ScreenRect RectOf(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+// A companion placed below the owner (or above it, or under the owner moved
+// to the corner of the work area).
+void PlaceBelowOwner(QWidget& owner, QWidget& companion) {
+  const QScreen* display = owner.screen();
+  const QRect work = display != nullptr ? display->availableGeometry() : QRect(0, 0, 1920, 1080);
+  const CompanionPlace place =
+      PlaceBelow(RectOf(work), RectOf(owner.frameGeometry()), owner.isMaximized(), companion.frameGeometry().height());
+  if (place.ownerMoved) owner.move(place.ownerX, place.ownerY);
+  companion.move(place.x, place.y);
+}
 
 }  // namespace
 
@@ -45,11 +60,20 @@ void CPreprocessDlg::CompanionsBuild() {
   connect(tree_, &CMyTreeCtrl::treeNotice, this, &CPreprocessDlg::OnExperimentTreeNotice);
   connect(tree_, &CMyTreeCtrl::runFolderChosen, this, &CPreprocessDlg::OnExperimentChosen);
 
+  auto* row = new QHBoxLayout;
+  approachCheck_ = new QCheckBox("Appr to eq", this);
+  approachCheck_->setObjectName("6658");
+  approachCheck_->setChecked(screen_.showAppEqWindow);
+  approachCheck_->setToolTip("Show the Scans' approach to equilibrium window");
   QPushButton* test = new QPushButton("Test", this);
   test->setObjectName("6688");
   test->setVisible(screen_.developerMode);
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addWidget(test, 0, Qt::AlignRight);
+  row->addWidget(approachCheck_);
+  row->addStretch(1);
+  row->addWidget(test);
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addLayout(row);
   connect(test, &QPushButton::clicked, this, &CPreprocessDlg::OnTestDialog);
+  connect(approachCheck_, &QCheckBox::clicked, this, &CPreprocessDlg::OnApproachCheck);
 
   QAction* summary = viewMenu_->addAction("Show scan summary");
   summary->setObjectName(QString::number(kShowScanSummary));
@@ -57,6 +81,12 @@ void CPreprocessDlg::CompanionsBuild() {
   summary->setCheckable(true);
   summary->setChecked(screen_.showScanSummary);
   connect(summary, &QAction::triggered, this, &CPreprocessDlg::OnShowScanSummary);
+  QAction* approach = viewMenu_->addAction("Show approach to equilibrium");
+  approach->setObjectName(QString::number(kShowApproachWindow));
+  approach->setData(kShowApproachWindow);
+  approach->setCheckable(true);
+  approach->setChecked(screen_.showAppEqWindow);
+  connect(approach, &QAction::triggered, this, &CPreprocessDlg::OnShowApproachWindow);
 }
 
 void CPreprocessDlg::OnExperimentTreeToggle() {
@@ -112,12 +142,7 @@ void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) 
   if (summary_ == nullptr) {
     summary_ = new CScanSummaryDlg(this);
     summary_->setWindowFlag(Qt::Window);
-    const QScreen* display = screen();
-    const QRect work = display != nullptr ? display->availableGeometry() : QRect(0, 0, 1920, 1080);
-    const CompanionPlace place =
-        PlaceBelow(RectOf(work), RectOf(frameGeometry()), isMaximized(), summary_->frameGeometry().height());
-    if (place.ownerMoved) move(place.ownerX, place.ownerY);
-    summary_->move(place.x, place.y);
+    PlaceBelowOwner(*this, *summary_);
   }
   summary_->run = engine_.CurrentRun();
   summary_->SummaryFill(comparison);
@@ -134,6 +159,70 @@ void CPreprocessDlg::OnShowScanSummary() {
   if (summary_ != nullptr) summary_->setVisible(screen_.showScanSummary && summary_->run != nullptr);
   if (QAction* item = viewMenu_->findChild<QAction*>(QString::number(kShowScanSummary)))
     item->setChecked(screen_.showScanSummary);
+}
+
+void CPreprocessDlg::CompanionsRefresh(int summaryFlag) {
+  if (approachCheck_->isChecked() && PlotReplot(summaryFlag)) return;
+  ScanSummaryWindowShow({{}, 0, 0, summaryFlag});
+}
+
+bool CPreprocessDlg::PlotReplot(int summaryFlag) {
+  const CellScanData2* run = engine_.CurrentRun();
+  if (run == nullptr) return false;
+  if (approach_ != nullptr) {
+    approach_->OnInitDialog();  // the settings again from the preferences
+  } else {
+    ApproachWindowShow(false);  // made (its settings from the preferences) and placed
+  }
+  ApproachWindowShow(approach_->settings.plotWhich != 0);
+  approach_->cellData = run;
+  approach_->nScans = run->ScanCount();
+  const RMSDPlotDlg::Settings& s = approach_->settings;
+  const ApproachFeed feed = ApproachFeedCompute(*run, engine_.speedIndex, {s.dScan0, s.dScan1, s.dr0, s.dr1, s.dr});
+  if (feed.column < 0) return false;
+  approach_->rmsd = feed.rmsd;
+  approach_->angle = feed.angle;
+  const double radii[2] = {feed.radiusFrom, feed.radiusTo};
+  approach_->FieldsShow(engine_.speedIndex, feed.column, {feed.firstScan, feed.referenceScan}, radii);
+  approach_->TextsClear(false, false, false);
+  approach_->RangeReplot({feed.firstScan, feed.referenceScan + 1});
+  ScanSummaryWindowShow({feed.rmsd, feed.firstScan, feed.referenceScan, feed.rmsd.empty() ? summaryFlag : 2});
+  // The approach window sits right of the summary, level with its top.
+  if (screen_.showScanSummary && summary_ != nullptr)
+    approach_->move(summary_->frameGeometry().right() + 1, summary_->frameGeometry().top());
+  return true;
+}
+
+void CPreprocessDlg::ApproachWindowShow(bool show) {
+  if (approach_ == nullptr) {
+    approach_ = new RMSDPlotDlg(this);
+    approach_->setObjectName("361");
+    approach_->setWindowFlag(Qt::Window);
+    PlaceBelowOwner(*this, *approach_);
+  } else if (show) {
+    approach_->setFocus();
+  }
+  approach_->setVisible(show);
+}
+
+void CPreprocessDlg::ApprEqRangeUpdate() {
+  if (approach_ != nullptr) approach_->TextsClear(true, true, true);
+}
+
+void CPreprocessDlg::OnApproachCheck(bool checked) {
+  if (!checked) {
+    if (approach_ != nullptr) approach_->hide();
+    return;
+  }
+  PlotReplot(engine_.currentSet.sourceKind == kSourceRun ? 1 : 0);
+  if (approach_ != nullptr) approach_->show();
+}
+
+void CPreprocessDlg::OnShowApproachWindow() {
+  const bool show = approach_ != nullptr && !approach_->isVisible();
+  if (approach_ != nullptr) approach_->setVisible(show);
+  approachCheck_->setChecked(show);
+  if (QAction* item = viewMenu_->findChild<QAction*>(QString::number(kShowApproachWindow))) item->setChecked(show);
 }
 
 void CPreprocessDlg::OnTestDialog() {

@@ -342,6 +342,7 @@ void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
   if (box == PlacementBox::Meniscus) StepControlsShow(5);
   if (box == PlacementBox::Jitter) StepControlsShow(4);
   if (box == PlacementBox::Jitter) {
+    ApprEqRangeUpdate();
     const auto [left, right] = StripeRadii(*run, run->cellInfo.xJitterAdjust[engine_.speedIndex], engine_.jitterPoints);
     stripeEnds_[0][0] = left;
     stripeEnds_[0][1] = right;

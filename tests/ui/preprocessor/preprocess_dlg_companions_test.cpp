@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/folder_tree.h"
+#include "ui/dcdt/rmsd_plot_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/preprocessor_test_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
@@ -36,7 +38,8 @@ void WriteScan(const fs::path& path, int n) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out << "Lysozyme\r\nR 1 20.0 40000 " << 300 * n << " 1.0E+09 280 1\r\n";
-  for (int i = 0; i < 40; ++i) out << 6.0 + 0.01 * i << " " << 0.1 * n + 0.01 * i << " 0.01\r\n";
+  // Scan 2 rises twice as steeply; the others differ by an offset only.
+  for (int i = 0; i < 40; ++i) out << 6.0 + 0.01 * i << " " << 0.1 * n + (n == 2 ? 0.02 : 0.01) * i << " 0.01\r\n";
 }
 
 class PreprocessDlgCompanionsTest : public ::testing::Test {
@@ -46,6 +49,7 @@ class PreprocessDlgCompanionsTest : public ::testing::Test {
     screen_ = PreprocessDlgSettingsFromPreferences(thePreferences);
     screen_.userDataDir = dir_.path().string();
     screen_.showScanSummary = true;
+    screen_.showAppEqWindow = false;
     screen_.pointSize = 2;
   }
   void TearDown() override { PromptService::SetAnswerer(nullptr); }
@@ -104,6 +108,58 @@ TEST_F(PreprocessDlgCompanionsTest, SummaryFollowsTheReadBelowTheDialogAndTheVie
   show->trigger();
   EXPECT_FALSE(summary->isVisible());
   EXPECT_FALSE(show->isChecked());
+}
+
+TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAndBaseArePlaced) {
+  const PreferenceSet kept = thePreferences;
+  thePreferences.apprEqDScan0 = 9801;  // from the stage's first scan
+  thePreferences.apprEqDScan1 = 0;     // the last scan is the reference
+  thePreferences.apprEqDr0 = thePreferences.apprEqDr1 = 0.02;
+  thePreferences.apprEqDr = 0.005;
+  thePreferences.apprEqPlotWhich = 1;
+  thePreferences.apprEqPlotColor = 255;
+  thePreferences.apprEqPlotType = 6;
+  {
+    CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+    dialog.resize(900, 500);
+    dialog.show();
+    ChooseSet(dialog, RunFolder());
+    auto* check = Child<QCheckBox>(dialog, 6658);
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_EQ(dialog.findChild<RMSDPlotDlg*>("361"), nullptr);  // made on first use
+
+    // Without meniscus and base the window opens, the summary still lacks them.
+    check->click();
+    auto* approach = dialog.findChild<RMSDPlotDlg*>("361");
+    ASSERT_NE(approach, nullptr);
+    EXPECT_TRUE(approach->isVisible());
+    auto* table = Child<QTableWidget>(*dialog.findChild<CScanSummaryDlg*>("272"), 3569);
+    EXPECT_EQ(table->item(0, 9)->text(), ".abr only");
+
+    CellScanData2* run = dialog.Engine().CurrentRun();
+    run->cellInfo.xMeniscus[0] = 6.02f;
+    run->cellInfo.xCellBase[0] = 6.37f;
+    check->click();
+    EXPECT_FALSE(approach->isVisible());
+    check->click();
+    EXPECT_TRUE(approach->isVisible());
+    EXPECT_FALSE(table->item(0, 9)->text().isEmpty());
+    EXPECT_GT(table->item(1, 9)->text().toDouble(), 1e-3);     // the steeper scan
+    EXPECT_LT(table->item(2, 9)->text().toDouble(), 1e-6);     // an offset only
+    EXPECT_EQ(table->item(3, 9)->text(), "Ref scan");
+    ASSERT_EQ(approach->rmsd.size(), 4u);
+    Screenshot(*approach, "preprocess_approach_window");
+    // Beside the summary, level with its top.
+    auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
+    EXPECT_EQ(approach->frameGeometry().left(), summary->frameGeometry().right() + 1);
+    EXPECT_EQ(approach->frameGeometry().top(), summary->frameGeometry().top());
+
+    QAction* menu = dialog.findChild<QAction*>("32829");
+    menu->trigger();
+    EXPECT_FALSE(approach->isVisible());
+    EXPECT_FALSE(check->isChecked());
+  }
+  thePreferences = kept;
 }
 
 TEST_F(PreprocessDlgCompanionsTest, TreeChoosesAFolderInsideTheRootAndLeavesTheNameForOneOutside) {
