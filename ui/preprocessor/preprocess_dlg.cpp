@@ -160,6 +160,9 @@ void CPreprocessDlg::Build() {
   experimentName_ = new QLineEdit(this);
   experimentName_->setObjectName("4810");
   experimentName_->setReadOnly(true);
+  QPalette yellow = experimentName_->palette();
+  yellow.setColor(QPalette::Base, QColor(255, 255, 192));
+  experimentName_->setPalette(yellow);
   if (screen_.exptTreeDisable) experimentName_->setText("Experiment tree disabled");
   cellData_ = new CComboBoxFile(this);
   cellData_->setObjectName("1003");
@@ -177,6 +180,10 @@ void CPreprocessDlg::Build() {
   progress_->hide();
   progressCaption_ = new QLabel(this);
   progressCaption_->setObjectName("1221");
+  QPalette green = progressCaption_->palette();
+  green.setColor(QPalette::Window, QColor(224, 255, 224));
+  progressCaption_->setPalette(green);
+  progressCaption_->setAutoFillBackground(true);
   progressCaption_->hide();
   plot_ = new CPlotWindow(this);
   plot_->setObjectName("1020");

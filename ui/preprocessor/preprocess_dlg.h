@@ -200,6 +200,10 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void OnApproachCheck(bool checked);
   void OnShowApproachWindow();
 
+  // Tips made from the state each time they show (preprocess_dlg_tips.cpp).
+  void StateTipsBuild();
+  QString StateTip(const QWidget* control);
+
   // Plotting (preprocess_dlg_plot.cpp): one scan per posted message.
   void PlotSetup();
   void ScanPlotStart();

@@ -87,6 +87,7 @@ void CPreprocessDlg::CompanionsBuild() {
   approach->setCheckable(true);
   approach->setChecked(screen_.showAppEqWindow);
   connect(approach, &QAction::triggered, this, &CPreprocessDlg::OnShowApproachWindow);
+  StateTipsBuild();
 }
 
 void CPreprocessDlg::OnExperimentTreeToggle() {

@@ -23,6 +23,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/folder_tree.h"
+#include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/dcdt/rmsd_plot_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/preprocessor_test_dlg.h"
@@ -195,6 +196,29 @@ TEST_F(PreprocessDlgCompanionsTest, TreeChoosesAFolderInsideTheRootAndLeavesTheN
   EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "Experiment", ""), "Exp1");
   fs::remove_all(outside);
   thePreferences.actualPathData = kept;
+}
+
+TEST_F(PreprocessDlgCompanionsTest, TipsFollowTheRunAndTheSwitches) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.resize(900, 500);
+  dialog.show();
+  auto* tips = dialog.findChild<CToolTipCtrlEx*>("stateTips");
+  ASSERT_NE(tips, nullptr);
+  const auto tipOf = [&](int id) {
+    QString text;
+    Q_EMIT tips->textNeeded(Child<QWidget>(dialog, id), &text);
+    return text;
+  };
+  EXPECT_EQ(tipOf(1002), "When a file is selected for preprocessing, this tooltip will describe the data.");
+  EXPECT_EQ(tipOf(1021), "");
+  ChooseSet(dialog, RunFolder());
+  EXPECT_EQ(tipOf(1002), "Sedimentation velocity run\nCell 1\n4 scans; 0 marked bad. Total scan points=160");
+  EXPECT_TRUE(tipOf(1021).endsWith("\n00001")) << tipOf(1021).toStdString();
+  EXPECT_EQ(tipOf(4825), "Scan data now being displayed\nClick to display temperature");
+  Child<QPushButton>(dialog, 4825)->click();
+  EXPECT_EQ(tipOf(4825), "Temperature now being displayed\nClick to display scan data");
+  EXPECT_EQ(tipOf(3658), "Change the plot from points to line");
+  EXPECT_EQ(tipOf(5664), "");  // absorbance data: no reference
 }
 
 TEST_F(PreprocessDlgCompanionsTest, DisabledTreeNeverShows) {
