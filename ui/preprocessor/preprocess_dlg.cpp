@@ -425,7 +425,8 @@ void CPreprocessDlg::CellDataReadStart() {
 }
 
 void CPreprocessDlg::CellDataReadDone(std::unique_ptr<CellDataReadRequest> request) {
-  engine_.CellDataReadComplete(std::move(request));
+  const int result = engine_.CellDataReadComplete(std::move(request));
+  if (result == 0 || result == 7) PlacementMarksShow();
 }
 
 // Run type, store and ending

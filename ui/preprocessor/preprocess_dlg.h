@@ -206,6 +206,11 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
 
   // Plotting (preprocess_dlg_plot.cpp): one scan per posted message.
   void PlotSetup();
+  // The plot's axis styles (0 none, 1 ticks, 2 grid lines) with their View items.
+  void AxisStylesApply(int xStyle, int yStyle);
+  // A cell data file just read: its stored axis styles and scan count
+  // display, when the program that wrote it can be trusted.
+  void PlacementMarksShow();
   void ScanPlotStart();
   void ScanPlotOne();
   void PlotFinish();

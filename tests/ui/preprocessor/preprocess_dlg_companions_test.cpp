@@ -221,6 +221,39 @@ TEST_F(PreprocessDlgCompanionsTest, TipsFollowTheRunAndTheSwitches) {
   EXPECT_EQ(tipOf(5664), "");  // absorbance data: no reference
 }
 
+TEST_F(PreprocessDlgCompanionsTest, ACellDataFileBringsItsStoredAxisStylesAndScanCountDisplay) {
+  const fs::path folder = RunFolder();
+  {
+    PreprocessorEngine engine{PreprocessorSettings{}};
+    CFileInfo set;
+    set.DirAndNameSet(folder.string(), "00001.RA1");
+    set.TypeSet(kSourceCentNormal);
+    set.ScanRangeSet(1, 4);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    engine.RunTypeSet(false);
+    engine.CurrentRun()->cellInfo.xGridType = 2;  // grid lines
+    engine.CurrentRun()->cellInfo.yGridType = 0;
+    engine.CurrentRun()->cellInfo.showScansPlotted = 0;
+    std::string path = (folder / "run.abr").string();
+    ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  }
+  screen_.showNumberOfScans = true;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  CFileInfo file;
+  file.DirAndNameSet(folder.string(), "run.abr");
+  dialog.CellFilePreset(file);
+  for (int i = 0; i < 100 && dialog.ReadUnderWay(); ++i) Settle(20);
+  ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+  EXPECT_TRUE(dialog.findChild<QAction*>("32772")->isChecked());   // "Show x grid"
+  EXPECT_FALSE(dialog.findChild<QAction*>("32776")->isChecked());  // "Show y ticks": none
+  EXPECT_FALSE(dialog.findChild<QAction*>("32779")->isChecked());  // "Show scans plotted"
+  // A cell data file without meniscus and base: the summary asks for them.
+  auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(Child<QTableWidget>(*summary, 3569)->item(0, 9)->text(), "need m+b");
+}
+
 TEST_F(PreprocessDlgCompanionsTest, DisabledTreeNeverShows) {
   screen_.exptTreeDisable = true;
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
