@@ -8,10 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 
 #include "files/preprocessor/approach_feed.h"
-#include "files/preprocessor/companion_placement.h"
 #include "files/preprocessor/scan_summary_rows.h"
 #include "platform/app_profile.h"
 #include "ui/controls/combo_box_file.h"
@@ -19,6 +17,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/run_folder_tree_fill.h"
 #include "ui/dcdt/rmsd_plot_dlg.h"
+#include "ui/preprocessor/companion_geometry.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/preprocessor_test_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
@@ -30,19 +29,6 @@ namespace {
 
 constexpr unsigned kShowScanSummary = 32828;
 constexpr unsigned kShowApproachWindow = 32829;
-
-ScreenRect RectOf(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
-
-// A companion placed below the owner (or above it, or under the owner moved
-// to the corner of the work area).
-void PlaceBelowOwner(QWidget& owner, QWidget& companion) {
-  const QScreen* display = owner.screen();
-  const QRect work = display != nullptr ? display->availableGeometry() : QRect(0, 0, 1920, 1080);
-  const CompanionPlace place =
-      PlaceBelow(RectOf(work), RectOf(owner.frameGeometry()), owner.isMaximized(), companion.frameGeometry().height());
-  if (place.ownerMoved) owner.move(place.ownerX, place.ownerY);
-  companion.move(place.x, place.y);
-}
 
 }  // namespace
 
@@ -143,7 +129,7 @@ void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) 
   if (summary_ == nullptr) {
     summary_ = new CScanSummaryDlg(this);
     summary_->setWindowFlag(Qt::Window);
-    PlaceBelowOwner(*this, *summary_);
+    CompanionPlaceBelow(*this, *summary_);
   }
   summary_->run = engine_.CurrentRun();
   summary_->SummaryFill(comparison);
@@ -199,7 +185,7 @@ void CPreprocessDlg::ApproachWindowShow(bool show) {
     approach_ = new RMSDPlotDlg(this);
     approach_->setObjectName("361");
     approach_->setWindowFlag(Qt::Window);
-    PlaceBelowOwner(*this, *approach_);
+    CompanionPlaceBelow(*this, *approach_);
   } else if (show) {
     approach_->setFocus();
   }
