@@ -188,9 +188,13 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void ScanSummaryWindowShow(const SummaryComparison& comparison);
   void OnShowScanSummary();
   void OnTestDialog();
-  // After a read and at every speed change: the approach window when "Appr
-  // to eq" is checked, and the scan summary (summaryFlag as SummaryComparison).
-  void CompanionsRefresh(int summaryFlag);
+  // After a read, at every speed change and after a jitter adjustment or
+  // fringe subtraction: the approach window when "Appr to eq" is checked,
+  // and the scan summary.
+  void CompanionsRefresh();
+  // What the summary shows without deviations (SummaryComparison::flag): a
+  // scan-file set has none, a cell data file lacks meniscus and base.
+  int SummaryFlag() const;
   // The approach window computed for the current stage and shown, the
   // summary filled with its deviations; false when nothing could be compared.
   bool PlotReplot(int summaryFlag);

@@ -150,8 +150,7 @@ void CPreprocessDlg::SpeedButtonsShow() {
   speedLower_->setVisible(run && engine_.speedIndex > 0);
   speedHigher_->setVisible(run && engine_.speedIndex < engine_.SpeedStageCount() - 1);
   StageTextsShow();
-  // A scan-file set has no comparison until meniscus and base are placed.
-  CompanionsRefresh(engine_.currentSet.sourceKind == kSourceRun ? 1 : 0);
+  CompanionsRefresh();
 }
 
 void CPreprocessDlg::OnScale() {

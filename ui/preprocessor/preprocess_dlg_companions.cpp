@@ -148,9 +148,11 @@ void CPreprocessDlg::OnShowScanSummary() {
     item->setChecked(screen_.showScanSummary);
 }
 
-void CPreprocessDlg::CompanionsRefresh(int summaryFlag) {
-  if (approachCheck_->isChecked() && PlotReplot(summaryFlag)) return;
-  ScanSummaryWindowShow({{}, 0, 0, summaryFlag});
+int CPreprocessDlg::SummaryFlag() const { return engine_.currentSet.sourceKind == kSourceRun ? 1 : 0; }
+
+void CPreprocessDlg::CompanionsRefresh() {
+  if (approachCheck_->isChecked() && PlotReplot(SummaryFlag())) return;
+  ScanSummaryWindowShow({{}, 0, 0, SummaryFlag()});
 }
 
 bool CPreprocessDlg::PlotReplot(int summaryFlag) {
@@ -183,7 +185,6 @@ bool CPreprocessDlg::PlotReplot(int summaryFlag) {
 void CPreprocessDlg::ApproachWindowShow(bool show) {
   if (approach_ == nullptr) {
     approach_ = new RMSDPlotDlg(this);
-    approach_->setObjectName("361");
     approach_->setWindowFlag(Qt::Window);
     CompanionPlaceBelow(*this, *approach_);
   } else if (show) {
@@ -201,7 +202,7 @@ void CPreprocessDlg::OnApproachCheck(bool checked) {
     if (approach_ != nullptr) approach_->hide();
     return;
   }
-  PlotReplot(engine_.currentSet.sourceKind == kSourceRun ? 1 : 0);
+  PlotReplot(SummaryFlag());
   if (approach_ != nullptr) approach_->show();
 }
 

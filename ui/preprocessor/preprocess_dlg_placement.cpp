@@ -99,6 +99,7 @@ void CPreprocessDlg::PlacementBuild() {
     if (!engine_.JitterAdjustApply()) return;
     StepControlsShow(4);
     ScanPlotStart();
+    CompanionsRefresh();
   });
   connect(placementEdits_[static_cast<int>(PlacementBox::Fringe)], &QLineEdit::returnPressed, this, [this] {
     if (const CellScanData2* run = engine_.CurrentRun(); run != nullptr && (run->cellInfo.flags & kCellEquilibrium) == 0)
@@ -333,6 +334,7 @@ void CPreprocessDlg::OnPlotDragEnd() {
   }
   PlacementTextsShow();
   ScanPlotStart();
+  if (kind == PlacementKind::Jitter) CompanionsRefresh();
 }
 
 void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
@@ -489,6 +491,7 @@ void CPreprocessDlg::OnFringeButton() {
   }
   PlacementTextsShow();
   ScanPlotStart();
+  CompanionsRefresh();
 }
 
 void CPreprocessDlg::OnPointEditToggle() {

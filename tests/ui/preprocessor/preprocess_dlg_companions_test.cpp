@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTest>
 
 #include <fstream>
 
@@ -154,6 +155,12 @@ TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAnd
     auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
     EXPECT_EQ(approach->frameGeometry().left(), summary->frameGeometry().right() + 1);
     EXPECT_EQ(approach->frameGeometry().top(), summary->frameGeometry().top());
+
+    // A typed jitter radius voids the computed radius range.
+    EXPECT_FALSE(Child<QLineEdit>(*approach, 5523)->text().isEmpty());
+    QTest::keyClicks(Child<QLineEdit>(dialog, 1229), "6.1");
+    EXPECT_TRUE(Child<QLineEdit>(*approach, 5523)->text().isEmpty());
+    EXPECT_TRUE(Child<QPushButton>(*approach, 2941)->isEnabled());
 
     QAction* menu = dialog.findChild<QAction*>("32829");
     menu->trigger();
