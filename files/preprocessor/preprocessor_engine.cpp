@@ -566,6 +566,13 @@ int PreprocessorEngine::CellDataReadComplete(std::unique_ptr<CellDataReadRequest
     currentSet = request->previousSet;
     return result;
   }
+  if (request->slot != currentSlot_) {
+    // The developer's second run, read for comparison only: it waits in its
+    // slot and the run shown keeps its set, its changes and its texts.
+    runs_[request->slot] = std::move(request->run);
+    currentSet = request->previousSet;
+    return result;
+  }
   runs_[request->slot] = std::move(request->run);
   CellScanData2& run = *runs_[request->slot];
   loadedTagBits = request->tagBits;
