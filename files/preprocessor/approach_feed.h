@@ -20,10 +20,10 @@ struct ApproachRanges {
 };
 
 struct ApproachFeed {
-  int column = -1;        // first plotted wavelength column; -1: nothing to compare
-  int stageFirst = 0;     // first scan of the stage and one past its last
+  int column = -1;     // first plotted wavelength column; -1: nothing to compare
+  int stageFirst = 0;  // first scan of the stage and one past its last
   int stageEnd = 0;
-  int firstScan = 0;      // first compared scan and the reference scan
+  int firstScan = 0;  // first compared scan and the reference scan
   int referenceScan = 0;
   double radiusFrom = 0.0, radiusTo = 0.0;
   std::vector<double> rmsd;   // from firstScan on; empty without meniscus, base or grid step

@@ -9,8 +9,7 @@ constexpr int kGap = 10;
 constexpr int kMaximisedBorder = 8;
 
 ScreenRect Shrunk(ScreenRect r) {
-  return {r.left + kMaximisedBorder, r.top + kMaximisedBorder, r.right - kMaximisedBorder,
-          r.bottom - kMaximisedBorder};
+  return {r.left + kMaximisedBorder, r.top + kMaximisedBorder, r.right - kMaximisedBorder, r.bottom - kMaximisedBorder};
 }
 
 // A point on the screen: right and bottom edges lie outside it.

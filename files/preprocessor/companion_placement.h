@@ -9,8 +9,8 @@
 namespace brunvel {
 
 struct CompanionPlace {
-  int x = 0, y = 0;           // the companion's top-left corner
-  bool ownerMoved = false;    // the owner window goes to ownerX, ownerY (size kept)
+  int x = 0, y = 0;         // the companion's top-left corner
+  bool ownerMoved = false;  // the owner window goes to ownerX, ownerY (size kept)
   int ownerX = 0, ownerY = 0;
 };
 

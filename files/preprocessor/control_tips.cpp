@@ -21,8 +21,8 @@ std::string DescriptionTip(const CellScanData2* run) {
   text += fmt::format("\nCell {}", info.cellNum);
   int points = 0;
   for (const ScanRecord& scan : run->scans) points += scan.columns.empty() ? -2 : scan.PointCount(0);
-  text += fmt::format("\n{} scans; {} marked bad. Total scan points={}", run->ScanCount(), info.badScanSet.size(),
-                      points);
+  text +=
+      fmt::format("\n{} scans; {} marked bad. Total scan points={}", run->ScanCount(), info.badScanSet.size(), points);
   return text;
 }
 

@@ -1,10 +1,10 @@
 // Two runs compared point by point, and the table of their signals.
 #include "files/preprocessor/run_comparison.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fmt/format.h>
 #include <vector>
 
 #include "files/cell_scan_data.h"

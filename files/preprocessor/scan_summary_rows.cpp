@@ -1,10 +1,10 @@
 // The rows of the scan summary, made from the run alone.
 #include "files/preprocessor/scan_summary_rows.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fmt/format.h>
 
 #include "files/cell_scan_data.h"
 
@@ -33,8 +33,9 @@ std::string DeviationText(const SummaryComparison& c, int s) {
 }  // namespace
 
 SummaryRow SummaryHeaders(bool multiWavelength) {
-  return {"Scan#", "Speed, nom", "Speed, act",   "Temp",       "w² t", "Elapsed", "#points",
-          multiWavelength ? "#waveL" : "WaveLn", "Type", "RMSD vs last", " "};
+  return {"Scan#", "Speed, nom",   "Speed, act", "Temp",
+          "w² t",  "Elapsed",      "#points",    multiWavelength ? "#waveL" : "WaveLn",
+          "Type",  "RMSD vs last", " "};
 }
 
 bool SummaryMultiWavelength(const CellScanData2* run) { return run != nullptr && run->mwlFormat != 0; }
@@ -60,9 +61,7 @@ std::vector<SummaryRow> SummaryRows(const CellScanData2& run, const SummaryCompa
                     multi ? fmt::format("{}", run.WavelengthCount()) : WavelengthText(Tenths(p.waveLengthNm)),
                     ScanType(run, s), DeviationText(comparison, s), ""});
   }
-  const double average = storedAverage != 0.0 ? storedAverage
-                         : run.ScanCount() > 0 ? speedSum / run.ScanCount()
-                                               : 0.0;
+  const double average = storedAverage != 0.0 ? storedAverage : run.ScanCount() > 0 ? speedSum / run.ScanCount() : 0.0;
   SummaryRow last{};
   last[0] = "AVERAGE";
   last[1] = fmt::format("{:9.2f}", average);

@@ -11,10 +11,9 @@ QPoint CWavelengthPlotSelectDlg::PlaceBeside(const QWidget& owner, QSize panel) 
   const QRect frame = owner.frameGeometry();
   const QScreen* display = owner.screen();
   const QRect all = display != nullptr ? display->virtualGeometry() : frame;
-  const CompanionPlace place =
-      brunvel::PlaceBeside({all.left(), all.top(), all.right() + 1, all.bottom() + 1},
-                           {frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}, owner.isMaximized(),
-                           panel.width(), panel.height());
+  const CompanionPlace place = brunvel::PlaceBeside({all.left(), all.top(), all.right() + 1, all.bottom() + 1},
+                                                    {frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1},
+                                                    owner.isMaximized(), panel.width(), panel.height());
   return {place.x, place.y};
 }
 

@@ -11,7 +11,6 @@
 
 #include "files/preprocessor/approach_feed.h"
 #include "files/preprocessor/scan_summary_rows.h"
-#include "platform/app_profile.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/plot/plot_window.h"

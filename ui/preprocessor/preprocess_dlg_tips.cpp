@@ -17,7 +17,8 @@ void CPreprocessDlg::StateTipsBuild() {
   tips->SetDelayTime(-1, 30000);
   tips->SetMaxTipWidth(1300);
   for (const int id : {1002, 1003, 1021, 2993, 2994, 3658, 4810, 4825, 5664})
-    if (auto* control = findChild<QWidget*>(QString::number(id))) tips->WindowToolAdd(control, CToolTipCtrlEx::TextCallback(), false);
+    if (auto* control = findChild<QWidget*>(QString::number(id)))
+      tips->WindowToolAdd(control, CToolTipCtrlEx::TextCallback(), false);
   connect(tips, &CToolTipCtrlEx::textNeeded, this, [this](QWidget* tool, QString* text) { *text = StateTip(tool); });
 }
 
@@ -31,8 +32,9 @@ QString CPreprocessDlg::StateTip(const QWidget* control) {
       return cellData_->currentIndex() >= 0 ? cellData_->currentText() : QString();
     case 1021: {
       const int index = centrifuge_->currentIndex();
-      return index >= 0 ? text(CentrifugeSetTip(centrifuge_->currentText().toStdString(), centrifuge_->ItemRecord(index)))
-                        : QString();
+      return index >= 0
+                 ? text(CentrifugeSetTip(centrifuge_->currentText().toStdString(), centrifuge_->ItemRecord(index)))
+                 : QString();
     }
     case 2993:
     case 2994:
@@ -48,9 +50,9 @@ QString CPreprocessDlg::StateTip(const QWidget* control) {
       const CellScanData2* sample = engine_.SlotRun(0);
       ReferenceState state = ReferenceState::None;
       if (sample != nullptr && sample->IsIntensity())
-        state = engine_.referenceReading                                      ? ReferenceState::Reading
-                : engine_.SlotRun(1) != nullptr && !engine_.BlankReading()    ? ReferenceState::Loaded
-                                                                              : ReferenceState::CanLoad;
+        state = engine_.referenceReading                                   ? ReferenceState::Reading
+                : engine_.SlotRun(1) != nullptr && !engine_.BlankReading() ? ReferenceState::Loaded
+                                                                           : ReferenceState::CanLoad;
       return text(ReferenceButtonTip(state, engine_.ShownSlot() == 1));
     }
     default:

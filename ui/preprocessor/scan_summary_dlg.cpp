@@ -97,7 +97,8 @@ void CScanSummaryDlg::SummaryFill(const SummaryComparison& comparison) {
   setWindowTitle(QString::fromStdString(SummaryTitle(run)));
   scans_->setRowCount(0);
   if (run != nullptr) {
-    scans_->setHorizontalHeaderItem(7, new QTableWidgetItem(QString::fromStdString(SummaryHeaders(multiWavelength_)[7])));
+    scans_->setHorizontalHeaderItem(7,
+                                    new QTableWidgetItem(QString::fromStdString(SummaryHeaders(multiWavelength_)[7])));
     const std::vector<SummaryRow> rows = SummaryRows(*run, comparison, storedAverageSpeed);
     scans_->setRowCount(static_cast<int>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) RowSet(scans_, static_cast<int>(r), rows[r]);

@@ -20,9 +20,9 @@ struct SpeedStageList {
     int32_t firstFile = 0;  // indices into fileNumbers
     int32_t lastFile = 0;
   };
-  std::vector<Stage> stages;          // at most kMaxStages
-  std::vector<int32_t> fileNumbers;   // the file number of each file
-  int32_t chosen = -1;                // written by the dialog
+  std::vector<Stage> stages;         // at most kMaxStages
+  std::vector<int32_t> fileNumbers;  // the file number of each file
+  int32_t chosen = -1;               // written by the dialog
 };
 
 class CSpeedSelectDlg : public QDialog {

@@ -16,7 +16,9 @@ using testing::StagesSet;
 using testing::SyntheticRun;
 
 // Slope 1 everywhere but scan 1 (2) and scan 2 (3); each scan lifted by its own offset.
-float Sloped(int s, float r) { return 0.1f * static_cast<float>(s) + (s == 1 ? 2.0f : s == 2 ? 3.0f : 1.0f) * (r - 6.0f); }
+float Sloped(int s, float r) {
+  return 0.1f * static_cast<float>(s) + (s == 1 ? 2.0f : s == 2 ? 3.0f : 1.0f) * (r - 6.0f);
+}
 
 ApproachRanges Ranges() { return {10, 0, 0.02, 0.02, 0.01}; }
 

@@ -13,9 +13,9 @@ TEST(CompanionPlacement, BesideGoesRightThenLeftThenInsideTheOwner) {
     ScreenRect owner;
     int x, y;
   } cases[] = {
-      {{400, 100, 1200, 700}, 1210, 100},   // room on the right
-      {{1000, 50, 1920, 700}, 690, 50},     // flush right: 10 pixels to its left
-      {{100, 50, 1800, 700}, 1500, 50},     // no room either side: against its right edge
+      {{400, 100, 1200, 700}, 1210, 100},  // room on the right
+      {{1000, 50, 1920, 700}, 690, 50},    // flush right: 10 pixels to its left
+      {{100, 50, 1800, 700}, 1500, 50},    // no room either side: against its right edge
   };
   for (const Case& c : cases) {
     const CompanionPlace p = PlaceBeside(kScreen, c.owner, false, 300, 200);

@@ -11,7 +11,9 @@ namespace {
 
 using testing::SyntheticRun;
 
-CellScanData2 FlatRun(int scans) { return SyntheticRun(scans, 5, [](int, float) { return 0.5f; }); }
+CellScanData2 FlatRun(int scans) {
+  return SyntheticRun(scans, 5, [](int, float) { return 0.5f; });
+}
 
 TEST(ScanSummaryRows, WithoutComparisonValuesTheFlagNamesWhatIsMissing) {
   const CellScanData2 run = FlatRun(3);
@@ -40,8 +42,8 @@ TEST(ScanSummaryRows, ScanColumnsAndTheAverageRow) {
   run.scans[1].params.elapsedSec = 3600;
   run.scans[1].params.w2t = 1.5e10f;
   std::vector<SummaryRow> rows = SummaryRows(run, {}, 0.0);
-  const SummaryRow expected{"2", "40000", "40010", "20.0", "1.500000e+10", "3600", "5", "280.0", "sed vel", ".abr only",
-                            ""};
+  const SummaryRow expected{"2",     "40000",   "40010",     "20.0", "1.500000e+10", "3600", "5",
+                            "280.0", "sed vel", ".abr only", ""};
   EXPECT_EQ(rows[1], expected);
   EXPECT_EQ(rows[2][0], "AVERAGE");
   EXPECT_EQ(rows[2][1], " 40005.00");  // mean of the actual speeds

@@ -146,8 +146,8 @@ TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAnd
     check->click();
     EXPECT_TRUE(approach->isVisible());
     EXPECT_FALSE(table->item(0, 9)->text().isEmpty());
-    EXPECT_GT(table->item(1, 9)->text().toDouble(), 1e-3);     // the steeper scan
-    EXPECT_LT(table->item(2, 9)->text().toDouble(), 1e-6);     // an offset only
+    EXPECT_GT(table->item(1, 9)->text().toDouble(), 1e-3);  // the steeper scan
+    EXPECT_LT(table->item(2, 9)->text().toDouble(), 1e-6);  // an offset only
     EXPECT_EQ(table->item(3, 9)->text(), "Ref scan");
     ASSERT_EQ(approach->rmsd.size(), 4u);
     Screenshot(*approach, "preprocess_approach_window");
