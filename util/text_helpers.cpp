@@ -206,6 +206,13 @@ std::string& StringTrimChars(std::string& text, const char* chars) {
   return text;
 }
 
+std::string& StringTrim(std::string& text) { return StringTrimChars(text, " \t\n"); }
+
+std::string& StringTrimRight(std::string& text) {
+  text.erase(text.find_last_not_of(" \t\n") + 1);  // npos + 1 is 0: all blank
+  return text;
+}
+
 int TextTrimLeft(char* text) {
   size_t skip = 0;
   while (IsBlankOrTab(text[skip])) ++skip;

@@ -61,6 +61,11 @@ int64_t StringReplaceAll(std::string& subject, const std::string& search, const 
 // Removes the characters listed in chars from both ends.
 std::string& StringTrimChars(std::string& text, const char* chars);
 
+// Removes blanks, tabs and line feeds from both ends / from the end only; a
+// text of nothing else becomes empty.
+std::string& StringTrim(std::string& text);
+std::string& StringTrimRight(std::string& text);
+
 // Remove leading / trailing blanks and tabs in place; return the new length.
 int TextTrimLeft(char* text);
 int TextTrimRight(char* text);

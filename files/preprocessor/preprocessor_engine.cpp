@@ -21,6 +21,7 @@
 #include "files/preprocessor/blank_scan_count_check.h"
 #include "files/preprocessor/cell_file_name_rules.h"
 #include "files/preprocessor/sim_info_file.h"
+#include "files/preprocessor/stored_run_view.h"
 #include "files/preprocessor/wavelengths_check.h"
 #include "platform/app_profile.h"
 
@@ -543,7 +544,8 @@ std::unique_ptr<CellDataReadRequest> PreprocessorEngine::CellDataReadBegin(const
   ProfileWrite();
   if (view_ != nullptr) view_->ProgressShow("Reading cell data file", 100);
   request->path = path;
-  request->slot = currentSlot_;
+  request->slot = testRead ? 1 : currentSlot_;
+  testRead = false;
   request->database = settings_.job.experimentDatabase;
   return request;
 }
@@ -561,6 +563,13 @@ int PreprocessorEngine::CellDataReadComplete(std::unique_ptr<CellDataReadRequest
   if (result != 0) CoreMessageShow(PromptIcon::Error, CellDataReadMessage(result, request->path));
   if ((result != 0 && result != 7) || request->run == nullptr) {
     // The previous run and set stay.
+    currentSet = request->previousSet;
+    return result;
+  }
+  if (request->slot != currentSlot_) {
+    // The developer's second run, read for comparison only: it waits in its
+    // slot and the run shown keeps its set, its changes and its texts.
+    runs_[request->slot] = std::move(request->run);
     currentSet = request->previousSet;
     return result;
   }
@@ -586,25 +595,13 @@ int PreprocessorEngine::CellDataReadComplete(std::unique_ptr<CellDataReadRequest
   run.sourceKind = kSourceRun;
   runTypeChosen = true;
   description = std::string(run.title.descr, strnlen(run.title.descr, sizeof run.title.descr));
-  if (run.title.centrifugeRunDate[0] != 0) {
-    std::tm tm{};
-    const std::string date(run.title.centrifugeRunDate, 8), time(run.title.centrifugeRunTime, 6);
-    if (std::sscanf((date + time).c_str(), "%4d%2d%2d%2d%2d%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                    &tm.tm_min, &tm.tm_sec) == 6) {
-      tm.tm_year -= 1900;
-      tm.tm_mon -= 1;
-      tm.tm_isdst = -1;
-      runTime = std::mktime(&tm);
-    }
-  }
-  const CellInfo& info = run.cellInfo;
-  const float unset = static_cast<float>(NO_VALUE);
-  if (info.plotScaleXmin == unset || info.plotScaleXmax == unset || info.plotScaleYmin == unset ||
-      info.plotScaleYmax == unset) {
+  runTime = RunTimeFromTitle(run.title.centrifugeRunDate, run.title.centrifugeRunTime);
+  simulated = run.cellInfo.simInfoLength > 0;
+  if (const std::optional<PlotRanges> stored = StoredPlotScale(run)) {
+    plotRanges = *stored;
+  } else {
     plotRanges = PlotRangesCompute();
     changes |= kChangePlotScale;
-  } else {
-    plotRanges = {info.plotScaleXmin, info.plotScaleXmax, info.plotScaleYmin, info.plotScaleYmax};
   }
   editedLimits = plotRanges;
   SlotReadFinish();

@@ -236,6 +236,7 @@ class PreprocessorEngine {
   int jitterPoints = 10;  // points averaged by the jitter adjustment
   bool fringesAdjusted = false;  // an integral-fringe removal is in effect
   bool referenceReading = false;  // the next set read is the reference
+  bool testRead = false;  // the next cell data file read goes to slot 1, for the developer's comparison
   int offeredWavelengths = 0;  // distinct wavelengths of the last set read
   float shownWavelength = 0.0f;  // nm: the one chosen of them
   uint32_t loadedTagBits = 0;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -51,6 +52,12 @@ TEST(StringHelpers, SplitReplaceTrimCompare) {
   EXPECT_EQ(StringTrimChars(t, "-"), "x-y");
   t = "---";
   EXPECT_EQ(StringTrimChars(t, "-"), "");
+  for (const auto& [in, both, right] : {std::tuple{"  \t\n", "", ""}, std::tuple{" ab \n", "ab", " ab"},
+                                         std::tuple{"\ta b\t", "a b", "\ta b"}, std::tuple{"", "", ""}}) {
+    std::string a = in, b = in;
+    EXPECT_EQ(StringTrim(a), both);
+    EXPECT_EQ(StringTrimRight(b), right);
+  }
 
   EXPECT_EQ(StringCompareNoCase("Abc", "aBD"), -1);
   EXPECT_EQ(StringCompareNoCase("abc", "ABC"), 0);

@@ -58,6 +58,14 @@ class CWavelengthPlotSelectDlg : public QDialog {
   explicit CWavelengthPlotSelectDlg(QWidget* parent = nullptr);
   ~CWavelengthPlotSelectDlg() override;
 
+  // Shows (made on first use, placed beside the owner and sized to the run's
+  // wavelengths) or hides the owner's panel for data; hiding a panel that
+  // was never made makes nothing.
+  static void Attach(CWavelengthPlotSelectDlg*& panel, QWidget* owner, CellScanData2* data, bool show);
+  // The panel's top-left corner beside the owner (the beside rule of the
+  // companion windows on the virtual screen).
+  static QPoint PlaceBeside(const QWidget& owner, QSize panel);
+
   // Initialisation, once the inputs are set: fixes the mode (radius mode
   // without a run) and lays the dialog out around its grid.
   bool OnInitDialog();

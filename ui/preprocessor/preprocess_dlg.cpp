@@ -74,6 +74,8 @@ PreprocessDlgSettings PreprocessDlgSettingsFromPreferences(const PreferenceSet& 
   settings.helpFolder = preferences.helpFilePath;
   settings.developerMode = preferences.developerMode;
   settings.exptTreeDisable = preferences.exptTreeDisable;
+  settings.showScanSummary = preferences.showScanSummary;
+  settings.showAppEqWindow = preferences.showAppEqWindow;
   settings.showAxisX = preferences.showAxisX;
   settings.showAxisY = preferences.showAxisY;
   settings.showNumberOfScans = preferences.showNumberOfScans;
@@ -128,6 +130,7 @@ CPreprocessDlg::CPreprocessDlg(PreprocessorSettings settings, AppProfile* profil
   CommandsBuild();
   ScanCommandsBuild();
   PlacementBuild();
+  CompanionsBuild();
   engine_.ProfileRead();
   fields_.cellDataFolder = engine_.cellDataBrowseDir;
   fields_.scanFileFolder = engine_.centDataBrowseDir;
@@ -161,6 +164,9 @@ void CPreprocessDlg::Build() {
   experimentName_ = new QLineEdit(this);
   experimentName_->setObjectName("4810");
   experimentName_->setReadOnly(true);
+  QPalette yellow = experimentName_->palette();
+  yellow.setColor(QPalette::Base, QColor(255, 255, 192));
+  experimentName_->setPalette(yellow);
   if (screen_.exptTreeDisable) experimentName_->setText("Experiment tree disabled");
   cellData_ = new CComboBoxFile(this);
   cellData_->setObjectName("1003");
@@ -178,6 +184,10 @@ void CPreprocessDlg::Build() {
   progress_->hide();
   progressCaption_ = new QLabel(this);
   progressCaption_->setObjectName("1221");
+  QPalette green = progressCaption_->palette();
+  green.setColor(QPalette::Window, QColor(224, 255, 224));
+  progressCaption_->setPalette(green);
+  progressCaption_->setAutoFillBackground(true);
   progressCaption_->hide();
   plot_ = new CPlotWindow(this);
   plot_->setObjectName("1020");
@@ -419,7 +429,8 @@ void CPreprocessDlg::CellDataReadStart() {
 }
 
 void CPreprocessDlg::CellDataReadDone(std::unique_ptr<CellDataReadRequest> request) {
-  engine_.CellDataReadComplete(std::move(request));
+  const int result = engine_.CellDataReadComplete(std::move(request));
+  if (result == 0 || result == 7) PlacementMarksShow();
 }
 
 // Run type, store and ending

@@ -17,6 +17,9 @@
 
 class CClrButton;
 class CComboBoxFile;
+class CMyTreeCtrl;
+class QCheckBox;
+class RMSDPlotDlg;
 class CPlotWindow;
 class QAction;
 class QLabel;
@@ -31,6 +34,9 @@ class QTimer;
 namespace brunvel {
 
 class CHeaderInfoDlg;
+class CScanSummaryDlg;
+class Preprocessor_TestDlg;
+struct SummaryComparison;
 
 // Private message of the screen: the next scan of a running plot. The read of
 // a cell data file reports through its worker job instead of a message.
@@ -44,6 +50,8 @@ struct PreprocessDlgSettings {
   std::string helpFolder;
   bool developerMode = false;
   bool exptTreeDisable = false;
+  bool showScanSummary = true;  // the scan summary shows when data is loaded
+  bool showAppEqWindow = true;  // "Appr to eq" starts checked
   bool showAxisX = true, showAxisY = true, showNumberOfScans = true;
   int32_t showScaleX = 1, showScaleY = 1;  // 0 none, 1 ticks, 2 grid lines
   int32_t pointSize = 100;                 // -4..4 points, 96..104 lines
@@ -113,6 +121,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -179,8 +188,44 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // points averaged around the radius under the mouse.
   static void StripeExtentGet(QWidget* owner, double radius, int count, int results[3]);
 
+  // The experiment tree, the scan summary and the developer's test dialog
+  // (preprocess_dlg_companions.cpp).
+  void CompanionsBuild();
+  void OnExperimentTreeToggle();
+  void OnExperimentTreeNotice(int reason);
+  void OnExperimentChosen(uint32_t flags);
+  // Creates the summary on first use (placed below the dialog), fills it and
+  // shows it when the preference asks for it, else hides it.
+  void ScanSummaryWindowShow(const SummaryComparison& comparison);
+  void OnShowScanSummary();
+  void OnTestDialog();
+  // After a read, at every speed change and after a jitter adjustment or
+  // fringe subtraction: the approach window when "Appr to eq" is checked,
+  // and the scan summary.
+  void CompanionsRefresh();
+  // What the summary shows without deviations (SummaryComparison::flag): a
+  // scan-file set has none, a cell data file lacks meniscus and base.
+  int SummaryFlag() const;
+  // The approach window computed for the current stage and shown, the
+  // summary filled with its deviations; false when nothing could be compared.
+  bool PlotReplot(int summaryFlag);
+  void ApproachWindowShow(bool show);
+  // A jitter radius was typed: the window's computed ranges no longer hold.
+  void ApprEqRangeUpdate();
+  void OnApproachCheck(bool checked);
+  void OnShowApproachWindow();
+
+  // Tips made from the state each time they show (preprocess_dlg_tips.cpp).
+  void StateTipsBuild();
+  QString StateTip(const QWidget* control);
+
   // Plotting (preprocess_dlg_plot.cpp): one scan per posted message.
   void PlotSetup();
+  // The plot's axis styles (0 none, 1 ticks, 2 grid lines) with their View items.
+  void AxisStylesApply(int xStyle, int yStyle);
+  // A cell data file just read: its stored axis styles and scan count
+  // display, when the program that wrote it can be trusted.
+  void PlacementMarksShow();
   void ScanPlotStart();
   void ScanPlotOne();
   void PlotFinish();
@@ -244,6 +289,14 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   int preprocessorStep_ = 0;
   QMenu* viewMenu_ = nullptr;
   CHeaderInfoDlg* headerWindow_ = nullptr;
+  CMyTreeCtrl* tree_ = nullptr;            // 4805
+  QPushButton* treeButton_ = nullptr;      // 4415 "V"
+  bool treeShown_ = false;
+  CScanSummaryDlg* summary_ = nullptr;     // made on first use
+  Preprocessor_TestDlg* testDialog_ = nullptr;
+  RMSDPlotDlg* approach_ = nullptr;        // made on first use
+  QCheckBox* approachCheck_ = nullptr;     // 6658 "Appr to eq"
+  bool minimumSet_ = false;  // the opening size became the smallest size
 };
 
 }  // namespace brunvel

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include "platform/help_topics.h"
 #include "ui/files/header_info_dlg.h"
 #include "ui/framework/system_sound.h"
+#include "ui/preprocessor/companion_geometry.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 
 namespace brunvel {
@@ -150,6 +150,7 @@ void CPreprocessDlg::SpeedButtonsShow() {
   speedLower_->setVisible(run && engine_.speedIndex > 0);
   speedHigher_->setVisible(run && engine_.speedIndex < engine_.SpeedStageCount() - 1);
   StageTextsShow();
+  CompanionsRefresh();
 }
 
 void CPreprocessDlg::OnScale() {
@@ -210,20 +211,18 @@ void CPreprocessDlg::OnHelp() { HelpTopicShow(screen_.helpFolder, "PreprocessorO
 void CPreprocessDlg::OnHeaderShow() {
   const CellScanData2* run = engine_.CurrentRun();
   if (run == nullptr) return;
-  if (headerWindow_ == nullptr) {
+  const bool created = headerWindow_ == nullptr;
+  if (created) {
     headerWindow_ = new CHeaderInfoDlg(this);
     headerWindow_->setObjectName("headerInfo");
   }
   headerWindow_->CellSet(run, engine_.loadedTagBits);
   headerWindow_->FieldsShow();
-  // Just below the preprocessor, or above it when there is no room below.
-  const QRect frame = frameGeometry();
-  const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect();
-  int y = frame.bottom() + 1;
-  if (!screen.isNull() && y + headerWindow_->height() > screen.bottom()) y = frame.top() - headerWindow_->height();
-  headerWindow_->move(frame.left(), std::max(y, screen.top()));
+  // Placed below the preprocessor when first made; later it only comes forward.
+  if (created) CompanionPlaceBelow(*this, *headerWindow_);
   headerWindow_->show();
   headerWindow_->raise();
+  headerWindow_->setFocus();
 }
 
 }  // namespace brunvel

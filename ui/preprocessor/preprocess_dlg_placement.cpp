@@ -99,6 +99,7 @@ void CPreprocessDlg::PlacementBuild() {
     if (!engine_.JitterAdjustApply()) return;
     StepControlsShow(4);
     ScanPlotStart();
+    CompanionsRefresh();
   });
   connect(placementEdits_[static_cast<int>(PlacementBox::Fringe)], &QLineEdit::returnPressed, this, [this] {
     if (const CellScanData2* run = engine_.CurrentRun(); run != nullptr && (run->cellInfo.flags & kCellEquilibrium) == 0)
@@ -333,6 +334,7 @@ void CPreprocessDlg::OnPlotDragEnd() {
   }
   PlacementTextsShow();
   ScanPlotStart();
+  if (kind == PlacementKind::Jitter) CompanionsRefresh();
 }
 
 void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
@@ -342,6 +344,7 @@ void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
   if (box == PlacementBox::Meniscus) StepControlsShow(5);
   if (box == PlacementBox::Jitter) StepControlsShow(4);
   if (box == PlacementBox::Jitter) {
+    ApprEqRangeUpdate();
     const auto [left, right] = StripeRadii(*run, run->cellInfo.xJitterAdjust[engine_.speedIndex], engine_.jitterPoints);
     stripeEnds_[0][0] = left;
     stripeEnds_[0][1] = right;
@@ -488,6 +491,7 @@ void CPreprocessDlg::OnFringeButton() {
   }
   PlacementTextsShow();
   ScanPlotStart();
+  CompanionsRefresh();
 }
 
 void CPreprocessDlg::OnPointEditToggle() {

@@ -106,11 +106,13 @@ void CPreprocessDlg::PlotSetup() {
   plot_->ColoursSet(0xFFFFFF, 0x00C0C0, 0x000000, 0xFFFFFF);
   plot_->InvalidateCtrl();
   plot_->OriginLinesSet(viewMenu_, kShowAxisX, kShowAxisY, screen_.showAxisX ? 1 : 0, screen_.showAxisY ? 1 : 0);
-  plot_->AxisStylesSet(viewMenu_, screen_.showScaleX == 2 ? kShowGridX : kShowTicksX,
-                       screen_.showScaleY == 2 ? kShowGridY : kShowTicksY,
-                       CPlotWindow::PlotAxisStyleNormalise(screen_.showScaleX),
-                       CPlotWindow::PlotAxisStyleNormalise(screen_.showScaleY), {kShowGridX, kShowTicksX},
-                       {kShowGridY, kShowTicksY});
+  AxisStylesApply(screen_.showScaleX, screen_.showScaleY);
+}
+
+void CPreprocessDlg::AxisStylesApply(int xStyle, int yStyle) {
+  plot_->AxisStylesSet(viewMenu_, xStyle == 2 ? kShowGridX : kShowTicksX, yStyle == 2 ? kShowGridY : kShowTicksY,
+                       CPlotWindow::PlotAxisStyleNormalise(xStyle), CPlotWindow::PlotAxisStyleNormalise(yStyle),
+                       {kShowGridX, kShowTicksX}, {kShowGridY, kShowTicksY});
   if (QAction* item = viewMenu_->findChild<QAction*>(QString::number(kShowScansPlotted)))
     item->setChecked(screen_.showNumberOfScans);
 }

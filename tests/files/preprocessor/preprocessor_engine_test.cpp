@@ -193,6 +193,38 @@ TEST_F(PreprocessorEngineTest, RunIdSetWithTwoWavelengthsPerScanIsStoredMultiWav
   EXPECT_EQ(run->PointCount(2, 1), 30);
 }
 
+TEST_F(PreprocessorEngineTest, TestReadPutsTheSecondRunInSlotOneAndLeavesTheShownRunAlone) {
+  const CFileInfo set = ClassicSet();
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    engine.RunTypeSet(false);
+    std::string path = (dir_ / "second.abr").string();
+    ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  });
+  CFileInfo file;
+  file.DirAndNameSet(dir_.path().string(), "second.abr");
+  file.TypeSet(kSourceRun);
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    CellScanData2* shown = engine.CurrentRun();
+    engine.description = "mine";
+    engine.changes |= kChangeMeniscus;
+    const std::string setName = engine.currentSet.baseName;
+    engine.testRead = true;
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // the unsaved meniscus is not stored now
+    ASSERT_EQ(engine.CellDataRead(&file, "second.abr"), 0);
+    EXPECT_FALSE(engine.testRead);
+    ASSERT_NE(engine.SlotRun(1), nullptr);
+    EXPECT_EQ(engine.SlotRun(1)->ScanCount(), 4);
+    EXPECT_EQ(engine.CurrentRun(), shown);
+    EXPECT_EQ(engine.description, "mine");
+    EXPECT_NE(engine.changes & kChangeMeniscus, 0u);
+    EXPECT_EQ(engine.currentSet.baseName, setName);
+  });
+}
+
 TEST_F(PreprocessorEngineTest, CancelBeforeNewDataAndAFailedReadKeepRunSetAndProfile) {
   const CFileInfo set = ClassicSet();
   PreprocessorEngine engine(PreprocessorSettings{}, &profile_);

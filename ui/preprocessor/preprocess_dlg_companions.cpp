@@ -1,0 +1,232 @@
+// The preprocessor's experiment tree, its scan summary and approach-to-
+// equilibrium windows, the developer's test dialog and the rule that the
+// window never shrinks below its opening size.
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "files/preprocessor/approach_feed.h"
+#include "files/preprocessor/scan_summary_rows.h"
+#include "ui/controls/combo_box_file.h"
+#include "ui/controls/folder_tree.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/controls/run_folder_tree_fill.h"
+#include "ui/dcdt/rmsd_plot_dlg.h"
+#include "ui/preprocessor/companion_geometry.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/preprocessor/preprocessor_test_dlg.h"
+#include "ui/preprocessor/scan_summary_dlg.h"
+#include "util/dcdt/dcdt_paths.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr unsigned kShowScanSummary = 32828;
+constexpr unsigned kShowApproachWindow = 32829;
+
+}  // namespace
+
+void CPreprocessDlg::CompanionsBuild() {
+  treeButton_ = new QPushButton("V", this);
+  treeButton_->setObjectName("4415");
+  treeButton_->setFixedWidth(28);
+  treeButton_->setVisible(!screen_.exptTreeDisable);
+  if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(box->itemAt(0)->layout())) grid->addWidget(treeButton_, 0, 3);
+  tree_ = new CMyTreeCtrl(this);
+  tree_->setObjectName("4805");
+  tree_->hide();
+  connect(treeButton_, &QPushButton::clicked, this, &CPreprocessDlg::OnExperimentTreeToggle);
+  connect(tree_, &CMyTreeCtrl::treeNotice, this, &CPreprocessDlg::OnExperimentTreeNotice);
+  connect(tree_, &CMyTreeCtrl::runFolderChosen, this, &CPreprocessDlg::OnExperimentChosen);
+
+  auto* row = new QHBoxLayout;
+  approachCheck_ = new QCheckBox("Appr to eq", this);
+  approachCheck_->setObjectName("6658");
+  approachCheck_->setChecked(screen_.showAppEqWindow);
+  approachCheck_->setToolTip("Show the Scans' approach to equilibrium window");
+  QPushButton* test = new QPushButton("Test", this);
+  test->setObjectName("6688");
+  test->setVisible(screen_.developerMode);
+  row->addWidget(approachCheck_);
+  row->addStretch(1);
+  row->addWidget(test);
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addLayout(row);
+  connect(test, &QPushButton::clicked, this, &CPreprocessDlg::OnTestDialog);
+  connect(approachCheck_, &QCheckBox::clicked, this, &CPreprocessDlg::OnApproachCheck);
+
+  QAction* summary = viewMenu_->addAction("Show scan summary");
+  summary->setObjectName(QString::number(kShowScanSummary));
+  summary->setData(kShowScanSummary);
+  summary->setCheckable(true);
+  summary->setChecked(screen_.showScanSummary);
+  connect(summary, &QAction::triggered, this, &CPreprocessDlg::OnShowScanSummary);
+  QAction* approach = viewMenu_->addAction("Show approach to equilibrium");
+  approach->setObjectName(QString::number(kShowApproachWindow));
+  approach->setData(kShowApproachWindow);
+  approach->setCheckable(true);
+  approach->setChecked(screen_.showAppEqWindow);
+  connect(approach, &QAction::triggered, this, &CPreprocessDlg::OnShowApproachWindow);
+  StateTipsBuild();
+}
+
+void CPreprocessDlg::OnExperimentTreeToggle() {
+  if (screen_.exptTreeDisable) return;
+  tree_->flags = {&treeShown_};
+  const bool wasShown = treeShown_;
+  treeShown_ = !treeShown_;
+  if (wasShown) {
+    tree_->ShowDropDown(false, QString());
+    return;
+  }
+  // The tree drops down from the experiment field over the data lists.
+  const QRect field = experimentName_->geometry();
+  tree_->setGeometry(field.left(), field.bottom() + 2, std::max(field.width(), 320),
+                     std::max(plot_->QWidget::height() * 2 / 3, 240));
+  tree_->raise();
+  tree_->siblings = {static_cast<QWidget*>(cellData_), centrifuge_, description_};
+  RunFolderTreeFill(screen_.scanFileFilter, *tree_);
+  tree_->ShowDropDown(true, QString::fromStdString(engine_.experimentName));
+}
+
+void CPreprocessDlg::OnExperimentTreeNotice(int reason) {
+  if (reason == 0) {
+    // The focus went elsewhere: to the dialog itself the tree stays; to
+    // another window or a control it closes (the "V" button closes it by its
+    // own click).
+    QWidget* focus = QApplication::focusWidget();
+    if (treeShown_ && focus != this && focus != treeButton_) OnExperimentTreeToggle();
+    return;
+  }
+  // A double click lists the user data directory again.
+  engine_.experimentFolder = screen_.userDataDir;
+  RunFolderTreeFill(screen_.scanFileFilter, *tree_);
+}
+
+void CPreprocessDlg::OnExperimentChosen(uint32_t) {
+  treeShown_ = false;
+  tree_->ShowDropDown(false, QString());
+  const std::string folder = tree_->path.toStdString();
+  const std::optional<std::string> relative = PathInsideFolder(folder, screen_.userDataDir);
+  // ExperimentChoose keeps the name in the profile; a folder outside the
+  // data root leaves the name as it was.
+  if (relative.has_value()) {
+    engine_.ExperimentChoose(*relative, folder);
+  } else {
+    engine_.experimentFolder = folder;
+  }
+  ExperimentFilesList(folder);
+  experimentName_->setText(QString::fromStdString(relative.value_or("")));
+}
+
+void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) {
+  if (summary_ == nullptr) {
+    summary_ = new CScanSummaryDlg(this);
+    summary_->setWindowFlag(Qt::Window);
+    CompanionPlaceBelow(*this, *summary_);
+  }
+  summary_->run = engine_.CurrentRun();
+  summary_->SummaryFill(comparison);
+  if (screen_.showScanSummary && summary_->run != nullptr) {
+    summary_->show();
+    summary_->setFocus();
+  } else {
+    summary_->hide();
+  }
+}
+
+void CPreprocessDlg::OnShowScanSummary() {
+  screen_.showScanSummary = !screen_.showScanSummary;
+  if (summary_ != nullptr) summary_->setVisible(screen_.showScanSummary && summary_->run != nullptr);
+  if (QAction* item = viewMenu_->findChild<QAction*>(QString::number(kShowScanSummary)))
+    item->setChecked(screen_.showScanSummary);
+}
+
+int CPreprocessDlg::SummaryFlag() const { return engine_.currentSet.sourceKind == kSourceRun ? 1 : 0; }
+
+void CPreprocessDlg::CompanionsRefresh() {
+  if (approachCheck_->isChecked() && PlotReplot(SummaryFlag())) return;
+  ScanSummaryWindowShow({{}, 0, 0, SummaryFlag()});
+}
+
+bool CPreprocessDlg::PlotReplot(int summaryFlag) {
+  const CellScanData2* run = engine_.CurrentRun();
+  if (run == nullptr) return false;
+  if (approach_ != nullptr) {
+    approach_->OnInitDialog();  // the settings again from the preferences
+  } else {
+    ApproachWindowShow(false);  // made (its settings from the preferences) and placed
+  }
+  ApproachWindowShow(approach_->settings.plotWhich != 0);
+  approach_->cellData = run;
+  approach_->nScans = run->ScanCount();
+  const RMSDPlotDlg::Settings& s = approach_->settings;
+  const ApproachFeed feed = ApproachFeedCompute(*run, engine_.speedIndex, {s.dScan0, s.dScan1, s.dr0, s.dr1, s.dr});
+  if (feed.column < 0) return false;
+  approach_->rmsd = feed.rmsd;
+  approach_->angle = feed.angle;
+  const double radii[2] = {feed.radiusFrom, feed.radiusTo};
+  approach_->FieldsShow(engine_.speedIndex, feed.column, {feed.firstScan, feed.referenceScan}, radii);
+  approach_->TextsClear(false, false, false);
+  approach_->RangeReplot({feed.firstScan, feed.referenceScan + 1});
+  ScanSummaryWindowShow({feed.rmsd, feed.firstScan, feed.referenceScan, feed.rmsd.empty() ? summaryFlag : 2});
+  // The approach window sits right of the summary, level with its top.
+  if (screen_.showScanSummary && summary_ != nullptr)
+    approach_->move(summary_->frameGeometry().right() + 1, summary_->frameGeometry().top());
+  return true;
+}
+
+void CPreprocessDlg::ApproachWindowShow(bool show) {
+  if (approach_ == nullptr) {
+    approach_ = new RMSDPlotDlg(this);
+    approach_->setWindowFlag(Qt::Window);
+    CompanionPlaceBelow(*this, *approach_);
+  } else if (show) {
+    approach_->setFocus();
+  }
+  approach_->setVisible(show);
+}
+
+void CPreprocessDlg::ApprEqRangeUpdate() {
+  if (approach_ != nullptr) approach_->TextsClear(true, true, true);
+}
+
+void CPreprocessDlg::OnApproachCheck(bool checked) {
+  if (!checked) {
+    if (approach_ != nullptr) approach_->hide();
+    return;
+  }
+  PlotReplot(SummaryFlag());
+  if (approach_ != nullptr) approach_->show();
+}
+
+void CPreprocessDlg::OnShowApproachWindow() {
+  const bool show = approach_ != nullptr && !approach_->isVisible();
+  if (approach_ != nullptr) approach_->setVisible(show);
+  approachCheck_->setChecked(show);
+  if (QAction* item = viewMenu_->findChild<QAction*>(QString::number(kShowApproachWindow))) item->setChecked(show);
+}
+
+void CPreprocessDlg::OnTestDialog() {
+  if (testDialog_ == nullptr) {
+    testDialog_ = new Preprocessor_TestDlg(engine_, this);
+    testDialog_->setModal(false);
+  }
+  testDialog_->show();
+}
+
+void CPreprocessDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The window may grow, never shrink below the size it opened with.
+  if (!minimumSet_) {
+    minimumSet_ = true;
+    setMinimumSize(size());
+  }
+}
+
+}  // namespace brunvel

@@ -1,0 +1,63 @@
+// The preprocessor's tips that follow its state: each is made when it shows,
+// from the run, the stage, the lists and the switches as they are then.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "files/preprocessor/control_tips.h"
+#include "ui/controls/combo_box_file.h"
+#include "ui/controls/tool_tip_ctrl_ex.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+
+namespace brunvel {
+
+void CPreprocessDlg::StateTipsBuild() {
+  auto* tips = new CToolTipCtrlEx(this);
+  tips->setObjectName("stateTips");
+  tips->SetDelayTime(-1, 30000);
+  tips->SetMaxTipWidth(1300);
+  for (const int id : {1002, 1003, 1021, 2993, 2994, 3658, 4810, 4825, 5664})
+    if (auto* control = findChild<QWidget*>(QString::number(id)))
+      tips->WindowToolAdd(control, CToolTipCtrlEx::TextCallback(), false);
+  connect(tips, &CToolTipCtrlEx::textNeeded, this, [this](QWidget* tool, QString* text) { *text = StateTip(tool); });
+}
+
+QString CPreprocessDlg::StateTip(const QWidget* control) {
+  const CellScanData2* run = engine_.CurrentRun();
+  const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+  switch (control->objectName().toInt()) {
+    case 1002:
+      return text(DescriptionTip(engine_.currentSet.sourceKind != 0 ? run : nullptr));
+    case 1003:
+      return cellData_->currentIndex() >= 0 ? cellData_->currentText() : QString();
+    case 1021: {
+      const int index = centrifuge_->currentIndex();
+      return index >= 0
+                 ? text(CentrifugeSetTip(centrifuge_->currentText().toStdString(), centrifuge_->ItemRecord(index)))
+                 : QString();
+    }
+    case 2993:
+    case 2994:
+      return run != nullptr ? text(SpeedButtonTip(*run, engine_.speedIndex, control == speedLower_ ? -1 : 1))
+                            : QString();
+    case 3658:
+      return text(PointStyleToggleTip(screen_.pointSize));
+    case 4810:
+      return text(ExperimentFieldTip(screen_.exptTreeDisable, engine_.experimentFolder));
+    case 4825:
+      return text(DisplayToggleTip(showData_));
+    case 5664: {
+      const CellScanData2* sample = engine_.SlotRun(0);
+      ReferenceState state = ReferenceState::None;
+      if (sample != nullptr && sample->IsIntensity())
+        state = engine_.referenceReading                                   ? ReferenceState::Reading
+                : engine_.SlotRun(1) != nullptr && !engine_.BlankReading() ? ReferenceState::Loaded
+                                                                           : ReferenceState::CanLoad;
+      return text(ReferenceButtonTip(state, engine_.ShownSlot() == 1));
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace brunvel
