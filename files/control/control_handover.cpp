@@ -178,7 +178,7 @@ void DeveloperSettingsSet(const ControlFileRecord& c) {
 }
 
 // Table H.
-void FitSettingsSet(ControlFileRecord c, const ControlHandOverContext& context) {
+void FitSettingsSet(const ControlFileRecord& c, const ControlHandOverContext& context) {
   using namespace DATAXFERCONTROL;
   if (context.kineticCalculator) {
     XF_EQUILIBRIUMFIT = 0;
