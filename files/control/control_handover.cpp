@@ -343,7 +343,7 @@ HandOverStatus ControlDataHandOver(const ControlScreenModel& screen, const Contr
   const ModelParamTable& table = SelectedTable(screen, context);
   CoreTrace(fmt::format("ControlDataHandOver: {}", context.controlFilePath));
 
-  handover::SimScheduleSet(screen, context);
+  handover::SimOutputHeaderSet(screen, context);
   ModelFirstPartSet(model, c);
   ConstraintsHandOver(std::vector<std::string>(model.constraintTexts.begin(),
                                                model.constraintTexts.begin() + model.constraintCount),

@@ -37,8 +37,9 @@ namespace handover {
 
 // Refuses (status 5) data beyond the core's fixed capacities.
 void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContext& context, HandOverStatus& status);
-// The simulated run's schedule: the stored one, or one entry per wavelength.
-void SimScheduleSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
+// The header of the simulated run's output (SIMOUTPUTHEADER) and its
+// schedule: the stored one, or one entry per wavelength.
+void SimOutputHeaderSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
 // The simulation settings and the name of the simulated cell data file.
 void SimulationSettingsSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
 // The molecular parameters, global or per data set.

@@ -13,6 +13,7 @@
 #include "core/data/records/model_records.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_model_arrays.h"
+#include "core/data/records/sim_info_record.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_reader.h"
@@ -195,8 +196,24 @@ void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContex
     pathCheck(c.syntheticBoundaryInit[0]);
 }
 
-void SimScheduleSet(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+void SimOutputHeaderSet(const ControlScreenModel& screen, const ControlHandOverContext& context) {
   const ControlFileRecord& c = screen.record();
+  const SimSettings& sim = c.simSettings;
+  SimInfoRecord& header = SIMOUTPUTHEADER;
+  header.fixedPartLength = SimInfoRecord::kBytes;
+  header.nRadii = c.ptsMenToBase;
+  header.nGrid = sim.nOutputGridPts;
+  header.BrunvelVersion = kSimInfoProgramVersion;
+  header.temperatureDegC = sim.temperature;
+  const double limits[2] = {sim.signalLimit0 == NO_VALUE ? -DBL_MAX : sim.signalLimit0,
+                            sim.signalLimit1 == NO_VALUE ? DBL_MAX : sim.signalLimit1};
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(&header);
+  std::memcpy(bytes + kSimInfoSignalLimitsAt, limits, sizeof limits);
+  const uint8_t format[4] = {sim.mwlScanFormat, sim.dataLength, sim.dataType, 0};
+  std::memcpy(bytes + kSimInfoFormatBytesAt, format, sizeof format);
+  // The two reference-intensity keys share these 4 bytes in the control data already.
+  std::memcpy(bytes + kSimInfoRefIntensityAt, &sim.iRefFloat, sizeof sim.iRefFloat);
+
   std::vector<RUNINFO::RUNRECORDTYPE> records;
   for (const SimScheduleEntry& e : c.simSettings.schedule)
     records.push_back({static_cast<int32_t>(e.values[0]), static_cast<int32_t>(e.values[1]),

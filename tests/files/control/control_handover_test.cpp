@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/run_cell_values.h"
+#include "core/data/records/sim_info_record.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "files/control/control_handover.h"
@@ -287,6 +289,14 @@ TEST_F(ControlHandOverTest, MultiWavelengthSimulation) {
   c.simSettings.density = 1.01;
   c.simSettings.compressibility = 2e-11;
   c.simSettings.speed = 42000.0;
+  c.simSettings.temperature = 25.0;
+  c.simSettings.nOutputGridPts = 900;
+  c.simSettings.signalLimit0 = NO_VALUE;
+  c.simSettings.signalLimit1 = 1.5;
+  c.simSettings.dataLength = 4;
+  c.simSettings.dataType = 3;
+  c.simSettings.iRefFloat = 2.5f;
+  c.ptsMenToBase = 1500;
   c.simSettings.schedule.clear();
   c.wavelengthsToFit[0] = Bits({0, 2}, 3);
   c.cellFile[0].PathSplit((dir / "cell1.abr").string());
@@ -298,6 +308,22 @@ TEST_F(ControlHandOverTest, MultiWavelengthSimulation) {
 
   EXPECT_EQ(FITINFO::SIMULATION, 1);
   EXPECT_EQ(RUNINFO::RUNMWLFORMAT(1), 3);
+  // The output header, its named fields and the places the hand-over fills.
+  const SimInfoRecord& header = SIMOUTPUTHEADER;
+  EXPECT_EQ(header.fixedPartLength, 8792);
+  EXPECT_EQ(header.nRadii, 1500);
+  EXPECT_EQ(header.nGrid, 900);
+  EXPECT_EQ(header.BrunvelVersion, 794);
+  EXPECT_EQ(header.temperatureDegC, 25.0);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
+  double limits[2];
+  std::memcpy(limits, bytes + 8696, sizeof limits);
+  EXPECT_EQ(limits[0], -DBL_MAX);
+  EXPECT_EQ(limits[1], 1.5);
+  EXPECT_EQ(std::vector<uint8_t>(bytes + 8712, bytes + 8716), (std::vector<uint8_t>{3, 4, 3, 0}));
+  float reference = 0.0f;
+  std::memcpy(&reference, bytes + 8716, sizeof reference);
+  EXPECT_EQ(reference, 2.5f);
   EXPECT_EQ(RUNINFO::DENSITY(1), 1.01);
   EXPECT_NE(COMMON_SPECIES::COMPRESSIBILITYUSED, 0);
   EXPECT_EQ(XF_SPEED, 42000.0);
