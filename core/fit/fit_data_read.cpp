@@ -183,15 +183,10 @@ char SimulatedRunBuild(int32_t run, RunScans& scans) {
   return XF_OPTICS != 0 ? 'R' : 'P';
 }
 
-// Fills record k as PARAMETERADD fills the next one.
+// Fills record k again with the given value, keeping its identifier and fit flag.
 void ParameterRefill(int32_t k, int32_t type, double value) {
   const PARAMETERDATATYPE& record = COMMON_PARAMETERS::PARAMTABLE(k);
-  const int32_t id = record.ID;
-  const int32_t fit = record.FIT;
-  const int32_t count = COMMON_PARAMETERS::NPARAMTABLE;
-  COMMON_PARAMETERS::NPARAMTABLE = k - 1;
-  PARAMETERADD(type, id, fit, 99, value, NO_VALUE, NO_VALUE, 0.0);
-  COMMON_PARAMETERS::NPARAMTABLE = count;
+  PARAMETERADD_INDEXED(k, type, record.ID, record.FIT, 99, value, NO_VALUE, NO_VALUE, 0.0);
 }
 
 // A held meniscus or base without a value takes the file's.

@@ -68,41 +68,52 @@ void PARAMETERLIMITS_DEFAULT(const int32_t& type, double& low, double& high) {
   }
 }
 
+void PARAMETERADD_INDEXED(const int32_t& n, const int32_t& ptype, const int32_t& index, const int32_t& fit,
+                          const int32_t& units, const double& value, const double& lo, const double& hi,
+                          const double& fstatconf) {
+  if (!PARAMTABLE.allocated() || n < 1 || n > PARAMTABLE.size()) {
+    ALLOCSTATUS_CHECK_NAMED(brunvel::kAllocStatusOutsideExtent, kParameterTableFullCode, "PARAMTABLE");
+    return;
+  }
+  PARAMETERDATATYPE& record = PARAMTABLE(n);
+  record.PTYPE = ptype;
+  record.ID = index;
+  record.FIT = fit;
+  record.CONCUNITS = units;
+  const int32_t slot = FITTEDPARAM_POSITION(ptype);
+  const double scale = slot > 0 ? MODELINFO::MODEL.MOLPARSCALE(slot) : 1.0;
+  record.USERVALUE = record.VALUE = record.INITVALUE = record.BESTVALUE = record.BESTVALUE0 = scale * value;
+  double defaultLow = 0, defaultHigh = 0;
+  PARAMETERLIMITS_DEFAULT(ptype, defaultLow, defaultHigh);
+  record.PARAMLIMITLO = lo != NO_VALUE ? scale * lo : defaultLow;
+  record.PARAMLIMITHI = hi != NO_VALUE ? scale * hi : defaultHigh;
+  FSTATSETTINGS_SET(ptype, fstatconf, record);
+}
+
+void FSTATSETTINGS_SET(const int32_t& ptype, const double& conflevel, PARAMETERDATATYPE& record) {
+  record.FINITIALGUESS = FINITIALGUESSTYPE{};
+  if (!(conflevel > 0)) {
+    record.FPRECISION = 0;
+    return;
+  }
+  FITINFO::FSTATISTICSWANTED = FITINFO::FITREPEAT == 3 ? 1 : 0;
+  record.FPRECISION = static_cast<float>(DATAXFERCONTROL::XF_FSTATERRINCONF);
+  record.FPROB = static_cast<float>(conflevel);
+  const int32_t step = InitialStepSlot(ptype);
+  if (step > 0) {
+    record.FINITIALGUESS = DATAXFERCONTROL::XF_FINITIALGUESS(step);
+  } else {
+    record.FINITIALGUESS.VALUE = 0.01;
+  }
+}
+
 void PARAMETERADD(const int32_t& type, const int32_t& id, const int32_t& fit, const int32_t& units,
                   const double& value, const double& low, const double& high, const double& confidence) {
   if (!PARAMTABLE.allocated() || NPARAMTABLE < 0 || NPARAMTABLE >= PARAMTABLE.size()) {
     ALLOCSTATUS_CHECK_NAMED(brunvel::kAllocStatusOutsideExtent, kParameterTableFullCode, "PARAMTABLE");
     return;
   }
-  PARAMETERDATATYPE& record = PARAMTABLE(++NPARAMTABLE);
-  record.PTYPE = type;
-  record.ID = id;
-  record.FIT = fit;
-  record.CONCUNITS = units;
-
-  const int32_t slot = FITTEDPARAM_POSITION(type);
-  const double scale = slot > 0 ? MODELINFO::MODEL.MOLPARSCALE(slot) : 1.0;
-  record.USERVALUE = record.VALUE = record.INITVALUE = record.BESTVALUE = record.BESTVALUE0 = scale * value;
-  double defaultLow = 0, defaultHigh = 0;
-  PARAMETERLIMITS_DEFAULT(type, defaultLow, defaultHigh);
-  record.PARAMLIMITLO = low != NO_VALUE ? scale * low : defaultLow;
-  record.PARAMLIMITHI = high != NO_VALUE ? scale * high : defaultHigh;
-
-  if (confidence > 0) {
-    FITINFO::FSTATISTICSWANTED = FITINFO::FITREPEAT == 3 ? 1 : 0;
-    record.FPRECISION = static_cast<float>(DATAXFERCONTROL::XF_FSTATERRINCONF);
-    record.FPROB = static_cast<float>(confidence);
-    const int32_t step = InitialStepSlot(type);
-    if (step > 0) {
-      record.FINITIALGUESS = DATAXFERCONTROL::XF_FINITIALGUESS(step);
-    } else {
-      record.FINITIALGUESS = FINITIALGUESSTYPE{};
-      record.FINITIALGUESS.VALUE = 0.01;
-    }
-  } else {
-    record.FPRECISION = 0;
-    record.FINITIALGUESS = FINITIALGUESSTYPE{};
-  }
+  PARAMETERADD_INDEXED(++NPARAMTABLE, type, id, fit, units, value, low, high, confidence);
 }
 
 double SPECIESMOLARMASS(const int32_t& run, const int32_t& species) {

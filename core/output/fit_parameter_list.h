@@ -1,4 +1,4 @@
-// Helpers of the fit's parameter table: appending a parameter with its
+// Helpers of the fit's parameter table: filling or appending a parameter with its
 // default limits and F-statistics settings, the default limits of a type, the
 // molar mass of a species from the fit's parameters, the switch of a loading
 // concentration between g/L and mol/L, and the names of concentration units.
@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/data/records/parameter_table.h"
 #include "core/data/text/fixed_text.h"
 
 // Parameter type codes these helpers name.
@@ -35,6 +36,19 @@ inline constexpr int32_t kParameterTableFullCode = 117;
 // allocation check.
 void PARAMETERADD(const int32_t& type, const int32_t& id, const int32_t& fit, const int32_t& units,
                   const double& value, const double& low, const double& high, const double& confidence);
+
+// Fills record n of the parameter table: type, identifier, fit flag, units,
+// the value scaled by its molecular-parameter slot's scale (1 for other
+// types) as user, current, initial and best values, the limits scaled the same
+// way or the type's defaults where NO_VALUE, and the F-statistics settings. A
+// record beyond the allocated table is refused and recorded as an allocation
+// failure.
+void PARAMETERADD_INDEXED(const int32_t& n, const int32_t& ptype, const int32_t& index, const int32_t& fit,
+                          const int32_t& units, const double& value, const double& lo, const double& hi,
+                          const double& fstatconf);
+
+// The F-statistics settings of a record for its type and confidence level.
+void FSTATSETTINGS_SET(const int32_t& ptype, const double& conflevel, PARAMETERDATATYPE& record);
 
 // 7: 1e-20 and 200; 9: -10 and 10; 16: 5 and 7; 17: 6 and 8; others 0 and 1e50.
 void PARAMETERLIMITS_DEFAULT(const int32_t& type, double& low, double& high);
