@@ -14,6 +14,7 @@
 #include "core/claverie/debug_radii.h"
 #include "core/claverie/grid_weights.h"
 #include "core/claverie/radial_grid_matrices.h"
+#include "core/claverie/sb_conc_init.h"
 #include "core/claverie/scan_results.h"
 #include "core/claverie/simulation_output.h"
 #include "core/claverie/status_line.h"
@@ -152,10 +153,6 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
     Refuse(fault);
     return;
   }
-  if (CLAVERIEINFO::SBWANTED(run) != 0) {
-    Refuse("Synthetic-boundary loading is not available in this version of Brunvel.");
-    return;
-  }
   const int32_t n = CLAVERIEINFO::NRADII;
   const int32_t nSpecies = COMMON_SPECIES::NSPECIES;
   ContextBind(st, run);
@@ -176,11 +173,21 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
     CLAVERIEINFO::CM(n + 1, s, run) = 0.0;
   }
   st.TSCAN.assign(scanTime, scanTime + nScans);
-  for (int32_t s = 1; s <= nSpecies; ++s) {
-    const double* conc = &COMMON_CONCENTRATIONL::CONC(1, s, run);
-    std::copy(conc, conc + n, &CLAVERIEINFO::CM(1, s, run));
-  }
   st.t0 = 0.0;
+  if (CLAVERIEINFO::SBWANTED(run) != 0) {
+    // A synthetic-boundary run starts at its I-scan; a simulation's scan
+    // times count from there.
+    if (!CLAVSIM_SUBS::SBCONCINIT(run)) return;
+    st.t0 = CLAVERIEINFO::SBTIME(run);
+    if (FITINFO::SIMULATION != 0) {
+      for (double& t : st.TSCAN) t += st.t0;
+    }
+  } else {
+    for (int32_t s = 1; s <= nSpecies; ++s) {
+      const double* conc = &COMMON_CONCENTRATIONL::CONC(1, s, run);
+      std::copy(conc, conc + n, &CLAVERIEINFO::CM(1, s, run));
+    }
+  }
   if (FITINFO::MWLSIMKIND(run) != 0 && FITINFO::SIMULATION != 0) {
     st.ctx.t = 0.0;
     SIMOUTPUT("INIT", st.ctx.iTime, st.ctx.t, RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
