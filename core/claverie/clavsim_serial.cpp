@@ -10,6 +10,7 @@
 
 #include "core/chemistry/isodesmic_distribution.h"
 #include "core/claverie/claverie_state.h"
+#include "core/claverie/clavsim_signal_listing.h"
 #include "core/claverie/clavsim_subs.h"
 #include "core/claverie/debug_radii.h"
 #include "core/claverie/grid_weights.h"
@@ -39,6 +40,7 @@ namespace {
 using brunvel::ClaverieState;
 
 constexpr const char* kRefusalCaption = "Unable to complete Claverie simulation";
+constexpr int32_t kSignalBySpeciesOutput = 23;
 
 // Ends every run of the evaluation with one message (none when a stop is
 // already under way, so parallel runs do not repeat it).
@@ -104,7 +106,7 @@ void ContextBind(ClaverieState& st, int32_t run) {
 // write; one trace line for each that is switched on, once per process.
 void UnwrittenListingsTrace() {
   static std::atomic<bool> traced[brunvel::kDebugOutputs + 1]{};
-  for (const int32_t n : {1, 2, 5, 6, 7, 9, 10, 12, 13, 16, 17, 18, 19, 21, 23, 24}) {
+  for (const int32_t n : {1, 2, 5, 6, 7, 9, 10, 12, 13, 16, 17, 18, 19, 21, 24}) {
     if (CLAVERIEINFO::DEBUGOUTPUTENABLED(n) != 0 && !traced[n].exchange(true)) {
       brunvel::CoreTrace("ClavSim: debug output " + std::to_string(n) + " is not written by this version");
     }
@@ -194,6 +196,8 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
               nScans, st.TSCAN.data(), run, n);
   }
   GridBuild(st, nSpacings, dr, run);
+  const bool signalListed = CLAVERIEINFO::DEBUGOUTPUTENABLED(kSignalBySpeciesOutput) != 0;
+  if (signalListed) CLAVSIM_SUBS::ClavSimSignalHeaderWrite(run);
 
   st.ctx.t = st.t0;
   CLAVERIEINFO::TRUN(run) = st.t0;
@@ -224,6 +228,7 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
   }
   CLAVPROGRESS::SCANSDONE.store(nScans, std::memory_order_relaxed);
   brunvel::RunStatisticsStore(st);
+  if (signalListed) CLAVSIM_SUBS::ClavSimSignalRowsWrite(run, nScans);
   if (FITINFO::SIMULATION != 0) {
     SIMOUTPUT("RUN ", st.ctx.iTime, st.ctx.t, RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
               nScans, st.TSCAN.data(), run, n);
