@@ -106,7 +106,7 @@ void ContextBind(ClaverieState& st, int32_t run) {
 // write; one trace line for each that is switched on, once per process.
 void UnwrittenListingsTrace() {
   static std::atomic<bool> traced[brunvel::kDebugOutputs + 1]{};
-  for (const int32_t n : {1, 2, 5, 6, 7, 9, 10, 12, 13, 16, 17, 18, 19, 21, 24}) {
+  for (const int32_t n : {1, 2, 5, 6, 7, 9, 10, 12, 13, 16, 17, 18, 19, 24}) {
     if (CLAVERIEINFO::DEBUGOUTPUTENABLED(n) != 0 && !traced[n].exchange(true)) {
       brunvel::CoreTrace("ClavSim: debug output " + std::to_string(n) + " is not written by this version");
     }
