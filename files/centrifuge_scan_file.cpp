@@ -395,7 +395,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
   return code;
 }
 
-int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t /*capacity*/, int32_t& count,
+int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t capacity, int32_t& count,
                                    double* radii, double* signalValues, CentrifugeParams& params,
                                    int32_t& interferenceCount, const CellInfo& defaultCellInfo) {
   ScanFileReadRequest request;
@@ -426,12 +426,12 @@ int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t 
     std::vector<int32_t> indices;
     int marks = 0;
     run.ScanPointsGet(0, 0, true, true, true, points, indices, marks);
-    const size_t n = std::min(points.size(), static_cast<size_t>(kMaxPoints));
+    const size_t n = std::min(points.size(), static_cast<size_t>(std::clamp(capacity, 0, kMaxPoints)));
     for (size_t i = 0; i < n; ++i) {
       radii[i] = points[i].radius;
       signalValues[i] = points[i].signal;
     }
-    count = static_cast<int32_t>(n);
+    count = static_cast<int32_t>(points.size());
   }
   return count;
 }

@@ -74,11 +74,12 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
                                int32_t& interferenceCount, float& w2t);
 
 // The numerical core's road: reads the first scan of a file (CentNormal,
-// single wavelength, 200-999 nm) into radii and signals (room for 10,000
-// each), with the adjustments applied, deleted points left out and intensity
-// turned into absorbance, and copies the scan's parameters. The run read
-// starts from the job's default cell information. Returns the number of
-// points, also in count; -1 when the file gave no scan at all.
+// single wavelength, 200-999 nm) into radii and signals (at most capacity
+// points, and never more than 10,000), with the adjustments applied, deleted
+// points left out and intensity turned into absorbance, and copies the scan's
+// parameters. The run read starts from the job's default cell information.
+// Returns the scan's number of points, also in count, which exceeds capacity
+// when the scan is longer than the arrays; -1 when the file gave no scan at all.
 int32_t CentrifugeScanFileReadCore(const char* path, int32_t scanIndex, int32_t capacity, int32_t& count, double* radii,
                                    double* signalValues, CentrifugeParams& params, int32_t& interferenceCount,
                                    const CellInfo& defaultCellInfo);

@@ -10,10 +10,12 @@
 
 #include "core/chemistry/isodesmic_distribution.h"
 #include "core/claverie/claverie_state.h"
+#include "core/claverie/clavsim_signal_listing.h"
 #include "core/claverie/clavsim_subs.h"
 #include "core/claverie/debug_radii.h"
 #include "core/claverie/grid_weights.h"
 #include "core/claverie/radial_grid_matrices.h"
+#include "core/claverie/sb_conc_init.h"
 #include "core/claverie/scan_results.h"
 #include "core/claverie/simulation_output.h"
 #include "core/claverie/status_line.h"
@@ -38,6 +40,7 @@ namespace {
 using brunvel::ClaverieState;
 
 constexpr const char* kRefusalCaption = "Unable to complete Claverie simulation";
+constexpr int32_t kSignalBySpeciesOutput = 23;
 
 // Ends every run of the evaluation with one message (none when a stop is
 // already under way, so parallel runs do not repeat it).
@@ -103,7 +106,7 @@ void ContextBind(ClaverieState& st, int32_t run) {
 // write; one trace line for each that is switched on, once per process.
 void UnwrittenListingsTrace() {
   static std::atomic<bool> traced[brunvel::kDebugOutputs + 1]{};
-  for (const int32_t n : {1, 2, 5, 6, 7, 9, 10, 12, 13, 16, 17, 18, 19, 21, 23, 24}) {
+  for (const int32_t n : {1, 2, 5, 6, 7, 9, 10, 12, 13, 16, 17, 18, 19, 24}) {
     if (CLAVERIEINFO::DEBUGOUTPUTENABLED(n) != 0 && !traced[n].exchange(true)) {
       brunvel::CoreTrace("ClavSim: debug output " + std::to_string(n) + " is not written by this version");
     }
@@ -152,10 +155,6 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
     Refuse(fault);
     return;
   }
-  if (CLAVERIEINFO::SBWANTED(run) != 0) {
-    Refuse("Synthetic-boundary loading is not available in this version of Brunvel.");
-    return;
-  }
   const int32_t n = CLAVERIEINFO::NRADII;
   const int32_t nSpecies = COMMON_SPECIES::NSPECIES;
   ContextBind(st, run);
@@ -176,17 +175,29 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
     CLAVERIEINFO::CM(n + 1, s, run) = 0.0;
   }
   st.TSCAN.assign(scanTime, scanTime + nScans);
-  for (int32_t s = 1; s <= nSpecies; ++s) {
-    const double* conc = &COMMON_CONCENTRATIONL::CONC(1, s, run);
-    std::copy(conc, conc + n, &CLAVERIEINFO::CM(1, s, run));
-  }
   st.t0 = 0.0;
+  if (CLAVERIEINFO::SBWANTED(run) != 0) {
+    // A synthetic-boundary run starts at its I-scan; a simulation's scan
+    // times count from there.
+    if (!CLAVSIM_SUBS::SBCONCINIT(run)) return;
+    st.t0 = CLAVERIEINFO::SBTIME(run);
+    if (FITINFO::SIMULATION != 0) {
+      for (double& t : st.TSCAN) t += st.t0;
+    }
+  } else {
+    for (int32_t s = 1; s <= nSpecies; ++s) {
+      const double* conc = &COMMON_CONCENTRATIONL::CONC(1, s, run);
+      std::copy(conc, conc + n, &CLAVERIEINFO::CM(1, s, run));
+    }
+  }
   if (FITINFO::MWLSIMKIND(run) != 0 && FITINFO::SIMULATION != 0) {
     st.ctx.t = 0.0;
     SIMOUTPUT("INIT", st.ctx.iTime, st.ctx.t, RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
               nScans, st.TSCAN.data(), run, n);
   }
   GridBuild(st, nSpacings, dr, run);
+  const bool signalListed = CLAVERIEINFO::DEBUGOUTPUTENABLED(kSignalBySpeciesOutput) != 0;
+  if (signalListed) CLAVSIM_SUBS::ClavSimSignalHeaderWrite(run);
 
   st.ctx.t = st.t0;
   CLAVERIEINFO::TRUN(run) = st.t0;
@@ -217,6 +228,7 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
   }
   CLAVPROGRESS::SCANSDONE.store(nScans, std::memory_order_relaxed);
   brunvel::RunStatisticsStore(st);
+  if (signalListed) CLAVSIM_SUBS::ClavSimSignalRowsWrite(run, nScans);
   if (FITINFO::SIMULATION != 0) {
     SIMOUTPUT("RUN ", st.ctx.iTime, st.ctx.t, RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
               nScans, st.TSCAN.data(), run, n);

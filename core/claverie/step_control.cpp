@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/claverie/concentration_trace.h"
 #include "core/claverie/scan_results.h"
 #include "core/claverie/status_line.h"
 #include "core/claverie/time_step.h"
@@ -97,6 +98,8 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
       if ((st.NSTEPS + st.NBADSTEPS) % 10 == 0) ProgressLine(st, stepsAtDt);
       ProgressWords(st, stepsAtDt);
 
+      if (CLAVERIEINFO::DEBUGOUTPUTENABLED(CLAVSIM_SUBS::kConcentrationTraceOutput) != 0)
+        CLAVSIM_SUBS::SHOWCONCSATTIME(run, "before time step");
       StepTotals(st);
       const double dtFirst = dt;
       const int32_t attempts = std::max(CLAVERIEINFO::NTIMESTEPTRIES, 0) + 1;

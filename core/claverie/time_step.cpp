@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/claverie/base_conc_adjust.h"
+#include "core/claverie/concentration_trace.h"
 #include "core/claverie/radial_grid_matrices.h"
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/claverie_records.h"
@@ -178,6 +179,8 @@ void StepAccept(ClaverieState& st, double dt) {
   if (KINETICS::NOKINETICS != 0) return;
   const int32_t model = KINETICS::KINETICANALYTICMODEL(1);
   if (model == 8 || model == 10 || model == 12) return;
+  if (CLAVERIEINFO::DEBUGOUTPUTENABLED(CLAVSIM_SUBS::kConcentrationTraceOutput) != 0)
+    CLAVSIM_SUBS::SHOWCONCSATTIME(run, "after s, D; before kinetics");
   // Only the rows and species in use travel to the kinetics and back.
   const auto copyRows = [&](bool toSlab) {
     for (int32_t s = 1; s <= nSpecies; ++s) {

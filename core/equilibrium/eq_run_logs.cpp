@@ -12,11 +12,13 @@
 
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_slot.h"
-#include "core/claverie/debug_radii.h"
+#include "core/claverie/simulation_locks.h"
 #include "core/data/records/equilibrium_run_records.h"
+#include "core/data/records/fit_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
+#include "core/equilibrium/eq_run_xml.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
@@ -26,11 +28,6 @@ using brunvel::FortranItem;
 using EQUILIBRIUMSOLVERS::EQCONCOUT;
 using NEWTONFUNCTION::HALFSIGMA;
 using NEWTONFUNCTION::LNBOLTZREF;
-
-std::mutex& LockA() {
-  static std::mutex lock;
-  return lock;
-}
 
 std::mutex& LockC() {
   static std::mutex lock;
@@ -101,7 +98,8 @@ void EqRunFirstNonFiniteWrite(int32_t iRun, int32_t i, int32_t j, EqRunTables& t
       " a = ", HALFSIGMA(j, iRun), " b = ", LNBOLTZREF(j, iRun), " r = ", r, " exp arg = ",
       Exponent(j, iRun, r) - t.G(i, j));
   const std::lock_guard<std::mutex> hold(LockC());
-  UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, line);
+  if (FITINFO::GNLOG != 0) UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, line);
+  if (FITINFO::GNLOGXML != 0) EqRunXmlNonFiniteWrite(iRun, i, j, t);
 }
 
 void EqRunStartTableWrite(int32_t iRun, const double* S2D, double omSq, double rM, double rB, const EqRunTables& t) {
@@ -117,14 +115,12 @@ void EqRunStartTableWrite(int32_t iRun, const double* S2D, double omSq, double r
                                         Exponent(j, iRun, rB), atMeniscus, EQUILIBRIUMSOLVERS::EQFACTOR(j, iRun)));
     if (atMeniscus != 0.0) Append(block, MeniscusExponentLine("loc 2 expArg2<>0: iRun=", iRun, j, rM));
   }
-  const std::lock_guard<std::mutex> hold(LockA());
+  const std::lock_guard<std::mutex> hold(CLAVSIM_SUBS::SimulationLockA());
   UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, block);
 }
 
-void EqRunProfileWrite(int32_t iRun, EqRunTables& t) {
+void EqRunProfileWrite(int32_t iRun, int32_t passes, EqRunTables& t) {
   const int32_t n = t.nSpecies;
-  std::array<int32_t, 20> points{};
-  const int32_t count = std::max(CLAVSIM_SUBS::INDEXRANGESFILL(IRADFIRST(iRun), IRADLAST(iRun), 20, 3, points), 0);
 
   std::vector<FortranItem> items;
   for (int32_t j = 1; j <= n; ++j) items.emplace_back(j);
@@ -145,8 +141,8 @@ void EqRunProfileWrite(int32_t iRun, EqRunTables& t) {
                              "(1X,8X,\"nonIdeal\",7X,1X,6X,\"c(\",I0,\"), mol/L\",6X,1X,1X,\"IdlExp=a(\",I0,"
                              "\")*r**2+b(\",I0,\")\",1X))";
   Append(block, brunvel::FortranWriteItems(header, items));
-  for (int32_t k = 0; k < count; ++k) {
-    const int32_t i = points[static_cast<size_t>(k)];
+  for (int32_t k = 0; k < t.debugCount; ++k) {
+    const int32_t i = t.debugPoints[static_cast<size_t>(k)];
     const double r = RADIUSGRID(i, iRun);
     items.clear();
     items.emplace_back(i);
@@ -160,6 +156,7 @@ void EqRunProfileWrite(int32_t iRun, EqRunTables& t) {
   }
   const std::lock_guard<std::mutex> hold(LockD());
   UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, block);
+  if (FITINFO::GNLOGXML != 0) EqRunXmlProfileWrite(iRun, passes, t);
 }
 
 }  // namespace EQUILIBRIUMRUNSIMULATE

@@ -19,8 +19,9 @@ void EqRunSpeciesLinesWrite(int32_t iRun, int32_t j, double sigma, double rM, do
 // "$cM5$ M =" within a pass).
 void EqRunMeniscusLineWrite(int32_t iRun, const char* label, const EqRunTables& t);
 
-// The first non-finite concentration of a call, at point i of species j,
-// written under lock C.
+// The first non-finite concentration of a call, at point i of species j: the
+// text-log line and the XML element, each where its log is switched on,
+// written together under lock C.
 void EqRunFirstNonFiniteWrite(int32_t iRun, int32_t i, int32_t j, EqRunTables& t);
 
 // The run's line, a header and one row per species (σ's S2D, the exponent's
@@ -30,8 +31,9 @@ void EqRunStartTableWrite(int32_t iRun, const double* S2D, double omSq, double r
                           const EqRunTables& t);
 
 // The species, meniscus concentrations and meniscus factors, then for the
-// debug point list (20 points, three at each end) r and, per species, ln γ,
-// c and the ideal exponent; written whole under lock D.
-void EqRunProfileWrite(int32_t iRun, EqRunTables& t);
+// debug point list r and, per species, ln γ, c and the ideal exponent; with
+// the XML log on, also its profile element of the pass count; written whole
+// under lock D.
+void EqRunProfileWrite(int32_t iRun, int32_t passes, EqRunTables& t);
 
 }  // namespace EQUILIBRIUMRUNSIMULATE

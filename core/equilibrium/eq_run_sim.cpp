@@ -2,7 +2,9 @@
 // values and weights), its conservation-of-mass iteration and its results.
 #include "core/equilibrium/eq_run_sim.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_slot.h"
@@ -12,8 +14,13 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
+#include "core/equilibrium/eq_run_isodesmic_check.h"
 #include "core/equilibrium/eq_run_logs.h"
+#include "core/equilibrium/eq_run_signal_listing.h"
+#include "core/equilibrium/eq_run_verify.h"
+#include "core/equilibrium/eq_run_xml.h"
 #include "core/equilibrium/mass_conservation.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
@@ -21,6 +28,8 @@ namespace EQUILIBRIUMRUNSIMULATE {
 namespace {
 
 constexpr int32_t kCrossTermMode = 4;
+constexpr int32_t kSignalBySpeciesOutput = 23;
+constexpr int32_t kVerifyOutput = 27;
 
 // Index (1-based) of the radius of r(1..n) nearest to x, the lower on a tie.
 int32_t NearestIndex(const double* r, int32_t n, double x) {
@@ -36,6 +45,22 @@ bool RunIsIdeal(int32_t n) {
     if (COMMON_SPECIES::BM1(j) != 0.0 || COMMON_SPECIES::CM1(j) != 0.0) return false;
   }
   return COMMON_SPECIES::DCONCDEPENDENTUSED(1) != kCrossTermMode;
+}
+
+// The verification listing of the run's profile (debug output 27), which
+// takes the profile point index first.
+void VerifyListingWrite(int32_t iRun, int32_t nPoints, const double* S2D, double omSq, double rM,
+                        const EqRunTables& t) {
+  const int32_t n = t.nSpecies;
+  std::vector<double> sigma(static_cast<size_t>(n));
+  for (int32_t j = 1; j <= n; ++j) sigma[static_cast<size_t>(j - 1)] = omSq / S2D[j - 1];
+  std::vector<double> byPoint(t.conc.size());
+  for (int32_t i = 1; i <= nPoints; ++i) {
+    for (int32_t j = 1; j <= n; ++j)
+      byPoint[static_cast<size_t>(j - 1) * nPoints + (i - 1)] = t.conc[static_cast<size_t>(i - 1) * n + (j - 1)];
+  }
+  EQRUNSIM_VERIFY(sigma.data(), nPoints, rM, IRADFIRST(iRun), IRADLAST(iRun), &RADIUSGRID(1, iRun), byPoint.data(),
+                  &EQUILIBRIUMSOLVERS::EQCONCOUT(1, iRun), &EQUILIBRIUMSOLVERS::EQTARGET(1, iRun));
 }
 
 }  // namespace
@@ -82,6 +107,9 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
   }
   COMMON_CONCENTRATIONL::CTOT(iRun) = ctot;
   if (FITINFO::GNLOG != 0) EqRunStartTableWrite(iRun, S2D, omSq, rM, rB, t);
+  if (FITINFO::GNLOGXML != 0) EqRunXmlStartWrite(iRun, S2D, omSq, rM, rB, t);
+  if (CLAVERIEINFO::DEBUGOUTPUTENABLED(kSignalBySpeciesOutput) != 0) EqRunSignalHeaderWrite(iRun, S2D, omSq, rM, rB, t);
+  t.debugCount = std::max(CLAVSIM_SUBS::INDEXRANGESFILL(IRADFIRST(iRun), IRADLAST(iRun), 20, 3, t.debugPoints), 0);
   t.ideal = RunIsIdeal(n);
   if (FITINFO::GNLOG != 0) EqRunMeniscusLineWrite(iRun, "$cM2$ M =", t);
 
@@ -94,7 +122,11 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
   }
 
   PASSCOUNT(iRun) = MASSCONSERVATIONITERATE(iRun, t);
-  if (FITINFO::GNLOG != 0) EqRunProfileWrite(iRun, t);
+  if (CLAVERIEINFO::DEBUGOUTPUTENABLED(kVerifyOutput) != 0) VerifyListingWrite(iRun, nPoints, S2D, omSq, rM, t);
+  if (FITINFO::GNLOG != 0) {
+    EqRunProfileWrite(iRun, PASSCOUNT(iRun), t);
+    if (KINETICS::ISODESMICMODEL != 0) EqRunIsodesmicCheckWrite(iRun, t);
+  }
 
   if (FITINFO::SIMULATION != 0) {
     for (int32_t i = IRADFIRST(iRun); i <= IRADLAST(iRun); ++i) {

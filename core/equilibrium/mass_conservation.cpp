@@ -14,6 +14,7 @@
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_calc.h"
 #include "core/chemistry/equilibrium_slot.h"
+#include "core/claverie/debug_radii.h"
 #include "core/data/numerics/integrals.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
@@ -25,6 +26,7 @@
 #include "core/data/records/kinetics_records.h"
 #include "core/equilibrium/candn_solve.h"
 #include "core/equilibrium/eq_run_logs.h"
+#include "core/equilibrium/eq_run_signal_listing.h"
 #include "core/equilibrium/isodesmic_amount.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
@@ -52,6 +54,7 @@ void EqRunTables::Size(int32_t points, int32_t species, int32_t wavelengths) {
 namespace {
 
 constexpr int32_t kEquilibriumCallSite = 10000000;
+constexpr int32_t kSignalBySpeciesOutput = 23;
 
 // Posts a status text with its records; entries a case does not set keep the
 // no-value markers. The detail record carries the first two integers.
@@ -165,7 +168,8 @@ PassEnd ProfileCompute(int32_t iRun, EqRunTables& t) {
     for (int32_t j = 1; j <= n; ++j) {
       const double c = t.C(i, j);
       if (!std::isfinite(c)) {
-        if (!t.nonFiniteLogged && FITINFO::GNLOG != 0) EqRunFirstNonFiniteWrite(iRun, i, j, t);
+        if (!t.nonFiniteLogged && (FITINFO::GNLOG != 0 || FITINFO::GNLOGXML != 0))
+          EqRunFirstNonFiniteWrite(iRun, i, j, t);
         t.nonFiniteLogged = true;
         std::array<int32_t, 10> N = NoIntegers();
         N[0] = iRun;
@@ -182,6 +186,9 @@ PassEnd ProfileCompute(int32_t iRun, EqRunTables& t) {
     }
     for (int32_t w = 1; w <= t.nWl; ++w)
       CLAVERIEINFO::SCANSEQHAT(i, w, 1, iRun) = t.yOffset + t.signal[static_cast<size_t>(w - 1)];
+    if (CLAVERIEINFO::DEBUGOUTPUTENABLED(kSignalBySpeciesOutput) != 0 &&
+        CLAVSIM_SUBS::INLIST(i, t.debugCount, t.debugPoints))
+      EqRunSignalRowWrite(iRun, i, t);
   }
   return PassEnd::Complete;
 }

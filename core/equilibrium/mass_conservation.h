@@ -4,6 +4,7 @@
 // values stop changing.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,10 +28,14 @@ struct EqRunTables {
   double yOffset = 0.0;
   bool ideal = true;
   bool nonFiniteLogged = false;      // the first non-finite value of the call has been listed
+  std::array<int32_t, 20> debugPoints{};  // the points the listings show: three at each end, 14 between
+  int32_t debugCount = 0;
 
   void Size(int32_t points, int32_t species, int32_t wavelengths);
   double& C(int32_t i, int32_t j) { return conc[static_cast<size_t>(i - 1) * nSpecies + (j - 1)]; }
   double& G(int32_t i, int32_t j) { return nonIdeal[static_cast<size_t>(i - 1) * nSpecies + (j - 1)]; }
+  double C(int32_t i, int32_t j) const { return conc[static_cast<size_t>(i - 1) * nSpecies + (j - 1)]; }
+  double G(int32_t i, int32_t j) const { return nonIdeal[static_cast<size_t>(i - 1) * nSpecies + (j - 1)]; }
 };
 
 // Status texts of the iteration's failures (status code first).

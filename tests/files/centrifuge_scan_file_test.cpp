@@ -368,6 +368,14 @@ TEST(CentrifugeScanFile, CoreRoad) {
   EXPECT_DOUBLE_EQ(signals[1], static_cast<double>(0.7f));
   EXPECT_EQ(params.speedRpm, 3000);
   EXPECT_FLOAT_EQ(params.w2t, 1.0e8f);
+  // A scan longer than the arrays fills them and reports its whole length.
+  radii.assign(2, -1.0);
+  EXPECT_EQ(CentrifugeScanFileReadCore(path.c_str(), 0, 1, count, radii.data(), signals.data(), params, interference,
+                                       CellInfo{}),
+            2);
+  EXPECT_DOUBLE_EQ(radii[0], static_cast<double>(6.0f));
+  EXPECT_EQ(radii[1], -1.0);
+  radii.resize(10000);
 
   const std::string far = WriteScan(dir, "00002.RA1", {"d", "R 1 20.0 3000 10 1.0E+08 150 1", "6.0 0.5"});
   EXPECT_EQ(CentrifugeScanFileReadCore(far.c_str(), 0, 10000, count, radii.data(), signals.data(), params, interference,

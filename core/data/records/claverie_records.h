@@ -5,6 +5,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/text/fixed_text.h"
 
 namespace CLAVERIEINFO {
 
@@ -49,5 +50,15 @@ inline Logical VARIABLEGRID, CRANKNICOLSON, FAXENSOLUTION;
 // A run that starts from a synthetic-boundary loading, and its start time, s.
 inline FixedArray<Logical, Dim1(kMaxRuns)> SBWANTED;
 inline FixedArray<double, Dim1(kMaxRuns)> SBTIME;
+// Source of the loading: n ≥ 1 scan n of the run's data, −2 a scan file, −3 a
+// concentrations file, −1 none; the path of either file (blank otherwise).
+inline FixedArray<int32_t, Dim1(kMaxRuns)> SBSOURCE;
+inline FixedArray<brunvel::FixedText<260>, Dim1(kMaxRuns)> SBINITPATH;
+// Loading concentration of each component relative to component 1, by mass
+// (0 for a concentrations file).
+inline FixedArray<double, Dim1(brunvel::kMaxComponents), Dim1(kMaxRuns)> SBRATIO;
+// Points of the run's own synthetic-boundary scan (in r_SB, y_SB), and its ω²t.
+inline FixedArray<int32_t, Dim1(kMaxRuns)> SBNPOINTS;
+inline FixedArray<double, Dim1(kMaxRuns)> SBW2T;
 
 }  // namespace CLAVERIEINFO

@@ -28,7 +28,8 @@ struct RunDataServices {
       cellDataFileSummaryRead;
   // The first scan of a centrifuge text scan file: its points into radii and
   // signals (room for capacity each) and its parameters into params; returns
-  // the number of points (-1 when the file gave no scan). Any thread.
+  // the scan's number of points, more than capacity for a longer scan of which
+  // only capacity points were stored (-1 when the file gave no scan). Any thread.
   std::function<int32_t(const char* path, int32_t scanIndex, int32_t capacity, int32_t& count, double* radii,
                         double* signalValues, CentrifugeParams& params, int32_t& interferenceCount)>
       centrifugeScanFileRead;

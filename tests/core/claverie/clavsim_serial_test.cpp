@@ -1,5 +1,5 @@
-// The driver of a run simulation: status-line texts, the refused
-// synthetic-boundary start, multi-wavelength segments, runs without scans and
+// The driver of a run simulation: status-line texts, a synthetic-boundary
+// start that cannot be loaded, multi-wavelength segments, runs without scans and
 // the signal of several wavelengths.
 #include "core/claverie/clavsim_serial.h"
 
@@ -52,20 +52,26 @@ TEST(ClaverieDriver, ScanLineOnlyAtEveryTenthAndTheLastScan) {
   EXPECT_EQ(Line3().substr(41, 13), "Run 1 Scan 12");
 }
 
-TEST(ClaverieDriver, ASyntheticBoundaryStartIsRefusedAndStopsTheEvaluation) {
+TEST(ClaverieDriver, ASyntheticBoundaryLoadingThatFailsStopsTheEvaluation) {
   ScriptedAnswerer answerer;
   ScopedCorePrompt prompts(answerer);
   ClaverieWorld world(ClaverieRunSpec{});
   CLAVERIEINFO::SBWANTED(1) = 1;
+  CLAVERIEINFO::SBSOURCE(1) = -3;
+  CLAVERIEINFO::SBINITPATH(1) = "/nonexistent/concentrations.txt";
   CLAVERIEINFO::TRUN(1) = -5.0;
   world.simulate();
+  CLAVERIEINFO::SBWANTED(1) = 0;
   const std::vector<PromptRequest> boxes = answerer.messages();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Synthetic-boundary loading is not available in this version of Brunvel.");
+  EXPECT_EQ(boxes[0].text, "Error 2 opening concentrations file /nonexistent/concentrations.txt");
+  EXPECT_EQ(boxes[0].caption, "Error reading synthetic boundary concentrations file");
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
   EXPECT_EQ(CLAVERIEINFO::TRUN(1), -5.0);
   // A second run of the same evaluation adds no box.
+  CLAVERIEINFO::SBWANTED(1) = 1;
   world.simulate();
+  CLAVERIEINFO::SBWANTED(1) = 0;
   EXPECT_EQ(answerer.messages().size(), 1u);
 }
 

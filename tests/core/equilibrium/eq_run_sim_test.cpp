@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/xml_element_writer.h"
+#include "core/equilibrium/eq_run_xml.h"
 #include "core/equilibrium/evaluation_setup.h"
 #include "core/equilibrium/isodesmic_amount.h"
 #include "core/equilibrium/mass_conservation.h"
@@ -361,6 +364,231 @@ TEST_F(EqRunSim, GeneralLogHoldsTheStartTableAndTheProfileOfTheDebugPoints) {
   EXPECT_EQ(lines[18].substr(0, 6), "     3");
   EXPECT_EQ(lines[35].substr(0, 6), "   513");
   EXPECT_NE(lines[16].find("  0.0000000000000000E+00 "), std::string::npos) << lines[16];
+}
+
+}  // namespace
+}  // namespace EQUILIBRIUMRUNSIMULATE
+
+namespace EQUILIBRIUMRUNSIMULATE {
+namespace {
+
+std::vector<std::string> FileLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+  return lines;
+}
+
+// The numbers of a listing row (the tokens that read whole as numbers).
+std::vector<double> Numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<double> values;
+  for (std::string token; in >> token;) {
+    size_t used = 0;
+    try {
+      const double value = std::stod(token, &used);
+      if (used == token.size()) values.push_back(value);
+    } catch (const std::exception&) {
+    }
+  }
+  return values;
+}
+
+class EqRunSimListings : public EqRunSim {
+ protected:
+  // Opens unit on a fresh file in the test folder and returns its path.
+  std::string UnitOpen(int32_t unit, const std::string& name) {
+    const std::string path = ::testing::TempDir() + name;
+    EXPECT_EQ(UNITTABLE::UNIT_OPEN(unit, path, name), 0);
+    return path;
+  }
+  // The run's radii: nPoints points from the meniscus to the base along
+  // r = rm + L·(u + bend·u·(1 − u)), u evenly spaced; bend 0 gives equal steps.
+  void GridSet(int32_t nPoints, double bend) {
+    const double L = kBase - kMeniscus;
+    for (int32_t k = 1; k <= nPoints; ++k) {
+      const double u = static_cast<double>(k - 1) / (nPoints - 1);
+      RADIUSGRID(k, kRun) = kMeniscus + L * (u + bend * u * (1.0 - u));
+    }
+  }
+  // The meniscus concentration of a non-ideal single species on a grid.
+  double NonIdealMeniscus(int32_t nPoints, double bend) {
+    GridSet(nPoints, bend);
+    COMMON_SPECIES::BM1(1) = 0.2;
+    SingleSpeciesRun(0.5);
+    const double tempC = kT - 273.15, rpm = 20000.0, scanTime = 0.0;
+    EQRUNSIM(kRun, nPoints, s2d_.data(), 2, tempC, kOmSq, ext_.data(), kYOffset, kMeniscus, kBase, rpm, &scanTime);
+    return EQCONCOUT(1, kRun);
+  }
+};
+
+TEST_F(EqRunSimListings, XmlLogHoldsTheStartElementAndWithTheTextLogTheProfile) {
+  const std::string xml = UnitOpen(kXmlLogUnit, "eqrunsim_xml_only.xml");
+  FITINFO::GNLOGXML = 1;
+  SingleSpeciesRun(0.5);
+  UNITTABLE::UNIT_CLOSE(kXmlLogUnit);
+  std::vector<std::string> lines = FileLines(xml);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("<EqRunSim ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("Run=\"2\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("<Init "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("SpeciesNum=\"1\""), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("</EqRunSim>"), std::string::npos) << lines[2];
+
+  const std::string both = UnitOpen(kXmlLogUnit, "eqrunsim_xml_both.xml");
+  UnitOpen(UNITTABLE::kGeneralLogUnit, "eqrunsim_xml_text.txt");
+  FITINFO::GNLOG = 1;
+  SingleSpeciesRun(0.5);
+  FITINFO::GNLOG = 0;
+  FITINFO::GNLOGXML = 0;
+  UNITTABLE::UNIT_CLOSE(kXmlLogUnit);
+  UNITTABLE::UNIT_CLOSE(UNITTABLE::kGeneralLogUnit);
+  lines = FileLines(both);
+  // EqRunSim (3 lines), then the profile: its opening, one EqConc, 20 points
+  // of three lines each, its closing.
+  ASSERT_EQ(lines.size(), 3u + 1u + 1u + 60u + 1u);
+  EXPECT_NE(lines[3].find("<EqConcProfile Iter=\"1\""), std::string::npos) << lines[3];
+  EXPECT_NE(lines[4].find("<EqConc "), std::string::npos) << lines[4];
+  EXPECT_NE(lines[5].find("<RadConcs iRadius=\"1\""), std::string::npos) << lines[5];
+  EXPECT_NE(lines[6].find("<Species "), std::string::npos) << lines[6];
+  EXPECT_NE(lines.back().find("</EqConcProfile>"), std::string::npos) << lines.back();
+  EXPECT_EQ(XMLWRITER::XMLDEPTH, 0);
+}
+
+TEST_F(EqRunSimListings, SignalBySpeciesRowsAddUpToTheSignal) {
+  const std::string path = UnitOpen(61, "eqrunsim_signal_by_species.txt");
+  UNITTABLE::DEBUGOUTPUTUNIT(23) = 61;
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(23) = 1;
+  DimerModel(2e5);
+  COMMON_SPECIES::MOLARMASS(1) = kM1;
+  COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
+  TablesBuild();
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.8;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
+  s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
+  ext_ = {1.1, 0.9};
+  Simulate(1);
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(23) = 0;
+  UNITTABLE::UNIT_CLOSE(61);
+  const std::vector<std::string> lines = FileLines(path);
+  // A blank line, the run's line, the start table of two species, the heads,
+  // then the 20 debug points of the one pass.
+  ASSERT_EQ(lines.size(), 1u + 1u + 1u + 2u + 1u + 20u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1].rfind("EqRunSim: iRun = 2 nSpecies = 2 ", 0), 0u);
+  EXPECT_NE(lines[5].find("c(2),_mol/L"), std::string::npos) << lines[5];
+  EXPECT_NE(lines[5].find("z(2)"), std::string::npos) << lines[5];
+  for (size_t k = 6; k < lines.size(); ++k) {
+    const std::vector<double> v = Numbers(lines[k]);
+    ASSERT_EQ(v.size(), 3u + 2u * 5u) << lines[k];
+    const int32_t i = static_cast<int32_t>(v[0]);
+    EXPECT_EQ(v[1], RADIUSGRID(i, kRun));
+    double sum = 0.0;
+    for (int32_t j = 0; j < 2; ++j) {
+      const double* s = &v[3 + 5 * j];  // c, M, c·M, e, contribution
+      EXPECT_NEAR(s[4], s[2] * s[3], 1e-14 * s[4]);
+      sum += s[4];
+    }
+    EXPECT_NEAR(v[2], sum, 1e-14 * sum);
+    EXPECT_NEAR(CLAVERIEINFO::SCANSEQHAT(i, 1, 1, kRun), kYOffset + sum, 1e-14 * sum);
+  }
+  EXPECT_EQ(Numbers(lines.back())[0], kPoints);
+}
+
+TEST_F(EqRunSimListings, VerificationListingRecoversTheProfileTheConstantAndTheAmount) {
+  const std::string path = UnitOpen(62, "eqrunsim_verify.txt");
+  UNITTABLE::DEBUGOUTPUTUNIT(27) = 62;
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(27) = 1;
+  const double K = 2e5;
+  DimerModel(K);
+  COMMON_SPECIES::MOLARMASS(1) = kM1;
+  COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
+  TablesBuild();
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.8;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
+  s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
+  ext_ = {1.0, 1.0};
+  Simulate(1);
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(27) = 0;
+  UNITTABLE::UNIT_CLOSE(62);
+  const std::vector<std::string> lines = FileLines(path);
+  // Constants, heads, 25 debug radii as lines A and B, conserved quantities.
+  ASSERT_EQ(lines.size(), 2u + 2u + 50u + 5u);
+  EXPECT_EQ(lines[1], " Keq(1) =  2.00000000E+05");
+  EXPECT_EQ(lines[3], " iRad        r     c(1), mol/L     c(2), mol/L Calc K(1)");
+  for (size_t k = 4; k < 54; k += 2) {
+    const std::vector<double> a = Numbers(lines[k]), b = Numbers(lines[k + 1]);
+    ASSERT_EQ(a.size(), 5u) << lines[k];
+    ASSERT_EQ(b.size(), 2u) << lines[k + 1];
+    EXPECT_EQ(lines[k + 1].rfind(" calc ", 0), 0u);
+    // An ideal profile is its own Boltzmann recomputation, and the dimer's
+    // exponent is twice the monomer's, so the quotient is K everywhere.
+    EXPECT_NEAR(b[0], a[2], 1e-7 * a[2]) << lines[k];
+    EXPECT_NEAR(b[1], a[3], 1e-7 * a[3]) << lines[k];
+    EXPECT_NEAR(a[4], K, 1e-7 * K) << lines[k];
+  }
+  EXPECT_EQ(lines[55], "Conserved quantities");
+  const std::vector<double> init = Numbers(lines[57]), equil = Numbers(lines[58]);
+  ASSERT_EQ(init.size(), 1u);
+  ASSERT_EQ(equil.size(), 1u);
+  EXPECT_NEAR(equil[0], init[0], 1e-7 * init[0]);
+  EXPECT_NEAR(init[0], 0.8 / kM1 * kXiB, 1e-8 * init[0]);
+}
+
+TEST_F(EqRunSimListings, IsodesmicCheckFindsTheLoadedAmountInTheCell) {
+  const std::string path = UnitOpen(UNITTABLE::kGeneralLogUnit, "eqrunsim_isodesmic_log.txt");
+  const double K = 5e4;
+  SELFASSOCINFO::NSELFASSN = 1;
+  KINETICS::ISODESMICMODEL = 1;
+  KINETICS::ISODESMICTOTAL = 1;
+  KINETICS::KEQ(1) = K;
+  FITINFO::GNLOG = 1;
+  SingleSpeciesRun(0.5);
+  FITINFO::GNLOG = 0;
+  SELFASSOCINFO::NSELFASSN = 0;
+  KINETICS::ISODESMICMODEL = 0;
+  KINETICS::ISODESMICTOTAL = 0;
+  ISODESMICARRAYS_FREE();
+  UNITTABLE::UNIT_CLOSE(UNITTABLE::kGeneralLogUnit);
+  const std::vector<std::string> lines = FileLines(path);
+  size_t at = 0;
+  while (at < lines.size() && lines[at] != "Isodesmic n-mer concs") ++at;
+  ASSERT_LT(at + 22, lines.size());
+  EXPECT_NE(lines[at + 1].find("c(10), mol/L"), std::string::npos) << lines[at + 1];
+  const std::vector<double> first = Numbers(lines[at + 2]);
+  ASSERT_EQ(first.size(), 11u);
+  EXPECT_NEAR(first[2], K * first[1] * first[1], 1e-12 * first[2]);  // the dimer of the monomer
+  EXPECT_EQ(lines[at + 23].rfind("iComp iSpecies", 0), 0u) << lines[at + 23];
+  const std::vector<double> amounts = Numbers(lines[at + 24]);
+  ASSERT_EQ(amounts.size(), 8u);
+  // The component's amount found beside the amount loaded.
+  EXPECT_EQ(amounts[6], amounts[4]);
+  EXPECT_NEAR(amounts[7], 0.5 / kM1 * kXiB, 1e-12 * amounts[7]);
+  // Every point against the concentration the Boltzmann relation gives back.
+  EXPECT_EQ(lines[at + 26].rfind(" iRad", 0), 0u) << lines[at + 26];
+  for (size_t k = at + 27; k < at + 47; ++k) {
+    const std::vector<double> v = Numbers(lines[k]);
+    ASSERT_EQ(v.size(), 7u) << lines[k];
+    EXPECT_EQ(v[4], v[2] - v[3]);
+  }
+}
+
+TEST_F(EqRunSimListings, NonIdealMeniscusConvergesAtTheOrderOfTheGridsRule) {
+  // Equal steps get Simpson's rules (order 4), bent steps the trapezoid
+  // (order 2). The grids of 9, 33 and 513 points split into Simpson panels
+  // only (3/8 rules and one 1/3 rule), none of them ending on a lone trapezoid.
+  struct Case {
+    double bend;
+    int32_t coarse, fine;
+    double order;
+  };
+  for (const Case& c : {Case{0.0, 9, 33, 4.0}, Case{0.3, 17, 65, 2.0}}) {
+    const double reference = NonIdealMeniscus(513, c.bend);
+    const double coarse = NonIdealMeniscus(c.coarse, c.bend) - reference;
+    const double fine = NonIdealMeniscus(c.fine, c.bend) - reference;
+    const double order = std::log(std::fabs(coarse / fine)) / std::log((c.fine - 1.0) / (c.coarse - 1.0));
+    EXPECT_NEAR(order, c.order, 0.15 * c.order) << "bend " << c.bend;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+// The XML records of the equilibrium run simulator. The XML writer keeps one
+// nesting state for the whole log, so every element opened here is closed by
+// the same call while its lock is held.
+#include "core/equilibrium/eq_run_xml.h"
+
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/chemistry/boltzmann_residuals.h"
+#include "core/chemistry/equilibrium_slot.h"
+#include "core/data/records/equilibrium_run_records.h"
+#include "core/data/records/species_records.h"
+#include "core/data/services/unit_table.h"
+#include "core/data/text/xml_element_writer.h"
+
+namespace EQUILIBRIUMRUNSIMULATE {
+
+namespace {
+
+using NEWTONFUNCTION::HALFSIGMA;
+using NEWTONFUNCTION::LNBOLTZREF;
+using XMLWRITER::XMLATTRIBUTE;
+
+std::mutex& StartLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+XMLATTRIBUTE Int(std::string_view name, int32_t value) {
+  XMLATTRIBUTE a;
+  a.NAME = name;
+  a.KIND = 'I';
+  a.IVALUE = value;
+  return a;
+}
+
+XMLATTRIBUTE Real(std::string_view name, double value) {
+  XMLATTRIBUTE a;
+  a.NAME = name;
+  a.KIND = 'R';
+  a.RVALUE = value;
+  return a;
+}
+
+XMLATTRIBUTE Text(std::string_view name, std::string_view value) {
+  XMLATTRIBUTE a;
+  a.NAME = name;
+  a.KIND = 'S';
+  a.SVALUE = value;
+  return a;
+}
+
+std::string_view SpeciesName(int32_t j) { return COMMON_SPECIES::SPECIESNAME(j).view(); }
+
+// Builds one element line and adds it to the block.
+void Element(std::string& block, std::string_view tag, std::span<const XMLATTRIBUTE> attributes = {}) {
+  brunvel::FixedText<1000> line;
+  XMLWRITER::XML_ELEMENT_WRITE(line, tag, attributes);
+  if (!block.empty()) block += '\n';
+  block += line.view();
+}
+
+double Exponent(int32_t j, int32_t iRun, double r) { return HALFSIGMA(j, iRun) * r * r + LNBOLTZREF(j, iRun); }
+
+}  // namespace
+
+void EqRunXmlStartWrite(int32_t iRun, const double* S2D, double omSq, double rM, double rB, const EqRunTables& t) {
+  const std::lock_guard<std::mutex> hold(StartLock());
+  std::string block;
+  const XMLATTRIBUTE run[] = {Int("Run", iRun), Int("nSpecies", t.nSpecies), Real("omSq", omSq),
+                              Real("rMeniscus", rM), Real("rBase", rB)};
+  Element(block, "EqRunSim", run);
+  for (int32_t j = 1; j <= t.nSpecies; ++j) {
+    const XMLATTRIBUTE init[] = {Int("SpeciesNum", j),
+                                 Text("Name", SpeciesName(j)),
+                                 Real("s2D", S2D[j - 1]),
+                                 Real("exp_a", HALFSIGMA(j, iRun)),
+                                 Real("exp_b", LNBOLTZREF(j, iRun)),
+                                 Real("cLoad", t.load[static_cast<size_t>(j - 1)]),
+                                 Real("x0", EQUILIBRIUMSOLVERS::EQTARGET(j, iRun)),
+                                 Real("expArg1", Exponent(j, iRun, rB)),
+                                 Real("expArg2", Exponent(j, iRun, rM)),
+                                 Real("dxdc", EQUILIBRIUMSOLVERS::EQFACTOR(j, iRun))};
+    Element(block, "Init/", init);
+  }
+  Element(block, "/");
+  UNITTABLE::UnitWrite(kXmlLogUnit, block);
+}
+
+void EqRunXmlNonFiniteWrite(int32_t iRun, int32_t i, int32_t j, EqRunTables& t) {
+  const double r = RADIUSGRID(i, iRun);
+  const XMLATTRIBUTE error[] = {Text("Error", "NaN seen"),
+                                Int("iRadius", i),
+                                Int("iSpecies", j),
+                                Real("BM1Molar", NEWTONFUNCTION::BMTERM(j)),
+                                Real("CM1Molar", NEWTONFUNCTION::CMTERM(j)),
+                                Real("nonIdeal", t.G(i, j)),
+                                Real("cMen", EQUILIBRIUMSOLVERS::EQCONCOUT(j, iRun)),
+                                Real("a", HALFSIGMA(j, iRun)),
+                                Real("b", LNBOLTZREF(j, iRun)),
+                                Real("r", r),
+                                Real("expArg", Exponent(j, iRun, r) - t.G(i, j))};
+  std::string block;
+  Element(block, "ERROR/", error);
+  UNITTABLE::UnitWrite(kXmlLogUnit, block);
+}
+
+void EqRunXmlProfileWrite(int32_t iRun, int32_t passes, EqRunTables& t) {
+  std::string block;
+  const XMLATTRIBUTE iter[] = {Int("Iter", passes)};
+  Element(block, "EqConcProfile", iter);
+  for (int32_t j = 1; j <= t.nSpecies; ++j) {
+    const XMLATTRIBUTE conc[] = {Int("SpeciesNum", j), Text("Name", SpeciesName(j)),
+                                 Real("MenConc", EQUILIBRIUMSOLVERS::EQCONCOUT(j, iRun)),
+                                 Real("MenNonIdeal", NEWTONFUNCTION::GAMMAREF(j, iRun))};
+    Element(block, "EqConc/", conc);
+  }
+  for (int32_t k = 0; k < t.debugCount; ++k) {
+    const int32_t i = t.debugPoints[static_cast<size_t>(k)];
+    const XMLATTRIBUTE radius[] = {Int("iRadius", i), Real("Radius", RADIUSGRID(i, iRun))};
+    Element(block, "RadConcs", radius);
+    for (int32_t j = 1; j <= t.nSpecies; ++j) {
+      const XMLATTRIBUTE species[] = {Text("Name", SpeciesName(j)), Real("ConcMolar", t.C(i, j)),
+                                      Real("NonIdeal", t.G(i, j))};
+      Element(block, "Species/", species);
+    }
+    Element(block, "/");
+  }
+  Element(block, "/");
+  UNITTABLE::UnitWrite(kXmlLogUnit, block);
+}
+
+}  // namespace EQUILIBRIUMRUNSIMULATE
