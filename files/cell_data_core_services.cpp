@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/data/services/run_data_services.h"
+#include "core/output/fit_parameter_list.h"
 #include "files/centrifuge_scan_file.h"
 
 namespace brunvel {
@@ -48,6 +49,7 @@ void InstallRunDataServices() {
     return CentrifugeScanFileReadCore(path, scanIndex, capacity, count, radii, signalValues, params,
                                       interferenceCount, CellDataJobSettingsCurrent()->read.defaultCellInfo);
   };
+  services.speciesMolarMass = [](int32_t run, int32_t species) { return SPECIESMOLARMASS(run, species); };
 }
 
 }  // namespace brunvel

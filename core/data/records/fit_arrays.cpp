@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/data/records/run_data_arrays.h"
+#include "core/data/records/scan_data.h"
+#include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
+#include "core/data/services/cell_data_fetch.h"
 #include "core/dcdt/dcdt_arrays.h"
 
 namespace FITARRAYS {
@@ -22,9 +26,13 @@ void Free(Array& array, std::string_view name, int32_t code) {
 }  // namespace
 
 void FITARRAYSFREE() {
-  Free(DCDT::r_xl, "r_xl", 1043);
-  Free(DCDT::y_xl, "y_xl", 1044);
-  Free(DCDT::w_xl, "w_xl", 1045);
+  SCANDATA::SCANARRAYSFREE();
+  Free(SCANDATA::DCDTSAVECONC, "DCDTSAVECONC", 1142);
+  Free(SCANDATA::SIM, "SIM", 1141);
+  Free(COMMON_SPECIES::EXTCOEFF, "EXTCOEFF", 1192);
+  Free(CELLDATA::R_XL, "r_xl", 1043);
+  Free(CELLDATA::Y_XL, "y_xl", 1044);
+  Free(CELLDATA::W_XL, "w_xl", 1045);
 }
 
 }  // namespace FITARRAYS

@@ -5,7 +5,9 @@
 
 namespace FITARRAYS {
 
-// The fit's read data: the cell's radii, signals and weights (r_xl, y_xl, w_xl).
+// The run-data arrays (SCANARRAYSFREE), the saved dc/dt concentrations, the
+// simulated signal, the extinction coefficients and the fit's read buffers
+// (r_xl, y_xl, w_xl of the cell-data fetch).
 void FITARRAYSFREE();
 
 }  // namespace FITARRAYS

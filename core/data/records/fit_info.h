@@ -56,6 +56,10 @@ inline Logical SIMULATIONWRITESSCANS;
 inline Logical SIMULATIONWRITESABR;
 inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> MWLSIMKIND;
 inline FixedText<260> SIMABRNAME;
+// A text the simulated-data writers fill, and the names of the three
+// simulation outputs, "[simulation incomplete]" until they are written.
+inline FixedText<260> SIMULATIONOUTPUTTEXT;
+inline FixedArray<FixedText<260>, Dim1(3)> SIMULATIONOUTPUTNAMES;
 inline FixedText<260> CONTROLFILENAME;
 
 }  // namespace FITINFO

@@ -1,0 +1,39 @@
+// The run-data arrays of a fit that the data sizing allocates beside SCANSEQ,
+// SCANSEQHAT, SIM and EXTCOEFF (declared with their own records): observed
+// scan-pair differences, weights, residual plot values, radii, wavelengths,
+// wavelength noise and the deconvolution records; and their release.
+// All indexed from 1, first index fastest, run index last.
+#pragma once
+
+#include <cstdint>
+
+#include "core/data/numerics/arrays.h"
+#include "core/data/records/simulated_run_records.h"
+
+namespace SCANDATA {
+
+using brunvel::AllocatableArray;
+
+// (point, wavelength, pair, run): observed velocity pair difference, earlier
+// minus later scan.
+inline AllocatableArray<double, 4> OBS;
+// (point, wavelength, pair or scan, run): weight of each fitted point.
+inline AllocatableArray<float, 4> WT;
+// (point, wavelength, pair or scan, run): the values the fit screen's
+// residual window draws.
+inline AllocatableArray<float, 4> RESIDPLOT;
+// (point, pair or scan, run): radius of each fitted point, cm.
+inline AllocatableArray<double, 3> RADII;
+// (wavelength, run): wavelength of each column, tenths of a nanometre.
+inline AllocatableArray<int32_t, 2> WAVELENGTHS;
+// (wavelength, run): noise standard deviation of each wavelength.
+inline AllocatableArray<double, 2> WLSTDDEV;
+// (species): the deconvolution record of each species.
+inline AllocatableArray<brunvel::DeconvSpecies, 1> DECONSPECIES;
+
+// Releases, where allocated and in this order, OBS, RESIDPLOT, WT, RADII,
+// WAVELENGTHS, WLSTDDEV, SCANSEQ and SCANSEQHAT, each checked at its release
+// code (1037, 1038, 1039, 1040, 1201, 1231, 1199, 1200).
+void SCANARRAYSFREE();
+
+}  // namespace SCANDATA
