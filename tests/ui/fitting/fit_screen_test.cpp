@@ -36,10 +36,10 @@
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
-#include "core/dcdt/dcdt_arrays.h"
 #include "files/cell_scan_data.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
@@ -161,9 +161,9 @@ TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
   EXPECT_EQ(screen.record().mode, 2);
   brunvel::testing::Screenshot(menu, "fit_screen_finished");
 
-  ASSERT_EQ(DCDT::r_xl.allocate(3, 1, 1), 0);  // the fit's read data
+  ASSERT_EQ(CELLDATA::R_XL.allocate(3, 1), 0);  // the fit's read data
   brunvel::testing::MouseClick(&screen, screen.stopButtonRect().center());
-  EXPECT_FALSE(DCDT::r_xl.allocated());
+  EXPECT_FALSE(CELLDATA::R_XL.allocated());
   EXPECT_EQ(menu.mode, 0);
   EXPECT_FALSE(screen.isVisible());
   EXPECT_EQ(menu.geometry(), menuRect);
