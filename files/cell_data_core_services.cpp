@@ -1,6 +1,7 @@
 // The core's run-data table bound to the readers of the files layer.
 #include "files/cell_data_core_services.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "core/data/services/run_data_services.h"
 #include "core/output/fit_parameter_list.h"
 #include "files/centrifuge_scan_file.h"
+#include "files/control/extinction_coeff_file.h"
 
 namespace brunvel {
 
@@ -50,6 +52,15 @@ void InstallRunDataServices() {
                                       interferenceCount, CellDataJobSettingsCurrent()->read.defaultCellInfo);
   };
   services.speciesMolarMass = [](int32_t run, int32_t species) { return SPECIESMOLARMASS(run, species); };
+  services.spectrumFileRead = [](const std::string& path, int32_t& count, std::span<KEYEDVALUE> table,
+                                 int32_t& lowest) {
+    auto entries = std::make_unique<ExtCoeffTable>();
+    const size_t n = std::min(table.size(), entries->size());
+    for (size_t i = 0; i < n; ++i) (*entries)[i] = {table[i].VALUE, table[i].KEY};
+    const int32_t code = ExtCoeffFileRead(path, count, *entries, lowest);
+    for (size_t i = 0; i < n; ++i) table[i] = {(*entries)[i].coefficient, (*entries)[i].wavelengthKey};
+    return code;
+  };
 }
 
 }  // namespace brunvel

@@ -24,6 +24,16 @@ void dgtsv_(const int32_t* n, const int32_t* nrhs, double* dl, double* d, double
 void dposv_(const char* uplo, const int32_t* n, const int32_t* nrhs, double* a, const int32_t* lda, double* b,
             const int32_t* ldb, int32_t* info, size_t uploLength);
 
+// Minimum-norm solution of a possibly rank-deficient least-squares problem
+// min ‖A·X − B‖ by a complete orthogonal factorisation with column pivoting.
+// a (lda × n) is overwritten; b (ldb × nrhs, ldb ≥ max(m, n)) receives X in
+// its first n rows. jpvt: 0 marks a free column (on return the permutation);
+// rcond decides the effective rank, returned in rank. lwork = −1 asks for the
+// best workspace size in work[0]. info: 0 solved, −i argument i illegal.
+void dgelsy_(const int32_t* m, const int32_t* n, const int32_t* nrhs, double* a, const int32_t* lda, double* b,
+             const int32_t* ldb, int32_t* jpvt, const double* rcond, int32_t* rank, double* work,
+             const int32_t* lwork, int32_t* info);
+
 // ---- Used by the nonlinear-equation solver (core/nleq/). Matrices are by
 // columns; text arguments take their lengths after the other arguments.
 
