@@ -145,6 +145,11 @@ void CdcdtDlg::ControlsCreate() {
   }
   autoScaleOffCheck_ = Named<QCheckBox>(this, 5500, "Disable auto-scale");
   tools->addWidget(autoScaleOffCheck_);
+  // The developer's WDA plot table; its button stays hidden.
+  auto* plotTable = Named<QPushButton>(this, 5638, "P");
+  plotTable->hide();
+  tools->addWidget(plotTable);
+  connect(plotTable, &QPushButton::clicked, this, &CdcdtDlg::OnPlotTableToggle);
   connect(peaksButton_, &QPushButton::clicked, this, &CdcdtDlg::OnPeakRangeChoose);
   connect(leftShow, &QPushButton::clicked, this, &CdcdtDlg::OnPlotShowCycle);
   connect(rightShow, &QPushButton::clicked, this, &CdcdtDlg::OnGPlotShowCycle);
@@ -272,6 +277,7 @@ void CdcdtDlg::DialogSetUp() {
   setWindowTitle(QString::fromStdString("Concentration profile time-derivative analysis   Brunvel " +
                                         DateStampText()));
   labelFont_ = QFont("Arial", 12, QFont::Bold);
+  noteFont_ = QFont("Microsoft Sans Serif", 12);
   if (profile_ != nullptr) {
     cellDataPath_ = profile_->ProfileStringGet("dcdt", "CellData", "");
     cellDataBrowseDir_ = profile_->ProfileStringGet("dcdt", "cellDataBrowseDir", "");

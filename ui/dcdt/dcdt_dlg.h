@@ -19,6 +19,7 @@
 #include "files/file_info.h"
 #include "ui/dcdt/dcdt_jobs.h"
 #include "ui/dcdt/peak_integration_dlg.h"
+#include "util/dcdt/curve_hit_grid.h"
 #include "util/dcdt/dcdt_averaging_range.h"
 #include "util/dcdt/dcdt_scan_choice.h"
 
@@ -26,6 +27,7 @@ class CComboBoxFile;
 class CMyTreeCtrl;
 class CPlotWindow;
 class CTextProgressCtrl;
+class CWDAPlotTableDlg;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +73,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   CWavelengthPlotSelectDlg* WavelengthPanel() const { return wavelengthPanel_; }
   const ZoomHistory& ZoomOf(char plot) const { return plot == 'D' ? zoomLeft_ : zoomRight_; }
   CPeakIntegrationDlg* PeakWindow() const { return peakDlg_; }
+  CWDAPlotTableDlg* WdaTable() const { return wdaTableDlg_; }
+  // Which scan the WDA plot shows at a pixel of the right plot (0: none).
+  const CurveHitGrid& HitGrid() const { return curveHitGrid_; }
 
   // What the peak Integration window reads of the screen.
   bool doWide() const override { return doWide_ != 0; }
@@ -135,7 +140,6 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void PlotsReset();
   void LeftPlotDraw(const PlotRange& range);
   void RightPlotDraw(const PlotRange& range, bool storeRange = true);
-  void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
   void AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabelScale, const QString& xTitle,
                 const QString& yTitle);
   void BandsDraw(CPlotWindow* plot);
@@ -162,6 +166,11 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void OnRadialPointsChanged();
   void SelectedColumns(std::vector<int>& columns) const;
   GridIndexRange AutoGridWindow(int n, const double* grid) const;
+
+  // The WDA plot and its table (dcdt_dlg_wda_plot.cpp).
+  void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
+  void OnPlotTableToggle();
+  void WdaTableShow(bool show);
 
   AppProfile* profile_;
   // Controls, by identifier.
@@ -192,7 +201,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   CWavelengthPlotSelectDlg* radialPanel_ = nullptr;
   CWavelengthPlotSelectDlg* wavelengthPanel_ = nullptr;
   CPeakIntegrationDlg* peakDlg_ = nullptr;  // created on the first showing; holds the peak ranges
-  QFont labelFont_;
+  CWDAPlotTableDlg* wdaTableDlg_ = nullptr;  // created on the first showing
+  QFont labelFont_, noteFont_;
 
   // The loaded run and its settings.
   std::shared_ptr<CellScanData2> cellData_;
@@ -204,6 +214,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   int doWide_ = 0;
   bool logPlot_ = false;
   bool logBase10_ = false;
+  bool interpolate_ = true;  // WDA curves on the log s* grid; per scan otherwise
   bool dataLoaded_ = false;
   bool initDone_ = false;
   bool treeShown_ = false;
@@ -246,6 +257,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   char zoomPlot_ = 'D';
   enum class Drag { None, Zoom, Average, Peak, Zero } drag_ = Drag::None;
   std::vector<double> rightCurveX_, rightCurveY_;
+  CurveHitGrid curveHitGrid_;  // of the right plot, rebuilt by every WDA redraw
 
   DcdtJob dcdtJob_;
   WdaJob wdaJob_;

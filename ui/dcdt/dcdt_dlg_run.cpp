@@ -348,6 +348,8 @@ void CdcdtDlg::CAvgCompute() {
 
 int CdcdtDlg::WDA_Calc() {
   CorePipeSend("WDA_Calc");
+  interpolate_ = interpolateCheck_->isChecked();
+  DCDT::WdaInterpolationSetting = interpolate_ ? 1 : 0;
   const RadialPointList points =
       RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
   if (points.overLimit)

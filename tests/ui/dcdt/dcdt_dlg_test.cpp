@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 
 #include "config/preference_set.h"
 #include "config/preference_table.h"
@@ -38,6 +39,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/text_progress_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/dcdt/wda_plot_table_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_workflows.h"
 
@@ -563,6 +565,92 @@ TEST_F(DcdtDlgTest, EnterActsOnTheEditThatHasTheFocus) {
   ASSERT_TRUE(WaitIdle(dialog));
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+// The labels the WDA plot's hit grid holds, over every cell of the right plot.
+std::set<int> HitLabels(const CdcdtDlg& dialog) {
+  std::set<int> labels;
+  const CPlotWindow& plot = *dialog.RightPlot();
+  for (int y = 0; y < plot.height; y += CurveHitGrid::kCellHeight)
+    for (int x = 0; x < plot.width; x += CurveHitGrid::kCellWidth)
+      if (const int label = dialog.HitGrid().LabelAt(x, y); label != 0) labels.insert(label);
+  return labels;
+}
+
+bool HasAnnotation(const CPlotWindow& plot, const QString& text) {
+  for (int i = 0; i < plot.annotationCount; ++i)
+    if (plot.annotations[static_cast<size_t>(i)].text == text) return true;
+  return false;
+}
+
+TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
+  VelocityRunSpec spec;
+  spec.rpms = {40000, 50000};
+  spec.scansPerSpeed = 20;
+  const std::string path = Write("two.abr", spec);
+  thePreferences.plotOptions.WDAPlotShow = 3;  // radial points and averages
+  thePreferences.plotOptions.gPlotShow = 1;
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1100, 750);
+  dialog.show();
+  ModeChoose(dialog, true);
+  auto* interpolate = Child<QCheckBox>(dialog, 3203);
+  interpolate->setChecked(true);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  ASSERT_EQ(dialog.SpeedGroups().size(), 2u);
+  const QString note = " Average is not available for un-interpolated data. ";
+  // Interpolated: grid points carry no scan, the average is drawn.
+  EXPECT_TRUE(HitLabels(dialog).empty());
+  EXPECT_FALSE(HasAnnotation(*dialog.RightPlot(), note));
+  EXPECT_FALSE(dialog.RightCurveX().empty());
+
+  // The developer's table (its button is hidden) lists the last radial-point piece.
+  Child<QPushButton>(dialog, 5638)->click();
+  ASSERT_NE(dialog.WdaTable(), nullptr);
+  EXPECT_TRUE(dialog.WdaTable()->isVisible());
+
+  interpolate->click();
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_TRUE(HasAnnotation(*dialog.RightPlot(), note));
+  // Every labelled cell names a scan of the run, of both speeds.
+  const std::set<int> labels = HitLabels(dialog);
+  ASSERT_GE(labels.size(), 10u);
+  EXPECT_GE(*labels.begin(), 1);
+  EXPECT_LE(*labels.rbegin(), 2 * spec.scansPerSpeed);
+  EXPECT_LE(*labels.begin(), spec.scansPerSpeed);
+  EXPECT_GT(*labels.rbegin(), spec.scansPerSpeed);
+  // The g-hat pieces of the last speed: one row per scan of it, numbered from 1.
+  auto* table = dialog.WdaTable()->list();
+  EXPECT_EQ(table->rowCount(), dialog.SpeedGroups()[1].scans);
+  ASSERT_GT(table->rowCount(), 0);
+  EXPECT_EQ(table->item(0, 0)->text(), "1");
+  EXPECT_GT(table->item(0, 1)->text().toDouble(), 0.0);  // log10 of s* in Svedberg
+  Screenshot(dialog, "dcdt_dlg_wda_uninterpolated");
+
+  // A second press of the hidden button hides the table.
+  Child<QPushButton>(dialog, 5638)->click();
+  EXPECT_FALSE(dialog.WdaTable()->isVisible());
+}
+
+TEST_F(DcdtDlgTest, TheLeftPlotPausesWhileTheTreeIsOpen) {
+  Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  auto* toggle = Child<QPushButton>(dialog, 4419);
+  toggle->click();
+  EXPECT_TRUE(dialog.LeftPlot()->paintSuspended);
+  toggle->click();
+  EXPECT_FALSE(dialog.LeftPlot()->paintSuspended);
 }
 
 }  // namespace
