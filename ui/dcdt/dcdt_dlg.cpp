@@ -89,6 +89,9 @@ void CdcdtDlg::ControlsCreate() {
   top->addWidget(cellCombo_, 3);
   browse_ = Named<QPushButton>(this, 1216, "Browse");
   top->addWidget(browse_);
+  auto* last = Named<QPushButton>(this, 2950, "Last");
+  top->addWidget(last);
+  connect(last, &QPushButton::clicked, this, &CdcdtDlg::OnLast);
   dcdtRadio_ = Named<QRadioButton>(this, 2969, "dc/dt");
   wideRadio_ = Named<QRadioButton>(this, 2970, "Wide distribution");
   top->addWidget(dcdtRadio_);
@@ -508,6 +511,8 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
 void CdcdtDlg::accept() {
   SessionLogWrite(true, "dc/dt OK");
   if (Busy()) return;
+  // The analysis is kept in a control file; the screen stays open when it cannot be written.
+  if (dataLoaded_ && !ControlFileSave()) return;
   DcdtArraysFree();
   cellCombo_->ResetContent();
   QDialog::accept();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ namespace brunvel {
 
 class AppProfile;
 class CWavelengthPlotSelectDlg;
+struct DcdtControlValues;
 
 class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   Q_OBJECT
@@ -56,6 +58,10 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // loaded. During a run either stops it and closes once the worker has ended.
   void accept() override;
   void reject() override;
+  // Reads a .dbc control file: its settings, then its cell data file is
+  // opened and computed again.
+  void ControlFileLoad(const std::string& path);
+  const std::string& ControlFilePath() const { return controlFilePath_; }
   // Browses for a cell data file starting in `folder`; 1 when one was chosen.
   int CellDataBrowse(const std::string& folder);
 
@@ -167,6 +173,12 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void SelectedColumns(std::vector<int>& columns) const;
   GridIndexRange AutoGridWindow(int n, const double* grid) const;
 
+  // The control file (dcdt_dlg_control.cpp).
+  void ControlValuesGet(DcdtControlValues& values);
+  // False when the file could not be written (the user has been told).
+  bool ControlFileSave();
+  void OnLast();
+
   // The WDA plot and its table (dcdt_dlg_wda_plot.cpp).
   void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
   void OnPlotTableToggle();
@@ -220,6 +232,10 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   bool treeShown_ = false;
   bool closeWhenStopped_ = false;
   int closeResult_ = 0;
+  std::string controlFilePath_;  // the .dbc last written
+  // Read from a control file, set once its cell data file has been read again.
+  std::optional<double> pendingSmoothPct_;
+  double pendingDcdt0_ = 0;
   std::string concUnits_;
   double viscosityRatio_ = 1.0, density_ = 0.99823, vbar_ = 0.725;
   double sStarFactor_ = 1.0;

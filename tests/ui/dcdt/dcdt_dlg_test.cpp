@@ -42,6 +42,7 @@
 #include "ui/dcdt/wda_plot_table_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_workflows.h"
+#include "util/recent_file_list.h"
 
 namespace brunvel {
 namespace {
@@ -62,8 +63,13 @@ class DcdtDlgTest : public ::testing::Test {
     o.plotBits[0].assign(131, false);
     for (const int k : {50, 55, 60}) o.plotBits[0][k] = true;  // 6.40, 6.45, 6.50 cm
     PromptService::SetAnswerer(&answerer_);
+    // OK records the control file it writes in a recent list of the test's own.
+    RecentFileSettings recent = savedRecent_;
+    recent.folder = dir_.path();
+    RecentFileSettingsSet(recent);
   }
   void TearDown() override {
+    RecentFileSettingsSet(savedRecent_);
     PromptService::SetAnswerer(nullptr);
     DcdtArraysFree();
   }
@@ -118,6 +124,7 @@ class DcdtDlgTest : public ::testing::Test {
   AppProfile profile_{(dir_ / "Brunvel.ini").string()};
   ScriptedAnswerer answerer_;
   ScopedCorePrompt corePrompt_{answerer_};
+  const RecentFileSettings savedRecent_ = RecentFileSettingsGet();
 };
 
 TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
@@ -651,6 +658,70 @@ TEST_F(DcdtDlgTest, TheLeftPlotPausesWhileTheTreeIsOpen) {
   EXPECT_TRUE(dialog.LeftPlot()->paintSuspended);
   toggle->click();
   EXPECT_FALSE(dialog.LeftPlot()->paintSuspended);
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST_F(DcdtDlgTest, OkKeepsTheAnalysisInAControlFileThatLastReopens) {
+  const std::string path = Write("abc_def.abr", {});
+  const std::string dbc = (dir_ / "exp1" / "def.dbc").string();
+  {
+    CdcdtDlg dialog(&profile_);
+    dialog.resize(1000, 700);
+    dialog.show();
+    ModeChoose(dialog, false);
+    Browse(dialog, path);
+    ASSERT_TRUE(WaitIdle(dialog));
+    ASSERT_TRUE(dialog.DataLoaded());
+    Child<QLineEdit>(dialog, 2971)->setText("3");
+    auto* zero = Child<QLineEdit>(dialog, 2959);
+    zero->setFocus();
+    zero->setText("0.0001");
+    KeyClick(zero, Qt::Key_Return);
+    Child<QPushButton>(dialog, 1)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.ControlFilePath(), dbc);
+  }
+  std::ifstream file(dbc);
+  std::string header;
+  ASSERT_TRUE(std::getline(file, header));
+  EXPECT_EQ(header.rfind("Brunvel 5 794 D \"" + dbc + "\"", 0), 0u) << header;
+  std::vector<RecentFileEntry> entries;
+  ASSERT_GE(RecentFilesRead("RecentDcdtControlFiles.txt", entries), 1);
+  EXPECT_EQ(entries.back().path, dbc);
+  EXPECT_EQ(entries.back().kind, 'D');
+
+  // A new screen, in the other mode: "Last" restores the mode, reloads and
+  // computes again, then sets the stored zero and smoothing.
+  {
+    CdcdtDlg dialog(&profile_);
+    dialog.resize(1000, 700);
+    dialog.show();
+    ModeChoose(dialog, true);
+    Child<QPushButton>(dialog, 2950)->click();
+    ASSERT_TRUE(WaitIdle(dialog));
+    ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+    EXPECT_EQ(dialog.DoWide(), 0);
+    EXPECT_TRUE(Child<QRadioButton>(dialog, 2969)->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, 2959)->text(), "0.0001");
+    EXPECT_EQ(Child<QLineEdit>(dialog, 2971)->text(), "3");
+    EXPECT_EQ(Child<QComboBox>(dialog, 1003)->currentText().toStdString().find("abc_def"), 0u);
+
+    // A folder that has gone: the user is told, the old file stays and the screen stays open.
+    std::filesystem::rename(dir_ / "exp1", dir_ / "moved");
+    const size_t before = answerer_.messages().size();
+    Child<QPushButton>(dialog, 1)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(answerer_.messages().size(), before + 1);
+    EXPECT_EQ(answerer_.messages().back().text.rfind("Control file " + dbc + " could not be written: ", 0), 0u)
+        << answerer_.messages().back().text;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "moved" / "def.dbc"));
+    std::filesystem::rename(dir_ / "moved", dir_ / "exp1");
+  }
 }
 
 }  // namespace
