@@ -298,6 +298,7 @@ void CdcdtDlg::DialogSetUp() {
     plot->lowerLabels = true;
     plot->InvalidateCtrl();
   }
+  PlotTipsSetup();
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
   dcdtRadio_->setChecked(doWide_ == 0);

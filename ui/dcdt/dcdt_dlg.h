@@ -91,6 +91,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   std::string RunTitle() const override;
   QObject* OwnerWindow() override { return this; }
 
+  // The tip of a plot for the cursor at `position` (the plot's own
+  // coordinates): the read-out, and on the right plot the scan there.
+  QString PlotTipText(const CPlotWindow* plot, QPoint position) const;
   // The curve last handed to the right plot: x on the plot's axis, y.
   const std::vector<double>& RightCurveX() const { return rightCurveX_; }
   const std::vector<double>& RightCurveY() const { return rightCurveY_; }
@@ -178,6 +181,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // False when the file could not be written (the user has been told).
   bool ControlFileSave();
   void OnLast();
+
+  // The plot tips (dcdt_dlg_tips.cpp).
+  void PlotTipsSetup();
 
   // The WDA plot and its table (dcdt_dlg_wda_plot.cpp).
   void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
