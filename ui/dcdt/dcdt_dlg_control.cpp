@@ -88,6 +88,7 @@ void CdcdtDlg::OnLast() {
 }
 
 void CdcdtDlg::ControlFileLoad(const std::string& path) {
+  if (Busy()) return;
   std::ifstream file(path);
   if (!file) {
     CoreMessageShow(PromptIcon::Error, "\nControl file " + path + "\n" + std::strerror(errno));
@@ -127,7 +128,11 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
   ModeControlsShow();
   pendingSmoothPct_ = v.smoothPct;
   pendingDcdt0_ = v.dcdt0;
-  CellDataFileOpen(0, false);
+  // A file that is not read again leaves nothing pending for a later one.
+  if (CellDataFileOpen(0, false) != kOpenStarted) {
+    pendingSmoothPct_.reset();
+    pendingDcdt0_ = 0;
+  }
 }
 
 }  // namespace brunvel
