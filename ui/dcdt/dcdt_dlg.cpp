@@ -197,6 +197,9 @@ void CdcdtDlg::ControlsCreate() {
   progress_->hide();
   end->addWidget(progress_);
   end->addStretch(1);
+  screenShotButton_ = Named<QPushButton>(this, 4851, "(*)");
+  end->addWidget(screenShotButton_);
+  connect(screenShotButton_, &QPushButton::clicked, this, &CdcdtDlg::OnScreenShot);
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName("1");
   cancelButton_ = new QPushButton("Cancel", this);

@@ -62,6 +62,11 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // opened and computed again.
   void ControlFileLoad(const std::string& path);
   const std::string& ControlFilePath() const { return controlFilePath_; }
+  // "(*)": an image of the screen beside the cell data file, confirmed in a
+  // balloon that closes by itself.
+  void OnScreenShot();
+  const std::string& LastImagePath() const { return lastImagePath_; }
+  QLabel* Balloon() const { return balloon_; }
   // Browses for a cell data file starting in `folder`; 1 when one was chosen.
   int CellDataBrowse(const std::string& folder);
 
@@ -182,8 +187,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   bool ControlFileSave();
   void OnLast();
 
-  // The plot tips (dcdt_dlg_tips.cpp).
+  // The plot tips and the screen image (dcdt_dlg_tips.cpp).
   void PlotTipsSetup();
+  void BalloonPlace();
 
   // The WDA plot and its table (dcdt_dlg_wda_plot.cpp).
   void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
@@ -239,6 +245,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   bool closeWhenStopped_ = false;
   int closeResult_ = 0;
   std::string controlFilePath_;  // the .dbc last written
+  std::string lastImagePath_;    // the screen image last saved
+  QPushButton* screenShotButton_ = nullptr;
+  QLabel* balloon_ = nullptr;  // made on the first image
   // Read from a control file, set once its cell data file has been read again.
   std::optional<double> pendingSmoothPct_;
   double pendingDcdt0_ = 0;

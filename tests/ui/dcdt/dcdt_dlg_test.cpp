@@ -738,3 +738,35 @@ TEST_F(DcdtDlgTest, OkKeepsTheAnalysisInAControlFileThatLastReopens) {
 
 }  // namespace
 }  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST_F(DcdtDlgTest, ScreenImagesAreNumberedAfterTheLargestOfTheirMode) {
+  const std::string path = Write("one.abr", {});
+  thePreferences.imageFormat = 2;
+  for (const char* name : {"one_dcdt_1.PNG", "one_dcdt_7.PNG", "one_WDA_12.PNG"})
+    std::ofstream((dir_ / "exp1" / name).string()) << "x";
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  // Nothing before a file is loaded.
+  Child<QPushButton>(dialog, 4851)->click();
+  EXPECT_TRUE(dialog.LastImagePath().empty());
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  Child<QPushButton>(dialog, 4851)->click();
+  const std::string image = (dir_ / "exp1" / "one_dcdt_8.PNG").string();
+  EXPECT_EQ(dialog.LastImagePath(), image);
+  EXPECT_TRUE(std::filesystem::exists(image));
+  ASSERT_NE(dialog.Balloon(), nullptr);
+  EXPECT_TRUE(dialog.Balloon()->isVisible());
+  EXPECT_TRUE(dialog.Balloon()->text().contains("Screen shot stored"));
+  Screenshot(*dialog.Balloon(), "dcdt_dlg_screen_image_balloon");
+  Child<QPushButton>(dialog, 4851)->click();
+  EXPECT_EQ(dialog.LastImagePath(), (dir_ / "exp1" / "one_dcdt_9.PNG").string());
+}
+
+}  // namespace
+}  // namespace brunvel
