@@ -89,6 +89,9 @@ void CdcdtDlg::ControlsCreate() {
   top->addWidget(cellCombo_, 3);
   browse_ = Named<QPushButton>(this, 1216, "Browse");
   top->addWidget(browse_);
+  auto* last = Named<QPushButton>(this, 2950, "Last");
+  top->addWidget(last);
+  connect(last, &QPushButton::clicked, this, &CdcdtDlg::OnLast);
   dcdtRadio_ = Named<QRadioButton>(this, 2969, "dc/dt");
   wideRadio_ = Named<QRadioButton>(this, 2970, "Wide distribution");
   top->addWidget(dcdtRadio_);
@@ -145,6 +148,11 @@ void CdcdtDlg::ControlsCreate() {
   }
   autoScaleOffCheck_ = Named<QCheckBox>(this, 5500, "Disable auto-scale");
   tools->addWidget(autoScaleOffCheck_);
+  // The developer's WDA plot table; its button stays hidden.
+  auto* plotTable = Named<QPushButton>(this, 5638, "P");
+  plotTable->hide();
+  tools->addWidget(plotTable);
+  connect(plotTable, &QPushButton::clicked, this, &CdcdtDlg::OnPlotTableToggle);
   connect(peaksButton_, &QPushButton::clicked, this, &CdcdtDlg::OnPeakRangeChoose);
   connect(leftShow, &QPushButton::clicked, this, &CdcdtDlg::OnPlotShowCycle);
   connect(rightShow, &QPushButton::clicked, this, &CdcdtDlg::OnGPlotShowCycle);
@@ -189,6 +197,9 @@ void CdcdtDlg::ControlsCreate() {
   progress_->hide();
   end->addWidget(progress_);
   end->addStretch(1);
+  screenShotButton_ = Named<QPushButton>(this, 4851, "(*)");
+  end->addWidget(screenShotButton_);
+  connect(screenShotButton_, &QPushButton::clicked, this, &CdcdtDlg::OnScreenShot);
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName("1");
   cancelButton_ = new QPushButton("Cancel", this);
@@ -272,6 +283,7 @@ void CdcdtDlg::DialogSetUp() {
   setWindowTitle(QString::fromStdString("Concentration profile time-derivative analysis   Brunvel " +
                                         DateStampText()));
   labelFont_ = QFont("Arial", 12, QFont::Bold);
+  noteFont_ = QFont("Microsoft Sans Serif", 12);
   if (profile_ != nullptr) {
     cellDataPath_ = profile_->ProfileStringGet("dcdt", "CellData", "");
     cellDataBrowseDir_ = profile_->ProfileStringGet("dcdt", "cellDataBrowseDir", "");
@@ -289,6 +301,7 @@ void CdcdtDlg::DialogSetUp() {
     plot->lowerLabels = true;
     plot->InvalidateCtrl();
   }
+  PlotTipsSetup();
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
   dcdtRadio_->setChecked(doWide_ == 0);
@@ -502,6 +515,8 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
 void CdcdtDlg::accept() {
   SessionLogWrite(true, "dc/dt OK");
   if (Busy()) return;
+  // The analysis is kept in a control file; the screen stays open when it cannot be written.
+  if (dataLoaded_ && !ControlFileSave()) return;
   DcdtArraysFree();
   cellCombo_->ResetContent();
   QDialog::accept();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "files/file_info.h"
 #include "ui/dcdt/dcdt_jobs.h"
 #include "ui/dcdt/peak_integration_dlg.h"
+#include "util/dcdt/curve_hit_grid.h"
 #include "util/dcdt/dcdt_averaging_range.h"
 #include "util/dcdt/dcdt_scan_choice.h"
 
@@ -26,6 +28,7 @@ class CComboBoxFile;
 class CMyTreeCtrl;
 class CPlotWindow;
 class CTextProgressCtrl;
+class CWDAPlotTableDlg;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +40,7 @@ namespace brunvel {
 
 class AppProfile;
 class CWavelengthPlotSelectDlg;
+struct DcdtControlValues;
 
 class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   Q_OBJECT
@@ -54,6 +58,15 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // loaded. During a run either stops it and closes once the worker has ended.
   void accept() override;
   void reject() override;
+  // Reads a .dbc control file: its settings, then its cell data file is
+  // opened and computed again.
+  void ControlFileLoad(const std::string& path);
+  const std::string& ControlFilePath() const { return controlFilePath_; }
+  // "(*)": an image of the screen beside the cell data file, confirmed in a
+  // balloon that closes by itself.
+  void OnScreenShot();
+  const std::string& LastImagePath() const { return lastImagePath_; }
+  QLabel* Balloon() const { return balloon_; }
   // Browses for a cell data file starting in `folder`; 1 when one was chosen.
   int CellDataBrowse(const std::string& folder);
 
@@ -71,6 +84,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   CWavelengthPlotSelectDlg* WavelengthPanel() const { return wavelengthPanel_; }
   const ZoomHistory& ZoomOf(char plot) const { return plot == 'D' ? zoomLeft_ : zoomRight_; }
   CPeakIntegrationDlg* PeakWindow() const { return peakDlg_; }
+  CWDAPlotTableDlg* WdaTable() const { return wdaTableDlg_; }
+  // Which scan the WDA plot shows at a pixel of the right plot (0: none).
+  const CurveHitGrid& HitGrid() const { return curveHitGrid_; }
 
   // What the peak Integration window reads of the screen.
   bool doWide() const override { return doWide_ != 0; }
@@ -80,6 +96,9 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   std::string RunTitle() const override;
   QObject* OwnerWindow() override { return this; }
 
+  // The tip of a plot for the cursor at `position` (the plot's own
+  // coordinates): the read-out, and on the right plot the scan there.
+  QString PlotTipText(const CPlotWindow* plot, QPoint position) const;
   // The curve last handed to the right plot: x on the plot's axis, y.
   const std::vector<double>& RightCurveX() const { return rightCurveX_; }
   const std::vector<double>& RightCurveY() const { return rightCurveY_; }
@@ -135,7 +154,6 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void PlotsReset();
   void LeftPlotDraw(const PlotRange& range);
   void RightPlotDraw(const PlotRange& range, bool storeRange = true);
-  void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
   void AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabelScale, const QString& xTitle,
                 const QString& yTitle);
   void BandsDraw(CPlotWindow* plot);
@@ -162,6 +180,21 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void OnRadialPointsChanged();
   void SelectedColumns(std::vector<int>& columns) const;
   GridIndexRange AutoGridWindow(int n, const double* grid) const;
+
+  // The control file (dcdt_dlg_control.cpp).
+  void ControlValuesGet(DcdtControlValues& values);
+  // False when the file could not be written (the user has been told).
+  bool ControlFileSave();
+  void OnLast();
+
+  // The plot tips and the screen image (dcdt_dlg_tips.cpp).
+  void PlotTipsSetup();
+  void BalloonPlace();
+
+  // The WDA plot and its table (dcdt_dlg_wda_plot.cpp).
+  void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
+  void OnPlotTableToggle();
+  void WdaTableShow(bool show);
 
   AppProfile* profile_;
   // Controls, by identifier.
@@ -192,7 +225,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   CWavelengthPlotSelectDlg* radialPanel_ = nullptr;
   CWavelengthPlotSelectDlg* wavelengthPanel_ = nullptr;
   CPeakIntegrationDlg* peakDlg_ = nullptr;  // created on the first showing; holds the peak ranges
-  QFont labelFont_;
+  CWDAPlotTableDlg* wdaTableDlg_ = nullptr;  // created on the first showing
+  QFont labelFont_, noteFont_;
 
   // The loaded run and its settings.
   std::shared_ptr<CellScanData2> cellData_;
@@ -204,11 +238,19 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   int doWide_ = 0;
   bool logPlot_ = false;
   bool logBase10_ = false;
+  bool interpolate_ = true;  // WDA curves on the log s* grid; per scan otherwise
   bool dataLoaded_ = false;
   bool initDone_ = false;
   bool treeShown_ = false;
   bool closeWhenStopped_ = false;
   int closeResult_ = 0;
+  std::string controlFilePath_;  // the .dbc last written
+  std::string lastImagePath_;    // the screen image last saved
+  QPushButton* screenShotButton_ = nullptr;
+  QLabel* balloon_ = nullptr;  // made on the first image
+  // Read from a control file, set once its cell data file has been read again.
+  std::optional<double> pendingSmoothPct_;
+  double pendingDcdt0_ = 0;
   std::string concUnits_;
   double viscosityRatio_ = 1.0, density_ = 0.99823, vbar_ = 0.725;
   double sStarFactor_ = 1.0;
@@ -246,6 +288,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   char zoomPlot_ = 'D';
   enum class Drag { None, Zoom, Average, Peak, Zero } drag_ = Drag::None;
   std::vector<double> rightCurveX_, rightCurveY_;
+  CurveHitGrid curveHitGrid_;  // of the right plot, rebuilt by every WDA redraw
 
   DcdtJob dcdtJob_;
   WdaJob wdaJob_;

@@ -31,6 +31,7 @@ void CdcdtDlg::OnExperimentTreeToggle() {
   treeShown_ = !treeShown_;
   if (!treeShown_) {
     tree_->ShowDropDown(false, QString());
+    leftPlot_->update();  // what was drawn while it paused
     return;
   }
   // The tree drops down from the experiment box over the upper left of the
@@ -40,6 +41,7 @@ void CdcdtDlg::OnExperimentTreeToggle() {
                      std::max(leftPlot_->QWidget::height() * 2 / 3, 240));
   tree_->raise();
   tree_->siblings.clear();
+  tree_->flags = {&leftPlot_->paintSuspended};
   if (doWide_ == 0) tree_->siblings = {zoomLeftButton_, zeroButton_};
   for (QWidget* w : std::initializer_list<QWidget*>{dcdtRadio_, wideRadio_, cellCombo_, findChild<QWidget*>("1413"),
                                                     findChild<QWidget*>("1004"), browse_, autoScaleOffCheck_})
@@ -66,6 +68,7 @@ void CdcdtDlg::OnExperimentTreeNotice(int reason) {
 void CdcdtDlg::OnExperimentSelected(uint32_t flags) {
   treeShown_ = false;
   tree_->ShowDropDown(false, QString());
+  leftPlot_->update();
   experimentPath_ = tree_->path.toStdString();
   const std::optional<std::string> relative = PathInsideFolder(experimentPath_, thePreferences.actualPathData);
   if (relative && profile_ != nullptr) profile_->ProfileStringWrite("dcdt", "Experiment", *relative);

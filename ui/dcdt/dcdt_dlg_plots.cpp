@@ -33,6 +33,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/dcdt/dcdt_plot_parts.h"
 #include "util/dcdt/dcdt_plot_content.h"
 #include "util/dcdt/dcdt_wtavg_rows.h"
 #include "util/dcdt/panel_placement.h"
@@ -51,47 +52,9 @@ constexpr int kPeakBandHeight = 8;
 constexpr COLORREF kGColour = 0x00FF00;
 constexpr COLORREF kGHatLogColour = 0xFF0000;
 constexpr COLORREF kOutsideAverages = 0xA0A0A0;
-constexpr COLORREF kGAvgColour = 0xFF0000;
-constexpr COLORREF kBetweenSpeeds = 0x808080;
-// The markers of the WDA radial-point curves, point j taking entry j mod 5.
-constexpr std::array<int, 5> kWdaMarkers = {11, 15, 19, 23, 27};
 // The colours of the scan-pair curves, pair i taking entry i mod 12.
 constexpr std::array<COLORREF, 12> kPairColours = {0x00FF00, 0xFF4040, 0x0000FF, 0xFF0000, 0x00FFFF, 0xFF00FF,
                                                    0xFFFF00, 0x0080FF, 0x8000FF, 0x00FF80, 0xFF0080, 0xFF8000};
-
-// The range of curves, grown point by point; non-finite points are left out.
-struct RangeFinder {
-  PlotRange range;
-  void Add(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    range.xMin = std::min(range.xMin, x);
-    range.xMax = std::max(range.xMax, x);
-    if (x > 0) {
-      range.xMinPositive = std::min(range.xMinPositive, x);
-      range.xMaxPositive = std::max(range.xMaxPositive, x);
-    }
-    range.yMin = std::min(range.yMin, y);
-    range.yMax = std::max(range.yMax, y);
-  }
-  void Add(const std::vector<double>& x, const std::vector<double>& y) {
-    for (size_t i = 0; i < x.size(); ++i) Add(x[i], y[i]);
-  }
-};
-
-// Every entry of the WDA averages over radii, for one wavelength.
-struct RadiiAverages {
-  std::vector<int32_t> count = std::vector<int32_t>(WDA_ANALYSIS::kMaxGridPoints);
-  std::vector<double> gHat, g, sxGHat, sxG, semGHat, semG, semSxGHat, semSxG;
-  int32_t first = 1, last = 0;
-  RadiiAverages() {
-    for (auto* v : {&gHat, &g, &sxGHat, &sxG, &semGHat, &semG, &semSxGHat, &semSxG})
-      v->assign(WDA_ANALYSIS::kMaxGridPoints, 0.0);
-  }
-  void Compute(int w) {
-    WDA_AVERAGEOVERRADII(w + 1, count.data(), gHat.data(), g.data(), sxGHat.data(), sxG.data(), semGHat.data(),
-                         semG.data(), semSxGHat.data(), semSxG.data(), first, last);
-  }
-};
 
 std::vector<double> Column(const double* values, int n) {
   std::vector<double> column;
@@ -161,7 +124,9 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
       backs[i] = static_cast<COLORREF>(radialOptions_.wavelengthColours[i]);
       texts[i] = static_cast<COLORREF>(radialOptions_.legendTextColours[i]);
     }
-    PlotLegendWrite(*plot, cellData_->cellInfo.dataType == 'P', false, entries, backs, texts, font());
+    // Deconvolved columns are concentrations, not wavelengths.
+    PlotLegendWrite(*plot, cellData_->cellInfo.dataType == 'P', (cellData_->cellInfo.flags & kCellMwlDeconvolved) != 0,
+                    entries, backs, texts, font());
   }
 }
 
@@ -201,6 +166,7 @@ void CdcdtDlg::PlotsReset() {
   if (doWide_ != 0) {
     WdaPlotDraw(zoomRight_.entries[zoomRight_.current].log);
   } else {
+    curveHitGrid_.Clear();  // only the WDA curves are labelled
     LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
     RightPlotDraw(logPlot_ ? zoomRight_.entries[zoomRight_.current].log
                            : zoomRight_.entries[zoomRight_.current].linear);
@@ -342,126 +308,6 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
       }
       CurveDraw(rightPlot_, px, py, colour, marker, false);
     }
-  }
-  rightPlot_->update();
-}
-
-void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
-  const int nR = DCDT::nRadialPoints;
-  const auto& plotBits = radialOptions_.plotBits[0];
-  bool anyPlotted = false;
-  for (int j = 0; j < nR; ++j) anyPlotted = anyPlotted || (static_cast<size_t>(j) < plotBits.size() && plotBits[j]);
-  for (int j = 0; j < nR; ++j)
-    WDA_ANALYSIS::wdaRadiusSelected(j + 1) = static_cast<size_t>(j) < plotBits.size() && plotBits[j] ? 1 : 0;
-  if (!anyPlotted) {
-    rightPlot_->DataClear(false);
-    rightPlot_->AnnotationsClear();
-    rightPlot_->InvalidateCtrl();
-    PlotAnnotation note;
-    note.text = "Choose one or more radii to be analyzed.";
-    note.textColour = 0xFFFFFF;
-    note.backColour = 0;
-    note.alignment = 0x11;
-    note.x = 10;
-    note.y = 10;
-    rightPlot_->AnnotationAdd(note);
-    rightPlot_->update();
-    return;
-  }
-  std::vector<int> columns;
-  SelectedColumns(columns);
-  struct Curve {
-    std::vector<double> x, y, yError;
-    uint32_t colour;
-    int marker;
-  };
-  std::vector<Curve> curves;
-  RangeFinder finder;
-  rightCurveX_.clear();
-  rightCurveY_.clear();
-  const int nSpeeds = std::min<int>(static_cast<int>(speedGroups_.size()), WDA_ANALYSIS::kMaxSpeeds);
-  for (const int w : columns) {
-    // Each radial point's s*ĝ and s*g, piece by piece per speed in the speed's
-    // colour; the grid points between two speeds in grey.
-    for (int j = 0; j < nR; ++j) {
-      if (!(static_cast<size_t>(j) < plotBits.size() && plotBits[j])) continue;
-      const int first = WDA_ANALYSIS::iGrid0(j + 1), last = WDA_ANALYSIS::iGrid1(j + 1);
-      if (first <= 0 || last <= 0 || first > last) continue;
-      double *lnGrid = nullptr, *sxGHat = nullptr, *sxG = nullptr;
-      SStarGridXGGridGet(w, j, lnGrid, sxGHat, sxG);
-      if (lnGrid == nullptr) continue;
-      std::vector<std::pair<GridIndexRange, uint32_t>> pieces;
-      int previousLast = -1;
-      for (int s = 0; s < nSpeeds; ++s) {
-        const int a = WDA_ANALYSIS::speedGridRange(1, s + 1, j + 1), b = WDA_ANALYSIS::speedGridRange(2, s + 1, j + 1);
-        if (a <= 0 || b <= 0) continue;
-        if (previousLast >= 0 && a - 2 > previousLast) pieces.push_back({{previousLast + 1, a - 2}, kBetweenSpeeds});
-        pieces.push_back({{a - 1, b - 1}, static_cast<uint32_t>(thePreferences.plotColours[s % 20])});
-        previousLast = b - 1;
-      }
-      const int marker = kWdaMarkers[static_cast<size_t>(j) % kWdaMarkers.size()];
-      for (const auto& [values, bit] : {std::pair{sxGHat, 1}, std::pair{sxG, 2}}) {
-        if (values == nullptr || (gPlotShow_ & bit) == 0) continue;
-        for (int i = first - 1; i < last; ++i) finder.Add(LnSStarToLogAxis(lnGrid[i], logBase10_), values[i]);
-        if ((wdaPlotShow_ & 1) == 0) continue;
-        for (const auto& [piece, colour] : pieces) {
-          Curve c{{}, {}, {}, colour, marker};
-          for (int i = std::max(piece.first, first - 1); i <= std::min(piece.last, last - 1); ++i) {
-            c.x.push_back(LnSStarToLogAxis(lnGrid[i], logBase10_));
-            c.y.push_back(values[i]);
-          }
-          curves.push_back(std::move(c));
-        }
-      }
-    }
-    if ((wdaPlotShow_ & 2) == 0) continue;
-    RadiiAverages avg;
-    avg.Compute(w);
-    if (avg.last < avg.first) continue;
-    const uint32_t gHatColour =
-        cellData_->IsMultiWavelength() ? static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10]) : 0u;
-    for (const auto& [values, errors, colour, bit] :
-         {std::tuple{&avg.sxGHat, &avg.semSxGHat, gHatColour, 1}, std::tuple{&avg.sxG, &avg.semSxG, kGAvgColour, 2}}) {
-      if ((gPlotShow_ & bit) == 0) continue;
-      Curve c{{}, {}, {}, colour, 29};
-      for (int i = avg.first; i <= avg.last; ++i) {
-        c.x.push_back(LnSStarToLogAxis(DCDT::sStarLogGrid(i), logBase10_));
-        c.y.push_back((*values)[static_cast<size_t>(i - 1)]);
-        c.yError.push_back((*errors)[static_cast<size_t>(i - 1)]);
-      }
-      finder.Add(c.x, c.y);
-      if (bit == 1 && rightCurveX_.empty()) {
-        rightCurveX_ = c.x;
-        rightCurveY_ = c.y;
-      }
-      curves.push_back(std::move(c));
-    }
-  }
-  // The first entry always takes the range of what is drawn now.
-  const bool automatic = wanted.IsComputeMarker() || zoomRight_.current == 0;
-  const PlotRange range = automatic ? finder.range : wanted;
-  if (automatic && storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, true, logBase10_);
-  AxesDraw(rightPlot_, range, 1.0, (logBase10_ ? "log10 " : "ln ") + QString(flotation_ != 0 ? "s_f*" : "s*"),
-           QString::fromStdString(GPlotYTitle(gPlotShow_, true)));
-  for (const Curve& c : curves) {
-    if (c.x.empty()) continue;
-    if (!errorBarsShow_ || c.yError.empty()) {
-      rightPlot_->DataPlot(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), nullptr, nullptr, c.colour, c.marker,
-                           c.marker, 1, 0, 0xFFFF, true);
-      continue;
-    }
-    // With error bars the points go in as pixels, so that the bars take their own colour.
-    std::vector<QPoint> points;
-    std::vector<double> errors;
-    const CPlotWindow& p = *rightPlot_;
-    for (size_t i = 0; i < c.x.size(); ++i) {
-      if (!(c.x[i] >= p.xMin && c.x[i] <= p.xMax && c.y[i] >= p.yMin && c.y[i] <= p.yMax)) continue;
-      points.emplace_back(static_cast<int>(std::lround(c.x[i] * p.xScale + p.xOffset)),
-                          static_cast<int>(std::lround(c.y[i] * p.yScale + p.yOffset)));
-      errors.push_back(c.yError[i]);
-    }
-    rightPlot_->PixelDataPlot(static_cast<int>(points.size()), points.data(), nullptr, errors.data(), c.colour,
-                              errorBarColour_, 34, 34, -1, 0, 0xFFFF, true);
   }
   rightPlot_->update();
 }

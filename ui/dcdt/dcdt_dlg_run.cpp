@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "config/preference_set.h"
 #include "core/data/numerics/physical_constants.h"
@@ -42,6 +43,7 @@
 #include "util/dcdt/wda_radial_points.h"
 #include "util/program_colours.h"
 #include "util/tracked_files.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 
@@ -172,6 +174,10 @@ int CdcdtDlg::ReadCellData(bool keepSelection) {
   xAvgRange_[0] = xAvgRange_[1] = NO_VALUE;
   dcdt0Offset_ = dcdt0_ = 0;
   SmoothPctReset();
+  // A control file's smoothing, when it named one.
+  if (pendingSmoothPct_ && *pendingSmoothPct_ != NO_VALUE)
+    Edit(2971)->setText(QString::fromStdString(DoubleTextCompact6(*pendingSmoothPct_)));
+  pendingSmoothPct_.reset();
   flotation_ = flotationCheck_->isChecked() ? 1 : 0;
   CellDataProcess(keepSelection);
   return 0;
@@ -260,6 +266,7 @@ void CdcdtDlg::RunStop() {
 }
 
 void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
+  const double controlFileZero = std::exchange(pendingDcdt0_, 0.0);
   dcdtResult_ = result;
   numScansTaken_ = result.scansUsed;
   progress_->SetPos(64);
@@ -311,6 +318,10 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   } else {
     DcdtAveragesCompute();
     PlotsReset();
+    if (controlFileZero != 0) {
+      dcdt0_ = controlFileZero;
+      DcdtZeroApply();
+    }
   }
   ControlsEnable(true);
   CorePipeSend("CellDataProcess completed");
@@ -348,6 +359,8 @@ void CdcdtDlg::CAvgCompute() {
 
 int CdcdtDlg::WDA_Calc() {
   CorePipeSend("WDA_Calc");
+  interpolate_ = interpolateCheck_->isChecked();
+  DCDT::WdaInterpolationSetting = interpolate_ ? 1 : 0;
   const RadialPointList points =
       RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
   if (points.overLimit)

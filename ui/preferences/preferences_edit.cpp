@@ -14,6 +14,7 @@
 #include "ui/preferences/preference_quorbin.h"
 #include "ui/preferences/preferences_compressibility.h"
 #include "ui/preferences/preferences_developers.h"
+#include "ui/preferences/preference_dcdt.h"
 #include "ui/preferences/preferences_preprocessor.h"
 #include "ui/preferences/preferences_updates.h"
 #include "config/preference_set.h"
@@ -62,6 +63,7 @@ void PreferencesEdit(AppProfile& profile) {
     general->backupSlot = &backupSlot;
     std::vector<CPreferencePage*> pages = {general,
                                            new CPreferences_Preprocessor,
+                                           new CPreferenceDcdt,
                                            new CPreferenceQuorbin,
                                            new CPreferenceControl,
                                            new CPreferenceControlExt,

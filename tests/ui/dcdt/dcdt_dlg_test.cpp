@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 
 #include "config/preference_set.h"
 #include "config/preference_table.h"
@@ -38,8 +39,10 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/text_progress_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/dcdt/wda_plot_table_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_workflows.h"
+#include "util/recent_file_list.h"
 
 namespace brunvel {
 namespace {
@@ -60,8 +63,13 @@ class DcdtDlgTest : public ::testing::Test {
     o.plotBits[0].assign(131, false);
     for (const int k : {50, 55, 60}) o.plotBits[0][k] = true;  // 6.40, 6.45, 6.50 cm
     PromptService::SetAnswerer(&answerer_);
+    // OK records the control file it writes in a recent list of the test's own.
+    RecentFileSettings recent = savedRecent_;
+    recent.folder = dir_.path();
+    RecentFileSettingsSet(recent);
   }
   void TearDown() override {
+    RecentFileSettingsSet(savedRecent_);
     PromptService::SetAnswerer(nullptr);
     DcdtArraysFree();
   }
@@ -116,6 +124,7 @@ class DcdtDlgTest : public ::testing::Test {
   AppProfile profile_{(dir_ / "Brunvel.ini").string()};
   ScriptedAnswerer answerer_;
   ScopedCorePrompt corePrompt_{answerer_};
+  const RecentFileSettings savedRecent_ = RecentFileSettingsGet();
 };
 
 TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
@@ -563,6 +572,200 @@ TEST_F(DcdtDlgTest, EnterActsOnTheEditThatHasTheFocus) {
   ASSERT_TRUE(WaitIdle(dialog));
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+// The labels the WDA plot's hit grid holds, over every cell of the right plot.
+std::set<int> HitLabels(const CdcdtDlg& dialog) {
+  std::set<int> labels;
+  const CPlotWindow& plot = *dialog.RightPlot();
+  for (int y = 0; y < plot.height; y += CurveHitGrid::kCellHeight)
+    for (int x = 0; x < plot.width; x += CurveHitGrid::kCellWidth)
+      if (const int label = dialog.HitGrid().LabelAt(x, y); label != 0) labels.insert(label);
+  return labels;
+}
+
+bool HasAnnotation(const CPlotWindow& plot, const QString& text) {
+  for (int i = 0; i < plot.annotationCount; ++i)
+    if (plot.annotations[static_cast<size_t>(i)].text == text) return true;
+  return false;
+}
+
+TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
+  VelocityRunSpec spec;
+  spec.rpms = {40000, 50000};
+  spec.scansPerSpeed = 20;
+  const std::string path = Write("two.abr", spec);
+  thePreferences.plotOptions.WDAPlotShow = 3;  // radial points and averages
+  thePreferences.plotOptions.gPlotShow = 1;
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1100, 750);
+  dialog.show();
+  ModeChoose(dialog, true);
+  auto* interpolate = Child<QCheckBox>(dialog, 3203);
+  interpolate->setChecked(true);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  ASSERT_EQ(dialog.SpeedGroups().size(), 2u);
+  const QString note = " Average is not available for un-interpolated data. ";
+  // Interpolated: grid points carry no scan, the average is drawn.
+  EXPECT_TRUE(HitLabels(dialog).empty());
+  EXPECT_FALSE(HasAnnotation(*dialog.RightPlot(), note));
+  EXPECT_FALSE(dialog.RightCurveX().empty());
+
+  // The developer's table (its button is hidden) lists the last radial-point piece.
+  Child<QPushButton>(dialog, 5638)->click();
+  ASSERT_NE(dialog.WdaTable(), nullptr);
+  EXPECT_TRUE(dialog.WdaTable()->isVisible());
+
+  interpolate->click();
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_TRUE(HasAnnotation(*dialog.RightPlot(), note));
+  // Every labelled cell names a scan of the run, of both speeds.
+  const std::set<int> labels = HitLabels(dialog);
+  ASSERT_GE(labels.size(), 10u);
+  EXPECT_GE(*labels.begin(), 1);
+  EXPECT_LE(*labels.rbegin(), 2 * spec.scansPerSpeed);
+  EXPECT_LE(*labels.begin(), spec.scansPerSpeed);
+  EXPECT_GT(*labels.rbegin(), spec.scansPerSpeed);
+  // The plot tip reads the cursor and names the scan under it.
+  const CPlotWindow& plot = *dialog.RightPlot();
+  bool tipChecked = false;
+  for (int y = 0; y < plot.height && !tipChecked; ++y)
+    for (int x = 0; x < plot.width && !tipChecked; ++x)
+      if (const int scan = dialog.HitGrid().LabelAt(x, y); scan != 0) {
+        const QString tip = dialog.PlotTipText(&plot, {x, y});
+        EXPECT_TRUE(tip.startsWith("log10(s*)=")) << tip.toStdString();
+        EXPECT_TRUE(tip.endsWith(QString("\nScan %1").arg(scan))) << tip.toStdString();
+        tipChecked = true;
+      }
+  EXPECT_TRUE(tipChecked);
+  // The g-hat pieces of the last speed: one row per scan of it, numbered from 1.
+  auto* table = dialog.WdaTable()->list();
+  EXPECT_EQ(table->rowCount(), dialog.SpeedGroups()[1].scans);
+  ASSERT_GT(table->rowCount(), 0);
+  EXPECT_EQ(table->item(0, 0)->text(), "1");
+  EXPECT_GT(table->item(0, 1)->text().toDouble(), 0.0);  // log10 of s* in Svedberg
+  Screenshot(dialog, "dcdt_dlg_wda_uninterpolated");
+
+  // A second press of the hidden button hides the table.
+  Child<QPushButton>(dialog, 5638)->click();
+  EXPECT_FALSE(dialog.WdaTable()->isVisible());
+}
+
+TEST_F(DcdtDlgTest, TheLeftPlotPausesWhileTheTreeIsOpen) {
+  Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  auto* toggle = Child<QPushButton>(dialog, 4419);
+  toggle->click();
+  EXPECT_TRUE(dialog.LeftPlot()->paintSuspended);
+  toggle->click();
+  EXPECT_FALSE(dialog.LeftPlot()->paintSuspended);
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST_F(DcdtDlgTest, OkKeepsTheAnalysisInAControlFileThatLastReopens) {
+  const std::string path = Write("abc_def.abr", {});
+  const std::string dbc = (dir_ / "exp1" / "def.dbc").string();
+  {
+    CdcdtDlg dialog(&profile_);
+    dialog.resize(1000, 700);
+    dialog.show();
+    ModeChoose(dialog, false);
+    Browse(dialog, path);
+    ASSERT_TRUE(WaitIdle(dialog));
+    ASSERT_TRUE(dialog.DataLoaded());
+    Child<QLineEdit>(dialog, 2971)->setText("3");
+    auto* zero = Child<QLineEdit>(dialog, 2959);
+    zero->setFocus();
+    zero->setText("0.0001");
+    KeyClick(zero, Qt::Key_Return);
+    Child<QPushButton>(dialog, 1)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.ControlFilePath(), dbc);
+  }
+  std::ifstream file(dbc);
+  std::string header;
+  ASSERT_TRUE(std::getline(file, header));
+  EXPECT_EQ(header.rfind("Brunvel 5 794 D \"" + dbc + "\"", 0), 0u) << header;
+  std::vector<RecentFileEntry> entries;
+  ASSERT_GE(RecentFilesRead("RecentDcdtControlFiles.txt", entries), 1);
+  EXPECT_EQ(entries.back().path, dbc);
+  EXPECT_EQ(entries.back().kind, 'D');
+
+  // A new screen, in the other mode: "Last" restores the mode, reloads and
+  // computes again, then sets the stored zero and smoothing.
+  {
+    CdcdtDlg dialog(&profile_);
+    dialog.resize(1000, 700);
+    dialog.show();
+    ModeChoose(dialog, true);
+    Child<QPushButton>(dialog, 2950)->click();
+    ASSERT_TRUE(WaitIdle(dialog));
+    ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+    EXPECT_EQ(dialog.DoWide(), 0);
+    EXPECT_TRUE(Child<QRadioButton>(dialog, 2969)->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, 2959)->text(), "0.0001");
+    EXPECT_EQ(Child<QLineEdit>(dialog, 2971)->text(), "3");
+    EXPECT_EQ(Child<QComboBox>(dialog, 1003)->currentText().toStdString().find("abc_def"), 0u);
+
+    // A folder that has gone: the user is told, the old file stays and the screen stays open.
+    std::filesystem::rename(dir_ / "exp1", dir_ / "moved");
+    const size_t before = answerer_.messages().size();
+    Child<QPushButton>(dialog, 1)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(answerer_.messages().size(), before + 1);
+    EXPECT_EQ(answerer_.messages().back().text.rfind("Control file " + dbc + " could not be written: ", 0), 0u)
+        << answerer_.messages().back().text;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "moved" / "def.dbc"));
+    std::filesystem::rename(dir_ / "moved", dir_ / "exp1");
+  }
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST_F(DcdtDlgTest, ScreenImagesAreNumberedAfterTheLargestOfTheirMode) {
+  const std::string path = Write("one.abr", {});
+  thePreferences.imageFormat = 2;
+  for (const char* name : {"one_dcdt_1.PNG", "one_dcdt_7.PNG", "one_WDA_12.PNG"})
+    std::ofstream((dir_ / "exp1" / name).string()) << "x";
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  // Nothing before a file is loaded.
+  Child<QPushButton>(dialog, 4851)->click();
+  EXPECT_TRUE(dialog.LastImagePath().empty());
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  Child<QPushButton>(dialog, 4851)->click();
+  const std::string image = (dir_ / "exp1" / "one_dcdt_8.PNG").string();
+  EXPECT_EQ(dialog.LastImagePath(), image);
+  EXPECT_TRUE(std::filesystem::exists(image));
+  ASSERT_NE(dialog.Balloon(), nullptr);
+  EXPECT_TRUE(dialog.Balloon()->isVisible());
+  EXPECT_TRUE(dialog.Balloon()->text().contains("Screen shot stored"));
+  Screenshot(*dialog.Balloon(), "dcdt_dlg_screen_image_balloon");
+  Child<QPushButton>(dialog, 4851)->click();
+  EXPECT_EQ(dialog.LastImagePath(), (dir_ / "exp1" / "one_dcdt_9.PNG").string());
 }
 
 }  // namespace

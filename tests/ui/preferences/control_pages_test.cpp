@@ -213,8 +213,9 @@ TEST_F(ControlPagesTest, EditorRoundTripThroughThePreferencesFile) {
     int control = -1;
     for (int i = 0; i < sheet.PageCount(); ++i)
       if (sheet.Page(i)->caption() == "Control") control = i;
-    ASSERT_EQ(control, 3) << "after General, Preprocessor and Quorbin";
-    EXPECT_EQ(sheet.Page(4)->caption(), "Control extended");
+    ASSERT_EQ(control, 4) << "after General, Preprocessor, dc/dt and WDA, and Quorbin";
+    EXPECT_EQ(sheet.Page(2)->caption(), "dc/dt and WDA");
+    EXPECT_EQ(sheet.Page(5)->caption(), "Control extended");
     ASSERT_TRUE(sheet.SetActivePage(control));
     QWidget& page = *sheet.Page(control);
     Child<QLineEdit>(page, 6015)->setText("2");

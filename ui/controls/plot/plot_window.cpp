@@ -159,6 +159,7 @@ void CPlotWindow::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect().intersected(bmMem.rect()).intersected(bmGrid.rect());
   if (area.isEmpty() || !HasLayers()) return;
   const bool zoomed = zoomFactor != 1;
-  KeyedCopy(bmMem, bmGrid, zoomed ? bmZoom : bmData, zoomed ? 0xFFFFFFFFu : RgbOf(backColour), area);
+  if (!paintSuspended)
+    KeyedCopy(bmMem, bmGrid, zoomed ? bmZoom : bmData, zoomed ? 0xFFFFFFFFu : RgbOf(backColour), area);
   painter.drawImage(area.topLeft(), bmMem, area);
 }

@@ -168,6 +168,8 @@ class CPlotWindow : public QWidget {
   QPen framePen;  // for the owner
   std::vector<std::int64_t> hitMap;  // column by column: pixel (x, y) at x * height + y
   bool dragging = false, toolTipActive = false, mouseTracked = false;
+  // owner: while set, paint shows the last composed image without composing the layers again
+  bool paintSuspended = false;
   CToolTipCtrlEx* toolTip = nullptr;  // created by ToolTipEnable, a child of the control
   QPoint pressPoint, releasePoint, mousePoint;
   double mouseDataX = 0, mouseDataY = 0;

@@ -1,0 +1,131 @@
+// The dc/dt and WDA preference page: the grid-size checks and the clamp, the
+// 3205/3204 rule, the radius grid (snapping, the over-200 message, marks
+// carried over to a new grid, plotted only when computed) and values reaching
+// the preference set only through Store.
+#include <gtest/gtest.h>
+
+#include "tests/ui/preferences/page_test_support.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/preferences/preference_dcdt.h"
+
+namespace brunvel {
+namespace {
+
+using testing::Child;
+
+class DcdtPageTest : public testing::PageTest {
+ protected:
+  CPreferenceDcdt* Open() {
+    PlotOptionsBlock& o = thePreferences.plotOptions;
+    o.WDARadius0 = 6.0;
+    o.WDARadius1 = 6.5;
+    o.WDARadiusInc = 0.1;  // 6.0 .. 6.5: six radii
+    o.computeBits[0].assign(6, false);
+    o.plotBits[0].assign(6, false);
+    o.computeBits[0][2] = o.plotBits[0][2] = true;  // 6.2 computed and plotted
+    o.computeBits[0][3] = true;                     // 6.3 computed
+    o.nDcdtSGridPoints = 500;
+    o.nDcdtRGridPoints = 800;
+    o.nPlateauIterations = 5;
+    auto* page = new CPreferenceDcdt;
+    page->Load(thePreferences);
+    sheet_ = testing::SheetShown(page);
+    return page;
+  }
+  static void GridType(CPreferenceDcdt* page, const char* r0, const char* r1, const char* d) {
+    Child<QLineEdit>(*page, 5630)->setText(r0);
+    Child<QLineEdit>(*page, 5631)->setText(r1);
+    Child<QLineEdit>(*page, 5632)->setText(d);
+  }
+  std::unique_ptr<CPropertySheet> sheet_;
+};
+
+TEST_F(DcdtPageTest, GridSizesAreCheckedAndIterationsClamped) {
+  CPreferenceDcdt* page = Open();
+  struct Case {
+    const char *s, *r, *iterations;
+    bool accepted;
+    int iterationsStored;
+  };
+  for (const Case c : {Case{"99", "800", "5", false, 0}, Case{"1001", "800", "5", false, 0},
+                       Case{"100", "3200", "150", true, 99}, Case{"1000", "3201", "5", false, 0},
+                       Case{"1000", "100", "-4", true, 0}, Case{"", "800", "5", false, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.s << " " << c.r << " " << c.iterations);
+    const size_t before = answerer_.messages().size();
+    Child<QLineEdit>(*page, 3202)->setText(c.s);
+    Child<QLineEdit>(*page, 3104)->setText(c.r);
+    Child<QLineEdit>(*page, 3105)->setText(c.iterations);
+    EXPECT_EQ(page->OnKillActive(), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(answerer_.messages().size(), before);
+      EXPECT_EQ(page->dcdtSettings.nPlateauIterations, c.iterationsStored);
+    } else {
+      ASSERT_EQ(answerer_.messages().size(), before + 1);
+      EXPECT_TRUE(answerer_.messages().back().text == "The number of points in the s* grid must be 100 - 1000" ||
+                  answerer_.messages().back().text == "The number of points in the radial grid must be 100 - 3200");
+    }
+  }
+  // Nothing reaches the preferences before Store.
+  EXPECT_EQ(thePreferences.plotOptions.nDcdtSGridPoints, 500);
+  page->Store(thePreferences);
+  EXPECT_EQ(thePreferences.plotOptions.nDcdtSGridPoints, 1000);
+}
+
+TEST_F(DcdtPageTest, LogScaledAxisForcesBase10) {
+  CPreferenceDcdt* page = Open();
+  auto* scaled = Child<QCheckBox>(*page, 3205);
+  auto* base10 = Child<QCheckBox>(*page, 3204);
+  base10->setChecked(false);
+  scaled->click();
+  EXPECT_TRUE(base10->isChecked());
+  EXPECT_FALSE(base10->isEnabled());
+  scaled->click();
+  EXPECT_TRUE(base10->isChecked());
+  EXPECT_TRUE(base10->isEnabled());
+}
+
+TEST_F(DcdtPageTest, RadiusGridSnapsCarriesMarksOverAndRefusesMoreThan200) {
+  CPreferenceDcdt* page = Open();
+  CWavelengthPlotSelectDlg* panel = page->RadiiPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->radiusCount, 6);
+  testing::Screenshot(*sheet_, "preferences_dcdt");
+  testing::Screenshot(*panel, "preferences_dcdt_radii");
+
+  // 5.95 .. 6.55 by 0.05 snaps to 5.95 .. 6.55 (13 radii); 6.2 and 6.3 keep their marks.
+  GridType(page, "5.95", "6.55", "0.05");
+  ASSERT_EQ(panel->radiusCount, 13);
+  EXPECT_TRUE(panel->computeFlags[5]);  // 6.20
+  EXPECT_EQ(panel->plotFlags[5], 1);
+  EXPECT_TRUE(panel->computeFlags[7]);  // 6.30
+  EXPECT_EQ(panel->plotFlags[7], 0);
+  EXPECT_FALSE(panel->computeFlags[6]);
+
+  // A radius marked plotted but not computed is stored as neither.
+  panel->plotFlags[6] = 1;
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_FALSE(panel->isVisible());
+  const PlotOptionsBlock& o = page->dcdtSettings;
+  EXPECT_DOUBLE_EQ(o.WDARadius0, 5.95);
+  EXPECT_DOUBLE_EQ(o.WDARadius1, 6.55);
+  EXPECT_DOUBLE_EQ(o.WDARadiusInc, 0.05);
+  EXPECT_TRUE(o.plotBits[0][5]);
+  EXPECT_FALSE(o.plotBits[0][6]);
+  EXPECT_FALSE(o.computeBits[0][6]);
+  EXPECT_TRUE(o.computeBits[0][7]);
+
+  // Every change of a field is a new grid: 5.0 .. 6.55 by 0.01 is taken; 7.0
+  // then makes 201 radii: the message, and the grid stays.
+  Child<QLineEdit>(*page, 5632)->setText("0.01");
+  Child<QLineEdit>(*page, 5630)->setText("5.0");
+  ASSERT_EQ(panel->radiusCount, 156);
+  const size_t before = answerer_.messages().size();
+  Child<QLineEdit>(*page, 5631)->setText("7.0");
+  ASSERT_EQ(answerer_.messages().size(), before + 1);
+  EXPECT_EQ(answerer_.messages().back().text, "You have specified 201 radial points, but the maximum is 200");
+  EXPECT_EQ(panel->radiusCount, 156);
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,138 @@
+// Keeping a dc/dt or WDA analysis: OK writes the screen's settings to a .dbc
+// control file beside the experiment and records it in the recent list;
+// "Last" reads the newest one back, reloads its cell data file and computes
+// again, setting the stored smoothing and dc/dt zero.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "core/data/services/prompt_services.h"
+#include "core/data/services/whole_file_writer.h"
+#include "files/control/bit_set_text.h"
+#include "ui/controls/combo_box_file.h"
+#include "ui/dcdt/dcdt_dlg.h"
+#include "ui/files/run_file_pickers.h"
+#include "util/dcdt/dcdt_control_file.h"
+#include "util/dcdt/dcdt_paths.h"
+#include "util/dcdt/wda_radial_points.h"
+#include "util/recent_file_list.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+constexpr const char* kRecentList = "RecentDcdtControlFiles.txt";
+}  // namespace
+
+void CdcdtDlg::ControlValuesGet(DcdtControlValues& v) {
+  v.experimentPath = experimentPath_;
+  v.cellDataFile = cellDataPath_;
+  const QString smoothing = Edit(2971)->text();
+  v.smoothPct = smoothing.isEmpty() ? NO_VALUE : std::atof(smoothing.toStdString().c_str());
+  v.doWide = doWide_ != 0;
+  v.interpolate = interpolateCheck_->isChecked();
+  v.flotation = flotation_ != 0;
+  v.logPlot = logPlot_;
+  v.logBase10 = logBase10_;
+  v.ds = ds_;
+  v.userChoseDeltaS = userChoseDeltaS_;
+  v.dcdt0 = dcdt0_;
+  v.xAvgRange0 = xAvgRange_[0];
+  v.xAvgRange1 = xAvgRange_[1];
+  const RadialPointList points =
+      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
+  v.nRadialPoints = static_cast<int32_t>(std::min<size_t>(points.radii.size(), kDcdtControlRadii));
+  const auto& plotBits = radialOptions_.plotBits[0];
+  for (int i = 0; i < kDcdtControlRadii; ++i) {
+    v.radialPoints[static_cast<size_t>(i)] = i < v.nRadialPoints ? points.radii[static_cast<size_t>(i)] : 0;
+    v.radialPlotOn[static_cast<size_t>(i)] = i < v.nRadialPoints && static_cast<size_t>(i) < plotBits.size() && plotBits[i];
+  }
+  v.numScansTaken = numScansTaken_;
+  std::vector<uint32_t> mask;
+  if (cellData_ != nullptr) cellData_->SelectionToMask(mask);
+  v.scansToFit = BitSetToText(numScansTaken_, mask);
+}
+
+bool CdcdtDlg::ControlFileSave() {
+  DcdtControlValues values;
+  ControlValuesGet(values);
+  const std::string folder = experimentPath_.empty() ? cellDataFile_.directory : experimentPath_;
+  const std::string path = folder + "/" + DcdtControlFileName(cellDataFile_.ScanFileName(0));
+  const WholeFileResult written = WriteFileWhole(path, DcdtControlFileText(path, values));
+  if (!written.ok) {
+    CoreMessageShow(PromptIcon::Error, "Control file " + path + " could not be written: " + written.error);
+    return false;
+  }
+  controlFilePath_ = path;
+  RecentFilesUpdate(kRecentList, "", path, values.doWide ? 'W' : 'D', 0, nullptr);
+  return true;
+}
+
+void CdcdtDlg::OnLast() {
+  SessionLogWrite(true, "dc/dt Last");
+  std::vector<RecentFileEntry> entries;
+  RecentFilesRead(kRecentList, entries);
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (it->kind != 'D' && it->kind != 'W') continue;
+    ControlFileLoad(it->path);
+    return;
+  }
+  CoreMessageShow(PromptIcon::Information, "There is no dc/dt control file in the list of recent files.");
+}
+
+void CdcdtDlg::ControlFileLoad(const std::string& path) {
+  if (Busy()) return;
+  std::ifstream file(path);
+  if (!file) {
+    CoreMessageShow(PromptIcon::Error, "\nControl file " + path + "\n" + std::strerror(errno));
+    return;
+  }
+  // What the file does not name keeps the screen's value.
+  DcdtControlValues v;
+  ControlValuesGet(v);
+  DcdtControlFileRead(file, path, v);
+  // The cell data file's own folder is the experiment, whatever the file says.
+  const std::filesystem::path data(v.cellDataFile);
+  experimentPath_ = data.parent_path().string();
+  experimentEdit_->setText(
+      QString::fromStdString(PathInsideFolder(experimentPath_, thePreferences.actualPathData).value_or("")));
+  CFileInfo chosen;
+  chosen.PathSplit(v.cellDataFile);
+  RunFileChoice list;
+  RunFilesComboFill(list, chosen, data.filename().string());
+  cellCombo_->ListSet(list.entries);
+  cellCombo_->setCurrentIndex(list.selected);
+  if (list.selected < 0) {
+    cellCombo_->ComboItemAdd(data.filename().string(), std::make_shared<CFileInfo>(chosen));
+    cellCombo_->setCurrentIndex(cellCombo_->count() - 1);
+  }
+  logPlot_ = v.logPlot;
+  logBase10_ = v.logBase10;
+  logRadio_->setChecked(logPlot_);
+  linearRadio_->setChecked(!logPlot_);
+  interpolateCheck_->setChecked(v.interpolate);
+  flotationCheck_->setChecked(v.flotation);
+  flotationChoice_ = v.flotation ? 1 : 0;
+  // The mode is set without the reload a mode change starts: the file is opened below.
+  dataLoaded_ = false;
+  doWide_ = v.doWide ? 1 : 0;
+  wideRadio_->setChecked(v.doWide);
+  dcdtRadio_->setChecked(!v.doWide);
+  ModeControlsShow();
+  pendingSmoothPct_ = v.smoothPct;
+  pendingDcdt0_ = v.dcdt0;
+  // A file that is not read again leaves nothing pending for a later one.
+  if (CellDataFileOpen(0, false) != kOpenStarted) {
+    pendingSmoothPct_.reset();
+    pendingDcdt0_ = 0;
+  }
+}
+
+}  // namespace brunvel

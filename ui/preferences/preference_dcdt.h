@@ -1,0 +1,55 @@
+// The dc/dt and WDA preference page: the defaults the dc/dt screen starts
+// with, the report directory, the internal grid sizes of the dc/dt
+// computation, and the grid of allowable WDA radii with the radii computed
+// and plotted by default.
+#pragma once
+
+#include "config/plot_options.h"
+#include "ui/preferences/preference_page.h"
+#include "util/dcdt/wda_radial_points.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class CSwatch;
+
+namespace brunvel {
+class CWavelengthPlotSelectDlg;
+}
+
+class CPreferenceDcdt : public CPreferencePage {
+  Q_OBJECT
+
+ public:
+  explicit CPreferenceDcdt(QWidget* parent = nullptr);
+  ~CPreferenceDcdt() override;
+
+  void Load(const brunvel::PreferenceSet& set) override;
+  void Store(brunvel::PreferenceSet& set) const override;
+  void OnInitDialog() override;
+  void OnSetActive() override;
+  bool OnKillActive() override;
+
+  // The working copy of the dc/dt settings.
+  brunvel::PlotOptionsBlock dcdtSettings;
+  brunvel::CWavelengthPlotSelectDlg* RadiiPanel() const { return radiiPanel_; }
+
+ private:
+  QCheckBox* Check(int id) const;
+  QLineEdit* Edit(int id) const;
+  void LogScaleRule();
+  void ErrorBarsEnable(int n);
+  void ColourChoose(int n);
+  void OnRadiusGridChanged();
+  // Shows the radii of `newGrid` in the panel with the marks of `oldGrid`'s
+  // radii carried over.
+  void RadiiPanelSetup(const brunvel::RadialGrid& oldGrid, const brunvel::RadialGrid& newGrid);
+
+  brunvel::RadialGrid radiusGrid_;
+  bool gridFillInProgress_ = false;
+  brunvel::CWavelengthPlotSelectDlg* radiiPanel_ = nullptr;
+  CSwatch* swatches_[3] = {nullptr, nullptr, nullptr};
+  QButtonGroup* dcdtShow_ = nullptr;
+  QButtonGroup* gShow_ = nullptr;
+  QButtonGroup* wdaShow_ = nullptr;
+};
