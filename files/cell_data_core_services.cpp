@@ -9,6 +9,7 @@
 #include "core/data/services/run_data_services.h"
 #include "core/output/fit_parameter_list.h"
 #include "files/centrifuge_scan_file.h"
+#include "files/control/control_file_read_core.h"
 #include "files/control/extinction_coeff_file.h"
 
 namespace brunvel {
@@ -52,6 +53,14 @@ void InstallRunDataServices() {
                                       interferenceCount, CellDataJobSettingsCurrent()->read.defaultCellInfo);
   };
   services.speciesMolarMass = [](int32_t run, int32_t species) { return SPECIESMOLARMASS(run, species); };
+  services.controlFileReadCore = [](const std::string& path, bool kineticCalculator, std::string& message) {
+    const std::shared_ptr<const CellDataJobSettings> job = CellDataJobSettingsCurrent();
+    if (job->preferences == nullptr) {
+      message = "No settings were handed to this job, so " + path + " was not read.";
+      return 4;
+    }
+    return ControlFileRead_Core(path, kineticCalculator, message, *job->preferences);
+  };
   services.spectrumFileRead = [](const std::string& path, int32_t& count, std::span<KEYEDVALUE> table,
                                  int32_t& lowest) {
     auto entries = std::make_unique<ExtCoeffTable>();

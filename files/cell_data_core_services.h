@@ -21,7 +21,8 @@ void CellDataJobSettingsSet(CellDataJobSettings settings);
 std::shared_ptr<const CellDataJobSettings> CellDataJobSettingsCurrent();
 
 // Fills the core's run-data table with the cell data file read and summary
-// and the text scan-file road. They work with the settings the current job
+// and the text scan-file road, the spectrum files and the control-file read
+// and hand-over. They work with the settings the current job
 // handed over by CellDataJobSettingsSet.
 void InstallRunDataServices();
 

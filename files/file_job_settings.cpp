@@ -52,6 +52,7 @@ CellDataJobSettings CellDataJobSettingsFromPreferences(const PreferenceSet& pref
   settings.write = CellDataWriteSettingsFromPreferences(preferences);
   settings.experimentDatabase = database;
   settings.experimentFields = ExperimentFieldTexts(database);
+  settings.preferences = std::make_shared<const PreferenceValues>(preferences);
   return settings;
 }
 

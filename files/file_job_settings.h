@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace brunvel {
 
 class PreferenceSet;
+struct PreferenceValues;
 
 // Reading a run and handing it to the core.
 struct ScanReadSettings {
@@ -57,6 +59,9 @@ struct CellDataJobSettings {
   CellDataWriteSettings write;
   ExperimentDatabase experimentDatabase;              // deciphers and enciphers experiment information
   std::vector<ExperimentFieldText> experimentFields;  // the same database's fields
+  // The whole preference set as the job started, for what reads a job's
+  // control file on its worker (never the live preferences).
+  std::shared_ptr<const PreferenceValues> preferences;
 };
 
 ScanReadSettings ScanReadSettingsFromPreferences(const PreferenceSet& preferences);

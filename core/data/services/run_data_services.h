@@ -1,13 +1,13 @@
 // The table through which the core reads the runs of a job from disk: a run's
 // cell data file into the read buffers, the counts of a cell data file, and
-// the first scan of a text scan file, a spectrum file; and the molar masses
-// of the current fit's species. The files layer fills it at start-up; tests fill it with fakes.
+// the first scan of a text scan file, a spectrum file; the molar masses of
+// the current fit's species; and the read and hand-over of a fit's control
+// file. The files layer fills it at start-up; tests fill it with fakes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <string>
-<span>
+#include <span>
 #include <string>
 
 #include "core/data/numerics/sorting.h"
@@ -38,14 +38,17 @@ struct RunDataServices {
       centrifugeScanFileRead;
   // The molar mass of species `species` (1..96) in run `run` of the current fit.
   std::function<double(int32_t run, int32_t species)> speciesMolarMass;
-  // Reads the fitting control file at path (kineticCalculator: a file of a spectrum file (lines of a wavelength in nm and a value) into the
+  // Reads the fitting control file at path (kineticCalculator: a file of the
   // kinetic calculator) and hands it over to the core's records. Returns the
   // hand-over status: 0 done, 1-3 the equation texts overflow, 4 the file
   // could not be read or names no model, 5 the data exceed the core's
-  // capacity; message tells why. Fit table in file order, VALUE the value and KEY the wavelength in tenths of
+  // capacity; message tells why. Fit thread.
+  std::function<int32_t(const std::string& path, bool kineticCalculator, std::string& message)> controlFileReadCore;
+  // Reads a spectrum file (lines of a wavelength in nm and a value) into the
+  // table in file order, VALUE the value and KEY the wavelength in tenths of
   // a nanometre; returns 0 with count and the lowest key set, or the reader's
   // code (the open error, -1 a repeated wavelength, -2 no data line). Any thread.
-  std::function<int32_t(const std::string& path, bool kineticCalculator, std::string& message)> controlFileReadCore;int32_t& count, std::span<KEYEDVALUE> table, int32_t& lowest)>
+  std::function<int32_t(const std::string& path, int32_t& count, std::span<KEYEDVALUE> table, int32_t& lowest)>
       spectrumFileRead;
 };
 

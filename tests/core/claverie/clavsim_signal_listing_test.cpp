@@ -62,8 +62,12 @@ TEST(ClavSimSignalListing, RowsShareTheSignalAndTheRunIsUnchanged) {
     const std::vector<double> v = Numbers(lines[5 + k]);
     ASSERT_EQ(v.size(), 3u + 6u) << lines[5 + k];
     const int32_t i = static_cast<int32_t>(v[0]);
-    if (k < 3) EXPECT_EQ(i, first[k]);
-    if (k >= 17) EXPECT_EQ(i, last[k - 17]);
+    if (k < 3) {
+      EXPECT_EQ(i, first[k]);
+    }
+    if (k >= 17) {
+      EXPECT_EQ(i, last[k - 17]);
+    }
     EXPECT_EQ(v[1], world.radius(i));
     EXPECT_EQ(v[2], quiet[static_cast<size_t>(i - 1)]);
     EXPECT_NEAR(v[2], v[5] + v[8], 1e-14 * v[2] + 1e-300);

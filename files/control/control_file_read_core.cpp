@@ -1,0 +1,41 @@
+// The fit thread's read and hand-over of a fitting control file.
+#include "files/control/control_file_read_core.h"
+
+#include <memory>
+#include <vector>
+
+#include "config/preference_set.h"
+#include "core/data/services/log_services.h"
+#include "files/control/control_file_reader.h"
+#include "files/control/control_screen_model.h"
+
+namespace brunvel {
+
+int32_t ControlFileRead_Core(const std::string& path, bool kineticCalculator, std::string& message,
+                             const PreferenceValues& preferences, ControlHandOverContext context) {
+  CoreTrace("ControlFileRead_Core: " + path + " calling ControlFileRead");
+  // The screen holds the model file's 501 records: on the heap, never on a worker's stack.
+  auto screen = std::make_unique<ControlScreenModel>(preferences);
+  screen->record().kineticCalculator = kineticCalculator;
+  int version = 0;
+  if (screen->ModelFileLoadAll(version) == 0) {
+    message = "The model file holds no model, so the control file " + path + " was not read.";
+    return 4;
+  }
+  std::vector<std::string> warnings;
+  const bool read = ControlFileRead(*screen, path, true, &warnings);
+  // The control screen showed these when the file was stored; here they only go to the trace.
+  for (const std::string& warning : warnings) CoreTrace(warning);
+  if (!read) {
+    message = "The control file " + path + " could not be read, or it names no model of the model file.";
+    return 4;
+  }
+  context.controlFilePath = path;
+  context.kineticCalculator = kineticCalculator;
+  context.simulationAbrExists = preferences.simulationAbrExists;
+  const HandOverStatus status = ControlDataHandOver(*screen, context);
+  message = status.message;
+  return status.code;
+}
+
+}  // namespace brunvel

@@ -1,0 +1,23 @@
+// The fit thread's read of a fitting control file: a private control screen
+// without a window, built on the job's preference snapshot, reads the file and
+// hands it over to the core's records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "files/control/control_handover.h"
+
+namespace brunvel {
+
+struct PreferenceValues;
+
+// Reads path into a fresh screen (kineticCalculator: the kinetic calculator's
+// kind of file) and hands it over with the context's readers. Returns the
+// hand-over status; 4 with message when the file cannot be read or names no
+// model of the model file. The reader's warnings about single lines go to
+// the trace.
+int32_t ControlFileRead_Core(const std::string& path, bool kineticCalculator, std::string& message,
+                             const PreferenceValues& preferences, ControlHandOverContext context = {});
+
+}  // namespace brunvel
