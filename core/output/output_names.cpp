@@ -53,6 +53,7 @@ void OUTPUTNAMES_SET(std::string_view path) {
   const size_t end = path.find_last_not_of(' ');
   path = end == std::string_view::npos ? std::string_view() : path.substr(0, end + 1);
 
+  CONTROLFILEPATH = path;
   // The path splitter keeps blanks, so the name needs no protection around it.
   const std::filesystem::path control{std::string(path)};
   const std::string base = std::filesystem::path(control).replace_extension().string();

@@ -9,6 +9,7 @@
 #include "core/data/text/fixed_text.h"
 
 namespace OUTPUTNAMES {
+inline brunvel::FixedText<261> CONTROLFILEPATH;  // the control file the run was started with
 inline brunvel::FixedText<260> OUTPUTBASE;  // directory and file name of the control file, without extension
 inline brunvel::FixedText<260> OUTPUTSTEM;  // the file name alone, without directory and extension
 inline int32_t OUTPUTBASELEN = 0;           // significant length of OUTPUTBASE

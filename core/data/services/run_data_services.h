@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/data/records/centrifuge_params.h"
 
@@ -33,14 +34,28 @@ struct RunDataServices {
       centrifugeScanFileRead;
   // The molar mass of species `species` (1..96) in run `run` of the current fit.
   std::function<double(int32_t run, int32_t species)> speciesMolarMass;
+  // Reads the fitting control file at path (kineticCalculator: a file of the
+  // kinetic calculator) and hands it over to the core's records. Returns the
+  // hand-over status: 0 done, 1-3 the equation texts overflow, 4 the file
+  // could not be read or names no model, 5 the data exceed the core's
+  // capacity; message tells why. Fit thread.
+  std::function<int32_t(const std::string& path, bool kineticCalculator, std::string& message)> controlFileReadCore;
 };
 
 // The process-wide table; written only while no job runs (start-up, tests).
 // Empty entries: the fetch reports that no reader is installed, a molar mass
-// is NaN.
+// is NaN, a control file is not handed over (status 4).
 inline RunDataServices& runDataServices() {
   static RunDataServices services;
   return services;
+}
+
+// The core's road to controlFileReadCore.
+inline int32_t CoreControlFileRead(const std::string& path, bool kineticCalculator, std::string& message) {
+  const auto& read = runDataServices().controlFileReadCore;
+  if (read) return read(path, kineticCalculator, message);
+  message = "No control-file reader is installed: " + path + " was not read.";
+  return 4;
 }
 
 }  // namespace brunvel

@@ -1,0 +1,68 @@
+// The hand-over of a read fitting set-up to the numerical core: the working
+// model, the settings, the data sets, the simulation settings and the equation
+// texts copied from a viewless control screen into the core's records.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/control/control_equations_handover.h"
+#include "files/control/control_screen_model.h"
+
+namespace brunvel {
+
+// What the hand-over needs beside the control data; filled on the interface
+// thread when the job starts, read on the fit thread.
+struct ControlHandOverContext {
+  std::string controlFilePath;
+  bool kineticCalculator = false;
+  int32_t simulationAbrExists = 0;  // the preference: 2 overwrites an existing simulated file
+  // The wavelengths (0.1 nm) of data set 0's extinction-coefficient files.
+  ExtCoeffWavelengthsReader extCoeffWavelengths;
+  // The wavelengths (0.1 nm) of a cell data file's columns; empty: CellDataFileWavelengthsGet.
+  std::function<std::vector<int16_t>(const std::string&)> cellFileWavelengths;
+};
+
+// Status 0, 1..3 when the equation texts overflow the core's buffer, 4 when
+// the control file could not be read or names no model of the model file, 5
+// when the data exceed the core's capacity or a constraint is malformed. A
+// capacity refusal writes nothing; every other status leaves the hand-over
+// complete, and the caller gives up the fit.
+HandOverStatus ControlDataHandOver(const ControlScreenModel& screen, const ControlHandOverContext& context);
+
+// Steps of the hand-over that deal with data sets and simulations.
+namespace handover {
+
+// Refuses (status 5) data beyond the core's fixed capacities.
+void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContext& context, HandOverStatus& status);
+// The simulated run's schedule: the stored one, or one entry per wavelength.
+void SimScheduleSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
+// The simulation settings and the name of the simulated cell data file.
+void SimulationSettingsSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
+// The molecular parameters, global or per data set.
+void MolecularParametersSet(const ControlScreenModel& screen);
+// Everything stored per data set, the ratio limits and the dc/dt entries.
+void DataSetsSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
+// The two addendum tables.
+void AddendumTablesSet(const ControlScreenModel& screen);
+
+// Blank-fills field and copies text into it when it fits, else leaves it blank.
+template <size_t N>
+void FixedFieldSet(FixedText<N>& field, std::string_view text) {
+  field.clear();
+  if (text.size() <= N) field.assign(text);
+}
+// Blank-fills field and copies text with its NUL (the capacity check keeps it shorter than N).
+template <size_t N>
+void FixedFieldSetWithEnd(FixedText<N>& field, std::string_view text) {
+  field.clear();
+  if (text.size() >= N) return;
+  field.assign(text);
+  field[text.size()] = '\0';
+}
+
+}  // namespace handover
+
+}  // namespace brunvel

@@ -1,0 +1,350 @@
+// The hand-over steps of the data sets and of simulations: capacity checks,
+// the simulated run's schedule, settings and output name, the molecular
+// parameters, everything per data set and the addendum tables.
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+#include <filesystem>
+#include <fmt/format.h>
+
+#include "core/data/records/control_handover_records.h"
+#include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/model_records.h"
+#include "core/data/records/run_cell_values.h"
+#include "core/data/records/run_model_arrays.h"
+#include "core/data/records/species_records.h"
+#include "core/data/services/prompt_services.h"
+#include "files/cell_data_file_reader.h"
+#include "files/control/control_handover.h"
+#include "files/numeric_table_text.h"
+#include "files/simulated_file_name.h"
+
+namespace brunvel::handover {
+
+namespace {
+
+// Texts copied with their NUL into a 260-character field.
+constexpr size_t kPathCapacity = 259;
+// Scans a scans-to-fit bit set can hold.
+constexpr int32_t kScanBits = kScanBitWords * 32;
+
+bool EndsWithNoCase(const std::string& text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// The candidates chosen by the bits of a data set's wavelengths to fit.
+std::vector<int16_t> WavelengthsSelected(const ControlBitSet& bits, const std::vector<int16_t>& candidates) {
+  std::vector<int16_t> chosen;
+  for (size_t i = 0; i < candidates.size() && static_cast<int32_t>(i) < bits.bitCount; ++i)
+    if (i / 32 < bits.words.size() && ((bits.words[i / 32] >> (i % 32)) & 1u) != 0) chosen.push_back(candidates[i]);
+  return chosen;
+}
+
+std::vector<int16_t> ExtCoeffCandidates(const ControlFileRecord& c, const ControlHandOverContext& context) {
+  const std::vector<uint16_t> whole =
+      SimulatedWavelengths(context.extCoeffWavelengths ? context.extCoeffWavelengths(c) : std::vector<int32_t>{});
+  return std::vector<int16_t>(whole.begin(), whole.end());
+}
+
+std::string CellDataFilePath(const ControlFileRecord& c, int dataSet) {
+  return c.cellFile[static_cast<size_t>(dataSet)].ScanFilePath(0);
+}
+
+// The directory and file name of the simulated cell data file (algorithm 3).
+void SimulatedFileNameSet(const ControlFileRecord& c, const ControlHandOverContext& context) {
+  std::string path = c.simulationAbrPath;
+  const size_t cut = path.find_last_of("/\\");
+  std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  const size_t controlCut = context.controlFilePath.find_last_of("/\\");
+  const std::string controlDir = controlCut == std::string::npos ? std::string() : context.controlFilePath.substr(0, controlCut + 1);
+  if (!path.empty() && path.front() != '/') {
+    // A relative path lies in the control file's folder.
+    directory = controlDir + directory;
+    path = controlDir + path;
+  }
+  if (directory.empty()) directory = c.cellFile[0].directory + "/";
+  std::string fileName = name;
+  if (!name.empty()) {
+    if (!EndsWithNoCase(path, ".abr")) path += ".abr";
+  } else {
+    std::string stem = context.controlFilePath.substr(controlCut == std::string::npos ? 0 : controlCut + 1);
+    if (EndsWithNoCase(stem, ".abc")) stem.resize(stem.size() - 4);
+    fileName = SimulatedFileNameMake(c.cellFile[0].lastWriteTime, stem);
+  }
+  std::error_code error;
+  if (!path.empty() && std::filesystem::exists(path, error) && context.simulationAbrExists != 2)
+    CoreMessageShow(PromptIcon::Warning, fmt::format("The specified output file {} already exists", path));
+  FixedFieldSet(FITINFO::SIMULATIONABRDIR, directory);
+  FixedFieldSet(FITINFO::SIMABRNAME, fileName);
+}
+
+void BitSetCopy(const ControlBitSet& bits, int32_t run, bool clearAll) {
+  for (int w = 1; w <= kScanBitWords; ++w) {
+    const size_t i = static_cast<size_t>(w - 1);
+    if (i < bits.words.size()) DATAXFERCONTROL::XF_SCANSTOFIT(w, run) = static_cast<int32_t>(bits.words[i]);
+    else if (clearAll) DATAXFERCONTROL::XF_SCANSTOFIT(w, run) = 0;
+  }
+}
+
+// Step 6 of a data set: synthetic boundary, scans to fit, meniscus, base, y offset.
+void FittedRunValuesSet(const ControlFileRecord& c, int L) {
+  using namespace DATAXFERCONTROL;
+  const size_t d = static_cast<size_t>(L - 1);
+  const int32_t n = c.syntheticBoundary[d];
+  RUNINFO::SBSCAN(L) = n;
+  RUNINFO::SYNBNDYINITPATH(L).clear();
+  if (n >= 0) {
+    RUNINFO::SBSTART(L) = -1;
+    RUNINFO::SBSCAN(L) = n + 1;
+    for (int w = 1; w <= kScanBitWords; ++w) XF_SBSCANSTOFIT(w, L) = 0;
+    if (n < kScanBits) XF_SBSCANSTOFIT(n / 32 + 1, L) = static_cast<int32_t>(1u << (n % 32));
+  } else if (n == -3 || n == -2) {
+    RUNINFO::SBSTART(L) = -1;
+    FixedFieldSetWithEnd(RUNINFO::SYNBNDYINITPATH(L), c.syntheticBoundaryInit[d]);
+  } else {
+    RUNINFO::SBSTART(L) = 0;
+  }
+  BitSetCopy(c.scansToFit[d], L, true);
+  XF_MENISCUSFITTABLE(L) = c.meniscusGiven[d];
+  XF_BASEFITTABLE(L) = c.baseGiven[d];
+  XF_MENISCUS_FIT(L) = !c.meniscusHeld[d];
+  XF_MENISCUS_LOG(L) = c.meniscusLog[d];
+  XF_BASE_FIT(L) = !c.baseHeld[d];
+  XF_BASE_LOG(L) = c.baseLog[d];
+  XF_MENISCUS(L) = c.meniscus[d];
+  XF_BASE(L) = c.base[d];
+  XF_MENISCUSLO(L) = c.meniscusLo[d];
+  XF_MENISCUSHI(L) = c.meniscusHi[d];
+  XF_BASELO(L) = c.baseLo[d];
+  XF_BASEHI(L) = c.baseHi[d];
+  XF_MENISCUSFSTATCONFLEVEL(L) = c.meniscusFStatConfLev[d];
+  XF_BASEFSTATCONFLEVEL(L) = c.baseFStatConfLev[d];
+  XF_YOFFSET(L) = c.yOffset[d];
+  XF_YOFFSETLO(L) = c.yOffsetLo[d];
+  XF_YOFFSETHI(L) = c.yOffsetHi[d];
+  XF_YOFFSETFSTATCONFLEVEL(L) = c.yOffsetFStatConfLev[d];
+  XF_YOFFSET_FIT(L) = !c.yOffsetHeld[d];
+  XF_YOFFSET_LOG(L) = c.yOffsetLog[d];
+}
+
+// Step 7 of a data set: synthetic-boundary fractions and loading concentrations.
+void ComponentValuesSet(const ControlFileRecord& c, int L, int32_t components) {
+  using namespace DATAXFERCONTROL;
+  const size_t d = static_cast<size_t>(L - 1);
+  for (int m = 1; m <= components; ++m) {
+    const size_t k = static_cast<size_t>(m - 1);
+    const bool concentrationFile = c.syntheticBoundary[d] == -3;
+    RUNINFO::SYNBNDYFRAC(m, L) = concentrationFile ? 0.0 : c.synBndyFrac[d][k];
+    RUNINFO::SYNBNDYFRACLO(m, L) = concentrationFile ? 0.0 : c.synBndyFracLo[d][k];
+    RUNINFO::SYNBNDYFRACHI(m, L) = concentrationFile ? 0.0 : c.synBndyFracHi[d][k];
+    RUNINFO::SYNBNDYFRACFSTATCL(m, L) = concentrationFile ? 0.0 : c.synBndyFracFStatCL[d][k];
+    RUNINFO::SYNBNDYFRAC_FIT(m, L) = !concentrationFile && m > 1 && !c.synBndyFracHeld[d][k];
+    XF_LOADCONC(L, m) = c.loadConc[d][k];
+    XF_LOADCONCLO(L, m) = c.loadConcLo[d][k];
+    XF_LOADCONCHI(L, m) = c.loadConcHi[d][k];
+    XF_LOADCONCFSTATCONFLEVEL(L, m) = c.loadConcFStatConfLev[d][k];
+    XF_LOADCONC_FIT(L, m) = !c.loadConcHeld[d][k];
+    XF_LOADCONC_LOG(L, m) = c.loadConcLog[d][k];
+    XF_LOADCONCCALCTYPE(L, m) = c.loadConcType[d][k];
+    XF_LOADCONCUNITS(L, m) = c.loadConcUnits[d][k];
+  }
+}
+
+void CellWeightSet(const WeightSpec& from, RUNINFO::CELLWEIGHTTYPE& to) {
+  to.type = from.weightingChoice;
+  to.stdDev = from.stdDevUser;
+  to.useError = from.weightUseError ? 1 : 0;
+  std::fill(std::begin(to.stdDevFile), std::end(to.stdDevFile), '\0');
+  if (from.stdDevPath.size() < sizeof to.stdDevFile)
+    std::copy(from.stdDevPath.begin(), from.stdDevPath.end(), to.stdDevFile);
+}
+
+}  // namespace
+
+void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContext& context, HandOverStatus& status) {
+  const ControlFileRecord& c = screen.record();
+  const ModelRecord& model = screen.currentModel();
+  const auto refuse = [&](std::string what) { status.Set(5, "The control data exceed the core's capacity: " + what); };
+  if (c.numDataSets < 0 || c.numDataSets > kMaxRuns)
+    return refuse(fmt::format("{} data sets (at most {}).", c.numDataSets, kMaxRuns));
+  if (model.speciesCount + model.selfAssociationCount > kMaxSpecies)
+    return refuse(fmt::format("{} species and self-associations (at most {} columns).",
+                              model.speciesCount + model.selfAssociationCount, kMaxSpecies));
+  const auto pathCheck = [&](const std::string& path) {
+    if (path.size() > kPathCapacity && status.code == 0)
+      refuse(fmt::format("the path {} is longer than {} characters.", path, kPathCapacity));
+  };
+  const size_t separator = context.controlFilePath.find_last_of("/\\");
+  if (separator != std::string::npos) pathCheck(context.controlFilePath.substr(0, separator));
+  if (FITINFO::DEVELOPER != 0)
+    for (const std::string& path : c.developerPaths) pathCheck(path);
+  for (int d = 0; d < c.numDataSets && !context.kineticCalculator; ++d) {
+    const size_t i = static_cast<size_t>(d);
+    pathCheck(CellDataFilePath(c, d));
+    if (c.syntheticBoundary[i] == -2 || c.syntheticBoundary[i] == -3) pathCheck(c.syntheticBoundaryInit[i]);
+    if (c.scansToFit[i].bitCount > kScanBits && status.code == 0)
+      refuse(fmt::format("data set {} selects scans beyond {}.", d + 1, kScanBits));
+    if ((c.nSpacings[i] < 0 || c.nSpacings[i] > kGridRegions) && status.code == 0)
+      refuse(fmt::format("data set {} has {} grid regions (at most {}).", d + 1, c.nSpacings[i], kGridRegions));
+  }
+  if (c.simulation && !context.kineticCalculator && (c.syntheticBoundary[0] == -2 || c.syntheticBoundary[0] == -3))
+    pathCheck(c.syntheticBoundaryInit[0]);
+}
+
+void SimScheduleSet(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+  const ControlFileRecord& c = screen.record();
+  std::vector<RUNINFO::RUNRECORDTYPE> records;
+  for (const SimScheduleEntry& e : c.simSettings.schedule)
+    records.push_back({static_cast<int32_t>(e.values[0]), static_cast<int32_t>(e.values[1]),
+                       static_cast<float>(e.values[2]), static_cast<float>(e.values[3])});
+  if (records.empty()) {
+    const std::vector<int16_t> chosen = WavelengthsSelected(c.wavelengthsToFit[0], ExtCoeffCandidates(c, context));
+    for (size_t i = 0; i < chosen.size(); ++i) records.push_back({static_cast<int32_t>(i), chosen[i], 0.0f, 0.0f});
+  }
+  RUNRECORDS_SET(1, static_cast<int32_t>(records.size()), 1, records.data());
+}
+
+void SimulationSettingsSet(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+  using namespace DATAXFERCONTROL;
+  const ControlFileRecord& c = screen.record();
+  const SimSettings& sim = c.simSettings;
+  if (c.simulation) {
+    RUNINFO::RUNMWLFORMAT(1) = sim.multiWavelength ? static_cast<int8_t>(sim.mwlScanFormat) : 0;
+    RUNINFO::DENSITY(1) = sim.density;
+    RUNINFO::VISCOSITYRATIO(1) = sim.viscRatio;
+    RUNINFO::RUNPSV(1) = sim.psv;
+    RUNINFO::RUNCOMPRESSIBILITY(1) = sim.compressibility;
+    COMMON_SPECIES::COMPRESSIBILITYUSED = sim.compressibility > 0.0 ? -1 : 0;
+    RUNINFO::RUNPH(1) = sim.pH;
+    const int32_t n = c.syntheticBoundary[0];
+    RUNINFO::SBSCAN(1) = n;
+    RUNINFO::SBSTART(1) = n == -3 || n == -2 ? -1 : 0;
+    if (n == -3 || n == -2) FixedFieldSetWithEnd(RUNINFO::SYNBNDYINITPATH(1), c.syntheticBoundaryInit[0]);
+    RUNINFO::SBPERCELL = -1;
+  } else {
+    // A fit takes each run's multi-wavelength format from its cell data file.
+    for (int r = 1; r <= kMaxRuns; ++r) RUNINFO::RUNMWLFORMAT(r) = 0;
+  }
+  FITINFO::SIMULATIONWRITESABR = c.simulationWritesAbr;
+  FITINFO::SIMULATIONWRITESSCANS = c.simulationWritesScans;
+  SimulatedFileNameSet(c, context);
+  FITINFO::SIMULATIONABRCOMPRESSED = sim.abrCompressed;
+  FITINFO::SIMULATIONWRITESCONTROL = c.simulationWritesControl;
+  XF_OPTICS = sim.optics;
+  XF_TOTALSCANS = sim.totalScans;
+  XF_TIME0 = sim.time0;
+  XF_TIMEINTERVAL = sim.timeInterval;
+  XF_MENISCUSSIM = sim.meniscus;
+  XF_BASESIM = sim.base;
+  XF_SPEED = sim.speed;
+  XF_NOUTPUTGRIDPTS = sim.nOutputGridPts;
+  XF_OUTPUTGRIDERROR = sim.outputGridError;
+  XF_NOISESTDDEV = sim.noiseStdDev;
+  XF_TEMPERATURE = sim.temperature;
+  XF_CONTROLFILECOPY = c.controlFileCopy;
+}
+
+void MolecularParametersSet(const ControlScreenModel& screen) {
+  using namespace DATAXFERCONTROL;
+  const ControlFileRecord& c = screen.record();
+  const int32_t nParams = MODELINFO::MODEL.PARPERSPECIES;
+  const int32_t nSpecies = MODELINFO::MODEL.NSPECIES;
+  for (int j = 0; j < nParams; ++j) {
+    const size_t jj = static_cast<size_t>(j);
+    for (int s = 0; s < nSpecies; ++s) {
+      const size_t ss = static_cast<size_t>(s);
+      if (j == c.extCoeffPar && !c.simulation) {
+        for (int d = 0; d < c.numDataSets; ++d) {
+          const size_t dd = static_cast<size_t>(d);
+          XF_MOLPAR(j + 1, s + 1, d + 1) = c.molParCell[ss][dd];
+          XF_MOLPARLO(j + 1, s + 1, d + 1) = c.molParCellLo[ss][dd];
+          XF_MOLPARHI(j + 1, s + 1, d + 1) = c.molParCellHi[ss][dd];
+          XF_MOLPARFSTATCONFLEVEL(j + 1, s + 1, d + 1) = c.molParCellFStatConfLev[ss][dd];
+          XF_MOLPAR_FIT(j + 1, s + 1, d + 1) = !c.molParCellHeld[ss][dd];
+          XF_MOLPAR_LOG(j + 1, s + 1, d + 1) = c.molParCellLog[ss][dd];
+        }
+        continue;
+      }
+      XF_MOLPAR(j + 1, s + 1, 1) = c.molPar[jj][ss];
+      XF_MOLPARLO(j + 1, s + 1, 1) = c.molParLo[jj][ss];
+      XF_MOLPARHI(j + 1, s + 1, 1) = c.molParHi[jj][ss];
+      XF_MOLPARFSTATCONFLEVEL(j + 1, s + 1, 1) = c.molParFStatConfLev[jj][ss];
+      XF_MOLPAR_FIT(j + 1, s + 1, 1) = !c.molParHeld[jj][ss];
+      XF_MOLPAR_LOG(j + 1, s + 1, 1) = c.molParLog[jj][ss];
+    }
+  }
+}
+
+void DataSetsSet(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+  using namespace DATAXFERCONTROL;
+  const ControlFileRecord& c = screen.record();
+  const int32_t nSpecies = MODELINFO::MODEL.NSPECIES;
+  const auto fileWavelengths = context.cellFileWavelengths ? context.cellFileWavelengths : CellDataFileWavelengthsGet;
+  RUNINFO::SBPERCELL = c.SBPerCell;
+  RUNINFO::WLFITTEMP_FREE(0);
+  if (c.numDataSets > 0) WLFITTEMP_SET(0, c.numDataSets, 0, nullptr);
+  for (int L = 1; L <= c.numDataSets; ++L) {
+    const size_t d = static_cast<size_t>(L - 1);
+    XF_MASTERCELL(L) = c.masterCell[d] + 1;
+    CellWeightSet(c.weighting[d], RUNINFO::cellWeight(L));
+    XF_NSPACINGS(L) = c.nSpacings[d];
+    for (int i = 1; i <= c.nSpacings[d]; ++i) {
+      XF_FRACTDIST(i, L) = c.fractDist[d][static_cast<size_t>(i - 1)];
+      XF_GRIDDENS(i, L) = c.gridDens[d][static_cast<size_t>(i - 1)];
+    }
+    const std::string path = CellDataFilePath(c, L - 1);
+    FixedFieldSetWithEnd(XF_CELLDATAFILEPATH(L), path);
+    std::vector<int16_t> candidates;
+    if (c.simulation) {
+      FITINFO::SIMULATIONTIME = c.cellFile[d].lastWriteTime;
+      candidates = ExtCoeffCandidates(c, context);
+    } else {
+      candidates = fileWavelengths(path);
+    }
+    const std::vector<int16_t> chosen = WavelengthsSelected(c.wavelengthsToFit[d], candidates);
+    WLFITTEMP_SET(L, 0, static_cast<int32_t>(chosen.size()), chosen.data());
+    RUNINFO::NWL(L) = static_cast<int32_t>(chosen.size());
+    if (!c.simulation) FittedRunValuesSet(c, L);
+    ComponentValuesSet(c, L, MODELINFO::MODEL.NCOMP);
+    for (int s = 1; s <= kMaxSpecies; ++s) RUNINFO::EXTCOEFFPATH(s, L).clear();
+    for (int s = 1; s <= nSpecies; ++s)
+      FixedFieldSet(RUNINFO::EXTCOEFFPATH(s, L), c.extCoeffPath[static_cast<size_t>(s - 1)][d]);
+    FixedFieldSet(RUNINFO::NOISESPECTRUMPATH, c.noiseSpectrumPath);
+  }
+  COMMON_SPECIES::EPSMAXUSED = 0;
+  COMMON_SPECIES::ETAMINUSED = 0;
+  for (int s = 1; s <= nSpecies; ++s) {
+    const double sLimit = c.sRatioLimit[static_cast<size_t>(s - 1)];
+    const double dLimit = c.DRatioLimit[static_cast<size_t>(s - 1)];
+    COMMON_SPECIES::EPSMAX(s) = sLimit == NO_VALUE ? DBL_MAX : 1.0 - sLimit;
+    if (sLimit != NO_VALUE) COMMON_SPECIES::EPSMAXUSED = -1;
+    COMMON_SPECIES::ETAMIN(s) = dLimit == NO_VALUE ? -DBL_MAX : 1.0 - dLimit;
+    if (dLimit != NO_VALUE) COMMON_SPECIES::ETAMINUSED = -1;
+  }
+  const int32_t entries = std::clamp<int32_t>(c.dcdtInMinCount, 0, static_cast<int32_t>(c.dcdtInMin.size()));
+  XF_DCDTINMIN.COUNT = entries;
+  for (int k = 1; k <= entries; ++k) XF_DCDTINMIN.ENTRY(k) = c.dcdtInMin[static_cast<size_t>(k - 1)] + 1;
+}
+
+void AddendumTablesSet(const ControlScreenModel& screen) {
+  const ControlFileRecord& c = screen.record();
+  const int32_t n = MODELINFO::MODEL.NSPECIES;
+  COMMON_SPECIES::KSMATRIXUSED = 0;
+  COMMON_SPECIES::BM1MATRIXUSED = 0;
+  std::vector<double> table(static_cast<size_t>(kDoubleTableStride) * kDoubleTableStride);
+  for (const AddendumEntry& entry : c.addendum) {
+    for (int i = 1; i <= 5; ++i) DATAXFERCONTROL::XF_ADDENDUMINTS(i) = entry.values[i - 1];
+    if (DoubleTableParse(entry.matrix, n, n, table.data()) < 1) continue;
+    auto* matrix = entry.kind == 1 ? &COMMON_SPECIES::KSMATRIX : entry.kind == 2 ? &COMMON_SPECIES::BM1MATRIX : nullptr;
+    if (matrix == nullptr) continue;
+    for (int i = 1; i <= n; ++i)
+      for (int k = 1; k <= n; ++k) (*matrix)(i, k) = table[static_cast<size_t>((i - 1) * kDoubleTableStride + k - 1)];
+    (entry.kind == 1 ? COMMON_SPECIES::KSMATRIXUSED : COMMON_SPECIES::BM1MATRIXUSED) = -1;
+  }
+}
+
+}  // namespace brunvel::handover

@@ -1,0 +1,446 @@
+// The hand-over of control data to the core's records, run on a worker thread
+// as the fit thread runs it: a velocity fit of three runs (ratios, a
+// synthetic-boundary scan and a concentration file), an equilibrium fit, a
+// multi-wavelength simulation and a kinetic calculation, field by field, and
+// the refusals of data beyond the core's capacity.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <fstream>
+#include <thread>
+
+#include "core/claverie/base_conc_adjust.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/control_handover_records.h"
+#include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/kinetics_records.h"
+#include "core/data/records/model_records.h"
+#include "core/data/records/run_cell_values.h"
+#include "core/data/records/species_records.h"
+#include "core/data/services/log_services.h"
+#include "files/control/control_handover.h"
+#include "tests/files/control/control_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace brunvel {
+namespace {
+
+using namespace DATAXFERCONTROL;
+using testing::ControlTestModel;
+using testing::ControlTestPreferences;
+using testing::PromptCatcher;
+
+constexpr int kM = 0, kS = 1, kE = 2;  // rows of the velocity table
+
+HandOverStatus HandOverOnWorker(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+  HandOverStatus status;
+  std::thread worker([&] { status = ControlDataHandOver(screen, context); });
+  worker.join();
+  return status;
+}
+
+std::string Text(std::string_view view) { return std::string(view.substr(0, view.find_last_not_of(' ') + 1)); }
+
+ControlBitSet Bits(std::initializer_list<int> set, int count) {
+  ControlBitSet bits;
+  bits.bitCount = count;
+  bits.words.assign(static_cast<size_t>((count + 31) / 32), 0u);
+  for (int i : set) bits.words[static_cast<size_t>(i / 32)] |= 1u << (i % 32);
+  return bits;
+}
+
+class ControlHandOverTest : public ::testing::Test {
+ protected:
+  ControlHandOverTest() : prefs_(ControlTestPreferences()), screen_(prefs_) {
+    // A + B = C; components A and B; M, s and the extinction coefficient per data set.
+    ModelRecord model = ControlTestModel("Hetero", {"A", "B", "C"}, {{{0, -1}, {1, -1}, {2, 1}}}, {0, 1},
+                                         {{4, "M"}, {30, "s"}, {6, "e"}});
+    model.storedDate = {3, 5, 2024, 14, 7, 9};
+    model.reactionNames[0] = "#A + #B = #C";
+    model.copyFrom[1][0] = -1;
+    model.isKinetic = 1;
+    model.groupCount = 1;
+    model.velocityParams.equationBlock = EquationBlockBuild({"s(0)=s0*2"});
+    model.equilibriumParams.paramCount = 2;
+    model.equilibriumParams.types[0] = 4;
+    model.equilibriumParams.types[1] = 6;
+    MODELINFO::EQINFOTYPE& eq = model.equilibriumInfo.edit();
+    eq.CON(1, 1) = {1, 1};
+    eq.CON(1, 3) = {1, 1};
+    eq.CON(2, 3) = {1, 1};
+    eq.EEX(1).IRXN = 0;
+    eq.EEX(1).ISPECIES = 2;
+    eq.EEX(1).Q(3) = {1, 2};
+    screen_.slots()[0] = model;
+    screen_.currentSlot = 0;
+
+    ControlFileRecord& c = screen_.record();
+    c.speciesName = {};
+    c.speciesName[0] = "Alpha";
+    c.speciesName[1] = "Beta";
+    c.speciesName[2] = std::string(26, 'g');  // one over the field: left blank
+    c.numDataSets = 3;
+    c.extCoeffPar = kE;
+    c.minimize = 5;
+    c.maxIter = 250;
+    c.fitMethod = 2;
+    c.ErrEstMeth = 1;
+    c.nSubsets = 7;
+    c.Keq[0] = 1e5;
+    c.kf[0] = 10.0;
+    c.kr[0] = NO_VALUE;
+    c.KeqHeld[0] = true;
+    c.kfHeld[0] = false;
+    c.kfLog[0] = true;
+    c.rxnName[0] = "renamed by the user";
+    c.molPar[kM][0] = 50000.0;
+    c.molParHeld[kM][0] = true;
+    c.molPar[kS][1] = 4.5;
+    c.molParLog[kS][1] = true;
+    for (int d = 0; d < 3; ++d) {
+      c.cellFile[d].PathSplit("/data/run" + std::to_string(d + 1) + "/cell" + std::to_string(d + 1) + ".abr");
+      c.cellFile[d].sourceKind = 8;
+      c.masterCell[d] = d == 2 ? 0 : -1;
+      c.molParCell[1][d] = 100.0 * (d + 1);
+      c.molParCellHeld[1][d] = d != 1;
+      c.nSpacings[d] = 2;
+      c.fractDist[d] = {0.3, 0.7, NO_VALUE};
+      c.gridDens[d] = {2, 1, -1};
+      c.scansToFit[d] = Bits({0, 1, 40}, 41);
+      c.wavelengthsToFit[d] = Bits({1}, 2);
+      c.loadConcType[d][1] = 3;  // component 2 as a ratio to component 1
+      c.loadConc[d][0] = 0.5 + d;
+      c.loadConc[d][1] = 0.25;
+      c.synBndyFrac[d] = {0.6, 0.4};
+      c.synBndyFracHeld[d] = {false, false};
+      c.extCoeffPath[1][d] = "/data/ext/B.txt";
+      c.meniscus[d] = 6.0 + 0.01 * d;
+      c.meniscusGiven[d] = true;
+    }
+    c.extCoeffPath[0][0] = std::string(262, 'p');
+    c.syntheticBoundary = {};
+    c.syntheticBoundary[0] = -1;
+    c.syntheticBoundary[1] = 5;
+    c.syntheticBoundary[2] = -3;
+    c.syntheticBoundaryInit[2] = "/data/run3/init.txt";
+    c.SBPerCell = true;
+    c.sRatioLimit = {};
+    c.sRatioLimit[0] = 0.8;
+    c.sRatioLimit[1] = NO_VALUE;
+    c.sRatioLimit[2] = NO_VALUE;
+    c.DRatioLimit = {NO_VALUE, NO_VALUE, NO_VALUE};
+    c.dcdtInMinCount = 2;
+    c.dcdtInMin = {0, 4, 9, 9, 9, 9};
+    c.minScanPairPrint[4] = 11;  // row 2, column 1
+    c.concTOutput.PRODUCE = 0;
+    c.eqnU = {"a=b*2", "s(1)=a+1"};
+    c.baseAdj.concLimitHi = 55.0;
+    c.addendum[0].kind = 1;
+    c.addendum[0].values[0] = 1;
+    c.addendum[0].matrix = "1 2 3\n4 5 6\n7 8 9";
+    c.addendum[1].kind = 2;
+    c.addendum[1].values[0] = 2;
+    c.addendum[1].matrix = "0.5";
+    c.developerOptions[3] = true;
+
+    context_.controlFilePath = "/data/fits/Run 7.abc";
+    context_.cellFileWavelengths = [](const std::string& path) {
+      return path == "/data/run2/cell2.abr" ? std::vector<int16_t>{2600, 2800, 2950} : std::vector<int16_t>{2800, 2900};
+    };
+    for (int comp = 1; comp <= kMaxComponents; ++comp)
+      for (int s = 1; s <= kMaxSpecies; ++s) MODELINFO::MODEL.EQINFO.CON(comp, s) = {99, 1};
+    FITINFO::DEVELOPER = 0;
+    logServices().generalLogLine = [this](std::string_view line) { logLines_.emplace_back(line); };
+  }
+  testing::ScopedTable<LogServices> logs_{logServices()};
+  PreferenceValues prefs_;
+  ControlScreenModel screen_;
+  ControlHandOverContext context_;
+  std::vector<std::string> logLines_;
+  PromptCatcher prompts_;
+};
+
+TEST_F(ControlHandOverTest, VelocityFitOfThreeRuns) {
+  const HandOverStatus status = HandOverOnWorker(screen_, context_);
+  ASSERT_EQ(status.code, 0) << status.message;
+  const MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
+
+  // The model and its tables.
+  EXPECT_EQ(Text(m.MODELNAME.view()), "Hetero");
+  EXPECT_EQ(m.LASTMODYR, 2024);
+  EXPECT_EQ(m.LASTMODSEC, 9);
+  EXPECT_EQ(m.NSPECIES, 3);
+  EXPECT_EQ(m.NCOMP, 2);
+  EXPECT_EQ(m.PARPERSPECIES, 3);
+  EXPECT_EQ(m.PTYPE(3), 6);
+  EXPECT_EQ(Text(m.SPECIESNAME(1).view()), "Alpha");
+  EXPECT_TRUE(m.SPECIESNAME(3).blank());
+  EXPECT_EQ(Text(m.RXNNAME(1).view()), "#A + #B = #C");  // the model's name, not the user's
+  EXPECT_EQ(m.KINETICMODEL, 1);
+  EXPECT_EQ(m.STOICH(1, 2), -1);
+  EXPECT_EQ(m.KINETICPARSOURCE(2, 1), 0);
+  EXPECT_EQ(m.EQINFO.CON(2, 3).NUMERATOR, 1);
+  EXPECT_EQ(m.EQINFO.CON(3, 1).NUMERATOR, 99);  // beyond the components: the mark stays
+  EXPECT_EQ(m.EQINFO.EEX(1).ISPECIES, 3);
+  EXPECT_EQ(m.EQINFO.EEX(1).Q(3).DENOMINATOR, 2);
+
+  // Fit settings and constants.
+  EXPECT_EQ(XF_IFIT, 1);  // 5 is no criterion
+  EXPECT_EQ(XF_TOTAL_ITERATIONS, 250);
+  EXPECT_EQ(XF_RUNS, 3);
+  EXPECT_EQ(XF_EQUILIBRIUMFIT, 0);
+  EXPECT_EQ(XF_FITMETHOD, 2);
+  EXPECT_EQ(XF_NSUBSETS, 7);
+  EXPECT_EQ(XF_KEQ(1), 1e5);
+  EXPECT_EQ(XF_KR(1), NO_VALUE);
+  EXPECT_EQ(XF_KEQ_FIT(1), 0);
+  EXPECT_EQ(XF_KF_FIT(1), 1);
+  EXPECT_EQ(XF_KF_LOG(1), 1);
+  EXPECT_EQ(XF_MOLPAR(1, 1, 1), 50000.0);
+  EXPECT_EQ(XF_MOLPAR_FIT(1, 1, 1), 0);
+  EXPECT_EQ(XF_MOLPAR_LOG(2, 2, 1), 1);
+  for (int run = 1; run <= 3; ++run) EXPECT_EQ(XF_MOLPAR(3, 2, run), 100.0 * run);  // per data set
+  EXPECT_EQ(XF_MOLPAR_FIT(3, 2, 2), 1);
+  EXPECT_EQ(XF_MOLPAR_FIT(3, 2, 3), 0);
+
+  // Per data set.
+  EXPECT_EQ(XF_MASTERCELL(1), 0);
+  EXPECT_EQ(XF_MASTERCELL(3), 1);
+  EXPECT_EQ(XF_FRACTDIST(2, 3), 0.7);
+  EXPECT_EQ(XF_GRIDDENS(1, 2), 2);
+  EXPECT_EQ(std::string(XF_CELLDATAFILEPATH(2).data()), "/data/run2/cell2.abr");  // with its end mark
+  EXPECT_EQ(RUNINFO::NWL(1), 1);
+  EXPECT_EQ(RUNINFO::WLFITTEMP(1).WAVELENGTHS(1), 2900);
+  EXPECT_EQ(RUNINFO::WLFITTEMP(2).WAVELENGTHS(1), 2800);
+  EXPECT_EQ(RUNINFO::SBSTART(1), 0);
+  EXPECT_EQ(RUNINFO::SBSCAN(2), 6);
+  EXPECT_EQ(RUNINFO::SBSTART(2), -1);
+  EXPECT_EQ(XF_SBSCANSTOFIT(1, 2), 1 << 5);
+  EXPECT_EQ(RUNINFO::SBSTART(3), -1);
+  EXPECT_EQ(std::string(RUNINFO::SYNBNDYINITPATH(3).data()), "/data/run3/init.txt");
+  EXPECT_EQ(XF_SCANSTOFIT(1, 1), 3);
+  EXPECT_EQ(XF_SCANSTOFIT(2, 1), 1 << 8);
+  EXPECT_EQ(XF_SCANSTOFIT(3, 1), 0);
+  EXPECT_EQ(XF_MENISCUS(3), 6.02);
+  EXPECT_EQ(XF_MENISCUSFITTABLE(3), 1);
+  EXPECT_EQ(RUNINFO::SBPERCELL, 1);
+  EXPECT_EQ(RUNINFO::SYNBNDYFRAC(2, 2), 0.4);
+  EXPECT_EQ(RUNINFO::SYNBNDYFRAC_FIT(1, 2), 0);  // the first fraction is never fitted
+  EXPECT_EQ(RUNINFO::SYNBNDYFRAC_FIT(2, 2), 1);
+  EXPECT_EQ(RUNINFO::SYNBNDYFRAC(1, 3), 0.0);  // a concentration file: no fractions
+  EXPECT_EQ(RUNINFO::SYNBNDYFRAC_FIT(2, 3), 0);
+  EXPECT_EQ(XF_LOADCONC(3, 1), 2.5);
+  EXPECT_EQ(XF_LOADCONCCALCTYPE(2, 2), 3);
+  EXPECT_EQ(Text(RUNINFO::EXTCOEFFPATH(2, 1).view()), "/data/ext/B.txt");
+  EXPECT_TRUE(RUNINFO::EXTCOEFFPATH(1, 1).blank());  // 262 characters do not fit
+
+  // Limits, minimum files, outputs, addendum, near base, equations.
+  EXPECT_NEAR(COMMON_SPECIES::EPSMAX(1), 0.2, 1e-15);
+  EXPECT_EQ(COMMON_SPECIES::EPSMAX(2), DBL_MAX);
+  EXPECT_NE(COMMON_SPECIES::EPSMAXUSED, 0);
+  EXPECT_EQ(COMMON_SPECIES::ETAMIN(1), -DBL_MAX);
+  EXPECT_EQ(COMMON_SPECIES::ETAMINUSED, 0);
+  EXPECT_EQ(XF_DCDTINMIN.COUNT, 2);
+  EXPECT_EQ(XF_DCDTINMIN.ENTRY(2), 5);
+  EXPECT_EQ(XF_MINSCANPAIRPRINT(2, 1), 11);
+  EXPECT_EQ(XF_OPARCONCT.PRODUCE, 0);
+  EXPECT_EQ(std::string(XF_USERDATADIR.data()), "/data/fits");
+  EXPECT_EQ(XF_USERDATADIR[11], ' ');  // blanks after the end mark
+  EXPECT_EQ(COMMON_SPECIES::KSMATRIX(2, 3), 6.0);
+  EXPECT_EQ(COMMON_SPECIES::BM1MATRIX(1, 1), 0.5);
+  EXPECT_NE(COMMON_SPECIES::KSMATRIXUSED, 0);
+  EXPECT_NE(COMMON_SPECIES::BM1MATRIXUSED, 0);
+  EXPECT_EQ(XF_ADDENDUMINTS(1), 2);  // the second entry's integers remain
+  EXPECT_EQ(BASECONCADJUSTMODULE::BASEADJMAXCONC(3), 55.0);
+  EXPECT_EQ(XF_NMODELEQNS, 3);
+  EXPECT_EQ(XF_NEQNSU, 2);
+
+  // Developer switches stay off outside developer mode, and the log says so once.
+  EXPECT_EQ(FITINFO::DEVELOPEROPTIONS(4), 0);
+  ASSERT_EQ(logLines_.size(), 1u);
+  EXPECT_NE(logLines_[0].find("ignored"), std::string::npos);
+}
+
+TEST_F(ControlHandOverTest, EquilibriumFitTakesTheEquilibriumTable) {
+  ControlFileRecord& c = screen_.record();
+  c.fitType = true;
+  c.minimize = 4;
+  c.developerOptions = {};
+  const HandOverStatus status = HandOverOnWorker(screen_, context_);
+  ASSERT_EQ(status.code, 0) << status.message;
+  EXPECT_EQ(XF_EQUILIBRIUMFIT, 1);
+  EXPECT_EQ(XF_IFIT, 4);
+  EXPECT_EQ(MODELINFO::MODEL.PARPERSPECIES, 2);
+  EXPECT_EQ(MODELINFO::MODEL.PTYPE(2), 6);
+  EXPECT_EQ(XF_NMODELEQNS, 0);  // the velocity table's equation is not used
+  EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(ControlHandOverTest, MultiWavelengthSimulation) {
+  testing::TempDir dir;
+  ControlFileRecord& c = screen_.record();
+  c.simulation = true;
+  c.numDataSets = 1;
+  c.simSettings.multiWavelength = true;
+  c.simSettings.mwlScanFormat = 3;
+  c.simSettings.density = 1.01;
+  c.simSettings.compressibility = 2e-11;
+  c.simSettings.speed = 42000.0;
+  c.simSettings.schedule.clear();
+  c.wavelengthsToFit[0] = Bits({0, 2}, 3);
+  c.cellFile[0].PathSplit((dir / "cell1.abr").string());
+  c.cellFile[0].lastWriteTime = 1709647629;  // 2024-03-05 14:07:09 UTC
+  context_.extCoeffWavelengths = [](const ControlFileRecord&) { return std::vector<int32_t>{2795, 2810, 2901, 3004}; };
+  context_.controlFilePath = (dir / "Run 7.abc").string();
+  const HandOverStatus status = HandOverOnWorker(screen_, context_);
+  ASSERT_EQ(status.code, 0) << status.message;
+
+  EXPECT_EQ(FITINFO::SIMULATION, 1);
+  EXPECT_EQ(RUNINFO::RUNMWLFORMAT(1), 3);
+  EXPECT_EQ(RUNINFO::DENSITY(1), 1.01);
+  EXPECT_NE(COMMON_SPECIES::COMPRESSIBILITYUSED, 0);
+  EXPECT_EQ(XF_SPEED, 42000.0);
+  EXPECT_EQ(RUNINFO::SBPERCELL, 1);  // the data sets' value replaces the simulation's -1
+  // Candidates 280.0, 281.0, ... 300.0 nm: the bits choose the first and the third.
+  ASSERT_EQ(RUNINFO::RUNRECORDS.extent(1), 2);
+  EXPECT_EQ(RUNINFO::RUNRECORDS(2, 1).POSITION, 1);
+  EXPECT_EQ(RUNINFO::RUNRECORDS(2, 1).WAVELENGTH, 2820);
+  EXPECT_EQ(RUNINFO::WLFITTEMP(1).WAVELENGTHS(2), 2820);
+  EXPECT_EQ(FITINFO::SIMULATIONTIME, 1709647629);
+  // Every molecular parameter for data set 1 only, the per-cell one from the global values.
+  c.molPar[kE][1] = 77.0;
+  ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  EXPECT_EQ(XF_MOLPAR(3, 2, 1), 77.0);
+  // The generated name: date, the control file's stem, "_sim", time.
+  const std::string name = Text(FITINFO::SIMABRNAME.view());
+  EXPECT_EQ(name.substr(8), "_Run 7_sim" + name.substr(name.size() - 10, 6) + ".abr");
+  EXPECT_EQ(Text(FITINFO::SIMULATIONABRDIR.view()), dir.path().string() + "/");
+  EXPECT_TRUE(prompts_.texts.empty());
+}
+
+TEST_F(ControlHandOverTest, SimulatedFileNameAndTheExistingFileWarning) {
+  testing::TempDir dir;
+  std::ofstream(dir / "out.ABR") << "x";
+  ControlFileRecord& c = screen_.record();
+  c.simulation = true;
+  c.numDataSets = 1;
+  context_.controlFilePath = (dir / "sim.abc").string();
+  const struct {
+    const char* path;
+    const char* directory;  // relative to dir when it does not start with "/"
+    const char* name;
+    bool warned;
+  } cases[] = {
+      {"out.ABR", "", "out.ABR", true},
+      {"sub/new.dat", "sub/", "new.dat", false},
+      {"/elsewhere/x.abr", "/elsewhere/", "x.abr", false},
+  };
+  for (const auto& k : cases) {
+    prompts_.texts.clear();
+    c.simulationAbrPath = k.path;
+    ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+    const std::string expectedDir =
+        k.directory[0] == '/' ? std::string(k.directory) : dir.path().string() + "/" + k.directory;
+    EXPECT_EQ(Text(FITINFO::SIMULATIONABRDIR.view()), expectedDir) << k.path;
+    EXPECT_EQ(Text(FITINFO::SIMABRNAME.view()), k.name) << k.path;
+    ASSERT_EQ(prompts_.texts.size(), k.warned ? 1u : 0u) << k.path;
+    if (k.warned) {
+      EXPECT_EQ(prompts_.texts.front(), "The specified output file " + (dir / "out.ABR").string() + " already exists");
+    }
+  }
+  context_.simulationAbrExists = 2;  // overwrite: no warning
+  c.simulationAbrPath = "out.ABR";
+  prompts_.texts.clear();
+  ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  EXPECT_TRUE(prompts_.texts.empty());
+}
+
+TEST_F(ControlHandOverTest, KineticCalculatorLeavesTheFitAndDataSetFieldsAlone) {
+  XF_IFIT = 3;
+  XF_TOTAL_ITERATIONS = 17;
+  XF_FITMETHOD = 1;
+  XF_MASTERCELL(1) = 42;
+  ControlFileRecord& c = screen_.record();
+  c.initConc[1] = 0.125;
+  context_.kineticCalculator = true;
+  const HandOverStatus status = HandOverOnWorker(screen_, context_);
+  ASSERT_EQ(status.code, 0) << status.message;
+  EXPECT_EQ(XF_KINETICCALC, 1);
+  EXPECT_EQ(XF_RUNS, 0);
+  EXPECT_EQ(XF_INITCONC(2), 0.125);
+  EXPECT_EQ(XF_IFIT, 3);
+  EXPECT_EQ(XF_TOTAL_ITERATIONS, 17);
+  EXPECT_EQ(XF_FITMETHOD, 1);
+  EXPECT_EQ(XF_MASTERCELL(1), 42);
+  EXPECT_EQ(XF_OPARCONCT.PRODUCE, 1);
+  EXPECT_EQ(FITINFO::XF_PLOTSETTINGS.MAXRUNSTOPLOT, 1);
+  EXPECT_EQ(MODELINFO::MODEL.PARPERSPECIES, 2);  // the equilibrium table
+}
+
+TEST_F(ControlHandOverTest, DeveloperModeHandsOverOptionsAndCapsTheThreads) {
+  FITINFO::DEVELOPER = 1;
+  PARALLELINFO::MAXTHREADCOUNT = 8;
+  ControlFileRecord& c = screen_.record();
+  c.developerOptions[31] = true;
+  c.developerPaths[0] = "/tmp/dev";
+  const struct {
+    double wanted;
+    int32_t cap;
+  } cases[] = {{0.7, 1}, {3.9, 3}, {64.0, 8}};
+  for (const auto& k : cases) {
+    c.developerParams[0] = k.wanted;
+    ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+    EXPECT_EQ(PARALLELINFO::OMPTHREADCAP, k.cap) << k.wanted;
+  }
+  EXPECT_EQ(FITINFO::DEVELOPEROPTIONS(4), 1);
+  EXPECT_EQ(std::string(FITINFO::DEVELOPERPATHS(1).data()), "/tmp/dev");
+  EXPECT_TRUE(logLines_.empty());
+  FITINFO::DEVELOPER = 0;
+  PARALLELINFO::OMPTHREADCAP = 0;
+}
+
+TEST_F(ControlHandOverTest, DataBeyondTheCoreCapacityIsRefusedBeforeAnythingIsWritten) {
+  const struct {
+    const char* what;
+    std::function<void(ControlScreenModel&, ControlHandOverContext&)> change;
+  } cases[] = {
+      {"path", [](ControlScreenModel& s, ControlHandOverContext&) {
+         s.record().cellFile[1].PathSplit("/" + std::string(300, 'd') + "/cell.abr");
+       }},
+      {"species", [](ControlScreenModel& s, ControlHandOverContext&) {
+         s.slots()[0].speciesCount = 95;
+         s.slots()[0].selfAssociationCount = 2;
+       }},
+      {"scans", [](ControlScreenModel& s, ControlHandOverContext&) { s.record().scansToFit[0] = Bits({9824}, 9825); }},
+      {"data sets", [](ControlScreenModel& s, ControlHandOverContext&) { s.record().numDataSets = 33; }},
+      {"user folder", [](ControlScreenModel&, ControlHandOverContext& k) {
+         k.controlFilePath = "/" + std::string(260, 'u') + "/x.abc";
+       }},
+  };
+  for (const auto& k : cases) {
+    ControlScreenModel screen(prefs_);
+    screen.slots()[0] = screen_.slots()[0];
+    screen.currentSlot = 0;
+    screen.record() = screen_.record();
+    ControlHandOverContext context = context_;
+    k.change(screen, context);
+    XF_RUNS = -7;
+    const HandOverStatus status = HandOverOnWorker(screen, context);
+    EXPECT_EQ(status.code, 5) << k.what;
+    EXPECT_NE(status.message.find("capacity"), std::string::npos) << status.message;
+    EXPECT_EQ(XF_RUNS, -7) << k.what;
+  }
+}
+
+TEST_F(ControlHandOverTest, AMalformedConstraintGivesStatusFiveAfterACompleteHandOver) {
+  screen_.slots()[0].constraintCount = 1;
+  screen_.slots()[0].constraintTexts[0] = "(kf(0)";
+  const HandOverStatus status = HandOverOnWorker(screen_, context_);
+  EXPECT_EQ(status.code, 5);
+  EXPECT_NE(status.message.find("Constraint 1"), std::string::npos);
+  EXPECT_EQ(XF_RUNS, 3);
+}
+
+}  // namespace
+}  // namespace brunvel
