@@ -69,6 +69,11 @@ std::string SimOutputPath(std::string_view name, int32_t run) {
 bool SimOutputFileWrite(const std::string& path, std::string_view contents) {
   const fs::path target(path);
   std::error_code ec;
+  // Without a chosen folder the file would land wherever the program was started.
+  if (SIMULATEDOUTPUT::SIMOUTPUTPREFIX.trimmed().empty()) {
+    WriteFailed("No folder is set for the simulated file " + path + "; nothing was written.");
+    return false;
+  }
   if (fs::exists(target, ec) && !CreatedHere(path) && !FolderHoldsSimulationInfo(target.parent_path())) {
     WriteFailed("The simulated file " + path + " would replace a file of no simulation; nothing was written.");
     return false;

@@ -18,10 +18,11 @@ std::mutex& SimulatedOutputLock();
 // one run (NRUNS > 1) the file lies in the run's subfolder "runNN".
 std::string SimOutputPath(std::string_view name, int32_t run);
 
-// Writes contents whole to path. Refuses, before writing, a path whose file
-// exists, was not created by a simulation of this process and lies in a folder
-// holding no simulation information file ("XLIinfo.*"). Any failure posts a
-// fit-status error naming the path, sets STOPWANTED and returns false.
+// Writes contents whole to path. Refuses, before writing, any file while
+// SIMOUTPUTPREFIX is blank, and a path whose file exists, was not created by a
+// simulation of this process and lies in a folder holding no simulation
+// information file ("XLIinfo.*"). Any failure posts a fit-status error naming
+// the path, sets STOPWANTED and returns false.
 bool SimOutputFileWrite(const std::string& path, std::string_view contents);
 
 // Removes path only when a simulation of this process created it, and only

@@ -223,6 +223,14 @@ TEST_F(ScanFilesWrite, UnwritableFolderIsAFitStatusErrorAndAStop) {
   EXPECT_EQ(status.back(), '\b');
 }
 
+TEST_F(ScanFilesWrite, BlankOutputFolderWritesNothing) {
+  SIMULATEDOUTPUT::SIMOUTPUTPREFIX = "";
+  Write();
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  EXPECT_FALSE(fs::exists("00002.RAS"));
+  EXPECT_NE(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1).find("00002.RAS"), std::string::npos);
+}
+
 TEST_F(ScanFilesWrite, ForeignScanFileIsNeitherReplacedNorRemoved) {
   std::ofstream(File()) << "measured";
   Write();
