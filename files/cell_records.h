@@ -99,7 +99,6 @@ struct BlankInfo {
 };
 static_assert(sizeof(BlankSet) == 296 && sizeof(BlankInfo) == 25400, "fixed layouts handed to the core");
 
-
 // The experiment information of one cell: entries referring to fields of the
 // user's experiment database by their index.
 struct ExperimentInfo {

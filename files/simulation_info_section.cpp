@@ -44,6 +44,13 @@ void ImageFields(IO& io, R& r) {
   io.field(r.maxSpecies);
   io.field(r.maxRxns);
   io.field(r.maxParPerSpecies);
+  io.field(r.signalLimitLo);
+  io.field(r.signalLimitHi);
+  io.field(r.scanFormat);
+  io.field(r.dataLength);
+  io.field(r.dataType);
+  io.field(r.zero);
+  io.field(r.referenceIntensity);
   io.field(r.reserved);
 }
 
@@ -197,7 +204,7 @@ void SimInfoLegacyConvert(std::span<const uint8_t> bytes, uint64_t K, uint64_t R
     }
     if (!Next(in, r.temperatureDegC)) return;
     // The bytes after the temperature in an image of the record's own layout.
-    std::fill(std::begin(r.reserved) + (8720 - offsetof(Rec, reserved)), std::end(r.reserved), uint8_t{0});
+    std::fill(std::begin(r.reserved), std::end(r.reserved), uint8_t{0});
   };
   convert();
   if (discardedNonzero) {

@@ -205,14 +205,14 @@ void SimOutputHeaderSet(const ControlScreenModel& screen, const ControlHandOverC
   header.nGrid = sim.nOutputGridPts;
   header.BrunvelVersion = kSimInfoProgramVersion;
   header.temperatureDegC = sim.temperature;
-  const double limits[2] = {sim.signalLimit0 == NO_VALUE ? -DBL_MAX : sim.signalLimit0,
-                            sim.signalLimit1 == NO_VALUE ? DBL_MAX : sim.signalLimit1};
-  uint8_t* bytes = reinterpret_cast<uint8_t*>(&header);
-  std::memcpy(bytes + kSimInfoSignalLimitsAt, limits, sizeof limits);
-  const uint8_t format[4] = {sim.mwlScanFormat, sim.dataLength, sim.dataType, 0};
-  std::memcpy(bytes + kSimInfoFormatBytesAt, format, sizeof format);
+  header.signalLimitLo = sim.signalLimit0 == NO_VALUE ? -DBL_MAX : sim.signalLimit0;
+  header.signalLimitHi = sim.signalLimit1 == NO_VALUE ? DBL_MAX : sim.signalLimit1;
+  header.scanFormat = static_cast<int8_t>(sim.mwlScanFormat);
+  header.dataLength = static_cast<int8_t>(sim.dataLength);
+  header.dataType = static_cast<int8_t>(sim.dataType);
+  header.zero = 0;
   // The two reference-intensity keys share these 4 bytes in the control data already.
-  std::memcpy(bytes + kSimInfoRefIntensityAt, &sim.iRefFloat, sizeof sim.iRefFloat);
+  std::memcpy(&header.referenceIntensity, &sim.iRefFloat, sizeof header.referenceIntensity);
 
   std::vector<RUNINFO::RUNRECORDTYPE> records;
   for (const SimScheduleEntry& e : c.simSettings.schedule)

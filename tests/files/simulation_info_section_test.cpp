@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "files/cell_data_file_format.h"
@@ -180,7 +182,10 @@ TEST(SimInfoSection, CurrentFormRoundTrip) {
 
 TEST(SimInfoSection, RecordImageOffsets) {
   SimInfoRecord r = SmallScheme();
-  r.reserved[95] = 7;
+  r.signalLimitLo = -0.5;
+  r.dataType = 3;
+  r.referenceIntensity = std::bit_cast<int32_t>(12500.0f);
+  r.reserved[71] = 7;
   const std::vector<uint8_t> image = SimInfoRecordImage(r);
   ASSERT_EQ(image.size(), 8792u);
   ByteReader in(image);
@@ -189,6 +194,12 @@ TEST(SimInfoSection, RecordImageOffsets) {
   in.seek(8680);
   EXPECT_EQ(in.get<double>(), 4.0);
   EXPECT_EQ(image[8624 + 3 * 7], 'v');
+  in.seek(8696);
+  EXPECT_EQ(in.get<double>(), -0.5);
+  EXPECT_EQ(image[8714], 3);
+  in.seek(8716);
+  EXPECT_EQ(in.get<float>(), 12500.0f);
+  EXPECT_EQ(r.ReferenceIntensity(), 12500.0);
   EXPECT_EQ(image[8791], 7);
   SimInfoRecord back;
   ASSERT_TRUE(SimInfoRecordFromImage(image, back));
@@ -298,7 +309,9 @@ TEST(SimInfoSection, LegacyFormEndingEarlyKeepsLaterFields) {
 
 TEST(SimInfoSection, RecordImageStandsOrIsRepaired) {
   SimInfoRecord r = SmallScheme();
-  for (uint8_t& b : r.reserved) b = 0xAB;
+  // Every byte from the signal limits to the end.
+  std::memset(reinterpret_cast<uint8_t*>(&r) + offsetof(SimInfoRecord, signalLimitLo), 0xAB,
+              sizeof r - offsetof(SimInfoRecord, signalLimitLo));
   auto section = [](const SimInfoRecord& record) {
     std::vector<uint8_t> bytes = SimInfoRecordImage(record);
     bytes.push_back('x');
@@ -321,7 +334,7 @@ TEST(SimInfoSection, RecordImageStandsOrIsRepaired) {
   ASSERT_EQ(read.code, kCellReadOk);
   SimInfoRecord expected = r;
   expected.nComp = 1;
-  std::fill(std::begin(expected.reserved) + 24, std::end(expected.reserved), uint8_t{0});
+  std::fill(std::begin(expected.reserved), std::end(expected.reserved), uint8_t{0});
   EXPECT_EQ(0, std::memcmp(&read.record, &expected, sizeof expected));
   EXPECT_EQ(read.control, "x");
 }

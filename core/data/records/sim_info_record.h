@@ -1,8 +1,10 @@
-// The simulation information of a simulated run (SimInfoRecord), the record
-// that heads a simulated run's output, and the core's copy of it that the
-// control-file hand-over fills before a simulation (SIMOUTPUTHEADER).
+// The simulation information of a simulated run (SimInfoRecord), which the
+// core fills, the cell data files store and the preprocessor reads, and the
+// core's copy of it that the control-file hand-over fills before a simulation
+// (SIMOUTPUTHEADER).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,7 +47,23 @@ struct SimInfoRecord {
   int16_t maxSpecies = 0;
   int16_t maxRxns = 0;
   int16_t maxParPerSpecies = 0;
-  uint8_t reserved[96] = {};
+  // The output settings of the simulated data: the clamp of the signal, and
+  // how its multi-wavelength scans are stored (scan format, data length in
+  // bytes, data type 1 unsigned, 2 signed integer, 3 float).
+  double signalLimitLo = 0.0;
+  double signalLimitHi = 0.0;
+  int8_t scanFormat = 0;
+  int8_t dataLength = 0;
+  int8_t dataType = 0;
+  uint8_t zero = 0;
+  // The reference intensity of binary scans: an int32, or for data type 3 the
+  // bits of a float (ReferenceIntensity reads either).
+  int32_t referenceIntensity = 0;
+  uint8_t reserved[72] = {};
+
+  double ReferenceIntensity() const {
+    return dataType == 3 ? static_cast<double>(std::bit_cast<float>(referenceIntensity)) : referenceIntensity;
+  }
 };
 static_assert(sizeof(SimInfoRecord) == SimInfoRecord::kBytes, "the record is handed over as a fixed block");
 static_assert(offsetof(SimInfoRecord, loadConc) == 40 && offsetof(SimInfoRecord, noiseStdDev) == 136 &&
@@ -54,16 +72,12 @@ static_assert(offsetof(SimInfoRecord, loadConc) == 40 && offsetof(SimInfoRecord,
                   offsetof(SimInfoRecord, BrunvelVersion) == 8584 && offsetof(SimInfoRecord, PTYPE) == 8588 &&
                   offsetof(SimInfoRecord, nComp) == 8620 && offsetof(SimInfoRecord, parNames) == 8624 &&
                   offsetof(SimInfoRecord, temperatureDegC) == 8680 && offsetof(SimInfoRecord, maxComp) == 8688 &&
-                  offsetof(SimInfoRecord, reserved) == 8696,
+                  offsetof(SimInfoRecord, signalLimitLo) == 8696 &&
+                  offsetof(SimInfoRecord, scanFormat) == 8712 && offsetof(SimInfoRecord, referenceIntensity) == 8716 &&
+                  offsetof(SimInfoRecord, reserved) == 8720,
               "offsets of the simulation-information record");
 
-// Places inside `reserved` of the fields the control-file hand-over sets: the
-// lower and upper signal limits (doubles), the scan format, data length and
-// data type bytes with a zero byte after them, and the reference intensity (4
-// bytes: a float for data type 3, else an integer).
-inline constexpr size_t kSimInfoSignalLimitsAt = 8696;
-inline constexpr size_t kSimInfoFormatBytesAt = 8712;
-inline constexpr size_t kSimInfoRefIntensityAt = 8716;
+// The program version the simulated runs of this build record.
 inline constexpr int32_t kSimInfoProgramVersion = 794;
 
 // The header of the run the next simulation produces.

@@ -1,0 +1,32 @@
+// The settings every writer of simulated data reads: where the files go, what
+// they are called, the description and clamp of the signal and the radius
+// error of the output grid. Filled before a simulation's first scan is written.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "core/data/numerics/arrays.h"
+#include "core/data/records/core_capacities.h"
+#include "core/data/text/fixed_text.h"
+
+namespace SIMULATEDOUTPUT {
+
+using brunvel::Dim1;
+using brunvel::FixedArray;
+using brunvel::FixedText;
+
+inline FixedText<260> SIMOUTPUTPREFIX;  // folder (or path prefix) of every simulated output file
+inline FixedText<3> SIMFILEEXT;         // "RAS" absorbance, "IPS" interference
+inline FixedText<80> SIMDESCRIPTION;    // the user's description, line 1 of every scan file
+inline int32_t MWLSCANFORMAT = 0;       // 3: RunId file names of a multi-wavelength run
+// Clamp of the simulated signal; unset limits let every value through.
+inline double SIGNALLIMITLO = std::numeric_limits<double>::lowest();
+inline double SIGNALLIMITHI = std::numeric_limits<double>::max();
+// Radius error of the output grid per wavelength, cm (element 1 for single-wavelength files).
+inline FixedArray<double, Dim1(brunvel::kMaxNoiseStdDevs)> RADIUSNOISESTDDEV;
+// Wavelength of each wavelength index of each run, tenths of a nanometre.
+inline constexpr int32_t kMaxOutputWavelengths = 2500;
+inline FixedArray<int32_t, Dim1(kMaxOutputWavelengths), Dim1(brunvel::kMaxRuns)> WAVELENGTHTENTHS;
+
+}  // namespace SIMULATEDOUTPUT

@@ -1,0 +1,35 @@
+// The file handling every writer of simulated data shares: the output path of
+// a file name, the record of the files this process's simulations created, the
+// whole-file write with its failure report, and the removal of created files.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace brunvel {
+
+// The lock every writer of simulated data holds while it writes: file names
+// carry no run number and the writers share the output settings.
+std::mutex& SimulatedOutputLock();
+
+// The trimmed SIMOUTPUTPREFIX joined with name by a separator; with more than
+// one run (NRUNS > 1) the file lies in the run's subfolder "runNN".
+std::string SimOutputPath(std::string_view name, int32_t run);
+
+// Writes contents whole to path. Refuses, before writing, any file while
+// SIMOUTPUTPREFIX is blank, and a path whose file exists, was not created by a
+// simulation of this process and lies in a folder holding no simulation
+// information file ("XLIinfo.*"). Any failure posts a fit-status error naming
+// the path, sets STOPWANTED and returns false.
+bool SimOutputFileWrite(const std::string& path, std::string_view contents);
+
+// Removes path only when a simulation of this process created it, and only
+// while no write of the job has failed (STOPWANTED clear).
+void SimOutputFileRemove(const std::string& path);
+
+// Forgets which files were created (tests, a new job).
+void SimOutputCreatedFilesClear();
+
+}  // namespace brunvel

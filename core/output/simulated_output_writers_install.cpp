@@ -1,0 +1,20 @@
+// Installation of the simulated-data writers into the dispatcher's table.
+#include "core/output/simulated_output_writers_install.h"
+
+#include "core/claverie/simulation_output.h"
+#include "core/output/scan_files_write.h"
+#include "core/output/xli_info_write.h"
+
+namespace brunvel {
+
+void InstallSimulatedOutputWriters() {
+  SimulatedOutputWriters& w = simulatedOutputWriters();
+  w.scanFileWrite = [](int32_t remove, int32_t scan, double temperature, double omegaSqT, int32_t speedStep, double rpm,
+                       double t, int32_t run, int32_t wavelengthIndex) {
+    SCANFILESWRITE(remove, scan, temperature, omegaSqT, speedStep, rpm, t, run, wavelengthIndex);
+  };
+  w.scanFilePath = [](int32_t scan, int32_t run) { return SimScanFilePath(scan, run); };
+  w.infoFileWrite = [](int32_t remove, int32_t nScans) { XLIINFOWRITE(remove, nScans); };
+}
+
+}  // namespace brunvel
