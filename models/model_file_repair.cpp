@@ -154,8 +154,8 @@ std::string ModelNameUnique(const std::string& name, std::set<std::string>& name
   return candidate;
 }
 
-int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, const std::string& backupPath,
-                         std::string& correctedPath) {
+int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, std::string& correctedPath,
+                         std::string& purgedPath) {
   int highest = 0;
   std::rewind(stream);
   std::vector<ModelHeaderEntry> entries = ModelHeadersRead(stream, highest);
@@ -256,7 +256,8 @@ int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, con
       if (!name.empty()) names.insert(ModelNameNormalise(name));
     }
   }
-  const std::string directory = std::filesystem::path(path).parent_path().string();
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string directory = parent.empty() ? std::string(".") : parent.string();
   int purgedHighest = highest;
   const std::string purged =
       ModelFileRepairWrite(version, directory, "ModelInfo_Purged.txt", true, entries, stream, purgedHighest, names);
@@ -264,9 +265,7 @@ int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, con
       ModelFileRepairWrite(version, directory, "ModelInfo_Corrected.txt", false, entries, stream, highest, names);
   ModelFileSeek(stream, 0);
   if (correctedPath.empty()) return 0;
-  CoreMessageShow(PromptIcon::Information,
-                  "Your model file has been corrected\n\nThe model file before correction is\n" + backupPath +
-                      "\n\nA purged version is in\n" + purged);
+  purgedPath = purged;
   return problems;
 }
 
@@ -286,24 +285,42 @@ void ModelFileScanChecked(int capacity, const std::string& path, FILE*& stream, 
     std::snprintf(stamp, sizeof stamp, "%4d-%d-%d_%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min);
     const std::string backup = (directory / (model.stem().string() + "_before_correction_" + stamp + ".txt")).string();
+    std::error_code error;
+    const auto writtenBefore = fs::last_write_time(model, error);
+    const auto sizeBefore = error ? 0 : fs::file_size(model, error);
     std::string corrected;
-    if (ModelFileCheckRepair(version, stream, path, backup, corrected) <= 0) break;
+    std::string purged;
+    if (ModelFileCheckRepair(version, stream, path, corrected, purged) <= 0) break;
     FileClose(stream);
     stream = nullptr;
     {
-      // Under the model file's lock, as every rewrite of it: the old file is
-      // copied to the backup and the corrected one renamed over it, so the
-      // model file is never missing and never half written.
+      // Under the model file's lock, as every rewrite of it: a file another
+      // program stored since it was examined is left alone; otherwise the old
+      // file is copied to the backup and the corrected one renamed over it, so
+      // the model file is never missing and never half written.
       FileLock lock(directory / (model.stem().string() + ".lock"), FileLock::Wait::Block);
-      std::error_code error;
+      const bool unchanged = !error && fs::last_write_time(model, error) == writtenBefore && !error &&
+                             fs::file_size(model, error) == sizeBefore && !error;
+      if (!unchanged) {
+        fs::remove(corrected, error);
+        CoreMessageShow(PromptIcon::Warning, "The model file " + path +
+                                                 " was changed by another program while it was examined, so it "
+                                                 "was not corrected.");
+        FileOpen(stream, path.c_str(), "r");
+        break;
+      }
       fs::copy_file(model, backup, fs::copy_options::overwrite_existing, error);
       if (!error) fs::rename(corrected, model, error);
-      if (error) {
-        CoreMessageShow(PromptIcon::Error, "The corrected model file could not be put in place of\n" + path +
-                                               "\n\n" + error.message() + "\n\nThe corrected file is\n" + corrected);
-      }
     }
     FileOpen(stream, path.c_str(), "r");
+    if (error) {
+      CoreMessageShow(PromptIcon::Error, "The corrected model file could not be put in place of\n" + path + "\n\n" +
+                                             error.message() + "\n\nThe corrected file is\n" + corrected);
+      break;
+    }
+    CoreMessageShow(PromptIcon::Information,
+                    "Your model file has been corrected\n\nThe model file before correction is\n" + backup +
+                        "\n\nA purged version is in\n" + purged);
   }
   if (stream != nullptr) ModelFileScan(capacity, stream, reportDuplicates, result);
 }

@@ -33,10 +33,10 @@ std::string ModelNameUnique(const std::string& name, std::set<std::string>& name
 // Examines the file open on stream (format version) and, when the user agrees,
 // writes "ModelInfo_Purged.txt" and "ModelInfo_Corrected.txt" beside path.
 // Returns the number of problems repaired (0 when none or declined);
-// correctedPath receives the corrected file's path. backupPath is the name the
-// caller will keep the unrepaired file under, as the message tells the user.
-int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, const std::string& backupPath,
-                         std::string& correctedPath);
+// correctedPath and purgedPath receive the two files' paths. The caller puts
+// the corrected file in place and tells the user.
+int ModelFileCheckRepair(int version, FILE* stream, const std::string& path, std::string& correctedPath,
+                         std::string& purgedPath);
 
 // The scan of the editor: up to three rounds of check and repair (the file
 // before each correction kept as "<stem>_before_correction_<time>.txt", the

@@ -60,9 +60,10 @@ std::string LineFault(int32_t lineNumber, const std::string& what) {
 
 int32_t NUMBERSLINEREAD(std::string_view line, std::vector<double>& values, std::string& badToken) {
   values.clear();
-  size_t pos = line.find_first_not_of(' ');
+  // Blanks and tabs separate the numbers.
+  size_t pos = line.find_first_not_of(" \t");
   while (pos != std::string_view::npos) {
-    const size_t end = std::min(line.find(' ', pos), line.size());
+    const size_t end = std::min(line.find_first_of(" \t", pos), line.size());
     const std::string_view token = line.substr(pos, end - pos);
     double value = 0.0;
     if (!NumberRead(token, value)) {
@@ -70,7 +71,7 @@ int32_t NUMBERSLINEREAD(std::string_view line, std::vector<double>& values, std:
       return -1;
     }
     values.push_back(value);
-    pos = line.find_first_not_of(' ', end);
+    pos = line.find_first_not_of(" \t", end);
   }
   return static_cast<int32_t>(values.size());
 }
@@ -100,6 +101,8 @@ int32_t SbConcTextRead(std::string_view text, int32_t& m, int32_t& p, std::strin
   std::vector<double> conc(values.begin() + 1, values.end());
   while (NextLine(text, pos, line)) {
     ++lineNumber;
+    // Blank lines (a hand-edited file's last line, say) carry nothing.
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     count = NUMBERSLINEREAD(line, values, badToken);
     if (count < 0) return Fail(message, -4, LineFault(lineNumber, "holds \"" + badToken + "\", which is not a number"));
     if (count > kMaxLineNumbers) return Fail(message, -4, LineFault(lineNumber, "holds more than 13 numbers"));

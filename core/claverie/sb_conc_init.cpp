@@ -70,24 +70,24 @@ bool ConcFileGet(int32_t run, const SbConcFile*& result) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);
   const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
-  if (!error && cache.valid && cache.path == path && cache.written == written && cache.size == size) {
-    result = &cache.file;
-    return true;
+  const bool cached = !error && cache.valid && cache.path == path && cache.written == written && cache.size == size;
+  if (!cached) {
+    cache.valid = false;
+    int32_t m = 0, p = 0;
+    std::string message;
+    if (SBCONCFILEREAD(path, m, p, message, cache.file) < 0) return Refuse(message, kFileCaption);
+    cache.path = path;
+    cache.written = written;
+    cache.size = size;
+    cache.valid = !error;
   }
-  cache.valid = false;
-  int32_t m = 0, p = 0;
-  std::string message;
-  if (SBCONCFILEREAD(path, m, p, message, cache.file) < 0) return Refuse(message, kFileCaption);
-  if (m != COMMON_SPECIES::NCOMPONENTS) {
-    return Refuse("The concentrations file " + path + " has " + std::to_string(m) +
+  // Checked on every use: the model may have changed since the file was read.
+  if (cache.file.m != COMMON_SPECIES::NCOMPONENTS) {
+    return Refuse("The concentrations file " + path + " has " + std::to_string(cache.file.m) +
                       " component columns, but the model has " + std::to_string(COMMON_SPECIES::NCOMPONENTS) +
                       " components.",
                   kFileCaption);
   }
-  cache.path = path;
-  cache.written = written;
-  cache.size = size;
-  cache.valid = !error;
   result = &cache.file;
   return true;
 }
@@ -132,7 +132,12 @@ bool FromScanFile(int32_t run, std::vector<double>& weights) {
                       " points; a synthetic-boundary scan may have at most 9999.",
                   kLoadingCaption);
   }
-  const double omega = (2.0 * params.speedRpm) * brunvel::kPi / 60.0;
+  const double omega = brunvel::AngularVelocityFromRpm(params.speedRpm);
+  if (!(omega > 0.0) || !(params.w2t >= 0.0)) {
+    return Refuse("The scan file " + path + " has no valid rotor speed or ω²t, so run " +
+                      std::to_string(run) + " cannot start from it.",
+                  kLoadingCaption);
+  }
   CLAVERIEINFO::SBW2T(run) = params.w2t;
   CLAVERIEINFO::SBTIME(run) = CLAVERIEINFO::SBW2T(run) / (omega * omega);
   radii[static_cast<size_t>(count)] = radii[static_cast<size_t>(count - 1)] + kAppendedStep;

@@ -15,6 +15,7 @@
 #include "core/claverie/simulation_locks.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_setup_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
@@ -99,7 +100,7 @@ void EqRunFirstNonFiniteWrite(int32_t iRun, int32_t i, int32_t j, EqRunTables& t
       Exponent(j, iRun, r) - t.G(i, j));
   const std::lock_guard<std::mutex> hold(LockC());
   if (FITINFO::GNLOG != 0) UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, line);
-  if (FITINFO::GNLOGXML != 0) EqRunXmlNonFiniteWrite(iRun, i, j, t);
+  if (FITINFO::XMLLOG != 0) EqRunXmlNonFiniteWrite(iRun, i, j, t);
 }
 
 void EqRunStartTableWrite(int32_t iRun, const double* S2D, double omSq, double rM, double rB, const EqRunTables& t) {
@@ -156,7 +157,7 @@ void EqRunProfileWrite(int32_t iRun, int32_t passes, EqRunTables& t) {
   }
   const std::lock_guard<std::mutex> hold(LockD());
   UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, block);
-  if (FITINFO::GNLOGXML != 0) EqRunXmlProfileWrite(iRun, passes, t);
+  if (FITINFO::XMLLOG != 0) EqRunXmlProfileWrite(iRun, passes, t);
 }
 
 }  // namespace EQUILIBRIUMRUNSIMULATE

@@ -14,6 +14,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_setup_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
 #include "core/equilibrium/eq_run_isodesmic_check.h"
@@ -107,7 +108,7 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
   }
   COMMON_CONCENTRATIONL::CTOT(iRun) = ctot;
   if (FITINFO::GNLOG != 0) EqRunStartTableWrite(iRun, S2D, omSq, rM, rB, t);
-  if (FITINFO::GNLOGXML != 0) EqRunXmlStartWrite(iRun, S2D, omSq, rM, rB, t);
+  if (FITINFO::XMLLOG != 0) EqRunXmlStartWrite(iRun, S2D, omSq, rM, rB, t);
   if (CLAVERIEINFO::DEBUGOUTPUTENABLED(kSignalBySpeciesOutput) != 0) EqRunSignalHeaderWrite(iRun, S2D, omSq, rM, rB, t);
   t.debugCount = std::max(CLAVSIM_SUBS::INDEXRANGESFILL(IRADFIRST(iRun), IRADLAST(iRun), 20, 3, t.debugPoints), 0);
   t.ideal = RunIsIdeal(n);

@@ -21,6 +21,7 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_setup_records.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/species_records.h"
 #include "core/data/records/kinetics_records.h"
@@ -168,7 +169,7 @@ PassEnd ProfileCompute(int32_t iRun, EqRunTables& t) {
     for (int32_t j = 1; j <= n; ++j) {
       const double c = t.C(i, j);
       if (!std::isfinite(c)) {
-        if (!t.nonFiniteLogged && (FITINFO::GNLOG != 0 || FITINFO::GNLOGXML != 0))
+        if (!t.nonFiniteLogged && (FITINFO::GNLOG != 0 || FITINFO::XMLLOG != 0))
           EqRunFirstNonFiniteWrite(iRun, i, j, t);
         t.nonFiniteLogged = true;
         std::array<int32_t, 10> N = NoIntegers();

@@ -336,6 +336,13 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
       status = {1, run, 0, CELLDATA::kFetchTooManyScans};
       return;
     }
+    // A file changed since the sizing may hold longer scans than the arrays.
+    bool beyond = RUNINFO::NWAVELENGTHS(run) > std::max<int32_t>(SCANDATA::MAXWAVELENGTHS, 1);
+    for (int32_t s = 1; s <= read && !beyond; ++s) beyond = RUNINFO::NPOINTSEXP(s, run) > SCANDATA::MAXRADII;
+    if (beyond) {
+      status = {1, run, 0, CELLDATA::kFetchTooManyPoints};
+      return;
+    }
     const int32_t used = simulation || equilibrium ? read : read / 2 * 2;
     RUNINFO::NSCANS(run) = used;
     GeneralLogLines(FortranWrite("*", read, " file names were read in from the list") + '\n' +

@@ -8,6 +8,7 @@
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
+#include "core/output/simulated_output_files.h"
 
 namespace FITDATA {
 namespace {
@@ -38,6 +39,8 @@ int32_t SIMOUTPUT_PREPARE(std::string& message) {
               (error ? "\n" + error.message() : std::string());
     return kSimulationFolderFailed;
   }
+  // Files of an earlier simulation are no longer this one's to replace or remove.
+  brunvel::SimOutputCreatedFilesClear();
   FITINFO::SIMULATIONOUTPUTTEXT = " ";
   FITINFO::SIMULATIONOUTPUTNAMES(1) = "[simulation incomplete]";
   return 0;

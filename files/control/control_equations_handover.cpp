@@ -110,6 +110,11 @@ class EquationPacker {
   // Packs text with each data-set-0 reference numbered `dataSet`.
   void PackNumbered(std::string_view text, int32_t dataSet) {
     if (!RoomForOneMore()) return;
+    if (w_ + 2 > kCapacity) {
+      status_.Set(1, "A model equation does not fit into the core's equation text.");
+      refused_ = true;
+      return;
+    }
     const std::string digits = std::to_string(dataSet);
     size_t held = 0;
     std::string_view rest = text;
@@ -118,6 +123,7 @@ class EquationPacker {
       const std::string_view piece = rest.substr(0, ref ? *ref + 1 : rest.size());
       if (w_ + held + piece.size() + 2 > kCapacity) {
         status_.Set(1, "A model equation does not fit into the core's equation text.");
+        refused_ = true;  // the buffer is full: nothing after this text is packed
         break;
       }
       std::copy(piece.begin(), piece.end(), buffer_ + w_ + held);
@@ -125,6 +131,7 @@ class EquationPacker {
       if (!ref) break;
       if (w_ + held + digits.size() + 2 > kCapacity) {
         status_.Set(2, "A data-set number does not fit into the core's equation text.");
+        refused_ = true;
         break;
       }
       std::copy(digits.begin(), digits.end(), buffer_ + w_ + held);

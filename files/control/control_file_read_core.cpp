@@ -22,6 +22,12 @@ int32_t ControlFileRead_Core(const std::string& path, bool kineticCalculator, st
     message = "The model file holds no model, so the control file " + path + " was not read.";
     return 4;
   }
+  if (version >= 0 && version < kModelFileVersionNeeded) {
+    message = "The model file must be updated (by the control screen) before " + path + " can be used.";
+    return 4;
+  }
+  // The reader chooses the model; until it does, no model of the file is current.
+  screen->currentSlot = kWorkingSlot;
   std::vector<std::string> warnings;
   const bool read = ControlFileRead(*screen, path, true, &warnings);
   // The control screen showed these when the file was stored; here they only go to the trace.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <limits>
 #include <set>
 
@@ -518,6 +519,8 @@ bool PreprocessorEngine::RunTypeSet(bool equilibrium) {
 
 std::unique_ptr<CellDataReadRequest> PreprocessorEngine::CellDataReadBegin(const CFileInfo* chosen,
                                                                             const std::string& itemText) {
+  // A developer's comparison read is for this call only, whether it reads or not.
+  const bool comparison = std::exchange(testRead, false);
   if (chosen == nullptr || itemText == kNoFilesFound) {
     if (view_ != nullptr) view_->QuestionSound();
     return nullptr;
@@ -544,8 +547,7 @@ std::unique_ptr<CellDataReadRequest> PreprocessorEngine::CellDataReadBegin(const
   ProfileWrite();
   if (view_ != nullptr) view_->ProgressShow("Reading cell data file", 100);
   request->path = path;
-  request->slot = testRead ? 1 : currentSlot_;
-  testRead = false;
+  request->slot = comparison ? 1 : currentSlot_;
   request->database = settings_.job.experimentDatabase;
   return request;
 }

@@ -115,7 +115,7 @@ RunComparison RunsCompare(const CellScanData2* a, const CellScanData2* b) {
     }
   }
   RunComparison result;
-  if (a->ScanCount() == 0 || GoodPoints(*a, 0, 0).empty()) return result;
+  if (a->ScanCount() == 0 || columns < 1 || GoodPoints(*a, 0, 0).empty()) return result;
   RadiusBlockWrite(*a, columns, result.table);
   RadiusBlockWrite(*b, columns, result.table);
   InterpolationBlockWrite(*a, *b, columns, result.table);

@@ -157,6 +157,7 @@ ScanExportResult ScanFilesExport(const CellScanData2& run, const ScanExportChoic
       if (written == kXliWritten) ++result.written;
       if (written < 0) {
         result.stopped = true;
+        result.failed = written == kXliWriteFailed;
         return result;
       }
     }
@@ -168,7 +169,7 @@ ScanExportResult ScanFilesExport(const CellScanData2& run, const ScanExportChoic
 std::string ExportResultMessage(const ScanExportResult& result, const std::string& directory) {
   if (result.written == 0) return "No scan files were written";
   return std::to_string(result.written) + " scan files written into directory " + directory +
-         (result.stopped ? "\nbefore Cancel" : "");
+         (result.failed ? "\nbefore a file could not be written" : result.stopped ? "\nbefore Cancel" : "");
 }
 
 }  // namespace brunvel

@@ -62,6 +62,7 @@ std::optional<std::string> NamePartsRefusal(const std::string& prefix, const std
 struct ScanExportResult {
   int written = 0;
   bool stopped = false;  // the user cancelled, or a write failed
+  bool failed = false;   // a file could not be written
 };
 // Checks or creates a wavelength's folder: OutputDirectoryCheck's codes.
 using ExportFolderCheck = std::function<int(bool ask, const std::string& folder)>;

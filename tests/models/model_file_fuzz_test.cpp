@@ -93,7 +93,8 @@ TEST(ModelFileFuzz, MutatedFilesNeverCrash) {
       std::clearerr(stream);
     }
     std::string corrected;
-    ModelFileCheckRepair(scan.version, stream, "/nonexistent/ModelInfo.txt", "backup", corrected);
+    std::string purged;
+    ModelFileCheckRepair(scan.version, stream, "/nonexistent/ModelInfo.txt", corrected, purged);
     std::fclose(stream);
   }
 }
@@ -105,7 +106,8 @@ TEST(ModelFileFuzz, FilesWithManyInstancesScanWhole) {
   EXPECT_EQ(scan.list.size(), 600u);
   EXPECT_EQ(scan.highestNumber, 600);
   std::string corrected;
-  EXPECT_EQ(ModelFileCheckRepair(scan.version, stream, "/nonexistent/ModelInfo.txt", "backup", corrected), 0);
+  std::string purged;
+  EXPECT_EQ(ModelFileCheckRepair(scan.version, stream, "/nonexistent/ModelInfo.txt", corrected, purged), 0);
   std::fclose(stream);
 }
 

@@ -3,6 +3,7 @@
 #include "ui/dcdt/dcdt_dlg.h"
 
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -84,6 +85,7 @@ void CdcdtDlg::ControlsCreate() {
   top->addWidget(treeButton_);
   top->addWidget(Named<QLabel>(this, 1004, "Cell data"));
   cellCombo_ = Named<CComboBoxFile>(this, 1003);
+  cellCombo_->installEventFilter(this);
   cellCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cellCombo_->setMinimumContentsLength(24);
   top->addWidget(cellCombo_, 3);
@@ -477,6 +479,12 @@ void CdcdtDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 bool CdcdtDlg::eventFilter(QObject* watched, QEvent* event) {
+  // A right click on the cell data list of an analysed run chooses its scans.
+  if (watched == cellCombo_ && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && dataLoaded_ && !Busy()) {
+    ScanSelect();
+    return true;
+  }
   // The plot windows remake their layers at a new size: the curves are drawn again.
   if ((watched == leftPlot_ || watched == rightPlot_) && event->type() == QEvent::Resize && dataLoaded_ && !Busy())
     QMetaObject::invokeMethod(this, [this] { if (dataLoaded_ && !Busy()) PlotsReset(); }, Qt::QueuedConnection);

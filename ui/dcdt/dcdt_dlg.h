@@ -129,6 +129,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // Reading, dc/dt and WDA (dcdt_dlg_run.cpp).
   int ReadCellData(bool keepSelection);
   void CellDataProcess(bool keepSelection);
+  // The right-click scan choice of an analysed run; a confirmed choice runs dc/dt again.
+  void ScanSelect();
   void OnProgress(int phase);
   void OnDcdtDone(const DcdtJobResult& result);
   void SpeedGroupsSet();

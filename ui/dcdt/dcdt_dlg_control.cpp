@@ -97,7 +97,12 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
   // What the file does not name keeps the screen's value.
   DcdtControlValues v;
   ControlValuesGet(v);
+  // A file without the header line is read as format version 0; one that names no data is of no use.
   DcdtControlFileRead(file, path, v);
+  if (v.cellDataFile.empty()) {
+    CoreMessageShow(PromptIcon::Error, path + " is not a dc/dt control file that names a cell data file.");
+    return;
+  }
   // The cell data file's own folder is the experiment, whatever the file says.
   const std::filesystem::path data(v.cellDataFile);
   experimentPath_ = data.parent_path().string();

@@ -249,6 +249,9 @@ void CdcdtDlg::ProgressHide() {
 }
 
 void CdcdtDlg::AfterRunFailed() {
+  // What "Last" meant for the run that failed must not reach the next file.
+  pendingDcdt0_ = 0;
+  pendingSmoothPct_.reset();
   ProgressHide();
   if (radialPanel_ != nullptr) radialPanel_->ControlsEnableSet(false);
   if (closeWhenStopped_) {

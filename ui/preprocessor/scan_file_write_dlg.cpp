@@ -207,6 +207,10 @@ void CScanFileWriteDlg::Take() {
 
 void CScanFileWriteDlg::accept() {
   Take();
+  if (choice.directory.empty()) {
+    CoreMessageShow(PromptIcon::Error, "Choose the directory the scan files are to be written into.");
+    return;
+  }
   const std::string text = start_->text().left(50).toStdString();
   if (const auto refusal = StartNumberRefusal(text, choice.digits, choice.startNumber)) {
     CoreMessageShow(PromptIcon::Error, *refusal);

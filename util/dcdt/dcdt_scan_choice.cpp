@@ -58,4 +58,20 @@ std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeed
   return groups;
 }
 
+std::optional<std::vector<bool>> ScanChoiceTake(std::vector<bool> chosen, const std::vector<bool>& badBefore,
+                                                bool dcdtMode) {
+  int good = 0;
+  int firstGood = -1;
+  for (size_t s = 0; s < chosen.size(); ++s) {
+    if (!chosen[s] || (s < badBefore.size() && badBefore[s])) continue;
+    if (good++ == 0) firstGood = static_cast<int>(s);
+  }
+  if (dcdtMode && good % 2 == 1) {
+    chosen[static_cast<size_t>(firstGood)] = false;
+    --good;
+  }
+  if (good == 0) return std::nullopt;
+  return chosen;
+}
+
 }  // namespace brunvel

@@ -25,6 +25,13 @@ std::optional<std::vector<int>> MiddleScans(int n, const std::vector<bool>& bad)
 // end of the run).
 int StageScanCountForDcdt(const CellInfo& info, int stage, int scanCount);
 
+// The scans a confirmed scan choice leaves (chosen[i]: scan i was ticked;
+// badBefore[i]: scan i was marked bad before the dialog): in dc/dt mode an odd
+// number of chosen good scans loses its first good scan. No choice when no
+// good scan was chosen (the default choice is then made again).
+std::optional<std::vector<bool>> ScanChoiceTake(std::vector<bool> chosen, const std::vector<bool>& badBefore,
+                                                bool dcdtMode);
+
 struct SpeedGroup {
   int32_t rpm = 0;    // speed of the group's first scan
   int32_t scans = 0;  // taken scans in the group

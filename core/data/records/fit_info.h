@@ -46,7 +46,6 @@ inline FixedText<30> FITCRITERION;    // long name of the criterion
 // Not listed by the state dump.
 inline int32_t FITMETHOD;             // 1 simplex, 2 Levenberg-Marquardt
 inline FixedText<30> FITMETHODNAME;   // "Simplex", "Levenberg-Marquardt", blank otherwise
-inline Logical GNLOGXML;              // write the XML counterpart of the general fit log (unit 5)
 inline Logical EQUILCALCULATOR;       // the job is the equilibrium calculator
 inline std::atomic<int32_t> KINETICCALCULATOR;  // the job is the kinetic calculator (read by the main window)
 // Outputs of a simulation (control-file keys "simulationWritesScans" and

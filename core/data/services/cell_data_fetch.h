@@ -32,6 +32,7 @@ using brunvel::FixedText;
 inline constexpr int32_t kFetchNoReader = 9101;      // no cell-data reader is installed
 inline constexpr int32_t kFetchBadRun = 9102;        // run number outside 1..32
 inline constexpr int32_t kFetchTooManyScans = 9103;  // more scans than the run's arrays hold
+inline constexpr int32_t kFetchTooManyPoints = 9104;  // a scan or wavelength count beyond the run's arrays
 
 // The hand-over block that the reader fills for the run it has read, valid
 // until the next read.

@@ -2,6 +2,7 @@
 #include "core/chemistry/equilibrium_listing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,7 +78,7 @@ TEST(EquilibriumListing, RowOfAnIterationAndTheLastRow) {
 }
 
 TEST(EquilibriumListing, ListingBlockOfAnIteration) {
-  const std::string path = ::testing::TempDir() + "equilibrium_listing.txt";
+  const std::string path = ::testing::TempDir() + "equilibrium_listing_" + std::to_string(getpid()) + ".txt";
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, path, "N-R statistics"), 0);
   UNITTABLE::DEBUGOUTPUTUNIT(1) = 31;
   CLAVERIEINFO::DEBUGOUTPUTENABLED(1) = 1;
@@ -105,7 +106,7 @@ TEST(EquilibriumListing, ListingBlockOfAnIteration) {
 }
 
 std::string ListingOf(const std::function<void()>& work) {
-  const std::string path = ::testing::TempDir() + "equilibrium_calc_listing.txt";
+  const std::string path = ::testing::TempDir() + "equilibrium_calc_listing_" + std::to_string(getpid()) + ".txt";
   EXPECT_EQ(UNITTABLE::UNIT_OPEN(31, path, "N-R statistics"), 0);
   UNITTABLE::DEBUGOUTPUTUNIT(1) = 31;
   CLAVERIEINFO::DEBUGOUTPUTENABLED(1) = 1;

@@ -4,6 +4,7 @@
 #include "core/claverie/clavsim_signal_listing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -36,7 +37,7 @@ TEST(ClavSimSignalListing, RowsShareTheSignalAndTheRunIsUnchanged) {
   std::vector<double> quiet;
   for (int32_t i = 1; i <= 61; ++i) quiet.push_back(SCANDATA::SIM(i, 1, 2, 1));
 
-  const std::string path = ::testing::TempDir() + "clavsim_signal_by_species.txt";
+  const std::string path = ::testing::TempDir() + "clavsim_signal_by_species_" + std::to_string(getpid()) + ".txt";
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(63, path, "signal by species"), 0);
   UNITTABLE::DEBUGOUTPUTUNIT(23) = 63;
   CLAVERIEINFO::DEBUGOUTPUTENABLED(23) = 1;

@@ -3,6 +3,7 @@
 #include "core/claverie/sb_conc_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -43,8 +44,6 @@ TEST(SbConcFile, FaultsGiveTheirStatusAndMessage) {
       {kHead + "6.0\n", -3, noData},
       {kHead + "6 1 2\n6.1 1\n", -4, "Lines should all have 2 component concentrations"},
       {kHead + "6 1 2\n6.1 1 2 3\n", -4, "Lines should all have 2 component concentrations"},
-      {kHead + "6 1 2\n6.1 1 2\n\n", -4, "Lines should all have 2 component concentrations"},
-      {kHead + "6\t1 2\n", -4, "Line 2 of the concentrations file holds \"6\t1\", which is not a number"},
       {kHead + "6 1\n6.1 1.0.0\n", -4, "Line 3 of the concentrations file holds \"1.0.0\", which is not a number"},
       {kHead + "6 1\n6.1 abc\n", -4, "Line 3 of the concentrations file holds \"abc\", which is not a number"},
       {kHead + "6 1 2 3 4 5 6 7 8 9 10 11 12 13\n", -4, "Line 2 of the concentrations file holds more than 13 numbers"},
@@ -52,6 +51,10 @@ TEST(SbConcFile, FaultsGiveTheirStatusAndMessage) {
       {kHead + "6 1\n5.9 1\n", -5, "Lines must be strictly increasing in radius"},
       {kHead + "6 1\nnan 1\n", -5, "Lines must be strictly increasing in radius"},
   };
+  // A hand-edited file may separate numbers by tabs and end in blank lines.
+  const Read edited = TextRead(kHead + "6 1 2\n6.1\t1 2\n\n  \n");
+  EXPECT_EQ(edited.status, 0) << edited.message;
+  EXPECT_EQ(edited.file.SBFILERADII, (std::vector<double>{6.0, 6.1}));
   for (const Case& c : cases) {
     const Read r = TextRead(c.text);
     EXPECT_EQ(r.status, c.status) << c.text;
@@ -81,7 +84,7 @@ TEST(SbConcFile, AGoodFileGivesItsArraysInFileOrder) {
 }
 
 TEST(SbConcFile, ASecondReadReplacesTheArraysAndMissingFilesAreNamed) {
-  const std::string path = ::testing::TempDir() + "sb_conc_file_test.txt";
+  const std::string path = ::testing::TempDir() + "sb_conc_file_test_" + std::to_string(getpid()) + ".txt";
   std::ofstream(path) << kHead << "6 1 2 3\n6.5 4 5 6\n";
   SbConcFile file;
   int32_t m = 0, p = 0;
@@ -92,7 +95,7 @@ TEST(SbConcFile, ASecondReadReplacesTheArraysAndMissingFilesAreNamed) {
   ASSERT_EQ(SBCONCFILEREAD(path, m, p, message, file), 0) << message;
   EXPECT_EQ(file.SBFILERADII, (std::vector<double>{7.0, 7.1, 7.2}));
   EXPECT_EQ(file.SBFILECONC, (std::vector<double>{1, 2, 3}));
-  const std::string missing = ::testing::TempDir() + "no_such_conc_file.txt";
+  const std::string missing = ::testing::TempDir() + "no_such_conc_file_" + std::to_string(getpid()) + ".txt";
   EXPECT_EQ(SBCONCFILEREAD(missing, m, p, message, file), -1);
   EXPECT_EQ(message, "Error 2 opening concentrations file " + missing);
 }

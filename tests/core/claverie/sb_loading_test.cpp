@@ -5,6 +5,7 @@
 #include "core/claverie/sb_conc_init.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -72,7 +73,7 @@ class SbLoading : public ::testing::Test {
 
   // The file at a fresh path holding text; run 1 loads from it.
   std::string ConcFileSet(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "sb_loading_" + std::to_string(++files_) + ".txt";
+    const std::string path = ::testing::TempDir() + "sb_loading_" + std::to_string(getpid()) + "_" + std::to_string(++files_) + ".txt";
     std::ofstream(path) << text;
     CLAVERIEINFO::SBWANTED(1) = 1;
     CLAVERIEINFO::SBSOURCE(1) = -3;
@@ -258,7 +259,7 @@ TEST_F(SbLoading, ADimerisingSpeciesIsSolvedAtEveryPointAsItsQuadratic) {
 }
 
 TEST_F(SbLoading, LogBlockDocumentsTheLoading) {
-  const std::string path = ::testing::TempDir() + "sb_loading_log.txt";
+  const std::string path = ::testing::TempDir() + "sb_loading_log_" + std::to_string(getpid()) + ".txt";
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(UNITTABLE::kGeneralLogUnit, path, "general log"), 0);
   COMMON_SPECIES::SPECIESNAME(1) = "Monomer";
   COMMON_SPECIES::COMPONENTOFSPECIES(1) = 1;

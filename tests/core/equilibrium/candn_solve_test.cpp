@@ -4,6 +4,7 @@
 #include "core/equilibrium/candn_solve.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -127,7 +128,7 @@ TEST_F(CandNSolve, ZeroMeniscusConcentrationsGiveZeroProfile) {
 }
 
 TEST_F(CandNSolve, LogsEveryTenthPointAndNothingWithAStepOfZero) {
-  const std::string path = ::testing::TempDir() + "candn_debug.txt";
+  const std::string path = ::testing::TempDir() + "candn_debug_" + std::to_string(getpid()) + ".txt";
   constexpr int32_t kUnit = 52;
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(kUnit, path, "non-ideal solve"), 0);
   UNITTABLE::DEBUGOUTPUTUNIT(22) = kUnit;

@@ -4,6 +4,7 @@
 #include "core/equilibrium/eq_run_sim.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_setup_records.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/self_association_records.h"
@@ -276,7 +278,7 @@ TEST_F(EqRunSim, NonFiniteConcentrationPostsDivergenceAndLeavesTheSignal) {
   s2d_ = {INFINITY};
   ext_ = {1.0};
   FITSTATUS::FITSTATUSSET("");
-  const std::string path = ::testing::TempDir() + "eqrunsim_nan_log.txt";
+  const std::string path = ::testing::TempDir() + "eqrunsim_nan_log_" + std::to_string(getpid()) + ".txt";
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(UNITTABLE::kGeneralLogUnit, path, "general log"), 0);
   FITINFO::GNLOG = 1;
   Simulate(1);
@@ -332,7 +334,7 @@ TEST_F(EqRunSim, RunsSimulatedInParallelEqualSerialOnes) {
 }
 
 TEST_F(EqRunSim, GeneralLogHoldsTheStartTableAndTheProfileOfTheDebugPoints) {
-  const std::string path = ::testing::TempDir() + "eqrunsim_log.txt";
+  const std::string path = ::testing::TempDir() + "eqrunsim_log_" + std::to_string(getpid()) + ".txt";
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(UNITTABLE::kGeneralLogUnit, path, "general log"), 0);
   FITINFO::GNLOG = 1;
   SingleSpeciesRun(0.5);
@@ -424,7 +426,7 @@ class EqRunSimListings : public EqRunSim {
 
 TEST_F(EqRunSimListings, XmlLogHoldsTheStartElementAndWithTheTextLogTheProfile) {
   const std::string xml = UnitOpen(kXmlLogUnit, "eqrunsim_xml_only.xml");
-  FITINFO::GNLOGXML = 1;
+  FITINFO::XMLLOG = 1;
   SingleSpeciesRun(0.5);
   UNITTABLE::UNIT_CLOSE(kXmlLogUnit);
   std::vector<std::string> lines = FileLines(xml);
@@ -440,7 +442,7 @@ TEST_F(EqRunSimListings, XmlLogHoldsTheStartElementAndWithTheTextLogTheProfile) 
   FITINFO::GNLOG = 1;
   SingleSpeciesRun(0.5);
   FITINFO::GNLOG = 0;
-  FITINFO::GNLOGXML = 0;
+  FITINFO::XMLLOG = 0;
   UNITTABLE::UNIT_CLOSE(kXmlLogUnit);
   UNITTABLE::UNIT_CLOSE(UNITTABLE::kGeneralLogUnit);
   lines = FileLines(both);

@@ -4,6 +4,7 @@
 #include "core/kinetics/kinetic_step.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -259,7 +260,7 @@ TEST(KineticStep, EquilibriumPathEqualsTheEquilibriumCalculationPerPoint) {
 
 TEST(KineticStep, EquilibriumCheckWritesOnlyWhatFails) {
   DimerKineticModel(3e4, 0.02);
-  const std::string path = ::testing::TempDir() + "kinetics_check.txt";
+  const std::string path = ::testing::TempDir() + "kinetics_check_" + std::to_string(getpid()) + ".txt";
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, path, "check"), 0);
   // A = 1e-6, B = K·A² = 1.5e-6: at equilibrium; mass 1e-6·3e4 + 1.5e-6·6e4 = 0.12 g/L.
   double c[2] = {1e-6, 1.5e-6};

@@ -5,6 +5,7 @@
 #include <omp.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -45,7 +46,7 @@ void FivePoints() {
 }
 
 TEST(KineticTraces, SerialAndParallelRecordsAndTheirClosingTables) {
-  const std::string path = ::testing::TempDir() + "kinetics_trace.txt";
+  const std::string path = ::testing::TempDir() + "kinetics_trace_" + std::to_string(getpid()) + ".txt";
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(ODE_INTEGRATORS::kOdeDetailUnit, path, "ODE integrator details"), 0);
   ODE_INTEGRATORS::ODEDEBUG = 1;
   FivePoints();

@@ -81,4 +81,20 @@ TEST(SpeedGroups, OneStageIsOneGroupOfEveryTakenScan) {
 }
 
 }  // namespace
+// A confirmed choice: dc/dt needs pairs, so an odd count gives up its first
+// good scan; bad marks count as they were before the dialog; no good scan
+// leaves no choice.
+TEST(ScanChoiceTake, PairsForDcdtAndMarksAsTheyWereBefore) {
+  const std::vector<bool> none(6, false);
+  EXPECT_EQ(ScanChoiceTake({false, true, true, true, false, false}, none, true),
+            (std::vector<bool>{false, false, true, true, false, false}));
+  EXPECT_EQ(ScanChoiceTake({false, true, false, false, false, false}, none, false),
+            (std::vector<bool>{false, true, false, false, false, false}));
+  EXPECT_EQ(ScanChoiceTake({false, true, false, false, false, false}, none, true), std::nullopt);
+  const std::vector<bool> badBefore{true, false, false, false, false, false};
+  EXPECT_EQ(ScanChoiceTake({true, true, true, false, false, false}, badBefore, true),
+            (std::vector<bool>{true, true, true, false, false, false}));
+  EXPECT_EQ(ScanChoiceTake({true, false, false, false, false, false}, badBefore, false), std::nullopt);
+}
+
 }  // namespace brunvel

@@ -1,0 +1,89 @@
+// The dc/dt screen's scan choice: a right click on the cell data list of an
+// analysed run opens the preprocessor's check-box or grid scan dialog; the
+// confirmed choice (with bad marks that stay out of the file) runs dc/dt again.
+#include <span>
+
+#include "config/preference_set.h"
+#include "core/data/services/prompt_services.h"
+#include "files/preprocessor/scan_selection.h"
+#include "ui/dcdt/dcdt_dlg.h"
+#include "ui/preprocessor/file_select_dlg.h"
+#include "ui/preprocessor/scan_select_dlg.h"
+#include "util/dcdt/dcdt_scan_choice.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kCheckBoxLimit = 1000;  // scans the check boxes can show
+const QString kCaption = "Choose the scans which are to be used";
+const QString kNotStored =
+    "Bad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
+
+}  // namespace
+
+void CdcdtDlg::ScanSelect() {
+  SessionLogWriteText(true, "dc/dt ScanSelect");
+  CellScanData2& run = *cellData_;
+  CellInfo& info = run.cellInfo;
+  std::vector<uint32_t> words;
+  run.SelectionToMask(words);
+  const bool equilibrium = (info.flags & kCellEquilibrium) != 0;
+  ScanSelection selection;
+  selection.Init(run, doWide_ != 0 ? ScanSelection::kAllSets : 0, std::span<uint32_t>(words), info.badScanSet,
+                 equilibrium, &run.blankInfo, thePreferences.speedTolerance);
+  const int scans = selection.scanCount;
+  const int method = thePreferences.scanSelectChoice;
+  const double scale = thePreferences.displayScale > 0 ? thePreferences.displayScale : 1.0;
+
+  int result = QDialog::Rejected;
+  if (method == 0 && scans > kCheckBoxLimit) {
+    CoreMessageShow(PromptIcon::Error, "This data set has " + std::to_string(scans) +
+                                           " scans; only 1000 can be selected using your choice of scan selection "
+                                           "method.");
+    return;
+  }
+  if (method == 0 || (method == 2 && scans <= kCheckBoxLimit)) {
+    CFileSelectDlg dialog(this);
+    dialog.selection = &selection;
+    dialog.caption = kCaption;
+    dialog.instructions = "^\n" + kNotStored;
+    dialog.scale = scale;
+    result = dialog.DoModal();
+  } else {
+    CScanSelectDlg dialog(this);
+    dialog.selection = &selection;
+    dialog.caption = kCaption;
+    dialog.instructions = "Right-click on a scan to mark it bad, or to change it from bad to good.\n" + kNotStored;
+    dialog.scale = scale;
+    result = dialog.DoModal();
+  }
+  if (result != QDialog::Accepted) return;
+
+  const int count = run.ScanCount();
+  std::vector<bool> chosen(static_cast<size_t>(count)), badBefore(static_cast<size_t>(count));
+  for (int s = 0; s < count; ++s) {
+    chosen[static_cast<size_t>(s)] = selection.IsSelected(s);
+    badBefore[static_cast<size_t>(s)] = info.badScanSet.contains(static_cast<int16_t>(s));
+  }
+  if (const auto taken = ScanChoiceTake(std::move(chosen), badBefore, doWide_ == 0)) {
+    run.SelectionSet(*taken);
+  } else {
+    CoreMessageShow(PromptIcon::Error,
+                    "You must choose at least 2 scans which are not marked bad.\n\nDefault choice of scans is being "
+                    "restored.");
+    std::vector<bool> bad(static_cast<size_t>(count));
+    for (int s = 0; s < count; ++s) bad[static_cast<size_t>(s)] = selection.badScans.contains(static_cast<int16_t>(s));
+    if (const auto middle = MiddleScans(numScansTaken_, bad)) {
+      run.SelectionClear();
+      for (const int s : *middle) run.ScanRangeSelect(s, s);
+    }
+  }
+  // The marks hold while the screen has the run; the file keeps its own.
+  info.badScanSet = selection.badScans;
+  run.BadScanFlagsUpdate();
+  CellDataProcess(true);
+}
+
+}  // namespace brunvel
