@@ -135,12 +135,21 @@ ScanSolve DECONVOLVESCAN(int32_t scan, int32_t radiusStep, int32_t debug) {
   p.a.assign(static_cast<size_t>(p.nWlUsed) * static_cast<size_t>(p.nSpecies), 0.0);
   p.nRadii = p.nPoints;
   const float noValue = static_cast<float>(NO_VALUE);
+  // A radius where a used wavelength has no value inside its range gets no
+  // concentration: its right-hand side would be the marker, not data.
+  std::vector<bool> gap(static_cast<size_t>(p.nPoints) + 1, false);
   for (int32_t i = 1; i <= p.nWlUsed; ++i) {
     const int32_t w = usable[static_cast<size_t>(i - 1)];
     for (int32_t k = 1; k <= p.nSpecies; ++k) A(p, i, k) = COMMON_SPECIES::EXTCOEFF(k, w, 1);
     int32_t last = p.nPoints;
     while (last > 0 && DECONVABSORB(last, w) == noValue) --last;
-    for (int32_t q = 1; q <= p.nPoints; ++q) DECONVRHS(i, q) = q <= last ? double{DECONVABSORB(q, w)} : NO_VALUE;
+    for (int32_t q = 1; q <= p.nPoints; ++q) {
+      DECONVRHS(i, q) = q <= last ? double{DECONVABSORB(q, w)} : NO_VALUE;
+      if (q <= last && DECONVABSORB(q, w) == noValue) {
+        gap[static_cast<size_t>(q)] = true;
+        DECONVRHS(i, q) = 0.0;
+      }
+    }
     p.nRadii = std::min(p.nRadii, last);
   }
 
@@ -173,7 +182,8 @@ ScanSolve DECONVOLVESCAN(int32_t scan, int32_t radiusStep, int32_t debug) {
     ScanUnset(scan, p.nSpecies);
   } else {
     for (int32_t k = 1; k <= p.nSpecies; ++k) {
-      for (int32_t q = 1; q <= p.nRadii; ++q) DECONVCONC(q, scan + 1, k) = DECONVRHS(k, q);
+      for (int32_t q = 1; q <= p.nRadii; ++q)
+        DECONVCONC(q, scan + 1, k) = gap[static_cast<size_t>(q)] ? NO_VALUE : DECONVRHS(k, q);
       for (int32_t q = p.nRadii + 1; q <= p.nPoints; ++q) DECONVCONC(q, scan + 1, k) = NO_VALUE;
     }
   }

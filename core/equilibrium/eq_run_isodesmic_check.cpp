@@ -26,7 +26,12 @@ using brunvel::FortranItem;
 using EQUILIBRIUMSOLVERS::CONREAL;
 using EQUILIBRIUMSOLVERS::EQCONCOUT;
 
-void Write(const std::string& records) { UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, records); }
+// The block's records, one line each; the block goes to the log in one write,
+// so runs simulated side by side never interleave their lines.
+void Add(std::string& block, const std::string& records) {
+  if (!block.empty()) block += '\n';
+  block += records;
+}
 
 // ∫ r·y/(1 − K·y)² dr with y the first species' profile.
 double TotalAmount(int32_t iRun, double K, EqRunTables& t) {
@@ -46,8 +51,9 @@ double TotalAmount(int32_t iRun, double K, EqRunTables& t) {
 
 void EqRunIsodesmicCheckWrite(int32_t iRun, EqRunTables& t) {
   const int32_t n = t.nSpecies;
+  std::string block;
   const double K = KINETICS::KEQ(1);
-  Write(brunvel::FortranWrite("(/\"Isodesmic n-mer concs\"/6X,10(11X,\"c(\",I0,\"), mol/L\"))", 1, 2, 3, 4, 5, 6, 7,
+  Add(block, brunvel::FortranWrite("(/\"Isodesmic n-mer concs\"/6X,10(11X,\"c(\",I0,\"), mol/L\"))", 1, 2, 3, 4, 5, 6, 7,
                               8, 9, 10));
   std::vector<FortranItem> items;
   for (int32_t k = 0; k < t.debugCount; ++k) {
@@ -55,12 +61,12 @@ void EqRunIsodesmicCheckWrite(int32_t iRun, EqRunTables& t) {
     const double c = t.C(i, 1);
     items.assign({i});
     for (int32_t m = 1; m <= 10; ++m) items.emplace_back(std::pow(K * c, m) / K);
-    Write(brunvel::FortranWriteItems("(I6,50ES23.16)", items));
+    Add(block, brunvel::FortranWriteItems("(I6,50ES23.16)", items));
   }
 
   const double amount = TotalAmount(iRun, K, t);
   const double ups = std::exp(2.0 * NEWTONFUNCTION::BMTERM(1) * EQCONCOUT(1, iRun));
-  Write(brunvel::FortranWrite("(/A5,1X,A8,2X,6(A25))", "iComp", "iSpecies", "ups(iSpecies)", "upsilon(iSpecies)",
+  Add(block, brunvel::FortranWrite("(/A5,1X,A8,2X,6(A25))", "iComp", "iSpecies", "ups(iSpecies)", "upsilon(iSpecies)",
                               "integral(iSpecies))", "xVec(iSpecies)", "CxCheck(iComp)", "Cx0Check(iComp)"));
   for (int32_t k = 1; k <= COMMON_SPECIES::NCOMPONENTS; ++k) {
     const int32_t s = COMMON_SPECIES::COMPONENTISSPECIES(k);
@@ -69,11 +75,11 @@ void EqRunIsodesmicCheckWrite(int32_t iRun, EqRunTables& t) {
       found += CONREAL(k, j) * amount;
       loaded += CONREAL(k, j) * EQUILIBRIUMSOLVERS::EQTARGET(j, iRun);
     }
-    Write(brunvel::FortranWrite("(I5,1X,I8,2X,6(ES25.16))", k, s, ups, NEWTONFUNCTION::GAMMAREF(s, iRun), amount,
+    Add(block, brunvel::FortranWrite("(I5,1X,I8,2X,6(ES25.16))", k, s, ups, NEWTONFUNCTION::GAMMAREF(s, iRun), amount,
                                 amount, found, loaded));
   }
 
-  Write(brunvel::FortranWrite("(/A5,2X,A10,2X,6(A25))", "iRad", "r", "c(1) mol/L", "concChk(1) mol/L",
+  Add(block, brunvel::FortranWrite("(/A5,2X,A10,2X,6(A25))", "iRad", "r", "c(1) mol/L", "concChk(1) mol/L",
                               "c(1)-concChk(1) mol/L", "cTot fr signal mol/L", "cTotalMolar"));
   std::vector<double> check(static_cast<size_t>(n));
   for (int32_t k = 0; k < t.debugCount; ++k) {
@@ -95,8 +101,9 @@ void EqRunIsodesmicCheckWrite(int32_t iRun, EqRunTables& t) {
     }
     const double c1 = t.C(i, 1);
     items.emplace_back(c1 / ((1.0 - K * c1) * (1.0 - K * c1)));
-    Write(brunvel::FortranWriteItems("(I5,2X,F10.7,2X,6(ES25.16))", items));
+    Add(block, brunvel::FortranWriteItems("(I5,2X,F10.7,2X,6(ES25.16))", items));
   }
+  UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, block);
 }
 
 }  // namespace EQUILIBRIUMRUNSIMULATE

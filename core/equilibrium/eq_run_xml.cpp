@@ -23,7 +23,10 @@ using NEWTONFUNCTION::HALFSIGMA;
 using NEWTONFUNCTION::LNBOLTZREF;
 using XMLWRITER::XMLATTRIBUTE;
 
-std::mutex& StartLock() {
+// The XML writer keeps its element nesting in process-wide words, so every
+// block of this log is built and written under this one lock, whichever of
+// the simulator's listing locks the caller holds.
+std::mutex& XmlLock() {
   static std::mutex lock;
   return lock;
 }
@@ -67,7 +70,7 @@ double Exponent(int32_t j, int32_t iRun, double r) { return HALFSIGMA(j, iRun) *
 }  // namespace
 
 void EqRunXmlStartWrite(int32_t iRun, const double* S2D, double omSq, double rM, double rB, const EqRunTables& t) {
-  const std::lock_guard<std::mutex> hold(StartLock());
+  const std::lock_guard<std::mutex> hold(XmlLock());
   std::string block;
   const XMLATTRIBUTE run[] = {Int("Run", iRun), Int("nSpecies", t.nSpecies), Real("omSq", omSq),
                               Real("rMeniscus", rM), Real("rBase", rB)};
@@ -102,12 +105,14 @@ void EqRunXmlNonFiniteWrite(int32_t iRun, int32_t i, int32_t j, EqRunTables& t) 
                                 Real("b", LNBOLTZREF(j, iRun)),
                                 Real("r", r),
                                 Real("expArg", Exponent(j, iRun, r) - t.G(i, j))};
+  const std::lock_guard<std::mutex> hold(XmlLock());
   std::string block;
   Element(block, "ERROR/", error);
   UNITTABLE::UnitWrite(kXmlLogUnit, block);
 }
 
 void EqRunXmlProfileWrite(int32_t iRun, int32_t passes, EqRunTables& t) {
+  const std::lock_guard<std::mutex> hold(XmlLock());
   std::string block;
   const XMLATTRIBUTE iter[] = {Int("Iter", passes)};
   Element(block, "EqConcProfile", iter);

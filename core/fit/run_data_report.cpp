@@ -111,7 +111,8 @@ std::vector<std::string> ExperimentInformationLines(std::string_view texts) {
   bool any = false;
   for (int k = 1; k <= 99 && !texts.empty(); ++k) {
     const size_t end = texts.find('\0');
-    std::string text(texts.substr(0, end));
+    // The user's texts may hold backslashes, which the report would read as markup.
+    std::string text = ESCAPEBACKSLASHES(static_cast<int32_t>(2 * texts.size()), texts.substr(0, end));
     texts = end == std::string_view::npos ? std::string_view() : texts.substr(end + 1);
     if (text.empty()) break;
     any = true;

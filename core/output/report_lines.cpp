@@ -15,6 +15,7 @@
 #include "core/data/services/unit_table.h"
 #include "core/data/services/whole_file_writer.h"
 #include "core/output/output_names.h"
+#include "core/output/parameter_texts.h"
 #include "core/output/report_document.h"
 #include "core/output/report_texts.h"
 
@@ -28,14 +29,7 @@ std::string TrimRight(std::string_view text) {
 }
 
 // Backslashes doubled, so that a path shows as it is in the report.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    if (ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out;
-}
+std::string Unmarked(std::string_view text) { return ESCAPEBACKSLASHES(static_cast<int32_t>(2 * text.size()), text); }
 
 void ReportFileFailure(const std::string& path, const std::string& error) {
   const std::string text = "The report file " + path + " could not be written: " + error;
@@ -81,7 +75,7 @@ void ReportFinish() {
     std::string name, ext;
     OUTPUTFILELIST(1, image, index, name, ext);
     const std::string place =
-        index > 0 ? "in [" + std::to_string(index) + "]\\\\" + Escaped(name + ext) : Escaped(image);
+        index > 0 ? "in [" + std::to_string(index) + "]\\\\" + Unmarked(name + ext) : Unmarked(image);
     DocumentWrite(REPORTLINEMAX + 2, "\\bFinal screen shot \\nis " + place);
   }
   const int32_t status = DATAXFERCONTROL::XF_OPARREPT.TYPE == 0 ? -1 : -2;

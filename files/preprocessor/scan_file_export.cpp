@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "files/xli_scan_export.h"
+#include "util/file_name_checks.h"
 
 namespace brunvel {
 
@@ -105,12 +106,13 @@ std::optional<std::string> StartNumberRefusal(const std::string& text, int digit
 
 std::optional<std::string> NamePartsRefusal(const std::string& prefix, const std::string& suffix,
                                             const std::string& extension) {
-  for (const std::string* part : {&prefix, &suffix, &extension}) {
-    if (part->find_first_of(std::string("/\\\0", 3)) != std::string::npos || part->find("..") != std::string::npos)
-      return "The prefix, suffix and extension must not contain \"/\", \"\\\" or \"..\": the scan files are "
-             "written into the chosen directory.";
-  }
   if (extension.empty()) return std::string("Please give the scan files an extension.");
+  // The writer's own rule for names, so that what passes here is written.
+  for (const std::string* part : {&prefix, &suffix, &extension}) {
+    if (!part->empty() && (part->find('\0') != std::string::npos || !FileNameValid(part->c_str())))
+      return "The prefix, suffix and extension must be usable in file names: none of < > : \" / \\ | ? * and "
+             "no control characters.";
+  }
   return std::nullopt;
 }
 

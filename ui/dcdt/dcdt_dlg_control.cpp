@@ -65,6 +65,14 @@ bool CdcdtDlg::ControlFileSave() {
   ControlValuesGet(values);
   const std::string folder = experimentPath_.empty() ? cellDataFile_.directory : experimentPath_;
   const std::string path = folder + "/" + DcdtControlFileName(cellDataFile_.ScanFileName(0));
+  // The file's texts cannot hold these characters: such a key would be left out.
+  for (const std::string* text : {&values.cellDataFile, &values.experimentPath}) {
+    if (text->find_first_of("\"\r\n") != std::string::npos) {
+      CoreMessageShow(PromptIcon::Error, "Control file " + path + " could not be written: the path " + *text +
+                                             " holds a double quote or a line break.");
+      return false;
+    }
+  }
   const WholeFileResult written = WriteFileWhole(path, DcdtControlFileText(path, values));
   if (!written.ok) {
     CoreMessageShow(PromptIcon::Error, "Control file " + path + " could not be written: " + written.error);

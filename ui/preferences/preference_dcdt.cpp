@@ -354,10 +354,20 @@ bool CPreferenceDcdt::OnKillActive() {
   o.dcdtLogScaleX = Check(3205)->isChecked();
   o.dcdtLogBase10 = Check(3204)->isChecked();
   o.dcdtUseUnsmoothed = Check(5743)->isChecked();
+  // The averaging window and the grid spacing feed divisions and array indices.
+  for (const int id : {4824, 4825}) {
+    const int32_t points = DecimalValue(TextOf(Edit(id)));
+    if (points < 0 || points > 1000)
+      return refuse(Edit(id), "The points averaged on each side of a radius must be 0 - 1000");
+  }
   o.avgPointsMinus = DecimalValue(TextOf(Edit(4824)));
   o.avgPointsPlus = DecimalValue(TextOf(Edit(4825)));
-  o.dcdtSmoothingPercent = RealValue(TextOf(Edit(2971)));
-  o.dcdtSSpacing = RealValue(TextOf(Edit(2967)));
+  const double smoothing = RealValue(TextOf(Edit(2971)));
+  if (!(smoothing >= 0.0 && smoothing <= 100.0)) return refuse(Edit(2971), "The smoothing must be 0 - 100 %");
+  o.dcdtSmoothingPercent = smoothing;
+  const double spacing = RealValue(TextOf(Edit(2967)));
+  if (!(spacing >= 0.0)) return refuse(Edit(2967), "The s* spacing must not be negative (0: chosen automatically)");
+  o.dcdtSSpacing = spacing;
   o.dcdtReportDir = TextOf(Edit(5552));
   o.dcdtCopyReports = Check(5551)->isChecked();
   o.dumpDcdtData = DecimalValue(TextOf(Edit(5523)));

@@ -140,6 +140,20 @@ TEST_F(MixedRun, TheShortestColumnLimitsTheRadiiSolved) {
   }
 }
 
+// A missing value inside a column's range leaves that radius without a
+// concentration; its neighbours are solved as before.
+TEST_F(MixedRun, AGapInsideAColumnLeavesItsRadiusUnset) {
+  Mix(3, 30, Band);
+  Absorb(1);
+  DECONVABSORB(20, 12) = static_cast<float>(NO_VALUE);
+  ASSERT_EQ(DECONVOLVESCAN(0, 100, -1), ScanSolve::Solved);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(DECONVCONC(20, 1, k), NO_VALUE);
+    EXPECT_NEAR(DECONVCONC(19, 1, k), Conc(k, 19, 1), 2e-5);
+    EXPECT_NEAR(DECONVCONC(21, 1, k), Conc(k, 21, 1), 2e-5);
+  }
+}
+
 TEST_F(MixedRun, TooFewUsableWavelengthsLeaveTheScanUnset) {
   Mix(3, 4, [](int k, int w) { return w <= 2 ? Band(k, w * 5) : (k == 3 ? NO_VALUE : 1.0); });
   Absorb(1);

@@ -89,6 +89,7 @@ TEST(ScanFileExport, ExtensionsGroupsAndTexts) {
   EXPECT_TRUE(NamePartsRefusal("../up", "", "RA1").has_value());
   EXPECT_TRUE(NamePartsRefusal("", "a/b", "RA1").has_value());
   EXPECT_TRUE(NamePartsRefusal("", "", std::string("R\0A", 3)).has_value());
+  EXPECT_TRUE(NamePartsRefusal("a:b", "", "RA1").has_value()) << "what the writer would refuse";
   EXPECT_FALSE(NamePartsRefusal("run.", "_x", "RA1").has_value());
 }
 

@@ -71,6 +71,26 @@ TEST_F(DcdtPageTest, GridSizesAreCheckedAndIterationsClamped) {
   EXPECT_EQ(thePreferences.plotOptions.nDcdtSGridPoints, 1000);
 }
 
+// The averaging window and the spacing reach divisions and indices: a
+// negative window, smoothing outside 0-100 % or a negative spacing is refused.
+TEST_F(DcdtPageTest, AveragingWindowSmoothingAndSpacingAreChecked) {
+  CPreferenceDcdt* page = Open();
+  struct Case {
+    int id;
+    const char* text;
+  };
+  for (const Case c : {Case{4824, "-1"}, Case{4825, "1001"}, Case{2971, "101"}, Case{2967, "-0.5"}}) {
+    SCOPED_TRACE(c.id);
+    const std::string kept = Child<QLineEdit>(*page, c.id)->text().toStdString();
+    Child<QLineEdit>(*page, c.id)->setText(c.text);
+    const size_t before = answerer_.messages().size();
+    EXPECT_FALSE(page->OnKillActive());
+    EXPECT_EQ(answerer_.messages().size(), before + 1);
+    Child<QLineEdit>(*page, c.id)->setText(QString::fromStdString(kept));
+  }
+  EXPECT_TRUE(page->OnKillActive());
+}
+
 TEST_F(DcdtPageTest, LogScaledAxisForcesBase10) {
   CPreferenceDcdt* page = Open();
   auto* scaled = Child<QCheckBox>(*page, 3205);
