@@ -22,6 +22,9 @@ namespace {
 using NEWTONFUNCTION::HALFSIGMA;
 using NEWTONFUNCTION::LNBOLTZREF;
 using XMLWRITER::XMLATTRIBUTE;
+using XMLWRITER::XmlInteger;
+using XMLWRITER::XmlReal;
+using XMLWRITER::XmlText;
 
 // The XML writer keeps its element nesting in process-wide words, so every
 // block of this log is built and written under this one lock, whichever of
@@ -29,30 +32,6 @@ using XMLWRITER::XMLATTRIBUTE;
 std::mutex& XmlLock() {
   static std::mutex lock;
   return lock;
-}
-
-XMLATTRIBUTE Int(std::string_view name, int32_t value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'I';
-  a.IVALUE = value;
-  return a;
-}
-
-XMLATTRIBUTE Real(std::string_view name, double value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'R';
-  a.RVALUE = value;
-  return a;
-}
-
-XMLATTRIBUTE Text(std::string_view name, std::string_view value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'S';
-  a.SVALUE = value;
-  return a;
 }
 
 std::string_view SpeciesName(int32_t j) { return COMMON_SPECIES::SPECIESNAME(j).view(); }
@@ -72,20 +51,20 @@ double Exponent(int32_t j, int32_t iRun, double r) { return HALFSIGMA(j, iRun) *
 void EqRunXmlStartWrite(int32_t iRun, const double* S2D, double omSq, double rM, double rB, const EqRunTables& t) {
   const std::lock_guard<std::mutex> hold(XmlLock());
   std::string block;
-  const XMLATTRIBUTE run[] = {Int("Run", iRun), Int("nSpecies", t.nSpecies), Real("omSq", omSq),
-                              Real("rMeniscus", rM), Real("rBase", rB)};
+  const XMLATTRIBUTE run[] = {XmlInteger("Run", iRun), XmlInteger("nSpecies", t.nSpecies), XmlReal("omSq", omSq),
+                              XmlReal("rMeniscus", rM), XmlReal("rBase", rB)};
   Element(block, "EqRunSim", run);
   for (int32_t j = 1; j <= t.nSpecies; ++j) {
-    const XMLATTRIBUTE init[] = {Int("SpeciesNum", j),
-                                 Text("Name", SpeciesName(j)),
-                                 Real("s2D", S2D[j - 1]),
-                                 Real("exp_a", HALFSIGMA(j, iRun)),
-                                 Real("exp_b", LNBOLTZREF(j, iRun)),
-                                 Real("cLoad", t.load[static_cast<size_t>(j - 1)]),
-                                 Real("x0", EQUILIBRIUMSOLVERS::EQTARGET(j, iRun)),
-                                 Real("expArg1", Exponent(j, iRun, rB)),
-                                 Real("expArg2", Exponent(j, iRun, rM)),
-                                 Real("dxdc", EQUILIBRIUMSOLVERS::EQFACTOR(j, iRun))};
+    const XMLATTRIBUTE init[] = {XmlInteger("SpeciesNum", j),
+                                 XmlText("Name", SpeciesName(j)),
+                                 XmlReal("s2D", S2D[j - 1]),
+                                 XmlReal("exp_a", HALFSIGMA(j, iRun)),
+                                 XmlReal("exp_b", LNBOLTZREF(j, iRun)),
+                                 XmlReal("cLoad", t.load[static_cast<size_t>(j - 1)]),
+                                 XmlReal("x0", EQUILIBRIUMSOLVERS::EQTARGET(j, iRun)),
+                                 XmlReal("expArg1", Exponent(j, iRun, rB)),
+                                 XmlReal("expArg2", Exponent(j, iRun, rM)),
+                                 XmlReal("dxdc", EQUILIBRIUMSOLVERS::EQFACTOR(j, iRun))};
     Element(block, "Init/", init);
   }
   Element(block, "/");
@@ -94,17 +73,17 @@ void EqRunXmlStartWrite(int32_t iRun, const double* S2D, double omSq, double rM,
 
 void EqRunXmlNonFiniteWrite(int32_t iRun, int32_t i, int32_t j, EqRunTables& t) {
   const double r = RADIUSGRID(i, iRun);
-  const XMLATTRIBUTE error[] = {Text("Error", "NaN seen"),
-                                Int("iRadius", i),
-                                Int("iSpecies", j),
-                                Real("BM1Molar", NEWTONFUNCTION::BMTERM(j)),
-                                Real("CM1Molar", NEWTONFUNCTION::CMTERM(j)),
-                                Real("nonIdeal", t.G(i, j)),
-                                Real("cMen", EQUILIBRIUMSOLVERS::EQCONCOUT(j, iRun)),
-                                Real("a", HALFSIGMA(j, iRun)),
-                                Real("b", LNBOLTZREF(j, iRun)),
-                                Real("r", r),
-                                Real("expArg", Exponent(j, iRun, r) - t.G(i, j))};
+  const XMLATTRIBUTE error[] = {XmlText("Error", "NaN seen"),
+                                XmlInteger("iRadius", i),
+                                XmlInteger("iSpecies", j),
+                                XmlReal("BM1Molar", NEWTONFUNCTION::BMTERM(j)),
+                                XmlReal("CM1Molar", NEWTONFUNCTION::CMTERM(j)),
+                                XmlReal("nonIdeal", t.G(i, j)),
+                                XmlReal("cMen", EQUILIBRIUMSOLVERS::EQCONCOUT(j, iRun)),
+                                XmlReal("a", HALFSIGMA(j, iRun)),
+                                XmlReal("b", LNBOLTZREF(j, iRun)),
+                                XmlReal("r", r),
+                                XmlReal("expArg", Exponent(j, iRun, r) - t.G(i, j))};
   const std::lock_guard<std::mutex> hold(XmlLock());
   std::string block;
   Element(block, "ERROR/", error);
@@ -114,21 +93,21 @@ void EqRunXmlNonFiniteWrite(int32_t iRun, int32_t i, int32_t j, EqRunTables& t) 
 void EqRunXmlProfileWrite(int32_t iRun, int32_t passes, EqRunTables& t) {
   const std::lock_guard<std::mutex> hold(XmlLock());
   std::string block;
-  const XMLATTRIBUTE iter[] = {Int("Iter", passes)};
+  const XMLATTRIBUTE iter[] = {XmlInteger("Iter", passes)};
   Element(block, "EqConcProfile", iter);
   for (int32_t j = 1; j <= t.nSpecies; ++j) {
-    const XMLATTRIBUTE conc[] = {Int("SpeciesNum", j), Text("Name", SpeciesName(j)),
-                                 Real("MenConc", EQUILIBRIUMSOLVERS::EQCONCOUT(j, iRun)),
-                                 Real("MenNonIdeal", NEWTONFUNCTION::GAMMAREF(j, iRun))};
+    const XMLATTRIBUTE conc[] = {XmlInteger("SpeciesNum", j), XmlText("Name", SpeciesName(j)),
+                                 XmlReal("MenConc", EQUILIBRIUMSOLVERS::EQCONCOUT(j, iRun)),
+                                 XmlReal("MenNonIdeal", NEWTONFUNCTION::GAMMAREF(j, iRun))};
     Element(block, "EqConc/", conc);
   }
   for (int32_t k = 0; k < t.debugCount; ++k) {
     const int32_t i = t.debugPoints[static_cast<size_t>(k)];
-    const XMLATTRIBUTE radius[] = {Int("iRadius", i), Real("Radius", RADIUSGRID(i, iRun))};
+    const XMLATTRIBUTE radius[] = {XmlInteger("iRadius", i), XmlReal("Radius", RADIUSGRID(i, iRun))};
     Element(block, "RadConcs", radius);
     for (int32_t j = 1; j <= t.nSpecies; ++j) {
-      const XMLATTRIBUTE species[] = {Text("Name", SpeciesName(j)), Real("ConcMolar", t.C(i, j)),
-                                      Real("NonIdeal", t.G(i, j))};
+      const XMLATTRIBUTE species[] = {XmlText("Name", SpeciesName(j)), XmlReal("ConcMolar", t.C(i, j)),
+                                      XmlReal("NonIdeal", t.G(i, j))};
       Element(block, "Species/", species);
     }
     Element(block, "/");

@@ -189,35 +189,10 @@ std::string ParameterTableLogText() {
 namespace {
 
 using XMLWRITER::XMLATTRIBUTE;
-
-XMLATTRIBUTE Integer(std::string_view name, int32_t value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'I';
-  a.IVALUE = value;
-  return a;
-}
-XMLATTRIBUTE Real(std::string_view name, double value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'R';
-  a.RVALUE = value;
-  return a;
-}
-XMLATTRIBUTE Text(std::string_view name, std::string_view value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'S';
-  a.SVALUE = value;
-  return a;
-}
-XMLATTRIBUTE Flag(std::string_view name, bool value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'B';
-  a.LVALUE = value ? 1 : 0;
-  return a;
-}
+using XMLWRITER::XmlFlag;
+using XMLWRITER::XmlInteger;
+using XMLWRITER::XmlReal;
+using XMLWRITER::XmlText;
 
 void Element(std::vector<std::string>& lines, std::string_view tag, std::span<const XMLATTRIBUTE> attributes = {}) {
   brunvel::FixedText<1000> line;
@@ -236,15 +211,15 @@ std::vector<std::string> ScanInfoXmlLines(int32_t run, int32_t cellNumber, int32
   const std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
   const float weight = CELLDATA::W_XL.allocated() && CELLDATA::W_XL.size() > 0 ? CELLDATA::W_XL(1, 1, 1) : 1.0f;
   std::vector<std::string> lines;
-  const XMLATTRIBUTE info[] = {Integer("runNum", run),        Integer("cellNum", cellNumber), Text("dir", directory),
-                               Text("fileName", file),        Integer("nScans", scansUsed),   Real("Weight", weight)};
+  const XMLATTRIBUTE info[] = {XmlInteger("runNum", run),        XmlInteger("cellNum", cellNumber), XmlText("dir", directory),
+                               XmlText("fileName", file),        XmlInteger("nScans", scansUsed),   XmlReal("Weight", weight)};
   Element(lines, "ScanInfo", info);
   const size_t scans = std::min({static_cast<size_t>(std::max(scansUsed, 0)), temperatures.size(), speeds.size(),
                                  elapsedSeconds.size()});
   for (size_t k = 0; k < scans; ++k) {
     const int32_t s = static_cast<int32_t>(k + 1);
-    const XMLATTRIBUTE detail[] = {Integer("scanNum", s), Real("tempC", temperatures[k]), Integer("speed", speeds[k]),
-                                   Integer("time", elapsedSeconds[k]), Real("OmsqT", RUNINFO::OMSQT(s, run))};
+    const XMLATTRIBUTE detail[] = {XmlInteger("scanNum", s), XmlReal("tempC", temperatures[k]), XmlInteger("speed", speeds[k]),
+                                   XmlInteger("time", elapsedSeconds[k]), XmlReal("OmsqT", RUNINFO::OMSQT(s, run))};
     Element(lines, "ScanDetail/", detail);
   }
   Element(lines, "/");
@@ -260,15 +235,15 @@ std::vector<std::string> ParamTableXmlLines() {
     const PARAMETERDATATYPE& r = table(i);
     brunvel::FixedText<6> type;
     PARAMTYPE_BRIEFNAME(type, r.PTYPE);
-    const XMLATTRIBUTE param[] = {Integer("paramNum", i),
-                                  Text("briefName", r.BRIEFNAME.trimmed()),
-                                  Text("symbol", r.SYMBOL.trimmed()),
-                                  Text("paramType", type.trimmed()),
-                                  Integer("id", r.ID),
-                                  Flag("fit", r.FIT != 0),
-                                  Text("units", CONCUNITSTEXT(r.CONCUNITS).trimmed()),
-                                  Real("userValue", r.USERVALUE),
-                                  Real("value", r.VALUE)};
+    const XMLATTRIBUTE param[] = {XmlInteger("paramNum", i),
+                                  XmlText("briefName", r.BRIEFNAME.trimmed()),
+                                  XmlText("symbol", r.SYMBOL.trimmed()),
+                                  XmlText("paramType", type.trimmed()),
+                                  XmlInteger("id", r.ID),
+                                  XmlFlag("fit", r.FIT != 0),
+                                  XmlText("units", CONCUNITSTEXT(r.CONCUNITS).trimmed()),
+                                  XmlReal("userValue", r.USERVALUE),
+                                  XmlReal("value", r.VALUE)};
     Element(lines, "Param/", param);
   }
   Element(lines, "/");

@@ -22,38 +22,10 @@ namespace brunvel {
 namespace {
 
 using XMLWRITER::XMLATTRIBUTE;
-
-XMLATTRIBUTE Integer(std::string_view name, int32_t value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'I';
-  a.IVALUE = value;
-  return a;
-}
-
-XMLATTRIBUTE Real(std::string_view name, double value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'R';
-  a.RVALUE = value;
-  return a;
-}
-
-XMLATTRIBUTE Text(std::string_view name, std::string_view value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'S';
-  a.SVALUE = value;
-  return a;
-}
-
-XMLATTRIBUTE Flag(std::string_view name, bool value) {
-  XMLATTRIBUTE a;
-  a.NAME = name;
-  a.KIND = 'B';
-  a.LVALUE = value ? 1 : 0;
-  return a;
-}
+using XMLWRITER::XmlFlag;
+using XMLWRITER::XmlInteger;
+using XMLWRITER::XmlReal;
+using XMLWRITER::XmlText;
 
 // One XML line as a fixed 1000-character record.
 void XmlLine(std::string_view tag, std::span<const XMLATTRIBUTE> attributes = {}) {
@@ -76,21 +48,21 @@ void XmlHead() {
   using namespace OUTPUTHEADERDATA;
   XmlLine("GeneralLog");
   XmlLine("Header");
-  const std::array program = {Text("Version", HEADERTITLE.view())};
+  const std::array program = {XmlText("Version", HEADERTITLE.view())};
   XmlLine("Program/", program);
-  const std::array run = {Text("date", HEADERDATETIME.view()), Text("computer", HEADERCOMPUTER.view())};
+  const std::array run = {XmlText("date", HEADERDATETIME.view()), XmlText("computer", HEADERCOMPUTER.view())};
   XmlLine("Run/", run);
-  const std::array file = {Text("type", "Control"), Text("directory", HEADERDIRECTORY.view()),
-                           Text("filename", HEADERFILE.view())};
+  const std::array file = {XmlText("type", "Control"), XmlText("directory", HEADERDIRECTORY.view()),
+                           XmlText("filename", HEADERFILE.view())};
   XmlLine("File/", file);
 #ifdef _OPENMP
   const int32_t openMp = _OPENMP;
 #else
   const int32_t openMp = 0;
 #endif
-  const std::array compiler = {Integer("version", __GNUC__), Integer("update", __GNUC_MINOR__),
-                               Integer("date", BuildDate()), Integer("Win64", sizeof(void*) == 8 ? 1 : 0),
-                               Integer("OpenMPDate", openMp)};
+  const std::array compiler = {XmlInteger("version", __GNUC__), XmlInteger("update", __GNUC_MINOR__),
+                               XmlInteger("date", BuildDate()), XmlInteger("Win64", sizeof(void*) == 8 ? 1 : 0),
+                               XmlInteger("OpenMPDate", openMp)};
   XmlLine("Compiler/", compiler);
   XmlLine("/");
 }
@@ -147,17 +119,17 @@ void FitLogLoadConcTable(bool textLog, bool xmlLog, int32_t runs, int32_t compon
                                       fit, calc, logTransform, units, XF_LOADCONC(run, c), XF_LOADCONCLO(run, c),
                                       XF_LOADCONCHI(run, c), XF_LOADCONCFSTATCONFLEVEL(run, c));
       if (xmlLog) {
-        const std::array row = {Integer("runNum", run),
-                                Integer("iComp", c),
-                                Integer("iSpecies", species),
-                                Flag("Fit", fit),
-                                Text("Calc", calc),
-                                Flag("LogTr", logTransform),
-                                Text("Units", units),
-                                Real("InitialGuess", XF_LOADCONC(run, c)),
-                                Real("LoLimit", XF_LOADCONCLO(run, c)),
-                                Real("HiLimit", XF_LOADCONCHI(run, c)),
-                                Real("FStatConf", XF_LOADCONCFSTATCONFLEVEL(run, c))};
+        const std::array row = {XmlInteger("runNum", run),
+                                XmlInteger("iComp", c),
+                                XmlInteger("iSpecies", species),
+                                XmlFlag("Fit", fit),
+                                XmlText("Calc", calc),
+                                XmlFlag("LogTr", logTransform),
+                                XmlText("Units", units),
+                                XmlReal("InitialGuess", XF_LOADCONC(run, c)),
+                                XmlReal("LoLimit", XF_LOADCONCLO(run, c)),
+                                XmlReal("HiLimit", XF_LOADCONCHI(run, c)),
+                                XmlReal("FStatConf", XF_LOADCONCFSTATCONFLEVEL(run, c))};
         XmlLine("RunInfo/", row);
       }
     }
@@ -172,7 +144,7 @@ void FitLogClosingLines(bool textLog, bool xmlLog) {
     UNITTABLE::UnitWriteFormatted(kTextLogUnit, "*", "Initial time interval =", FITINFO::CLAVDTINITIAL);
   }
   if (xmlLog) {
-    const std::array params = {Integer("nRadii", FITINFO::RRSIZE), Real("InitDt", FITINFO::CLAVDTINITIAL)};
+    const std::array params = {XmlInteger("nRadii", FITINFO::RRSIZE), XmlReal("InitDt", FITINFO::CLAVDTINITIAL)};
     XmlLine("FEParams/", params);
   }
 }

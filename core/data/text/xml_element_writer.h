@@ -26,6 +26,36 @@ struct XMLATTRIBUTE {
   int32_t TVALUE = 0;
 };
 
+// One attribute of each kind: integer, real, text and true/false.
+inline XMLATTRIBUTE XmlInteger(std::string_view name, int32_t value) {
+  XMLATTRIBUTE a;
+  a.NAME = name;
+  a.KIND = 'I';
+  a.IVALUE = value;
+  return a;
+}
+inline XMLATTRIBUTE XmlReal(std::string_view name, double value) {
+  XMLATTRIBUTE a;
+  a.NAME = name;
+  a.KIND = 'R';
+  a.RVALUE = value;
+  return a;
+}
+inline XMLATTRIBUTE XmlText(std::string_view name, std::string_view value) {
+  XMLATTRIBUTE a;
+  a.NAME = name;
+  a.KIND = 'S';
+  a.SVALUE = value;
+  return a;
+}
+inline XMLATTRIBUTE XmlFlag(std::string_view name, bool value) {
+  XMLATTRIBUTE a;
+  a.NAME = name;
+  a.KIND = 'B';
+  a.LVALUE = value ? 1 : 0;
+  return a;
+}
+
 inline constexpr int32_t kMaxXmlDepth = 16;
 
 // The stack of open elements for the whole process (entry 1 the outermost)
