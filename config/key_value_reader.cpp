@@ -717,6 +717,14 @@ bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state) {
   }
 
   bool allAccepted = true;
+  PreferenceStatementsWalk(reader, state, [&](const KeyTableLine& statement) {
+    if (!PreferenceLineParse(statement, reader, state)) allAccepted = false;
+  });
+  return allAccepted;
+}
+
+void PreferenceStatementsWalk(KeyTableReader& reader, KeyTableReaderState& state,
+                              const std::function<void(const KeyTableLine&)>& apply) {
   KeyTableLine line;
   PreferenceLineRead(reader, line);
   while (!line.atEnd) {
@@ -732,7 +740,7 @@ bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state) {
     }
     state.linesConsumed = 0;
     reader.statementEnd = statementEnd;
-    if (!PreferenceLineParse(statement, reader, state)) allAccepted = false;
+    apply(statement);
     if (state.linesConsumed > 0) {
       // The block was read from the line after the statement: go on after it.
       reader.nextLine = statementEnd + static_cast<size_t>(state.linesConsumed);
@@ -740,7 +748,6 @@ bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state) {
       PreferenceLineRead(reader, line);
     }
   }
-  return allAccepted;
 }
 
 }  // namespace brunvel

@@ -61,6 +61,13 @@ bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state);
 // false (text "END", atEnd set) at the end of the file.
 bool PreferenceLineRead(KeyTableReader& reader, KeyTableLine& line);
 
+// Walks the statements of the lines read so far: continuation lines are joined
+// to their statement, apply gets each statement whole, and when a statement
+// took the lines after it (state.linesConsumed, an addendum block) the walk
+// goes on after them.
+void PreferenceStatementsWalk(KeyTableReader& reader, KeyTableReaderState& state,
+                              const std::function<void(const KeyTableLine&)>& apply);
+
 // Applies one statement; true when it was accepted.
 bool PreferenceLineParse(const KeyTableLine& statement, KeyTableReader& reader, KeyTableReaderState& state);
 

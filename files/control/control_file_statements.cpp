@@ -373,29 +373,7 @@ void ControlStatementsApply(std::vector<std::string> lines, ControlKeyTable& tab
   record.eqnU.clear();
 
   StatementApplier applier(table, staging, record, reader, state, warnings);
-  KeyTableLine line;
-  PreferenceLineRead(reader, line);
-  while (!line.atEnd) {
-    KeyTableLine statement = line;
-    size_t statementEnd = reader.nextLine;
-    int32_t lineCount = line.lineNumber;
-    PreferenceLineRead(reader, line);
-    while (line.continues) {
-      statement.text += line.text;
-      statementEnd = reader.nextLine;
-      lineCount = line.lineNumber;
-      PreferenceLineRead(reader, line);
-    }
-    state.linesConsumed = 0;
-    reader.statementEnd = statementEnd;
-    applier.Apply(statement);
-    if (state.linesConsumed > 0) {
-      // An addendum was read from the line after its key line: go on after it.
-      reader.nextLine = statementEnd + static_cast<size_t>(state.linesConsumed);
-      line.lineNumber = lineCount + state.linesConsumed;
-      PreferenceLineRead(reader, line);
-    }
-  }
+  PreferenceStatementsWalk(reader, state, [&](const KeyTableLine& statement) { applier.Apply(statement); });
   record.addendumCount = state.addendumCount;
 }
 
