@@ -17,6 +17,7 @@
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/records/centrifuge_params.h"
 #include "core/data/records/claverie_records.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/objective_records.h"
@@ -65,7 +66,7 @@ const double* Grid(int32_t run) { return &OBJECTIVE::SIMRADIUS(1, 1, run); }
 
 // The run's file, read again only when it changed; false after its fault was shown.
 bool ConcFileGet(int32_t run, const SbConcFile*& result) {
-  const std::string path = CLAVERIEINFO::SBINITPATH(run).trimmed();
+  const std::string path = RUNINFO::SYNBNDYINITPATH(run).trimmed();
   ConcFileCache& cache = Cache(run);
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);
@@ -118,7 +119,7 @@ bool FromConcFile(int32_t run, std::vector<double>& weights) {
 
 // The signal of the run's scan file onto the grid, into species 1's column.
 bool FromScanFile(int32_t run, std::vector<double>& weights) {
-  const std::string path = CLAVERIEINFO::SBINITPATH(run).trimmed();
+  const std::string path = RUNINFO::SYNBNDYINITPATH(run).trimmed();
   const auto& read = brunvel::runDataServices().centrifugeScanFileRead;
   if (!read) return Refuse("No scan file reader is installed.", kLoadingCaption);
   std::vector<double> radii(kProfileCapacity), signal(kProfileCapacity);
@@ -201,7 +202,7 @@ void RADIALINDEXSPREAD(int32_t* idx, int32_t n) {
 
 bool SBCONCINIT(const int32_t& run) {
   const int32_t n = CLAVERIEINFO::NRADII;
-  const int32_t source = CLAVERIEINFO::SBSOURCE(run);
+  const int32_t source = RUNINFO::SBSCAN(run);
   const bool fromFile = source == -3;
   std::vector<double> weights(static_cast<size_t>(n), 0.0);
   std::vector<double> signal(static_cast<size_t>(n), 0.0);

@@ -108,7 +108,7 @@ int32_t SyntheticBoundaryFetch(int32_t run, RunScans& scans) {
   if (code != 0) return code;
   const int32_t n = RUNINFO::NPOINTSEXP(1, run);
   CLAVERIEINFO::NRADII = n;
-  RUNINFO::SBNPOINTS(run) = n;
+  CLAVERIEINFO::SBNPOINTS(run) = n;
   const int64_t kept = std::min<int64_t>({n, DCDT::r_SB.extent(1), CELLDATA::R_XL.extent(1)});
   if (DCDT::r_SB.allocated() && run <= DCDT::r_SB.extent(2) && RUNINFO::NSCANS(run) >= 1) {
     for (int32_t j = 1; j <= kept; ++j) {
@@ -117,8 +117,8 @@ int32_t SyntheticBoundaryFetch(int32_t run, RunScans& scans) {
       DCDT::w_SB(j, run) = CELLDATA::W_XL(j, 1, 1);
     }
   }
-  RUNINFO::SBOMSQT(run) = RUNINFO::OMSQT(1, run);
-  RUNINFO::SBTIME(run) = scans.elapsedSeconds[0];
+  CLAVERIEINFO::SBW2T(run) = RUNINFO::OMSQT(1, run);
+  CLAVERIEINFO::SBTIME(run) = scans.elapsedSeconds[0];
   return 0;
 }
 

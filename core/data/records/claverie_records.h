@@ -50,10 +50,8 @@ inline Logical VARIABLEGRID, CRANKNICOLSON, FAXENSOLUTION;
 // A run that starts from a synthetic-boundary loading, and its start time, s.
 inline FixedArray<Logical, Dim1(kMaxRuns)> SBWANTED;
 inline FixedArray<double, Dim1(kMaxRuns)> SBTIME;
-// Source of the loading: n ≥ 1 scan n of the run's data, −2 a scan file, −3 a
-// concentrations file, −1 none; the path of either file (blank otherwise).
-inline FixedArray<int32_t, Dim1(kMaxRuns)> SBSOURCE;
-inline FixedArray<brunvel::FixedText<260>, Dim1(kMaxRuns)> SBINITPATH;
+// The source of the loading and the path of its file are the hand-over's
+// RUNINFO::SBSCAN and RUNINFO::SYNBNDYINITPATH (control_handover_records.h).
 // Loading concentration of each component relative to component 1, by mass
 // (0 for a concentrations file).
 inline FixedArray<double, Dim1(brunvel::kMaxComponents), Dim1(kMaxRuns)> SBRATIO;

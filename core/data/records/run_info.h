@@ -51,11 +51,6 @@ inline PerRun<FixedText<85>> RUNDESCRIPTION;        // description of the run
 inline PerRun<FixedText<8>> RUNDATE;                // date of the run
 inline PerRun<FixedText<6>> RUNTIME;                // time of day of the run
 inline PerRun<int32_t> ISMULTIWL;                   // non-zero: multi-wavelength data
-// The synthetic-boundary scan of a run as read: its points, omega-squared-t
-// (rad²/s) and elapsed time (s).
-inline PerRun<int32_t> SBNPOINTS;
-inline PerRun<double> SBOMSQT;
-inline PerRun<double> SBTIME;
 
 // One entry of RUNRECORDS: the schedule of a simulated run as the control
 // data hold it. The Claverie simulation adds the two delays to its elapsed time.

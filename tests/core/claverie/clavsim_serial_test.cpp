@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/claverie/simulation_output.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/services/simulated_run_services.h"
 #include "tests/core/claverie/claverie_world.h"
@@ -57,8 +58,8 @@ TEST(ClaverieDriver, ASyntheticBoundaryLoadingThatFailsStopsTheEvaluation) {
   ScopedCorePrompt prompts(answerer);
   ClaverieWorld world(ClaverieRunSpec{});
   CLAVERIEINFO::SBWANTED(1) = 1;
-  CLAVERIEINFO::SBSOURCE(1) = -3;
-  CLAVERIEINFO::SBINITPATH(1) = "/nonexistent/concentrations.txt";
+  RUNINFO::SBSCAN(1) = -3;
+  RUNINFO::SYNBNDYINITPATH(1) = "/nonexistent/concentrations.txt";
   CLAVERIEINFO::TRUN(1) = -5.0;
   world.simulate();
   CLAVERIEINFO::SBWANTED(1) = 0;

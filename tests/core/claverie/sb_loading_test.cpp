@@ -15,6 +15,7 @@
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/chemistry/equilibrium_tables.h"
 #include "core/claverie/sb_load_from_signal.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -61,8 +62,8 @@ class SbLoading : public ::testing::Test {
   // Run 1 loads from a scan file whose points are grid radii from..to.
   void ScanFileSet(int32_t from, int32_t to, double (*signal)(double)) {
     CLAVERIEINFO::SBWANTED(1) = 1;
-    CLAVERIEINFO::SBSOURCE(1) = -2;
-    CLAVERIEINFO::SBINITPATH(1) = "iscan.ra1";
+    RUNINFO::SBSCAN(1) = -2;
+    RUNINFO::SYNBNDYINITPATH(1) = "iscan.ra1";
     scan_.r.clear();
     scan_.y.clear();
     for (int32_t i = from; i <= to; ++i) {
@@ -76,8 +77,8 @@ class SbLoading : public ::testing::Test {
     const std::string path = ::testing::TempDir() + "sb_loading_" + std::to_string(getpid()) + "_" + std::to_string(++files_) + ".txt";
     std::ofstream(path) << text;
     CLAVERIEINFO::SBWANTED(1) = 1;
-    CLAVERIEINFO::SBSOURCE(1) = -3;
-    CLAVERIEINFO::SBINITPATH(1) = path;
+    RUNINFO::SBSCAN(1) = -3;
+    RUNINFO::SYNBNDYINITPATH(1) = path;
     return path;
   }
 
@@ -111,7 +112,7 @@ TEST_F(SbLoading, ScanFileGivesTheSignalOverTheExtinctionWithinItsRange) {
 TEST_F(SbLoading, DataScanHasNoAppendedPointAndIsRefusedInASimulation) {
   COMMON_SPECIES::EXTCOEFF(1, 1, 1) = 2.0;
   CLAVERIEINFO::SBWANTED(1) = 1;
-  CLAVERIEINFO::SBSOURCE(1) = 3;
+  RUNINFO::SBSCAN(1) = 3;
   CLAVERIEINFO::SBNPOINTS(1) = 51;
   DCDT::r_SB.deallocate();
   DCDT::y_SB.deallocate();
