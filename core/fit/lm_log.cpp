@@ -74,12 +74,8 @@ std::string LmTerminationLine(int32_t info, int32_t iterations, int32_t evaluati
 
 void LmLog::open() {
   if (FITINFO::LMLOG == 0) return;
-  char number[8];
-  std::snprintf(number, sizeof number, "%03d", static_cast<int>(OUTPUTNAMES::OUTPUTNUMBER % 1000));
-  const std::string base = OUTPUTNAMES::OUTPUTBASE.str().substr(
-      0, static_cast<size_t>(std::clamp(OUTPUTNAMES::OUTPUTBASELEN, 0, 260)));
-  UNITTABLE::UNIT_OPEN(MINIMISERS::kLmLogUnit, base + "_LMLog" + number + ".txt", "L-M details", "WRITE", "UNKNOWN",
-                       "APPEND");
+  UNITTABLE::UNIT_OPEN(MINIMISERS::kLmLogUnit, OUTPUTFILEPATH("_LMLog", true, ".txt"), "L-M details", "WRITE",
+                       "UNKNOWN", "APPEND");
   open_ = true;
   for (int32_t i = 1; i <= std::min(OUTPUTHEADERDATA::NOUTPUTHEADERLINES, 2); ++i)
     Write(OUTPUTHEADERDATA::OUTPUTHEADERLINES(i).trimmed());

@@ -31,10 +31,8 @@ void Write(const std::string& line) { UNITTABLE::UnitWrite(MINIMISERS::kSimplexL
 
 void SimplexLog::open() {
   if (FITINFO::SXLOG == 0) return;
-  const std::string base = OUTPUTNAMES::OUTPUTBASE.str().substr(
-      0, static_cast<size_t>(std::clamp(OUTPUTNAMES::OUTPUTBASELEN, 0, 260)));
-  UNITTABLE::UNIT_OPEN(MINIMISERS::kSimplexLogUnit, base + "_SimplexLog.txt", "Simplex details", "WRITE", "UNKNOWN",
-                       "APPEND");
+  UNITTABLE::UNIT_OPEN(MINIMISERS::kSimplexLogUnit, OUTPUTFILEPATH("_SimplexLog", false, ".txt"), "Simplex details",
+                       "WRITE", "UNKNOWN", "APPEND");
   open_ = true;
   const int32_t lines = std::min(OUTPUTHEADERDATA::NOUTPUTHEADERLINES, 2);
   if (lines <= 0) Write("");

@@ -69,14 +69,8 @@ void XmlHead() {
 
 }  // namespace
 
-std::string OutputNumberText() {
-  char number[16];
-  std::snprintf(number, sizeof number, "%03d", static_cast<int>(OUTPUTNAMES::OUTPUTNUMBER));
-  return number;
-}
-
 std::string FitLogPath(std::string_view extension) {
-  return OUTPUTNAMES::OUTPUTBASE.trimmed() + "_Log" + OutputNumberText() + std::string(extension);
+  return OUTPUTFILEPATH("_Log", true, extension);
 }
 
 int32_t FitLogsOpen(bool textLog, bool xmlLog) {

@@ -13,9 +13,6 @@ namespace brunvel {
 inline constexpr int32_t kTextLogUnit = 9;
 inline constexpr int32_t kXmlLogUnit = 5;
 
-// The run's output number in at least three digits, leading zeros added.
-std::string OutputNumberText();
-
 // OUTPUTBASE + "_Log" + the output number in at least three digits + extension (".txt", ".xml").
 std::string FitLogPath(std::string_view extension);
 

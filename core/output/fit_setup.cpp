@@ -256,7 +256,7 @@ std::string ControlFileCopy(std::string_view path) {
   std::ifstream in{std::string(path), std::ios::binary};
   if (!in) return "The control file " + std::string(path) + " could not be read for its numbered copy.";
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::string target = OUTPUTNAMES::OUTPUTBASE.trimmed() + "_" + brunvel::OutputNumberText() + ".abc";
+  const std::string target = OUTPUTFILEPATH("_", true, ".abc");
   const brunvel::WholeFileResult result = brunvel::WriteFileWhole(target, bytes);
   return result.ok ? std::string() : "The copy " + target + " of the control file was not written: " + result.error;
 }

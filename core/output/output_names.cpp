@@ -2,6 +2,8 @@
 // match it character for character, "?" matching any one character.
 #include "core/output/output_names.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -69,4 +71,16 @@ void OUTPUTNAMES_SET(std::string_view path) {
     OUTPUTNUMBER = std::max(OUTPUTNUMBER, next);
   }
   if (EQUILIBRATIONNUMBER > 0) NEXTFILENUMBER(stem + "_Equilibration???.txt", EQUILIBRATIONNUMBER);
+}
+
+std::string OUTPUTFILEPATH(std::string_view tag, bool numbered, std::string_view extension) {
+  std::string path = OUTPUTNAMES::OUTPUTBASE.trimmed();
+  path += tag;
+  if (numbered) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", static_cast<int>(OUTPUTNAMES::OUTPUTNUMBER));
+    path += number;
+  }
+  path += extension;
+  return path;
 }

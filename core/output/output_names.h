@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/data/text/fixed_text.h"
@@ -29,3 +30,8 @@ void NEXTFILENUMBER(std::string_view pattern, int32_t& number);
 // number of the base followed by "_Report???.rtf", "_Report???.txt",
 // "_01Min???.txt" and "_Log???.txt".
 void OUTPUTNAMES_SET(std::string_view path);
+
+// The path of one of the run's output files: the base, the tag (such as
+// "_Log"), the output number in three or more digits when numbered, and the
+// extension (with its dot). Every output file of a run is named by it.
+std::string OUTPUTFILEPATH(std::string_view tag, bool numbered, std::string_view extension);

@@ -42,16 +42,7 @@ void DocumentWrite(int32_t line, std::string_view text) {
 }
 
 void ReportCreate(std::string_view extension) {
-  const int32_t baseLength = std::max(OUTPUTNAMES::OUTPUTBASELEN, 0);
-  std::string path(OUTPUTNAMES::OUTPUTBASE.view().substr(0, static_cast<size_t>(baseLength)));
-  path += "_Report";
-  if (DATAXFERCONTROL::XF_OPARREPT.NUMBERSEQ != 0) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", OUTPUTNAMES::OUTPUTNUMBER);
-    path += number;
-  }
-  path += '.';
-  path += extension;
+  const std::string path = OUTPUTFILEPATH("_Report", DATAXFERCONTROL::XF_OPARREPT.NUMBERSEQ != 0, "." + std::string(extension));
   REPORTFILENAME = path;
   REPORTIMAGE::REPORTPATH = path;
 
