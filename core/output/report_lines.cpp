@@ -42,7 +42,8 @@ void DocumentWrite(int32_t line, std::string_view text) {
 }
 
 void ReportCreate(std::string_view extension) {
-  const std::string path = OUTPUTFILEPATH("_Report", DATAXFERCONTROL::XF_OPARREPT.NUMBERSEQ != 0, "." + std::string(extension));
+  const std::string path =
+      OUTPUTFILEPATH("_Report", DATAXFERCONTROL::XF_OPARREPT.NUMBERSEQ != 0, "." + std::string(extension));
   REPORTFILENAME = path;
   REPORTIMAGE::REPORTPATH = path;
 
