@@ -1,6 +1,7 @@
 // The developer test selection and its dispatch.
 #include "ui/developer/developer_tests_workflow.h"
 
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -13,31 +14,42 @@
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
 #include "util/developer/developer_test_folder.h"
+#include "util/developer/rtf_report_test.h"
 #include "util/developer/scan_file_name_match.h"
 
 namespace brunvel {
 
-void MomentTestRun() {
+namespace {
+
+// The developer test folder, made when missing; nothing (after a warning) when it cannot be made.
+std::optional<std::string> TestFolder() {
   std::error_code error;
   const std::string folder = DeveloperTestFolder(AppProfile::Instance(), thePreferences.defPathData, error);
-  if (error) {
-    CoreMessageShow(PromptIcon::Warning, "The developer test folder\n" + folder + "\ncannot be made: " + error.message());
-    return;
-  }
-  const int32_t status = MOMENTSTDDEVTEST(folder);
+  if (!error) return folder;
+  CoreMessageShow(PromptIcon::Warning,
+                  "The developer test folder\n" + folder + "\ncannot be made: " + error.message());
+  return std::nullopt;
+}
+
+}  // namespace
+
+void MomentTestRun() {
+  const std::optional<std::string> folder = TestFolder();
+  if (!folder) return;
+  const int32_t status = MOMENTSTDDEVTEST(*folder);
   if (status != 0) {
-    CoreMessageShow(PromptIcon::Warning, "The file " + folder + "/" + kMomentTestFileName +
+    CoreMessageShow(PromptIcon::Warning, "The file " + *folder + "/" + kMomentTestFileName +
                                              " cannot be written (error " + std::to_string(status) + ").");
   }
 }
 
+void RichTextReportTestRun() {
+  if (const std::optional<std::string> folder = TestFolder()) RTFReportTest(*folder);
+}
+
 DeveloperTestTable DeveloperTestTableDefault() {
   return {ScanFileNameMatch,
-          [] {
-            // The report test needs the fit report's line entry, which is not built yet.
-            CoreMessageShow(PromptIcon::Information,
-                            "\"Rich text report test\" is not available yet in this version of Brunvel.");
-          },
+          RichTextReportTestRun,
           MomentTestRun,
           [] { DeveloperTestRun(4); },
           [] { DeveloperTestRun(5); },
