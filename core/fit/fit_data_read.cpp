@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/analysis/spectrum_tables.h"
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/control_handover_records.h"
@@ -324,9 +325,13 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
       }
     }
     if (later == 0) RunParametersAdd(run);
-    // The deconvolution of a multi-wavelength run is not available yet: the
-    // run is reported as a spectrum failure and the other runs are read.
-    if (!simulation && RUNINFO::ISMULTIWL(run) != 0 && status[0] == 0) status = {kSpectrumUnavailable, run, 0, 0};
+    // A multi-wavelength run gets its species' spectrum tables; the first
+    // failing run's words stay the result and the other runs are read.
+    if (!simulation && RUNINFO::ISMULTIWL(run) != 0 && status[3] == 0) {
+      std::array<int32_t, 4> words{};
+      SPECTRUMTABLES::DECONVOLVESPECTRA(run, words, 0);
+      if (words[0] != 0 && status[0] == 0) status = words;
+    }
     PARAMINDEX_BUILD();
     LoadingConcentrationUnitsSet(run);
 

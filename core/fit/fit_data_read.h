@@ -10,8 +10,8 @@
 
 namespace FITDATA {
 
-// Status word 1 of a multi-wavelength run, whose spectra cannot be
-// deconvolved yet.
+// Status word 1 of a multi-wavelength run whose spectrum files failed (the
+// first word DECONVOLVESPECTRA gives).
 inline constexpr int32_t kSpectrumUnavailable = 2;
 // Status word 1 when the output folder of a simulation could not be made.
 inline constexpr int32_t kSimulationFolderStatus = 100;
@@ -23,8 +23,9 @@ inline constexpr int32_t kSimulationFolderStatus = 100;
 // file, or its header, could not be read (the runs after it are not read);
 // (0, 0, 0, 0) with nothing read when the counts exceed the capacities (an
 // allocation failure is recorded); (kSimulationFolderStatus, run, -, -) when
-// a simulation's output folder could not be made; (kSpectrumUnavailable,
-// run, -, -) for the first multi-wavelength run (the others are read).
+// a simulation's output folder could not be made; the words of
+// DECONVOLVESPECTRA (kSpectrumUnavailable, run, species, code) for the first
+// multi-wavelength run whose spectrum files failed (the others are read).
 // Writes each run's report block (data runs at the first reading only),
 // appends the run's held solvent and temperature parameters at the first
 // reading, fills a held meniscus or base without a value from the file, and

@@ -385,7 +385,7 @@ TEST_F(FitDataRead, DebugListingOfScansPairsAndDifferences) {
             std::string::npos);
 }
 
-TEST_F(FitDataRead, AMultiWavelengthRunIsASpectrumFailureAndTheOthersAreRead) {
+TEST_F(FitDataRead, AMultiWavelengthRunWithoutSpectrumFilesFailsAndTheOthersAreRead) {
   AddRun(1, {.scans = 4});
   AddRun(2, {.scans = 4});
   RUNINFO::ISMULTIWL(1) = 1;
