@@ -18,6 +18,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "ui/preprocessor/scan_select_asst.h"
+#include "ui/preprocessor/speed_select_dlg.h"
 #include "util/fit_screen_layout.h"
 
 namespace brunvel {
@@ -207,9 +208,23 @@ bool CFileSelectDlg::Setup() {
   s.restricted = positionCount > kMaxPositions;
   int keySet = ScanSelection::kAllSets;
   if (s.restricted) {
-    s.restrictedSet = s.activeSet;
-    keySet = s.activeSet;
-    std::tie(first, last) = model_.SpeedSetScanRange(s.activeSet);
+    int set = s.activeSet;
+    if (set < 0) {
+      // Only one speed set fits the check boxes and none is active: the user picks it.
+      SpeedStageList stages;
+      for (int k = 0; k < std::min(model_.SetCount(), SpeedStageList::kMaxStages); ++k) {
+        const auto [from, to] = model_.SpeedSetScanRange(k);
+        stages.fileNumbers.insert(stages.fileNumbers.end(), {from, to});
+        const int32_t at = static_cast<int32_t>(stages.fileNumbers.size());
+        stages.stages.push_back({model_.Speed(k), at - 2, at - 1});
+      }
+      CSpeedSelectDlg choice(stages, this);
+      if (choice.exec() != QDialog::Accepted || stages.chosen < 0) return false;
+      set = stages.chosen;
+    }
+    s.restrictedSet = set;
+    keySet = set;
+    std::tie(first, last) = model_.SpeedSetScanRange(set);
   }
   const int active = s.activeSet;
   const auto [activeFirst, activeLast] = model_.SpeedSetScanRange(active);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include <vector>
@@ -22,6 +23,7 @@
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/scan_select_asst.h"
+#include "ui/preprocessor/speed_select_dlg.h"
 
 namespace brunvel {
 namespace {
@@ -276,6 +278,40 @@ TEST_F(ScanSelectDlgTest, CheckBoxesOfOneSpeedSetOfThree) {
   });
   EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
   EXPECT_EQ(words_[0], 0x3ffu << 10);
+}
+
+// Scan numbers spanning more than the check boxes hold and no active speed
+// set: the user picks the set in the speed choice; Cancel there cancels.
+TEST_F(ScanSelectDlgTest, CheckBoxesOfAWideRunAskForTheSpeedSet) {
+  // The first set's numbers jump to 12000; the second set counts again from 1.
+  CellScanData2 run = NumberedRun(1, 20, {10});
+  run.scans[9].params.scanNum = 12000;
+  for (int i = 10; i < 20; ++i) run.scans[static_cast<size_t>(i)].params.scanNum = static_cast<int16_t>(i - 9);
+  for (bool pick : {true, false}) {
+    Prepare(run, -1);
+    CFileSelectDlg dialog;
+    Fields(dialog, "Choose the scans which are to be used", false);
+    WhenShown<CSpeedSelectDlg>([pick](CSpeedSelectDlg& speeds) {
+      Screenshot(speeds, "speed_select_dlg_for_check_boxes");
+      if (!pick) return speeds.reject();
+      Child<QTableWidget>(speeds, 4814)->selectRow(1);
+      speeds.accept();
+    });
+    if (pick) {
+      WhenShown(dialog, [&] {
+        EXPECT_EQ(selection_.restrictedSet, 1);
+        int shown = 0;
+        for (int p = 0; p < 1000; ++p)
+          if (const int scan = dialog.PositionAt(p).scan; scan >= 0) {
+            EXPECT_GE(scan, 10) << "only the second set's scans";
+            ++shown;
+          }
+        EXPECT_EQ(shown, 10);
+        Ok(dialog);
+      });
+    }
+    EXPECT_EQ(dialog.DoModal(), pick ? QDialog::Accepted : QDialog::Rejected);
+  }
 }
 
 TEST_F(ScanSelectDlgTest, CopiesThePreprocessorsPlotList) {
