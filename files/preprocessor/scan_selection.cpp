@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "files/cell_scan_data.h"
+#include "files/preprocessor/scan_check_layout.h"
 
 namespace brunvel {
 
@@ -141,6 +142,18 @@ void ScanSelection::SelectedStrideFind(int count, int& first, int& step, int& la
       }
     }
   }
+}
+
+ScanDialogKind ScanDialogFor(int choice, int scans) {
+  const bool fits = scans <= kCheckVisiblePositions;
+  if (choice == 0) return fits ? ScanDialogKind::CheckBoxes : ScanDialogKind::TooMany;
+  if (choice == 1) return ScanDialogKind::Grid;
+  return fits ? ScanDialogKind::CheckBoxes : ScanDialogKind::Grid;
+}
+
+std::string ScanDialogTooManyText(int scans) {
+  return "This data set has " + std::to_string(scans) + " scans; only " + std::to_string(kCheckVisiblePositions) +
+         " can be selected using your choice of scan selection method.";
 }
 
 }  // namespace brunvel

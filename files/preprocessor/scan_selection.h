@@ -68,4 +68,13 @@ struct ScanSelection {
 // The refusal of a 201st bad scan.
 std::string BadScanLimitMessage();
 
+// The scan dialog a scanSelectChoice (0 check boxes always, 1 grid always,
+// otherwise check boxes up to 1,000 scans and the grid beyond) gives a run of
+// `scans` scans; TooMany when check boxes were asked for and cannot show them.
+enum class ScanDialogKind { CheckBoxes, Grid, TooMany };
+ScanDialogKind ScanDialogFor(int choice, int scans);
+// "This data set has n scans; only 1000 can be selected using your choice of
+// scan selection method."
+std::string ScanDialogTooManyText(int scans);
+
 }  // namespace brunvel

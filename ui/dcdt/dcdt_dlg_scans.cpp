@@ -16,7 +16,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kCheckBoxLimit = 1000;  // scans the check boxes can show
 const QString kCaption = "Choose the scans which are to be used";
 const QString kNotStored =
     "Bad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
@@ -38,13 +37,12 @@ void CdcdtDlg::ScanSelect() {
   const double scale = thePreferences.displayScale > 0 ? thePreferences.displayScale : 1.0;
 
   int result = QDialog::Rejected;
-  if (method == 0 && scans > kCheckBoxLimit) {
-    CoreMessageShow(PromptIcon::Error, "This data set has " + std::to_string(scans) +
-                                           " scans; only 1000 can be selected using your choice of scan selection "
-                                           "method.");
+  const ScanDialogKind kind = ScanDialogFor(method, scans);
+  if (kind == ScanDialogKind::TooMany) {
+    CoreMessageShow(PromptIcon::Error, ScanDialogTooManyText(scans));
     return;
   }
-  if (method == 0 || (method == 2 && scans <= kCheckBoxLimit)) {
+  if (kind == ScanDialogKind::CheckBoxes) {
     CFileSelectDlg dialog(this);
     dialog.selection = &selection;
     dialog.caption = kCaption;

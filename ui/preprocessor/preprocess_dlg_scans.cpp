@@ -22,7 +22,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kCheckBoxLimit = 1000;  // scans the check boxes can show
 
 // The blank scans follow the data scans, set after set; each blank set keeps
 // its own selection, which the plotted-scan words take over.
@@ -82,7 +81,8 @@ void CPreprocessDlg::OnScanSelect(bool otherMethod) {
   const QString caption = "Choose the scans which are to be plotted";
 
   int result = QDialog::Rejected;
-  if (method != 0 && (method == 1 || scans > kCheckBoxLimit)) {
+  const ScanDialogKind kind = ScanDialogFor(method, scans);
+  if (kind == ScanDialogKind::Grid) {
     CScanSelectDlg dialog(this);
     dialog.selection = &selection;
     dialog.caption = caption;
@@ -91,10 +91,9 @@ void CPreprocessDlg::OnScanSelect(bool otherMethod) {
     dialog.pinkCross = 0;
     dialog.scale = screen_.displayScale;
     result = dialog.DoModal();
-  } else if (method == 0 && scans > kCheckBoxLimit) {
-    CoreMessageShow(PromptIcon::Error, "This data set has " + std::to_string(scans) +
-                                           " scans; only 1000 can be selected using your choice of scan selection "
-                                           "method.\n\nTo change your choice, use Preferences / Preprocessor");
+  } else if (kind == ScanDialogKind::TooMany) {
+    CoreMessageShow(PromptIcon::Error,
+                    ScanDialogTooManyText(scans) + "\n\nTo change your choice, use Preferences / Preprocessor");
   } else {
     CFileSelectDlg dialog(this);
     dialog.selection = &selection;

@@ -172,4 +172,16 @@ TEST(ScanSelectModel, PositionsFollowTheScanNumbers) {
 }
 
 }  // namespace
+// Check boxes show at most 1,000 scans: beyond, "always check boxes" refuses
+// and the size-dependent choice takes the grid.
+TEST(ScanDialogFor, ChoiceAndSize) {
+  EXPECT_EQ(ScanDialogFor(0, 1000), ScanDialogKind::CheckBoxes);
+  EXPECT_EQ(ScanDialogFor(0, 1001), ScanDialogKind::TooMany);
+  EXPECT_EQ(ScanDialogFor(1, 10), ScanDialogKind::Grid);
+  EXPECT_EQ(ScanDialogFor(2, 1000), ScanDialogKind::CheckBoxes);
+  EXPECT_EQ(ScanDialogFor(2, 1001), ScanDialogKind::Grid);
+  EXPECT_EQ(ScanDialogTooManyText(1200),
+            "This data set has 1200 scans; only 1000 can be selected using your choice of scan selection method.");
+}
+
 }  // namespace brunvel
