@@ -20,6 +20,7 @@
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
+#include "core/data/records/spectral_table_arrays.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/prompt_services.h"
@@ -285,6 +286,7 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
   const RunDataListing listing = RunDataListingFor(iFit);
   ScanResampler resampler;
   RunScans scans;
+  XmlLogElement("RunInfo");
   const int32_t runs = std::min(RUNINFO::NRUNS.load(std::memory_order_relaxed), brunvel::kMaxRuns);
   for (int32_t run = 1; run <= runs; ++run) {
     RUNINFO::NPOINTSCALC(run) = FITINFO::RRSIZE;
@@ -354,6 +356,8 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
                     FortranWrite("*", used, " will be used.") + '\n' + "Concentration units = " +
                     ConcentrationUnitsCode(letter));
     RunLogLines(run, used, scans);
+    if (XmlLogOn())
+      XmlLogLines(ScanInfoXmlLines(run, scans.cellNumber, used, scans.temperatures, scans.speeds, scans.elapsedSeconds));
 
     for (int32_t s = 1; s <= used; ++s) {
       const size_t k = static_cast<size_t>(s - 1);
@@ -389,7 +393,10 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
     RUNINFO::RRANGE1(run) = high;
   }
 
+  XmlLogElement("/");
   GeneralLogLines(ParameterTableLogText());
+  if (XmlLogOn()) XmlLogLines(ParamTableXmlLines());
+  SCANDATA::FREEWORKARRAYS3();
   if (later == 0) {
     const bool simulationOutputs = FITINFO::SIMULATIONWRITESSCANS != 0 || FITINFO::SIMULATIONWRITESABR != 0 ||
                                    FITINFO::SIMULATIONWRITESCONTROL != 0;

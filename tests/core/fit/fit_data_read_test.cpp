@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_setup_records.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_data_arrays.h"
@@ -31,6 +33,7 @@
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/fit/run_fit_arrays.h"
+#include "core/output/fit_log.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
 
@@ -385,10 +388,41 @@ TEST_F(FitDataRead, DebugListingOfScansPairsAndDifferences) {
             std::string::npos);
 }
 
+TEST_F(FitDataRead, XmlLogWrapsEachRunsScansInRunInfoAndEndsWithTheParameterTable) {
+  AddRun(1, {.scans = 4});
+  AddRun(2, {.scans = 2});
+  brunvel::testing::TempDir dir;
+  const std::string path = (dir.path() / "log.xml").string();
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(brunvel::kXmlLogUnit, path, "xml log"), 0);
+  FITINFO::XMLLOG = 1;
+  const int32_t status = Read()[0];
+  FITINFO::XMLLOG = 0;
+  UNITTABLE::UNIT_CLOSE(brunvel::kXmlLogUnit);
+  ASSERT_EQ(status, 0);
+  std::ifstream in(path);
+  std::vector<std::string> tags;  // the first word of every line
+  for (std::string line; std::getline(in, line);) {
+    const size_t start = line.find_first_not_of(' ');
+    tags.push_back(line.substr(start, line.find_first_of(" >", start) - start));
+  }
+  const auto at = [&](std::string_view tag, size_t from = 0) {
+    return std::find(tags.begin() + static_cast<std::ptrdiff_t>(from), tags.end(), tag) - tags.begin();
+  };
+  ASSERT_EQ(tags.front(), "<RunInfo");
+  const auto first = at("<ScanInfo"), second = at("<ScanInfo", first + 1), close = at("</RunInfo");
+  EXPECT_EQ(std::count(tags.begin() + first, tags.begin() + second, "<ScanDetail"), 4);
+  EXPECT_EQ(std::count(tags.begin() + second, tags.begin() + close, "<ScanDetail"), 2);
+  EXPECT_LT(close, at("<ParamTable"));
+  EXPECT_LT(at("<ParamTable"), static_cast<std::ptrdiff_t>(tags.size()));
+  // The read buffers are given back once every run is read.
+  EXPECT_FALSE(CELLDATA::W_XL.allocated());
+}
+
 TEST_F(FitDataRead, AMultiWavelengthRunWithoutSpectrumFilesFailsAndTheOthersAreRead) {
   AddRun(1, {.scans = 4});
   AddRun(2, {.scans = 4});
   RUNINFO::ISMULTIWL(1) = 1;
+  for (int32_t k = 1; k <= brunvel::kMaxSpecies; ++k) RUNINFO::EXTCOEFFPATH(k, 1) = "";
   const std::array<int32_t, 4> status = Read();
   RUNINFO::ISMULTIWL(1) = 0;
   EXPECT_EQ(status[0], kSpectrumUnavailable);
