@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/data/records/blank_info.h"
 #include "core/data/records/sim_info_record.h"
 #include "core/data/records/simulated_run_records.h"
 
@@ -77,27 +78,6 @@ struct CellEnvironment {
   uint16_t maxBadScans = 200;
 };
 
-// One blank set of an equilibrium run (296 bytes, handed to the core as is).
-struct BlankSet {
-  uint16_t nScans = 0;
-  int16_t firstScanNumber = 0;
-  uint32_t scansToAverage[7] = {};
-  char sourcePath[264] = {};
-};
-
-// The blank-scan settings of an equilibrium run. The numerical core receives
-// the record byte for byte, so its layout is fixed at 25,400 bytes.
-struct BlankInfo {
-  static constexpr int kMaxBlankSets = 3;
-  uint16_t nDataScans = 0;
-  uint16_t nBlankScans = 0;
-  uint8_t nBlankSets = 0;
-  uint8_t blankFlags = 0;  // bit 0 set in a new run; not stored in the file
-  uint8_t reserved[2] = {};
-  uint32_t dataScansToAverage[6126] = {};
-  BlankSet blankSets[kMaxBlankSets];
-};
-static_assert(sizeof(BlankSet) == 296 && sizeof(BlankInfo) == 25400, "fixed layouts handed to the core");
 
 // The experiment information of one cell: entries referring to fields of the
 // user's experiment database by their index.

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/analysis/spectrum_tables.h"
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/records/blank_info.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/common_unclassified.h"
@@ -56,6 +59,8 @@ struct RunScans {
   double base = 0.0;
   int32_t firstScanNumber = 0;
   int32_t lastScanNumber = 0;
+  std::unique_ptr<brunvel::BlankInfo> blanks = std::make_unique<brunvel::BlankInfo>();
+  std::vector<std::string> blankPaths;  // the blank files of an equilibrium run
 
   RunScans()
       : temperatures(brunvel::kMaxScans), speeds(brunvel::kMaxScans), scanNumbers(brunvel::kMaxScans),
@@ -134,8 +139,14 @@ int32_t DataRunFetch(int32_t run, RunScans& scans) {
   CELLDATA::CellDataReaderWords words;
   CELLDATA::CELLDATA_FETCH(run, RUNINFO::CELLDATAFILEPATH(run).view(), BitSet(DATAXFERCONTROL::XF_SCANSTOFIT, run),
                            -1, FITINFO::EQUILIBRIUMFIT, DATAXFERCONTROL::XF_USEDELETEDPOINTS, 0,
-                           &RUNINFO::cellWeight(run), code, values, words, nullptr);
+                           &RUNINFO::cellWeight(run), code, values, words, scans.blanks.get());
   if (code != 0) return code;
+  scans.blankPaths.clear();
+  const brunvel::BlankInfo& blanks = *scans.blanks;
+  for (int k = 0; k < std::min<int>(blanks.nBlankSets, brunvel::BlankInfo::kMaxBlankSets); ++k) {
+    const char* path = blanks.blankSets[k].sourcePath;
+    scans.blankPaths.emplace_back(path, strnlen(path, sizeof blanks.blankSets[k].sourcePath));
+  }
   const CELLDATA::CELLDATAXFERTYPE& read = CELLDATA::CELLDATAXFER;
   scans.firstScanNumber = words.word29;
   scans.lastScanNumber = words.word30;
@@ -322,6 +333,7 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
         facts.firstSpeed = scans.speeds[0];
         facts.rangeLow = scans.rangeLow;
         facts.rangeHigh = scans.rangeHigh;
+        if (equilibrium) facts.blankPaths = &scans.blankPaths;
         facts.experimentTexts = std::string_view(read.EXPERIMENTTEXT.data(), read.EXPERIMENTTEXT.size());
         ReportLines(DataRunReportLines(run, facts));
       }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/records/blank_info.h"
 #include "core/data/records/cell_data_summary.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/claverie_records.h"
@@ -33,6 +35,8 @@
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/fit/run_fit_arrays.h"
+#include "core/output/output_names.h"
+#include "core/output/report_document.h"
 #include "core/output/fit_log.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
@@ -55,6 +59,7 @@ struct AnalyticRun {
   bool equilibrium = false;
   int32_t readStatus = 0;
   int32_t headerStatus = 0;
+  std::vector<std::string> blankFiles;  // source paths of the run's blank sets
   double shift(int32_t s) const { return !equilibrium && s > scans / 2 ? 0.005 : 0.0; }
   float radius(int32_t j, int32_t s) const { return static_cast<float>(6.00 + shift(s) + 0.01 * (j - 1)); }
   static double signal(double r, int32_t s) { return 2.0 * r - 0.1 * s; }
@@ -115,6 +120,14 @@ class FitDataRead : public ::testing::Test {
   void Serve(CELLDATA::CellDataFileReadArgs& args) {
     const AnalyticRun& run = runs_.at(std::string(args.path));
     args.status = run.readStatus;
+    if (args.multiWavelengthBlock != nullptr) {
+      brunvel::BlankInfo& blanks = *args.multiWavelengthBlock;
+      blanks = {};
+      blanks.nBlankSets = static_cast<uint8_t>(run.blankFiles.size());
+      for (size_t k = 0; k < run.blankFiles.size(); ++k)
+        std::snprintf(blanks.blankSets[k].sourcePath, sizeof blanks.blankSets[k].sourcePath, "%s",
+                      run.blankFiles[k].c_str());
+    }
     if (run.readStatus != 0) return;
     CELLDATA::CELLDATAXFERTYPE& x = CELLDATA::CELLDATAXFER;
     x.NSCANSREAD = run.scans;
@@ -233,6 +246,29 @@ TEST_F(FitDataRead, EquilibriumRunKeepsEveryScan) {
     EXPECT_EQ(SCANDATA::SCANSEQMIN(s, 1), static_cast<float>(SCANDATA::SCANSEQ(4, 1, s, 1)));
     EXPECT_EQ(SCANDATA::SCANSEQMAX(s, 1), static_cast<float>(SCANDATA::SCANSEQ(8, 1, s, 1)));
   }
+}
+
+TEST_F(FitDataRead, EquilibriumReportNamesEachBlankFileOrSaysNoneWasUsed) {
+  AddRun(1, {.scans = 3, .equilibrium = true, .blankFiles = {"/blanks/b1.RA1", "/blanks/b2.RA2"}});
+  AddRun(2, {.scans = 3, .equilibrium = true});
+  brunvel::testing::TempDir dir;
+  DATAXFERCONTROL::XF_OPARREPT = OUTPUTSWITCHTYPE{};
+  DATAXFERCONTROL::XF_OPARREPT.PRODUCE = 1;
+  DATAXFERCONTROL::XF_OPARREPT.TYPE = 1;
+  OUTPUTNAMES::OUTPUTBASE = (dir.path() / "fit").string();
+  OUTPUTNAMES::OUTPUTBASELEN = static_cast<int32_t>(OUTPUTNAMES::OUTPUTBASE.trimmed().size());
+  const int32_t status = Read()[0];
+  const std::string report = brunvel::TheReportDocument().plainText();
+  const int32_t clear = 0;
+  brunvel::ReportWindowWrite(clear, nullptr, 0);
+  DATAXFERCONTROL::XF_OPARREPT = OUTPUTSWITCHTYPE{};
+  ASSERT_EQ(status, 0);
+  const size_t run2 = report.find("    2\t");
+  ASSERT_NE(run2, std::string::npos) << report;
+  const std::string first = report.substr(0, run2), second = report.substr(run2);
+  EXPECT_NE(first.find("b1.RA1\tBlank 1"), std::string::npos) << first;
+  EXPECT_NE(first.find("b2.RA2\tBlank 2"), std::string::npos) << first;
+  EXPECT_NE(second.find("No blanks were used for this run file"), std::string::npos) << second;
 }
 
 TEST_F(FitDataRead, AnUnreadableSecondRunStopsTheReading) {
