@@ -59,7 +59,7 @@ struct AnalyticRun {
   bool equilibrium = false;
   int32_t readStatus = 0;
   int32_t headerStatus = 0;
-  std::vector<std::string> blankFiles;  // source paths of the run's blank sets
+  std::vector<std::string> blankFiles{};  // source paths of the run's blank sets
   double shift(int32_t s) const { return !equilibrium && s > scans / 2 ? 0.005 : 0.0; }
   float radius(int32_t j, int32_t s) const { return static_cast<float>(6.00 + shift(s) + 0.01 * (j - 1)); }
   static double signal(double r, int32_t s) { return 2.0 * r - 0.1 * s; }
