@@ -18,6 +18,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
+#include "core/data/services/fit_screen_services.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
@@ -287,6 +288,7 @@ void FITLOGWRITE(std::string_view path, int32_t& status, std::string& message) {
 
   FITINFO::CONTROLFILECOPY = XF_CONTROLFILECOPY;
   const std::string copyFailure = FITINFO::CONTROLFILECOPY != 0 ? ControlFileCopy(path) : std::string();
+  brunvel::FitScreenHeaderSet();
 
   const int32_t switches = XF_OPARLOGS.PRODUCE2;
   FITINFO::GNLOG = (switches & 1) != 0;

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_screen_style.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/services/progress_services.h"
@@ -88,6 +90,35 @@ void EquilCalcSpeciesSet(const double* values, int32_t count) { NmerResultsRegis
 
 void FitScreenStyleSet() {
   if (const auto& set = progressServices().fitScreenStyleSet) set(FitScreenStyleCore);
+}
+
+void FitScreenHeaderSet() {
+  const auto& set = progressServices().fitScreenStyleSet;
+  if (!set) return;
+  // A copy: the core's record belongs to the interface thread while a fit runs.
+  FitScreenStyleRecord style = FitScreenStyleCore;
+  const FITINFO::PLOTSETTINGSTYPE& p = FITINFO::XF_PLOTSETTINGS;
+  style.maxRunsToPlot = std::clamp(p.MAXRUNSTOPLOT, 1, 12);
+  style.maximizeFitWindow = p.MAXIMIZEFITWINDOW != 0;
+  style.labelPlots = p.LABELPLOTS != 0;
+  style.gridTypeX = p.GRIDTYPEX;
+  style.gridTypeY = p.GRIDTYPEY;
+  int32_t* const plotColours[] = {&style.obsColor,    &style.calc0Color, &style.calc1Color, &style.resColor,
+                                  &style.eqCalcColor, &style.axisColor,  &style.ticksColor};
+  for (int i = 1; i <= 7; ++i) *plotColours[i - 1] = p.PLOTCOLORS(i);
+  int32_t* const labelColours[] = {&style.descrColor,        &style.descrBkgndColor, &style.cellNumColor,
+                                   &style.cellNumBkgndColor, &style.fitStatColor,    &style.fitStatBkgndColor};
+  for (int i = 1; i <= 6; ++i) *labelColours[i - 1] = p.LABELCOLORS(i);
+  int32_t* const pointSizes[] = {&style.fitExpScreenPointSize, &style.fitExpPrintPointSize,
+                                 &style.fitResidScreenPointSize, &style.fitResidPrintPointSize};
+  for (int i = 1; i <= 4; ++i) *pointSizes[i - 1] = p.POINTSIZE(i);
+  style.calc0Width = p.CALCCURVEWIDTH(1);
+  style.calc1Width = p.CALCCURVEWIDTH(2);
+  const std::string format = p.PARAMFMT.trimmed();
+  // A format too long for the display's field keeps the preference's, never a cut one.
+  if (!format.empty() && format.size() < sizeof style.paramFmt)
+    std::snprintf(style.paramFmt, sizeof style.paramFmt, "%s", format.c_str());
+  set(style);
 }
 
 int32_t FitScreenImageForReport() {

@@ -26,6 +26,9 @@ int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t poi
 void EquilCalcSpeciesSet(const double* values, int32_t count);
 // Hands the core's copy of the fit-screen style to the main window.
 void FitScreenStyleSet();
+// Hands the main window the core's style with the display block of the fit's
+// control file (FITINFO::XF_PLOTSETTINGS) in place of the preference values.
+void FitScreenHeaderSet();
 
 // The report writer's screen shot: brings the main window to the front, then
 // has it save the fit screen as an image named after REPORTIMAGE::REPORTPATH

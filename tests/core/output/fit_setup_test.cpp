@@ -17,6 +17,7 @@
 
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_screen_style.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_setup_records.h"
 #include "core/data/records/kinetics_records.h"
@@ -24,6 +25,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
+#include "core/data/services/progress_services.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/output/fit_log.h"
@@ -300,6 +302,39 @@ TEST_F(FitSetupTest, ASimulationFitsNothing) {
   EXPECT_EQ(COMMON_PARAMETERS::PARAMTABLE(bas).PARAMLIMITLO, 6.0);
   EXPECT_EQ(COMMON_PARAMETERS::PARAMTABLE(bas).PARAMLIMITHI, 8.0);
   FITINFO::SIMULATION = 0;
+}
+
+TEST_F(FitSetupTest, TheControlFilesDisplayBlockReachesTheMainWindow) {
+  testing::ScopedTable<ProgressServices> progress{progressServices()};
+  std::vector<FitScreenStyleRecord> shown;
+  progressServices().fitScreenStyleSet = [&](const FitScreenStyleRecord& style) { shown.push_back(style); };
+  FitScreenStyleCore = FitScreenStyleRecord{};
+  FitScreenStyleCore.cellNumPos = 3;  // not in the control file: the preference's value stays
+  tweak_ = [] {
+    FITINFO::PLOTSETTINGSTYPE& p = FITINFO::XF_PLOTSETTINGS;
+    p.MAXRUNSTOPLOT = 40;
+    p.GRIDTYPEX = 2;
+    for (int i = 1; i <= 7; ++i) p.PLOTCOLORS(i) = 0x10 * i;
+    for (int i = 1; i <= 6; ++i) p.LABELCOLORS(i) = 0x100 * i;
+    for (int i = 1; i <= 4; ++i) p.POINTSIZE(i) = i;
+    p.CALCCURVEWIDTH(2) = 3;
+    p.PARAMFMT = "%12.5E";
+  };
+  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  const FitScreenStyleRecord& s = shown[0];
+  EXPECT_EQ(s.maxRunsToPlot, 12);
+  EXPECT_EQ(s.gridTypeX, 2);
+  EXPECT_EQ(s.obsColor, 0x10);
+  EXPECT_EQ(s.ticksColor, 0x70);
+  EXPECT_EQ(s.descrColor, 0x100);
+  EXPECT_EQ(s.fitStatBkgndColor, 0x600);
+  EXPECT_EQ(s.fitResidPrintPointSize, 4);
+  EXPECT_EQ(s.calc1Width, 3);
+  EXPECT_STREQ(s.paramFmt, "%12.5E");
+  EXPECT_EQ(s.cellNumPos, 3);
+  FitScreenStyleCore = FitScreenStyleRecord{};
+  FITINFO::XF_PLOTSETTINGS = FITINFO::PLOTSETTINGSTYPE{};
 }
 
 TEST_F(FitSetupTest, FailedHandOverReturnsItsStatusAndWritesNothing) {
