@@ -6,24 +6,16 @@
 #include "core/data/services/alloc_status_check.h"
 
 namespace SCANDATA {
-namespace {
-
-template <class Array>
-void Release(Array& array, int32_t code) {
-  if (array.allocated()) ALLOCSTATUS_CHECK_NAMED(array.deallocate(), code, "");
-}
-
-}  // namespace
 
 void SCANARRAYSFREE() {
-  Release(OBS, 1037);
-  Release(RESIDPLOT, 1038);
-  Release(WT, 1039);
-  Release(RADII, 1040);
-  Release(WAVELENGTHS, 1201);
-  Release(WLSTDDEV, 1231);
-  Release(SCANSEQ, 1199);
-  Release(CLAVERIEINFO::SCANSEQHAT, 1200);
+  DEALLOCATE_CHECKED(OBS, 1037);
+  DEALLOCATE_CHECKED(RESIDPLOT, 1038);
+  DEALLOCATE_CHECKED(WT, 1039);
+  DEALLOCATE_CHECKED(RADII, 1040);
+  DEALLOCATE_CHECKED(WAVELENGTHS, 1201);
+  DEALLOCATE_CHECKED(WLSTDDEV, 1231);
+  DEALLOCATE_CHECKED(SCANSEQ, 1199);
+  DEALLOCATE_CHECKED(CLAVERIEINFO::SCANSEQHAT, 1200);
 }
 
 }  // namespace SCANDATA

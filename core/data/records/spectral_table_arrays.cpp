@@ -12,19 +12,14 @@ namespace {
 
 constexpr double kNotYetRead = 5.0e10;
 
-template <class Array>
-void Release(Array& array, int32_t code) {
-  if (array.allocated()) ALLOCSTATUS_CHECK_NAMED(array.deallocate(), code, "");
-}
-
 }  // namespace
 
 void Deconvolution_Allocate(int32_t& status, int32_t nWavelengths, int32_t nRuns) {
   status = 0;
   auto& ext = COMMON_SPECIES::EXTCOEFF;
-  Release(WAVELENGTHS, 1203);
-  Release(ext, 1192);
-  Release(WLSTDDEV, 1231);
+  DEALLOCATE_CHECKED(WAVELENGTHS, 1203);
+  DEALLOCATE_CHECKED(ext, 1192);
+  DEALLOCATE_CHECKED(WLSTDDEV, 1231);
   const int64_t columns = std::max(nWavelengths, 0);
   const int64_t runs = std::max(nRuns, 0);
   const int64_t species = std::max(COMMON_SPECIES::NSPECIES, 0);
@@ -58,9 +53,9 @@ void Deconvolution_Allocate(int32_t& status, int32_t nWavelengths, int32_t nRuns
 }
 
 void FREEWORKARRAYS3() {
-  Release(CELLDATA::R_XL, 1043);
-  Release(CELLDATA::Y_XL, 1044);
-  Release(CELLDATA::W_XL, 1045);
+  DEALLOCATE_CHECKED(CELLDATA::R_XL, 1043);
+  DEALLOCATE_CHECKED(CELLDATA::Y_XL, 1044);
+  DEALLOCATE_CHECKED(CELLDATA::W_XL, 1045);
 }
 
 }  // namespace SCANDATA

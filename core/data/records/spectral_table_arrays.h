@@ -24,8 +24,8 @@ void FREEWORKARRAYS3();
 // Releases first, then second, each where allocated.
 template <class First, class Second>
 void FREEARRAYPAIR(First& first, Second& second) {
-  if (first.allocated()) ALLOCSTATUS_CHECK_NAMED(first.deallocate(), 1046, "");
-  if (second.allocated()) ALLOCSTATUS_CHECK_NAMED(second.deallocate(), 1047, "");
+  DEALLOCATE_CHECKED(first, 1046);
+  DEALLOCATE_CHECKED(second, 1047);
 }
 
 }  // namespace SCANDATA

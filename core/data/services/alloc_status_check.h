@@ -29,6 +29,11 @@ inline constexpr int32_t kAllocStatusOutsideExtent = 4;
 void ALLOCSTATUS_CHECK(const int32_t& status, const int32_t& code);
 // The same, naming the array in the message.
 void ALLOCSTATUS_CHECK_NAMED(const int32_t& status, const int32_t& code, std::string_view name);
+// Releases `array` when it is allocated and checks the release at `code`.
+template <class Array>
+void DEALLOCATE_CHECKED(Array& array, int32_t code) {
+  if (array.allocated()) ALLOCSTATUS_CHECK_NAMED(array.deallocate(), code, "");
+}
 // 1 when any failure is recorded, else 0.
 int32_t ALLOCFAILURE_ANY();
 // The 94 words of the failure set as signed decimals, each after one blank.
