@@ -7,6 +7,7 @@
 //   s(n-mer) = s(1)·exp(a0 + a1 x + a2 x² + a3 x³), x = ln n,  D(n-mer) = (D/s)·s(n-mer) / n.
 #include "core/fit/species_params_evaluate.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -396,7 +397,8 @@ double SPECIESPARAMS_EVALUATE(int32_t& status) {
     double total = 0.0;
     for (int32_t s = 1; s <= ns; ++s) {
       total += CONCINIT(s, r);
-      for (int32_t i = 1; i <= CLAVERIEINFO::NRADII; ++i) COMMON_CONCENTRATIONL::CONC(i, s, r) = CONCINIT(s, r);
+      for (int32_t i = 1; i <= std::min(CLAVERIEINFO::NRADII, brunvel::kMaxRadialIndex); ++i)
+        COMMON_CONCENTRATIONL::CONC(i, s, r) = CONCINIT(s, r);
     }
     COMMON_CONCENTRATIONL::CTOT(r) = total;
     LogInitialConcentrations(r);

@@ -315,6 +315,27 @@ TEST_F(SpeciesParams, ExtinctionReferenceOutsideTheFitIsAnEquationError) {
   EXPECT_EQ(CS::EXTCOEFF.size(), 4);
 }
 
+TEST_F(SpeciesParams, KineticCalculatorPreparesRunOneAndStops) {
+  FITINFO::KINETICCALCULATOR = 1;
+  FITINFO::CALCRESULTSREADY = 0;
+  RUNINFO::NRUNS = 2;
+  COMMON_CONCENTRATIONL::CALCINITCONC(1, 1) = 0.7;
+  COMMON_CONCENTRATIONL::CALCINITCONC(2, 1) = 0.2;
+  RUNINFO::TAVG(2) = -1.0;
+  int32_t status = -1;
+  EXPECT_EQ(Evaluate(status), 0.0);
+  EXPECT_EQ(status, 998);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 1);
+  EXPECT_EQ(FITINFO::CALCRESULTSREADY, 1);
+  EXPECT_EQ(RUNINFO::DENSITY(1), 0.99823);
+  EXPECT_EQ(RUNINFO::VISCOSITYRATIO(1), 1.0);
+  EXPECT_EQ(RUNINFO::TAVG(1), 293.15);
+  EXPECT_EQ(CONCINIT(1, 1), 0.7);
+  EXPECT_EQ(CONCINIT(2, 1), 0.2);
+  EXPECT_EQ(RUNINFO::TAVG(2), -1.0);  // run 2 is not prepared
+  FITINFO::KINETICCALCULATOR = 0;
+}
+
 TEST(KratioCompute, RatiosFollowTheShapeOfEachMethod) {
   // θ = 0 makes h(n) a power of n: n³, n⁶ or n⁵ (over 16).
   const int32_t powers[] = {3, 6, 5};
