@@ -173,7 +173,7 @@ void RunQuantities(int32_t run) {
     if (m < 1) continue;
     CONCLOAD(m, run) = Value("L", 2, run, m);
     const int32_t cell = RUNINFO::SBPERCELL != 0 ? run : 0;
-    if (PARAMINDEX(42, cell, m) > 0) RUNINFO::SYNBNDYFRAC(c, run) = Value("SBfr", 2, cell, m);
+    if (PARAMINDEX(42, cell, m) > 0) RUNINFO::SBFRACTION(c, run) = Value("SBfr", 2, cell, m);
   }
   const int32_t ns = CS::NSPECIES;
   const auto& e = CS::EXTCOEFF;

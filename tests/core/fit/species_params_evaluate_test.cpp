@@ -166,6 +166,26 @@ TEST_F(SpeciesParams, EquationResultsReachTheQuantitiesAndTheTable) {
   EXPECT_EQ(Value(3), 6e-13);  // read back into the parameter's VALUE
 }
 
+TEST_F(SpeciesParams, SyntheticBoundaryFractionOfTheComponentsWithAParameter) {
+  // Per component: SBfr(0, species); per run: SBfr(run, species).
+  params_.push_back({42, 2, "SBfr", 0.4});
+  eq_.symbols["SBfr(0, 2)"] = 0.4;
+  eq_.symbols["SBfr(1, 2)"] = 0.6;
+  RUNINFO::SBFRACTION(1, 1) = RUNINFO::SBFRACTION(2, 1) = -1.0;
+  RUNINFO::SBPERCELL = 0;
+  int32_t status = -1;
+  Evaluate(status);
+  EXPECT_EQ(RUNINFO::SBFRACTION(1, 1), -1.0);
+  EXPECT_EQ(RUNINFO::SBFRACTION(2, 1), 0.4);
+  RUNINFO::SBPERCELL = 1;
+  params_.back().id = 1002;
+  built_ = false;
+  PARAMETERS_DEALLOCATE();
+  Evaluate(status);
+  EXPECT_EQ(RUNINFO::SBFRACTION(2, 1), 0.6);
+  RUNINFO::SBPERCELL = 0;
+}
+
 TEST_F(SpeciesParams, ReactionConstantsAreCompletedFromAnyTwo) {
   KINETICS::NRXNS = 4;
   KINETICS::AKIN.KREQUILIBRIUM = 0.01;
