@@ -28,8 +28,8 @@ inline constexpr int32_t kResidualFromResidualsReplot = 5;
 // wavelengths, whatever its weight; weightSum adds each range's weights,
 // summed in single precision. Another FITTYPE leaves all three zero.
 //
-// dcdtHat, when given, is the caller's (point, wavelength, pair) table of at
-// least MAXRADII × MAXWAVELENGTHS × P elements: for velocity runs it receives
+// dcdtHat, when given, is the caller's (point, wavelength, pair) table with
+// at least MAXRADII points, nWL wavelengths and P pairs: for velocity runs it receives
 // the calculated differences at every point 1..NPOINTSEXP of every pair;
 // equilibrium runs never touch it. Debug output 25 lists every scored point
 // (squared deviations only), debug output 10 the differences of every tenth
