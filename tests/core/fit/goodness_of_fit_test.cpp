@@ -198,12 +198,14 @@ class GoodnessOfFit : public ::testing::Test {
         }
       }
     }
-    OBJECTIVE::RUNSIMULATIONHOOK = [this](int32_t run, std::span<const double> x) {
+    // The run function reads A and B as the objective stored them.
+    OBJECTIVE::RUNSIMULATIONHOOK = [this](int32_t run, std::span<const double>) {
       simulated.fetch_add(1);
+      const double a = COMMON_PARAMETERS::PARAMTABLE(1).VALUE, b = COMMON_PARAMETERS::PARAMTABLE(2).VALUE;
       for (int32_t s = 1; s <= kScans; ++s) {
         for (int32_t w = 1; w <= Wavelengths(run); ++w) {
           for (int32_t g = 1; g <= kGridPoints; ++g) {
-            SCANDATA::SIM(g, w, s, run) = run * s * w * (x[0] + x[1] * OBJECTIVE::SIMRADIUS(g, 1, run));
+            SCANDATA::SIM(g, w, s, run) = run * s * w * (a + b * OBJECTIVE::SIMRADIUS(g, 1, run));
           }
         }
       }
@@ -252,6 +254,24 @@ TEST_F(GoodnessOfFit, CriterionOfEachTypeEqualsTheTestsOwn) {
   EXPECT_EQ(simulated.load(), 4 * kRuns);
 }
 
+// Every parameter held (an F-statistics refit): nothing is stored, the runs
+// are still simulated and scored, and Chi2 counts no parameter.
+TEST_F(GoodnessOfFit, NoFittedParameterStillScoresTheRuns) {
+  COMMON_PARAMETERS::NPARAMS = 0;
+  COMMON_PARAMETERS::PARAMTABLE(1).VALUE = 1.2;
+  COMMON_PARAMETERS::PARAMTABLE(2).VALUE = -0.1;
+  FITINFO::FITTYPE = 4;
+  const OwnSums own = Expected(1.2, -0.1);
+  EXPECT_NEAR(GOODNESSOFFIT(0, nullptr), own.sum / own.count, 1e-12 * own.sum);
+  EXPECT_EQ(simulated.load(), kRuns);
+}
+
+TEST_F(GoodnessOfFit, ABaseBelowItsMeniscusIsItsPenaltyWithoutSimulating) {
+  COMMON_PARAMETERS::PARAMTABLE(COMMON_PARAMETERS::PARAMINDEX(17, 2, 1)).VALUE = kMeniscus - 0.1;
+  EXPECT_EQ(Evaluate(1.0, 0.0), 2.999999894026671e30);
+  EXPECT_EQ(simulated.load(), 0);
+}
+
 TEST_F(GoodnessOfFit, ResidualVectorLaysOutRunsPairsWavelengthsAndPointsInOrder) {
   const OwnSums own = Expected(0.7, 0.3);
   const size_t m = own.residuals.size();
@@ -267,6 +287,50 @@ TEST_F(GoodnessOfFit, ResidualVectorLaysOutRunsPairsWavelengthsAndPointsInOrder)
   for (size_t k = m; k < m + 3; ++k) EXPECT_EQ(fvec[k], 77.0);
   // Pair 1, point 4 of run 1 has weight 0: entry 3 of the vector.
   EXPECT_EQ(fvec[2], 0.0);
+}
+
+// Equilibrium runs are laid out scan by scan from SCANSEQHAT against SCANSEQ.
+TEST_F(GoodnessOfFit, EquilibriumResidualsComeScanByScan) {
+  FITINFO::EQUILIBRIUMFIT = 1;
+  ASSERT_EQ(SCANDATA::SCANSEQ.allocate(kPoints, 2, kScans, kRuns), 0);
+  ASSERT_EQ(CLAVERIEINFO::SCANSEQHAT.allocate(kPoints, 2, kScans, kRuns), 0);
+  for (int32_t r = 1; r <= kRuns; ++r) {
+    for (int32_t k = 1; k <= kScans; ++k) {
+      RUNINFO::NPOINTSEXP(k, r) = kPoints;
+      RUNINFO::NSTART(k, r) = k == 5 ? 2 : 1;
+      RUNINFO::NCUTOFF(k, r) = k == 5 ? 1 : kPoints - 1;
+      for (int32_t i = 1; i <= kPoints; ++i) {
+        for (int32_t w = 1; w <= Wavelengths(r); ++w) {
+          SCANDATA::SCANSEQ(i, w, k, r) = 0.1 * i * w + k;
+          SCANDATA::WT(i, w, k, r) = 0.25f * static_cast<float>(w);
+        }
+      }
+    }
+  }
+  OBJECTIVE::RUNSIMULATIONHOOK = [](int32_t run, std::span<const double>) {
+    const double a = COMMON_PARAMETERS::PARAMTABLE(1).VALUE;
+    for (int32_t k = 1; k <= kScans; ++k) {
+      for (int32_t w = 1; w <= Wavelengths(run); ++w) {
+        for (int32_t i = 1; i <= kPoints; ++i) CLAVERIEINFO::SCANSEQHAT(i, w, k, run) = a * i + k;
+      }
+    }
+  };
+  std::vector<double> expected;
+  for (int32_t r = 1; r <= kRuns; ++r) {
+    for (int32_t k = 1; k <= kScans; ++k) {
+      if (k == 5) continue;
+      for (int32_t w = 1; w <= Wavelengths(r); ++w) {
+        for (int32_t i = 1; i < kPoints; ++i) expected.push_back(static_cast<double>(std::sqrt(0.25f * static_cast<float>(w))) * (0.3 * i - 0.1 * i * w));
+      }
+    }
+  }
+  std::vector<double> fvec(expected.size());
+  int32_t iflag = 0;
+  FITFCN(static_cast<int32_t>(fvec.size()), 2, std::vector<double>{0.3, 0.0}, fvec, iflag);
+  SCANDATA::SCANSEQ.deallocate();
+  CLAVERIEINFO::SCANSEQHAT.deallocate();
+  ASSERT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 0);
+  for (size_t k = 0; k < fvec.size(); ++k) EXPECT_NEAR(fvec[k], expected[k], 1e-12) << k;
 }
 
 TEST_F(GoodnessOfFit, APointOnItsLimitsPassesAndOneOutsideIsAPenaltyWithoutSimulating) {
