@@ -155,6 +155,20 @@ TEST_F(MinimumFileRead, MismatchedMultiWavelengthFlagShowsTheReadersErrors) {
   EXPECT_EQ(result.run, 1);
 }
 
+TEST_F(MinimumFileRead, BetweenWavelengthsAMissingMwlOrHeadingIsShownAndTheDataStillRead) {
+  Runs(1, 2, 1, 2, 2);
+  std::string text = MinimumFileText({.groups = 1, .lo = 1, .hi = 2, .wavelengths = 2, .mwl = true});
+  const size_t second = text.find("MWL    2/");
+  text.replace(second, 3, "XYZ");
+  text.replace(text.find("Radius", second), 6, "Radiux");
+  Write(1, text);
+  ASSERT_EQ(MINIMUMFILE_READ(1).status, kMinimumFileRead);
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[0].substr(0, 41), "Error 4 reading minimum file:       #   X");
+  EXPECT_EQ(boxes_[1].substr(0, 39), "Error 6 reading minimum file:       #  ");
+  EXPECT_EQ(SCANDATA::OBS(2, 2, 1, 1), Calc(2, 2, 1));
+}
+
 TEST_F(MinimumFileRead, EquilibriumNoiseHasTheControlFilesDeviationAndVelocityNoiseRootTwoOfIt) {
   for (const bool equilibrium : {true, false}) {
     SCOPED_TRACE(equilibrium ? "equilibrium" : "velocity");

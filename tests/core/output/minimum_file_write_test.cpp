@@ -26,6 +26,7 @@
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
+#include "core/data/records/species_records.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
@@ -209,6 +210,40 @@ TEST_F(MinimumFileWrite, FullVelocityFileOfTwoPairs) {
   };
   EXPECT_EQ(Lines(MINFILENAME(1)), expected);
   EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(MinimumFileWrite, SelectedPairsThenTheDcdtSectionThenTheNames) {
+  VelocityRun(8, 2, 1, {{1, 2}, {1, 2}, {1, 2}, {1, 2}});
+  DATAXFERCONTROL::XF_MINSCANPAIRPRINT(4, 1) = 1;  // first, last and every third pair: 1 and 4
+  DATAXFERCONTROL::XF_MINSCANPAIRPRINT(4, 2) = 3;
+  SCANDATA::DCDTINMIN.COUNT = 1;
+  SCANDATA::DCDTINMIN.ENTRIES(1) = -2;  // the last pair
+  COMMON_SPECIES::NSPECIES = 1;
+  COMMON_SPECIES::SPECIESNAME(1) = "A";
+  ASSERT_EQ(SCANDATA::DCDTSAVECONC.allocate(2, 1, 1, 1), 0);
+  SCANDATA::DCDTSAVECONC(1, 1, 1, 1) = 0.5;
+  SCANDATA::DCDTSAVECONC(2, 1, 1, 1) = 1.0;
+  Write();
+  SCANDATA::DCDTSAVECONC.deallocate();
+  SCANDATA::DCDTINMIN.COUNT = 0;
+  const V lines = Lines(MINFILENAME(1));
+  ASSERT_EQ(lines.size(), 14u);
+  const V tail(lines.begin() + 6, lines.end());
+  const V expected = {
+      "      #     Radius   delta-C(obs)  delta-C(calc)            DEV  Radius   delta-C(obs)  delta-C(calc)  "
+      "          DEV",
+      // Pair p's difference at point j is -4j(p + 2) - 9.
+      "       1   6.01000   -2.05000E+01   -2.10000E+01    5.00000E-01   6.01000   -3.25000E+01   -3.30000E+01 "
+      "   5.00000E-01",
+      "       2   6.02000   -3.25000E+01   -3.30000E+01    5.00000E-01   6.02000   -5.65000E+01   -5.70000E+01 "
+      "   5.00000E-01",
+      "Scan 4 - scan 8 by species",
+      "    Radius              A",
+      "   6.01000    5.00000E-01",
+      "   6.02000    1.00000E+00",
+      "StdDev   =   1.2500000000000000E-001  s  =   1.5000000000000000E+000  D  =   4.0000000000000000E+000",
+  };
+  EXPECT_EQ(tail, expected);
 }
 
 TEST_F(MinimumFileWrite, BestValuesStatusRowsAndPlotAreRefreshedWithOrWithoutAFile) {
