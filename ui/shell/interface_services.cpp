@@ -9,6 +9,7 @@
 #include "files/simulated_run_handover.h"
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
+#include "ui/fitting/fit_resid_window.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
@@ -49,6 +50,7 @@ void InstallInterfaceServices() {
   InstallScriptWorkflow();
   InstallModelEditorWorkflow();
   InstallFitScreen();
+  InstallResidualsWindow();
   InstallDeveloperTestsWorkflow();
 }
 
