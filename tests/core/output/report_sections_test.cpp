@@ -351,4 +351,27 @@ TEST_F(ReportSections, KineticCalculatorReport) {
   EXPECT_TRUE(paragraphs[3].formats.front().italic);
 }
 
+TEST_F(ReportSections, DeveloperOptionsSection) {
+  DimerModel();
+  FITINFO::DEVELOPER = 1;
+  brunvel::REPORTHEADER(controlPath_.string());
+  int32_t status = -1;
+  brunvel::REPORTMODEL(1, status);
+  ASSERT_EQ(status, 0);
+  std::string text = brunvel::TheReportDocument().plainText();
+  EXPECT_NE(text.find("\n\nDeveloper options\n[No developer options]\n"), std::string::npos) << text;
+
+  brunvel::REPORTHEADER(controlPath_.string());
+  FITINFO::DEVELOPEROPTIONS(11) = 1;
+  FITINFO::DEVELOPEROPTIONS(3) = 1;
+  brunvel::REPORTMODEL(1, status);
+  text = brunvel::TheReportDocument().plainText();
+  const size_t heading = text.find("\nDeveloper options\n");
+  ASSERT_NE(heading, std::string::npos) << text;
+  const std::string listed = text.substr(heading + 19);
+  EXPECT_EQ(listed.substr(0, 7), "   003 ");
+  EXPECT_NE(listed.find("\n   011 "), std::string::npos) << listed;
+  EXPECT_EQ(CLAVERIEINFO::CRANKNICOLSON, 1);
+}
+
 }  // namespace
