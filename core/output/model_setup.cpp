@@ -295,6 +295,15 @@ void AnalyticSchemeDetect() {
       break;
     }
   }
+  if (kam >= 7) {
+    // The self-association forms: no weight average is computed yet for this fit.
+    for (int32_t a = 1; a <= kMaxSelfAssociations; ++a) {
+      for (int32_t r = 1; r <= kMaxRuns; ++r) {
+        SWEIGHTED(a, r) = -1.0;
+        DWEIGHTED(a, r) = -1.0;
+      }
+    }
+  }
   for (int32_t g = 1; g <= 5; ++g) KINETICS::KINETICANALYTICMODEL(g) = kam;
   if (kam != 0) KINETICS::GROUPMETHSLOT(1) = 2;
 }

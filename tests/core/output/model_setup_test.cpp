@@ -208,6 +208,8 @@ TEST_F(ModelSetup, AnalyticSchemes) {
   }
   EXPECT_EQ(SELFASSOCINFO::SELFASSNNCONS(1), 1);
   EXPECT_EQ(SELFASSOCINFO::SELFASSNCONS(1, 1), 2);
+  EXPECT_EQ(SELFASSOCINFO::SWEIGHTED(2, 32), -1.0);  // weight averages not yet computed
+  EXPECT_EQ(SELFASSOCINFO::DWEIGHTED(1, 1), -1.0);
 }
 
 TEST_F(ModelSetup, OneReactionChoiceEightIsTheSecondVariant) {
