@@ -184,17 +184,30 @@ TEST_F(ModelReport, MolecularParameterChecks) {
 }
 
 TEST_F(ModelReport, RefusedModelIsShownAndEndsTheFitWithAnError) {
-  brunvel::testing::ScriptedAnswerer answerer;
-  brunvel::testing::ScopedCorePrompt prompt(answerer);
-  Table({{4, 1}, {30, 1}});
-  int32_t status = 0;
-  brunvel::REPORTMODEL(1, status);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
-  ASSERT_EQ(answerer.messages().size(), 1u);
-  EXPECT_EQ(answerer.messages()[0].caption, "Unable to process sedimentation velocity run");
-  EXPECT_NE(answerer.messages()[0].text.find("You have 2;"), std::string::npos);
-  EXPECT_EQ(COMMON_SPECIES::MOLPARSETCODE, 3);
+  struct Case {
+    int32_t equilibrium;
+    int32_t kinetic;
+    const char* caption;
+  };
+  for (const Case& c : {Case{0, 0, "Unable to process sedimentation velocity run"},
+                        Case{1, 0, "Unable to process sedimentation equilibrium run"},
+                        Case{0, 1, "Unable to process Kinetic calculator"}}) {
+    brunvel::testing::ScriptedAnswerer answerer;
+    brunvel::testing::ScopedCorePrompt prompt(answerer);
+    FITINFO::EQUILIBRIUMFIT = c.equilibrium;
+    FITINFO::KINETICCALCULATOR = c.kinetic;
+    COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    Table({{30, 1}, {20, 1}});
+    int32_t status = 0;
+    brunvel::REPORTMODEL(1, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+    ASSERT_EQ(answerer.messages().size(), 1u);
+    EXPECT_EQ(answerer.messages()[0].caption, c.caption);
+    EXPECT_EQ(answerer.messages()[0].icon, brunvel::PromptIcon::Error);
+    EXPECT_EQ(answerer.messages()[0].text, brunvel::MolecularParameterCheck()->text);
+  }
+  EXPECT_EQ(COMMON_SPECIES::MOLPARSETCODE, 2 + 8);
 }
 
 TEST_F(ModelReport, LaterFitWithoutPositiveLogStartEndsWithAnError) {
