@@ -104,6 +104,7 @@ CFitResidWindow::CFitResidWindow(QWidget* parent)
   plot_ = new CPlotWindow(this);
   plot_->setObjectName("3593");
   plot_->setMinimumSize(300, 200);
+  plot_->setMaximumWidth(kMaxPlotWidth);
   grid->addWidget(plot_, 1, 0);
   vertical_ = new QScrollBar(Qt::Vertical, this);
   vertical_->setObjectName("3599");
@@ -121,6 +122,7 @@ CFitResidWindow::CFitResidWindow(QWidget* parent)
   customMap_ = brunvel::ResidualColourMapRead(CustomColourPath());
   custom_->setEnabled(!customMap_.empty());
   resize(640, 420);
+  setMinimumHeight(420);  // never shorter than it opens
   PlotAttach();
 
   connect(run_, &QSpinBox::valueChanged, this, [this] { ReplotRequest(); });
@@ -233,7 +235,6 @@ void CFitResidWindow::AbsoluteClicked() {
 
 void CFitResidWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  if (plot_->QWidget::width() > kMaxPlotWidth) plot_->setMaximumWidth(kMaxPlotWidth);
   PlotAttach();
   if (snapshot_) ScrollRangesSet();
   ReplotRequest();
