@@ -274,7 +274,10 @@ TEST_F(ReportSections, VelocityFitWithReactionAndConstraints) {
   // The best values of the first fit stay in BESTVALUE0.
   EXPECT_EQ(PARAMTABLE(1).BESTVALUE0, 75000.0);
 
-  EXPECT_EQ(brunvel::testing::RtfDecode(brunvel::TheReportDocument().rtfText()), text);
+  const std::string rtf = brunvel::TheReportDocument().rtfText();
+  EXPECT_EQ(brunvel::testing::RtfDecode(rtf), text);
+  EXPECT_NE(rtf.find("\\pard\\li2220\\tx5328{"), std::string::npos);  // the margin and the heading block's stop
+  EXPECT_NE(rtf.find("\\cf2"), std::string::npos);                      // the blue replicate number
 }
 
 TEST_F(ReportSections, EquilibriumFitWithSelfAssociation) {
