@@ -221,8 +221,9 @@ SimInfoRecord MwlSimInfoFill(int32_t nRadii, double temperatureC) {
   info.nSpecies = COMMON_SPECIES::NSPECIES;
   info.parPerSpecies = MODELINFO::MODEL.PARPERSPECIES;
   info.nGrid = nRadii;
-  for (int32_t r = 1; r <= SimInfoRecord::kMaxRxns; ++r) {
-    info.Keq[r - 1] = r <= KINETICS::NRXNS ? KINETICS::KEQ(r) : NO_VALUE;
+  // Constants of reactions the model does not have are 0, not another model's leftovers.
+  for (int32_t r = 1; r <= std::clamp(KINETICS::NRXNS, 0, SimInfoRecord::kMaxRxns); ++r) {
+    info.Keq[r - 1] = KINETICS::KEQ(r);
     info.kf[r - 1] = KINETICS::KF(r);
     info.kr[r - 1] = KINETICS::KR(r);
   }

@@ -13,7 +13,8 @@ namespace brunvel {
 
 // The simulation information of the run as INIT fills it from the core's
 // records over the hand-over's SIMOUTPUTHEADER (zero where nothing is written,
-// NO_VALUE for constants beyond NRXNS and components beyond NCOMPONENTS).
+// and for the constants of reactions beyond NRXNS; NO_VALUE for the loading
+// of components beyond NCOMPONENTS).
 SimInfoRecord MwlSimInfoFill(int32_t nRadii, double temperatureC);
 
 }  // namespace brunvel

@@ -167,7 +167,8 @@ TEST_F(MwlSimWrite, InformationRecordOfTheRun) {
   EXPECT_EQ(info_.nRadii, 3);
   EXPECT_EQ(info_.nGrid, 3);
   EXPECT_EQ(info_.Keq[0], 5.0);
-  EXPECT_EQ(info_.Keq[1], NO_VALUE);
+  EXPECT_EQ(info_.Keq[1], 0.0);  // not the stale constant beyond NRXNS
+  EXPECT_EQ(info_.loadConc[11], NO_VALUE);
   EXPECT_EQ(info_.temperatureDegC, 20.0);
   EXPECT_EQ(info_.dataLength, 2);
   EXPECT_EQ(info_.signalLimitHi, 3.0);
