@@ -159,6 +159,41 @@ TEST_F(DebugListings, EveryListingIsWrittenAndTheRunIsUnchanged) {
   }
 }
 
+// Runs simulated at once write whole blocks: every concentration listing's
+// header is followed by its own run's 51 lines.
+TEST_F(DebugListings, BlocksStayWholeUnderParallelRuns) {
+  ClaverieRunSpec p = ReactingRun();
+  p.runs = 3;
+  p.scanTimes = {600.0, 1200.0};
+  ClaverieWorld world(p);
+  ReactionSet();
+  COMMON_SPECIES::SPECIESNAME(1) = "A";
+  COMMON_SPECIES::SPECIESNAME(2) = "B";
+  for (int32_t run = 1; run <= 3; ++run) world.simulate(run);
+  const std::vector<double> serial(SCANDATA::SIM.data(), SCANDATA::SIM.data() + SCANDATA::SIM.size());
+  Open({5, 7, 13});
+  world.load();
+#pragma omp parallel for num_threads(3) schedule(static, 1)
+  for (int32_t run = 1; run <= 3; ++run) world.simulate(run);
+  CloseAll();
+  const std::vector<double> listed(SCANDATA::SIM.data(), SCANDATA::SIM.data() + SCANDATA::SIM.size());
+  EXPECT_EQ(listed, serial);
+
+  const std::vector<std::string> lines = Lines(Listing(7));
+  ASSERT_FALSE(lines.empty());
+  size_t blocks = 0;
+  for (size_t k = 0; k < lines.size();) {
+    ASSERT_EQ(lines[k].rfind("--- Th", 0), 0u) << k;
+    const int32_t run = std::stoi(lines[k].substr(lines[k].find("iRun=") + 5));
+    ASSERT_LE(k + 52, lines.size());
+    for (size_t j = k + 2; j < k + 52; ++j) ASSERT_EQ(std::stoi(lines[j].substr(0, 2)), run) << j;
+    k += 52;
+    ++blocks;
+  }
+  EXPECT_GT(blocks, 3u);
+  for (const int32_t run : {1, 2, 3}) EXPECT_TRUE(fs::exists(dir_ / ("ClavSim_run" + std::to_string(run) + "_B_pt00061.txt")));
+}
+
 TEST(ShowConcsPoints, FiftyPointsOfALongGrid) {
   std::vector<int32_t> expected;
   for (int32_t i = 1; i <= 20; ++i) expected.push_back(i);
