@@ -194,6 +194,34 @@ TEST_F(DebugListings, BlocksStayWholeUnderParallelRuns) {
   for (const int32_t run : {1, 2, 3}) EXPECT_TRUE(fs::exists(dir_ / ("ClavSim_run" + std::to_string(run) + "_B_pt00061.txt")));
 }
 
+// A fast species on a coarse grid with long steps and no base check dips
+// below zero at the meniscus: output 2 documents a failing point of the run.
+TEST_F(DebugListings, NegativeConcentrationsOfARunAreDocumented) {
+  ClaverieRunSpec p;
+  p.points = 41;
+  p.s = 1e-11;
+  p.D = 1e-8;
+  p.dt0 = 200.0;
+  p.scanTimes = {1000.0};
+  ClaverieWorld world(p);
+  CLAVERIEINFO::NTIMESTEPTRIES = 0;
+  CLAVERIEINFO::NEGATIVECONTINUE = 1;
+  world.simulate();
+  const std::vector<double> quiet = Signal(p.points, 1);
+  Open({2});
+  world.load();
+  world.simulate();
+  CloseAll();
+  EXPECT_EQ(Signal(p.points, 1), quiet);
+  const std::vector<std::string> lines = Lines(dir_ / "control_ClavSimNegCheck.txt");
+  ASSERT_GT(lines.size(), 3u);
+  size_t at = 0;
+  while (at < lines.size() && lines[at].find(" errors at t=") == std::string::npos) ++at;
+  ASSERT_LT(at, lines.size());
+  const int32_t point = std::stoi(lines[at].substr(lines[at].find("iRadius =") + 9));
+  EXPECT_LT(CLAVERIEINFO::CM(point, 1, 1), 0.0);
+}
+
 TEST(ShowConcsPoints, FiftyPointsOfALongGrid) {
   std::vector<int32_t> expected;
   for (int32_t i = 1; i <= 20; ++i) expected.push_back(i);
