@@ -31,15 +31,20 @@ struct Units {
   std::vector<double> scale;  // per species, from 1
 };
 
-// The conc(r) output's unit, fixed by the kinetic calculator's unit rule
-// (whose tables it shares under their guard).
+// The conc(r) output's unit, fixed by the kinetic calculator's unit rule.
+// The rule works on the calculator's unit tables, so they are taken under
+// their guard and given back as they were: the calculator's last results
+// keep their unit.
 Units UnitsOf(bool velocity) {
-  std::lock_guard lock(EQUILIBRATEMODULE::CalculatorDataMutex());
-  EQUILIBRATEMODULE::CONCUNITSSET(1, velocity ? 0 : 1, DATAXFERCONTROL::XF_OPARCONCR.TYPE);
-  Units units{EQUILIBRATEMODULE::CONCUNITLABEL.trimmed(), std::vector<double>(kMaxSpecies + 1, 0.0)};
-  for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s) {
-    units.scale[static_cast<size_t>(s)] = EQUILIBRATEMODULE::CONCUNITFACTOR(s);
-  }
+  using namespace EQUILIBRATEMODULE;
+  std::lock_guard lock(CalculatorDataMutex());
+  const auto label = CONCUNITLABEL;
+  const auto factors = CONCUNITFACTOR;
+  CONCUNITSSET(1, velocity ? 0 : 1, DATAXFERCONTROL::XF_OPARCONCR.TYPE);
+  Units units{CONCUNITLABEL.trimmed(), std::vector<double>(kMaxSpecies + 1, 0.0)};
+  for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s) units.scale[static_cast<size_t>(s)] = CONCUNITFACTOR(s);
+  CONCUNITLABEL = label;
+  CONCUNITFACTOR = factors;
   return units;
 }
 

@@ -12,6 +12,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/text/fortran_format.h"
+#include "core/kinetics/calculator_data.h"
 #include "core/output/output_names.h"
 #include "tests/core/output/sim_output_fixture.h"
 
@@ -97,11 +98,16 @@ TEST_F(ConcProfile, RowsOfTheWindowByFrequency) {
   }
 }
 
+// The calculator's own unit, whose rule the file borrows, is left as it was.
 TEST_F(ConcProfile, UnitIsTheConcROutputsUnit) {
   DATAXFERCONTROL::XF_OPARCONCR.TYPE = 1;
+  EQUILIBRATEMODULE::CONCUNITLABEL = "scanUn";
+  EQUILIBRATEMODULE::CONCUNITFACTOR(1) = 7.0;
   const std::vector<std::string> lines = Write();
   EXPECT_NE(lines[3].find("A(mol/L),_"), std::string::npos);
   EXPECT_NEAR(Numbers(lines[4])[1], 0.1 / 50000.0, 1e-20);
+  EXPECT_EQ(EQUILIBRATEMODULE::CONCUNITLABEL.trimmed(), "scanUn");
+  EXPECT_EQ(EQUILIBRATEMODULE::CONCUNITFACTOR(1), 7.0);
 }
 
 // Velocity: CM is the total in g/L and K = KEQ / MOLARMASS; the file's total
