@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/data/numerics/normal_deviates.h"
+#include "core/data/records/fit_status.h"
 #include "core/data/records/sim_info_record.h"
 #include "tests/core/output/sim_output_fixture.h"
 
@@ -149,6 +150,16 @@ TEST_F(MwlBinScanWrite, SampleNoiseIsPredictedFromTheSameDraws) {
       EXPECT_EQ(static_cast<int32_t>(BigEndianAt(b, at, 4)), std::llround(10000.0 / std::pow(10.0, a))) << k << i;
     }
   }
+}
+
+TEST_F(MwlBinScanWrite, UnwritableFolderIsAFitStatusErrorAndAStop) {
+  std::ofstream(dir_ / "plain") << "x";
+  SIMULATEDOUTPUT::SIMOUTPUTPREFIX = (dir_ / "plain").string();
+  MWLBINSCANWRITE(7, 0, 20.0, 1.0e7, 40000.0, 100.0);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  EXPECT_NE(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1).find((dir_ / "plain" / "A00007.mws").string()),
+            std::string::npos);
+  EXPECT_EQ(Contents(dir_ / "plain"), "x");
 }
 
 }  // namespace
