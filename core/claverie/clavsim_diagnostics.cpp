@@ -179,8 +179,8 @@ std::string MatrixDump(const ClaverieState& st, int32_t species, int32_t paralle
   const int32_t run = Run(st);
   const int32_t n = CLAVERIEINFO::NRADII;
   const double t = st.ctx.t, dt = st.ctx.dt;
-  std::string block = "*DIVIDER*\n" + FortranWrite("(I10,1X,'Run ',I0,' Time ',ES23.16,' Species ',I0,1X)",
-                                                    st.ctx.gcalcCount, run, t, species);
+  std::string block = "*DIVIDER*\n" + FortranWrite("(I10,1X,'Run ',I0,' Time ',ES23.16,' Species ',I0)",
+                                                    st.ctx.gcalcCount, run, t, species) + " ";
   block += parallel != 0 ? FortranWrite("('PARALLEL with ',I0,' threads')", omp_get_max_threads())
                          : FortranWrite("('OMP th',I0,'/',I0)", omp_get_thread_num(), omp_get_num_threads());
   block += '\n' + FortranWrite("('dt adjustment in ClavSim: Fractional conc chg = ',ES14.6,'  Fraction of total to "

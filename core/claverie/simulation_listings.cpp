@@ -88,7 +88,7 @@ void ISODESMICSHOW(const int32_t& thread, const int32_t& run, const int32_t& spe
   using namespace SELFASSOCINFO;
   std::string block = FortranWrite("('Th',I0,' iRun=',I0,' iSpecies= ',I0,' t=',ES12.4,' dt=',ES12.4)", thread, run,
                                    species, clock.t, clock.dt);
-  block += '\n' + FortranWrite("(A5,1X,A7,1X,A23,1X,A23,1X,A3,1X)", "iRad", "r", "concTotal", "Cm", "Max");
+  block += '\n' + FortranWrite("(A5,1X,A7,1X,A23,1X,A23,1X,A3)", "iRad", "r", "concTotal", "Cm", "Max") + " ";
   const auto heads = [&block](const char* name) {
     for (int32_t n = 1; n <= 5; ++n) block += FortranWrite("(1X,A20,'(',I0,')')", name, n);
   };

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "core/data/records/fit_status.h"
 #include "core/data/records/run_info.h"
@@ -83,9 +82,8 @@ void DERIVEDEXTCOEFFWRITE(brunvel::SimulatedRunHandle* runObject, const int32_t&
   }
   std::lock_guard lock(SimulatedOutputLock());
   if (!SimOutputFileWrite(path, DerivedExtCoeffText(species, run, runSuffix != 0, path))) return;
-  // Built in zeroed bytes so the pad byte before the unit code is 0 too.
-  alignas(DeconvSpecies) unsigned char storage[sizeof(DeconvSpecies)] = {};
-  DeconvSpecies& record = *new (storage) DeconvSpecies;
+  DeconvSpecies record;
+  std::memset(static_cast<void*>(&record), 0, sizeof record);  // the pad byte before the unit code too
   FieldSet(record.name, std::string_view(name).substr(0, 24));
   FieldSet(record.extCoeffPath, path);
   FieldSet(record.outputFileName, name + "Out.abr");

@@ -130,6 +130,8 @@ void ScanAdd(MwlSimState& state, int32_t scan, double time, double temperatureC,
       deviations[static_cast<size_t>(k - 1)][i] = sd;
     }
   }
+  // Drawn also without a run object, so that the noise of later files does
+  // not depend on whether a cell data file is wanted.
   if (state.run == nullptr) return;
 
   float offset = 0.0f;  // the schedule's own single-precision sum
