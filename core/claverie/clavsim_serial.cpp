@@ -3,13 +3,13 @@
 #include "core/claverie/clavsim_serial.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <new>
 #include <string>
 
 #include "core/chemistry/isodesmic_distribution.h"
 #include "core/claverie/claverie_state.h"
+#include "core/claverie/clavsim_diagnostics.h"
 #include "core/claverie/clavsim_signal_listing.h"
 #include "core/claverie/clavsim_subs.h"
 #include "core/claverie/debug_radii.h"
@@ -102,17 +102,6 @@ void ContextBind(ClaverieState& st, int32_t run) {
   };
 }
 
-// The developer listings of the run simulation that this version does not
-// write; one trace line for each that is switched on, once per process.
-void UnwrittenListingsTrace() {
-  static std::atomic<bool> traced[brunvel::kDebugOutputs + 1]{};
-  for (const int32_t n : {1, 2, 5, 6, 7, 9, 10, 12, 13, 16, 17, 18, 19, 24}) {
-    if (CLAVERIEINFO::DEBUGOUTPUTENABLED(n) != 0 && !traced[n].exchange(true)) {
-      brunvel::CoreTrace("ClavSim: debug output " + std::to_string(n) + " is not written by this version");
-    }
-  }
-}
-
 void StartLine() {
   std::string date, time;
   CLAVSIM_SUBS::DATETIMETEXT(date, time);
@@ -165,7 +154,6 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
     ALLOCSTATUS_CHECK(1, 99);
     return;
   }
-  UnwrittenListingsTrace();
   CLAVSIM_SUBS::DEBUGRADIITABLE(n);
   st.ctx.debugRadii = CLAVSIM_SUBS::DebugRadiiWithin(n);
   StartLine();
@@ -198,6 +186,7 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
   GridBuild(st, nSpacings, dr, run);
   const bool signalListed = CLAVERIEINFO::DEBUGOUTPUTENABLED(kSignalBySpeciesOutput) != 0;
   if (signalListed) CLAVSIM_SUBS::ClavSimSignalHeaderWrite(run);
+  CLAVSIM_SUBS::DiagnosticsRunStart(st);
 
   st.ctx.t = st.t0;
   CLAVERIEINFO::TRUN(run) = st.t0;
@@ -223,9 +212,15 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
     CLAVPROGRESS::NEXTSCANTIME.store(st.TSCANNEXT, std::memory_order_relaxed);
     if (iScan % 10 == 0 || iScan == nScans) ScanLine(run, iScan, st.TSCANNEXT);
     st.NSTEPS = 0;
-    if (brunvel::ScanStepsRun(st) == brunvel::ScanOutcome::Stop) return;
+    CLAVSIM_SUBS::DiagnosticsScanStart(st);
+    if (brunvel::ScanStepsRun(st) == brunvel::ScanOutcome::Stop) {
+      CLAVSIM_SUBS::DiagnosticsRunEnd(st);
+      return;
+    }
     brunvel::ScanFinish(st);
+    CLAVSIM_SUBS::DiagnosticsScanEnd(st);
   }
+  CLAVSIM_SUBS::DiagnosticsRunEnd(st);
   CLAVPROGRESS::SCANSDONE.store(nScans, std::memory_order_relaxed);
   brunvel::RunStatisticsStore(st);
   if (signalListed) CLAVSIM_SUBS::ClavSimSignalRowsWrite(run, nScans);

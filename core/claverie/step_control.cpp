@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/claverie/clavsim_diagnostics.h"
 #include "core/claverie/concentration_trace.h"
 #include "core/claverie/scan_results.h"
 #include "core/claverie/status_line.h"
@@ -101,6 +102,7 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
       if (CLAVERIEINFO::DEBUGOUTPUTENABLED(CLAVSIM_SUBS::kConcentrationTraceOutput) != 0)
         CLAVSIM_SUBS::SHOWCONCSATTIME(run, "before time step");
       StepTotals(st);
+      CLAVSIM_SUBS::DiagnosticsStepStart(st);
       const double dtFirst = dt;
       const int32_t attempts = std::max(CLAVERIEINFO::NTIMESTEPTRIES, 0) + 1;
       bool changeNoted = false;
@@ -111,6 +113,7 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
         const AttemptResult result = StepAttempt(st, attempt == attempts, held, changeNoted, bad);
         if (result == AttemptResult::Stop) return ScanOutcome::Stop;
         if (result == AttemptResult::Good) break;
+        CLAVSIM_SUBS::DiagnosticsFailedAttempt(st);
         dt *= 0.5;
         ++st.NHALVETIMESTEP;
         CLAVERIEINFO::DTRUN(run) = dt;
@@ -155,6 +158,7 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
       // A remainder below the clock's resolution ends the segment.
       if (t == before) t = st.TSEGEND;
       CLAVERIEINFO::TRUN(run) = t;
+      CLAVSIM_SUBS::DiagnosticsStepDone(st);
       dt = dtPrev;
       CLAVERIEINFO::DTRUN(run) = dtPrev;
       if (StopWanted()) return ScanOutcome::Stop;

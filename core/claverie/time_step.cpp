@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/claverie/base_conc_adjust.h"
+#include "core/claverie/clavsim_diagnostics.h"
 #include "core/claverie/concentration_trace.h"
 #include "core/claverie/radial_grid_matrices.h"
 #include "core/data/records/claverie_progress.h"
@@ -135,6 +136,7 @@ AttemptResult StepAttempt(ClaverieState& st, bool lastAttempt, bool& held, bool&
       return AttemptResult::Stop;
     }
     TridiagonalSolve(st, s, held, changeNoted);
+    CLAVSIM_SUBS::DiagnosticsSpeciesStep(st, s, parallel);
 
     if (CLAVERIEINFO::FAXENSOLUTION != 0) {
       CLAVSIM_LAMMSOLNS::CLAVSIM_FAXENSOLN(run, s, RUNINFO::OMEGASQ(run), &st.CP(1), st.ctx);
@@ -175,6 +177,7 @@ void StepAccept(ClaverieState& st, double dt) {
                                          st.ctx.t);
     if (count >= 1) std::copy(&st.CP(iB), &st.CP(n) + 1, &CLAVERIEINFO::CM(iB, s, run));
   }
+  CLAVSIM_SUBS::DiagnosticsStepAccepted(st);
 
   if (KINETICS::NOKINETICS != 0) return;
   const int32_t model = KINETICS::KINETICANALYTICMODEL(1);
@@ -193,6 +196,7 @@ void StepAccept(ClaverieState& st, double dt) {
       }
     }
   };
+  CLAVSIM_SUBS::DiagnosticsBeforeKinetics(st, dt);
   copyRows(true);
   // The kinetics print the simulated time and step in their traces.
   CLAVERIEINFO::CLAVTIME = st.ctx.t;
@@ -208,6 +212,7 @@ void StepAccept(ClaverieState& st, double dt) {
     KINETICSTEPMODULE::KINETICSTEP(run, dt, st.slab, st.XTOT, n, KINETICS::AKIN.RUNEQUILKINMETH, caller, ok, ratio);
   }
   copyRows(false);
+  CLAVSIM_SUBS::DiagnosticsAfterKinetics(st, dt);
 }
 
 }  // namespace brunvel

@@ -66,6 +66,17 @@ std::string SimOutputPath(std::string_view name, int32_t run) {
   return path;
 }
 
+std::string SimFileNamePart(std::string_view name) {
+  std::string part(name);
+  for (char& c : part) {
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '.' || c == '-';
+    if (!kept) c = '_';
+  }
+  if (!part.empty() && part.front() == '.') part.front() = '_';
+  return part;
+}
+
 bool SimOutputFileWrite(const std::string& path, std::string_view contents) {
   const fs::path target(path);
   std::error_code ec;

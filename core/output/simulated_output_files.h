@@ -18,6 +18,10 @@ std::mutex& SimulatedOutputLock();
 // one run (NRUNS > 1) the file lies in the run's subfolder "runNN".
 std::string SimOutputPath(std::string_view name, int32_t run);
 
+// A user's name (a species) made fit to be part of a file name: characters
+// other than [A-Za-z0-9_.-] become "_", and a leading "." becomes "_".
+std::string SimFileNamePart(std::string_view name);
+
 // Writes contents whole to path. Refuses, before writing, any file while
 // SIMOUTPUTPREFIX is blank, and a path whose file exists, was not created by a
 // simulation of this process and lies in a folder holding no simulation

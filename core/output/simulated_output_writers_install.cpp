@@ -2,7 +2,10 @@
 #include "core/output/simulated_output_writers_install.h"
 
 #include "core/claverie/simulation_output.h"
+#include "core/output/conc_profile_write.h"
+#include "core/output/mwl_sim_write.h"
 #include "core/output/scan_files_write.h"
+#include "core/output/sim_plot_update.h"
 #include "core/output/xli_info_write.h"
 
 namespace brunvel {
@@ -15,6 +18,14 @@ void InstallSimulatedOutputWriters() {
   };
   w.scanFilePath = [](int32_t scan, int32_t run) { return SimScanFilePath(scan, run); };
   w.infoFileWrite = [](int32_t remove, int32_t nScans) { XLIINFOWRITE(remove, nScans); };
+  w.multiWavelengthWrite = [](int32_t run, std::string_view mode, int32_t scan, double t, double temperature,
+                              double omegaSq, const double* scanTimes, int32_t nRadii, int32_t nOutputPoints) {
+    MWLSIMWRITE(run, mode, scan, t, temperature, omegaSq, scanTimes, nRadii, nOutputPoints);
+  };
+  w.plotUpdate = [](int32_t scan) { SIMPLOTUPDATE(scan); };
+  w.concentrationFileWrite = [](int32_t velocity, int32_t run, int32_t scan, double scanTime) {
+    CONCPROFILEWRITE(velocity, run, scan, scanTime);
+  };
 }
 
 }  // namespace brunvel

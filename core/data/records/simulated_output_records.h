@@ -28,5 +28,10 @@ inline FixedArray<double, Dim1(brunvel::kMaxNoiseStdDevs)> RADIUSNOISESTDDEV;
 // Wavelength of each wavelength index of each run, tenths of a nanometre.
 inline constexpr int32_t kMaxOutputWavelengths = 2500;
 inline FixedArray<int32_t, Dim1(kMaxOutputWavelengths), Dim1(brunvel::kMaxRuns)> WAVELENGTHTENTHS;
+// Species whose extinction coefficients of run 1 came from a user equation, not a file.
+inline FixedArray<brunvel::Logical, Dim1(brunvel::kMaxSpecies)> EXTCOEFFDERIVED;
+// Start of the simulation: year, month, day, minutes from UTC, hour, minute,
+// second, millisecond; the binary scan files date themselves from it.
+inline FixedArray<int32_t, Dim1(8)> SIMSTARTDATETIME;
 
 }  // namespace SIMULATEDOUTPUT
