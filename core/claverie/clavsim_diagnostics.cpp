@@ -343,7 +343,7 @@ void DiagnosticsStepStart(ClaverieState& st) {
   const int32_t run = Run(st);
   const int32_t n = CLAVERIEINFO::NRADII;
   if (On(6) && On(5)) {
-    Write(6, FortranWrite("('iter ',I0,' run ',I0,' t = ',ES23.16,' sec')", COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR, run,
+    Write(6, FortranWrite("('iter ',I0,' run ',I0,' t = ',ES23.16,' sec')", COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load(), run,
                           st.ctx.t) +
                  '\n' + SampledConcentrations(run));
   }
@@ -384,7 +384,7 @@ void DiagnosticsSpeciesStep(ClaverieState& st, int32_t species, int32_t parallel
   if (On(13)) Write(13, StepTable(st, species));
   if (On(16)) {
     Write(16, FortranWrite("('Function evaluation number = ',I0,' run ',I0,' t  = ',ES23.16,'Species ',I0,1X,A)",
-                           COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR, run, st.ctx.t, species,
+                           COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load(), run, st.ctx.t, species,
                            COMMON_SPECIES::SPECIESNAME(species).trimmed()));
   }
   if (On(kIsodesmicListingOutput)) ISODESMICSHOW(0, run, species, &st.XTOT(1, 1));

@@ -15,6 +15,7 @@
 #include "core/data/records/model_records.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/run_model_arrays.h"
+#include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
@@ -176,7 +177,7 @@ std::optional<ModelRefusal> MolecularParameterCheck() {
                         "Unable to process Kinetic calculator"};
   }
   const MolecularParameterKinds kinds = MolecularParameterKindsFind();
-  COMMON_SPECIES::MOLPARSETCODE = kinds.code;
+  FITINFO::MOLPARSETCODE = kinds.code;
   const std::string count = std::to_string(kinds.count);
   if (FITINFO::EQUILIBRIUMFIT) {
     if ((kinds.code & 1) && (kinds.code & 4)) return std::nullopt;

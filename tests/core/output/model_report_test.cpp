@@ -13,6 +13,7 @@
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/parameter_table.h"
+#include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "tests/support/scripted_answerer.h"
 
@@ -207,7 +208,7 @@ TEST_F(ModelReport, RefusedModelIsShownAndEndsTheFitWithAnError) {
     EXPECT_EQ(answerer.messages()[0].icon, brunvel::PromptIcon::Error);
     EXPECT_EQ(answerer.messages()[0].text, brunvel::MolecularParameterCheck()->text);
   }
-  EXPECT_EQ(COMMON_SPECIES::MOLPARSETCODE, 2 + 8);
+  EXPECT_EQ(FITINFO::MOLPARSETCODE, 2 + 8);
 }
 
 TEST_F(ModelReport, LaterFitWithoutPositiveLogStartEndsWithAnError) {
