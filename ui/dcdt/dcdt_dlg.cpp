@@ -199,6 +199,9 @@ void CdcdtDlg::ControlsCreate() {
   progress_->hide();
   end->addWidget(progress_);
   end->addStretch(1);
+  auto* report = Named<QPushButton>(this, 2966, "Report file");
+  end->addWidget(report);
+  connect(report, &QPushButton::clicked, this, [this] { ReportWrite(); });
   screenShotButton_ = Named<QPushButton>(this, 4851, "(*)");
   end->addWidget(screenShotButton_);
   connect(screenShotButton_, &QPushButton::clicked, this, &CdcdtDlg::OnScreenShot);

@@ -62,6 +62,10 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // opened and computed again.
   void ControlFileLoad(const std::string& path);
   const std::string& ControlFilePath() const { return controlFilePath_; }
+  // "Report file": the analysis's report named in the output-name dialog,
+  // written by the core's report writer (two files in WDA mode) and linked
+  // into the report library; false when refused or cancelled.
+  bool ReportWrite();
   // "(*)": an image of the screen beside the cell data file, confirmed in a
   // balloon that closes by itself.
   void OnScreenShot();
