@@ -40,7 +40,9 @@
 #include "ui/controls/text_progress_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/wda_plot_table_dlg.h"
+#include "files/report_library.h"
 #include "ui/framework/prompt_service.h"
+#include "ui/preprocessor/cell_filename_dlg.h"
 #include "ui/shell/main_workflows.h"
 #include "util/recent_file_list.h"
 
@@ -766,6 +768,64 @@ TEST_F(DcdtDlgTest, ScreenImagesAreNumberedAfterTheLargestOfTheirMode) {
   Screenshot(*dialog.Balloon(), "dcdt_dlg_screen_image_balloon");
   Child<QPushButton>(dialog, 4851)->click();
   EXPECT_EQ(dialog.LastImagePath(), (dir_ / "exp1" / "one_dcdt_9.PNG").string());
+}
+
+TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
+  const std::string path = Write("one.abr", {});
+  const std::filesystem::path library = dir_ / "library";
+  std::filesystem::create_directories(library);
+  const std::string keptLibrary = thePreferences.plotOptions.dcdtReportDir;
+  thePreferences.plotOptions.dcdtReportDir = library.string();
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  // Nothing to report before a file is loaded: only the message, no name dialog.
+  Child<QPushButton>(dialog, 2966)->click();
+  ASSERT_EQ(MessageTexts().size(), 1u);
+  EXPECT_EQ(MessageTexts()[0], "You have to load a cell data file before you can produce a report.");
+
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
+  std::string offered;
+  WhenShown<CCellFilenameDlg>([&offered](CCellFilenameDlg& names) {
+    offered = Child<QLineEdit>(names, 1209)->text().toStdString();
+    ClickOk(names);
+  });
+  Child<QPushButton>(dialog, 2966)->click();
+  const int firstScan = dialog.Run()->ScanNumber(dialog.Run()->NextSelectedScan(-1));
+  EXPECT_NE(offered.find("one_sc" + std::to_string(firstScan) + "-"), std::string::npos) << offered;
+  EXPECT_EQ(offered.substr(offered.size() - 9), "_gOfs.txt");
+  const std::string report = (dir_ / "exp1" / offered).string();
+  ASSERT_TRUE(std::filesystem::exists(report));
+  std::vector<ComparePlotRecord> records;
+  ASSERT_EQ(ReportListRead(false, library.string(), records), 0);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].reportPath, report);
+  EXPECT_EQ(records[0].cellDataPath, path);
+  EXPECT_GE(records[0].sStarColumn, 0);
+
+  // WDA: the report and its averages file; the list gets the averages file.
+  ModeChoose(dialog, true);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  AverageRangeDrag(dialog, dialog.RightPlot(), std::log(0.5 * kS) + std::log(1e13), std::log(1.5 * kS) + std::log(1e13));
+  WhenShown<CCellFilenameDlg>([&offered](CCellFilenameDlg& names) {
+    offered = Child<QLineEdit>(names, 1209)->text().toStdString();
+    ClickOk(names);
+  });
+  Child<QPushButton>(dialog, 2966)->click();
+  EXPECT_EQ(offered.substr(offered.size() - 8), "_WDA.txt");
+  const std::string averages = (dir_ / "exp1" / (offered.substr(0, offered.size() - 4) + "-avg.txt")).string();
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "exp1" / offered));
+  ASSERT_TRUE(std::filesystem::exists(averages));
+  std::ifstream list(library / "WDAReports.txt");
+  std::string line, lines;
+  while (std::getline(list, line)) lines += line + "|";
+  EXPECT_EQ(lines, averages + "|");
+  thePreferences.plotOptions.dcdtReportDir = keptLibrary;
 }
 
 }  // namespace
