@@ -307,6 +307,7 @@ void CdcdtDlg::DialogSetUp() {
     plot->InvalidateCtrl();
   }
   PlotTipsSetup();
+  ControlTipsSetup();
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
   dcdtRadio_->setChecked(doWide_ == 0);

@@ -195,6 +195,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
 
   // The plot tips and the screen image (dcdt_dlg_tips.cpp).
   void PlotTipsSetup();
+  // The tips of the other controls, their texts asked for each time they show.
+  void ControlTipsSetup();
   void BalloonPlace();
 
   // The WDA plot and its table (dcdt_dlg_wda_plot.cpp).

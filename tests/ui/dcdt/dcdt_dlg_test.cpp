@@ -38,6 +38,7 @@
 #include "ui/controls/keyboard_list.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/text_progress_ctrl.h"
+#include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/wda_plot_table_dlg.h"
 #include "files/report_library.h"
@@ -795,6 +796,14 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
     ClickOk(names);
   });
   Child<QPushButton>(dialog, 2966)->click();
+  // The report button's tip, and the file list's: the file's time and the run's description.
+  auto* tips = dialog.findChild<CToolTipCtrlEx*>("controlTips");
+  ASSERT_NE(tips, nullptr);
+  QString tip;
+  Q_EMIT tips->textNeeded(Child<QPushButton>(dialog, 2966), &tip);
+  EXPECT_TRUE(tip.startsWith("Click here to write the results of applying dc/dt")) << tip.toStdString();
+  Q_EMIT tips->textNeeded(Child<QComboBox>(dialog, 1003), &tip);
+  EXPECT_TRUE(tip.endsWith("\n\n" + QString::fromStdString(dialog.RunTitle()))) << tip.toStdString();
   const int firstScan = dialog.Run()->ScanNumber(dialog.Run()->NextSelectedScan(-1));
   EXPECT_NE(offered.find("one_sc" + std::to_string(firstScan) + "-"), std::string::npos) << offered;
   EXPECT_EQ(offered.substr(offered.size() - 9), "_gOfs.txt");
