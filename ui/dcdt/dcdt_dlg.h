@@ -25,6 +25,7 @@
 #include "util/dcdt/dcdt_scan_choice.h"
 
 class CComboBoxFile;
+class QComboBox;
 class CMyTreeCtrl;
 class CPlotWindow;
 class CTextProgressCtrl;
@@ -192,6 +193,12 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // False when the file could not be written (the user has been told).
   bool ControlFileSave();
   void OnLast();
+  // The recent-list drop-down (dcdt_dlg_recent.cpp): shown over the file
+  // choice while open, a chosen entry's control file loaded; and "Package ...".
+  void OnLastShowList();
+  void OnLastListSelect(int index);
+  void RecentListClose();
+  void OnPackage();
 
   // The plot tips and the screen image (dcdt_dlg_tips.cpp).
   void PlotTipsSetup();
@@ -255,6 +262,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   std::string controlFilePath_;  // the .dbc last written
   std::string lastImagePath_;    // the screen image last saved
   QPushButton* screenShotButton_ = nullptr;
+  QComboBox* recentCombo_ = nullptr;  // 3001, shown while the recent list is open
   QLabel* balloon_ = nullptr;  // made on the first image
   // Read from a control file, set once its cell data file has been read again.
   std::optional<double> pendingSmoothPct_;

@@ -837,5 +837,49 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   thePreferences.plotOptions.dcdtReportDir = keptLibrary;
 }
 
+TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
+  const std::string path = Write("abc_def.abr", {});
+  const std::string dbc = (dir_ / "exp1" / "def.dbc").string();
+  {
+    CdcdtDlg dialog(&profile_);
+    dialog.resize(1000, 700);
+    dialog.show();
+    // No package before a file is loaded.
+    Child<QPushButton>(dialog, 3313)->click();
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0], "You have to load a cell data file before you can create a package.");
+    ModeChoose(dialog, false);
+    Browse(dialog, path);
+    ASSERT_TRUE(WaitIdle(dialog));
+    // "Package ...": the .dbc is written, then the package dialog opens.
+    bool packageShown = false;
+    WhenShown<QDialog>([&packageShown](QDialog& package) {
+      packageShown = true;
+      package.reject();
+    });
+    Child<QPushButton>(dialog, 3313)->click();
+    EXPECT_TRUE(packageShown);
+    EXPECT_EQ(dialog.ControlFilePath(), dbc);
+    EXPECT_TRUE(std::filesystem::exists(dbc));
+  }
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  auto* recent = Child<QComboBox>(dialog, 3001);
+  EXPECT_FALSE(recent->isVisible());
+  Child<QPushButton>(dialog, 3002)->click();
+  EXPECT_TRUE(recent->isVisible());
+  EXPECT_FALSE(Child<QComboBox>(dialog, 1003)->isVisible());  // the list lies over the file choice
+  ASSERT_GE(recent->count(), 1);
+  EXPECT_EQ(recent->itemText(0).toStdString(), dbc.substr(0, dbc.size() - 4));
+  recent->hidePopup();
+  Q_EMIT recent->activated(0);
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_TRUE(dialog.DataLoaded());
+  EXPECT_FALSE(recent->isVisible());
+  EXPECT_TRUE(Child<QComboBox>(dialog, 1003)->isVisible());
+  EXPECT_EQ(Child<QComboBox>(dialog, 1003)->currentText().toStdString().find("abc_def"), 0u);
+}
+
 }  // namespace
 }  // namespace brunvel
