@@ -224,7 +224,15 @@ DeconvolutionOutcome DeconvolutionRun(const DeconvolutionJob& job, const std::fu
     const bool listed = job.debug && s >= job.firstListedScan && s <= job.lastListedScan &&
                         (s - job.firstListedScan) % std::max(job.listedScanStep, 1) == 0;
     const DECONVOLUTION::ScanSolve solved = DECONVOLUTION::DECONVOLVESCAN(s, job.listedRadiusStep, listed ? 1 : -1);
-    if (solved != DECONVOLUTION::ScanSolve::Solved) outcome.unsolvedScans.push_back(run.ScanNumber(s));
+    // A scan whose every radius lacks a value (a wavelength without a kept
+    // point) counts as unsolved as well.
+    double first = NO_VALUE;
+    bool anyValue = false;
+    for (int p = 0; p < nPoints && !anyValue; ++p) {
+      DECONVOLUTION::DECONVCONC_VALUE(0, s, p, first);
+      anyValue = first != NO_VALUE;
+    }
+    if (solved != DECONVOLUTION::ScanSolve::Solved || !anyValue) outcome.unsolvedScans.push_back(run.ScanNumber(s));
     if (listed && listing.is_open())
       listing << DeconvolutionScanListing(run, s, columns, wavelengths, static_cast<int>(job.species.size()),
                                           job.listedRadiusStep);

@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <cstring>
+#include <exception>
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
@@ -266,8 +267,15 @@ bool CDeconvolutionDlg::OnDeconvolve() {
   progress_->setValue(0);
   progress_->show();
   ControlsEnable(false);
+  try {
+    worker_.start(std::move(job));
+  } catch (const std::exception& error) {
+    progress_->hide();
+    ControlsEnable(true);
+    CoreMessageShow(PromptIcon::Error, std::string("The deconvolution could not be started: ") + error.what());
+    return false;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  worker_.start(std::move(job));
   return true;
 }
 

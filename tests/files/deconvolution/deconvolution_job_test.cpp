@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "core/analysis/deconvolution_arrays.h"
+#include "core/data/records/core_capacities.h"
 #include "core/data/services/run_data_services.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"
@@ -217,6 +218,19 @@ TEST_F(DeconvolutionJobTest, ScansWithTooFewWavelengthsAreCountedAndReported) {
   const DeconvolutionOutcome outcome = Deconvolve(testruns::MixedRun(shape), shape);
   EXPECT_EQ(outcome.unsolvedScans, (std::vector<int>{1, 2}));
   EXPECT_EQ(DeconvolutionUnsolvedText(outcome).rfind("2 of 2 scans could not be deconvolved (scan 1, 2)", 0), 0u);
+}
+
+TEST_F(DeconvolutionJobTest, AScanWithAWavelengthWithoutKeptPointsIsReported) {
+  const MixedRunShape shape{.scans = 2, .points = 6, .wavelengths = 8};
+  CellScanData2 run = testruns::MixedRun(shape);
+  for (int p = 0; p < 6; ++p) run.ScanMarkAdd(1, 3, p);  // scan 2, column 3: every point deleted
+  const DeconvolutionOutcome outcome = Deconvolve(run, shape);
+  EXPECT_EQ(outcome.unsolvedScans, std::vector<int>{2});
+  double value = 0;
+  DECONVOLUTION::DECONVCONC_VALUE(0, 1, 0, value);
+  EXPECT_EQ(value, NO_VALUE);
+  DECONVOLUTION::DECONVCONC_VALUE(0, 0, 0, value);
+  EXPECT_NEAR(value, MixedConcentration(1, 6.0, 0), 5e-5);
 }
 
 TEST_F(DeconvolutionJobTest, AnUnwritableFolderIsOneMessageNamingEveryFile) {
