@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "config/preference_set.h"
@@ -41,6 +42,7 @@
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/wda_plot_table_dlg.h"
+#include "files/report_file_parse.h"
 #include "files/report_library.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
@@ -814,7 +816,24 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].reportPath, report);
   EXPECT_EQ(records[0].cellDataPath, path);
-  EXPECT_GE(records[0].sStarColumn, 0);
+  ASSERT_GE(records[0].sStarColumn, 0);
+  ASSERT_GE(records[0].gHatColumn, 0);
+  {
+    // The stored gHat peaks where the screen's does.
+    std::ifstream in(report, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t position = records[0].dataStart;
+    ReportRow row{};
+    double peakS = NAN, peak = -1e300;
+    while (ReportDataRowRead(text, position, row) == 0) {
+      if (row[static_cast<size_t>(records[0].gHatColumn)] > peak) {
+        peak = row[static_cast<size_t>(records[0].gHatColumn)];
+        peakS = row[static_cast<size_t>(records[0].sStarColumn)];
+      }
+    }
+    if (peakS < 1e-6) peakS *= 1e13;  // seconds to Svedberg
+    EXPECT_NEAR(peakS, PeakX(dialog.RightCurveX(), dialog.RightCurveY()), 0.02 * kS * 1e13);
+  }
 
   // WDA: the report and its averages file; the list gets the averages file.
   ModeChoose(dialog, true);
