@@ -186,7 +186,21 @@ TEST_F(DeconvolutionJobTest, DebugListsEveryFortiethScanInBothListings) {
     EXPECT_EQ(solver.find("Solution for iScan = " + std::to_string(s + 1) + " ") != std::string::npos, listed) << s;
   }
   EXPECT_NE(worker.find("  1 253.0 "), std::string::npos);
-  EXPECT_NE(solver.find("norm2 = "), std::string::npos);
+  // The residual line of a solution is the sum of the squares listed above it.
+  std::istringstream lines(solver.substr(solver.find("Solution for iScan = 1 ")));
+  double sum = 0.0, norm2 = -1.0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("norm2 = ", 0) == 0) {
+      norm2 = std::stod(line.substr(8));
+      break;
+    }
+    std::istringstream fields(line);
+    int row = 0;
+    double ax = 0, b = 0, residual = 0, square = 0;
+    if (fields >> row >> ax >> b >> residual >> square) sum += square;
+  }
+  EXPECT_GE(norm2, 0.0);
+  EXPECT_NEAR(norm2, sum, 1e-6 * sum + 1e-30);
 }
 
 TEST_F(DeconvolutionJobTest, DetailOutputListsTheTimeAlignmentAroundTheChosenRadius) {
