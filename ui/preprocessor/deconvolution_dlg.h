@@ -65,7 +65,6 @@ class CDeconvolutionDlg : public QDialog, public DeconvolutionPanel {
 
   QPointer<QWidget> owner_;
   bool filling_ = false;
-  int speciesCount_ = 0;
   std::shared_ptr<DeconvolutionJob> job_;
   WorkerJob<std::shared_ptr<DeconvolutionJob>, int, DeconvolutionOutcome> worker_;
 
