@@ -2,7 +2,9 @@
 // its place in the main window's workflows.
 #include "ui/dcdt/dcdt_dlg.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -94,6 +96,16 @@ void CdcdtDlg::ControlsCreate() {
   auto* last = Named<QPushButton>(this, 2950, "Last");
   top->addWidget(last);
   connect(last, &QPushButton::clicked, this, &CdcdtDlg::OnLast);
+  auto* recent = Named<QPushButton>(this, 3002, QString::fromUtf8("\u25BE"));
+  recent->setFixedWidth(24);
+  top->addWidget(recent);
+  connect(recent, &QPushButton::clicked, this, &CdcdtDlg::OnLastShowList);
+  recentCombo_ = Named<QComboBox>(this, 3001);
+  recentCombo_->hide();
+  recentCombo_->installEventFilter(this);
+  recentCombo_->view()->installEventFilter(this);
+  top->addWidget(recentCombo_, 3);
+  connect(recentCombo_, &QComboBox::activated, this, &CdcdtDlg::OnLastListSelect);
   dcdtRadio_ = Named<QRadioButton>(this, 2969, "dc/dt");
   wideRadio_ = Named<QRadioButton>(this, 2970, "Wide distribution");
   top->addWidget(dcdtRadio_);
@@ -199,6 +211,12 @@ void CdcdtDlg::ControlsCreate() {
   progress_->hide();
   end->addWidget(progress_);
   end->addStretch(1);
+  auto* report = Named<QPushButton>(this, 2966, "Report file");
+  end->addWidget(report);
+  auto* package = Named<QPushButton>(this, 3313, "Package ...");
+  end->addWidget(package);
+  connect(package, &QPushButton::clicked, this, &CdcdtDlg::OnPackage);
+  connect(report, &QPushButton::clicked, this, [this] { ReportWrite(); });
   screenShotButton_ = Named<QPushButton>(this, 4851, "(*)");
   end->addWidget(screenShotButton_);
   connect(screenShotButton_, &QPushButton::clicked, this, &CdcdtDlg::OnScreenShot);
@@ -304,6 +322,7 @@ void CdcdtDlg::DialogSetUp() {
     plot->InvalidateCtrl();
   }
   PlotTipsSetup();
+  ControlTipsSetup();
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
   dcdtRadio_->setChecked(doWide_ == 0);
@@ -479,6 +498,11 @@ void CdcdtDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 bool CdcdtDlg::eventFilter(QObject* watched, QEvent* event) {
+  // The recent list closes up or loses the focus: the file choice shows again.
+  if (recentCombo_ != nullptr && recentCombo_->isVisible() &&
+      ((watched == recentCombo_->view() && event->type() == QEvent::Hide) ||
+       (watched == recentCombo_ && event->type() == QEvent::FocusOut && !recentCombo_->view()->isVisible())))
+    QMetaObject::invokeMethod(this, [this] { RecentListClose(); }, Qt::QueuedConnection);
   // A right click on the cell data list of an analysed run chooses its scans.
   if (watched == cellCombo_ && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && dataLoaded_ && !Busy()) {

@@ -25,6 +25,7 @@
 #include "util/dcdt/dcdt_scan_choice.h"
 
 class CComboBoxFile;
+class QComboBox;
 class CMyTreeCtrl;
 class CPlotWindow;
 class CTextProgressCtrl;
@@ -62,6 +63,10 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // opened and computed again.
   void ControlFileLoad(const std::string& path);
   const std::string& ControlFilePath() const { return controlFilePath_; }
+  // "Report file": the analysis's report named in the output-name dialog,
+  // written by the core's report writer (two files in WDA mode) and linked
+  // into the report library; false when refused or cancelled.
+  bool ReportWrite();
   // "(*)": an image of the screen beside the cell data file, confirmed in a
   // balloon that closes by itself.
   void OnScreenShot();
@@ -188,9 +193,17 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // False when the file could not be written (the user has been told).
   bool ControlFileSave();
   void OnLast();
+  // The recent-list drop-down (dcdt_dlg_recent.cpp): shown over the file
+  // choice while open, a chosen entry's control file loaded; and "Package ...".
+  void OnLastShowList();
+  void OnLastListSelect(int index);
+  void RecentListClose();
+  void OnPackage();
 
   // The plot tips and the screen image (dcdt_dlg_tips.cpp).
   void PlotTipsSetup();
+  // The tips of the other controls, their texts asked for each time they show.
+  void ControlTipsSetup();
   void BalloonPlace();
 
   // The WDA plot and its table (dcdt_dlg_wda_plot.cpp).
@@ -249,6 +262,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   std::string controlFilePath_;  // the .dbc last written
   std::string lastImagePath_;    // the screen image last saved
   QPushButton* screenShotButton_ = nullptr;
+  QComboBox* recentCombo_ = nullptr;  // 3001, shown while the recent list is open
   QLabel* balloon_ = nullptr;  // made on the first image
   // Read from a control file, set once its cell data file has been read again.
   std::optional<double> pendingSmoothPct_;

@@ -1,19 +1,25 @@
 // The tips of the dc/dt screen's plots (the cursor's read-out, and on the WDA
-// plot the scan whose point lies under the cursor) and the screen image with
-// the balloon that confirms it.
+// plot the scan whose point lies under the cursor) and of its other controls,
+// and the screen image with the balloon that confirms it.
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
 #include "config/preference_set.h"
+#include "config/run_dates.h"
+#include "core/data/records/core_capacities.h"
+#include "ui/controls/combo_box_file.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/screen_capture.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "util/dcdt/dcdt_control_tips.h"
 #include "util/dcdt/dcdt_plot_tips.h"
 #include "util/dcdt/screen_image_number.h"
 
@@ -30,6 +36,39 @@ void CdcdtDlg::PlotTipsSetup() {
       *text = PlotTipText(plot, plot->mapFromGlobal(QCursor::pos()));
     });
   }
+}
+
+void CdcdtDlg::ControlTipsSetup() {
+  auto* tips = new CToolTipCtrlEx(this);
+  tips->setObjectName("controlTips");
+  tips->SetDelayTime(800, 30000);
+  tips->SetMaxTipWidth(1300);
+  tips->SetTipFont(font());
+  static const int kTools[] = {1385, 2956, 2954, 2963, 3014, 3013, 3012, 2972, 2971, 2957, 2969, 2970, 3399,
+                               3400, 2968, 2967, 2965, 2962, 2961, 2959, 1003, 4810, 4851, 5554, 1,    2,
+                               3203, 2966, 3313, 1216, 2950, 3002, 3699, 3695, 3703, 4403, 3188};
+  std::vector<int> ids(std::begin(kTools), std::end(kTools));
+  for (int id = 3018; id <= 3037; ++id) ids.push_back(id);
+  for (const int id : ids)
+    if (auto* control = findChild<QWidget*>(QString::number(id)))
+      tips->WindowToolAdd(control, CToolTipCtrlEx::TextCallback(), false);
+  connect(tips, &CToolTipCtrlEx::textNeeded, this, [this](QWidget* tool, QString* text) {
+    DcdtTipState state;
+    state.doWide = doWide_ != 0;
+    state.averagesShown = xAvgRange_[0] != NO_VALUE;
+    state.fileChosen = !cellDataPath_.empty();
+    state.fileListEmpty = cellCombo_->count() == 0;
+    state.treeDisabled = thePreferences.exptTreeDisable;
+    if (state.fileChosen) {
+      struct stat info {};
+      const int64_t modified = ::stat(cellDataPath_.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_mtime) : 0;
+      std::string time = FileModifiedTimeText("", modified);
+      time.erase(0, time.find_first_not_of(' '));
+      const std::string description = cellData_ != nullptr ? RunTitle() : std::string();
+      state.fileDescription = time + "\n\n" + description;
+    }
+    *text = QString::fromStdString(DcdtControlTip(tool->objectName().toInt(), state)).left(2000);
+  });
 }
 
 QString CdcdtDlg::PlotTipText(const CPlotWindow* plot, QPoint position) const {

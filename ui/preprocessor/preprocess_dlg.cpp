@@ -30,6 +30,7 @@
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
 #include "ui/preprocessor/centrifuge_set_delegate.h"
+#include "ui/preprocessor/deconvolution_dlg.h"
 #include "ui/preprocessor/wavelength_select_dlg.h"
 #include "ui/shell/main_menu_icons.h"
 #include "util/program_constants.h"
@@ -387,6 +388,8 @@ void CPreprocessDlg::RunShow() {
   showData_ = true;
   tempToggle_->setText("Temp");
   ScanPlotStart();
+  const std::string& folder = engine_.currentSet.directory;
+  DeconvolutionScreenUpdate(deconvolution_, *this, engine_, folder.empty() ? engine_.experimentFolder : folder);
 }
 
 // DataFilesScreen

@@ -33,6 +33,7 @@ class QTimer;
 
 namespace brunvel {
 
+class CDeconvolutionDlg;
 class CHeaderInfoDlg;
 class CScanSummaryDlg;
 class Preprocessor_TestDlg;
@@ -295,6 +296,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   CScanSummaryDlg* summary_ = nullptr;     // made on first use
   Preprocessor_TestDlg* testDialog_ = nullptr;
   RMSDPlotDlg* approach_ = nullptr;        // made on first use
+  CDeconvolutionDlg* deconvolution_ = nullptr;  // made when a multi-wavelength run first shows
   QCheckBox* approachCheck_ = nullptr;     // 6658 "Appr to eq"
   bool minimumSet_ = false;  // the opening size became the smallest size
 };

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "config/preference_set.h"
@@ -38,9 +39,13 @@
 #include "ui/controls/keyboard_list.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/text_progress_ctrl.h"
+#include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/wda_plot_table_dlg.h"
+#include "files/report_file_parse.h"
+#include "files/report_library.h"
 #include "ui/framework/prompt_service.h"
+#include "ui/preprocessor/cell_filename_dlg.h"
 #include "ui/shell/main_workflows.h"
 #include "util/recent_file_list.h"
 
@@ -766,6 +771,133 @@ TEST_F(DcdtDlgTest, ScreenImagesAreNumberedAfterTheLargestOfTheirMode) {
   Screenshot(*dialog.Balloon(), "dcdt_dlg_screen_image_balloon");
   Child<QPushButton>(dialog, 4851)->click();
   EXPECT_EQ(dialog.LastImagePath(), (dir_ / "exp1" / "one_dcdt_9.PNG").string());
+}
+
+TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
+  const std::string path = Write("one.abr", {});
+  const std::filesystem::path library = dir_ / "library";
+  std::filesystem::create_directories(library);
+  const std::string keptLibrary = thePreferences.plotOptions.dcdtReportDir;
+  thePreferences.plotOptions.dcdtReportDir = library.string();
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  // Nothing to report before a file is loaded: only the message, no name dialog.
+  Child<QPushButton>(dialog, 2966)->click();
+  ASSERT_EQ(MessageTexts().size(), 1u);
+  EXPECT_EQ(MessageTexts()[0], "You have to load a cell data file before you can produce a report.");
+
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
+  std::string offered;
+  WhenShown<CCellFilenameDlg>([&offered](CCellFilenameDlg& names) {
+    offered = Child<QLineEdit>(names, 1209)->text().toStdString();
+    ClickOk(names);
+  });
+  Child<QPushButton>(dialog, 2966)->click();
+  // The report button's tip, and the file list's: the file's time and the run's description.
+  auto* tips = dialog.findChild<CToolTipCtrlEx*>("controlTips");
+  ASSERT_NE(tips, nullptr);
+  QString tip;
+  Q_EMIT tips->textNeeded(Child<QPushButton>(dialog, 2966), &tip);
+  EXPECT_TRUE(tip.startsWith("Click here to write the results of applying dc/dt")) << tip.toStdString();
+  Q_EMIT tips->textNeeded(Child<QComboBox>(dialog, 1003), &tip);
+  EXPECT_TRUE(tip.endsWith("\n\n" + QString::fromStdString(dialog.RunTitle()))) << tip.toStdString();
+  const int firstScan = dialog.Run()->ScanNumber(dialog.Run()->NextSelectedScan(-1));
+  EXPECT_NE(offered.find("one_sc" + std::to_string(firstScan) + "-"), std::string::npos) << offered;
+  EXPECT_EQ(offered.substr(offered.size() - 9), "_gOfs.txt");
+  const std::string report = (dir_ / "exp1" / offered).string();
+  ASSERT_TRUE(std::filesystem::exists(report));
+  std::vector<ComparePlotRecord> records;
+  ASSERT_EQ(ReportListRead(false, library.string(), records), 0);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].reportPath, report);
+  EXPECT_EQ(records[0].cellDataPath, path);
+  ASSERT_GE(records[0].sStarColumn, 0);
+  ASSERT_GE(records[0].gHatColumn, 0);
+  {
+    // The stored gHat peaks where the screen's does.
+    std::ifstream in(report, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t position = records[0].dataStart;
+    ReportRow row{};
+    double peakS = NAN, peak = -1e300;
+    while (ReportDataRowRead(text, position, row) == 0) {
+      if (row[static_cast<size_t>(records[0].gHatColumn)] > peak) {
+        peak = row[static_cast<size_t>(records[0].gHatColumn)];
+        peakS = row[static_cast<size_t>(records[0].sStarColumn)];
+      }
+    }
+    if (peakS < 1e-6) peakS *= 1e13;  // seconds to Svedberg
+    EXPECT_NEAR(peakS, PeakX(dialog.RightCurveX(), dialog.RightCurveY()), 0.02 * kS * 1e13);
+  }
+
+  // WDA: the report and its averages file; the list gets the averages file.
+  ModeChoose(dialog, true);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  AverageRangeDrag(dialog, dialog.RightPlot(), std::log(0.5 * kS) + std::log(1e13), std::log(1.5 * kS) + std::log(1e13));
+  WhenShown<CCellFilenameDlg>([&offered](CCellFilenameDlg& names) {
+    offered = Child<QLineEdit>(names, 1209)->text().toStdString();
+    ClickOk(names);
+  });
+  Child<QPushButton>(dialog, 2966)->click();
+  EXPECT_EQ(offered.substr(offered.size() - 8), "_WDA.txt");
+  const std::string averages = (dir_ / "exp1" / (offered.substr(0, offered.size() - 4) + "-avg.txt")).string();
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "exp1" / offered));
+  ASSERT_TRUE(std::filesystem::exists(averages));
+  std::ifstream list(library / "WDAReports.txt");
+  std::string line, lines;
+  while (std::getline(list, line)) lines += line + "|";
+  EXPECT_EQ(lines, averages + "|");
+  thePreferences.plotOptions.dcdtReportDir = keptLibrary;
+}
+
+TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
+  const std::string path = Write("abc_def.abr", {});
+  const std::string dbc = (dir_ / "exp1" / "def.dbc").string();
+  {
+    CdcdtDlg dialog(&profile_);
+    dialog.resize(1000, 700);
+    dialog.show();
+    // No package before a file is loaded.
+    Child<QPushButton>(dialog, 3313)->click();
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0], "You have to load a cell data file before you can create a package.");
+    ModeChoose(dialog, false);
+    Browse(dialog, path);
+    ASSERT_TRUE(WaitIdle(dialog));
+    // "Package ...": the .dbc is written, then the package dialog opens.
+    bool packageShown = false;
+    WhenShown<QDialog>([&packageShown](QDialog& package) {
+      packageShown = true;
+      package.reject();
+    });
+    Child<QPushButton>(dialog, 3313)->click();
+    EXPECT_TRUE(packageShown);
+    EXPECT_EQ(dialog.ControlFilePath(), dbc);
+    EXPECT_TRUE(std::filesystem::exists(dbc));
+  }
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  auto* recent = Child<QComboBox>(dialog, 3001);
+  EXPECT_FALSE(recent->isVisible());
+  Child<QPushButton>(dialog, 3002)->click();
+  EXPECT_TRUE(recent->isVisible());
+  EXPECT_FALSE(Child<QComboBox>(dialog, 1003)->isVisible());  // the list lies over the file choice
+  ASSERT_GE(recent->count(), 1);
+  EXPECT_EQ(recent->itemText(0).toStdString(), dbc.substr(0, dbc.size() - 4));
+  recent->hidePopup();
+  Q_EMIT recent->activated(0);
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_TRUE(dialog.DataLoaded());
+  EXPECT_FALSE(recent->isVisible());
+  EXPECT_TRUE(Child<QComboBox>(dialog, 1003)->isVisible());
+  EXPECT_EQ(Child<QComboBox>(dialog, 1003)->currentText().toStdString().find("abc_def"), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The dc/dt screen's recent control files as a drop-down over its file
+// choice, and "Package ...", which keeps the session in a .dbc first.
+#include <QComboBox>
+#include <QPushButton>
+
+#include <string>
+
+#include "core/data/services/prompt_services.h"
+#include "files/package/package_export.h"
+#include "ui/controls/recent_files_combo.h"
+#include "ui/dcdt/dcdt_dlg.h"
+#include "ui/files/package_dlg.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr const char* kRecentList = "RecentDcdtControlFiles.txt";
+constexpr const char* kNoRecentFiles = "[no recent files]";
+// The controls the open recent list lies over.
+constexpr int kCoveredControls[] = {1003, 1216, 2950, 3002, 1004};
+
+}  // namespace
+
+void CdcdtDlg::OnLastShowList() {
+  SessionLogWrite(true, "dc/dt LastShowList");
+  for (const int id : kCoveredControls)
+    if (auto* control = findChild<QWidget*>(QString::number(id))) control->hide();
+  RecentFilesComboFill(kRecentList, *recentCombo_, {}, "DW", ".dbc", *this, nullptr, QRect());
+}
+
+void CdcdtDlg::OnLastListSelect(int index) {
+  const QString text = recentCombo_->itemText(index);
+  const bool suffixCut = recentCombo_->itemData(index).toInt() == 2;
+  RecentListClose();
+  if (text.isEmpty() || text == kNoRecentFiles) return;
+  ControlFileLoad(text.toStdString() + (suffixCut ? ".dbc" : ""));
+}
+
+void CdcdtDlg::RecentListClose() {
+  if (!recentCombo_->isVisible()) return;
+  recentCombo_->hide();
+  for (const int id : kCoveredControls)
+    if (auto* control = findChild<QWidget*>(QString::number(id))) control->show();
+}
+
+void CdcdtDlg::OnPackage() {
+  SessionLogWrite(true, "dc/dt Package");
+  if (!dataLoaded_) {
+    CoreMessageShow(PromptIcon::Information, "You have to load a cell data file before you can create a package.");
+    return;
+  }
+  if (!ControlFileSave()) return;
+  PackageExportInput input;
+  input.dcdt = true;
+  input.controlFilePath = controlFilePath_;
+  input.runs.push_back(cellDataFile_);
+  CPackageDlg dialog(std::move(input), nullptr, this);
+  dialog.exec();
+  SessionLogWrite(true, "Done dc/dt package");
+}
+
+}  // namespace brunvel
