@@ -24,16 +24,12 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/text/text_formats.h"
-#include "core/fit/fit_data_read.h"
 #include "core/output/report_texts.h"
 
 namespace QUORBIN {
 
 QuorbinRunReader& QuorbinRunSource() {
-  static QuorbinRunReader reader = [] {
-    std::array<int32_t, 4> status{};
-    FITDATA::FITDATA_READ(0, 0, 5, status);
-  };
+  static QuorbinRunReader reader;
   return reader;
 }
 
@@ -63,7 +59,7 @@ void RunRead(const QuorbinAnalyzeArgs& args) {
   FITINFO::EQUILIBRIUMFIT = args.equilibrium;
   DATAXFERCONTROL::XF_USEDELETEDPOINTS = args.useDeletedPoints;
   PARAMETERS_ALLOCATE(4);
-  QuorbinRunSource()();
+  if (const QuorbinRunReader& reader = QuorbinRunSource()) reader();
 }
 
 // Step 3's checks; comparisons with a not-a-number count as false.

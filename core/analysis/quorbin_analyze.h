@@ -55,8 +55,10 @@ inline constexpr const char* kQuorbinNotEnoughData = "NOT ENOUGH DATA";
 
 // Reads run 1 into the core's run records (RADII, SCANSEQ, NSTART, NCUTOFF,
 // RM, RB, RRANGE0/1, NWAVELENGTHS, EQUILIBRIUMFIT, XF_DATATYPE and the run
-// description) after the analysis has set CELLDATAFILEPATH(1) and the scan
-// mask. Production reads the file through FITDATA_READ; tests feed arrays.
+// description) after the analysis has set CELLDATAFILEPATH(1), the scan mask
+// and the read flags. The interface installs the reader that lists the file's
+// wavelengths and calls FITDATA_READ; tests feed arrays. Empty: nothing is
+// read.
 using QuorbinRunReader = std::function<void()>;
 QuorbinRunReader& QuorbinRunSource();
 

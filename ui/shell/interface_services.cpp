@@ -10,6 +10,7 @@
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
 #include "ui/fitting/fit_screen.h"
+#include "ui/analysis/quorbin_dlg.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/developer/developer_tests_workflow.h"
@@ -50,6 +51,7 @@ void InstallInterfaceServices() {
   InstallModelEditorWorkflow();
   InstallFitScreen();
   InstallDeveloperTestsWorkflow();
+  InstallQuorbinWorkflow();
 }
 
 }  // namespace brunvel
