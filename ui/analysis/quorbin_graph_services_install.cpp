@@ -4,35 +4,52 @@
 
 namespace brunvel {
 
+namespace {
+
+// The plot window of a handle; null when the analysis was given none.
+CPlotWindow* Plot(QuorbinPlotHandle w) { return w != nullptr ? w->plot : nullptr; }
+
+}  // namespace
+
 void InstallQuorbinGraphServices() {
   QuorbinGraphServices& g = quorbinGraphServices();
   g.autoScale = [](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, int32_t reset) {
-    w->plot->AutoScale(n, x, y, reset != 0, 0.0);
+    if (CPlotWindow* plot = Plot(w)) plot->AutoScale(n, x, y, reset != 0, 0.0);
   };
   g.originLines = [](QuorbinPlotHandle w) {
-    w->plot->OriginLinesDraw();
-    w->plot->repaint();
+    if (CPlotWindow* plot = Plot(w)) {
+      plot->OriginLinesDraw();
+      plot->repaint();
+    }
   };
   g.xAxis = [](QuorbinPlotHandle w, double scale, int32_t ticks, int32_t first) {
-    w->plot->XAxisDraw(scale, ticks, first, 0);
-    w->plot->repaint();
+    if (CPlotWindow* plot = Plot(w)) {
+      plot->XAxisDraw(scale, ticks, first, 0);
+      plot->repaint();
+    }
   };
   g.yAxis = [](QuorbinPlotHandle w, double scale, int32_t ticks, int32_t first) {
-    w->plot->YAxisDraw(scale, ticks, first, 3);
-    w->plot->repaint();
+    if (CPlotWindow* plot = Plot(w)) {
+      plot->YAxisDraw(scale, ticks, first, 3);
+      plot->repaint();
+    }
   };
   g.plot = [](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, const double* xErr,
               const double* yErr, uint32_t colour, int32_t firstCode, int32_t secondCode, int32_t every,
               int32_t series, int32_t subNumber) {
-    w->plot->DataPlot(n, x, y, xErr, yErr, colour, firstCode, secondCode, every, series - 1, subNumber, false);
-    w->plot->repaint();
+    if (CPlotWindow* plot = Plot(w)) {
+      plot->DataPlot(n, x, y, xErr, yErr, colour, firstCode, secondCode, every, series - 1, subNumber, false);
+      plot->repaint();
+    }
   };
   g.clear = [](QuorbinPlotHandle w) {
-    w->plot->LayersClear();
-    w->plot->repaint();
+    if (CPlotWindow* plot = Plot(w)) {
+      plot->LayersClear();
+      plot->repaint();
+    }
   };
   g.rangeGet = [](QuorbinPlotHandle w, double& xMin, double& xMax, double& yMin, double& yMax) {
-    xMin = w->plot->xMin, xMax = w->plot->xMax, yMin = w->plot->yMin, yMax = w->plot->yMax;
+    if (const CPlotWindow* plot = Plot(w)) xMin = plot->xMin, xMax = plot->xMax, yMin = plot->yMin, yMax = plot->yMax;
   };
 }
 

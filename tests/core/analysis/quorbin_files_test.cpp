@@ -149,6 +149,20 @@ TEST_F(QuorbinFiles, WritingFilesLeavesBothBesideTheDataInTheirOrder) {
   EXPECT_NEAR(withBars, (plot.size() - 2) / 5.0, 3.0);
 }
 
+TEST_F(QuorbinFiles, AnAnalysisThatStopsAfterOpeningTheFilesClosesThem) {
+  brunvel::testing::TempDir dir;
+  fs::create_directories(dir / "exp" / "cells");
+  Feed([](double) { return 0.001; });  // nothing reaches the start concentration
+  QuorbinAnalyzeArgs args = Args(true);
+  args.path = (dir / "exp" / "cells" / "flat.abr").string();
+  args.writeFiles = 1;
+  QUORBIN_ANALYZE(args);
+  EXPECT_EQ(args.message, kQuorbinNotEnoughData);
+  EXPECT_FALSE(UNITTABLE::UnitIsOpen(kTablesUnit));
+  EXPECT_FALSE(UNITTABLE::UnitIsOpen(kPlotUnit));
+  EXPECT_TRUE(fs::exists(dir / "flat_QuorbinTables.txt"));
+}
+
 TEST_F(QuorbinFiles, AFileThatCannotBeCreatedIsNamedAndNothingStaysOpen) {
   brunvel::testing::TempDir dir;
   fs::create_directories(dir / "exp" / "cells");

@@ -238,6 +238,21 @@ TEST_F(QuorbinDlgTest, LeavingAnUnsavedResultAsksAndYesWritesTheFiles) {
   EXPECT_TRUE(fs::exists(dir_ / "eq7_QuorbinTables.txt"));
 }
 
+TEST_F(QuorbinDlgTest, BrowseChoosesAFileAndAnalysesIt) {
+  const fs::path path = Write("eq7.abr", EquilibriumRunSpec{});
+  CQuorbinDlg dialog;
+  answerer_.nextFileAnswer(std::nullopt);  // cancelled: nothing changes
+  Child<QPushButton>(dialog, 1216)->click();
+  EXPECT_FALSE(dialog.Results().exists());
+  answerer_.nextFileAnswer(path.string());
+  Child<QPushButton>(dialog, 1216)->click();
+  EXPECT_EQ(Child<CComboBoxFile>(dialog, 1003)->currentText(), "eq7.abr");
+  EXPECT_TRUE(dialog.Results().LeavingAsks());
+  EXPECT_TRUE(answerer_.messages().empty());
+  ASSERT_EQ(answerer_.fileDialogs().size(), 2u);
+  EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Cell data files to open");
+}
+
 TEST_F(QuorbinDlgTest, AnAnalysisMessageIsShownAndKeepsTheState) {
   EquilibriumRunSpec spec;
   spec.equilibrium = false;
