@@ -204,8 +204,7 @@ TEST_F(QuorbinDlgTest, ABaselineIsFoundWhenNoOffsetIsGiven) {
   ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
   const auto plot = Lines(dir_ / "eq8_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 100u);
-  const std::vector<double> mw = Column(plot, 4);
-  EXPECT_NEAR(MolarMass(mw[mw.size() / 2], spec), spec.molarMass, 0.03 * spec.molarMass);
+  for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
 }
 
 TEST_F(QuorbinDlgTest, LeavingAnUnsavedResultAsksAndYesWritesTheFiles) {
