@@ -91,6 +91,39 @@ TEST_F(QuorbinAnalyze, MonomerDimerPointAveragesFollowTheMixture) {
   EXPECT_GT(checked, 100);
 }
 
+TEST_F(QuorbinAnalyze, TheConcentrationFactorComesFromTheDataTypeUnlessGiven) {
+  Feed([](double x) { return 3.29 * 0.1 * std::exp(1.3 * x); });
+  const QuorbinRunReader feed = QuorbinRunSource();
+  QuorbinRunSource() = [feed] {
+    feed();
+    DATAXFERCONTROL::XF_DATATYPE = 'P';
+  };
+  const struct {
+    double given, used;
+  } cases[] = {{NO_VALUE, 3.29}, {0.0, 3.29}, {2.0, 2.0}};
+  for (const auto& c : cases) {
+    QuorbinAnalyzeArgs args = Args(true);
+    args.cScale = c.given;
+    QUORBIN_ANALYZE(args);
+    EXPECT_EQ(args.message, "");
+    EXPECT_FLOAT_EQ(static_cast<float>(args.cScaleUsed), static_cast<float>(c.used)) << c.given;
+  }
+  // Interference data in its own units: sigma is unchanged by the factor.
+  QuorbinAnalyzeArgs args = Args(true);
+  QUORBIN_ANALYZE(args);
+  EXPECT_NEAR(SIGW(LETTERFIRST(1) + 50), 1.3f, 0.02f);
+}
+
+TEST_F(QuorbinAnalyze, ABadLastPointIsTrimmedAndTheSmoothingRunsAgain) {
+  // The last point of the range to fit (point 295 of the scan) stands 0.1 too high.
+  Feed([](double x) { return x > 2.075 && x < 2.08 ? 0.1 * std::exp(1.3 * x) + 0.1 : 0.1 * std::exp(1.3 * x); });
+  QuorbinAnalyzeArgs args = Args(true);
+  QUORBIN_ANALYZE(args);
+  ASSERT_EQ(args.message, "");
+  EXPECT_LT(LETTERLAST(1), kPoints - 10);
+  for (int i = LETTERFIRST(1); i <= LETTERLAST(1); ++i) EXPECT_NEAR(SIGW(i), 1.3f, 0.03f) << i;
+}
+
 TEST_F(QuorbinAnalyze, RefusalsGiveTheirMessages) {
   Feed([](double x) { return 0.1 * std::exp(x); });
   QuorbinAnalyzeArgs args = Args(true);

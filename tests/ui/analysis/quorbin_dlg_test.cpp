@@ -64,7 +64,11 @@ class QuorbinDlgTest : public ::testing::Test {
     fs::create_directories(dir_ / "data" / "empty");
     PromptService::SetAnswerer(&answerer_);
   }
-  void TearDown() override { PromptService::SetAnswerer(nullptr); }
+  void TearDown() override {
+    PromptService::SetAnswerer(nullptr);
+    PreferenceDefaultsSet(PreferencesTable);
+    thePreferences.actualPathData = savedDataDir_;
+  }
 
   fs::path Write(const std::string& name, const EquilibriumRunSpec& spec) {
     const fs::path path = dir_ / "data" / "exp1" / name;
@@ -103,6 +107,7 @@ class QuorbinDlgTest : public ::testing::Test {
     return texts;
   }
 
+  const std::string savedDataDir_ = thePreferences.actualPathData;
   TempDir dir_;
   ScriptedAnswerer answerer_;
 };
@@ -137,6 +142,18 @@ TEST_F(QuorbinDlgTest, OpensWithThePreferenceDefaultsAndNothingToDo) {
   dialog.reject();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(answerer_.messages().empty());
+}
+
+TEST_F(QuorbinDlgTest, PreferencesOtherThanTheDefaultsShowAsSet) {
+  thePreferences.QuorbinFitDegree = 3;
+  thePreferences.QuorbinButtons12 = 1;
+  thePreferences.QuorbinLog = true;
+  CQuorbinDlg dialog;
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3156)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3170)->isChecked());
+  EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "y-y<sub>0</sub>");  // until a scale is clicked
+  for (int id = 3159; id <= 3163; ++id) EXPECT_FALSE(Child<CClrButton>(dialog, id)->CheckGet()) << id;
+  EXPECT_TRUE(Child<CClrButton>(dialog, 3164)->CheckGet());
 }
 
 TEST_F(QuorbinDlgTest, AnEmptyExperimentListsNoFilesAndItsEntryStartsNothing) {
@@ -243,9 +260,18 @@ TEST_F(QuorbinDlgTest, BrowseChoosesAFileAndAnalysesIt) {
   answerer_.nextFileAnswer(std::nullopt);  // cancelled: nothing changes
   Child<QPushButton>(dialog, 1216)->click();
   EXPECT_FALSE(dialog.Results().exists());
+  // A new file starts from the preferences; the plot limits keep what was typed.
+  Child<QLineEdit>(dialog, 3153)->setText("3");
+  Child<QLineEdit>(dialog, 3190)->setText("21");
+  Child<QLineEdit>(dialog, 3181)->setText("1");
+  Child<QRadioButton>(dialog, 3156)->setChecked(true);
   answerer_.nextFileAnswer(path.string());
   Child<QPushButton>(dialog, 1216)->click();
   EXPECT_EQ(Child<CComboBoxFile>(dialog, 1003)->currentText(), "eq7.abr");
+  EXPECT_EQ(BoxText(dialog, 3153), "");
+  EXPECT_EQ(BoxText(dialog, 3190), "15");
+  EXPECT_EQ(BoxText(dialog, 3181), "1");
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3155)->isChecked());
   EXPECT_TRUE(dialog.Results().LeavingAsks());
   EXPECT_TRUE(answerer_.messages().empty());
   ASSERT_EQ(answerer_.fileDialogs().size(), 2u);
