@@ -64,11 +64,16 @@ bool QuorbinOffsetFind(QuorbinState& st) {
 
   for (int32_t pass = 1; pass <= 2; ++pass) {
     // Offset and ln c, lowering the offset until every point used is positive.
+    // Every restart lowers the offset by at least one step of its precision;
+    // a profile that needs more than a million of them is not analysed.
     int32_t used = n;
+    int32_t restarts = 0;
     for (int32_t i = 1; i <= n; ++i) {
       c(i) = WSAVE(i) - b0;
       if (c(i) < 0.001f) {
-        b0 -= 0.001f - c(i) + (c(i) >= 0.0f ? 0.001f : 0.0f);
+        if (++restarts > 1000000) return false;
+        const float lowered = b0 - (0.001f - c(i) + (c(i) >= 0.0f ? 0.001f : 0.0f));
+        b0 = lowered < b0 ? lowered : std::nextafter(b0, -INFINITY);
         i = 0;
         continue;
       }

@@ -61,6 +61,16 @@ TEST_F(QuorbinAnalyze, AKnownBaselineIsFoundWhenNoOffsetIsGiven) {
   for (int i = LETTERFIRST(1); i <= LETTERLAST(1); ++i) EXPECT_NEAR(SIGW(i), sigma, 0.03 * sigma) << i;
 }
 
+TEST_F(QuorbinAnalyze, ABaselineLargeAgainstSinglePrecisionStillEnds) {
+  // At 5000 one step of single precision is about 0.0005: the offset search
+  // must still end, near the baseline.
+  Feed([](double x) { return 5000.0 + 0.1 * std::exp(1.3 * x); });
+  QuorbinAnalyzeArgs args = Args(false);
+  QUORBIN_ANALYZE(args);
+  EXPECT_EQ(args.message, "");
+  EXPECT_NEAR(args.y0, 5000.0, 0.05);
+}
+
 TEST_F(QuorbinAnalyze, MonomerDimerPointAveragesFollowTheMixture) {
   // c = c1 e^{s x} + k c1^2 e^{2 s x}: sigma_w = sum c s / sum c, sigma_z =
   // sum c s^2 / sum c s, sigma_n = sum c / sum (c / s).
