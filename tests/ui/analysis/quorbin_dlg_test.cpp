@@ -254,6 +254,22 @@ TEST_F(QuorbinDlgTest, LeavingAnUnsavedResultAsksAndYesWritesTheFiles) {
   EXPECT_TRUE(fs::exists(dir_ / "eq7_QuorbinTables.txt"));
 }
 
+TEST_F(QuorbinDlgTest, ASaveThatFailsShowsWhyAndStays) {
+  Write("eq7.abr", EquilibriumRunSpec{});
+  fs::create_directories(dir_ / "eq7_QuorbinTables.txt");  // a folder where the file would go
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "eq7.abr");
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  dialog.reject();
+  EXPECT_TRUE(dialog.isVisible());
+  const auto texts = MessageTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[1].find("eq7_QuorbinTables.txt"), std::string::npos) << texts[1];
+  EXPECT_TRUE(dialog.Results().LeavingAsks());
+  dialog.done(QDialog::Rejected);
+}
+
 TEST_F(QuorbinDlgTest, BrowseChoosesAFileAndAnalysesIt) {
   const fs::path path = Write("eq7.abr", EquilibriumRunSpec{});
   CQuorbinDlg dialog;
