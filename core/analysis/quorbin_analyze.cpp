@@ -168,7 +168,7 @@ std::string RunTitle() {
 }
 
 // The analysis proper; returns the message that stops it, or nothing.
-const char* Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSettings& plots, std::string& fileMessage) {
+std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSettings& plots) {
   if (args.read != 0) {
     RunRead(args);
     if (FITINFO::EQUILIBRIUMFIT == 0) return kQuorbinNotEquilibrium;
@@ -181,9 +181,8 @@ const char* Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
   const int32_t columns = RUNINFO::NWAVELENGTHS(1);
   const bool arrays = SCANDATA::RADII.allocated() && SCANDATA::SCANSEQ.allocated();
   if (n > kMaxPoints) {
-    fileMessage = "The range to fit holds more than " + std::to_string(kMaxPoints) +
-                  " points, more than a Quorbin calculation can hold.";
-    return nullptr;
+    return "The range to fit holds more than " + std::to_string(kMaxPoints) +
+           " points, more than a Quorbin calculation can hold.";
   }
   if (n < 8 || columns < 1 || !arrays || RUNINFO::NCUTOFF(1, 1) > SCANDATA::RADII.extent(1)) {
     return kQuorbinNotEnoughData;
@@ -192,8 +191,8 @@ const char* Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
 
   st.writeFiles = args.writeFiles != 0;
   if (st.writeFiles) {
-    fileMessage = QuorbinOutputFilesOpen(QuorbinOutputNamesFor(args.path));
-    if (!fileMessage.empty()) return nullptr;
+    std::string refusal = QuorbinOutputFilesOpen(QuorbinOutputNamesFor(args.path));
+    if (!refusal.empty()) return refusal;
   }
 
   // Points and concentrations.
@@ -286,7 +285,7 @@ const char* Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
   QuorbinYLetterRanges(st);
   plots.quadratics = st.quad == 1;
   QuorbinResultPlots(plots);
-  return nullptr;
+  return {};
 }
 
 }  // namespace
@@ -317,10 +316,7 @@ void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args) {
   plots.min12 = args.min12, plots.max12 = args.max12, plots.min3 = args.min3, plots.max3 = args.max3;
 
   QuorbinState st;
-  std::string fileMessage;
-  const char* message = Analyze(args, st, plots, fileMessage);
-  if (message != nullptr) args.message = message;
-  if (!fileMessage.empty()) args.message = fileMessage;
+  args.message = Analyze(args, st, plots);
   QuorbinOutputFilesClose();
 }
 

@@ -2,6 +2,8 @@
 // points left out of every scaling and every curve.
 #include "core/analysis/quorbin_plots.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
