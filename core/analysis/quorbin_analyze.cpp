@@ -184,7 +184,11 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
     return "The range to fit holds more than " + std::to_string(kMaxPoints) +
            " points, more than a Quorbin calculation can hold.";
   }
-  if (n < 8 || columns < 1 || !arrays || RUNINFO::NCUTOFF(1, 1) > SCANDATA::RADII.extent(1)) {
+  // The points must lie inside the arrays the read filled.
+  const int32_t column = columns / 2 >= 2 ? columns / 2 : 1;
+  if (n < 8 || columns < 1 || !arrays || RUNINFO::NSTART(1, 1) < 1 ||
+      RUNINFO::NCUTOFF(1, 1) > std::min(SCANDATA::RADII.extent(1), SCANDATA::SCANSEQ.extent(1)) ||
+      column > SCANDATA::SCANSEQ.extent(2)) {
     return kQuorbinNotEnoughData;
   }
   const std::string title = RunTitle();
@@ -198,7 +202,6 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
   // Points and concentrations.
   const float factor = ConcentrationFactor(args.cScale);
   args.cScaleUsed = factor;
-  const int32_t column = columns / 2 >= 2 ? columns / 2 : 1;
   const int32_t start = RUNINFO::NSTART(1, 1);
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t j = start + i - 1;
