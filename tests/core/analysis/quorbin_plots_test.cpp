@@ -36,14 +36,21 @@ struct Call {
   bool xErrors = false, yErrors = false;
 };
 
+Call Named(const std::string& what, int n = 0, const double* x = nullptr, const double* y = nullptr) {
+  Call c;
+  c.what = what;
+  c.n = n;
+  if (x != nullptr) c.x.assign(x, x + n), c.y.assign(y, y + n);
+  return c;
+}
+
 class QuorbinPlots : public QuorbinFedRun {
  protected:
   void SetUp() override {
     QuorbinFedRun::SetUp();
     auto& g = brunvel::quorbinGraphServices();
     g.autoScale = [this](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, int32_t reset) {
-      Call c{reset != 0 ? "scale" : "scale+", n, {x, x + n}, {y, y + n}};
-      calls_[w->number].push_back(c);
+      calls_[w->number].push_back(Named(reset != 0 ? "scale" : "scale+", n, x, y));
       auto& r = ranges_[w->number];
       for (int i = 0; i < n; ++i) {
         if (reset != 0 && i == 0) r = {x[0], x[0], y[0], y[0]};
@@ -51,14 +58,16 @@ class QuorbinPlots : public QuorbinFedRun {
         r[2] = std::min(r[2], y[i]), r[3] = std::max(r[3], y[i]);
       }
     };
-    g.originLines = [this](QuorbinPlotHandle w) { calls_[w->number].push_back({"origin"}); };
-    g.xAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) { calls_[w->number].push_back({"x"}); };
-    g.yAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) { calls_[w->number].push_back({"y"}); };
-    g.clear = [this](QuorbinPlotHandle w) { calls_[w->number].push_back({"clear"}); };
+    g.originLines = [this](QuorbinPlotHandle w) { calls_[w->number].push_back(Named("origin")); };
+    g.xAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) { calls_[w->number].push_back(Named("x")); };
+    g.yAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) { calls_[w->number].push_back(Named("y")); };
+    g.clear = [this](QuorbinPlotHandle w) { calls_[w->number].push_back(Named("clear")); };
     g.plot = [this](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, const double* xe,
                     const double* ye, uint32_t colour, int32_t c1, int32_t c2, int32_t every, int32_t, int32_t) {
-      calls_[w->number].push_back({"plot", n, {x, x + n}, {y, y + n}, colour, c1, c2, every, xe != nullptr,
-                                   ye != nullptr});
+      Call c = Named("plot", n, x, y);
+      c.colour = colour, c.code1 = c1, c.code2 = c2, c.every = every;
+      c.xErrors = xe != nullptr, c.yErrors = ye != nullptr;
+      calls_[w->number].push_back(c);
     };
     g.rangeGet = [this](QuorbinPlotHandle w, double& x0, double& x1, double& y0, double& y1) {
       const auto& r = ranges_[w->number];

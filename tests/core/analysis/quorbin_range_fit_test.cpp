@@ -83,8 +83,12 @@ TEST(QuorbinRangeFit, MatchesDoublePrecisionLeastSquares) {
       ASSERT_TRUE(QUORBIN_RANGEFIT(5, 34, degree, unit ? 1 : 0, b1, b2, e1, e2, variance, 0));
       const Reference ref = ReferenceFit(5, 34, degree, unit);
       EXPECT_NEAR(b1, ref.coeff[1], 2e-3 * std::fabs(ref.coeff[1]));
-      if (degree >= 2) EXPECT_NEAR(b2, ref.coeff[2], 2e-2 * std::fabs(ref.coeff[2]) + 1e-3);
-      if (degree == 3) EXPECT_NEAR(FITB3, ref.coeff[3], 5e-2 * std::fabs(ref.coeff[3]) + 1e-2);
+      if (degree >= 2) {
+        EXPECT_NEAR(b2, ref.coeff[2], 2e-2 * std::fabs(ref.coeff[2]) + 1e-3);
+      }
+      if (degree == 3) {
+        EXPECT_NEAR(FITB3, ref.coeff[3], 5e-2 * std::fabs(ref.coeff[3]) + 1e-2);
+      }
       EXPECT_NEAR(variance, ref.variance, 2e-2 * ref.variance);
       EXPECT_FLOAT_EQ(FITNPTS, 30.0f);
       float wsum = 0;
