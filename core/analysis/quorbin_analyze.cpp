@@ -207,6 +207,7 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
     const int32_t j = start + i - 1;
     const float r = static_cast<float>(SCANDATA::RADII(j, 1, 1));
     FITX(i) = r * r / 2.0f;
+    XSAVE(i) = FITX(i);
     CWORK(i) = static_cast<float>(SCANDATA::SCANSEQ(j, column, 1, 1)) / factor;
     FITY(i) = CWORK(i);
   }

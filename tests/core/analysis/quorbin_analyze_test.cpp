@@ -134,6 +134,20 @@ TEST_F(QuorbinAnalyze, ABadLastPointIsTrimmedAndTheSmoothingRunsAgain) {
   for (int i = LETTERFIRST(1); i <= LETTERLAST(1); ++i) EXPECT_NEAR(SIGW(i), 1.3f, 0.03f) << i;
 }
 
+TEST_F(QuorbinAnalyze, PointsBelowTheStartConcentrationKeepTheirAbscissae) {
+  // c starts at 0.02: the local fits start where c reaches 0.05.
+  Feed([](double x) { return 0.02 * std::exp(1.3 * x); });
+  QuorbinAnalyzeArgs args = Args(true);
+  QUORBIN_ANALYZE(args);
+  ASSERT_EQ(args.message, "");
+  ASSERT_GT(LETTERFIRST(1), 20);
+  EXPECT_LT(CWORK(1), 0.05f);
+  for (int i = 1; i <= 20; ++i) {
+    const double r = kMeniscus + 0.001 * (i + 5);
+    EXPECT_NEAR(FITX(i), r * r / 2, 1e-4) << i;
+  }
+}
+
 TEST_F(QuorbinAnalyze, RefusalsGiveTheirMessages) {
   Feed([](double x) { return 0.1 * std::exp(x); });
   QuorbinAnalyzeArgs args = Args(true);
