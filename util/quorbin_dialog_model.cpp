@@ -35,8 +35,6 @@ void QuorbinResultState::AnalysisEnded(bool withMessage, bool filesWritten) {
   saved_ = filesWritten;
 }
 
-std::string QuorbinCaption(const std::string& version) {
-  return "Quorbin equilibrium analysis   Brunvel " + version;
-}
+std::string QuorbinCaption(const std::string& version) { return "Quorbin equilibrium analysis   Brunvel " + version; }
 
 }  // namespace brunvel

@@ -13,9 +13,8 @@ namespace brunvel {
 // The face colours of the ten curve buttons (w, n, Y1, Y2, z, z+1 of plots 1
 // and 2, then Hy, z, w, z+1 of plot 3), then the colour of plot 4's points;
 // 0x00BBGGRR.
-inline constexpr std::array<uint32_t, 11> kQuorbinColours = {0x0000FF, 0xFF0000, 0x404080, 0xFF0080,
-                                                              0x00FF00, 0x0080FF, 0x000000, 0x00FF00,
-                                                              0x0000FF, 0x0080FF, 0x0000FF};
+inline constexpr std::array<uint32_t, 11> kQuorbinColours = {0x0000FF, 0xFF0000, 0x404080, 0xFF0080, 0x00FF00, 0x0080FF,
+                                                             0x000000, 0x00FF00, 0x0000FF, 0x0080FF, 0x0000FF};
 
 // The latched state of `count` buttons from a preference value whose decimal
 // digits, read from the left, belong to the buttons in order: the last digit

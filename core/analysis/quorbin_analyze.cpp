@@ -42,8 +42,8 @@ constexpr size_t kPathField = 260;
 void PathStore(const std::string& path) {
   auto& field = RUNINFO::CELLDATAFILEPATH(1);
   int32_t length = 0;
-  TEXTFORMATS::CSTRING_TO_FSTRING(std::span<char>(field.data(), field.size()), path,
-                                  static_cast<int32_t>(kPathField), length, true);
+  TEXTFORMATS::CSTRING_TO_FSTRING(std::span<char>(field.data(), field.size()), path, static_cast<int32_t>(kPathField),
+                                  length, true);
 }
 
 void RunRead(const QuorbinAnalyzeArgs& args) {
@@ -73,9 +73,12 @@ const char* GeometryRefusal() {
 float ConcentrationFactor(double given) {
   if (given != NO_VALUE && given != 0.0) return static_cast<float>(given);
   switch (static_cast<char>(DATAXFERCONTROL::XF_DATATYPE)) {
-    case 'P': return 3.29f;
-    case 'F': return 1000.0f;
-    default: return 1.0f;
+    case 'P':
+      return 3.29f;
+    case 'F':
+      return 1000.0f;
+    default:
+      return 1.0f;
   }
 }
 
@@ -279,12 +282,13 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
     const int32_t level = st.mode;
     const int32_t xl = st.xl, last = st.n;
     int32_t lastSix = 0, first5 = 0, last5 = 0, first3 = 0;
-    if (level == 0) lastSix = last - 6, first5 = std::max(last - 5, xl), last5 = last - 3, first3 = std::max(last - 2, xl);
+    if (level == 0)
+      lastSix = last - 6, first5 = std::max(last - 5, xl), last5 = last - 3, first3 = std::max(last - 2, xl);
     if (level == 1) first5 = xl, last5 = last - 3, first3 = std::max(last - 2, xl);
     if (level == 3) first3 = xl;
-    QUORBIN_PLOTFILEWRITE(xl, lastSix, first3, first5, last5, last, level, FITX, CWORK, factor, 1.0f, title,
-                          {&SIGN, &SIGNERR, &SIGW, &SIGWERR, &SIGY1, &SIGY1ERR, &SIGZ, &SIGZERR, &SIGY2, &SIGY2ERR,
-                           &SIGZ1, &SIGZ1ERR});
+    QUORBIN_PLOTFILEWRITE(
+        xl, lastSix, first3, first5, last5, last, level, FITX, CWORK, factor, 1.0f, title,
+        {&SIGN, &SIGNERR, &SIGW, &SIGWERR, &SIGY1, &SIGY1ERR, &SIGZ, &SIGZERR, &SIGY2, &SIGY2ERR, &SIGZ1, &SIGZ1ERR});
   }
   QuorbinYLetterRanges(st);
   plots.quadratics = st.quad == 1;
@@ -303,8 +307,8 @@ void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args) {
   args.cScaleUsed = args.cScale;
 
   if (args.path.size() > kPathField - 1) {
-    args.message = "The path of the cell data file is longer than " + std::to_string(kPathField - 1) +
-                   " characters: " + args.path;
+    args.message =
+        "The path of the cell data file is longer than " + std::to_string(kPathField - 1) + " characters: " + args.path;
     return;
   }
   if (args.read != 0 || args.writeFiles != 0) PathStore(args.path);

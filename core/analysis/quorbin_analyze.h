@@ -37,12 +37,12 @@ struct QuorbinAnalyzeArgs {
   int32_t logPlot = 0;
   double min12 = 0.0, max12 = 0.0, min3 = 0.0, max3 = 0.0;
   std::array<uint32_t, 11> colours{};
-  std::string message;  // out: empty, or why the analysis stopped
-  double y0 = 0.0;       // out
+  std::string message;         // out: empty, or why the analysis stopped
+  double y0 = 0.0;             // out
   int32_t windowSizeUsed = 0;  // out
   double rangeUsed = 0.0;      // out
-  double cScale = NO_VALUE;  // signal per concentration unit; NO_VALUE or 0: from the data type
-  double cScaleUsed = 0.0;            // out
+  double cScale = NO_VALUE;    // signal per concentration unit; NO_VALUE or 0: from the data type
+  double cScaleUsed = 0.0;     // out
 };
 
 inline constexpr const char* kQuorbinNotEquilibrium =

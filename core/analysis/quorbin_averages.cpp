@@ -115,8 +115,9 @@ bool Moments(QuorbinState& st, std::string_view title) {
     }
     return true;
   }
-  if (!MomentFit(st, st.i0 + 4, st.n - 4, st.degree(), 1, [](int32_t i) { return CWORK(i) * SIGW(i); },
-                 [](int32_t i) { return CWORK(i) * SIGW(i) * SIGZ(i); }))
+  if (!MomentFit(
+          st, st.i0 + 4, st.n - 4, st.degree(), 1, [](int32_t i) { return CWORK(i) * SIGW(i); },
+          [](int32_t i) { return CWORK(i) * SIGW(i) * SIGZ(i); }))
     return false;
   M[3] = st.b1, E[3] = std::fabs(st.e1);
   if (!MomentFit(st, st.i0 + 4, st.n - 4, st.degree(), 0, c, [](int32_t i) { return CWORK(i) / SIGY2(i); }))
@@ -134,8 +135,8 @@ bool Moments(QuorbinState& st, std::string_view title) {
   M[7] = m4 * t * t;
   E[7] = t * std::sqrt(Sq((t - m4) * st.e7Helper) + Sq(st.e1 * m4 * m4));
   if (st.writeFiles) {
-    QuorbinTablesWrite(FortranWrite("(7(F8.2,F6.2))", M[1], E[1], M[2], E[2], M[3], E[3], M[4], E[4], M[5], E[5],
-                                    M[6], E[6], M[7], E[7]));
+    QuorbinTablesWrite(FortranWrite("(7(F8.2,F6.2))", M[1], E[1], M[2], E[2], M[3], E[3], M[4], E[4], M[5], E[5], M[6],
+                                    E[6], M[7], E[7]));
   }
   return true;
 }
@@ -150,7 +151,9 @@ void NumberAverage(QuorbinState& st) {
   const float nd = st.nMer <= 0.0f ? 2.0f : st.nMer;
   const float w = SIGW(i1), z = SIGZ(i1);
   switch (st.monomerMode) {
-    case 2: SIGN(i1) = 2.0f / (1.0f / st.sigma1 + 1.0f / w); break;
+    case 2:
+      SIGN(i1) = 2.0f / (1.0f / st.sigma1 + 1.0f / w);
+      break;
     case 3:
       SIGN(i1) = w >= nd * st.sigma1 ? w : nd * st.sigma1 / ((1.0f + nd) - w / st.sigma1);
       break;
@@ -218,24 +221,23 @@ void TableAndLetters(const QuorbinState& st) {
   }
   const int32_t bEnd = std::max(st.b - 1, 1);
   for (int32_t i = st.a; write && i <= bEnd && i <= n; ++i) {
-    QuorbinTablesWrite(FortranWrite("(I4,3F7.3,19X,2F6.2,26X,I4,14X,F6.2)", i, x(i), c(i), lnc(i), SIGW(i),
-                                    SIGWERR(i), nw(i), GRADIENT(i)));
+    QuorbinTablesWrite(FortranWrite("(I4,3F7.3,19X,2F6.2,26X,I4,14X,F6.2)", i, x(i), c(i), lnc(i), SIGW(i), SIGWERR(i),
+                                    nw(i), GRADIENT(i)));
   }
   if (st.a < st.b) Ranges(st.a, std::min(st.b - 1, n), "w");
   if (mode != 3) {
     for (int32_t i = st.b; write && i <= xl - 1 && i <= n; ++i) {
-      QuorbinTablesWrite(FortranWrite("(I4,3F7.3,19X,2F6.2,F7.3,2F6.2,7X,I4,14X,F6.2)", i, x(i), c(i), lnc(i),
-                                      SIGW(i), SIGWERR(i), Inv(SIGW(i)), SIGZ(i), SIGZERR(i), nw(i), GRADIENT(i)));
+      QuorbinTablesWrite(FortranWrite("(I4,3F7.3,19X,2F6.2,F7.3,2F6.2,7X,I4,14X,F6.2)", i, x(i), c(i), lnc(i), SIGW(i),
+                                      SIGWERR(i), Inv(SIGW(i)), SIGZ(i), SIGZERR(i), nw(i), GRADIENT(i)));
     }
     if (st.b < xl) Ranges(st.b, std::min(xl - 1, n), "wz");
   }
   if (mode == 0) {
     for (int32_t i = xl; write && i <= n - 6; ++i) {
-      QuorbinTablesWrite(FortranWrite("(I3,3F7.3,2F6.2,F7.3,2F6.2,F7.3,2F6.2,F7.3,I4,4F6.2,F7.3,2F6.2)", i, x(i),
-                                      c(i), lnc(i), SIGN(i), SIGNERR(i), Inv(SIGN(i)), SIGW(i), SIGWERR(i),
-                                      Inv(SIGW(i)), SIGZ(i), SIGZERR(i), 0.0f, nw(i), SIGZ1(i), SIGZ1ERR(i),
-                                      GRADIENT(i), 2.0f * SIGW(i) - SIGZ(i), 2.0f / SIGN(i) - Inv(SIGW(i)),
-                                      2.0f * SIGN(i) - SIGW(i), 0.0f));
+      QuorbinTablesWrite(FortranWrite(
+          "(I3,3F7.3,2F6.2,F7.3,2F6.2,F7.3,2F6.2,F7.3,I4,4F6.2,F7.3,2F6.2)", i, x(i), c(i), lnc(i), SIGN(i), SIGNERR(i),
+          Inv(SIGN(i)), SIGW(i), SIGWERR(i), Inv(SIGW(i)), SIGZ(i), SIGZERR(i), 0.0f, nw(i), SIGZ1(i), SIGZ1ERR(i),
+          GRADIENT(i), 2.0f * SIGW(i) - SIGZ(i), 2.0f / SIGN(i) - Inv(SIGW(i)), 2.0f * SIGN(i) - SIGW(i), 0.0f));
     }
     Ranges(xl, n - 6, "nwzZ");
   }
@@ -244,9 +246,8 @@ void TableAndLetters(const QuorbinState& st) {
     for (int32_t i = from; write && i <= n - 3; ++i) {
       QuorbinTablesWrite(FortranWrite("(I3,3F7.3,2F6.2,F7.3,2F6.2,F7.3,2F6.2,7X,I4,12X,2F6.2,F7.3,2F6.2)", i, x(i),
                                       c(i), lnc(i), SIGN(i), SIGNERR(i), Inv(SIGN(i)), SIGW(i), SIGWERR(i),
-                                      Inv(SIGW(i)), SIGZ(i), SIGZERR(i), nw(i), GRADIENT(i),
-                                      2.0f * SIGW(i) - SIGZ(i), 2.0f / SIGN(i) - Inv(SIGW(i)),
-                                      2.0f * SIGN(i) - SIGW(i), 0.0f));
+                                      Inv(SIGW(i)), SIGZ(i), SIGZERR(i), nw(i), GRADIENT(i), 2.0f * SIGW(i) - SIGZ(i),
+                                      2.0f / SIGN(i) - Inv(SIGW(i)), 2.0f * SIGN(i) - SIGW(i), 0.0f));
     }
     Ranges(from, n - 3, "nwz");
   }
@@ -271,13 +272,13 @@ void ChargeIndependent(QuorbinState& st) {
       const float t = 1.5f - 0.5f * y2 / y3;
       SIGY0(p) = y2 * t * t;
       SIGY0ERR(p) = t * std::sqrt(Sq((t - y2 / y3) * SIGY2ERR(p)) + Sq(Sq(y2 / y3) * SIGY3ERR(p)));
-      SIGY3ERR(p) = std::sqrt(
-          Sq(3.0f * y3 * sig * (std::fabs(y3 / y2 - 1.0f) + sig * std::fabs(2.0f * y3 / y2 - 1.0f) / c) / c) +
-          Sq(SIGY3ERR(p)));
+      SIGY3ERR(p) =
+          std::sqrt(Sq(3.0f * y3 * sig * (std::fabs(y3 / y2 - 1.0f) + sig * std::fabs(2.0f * y3 / y2 - 1.0f) / c) / c) +
+                    Sq(SIGY3ERR(p)));
       SIGY8(p) = 1.0f / (2.0f / y1 - 7.0f / (6.0f * y2) + 1.0f / (6.0f * y3));
-      SIGY8ERR(p) = Sq(SIGY8(p)) * std::sqrt(Sq(2.0f * e1 / (y1 * y1) - 7.0f * sig / (3.0f * y2 * c)) +
-                                             Sq(7.0f * SIGY2ERR(p) / (6.0f * y2 * y2)) +
-                                             Sq(SIGY3ERR(p) / (6.0f * y3 * y3)));
+      SIGY8ERR(p) =
+          Sq(SIGY8(p)) * std::sqrt(Sq(2.0f * e1 / (y1 * y1) - 7.0f * sig / (3.0f * y2 * c)) +
+                                   Sq(7.0f * SIGY2ERR(p) / (6.0f * y2 * y2)) + Sq(SIGY3ERR(p) / (6.0f * y3 * y3)));
     }
     if (st.mode != 3 && p <= n - 3) {
       SIGY2ERR(p) = std::sqrt(Sq(SIGY2ERR(p)) + Sq(2.0f * sig * y2 / c));
@@ -287,11 +288,11 @@ void ChargeIndependent(QuorbinState& st) {
       SIGY6ERR(p) = Sq(SIGY6(p)) * std::sqrt(Sq(3.0f * e1 / (2.0f * y1 * y1)) + Sq(SIGY2ERR(p) / (2.0f * y2 * y2)));
       if (st.mode != 1 && p < n - 5) {
         SIGY5(p) = 1.0f / (4.0f / (3.0f * y2) - 1.0f / (3.0f * y3));
-        SIGY5ERR(p) = Sq(SIGY5(p)) *
-                      std::sqrt(Sq(4.0f * SIGY2ERR(p) / (3.0f * y2 * y2)) + Sq(SIGY3ERR(p) / (3.0f * y3 * y3)));
+        SIGY5ERR(p) =
+            Sq(SIGY5(p)) * std::sqrt(Sq(4.0f * SIGY2ERR(p) / (3.0f * y2 * y2)) + Sq(SIGY3ERR(p) / (3.0f * y3 * y3)));
         SIGY7(p) = 1.0f / (3.0f / (2.0f * y2) - 1.0f / (2.0f * y3));
-        SIGY7ERR(p) = Sq(SIGY7(p)) *
-                      std::sqrt(Sq(3.0f * SIGY2ERR(p) / (2.0f * y2 * y2)) + Sq(SIGY3ERR(p) / (2.0f * y3 * y3)));
+        SIGY7ERR(p) =
+            Sq(SIGY7(p)) * std::sqrt(Sq(3.0f * SIGY2ERR(p) / (2.0f * y2 * y2)) + Sq(SIGY3ERR(p) / (2.0f * y3 * y3)));
       }
     }
   }
@@ -311,20 +312,19 @@ void ChargeRows(const QuorbinState& st, std::string_view title) {
   };
   if (mode == 0) {
     list(xl, n - 6, [](int32_t p) {
-      return FortranWrite("(F6.3,F8.3,9(F7.2,F6.2))", CWORK(p), XSAVE(p), SIGY1(p), SIGY1ERR(p), SIGY4(p),
-                          SIGY4ERR(p), SIGY6(p), SIGY6ERR(p), SIGY2(p), SIGY2ERR(p), SIGY5(p), SIGY5ERR(p), SIGY7(p),
-                          SIGY7ERR(p), SIGY0(p), SIGY0ERR(p), SIGY8(p), SIGY8ERR(p), SIGY3(p), SIGY3ERR(p));
+      return FortranWrite("(F6.3,F8.3,9(F7.2,F6.2))", CWORK(p), XSAVE(p), SIGY1(p), SIGY1ERR(p), SIGY4(p), SIGY4ERR(p),
+                          SIGY6(p), SIGY6ERR(p), SIGY2(p), SIGY2ERR(p), SIGY5(p), SIGY5ERR(p), SIGY7(p), SIGY7ERR(p),
+                          SIGY0(p), SIGY0ERR(p), SIGY8(p), SIGY8ERR(p), SIGY3(p), SIGY3ERR(p));
     });
   }
   if (mode != 3) {
     list(mode == 0 ? std::max(n - 5, xl) : xl, n - 3, [](int32_t p) {
-      return FortranWrite("(F6.3,F8.3,4(F7.2,F6.2))", CWORK(p), XSAVE(p), SIGY1(p), SIGY1ERR(p), SIGY4(p),
-                          SIGY4ERR(p), SIGY6(p), SIGY6ERR(p), SIGY2(p), SIGY2ERR(p));
+      return FortranWrite("(F6.3,F8.3,4(F7.2,F6.2))", CWORK(p), XSAVE(p), SIGY1(p), SIGY1ERR(p), SIGY4(p), SIGY4ERR(p),
+                          SIGY6(p), SIGY6ERR(p), SIGY2(p), SIGY2ERR(p));
     });
   }
-  list(mode == 3 ? xl : std::max(n - 2, xl), n, [](int32_t p) {
-    return FortranWrite("(F6.3,F8.3,F7.2,F6.2)", CWORK(p), XSAVE(p), SIGY1(p), SIGY1ERR(p));
-  });
+  list(mode == 3 ? xl : std::max(n - 2, xl), n,
+       [](int32_t p) { return FortranWrite("(F6.3,F8.3,F7.2,F6.2)", CWORK(p), XSAVE(p), SIGY1(p), SIGY1ERR(p)); });
 }
 
 }  // namespace

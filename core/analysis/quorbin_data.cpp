@@ -18,11 +18,11 @@ void QUORBIN_LETTERRANGE(int32_t lo, int32_t hi, const char* letters) {
 }
 
 void QuorbinDataClear() {
-  for (PointArray* array : {&CWORK, &LNCSMOOTH, &CSMOOTHERR, &SIGW, &SIGWFITERR, &SIGWERR, &GRADIENT, &NWINDOW,
-                            &SIGZ, &SIGZERR, &SIGZ1, &SIGZ1ERR, &SIGN, &SIGNERR, &SIGY1, &SIGY1ERR, &SIGY2,
-                            &SIGY2ERR, &SIGY3, &SIGY3ERR, &SIGNERRH, &SIGY0, &SIGY0ERR, &SIGY4, &SIGY4ERR, &SIGY5,
-                            &SIGY5ERR, &SIGY6, &SIGY6ERR, &SIGY7, &SIGY7ERR, &SIGY8, &SIGY8ERR, &XSAVE, &WSAVE,
-                            &FITX, &FITWT}) {
+  for (PointArray* array : {&CWORK,    &LNCSMOOTH, &CSMOOTHERR, &SIGW,     &SIGWFITERR, &SIGWERR, &GRADIENT, &NWINDOW,
+                            &SIGZ,     &SIGZERR,   &SIGZ1,      &SIGZ1ERR, &SIGN,       &SIGNERR, &SIGY1,    &SIGY1ERR,
+                            &SIGY2,    &SIGY2ERR,  &SIGY3,      &SIGY3ERR, &SIGNERRH,   &SIGY0,   &SIGY0ERR, &SIGY4,
+                            &SIGY4ERR, &SIGY5,     &SIGY5ERR,   &SIGY6,    &SIGY6ERR,   &SIGY7,   &SIGY7ERR, &SIGY8,
+                            &SIGY8ERR, &XSAVE,     &WSAVE,      &FITX,     &FITWT}) {
     array->fill(0.0f);
   }
   LETTERFIRST.fill(kExtent);

@@ -20,7 +20,8 @@ void RecordsWrite(int32_t unit, std::string_view records) {
   size_t start = 0;
   while (true) {
     const size_t end = records.find('\n', start);
-    std::string_view record = records.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view record =
+        records.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     const size_t last = record.find_last_not_of(' ');
     record = last == std::string_view::npos ? std::string_view() : record.substr(0, last + 1);
     if (!out.empty() || start > 0) out += '\n';
@@ -83,9 +84,12 @@ std::string QuorbinMeniscusLine(float sigma) { return brunvel::FortranWrite("(F7
 
 std::string QuorbinMonomerLine(int32_t monomerMode, float sigma1, float nMer) {
   switch (monomerMode) {
-    case 1: return brunvel::FortranWrite("(7X,F8.3)", nMer);
-    case 2: return brunvel::FortranWrite("(F7.3)", sigma1);
-    default: return brunvel::FortranWrite("(F7.3,F8.3)", sigma1, nMer);
+    case 1:
+      return brunvel::FortranWrite("(7X,F8.3)", nMer);
+    case 2:
+      return brunvel::FortranWrite("(F7.3)", sigma1);
+    default:
+      return brunvel::FortranWrite("(F7.3,F8.3)", sigma1, nMer);
   }
 }
 

@@ -38,13 +38,14 @@ void QUORBIN_NOISE(int32_t writeList, int32_t nPoints, float& noise) {
     }
   }
   const float mean = count > 0 ? sum / static_cast<float>(count) : 0.0f;
-  const float spread =
-      count > 1 ? std::sqrt(std::max(0.0f, sumSq - sum * sum / static_cast<float>(count))) / static_cast<float>(count - 1)
-                : 0.0f;
+  const float spread = count > 1 ? std::sqrt(std::max(0.0f, sumSq - sum * sum / static_cast<float>(count))) /
+                                       static_cast<float>(count - 1)
+                                 : 0.0f;
   if (writeList != 0) {
     if (!line.empty()) QuorbinTablesWrite(line);
-    QuorbinTablesWrite("Average std deviation over first 30 points=" + brunvel::FortranWrite("(F10.5)", mean / 1000.0f) +
-                       " \xB1" + brunvel::FortranWrite("(F10.5)", spread / 1000.0f));
+    QuorbinTablesWrite(
+        "Average std deviation over first 30 points=" + brunvel::FortranWrite("(F10.5)", mean / 1000.0f) + " \xB1" +
+        brunvel::FortranWrite("(F10.5)", spread / 1000.0f));
   }
   noise = mean / 1000.0f;
 }

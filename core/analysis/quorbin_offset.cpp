@@ -16,11 +16,13 @@ namespace {
 // The reduced molecular weight at the meniscus from the gradient fit.
 float MeniscusSigma(const QuorbinState& st, float b1, float b2, float yc) {
   switch (st.monomerMode) {
-    case 2: return 2.0f / (1.0f / st.sigma1 + 1.0f / b1);
+    case 2:
+      return 2.0f / (1.0f / st.sigma1 + 1.0f / b1);
     case 3:
       if (b1 >= st.nMer * st.sigma1) return b1;
       return st.nMer * st.sigma1 / ((1.0f + st.nMer) - b1 / st.sigma1);
-    default: return b1 - b2 * yc / b1;
+    default:
+      return b1 - b2 * yc / b1;
   }
 }
 
@@ -123,8 +125,7 @@ bool QuorbinOffsetFind(QuorbinState& st) {
       const float e2b = ybar * st.e2 / slope;
       const float damp = st.e2 * FITX2MEAN;
       float curvature = 0.1f * std::fabs(ybar) * st.b2 * std::sqrt(t * t + st.e1 * st.e1) /
-                        std::sqrt(t * t + e2b * e2b + st.e1 * st.e1) /
-                        std::sqrt(0.01f * ybar * ybar + damp * damp);
+                        std::sqrt(t * t + e2b * e2b + st.e1 * st.e1) / std::sqrt(0.01f * ybar * ybar + damp * damp);
       if (!std::isfinite(curvature)) curvature = 0.0f;
       const float yc = ybar - FITX2MEAN * curvature;
       const float s = MeniscusSigma(st, slope, curvature, yc);

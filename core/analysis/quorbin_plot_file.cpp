@@ -49,8 +49,8 @@ std::string Line(const PlotRow& row, int32_t averages) {
 }  // namespace
 
 void QUORBIN_PLOTFILEWRITE(int32_t first, int32_t last, int32_t first3, int32_t first5, int32_t last5, int32_t last3,
-                           int32_t level, const PointArray& r2half, const PointArray& pointConc, float cScale, float mScale,
-                           std::string_view title, const QuorbinAverageArrays& averages) {
+                           int32_t level, const PointArray& r2half, const PointArray& pointConc, float cScale,
+                           float mScale, std::string_view title, const QuorbinAverageArrays& averages) {
   const int32_t start = level <= 0 ? first : level == 1 ? first5 : first3;
   const int32_t lo = std::max(1, std::min(start, first));
   const int32_t hi = std::min(last3, kExtent);

@@ -21,7 +21,7 @@ using QuorbinAverageArrays = std::array<const PointArray*, 12>;
 // changed; a value that does not fit nine characters, a negative or a
 // non-finite one, is written as nine asterisks.
 void QUORBIN_PLOTFILEWRITE(int32_t first, int32_t last, int32_t first3, int32_t first5, int32_t last5, int32_t last3,
-                           int32_t level, const PointArray& r2half, const PointArray& pointConc, float cScale, float mScale,
-                           std::string_view title, const QuorbinAverageArrays& averages);
+                           int32_t level, const PointArray& r2half, const PointArray& pointConc, float cScale,
+                           float mScale, std::string_view title, const QuorbinAverageArrays& averages);
 
 }  // namespace QUORBIN

@@ -13,8 +13,8 @@ namespace QUORBIN {
 
 namespace {
 
-using brunvel::QuorbinPlotHandle;
 using brunvel::quorbinGraphServices;
+using brunvel::QuorbinPlotHandle;
 
 struct Series {
   std::vector<double> x, y, xErr, yErr;
@@ -35,14 +35,14 @@ Series FiniteSeries(int32_t lo, int32_t hi, bool xErrors, bool yErrors) {
 }
 
 void Scale(QuorbinPlotHandle window, int32_t lo, int32_t hi, bool reset) {
-  const auto& scale = quorbinGraphServices().autoScale;
+  const auto& scale = quorbinGraphServices().quorbinGraphAutoScale;
   const Series s = FiniteSeries(lo, hi, false, false);
   if (scale && !s.x.empty()) scale(window, static_cast<int32_t>(s.x.size()), s.x.data(), s.y.data(), reset ? 1 : 0);
 }
 
 void Draw(QuorbinPlotHandle window, int32_t lo, int32_t hi, bool xErrors, bool yErrors, uint32_t colour,
           int32_t firstCode, int32_t secondCode, int32_t every) {
-  const auto& plot = quorbinGraphServices().plot;
+  const auto& plot = quorbinGraphServices().quorbinGraphPlot;
   const Series s = FiniteSeries(lo, hi, xErrors, yErrors);
   if (!plot || s.x.empty()) return;
   plot(window, static_cast<int32_t>(s.x.size()), s.x.data(), s.y.data(), xErrors ? s.xErr.data() : nullptr,
@@ -50,19 +50,19 @@ void Draw(QuorbinPlotHandle window, int32_t lo, int32_t hi, bool xErrors, bool y
 }
 
 void Clear(QuorbinPlotHandle window) {
-  if (const auto& clear = quorbinGraphServices().clear) clear(window);
+  if (const auto& clear = quorbinGraphServices().quorbinGraphClear) clear(window);
 }
 
 void AxesDraw(QuorbinPlotHandle window) {
   const auto& g = quorbinGraphServices();
-  if (g.originLines) g.originLines(window);
-  if (g.xAxis) g.xAxis(window, 1.0, 5, 0);
-  if (g.yAxis) g.yAxis(window, 1.0, 5, 0);
+  if (g.quorbinGraphOriginLines) g.quorbinGraphOriginLines(window);
+  if (g.quorbinGraphXAxis) g.quorbinGraphXAxis(window, 1.0, 5, 0);
+  if (g.quorbinGraphYAxis) g.quorbinGraphYAxis(window, 1.0, 5, 0);
 }
 
 void RangeGet(QuorbinPlotHandle window, double& xMin, double& xMax, double& yMin, double& yMax) {
   xMin = 0, xMax = 1, yMin = 0, yMax = 1;
-  if (const auto& get = quorbinGraphServices().rangeGet) get(window, xMin, xMax, yMin, yMax);
+  if (const auto& get = quorbinGraphServices().quorbinGraphRangeGet) get(window, xMin, xMax, yMin, yMax);
 }
 
 struct Average {
@@ -71,9 +71,9 @@ struct Average {
 };
 
 // w, n, Y1, Y2, z, z+1 in the order of the letter table's slots 1, 2, 3, 4, 5, 6.
-const std::array<Average, 6> kAverages = {Average{&SIGW, &SIGWERR}, Average{&SIGN, &SIGNERR},
+const std::array<Average, 6> kAverages = {Average{&SIGW, &SIGWERR},   Average{&SIGN, &SIGNERR},
                                           Average{&SIGY1, &SIGY1ERR}, Average{&SIGY2, &SIGY2ERR},
-                                          Average{&SIGZ, &SIGZERR}, Average{&SIGZ1, &SIGZ1ERR}};
+                                          Average{&SIGZ, &SIGZERR},   Average{&SIGZ1, &SIGZ1ERR}};
 
 // Window 1 (x = c) or 2 (x = normalised radius).
 void AveragesPlot(const QuorbinPlotSettings& settings, int32_t window) {

@@ -15,8 +15,8 @@ TEST(QuorbinDialogModel, PreferenceDigitsLatchTheButtonsFromTheLeft) {
     int32_t value;
     Six on;  // w, n, Y1, Y2, z, z+1
   } cases[] = {
-      {110010, {true, true, false, false, true, false}},  // the default: w, n, z
-      {1, {false, false, false, false, false, true}},     // only z+1
+      {110010, {true, true, false, false, true, false}},   // the default: w, n, z
+      {1, {false, false, false, false, false, true}},      // only z+1
       {7110010, {true, true, false, false, true, false}},  // only the last six digits count
       {0, {}},
       {999999, {true, true, true, true, true, true}},

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/analysis/quorbin_data.h"
-#include "tests/core/analysis/quorbin_fed_run.h"
 #include "core/data/records/run_info.h"
+#include "tests/core/analysis/quorbin_fed_run.h"
 
 namespace QUORBIN {
 namespace {
@@ -108,9 +108,7 @@ TEST_F(QuorbinAnalyze, TheConcentrationFactorComesFromTheDataTypeUnlessGiven) {
     feed();
     DATAXFERCONTROL::XF_DATATYPE = 'P';
   };
-  const struct {
-    double given, used;
-  } cases[] = {{NO_VALUE, 3.29}, {0.0, 3.29}, {2.0, 2.0}};
+  const struct { double given, used; } cases[] = {{NO_VALUE, 3.29}, {0.0, 3.29}, {2.0, 2.0}};
   for (const auto& c : cases) {
     QuorbinAnalyzeArgs args = Args(true);
     args.cScale = c.given;

@@ -79,7 +79,7 @@ TEST(QuorbinPlotFile, HeaderByLevelThinnedErrorsAndNineCharacterFields) {
     const auto f = Fields(lines[static_cast<size_t>(i + 1)]);
     ASSERT_EQ(f.size(), 14u);
     for (const auto& field : f) EXPECT_EQ(field.size(), 9u);
-    EXPECT_NEAR(std::stod(f[0]), 0.329 * i, 1e-3);  // concentration scaled
+    EXPECT_NEAR(std::stod(f[0]), 0.329 * i, 1e-3);        // concentration scaled
     EXPECT_NEAR(std::stod(f[1]), 24.0 + 0.01 * i, 1e-3);  // r^2/2 never
     EXPECT_EQ(f[2], "2.000E+00");
     EXPECT_EQ(f[8], "5.000E-01");
@@ -130,9 +130,9 @@ TEST_F(QuorbinFiles, WritingFilesLeavesBothBesideTheDataInTheirOrder) {
     }
     EXPECT_EQ(line.find_last_not_of(' ') + 1, line.size()) << "trailing blanks: " << line;
   }
-  const std::vector<std::string> expected = {" STANDARD DEVIATION", "Average std", "GRADIENT AT MENISCUS",
-                                             "SMOOTH DATA", "RUN NO.", "MOMENTS AT MIDPOINT", "I R-SQ/2",
-                                             " I  R-SQ/2", "RUN NO.", " CHARGE INDEPENDENT"};
+  const std::vector<std::string> expected = {
+      " STANDARD DEVIATION", "Average std", "GRADIENT AT MENISCUS", "SMOOTH DATA", "RUN NO.",
+      "MOMENTS AT MIDPOINT", "I R-SQ/2",    " I  R-SQ/2",           "RUN NO.",     " CHARGE INDEPENDENT"};
   EXPECT_EQ(order, expected);
 
   const auto plot = Lines(dir.path() / "run7_QuorbinPlot.txt");

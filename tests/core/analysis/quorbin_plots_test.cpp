@@ -49,7 +49,7 @@ class QuorbinPlots : public QuorbinFedRun {
   void SetUp() override {
     QuorbinFedRun::SetUp();
     auto& g = brunvel::quorbinGraphServices();
-    g.autoScale = [this](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, int32_t reset) {
+    g.quorbinGraphAutoScale = [this](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, int32_t reset) {
       calls_[w->number].push_back(Named(reset != 0 ? "scale" : "scale+", n, x, y));
       auto& r = ranges_[w->number];
       for (int i = 0; i < n; ++i) {
@@ -58,18 +58,23 @@ class QuorbinPlots : public QuorbinFedRun {
         r[2] = std::min(r[2], y[i]), r[3] = std::max(r[3], y[i]);
       }
     };
-    g.originLines = [this](QuorbinPlotHandle w) { calls_[w->number].push_back(Named("origin")); };
-    g.xAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) { calls_[w->number].push_back(Named("x")); };
-    g.yAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) { calls_[w->number].push_back(Named("y")); };
-    g.clear = [this](QuorbinPlotHandle w) { calls_[w->number].push_back(Named("clear")); };
-    g.plot = [this](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, const double* xe,
-                    const double* ye, uint32_t colour, int32_t c1, int32_t c2, int32_t every, int32_t, int32_t) {
+    g.quorbinGraphOriginLines = [this](QuorbinPlotHandle w) { calls_[w->number].push_back(Named("origin")); };
+    g.quorbinGraphXAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) {
+      calls_[w->number].push_back(Named("x"));
+    };
+    g.quorbinGraphYAxis = [this](QuorbinPlotHandle w, double, int32_t, int32_t) {
+      calls_[w->number].push_back(Named("y"));
+    };
+    g.quorbinGraphClear = [this](QuorbinPlotHandle w) { calls_[w->number].push_back(Named("clear")); };
+    g.quorbinGraphPlot = [this](QuorbinPlotHandle w, int32_t n, const double* x, const double* y, const double* xe,
+                                const double* ye, uint32_t colour, int32_t c1, int32_t c2, int32_t every, int32_t,
+                                int32_t) {
       Call c = Named("plot", n, x, y);
       c.colour = colour, c.code1 = c1, c.code2 = c2, c.every = every;
       c.xErrors = xe != nullptr, c.yErrors = ye != nullptr;
       calls_[w->number].push_back(c);
     };
-    g.rangeGet = [this](QuorbinPlotHandle w, double& x0, double& x1, double& y0, double& y1) {
+    g.quorbinGraphRangeGet = [this](QuorbinPlotHandle w, double& x0, double& x1, double& y0, double& y1) {
       const auto& r = ranges_[w->number];
       x0 = r[0], x1 = r[1], y0 = r[2], y1 = r[3];
     };

@@ -58,8 +58,8 @@ bool EquilibriumRunFileWrite(const EquilibriumRunSpec& spec, const std::string& 
     // Radii on the stored 0.0001-cm grid.
     const double r = std::round((spec.meniscus + (spec.base - spec.meniscus) * (i + 0.5) / kPoints) * 1e4) / 1e4;
     const double x = (r * r - spec.meniscus * spec.meniscus) / 2;
-    points.push_back({static_cast<float>(r), static_cast<float>(spec.baseline + spec.c0 * std::exp(sigma * x)),
-                      0.0f, 0.0f});
+    points.push_back(
+        {static_cast<float>(r), static_cast<float>(spec.baseline + spec.c0 * std::exp(sigma * x)), 0.0f, 0.0f});
   }
   scan.columns.emplace_back().points = points;
   info.numScansTaken = 1;

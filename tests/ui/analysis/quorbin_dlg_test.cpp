@@ -129,7 +129,8 @@ TEST_F(QuorbinDlgTest, OpensWithThePreferenceDefaultsAndNothingToDo) {
   EXPECT_TRUE(Child<QCheckBox>(dialog, 3188)->isChecked());
   const std::vector<bool> latched = {true, true, false, false, true, false, true, true, true, false};
   const int buttons[] = {3159, 3160, 3161, 3162, 3163, 3164, 3176, 3177, 3178, 3179};
-  for (size_t k = 0; k < latched.size(); ++k) EXPECT_EQ(Child<CClrButton>(dialog, buttons[k])->CheckGet(), latched[k]) << buttons[k];
+  for (size_t k = 0; k < latched.size(); ++k)
+    EXPECT_EQ(Child<CClrButton>(dialog, buttons[k])->CheckGet(), latched[k]) << buttons[k];
   EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "y-y<sub>0</sub>");
   EXPECT_TRUE(dialog.windowTitle().startsWith("Quorbin equilibrium analysis   Brunvel "));
 
