@@ -12,6 +12,7 @@
 #include "platform/trace.h"
 #include "ui/fitting/fit_resid_window.h"
 #include "ui/fitting/fit_screen.h"
+#include "ui/analysis/quorbin_dlg.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/developer/developer_tests_workflow.h"
@@ -56,6 +57,7 @@ void InstallInterfaceServices() {
   InstallResidualsWindow();
   InstallDeveloperTestsWorkflow();
   InstallResidualsReplot();
+  InstallQuorbinWorkflow();
 }
 
 }  // namespace brunvel

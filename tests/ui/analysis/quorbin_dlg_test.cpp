@@ -1,0 +1,333 @@
+// The Quorbin dialog offscreen, end to end on equilibrium cell data files it
+// lists itself: the defaults, a known molar mass recovered with the offset
+// given and with a baseline it finds, the files, the save question, the state
+// machine, the refusals and the main window's entry.
+#include "ui/analysis/quorbin_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "config/preference_record.h"
+#include "config/preference_set.h"
+#include "config/preference_table.h"
+#include "core/data/numerics/physical_constants.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "tests/ui/analysis/equilibrium_run_file.h"
+#include "ui/controls/colour_button.h"
+#include "ui/controls/combo_box_file.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/shell/main_workflows.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<double> Column(const std::vector<std::string>& lines, size_t column) {
+  std::vector<double> values;
+  for (size_t k = 2; k < lines.size(); ++k) {
+    size_t start = 0;
+    for (size_t c = 0; c < column; ++c) start = lines[k].find('\t', start) + 1;
+    values.push_back(std::stod(lines[k].substr(start, 9)));
+  }
+  return values;
+}
+
+class QuorbinDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PreferenceTableInit();
+    PreferenceDefaultsSet(PreferencesTable);
+    thePreferences.actualPathData = (dir_ / "data").string();
+    fs::create_directories(dir_ / "data" / "exp1");
+    fs::create_directories(dir_ / "data" / "empty");
+    PromptService::SetAnswerer(&answerer_);
+  }
+  void TearDown() override {
+    PromptService::SetAnswerer(nullptr);
+    PreferenceDefaultsSet(PreferencesTable);
+    thePreferences.actualPathData = savedDataDir_;
+  }
+
+  fs::path Write(const std::string& name, const EquilibriumRunSpec& spec) {
+    const fs::path path = dir_ / "data" / "exp1" / name;
+    std::string error;
+    EXPECT_TRUE(EquilibriumRunFileWrite(spec, path.string(), error)) << error;
+    return path;
+  }
+
+  static void Choose(CComboBoxFile* combo, const QString& text) {
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+    combo->activated(index);
+  }
+
+  // The experiment and then the file, as a user picks them.
+  static void Open(CQuorbinDlg& dialog, const QString& file) {
+    Choose(Child<CComboBoxFile>(dialog, 1408), "exp1");
+    Choose(Child<CComboBoxFile>(dialog, 1003), file);
+  }
+
+  static std::string BoxText(const CQuorbinDlg& dialog, int id) {
+    return Child<QLineEdit>(dialog, id)->text().toStdString();
+  }
+
+  // The molar mass that a reduced molecular weight stands for in the run.
+  static double MolarMass(double sigma, const EquilibriumRunSpec& spec) {
+    const double omega = AngularVelocityFromRpm(spec.rpm);
+    return sigma * kGasConstant * (spec.tempC + kKelvinAtZeroCelsius) /
+           ((1.0 - spec.psv * spec.density) * omega * omega);
+  }
+
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const PromptRequest& r : answerer_.messages()) texts.push_back(r.text);
+    return texts;
+  }
+
+  const std::string savedDataDir_ = thePreferences.actualPathData;
+  TempDir dir_;
+  ScriptedAnswerer answerer_;
+};
+
+TEST_F(QuorbinDlgTest, OpensWithThePreferenceDefaultsAndNothingToDo) {
+  CQuorbinDlg dialog;
+  dialog.show();
+  auto* experiments = Child<CComboBoxFile>(dialog, 1408);
+  EXPECT_GE(experiments->findText("exp1"), 0);
+  EXPECT_GE(experiments->findText("empty"), 0);
+  EXPECT_EQ(Child<CComboBoxFile>(dialog, 1003)->count(), 0);
+  EXPECT_EQ(BoxText(dialog, 3190), "15");
+  EXPECT_EQ(BoxText(dialog, 3191), "0.6");
+  EXPECT_EQ(BoxText(dialog, 3172), "0");
+  EXPECT_EQ(BoxText(dialog, 3173), "9");
+  for (const int id : {3152, 3153, 3154, 3158, 3180, 3181}) EXPECT_EQ(BoxText(dialog, id), "") << id;
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3155)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3171)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, 3188)->isChecked());
+  const std::vector<bool> latched = {true, true, false, false, true, false, true, true, true, false};
+  const int buttons[] = {3159, 3160, 3161, 3162, 3163, 3164, 3176, 3177, 3178, 3179};
+  for (size_t k = 0; k < latched.size(); ++k)
+    EXPECT_EQ(Child<CClrButton>(dialog, buttons[k])->CheckGet(), latched[k]) << buttons[k];
+  EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "y-y<sub>0</sub>");
+  EXPECT_TRUE(dialog.windowTitle().startsWith("Quorbin equilibrium analysis   Brunvel "));
+
+  // Without a result GO, the buttons and the write do nothing.
+  Child<QPushButton>(dialog, 1)->click();
+  Child<QPushButton>(dialog, 3167)->click();
+  Child<CClrButton>(dialog, 3161)->click();
+  EXPECT_FALSE(dialog.Results().exists());
+  EXPECT_TRUE(answerer_.messages().empty());
+  dialog.reject();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(answerer_.messages().empty());
+}
+
+TEST_F(QuorbinDlgTest, PreferencesOtherThanTheDefaultsShowAsSet) {
+  thePreferences.QuorbinFitDegree = 3;
+  thePreferences.QuorbinButtons12 = 1;
+  thePreferences.QuorbinLog = true;
+  CQuorbinDlg dialog;
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3156)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3170)->isChecked());
+  EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "y-y<sub>0</sub>");  // until a scale is clicked
+  for (int id = 3159; id <= 3163; ++id) EXPECT_FALSE(Child<CClrButton>(dialog, id)->CheckGet()) << id;
+  EXPECT_TRUE(Child<CClrButton>(dialog, 3164)->CheckGet());
+}
+
+TEST_F(QuorbinDlgTest, AnEmptyExperimentListsNoFilesAndItsEntryStartsNothing) {
+  CQuorbinDlg dialog;
+  Choose(Child<CComboBoxFile>(dialog, 1408), "empty");
+  auto* files = Child<CComboBoxFile>(dialog, 1003);
+  ASSERT_EQ(files->count(), 1);
+  EXPECT_EQ(files->itemText(0), "(no files found)");
+  Choose(files, "(no files found)");
+  EXPECT_FALSE(dialog.Results().exists());
+  EXPECT_TRUE(answerer_.messages().empty());
+}
+
+TEST_F(QuorbinDlgTest, AKnownMolarMassComesBackWithTheOffsetGivenAsZero) {
+  const EquilibriumRunSpec spec;
+  Write("eq7.abr", spec);
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "eq7.abr");
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  EXPECT_TRUE(dialog.Results().LeavingAsks());
+  Screenshot(dialog, "quorbin_dlg_after_analysis");
+  Child<QLineEdit>(dialog, 3181)->setText("1.2");
+  Child<QLineEdit>(dialog, 3180)->setText("1.4");
+  Child<QLineEdit>(dialog, 3172)->setText("1");
+  Child<QLineEdit>(dialog, 3173)->setText("1.5");
+  Child<QPushButton>(dialog, 1)->click();
+  Screenshot(dialog, "quorbin_dlg_zoomed");
+
+  Child<QLineEdit>(dialog, 3152)->setText("0");
+  Child<QPushButton>(dialog, 3167)->click();
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  EXPECT_EQ(BoxText(dialog, 3152), "0");
+  EXPECT_EQ(BoxText(dialog, 3158), "1");
+  EXPECT_FALSE(dialog.Results().LeavingAsks());
+
+  // Two folders above the experiment's folder: the test's own folder.
+  const auto tables = Lines(dir_ / "eq7_QuorbinTables.txt");
+  size_t heading = 0;
+  while (heading < tables.size() && tables[heading] != "MOMENTS AT MIDPOINT") ++heading;
+  ASSERT_LT(heading + 4, tables.size());
+  EXPECT_NEAR(MolarMass(std::stod(tables[heading + 4].substr(0, 8)), spec), spec.molarMass, 0.01 * spec.molarMass);
+
+  const auto plot = Lines(dir_ / "eq7_QuorbinPlot.txt");
+  ASSERT_GT(plot.size(), 100u);
+  for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
+
+  // Saved: leaving asks nothing.
+  dialog.reject();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(answerer_.messages().empty());
+}
+
+TEST_F(QuorbinDlgTest, ABaselineIsFoundWhenNoOffsetIsGiven) {
+  EquilibriumRunSpec spec;
+  spec.baseline = 0.12;
+  Write("eq8.abr", spec);
+  CQuorbinDlg dialog;
+  Open(dialog, "eq8.abr");
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  EXPECT_NEAR(std::stod(BoxText(dialog, 3152)), spec.baseline, 0.01);
+  // The next GO passes that offset as given.
+  Child<QPushButton>(dialog, 1)->click();
+  Child<QPushButton>(dialog, 3167)->click();
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  const auto plot = Lines(dir_ / "eq8_QuorbinPlot.txt");
+  ASSERT_GT(plot.size(), 100u);
+  for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
+}
+
+TEST_F(QuorbinDlgTest, LeavingAnUnsavedResultAsksAndYesWritesTheFiles) {
+  Write("eq7.abr", EquilibriumRunSpec{});
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "eq7.abr");
+  answerer_.nextMessageAnswer(PromptAnswer::Cancel);
+  dialog.reject();
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  const PromptRequest question = answerer_.messages()[0];
+  EXPECT_EQ(question.text, "Do you want to save the results of this Quorbin calculation?");
+  EXPECT_EQ(question.buttons, PromptButtons::YesNoCancel);
+  EXPECT_EQ(question.icon, PromptIcon::Error);
+
+  // A curve button after a saved result redraws without writing: unsaved again.
+  Child<QPushButton>(dialog, 3167)->click();
+  EXPECT_FALSE(dialog.Results().LeavingAsks());
+  fs::remove(dir_ / "eq7_QuorbinPlot.txt");
+  Child<CClrButton>(dialog, 3161)->click();
+  EXPECT_TRUE(Child<CClrButton>(dialog, 3161)->CheckGet());
+  EXPECT_TRUE(dialog.Results().LeavingAsks());
+  EXPECT_FALSE(fs::exists(dir_ / "eq7_QuorbinPlot.txt"));
+
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  dialog.reject();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(fs::exists(dir_ / "eq7_QuorbinPlot.txt"));
+  EXPECT_TRUE(fs::exists(dir_ / "eq7_QuorbinTables.txt"));
+}
+
+TEST_F(QuorbinDlgTest, ASaveThatFailsShowsWhyAndStays) {
+  Write("eq7.abr", EquilibriumRunSpec{});
+  fs::create_directories(dir_ / "eq7_QuorbinTables.txt");  // a folder where the file would go
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "eq7.abr");
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  dialog.reject();
+  EXPECT_TRUE(dialog.isVisible());
+  const auto texts = MessageTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[1].find("eq7_QuorbinTables.txt"), std::string::npos) << texts[1];
+  EXPECT_TRUE(dialog.Results().LeavingAsks());
+  dialog.done(QDialog::Rejected);
+}
+
+TEST_F(QuorbinDlgTest, BrowseChoosesAFileAndAnalysesIt) {
+  const fs::path path = Write("eq7.abr", EquilibriumRunSpec{});
+  CQuorbinDlg dialog;
+  answerer_.nextFileAnswer(std::nullopt);  // cancelled: nothing changes
+  Child<QPushButton>(dialog, 1216)->click();
+  EXPECT_FALSE(dialog.Results().exists());
+  // A new file starts from the preferences; the plot limits keep what was typed.
+  Child<QLineEdit>(dialog, 3153)->setText("3");
+  Child<QLineEdit>(dialog, 3190)->setText("21");
+  Child<QLineEdit>(dialog, 3181)->setText("1");
+  Child<QRadioButton>(dialog, 3156)->setChecked(true);
+  answerer_.nextFileAnswer(path.string());
+  Child<QPushButton>(dialog, 1216)->click();
+  EXPECT_EQ(Child<CComboBoxFile>(dialog, 1003)->currentText(), "eq7.abr");
+  EXPECT_EQ(BoxText(dialog, 3153), "");
+  EXPECT_EQ(BoxText(dialog, 3190), "15");
+  EXPECT_EQ(BoxText(dialog, 3181), "1");
+  EXPECT_TRUE(Child<QRadioButton>(dialog, 3155)->isChecked());
+  EXPECT_TRUE(dialog.Results().LeavingAsks());
+  EXPECT_TRUE(answerer_.messages().empty());
+  ASSERT_EQ(answerer_.fileDialogs().size(), 2u);
+  EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Cell data files to open");
+}
+
+TEST_F(QuorbinDlgTest, AnAnalysisMessageIsShownAndKeepsTheState) {
+  EquilibriumRunSpec spec;
+  spec.equilibrium = false;
+  Write("velocity.abr", spec);
+  CQuorbinDlg dialog;
+  Open(dialog, "velocity.abr");
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(answerer_.messages()[0].text, "Quorbin can only be used to analyze sedimentation equilibrium data.");
+  EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Error);
+  EXPECT_FALSE(dialog.Results().exists());
+}
+
+TEST_F(QuorbinDlgTest, LogAndLinearRelabelPlotFour) {
+  Write("eq7.abr", EquilibriumRunSpec{});
+  CQuorbinDlg dialog;
+  Open(dialog, "eq7.abr");
+  Child<QRadioButton>(dialog, 3170)->click();
+  EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "ln(y-y<sub>0</sub>)");
+  Child<QRadioButton>(dialog, 3171)->click();
+  EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "y-y<sub>0</sub>");
+  EXPECT_TRUE(answerer_.messages().empty());
+}
+
+TEST_F(QuorbinDlgTest, TheMainWindowsEntryRunsTheDialog) {
+  ASSERT_TRUE(static_cast<bool>(TheMainWorkflows().quorbin));
+  bool shown = false;
+  WhenShown<CQuorbinDlg>([&shown](CQuorbinDlg& dialog) {
+    shown = true;
+    dialog.reject();
+  });
+  TheMainWorkflows().quorbin(WorkflowContext{});
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace brunvel

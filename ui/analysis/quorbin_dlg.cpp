@@ -1,0 +1,407 @@
+// The Quorbin dialog: controls at their dialog-unit places, the file choice,
+// one analysis per request through QUORBIN_ANALYZE, and leaving.
+#include "ui/analysis/quorbin_dlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+
+#include "config/preference_set.h"
+#include "config/run_folder_scan.h"
+#include "core/analysis/quorbin_analyze.h"
+#include "core/data/records/run_info.h"
+#include "files/cell_data_core_services.h"
+#include "files/experiment_database.h"
+#include "files/file_job_settings.h"
+#include "ui/controls/colour_button.h"
+#include "ui/controls/combo_box_file.h"
+#include "ui/controls/dialog_units.h"
+#include "ui/controls/keyboard_list.h"
+#include "ui/controls/plot/plot_window.h"
+#include "ui/files/run_file_pickers.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/shell/main_menu.h"
+#include "ui/shell/main_workflows.h"
+#include "util/program_constants.h"
+#include "util/program_texts.h"
+#include "util/tracked_files.h"
+#include "util/value_text_formats.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr unsigned kPlotClick = 0x8104;
+constexpr unsigned kPlotDragEnd = 0x8103;
+constexpr const char* kSaveQuestion = "Do you want to save the results of this Quorbin calculation?";
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QLineEdit* Edit(QWidget* parent, int id, const QRect& at) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::number(id));
+  edit->setGeometry(at);
+  return edit;
+}
+
+QRadioButton* Radio(QWidget* parent, int id, const char* text, const QRect& at) {
+  auto* radio = new QRadioButton(QString::fromUtf8(text), parent);
+  radio->setObjectName(QString::number(id));
+  radio->setGeometry(at);
+  return radio;
+}
+
+QPushButton* Button(QWidget* parent, int id, const char* text, const QRect& at) {
+  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  button->setObjectName(QString::number(id));
+  button->setGeometry(at);
+  return button;
+}
+
+}  // namespace
+
+CQuorbinDlg::CQuorbinDlg(QWidget* parent) : QDialog(parent) {
+  setModal(true);
+  ControlsCreate();
+  OnInitDialog();
+}
+
+CQuorbinDlg::~CQuorbinDlg() = default;
+
+QRect CQuorbinDlg::Dlu(int x, int y, int w, int h) const { return DialogUnitsRect(font(), x, y, w, h); }
+
+QLabel* CQuorbinDlg::Label(int id, const QString& text, const QRect& at, const QFont* font) {
+  auto* label = new QLabel(text, this);
+  if (id != 0) label->setObjectName(QString::number(id));
+  label->setGeometry(at);
+  if (font != nullptr) label->setFont(*font);
+  return label;
+}
+
+void CQuorbinDlg::ControlsCreate() {
+  labelFont_ = font();
+  labelFont_.setBold(true);
+  labelFont_.setPointSizeF(font().pointSizeF() * 1.15);
+  symbolFont_ = labelFont_;
+  buttonFont_ = font();
+  buttonFont_.setBold(true);
+  setFixedSize(Dlu(0, 0, 678, 438).size());
+
+  // Files.
+  Label(0, "Exper-\niment", Dlu(4, 4, 30, 18), nullptr);
+  experiments_ = new CComboBoxFile(this);
+  experiments_->setObjectName("1408");
+  experiments_->setGeometry(Dlu(36, 6, 112, 13));
+  Label(1004, "Cell data", Dlu(4, 26, 30, 10), nullptr);
+  cellFiles_ = new CComboBoxFile(this);
+  cellFiles_->setObjectName("1003");
+  cellFiles_->setGeometry(Dlu(36, 24, 112, 13));
+  auto* browse = Button(this, 1216, "Browse", Dlu(36, 41, 50, 14));
+
+  // Settings of the analysis.
+  Label(0, "y<sub>0</sub>", Dlu(4, 64, 20, 10), nullptr);
+  y0_ = Edit(this, 3152, Dlu(24, 62, 44, 12));
+  Label(0, "cScale", Dlu(74, 64, 28, 10), nullptr);
+  cScale_ = Edit(this, 3158, Dlu(104, 62, 44, 12));
+  Label(0, "Degree of poly-\nmerization, N", Dlu(4, 79, 64, 18), nullptr);
+  nMer_ = Edit(this, 3153, Dlu(70, 82, 30, 12));
+  Label(3157, "σ<sub>1</sub>", Dlu(4, 102, 20, 10), &symbolFont_);
+  sigma1_ = Edit(this, 3154, Dlu(24, 100, 44, 12));
+  auto* fitGroup = new QGroupBox("Fit data to", this);
+  fitGroup->setGeometry(Dlu(4, 118, 144, 28));
+  quadratics_ = Radio(this, 3155, "Quadratics", Dlu(10, 130, 62, 10));
+  cubics_ = Radio(this, 3156, "Cubics", Dlu(80, 130, 60, 10));
+  auto* degree = new QButtonGroup(this);
+  degree->addButton(quadratics_);
+  degree->addButton(cubics_);
+  auto* minimumGroup = new QGroupBox("Minimum for fit", this);
+  minimumGroup->setGeometry(Dlu(4, 150, 144, 44));
+  Label(0, "# points", Dlu(10, 163, 56, 10), nullptr);
+  points_ = Edit(this, 3190, Dlu(70, 161, 40, 12));
+  Label(0, "Range of data", Dlu(10, 178, 58, 10), nullptr);
+  range_ = Edit(this, 3191, Dlu(70, 176, 40, 12));
+
+  // Curve buttons of plots 1 and 2, then of plot 3.
+  Label(3166, "Plot", Dlu(4, 202, 22, 10), &labelFont_);
+  Label(3165, "σ", Dlu(28, 202, 10, 10), &symbolFont_);
+  const char* names12[] = {"w", "n", "Y1", "Y2", "z", "z+1"};
+  for (int k = 0; k < 6; ++k) {
+    auto* button = new CClrButton(this);
+    button->setObjectName(QString::number(3159 + k));
+    button->setText(names12[k]);
+    button->setGeometry(Dlu(4 + 24 * k, 213, 22, 14));
+    curveButtons_[static_cast<size_t>(k)] = button;
+  }
+  Label(3174, "Plot", Dlu(4, 234, 22, 10), &labelFont_);
+  Label(3175, "σ", Dlu(28, 234, 10, 10), &symbolFont_);
+  const char* names3[] = {"Hy", "z", "w", "z+1"};
+  for (int k = 0; k < 4; ++k) {
+    auto* button = new CClrButton(this);
+    button->setObjectName(QString::number(3176 + k));
+    button->setText(names3[k]);
+    button->setGeometry(Dlu(4 + 24 * k, 245, 22, 14));
+    curveButtons_[static_cast<size_t>(6 + k)] = button;
+  }
+  errorBars_ = new QCheckBox("Show error bars", this);
+  errorBars_->setObjectName("3188");
+  errorBars_->setGeometry(Dlu(4, 266, 100, 10));
+  log_ = Radio(this, 3170, "log", Dlu(4, 282, 40, 10));
+  linear_ = Radio(this, 3171, "linear", Dlu(50, 282, 50, 10));
+  auto* scale = new QButtonGroup(this);
+  scale->addButton(log_);
+  scale->addButton(linear_);
+  auto* write = Button(this, 3167, "Write table and plot files", Dlu(4, 300, 144, 16));
+  auto* go = Button(this, 1, "GO", Dlu(4, 404, 68, 18));
+  go->setDefault(true);
+  auto* exit = Button(this, 2, "Exit Quorbin", Dlu(80, 404, 68, 18));
+
+  // Plot windows 1..4 with their limits and axis labels.
+  const int ids[] = {3141, 2953, 2954, 2955};
+  const QRect places[] = {Dlu(180, 8, 240, 194), Dlu(434, 8, 240, 194), Dlu(180, 222, 240, 194),
+                          Dlu(434, 222, 240, 194)};
+  for (size_t k = 0; k < 4; ++k) {
+    plots_[k] = new CPlotWindow(this);
+    plots_[k]->setObjectName(QString::number(ids[k]));
+    plots_[k]->setGeometry(places[k]);
+    handles_[k].plot = plots_[k];
+  }
+  max12_ = Edit(this, 3180, Dlu(152, 8, 26, 12));
+  min12_ = Edit(this, 3181, Dlu(152, 190, 26, 12));
+  max3_ = Edit(this, 3173, Dlu(152, 222, 26, 12));
+  min3_ = Edit(this, 3172, Dlu(152, 404, 26, 12));
+  Label(0, "max", Dlu(156, 21, 20, 9), nullptr);
+  Label(0, "min", Dlu(156, 181, 20, 9), nullptr);
+  Label(0, "max", Dlu(156, 235, 20, 9), nullptr);
+  Label(0, "min", Dlu(156, 395, 20, 9), nullptr);
+  Label(3144, "σ", Dlu(166, 100, 12, 12), &symbolFont_);
+  Label(3145, "y-y<sub>0</sub>", Dlu(284, 203, 60, 11), &labelFont_);
+  Label(3147, "σ", Dlu(423, 100, 10, 12), &symbolFont_);
+  Label(3146, "(r<sup>2</sup>-rb<sup>2</sup>)/(rb<sup>2</sup>-rm<sup>2</sup>)", Dlu(510, 202, 120, 12), &labelFont_);
+  Label(3149, "σ", Dlu(166, 314, 12, 12), &symbolFont_);
+  Label(3148, "1/σ", Dlu(290, 417, 40, 11), &labelFont_);
+  plot4Label_ = Label(3142, "y-y<sub>0</sub>", Dlu(436, 211, 80, 11), &labelFont_);
+  Label(3143, "½r<sup>2</sup>", Dlu(540, 417, 40, 11), &labelFont_);
+
+  connect(experiments_, &QComboBox::activated, this, [this] { OnExperimentChange(); });
+  connect(cellFiles_, &QComboBox::activated, this, [this] { OnCellFileSelect(); });
+  connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+  connect(go, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(exit, &QPushButton::clicked, this, [this] { reject(); });
+  connect(write, &QPushButton::clicked, this, [this] { OnWriteFiles(); });
+  connect(log_, &QRadioButton::clicked, this, [this] { OnLogPlot(); });
+  connect(linear_, &QRadioButton::clicked, this, [this] { OnLinearPlot(); });
+  connect(errorBars_, &QCheckBox::clicked, this, [this] { OnPlotChoice(); });
+  // The button has latched its new state before this handler runs.
+  for (CClrButton* button : curveButtons_) connect(button, &QPushButton::clicked, this, [this] { OnPlotChoice(); });
+}
+
+void CQuorbinDlg::OnInitDialog() {
+  setWindowTitle(Text(QuorbinCaption(DateStampText())));
+  const std::string dataDir =
+      thePreferences.actualPathData.empty() ? thePreferences.defPathData : thePreferences.actualPathData;
+  experiments_->ResetContent();
+  RunScanOptions options;
+  options.useFilter = true;
+  options.filter = RunFileFilter(4, thePreferences.validNamePattern);
+  options.wantFolders = true;
+  RunFileList list;
+  std::string unused;
+  if (RunFilesScan(dataDir, options, &list, nullptr, unused) == 0) list = {{NoFilesFoundText, nullptr}};
+  experiments_->ListSet(list);
+  experiments_->setCurrentIndex(-1);
+
+  const COLORREF frames[] = {0xFFFF00, 0xFF00FF, 0xFFFF00, 0xFF00FF};
+  const int identifiers[] = {74, 82, 50, 68};
+  for (size_t k = 0; k < 4; ++k) {
+    plots_[k]->Attach(this, identifiers[k], kPlotClick, kPlotDragEnd, 0);
+    plots_[k]->ColoursSet(0xFFFFFF, 0x000000, frames[k], 0x000080);
+    plots_[k]->InvalidateCtrl();
+  }
+  for (size_t k = 0; k < curveButtons_.size(); ++k) curveButtons_[k]->Attach(kQuorbinColours[k], &buttonFont_);
+  SettingsShow();
+}
+
+void CQuorbinDlg::SettingsShow() {
+  const auto on12 = QuorbinButtonDigits<6>(thePreferences.QuorbinButtons12);
+  for (size_t k = 0; k < 6; ++k) curveButtons_[k]->CheckSet(on12[k]);
+  const auto on3 = QuorbinButtonDigits<4>(thePreferences.QuorbinButtons3);
+  for (size_t k = 0; k < 4; ++k) curveButtons_[6 + k]->CheckSet(on3[k]);
+  min3_->setText(Text(DoubleTextCompact6(thePreferences.QuorbinMin)));
+  max3_->setText(Text(DoubleTextCompact6(thePreferences.QuorbinMax)));
+  (thePreferences.QuorbinLog ? log_ : linear_)->setChecked(true);
+  y0_->clear();
+  nMer_->clear();
+  sigma1_->clear();
+  points_->setText(Text(IntText(thePreferences.QuorbinNPoints, false)));
+  range_->setText(Text(DoubleTextCompact6(thePreferences.QuorbinRange)));
+  (thePreferences.QuorbinFitDegree == 2 ? quadratics_ : cubics_)->setChecked(true);
+  errorBars_->setChecked(thePreferences.QuorbinErrorBars);
+  cScale_->clear();
+}
+
+void CQuorbinDlg::OnExperimentChange() {
+  experimentName_ = experiments_->currentText().toStdString();
+  const std::string dataDir =
+      thePreferences.actualPathData.empty() ? thePreferences.defPathData : thePreferences.actualPathData;
+  experimentFolder_ = dataDir + "/" + experimentName_;
+  RunScanOptions options;
+  options.useFilter = true;
+  options.filter = RunFileFilter(2, thePreferences.abrFileNamePattern);
+  RunFileList list;
+  std::string unused;
+  if (RunFilesScan(experimentFolder_, options, &list, nullptr, unused) == 0) list = {{NoFilesFoundText, nullptr}};
+  cellFiles_->ResetContent();
+  cellFiles_->ListSet(list);
+  cellFiles_->setCurrentIndex(-1);
+  ComboBoxDropWidthFit(*cellFiles_, *this);
+  results_.ExperimentChanged();
+}
+
+void CQuorbinDlg::OnBrowse() {
+  SessionLogWrite(true, "dc/dt BrowseCell");
+  const std::string dataDir =
+      thePreferences.actualPathData.empty() ? thePreferences.defPathData : thePreferences.actualPathData;
+  CellFileBrowse(dataDir);
+}
+
+void CQuorbinDlg::CellFileBrowse(const std::string& folder) {
+  RunFilePick pick;
+  RunFileChoice experiments;
+  CFileInfo browsed;
+  if (RunFilesBrowse("Cell data files to open", folder, "abr", "", kCellDataFileFilter, pick, experiments, browsed,
+                     false) != 1) {
+    return;
+  }
+  if (!experiments.entries.empty()) {
+    experiments_->ListSet(experiments.entries);
+    experiments_->setCurrentIndex(experiments.selected);
+  }
+  RunFileChoice list;
+  RunFilesComboFill(list, browsed, pick.pickedFileName);
+  cellFiles_->ListSet(list.entries);
+  cellFiles_->setCurrentIndex(list.selected);
+  if (list.selected < 0) {
+    // A file whose name the cell data pattern does not take is still the user's choice.
+    cellFiles_->ComboItemAdd(pick.pickedFileName, std::make_shared<CFileInfo>(browsed));
+    cellFiles_->setCurrentIndex(cellFiles_->count() - 1);
+  }
+  OnCellFileSelect();
+}
+
+void CQuorbinDlg::OnCellFileSelect() {
+  const CFileInfo* record = cellFiles_->ItemRecord(cellFiles_->currentIndex());
+  selectedFile_ = record != nullptr ? *record : CFileInfo();
+  if (selectedFile_.sourceKind == 0) return;
+  cellFiles_->hidePopup();
+  scanMask_.fill(0xFFFFFFFFu);
+  SettingsShow();
+  Calculate(true, false);
+}
+
+bool CQuorbinDlg::Calculate(bool firstCall, bool writeFiles) {
+  QuorbinBoxTexts texts;
+  texts.points = points_->text().toStdString();
+  texts.nMer = nMer_->text().toStdString();
+  texts.y0 = y0_->text().toStdString();
+  texts.sigma1 = sigma1_->text().toStdString();
+  texts.range = range_->text().toStdString();
+  texts.max12 = max12_->text().toStdString();
+  texts.min12 = min12_->text().toStdString();
+  texts.max3 = max3_->text().toStdString();
+  texts.min3 = min3_->text().toStdString();
+  texts.cScale = cScale_->text().toStdString();
+  const QuorbinBoxValues boxes = QuorbinBoxesRead(texts);
+  RUNINFO::YOFFSET(1) = boxes.y0;
+
+  std::array<bool, 6> on12{};
+  for (size_t k = 0; k < 6; ++k) on12[k] = curveButtons_[k]->CheckGet();
+  std::array<bool, 4> on3{};
+  for (size_t k = 0; k < 4; ++k) on3[k] = curveButtons_[6 + k]->CheckGet();
+
+  QUORBIN::QuorbinAnalyzeArgs args;
+  args.read = firstCall ? 1 : 0;
+  args.writeFiles = writeFiles ? 1 : 0;
+  args.path = (std::filesystem::path(selectedFile_.directory) / selectedFile_.ScanFileNameWithExt()).string();
+  args.scanMask = scanMask_;
+  args.offsetGiven = boxes.y0Given ? 1 : 0;
+  args.quadratics = quadratics_->isChecked() ? 1 : 0;
+  args.errorBars = errorBars_->isChecked() ? 1 : 0;
+  args.windowSize = boxes.points;
+  args.nMer = boxes.nMer;
+  args.range = boxes.range;
+  args.sigma1Given = boxes.sigma1Given ? 1 : 0;
+  args.sigma1 = boxes.sigma1;
+  for (size_t k = 0; k < 4; ++k) args.windows[k] = &handles_[k];
+  args.mask12 = QuorbinButtonMask(on12);
+  args.mask3 = QuorbinButtonMask(on3);
+  args.logPlot = log_->isChecked() ? 1 : 0;
+  args.min12 = boxes.min12, args.max12 = boxes.max12, args.min3 = boxes.min3, args.max3 = boxes.max3;
+  args.colours = kQuorbinColours;
+  args.cScale = boxes.cScale;
+
+  for (CPlotWindow* plot : plots_) {
+    plot->DataClear(false);
+    plot->AnnotationsRedraw();
+  }
+  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
+  QUORBIN::QUORBIN_ANALYZE(args);
+
+  y0_->setText(Text(DoubleTextCompact6(args.y0)));
+  points_->setText(Text(IntText(args.windowSizeUsed, false)));
+  range_->setText(Text(DoubleTextCompact6(args.rangeUsed)));
+  cScale_->setText(Text(DoubleTextCompact6(args.cScaleUsed)));
+  const bool failed = !args.message.empty();
+  if (failed) {
+    PromptService::Show({args.message.substr(0, 160), "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
+  }
+  results_.AnalysisEnded(failed, writeFiles);
+  return !failed;
+}
+
+void CQuorbinDlg::OnOK() {
+  if (results_.exists()) Calculate(false, false);
+}
+
+void CQuorbinDlg::OnPlotChoice() { OnOK(); }
+
+void CQuorbinDlg::OnWriteFiles() {
+  if (results_.exists()) Calculate(false, true);
+}
+
+void CQuorbinDlg::OnLogPlot() {
+  plot4Label_->setText("ln(y-y<sub>0</sub>)");
+  OnOK();
+}
+
+void CQuorbinDlg::OnLinearPlot() {
+  plot4Label_->setText("y-y<sub>0</sub>");
+  OnOK();
+}
+
+void CQuorbinDlg::reject() {
+  if (results_.LeavingAsks()) {
+    const PromptAnswer answer =
+        PromptService::Show({kSaveQuestion, "Brunvel", PromptButtons::YesNoCancel, PromptIcon::Error, 1});
+    if (answer == PromptAnswer::Cancel) return;
+    // A save that ends with a message has shown it; the user stays.
+    if (answer == PromptAnswer::Yes && !Calculate(false, true)) return;
+  }
+  QDialog::reject();
+}
+
+void InstallQuorbinWorkflow() {
+  InstallQuorbinGraphServices();
+  InstallQuorbinRunSource();
+  TheMainWorkflows().quorbin = [](const WorkflowContext& context) {
+    CQuorbinDlg dialog(context.mainWindow);
+    dialog.exec();
+  };
+}
+
+}  // namespace brunvel

@@ -1,0 +1,83 @@
+// CQuorbinDlg, the modal dialog of the Quorbin equilibrium analysis: an
+// experiment and a cell data file, the analysis's settings, four plot windows
+// the analysis draws into, the output files and the save question.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/data/records/core_capacities.h"
+#include "files/file_info.h"
+#include "ui/analysis/quorbin_plot_handle.h"
+#include "util/quorbin_dialog_model.h"
+
+class CClrButton;
+class CComboBoxFile;
+class CPlotWindow;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace brunvel {
+
+class CQuorbinDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CQuorbinDlg(QWidget* parent = nullptr);
+  ~CQuorbinDlg() override;
+
+  const QuorbinResultState& Results() const { return results_; }
+
+  // The handlers, as the controls call them.
+  void OnExperimentChange();
+  void OnCellFileSelect();
+  void OnBrowse();
+  void OnOK();
+  void OnPlotChoice();
+  void OnWriteFiles();
+  void OnLogPlot();
+  void OnLinearPlot();
+  void reject() override;
+
+ private:
+  void ControlsCreate();
+  void OnInitDialog();
+  void SettingsShow();
+  // One analysis; false when it ended with a message (shown).
+  bool Calculate(bool firstCall, bool writeFiles);
+  void CellFileBrowse(const std::string& folder);
+  QRect Dlu(int x, int y, int w, int h) const;
+  QLabel* Label(int id, const QString& text, const QRect& at, const QFont* font);
+
+  QuorbinResultState results_;
+  std::string experimentName_;
+  std::string experimentFolder_;
+  CFileInfo selectedFile_;
+  std::array<uint32_t, kScanBitWords> scanMask_{};
+  QFont labelFont_, symbolFont_, buttonFont_;
+
+  CComboBoxFile* experiments_ = nullptr;
+  CComboBoxFile* cellFiles_ = nullptr;
+  QLineEdit *y0_ = nullptr, *cScale_ = nullptr, *nMer_ = nullptr, *sigma1_ = nullptr;
+  QLineEdit *points_ = nullptr, *range_ = nullptr;
+  QLineEdit *max12_ = nullptr, *min12_ = nullptr, *max3_ = nullptr, *min3_ = nullptr;
+  QRadioButton *quadratics_ = nullptr, *cubics_ = nullptr, *log_ = nullptr, *linear_ = nullptr;
+  QCheckBox* errorBars_ = nullptr;
+  QLabel* plot4Label_ = nullptr;
+  std::array<CClrButton*, 10> curveButtons_{};
+  std::array<CPlotWindow*, 4> plots_{};  // plot windows 1..4
+  std::array<QuorbinPlotWindow, 4> handles_{};
+};
+
+// Fills the main window's Quorbin entry and the core's graph services.
+void InstallQuorbinWorkflow();
+
+}  // namespace brunvel
