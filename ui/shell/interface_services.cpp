@@ -15,6 +15,7 @@
 #include "ui/developer/developer_tests_workflow.h"
 #include "ui/models/model_editor_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
+#include "ui/fitting/fit_params_dlg.h"
 #include "ui/shell/model_file_clipboard.h"
 #include "ui/shell/script_select_dlg.h"
 #include "util/program_texts.h"
@@ -50,6 +51,7 @@ void InstallInterfaceServices() {
   InstallModelEditorWorkflow();
   InstallFitScreen();
   InstallDeveloperTestsWorkflow();
+  InstallControlScreenWorkflow();
 }
 
 }  // namespace brunvel
