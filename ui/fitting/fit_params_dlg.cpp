@@ -201,11 +201,11 @@ void CFitParamsDlg::ChildPagesCreate() {
   layout->setContentsMargins(0, 6, 0, 0);
   simulationPage_ = new CFitSimulateDialog(pageFrame_);
   analysisPage_ = new CFitAnalyzeDialog(pageFrame_);
-  layout->addWidget(simulationPage_, 0, Qt::AlignHCenter | Qt::AlignTop);
-  layout->addWidget(analysisPage_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  layout->addWidget(simulationPage_, 1);
+  layout->addWidget(analysisPage_, 1, Qt::AlignHCenter | Qt::AlignTop);
   if (kineticCalculator_) {
     kineticsPage_ = new CFitKineticsDialog(pageFrame_);
-    layout->addWidget(kineticsPage_, 0, Qt::AlignHCenter | Qt::AlignTop);
+    layout->addWidget(kineticsPage_, 1, Qt::AlignHCenter | Qt::AlignTop);
     simulationPage_->hide();
     analysisPage_->hide();
   } else {
@@ -336,6 +336,8 @@ void CFitParamsDlg::SignalsConnect() {
   });
   for (int id = kMolParEdit; id < kMolParEdit + 56; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });
+  for (int id = kKeqEdit; id < kKeqEdit + 18; ++id)
+    connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnKineticEditChange(id); });
   connect(reactionBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnReactionScroll);
   connect(speciesBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnSpeciesScroll);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 2)), &QPushButton::clicked, this, &QDialog::reject);

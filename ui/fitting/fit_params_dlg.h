@@ -16,6 +16,7 @@
 
 #include "files/control/control_screen_model.h"
 #include "files/control/control_screen_view.h"
+#include "files/control_screen/model_constraint.h"
 #include "ui/shell/main_workflows.h"
 
 class QComboBox;
@@ -44,6 +45,9 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void ScreenToControlData();
   // 0 fit, 1 simulate, 2 equilibrium calculation, 3 kinetic calculation.
   void AnalysisTypeShow(int type);
+  // The check before storing: every constraint of the model holds, else a
+  // message box and false.
+  bool ModelConstraintCheck();
   // What the main window reads after the screen closed.
   ControlScreenOutcome Outcome() const;
   // The start-up timing report, as traced.
@@ -101,6 +105,11 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void ParameterBoxesPaint();
   void ParameterBoxPaint(int id);
   void TimeEstimateShow(bool fromData);
+
+  // Kinetic constants and the model constraint (fit_params_dlg_kinetics.cpp).
+  void OnKineticEditChange(int id);
+  // The constants as the screen shows them, published to the evaluator.
+  KineticValues KineticValuesFromScreen();
 
   // Scrolling (fit_params_dlg_scroll.cpp).
   void OnReactionScroll(int action);

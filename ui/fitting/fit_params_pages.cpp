@@ -133,8 +133,8 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   } scanEdits[] = {{1393, "Total scans"}, {1408, "First scan, sec"}, {1396, "Time between scans, sec"},
                    {2930, "Noise std dev"}};
   for (int c = 0; c < 4; ++c) {
-    scansLayout->addWidget(new QLabel(scanEdits[c].caption, scans), 0, c);
-    scansLayout->addWidget(NamedControl<QLineEdit>(scans, scanEdits[c].id), 1, c);
+    scansLayout->addWidget(new QLabel(scanEdits[c].caption, scans), c / 2, 2 * (c % 2));
+    scansLayout->addWidget(Edit(scans, scanEdits[c].id, 80), c / 2, 2 * (c % 2) + 1);
   }
   top->addWidget(scans, 2, 1);
 
@@ -147,7 +147,7 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   for (int r = 0; r < 2; ++r) {
     estimateLayout->addWidget(new QLabel(estimates[r].caption, estimate), r, 0);
     for (int id : {estimates[r].seconds, estimates[r].hours}) {
-      auto* box = NamedControl<QLineEdit>(estimate, id);
+      auto* box = Edit(estimate, id, 90);
       box->setReadOnly(true);
       estimateLayout->addWidget(box, r, id == estimates[r].seconds ? 1 : 2);
     }
@@ -165,6 +165,7 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   wavelengthLayout->addWidget(format, 1, 1);
   wavelengthLayout->addWidget(NamedControl<QLineEdit>(wavelengths, 5663), 1, 2);
   top->addWidget(wavelengths, 3, 0, 1, 2);
+  top->setRowStretch(5, 1);
 
   auto* output = new QGridLayout;
   const struct {
@@ -173,7 +174,7 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   } outputEdits[] = {{5523, "Output grid\nsize, points"}, {5524, "Radius noise\nstd dev"}, {6112, "Signal from"}, {6113, "to"}};
   for (int c = 0; c < 4; ++c) {
     output->addWidget(new QLabel(outputEdits[c].caption, this), 0, c);
-    output->addWidget(NamedControl<QLineEdit>(this, outputEdits[c].id), 1, c);
+    output->addWidget(Edit(this, outputEdits[c].id, 80), 1, c);
   }
   output->addWidget(new QLabel("Output cell data file", this), 2, 0);
   output->addWidget(NamedControl<QLineEdit>(this, 6078), 2, 1, 1, 2);

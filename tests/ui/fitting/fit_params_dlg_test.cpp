@@ -54,6 +54,8 @@ ModelRecord TrimerModel() {
     table.names[p] = table.symbols[p] = table.briefNames[p] = rows[p].second;
     table.scales[p] = 1.0;
   }
+  model.constraintCount = 1;
+  model.constraintTexts[0] = "(kf(0)*kf(1))/(kr(0)*kr(1))";
   model.loadConcentrations[0].units = 0;
   model.loadConcentrations[0].rangeLow = 0.01;
   model.loadConcentrations[0].rangeHigh = 50.0;
@@ -193,6 +195,7 @@ TEST_F(FitParamsDlgTest, FilledRecordReadsBackUnchanged) {
   EXPECT_EQ(Child<QLineEdit>(*screen->AnalysisPage(), 2800 + 4 * 2)->text(), "synth bndry");
   EXPECT_EQ(Child<QLineEdit>(*screen->SimulationPage(), 1408)->text(), "30");
   for (int id : {1049, 1046, 1047}) EXPECT_FALSE(Child<QRadioButton>(*screen, id)->isChecked());
+  Settle();
   Screenshot(*screen, "fit_params_filled");
 
   Child<QLineEdit>(*screen->AnalysisPage(), 1088 + 1)->setText("6.1");  // shown, but read-only
@@ -219,6 +222,7 @@ TEST_F(FitParamsDlgTest, SimulationAndKineticCalculatorRecordsReadBackUnchanged)
     ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
     EXPECT_TRUE(screen->SimulationPage()->isVisible());
     EXPECT_EQ(Child<QPushButton>(*screen, 1)->text(), "Store control file and simulate");
+    Settle();
     Screenshot(*screen, "fit_params_simulation");
     screen->ScreenToControlData();
     EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
@@ -265,6 +269,33 @@ TEST_F(FitParamsDlgTest, NewMolarMassRescalesMolarLoadingLimits) {
   EXPECT_DOUBLE_EQ(c.loadConcLo[0][0], 0.01 / 20000);
   EXPECT_DOUBLE_EQ(c.loadConcHi[31][0], 50.0 / 20000);
   EXPECT_EQ(c.loadConcLo[4][0], 0.02) << "limits in g/L stay";
+}
+
+TEST_F(FitParamsDlgTest, TypingRateConstantsCompletesTheModelConstraint) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  QLineEdit* kf1 = Screen(*screen, 1277);
+  QLineEdit* kf2 = Screen(*screen, 1278);
+  QLineEdit* kr1 = Screen(*screen, 1283);
+  QLineEdit* kr2 = Screen(*screen, 1284);
+  kf2->setText("3");
+  kr1->setText("4");
+  kr2->clear();
+  Type(kf1, "2");
+  EXPECT_EQ(kr2->text(), "1.5") << "the one open constant, after the \"/\"";
+  EXPECT_TRUE(screen->ModelConstraintCheck());
+  Type(kf1, "4");
+  EXPECT_EQ(kr1->text(), "8") << "all known: the edited constant's partner";
+
+  kf2->clear();
+  kr2->clear();
+  Type(kf1, "5");
+  EXPECT_EQ(kr2->text(), "") << "two open constants are left alone";
+  kf2->setText("1");
+  kr2->setText("1");
+  EXPECT_FALSE(screen->ModelConstraintCheck());
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text.rfind("The model constraint\n(kf(0)*kf(1))/(kr(0)*kr(1))\nhas the value 0.625 ", 0), 0u);
 }
 
 TEST_F(FitParamsDlgTest, BoxesAreColouredByState) {
