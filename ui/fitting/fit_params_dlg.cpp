@@ -341,6 +341,7 @@ void CFitParamsDlg::SignalsConnect() {
   connect(reactionBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnReactionScroll);
   connect(speciesBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnSpeciesScroll);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 2)), &QPushButton::clicked, this, &QDialog::reject);
+  for (const auto& [id, control] : screenControls_) control->installEventFilter(this);
   // Their dialogs and the storing of the control file come with their own screens.
   for (int id : {1, 3110, 1385, 3066, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 1224, 4415, 3365})
     EnabledSet(ControlPage::kScreen, id, false);

@@ -58,6 +58,9 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // The window's designed size, before the size preferences.
   QSize DesignedSize() const { return designedSize_; }
 
+  // The tip of one of the screen's own controls.
+  std::string TipText(int id) const;
+
   // The engine's view.
   std::string Text(ControlPage page, int id) const override;
   void TextSet(ControlPage page, int id, const std::string& text) override;
@@ -69,6 +72,10 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void Redraw(ControlPage page, int id) override;
   void Run(ControlScreenOperation operation) override;
   void ReactionRowsShow(bool fromModel, bool keepValues) override;
+
+ protected:
+  // Tips of the screen's own controls (fit_params_dlg_tips.cpp).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Controls and pages (fit_params_dlg.cpp).
@@ -99,6 +106,7 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void SimulationPageShow();
   void SimulationPageToData();
   void SpeciesNamesShow();
+  void LoadConcHeadersSet();
 
   // Edits, colours and the time estimate (fit_params_dlg_edits.cpp).
   void OnMolParChange(int id);

@@ -15,6 +15,7 @@
 
 #include "config/preference_set.h"
 #include "files/control_screen/control_screen_layout.h"
+#include "files/control_screen/control_screen_tips.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "util/value_text_formats.h"
 
@@ -84,6 +85,7 @@ void CFitParamsDlg::ShowControlData() {
     DataRowsShow();
   }
   SimulationPageShow();
+  LoadConcHeadersSet();
 
   if (kineticCalculator_) {
     for (int id : {1048, 1049, 1046, 1047}) EnabledSet(ControlPage::kScreen, id, false);
@@ -242,6 +244,28 @@ void CFitParamsDlg::DataRowsShow() {
       c.loadConcHi[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcHi[0][static_cast<size_t>(k)];
     }
   analysisPage_->RowNumbersSet(c.firstRow);
+}
+
+void CFitParamsDlg::LoadConcHeadersSet() {
+  const ControlFileRecord& c = Record();
+  const int components = std::clamp(model_.currentModel().componentCount, 0, kControlComponents);
+  const auto name = [&c](int species) {
+    return species >= 0 && species < kControlSpecies ? c.speciesName[static_cast<size_t>(species)] : std::string();
+  };
+  for (int col = 0; col < kLoadConcColumns; ++col) {
+    const int k = c.firstComponent + col;
+    if (k >= components) continue;
+    const int species = c.component[static_cast<size_t>(k)] >= 0 ? c.component[static_cast<size_t>(k)] : k;
+    const std::string text = LoadConcHeaderText(c.loadConcType[0][static_cast<size_t>(k)],
+                                                c.loadConcUnits[0][static_cast<size_t>(k)], name(species),
+                                                name(c.component[0]));
+    for (ControlPage page : {ControlPage::kAnalysis, ControlPage::kSimulation}) {
+      TextSet(page, 3403 + col, text);
+      // The analysis page marks the columns that are not the first component.
+      const bool plain = page == ControlPage::kSimulation || k == 0;
+      Control(page, 3403 + col)->setStyleSheet(plain ? "" : "QPushButton { background-color: rgb(199, 182, 134); }");
+    }
+  }
 }
 
 void CFitParamsDlg::SimulationPageShow() {

@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <QApplication>
+#include <QHelpEvent>
 
 #include <cmath>
 #include <memory>
@@ -296,6 +299,29 @@ TEST_F(FitParamsDlgTest, TypingRateConstantsCompletesTheModelConstraint) {
   EXPECT_FALSE(screen->ModelConstraintCheck());
   ASSERT_FALSE(answerer_.messages().empty());
   EXPECT_EQ(answerer_.messages().back().text.rfind("The model constraint\n(kf(0)*kf(1))/(kr(0)*kr(1))\nhas the value 0.625 ", 0), 0u);
+}
+
+TEST_F(FitParamsDlgTest, TipsDescribeWhatTheControlsShow) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.numDataSets = 3;
+  c.molPar[kRowExt][0] = 1.5;
+  c.molParCell[0].fill(NO_VALUE);
+  c.molParCell[0][1] = 2.25;
+  Screen(*screen, 1277 + 1)->setText("2");
+  Screen(*screen, 1283 + 1)->setText("4");
+  EXPECT_EQ(screen->TipText(1312 + 7 * kRowExt),
+            "A\nCell  Extinction coeff\nall       1.5\n 1 *     1.5\n 2       2.25\n 3 *     1.5\n* From all-cells default");
+  EXPECT_EQ(screen->TipText(1272).substr(0, 50), "Equilibrium constant for rxn 2;\r\nKeq = kf/kr = 0.5");
+  EXPECT_EQ(screen->TipText(1419), "rxn 2:  #A + #B = #C");
+  EXPECT_NE(screen->TipText(1233).find("\nModel Trimer, last stored "), std::string::npos);
+
+  QLineEdit* box = Screen(*screen, 1312 + 7 * kRowS + 2);
+  QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(box, &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), screen->TipText(box->objectName().toInt()));
+  EXPECT_EQ(QToolTip::text().left(8), "Limits: ");
 }
 
 TEST_F(FitParamsDlgTest, BoxesAreColouredByState) {
