@@ -45,6 +45,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void ScreenToControlData();
   // 0 fit, 1 simulate, 2 equilibrium calculation, 3 kinetic calculation.
   void AnalysisTypeShow(int type);
+  // Loads data set i's cell data file into its row, or clears the row; 0.
+  int RunTypeCheck(int dataSet, bool clear);
   // The check before storing: every constraint of the model holds, else a
   // message box and false.
   bool ModelConstraintCheck();
@@ -107,6 +109,9 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void SimulationPageToData();
   void SpeciesNamesShow();
   void LoadConcHeadersSet();
+
+  // Data rows (fit_params_dlg_rows.cpp).
+  void DataRowClear(int dataSet);
 
   // Edits, colours and the time estimate (fit_params_dlg_edits.cpp).
   void OnMolParChange(int id);

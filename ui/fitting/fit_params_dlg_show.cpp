@@ -216,9 +216,7 @@ void CFitParamsDlg::DataRowsShow() {
       }
     } else {
       combo->setCurrentIndex(-1);
-      for (int id : {kDescriptionEdit, kMeniscusEdit, kBaseEdit, kFitFromEdit, kFitToEdit, kYOffsetEdit})
-        TextSet(ControlPage::kAnalysis, id + row, "");
-      for (int col = 0; col < kLoadConcColumns; ++col) TextSet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col, "");
+      RunTypeCheck(d, true);
     }
     // A data set linked to a master copies its loading concentrations; others follow constant ratios.
     for (int k = 0; k < kControlComponents; ++k) {
@@ -236,6 +234,8 @@ void CFitParamsDlg::DataRowsShow() {
     ReadOnlySet(ControlPage::kAnalysis, kBaseEdit + row, c.baseReadOnly[i]);
     ReadOnlySet(ControlPage::kAnalysis, kYOffsetEdit + row, c.yOffsetReadOnly[i]);
   }
+  if (!c.simulation)
+    for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d) RunTypeCheck(d, false);
   for (int d = c.numDataSets; d < kControlDataSets; ++d)
     for (int k = 0; k < kControlComponents; ++k) {
       c.loadConcType[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcType[0][static_cast<size_t>(k)];
@@ -308,8 +308,15 @@ void CFitParamsDlg::ScreenToControlData() {
   if (kineticsPage_) kineticsPage_->Exchange(true);
   for (int row = 0; row < kAnalysisRows; ++row) {
     const size_t d = static_cast<size_t>(c.firstRow + row);
-    c.meniscus[d] = c.meniscusReadOnly[d] ? NO_VALUE : TextToDouble(Text(ControlPage::kAnalysis, kMeniscusEdit + row));
-    c.base[d] = c.baseReadOnly[d] ? NO_VALUE : TextToDouble(Text(ControlPage::kAnalysis, kBaseEdit + row));
+    // A loaded run's own meniscus or base, shown read-only, is not an entry: the stored value stays.
+    if (c.meniscusReadOnly[d])
+      c.meniscus[d] = NO_VALUE;
+    else if (c.meniscusGiven[d] || !c.cellRun[d])
+      c.meniscus[d] = TextToDouble(Text(ControlPage::kAnalysis, kMeniscusEdit + row));
+    if (c.baseReadOnly[d])
+      c.base[d] = NO_VALUE;
+    else if (c.baseGiven[d] || !c.cellRun[d])
+      c.base[d] = TextToDouble(Text(ControlPage::kAnalysis, kBaseEdit + row));
   }
   controlFileName_ = Text(ControlPage::kScreen, 1128);
   c.controlFilePath = ControlFilePathFromShown(c.controlFilePath, c.pathPrefixLength, controlFileName_);
@@ -356,7 +363,6 @@ void CFitParamsDlg::DataRowsToData() {
         c.loadConc[0][static_cast<size_t>(c.firstComponent + col)] =
             TextToDouble(Text(ControlPage::kSimulation, kLoadConcEdit + col));
     } else if (row >= 0 && row < kAnalysisRows) {
-      c.runDescription[i] = Text(ControlPage::kAnalysis, kDescriptionEdit + row);
       c.fitRangeStart[i] = TextToDouble(Text(ControlPage::kAnalysis, kFitFromEdit + row));
       c.fitRangeEnd[i] = TextToDouble(Text(ControlPage::kAnalysis, kFitToEdit + row));
       for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col) {

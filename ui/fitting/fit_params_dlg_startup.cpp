@@ -253,7 +253,9 @@ ControlScreenOutcome CFitParamsDlg::Outcome() const {
   ControlScreenOutcome outcome;
   outcome.accepted = result() == QDialog::Accepted;
   outcome.exitAction = c.exitAction;
-  outcome.cellDataFilePath = c.cellFile[0].baseName.empty() ? std::string() : c.cellFile[0].ScanFilePath(0);
+  const CFileInfo& first = c.cellFile[0];
+  if (!first.baseName.empty())
+    outcome.cellDataFilePath = first.directory + "/" + first.baseName + (first.extension.empty() ? "" : "." + first.extension);
   outcome.controlFilePath = c.controlFilePath;
   for (int d = 0; d < std::clamp(c.numDataSets, 0, kControlDataSets); ++d)
     outcome.rows.push_back({c.cellFile[static_cast<size_t>(d)], c.runDescription[static_cast<size_t>(d)]});

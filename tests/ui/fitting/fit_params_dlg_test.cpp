@@ -26,6 +26,7 @@
 #include "config/preference_table.h"
 #include "core/data/records/core_capacities.h"
 #include "models/model_file.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
@@ -114,6 +115,21 @@ class FitParamsDlgTest : public ::testing::Test {
 
   static QLineEdit* Screen(CFitParamsDlg& screen, int id) { return Child<QLineEdit>(screen, id); }
 
+  // Writes a run as a cell data file of the test folder with its description
+  // and scan temperatures 20, 21, 22, ...
+  std::string RunWrite(CellScanData2 run, const std::string& name, const std::string& description) {
+    for (size_t s = 0; s < run.scans.size(); ++s) run.scans[s].params.tempDegC = 20.0f + static_cast<float>(s);
+    CellDataWriteRequest request = testruns::Request(false);
+    request.description = description;
+    std::string error;
+    const std::string path = (dir_ / name).string();
+    EXPECT_TRUE(CellDataFileWrite(request, run, run, path, error)) << error;
+    return name;
+  }
+  void FileSet(ControlFileRecord& c, int dataSet, const std::string& name) {
+    c.cellFile[dataSet].DirAndNameSet(dir_.path().string(), name);
+  }
+
   // Types text into a box as the user does: the box has the focus.
   static void Type(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -181,19 +197,19 @@ TEST_F(FitParamsDlgTest, FilledRecordReadsBackUnchanged) {
   c.molPar[kRowM][0] = 25000, c.molPar[kRowS][2] = 4.5e-13, c.molPar[kRowExt][1] = 1.5;
   c.numDataSets = 3;
   for (int d = 0; d < 3; ++d) {
-    c.cellFile[d].DirAndNameSet(dir_.path().string(), "cell" + std::to_string(d + 1) + ".abr");
-    c.runDescription[d] = "run " + std::to_string(d + 1);
+    FileSet(c, d, RunWrite(testruns::SingleWavelengthRun(), "cell" + std::to_string(d + 1) + ".abr", "run"));
     c.molParCell[1][d] = 1.25 + d;
-    c.meniscus[d] = 5.9 + 0.01 * d, c.base[d] = 7.2, c.fitRangeStart[d] = 6.0, c.fitRangeEnd[d] = 7.1;
     c.loadConc[d][0] = 0.5 * (d + 1);
+    c.yOffset[d] = 0.01 * d;
   }
+  c.meniscusGiven[0] = true, c.meniscus[0] = 5.95;
   c.meniscusReadOnly[1] = true, c.meniscus[1] = NO_VALUE;  // a read-only meniscus holds no value of its own
   c.syntheticBoundary[2] = 0;                               // loading concentrations by synthetic boundary
   c.extCoeffShownCell = 1;                                  // the extinction row shows data set 2
   c.simSettings.time0 = 0.0, c.simSettings.timeInterval = 30.0;
-  ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
 
   screen->ShowControlData();
+  ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
   EXPECT_EQ(Screen(*screen, 1312 + 7 * kRowExt + 1)->text(), "2.25") << "data set 2's own value";
   EXPECT_EQ(Child<QLineEdit>(*screen->AnalysisPage(), 2800 + 4 * 2)->text(), "synth bndry");
   EXPECT_EQ(Child<QLineEdit>(*screen->SimulationPage(), 1408)->text(), "30");
@@ -205,8 +221,49 @@ TEST_F(FitParamsDlgTest, FilledRecordReadsBackUnchanged) {
   screen->ScreenToControlData();
   EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
   EXPECT_EQ(c.minimize, 3);
+  EXPECT_EQ(c.meniscus[1], NO_VALUE);
+  EXPECT_EQ(c.meniscus[0], 5.95);
   EXPECT_EQ(c.simSettings.time0, 0.0) << "the interval shown for time 0 is not taken as an edit";
   EXPECT_EQ(c.molPar[kRowExt][1], 1.5) << "the global value is untouched";
+  EXPECT_EQ(c.molParCell[1][1], 2.25);
+}
+
+TEST_F(FitParamsDlgTest, CellDataFilesLoadIntoTheirRows) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  CellScanData2 shortScan = testruns::SingleWavelengthRun();
+  shortScan.scans[4].columns[0].points.resize(15);
+  shortScan.scans[4].params.nPoints = 15;
+  const std::string velocity = RunWrite(testruns::SingleWavelengthRun(), "velocity.abr", "Velocity one");
+  const std::string equilibrium = RunWrite(testruns::EquilibriumRun(), "equilibrium.abr", "Equilibrium");
+  const std::string fewPoints = RunWrite(shortScan, "short.abr", "Short scan");
+  c.numDataSets = 2;
+  FileSet(c, 0, velocity);
+  FileSet(c, 1, equilibrium);
+  screen->ShowControlData();
+  const CFitAnalyzeDialog& rows = *screen->AnalysisPage();
+  EXPECT_EQ(Child<QLineEdit>(rows, 1194)->text(), "Velocity one");
+  EXPECT_EQ(Child<QComboBox>(rows, 1172)->currentText(), "velocity.abr");
+  EXPECT_EQ(Child<QLineEdit>(rows, 1088)->text(), "6");
+  EXPECT_TRUE(Child<QLineEdit>(rows, 1088)->isReadOnly()) << "the run's own meniscus";
+  EXPECT_EQ(Child<QLineEdit>(rows, 1108)->text(), "6.01");
+  EXPECT_DOUBLE_EQ(c.avgTemperature[0], (20.0 + 21.0 + 23.0 + 24.0) / 4) << "the bad scan 3 left out";
+  EXPECT_FALSE(c.fitType);
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text.rfind("WARNING: this run is not the same type", 0), 0u);
+
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);  // mark the 15-point scan unusable
+  FileSet(c, 0, equilibrium);
+  FileSet(c, 1, fewPoints);
+  screen->ShowControlData();
+  EXPECT_TRUE(c.fitType) << "the first data set decides";
+  EXPECT_EQ(c.relStdDevToExit, thePreferences.relStdDevToExitEq);
+  EXPECT_EQ(Child<QLineEdit>(rows, 1194 + 1)->text(), "Short scan");
+  ASSERT_TRUE(c.cellRun[1]);
+  EXPECT_EQ(c.cellRun[1]->cellInfo.badScanSet.count(4), 1u);
+  EXPECT_DOUBLE_EQ(c.avgTemperature[1], (20.0 + 21.0 + 23.0) / 3);
+  EXPECT_TRUE(Child<QLineEdit>(rows, 3035)->isVisible()) << "equilibrium data show the y offset";
 }
 
 TEST_F(FitParamsDlgTest, SimulationAndKineticCalculatorRecordsReadBackUnchanged) {
