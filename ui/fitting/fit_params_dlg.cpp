@@ -19,6 +19,8 @@
 #include "ui/controls/window_text.h"
 #include "util/tracked_files.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/new_control_file_dlg.h"
+#include "util/session_files.h"
 
 namespace brunvel {
 
@@ -318,6 +320,14 @@ void CFitParamsDlg::ReactionRowsShow(bool fromModel, bool keepValues) {
   }
 }
 
+void CFitParamsDlg::OnNew() {
+  SessionLogWriteText(false, "New");
+  CNewControlFileDlg dialog(CurrentDataDir, this);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.controlFileFolder.empty();
+  SessionLogWriteText(false, "Done new");
+  if (chosen) model_.MakeNewControlFile(dialog.controlFileFolder, true);
+}
+
 void CFitParamsDlg::SignalsConnect() {
   auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kModelCombo));
   connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -343,7 +353,9 @@ void CFitParamsDlg::SignalsConnect() {
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 2)), &QPushButton::clicked, this, &QDialog::reject);
   for (const auto& [id, control] : screenControls_) control->installEventFilter(this);
   // Their dialogs and the storing of the control file come with their own screens.
-  for (int id : {1, 3110, 1385, 3066, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 1224, 4415, 3365})
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1224)), &QPushButton::clicked, this,
+          &CFitParamsDlg::OnNew);
+  for (int id : {1, 3110, 1385, 3066, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 4415, 3365})
     EnabledSet(ControlPage::kScreen, id, false);
 }
 

@@ -84,6 +84,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void ControlsCreate();
   void ChildPagesCreate();
   void SignalsConnect();
+  // "New": a new control file in the folder the user chooses.
+  void OnNew();
   QWidget* Control(ControlPage page, int id) const;
   QLineEdit* ScreenEdit(int id) const;
   QWidget* PageOf(ControlPage page) const;

@@ -14,12 +14,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <QToolTip>
 #include <QApplication>
 #include <QHelpEvent>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "config/preference_set.h"
@@ -32,6 +34,8 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/new_control_file_dlg.h"
+#include "util/session_files.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel {
@@ -440,6 +444,23 @@ TEST_F(FitParamsDlgTest, SimulationShowsTheTimeEstimate) {
   Type(Screen(*screen, 1312 + 7 * kRowS + 2), "5.5e-13");
   EXPECT_EQ(Child<QLineEdit>(page, 1398)->text(), "");
   EXPECT_EQ(page.timeEstimate, -1.0);
+}
+
+TEST_F(FitParamsDlgTest, NewPutsTheControlFileInTheChosenFolder) {
+  std::filesystem::create_directories(dir_ / "Exp1");
+  const std::string savedData = CurrentDataDir;
+  CurrentDataDir = dir_.path().string();
+  auto screen = Open();
+  WhenShown<CNewControlFileDlg>([](CNewControlFileDlg& dialog) {
+    QTreeWidget* tree = dialog.Tree();
+    tree->setCurrentItem(tree->findItems("Exp1", Qt::MatchExactly | Qt::MatchRecursive).front());
+    ClickOk(dialog);
+  });
+  Child<QPushButton>(*screen, 1224)->click();
+  CurrentDataDir = savedData;
+  EXPECT_EQ(screen->Record().controlFilePath, (dir_ / "Exp1" / "New_Control_Filename").string());
+  EXPECT_EQ(Screen(*screen, 1128)->text(), "Exp1/New_Control_Filename");
+  EXPECT_EQ(Screen(*screen, 1128)->selectedText(), "New_Control_Filename");
 }
 
 TEST_F(FitParamsDlgTest, MainWindowEntryOpensTheScreenAndReadsItsOutcome) {
