@@ -16,10 +16,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 #include "ui/controls/window_text.h"
 #include "util/tracked_files.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/new_control_file_dlg.h"
+#include "ui/models/model_editor_dlg.h"
 #include "util/session_files.h"
 
 namespace brunvel {
@@ -43,7 +46,14 @@ CFitParamsDlg::CFitParamsDlg(const ControlScreenRequest& request, QPoint launchP
   ScreenInit();
 }
 
-CFitParamsDlg::~CFitParamsDlg() { model_.ViewSet(nullptr); }
+CFitParamsDlg::~CFitParamsDlg() {
+  // The editor closes with the screen; its closing must not reach the screen's engine, already gone by then.
+  if (modelEditor_) {
+    disconnect(modelEditor_, nullptr, this, nullptr);
+    delete modelEditor_.data();
+  }
+  model_.ViewSet(nullptr);
+}
 
 QWidget* CFitParamsDlg::PageOf(ControlPage page) const {
   switch (page) {
@@ -328,6 +338,33 @@ void CFitParamsDlg::OnNew() {
   if (chosen) model_.MakeNewControlFile(dialog.controlFileFolder, true);
 }
 
+void CFitParamsDlg::OnModelEditor() {
+  char line[96];
+  std::snprintf(line, sizeof line, "Fit: OnModelEditor: pModelEditorDlg=%p", static_cast<void*>(modelEditor_.data()));
+  SessionLogWriteText(false, line);
+  CModelEditorNewDlg* editor = CModelEditorNewDlg::OpenFor(this, model_.preferences().actPathModel,
+                                                          model_.preferences().helpFilePath);
+  if (!editor || editor == modelEditor_) return;
+  modelEditor_ = editor;
+  // Models the editor stores reach the screen's list; so does its closing.
+  connect(editor, &CModelEditorNewDlg::modelFileChanged, this, [this] { ModelListReload(); });
+  connect(editor, &CModelEditorNewDlg::closed, this, [this] {
+    ModelEditorClose();
+    ModelListReload();
+  });
+}
+
+void CFitParamsDlg::ModelEditorClose() {
+  char line[96];
+  std::snprintf(line, sizeof line, "Fit: ModelEditorClose: pModelEditorDlg=%p", static_cast<void*>(modelEditor_.data()));
+  SessionLogWriteText(false, line);
+  modelEditor_ = nullptr;
+}
+
+void CFitParamsDlg::ModelListReload() {
+  model_.ModelListLoad();
+}
+
 void CFitParamsDlg::SignalsConnect() {
   auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kModelCombo));
   connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -355,7 +392,12 @@ void CFitParamsDlg::SignalsConnect() {
   // Their dialogs and the storing of the control file come with their own screens.
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1224)), &QPushButton::clicked, this,
           &CFitParamsDlg::OnNew);
-  for (int id : {1, 3110, 1385, 3066, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 4415, 3365})
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 4415)), &QPushButton::clicked, this,
+          &CFitParamsDlg::OnModelEditor);
+  connect(this, &QDialog::finished, this, [this] {
+    if (modelEditor_) ModelEditorClose();
+  });
+  for (int id : {1, 3110, 1385, 3066, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
     EnabledSet(ControlPage::kScreen, id, false);
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPoint>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "files/control_screen/model_constraint.h"
 #include "ui/shell/main_workflows.h"
 
+class CModelEditorNewDlg;
 class QComboBox;
 class QLineEdit;
 class QScrollBar;
@@ -86,6 +88,10 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void SignalsConnect();
   // "New": a new control file in the folder the user chooses.
   void OnNew();
+  // "Model editor": the one modeless editor, whose stores reload the model list.
+  void OnModelEditor();
+  void ModelEditorClose();
+  void ModelListReload();
   QWidget* Control(ControlPage page, int id) const;
   QLineEdit* ScreenEdit(int id) const;
   QWidget* PageOf(ControlPage page) const;
@@ -139,6 +145,7 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   QPoint launchPosition_;
   std::array<int64_t, 3> launchTicks_{};
   std::map<int, QWidget*> screenControls_;
+  QPointer<CModelEditorNewDlg> modelEditor_;
   CFitAnalyzeDialog* analysisPage_ = nullptr;
   CFitSimulateDialog* simulationPage_ = nullptr;
   CFitKineticsDialog* kineticsPage_ = nullptr;

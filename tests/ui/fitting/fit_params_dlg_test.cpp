@@ -35,6 +35,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/new_control_file_dlg.h"
+#include "ui/models/model_editor_dlg.h"
 #include "util/session_files.h"
 #include "ui/framework/prompt_service.h"
 
@@ -461,6 +462,28 @@ TEST_F(FitParamsDlgTest, NewPutsTheControlFileInTheChosenFolder) {
   EXPECT_EQ(screen->Record().controlFilePath, (dir_ / "Exp1" / "New_Control_Filename").string());
   EXPECT_EQ(Screen(*screen, 1128)->text(), "Exp1/New_Control_Filename");
   EXPECT_EQ(Screen(*screen, 1128)->selectedText(), "New_Control_Filename");
+}
+
+TEST_F(FitParamsDlgTest, ModelEditorStoresReachTheModelList) {
+  auto screen = Open();
+  auto* combo = Child<QComboBox>(*screen, 1233);
+  EXPECT_EQ(combo->count(), 2);
+  Child<QPushButton>(*screen, 4415)->click();
+  Settle();
+  auto* editor = screen->findChild<CModelEditorNewDlg*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  Child<QPushButton>(*screen, 4415)->click();
+  EXPECT_EQ(screen->findChildren<CModelEditorNewDlg*>().size(), 1) << "one editor, brought forward";
+
+  ModelRecord added = DimerModelRecord("Added");
+  ModelFileWriteFlags flags;
+  std::string error;
+  ASSERT_EQ(ModelFileWrite(&added, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter_),
+            kModelFileWriteDone);
+  Q_EMIT editor->modelFileChanged(1, 2);
+  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentIndex(), -1) << "no model chosen until the data are shown again";
 }
 
 TEST_F(FitParamsDlgTest, MainWindowEntryOpensTheScreenAndReadsItsOutcome) {
