@@ -223,6 +223,9 @@ void CFitParamsDlg::ChildPagesCreate() {
   } else {
     simulationPage_->hide();
   }
+  // The pages' own dialogs come with the pages' behaviour.
+  for (int id : {3099}) EnabledSet(ControlPage::kAnalysis, id, false);
+  for (int id : {3306, 5643, 6682}) EnabledSet(ControlPage::kSimulation, id, false);
 }
 
 std::string CFitParamsDlg::Text(ControlPage page, int id) const {
@@ -365,6 +368,20 @@ void CFitParamsDlg::ModelListReload() {
   model_.ModelListLoad();
 }
 
+void CFitParamsDlg::OnSpeciesNameChange(int id) {
+  if (FocusId() != id || model_.currentSlot == kWorkingSlot) return;
+  ControlFileRecord& c = Record();
+  const int species = c.firstSpecies + id - kSpeciesName;
+  c.speciesName[static_cast<size_t>(species)] = Text(ControlPage::kScreen, id);
+  ReactionRowsShow(true, true);
+  LoadConcHeadersSet();
+  if (kineticsPage_) {
+    const int count = std::min(model_.currentModel().speciesCount, static_cast<int>(CFitKineticsDialog::kShown));
+    for (int i = 0; i < count; ++i)
+      TextSet(ControlPage::kKinetics, CFitKineticsDialog::kLabel + i, c.speciesName[static_cast<size_t>(i)]);
+  }
+}
+
 void CFitParamsDlg::SignalsConnect() {
   auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kModelCombo));
   connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -385,6 +402,8 @@ void CFitParamsDlg::SignalsConnect() {
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });
   for (int id = kKeqEdit; id < kKeqEdit + 18; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnKineticEditChange(id); });
+  for (int id = kSpeciesName; id < kSpeciesName + 7; ++id)
+    connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnSpeciesNameChange(id); });
   connect(reactionBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnReactionScroll);
   connect(speciesBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnSpeciesScroll);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 2)), &QPushButton::clicked, this, &QDialog::reject);

@@ -92,6 +92,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void OnModelEditor();
   void ModelEditorClose();
   void ModelListReload();
+  // A species renamed for this fit: reaction labels, headers and the kinetics page follow.
+  void OnSpeciesNameChange(int id);
   QWidget* Control(ControlPage page, int id) const;
   QLineEdit* ScreenEdit(int id) const;
   QWidget* PageOf(ControlPage page) const;

@@ -377,6 +377,9 @@ TEST_F(FitParamsDlgTest, TipsDescribeWhatTheControlsShow) {
             "A\nCell  Extinction coeff\nall       1.5\n 1 *     1.5\n 2       2.25\n 3 *     1.5\n* From all-cells default");
   EXPECT_EQ(screen->TipText(1272).substr(0, 50), "Equilibrium constant for rxn 2;\r\nKeq = kf/kr = 0.5");
   EXPECT_EQ(screen->TipText(1419), "rxn 2:  #A + #B = #C");
+  Type(Child<QLineEdit>(*screen, 1375 + 1), "Dimer");
+  EXPECT_EQ(c.speciesName[1], "Dimer");
+  EXPECT_EQ(Child<QLabel>(*screen, 1419)->text(), "A + Dimer = A3") << "labels take the typed name";
   EXPECT_NE(screen->TipText(1233).find("\nModel Trimer, last stored "), std::string::npos);
 
   QLineEdit* box = Screen(*screen, 1312 + 7 * kRowS + 2);
