@@ -49,6 +49,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void AnalysisTypeShow(int type);
   // Loads data set i's cell data file into its row, or clears the row; 0.
   int RunTypeCheck(int dataSet, bool clear);
+  // The scans of data set i to fit, chosen in the preprocessor's scan dialog.
+  void ScanSelectMenu(int dataSet);
   // The check before storing: every constraint of the model holds, else a
   // message box and false.
   bool ModelConstraintCheck();

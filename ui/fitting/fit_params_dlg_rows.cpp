@@ -6,11 +6,16 @@
 #include <QComboBox>
 
 #include <cstring>
+#include <span>
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_reader.h"
 #include "files/preprocessor/preprocessor_texts.h"
+#include "files/preprocessor/scan_selection.h"
+#include "ui/preprocessor/file_select_dlg.h"
+#include "ui/preprocessor/scan_select_dlg.h"
+#include "util/tracked_files.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "util/value_text_formats.h"
 
@@ -24,13 +29,17 @@ constexpr int kEmptyScanPoints = 20;
 
 std::string RadiusText(double x) { return x < 0.0 || x == NO_VALUE ? "" : DoubleTextCompact6(x); }
 
-// The data set's stored scan choice as one flag per scan of the run; an
-// empty choice keeps the run's own.
+// The data set's stored scan choice as one flag per scan of the run; a data
+// set without one starts from the scans the preprocessor stored as plotted.
 void ScanChoiceApply(const ControlBitSet& bits, CellScanData2& run) {
-  if (bits.bitCount <= 0) return;
   std::vector<bool> selected(run.scans.size(), false);
-  for (size_t s = 0; s < selected.size() && static_cast<int32_t>(s) < bits.bitCount; ++s)
-    if (s / 32 < bits.words.size()) selected[s] = (bits.words[s / 32] >> (s % 32)) & 1u;
+  for (size_t s = 0; s < selected.size(); ++s) {
+    if (bits.bitCount <= 0) {
+      if (s < static_cast<size_t>(CellInfo::kScansToPlotBits)) selected[s] = (run.cellInfo.scansToPlot[s / 32] >> (s % 32)) & 1u;
+    } else if (static_cast<int32_t>(s) < bits.bitCount && s / 32 < bits.words.size()) {
+      selected[s] = (bits.words[s / 32] >> (s % 32)) & 1u;
+    }
+  }
   run.SelectionSet(selected);
 }
 
@@ -150,6 +159,52 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
     ReadOnlySet(ControlPage::kAnalysis, kMeniscusEdit + row, !c.meniscusGiven[i]);
   }
   return 0;
+}
+
+void CFitParamsDlg::ScanSelectMenu(int dataSet) {
+  SessionLogWriteText(true, "Scan select");
+  ControlFileRecord& c = Record();
+  const size_t i = static_cast<size_t>(dataSet);
+  if (i >= static_cast<size_t>(kControlDataSets) || !c.cellRun[i]) return;
+  CellScanData2& run = *c.cellRun[i];
+  std::vector<uint32_t> words;
+  run.SelectionToMask(words);
+  ScanSelection selection;
+  selection.Init(run, 0, std::span<uint32_t>(words), run.cellInfo.badScanSet,
+                 (run.cellInfo.flags & kCellEquilibrium) != 0, &run.blankInfo, thePreferences.speedTolerance);
+  const QString caption = "Choose the scans which are to be fitted";
+  const QString notStored =
+      "Bad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
+  const double scale = thePreferences.displayScale > 0 ? thePreferences.displayScale : 1.0;
+  int result = QDialog::Rejected;
+  const ScanDialogKind kind = ScanDialogFor(thePreferences.scanSelectChoice, selection.scanCount);
+  if (kind == ScanDialogKind::TooMany) {
+    CoreMessageShow(PromptIcon::Error, ScanDialogTooManyText(selection.scanCount));
+  } else if (kind == ScanDialogKind::CheckBoxes) {
+    CFileSelectDlg dialog(this);
+    dialog.selection = &selection;
+    dialog.caption = caption;
+    dialog.instructions = "^\n" + notStored;
+    dialog.scale = scale;
+    result = dialog.DoModal();
+  } else {
+    CScanSelectDlg dialog(this);
+    dialog.selection = &selection;
+    dialog.caption = caption;
+    dialog.instructions = "Right-click on a scan to mark it bad, or to change it from bad to good.\n" + notStored;
+    dialog.scale = scale;
+    result = dialog.DoModal();
+  }
+  if (result == QDialog::Accepted) {
+    // Bad marks live in the loaded run only; the cell data file keeps its own.
+    run.cellInfo.badScanSet = selection.badScans;
+    std::vector<bool> chosen(run.scans.size());
+    for (size_t s = 0; s < chosen.size(); ++s) chosen[s] = selection.IsSelected(static_cast<int>(s));
+    run.SelectionSet(chosen);
+    run.BadScanFlagsUpdate();
+    c.scansToFit[i] = ScanChoiceOf(run);
+  }
+  SessionLogWriteText(true, "Done scan select");
 }
 
 }  // namespace brunvel

@@ -35,6 +35,8 @@
 #include "tests/support/temp_dir.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/new_control_file_dlg.h"
+#include "ui/preprocessor/file_select_dlg.h"
+#include "ui/preprocessor/scan_select_dlg.h"
 #include "ui/models/model_editor_dlg.h"
 #include "util/session_files.h"
 #include "ui/framework/prompt_service.h"
@@ -269,6 +271,42 @@ TEST_F(FitParamsDlgTest, CellDataFilesLoadIntoTheirRows) {
   EXPECT_EQ(c.cellRun[1]->cellInfo.badScanSet.count(4), 1u);
   EXPECT_DOUBLE_EQ(c.avgTemperature[1], (20.0 + 21.0 + 23.0) / 3);
   EXPECT_TRUE(Child<QLineEdit>(rows, 3035)->isVisible()) << "equilibrium data show the y offset";
+}
+
+TEST_F(FitParamsDlgTest, ScansToFitAreChosenInTheDialogThePreferenceGives) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.numDataSets = 1;
+  FileSet(c, 0, RunWrite(testruns::SingleWavelengthRun(), "velocity.abr", "Velocity"));
+  screen->ShowControlData();
+  ASSERT_TRUE(c.cellRun[0]);
+  ASSERT_TRUE(c.cellRun[0]->selectedScans.at(4));
+
+  thePreferences.scanSelectChoice = 0;
+  bool boxes = false;
+  WhenShown<CFileSelectDlg>([&](CFileSelectDlg& dialog) {
+    boxes = true;
+    EXPECT_EQ(dialog.caption, "Choose the scans which are to be fitted");
+    MouseClick(dialog.Field(), dialog.PositionCentre(5));  // scan number 5, the fifth scan
+    Child<QPushButton>(dialog, 1)->click();
+  });
+  screen->ScanSelectMenu(0);
+  EXPECT_TRUE(boxes);
+  EXPECT_FALSE(c.cellRun[0]->selectedScans[4]);
+  ASSERT_EQ(c.scansToFit[0].bitCount, 5);
+  EXPECT_EQ(c.scansToFit[0].words[0] & (1u << 4), 0u);
+
+  thePreferences.scanSelectChoice = 1;
+  bool grid = false;
+  WhenShown<CScanSelectDlg>([&](CScanSelectDlg& dialog) {
+    grid = true;
+    dialog.selection->SelectedBitSet(0, false);
+    dialog.reject();
+  });
+  screen->ScanSelectMenu(0);
+  EXPECT_TRUE(grid);
+  EXPECT_TRUE(c.cellRun[0]->selectedScans[0]) << "Cancel changes nothing";
 }
 
 TEST_F(FitParamsDlgTest, SimulationAndKineticCalculatorRecordsReadBackUnchanged) {
