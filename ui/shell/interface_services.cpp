@@ -10,12 +10,13 @@
 #include "files/simulated_run_handover.h"
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
-#include "ui/fitting/fit_resid_window.h"
-#include "ui/fitting/fit_screen.h"
 #include "ui/analysis/quorbin_dlg.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/developer/developer_tests_workflow.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_resid_window.h"
+#include "ui/fitting/fit_screen.h"
 #include "ui/models/model_editor_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
@@ -58,6 +59,7 @@ void InstallInterfaceServices() {
   InstallDeveloperTestsWorkflow();
   InstallResidualsReplot();
   InstallQuorbinWorkflow();
+  InstallControlScreenWorkflow();
 }
 
 }  // namespace brunvel

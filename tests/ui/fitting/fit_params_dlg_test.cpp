@@ -1,0 +1,547 @@
+// The fitting control screen offscreen: opened for a fit, the equilibrium
+// calculator and the kinetic calculator from the main window's entry; a
+// filled record shown and read back unchanged through every page; typing
+// molecular parameters; colours by state; scrolling that keeps typed values;
+// the time estimate of a simulation.
+#include "ui/fitting/fit_params_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QTest>
+#include <QToolTip>
+#include <QApplication>
+#include <QHelpEvent>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "config/preference_set.h"
+#include "config/preference_table.h"
+#include "core/data/records/core_capacities.h"
+#include "models/model_file.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/new_control_file_dlg.h"
+#include "ui/preprocessor/file_select_dlg.h"
+#include "ui/preprocessor/scan_select_dlg.h"
+#include "ui/models/model_editor_dlg.h"
+#include "util/session_files.h"
+#include "ui/framework/prompt_service.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+constexpr int kRowM = 0, kRowS = 1, kRowExt = 3;
+
+// "Trimer": A + A = A2, A + A2 = A3, component A; velocity rows M, s, D, e.
+ModelRecord TrimerModel() {
+  ModelRecord model = DimerModelRecord("Trimer");
+  model.speciesCount = 3;
+  model.reactionCount = 2;
+  model.speciesNames[0] = "A", model.speciesNames[1] = "A2", model.speciesNames[2] = "A3";
+  model.stoichiometry[1][0] = -1, model.stoichiometry[1][1] = -1, model.stoichiometry[1][2] = 1;
+  model.reactionNames[0] = "#A + #A = #B";
+  model.reactionNames[1] = "#A + #B = #C";
+  ModelParamTable& table = model.velocityParams;
+  table.paramCount = 4;
+  const std::array<std::pair<int, const char*>, 4> rows = {{{4, "Molar mass"}, {30, "s"}, {20, "D"}, {6, "Ext coeff"}}};
+  for (size_t p = 0; p < rows.size(); ++p) {
+    table.types[p] = rows[p].first;
+    table.names[p] = table.symbols[p] = table.briefNames[p] = rows[p].second;
+    table.scales[p] = 1.0;
+  }
+  model.constraintCount = 1;
+  model.constraintTexts[0] = "(kf(0)*kf(1))/(kr(0)*kr(1))";
+  model.loadConcentrations[0].units = 0;
+  model.loadConcentrations[0].rangeLow = 0.01;
+  model.loadConcentrations[0].rangeHigh = 50.0;
+  return model;
+}
+
+// "Chain": nine species joined by eight reactions; velocity rows M and s.
+ModelRecord ChainModel() {
+  ModelRecord model = DimerModelRecord("Chain");
+  model.speciesCount = 9;
+  model.reactionCount = 8;
+  for (int r = 0; r < 8; ++r) {
+    model.stoichiometry[r][0] = -1;
+    model.stoichiometry[r][r] += -1;
+    model.stoichiometry[r][r + 1] = 1;
+  }
+  return model;
+}
+
+class FitParamsDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PreferenceTableInit();
+    PreferenceDefaultsSet(PreferencesTable);
+    thePreferences.actPathModel = dir_.path().string();
+    thePreferences.modelFileName = kModelFileName;
+    PromptService::SetAnswerer(&answerer_);
+    for (ModelRecord model : {TrimerModel(), ChainModel()}) {
+      ModelFileWriteFlags flags;
+      std::string error;
+      ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter_),
+                kModelFileWriteDone)
+          << error;
+    }
+  }
+  void TearDown() override { PromptService::SetAnswerer(nullptr); }
+
+  std::unique_ptr<CFitParamsDlg> Open(bool equilibrium = false, bool kinetic = false) {
+    ControlScreenRequest request;
+    request.equilibriumCalculator = equilibrium;
+    request.kineticCalculator = kinetic;
+    auto screen = std::make_unique<CFitParamsDlg>(request, QPoint(20, 30));
+    screen->show();
+    Settle();
+    return screen;
+  }
+
+  static void Choose(CFitParamsDlg& screen, const char* model) {
+    auto* combo = Child<QComboBox>(screen, 1233);
+    combo->setCurrentIndex(combo->findText(model));
+    Settle();
+  }
+
+  static QLineEdit* Screen(CFitParamsDlg& screen, int id) { return Child<QLineEdit>(screen, id); }
+
+  // Writes a run as a cell data file of the test folder with its description
+  // and scan temperatures 20, 21, 22, ...
+  std::string RunWrite(CellScanData2 run, const std::string& name, const std::string& description) {
+    for (size_t s = 0; s < run.scans.size(); ++s) run.scans[s].params.tempDegC = 20.0f + static_cast<float>(s);
+    CellDataWriteRequest request = testruns::Request(false);
+    request.description = description;
+    std::string error;
+    const std::string path = (dir_ / name).string();
+    EXPECT_TRUE(CellDataFileWrite(request, run, run, path, error)) << error;
+    return name;
+  }
+  void FileSet(ControlFileRecord& c, int dataSet, const std::string& name) {
+    c.cellFile[dataSet].DirAndNameSet(dir_.path().string(), name);
+  }
+
+  // Types text into a box as the user does: the box has the focus.
+  static void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+
+  TempDir dir_;
+  int counter_ = 0;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+};
+
+TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
+  thePreferences.controlScreenSizeX = 0.8f;
+  struct Case {
+    bool equilibrium, kinetic;
+    const char* title;
+    const char* okCaption;
+    const char* screenshot;
+  };
+  const Case cases[] = {
+      {false, false, "Control parameters for fitting run   Brunvel ", "Store control file and start fit", "fit_params_fit"},
+      {true, false, "Equilibrium calculations   Brunvel ", "Store control file, do equilibrium calculation",
+       "fit_params_equilibrium"},
+      {false, true, "Kinetic calculations   Brunvel ", "Store control file, do kinetic calculation", "fit_params_kinetic"},
+  };
+  for (const Case& c : cases) {
+    auto screen = Open(c.equilibrium, c.kinetic);
+    Choose(*screen, "Trimer");
+    EXPECT_TRUE(screen->windowTitle().startsWith(c.title)) << screen->windowTitle().toStdString();
+    EXPECT_EQ(Child<QPushButton>(*screen, 1)->text(), c.okCaption);
+    EXPECT_EQ(screen->width(), static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)));
+    EXPECT_EQ(screen->pos(), QPoint(20, 30));
+    QLineEdit* massOfA = Screen(*screen, 1312);
+    QLineEdit* kf = Screen(*screen, 1277);
+    if (c.kinetic) {
+      EXPECT_FALSE(massOfA->isVisible()) << "the fitting area is hidden";
+      EXPECT_FALSE(Child<QGroupBox>(*screen, 3565)->isVisible());
+      EXPECT_TRUE(screen->KineticsPage()->isVisible());
+      EXPECT_FALSE(screen->AnalysisPage()->isVisible());
+      EXPECT_EQ(Child<QLineEdit>(*screen->KineticsPage(), 3434 + 2)->text(), "A3");
+      EXPECT_FALSE(Child<QLineEdit>(*screen->KineticsPage(), 3434 + 3)->isVisible());
+    } else {
+      EXPECT_TRUE(massOfA->isVisible());
+      EXPECT_EQ(massOfA->isEnabled(), !c.equilibrium) << "disabled, not hidden, on the equilibrium calculator";
+      EXPECT_EQ(kf->isEnabled(), !c.equilibrium);
+      EXPECT_TRUE(screen->AnalysisPage()->isVisible());
+      EXPECT_EQ(Child<QLabel>(*screen, 1289 + 3)->text(), "Ext coeff\n");
+      EXPECT_FALSE(Child<QLabel>(*screen, 1289 + 4)->isVisible()) << "four rows only";
+      EXPECT_EQ(Child<QGroupBox>(*screen, 1048)->isEnabled(), !c.equilibrium);
+    }
+    EXPECT_EQ(Child<QLabel>(*screen, 1418)->text(), "A + A = A2");
+    EXPECT_EQ(screen->TimingLines().size(), 26u);
+    Screenshot(*screen, c.screenshot);
+  }
+}
+
+TEST_F(FitParamsDlgTest, FilledRecordReadsBackUnchanged) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.minimize = 3;  // a criterion no button shows
+  c.Keq[0] = 2.5e4, c.kf[1] = 0.125, c.kr[1] = 3e-3;
+  c.molPar[kRowM][0] = 25000, c.molPar[kRowS][2] = 4.5e-13, c.molPar[kRowExt][1] = 1.5;
+  c.numDataSets = 3;
+  for (int d = 0; d < 3; ++d) {
+    FileSet(c, d, RunWrite(testruns::SingleWavelengthRun(), "cell" + std::to_string(d + 1) + ".abr", "run"));
+    c.molParCell[1][d] = 1.25 + d;
+    c.loadConc[d][0] = 0.5 * (d + 1);
+    c.yOffset[d] = 0.01 * d;
+  }
+  c.meniscusGiven[0] = true, c.meniscus[0] = 5.95;
+  c.meniscusReadOnly[1] = true, c.meniscus[1] = NO_VALUE;  // a read-only meniscus holds no value of its own
+  c.syntheticBoundary[2] = 0;                               // loading concentrations by synthetic boundary
+  c.extCoeffShownCell = 1;                                  // the extinction row shows data set 2
+  c.simSettings.time0 = 0.0, c.simSettings.timeInterval = 30.0;
+
+  screen->ShowControlData();
+  ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
+  EXPECT_EQ(Screen(*screen, 1312 + 7 * kRowExt + 1)->text(), "2.25") << "data set 2's own value";
+  EXPECT_EQ(Child<QLineEdit>(*screen->AnalysisPage(), 2800 + 4 * 2)->text(), "synth bndry");
+  EXPECT_EQ(Child<QLineEdit>(*screen->SimulationPage(), 1408)->text(), "30");
+  for (int id : {1049, 1046, 1047}) EXPECT_FALSE(Child<QRadioButton>(*screen, id)->isChecked());
+  Settle();
+  Screenshot(*screen, "fit_params_filled");
+
+  Child<QLineEdit>(*screen->AnalysisPage(), 1088 + 1)->setText("6.1");  // shown, but read-only
+  screen->ScreenToControlData();
+  EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
+  EXPECT_EQ(c.minimize, 3);
+  EXPECT_EQ(c.meniscus[1], NO_VALUE);
+  EXPECT_EQ(c.meniscus[0], 5.95);
+  EXPECT_EQ(c.simSettings.time0, 0.0) << "the interval shown for time 0 is not taken as an edit";
+  EXPECT_EQ(c.molPar[kRowExt][1], 1.5) << "the global value is untouched";
+  EXPECT_EQ(c.molParCell[1][1], 2.25);
+}
+
+TEST_F(FitParamsDlgTest, CellDataFilesLoadIntoTheirRows) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  CellScanData2 shortScan = testruns::SingleWavelengthRun();
+  shortScan.scans[4].columns[0].points.resize(15);
+  shortScan.scans[4].params.nPoints = 15;
+  const std::string velocity = RunWrite(testruns::SingleWavelengthRun(), "velocity.abr", "Velocity one");
+  const std::string equilibrium = RunWrite(testruns::EquilibriumRun(), "equilibrium.abr", "Equilibrium");
+  const std::string fewPoints = RunWrite(shortScan, "short.abr", "Short scan");
+  c.numDataSets = 2;
+  FileSet(c, 0, velocity);
+  FileSet(c, 1, equilibrium);
+  screen->ShowControlData();
+  const CFitAnalyzeDialog& rows = *screen->AnalysisPage();
+  EXPECT_EQ(Child<QLineEdit>(rows, 1194)->text(), "Velocity one");
+  EXPECT_EQ(Child<QComboBox>(rows, 1172)->currentText(), "velocity.abr");
+  EXPECT_EQ(Child<QLineEdit>(rows, 1088)->text(), "6");
+  EXPECT_TRUE(Child<QLineEdit>(rows, 1088)->isReadOnly()) << "the run's own meniscus";
+  EXPECT_EQ(Child<QLineEdit>(rows, 1108)->text(), "6.01");
+  EXPECT_DOUBLE_EQ(c.avgTemperature[0], (20.0 + 21.0 + 23.0 + 24.0) / 4) << "the bad scan 3 left out";
+  EXPECT_FALSE(c.fitType);
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text.rfind("WARNING: this run is not the same type", 0), 0u);
+
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);  // mark the 15-point scan unusable
+  FileSet(c, 0, equilibrium);
+  FileSet(c, 1, fewPoints);
+  screen->ShowControlData();
+  EXPECT_TRUE(c.fitType) << "the first data set decides";
+  EXPECT_EQ(c.relStdDevToExit, thePreferences.relStdDevToExitEq);
+  EXPECT_EQ(Child<QLineEdit>(rows, 1194 + 1)->text(), "Short scan");
+  ASSERT_TRUE(c.cellRun[1]);
+  EXPECT_EQ(c.cellRun[1]->cellInfo.badScanSet.count(4), 1u);
+  EXPECT_DOUBLE_EQ(c.avgTemperature[1], (20.0 + 21.0 + 23.0) / 3);
+  EXPECT_TRUE(Child<QLineEdit>(rows, 3035)->isVisible()) << "equilibrium data show the y offset";
+}
+
+TEST_F(FitParamsDlgTest, ScansToFitAreChosenInTheDialogThePreferenceGives) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.numDataSets = 1;
+  FileSet(c, 0, RunWrite(testruns::SingleWavelengthRun(), "velocity.abr", "Velocity"));
+  screen->ShowControlData();
+  ASSERT_TRUE(c.cellRun[0]);
+  ASSERT_TRUE(c.cellRun[0]->selectedScans.at(4));
+
+  thePreferences.scanSelectChoice = 0;
+  bool boxes = false;
+  WhenShown<CFileSelectDlg>([&](CFileSelectDlg& dialog) {
+    boxes = true;
+    EXPECT_EQ(dialog.caption, "Choose the scans which are to be fitted");
+    MouseClick(dialog.Field(), dialog.PositionCentre(5));  // scan number 5, the fifth scan
+    Child<QPushButton>(dialog, 1)->click();
+  });
+  screen->ScanSelectMenu(0);
+  EXPECT_TRUE(boxes);
+  EXPECT_FALSE(c.cellRun[0]->selectedScans[4]);
+  ASSERT_EQ(c.scansToFit[0].bitCount, 5);
+  EXPECT_EQ(c.scansToFit[0].words[0] & (1u << 4), 0u);
+
+  thePreferences.scanSelectChoice = 1;
+  bool grid = false;
+  WhenShown<CScanSelectDlg>([&](CScanSelectDlg& dialog) {
+    grid = true;
+    dialog.selection->SelectedBitSet(0, false);
+    dialog.reject();
+  });
+  screen->ScanSelectMenu(0);
+  EXPECT_TRUE(grid);
+  EXPECT_TRUE(c.cellRun[0]->selectedScans[0]) << "Cancel changes nothing";
+}
+
+TEST_F(FitParamsDlgTest, SimulationAndKineticCalculatorRecordsReadBackUnchanged) {
+  {
+    auto screen = Open();
+    Choose(*screen, "Trimer");
+    ControlFileRecord& c = screen->Record();
+    c.simulation = true;
+    c.runDescription[0] = "simulated run";
+    c.simSettings.meniscus = 6.0, c.simSettings.base = 7.2, c.simSettings.speed = 40000;
+    c.simSettings.totalScans = 50, c.simSettings.time0 = 120, c.simSettings.timeInterval = 60;
+    c.simSettings.nOutputGridPts = 800, c.simSettings.outputGridError = 0.001;
+    c.loadConc[0][0] = 0.7;
+    screen->ShowControlData();
+    c.numDataSets = 1;
+    ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
+    EXPECT_TRUE(screen->SimulationPage()->isVisible());
+    EXPECT_EQ(Child<QPushButton>(*screen, 1)->text(), "Store control file and simulate");
+    Settle();
+    Screenshot(*screen, "fit_params_simulation");
+    screen->ScreenToControlData();
+    EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
+  }
+  auto screen = Open(false, true);
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.initConc[0] = 1e-5, c.initConc[2] = 2.5e-7;
+  screen->ShowControlData();
+  ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
+  EXPECT_EQ(Child<QLineEdit>(*screen->KineticsPage(), 3537)->text(), "1e-5");
+  screen->ScreenToControlData();
+  EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
+}
+
+TEST_F(FitParamsDlgTest, TypingAnExtinctionCoefficientReachesEveryDataSet) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.numDataSets = 2;
+  c.molParCellFromFit[0].fill(true);
+  c.molParFromFit[kRowExt][0] = true;
+  screen->ShowControlData();
+  QLineEdit* ext = Screen(*screen, 1312 + 7 * kRowExt);
+  ext->setText("7");  // the program's own change: nothing happens
+  EXPECT_NE(c.molParCell[0][5], 7.0);
+  Type(ext, "3.5");
+  EXPECT_EQ(c.molPar[kRowExt][0], 3.5);
+  for (int d = 0; d < kControlDataSets; ++d) {
+    EXPECT_EQ(c.molParCell[0][d], 3.5) << d;
+    EXPECT_FALSE(c.molParCellFromFit[0][d]) << d;
+  }
+  EXPECT_FALSE(c.molParFromFit[kRowExt][0]) << "typing clears the best-fit mark";
+  EXPECT_EQ(ext->palette().color(QPalette::Text), QColor(0, 0, 0));
+}
+
+TEST_F(FitParamsDlgTest, NewMolarMassRescalesMolarLoadingLimits) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  for (int d = 0; d < kControlDataSets; ++d) c.loadConcUnits[d][0] = d == 4 ? 0 : 1;
+  c.loadConcLo[4][0] = 0.02;
+  Type(Screen(*screen, 1312 + 7 * kRowM), "20000");
+  EXPECT_DOUBLE_EQ(c.loadConcLo[0][0], 0.01 / 20000);
+  EXPECT_DOUBLE_EQ(c.loadConcHi[31][0], 50.0 / 20000);
+  EXPECT_EQ(c.loadConcLo[4][0], 0.02) << "limits in g/L stay";
+}
+
+TEST_F(FitParamsDlgTest, TypingRateConstantsCompletesTheModelConstraint) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  QLineEdit* kf1 = Screen(*screen, 1277);
+  QLineEdit* kf2 = Screen(*screen, 1278);
+  QLineEdit* kr1 = Screen(*screen, 1283);
+  QLineEdit* kr2 = Screen(*screen, 1284);
+  kf2->setText("3");
+  kr1->setText("4");
+  kr2->clear();
+  Type(kf1, "2");
+  EXPECT_EQ(kr2->text(), "1.5") << "the one open constant, after the \"/\"";
+  EXPECT_TRUE(screen->ModelConstraintCheck());
+  Type(kf1, "4");
+  EXPECT_EQ(kr1->text(), "8") << "all known: the edited constant's partner";
+
+  kf2->clear();
+  kr2->clear();
+  Type(kf1, "5");
+  EXPECT_EQ(kr2->text(), "") << "two open constants are left alone";
+  kf2->setText("1");
+  kr2->setText("1");
+  EXPECT_FALSE(screen->ModelConstraintCheck());
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text.rfind("The model constraint\n(kf(0)*kf(1))/(kr(0)*kr(1))\nhas the value 0.625 ", 0), 0u);
+}
+
+TEST_F(FitParamsDlgTest, TipsDescribeWhatTheControlsShow) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.numDataSets = 3;
+  c.molPar[kRowExt][0] = 1.5;
+  c.molParCell[0].fill(NO_VALUE);
+  c.molParCell[0][1] = 2.25;
+  Screen(*screen, 1277 + 1)->setText("2");
+  Screen(*screen, 1283 + 1)->setText("4");
+  EXPECT_EQ(screen->TipText(1312 + 7 * kRowExt),
+            "A\nCell  Extinction coeff\nall       1.5\n 1 *     1.5\n 2       2.25\n 3 *     1.5\n* From all-cells default");
+  EXPECT_EQ(screen->TipText(1272).substr(0, 50), "Equilibrium constant for rxn 2;\r\nKeq = kf/kr = 0.5");
+  EXPECT_EQ(screen->TipText(1419), "rxn 2:  #A + #B = #C");
+  Type(Child<QLineEdit>(*screen, 1375 + 1), "Dimer");
+  EXPECT_EQ(c.speciesName[1], "Dimer");
+  EXPECT_EQ(Child<QLabel>(*screen, 1419)->text(), "A + Dimer = A3") << "labels take the typed name";
+  EXPECT_NE(screen->TipText(1233).find("\nModel Trimer, last stored "), std::string::npos);
+
+  QLineEdit* box = Screen(*screen, 1312 + 7 * kRowS + 2);
+  QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(box, &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), screen->TipText(box->objectName().toInt()));
+  EXPECT_EQ(QToolTip::text().left(8), "Limits: ");
+}
+
+TEST_F(FitParamsDlgTest, BoxesAreColouredByState) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.molParHeld[kRowM][0] = true, c.molParFromFit[kRowM][0] = true;
+  c.molParHeld[kRowS][0] = false, c.molParLog[kRowS][0] = true;
+  screen->ShowControlData();
+  c.KeqDerived[0] = true;  // as a relation of the model marks it
+  screen->Redraw(ControlPage::kScreen, 1271);
+  QLineEdit* mass = Screen(*screen, 1312 + 7 * kRowM);
+  QLineEdit* s = Screen(*screen, 1312 + 7 * kRowS);
+  EXPECT_EQ(mass->palette().color(QPalette::Base), QColor(160, 192, 255));
+  EXPECT_EQ(mass->palette().color(QPalette::Text), QColor(255, 0, 0));
+  EXPECT_EQ(s->palette().color(QPalette::Base), QColor(224, 224, 224));
+  EXPECT_TRUE(s->font().italic());
+  EXPECT_EQ(Screen(*screen, 1271)->palette().color(QPalette::Base), QColor(255, 255, 192));
+}
+
+TEST_F(FitParamsDlgTest, ScrollingKeepsTypedValues) {
+  auto screen = Open();
+  Choose(*screen, "Chain");
+  ControlFileRecord& c = screen->Record();
+  auto* reactions = Child<QScrollBar>(*screen, 3093);
+  auto* species = Child<QScrollBar>(*screen, 3094);
+  ASSERT_TRUE(reactions->isEnabled());
+  Screen(*screen, 1271)->setText("42");
+  reactions->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(c.firstReaction, 2);
+  EXPECT_EQ(c.Keq[0], 42.0);
+  EXPECT_EQ(Child<QLabel>(*screen, 1418)->text().toStdString(), screen->Model().ControlTextItemGet(2));
+  reactions->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(c.firstReaction, 0);
+  EXPECT_EQ(Screen(*screen, 1271)->text(), "42");
+
+  Screen(*screen, 1312 + 7 * kRowS + 1)->setText("3e-13");
+  species->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(c.firstSpecies, 1);
+  EXPECT_EQ(c.molPar[kRowS][1], 3e-13);
+  EXPECT_EQ(Screen(*screen, 1312 + 7 * kRowS)->text(), "3e-13") << "species 2 is now the first column";
+}
+
+TEST_F(FitParamsDlgTest, SimulationShowsTheTimeEstimate) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.simulation = true;
+  c.simSettings.meniscus = 6.0, c.simSettings.base = 7.2, c.simSettings.speed = 40000;
+  c.molPar[kRowS] = {};
+  c.molPar[kRowS][0] = 8e-13, c.molPar[kRowS][1] = 4e-13, c.molPar[kRowS][2] = 6e-13;
+  screen->ShowControlData();
+  Type(Screen(*screen, 1312 + 7 * kRowS + 2), "5e-13");
+  CFitSimulateDialog& page = *screen->SimulationPage();
+  EXPECT_EQ(Child<QLineEdit>(page, 1398)->text(), "25978");
+  EXPECT_EQ(Child<QLineEdit>(page, 1402)->text(), "7 hr 12 min");
+  EXPECT_EQ(Child<QGroupBox>(page, 3415)->title(), "Time for slowest species (A2) to reach");
+  Child<QLineEdit>(page, 1088)->setText("7.5");  // meniscus beyond the base
+  Type(Screen(*screen, 1312 + 7 * kRowS + 2), "5.5e-13");
+  EXPECT_EQ(Child<QLineEdit>(page, 1398)->text(), "");
+  EXPECT_EQ(page.timeEstimate, -1.0);
+}
+
+TEST_F(FitParamsDlgTest, NewPutsTheControlFileInTheChosenFolder) {
+  std::filesystem::create_directories(dir_ / "Exp1");
+  const std::string savedData = CurrentDataDir;
+  CurrentDataDir = dir_.path().string();
+  auto screen = Open();
+  WhenShown<CNewControlFileDlg>([](CNewControlFileDlg& dialog) {
+    QTreeWidget* tree = dialog.Tree();
+    tree->setCurrentItem(tree->findItems("Exp1", Qt::MatchExactly | Qt::MatchRecursive).front());
+    ClickOk(dialog);
+  });
+  Child<QPushButton>(*screen, 1224)->click();
+  CurrentDataDir = savedData;
+  EXPECT_EQ(screen->Record().controlFilePath, (dir_ / "Exp1" / "New_Control_Filename").string());
+  EXPECT_EQ(Screen(*screen, 1128)->text(), "Exp1/New_Control_Filename");
+  EXPECT_EQ(Screen(*screen, 1128)->selectedText(), "New_Control_Filename");
+}
+
+TEST_F(FitParamsDlgTest, ModelEditorStoresReachTheModelList) {
+  auto screen = Open();
+  auto* combo = Child<QComboBox>(*screen, 1233);
+  EXPECT_EQ(combo->count(), 2);
+  Child<QPushButton>(*screen, 4415)->click();
+  Settle();
+  auto* editor = screen->findChild<CModelEditorNewDlg*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  Child<QPushButton>(*screen, 4415)->click();
+  EXPECT_EQ(screen->findChildren<CModelEditorNewDlg*>().size(), 1) << "one editor, brought forward";
+
+  ModelRecord added = DimerModelRecord("Added");
+  ModelFileWriteFlags flags;
+  std::string error;
+  ASSERT_EQ(ModelFileWrite(&added, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter_),
+            kModelFileWriteDone);
+  Q_EMIT editor->modelFileChanged(1, 2);
+  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentIndex(), -1) << "no model chosen until the data are shown again";
+}
+
+TEST_F(FitParamsDlgTest, MainWindowEntryOpensTheScreenAndReadsItsOutcome) {
+  ASSERT_TRUE(TheMainWorkflows().controlScreen);
+  bool shown = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    shown = true;
+    EXPECT_TRUE(screen.windowTitle().startsWith("Kinetic calculations"));
+    Child<QPushButton>(screen, 2)->click();
+  });
+  ControlScreenRequest request;
+  request.kineticCalculator = true;
+  const ControlScreenOutcome outcome = TheMainWorkflows().controlScreen({nullptr, QRect(0, 0, 100, 100)}, request);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(outcome.accepted);
+  EXPECT_EQ(outcome.exitAction, 0);
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,423 @@
+// The control screen's controls, its child pages, its signal connections
+// and the view it gives its engine.
+#include "ui/fitting/fit_params_dlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "ui/controls/window_text.h"
+#include "util/tracked_files.h"
+#include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/new_control_file_dlg.h"
+#include "ui/models/model_editor_dlg.h"
+#include "util/session_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283, kReactionLabel = 1418;
+constexpr int kParamLabel = 1289, kMolParEdit = 1312, kSpeciesName = 1375;
+
+}  // namespace
+
+CFitParamsDlg::CFitParamsDlg(const ControlScreenRequest& request, QPoint launchPosition, QWidget* parent)
+    : QDialog(parent), model_(thePreferences), equilibriumCalculator_(request.equilibriumCalculator),
+      kineticCalculator_(request.kineticCalculator), launchMode_(request.key), launchPosition_(launchPosition),
+      launchTicks_(request.clockReadings) {
+  setObjectName("132");
+  model_.ViewSet(this);
+  ControlsCreate();
+  ChildPagesCreate();
+  SignalsConnect();
+  ScreenInit();
+}
+
+CFitParamsDlg::~CFitParamsDlg() {
+  // The editor closes with the screen; its closing must not reach the screen's engine, already gone by then.
+  if (modelEditor_) {
+    disconnect(modelEditor_, nullptr, this, nullptr);
+    delete modelEditor_.data();
+  }
+  model_.ViewSet(nullptr);
+}
+
+QWidget* CFitParamsDlg::PageOf(ControlPage page) const {
+  switch (page) {
+    case ControlPage::kAnalysis: return analysisPage_;
+    case ControlPage::kSimulation: return simulationPage_;
+    case ControlPage::kKinetics: return kineticsPage_;
+    case ControlPage::kScreen: break;
+  }
+  return nullptr;
+}
+
+QWidget* CFitParamsDlg::Control(ControlPage page, int id) const {
+  if (page == ControlPage::kScreen) {
+    const auto it = screenControls_.find(id);
+    return it == screenControls_.end() ? nullptr : it->second;
+  }
+  QWidget* host = PageOf(page);
+  return host ? host->findChild<QWidget*>(QString::number(id)) : nullptr;
+}
+
+QLineEdit* CFitParamsDlg::ScreenEdit(int id) const { return qobject_cast<QLineEdit*>(Control(ControlPage::kScreen, id)); }
+
+void CFitParamsDlg::ControlsCreate() {
+  const auto add = [this](QWidget* widget) {
+    screenControls_[widget->objectName().toInt()] = widget;
+    return widget;
+  };
+  auto* top = new QVBoxLayout(this);
+
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(new QLabel("Model", this));
+  auto* modelCombo = static_cast<QComboBox*>(add(NamedControl<QComboBox>(this, kModelCombo)));
+  modelCombo->setMinimumWidth(220);
+  fileRow->addWidget(modelCombo, 2);
+  fileRow->addWidget(add(NamedControl<QPushButton>(this, 1224, "New")));
+  fileRow->addWidget(add(NamedControl<QPushButton>(this, 4415, "Model editor")));
+  fileRow->addSpacing(12);
+  fileRow->addWidget(new QLabel("Control file", this));
+  fileRow->addWidget(add(NamedControl<QLineEdit>(this, 1128)), 3);
+  fileRow->addWidget(add(NamedControl<QPushButton>(this, 1130, "Browse")));
+  fileRow->addWidget(add(NamedControl<QPushButton>(this, 2950, "Last")));
+  auto* recent = static_cast<QPushButton*>(add(NamedControl<QPushButton>(this, 3002, "v")));
+  recent->setFixedWidth(22);
+  fileRow->addWidget(recent);
+  fileRow->addWidget(add(NamedControl<QComboBox>(this, 3001)));
+  top->addLayout(fileRow);
+
+  auto* middle = new QHBoxLayout;
+  auto* kinetic = new QGridLayout;
+  kinetic->setVerticalSpacing(2);
+  kinetic->addWidget(add(NamedControl<QLabel>(this, 1309, "Keq")), 0, 1, Qt::AlignCenter);
+  kinetic->addWidget(add(NamedControl<QLabel>(this, 1310, "kf")), 0, 2, Qt::AlignCenter);
+  kinetic->addWidget(add(NamedControl<QLabel>(this, 1311, "kr")), 0, 3, Qt::AlignCenter);
+  for (int j = 0; j < 6; ++j) {
+    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(this, kReactionLabel + j)));
+    label->setMinimumWidth(150);
+    kinetic->addWidget(label, j + 1, 0);
+    for (int c = 0; c < 3; ++c) {
+      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(this, kKeqEdit + 6 * c + j)));
+      edit->setFixedWidth(96);
+      kinetic->addWidget(edit, j + 1, c + 1);
+    }
+  }
+  reactionBar_ = static_cast<QScrollBar*>(add(NamedControl<QScrollBar>(this, 3093, Qt::Vertical)));
+  kinetic->addWidget(reactionBar_, 1, 4, 6, 1);
+  middle->addLayout(kinetic);
+
+  auto* settings = new QGridLayout;
+  auto* compute = static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, 1048, "Compute")));
+  auto* computeLayout = new QVBoxLayout(compute);
+  auto* criterion = new QButtonGroup(this);
+  criterion->setObjectName("criterion");
+  const std::pair<int, const char*> criteria[] = {
+      {1049, "Chi-square"}, {1046, "Standard deviation"}, {1047, "Sum of absolute deviations"}};
+  for (int k = 0; k < 3; ++k) {
+    auto* button = static_cast<QRadioButton*>(add(NamedControl<QRadioButton>(compute, criteria[k].first, criteria[k].second)));
+    criterion->addButton(button, k);
+    computeLayout->addWidget(button);
+  }
+  settings->addWidget(compute, 0, 0, 3, 1);
+  auto* kind = static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, 3046, "")));
+  auto* kindLayout = new QVBoxLayout(kind);
+  auto* analysis = new QButtonGroup(this);
+  analysis->setObjectName("analysis");
+  const std::pair<int, const char*> kinds[] = {{1390, "Analyze data"}, {1391, "Simulate data"}};
+  for (int k = 0; k < 2; ++k) {
+    auto* button = static_cast<QRadioButton*>(add(NamedControl<QRadioButton>(kind, kinds[k].first, kinds[k].second)));
+    analysis->addButton(button, k);
+    kindLayout->addWidget(button);
+  }
+  settings->addWidget(kind, 0, 1, 2, 2);
+  settings->addWidget(add(NamedControl<QLabel>(this, 1043, "Points, meniscus\nto base")), 2, 1);
+  settings->addWidget(add(NamedControl<QLineEdit>(this, 1042)), 2, 2);
+  settings->addWidget(add(NamedControl<QCheckBox>(this, 3125, "Use deleted points")), 3, 0);
+  for (int id : {1236, 1237}) {
+    auto* legend = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(this, id)));
+    legend->setReadOnly(true);
+    legend->setFixedWidth(70);
+    settings->addWidget(legend, 3, id == 1236 ? 1 : 2);
+  }
+  auto* hintFit = static_cast<QLabel*>(add(NamedControl<QLabel>(this, 1170, "Right-click a value to fit or hold it")));
+  auto* hintLog = static_cast<QLabel*>(
+      add(NamedControl<QLabel>(this, 1171, "Shift+right-click: fit on a log scale; Shift+click: limits")));
+  settings->addWidget(hintFit, 4, 0, 1, 3);
+  settings->addWidget(hintLog, 5, 0, 1, 3);
+  middle->addLayout(settings);
+  top->addLayout(middle);
+
+  auto* molecular = static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, 3565, "Molecular parameters")));
+  auto* grid = new QGridLayout(molecular);
+  grid->setVerticalSpacing(2);
+  for (int k = 0; k < 7; ++k) {
+    auto* name = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, kSpeciesName + k)));
+    name->setFixedWidth(96);
+    name->setAlignment(Qt::AlignCenter);
+    grid->addWidget(name, 0, k + 1);
+  }
+  for (int r = 0; r < 8; ++r) {
+    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(molecular, kParamLabel + r)));
+    label->setMinimumWidth(150);
+    grid->addWidget(label, r + 1, 0);
+    for (int k = 0; k < 7; ++k) {
+      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, kMolParEdit + 7 * r + k)));
+      edit->setFixedWidth(96);
+      grid->addWidget(edit, r + 1, k + 1);
+    }
+  }
+  speciesBar_ = static_cast<QScrollBar*>(add(NamedControl<QScrollBar>(molecular, 3094, Qt::Horizontal)));
+  grid->addWidget(speciesBar_, 9, 1, 1, 7);
+  auto* perCell = static_cast<QPushButton*>(add(NamedControl<QPushButton>(molecular, 3365, "ALL MY CELLS")));
+  perCell->setStyleSheet("QPushButton { color: black; background-color: rgb(199, 182, 134); }");
+  grid->addWidget(perCell, 9, 0);
+  top->addWidget(molecular);
+
+  auto* frame = static_cast<QFrame*>(add(NamedControl<QFrame>(this, 2947)));
+  frame->setFrameShape(QFrame::StyledPanel);
+  pageFrame_ = frame;
+  top->addWidget(frame, 1);
+
+  auto* commands = new QHBoxLayout;
+  const std::pair<int, const char*> commandButtons[] = {
+      {1385, "Advanced ..."}, {1386, "Indefinite self-ass'n ..."}, {3066, "Output files ..."}, {3086, "B"},
+      {3340, "Eqn"},          {3313, "Package..."},                {6031, "Show limits"},      {3568, "Developer options..."},
+      {3694, "?"}};
+  for (const auto& [id, caption] : commandButtons) commands->addWidget(add(NamedControl<QPushButton>(this, id, caption)));
+  commands->addStretch();
+  top->addLayout(commands);
+  auto* endButtons = new QHBoxLayout;
+  endButtons->addStretch();
+  const std::pair<int, const char*> ends[] = {{3110, "Store control file only"}, {1, ""}, {2, "Cancel"}};
+  for (const auto& [id, caption] : ends) endButtons->addWidget(add(NamedControl<QPushButton>(this, id, caption)));
+  top->addLayout(endButtons);
+}
+
+void CFitParamsDlg::ChildPagesCreate() {
+  auto* layout = new QVBoxLayout(pageFrame_);
+  layout->setContentsMargins(0, 6, 0, 0);
+  simulationPage_ = new CFitSimulateDialog(pageFrame_);
+  analysisPage_ = new CFitAnalyzeDialog(pageFrame_);
+  layout->addWidget(simulationPage_, 1);
+  layout->addWidget(analysisPage_, 1, Qt::AlignHCenter | Qt::AlignTop);
+  if (kineticCalculator_) {
+    kineticsPage_ = new CFitKineticsDialog(pageFrame_);
+    layout->addWidget(kineticsPage_, 1, Qt::AlignHCenter | Qt::AlignTop);
+    simulationPage_->hide();
+    analysisPage_->hide();
+  } else {
+    simulationPage_->hide();
+  }
+  // The pages' own dialogs come with the pages' behaviour.
+  for (int id : {3099}) EnabledSet(ControlPage::kAnalysis, id, false);
+  for (int id : {3306, 5643, 6682}) EnabledSet(ControlPage::kSimulation, id, false);
+}
+
+std::string CFitParamsDlg::Text(ControlPage page, int id) const {
+  QWidget* control = Control(page, id);
+  std::string text;
+  if (control) WindowTextGet(true, *control, text);
+  return text;
+}
+
+void CFitParamsDlg::TextSet(ControlPage page, int id, const std::string& text) {
+  QWidget* control = Control(page, id);
+  if (!control) return;
+  std::string shown = text;
+  WindowTextGet(false, *control, shown);
+}
+
+void CFitParamsDlg::ReadOnlySet(ControlPage page, int id, bool readOnly) {
+  if (auto* edit = qobject_cast<QLineEdit*>(Control(page, id))) {
+    edit->setReadOnly(readOnly);
+    if (page == ControlPage::kScreen) ParameterBoxPaint(id);
+  }
+}
+
+void CFitParamsDlg::ShownSet(ControlPage page, int id, bool shown) {
+  // The frame holds the pages: hiding it hides only its border.
+  if (page == ControlPage::kScreen && id == 2947) {
+    static_cast<QFrame*>(pageFrame_)->setFrameShape(shown ? QFrame::StyledPanel : QFrame::NoFrame);
+    return;
+  }
+  if (QWidget* control = Control(page, id)) control->setVisible(shown);
+}
+
+void CFitParamsDlg::EnabledSet(ControlPage page, int id, bool enabled) {
+  if (QWidget* control = Control(page, id)) control->setEnabled(enabled);
+}
+
+int CFitParamsDlg::FocusId() const {
+  const QWidget* focus = focusWidget();
+  if (!focus || !focus->hasFocus()) return 0;
+  bool number = false;
+  const int id = focus->objectName().toInt(&number);
+  return number ? id : 0;
+}
+
+void CFitParamsDlg::ComboItemsSet(ControlPage page, int id, const std::vector<ControlComboItem>& items, int selected) {
+  auto* combo = qobject_cast<QComboBox*>(Control(page, id));
+  if (!combo) return;
+  const QSignalBlocker blocker(combo);
+  combo->clear();
+  for (const ControlComboItem& item : items) combo->addItem(QString::fromStdString(item.text), item.data);
+  combo->setCurrentIndex(selected);
+}
+
+void CFitParamsDlg::Redraw(ControlPage page, int id) {
+  if (page == ControlPage::kScreen) ParameterBoxPaint(id);
+  if (QWidget* control = Control(page, id)) control->update();
+}
+
+void CFitParamsDlg::Run(ControlScreenOperation operation) {
+  ControlFileRecord& c = Record();
+  switch (operation) {
+    case ControlScreenOperation::kDataRowsRenumber: analysisPage_->RowNumbersSet(c.firstRow); break;
+    case ControlScreenOperation::kScrollRangesSet: ScrollRangesSet(); break;
+    case ControlScreenOperation::kMolecularRowsLayout: MolecularRowsLayout(); break;
+    case ControlScreenOperation::kTimeEstimateShow: TimeEstimateShow(true); break;
+    case ControlScreenOperation::kShowControlData: ShowControlData(); break;
+    case ControlScreenOperation::kScreenToControlData: ScreenToControlData(); break;
+    case ControlScreenOperation::kSimulationPageShow: SimulationPageShow(); break;
+    case ControlScreenOperation::kAnalysisModeShow:
+      DataSetRowsShow(32, false);
+      AnalysisTypeShow(equilibriumCalculator_ ? 2 : 0);
+      break;
+    case ControlScreenOperation::kSimulationModeShow:
+      DataSetRowsShow(1, false);
+      AnalysisTypeShow(equilibriumCalculator_ ? 2 : 1);
+      break;
+    case ControlScreenOperation::kSimulationRunTypeSelect: simulationPage_->RunTypeSet(c.simSettings.type); break;
+    case ControlScreenOperation::kParameterEditsRedraw: ParameterBoxesPaint(); break;
+    case ControlScreenOperation::kControlFilePathShow: ControlFilePathShow(); break;
+    case ControlScreenOperation::kSpeciesColumnsShow: SpeciesNamesShow(); break;
+    // Their windows come with the file choices and the limit summary.
+    case ControlScreenOperation::kCellDataFileChoicesFill:
+    case ControlScreenOperation::kLimitSummaryFill: break;
+  }
+}
+
+void CFitParamsDlg::ReactionRowsShow(bool fromModel, bool keepValues) {
+  const ControlFileRecord& c = Record();
+  const int reactions = model_.currentModel().reactionCount;
+  for (int j = 0; j < 6; ++j) {
+    const int i = c.firstReaction + j;
+    const bool exists = i < reactions;
+    // A model of the file labels its reactions with the user's species names.
+    const bool modelLabel = fromModel || model_.currentSlot < kModelSlots;
+    const std::string label = !exists ? "" : modelLabel ? model_.ControlTextItemGet(i) : c.rxnName[static_cast<size_t>(i)];
+    TextSet(ControlPage::kScreen, kReactionLabel + j, label);
+    for (int col = 0; col < 3; ++col) {
+      QLineEdit* edit = ScreenEdit(kKeqEdit + 6 * col + j);
+      edit->setVisible(exists);
+      if (!keepValues) {
+        const QSignalBlocker blocker(edit);
+        edit->clear();
+      }
+    }
+  }
+}
+
+void CFitParamsDlg::OnNew() {
+  SessionLogWriteText(false, "New");
+  CNewControlFileDlg dialog(CurrentDataDir, this);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.controlFileFolder.empty();
+  SessionLogWriteText(false, "Done new");
+  if (chosen) model_.MakeNewControlFile(dialog.controlFileFolder, true);
+}
+
+void CFitParamsDlg::OnModelEditor() {
+  char line[96];
+  std::snprintf(line, sizeof line, "Fit: OnModelEditor: pModelEditorDlg=%p", static_cast<void*>(modelEditor_.data()));
+  SessionLogWriteText(false, line);
+  CModelEditorNewDlg* editor = CModelEditorNewDlg::OpenFor(this, model_.preferences().actPathModel,
+                                                          model_.preferences().helpFilePath);
+  if (!editor || editor == modelEditor_) return;
+  modelEditor_ = editor;
+  // Models the editor stores reach the screen's list; so does its closing.
+  connect(editor, &CModelEditorNewDlg::modelFileChanged, this, [this] { ModelListReload(); });
+  connect(editor, &CModelEditorNewDlg::closed, this, [this] {
+    ModelEditorClose();
+    ModelListReload();
+  });
+}
+
+void CFitParamsDlg::ModelEditorClose() {
+  char line[96];
+  std::snprintf(line, sizeof line, "Fit: ModelEditorClose: pModelEditorDlg=%p", static_cast<void*>(modelEditor_.data()));
+  SessionLogWriteText(false, line);
+  modelEditor_ = nullptr;
+}
+
+void CFitParamsDlg::ModelListReload() {
+  model_.ModelListLoad();
+}
+
+void CFitParamsDlg::OnSpeciesNameChange(int id) {
+  if (FocusId() != id || model_.currentSlot == kWorkingSlot) return;
+  ControlFileRecord& c = Record();
+  const int species = c.firstSpecies + id - kSpeciesName;
+  c.speciesName[static_cast<size_t>(species)] = Text(ControlPage::kScreen, id);
+  ReactionRowsShow(true, true);
+  LoadConcHeadersSet();
+  if (kineticsPage_) {
+    const int count = std::min(model_.currentModel().speciesCount, static_cast<int>(CFitKineticsDialog::kShown));
+    for (int i = 0; i < count; ++i)
+      TextSet(ControlPage::kKinetics, CFitKineticsDialog::kLabel + i, c.speciesName[static_cast<size_t>(i)]);
+  }
+}
+
+void CFitParamsDlg::SignalsConnect() {
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kModelCombo));
+  connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+    SessionLogWriteText(false, "Model change");
+    model_.comboSelection = index;
+    model_.OnModelChange();
+    ShowControlData();
+  });
+  connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1390)), &QRadioButton::clicked, this, [this] {
+    SessionLogWriteText(false, "Analyze");
+    model_.AnalyzeModeSet(true);
+  });
+  connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391)), &QRadioButton::clicked, this, [this] {
+    SessionLogWriteText(false, "Simulate");
+    model_.SimulateModeSet(true, nullptr);
+  });
+  for (int id = kMolParEdit; id < kMolParEdit + 56; ++id)
+    connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });
+  for (int id = kKeqEdit; id < kKeqEdit + 18; ++id)
+    connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnKineticEditChange(id); });
+  for (int id = kSpeciesName; id < kSpeciesName + 7; ++id)
+    connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnSpeciesNameChange(id); });
+  connect(reactionBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnReactionScroll);
+  connect(speciesBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnSpeciesScroll);
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 2)), &QPushButton::clicked, this, &QDialog::reject);
+  for (const auto& [id, control] : screenControls_) control->installEventFilter(this);
+  // Their dialogs and the storing of the control file come with their own screens.
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1224)), &QPushButton::clicked, this,
+          &CFitParamsDlg::OnNew);
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 4415)), &QPushButton::clicked, this,
+          &CFitParamsDlg::OnModelEditor);
+  connect(this, &QDialog::finished, this, [this] {
+    if (modelEditor_) ModelEditorClose();
+  });
+  for (int id : {1, 3110, 1385, 3066, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
+    EnabledSet(ControlPage::kScreen, id, false);
+}
+
+}  // namespace brunvel

@@ -1,0 +1,210 @@
+// The data rows of the control screen: a data set's cell data file loaded
+// into its row (description, radii, averaged temperature, run type), and a
+// row cleared.
+#include "ui/fitting/fit_params_dlg.h"
+
+#include <QComboBox>
+
+#include <cstring>
+#include <span>
+
+#include "config/preference_set.h"
+#include "core/data/services/prompt_services.h"
+#include "files/cell_data_file_reader.h"
+#include "files/preprocessor/preprocessor_texts.h"
+#include "files/preprocessor/scan_selection.h"
+#include "ui/preprocessor/file_select_dlg.h"
+#include "ui/preprocessor/scan_select_dlg.h"
+#include "util/tracked_files.h"
+#include "ui/fitting/fit_params_pages.h"
+#include "util/value_text_formats.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kDescriptionEdit = 1194, kMeniscusEdit = 1088, kBaseEdit = 1140, kFitFromEdit = 1108,
+              kFitToEdit = 1118, kYOffsetEdit = 3035, kLoadConcEdit = 2800;
+constexpr int kEmptyScanPoints = 20;
+
+std::string RadiusText(double x) { return x < 0.0 || x == NO_VALUE ? "" : DoubleTextCompact6(x); }
+
+// The data set's stored scan choice as one flag per scan of the run; a data
+// set without one starts from the scans the preprocessor stored as plotted.
+void ScanChoiceApply(const ControlBitSet& bits, CellScanData2& run) {
+  std::vector<bool> selected(run.scans.size(), false);
+  for (size_t s = 0; s < selected.size(); ++s) {
+    if (bits.bitCount <= 0) {
+      if (s < static_cast<size_t>(CellInfo::kScansToPlotBits)) selected[s] = (run.cellInfo.scansToPlot[s / 32] >> (s % 32)) & 1u;
+    } else if (static_cast<int32_t>(s) < bits.bitCount && s / 32 < bits.words.size()) {
+      selected[s] = (bits.words[s / 32] >> (s % 32)) & 1u;
+    }
+  }
+  run.SelectionSet(selected);
+}
+
+// The preprocessor's question for a scan of too few points: true when the
+// user marks it unusable.
+bool EmptyScanAsk(int scanNumber, int points) {
+  PromptRequest request;
+  request.text = EmptyScanQuestionText(scanNumber, points);
+  request.caption = "Brunvel";
+  request.buttons = PromptButtons::YesNo;
+  request.icon = PromptIcon::Warning;
+  return CorePrompt(request) == PromptAnswer::Yes;
+}
+
+ControlBitSet ScanChoiceOf(const CellScanData2& run) {
+  ControlBitSet bits;
+  bits.bitCount = static_cast<int32_t>(run.selectedScans.size());
+  bits.words.assign((run.selectedScans.size() + 31) / 32, 0u);
+  for (size_t s = 0; s < run.selectedScans.size(); ++s)
+    if (run.selectedScans[s]) bits.words[s / 32] |= 1u << (s % 32);
+  return bits;
+}
+
+}  // namespace
+
+void CFitParamsDlg::DataRowClear(int dataSet) {
+  ControlFileRecord& c = Record();
+  c.runDescription[static_cast<size_t>(dataSet)].clear();
+  const int row = dataSet - c.firstRow;
+  if (row < 0 || row >= kAnalysisRows) return;
+  for (int id : {kDescriptionEdit, kMeniscusEdit, kBaseEdit, kFitFromEdit, kFitToEdit, kYOffsetEdit})
+    TextSet(ControlPage::kAnalysis, id + row, "");
+  for (int col = 0; col < kLoadConcColumns; ++col) TextSet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col, "");
+}
+
+int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
+  ControlFileRecord& c = Record();
+  const size_t i = static_cast<size_t>(dataSet);
+  const int row = dataSet - c.firstRow;
+  const bool visible = row >= 0 && row < kAnalysisRows;
+  if (clear) {
+    DataRowClear(dataSet);
+    c.meniscusGiven[i] = c.baseGiven[i] = false;
+    c.cellRun[i].reset();
+    return 0;
+  }
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tagBits = 0, statusBits = 0;
+  const CFileInfo& file = c.cellFile[i];
+  const std::string path = file.directory + "/" + file.baseName + (file.extension.empty() ? "" : "." + file.extension);
+  if (c.cellFile[i].baseName.empty() ||
+      CellDataFileLoad(path, true, false, false, false, tagBits, run, statusBits, nullptr) != 0 || !run) {
+    DataRowClear(dataSet);
+    c.cellRun[i].reset();
+  } else {
+    ScanChoiceApply(c.scansToFit[i], *run);
+    const size_t columns = (run->cellInfo.flags & kCellMultiWavelength) ? run->columnWavelengths.size() : 1;
+    std::vector<bool> wavelengths(std::max<size_t>(columns, 1), false);
+    const ControlBitSet& chosen = c.wavelengthsToFit[i];
+    for (size_t w = 0; w < wavelengths.size() && static_cast<int32_t>(w) < chosen.bitCount; ++w)
+      if (w / 32 < chosen.words.size()) wavelengths[w] = (chosen.words[w / 32] >> (w % 32)) & 1u;
+    run->wavelengthsToFit = wavelengths;
+
+    double sum = 0.0;
+    int count = 0;
+    bool selectionChanged = false;
+    for (size_t s = 0; s < run->scans.size(); ++s) {
+      if (run->cellInfo.badScanSet.count(static_cast<int16_t>(s))) continue;
+      const CentrifugeParams& scan = run->scans[s].params;
+      if (scan.nPoints < kEmptyScanPoints && EmptyScanAsk(scan.scanNum, scan.nPoints)) {
+        run->cellInfo.badScanSet.insert(static_cast<int16_t>(s));
+        if (s < run->selectedScans.size()) run->selectedScans[s] = false;
+        selectionChanged = true;
+        continue;
+      }
+      sum += scan.tempDegC;
+      ++count;
+    }
+    if (selectionChanged) c.scansToFit[i] = ScanChoiceOf(*run);
+    if (count > 0) c.avgTemperature[i] = sum / count;
+
+    const bool equilibrium = (run->cellInfo.flags & kCellEquilibrium) != 0;
+    const bool oldType = c.fitType;
+    if (dataSet == 0) {
+      c.fitType = equilibrium;
+      model_.LimitsFromModel(true);
+    } else if (equilibrium != c.fitType) {
+      CoreMessageShow(PromptIcon::Warning,
+                      "WARNING: this run is not the same type (sedimentation velocity or equilibrium) as the "
+                      "other(s).\n\nAll must be the same to do a fit");
+    }
+    if (c.fitType != oldType) {
+      LoadConcHeadersSet();
+      c.relStdDevToExit = c.fitType ? model_.preferences().relStdDevToExitEq : model_.preferences().relStdDevToExit;
+      model_.LimitsFromModel(false);
+      // The other run type has its own parameter table and shows the y offsets or the point count.
+      MolecularRowsLayout();
+    }
+    c.runDescription[i] = std::string(run->title.descr, strnlen(run->title.descr, sizeof run->title.descr));
+    const double runMeniscus = run->cellInfo.xMeniscus[0];
+    const double runBase = run->cellInfo.xCellBase[0];
+    const double meniscus = c.meniscusGiven[i] ? c.meniscus[i] : runMeniscus;
+    const double base = c.baseGiven[i] ? c.base[i] : runBase;
+    c.fitRangeStart[i] = run->cellInfo.xFitRange0 >= 0.0f ? run->cellInfo.xFitRange0 : NO_VALUE;
+    c.fitRangeEnd[i] = run->cellInfo.xFitRange1 >= 0.0f ? run->cellInfo.xFitRange1 : NO_VALUE;
+    if (visible) {
+      TextSet(ControlPage::kAnalysis, kMeniscusEdit + row, RadiusText(meniscus));
+      TextSet(ControlPage::kAnalysis, kBaseEdit + row, RadiusText(base));
+      TextSet(ControlPage::kAnalysis, kFitFromEdit + row, RadiusText(c.fitRangeStart[i]));
+      TextSet(ControlPage::kAnalysis, kFitToEdit + row, RadiusText(c.fitRangeEnd[i]));
+    }
+    c.cellRun[i] = std::shared_ptr<CellScanData2>(std::move(run));
+  }
+  if (visible) {
+    TextSet(ControlPage::kAnalysis, kDescriptionEdit + row, c.runDescription[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kBaseEdit + row, !c.baseGiven[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kMeniscusEdit + row, !c.meniscusGiven[i]);
+  }
+  return 0;
+}
+
+void CFitParamsDlg::ScanSelectMenu(int dataSet) {
+  SessionLogWriteText(true, "Scan select");
+  ControlFileRecord& c = Record();
+  const size_t i = static_cast<size_t>(dataSet);
+  if (i >= static_cast<size_t>(kControlDataSets) || !c.cellRun[i]) return;
+  CellScanData2& run = *c.cellRun[i];
+  std::vector<uint32_t> words;
+  run.SelectionToMask(words);
+  ScanSelection selection;
+  selection.Init(run, 0, std::span<uint32_t>(words), run.cellInfo.badScanSet,
+                 (run.cellInfo.flags & kCellEquilibrium) != 0, &run.blankInfo, thePreferences.speedTolerance);
+  const QString caption = "Choose the scans which are to be fitted";
+  const QString notStored =
+      "Bad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
+  const double scale = thePreferences.displayScale > 0 ? thePreferences.displayScale : 1.0;
+  int result = QDialog::Rejected;
+  const ScanDialogKind kind = ScanDialogFor(thePreferences.scanSelectChoice, selection.scanCount);
+  if (kind == ScanDialogKind::TooMany) {
+    CoreMessageShow(PromptIcon::Error, ScanDialogTooManyText(selection.scanCount));
+  } else if (kind == ScanDialogKind::CheckBoxes) {
+    CFileSelectDlg dialog(this);
+    dialog.selection = &selection;
+    dialog.caption = caption;
+    dialog.instructions = "^\n" + notStored;
+    dialog.scale = scale;
+    result = dialog.DoModal();
+  } else {
+    CScanSelectDlg dialog(this);
+    dialog.selection = &selection;
+    dialog.caption = caption;
+    dialog.instructions = "Right-click on a scan to mark it bad, or to change it from bad to good.\n" + notStored;
+    dialog.scale = scale;
+    result = dialog.DoModal();
+  }
+  if (result == QDialog::Accepted) {
+    // Bad marks live in the loaded run only; the cell data file keeps its own.
+    run.cellInfo.badScanSet = selection.badScans;
+    std::vector<bool> chosen(run.scans.size());
+    for (size_t s = 0; s < chosen.size(); ++s) chosen[s] = selection.IsSelected(static_cast<int>(s));
+    run.SelectionSet(chosen);
+    run.BadScanFlagsUpdate();
+    c.scansToFit[i] = ScanChoiceOf(run);
+  }
+  SessionLogWriteText(true, "Done scan select");
+}
+
+}  // namespace brunvel

@@ -1,0 +1,69 @@
+// The control screen's window onto its reactions and species: the two scroll
+// bars move it, keeping what was typed in the boxes that scroll away.
+#include "ui/fitting/fit_params_dlg.h"
+
+#include <QScrollBar>
+
+#include "files/control_screen/control_screen_scroll.h"
+
+namespace brunvel {
+
+namespace {
+
+// The scroll code of a slider action; -1 for none.
+int ScrollCode(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return 0;
+    case QAbstractSlider::SliderSingleStepAdd: return 1;
+    case QAbstractSlider::SliderPageStepSub: return 2;
+    case QAbstractSlider::SliderPageStepAdd: return 3;
+    case QAbstractSlider::SliderMove: return 5;
+    case QAbstractSlider::SliderToMinimum: return 6;
+    case QAbstractSlider::SliderToMaximum: return 7;
+    default: return -1;
+  }
+}
+
+// Moves the bar to the shown first item; the bar itself never decides it.
+void BarPlace(QScrollBar* bar, int first) {
+  const QSignalBlocker blocker(bar);
+  bar->setSliderPosition(first);
+  bar->setValue(first);
+}
+
+}  // namespace
+
+void CFitParamsDlg::OnReactionScroll(int action) {
+  const ControlFileRecord& c = Record();
+  const std::optional<int> first = ScrollFirstFor(ScrollCode(action), reactionBar_->sliderPosition(), c.firstReaction,
+                                                  model_.currentModel().reactionCount, kVisibleReactionRows);
+  if (first) ReactionRowsScroll(*first);
+  BarPlace(reactionBar_, Record().firstReaction);
+}
+
+void CFitParamsDlg::OnSpeciesScroll(int action) {
+  const ControlFileRecord& c = Record();
+  const std::optional<int> first = ScrollFirstFor(ScrollCode(action), speciesBar_->sliderPosition(), c.firstSpecies,
+                                                  model_.currentModel().speciesCount, kVisibleSpeciesColumns);
+  if (first) SpeciesColumnsScroll(*first);
+  BarPlace(speciesBar_, Record().firstSpecies);
+}
+
+void CFitParamsDlg::ReactionRowsScroll(int newFirst) {
+  KineticEditsToData();
+  Record().firstReaction = newFirst;
+  ReactionRowsShow(true, false);
+  KineticConstantsShow(model_.currentModel().reactionCount);
+  ParameterBoxesPaint();
+}
+
+void CFitParamsDlg::SpeciesColumnsScroll(int newFirst) {
+  MolecularGridToData();
+  Record().firstSpecies = newFirst;
+  SpeciesNamesShow();
+  MolecularRowsLayout();
+  MolecularGridShow();
+  ParameterBoxesPaint();
+}
+
+}  // namespace brunvel

@@ -1,0 +1,403 @@
+// The control screen's two transfers: the control data into every control
+// (ShowControlData) and every control back into the control data
+// (ScreenToControlData), by screen area.
+#include "ui/fitting/fit_params_dlg.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+#include "config/preference_set.h"
+#include "files/control_screen/control_screen_layout.h"
+#include "files/control_screen/control_screen_tips.h"
+#include "ui/fitting/fit_params_pages.h"
+#include "util/value_text_formats.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283, kMolParEdit = 1312, kSpeciesName = 1375;
+constexpr int kMeniscusEdit = 1088, kBaseEdit = 1140, kFitFromEdit = 1108, kFitToEdit = 1118, kYOffsetEdit = 3035;
+constexpr int kDescriptionEdit = 1194, kLoadConcEdit = 2800;
+constexpr int kSimDescription = 2948, kSimSpeed = 1405, kSimScans = 1393, kSimFirstScan = 1408, kSimInterval = 1396;
+constexpr int kSimNoise = 2930, kSimGridPoints = 5523, kSimGridError = 5524, kSimLimit0 = 6112, kSimLimit1 = 6113;
+constexpr int kSimFormat = 5662, kSimCompressed = 6077, kSimAbrPath = 6078, kSimMultiWavelength = 5568;
+constexpr const char* kSyntheticBoundaryText = "synth bndry";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+// The compact text of a value at the screen's digits; empty when unset.
+static std::string ValueText(double x) {
+  if (x == NO_VALUE) return "";
+  const int digits = thePreferences.controlScreenNSigDig > 0 ? thePreferences.controlScreenNSigDig : 9;
+  return DoubleTextCompact(x, digits);
+}
+
+void CFitParamsDlg::ShowControlData() {
+  ControlFileRecord& c = Record();
+  screenFilling_ = true;
+  model_.showingControlData = true;
+  const ModelRecord& model = model_.currentModel();
+
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kModelCombo));
+  model_.comboSelection = model_.currentSlot == kWorkingSlot ? -1 : model_.modelComboIndex[static_cast<size_t>(model_.currentSlot)];
+  {
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(model_.comboSelection);
+  }
+  // The model update starts the extinction row at all data sets; a record showing one keeps it.
+  const int shownCell = c.extCoeffShownCell;
+  model_.ModelUpdate(c.fitType, false, false, false);
+  if (shownCell >= 0 && shownCell < std::min(c.numDataSets, 32) && !c.simulation) c.extCoeffShownCell = shownCell;
+
+  TextSet(ControlPage::kScreen, 1042, c.ptsMenToBase < 0 ? "" : std::to_string(c.ptsMenToBase));
+  findChild<QButtonGroup*>("analysis")->button(c.simulation ? 1 : 0)->setChecked(true);
+  auto* criterion = findChild<QButtonGroup*>("criterion");
+  const int choice = CriterionChoiceFromMinimize(c.minimize);
+  criterion->setExclusive(false);
+  for (QAbstractButton* button : criterion->buttons()) button->setChecked(criterion->id(button) == choice);
+  criterion->setExclusive(true);
+  qobject_cast<QCheckBox*>(Control(ControlPage::kScreen, 3125))->setChecked(c.useDeletedPoints != 0);
+
+  KineticConstantsShow(model.reactionCount);
+  SpeciesNamesShow();
+  MolecularGridShow();
+  if (kineticCalculator_) {
+    const int species = std::clamp(model.speciesCount, 0, kControlSpecies);
+    for (int s = 0; s < species; ++s) kineticsPage_->texts[static_cast<size_t>(s)] = ValueText(c.initConc[static_cast<size_t>(s)]);
+    for (int i = 0; i < CFitKineticsDialog::kShown; ++i) {
+      const bool exists = i < species;
+      ShownSet(ControlPage::kKinetics, CFitKineticsDialog::kLabel + i, exists);
+      ShownSet(ControlPage::kKinetics, CFitKineticsDialog::kValue + i, exists);
+      if (exists) TextSet(ControlPage::kKinetics, CFitKineticsDialog::kLabel + i, c.speciesName[static_cast<size_t>(i)]);
+    }
+    kineticsPage_->Exchange(false);
+  } else {
+    DataRowsShow();
+  }
+  SimulationPageShow();
+  LoadConcHeadersSet();
+
+  if (kineticCalculator_) {
+    for (int id : {1048, 1049, 1046, 1047}) EnabledSet(ControlPage::kScreen, id, false);
+    analysisPage_->hide();
+    simulationPage_->hide();
+    ShownSet(ControlPage::kScreen, 3365, false);
+    TextSet(ControlPage::kScreen, 1, DefaultButtonCaption(3));
+  } else if (c.simulation) {
+    model_.SimulateModeSet(false, nullptr);
+  } else {
+    DataSetRowsShow(32, false);
+    AnalysisTypeShow(equilibriumCalculator_ ? 2 : 0);
+  }
+  const int reactions = std::clamp(model.reactionCount, 0, kControlReactions);
+  for (int i = 0; i < reactions; ++i)
+    for (int code = 0; code < 3; ++code)
+      if (model.copyFrom[static_cast<size_t>(code)][static_cast<size_t>(i)] < 0 &&
+          !model_.KineticParamTextSet(-1, 12 - code, i, 32))
+        break;
+  if (c.editCaret >= 0) ControlFilePathShow();
+  ParameterBoxesPaint();
+  model_.showingControlData = false;
+  screenFilling_ = false;
+}
+
+void CFitParamsDlg::KineticConstantsShow(int reactions) {
+  const ControlFileRecord& c = Record();
+  const int n = std::min(std::clamp(reactions, 0, kControlReactions) - c.firstReaction, 6);
+  for (int row = 0; row < n; ++row) {
+    const size_t i = static_cast<size_t>(c.firstReaction + row);
+    TextSet(ControlPage::kScreen, kKeqEdit + row, ValueText(c.Keq[i]));
+    TextSet(ControlPage::kScreen, kKfEdit + row, ValueText(c.kf[i]));
+    TextSet(ControlPage::kScreen, kKrEdit + row, ValueText(c.kr[i]));
+  }
+}
+
+void CFitParamsDlg::KineticEditsToData() {
+  ControlFileRecord& c = Record();
+  for (int row = 0; row < 6; ++row) {
+    const size_t i = static_cast<size_t>(c.firstReaction + row);
+    if (i >= static_cast<size_t>(kControlReactions)) break;
+    c.Keq[i] = TextToDouble(Text(ControlPage::kScreen, kKeqEdit + row));
+    c.kf[i] = TextToDouble(Text(ControlPage::kScreen, kKfEdit + row));
+    c.kr[i] = TextToDouble(Text(ControlPage::kScreen, kKrEdit + row));
+  }
+}
+
+void CFitParamsDlg::SpeciesNamesShow() {
+  const ControlFileRecord& c = Record();
+  const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
+  for (int k = 0; k < 7; ++k) {
+    const int s = c.firstSpecies + k;
+    QLineEdit* name = ScreenEdit(kSpeciesName + k);
+    const QSignalBlocker blocker(name);
+    name->setText(s < species ? Q(c.speciesName[static_cast<size_t>(s)]) : QString());
+    name->setVisible(s < species && !kineticCalculator_);
+  }
+}
+
+void CFitParamsDlg::MolecularGridShow() {
+  ControlFileRecord& c = Record();
+  const int rows = std::clamp(model_.CurrentRecordGet().paramCount, 0, kControlParams);
+  const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
+  const int type80 = c.addendum[0].kind == 1 ? c.paramRowKs : -1;
+  const int type81 = c.addendum[1].kind == 2 ? c.paramRowCM1 : -1;
+  for (int r = 0; r < rows; ++r) {
+    if (r == type80 || r == type81) continue;  // matrix rows are shown by the matrix editor's owner
+    for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
+      const size_t s = static_cast<size_t>(c.firstSpecies + k);
+      const bool perSet = r == c.extCoeffPar && c.extCoeffShownCell < 32;
+      const double value = perSet ? c.molParCell[s][static_cast<size_t>(c.extCoeffShownCell)] : c.molPar[static_cast<size_t>(r)][s];
+      TextSet(ControlPage::kScreen, kMolParEdit + 7 * r + k, ValueText(value));
+    }
+  }
+}
+
+void CFitParamsDlg::MolecularGridToData() {
+  ControlFileRecord& c = Record();
+  const int rows = std::clamp(model_.CurrentRecordGet().paramCount, 0, kControlParams);
+  const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
+      const size_t s = static_cast<size_t>(c.firstSpecies + k);
+      const double value = TextToDouble(Text(ControlPage::kScreen, kMolParEdit + 7 * r + k));
+      if (r == c.extCoeffPar && c.extCoeffShownCell < 32) {
+        const size_t d = static_cast<size_t>(c.extCoeffShownCell);
+        if (!c.molParCellDerived[s][d]) c.molParCell[s][d] = value;
+      } else if (!c.molParDerived[static_cast<size_t>(r)][s]) {
+        c.molPar[static_cast<size_t>(r)][s] = value;
+      }
+    }
+}
+
+void CFitParamsDlg::DataRowsShow() {
+  ControlFileRecord& c = Record();
+  for (int d = 0; d < kControlDataSets; ++d) {
+    const size_t i = static_cast<size_t>(d);
+    const int row = d - c.firstRow;
+    if (row < 0 || row >= kAnalysisRows) continue;
+    QComboBox* combo = analysisPage_->FileCombo(row);
+    const QSignalBlocker blocker(combo);
+    if (d < c.numDataSets) {
+      const CFileInfo& file = c.cellFile[i];
+      if (!file.baseName.empty() && !(d == 0 && (file.ScanFileName(0) == "simulated" || file.baseName == "simulated"))) {
+        const std::string name = file.ScanFileName(0).empty() ? file.baseName : file.ScanFileName(0);
+        const QString text = Q(name + "." + file.extension);
+        if (combo->currentText() != text) {
+          combo->clear();
+          combo->addItem(text);
+        }
+        combo->setCurrentIndex(0);
+      }
+      TextSet(ControlPage::kAnalysis, kDescriptionEdit + row, c.runDescription[i]);
+      for (int col = 0; col < kLoadConcColumns; ++col) {
+        const int k = c.firstComponent + col;
+        if (k >= kControlComponents) break;
+        const bool synthetic = c.syntheticBoundary[i] != -1;
+        if (synthetic) c.loadConcReadOnly[i][static_cast<size_t>(k)] = true;
+        TextSet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col,
+                synthetic ? kSyntheticBoundaryText : ValueText(c.loadConc[i][static_cast<size_t>(k)]));
+      }
+      if (!c.simulation) {
+        TextSet(ControlPage::kAnalysis, kYOffsetEdit + row, ValueText(c.yOffset[i]));
+        TextSet(ControlPage::kAnalysis, kMeniscusEdit + row, ValueText(c.meniscus[i]));
+        TextSet(ControlPage::kAnalysis, kBaseEdit + row, ValueText(c.base[i]));
+        TextSet(ControlPage::kAnalysis, kFitFromEdit + row, ValueText(c.fitRangeStart[i]));
+        TextSet(ControlPage::kAnalysis, kFitToEdit + row, ValueText(c.fitRangeEnd[i]));
+      }
+    } else {
+      combo->setCurrentIndex(-1);
+      RunTypeCheck(d, true);
+    }
+    // A data set linked to a master copies its loading concentrations; others follow constant ratios.
+    for (int k = 0; k < kControlComponents; ++k) {
+      const size_t kk = static_cast<size_t>(k);
+      if (c.masterCell[i] == -1) {
+        if (c.syntheticBoundary[i] == -1) c.loadConcReadOnly[i][kk] = d > 0 && c.constantRatio[kk];
+      } else {
+        c.loadConcReadOnly[i][kk] = c.loadConcHeld[i][kk] = true;
+      }
+      const int col = k - c.firstComponent;
+      if (col >= 0 && col < kLoadConcColumns)
+        ReadOnlySet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col, c.loadConcReadOnly[i][kk]);
+    }
+    ReadOnlySet(ControlPage::kAnalysis, kMeniscusEdit + row, c.meniscusReadOnly[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kBaseEdit + row, c.baseReadOnly[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kYOffsetEdit + row, c.yOffsetReadOnly[i]);
+  }
+  if (!c.simulation)
+    for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d) RunTypeCheck(d, false);
+  for (int d = c.numDataSets; d < kControlDataSets; ++d)
+    for (int k = 0; k < kControlComponents; ++k) {
+      c.loadConcType[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcType[0][static_cast<size_t>(k)];
+      c.loadConcUnits[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcUnits[0][static_cast<size_t>(k)];
+      c.loadConcLo[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcLo[0][static_cast<size_t>(k)];
+      c.loadConcHi[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcHi[0][static_cast<size_t>(k)];
+    }
+  analysisPage_->RowNumbersSet(c.firstRow);
+}
+
+void CFitParamsDlg::LoadConcHeadersSet() {
+  const ControlFileRecord& c = Record();
+  const int components = std::clamp(model_.currentModel().componentCount, 0, kControlComponents);
+  const auto name = [&c](int species) {
+    return species >= 0 && species < kControlSpecies ? c.speciesName[static_cast<size_t>(species)] : std::string();
+  };
+  for (int col = 0; col < kLoadConcColumns; ++col) {
+    const int k = c.firstComponent + col;
+    if (k >= components) continue;
+    const int species = c.component[static_cast<size_t>(k)] >= 0 ? c.component[static_cast<size_t>(k)] : k;
+    const std::string text = LoadConcHeaderText(c.loadConcType[0][static_cast<size_t>(k)],
+                                                c.loadConcUnits[0][static_cast<size_t>(k)], name(species),
+                                                name(c.component[0]));
+    for (ControlPage page : {ControlPage::kAnalysis, ControlPage::kSimulation}) {
+      TextSet(page, 3403 + col, text);
+      // The analysis page marks the columns that are not the first component.
+      const bool plain = page == ControlPage::kSimulation || k == 0;
+      Control(page, 3403 + col)->setStyleSheet(plain ? "" : "QPushButton { background-color: rgb(199, 182, 134); }");
+    }
+  }
+}
+
+void CFitParamsDlg::SimulationPageShow() {
+  const ControlFileRecord& c = Record();
+  const SimSettings& sim = c.simSettings;
+  const auto set = [this](int id, const std::string& text) { TextSet(ControlPage::kSimulation, id, text); };
+  set(kSimDescription, c.runDescription[0]);
+  set(kMeniscusEdit, ValueText(sim.meniscus));
+  set(kBaseEdit, ValueText(sim.base));
+  for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col)
+    set(kLoadConcEdit + col, ValueText(c.loadConc[0][static_cast<size_t>(c.firstComponent + col)]));
+  set(kSimInterval, ValueText(sim.timeInterval));
+  set(kSimScans, std::to_string(sim.totalScans));
+  // A first scan at time 0 shows the interval; it reads back as 0 until the user edits it.
+  set(kSimFirstScan, ValueText(sim.time0 == 0.0 ? sim.timeInterval : sim.time0));
+  if (auto* firstScan = qobject_cast<QLineEdit*>(Control(ControlPage::kSimulation, kSimFirstScan)))
+    firstScan->setModified(false);
+  set(kSimSpeed, ValueText(sim.speed));
+  if (Control(ControlPage::kSimulation, kSimNoise)->isEnabled()) set(kSimNoise, ValueText(sim.noiseStdDev));
+  auto* format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, kSimFormat));
+  if (format->count() == 0) {
+    format->addItem("XL-I", 0);
+    format->addItem("Beckman Optima", 3);
+    format->addItem("Nanolytics v1.2", 4);
+  }
+  format->setCurrentIndex(std::max(0, format->findData(static_cast<int>(sim.mwlScanFormat))));
+  set(kSimGridPoints, std::to_string(sim.nOutputGridPts));
+  set(kSimGridError, ValueText(sim.outputGridError));
+  set(kSimLimit0, ValueText(sim.signalLimit0));
+  set(kSimLimit1, ValueText(sim.signalLimit1));
+  set(kSimAbrPath, c.simulationAbrPath);
+  qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, kSimCompressed))->setChecked(sim.abrCompressed);
+  qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, kSimMultiWavelength))->setChecked(sim.multiWavelength);
+  simulationPage_->RunTypeSet(sim.type);
+  simulationPage_->OpticsSet(sim.optics == 0 ? 0 : 1);
+}
+
+void CFitParamsDlg::ScreenToControlData() {
+  ControlFileRecord& c = Record();
+  if (kineticsPage_) kineticsPage_->Exchange(true);
+  for (int row = 0; row < kAnalysisRows; ++row) {
+    const size_t d = static_cast<size_t>(c.firstRow + row);
+    // A loaded run's own meniscus or base, shown read-only, is not an entry: the stored value stays.
+    if (c.meniscusReadOnly[d])
+      c.meniscus[d] = NO_VALUE;
+    else if (c.meniscusGiven[d] || !c.cellRun[d])
+      c.meniscus[d] = TextToDouble(Text(ControlPage::kAnalysis, kMeniscusEdit + row));
+    if (c.baseReadOnly[d])
+      c.base[d] = NO_VALUE;
+    else if (c.baseGiven[d] || !c.cellRun[d])
+      c.base[d] = TextToDouble(Text(ControlPage::kAnalysis, kBaseEdit + row));
+  }
+  controlFileName_ = Text(ControlPage::kScreen, 1128);
+  c.controlFilePath = ControlFilePathFromShown(c.controlFilePath, c.pathPrefixLength, controlFileName_);
+  c.ptsMenToBase = CStringToInt(Text(ControlPage::kScreen, 1042));
+  c.simulation = findChild<QButtonGroup*>("analysis")->checkedId() > 0;
+  if (!c.simulation) {
+    c.simSettings.multiWavelength = false;
+    c.simSettings.mwlScanFormat = 0;
+  }
+  c.minimize = MinimizeFromCriterionChoice(findChild<QButtonGroup*>("criterion")->checkedId(), c.minimize);
+  c.useDeletedPoints = qobject_cast<QCheckBox*>(Control(ControlPage::kScreen, 3125))->isChecked() ? 1 : 0;
+  KineticEditsToData();
+  MolecularGridToData();
+  if (kineticCalculator_) {
+    for (size_t s = 0; s < kineticsPage_->texts.size(); ++s) c.initConc[s] = TextToDouble(kineticsPage_->texts[s]);
+  } else {
+    DataRowsToData();
+  }
+  SimulationPageToData();
+  c.editCaret = -1;
+}
+
+void CFitParamsDlg::DataRowsToData() {
+  ControlFileRecord& c = Record();
+  c.numDataSets = 0;
+  for (int d = 0; d < kControlDataSets; ++d) {
+    const size_t i = static_cast<size_t>(d);
+    const int row = d - c.firstRow;
+    const bool counts = (d == 0 && (c.simulation || equilibriumCalculator_)) ||
+                        (!c.cellFile[i].baseName.empty() && !c.simulation);
+    if (!counts) {
+      c.fitRangeStart[i] = c.fitRangeEnd[i] = NO_VALUE;
+      c.loadConc[i].fill(NO_VALUE);
+      continue;
+    }
+    c.numDataSets = d + 1;
+    if (c.simulation) {
+      c.runDescription[0] = Text(ControlPage::kSimulation, kSimDescription);
+      c.simSettings.meniscus = TextToDouble(Text(ControlPage::kSimulation, kMeniscusEdit));
+      c.simSettings.base = TextToDouble(Text(ControlPage::kSimulation, kBaseEdit));
+      c.fitRangeStart[0] = c.simSettings.meniscus;
+      c.fitRangeEnd[0] = c.simSettings.base;
+      for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col)
+        c.loadConc[0][static_cast<size_t>(c.firstComponent + col)] =
+            TextToDouble(Text(ControlPage::kSimulation, kLoadConcEdit + col));
+    } else if (row >= 0 && row < kAnalysisRows) {
+      c.fitRangeStart[i] = TextToDouble(Text(ControlPage::kAnalysis, kFitFromEdit + row));
+      c.fitRangeEnd[i] = TextToDouble(Text(ControlPage::kAnalysis, kFitToEdit + row));
+      for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col) {
+        const size_t k = static_cast<size_t>(c.firstComponent + col);
+        if (!c.loadConcReadOnly[i][k]) c.loadConc[i][k] = TextToDouble(Text(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col));
+      }
+      if (!c.yOffsetReadOnly[i]) c.yOffset[i] = TextToDouble(Text(ControlPage::kAnalysis, kYOffsetEdit + row));
+    }
+  }
+}
+
+void CFitParamsDlg::SimulationPageToData() {
+  ControlFileRecord& c = Record();
+  SimSettings& sim = c.simSettings;
+  const auto value = [this](int id) { return TextToDouble(Text(ControlPage::kSimulation, id)); };
+  sim.totalScans = CStringToInt(Text(ControlPage::kSimulation, kSimScans));
+  sim.timeInterval = value(kSimInterval);
+  auto* firstScan = qobject_cast<QLineEdit*>(Control(ControlPage::kSimulation, kSimFirstScan));
+  if (sim.time0 != 0.0 || firstScan->isModified()) sim.time0 = value(kSimFirstScan);
+  sim.speed = value(kSimSpeed);
+  if (Control(ControlPage::kSimulation, kSimNoise)->isEnabled()) sim.noiseStdDev = value(kSimNoise);
+  sim.nOutputGridPts = CStringToInt(Text(ControlPage::kSimulation, kSimGridPoints));
+  sim.outputGridError = value(kSimGridError);
+  sim.signalLimit0 = value(kSimLimit0);
+  sim.signalLimit1 = value(kSimLimit1);
+  const int format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, kSimFormat))->currentData().toInt();
+  sim.mwlScanFormat = static_cast<uint8_t>(format < 5 ? format : 0);
+  sim.abrCompressed = qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, kSimCompressed))->isChecked();
+  c.simulationAbrPath = Text(ControlPage::kSimulation, kSimAbrPath);
+  if (c.simulation) {
+    sim.multiWavelength = qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, kSimMultiWavelength))->isChecked();
+    sim.type = simulationPage_->RunType();
+    const int optics = simulationPage_->Optics();
+    if (optics >= 0) sim.optics = optics;
+  }
+}
+
+}  // namespace brunvel

@@ -1,0 +1,275 @@
+// The control screen's start-up, its layouts by kind of work and model, the
+// shown control-file path, the scroll ranges, its outcome and its entry in
+// the main window's workflows.
+#include "ui/fitting/fit_params_dlg.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <chrono>
+#include <memory>
+
+#include "config/preference_set.h"
+#include "core/data/services/log_services.h"
+#include "equations/symbol_table.h"
+#include "files/control_screen/control_screen_layout.h"
+#include "files/control_screen/control_screen_scroll.h"
+#include "platform/app_profile.h"
+#include "platform/display_pipe.h"
+#include "ui/fitting/fit_params_pages.h"
+#include "ui/shell/main_menu.h"
+#include "util/program_texts.h"
+#include "util/session_files.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kParamLabel = 1289, kMolParEdit = 1312, kLoadConcEdit = 2800, kLoadConcHeading = 3403;
+
+int64_t ClockMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void Trace(const std::string& text) {
+  if (logServices().trace) logServices().trace(text);
+  SendPlotMonitor(text);
+}
+
+}  // namespace
+
+void CFitParamsDlg::ScreenInit() {
+  ControlFileRecord& c = Record();
+  std::vector<int64_t> readings;
+  const auto reading = [&readings] { readings.push_back(ClockMilliseconds()); };
+  c.controlFileDir = AppProfile::Instance().ProfileStringGet("FitParams", "ControlFileDir", "");
+  reading();
+  Trace("Control screen init");
+  c.firstReaction = c.firstSpecies = c.firstComponent = 0;
+  SymbolTableReinitialise();
+  model_.StoredCopy();
+  reading();
+  SessionLogWriteText(true, "Fit params init");
+  reading();
+  ShownSet(ControlPage::kScreen, 3568, model_.preferences().developerMode);
+  reading();
+  reading();
+  reading();
+  heldFont_ = font();
+  logFont_ = font();
+  logFont_.setItalic(true);
+  logFont_.setFamily("Arial");
+  reading();
+  setWindowTitle(QString::fromStdString(ControlScreenTitle(equilibriumCalculator_, kineticCalculator_, DateStampText())));
+  TextSet(ControlPage::kScreen, 1236, "Fit");
+  TextSet(ControlPage::kScreen, 1237, "Constant");
+  Trace("Control, load models");
+  model_.slots()[kWorkingSlot].SetDefaults();
+  model_.ModelListLoad();
+  reading();
+  Trace("Control, model load complete");
+  c.equilibriumCalculator = equilibriumCalculator_;
+  c.kineticCalculator = kineticCalculator_;
+  if (equilibriumCalculator_)
+    EquilibriumCalculatorLayout(true, false);
+  else if (kineticCalculator_)
+    KineticCalculatorLayout();
+  reading();
+  reading();
+  Trace("Control, init analyze section");
+  reading();
+  // The designed size may be scaled below what the layout asks for.
+  layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  designedSize_ = sizeHint();
+  resize(ScaledDimension(designedSize_.width(), model_.preferences().controlScreenSizeX),
+         ScaledDimension(designedSize_.height(), model_.preferences().controlScreenSizeY));
+  move(launchPosition_);
+  if (analysisPage_) pageMargins_ = PageMargins(pageFrame_->width(), analysisPage_->sizeHint().width());
+  reading();
+  ScrollRangesSet();
+  reading();
+  ShownSet(ControlPage::kScreen, 3001, false);
+  reading();
+  Trace("Control, initialize variables");
+  model_.ControlDataReset();
+  c.equilibriumCalculator = equilibriumCalculator_;
+  c.kineticCalculator = kineticCalculator_;
+  Trace("Control, initialize variables done");
+  reading();
+  c.minimize = model_.preferences().minimize;
+  c.simulation = false;
+  simulationPage_->OpticsSet(model_.preferences().simDefaults.optics);
+  c.pathPrefixLength = 0;
+  reading();
+  DataSetRowsShow(32, true);
+  c.extCoeffShownCell = 33;
+  model_.PerCellCycle();
+  reading();
+  model_.FlagTablesClear();
+  reading();
+  Trace("Control, UpdateScreen");
+  ShowControlData();
+  reading();
+  Trace("Control, SaveVariables");
+  ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
+  reading();
+  Trace("Control init complete");
+  reading();
+  TimingReport(readings);
+  if (model_.closeRequested) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void CFitParamsDlg::TimingReport(const std::vector<int64_t>& readings) {
+  timingLines_ = StartupTimingLines(launchTicks_, readings);
+  for (const std::string& line : timingLines_) Trace(line);
+}
+
+void CFitParamsDlg::AnalysisTypeShow(int type) {
+  const AnalysisTypeLayout layout = AnalysisTypeLayoutFor(type);
+  for (int id : {1048, 1049, 1046, 1047}) EnabledSet(ControlPage::kScreen, id, layout.criterionEnabled);
+  simulationPage_->setVisible(layout.simulationPageShown);
+  analysisPage_->setVisible(layout.analysisPageShown);
+  const ControlFileRecord& c = Record();
+  if (c.extCoeffPar >= 0 && c.extCoeffPar < 32) {
+    TextSet(ControlPage::kScreen, 3365, "Ext coeff by cell");
+    ShownSet(ControlPage::kScreen, 3365, layout.extByCellShown);
+  }
+  TextSet(ControlPage::kScreen, 1, layout.defaultButton);
+}
+
+void CFitParamsDlg::EquilibriumCalculatorLayout(bool rates, bool hide) {
+  for (int id : FittingControlIds()) {
+    if (hide)
+      ShownSet(ControlPage::kScreen, id, false);
+    else
+      EnabledSet(ControlPage::kScreen, id, false);
+  }
+  if (rates)
+    for (int id : RateConstantIds()) EnabledSet(ControlPage::kScreen, id, false);
+}
+
+void CFitParamsDlg::KineticCalculatorLayout() {
+  for (int id : KineticCalculatorHiddenIds()) ShownSet(ControlPage::kScreen, id, false);
+}
+
+void CFitParamsDlg::MolecularRowsLayout() {
+  ControlFileRecord& c = Record();
+  const ModelRecord& model = model_.currentModel();
+  const ModelParamTable& table = model_.CurrentRecordGet();
+  const int rows = kineticCalculator_ ? 1 : std::clamp(table.paramCount, 0, kControlParams);
+  model_.ParamRowsFind(rows, table);
+  const int species = std::clamp(model.speciesCount, 0, kControlSpecies);
+  for (int d = 0; d < kControlParams; ++d) {
+    const bool shown = d < rows && !kineticCalculator_;
+    std::string name = d < rows ? table.names[static_cast<size_t>(d)] : "";
+    if (d == c.extCoeffPar) name += "\n";
+    TextSet(ControlPage::kScreen, kParamLabel + d, name);
+    ShownSet(ControlPage::kScreen, kParamLabel + d, shown);
+    for (int j = 0; j < species; ++j) c.molParDerived[d][j] = table.calcType[d][j] != 0;
+    for (int k = 0; k < 7; ++k) {
+      const int s = c.firstSpecies + k;
+      const int id = kMolParEdit + 7 * d + k;
+      ShownSet(ControlPage::kScreen, id, shown && s < species);
+      if (shown && s < species) ReadOnlySet(ControlPage::kScreen, id, c.molParDerived[d][s]);
+    }
+  }
+  if (c.extCoeffPar >= 0 && c.extCoeffPar < 32) {
+    ShownSet(ControlPage::kScreen, 3365, !c.simulation && !kineticCalculator_);
+    TextSet(ControlPage::kScreen, 3365, "Ext coeff by cell");
+  } else {
+    ShownSet(ControlPage::kScreen, 3365, false);
+  }
+  if (!kineticCalculator_) {
+    const bool points = c.simulation || !c.fitType;
+    ShownSet(ControlPage::kScreen, 1043, points);
+    ShownSet(ControlPage::kScreen, 1042, points);
+    ShownSet(ControlPage::kAnalysis, 3045, c.fitType);
+    for (int k = 0; k < kAnalysisRows; ++k) ShownSet(ControlPage::kAnalysis, 3035 + k, c.fitType);
+  }
+}
+
+void CFitParamsDlg::DataSetRowsShow(int count, bool allComponents) {
+  const int components = allComponents ? kLoadConcColumns : std::clamp(model_.currentModel().componentCount, 0, 4);
+  for (int i = 0; i < kAnalysisRows; ++i) {
+    const bool shown = i < count;
+    for (int id : {1194 + i, 1140 + i, 1088 + i}) ShownSet(ControlPage::kAnalysis, id, shown);
+    if (i == 0)
+      for (int id : {2948, 1140, 1088}) ShownSet(ControlPage::kSimulation, id, shown);
+    for (int j = 0; j < kLoadConcColumns; ++j) {
+      ShownSet(ControlPage::kAnalysis, kLoadConcEdit + 4 * i + j, shown && j < components);
+      if (i == 0) ShownSet(ControlPage::kSimulation, kLoadConcEdit + j, shown && j < components);
+    }
+  }
+  if (allComponents)
+    for (int j = 0; j < kLoadConcColumns; ++j) {
+      ShownSet(ControlPage::kAnalysis, kLoadConcHeading + j, true);
+      ShownSet(ControlPage::kSimulation, kLoadConcHeading + j, true);
+    }
+}
+
+void CFitParamsDlg::ControlFilePathShow() {
+  ControlFileRecord& c = Record();
+  const ControlPathShown shown = ControlFilePathShown(CurrentDataDir, c.controlFilePath);
+  controlFileName_ = shown.text;
+  c.pathPrefixLength = shown.prefixLength;
+  QLineEdit* box = ScreenEdit(1128);
+  box->setText(QString::fromStdString(controlFileName_));
+  if (c.editCaret >= 0) {
+    const int from = std::max(0, c.editCaret - c.pathPrefixLength);
+    box->setSelection(from, static_cast<int>(box->text().size()) - from);
+  }
+  box->setFocus();
+}
+
+void CFitParamsDlg::ScrollRangesSet() {
+  ControlFileRecord& c = Record();
+  c.firstReaction = c.firstSpecies = c.firstComponent = c.firstRow = 0;
+  const ModelRecord& model = model_.currentModel();
+  const auto set = [](QScrollBar* bar, int count, int page) {
+    const ScrollBarRange range = ScrollBarRangeFor(count, page);
+    const QSignalBlocker blocker(bar);
+    bar->setEnabled(range.enabled);
+    bar->setRange(0, range.enabled ? range.maximum - page + 1 : 0);
+    bar->setPageStep(page);
+    bar->setValue(0);
+  };
+  set(reactionBar_, model.reactionCount, kVisibleReactionRows);
+  set(speciesBar_, model.speciesCount, kVisibleSpeciesColumns);
+  set(analysisPage_->ComponentBar(), model.componentCount, kLoadConcColumns);
+  set(analysisPage_->RowBar(), kControlDataSets, kAnalysisRows);
+  set(simulationPage_->ComponentBar(), model.componentCount, kLoadConcColumns);
+}
+
+ControlScreenOutcome CFitParamsDlg::Outcome() const {
+  const ControlFileRecord& c = model_.record();
+  ControlScreenOutcome outcome;
+  outcome.accepted = result() == QDialog::Accepted;
+  outcome.exitAction = c.exitAction;
+  const CFileInfo& first = c.cellFile[0];
+  if (!first.baseName.empty())
+    outcome.cellDataFilePath = first.directory + "/" + first.baseName + (first.extension.empty() ? "" : "." + first.extension);
+  outcome.controlFilePath = c.controlFilePath;
+  for (int d = 0; d < std::clamp(c.numDataSets, 0, kControlDataSets); ++d)
+    outcome.rows.push_back({c.cellFile[static_cast<size_t>(d)], c.runDescription[static_cast<size_t>(d)]});
+  return outcome;
+}
+
+void InstallControlScreenWorkflow() {
+  TheMainWorkflows().controlScreen = [](const WorkflowContext& context, const ControlScreenRequest& request) {
+    // The screen holds the control data and 501 model slots: on the heap for its one use.
+    const auto screen = std::make_unique<CFitParamsDlg>(request, context.screenRect.topLeft(),
+                                                        context.mainWindow);
+    screen->exec();
+    return screen->Outcome();
+  };
+}
+
+}  // namespace brunvel
