@@ -291,6 +291,7 @@ void InstallSimulatedRunServices() {
     return SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle>(run), std::string(scanFilePath), std::string(nameText),
                              std::string(outputName), runTime, (compress & 0xFF) != 0, *CellDataJobSettingsCurrent());
   };
+  services.discard = [](SimulatedRunHandle* run) { std::unique_ptr<SimulatedRunHandle> released(run); };
   services.store = [](std::string_view scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus, double base,
                       std::string_view outputName, double temperature, int32_t compress) {
     return SimulatedRunStore(std::string(scanFilePath), firstScan, lastScan, meniscus, base, std::string(outputName),

@@ -258,6 +258,8 @@ void MWLSIMWRITE(const int32_t& run, std::string_view mode, const int32_t& scan,
   const bool scansWanted = FITINFO::SIMULATIONWRITESSCANS != 0;
   const bool cellFileWanted = FITINFO::SIMULATIONWRITESABR != 0;
   if (kind == "INIT") {
+    // A simulation stopped before its "RUN" left its run object behind.
+    if (state.run != nullptr && simulatedRunServices().discard) simulatedRunServices().discard(state.run);
     state = MwlSimState{};
     StartTimeTake(state);
     state.info = MwlSimInfoFill(nRadii, temperatureC);

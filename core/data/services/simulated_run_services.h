@@ -41,6 +41,8 @@ struct SimulatedRunServices {
   std::function<int32_t(std::string_view scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
                         double base, std::string_view outputName, double temperature, int32_t compress)>
       store;
+  // Gives back a run that will not be written (a simulation stopped before its end).
+  std::function<void(SimulatedRunHandle* run)> discard;
 };
 
 // The process-wide table; written only while no job runs (start-up, tests).

@@ -161,6 +161,20 @@ TEST_F(MwlSimWrite, BinaryRunReachesFilesAndRunObject) {
   EXPECT_EQ(SIMPLOTDATA::SIMPLOTSCAN(3, 1), static_cast<float>(CLAVERIEINFO::SCANSEQHAT(3, 1, 2, 1)));
 }
 
+TEST_F(MwlSimWrite, ARunStoppedBeforeItsEndIsGivenBackByTheNextSimulation) {
+  std::vector<SimulatedRunHandle*> discarded;
+  simulatedRunServices().discard = [&](SimulatedRunHandle* run) { discarded.push_back(run); };
+  const double times[2] = {100.0, 200.0};
+  MWLSIMWRITE(1, "INIT", 0, 0.0, 20.0, 1.0e7, times, 3, 0);
+  MWLSIMWRITE(1, "SCAN", 1, times[0], 20.0, 1.0e7, times, 3, 0);  // stopped here: no "RUN"
+  EXPECT_TRUE(discarded.empty());
+  scans_.clear();  // the fake's record of the stopped run's scans
+  Simulate();
+  ASSERT_EQ(discarded.size(), 1u);
+  EXPECT_EQ(discarded[0], Handle());
+  EXPECT_EQ(written_.size(), 1u);  // the finished simulation's run is written, not discarded
+}
+
 TEST_F(MwlSimWrite, InformationRecordOfTheRun) {
   Simulate();
   EXPECT_EQ(info_.fixedPartLength, 8792);
