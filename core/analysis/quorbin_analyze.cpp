@@ -46,7 +46,7 @@ void PathStore(const std::string& path) {
                                   length, true);
 }
 
-void RunRead(const QuorbinAnalyzeArgs& args) {
+std::string RunRead(const QuorbinAnalyzeArgs& args) {
   int32_t index = 0;
   std::string name, extension;
   OUTPUTFILELIST(0, "", index, name, extension);
@@ -59,7 +59,8 @@ void RunRead(const QuorbinAnalyzeArgs& args) {
   FITINFO::EQUILIBRIUMFIT = args.equilibrium;
   DATAXFERCONTROL::XF_USEDELETEDPOINTS = args.useDeletedPoints;
   PARAMETERS_ALLOCATE(4);
-  if (const QuorbinRunReader& reader = QuorbinRunSource()) reader();
+  const QuorbinRunReader& reader = QuorbinRunSource();
+  return reader ? reader() : std::string();
 }
 
 // Step 3's checks; comparisons with a not-a-number count as false.
@@ -173,7 +174,9 @@ std::string RunTitle() {
 // The analysis proper; returns the message that stops it, or nothing.
 std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSettings& plots) {
   if (args.read != 0) {
-    RunRead(args);
+    // A run that could not be read must not be analysed from what an
+    // earlier read left in the run records.
+    if (std::string refusal = RunRead(args); !refusal.empty()) return refusal;
     if (FITINFO::EQUILIBRIUMFIT == 0) return kQuorbinNotEquilibrium;
   }
   if (const char* refusal = GeometryRefusal()) return refusal;

@@ -57,9 +57,10 @@ inline constexpr const char* kQuorbinNotEnoughData = "NOT ENOUGH DATA";
 // RM, RB, RRANGE0/1, NWAVELENGTHS, EQUILIBRIUMFIT, XF_DATATYPE and the run
 // description) after the analysis has set CELLDATAFILEPATH(1), the scan mask
 // and the read flags. The interface installs the reader that lists the file's
-// wavelengths and calls FITDATA_READ; tests feed arrays. Empty: nothing is
-// read.
-using QuorbinRunReader = std::function<void()>;
+// wavelengths and calls FITDATA_READ; tests feed arrays. Returns the words
+// that stop the analysis when the file cannot be read, else nothing. Empty:
+// nothing is read.
+using QuorbinRunReader = std::function<std::string()>;
 QuorbinRunReader& QuorbinRunSource();
 
 void QUORBIN_ANALYZE(QuorbinAnalyzeArgs& args);

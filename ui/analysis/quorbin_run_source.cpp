@@ -31,6 +31,9 @@ void InstallQuorbinRunSource() {
     RUNINFO::NWL(1) = count;
     std::array<int32_t, 4> status{};
     FITDATA::FITDATA_READ(0, 0, 5, status);
+    if (status[0] == 0) return std::string();
+    return "The cell data file " + path + " could not be read (status " + std::to_string(status[0]) + ", code " +
+           std::to_string(status[3]) + ").";
   };
 }
 

@@ -101,12 +101,24 @@ TEST_F(QuorbinAnalyze, MonomerDimerPointAveragesFollowTheMixture) {
   EXPECT_GT(checked, 100);
 }
 
+TEST_F(QuorbinAnalyze, ARunThatCannotBeReadStopsTheAnalysisInsteadOfUsingTheLastOne) {
+  Feed([](double x) { return 0.1 * std::exp(1.3 * x); });
+  QuorbinAnalyzeArgs good = Args(true);
+  QUORBIN_ANALYZE(good);  // leaves a readable run in the records
+  ASSERT_EQ(good.message, "");
+  QuorbinRunSource() = [] { return std::string("The cell data file x.abr could not be read (status 1, code 5)."); };
+  QuorbinAnalyzeArgs args = Args(true);
+  QUORBIN_ANALYZE(args);
+  EXPECT_EQ(args.message, "The cell data file x.abr could not be read (status 1, code 5).");
+}
+
 TEST_F(QuorbinAnalyze, TheConcentrationFactorComesFromTheDataTypeUnlessGiven) {
   Feed([](double x) { return 3.29 * 0.1 * std::exp(1.3 * x); });
   const QuorbinRunReader feed = QuorbinRunSource();
   QuorbinRunSource() = [feed] {
     feed();
     DATAXFERCONTROL::XF_DATATYPE = 'P';
+    return std::string();
   };
   const struct { double given, used; } cases[] = {{NO_VALUE, 3.29}, {0.0, 3.29}, {2.0, 2.0}};
   for (const auto& c : cases) {

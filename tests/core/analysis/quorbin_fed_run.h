@@ -43,6 +43,7 @@ class QuorbinFedRun : public ::testing::Test {
       RUNINFO::NWAVELENGTHS(1) = 1;
       DATAXFERCONTROL::XF_DATATYPE = 'A';
       RUNINFO::RUNDESCRIPTION(1) = "fed run";
+      return std::string();
     };
   }
   void SetUp() override { saved_ = QuorbinRunSource(); }
