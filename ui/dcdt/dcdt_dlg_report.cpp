@@ -87,6 +87,8 @@ bool CdcdtDlg::ReportWrite() {
                      tables_->omegaSqTs[last], nAvgPoints, DCDT::omegaSqDcdt, dcdtResult_.sedTimeHarmonic,
                      wtAvgCp_.empty() ? none : wtAvgCp_[0], wtAvgCo_.empty() ? none : wtAvgCo_[0], dcdt0_, sLow, sHigh,
                      status);
+    // The writer has said why it failed; an unwritten report is never listed.
+    if (status != 0) return false;
     ReportLibraryLink('D', path1, thePreferences.plotOptions.dcdtReportDir);
     return true;
   }
@@ -113,16 +115,20 @@ bool CdcdtDlg::ReportWrite() {
   if (co.empty()) co.push_back(none);
   const std::string description(cellData_->cellInfo.scanFilePath,
                                 strnlen(cellData_->cellInfo.scanFilePath, sizeof cellData_->cellInfo.scanFilePath));
-  const bool kept = interpolate_;
   for (int32_t pass = 0; pass < 2; ++pass) {
     const int32_t gridData = pass;
     DCDT_OUTPUTWRITEWIDE(&source, pass, gridData, baseName, path1, path2, log10, radii.data(), chosenOnly, nAvgPoints,
                          avgGridFirst, normLow, normHigh, reinterpret_cast<const double*>(cp.data()),
                          reinterpret_cast<const double*>(co.data()), menisci.data(), first, lastNumber,
                          description.substr(0, 260), status);
+    if (status != 0) {
+      // The writer stays silent on a denied open; every other failure it has shown.
+      if (status == kWdaReportAccessDenied)
+        CoreMessageShow(PromptIcon::Error, "Cannot write " + path1);
+      return false;
+    }
     if (pass == 0) ReportLibraryLink('W', path2, thePreferences.plotOptions.dcdtReportDir);
   }
-  interpolate_ = kept;
   return true;
 }
 
