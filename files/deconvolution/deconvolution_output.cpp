@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/analysis/deconvolution_arrays.h"
-#include "core/data/services/prompt_services.h"
 
 namespace brunvel {
 
@@ -40,7 +39,6 @@ bool DeconvolutionOutputsWrite(const DeconvolutionJob& job, const CellDataWriteR
     for (const DeconvolutionSpecies& species : job.species) names += "\n" + (folder / species.outputFileName).string();
     error = "The deconvolved runs could not be written, because the folder " + job.outputDirectory +
             " does not exist or cannot be written:" + names;
-    CoreMessageShow(PromptIcon::Error, error);
     return false;
   }
   CellScanData2& run = *job.run;

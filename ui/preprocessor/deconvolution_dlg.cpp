@@ -299,6 +299,7 @@ void CDeconvolutionDlg::OutputRunsWrite(DeconvolutionOutcome outcome) {
   progress_->setValue(count);
   progress_->hide();
   ControlsEnable(true);
+  if (!written) CoreMessageShow(PromptIcon::Error, error);
   const std::string unsolved = DeconvolutionUnsolvedText(outcome);
   if (!unsolved.empty()) CoreMessageShow(PromptIcon::Warning, unsolved);
   DoneShow(written);

@@ -247,15 +247,14 @@ TEST_F(DeconvolutionJobTest, AScanWithAWavelengthWithoutKeptPointsIsReported) {
   EXPECT_NEAR(value, MixedConcentration(1, 6.0, 0), 5e-5);
 }
 
-TEST_F(DeconvolutionJobTest, AnUnwritableFolderIsOneMessageNamingEveryFile) {
+TEST_F(DeconvolutionJobTest, AnUnwritableFolderIsOneErrorNamingEveryFile) {
   const MixedRunShape shape{.scans = 1, .points = 10};
   Deconvolve(testruns::MixedRun(shape), shape);
   job_.outputDirectory = (dir_ / "gone").string();
   std::string error;
   EXPECT_FALSE(DeconvolutionOutputsWrite(job_, CellDataWriteRequest{}, {}, error));
-  ASSERT_EQ(answers_.messages().size(), 1u);
-  const std::string text = answers_.messages()[0].text;
-  for (const char* name : {"a.abr", "b.ABR", "c.abr"}) EXPECT_NE(text.find((dir_ / "gone" / name).string()), std::string::npos);
+  EXPECT_TRUE(answers_.messages().empty());  // the screen shows the error
+  for (const char* name : {"a.abr", "b.ABR", "c.abr"}) EXPECT_NE(error.find((dir_ / "gone" / name).string()), std::string::npos);
   EXPECT_TRUE(job_.run->IsMultiWavelength());  // nothing was tried
 }
 
