@@ -18,6 +18,7 @@
 #include "ui/shell/model_file_clipboard.h"
 #include "ui/shell/script_select_dlg.h"
 #include "util/program_texts.h"
+#include "util/system_information.h"
 
 namespace brunvel {
 
@@ -31,6 +32,7 @@ void InstallLogServices() {
   services.trace = TraceLine;
   services.displayPipeSend = [](std::string_view text) { SendPlotMonitor(text); };
   services.programTitleForCore = ProgramTitleForCore;
+  services.stackSpaceAvailable = ::StackSpaceAvailable;
 }
 
 }  // namespace
