@@ -27,12 +27,10 @@ using XMLWRITER::XmlReal;
 using XMLWRITER::XmlText;
 
 // The XML writer keeps its element nesting in process-wide words, so every
-// block of this log is built and written under this one lock, whichever of
-// the simulator's listing locks the caller holds.
-std::mutex& XmlLock() {
-  static std::mutex lock;
-  return lock;
-}
+// block of this log is built and written under the XML log's one lock (shared
+// with the objective's per-run records), whichever of the simulator's listing
+// locks the caller holds.
+std::mutex& XmlLock() { return XMLWRITER::XmlLogLock(); }
 
 std::string_view SpeciesName(int32_t j) { return COMMON_SPECIES::SPECIESNAME(j).view(); }
 

@@ -1,6 +1,6 @@
 // The per-evaluation records of the fit logs and the symbol listing. Each
-// record is built as one text block and one XML block and written under one
-// lock, which also keeps the XML writer's element stack to one thread.
+// record is built as one text block and one XML block and written under the
+// XML log's lock, which also keeps the XML writer's element stack to one thread.
 #include "core/fit/evaluation_log.h"
 
 #include <algorithm>
@@ -38,10 +38,9 @@ constexpr double kGasConstant = 83144720.0;  // erg/(mol K)
 constexpr double kWaterViscosity = 0.01002;  // poise
 constexpr int32_t kSymbolBufferBytes = 32767;
 
-std::mutex& RecordLock() {
-  static std::mutex lock;
-  return lock;
-}
+// The XML log's lock: the equilibrium simulator writes its records from the
+// same parallel loop, and the XML writer's element stack is process-wide.
+std::mutex& RecordLock() { return XMLWRITER::XmlLogLock(); }
 
 // Lines of one log, joined for a single write.
 struct Block {

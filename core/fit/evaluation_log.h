@@ -22,7 +22,7 @@ std::string CalculatedLine(int32_t code, int32_t run);
 std::string SpeciesHeading(bool equilibrium);
 
 // The record of one run of the current evaluation (GNLOG: text lines;
-// XMLLOG: one FunctionEval element), written whole under one lock so the
+// XMLLOG: one FunctionEval element), written whole under XMLWRITER::XmlLogLock() so the
 // records of runs simulated in parallel never interleave. x holds the n
 // parameter values; totals are the evaluation's sums so far (including this
 // run); now is the date and time text; elapsed the seconds since the fit

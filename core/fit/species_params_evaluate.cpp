@@ -7,6 +7,7 @@
 //   s(n-mer) = s(1)·exp(a0 + a1 x + a2 x² + a3 x³), x = ln n,  D(n-mer) = (D/s)·s(n-mer) / n.
 #include "core/fit/species_params_evaluate.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -172,7 +173,7 @@ void RunQuantities(int32_t run) {
     if (m < 1) continue;
     CONCLOAD(m, run) = Value("L", 2, run, m);
     const int32_t cell = RUNINFO::SBPERCELL != 0 ? run : 0;
-    if (PARAMINDEX(42, cell, m) > 0) RUNINFO::SYNBNDYFRAC(c, run) = Value("SBfr", 2, cell, m);
+    if (PARAMINDEX(42, cell, m) > 0) RUNINFO::SBFRACTION(c, run) = Value("SBfr", 2, cell, m);
   }
   const int32_t ns = CS::NSPECIES;
   const auto& e = CS::EXTCOEFF;
@@ -396,7 +397,8 @@ double SPECIESPARAMS_EVALUATE(int32_t& status) {
     double total = 0.0;
     for (int32_t s = 1; s <= ns; ++s) {
       total += CONCINIT(s, r);
-      for (int32_t i = 1; i <= CLAVERIEINFO::NRADII; ++i) COMMON_CONCENTRATIONL::CONC(i, s, r) = CONCINIT(s, r);
+      for (int32_t i = 1; i <= std::min(CLAVERIEINFO::NRADII, brunvel::kMaxRadialIndex); ++i)
+        COMMON_CONCENTRATIONL::CONC(i, s, r) = CONCINIT(s, r);
     }
     COMMON_CONCENTRATIONL::CTOT(r) = total;
     LogInitialConcentrations(r);

@@ -2,7 +2,8 @@
 // what the species step derives for the simulators (frictional ratio, RT over
 // buoyant mass, equation-made extinction coefficients), the values of the
 // model's equations, the solvent density profile of each run, the
-// species-quantity code and the evaluation's date and time texts for the log.
+// species-quantity code, the synthetic-boundary fractions of the current
+// point and the evaluation's date and time texts for the log.
 // Written on the fit thread before the parallel loop over runs (the density
 // profile by the thread simulating its run); only read inside the loop.
 #pragma once
@@ -45,6 +46,15 @@ inline brunvel::FixedText<10> EVALUATIONDATE;
 inline brunvel::FixedText<12> EVALUATIONTIME;
 
 }  // namespace FITINFO
+
+namespace RUNINFO {
+
+// Synthetic-boundary fraction of each component in each run at the current
+// point (component, run); the control data's own values stay in SYNBNDYFRAC.
+inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxComponents), brunvel::Dim1(brunvel::kMaxRuns)>
+    SBFRACTION;
+
+}  // namespace RUNINFO
 
 namespace OBJECTIVE {
 

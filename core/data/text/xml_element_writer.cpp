@@ -88,6 +88,11 @@ void TraceDeepNesting(std::string_view name) {
 
 void XML_ESCAPE(brunvel::FixedText<260>& result, std::string_view text) { result = Escaped(text); }
 
+std::mutex& XmlLogLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 void XML_ELEMENT_WRITE(brunvel::FixedText<1000>& line, std::string_view tag,
                        std::span<const XMLATTRIBUTE> attributes) {
   const int32_t depth = XMLDEPTH;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string_view>
 
@@ -59,10 +60,13 @@ inline XMLATTRIBUTE XmlFlag(std::string_view name, bool value) {
 inline constexpr int32_t kMaxXmlDepth = 16;
 
 // The stack of open elements for the whole process (entry 1 the outermost)
-// and its depth. Callers in parallel loops hold a critical section around the
-// call and the write of its line.
+// and its depth. Callers in parallel loops hold XmlLogLock() around the call
+// and the write of its line.
 inline brunvel::FixedArray<brunvel::FixedText<20>, brunvel::Dim1(kMaxXmlDepth)> XMLELEMENTS;
 inline int32_t XMLDEPTH = 0;
+
+// The one lock of the XML log's writers that run inside parallel loops.
+std::mutex& XmlLogLock();
 
 // Builds one line (1000 characters, blank-padded). The tag "/" closes the
 // innermost element; a tag holding "/" anywhere ("Param/") is an empty element;

@@ -166,6 +166,26 @@ TEST_F(SpeciesParams, EquationResultsReachTheQuantitiesAndTheTable) {
   EXPECT_EQ(Value(3), 6e-13);  // read back into the parameter's VALUE
 }
 
+TEST_F(SpeciesParams, SyntheticBoundaryFractionOfTheComponentsWithAParameter) {
+  // Per component: SBfr(0, species); per run: SBfr(run, species).
+  params_.push_back({42, 2, "SBfr", 0.4});
+  eq_.symbols["SBfr(0, 2)"] = 0.4;
+  eq_.symbols["SBfr(1, 2)"] = 0.6;
+  RUNINFO::SBFRACTION(1, 1) = RUNINFO::SBFRACTION(2, 1) = -1.0;
+  RUNINFO::SBPERCELL = 0;
+  int32_t status = -1;
+  Evaluate(status);
+  EXPECT_EQ(RUNINFO::SBFRACTION(1, 1), -1.0);
+  EXPECT_EQ(RUNINFO::SBFRACTION(2, 1), 0.4);
+  RUNINFO::SBPERCELL = 1;
+  params_.back().id = 1002;
+  built_ = false;
+  PARAMETERS_DEALLOCATE();
+  Evaluate(status);
+  EXPECT_EQ(RUNINFO::SBFRACTION(2, 1), 0.6);
+  RUNINFO::SBPERCELL = 0;
+}
+
 TEST_F(SpeciesParams, ReactionConstantsAreCompletedFromAnyTwo) {
   KINETICS::NRXNS = 4;
   KINETICS::AKIN.KREQUILIBRIUM = 0.01;
@@ -313,6 +333,27 @@ TEST_F(SpeciesParams, ExtinctionReferenceOutsideTheFitIsAnEquationError) {
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 1);
   EXPECT_EQ(CS::EXTCOEFF(2, 1, 1), NO_VALUE);  // the failed evaluation gave no real
   EXPECT_EQ(CS::EXTCOEFF.size(), 4);
+}
+
+TEST_F(SpeciesParams, KineticCalculatorPreparesRunOneAndStops) {
+  FITINFO::KINETICCALCULATOR = 1;
+  FITINFO::CALCRESULTSREADY = 0;
+  RUNINFO::NRUNS = 2;
+  COMMON_CONCENTRATIONL::CALCINITCONC(1, 1) = 0.7;
+  COMMON_CONCENTRATIONL::CALCINITCONC(2, 1) = 0.2;
+  RUNINFO::TAVG(2) = -1.0;
+  int32_t status = -1;
+  EXPECT_EQ(Evaluate(status), 0.0);
+  EXPECT_EQ(status, 998);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 1);
+  EXPECT_EQ(FITINFO::CALCRESULTSREADY, 1);
+  EXPECT_EQ(RUNINFO::DENSITY(1), 0.99823);
+  EXPECT_EQ(RUNINFO::VISCOSITYRATIO(1), 1.0);
+  EXPECT_EQ(RUNINFO::TAVG(1), 293.15);
+  EXPECT_EQ(CONCINIT(1, 1), 0.7);
+  EXPECT_EQ(CONCINIT(2, 1), 0.2);
+  EXPECT_EQ(RUNINFO::TAVG(2), -1.0);  // run 2 is not prepared
+  FITINFO::KINETICCALCULATOR = 0;
 }
 
 TEST(KratioCompute, RatiosFollowTheShapeOfEachMethod) {
