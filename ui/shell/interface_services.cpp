@@ -3,6 +3,7 @@
 #include "ui/shell/interface_services.h"
 
 #include "core/data/services/log_services.h"
+#include "core/output/residuals_replot.h"
 #include "core/output/simulated_output_writers_install.h"
 #include "equations/eqn_core_services.h"
 #include "files/cell_data_core_services.h"
@@ -52,6 +53,7 @@ void InstallInterfaceServices() {
   InstallModelEditorWorkflow();
   InstallFitScreen();
   InstallDeveloperTestsWorkflow();
+  InstallResidualsReplot();
 }
 
 }  // namespace brunvel
