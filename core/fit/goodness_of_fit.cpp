@@ -83,7 +83,7 @@ void CriterionLog(const brunvel::FixedText<20>& label, double criterion) {
 }  // namespace
 
 double GOODNESSOFFIT(const int32_t& n, const double* x) {
-  std::atomic_ref<int32_t>(COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR).fetch_add(1, std::memory_order_relaxed);
+  COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.fetch_add(1, std::memory_order_relaxed);
   std::string date, time;
   CLAVSIM_SUBS::DATETIMETEXT(date, time);
   FITINFO::EVALUATIONDATE = date;
@@ -94,7 +94,7 @@ double GOODNESSOFFIT(const int32_t& n, const double* x) {
     PARAMETERDATATYPE& record = COMMON_PARAMETERS::PARAMTABLE(i);
     record.VALUE = record.USELOG != 0 ? std::exp(x[i - 1]) : x[i - 1];
   }
-  std::atomic_ref<int32_t>(FITINFO::GRAND_TOTAL_COUNT).store(0, std::memory_order_relaxed);
+  FITINFO::GRAND_TOTAL_COUNT.store(0, std::memory_order_relaxed);
   ObjectiveSums sums;
   if (SIMARRAYS_ALLOCATE() != 0) {
     // The failure has been shown; the evaluation ends as a stop does.
@@ -129,7 +129,7 @@ double GOODNESSOFFIT(const int32_t& n, const double* x) {
   if (status.load() == kObjectiveStop) StopTail();
   if (status.load() == 0) {
     brunvel::FixedText<20> label;
-    criterion = FITCRITERION_VALUE(sums.sum.load(), FITINFO::GRAND_TOTAL_COUNT, COMMON_PARAMETERS::NPARAMS,
+    criterion = FITCRITERION_VALUE(sums.sum.load(), FITINFO::GRAND_TOTAL_COUNT.load(), COMMON_PARAMETERS::NPARAMS,
                                    sums.weightTotal.load(), label);
     CriterionLog(label, criterion);
   }

@@ -211,7 +211,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
       }
       sums.sum.fetch_add(runSum);
       sums.weightTotal.fetch_add(runWeight);
-      std::atomic_ref<int32_t>(FITINFO::GRAND_TOTAL_COUNT).fetch_add(runCount, std::memory_order_relaxed);
+      FITINFO::GRAND_TOTAL_COUNT.fetch_add(runCount, std::memory_order_relaxed);
     }
   }
   GOODNESSOFFIT_LOGGING::GOODNESSOFFIT_LOGOUTPUT(run, n, x.data(), runCount, sums.sum.load(),

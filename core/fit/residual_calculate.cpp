@@ -38,7 +38,7 @@ void Write(int32_t output, const std::string& text) {
 
 void EntryTrace(int32_t nWL, int32_t totalScans, int32_t iRun, int32_t from, bool withTable) {
   Write(kDetailListing, "\n" + brunvel::FortranWrite("(A,I0,A,I0,A,I0,A,I0,A,I0,A,L1)", "ResidualCalculate iter=",
-                                                     COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR, " iRun=", iRun,
+                                                     COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load(), " iRun=", iRun,
                                                      " from ", from, " total_scans=", totalScans, " nWL=", nWL,
                                                      " dcdtHat output=", withTable) +
                                "\n" +

@@ -13,7 +13,7 @@ namespace COMMON_UNCLASSIFIED {
 using brunvel::Dim1;
 using brunvel::FixedArray;
 
-inline int32_t ITERATIONS_SO_FAR;  // iterations completed in the current fit
+inline std::atomic<int32_t> ITERATIONS_SO_FAR{0};  // objective evaluations of the current fit
 inline int32_t MAXITERATIONS;      // iteration limit of the current minimiser run
 inline FixedArray<double, Dim1(brunvel::kMaxScans), Dim1(brunvel::kMaxRuns)> SCANTIME;  // (scan, run)
 inline FixedArray<int32_t, Dim1(2), Dim1(brunvel::kMaxRuns)> PLOTSCAN;  // the two scans plotted per run

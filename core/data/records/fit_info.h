@@ -17,7 +17,9 @@ using brunvel::FixedArray;
 using brunvel::FixedText;
 using brunvel::Logical;
 
-inline int32_t GRAND_TOTAL_COUNT;     // objective evaluations so far in the current job
+// Data points scored by the latest evaluation; the fit screen reads it while
+// the objective adds to it from its loop threads.
+inline std::atomic<int32_t> GRAND_TOTAL_COUNT{0};
 inline int32_t TOTAL_ITERATIONS;      // iterations set in the control file
 inline int32_t RRSIZE;                // radial grid points of the simulation
 inline int32_t FITTYPE;               // criterion: 1 std dev, 2 abs dev, 3 variance, 4 chi-squared

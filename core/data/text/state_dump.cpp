@@ -186,7 +186,7 @@ class NamelistWriter {
 void WriteFitInfo(NamelistWriter& w) {
   using namespace FITINFO;
   w.group("FITINFO_NL");
-  w.number("GRAND_TOTAL_COUNT", GRAND_TOTAL_COUNT);
+  w.number("GRAND_TOTAL_COUNT", GRAND_TOTAL_COUNT.load());
   w.number("TOTAL_ITERATIONS", TOTAL_ITERATIONS);
   w.number("RRSIZE", RRSIZE);
   w.number("FITTYPE", FITTYPE);
@@ -646,7 +646,7 @@ void WriteParameters(NamelistWriter& w) {
 void WriteUnclassified(NamelistWriter& w) {
   using namespace COMMON_UNCLASSIFIED;
   w.group("COMMON_UNCLASSIFIED_NL");
-  w.number("ITERATIONS_SO_FAR", ITERATIONS_SO_FAR);
+  w.number("ITERATIONS_SO_FAR", ITERATIONS_SO_FAR.load());
   w.number("MAXITERATIONS", MAXITERATIONS);
   w.numbers("SCANTIME", SCANTIME);
   w.numbers("PLOTSCAN", PLOTSCAN);
