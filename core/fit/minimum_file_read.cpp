@@ -43,6 +43,15 @@ bool IsSeparator(std::string_view line) {
 
 bool Holds(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
 
+int32_t Occurrences(std::string_view line, std::string_view word) {
+  int32_t count = 0;
+  for (size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + word.size())) ++count;
+  return count;
+}
+
+// What the brief form writes in place of a wavelength's heading.
+constexpr std::string_view kBriefMark = "residuals have been omitted";
+
 // A field of a formatted read: blanks read as 0, and an exponent may stand
 // without its letter ("1.5-100"), as the writer gives three-digit exponents.
 std::optional<double> RealField(std::string_view line, size_t start) {
@@ -75,7 +84,7 @@ brunvel::AllocatableArray<double, 4>& Target() {
 
 class RunReader {
  public:
-  explicit RunReader(const std::string& path) : file_(path) {}
+  RunReader(const std::string& path, size_t limit) : file_(path), limit_(limit) {}
 
   bool opened() const { return file_.is_open(); }
 
@@ -83,7 +92,7 @@ class RunReader {
   bool next(std::string& line) {
     if (!std::getline(file_, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMinimumFileLineLimit) {
+    if (line.size() > limit_) {
       tooLong_ = true;
       return false;
     }
@@ -93,6 +102,7 @@ class RunReader {
 
  private:
   std::ifstream file_;
+  size_t limit_;
   bool tooLong_ = false;
 };
 
@@ -146,7 +156,8 @@ MinimumFileReadResult MINIMUMFILE_READ(const int32_t& iFit) {
 
   for (int32_t run = 1; run <= RUNINFO::NRUNS.load(); ++run) {
     const std::string path = MINFILENAME(run);
-    RunReader file(path);
+    const int32_t n = equilibrium ? RUNINFO::NSCANS(run) : RUNINFO::NSCANS(run) / 2;
+    RunReader file(path, MinimumFileLineLimit(n));
     if (!file.opened()) return Failure(kMinimumFileMissing, run, path, "cannot be opened");
     const auto ended = [&] {
       return file.tooLong() ? Failure(kMinimumFileBadLine, run, path, "holds a line that is too long")
@@ -164,8 +175,10 @@ MinimumFileReadResult MINIMUMFILE_READ(const int32_t& iFit) {
       if (!file.next(line)) return ended();
       if (!IsSeparator(line)) MismatchShow(2, line);
     }
+    // A brief file, or a full one listing only some pairs, has no curves to give.
+    if (Holds(line, kBriefMark) || (Holds(line, "Radius") && Occurrences(line, "Radius") < n))
+      return Failure(kMinimumFileIncomplete, run, path, "does not list every pair or scan of the run");
 
-    const int32_t n = equilibrium ? RUNINFO::NSCANS(run) : RUNINFO::NSCANS(run) / 2;
     int32_t lo = std::numeric_limits<int32_t>::max();
     int32_t hi = std::numeric_limits<int32_t>::min();
     for (int32_t s = 1; s <= n; ++s) {

@@ -14,6 +14,7 @@ enum MinimumFileReadStatus : int32_t {
   kMinimumFileShort = 2,       // it ends before the run's data are complete
   kMinimumFileBadLine = 3,     // a data line too long, unreadable or with a point outside the run
   kMinimumFileOutsideRun = 4,  // the run's ranges or counts lie outside the sized arrays
+  kMinimumFileIncomplete = 5,  // a brief file, or one that lists only some of the run's pairs
 };
 
 struct MinimumFileReadResult {
@@ -23,8 +24,12 @@ struct MinimumFileReadResult {
   std::string message;   // what to tell the user, naming run and file
 };
 
-// The longest line a minimum file may hold for this reader.
-inline constexpr size_t kMinimumFileLineLimit = 15018;
+// The longest line the reader takes from the minimum file of a run with n
+// pairs or scans: the longest a data line of the run can be (3 + 5 columns
+// and 55 a group), and never less than 15018.
+inline constexpr size_t MinimumFileLineLimit(int32_t n) {
+  return n > 272 ? 8 + 55 * static_cast<size_t>(n) : 15018;
+}
 
 // For fit iFit of a Monte Carlo series (iFit only appears in the listing of
 // debug output 11): OBS (velocity) or SCANSEQ (equilibrium) is pre-filled
@@ -37,7 +42,8 @@ inline constexpr size_t kMinimumFileLineLimit = 15018;
 // headings do not match the run shows "Error n reading minimum file" boxes
 // and is read on. Reading stops at the first run whose file is missing,
 // short or holds a line it cannot store; that run and the later ones keep
-// the pre-fill, and the result names the run and its file.
+// the pre-fill, and the result names the run and its file. Brief files and
+// files that list only some pairs stop it too.
 MinimumFileReadResult MINIMUMFILE_READ(const int32_t& iFit);
 
 }  // namespace FITDATA

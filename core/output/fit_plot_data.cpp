@@ -32,6 +32,7 @@ bool Inside(const Array& a, I... index) {
 // tables do not hold that point.
 bool PointValues(int32_t run, int32_t w, int32_t j, int32_t k, const CalculatedSignal& calculated, double& observed,
                  double& calc) {
+  if (w < 1 || w > RUNINFO::NWAVELENGTHS(run)) return false;
   if (Equilibrium()) {
     if (!Inside(SCANDATA::SCANSEQ, j, w, k, run) || !Inside(CLAVERIEINFO::SCANSEQHAT, j, w, k, run)) return false;
     observed = SCANDATA::SCANSEQ(j, w, k, run);

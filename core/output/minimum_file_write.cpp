@@ -209,10 +209,10 @@ void MINFILEWRITE(std::span<const double> x, const double& crit) {
     const std::vector<bool> selected = listing && !equilibrium ? MinimumFilePairsSelect(pairs, schedule)
                                                                : std::vector<bool>();
     const int32_t plotted = PlottedWavelengthOf(run);
-    for (int32_t w = 1; w <= nwl; ++w) {
-      if (listing) WavelengthRecordsWrite(*file, run, w, brief, c, d, selected, calculated);
-      if (w == plotted) PlotCurvesFill(run, w, c, d, calculated);
-    }
+    if (listing)
+      for (int32_t w = 1; w <= nwl; ++w) WavelengthRecordsWrite(*file, run, w, brief, c, d, selected, calculated);
+    // A plotted wavelength the run does not have leaves the curves without points.
+    PlotCurvesFill(run, plotted, c, d, calculated);
     if (plotted <= nwl) ResidualMapFill(run, plotted, c, d, calculated);
     if (listing) {
       if (SCANDATA::DCDTINMIN.COUNT > 0)

@@ -63,8 +63,7 @@ int32_t RESIDUALS_REPLOT(const int32_t& runIndex) {
                                             calculated.extent(3));
   const int32_t w = brunvel::PlottedWavelengthOf(run);
   if (RESIDUALCALCULATE(nwl, RUNINFO::NSCANS(run), &RUNINFO::NSTART(1, run), &RUNINFO::NCUTOFF(1, run), run, sum,
-                        count, weightSum, kResidualFromResidualsReplot, &table) == 0 &&
-      w <= nwl)
+                        count, weightSum, kResidualFromResidualsReplot, &table) == 0)
     brunvel::PlotCurvesFill(run, w, c, d, calculated);
   const int32_t released = calculated.deallocate();
   ALLOCSTATUS_CHECK(released, 1147);

@@ -243,6 +243,25 @@ TEST_F(MinimumFileRead, AFileThatCannotServeTheRunStopsTheSeriesNamingRunAndFile
   }
 }
 
+TEST_F(MinimumFileRead, BriefFilesAndFilesOfSomePairsOnlyCannotServeAReplicate) {
+  Runs(1, 4, 1, 3);  // two pairs
+  Write(1, MinimumFileText({.groups = 1, .lo = 1, .hi = 3}));
+  EXPECT_EQ(MINIMUMFILE_READ(1).status, kMinimumFileIncomplete);
+  std::string brief = MinimumFileText({.groups = 2, .lo = 1, .hi = 3});
+  brief = brief.substr(0, brief.find("      #")) +
+          "      #   Observed, calculated and residuals have been omitted because \"Brief min files\" option was "
+          "selected\n\nBest-fit values (same as above, but with names rather than codes)\n";
+  Write(1, brief);
+  EXPECT_EQ(MINIMUMFILE_READ(1).status, kMinimumFileIncomplete);
+}
+
+TEST_F(MinimumFileRead, LinesOfManyPairsAreNotTooLong) {
+  Runs(1, 600, 1, 2, 1, 2);  // 300 pairs: data lines of 16,508 characters
+  Write(1, MinimumFileText({.groups = 300, .lo = 1, .hi = 2}));
+  ASSERT_EQ(MINIMUMFILE_READ(1).status, kMinimumFileRead);
+  EXPECT_NEAR(SCANDATA::OBS(2, 1, 300, 1), Calc(2, 1, 300), 1.0);  // six digits of 300100.5
+}
+
 TEST_F(MinimumFileRead, RangesOutsideTheSizedArraysAreRefusedBeforeAnyLineIsStored) {
   Runs(1, 2, 1, 25);  // arrays of 20 points
   Write(1, MinimumFileText({.groups = 1, .lo = 1, .hi = 25}));

@@ -27,6 +27,7 @@ class FitPlotData : public ::testing::Test {
   void SetUp() override {
     FITINFO::EQUILIBRIUMFIT = 0;
     RUNINFO::NSCANS(2) = 7;
+    RUNINFO::NWAVELENGTHS(2) = 2;
     for (int32_t k = 1; k <= 3; ++k) {
       RUNINFO::NSTART(k, 2) = 3;
       RUNINFO::NCUTOFF(k, 2) = 8;
@@ -108,11 +109,14 @@ TEST_F(FitPlotData, CurvesAndExtremesOfTheTwoPlottedPairsAtTheirWavelength) {
   EXPECT_EQ(PLOTYMIN(2, 2), 1e30f);  // no point of pair 3 in range
   EXPECT_EQ(PLOTYMAX(2, 2), -1e30f);
   EXPECT_EQ(PLOTCURVES(5, 2, 2), -7.0f);
+  PlotCurvesFill(2, 3, 3, 8, calc_);  // a wavelength the run does not have: no points
+  EXPECT_EQ(PLOTYMIN(1, 2), 1e30f);
 }
 
 TEST_F(FitPlotData, EquilibriumCurvesComeFromTheSimulatedScans) {
   FITINFO::EQUILIBRIUMFIT = 1;
   RUNINFO::NSCANS(2) = 3;
+  RUNINFO::NWAVELENGTHS(2) = 1;
   ASSERT_EQ(SCANDATA::SCANSEQ.allocate(10, 1, 3, 2), 0);
   ASSERT_EQ(CLAVERIEINFO::SCANSEQHAT.allocate(10, 1, 3, 2), 0);
   SCANDATA::SCANSEQ.fill(2.0);

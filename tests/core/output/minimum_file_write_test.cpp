@@ -388,6 +388,12 @@ TEST_F(MinimumFileWrite, EquilibriumFilesListEveryScanOnEveryLine) {
   EXPECT_EQ(lines[6].substr(0, 18), "      #   Radius:1");
   const std::string group = "   7.00000    1.00000E+00    7.50000E-01    2.50000E-01";
   EXPECT_EQ(lines[7], "       1" + group + group + group);  // scans 2 and 3 too, outside their ranges
+
+  SCANDATA::SCANSEQ.fill(0.0);  // and back as a replicate without noise
+  FITINFO::MONTECARLOSTDDEV = 0.0;
+  ASSERT_EQ(FITDATA::MINIMUMFILE_READ(2).status, FITDATA::kMinimumFileRead);
+  for (int32_t s = 1; s <= 3; ++s)
+    for (int32_t j = 1; j <= 3; ++j) EXPECT_EQ(SCANDATA::SCANSEQ(j, 1, s, 1), 0.75);
 }
 
 }  // namespace

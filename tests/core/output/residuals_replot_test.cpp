@@ -111,19 +111,25 @@ TEST_F(ResidualsReplot, RepeatedRequestsDuringAFitAreSafe) {
   ASSERT_EQ(OBJECTIVE::SIMRADIUS.allocate(5, 1, 1), 0);
   std::atomic<bool> started{false};
   std::atomic<bool> done{false};
+  std::atomic<int> requests{0};
   std::thread fit([&] {
     const ResidualsReplotQueueScope fitThread;
     started = true;
-    for (int i = 0; i < 200; ++i) {
+    // The fit thread keeps replacing the run's calculated signal until the
+    // interface has asked many times.
+    while (requests < 500) {
       CLAVERIEINFO::SCANSEQHAT.deallocate();
-      ASSERT_EQ(CLAVERIEINFO::SCANSEQHAT.allocate(5, 2, 2, 1), 0);
+      if (CLAVERIEINFO::SCANSEQHAT.allocate(5, 2, 2, 1) != 0) break;
       CLAVERIEINFO::SCANSEQHAT.fill(30.0);
       ResidualsReplotServe(true);
     }
     done = true;
   });
   while (!started) std::this_thread::yield();
-  while (!done) FITPLOTS::RESIDUALS_REPLOT(1);
+  while (!done) {
+    FITPLOTS::RESIDUALS_REPLOT(1);
+    ++requests;
+  }
   fit.join();
   FITPLOTS::RESIDUALS_REPLOT(1);  // no fit now: at once
   EXPECT_EQ(PLOTCURVES(2, 2, 1), 30.0f);
