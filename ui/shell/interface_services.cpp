@@ -11,6 +11,7 @@
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
 #include "ui/analysis/quorbin_dlg.h"
+#include "ui/fitting/fit_driver_install.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/developer/developer_tests_workflow.h"
@@ -55,6 +56,7 @@ void InstallInterfaceServices() {
   InstallScriptWorkflow();
   InstallModelEditorWorkflow();
   InstallFitScreen();
+  InstallFitDriver();
   InstallResidualsWindow();
   InstallDeveloperTestsWorkflow();
   InstallResidualsReplot();
