@@ -3,12 +3,14 @@
 #include "ui/shell/interface_services.h"
 
 #include "core/data/services/log_services.h"
+#include "core/output/residuals_replot.h"
 #include "core/output/simulated_output_writers_install.h"
 #include "equations/eqn_core_services.h"
 #include "files/cell_data_core_services.h"
 #include "files/simulated_run_handover.h"
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
+#include "ui/fitting/fit_resid_window.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
@@ -18,6 +20,7 @@
 #include "ui/shell/model_file_clipboard.h"
 #include "ui/shell/script_select_dlg.h"
 #include "util/program_texts.h"
+#include "util/system_information.h"
 
 namespace brunvel {
 
@@ -31,6 +34,7 @@ void InstallLogServices() {
   services.trace = TraceLine;
   services.displayPipeSend = [](std::string_view text) { SendPlotMonitor(text); };
   services.programTitleForCore = ProgramTitleForCore;
+  services.stackSpaceAvailable = ::StackSpaceAvailable;
 }
 
 }  // namespace
@@ -49,7 +53,9 @@ void InstallInterfaceServices() {
   InstallScriptWorkflow();
   InstallModelEditorWorkflow();
   InstallFitScreen();
+  InstallResidualsWindow();
   InstallDeveloperTestsWorkflow();
+  InstallResidualsReplot();
 }
 
 }  // namespace brunvel

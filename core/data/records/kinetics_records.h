@@ -34,12 +34,14 @@ static_assert(sizeof(AKINTYPE) == 8 * 8 + 4 * 8, "the block layout the interface
 
 inline int32_t NRXNS;                                                  // copied from MODEL
 inline FixedArray<int32_t, Dim1(kMaxSpecies), Dim1(kMaxReactions)> STOICH;  // (species, reaction)
+inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxReactions)> STOICHR8;  // STOICH as reals
 inline int32_t NRXNGROUPS;
 inline FixedArray<int32_t, Dim1(kMaxReactions)> KINETICMODEL;          // kinetics model of each reaction
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> SPECIESSUBSET;           // subset of each species
 inline FixedArray<int32_t, Dim1(kMaxReactions)> RXNSUBSET;             // subset of each reaction
 inline FixedArray<int32_t, Dim1(5)> KINETICANALYTICMODEL;              // analytic models in use
 inline FixedArray<int32_t, Dim1(5)> GROUPMETHSLOT;                     // method-pair element of each group: 1 no closed form, 2 closed form
+inline int32_t ANALYTICVARIANT;                                        // the second form of the one-reaction closed form
 inline FixedArray<double, Dim1(kMaxReactions)> KF;                     // forward rate constant
 inline FixedArray<double, Dim1(kMaxReactions)> KR;                     // reverse rate constant
 inline FixedArray<double, Dim1(kMaxReactions)> KEQ;                    // equilibrium constant
@@ -49,6 +51,10 @@ inline brunvel::Logical NOKINETICS;                                    // no rea
 inline brunvel::Logical ISODESMICMODEL;
 // Non-ideality of the isodesmic self-association from the chain's total concentration.
 inline brunvel::Logical ISODESMICTOTAL;
+// Copies of developer options 30 (species as isodesmic n-mers) and 5 (the
+// integrator's detail file on unit 10) made before each fit.
+inline brunvel::Logical ISODESMICSPECIES;
+inline brunvel::Logical ODEINTDETAILS;
 inline double CONCCHGFRACTION;
 inline double CONCCHGTOLERANCE;
 inline AKINTYPE AKIN;

@@ -39,6 +39,11 @@ inline brunvel::Logical LNGAMMALIMITON;
 inline PerSpecies LNGAMMALIMIT;
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> SCONCDEPENDENTUSED;     // s depends on concentration
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> DCONCDEPENDENTUSED;     // D depends on concentration
+inline int32_t DCONCDEPENDENTANY;                                      // some species' D depends on concentration
+// The control file forces concentration-dependent s or D whatever the model's coefficients.
+inline brunvel::Logical SCONCFORCE, DCONCFORCE;
+// Kinds of molecular parameter the model carries: 1 M, 2 s, 4 vBar or di, 8 D, 16 f/fo, added.
+inline int32_t MOLPARSETCODE;
 // The component's loading concentration is a constant ratio to the first's.
 inline FixedArray<brunvel::Logical, Dim1(kMaxComponents)> LOADCONCCONSTANTRATIO;
 inline FixedArray<brunvel::FixedText<25>, Dim1(kMaxSpecies)> SPECIESNAME;

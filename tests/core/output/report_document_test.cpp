@@ -11,6 +11,7 @@
 
 #include "core/data/records/fit_info.h"
 #include "core/output/output_names.h"
+#include "tests/support/rtf_decode.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 using brunvel::ReportCharFormat;
 using brunvel::ReportDocument;
 using brunvel::ReportMarkupConvert;
+using brunvel::testing::RtfDecode;
 
 ReportCharFormat Format(bool bold, bool italic, int32_t size = 200, int32_t offset = 0, uint32_t colour = 0) {
   return ReportCharFormat{bold, italic, size, offset, colour};
@@ -29,51 +31,6 @@ std::string ReadFile(const std::filesystem::path& path) {
   std::ostringstream contents;
   contents << in.rdbuf();
   return contents.str();
-}
-
-// Decodes RTF written by the document back into its lines: skips the font and
-// colour tables, turns "\par" into a line end, "\tab" into a tab, "\'hh" into
-// its byte and escaped symbols into themselves, drops every other control
-// word. Fails the test when the groups do not balance.
-std::string RtfDecode(const std::string& rtf) {
-  std::string out;
-  int depth = 0;
-  int skipBelow = 0;  // inside a table group when > 0: the depth at which it ends
-  for (size_t i = 0; i < rtf.size(); ++i) {
-    const char ch = rtf[i];
-    const bool skipping = skipBelow > 0;
-    if (ch == '{') {
-      ++depth;
-      if (!skipping && (rtf.compare(i + 1, 9, "\\fonttbl{") == 0 || rtf.compare(i + 1, 10, "\\colortbl ") == 0))
-        skipBelow = depth;
-    } else if (ch == '}') {
-      if (depth == skipBelow) skipBelow = 0;
-      --depth;
-      EXPECT_GE(depth, 0) << "a group closes that was never opened";
-    } else if (ch == '\\') {
-      const char next = rtf[i + 1];
-      if (next == '\\' || next == '{' || next == '}') {
-        if (!skipping) out += next;
-        ++i;
-      } else if (next == '\'') {
-        if (!skipping) out += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
-        i += 3;
-      } else {
-        size_t end = i + 1;
-        while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end]))) ++end;
-        const std::string word = rtf.substr(i + 1, end - i - 1);
-        while (end < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[end])) || rtf[end] == '-')) ++end;
-        if (end < rtf.size() && rtf[end] == ' ') ++end;  // the delimiter belongs to the word
-        if (!skipping && word == "par") out += '\n';
-        if (!skipping && word == "tab") out += '\t';
-        i = end - 1;
-      }
-    } else if (ch != '\n' && !skipping && depth > 0) {
-      out += ch;
-    }
-  }
-  EXPECT_EQ(depth, 0) << "groups do not balance";
-  return out;
 }
 
 struct MarkupCase {

@@ -1,0 +1,152 @@
+// One evaluation of the fit objective over 32 velocity runs of one ideal
+// species (800 grid points, 20 scans, 300 data points per scan pair), on one
+// thread and on all processors, with the speed-up printed.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/claverie/base_conc_adjust.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
+#include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/kinetics_records.h"
+#include "core/data/records/parameter_table.h"
+#include "core/data/records/run_data_arrays.h"
+#include "core/data/records/run_info.h"
+#include "core/data/records/scan_data.h"
+#include "core/data/records/self_association_records.h"
+#include "core/data/records/species_evaluation_records.h"
+#include "core/data/records/species_records.h"
+#include "core/data/text/text_formats.h"
+#include "core/fit/goodness_of_fit.h"
+#include "core/fit/objective_state.h"
+#include "tests/core/fit/fake_equations.h"
+
+namespace {
+
+constexpr int32_t kRuns = 32;
+constexpr int32_t kScans = 20;
+constexpr int32_t kGrid = 800;
+constexpr int32_t kPoints = 300;
+
+// M, s (fitted) and the density increment of one species; each run's
+// temperature, viscosity, density, meniscus and base; run r spins at
+// 30,000 + 500·r rpm with scans every 300 s.
+void EvaluationSet(brunvel::testing::FakeEquations& equations, std::vector<double>& x) {
+  struct Param {
+    int32_t type, id;
+    const char* symbol;
+    double value;
+  };
+  std::vector<Param> table{{4, 1, "M", 50000.0}, {30, 1, "s", 4e-13}, {15, 1, "di", 0.26}};
+  for (int32_t r = 1; r <= kRuns; ++r) {
+    const int32_t id = r * 1000 + 1;
+    for (const Param& p : {Param{1, id, "T", 293.15}, Param{2, id, "visc", 1.0}, Param{3, id, "dens", 0.99823},
+                           Param{16, id, "men", 6.0}, Param{17, id, "bas", 7.2},
+                           Param{6, id, "ext", 1.0}}) {
+      table.push_back(p);
+    }
+  }
+  const auto total = static_cast<int32_t>(table.size());
+  PARAMETERS_ALLOCATE(total);
+  COMMON_PARAMETERS::NPARAMTABLE = total;
+  COMMON_PARAMETERS::NPARAMS = 2;
+  for (int32_t i = 1; i <= total; ++i) {
+    PARAMETERDATATYPE& p = COMMON_PARAMETERS::PARAMTABLE(i);
+    p.PTYPE = table[i - 1].type;
+    p.ID = table[i - 1].id;
+    p.SYMBOL = table[i - 1].symbol;
+    p.VALUE = table[i - 1].value;
+    p.FIT = i <= 2 ? 1 : 0;
+  }
+  PARAMINDEX_BUILD();
+  x = {table[0].value, table[1].value};
+  TEXTFORMATS::NUMBERFORMAT_SET();
+  FITINFO::FITTYPE = 1;
+  FITINFO::MOLPARSETCODE = 7;
+  FITINFO::CLAVDTINITIAL = 1.0;
+  COMMON_SPECIES::NSPECIES = COMMON_SPECIES::NCOMPONENTS = 1;
+  COMMON_SPECIES::COMPONENTISSPECIES(1) = COMMON_SPECIES::COMPONENTOFSPECIES(1) = 1;
+  KINETICS::NRXNS = 0;
+  KINETICS::NOKINETICS = 1;
+  SELFASSOCINFO::NSELFASSN = 0;
+  DATAXFERCONTROL::XF_OPARCONCT.PRODUCE = 0;
+  CLAVERIEINFO::CONCCHANGE = 0.05;
+  CLAVERIEINFO::CONCFRACLIMIT = 0.01;
+  CLAVERIEINFO::DTCHANGE0 = CLAVERIEINFO::DTCHANGE1 = 1.5;
+  CLAVERIEINFO::NTIMESTEPTRIES = 5;
+  CLAVERIEINFO::NCONCCHECK0 = 1;
+  CLAVERIEINFO::NCONCCHECK1 = 5;
+  BASECONCADJUSTMODULE::BASEADJFRACTION(1) = 0.05;
+
+  RUNINFO::NRUNS = kRuns;
+  SCANDATA::MAXRADII = kPoints;
+  SCANDATA::MAXWAVELENGTHS = 1;
+  SCANDATA::SIM.deallocate();
+  SCANDATA::SIM.allocate(kGrid, 1, kScans, kRuns);
+  SCANDATA::OBS.deallocate();
+  SCANDATA::OBS.allocate(kPoints, 1, kScans, kRuns);
+  SCANDATA::WT.deallocate();
+  SCANDATA::WT.allocate(kPoints, 1, kScans, kRuns);
+  SCANDATA::RADII.deallocate();
+  SCANDATA::RADII.allocate(kPoints, kScans, kRuns);
+  COMMON_SPECIES::EXTCOEFF.deallocate();
+  COMMON_SPECIES::EXTCOEFF.allocate(1, 1, kRuns);
+  COMMON_SPECIES::EXTCOEFF.fill(1.0);
+  SCANDATA::WT.fill(1.0f);
+  for (int32_t r = 1; r <= kRuns; ++r) {
+    equations.symbols["L(" + std::to_string(r) + ", 1)"] = 1.0;
+    RUNINFO::RPM(r) = 30000.0 + 500.0 * r;
+    RUNINFO::NPOINTSCALC(r) = kGrid;
+    RUNINFO::NSCANS(r) = kScans;
+    RUNINFO::NWL(r) = RUNINFO::NWAVELENGTHS(r) = 1;
+    CLAVERIEINFO::NSPACINGS(r) = 1;
+    CLAVERIEINFO::FRACTDIST(1, r) = 1.0;
+    CLAVERIEINFO::GRIDDENS(1, r) = 1;
+    for (int32_t s = 1; s <= kScans; ++s) COMMON_UNCLASSIFIED::SCANTIME(s, r) = 300.0 * s;
+    for (int32_t p = 1; p <= kScans / 2; ++p) {
+      RUNINFO::NPOINTSEXP(p, r) = kPoints;
+      RUNINFO::NSTART(p, r) = 1;
+      RUNINFO::NCUTOFF(p, r) = kPoints;
+      for (int32_t i = 1; i <= kPoints; ++i) SCANDATA::RADII(i, p, r) = 6.05 + 1.1 * (i - 1) / (kPoints - 1);
+    }
+  }
+}
+
+double Seconds(const std::vector<double>& x) {
+  const auto t0 = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(GOODNESSOFFIT(2, x.data()));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_ObjectiveThirtyTwoVelocityRuns(benchmark::State& state) {
+  brunvel::testing::FakeEquations equations;
+  std::vector<double> x;
+  EvaluationSet(equations, x);
+  const int32_t processors = omp_get_num_procs();
+  double oneThread = 0.0, allThreads = 0.0;
+  for (auto _ : state) {
+    omp_set_num_threads(1);
+    oneThread += Seconds(x);
+    omp_set_num_threads(processors);
+    allThreads += Seconds(x);
+  }
+  state.counters["runs"] = kRuns;
+  state.counters["grid"] = kGrid;
+  state.counters["scans"] = kScans;
+  state.counters["points"] = kPoints;
+  state.counters["threads"] = processors;
+  state.counters["oneThread_s"] = oneThread / static_cast<double>(state.iterations());
+  state.counters["allThreads_s"] = allThreads / static_cast<double>(state.iterations());
+  state.counters["speedup"] = oneThread / allThreads;
+  state.counters["stopped"] = COMMON_UNCLASSIFIED::STOPWANTED.load();
+  PARAMETERS_DEALLOCATE();
+}
+BENCHMARK(BM_ObjectiveThirtyTwoVelocityRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The fit screen's progress table: clear, append a row, replace a cell, trim.
+#include "core/fit/status_table.h"
+
+#include "core/data/records/fstat_status_table.h"
+
+namespace {
+
+using STATUSTABLEDATA::kTableCapacity;
+using STATUSTABLEDATA::kTableLimit;
+
+// The table without its trailing blanks; written on the fit thread only.
+std::string& Table() {
+  static std::string table;
+  return table;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+void Publish() { FSTATTABLE::StatusTableSet(Table()); }
+
+// The table with cell (row, column) replaced by text; empty when the row
+// does not exist.
+std::string CellReplaced(const std::string& table, int32_t row, int32_t column, std::string_view text) {
+  if (row < 1 || column < 1) return {};
+  size_t rowStart = 0;
+  for (int32_t r = 1; r < row; ++r) {
+    const size_t feed = table.find('\n', rowStart);
+    if (feed == std::string::npos) return {};
+    rowStart = feed + 1;
+  }
+  const size_t rowEnd = table.find('\n', rowStart);
+  if (rowEnd == std::string::npos) return {};
+  size_t cellStart = rowStart;
+  int32_t cell = 1;
+  while (cell < column) {
+    const size_t tab = table.find('\t', cellStart);
+    if (tab == std::string::npos || tab > rowEnd) break;
+    cellStart = tab + 1;
+    ++cell;
+  }
+  if (cell == column) {
+    const size_t cellEnd = table.find_first_of("\t\n", cellStart);
+    return table.substr(0, cellStart) + std::string(text) + table.substr(cellEnd);
+  }
+  return table.substr(0, rowEnd) + std::string(static_cast<size_t>(column - cell), '\t') + std::string(text) +
+         table.substr(rowEnd);
+}
+
+}  // namespace
+
+void STATUSTABLE_TRIM() {
+  std::string& table = Table();
+  while (Trimmed(table).size() >= kTableLimit) {
+    // Every row ends with a line feed, so a table this long holds one.
+    table.erase(0, table.find('\n') + 1);
+    --STATUSTABLEDATA::STATUSTABLEROW;
+  }
+}
+
+void STATUSTABLE_UPDATE(int32_t mode, int32_t row, int32_t column, std::string_view text) {
+  std::string& table = Table();
+  const std::string_view cell = Trimmed(text);
+  switch (mode) {
+    case 0:
+      table.clear();
+      break;
+    case 1:
+      if (table.size() + cell.size() >= kTableCapacity) return;
+      table.append(cell);
+      table.push_back('\n');
+      break;
+    case 2: {
+      std::string changed = CellReplaced(table, row, column, cell);
+      if (changed.empty() || Trimmed(changed).size() >= kTableCapacity) return;
+      table = std::move(changed);
+      break;
+    }
+    default:
+      return;
+  }
+  STATUSTABLE_TRIM();
+  Publish();
+}
+
+std::string StatusTableText() { return Table(); }
