@@ -27,6 +27,9 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
+#include "files/cell_data_core_services.h"
+#include "files/experiment_database.h"
+#include "files/file_job_settings.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_messages.h"
 #include "ui/framework/interface_thread.h"
@@ -203,6 +206,8 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
         Qt::QueuedConnection);
   };
 
+  // The fit driver reads the runs' cell data files on the fit thread.
+  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
   FitMessageTargetSet(this);
   attempts_ = 0;

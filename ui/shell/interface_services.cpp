@@ -11,6 +11,7 @@
 #include "files/simulated_run_handover.h"
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
+#include "ui/fitting/fit_driver_install.h"
 #include "ui/fitting/fit_resid_window.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
@@ -54,6 +55,7 @@ void InstallInterfaceServices() {
   InstallScriptWorkflow();
   InstallModelEditorWorkflow();
   InstallFitScreen();
+  InstallFitDriver();
   InstallResidualsWindow();
   InstallDeveloperTestsWorkflow();
   InstallResidualsReplot();

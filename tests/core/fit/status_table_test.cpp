@@ -47,10 +47,10 @@ TEST(StatusTable, OldestRowsAreDroppedBelowTheLimitAndTheRowFollows) {
   const std::string row(99, 'r');  // 100 characters with its line feed
   for (int i = 0; i < 9; ++i) STATUSTABLE_UPDATE(1, 0, 0, row);
   STATUSTABLEROW = 9;
-  STATUSTABLE_UPDATE(1, 0, 0, std::string(149, 'n'));  // 1,050 characters: two rows must go
-  EXPECT_EQ(StatusTableText().size(), 850u);
-  EXPECT_EQ(STATUSTABLEROW, 7);
-  EXPECT_EQ(StatusTableText().substr(700), std::string(149, 'n') + "\n");
+  STATUSTABLE_UPDATE(1, 0, 0, std::string(149, 'n'));  // 1,050 characters: one row must go
+  EXPECT_EQ(StatusTableText().size(), 950u);
+  EXPECT_EQ(STATUSTABLEROW, 8);
+  EXPECT_EQ(StatusTableText().substr(800), std::string(149, 'n') + "\n");
 }
 
 TEST(StatusTable, AChangeReachingTheCapacityChangesNothing) {

@@ -1,0 +1,333 @@
+// The fit driver: start-up, hand-over, the loop over fits and the closing.
+#include "core/fit/fit_driver.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/chemistry/equilibrium_tables.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
+#include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/fit_progress_counters.h"
+#include "core/data/records/fit_setup_records.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/kinetics_records.h"
+#include "core/data/records/parameter_table.h"
+#include "core/data/records/run_info.h"
+#include "core/data/records/scan_data.h"
+#include "core/data/records/species_records.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/data/services/fit_screen_services.h"
+#include "core/data/services/progress_services.h"
+#include "core/data/services/unit_table.h"
+#include "core/data/text/core_texts.h"
+#include "core/data/text/text_formats.h"
+#include "core/data/text/xml_element_writer.h"
+#include "core/fit/fit_data_read.h"
+#include "core/fit/fit_runner.h"
+#include "core/fit/fstatistics_entry.h"
+#include "core/fit/minimiser_records.h"
+#include "core/fit/minimiser_setup.h"
+#include "core/fit/minimum_file_read.h"
+#include "core/fit/multifit_summaries.h"
+#include "core/fit/objective_state.h"
+#include "core/fit/status_table.h"
+#include "core/output/fit_log.h"
+#include "core/output/fit_setup.h"
+#include "core/output/model_report.h"
+#include "core/output/output_header.h"
+#include "core/output/output_names.h"
+#include "core/output/report_heading.h"
+#include "core/output/report_lines.h"
+#include "core/output/report_parameter_table.h"
+#include "core/output/report_results.h"
+
+namespace brunvel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void StatusText(const std::string& text) { FITSTATUS::FITSTATUSSET(text + '\b'); }
+
+bool Stopped() { return COMMON_UNCLASSIFIED::STOPWANTED.load() != 0; }
+
+void Stop() { COMMON_UNCLASSIFIED::STOPWANTED = 1; }
+
+// Closes what a run of the driver opened, on every way out: the text log,
+// the XML log's open elements and its unit, the debug files.
+class OutputsClosing {
+ public:
+  OutputsClosing() = default;
+  OutputsClosing(const OutputsClosing&) = delete;
+  OutputsClosing& operator=(const OutputsClosing&) = delete;
+  ~OutputsClosing() {
+    UNITTABLE::UNIT_CLOSE(kTextLogUnit);
+    if (UNITTABLE::UnitIsOpen(kXmlLogUnit)) {
+      FixedText<1000> line;
+      while (XMLWRITER::XMLDEPTH > 0) {
+        XMLWRITER::XML_ELEMENT_WRITE(line, "/");
+        UNITTABLE::UnitWrite(kXmlLogUnit, line.trimmed());
+      }
+    }
+    UNITTABLE::UNIT_CLOSE(kXmlLogUnit);
+    UNITTABLE::OUTPUTUNITS_CLOSEALL();
+  }
+};
+
+// The status and its text when a log or debug file could not be opened.
+bool UnitOpenFailuresReported(int32_t& status) {
+  if (UNITTABLE::UNIT_OPENFAILURES() == 0) return false;
+  std::string text = "These output files could not be opened:";
+  for (const std::string& failure : UNITTABLE::UNIT_OPENFAILURETEXTS()) text += "\n" + failure;
+  StatusText(text);
+  status = FITDRIVER::kUnitOpenFailureStatus;
+  return true;
+}
+
+// Waits until the main window has handled every message posted before the
+// driver's last sync, while a fit screen is there to answer.
+void SyncWait() {
+  const auto& shown = progressServices().fitScreenShown;
+  while (FitDriverShared::syncFlag.load() == 0 && shown && shown() != 0)
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void StartUp(const std::string& path, int32_t eqcalc, int32_t kincalc) {
+  COMMON_UNCLASSIFIED::CURRENTRUN = 1;
+  OUTPUTNAMES::CONTROLFILEPATH = std::string_view(path).substr(0, 260);
+  PARALLELINFO::MAXTHREADCOUNT = omp_get_max_threads();
+  FITPROGRESS::PROCESSORS = omp_get_num_procs();
+  FITPROGRESS::MAXTHREADS = omp_get_max_threads();
+  FITPROGRESS::THREADSAVAILABLE = omp_get_num_threads();
+  ALLOCFAILURE_CLEAR();
+  UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+  FITINFO::EQUILCALCULATOR = eqcalc;
+  FITINFO::KINETICCALCULATOR = kincalc;
+  FITDRIVER::RUNSTATUSLINES = eqcalc != 0 ? 25 : 6;
+  FitDriverShared::syncFlag = 1;
+  TEXTFORMATS::NUMBERFORMAT_SET();
+  FITSTATUS::FITSTATUSLINE(0, " ", false);
+  FITSTATUS::FITSTATUSRUNLINE(-1, " ", false);
+  RUNINFO::RUNINFO_CLEAR();
+  FITSTATUS::FITSTATUSEXPORT();
+  FitProgressPost(1, 0);
+  STATUSTABLE_UPDATE(0, -1, -2, "[UNUSED]");
+  COMMON_SPECIES::COMPRESSIBILITYUSED = 0;
+  OUTPUTNAMES_SET(path);
+  OUTPUTHEADER(OUTPUTNAMES::CONTROLFILEPATH.trimmed(), "Control");
+  std::fill_n(CLAVERIEINFO::DEBUGOUTPUTENABLED.data(), CLAVERIEINFO::DEBUGOUTPUTENABLED.size(), 0);
+  MINIMISERS::PERTURBFRACTMIN = 0.2;
+  MINIMISERS::PERTURBFRACTMAX = 0.9;
+}
+
+void DebugFilesOpen() {
+  UNITTABLE::DebugFileSetting setting;
+  setting.outputBase = OUTPUTNAMES::OUTPUTBASE.trimmed();
+  setting.outputNumber = OUTPUTNAMES::OUTPUTNUMBER;
+  for (int32_t i = 1; i <= OUTPUTHEADERDATA::NOUTPUTHEADERLINES; ++i)
+    setting.headerLines.push_back(OUTPUTHEADERDATA::OUTPUTHEADERLINES(i).trimmed());
+  UNITTABLE::DEBUGFILE_OPEN(setting);
+}
+
+void FitPreparation() {
+  if (FITINFO::EQUILIBRIUMFIT == 0) SCANDATA::MAXRADII = SCANDATA::MAXSCANS = SCANDATA::MAXRUNS = -1;
+  FITRUNNER::RUNCRITERION = 0.0;
+  FITRUNNER::RUNITERATIONS = 0;
+  FITPROGRESS::FitIterationCounter = 0;
+  std::fill_n(KINETICS::KINTERRORCOUNT.data(), KINETICS::KINTERRORCOUNT.size(), 0);
+  COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR = 0;
+  std::fill_n(FITRUNNER::BESTPARAMS.data(), FITRUNNER::BESTPARAMS.size(), NO_VALUE);
+  FITRUNNER::BESTPERTURBATION = 0;
+  FITRUNNER::BESTCRITERION = 1e40;
+}
+
+// Status lines 1 and 2 at the start of a fit.
+void FitStartLines() {
+  const std::string line1 = OUTPUTHEADERDATA::OUTPUTHEADERLINES(1).str();
+  std::string stamp = line1.size() > 59 ? line1.substr(59, 73) : std::string();
+  stamp.erase(stamp.find_last_not_of(' ') + 1);
+  const std::string file = OUTPUTHEADERDATA::OUTPUTHEADERLINES(2).trimmed();
+  FITSTATUS::FITSTATUSLINE(0, " ", false);
+  FITSTATUS::FITSTATUSLINE(1, "Fitting started " + stamp + "   " + file, false);
+  FITSTATUS::FITSTATUSLINE(2, "Reading in data  " + file, true);
+}
+
+std::string ReadFailureText(const std::array<int32_t, 4>& err) {
+  const int32_t run = err[1];
+  const bool cellData = err[0] == 1 || err[0] == FITDATA::kSimulationFolderStatus;
+  std::string file;
+  if (cellData && run >= 1 && run <= kMaxRuns) {
+    file = RUNINFO::CELLDATAFILEPATH(run).trimmed();
+  } else if (run >= 1 && run <= kMaxRuns && err[2] >= 1 && err[2] <= kMaxSpecies) {
+    file = RUNINFO::EXTCOEFFPATH(err[2], run).trimmed();
+  } else {
+    file = "[the standard-deviation file of the run]";
+  }
+  if (err[0] == FITDATA::kSimulationFolderStatus)
+    return "The output folder of the simulation could not be made for run " + std::to_string(run) + ".\nFile was " +
+           file;
+  return std::string("Errors occurred while reading the ") + (cellData ? "cell data" : "spectrum") +
+         " file for run " + std::to_string(run) + ".\nFile was " + file + "\nError code " + std::to_string(err[3]);
+}
+
+// The data of fit k: read, or for a Monte Carlo replicate rebuilt from the
+// minimum files of fit 1. False (with the message shown) when it failed.
+bool FitDataGet(int32_t k) {
+  FITINFO::WRITEMINFILES = k == 1 ? 1 : 0;
+  if (k > 1 && FITINFO::FITREPEAT == 2) {
+    const FITDATA::MinimumFileReadResult read = FITDATA::MINIMUMFILE_READ(k);
+    if (read.status != FITDATA::kMinimumFileRead) {
+      StatusText(read.message);
+      return false;
+    }
+    return true;
+  }
+  const int32_t kind = FITINFO::EQUILIBRIUMFIT != 0 ? 3 : 4;
+  CLAVERIEINFO::NOISEYSTDDEV(1) = DATAXFERCONTROL::XF_NOISESTDDEV;
+  std::array<int32_t, 4> err{};
+  FITDATA::FITDATA_READ(k, k > 1 ? 1 : 0, kind, err);
+  if (err[0] != 0) {
+    StatusText(ReadFailureText(err));
+    return false;
+  }
+  if (ALLOCFAILURE_ANY() != 0) {
+    FixedText<846> codes;
+    ALLOCFAILURE_LIST(codes);
+    StatusText("Too much data is being fit for the memory available on this machine. Code " + codes.trimmed());
+    return false;
+  }
+  return true;
+}
+
+std::string ElapsedText(Clock::time_point start) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  return text;
+}
+
+// One fit: data, model, set-up, minimisation, F-statistics. True when the
+// minimisation ran (its results are to be reported).
+bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fstat, bool& fstatDone) {
+  OBJECTIVE::PARAMLIMITCHECK = 1;
+  FitStartLines();
+  if (!FitDataGet(k)) {
+    Stop();
+    return false;
+  }
+  std::fill_n(KINETICS::KINTERRORCOUNT.data(), KINETICS::KINTERRORCOUNT.size(), 0);
+  int32_t modelStatus = 0;
+  REPORTMODEL(firstFit ? 1 : 0, modelStatus);
+  if (modelStatus != 0) {
+    Stop();
+    return false;
+  }
+  FITDRIVER::FITNUMBER = k;
+  if (FIT_SETUP(k, FITINFO::FITMETHOD) != 0) {
+    Stop();
+    return false;
+  }
+  int32_t perturbations = 0;
+  if (FITTERRUN(k, totalIterations, perturbations) != 0) Stop();
+  if (FITINFO::GNLOG != 0) {
+    UNITTABLE::GeneralLogWrite(
+        k == 1 ? "##### Initial fit and " + std::to_string(perturbations) + " perturbations complete"
+               : "##### Subset " + std::to_string(k - 1) + "/" + std::to_string(FITINFO::NFITS - 1) + " and " +
+                     std::to_string(perturbations) + " perturbations complete");
+  }
+  if (!Stopped() && FITINFO::FSTATISTICSWANTED != 0 && TheFStatistics()) {
+    FITINFO::WRITEMINFILES = 0;
+    FitDriverShared::syncFlag = 0;
+    TheFStatistics()(ResidualCountOfRuns(), FITRUNNER::BESTCRITERION, fstat);
+    fstatDone = true;
+    FitDriverSyncPost();
+  }
+  return true;
+}
+
+// The loop over the fits of the run; the report closed.
+void FitsRun() {
+  FitPreparation();
+  const Clock::time_point start = Clock::now();
+  int32_t totalIterations = 0;
+  const int32_t fits = FITINFO::NFITS;
+  MultiFitSummary summary;
+  FStatResults fstat;
+  bool fstatDone = false;
+  for (int32_t k = 1; k <= fits; ++k) {
+    const bool firstFit = k == 1;
+    const bool ran = FitRun(k, firstFit, totalIterations, fstat, fstatDone);
+    if (ran) {
+      REPORTUPDATE(firstFit ? 1 : 0, totalIterations, k,
+                   FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION});
+      FITRUNNER::RUNCRITERION = FITRUNNER::BESTCRITERION;
+    }
+    std::string fitLine = "\\iFit interrupted by user";
+    if (!Stopped()) {
+      fitLine = "Above fit complete";
+      summary.FitFinished(k, FITRUNNER::RUNCRITERION);
+    }
+    REPORTLINE(-1, "");
+    REPORTLINE(-1, fitLine + " at " + CORETEXTS::DATETIME_TEXT().trimmed() + "      Elapsed time was " +
+                       ElapsedText(start));
+    if (Stopped()) {
+      FITINFO::NFITS = k - 1;
+      break;
+    }
+    if (k < fits) REPORTLINE(-1, "\\bSubset fit " + std::to_string(k) + " of " + std::to_string(fits - 1));
+  }
+  if (FITINFO::NFITS >= 2) summary.Write(FITINFO::NFITS);
+  if (fstatDone) FStatisticsSectionWrite(ResidualCountOfRuns(), fstat);
+  REPORTCONTROLPARAMETERS();
+  REPORTLINE(-2, "");
+}
+
+}  // namespace
+
+std::string HandOverStatusText(int32_t status, const std::string& message) {
+  if (status >= 1 && status <= 3) return "Too many equations";
+  if (!message.empty()) return message;
+  if (status > 20) return IncorrectComponentsText(status - 20);
+  return "The control file could not be handed over (status " + std::to_string(status) + ")";
+}
+
+void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status) {
+  const OutputsClosing closing;
+  if (eqcalc != 0) {
+    StatusText("The equilibrium calculator is not available in this version of Brunvel");
+    status = 1;
+    return;
+  }
+  StartUp(path, eqcalc, kincalc);
+  int32_t handOver = 0;
+  std::string message;
+  FITLOGWRITE(OUTPUTNAMES::CONTROLFILEPATH.trimmed(), handOver, message);
+  if (handOver != 0) {
+    StatusText(HandOverStatusText(handOver, message));
+    status = handOver;
+    return;
+  }
+  // A failure here is kept in the unit table's open failures.
+  DebugFilesOpen();
+  if (UnitOpenFailuresReported(status)) return;
+  REPORTHEADER(OUTPUTNAMES::CONTROLFILEPATH.trimmed());
+  REPORTDATASETS();
+  EQUILIBRIUMSOLVERS::SPECIESARRAYSINIT();
+  FitsRun();
+  status = Stopped() ? -1 : 0;
+  UnitOpenFailuresReported(status);
+  SyncWait();
+  RUNINFO::WLFITTEMP_FREE(0);
+}
+
+}  // namespace brunvel

@@ -1,0 +1,36 @@
+// The fit driver: what the fit thread runs for every fit and simulation. It
+// names the outputs, has the control file handed over to the core, reads the
+// runs, fits them (with refits, and over bootstrap subsets or Monte Carlo
+// replicates), summarises, finishes the report and logs, and returns how the
+// run ended.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace FITDRIVER {
+// Number of the fit in progress: 1 the fit to the data as read.
+inline int32_t FITNUMBER = 0;
+// Status lines of each run on the fit screen: 25 for the equilibrium
+// calculator, 6 otherwise.
+inline int32_t RUNSTATUSLINES = 6;
+// The status of a run whose logs or debug files could not be opened.
+inline constexpr int32_t kUnitOpenFailureStatus = 30;
+}  // namespace FITDRIVER
+
+namespace brunvel {
+
+// Runs the control file at path (at most 260 characters used). eqcalc 1: the
+// equilibrium calculator, which this driver does not run (status 1 at once);
+// kincalc 1: the kinetic calculator. status: 0 complete; -1 stopped (by the
+// user, or by an error during the fits whose message is on the fit screen);
+// above 0 the control file was not handed over (FITLOGWRITE's code, its text
+// on the fit screen), or kUnitOpenFailureStatus when a log or debug file
+// could not be opened. Every unit is closed and the XML log's elements ended
+// on every return.
+void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status);
+
+// The fit screen's text for a status of FITLOGWRITE (message: its own words).
+std::string HandOverStatusText(int32_t status, const std::string& message);
+
+}  // namespace brunvel
