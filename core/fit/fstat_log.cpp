@@ -64,8 +64,8 @@ std::string FStatColumnHeading(int32_t p) {
   line += "RMSD";
   PadTo(line, 67);
   line += "F=chi^2/bestFit_chi^2";
-  for (int32_t i = 1; i <= p - 1; ++i) line += FortranWrite("(A20,6X)", FStatParamName(i));
-  return line;
+  for (int32_t i = 1; i <= p - 1; ++i) line += FortranWrite("(A20)", FStatParamName(i)) + std::string(6, ' ');
+  return Trimmed(line);  // the spacing after the last name ends the line unwritten
 }
 
 std::string FStatDirPlusLine(int32_t p, double rmsd, double f0) {

@@ -39,6 +39,9 @@ class QuadraticProfile : public FStatSearchTest {
     return F0() + Curvature(id) * d * d;
   }
   std::vector<double> best{2.0, -3.0, 5.0};
+
+ public:
+  void RunForLog() { Run(0.1); }
 };
 
 TEST_F(QuadraticProfile, LimitsMeetTheTargetWithinTriesAndLeaveTheTableAsItWas) {
@@ -216,6 +219,62 @@ TEST_F(StraightLine, LimitsAreTheTextbookConfidenceInterval) {
     EXPECT_NEAR(lower[i], best - half, 2e-4 * half);
     EXPECT_NEAR(upper[i], best + half, 2e-4 * half);
   }
+}
+
+}  // namespace
+}  // namespace fstat_test
+
+namespace fstat_test {
+namespace {
+
+// The log of the run in dir, with or without the detail lines.
+std::string LogOfRun(QuadraticProfile& test, bool detail, const std::filesystem::path& dir) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  OUTPUTNAMES::OUTPUTBASE = (dir / "run").string();
+  OUTPUTNAMES::OUTPUTNUMBER = 3;
+  FITINFO::FSLOG = true;
+  FITINFO::DEVELOPEROPTIONS(3) = detail;
+  DATAXFERCONTROL::XF_TRIESMAX = 4;
+  test.RunForLog();
+  std::ifstream in(dir / "run_FStatLog003.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove_all(dir);
+  return text.str();
+}
+
+TEST_F(QuadraticProfile, LogHoldsBestFitTargetHeadingPointsAndFootnotes) {
+  const std::string log = LogOfRun(*this, true, std::filesystem::temp_directory_path() / "brunvel_fstat_log");
+  const std::string expected[] = {
+      "Best fit RMSD for 3 params= 1.0000000000000001E-01 chi^2= 1.1764705882352943E-02\n"
+      "  1 (P1): 2.0000000000000000E+00  2 (P2):-3.0000000000000000E+00  3 (P3): 5.0000000000000000E+00\n",
+      "Fix param 1(P1) N=18 M=17  Prob=  0.95000  FTest=  2.00000000000 (  1.99990000000   2.00010000000)\n"
+      "Pt#    Func\xB9 X\xB2  Fixed P1                 RMSD                     F=chi^2/bestFit_chi^2"
+      "                  P3                        P2\n"
+      "Initial inc =  -2.0000000000000001E-01\nCloser: nearLimit =   2.0000000000000000E+00\n",
+      "Fit result: param =   1.8000000000000000E+00 F =   9.6444444444444444E-01\n"
+      "  2       1  1   1.8000000000000000E+00   1.0105327657172901E-01   9.6444444444444444E-01",
+      "Desired F cannot be achieved because function is too sensitive to parameter changes\n"
+      "Dir+ Best(3)      2.0000000000000000E+00   1.0000000000000001E-01   9.4444444444444453E-01"
+      "   5.0000000000000000E+00  -3.0000000000000000E+00\n",
+      "Enter Brent: x1=",
+      "Fix param 3(P3)",
+      "\n\n\xB9 The number of function evaluations\n\xB2 The reason the fitter terminated:\n    0 Unknown reason.\n"
+      "    1 Converged.\n    2 Maximum iterations exceeded.\n"};
+  size_t at = 0;
+  for (const std::string& part : expected) {
+    const size_t found = log.find(part, at);
+    EXPECT_NE(found, std::string::npos) << part;
+    if (found != std::string::npos) at = found + part.size();
+  }
+  EXPECT_EQ(at, log.size()) << "the footnotes end the log";
+
+  const std::string plain = LogOfRun(*this, false, std::filesystem::temp_directory_path() / "brunvel_fstat_log");
+  for (const char* detail : {"Initial inc", "Fit result", "Enter Brent", "Starting values", "Normal case"})
+    EXPECT_EQ(plain.find(detail), std::string::npos) << detail;
+  EXPECT_NE(plain.find("  2       1  1   1.8000000000000000E+00"), std::string::npos);
+  EXPECT_NE(plain.find("Desired F cannot be achieved"), std::string::npos);
 }
 
 }  // namespace
