@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "core/data/records/core_capacities.h"
+#include "core/fit/lm_fit.h"
+#include "core/fit/minimiser_records.h"
+#include "core/fit/minimiser_start.h"
 #include "core/output/output_names.h"
 #include "core/fit/status_table.h"
 #include "tests/core/fit/fstat_search_fixture.h"
@@ -216,6 +219,50 @@ TEST_F(StraightLine, LimitsAreTheTextbookConfidenceInterval) {
       EXPECT_LE(std::fabs(f - target), fTolOf * 1.0000001);
     }
     const double half = t * s * std::sqrt(c);
+    EXPECT_NEAR(lower[i], best - half, 2e-4 * half);
+    EXPECT_NEAR(upper[i], best + half, 2e-4 * half);
+  }
+}
+
+TEST_F(StraightLine, RealLevenbergMarquardtRefitsGiveTheSameLimits) {
+  const double t = 2.10092204024096;
+  M::fUserValue = (18.0 + t * t) / 19.0;
+  FITINFO::FITMETHOD = 2;
+  auto& table = brunvel::FStatRefitTable();
+  table.setUp = [](int32_t trial, int32_t) {
+    const int32_t n = COMMON_PARAMETERS::NPARAMS;
+    std::vector<double> start;
+    for (int32_t i = 1; i <= n; ++i) start.push_back(COMMON_PARAMETERS::PARAMS(i, 1));
+    MINIMISERS::NRESIDUALS = 20;
+    return brunvel::LMFIT_SETUP(trial, n, start) ? 0 : 1;
+  };
+  table.levenbergMarquardt = [this](double& criterion, int32_t& evaluations, int32_t& iterations) {
+    const PARAMETERDATATYPE& held = COMMON_PARAMETERS::PARAMTABLE(M::nParamsActual);
+    auto residuals = [&](int32_t, int32_t, std::span<const double> free, std::span<double> r, int32_t&) {
+      const double intercept = held.ID == 1 ? held.VALUE : free[0];
+      const double slope = held.ID == 1 ? free[0] : held.VALUE;
+      double sum = 0.0;
+      for (size_t k = 0; k < xs.size(); ++k) {
+        r[k] = ys[k] - intercept - slope * xs[k];
+        sum += r[k] * r[k];
+      }
+      return std::sqrt(sum / N);
+    };
+    std::vector<double> diag(1, 1.0), qtf(1);
+    std::vector<int32_t> pivots(1);
+    brunvel::LMFIT(residuals, 20, 1, {MINIMISERS::STARTPOINT.data(), 1}, 1e-14, 1e-14, 0.0, 2000, 0.0, diag, 1, 100.0,
+                   0, criterion, evaluations, pivots, qtf);
+    iterations = 1;
+    ++refits;
+  };
+  const double s = std::sqrt(Smin() / 18.0);
+  Run(std::sqrt(Smin() / 20.0));
+  EXPECT_GT(refits, 0);
+  for (auto [i, best, c] : {std::tuple{size_t{0}, a, cA}, std::tuple{size_t{1}, b, cB}}) {
+    SCOPED_TRACE(i);
+    const double half = t * s * std::sqrt(c);
+    EXPECT_EQ(lowerFailed[i], 0);
+    EXPECT_EQ(upperFailed[i], 0);
     EXPECT_NEAR(lower[i], best - half, 2e-4 * half);
     EXPECT_NEAR(upper[i], best + half, 2e-4 * half);
   }
