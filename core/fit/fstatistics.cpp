@@ -277,7 +277,6 @@ void FSTATISTICS(int32_t N, double rmsd, std::span<double> targets, std::span<do
   OpenLog(p, rmsd);
 
   OBJECTIVE::PARAMLIMITCHECK = 1;
-  std::vector<double> bestValues;
   for (int32_t i = 1; i <= p; ++i) {
     const PARAMETERDATATYPE& r = PARAMTABLE(i);
     M::paramBestValSave(i) = r.BESTVALUE;
