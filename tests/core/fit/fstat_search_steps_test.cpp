@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/data/records/core_capacities.h"
+#include "core/data/records/fit_status.h"
 #include "core/fit/fstat_bracket.h"
 #include "core/fit/fstat_root_search.h"
 #include "core/fit/objective_state.h"
@@ -206,6 +207,33 @@ TEST_F(SearchSteps, StageTwoFindsTheRootWithinTheBudget) {
   EXPECT_EQ(done, 1);
   EXPECT_NEAR(Held().VALUE, 40.0, 0.01);
   EXPECT_LE(refits, 2);
+}
+
+TEST_F(SearchSteps, RefitGivesTheFRatioAndReportsWhatGoesWrong) {
+  M::nDataPoints = N;
+  M::bestFitChi2 = 0.04;
+  M::fBestFit = static_cast<double>(17.0f / 18.0f);
+  FITINFO::FITMETHOD = 1;
+  InstallModel([](const PARAMETERDATATYPE&, std::span<double> free) {
+    free[0] = 1.5;
+    return 0.2;  // the best fit's RMSD: F = (N - p) / (N - p + 1) in double precision
+  });
+  brunvel::FSTAT_REFIT(1);
+  EXPECT_DOUBLE_EQ(M::fLast, 0.04 * 20.0 / 18.0 / 0.04);
+  EXPECT_DOUBLE_EQ(M::refitParams(1), 1.5);
+  EXPECT_DOUBLE_EQ(COMMON_PARAMETERS::PARAMS(1, 1), 10.0);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
+
+  InstallModel([](const PARAMETERDATATYPE&, std::span<double>) { return 0.1; });
+  brunvel::FSTAT_REFIT(2);
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1),
+            "5Warning: Original fit may not have been best");
+
+  const double before = M::fLast;
+  brunvel::FStatRefitTable().setUp = [](int32_t, int32_t) { return 1; };
+  brunvel::FSTAT_REFIT(3);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1) << "a refused set-up ends the search";
+  EXPECT_EQ(M::fLast, before);
 }
 
 }  // namespace
