@@ -3,6 +3,7 @@
 #include "ui/shell/interface_services.h"
 
 #include "core/data/services/log_services.h"
+#include "core/fit/fstatistics.h"
 #include "core/output/residuals_replot.h"
 #include "core/output/simulated_output_writers_install.h"
 #include "equations/eqn_core_services.h"
@@ -62,6 +63,7 @@ void InstallInterfaceServices() {
   InstallResidualsReplot();
   InstallQuorbinWorkflow();
   InstallControlScreenWorkflow();
+  InstallFStatistics();
 }
 
 }  // namespace brunvel
