@@ -150,7 +150,7 @@ void CFitParamsDlg::MolecularGridShow() {
   const int rows = std::clamp(model_.CurrentRecordGet().paramCount, 0, kControlParams);
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
   const int type80 = c.addendum[0].kind == 1 ? c.paramRowKs : -1;
-  const int type81 = c.addendum[1].kind == 2 ? c.paramRowCM1 : -1;
+  const int type81 = c.addendum[1].kind == 2 ? c.paramRowBM1 : -1;
   for (int r = 0; r < rows; ++r) {
     if (r == type80 || r == type81) continue;  // matrix rows are shown by the matrix editor's owner
     for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
@@ -166,7 +166,11 @@ void CFitParamsDlg::MolecularGridToData() {
   ControlFileRecord& c = Record();
   const int rows = std::clamp(model_.CurrentRecordGet().paramCount, 0, kControlParams);
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
-  for (int r = 0; r < rows; ++r)
+  // Matrix rows are not shown in the grid, so their boxes hold nothing to read back.
+  const int type80 = c.addendum[0].kind == 1 ? c.paramRowKs : -1;
+  const int type81 = c.addendum[1].kind == 2 ? c.paramRowBM1 : -1;
+  for (int r = 0; r < rows; ++r) {
+    if (r == type80 || r == type81) continue;
     for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
       const size_t s = static_cast<size_t>(c.firstSpecies + k);
       const double value = TextToDouble(Text(ControlPage::kScreen, kMolParEdit + 7 * r + k));
@@ -177,6 +181,7 @@ void CFitParamsDlg::MolecularGridToData() {
         c.molPar[static_cast<size_t>(r)][s] = value;
       }
     }
+  }
 }
 
 void CFitParamsDlg::DataRowsShow() {

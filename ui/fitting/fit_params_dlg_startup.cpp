@@ -167,13 +167,14 @@ void CFitParamsDlg::MolecularRowsLayout() {
   const int rows = kineticCalculator_ ? 1 : std::clamp(table.paramCount, 0, kControlParams);
   model_.ParamRowsFind(rows, table);
   const int species = std::clamp(model.speciesCount, 0, kControlSpecies);
+  // The engine's rule: the model's calculated kinds and the matrix rows the addenda give.
+  model_.MolParDerivedUpdate(table);
   for (int d = 0; d < kControlParams; ++d) {
     const bool shown = d < rows && !kineticCalculator_;
     std::string name = d < rows ? table.names[static_cast<size_t>(d)] : "";
     if (d == c.extCoeffPar) name += "\n";
     TextSet(ControlPage::kScreen, kParamLabel + d, name);
     ShownSet(ControlPage::kScreen, kParamLabel + d, shown);
-    for (int j = 0; j < species; ++j) c.molParDerived[d][j] = table.calcType[d][j] != 0;
     for (int k = 0; k < 7; ++k) {
       const int s = c.firstSpecies + k;
       const int id = kMolParEdit + 7 * d + k;

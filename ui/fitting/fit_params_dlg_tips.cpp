@@ -73,7 +73,7 @@ std::string CFitParamsDlg::TipText(int id) const {
       std::vector<double> perSet(c.molParCell[s].begin(), c.molParCell[s].begin() + std::min(c.numDataSets, 32));
       return ExtinctionTip(c.speciesName[s], c.molPar[r][s], perSet);
     }
-    if (row == c.paramRowCM1)
+    if (row == c.paramRowBM1)
       return c.addendum[1].kind == 2 || (row == c.paramRowKs && c.addendum[0].kind == 1) ? kMatrixTip : kScalarTip;
     if (row == c.paramRowKs) return c.addendum[0].kind == 1 ? kMatrixTip : kScalarTip;
     return LimitsTip(c.molParLo[r][s], c.molParHi[r][s]);
