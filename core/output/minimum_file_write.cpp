@@ -14,6 +14,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/parameter_table.h"
+#include "core/data/records/residuals_snapshot.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/services/alloc_status_check.h"
@@ -57,12 +58,12 @@ FailedRuns& Failures() {
 void FailuresForThisFit() {
   FailedRuns& f = Failures();
   if (f.fit != MINIMISERS::REPLICATEINDEX || f.outputNumber != OUTPUTNAMES::OUTPUTNUMBER ||
-      FITINFO::GRAND_TOTAL_COUNT < f.evaluations) {
+      COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load() < f.evaluations) {
     f = FailedRuns{};
     f.fit = MINIMISERS::REPLICATEINDEX;
     f.outputNumber = OUTPUTNAMES::OUTPUTNUMBER;
   }
-  f.evaluations = FITINFO::GRAND_TOTAL_COUNT;
+  f.evaluations = COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load();
 }
 
 void FailureShow(int32_t run, const std::string& name, int status) {
@@ -225,5 +226,7 @@ void MINFILEWRITE(std::span<const double> x, const double& crit) {
   for (int32_t run = 1; run <= kMaxRuns; ++run) FITPLOTDATA::PLOTMENISCI(run) = static_cast<float>(RUNINFO::RM(run));
   FitThreadInputs::plotsAvailable = 1;
   ResidualsReplotServe(false);
+  // The residuals window draws from its own copy of this minimum's residuals.
+  brunvel::ResidualsSnapshotStore(brunvel::ResidualsSnapshotFromCore(FITINFO::EQUILIBRIUMFIT != 0));
   FitProgressPost(1, 0);
 }
