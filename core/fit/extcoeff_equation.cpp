@@ -2,6 +2,7 @@
 #include "core/fit/extcoeff_equation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ int32_t LeadingInteger(std::string_view text) {
 std::vector<Reference> References(std::string_view text) {
   std::vector<Reference> refs;
   for (size_t at = text.find("e("); at != std::string_view::npos; at = text.find("e(", at + 2)) {
+    // "e(" ending a longer name (Kde(1,2)) is that name's, not a coefficient.
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0 || text[at - 1] == '_')) continue;
     const size_t comma = text.find(',', at + 2);
     const size_t close = text.find(')', at + 2);
     if (comma == std::string_view::npos || close == std::string_view::npos || comma > close) {

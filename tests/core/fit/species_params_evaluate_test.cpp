@@ -319,6 +319,24 @@ TEST_F(SpeciesParams, ExtinctionEquationRunsOverTheWavelengths) {
   for (const std::string& t : eq_.evaluated) EXPECT_EQ(t.find("+0.0@"), std::string::npos) << t;
 }
 
+TEST_F(SpeciesParams, ANameEndingInEBeforeItsBracketIsNotAnExtinctionCoefficient) {
+  RUNINFO::ISMULTIWL(1) = 1;
+  RUNINFO::NWL(1) = 1;
+  ASSERT_EQ(CS::EXTCOEFF.allocate(2, 1, 1), 0);
+  CS::EXTCOEFF.fill(0.5);
+  SetEquations({"e(1, 2) = Kde(1,1)*e(1, 1)"});
+  int32_t status = -1;
+  Evaluate(status);
+  bool seen = false;
+  for (const std::string& t : eq_.evaluated)
+    if (t.rfind("z=", 0) == 0) {
+      seen = true;
+      EXPECT_NE(t.find("Kde(1,1)*"), std::string::npos) << t;
+      EXPECT_EQ(t.find("*e(1, 1)"), std::string::npos) << t;  // the coefficient itself is replaced
+    }
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(SpeciesParams, ExtinctionReferenceOutsideTheFitIsAnEquationError) {
   RUNINFO::ISMULTIWL(1) = 1;
   RUNINFO::NWL(1) = 2;
