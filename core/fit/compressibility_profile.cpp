@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
@@ -46,7 +47,7 @@ std::string Listing(int32_t run, double rho0, double beta, double gamma, bool vi
     if (i != 1 && i != nRadii && i % step != 0) continue;
     std::string row = FortranWrite("(I5,2X,F6.4,2X,2ES15.6)", i, OBJECTIVE::SIMRADIUS(i, 1, run),
                                    pressure[static_cast<size_t>(i - 1)], OBJECTIVE::COMPRESSPROFILE(i, run));
-    for (int32_t s = 1; s <= nSpecies; ++s) row += FortranWrite("(ES15.6)", COMMON_SPECIES::SPRESSURE(i, s, run) * 1e13);
+    for (int32_t s = 1; s <= nSpecies; ++s) row += FortranWrite("(ES15.6)", COMMON_SPECIES::SPRESSURE(i, s, run) * brunvel::kSvedbergsPerSecond);
     if (viscosity)
       for (int32_t s = 1; s <= nSpecies; ++s)
         row += FortranWrite("(ES15.6)", COMMON_SPECIES::DPRESSURE(i, s, run) * 1e7);

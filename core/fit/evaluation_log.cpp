@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/numerics/quantity_convert.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_info.h"
@@ -34,8 +35,6 @@ using XMLWRITER::XmlInteger;
 using XMLWRITER::XmlReal;
 using XMLWRITER::XmlText;
 
-constexpr double kGasConstant = 83144720.0;  // erg/(mol K)
-constexpr double kWaterViscosity = 0.01002;  // poise
 constexpr int32_t kSymbolBufferBytes = 32767;
 
 // The XML log's lock: the equilibrium simulator writes its records from the
@@ -127,7 +126,7 @@ void Species(Block& text, Block& xml, int32_t run, double t) {
     // Copies: the log shows what the conversion gives and changes nothing shared.
     double s = COMMON_SPECIES::SED0(j), d = COMMON_SPECIES::DIFF0(j, run), f = COMMON_SPECIES::FRICT(j);
     int32_t status = 0;
-    QUANTITYCONVERT(FITINFO::MOLPARSETCODE, kGasConstant * t, kWaterViscosity * RUNINFO::VISCOSITYRATIO(run),
+    QUANTITYCONVERT(FITINFO::MOLPARSETCODE, brunvel::kGasConstant * t, brunvel::kWaterViscosity * RUNINFO::VISCOSITYRATIO(run),
                     RUNINFO::DENSITY(run), m, s, d, b, f, status);
     text.add(FortranWrite("(I3,1X,A,T20,5ES23.15,F9.2)", j, name, m, s, d, b, f, t));
     const XMLATTRIBUTE attributes[] = {XmlInteger("speciesNum", j), XmlText("species", name),

@@ -15,6 +15,7 @@
 #include "core/claverie/clavsim_serial.h"
 #include "core/claverie/lamm_solve_run.h"
 #include "core/data/numerics/radial_grid.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
@@ -181,7 +182,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
       STATE_NAMELIST_DUMP(run, OUTPUTNAMES::OUTPUTBASE.trimmed(), header);
     }
     t3 = ProcessCpuSeconds() - t0;
-    OBJECTIVE::TAVGCELSIUS(run) = RUNINFO::TAVG(run) - 273.15;
+    OBJECTIVE::TAVGCELSIUS(run) = RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius;
     OBJECTIVE::RunSimStats(run).GOOD = 0;
     OBJECTIVE::RunSimStats(run).BAD = 0;
     OBJECTIVE::PROGRESSEQUILIBRIUM = FITINFO::EQUILIBRIUMFIT;

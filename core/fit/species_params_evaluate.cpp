@@ -14,6 +14,7 @@
 
 #include "core/chemistry/equilibrium_tables.h"
 #include "core/data/numerics/quantity_convert.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
@@ -49,9 +50,6 @@ using COMMON_PARAMETERS::PARAMTABLE;
 namespace CS = COMMON_SPECIES;
 namespace SA = SELFASSOCINFO;
 
-constexpr double kGasConstant = 83144720.0;  // erg/(mol K)
-constexpr double kWaterViscosity = 0.01002;  // poise
-constexpr double kPi = 3.141592653589793;
 
 bool Log() { return FITINFO::GNLOG != 0; }
 void LogLine(const std::string& line) {
@@ -274,16 +272,16 @@ bool Hydrodynamics(int32_t run) {
   for (int32_t s = 1; s <= CS::NSPECIES; ++s) {
     const std::string name = CS::SPECIESNAME(s).trimmed();
     if (equilibrium) {
-      CS::DOVERS(s, run) = kGasConstant * t / (CS::MOLARMASS(s) * CS::DENSINCR(s, run));
+      CS::DOVERS(s, run) = brunvel::kGasConstant * t / (CS::MOLARMASS(s) * CS::DENSINCR(s, run));
       LogLine(FortranWrite("(I2,1X,A,T20,ES23.16,2F10.5)", s, name, CS::MOLARMASS(s), CS::DENSINCR(s, run), t));
     } else {
       int32_t converted = 0;
-      QUANTITYCONVERT(FITINFO::MOLPARSETCODE, kGasConstant * t, kWaterViscosity * RUNINFO::VISCOSITYRATIO(run),
+      QUANTITYCONVERT(FITINFO::MOLPARSETCODE, brunvel::kGasConstant * t, brunvel::kWaterViscosity * RUNINFO::VISCOSITYRATIO(run),
                       RUNINFO::DENSITY(run), CS::MOLARMASS(s), CS::SED0(s), CS::DIFF0(s, run), CS::DENSINCR(s, run),
                       CS::FRICT(s), converted);
       CS::DISOFORCED =
           SA::NSELFASSN == 1 && FITINFO::DEVELOPEROPTIONS(34) != 0 ? CS::DIFF0(1, run) : 0.0;
-      CS::DOVERS(s, run) = kGasConstant * t / (CS::MOLARMASS(s) * CS::DENSINCR(s, run));
+      CS::DOVERS(s, run) = brunvel::kGasConstant * t / (CS::MOLARMASS(s) * CS::DENSINCR(s, run));
       LogLine(FortranWrite("(I3,1X,A,T20,5ES23.15,F9.2)", s, name, CS::MOLARMASS(s), CS::SED0(s), CS::DIFF0(s, run),
                            CS::DENSINCR(s, run), CS::FRICT(s), t));
       // A named quantity first: a missing input also makes the conversion fail.
@@ -402,7 +400,7 @@ double SPECIESPARAMS_EVALUATE(int32_t& status) {
     }
     COMMON_CONCENTRATIONL::CTOT(r) = total;
     LogInitialConcentrations(r);
-    const double omega = 2.0 * kPi * RUNINFO::RPM(r) / 60.0;
+    const double omega = brunvel::AngularVelocityFromRpm(RUNINFO::RPM(r));
     RUNINFO::OMEGASQ(r) = omega * omega;
   }
   return 0.0;

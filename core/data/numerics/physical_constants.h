@@ -14,6 +14,8 @@ inline constexpr double kPi = std::numbers::pi;  // 3.141592653589793
 inline constexpr double kKelvinAtZeroCelsius = 273.15;  // K at 0 degrees Celsius
 
 inline constexpr double kGasConstant = 83144720.0;  // erg / (mol K)
+// Viscosity of water at 20 degrees Celsius, poise: the reference of viscosity ratios.
+inline constexpr double kWaterViscosity = 0.01002;
 
 // Sedimentation coefficients are held in seconds and shown in svedbergs
 // (1 S = 1e-13 s).
