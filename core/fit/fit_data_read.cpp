@@ -23,6 +23,7 @@
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
+#include "core/data/records/simulated_output_records.h"
 #include "core/data/records/spectral_table_arrays.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/cell_data_fetch.h"
@@ -193,6 +194,8 @@ char SimulatedRunBuild(int32_t run, RunScans& scans) {
     RUNINFO::OMSQT(i, run) = omega * omega * elapsed;
   }
   RUNINFO::TAVG(run) = XF_TEMPERATURE + brunvel::kKelvinAtZeroCelsius;
+  // The simulated scan files' kind follows the optics.
+  SIMULATEDOUTPUT::SIMFILEEXT = XF_OPTICS != 0 ? "RAS" : "IPS";
   return XF_OPTICS != 0 ? 'R' : 'P';
 }
 

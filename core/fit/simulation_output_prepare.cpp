@@ -8,6 +8,7 @@
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/simulated_output_records.h"
 #include "core/output/simulated_output_files.h"
 
 namespace FITDATA {
@@ -39,6 +40,10 @@ int32_t SIMOUTPUT_PREPARE(std::string& message) {
               (error ? "\n" + error.message() : std::string());
     return kSimulationFolderFailed;
   }
+  // The simulated-data writers name their files from these.
+  SIMULATEDOUTPUT::SIMOUTPUTPREFIX = (folder / "").string();
+  SIMULATEDOUTPUT::SIMDESCRIPTION = DATAXFERCONTROL::XF_DESCRIPTION.view();
+  SIMULATEDOUTPUT::MWLSCANFORMAT = FITINFO::MWLSIMKIND(1);
   // Files of an earlier simulation are no longer this one's to replace or remove.
   brunvel::SimOutputCreatedFilesClear();
   FITINFO::SIMULATIONOUTPUTTEXT = " ";

@@ -28,6 +28,7 @@
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
+#include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/log_services.h"
@@ -318,6 +319,7 @@ TEST_F(FitDataRead, SimulatedRunTruncatesEachScanTime) {
   const double omega = 40000.0 / 60.0 * 2.0 * brunvel::kPi;
   const int32_t expected[] = {0, 90, 181, 271, 362};
   EXPECT_EQ(RUNINFO::NSCANS(1), 5);
+  EXPECT_EQ(SIMULATEDOUTPUT::SIMFILEEXT.view(), "RAS");  // absorbance optics: the scan files' kind
   for (int32_t s = 1; s <= 5; ++s) {
     EXPECT_EQ(COMMON_UNCLASSIFIED::SCANTIME(s, 1), expected[s - 1]);
     EXPECT_EQ(RUNINFO::OMSQT(s, 1), omega * omega * expected[s - 1]);

@@ -9,6 +9,7 @@
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/simulated_output_records.h"
 #include "tests/support/temp_dir.h"
 
 namespace FITDATA {
@@ -37,6 +38,7 @@ TEST_F(SimulationOutputPrepare, MakesMissingFoldersWithoutMovingTheProcess) {
   EXPECT_EQ(fs::current_path(), before);
   EXPECT_EQ(FITINFO::SIMULATIONOUTPUTNAMES(1), "[simulation incomplete]");
   EXPECT_TRUE(FITINFO::SIMULATIONOUTPUTTEXT.blank());
+  EXPECT_EQ(SIMULATEDOUTPUT::SIMOUTPUTPREFIX.trimmed(), target.string() + "/") << "where the writers put the files";
   // Existing folders are accepted and left as they are.
   EXPECT_EQ(SIMOUTPUT_PREPARE(message), 0);
 }
