@@ -2,6 +2,7 @@
 #include "ui/fitting/fit_thread.h"
 
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/output/residuals_replot.h"
 #include "core/data/services/prompt_services.h"
 #include "ui/fitting/fit_messages.h"
 #include "util/program_texts.h"
@@ -27,6 +28,8 @@ int FitThreadProc(FitThreadRecord& record) {
   int32_t status = 0;
   std::string path = record.controlFilePath;
   if (const FitDriver& driver = TheFitDriver()) {
+    // The driver owns the run data: wavelength replots wait for it.
+    const ResidualsReplotQueueScope replots;
     driver(path, equilibrium, kinetic, status);
   } else {
     // Without a driver nothing was fitted: say so, and never log it as complete.

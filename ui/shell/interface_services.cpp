@@ -3,6 +3,7 @@
 #include "ui/shell/interface_services.h"
 
 #include "core/data/services/log_services.h"
+#include "core/output/residuals_replot.h"
 #include "core/output/simulated_output_writers_install.h"
 #include "equations/eqn_core_services.h"
 #include "files/cell_data_core_services.h"
@@ -18,6 +19,7 @@
 #include "ui/shell/model_file_clipboard.h"
 #include "ui/shell/script_select_dlg.h"
 #include "util/program_texts.h"
+#include "util/system_information.h"
 
 namespace brunvel {
 
@@ -31,6 +33,7 @@ void InstallLogServices() {
   services.trace = TraceLine;
   services.displayPipeSend = [](std::string_view text) { SendPlotMonitor(text); };
   services.programTitleForCore = ProgramTitleForCore;
+  services.stackSpaceAvailable = ::StackSpaceAvailable;
 }
 
 }  // namespace
@@ -50,6 +53,7 @@ void InstallInterfaceServices() {
   InstallModelEditorWorkflow();
   InstallFitScreen();
   InstallDeveloperTestsWorkflow();
+  InstallResidualsReplot();
 }
 
 }  // namespace brunvel

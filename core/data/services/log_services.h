@@ -3,6 +3,7 @@
 // program title that heads the core's output files.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -23,6 +24,9 @@ struct LogServices {
   // the head of the core's output files ("Brunvel" and the identification
   // line); empty: the title stays blank.
   std::function<void(char* buffer, int size)> programTitleForCore;
+  // Bytes of stack left to the calling thread, for the objective's thread
+  // diagnostics; empty: reported as 0. Any thread.
+  std::function<int64_t()> stackSpaceAvailable;
 };
 
 // The process-wide table; written only while no job runs (start-up, tests).

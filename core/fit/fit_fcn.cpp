@@ -1,0 +1,99 @@
+// The residual vector of a point from the run arrays its evaluation left:
+// velocity runs from the interpolated pair differences RESIDUALCALCULATE
+// hands back, equilibrium runs from SCANSEQHAT.
+#include "core/fit/fit_fcn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/run_data_arrays.h"
+#include "core/data/records/run_info.h"
+#include "core/data/records/scan_data.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/fit/goodness_of_fit.h"
+#include "core/fit/minimiser_records.h"
+#include "core/fit/residual_calculate.h"
+
+namespace {
+
+constexpr double kUnfilled = 1.23e45;
+
+// Lays the run's residuals into fvec from entry k on; returns the next k.
+template <class Calc, class Obs>
+size_t RunResiduals(int32_t run, int32_t curves, std::span<double> fvec, size_t k, const Calc& calc, const Obs& obs) {
+  const int32_t nWL = RUNINFO::NWL(run);
+  for (int32_t j = 1; j <= curves; ++j) {
+    const int32_t first = RUNINFO::NSTART(j, run);
+    const int32_t last = RUNINFO::NCUTOFF(j, run);
+    for (int32_t w = 1; w <= nWL; ++w) {
+      for (int32_t i = first; i <= last && k < fvec.size(); ++i, ++k) {
+        const float root = std::sqrt(SCANDATA::WT(i, w, j, run));
+        fvec[k] = static_cast<double>(root) * (calc(i, w, j) - obs(i, w, j));
+      }
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+double FITFCN(int32_t m, int32_t n, std::span<const double> x, std::span<double> fvec, int32_t& iflag) {
+  const double criterion = GOODNESSOFFIT(n, x.data());
+  if (COMMON_UNCLASSIFIED::STOPWANTED != 0) iflag = -1;
+  const size_t entries = std::min(fvec.size(), static_cast<size_t>(std::max(m, 0)));
+  const std::span<double> out = fvec.first(entries);
+  if (MINIMISERS::IsPenalty(criterion)) {
+    std::fill(out.begin(), out.end(), entries == 0 ? 0.0 : std::sqrt(criterion / static_cast<double>(entries)));
+    return criterion;
+  }
+
+  // One calculated-signal table, grown to the largest run and refilled for each.
+  std::vector<double> table;
+  size_t k = 0;
+  const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
+  for (int32_t run = 1; run <= RUNINFO::NRUNS.load(); ++run) {
+    const int32_t scans = RUNINFO::NSCANS(run);
+    const int32_t pairs = std::max(scans / 2, 0);
+    const int32_t nWL = std::max(RUNINFO::NWL(run), 0);
+    const int32_t points = std::max(SCANDATA::MAXRADII, 0);
+    const size_t size = static_cast<size_t>(points) * static_cast<size_t>(nWL) * static_cast<size_t>(pairs);
+    int32_t status = 0;
+    try {
+      table.assign(std::max<size_t>(size, 1), kUnfilled);
+    } catch (const std::bad_alloc&) {
+      status = 1;
+    }
+    ALLOCSTATUS_CHECK(status, 13);
+    const brunvel::ArrayView<double, 3> hat(table.data(), points, nWL, std::max(pairs, 1));
+    double sum = 0.0, weightSum = 0.0;
+    int32_t count = 0;
+    if (status == 0) {
+      status = RESIDUALCALCULATE(nWL, scans, &RUNINFO::NSTART(1, run), &RUNINFO::NCUTOFF(1, run), run, sum, count,
+                                 weightSum, kResidualFromFitFcn, &hat);
+    }
+    if (status != 0) {
+      COMMON_UNCLASSIFIED::STOPWANTED = 1;
+      iflag = -1;
+      return criterion;
+    }
+    if (equilibrium) {
+      const auto& seqHat = CLAVERIEINFO::SCANSEQHAT;
+      const auto& seq = SCANDATA::SCANSEQ;
+      k = RunResiduals(
+          run, scans, out, k, [&](int32_t i, int32_t w, int32_t j) { return seqHat(i, w, j, run); },
+          [&](int32_t i, int32_t w, int32_t j) { return seq(i, w, j, run); });
+    } else {
+      const auto& obs = SCANDATA::OBS;
+      k = RunResiduals(
+          run, pairs, out, k, [&](int32_t i, int32_t w, int32_t j) { return hat(i, w, j); },
+          [&](int32_t i, int32_t w, int32_t j) { return obs(i, w, j, run); });
+    }
+  }
+  return criterion;
+}

@@ -1,0 +1,230 @@
+// The objective's parallel loop over runs. Each iteration works on its own
+// run's columns of the shared tables; only the evaluation's sums, the point
+// count and the status word are shared, each changed atomically.
+#include "core/fit/objective_runs.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/claverie/clavsim_serial.h"
+#include "core/claverie/lamm_solve_run.h"
+#include "core/data/numerics/radial_grid.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
+#include "core/data/records/equilibrium_run_records.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/fit_progress_counters.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/objective_records.h"
+#include "core/data/records/parameter_table.h"
+#include "core/data/records/run_data_arrays.h"
+#include "core/data/records/run_info.h"
+#include "core/data/records/scan_data.h"
+#include "core/data/records/species_evaluation_records.h"
+#include "core/data/records/species_records.h"
+#include "core/data/services/log_services.h"
+#include "core/data/text/core_texts.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/text/state_dump.h"
+#include "core/data/text/text_formats.h"
+#include "core/equilibrium/eq_run_sim.h"
+#include "core/fit/compressibility_profile.h"
+#include "core/fit/evaluation_log.h"
+#include "core/fit/fit_criterion.h"
+#include "core/fit/objective_diagnostics.h"
+#include "core/fit/objective_state.h"
+#include "core/fit/residual_calculate.h"
+#include "core/output/output_header.h"
+#include "core/output/output_names.h"
+#include "core/output/sim_test_data.h"
+
+namespace {
+
+constexpr int32_t kOptionStateDump = 4;
+constexpr int32_t kOptionTestData = 6;
+constexpr int32_t kOptionPressureViscosity = 24;
+constexpr int32_t kOptionLammSolver = 25;
+constexpr int32_t kOptionThreadCap = 32;
+constexpr int32_t kStatusLine = 7;
+
+bool DeveloperOption(int32_t k) { return FITINFO::DEVELOPEROPTIONS(k) != 0; }
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Status line 7: "curr" and, tab-separated, the value of every fitted
+// parameter as the user sees it, in the job's number format. The items live
+// in a per-thread slot that keeps its capacity from run to run.
+void CurrentValuesLine(int32_t n, std::span<const double> x, int32_t run) {
+  thread_local std::vector<double> values;
+  thread_local std::vector<brunvel::FortranItem> items;
+  values.clear();
+  items.clear();
+  const brunvel::ArrayView<const double, 1> point(x.data(), n);
+  for (int32_t i = 1; i <= n; ++i) values.push_back(PARAMVECTOR_VALUE(point, i, run, 1, 0));
+  for (const double& v : values) {
+    items.emplace_back("\t");
+    items.emplace_back(v);
+  }
+  const brunvel::FixedText<50> format = TEXTFORMATS::NUMBERFORMAT_APPLY("('curr', *(A, %))");
+  // Before the fit set-up has chosen a number format the template has no
+  // descriptor; an exception must not leave the parallel loop.
+  try {
+    FITSTATUS::FITSTATUSRUNLINE(kStatusLine, brunvel::FortranWriteItems(format.trimmed(), items), false);
+  } catch (const std::invalid_argument&) {
+    brunvel::CoreTrace("GoodnessOfFit: no number format for the current-values line");
+  }
+}
+
+// SIMRADIUS(1..points, 1, run) from the run's regions: region k continues
+// from the end of the one before it in steps of DR(k, run) up to its end
+// index KCHG(k, run); a region ending before it starts adds no radius.
+// Returns false when the grid settings give no grid.
+bool RunGridBuild(int32_t run, int32_t points) {
+  int32_t status = 0;
+  RADIALGRID_BUILD(RUNINFO::RM(run), RUNINFO::RB(run), points, CLAVERIEINFO::NSPACINGS(run),
+                   &CLAVERIEINFO::FRACTDIST(1, run), &CLAVERIEINFO::GRIDDENS(1, run), &CLAVERIEINFO::KCHG(0, run),
+                   &CLAVERIEINFO::DR(1, run), status);
+  if (status != 0) return false;
+  auto& R = OBJECTIVE::SIMRADIUS;
+  R(1, 1, run) = RUNINFO::RM(run);
+  int32_t s = 1;
+  for (int32_t k = 1; k <= CLAVERIEINFO::NSPACINGS(run); ++k) {
+    const int32_t e = std::min(CLAVERIEINFO::KCHG(k, run), points);
+    const double start = R(s, 1, run);
+    for (int32_t j = s; j <= e; ++j) R(j, 1, run) = start + (j - s) * CLAVERIEINFO::DR(k, run);
+    s = e;
+  }
+  return true;
+}
+
+void RunSimulate(int32_t run, int32_t points, std::span<const double> x) {
+  const double* scanTimes = &COMMON_UNCLASSIFIED::SCANTIME(1, run);
+  const int32_t scans = RUNINFO::NSCANS(run);
+  if (OBJECTIVE::RUNSIMULATIONHOOK) {
+    OBJECTIVE::RUNSIMULATIONHOOK(run, x);
+  } else if (DeveloperOption(kOptionTestData)) {
+    SIMTESTDATA(scans, scanTimes, run);
+  } else if (FITINFO::EQUILIBRIUMFIT != 0) {
+    const int32_t kept = std::min<int32_t>(points, EQUILIBRIUMRUNSIMULATE::RADIUSGRID.ubound(1));
+    for (int32_t j = 1; j <= kept; ++j) EQUILIBRIUMRUNSIMULATE::RADIUSGRID(j, run) = OBJECTIVE::SIMRADIUS(j, 1, run);
+    EQUILIBRIUMRUNSIMULATE::EQRUNSIM(run, kept, &COMMON_SPECIES::DOVERS(1, run), RUNINFO::NWL(run),
+                                     OBJECTIVE::TAVGCELSIUS(run), RUNINFO::OMEGASQ(run),
+                                     &COMMON_SPECIES::EXTCOEFF(1, 1, run), RUNINFO::YOFFSET(run), RUNINFO::RM(run),
+                                     RUNINFO::RB(run), RUNINFO::RPM(run), scanTimes);
+  } else if (DeveloperOption(kOptionLammSolver)) {
+    const double tempC = OBJECTIVE::TAVGCELSIUS(run);
+    CLAVSIM_SUBS::LAMMSOLVERUN(tempC, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run), scans, scanTimes, run);
+  } else {
+    CLAVSIM_SERIAL(CLAVERIEINFO::NSPACINGS(run), &CLAVERIEINFO::DR(1, run), scans, scanTimes, run);
+  }
+}
+
+void StatsShow(int32_t run, double seconds) {
+  auto& stats = OBJECTIVE::RunSimStats(run);
+  stats.SECONDS = seconds;
+  stats.RUN = run;
+  FITPROGRESS::ClaverieStepRecordSet({run, seconds, stats.STEPS.load(), stats.HALVINGS.load(),
+                                      stats.BADSTEPS.load(), stats.GOOD.load(), stats.BAD.load()});
+}
+
+void Stop(std::atomic<int32_t>& status) {
+  status.store(kObjectiveStop);
+  COMMON_UNCLASSIFIED::STOPWANTED = 1;
+}
+
+// One iteration of the loop: run `run` from its grid to its log record.
+void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<int32_t>& status,
+                 ObjectiveSums& sums) {
+  COMMON_UNCLASSIFIED::CURRENTRUN = run;
+  ObjectiveThreadsTrace(run);
+  const int32_t points = RUNINFO::NPOINTSCALC(run);
+  double runSum = 0.0, runWeight = 0.0;
+  int32_t runCount = 0;
+  double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0, t4 = 0.0;
+  int32_t elapsed = 0;
+  brunvel::FixedText<22> now;
+
+  if (status.load() == 0) {
+    t0 = ProcessCpuSeconds();
+    if (FITINFO::SIMULATION == 0) CurrentValuesLine(n, x, run);
+    t1 = ProcessCpuSeconds() - t0;
+    const bool grid = RunGridBuild(run, points);
+    if (!grid) {
+      FITSTATUS::FITSTATUSSET("Run " + std::to_string(run) + ": its radial grid settings give no grid; the fit stops.");
+      Stop(status);
+    }
+    if (grid && (COMMON_SPECIES::COMPRESSIBILITYUSED != 0 || DeveloperOption(kOptionPressureViscosity))) {
+      COMPRESSIBILITY_PROFILE(run, RUNINFO::OMEGASQ(run));
+    }
+    t2 = ProcessCpuSeconds() - t0;
+    if (grid && FITINFO::SIMULATION != 0 && SCANDATA::RADII.allocated()) {
+      const int32_t kept = static_cast<int32_t>(std::min<int64_t>(points, SCANDATA::RADII.extent(1)));
+      for (int32_t j = 1; j <= kept; ++j) SCANDATA::RADII(j, 1, run) = OBJECTIVE::SIMRADIUS(j, 1, run);
+    }
+    if (grid && DeveloperOption(kOptionStateDump)) {
+      std::vector<std::string> header;
+      for (int32_t i = 1; i <= OUTPUTHEADERDATA::NOUTPUTHEADERLINES; ++i) {
+        header.push_back(OUTPUTHEADERDATA::OUTPUTHEADERLINES(i).trimmed());
+      }
+      STATE_NAMELIST_DUMP(run, OUTPUTNAMES::OUTPUTBASE.trimmed(), header);
+    }
+    t3 = ProcessCpuSeconds() - t0;
+    OBJECTIVE::TAVGCELSIUS(run) = RUNINFO::TAVG(run) - 273.15;
+    OBJECTIVE::RunSimStats(run).GOOD = 0;
+    OBJECTIVE::RunSimStats(run).BAD = 0;
+    OBJECTIVE::PROGRESSEQUILIBRIUM = FITINFO::EQUILIBRIUMFIT;
+    // A compressibility profile that found the solvent compressed past its
+    // limit has asked for the stop; the run is then not simulated.
+    if (grid && COMMON_UNCLASSIFIED::STOPWANTED == 0) RunSimulate(run, points, x);
+    t4 = ProcessCpuSeconds() - t0;
+    elapsed = static_cast<int32_t>(std::time(nullptr) - OBJECTIVE::FITSTARTTIME);
+    now = CORETEXTS::DATETIME_TEXT();
+
+    if (COMMON_UNCLASSIFIED::STOPWANTED != 0) {
+      status.store(kObjectiveStop);
+    } else {
+      StatsShow(run, t4);
+      if (FITINFO::SIMULATION != 0) {
+        runCount = 1;
+      } else if (RESIDUALCALCULATE(RUNINFO::NWL(run), RUNINFO::NSCANS(run), &RUNINFO::NSTART(1, run),
+                                   &RUNINFO::NCUTOFF(1, run), run, runSum, runCount, runWeight,
+                                   kResidualFromGoodnessOfFit) != 0) {
+        Stop(status);
+      } else {
+        brunvel::FixedText<20> label;
+        const double criterion =
+            FITCRITERION_VALUE(runSum, runCount, COMMON_PARAMETERS::NPARAMS, runWeight, label);
+        FITPLOTS::RUNFITSTATISTIC[static_cast<size_t>(run - 1)] =
+            criterion == kLimitsPenalty ? NO_VALUE : criterion;
+      }
+      sums.sum.fetch_add(runSum);
+      sums.weightTotal.fetch_add(runWeight);
+      std::atomic_ref<int32_t>(FITINFO::GRAND_TOTAL_COUNT).fetch_add(runCount, std::memory_order_relaxed);
+    }
+  }
+  GOODNESSOFFIT_LOGGING::GOODNESSOFFIT_LOGOUTPUT(run, n, x.data(), runCount, sums.sum.load(),
+                                                 sums.weightTotal.load(), runSum, runWeight, t4, t1, t2, t3, t0,
+                                                 now.view(), elapsed);
+}
+
+}  // namespace
+
+void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int32_t>& status, ObjectiveSums& sums) {
+  const int32_t runs = RUNINFO::NRUNS.load();
+  int32_t threads = std::max(omp_get_max_threads(), 1);
+  if (DeveloperOption(kOptionThreadCap)) threads = std::clamp(PARALLELINFO::OMPTHREADCAP, 1, threads);
+#pragma omp parallel for schedule(static) num_threads(threads)
+  for (int32_t run = 1; run <= runs; ++run) RunEvaluate(run, n, x, status, sums);
+}

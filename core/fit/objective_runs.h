@@ -1,0 +1,33 @@
+// The objective's loop over runs: each run's grid, compressibility profile,
+// simulation and residual sums, run by run in parallel, combined atomically.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+// The status word of one evaluation: 0 while it goes on; any run may store
+// kObjectiveStop, after which later runs are skipped.
+inline constexpr int32_t kObjectiveStop = 998;
+// The species step failed; nothing is simulated.
+inline constexpr int32_t kObjectiveSpeciesFailed = 999;
+
+// What the runs of one evaluation add up to. GRAND_TOTAL_COUNT receives the
+// point count.
+struct ObjectiveSums {
+  std::atomic<double> sum{0.0};          // weighted deviation sum
+  std::atomic<double> weightTotal{0.0};  // sum of the weights
+};
+
+// Simulates and scores runs 1..NRUNS with a static schedule, at most
+// OMPTHREADCAP threads under developer option 32. For each run: the grid
+// radii SIMRADIUS(·, 1, run) from RADIALGRID_BUILD, the compressibility
+// profile when needed, the run's simulation (the test hook, SIMTESTDATA under
+// developer option 6, EQRUNSIM, LAMMSOLVERUN under option 25, else
+// CLAVSIM_SERIAL), then unless the fit was stopped RESIDUALCALCULATE, the
+// run's own criterion (FITPLOTS::RUNFITSTATISTIC, NO_VALUE when it has none)
+// and the atomic additions to sums and GRAND_TOTAL_COUNT (1 per run in a
+// simulation, which forms no residuals). A stop found after a simulation,
+// a grid that cannot be built or a work table that cannot be had stores
+// kObjectiveStop in status; runs not yet begun are then skipped.
+void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int32_t>& status, ObjectiveSums& sums);
