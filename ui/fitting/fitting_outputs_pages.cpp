@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/data/records/core_capacities.h"
@@ -136,7 +137,8 @@ CFittingOutputsConcR::CFittingOutputsConcR(QWidget* parent) : CPreferencePage("c
   end_ = NewEdit(this, 3073);
   frequency_ = NewEdit(this, 3074);
   spin_ = Named(new QSpinBox(this), 3075);
-  spin_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  // Only its arrows show: the number is the box beside it.
+  spin_->setFixedWidth(spin_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
   count_ = NewEdit(this, 3082);
   count_->setReadOnly(true);
   count_->setStyleSheet("background-color: rgb(255, 255, 192);");
@@ -162,6 +164,10 @@ CFittingOutputsConcR::CFittingOutputsConcR(QWidget* parent) : CPreferencePage("c
   // The spin button steps the frequency box it stands beside.
   connect(spin_, &QSpinBox::valueChanged, this, [this](int value) {
     if (frequency_->text() != QString::number(value)) frequency_->setText(QString::number(value));
+  });
+  connect(frequency_, &QLineEdit::textChanged, this, [this] {
+    const QSignalBlocker blocker(spin_);
+    spin_->setValue(ConcRFrequencyRead(TextOf(frequency_)).value_or(spin_->value()));
   });
   for (QLineEdit* box : {start_, end_, frequency_})
     connect(box, &QLineEdit::textChanged, this, [this] { RadialPointsShow(); });
