@@ -10,7 +10,7 @@
 #include "files/simulated_run_handover.h"
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
-#include "ui/fitting/fit_output_pages.h"
+#include "ui/fitting/fit_sheet_pages.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
@@ -53,7 +53,7 @@ void InstallInterfaceServices() {
   InstallScriptWorkflow();
   InstallModelEditorWorkflow();
   InstallFitScreen();
-  InstallFitOutputPages();
+  InstallFitSheetPages();
   InstallDeveloperTestsWorkflow();
   InstallResidualsReplot();
 }

@@ -11,7 +11,7 @@
 
 #include "core/output/scan_pair_number.h"
 #include "tests/ui/preferences/page_test_support.h"
-#include "ui/fitting/fit_output_pages.h"
+#include "ui/fitting/fit_sheet_pages.h"
 #include "ui/preferences/preference_control_ext.h"
 
 namespace brunvel {
@@ -105,7 +105,7 @@ TEST_F(MinimaPageTest, RefusesAnUnusableTextNamingItsBoxThenStoresTheCorrectedPa
 }
 
 TEST_F(MinimaPageTest, PreferencesOutputsSheetHoldsThePageAndKeepsUnchangedValues) {
-  InstallFitOutputPages();
+  InstallFitSheetPages();
   PreferenceSet& p = thePreferences;
   p.minOutput = OUTPUTSWITCHTYPE{};
   p.minOutput.KIND = 2;

@@ -149,16 +149,17 @@ TEST_F(ControlPagesTest, ExtendedPageHostsTheAdvancedSheet) {
   page->Load(thePreferences);
   sheet_ = testing::SheetShown(page);
   QTabWidget* advanced = page->advancedSheet();
-  ASSERT_EQ(advanced->count(), 3);
-  EXPECT_EQ(advanced->tabText(0), "Fitting");
-  EXPECT_EQ(advanced->tabText(1), "Simulating");
-  EXPECT_EQ(advanced->tabText(2), "Non-ideality");
+  ASSERT_EQ(advanced->count(), 4);
+  EXPECT_EQ(advanced->tabText(0), "Error estimation control");
+  EXPECT_EQ(advanced->tabText(1), "Fitting");
+  EXPECT_EQ(advanced->tabText(2), "Simulating");
+  EXPECT_EQ(advanced->tabText(3), "Non-ideality");
   EXPECT_TRUE(advanced->isVisible());
   EXPECT_FALSE(page->outputsSheet()->isVisible());
   EXPECT_TRUE(Child<QWidget>(*page, 3066)->isEnabled()) << "the fit-output pages are registered at start-up";
   testing::Screenshot(*sheet_, "preference_control_extended");
 
-  advanced->setCurrentIndex(2);
+  advanced->setCurrentIndex(3);
   auto* limits = page->findChild<CPreferenceNonIdeality*>();
   ASSERT_NE(limits, nullptr);
   EXPECT_EQ(limits->speciesNames, std::vector<std::string>{CPreferenceControlExt::kDefaultSpeciesName});
@@ -171,7 +172,7 @@ TEST_F(ControlPagesTest, ExtendedPageHostsTheAdvancedSheet) {
   page->Store(stored);
   EXPECT_EQ(stored.DRatioDefaultLimit, 8.0);
   EXPECT_EQ(stored.sRatioDefaultLimit, 0.25);
-  EXPECT_EQ(stored.maxIterations, 77) << "the unopened Simulating and opened Fitting pages keep the rest";
+  EXPECT_EQ(stored.maxIterations, 77) << "the unopened Fitting and Simulating pages keep the rest";
 }
 
 TEST_F(ControlPagesTest, OutputsSheetIsChosenByItsButton) {
