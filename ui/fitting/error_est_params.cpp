@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/records/core_capacities.h"
+#include "files/control/control_file_record.h"
 #include "ui/preferences/page_controls.h"
 #include "util/value_text_formats.h"
 
@@ -201,6 +202,17 @@ bool CErrorEstParams::OnKillActive() {
   data.errInConf = DoubleRead(errInConf_);
   for (int i = 0; i < kFStatIncrements; ++i) data.increments[i].value = DoubleRead(increments_[i]);
   return true;
+}
+
+void ConfidenceLevelsOffer(ControlFileRecord& record) {
+  const std::vector<double*> levels = ControlConfidenceLevels(record);
+  const int32_t count = ConfidenceLevelsOther(levels, record.confidenceLevel);
+  if (count <= 0) return;
+  PromptRequest question;
+  question.text = ConfidenceLevelsQuestion(count, record.confidenceLevel);
+  question.icon = PromptIcon::Warning;
+  question.buttons = PromptButtons::YesNo;
+  if (PromptService::Show(question) == PromptAnswer::Yes) ConfidenceLevelsApply(levels, record.confidenceLevel);
 }
 
 }  // namespace brunvel

@@ -16,6 +16,8 @@ class QRadioButton;
 
 namespace brunvel {
 
+struct ControlFileRecord;
+
 inline constexpr int kFStatIncrements = 20;
 
 struct ErrorEstPageData {
@@ -65,5 +67,10 @@ class CErrorEstParams final : public CPreferencePage {
   std::vector<QWidget*> fstatControls_;
   QPushButton* testGridButton_ = nullptr;
 };
+
+// After the advanced sheet's OK: when parameters have their own F-statistics
+// confidence level other than the record's new one, asks whether they all
+// take the new level, and on Yes gives it to every level that is set.
+void ConfidenceLevelsOffer(ControlFileRecord& record);
 
 }  // namespace brunvel

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/data/records/core_capacities.h"
+#include "files/control/control_file_record.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -59,6 +60,23 @@ std::vector<std::string> ErrorEstimationLeave(ErrorEstimationValues& values) {
                          DoubleTextCompact6(level));
   }
   return warnings;
+}
+
+std::vector<double*> ControlConfidenceLevels(ControlFileRecord& record) {
+  std::vector<double*> levels;
+  const auto add = [&levels](auto& array) {
+    for (double& level : array) levels.push_back(&level);
+  };
+  add(record.KeqFStatConfLev);
+  add(record.kfFStatConfLev);
+  add(record.krFStatConfLev);
+  for (auto& perSpecies : record.molParFStatConfLev) add(perSpecies);
+  for (auto& perSet : record.molParCellFStatConfLev) add(perSet);
+  for (auto& perComponent : record.loadConcFStatConfLev) add(perComponent);
+  add(record.meniscusFStatConfLev);
+  add(record.baseFStatConfLev);
+  add(record.yOffsetFStatConfLev);
+  return levels;
 }
 
 int32_t ConfidenceLevelsOther(const std::vector<double*>& levels, double level) {

@@ -11,6 +11,8 @@
 
 namespace brunvel {
 
+struct ControlFileRecord;
+
 enum ErrorEstimationMethod : int32_t { kNoErrorEstimation, kBootstrap, kMonteCarlo, kFStatistics };
 
 // The method the page shows: F-statistics whenever that switch is set.
@@ -35,6 +37,10 @@ struct ErrorEstimationValues {
 // page is left in every case.
 std::vector<std::string> ErrorEstimationLeave(ErrorEstimationValues& values);
 
+// Every F-statistics confidence level of the control data: Keq, kf and kr of
+// each reaction; each species' molecular parameters and per-data-set values;
+// each data set's loading concentrations, meniscus, base and y offset.
+std::vector<double*> ControlConfidenceLevels(ControlFileRecord& record);
 // The levels set (neither NO_VALUE nor 0) that differ from level.
 int32_t ConfidenceLevelsOther(const std::vector<double*>& levels, double level);
 // The question offering to change them all to level.

@@ -3,7 +3,10 @@
 // button in the preferences.
 #include "ui/fitting/error_est_params.h"
 
+#include <memory>
+
 #include "core/data/records/core_capacities.h"
+#include "files/control/control_file_record.h"
 #include "tests/ui/preferences/page_test_support.h"
 
 namespace brunvel {
@@ -114,6 +117,35 @@ TEST_F(ErrorEstPageTest, PreferencesRoundTripKeepsTheIncrementsFlags) {
   EXPECT_EQ(stored.FIncMb.value, 0.01);
   EXPECT_EQ(stored.errEstMethod, kMonteCarlo);
   EXPECT_EQ(stored.nSubsets, 7);
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST_F(ErrorEstPageTest, OtherConfidenceLevelsTakeTheNewOneOnlyOnYes) {
+  for (PromptAnswer answer : {PromptAnswer::Yes, PromptAnswer::No}) {
+    auto record = std::make_unique<ControlFileRecord>();
+    record->confidenceLevel = 0.95;
+    record->KeqFStatConfLev[0] = 0.9;
+    record->KeqFStatConfLev[1] = 0.95;
+    record->yOffsetFStatConfLev[31] = NO_VALUE;
+    answerer_.nextMessageAnswer(answer);
+    const size_t before = MessageTexts().size();
+    ConfidenceLevelsOffer(*record);
+    ASSERT_EQ(MessageTexts().size(), before + 1);
+    EXPECT_EQ(MessageTexts().back().rfind("WARNING: there are 1 variables", 0), 0u);
+    EXPECT_EQ(record->KeqFStatConfLev[0], answer == PromptAnswer::Yes ? 0.95 : 0.9);
+    EXPECT_EQ(record->KeqFStatConfLev[2], 0.0);
+    EXPECT_EQ(record->yOffsetFStatConfLev[31], NO_VALUE);
+  }
+  auto none = std::make_unique<ControlFileRecord>();
+  none->confidenceLevel = 0.95;
+  const size_t before = MessageTexts().size();
+  ConfidenceLevelsOffer(*none);
+  EXPECT_EQ(MessageTexts().size(), before);  // nothing to offer, no question
 }
 
 }  // namespace
