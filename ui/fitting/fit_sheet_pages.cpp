@@ -4,6 +4,7 @@
 #include "ui/fitting/error_est_params.h"
 #include "ui/fitting/fitting_outputs_minimum.h"
 #include "ui/fitting/fitting_outputs_pages.h"
+#include "ui/fitting/kin_int_params.h"
 #include "ui/preferences/preference_control_ext.h"
 
 namespace brunvel {
@@ -16,6 +17,8 @@ void InstallFitSheetPages() {
   using Sheet = CPreferenceControlExt::Sheet;
   CPreferenceControlExt::PageRegister(Sheet::kAdvanced, CPreferenceControlExt::kErrorEstimationPlace,
                                       [] { return new CErrorEstParams; });
+  CPreferenceControlExt::PageRegister(Sheet::kAdvanced, CPreferenceControlExt::kKineticsPlace,
+                                      [] { return new CKinIntParams; });
   CPreferenceControlExt::PageRegister(Sheet::kOutputs, 0, [] { return new CFittingOutputsReport; });
   CPreferenceControlExt::PageRegister(Sheet::kOutputs, 1, [] { return new CFittingOutputsMinimum; });
   CPreferenceControlExt::PageRegister(Sheet::kOutputs, 2, [] { return new CFittingOutputsConcR; });
