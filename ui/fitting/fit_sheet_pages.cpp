@@ -1,6 +1,7 @@
 // Registers the fit sheets' pages in the Advanced and Outputs sheets of the Control extended page.
 #include "ui/fitting/fit_sheet_pages.h"
 
+#include "ui/fitting/clav_params.h"
 #include "ui/fitting/error_est_params.h"
 #include "ui/fitting/fitting_outputs_minimum.h"
 #include "ui/fitting/fitting_outputs_pages.h"
@@ -17,6 +18,8 @@ void InstallFitSheetPages() {
   using Sheet = CPreferenceControlExt::Sheet;
   CPreferenceControlExt::PageRegister(Sheet::kAdvanced, CPreferenceControlExt::kErrorEstimationPlace,
                                       [] { return new CErrorEstParams; });
+  CPreferenceControlExt::PageRegister(Sheet::kAdvanced, CPreferenceControlExt::kClaveriePlace,
+                                      [] { return new CClavParams; });
   CPreferenceControlExt::PageRegister(Sheet::kAdvanced, CPreferenceControlExt::kKineticsPlace,
                                       [] { return new CKinIntParams; });
   CPreferenceControlExt::PageRegister(Sheet::kOutputs, 0, [] { return new CFittingOutputsReport; });

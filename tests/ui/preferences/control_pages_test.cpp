@@ -149,18 +149,19 @@ TEST_F(ControlPagesTest, ExtendedPageHostsTheAdvancedSheet) {
   page->Load(thePreferences);
   sheet_ = testing::SheetShown(page);
   QTabWidget* advanced = page->advancedSheet();
-  ASSERT_EQ(advanced->count(), 5);
+  ASSERT_EQ(advanced->count(), 6);
   EXPECT_EQ(advanced->tabText(0), "Error estimation control");
-  EXPECT_EQ(advanced->tabText(1), "Kinetics/equilibrium control");
-  EXPECT_EQ(advanced->tabText(2), "Fitting");
-  EXPECT_EQ(advanced->tabText(3), "Simulating");
-  EXPECT_EQ(advanced->tabText(4), "Non-ideality");
+  EXPECT_EQ(advanced->tabText(1), "Claverie control");
+  EXPECT_EQ(advanced->tabText(2), "Kinetics/equilibrium control");
+  EXPECT_EQ(advanced->tabText(3), "Fitting");
+  EXPECT_EQ(advanced->tabText(4), "Simulating");
+  EXPECT_EQ(advanced->tabText(5), "Non-ideality");
   EXPECT_TRUE(advanced->isVisible());
   EXPECT_FALSE(page->outputsSheet()->isVisible());
   EXPECT_TRUE(Child<QWidget>(*page, 3066)->isEnabled()) << "the fit-output pages are registered at start-up";
   testing::Screenshot(*sheet_, "preference_control_extended");
 
-  advanced->setCurrentIndex(4);
+  advanced->setCurrentIndex(5);
   auto* limits = page->findChild<CPreferenceNonIdeality*>();
   ASSERT_NE(limits, nullptr);
   EXPECT_EQ(limits->speciesNames, std::vector<std::string>{CPreferenceControlExt::kDefaultSpeciesName});
