@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace brunvel {
 
@@ -58,40 +59,84 @@ ScanPairNumber ScanPairNumberFormat(int32_t code, std::string* text) {
   return parts;
 }
 
-int32_t ScanPairNumberParse(std::string_view input) {
+namespace {
+
+// A text read as leading integer, then optionally the N position with its
+// divisor and offset; complete is false when a part the text starts is missing.
+struct ParsedText {
+  int64_t leading = 0;
+  bool plain = true;
+  int64_t divisor = 1;
+  int64_t offset = 0;
+  bool complete = true;
+};
+
+ParsedText TextParse(std::string_view input) {
   std::string text;
   for (char c : input)
     if (c != ' ') text += c;
-  if (text.empty()) return 0;
+  ParsedText parsed;
   size_t pos = 0;
-  int64_t leading = 0;
-  IntegerRead(text, pos, leading);
-  // A negative plain number has no code of its own: it reads as no pair.
-  if (pos >= text.size()) return leading < 0 ? 0 : Wrap32(leading);
+  IntegerRead(text, pos, parsed.leading);
+  if (pos >= text.size()) return parsed;
+  parsed.plain = false;
   ++pos;  // the N position, whatever character stands there
-  int64_t divisor = 1;
-  int64_t offset = 0;
-  if (pos < text.size()) {
-    const char second = text[pos];
-    size_t at = pos + 1;
-    int64_t value = 0;
-    if (IntegerRead(text, at, value)) {
-      int64_t k = 0;
-      size_t after = at + 1;
-      if (at < text.size() && IntegerRead(text, after, k)) {
-        divisor = value;
-        offset = text[at] == '-' ? -k : k;
-      } else if (second == '/') {
-        divisor = value;
-      } else {
-        offset = second == '-' ? -value : value;
-      }
-    }
+  if (pos >= text.size()) return parsed;
+  const char second = text[pos];
+  size_t at = pos + 1;
+  int64_t value = 0;
+  if (!IntegerRead(text, at, value)) {
+    parsed.complete = false;
+    return parsed;
   }
+  if (at >= text.size()) {
+    if (second == '/')
+      parsed.divisor = value;
+    else
+      parsed.offset = second == '-' ? -value : value;
+    return parsed;
+  }
+  // A divisor then a signed offset; "N-3x" and "N/3+" leave the offset unread.
+  size_t after = at + 1;
+  int64_t k = 0;
+  parsed.divisor = value;
+  if (!IntegerRead(text, after, k)) {
+    parsed.complete = false;
+    return parsed;
+  }
+  parsed.offset = text[at] == '-' ? -k : k;
+  parsed.complete = after == text.size();
+  return parsed;
+}
+
+int64_t CodeOf(const ParsedText& parsed) {
+  const int64_t p = parsed.leading == 0 ? 1 : parsed.leading;
+  return -((p * 1000 + parsed.divisor) * 2000 + parsed.offset + 1000);
+}
+
+}  // namespace
+
+int32_t ScanPairNumberParse(std::string_view input) {
+  ParsedText parsed = TextParse(input);
+  // A negative plain number has no code of its own: it reads as no pair.
+  if (parsed.plain) return parsed.leading < 0 ? 0 : Wrap32(parsed.leading);
   // A text cut short ("N/", "N/3+") keeps the parts it has; divisor 0 counts as 1.
-  if (divisor == 0) divisor = 1;
-  const int64_t p = leading == 0 ? 1 : leading;
-  return Wrap32(-((p * 1000 + divisor) * 2000 + offset + 1000));
+  if (parsed.divisor == 0) parsed.divisor = 1;
+  return Wrap32(CodeOf(parsed));
+}
+
+std::optional<int32_t> ScanPairNumberCheck(std::string_view input) {
+  const ParsedText parsed = TextParse(input);
+  if (parsed.plain) {
+    if (parsed.leading < 0 || parsed.leading > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(parsed.leading);
+  }
+  if (!parsed.complete || parsed.leading < 0 || parsed.divisor < 1 || parsed.divisor > 999 || parsed.offset < -1000 ||
+      parsed.offset > 999)
+    return std::nullopt;
+  const int64_t code = CodeOf(parsed);
+  if (code < std::numeric_limits<int32_t>::min()) return std::nullopt;
+  return static_cast<int32_t>(code);
 }
 
 int32_t ScanPairNumberValue(int32_t code, int32_t np) {

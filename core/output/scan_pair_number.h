@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ ScanPairNumber ScanPairNumberFormat(int32_t code, std::string* text = nullptr);
 // The code of a text such as "12", "N", "N-3", "N/2" or "2N/3+1" (spaces
 // ignored, an empty text 0; any character stands for N).
 int32_t ScanPairNumberParse(std::string_view text);
+
+// The code of a text as ScanPairNumberParse reads it, or nothing when the
+// text has no usable code: a negative plain number, a text cut short after
+// the N ("N/", "N+") or after a divisor and its sign ("N/3+"), anything left
+// over after the offset, a divisor outside 1..999, an offset outside
+// -1000..999, or a number too large for a 32-bit code.
+std::optional<int32_t> ScanPairNumberCheck(std::string_view text);
 
 // The pair number a code gives for a run of np pairs: p·np/q + r in 32-bit
 // arithmetic, the division truncating; a divisor 0 counts as 1.

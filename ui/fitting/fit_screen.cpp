@@ -31,6 +31,7 @@
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
 #include "ui/fitting/fit_companions.h"
+#include "ui/fitting/fit_tool_bar.h"
 #include "ui/fitting/fit_messages.h"
 #include "ui/framework/interface_thread.h"
 #include "ui/controls/screen_capture.h"
@@ -105,28 +106,22 @@ FitCompanionWindows& TheFitCompanionWindows() {
 
 // The six commands, each named by its number, run their companion's entry.
 void CFitScreen::ToolbarCreate() {
-  toolbar_ = new QToolBar(this);
-  toolbar_->setObjectName("fitToolbar");
-  // Short words stand in for the toolbar's pictures until it has its own.
-  const auto add = [this](const char* number, const char* word, const char* tip, std::function<void()> act) {
-    QAction* action = toolbar_->addAction(QString::fromUtf8(word));
-    action->setObjectName(QString::fromLatin1(number));
-    action->setToolTip(QString::fromLatin1(tip));
-    connect(action, &QAction::triggered, this, std::move(act));
-    return action;
+  auto* bar = new CFitToolBar(this, thePreferences.displayScale);
+  toolbar_ = bar;
+  const auto on = [this, bar](int id, std::function<void()> act) {
+    connect(bar->Command(id), &QAction::triggered, this, std::move(act));
   };
   const auto run = [](std::function<void()> FitCompanionWindows::*entry) {
     return [entry] {
       if (const std::function<void()>& act = TheFitCompanionWindows().*entry) act();
     };
   };
-  add("32787", "Input", "Show information on the data being fitted", [this] { InputWindowToggle(); });
-  add("32788", "Doing", "Show what Brunvel is doing currently", run(&FitCompanionWindows::claverieToggle));
-  add("32789", "F-stat", "Show the progress of F-statistics", run(&FitCompanionWindows::fstatListToggle));
-  add("32790", "Resid", "Show residuals graphically", run(&FitCompanionWindows::residualsToggle));
-  add("32794", "Grid", "Change the ticks or grid", run(&FitCompanionWindows::plotAppearanceToggle));
-  add("32807", "λ", "For multi-wavelength data, select which wavelength is to be plotted.",
-      [this] { WavelengthDialogToggle(); });
+  on(CFitToolBar::kInputData, [this] { InputWindowToggle(); });
+  on(CFitToolBar::kClaverie, run(&FitCompanionWindows::claverieToggle));
+  on(CFitToolBar::kFStatistics, run(&FitCompanionWindows::fstatListToggle));
+  on(CFitToolBar::kResiduals, run(&FitCompanionWindows::residualsToggle));
+  on(CFitToolBar::kPlotAppearance, run(&FitCompanionWindows::plotAppearanceToggle));
+  on(CFitToolBar::kWavelength, [this] { WavelengthDialogToggle(); });
 }
 
 // Command 32807: the selected pane's run's wavelength dialog, for a

@@ -12,13 +12,14 @@
 #include "platform/display_pipe.h"
 #include "platform/trace.h"
 #include "ui/analysis/quorbin_dlg.h"
-#include "ui/fitting/fit_driver_install.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/developer/developer_tests_workflow.h"
+#include "ui/fitting/fit_driver_install.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_resid_window.h"
 #include "ui/fitting/fit_screen.h"
+#include "ui/fitting/fit_sheet_pages.h"
 #include "ui/models/model_editor_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
@@ -59,6 +60,7 @@ void InstallInterfaceServices() {
   InstallFitScreen();
   InstallFitDriver();
   InstallResidualsWindow();
+  InstallFitSheetPages();
   InstallDeveloperTestsWorkflow();
   InstallResidualsReplot();
   InstallQuorbinWorkflow();

@@ -41,6 +41,37 @@ TEST(ScanPairNumber, TextsCutShortAreNormalisedToUsableCodes) {
   EXPECT_EQ(ScanPairNumberParse("N/3+"), ScanPairNumberParse("N/3"));
 }
 
+TEST(ScanPairNumber, EveryUsableCodeAndPlainNumberSurvivesTextAndCheck) {
+  for (int32_t p = 1; p <= 9; ++p)
+    for (int32_t q = 1; q <= 999; ++q)
+      for (int32_t r = -1000; r <= 999; ++r) {
+        const int32_t code = -((p * 1000 + q) * 2000 + r + 1000);
+        std::string text;
+        const ScanPairNumber parts = ScanPairNumberFormat(code, &text);
+        ASSERT_TRUE(parts.p == p && parts.q == q && parts.r == r) << code;
+        const std::optional<int32_t> back = ScanPairNumberCheck(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        ASSERT_EQ(*back, code) << text;
+      }
+  for (int32_t n = 0; n <= 9801; ++n) {
+    std::string text;
+    ScanPairNumberFormat(n, &text);
+    ASSERT_EQ(ScanPairNumberCheck(text), n) << text;
+  }
+}
+
+TEST(ScanPairNumber, TextsWithoutAUsableCodeAreRefused) {
+  for (const char* text : {"-5", "N/", "N+", "N-", "N/3+", "N/0", "N/1000", "N+1000", "N-1001", "-2N", "N/3+1x", "N3",
+                           "99999999999", "2000N"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ScanPairNumberCheck(text).has_value());
+  }
+  EXPECT_EQ(ScanPairNumberCheck(""), 0);
+  EXPECT_EQ(ScanPairNumberCheck(" 2N / 3 + 1 "), -4007001);
+  EXPECT_EQ(ScanPairNumberCheck("N-1000"), ScanPairNumberParse("N-1000"));
+  EXPECT_EQ(ScanPairNumberCheck("N/999+999"), ScanPairNumberParse("N/999+999"));
+}
+
 TEST(ScanPairNumber, ValueAgainstTheRunsPairCount) {
   EXPECT_EQ(ScanPairNumberValue(7, 40), 7);
   EXPECT_EQ(ScanPairNumberValue(ScanPairNumberParse("N"), 40), 40);

@@ -123,12 +123,13 @@ TEST_F(ControlPagesTest, UnusableEntriesAreReplacedWithTheirMessages) {
   EXPECT_EQ(stored.recentControlFilesMax, 999);
 }
 
-// An output page as the fit-output issues will register.
+// An output page as the fit-output pages register; it keeps its value in a
+// word of the record that those pages leave alone.
 class FakeOutputPage : public CPreferencePage {
  public:
-  FakeOutputPage() : CPreferencePage("Report") {}
-  void Load(const PreferenceSet& set) override { produce = set.reportOutput.PRODUCE != 0; }
-  void Store(PreferenceSet& set) const override { set.reportOutput.PRODUCE = produce ? 1 : 0; }
+  FakeOutputPage() : CPreferencePage("Fake") {}
+  void Load(const PreferenceSet& set) override { produce = set.reportOutput.KIND != 0; }
+  void Store(PreferenceSet& set) const override { set.reportOutput.KIND = produce ? 1 : 0; }
   void OnInitDialog() override { ++initialised; }
   bool OnKillActive() override {
     ++left;
@@ -148,16 +149,19 @@ TEST_F(ControlPagesTest, ExtendedPageHostsTheAdvancedSheet) {
   page->Load(thePreferences);
   sheet_ = testing::SheetShown(page);
   QTabWidget* advanced = page->advancedSheet();
-  ASSERT_EQ(advanced->count(), 3);
-  EXPECT_EQ(advanced->tabText(0), "Fitting");
-  EXPECT_EQ(advanced->tabText(1), "Simulating");
-  EXPECT_EQ(advanced->tabText(2), "Non-ideality");
+  ASSERT_EQ(advanced->count(), 6);
+  EXPECT_EQ(advanced->tabText(0), "Error estimation control");
+  EXPECT_EQ(advanced->tabText(1), "Claverie control");
+  EXPECT_EQ(advanced->tabText(2), "Kinetics/equilibrium control");
+  EXPECT_EQ(advanced->tabText(3), "Fitting");
+  EXPECT_EQ(advanced->tabText(4), "Simulating");
+  EXPECT_EQ(advanced->tabText(5), "Non-ideality");
   EXPECT_TRUE(advanced->isVisible());
   EXPECT_FALSE(page->outputsSheet()->isVisible());
-  EXPECT_FALSE(Child<QWidget>(*page, 3066)->isEnabled()) << "no output page registered";
+  EXPECT_TRUE(Child<QWidget>(*page, 3066)->isEnabled()) << "the fit-output pages are registered at start-up";
   testing::Screenshot(*sheet_, "preference_control_extended");
 
-  advanced->setCurrentIndex(2);
+  advanced->setCurrentIndex(5);
   auto* limits = page->findChild<CPreferenceNonIdeality*>();
   ASSERT_NE(limits, nullptr);
   EXPECT_EQ(limits->speciesNames, std::vector<std::string>{CPreferenceControlExt::kDefaultSpeciesName});
@@ -170,12 +174,13 @@ TEST_F(ControlPagesTest, ExtendedPageHostsTheAdvancedSheet) {
   page->Store(stored);
   EXPECT_EQ(stored.DRatioDefaultLimit, 8.0);
   EXPECT_EQ(stored.sRatioDefaultLimit, 0.25);
-  EXPECT_EQ(stored.maxIterations, 77) << "the unopened Simulating and opened Fitting pages keep the rest";
+  EXPECT_EQ(stored.maxIterations, 77) << "the unopened Fitting and Simulating pages keep the rest";
 }
 
 TEST_F(ControlPagesTest, OutputsSheetIsChosenByItsButton) {
   FakeOutputPage* made = nullptr;
-  CPreferenceControlExt::PageRegister(CPreferenceControlExt::Sheet::kOutputs, 0, [&made] {
+  // Before the program's own output pages, which are registered at start-up.
+  CPreferenceControlExt::PageRegister(CPreferenceControlExt::Sheet::kOutputs, -1, [&made] {
     made = new FakeOutputPage;
     return made;
   });
@@ -199,7 +204,7 @@ TEST_F(ControlPagesTest, OutputsSheetIsChosenByItsButton) {
   EXPECT_EQ(made->initialised, 1);
   PreferenceSet stored = thePreferences;
   page->Store(stored);
-  EXPECT_EQ(stored.reportOutput.PRODUCE, 1);
+  EXPECT_EQ(stored.reportOutput.KIND, 1);
 }
 
 TEST_F(ControlPagesTest, EditorRoundTripThroughThePreferencesFile) {

@@ -1,0 +1,152 @@
+// The error-estimation page: the method it opens with and the controls it
+// enables, what leaving stores with its warnings, and the hidden developer
+// button in the preferences.
+#include "ui/fitting/error_est_params.h"
+
+#include <memory>
+
+#include "core/data/records/core_capacities.h"
+#include "files/control/control_file_record.h"
+#include "tests/ui/preferences/page_test_support.h"
+
+namespace brunvel {
+namespace {
+
+using testing::Child;
+
+class ErrorEstPageTest : public testing::PageTest {
+ protected:
+  CErrorEstParams* Open(int32_t method, bool fstat, int32_t nSubsets, double confidence = 0.95) {
+    auto* page = new CErrorEstParams;
+    page->data.errEstMethod = method;
+    page->data.fStatistics = fstat;
+    page->data.nSubsets = nSubsets;
+    page->data.confidenceLevel = confidence;
+    page->data.noiseStdDev = NO_VALUE;
+    sheet_ = testing::SheetShown(page);
+    return page;
+  }
+  static bool Enabled(QWidget& page, int id) { return Child<QWidget>(page, id)->isEnabled(); }
+  static QString Text(QWidget& page, int id) { return Child<QLineEdit>(page, id)->text(); }
+
+  std::unique_ptr<CPropertySheet> sheet_;
+};
+
+TEST_F(ErrorEstPageTest, FStatisticsSwitchOpensItsMethodAndLeavingStoresIt) {
+  CErrorEstParams* page = Open(kBootstrap, true, 5);
+  EXPECT_TRUE(Child<QRadioButton>(*page, 3223)->isChecked());
+  for (int id : {3031, 3355, 3356, 3366, 3381, 4429, 3396}) EXPECT_TRUE(Enabled(*page, id)) << id;
+  for (int id : {3021, 3030}) EXPECT_FALSE(Enabled(*page, id)) << id;
+  testing::Screenshot(*sheet_, "error_est_params");
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_EQ(page->data.errEstMethod, kFStatistics);
+  EXPECT_TRUE(page->data.fStatistics);
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ErrorEstPageTest, BootstrapOffersTenFitsForZeroAndKeepsAnEmptyBox) {
+  CErrorEstParams* page = Open(kNoErrorEstimation, false, 0);
+  Child<QRadioButton>(*page, 3027)->click();
+  EXPECT_EQ(Text(*page, 3021), "10");
+  EXPECT_TRUE(Enabled(*page, 3021));
+  EXPECT_FALSE(Enabled(*page, 3031));
+
+  CErrorEstParams* empty = Open(kNoErrorEstimation, false, -1);
+  Child<QRadioButton>(*empty, 3027)->click();
+  EXPECT_EQ(Text(*empty, 3021), "");
+  ASSERT_TRUE(empty->OnKillActive());
+  EXPECT_EQ(empty->data.nSubsets, -1);
+  EXPECT_EQ(empty->data.errEstMethod, kBootstrap);
+}
+
+TEST_F(ErrorEstPageTest, NoMethodClearsFitsAndNoiseWhateverTheBoxesShow) {
+  CErrorEstParams* page = Open(kMonteCarlo, false, 12);
+  Child<QLineEdit>(*page, 3030)->setText("0.02");
+  Child<QRadioButton>(*page, 3026)->click();
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_EQ(page->data.errEstMethod, kNoErrorEstimation);
+  EXPECT_EQ(page->data.nSubsets, 0);
+  EXPECT_EQ(page->data.noiseStdDev, NO_VALUE);
+}
+
+TEST_F(ErrorEstPageTest, WarningsForMonteCarloWithoutNoiseAndAClampedConfidence) {
+  CErrorEstParams* page = Open(kMonteCarlo, false, 10);
+  Child<QLineEdit>(*page, 3030)->setText("0");
+  ASSERT_TRUE(page->OnKillActive());
+  ASSERT_TRUE(page->OnKillActive());
+  ASSERT_EQ(MessageTexts().size(), 2u);  // once per leaving
+  EXPECT_EQ(MessageTexts()[0].rfind("Warning: You requested Monte Carlo", 0), 0u);
+
+  CErrorEstParams* fstat = Open(kFStatistics, true, 0, 0.5);
+  ASSERT_TRUE(fstat->OnKillActive());
+  ASSERT_EQ(MessageTexts().size(), 3u);
+  EXPECT_EQ(MessageTexts()[2], "Confidence level must be from 0.6827 - 0.999; it has been changed to 0.6827");
+  EXPECT_EQ(fstat->data.confidenceLevel, 0.6827);
+  EXPECT_EQ(Text(*fstat, 3031), "0.6827");
+}
+
+TEST_F(ErrorEstPageTest, TestGridButtonOnlyWithTheControlScreenInDeveloperMode) {
+  thePreferences.developerMode = true;
+  CErrorEstParams* preferences = Open(kNoErrorEstimation, false, 0);
+  EXPECT_FALSE(Child<QWidget>(*preferences, 4415)->isVisible());
+
+  auto* page = new CErrorEstParams;
+  int shown = 0;
+  page->testGrid = [&shown](const ErrorEstPageData& data) { shown += data.increments[0].value == 0.5 ? 1 : 100; };
+  page->data.increments[0].value = 0.03;
+  sheet_ = testing::SheetShown(page);
+  ASSERT_TRUE(Child<QWidget>(*page, 4415)->isVisible());
+  Child<QLineEdit>(*page, 3366)->setText("0.5");
+  Child<QPushButton>(*page, 4415)->click();
+  EXPECT_EQ(shown, 1);  // the page's own increments
+}
+
+TEST_F(ErrorEstPageTest, PreferencesRoundTripKeepsTheIncrementsFlags) {
+  PreferenceSet& p = thePreferences;
+  p.FIncMb = {0.01, true};
+  p.FIncM = {0.03, false};
+  p.errEstMethod = kMonteCarlo;
+  p.FStatistics = false;
+  p.nSubsets = 7;
+  CErrorEstParams page;
+  page.Load(p);
+  PreferenceSet stored = p;
+  stored.FIncMb = {};
+  page.Store(stored);
+  EXPECT_TRUE(stored.FIncMb.absolute);
+  EXPECT_EQ(stored.FIncMb.value, 0.01);
+  EXPECT_EQ(stored.errEstMethod, kMonteCarlo);
+  EXPECT_EQ(stored.nSubsets, 7);
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST_F(ErrorEstPageTest, OtherConfidenceLevelsTakeTheNewOneOnlyOnYes) {
+  for (PromptAnswer answer : {PromptAnswer::Yes, PromptAnswer::No}) {
+    auto record = std::make_unique<ControlFileRecord>();
+    record->confidenceLevel = 0.95;
+    record->KeqFStatConfLev[0] = 0.9;
+    record->KeqFStatConfLev[1] = 0.95;
+    record->yOffsetFStatConfLev[31] = NO_VALUE;
+    answerer_.nextMessageAnswer(answer);
+    const size_t before = MessageTexts().size();
+    ConfidenceLevelsOffer(*record);
+    ASSERT_EQ(MessageTexts().size(), before + 1);
+    EXPECT_EQ(MessageTexts().back().rfind("WARNING: there are 1 variables", 0), 0u);
+    EXPECT_EQ(record->KeqFStatConfLev[0], answer == PromptAnswer::Yes ? 0.95 : 0.9);
+    EXPECT_EQ(record->KeqFStatConfLev[2], 0.0);
+    EXPECT_EQ(record->yOffsetFStatConfLev[31], NO_VALUE);
+  }
+  auto none = std::make_unique<ControlFileRecord>();
+  none->confidenceLevel = 0.95;
+  const size_t before = MessageTexts().size();
+  ConfidenceLevelsOffer(*none);
+  EXPECT_EQ(MessageTexts().size(), before);  // nothing to offer, no question
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,137 @@
+// The "Minima" page: what it shows of the record, the dc/dt list and the
+// schedule, its enabling, its refusals, what it stores back, and its place in
+// the preferences' Outputs sheet.
+#include "ui/fitting/fitting_outputs_minimum.h"
+
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/output/scan_pair_number.h"
+#include "tests/ui/preferences/page_test_support.h"
+#include "ui/fitting/fit_sheet_pages.h"
+#include "ui/preferences/preference_control_ext.h"
+
+namespace brunvel {
+namespace {
+
+using testing::Child;
+
+class MinimaPageTest : public testing::PageTest {
+ protected:
+  CFittingOutputsMinimum* Open(const std::string& path = "/runs/run7.abc") {
+    auto* page = new CFittingOutputsMinimum;
+    const int32_t list[] = {0, -3, 4};
+    page->SettingsLoad(record_, path, 3, list, schedule_);
+    sheet_ = testing::SheetShown(page);
+    return page;
+  }
+  static QString Text(QWidget& page, int id) { return Child<QLineEdit>(page, id)->text(); }
+  static bool Enabled(QWidget& page, int id) { return Child<QWidget>(page, id)->isEnabled(); }
+
+  OUTPUTSWITCHTYPE record_{};
+  std::array<int32_t, 16> schedule_{ScanPairNumberParse("N"), ScanPairNumberParse("N-3"), 1, 2,
+                                    ScanPairNumberParse("N/2"), 0, 0, 0,
+                                    ScanPairNumberParse("2N/3+1"), 0, 0, 0,
+                                    3, 4, 5, 0};
+  std::unique_ptr<CPropertySheet> sheet_;
+};
+
+TEST_F(MinimaPageTest, ShowsTheRecordTheDcdtListAndTheSchedule) {
+  record_.NUMBERSEQ = 0;
+  CFittingOutputsMinimum* page = Open();
+  EXPECT_TRUE(Child<QCheckBox>(*page, 3333)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*page, 3334)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*page, 3335)->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(*page, 3336)->isChecked());
+  EXPECT_EQ(Text(*page, 3337), "5");
+  EXPECT_EQ(Text(*page, 3338), "");
+  EXPECT_EQ(Text(*page, 3721), "N");
+  EXPECT_EQ(Text(*page, 3722), "N-3");
+  EXPECT_EQ(Text(*page, 3725), "N/2");
+  EXPECT_EQ(Text(*page, 3729), "2N/3+1");
+  EXPECT_EQ(Text(*page, 3726), "0");
+  EXPECT_TRUE(Child<QRadioButton>(*page, 3712)->isChecked());
+  EXPECT_TRUE(Enabled(*page, 3721));
+  EXPECT_FALSE(Enabled(*page, 3353));
+  EXPECT_FALSE(Enabled(*page, 3079));
+  EXPECT_EQ(Child<QTextEdit>(*page, 3084)->toPlainText(), "run7_rr.min");
+  testing::Screenshot(*sheet_, "fitting_outputs_minimum");
+
+  Child<QCheckBox>(*page, 3070)->click();
+  EXPECT_EQ(Child<QTextEdit>(*page, 3084)->toPlainText(), "run7_rrMinnnn.txt");
+}
+
+TEST_F(MinimaPageTest, BriefFormAndTheChoicesEnableTheirBoxes) {
+  CFittingOutputsMinimum* page = Open();
+  Child<QCheckBox>(*page, 3622)->click();
+  for (int id : {3710, 3071, 3073, 3712, 3721, 3732, 3353, 3352, 3720})
+    EXPECT_FALSE(Enabled(*page, id)) << id;
+  Child<QCheckBox>(*page, 3622)->click();  // back to the state of "Selected"
+  EXPECT_TRUE(Enabled(*page, 3721));
+  EXPECT_FALSE(Enabled(*page, 3352));
+
+  Child<QRadioButton>(*page, 3073)->click();
+  EXPECT_TRUE(Enabled(*page, 3352));
+  EXPECT_FALSE(Enabled(*page, 3721));
+  Child<QRadioButton>(*page, 3710)->click();
+  EXPECT_FALSE(Enabled(*page, 3352));
+  EXPECT_EQ(Text(*page, 3721), "");  // "All" empties the schedule
+}
+
+TEST_F(MinimaPageTest, RefusesAnUnusableTextNamingItsBoxThenStoresTheCorrectedPage) {
+  CFittingOutputsMinimum* page = Open();
+  Child<QLineEdit>(*page, 3727)->setText("N/");
+  EXPECT_FALSE(page->OnKillActive());
+  ASSERT_EQ(MessageTexts().size(), 1u);
+  EXPECT_NE(MessageTexts()[0].find("Mid Show"), std::string::npos);
+
+  Child<QLineEdit>(*page, 3727)->setText(" N / 4 ");
+  Child<QLineEdit>(*page, 3721)->clear();
+  Child<QCheckBox>(*page, 3336)->click();  // Middle
+  ASSERT_TRUE(page->OnKillActive());
+  OUTPUTSWITCHTYPE record{};
+  int32_t count = 0;
+  int32_t list[kMinimumDcdtCapacity] = {};
+  std::array<int32_t, 16> schedule{};
+  page->SettingsStore(record, count, list, schedule);
+  EXPECT_EQ(schedule[6], ScanPairNumberParse("N/4"));
+  EXPECT_EQ(schedule[0], 0);
+  EXPECT_EQ(schedule[4], schedule_[4]);
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ((std::array<int32_t, 4>{list[0], list[1], list[2], list[3]}), (std::array<int32_t, 4>{0, -2, -3, 4}));
+}
+
+TEST_F(MinimaPageTest, PreferencesOutputsSheetHoldsThePageAndKeepsUnchangedValues) {
+  InstallFitSheetPages();
+  PreferenceSet& p = thePreferences;
+  p.minOutput = OUTPUTSWITCHTYPE{};
+  p.minOutput.KIND = 2;
+  p.minOutput.PRODUCE = 1;
+  p.minOutput.PRODUCE2 = 1;
+  std::copy(schedule_.begin(), schedule_.end(), std::begin(p.minScanPairPrint));
+  const PreferenceSet before = p;
+
+  auto* ext = new CPreferenceControlExt;
+  ext->Load(p);
+  sheet_ = testing::SheetShown(ext);
+  Child<QRadioButton>(*ext, 3066)->click();
+  QTabWidget* outputs = ext->outputsSheet();
+  int minima = -1;
+  for (int i = 0; i < outputs->count(); ++i)
+    if (outputs->tabText(i) == "Minima") minima = i;
+  ASSERT_GE(minima, 0);
+  outputs->setCurrentIndex(minima);
+  EXPECT_EQ(Child<QTextEdit>(*outputs->widget(minima), 3084)->toPlainText(), "<control file name>_rr.min");
+  testing::Screenshot(*sheet_, "preferences_outputs_minima");
+  ASSERT_TRUE(ext->OnKillActive());
+  PreferenceSet after = before;
+  ext->Store(after);
+  EXPECT_EQ(std::memcmp(&after.minOutput, &before.minOutput, sizeof(OUTPUTSWITCHTYPE)), 0);
+  EXPECT_TRUE(std::equal(std::begin(after.minScanPairPrint), std::end(after.minScanPairPrint), schedule_.begin()));
+}
+
+}  // namespace
+}  // namespace brunvel

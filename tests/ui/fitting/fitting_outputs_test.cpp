@@ -1,0 +1,152 @@
+// The "Outputs" sheet of the control screen over a real control record, and
+// its Report, conc(r), conc(t) and Log files pages.
+#include "ui/fitting/fitting_outputs.h"
+
+#include <QLabel>
+
+#include <cstring>
+
+#include "core/data/records/core_capacities.h"
+#include "files/control/control_file_record.h"
+#include "tests/ui/preferences/page_test_support.h"
+#include "ui/fitting/fitting_outputs_minimum.h"
+#include "ui/fitting/fitting_outputs_pages.h"
+
+namespace brunvel {
+namespace {
+
+using testing::Child;
+
+bool Same(const OUTPUTSWITCHTYPE& a, const OUTPUTSWITCHTYPE& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class OutputsSheetTest : public testing::PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    OUTPUTSWITCHTYPE* records[] = {&record_.reportOutput, &record_.minOutput, &record_.concROutput,
+                                   &record_.concTOutput, &record_.logsOutput};
+    for (int i = 0; i < 5; ++i) {
+      OUTPUTSWITCHTYPE& r = *records[i];
+      r.KIND = i + 1;
+      r.TYPE = i % 2;
+      r.PRODUCE2 = 0x40 | 0x13;
+      r.PRODUCE = 1;
+      r.NUMBERSEQ = i % 2;
+      r.UNUSED[9] = 1;
+      r.R0 = 6.0;
+      r.R1 = 6.9;
+      r.FREQ = 2;
+      r.PAD4 = 8;
+    }
+    record_.dcdtInMinCount = 2;
+    record_.dcdtInMin = {-2, 9, 0, 0, 0, 0};
+    record_.minScanPairPrint[12] = 1;
+    record_.minScanPairPrint[13] = 4;
+    context_ = {"/data/run7.abc", 5.9, 7.2, 1000};
+  }
+  static QString Text(QWidget& page, int id) { return Child<QLineEdit>(page, id)->text(); }
+
+  ControlFileRecord record_;
+  OutputFilesContext context_;
+};
+
+TEST_F(OutputsSheetTest, CancelLeavesTheRecordAndOkUnchangedStoresItBackButTheLogsSwitch) {
+  const ControlFileRecord before = record_;
+  testing::WhenShown<CFittingOutputs>([](CFittingOutputs& sheet) {
+    for (int i = 0; i < sheet.PageCount(); ++i) sheet.SetActivePage(i);  // every page shown and left
+    testing::ClickCancel(sheet);
+  });
+  EXPECT_FALSE(OutputFilesEdit(record_, context_));
+  const auto unchanged = [&](bool logsProduce) {
+    EXPECT_TRUE(Same(record_.reportOutput, before.reportOutput));
+    EXPECT_TRUE(Same(record_.minOutput, before.minOutput));
+    EXPECT_TRUE(Same(record_.concROutput, before.concROutput));
+    EXPECT_TRUE(Same(record_.concTOutput, before.concTOutput));
+    OUTPUTSWITCHTYPE logs = before.logsOutput;
+    if (!logsProduce) {
+      logs.PRODUCE = 0;
+      logs.PRODUCE2 &= 31;  // only the five switches are kept
+    }
+    EXPECT_TRUE(Same(record_.logsOutput, logs));
+    EXPECT_EQ(record_.minScanPairPrint, before.minScanPairPrint);
+    EXPECT_EQ(record_.dcdtInMinCount, before.dcdtInMinCount);
+    EXPECT_EQ(record_.dcdtInMin, before.dcdtInMin);
+  };
+  unchanged(true);
+
+  std::vector<std::string> captions;
+  testing::WhenShown<CFittingOutputs>([&captions](CFittingOutputs& sheet) {
+    for (int i = 0; i < sheet.PageCount(); ++i) {
+      sheet.SetActivePage(i);
+      captions.push_back(sheet.Page(i)->caption().toStdString());
+      testing::Screenshot(sheet, "fitting_outputs_" + std::to_string(i));
+    }
+    testing::ClickOk(sheet);
+  });
+  EXPECT_TRUE(OutputFilesEdit(record_, context_));
+  EXPECT_EQ(captions, (std::vector<std::string>{"Report", "Minima", "conc(r)", "conc(t)", "Log files"}));
+  unchanged(false);
+}
+
+TEST_F(OutputsSheetTest, ConcRPageShowsTheRunsRangeAndCountsItsPoints) {
+  CFittingOutputsConcR* page = new CFittingOutputsConcR;
+  record_.concROutput.R0 = record_.concROutput.R1 = NO_VALUE;
+  record_.concROutput.FREQ = 1;
+  page->data = ConcROutputLoad(record_.concROutput, 5.9, 7.2, 1000);
+  auto sheet = testing::SheetShown(page);
+  EXPECT_EQ(Text(*page, 3072), "5.9");
+  EXPECT_EQ(Text(*page, 3073), "7.2");
+  EXPECT_EQ(Text(*page, 3082), "1000");
+
+  Child<QLineEdit>(*page, 3072)->setText("6.0");
+  Child<QLineEdit>(*page, 3073)->setText("7.0");
+  Child<QLineEdit>(*page, 3074)->setText("2");
+  EXPECT_EQ(Text(*page, 3082), "385");
+  Child<QLineEdit>(*page, 3072)->setText("4");
+  Child<QLineEdit>(*page, 3073)->setText("8");
+  EXPECT_EQ(Text(*page, 3082), "500");  // counted from the meniscus to the base
+  Child<QLineEdit>(*page, 3074)->clear();
+  EXPECT_EQ(Text(*page, 3082), "");
+
+  EXPECT_FALSE(page->OnKillActive());
+  ASSERT_EQ(MessageTexts().size(), 1u);
+  EXPECT_NE(MessageTexts()[0].find("Frequency of radial points"), std::string::npos);
+  Child<QLineEdit>(*page, 3074)->setText("3");
+  Child<QLineEdit>(*page, 3073)->clear();
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_EQ(page->data.frequency, 3);
+  EXPECT_EQ(page->data.r0, 4.0);
+  EXPECT_EQ(page->data.r1, NO_VALUE);  // an emptied box is the default again
+}
+
+TEST_F(OutputsSheetTest, LogPageNamesTheFilesAndTiesSymbolValuesToTheGeneralLog) {
+  CFittingOutputsLogs* page = new CFittingOutputsLogs;
+  page->data = LogOutputLoad(record_.logsOutput, "run7");
+  auto sheet = testing::SheetShown(page);
+  EXPECT_NE(Child<QLabel>(*page, 3590)->text().indexOf("run7_LogNNN.txt"), -1);
+  EXPECT_NE(Child<QLabel>(*page, 6053)->text().indexOf("run7_LMLogNNN.txt"), -1);
+  EXPECT_NE(Child<QCheckBox>(*page, 3084)->text().indexOf("run7_LogNNN.txt"), -1);
+  EXPECT_EQ(Child<QLabel>(*page, 3592)->text().indexOf("<>"), -1);
+  auto* general = Child<QCheckBox>(*page, 3083);
+  auto* symbols = Child<QCheckBox>(*page, 3589);
+  ASSERT_TRUE(general->isChecked());
+  EXPECT_TRUE(symbols->isEnabled());
+  general->click();
+  EXPECT_FALSE(symbols->isEnabled());
+  general->click();
+  EXPECT_TRUE(symbols->isEnabled());
+}
+
+TEST_F(OutputsSheetTest, PreferencesLogsPageKeepsNoSymbolValues) {
+  thePreferences.logsOutput.PRODUCE2 = 0;
+  CFittingOutputsLogs page;
+  page.Load(thePreferences);
+  page.data.switches[kSymbolValues] = true;
+  page.data.switches[kGeneralLog] = true;
+  PreferenceSet stored = thePreferences;
+  page.Store(stored);
+  EXPECT_EQ(stored.logsOutput.PRODUCE2, 1);
+}
+
+}  // namespace
+}  // namespace brunvel
