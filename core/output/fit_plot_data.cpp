@@ -19,27 +19,18 @@ namespace {
 
 bool Equilibrium() { return FITINFO::EQUILIBRIUMFIT != 0; }
 
-template <class Array, class... I>
-bool Inside(const Array& a, I... index) {
-  if (!a.allocated()) return false;
-  const int64_t values[] = {static_cast<int64_t>(index)...};
-  for (size_t d = 0; d < sizeof...(I); ++d)
-    if (values[d] < a.lbound(static_cast<int>(d) + 1) || values[d] > a.ubound(static_cast<int>(d) + 1)) return false;
-  return true;
-}
-
 // Observed and calculated values of pair or scan k at (j, w); false when the
 // tables do not hold that point.
 bool PointValues(int32_t run, int32_t w, int32_t j, int32_t k, const CalculatedSignal& calculated, double& observed,
                  double& calc) {
   if (w < 1 || w > RUNINFO::NWAVELENGTHS(run)) return false;
   if (Equilibrium()) {
-    if (!Inside(SCANDATA::SCANSEQ, j, w, k, run) || !Inside(CLAVERIEINFO::SCANSEQHAT, j, w, k, run)) return false;
+    if (!SCANDATA::SCANSEQ.holds(j, w, k, run) || !CLAVERIEINFO::SCANSEQHAT.holds(j, w, k, run)) return false;
     observed = SCANDATA::SCANSEQ(j, w, k, run);
     calc = CLAVERIEINFO::SCANSEQHAT(j, w, k, run);
     return true;
   }
-  if (!Inside(SCANDATA::OBS, j, w, k, run) || !Inside(calculated, j, w, k)) return false;
+  if (!SCANDATA::OBS.holds(j, w, k, run) || !calculated.holds(j, w, k)) return false;
   observed = SCANDATA::OBS(j, w, k, run);
   calc = calculated(j, w, k);
   return true;
@@ -144,7 +135,7 @@ void ResidualMapFill(int32_t run, int32_t w, int32_t c, int32_t d, const Calcula
   auto& map = SCANDATA::RESIDPLOT;
   for (int32_t k = 1; k <= RunCurveCount(run); ++k) {
     for (int32_t j = c; j <= d; ++j) {
-      if (!Inside(map, j, w, k, run)) continue;
+      if (!map.holds(j, w, k, run)) continue;
       double observed = 0.0, calc = 0.0;
       const bool known = InFitRange(run, k, j) && PointValues(run, w, j, k, calculated, observed, calc);
       map(j, w, k, run) = known ? static_cast<float>(observed - calc) : 0.0f;

@@ -39,15 +39,6 @@ double ParameterValue(std::span<const double> x, int32_t j, int32_t run) {
 
 std::string Real(double value) { return FortranWrite("(ES25.16E3)", value); }
 
-template <class Array, class... I>
-bool Inside(const Array& a, I... index) {
-  if (!a.allocated()) return false;
-  const int64_t values[] = {static_cast<int64_t>(index)...};
-  for (size_t d = 0; d < sizeof...(I); ++d)
-    if (values[d] < a.lbound(static_cast<int>(d) + 1) || values[d] > a.ubound(static_cast<int>(d) + 1)) return false;
-  return true;
-}
-
 std::string Group(double radius, double observed, double calculated) {
   return FortranWrite("(F10.5,3ES15.5)", radius, observed, calculated, observed - calculated);
 }
@@ -94,7 +85,7 @@ std::vector<std::string> MinimumFileNameLines(std::span<const double> x, double 
 }
 
 std::string MinimumFileMwlLine(int32_t run, int32_t w) {
-  const int32_t tenths = Inside(SCANDATA::WAVELENGTHS, w, run) ? SCANDATA::WAVELENGTHS(w, run) : 0;
+  const int32_t tenths = SCANDATA::WAVELENGTHS.holds(w, run) ? SCANDATA::WAVELENGTHS(w, run) : 0;
   return FortranWrite("(3X,A,A,I5,A,I5,F6.1)", "   #   ", "MWL", w, "/", RUNINFO::NWAVELENGTHS(run),
                       static_cast<float>(tenths) / 10.0f);
 }
@@ -121,8 +112,8 @@ std::string MinimumFileVelocityLine(int32_t run, int32_t w, int32_t j, const std
     if (!selected[p]) continue;
     const auto k = static_cast<int32_t>(p + 1);
     const bool known = k <= kMaxScans && RUNINFO::NSTART(k, run) <= j && j <= RUNINFO::NCUTOFF(k, run) &&
-                       Inside(SCANDATA::OBS, j, w, k, run) && Inside(SCANDATA::RADII, j, k, run) &&
-                       Inside(calculated, j, w, k);
+                       SCANDATA::OBS.holds(j, w, k, run) && SCANDATA::RADII.holds(j, k, run) &&
+                       calculated.holds(j, w, k);
     line += known ? Group(SCANDATA::RADII(j, k, run), SCANDATA::OBS(j, w, k, run), calculated(j, w, k)) : kGroupBlanks;
   }
   return Trimmed(std::move(line));
@@ -132,8 +123,8 @@ std::string MinimumFileEquilibriumLine(int32_t run, int32_t w, int32_t j) {
   std::string line = FortranWrite("(3X,I5)", j);
   for (int32_t s = 1; s <= RUNINFO::NSCANS(run); ++s) {
     // Every scan's group, whatever its range; only a point beyond the tables stays blank.
-    const bool known = Inside(SCANDATA::SCANSEQ, j, w, s, run) && Inside(CLAVERIEINFO::SCANSEQHAT, j, w, s, run) &&
-                       Inside(SCANDATA::RADII, j, s, run);
+    const bool known = SCANDATA::SCANSEQ.holds(j, w, s, run) && CLAVERIEINFO::SCANSEQHAT.holds(j, w, s, run) &&
+                       SCANDATA::RADII.holds(j, s, run);
     line += known ? Group(SCANDATA::RADII(j, s, run), SCANDATA::SCANSEQ(j, w, s, run),
                           CLAVERIEINFO::SCANSEQHAT(j, w, s, run))
                   : kGroupBlanks;
@@ -168,10 +159,10 @@ void MinimumFileDcdtSection(int32_t run, const MinimumFileLineSink& sink) {
       }
     sink("Scan " + std::to_string(p) + " - scan " + std::to_string(p + np) + " by species");
     const auto value = [&](int32_t i, int32_t s) {
-      return Inside(save, i, slot, s, run) ? FortranWrite("(ES15.5)", save(i, slot, s, run)) : std::string(15, ' ');
+      return save.holds(i, slot, s, run) ? FortranWrite("(ES15.5)", save(i, slot, s, run)) : std::string(15, ' ');
     };
     const auto radius = [&](int32_t i, int32_t column) {
-      return Inside(grid, i, column, run) ? FortranWrite("(F10.5)", grid(i, column, run)) : std::string(10, ' ');
+      return grid.holds(i, column, run) ? FortranWrite("(F10.5)", grid(i, column, run)) : std::string(10, ' ');
     };
     const auto name = [](int32_t s) { return FortranWrite("(A15)", COMMON_SPECIES::SPECIESNAME(s).trimmed()); };
     if (!perSpecies) {

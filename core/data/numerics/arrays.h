@@ -148,6 +148,17 @@ class AllocatableArray {
 
   bool allocated() const { return static_cast<bool>(data_); }
 
+  // True when the array is allocated and every index lies within its bounds.
+  template <class... Index>
+    requires(sizeof...(Index) == Rank && (std::is_integral_v<Index> && ...))
+  bool holds(Index... index) const {
+    if (!data_) return false;
+    const int64_t values[] = {static_cast<int64_t>(index)...};
+    for (size_t d = 0; d < Rank; ++d)
+      if (values[d] < dims_[d].lo || values[d] > dims_[d].hi) return false;
+    return true;
+  }
+
   template <class... Index>
     requires(sizeof...(Index) == Rank && (std::is_integral_v<Index> && ...))
   T& operator()(Index... index) {

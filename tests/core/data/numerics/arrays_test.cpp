@@ -37,10 +37,13 @@ TEST(AllocatableArray, StatusesFollowTheAllocationRules) {
   EXPECT_EQ(a.allocate(2, 2), Matrix::kStatusAlreadyAllocated);
   EXPECT_EQ(a.size(), 12);
   EXPECT_EQ(a(-1, 1), 0.0) << "new arrays are zeroed";
+  EXPECT_TRUE(a.holds(-1, 1) && a.holds(1, 4));
+  EXPECT_FALSE(a.holds(-2, 1) || a.holds(2, 1) || a.holds(0, 0) || a.holds(0, 5));
   a(1, 4) = 7.0;
   EXPECT_EQ(a.data()[11], 7.0);
   EXPECT_EQ(a.deallocate(), 0);
   EXPECT_FALSE(a.allocated());
+  EXPECT_FALSE(a.holds(1, 1)) << "nothing is held once released";
 }
 
 TEST(AllocatableArray, ImpossibleSizeReportsNoMemory) {
