@@ -145,14 +145,19 @@ void CFitParamsDlg::SpeciesNamesShow() {
   }
 }
 
+namespace {
+// The Ks and BM1 rows hold matrices when the addenda say so.
+bool MatrixRow(const ControlFileRecord& c, int row) {
+  return (c.addendum[0].kind == 1 && row == c.paramRowKs) || (c.addendum[1].kind == 2 && row == c.paramRowBM1);
+}
+}  // namespace
+
 void CFitParamsDlg::MolecularGridShow() {
   ControlFileRecord& c = Record();
   const int rows = std::clamp(model_.CurrentRecordGet().paramCount, 0, kControlParams);
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
-  const int type80 = c.addendum[0].kind == 1 ? c.paramRowKs : -1;
-  const int type81 = c.addendum[1].kind == 2 ? c.paramRowBM1 : -1;
   for (int r = 0; r < rows; ++r) {
-    if (r == type80 || r == type81) continue;  // matrix rows are shown by the matrix editor's owner
+    if (MatrixRow(c, r)) continue;  // matrix rows are shown by the matrix editor's owner
     for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
       const size_t s = static_cast<size_t>(c.firstSpecies + k);
       const bool perSet = r == c.extCoeffPar && c.extCoeffShownCell < 32;
@@ -166,11 +171,8 @@ void CFitParamsDlg::MolecularGridToData() {
   ControlFileRecord& c = Record();
   const int rows = std::clamp(model_.CurrentRecordGet().paramCount, 0, kControlParams);
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
-  // Matrix rows are not shown in the grid, so their boxes hold nothing to read back.
-  const int type80 = c.addendum[0].kind == 1 ? c.paramRowKs : -1;
-  const int type81 = c.addendum[1].kind == 2 ? c.paramRowBM1 : -1;
   for (int r = 0; r < rows; ++r) {
-    if (r == type80 || r == type81) continue;
+    if (MatrixRow(c, r)) continue;  // not shown in the grid: its boxes hold nothing to read back
     for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
       const size_t s = static_cast<size_t>(c.firstSpecies + k);
       const double value = TextToDouble(Text(ControlPage::kScreen, kMolParEdit + 7 * r + k));
