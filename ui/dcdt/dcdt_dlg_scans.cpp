@@ -7,20 +7,11 @@
 #include "core/data/services/prompt_services.h"
 #include "files/preprocessor/scan_selection.h"
 #include "ui/dcdt/dcdt_dlg.h"
-#include "ui/preprocessor/file_select_dlg.h"
-#include "ui/preprocessor/scan_select_dlg.h"
+#include "ui/preprocessor/analysis_scan_choice.h"
 #include "util/dcdt/dcdt_scan_choice.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
-
-namespace {
-
-const QString kCaption = "Choose the scans which are to be used";
-const QString kNotStored =
-    "Bad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
-
-}  // namespace
 
 void CdcdtDlg::ScanSelect() {
   SessionLogWriteText(true, "dc/dt ScanSelect");
@@ -32,31 +23,7 @@ void CdcdtDlg::ScanSelect() {
   ScanSelection selection;
   selection.Init(run, doWide_ != 0 ? ScanSelection::kAllSets : 0, std::span<uint32_t>(words), info.badScanSet,
                  equilibrium, &run.blankInfo, thePreferences.speedTolerance);
-  const int scans = selection.scanCount;
-  const int method = thePreferences.scanSelectChoice;
-  const double scale = thePreferences.displayScale > 0 ? thePreferences.displayScale : 1.0;
-
-  int result = QDialog::Rejected;
-  const ScanDialogKind kind = ScanDialogFor(method, scans);
-  if (kind == ScanDialogKind::TooMany) {
-    CoreMessageShow(PromptIcon::Error, ScanDialogTooManyText(scans));
-    return;
-  }
-  if (kind == ScanDialogKind::CheckBoxes) {
-    CFileSelectDlg dialog(this);
-    dialog.selection = &selection;
-    dialog.caption = kCaption;
-    dialog.instructions = "^\n" + kNotStored;
-    dialog.scale = scale;
-    result = dialog.DoModal();
-  } else {
-    CScanSelectDlg dialog(this);
-    dialog.selection = &selection;
-    dialog.caption = kCaption;
-    dialog.instructions = "Right-click on a scan to mark it bad, or to change it from bad to good.\n" + kNotStored;
-    dialog.scale = scale;
-    result = dialog.DoModal();
-  }
+  const int result = AnalysisScanChoice(this, selection, "Choose the scans which are to be used");
   if (result != QDialog::Accepted) return;
 
   const int count = run.ScanCount();

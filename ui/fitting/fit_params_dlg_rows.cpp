@@ -13,8 +13,7 @@
 #include "files/cell_data_file_reader.h"
 #include "files/preprocessor/preprocessor_texts.h"
 #include "files/preprocessor/scan_selection.h"
-#include "ui/preprocessor/file_select_dlg.h"
-#include "ui/preprocessor/scan_select_dlg.h"
+#include "ui/preprocessor/analysis_scan_choice.h"
 #include "util/tracked_files.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "util/value_text_formats.h"
@@ -172,29 +171,7 @@ void CFitParamsDlg::ScanSelectMenu(int dataSet) {
   ScanSelection selection;
   selection.Init(run, 0, std::span<uint32_t>(words), run.cellInfo.badScanSet,
                  (run.cellInfo.flags & kCellEquilibrium) != 0, &run.blankInfo, thePreferences.speedTolerance);
-  const QString caption = "Choose the scans which are to be fitted";
-  const QString notStored =
-      "Bad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
-  const double scale = thePreferences.displayScale > 0 ? thePreferences.displayScale : 1.0;
-  int result = QDialog::Rejected;
-  const ScanDialogKind kind = ScanDialogFor(thePreferences.scanSelectChoice, selection.scanCount);
-  if (kind == ScanDialogKind::TooMany) {
-    CoreMessageShow(PromptIcon::Error, ScanDialogTooManyText(selection.scanCount));
-  } else if (kind == ScanDialogKind::CheckBoxes) {
-    CFileSelectDlg dialog(this);
-    dialog.selection = &selection;
-    dialog.caption = caption;
-    dialog.instructions = "^\n" + notStored;
-    dialog.scale = scale;
-    result = dialog.DoModal();
-  } else {
-    CScanSelectDlg dialog(this);
-    dialog.selection = &selection;
-    dialog.caption = caption;
-    dialog.instructions = "Right-click on a scan to mark it bad, or to change it from bad to good.\n" + notStored;
-    dialog.scale = scale;
-    result = dialog.DoModal();
-  }
+  const int result = AnalysisScanChoice(this, selection, "Choose the scans which are to be fitted");
   if (result == QDialog::Accepted) {
     // Bad marks live in the loaded run only; the cell data file keeps its own.
     run.cellInfo.badScanSet = selection.badScans;
