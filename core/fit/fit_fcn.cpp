@@ -95,5 +95,7 @@ double FITFCN(int32_t m, int32_t n, std::span<const double> x, std::span<double>
           [&](int32_t i, int32_t w, int32_t j) { return obs(i, w, j, run); });
     }
   }
+  // Entries no run laid out must not keep an earlier point's residuals.
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(std::min(k, out.size())), out.end(), 0.0);
   return criterion;
 }

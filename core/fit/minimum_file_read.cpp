@@ -195,8 +195,10 @@ MinimumFileReadResult MINIMUMFILE_READ(const int32_t& iFit) {
     for (int32_t w = 1; w <= nwl; ++w) {
       for (int32_t count = 0; hi >= lo && count <= hi - lo; ++count) {
         if (!file.next(line)) return ended();
+        // The writer lists every point once, in order: a point out of turn
+        // would leave another unread, holding no data.
         const std::optional<long long> k = IndexField(line);
-        if (!k || *k < lo || *k > hi)
+        if (!k || *k != lo + count)
           return Failure(kMinimumFileBadLine, run, path, "holds a line without a point of the run: \"" + line + "\"");
         for (int32_t s = 1; s <= n; ++s) {
           const std::optional<double> calc =

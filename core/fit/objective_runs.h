@@ -7,10 +7,9 @@
 #include <span>
 
 // The status word of one evaluation: 0 while it goes on; any run may store
-// kObjectiveStop, after which later runs are skipped.
+// kObjectiveStop, after which later runs are skipped. It starts as the species
+// step's status, whose stop is the same 998 (999, its failure, runs no stop tail).
 inline constexpr int32_t kObjectiveStop = 998;
-// The species step failed; nothing is simulated.
-inline constexpr int32_t kObjectiveSpeciesFailed = 999;
 
 // What the runs of one evaluation add up to. GRAND_TOTAL_COUNT receives the
 // point count.

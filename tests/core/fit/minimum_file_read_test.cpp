@@ -220,6 +220,7 @@ TEST_F(MinimumFileRead, AFileThatCannotServeTheRunStopsTheSeriesNamingRunAndFile
       {"ends inside the data", [&](std::string t) { return t.substr(0, at(t, 4)); }, kMinimumFileShort},
       {"point outside the run", [&](std::string t) { return t.replace(at(t, 4), 8, "       9"); }, kMinimumFileBadLine},
       {"no point index", [&](std::string t) { return t.replace(at(t, 4), 8, "       x"); }, kMinimumFileBadLine},
+      {"a point listed twice", [&](std::string t) { return t.replace(at(t, 4), 8, "       3"); }, kMinimumFileBadLine},
       {"unreadable value", [&](std::string t) { return t.replace(at(t, 4) + 38, 1, "x"); }, kMinimumFileBadLine},
       {"line too long", [&](std::string t) { return t.insert(at(t, 2) + 8, std::string(20000, ' ')); },
        kMinimumFileBadLine},
