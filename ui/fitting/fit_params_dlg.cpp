@@ -17,7 +17,10 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <optional>
 
+#include "files/control_screen/parameter_colours.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
 #include "util/tracked_files.h"
 #include "ui/fitting/fit_params_pages.h"
@@ -206,6 +209,18 @@ void CFitParamsDlg::ControlsCreate() {
   const std::pair<int, const char*> ends[] = {{3110, "Store control file only"}, {1, ""}, {2, "Cancel"}};
   for (const auto& [id, caption] : ends) endButtons->addWidget(add(NamedControl<QPushButton>(this, id, caption)));
   top->addLayout(endButtons);
+
+  // The legend, the hints and the species names keep fixed backgrounds, so the
+  // legend explains the parameter boxes' colours.
+  for (const auto& [id, widget] : screenControls_) {
+    const std::optional<int32_t> colour = FixedBoxBackground(id);
+    if (!colour) continue;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, QColorOf(static_cast<COLORREF>(*colour)));
+    palette.setColor(QPalette::Window, QColorOf(static_cast<COLORREF>(*colour)));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+  }
 }
 
 void CFitParamsDlg::ChildPagesCreate() {

@@ -12,6 +12,7 @@
 #include "files/control_screen/parameter_colours.h"
 #include "files/control_screen/time_estimate.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/controls/colour_ref.h"
 #include "util/tracked_files.h"
 #include "util/value_text_formats.h"
 
@@ -20,8 +21,6 @@ namespace brunvel {
 namespace {
 
 constexpr int kKeqEdit = 1271, kKrLast = 1288, kMolParEdit = 1312, kMolParLast = 1367;
-
-QColor ColourOf(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 bool Unequal(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
 
@@ -59,7 +58,7 @@ void CFitParamsDlg::ParameterBoxPaint(int id) {
   QLineEdit* edit = ScreenEdit(id);
   const BoxColours colours = ParameterBoxColours(derived, held, fromFit);
   QPalette palette = edit->palette();
-  palette.setColor(QPalette::Base, ColourOf(colours.background));
+  palette.setColor(QPalette::Base, QColorOf(static_cast<COLORREF>(colours.background)));
   palette.setColor(QPalette::Text, colours.redText ? QColor(255, 0, 0) : QColor(0, 0, 0));
   edit->setPalette(palette);
   edit->setFont(log ? logFont_ : held ? font() : heldFont_);

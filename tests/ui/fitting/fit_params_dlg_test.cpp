@@ -27,12 +27,14 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "core/data/records/core_capacities.h"
+#include "files/control_screen/parameter_colours.h"
 #include "models/model_file.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/preprocessor/file_select_dlg.h"
@@ -443,6 +445,11 @@ TEST_F(FitParamsDlgTest, BoxesAreColouredByState) {
   EXPECT_EQ(s->palette().color(QPalette::Base), QColor(224, 224, 224));
   EXPECT_TRUE(s->font().italic());
   EXPECT_EQ(Screen(*screen, 1271)->palette().color(QPalette::Base), QColor(255, 255, 192));
+  // The legend shows the colours of fitted and held boxes.
+  const auto background = [&](int id) { return Child<QWidget>(*screen, id)->palette().color(QPalette::Window); };
+  EXPECT_EQ(ColorRefOf(background(1236)), static_cast<COLORREF>(*FixedBoxBackground(1236)));
+  EXPECT_EQ(ColorRefOf(background(1237)), static_cast<COLORREF>(*FixedBoxBackground(1237)));
+  EXPECT_NE(background(1236), background(1237));
 }
 
 TEST_F(FitParamsDlgTest, ScrollingKeepsTypedValues) {
