@@ -42,6 +42,7 @@
 #include "core/fit/status_table.h"
 #include "core/output/fit_log.h"
 #include "core/output/fit_setup.h"
+#include "core/output/minimum_file_write.h"
 #include "core/output/model_report.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
@@ -147,7 +148,7 @@ void FitPreparation() {
   COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR = 0;
   std::fill_n(FITRUNNER::BESTPARAMS.data(), FITRUNNER::BESTPARAMS.size(), NO_VALUE);
   FITRUNNER::BESTPERTURBATION = 0;
-  FITRUNNER::BESTCRITERION = 1e40;
+  FITRUNNER::BESTCRITERION = FITRUNNER::kNoBestCriterion;
 }
 
 // Status lines 1 and 2 at the start of a fit.
@@ -268,6 +269,13 @@ void FitsRun() {
     const bool firstFit = k == 1;
     const bool ran = FitRun(k, firstFit, totalIterations, fstat, fstatDone);
     if (ran) {
+      // The report shows the best run: its vector becomes the current one and
+      // the records' best values, once a run has been kept.
+      if (FITRUNNER::BESTCRITERION < FITRUNNER::kNoBestCriterion) {
+        const int32_t n = std::clamp<int32_t>(COMMON_PARAMETERS::NPARAMS, 0, brunvel::kMaxFitParameters);
+        for (int32_t i = 1; i <= n; ++i) FITRUNNER::RUNENDPARAMS(i) = FITRUNNER::BESTPARAMS(i);
+        BESTVALUES_SET(std::span<const double>(&FITRUNNER::BESTPARAMS(1), static_cast<size_t>(n)));
+      }
       REPORTUPDATE(firstFit ? 1 : 0, totalIterations, k,
                    FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION});
       FITRUNNER::RUNCRITERION = FITRUNNER::BESTCRITERION;

@@ -18,7 +18,9 @@ namespace FITRUNNER {
 inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxFitParameters)> RUNENDPARAMS;  // end of the last run
 inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxFitParameters)> BESTPARAMS;    // end of the best run
 inline double RUNCRITERION = 0.0;        // criterion at the end of the last run
-inline double BESTCRITERION = 1e40;      // of the best run; kept from fit to fit within a driver call
+// BESTCRITERION before any run has been kept.
+inline constexpr double kNoBestCriterion = 1e40;
+inline double BESTCRITERION = kNoBestCriterion;  // of the best run; kept from fit to fit within a driver call
 inline double CRITERIONRELCHANGE = 0.0;  // relative improvement of the last run over the best before it
 inline int32_t BESTPERTURBATION = 0;     // pass index of the best run (0: the run from the start parameters)
 inline int32_t BESTEVALUATION = 0;       // GRAND_TOTAL_COUNT at the best run's minimum
