@@ -292,6 +292,7 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
     QUORBIN_PLOTFILEWRITE(
         xl, lastSix, first3, first5, last5, last, level, FITX, CWORK, factor, 1.0f, title,
         {&SIGN, &SIGNERR, &SIGW, &SIGWERR, &SIGY1, &SIGY1ERR, &SIGZ, &SIGZERR, &SIGY2, &SIGY2ERR, &SIGZ1, &SIGZ1ERR});
+    if (std::string failure = QuorbinOutputFilesSave(); !failure.empty()) return failure;
   }
   QuorbinYLetterRanges(st);
   plots.quadratics = st.quad == 1;

@@ -14,6 +14,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The files are written beside their final names and take those names only
+// when the analysis has written them whole, so an analysis that stops, or a
+// failed write, never replaces an earlier result with a fragment.
+struct OutputTarget {
+  std::string path;     // final name; empty when no file is being written
+  bool failed = false;  // a record could not be written
+};
+OutputTarget& Target(int32_t unit) {
+  static OutputTarget tables, plot;
+  return unit == kTablesUnit ? tables : plot;
+}
+std::string PartPath(const std::string& path) { return path + ".part"; }
+
+void UnitClose(int32_t unit) {
+  if (UNITTABLE::UnitIsOpen(unit)) UNITTABLE::UNIT_CLOSE(unit);
+}
+
 void RecordsWrite(int32_t unit, std::string_view records) {
   if (!UNITTABLE::UnitIsOpen(unit)) return;
   std::string out;
@@ -29,7 +46,7 @@ void RecordsWrite(int32_t unit, std::string_view records) {
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  UNITTABLE::UnitWrite(unit, out);
+  if (UNITTABLE::UnitWrite(unit, out) != 0) Target(unit).failed = true;
 }
 
 }  // namespace
@@ -48,9 +65,11 @@ QuorbinOutputNames QuorbinOutputNamesFor(std::string_view cellDataPath) {
 }
 
 std::string QuorbinOutputFilesOpen(const QuorbinOutputNames& names) {
+  QuorbinOutputFilesClose();
   for (const auto& [unit, name, what] : {std::tuple{kPlotUnit, &names.plot, "Quorbin plot file"},
                                          std::tuple{kTablesUnit, &names.tables, "Quorbin tables file"}}) {
-    if (UNITTABLE::UNIT_OPEN(unit, *name, what, "WRITE", "REPLACE", "REWIND") != 0) {
+    Target(unit) = {*name, false};
+    if (UNITTABLE::UNIT_OPEN(unit, PartPath(*name), what, "WRITE", "REPLACE", "REWIND") != 0) {
       QuorbinOutputFilesClose();
       return "The file " + *name + " could not be created.";
     }
@@ -58,18 +77,33 @@ std::string QuorbinOutputFilesOpen(const QuorbinOutputNames& names) {
   return {};
 }
 
+std::string QuorbinOutputFilesSave() {
+  std::string failure;
+  for (const int32_t unit : {kTablesUnit, kPlotUnit}) {
+    UnitClose(unit);
+    OutputTarget& target = Target(unit);
+    if (target.path.empty()) continue;
+    std::error_code error;
+    if (failure.empty() && !target.failed) fs::rename(PartPath(target.path), target.path, error);
+    if (failure.empty() && (target.failed || error)) failure = "The file " + target.path + " could not be written.";
+  }
+  QuorbinOutputFilesClose();
+  return failure;
+}
+
 void QuorbinOutputFilesClose() {
-  QuorbinTablesClose();
-  QuorbinPlotClose();
+  for (const int32_t unit : {kTablesUnit, kPlotUnit}) {
+    UnitClose(unit);
+    OutputTarget& target = Target(unit);
+    std::error_code ignored;
+    if (!target.path.empty()) fs::remove(PartPath(target.path), ignored);
+    target = {};
+  }
 }
 
-void QuorbinTablesClose() {
-  if (UNITTABLE::UnitIsOpen(kTablesUnit)) UNITTABLE::UNIT_CLOSE(kTablesUnit);
-}
+void QuorbinTablesClose() { UnitClose(kTablesUnit); }
 
-void QuorbinPlotClose() {
-  if (UNITTABLE::UnitIsOpen(kPlotUnit)) UNITTABLE::UNIT_CLOSE(kPlotUnit);
-}
+void QuorbinPlotClose() { UnitClose(kPlotUnit); }
 
 void QuorbinTablesWrite(std::string_view records) { RecordsWrite(kTablesUnit, records); }
 void QuorbinPlotWrite(std::string_view records) { RecordsWrite(kPlotUnit, records); }

@@ -22,12 +22,17 @@ struct QuorbinOutputNames {
 // two folders above it; never in the working directory.
 QuorbinOutputNames QuorbinOutputNamesFor(std::string_view cellDataPath);
 
-// Opens the plot file, then the tables file, both replacing an earlier file.
-// Returns an empty text, or the message naming the file that could not be
-// created (then neither file stays open).
+// Opens the plot file, then the tables file, each written beside its final
+// name. Returns an empty text, or the message naming the file that could not
+// be created (then neither file stays open).
 std::string QuorbinOutputFilesOpen(const QuorbinOutputNames& names);
-// Closes whichever of the two files is still open, or one of them.
+// The analysis has written both files: each takes its final name, replacing
+// an earlier file. Returns an empty text, or the message naming the first
+// file that could not be written (no fragment takes a final name).
+std::string QuorbinOutputFilesSave();
+// Closes whichever of the two files is still open and drops what was not saved.
 void QuorbinOutputFilesClose();
+// Ends the writing of one file (it waits for QuorbinOutputFilesSave).
 void QuorbinTablesClose();
 void QuorbinPlotClose();
 

@@ -149,9 +149,10 @@ TEST_F(QuorbinFiles, WritingFilesLeavesBothBesideTheDataInTheirOrder) {
   EXPECT_NEAR(withBars, (plot.size() - 2) / 5.0, 3.0);
 }
 
-TEST_F(QuorbinFiles, AnAnalysisThatStopsAfterOpeningTheFilesClosesThem) {
+TEST_F(QuorbinFiles, AnAnalysisThatStopsAfterOpeningTheFilesKeepsTheEarlierFiles) {
   brunvel::testing::TempDir dir;
   fs::create_directories(dir / "exp" / "cells");
+  std::ofstream(dir / "flat_QuorbinTables.txt") << "an earlier result\n";
   Feed([](double) { return 0.001; });  // nothing reaches the start concentration
   QuorbinAnalyzeArgs args = Args(true);
   args.path = (dir / "exp" / "cells" / "flat.abr").string();
@@ -160,7 +161,9 @@ TEST_F(QuorbinFiles, AnAnalysisThatStopsAfterOpeningTheFilesClosesThem) {
   EXPECT_EQ(args.message, kQuorbinNotEnoughData);
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kTablesUnit));
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kPlotUnit));
-  EXPECT_TRUE(fs::exists(dir / "flat_QuorbinTables.txt"));
+  EXPECT_EQ(Lines(dir.path() / "flat_QuorbinTables.txt"), std::vector<std::string>{"an earlier result"});
+  EXPECT_FALSE(fs::exists(dir / "flat_QuorbinPlot.txt"));
+  for (const auto& entry : fs::directory_iterator(dir.path())) EXPECT_NE(entry.path().extension(), ".part");
 }
 
 TEST_F(QuorbinFiles, AFileThatCannotBeCreatedIsNamedAndNothingStaysOpen) {
