@@ -129,8 +129,8 @@ double GOODNESSOFFIT(const int32_t& n, const double* x) {
   if (status.load() == kObjectiveStop) StopTail();
   if (status.load() == 0) {
     brunvel::FixedText<20> label;
-    criterion = FITCRITERION_VALUE(sums.sum.load(), FITINFO::GRAND_TOTAL_COUNT.load(), COMMON_PARAMETERS::NPARAMS,
-                                   sums.weightTotal.load(), label);
+    criterion = FITCRITERION_VALUE(sums.OrderedSum(), FITINFO::GRAND_TOTAL_COUNT.load(), COMMON_PARAMETERS::NPARAMS,
+                                   sums.OrderedWeightTotal(), label);
     CriterionLog(label, criterion);
   }
   SIMARRAYS_FREE();

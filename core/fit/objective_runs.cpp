@@ -210,6 +210,8 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
         FITPLOTS::RUNFITSTATISTIC[static_cast<size_t>(run - 1)] =
             criterion == kLimitsPenalty ? NO_VALUE : criterion;
       }
+      sums.runSum[static_cast<size_t>(run)] = runSum;
+      sums.runWeight[static_cast<size_t>(run)] = runWeight;
       sums.sum.fetch_add(runSum);
       sums.weightTotal.fetch_add(runWeight);
       FITINFO::GRAND_TOTAL_COUNT.fetch_add(runCount, std::memory_order_relaxed);

@@ -2,9 +2,13 @@
 // simulation and residual sums, run by run in parallel, combined atomically.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <numeric>
 #include <span>
+
+#include "core/data/records/core_capacities.h"
 
 // The status word of one evaluation: 0 while it goes on; any run may store
 // kObjectiveStop, after which later runs are skipped. It starts as the species
@@ -12,10 +16,17 @@
 inline constexpr int32_t kObjectiveStop = 998;
 
 // What the runs of one evaluation add up to. GRAND_TOTAL_COUNT receives the
-// point count.
+// point count. Each run keeps its own sums, added in run order afterwards, so
+// the criterion of a point does not depend on which thread finished first; the
+// atomic running totals serve the per-evaluation log only.
 struct ObjectiveSums {
-  std::atomic<double> sum{0.0};          // weighted deviation sum
-  std::atomic<double> weightTotal{0.0};  // sum of the weights
+  std::atomic<double> sum{0.0};          // weighted deviation sum, as the runs finish
+  std::atomic<double> weightTotal{0.0};  // sum of the weights, as the runs finish
+  std::array<double, brunvel::kMaxRuns + 1> runSum{};     // by run, from 1; each written by its run's thread
+  std::array<double, brunvel::kMaxRuns + 1> runWeight{};
+
+  double OrderedSum() const { return std::accumulate(runSum.begin() + 1, runSum.end(), 0.0); }
+  double OrderedWeightTotal() const { return std::accumulate(runWeight.begin() + 1, runWeight.end(), 0.0); }
 };
 
 // Simulates and scores runs 1..NRUNS with a static schedule, at most

@@ -402,12 +402,12 @@ TEST_F(GoodnessOfFit, OneThreadAndAllThreadsAgree) {
   const auto serialRuns = FITPLOTS::RUNFITSTATISTIC;
   omp_set_num_threads(std::max(omp_get_num_procs(), kRuns));
   const double parallel = Evaluate(1.1, -0.3);
-  EXPECT_NEAR(parallel, serial, 1e-14 * serial);
+  EXPECT_EQ(parallel, serial) << "the runs' sums are added in run order whatever the threads";
   for (int32_t r = 0; r < kRuns; ++r) EXPECT_EQ(FITPLOTS::RUNFITSTATISTIC[r], serialRuns[r]);
   // Developer option 32 caps the threads and changes nothing else.
   FITINFO::DEVELOPEROPTIONS(32) = 1;
   PARALLELINFO::OMPTHREADCAP = 2;
-  EXPECT_NEAR(Evaluate(1.1, -0.3), serial, 1e-14 * serial);
+  EXPECT_EQ(Evaluate(1.1, -0.3), serial);
 }
 
 TEST_F(GoodnessOfFit, AStopDuringTheLoopReturnsZeroAndSkipsLaterRuns) {
