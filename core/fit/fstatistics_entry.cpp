@@ -7,10 +7,11 @@ namespace brunvel {
 
 FStatResults::FStatResults()
     : fValue(kMaxFitParameters, NO_VALUE),
-      lower(kMaxFitParameters),
-      upper(kMaxFitParameters),
-      lowerMissed(kMaxFitParameters),
-      upperMissed(kMaxFitParameters) {}
+      lower(kMaxFitParameters, NO_VALUE),
+      upper(kMaxFitParameters, NO_VALUE),
+      // A limit no search reached is missed: never reported as a converged 0.
+      lowerMissed(kMaxFitParameters, 1),
+      upperMissed(kMaxFitParameters, 1) {}
 
 FStatTableInputs FStatResults::Inputs() const { return {fValue, lower, upper, lowerMissed, upperMissed}; }
 

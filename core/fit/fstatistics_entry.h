@@ -11,8 +11,8 @@
 namespace brunvel {
 
 // One entry per fit parameter (index 0 is parameter 1): the F reached
-// (NO_VALUE until a search completes), the limits, and whether the wanted F
-// was missed at each limit.
+// (NO_VALUE until a search completes), the limits (NO_VALUE until found), and
+// whether the wanted F was missed at each limit (1 until a search converges).
 struct FStatResults {
   FStatResults();
   std::vector<double> fValue, lower, upper;

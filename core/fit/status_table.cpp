@@ -2,6 +2,7 @@
 #include "core/fit/status_table.h"
 
 #include "core/data/records/fstat_status_table.h"
+#include "core/fit/fstatistics_module.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ void STATUSTABLE_TRIM() {
   while (Trimmed(table).size() >= kTableLimit) {
     // Every row ends with a line feed, so a table this long holds one.
     table.erase(0, table.find('\n') + 1);
-    --STATUSTABLEDATA::STATUSTABLEROW;
+    // The F-statistics search's row keeps naming the same row.
+    --FSTATISTICSMODULE::statusRow;
   }
 }
 

@@ -11,9 +11,6 @@
 namespace STATUSTABLEDATA {
 inline constexpr size_t kTableCapacity = 1100;  // characters the table can hold
 inline constexpr size_t kTableLimit = 1000;     // the table is kept below this length
-// The row its writer is filling; lowered by one for every row dropped, so
-// that it keeps naming the same row.
-inline int32_t STATUSTABLEROW = 0;
 }  // namespace STATUSTABLEDATA
 
 // mode 0 clears the table (row, column and text ignored); 1 appends text as a

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "core/data/records/fstat_status_table.h"
+#include "core/fit/fstatistics_module.h"
 
 namespace {
 
-using STATUSTABLEDATA::STATUSTABLEROW;
+using FSTATISTICSMODULE::statusRow;
 
 void Reset(std::initializer_list<std::string> rows) {
   STATUSTABLE_UPDATE(0, -1, -2, "[UNUSED]");
@@ -46,25 +47,25 @@ TEST(StatusTable, OldestRowsAreDroppedBelowTheLimitAndTheRowFollows) {
   Reset({});
   const std::string row(99, 'r');  // 100 characters with its line feed
   for (int i = 0; i < 9; ++i) STATUSTABLE_UPDATE(1, 0, 0, row);
-  STATUSTABLEROW = 9;
+  statusRow = 9;
   STATUSTABLE_UPDATE(1, 0, 0, std::string(149, 'n'));  // 1,050 characters: one row must go
   EXPECT_EQ(StatusTableText().size(), 950u);
-  EXPECT_EQ(STATUSTABLEROW, 8);
+  EXPECT_EQ(statusRow, 8);
   EXPECT_EQ(StatusTableText().substr(800), std::string(149, 'n') + "\n");
 }
 
 TEST(StatusTable, AChangeReachingTheCapacityChangesNothing) {
   Reset({std::string(899, 'a')});
-  STATUSTABLEROW = 1;
+  statusRow = 1;
   const std::string before = StatusTableText();
   STATUSTABLE_UPDATE(1, 0, 0, std::string(200, 'b'));  // 900 + 200 = 1,100
   EXPECT_EQ(StatusTableText(), before);
   STATUSTABLE_UPDATE(2, 1, 2, std::string(200, 'c'));  // a cell of the same reach
   EXPECT_EQ(StatusTableText(), before);
-  EXPECT_EQ(STATUSTABLEROW, 1);
+  EXPECT_EQ(statusRow, 1);
   STATUSTABLE_UPDATE(2, 1, 2, std::string(150, 'c'));  // 1,051: kept, then its only row is dropped
   EXPECT_EQ(StatusTableText(), "");
-  EXPECT_EQ(STATUSTABLEROW, 0);
+  EXPECT_EQ(statusRow, 0);
 }
 
 }  // namespace
