@@ -85,6 +85,9 @@ ParsedText TextParse(std::string_view input) {
   const char second = text[pos];
   size_t at = pos + 1;
   int64_t value = 0;
+  // Only "/", "+" and "-" follow N; the readers take anything, the check refuses it.
+  const bool knownOperator = second == '/' || second == '+' || second == '-';
+  if (!knownOperator) parsed.complete = false;
   if (!IntegerRead(text, at, value)) {
     parsed.complete = false;
     return parsed;
@@ -105,7 +108,7 @@ ParsedText TextParse(std::string_view input) {
     return parsed;
   }
   parsed.offset = text[at] == '-' ? -k : k;
-  parsed.complete = after == text.size();
+  parsed.complete = after == text.size() && second == '/' && (text[at] == '+' || text[at] == '-');
   return parsed;
 }
 

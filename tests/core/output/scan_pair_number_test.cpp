@@ -62,7 +62,7 @@ TEST(ScanPairNumber, EveryUsableCodeAndPlainNumberSurvivesTextAndCheck) {
 
 TEST(ScanPairNumber, TextsWithoutAUsableCodeAreRefused) {
   for (const char* text : {"-5", "N/", "N+", "N-", "N/3+", "N/0", "N/1000", "N+1000", "N-1001", "-2N", "N/3+1x", "N3",
-                           "99999999999", "2000N"}) {
+                           "99999999999", "2000N", "N12", "N 12", "N*2", "N-3+1", "N+3/2"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ScanPairNumberCheck(text).has_value());
   }
