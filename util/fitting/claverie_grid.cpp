@@ -28,7 +28,7 @@ int32_t DensityOf(int32_t density) { return density == -1 ? 1 : density; }
 
 GridEdit GridFractionEdit(ClaverieGrid& grid, int region, const std::string& text) {
   const std::optional<double> value = WholeDouble(text);
-  if (!value || *value > 1.0) return GridEdit::kRefused;
+  if (!value || *value < 0.0 || *value > 1.0) return GridEdit::kRefused;  // a fraction of the cell
   if (region >= grid.nSpacings) {
     for (int k = std::max(grid.nSpacings, 0); k <= region; ++k) {
       grid.fractDist[static_cast<size_t>(k)] = 0.0;

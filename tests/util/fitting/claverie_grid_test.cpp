@@ -32,7 +32,7 @@ TEST(ClaverieGrid, FractionsAreTakenFromRegionOneWhichNeverGoesBelowZero) {
   EXPECT_EQ(GridFractionEdit(grid, 1, "0.25"), GridEdit::kUnchanged);
 
   const ClaverieGrid before = grid;
-  for (const char* text : {".", "", "1.5", "0.3x", "nan", "inf"}) {
+  for (const char* text : {".", "", "1.5", "-0.5", "0.3x", "nan", "inf"}) {
     EXPECT_EQ(GridFractionEdit(grid, 1, text), GridEdit::kRefused) << text;
     EXPECT_EQ(grid.fractDist, before.fractDist) << text;
   }
