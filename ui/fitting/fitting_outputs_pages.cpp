@@ -178,9 +178,12 @@ void CFittingOutputsConcR::Load(const PreferenceSet& set) {
 }
 
 void CFittingOutputsConcR::OnInitDialog() {
-  ConcRDefaultsApply(data);
-  start_->setText(QString::fromStdString(DoubleTextCompact6(data.r0)));
-  end_->setText(QString::fromStdString(DoubleTextCompact6(data.r1)));
+  ConcROutputPageData shown = data;
+  ConcRDefaultsApply(shown);
+  start_->setText(QString::fromStdString(DoubleTextCompact6(shown.r0)));
+  end_->setText(QString::fromStdString(DoubleTextCompact6(shown.r1)));
+  defaultStart_ = data.r0 == NO_VALUE ? start_->text() : QString();
+  defaultEnd_ = data.r1 == NO_VALUE ? end_->text() : QString();
   produce_->setChecked(data.produce);
   RadioSet(units_, data.units);
   spin_->setRange(1, std::max(1, data.gridPoints));
@@ -217,9 +220,14 @@ bool CFittingOutputsConcR::OnKillActive() {
   data.frequency = *frequency;
   data.produce = produce_->isChecked();
   data.units = RadioRead(units_, data.units);
-  // An empty box is the default, taken afresh from the run the next time.
-  data.r0 = start_->text().trimmed().isEmpty() ? NO_VALUE : RealValue(TextOf(start_));
-  data.r1 = end_->text().trimmed().isEmpty() ? NO_VALUE : RealValue(TextOf(end_));
+  // An empty box, or the default shown and left alone, is the default, taken
+  // afresh from the run the next time.
+  const auto radius = [](QLineEdit* box, const QString& shownDefault) {
+    const QString text = box->text().trimmed();
+    return text.isEmpty() || (!shownDefault.isEmpty() && text == shownDefault) ? NO_VALUE : RealValue(TextOf(box));
+  };
+  data.r0 = radius(start_, defaultStart_);
+  data.r1 = radius(end_, defaultEnd_);
   return true;
 }
 

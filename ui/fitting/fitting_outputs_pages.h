@@ -61,6 +61,9 @@ class CFittingOutputsConcR final : public CPreferencePage {
   QSpinBox* spin_ = nullptr;
   QLineEdit* count_ = nullptr;
   bool ready_ = false;
+  // The texts of radii shown as the run's defaults: left untouched they stay
+  // defaults, so the next run takes its own meniscus and base.
+  QString defaultStart_, defaultEnd_;
 };
 
 class CFittingOutputsConcT final : public CPreferencePage {

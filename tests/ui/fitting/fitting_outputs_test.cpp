@@ -117,6 +117,10 @@ TEST_F(OutputsSheetTest, ConcRPageShowsTheRunsRangeAndCountsItsPoints) {
   EXPECT_EQ(page->data.frequency, 3);
   EXPECT_EQ(page->data.r0, 4.0);
   EXPECT_EQ(page->data.r1, NO_VALUE);  // an emptied box is the default again
+  // A default shown and left alone stays the default: the next run takes its own.
+  Child<QLineEdit>(*page, 3072)->setText("5.9");
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_EQ(page->data.r0, NO_VALUE);
 }
 
 TEST_F(OutputsSheetTest, LogPageNamesTheFilesAndTiesSymbolValuesToTheGeneralLog) {
