@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/data/records/core_capacities.h"
 
@@ -104,11 +105,9 @@ void LogOutputStore(const LogOutputPageData& data, OUTPUTSWITCHTYPE& record, boo
 
 std::string ControlFileBaseName(const std::string& controlPath) {
   const size_t slash = controlPath.find_last_of("/\\");
-  std::string base = slash == std::string::npos ? controlPath : controlPath.substr(slash + 1);
-  constexpr std::string_view kExtension = ".abc";
-  if (base.size() >= kExtension.size() && base.compare(base.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
-    base.resize(base.size() - kExtension.size());
-  return base;
+  const std::string base = slash == std::string::npos ? controlPath : controlPath.substr(slash + 1);
+  // The outputs are named from the control file's stem, whatever its extension.
+  return std::filesystem::path(base).stem().string();
 }
 
 std::string BaseNameInsert(std::string text, const std::string& baseName) {

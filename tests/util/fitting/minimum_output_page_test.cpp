@@ -137,7 +137,7 @@ TEST(MinimumOutputPage, ExampleNameFromTheControlFile) {
   EXPECT_EQ(MinimumFileExampleName("/data/any/run7.abc", false), "run7_rr.min");
   EXPECT_EQ(MinimumFileExampleName("C:\\runs\\run7.abc", true), "run7_rrMinnnn.txt");
   EXPECT_EQ(MinimumFileExampleName("<control file name>.abc", false), "<control file name>_rr.min");
-  EXPECT_EQ(MinimumFileExampleName("run7.abcd", false), "run7.abcd_rr.min");
+  EXPECT_EQ(MinimumFileExampleName("run7.abcd", false), "run7_rr.min");  // named as the files are
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ TEST(OutputPages, FrequencyTextsOutsideOneTo9999AreRefused) {
 TEST(OutputPages, BaseNameFromThePathAndInsertedForEveryMark) {
   EXPECT_EQ(ControlFileBaseName("/runs/a.b/run7.abc"), "run7");
   EXPECT_EQ(ControlFileBaseName("run7"), "run7");
+  EXPECT_EQ(ControlFileBaseName("C:\\runs\\Run.ABC"), "Run");  // as the outputs are named
   EXPECT_EQ(BaseNameInsert("<>_LogNNN.txt or <>_LMLogNNN.txt", "run7"), "run7_LogNNN.txt or run7_LMLogNNN.txt");
   EXPECT_EQ(BaseNameInsert("<>", "<>x"), "<>x");
 }
