@@ -17,6 +17,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
+#include "core/output/scan_pair_number.h"
 #include "models/model_param_table.h"
 
 namespace brunvel {
@@ -316,6 +317,19 @@ void SelfAssociationsAndComponentsSet(const ModelRecord& model, const ControlFil
   }
 }
 
+// A pair schedule the minimum files cannot follow as written: an every-nth
+// step (mode 1) or a pair count (mode 2) given as a plain number below 1, or
+// any entry dividing by 0. The minimum files then print every pair or divide
+// by 1, so the fit goes on; the log says why its files differ from the request.
+bool MinScanPairScheduleSuspect(const std::array<int32_t, 16>& schedule) {
+  const int32_t mode = schedule[12];
+  const auto plainBelowOne = [](int32_t code) { return code >= 0 && code < 1; };
+  if (mode == 1 && plainBelowOne(schedule[13])) return true;
+  if (mode == 2 && plainBelowOne(schedule[14])) return true;
+  return std::any_of(schedule.begin(), schedule.end(),
+                     [](int32_t code) { return code < 0 && ScanPairNumberFormat(code).q == 0; });
+}
+
 // Table M: the path up to its last separator is the user data directory.
 void OutputSwitchesSet(const ControlFileRecord& c, const ControlHandOverContext& context) {
   using namespace DATAXFERCONTROL;
@@ -323,6 +337,11 @@ void OutputSwitchesSet(const ControlFileRecord& c, const ControlHandOverContext&
   XF_OPARMIN = c.minOutput;
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= 4; ++j) XF_MINSCANPAIRPRINT(i, j) = c.minScanPairPrint[static_cast<size_t>((i - 1) * 4 + j - 1)];
+  if (MinScanPairScheduleSuspect(c.minScanPairPrint)) {
+    const auto& line = logServices().generalLogLine;
+    if (line) line("minScanPairPrint: an every-nth step or pair count below 1, or a divisor 0; the minimum files print "
+                   "every pair for such a step or count and divide by 1.");
+  }
   XF_OPARCONCR = c.concROutput;
   XF_OPARCONCT = c.concTOutput;
   if (context.kineticCalculator) XF_OPARCONCT.PRODUCE = 1;

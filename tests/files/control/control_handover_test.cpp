@@ -5,6 +5,7 @@
 // the refusals of data beyond the core's capacity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <fstream>
@@ -424,6 +425,33 @@ TEST_F(ControlHandOverTest, DeveloperModeHandsOverOptionsAndCapsTheThreads) {
   EXPECT_TRUE(logLines_.empty());
   FITINFO::DEVELOPER = 0;
   PARALLELINFO::OMPTHREADCAP = 0;
+}
+
+TEST_F(ControlHandOverTest, APairScheduleTheMinimumFilesCannotFollowGetsOneLogLine) {
+  // Codes -((p*1000 + q)*2000 + r + 1000): N/2 is p 1, q 2, r 0; N/0 has divisor 0.
+  constexpr int32_t kHalf = -((1 * 1000 + 2) * 2000 + 1000);
+  constexpr int32_t kOverZero = -((1 * 1000 + 0) * 2000 + 1000);
+  const struct {
+    std::array<int32_t, 16> schedule;
+    bool logged;
+  } cases[] = {
+      {{0, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 0, 0}, false},      // every third pair
+      {{0, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, true},       // every 0th pair
+      {{0, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}, true},       // a count of 0
+      {{0, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, kHalf, 0, 0}, false},  // every N/2-th pair
+      {{0, kOverZero, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, true},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},      // mode 0 ignores n and count
+  };
+  for (const auto& k : cases) {
+    screen_.record().minScanPairPrint = k.schedule;
+    logLines_.clear();
+    ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+    const auto scheduleLines = std::count_if(logLines_.begin(), logLines_.end(), [](const std::string& line) {
+      return line.starts_with("minScanPairPrint");
+    });
+    EXPECT_EQ(scheduleLines, k.logged ? 1 : 0) << k.schedule[12] << " " << k.schedule[13];
+    EXPECT_EQ(XF_MINSCANPAIRPRINT(1, 2), k.schedule[1]);  // handed over as written
+  }
 }
 
 TEST_F(ControlHandOverTest, DataBeyondTheCoreCapacityIsRefusedBeforeAnythingIsWritten) {
