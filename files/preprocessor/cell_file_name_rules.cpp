@@ -1,6 +1,7 @@
 // Name rules of new cell data files and reports.
 #include "files/preprocessor/cell_file_name_rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -61,6 +62,30 @@ std::string WavelengthSuffixApply(const std::string& remembered, double waveleng
     kept.erase(n - 8);
   }
   return kept + fmt::format("_{:.4g}nm", wavelengthNm);
+}
+
+std::vector<std::string> CellFileNameAlternatives(const std::string& fileName) {
+  const size_t open = fileName.find('{');
+  if (open == std::string::npos) return {fileName};
+  const size_t close = fileName.find('}', open);
+  const std::string head = fileName.substr(0, open);
+  const std::string tail = close == std::string::npos ? std::string() : fileName.substr(close + 1);
+  const std::string list = fileName.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  constexpr size_t kMostNames = 999;
+  std::vector<std::string> names;
+  size_t at = 0;
+  while (at <= list.size() && names.size() < kMostNames) {
+    const size_t bar = std::min(list.find('|', at), list.size());
+    std::string alternative = list.substr(at, bar - at);
+    const size_t first = alternative.find_first_not_of(' ');
+    alternative = first == std::string::npos ? std::string()
+                                             : alternative.substr(first, alternative.find_last_not_of(' ') - first + 1);
+    if (alternative.empty() && !names.empty()) break;
+    names.push_back(head + alternative + tail);
+    at = list.find_first_not_of('|', bar);
+    if (at == std::string::npos) break;
+  }
+  return names;
 }
 
 std::string CellFileNameProblem(const std::string& directory, const std::string& fileName,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace brunvel {
 
@@ -16,6 +17,12 @@ std::string CellFileNameCompose(const std::string& prefix, const std::string& se
 // several: remembered with its own "_NNNnm" or "_NNN.Nnm" ending replaced by
 // (or, after any other ending, followed by) "_" + the wavelength + "nm".
 std::string WavelengthSuffixApply(const std::string& remembered, double wavelengthNm);
+
+// The names a file name with alternatives stands for: "head{a|b}tail" gives
+// head+a+tail and head+b+tail (blanks around each alternative dropped, runs of
+// "|" one separator, an empty alternative after the first ending the list, at
+// most 999 names); a name without "{" stands for itself.
+std::vector<std::string> CellFileNameAlternatives(const std::string& fileName);
 
 // Checks name (blanks at either end removed) in directory; empty when it
 // passes, else the message to show. The folder is probed with a temporary

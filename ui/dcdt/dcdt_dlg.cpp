@@ -269,11 +269,13 @@ void CdcdtDlg::ControlsCreate() {
     ds_ = value * kSecondsPerSvedberg;
     Edit(2968)->setText(QString::asprintf("%g", DCDT::nDcdtSGridPoints * value));
     userChoseDeltaS_ = ds_ != 0;
+    resultsChanged_ = true;
   });
   // Limits typed by the user (plot units) take effect as they are typed.
   for (int k = 0; k < 2; ++k)
     connect(Edit(2961 + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
       xAvgRange_[k] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
+      if (dataLoaded_) resultsChanged_ = true;
       if (!dataLoaded_ || Busy() || xAvgRange_[0] == NO_VALUE || xAvgRange_[1] == NO_VALUE) return;
       if (doWide_ == 0) {
         DcdtAveragesCompute();
@@ -400,6 +402,7 @@ void CdcdtDlg::OnModeRadio(bool wide) {
     CorePipeSend("WideSwitch -> DatafileCellSelected");
     CellDataFileOpen(0, true);
   }
+  resultsChanged_ = true;
 }
 
 void CdcdtDlg::OnAxisRadio(bool log) {
@@ -450,6 +453,7 @@ void CdcdtDlg::SmoothPctReset() {
 }
 
 void CdcdtDlg::OnChangeSmoothPct() {
+  resultsChanged_ = true;
   const QString text = Edit(2971)->text();
   if (text.isEmpty()) {
     Edit(2972)->clear();
@@ -547,8 +551,9 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
 void CdcdtDlg::accept() {
   SessionLogWrite(true, "dc/dt OK");
   if (Busy()) return;
-  // The analysis is kept in a control file; the screen stays open when it cannot be written.
-  if (dataLoaded_ && !ControlFileSave()) return;
+  // Results not yet kept go to a control file and a report; the screen stays
+  // open when either is not written (or the report's name is cancelled).
+  if (dataLoaded_ && resultsChanged_ && (!ControlFileSave() || !ReportWrite())) return;
   DcdtArraysFree();
   cellCombo_->ResetContent();
   QDialog::accept();

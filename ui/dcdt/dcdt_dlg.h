@@ -255,6 +255,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   bool logBase10_ = false;
   bool interpolate_ = true;  // WDA curves on the log s* grid; per scan otherwise
   bool dataLoaded_ = false;
+  bool resultsChanged_ = false;  // results or settings differ from what was last reported
   bool initDone_ = false;
   bool treeShown_ = false;
   bool closeWhenStopped_ = false;

@@ -345,6 +345,7 @@ void CdcdtDlg::OnAvgRangeChoose() {
   plot->vCursorScale = 1.0 / plot->xScale;
   plot->vCursorOffset = -plot->xOffset / plot->xScale;
   drag_ = Drag::Average;
+  resultsChanged_ = true;
 }
 
 void CdcdtDlg::OnPeakRangeChoose() {
@@ -363,6 +364,7 @@ void CdcdtDlg::OnPeakRangeChoose() {
   plot->vCursorWindow = nullptr;
   plot->vPressWindow = nullptr;
   drag_ = Drag::Peak;
+  resultsChanged_ = true;
 }
 
 void CdcdtDlg::OnZeroAdjust() {
@@ -379,6 +381,7 @@ void CdcdtDlg::OnZeroAdjust() {
   leftPlot_->hCursorScale = 1.0 / leftPlot_->yScale;
   leftPlot_->hCursorOffset = -leftPlot_->yOffset / leftPlot_->yScale;
   drag_ = Drag::Zero;
+  resultsChanged_ = true;
 }
 
 void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
@@ -689,6 +692,7 @@ void CdcdtDlg::OnRadialPointsChanged() {
   ZoomReset(zoomRight_);
   WdaPlotDraw(PlotRange::ComputeMarker());
   WtAvgShow();
+  resultsChanged_ = true;
 }
 
 }  // namespace brunvel

@@ -57,11 +57,12 @@ bool CdcdtDlg::ReportWrite() {
   const std::string prefix = runPrefix.empty() ? name : runPrefix + "_" + name;
   const std::string folder =
       experimentPath_.empty() ? std::filesystem::path(cellDataPath_).parent_path().string() : experimentPath_;
-  CCellFilenameDlg names(wide ? "WDA output report" : "dc/dt output report", prefix, wide ? "WDA" : "gOfs", "txt",
-                         folder, false, this);
+  // A WDA report is two files: one per radial point set, then the averages.
+  CCellFilenameDlg names(wide ? CCellFilenameDlg::kAllPointsChoice : 0, "dc/dt output report", prefix,
+                         wide ? "{ WDA | WDA-avg }" : "gOfs", "txt", folder, false, wide ? 2 : 1, this);
   names.setObjectName("133");
   if (names.exec() != QDialog::Accepted) return false;
-  const std::string path1 = names.directory + "/" + names.fileName;
+  const std::string& path1 = names.paths[0];
 
   const int32_t nAvgPoints = avgGrid_.last - avgGrid_.first + 1;
   const int32_t avgGridFirst = avgGrid_.first;
@@ -90,12 +91,11 @@ bool CdcdtDlg::ReportWrite() {
     // The writer has said why it failed; an unwritten report is never listed.
     if (status != 0) return false;
     ReportLibraryLink('D', path1, thePreferences.plotOptions.dcdtReportDir);
+    resultsChanged_ = false;
     return true;
   }
 
-  // The averages go to a second file beside the first, its suffix "WDA-avg".
-  const std::string path2 =
-      names.directory + "/" + CellFileNameCompose(prefix, "_", names.suffix + "-avg", std::string(), "txt");
+  const std::string& path2 = names.paths[1];
   std::array<double, kMaxSpeeds> menisci{};
   for (int k = 0; k < std::min<int>(cellData_->cellInfo.nSpeeds, kMaxSpeeds); ++k)
     menisci[static_cast<size_t>(k)] = cellData_->cellInfo.xMeniscus[k];
@@ -107,8 +107,7 @@ bool CdcdtDlg::ReportWrite() {
   std::vector<double> radii = RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1,
                                               radialOptions_.WDARadiusInc}).radii;
   radii.resize(kWdaReportPoints, 0.0);
-  // The selected points only (the dialog has no "all radial points" choice).
-  const uint8_t chosenOnly = 1;
+  const uint8_t chosenOnly = names.allPoints ? 0 : 1;
   const uint8_t log10 = logBase10_ ? 1 : 0;
   std::vector<DCDT::WeightAverageRecord> cp = wtAvgCp_, co = wtAvgCo_;
   if (cp.empty()) cp.push_back(none);
@@ -129,6 +128,7 @@ bool CdcdtDlg::ReportWrite() {
     }
     if (pass == 0) ReportLibraryLink('W', path2, thePreferences.plotOptions.dcdtReportDir);
   }
+  resultsChanged_ = false;
   return true;
 }
 

@@ -288,6 +288,7 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
     return;
   }
   dataLoaded_ = true;
+  resultsChanged_ = true;
   rightPlot_->AnnotationRemove(1);
 
   // The s* grid the core used.

@@ -49,6 +49,7 @@ void CdcdtDlg::ScanSelect() {
   info.badScanSet = selection.badScans;
   run.BadScanFlagsUpdate();
   CellDataProcess(true);
+  resultsChanged_ = true;
 }
 
 }  // namespace brunvel

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/data/services/prompt_services.h"
@@ -25,10 +26,11 @@ QString Starred(QString text, const std::string& kindWord) {
 
 }  // namespace
 
-CCellFilenameDlg::CCellFilenameDlg(const std::string& kindWord, const std::string& prefix,
+CCellFilenameDlg::CCellFilenameDlg(int mode, const std::string& kindWord, const std::string& prefix,
                                    const std::string& initialSuffix, const std::string& extension,
-                                   const std::string& initialDirectory, bool compressChoice, QWidget* parent)
-    : QDialog(parent), prefix_(prefix), extension_(extension) {
+                                   const std::string& initialDirectory, bool compressChoice, int expectedFiles,
+                                   QWidget* parent)
+    : QDialog(parent), prefix_(prefix), extension_(extension), expectedFiles_(std::max(expectedFiles, 1)) {
   setWindowTitle(Starred("Choose * file name", kindWord));
   name_ = new QLineEdit(this);
   name_->setObjectName("1209");
@@ -39,20 +41,25 @@ CCellFilenameDlg::CCellFilenameDlg(const std::string& kindWord, const std::strin
   directory_->setObjectName("3420");
   auto* browse = new QPushButton("Browse...", this);
   browse->setObjectName("1130");
-  compress_ = new QCheckBox("Compress", this);
+  allPoints_ = new QCheckBox("WDA report includes all radial points, not just the selected ones", this);
+  allPoints_->setObjectName("5569");
+  allPoints_->setVisible((mode & kAllPointsChoice) != 0);
+  compress_ = new QCheckBox("Compress output .abr. Requires Brunvel v7.77 or later to read.", this);
   compress_->setObjectName("6074");
   compress_->setChecked(compressChoice);
+  compress_->setVisible((mode & kCompressChoice) != 0);
 
   auto* form = new QFormLayout;
-  form->addRow(Starred("Suffix for the * file name:", kindWord), suffix_);
-  form->addRow(Starred("* file name:", kindWord), name_);
+  form->addRow(Starred("Choose a suffix for the * file name", kindWord), suffix_);
   auto* folderRow = new QHBoxLayout;
   folderRow->addWidget(directory_);
   folderRow->addWidget(browse);
-  form->addRow("Directory:", folderRow);
+  form->addRow(Starred("The * file will be stored in the directory", kindWord), folderRow);
+  form->addRow("with the file name", name_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
+  layout->addWidget(allPoints_);
   layout->addWidget(compress_);
   layout->addWidget(buttons);
 
@@ -75,23 +82,37 @@ void CCellFilenameDlg::OnSuffixChange() {
 void CCellFilenameDlg::accept() {
   const std::string name = name_->text().toStdString();
   const std::string folder = directory_->text().toStdString();
-  if (const std::string problem = CellFileNameProblem(folder, name, extension_); !problem.empty()) {
-    CoreMessageShow(PromptIcon::Error, problem);
+  const std::vector<std::string> names =
+      expectedFiles_ > 1 ? CellFileNameAlternatives(name) : std::vector<std::string>{name};
+  if (names.size() != static_cast<size_t>(expectedFiles_)) {
+    CoreMessageShow(PromptIcon::Error, "This needs " + std::to_string(expectedFiles_) +
+                                           " file names: write the suffix as alternatives, e.g. { WDA | WDA-avg }.");
     return;
   }
-  std::error_code error;
-  if (std::filesystem::exists(folder + "/" + name, error) || error) {
-    PromptRequest request;
-    request.text = "File " + name + " already exists in\n\n" + folder + "\n\nDo you want to overwrite it?";
-    request.caption = "Brunvel";
-    request.buttons = PromptButtons::YesNo;
-    request.icon = PromptIcon::Question;
-    if (CorePrompt(request) != PromptAnswer::Yes) return;
+  std::vector<std::string> accepted;
+  for (const std::string& each : names) {
+    if (const std::string problem = CellFileNameProblem(folder, each, extension_); !problem.empty()) {
+      CoreMessageShow(PromptIcon::Error, problem);
+      return;
+    }
+    const std::string path = folder + "/" + each;
+    std::error_code error;
+    if (std::filesystem::exists(path, error) || error) {
+      PromptRequest request;
+      request.text = "File " + each + " already exists in\n\n" + folder + "\n\nDo you want to overwrite it?";
+      request.caption = "Brunvel";
+      request.buttons = PromptButtons::YesNo;
+      request.icon = PromptIcon::Question;
+      if (CorePrompt(request) != PromptAnswer::Yes) return;
+    }
+    accepted.push_back(path);
   }
   fileName = name;
   directory = folder;
   suffix = suffix_->text().toStdString();
+  paths = std::move(accepted);
   compress = compress_->isChecked();
+  allPoints = allPoints_->isChecked();
   QDialog::accept();
 }
 

@@ -367,7 +367,8 @@ std::optional<int> CPreprocessDlg::WavelengthChoose(const std::vector<float>& wa
 std::optional<CellFileNameChoice> CPreprocessDlg::CellFileNameAsk(const std::string& prefix,
                                                                   const std::string& suffix,
                                                                   const std::string& directory, bool compress) {
-  CCellFilenameDlg dialog("cell", prefix, suffix, "abr", directory, compress, this);
+  CCellFilenameDlg dialog(CCellFilenameDlg::kCompressChoice, "cell", prefix, suffix, "abr", directory, compress, 1,
+                          this);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return CellFileNameChoice{dialog.directory, dialog.fileName, dialog.suffix, dialog.compress};
 }

@@ -19,6 +19,24 @@ TEST(CellFileNameRules, ComposesPrefixSuffixExtraAndExtension) {
   EXPECT_EQ(CellFileNameCompose("20261214", "_", "", "report", "txt"), "20261214_report.txt");
 }
 
+TEST(CellFileNameRules, AlternativesGiveOneNamePerChoice) {
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* name;
+    Names expected;
+  } cases[] = {
+      {"run_cell2_{ WDA | WDA-avg }.txt", {"run_cell2_WDA.txt", "run_cell2_WDA-avg.txt"}},
+      {"a{x||y}.txt", {"ax.txt", "ay.txt"}},  // a run of bars is one separator
+      {"a{x| |y}.txt", {"ax.txt"}},           // an empty choice after the first ends the list
+      {"a{|x}.txt", {"a.txt", "ax.txt"}},     // an empty first choice is a name
+      {"plain.txt", {"plain.txt"}},
+  };
+  for (const auto& k : cases) EXPECT_EQ(CellFileNameAlternatives(k.name), k.expected) << k.name;
+  std::string many = "f{";
+  for (int i = 0; i < 1200; ++i) many += std::to_string(i) + "|";
+  EXPECT_EQ(CellFileNameAlternatives(many + "}").size(), 999u);
+}
+
 TEST(CellFileNameRules, RefusesBadNamesAndNeverWritesAtTheTarget) {
   testing::TempDir dir;
   const std::string folder = dir.path().string();

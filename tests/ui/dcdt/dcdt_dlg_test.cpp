@@ -699,9 +699,20 @@ TEST_F(DcdtDlgTest, OkKeepsTheAnalysisInAControlFileThatLastReopens) {
     zero->setFocus();
     zero->setText("0.0001");
     KeyClick(zero, Qt::Key_Return);
+    // Changed results: OK keeps them in the control file and a report; a
+    // cancelled report name keeps the screen open.
+    WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) { ClickCancel(names); });
+    Child<QPushButton>(dialog, 1)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    std::string report;
+    WhenShown<CCellFilenameDlg>([&report](CCellFilenameDlg& names) {
+      ClickOk(names);
+      report = names.paths.empty() ? std::string() : names.paths[0];
+    });
     Child<QPushButton>(dialog, 1)->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.ControlFilePath(), dbc);
+    EXPECT_TRUE(std::filesystem::exists(report)) << report;
   }
   std::ifstream file(dbc);
   std::string header;
@@ -840,14 +851,22 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   ASSERT_TRUE(WaitIdle(dialog));
   ASSERT_TRUE(dialog.DataLoaded());
   AverageRangeDrag(dialog, dialog.RightPlot(), std::log(0.5 * kS) + std::log(1e13), std::log(1.5 * kS) + std::log(1e13));
-  WhenShown<CCellFilenameDlg>([&offered](CCellFilenameDlg& names) {
+  std::vector<std::string> paths;
+  WhenShown<CCellFilenameDlg>([&offered, &paths](CCellFilenameDlg& names) {
     offered = Child<QLineEdit>(names, 1209)->text().toStdString();
+    EXPECT_TRUE(Child<QCheckBox>(names, 5569)->isVisibleTo(&names));
+    EXPECT_FALSE(Child<QCheckBox>(names, 6074)->isVisibleTo(&names));
     ClickOk(names);
+    paths = names.paths;
   });
   Child<QPushButton>(dialog, 2966)->click();
-  EXPECT_EQ(offered.substr(offered.size() - 8), "_WDA.txt");
-  const std::string averages = (dir_ / "exp1" / (offered.substr(0, offered.size() - 4) + "-avg.txt")).string();
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "exp1" / offered));
+  EXPECT_EQ(offered.substr(offered.size() - 22), "_{ WDA | WDA-avg }.txt");
+  ASSERT_EQ(paths.size(), 2u);
+  const std::string stem = offered.substr(0, offered.size() - 22);
+  EXPECT_EQ(paths[0], (dir_ / "exp1" / (stem + "_WDA.txt")).string());
+  const std::string averages = (dir_ / "exp1" / (stem + "_WDA-avg.txt")).string();
+  EXPECT_EQ(paths[1], averages);
+  EXPECT_TRUE(std::filesystem::exists(paths[0]));
   ASSERT_TRUE(std::filesystem::exists(averages));
   std::ifstream list(library / "WDAReports.txt");
   std::string line, lines;
