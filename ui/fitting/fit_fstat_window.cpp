@@ -2,6 +2,7 @@
 #include "ui/fitting/fit_fstat_window.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,8 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
   QStringList captions;
   for (const ListColumn& column : kColumns) captions << column.caption;
   list_->setHeaderLabels(captions);
+  list_->header()->setMinimumSectionSize(0);
+  list_->header()->setStretchLastSection(false);
   const int valueWidth = QFontMetrics(list_->font()).horizontalAdvance("-1.234567890123456E+99");
   for (size_t c = 0; c < kColumns.size(); ++c)
     list_->setColumnWidth(static_cast<int>(c), kColumns[c].width > 0 ? kColumns[c].width : valueWidth);
