@@ -96,6 +96,7 @@ CFitClavsimWindow::CFitClavsimWindow(QWidget* owner) : QDialog(owner, Qt::Tool) 
   runList_ = new QTreeWidget(this);
   runList_->setObjectName("2965");
   runList_->setRootIsDecorated(false);
+  runList_->header()->setStretchLastSection(false);
   layout->addWidget(runList_, 1);
 
   auto* counts = new QGridLayout;
@@ -117,6 +118,7 @@ CFitClavsimWindow::CFitClavsimWindow(QWidget* owner) : QDialog(owner, Qt::Tool) 
   counts->addWidget(counts_[3], 2, 4);
   layout->addLayout(counts);
   resize(480, 520);
+  SetUp();
 }
 
 void CFitClavsimWindow::SetUp() {
