@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,12 +128,14 @@ CFitGridWindow::CFitGridWindow(QWidget* owner, PlotAppearanceHost host) : QDialo
   pointsEdit_ = Placed(new QLineEdit(this), 5523, QRect(450, 148, 65, 22));
   connect(go, &QPushButton::clicked, this, [this] { OnKineticRangeGo(); });
   kineticControls_ = {from, to, seconds, startEdit_, endEdit_, go, pointsCaption, pointsEdit_};
+  for (QWidget* control : kineticControls_) control->hide();  // until a kinetic run asks for them
 
   list_ = Placed(new CListCtrlKeyboard(this), 3689, QRect(10, 185, 540, 150));
   QPalette listColours = list_->palette();
   listColours.setColor(QPalette::Base, kReadOnlyColour);
   list_->setPalette(listColours);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->verticalHeader()->hide();
   help_ = Placed(new QLabel(kHelpText, this), 3309, QRect(10, 340, 540, 105));
   help_->setAutoFillBackground(true);
   QPalette helpColours = help_->palette();
