@@ -68,11 +68,8 @@ void CFitInputWindow::HotCellTrack(QPoint at, QPoint global) {
   hotColumn_ = index.column();
   tipPosition_ = global + QPoint(12, -20);
   tracking_ = true;
-  const std::string text = TipText(hotRow_, hotColumn_);
-  if (text.empty())
-    QToolTip::hideText();
-  else
-    QToolTip::showText(tipPosition_, QString::fromStdString(text), list_->viewport());
+  // An empty text takes the tip away.
+  QToolTip::showText(tipPosition_, QString::fromStdString(TipText(hotRow_, hotColumn_)), list_->viewport());
 }
 
 bool CFitInputWindow::eventFilter(QObject* watched, QEvent* event) {
