@@ -36,6 +36,7 @@ QFont BoldTahoma(int points) {
 CFitFStatPlotWindow::CFitFStatPlotWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
   setObjectName("248");
   setWindowTitle("F-statistics plot");
+  setAttribute(Qt::WA_ShowWithoutActivating);  // the core shows it while the user may be typing elsewhere
   setFont(BoldTahoma(10));
   sizingFrame_ = new QWidget(this);
   sizingFrame_->setObjectName("4414");

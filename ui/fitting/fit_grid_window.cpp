@@ -56,6 +56,8 @@ Widget* Placed(Widget* widget, int id, const QRect& where) {
 CFitGridWindow::CFitGridWindow(QWidget* owner, PlotAppearanceHost host) : QDialog(owner, Qt::Tool), host_(std::move(host)) {
   setObjectName("241");
   setWindowTitle("Plot appearance");
+  // It appears by itself for the kinetic calculator; the fit screen keeps the keyboard.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   QFont small("Microsoft Sans Serif", 8);
   small.setStyleHint(QFont::SansSerif);
   setFont(small);
