@@ -8,6 +8,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/data/services/fit_screen_services.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/fitting/gradient_progress_ctrl.h"

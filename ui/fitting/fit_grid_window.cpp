@@ -205,6 +205,7 @@ void CFitGridWindow::ControlsFromSettings() {
       move(corner.x() - frameGeometry().width(), corner.y());
     }
     show();
+    if (QWidget* owner = parentWidget()) owner->activateWindow();  // the keyboard stays with the fit screen
   }
 }
 
