@@ -30,6 +30,7 @@ void CFitScreen::InputWindowFill(const ControlScreenOutcome& outcome) {
     runFileNames_[i] = RunFileNameText(file.baseName, file.ScanFilePath(0));
     runDescriptions_[i] = outcome.rows[i].description;
   }
+  inputWindow_->FullTextsSet(runFileNames_, runDescriptions_);
 }
 
 // Command 32787: hidden when shown; else its output files listed, then shown.

@@ -18,6 +18,7 @@
 #include "ui/fitting/fit_driver_install.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_resid_window.h"
+#include "ui/fitting/fit_running_windows.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/fitting/fit_sheet_pages.h"
 #include "ui/models/model_editor_workflow.h"
@@ -60,6 +61,7 @@ void InstallInterfaceServices() {
   InstallFitScreen();
   InstallFitDriver();
   InstallResidualsWindow();
+  InstallRunningFitWindows();
   InstallFitSheetPages();
   InstallDeveloperTestsWorkflow();
   InstallResidualsReplot();

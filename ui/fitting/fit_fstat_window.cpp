@@ -1,0 +1,98 @@
+// The F-statistics list window.
+#include "ui/fitting/fit_fstat_window.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "ui/fitting/fcalculator_dlg.h"
+#include "ui/fitting/fit_fstat_plot_window.h"
+
+namespace brunvel {
+
+namespace {
+
+struct ListColumn {
+  const char* caption;
+  int width;  // 0: as wide as the longest value text
+};
+constexpr std::array<ListColumn, 7> kColumns{{{"Variable", 60},
+                                              {"Dir", 25},
+                                              {"Max", 35},
+                                              {"Iter", 35},
+                                              {"Value", 0},
+                                              {"F", 0},
+                                              {"Result", 120}}};
+
+}  // namespace
+
+CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
+  setObjectName("223");
+  setWindowTitle("F-statistics");
+  list_ = new QTreeWidget(this);
+  list_->setObjectName("3433");
+  list_->setRootIsDecorated(false);
+  list_->setColumnCount(static_cast<int>(kColumns.size()));
+  QStringList captions;
+  for (const ListColumn& column : kColumns) captions << column.caption;
+  list_->setHeaderLabels(captions);
+  list_->header()->setMinimumSectionSize(0);
+  list_->header()->setStretchLastSection(false);
+  const int valueWidth = QFontMetrics(list_->font()).horizontalAdvance("-1.234567890123456E+99");
+  for (size_t c = 0; c < kColumns.size(); ++c)
+    list_->setColumnWidth(static_cast<int>(c), kColumns[c].width > 0 ? kColumns[c].width : valueWidth);
+
+  showPlot_ = new QPushButton(kShowPlot, this);
+  showPlot_->setObjectName("4415");
+  auto* calculator = new QPushButton("F calculator", this);
+  calculator->setObjectName("4420");
+  auto* unused = new QLineEdit(this);  // kept from the window's layout; it has no role
+  unused->setObjectName("4421");
+  unused->hide();
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(showPlot_);
+  buttons->addWidget(calculator);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_);
+  layout->addLayout(buttons);
+  resize(380 + 2 * valueWidth, 240);
+
+  connect(showPlot_, &QPushButton::clicked, this, [this] { OnShowPlot(); });
+  connect(calculator, &QPushButton::clicked, this, [this] { OnFCalculator(); });
+}
+
+void CFitFStatWindow::PlotWindowSet(CFitFStatPlotWindow* plot) {
+  plot_ = plot;
+  if (plot != nullptr)
+    connect(plot, &CFitFStatPlotWindow::closedByUser, this, [this] { showPlot_->setText(kShowPlot); });
+}
+
+void CFitFStatWindow::RowsSet(const std::vector<std::vector<std::string>>& rows) {
+  list_->clear();
+  for (const std::vector<std::string>& cells : rows) {
+    auto* item = new QTreeWidgetItem(list_);
+    for (size_t c = 0; c < cells.size(); ++c) item->setText(static_cast<int>(c), QString::fromStdString(cells[c]));
+  }
+}
+
+void CFitFStatWindow::OnShowPlot() {
+  if (showPlot_->text().startsWith('S')) {
+    showPlot_->setText(kHidePlot);
+    if (plot_) plot_->show();
+  } else {
+    showPlot_->setText(kShowPlot);
+    if (plot_) plot_->hide();
+  }
+}
+
+void CFitFStatWindow::OnFCalculator() { FCalculatorRun(this); }
+
+}  // namespace brunvel
