@@ -367,6 +367,10 @@ struct PreferenceValues {
   int32_t cellNumPos = 0;
   int32_t fitStatPos = 0;
 
+  // The Monte Carlo noise a reset control record starts with: edited on the
+  // error-estimation page of the preferences, never written to the file.
+  double monteCarloStdDev = NO_VALUE;
+
   // Working state that the file does not hold (reset after every read).
   float workingValues[80] = {};
   float solventValues[6] = {};

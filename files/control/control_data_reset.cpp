@@ -53,7 +53,7 @@ void ControlScreenModel::ControlDataReset() {
   c.useDeletedPoints = 0;
 
   c.monteCarloMean = NO_VALUE;
-  c.monteCarloStdDev = kMonteCarloStdDevDefault;
+  c.monteCarloStdDev = p.monteCarloStdDev;
   c.FFormula = p.FFormula;
   c.confidenceLevel = p.confidenceLevel;
   c.triesMax = p.FS_maxAddlFits;

@@ -9,8 +9,7 @@
 
 namespace brunvel {
 
-// Program-wide defaults kept beside the preferences (no preference key).
-inline constexpr double kMonteCarloStdDevDefault = NO_VALUE;
+// Program-wide default kept beside the preferences (no preference key).
 inline constexpr int32_t kAllowedBadDefault = 5;
 
 // The solvent compressibility of a compressibility choice: 0 none, 2 the fixed value, else water's.

@@ -131,7 +131,7 @@ void CErrorEstParams::Load(const PreferenceSet& set) {
   data.errEstMethod = set.errEstMethod;
   data.fStatistics = set.FStatistics;
   data.fFormula = set.FFormula;
-  data.noiseStdDev = NO_VALUE;
+  data.noiseStdDev = set.monteCarloStdDev;
   data.confidenceLevel = set.confidenceLevel;
   data.nSubsets = set.nSubsets;
   data.triesMax = set.FS_maxAddlFits;
@@ -144,6 +144,7 @@ void CErrorEstParams::Store(PreferenceSet& set) const {
   set.errEstMethod = data.errEstMethod;
   set.FStatistics = data.fStatistics;
   set.FFormula = data.fFormula;
+  set.monteCarloStdDev = data.noiseStdDev;
   set.confidenceLevel = data.confidenceLevel;
   set.nSubsets = data.nSubsets;
   set.FS_maxAddlFits = data.triesMax;

@@ -23,7 +23,9 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
 #include "util/tracked_files.h"
+#include "ui/fitting/advanced_parameters.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fitting_outputs.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/models/model_editor_dlg.h"
 #include "util/session_files.h"
@@ -321,8 +323,8 @@ void CFitParamsDlg::Run(ControlScreenOperation operation) {
     case ControlScreenOperation::kParameterEditsRedraw: ParameterBoxesPaint(); break;
     case ControlScreenOperation::kControlFilePathShow: ControlFilePathShow(); break;
     case ControlScreenOperation::kSpeciesColumnsShow: SpeciesNamesShow(); break;
-    // Their windows come with the file choices and the limit summary.
-    case ControlScreenOperation::kCellDataFileChoicesFill:
+    case ControlScreenOperation::kCellDataFileChoicesFill: CellDataFileChoicesFill(c.controlFileDir); break;
+    // Its window comes with the limit summary.
     case ControlScreenOperation::kLimitSummaryFill: break;
   }
 }
@@ -431,8 +433,37 @@ void CFitParamsDlg::SignalsConnect() {
   connect(this, &QDialog::finished, this, [this] {
     if (modelEditor_) ModelEditorClose();
   });
-  for (int id : {1, 3110, 1385, 3066, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1385)), &QPushButton::clicked, this,
+          &CFitParamsDlg::AdvancedParametersEdit);
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3066)), &QPushButton::clicked, this,
+          &CFitParamsDlg::OutputFilesEdit);
+  for (int id : {1, 3110, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
     EnabledSet(ControlPage::kScreen, id, false);
+}
+
+// The screen is stored first so the pages see what it shows; neither command
+// refreshes the screen afterwards.
+void CFitParamsDlg::AdvancedParametersEdit() {
+  SessionLogWriteText(false, "Advanced parameters");
+  ScreenToControlData();
+  brunvel::AdvancedParametersEdit(Record(), model_.currentModel(), this);
+}
+
+void CFitParamsDlg::OutputFilesEdit() {
+  SessionLogWriteText(false, "Output files");
+  const ControlFileRecord& c = Record();
+  OutputFilesContext context;
+  context.controlPath = c.controlFilePath;
+  if (c.simulation) {
+    context.meniscus = c.simSettings.meniscus;
+    context.base = c.simSettings.base;
+  } else if (c.cellRun[0]) {
+    context.meniscus = c.cellRun[0]->cellInfo.xMeniscus[0];
+    context.base = c.cellRun[0]->cellInfo.xCellBase[0];
+  }
+  int points = 0;
+  if (std::sscanf(Text(ControlPage::kScreen, 1042).c_str(), "%d", &points) == 1) context.gridPoints = points;
+  brunvel::OutputFilesEdit(Record(), context, this);
 }
 
 }  // namespace brunvel

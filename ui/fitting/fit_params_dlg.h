@@ -163,6 +163,18 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   std::string controlFileName_;
   bool screenFilling_ = false;
   std::vector<std::string> timingLines_;
+
+  // The "Advanced ..." and "Output files ..." sheets over the working record
+  // (fit_params_dlg.cpp); a matrix-valued parameter row (fit_params_dlg_show.cpp);
+  // the data rows' file choices (fit_params_dlg_rows.cpp): the sets found in
+  // the folder plus each data set's own, and each data set's chosen entry (-1 none).
+  void AdvancedParametersEdit();
+  void OutputFilesEdit();
+  void MatrixRowShow(int row, int entry, int species);
+  void CellDataFileChoicesFill(const std::string& folder);
+  void FileChoicesShow();
+  std::vector<std::shared_ptr<CFileInfo>> fileChoices_;
+  std::array<int, kControlDataSets> fileChoice_{};
 };
 
 // Fills the main window's control-screen entry.

@@ -1,6 +1,6 @@
 // The data rows of the control screen: a data set's cell data file loaded
-// into its row (description, radii, averaged temperature, run type), and a
-// row cleared.
+// into its row (description, radii, averaged temperature, run type), a row
+// cleared, and the file choices each row's box offers.
 #include "ui/fitting/fit_params_dlg.h"
 
 #include <QComboBox>
@@ -8,11 +8,14 @@
 #include <cstring>
 #include <span>
 
+#include "config/file_type_list.h"
 #include "config/preference_set.h"
+#include "config/run_folder_scan.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_reader.h"
 #include "files/preprocessor/preprocessor_texts.h"
 #include "files/preprocessor/scan_selection.h"
+#include "ui/controls/keyboard_list.h"
 #include "ui/preprocessor/analysis_scan_choice.h"
 #include "util/tracked_files.h"
 #include "ui/fitting/fit_params_pages.h"
@@ -25,6 +28,13 @@ namespace {
 constexpr int kDescriptionEdit = 1194, kMeniscusEdit = 1088, kBaseEdit = 1140, kFitFromEdit = 1108,
               kFitToEdit = 1118, kYOffsetEdit = 3035, kLoadConcEdit = 2800;
 constexpr int kEmptyScanPoints = 20;
+constexpr size_t kMaxFileChoices = 999;
+
+// The name a row's box shows for a file: its first scan's, or a cell data file's own.
+std::string ShownFileName(const CFileInfo& file) {
+  const std::string scan = file.ScanFileName(0);
+  return (scan.empty() ? file.baseName : scan) + "." + file.extension;
+}
 
 std::string RadiusText(double x) { return x < 0.0 || x == NO_VALUE ? "" : DoubleTextCompact6(x); }
 
@@ -182,6 +192,63 @@ void CFitParamsDlg::ScanSelectMenu(int dataSet) {
     c.scansToFit[i] = ScanChoiceOf(run);
   }
   SessionLogWriteText(true, "Done scan select");
+}
+
+// A data set whose file is a set of scan files is offered that set only;
+// every other data set is offered the folder's cell data files.
+void CFitParamsDlg::CellDataFileChoicesFill(const std::string& folder) {
+  fileChoices_.clear();
+  // The folder's cell data files; scan-file sets come only as a data set's own.
+  RunScanOptions options;
+  options.useFilter = true;
+  options.filter = RunFileFilter(2, thePreferences.abrFileNamePattern);
+  std::string runTime;
+  RunFilesScan(folder, options, nullptr, &fileChoices_, runTime);
+  const size_t found = fileChoices_.size();
+  const ControlFileRecord& c = Record();
+  for (int d = 0; d < kControlDataSets; ++d) {
+    const CFileInfo& file = c.cellFile[static_cast<size_t>(d)];
+    const uint32_t bit = 1u << d;
+    fileChoice_[static_cast<size_t>(d)] = -1;
+    const bool scanFileSet = file.sourceKind >= 1 && file.sourceKind <= 7;
+    if (d < c.numDataSets && !file.baseName.empty() && scanFileSet) {
+      if (fileChoices_.size() >= kMaxFileChoices) continue;
+      auto own = std::make_shared<CFileInfo>(file);
+      own->dataSetMask = static_cast<int32_t>(bit);
+      fileChoice_[static_cast<size_t>(d)] = static_cast<int>(fileChoices_.size());
+      fileChoices_.push_back(std::move(own));
+      continue;
+    }
+    const std::string name = d < c.numDataSets && !file.baseName.empty() ? ShownFileName(file) : "";
+    for (size_t k = 0; k < found; ++k) {
+      CFileInfo& choice = *fileChoices_[k];
+      choice.dataSetMask = static_cast<int32_t>(static_cast<uint32_t>(choice.dataSetMask) | bit);
+      if (!name.empty() && fileChoice_[static_cast<size_t>(d)] < 0 && ShownFileName(choice) == name)
+        fileChoice_[static_cast<size_t>(d)] = static_cast<int>(k);
+    }
+  }
+  FileChoicesShow();
+}
+
+void CFitParamsDlg::FileChoicesShow() {
+  const ControlFileRecord& c = Record();
+  for (int row = 0; row < kAnalysisRows; ++row) {
+    const int d = c.firstRow + row;
+    if (d >= kControlDataSets) break;
+    QComboBox* combo = analysisPage_->FileCombo(row);
+    const QSignalBlocker blocker(combo);
+    RunFileList list;
+    FileTypeComboFill(list, d, fileChoices_);
+    combo->clear();
+    int selected = -1;
+    const int chosen = fileChoice_[static_cast<size_t>(d)];
+    for (const RunFileListEntry& entry : list) {
+      if (chosen >= 0 && entry.record == fileChoices_[static_cast<size_t>(chosen)]) selected = combo->count();
+      combo->addItem(QString::fromStdString(entry.text));
+    }
+    combo->setCurrentIndex(selected);
+    ComboBoxDropWidthFit(*combo, *analysisPage_);
+  }
 }
 
 }  // namespace brunvel

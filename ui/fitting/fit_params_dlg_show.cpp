@@ -12,10 +12,12 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <vector>
 
 #include "config/preference_set.h"
 #include "files/control_screen/control_screen_layout.h"
 #include "files/control_screen/control_screen_tips.h"
+#include "files/numeric_table_text.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "util/value_text_formats.h"
 
@@ -152,12 +154,32 @@ bool MatrixRow(const ControlFileRecord& c, int row) {
 }
 }  // namespace
 
+// A matrix row's species take the matrix's diagonal as derived values; their
+// boxes say "matrix" in the screen's own font.
+void CFitParamsDlg::MatrixRowShow(int row, int entry, int species) {
+  ControlFileRecord& c = Record();
+  std::vector<double> table(static_cast<size_t>(kDoubleTableStride) * kDoubleTableStride);
+  DoubleTableParse(c.addendum[static_cast<size_t>(entry)].matrix, species, species, table.data());
+  for (int i = 0; i < species; ++i) {
+    c.molPar[static_cast<size_t>(row)][static_cast<size_t>(i)] = table[static_cast<size_t>(i * (kDoubleTableStride + 1))];
+    c.molParDerived[static_cast<size_t>(row)][static_cast<size_t>(i)] = true;
+    const int column = i - c.firstSpecies;
+    if (column < 0 || column >= 7) continue;
+    QLineEdit* box = ScreenEdit(kMolParEdit + 7 * row + column);
+    box->setFont(font());
+    TextSet(ControlPage::kScreen, kMolParEdit + 7 * row + column, "matrix");
+  }
+}
+
 void CFitParamsDlg::MolecularGridShow() {
   ControlFileRecord& c = Record();
   const int rows = std::clamp(model_.CurrentRecordGet().paramCount, 0, kControlParams);
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
   for (int r = 0; r < rows; ++r) {
-    if (MatrixRow(c, r)) continue;  // matrix rows are shown by the matrix editor's owner
+    if (MatrixRow(c, r)) {
+      MatrixRowShow(r, c.addendum[1].kind == 2 && r == c.paramRowBM1 ? 1 : 0, species);
+      continue;
+    }
     for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
       const size_t s = static_cast<size_t>(c.firstSpecies + k);
       const bool perSet = r == c.extCoeffPar && c.extCoeffShownCell < 32;
@@ -188,6 +210,7 @@ void CFitParamsDlg::MolecularGridToData() {
 
 void CFitParamsDlg::DataRowsShow() {
   ControlFileRecord& c = Record();
+  FileChoicesShow();
   for (int d = 0; d < kControlDataSets; ++d) {
     const size_t i = static_cast<size_t>(d);
     const int row = d - c.firstRow;
@@ -199,11 +222,14 @@ void CFitParamsDlg::DataRowsShow() {
       if (!file.baseName.empty() && !(d == 0 && (file.ScanFileName(0) == "simulated" || file.baseName == "simulated"))) {
         const std::string name = file.ScanFileName(0).empty() ? file.baseName : file.ScanFileName(0);
         const QString text = Q(name + "." + file.extension);
-        if (combo->currentText() != text) {
+        // The file is one of the row's choices, or the box shows it alone.
+        int index = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (index < 0) {
           combo->clear();
           combo->addItem(text);
+          index = 0;
         }
-        combo->setCurrentIndex(0);
+        combo->setCurrentIndex(index);
       }
       TextSet(ControlPage::kAnalysis, kDescriptionEdit + row, c.runDescription[i]);
       for (int col = 0; col < kLoadConcColumns; ++col) {

@@ -86,7 +86,8 @@ void CFitParamsDlg::ScreenInit() {
   reading();
   Trace("Control, init analyze section");
   reading();
-  // The designed size may be scaled below what the layout asks for.
+  // The designed size may be scaled below what the layout asks for; the
+  // controls shown once the record is shown set the limit (below).
   layout()->setSizeConstraint(QLayout::SetNoConstraint);
   designedSize_ = sizeHint();
   resize(ScaledDimension(designedSize_.width(), model_.preferences().controlScreenSizeX),
@@ -117,6 +118,10 @@ void CFitParamsDlg::ScreenInit() {
   reading();
   Trace("Control, UpdateScreen");
   ShowControlData();
+  // The size preferences never squeeze the controls shown (the kinetic
+  // calculator's control-file box most of all), nor can the user.
+  setMinimumSize(layout()->minimumSize());
+  resize(size().expandedTo(minimumSize()));
   reading();
   Trace("Control, SaveVariables");
   ControlScreenModel::CopyControlData(model_, model_.StoredCopy());

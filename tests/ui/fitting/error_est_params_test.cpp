@@ -7,6 +7,7 @@
 
 #include "core/data/records/core_capacities.h"
 #include "files/control/control_file_record.h"
+#include "files/control/control_screen_model.h"
 #include "tests/ui/preferences/page_test_support.h"
 
 namespace brunvel {
@@ -117,6 +118,29 @@ TEST_F(ErrorEstPageTest, PreferencesRoundTripKeepsTheIncrementsFlags) {
   EXPECT_EQ(stored.FIncMb.value, 0.01);
   EXPECT_EQ(stored.errEstMethod, kMonteCarlo);
   EXPECT_EQ(stored.nSubsets, 7);
+}
+
+// The noise box the preferences enable for Monte Carlo keeps its value for
+// the session, and a reset control record starts with it.
+TEST_F(ErrorEstPageTest, PreferencesNoiseIsKeptAndResetRecordsStartWithIt) {
+  thePreferences.errEstMethod = kMonteCarlo;
+  thePreferences.monteCarloStdDev = NO_VALUE;
+  auto* page = new CErrorEstParams;
+  page->Load(thePreferences);
+  sheet_ = testing::SheetShown(page);
+  EXPECT_EQ(Text(*page, 3030), "");
+  ASSERT_TRUE(Enabled(*page, 3030));
+  Child<QLineEdit>(*page, 3030)->setText("0.004");
+  ASSERT_TRUE(page->OnKillActive());
+  page->Store(thePreferences);
+  EXPECT_EQ(thePreferences.monteCarloStdDev, 0.004);
+
+  auto again = std::make_unique<CErrorEstParams>();
+  again->Load(thePreferences);
+  EXPECT_EQ(again->data.noiseStdDev, 0.004);
+  ControlScreenModel screen(thePreferences);
+  screen.ControlDataReset();
+  EXPECT_EQ(screen.record().monteCarloStdDev, 0.004);
 }
 
 }  // namespace

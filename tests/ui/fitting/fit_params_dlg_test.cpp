@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -35,7 +37,11 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/colour_ref.h"
+#include "ui/fitting/advanced_parameters.h"
+#include "ui/fitting/clav_params.h"
+#include "ui/fitting/error_est_params.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fitting_outputs.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
@@ -171,7 +177,8 @@ TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
     Choose(*screen, "Trimer");
     EXPECT_TRUE(screen->windowTitle().startsWith(c.title)) << screen->windowTitle().toStdString();
     EXPECT_EQ(Child<QPushButton>(*screen, 1)->text(), c.okCaption);
-    EXPECT_EQ(screen->width(), static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)));
+    EXPECT_EQ(screen->width(), std::max(static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)),
+                                        screen->minimumSize().width()));
     EXPECT_EQ(screen->pos(), QPoint(20, 30));
     QLineEdit* massOfA = Screen(*screen, 1312);
     QLineEdit* kf = Screen(*screen, 1277);
@@ -195,6 +202,21 @@ TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
     EXPECT_EQ(screen->TimingLines().size(), 26u);
     Screenshot(*screen, c.screenshot);
   }
+}
+
+// A size preference far below the layout leaves the screen at its layout's
+// size, so the kinetic calculator's control-file box keeps its room.
+TEST_F(FitParamsDlgTest, SizePreferencesNeverShrinkTheScreenBelowItsLayout) {
+  thePreferences.controlScreenSizeX = thePreferences.controlScreenSizeY = 0.2f;
+  auto screen = Open(false, true);
+  const QSize layoutSize = screen->layout()->minimumSize();
+  EXPECT_GE(screen->width(), layoutSize.width());
+  EXPECT_GE(screen->height(), layoutSize.height());
+  QLineEdit* path = Screen(*screen, 1128);
+  EXPECT_GE(path->width(), path->minimumSizeHint().width());
+  screen->resize(10, 10);
+  EXPECT_GE(screen->width(), layoutSize.width()) << "nor can the user shrink it";
+  Screenshot(*screen, "fit_params_kinetic_small");
 }
 
 TEST_F(FitParamsDlgTest, FilledRecordReadsBackUnchanged) {
@@ -235,6 +257,186 @@ TEST_F(FitParamsDlgTest, FilledRecordReadsBackUnchanged) {
   EXPECT_EQ(c.simSettings.time0, 0.0) << "the interval shown for time 0 is not taken as an edit";
   EXPECT_EQ(c.molPar[kRowExt][1], 1.5) << "the global value is untouched";
   EXPECT_EQ(c.molParCell[1][1], 2.25);
+}
+
+// The "Advanced ..." sheet over the screen's record: Cancel leaves it as it
+// was even after a page changed its own data with a message; OK without
+// changes gives every data set data set 1's grid regions and changes nothing
+// else; every page is shown and left on the way.
+TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.ptsMenToBase = 1000;
+  c.nSpacings[0] = 2, c.fractDist[0] = {0.75, 0.25, NO_VALUE}, c.gridDens[0] = {1, 4, -1};
+  c.nSpacings[7] = 1, c.fractDist[7] = {1.0, NO_VALUE, NO_VALUE}, c.gridDens[7] = {1, -1, -1};
+  c.ErrEstMeth = 2, c.monteCarloStdDev = 0.01, c.nSubsets = 50;
+  c.fitType = true, c.relStdDevToExit = 2e-5;  // an equilibrium fit's exit test
+  c.maxKIntSteps = 20000, c.initialEquilKinMeth = {4, 1}, c.runEquilKinMeth = {3, 2};
+  c.equilibFitEquilKinMeth = {2, 3};  // 2: a hidden radio of that row
+  c.sRatioLimit[1] = 0.5, c.DRatioLimit[2] = 1.5;
+  c.claverie.clavDtInitial = 0.005;
+  screen->ShowControlData();
+  ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
+  ASSERT_TRUE(Child<QPushButton>(*screen, 1385)->isEnabled());
+  const int32_t minimize = thePreferences.minimize;
+
+  std::vector<std::string> captions;
+  WhenShown<CAdvancedParameters>([&captions](CAdvancedParameters& sheet) {
+    for (int i = 0; i < sheet.PageCount(); ++i) {
+      sheet.SetActivePage(i);
+      captions.push_back(sheet.Page(i)->caption().toStdString());
+      Screenshot(sheet, "advanced_parameters_" + std::to_string(i));
+    }
+    sheet.SetActivePage(1);
+    for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{{3106, "2"}, {3107, "3"}}) {  // no density 1: corrected on leaving
+      auto* box = Child<QLineEdit>(*sheet.claverie, id);
+      box->setText(text);
+      Q_EMIT box->textEdited(box->text());
+    }
+    sheet.SetActivePage(2);
+    EXPECT_EQ(sheet.claverie->data.gridDens[0], 1);
+    ClickCancel(sheet);
+  });
+  Child<QPushButton>(*screen, 1385)->click();
+  EXPECT_EQ(captions, (std::vector<std::string>{"Error estimation control", "Claverie control",
+                                                "Kinetics/equilibrium control", "Fitting", "Simulating",
+                                                "Non-ideality"}));
+  EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
+  EXPECT_EQ(c.gridDens[0][1], 4) << "the page's corrected grid is dropped";
+
+  WhenShown<CAdvancedParameters>([](CAdvancedParameters& sheet) {
+    for (int i = 0; i < sheet.PageCount(); ++i) sheet.SetActivePage(i);
+    ClickOk(sheet);
+  });
+  Child<QPushButton>(*screen, 1385)->click();
+  ControlFileRecord& expected = screen->Model().StoredCopy().record();
+  for (int d = 0; d < kControlDataSets; ++d) {
+    expected.nSpacings[d] = 2, expected.fractDist[d] = {0.75, 0.25, NO_VALUE}, expected.gridDens[d] = {1, 4, -1};
+  }
+  const ClaverieParams& grid = c.claverie;
+  EXPECT_EQ(grid.nSpacings, 2);
+  EXPECT_EQ(grid.gridDens[1], 4);
+  expected.claverie = c.claverie;  // the block takes the grid too
+  EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
+  EXPECT_EQ(c.claverie.clavDtInitial, 0.005);
+  EXPECT_EQ(c.relStdDevToExit, 2e-5);
+  EXPECT_EQ(c.equilibFitEquilKinMeth, (std::array<int32_t, 2>{2, 3}));
+  EXPECT_EQ(c.monteCarloStdDev, 0.01);
+  EXPECT_EQ(c.sRatioLimit[1], 0.5);
+  EXPECT_EQ(c.DRatioLimit[2], 1.5);
+  EXPECT_EQ(thePreferences.minimize, minimize);
+}
+
+// Typed grid regions reach every data set; a new confidence level is offered
+// to the parameters that have another, and taken only on Yes.
+TEST_F(FitParamsDlgTest, AdvancedSheetOkStoresTypedValuesAndAsksAboutConfidenceLevels) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  for (PromptAnswer answer : {PromptAnswer::Yes, PromptAnswer::No}) {
+    ControlFileRecord& c = screen->Record();
+    c.ptsMenToBase = 1000;
+    c.nSpacings[0] = 1, c.fractDist[0] = {1.0, NO_VALUE, NO_VALUE}, c.gridDens[0] = {1, -1, -1};
+    c.ErrEstMeth = 3, c.FStatistics = true, c.confidenceLevel = 0.95;
+    c.kfFStatConfLev[1] = 0.9;
+    screen->ShowControlData();
+    answerer_.nextMessageAnswer(answer);
+    WhenShown<CAdvancedParameters>([](CAdvancedParameters& sheet) {
+      Child<QLineEdit>(*sheet.errorEstimation, 3031)->setText("0.99");
+      sheet.SetActivePage(1);
+      for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{{3110, "0.5"}, {3107, "4"}}) {
+        auto* box = Child<QLineEdit>(*sheet.claverie, id);
+        box->setText(text);
+        Q_EMIT box->textEdited(box->text());
+      }
+      EXPECT_EQ(Child<QLineEdit>(*sheet.claverie, 3132)->text(), "200");
+      ClickOk(sheet);
+    });
+    Child<QPushButton>(*screen, 1385)->click();
+    EXPECT_EQ(c.confidenceLevel, 0.99);
+    EXPECT_EQ(c.kfFStatConfLev[1], answer == PromptAnswer::Yes ? 0.99 : 0.9);
+    for (int d : {0, 31}) {
+      EXPECT_EQ(c.nSpacings[d], 2);
+      EXPECT_EQ(c.fractDist[d][0], 0.5);
+      EXPECT_EQ(c.fractDist[d][1], 0.5);
+      EXPECT_EQ(c.gridDens[d][1], 4);
+    }
+  }
+}
+
+// "Output files ..." hands the sheet the control file's name and the run's
+// geometry: the conc(r) page counts its points from box 1042.
+TEST_F(FitParamsDlgTest, OutputFilesSheetGetsTheSimulatedRunsGeometry) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  ControlFileRecord& c = screen->Record();
+  c.simulation = true;
+  c.simSettings.meniscus = 6.0, c.simSettings.base = 7.0;
+  c.concROutput.R0 = c.concROutput.R1 = NO_VALUE;
+  c.concROutput.FREQ = 4;
+  Screen(*screen, 1042)->setText("800");
+  ASSERT_TRUE(Child<QPushButton>(*screen, 3066)->isEnabled());
+  WhenShown<CFittingOutputs>([](CFittingOutputs& sheet) {
+    sheet.SetActivePage(2);
+    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), 3072)->text(), "6");
+    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), 3073)->text(), "7");
+    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), 3082)->text(), "200");  // 800 points, every 4th
+    ClickCancel(sheet);
+  });
+  Child<QPushButton>(*screen, 3066)->click();
+  EXPECT_EQ(c.concROutput.FREQ, 4);
+}
+
+// A new control file's folder gives the rows their choices: its cell data
+// files for every data set, the row's own file chosen; a data set whose file
+// is a scan-file set of its own is offered that set alone.
+TEST_F(FitParamsDlgTest, DataRowsOfferTheFoldersCellDataFiles) {
+  RunWrite(testruns::SingleWavelengthRun(), "cell1.abr", "first");
+  RunWrite(testruns::SingleWavelengthRun(), "cell2.abr", "second");
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  screen->Model().MakeNewControlFile(dir_.path().string(), true);
+  const auto items = [&screen](int row) {
+    QComboBox* combo = screen->AnalysisPage()->FileCombo(row);
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo->count(); ++i) texts.push_back(combo->itemText(i).toStdString());
+    std::sort(texts.begin(), texts.end());  // in the folder's listing order
+    return std::pair{texts, combo->currentText().toStdString()};
+  };
+  const std::vector<std::string> both = {"cell1.abr", "cell2.abr"};
+  EXPECT_EQ(items(0), std::pair(both, std::string()));
+  EXPECT_EQ(items(9), std::pair(both, std::string()));
+
+  ControlFileRecord& c = screen->Record();
+  c.numDataSets = 2;
+  FileSet(c, 0, "cell2.abr");
+  c.cellFile[1].DirAndNameSet(dir_.path().string(), "s00001.ra1");
+  c.cellFile[1].sourceKind = 1;
+  screen->Run(ControlScreenOperation::kCellDataFileChoicesFill);
+  EXPECT_EQ(items(0), std::pair(both, std::string("cell2.abr")));
+  EXPECT_EQ(items(1).first.size(), 1u) << "its own set only";
+  EXPECT_EQ(items(1).second, items(1).first.at(0));
+  EXPECT_EQ(items(2), std::pair(both, std::string()));
+}
+
+// A row whose values come from an addendum's matrix takes the diagonal as
+// derived values and shows "matrix" in its boxes.
+TEST_F(FitParamsDlgTest, MatrixRowShowsTheDiagonalAsDerivedValues) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  constexpr int kRowKs = 2;  // the model's D row made the type-80 row
+  screen->Model().currentModel().velocityParams.types[kRowKs] = 80;
+  ControlFileRecord& c = screen->Record();
+  c.addendum[0].kind = 1;
+  c.addendum[0].matrix = "1 0.5 0\n0.5 2 0\n0 0 3";
+  screen->ShowControlData();
+  ASSERT_EQ(c.paramRowKs, kRowKs);
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(c.molPar[kRowKs][s], s + 1.0);
+    EXPECT_TRUE(c.molParDerived[kRowKs][s]);
+    EXPECT_EQ(Screen(*screen, 1312 + 7 * kRowKs + s)->text(), "matrix");
+  }
+  EXPECT_NE(Screen(*screen, 1312 + 7 * kRowM)->text(), "matrix");
 }
 
 TEST_F(FitParamsDlgTest, CellDataFilesLoadIntoTheirRows) {
