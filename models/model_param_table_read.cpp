@@ -138,16 +138,10 @@ int ModelParamTableRead(char letter, const ModelRecord& record, int version, FIL
   return kModelReadDone;
 }
 
-int EquilibriumInfoRead(ModelRecord& record, int version, FILE* stream, const ModelReadMessages& messages) {
-  const int firstCode = record.reactionCount > 0 ? record.analyticSolution[0] : 0;
-  if (version < 5 || (firstCode >= 7 && firstCode <= 14)) {
-    record.equilibriumInfo.Clear();
-    return kModelReadDone;
-  }
-  const int columns = record.selfAssociationCount + record.speciesCount;
-  if (columns > kMaxSpecies) return TableDamaged(record, "more than 96 species columns", messages);
-  record.equilibriumInfo.Init();
-  MODELINFO::EQINFOTYPE& info = record.equilibriumInfo.edit();
+namespace {
+
+int EquilibriumTablesRead(ModelRecord& record, int columns, MODELINFO::EQINFOTYPE& info, FILE* stream,
+                          const ModelReadMessages& messages) {
   std::string line;
   if (!ModelLineRead(stream, line)) return kModelReadEnd;
   for (int j = 0; j < record.componentCount; ++j) {
@@ -193,6 +187,24 @@ int EquilibriumInfoRead(ModelRecord& record, int version, FILE* stream, const Mo
     }
   }
   return kModelReadDone;
+}
+
+}  // namespace
+
+int EquilibriumInfoRead(ModelRecord& record, int version, FILE* stream, const ModelReadMessages& messages) {
+  const int firstCode = record.reactionCount > 0 ? record.analyticSolution[0] : 0;
+  if (version < 5 || (firstCode >= 7 && firstCode <= 14)) {
+    record.equilibriumInfo.Clear();
+    return kModelReadDone;
+  }
+  const int columns = record.selfAssociationCount + record.speciesCount;
+  if (columns > kMaxSpecies) return TableDamaged(record, "more than 96 species columns", messages);
+  // Filled in the reader's scratch block; the record keeps what was read, also
+  // when the table stops early.
+  EquilibriumInfoScratch scratch;
+  const int status = EquilibriumTablesRead(record, columns, scratch.block(), stream, messages);
+  record.equilibriumInfo = scratch.Take(record.componentCount, record.reactionCount, record.speciesCount);
+  return status;
 }
 
 }  // namespace brunvel

@@ -8,30 +8,6 @@ namespace brunvel {
 
 namespace {
 
-void ExpressionInit(MODELINFO::EQEXPRESSIONTYPE& expression) {
-  const FRACTION zero{0, 1};
-  expression.IRXN = 0;
-  expression.ISPECIES = 0;
-  expression.P = zero;
-  expression.R.fill(zero);
-  expression.Q.fill(zero);
-}
-
-void FractionsFill(MODELINFO::EQINFOTYPE& block) {
-  block.CON.fill(FRACTION{0, 1});
-  for (auto& expression : block.EEX) ExpressionInit(expression);
-  for (auto& expression : block.J) ExpressionInit(expression);
-}
-
-const MODELINFO::EQINFOTYPE& InitialBlock() {
-  static const std::unique_ptr<MODELINFO::EQINFOTYPE> block = [] {
-    auto made = std::make_unique<MODELINFO::EQINFOTYPE>();
-    FractionsFill(*made);
-    return made;
-  }();
-  return *block;
-}
-
 bool TablesEqual(const ModelParamTable& a, const ModelParamTable& b, int speciesCount) {
   if (a.paramCount != b.paramCount) return false;
   const int count = std::min(a.paramCount, kModelParamsPerSpecies);
@@ -56,19 +32,6 @@ bool TablesEqual(const ModelParamTable& a, const ModelParamTable& b, int species
 }
 
 }  // namespace
-
-const MODELINFO::EQINFOTYPE& EquilibriumInfo::get() const { return block_ ? *block_ : InitialBlock(); }
-
-MODELINFO::EQINFOTYPE& EquilibriumInfo::edit() {
-  if (!block_) {
-    block_ = std::make_shared<MODELINFO::EQINFOTYPE>(InitialBlock());
-  } else if (block_.use_count() > 1) {
-    block_ = std::make_shared<MODELINFO::EQINFOTYPE>(*block_);
-  }
-  return *block_;
-}
-
-void EquilibriumInfo::Clear() { block_ = std::make_shared<MODELINFO::EQINFOTYPE>(); }
 
 ModelRecord::ModelRecord() {
   for (auto& kind : copyFrom) kind.fill(-1);

@@ -3,8 +3,8 @@
 // parameter tables and the exact-fraction equilibrium information.
 //
 // A plain value type: copies are deep. The equilibrium information (about
-// 1.9 MB) is shared between copies until one of them changes it, so a list
-// of 500 records costs little until their blocks are filled.
+// 1.9 MB when whole) is kept as its changes and shared between copies until
+// one of them changes it, so a list of 500 records costs little.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/data/records/model_records.h"
+#include "models/equilibrium_info.h"
 #include "models/model_param_table.h"
 
 namespace brunvel {
@@ -31,23 +32,6 @@ enum ModelStatus : int32_t {
   kModelConverted = 4,
   kModelNameChg = 5,
   kModelNameLink = 6,
-};
-
-// The equilibrium information block with copy-on-write sharing. An unfilled
-// block reads as every fraction 0/1.
-class EquilibriumInfo {
- public:
-  const MODELINFO::EQINFOTYPE& get() const;
-  // The block for writing; unshared (and filled with 0/1) first when needed.
-  MODELINFO::EQINFOTYPE& edit();
-  // Every fraction 0/1.
-  void Init() { block_.reset(); }
-  // Every byte zero (every fraction 0/0).
-  void Clear();
-  bool filled() const { return block_ != nullptr; }
-
- private:
-  std::shared_ptr<MODELINFO::EQINFOTYPE> block_;
 };
 
 struct LoadConcentration {
