@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "files/control_screen/ext_coeff_wavelengths.h"
 #include "files/control_screen/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
@@ -411,7 +412,7 @@ void CFitParamsDlg::SignalsConnect() {
   });
   connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391)), &QRadioButton::clicked, this, [this] {
     SessionLogWriteText(false, "Simulate");
-    model_.SimulateModeSet(true, nullptr);
+    model_.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(model_));
   });
   for (int id = kMolParEdit; id < kMolParEdit + 56; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });
