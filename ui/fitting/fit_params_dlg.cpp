@@ -24,6 +24,7 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
 #include "util/tracked_files.h"
+#include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/models/model_editor_dlg.h"

@@ -17,6 +17,7 @@
 #include "files/control_screen/control_screen_layout.h"
 #include "files/control_screen/ext_coeff_wavelengths.h"
 #include "files/control_screen/control_screen_tips.h"
+#include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "util/value_text_formats.h"
 
