@@ -26,6 +26,7 @@
 #include "util/tracked_files.h"
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/models/model_editor_dlg.h"
 #include "util/session_files.h"
@@ -242,7 +243,15 @@ void CFitParamsDlg::ChildPagesCreate() {
   }
   // The pages' own dialogs come with the pages' behaviour.
   for (int id : {3099}) EnabledSet(ControlPage::kAnalysis, id, false);
-  for (int id : {3306, 5643, 6682}) EnabledSet(ControlPage::kSimulation, id, false);
+  for (int id : {3306, 5643}) EnabledSet(ControlPage::kSimulation, id, false);
+  // What the simulation page asks of the screen.
+  simulationPage_->Attach(model_);
+  connect(simulationPage_, &CFitSimulateDialog::timeEstimateWanted, this, [this] { TimeEstimateShow(false); });
+  connect(simulationPage_, &CFitSimulateDialog::loadConcHeadersWanted, this, [this] { LoadConcHeadersSet(); });
+  connect(simulationPage_, &CFitSimulateDialog::runTypeChosen, this, [this](bool previousFitType) {
+    qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391))->setChecked(true);
+    model_.ModelUpdate(previousFitType, false, false, true);
+  });
 }
 
 std::string CFitParamsDlg::Text(ControlPage page, int id) const {

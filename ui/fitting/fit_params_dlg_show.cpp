@@ -19,6 +19,7 @@
 #include "files/control_screen/control_screen_tips.h"
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -295,11 +296,6 @@ void CFitParamsDlg::SimulationPageShow() {
   set(kSimSpeed, ValueText(sim.speed));
   if (Control(ControlPage::kSimulation, kSimNoise)->isEnabled()) set(kSimNoise, ValueText(sim.noiseStdDev));
   auto* format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, kSimFormat));
-  if (format->count() == 0) {
-    format->addItem("XL-I", 0);
-    format->addItem("Beckman Optima", 3);
-    format->addItem("Nanolytics v1.2", 4);
-  }
   format->setCurrentIndex(std::max(0, format->findData(static_cast<int>(sim.mwlScanFormat))));
   set(kSimGridPoints, std::to_string(sim.nOutputGridPts));
   set(kSimGridError, ValueText(sim.outputGridError));

@@ -37,6 +37,7 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
