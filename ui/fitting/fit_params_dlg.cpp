@@ -19,10 +19,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "files/control_screen/ext_coeff_wavelengths.h"
 #include "files/control_screen/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
 #include "util/tracked_files.h"
+#include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/models/model_editor_dlg.h"
@@ -411,7 +413,7 @@ void CFitParamsDlg::SignalsConnect() {
   });
   connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391)), &QRadioButton::clicked, this, [this] {
     SessionLogWriteText(false, "Simulate");
-    model_.SimulateModeSet(true, nullptr);
+    model_.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(model_));
   });
   for (int id = kMolParEdit; id < kMolParEdit + 56; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });

@@ -15,7 +15,9 @@
 
 #include "config/preference_set.h"
 #include "files/control_screen/control_screen_layout.h"
+#include "files/control_screen/ext_coeff_wavelengths.h"
 #include "files/control_screen/control_screen_tips.h"
+#include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "util/value_text_formats.h"
 
@@ -94,7 +96,7 @@ void CFitParamsDlg::ShowControlData() {
     ShownSet(ControlPage::kScreen, 3365, false);
     TextSet(ControlPage::kScreen, 1, DefaultButtonCaption(3));
   } else if (c.simulation) {
-    model_.SimulateModeSet(false, nullptr);
+    model_.SimulateModeSet(false, ExtCoeffWavelengthsReaderFor(model_));
   } else {
     DataSetRowsShow(32, false);
     AnalysisTypeShow(equilibriumCalculator_ ? 2 : 0);

@@ -1,5 +1,5 @@
-// The control screen's analysis, simulation and kinetics pages: their
-// controls, captions and layout.
+// The control screen's analysis and simulation pages: their controls,
+// captions and layout.
 #include "ui/fitting/fit_params_pages.h"
 
 #include <QButtonGroup>
@@ -206,31 +206,6 @@ char CFitSimulateDialog::RunType() const { return findChild<QRadioButton*>("3127
 
 void CFitSimulateDialog::RunTypeSet(char type) {
   findChild<QRadioButton*>(type == 'E' ? "3127" : "3126")->setChecked(true);
-}
-
-CFitKineticsDialog::CFitKineticsDialog(QWidget* parent) : QWidget(parent) {
-  setObjectName("226");
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel("Initial concentrations in mol/L", this), 0, 0, 1, 8);
-  for (int i = 0; i < kShown; ++i) {
-    auto* label = NamedControl<QLineEdit>(this, kLabel + i);
-    label->setReadOnly(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedWidth(90);
-    label->setStyleSheet("background-color: rgb(201, 151, 75);");
-    grid->addWidget(label, 1 + i % 7, 2 * (i / 7));
-    grid->addWidget(NamedControl<QLineEdit>(this, kValue + i), 1 + i % 7, 2 * (i / 7) + 1);
-  }
-}
-
-void CFitKineticsDialog::Exchange(bool saving) {
-  for (int i = 0; i < kShown; ++i) {
-    auto* edit = findChild<QLineEdit*>(QString::number(kValue + i));
-    if (saving)
-      texts[static_cast<size_t>(i)] = edit->text().toStdString();
-    else
-      edit->setText(QString::fromStdString(texts[static_cast<size_t>(i)]));
-  }
 }
 
 }  // namespace brunvel

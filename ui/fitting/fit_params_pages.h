@@ -1,7 +1,8 @@
-// The three child pages of the fitting control screen: the data rows of a
-// fit (analysis page), the conditions of a simulated run (simulation page)
-// and the kinetic calculator's initial concentrations (kinetics page). They
-// hold their controls and texts; the screen fills and reads them.
+// The child pages of the fitting control screen: the data rows of a fit
+// (analysis page) and the conditions of a simulated run (simulation page),
+// with the control helper all its pages share; the kinetics page is in
+// fit_kinetics_page.h. They hold their controls and texts; the screen fills
+// and reads them.
 #pragma once
 
 #include <QWidget>
@@ -68,21 +69,6 @@ class CFitSimulateDialog : public QWidget {
 
  private:
   QScrollBar* componentBar_ = nullptr;
-};
-
-// The kinetic calculator's initial concentrations: 28 species shown of 96.
-class CFitKineticsDialog : public QWidget {
-  Q_OBJECT
-
- public:
-  static constexpr int kShown = 28;
-  static constexpr int kLabel = 3434;
-  static constexpr int kValue = 3537;
-  explicit CFitKineticsDialog(QWidget* parent);
-  // The texts of all 96 species; the first 28 are the edits'.
-  std::array<std::string, 96> texts;
-  // Edits → texts (saving) or texts → edits.
-  void Exchange(bool saving);
 };
 
 }  // namespace brunvel
