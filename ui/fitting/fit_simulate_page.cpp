@@ -17,19 +17,29 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <QMouseEvent>
+
 #include <ctime>
 
+#include <fmt/format.h>
+
+#include "core/data/services/log_services.h"
 #include "files/cell_info.h"
 #include "files/control/control_screen_model.h"
 #include "files/control_screen/control_screen_scroll.h"
+#include "files/control_screen/analysis_field_marking.h"
+#include "files/control_screen/analysis_page_tips.h"
 #include "files/control_screen/control_screen_tips.h"
 #include "files/control_screen/ext_coeff_wavelengths.h"
+#include "files/control_screen/load_conc_header_click.h"
+#include "files/control_screen/load_conc_values.h"
 #include "files/control_screen/parameter_colours.h"
 #include "files/control_screen/simulation_page_rules.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/my_group_box.h"
 #include "ui/developer/mwl_schedule_dlg.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/limits_dlg.h"
 #include "util/program_texts.h"
 #include "util/value_text_formats.h"
 
@@ -41,7 +51,6 @@ constexpr int kTotalScans = 1393, kFirstScan = 1408, kInterval = 1396;
 constexpr int kScanFormat = 5662;
 constexpr int kEstimateBoxes[] = {1398, 1401, 1402, 1407};
 constexpr int kWavelengthControls[] = {4415, 5567, kScanFormat, 5663};
-constexpr size_t kTipCharacters = 1999;
 
 MyGroupBox* Group(QWidget* parent, int id, const char* title) {
   auto* box = NamedControl<MyGroupBox>(parent, id, title);
@@ -318,21 +327,94 @@ void CFitSimulateDialog::Recolour() {
 std::string CFitSimulateDialog::TipText(int id) const {
   const int32_t points = model_ != nullptr ? model_->record().ptsMenToBase : 0;
   if (const std::optional<std::string> tip = SimulationPageFixedTip(id, points)) return *tip;
-  // The loading-concentration, header and description tips are built from the data set's values.
-  const bool fromValues = (id >= kLoadConcEditId && id < kLoadConcEditId + 40) || id == 2948 ||
-                          (id >= kLoadConcHeadingId && id < kLoadConcHeadingId + kLoadConcColumns);
-  if (fromValues) return "";
+  if (model_ != nullptr && id >= kLoadConcEditId && id < kLoadConcEditId + kLoadConcColumns) {
+    const std::string text = findChild<QLineEdit*>(QString::number(id))->text().toStdString();
+    return LoadConcTipTextBuild(*model_, text, id, LoadConcPage::kSimulation,
+                                LoadConcTotal(*model_, 0, LoadConcPage::kSimulation));
+  }
+  if (model_ != nullptr && id >= kLoadConcHeadingId && id < kLoadConcHeadingId + kLoadConcColumns)
+    return LoadConcHeaderTipTextBuild(*model_, id - kLoadConcHeadingId);
+  if (model_ != nullptr && id == 2948) {
+    std::string text = "Sigma:";
+    const int species = std::clamp(model_->currentModel().speciesCount, 0, kControlSpecies);
+    for (int s = 0; s < species; ++s) ParamTipTextBuild(*model_, nullptr, 0, s, text);
+    return text;
+  }
   return DateTimeTip(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
+void CFitSimulateDialog::LimitsEdit(int column) {
+  ControlFileRecord& c = model_->record();
+  const int comp = c.firstComponent + column;
+  if (comp < 0 || comp >= kControlComponents) return;
+  const size_t k = static_cast<size_t>(comp);
+  if (c.loadConcReadOnly[0][k]) return;
+  const std::string caption = fmt::format("Load conc {}({}) of component {}", c.loadConcType[0][k] == 3 ? "ratio " : "",
+                                          c.loadConcUnits[0][k] == 1 ? "mol/L" : "g/L", comp + 1);
+  const LimitsDialogFill fill = LimitsDialogFillFor(caption, c.loadConcLo[0][k], c.loadConcHi[0][k],
+                                                    c.loadConcFStatConfLev[0][k], model_->preferences().confidenceLevel);
+  QWidget* field = findChild<QLineEdit*>(QString::number(kLoadConcEditId + column));
+  CLimitsDlg dialog(this);
+  dialog.captionText = fill.caption;
+  dialog.minimumText = fill.low;
+  dialog.maximumText = fill.high;
+  dialog.fStatistics = fill.fStatistics;
+  dialog.confidenceText = fill.levelText;
+  dialog.defaultConfidenceLevel = fill.level;
+  dialog.firstAnchor = field->mapToGlobal(QPoint(field->width() / 2, field->height() + 3));
+  dialog.secondAnchor = field->mapToGlobal(QPoint(field->width() / 2, 3));
+  if (dialog.exec() != QDialog::Accepted) return;
+  LimitsDialogApply(dialog.minimumText, dialog.maximumText, dialog.fStatistics, dialog.confidenceText,
+                    c.loadConcLo[0][k], c.loadConcHi[0][k], c.loadConcFStatConfLev[0][k]);
+}
+
+void CFitSimulateDialog::OnLoadConcHeader(int column, int x, int y) {
+  ControlFileRecord& c = model_->record();
+  const int comp = c.firstComponent + column;
+  if (comp < 0 || comp >= kControlComponents) return;
+  const size_t k = static_cast<size_t>(comp);
+  QWidget* button = findChild<QPushButton*>(QString::number(kLoadConcHeadingId + column));
+  const HeaderSquares squares = HeaderSquaresFor(button->width(), button->height());
+  const int type = c.loadConcType[0][k], units = c.loadConcUnits[0][k];
+  const HeaderClick click = HeaderClickDecide(comp, x, y, squares, type, units);
+  CorePipeSend(HeaderClickTrace(column, comp, x, y, squares, click, type, units, c.constantRatio[k], false));
+  // Only the analysis page sets a constant ratio: a click outside both squares changes nothing here.
+  if (click.Outside()) {
+    model_->ParamLimitsRefresh(0);
+    return;
+  }
+  // Flush the shown values first, so each keeps its amount in its new expression.
+  for (int j = 0; j < kLoadConcColumns && c.firstComponent + j < kControlComponents; ++j)
+    c.loadConc[0][static_cast<size_t>(c.firstComponent + j)] =
+        TextToDouble(findChild<QLineEdit*>(QString::number(kLoadConcEditId + j))->text().toStdString());
+  LoadConcExpressionChange(*model_, comp, click.newType, click.newUnits, 1, LoadConcPage::kSimulation);
+  CopyCompVariablesToScreen(c.firstComponent);
+  Q_EMIT loadConcHeadersWanted();
+  model_->ParamLimitsRefresh(click.refreshKind);
+}
+
 bool CFitSimulateDialog::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::MouseButtonPress, release = event->type() == QEvent::MouseButtonRelease;
+  if (model_ != nullptr && (press || release)) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int id = watched->objectName().toInt();
+    const bool left = mouse->button() == Qt::LeftButton;
+    if (press && left && (mouse->modifiers() & Qt::ShiftModifier) && id >= kLoadConcEditId &&
+        id < kLoadConcEditId + kLoadConcColumns) {
+      LimitsEdit(id - kLoadConcEditId);
+      return true;
+    }
+    const QPoint at = mouse->position().toPoint();
+    if (release && left && id >= kLoadConcHeadingId && id < kLoadConcHeadingId + kLoadConcColumns &&
+        static_cast<QWidget*>(watched)->rect().contains(at))
+      OnLoadConcHeader(id - kLoadConcHeadingId, at.x(), at.y());
+  }
   if (event->type() == QEvent::ToolTip) {
     auto* widget = qobject_cast<QWidget*>(watched);
     bool number = false;
     const int id = widget != nullptr ? widget->objectName().toInt(&number) : 0;
     if (number) {
-      std::string text = TipText(id);
-      if (text.size() > kTipCharacters) text.resize(kTipCharacters);
+      const std::string text = TooltipCut(TipText(id));
       if (text.empty())
         QToolTip::hideText();
       else

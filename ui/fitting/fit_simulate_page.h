@@ -58,6 +58,10 @@ class CFitSimulateDialog : public QWidget {
   void OnHScroll(int action);
   void OnMultiWavelength(bool checked);
   void OnMwlSchedule();
+  // Shift + left click on a loading concentration: its limits dialog.
+  void LimitsEdit(int column);
+  // A click on a header button at (x, y) in its own coordinates.
+  void OnLoadConcHeader(int column, int x, int y);
   std::string TipText(int id) const;
 
   ControlScreenModel* model_ = nullptr;

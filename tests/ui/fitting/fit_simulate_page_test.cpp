@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 
 #include <fstream>
 
+#include "config/preference_set.h"
 #include "files/cell_info.h"
 #include "files/control/control_screen_model.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -24,6 +26,7 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/developer/mwl_schedule_dlg.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/limits_dlg.h"
 
 namespace brunvel {
 namespace {
@@ -185,6 +188,73 @@ TEST_F(SimulatePageTest, ScheduleOffersTheSelectedWavelengthsAndKeepsACarriedOve
   ASSERT_EQ(c.simSettings.schedule.size(), 2u) << "OK stores the dialog's list";
   EXPECT_EQ(c.simSettings.schedule[1].values[1], 2820.0);
   EXPECT_EQ(c.simSettings.schedule[1].values[2], 4.0);
+}
+
+// One component of species A whose molar mass, 50000 g/mol, is the model's parameter.
+void OneComponentOfMass(ControlScreenModel& model) {
+  ModelRecord& m = model.currentModel();
+  m.speciesCount = 1;
+  m.componentCount = 1;
+  m.speciesNames[0] = "A";
+  m.velocityParams.paramCount = 1;
+  m.velocityParams.types[0] = 4;
+  m.velocityParams.scales[0] = 1.0;
+  ControlFileRecord& c = model.record();
+  c.speciesName[0] = "A";
+  c.component[0] = 0;
+  c.paramRowM = 0;
+  c.molPar[0][0] = 50000.0;
+}
+
+TEST_F(SimulatePageTest, ShiftClickEditsTheLimitsOfALoadingConcentration) {
+  ControlFileRecord& c = model_.record();
+  c.loadConcType[0][1] = 3;
+  c.loadConcUnits[0][1] = 1;
+  c.loadConcLo[0][1] = 0.5;
+  c.loadConcHi[0][1] = 2.0;
+  c.loadConcFStatConfLev[0][1] = 0.0;
+  model_.currentModel().componentCount = 2;
+  const double savedLevel = thePreferences.confidenceLevel;
+  thePreferences.confidenceLevel = 0.9;
+  QString caption, minimum;
+  bool fStatistics = true;
+  testing::WhenShown<CLimitsDlg>([&](CLimitsDlg& dialog) {
+    caption = Child<QLabel>(dialog, 3025)->text();
+    minimum = Child<QLineEdit>(dialog, 3023)->text();
+    fStatistics = Child<QCheckBox>(dialog, 3223)->isChecked();
+    Child<QLineEdit>(dialog, 3024)->clear();
+    Child<QCheckBox>(dialog, 3223)->click();
+    testing::ClickOk(dialog);
+  });
+  testing::MouseClick(Edit(kLoadConcEditId + 1), QPoint(5, 5), Qt::LeftButton);  // no Shift: nothing opens
+  QTest::mouseClick(Edit(kLoadConcEditId + 1), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+  EXPECT_EQ(caption, "Load conc ratio (mol/L) of component 2");
+  EXPECT_EQ(minimum, "0.5");
+  EXPECT_FALSE(fStatistics) << "no level of its own";
+  EXPECT_EQ(c.loadConcLo[0][1], 0.5);
+  EXPECT_EQ(c.loadConcHi[0][1], NO_VALUE) << "an emptied limit";
+  EXPECT_EQ(c.loadConcFStatConfLev[0][1], 0.9) << "F-statistics switched on at the preference's level";
+  thePreferences.confidenceLevel = savedLevel;
+}
+
+TEST_F(SimulatePageTest, UnitsSquareOfAHeaderKeepsTheAmountAndTheTipShowsIt) {
+  OneComponentOfMass(model_);
+  ControlFileRecord& c = model_.record();
+  c.loadConcUnits[0][0] = 1;
+  c.loadConc[0][0] = 1e-5;
+  page_.CopyCompVariablesToScreen(0);
+  auto* header = Child<QPushButton>(page_, kLoadConcHeadingId);
+  testing::MouseClick(header, QPoint(header->width() - 3, header->height() - 3));
+  EXPECT_EQ(c.loadConcUnits[0][0], 0) << "mol/L became g/L";
+  EXPECT_NEAR(c.loadConc[0][0], 0.5, 1e-12) << "1e-5 mol/L of 50000 g/mol";
+  EXPECT_EQ(Edit(kLoadConcEditId)->text(), "0.5");
+  EXPECT_EQ(headers_, 1);
+  testing::MouseClick(header, QPoint(header->width() / 2, 3));
+  EXPECT_EQ(c.loadConcUnits[0][0], 0) << "the button's body changes nothing on this page";
+
+  QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), Edit(kLoadConcEditId)->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(Edit(kLoadConcEditId), &help);
+  EXPECT_TRUE(QToolTip::text().startsWith("1e-5 mol/L = 0.5 g/L")) << QToolTip::text().toStdString();
 }
 
 TEST_F(SimulatePageTest, TipsOfTheFixedControlsAndTheDateElsewhere) {
