@@ -1,6 +1,6 @@
-// The child pages of the fitting control screen: the data rows of a fit
-// (analysis page) and the conditions of a simulated run (simulation page),
-// with the control helper all its pages share; the kinetics page is in
+// The child pages of the fitting control screen: the conditions of a
+// simulated run (simulation page), with the control helper all its pages
+// share; the analysis page is in fit_analyze_page.h, the kinetics page in
 // fit_kinetics_page.h. They hold their controls and texts; the screen fills
 // and reads them.
 #pragma once
@@ -27,29 +27,6 @@ Widget* NamedControl(QWidget* parent, int id, Args&&... args) {
 
 inline constexpr int kAnalysisRows = 10;
 inline constexpr int kLoadConcColumns = 4;
-
-// Ten data rows of the 32 data sets: file, description, meniscus, fit range,
-// base, four loading concentrations and the y offset.
-class CFitAnalyzeDialog : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit CFitAnalyzeDialog(QWidget* parent);
-  QComboBox* FileCombo(int row) const { return fileCombos_[static_cast<size_t>(row)]; }
-  QScrollBar* RowBar() const { return rowBar_; }
-  QScrollBar* ComponentBar() const { return componentBar_; }
-  // Row numbers "%2d" from the first shown row + 1.
-  void RowNumbersSet(int firstRow);
-
- Q_SIGNALS:
-  // A row's file choice changed: -1 when cleared.
-  void fileChosen(int row, int index);
-
- private:
-  std::array<QComboBox*, kAnalysisRows> fileCombos_{};
-  QScrollBar* rowBar_ = nullptr;
-  QScrollBar* componentBar_ = nullptr;
-};
 
 // One simulated data set: run conditions, scans, noise, output and the time estimate.
 class CFitSimulateDialog : public QWidget {
