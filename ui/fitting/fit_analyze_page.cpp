@@ -386,7 +386,21 @@ void CFitAnalyzeDialog::RowsShow() {
       edit->setText(QString::fromStdString(DoubleTextCompact(c.loadConc[d][k], 6)));
       edit->setReadOnly(c.loadConcReadOnly[d][k]);
     }
-    if (static_cast<int>(d) >= c.numDataSets) continue;
+    QComboBox* combo = fileCombos_[static_cast<size_t>(r)];
+    const QSignalBlocker comboBlocker(combo);
+    if (static_cast<int>(d) >= c.numDataSets) {
+      combo->clear();
+      for (int id : {kRowDescriptionEdit, kRowMeniscusEdit, kRowBaseEdit, kRowFitFromEdit, kRowFitToEdit, kRowYOffsetEdit})
+        Edit(id + r)->clear();
+      continue;
+    }
+    const CFileInfo& file = c.cellFile[d];
+    const QString name = QString::fromStdString(file.ScanFileName(0) + (file.extension.empty() ? "" : "." + file.extension));
+    if (combo->currentText() != name) {
+      combo->clear();
+      combo->addItem(name);
+    }
+    combo->setCurrentIndex(0);
     const auto set = [this](int id, double x) {
       QLineEdit* edit = Edit(id);
       const QSignalBlocker blocker(edit);
@@ -415,7 +429,6 @@ void CFitAnalyzeDialog::OnVerticalScroll(int action) {
     RowsToControlData(screen_->Model(), rowState_, c.firstRow, c.firstRow + kAnalysisRows - 1, selection);
     c.firstRow = *first;
     RowNumbersSet(c.firstRow);
-    screen_->ShowControlData();
     RowsShow();
     ColoursRefresh();
   }
