@@ -151,8 +151,9 @@ bool AnalysisFieldLocked(const ControlFileRecord& c, AnalysisField field, int ce
   const size_t d = static_cast<size_t>(cell);
   switch (field) {
     case AnalysisField::kYOffset: return c.yOffsetReadOnly[d];
-    case AnalysisField::kMeniscus: return c.meniscusReadOnly[d];
-    case AnalysisField::kBase: return c.baseReadOnly[d];
+    // A radius without its own value shows the preprocessor's.
+    case AnalysisField::kMeniscus: return c.meniscusReadOnly[d] || !c.meniscusGiven[d];
+    case AnalysisField::kBase: return c.baseReadOnly[d] || !c.baseGiven[d];
     case AnalysisField::kLoadConc: return c.loadConcReadOnly[d][static_cast<size_t>(comp)];
   }
   return true;

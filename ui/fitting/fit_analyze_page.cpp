@@ -353,6 +353,27 @@ void CFitAnalyzeDialog::OnBrowse() {
   rowState_.selIndex[static_cast<size_t>(n)] = 0;
 }
 
+void CFitAnalyzeDialog::DataSetDelete(int row) {
+  if (!screen_) return;
+  ControlFileRecord& c = screen_->Record();
+  const int cell = c.firstRow + row;
+  if (c.numDataSets <= 0 || cell < 0 || cell >= kControlDataSets || c.cellFile[static_cast<size_t>(cell)].baseName.empty()) {
+    SystemSoundPlay(SystemSound::Beep);
+    return;
+  }
+  screen_->ScreenToControlData();
+  const int last = std::min(c.numDataSets, kControlDataSets) - 1;
+  DataSetShiftUp(c, rowState_, dataFiles_, cell);
+  screen_->Model().CellRowsReset(last);
+  c.numDataSets = last;
+  screen_->RunTypeCheck(last, true);
+  c.masterCell[static_cast<size_t>(last)] = -1;
+  screen_->ShowControlData();
+  RowsShow();
+  screen_->Model().ParamLimitsRefresh(2);
+  ColoursRefresh();
+}
+
 void CFitAnalyzeDialog::OnDataFileSelect(int row, int index) {
   if (!screen_) return;
   ControlFileRecord& c = screen_->Record();
@@ -530,6 +551,12 @@ bool CFitAnalyzeDialog::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && id >= kRowFileBox && id < kRowFileBox + kAnalysisRows) {
+        DataSetDelete(id - kRowFileBox);
+        return true;
+      }
+      break;
     case QEvent::ContextMenu: return true;
     default: break;
   }

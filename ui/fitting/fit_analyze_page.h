@@ -52,6 +52,9 @@ class CFitAnalyzeDialog : public QWidget {
   void OnLoadConcHeader(int column, int x, int y);
   // "Browse": a cell data file from any folder for the next data set.
   void OnBrowse();
+  // The Delete key in the file box of visible row r: the data set goes and
+  // the later ones move up; a beep for a row without a file.
+  void DataSetDelete(int row);
   // The files the rows offer.
   DataFileList& DataFiles() { return dataFiles_; }
   AnalysisRowState& RowState() { return rowState_; }

@@ -209,3 +209,33 @@ TEST_F(FitAnalyzePageTest, TwelveDataSetsScreenshot) {
 
 }  // namespace
 }  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST_F(FitAnalyzePageTest, DeleteKeyRemovesADataSet) {
+  DataSetsFill(3);
+  ControlFileRecord& c = screen_->Record();
+  c.masterCell[1] = 0;
+  screen_->ShowControlData();
+  Page().show();
+  Settle();
+  QComboBox* box = Child<QComboBox>(Page(), 1172);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Delete);
+  Settle();
+  EXPECT_EQ(c.numDataSets, 2);
+  EXPECT_EQ(c.cellFile[0].baseName, "cell2");
+  EXPECT_EQ(c.masterCell[0], -1) << "the next data set heads the chain no more";
+  EXPECT_EQ(Child<QLineEdit>(Page(), 1194)->text(), "Run 2");
+  // A row without a file only beeps.
+  const int beeps = SystemSoundCount(SystemSound::Beep);
+  QComboBox* empty = Child<QComboBox>(Page(), 1172 + 5);
+  empty->setFocus();
+  QTest::keyClick(empty, Qt::Key_Delete);
+  EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
+  EXPECT_EQ(c.numDataSets, 2);
+}
+
+}  // namespace
+}  // namespace brunvel
