@@ -40,7 +40,6 @@ FieldFont FieldFitFont(bool held, bool log) {
 
 bool MeniscusBaseFitToggle(bool allowFit, const std::string& name, int cell, double fraction, float preprocessorValue,
                            RadiusFields f, FieldMarkChange& change, const YesNoAsk& ask) {
-  f.fittable = !f.fromPreprocessor;
   if (allowFit) {
     if (f.fittable) return true;
     if (!ask(Printed("Do you want to allow fitting of %s in run %d?", name, cell + 1))) return false;
@@ -49,11 +48,11 @@ bool MeniscusBaseFitToggle(bool allowFit, const std::string& name, int cell, dou
     f.hi = f.value + f.value * fraction;
     change.readOnly = false;
     f.held = true;
-    f.fromPreprocessor = false;
+    f.locked = false;
     f.fittable = true;
     return true;
   }
-  if (f.fromPreprocessor) return true;
+  if (!f.fittable) return true;
   if (!ask(Printed("Do you want to use %s values from the preprocessor, and NOT allow fitting, in run %d?", name,
                    cell + 1)))
     return false;
@@ -63,7 +62,7 @@ bool MeniscusBaseFitToggle(bool allowFit, const std::string& name, int cell, dou
   change.text = text;
   change.readOnly = true;
   f.fittable = false;
-  f.fromPreprocessor = true;
+  f.locked = true;
   f.held = false;
   return true;
 }
@@ -152,8 +151,9 @@ bool AnalysisFieldLocked(const ControlFileRecord& c, AnalysisField field, int ce
   const size_t d = static_cast<size_t>(cell);
   switch (field) {
     case AnalysisField::kYOffset: return c.yOffsetReadOnly[d];
-    case AnalysisField::kMeniscus: return c.meniscusReadOnly[d];
-    case AnalysisField::kBase: return c.baseReadOnly[d];
+    // A radius without its own value shows the preprocessor's.
+    case AnalysisField::kMeniscus: return c.meniscusReadOnly[d] || !c.meniscusGiven[d];
+    case AnalysisField::kBase: return c.baseReadOnly[d] || !c.baseGiven[d];
     case AnalysisField::kLoadConc: return c.loadConcReadOnly[d][static_cast<size_t>(comp)];
   }
   return true;

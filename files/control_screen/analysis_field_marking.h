@@ -42,8 +42,8 @@ struct RadiusFields {
   double& lo;
   double& hi;
   bool& held;
-  bool& fittable;
-  bool& fromPreprocessor;
+  bool& fittable;  // the data set uses its own value; else the preprocessor's
+  bool& locked;    // the field is read-only
 };
 bool MeniscusBaseFitToggle(bool allowFit, const std::string& name, int cell, double fraction, float preprocessorValue,
                            RadiusFields fields, FieldMarkChange& change, const YesNoAsk& ask);

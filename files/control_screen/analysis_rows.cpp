@@ -125,6 +125,32 @@ void RunNumberClick(ControlFileRecord& c, ControlScreenView* view, int cell) {
   }
 }
 
+void ConstantRatioSet(ControlFileRecord& c, ControlScreenView* view, int comp, bool on) {
+  if (comp < 0 || comp >= kControlComponents) return;
+  const size_t k = static_cast<size_t>(comp);
+  c.constantRatio[k] = on;
+  const int column = comp - c.firstComponent;
+  const bool columnShown = view && column >= 0 && column < kAnalysisPageColumns;
+  const int firstRow = c.firstRow;
+  if (on && columnShown && firstRow == 0)
+    c.loadConc[0][k] = TextToDouble(view->Text(ControlPage::kAnalysis, kRowLoadConcEdit + column));
+  for (int cell = 1; cell < kControlDataSets; ++cell) {
+    const size_t d = static_cast<size_t>(cell);
+    const bool linked = c.masterCell[d] >= 0;
+    if (on) {
+      c.loadConc[d][k] = c.loadConc[0][k];
+      c.loadConcReadOnly[d][k] = c.loadConcHeld[d][k] = true;
+    } else if (!linked) {
+      c.loadConcReadOnly[d][k] = false;
+    }
+    const int row = cell - firstRow;
+    if (!columnShown || row < 0 || row >= kAnalysisPageRows) continue;
+    const int id = kRowLoadConcEdit + 4 * row + column;
+    if (on) view->TextSet(ControlPage::kAnalysis, id, DoubleTextCompact(c.loadConc[d][k], 6));
+    view->ReadOnlySet(ControlPage::kAnalysis, id, c.loadConcReadOnly[d][k]);
+  }
+}
+
 std::optional<std::string> DataFileChoiceRefusal(const ControlFileRecord& c, int cell) {
   if (cell <= 0 || cell >= kControlDataSets || !c.cellFile[static_cast<size_t>(cell) - 1].baseName.empty())
     return std::nullopt;

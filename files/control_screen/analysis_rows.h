@@ -75,6 +75,11 @@ void AnalysisRowReadOnlySet(ControlFileRecord& c, ControlScreenView* view, int c
 // above, or makes a linked one a distinct cell again. Nothing for data set 0.
 void RunNumberClick(ControlFileRecord& c, ControlScreenView* view, int cell);
 
+// A constant ratio of component comp in every data set, or none: on, data
+// set 0's value goes to data sets 1..31, locked and held; off, those fields
+// are editable again except in linked data sets.
+void ConstantRatioSet(ControlFileRecord& c, ControlScreenView* view, int comp, bool on);
+
 // The refusal of a file for data set cell while the one before has none.
 std::optional<std::string> DataFileChoiceRefusal(const ControlFileRecord& c, int cell);
 // Data set cell takes entry `index` of its box's list: the types and units

@@ -25,6 +25,7 @@
 #include "ui/controls/window_text.h"
 #include "util/tracked_files.h"
 #include "ui/fitting/fit_kinetics_page.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/new_control_file_dlg.h"
@@ -230,7 +231,7 @@ void CFitParamsDlg::ChildPagesCreate() {
   auto* layout = new QVBoxLayout(pageFrame_);
   layout->setContentsMargins(0, 6, 0, 0);
   simulationPage_ = new CFitSimulateDialog(pageFrame_);
-  analysisPage_ = new CFitAnalyzeDialog(pageFrame_);
+  analysisPage_ = new CFitAnalyzeDialog(pageFrame_, this);
   layout->addWidget(simulationPage_, 1);
   layout->addWidget(analysisPage_, 1, Qt::AlignHCenter | Qt::AlignTop);
   if (kineticCalculator_) {

@@ -15,6 +15,7 @@
 #include "files/preprocessor/scan_selection.h"
 #include "ui/preprocessor/analysis_scan_choice.h"
 #include "util/tracked_files.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "util/value_text_formats.h"
 

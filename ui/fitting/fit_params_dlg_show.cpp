@@ -18,6 +18,7 @@
 #include "files/control_screen/ext_coeff_wavelengths.h"
 #include "files/control_screen/control_screen_tips.h"
 #include "ui/fitting/fit_kinetics_page.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "util/value_text_formats.h"
@@ -254,6 +255,7 @@ void CFitParamsDlg::DataRowsShow() {
       c.loadConcHi[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcHi[0][static_cast<size_t>(k)];
     }
   analysisPage_->RowNumbersSet(c.firstRow);
+  analysisPage_->ColoursRefresh();
 }
 
 void CFitParamsDlg::LoadConcHeadersSet() {

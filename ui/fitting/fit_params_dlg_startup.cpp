@@ -22,6 +22,7 @@
 #include "files/control_screen/control_screen_scroll.h"
 #include "platform/app_profile.h"
 #include "platform/display_pipe.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"

@@ -36,6 +36,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/fitting/fit_kinetics_page.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/new_control_file_dlg.h"
