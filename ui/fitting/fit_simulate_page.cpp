@@ -35,6 +35,7 @@
 #include "files/control_screen/load_conc_values.h"
 #include "files/control_screen/parameter_colours.h"
 #include "files/control_screen/simulation_page_rules.h"
+#include "ui/controls/colour_button.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/my_group_box.h"
 #include "ui/developer/mwl_schedule_dlg.h"
@@ -321,6 +322,10 @@ void CFitSimulateDialog::Recolour() {
     const size_t kk = static_cast<size_t>(k);
     BackgroundSet(findChild<QLineEdit*>(QString::number(kLoadConcEditId + j)),
                   ParameterBoxColours(c.loadConcReadOnly[0][kk], c.loadConcHeld[0][kk], false).background);
+    // Type square: yellow for a concentration, green for a ratio; units square: red g/L, blue mol/L.
+    auto* header = findChild<CClrButton*>(QString::number(kLoadConcHeadingId + j));
+    header->StripeSet(2, CClrButton::kStripeBand, 7, 7, c.loadConcType[0][kk] == 3 ? 0x00FF00 : 0x00FFFF);
+    header->StripeSet(3, CClrButton::kStripeBand, 7, 7, c.loadConcUnits[0][kk] == 1 ? 0xFF0000 : 0x0000FF);
   }
 }
 
