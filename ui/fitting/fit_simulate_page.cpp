@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -41,6 +42,7 @@
 #include "ui/developer/mwl_schedule_dlg.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limits_dlg.h"
+#include "ui/framework/prompt_service.h"
 #include "util/program_texts.h"
 #include "util/value_text_formats.h"
 
@@ -170,7 +172,15 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
     output->addWidget(FixedWidthEdit(this, outputEdits[c].id, 80), 1, c);
   }
   output->addWidget(new QLabel("Output cell data file", this), 2, 0);
-  output->addWidget(NamedControl<QLineEdit>(this, 6078), 2, 1, 1, 2);
+  auto* outputPath = NamedControl<QLineEdit>(this, 6078);
+  outputPath->setPlaceholderText("[default]");
+  auto* outputBrowse = new QToolButton(this);
+  outputBrowse->setObjectName("6078browse");
+  outputBrowse->setText("...");
+  auto* outputFile = new QHBoxLayout;
+  outputFile->addWidget(outputPath, 1);
+  outputFile->addWidget(outputBrowse);
+  output->addLayout(outputFile, 2, 1, 1, 2);
   output->addWidget(NamedControl<QCheckBox>(this, 6077, "Compress .abr"), 2, 3);
   top->addLayout(output, 3, 2, 1, 2);
   auto* buttons = new QHBoxLayout;
@@ -188,12 +198,30 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   connect(componentBar_, &QScrollBar::actionTriggered, this, &CFitSimulateDialog::OnHScroll);
   connect(findChild<QCheckBox*>("5568"), &QCheckBox::clicked, this, &CFitSimulateDialog::OnMultiWavelength);
   connect(findChild<QPushButton*>("6682"), &QPushButton::clicked, this, &CFitSimulateDialog::OnMwlSchedule);
+  connect(outputBrowse, &QToolButton::clicked, this, &CFitSimulateDialog::OnOutputBrowse);
   for (QWidget* control : findChildren<QWidget*>()) {
     bool number = false;
     control->objectName().toInt(&number);
     if (number) control->installEventFilter(this);
   }
   Recolour();
+}
+
+void CFitSimulateDialog::Attach(ControlScreenModel& model) {
+  model_ = &model;
+  findChild<QCheckBox*>("6077")->setChecked(model.preferences().compressRunFiles);
+}
+
+void CFitSimulateDialog::OnOutputBrowse() {
+  auto* edit = findChild<QLineEdit*>("6078");
+  const std::string path = edit->text().toStdString();
+  const size_t cut = path.find_last_of('/');
+  FileDialogRequest request;
+  request.kind = FileDialogKind::Save;
+  request.directory = cut == std::string::npos ? std::string() : path.substr(0, cut);
+  request.fileName = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (const std::optional<std::string> chosen = PromptService::FileDialog(request))
+    edit->setText(QString::fromStdString(*chosen));
 }
 
 int CFitSimulateDialog::Optics() const {

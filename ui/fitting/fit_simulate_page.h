@@ -20,7 +20,8 @@ class CFitSimulateDialog : public QWidget {
  public:
   explicit CFitSimulateDialog(QWidget* parent);
   // The control data the page works on; set once by the screen that owns it.
-  void Attach(ControlScreenModel& model) { model_ = &model; }
+  // The compress flag starts at the preference.
+  void Attach(ControlScreenModel& model);
 
   QScrollBar* ComponentBar() const { return componentBar_; }
   // The optics radio pair 1397 "Interference" / 1399 "Absorbance": 0, 1, or -1 none.
@@ -58,6 +59,8 @@ class CFitSimulateDialog : public QWidget {
   void OnHScroll(int action);
   void OnMultiWavelength(bool checked);
   void OnMwlSchedule();
+  // The output file's browse button: a save dialog proposing the typed path.
+  void OnOutputBrowse();
   // Shift + left click on a loading concentration: its limits dialog.
   void LimitsEdit(int column);
   // A click on a header button at (x, y) in its own coordinates.

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <fstream>
@@ -22,11 +23,13 @@
 #include "files/cell_info.h"
 #include "files/control/control_screen_model.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/developer/mwl_schedule_dlg.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limits_dlg.h"
+#include "ui/framework/prompt_service.h"
 
 namespace brunvel {
 namespace {
@@ -255,6 +258,23 @@ TEST_F(SimulatePageTest, UnitsSquareOfAHeaderKeepsTheAmountAndTheTipShowsIt) {
   QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), Edit(kLoadConcEditId)->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(Edit(kLoadConcEditId), &help);
   EXPECT_TRUE(QToolTip::text().startsWith("1e-5 mol/L = 0.5 g/L")) << QToolTip::text().toStdString();
+}
+
+TEST_F(SimulatePageTest, OutputFileIsChosenInASaveDialogFromTheTypedPath) {
+  testing::ScriptedAnswerer answerer;
+  PromptService::SetAnswerer(&answerer);
+  Edit(6078)->setText("/data/run7/sim.abr");
+  answerer.nextFileAnswer("/data/run8/other.abr");
+  Child<QToolButton>(page_, "6078browse")->click();
+  answerer.nextFileAnswer(std::nullopt);
+  Child<QToolButton>(page_, "6078browse")->click();
+  PromptService::SetAnswerer(nullptr);
+  ASSERT_EQ(answerer.fileDialogs().size(), 2u);
+  EXPECT_EQ(answerer.fileDialogs()[0].kind, FileDialogKind::Save);
+  EXPECT_EQ(answerer.fileDialogs()[0].directory, "/data/run7");
+  EXPECT_EQ(answerer.fileDialogs()[0].fileName, "sim.abr");
+  EXPECT_EQ(Edit(6078)->text(), "/data/run8/other.abr") << "Cancel keeps the chosen path";
+  EXPECT_EQ(Edit(6078)->placeholderText(), "[default]");
 }
 
 TEST_F(SimulatePageTest, TipsOfTheFixedControlsAndTheDateElsewhere) {
