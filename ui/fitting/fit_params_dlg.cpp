@@ -19,12 +19,16 @@
 #include <cstdio>
 #include <optional>
 
+#include "files/control_screen/ext_coeff_wavelengths.h"
 #include "files/control_screen/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
 #include "util/tracked_files.h"
 #include "ui/fitting/advanced_parameters.h"
+#include "ui/fitting/fit_analyze_page.h"
+#include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fitting_outputs.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/models/model_editor_dlg.h"
@@ -229,7 +233,7 @@ void CFitParamsDlg::ChildPagesCreate() {
   auto* layout = new QVBoxLayout(pageFrame_);
   layout->setContentsMargins(0, 6, 0, 0);
   simulationPage_ = new CFitSimulateDialog(pageFrame_);
-  analysisPage_ = new CFitAnalyzeDialog(pageFrame_);
+  analysisPage_ = new CFitAnalyzeDialog(pageFrame_, this);
   layout->addWidget(simulationPage_, 1);
   layout->addWidget(analysisPage_, 1, Qt::AlignHCenter | Qt::AlignTop);
   if (kineticCalculator_) {
@@ -242,7 +246,15 @@ void CFitParamsDlg::ChildPagesCreate() {
   }
   // The pages' own dialogs come with the pages' behaviour.
   for (int id : {3099}) EnabledSet(ControlPage::kAnalysis, id, false);
-  for (int id : {3306, 5643, 6682}) EnabledSet(ControlPage::kSimulation, id, false);
+  for (int id : {3306, 5643}) EnabledSet(ControlPage::kSimulation, id, false);
+  // What the simulation page asks of the screen.
+  simulationPage_->Attach(model_);
+  connect(simulationPage_, &CFitSimulateDialog::timeEstimateWanted, this, [this] { TimeEstimateShow(false); });
+  connect(simulationPage_, &CFitSimulateDialog::loadConcHeadersWanted, this, [this] { LoadConcHeadersSet(); });
+  connect(simulationPage_, &CFitSimulateDialog::runTypeChosen, this, [this](bool previousFitType) {
+    qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391))->setChecked(true);
+    model_.ModelUpdate(previousFitType, false, false, true);
+  });
 }
 
 std::string CFitParamsDlg::Text(ControlPage page, int id) const {
@@ -413,7 +425,7 @@ void CFitParamsDlg::SignalsConnect() {
   });
   connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391)), &QRadioButton::clicked, this, [this] {
     SessionLogWriteText(false, "Simulate");
-    model_.SimulateModeSet(true, nullptr);
+    model_.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(model_));
   });
   for (int id = kMolParEdit; id < kMolParEdit + 56; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });

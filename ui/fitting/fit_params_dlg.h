@@ -67,6 +67,9 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // The tip of one of the screen's own controls.
   std::string TipText(int id) const;
 
+  // Called by the analysis page after a component's type or units changed.
+  void LoadConcHeadersSet();
+
   // The engine's view.
   std::string Text(ControlPage page, int id) const override;
   void TextSet(ControlPage page, int id, const std::string& text) override;
@@ -120,7 +123,6 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void SimulationPageShow();
   void SimulationPageToData();
   void SpeciesNamesShow();
-  void LoadConcHeadersSet();
 
   // Data rows (fit_params_dlg_rows.cpp).
   void DataRowClear(int dataSet);

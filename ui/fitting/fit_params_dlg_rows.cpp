@@ -18,6 +18,7 @@
 #include "ui/controls/keyboard_list.h"
 #include "ui/preprocessor/analysis_scan_choice.h"
 #include "util/tracked_files.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "util/value_text_formats.h"
 

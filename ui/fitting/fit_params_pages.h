@@ -1,18 +1,14 @@
-// The three child pages of the fitting control screen: the data rows of a
-// fit (analysis page), the conditions of a simulated run (simulation page)
-// and the kinetic calculator's initial concentrations (kinetics page). They
-// hold their controls and texts; the screen fills and reads them.
+// The controls the fitting control screen's pages share: controls named by
+// their identifiers, fixed-width edits, the loading-concentration heading
+// buttons and the scroll codes of scroll-bar actions. The pages themselves
+// have files of their own (fit_analyze_page, fit_simulate_page,
+// fit_kinetics_page).
 #pragma once
 
 #include <QWidget>
 
-#include <array>
-#include <string>
-
-class QComboBox;
+class CClrButton;
 class QLineEdit;
-class QPushButton;
-class QScrollBar;
 
 namespace brunvel {
 
@@ -26,63 +22,14 @@ Widget* NamedControl(QWidget* parent, int id, Args&&... args) {
 
 inline constexpr int kAnalysisRows = 10;
 inline constexpr int kLoadConcColumns = 4;
+inline constexpr int kLoadConcEditId = 2800;
+inline constexpr int kLoadConcHeadingId = 3403;
 
-// Ten data rows of the 32 data sets: file, description, meniscus, fit range,
-// base, four loading concentrations and the y offset.
-class CFitAnalyzeDialog : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit CFitAnalyzeDialog(QWidget* parent);
-  QComboBox* FileCombo(int row) const { return fileCombos_[static_cast<size_t>(row)]; }
-  QScrollBar* RowBar() const { return rowBar_; }
-  QScrollBar* ComponentBar() const { return componentBar_; }
-  // Row numbers "%2d" from the first shown row + 1.
-  void RowNumbersSet(int firstRow);
-
- Q_SIGNALS:
-  // A row's file choice changed: -1 when cleared.
-  void fileChosen(int row, int index);
-
- private:
-  std::array<QComboBox*, kAnalysisRows> fileCombos_{};
-  QScrollBar* rowBar_ = nullptr;
-  QScrollBar* componentBar_ = nullptr;
-};
-
-// One simulated data set: run conditions, scans, noise, output and the time estimate.
-class CFitSimulateDialog : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit CFitSimulateDialog(QWidget* parent);
-  QScrollBar* ComponentBar() const { return componentBar_; }
-  // The optics radio pair 1397 "Interference" / 1399 "Absorbance": 0, 1, or -1 none.
-  int Optics() const;
-  void OpticsSet(int optics);
-  char RunType() const;
-  void RunTypeSet(char type);
-  // The estimate of the slowest species' time to the base (s), -1 none.
-  double timeEstimate = -1.0;
-  double previousTimeEstimate = -1.0;
-
- private:
-  QScrollBar* componentBar_ = nullptr;
-};
-
-// The kinetic calculator's initial concentrations: 28 species shown of 96.
-class CFitKineticsDialog : public QWidget {
-  Q_OBJECT
-
- public:
-  static constexpr int kShown = 28;
-  static constexpr int kLabel = 3434;
-  static constexpr int kValue = 3537;
-  explicit CFitKineticsDialog(QWidget* parent);
-  // The texts of all 96 species; the first 28 are the edits'.
-  std::array<std::string, 96> texts;
-  // Edits → texts (saving) or texts → edits.
-  void Exchange(bool saving);
-};
+// An edit of fixed width, and the heading button of loading-concentration column.
+QLineEdit* FixedWidthEdit(QWidget* parent, int id, int width);
+CClrButton* LoadConcHeadingButton(QWidget* parent, int column);
+// The scroll code of a scroll bar's action (0 line back, 1 line on, 2 page
+// back, 3 page on, 5 thumb, 6 first, 7 last); -1 for none.
+int SliderScrollCode(int action);
 
 }  // namespace brunvel

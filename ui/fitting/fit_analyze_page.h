@@ -1,0 +1,94 @@
+// The fit analysis page of the control screen: ten data rows over the 32 data
+// sets of a fit with their cell data files, radii, loading concentrations of
+// four components and y offsets. Right clicks mark fields fitted, held or in
+// log form, Shift + left click edits a field's limits, the header buttons
+// switch a component's type and units, the row numbers link runs that are one
+// physical cell; every field explains itself in a tooltip. The decisions live
+// in files/control_screen/; this page shows them.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "files/control_screen/analysis_field_marking.h"
+#include "files/control_screen/analysis_rows.h"
+#include "ui/fitting/fit_params_pages.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace brunvel {
+
+class CFitParamsDlg;
+
+class CFitAnalyzeDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  // screen: the owning control screen, whose working record the page edits.
+  CFitAnalyzeDialog(QWidget* parent, CFitParamsDlg* screen = nullptr);
+  QComboBox* FileCombo(int row) const { return fileCombos_[static_cast<size_t>(row)]; }
+  QScrollBar* RowBar() const { return rowBar_; }
+  QScrollBar* ComponentBar() const { return componentBar_; }
+  // Row numbers "%2d" from the first shown row + 1.
+  void RowNumbersSet(int firstRow);
+  // Backgrounds, text colours and fonts of the visible fields by their state.
+  void ColoursRefresh();
+  // The tip of a control of the page, as the tooltip shows it.
+  std::string TipText(int id) const;
+  // A right click (with or without Shift) on a field of the page.
+  void FieldRightClick(int id, bool shift);
+  // Shift + left click: the limits dialog of the focused field.
+  void FocusedFieldLimitsEdit();
+  // A click on the number of visible row r.
+  void OnRunNumberClick(int row);
+  // A click at (x, y) in header button `column`.
+  void OnLoadConcHeader(int column, int x, int y);
+  // "Browse": a cell data file from any folder for the next data set.
+  void OnBrowse();
+  // The Delete key in the file box of visible row r: the data set goes and
+  // the later ones move up; a beep for a row without a file.
+  void DataSetDelete(int row);
+  // The files the rows offer.
+  DataFileList& DataFiles() { return dataFiles_; }
+  AnalysisRowState& RowState() { return rowState_; }
+
+ Q_SIGNALS:
+  // A row's file choice changed: -1 when cleared.
+  void fileChosen(int row, int index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The field kind, data set and component of a control; none for other controls.
+  struct FieldAt {
+    AnalysisField field;
+    int cell = 0;
+    int comp = 0;
+  };
+  std::optional<FieldAt> FieldOf(int id) const;
+  QLineEdit* Edit(int id) const;
+  void FieldPaint(QLineEdit* edit, const FieldColours& colours, std::optional<FieldFont> font);
+  void OnDataFileSelect(int row, int index);
+  void OnVerticalScroll(int action);
+  void OnHorizontalScroll(int action);
+  void RowsShow();
+
+  CFitParamsDlg* screen_ = nullptr;
+  std::array<QComboBox*, kAnalysisRows> fileCombos_{};
+  std::array<QLabel*, kAnalysisRows> rowNumbers_{};
+  std::array<QPushButton*, kLoadConcColumns> headers_{};
+  QScrollBar* rowBar_ = nullptr;
+  QScrollBar* componentBar_ = nullptr;
+  AnalysisRowState rowState_;
+  DataFileList dataFiles_;
+};
+
+}  // namespace brunvel
