@@ -306,7 +306,7 @@ void CFitAnalyzeDialog::OnLoadConcHeader(int column, int x, int y) {
     return;
   }
   if ((click.newType != -1 && click.newType != 3) || click.newUnits != 99) ConstantRatioSet(c, screen_, comp, false);
-  LoadConcExpressionChange(screen_->Model(), comp, click.newType, click.newUnits, kControlDataSets,
+  LoadConcExpressionChange(screen_->Model(), screen_, comp, click.newType, click.newUnits, kControlDataSets,
                            LoadConcPage::kAnalysis);
   RowsShow();
   screen_->LoadConcHeadersSet();
