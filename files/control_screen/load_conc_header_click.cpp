@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "files/control_screen/load_conc_values.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 
@@ -49,24 +50,34 @@ std::string HeaderClickTrace(int column, int comp, int x, int y, const HeaderSqu
   return line;
 }
 
-void LoadConcExpressionChange(ControlScreenModel& screen, int comp, int newType, int newUnits, int cells,
-                              LoadConcPage page, const ExperimentDatabase& database) {
+void LoadConcExpressionChange(ControlScreenModel& screen, ControlScreenView* view, int comp, int newType, int newUnits,
+                              int cells, LoadConcPage page, const ExperimentDatabase& database) {
   ControlFileRecord& c = screen.record();
   if (comp < 0 || comp >= kControlComponents) return;
   const size_t k = static_cast<size_t>(comp);
+  const auto massForm = [&](int component, int cell) {
+    return page == LoadConcPage::kAnalysis ? AnalysisFieldValueGet(screen, component, cell, true, database)
+                                           : SimulateFieldValueGet(screen, component, cell, true, database);
+  };
   for (int cell = 0; cell < std::min(cells, kControlDataSets); ++cell) {
     const size_t d = static_cast<size_t>(cell);
-    const double x = page == LoadConcPage::kAnalysis ? AnalysisFieldValueGet(screen, comp, cell, true, database)
-                                                     : SimulateFieldValueGet(screen, comp, cell, true, database);
+    const double x = massForm(comp, cell);
     const double lo = CellFieldScale(screen, comp, cell, c.loadConcLo[d][k], database);
     const double hi = CellFieldScale(screen, comp, cell, c.loadConcHi[d][k], database);
+    // A ratio and a concentration convert through component A's amount in g/L.
+    const double base = massForm(0, cell);
     const bool wasRatio = c.loadConcType[d][k] == 3;
     if (newUnits != 99) c.loadConcUnits[d][k] = newUnits;
     if (newType != -1) c.loadConcType[d][k] = newType;
-    double base = NO_VALUE;
-    screen.CellFieldValueShow(-1, cell, comp, x, wasRatio, 0, &base);
+    c.loadConc[d][k] = screen.CellFieldUnscale(cell, comp, x, wasRatio, base);
     c.loadConcLo[d][k] = screen.CellFieldUnscale(cell, comp, lo, wasRatio, base);
     c.loadConcHi[d][k] = screen.CellFieldUnscale(cell, comp, hi, wasRatio, base);
+    const int row = page == LoadConcPage::kAnalysis ? cell - c.firstRow : cell;
+    const int column = comp - c.firstComponent;
+    const int rows = page == LoadConcPage::kAnalysis ? 10 : 1;
+    if (view && row >= 0 && row < rows && column >= 0 && column < 4)
+      view->TextSet(page == LoadConcPage::kAnalysis ? ControlPage::kAnalysis : ControlPage::kSimulation,
+                    kLoadConcEditBase + 4 * row + column, DoubleTextCompact(c.loadConc[d][k], 6));
   }
 }
 

@@ -39,8 +39,10 @@ std::string HeaderClickTrace(int column, int comp, int x, int y, const HeaderSqu
                              int type, int units, bool constantRatio, bool fromAnalysis);
 
 // Component comp of data sets 0..cells-1 changes to the new type (-1 kept)
-// and units (99 kept); each value and its limits keep their amount.
-void LoadConcExpressionChange(ControlScreenModel& screen, int comp, int newType, int newUnits, int cells,
-                              LoadConcPage page, const ExperimentDatabase& database = theExperimentDatabase);
+// and units (99 kept); each value and its limits keep their amount. A shown
+// value is rewritten in the page's edit (view may be null).
+void LoadConcExpressionChange(ControlScreenModel& screen, ControlScreenView* view, int comp, int newType, int newUnits,
+                              int cells, LoadConcPage page,
+                              const ExperimentDatabase& database = theExperimentDatabase);
 
 }  // namespace brunvel

@@ -133,7 +133,10 @@ CFitAnalyzeDialog::CFitAnalyzeDialog(QWidget* parent, CFitParamsDlg* screen) : Q
     grid->addWidget(RowEdit(this, kRowYOffsetEdit + k, 64), k + 1, 11);
     for (int id : {kRowFitFromEdit + k, kRowFitToEdit + k}) Edit(id)->setReadOnly(true);
   }
-  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { OnFieldEdited(edit->objectName().toInt()); });
+  }
   rowBar_ = NamedControl<QScrollBar>(this, 3095, Qt::Vertical);
   grid->addWidget(rowBar_, 1, 12, kAnalysisRows, 1);
   componentBar_ = NamedControl<QScrollBar>(this, 3096, Qt::Horizontal);
@@ -303,7 +306,7 @@ void CFitAnalyzeDialog::OnLoadConcHeader(int column, int x, int y) {
     return;
   }
   if ((click.newType != -1 && click.newType != 3) || click.newUnits != 99) ConstantRatioSet(c, screen_, comp, false);
-  LoadConcExpressionChange(screen_->Model(), comp, click.newType, click.newUnits, kControlDataSets,
+  LoadConcExpressionChange(screen_->Model(), screen_, comp, click.newType, click.newUnits, kControlDataSets,
                            LoadConcPage::kAnalysis);
   RowsShow();
   screen_->LoadConcHeadersSet();
@@ -332,13 +335,15 @@ void CFitAnalyzeDialog::OnBrowse() {
   const std::tm written = FileModifiedTimeGet(*path);
   std::tm copy = written;
   DataFileEntry entry = BrowsedFileEntry(*path, n, static_cast<int64_t>(std::mktime(&copy)));
-  for (DataFileEntry& other : dataFiles_.entries)
-    other.file->dataSetMask = static_cast<int32_t>(static_cast<uint32_t>(other.file->dataSetMask) & ~(1u << n));
   if (!dataFiles_.Append(entry)) {
     CoreMessageShow(PromptIcon::Error, "The list of data files is full (" + std::to_string(kMaxDataFiles) +
                                            " files); this file cannot be added.");
     return;
   }
+  // Row n lists only its browsed file.
+  for (DataFileEntry& other : dataFiles_.entries)
+    if (other.file != entry.file)
+      other.file->dataSetMask = static_cast<int32_t>(static_cast<uint32_t>(other.file->dataSetMask) & ~(1u << n));
   rowState_.listsFolder[static_cast<size_t>(n)] = false;
   const int row = n - c.firstRow;
   if (row >= 0 && row < kAnalysisRows) {
@@ -374,6 +379,34 @@ void CFitAnalyzeDialog::DataSetDelete(int row) {
   ColoursRefresh();
 }
 
+void CFitAnalyzeDialog::OnFieldEdited(int id) {
+  const std::optional<FieldAt> at = FieldOf(id);
+  if (!at || !Edit(id)->hasFocus()) return;
+  ControlFileRecord& c = screen_->Record();
+  if (at->field == AnalysisField::kLoadConc) {
+    const int row = at->cell - c.firstRow;
+    if (at->cell == 0 && at->comp > 0 && c.constantRatio[static_cast<size_t>(at->comp)]) {
+      c.loadConc[0][static_cast<size_t>(at->comp)] = TextToDouble(Edit(id)->text().toStdString());
+      ConstantRatioSet(c, screen_, at->comp, true);
+    }
+    if (c.masterCell[static_cast<size_t>(at->cell)] < 0) {
+      // The chain's shown members show the head's four values.
+      for (int member = at->cell + 1; member < kControlDataSets && c.masterCell[static_cast<size_t>(member)] >= 0; ++member) {
+        const int memberRow = member - c.firstRow;
+        if (memberRow < 0 || memberRow >= kAnalysisRows) continue;
+        for (int j = 0; j < kLoadConcColumns; ++j) {
+          QLineEdit* target = Edit(kRowLoadConcEdit + 4 * memberRow + j);
+          const QSignalBlocker blocker(target);
+          target->setText(Edit(kRowLoadConcEdit + 4 * row + j)->text());
+        }
+      }
+    }
+  }
+  screen_->Model().FocusedFieldCheck();
+  if (at->field == AnalysisField::kLoadConc) screen_->Model().ParamLimitsRefresh(at->comp > 0 ? 7 : 6);
+  if (at->field == AnalysisField::kYOffset) screen_->Model().ParamLimitsRefresh(2);
+}
+
 void CFitAnalyzeDialog::OnDataFileSelect(int row, int index) {
   if (!screen_) return;
   ControlFileRecord& c = screen_->Record();
@@ -388,8 +421,16 @@ void CFitAnalyzeDialog::OnDataFileSelect(int row, int index) {
   }
   DataFileTake(c, dataFiles_, rowState_, cell, index);
   screen_->RunTypeCheck(cell, false);
-  c.scansToFit[static_cast<size_t>(cell)].Clear();
+  ControlBitSet& scans = c.scansToFit[static_cast<size_t>(cell)];
+  scans.Clear();
   if (cell == c.numDataSets) ++c.numDataSets;
+  // Every scan the file does not mark as bad is fitted.
+  if (const CellScanData2* run = c.cellRun[static_cast<size_t>(cell)].get()) {
+    scans.bitCount = static_cast<int32_t>(run->scans.size());
+    scans.words.assign((run->scans.size() + 31) / 32, 0u);
+    for (size_t s = 0; s < run->scans.size(); ++s)
+      if (!run->cellInfo.badScanSet.count(static_cast<int16_t>(s))) scans.words[s / 32] |= 1u << (s % 32);
+  }
   DataSetDefaultLimitsSet(screen_->Model(), cell);
   screen_->Model().ParamLimitsRefresh(c.numDataSets == 1 ? 26 : 27);
   ColoursRefresh();

@@ -77,6 +77,10 @@ class CFitAnalyzeDialog : public QWidget {
   QLineEdit* Edit(int id) const;
   void FieldPaint(QLineEdit* edit, const FieldColours& colours, std::optional<FieldFont> font);
   void OnDataFileSelect(int row, int index);
+  // Typing in a field that has the focus: loading concentrations spread a
+  // constant ratio and a chain head's values; every field re-checks the
+  // model's relations.
+  void OnFieldEdited(int id);
   void OnVerticalScroll(int action);
   void OnHorizontalScroll(int action);
   void RowsShow();

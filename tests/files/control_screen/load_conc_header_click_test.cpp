@@ -10,6 +10,7 @@ namespace {
 
 using testing::ControlTestModel;
 using testing::ControlTestPreferences;
+using testing::FakeControlView;
 
 TEST(LoadConcHeaderClick, SquaresAndDecisions) {
   const HeaderSquares squares = HeaderSquaresFor(80, 34);
@@ -66,18 +67,42 @@ TEST_F(LoadConcConversionTest, UnitsChangeKeepsTheAmount) {
   c.loadConc[1][1] = 2e-5;
   c.loadConcLo[0][1] = 1e-6;
   c.loadConcHi[0][1] = 1e-3;
-  LoadConcExpressionChange(screen_, 1, -1, 0, 3, LoadConcPage::kAnalysis);
+  LoadConcExpressionChange(screen_, nullptr, 1, -1, 0, 3, LoadConcPage::kAnalysis);
   EXPECT_NEAR(c.loadConc[0][1], 0.5, 1e-12);
   EXPECT_NEAR(c.loadConc[1][1], 1.0, 1e-12);
   EXPECT_NEAR(c.loadConcLo[0][1], 0.05, 1e-12);
   EXPECT_NEAR(c.loadConcHi[0][1], 50.0, 1e-9);
   EXPECT_EQ(c.loadConcUnits[2][1], 0);
   // And back: mol/L -> g/L -> mol/L is the identity.
-  LoadConcExpressionChange(screen_, 1, -1, 1, 3, LoadConcPage::kAnalysis);
+  LoadConcExpressionChange(screen_, nullptr, 1, -1, 1, 3, LoadConcPage::kAnalysis);
   EXPECT_NEAR(c.loadConc[0][1], 1e-5, 1e-17);
   EXPECT_NEAR(c.loadConc[1][1], 2e-5, 1e-17);
   EXPECT_NEAR(c.loadConcLo[0][1], 1e-6, 1e-18);
   EXPECT_NEAR(c.loadConcHi[0][1], 1e-3, 1e-15);
+}
+
+TEST_F(LoadConcConversionTest, TypeChangeKeepsTheAmount) {
+  // A at 2 g/L (20000 g/mol, 1e-4 mol/L); B at 1e-5 mol/L is the molar ratio 0.1.
+  ControlFileRecord& c = screen_.record();
+  c.loadConcUnits[0][0] = 0;
+  c.loadConc[0][0] = 2.0;
+  c.loadConc[0][1] = 1e-5;
+  LoadConcExpressionChange(screen_, nullptr, 1, 3, 99, 1, LoadConcPage::kAnalysis);
+  EXPECT_EQ(c.loadConcType[0][1], 3);
+  EXPECT_NEAR(c.loadConc[0][1], 0.1, 1e-12);
+  LoadConcExpressionChange(screen_, nullptr, 1, 0, 99, 1, LoadConcPage::kAnalysis);
+  EXPECT_NEAR(c.loadConc[0][1], 1e-5, 1e-17);
+  // The same with A entered as 1e-4 mol/L, and the ratio shown in the page's edit.
+  FakeControlView view;
+  screen_.ViewSet(&view);
+  view.texts[{ControlPage::kScreen, 1312}] = "20000";
+  view.texts[{ControlPage::kScreen, 1313}] = "50000";
+  view.texts[{ControlPage::kAnalysis, 2800}] = "1e-4";
+  view.texts[{ControlPage::kAnalysis, 2801}] = "1e-5";
+  c.loadConcUnits[0][0] = 1;
+  LoadConcExpressionChange(screen_, &view, 1, 3, 99, 1, LoadConcPage::kAnalysis);
+  EXPECT_NEAR(c.loadConc[0][1], 0.1, 1e-12);
+  EXPECT_EQ((view.texts[{ControlPage::kAnalysis, 2801}]), "0.1");
 }
 
 }  // namespace

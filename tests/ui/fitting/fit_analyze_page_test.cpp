@@ -239,3 +239,53 @@ TEST_F(FitAnalyzePageTest, DeleteKeyRemovesADataSet) {
 
 }  // namespace
 }  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST_F(FitAnalyzePageTest, BrowsedFileTakesTheNextDataSet) {
+  DataSetsFill(1);
+  screen_->ShowControlData();
+  CellScanData2 run = testruns::SingleWavelengthRun();
+  CellDataWriteRequest request = testruns::Request(false);
+  std::string error;
+  const std::filesystem::path other = dir_ / "elsewhere";
+  std::filesystem::create_directories(other);
+  ASSERT_TRUE(CellDataFileWrite(request, run, run, (other / "browsed.abr").string(), error)) << error;
+  answerer_.nextFileAnswer((other / "browsed.abr").string());
+  Page().OnBrowse();
+  ControlFileRecord& c = screen_->Record();
+  EXPECT_EQ(c.numDataSets, 2);
+  EXPECT_EQ(c.cellFile[1].baseName, "browsed");
+  EXPECT_EQ(Child<QComboBox>(Page(), 1173)->currentText(), "browsed.abr");
+  EXPECT_FALSE(Page().RowState().listsFolder[1]);
+  EXPECT_EQ(Page().DataFiles().ForDataSet(1).size(), 1u);
+  EXPECT_EQ(Page().DataFiles().ForDataSet(0).size(), 0u);
+  ASSERT_TRUE(c.cellRun[1]);
+  EXPECT_EQ(c.scansToFit[1].bitCount, static_cast<int32_t>(c.cellRun[1]->scans.size()));
+}
+
+}  // namespace
+}  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+TEST_F(FitAnalyzePageTest, TypingIntoAChainHeadShowsInItsMembers) {
+  DataSetsFill(3);
+  ControlFileRecord& c = screen_->Record();
+  c.masterCell[1] = c.masterCell[2] = 0;
+  screen_->ShowControlData();
+  Page().show();
+  Settle();
+  QLineEdit* head = Edit(2801);
+  head->setFocus();
+  head->selectAll();
+  QTest::keyClicks(head, "0.5");
+  Settle();
+  EXPECT_EQ(Edit(2801 + 4)->text(), "0.5");
+  EXPECT_EQ(Edit(2801 + 8)->text(), "0.5");
+}
+
+}  // namespace
+}  // namespace brunvel
