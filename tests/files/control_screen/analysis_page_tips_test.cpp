@@ -114,7 +114,6 @@ TEST_F(LoadConcTipTest, MolarAndWeightValues) {
 
 TEST_F(LoadConcTipTest, OneComponentIsAllOfTheWeight) {
   Use({"A"}, {0}, {{4, "M"}});
-  ControlFileRecord& c = screen_.record();
   MolPar(0, 0, 1000.0);
   view_.texts[{ControlPage::kAnalysis, 2800}] = "3";
   const double total = LoadConcTotal(screen_, 0, LoadConcPage::kAnalysis, kNoDatabase);
