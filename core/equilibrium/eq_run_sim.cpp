@@ -83,7 +83,7 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
   t.extCoeff = EXTCOEFF;
   t.yOffset = yOffset;
   for (int32_t j = 1; j <= n; ++j)
-    t.load[static_cast<size_t>(j - 1)] = COMMON_CONCENTRATIONL::CONCLOAD(j, iRun) / COMMON_SPECIES::MOLARMASS(j);
+    t.load[static_cast<size_t>(j - 1)] = COMMON_CONCENTRATIONL::CONCLOAD(j, iRun);
 
   CANDNLOGSTEP(iRun) = nPoints / 10;
   IRADFIRST(iRun) = NearestIndex(&RADIUSGRID(1, iRun), nPoints, rM);

@@ -10,7 +10,8 @@ namespace EQUILIBRIUMRUNSIMULATE {
 // in increasing order, after EQRUNSIM_EVALUATIONSETUP of the evaluation:
 // S2D(1..NSPECIES) = R·T/(M·∂ρ/∂c), cm²/s²; EXTCOEFF(j, w) in L/g with leading
 // dimension NSPECIES; omSq in rad²/s²; rM, rB in cm. The loading
-// concentrations CONCLOAD(·, iRun) are in g/L; the simulation works in mol/L.
+// concentrations CONCLOAD(·, iRun) are in mol/L, as the species step leaves
+// them for an equilibrium fit; the simulation works in mol/L.
 // Writes the run's columns of the simulator tables, CTOT(iRun) in g/L, the
 // signal SCANSEQHAT(i, w, 1, iRun) (allocated by the caller) and, for a
 // simulation, CM(·, ·, iRun); failures are posted as status texts.

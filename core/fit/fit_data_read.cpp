@@ -36,6 +36,7 @@
 #include "core/output/report_lines.h"
 #include "core/output/report_texts.h"
 #include "core/fit/fit_log_lines.h"
+#include "core/fit/loadconc_units.h"
 #include "core/fit/run_fit_arrays.h"
 #include "core/fit/scan_resampling.h"
 #include "core/fit/simulation_output_prepare.h"
@@ -237,29 +238,6 @@ void RunParametersAdd(int32_t run) {
   }
 }
 
-// The loading concentrations of the run in the units the fit works in; the
-// equilibrium calculator and equilibrium fits keep each species' loading value.
-void LoadingConcentrationUnitsSet(int32_t run) {
-  const auto& table = COMMON_PARAMETERS::PARAMTABLE;
-  const bool calculator = FITINFO::EQUILCALCULATOR != 0;
-  const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
-  for (int32_t c = 1; c <= std::min(COMMON_SPECIES::NCOMPONENTS, brunvel::kMaxComponents); ++c) {
-    const int32_t species = COMPONENT_SPECIES(c);
-    if (species < 1 || species > brunvel::kMaxSpecies) continue;
-    const int32_t p = COMMON_PARAMETERS::PARAMINDEX(7, run, species);
-    if (p < 1 || !table.allocated() || p > table.size()) continue;
-    const int32_t givenUnits = DATAXFERCONTROL::XF_LOADCONCUNITS(run, c);
-    if (calculator) {
-      LOADCONCUNITS_SWITCH(p, 1, true);
-    } else if (equilibrium) {
-      LOADCONCUNITS_SWITCH(p, table(p).CALCTYPE != 0 ? givenUnits : 0, false);
-    } else {
-      LOADCONCUNITS_SWITCH(p, DATAXFERCONTROL::XF_LOADCONCCALCTYPE(run, c) == 3 ? givenUnits : 0, false);
-    }
-    if (calculator || equilibrium) COMMON_PARAMETERS::SPECIESLOADCONC(species, run) = table(p).VALUE;
-  }
-}
-
 void ReportLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) REPORTLINE(-1, line);
 }
@@ -350,7 +328,7 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
       if (words[0] != 0 && status[0] == 0) status = words;
     }
     PARAMINDEX_BUILD();
-    LoadingConcentrationUnitsSet(run);
+    brunvel::LOADCONC_UNITSAPPLY(run);
 
     // The header that sized the arrays must still describe the file.
     const int32_t read = RUNINFO::NSCANS(run);
@@ -358,8 +336,11 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
       status = {1, run, 0, CELLDATA::kFetchTooManyScans};
       return;
     }
+    // The simulators and the minimum files work on the run's fitted
+    // wavelengths, as the fit arrays are laid out.
+    RUNINFO::NWAVELENGTHS(run) = RUNINFO::NWL(run);
     // A file changed since the sizing may hold longer scans than the arrays.
-    bool beyond = RUNINFO::NWAVELENGTHS(run) > std::max<int32_t>(SCANDATA::MAXWAVELENGTHS, 1);
+    bool beyond = RUNINFO::NWL(run) > std::max<int32_t>(SCANDATA::MAXWAVELENGTHS, 1);
     for (int32_t s = 1; s <= read && !beyond; ++s) beyond = RUNINFO::NPOINTSEXP(s, run) > SCANDATA::MAXRADII;
     if (beyond) {
       status = {1, run, 0, CELLDATA::kFetchTooManyPoints};

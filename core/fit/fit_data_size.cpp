@@ -67,7 +67,7 @@ bool RunSummariesRead(int32_t& status, int32_t& fitRangePoints, CELLDATA::CELLDA
     fitRangePoints = std::max(fitRangePoints, summary.MENISCUSTOBASE);
     SCANDATA::MAXSCANS = std::max(SCANDATA::MAXSCANS, summary.NTIMES);
     SCANDATA::MAXRADII = std::max(SCANDATA::MAXRADII, summary.MAXPOINTS);
-    SCANDATA::MAXWAVELENGTHS = std::max(SCANDATA::MAXWAVELENGTHS, RUNINFO::NWAVELENGTHS(run));
+    SCANDATA::MAXWAVELENGTHS = std::max(SCANDATA::MAXWAVELENGTHS, RUNINFO::NWL(run));
   }
   return true;
 }
@@ -112,6 +112,19 @@ void RunTablesAllocate() {
   Allocate(SCANDATA::SIM, 6, "SIM", FITINFO::RRSIZE, wavelengths, SCANDATA::MAXSCANS, runs);
 }
 
+// The column of every run into which the fetch copies the run's wavelengths
+// to read (WLFITTEMP), as long as the longest list; without it no point of a
+// run would be read.
+void WavelengthFlagsAllocate(int32_t runs) {
+  int64_t entries = std::max(SCANDATA::MAXWAVELENGTHS, 1);
+  const auto& lists = RUNINFO::WLFITTEMP;
+  if (lists.allocated())
+    for (int64_t run = lists.lbound(1); run <= lists.ubound(1); ++run)
+      if (lists(run).WAVELENGTHS.allocated()) entries = std::max(entries, lists(run).WAVELENGTHS.size());
+  Release(RUNINFO::WAVELENGTHFLAGS, 1201);
+  Allocate(RUNINFO::WAVELENGTHFLAGS, 63, "WAVELENGTHFLAGS", entries, runs);
+}
+
 // The run reading's buffers: radius (point, scan), value and weight (point,
 // wavelength, scan); a simulation builds its runs without them.
 void ReadBuffersAllocate(int32_t pointsPerScan) {
@@ -125,6 +138,7 @@ void ReadBuffersAllocate(int32_t pointsPerScan) {
   Allocate(CELLDATA::Y_XL, 8, "y_xl", pointsPerScan, wavelengths, scans);
   Allocate(CELLDATA::W_XL, 9, "w_xl", pointsPerScan, wavelengths, scans);
   const int32_t runs = SCANDATA::MAXRUNS;
+  WavelengthFlagsAllocate(runs);
   bool anySyntheticBoundary = false;
   for (int32_t run = 1; run <= runs; ++run) anySyntheticBoundary |= RUNINFO::SBSTART(run) != 0;
   if (anySyntheticBoundary) SBDataAllocate(pointsPerScan, runs);

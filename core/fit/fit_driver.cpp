@@ -31,7 +31,10 @@
 #include "core/data/text/core_texts.h"
 #include "core/data/text/text_formats.h"
 #include "core/data/text/xml_element_writer.h"
+#include "core/chemistry/equilibrium_calc.h"
+#include "core/fit/extcoeff_listing.h"
 #include "core/fit/fit_data_read.h"
+#include "core/fit/loadconc_units.h"
 #include "core/fit/fit_runner.h"
 #include "core/fit/fstatistics_entry.h"
 #include "core/fit/minimiser_records.h"
@@ -142,6 +145,8 @@ void DebugFilesOpen() {
 void FitPreparation() {
   if (FITINFO::EQUILIBRIUMFIT == 0) SCANDATA::MAXRADII = SCANDATA::MAXSCANS = SCANDATA::MAXRUNS = -1;
   FITRUNNER::RUNCRITERION = 0.0;
+  CLAVERIEINFO::NBADSTEPS = 0;
+  CLAVERIEINFO::NHALVETIMESTEP = 0;
   FITRUNNER::RUNITERATIONS = 0;
   FITPROGRESS::FitIterationCounter = 0;
   std::fill_n(KINETICS::KINTERRORCOUNT.data(), KINETICS::KINTERRORCOUNT.size(), 0);
@@ -219,7 +224,8 @@ std::string ElapsedText(Clock::time_point start) {
 
 // One fit: data, model, set-up, minimisation, F-statistics. True when the
 // minimisation ran (its results are to be reported).
-bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fstat, bool& fstatDone) {
+bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fstat, bool& fstatDone,
+            bool& modelRefused) {
   OBJECTIVE::PARAMLIMITCHECK = 1;
   FitStartLines();
   if (!FitDataGet(k)) {
@@ -231,9 +237,11 @@ bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fs
   REPORTMODEL(firstFit ? 1 : 0, modelStatus);
   if (modelStatus != 0) {
     Stop();
+    modelRefused = true;
     return false;
   }
   FITDRIVER::FITNUMBER = k;
+  ExtCoeffListingWrite();
   if (FIT_SETUP(k, FITINFO::FITMETHOD) != 0) {
     Stop();
     return false;
@@ -256,8 +264,9 @@ bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fs
   return true;
 }
 
-// The loop over the fits of the run; the report closed.
-void FitsRun() {
+// The loop over the fits of the run; the report closed. False when the model
+// refused a fit (its reason is on the fit screen).
+bool FitsRun() {
   FitPreparation();
   const Clock::time_point start = Clock::now();
   int32_t totalIterations = 0;
@@ -265,9 +274,10 @@ void FitsRun() {
   MultiFitSummary summary;
   FStatResults fstat;
   bool fstatDone = false;
+  bool modelRefused = false;
   for (int32_t k = 1; k <= fits; ++k) {
     const bool firstFit = k == 1;
-    const bool ran = FitRun(k, firstFit, totalIterations, fstat, fstatDone);
+    const bool ran = FitRun(k, firstFit, totalIterations, fstat, fstatDone, modelRefused);
     if (ran) {
       // The report shows the best run: its vector becomes the current one and
       // the records' best values, once a run has been kept.
@@ -298,6 +308,19 @@ void FitsRun() {
   if (fstatDone) FStatisticsSectionWrite(ResidualCountOfRuns(), fstat);
   REPORTCONTROLPARAMETERS();
   REPORTLINE(-2, "");
+  return !modelRefused;
+}
+
+// The equilibrium calculator: one mixture of run 1 brought to equilibrium, its
+// rows on the fit screen's status table.
+void EquilibriumCalculatorRun() {
+  EQUILIBRIUMSOLVERS::SPECIESARRAYSINIT();
+  LOADCONC_UNITSAPPLY(1);
+  EQUILIBRIUMSOLVERS::SPECIESKCALC();
+  int32_t solved = 0;
+  std::array<double, kMaxSpecies> factors{};
+  factors.fill(1.0);
+  EQUILIBRIUMSOLVERS::EQUILIBRIUMCALC(1, 20000000, 1, 1, factors.data(), solved);
 }
 
 }  // namespace
@@ -311,11 +334,6 @@ std::string HandOverStatusText(int32_t status, const std::string& message) {
 
 void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status) {
   const OutputsClosing closing;
-  if (eqcalc != 0) {
-    StatusText("The equilibrium calculator is not available in this version of Brunvel");
-    status = 1;
-    return;
-  }
   StartUp(path, eqcalc, kincalc);
   int32_t handOver = 0;
   std::string message;
@@ -328,11 +346,16 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
   // A failure here is kept in the unit table's open failures.
   DebugFilesOpen();
   if (UnitOpenFailuresReported(status)) return;
+  if (eqcalc != 0) {
+    EquilibriumCalculatorRun();
+    status = 0;
+    return;
+  }
   REPORTHEADER(OUTPUTNAMES::CONTROLFILEPATH.trimmed());
   REPORTDATASETS();
   EQUILIBRIUMSOLVERS::SPECIESARRAYSINIT();
-  FitsRun();
-  status = Stopped() ? -1 : 0;
+  const bool modelAccepted = FitsRun();
+  status = !modelAccepted ? FITDRIVER::kModelRefusedStatus : Stopped() ? -1 : 0;
   UnitOpenFailuresReported(status);
   SyncWait();
   RUNINFO::WLFITTEMP_FREE(0);

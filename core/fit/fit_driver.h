@@ -16,17 +16,20 @@ inline int32_t FITNUMBER = 0;
 inline int32_t RUNSTATUSLINES = 6;
 // The status of a run whose logs or debug files could not be opened.
 inline constexpr int32_t kUnitOpenFailureStatus = 30;
+// The status of a run whose model refused a fit (REPORTMODEL's reason shown).
+inline constexpr int32_t kModelRefusedStatus = 31;
 }  // namespace FITDRIVER
 
 namespace brunvel {
 
 // Runs the control file at path (at most 260 characters used). eqcalc 1: the
-// equilibrium calculator, which this driver does not run (status 1 at once);
-// kincalc 1: the kinetic calculator. status: 0 complete; -1 stopped (by the
-// user, or by an error during the fits whose message is on the fit screen);
-// above 0 the control file was not handed over (FITLOGWRITE's code, its text
-// on the fit screen), or kUnitOpenFailureStatus when a log or debug file
-// could not be opened. Every unit is closed and the XML log's elements ended
+// equilibrium calculator (one solve of run 1's mixture, status 0 at once, no
+// report); kincalc 1: the kinetic calculator. status: 0 complete; -1 stopped
+// (by the user, or by an error while reading, setting up or running a fit,
+// whose message is on the fit screen); above 0 the control file was not
+// handed over (FITLOGWRITE's code, its text on the fit screen),
+// kUnitOpenFailureStatus when a log or debug file could not be opened, or
+// kModelRefusedStatus when the model refused a fit. Every unit is closed and the XML log's elements ended
 // on every return.
 void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status);
 

@@ -47,11 +47,15 @@ std::span<double> Vector(FixedArray<double, Dim1(kMaxFitParameters)>& v) {
 // The nearest integer, halves away from zero.
 int64_t Nearest(double value) { return static_cast<int64_t>(std::lround(value)); }
 
-void Seed() {
+// A fixed seed is moved on by the fit number: one seed for every fit would
+// give every Monte Carlo replicate the same noise and every bootstrap subset
+// the same points (a series without spread). Fit 1 takes the seed itself.
+void Seed(int32_t fit) {
   if (FITINFO::DEVELOPEROPTIONS(kSeedOption) != 0) {
     const auto high = static_cast<uint32_t>(Nearest(FITINFO::DEVELOPERPARAMS(2)));
     const auto low = static_cast<uint32_t>(Nearest(FITINFO::DEVELOPERPARAMS(3)));
-    SeedUniformRandom((static_cast<uint64_t>(high) << 32) | low);
+    const uint64_t step = static_cast<uint64_t>(std::max(fit, 1) - 1) * 0x9E3779B97F4A7C15ULL;
+    SeedUniformRandom(((static_cast<uint64_t>(high) << 32) | low) + step);
   } else {
     SeedUniformRandom(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   }
@@ -113,7 +117,7 @@ FitMinimisers FitMinimisersOfCore() {
 }
 
 int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, const FitMinimisers& minimisers) {
-  Seed();
+  Seed(fit);
   FITINFO::NPERTURBMIN = DATAXFERCONTROL::XF_PERTURBMIN;
   FITINFO::NPERTURBMAX = DATAXFERCONTROL::XF_PERTURBMAX;
   FITINFO::FNFRACTCHGPERTURB = DATAXFERCONTROL::XF_PERTURBFRACTCHG;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_data_arrays.h"
@@ -185,7 +186,7 @@ MinimumFileReadResult MINIMUMFILE_READ(const int32_t& iFit) {
       lo = std::min(lo, RUNINFO::NSTART(s, run));
       hi = std::max(hi, RUNINFO::NCUTOFF(s, run));
     }
-    const int32_t nwl = RUNINFO::NWAVELENGTHS(run);
+    const int32_t nwl = RUNINFO::NWL(run);
     const bool fits = values.allocated() && run <= values.extent(4) && n <= values.extent(3) &&
                       nwl <= values.extent(2) &&
                       (hi < lo || (lo >= 1 && hi <= std::min<int64_t>(values.extent(1), SCANDATA::MAXRADII)));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
@@ -43,7 +44,7 @@ std::span<const double> RadiiOf(int32_t curve, int32_t run) {
 void ReadScansList(const RunDataListing& listing, int32_t run) {
   if (!listing.enabled) return;
   for (int32_t s = 1; s <= RUNINFO::NSCANS(run); ++s) {
-    for (int32_t w = 1; w <= RUNINFO::NWAVELENGTHS(run); ++w) {
+    for (int32_t w = 1; w <= RUNINFO::NWL(run); ++w) {
       RunDataListingWrite(listing,
                           "Scan data for fit " + std::to_string(listing.fit) + " run " + std::to_string(run) +
                               " scan " + std::to_string(s) + " wavelength " + std::to_string(w),
@@ -101,7 +102,7 @@ void RunPointRangeSet(int32_t run, int32_t curve, double lo, double hi) {
 void EquilibriumRunArraysBuild(int32_t run, double lo, double hi, const RunDataListing& listing) {
   ReadScansList(listing, run);
   const int32_t scans = RUNINFO::NSCANS(run);
-  const int32_t wavelengths = RUNINFO::NWAVELENGTHS(run);
+  const int32_t wavelengths = RUNINFO::NWL(run);
   for (int32_t s = 1; s <= scans; ++s) {
     const int32_t n = RUNINFO::NPOINTSEXP(s, run);
     if (n < 1) continue;
@@ -133,7 +134,7 @@ void VelocityRunArraysBuild(int32_t run, double lo, double hi, brunvel::Allocata
                             brunvel::AllocatableArray<float, 3>& weight, const RunDataListing& listing) {
   ReadScansList(listing, run);
   const int32_t pairs = std::min(RUNINFO::NSCANS(run) / 2, brunvel::kMaxScanPairs);
-  const int32_t wavelengths = RUNINFO::NWAVELENGTHS(run);
+  const int32_t wavelengths = RUNINFO::NWL(run);
   const int64_t rows = signal.extent(1);
   // First half: the signals and weights as read, the pairs' radii and ranges.
   for (int32_t p = 1; p <= pairs; ++p) {

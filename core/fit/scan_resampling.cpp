@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/data/numerics/normal_deviates.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_info.h"
@@ -50,7 +51,7 @@ void ScanResampler::resample(int32_t iFit, int32_t run, int32_t scan) {
     order_.clear();
     for (int32_t k = 1; k <= n; ++k) order_.insert(order_.end(), static_cast<size_t>(counts_[static_cast<size_t>(k - 1)]), k);
     if (CLAVERIEINFO::DEBUGOUTPUTENABLED(28) != 0) {
-      for (int32_t w = 1; w <= RUNINFO::NWAVELENGTHS(run); ++w) DrawsList(iFit, scan, w, counts_);
+      for (int32_t w = 1; w <= RUNINFO::NWL(run); ++w) DrawsList(iFit, scan, w, counts_);
     }
     column_.resize(static_cast<size_t>(n));
     // Each column is built from the old values before it is written back.
@@ -59,7 +60,7 @@ void ScanResampler::resample(int32_t iFit, int32_t run, int32_t scan) {
       for (int32_t j = 1; j <= n; ++j) at(j) = column_[static_cast<size_t>(j - 1)];
     };
     replace([&](int32_t j) -> float& { return CELLDATA::R_XL(j, scan); });
-    for (int32_t w = 1; w <= RUNINFO::NWAVELENGTHS(run); ++w) {
+    for (int32_t w = 1; w <= RUNINFO::NWL(run); ++w) {
       replace([&](int32_t j) -> float& { return CELLDATA::Y_XL(j, w, scan); });
       replace([&](int32_t j) -> float& { return CELLDATA::W_XL(j, w, scan); });
     }

@@ -12,7 +12,7 @@ namespace FITDATA {
 class ScanResampler {
  public:
   // Resamples scan `scan` of the read buffers (R_XL, Y_XL, W_XL) with its
-  // NPOINTSEXP(scan, run) points and NWAVELENGTHS(run) wavelengths, drawing
+  // NPOINTSEXP(scan, run) points and NWL(run) wavelengths, drawing
   // from the calling thread's UniformRandom; a scan without points is left
   // alone. Writes the subset line to the general log and, with debug output
   // 28 on, the points drawn to its listing.

@@ -87,7 +87,7 @@ class EqRunSim : public ::testing::Test {
     Term(1, 1, Frac(1), {}, {});
     COMMON_SPECIES::MOLARMASS(1) = kM1;
     TablesBuild();
-    COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoadGPerL;
+    COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoadGPerL / kM1;  // the simulator works in mol/L
     s2d_ = {kR * kT / (kM1 * kBuoyancy)};
     ext_ = {1.2, 0.4};  // (species, wavelength)
     Simulate(2);
@@ -163,7 +163,7 @@ TEST_F(EqRunSim, IdealMonomerDimerMeetsTheConservationQuadratic) {
   COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
   TablesBuild();
   const double cLoadGPerL = 0.8, cLoad = cLoadGPerL / kM1;
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoadGPerL;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoad;
   COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
   s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
   ext_ = {1.0, 1.0};
@@ -191,8 +191,8 @@ TEST_F(EqRunSim, DimerProfileHoldsTheMassActionLawAtEveryPoint) {
   COMMON_SPECIES::MOLARMASS(1) = kM1;
   COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
   TablesBuild();
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.3;
-  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.3;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.3 / kM1;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.3 / (2.0 * kM1);
   s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
   ext_ = {1.0, 1.0};
   FITINFO::SIMULATION = 1;
@@ -274,7 +274,7 @@ TEST_F(EqRunSim, NonFiniteConcentrationPostsDivergenceAndLeavesTheSignal) {
   Term(1, 1, Frac(1), {}, {});
   COMMON_SPECIES::MOLARMASS(1) = kM1;
   TablesBuild();
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.5;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.5 / kM1;
   s2d_ = {INFINITY};
   ext_ = {1.0};
   FITSTATUS::FITSTATUSSET("");
@@ -312,7 +312,7 @@ TEST_F(EqRunSim, RunsSimulatedInParallelEqualSerialOnes) {
   SingleSpeciesRun(0.5);  // sets the model up; run kRun serially
   constexpr int32_t kOther = kRun + 1;
   for (int32_t k = 1; k <= kPoints; ++k) RADIUSGRID(k, kOther) = RADIUSGRID(k, kRun);
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kOther) = 0.3;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kOther) = 0.3 / kM1;
   const double tempC = kT - 273.15, rpm = 20000.0, scanTime = 0.0;
   auto simulate = [&](int32_t run) {
     EQRUNSIM(run, kPoints, s2d_.data(), 2, tempC, kOmSq, ext_.data(), kYOffset, kMeniscus, kBase, rpm, &scanTime);
@@ -465,7 +465,7 @@ TEST_F(EqRunSimListings, SignalBySpeciesRowsAddUpToTheSignal) {
   COMMON_SPECIES::MOLARMASS(1) = kM1;
   COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
   TablesBuild();
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.8;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.8 / kM1;
   COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
   s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
   ext_ = {1.1, 0.9};
@@ -506,7 +506,7 @@ TEST_F(EqRunSimListings, VerificationListingRecoversTheProfileTheConstantAndTheA
   COMMON_SPECIES::MOLARMASS(1) = kM1;
   COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
   TablesBuild();
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.8;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.8 / kM1;
   COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
   s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
   ext_ = {1.0, 1.0};

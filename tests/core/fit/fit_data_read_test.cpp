@@ -92,7 +92,7 @@ class FitDataRead : public ::testing::Test {
     DATAXFERCONTROL::XF_DCDTINMIN.COUNT = 0;
     DATAXFERCONTROL::XF_DATATYPE = 'R';
     for (int32_t run = 1; run <= 3; ++run) {
-      RUNINFO::NWAVELENGTHS(run) = 1;
+      RUNINFO::NWL(run) = 1;
       RUNINFO::SBSTART(run) = 0;
       RUNINFO::cellWeight(run) = {};
     }

@@ -62,7 +62,7 @@ class FitDataSize : public ::testing::Test {
     SCANDATA::DCDTSAVECONC.deallocate();
     SCANDATA::DECONSPECIES.deallocate();
     for (int32_t run = 1; run <= 3; ++run) {
-      RUNINFO::NWAVELENGTHS(run) = 0;
+      RUNINFO::NWL(run) = 0;
       RUNINFO::SBSTART(run) = 0;
     }
     RUNINFO::NRUNS = 1;
@@ -78,7 +78,7 @@ class FitDataSize : public ::testing::Test {
     summary.FLAGS = equilibrium ? 1 : 0;
     files_["run" + std::to_string(run)] = summary;
     RUNINFO::CELLDATAFILEPATH(run) = "run" + std::to_string(run);
-    RUNINFO::NWAVELENGTHS(run) = 1;
+    RUNINFO::NWL(run) = 1;
     RUNINFO::NRUNS = run;
   }
 
@@ -130,7 +130,7 @@ TEST_F(FitDataSize, ExtentsAreTheLargestOfAllRuns) {
   AddRun(1, 6, 40, false, 30);
   AddRun(2, 10, 25, false, 20);
   AddRun(3, 4, 50, false, 12);
-  RUNINFO::NWAVELENGTHS(2) = 3;
+  RUNINFO::NWL(2) = 3;
   const Sized s = Size();
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.fitRangePoints, 30);

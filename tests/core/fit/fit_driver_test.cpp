@@ -1,10 +1,14 @@
 // The fit driver's ways out: a control file that is not handed over, a run
-// whose cell data cannot be read, the refused equilibrium calculator; each
-// with its status, its text on the fit screen and every unit closed.
+// whose cell data cannot be read, a log that cannot be opened, the equilibrium
+// calculator's one solve; each with its status, its text on the fit screen and
+// every unit closed. Also the extinction-coefficient debug listing.
 #include "core/fit/fit_driver.h"
+
+#include "core/fit/extcoeff_listing.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -14,13 +18,17 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/model_records.h"
+#include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
+#include "core/data/records/species_records.h"
+#include "core/chemistry/equilibrium_slot.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/output/fit_log.h"
 #include "core/output/report_document.h"
 #include "core/output/report_lines.h"
+#include "tests/core/chemistry/equilibrium_models.h"
 #include "tests/core/output/velocity_fit_handover.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
@@ -107,10 +115,62 @@ TEST_F(FitDriverTest, AnUnreadableCellFileStopsTheRunAndFinishesTheReport) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "fit run_Log001.txt"));
 }
 
-TEST_F(FitDriverTest, TheEquilibriumCalculatorIsRefusedAtOnce) {
-  EXPECT_EQ(Run(1), 1);
-  EXPECT_NE(StatusText().find("equilibrium calculator"), std::string::npos);
+TEST_F(FitDriverTest, TheEquilibriumCalculatorSolvesRunOnesMixtureAndReturnsAtOnce) {
+  // A + B <=> AB loaded in mol/L: AB = K (a0 - AB)(b0 - AB), the smaller root.
+  const double K = 1e6, a0 = 1e-5, b0 = 3e-5;
+  runDataServices().controlFileReadCore = [&](const std::string&, bool, std::string&) {
+    VelocityFitHandOver();
+    equilibrium_test::HeteroModel(K);
+    XF_KEQ(1) = K;
+    for (int c = 1; c <= 2; ++c) {
+      XF_LOADCONCCALCTYPE(1, c) = 0;
+      XF_LOADCONCUNITS(1, c) = 1;
+      XF_LOADCONC_LOG(1, c) = 0;
+    }
+    XF_LOADCONC(1, 1) = a0;
+    XF_LOADCONC(1, 2) = b0;
+    return 0;
+  };
+  EXPECT_EQ(Run(1), 0);
   ExpectUnitsClosed();
+  const double sum = a0 + b0 + 1.0 / K;
+  const double ab = (sum - std::sqrt(sum * sum - 4.0 * a0 * b0)) / 2.0;
+  EXPECT_NEAR(EQUILIBRIUMSOLVERS::EQCONCOUT(3, 1), ab, 1e-9 * ab);
+  EXPECT_NEAR(EQUILIBRIUMSOLVERS::EQCONCOUT(1, 1), a0 - ab, 1e-9 * a0);
+  EXPECT_NEAR(EQUILIBRIUMSOLVERS::EQCONCOUT(2, 1), b0 - ab, 1e-9 * b0);
+  EXPECT_TRUE(TheReportDocument().plainText().empty());  // no report for the calculator
+}
+
+TEST_F(FitDriverTest, AnUnwritableLogFolderEndsTheRunWithTheFileNamed) {
+  control_ = (dir_ / "no such folder" / "fit run.abc").string();
+  const int32_t status = Run();
+  EXPECT_GT(status, 0);
+  const std::string text = StatusText();
+  EXPECT_NE(text.find("no such folder/fit run_Log"), std::string::npos) << text;
+  ExpectUnitsClosed();
+}
+
+TEST(ExtCoeffListing, ListsEachRunsWavelengthsAndSpeciesInFixedColumns) {
+  RUNINFO::NRUNS = 1;
+  COMMON_SPECIES::NSPECIES = 2;
+  COMMON_SPECIES::SPECIESNAME(1) = "A";
+  COMMON_SPECIES::SPECIESNAME(2) = "Dimer";
+  RUNINFO::NWL(1) = 2;
+  SCANDATA::WAVELENGTHS.allocate(2, 1);
+  SCANDATA::WAVELENGTHS(1, 1) = 2800;
+  SCANDATA::WAVELENGTHS(2, 1) = 2305;
+  COMMON_SPECIES::EXTCOEFF.allocate(2, 2, 1);
+  COMMON_SPECIES::EXTCOEFF(1, 1, 1) = 1.5;
+  COMMON_SPECIES::EXTCOEFF(2, 1, 1) = 3.0;
+  COMMON_SPECIES::EXTCOEFF(1, 2, 1) = 0.25;
+  COMMON_SPECIES::EXTCOEFF(2, 2, 1) = 0.5;
+  EXPECT_EQ(ExtCoeffListingText(),
+            "ExtCoeff for run 1\n"
+            "            nm               A           Dimer\n"
+            "    1  280.000     1.500000000     3.000000000\n"
+            "    2  230.500     0.250000000     0.500000000\n");
+  SCANDATA::WAVELENGTHS.deallocate();
+  COMMON_SPECIES::EXTCOEFF.deallocate();
 }
 
 }  // namespace

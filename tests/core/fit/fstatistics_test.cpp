@@ -13,6 +13,7 @@
 #include "core/fit/lm_fit.h"
 #include "core/fit/minimiser_records.h"
 #include "core/fit/minimiser_start.h"
+#include "core/fit/simplex_fit.h"
 #include "core/output/output_names.h"
 #include "core/fit/status_table.h"
 #include "tests/core/fit/fstat_search_fixture.h"
@@ -266,6 +267,47 @@ TEST_F(StraightLine, RealLevenbergMarquardtRefitsGiveTheSameLimits) {
     EXPECT_NEAR(lower[i], best - half, 2e-4 * half);
     EXPECT_NEAR(upper[i], best + half, 2e-4 * half);
   }
+}
+
+TEST_F(StraightLine, RealSimplexRefitsGiveTheSameLimits) {
+  const double t = 2.10092204024096;
+  M::fUserValue = (18.0 + t * t) / 19.0;
+  FITINFO::FITMETHOD = 1;
+  COMMON_PARAMETERS::SIMPLEXINITMETHOD = 1;
+  COMMON_PARAMETERS::RELSTDDEVTOEXIT = 1e-13;
+  auto& table = brunvel::FStatRefitTable();
+  table.setUp = [](int32_t, int32_t) {
+    brunvel::SIMPLEXSTART();
+    return 0;
+  };
+  table.simplex = [this](int32_t trial, std::span<double> end, double& criterion, int32_t& evaluations,
+                         int32_t& iterations, int32_t& status) {
+    const PARAMETERDATATYPE& held = COMMON_PARAMETERS::PARAMTABLE(M::nParamsActual);
+    auto rmsd = [&](int32_t, std::span<const double> free) {
+      const double intercept = held.ID == 1 ? held.VALUE : free[0];
+      const double slope = held.ID == 1 ? free[0] : held.VALUE;
+      double sum = 0.0;
+      for (size_t k = 0; k < xs.size(); ++k) sum += std::pow(ys[k] - intercept - slope * xs[k], 2);
+      return std::sqrt(sum / N);
+    };
+    int32_t bestIteration = 0;
+    brunvel::SIMPLEXFIT(trial, rmsd, 5000, bestIteration, end, criterion, evaluations, status);
+    iterations = bestIteration;
+    ++refits;
+  };
+  const double s = std::sqrt(Smin() / 18.0);
+  Run(std::sqrt(Smin() / 20.0));
+  EXPECT_GT(refits, 0);
+  for (auto [i, best, c] : {std::tuple{size_t{0}, a, cA}, std::tuple{size_t{1}, b, cB}}) {
+    SCOPED_TRACE(i);
+    const double half = t * s * std::sqrt(c);
+    EXPECT_EQ(lowerFailed[i], 0);
+    EXPECT_EQ(upperFailed[i], 0);
+    EXPECT_NEAR(lower[i], best - half, 2e-4 * half);
+    EXPECT_NEAR(upper[i], best + half, 2e-4 * half);
+  }
+  COMMON_PARAMETERS::SIMPLEXINITMETHOD = 0;
+  COMMON_PARAMETERS::RELSTDDEVTOEXIT = 0.0;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/data/numerics/normal_deviates.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
@@ -92,7 +93,7 @@ class MinimumFileRead : public ::testing::Test {
     const int32_t groups = FITINFO::EQUILIBRIUMFIT != 0 ? scans : scans / 2;
     for (int32_t r = 1; r <= runs; ++r) {
       RUNINFO::NSCANS(r) = scans;
-      RUNINFO::NWAVELENGTHS(r) = wavelengths;
+      RUNINFO::NWL(r) = wavelengths;
       RUNINFO::ISMULTIWL(r) = wavelengths > 1 ? 1 : 0;
       for (int32_t s = 1; s <= groups; ++s) {
         RUNINFO::NSTART(s, r) = lo;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/numerics/normal_deviates.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/services/cell_data_fetch.h"
@@ -26,7 +27,7 @@ class ScanResampling : public ::testing::Test {
     ASSERT_EQ(CELLDATA::R_XL.allocate(kPoints, 2), 0);
     ASSERT_EQ(CELLDATA::Y_XL.allocate(kPoints, 2, 2), 0);
     ASSERT_EQ(CELLDATA::W_XL.allocate(kPoints, 2, 2), 0);
-    RUNINFO::NWAVELENGTHS(1) = 2;
+    RUNINFO::NWL(1) = 2;
     RUNINFO::NPOINTSEXP(1, 1) = kPoints;
     RUNINFO::NPOINTSEXP(2, 1) = 1;
     Fill();

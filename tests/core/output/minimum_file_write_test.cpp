@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
@@ -136,7 +137,7 @@ class MinimumFileWrite : public ::testing::Test {
     FITINFO::EQUILIBRIUMFIT = 0;
     RUNINFO::NRUNS = 1;
     RUNINFO::NSCANS(1) = scans;
-    RUNINFO::NWAVELENGTHS(1) = wavelengths;
+    RUNINFO::NWL(1) = RUNINFO::NWAVELENGTHS(1) = wavelengths;
     RUNINFO::ISMULTIWL(1) = wavelengths > 1 ? 1 : 0;
     RUNINFO::RM(1) = 5.9;
     RUNINFO::CELLDATAFILEPATH(1) = "/data/cell3.abr";
@@ -373,7 +374,7 @@ TEST_F(MinimumFileWrite, EquilibriumFilesListEveryScanOnEveryLine) {
   FITINFO::EQUILIBRIUMFIT = 1;
   RUNINFO::NRUNS = 1;
   RUNINFO::NSCANS(1) = 3;
-  RUNINFO::NWAVELENGTHS(1) = 1;
+  RUNINFO::NWL(1) = RUNINFO::NWAVELENGTHS(1) = 1;
   RUNINFO::ISMULTIWL(1) = 0;
   SCANDATA::MAXRADII = 4;
   for (int32_t s = 1; s <= 3; ++s) {

@@ -1,0 +1,181 @@
+// Fits run end to end by the fit driver: equilibrium runs of one ideal
+// species stored as cell data files from the closed-form profile plus seeded
+// noise, handed over to the core as a control file would be, read by the
+// program's reader, fitted by both minimisers with Monte Carlo or bootstrap
+// series or F-statistics limits, and reported, logged and written to minimum
+// files; a stop and a refused model end the run with their statuses.
+#include <regex>
+
+#include "core/data/records/fit_info.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/parameter_table.h"
+#include "core/fit/fit_runner.h"
+#include "core/fit/fstatistics.h"
+#include "core/fit/fstatistics_entry.h"
+#include "tests/files/control/control_test_support.h"
+#include "tests/files/fit_run/fit_run_test.h"
+
+namespace brunvel::fitrun {
+namespace {
+
+constexpr double kTrueMolarMass = 30000.0;
+
+class EquilibriumFitRun : public FitRunTest {
+ protected:
+  // An equilibrium run at rpm loaded at c0 g/L, 50 points from meniscus to
+  // base (the grid an equilibrium fit simulates on), with seeded noise.
+  std::string EquilibriumRunStore(const std::string& name, int32_t rpm, double c0, uint32_t seed) {
+    testruns::StoredRun run;
+    run.speedRpm = rpm;
+    for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
+    testruns::StoredScan scan;
+    scan.elapsedSeconds = 90000;
+    scan.values = testruns::IdealEquilibriumSignal(species_, c0, run);
+    run.scans.push_back(scan);
+    return RunStore(name, run, seed);
+  }
+};
+
+TEST_F(EquilibriumFitRun, BothMinimisersRecoverTheSpeciesWithinTheMonteCarloSpread) {
+  testruns::IdealFitSetUp setUp;
+  setUp.cellPaths = {EquilibriumRunStore("ideal", 20000, 0.5, 11)};
+  setUp.molarMassStart = 24000.0;
+  setUp.loadStarts = {0.4};
+  setUp.errorEstimation = 2;
+  setUp.subsets = 12;
+  setUp.monteCarloSigma = kNoise;
+  ASSERT_EQ(Fit(setUp), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  const BestPoint levenberg = MinimumFileBest(Output("_01Min001.txt"));
+  ASSERT_EQ(levenberg.params.size(), 2u);
+  const auto spread = MeanTable(TheReportDocument().plainText());
+  ASSERT_EQ(spread.size(), 2u);
+  EXPECT_GT(spread[0].second, 0.0);
+  EXPECT_LE(std::fabs(levenberg.params[0] - kTrueMolarMass), 3.0 * spread[0].second) << levenberg.params[0];
+  EXPECT_LE(std::fabs(levenberg.params[1] - 0.5), 3.0 * spread[1].second) << levenberg.params[1];
+  // 48 degrees of freedom: the RMS deviation lies near the noise.
+  EXPECT_NEAR(levenberg.rms, kNoise, 0.25 * kNoise);
+  // Every output of the run carries the run's one number; each of the 13
+  // fits ends with its completion line and the elapsed time.
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "ideal fit_Log001.txt"));
+  const std::string report = Output("_Report001.txt");
+  const std::regex finished(R"(Above fit complete at \S+ +\S+ +Elapsed time was \d\d:\d\d:\d\d)");
+  EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), finished), std::sregex_iterator()), 13);
+
+  // The simplex from the same start, with two refits, finds the same minimum
+  // (the outputs take the next run's number).
+  ReportClear();
+  setUp.method = 1;
+  setUp.iterations = 600;
+  setUp.errorEstimation = 0;
+  setUp.subsets = 0;
+  setUp.perturbations = 2;
+  ASSERT_EQ(Fit(setUp), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  // The report and the records show the best of the three runs, whatever
+  // run came last.
+  EXPECT_EQ(FITRUNNER::RUNCRITERION, FITRUNNER::BESTCRITERION);
+  for (int32_t i = 1; i <= COMMON_PARAMETERS::NPARAMS; ++i) {
+    EXPECT_EQ(FITRUNNER::RUNENDPARAMS(i), FITRUNNER::BESTPARAMS(i));
+    EXPECT_EQ(COMMON_PARAMETERS::PARAMTABLE(i).BESTVALUE, FITRUNNER::BESTPARAMS(i));
+  }
+  const BestPoint simplex = MinimumFileBest(Output("_01Min002.txt"));
+  ASSERT_EQ(simplex.params.size(), 2u);
+  EXPECT_NEAR(simplex.params[0], levenberg.params[0], 0.5 * spread[0].second);
+  EXPECT_NEAR(simplex.params[1], levenberg.params[1], 0.5 * spread[1].second);
+  EXPECT_NEAR(simplex.rms, levenberg.rms, 1e-3 * levenberg.rms);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "ideal fit_Report002.txt"));
+}
+
+TEST_F(EquilibriumFitRun, AGlobalFitOfThreeSpeedsSharesTheMolarMassAndKeepsEachLoading) {
+  const std::vector<int32_t> speeds = {15000, 20000, 25000};
+  const std::vector<double> loads = {0.3, 0.5, 0.7};
+  testruns::IdealFitSetUp setUp;
+  for (size_t k = 0; k < speeds.size(); ++k)
+    setUp.cellPaths.push_back(EquilibriumRunStore("speed" + std::to_string(k + 1), speeds[k], loads[k], static_cast<uint32_t>(20 + k)));
+  setUp.molarMassStart = 26000.0;
+  setUp.loadStarts = {0.25, 0.6, 0.6};
+  setUp.errorEstimation = 2;
+  setUp.subsets = 12;
+  setUp.monteCarloSigma = kNoise;
+  ASSERT_EQ(Fit(setUp), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  const BestPoint best = MinimumFileBest(Output("_01Min001.txt"));
+  const auto spread = MeanTable(TheReportDocument().plainText());
+  ASSERT_EQ(best.params.size(), 4u);
+  ASSERT_EQ(spread.size(), 4u);
+  const std::vector<double> truth = {kTrueMolarMass, loads[0], loads[1], loads[2]};
+  for (size_t i = 0; i < truth.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(spread[i].second, 0.0);
+    EXPECT_LE(std::fabs(best.params[i] - truth[i]), 3.0 * spread[i].second) << best.params[i];
+  }
+  for (const char* run : {"_01Min001.txt", "_02Min001.txt", "_03Min001.txt"})
+    EXPECT_TRUE(std::filesystem::exists(dir_ / (std::string("ideal fit") + run))) << run;
+}
+
+TEST_F(EquilibriumFitRun, AStopDuringFitThreeOfFiveKeepsTheFinishedFits) {
+  testruns::IdealFitSetUp setUp;
+  setUp.cellPaths = {EquilibriumRunStore("ideal", 20000, 0.5, 7)};
+  setUp.loadStarts = {0.4};
+  setUp.errorEstimation = 1;  // bootstrap: the fit to the data and four subsets
+  setUp.subsets = 4;
+  // The stop comes as fit 3 starts to read its data.
+  progressServices().fitProgressPost = [](int32_t, int32_t) {
+    brunvel::FixedText<1000> line;
+    FITSTATUS::FITSTATUSLINEGET(line, 2);
+    if (FITDRIVER::FITNUMBER == 2 && line.trimmed().rfind("Reading in data", 0) == 0)
+      COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  };
+  EXPECT_EQ(Fit(setUp), -1);
+  EXPECT_EQ(FITINFO::NFITS, 2);
+  const std::string report = Output("_Report001.txt");
+  size_t at = 0;
+  for (const char* line : {"Above fit complete at ", "Subset fit 1 of 4", "Above fit complete at ", "Subset fit 2 of 4",
+                           "Fit interrupted by user at ", "Fit_#", "\tMean\tStd dev"}) {
+    at = report.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << report;
+  }
+  EXPECT_EQ(report.find("Subset fit 3 of 4"), std::string::npos);
+}
+
+TEST_F(EquilibriumFitRun, AModelThatRefusesTheFitEndsTheRunWithItsOwnStatus) {
+  testruns::IdealFitSetUp setUp;
+  setUp.cellPaths = {EquilibriumRunStore("ideal", 20000, 0.5, 3)};
+  setUp.loadStarts = {0.0};  // fitted as its logarithm: no start value
+  setUp.loadLog = true;
+  testing::PromptCatcher prompts;
+  EXPECT_EQ(Fit(setUp), FITDRIVER::kModelRefusedStatus);
+  ASSERT_EQ(prompts.texts.size(), 1u);  // the model says why
+  EXPECT_EQ(prompts.icons[0], PromptIcon::Error);
+}
+
+TEST_F(EquilibriumFitRun, FStatisticsLimitsOfARealFitEncloseTheBestValues) {
+  testing::ScopedTable<FStatisticsEntry> entry{TheFStatistics()};
+  testing::ScopedTable<std::function<void()>> pause{FStatPause()};
+  InstallFStatistics();
+  FStatPause() = [] {};
+  testruns::IdealFitSetUp setUp;
+  setUp.cellPaths = {EquilibriumRunStore("ideal", 20000, 0.5, 11)};
+  setUp.loadStarts = {0.4};
+  setUp.fStatistics = true;
+  ASSERT_EQ(Fit(setUp), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  // The report's table: name, confidence level and F, lower limit, best, upper limit.
+  const std::string report = Output("_Report001.txt");
+  const size_t table = report.find("Conf level : F\tMin\tBest fit\tMax");
+  ASSERT_NE(table, std::string::npos) << report;
+  std::istringstream rows(report.substr(report.find('\n', table) + 1));
+  for (const double truth : {kTrueMolarMass, 0.5}) {
+    SCOPED_TRACE(truth);
+    std::string row;
+    ASSERT_TRUE(std::getline(rows, row));
+    std::istringstream fields(row.substr(row.find('\t', row.find(':')) + 1));
+    double lower = 0, best = 0, upper = 0;
+    ASSERT_TRUE(fields >> lower >> best >> upper) << row;
+    EXPECT_LT(lower, best);
+    EXPECT_LT(best, upper);
+    // The 95 % interval of this data set holds the value it was made with.
+    EXPECT_LT(lower, truth);
+    EXPECT_GT(upper, truth);
+  }
+}
+
+}  // namespace
+}  // namespace brunvel::fitrun

@@ -1,0 +1,140 @@
+// What the end-to-end fit tests share: the fit of stored runs through the
+// fit driver on the test thread, and readers of its minimum files and of the
+// mean table of its report.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/services/log_services.h"
+#include "core/data/services/progress_services.h"
+#include "core/data/services/run_data_services.h"
+#include "core/fit/fit_driver.h"
+#include "core/output/report_document.h"
+#include "core/output/report_lines.h"
+#include "tests/support/files/fit_run_fixture.h"
+#include "tests/support/scoped_table.h"
+#include "tests/support/temp_dir.h"
+
+namespace brunvel::fitrun {
+
+inline constexpr double kNoise = 0.004;
+
+inline std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The criterion, the parameter values and the parameter types of a minimum
+// file's best point.
+struct BestPoint {
+  double rms = 0.0;
+  std::vector<double> params;
+  std::vector<int32_t> types;
+};
+inline BestPoint MinimumFileBest(const std::string& text) {
+  BestPoint best;
+  const size_t line = text.find("*%* Std dev  =");
+  const size_t params = text.find("Params:", line);
+  const size_t codes = text.find("Param codes:", params);
+  EXPECT_NE(codes, std::string::npos) << text;
+  if (codes == std::string::npos) return best;
+  best.rms = std::stod(text.substr(line + 14, params - line - 14));
+  std::istringstream values(text.substr(params + 7, codes - params - 7));
+  for (double x; values >> x;) best.params.push_back(x);
+  std::istringstream pairs(text.substr(codes + 12, text.find_first_not_of(" 0123456789\n", codes + 12) - codes - 12));
+  for (int32_t type = 0, id = 0; pairs >> type >> id;) best.types.push_back(type);
+  return best;
+}
+
+// The mean table of a series: per fitted parameter its mean and standard deviation.
+inline std::vector<std::pair<double, double>> MeanTable(const std::string& report) {
+  std::vector<std::pair<double, double>> rows;
+  const size_t at = report.find("\tMean\tStd dev");
+  EXPECT_NE(at, std::string::npos) << report;
+  if (at == std::string::npos) return rows;
+  std::istringstream in(report.substr(report.find('\n', at) + 1));
+  for (std::string line; std::getline(in, line);) {
+    const size_t tab = line.find("\t\t");
+    if (tab == std::string::npos) break;
+    std::istringstream values(line.substr(tab + 2));
+    double mean = 0.0, sd = 0.0;
+    if (!(values >> mean >> sd)) break;
+    rows.emplace_back(mean, sd);
+  }
+  return rows;
+}
+
+class FitRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Two threads, as on the test machines: idle workers of a wider team
+    // would only wait for the one run's thread.
+    threads_ = omp_get_max_threads();
+    omp_set_num_threads(2);
+    testruns::FitReadersInstall();
+    COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    control_ = (dir_ / "ideal fit.abc").string();
+    std::ofstream(control_) << "stands for the stored control file";
+  }
+  void TearDown() override {
+    omp_set_num_threads(threads_);
+    FITINFO::DEVELOPEROPTIONS(28) = 0;
+    FITINFO::DEVELOPERPARAMS(3) = 0.0;
+    COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    ReportClear();
+  }
+  static void ReportClear() {
+    TheReportDocument().clear();
+    REPORTLINES::REPORTLINEMAX = 0;
+  }
+
+  // Writes the run at dir/name.abr with the scans' values plus seeded noise.
+  std::string RunStore(const std::string& name, testruns::StoredRun run, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0.0, kNoise);
+    for (testruns::StoredScan& scan : run.scans)
+      for (float& v : scan.values) v += static_cast<float>(noise(random));
+    const std::string path = (dir_ / (name + ".abr")).string();
+    EXPECT_TRUE(testruns::StoredRunWrite(run, path));
+    return path;
+  }
+
+  // The fit driver on the control file, the hand-over made from setUp.
+  int32_t Fit(const testruns::IdealFitSetUp& setUp) {
+    runDataServices().controlFileReadCore = [setUp](const std::string&, bool, std::string&) {
+      testruns::IdealFitHandOver(setUp);
+      return 0;
+    };
+    int32_t equilibrium = 0, kinetic = 0, status = 99;
+    FITTER_MAIN(control_, equilibrium, kinetic, status);
+    return status;
+  }
+
+  std::string Output(const std::string& suffix) const { return FileText(dir_ / ("ideal fit" + suffix)); }
+
+  testing::TempDir dir_;
+  testing::ScopedTable<RunDataServices> services_{runDataServices()};
+  testing::ScopedTable<LogServices> log_{logServices()};
+  testing::ScopedTable<ProgressServices> progress_{progressServices()};
+  testruns::IdealSpecies species_;
+  std::string control_;
+  int threads_ = 1;
+};
+
+}  // namespace brunvel::fitrun

@@ -1,0 +1,221 @@
+// Stored runs, closed-form profiles and fit hand-overs for the end-to-end fit tests.
+#include "tests/support/files/fit_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "config/preference_set.h"
+#include "core/data/numerics/physical_constants.h"
+#include "core/data/records/control_handover_records.h"
+#include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/model_records.h"
+#include "core/data/records/parameter_table.h"
+#include "core/data/records/run_cell_values.h"
+#include "core/data/records/run_info.h"
+#include "core/data/records/run_model_arrays.h"
+#include "core/data/services/log_services.h"
+#include "equations/eqn_core_services.h"
+#include "util/program_texts.h"
+#include "files/cell_data_core_services.h"
+#include "files/cell_data_file_writer.h"
+#include "files/cell_scan_data.h"
+#include "files/file_job_settings.h"
+
+namespace brunvel::testruns {
+
+namespace {
+double OmegaSquared(int32_t rpm) {
+  const double omega = rpm * M_PI / 30.0;
+  return omega * omega;
+}
+}  // namespace
+
+bool StoredRunWrite(const StoredRun& stored, const std::string& path) {
+  CellScanData2 run;
+  CellInfo& info = run.cellInfo;
+  info.flags = stored.equilibrium ? kCellEquilibrium : 0;
+  info.dataType = 'R';
+  info.nSpeeds = 1;
+  info.speedForScans[0] = stored.speedRpm;
+  info.xMeniscus[0] = stored.meniscus;
+  info.xCellBase[0] = stored.base;
+  info.xFitRange0 = stored.radii.front();
+  info.xFitRange1 = stored.radii.back();
+  info.viscRatio = 1.0f;
+  info.density = 1.0f;
+  info.psv = 0.73f;
+  info.cellNum = 1;
+  info.channel = 'A';
+  info.scan0Number = 1;
+  run.WavelengthsSetFromVector({2800});
+  for (size_t s = 0; s < stored.scans.size(); ++s) {
+    ScanRecord& scan = run.ScanAppend();
+    CentrifugeParams& p = scan.params;
+    p.speedRpm = p.speedRpmNominal = stored.speedRpm;
+    p.elapsedSec = stored.scans[s].elapsedSeconds;
+    p.tempDegC = stored.temperature;
+    p.w2t = static_cast<float>(OmegaSquared(stored.speedRpm) * stored.scans[s].elapsedSeconds);
+    p.waveLengthNm = 280.0f;
+    p.waveLengthNum = 1;
+    p.scanNum = static_cast<int16_t>(s + 1);
+    p.nPoints = static_cast<int16_t>(stored.radii.size());
+    p.iYMin = 1;
+    p.iYMax = static_cast<int16_t>(stored.radii.size());
+    ScanColumn& column = scan.columns.emplace_back();
+    for (size_t k = 0; k < stored.radii.size(); ++k)
+      column.points.push_back({stored.radii[k], stored.scans[s].values[k], 0.0f, 0.0f});
+  }
+  info.numScansTaken = static_cast<int32_t>(stored.scans.size());
+  CellDataWriteRequest request;
+  request.description = "End-to-end fit run";
+  request.runTime = 1765700000;
+  std::string error;
+  const bool written = CellDataFileWrite(request, run, run, path, error);
+  EXPECT_TRUE(written) << error;
+  return written;
+}
+
+std::vector<float> IdealEquilibriumSignal(const IdealSpecies& species, double c0, const StoredRun& run) {
+  const double temperature = run.temperature + 273.15;
+  const double sigma =
+      species.molarMass * species.densityIncrement * OmegaSquared(run.speedRpm) / (kGasConstant * temperature);
+  const double rm = run.meniscus, rb = run.base;
+  // c(r) = A exp(sigma r^2 / 2) with the integral of c r dr over the sector
+  // equal to c0 (rb^2 - rm^2) / 2.
+  const double a = c0 * sigma * (rb * rb - rm * rm) / 2.0 /
+                   (std::exp(sigma * rb * rb / 2.0) - std::exp(sigma * rm * rm / 2.0));
+  std::vector<float> signal;
+  for (const float r : run.radii)
+    signal.push_back(static_cast<float>(species.extinction * a * std::exp(sigma * r * r / 2.0)));
+  return signal;
+}
+
+void IdealFitHandOver(const IdealFitSetUp& setUp) {
+  using namespace DATAXFERCONTROL;
+  MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
+  m.NSPECIES = 1;
+  m.NCOMP = 1;
+  m.NRXNS = 0;
+  m.NSELFASSN = 0;
+  m.SPECIESNAME(1) = "A";
+  struct Slot {
+    int32_t type;
+    const char* symbol;
+    double scale, value;
+    bool fitted;
+  };
+  const double d = setUp.species.densityIncrement, e = setUp.species.extinction;
+  const std::vector<Slot> slots =
+      setUp.velocity ? std::vector<Slot>{{30, "s", 1e-13, setUp.sStart, true},
+                                         {20, "D", 1e-7, setUp.dStart, true},
+                                         {15, "d", 1.0, d, false},
+                                         {6, "e", 1.0, e, false}}
+                     : std::vector<Slot>{{4, "M", 1.0, setUp.molarMassStart, true},
+                                         {15, "d", 1.0, d, false},
+                                         {6, "e", 1.0, e, false}};
+  m.PARPERSPECIES = static_cast<int32_t>(slots.size());
+  const double confidence = setUp.fStatistics ? 0.95 : 0.0;
+  const int32_t runs = static_cast<int32_t>(setUp.cellPaths.size());
+  for (int p = 1; p <= m.PARPERSPECIES; ++p) {
+    const Slot& slot = slots[static_cast<size_t>(p - 1)];
+    m.PTYPE(p) = slot.type;
+    m.MOLPARSCALE(p) = slot.scale;
+    m.SPECIESPARAMETERBRIEFNAME(p) = slot.symbol;
+    m.SPECIESPARAMETERSYMBOL(p) = slot.symbol;
+    for (int run = 1; run <= runs; ++run) {
+      XF_MOLPAR(p, 1, run) = slot.value;
+      XF_MOLPAR_FIT(p, 1, run) = slot.fitted && setUp.fitted;
+      XF_MOLPARLO(p, 1, run) = XF_MOLPARHI(p, 1, run) = NO_VALUE;
+      XF_MOLPARFSTATCONFLEVEL(p, 1, run) = slot.fitted ? confidence : 0.0;
+    }
+  }
+  XF_RUNS = runs;
+  XF_EQUILIBRIUMFIT = setUp.velocity ? 0 : 1;
+  XF_RRSIZE = setUp.gridPoints;
+  XF_CLAVDTINITIAL = 0.05;
+  XF_CLAVCONCCHANGE = 0.03;
+  XF_CLAVCONCFRACLIMIT = 2e-6;
+  XF_CLAVDTCHANGE0 = 1.05;
+  XF_CLAVDTCHANGE1 = 1.04;
+  XF_NTIMESTEPTRIES = 7;
+  XF_TOTAL_ITERATIONS = setUp.iterations;
+  // The random numbers of perturbations, subsets and replicates from a fixed seed.
+  FITINFO::DEVELOPEROPTIONS(28) = 1;
+  FITINFO::DEVELOPERPARAMS(2) = 0.0;
+  FITINFO::DEVELOPERPARAMS(3) = setUp.seed;
+  XF_ERRESTMETHOD = setUp.fStatistics ? 3 : setUp.errorEstimation;
+  XF_FSTATERRINCONF = 0.001;
+  XF_TRIESMAX = 20;
+  XF_FFORMULA = 1;
+  for (int k = 1; k <= 20; ++k) {
+    XF_FINITIALGUESS(k) = FINITIALGUESSTYPE{};
+    XF_FINITIALGUESS(k).VALUE = 0.05;  // a relative first step
+  }
+  XF_NSUBSETS = setUp.subsets;
+  XF_MONTECARLOMEAN = 0.0;
+  XF_MONTECARLOSTDDEV = setUp.monteCarloSigma;
+  XF_IFIT = 1;
+  XF_FITMETHOD = setUp.method;
+  XF_PERTURBMIN = XF_PERTURBMAX = setUp.perturbations;
+  XF_PERTURBFRACTCHG = 0.0;
+  XF_PERTURBALL = 0;
+  XF_LMSCALE = 1;
+  XF_RELSTDSSQ = 1e-10;
+  XF_RELPARTOEXIT = 1e-10;
+  XF_ORTHOGTOEXIT = 0.0;
+  XF_RELERRORINFUNC = 0.0;
+  XF_LMSTEPBOUND = 100.0;
+  XF_SIMPLEXINITMETHOD = 1;
+  XF_RELSTDDEVTOEXIT = 1e-8;
+  for (OUTPUTSWITCHTYPE* output : {&XF_OPARLOGS, &XF_OPARREPT, &XF_OPARMIN}) {
+    *output = OUTPUTSWITCHTYPE{};
+    output->NUMBERSEQ = 1;
+  }
+  XF_OPARLOGS.PRODUCE2 = 1;  // the text log
+  XF_OPARREPT.PRODUCE = 1;
+  XF_OPARREPT.TYPE = 1;  // plain text
+  XF_OPARMIN.PRODUCE = 1;
+  XF_COMPONENTISSPECIES(1) = 1;
+  XF_LOADCONCCONSTANTRATIO(1) = 0;
+  RUNINFO::WLFITTEMP_FREE(0);
+  WLFITTEMP_SET(0, runs, 0, nullptr);
+  for (int run = 1; run <= runs; ++run) {
+    const size_t k = static_cast<size_t>(run - 1);
+    XF_CELLDATAFILEPATH(run) = setUp.cellPaths[k];
+    XF_MASTERCELL(run) = run;
+    XF_SCANSTOFIT(1, run) = setUp.velocity ? 0xFFFF : 1;  // every scan
+    const int16_t wavelength = 2800;
+    WLFITTEMP_SET(run, 0, 1, &wavelength);
+    RUNINFO::NWL(run) = 1;
+    RUNINFO::cellWeight(run) = RUNINFO::CELLWEIGHTTYPE{};
+    XF_NSPACINGS(run) = 1;
+    XF_FRACTDIST(1, run) = 1.0;
+    XF_GRIDDENS(1, run) = 1;
+    XF_LOADCONC(run, 1) = setUp.loadStarts[k];
+    XF_LOADCONCLO(run, 1) = XF_LOADCONCHI(run, 1) = NO_VALUE;
+    XF_LOADCONC_FIT(run, 1) = setUp.fitted;
+    XF_LOADCONC_LOG(run, 1) = setUp.loadLog;
+    XF_LOADCONCCALCTYPE(run, 1) = 0;
+    XF_LOADCONCUNITS(run, 1) = 0;
+    XF_LOADCONCFSTATCONFLEVEL(run, 1) = confidence;
+    XF_MENISCUS(run) = setUp.meniscus;
+    XF_BASE(run) = setUp.base;
+    XF_MENISCUSLO(run) = XF_MENISCUSHI(run) = XF_BASELO(run) = XF_BASEHI(run) = NO_VALUE;
+    XF_MENISCUS_FIT(run) = XF_BASE_FIT(run) = 0;
+    XF_MENISCUSFSTATCONFLEVEL(run) = XF_BASEFSTATCONFLEVEL(run) = 0.0;
+  }
+}
+
+void FitReadersInstall() {
+  InstallRunDataServices();
+  InstallEquationServices();
+  logServices().programTitleForCore = ProgramTitleForCore;
+  CellDataJobSettings job;
+  job.preferences = std::make_shared<const PreferenceValues>();
+  CellDataJobSettingsSet(std::move(job));
+}
+
+}  // namespace brunvel::testruns

@@ -1,0 +1,84 @@
+// What the end-to-end fit tests share: runs stored as cell data files by the
+// program's own writer from values the test computes, the closed-form profile
+// of one ideal species at sedimentation equilibrium, the hand-over of a fit of
+// those runs to the core, and the program's readers installed for the fit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brunvel::testruns {
+
+// One scan of a stored run: its time and the signal at every radius.
+struct StoredScan {
+  int32_t elapsedSeconds = 0;
+  std::vector<float> values;
+};
+
+// A single-wavelength (280 nm) run at one speed: meniscus and base (cm), the
+// radii of every scan and the scans; equilibrium marks an equilibrium run.
+struct StoredRun {
+  int32_t speedRpm = 20000;
+  float meniscus = 6.9f, base = 7.2f;
+  float temperature = 20.0f;
+  bool equilibrium = true;
+  std::vector<float> radii;
+  std::vector<StoredScan> scans;
+};
+
+// Writes the run at path with the cell data writer; false (with a test
+// failure) when it cannot.
+bool StoredRunWrite(const StoredRun& run, const std::string& path);
+
+// One ideal species of molar mass M (g/mol) and density increment
+// densityIncrement, loaded at c0 g/L in a sector from meniscus to base (cm),
+// at equilibrium at the run's speed and temperature: the signal extinction *
+// c(r) at every radius, c(r) in g/L conserving the loaded mass (the textbook
+// exponential profile).
+struct IdealSpecies {
+  double molarMass = 30000.0;
+  double densityIncrement = 0.27;
+  double extinction = 1.0;  // signal per g/L
+};
+std::vector<float> IdealEquilibriumSignal(const IdealSpecies& species, double c0, const StoredRun& run);
+
+// The hand-over of a fit of one ideal species to runs (one wavelength each)
+// stored at cellPaths, with reports, logs and minimum files as numbered text
+// files. Equilibrium runs (one scan each): molar mass fitted from
+// molarMassStart, density increment and extinction held at species' values.
+// Velocity runs: s (svedbergs) and D (1e-7 cm^2/s) fitted from their starts,
+// density increment and extinction held, simulated on gridPoints points.
+// Each run's loading concentration (g/L) is fitted from its start; fitted
+// false holds every parameter at its start. Every fit runs its perturbed
+// refits. method 1 simplex, 2
+// Levenberg-Marquardt; errorEstimation 0 none, 1 bootstrap, 2 Monte Carlo
+// with subsets further fits and monteCarloSigma. The fit's random numbers
+// start from seed.
+struct IdealFitSetUp {
+  std::vector<std::string> cellPaths;
+  bool velocity = false;
+  double meniscus = 6.9, base = 7.2;
+  IdealSpecies species;
+  double molarMassStart = 25000.0;
+  double sStart = 3.0, dStart = 6.0;
+  std::vector<double> loadStarts;
+  bool loadLog = false;  // loading concentrations fitted as logarithms
+  bool fitted = true;
+  int32_t perturbations = 0;  // refits from perturbed end points, all run
+  bool fStatistics = false;   // 95 % F-statistics limits of every fitted parameter
+  int32_t gridPoints = 200;
+  int32_t method = 2;
+  int32_t errorEstimation = 0;
+  int32_t subsets = 0;
+  double monteCarloSigma = 0.0;
+  int32_t iterations = 200;
+  double seed = 1.0;  // of the fit's random numbers (developer option 28)
+};
+void IdealFitHandOver(const IdealFitSetUp& setUp);
+
+// Installs the program's readers, equation services and program title for
+// the fit thread, with the settings of a job started from default preferences.
+void FitReadersInstall();
+
+}  // namespace brunvel::testruns
