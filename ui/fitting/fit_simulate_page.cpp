@@ -420,7 +420,7 @@ void CFitSimulateDialog::OnLoadConcHeader(int column, int x, int y) {
   for (int j = 0; j < kLoadConcColumns && c.firstComponent + j < kControlComponents; ++j)
     c.loadConc[0][static_cast<size_t>(c.firstComponent + j)] =
         TextToDouble(findChild<QLineEdit*>(QString::number(kLoadConcEditId + j))->text().toStdString());
-  LoadConcExpressionChange(*model_, comp, click.newType, click.newUnits, 1, LoadConcPage::kSimulation);
+  LoadConcExpressionChange(*model_, nullptr, comp, click.newType, click.newUnits, 1, LoadConcPage::kSimulation);
   CopyCompVariablesToScreen(c.firstComponent);
   Q_EMIT loadConcHeadersWanted();
   model_->ParamLimitsRefresh(click.refreshKind);
