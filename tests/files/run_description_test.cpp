@@ -84,6 +84,12 @@ TEST(RunDescription, SpeedToleranceDecidesWhereAStageBegins) {
   }
 }
 
+TEST(RunDescription, ScansAtRestBeginNoStage) {
+  const std::string text = RunDescriptionBuild(RunAtSpeeds({0, 0}), "x", 0, {}, {});
+  EXPECT_NE(text.find("2 scans taken.  Sedimentation"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\nScans  "), std::string::npos);
+}
+
 TEST(RunDescription, OpticsCompressibilityAndTheScreensSpeciesTexts) {
   CellScanData2 run = RunAtSpeeds({30000});
   const std::vector<int32_t> kinds = {3, 41};

@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "platform/app_profile.h"
 #include "ui/controls/recent_files_combo.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_params_pages.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "util/recent_file_list.h"
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int kNameBox = 1128, kRecentCombo = 3001, kBrowse = 1130, kLast = 2950, kRecentButton = 3002,
               kBestFit = 3086;
+constexpr int kDescriptionEdit = 1194;
 constexpr const char* kNoRecentFiles = "[no recent files]";
 
 // Calls back when the watched control loses the focus to anything but its own pop-up.
@@ -61,6 +65,25 @@ class DoubleClickWatch : public QObject {
 
  private:
   std::function<void()> doubleClicked_;
+};
+
+// Shows the text a callback gives as the watched control's tip.
+class TipWatch : public QObject {
+ public:
+  TipWatch(QObject* parent, std::function<std::string()> tip) : QObject(parent), tip_(std::move(tip)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QObject::eventFilter(watched, event);
+    const std::string text = tip_();
+    if (text.empty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(text),
+                         static_cast<QWidget*>(watched));
+    return true;
+  }
+
+ private:
+  std::function<std::string()> tip_;
 };
 
 }  // namespace
@@ -183,6 +206,10 @@ void CFitParamsDlg::ChoiceCommandsConnect() {
     if (combo->isVisible()) RecentComboHide();
   }));
   for (const int id : {kBrowse, kLast, kRecentButton, kBestFit}) EnabledSet(ControlPage::kScreen, id, true);
+  // A data row's description box tells about the row's run.
+  for (int row = 0; row < kAnalysisRows; ++row)
+    if (QWidget* box = Control(ControlPage::kAnalysis, kDescriptionEdit + row))
+      box->installEventFilter(new TipWatch(this, [this, row] { return RunDescriptionGet(Record().firstRow + row); }));
   OtherCommandsConnect();
 }
 

@@ -2,8 +2,9 @@
 // a control file and "Last" bring it back as stored; the recent list loads
 // its entry; "B" loads a fit's best values, marked; the limit summary is one
 // window listing what is fitted; the point count reaches the simulation page;
-// cancelled developer options change nothing; help names its topic; the fit
-// input window lists one set of output files.
+// cancelled developer options change nothing; help names its topic; a row's
+// run is described; the developers' run list; the fit input window lists one
+// set of output files.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -17,14 +18,18 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "core/data/services/unit_table.h"
+#include "files/cell_scan_data.h"
 #include "files/control/control_file_writer.h"
+#include "files/control_screen/developer_run_list.h"
 #include "files/control_screen/last_control_file.h"
 #include "models/model_file.h"
+#include "platform/app_profile.h"
 #include "platform/help_topics.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "ui/controls/file_list_dlg.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/developer/developer_options_dlg.h"
 #include "ui/fitting/fit_input_window.h"
@@ -34,6 +39,7 @@
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
+#include "util/developer/developer_test_folder.h"
 #include "util/recent_file_list.h"
 
 namespace brunvel {
@@ -254,6 +260,43 @@ TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].find("Fit_ControlScreen.htm"), std::string::npos);
   EXPECT_NE(shown[1].find("Kin_General.htm"), std::string::npos);
+}
+
+TEST_F(FitParamsChoiceTest, ARowsRunIsDescribedOnlyWithADescription) {
+  auto screen = Open();
+  ControlFileRecord& c = screen->Record();
+  CellInfo info;
+  info.scan0Number = 3;
+  auto run = std::make_shared<CellScanData2>(info);
+  run->ScanAppend().params.scanNum = 3;
+  c.cellRun[1] = run;
+  c.runDescription[1] = " \t";
+  EXPECT_EQ(screen->RunDescriptionGet(1), "") << "a blank description gives no text, even for a loaded run";
+  c.runDescription[1] = "  BSA in PBS \n";
+  EXPECT_EQ(screen->RunDescriptionGet(1).rfind("BSA in PBS\nFirst scan is 3; 1 scan taken", 0), 0u)
+      << screen->RunDescriptionGet(1);
+  EXPECT_EQ(screen->RunDescriptionGet(2), "") << "no run loaded";
+}
+
+TEST_F(FitParamsChoiceTest, TheDevelopersRunListIsOneWindowOverTheConfiguredFolder) {
+  std::filesystem::create_directories(dir_ / "runs" / "031524" / "101500");
+  std::ofstream(dir_ / "runs" / "031524" / "101500" / "20240315_cell2.abr") << "x";
+  AppProfile::Instance().ProfileStringWrite(kDeveloperProfileSection, kDeveloperRunListFolderKey,
+                                            (dir_ / "runs").string());
+  auto screen = Open();
+  auto* test = Child<QPushButton>(*screen, 3134);
+  EXPECT_FALSE(test->isVisible());
+  test->click();
+  test->click();
+  const QList<CFileListDlg*> windows = screen->findChildren<CFileListDlg*>();
+  ASSERT_EQ(windows.size(), 1);
+  QTreeWidget& list = windows[0]->list();
+  EXPECT_EQ(list.columnCount(), 8);
+  EXPECT_EQ(list.headerItem()->text(7), "Description");
+  ASSERT_EQ(list.topLevelItemCount(), 1);
+  EXPECT_EQ(list.topLevelItem(0)->text(0), "2024-03-15");
+  EXPECT_EQ(list.topLevelItem(0)->text(1), "cell2");
+  AppProfile::Instance().ProfileStringWrite(kDeveloperProfileSection, kDeveloperRunListFolderKey, "");
 }
 
 TEST_F(FitParamsChoiceTest, TheOutputFileListHoldsOneSetAfterTwoWrites) {
