@@ -5,6 +5,7 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -852,8 +853,9 @@ int RunDataAndRanges(StoreState& s) {
     const CellScanData2* run = c.cellRun[di].get();
     const double m = c.meniscusGiven[di] ? c.meniscus[di] : run ? run->cellInfo.xMeniscus[0] : NO_VALUE;
     const double b = c.baseGiven[di] ? c.base[di] : run ? run->cellInfo.xCellBase[0] : NO_VALUE;
-    if (m - c.fitRangeStart[di] < 1e-6) c.fitRangeStart[di] = m;
-    if (c.fitRangeEnd[di] - b < 1e-6) c.fitRangeEnd[di] = b;
+    // Ends within a micrometre of the meniscus or base are taken as lying on it.
+    if (std::abs(m - c.fitRangeStart[di]) < 1e-6) c.fitRangeStart[di] = m;
+    if (std::abs(c.fitRangeEnd[di] - b) < 1e-6) c.fitRangeEnd[di] = b;
     if ((m > c.fitRangeStart[di] || b < c.fitRangeEnd[di]) &&
         !Yes(fmt::sprintf("The range to fit is %f - %f for run %d, but meniscus = %f and base = %f\n\nThat looks wrong, "
                           "since part or all of the range is outside the cell.\n\nProceed anyway?",
