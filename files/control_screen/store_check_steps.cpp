@@ -572,7 +572,8 @@ int DataSets(StoreState& s) {
                                                              readSettings)});
       }
     }
-    if (run && run->IsMultiWavelength())
+    // A simulation's run holds no scans yet: its settings say what it will be.
+    if ((run && run->IsMultiWavelength()) || (c.simulation && c.simSettings.multiWavelength))
       if (const int code = DataSetWavelengths(s, d)) return code;
     if (const int code = DataSetComponents(s, d, equilibriumSoFar)) return code;
     if (!c.simulation) {
@@ -800,7 +801,7 @@ int LoadConcentrations(StoreState& s) {
       const std::string suffix = ConcUnitsShortName(units) + (ratio ? " ratio" : "");
       const int species = std::clamp(s.model.componentSpecies[ki], 0, kControlSpecies - 1);
       const auto convert = [&](double x) {
-        return LoadConcConvert(s.screen, s.request, units, type, species, x, ratio);
+        return LoadConcConvert(s.screen, units, type, species, x, ratio);
       };
       if (!LimitsCheck(7, convert(c.loadConc[di][ki]), convert(c.loadConcLo[di][ki]), convert(c.loadConcHi[di][ki]),
                        fmt::sprintf("Loading concentration of component %d in cell %d", k + 1, d + 1), true, suffix))

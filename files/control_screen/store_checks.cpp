@@ -13,6 +13,7 @@
 #include "core/data/services/prompt_services.h"
 #include "core/output/fit_parameter_list.h"
 #include "files/control/control_screen_model.h"
+#include "files/control_screen/load_conc_values.h"
 
 namespace brunvel {
 
@@ -170,24 +171,18 @@ bool RunDataCheck(ControlScreenModel& screen, bool storeOnly) {
   return false;
 }
 
-double LoadConcConvert(const ControlScreenModel& screen, const StoreRequest& request, int32_t units, int32_t type,
-                       int species, double value, bool isRatio) {
+double LoadConcConvert(const ControlScreenModel& screen, int32_t units, int32_t type, int species, double value,
+                       bool isRatio) {
   if (!Set(value) || units != 1) return value;
   const ControlFileRecord& c = screen.record();
-  double mass = NO_VALUE;
-  if (c.paramRowM >= 0)
-    mass = screen.MolParValueGet(c.paramRowM, species, kControlDataSets, 2, false);
-  else if (request.molarMassComputed)
-    mass = request.molarMassComputed(species);
+  std::string note;
+  const double mass = c.paramRowM >= 0 ? screen.MolParValueGet(c.paramRowM, species, kControlDataSets, 2, false)
+                                       : HydroQuantityCompute(screen, 0, species, note);
   if (!Set(mass) || mass == 0.0) return NO_VALUE;
   if (type == 0) return value * mass;
   if (type != 3 || !isRatio) return value;
   const int first = std::clamp(screen.currentModel().componentSpecies[0], 0, kControlSpecies - 1);
-  double firstMass = NO_VALUE;
-  if (request.molarMassDerived)
-    firstMass = request.molarMassDerived(first);
-  else if (c.paramRowM >= 0)
-    firstMass = screen.MolParValueGet(c.paramRowM, first, kControlDataSets, 2, false);
+  const double firstMass = DerivedQuantityGet(screen, 0, first, note);
   if (!Set(firstMass) || firstMass == 0.0) return NO_VALUE;
   return value * mass / firstMass;
 }

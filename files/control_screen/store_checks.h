@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 
 namespace brunvel {
@@ -22,12 +21,6 @@ struct StoreRequest {
   std::string actualPathData;
   std::string defPathData;
   std::time_t now = 0;  // names the simulated run's output folder
-  // The molar mass of a species that the parameter table lacks, from its other
-  // hydrodynamic values (quantity kind 0); unset (NO_VALUE) when unknown. Empty: unknown.
-  std::function<double(int species)> molarMassComputed;
-  // The molar mass of a species as the user's equation or the hydrodynamic
-  // conversion gives it; empty: the table's value.
-  std::function<double(int species)> molarMassDerived;
 };
 
 // What the check changed that the window shows.
@@ -60,10 +53,11 @@ bool FilledInCheck(const std::string& label, double value);
 bool TextFilledInCheck(const std::string& label, const std::string& value);
 
 // A loading concentration brought to g/L for the limits check: a value in
-// mol/L times the species' molar mass, a ratio (isRatio) times it over
-// component 1's; unset when a molar mass is missing. Other units unchanged.
-double LoadConcConvert(const ControlScreenModel& screen, const StoreRequest& request, int32_t units, int32_t type,
-                       int species, double value, bool isRatio);
+// mol/L times the species' molar mass (the table's, else computed from its
+// other hydrodynamic values), a ratio (isRatio) times it over component 1's
+// derived one; unset when a molar mass is missing. Other units unchanged.
+double LoadConcConvert(const ControlScreenModel& screen, int32_t units, int32_t type, int species, double value,
+                       bool isRatio);
 
 // True when path lies inside root with at least one folder between: both made
 // canonical and compared name by name, case kept.
