@@ -424,7 +424,7 @@ void CFitParamsDlg::SignalsConnect() {
   connect(speciesBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnSpeciesScroll);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 2)), &QPushButton::clicked, this, &QDialog::reject);
   for (const auto& [id, control] : screenControls_) control->installEventFilter(this);
-  // Their dialogs and the storing of the control file come with their own screens.
+  // Their dialogs come with their own screens.
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1224)), &QPushButton::clicked, this,
           &CFitParamsDlg::OnNew);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 4415)), &QPushButton::clicked, this,
@@ -432,7 +432,12 @@ void CFitParamsDlg::SignalsConnect() {
   connect(this, &QDialog::finished, this, [this] {
     if (modelEditor_) ModelEditorClose();
   });
-  for (int id : {1, 3110, 1385, 3066, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
+  auto* okButton = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1));
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &CFitParamsDlg::accept);
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3110)), &QPushButton::clicked, this,
+          &CFitParamsDlg::OnStoreOnly);
+  for (int id : {1385, 3066, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
     EnabledSet(ControlPage::kScreen, id, false);
 }
 

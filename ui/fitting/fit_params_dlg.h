@@ -12,11 +12,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "files/control/control_screen_model.h"
 #include "files/control/control_screen_view.h"
+#include "core/data/services/prompt_types.h"
 #include "files/control_screen/model_constraint.h"
 #include "ui/shell/main_workflows.h"
 
@@ -31,6 +33,7 @@ class CFitAnalyzeDialog;
 class CFitKineticsDialog;
 class CFitSimulateDialog;
 class FittingParams_LimitSummary;
+class CBalloonHelp;
 
 class CFitParamsDlg : public QDialog, public ControlScreenView {
   Q_OBJECT
@@ -164,6 +167,41 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   std::string controlFileName_;
   bool screenFilling_ = false;
   std::vector<std::string> timingLines_;
+
+  // Storing the control file and leaving the screen (fit_params_dlg_store.cpp).
+ public:
+  // Reads the screen back, checks it and stores the control file: 0, or the
+  // number of the check that stopped it.
+  int CheckBeforeStore(bool storeOnly, bool forceWrite);
+  // Store without leaving: check, write, take the data as stored, confirm in
+  // the balloon. 0 when stored.
+  int ControlFileStore();
+  // The question about unsaved changes before leaving with exitAction; Cancel
+  // (also when a wanted store failed) keeps the screen open.
+  PromptAnswer SaveChangesAsk(int32_t exitAction);
+  // The control file of this screen, else the most recent one of the list (of
+  // that session when session > 0): 0 with path set, or -1.
+  int RecentControlFilesRead(std::string& path, int32_t session) const;
+  // Takes ownership of a file-name set made for a data row; false (the caller
+  // keeps it) when the table is full.
+  bool FileInfoRegister(CFileInfo* info);
+  CBalloonHelp* Balloon() const { return balloon_; }
+
+ public Q_SLOTS:
+  // The default button and Enter: store and start, or Enter in the name box.
+  void accept() override;
+  // Cancel, Escape and closing the window.
+  void reject() override;
+
+ private:
+  void OnStoreOnly();
+  void OnControlFileEnter();
+  void BalloonAnchorsSet(int timeoutMs);
+  static constexpr size_t kFileInfoCapacity = 999;
+  std::vector<std::unique_ptr<CFileInfo>> fileInfos_;
+  CBalloonHelp* balloon_ = nullptr;
+  QPoint storeAnchor_;
+  QPoint packageAnchor_;
 
   // Choosing control files, best-fit values, the limit summary and the other
   // commands (fit_params_dlg_choice.cpp, fit_params_dlg_commands.cpp).

@@ -16,6 +16,7 @@
 #include "models/model_param_table.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
+#include "ui/controls/balloon_help.h"
 #include "ui/controls/file_list_dlg.h"
 #include "ui/developer/developer_options_dlg.h"
 #include "ui/equations/eqn_dlg.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kShowLimits = 6031, kPackage = 3313, kEquations = 3340, kDeveloperOptionsButton = 3568, kHelp = 3694,
               kPoints = 1042, kSimGridPoints = 5523, kTest = 3134;
+constexpr int kPackageBalloonMs = 10000;
 
 // The screen's model slots as the package import merges a model into them.
 class ScreenModelList : public PackageModelList {
@@ -98,7 +100,7 @@ void CFitParamsDlg::OnPackage() {
   if (model_.currentSlot < kModelSlots) input.model = model_.currentModel();
   ScreenModelList models(model_);
   CPackageDlg dialog(std::move(input), &models, this);
-  dialog.exec();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
   if (dialog.imported() && !dialog.importResults().dcdt) {
     const PackageImportResults& results = dialog.importResults();
     // A merged model joins the list as the model file now holds it.
@@ -118,6 +120,11 @@ void CFitParamsDlg::OnPackage() {
         }
       }
     }
+  } else if (accepted && !dialog.imported()) {
+    BalloonAnchorsSet(kPackageBalloonMs);
+    balloon_->TitleSet("Package stored");
+    balloon_->TextSet(QString::fromStdString(dialog.packagePath()));
+    balloon_->ShowAt(packageAnchor_);
   }
   SessionLogWriteText(false, "Done package");
 }
