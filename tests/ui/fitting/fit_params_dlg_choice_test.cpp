@@ -41,6 +41,7 @@
 #include "ui/framework/system_sound.h"
 #include "util/developer/developer_test_folder.h"
 #include "util/recent_file_list.h"
+#include "util/script_playback.h"
 
 namespace brunvel {
 namespace {
@@ -128,6 +129,7 @@ TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {
   EXPECT_EQ(Child<QLineEdit>(*screen, 1042)->text(), "640");
   EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0)
       << "a file just chosen counts as unchanged";
+  EXPECT_EQ(AppProfile::Instance().ProfileStringGet("FitParams", "ControlFileDir", ""), dir_.path().string());
 
   // "Last" after a fresh start of the screen reloads the same file.
   screen.reset();
@@ -137,6 +139,29 @@ TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {
   EXPECT_EQ(again->Record().controlFilePath, path);
   EXPECT_EQ(again->Record().molPar[0][0], 43210.0);
   EXPECT_EQ(again->Record().ptsMenToBase, 640);
+}
+
+TEST_F(FitParamsChoiceTest, BrowsingStartsAtTheLastFileWithoutAFolderAndAScriptStoresACopy) {
+  const std::string path = ControlFileMake("run_script003.abc");
+  auto screen = Open();
+  screen->Record().controlFileDir.clear();
+  TheLastControlFile().path = path;
+  answerer_.nextFileAnswer(std::nullopt);
+  QTest::mouseClick(Button(*screen, 1130), Qt::LeftButton);
+  ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
+  EXPECT_EQ(answerer_.fileDialogs()[0].directory, path);
+  EXPECT_TRUE(screen->Record().controlFilePath.empty()) << "Cancel loads nothing";
+
+  TheScriptPlayback().running = true;
+  ScriptCopyNumber = 4;
+  screen->scriptCopyPending = true;
+  ASSERT_TRUE(screen->ControlFileChoose("F " + path, false)) << "the recent list's mark is dropped";
+  TheScriptPlayback().running = false;
+  EXPECT_EQ(screen->Record().controlFilePath, (dir_ / "run_script004.abc").string());
+  EXPECT_EQ(ScriptCopyNumber, 5);
+  EXPECT_FALSE(screen->scriptCopyPending);
+  EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 1)
+      << "the copy's name differs from the stored one, so the file is stored under it";
 }
 
 TEST_F(FitParamsChoiceTest, LastWithNothingToLoadBeeps) {
