@@ -29,6 +29,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "ui/controls/balloon_help.h"
 #include "ui/controls/file_list_dlg.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/developer/developer_options_dlg.h"
@@ -41,6 +42,7 @@
 #include "ui/framework/system_sound.h"
 #include "util/developer/developer_test_folder.h"
 #include "util/recent_file_list.h"
+#include "util/session_files.h"
 #include "util/script_playback.h"
 
 namespace brunvel {
@@ -322,6 +324,32 @@ TEST_F(FitParamsChoiceTest, TheDevelopersRunListIsOneWindowOverTheConfiguredFold
   EXPECT_EQ(list.topLevelItem(0)->text(0), "2024-03-15");
   EXPECT_EQ(list.topLevelItem(0)->text(1), "cell2");
   AppProfile::Instance().ProfileStringWrite(kDeveloperProfileSection, kDeveloperRunListFolderKey, "");
+}
+
+TEST_F(FitParamsChoiceTest, AWrittenPackageIsConfirmedInTheBalloon) {
+  const PreferenceValues saved = thePreferences;
+  const std::string savedDataDir = CurrentDataDir;
+  thePreferences.actualPathData = dir_.path().string();
+  thePreferences.preferenceUserIndex = 0;
+  thePreferences.preferenceUsers[0].path = (dir_ / "Brunvel_prefs.txt").string();
+  std::ofstream(thePreferences.preferenceUsers[0].path) << "Brunvel 10\nkey\t7\tfor developer use\n";
+  CurrentDataDir = dir_.path().string();
+  const std::string path = ControlFileMake("dimer.abc");
+  auto screen = Open();
+  answerer_.nextFileAnswer(path);
+  QTest::mouseClick(Button(*screen, 1130), Qt::LeftButton);
+  WhenShown<QDialog>([](QDialog& dialog) { Child<QPushButton>(dialog, 1)->click(); });
+  QTest::mouseClick(Button(*screen, 3313), Qt::LeftButton);
+  Settle();
+  const std::string package = (dir_ / "dimer_Package.zip").string();
+  EXPECT_TRUE(std::filesystem::exists(package));
+  ASSERT_NE(screen->Balloon(), nullptr);
+  EXPECT_EQ(screen->Balloon()->Title(), "Package stored");
+  EXPECT_EQ(screen->Balloon()->Text().toStdString(), package);
+  EXPECT_TRUE(screen->Balloon()->isVisible());
+  Screenshot(*screen, "fit_params_package_balloon");
+  static_cast<PreferenceValues&>(thePreferences) = saved;
+  CurrentDataDir = savedDataDir;
 }
 
 TEST_F(FitParamsChoiceTest, TheOutputFileListHoldsOneSetAfterTwoWrites) {
