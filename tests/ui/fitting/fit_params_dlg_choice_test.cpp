@@ -77,9 +77,10 @@ class FitParamsChoiceTest : public ::testing::Test {
     TheLastControlFile() = {};
   }
 
-  std::unique_ptr<CFitParamsDlg> Open(bool kinetic = false) {
+  std::unique_ptr<CFitParamsDlg> Open(bool kinetic = false, char key = 0) {
     ControlScreenRequest request;
     request.kineticCalculator = kinetic;
+    request.key = key;
     auto screen = std::make_unique<CFitParamsDlg>(request, QPoint(20, 30));
     screen->show();
     Settle();
@@ -141,6 +142,12 @@ TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {
   EXPECT_EQ(again->Record().controlFilePath, path);
   EXPECT_EQ(again->Record().molPar[0][0], 43210.0);
   EXPECT_EQ(again->Record().ptsMenToBase, 640);
+
+  // Opened to load the most recent control file, the screen starts with it.
+  again.reset();
+  auto launched = Open(false, 'L');
+  EXPECT_EQ(launched->Record().controlFilePath, path);
+  EXPECT_EQ(launched->Record().molPar[0][0], 43210.0);
 }
 
 TEST_F(FitParamsChoiceTest, BrowsingStartsAtTheLastFileWithoutAFolderAndAScriptStoresACopy) {
