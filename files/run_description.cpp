@@ -101,7 +101,7 @@ std::string RunDescriptionBuild(const CellScanData2& run, const std::string& des
   if (!source.empty()) text += "\nScans from " + source;
   if (sigmaText) {
     text += "\nSigma:";
-    for (int l = 0; l < speciesCount; ++l) text += " " + sigmaText(l);
+    for (int l = 0; l < speciesCount; ++l) text += sigmaText(l);
   }
   SimInfoRecord record;
   std::string controlFile, modelName;

@@ -17,6 +17,7 @@
 #include "files/control_screen/best_fit_load.h"
 #include "files/control_screen/control_file_choice.h"
 #include "files/control_screen/last_control_file.h"
+#include "files/control_screen/load_conc_values.h"
 #include "files/experiment_database.h"
 #include "files/run_description.h"
 #include "platform/app_profile.h"
@@ -188,7 +189,13 @@ std::string CFitParamsDlg::RunDescriptionGet(int dataSet) const {
   const ExperimentDatabase& database = theExperimentDatabase;
   for (uint32_t f = 0; f < std::min(database.nFields, ExperimentDatabase::kMaxFields); ++f)
     settings.databaseKinds.push_back(database.experimentFields[f].kind);
-  return RunDescriptionBuild(*run, description, model_.currentModel().speciesCount, {}, settings);
+  // The species' lines of the analysis page's parameter tip for this data set.
+  const auto sigma = [this, dataSet](int species) {
+    std::string text;
+    ParamTipTextBuild(model_, nullptr, dataSet, species, text);
+    return text;
+  };
+  return RunDescriptionBuild(*run, description, model_.currentModel().speciesCount, sigma, settings);
 }
 
 void CFitParamsDlg::ChoiceCommandsConnect() {

@@ -309,6 +309,7 @@ TEST_F(FitParamsChoiceTest, ARowsRunIsDescribedOnlyWithADescription) {
   c.runDescription[1] = "  BSA in PBS \n";
   EXPECT_EQ(screen->RunDescriptionGet(1).rfind("BSA in PBS\nFirst scan is 3; 1 scan taken", 0), 0u)
       << screen->RunDescriptionGet(1);
+  EXPECT_NE(screen->RunDescriptionGet(1).find("\nSigma:"), std::string::npos) << "the screen adds its species' line";
   EXPECT_EQ(screen->RunDescriptionGet(2), "") << "no run loaded";
 }
 
