@@ -35,6 +35,17 @@ HandOverStatus ControlDataHandOver(const ControlScreenModel& screen, const Contr
 // Steps of the hand-over that deal with data sets and simulations.
 namespace handover {
 
+// Where the simulation of a set-up writes its cell data file: the folder
+// (ending in a separator) and the name the core is handed, and the path whose
+// existence the hand-over warns about. The prototype fitting control file
+// names its data set by the same rule, so the two always agree.
+struct SimulatedCellFilePlace {
+  std::string directory;
+  std::string fileName;
+  std::string testedPath;
+};
+SimulatedCellFilePlace SimulatedCellFilePlaceGet(const ControlFileRecord& c, const std::string& controlFilePath);
+
 // Refuses (status 5) data beyond the core's fixed capacities.
 void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContext& context, HandOverStatus& status);
 // The header of the simulated run's output (SIMOUTPUTHEADER) and its

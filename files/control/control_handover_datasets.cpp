@@ -56,31 +56,12 @@ std::string CellDataFilePath(const ControlFileRecord& c, int dataSet) {
 
 // The directory and file name of the simulated cell data file (algorithm 3).
 void SimulatedFileNameSet(const ControlFileRecord& c, const ControlHandOverContext& context) {
-  std::string path = c.simulationAbrPath;
-  const size_t cut = path.find_last_of("/\\");
-  std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  const size_t controlCut = context.controlFilePath.find_last_of("/\\");
-  const std::string controlDir = controlCut == std::string::npos ? std::string() : context.controlFilePath.substr(0, controlCut + 1);
-  if (!path.empty() && path.front() != '/') {
-    // A relative path lies in the control file's folder.
-    directory = controlDir + directory;
-    path = controlDir + path;
-  }
-  if (directory.empty()) directory = c.cellFile[0].directory + "/";
-  std::string fileName = name;
-  if (!name.empty()) {
-    if (!EndsWithNoCase(path, ".abr")) path += ".abr";
-  } else {
-    std::string stem = context.controlFilePath.substr(controlCut == std::string::npos ? 0 : controlCut + 1);
-    if (EndsWithNoCase(stem, ".abc")) stem.resize(stem.size() - 4);
-    fileName = SimulatedFileNameMake(c.cellFile[0].lastWriteTime, stem);
-  }
+  const SimulatedCellFilePlace place = SimulatedCellFilePlaceGet(c, context.controlFilePath);
   std::error_code error;
-  if (!path.empty() && std::filesystem::exists(path, error) && context.simulationAbrExists != 2)
-    CoreMessageShow(PromptIcon::Warning, fmt::format("The specified output file {} already exists", path));
-  FixedFieldSet(FITINFO::SIMULATIONABRDIR, directory);
-  FixedFieldSet(FITINFO::SIMABRNAME, fileName);
+  if (!place.testedPath.empty() && std::filesystem::exists(place.testedPath, error) && context.simulationAbrExists != 2)
+    CoreMessageShow(PromptIcon::Warning, fmt::format("The specified output file {} already exists", place.testedPath));
+  FixedFieldSet(FITINFO::SIMULATIONABRDIR, place.directory);
+  FixedFieldSet(FITINFO::SIMABRNAME, place.fileName);
 }
 
 void BitSetCopy(const ControlBitSet& bits, int32_t run, bool clearAll) {
@@ -165,6 +146,33 @@ void CellWeightSet(const WeightSpec& from, RUNINFO::CELLWEIGHTTYPE& to) {
 }
 
 }  // namespace
+
+SimulatedCellFilePlace SimulatedCellFilePlaceGet(const ControlFileRecord& c, const std::string& controlFilePath) {
+  SimulatedCellFilePlace place;
+  std::string path = c.simulationAbrPath;
+  const size_t cut = path.find_last_of("/\\");
+  std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  const size_t controlCut = controlFilePath.find_last_of("/\\");
+  const std::string controlDir = controlCut == std::string::npos ? std::string() : controlFilePath.substr(0, controlCut + 1);
+  if (!path.empty() && path.front() != '/') {
+    // A relative path lies in the control file's folder.
+    directory = controlDir + directory;
+    path = controlDir + path;
+  }
+  if (directory.empty()) directory = c.cellFile[0].directory + "/";
+  place.fileName = name;
+  if (!name.empty()) {
+    if (!EndsWithNoCase(path, ".abr")) path += ".abr";
+  } else {
+    std::string stem = controlFilePath.substr(controlCut == std::string::npos ? 0 : controlCut + 1);
+    if (EndsWithNoCase(stem, ".abc")) stem.resize(stem.size() - 4);
+    place.fileName = SimulatedFileNameMake(c.cellFile[0].lastWriteTime, stem);
+  }
+  place.directory = directory;
+  place.testedPath = path;
+  return place;
+}
 
 void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContext& context, HandOverStatus& status) {
   const ControlFileRecord& c = screen.record();

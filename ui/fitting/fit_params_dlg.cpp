@@ -52,6 +52,7 @@ CFitParamsDlg::CFitParamsDlg(const ControlScreenRequest& request, QPoint launchP
   ControlsCreate();
   ChildPagesCreate();
   SignalsConnect();
+  ChoiceCommandsConnect();
   ScreenInit();
 }
 
@@ -336,8 +337,7 @@ void CFitParamsDlg::Run(ControlScreenOperation operation) {
     case ControlScreenOperation::kControlFilePathShow: ControlFilePathShow(); break;
     case ControlScreenOperation::kSpeciesColumnsShow: SpeciesNamesShow(); break;
     case ControlScreenOperation::kCellDataFileChoicesFill: CellDataFileChoicesFill(c.controlFileDir); break;
-    // Its window comes with the limit summary.
-    case ControlScreenOperation::kLimitSummaryFill: break;
+    case ControlScreenOperation::kLimitSummaryFill: LimitSummaryRefresh(); break;
   }
 }
 
@@ -437,7 +437,7 @@ void CFitParamsDlg::SignalsConnect() {
   connect(speciesBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnSpeciesScroll);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 2)), &QPushButton::clicked, this, &QDialog::reject);
   for (const auto& [id, control] : screenControls_) control->installEventFilter(this);
-  // Their dialogs and the storing of the control file come with their own screens.
+  // Their dialogs come with their own screens.
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1224)), &QPushButton::clicked, this,
           &CFitParamsDlg::OnNew);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 4415)), &QPushButton::clicked, this,
@@ -445,11 +445,16 @@ void CFitParamsDlg::SignalsConnect() {
   connect(this, &QDialog::finished, this, [this] {
     if (modelEditor_) ModelEditorClose();
   });
+  auto* okButton = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1));
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &CFitParamsDlg::accept);
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3110)), &QPushButton::clicked, this,
+          &CFitParamsDlg::OnStoreOnly);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1385)), &QPushButton::clicked, this,
           &CFitParamsDlg::AdvancedParametersEdit);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3066)), &QPushButton::clicked, this,
           &CFitParamsDlg::OutputFilesEdit);
-  for (int id : {1, 3110, 1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
+  for (int id : {1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
     EnabledSet(ControlPage::kScreen, id, false);
 }
 

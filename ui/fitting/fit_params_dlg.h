@@ -12,11 +12,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "files/control/control_screen_model.h"
 #include "files/control/control_screen_view.h"
+#include "core/data/services/prompt_types.h"
 #include "files/control_screen/model_constraint.h"
 #include "ui/shell/main_workflows.h"
 
@@ -30,6 +32,8 @@ namespace brunvel {
 class CFitAnalyzeDialog;
 class CFitKineticsDialog;
 class CFitSimulateDialog;
+class FittingParams_LimitSummary;
+class CBalloonHelp;
 
 class CFitParamsDlg : public QDialog, public ControlScreenView {
   Q_OBJECT
@@ -177,6 +181,75 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void FileChoicesShow();
   std::vector<std::shared_ptr<CFileInfo>> fileChoices_;
   std::array<int, kControlDataSets> fileChoice_{};
+
+  // Storing the control file and leaving the screen (fit_params_dlg_store.cpp).
+ public:
+  // Reads the screen back, checks it and stores the control file: 0, or the
+  // number of the check that stopped it.
+  int CheckBeforeStore(bool storeOnly, bool forceWrite);
+  // Store without leaving: check, write, take the data as stored, confirm in
+  // the balloon. 0 when stored.
+  int ControlFileStore();
+  // The question about unsaved changes before leaving with exitAction; Cancel
+  // (also when a wanted store failed) keeps the screen open.
+  PromptAnswer SaveChangesAsk(int32_t exitAction);
+  // The control file of this screen, else the most recent one of the list (of
+  // that session when session > 0): 0 with path set, or -1.
+  int RecentControlFilesRead(std::string& path, int32_t session) const;
+  // Takes ownership of a file-name set made for a data row; false (the caller
+  // keeps it) when the table is full.
+  bool FileInfoRegister(CFileInfo* info);
+  CBalloonHelp* Balloon() const { return balloon_; }
+
+ public Q_SLOTS:
+  // The default button and Enter: store and start, or Enter in the name box.
+  void accept() override;
+  // Cancel, Escape and closing the window.
+  void reject() override;
+
+ private:
+  void OnStoreOnly();
+  void OnControlFileEnter();
+  void BalloonAnchorsSet(int timeoutMs);
+  static constexpr size_t kFileInfoCapacity = 999;
+  std::vector<std::unique_ptr<CFileInfo>> fileInfos_;
+  CBalloonHelp* balloon_ = nullptr;
+  QPoint storeAnchor_;
+  QPoint packageAnchor_;
+
+  // Choosing control files, best-fit values, the limit summary and the other
+  // commands (fit_params_dlg_choice.cpp, fit_params_dlg_commands.cpp).
+ public:
+  // Loads a control file (a recent-list entry's mark dropped) into the screen;
+  // false when it cannot be read or its model is not in the model file.
+  bool ControlFileChoose(const std::string& path, bool quiet);
+  // "Last": the control file chosen or stored last, else the newest recent one.
+  void OnLast();
+  // The best-fit values of the control file's latest fit, marked.
+  void BestFitLoad();
+  // The description of a data row's run; empty without a description or run.
+  std::string RunDescriptionGet(int dataSet) const;
+  FittingParams_LimitSummary* LimitSummary() const;
+  // Set by a script's LOAD or MODIFY: the next file chosen is stored under a script copy's name.
+  bool scriptCopyPending = false;
+
+ private:
+  void ChoiceCommandsConnect();
+  void OtherCommandsConnect();
+  void OnBrowse();
+  void OnRecentList();
+  void OnRecentComboCloseUp(int index);
+  void RecentComboHide();
+  void OnShowLimits();
+  void OnPackage();
+  void OnEquations();
+  void OnDeveloperOptions();
+  void OnHelp();
+  // The hidden developers' list of runs on disk (button 3134).
+  void OnTest();
+  void LimitSummaryRefresh();
+  QPointer<FittingParams_LimitSummary> limitSummary_;
+  QPointer<QDialog> runListWindow_;
 };
 
 // Fills the main window's control-screen entry.

@@ -21,6 +21,7 @@
 #include "ui/fitting/fit_running_windows.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/fitting/fit_sheet_pages.h"
+#include "ui/fitting/output_files_list.h"
 #include "ui/models/model_editor_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
@@ -67,6 +68,7 @@ void InstallInterfaceServices() {
   InstallResidualsReplot();
   InstallQuorbinWorkflow();
   InstallControlScreenWorkflow();
+  InstallOutputFilesList();
   InstallFStatistics();
 }
 

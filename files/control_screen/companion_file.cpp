@@ -1,0 +1,115 @@
+// Writes a simulation's prototype fitting control file from the screen's
+// stored copy and restores the copy afterwards.
+#include "files/control_screen/companion_file.h"
+
+#include <memory>
+#include <utility>
+
+#include "files/control/control_file_writer.h"
+#include "files/control/control_handover.h"
+#include "files/control/control_screen_model.h"
+
+namespace brunvel {
+
+namespace {
+
+// Bits 0..n-1 set.
+ControlBitSet AllBits(int32_t n) {
+  ControlBitSet bits;
+  bits.bitCount = std::max(n, 0);
+  bits.words.assign(static_cast<size_t>((bits.bitCount + 31) / 32), 0u);
+  for (int32_t i = 0; i < bits.bitCount; ++i) bits.words[static_cast<size_t>(i / 32)] |= 1u << (i % 32);
+  return bits;
+}
+
+bool Bit(const ControlBitSet& bits, int i) {
+  return i >= 0 && i < bits.bitCount && static_cast<size_t>(i / 32) < bits.words.size() &&
+         ((bits.words[static_cast<size_t>(i / 32)] >> (i % 32)) & 1u) != 0;
+}
+
+// The run that stands in for the simulated one in the fitting set-up: one
+// empty scan per simulated scan and the wavelengths chosen for simulation.
+std::shared_ptr<CellScanData2> StandInRun(const ControlScreenModel& working, ControlBitSet& chosenWavelengths) {
+  const ControlFileRecord& c = working.record();
+  auto run = std::make_shared<CellScanData2>(working.cellInfo);
+  const CellScanData2* simulated = c.cellRun[0].get();
+  if (simulated) run->cellInfo.dataType = simulated->cellInfo.dataType;
+  for (int32_t s = 0; s < c.scansToFit[0].bitCount; ++s) run->ScanAppend();
+  std::vector<uint16_t> wavelengths;
+  if (simulated) {
+    std::vector<ColumnPair> pairs;
+    simulated->WavelengthPairsGet(pairs);
+    for (size_t i = 0; i < pairs.size(); ++i)
+      if (Bit(c.wavelengthsToFit[0], static_cast<int>(i))) wavelengths.push_back(static_cast<uint16_t>(pairs[i].wavelength));
+  }
+  if (!wavelengths.empty()) {
+    run->WavelengthsSetFromVector(wavelengths);
+    run->wavelengthsToFit.assign(wavelengths.size(), true);
+    if (c.simSettings.multiWavelength) run->MwlFormatSet(c.simSettings.mwlScanFormat);
+  }
+  chosenWavelengths = AllBits(static_cast<int32_t>(wavelengths.size()));
+  run->cellInfo.flags |= kCellMultiWavelength;
+  return run;
+}
+
+}  // namespace
+
+std::string CompanionFilePath(const std::string& controlFilePath) {
+  return controlFilePath.substr(0, controlFilePath.size() < 4 ? 0 : controlFilePath.size() - 4) + "_FIT.abc";
+}
+
+std::string CompanionFileWrite(ControlScreenModel& working) {
+  const ControlFileRecord& w = working.record();
+  const std::string path = CompanionFilePath(w.controlFilePath);
+  ControlScreenModel& copy = working.StoredCopy();
+  ControlScreenModel::CopyControlData(working, copy);
+  ControlFileRecord& c = copy.record();
+  const PreferenceValues& prefs = working.preferences();
+  FStatConfLevelsSet(c, prefs.FStatistics ? prefs.confidenceLevel : 0.0);
+
+  // What the fitting set-up changes, put back after the write. The model needs
+  // no swap: the copy shares the working screen's model slots.
+  const ControlFileRecord saved = c;
+  c.maxIter = prefs.maxIterations;
+  c.analysisLetter = w.analysisLetter == 'S' || (w.simulation && !w.fitType && !w.kineticCalculator) ? 'F' : 'E';
+  c.simulation = false;
+  c.simSettings.multiWavelength = false;
+  c.kineticCalculator = false;
+  c.equilibriumCalculator = false;
+
+  // Data set 1 is the file the simulation writes, named by the hand-over's rule.
+  const handover::SimulatedCellFilePlace place = handover::SimulatedCellFilePlaceGet(w, w.controlFilePath);
+  std::string directory = place.directory;
+  while (directory.size() > 1 && (directory.back() == '/' || directory.back() == '\\')) directory.pop_back();
+  c.cellFile[0].DirAndNameSet(directory, place.fileName);
+  if (c.fitType) {
+    c.yOffset[0] = 0.0;
+    c.yOffsetHeld[0] = false;
+    c.yOffsetLo[0] = -100.0;
+    c.yOffsetHi[0] = 100.0;
+  }
+  const int species = std::clamp(working.currentModel().speciesCount, 0, kControlSpecies);
+  for (int s = 0; s < species; ++s) c.extCoeffPath[static_cast<size_t>(s)][0] = w.extCoeffPath[static_cast<size_t>(s)][0];
+  ControlBitSet chosen;
+  c.cellRun[0] = StandInRun(working, chosen);
+  c.wavelengthsToFit[0] = chosen;
+  c.scansToFit[0] = AllBits(w.scansToFit[0].bitCount);
+
+  const bool written = ControlFileWrite(copy, path);
+
+  c.maxIter = saved.maxIter;
+  c.analysisLetter = saved.analysisLetter;
+  c.simulation = saved.simulation;
+  c.simSettings.multiWavelength = saved.simSettings.multiWavelength;
+  c.kineticCalculator = saved.kineticCalculator;
+  c.equilibriumCalculator = saved.equilibriumCalculator;
+  c.cellFile[0] = saved.cellFile[0];
+  c.scansToFit[0] = saved.scansToFit[0];
+  c.yOffset[0] = saved.yOffset[0];
+  c.yOffsetHeld[0] = saved.yOffsetHeld[0];
+  c.yOffsetLo[0] = saved.yOffsetLo[0];
+  c.yOffsetHi[0] = saved.yOffsetHi[0];
+  return written ? path : std::string();
+}
+
+}  // namespace brunvel

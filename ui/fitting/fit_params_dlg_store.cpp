@@ -1,0 +1,178 @@
+// Leaving the control screen: store and start (the default button), store
+// only with its balloon, Cancel with the question about unsaved changes, and
+// the table of file-name sets the screen owns.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "config/control_file_path.h"
+#include "core/data/services/prompt_services.h"
+#include "files/control_screen/store_checks.h"
+#include "ui/controls/balloon_help.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/framework/system_sound.h"
+#include "util/recent_file_list.h"
+#include "util/session_files.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kNameBox = 1128, kStoreOnly = 3110, kPackage = 3313;
+constexpr int kStoredBalloonMs = 5000;
+
+}  // namespace
+
+int CFitParamsDlg::CheckBeforeStore(bool storeOnly, bool forceWrite) {
+  ScreenToControlData();
+  const PreferenceValues& prefs = model_.preferences();
+  StoreRequest request;
+  request.storeOnly = storeOnly;
+  request.forceWrite = forceWrite;
+  request.controlFileName = controlFileName_;
+  request.actualPathData = prefs.actualPathData;
+  request.defPathData = prefs.defPathData;
+  request.now = std::time(nullptr);
+  StoreOutcome outcome;
+  const int code = brunvel::CheckBeforeStore(model_, request, &outcome);
+  if (outcome.controlPathAccepted) {
+    controlFileName_ = Record().controlFilePath;
+    QLineEdit* box = ScreenEdit(kNameBox);
+    const QSignalBlocker blocker(box);
+    box->setText(QString::fromStdString(controlFileName_));
+  }
+  return code;
+}
+
+void CFitParamsDlg::accept() {
+  if (FocusId() == kNameBox) {
+    OnControlFileEnter();
+    return;
+  }
+  SessionLogWriteText(true, "Store and fit");
+  Record().exitAction = 1;
+  if (CheckBeforeStore(false, false) != 0) return;
+  ModelEditorClose();
+  QDialog::accept();
+}
+
+void CFitParamsDlg::OnControlFileEnter() {
+  SessionLogWriteText(true, "Control file Enter");
+  controlFileName_ = Text(ControlPage::kScreen, kNameBox);
+  std::string reference;
+  if (RecentControlFilesRead(reference, -1) != 0) {
+    SystemSoundPlay(SystemSound::Beep);
+    CoreMessageShow(PromptIcon::Error,
+                    "Brunvel doesn't know which directory the new control file goes in.\n\nUse the \"New\" button to "
+                    "create a new control file");
+    return;
+  }
+  std::string name = controlFileName_;
+  const int32_t found = ControlFilePathResolve(reference, model_.preferences().actualPathData, name);
+  controlFileName_ = name;
+  if (found > 0) {
+    PromptRequest request;
+    request.text = "No such control file; do you want to create it?";
+    request.caption = "Brunvel";
+    request.buttons = PromptButtons::YesNo;
+    request.icon = PromptIcon::Question;
+    if (CorePrompt(request) == PromptAnswer::Yes) model_.MakeNewControlFile(name, false);
+  } else if (found < 0) {
+    std::error_code error;
+    (void)std::filesystem::status(name, error);
+    CoreMessageShow(PromptIcon::Error,
+                    "Can't open control file " + name + ".\n\nError: " + (error ? error.message() : "unknown"));
+  }
+}
+
+void CFitParamsDlg::reject() {
+  SessionLogWriteText(true, "Cancel");
+  if (SaveChangesAsk(0) != PromptAnswer::Cancel) QDialog::reject();
+}
+
+PromptAnswer CFitParamsDlg::SaveChangesAsk(int32_t exitAction) {
+  ControlFileRecord& c = Record();
+  c.exitAction = exitAction;
+  ScreenToControlData();
+  ControlScreenModel& stored = model_.StoredCopy();
+  if (equilibriumCalculator_) c.numDataSets = stored.record().numDataSets;
+  const int status = ControlScreenModel::CompareControlData(model_, stored);
+  if (status > 0) {
+    PromptRequest request;
+    request.text = "Do you want to save the changes to the control file (Status=" + std::to_string(status) + ")?";
+    request.caption = "Brunvel";
+    request.buttons = PromptButtons::YesNoCancel;
+    request.icon = PromptIcon::Error;
+    const PromptAnswer answer = CorePrompt(request);
+    if (answer == PromptAnswer::Cancel) return PromptAnswer::Cancel;
+    if (answer == PromptAnswer::Yes) {
+      // The store keeps the way out asked for; a store that fails keeps the screen open.
+      const int storeCode = ControlFileStore();
+      c.exitAction = exitAction;
+      if (storeCode != 0) return PromptAnswer::Cancel;
+    }
+  }
+  ModelEditorClose();
+  return PromptAnswer::Yes;
+}
+
+void CFitParamsDlg::OnStoreOnly() {
+  SessionLogWriteText(true, "Store");
+  ControlFileStore();
+}
+
+int CFitParamsDlg::ControlFileStore() {
+  Record().exitAction = 0;
+  if (const int code = CheckBeforeStore(true, true)) return code;
+  ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
+  BalloonAnchorsSet(kStoredBalloonMs);
+  balloon_->TitleSet("Control file stored");
+  balloon_->TextSet(QString::fromStdString(Record().controlFilePath));
+  balloon_->ShowAt(storeAnchor_);
+  return 0;
+}
+
+void CFitParamsDlg::BalloonAnchorsSet(int timeoutMs) {
+  const auto corner = [this](int id) {
+    QWidget* button = Control(ControlPage::kScreen, id);
+    return button ? button->mapTo(this, QPoint(0, 0)) : QPoint();
+  };
+  storeAnchor_ = corner(kStoreOnly);
+  packageAnchor_ = corner(kPackage);
+  // One balloon per screen, used again for every confirmation.
+  if (!balloon_) balloon_ = new CBalloonHelp(this, timeoutMs);
+  balloon_->hide();
+  balloon_->TitleSet("");
+  balloon_->TextSet("");
+}
+
+int CFitParamsDlg::RecentControlFilesRead(std::string& path, int32_t session) const {
+  const ControlFileRecord& c = model_.record();
+  if (!c.controlFilePath.empty()) {
+    path = c.controlFilePath;
+    return 0;
+  }
+  std::vector<RecentFileEntry> entries;
+  if (RecentFilesRead(kRecentControlFilesList, entries) <= 0) return -1;
+  const RecentFileEntry* chosen = &entries.back();
+  if (session > 0)
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+      if (it->session == session) {
+        chosen = &*it;
+        break;
+      }
+  path = chosen->path;
+  return 0;
+}
+
+bool CFitParamsDlg::FileInfoRegister(CFileInfo* info) {
+  if (fileInfos_.size() >= kFileInfoCapacity) return false;
+  fileInfos_.emplace_back(info);
+  return true;
+}
+
+}  // namespace brunvel
