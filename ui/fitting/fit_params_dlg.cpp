@@ -46,6 +46,7 @@ CFitParamsDlg::CFitParamsDlg(const ControlScreenRequest& request, QPoint launchP
   ControlsCreate();
   ChildPagesCreate();
   SignalsConnect();
+  ChoiceCommandsConnect();
   ScreenInit();
 }
 
@@ -321,9 +322,9 @@ void CFitParamsDlg::Run(ControlScreenOperation operation) {
     case ControlScreenOperation::kParameterEditsRedraw: ParameterBoxesPaint(); break;
     case ControlScreenOperation::kControlFilePathShow: ControlFilePathShow(); break;
     case ControlScreenOperation::kSpeciesColumnsShow: SpeciesNamesShow(); break;
-    // Their windows come with the file choices and the limit summary.
-    case ControlScreenOperation::kCellDataFileChoicesFill:
-    case ControlScreenOperation::kLimitSummaryFill: break;
+    // Its windows come with the file choices.
+    case ControlScreenOperation::kCellDataFileChoicesFill: break;
+    case ControlScreenOperation::kLimitSummaryFill: LimitSummaryRefresh(); break;
   }
 }
 

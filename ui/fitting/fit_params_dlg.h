@@ -33,6 +33,7 @@ class CFitAnalyzeDialog;
 class CFitKineticsDialog;
 class CFitSimulateDialog;
 class CBalloonHelp;
+class FittingParams_LimitSummary;
 
 class CFitParamsDlg : public QDialog, public ControlScreenView {
   Q_OBJECT
@@ -201,6 +202,37 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   CBalloonHelp* balloon_ = nullptr;
   QPoint storeAnchor_;
   QPoint packageAnchor_;
+
+  // Choosing control files, best-fit values, the limit summary and the other
+  // commands (fit_params_dlg_choice.cpp, fit_params_dlg_commands.cpp).
+ public:
+  // Loads a control file (a recent-list entry's mark dropped) into the screen;
+  // false when it cannot be read or its model is not in the model file.
+  bool ControlFileChoose(const std::string& path, bool quiet);
+  // "Last": the control file chosen or stored last, else the newest recent one.
+  void OnLast();
+  // The best-fit values of the control file's latest fit, marked.
+  void BestFitLoad();
+  // The description of a data row's run; empty without a description or run.
+  std::string RunDescriptionGet(int dataSet) const;
+  FittingParams_LimitSummary* LimitSummary() const;
+  // Set by a script's LOAD or MODIFY: the next file chosen is stored under a script copy's name.
+  bool scriptCopyPending = false;
+
+ private:
+  void ChoiceCommandsConnect();
+  void OtherCommandsConnect();
+  void OnBrowse();
+  void OnRecentList();
+  void OnRecentComboCloseUp(int index);
+  void RecentComboHide();
+  void OnShowLimits();
+  void OnPackage();
+  void OnEquations();
+  void OnDeveloperOptions();
+  void OnHelp();
+  void LimitSummaryRefresh();
+  QPointer<FittingParams_LimitSummary> limitSummary_;
 };
 
 // Fills the main window's control-screen entry.

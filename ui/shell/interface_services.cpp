@@ -20,6 +20,7 @@
 #include "ui/fitting/fit_resid_window.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/fitting/fit_sheet_pages.h"
+#include "ui/fitting/output_files_list.h"
 #include "ui/models/model_editor_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
@@ -65,6 +66,7 @@ void InstallInterfaceServices() {
   InstallResidualsReplot();
   InstallQuorbinWorkflow();
   InstallControlScreenWorkflow();
+  InstallOutputFilesList();
   InstallFStatistics();
 }
 

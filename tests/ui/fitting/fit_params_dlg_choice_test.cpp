@@ -1,0 +1,282 @@
+// The control screen's file choice and other commands offscreen: browsing to
+// a control file and "Last" bring it back as stored; the recent list loads
+// its entry; "B" loads a fit's best values, marked; the limit summary is one
+// window listing what is fitted; the point count reaches the simulation page;
+// cancelled developer options change nothing; help names its topic; the fit
+// input window lists one set of output files.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "config/preference_table.h"
+#include "core/data/services/unit_table.h"
+#include "files/control/control_file_writer.h"
+#include "files/control_screen/last_control_file.h"
+#include "models/model_file.h"
+#include "platform/help_topics.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/controls/keyboard_list.h"
+#include "ui/developer/developer_options_dlg.h"
+#include "ui/fitting/fit_input_window.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/limit_summary_dlg.h"
+#include "ui/fitting/output_files_list.h"
+#include "ui/fitting/fit_params_pages.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/framework/system_sound.h"
+#include "util/recent_file_list.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+class FitParamsChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PreferenceTableInit();
+    PreferenceDefaultsSet(PreferencesTable);
+    thePreferences.actPathModel = dir_.path().string();
+    thePreferences.modelFileName = kModelFileName;
+    PromptService::SetAnswerer(&answerer_);
+    ModelRecord model = DimerModelRecord("Dimer");
+    ModelFileWriteFlags flags;
+    std::string error;
+    int counter = 0;
+    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
+              kModelFileWriteDone)
+        << error;
+    RecentFileSettings settings = RecentFileSettingsGet();
+    savedRecent_ = settings;
+    settings.folder = dir_.path();
+    RecentFileSettingsSet(settings);
+    TheLastControlFile() = {};
+  }
+  void TearDown() override {
+    PromptService::SetAnswerer(nullptr);
+    RecentFileSettingsSet(savedRecent_);
+    TheLastControlFile() = {};
+  }
+
+  std::unique_ptr<CFitParamsDlg> Open(bool kinetic = false) {
+    ControlScreenRequest request;
+    request.kineticCalculator = kinetic;
+    auto screen = std::make_unique<CFitParamsDlg>(request, QPoint(20, 30));
+    screen->show();
+    Settle();
+    return screen;
+  }
+  static void Choose(CFitParamsDlg& screen) {
+    auto* combo = Child<QComboBox>(screen, 1233);
+    combo->setCurrentIndex(combo->findText("Dimer"));
+    Settle();
+  }
+  // A control file of the Dimer model with recognisable values, written by the screen's writer.
+  std::string ControlFileMake(const std::string& name) {
+    auto screen = Open();
+    Choose(*screen);
+    ControlFileRecord& c = screen->Record();
+    c.molPar[0][0] = 43210.0;
+    c.molParHeld[0][0] = false;
+    c.molParLo[0][0] = 1000.0;
+    c.molParHi[0][0] = 1e6;
+    c.Keq[0] = 2.5e5;
+    c.ptsMenToBase = 640;
+    const std::string path = (dir_ / name).string();
+    c.controlFilePath = path;
+    EXPECT_TRUE(ControlFileWrite(screen->Model(), path));
+    return path;
+  }
+  static QPushButton* Button(CFitParamsDlg& screen, int id) { return Child<QPushButton>(screen, id); }
+
+  TempDir dir_;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+  RecentFileSettings savedRecent_;
+};
+
+TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {
+  const std::string path = ControlFileMake("dimer.abc");
+  auto screen = Open();
+  answerer_.nextFileAnswer(path);
+  QTest::mouseClick(Button(*screen, 1130), Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
+  EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Control file to open");
+  EXPECT_EQ(answerer_.fileDialogs()[0].filter, "Fitting control files (*.abc);;All files (*)");
+  ControlFileRecord& c = screen->Record();
+  EXPECT_EQ(c.controlFilePath, path);
+  EXPECT_EQ(c.controlFileDir, dir_.path().string());
+  EXPECT_EQ(c.molPar[0][0], 43210.0);
+  EXPECT_EQ(c.Keq[0], 2.5e5);
+  EXPECT_EQ(Child<QLineEdit>(*screen, 1042)->text(), "640");
+  EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0)
+      << "a file just chosen counts as unchanged";
+
+  // "Last" after a fresh start of the screen reloads the same file.
+  screen.reset();
+  auto again = Open();
+  QTest::mouseClick(Button(*again, 2950), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(again->Record().controlFilePath, path);
+  EXPECT_EQ(again->Record().molPar[0][0], 43210.0);
+  EXPECT_EQ(again->Record().ptsMenToBase, 640);
+}
+
+TEST_F(FitParamsChoiceTest, LastWithNothingToLoadBeeps) {
+  auto screen = Open();
+  const int beeps = SystemSoundCount(SystemSound::Beep);
+  QTest::mouseClick(Button(*screen, 2950), Qt::LeftButton);
+  EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
+  EXPECT_TRUE(screen->Record().controlFilePath.empty());
+}
+
+TEST_F(FitParamsChoiceTest, TheRecentListLoadsTheChosenEntry) {
+  const std::string first = ControlFileMake("first.abc");
+  const std::string second = ControlFileMake("second.abc");
+  RecentFilesUpdate(kRecentControlFilesList, "", first, 'F', 0, nullptr);
+  RecentFilesUpdate(kRecentControlFilesList, "", second, 'F', 0, nullptr);
+  RecentFilesUpdate(kRecentControlFilesList, "", "/elsewhere/kinetic.abc", 'K', 0, nullptr);
+  thePreferences.showOnlyValidInLastList = true;
+  auto screen = Open();
+  QTest::mouseClick(Button(*screen, 3002), Qt::LeftButton);
+  Settle();
+  auto* combo = Child<QComboBox>(*screen, 3001);
+  ASSERT_TRUE(combo->isVisible());
+  EXPECT_FALSE(Child<QLineEdit>(*screen, 1128)->isVisible()) << "the list takes the name box's place";
+  ASSERT_EQ(combo->count(), 2) << "a kinetic file is not offered to a fit";
+  EXPECT_EQ(combo->itemText(0).toStdString() + ".abc", second) << "newest first";
+  Screenshot(*screen, "fit_params_recent_list");
+  combo->hidePopup();
+  Q_EMIT combo->activated(1);
+  Settle();
+  EXPECT_FALSE(combo->isVisible());
+  EXPECT_TRUE(Child<QLineEdit>(*screen, 1128)->isVisible());
+  EXPECT_EQ(screen->Record().controlFilePath, first);
+  EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
+  thePreferences.showOnlyValidInLastList = false;
+}
+
+TEST_F(FitParamsChoiceTest, BestFitValuesLoadMarkedAndTheLimitSummaryFollows) {
+  const std::string path = ControlFileMake("dimer.abc");
+  auto screen = Open();
+  QTest::mouseClick(Button(*screen, 3086), Qt::LeftButton);
+  EXPECT_TRUE(answerer_.messages().empty()) << "\"B\" without a control file does nothing";
+
+  answerer_.nextFileAnswer(path);
+  QTest::mouseClick(Button(*screen, 1130), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, 6031), Qt::LeftButton);
+  Settle();
+  FittingParams_LimitSummary* summary = screen->LimitSummary();
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->windowTitle(), "Limits for the parameters being fit");
+  QTest::mouseClick(Button(*screen, 6031), Qt::LeftButton);
+  EXPECT_EQ(screen->LimitSummary(), summary) << "one window, shown again";
+  CListCtrlKeyboard& list = summary->list();
+  ASSERT_GE(list.rowCount(), 1);
+  EXPECT_EQ(list.horizontalHeaderItem(3)->text(), "Limit lo");
+  const int rowsBefore = list.rowCount();
+
+  // The fit wrote its minimum file: M of species 1 and Keq of reaction 1.
+  std::ofstream(dir_ / "dimer_01.min") << "Run 1\n*%* StdDev   =  1.0E-002 Params:  5.4321E+004  7.5E+005\n"
+                                          "Param codes:    4      1   12      1\n";
+  QTest::mouseClick(Button(*screen, 3086), Qt::LeftButton);
+  Settle();
+  ControlFileRecord& c = screen->Record();
+  EXPECT_EQ(c.molPar[0][0], 54321.0);
+  EXPECT_TRUE(c.molParFromFit[0][0]);
+  EXPECT_EQ(c.Keq[0], 7.5e5);
+  EXPECT_TRUE(c.KeqFromFit[0]);
+  QLineEdit* mass = Child<QLineEdit>(*screen, 1312);
+  EXPECT_EQ(mass->text(), "54321");
+  EXPECT_EQ(mass->palette().color(QPalette::Text), QColor(Qt::red)) << "a best-fit value shows red";
+  Screenshot(*screen, "fit_params_best_fit");
+  Screenshot(*summary, "fit_params_limit_summary");
+
+  screen->Record().molParHeld[0][0] = true;
+  screen->Model().ParamLimitsRefresh(4);
+  EXPECT_EQ(list.rowCount(), rowsBefore - 1) << "a held parameter leaves the list at the next refresh";
+}
+
+TEST_F(FitParamsChoiceTest, BestFitWithoutMinimumFileSaysHowToGetOne) {
+  const std::string path = ControlFileMake("lonely.abc");
+  auto screen = Open();
+  answerer_.nextFileAnswer(path);
+  QTest::mouseClick(Button(*screen, 1130), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, 3086), Qt::LeftButton);
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_NE(answerer_.messages()[0].text.find("control file\nlonely.abc."), std::string::npos);
+}
+
+TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {
+  auto screen = Open();
+  QLineEdit* points = Child<QLineEdit>(*screen, 1042);
+  points->setFocus();
+  points->selectAll();
+  QTest::keyClicks(points, "1234");
+  EXPECT_EQ(Child<QLineEdit>(*static_cast<QWidget*>(screen->SimulationPage()), 5523)->text(), "1234");
+
+  thePreferences.developerMode = true;
+  screen->Record().developerOptions[3] = true;
+  screen->Record().developerParams[0] = 2.5;
+  const ControlFileRecord before = screen->Record();
+  WhenShown<CDeveloperOptionsDlg>([](CDeveloperOptionsDlg& dialog) {
+    dialog.values.options.fill(false);
+    dialog.reject();
+  });
+  QTest::mouseClick(Button(*screen, 3568), Qt::LeftButton);
+  EXPECT_EQ(screen->Record().developerOptions, before.developerOptions);
+  EXPECT_EQ(screen->Record().developerParams, before.developerParams);
+  thePreferences.developerMode = false;
+
+  std::vector<std::string> shown;
+  HelpBrowserSet([&](const std::string& topicPath) {
+    shown.push_back(topicPath);
+    return true;
+  });
+  thePreferences.helpFilePath = dir_.path().string();
+  std::ofstream(dir_ / "Kin_General.htm") << "k";
+  std::ofstream(dir_ / "Fit_ControlScreen.htm") << "f";
+  QTest::mouseClick(Button(*screen, 3694), Qt::LeftButton);
+  auto kinetic = Open(true);
+  QTest::mouseClick(Button(*kinetic, 3694), Qt::LeftButton);
+  HelpBrowserSet({});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find("Fit_ControlScreen.htm"), std::string::npos);
+  EXPECT_NE(shown[1].find("Kin_General.htm"), std::string::npos);
+}
+
+TEST_F(FitParamsChoiceTest, TheOutputFileListHoldsOneSetAfterTwoWrites) {
+  CFitInputWindow window(nullptr);
+  window.RowsSet({});
+  UNITTABLE::nFilesOpen = 0;
+  UNITTABLE::filesOpen(1).path = "  /data/out/run_Report.txt";
+  UNITTABLE::filesOpen(1).description = "Report ";
+  UNITTABLE::filesOpen(2).path = "/data/out/run_01Min001.txt";
+  UNITTABLE::filesOpen(2).description = "Minimum file";
+  UNITTABLE::nFilesOpen = 2;
+  OutputFilesListWrite(*window.list());
+  OutputFilesListWrite(*window.list());
+  UNITTABLE::nFilesOpen = 0;
+  QTreeWidget& list = *window.list();
+  ASSERT_EQ(list.topLevelItemCount(), 3);
+  EXPECT_EQ(list.topLevelItem(0)->text(0), kOutputFilesMarker);
+  EXPECT_EQ(list.topLevelItem(1)->text(0), "/data/out/run_Report.txt");
+  EXPECT_EQ(list.topLevelItem(1)->text(1), "Report");
+  EXPECT_EQ(list.topLevelItem(2)->text(1), "Minimum file");
+  EXPECT_EQ(window.width(), list.columnWidth(0) + list.columnWidth(1) +
+                                window.style()->pixelMetric(QStyle::PM_ScrollBarExtent) / 2 + 40);
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,189 @@
+// The control screen's ways to a control file (browsing, "Last", the recent
+// list and scripts, all through one load) and the loading of a fit's
+// best-fit values.
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <functional>
+
+#include "core/data/services/prompt_services.h"
+#include "files/control_screen/best_fit_load.h"
+#include "files/control_screen/control_file_choice.h"
+#include "files/control_screen/last_control_file.h"
+#include "files/experiment_database.h"
+#include "files/run_description.h"
+#include "platform/app_profile.h"
+#include "ui/controls/recent_files_combo.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/framework/system_sound.h"
+#include "util/recent_file_list.h"
+#include "util/script_playback.h"
+#include "util/text_helpers.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kNameBox = 1128, kRecentCombo = 3001, kBrowse = 1130, kLast = 2950, kRecentButton = 3002,
+              kBestFit = 3086;
+constexpr const char* kNoRecentFiles = "[no recent files]";
+
+// Calls back when the watched control loses the focus to anything but its own pop-up.
+class FocusLossWatch : public QObject {
+ public:
+  FocusLossWatch(QObject* parent, std::function<void()> lost) : QObject(parent), lost_(std::move(lost)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      lost_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> lost_;
+};
+
+// Double clicks on "Last" load the best fit; the single click still loads the file.
+class DoubleClickWatch : public QObject {
+ public:
+  DoubleClickWatch(QObject* parent, std::function<void()> doubleClicked)
+      : QObject(parent), doubleClicked_(std::move(doubleClicked)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) doubleClicked_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> doubleClicked_;
+};
+
+}  // namespace
+
+bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet) {
+  ControlFileRecord& c = Record();
+  c.controlFilePath = RecentMarkStrip(path);
+  c.editCaret = -1;
+  ControlFilePathShow();
+  if (!ControlFileLoad(model_, c.controlFilePath, quiet)) return false;
+  ShowControlData();
+  ScrollRangesSet();
+  LoadConcHeadersSet();
+  ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
+  if (TheScriptPlayback().running && scriptCopyPending) {
+    // The script must not overwrite the file it loaded: the screen stores a copy.
+    c.controlFilePath = ScriptCopyPath(c.controlFilePath, ScriptCopyNumber++);
+    ControlFilePathShow();
+    scriptCopyPending = false;
+  }
+  LimitSummaryRefresh();
+  return true;
+}
+
+void CFitParamsDlg::OnBrowse() {
+  SessionLogWriteText(false, "Browse for control file");
+  ControlFileRecord& c = Record();
+  FileDialogRequest request;
+  request.kind = FileDialogKind::Open;
+  request.caption = "Control file to open";
+  request.directory = !c.controlFileDir.empty() ? c.controlFileDir : TheLastControlFile().path;
+  request.filter = "Fitting control files (*.abc);;All files (*)";
+  request.defaultExtension = "abc";
+  const std::optional<std::string> chosen = PromptService::FileDialog(request);
+  if (!chosen) return;
+  model_.ControlDataReset();
+  ControlFileChoose(*chosen, false);
+  c.controlFileDir = ControlFileFolder(c.controlFilePath);
+  AppProfile::Instance().ProfileStringWrite("FitParams", "ControlFileDir", c.controlFileDir);
+}
+
+void CFitParamsDlg::OnLast() {
+  SessionLogWriteText(false, "Last");
+  model_.ControlDataReset();
+  const std::string path = LastControlFilePath();
+  if (path.empty()) {
+    SystemSoundPlay(SystemSound::Beep);
+    ShowControlData();
+    return;
+  }
+  if (!ControlFileChoose(path, false)) ShowControlData();
+}
+
+void CFitParamsDlg::OnRecentList() {
+  SessionLogWriteText(false, "Recent control files");
+  if (QApplication::keyboardModifiers() & Qt::ShiftModifier) {
+    RecentControlFilesUpdate();
+    return;
+  }
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  QWidget* nameBox = Control(ControlPage::kScreen, kNameBox);
+  const std::string kinds = RecentListKinds(model_.preferences().showOnlyValidInLastList, kineticCalculator_);
+  const QRect place = nameBox->geometry();
+  nameBox->hide();
+  combo->setMinimumWidth(place.width());
+  RecentFilesComboFill(kRecentControlFilesList, *combo, {}, kinds, ".abc", *this, nullptr, QRect());
+}
+
+void CFitParamsDlg::RecentComboHide() {
+  Control(ControlPage::kScreen, kRecentCombo)->hide();
+  Control(ControlPage::kScreen, kNameBox)->show();
+}
+
+void CFitParamsDlg::OnRecentComboCloseUp(int index) {
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  RecentComboHide();
+  if (index < 0) return;
+  const std::string text = combo->itemText(index).toStdString();
+  if (text.empty() || text == kNoRecentFiles) return;
+  const std::string name = text + (combo->itemData(index).toInt() == 2 ? ".abc" : "");
+  model_.ControlDataReset();
+  ControlFileChoose(name, false);
+}
+
+void CFitParamsDlg::BestFitLoad() {
+  ::brunvel::BestFitLoad(model_, [this] { ShowControlData(); });
+  // Linked data sets took the loading concentrations of the one before them.
+  DataRowsShow();
+  ParameterBoxesPaint();
+  LimitSummaryRefresh();
+}
+
+std::string CFitParamsDlg::RunDescriptionGet(int dataSet) const {
+  if (dataSet < 0 || dataSet >= kControlDataSets) return {};
+  const ControlFileRecord& c = model_.record();
+  std::string description = c.runDescription[static_cast<size_t>(dataSet)];
+  StringTrim(description);
+  const std::shared_ptr<CellScanData2>& run = c.cellRun[static_cast<size_t>(dataSet)];
+  if (description.empty() || !run) return {};
+  RunDescriptionSettings settings;
+  settings.speedTolerance = model_.preferences().speedTolerance;
+  const ExperimentDatabase& database = theExperimentDatabase;
+  for (uint32_t f = 0; f < std::min(database.nFields, ExperimentDatabase::kMaxFields); ++f)
+    settings.databaseKinds.push_back(database.experimentFields[f].kind);
+  return RunDescriptionBuild(*run, description, model_.currentModel().speciesCount, {}, settings);
+}
+
+void CFitParamsDlg::ChoiceCommandsConnect() {
+  const auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(ControlPage::kScreen, id)); };
+  connect(button(kBrowse), &QPushButton::clicked, this, &CFitParamsDlg::OnBrowse);
+  connect(button(kLast), &QPushButton::clicked, this, &CFitParamsDlg::OnLast);
+  button(kLast)->installEventFilter(new DoubleClickWatch(this, [this] { BestFitLoad(); }));
+  connect(button(kRecentButton), &QPushButton::clicked, this, &CFitParamsDlg::OnRecentList);
+  connect(button(kBestFit), &QPushButton::clicked, this, [this] {
+    if (!Record().controlFilePath.empty()) BestFitLoad();
+  });
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  connect(combo, &QComboBox::activated, this, &CFitParamsDlg::OnRecentComboCloseUp);
+  combo->installEventFilter(new FocusLossWatch(this, [this, combo] {
+    if (combo->isVisible()) RecentComboHide();
+  }));
+  for (const int id : {kBrowse, kLast, kRecentButton, kBestFit}) EnabledSet(ControlPage::kScreen, id, true);
+  OtherCommandsConnect();
+}
+
+}  // namespace brunvel

@@ -1,0 +1,186 @@
+// The control screen's other commands: the limit summary, the package
+// exchange, the equations, the developer options, help and the point count
+// mirrored into the simulation page.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "config/preference_set.h"
+#include "equations/eqn_dlg_model.h"
+#include "files/control/control_file_writer.h"
+#include "files/package/package_import.h"
+#include "models/model_param_table.h"
+#include "platform/help_topics.h"
+#include "ui/developer/developer_options_dlg.h"
+#include "ui/equations/eqn_dlg.h"
+#include "ui/files/package_dlg.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/limit_summary_dlg.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kShowLimits = 6031, kPackage = 3313, kEquations = 3340, kDeveloperOptionsButton = 3568, kHelp = 3694,
+              kPoints = 1042, kSimGridPoints = 5523;
+
+// The screen's model slots as the package import merges a model into them.
+class ScreenModelList : public PackageModelList {
+ public:
+  explicit ScreenModelList(ControlScreenModel& screen) : screen_(screen) {
+    for (int slot = 0; slot < ModelCount(); ++slot) counter_ = std::max(counter_, ModelAt(slot).modelNumber);
+  }
+  int ModelCount() const override { return std::clamp(screen_.modelCount, 0, kModelSlots); }
+  const ModelRecord& ModelAt(int slot) const override { return screen_.slots()[static_cast<size_t>(slot)]; }
+  int& ModelCounter() override { return counter_; }
+  int ModelAdd(const ModelRecord& model) override {
+    const int slot = ModelCount();
+    screen_.slots()[static_cast<size_t>(slot)].Assign(model);
+    screen_.modelCount = slot + 1;
+    screen_.currentSlot = slot;
+    added = true;
+    return slot;
+  }
+  bool added = false;
+
+ private:
+  ControlScreenModel& screen_;
+  int counter_ = 0;
+};
+
+}  // namespace
+
+FittingParams_LimitSummary* CFitParamsDlg::LimitSummary() const { return limitSummary_; }
+
+void CFitParamsDlg::LimitSummaryRefresh() {
+  if (limitSummary_) limitSummary_->LimitListFill();
+}
+
+void CFitParamsDlg::OnShowLimits() {
+  if (!limitSummary_) {
+    limitSummary_ = new FittingParams_LimitSummary(model_, this);
+    // Beside the screen, 3 pixels to its right, bottom edges level.
+    const QRect frame = frameGeometry();
+    limitSummary_->move(frame.right() + 4, frame.bottom() - limitSummary_->frameGeometry().height() + 1);
+  }
+  limitSummary_->show();
+  limitSummary_->raise();
+  limitSummary_->activateWindow();
+}
+
+void CFitParamsDlg::OnPackage() {
+  SessionLogWriteText(false, "Package");
+  ControlFileRecord& c = Record();
+  PackageExportInput input;
+  input.controlFilePath = c.controlFilePath;
+  const int sets = std::clamp(c.numDataSets, 0, kControlDataSets);
+  input.runs.assign(c.cellFile.begin(), c.cellFile.begin() + sets);
+  input.simulation = c.simulation;
+  input.multiWavelength = c.simSettings.multiWavelength;
+  const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
+  for (int d = 0; d < sets; ++d) {
+    std::vector<std::string> paths;
+    for (int s = 0; s < species; ++s) paths.push_back(c.extCoeffPath[static_cast<size_t>(s)][static_cast<size_t>(d)]);
+    input.extCoeffPaths.push_back(std::move(paths));
+    input.syntheticBoundary.push_back(c.syntheticBoundary[static_cast<size_t>(d)]);
+    input.syntheticBoundaryInit.push_back(c.syntheticBoundaryInit[static_cast<size_t>(d)]);
+  }
+  if (model_.currentSlot < kModelSlots) input.model = model_.currentModel();
+  ScreenModelList models(model_);
+  CPackageDlg dialog(std::move(input), &models, this);
+  dialog.exec();
+  if (dialog.imported() && !dialog.importResults().dcdt) {
+    const PackageImportResults& results = dialog.importResults();
+    // A merged model joins the list as the model file now holds it.
+    if (models.added) ModelListReload();
+    model_.ControlDataReset();
+    if (ControlFileChoose(results.controlFilePath, true)) {
+      if (!c.simulation)
+        for (int d = 0; d < std::clamp(c.numDataSets, 0, kControlDataSets); ++d) RunTypeCheck(d, false);
+      if (results.modelNameAsRead != results.model.name) {
+        // The package's model was merged under a new name: the control file names that one from now on.
+        for (int slot = 0; slot < std::clamp(model_.modelCount, 0, kModelSlots); ++slot)
+          if (model_.slots()[static_cast<size_t>(slot)].name == results.model.name) model_.currentSlot = slot;
+        const std::string path = c.controlFilePath;
+        if (ControlFileWrite(model_, path)) {
+          model_.ControlDataReset();
+          ControlFileChoose(path, false);
+        }
+      }
+    }
+  }
+  SessionLogWriteText(false, "Done package");
+}
+
+void CFitParamsDlg::OnEquations() {
+  SessionLogWriteText(false, "Eqn edit");
+  ControlFileRecord& c = Record();
+  const ModelParamTable& table = model_.CurrentRecordGet();
+  EqnDlgInput input;
+  input.modelEquations = EquationBlockLines(table.equationBlock);
+  for (size_t from = 0; from < c.eqn.size();) {
+    const size_t end = std::min(c.eqn.find('\n', from), c.eqn.size());
+    if (end > from) input.controlEquations.push_back(c.eqn.substr(from, end - from));
+    from = end + 1;
+  }
+  input.customEquations = c.eqnU;
+  for (int p = 0; p < std::clamp(table.paramCount, 0, kControlParams); ++p)
+    input.params.push_back({table.types[static_cast<size_t>(p)], table.symbols[static_cast<size_t>(p)],
+                            table.names[static_cast<size_t>(p)]});
+  input.hasReactions = model_.currentModel().reactionCount > 0;
+  input.equilibriumAnalysis = c.fitType;
+  std::vector<std::string> custom = c.eqnU;
+  CEqnDlg dialog(input, custom, this);
+  if (dialog.exec() == QDialog::Accepted) {
+    c.eqnU = custom;
+    model_.KineticRelationsUpdate(model_.CurrentRecordGet());
+  }
+  SessionLogWriteText(false, "Done eqn edit");
+}
+
+void CFitParamsDlg::OnDeveloperOptions() {
+  SessionLogWriteText(false, "Developer options");
+  ControlFileRecord& c = Record();
+  DeveloperValues values;
+  std::copy_n(c.developerOptions.begin(), std::min(values.options.size(), c.developerOptions.size()),
+              values.options.begin());
+  std::copy_n(c.debugOutputs.begin(), std::min(values.debugOutputs.size(), c.debugOutputs.size()),
+              values.debugOutputs.begin());
+  std::copy_n(c.developerParams.begin(), std::min(values.params.size(), c.developerParams.size()),
+              values.params.begin());
+  std::copy_n(c.developerPaths.begin(), std::min(values.paths.size(), c.developerPaths.size()), values.paths.begin());
+  CDeveloperOptionsDlg dialog(values, this);
+  if (dialog.exec() == QDialog::Accepted) {
+    const DeveloperValues& edited = dialog.values;
+    std::copy_n(edited.options.begin(), std::min(edited.options.size(), c.developerOptions.size()),
+                c.developerOptions.begin());
+    std::copy_n(edited.debugOutputs.begin(), std::min(edited.debugOutputs.size(), c.debugOutputs.size()),
+                c.debugOutputs.begin());
+    std::copy_n(edited.params.begin(), std::min(edited.params.size(), c.developerParams.size()),
+                c.developerParams.begin());
+    std::copy_n(edited.paths.begin(), std::min(edited.paths.size(), c.developerPaths.size()), c.developerPaths.begin());
+  }
+  SessionLogWriteText(false, "Done developer options");
+}
+
+void CFitParamsDlg::OnHelp() {
+  HelpTopicShow(model_.preferences().helpFilePath, kineticCalculator_ ? "Kin_General.htm" : "Fit_ControlScreen.htm");
+}
+
+void CFitParamsDlg::OtherCommandsConnect() {
+  const auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(ControlPage::kScreen, id)); };
+  connect(button(kShowLimits), &QPushButton::clicked, this, &CFitParamsDlg::OnShowLimits);
+  connect(button(kPackage), &QPushButton::clicked, this, &CFitParamsDlg::OnPackage);
+  connect(button(kEquations), &QPushButton::clicked, this, &CFitParamsDlg::OnEquations);
+  connect(button(kDeveloperOptionsButton), &QPushButton::clicked, this, &CFitParamsDlg::OnDeveloperOptions);
+  connect(button(kHelp), &QPushButton::clicked, this, &CFitParamsDlg::OnHelp);
+  // The points between meniscus and base are the simulation's output grid size too.
+  connect(ScreenEdit(kPoints), &QLineEdit::textChanged, this,
+          [this](const QString& text) { TextSet(ControlPage::kSimulation, kSimGridPoints, text.toStdString()); });
+  for (const int id : {kShowLimits, kPackage, kEquations, kDeveloperOptionsButton, kHelp})
+    EnabledSet(ControlPage::kScreen, id, true);
+}
+
+}  // namespace brunvel

@@ -1,0 +1,50 @@
+// The limit summary window's list.
+#include "ui/fitting/limit_summary_dlg.h"
+
+#include <QHeaderView>
+#include <QTableWidgetItem>
+#include <QVBoxLayout>
+
+#include "files/control_screen/limit_summary.h"
+#include "ui/controls/keyboard_list.h"
+
+namespace brunvel {
+
+FittingParams_LimitSummary::FittingParams_LimitSummary(const ControlScreenModel& screen, QWidget* owner)
+    : QDialog(owner, Qt::Tool), screen_(screen) {
+  setObjectName("357");
+  setWindowTitle("Limits for the parameters being fit");
+  list_ = new CListCtrlKeyboard(this);
+  list_->setObjectName("6030");
+  list_->verticalHeader()->hide();
+  list_->setSortingEnabled(false);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(list_);
+  resize(560, 300);
+  LimitListFill();
+}
+
+void FittingParams_LimitSummary::LimitListFill() {
+  list_->clear();
+  list_->setRowCount(0);
+  const int columns = static_cast<int>(std::size(kLimitSummaryColumns));
+  list_->setColumnCount(columns);
+  for (int k = 0; k < columns; ++k) {
+    list_->setHorizontalHeaderItem(k, new QTableWidgetItem(kLimitSummaryColumns[k].caption));
+    list_->setColumnWidth(k, kLimitSummaryColumns[k].width);
+  }
+  const std::vector<LimitSummaryRow> rows = LimitSummaryRows(screen_);
+  list_->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const LimitSummaryRow& row = rows[static_cast<size_t>(r)];
+    const std::string* texts[] = {&row.parameter, &row.runOrReaction, &row.species, &row.low, &row.high, &row.unit};
+    for (int k = 0; k < columns; ++k) list_->setItem(r, k, new QTableWidgetItem(QString::fromStdString(*texts[k])));
+  }
+  list_->ColumnsAutoSize();
+}
+
+}  // namespace brunvel

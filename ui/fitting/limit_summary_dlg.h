@@ -1,0 +1,26 @@
+// The modeless window "Limits for the parameters being fit" of the control
+// screen: one row for every fitted quantity with its limits and unit.
+#pragma once
+
+#include <QDialog>
+
+class CListCtrlKeyboard;
+
+namespace brunvel {
+
+class ControlScreenModel;
+
+class FittingParams_LimitSummary : public QDialog {
+ public:
+  FittingParams_LimitSummary(const ControlScreenModel& screen, QWidget* owner);
+
+  // Lists the limits again from the screen's control data.
+  void LimitListFill();
+  CListCtrlKeyboard& list() const { return *list_; }
+
+ private:
+  const ControlScreenModel& screen_;
+  CListCtrlKeyboard* list_ = nullptr;
+};
+
+}  // namespace brunvel

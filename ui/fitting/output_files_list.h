@@ -1,0 +1,17 @@
+// The fit's output files listed under the marker line of the fit input
+// window, which then takes the width of its list.
+#pragma once
+
+class QTreeWidget;
+
+namespace brunvel {
+
+// Replaces the rows under "----- Output files" (or appends after the last row
+// when the list has no marker) by the files of the core's unit table: path,
+// then label, each without surrounding blanks.
+void OutputFilesListWrite(QTreeWidget& list);
+
+// Makes OutputFilesListWrite the fit screen's writer of that list.
+void InstallOutputFilesList();
+
+}  // namespace brunvel
