@@ -43,7 +43,8 @@ std::vector<SpeedStage> SpeedStagesOf(const CellScanData2& run, int32_t speedTol
       if (static_cast<int>(stages.size()) == kMaxStages) break;
       stages.push_back({run.ScanNumber(s), run.ScanNumber(s), speed});
     }
-    stages.back().lastScan = run.ScanNumber(s);
+    // A first speed within the threshold of the start value (0 rpm) begins no stage.
+    if (!stages.empty()) stages.back().lastScan = run.ScanNumber(s);
     previous = speed;
   }
   return stages;
@@ -100,7 +101,7 @@ std::string RunDescriptionBuild(const CellScanData2& run, const std::string& des
   if (!source.empty()) text += "\nScans from " + source;
   if (sigmaText) {
     text += "\nSigma:";
-    for (int l = 0; l < speciesCount; ++l) text += " " + sigmaText(l);
+    for (int l = 0; l < speciesCount; ++l) text += sigmaText(l);
   }
   SimInfoRecord record;
   std::string controlFile, modelName;

@@ -24,7 +24,8 @@ struct RunDescriptionSettings {
 
 // The description of a run under the user's text. sigmaText, when given,
 // gives the parameter text the control screen shows for a species of the
-// run's data set; a screen-less caller passes none.
+// run's data set (each begins with its own blanks); a screen-less caller
+// passes none.
 std::string RunDescriptionBuild(const CellScanData2& run, const std::string& description, int speciesCount,
                                 const std::function<std::string(int species)>& sigmaText,
                                 const RunDescriptionSettings& settings);

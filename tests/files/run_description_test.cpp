@@ -84,6 +84,12 @@ TEST(RunDescription, SpeedToleranceDecidesWhereAStageBegins) {
   }
 }
 
+TEST(RunDescription, ScansAtRestBeginNoStage) {
+  const std::string text = RunDescriptionBuild(RunAtSpeeds({0, 0}), "x", 0, {}, {});
+  EXPECT_NE(text.find("2 scans taken.  Sedimentation"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\nScans  "), std::string::npos);
+}
+
 TEST(RunDescription, OpticsCompressibilityAndTheScreensSpeciesTexts) {
   CellScanData2 run = RunAtSpeeds({30000});
   const std::vector<int32_t> kinds = {3, 41};
@@ -92,9 +98,9 @@ TEST(RunDescription, OpticsCompressibilityAndTheScreensSpeciesTexts) {
   RunDescriptionSettings settings;
   settings.databaseKinds = kinds;
   const std::string text =
-      RunDescriptionBuild(run, "r", 3, [](int species) { return "s" + std::to_string(species); }, settings);
+      RunDescriptionBuild(run, "r", 3, [](int species) { return "   s" + std::to_string(species); }, settings);
   EXPECT_NE(text.find("\nCell 2, fluorescence, 280.0 nm"), std::string::npos) << text;
-  EXPECT_NE(text.find("Compressibility = 4.6e-10\nSigma: s0 s1 s2"), std::string::npos) << text;
+  EXPECT_NE(text.find("Compressibility = 4.6e-10\nSigma:   s0   s1   s2"), std::string::npos) << text;
 
   run.cellInfo.flags = kCellIntensity;
   EXPECT_NE(RunDescriptionBuild(run, "r", 0, {}, {}).find("Cell 2, intensity, "), std::string::npos);

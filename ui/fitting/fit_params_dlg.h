@@ -32,8 +32,8 @@ namespace brunvel {
 class CFitAnalyzeDialog;
 class CFitKineticsDialog;
 class CFitSimulateDialog;
-class CBalloonHelp;
 class FittingParams_LimitSummary;
+class CBalloonHelp;
 
 class CFitParamsDlg : public QDialog, public ControlScreenView {
   Q_OBJECT
@@ -231,8 +231,11 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void OnEquations();
   void OnDeveloperOptions();
   void OnHelp();
+  // The hidden developers' list of runs on disk (button 3134).
+  void OnTest();
   void LimitSummaryRefresh();
   QPointer<FittingParams_LimitSummary> limitSummary_;
+  QPointer<QDialog> runListWindow_;
 };
 
 // Fills the main window's control-screen entry.

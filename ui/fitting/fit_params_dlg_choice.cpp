@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -15,11 +17,13 @@
 #include "files/control_screen/best_fit_load.h"
 #include "files/control_screen/control_file_choice.h"
 #include "files/control_screen/last_control_file.h"
+#include "files/control_screen/load_conc_values.h"
 #include "files/experiment_database.h"
 #include "files/run_description.h"
 #include "platform/app_profile.h"
 #include "ui/controls/recent_files_combo.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_params_pages.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "util/recent_file_list.h"
@@ -33,6 +37,7 @@ namespace {
 
 constexpr int kNameBox = 1128, kRecentCombo = 3001, kBrowse = 1130, kLast = 2950, kRecentButton = 3002,
               kBestFit = 3086;
+constexpr int kDescriptionEdit = 1194;
 constexpr const char* kNoRecentFiles = "[no recent files]";
 
 // Calls back when the watched control loses the focus to anything but its own pop-up.
@@ -61,6 +66,25 @@ class DoubleClickWatch : public QObject {
 
  private:
   std::function<void()> doubleClicked_;
+};
+
+// Shows the text a callback gives as the watched control's tip.
+class TipWatch : public QObject {
+ public:
+  TipWatch(QObject* parent, std::function<std::string()> tip) : QObject(parent), tip_(std::move(tip)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QObject::eventFilter(watched, event);
+    const std::string text = tip_();
+    if (text.empty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(text),
+                         static_cast<QWidget*>(watched));
+    return true;
+  }
+
+ private:
+  std::function<std::string()> tip_;
 };
 
 }  // namespace
@@ -165,7 +189,13 @@ std::string CFitParamsDlg::RunDescriptionGet(int dataSet) const {
   const ExperimentDatabase& database = theExperimentDatabase;
   for (uint32_t f = 0; f < std::min(database.nFields, ExperimentDatabase::kMaxFields); ++f)
     settings.databaseKinds.push_back(database.experimentFields[f].kind);
-  return RunDescriptionBuild(*run, description, model_.currentModel().speciesCount, {}, settings);
+  // The species' lines of the analysis page's parameter tip for this data set.
+  const auto sigma = [this, dataSet](int species) {
+    std::string text;
+    ParamTipTextBuild(model_, nullptr, dataSet, species, text);
+    return text;
+  };
+  return RunDescriptionBuild(*run, description, model_.currentModel().speciesCount, sigma, settings);
 }
 
 void CFitParamsDlg::ChoiceCommandsConnect() {
@@ -183,6 +213,10 @@ void CFitParamsDlg::ChoiceCommandsConnect() {
     if (combo->isVisible()) RecentComboHide();
   }));
   for (const int id : {kBrowse, kLast, kRecentButton, kBestFit}) EnabledSet(ControlPage::kScreen, id, true);
+  // A data row's description box tells about the row's run.
+  for (int row = 0; row < kAnalysisRows; ++row)
+    if (QWidget* box = Control(ControlPage::kAnalysis, kDescriptionEdit + row))
+      box->installEventFilter(new TipWatch(this, [this, row] { return RunDescriptionGet(Record().firstRow + row); }));
   OtherCommandsConnect();
 }
 

@@ -1,22 +1,31 @@
 // The control screen's other commands: the limit summary, the package
-// exchange, the equations, the developer options, help and the point count
-// mirrored into the simulation page.
+// exchange, the equations, the developer options, help, the point count
+// mirrored into the simulation page and the developers' run list.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
 
 #include <algorithm>
 
 #include "config/preference_set.h"
 #include "equations/eqn_dlg_model.h"
 #include "files/control/control_file_writer.h"
+#include "files/control_screen/developer_run_list.h"
 #include "files/package/package_import.h"
 #include "models/model_param_table.h"
+#include "platform/app_profile.h"
 #include "platform/help_topics.h"
+#include "ui/controls/balloon_help.h"
+#include "ui/controls/file_list_dlg.h"
 #include "ui/developer/developer_options_dlg.h"
 #include "ui/equations/eqn_dlg.h"
 #include "ui/files/package_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limit_summary_dlg.h"
+#include "util/developer/developer_test_folder.h"
+#include "util/session_files.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
@@ -24,7 +33,8 @@ namespace brunvel {
 namespace {
 
 constexpr int kShowLimits = 6031, kPackage = 3313, kEquations = 3340, kDeveloperOptionsButton = 3568, kHelp = 3694,
-              kPoints = 1042, kSimGridPoints = 5523;
+              kPoints = 1042, kSimGridPoints = 5523, kTest = 3134;
+constexpr int kPackageBalloonMs = 10000;
 
 // The screen's model slots as the package import merges a model into them.
 class ScreenModelList : public PackageModelList {
@@ -90,7 +100,7 @@ void CFitParamsDlg::OnPackage() {
   if (model_.currentSlot < kModelSlots) input.model = model_.currentModel();
   ScreenModelList models(model_);
   CPackageDlg dialog(std::move(input), &models, this);
-  dialog.exec();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
   if (dialog.imported() && !dialog.importResults().dcdt) {
     const PackageImportResults& results = dialog.importResults();
     // A merged model joins the list as the model file now holds it.
@@ -110,6 +120,11 @@ void CFitParamsDlg::OnPackage() {
         }
       }
     }
+  } else if (accepted && !dialog.imported()) {
+    BalloonAnchorsSet(kPackageBalloonMs);
+    balloon_->TitleSet("Package stored");
+    balloon_->TextSet(QString::fromStdString(dialog.packagePath()));
+    balloon_->ShowAt(packageAnchor_);
   }
   SessionLogWriteText(false, "Done package");
 }
@@ -169,6 +184,31 @@ void CFitParamsDlg::OnHelp() {
   HelpTopicShow(model_.preferences().helpFilePath, kineticCalculator_ ? "Kin_General.htm" : "Fit_ControlScreen.htm");
 }
 
+void CFitParamsDlg::OnTest() {
+  if (!runListWindow_) {
+    auto* window = new CFileListDlg(this);
+    runListWindow_ = window;
+    QTreeWidget& list = window->list();
+    const QStringList headers = {"Run date", "File", "Cell", "Optics", "RPM", "Temp", "Scan #s", "Description"};
+    list.setColumnCount(static_cast<int>(headers.size()));
+    list.setHeaderLabels(headers);
+    for (int k = 0; k < headers.size(); ++k) list.setColumnWidth(k, 50);
+    const QIcon icons[] = {style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_FileLinkIcon)};
+    const std::string folder = AppProfile::Instance().ProfileStringGet(kDeveloperProfileSection,
+                                                                      kDeveloperRunListFolderKey, CurrentDataDir);
+    int n = 0;
+    for (const DeveloperRunRow& row : DeveloperRunsFind(folder)) {
+      auto* item = new QTreeWidgetItem(&list);
+      item->setText(0, QString::fromStdString(row.runDate));
+      item->setText(1, QString::fromStdString(row.file));
+      item->setIcon(0, icons[n++ % 2]);
+    }
+  }
+  runListWindow_->show();
+  runListWindow_->raise();
+  runListWindow_->activateWindow();
+}
+
 void CFitParamsDlg::OtherCommandsConnect() {
   const auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(ControlPage::kScreen, id)); };
   connect(button(kShowLimits), &QPushButton::clicked, this, &CFitParamsDlg::OnShowLimits);
@@ -179,6 +219,11 @@ void CFitParamsDlg::OtherCommandsConnect() {
   // The points between meniscus and base are the simulation's output grid size too.
   connect(ScreenEdit(kPoints), &QLineEdit::textChanged, this,
           [this](const QString& text) { TextSet(ControlPage::kSimulation, kSimGridPoints, text.toStdString()); });
+  // The developers' run list has a button no one sees.
+  auto* test = NamedControl<QPushButton>(this, kTest, "Test");
+  test->hide();
+  screenControls_[kTest] = test;
+  connect(test, &QPushButton::clicked, this, &CFitParamsDlg::OnTest);
   for (const int id : {kShowLimits, kPackage, kEquations, kDeveloperOptionsButton, kHelp})
     EnabledSet(ControlPage::kScreen, id, true);
 }

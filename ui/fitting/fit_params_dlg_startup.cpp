@@ -121,6 +121,7 @@ void CFitParamsDlg::ScreenInit() {
   Trace("Control, SaveVariables");
   ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
   reading();
+  if (launchMode_ == 'L') OnLast();
   Trace("Control init complete");
   reading();
   TimingReport(readings);

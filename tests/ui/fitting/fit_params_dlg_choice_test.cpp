@@ -2,8 +2,9 @@
 // a control file and "Last" bring it back as stored; the recent list loads
 // its entry; "B" loads a fit's best values, marked; the limit summary is one
 // window listing what is fitted; the point count reaches the simulation page;
-// cancelled developer options change nothing; help names its topic; the fit
-// input window lists one set of output files.
+// cancelled developer options change nothing; help names its topic; a row's
+// run is described; the developers' run list; the fit input window lists one
+// set of output files.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -17,14 +18,19 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "core/data/services/unit_table.h"
+#include "files/cell_scan_data.h"
 #include "files/control/control_file_writer.h"
+#include "files/control_screen/developer_run_list.h"
 #include "files/control_screen/last_control_file.h"
 #include "models/model_file.h"
+#include "platform/app_profile.h"
 #include "platform/help_topics.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "ui/controls/balloon_help.h"
+#include "ui/controls/file_list_dlg.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/developer/developer_options_dlg.h"
 #include "ui/fitting/fit_input_window.h"
@@ -34,7 +40,10 @@
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
+#include "util/developer/developer_test_folder.h"
 #include "util/recent_file_list.h"
+#include "util/session_files.h"
+#include "util/script_playback.h"
 
 namespace brunvel {
 namespace {
@@ -68,9 +77,10 @@ class FitParamsChoiceTest : public ::testing::Test {
     TheLastControlFile() = {};
   }
 
-  std::unique_ptr<CFitParamsDlg> Open(bool kinetic = false) {
+  std::unique_ptr<CFitParamsDlg> Open(bool kinetic = false, char key = 0) {
     ControlScreenRequest request;
     request.kineticCalculator = kinetic;
+    request.key = key;
     auto screen = std::make_unique<CFitParamsDlg>(request, QPoint(20, 30));
     screen->show();
     Settle();
@@ -122,6 +132,7 @@ TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {
   EXPECT_EQ(Child<QLineEdit>(*screen, 1042)->text(), "640");
   EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0)
       << "a file just chosen counts as unchanged";
+  EXPECT_EQ(AppProfile::Instance().ProfileStringGet("FitParams", "ControlFileDir", ""), dir_.path().string());
 
   // "Last" after a fresh start of the screen reloads the same file.
   screen.reset();
@@ -131,6 +142,35 @@ TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {
   EXPECT_EQ(again->Record().controlFilePath, path);
   EXPECT_EQ(again->Record().molPar[0][0], 43210.0);
   EXPECT_EQ(again->Record().ptsMenToBase, 640);
+
+  // Opened to load the most recent control file, the screen starts with it.
+  again.reset();
+  auto launched = Open(false, 'L');
+  EXPECT_EQ(launched->Record().controlFilePath, path);
+  EXPECT_EQ(launched->Record().molPar[0][0], 43210.0);
+}
+
+TEST_F(FitParamsChoiceTest, BrowsingStartsAtTheLastFileWithoutAFolderAndAScriptStoresACopy) {
+  const std::string path = ControlFileMake("run_script003.abc");
+  auto screen = Open();
+  screen->Record().controlFileDir.clear();
+  TheLastControlFile().path = path;
+  answerer_.nextFileAnswer(std::nullopt);
+  QTest::mouseClick(Button(*screen, 1130), Qt::LeftButton);
+  ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
+  EXPECT_EQ(answerer_.fileDialogs()[0].directory, path);
+  EXPECT_TRUE(screen->Record().controlFilePath.empty()) << "Cancel loads nothing";
+
+  TheScriptPlayback().running = true;
+  ScriptCopyNumber = 4;
+  screen->scriptCopyPending = true;
+  ASSERT_TRUE(screen->ControlFileChoose("F " + path, false)) << "the recent list's mark is dropped";
+  TheScriptPlayback().running = false;
+  EXPECT_EQ(screen->Record().controlFilePath, (dir_ / "run_script004.abc").string());
+  EXPECT_EQ(ScriptCopyNumber, 5);
+  EXPECT_FALSE(screen->scriptCopyPending);
+  EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 1)
+      << "the copy's name differs from the stored one, so the file is stored under it";
 }
 
 TEST_F(FitParamsChoiceTest, LastWithNothingToLoadBeeps) {
@@ -254,6 +294,70 @@ TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].find("Fit_ControlScreen.htm"), std::string::npos);
   EXPECT_NE(shown[1].find("Kin_General.htm"), std::string::npos);
+}
+
+TEST_F(FitParamsChoiceTest, ARowsRunIsDescribedOnlyWithADescription) {
+  auto screen = Open();
+  ControlFileRecord& c = screen->Record();
+  CellInfo info;
+  info.scan0Number = 3;
+  auto run = std::make_shared<CellScanData2>(info);
+  run->ScanAppend().params.scanNum = 3;
+  c.cellRun[1] = run;
+  c.runDescription[1] = " \t";
+  EXPECT_EQ(screen->RunDescriptionGet(1), "") << "a blank description gives no text, even for a loaded run";
+  c.runDescription[1] = "  BSA in PBS \n";
+  EXPECT_EQ(screen->RunDescriptionGet(1).rfind("BSA in PBS\nFirst scan is 3; 1 scan taken", 0), 0u)
+      << screen->RunDescriptionGet(1);
+  EXPECT_NE(screen->RunDescriptionGet(1).find("\nSigma:"), std::string::npos) << "the screen adds its species' line";
+  EXPECT_EQ(screen->RunDescriptionGet(2), "") << "no run loaded";
+}
+
+TEST_F(FitParamsChoiceTest, TheDevelopersRunListIsOneWindowOverTheConfiguredFolder) {
+  std::filesystem::create_directories(dir_ / "runs" / "031524" / "101500");
+  std::ofstream(dir_ / "runs" / "031524" / "101500" / "20240315_cell2.abr") << "x";
+  AppProfile::Instance().ProfileStringWrite(kDeveloperProfileSection, kDeveloperRunListFolderKey,
+                                            (dir_ / "runs").string());
+  auto screen = Open();
+  auto* test = Child<QPushButton>(*screen, 3134);
+  EXPECT_FALSE(test->isVisible());
+  test->click();
+  test->click();
+  const QList<CFileListDlg*> windows = screen->findChildren<CFileListDlg*>();
+  ASSERT_EQ(windows.size(), 1);
+  QTreeWidget& list = windows[0]->list();
+  EXPECT_EQ(list.columnCount(), 8);
+  EXPECT_EQ(list.headerItem()->text(7), "Description");
+  ASSERT_EQ(list.topLevelItemCount(), 1);
+  EXPECT_EQ(list.topLevelItem(0)->text(0), "2024-03-15");
+  EXPECT_EQ(list.topLevelItem(0)->text(1), "cell2");
+  AppProfile::Instance().ProfileStringWrite(kDeveloperProfileSection, kDeveloperRunListFolderKey, "");
+}
+
+TEST_F(FitParamsChoiceTest, AWrittenPackageIsConfirmedInTheBalloon) {
+  const PreferenceValues saved = thePreferences;
+  const std::string savedDataDir = CurrentDataDir;
+  thePreferences.actualPathData = dir_.path().string();
+  thePreferences.preferenceUserIndex = 0;
+  thePreferences.preferenceUsers[0].path = (dir_ / "Brunvel_prefs.txt").string();
+  std::ofstream(thePreferences.preferenceUsers[0].path) << "Brunvel 10\nkey\t7\tfor developer use\n";
+  CurrentDataDir = dir_.path().string();
+  const std::string path = ControlFileMake("dimer.abc");
+  auto screen = Open();
+  answerer_.nextFileAnswer(path);
+  QTest::mouseClick(Button(*screen, 1130), Qt::LeftButton);
+  WhenShown<QDialog>([](QDialog& dialog) { Child<QPushButton>(dialog, 1)->click(); });
+  QTest::mouseClick(Button(*screen, 3313), Qt::LeftButton);
+  Settle();
+  const std::string package = (dir_ / "dimer_Package.zip").string();
+  EXPECT_TRUE(std::filesystem::exists(package));
+  ASSERT_NE(screen->Balloon(), nullptr);
+  EXPECT_EQ(screen->Balloon()->Title(), "Package stored");
+  EXPECT_EQ(screen->Balloon()->Text().toStdString(), package);
+  EXPECT_TRUE(screen->Balloon()->isVisible());
+  Screenshot(*screen, "fit_params_package_balloon");
+  static_cast<PreferenceValues&>(thePreferences) = saved;
+  CurrentDataDir = savedDataDir;
 }
 
 TEST_F(FitParamsChoiceTest, TheOutputFileListHoldsOneSetAfterTwoWrites) {
