@@ -5,6 +5,7 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -539,11 +540,12 @@ int DataSets(StoreState& s) {
     if (sb >= 0 && run) {
       int first = -1, last = -1;
       run->SelectedScanBounds(first, last);
-      if (sb >= first)
-        CoreMessageShow(PromptIcon::Warning,
-                        fmt::sprintf("Cell data file %d is a synthetic boundary fit; you can only fit for scans "
-                                     "following the I-scan",
-                                     d + 1));
+      if (sb >= first) {
+        Warn(fmt::sprintf("Cell data file %d is a synthetic boundary fit; you can only fit for scans following the "
+                          "I-scan",
+                          d + 1));
+        return 59;
+      }
     }
     if (sb == -2 && !(c.syntheticBoundaryInit[di].empty() && s.storeOnly())) {
       const std::string& path = c.syntheticBoundaryInit[di];
@@ -558,6 +560,7 @@ int DataSets(StoreState& s) {
                              : fmt::sprintf("Path: %s\nError code %d: %s", path, number,
                                             std::error_code(number, std::generic_category()).message().substr(0, 255));
         Warn(text);
+        return 60;
       }
     }
     if (!c.simulation) {

@@ -74,7 +74,9 @@ void CFitParamsDlg::OnControlFileEnter() {
   std::string name = controlFileName_;
   const int32_t found = ControlFilePathResolve(reference, model_.preferences().actualPathData, name);
   controlFileName_ = name;
-  if (found > 0) {
+  if (found == 0) {
+    ControlFileChoose(name, false);
+  } else if (found > 0) {
     PromptRequest request;
     request.text = "No such control file; do you want to create it?";
     request.caption = "Brunvel";

@@ -97,6 +97,11 @@ TEST(StoreChecks, EachCheckStopsWithItsNumberAndMessage) {
        "The weighting for cell 1 is invalid"},
       {"run not found", [](auto& c, auto&) { c.cellRun[0].reset(); }, false, 54,
        "Brunvel was unable to locate 1 of the 1 specified datasets."},
+      {"missing I-scan file",
+       [](auto& c, auto&) { c.syntheticBoundary[0] = -2, c.syntheticBoundaryInit[0] = "/nonexistent/i.ra1"; }, false,
+       60,
+       "Error in I-scan path for synthetic boundary fit, cell 1\n\nPath: /nonexistent/i.ra1\nError code 2: No such file "
+       "or directory"},
       {"blank iteration count", [](auto& c, auto&) { c.maxIter = -1; }, false, 23,
        "Maximum number of iterations must be >0 (you cannot leave it blank)"},
       {"no cell data file name", [](auto& c, auto&) { c.cellFile[0].baseName.clear(); }, false, 25,

@@ -1,0 +1,275 @@
+// Leaving the control screen offscreen: "Store control file only" and its
+// balloon, Cancel's question and a store that fails, Enter in the name box,
+// the file-name table's limit, and the whole road of a fit: two runs and a
+// model, stored only, closed, reopened with "Last", stored and started, then
+// the best values of a minimum file loaded with "B".
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config/preference_set.h"
+#include "config/preference_table.h"
+#include "files/cell_data_file_writer.h"
+#include "files/control_screen/last_control_file.h"
+#include "models/model_file.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/controls/balloon_help.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/framework/system_sound.h"
+#include "util/recent_file_list.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+class FitParamsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PreferenceTableInit();
+    PreferenceDefaultsSet(PreferencesTable);
+    thePreferences.actPathModel = dir_.path().string();
+    thePreferences.modelFileName = kModelFileName;
+    thePreferences.actualPathData = (dir_ / "data").string();
+    std::filesystem::create_directories(dir_ / "data" / "exp");
+    PromptService::SetAnswerer(&answerer_);
+    ModelRecord model = DimerModelRecord("Dimer");
+    model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
+    // A valid velocity table: M, s, density increment and extinction coefficient.
+    ModelParamTable& table = model.velocityParams;
+    table.analysis = 'V';
+    table.paramCount = 4;
+    table.types = {4, 30, 15, 6};
+    table.names = {"Molar mass", "Sed coeff", "Dens incr", "Ext coeff"};
+    table.symbols = {"M", "s", "di", "e"};
+    for (int p = 0; p < 4; ++p) table.scales[p] = 1.0;
+    ModelFileWriteFlags flags;
+    std::string error;
+    int counter = 0;
+    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
+              kModelFileWriteDone)
+        << error;
+    RecentFileSettings settings = RecentFileSettingsGet();
+    savedRecent_ = settings;
+    settings.folder = dir_.path();
+    RecentFileSettingsSet(settings);
+    TheLastControlFile() = {};
+  }
+  void TearDown() override {
+    PromptService::SetAnswerer(nullptr);
+    RecentFileSettingsSet(savedRecent_);
+    TheLastControlFile() = {};
+  }
+
+  std::unique_ptr<CFitParamsDlg> Open() {
+    auto screen = std::make_unique<CFitParamsDlg>(ControlScreenRequest{}, QPoint(20, 30));
+    screen->show();
+    Settle();
+    return screen;
+  }
+  static void Choose(CFitParamsDlg& screen) {
+    auto* combo = Child<QComboBox>(screen, 1233);
+    combo->setCurrentIndex(combo->findText("Dimer"));
+    Settle();
+  }
+  static void NameType(CFitParamsDlg& screen, const std::string& text) {
+    Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(text));
+  }
+  static void Click(CFitParamsDlg& screen, int id) { QTest::mouseClick(Child<QPushButton>(screen, id), Qt::LeftButton); }
+  std::string ExpPath(const std::string& name) const { return (dir_ / "data" / "exp" / name).string(); }
+  // A velocity run stored as a cell data file of the experiment folder.
+  void RunWrite(const std::string& name) {
+    CellScanData2 run = testruns::SingleWavelengthRun();
+    CellDataWriteRequest request = testruns::Request(false);
+    request.description = name;
+    std::string error;
+    ASSERT_TRUE(CellDataFileWrite(request, run, run, ExpPath(name), error)) << error;
+  }
+  std::string LastText() const {
+    const auto messages = answerer_.messages();
+    return messages.empty() ? std::string() : messages.back().text;
+  }
+
+  TempDir dir_;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+  RecentFileSettings savedRecent_;
+};
+
+TEST_F(FitParamsStoreTest, StoreOnlyConfirmsInTheBalloonAndLeavingAsksNothing) {
+  auto screen = Open();
+  Choose(*screen);
+  NameType(*screen, ExpPath("only.abc"));
+  Click(*screen, 3110);
+  Settle();
+  ASSERT_TRUE(std::filesystem::exists(ExpPath("only.abc"))) << LastText();
+  CBalloonHelp* balloon = screen->Balloon();
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_TRUE(balloon->isVisible());
+  EXPECT_EQ(balloon->Title(), "Control file stored");
+  EXPECT_EQ(balloon->Text().toStdString(), ExpPath("only.abc"));
+  EXPECT_EQ(balloon->Timeout(), 5000);
+  const QPoint corner = Child<QPushButton>(*screen, 3110)->mapTo(screen.get(), QPoint(0, 0));
+  EXPECT_EQ(balloon->pos() + balloon->PointerTip(), corner) << "the pointer's tip on the button's corner";
+  EXPECT_TRUE(screen->isVisible()) << "storing only stays on the screen";
+  Screenshot(*screen, "fit_params_store_balloon");
+
+  const size_t before = answerer_.messages().size();
+  Click(*screen, 2);
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_EQ(answerer_.messages().size(), before) << "nothing changed since the store";
+  EXPECT_EQ(screen->Outcome().exitAction, 0);
+}
+
+TEST_F(FitParamsStoreTest, CancelAsksAboutChangesAndAFailedStoreKeepsTheScreenOpen) {
+  auto screen = Open();
+  Choose(*screen);  // a model chosen: the data differ from the stored copy
+
+  answerer_.nextMessageAnswer(PromptAnswer::Cancel);
+  Click(*screen, 2);
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(LastText().rfind("Do you want to save the changes to the control file (Status=", 0), 0u) << LastText();
+  EXPECT_EQ(answerer_.messages().back().buttons, PromptButtons::YesNoCancel);
+
+  // Yes with no name: the store refuses, the screen and its data stay.
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  Click(*screen, 2);
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(LastText().rfind("You need to specify a name for the new control file", 0), 0u) << LastText();
+
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  Click(*screen, 2);
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_FALSE(screen->Outcome().accepted);
+}
+
+TEST_F(FitParamsStoreTest, EnterInTheNameBoxNeverClosesTheScreen) {
+  auto screen = Open();
+  Choose(*screen);
+  QLineEdit* box = Child<QLineEdit>(*screen, 1128);
+  const int beeps = SystemSoundCount(SystemSound::Beep);
+  box->setFocus();
+  box->setText("newrun");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
+  EXPECT_EQ(LastText().rfind("Brunvel doesn't know which directory the new control file goes in.", 0), 0u);
+
+  // With a recent control file a bare name goes beside it, ".abc" added.
+  RecentFilesUpdate(kRecentControlFilesList, "", ExpPath("old.abc"), 'F', 0, nullptr);
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(LastText(), "No such control file; do you want to create it?");
+  EXPECT_EQ(screen->Record().controlFilePath, ExpPath("newrun.abc"));
+}
+
+TEST_F(FitParamsStoreTest, TheFileNameTableHoldsAtMost999Sets) {
+  auto screen = Open();
+  for (int i = 0; i < 999; ++i) ASSERT_TRUE(screen->FileInfoRegister(new CFileInfo));
+  auto refused = std::make_unique<CFileInfo>();
+  EXPECT_FALSE(screen->FileInfoRegister(refused.get())) << "the caller keeps the 1000th";
+}
+
+TEST_F(FitParamsStoreTest, AFitIsSetUpStoredReopenedStartedAndItsBestValuesLoaded) {
+  RunWrite("run1.abr");
+  RunWrite("run2.abr");
+  const std::string path = ExpPath("fit.abc");
+
+  // Set up: the model, both runs (the second linked to the first), fitted
+  // values with their limits, then "Store control file only".
+  auto first = Open();
+  Choose(*first);
+  ControlFileRecord& c = first->Record();
+  c.numDataSets = 2;
+  for (int d = 0; d < 2; ++d) {
+    c.cellFile[d].PathSplit(ExpPath("run" + std::to_string(d + 1) + ".abr"));
+    c.cellFile[d].TypeSet(8);
+  }
+  c.masterCell[1] = 0;
+  c.Keq[0] = 2e4, c.KeqLo[0] = 10, c.KeqHi[0] = 1e8, c.KeqHeld[0] = false, c.KeqLog[0] = true;
+  c.molPar[0][0] = 30000, c.molParLo[0][0] = 1000, c.molParHi[0][0] = 1e6, c.molParHeld[0][0] = false;
+  c.molPar[1][0] = 3e-13, c.molPar[0][1] = 60000, c.molPar[1][1] = 4.5e-13;
+  for (int s = 0; s < 2; ++s) {
+    c.molPar[2][s] = 0.27, c.molPar[3][s] = 1.0;
+    c.molParCell[s].fill(1.0);
+  }
+  c.scansToFit[0] = c.scansToFit[1] = ControlBitSet{{0x1Fu}, 6};  // as the file's six-flag characters read back
+  for (int d = 0; d < 2; ++d) c.loadConc[d][0] = 0.4;
+  c.ptsMenToBase = 800;
+  first->ShowControlData();
+  NameType(*first, path);
+  Click(*first, 3110);
+  Settle();
+  ASSERT_TRUE(std::filesystem::exists(path)) << LastText();
+  EXPECT_TRUE(first->Balloon()->isVisible());
+  Click(*first, 2);
+  ASSERT_FALSE(first->isVisible()) << LastText();
+
+  // Reopened from the main window's entry: "Last" brings every field back;
+  // the default button stores, closes and hands the path to the fit start.
+  const ControlFileRecord& set = first->Record();
+  bool reloaded = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& again) {
+    Click(again, 2950);
+    Settle();
+    const ControlFileRecord& r = again.Record();
+    reloaded = true;
+    EXPECT_EQ(r.controlFilePath, path);
+    EXPECT_EQ(r.numDataSets, 2);
+    for (int d = 0; d < 2; ++d) {
+      EXPECT_EQ(r.cellFile[d].ScanFilePath(0), set.cellFile[d].ScanFilePath(0));
+      EXPECT_EQ(r.loadConc[d][0], 0.4);
+      EXPECT_EQ(r.scansToFit[d].words, set.scansToFit[d].words);
+    }
+    EXPECT_EQ(r.masterCell[1], 0);
+    EXPECT_EQ(r.Keq[0], 2e4);
+    EXPECT_EQ(r.KeqLo[0], 10);
+    EXPECT_EQ(r.KeqHi[0], 1e8);
+    EXPECT_FALSE(r.KeqHeld[0]);
+    EXPECT_TRUE(r.KeqLog[0]);
+    EXPECT_EQ(r.molPar, set.molPar);
+    EXPECT_EQ(r.molParLo[0][0], 1000);
+    EXPECT_EQ(r.molParHeld, set.molParHeld);
+    EXPECT_EQ(r.ptsMenToBase, 800);
+    EXPECT_EQ(ControlScreenModel::CompareControlData(again.Model(), again.Model().StoredCopy()), 0);
+    Click(again, 1);
+    if (again.isVisible()) again.done(QDialog::Rejected);  // a refused store: end the test's modal loop
+  });  const ControlScreenOutcome outcome = TheMainWorkflows().controlScreen({nullptr, QRect(0, 0, 100, 100)}, {});
+  EXPECT_TRUE(reloaded);
+  EXPECT_TRUE(outcome.accepted) << LastText();
+  EXPECT_EQ(outcome.exitAction, 1);
+  EXPECT_EQ(outcome.controlFilePath, path);
+  EXPECT_EQ(TheLastControlFile().path, path);
+
+  // The fit's minimum file of data set 1: Keq, M of A and data set 1's loading concentration.
+  std::ofstream(ExpPath("fit_01.min")) << "Run 1\n*%* StdDev   =  1.0E-002 Params:  3.5E+004  3.2E+004\n"
+                                          "  0.55\nParam codes:   12      1    4      1    7   1001\n";
+  auto third = Open();
+  Click(*third, 2950);
+  Click(*third, 3086);
+  Settle();
+  const ControlFileRecord& b = third->Record();
+  EXPECT_EQ(b.Keq[0], 3.5e4);
+  EXPECT_TRUE(b.KeqFromFit[0]);
+  EXPECT_EQ(b.molPar[0][0], 32000.0);
+  EXPECT_TRUE(b.molParFromFit[0][0]);
+  EXPECT_EQ(b.loadConc[0][0], 0.55);
+  EXPECT_EQ(b.loadConc[1][0], 0.55) << "the linked data set follows";
+  EXPECT_TRUE(b.loadConcFromFit[1][0]);
+}
+
+}  // namespace
+}  // namespace brunvel
