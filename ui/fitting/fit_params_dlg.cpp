@@ -240,7 +240,7 @@ void CFitParamsDlg::ChildPagesCreate() {
   }
   // The pages' own dialogs come with the pages' behaviour.
   for (int id : {3099}) EnabledSet(ControlPage::kAnalysis, id, false);
-  for (int id : {3306, 5643, 6682}) EnabledSet(ControlPage::kSimulation, id, false);
+  for (int id : {3306, 6682}) EnabledSet(ControlPage::kSimulation, id, false);
 }
 
 std::string CFitParamsDlg::Text(ControlPage page, int id) const {
@@ -428,6 +428,7 @@ void CFitParamsDlg::SignalsConnect() {
           &CFitParamsDlg::OnNew);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 4415)), &QPushButton::clicked, this,
           &CFitParamsDlg::OnModelEditor);
+  SettingsDialogsConnect();
   connect(this, &QDialog::finished, this, [this] {
     if (modelEditor_) ModelEditorClose();
   });

@@ -67,6 +67,10 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // The tip of one of the screen's own controls.
   std::string TipText(int id) const;
 
+  // Settings dialogs opened from the screen and its pages (fit_params_dlg_dialogs.cpp).
+  void SyntheticBoundaryEdit(int cell);
+  void SettingsDialogsConnect();
+
   // The engine's view.
   std::string Text(ControlPage page, int id) const override;
   void TextSet(ControlPage page, int id, const std::string& text) override;
