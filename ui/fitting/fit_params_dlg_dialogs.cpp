@@ -8,6 +8,7 @@
 
 #include "files/control_screen/synthetic_boundary.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/self_assoc_prop_page.h"
 #include "ui/fitting/synthetic_boundary_dlg.h"
 #include "ui/preferences/page_controls.h"
 #include "util/tracked_files.h"
@@ -25,6 +26,12 @@ void CFitParamsDlg::SettingsDialogsConnect() {
   // The simulation panel's button always edits the first data set.
   if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kSimulation, 5643)))
     connect(button, &QPushButton::clicked, this, [this] { SyntheticBoundaryEdit(0); });
+  if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1386)))
+    connect(button, &QPushButton::clicked, this, [this] {
+      SessionLogWriteText(false, "Indefinite self-association");
+      SelfAssociationEdit(model_, this);
+      SessionLogWriteText(false, "Done indefinite self-association");
+    });
 }
 
 void CFitParamsDlg::SyntheticBoundaryEdit(int cell) {
