@@ -432,7 +432,7 @@ void CFitParamsDlg::SignalsConnect() {
   connect(this, &QDialog::finished, this, [this] {
     if (modelEditor_) ModelEditorClose();
   });
-  for (int id : {1, 3110, 1385, 3066, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
+  for (int id : {1, 3110, 1385, 3066, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130})
     EnabledSet(ControlPage::kScreen, id, false);
 }
 

@@ -8,16 +8,18 @@
 
 #include "files/control_screen/synthetic_boundary.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/per_species_grid_edit.h"
 #include "ui/fitting/self_assoc_prop_page.h"
 #include "ui/fitting/synthetic_boundary_dlg.h"
 #include "ui/preferences/page_controls.h"
 #include "util/tracked_files.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 
 namespace {
 
-constexpr int kLoadConcEdit = 2800;
+constexpr int kLoadConcEdit = 2800, kMolParEdit = 1312;
 constexpr const char* kSyntheticBoundaryShown = "Synth bndry";
 
 }  // namespace
@@ -26,12 +28,44 @@ void CFitParamsDlg::SettingsDialogsConnect() {
   // The simulation panel's button always edits the first data set.
   if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kSimulation, 5643)))
     connect(button, &QPushButton::clicked, this, [this] { SyntheticBoundaryEdit(0); });
+  if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3365)))
+    connect(button, &QPushButton::clicked, this, [this] {
+      SessionLogWriteText(false, "All my cells");
+      PerSpeciesGridEdit(-1, "Extinction coefficients");
+      SessionLogWriteText(false, "Done all my cells");
+    });
   if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1386)))
     connect(button, &QPushButton::clicked, this, [this] {
       SessionLogWriteText(false, "Indefinite self-association");
       SelfAssociationEdit(model_, this);
       SessionLogWriteText(false, "Done indefinite self-association");
     });
+}
+
+int CFitParamsDlg::PerSpeciesGridEdit(int entry, const std::string& text) {
+  ControlFileRecord& c = Record();
+  const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
+  int result = kGridResultCancel;
+  if (entry == -1) {
+    result = ExtCoeffGridRun(c, species, this);
+    const int p = c.extCoeffPar;
+    if (result == kGridResultOk && p >= 0 && p < kControlParams) {
+      // The boxes of the species in view show the new values; the others change only in the data.
+      const int digits = model_.preferences().controlScreenNSigDig > 0 ? model_.preferences().controlScreenNSigDig : 9;
+      for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
+        const size_t s = static_cast<size_t>(c.firstSpecies + k);
+        const bool perSet = c.extCoeffShownCell < kControlDataSets;
+        const double value = perSet ? c.molParCell[s][static_cast<size_t>(c.extCoeffShownCell)] : c.molPar[static_cast<size_t>(p)][s];
+        const int id = kMolParEdit + 7 * p + k;
+        TextSet(ControlPage::kScreen, id, DoubleTextCompact(value, digits));
+        ParameterBoxPaint(id);
+      }
+    }
+  } else if (entry == 0 || entry == 1) {
+    result = CrossMatrixGridRun(c, entry, text, "Non-ideality cross-coefficients", species, this);
+  }
+  model_.FocusedFieldCheck();
+  return result;
 }
 
 void CFitParamsDlg::SyntheticBoundaryEdit(int cell) {
