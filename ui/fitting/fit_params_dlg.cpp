@@ -270,6 +270,7 @@ void CFitParamsDlg::ShownSet(ControlPage page, int id, bool shown) {
     static_cast<QFrame*>(pageFrame_)->setFrameShape(shown ? QFrame::StyledPanel : QFrame::NoFrame);
     return;
   }
+  if (page == ControlPage::kScreen && id == 3365) return ExtByCellButtonShow(shown);
   if (QWidget* control = Control(page, id)) control->setVisible(shown);
 }
 

@@ -72,6 +72,9 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // entry -1: extinction coefficients by data set; 0 or 1: the Ks or BM1
   // cross-coefficient matrix, text the parameter's text. 1 OK, 2 Cancel.
   int PerSpeciesGridEdit(int entry, const std::string& text);
+  // Button 3365 "Ext coeff by cell" on the extinction-coefficient row, or hidden.
+  void ExtByCellButtonShow(bool show);
+  void ChildPlace();
   void SettingsDialogsConnect();
 
   // The engine's view.

@@ -2,6 +2,8 @@
 // control data, run modally, and its values are stored only on OK.
 #include "ui/fitting/fit_params_dlg.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kLoadConcEdit = 2800, kMolParEdit = 1312;
+constexpr int kLoadConcEdit = 2800, kMolParEdit = 1312, kParamLabel = 1289, kExtByCellButton = 3365;
 constexpr const char* kSyntheticBoundaryShown = "Synth bndry";
 
 }  // namespace
@@ -66,6 +68,39 @@ int CFitParamsDlg::PerSpeciesGridEdit(int entry, const std::string& text) {
   }
   model_.FocusedFieldCheck();
   return result;
+}
+
+void CFitParamsDlg::ExtByCellButtonShow(bool show) {
+  const int p = Record().extCoeffPar;
+  if (show && p >= 0 && p < kControlParams) {
+    ChildPlace();
+    TextSet(ControlPage::kScreen, kExtByCellButton, "Ext coeff by cell");
+  } else if (QWidget* button = Control(ControlPage::kScreen, kExtByCellButton)) {
+    button->hide();
+  }
+}
+
+void CFitParamsDlg::ChildPlace() {
+  // The button sits in the row label's cell, right of the label's text.
+  QWidget* button = Control(ControlPage::kScreen, kExtByCellButton);
+  QWidget* label = Control(ControlPage::kScreen, kParamLabel + Record().extCoeffPar);
+  if (!button || !label) return;
+  if (auto* grid = qobject_cast<QGridLayout*>(label->parentWidget()->layout())) {
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    const int at = grid->indexOf(label);
+    if (at >= 0) {
+      grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+      grid->removeWidget(button);
+      grid->addWidget(button, row, column, Qt::AlignRight | Qt::AlignVCenter);
+      // The label's column leaves room for its own text beside the button.
+      auto* text = qobject_cast<QLabel*>(label);
+      const QString firstLine = text ? text->text().section('\n', 0, 0) : QString();
+      const int wanted = label->fontMetrics().horizontalAdvance(firstLine) + button->sizeHint().width() + 12;
+      label->setMinimumWidth(std::max(label->minimumWidth(), wanted));
+    }
+  }
+  button->raise();
+  button->show();
 }
 
 void CFitParamsDlg::SyntheticBoundaryEdit(int cell) {
