@@ -8,6 +8,7 @@
 #include "core/data/services/log_services.h"
 #include "files/control/control_file_reader.h"
 #include "files/control/control_screen_model.h"
+#include "files/control_screen/ext_coeff_wavelengths.h"
 
 namespace brunvel {
 
@@ -37,6 +38,8 @@ int32_t ControlFileRead_Core(const std::string& path, bool kineticCalculator, st
     return 4;
   }
   context.controlFilePath = path;
+  // The simulated run's wavelengths come from the species' extinction-coefficient files, as on the screen.
+  if (!context.extCoeffWavelengths) context.extCoeffWavelengths = ExtCoeffWavelengthsReaderFor(*screen);
   context.kineticCalculator = kineticCalculator;
   context.simulationAbrExists = preferences.simulationAbrExists;
   const HandOverStatus status = ControlDataHandOver(*screen, context);

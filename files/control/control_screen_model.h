@@ -128,9 +128,11 @@ class ControlScreenModel {
   std::string ControlTextItemGet(int reaction) const;
   // Clears every best-fit mark.
   void FlagTablesClear();
+  // The text a control of the view shows; empty without a view.
+  std::string ViewText(ControlPage page, int id) const;
+  bool HasView() const { return view_ != nullptr; }
 
  private:
-  std::string ViewText(ControlPage page, int id) const;
   bool ReactionVisible(int reaction) const;
   bool SpeciesVisible(int species) const;
   bool DataRowVisible(int dataSet) const;

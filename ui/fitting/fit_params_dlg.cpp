@@ -19,11 +19,14 @@
 #include <cstdio>
 #include <optional>
 
+#include "files/control_screen/ext_coeff_wavelengths.h"
 #include "files/control_screen/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
 #include "util/tracked_files.h"
+#include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/models/model_editor_dlg.h"
 #include "util/session_files.h"
@@ -240,7 +243,15 @@ void CFitParamsDlg::ChildPagesCreate() {
   }
   // The pages' own dialogs come with the pages' behaviour.
   for (int id : {3099}) EnabledSet(ControlPage::kAnalysis, id, false);
-  for (int id : {3306, 6682}) EnabledSet(ControlPage::kSimulation, id, false);
+  for (int id : {3306}) EnabledSet(ControlPage::kSimulation, id, false);
+  // What the simulation page asks of the screen.
+  simulationPage_->Attach(model_);
+  connect(simulationPage_, &CFitSimulateDialog::timeEstimateWanted, this, [this] { TimeEstimateShow(false); });
+  connect(simulationPage_, &CFitSimulateDialog::loadConcHeadersWanted, this, [this] { LoadConcHeadersSet(); });
+  connect(simulationPage_, &CFitSimulateDialog::runTypeChosen, this, [this](bool previousFitType) {
+    qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391))->setChecked(true);
+    model_.ModelUpdate(previousFitType, false, false, true);
+  });
 }
 
 std::string CFitParamsDlg::Text(ControlPage page, int id) const {
@@ -412,7 +423,7 @@ void CFitParamsDlg::SignalsConnect() {
   });
   connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391)), &QRadioButton::clicked, this, [this] {
     SessionLogWriteText(false, "Simulate");
-    model_.SimulateModeSet(true, nullptr);
+    model_.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(model_));
   });
   for (int id = kMolParEdit; id < kMolParEdit + 56; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });

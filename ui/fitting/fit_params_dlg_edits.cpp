@@ -12,6 +12,7 @@
 #include "files/control_screen/parameter_colours.h"
 #include "files/control_screen/time_estimate.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/controls/colour_ref.h"
 #include "util/tracked_files.h"
 #include "util/value_text_formats.h"

@@ -5,24 +5,11 @@
 #include <QScrollBar>
 
 #include "files/control_screen/control_screen_scroll.h"
+#include "ui/fitting/fit_params_pages.h"
 
 namespace brunvel {
 
 namespace {
-
-// The scroll code of a slider action; -1 for none.
-int ScrollCode(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return 0;
-    case QAbstractSlider::SliderSingleStepAdd: return 1;
-    case QAbstractSlider::SliderPageStepSub: return 2;
-    case QAbstractSlider::SliderPageStepAdd: return 3;
-    case QAbstractSlider::SliderMove: return 5;
-    case QAbstractSlider::SliderToMinimum: return 6;
-    case QAbstractSlider::SliderToMaximum: return 7;
-    default: return -1;
-  }
-}
 
 // Moves the bar to the shown first item; the bar itself never decides it.
 void BarPlace(QScrollBar* bar, int first) {
@@ -35,7 +22,7 @@ void BarPlace(QScrollBar* bar, int first) {
 
 void CFitParamsDlg::OnReactionScroll(int action) {
   const ControlFileRecord& c = Record();
-  const std::optional<int> first = ScrollFirstFor(ScrollCode(action), reactionBar_->sliderPosition(), c.firstReaction,
+  const std::optional<int> first = ScrollFirstFor(SliderScrollCode(action), reactionBar_->sliderPosition(), c.firstReaction,
                                                   model_.currentModel().reactionCount, kVisibleReactionRows);
   if (first) ReactionRowsScroll(*first);
   BarPlace(reactionBar_, Record().firstReaction);
@@ -43,7 +30,7 @@ void CFitParamsDlg::OnReactionScroll(int action) {
 
 void CFitParamsDlg::OnSpeciesScroll(int action) {
   const ControlFileRecord& c = Record();
-  const std::optional<int> first = ScrollFirstFor(ScrollCode(action), speciesBar_->sliderPosition(), c.firstSpecies,
+  const std::optional<int> first = ScrollFirstFor(SliderScrollCode(action), speciesBar_->sliderPosition(), c.firstSpecies,
                                                   model_.currentModel().speciesCount, kVisibleSpeciesColumns);
   if (first) SpeciesColumnsScroll(*first);
   BarPlace(speciesBar_, Record().firstSpecies);

@@ -15,8 +15,11 @@
 
 #include "config/preference_set.h"
 #include "files/control_screen/control_screen_layout.h"
+#include "files/control_screen/ext_coeff_wavelengths.h"
 #include "files/control_screen/control_screen_tips.h"
+#include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -94,7 +97,7 @@ void CFitParamsDlg::ShowControlData() {
     ShownSet(ControlPage::kScreen, 3365, false);
     TextSet(ControlPage::kScreen, 1, DefaultButtonCaption(3));
   } else if (c.simulation) {
-    model_.SimulateModeSet(false, nullptr);
+    model_.SimulateModeSet(false, ExtCoeffWavelengthsReaderFor(model_));
   } else {
     DataSetRowsShow(32, false);
     AnalysisTypeShow(equilibriumCalculator_ ? 2 : 0);
@@ -293,11 +296,6 @@ void CFitParamsDlg::SimulationPageShow() {
   set(kSimSpeed, ValueText(sim.speed));
   if (Control(ControlPage::kSimulation, kSimNoise)->isEnabled()) set(kSimNoise, ValueText(sim.noiseStdDev));
   auto* format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, kSimFormat));
-  if (format->count() == 0) {
-    format->addItem("XL-I", 0);
-    format->addItem("Beckman Optima", 3);
-    format->addItem("Nanolytics v1.2", 4);
-  }
   format->setCurrentIndex(std::max(0, format->findData(static_cast<int>(sim.mwlScanFormat))));
   set(kSimGridPoints, std::to_string(sim.nOutputGridPts));
   set(kSimGridError, ValueText(sim.outputGridError));

@@ -23,6 +23,7 @@
 #include "platform/app_profile.h"
 #include "platform/display_pipe.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 #include "util/program_texts.h"
 #include "util/session_files.h"

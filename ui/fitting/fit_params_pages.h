@@ -1,7 +1,7 @@
-// The three child pages of the fitting control screen: the data rows of a
-// fit (analysis page), the conditions of a simulated run (simulation page)
-// and the kinetic calculator's initial concentrations (kinetics page). They
-// hold their controls and texts; the screen fills and reads them.
+// The analysis page of the fitting control screen (the data rows of a fit)
+// and the control helpers all its pages share; the simulation and kinetics
+// pages have files of their own. The pages hold their controls and texts;
+// the screen fills and reads them.
 #pragma once
 
 #include <QWidget>
@@ -26,6 +26,15 @@ Widget* NamedControl(QWidget* parent, int id, Args&&... args) {
 
 inline constexpr int kAnalysisRows = 10;
 inline constexpr int kLoadConcColumns = 4;
+inline constexpr int kLoadConcEditId = 2800;
+inline constexpr int kLoadConcHeadingId = 3403;
+
+// An edit of fixed width, and the heading button of loading-concentration column.
+QLineEdit* FixedWidthEdit(QWidget* parent, int id, int width);
+QPushButton* LoadConcHeadingButton(QWidget* parent, int column);
+// The scroll code of a scroll bar's action (0 line back, 1 line on, 2 page
+// back, 3 page on, 5 thumb, 6 first, 7 last); -1 for none.
+int SliderScrollCode(int action);
 
 // Ten data rows of the 32 data sets: file, description, meniscus, fit range,
 // base, four loading concentrations and the y offset.
@@ -48,41 +57,6 @@ class CFitAnalyzeDialog : public QWidget {
   std::array<QComboBox*, kAnalysisRows> fileCombos_{};
   QScrollBar* rowBar_ = nullptr;
   QScrollBar* componentBar_ = nullptr;
-};
-
-// One simulated data set: run conditions, scans, noise, output and the time estimate.
-class CFitSimulateDialog : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit CFitSimulateDialog(QWidget* parent);
-  QScrollBar* ComponentBar() const { return componentBar_; }
-  // The optics radio pair 1397 "Interference" / 1399 "Absorbance": 0, 1, or -1 none.
-  int Optics() const;
-  void OpticsSet(int optics);
-  char RunType() const;
-  void RunTypeSet(char type);
-  // The estimate of the slowest species' time to the base (s), -1 none.
-  double timeEstimate = -1.0;
-  double previousTimeEstimate = -1.0;
-
- private:
-  QScrollBar* componentBar_ = nullptr;
-};
-
-// The kinetic calculator's initial concentrations: 28 species shown of 96.
-class CFitKineticsDialog : public QWidget {
-  Q_OBJECT
-
- public:
-  static constexpr int kShown = 28;
-  static constexpr int kLabel = 3434;
-  static constexpr int kValue = 3537;
-  explicit CFitKineticsDialog(QWidget* parent);
-  // The texts of all 96 species; the first 28 are the edits'.
-  std::array<std::string, 96> texts;
-  // Edits → texts (saving) or texts → edits.
-  void Exchange(bool saving);
 };
 
 }  // namespace brunvel

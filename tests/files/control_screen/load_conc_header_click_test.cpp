@@ -1,0 +1,84 @@
+// Header clicks of the loading-concentration columns: squares and decisions,
+// the trace line, and conversions that keep every amount.
+#include <gtest/gtest.h>
+
+#include "files/control_screen/load_conc_header_click.h"
+#include "tests/files/control/control_test_support.h"
+
+namespace brunvel {
+namespace {
+
+using testing::ControlTestModel;
+using testing::ControlTestPreferences;
+
+TEST(LoadConcHeaderClick, SquaresAndDecisions) {
+  const HeaderSquares squares = HeaderSquaresFor(80, 34);
+  const struct {
+    int comp, x, y, type, units;
+    int newType, newUnits, kind;
+  } cases[] = {
+      {1, 2, 30, 0, 1, 3, 99, 12},   // type square: concentration to ratio
+      {1, 6, 33, 3, 1, 0, 99, 13},   // ratio back to concentration
+      {0, 2, 30, 0, 1, -1, 99, 0},   // component A has no type square action
+      {0, 75, 30, 0, 1, -1, 0, 8},   // units: mol/L to g/L
+      {2, 75, 30, 0, 1, -1, 0, 9},
+      {0, 75, 30, 0, 0, -1, 1, 10},  // g/L to mol/L
+      {2, 79, 27, 0, 0, -1, 1, 11},
+      {2, 40, 10, 0, 0, -1, 99, 0},  // the body
+      {2, 79, 26, 0, 0, -1, 99, 0},  // just above the square
+  };
+  for (const auto& t : cases) {
+    const HeaderClick click = HeaderClickDecide(t.comp, t.x, t.y, squares, t.type, t.units);
+    EXPECT_EQ(click.newType, t.newType) << t.x << "," << t.y;
+    EXPECT_EQ(click.newUnits, t.newUnits) << t.x << "," << t.y;
+    EXPECT_EQ(click.refreshKind, t.kind) << t.x << "," << t.y;
+  }
+  const HeaderClick click = HeaderClickDecide(1, 75, 30, squares, 3, 1);
+  EXPECT_EQ(HeaderClickTrace(1, 1, 75, 30, squares, click, 3, 1, true, true),
+            "CaptLoadConcClicked: icompSlot=1 iComp=1 pt=(75,30) LL=(0,27)-(7,34) in=0 LR=(73,27)-(80,34) in=1 "
+            "CalcType=3 Units=1 newType=-1 NewUnits=0 ConstRatio=1 Analyze=1");
+}
+
+class LoadConcConversionTest : public ::testing::Test {
+ protected:
+  LoadConcConversionTest() : screen_(prefs_) {
+    screen_.slots()[0] = ControlTestModel("Pair", {"A", "B"}, {}, {0, 1}, {{4, "M"}});
+    screen_.currentSlot = 0;
+    const ModelParamTable& table = screen_.CurrentRecordGet();
+    screen_.ParamRowsFind(table.paramCount, table);
+    ControlFileRecord& c = screen_.record();
+    c.component[0] = 0;
+    c.component[1] = 1;
+    c.molPar[0][0] = 20000.0;
+    c.molPar[0][1] = 50000.0;
+    for (int d = 0; d < 3; ++d) {
+      c.loadConcType[d][0] = c.loadConcType[d][1] = 0;
+      c.loadConcUnits[d][0] = c.loadConcUnits[d][1] = 1;
+    }
+  }
+  PreferenceValues prefs_ = ControlTestPreferences();
+  ControlScreenModel screen_;
+};
+
+TEST_F(LoadConcConversionTest, UnitsChangeKeepsTheAmount) {
+  ControlFileRecord& c = screen_.record();
+  c.loadConc[0][1] = 1e-5;
+  c.loadConc[1][1] = 2e-5;
+  c.loadConcLo[0][1] = 1e-6;
+  c.loadConcHi[0][1] = 1e-3;
+  LoadConcExpressionChange(screen_, 1, -1, 0, 3, LoadConcPage::kAnalysis);
+  EXPECT_NEAR(c.loadConc[0][1], 0.5, 1e-12);
+  EXPECT_NEAR(c.loadConc[1][1], 1.0, 1e-12);
+  EXPECT_NEAR(c.loadConcLo[0][1], 0.05, 1e-12);
+  EXPECT_NEAR(c.loadConcHi[0][1], 50.0, 1e-9);
+  EXPECT_EQ(c.loadConcUnits[2][1], 0);
+  // And back: mol/L -> g/L -> mol/L is the identity.
+  LoadConcExpressionChange(screen_, 1, -1, 1, 3, LoadConcPage::kAnalysis);
+  EXPECT_NEAR(c.loadConc[0][1], 1e-5, 1e-17);
+  EXPECT_NEAR(c.loadConc[1][1], 2e-5, 1e-17);
+  EXPECT_NEAR(c.loadConcLo[0][1], 1e-6, 1e-18);
+  EXPECT_NEAR(c.loadConcHi[0][1], 1e-3, 1e-15);
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,123 @@
+// The kinetic calculator's page on the control screen with a model of more
+// species than it shows, and the kinetic-constant grid that keeps any text.
+#include "ui/fitting/fit_kinetics_page.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "config/preference_set.h"
+#include "config/preference_table.h"
+#include "models/model_file.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/kin_const_grid_ctrl.h"
+#include "ui/framework/prompt_service.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+// Thirty species S1..S30, each made from S1 by one reaction.
+ModelRecord ThirtySpeciesModel() {
+  ModelRecord model = DimerModelRecord("Thirty");
+  model.speciesCount = 30;
+  model.reactionCount = 29;
+  for (int s = 0; s < 30; ++s) model.speciesNames[s] = "S" + std::to_string(s + 1);
+  for (int r = 0; r < 29; ++r) {
+    model.stoichiometry[r] = {};
+    model.stoichiometry[r][0] = -1;
+    model.stoichiometry[r][r + 1] = 1;
+    model.reactionNames[r] = "#A = #B";
+  }
+  return model;
+}
+
+class KineticsPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PreferenceTableInit();
+    PreferenceDefaultsSet(PreferencesTable);
+    thePreferences.actPathModel = dir_.path().string();
+    thePreferences.modelFileName = kModelFileName;
+    PromptService::SetAnswerer(&answerer_);
+    ModelRecord model = ThirtySpeciesModel();
+    ModelFileWriteFlags flags;
+    std::string error;
+    int counter = 0;
+    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
+              kModelFileWriteDone)
+        << error;
+  }
+  void TearDown() override { PromptService::SetAnswerer(nullptr); }
+
+  TempDir dir_;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+};
+
+TEST_F(KineticsPageTest, ShowsTwentyEightSpeciesAndKeepsTheOthersConcentrations) {
+  ControlScreenRequest request;
+  request.kineticCalculator = true;
+  CFitParamsDlg screen(request, QPoint(0, 0));
+  screen.show();
+  Settle();
+  auto* models = Child<QComboBox>(screen, 1233);
+  models->setCurrentIndex(models->findText("Thirty"));
+  Settle();
+  ControlFileRecord& c = screen.Record();
+  for (int s = 0; s < 30; ++s) c.initConc[static_cast<size_t>(s)] = 1e-6 * (s + 1);
+  screen.ShowControlData();
+  CFitKineticsDialog& page = *screen.KineticsPage();
+  for (int i = 0; i < CFitKineticsDialog::kShown; ++i) {
+    EXPECT_TRUE(Child<QLineEdit>(page, CFitKineticsDialog::kLabel + i)->isVisible()) << i;
+    EXPECT_EQ(Child<QLineEdit>(page, CFitKineticsDialog::kLabel + i)->text().toStdString(), "S" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(Child<QLineEdit>(page, CFitKineticsDialog::kValue + 27)->text(), "2.8e-5");
+  Screenshot(page, "fit_kinetics_page");
+
+  Child<QLineEdit>(page, CFitKineticsDialog::kValue + 1)->setText("7e-3");
+  screen.ScreenToControlData();
+  EXPECT_EQ(c.initConc[1], 7e-3);
+  EXPECT_EQ(c.initConc[0], 1e-6);
+  EXPECT_DOUBLE_EQ(c.initConc[28], 29e-6) << "species 29 has no edit: its text keeps the value";
+  EXPECT_DOUBLE_EQ(c.initConc[29], 30e-6);
+}
+
+TEST(KinConstGridTest, CellsKeepAnyTypedTextWithoutTellingTheParent) {
+  KinConstGridCtrl grid;
+  grid.SetGridSize(3, 4);
+  grid.resize(400, 120);
+  grid.show();
+  for (int r = 1; r < 3; ++r)
+    for (int col = 1; col < 4; ++col) grid.SetCellText(r, col, "old");
+  grid.item(1, 2)->setData(Qt::DisplayRole, 1.5);  // a number: a plain grid would edit it in a spin box
+  int notices = 0;
+  QObject::connect(&grid, &CGridCtrl::endLabelEdit, [&notices] { ++notices; });
+  const struct {
+    int row, column;
+    const char* typed;
+  } cases[] = {{1, 1, "1e-3x"}, {1, 2, "not a number"}, {2, 3, "  -2,5 "}, {2, 1, ""}};
+  for (const auto& c : cases) {
+    grid.setCurrentCell(c.row, c.column);
+    grid.editItem(grid.item(c.row, c.column));
+    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(c.row, c.column)));
+    ASSERT_NE(editor, nullptr) << c.typed;
+    editor->setText(c.typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(grid.CellText(c.row, c.column), c.typed);
+    EXPECT_TRUE(grid.CellModified(c.row, c.column)) << c.typed;
+  }
+  EXPECT_EQ(notices, 0);
+  EXPECT_TRUE(grid.Modified());
+  EXPECT_FALSE(grid.CellModified(2, 2));
+  Screenshot(grid, "kin_const_grid_ctrl");
+}
+
+}  // namespace
+}  // namespace brunvel

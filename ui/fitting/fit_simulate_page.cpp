@@ -1,0 +1,428 @@
+// The simulation page: its controls and layout, and its own reactions to the
+// run type, the scan times, the component scroll bar, the multi-wavelength
+// switch and the schedule, with its colours and tips.
+#include "ui/fitting/fit_simulate_page.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <QMouseEvent>
+
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "core/data/services/log_services.h"
+#include "files/cell_info.h"
+#include "files/control/control_screen_model.h"
+#include "files/control_screen/control_screen_scroll.h"
+#include "files/control_screen/analysis_field_marking.h"
+#include "files/control_screen/analysis_page_tips.h"
+#include "files/control_screen/control_screen_tips.h"
+#include "files/control_screen/ext_coeff_wavelengths.h"
+#include "files/control_screen/load_conc_header_click.h"
+#include "files/control_screen/load_conc_values.h"
+#include "files/control_screen/parameter_colours.h"
+#include "files/control_screen/simulation_page_rules.h"
+#include "ui/controls/colour_ref.h"
+#include "ui/controls/my_group_box.h"
+#include "ui/developer/mwl_schedule_dlg.h"
+#include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/limits_dlg.h"
+#include "util/program_texts.h"
+#include "util/value_text_formats.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kTotalScans = 1393, kFirstScan = 1408, kInterval = 1396;
+constexpr int kScanFormat = 5662;
+constexpr int kEstimateBoxes[] = {1398, 1401, 1402, 1407};
+constexpr int kWavelengthControls[] = {4415, 5567, kScanFormat, 5663};
+
+MyGroupBox* Group(QWidget* parent, int id, const char* title) {
+  auto* box = NamedControl<MyGroupBox>(parent, id, title);
+  box->FontSet(2, "Tahoma Bold", 80);
+  return box;
+}
+
+void BackgroundSet(QWidget* control, std::optional<int32_t> colour) {
+  QPalette palette = control->parentWidget()->palette();
+  if (colour) palette.setColor(QPalette::Base, QColorOf(static_cast<COLORREF>(*colour)));
+  control->setPalette(palette);
+}
+
+}  // namespace
+
+CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
+  setObjectName("151");
+  QFont pageFont("MS Sans Serif");
+  pageFont.setPointSize(8);
+  setFont(pageFont);
+  auto* top = new QGridLayout(this);
+  top->setVerticalSpacing(2);
+
+  auto* optics = Group(this, 1406, "Optics");
+  auto* opticsLayout = new QVBoxLayout(optics);
+  auto* opticsGroup = new QButtonGroup(this);
+  auto* interference = NamedControl<QRadioButton>(optics, 1397, "Interference");
+  auto* absorbance = NamedControl<QRadioButton>(optics, 1399, "Absorbance");
+  opticsGroup->addButton(interference, 0);
+  opticsGroup->addButton(absorbance, 1);
+  opticsLayout->addWidget(interference);
+  opticsLayout->addWidget(absorbance);
+  top->addWidget(optics, 0, 0, 2, 1);
+
+  auto* row = new QGridLayout;
+  const struct {
+    int id;
+    const char* caption;
+    int width;
+  } rowEdits[] = {{2948, "Description", 180}, {1088, "Meniscus,\ncm", 60}, {1405, "Speed,\n rpm", 70}, {1140, "Base\nof cell, cm", 60}};
+  for (int c = 0; c < 4; ++c) {
+    row->addWidget(new QLabel(rowEdits[c].caption, this), 0, c);
+    auto* edit = NamedControl<QLineEdit>(this, rowEdits[c].id);
+    edit->setMinimumWidth(rowEdits[c].width);
+    row->addWidget(edit, 1, c);
+  }
+  qobject_cast<QLineEdit*>(row->itemAtPosition(1, 0)->widget())->setMaxLength(85);
+  for (int j = 0; j < kLoadConcColumns; ++j) {
+    row->addWidget(LoadConcHeadingButton(this, j), 0, 4 + j);
+    row->addWidget(FixedWidthEdit(this, kLoadConcEditId + j, 78), 1, 4 + j);
+  }
+  componentBar_ = NamedControl<QScrollBar>(this, 3096, Qt::Horizontal);
+  row->addWidget(componentBar_, 2, 4, 1, kLoadConcColumns);
+  top->addLayout(row, 0, 1, 1, 3);
+
+  auto* runType = Group(this, 6685, "Type of run");
+  auto* runTypeLayout = new QVBoxLayout(runType);
+  auto* runTypeGroup = new QButtonGroup(this);
+  auto* velocity = NamedControl<QRadioButton>(runType, 3126, "Sedimentation velocity");
+  auto* equilibrium = NamedControl<QRadioButton>(runType, 3127, "Equilibrium");
+  runTypeGroup->addButton(velocity);
+  runTypeGroup->addButton(equilibrium);
+  runTypeLayout->addWidget(velocity);
+  runTypeLayout->addWidget(equilibrium);
+  top->addWidget(runType, 2, 0);
+
+  auto* scans = Group(this, 6686, "Scans to be simulated");
+  auto* scansLayout = new QGridLayout(scans);
+  const struct {
+    int id;
+    const char* caption;
+  } scanEdits[] = {{kTotalScans, "Total scans"}, {kFirstScan, "First scan, sec"}, {kInterval, "Time between scans, sec"},
+                   {2930, "Noise std dev"}};
+  for (int c = 0; c < 4; ++c) {
+    scansLayout->addWidget(new QLabel(scanEdits[c].caption, scans), c / 2, 2 * (c % 2));
+    scansLayout->addWidget(FixedWidthEdit(scans, scanEdits[c].id, 80), c / 2, 2 * (c % 2) + 1);
+  }
+  top->addWidget(scans, 2, 1);
+
+  auto* estimate = Group(this, 3415, "Time for slowest species () to reach");
+  auto* estimateLayout = new QGridLayout(estimate);
+  const struct {
+    int seconds, hours;
+    const char* caption;
+  } estimates[] = {{1398, 1402, "Bottom"}, {1401, 1407, "Equilibrium"}};
+  for (int r = 0; r < 2; ++r) {
+    estimateLayout->addWidget(new QLabel(estimates[r].caption, estimate), r, 0);
+    for (int id : {estimates[r].seconds, estimates[r].hours}) {
+      auto* box = FixedWidthEdit(estimate, id, 90);
+      box->setReadOnly(true);
+      estimateLayout->addWidget(box, r, id == estimates[r].seconds ? 1 : 2);
+    }
+  }
+  top->addWidget(estimate, 2, 2);
+
+  auto* wavelengths = Group(this, 6684, "Multi-wavelength");
+  auto* wavelengthLayout = new QGridLayout(wavelengths);
+  wavelengthLayout->addWidget(NamedControl<QCheckBox>(wavelengths, 5568, "Multi-wavelength"), 0, 0);
+  wavelengthLayout->addWidget(NamedControl<QPushButton>(wavelengths, 4415, "Extinction coeffs\n+ wavelengths"), 0, 1);
+  wavelengthLayout->addWidget(NamedControl<QPushButton>(wavelengths, 5567, "Noise vs\nwavelength"), 0, 2);
+  wavelengthLayout->addWidget(NamedControl<QPushButton>(wavelengths, 6682, "MWL schedule"), 0, 3);
+  auto* format = NamedControl<QComboBox>(wavelengths, kScanFormat);
+  for (uint8_t code : kSimScanFormats) format->addItem(QString::fromStdString(ScanFileFormatName(code)), code);
+  wavelengthLayout->addWidget(NamedControl<QLabel>(wavelengths, 5663, "Scan format"), 1, 0);
+  wavelengthLayout->addWidget(format, 1, 1);
+  top->addWidget(wavelengths, 3, 0, 1, 2);
+  top->setRowStretch(5, 1);
+
+  auto* output = new QGridLayout;
+  const struct {
+    int id;
+    const char* caption;
+  } outputEdits[] = {{5523, "Output grid\nsize, points"}, {5524, "Radius noise\nstd dev"}, {6112, "Signal from"}, {6113, "to"}};
+  for (int c = 0; c < 4; ++c) {
+    output->addWidget(new QLabel(outputEdits[c].caption, this), 0, c);
+    output->addWidget(FixedWidthEdit(this, outputEdits[c].id, 80), 1, c);
+  }
+  output->addWidget(new QLabel("Output cell data file", this), 2, 0);
+  output->addWidget(NamedControl<QLineEdit>(this, 6078), 2, 1, 1, 2);
+  output->addWidget(NamedControl<QCheckBox>(this, 6077, "Compress .abr"), 2, 3);
+  top->addLayout(output, 3, 2, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(NamedControl<QPushButton>(this, 3306, "Experiment information..."));
+  buttons->addWidget(NamedControl<QPushButton>(this, 5643, "Synthetic boundary..."));
+  top->addLayout(buttons, 4, 0, 1, 2);
+
+  connect(velocity, &QRadioButton::clicked, this, [this] { OnRunType('V'); });
+  connect(equilibrium, &QRadioButton::clicked, this, [this] { OnRunType('E'); });
+  // Only what the user types moves the estimate and the scan count; the screen's filling does not.
+  for (int id : {kFirstScan, kInterval})
+    connect(findChild<QLineEdit*>(QString::number(id)), &QLineEdit::textEdited, this, [this] { OnScanTimeChange(); });
+  for (int id : {1140, 1088, 1405})
+    connect(findChild<QLineEdit*>(QString::number(id)), &QLineEdit::textEdited, this, [this] { OnGeometryChange(); });
+  connect(componentBar_, &QScrollBar::actionTriggered, this, &CFitSimulateDialog::OnHScroll);
+  connect(findChild<QCheckBox*>("5568"), &QCheckBox::clicked, this, &CFitSimulateDialog::OnMultiWavelength);
+  connect(findChild<QPushButton*>("6682"), &QPushButton::clicked, this, &CFitSimulateDialog::OnMwlSchedule);
+  for (QWidget* control : findChildren<QWidget*>()) {
+    bool number = false;
+    control->objectName().toInt(&number);
+    if (number) control->installEventFilter(this);
+  }
+  Recolour();
+}
+
+int CFitSimulateDialog::Optics() const {
+  if (findChild<QRadioButton*>("1397")->isChecked()) return 0;
+  if (findChild<QRadioButton*>("1399")->isChecked()) return 1;
+  return -1;
+}
+
+void CFitSimulateDialog::OpticsSet(int optics) {
+  auto* interference = findChild<QRadioButton*>("1397");
+  auto* absorbance = findChild<QRadioButton*>("1399");
+  auto* group = interference->group();
+  group->setExclusive(false);
+  interference->setChecked(optics == 0);
+  absorbance->setChecked(optics == 1);
+  group->setExclusive(true);
+}
+
+char CFitSimulateDialog::RunType() const { return findChild<QRadioButton*>("3127")->isChecked() ? 'E' : 'V'; }
+
+void CFitSimulateDialog::RunTypeSet(char type) {
+  findChild<QRadioButton*>(type == 'E' ? "3127" : "3126")->setChecked(true);
+  const SimulationRunTypeState state = SimulationRunTypeStateFor(type);
+  findChild<QLineEdit*>(QString::number(kInterval))->setEnabled(state.intervalEnabled);
+  findChild<QLineEdit*>(QString::number(kTotalScans))->setReadOnly(state.scansReadOnly);
+  Recolour();
+}
+
+void CFitSimulateDialog::OnRunType(char type) {
+  if (model_ == nullptr) return;
+  ControlFileRecord& c = model_->record();
+  c.simSettings.type = type;
+  const SimulationRunTypeState state = SimulationRunTypeStateFor(type);
+  if (type == 'E') Q_EMIT timeEstimateWanted();
+  if (state.scansText) findChild<QLineEdit*>(QString::number(kTotalScans))->setText(QString::fromStdString(*state.scansText));
+  if (state.intervalText) findChild<QLineEdit*>(QString::number(kInterval))->setText(QString::fromStdString(*state.intervalText));
+  RunTypeSet(type);
+  const bool previous = c.fitType;
+  c.fitType = state.fitType;
+  Q_EMIT runTypeChosen(previous);
+}
+
+void CFitSimulateDialog::OnScanTimeChange() {
+  Q_EMIT timeEstimateWanted();
+  if (timeEstimate > 0.0) ScansUpdate();
+}
+
+void CFitSimulateDialog::OnGeometryChange() {
+  Q_EMIT timeEstimateWanted();
+  ScansUpdate();
+}
+
+void CFitSimulateDialog::ScansUpdate() {
+  const auto value = [this](int id) { return TextToDouble(findChild<QLineEdit*>(QString::number(id))->text().toStdString()); };
+  const std::optional<int32_t> scans = SimulatedScanCount(timeEstimate, value(kFirstScan), value(kInterval));
+  if (scans) findChild<QLineEdit*>(QString::number(kTotalScans))->setText(QString::number(*scans));
+}
+
+void CFitSimulateDialog::OnHScroll(int action) {
+  if (model_ == nullptr) return;
+  ControlFileRecord& c = model_->record();
+  const std::optional<int> first = ScrollFirstFor(SliderScrollCode(action), componentBar_->sliderPosition(),
+                                                  c.firstComponent, model_->currentModel().componentCount,
+                                                  kLoadConcColumns);
+  if (first) {
+    for (int j = 0; j < kLoadConcColumns && c.firstComponent + j < kControlComponents; ++j)
+      c.loadConc[0][static_cast<size_t>(c.firstComponent + j)] =
+          TextToDouble(findChild<QLineEdit*>(QString::number(kLoadConcEditId + j))->text().toStdString());
+    c.firstComponent = *first;
+    Q_EMIT loadConcHeadersWanted();
+    CopyCompVariablesToScreen(*first);
+  }
+  const QSignalBlocker blocker(componentBar_);
+  componentBar_->setSliderPosition(c.firstComponent);
+  componentBar_->setValue(c.firstComponent);
+}
+
+void CFitSimulateDialog::CopyCompVariablesToScreen(int first) {
+  if (model_ == nullptr) return;
+  const ControlFileRecord& c = model_->record();
+  for (int j = 0; j < kLoadConcColumns; ++j) {
+    const int k = first + j;
+    const std::string text = k >= 0 && k < kControlComponents ? DoubleTextCompact6(c.loadConc[0][static_cast<size_t>(k)]) : "";
+    findChild<QLineEdit*>(QString::number(kLoadConcEditId + j))->setText(QString::fromStdString(text));
+  }
+  Recolour();
+}
+
+void CFitSimulateDialog::OnMultiWavelength(bool checked) {
+  auto* format = findChild<QComboBox*>(QString::number(kScanFormat));
+  const MultiWavelengthState state =
+      MultiWavelengthStateFor(checked, static_cast<uint8_t>(std::max(0, format->currentData().toInt())));
+  if (state.absorbance) OpticsSet(1);
+  findChild<QRadioButton*>("1397")->setEnabled(state.interferenceEnabled);
+  format->setCurrentIndex(std::max(0, format->findData(state.scanFormat)));
+  for (int id : kWavelengthControls) findChild<QWidget*>(QString::number(id))->setEnabled(state.wavelengthControlsEnabled);
+  if (model_ == nullptr) return;
+  if (const std::shared_ptr<CellScanData2>& run = model_->record().cellRun[0]) {
+    run->cellInfo.flags = checked ? run->cellInfo.flags | kCellMultiWavelength
+                                  : run->cellInfo.flags & static_cast<uint8_t>(~kCellMultiWavelength);
+    run->MwlFormatSet(state.scanFormat);
+  }
+}
+
+void CFitSimulateDialog::OnMwlSchedule() {
+  if (model_ == nullptr) return;
+  ControlFileRecord& c = model_->record();
+  const std::vector<uint16_t> selected = ExtCoeffWavelengthsGet(c, 0, WavelengthsFromExtCoeff(*model_));
+  const double interval = TextToDouble(findChild<QLineEdit*>(QString::number(kInterval))->text().toStdString());
+  MWLScheduleDlg dialog(ScheduleForSelection(selected, c.simSettings.schedule), static_cast<float>(interval), this);
+  if (dialog.exec() == QDialog::Accepted) c.simSettings.schedule = ScheduleStored(dialog.schedule);
+}
+
+void CFitSimulateDialog::Recolour() {
+  const int32_t readOnlyColour = ParameterBoxColours(true, false, false).background;
+  for (int id : kEstimateBoxes) BackgroundSet(findChild<QLineEdit*>(QString::number(id)), readOnlyColour);
+  auto* scans = findChild<QLineEdit*>(QString::number(kTotalScans));
+  BackgroundSet(scans, scans->isReadOnly() ? std::optional<int32_t>(readOnlyColour) : std::nullopt);
+  auto* interval = findChild<QLineEdit*>(QString::number(kInterval));
+  BackgroundSet(interval, interval->isEnabled() ? std::nullopt : std::optional<int32_t>(readOnlyColour));
+  if (model_ == nullptr) return;
+  const ControlFileRecord& c = model_->record();
+  for (int j = 0; j < kLoadConcColumns; ++j) {
+    const int k = c.firstComponent + j;
+    if (k < 0 || k >= kControlComponents) continue;
+    const size_t kk = static_cast<size_t>(k);
+    BackgroundSet(findChild<QLineEdit*>(QString::number(kLoadConcEditId + j)),
+                  ParameterBoxColours(c.loadConcReadOnly[0][kk], c.loadConcHeld[0][kk], false).background);
+  }
+}
+
+std::string CFitSimulateDialog::TipText(int id) const {
+  const int32_t points = model_ != nullptr ? model_->record().ptsMenToBase : 0;
+  if (const std::optional<std::string> tip = SimulationPageFixedTip(id, points)) return *tip;
+  if (model_ != nullptr && id >= kLoadConcEditId && id < kLoadConcEditId + kLoadConcColumns) {
+    const std::string text = findChild<QLineEdit*>(QString::number(id))->text().toStdString();
+    return LoadConcTipTextBuild(*model_, text, id, LoadConcPage::kSimulation,
+                                LoadConcTotal(*model_, 0, LoadConcPage::kSimulation));
+  }
+  if (model_ != nullptr && id >= kLoadConcHeadingId && id < kLoadConcHeadingId + kLoadConcColumns)
+    return LoadConcHeaderTipTextBuild(*model_, id - kLoadConcHeadingId);
+  if (model_ != nullptr && id == 2948) {
+    std::string text = "Sigma:";
+    const int species = std::clamp(model_->currentModel().speciesCount, 0, kControlSpecies);
+    for (int s = 0; s < species; ++s) ParamTipTextBuild(*model_, nullptr, 0, s, text);
+    return text;
+  }
+  return DateTimeTip(static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+void CFitSimulateDialog::LimitsEdit(int column) {
+  ControlFileRecord& c = model_->record();
+  const int comp = c.firstComponent + column;
+  if (comp < 0 || comp >= kControlComponents) return;
+  const size_t k = static_cast<size_t>(comp);
+  if (c.loadConcReadOnly[0][k]) return;
+  const std::string caption = fmt::format("Load conc {}({}) of component {}", c.loadConcType[0][k] == 3 ? "ratio " : "",
+                                          c.loadConcUnits[0][k] == 1 ? "mol/L" : "g/L", comp + 1);
+  const LimitsDialogFill fill = LimitsDialogFillFor(caption, c.loadConcLo[0][k], c.loadConcHi[0][k],
+                                                    c.loadConcFStatConfLev[0][k], model_->preferences().confidenceLevel);
+  QWidget* field = findChild<QLineEdit*>(QString::number(kLoadConcEditId + column));
+  CLimitsDlg dialog(this);
+  dialog.captionText = fill.caption;
+  dialog.minimumText = fill.low;
+  dialog.maximumText = fill.high;
+  dialog.fStatistics = fill.fStatistics;
+  dialog.confidenceText = fill.levelText;
+  dialog.defaultConfidenceLevel = fill.level;
+  dialog.firstAnchor = field->mapToGlobal(QPoint(field->width() / 2, field->height() + 3));
+  dialog.secondAnchor = field->mapToGlobal(QPoint(field->width() / 2, 3));
+  if (dialog.exec() != QDialog::Accepted) return;
+  LimitsDialogApply(dialog.minimumText, dialog.maximumText, dialog.fStatistics, dialog.confidenceText,
+                    c.loadConcLo[0][k], c.loadConcHi[0][k], c.loadConcFStatConfLev[0][k]);
+}
+
+void CFitSimulateDialog::OnLoadConcHeader(int column, int x, int y) {
+  ControlFileRecord& c = model_->record();
+  const int comp = c.firstComponent + column;
+  if (comp < 0 || comp >= kControlComponents) return;
+  const size_t k = static_cast<size_t>(comp);
+  QWidget* button = findChild<QPushButton*>(QString::number(kLoadConcHeadingId + column));
+  const HeaderSquares squares = HeaderSquaresFor(button->width(), button->height());
+  const int type = c.loadConcType[0][k], units = c.loadConcUnits[0][k];
+  const HeaderClick click = HeaderClickDecide(comp, x, y, squares, type, units);
+  CorePipeSend(HeaderClickTrace(column, comp, x, y, squares, click, type, units, c.constantRatio[k], false));
+  // Only the analysis page sets a constant ratio: a click outside both squares changes nothing here.
+  if (click.Outside()) {
+    model_->ParamLimitsRefresh(0);
+    return;
+  }
+  // Flush the shown values first, so each keeps its amount in its new expression.
+  for (int j = 0; j < kLoadConcColumns && c.firstComponent + j < kControlComponents; ++j)
+    c.loadConc[0][static_cast<size_t>(c.firstComponent + j)] =
+        TextToDouble(findChild<QLineEdit*>(QString::number(kLoadConcEditId + j))->text().toStdString());
+  LoadConcExpressionChange(*model_, comp, click.newType, click.newUnits, 1, LoadConcPage::kSimulation);
+  CopyCompVariablesToScreen(c.firstComponent);
+  Q_EMIT loadConcHeadersWanted();
+  model_->ParamLimitsRefresh(click.refreshKind);
+}
+
+bool CFitSimulateDialog::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::MouseButtonPress, release = event->type() == QEvent::MouseButtonRelease;
+  if (model_ != nullptr && (press || release)) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int id = watched->objectName().toInt();
+    const bool left = mouse->button() == Qt::LeftButton;
+    if (press && left && (mouse->modifiers() & Qt::ShiftModifier) && id >= kLoadConcEditId &&
+        id < kLoadConcEditId + kLoadConcColumns) {
+      LimitsEdit(id - kLoadConcEditId);
+      return true;
+    }
+    const QPoint at = mouse->position().toPoint();
+    if (release && left && id >= kLoadConcHeadingId && id < kLoadConcHeadingId + kLoadConcColumns &&
+        static_cast<QWidget*>(watched)->rect().contains(at))
+      OnLoadConcHeader(id - kLoadConcHeadingId, at.x(), at.y());
+  }
+  if (event->type() == QEvent::ToolTip) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    bool number = false;
+    const int id = widget != nullptr ? widget->objectName().toInt(&number) : 0;
+    if (number) {
+      const std::string text = TooltipCut(TipText(id));
+      if (text.empty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromStdString(text), widget);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace brunvel

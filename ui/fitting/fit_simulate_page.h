@@ -1,0 +1,71 @@
+// The control screen's simulation page: the settings of a synthetic run
+// (optics, geometry, loading concentrations, run type, scan times, noise,
+// multi-wavelength output, signal limits and output file). The screen fills
+// and reads its texts; the page itself reacts to the run type, the scan
+// times, the component scroll bar, the multi-wavelength switch and the
+// schedule, and colours and explains its fields.
+#pragma once
+
+#include <QWidget>
+
+class QScrollBar;
+
+namespace brunvel {
+
+class ControlScreenModel;
+
+class CFitSimulateDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CFitSimulateDialog(QWidget* parent);
+  // The control data the page works on; set once by the screen that owns it.
+  void Attach(ControlScreenModel& model) { model_ = &model; }
+
+  QScrollBar* ComponentBar() const { return componentBar_; }
+  // The optics radio pair 1397 "Interference" / 1399 "Absorbance": 0, 1, or -1 none.
+  int Optics() const;
+  void OpticsSet(int optics);
+  char RunType() const;
+  // Checks the run type's button and fixes or frees the scan fields for it.
+  void RunTypeSet(char type);
+  // The estimate of the slowest species' time to the base (s), -1 none.
+  double timeEstimate = -1.0;
+  double previousTimeEstimate = -1.0;
+
+  // "Total scans" from the run time, the first scan and the interval, when both are known.
+  void ScansUpdate();
+  // The loading concentrations of components first..first+3 of data set 1 into the four edits.
+  void CopyCompVariablesToScreen(int first);
+  // The fields' colours from the loading-concentration flags of data set 1.
+  void Recolour();
+
+ Q_SIGNALS:
+  // The screen refreshes the time estimate from the page's texts.
+  void timeEstimateWanted();
+  // A run type was chosen: the screen simulates and lays itself out again.
+  void runTypeChosen(bool previousFitType);
+  // The shown components changed: the screen relabels the column headers.
+  void loadConcHeadersWanted();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OnRunType(char type);
+  void OnScanTimeChange();
+  void OnGeometryChange();
+  void OnHScroll(int action);
+  void OnMultiWavelength(bool checked);
+  void OnMwlSchedule();
+  // Shift + left click on a loading concentration: its limits dialog.
+  void LimitsEdit(int column);
+  // A click on a header button at (x, y) in its own coordinates.
+  void OnLoadConcHeader(int column, int x, int y);
+  std::string TipText(int id) const;
+
+  ControlScreenModel* model_ = nullptr;
+  QScrollBar* componentBar_ = nullptr;
+};
+
+}  // namespace brunvel

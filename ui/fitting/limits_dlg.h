@@ -1,0 +1,58 @@
+// The limits dialog of one fitted quantity: the range it may move in during a
+// fit, and whether, and at which confidence level, F-statistics limits are
+// computed for it. The caller fills the texts and anchors, runs it modally
+// and parses the texts back after OK; the dialog only shows, enables and places.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace brunvel {
+
+class CLimitsDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CLimitsDlg(QWidget* parent = nullptr);
+
+  // Filled by the caller before the dialog runs; the texts and the flag hold
+  // what the user left in the controls after OK.
+  std::string minimumText;
+  std::string maximumText;
+  bool fStatistics = false;
+  std::string confidenceText;
+  std::string captionText;
+  // Screen pixels: the field's centre just below it, and just below its top.
+  QPoint firstAnchor;
+  QPoint secondAnchor;
+  // Shown in the confidence edit while the confidence text is empty.
+  double defaultConfidenceLevel = 0.0;
+
+  void accept() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Members → controls, or controls → members.
+  void Exchange(bool saving);
+  // The F-statistics check: enables the level and shows it or the default.
+  void OnFStatistics();
+  void Place();
+
+  QLineEdit* minimumEdit_ = nullptr;
+  QLineEdit* maximumEdit_ = nullptr;
+  QCheckBox* fStatisticsCheck_ = nullptr;
+  QLineEdit* confidenceEdit_ = nullptr;
+  QLabel* confidenceCaption_ = nullptr;
+  QLabel* caption_ = nullptr;
+  bool initialised_ = false;
+};
+
+}  // namespace brunvel
