@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "files/control_screen/synthetic_boundary.h"
+#include "platform/app_profile.h"
+#include "ui/fitting/ext_coeff_file_dlg.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/per_species_grid_edit.h"
 #include "ui/fitting/self_assoc_prop_page.h"
@@ -101,6 +103,39 @@ void CFitParamsDlg::ChildPlace() {
   }
   button->raise();
   button->show();
+}
+
+int CFitParamsDlg::ExtCoeffFilesEdit(int cell, bool noise) {
+  if (cell < 0 || cell >= kControlDataSets) return 0;
+  SessionLogWriteText(false, "Extinction coefficient files");
+  ControlFileRecord& c = Record();
+  const size_t d = static_cast<size_t>(cell);
+  ExtinctionCoeffFileDlg dialog(this);
+  dialog.noiseMode = noise;
+  dialog.cell = cell;
+  dialog.rowCount = std::clamp(model_.currentModel().speciesCount, 0, kExtCoeffFileRows);
+  dialog.run = c.cellRun[d].get();
+  dialog.wavelengths = &c.wavelengthsToFit[d];
+  dialog.simulation = c.simulation;
+  dialog.baseFolder = c.controlFileDir;
+  dialog.profile = &AppProfile::Instance();
+  dialog.screen = this;
+  if (noise) {
+    dialog.paths = {&c.noiseSpectrumPath};
+  } else {
+    const ModelParamTable& table = model_.CurrentRecordGet();
+    for (int s = 0; s < dialog.rowCount; ++s) {
+      const size_t ss = static_cast<size_t>(s);
+      dialog.speciesNames.push_back(c.speciesName[ss]);
+      dialog.paths.push_back(&c.extCoeffPath[ss][d]);
+      if (cell > 0) dialog.previousPaths.push_back(c.extCoeffPath[ss][d - 1]);
+      dialog.derived.push_back(c.extCoeffPar >= 0 && c.extCoeffPar < kControlParams &&
+                               table.calcType[static_cast<size_t>(c.extCoeffPar)][ss] != 0);
+    }
+  }
+  const int result = dialog.Exec() == QDialog::Accepted ? 1 : 2;
+  SessionLogWriteText(false, "Done extinction coefficient files");
+  return result;
 }
 
 void CFitParamsDlg::SyntheticBoundaryEdit(int cell) {
