@@ -6,13 +6,17 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "config/preference_set.h"
+#include "files/control_screen/analysis_field_marking.h"
 #include "files/control_screen/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/grid_ctrl.h"
 #include "ui/fitting/file_browse_edit.h"
+#include "ui/fitting/limits_dlg.h"
 #include "ui/preferences/page_controls.h"
 #include "util/value_text_formats.h"
 
@@ -70,6 +74,7 @@ CSyntheticBoundaryDlg::CSyntheticBoundaryDlg(const SyntheticBoundaryChoice& init
   }
   connect(sbCheck_, &QCheckBox::clicked, this, &CSyntheticBoundaryDlg::OnSyntheticBoundaryClicked);
   connect(grid_, &CGridCtrl::rightClick, this, [this](int row, int) { OnRatioRightClick(row); });
+  grid_->viewport()->installEventFilter(this);
   OnInitDialog();
 }
 
@@ -188,6 +193,39 @@ void CSyntheticBoundaryDlg::OnRatioRightClick(int row) {
   if (choice.simulation || row <= 0 || row >= choice.components) return;
   choice.ratioHeld[static_cast<size_t>(row)] = !choice.ratioHeld[static_cast<size_t>(row)];
   RatioCellPaint(row);
+}
+
+bool CSyntheticBoundaryDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ShiftModifier)) {
+      const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
+      if (index.isValid()) RatioLimitsEdit(index.row());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CSyntheticBoundaryDlg::RatioLimitsEdit(int row) {
+  if (row < 0 || row >= choice.components) return;
+  const size_t k = static_cast<size_t>(row);
+  const std::string caption = choice.rowLabel[k] + " in cell " + std::to_string(choice.cell + 1);
+  const LimitsDialogFill fill =
+      LimitsDialogFillFor(caption, choice.ratioLo[k], choice.ratioHi[k], choice.ratioFStatCL[k],
+                          thePreferences.confidenceLevel);
+  CLimitsDlg dialog(this);
+  dialog.captionText = fill.caption;
+  dialog.minimumText = fill.low;
+  dialog.maximumText = fill.high;
+  dialog.fStatistics = fill.fStatistics;
+  dialog.confidenceText = fill.levelText;
+  dialog.defaultConfidenceLevel = fill.level;
+  dialog.firstAnchor = grid_->mapToGlobal(QPoint(grid_->width() / 2, grid_->height() + 3));
+  dialog.secondAnchor = grid_->mapToGlobal(QPoint(grid_->width() / 2, 3));
+  if (dialog.exec() != QDialog::Accepted) return;
+  LimitsDialogApply(dialog.minimumText, dialog.maximumText, dialog.fStatistics, dialog.confidenceText,
+                    choice.ratioLo[k], choice.ratioHi[k], choice.ratioFStatCL[k]);
 }
 
 void CSyntheticBoundaryDlg::accept() {

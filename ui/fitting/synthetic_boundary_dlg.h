@@ -30,7 +30,12 @@ class CSyntheticBoundaryDlg : public QDialog {
 
   void accept() override;
 
+ protected:
+  // Shift with a left press on a ratio opens its limits.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void RatioLimitsEdit(int row);
   void OnInitDialog();
   void ControlsEnable();
   void RatioGridBuild();

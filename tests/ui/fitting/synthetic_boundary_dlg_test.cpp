@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "files/control_screen/parameter_colours.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/grid_ctrl.h"
+#include "ui/fitting/limits_dlg.h"
 
 namespace brunvel {
 namespace {
@@ -136,6 +138,30 @@ TEST(SyntheticBoundaryDlgTest, ASimulationStartsFromFilesAndFitsNoRatio) {
   dialog.accept();
   EXPECT_TRUE(dialog.choice.fromScanFile);
   EXPECT_EQ(dialog.choice.initPath, "/data/scan.ip1");
+}
+
+TEST(SyntheticBoundaryDlgTest, ShiftClickOnARatioEditsItsLimits) {
+  SyntheticBoundaryChoice choice = ThreeComponents();
+  choice.firstCell = true;
+  choice.cell = 0;
+  choice.ratioLo[1] = 0.1;
+  choice.ratioHi[1] = 10.0;
+  CSyntheticBoundaryDlg dialog(choice);
+  dialog.show();
+  Settle();
+  QString caption;
+  WhenShown<CLimitsDlg>([&caption](CLimitsDlg& limits) {
+    caption = Child<QLabel>(limits, 3025)->text();
+    EXPECT_EQ(Child<QLineEdit>(limits, 3023)->text(), "0.1");
+    Child<QLineEdit>(limits, 3024)->setText("5");
+    ClickOk(limits);
+  });
+  CGridCtrl* grid = dialog.RatioGrid();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    grid->visualItemRect(grid->item(1, 1)).center());
+  EXPECT_EQ(caption, "B/A in cell 1");
+  EXPECT_EQ(dialog.choice.ratioHi[1], 5.0);
+  EXPECT_EQ(dialog.choice.ratioLo[1], 0.1);
 }
 
 TEST(SyntheticBoundaryDlgTest, OneComponentHasNoGridAndNoRatio) {
