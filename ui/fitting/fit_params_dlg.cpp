@@ -247,7 +247,7 @@ void CFitParamsDlg::ChildPagesCreate() {
   }
   // The pages' own dialogs come with the pages' behaviour.
   for (int id : {3099}) EnabledSet(ControlPage::kAnalysis, id, false);
-  for (int id : {3306, 5643}) EnabledSet(ControlPage::kSimulation, id, false);
+  for (int id : {3306}) EnabledSet(ControlPage::kSimulation, id, false);
   // What the simulation page asks of the screen.
   simulationPage_->Attach(model_);
   connect(simulationPage_, &CFitSimulateDialog::timeEstimateWanted, this, [this] { TimeEstimateShow(false); });
@@ -285,6 +285,7 @@ void CFitParamsDlg::ShownSet(ControlPage page, int id, bool shown) {
     static_cast<QFrame*>(pageFrame_)->setFrameShape(shown ? QFrame::StyledPanel : QFrame::NoFrame);
     return;
   }
+  if (page == ControlPage::kScreen && id == 3365) return ExtByCellButtonShow(shown);
   if (QWidget* control = Control(page, id)) control->setVisible(shown);
 }
 
@@ -442,6 +443,7 @@ void CFitParamsDlg::SignalsConnect() {
           &CFitParamsDlg::OnNew);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 4415)), &QPushButton::clicked, this,
           &CFitParamsDlg::OnModelEditor);
+  SettingsDialogsConnect();
   connect(this, &QDialog::finished, this, [this] {
     if (modelEditor_) ModelEditorClose();
   });
@@ -454,7 +456,7 @@ void CFitParamsDlg::SignalsConnect() {
           &CFitParamsDlg::AdvancedParametersEdit);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3066)), &QPushButton::clicked, this,
           &CFitParamsDlg::OutputFilesEdit);
-  for (int id : {1386, 3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130, 3365})
+  for (int id : {3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130})
     EnabledSet(ControlPage::kScreen, id, false);
 }
 

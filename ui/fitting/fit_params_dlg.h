@@ -74,6 +74,19 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // Called by the analysis page after a component's type or units changed.
   void LoadConcHeadersSet();
 
+  // Settings dialogs opened from the screen and its pages (fit_params_dlg_dialogs.cpp).
+  void SyntheticBoundaryEdit(int cell);
+  // The extinction-coefficient files and wavelengths of data set `cell`, or
+  // the noise-spectrum file of a simulation (noise). 1 OK.
+  int ExtCoeffFilesEdit(int cell, bool noise);
+  // entry -1: extinction coefficients by data set; 0 or 1: the Ks or BM1
+  // cross-coefficient matrix, text the parameter's text. 1 OK, 2 Cancel.
+  int PerSpeciesGridEdit(int entry, const std::string& text);
+  // Button 3365 "Ext coeff by cell" on the extinction-coefficient row, or hidden.
+  void ExtByCellButtonShow(bool show);
+  void ChildPlace();
+  void SettingsDialogsConnect();
+
   // The engine's view.
   std::string Text(ControlPage page, int id) const override;
   void TextSet(ControlPage page, int id, const std::string& text) override;

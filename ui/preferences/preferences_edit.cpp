@@ -17,6 +17,7 @@
 #include "ui/preferences/preference_dcdt.h"
 #include "ui/preferences/preferences_preprocessor.h"
 #include "ui/preferences/preferences_updates.h"
+#include "ui/fitting/self_assoc_prop_page.h"
 #include "config/preference_set.h"
 #include "config/preferences_file.h"
 #include "files/experiment_database.h"
@@ -67,6 +68,7 @@ void PreferencesEdit(AppProfile& profile) {
                                            new CPreferenceQuorbin,
                                            new CPreferenceControl,
                                            new CPreferenceControlExt,
+                                           SelfAssociationPreferencePage(),
                                            new Preferences_Compressibility,
                                            new Preferences_Updates};
     if (p.developerMode) pages.push_back(new Preferences_Developers);

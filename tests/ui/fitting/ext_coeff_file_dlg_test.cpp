@@ -1,0 +1,172 @@
+// The extinction-coefficient files dialog offscreen: the previous data set's
+// files, derived species, missing files with their marks and hint, Cancel
+// putting back what the checks rewrote, the remembered folder, the simulated
+// wavelengths, and noise mode.
+#include "ui/fitting/ext_coeff_file_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+#include <fstream>
+#include <memory>
+
+#include "platform/app_profile.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/framework/prompt_service.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+class ExtCoeffFileDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PromptService::SetAnswerer(&answerer_);
+    std::ofstream(dir_ / "a.txt") << "200 1.0\n201.5 1.1\n203 1.2\n";
+    std::ofstream(dir_ / "b.txt") << "200 2.0\n203 2.2\n";
+    run_.mwlFormat = 1;
+    run_.fileIndex.fileFormatFlags |= kIndexMwlFormatMask;
+    run_.WavelengthsSetFromVector({2000, 2010, 2020});
+  }
+  void TearDown() override { PromptService::SetAnswerer(nullptr); }
+
+  // Data set `cell` of two species, editing paths_.
+  void Fill(ExtinctionCoeffFileDlg& dialog, int cell) {
+    dialog.cell = cell;
+    dialog.rowCount = 2;
+    dialog.speciesNames = {"A", "B"};
+    dialog.paths = {&paths_[0], &paths_[1]};
+    dialog.derived = {false, false};
+    dialog.run = &run_;
+    dialog.wavelengths = &bits_;
+    dialog.baseFolder = dir_.path().string();
+    dialog.profile = &profile_;
+  }
+
+  TempDir dir_;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+  AppProfile profile_{(dir_ / "Brunvel.ini").string()};
+  CellScanData2 run_;
+  ControlBitSet bits_;
+  std::array<std::string, 2> paths_;
+};
+
+TEST_F(ExtCoeffFileDlgTest, ALaterDataSetWithoutFilesTakesThePreviousOnes) {
+  ExtinctionCoeffFileDlg dialog;
+  Fill(dialog, 1);
+  dialog.previousPaths = {(dir_ / "a.txt").string(), (dir_ / "b.txt").string()};
+  WhenShown(dialog, [&dialog, this] {
+    Screenshot(dialog, "ext_coeff_file_dlg");
+    auto* same = Child<QCheckBox>(dialog, 5566);
+    EXPECT_EQ(same->text(), "Use the same extinction coefficient files as for cell 1");
+    EXPECT_TRUE(same->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>(dialog, 3131)->isReadOnly());
+    EXPECT_EQ(Child<QLineEdit>(dialog, 3132)->text().toStdString(), (dir_ / "b.txt").string());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, 3133)->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, 5540)->text(), "A");
+    ClickOk(dialog);
+  });
+  ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
+  EXPECT_EQ(paths_[0], (dir_ / "a.txt").string());
+  EXPECT_EQ(paths_[1], (dir_ / "b.txt").string());
+  EXPECT_TRUE(answerer_.messages().empty());
+}
+
+TEST_F(ExtCoeffFileDlgTest, DerivedSpeciesNeedNoFileAndUntickingEmptiesEveryRow) {
+  ExtinctionCoeffFileDlg dialog;
+  Fill(dialog, 1);
+  dialog.derived = {false, true};
+  paths_[0] = "a.txt";
+  dialog.previousPaths = {"x", "y"};
+  WhenShown(dialog, [&dialog] {
+    EXPECT_FALSE(Child<QCheckBox>(dialog, 5566)->isChecked()) << "a file is given";
+    EXPECT_EQ(Child<QLineEdit>(dialog, 3132)->text(), "[calculated from other spectra]");
+    EXPECT_TRUE(Child<QLineEdit>(dialog, 3132)->isReadOnly());
+    EXPECT_FALSE(Child<QPushButton>(dialog, 1131)->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(dialog, 6091)->isVisible());
+    Child<QCheckBox>(dialog, 5566)->click();
+    Child<QCheckBox>(dialog, 5566)->click();
+    EXPECT_EQ(Child<QLineEdit>(dialog, 3132)->text(), "");
+    ClickCancel(dialog);
+  });
+  dialog.Exec();
+  EXPECT_EQ(paths_[0], "a.txt") << "Cancel puts back the name the check rewrote";
+  EXPECT_EQ(paths_[1], "");
+}
+
+TEST_F(ExtCoeffFileDlgTest, AMissingFileIsMarkedAndShowsNoWavelengths) {
+  ExtinctionCoeffFileDlg dialog;
+  Fill(dialog, 0);
+  paths_ = {"a.txt", "gone.txt"};
+  WhenShown(dialog, [&dialog] {
+    Screenshot(dialog, "ext_coeff_file_dlg_missing");
+    EXPECT_TRUE(Child<QLabel>(dialog, 6093)->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, 6093)->text(), "X");
+    EXPECT_FALSE(Child<QLabel>(dialog, 6092)->isVisible());
+    EXPECT_TRUE(Child<QLabel>(dialog, 6091)->isVisible());
+    EXPECT_FALSE(Child<QCheckBox>(dialog, 5566)->isEnabled()) << "the first data set has no previous one";
+    EXPECT_EQ(dialog.wavelengthPanel, nullptr);
+    ClickOk(dialog);
+  });
+  EXPECT_EQ(dialog.Exec(), QDialog::Accepted);
+  EXPECT_EQ(answerer_.messages().size(), 2u) << "one warning at the start, one at OK";
+  EXPECT_EQ(paths_[1], (dir_ / "gone.txt").string());
+}
+
+TEST_F(ExtCoeffFileDlgTest, ASimulationTakesTheFilesWavelengthsAndBrowsingRemembersTheFolder) {
+  ExtinctionCoeffFileDlg dialog;
+  Fill(dialog, 0);
+  dialog.simulation = true;
+  bits_ = ControlBitSet{{0b101u}, 3};
+  answerer_.nextFileAnswer((dir_ / "b.txt").string());
+  paths_[0] = "a.txt";
+  WhenShown(dialog, [&dialog] {
+    Child<QPushButton>(dialog, 1131)->click();
+    ASSERT_NE(dialog.wavelengthPanel, nullptr);
+    EXPECT_EQ(dialog.wavelengthPanel->windowTitle(), "Select wavelengths to be simulated");
+    ClickOk(dialog);
+  });
+  ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
+  EXPECT_EQ(profile_.ProfileStringGet("FitParams", "ExtCoeffDir", ""), dir_.path().string());
+  EXPECT_EQ(paths_[1], (dir_ / "b.txt").string());
+  EXPECT_EQ(run_.WavelengthCount(), 4) << "200 to 203 nm";
+  EXPECT_EQ(bits_.bitCount, 4);
+  EXPECT_EQ(bits_.words[0] & 0b1111u, 0b0101u) << "the data set's selection is kept";
+}
+
+TEST_F(ExtCoeffFileDlgTest, NoiseModeHasOneUnlabelledRowAndLeavesWavelengthsAlone) {
+  std::string noise = "noise.txt";
+  std::ofstream(dir_ / "noise.txt") << "200 0.01\n";
+  ExtinctionCoeffFileDlg dialog;
+  dialog.noiseMode = true;
+  dialog.cell = 0;
+  dialog.paths = {&noise};
+  dialog.run = &run_;
+  dialog.wavelengths = &bits_;
+  dialog.baseFolder = dir_.path().string();
+  WhenShown(dialog, [&dialog] {
+    Screenshot(dialog, "ext_coeff_file_dlg_noise");
+    EXPECT_EQ(Child<QLabel>(dialog, 3197)->text(), "Noise spectrum file for simulation");
+    EXPECT_FALSE(Child<QLabel>(dialog, 5540)->isVisible());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, 3132)->isVisible());
+    EXPECT_FALSE(Child<QCheckBox>(dialog, 5566)->isVisible());
+    ClickOk(dialog);
+  });
+  ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
+  EXPECT_EQ(noise, (dir_ / "noise.txt").string());
+  EXPECT_EQ(bits_.bitCount, 0);
+  EXPECT_EQ(run_.WavelengthCount(), 3);
+}
+
+}  // namespace
+}  // namespace brunvel

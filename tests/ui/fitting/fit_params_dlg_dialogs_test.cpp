@@ -1,0 +1,154 @@
+// The control screen's settings dialogs reached from the screen: the
+// extinction grid from "Ext coeff by cell" on its row, and the synthetic
+// boundary of a data set, refused for a scan the run does not have.
+#include "ui/fitting/fit_params_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+#include "config/preference_set.h"
+#include "config/preference_table.h"
+#include "models/model_file.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/controls/grid_ctrl.h"
+#include "ui/developer/mfc_grid_ctrl.h"
+#include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/synthetic_boundary_dlg.h"
+#include "ui/framework/prompt_service.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+constexpr int kRowExt = 2;
+
+// A + B = AB with components A and B; velocity rows M, s and e.
+ModelRecord TwoComponentModel() {
+  ModelRecord model = DimerModelRecord("Pair");
+  model.speciesCount = 3;
+  model.reactionCount = 1;
+  model.speciesNames[0] = "A", model.speciesNames[1] = "B", model.speciesNames[2] = "AB";
+  model.stoichiometry[0][0] = -1, model.stoichiometry[0][1] = -1, model.stoichiometry[0][2] = 1;
+  model.componentCount = 2;
+  model.componentSpecies[1] = 1;
+  ModelParamTable& table = model.velocityParams;
+  table.paramCount = 3;
+  const std::array<std::pair<int, const char*>, 3> rows = {{{4, "Molar mass"}, {30, "s"}, {6, "Ext coeff"}}};
+  for (size_t p = 0; p < rows.size(); ++p) {
+    table.types[p] = rows[p].first;
+    table.names[p] = table.symbols[p] = table.briefNames[p] = rows[p].second;
+    table.scales[p] = 1.0;
+  }
+  return model;
+}
+
+class FitParamsDlgDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PreferenceTableInit();
+    PreferenceDefaultsSet(PreferencesTable);
+    thePreferences.actPathModel = dir_.path().string();
+    thePreferences.modelFileName = kModelFileName;
+    PromptService::SetAnswerer(&answerer_);
+    ModelRecord model = TwoComponentModel();
+    ModelFileWriteFlags flags;
+    std::string error;
+    int counter = 0;
+    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
+              kModelFileWriteDone)
+        << error;
+    screen_ = std::make_unique<CFitParamsDlg>(ControlScreenRequest{}, QPoint(20, 30));
+    screen_->show();
+    Settle();
+    auto* combo = Child<QComboBox>(*screen_, 1233);
+    combo->setCurrentIndex(combo->findText("Pair"));
+    Settle();
+  }
+  void TearDown() override {
+    screen_.reset();
+    PromptService::SetAnswerer(nullptr);
+  }
+
+  TempDir dir_;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt corePrompt_{answerer_};
+  std::unique_ptr<CFitParamsDlg> screen_;
+};
+
+TEST_F(FitParamsDlgDialogsTest, ExtCoeffByCellSitsOnItsRowAndStoresTheGrid) {
+  ControlFileRecord& c = screen_->Record();
+  ASSERT_EQ(c.extCoeffPar, kRowExt);
+  c.numDataSets = 2;
+  screen_->ShowControlData();
+  Settle();
+  auto* button = Child<QPushButton>(*screen_, 3365);
+  auto* label = Child<QLabel>(*screen_, 1289 + kRowExt);
+  ASSERT_TRUE(button->isVisible());
+  EXPECT_EQ(button->text(), "Ext coeff by cell");
+  EXPECT_GE(button->geometry().top(), label->geometry().top());
+  EXPECT_LE(button->geometry().bottom(), label->geometry().bottom());
+  Screenshot(*screen_, "fit_params_dlg_ext_coeff_by_cell");
+
+  WhenShown<MFCGridCtrl>([](MFCGridCtrl& grid) {
+    for (int r = 1; r <= 3; ++r) grid.grid().SetCellText(r, 2, "0.5");
+    Child<QPushButton>(grid, 1)->click();
+  });
+  button->click();
+  EXPECT_EQ(c.molPar[kRowExt][1], 0.5);
+  EXPECT_EQ(c.molParCell[1][1], NO_VALUE);
+  EXPECT_EQ(Child<QLineEdit>(*screen_, 1312 + 7 * kRowExt + 1)->text(), "0.5");
+}
+
+TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes) {
+  ControlFileRecord& c = screen_->Record();
+  c.numDataSets = 2;
+  auto run = std::make_shared<CellScanData2>();
+  for (int number : {3, 4}) run->ScanAppend().params.scanNum = number;
+  c.cellRun[1] = run;
+  c.syntheticBoundary[1] = -1;
+  const auto box = [this](int col) { return Child<QLineEdit>(*screen_->AnalysisPage(), 2800 + 4 * 1 + col); };
+
+  WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
+    Child<QCheckBox>(dialog, 5639)->click();
+    Child<QLineEdit>(dialog, 5523)->setText("8");
+    ClickOk(dialog);
+  });
+  screen_->SyntheticBoundaryEdit(1);
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(answerer_.messages()[0].text, "Scan 8 is not part of the scans for this cell");
+  EXPECT_EQ(c.syntheticBoundary[1], -1);
+
+  WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
+    Screenshot(dialog, "synthetic_boundary_dlg_from_screen");
+    Child<QCheckBox>(dialog, 5639)->click();
+    Child<QLineEdit>(dialog, 5523)->setText("4");
+    ClickOk(dialog);
+  });
+  screen_->SyntheticBoundaryEdit(1);
+  EXPECT_EQ(c.syntheticBoundary[1], 1);
+  EXPECT_EQ(box(0)->text(), "Synth bndry");
+  EXPECT_TRUE(box(0)->isReadOnly());
+
+  WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
+    Child<QCheckBox>(dialog, 5639)->click();  // off
+    ClickOk(dialog);
+  });
+  screen_->SyntheticBoundaryEdit(1);
+  EXPECT_EQ(c.syntheticBoundary[1], -1);
+  EXPECT_EQ(box(0)->text(), "");
+  EXPECT_FALSE(box(0)->isReadOnly());
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,165 @@
+// The self-association page's controls, its checks on leaving, and the sheet
+// the control screen opens.
+#include "ui/fitting/self_assoc_prop_page.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "files/control/control_screen_model.h"
+#include "files/control_screen/self_association_coefficients.h"
+#include "ui/preferences/page_controls.h"
+
+namespace brunvel {
+
+using namespace pages;
+
+namespace {
+
+constexpr int kNumeratorIds[4] = {3050, 3052, 3054, 3056};
+constexpr int kMethodIds[3] = {3059, 3060, 3061};
+
+QFont HeadingFont() {
+  QFont face("Tahoma");
+  face.setStyleHint(QFont::SansSerif);
+  face.setPointSize(16);
+  face.setBold(true);
+  return face;
+}
+
+}  // namespace
+
+CSelfAssocPropPage::CSelfAssocPropPage(const QString& caption, QWidget* parent) : CPreferencePage(caption, parent) {
+  setObjectName("173");
+  auto* layout = new QVBoxLayout(this);
+  heading_ = NewLabel(this, "Rxn name goes here", 3102);
+  heading_->setFont(HeadingFont());
+  layout->addWidget(heading_);
+
+  auto* nMersRow = new QGridLayout;
+  nMers_ = NewEdit(this, 3047);
+  nMers_->setMaximumWidth(80);
+  nMersRow->addWidget(NewLabel(this, "Maximum number of n-mers (10 - 1000)"), 0, 0);
+  nMersRow->addWidget(nMers_, 0, 1, Qt::AlignLeft);
+  layout->addLayout(nMersRow);
+
+  methodGroup_ = NewGroup(this, "Polymerization method", 3058);
+  auto* methodLayout = new QVBoxLayout(methodGroup_);
+  methods_ = new QButtonGroup(this);
+  const char* methodTexts[3] = {"Conservation of radius", "Conservation of length", "Conservation of length / radius"};
+  for (int m = 0; m < 3; ++m) {
+    QRadioButton* radio = NewRadio(methodGroup_, kMethodIds[m], methodTexts[m]);
+    methods_->addButton(radio, m + 1);
+    methodLayout->addWidget(radio);
+  }
+  layout->addWidget(methodGroup_);
+
+  auto* coefficients = NewGroup(this, "s(i) = s(1) exp(a3 x\u00b3 + a2 x\u00b2 + a1 x + a0), x = ln i");
+  auto* grid = new QGridLayout(coefficients);
+  grid->addWidget(NewLabel(coefficients, "numerator"), 0, 1);
+  grid->addWidget(NewLabel(coefficients, "denominator"), 0, 2);
+  for (int k = 0; k < 4; ++k) {
+    grid->addWidget(NewLabel(coefficients, ("a" + std::to_string(k)).c_str()), k + 1, 0);
+    numerators_[k] = NewEdit(coefficients, kNumeratorIds[k]);
+    denominators_[k] = NewEdit(coefficients, kNumeratorIds[k] + 1);
+    grid->addWidget(numerators_[k], k + 1, 1);
+    grid->addWidget(denominators_[k], k + 1, 2);
+  }
+  layout->addWidget(coefficients);
+  layout->addStretch(1);
+}
+
+void CSelfAssocPropPage::Load(const PreferenceSet& set) {
+  data.maxNMers = set.maxNMers;
+  data.polyMeth = set.polyMeth;
+  std::copy(std::begin(set.expCoeffsS), std::end(set.expCoeffsS), data.coefficients.begin());
+}
+
+void CSelfAssocPropPage::Store(PreferenceSet& set) const {
+  // A page never shown holds what it was given.
+  set.maxNMers = data.maxNMers;
+  set.polyMeth = data.polyMeth;
+  std::copy(data.coefficients.begin(), data.coefficients.end(), std::begin(set.expCoeffsS));
+}
+
+void CSelfAssocPropPage::OnInitDialog() {
+  heading_->setText(QString::fromStdString(data.reactionName));
+  nMers_->setText(data.maxNMers == -1 ? QString() : QString::number(data.maxNMers));
+  if (QAbstractButton* chosen = methods_->button(data.polyMeth)) chosen->setChecked(true);
+  for (int k = 0; k < 4; ++k) {
+    const CoefficientTexts shown = CoefficientShow(data.coefficients[static_cast<size_t>(k)]);
+    TextSet(numerators_[k], shown.numerator);
+    TextSet(denominators_[k], shown.denominator);
+  }
+  const bool methodChoice = preferenceUse || data.modelCode == 9 || data.modelCode == 10;
+  methodGroup_->setEnabled(methodChoice);
+}
+
+bool CSelfAssocPropPage::OnKillActive() {
+  const NMersReading nMers = MaxNMersRead(TextOf(nMers_));
+  if (!nMers.value) {
+    Error(nMers.error);
+    nMers_->setFocus();
+    return false;
+  }
+  std::array<FRACTION, 4> coefficients{};
+  std::vector<std::string> warnings;
+  for (int k = 0; k < 4; ++k) {
+    const CoefficientReading reading = CoefficientRead(k, TextOf(numerators_[k]), TextOf(denominators_[k]));
+    if (!reading.value) {
+      Error(reading.error);
+      numerators_[k]->setFocus();
+      return false;
+    }
+    coefficients[static_cast<size_t>(k)] = *reading.value;
+    if (!reading.warning.empty()) warnings.push_back(reading.warning);
+  }
+  for (const std::string& warning : warnings) Message(PromptIcon::Information, warning);
+  data.maxNMers = *nMers.value;
+  data.coefficients = coefficients;
+  if (methods_->checkedId() >= 1) data.polyMeth = methods_->checkedId();
+  return true;
+}
+
+CSelfAssocPropPage* SelfAssociationPreferencePage() {
+  auto* page = new CSelfAssocPropPage("Indefinite self-association");
+  page->preferenceUse = true;
+  return page;
+}
+
+bool SelfAssociationEdit(ControlScreenModel& screen, QWidget* parent) {
+  const ModelRecord& model = screen.currentModel();
+  const int count = std::clamp(model.selfAssociationCount, 0, kMaxSelfAssociations);
+  if (count == 0) return false;
+  ControlFileRecord& record = screen.record();
+  CPropertySheet sheet("Parameters for infinite self-association reactions", parent);
+  std::vector<CSelfAssocPropPage*> pages;
+  for (int i = 0; i < count; ++i) {
+    const int reaction = model.selfAssociationReaction[static_cast<size_t>(i)];
+    auto* page = new CSelfAssocPropPage(QString("Rxn %1").arg(reaction + 1));
+    const SelfAssociationSpec& spec = record.selfAssociation[static_cast<size_t>(i)];
+    page->data.modelCode = model.analyticSolution[0];
+    page->data.reactionName = screen.ControlTextItemGet(reaction);
+    page->data.maxNMers = spec.maxNMers;
+    page->data.polyMeth = spec.polyMeth;
+    std::copy(std::begin(spec.expCoeffsS), std::end(spec.expCoeffsS), page->data.coefficients.begin());
+    sheet.AddPage(page);
+    pages.push_back(page);
+  }
+  if (sheet.DoModal() != CPropertySheet::kResultOk) return false;
+  for (int i = 0; i < count; ++i) {
+    const CSelfAssocPropPage& page = *pages[static_cast<size_t>(i)];
+    if (!page.initialised()) continue;
+    SelfAssociationSpec& spec = record.selfAssociation[static_cast<size_t>(i)];
+    spec.maxNMers = page.data.maxNMers;
+    spec.polyMeth = page.data.polyMeth;
+    std::copy(page.data.coefficients.begin(), page.data.coefficients.end(), std::begin(spec.expCoeffsS));
+  }
+  return true;
+}
+
+}  // namespace brunvel
