@@ -22,6 +22,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/controls/grid_ctrl.h"
 #include "ui/developer/mfc_grid_ctrl.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/synthetic_boundary_dlg.h"
 #include "ui/framework/prompt_service.h"
