@@ -9,6 +9,7 @@
 #include "core/data/records/core_capacities.h"
 #include "files/control/control_file_record.h"
 #include "models/model_record.h"
+#include "ui/fitting/base_adj_dlg.h"
 #include "ui/fitting/clav_params.h"
 #include "ui/fitting/error_est_params.h"
 #include "ui/fitting/kin_int_params.h"
@@ -251,8 +252,11 @@ CAdvancedParameters::CAdvancedParameters(QWidget* parent) : CPropertySheet("Adva
     AddPage(page);
 }
 
-bool AdvancedParametersEdit(ControlFileRecord& record, const ModelRecord& model, QWidget* parent) {
+bool AdvancedParametersEdit(ControlFileRecord& record, const ModelRecord& model, QWidget* parent,
+                            std::function<void(const ErrorEstPageData&)> testGrid) {
   CAdvancedParameters sheet(parent);
+  sheet.claverie->baseConcEdit = [&record, &sheet] { BaseAdjEdit(record.baseAdj, &sheet); };
+  sheet.errorEstimation->testGrid = std::move(testGrid);
   ErrorEstimationLoad(record, sheet.errorEstimation->data);
   ClaverieLoad(record, *sheet.claverie);
   KineticsLoad(record, sheet.kinetics->data);

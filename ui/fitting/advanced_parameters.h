@@ -3,6 +3,8 @@
 // non-ideality pages over the working control record.
 #pragma once
 
+#include <functional>
+
 #include "ui/framework/property_sheet.h"
 
 class CPreferenceFitting;
@@ -12,6 +14,7 @@ class CPreferenceSimulating;
 namespace brunvel {
 
 struct ControlFileRecord;
+struct ErrorEstPageData;
 struct ModelRecord;
 class CClavParams;
 class CErrorEstParams;
@@ -35,7 +38,11 @@ class CAdvancedParameters final : public CPropertySheet {
 // of data set 1, the statistic to minimise from the preferences, the ratio
 // limits of the model's species). After OK everything is stored back, the
 // grid regions into every data set, and the confidence-level question asked;
-// the result is true. Otherwise the record is untouched.
-bool AdvancedParametersEdit(ControlFileRecord& record, const ModelRecord& model, QWidget* parent = nullptr);
+// the result is true. Otherwise the record is untouched, except for the
+// near-base settings, which the Claverie page's own dialog stores on its OK.
+// testGrid, when given, is what the error-estimation page's developer button
+// "Test FStat grid" shows with the page's increments.
+bool AdvancedParametersEdit(ControlFileRecord& record, const ModelRecord& model, QWidget* parent = nullptr,
+                            std::function<void(const ErrorEstPageData&)> testGrid = {});
 
 }  // namespace brunvel

@@ -28,6 +28,7 @@
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/per_species_grid_edit.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fitting_outputs.h"
 #include "ui/fitting/new_control_file_dlg.h"
@@ -465,7 +466,9 @@ void CFitParamsDlg::SignalsConnect() {
 void CFitParamsDlg::AdvancedParametersEdit() {
   SessionLogWriteText(false, "Advanced parameters");
   ScreenToControlData();
-  brunvel::AdvancedParametersEdit(Record(), model_.currentModel(), this);
+  brunvel::AdvancedParametersEdit(Record(), model_.currentModel(), this, [this](const ErrorEstPageData& page) {
+    ErrorEstSettingsGridFill(model_, FStatGridIncrementsOf(page), this);
+  });
 }
 
 void CFitParamsDlg::OutputFilesEdit() {

@@ -21,6 +21,7 @@
 #include "ui/developer/developer_options_dlg.h"
 #include "ui/equations/eqn_dlg.h"
 #include "ui/files/package_dlg.h"
+#include "ui/fitting/fit_params_addendum.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limit_summary_dlg.h"
@@ -167,6 +168,7 @@ void CFitParamsDlg::OnDeveloperOptions() {
               values.params.begin());
   std::copy_n(c.developerPaths.begin(), std::min(values.paths.size(), c.developerPaths.size()), values.paths.begin());
   CDeveloperOptionsDlg dialog(values, this);
+  dialog.addendumEdit = [this, &c](QWidget* parent) { AddendumEdit(c, model_.currentModel().speciesCount, parent); };
   if (dialog.exec() == QDialog::Accepted) {
     const DeveloperValues& edited = dialog.values;
     std::copy_n(edited.options.begin(), std::min(edited.options.size(), c.developerOptions.size()),

@@ -38,6 +38,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/fitting/advanced_parameters.h"
+#include "ui/fitting/base_adj_dlg.h"
 #include "ui/fitting/clav_params.h"
 #include "ui/fitting/error_est_params.h"
 #include "ui/fitting/fit_analyze_page.h"
@@ -292,6 +293,14 @@ TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
       Screenshot(sheet, "advanced_parameters_" + std::to_string(i));
     }
     sheet.SetActivePage(1);
+    // The near-base settings open from the Claverie page.
+    bool baseShown = false;
+    WhenShown<BaseAdjDlg>([&baseShown](BaseAdjDlg& base) {
+      baseShown = true;
+      ClickCancel(base);
+    });
+    Child<QPushButton>(*sheet.claverie, 4418)->click();
+    EXPECT_TRUE(baseShown);
     for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{{3106, "2"}, {3107, "3"}}) {  // no density 1: corrected on leaving
       auto* box = Child<QLineEdit>(*sheet.claverie, id);
       box->setText(text);
