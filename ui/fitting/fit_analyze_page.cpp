@@ -24,6 +24,7 @@
 #include "ui/controls/colour_button.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limits_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
@@ -48,20 +49,6 @@ bool AskYesNo(const std::string& text) {
   request.buttons = PromptButtons::YesNo;
   request.icon = PromptIcon::Warning;
   return CorePrompt(request) == PromptAnswer::Yes;
-}
-
-// The scroll code of a slider action; -1 for none.
-int ScrollCode(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return 0;
-    case QAbstractSlider::SliderSingleStepAdd: return 1;
-    case QAbstractSlider::SliderPageStepSub: return 2;
-    case QAbstractSlider::SliderPageStepAdd: return 3;
-    case QAbstractSlider::SliderMove: return 5;
-    case QAbstractSlider::SliderToMinimum: return 6;
-    case QAbstractSlider::SliderToMaximum: return 7;
-    default: return -1;
-  }
 }
 
 void BarPlace(QScrollBar* bar, int first) {
@@ -263,20 +250,7 @@ void CFitAnalyzeDialog::FocusedFieldLimitsEdit() {
   }
   const std::string caption = AnalysisFieldLimitsCaption(at->field, at->cell, at->comp, c.loadConcType[d][k],
                                                          c.loadConcUnits[d][k]);
-  const LimitsDialogFill fill = LimitsDialogFillFor(caption, *lo, *hi, *level, screen_->Model().preferences().confidenceLevel);
-  CLimitsDlg dialog(screen_);
-  dialog.captionText = fill.caption;
-  dialog.minimumText = fill.low;
-  dialog.maximumText = fill.high;
-  dialog.fStatistics = fill.fStatistics;
-  dialog.confidenceText = fill.levelText;
-  dialog.defaultConfidenceLevel = fill.level;
-  const QRect box = edit->rect();
-  dialog.firstAnchor = edit->mapToGlobal(QPoint(box.center().x(), box.bottom() + 3));
-  dialog.secondAnchor = edit->mapToGlobal(QPoint(box.center().x(), box.top() + 3));
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (LimitsDialogApply(dialog.minimumText, dialog.maximumText, dialog.fStatistics, dialog.confidenceText, *lo, *hi,
-                        *level))
+  if (ParamLimitsDialogRun(screen_, *edit, caption, *lo, *hi, *level, screen_->Model().preferences().confidenceLevel))
     screen_->Model().ParamLimitsRefresh(2);
 }
 
@@ -484,7 +458,7 @@ void CFitAnalyzeDialog::OnVerticalScroll(int action) {
   if (!screen_) return;
   ControlFileRecord& c = screen_->Record();
   const std::optional<int> first =
-      ScrollFirstFor(ScrollCode(action), rowBar_->sliderPosition(), c.firstRow, kControlDataSets, kAnalysisRows);
+      ScrollFirstFor(SliderScrollCode(action), rowBar_->sliderPosition(), c.firstRow, kControlDataSets, kAnalysisRows);
   if (first) {
     std::array<int, kAnalysisRows> selection{};
     for (int r = 0; r < kAnalysisRows; ++r) selection[static_cast<size_t>(r)] = fileCombos_[static_cast<size_t>(r)]->currentIndex();
@@ -502,7 +476,7 @@ void CFitAnalyzeDialog::OnHorizontalScroll(int action) {
   ControlFileRecord& c = screen_->Record();
   const int components = std::clamp(screen_->Model().currentModel().componentCount, 0, kControlComponents);
   const std::optional<int> first =
-      ScrollFirstFor(ScrollCode(action), componentBar_->sliderPosition(), c.firstComponent, components, kLoadConcColumns);
+      ScrollFirstFor(SliderScrollCode(action), componentBar_->sliderPosition(), c.firstComponent, components, kLoadConcColumns);
   if (first) {
     for (int r = 0; r < kAnalysisRows; ++r)
       for (int j = 0; j < kLoadConcColumns && c.firstComponent + j < kControlComponents; ++j)

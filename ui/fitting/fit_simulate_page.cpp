@@ -384,21 +384,9 @@ void CFitSimulateDialog::LimitsEdit(int column) {
   if (c.loadConcReadOnly[0][k]) return;
   const std::string caption = fmt::format("Load conc {}({}) of component {}", c.loadConcType[0][k] == 3 ? "ratio " : "",
                                           c.loadConcUnits[0][k] == 1 ? "mol/L" : "g/L", comp + 1);
-  const LimitsDialogFill fill = LimitsDialogFillFor(caption, c.loadConcLo[0][k], c.loadConcHi[0][k],
-                                                    c.loadConcFStatConfLev[0][k], model_->preferences().confidenceLevel);
   QWidget* field = findChild<QLineEdit*>(QString::number(kLoadConcEditId + column));
-  CLimitsDlg dialog(this);
-  dialog.captionText = fill.caption;
-  dialog.minimumText = fill.low;
-  dialog.maximumText = fill.high;
-  dialog.fStatistics = fill.fStatistics;
-  dialog.confidenceText = fill.levelText;
-  dialog.defaultConfidenceLevel = fill.level;
-  dialog.firstAnchor = field->mapToGlobal(QPoint(field->width() / 2, field->height() + 3));
-  dialog.secondAnchor = field->mapToGlobal(QPoint(field->width() / 2, 3));
-  if (dialog.exec() != QDialog::Accepted) return;
-  LimitsDialogApply(dialog.minimumText, dialog.maximumText, dialog.fStatistics, dialog.confidenceText,
-                    c.loadConcLo[0][k], c.loadConcHi[0][k], c.loadConcFStatConfLev[0][k]);
+  ParamLimitsDialogRun(this, *field, caption, c.loadConcLo[0][k], c.loadConcHi[0][k], c.loadConcFStatConfLev[0][k],
+                       model_->preferences().confidenceLevel);
 }
 
 void CFitSimulateDialog::OnLoadConcHeader(int column, int x, int y) {

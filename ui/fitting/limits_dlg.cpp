@@ -2,6 +2,8 @@
 // beside the field it was opened for.
 #include "ui/fitting/limits_dlg.h"
 
+#include "files/control_screen/analysis_field_marking.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -109,6 +111,24 @@ void CLimitsDlg::Place() {
 void CLimitsDlg::accept() {
   Exchange(true);
   QDialog::accept();
+}
+
+bool ParamLimitsDialogRun(QWidget* parent, const QWidget& field, const std::string& caption, double& lo, double& hi,
+                          double& confidence, double defaultLevel) {
+  const LimitsDialogFill fill = LimitsDialogFillFor(caption, lo, hi, confidence, defaultLevel);
+  CLimitsDlg dialog(parent);
+  dialog.captionText = fill.caption;
+  dialog.minimumText = fill.low;
+  dialog.maximumText = fill.high;
+  dialog.fStatistics = fill.fStatistics;
+  dialog.confidenceText = fill.levelText;
+  dialog.defaultConfidenceLevel = fill.level;
+  const QRect box = field.rect();
+  dialog.firstAnchor = field.mapToGlobal(QPoint(box.center().x(), box.bottom() + 3));
+  dialog.secondAnchor = field.mapToGlobal(QPoint(box.center().x(), box.top() + 3));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  return LimitsDialogApply(dialog.minimumText, dialog.maximumText, dialog.fStatistics, dialog.confidenceText, lo, hi,
+                           confidence);
 }
 
 }  // namespace brunvel

@@ -211,21 +211,8 @@ void CSyntheticBoundaryDlg::RatioLimitsEdit(int row) {
   if (row < 0 || row >= choice.components) return;
   const size_t k = static_cast<size_t>(row);
   const std::string caption = choice.rowLabel[k] + " in cell " + std::to_string(choice.cell + 1);
-  const LimitsDialogFill fill =
-      LimitsDialogFillFor(caption, choice.ratioLo[k], choice.ratioHi[k], choice.ratioFStatCL[k],
-                          thePreferences.confidenceLevel);
-  CLimitsDlg dialog(this);
-  dialog.captionText = fill.caption;
-  dialog.minimumText = fill.low;
-  dialog.maximumText = fill.high;
-  dialog.fStatistics = fill.fStatistics;
-  dialog.confidenceText = fill.levelText;
-  dialog.defaultConfidenceLevel = fill.level;
-  dialog.firstAnchor = grid_->mapToGlobal(QPoint(grid_->width() / 2, grid_->height() + 3));
-  dialog.secondAnchor = grid_->mapToGlobal(QPoint(grid_->width() / 2, 3));
-  if (dialog.exec() != QDialog::Accepted) return;
-  LimitsDialogApply(dialog.minimumText, dialog.maximumText, dialog.fStatistics, dialog.confidenceText,
-                    choice.ratioLo[k], choice.ratioHi[k], choice.ratioFStatCL[k]);
+  ParamLimitsDialogRun(this, *grid_, caption, choice.ratioLo[k], choice.ratioHi[k], choice.ratioFStatCL[k],
+                       thePreferences.confidenceLevel);
 }
 
 void CSyntheticBoundaryDlg::accept() {
