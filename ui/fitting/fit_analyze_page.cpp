@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolTip>
@@ -26,8 +27,10 @@
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limits_dlg.h"
+#include "ui/fitting/weight_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
+#include "util/tracked_files.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -35,6 +38,10 @@ namespace brunvel {
 namespace {
 
 constexpr int kBrowse = 3099, kHeader = 3403;
+
+// The cell menu's commands.
+constexpr int kScansToFit = 32782, kWeights = 32783, kExtCoeffFile = 32805, kPreprocess = 32808,
+              kSyntheticBoundary = 32809;
 
 QLineEdit* RowEdit(QWidget* parent, int id, int width) {
   auto* edit = NamedControl<QLineEdit>(parent, id);
@@ -531,6 +538,58 @@ std::string CFitAnalyzeDialog::TipText(int id) const {
   return TooltipCut(text);
 }
 
+void CFitAnalyzeDialog::RowMenuShow(int row, const QPoint& globalPos) {
+  if (!screen_ || row < 0 || row >= kAnalysisRows) return;
+  const ControlFileRecord& c = screen_->Record();
+  const int cell = c.firstRow + row;
+  if (cell < 0 || cell >= kControlDataSets || c.cellFile[static_cast<size_t>(cell)].baseName.empty()) return;
+  const CellScanData2* run = c.cellRun[static_cast<size_t>(cell)].get();
+  const bool multiWavelength = run && (run->cellInfo.flags & kCellMultiWavelength) != 0;
+  const ControlScreenModel& model = screen_->Model();
+  QMenu menu(this);
+  const std::pair<int, const char*> items[] = {{kScansToFit, "Select scans to fit"},
+                                               {kWeights, "Weights for this cell"},
+                                               {kSyntheticBoundary, "Synthetic boundary..."},
+                                               {kExtCoeffFile, "Extinction coeff file"},
+                                               {kPreprocess, "Preprocess this cell"}};
+  for (const auto& [command, text] : items) {
+    QAction* action = menu.addAction(text);
+    action->setObjectName(QString::number(command));
+    action->setData(command);
+  }
+  // Spectrum files belong to multi-wavelength data, and their rows to a model of the model file.
+  menu.findChild<QAction*>(QString::number(kExtCoeffFile))
+      ->setEnabled(multiWavelength && model.currentSlot < model.modelCount);
+  if (const QAction* chosen = menu.exec(globalPos)) RowCommand(cell, chosen->data().toInt());
+}
+
+void CFitAnalyzeDialog::RowCommand(int cell, int command) {
+  switch (command) {
+    case kScansToFit: screen_->ScanSelectMenu(cell); break;
+    case kWeights: WeightsEditFor(cell); break;
+    case kSyntheticBoundary: screen_->SyntheticBoundaryEdit(cell); break;
+    case kExtCoeffFile: screen_->ExtCoeffFilesEdit(cell, false); break;
+    case kPreprocess: GoToPreprocessor(cell); break;
+    default: break;
+  }
+}
+
+void CFitAnalyzeDialog::WeightsEditFor(int cell) {
+  ControlFileRecord& c = screen_->Record();
+  const size_t d = static_cast<size_t>(cell);
+  const CellScanData2* run = c.cellRun[d].get();
+  const CellInfo cellInfo = run ? run->cellInfo : CellInfo{};
+  WeightsEdit(c.weighting[d], cell, (cellInfo.flags & kCellMultiWavelength) != 0, cellInfo, screen_);
+}
+
+void CFitAnalyzeDialog::GoToPreprocessor(int cell) {
+  const CFileInfo& file = screen_->Record().cellFile[static_cast<size_t>(cell)];
+  screen_->preprocessFilePath = file.directory + "/" + file.baseName + (file.extension.empty() ? "" : "." + file.extension);
+  SessionLogWriteText(true, "Cancel");
+  if (screen_->SaveChangesAsk(2) == PromptAnswer::Cancel) return;
+  screen_->done(QDialog::Rejected);
+}
+
 bool CFitAnalyzeDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return QWidget::eventFilter(watched, event);
@@ -547,6 +606,10 @@ bool CFitAnalyzeDialog::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const bool shift = (mouse->modifiers() & Qt::ShiftModifier) != 0;
+      if (mouse->button() == Qt::RightButton && id >= kRowFileBox && id < kRowFileBox + kAnalysisRows) {
+        RowMenuShow(id - kRowFileBox, mouse->globalPosition().toPoint());
+        return true;
+      }
       if (mouse->button() == Qt::RightButton) {
         FieldRightClick(id, shift);
         return true;  // every right press on the page is consumed

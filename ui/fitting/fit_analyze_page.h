@@ -20,6 +20,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPoint;
 class QPushButton;
 class QScrollBar;
 
@@ -55,6 +56,10 @@ class CFitAnalyzeDialog : public QWidget {
   // The Delete key in the file box of visible row r: the data set goes and
   // the later ones move up; a beep for a row without a file.
   void DataSetDelete(int row);
+  // The cell menu of visible row r's file box at a screen point: scans to
+  // fit, weights, synthetic boundary, extinction-coefficient files and the
+  // preprocessor for that data set; nothing for a row without a file.
+  void RowMenuShow(int row, const QPoint& globalPos);
   // The files the rows offer.
   DataFileList& DataFiles() { return dataFiles_; }
   AnalysisRowState& RowState() { return rowState_; }
@@ -77,6 +82,12 @@ class CFitAnalyzeDialog : public QWidget {
   QLineEdit* Edit(int id) const;
   void FieldPaint(QLineEdit* edit, const FieldColours& colours, std::optional<FieldFont> font);
   void OnDataFileSelect(int row, int index);
+  // One command of the cell menu for data set `cell`.
+  void RowCommand(int cell, int command);
+  void WeightsEditFor(int cell);
+  // "Preprocess this cell": the screen closes, unless the user keeps it
+  // open, and the preprocessor opens on the data set's file.
+  void GoToPreprocessor(int cell);
   // Typing in a field that has the focus: loading concentrations spread a
   // constant ratio and a chain head's values; every field re-checks the
   // model's relations.

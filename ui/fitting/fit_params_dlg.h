@@ -245,6 +245,7 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   FittingParams_LimitSummary* LimitSummary() const;
   // Set by a script's LOAD or MODIFY: the next file chosen is stored under a script copy's name.
   bool scriptCopyPending = false;
+  std::string preprocessFilePath;  // the file "Preprocess this cell" hands to the preprocessor
 
  private:
   void ChoiceCommandsConnect();

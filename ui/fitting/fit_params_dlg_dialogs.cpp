@@ -12,6 +12,7 @@
 #include "platform/app_profile.h"
 #include "ui/fitting/ext_coeff_file_dlg.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/per_species_grid_edit.h"
 #include "ui/fitting/self_assoc_prop_page.h"
 #include "ui/fitting/synthetic_boundary_dlg.h"
@@ -32,6 +33,7 @@ void CFitParamsDlg::SettingsDialogsConnect() {
   // The simulation panel's button always edits the first data set.
   if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kSimulation, 5643)))
     connect(button, &QPushButton::clicked, this, [this] { SyntheticBoundaryEdit(0); });
+  simulationPage_->extCoeffFilesEdit = [this](bool noise) { return ExtCoeffFilesEdit(0, noise); };
   if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3365)))
     connect(button, &QPushButton::clicked, this, [this] {
       SessionLogWriteText(false, "All my cells");

@@ -265,6 +265,7 @@ ControlScreenOutcome CFitParamsDlg::Outcome() const {
   const CFileInfo& first = c.cellFile[0];
   if (!first.baseName.empty())
     outcome.cellDataFilePath = first.directory + "/" + first.baseName + (first.extension.empty() ? "" : "." + first.extension);
+  if (c.exitAction == 2 && !preprocessFilePath.empty()) outcome.cellDataFilePath = preprocessFilePath;
   outcome.controlFilePath = c.controlFilePath;
   for (int d = 0; d < std::clamp(c.numDataSets, 0, kControlDataSets); ++d)
     outcome.rows.push_back({c.cellFile[static_cast<size_t>(d)], c.runDescription[static_cast<size_t>(d)]});

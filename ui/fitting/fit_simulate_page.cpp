@@ -20,6 +20,7 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -43,6 +44,7 @@
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limits_dlg.h"
 #include "ui/framework/prompt_service.h"
+#include "ui/preferences/page_controls.h"
 #include "util/program_texts.h"
 #include "util/value_text_formats.h"
 
@@ -51,7 +53,7 @@ namespace brunvel {
 namespace {
 
 constexpr int kTotalScans = 1393, kFirstScan = 1408, kInterval = 1396;
-constexpr int kScanFormat = 5662;
+constexpr int kScanFormat = 5662, kNoise = 2930;
 constexpr int kEstimateBoxes[] = {1398, 1401, 1402, 1407};
 constexpr int kWavelengthControls[] = {4415, 5567, kScanFormat, 5663};
 
@@ -198,6 +200,8 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   connect(componentBar_, &QScrollBar::actionTriggered, this, &CFitSimulateDialog::OnHScroll);
   connect(findChild<QCheckBox*>("5568"), &QCheckBox::clicked, this, &CFitSimulateDialog::OnMultiWavelength);
   connect(findChild<QPushButton*>("6682"), &QPushButton::clicked, this, &CFitSimulateDialog::OnMwlSchedule);
+  connect(findChild<QPushButton*>("4415"), &QPushButton::clicked, this, &CFitSimulateDialog::OnExtCoeffs);
+  connect(findChild<QPushButton*>("5567"), &QPushButton::clicked, this, &CFitSimulateDialog::OnNoiseSpectrum);
   connect(outputBrowse, &QToolButton::clicked, this, &CFitSimulateDialog::OnOutputBrowse);
   for (QWidget* control : findChildren<QWidget*>()) {
     bool number = false;
@@ -333,6 +337,35 @@ void CFitSimulateDialog::OnMwlSchedule() {
   const double interval = TextToDouble(findChild<QLineEdit*>(QString::number(kInterval))->text().toStdString());
   MWLScheduleDlg dialog(ScheduleForSelection(selected, c.simSettings.schedule), static_cast<float>(interval), this);
   if (dialog.exec() == QDialog::Accepted) c.simSettings.schedule = ScheduleStored(dialog.schedule);
+}
+
+void CFitSimulateDialog::OnExtCoeffs() {
+  if (model_ == nullptr || !extCoeffFilesEdit) return;
+  const int format = findChild<QComboBox*>(QString::number(kScanFormat))->currentData().toInt();
+  if (format < 1 || format > 4) {
+    pages::Error("You have to select a multi-wavelength format before you can specify the wavelengths.");
+    return;
+  }
+  ControlFileRecord& c = model_->record();
+  if (const std::shared_ptr<CellScanData2>& run = c.cellRun[0]) run->MwlFormatSet(static_cast<uint8_t>(format));
+  if (extCoeffFilesEdit(false) != 1) return;
+  // Read once more, so that each named file that cannot be read is reported.
+  FirstCellExtCoeffWavelengths(c, std::clamp(model_->currentModel().speciesCount, 0, kControlSpecies));
+}
+
+void CFitSimulateDialog::OnNoiseSpectrum() {
+  if (model_ == nullptr || !extCoeffFilesEdit) return;
+  if (extCoeffFilesEdit(true) != 1) return;
+  auto* noise = findChild<QLineEdit*>(QString::number(kNoise));
+  const bool fromFile = !model_->record().noiseSpectrumPath.empty();
+  if (fromFile == !noise->isEnabled()) return;  // already shown that way: keep the typed text saved
+  if (fromFile) {
+    savedNoiseText_ = noise->text().toStdString();
+    noise->setText("FILE");
+  } else {
+    noise->setText(QString::fromStdString(savedNoiseText_));
+  }
+  noise->setEnabled(!fromFile);
 }
 
 void CFitSimulateDialog::Recolour() {

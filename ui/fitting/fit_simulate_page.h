@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <string>
+
 class QScrollBar;
 
 namespace brunvel {
@@ -33,6 +36,9 @@ class CFitSimulateDialog : public QWidget {
   // The estimate of the slowest species' time to the base (s), -1 none.
   double timeEstimate = -1.0;
   double previousTimeEstimate = -1.0;
+  // The screen's extinction-coefficient dialog for the first data set, or in
+  // noise mode its noise-spectrum file: 1 on OK. Set by the screen.
+  std::function<int(bool noise)> extCoeffFilesEdit;
 
   // "Total scans" from the run time, the first scan and the interval, when both are known.
   void ScansUpdate();
@@ -59,6 +65,12 @@ class CFitSimulateDialog : public QWidget {
   void OnHScroll(int action);
   void OnMultiWavelength(bool checked);
   void OnMwlSchedule();
+  // "Extinction coeffs + wavelengths": the species' spectra and the simulated
+  // wavelengths, once a multi-wavelength format is chosen.
+  void OnExtCoeffs();
+  // "Noise vs wavelength": with a noise-spectrum file the noise box shows
+  // "FILE" and is disabled; without one it gets its typed text back.
+  void OnNoiseSpectrum();
   // The output file's browse button: a save dialog proposing the typed path.
   void OnOutputBrowse();
   // Shift + left click on a loading concentration: its limits dialog.
@@ -69,6 +81,7 @@ class CFitSimulateDialog : public QWidget {
 
   ControlScreenModel* model_ = nullptr;
   QScrollBar* componentBar_ = nullptr;
+  std::string savedNoiseText_;
 };
 
 }  // namespace brunvel
