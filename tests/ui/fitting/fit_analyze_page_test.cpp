@@ -20,6 +20,7 @@
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/fitting/fit_params_dlg.h"
@@ -44,31 +45,16 @@ ModelRecord PairModel() {
   return model;
 }
 
-class FitAnalyzePageTest : public ::testing::Test {
+class FitAnalyzePageTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actPathModel = dir_.path().string();
-    thePreferences.modelFileName = kModelFileName;
-    PromptService::SetAnswerer(&answerer_);
-    ModelRecord model = PairModel();
-    ModelFileWriteFlags flags;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
-              kModelFileWriteDone)
-        << error;
-    screen_ = std::make_unique<CFitParamsDlg>(ControlScreenRequest{}, QPoint(20, 30));
-    screen_->show();
-    Settle();
-    auto* combo = Child<QComboBox>(*screen_, 1233);
-    combo->setCurrentIndex(combo->findText("Pair"));
-    Settle();
+    ControlScreenFixture::SetUp();
+    ModelsWrite({PairModel()});
+    screen_ = ScreenOpen("Pair");
   }
   void TearDown() override {
     screen_.reset();
-    PromptService::SetAnswerer(nullptr);
+    ControlScreenFixture::TearDown();
   }
 
   // n data sets, each its own cell data file.
@@ -102,9 +88,6 @@ class FitAnalyzePageTest : public ::testing::Test {
     Settle();
   }
 
-  TempDir dir_;
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
   std::unique_ptr<CFitParamsDlg> screen_;
 };
 

@@ -11,6 +11,7 @@
 #include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/fitting/fit_params_dlg.h"
@@ -37,27 +38,13 @@ ModelRecord ThirtySpeciesModel() {
   return model;
 }
 
-class KineticsPageTest : public ::testing::Test {
+class KineticsPageTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actPathModel = dir_.path().string();
-    thePreferences.modelFileName = kModelFileName;
-    PromptService::SetAnswerer(&answerer_);
-    ModelRecord model = ThirtySpeciesModel();
-    ModelFileWriteFlags flags;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
-              kModelFileWriteDone)
-        << error;
+    ControlScreenFixture::SetUp();
+    ModelsWrite({ThirtySpeciesModel()});
   }
-  void TearDown() override { PromptService::SetAnswerer(nullptr); }
 
-  TempDir dir_;
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
 };
 
 TEST_F(KineticsPageTest, ShowsTwentyEightSpeciesAndKeepsTheOthersConcentrations) {

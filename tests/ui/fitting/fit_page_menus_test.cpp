@@ -26,6 +26,7 @@
 #include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/fitting/ext_coeff_file_dlg.h"
@@ -81,31 +82,16 @@ void Choose(QMenu& menu, int command) {
   QTest::keyClick(&menu, Qt::Key_Return);
 }
 
-class FitPageMenusTest : public ::testing::Test {
+class FitPageMenusTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actPathModel = dir_.path().string();
-    thePreferences.modelFileName = kModelFileName;
-    PromptService::SetAnswerer(&answerer_);
-    ModelRecord model = PairModel();
-    ModelFileWriteFlags flags;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
-              kModelFileWriteDone)
-        << error;
-    screen_ = std::make_unique<CFitParamsDlg>(ControlScreenRequest{}, QPoint(20, 30));
-    screen_->show();
-    Settle();
-    auto* combo = Child<QComboBox>(*screen_, 1233);
-    combo->setCurrentIndex(combo->findText("Pair"));
-    Settle();
+    ControlScreenFixture::SetUp();
+    ModelsWrite({PairModel()});
+    screen_ = ScreenOpen("Pair");
   }
   void TearDown() override {
     screen_.reset();
-    PromptService::SetAnswerer(nullptr);
+    ControlScreenFixture::TearDown();
   }
 
   // Data sets 1 and 2 with files; data set 2's run has scans 3 and 4.
@@ -128,9 +114,6 @@ class FitPageMenusTest : public ::testing::Test {
     QTest::mousePress(box, Qt::RightButton, {}, box->rect().center());
   }
 
-  TempDir dir_;
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
   std::unique_ptr<CFitParamsDlg> screen_;
 };
 

@@ -18,6 +18,7 @@
 #include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/grid_ctrl.h"
@@ -54,36 +55,18 @@ ModelRecord TwoComponentModel() {
   return model;
 }
 
-class FitParamsDlgDialogsTest : public ::testing::Test {
+class FitParamsDlgDialogsTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actPathModel = dir_.path().string();
-    thePreferences.modelFileName = kModelFileName;
-    PromptService::SetAnswerer(&answerer_);
-    ModelRecord model = TwoComponentModel();
-    ModelFileWriteFlags flags;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
-              kModelFileWriteDone)
-        << error;
-    screen_ = std::make_unique<CFitParamsDlg>(ControlScreenRequest{}, QPoint(20, 30));
-    screen_->show();
-    Settle();
-    auto* combo = Child<QComboBox>(*screen_, 1233);
-    combo->setCurrentIndex(combo->findText("Pair"));
-    Settle();
+    ControlScreenFixture::SetUp();
+    ModelsWrite({TwoComponentModel()});
+    screen_ = ScreenOpen("Pair");
   }
   void TearDown() override {
     screen_.reset();
-    PromptService::SetAnswerer(nullptr);
+    ControlScreenFixture::TearDown();
   }
 
-  TempDir dir_;
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
   std::unique_ptr<CFitParamsDlg> screen_;
 };
 
