@@ -27,6 +27,7 @@
 #include "platform/help_topics.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/balloon_help.h"
@@ -50,21 +51,11 @@ namespace {
 
 using namespace testing;
 
-class FitParamsChoiceTest : public ::testing::Test {
+class FitParamsChoiceTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actPathModel = dir_.path().string();
-    thePreferences.modelFileName = kModelFileName;
-    PromptService::SetAnswerer(&answerer_);
-    ModelRecord model = DimerModelRecord("Dimer");
-    ModelFileWriteFlags flags;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
-              kModelFileWriteDone)
-        << error;
+    ControlScreenFixture::SetUp();
+    ModelsWrite({DimerModelRecord("Dimer")});
     RecentFileSettings settings = RecentFileSettingsGet();
     savedRecent_ = settings;
     settings.folder = dir_.path();
@@ -72,7 +63,7 @@ class FitParamsChoiceTest : public ::testing::Test {
     TheLastControlFile() = {};
   }
   void TearDown() override {
-    PromptService::SetAnswerer(nullptr);
+    ControlScreenFixture::TearDown();
     RecentFileSettingsSet(savedRecent_);
     TheLastControlFile() = {};
   }
@@ -109,9 +100,6 @@ class FitParamsChoiceTest : public ::testing::Test {
   }
   static QPushButton* Button(CFitParamsDlg& screen, int id) { return Child<QPushButton>(screen, id); }
 
-  TempDir dir_;
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
   RecentFileSettings savedRecent_;
 };
 
