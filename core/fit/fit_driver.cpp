@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "core/chemistry/equilibrium_tables.h"
@@ -269,6 +270,8 @@ bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fs
 bool FitsRun() {
   FitPreparation();
   const Clock::time_point start = Clock::now();
+  // The per-evaluation log measures its elapsed time from here.
+  OBJECTIVE::FITSTARTTIME = static_cast<int64_t>(std::time(nullptr));
   int32_t totalIterations = 0;
   const int32_t fits = FITINFO::NFITS;
   MultiFitSummary summary;

@@ -57,6 +57,13 @@ TEST_F(EquilibriumFitRun, BothMinimisersRecoverTheSpeciesWithinTheMonteCarloSpre
   // Every output of the run carries the run's one number; each of the 13
   // fits ends with its completion line and the elapsed time.
   EXPECT_TRUE(std::filesystem::exists(dir_ / "ideal fit_Log001.txt"));
+  // The evaluations' elapsed times count from the start of this run's fits.
+  const std::string log = Output("_Log001.txt");
+  const std::regex elapsed(R"(Elapsed so far: (\d+):\d\d:\d\d)");
+  int32_t elapsedLines = 0;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), elapsed); it != std::sregex_iterator(); ++it, ++elapsedLines)
+    EXPECT_EQ((*it)[1].str(), "00") << it->str();
+  EXPECT_GT(elapsedLines, 0);
   const std::string report = Output("_Report001.txt");
   const std::regex finished(R"(Above fit complete at \S+ +\S+ +Elapsed time was \d\d:\d\d:\d\d)");
   EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), finished), std::sregex_iterator()), 13);
