@@ -143,6 +143,33 @@ TEST_F(EquilibriumFitRun, AStopDuringFitThreeOfFiveKeepsTheFinishedFits) {
   EXPECT_EQ(report.find("Subset fit 3 of 4"), std::string::npos);
 }
 
+TEST_F(EquilibriumFitRun, AMissingMinimumFileEndsTheSeriesAsAnErrorNotAsAStop) {
+  testruns::IdealFitSetUp setUp;
+  setUp.cellPaths = {EquilibriumRunStore("ideal", 20000, 0.5, 5)};
+  setUp.loadStarts = {0.4};
+  setUp.errorEstimation = 2;
+  setUp.subsets = 3;
+  setUp.monteCarloSigma = kNoise;
+  // Fit 1's minimum file goes away as fit 2 starts to read its data.
+  const std::filesystem::path minimum = dir_ / "ideal fit_01Min001.txt";
+  FITDRIVER::FITNUMBER = 0;
+  progressServices().fitProgressPost = [minimum](int32_t, int32_t) {
+    brunvel::FixedText<1000> line;
+    FITSTATUS::FITSTATUSLINEGET(line, 2);
+    if (FITDRIVER::FITNUMBER == 1 && line.trimmed().rfind("Reading in data", 0) == 0)
+      std::filesystem::remove(minimum);
+  };
+  EXPECT_EQ(Fit(setUp), FITDRIVER::kFitErrorStatus);
+  const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  EXPECT_NE(status.find("ideal fit_01Min001.txt"), std::string::npos) << status;
+  EXPECT_EQ(FITINFO::NFITS, 1);
+  const std::string report = Output("_Report001.txt");
+  const size_t complete = report.find("Above fit complete at ");
+  ASSERT_NE(complete, std::string::npos) << report;
+  EXPECT_NE(report.find("Fit stopped by an error at ", complete), std::string::npos) << report;
+  EXPECT_EQ(report.find("interrupted by user"), std::string::npos);
+}
+
 TEST_F(EquilibriumFitRun, AModelThatRefusesTheFitEndsTheRunWithItsOwnStatus) {
   testruns::IdealFitSetUp setUp;
   setUp.cellPaths = {EquilibriumRunStore("ideal", 20000, 0.5, 3)};
