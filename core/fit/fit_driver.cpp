@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "core/chemistry/equilibrium_tables.h"
@@ -222,32 +223,34 @@ std::string ElapsedText(Clock::time_point start) {
   return text;
 }
 
+// Why the fits ended before their count: not at all, an error (its message
+// on the fit screen), or the model's refusal.
+enum class FitFault { None, Error, ModelRefused };
+
+// Ends the fits because of fault.
+bool FitFailed(FitFault& fault, FitFault why) {
+  Stop();
+  fault = why;
+  return false;
+}
+
 // One fit: data, model, set-up, minimisation, F-statistics. True when the
 // minimisation ran (its results are to be reported).
 bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fstat, bool& fstatDone,
-            bool& modelRefused) {
+            FitFault& fault) {
   OBJECTIVE::PARAMLIMITCHECK = 1;
   FitStartLines();
-  if (!FitDataGet(k)) {
-    Stop();
-    return false;
-  }
+  if (!FitDataGet(k)) return FitFailed(fault, FitFault::Error);
   std::fill_n(KINETICS::KINTERRORCOUNT.data(), KINETICS::KINTERRORCOUNT.size(), 0);
   int32_t modelStatus = 0;
   REPORTMODEL(firstFit ? 1 : 0, modelStatus);
-  if (modelStatus != 0) {
-    Stop();
-    modelRefused = true;
-    return false;
-  }
+  if (modelStatus != 0) return FitFailed(fault, FitFault::ModelRefused);
   FITDRIVER::FITNUMBER = k;
   ExtCoeffListingWrite();
-  if (FIT_SETUP(k, FITINFO::FITMETHOD) != 0) {
-    Stop();
-    return false;
-  }
+  if (FIT_SETUP(k, FITINFO::FITMETHOD) != 0) return FitFailed(fault, FitFault::Error);
   int32_t perturbations = 0;
-  if (FITTERRUN(k, totalIterations, perturbations) != 0) Stop();
+  // The runner's failures are allocation failures; a stop returns 0.
+  if (FITTERRUN(k, totalIterations, perturbations) != 0) FitFailed(fault, FitFault::Error);
   if (FITINFO::GNLOG != 0) {
     UNITTABLE::GeneralLogWrite(
         k == 1 ? "##### Initial fit and " + std::to_string(perturbations) + " perturbations complete"
@@ -264,20 +267,23 @@ bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fs
   return true;
 }
 
-// The loop over the fits of the run; the report closed. False when the model
-// refused a fit (its reason is on the fit screen).
-bool FitsRun() {
+// The loop over the fits of the run; the report closed. Returns why the fits
+// ended early (the reason is on the fit screen), FitFault::None for a
+// completed or user-stopped run.
+FitFault FitsRun() {
   FitPreparation();
   const Clock::time_point start = Clock::now();
+  // The per-evaluation log measures its elapsed time from here.
+  OBJECTIVE::FITSTARTTIME = static_cast<int64_t>(std::time(nullptr));
   int32_t totalIterations = 0;
   const int32_t fits = FITINFO::NFITS;
   MultiFitSummary summary;
   FStatResults fstat;
   bool fstatDone = false;
-  bool modelRefused = false;
+  FitFault fault = FitFault::None;
   for (int32_t k = 1; k <= fits; ++k) {
     const bool firstFit = k == 1;
-    const bool ran = FitRun(k, firstFit, totalIterations, fstat, fstatDone, modelRefused);
+    const bool ran = FitRun(k, firstFit, totalIterations, fstat, fstatDone, fault);
     if (ran) {
       // The report shows the best run: its vector becomes the current one and
       // the records' best values, once a run has been kept.
@@ -290,7 +296,7 @@ bool FitsRun() {
                    FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION});
       FITRUNNER::RUNCRITERION = FITRUNNER::BESTCRITERION;
     }
-    std::string fitLine = "\\iFit interrupted by user";
+    std::string fitLine = fault != FitFault::None ? "\\iFit stopped by an error" : "\\iFit interrupted by user";
     if (!Stopped()) {
       fitLine = "Above fit complete";
       summary.FitFinished(k, FITRUNNER::RUNCRITERION);
@@ -308,7 +314,7 @@ bool FitsRun() {
   if (fstatDone) FStatisticsSectionWrite(ResidualCountOfRuns(), fstat);
   REPORTCONTROLPARAMETERS();
   REPORTLINE(-2, "");
-  return !modelRefused;
+  return fault;
 }
 
 // The equilibrium calculator: one mixture of run 1 brought to equilibrium, its
@@ -354,8 +360,11 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
   REPORTHEADER(OUTPUTNAMES::CONTROLFILEPATH.trimmed());
   REPORTDATASETS();
   EQUILIBRIUMSOLVERS::SPECIESARRAYSINIT();
-  const bool modelAccepted = FitsRun();
-  status = !modelAccepted ? FITDRIVER::kModelRefusedStatus : Stopped() ? -1 : 0;
+  switch (FitsRun()) {
+    case FitFault::ModelRefused: status = FITDRIVER::kModelRefusedStatus; break;
+    case FitFault::Error: status = FITDRIVER::kFitErrorStatus; break;
+    case FitFault::None: status = Stopped() ? -1 : 0; break;
+  }
   UnitOpenFailuresReported(status);
   SyncWait();
   RUNINFO::WLFITTEMP_FREE(0);

@@ -18,6 +18,9 @@ inline int32_t RUNSTATUSLINES = 6;
 inline constexpr int32_t kUnitOpenFailureStatus = 30;
 // The status of a run whose model refused a fit (REPORTMODEL's reason shown).
 inline constexpr int32_t kModelRefusedStatus = 31;
+// The status of a run stopped by an error while reading, setting up or
+// running a fit (its message on the fit screen).
+inline constexpr int32_t kFitErrorStatus = 32;
 }  // namespace FITDRIVER
 
 namespace brunvel {
@@ -25,12 +28,12 @@ namespace brunvel {
 // Runs the control file at path (at most 260 characters used). eqcalc 1: the
 // equilibrium calculator (one solve of run 1's mixture, status 0 at once, no
 // report); kincalc 1: the kinetic calculator. status: 0 complete; -1 stopped
-// (by the user, or by an error while reading, setting up or running a fit,
-// whose message is on the fit screen); above 0 the control file was not
-// handed over (FITLOGWRITE's code, its text on the fit screen),
-// kUnitOpenFailureStatus when a log or debug file could not be opened, or
-// kModelRefusedStatus when the model refused a fit. Every unit is closed and the XML log's elements ended
-// on every return.
+// by the user; above 0 the control file was not handed over (FITLOGWRITE's
+// code, its text on the fit screen), kUnitOpenFailureStatus when a log or
+// debug file could not be opened, kModelRefusedStatus when the model refused
+// a fit, or kFitErrorStatus when an error stopped reading, setting up or
+// running a fit (its message on the fit screen). Every unit is closed and the
+// XML log's elements ended on every return.
 void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& status);
 
 // The fit screen's text for a status of FITLOGWRITE (message: its own words).

@@ -86,12 +86,15 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
   FixedText<11> criterionName;
   const auto finish = [&] {
     if (wa4Store.allocated()) ALLOCSTATUS_CHECK(wa4Store.deallocate(), 1154);
+    // -99 is this routine's own minimum-file failure; any other negative
+    // flag came from the residual function asking to stop.
+    const bool stopAsked = iflag < 0 && iflag != -99;
     if (iflag < 0) LMINFO = iflag;
     iflag = 0;
     if (nprint > 0 && inputValid)
       fcn(m, n, std::span<const double>(x.data(), static_cast<size_t>(n)),
           std::span<double>(MINIMISERS::LMRESIDUALS.data(), static_cast<size_t>(m)), iflag);
-    log.finish(LMINFO, Load(IterationCount()), Load(EvaluationCount()));
+    log.finish(LMINFO, Load(IterationCount()), Load(EvaluationCount()), stopAsked);
   };
   if (allocStatus != 0) {
     LMINFO = -1;

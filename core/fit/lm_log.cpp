@@ -41,7 +41,8 @@ void Write(const std::string& line) { UNITTABLE::UnitWrite(MINIMISERS::kLmLogUni
 
 }  // namespace
 
-std::string LmOutcomeText(int32_t info) {
+std::string LmOutcomeText(int32_t info, bool stopAsked) {
+  if (stopAsked && info < 0) return "Stopped on request";
   switch (info) {
     case 0: return "Improper input parameters";
     case 1: return "Both actual and predicted relative reductions in the sum of squares are at most ftol";
@@ -66,8 +67,9 @@ std::string LmOutcomeText(int32_t info) {
   return {};
 }
 
-std::string LmTerminationLine(int32_t info, int32_t iterations, int32_t evaluations) {
-  return "Levenberg-Marquardt termination with info=" + std::to_string(info) + " (" + LmOutcomeText(info) + ")" +
+std::string LmTerminationLine(int32_t info, int32_t iterations, int32_t evaluations, bool stopAsked) {
+  return "Levenberg-Marquardt termination with info=" + std::to_string(info) + " (" + LmOutcomeText(info, stopAsked) +
+         ")" +
          FortranWrite("(I8)", iterations) + " iterations and " + std::to_string(evaluations) +
          " function evaluations";
 }
@@ -83,9 +85,9 @@ void LmLog::open() {
   Write("Levenberg-Marquardt log for the fit of " + FitLabel() + " starting " + CORETEXTS::DATETIME_TEXT().str());
 }
 
-void LmLog::finish(int32_t info, int32_t iterations, int32_t evaluations) {
+void LmLog::finish(int32_t info, int32_t iterations, int32_t evaluations, bool stopAsked) {
   if (FITINFO::GNLOG == 0 && !open_) return;
-  const std::string line = LmTerminationLine(info, iterations, evaluations);
+  const std::string line = LmTerminationLine(info, iterations, evaluations, stopAsked);
   if (FITINFO::GNLOG != 0) UNITTABLE::GeneralLogWrite(line);
   if (!open_) return;
   Write(line);

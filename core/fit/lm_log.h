@@ -9,11 +9,13 @@
 
 namespace brunvel {
 
-// The outcome text of a Levenberg-Marquardt termination code.
-std::string LmOutcomeText(int32_t info);
+// The outcome text of a Levenberg-Marquardt termination code. Code -1 is
+// shared by a failed work allocation and a stop asked by the residual
+// function; stopAsked tells them apart.
+std::string LmOutcomeText(int32_t info, bool stopAsked = false);
 
 // "Levenberg-Marquardt termination with info=..." for the code and counts.
-std::string LmTerminationLine(int32_t info, int32_t iterations, int32_t evaluations);
+std::string LmTerminationLine(int32_t info, int32_t iterations, int32_t evaluations, bool stopAsked = false);
 
 class LmLog {
  public:
@@ -22,7 +24,7 @@ class LmLog {
   void open();
   // Writes the termination line to the general log (GNLOG) and to this log
   // when it was opened here, then closes it.
-  void finish(int32_t info, int32_t iterations, int32_t evaluations);
+  void finish(int32_t info, int32_t iterations, int32_t evaluations, bool stopAsked);
 
   bool on() const { return open_; }
   void start(std::span<const double> x, double f);

@@ -174,6 +174,8 @@ TEST_F(FitDataSize, AnEquilibriumSimulationKeepsItsFlagAndReadsNoHeader) {
   DATAXFERCONTROL::XF_TOTALSCANS = 7;
   RUNINFO::NRUNS = 1;
   RUNINFO::NSCANS(1) = 123;
+  // The simulated run's fitted wavelengths count, not its file's columns.
+  RUNINFO::NWL(1) = 2;
   RUNINFO::NWAVELENGTHS(1) = 1;
   int32_t fitRangePoints = 99;
   int32_t status = 0, points = 0, curves = 0;
@@ -184,7 +186,8 @@ TEST_F(FitDataSize, AnEquilibriumSimulationKeepsItsFlagAndReadsNoHeader) {
   EXPECT_EQ(points, 200);
   EXPECT_EQ(fitRangePoints, 99);
   EXPECT_EQ(RUNINFO::NSCANS(1), 123);
-  EXPECT_EQ(SCANDATA::SIM.size(), 200 * 1 * 7 * 1);
+  EXPECT_EQ(SCANDATA::MAXWAVELENGTHS, 2);
+  EXPECT_EQ(SCANDATA::SIM.size(), 200 * 2 * 7 * 1);
 }
 
 TEST_F(FitDataSize, SizingAgainRenewsEveryArray) {

@@ -100,7 +100,8 @@ TEST_F(FitDriverTest, EachHandOverStatusGivesItsOwnText) {
 
 TEST_F(FitDriverTest, AnUnreadableCellFileStopsTheRunAndFinishesTheReport) {
   runDataServices().cellDataFileRead = nullptr;  // no run can be read
-  EXPECT_EQ(Run(), -1);
+  // An error, not a user's stop: its own status and report line.
+  EXPECT_EQ(Run(), FITDRIVER::kFitErrorStatus);
   const std::string text = StatusText();
   EXPECT_EQ(text.rfind("Errors occurred while reading the cell data file for run 1.\nFile was /data/cell1.abr\nError code ",
                        0),
@@ -109,7 +110,8 @@ TEST_F(FitDriverTest, AnUnreadableCellFileStopsTheRunAndFinishesTheReport) {
   ExpectUnitsClosed();
   EXPECT_EQ(FITINFO::NFITS, 0);
   const std::string report = TheReportDocument().plainText();
-  EXPECT_NE(report.find("Fit interrupted by user at "), std::string::npos);
+  EXPECT_NE(report.find("Fit stopped by an error at "), std::string::npos) << report;
+  EXPECT_EQ(report.find("interrupted by user"), std::string::npos);
   EXPECT_NE(report.find("Elapsed time was 00:00:0"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "fit run_Report.txt"));  // unnumbered: NUMBERSEQ is off
   EXPECT_TRUE(std::filesystem::exists(dir_ / "fit run_Log001.txt"));

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "core/data/records/fit_info.h"
 #include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/services/unit_table.h"
 #include "core/fit/lm_log.h"
 #include "tests/core/fit/minpack_problems.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -159,6 +164,10 @@ TEST(LmFit, StopAskedAtTheFirstEvaluation) {
   std::vector<int32_t> ipvt(2);
   double fbest = 0.0;
   int32_t count = 7, files = 0;
+  brunvel::testing::TempDir dir;
+  const std::string logPath = (dir / "log.txt").string();
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(9, logPath, "details of fit"), 0);
+  FITINFO::GNLOG = 1;
   LMFIT([](int32_t, int32_t, std::span<const double>, std::span<double>, int32_t& iflag) {
           iflag = -1;
           return 1.0;
@@ -169,9 +178,16 @@ TEST(LmFit, StopAskedAtTheFirstEvaluation) {
   EXPECT_EQ(FITPROGRESS::FUNCEVALS.load(), 1);
   EXPECT_EQ(files, 0);
   EXPECT_EQ(count, 7);
-  EXPECT_EQ(LmTerminationLine(-1, 1, 1),
-            "Levenberg-Marquardt termination with info=-1 (Memory allocation failure 00000001)       1 iterations "
-            "and 1 function evaluations");
+  FITINFO::GNLOG = 0;
+  UNITTABLE::UNIT_CLOSE(9);
+  // A stop is logged as a stop, never as the allocation failure that shares its code.
+  std::ifstream in(logPath);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line.substr(0, 65), "Levenberg-Marquardt termination with info=-1 (Stopped on request)") << line;
+  EXPECT_EQ(LmTerminationLine(-1, 0, 0),
+            "Levenberg-Marquardt termination with info=-1 (Memory allocation failure 00000001)       0 iterations "
+            "and 0 function evaluations");
 }
 
 TEST(LmFit, OptimalStartEndsAfterOneJacobian) {

@@ -57,6 +57,13 @@ TEST_F(EquilibriumFitRun, BothMinimisersRecoverTheSpeciesWithinTheMonteCarloSpre
   // Every output of the run carries the run's one number; each of the 13
   // fits ends with its completion line and the elapsed time.
   EXPECT_TRUE(std::filesystem::exists(dir_ / "ideal fit_Log001.txt"));
+  // The evaluations' elapsed times count from the start of this run's fits.
+  const std::string log = Output("_Log001.txt");
+  const std::regex elapsed(R"(Elapsed so far: (\d+):\d\d:\d\d)");
+  int32_t elapsedLines = 0;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), elapsed); it != std::sregex_iterator(); ++it, ++elapsedLines)
+    EXPECT_EQ((*it)[1].str(), "00") << it->str();
+  EXPECT_GT(elapsedLines, 0);
   const std::string report = Output("_Report001.txt");
   const std::regex finished(R"(Above fit complete at \S+ +\S+ +Elapsed time was \d\d:\d\d:\d\d)");
   EXPECT_EQ(std::distance(std::sregex_iterator(report.begin(), report.end(), finished), std::sregex_iterator()), 13);
@@ -134,6 +141,33 @@ TEST_F(EquilibriumFitRun, AStopDuringFitThreeOfFiveKeepsTheFinishedFits) {
     ASSERT_NE(at, std::string::npos) << line << "\n" << report;
   }
   EXPECT_EQ(report.find("Subset fit 3 of 4"), std::string::npos);
+}
+
+TEST_F(EquilibriumFitRun, AMissingMinimumFileEndsTheSeriesAsAnErrorNotAsAStop) {
+  testruns::IdealFitSetUp setUp;
+  setUp.cellPaths = {EquilibriumRunStore("ideal", 20000, 0.5, 5)};
+  setUp.loadStarts = {0.4};
+  setUp.errorEstimation = 2;
+  setUp.subsets = 3;
+  setUp.monteCarloSigma = kNoise;
+  // Fit 1's minimum file goes away as fit 2 starts to read its data.
+  const std::filesystem::path minimum = dir_ / "ideal fit_01Min001.txt";
+  FITDRIVER::FITNUMBER = 0;
+  progressServices().fitProgressPost = [minimum](int32_t, int32_t) {
+    brunvel::FixedText<1000> line;
+    FITSTATUS::FITSTATUSLINEGET(line, 2);
+    if (FITDRIVER::FITNUMBER == 1 && line.trimmed().rfind("Reading in data", 0) == 0)
+      std::filesystem::remove(minimum);
+  };
+  EXPECT_EQ(Fit(setUp), FITDRIVER::kFitErrorStatus);
+  const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  EXPECT_NE(status.find("ideal fit_01Min001.txt"), std::string::npos) << status;
+  EXPECT_EQ(FITINFO::NFITS, 1);
+  const std::string report = Output("_Report001.txt");
+  const size_t complete = report.find("Above fit complete at ");
+  ASSERT_NE(complete, std::string::npos) << report;
+  EXPECT_NE(report.find("Fit stopped by an error at ", complete), std::string::npos) << report;
+  EXPECT_EQ(report.find("interrupted by user"), std::string::npos);
 }
 
 TEST_F(EquilibriumFitRun, AModelThatRefusesTheFitEndsTheRunWithItsOwnStatus) {

@@ -1,7 +1,10 @@
-// A velocity fit run end to end by the fit driver: scans of one ideal species
+// Velocity fits run end to end by the fit driver: scans of one ideal species
 // made by the program's velocity simulator at known s, D and loading
-// concentration, stored with seeded noise as a cell data file, and fitted
-// back by Levenberg-Marquardt from a perturbed start with a Monte Carlo series.
+// concentrations, stored with seeded noise as cell data files, and fitted
+// back by Levenberg-Marquardt from perturbed starts with a Monte Carlo series,
+// one run alone and three runs sharing s and D.
+#include <cmath>
+
 #include "core/data/records/objective_records.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/fit_status.h"
@@ -10,69 +13,119 @@
 namespace brunvel::fitrun {
 namespace {
 
-class VelocityFitRun : public FitRunTest {};
+// Scans at 50,000 rpm on the simulator's grid of 200 points from the meniscus
+// at 6.0 cm to the base at 7.2 cm; the data radii are grid points.
+constexpr int32_t kGrid = 200, kFirst = 4, kLast = 190, kScans = 8, kScanSeconds = 1200;
+constexpr double kS = 4.0, kD = 6.0;
+
+class VelocityFitRun : public FitRunTest {
+ protected:
+  VelocityFitRun() {
+    blank_.equilibrium = false;
+    blank_.speedRpm = 50000;
+    blank_.meniscus = 6.0f;
+    blank_.base = 7.2f;
+    for (int32_t j = kFirst; j <= kLast; ++j)
+      blank_.radii.push_back(static_cast<float>(6.0 + 1.2 * (j - 1) / (kGrid - 1)));
+    for (int32_t k = 1; k <= kScans; ++k)
+      blank_.scans.push_back({kScanSeconds * k, std::vector<float>(blank_.radii.size(), 0.0f)});
+    setUp_.velocity = true;
+    setUp_.meniscus = 6.0;
+    setUp_.base = 7.2;
+    setUp_.gridPoints = kGrid;
+  }
+
+  // The simulator's scans of one run per loading concentration at the true
+  // s and D (one evaluation, nothing fitted), stored with seeded noise; the
+  // set-up then names the stored runs.
+  void SimulatedRunsStore(const std::vector<double>& loads) {
+    setUp_.cellPaths.clear();
+    for (size_t k = 0; k < loads.size(); ++k) {
+      setUp_.cellPaths.push_back((dir_ / ("blank" + std::to_string(k + 1) + ".abr")).string());
+      ASSERT_TRUE(testruns::StoredRunWrite(blank_, setUp_.cellPaths.back()));
+    }
+    setUp_.sStart = kS;
+    setUp_.dStart = kD;
+    setUp_.loadStarts = loads;
+    setUp_.fitted = false;
+    setUp_.method = 1;
+    ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+    ReportClear();
+    std::vector<testruns::StoredRun> runs(loads.size(), blank_);
+    for (int32_t r = 1; r <= static_cast<int32_t>(loads.size()); ++r) {
+      testruns::StoredRun& run = runs[static_cast<size_t>(r - 1)];
+      for (int32_t k = 1; k <= kScans; ++k) {
+        std::vector<float>& values = run.scans[static_cast<size_t>(k - 1)].values;
+        for (int32_t j = kFirst; j <= kLast; ++j) {
+          ASSERT_NEAR(OBJECTIVE::SIMRADIUS(j, 1, r), run.radii[static_cast<size_t>(j - kFirst)], 1e-5);
+          values[static_cast<size_t>(j - kFirst)] = static_cast<float>(SCANDATA::SIM(j, 1, k, r));
+        }
+      }
+      ASSERT_GT(run.scans.back().values.back(), 0.6 * loads[static_cast<size_t>(r - 1)]) << "the plateau holds the species";
+    }
+    setUp_.cellPaths.clear();
+    for (size_t k = 0; k < runs.size(); ++k)
+      setUp_.cellPaths.push_back(RunStore("velocity" + std::to_string(k + 1), runs[k], static_cast<uint32_t>(3 + k)));
+    simulated_ = std::move(runs);
+  }
+
+  // Fits the stored runs by Levenberg-Marquardt from the given starts with
+  // a Monte Carlo series; every fitted parameter of the best point lies
+  // within three standard deviations of the series from its true value.
+  void FitAndCheck(const std::vector<double>& loads, const std::vector<double>& loadStarts, int32_t subsets,
+                   const std::string& minimumFile) {
+    setUp_.fitted = true;
+    setUp_.method = 2;
+    setUp_.sStart = 3.4;
+    setUp_.dStart = 7.0;
+    setUp_.loadStarts = loadStarts;
+    setUp_.errorEstimation = 2;
+    setUp_.subsets = subsets;
+    setUp_.monteCarloSigma = kNoise;
+    ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+    const BestPoint best = MinimumFileBest(Output(minimumFile));
+    const auto spread = MeanTable(TheReportDocument().plainText());
+    const size_t n = 2 + loads.size();
+    ASSERT_EQ(best.params.size(), n);
+    ASSERT_EQ(best.types.size(), n);
+    ASSERT_EQ(spread.size(), n);
+    size_t load = 0;
+    for (size_t i = 0; i < n; ++i) {
+      SCOPED_TRACE(best.types[i]);
+      const double truth = best.types[i] == 30 ? kS : best.types[i] == 20 ? kD : loads[load++];
+      EXPECT_GT(spread[i].second, 0.0);
+      EXPECT_LE(std::fabs(best.params[i] - truth), 3.0 * spread[i].second) << best.params[i];
+    }
+    EXPECT_EQ(load, loads.size());
+    // Pairs of scans are fitted: the differences carry the noise of two scans.
+    EXPECT_NEAR(best.rms, kNoise * std::sqrt(2.0), 0.25 * kNoise * std::sqrt(2.0));
+  }
+
+  testruns::StoredRun blank_;
+  testruns::IdealFitSetUp setUp_;
+  std::vector<testruns::StoredRun> simulated_;
+};
 
 TEST_F(VelocityFitRun, LevenbergMarquardtRecoversSedimentationDiffusionAndLoading) {
-  // Eight scans at 50,000 rpm on the simulator's grid of 200 points from the
-  // meniscus at 6.0 cm to the base at 7.2 cm; the data radii are grid points.
-  constexpr int32_t kGrid = 200, kFirst = 4, kLast = 190, kScans = 8;
-  const double s = 4.0, d = 6.0, c0 = 0.5;
-  testruns::StoredRun run;
-  run.equilibrium = false;
-  run.speedRpm = 50000;
-  run.meniscus = 6.0f;
-  run.base = 7.2f;
-  for (int32_t j = kFirst; j <= kLast; ++j) run.radii.push_back(static_cast<float>(6.0 + 1.2 * (j - 1) / (kGrid - 1)));
-  for (int32_t k = 1; k <= kScans; ++k)
-    run.scans.push_back({1200 * k, std::vector<float>(run.radii.size(), 0.0f)});
-  testruns::IdealFitSetUp setUp;
-  setUp.velocity = true;
-  setUp.meniscus = 6.0;
-  setUp.base = 7.2;
-  setUp.gridPoints = kGrid;
-  setUp.cellPaths = {(dir_ / "blank.abr").string()};
-  ASSERT_TRUE(testruns::StoredRunWrite(run, setUp.cellPaths[0]));
+  SimulatedRunsStore({0.5});
+  FitAndCheck({0.5}, {0.42}, 8, "_01Min002.txt");
+}
 
-  // The simulator's scans at the true values: one evaluation, nothing fitted.
-  setUp.sStart = s;
-  setUp.dStart = d;
-  setUp.loadStarts = {c0};
-  setUp.fitted = false;
-  setUp.method = 1;
-  ASSERT_EQ(Fit(setUp), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-  ReportClear();
-  for (int32_t k = 1; k <= kScans; ++k) {
-    std::vector<float>& values = run.scans[static_cast<size_t>(k - 1)].values;
-    for (int32_t j = kFirst; j <= kLast; ++j) {
-      ASSERT_NEAR(OBJECTIVE::SIMRADIUS(j, 1, 1), run.radii[static_cast<size_t>(j - kFirst)], 1e-5);
-      values[static_cast<size_t>(j - kFirst)] = static_cast<float>(SCANDATA::SIM(j, 1, k, 1));
-    }
-  }
-  ASSERT_GT(run.scans.back().values.back(), 0.3f) << "the plateau holds the species";
-  setUp.cellPaths = {RunStore("velocity", run, 3)};
-
-  setUp.fitted = true;
-  setUp.method = 2;
-  setUp.sStart = 3.4;
-  setUp.dStart = 7.0;
-  setUp.loadStarts = {0.42};
-  setUp.errorEstimation = 2;
-  setUp.subsets = 8;
-  setUp.monteCarloSigma = kNoise;
-  ASSERT_EQ(Fit(setUp), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-  const BestPoint best = MinimumFileBest(Output("_01Min002.txt"));
-  const auto spread = MeanTable(TheReportDocument().plainText());
-  ASSERT_EQ(best.params.size(), 3u);
-  ASSERT_EQ(best.types.size(), 3u);
-  ASSERT_EQ(spread.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(best.types[i]);
-    const double truth = best.types[i] == 30 ? s : best.types[i] == 20 ? d : c0;
-    EXPECT_GT(spread[i].second, 0.0);
-    EXPECT_LE(std::fabs(best.params[i] - truth), 3.0 * spread[i].second) << best.params[i];
-  }
-  // Pairs of scans are fitted: the differences carry the noise of two scans.
-  EXPECT_NEAR(best.rms, kNoise * std::sqrt(2.0), 0.25 * kNoise * std::sqrt(2.0));
+TEST_F(VelocityFitRun, AGlobalFitOfThreeLoadingsSharesSAndDAndKeepsEachLoading) {
+  const std::vector<double> loads = {0.3, 0.6, 0.9};
+  SimulatedRunsStore(loads);
+  // Independent of the simulator: between boundary and base the plateau
+  // dilutes radially, c0 exp(-2 s w^2 t), at 7.02 cm in the last scan.
+  const double w = 50000.0 * 2.0 * M_PI / 60.0;
+  const double t = kScanSeconds * kScans;
+  const size_t plateau = 170 - kFirst;
+  for (size_t r = 0; r < loads.size(); ++r)
+    EXPECT_NEAR(simulated_[r].scans.back().values[plateau], loads[r] * std::exp(-2.0 * kS * 1e-13 * w * w * t),
+                0.01 * loads[r])
+        << r;
+  FitAndCheck(loads, {0.25, 0.7, 0.8}, 6, "_01Min002.txt");
+  // Each run has its own minimum file.
+  for (const char* file : {"_02Min002.txt", "_03Min002.txt"}) EXPECT_FALSE(Output(file).empty()) << file;
 }
 
 }  // namespace
