@@ -1,6 +1,7 @@
 // Copying the working control data into the stored copy, and the comparison
 // that tells which group of fields changed first.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "files/control/control_screen_model.h"
@@ -12,10 +13,22 @@ bool Eq(double a, double b) { return ControlDoubleEqual(a, b); }
 
 bool OutputDiffers(const OutputFileSpec& a, const OutputFileSpec& b) { return std::memcmp(&a, &b, sizeof a) != 0; }
 
+// Word w of a selection with only its first bitCount flags kept.
+uint32_t SelectedWord(const ControlBitSet& bits, size_t w) {
+  const int64_t first = static_cast<int64_t>(w) * 32;
+  if (w >= bits.words.size() || bits.bitCount <= first) return 0U;
+  const int64_t kept = bits.bitCount - first;
+  return kept >= 32 ? bits.words[w] : bits.words[w] & ((1U << kept) - 1U);
+}
+
+// Two selections differ only when they select different flags. A file holds
+// six flags a character and is read back that way, while a run sizes its
+// selection to its own scans or wavelengths: the same choice arrives with
+// different bit counts, and the clear flags past the shorter count say nothing.
 bool BitSetDiffers(const ControlBitSet& working, const ControlBitSet& stored) {
-  if (working.bitCount != stored.bitCount) return true;
-  for (size_t w = 0; w < working.words.size(); ++w)
-    if (w >= stored.words.size() || working.words[w] != stored.words[w]) return true;
+  const size_t words = std::max(working.words.size(), stored.words.size());
+  for (size_t w = 0; w < words; ++w)
+    if (SelectedWord(working, w) != SelectedWord(stored, w)) return true;
   return false;
 }
 

@@ -238,6 +238,32 @@ TEST_F(ControlDataCompareTest, CopyLeavesWhatItDoesNotCopy) {
   EXPECT_EQ(stored.record().runDescription[0], "first run");
 }
 
+// A selection compares by the flags it selects: the six-flags-a-character
+// form of a file and a run's own count are the same choice.
+TEST_F(ControlDataCompareTest, SelectionsCompareByTheirFlags) {
+  const struct {
+    ControlBitSet stored, working;
+    int code;
+  } cases[] = {
+      {{{0x1Fu}, 6}, {{0x1Fu}, 5}, 0},               // five scans read back as six flags
+      {{{0x01u}, 6}, {{0x01u}, 1}, 0},               // one wavelength read back as six flags
+      {{{0x1Bu, 0u}, 36}, {{0x1Bu}, 5}, 0},          // clear flags past the shorter count
+      {{{0x1Fu}, 6}, {{0xDFu, 9u}, 6}, 0},           // stray bits past the count select nothing
+      {{{0x1Fu}, 6}, {{0x1Du}, 5}, 31},              // a scan left out
+      {{{0x01u}, 5}, {{0x21u}, 6}, 31},              // a flag past the stored count
+      {{{0u, 0x80000000u}, 64}, {{0u, 0u}, 64}, 31}  // the last flag of a second word
+  };
+  for (const auto& test : cases) {
+    screen_.record().scansToFit[1] = test.stored;
+    EXPECT_EQ(CompareAfter([&](ControlFileRecord& c) { c.scansToFit[1] = test.working; }), test.code)
+        << test.working.bitCount << " against " << test.stored.bitCount;
+    screen_.record().wavelengthsToFit[3] = test.stored;
+    EXPECT_EQ(CompareAfter([&](ControlFileRecord& c) { c.wavelengthsToFit[3] = test.working; }),
+              test.code == 0 ? 0 : 32);
+    screen_.record().scansToFit[1] = screen_.record().wavelengthsToFit[3] = {};
+  }
+}
+
 TEST_F(ControlDataCompareTest, SelfCopyChangesNothing) {
   ControlFileRecord& c = screen_.record();
   c.controlFilePath = "/data/run.abc";

@@ -8,11 +8,13 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "files/control/control_file_format.h"
 #include "files/control/control_file_writer.h"
 #include "tests/files/control/control_test_support.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/temp_dir.h"
 
 namespace brunvel {
@@ -278,6 +280,32 @@ TEST_F(ControlFileReaderTest, EveryAnalysisTypeRoundTrips) {
     // The relation lines come back as the set-up's equation lines.
     EXPECT_NE(b.eqn.find("L(2, 3)=L(1, 3)\n"), std::string::npos);
   }
+}
+
+// A loaded run's selections are written over its own five scans and one
+// wavelength; the file reads them back six flags a character, and the two
+// still compare as the same control data.
+TEST_F(ControlFileReaderTest, SelectionsOfALoadedRunCompareEqualAfterReadingBack) {
+  auto original = Screen();
+  Fill(*original, 'F');
+  ControlFileRecord& a = original->record();
+  a.cellRun[0] = std::make_shared<CellScanData2>(testruns::SingleWavelengthRun());
+  a.scansToFit[0] = {{0x1Bu}, 5};
+  a.wavelengthsToFit[0] = {{0u}, 0};
+  const std::string path = Path("run.abc");
+  const std::string text = Text(*original, path);
+  EXPECT_NE(text.find("wavelengthsToFit\t\"$\""), std::string::npos) << "a single wavelength, selected";
+  EXPECT_NE(text.find("scansToFit\t\">\""), std::string::npos) << "flags 0, 1, 3 and 4 of five";
+  FileSave(path, text);
+  bool result = false;
+  auto copy = Read(path, false, &result);
+  ASSERT_TRUE(result);
+  const ControlFileRecord& b = copy->record();
+  EXPECT_EQ(b.scansToFit[0].bitCount, 6);
+  EXPECT_EQ(b.wavelengthsToFit[0].bitCount, 6);
+  copy->record().controlFilePath = a.controlFilePath;
+  EXPECT_EQ(ControlScreenModel::CompareControlData(*original, *copy), 0);
+  EXPECT_EQ(ControlScreenModel::CompareControlData(*copy, *original), 0);
 }
 
 TEST_F(ControlFileReaderTest, UnknownUnitReadsBackAsGramsPerLitre) {

@@ -1,5 +1,6 @@
 // Leaving the control screen offscreen: "Store control file only" and its
-// balloon, Cancel's question and a store that fails, Enter in the name box,
+// balloon, Cancel's question and a store that fails, a stored file loaded
+// again whose unchanged scan choice asks nothing on leaving, Enter in the name box,
 // the file-name table's limit, and the whole road of a fit: two runs and a
 // model, stored only, closed, reopened with "Last", stored and started, then
 // the best values of a minimum file loaded with "B".
@@ -27,6 +28,7 @@
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
+#include "ui/preprocessor/scan_select_dlg.h"
 #include "util/recent_file_list.h"
 
 namespace brunvel {
@@ -132,6 +134,44 @@ TEST_F(FitParamsStoreTest, StoreOnlyConfirmsInTheBalloonAndLeavingAsksNothing) {
   EXPECT_EQ(screen->Outcome().exitAction, 0);
 }
 
+TEST_F(FitParamsStoreTest, AStoredFileLoadedAgainAndLeftAsksNothing) {
+  RunWrite("run1.abr");
+  const std::string path = ExpPath("loaded.abc");
+  auto first = Open();
+  Choose(*first);
+  ControlFileRecord& c = first->Record();
+  c.numDataSets = 1;
+  c.cellFile[0].PathSplit(ExpPath("run1.abr"));
+  c.cellFile[0].TypeSet(8);
+  c.scansToFit[0] = ControlBitSet{{0x1Bu}, 5};  // scan 2 is the run's bad scan
+  c.loadConc[0][0] = 0.4;
+  first->ShowControlData();
+  NameType(*first, path);
+  Click(*first, 3110);
+  Settle();
+  ASSERT_TRUE(std::filesystem::exists(path)) << LastText();
+
+  // The file holds six flags a character; the run rebuilds the selection over
+  // its own five scans when the unchanged choice is confirmed.
+  auto again = Open();
+  ASSERT_TRUE(again->ControlFileChoose(path, true)) << LastText();
+  Settle();
+  ASSERT_EQ(again->Record().scansToFit[0].bitCount, 6);
+  thePreferences.scanSelectChoice = 1;
+  bool confirmed = false;
+  WhenShown<CScanSelectDlg>([&](CScanSelectDlg& dialog) {
+    confirmed = true;
+    dialog.accept();
+  });
+  again->ScanSelectMenu(0);
+  EXPECT_TRUE(confirmed);
+  EXPECT_EQ(again->Record().scansToFit[0].words.at(0), 0x1Bu);
+  const size_t before = answerer_.messages().size();
+  Click(*again, 2);
+  EXPECT_FALSE(again->isVisible());
+  EXPECT_EQ(answerer_.messages().size(), before) << LastText();
+}
+
 TEST_F(FitParamsStoreTest, CancelAsksAboutChangesAndAFailedStoreKeepsTheScreenOpen) {
   auto screen = Open();
   Choose(*screen);  // a model chosen: the data differ from the stored copy
@@ -206,7 +246,7 @@ TEST_F(FitParamsStoreTest, AFitIsSetUpStoredReopenedStartedAndItsBestValuesLoade
     c.molPar[2][s] = 0.27, c.molPar[3][s] = 1.0;
     c.molParCell[s].fill(1.0);
   }
-  c.scansToFit[0] = c.scansToFit[1] = ControlBitSet{{0x1Fu}, 6};  // as the file's six-flag characters read back
+  c.scansToFit[0] = c.scansToFit[1] = ControlBitSet{{0x1Fu}, 5};  // every scan of the runs
   for (int d = 0; d < 2; ++d) c.loadConc[d][0] = 0.4;
   c.ptsMenToBase = 800;
   first->ShowControlData();
