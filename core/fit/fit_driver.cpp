@@ -61,7 +61,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void StatusText(const std::string& text) { FITSTATUS::FITSTATUSSET(text + '\b'); }
+void StatusText(const std::string& text) { FITSTATUS::FITFAILURESET(text); }
 
 bool Stopped() { return COMMON_UNCLASSIFIED::STOPWANTED.load() != 0; }
 

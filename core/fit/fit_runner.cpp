@@ -72,7 +72,7 @@ void LogVector(const std::string& label, std::span<const double> v) {
   UNITTABLE::GeneralLogWrite(text);
 }
 
-void StatusText(const std::string& text) { FITSTATUS::FITSTATUSSET(text + '\b'); }
+void StatusText(const std::string& text) { FITSTATUS::FITFAILURESET(text); }
 
 std::string AllocationCodesText() {
   FixedText<846> words;

@@ -78,7 +78,7 @@ void StartLog(int32_t n) {
 }
 
 void RefitFailed(const std::string& text) {
-  FITSTATUS::FITSTATUSSET(std::string(1, '\x08') + text);
+  FITSTATUS::FITFAILURESET(text);
   COMMON_UNCLASSIFIED::STOPWANTED = 1;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int32_t kChiSquared = 4;
 
-void Refuse(const std::string& text) { FITSTATUS::FITSTATUSSET(text + '\b'); }
+void Refuse(const std::string& text) { FITSTATUS::FITFAILURESET(text); }
 
 }  // namespace
 

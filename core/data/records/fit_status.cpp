@@ -115,6 +115,12 @@ void FITSTATUSEXPORT() {
   exportTo(layout);
 }
 
+void FITFAILURESET(std::string_view text) {
+  std::string coded(1, '\b');
+  coded += text;
+  FITSTATUSSET(coded);
+}
+
 void FITSTATUSSET(std::string_view text, const std::array<double, 10>* progress, const FITDETAILTYPE* detail) {
   Write(buffers().main, text);
   if (progress) FITPROGRESSCOPY = *progress;

@@ -50,6 +50,10 @@ void FITSTATUSEXPORT();
 void FITSTATUSSET(std::string_view text, const std::array<double, 10>* progress = nullptr,
                   const FITDETAILTYPE* detail = nullptr);
 
+// A failure of the fit as the main status text: the screen reads the first
+// byte as the alert's display code, and 8 marks a failure.
+void FITFAILURESET(std::string_view text);
+
 // n > 0 sets status line min(n, 6), page min(n, NSTATUSPAGES + 1) or the main
 // text; n = 0 resets (the main text is cleared, then the text goes to lines
 // 1..6 and the main text); n < 0 sets every page 1..NSTATUSPAGES. Posts when

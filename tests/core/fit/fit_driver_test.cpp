@@ -92,7 +92,7 @@ TEST_F(FitDriverTest, EachHandOverStatusGivesItsOwnText) {
     handOverStatus_ = c.status;
     handOverMessage_ = c.message;
     EXPECT_EQ(Run(), c.status);
-    EXPECT_EQ(StatusText(), c.text + "\b");
+    EXPECT_EQ(StatusText(), "\b" + c.text);  // the failure display code, then the text
     ExpectUnitsClosed();
   }
   EXPECT_EQ(HandOverStatusText(22, ""), IncorrectComponentsText(2));
@@ -103,7 +103,7 @@ TEST_F(FitDriverTest, AnUnreadableCellFileStopsTheRunAndFinishesTheReport) {
   // An error, not a user's stop: its own status and report line.
   EXPECT_EQ(Run(), FITDRIVER::kFitErrorStatus);
   const std::string text = StatusText();
-  EXPECT_EQ(text.rfind("Errors occurred while reading the cell data file for run 1.\nFile was /data/cell1.abr\nError code ",
+  EXPECT_EQ(text.rfind("\bErrors occurred while reading the cell data file for run 1.\nFile was /data/cell1.abr\nError code ",
                        0),
             0u)
       << text;

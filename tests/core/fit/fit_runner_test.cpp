@@ -197,7 +197,7 @@ TEST(FitRunner, StopsAndFailures) {
     script.lmInfo = -99;
     EXPECT_EQ(RunFit(script).result, 1);
     EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1),
-              "Memory allocation failure during Levenberg-Marquardt fitting. Code 99\b");
+              "\bMemory allocation failure during Levenberg-Marquardt fitting. Code 99");
     EXPECT_EQ(BESTPERTURBATION, -7);
   }
   {

@@ -82,7 +82,7 @@ TEST(FitSetup, AChiSquaredFitWithTooFewPointsIsRefused) {
   for (const int32_t method : {1, 2}) {
     (void)FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
     EXPECT_EQ(FIT_SETUP(1, method), 1);
-    EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1).rfind("Too few points (2) for a Chi2", 0),
+    EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1).rfind("\bToo few points (2) for a Chi2", 0),
               0u);
   }
   FITINFO::FITTYPE = 1;
