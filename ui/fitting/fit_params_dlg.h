@@ -285,6 +285,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void MatrixRowMenu(int id, const ParamBox& box, int entry);
   bool OnParamBoxLimits(QWidget* box);
   bool KineticRowEmpty(int id);
+  // Delete on the dropped-down recent list: the highlighted file leaves the list and its file.
+  bool RecentEntryDelete();
   void ParamBoxRedraw(int id);
   QMenu* paramContextMenu_ = nullptr;
 };

@@ -17,14 +17,17 @@
 
 #include "core/data/services/prompt_services.h"
 #include "files/control_screen/analysis_field_marking.h"
+#include "files/control_screen/control_file_choice.h"
+#include "files/control_screen/recent_entry_position.h"
 #include "ui/fitting/limits_dlg.h"
+#include "util/recent_file_list.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
 
 namespace {
 
-constexpr int kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283, kMolParEdit = 1312;
+constexpr int kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283, kMolParEdit = 1312, kRecentCombo = 3001;
 constexpr int kMenuFit = 32814, kMenuMatrix = 32815, kMenuHold = 32816;
 
 // Hands the events of the watched boxes to the screen.
@@ -56,6 +59,11 @@ void CFitParamsDlg::MouseRulesConnect() {
   auto* watch = new MouseWatch(this, [this](QWidget* box, QEvent* event) { return ParamBoxMouse(box, event); });
   for (int id = kKeqEdit; id < kKeqEdit + 18; ++id) ScreenEdit(id)->installEventFilter(watch);
   for (int id = kMolParEdit; id < kMolParEdit + 56; ++id) ScreenEdit(id)->installEventFilter(watch);
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  combo->view()->installEventFilter(new MouseWatch(this, [this](QWidget*, QEvent* event) {
+    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+           RecentEntryDelete();
+  }));
 }
 
 bool CFitParamsDlg::ParamBoxMouse(QWidget* box, QEvent* event) {
@@ -225,6 +233,22 @@ bool CFitParamsDlg::KineticRowEmpty(int id) {
   ScreenEdit(neighbour)->setFocus(Qt::OtherFocusReason);
   for (int first : {kKeqEdit, kKfEdit, kKrEdit}) ScreenEdit(first + row)->setText(QString());
   if (focused) focused->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+// The drop-down may show only some kinds of entry, so its item is mapped to
+// the entry of the list it stands for before that entry is removed.
+bool CFitParamsDlg::RecentEntryDelete() {
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  if (!combo->isVisible() || !combo->view()->isVisible()) return false;
+  const int index = combo->view()->currentIndex().row();
+  if (index < 0 || index >= combo->count()) return false;
+  std::vector<RecentFileEntry> entries;
+  RecentFilesRead(kRecentControlFilesList, entries);
+  const int position =
+      RecentEntryPosition(entries, RecentListKinds(model_.preferences().showOnlyValidInLastList, kineticCalculator_), index);
+  combo->removeItem(index);
+  if (position >= 0) RecentFilesUpdate(kRecentControlFilesList, "", "", 0, 1, &position);
   return true;
 }
 

@@ -1,15 +1,18 @@
 // The control screen's parameter boxes under the mouse, offscreen: right
 // click and Shift with right click, simulation rows, the Ks matrix menu with a
 // screenshot, the limits dialog for one data set and for all cells, the
-// double click on a kinetic model's reaction and the developers' fill of s.
+// double click on a kinetic model's reaction, the developers' fill of s and
+// Delete on the dropped-down recent list.
 #include "ui/fitting/fit_params_dlg.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +29,7 @@
 #include "ui/developer/mfc_grid_ctrl.h"
 #include "ui/fitting/limits_dlg.h"
 #include "ui/framework/prompt_service.h"
+#include "util/recent_file_list.h"
 
 namespace brunvel {
 namespace {
@@ -178,8 +182,13 @@ TEST_F(FitParamsDlgMouseTest, MatrixMenuHoldsFitsAndSetsTheMatrix) {
   QString checked;
   WhenMenuShown([&](QMenu& menu) {
     checked = CheckedItem(menu);
-    Screenshot(*screen_, "fit_params_dlg_matrix_menu");
-    Screenshot(menu.grab().toImage(), "fit_params_dlg_matrix_menu_popup");
+    // The popup is a window of its own: drawn over the screen below the Ks box.
+    QImage image = screen_->grab().toImage();
+    QPainter painter(&image);
+    QLineEdit* box = Box(MolBox(kRowKs, 1));
+    painter.drawImage(box->mapTo(screen_.get(), QPoint(box->width() / 2, box->height())), menu.grab().toImage());
+    painter.end();
+    Screenshot(image, "fit_params_dlg_matrix_menu");
     MenuChoose(menu, "Hold constant");
   });
   Press(MolBox(kRowKs, 1), Qt::RightButton);
@@ -289,6 +298,44 @@ TEST_F(FitParamsDlgMouseTest, DeveloperFillsSOverTheSpecies) {
   EXPECT_NEAR(c().molPar[kRowS][1], 4 * 1.5874010520, 1e-8);
   EXPECT_NEAR(c().molPar[kRowS][2], 4 * 2.0800838231, 1e-8);
   EXPECT_TRUE(c().molParLog[kRowS][0]);  // the click goes on as Shift with right click
+}
+
+// The fit's drop-down hides the kinetic entry between its two files, so the
+// highlighted item is not the list entry of the same number.
+TEST_F(FitParamsDlgMouseTest, DeleteRemovesTheHighlightedRecentFile) {
+  const RecentFileSettings saved = RecentFileSettingsGet();
+  RecentFileSettings settings = saved;
+  settings.folder = dir_.path();
+  RecentFileSettingsSet(settings);
+  thePreferences.showOnlyValidInLastList = true;
+  RecentFilesUpdate(kRecentControlFilesList, "", "/runs/one.abc", 'F', 0, nullptr);
+  RecentFilesUpdate(kRecentControlFilesList, "", "/runs/kinetic.abc", 'K', 0, nullptr);
+  RecentFilesUpdate(kRecentControlFilesList, "", "/runs/two.abc", 'F', 0, nullptr);
+  QTest::mouseClick(Child<QWidget>(*screen_, 3002), Qt::LeftButton);
+  Settle();
+  auto* combo = Child<QComboBox>(*screen_, 3001);
+  ASSERT_EQ(combo->count(), 2);
+  ASSERT_TRUE(combo->view()->isVisible());
+  combo->view()->setCurrentIndex(combo->model()->index(1, 0));
+  QTest::keyClick(combo->view(), Qt::Key_Delete);
+  Settle();
+  ASSERT_EQ(combo->count(), 1);
+  EXPECT_EQ(combo->itemText(0), "/runs/two");
+  std::vector<RecentFileEntry> entries;
+  RecentFilesRead(kRecentControlFilesList, entries);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].path, "/runs/kinetic.abc");
+  EXPECT_EQ(entries[1].path, "/runs/two.abc");
+  combo->hidePopup();
+
+  // With the list closed, Delete in a parameter box deletes text as usual.
+  Box(MolBox(0, 0))->setText("12");
+  Box(MolBox(0, 0))->setFocus();
+  Box(MolBox(0, 0))->setCursorPosition(0);
+  QTest::keyClick(Box(MolBox(0, 0)), Qt::Key_Delete);
+  EXPECT_EQ(Box(MolBox(0, 0))->text(), "2");
+  thePreferences.showOnlyValidInLastList = false;
+  RecentFileSettingsSet(saved);
 }
 
 }  // namespace
