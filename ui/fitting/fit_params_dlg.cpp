@@ -445,6 +445,7 @@ void CFitParamsDlg::SignalsConnect() {
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 4415)), &QPushButton::clicked, this,
           &CFitParamsDlg::OnModelEditor);
   SettingsDialogsConnect();
+  MouseRulesConnect();
   connect(this, &QDialog::finished, this, [this] {
     if (modelEditor_) ModelEditorClose();
   });

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@
 #include "files/control/control_screen_view.h"
 #include "core/data/services/prompt_types.h"
 #include "files/control_screen/model_constraint.h"
+#include "files/control_screen/param_box_mouse.h"
 #include "ui/shell/main_workflows.h"
 
 class CModelEditorNewDlg;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QScrollBar;
 
 namespace brunvel {
@@ -264,6 +267,29 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void LimitSummaryRefresh();
   QPointer<FittingParams_LimitSummary> limitSummary_;
   QPointer<QDialog> runListWindow_;
+
+  // Fit/hold, lin/log, limits and the matrix menu by mouse on the parameter
+  // boxes, Delete on the dropped-down recent list (fit_params_dlg_mouse.cpp).
+ public:
+  // The limits dialog of one value below anchor; kind 0 Keq, 1 kf, 2 kr, or
+  // -1 - row for a molecular parameter. True after OK, with the three values written.
+  bool ParamLimitsEdit(QWidget* anchor, const std::string& title, int kind, int species, double& lo, double& hi,
+                       double& confLevel);
+  // A matrix-valued row (entry 0 Ks, 1 BM1) back to plain values when mode is the entry's kind.
+  void CrossMatrixRelease(int entry, int mode, int row);
+
+ private:
+  void MouseRulesConnect();
+  bool ParamBoxMouse(QWidget* box, QEvent* event);
+  std::optional<ParamBox> ParamBoxAt(int id) const;
+  bool OnParamBoxRightClick(int id, bool shift);
+  void MatrixRowMenu(int id, const ParamBox& box, int entry);
+  bool OnParamBoxLimits(QWidget* box);
+  bool KineticRowEmpty(int id);
+  // Delete on the dropped-down recent list: the highlighted file leaves the list and its file.
+  bool RecentEntryDelete();
+  void ParamBoxRedraw(int id);
+  QMenu* paramContextMenu_ = nullptr;
 };
 
 // Fills the main window's control-screen entry.
