@@ -257,7 +257,8 @@ void CFitAnalyzeDialog::FocusedFieldLimitsEdit() {
   }
   const std::string caption = AnalysisFieldLimitsCaption(at->field, at->cell, at->comp, c.loadConcType[d][k],
                                                          c.loadConcUnits[d][k]);
-  if (ParamLimitsDialogRun(screen_, *edit, caption, *lo, *hi, *level, screen_->Model().preferences().confidenceLevel))
+  if (ParamLimitsDialogRun(screen_, *edit, caption, *lo, *hi, *level, screen_->Model().preferences().confidenceLevel) ==
+      LimitsDialogResult::kChanged)
     screen_->Model().ParamLimitsRefresh(2);
 }
 

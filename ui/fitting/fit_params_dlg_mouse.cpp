@@ -202,20 +202,8 @@ bool CFitParamsDlg::ParamLimitsEdit(QWidget* anchor, const std::string& title, i
                                     double& hi, double& confLevel) {
   SessionLogWriteText(true, "Limits");
   ControlFileRecord& c = Record();
-  const LimitsDialogFill fill = LimitsDialogFillFor(title, lo, hi, confLevel, c.confidenceLevel);
-  CLimitsDlg dialog(this);
-  dialog.captionText = fill.caption;
-  dialog.minimumText = fill.low;
-  dialog.maximumText = fill.high;
-  dialog.fStatistics = fill.fStatistics;
-  dialog.confidenceText = fill.levelText;
-  dialog.defaultConfidenceLevel = fill.level;
-  const QRect box = anchor->rect();
-  dialog.firstAnchor = anchor->mapToGlobal(QPoint(box.center().x(), box.bottom() + 3));
-  dialog.secondAnchor = anchor->mapToGlobal(QPoint(box.center().x(), box.top() + 3));
-  if (dialog.exec() != QDialog::Accepted) return false;
-  LimitsDialogApply(dialog.minimumText, dialog.maximumText, dialog.fStatistics, dialog.confidenceText, lo, hi,
-                    confLevel);
+  if (ParamLimitsDialogRun(this, *anchor, title, lo, hi, confLevel, c.confidenceLevel) == LimitsDialogResult::kCancelled)
+    return false;
   const int row = -1 - kind;
   if (kind < 0 && row == c.extCoeffPar && c.extCoeffShownCell >= kControlDataSets)
     AllCellsLimitsCopy(c, row, species);

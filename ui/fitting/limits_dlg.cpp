@@ -113,7 +113,7 @@ void CLimitsDlg::accept() {
   QDialog::accept();
 }
 
-bool ParamLimitsDialogRun(QWidget* parent, const QWidget& field, const std::string& caption, double& lo, double& hi,
+LimitsDialogResult ParamLimitsDialogRun(QWidget* parent, const QWidget& field, const std::string& caption, double& lo, double& hi,
                           double& confidence, double defaultLevel) {
   const LimitsDialogFill fill = LimitsDialogFillFor(caption, lo, hi, confidence, defaultLevel);
   CLimitsDlg dialog(parent);
@@ -126,9 +126,11 @@ bool ParamLimitsDialogRun(QWidget* parent, const QWidget& field, const std::stri
   const QRect box = field.rect();
   dialog.firstAnchor = field.mapToGlobal(QPoint(box.center().x(), box.bottom() + 3));
   dialog.secondAnchor = field.mapToGlobal(QPoint(box.center().x(), box.top() + 3));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (dialog.exec() != QDialog::Accepted) return LimitsDialogResult::kCancelled;
   return LimitsDialogApply(dialog.minimumText, dialog.maximumText, dialog.fStatistics, dialog.confidenceText, lo, hi,
-                           confidence);
+                           confidence)
+             ? LimitsDialogResult::kChanged
+             : LimitsDialogResult::kUnchanged;
 }
 
 }  // namespace brunvel

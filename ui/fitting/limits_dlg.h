@@ -57,9 +57,10 @@ class CLimitsDlg : public QDialog {
 
 // Runs the dialog for one quantity whose box is field: filled from lo, hi and
 // confidence (defaultLevel shown while it has none), placed below the box or
-// over it; after OK the texts are parsed back into the three values. True when
-// a limit changed (a new confidence level alone is no change); false on Cancel.
-bool ParamLimitsDialogRun(QWidget* parent, const QWidget& field, const std::string& caption, double& lo, double& hi,
+// over it; after OK the texts are parsed back into the three values. A new
+// confidence level alone is no change of the limits.
+enum class LimitsDialogResult { kCancelled, kUnchanged, kChanged };
+LimitsDialogResult ParamLimitsDialogRun(QWidget* parent, const QWidget& field, const std::string& caption, double& lo, double& hi,
                           double& confidence, double defaultLevel);
 
 }  // namespace brunvel
