@@ -249,6 +249,9 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // Set by a script's LOAD or MODIFY: the next file chosen is stored under a script copy's name.
   bool scriptCopyPending = false;
   std::string preprocessFilePath;  // the file "Preprocess this cell" hands to the preprocessor
+  // Runs a playing script's LOAD, MODIFY and FIT lines on the screen
+  // (fit_params_dlg_script.cpp); nothing without a running script.
+  void ScriptCommandsRun();
 
  private:
   void ChoiceCommandsConnect();

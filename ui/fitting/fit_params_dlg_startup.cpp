@@ -133,6 +133,8 @@ void CFitParamsDlg::ScreenInit() {
   reading();
   TimingReport(readings);
   if (model_.closeRequested) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  // A playing script carries on once the screen runs, so its FIT can close it.
+  else QMetaObject::invokeMethod(this, &CFitParamsDlg::ScriptCommandsRun, Qt::QueuedConnection);
 }
 
 void CFitParamsDlg::TimingReport(const std::vector<int64_t>& readings) {

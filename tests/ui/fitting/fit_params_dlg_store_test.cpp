@@ -27,6 +27,7 @@
 #include "ui/controls/balloon_help.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"
+#include "util/script_playback.h"
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/scan_select_dlg.h"
 #include "util/recent_file_list.h"
@@ -98,6 +99,40 @@ class FitParamsStoreTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(CellDataFileWrite(request, run, run, ExpPath(name), error)) << error;
   }
+  // Set up: the model, two runs of the experiment folder (the second linked
+  // to the first), fitted values with their limits, then "Store control file
+  // only" under path and Cancel.
+  void FitSetUpStore(CFitParamsDlg& first, const std::string& path) {
+    RunWrite("run1.abr");
+    RunWrite("run2.abr");
+    Choose(first);
+    ControlFileRecord& c = first.Record();
+    c.numDataSets = 2;
+    for (int d = 0; d < 2; ++d) {
+      c.cellFile[d].PathSplit(ExpPath("run" + std::to_string(d + 1) + ".abr"));
+      c.cellFile[d].TypeSet(8);
+    }
+    c.masterCell[1] = 0;
+    c.Keq[0] = 2e4, c.KeqLo[0] = 10, c.KeqHi[0] = 1e8, c.KeqHeld[0] = false, c.KeqLog[0] = true;
+    c.molPar[0][0] = 30000, c.molParLo[0][0] = 1000, c.molParHi[0][0] = 1e6, c.molParHeld[0][0] = false;
+    c.molPar[1][0] = 3e-13, c.molPar[0][1] = 60000, c.molPar[1][1] = 4.5e-13;
+    for (int s = 0; s < 2; ++s) {
+      c.molPar[2][s] = 0.27, c.molPar[3][s] = 1.0;
+      c.molParCell[s].fill(1.0);
+    }
+    c.scansToFit[0] = c.scansToFit[1] = ControlBitSet{{0x1Fu}, 5};  // every scan of the runs
+    for (int d = 0; d < 2; ++d) c.loadConc[d][0] = 0.4;
+    c.ptsMenToBase = 800;
+    first.ShowControlData();
+    NameType(first, path);
+    Click(first, 3110);
+    Settle();
+    ASSERT_TRUE(std::filesystem::exists(path)) << LastText();
+    EXPECT_TRUE(first.Balloon()->isVisible());
+    Click(first, 2);
+    ASSERT_FALSE(first.isVisible()) << LastText();
+  }
+
   std::string LastText() const {
     const auto messages = answerer_.messages();
     return messages.empty() ? std::string() : messages.back().text;
@@ -224,39 +259,9 @@ TEST_F(FitParamsStoreTest, TheFileNameTableHoldsAtMost999Sets) {
 }
 
 TEST_F(FitParamsStoreTest, AFitIsSetUpStoredReopenedStartedAndItsBestValuesLoaded) {
-  RunWrite("run1.abr");
-  RunWrite("run2.abr");
   const std::string path = ExpPath("fit.abc");
-
-  // Set up: the model, both runs (the second linked to the first), fitted
-  // values with their limits, then "Store control file only".
   auto first = Open();
-  Choose(*first);
-  ControlFileRecord& c = first->Record();
-  c.numDataSets = 2;
-  for (int d = 0; d < 2; ++d) {
-    c.cellFile[d].PathSplit(ExpPath("run" + std::to_string(d + 1) + ".abr"));
-    c.cellFile[d].TypeSet(8);
-  }
-  c.masterCell[1] = 0;
-  c.Keq[0] = 2e4, c.KeqLo[0] = 10, c.KeqHi[0] = 1e8, c.KeqHeld[0] = false, c.KeqLog[0] = true;
-  c.molPar[0][0] = 30000, c.molParLo[0][0] = 1000, c.molParHi[0][0] = 1e6, c.molParHeld[0][0] = false;
-  c.molPar[1][0] = 3e-13, c.molPar[0][1] = 60000, c.molPar[1][1] = 4.5e-13;
-  for (int s = 0; s < 2; ++s) {
-    c.molPar[2][s] = 0.27, c.molPar[3][s] = 1.0;
-    c.molParCell[s].fill(1.0);
-  }
-  c.scansToFit[0] = c.scansToFit[1] = ControlBitSet{{0x1Fu}, 5};  // every scan of the runs
-  for (int d = 0; d < 2; ++d) c.loadConc[d][0] = 0.4;
-  c.ptsMenToBase = 800;
-  first->ShowControlData();
-  NameType(*first, path);
-  Click(*first, 3110);
-  Settle();
-  ASSERT_TRUE(std::filesystem::exists(path)) << LastText();
-  EXPECT_TRUE(first->Balloon()->isVisible());
-  Click(*first, 2);
-  ASSERT_FALSE(first->isVisible()) << LastText();
+  FitSetUpStore(*first, path);
 
   // Reopened from the main window's entry: "Last" brings every field back;
   // the default button stores, closes and hands the path to the fit start.
@@ -309,6 +314,27 @@ TEST_F(FitParamsStoreTest, AFitIsSetUpStoredReopenedStartedAndItsBestValuesLoade
   EXPECT_EQ(b.loadConc[0][0], 0.55);
   EXPECT_EQ(b.loadConc[1][0], 0.55) << "the linked data set follows";
   EXPECT_TRUE(b.loadConcFromFit[1][0]);
+}
+
+TEST_F(FitParamsStoreTest, APlayingScriptLoadsAFileAndItsFitLineStoresACopyAndStarts) {
+  const std::string path = ExpPath("fit.abc");
+  {
+    auto first = Open();
+    FitSetUpStore(*first, path);
+  }
+  ScriptCopyNumber = 1;
+  TheScriptPlayback().chooserOpen = true;
+  TheScriptPlayback().Start({"LOAD " + path, "FIT", "MENU FIT"});
+  auto screen = Open();
+  Settle();
+  TheScriptPlayback().End();
+  TheScriptPlayback().chooserOpen = false;
+  EXPECT_FALSE(screen->isVisible()) << LastText();
+  EXPECT_EQ(screen->result(), QDialog::Accepted);
+  EXPECT_EQ(screen->Outcome().exitAction, 1);
+  EXPECT_EQ(screen->Record().controlFilePath, ExpPath("fit_script001.abc"));
+  EXPECT_TRUE(std::filesystem::exists(ExpPath("fit_script001.abc"))) << "the script's own file stays as it was";
+  EXPECT_EQ(screen->Record().Keq[0], 2e4);
 }
 
 }  // namespace
