@@ -11,6 +11,7 @@
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
+#include "core/kinetics/conc_t.h"
 #include "core/output/fit_plot_data.h"
 #include "ui/fitting/fit_clavsim_window.h"
 #include "ui/fitting/fit_companions.h"
@@ -20,6 +21,7 @@
 #include "ui/fitting/fit_screen.h"
 #include "ui/framework/private_message.h"
 #include "ui/shell/main_menu.h"
+#include "ui/shell/main_workflows.h"
 
 namespace brunvel {
 
@@ -202,6 +204,13 @@ void InstallRunningFitWindows() {
     if (!w.grid) return;
     w.grid->ScalingTextsSet(QString::fromStdString(xCaption), QString::fromStdString(yCaption));
     if (w.screen) ScalingListRefill(*w.grid, *w.screen, w.screen->record().isKineticCalcRun);
+  };
+  // The plot appearance window's "Go": the kinetic calculator's course again
+  // over the chosen range, once a calculation has given one (refused while a
+  // calculation holds its data).
+  TheMainWorkflows().reactionTimeCourse = [](const ReactionTimeCourse& range) {
+    if (COMMON_UNCLASSIFIED::CONCTREADY == 0) return;
+    EQUILIBRATEMODULE::CONCTRANGEREQUEST(range.points, static_cast<float>(range.start), static_cast<float>(range.end));
   };
 }
 
