@@ -2,6 +2,7 @@
 // handling that carries the widget-free decisions to them.
 #include "ui/fitting/fit_analyze_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -468,6 +469,7 @@ void CFitAnalyzeDialog::OnVerticalScroll(int action) {
   const std::optional<int> first =
       ScrollFirstFor(SliderScrollCode(action), rowBar_->sliderPosition(), c.firstRow, kControlDataSets, kAnalysisRows);
   if (first) {
+    const FocusedBox focused = FocusedBoxGet();
     std::array<int, kAnalysisRows> selection{};
     for (int r = 0; r < kAnalysisRows; ++r) selection[static_cast<size_t>(r)] = fileCombos_[static_cast<size_t>(r)]->currentIndex();
     RowsToControlData(screen_->Model(), rowState_, c.firstRow, c.firstRow + kAnalysisRows - 1, selection);
@@ -475,6 +477,7 @@ void CFitAnalyzeDialog::OnVerticalScroll(int action) {
     RowNumbersSet(c.firstRow);
     RowsShow();
     ColoursRefresh();
+    FocusedBoxRestore(focused);
   }
   BarPlace(rowBar_, c.firstRow);
 }
@@ -486,6 +489,7 @@ void CFitAnalyzeDialog::OnHorizontalScroll(int action) {
   const std::optional<int> first =
       ScrollFirstFor(SliderScrollCode(action), componentBar_->sliderPosition(), c.firstComponent, components, kLoadConcColumns);
   if (first) {
+    const FocusedBox focused = FocusedBoxGet();
     for (int r = 0; r < kAnalysisRows; ++r)
       for (int j = 0; j < kLoadConcColumns && c.firstComponent + j < kControlComponents; ++j)
         c.loadConc[static_cast<size_t>(c.firstRow + r)][static_cast<size_t>(c.firstComponent + j)] =
@@ -494,8 +498,37 @@ void CFitAnalyzeDialog::OnHorizontalScroll(int action) {
     screen_->LoadConcHeadersSet();
     RowsShow();
     ColoursRefresh();
+    FocusedBoxRestore(focused);
   }
   BarPlace(componentBar_, c.firstComponent);
+}
+
+CFitAnalyzeDialog::FocusedBox CFitAnalyzeDialog::FocusedBoxGet() const {
+  const ControlFileRecord& c = screen_->Record();
+  const QWidget* focus = QApplication::focusWidget();
+  bool isNumber = false;
+  const int id = focus != nullptr && isAncestorOf(focus) ? focus->objectName().toInt(&isNumber) : 0;
+  if (!isNumber) return {};
+  for (int base : {kRowMeniscusEdit, kRowFitFromEdit, kRowFitToEdit, kRowBaseEdit, kRowFileBox, kRowDescriptionEdit,
+                   kRowYOffsetEdit})
+    if (id >= base && id < base + kAnalysisRows) return {c.firstRow + id - base, base, -1};
+  if (id >= kRowLoadConcEdit && id < kRowLoadConcEdit + 4 * kAnalysisRows)
+    return {c.firstRow + (id - kRowLoadConcEdit) / 4, kRowLoadConcEdit, c.firstComponent + (id - kRowLoadConcEdit) % 4};
+  return {};
+}
+
+void CFitAnalyzeDialog::FocusedBoxRestore(const FocusedBox& box) {
+  const ControlFileRecord& c = screen_->Record();
+  const int row = box.dataSet - c.firstRow;
+  if (box.dataSet < 0 || row < 0 || row >= kAnalysisRows) return;
+  int id = box.base + row;
+  if (box.component >= 0) {
+    const int column = box.component - c.firstComponent;
+    if (column < 0 || column >= kLoadConcColumns) return;
+    id = kRowLoadConcEdit + 4 * row + column;
+  }
+  if (auto* widget = findChild<QWidget*>(QString::number(id)); widget != nullptr && widget->isVisible())
+    widget->setFocus();
 }
 
 std::string CFitAnalyzeDialog::TipText(int id) const {

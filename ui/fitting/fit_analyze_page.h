@@ -94,6 +94,16 @@ class CFitAnalyzeDialog : public QWidget {
   void OnFieldEdited(int id);
   void OnVerticalScroll(int action);
   void OnHorizontalScroll(int action);
+  // The box with the keyboard focus as its data set, the row-0 identifier of
+  // its column and, for a loading concentration, its component; a scroll
+  // gives the focus back to that box when it is still shown.
+  struct FocusedBox {
+    int dataSet = -1;
+    int base = 0;
+    int component = -1;
+  };
+  FocusedBox FocusedBoxGet() const;
+  void FocusedBoxRestore(const FocusedBox& box);
   void RowsShow();
 
   CFitParamsDlg* screen_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,6 +189,17 @@ TEST_F(FitAnalyzePageTest, TwelveDataSetsScreenshot) {
   Page().RowBar()->triggerAction(QAbstractSlider::SliderToMinimum);
   Settle();
   EXPECT_EQ(Edit(2800 + 4 * 9 + 1)->text(), "0.75");
+
+  // The focused box's data set keeps the focus when it moves up a row.
+  screen_->activateWindow();
+  QApplication::setActiveWindow(screen_.get());
+  Edit(1088 + 2)->setFocus();  // data set 3's meniscus
+  Settle();
+  ASSERT_TRUE(Edit(1088 + 2)->hasFocus());
+  Page().RowBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  Settle();
+  EXPECT_EQ(c.firstRow, 1);
+  EXPECT_TRUE(Edit(1088 + 1)->hasFocus());
 }
 
 }  // namespace
