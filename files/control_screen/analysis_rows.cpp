@@ -2,8 +2,10 @@
 #include "files/control_screen/analysis_rows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
+#include "files/cell_scan_data.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -263,6 +265,26 @@ void DataSetShiftUp(ControlFileRecord& c, AnalysisRowState& state, DataFileList&
   state.listsFolder[last] = true;
   state.selIndex[last] = -1;
   list.DataSetRemove(cell);
+}
+
+void DataSetSpectraTake(ControlFileRecord& c, int cell) {
+  if (cell < 0 || cell >= kControlDataSets) return;
+  const size_t d = static_cast<size_t>(cell);
+  const CellScanData2* run = c.cellRun[d].get();
+  if (run == nullptr || !run->IsMultiWavelength()) return;
+  const int spectra = std::clamp(run->nDeconvSpecies, 0, CellScanData2::kMaxDeconvSpecies);
+  for (int k = 0; k < spectra; ++k) {
+    const DeconvSpecies& spectrum = run->deconvSpecies[k];
+    const std::string name(spectrum.name, strnlen(spectrum.name, sizeof spectrum.name));
+    for (size_t s = 0; s < c.speciesName.size(); ++s)
+      if (!name.empty() && c.speciesName[s] == name)
+        c.extCoeffPath[s][d] = std::string(spectrum.extCoeffPath, strnlen(spectrum.extCoeffPath, sizeof spectrum.extCoeffPath));
+  }
+  ControlBitSet& wavelengths = c.wavelengthsToFit[d];
+  const int count = std::max(run->WavelengthCount(), 0);
+  wavelengths.bitCount = count;
+  wavelengths.words.assign(static_cast<size_t>((count + 31) / 32), 0u);
+  for (int w = 0; w < count; ++w) wavelengths.words[static_cast<size_t>(w / 32)] |= 1u << (w % 32);
 }
 
 }  // namespace brunvel

@@ -89,6 +89,10 @@ void DataFileTake(ControlFileRecord& c, DataFileList& list, AnalysisRowState& st
 // The model's default limits of each component entered in mol/L, divided by
 // the component's molar mass.
 void DataSetDefaultLimitsSet(ControlScreenModel& screen, int cell);
+// A multi-wavelength data set's spectra: each species spectrum the run carries
+// gives its file to the species of the same name, and every wavelength of the
+// run is fitted. Nothing for a run of one wavelength.
+void DataSetSpectraTake(ControlFileRecord& c, int cell);
 
 // The message that refuses a file taken with Browse at 32 data sets.
 std::string BrowseLimitMessage();

@@ -407,6 +407,7 @@ void CFitAnalyzeDialog::OnDataFileSelect(int row, int index) {
   ControlBitSet& scans = c.scansToFit[static_cast<size_t>(cell)];
   scans.Clear();
   if (cell == c.numDataSets) ++c.numDataSets;
+  screen_->ExtByCellButtonShow(true);
   // Every scan the file does not mark as bad is fitted.
   if (const CellScanData2* run = c.cellRun[static_cast<size_t>(cell)].get()) {
     scans.bitCount = static_cast<int32_t>(run->scans.size());
@@ -414,6 +415,7 @@ void CFitAnalyzeDialog::OnDataFileSelect(int row, int index) {
     for (size_t s = 0; s < run->scans.size(); ++s)
       if (!run->cellInfo.badScanSet.count(static_cast<int16_t>(s))) scans.words[s / 32] |= 1u << (s % 32);
   }
+  DataSetSpectraTake(c, cell);
   DataSetDefaultLimitsSet(screen_->Model(), cell);
   screen_->Model().ParamLimitsRefresh(c.numDataSets == 1 ? 26 : 27);
   ColoursRefresh();

@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "files/control_screen/analysis_rows.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "files/cell_records.h"
+#include "files/cell_scan_data.h"
 #include "files/control_screen/control_screen_scroll.h"
 #include "tests/files/control/control_test_support.h"
 
@@ -188,6 +194,35 @@ TEST_F(AnalysisRowsTest, RefusalsAndLimits) {
   EXPECT_DOUBLE_EQ(c().loadConcLo[5][0], 1.0 / 50000.0);
   EXPECT_DOUBLE_EQ(c().loadConcHi[5][0], 100.0 / 50000.0);
   EXPECT_EQ(c().loadConcLo[5][1], 7.0);
+}
+
+TEST(AnalysisRowsSpectra, AMultiWavelengthRunGivesItsSpectraToTheSpeciesOfTheirNamesAndAllWavelengths) {
+  ControlFileRecord c;
+  c.speciesName[0] = "A";
+  c.speciesName[1] = "B";
+  c.extCoeffPath[1][2] = "kept.txt";
+  auto run = std::make_shared<CellScanData2>();
+  run->mwlFormat = 1;
+  run->fileIndex.fileFormatFlags = kIndexMwlFormatMask;
+  for (uint16_t w : {2600, 2800, 2950}) run->columnWavelengths[w] = w;
+  run->nDeconvSpecies = 2;
+  std::snprintf(run->deconvSpecies[0].name, sizeof run->deconvSpecies[0].name, "A");
+  std::snprintf(run->deconvSpecies[0].extCoeffPath, sizeof run->deconvSpecies[0].extCoeffPath, "/spectra/a.txt");
+  std::snprintf(run->deconvSpecies[1].name, sizeof run->deconvSpecies[1].name, "X");  // no species of that name
+  std::snprintf(run->deconvSpecies[1].extCoeffPath, sizeof run->deconvSpecies[1].extCoeffPath, "/spectra/x.txt");
+  c.cellRun[2] = run;
+  DataSetSpectraTake(c, 2);
+  EXPECT_EQ(c.extCoeffPath[0][2], "/spectra/a.txt");
+  EXPECT_EQ(c.extCoeffPath[1][2], "kept.txt");
+  EXPECT_EQ(c.wavelengthsToFit[2].bitCount, 3);
+  EXPECT_EQ(c.wavelengthsToFit[2].words, std::vector<uint32_t>{0x7u});
+
+  run->mwlFormat = 0;  // one wavelength: nothing taken
+  c.wavelengthsToFit[3] = {};
+  c.cellRun[3] = run;
+  DataSetSpectraTake(c, 3);
+  EXPECT_EQ(c.wavelengthsToFit[3].bitCount, 0);
+  EXPECT_TRUE(c.extCoeffPath[0][3].empty());
 }
 
 }  // namespace
