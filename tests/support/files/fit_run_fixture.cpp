@@ -93,6 +93,60 @@ std::vector<float> IdealEquilibriumSignal(const IdealSpecies& species, double c0
   return signal;
 }
 
+DimerProfile DimerEquilibriumSignal(const IdealSpecies& monomer, double K, double c1m, const StoredRun& run) {
+  const double temperature = run.temperature + 273.15;
+  const double sigma =
+      monomer.molarMass * monomer.densityIncrement * OmegaSquared(run.speedRpm) / (kGasConstant * temperature);
+  const double rm = run.meniscus, rb = run.base;
+  // K in L/mol: [A2] = K [A]^2, so in g/L c2 = 2M K (c1/M)^2.
+  const double kMass = 2.0 * K / monomer.molarMass;
+  DimerProfile profile;
+  for (const float r : run.radii) {
+    const double c1 = c1m * std::exp(sigma * (r * r - rm * rm) / 2.0);
+    profile.signal.push_back(static_cast<float>(monomer.extinction * (c1 + kMass * c1 * c1)));
+  }
+  // The integrals of c1 r dr and c2 r dr from meniscus to base, the dimer's
+  // exponent twice the monomer's, over the sector's (rb^2 - rm^2) / 2.
+  const double span = rb * rb - rm * rm;
+  const double monomerMass = c1m * (std::exp(sigma * span / 2.0) - 1.0) / sigma;
+  const double dimerMass = kMass * c1m * c1m * (std::exp(sigma * span) - 1.0) / (2.0 * sigma);
+  profile.loading = (monomerMass + dimerMass) / (span / 2.0);
+  return profile;
+}
+
+namespace {
+// The equilibrium expressions of 2A <-> A2 with A the one component:
+// c2 = K c1^2, the dimer holding two of the component, dc1/dx = 1 and
+// dc2/dx = 2 K c1.
+void DimerModelSet() {
+  MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
+  MODELINFO::EQINFOTYPE& eq = m.EQINFO;
+  m.NSPECIES = 2;
+  m.NRXNS = 1;
+  m.SPECIESNAME(2) = "A2";
+  m.KINETICMODEL = 0;
+  m.NRXNGROUPS = 0;
+  m.STOICH(1, 1) = -2;
+  m.STOICH(1, 2) = 1;
+  const FRACTION zero{0, 1};
+  auto expression = [&](MODELINFO::EQEXPRESSIONTYPE& e, FRACTION p, int32_t kPower, int32_t c1Power) {
+    e.P = p;
+    for (int32_t j = 1; j <= brunvel::kMaxReactions; ++j) e.R(j) = zero;
+    for (int32_t s = 1; s <= brunvel::kMaxSpecies; ++s) e.Q(s) = zero;
+    e.R(1) = FRACTION{kPower, 1};
+    e.Q(1) = FRACTION{c1Power, 1};
+  };
+  for (int32_t s = 1; s <= brunvel::kMaxSpecies; ++s) eq.CON(1, s) = zero;
+  eq.CON(1, 1) = FRACTION{1, 1};
+  eq.CON(1, 2) = FRACTION{2, 1};
+  expression(eq.EEX(1), zero, 1, 2);
+  eq.EEX(1).IRXN = 1;
+  eq.EEX(1).ISPECIES = 2;
+  expression(eq.J(1, 1), FRACTION{1, 1}, 0, 0);
+  expression(eq.J(2, 1), FRACTION{2, 1}, 1, 1);
+}
+}  // namespace
+
 void IdealFitHandOver(const IdealFitSetUp& setUp) {
   using namespace DATAXFERCONTROL;
   MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
@@ -101,6 +155,8 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
   m.NRXNS = 0;
   m.NSELFASSN = 0;
   m.SPECIESNAME(1) = "A";
+  const bool dimer = setUp.dimerKStart > 0.0;
+  if (dimer) DimerModelSet();
   struct Slot {
     int32_t type;
     const char* symbol;
@@ -113,7 +169,7 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
                                          {20, "D", 1e-7, setUp.dStart, true},
                                          {15, "d", 1.0, d, false},
                                          {6, "e", 1.0, e, false}}
-                     : std::vector<Slot>{{4, "M", 1.0, setUp.molarMassStart, true},
+                     : std::vector<Slot>{{4, "M", 1.0, dimer ? setUp.species.molarMass : setUp.molarMassStart, !dimer},
                                          {15, "d", 1.0, d, false},
                                          {6, "e", 1.0, e, false}};
   m.PARPERSPECIES = static_cast<int32_t>(slots.size());
@@ -125,12 +181,22 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
     m.MOLPARSCALE(p) = slot.scale;
     m.SPECIESPARAMETERBRIEFNAME(p) = slot.symbol;
     m.SPECIESPARAMETERSYMBOL(p) = slot.symbol;
-    for (int run = 1; run <= runs; ++run) {
-      XF_MOLPAR(p, 1, run) = slot.value;
-      XF_MOLPAR_FIT(p, 1, run) = slot.fitted && setUp.fitted;
-      XF_MOLPARLO(p, 1, run) = XF_MOLPARHI(p, 1, run) = NO_VALUE;
-      XF_MOLPARFSTATCONFLEVEL(p, 1, run) = slot.fitted ? confidence : 0.0;
-    }
+    for (int run = 1; run <= runs; ++run)
+      for (int s = 1; s <= m.NSPECIES; ++s) {
+        // The dimer: twice the monomer's molar mass, every parameter held.
+        XF_MOLPAR(p, s, run) = s == 2 && slot.type == 4 ? 2.0 * slot.value : slot.value;
+        XF_MOLPAR_FIT(p, s, run) = s == 1 && slot.fitted && setUp.fitted;
+        XF_MOLPARLO(p, s, run) = XF_MOLPARHI(p, s, run) = NO_VALUE;
+        XF_MOLPARFSTATCONFLEVEL(p, s, run) = s == 1 && slot.fitted ? confidence : 0.0;
+      }
+  }
+  if (dimer) {
+    XF_KEQ(1) = setUp.dimerKStart;
+    XF_KEQLO(1) = XF_KEQHI(1) = NO_VALUE;
+    XF_KEQ_FIT(1) = setUp.fitted;
+    XF_KEQ_LOG(1) = 1;
+    XF_KF_FIT(1) = XF_KR_FIT(1) = 0;
+    XF_KEQFSTATCONFLEVEL(1) = confidence;
   }
   XF_RUNS = runs;
   XF_EQUILIBRIUMFIT = setUp.velocity ? 0 : 1;

@@ -43,6 +43,19 @@ struct IdealSpecies {
 };
 std::vector<float> IdealEquilibriumSignal(const IdealSpecies& species, double c0, const StoredRun& run);
 
+// The monomer-dimer system 2A <-> A2 at sedimentation equilibrium: the monomer
+// is the species given, the dimer has twice its molar mass and the same
+// density increment and extinction per g/L, and K (L/mol) is the molar
+// dimerisation constant. With the monomer at c1m g/L at the meniscus,
+// c1(r) = c1m exp(sigma (r^2 - rm^2) / 2) and c2 = (2K/M) c1^2 in g/L; the
+// signal is extinction * (c1 + c2) at every radius, and loading the mean
+// total concentration (g/L) over the sector that this profile holds.
+struct DimerProfile {
+  std::vector<float> signal;
+  double loading = 0.0;
+};
+DimerProfile DimerEquilibriumSignal(const IdealSpecies& monomer, double K, double c1m, const StoredRun& run);
+
 // The hand-over of a fit of one ideal species to runs (one wavelength each)
 // stored at cellPaths, with reports, logs and minimum files as numbered text
 // files. Equilibrium runs (one scan each): molar mass fitted from
@@ -54,7 +67,10 @@ std::vector<float> IdealEquilibriumSignal(const IdealSpecies& species, double c0
 // refits. method 1 simplex, 2
 // Levenberg-Marquardt; errorEstimation 0 none, 1 bootstrap, 2 Monte Carlo
 // with subsets further fits and monteCarloSigma. The fit's random numbers
-// start from seed.
+// start from seed. A dimerKStart above 0 makes the model the monomer-dimer
+// system (equilibrium runs only): the molar mass is held at species', the
+// dimer's at twice it, and K (L/mol) is fitted as its logarithm from
+// dimerKStart.
 struct IdealFitSetUp {
   std::vector<std::string> cellPaths;
   bool velocity = false;
@@ -74,6 +90,7 @@ struct IdealFitSetUp {
   double monteCarloSigma = 0.0;
   int32_t iterations = 200;
   double seed = 1.0;  // of the fit's random numbers (developer option 28)
+  double dimerKStart = 0.0;
 };
 void IdealFitHandOver(const IdealFitSetUp& setUp);
 
