@@ -26,14 +26,7 @@ bool Set(double x) { return x != NO_VALUE; }
 
 void Error(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); }
 
-bool Asked(const std::string& text) {
-  PromptRequest request;
-  request.text = text;
-  request.caption = "Brunvel";
-  request.buttons = PromptButtons::YesNo;
-  request.icon = PromptIcon::Question;
-  return CorePrompt(request) == PromptAnswer::Yes;
-}
+bool Asked(const std::string& text) { return CoreYesNo(text); }
 
 // Counts the selected bits among the first n of a bit set.
 int SelectedCount(const ControlBitSet& bits, int n) {

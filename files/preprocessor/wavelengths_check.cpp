@@ -14,14 +14,7 @@ namespace brunvel {
 
 namespace {
 
-bool AskYesNo(const std::string& text) {
-  PromptRequest request;
-  request.text = text;
-  request.caption = "Brunvel";
-  request.buttons = PromptButtons::YesNo;
-  request.icon = PromptIcon::Error;
-  return CorePrompt(request) == PromptAnswer::Yes;
-}
+bool AskYesNo(const std::string& text) { return CoreYesNo(text, PromptIcon::Error); }
 
 // Deletes scan s; the bad-scan marks and selections of later scans move down with them.
 void ScanRemove(CellScanData2& run, int s) {

@@ -50,14 +50,7 @@ QLineEdit* RowEdit(QWidget* parent, int id, int width) {
   return edit;
 }
 
-bool AskYesNo(const std::string& text) {
-  PromptRequest request;
-  request.text = text;
-  request.caption = "Brunvel";
-  request.buttons = PromptButtons::YesNo;
-  request.icon = PromptIcon::Warning;
-  return CorePrompt(request) == PromptAnswer::Yes;
-}
+bool AskYesNo(const std::string& text) { return CoreYesNo(text, PromptIcon::Warning); }
 
 void BarPlace(QScrollBar* bar, int first) {
   const QSignalBlocker blocker(bar);

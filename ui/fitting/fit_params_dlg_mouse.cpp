@@ -44,14 +44,7 @@ class MouseWatch : public QObject {
   std::function<bool(QWidget*, QEvent*)> handle_;
 };
 
-bool AskYesNo(const std::string& text) {
-  PromptRequest request;
-  request.text = text;
-  request.caption = "Brunvel";
-  request.buttons = PromptButtons::YesNo;
-  request.icon = PromptIcon::Question;
-  return CorePrompt(request) == PromptAnswer::Yes;
-}
+bool AskYesNo(const std::string& text) { return CoreYesNo(text); }
 
 }  // namespace
 

@@ -56,12 +56,7 @@ void ScanChoiceApply(const ControlBitSet& bits, CellScanData2& run) {
 // The preprocessor's question for a scan of too few points: true when the
 // user marks it unusable.
 bool EmptyScanAsk(int scanNumber, int points) {
-  PromptRequest request;
-  request.text = EmptyScanQuestionText(scanNumber, points);
-  request.caption = "Brunvel";
-  request.buttons = PromptButtons::YesNo;
-  request.icon = PromptIcon::Warning;
-  return CorePrompt(request) == PromptAnswer::Yes;
+  return CoreYesNo(EmptyScanQuestionText(scanNumber, points), PromptIcon::Warning);
 }
 
 ControlBitSet ScanChoiceOf(const CellScanData2& run) {

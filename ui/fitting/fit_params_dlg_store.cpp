@@ -77,12 +77,7 @@ void CFitParamsDlg::OnControlFileEnter() {
   if (found == 0) {
     ControlFileChoose(name, false);
   } else if (found > 0) {
-    PromptRequest request;
-    request.text = "No such control file; do you want to create it?";
-    request.caption = "Brunvel";
-    request.buttons = PromptButtons::YesNo;
-    request.icon = PromptIcon::Question;
-    if (CorePrompt(request) == PromptAnswer::Yes) model_.MakeNewControlFile(name, false);
+    if (CoreYesNo("No such control file; do you want to create it?")) model_.MakeNewControlFile(name, false);
   } else if (found < 0) {
     std::error_code error;
     (void)std::filesystem::status(name, error);

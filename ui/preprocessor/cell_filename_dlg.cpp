@@ -98,12 +98,7 @@ void CCellFilenameDlg::accept() {
     const std::string path = folder + "/" + each;
     std::error_code error;
     if (std::filesystem::exists(path, error) || error) {
-      PromptRequest request;
-      request.text = "File " + each + " already exists in\n\n" + folder + "\n\nDo you want to overwrite it?";
-      request.caption = "Brunvel";
-      request.buttons = PromptButtons::YesNo;
-      request.icon = PromptIcon::Question;
-      if (CorePrompt(request) != PromptAnswer::Yes) return;
+      if (!CoreYesNo("File " + each + " already exists in\n\n" + folder + "\n\nDo you want to overwrite it?")) return;
     }
     accepted.push_back(path);
   }

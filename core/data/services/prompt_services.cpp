@@ -40,4 +40,13 @@ void CoreMessageShow(PromptIcon icon, std::string text, std::string caption) {
   CorePrompt(request);
 }
 
+bool CoreYesNo(std::string text, PromptIcon icon, std::string caption) {
+  PromptRequest request;
+  request.text = std::move(text);
+  request.caption = std::move(caption);
+  request.buttons = PromptButtons::YesNo;
+  request.icon = icon;
+  return CorePrompt(request) == PromptAnswer::Yes;
+}
+
 }  // namespace brunvel

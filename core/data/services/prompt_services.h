@@ -37,5 +37,7 @@ void CoreNotice(const PromptRequest& request);
 
 // A message with only an OK button, which is all most file and input errors need.
 void CoreMessageShow(PromptIcon icon, std::string text, std::string caption = "Brunvel");
+// A question with Yes and No: true for Yes.
+bool CoreYesNo(std::string text, PromptIcon icon = PromptIcon::Question, std::string caption = "Brunvel");
 
 }  // namespace brunvel

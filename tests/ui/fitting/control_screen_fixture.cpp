@@ -19,7 +19,10 @@ void ControlScreenFixture::SetUp() {
   PromptService::SetAnswerer(&answerer_);
 }
 
-void ControlScreenFixture::TearDown() { PromptService::SetAnswerer(nullptr); }
+void ControlScreenFixture::TearDown() {
+  screen_.reset();
+  PromptService::SetAnswerer(nullptr);
+}
 
 void ControlScreenFixture::ModelsWrite(std::vector<ModelRecord> models) {
   int counter = 0;

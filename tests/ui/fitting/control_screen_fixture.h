@@ -29,6 +29,7 @@ class ControlScreenFixture : public ::testing::Test {
   TempDir dir_;
   ScriptedAnswerer answerer_;
   ScopedCorePrompt corePrompt_{answerer_};
+  std::unique_ptr<CFitParamsDlg> screen_;  // a test's screen, closed before the answerer goes
 };
 
 }  // namespace brunvel::testing

@@ -53,10 +53,6 @@ class FitAnalyzePageTest : public ControlScreenFixture {
     ModelsWrite({PairModel()});
     screen_ = ScreenOpen("Pair");
   }
-  void TearDown() override {
-    screen_.reset();
-    ControlScreenFixture::TearDown();
-  }
 
   // n data sets, each its own cell data file.
   void DataSetsFill(int n) {
@@ -89,7 +85,6 @@ class FitAnalyzePageTest : public ControlScreenFixture {
     Settle();
   }
 
-  std::unique_ptr<CFitParamsDlg> screen_;
 };
 
 TEST_F(FitAnalyzePageTest, MouseMarksFieldsAndLinksRuns) {

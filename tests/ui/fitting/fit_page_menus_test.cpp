@@ -89,10 +89,6 @@ class FitPageMenusTest : public ControlScreenFixture {
     ModelsWrite({PairModel()});
     screen_ = ScreenOpen("Pair");
   }
-  void TearDown() override {
-    screen_.reset();
-    ControlScreenFixture::TearDown();
-  }
 
   // Data sets 1 and 2 with files; data set 2's run has scans 3 and 4.
   void TwoDataSets(uint8_t secondFlags) {
@@ -114,7 +110,6 @@ class FitPageMenusTest : public ControlScreenFixture {
     QTest::mousePress(box, Qt::RightButton, {}, box->rect().center());
   }
 
-  std::unique_ptr<CFitParamsDlg> screen_;
 };
 
 TEST_F(FitPageMenusTest, CellMenuOffersItsCommandsOnlyOnARowWithAFile) {

@@ -62,12 +62,7 @@ class FitParamsDlgDialogsTest : public ControlScreenFixture {
     ModelsWrite({TwoComponentModel()});
     screen_ = ScreenOpen("Pair");
   }
-  void TearDown() override {
-    screen_.reset();
-    ControlScreenFixture::TearDown();
-  }
 
-  std::unique_ptr<CFitParamsDlg> screen_;
 };
 
 TEST_F(FitParamsDlgDialogsTest, ExtCoeffByCellSitsOnItsRowAndStoresTheGrid) {
