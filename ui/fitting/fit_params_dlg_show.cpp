@@ -322,7 +322,7 @@ void CFitParamsDlg::SimulationPageShow() {
   if (auto* firstScan = qobject_cast<QLineEdit*>(Control(ControlPage::kSimulation, kSimFirstScan)))
     firstScan->setModified(false);
   set(kSimSpeed, ValueText(sim.speed));
-  if (Control(ControlPage::kSimulation, kSimNoise)->isEnabled()) set(kSimNoise, ValueText(sim.noiseStdDev));
+  simulationPage_->NoiseBoxShow(ValueText(sim.noiseStdDev));
   auto* format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, kSimFormat));
   format->setCurrentIndex(std::max(0, format->findData(static_cast<int>(sim.mwlScanFormat))));
   set(kSimGridPoints, std::to_string(sim.nOutputGridPts));

@@ -368,6 +368,14 @@ void CFitSimulateDialog::OnNoiseSpectrum() {
   noise->setEnabled(!fromFile);
 }
 
+void CFitSimulateDialog::NoiseBoxShow(const std::string& valueText) {
+  auto* noise = findChild<QLineEdit*>(QString::number(kNoise));
+  const bool fromFile = model_ != nullptr && !model_->record().noiseSpectrumPath.empty();
+  savedNoiseText_ = valueText;
+  noise->setText(fromFile ? QStringLiteral("FILE") : QString::fromStdString(valueText));
+  noise->setEnabled(!fromFile);
+}
+
 void CFitSimulateDialog::Recolour() {
   const int32_t readOnlyColour = ParameterBoxColours(true, false, false).background;
   for (int id : kEstimateBoxes) BackgroundSet(findChild<QLineEdit*>(QString::number(id)), readOnlyColour);

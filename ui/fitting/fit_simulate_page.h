@@ -47,6 +47,11 @@ class CFitSimulateDialog : public QWidget {
   // The fields' colours from the loading-concentration flags of data set 1.
   void Recolour();
 
+  // The noise box as the record has it: "FILE", disabled, while a
+  // noise-spectrum file gives the noise (valueText kept for when it goes),
+  // else valueText.
+  void NoiseBoxShow(const std::string& valueText);
+
  Q_SIGNALS:
   // The screen refreshes the time estimate from the page's texts.
   void timeEstimateWanted();
@@ -57,7 +62,6 @@ class CFitSimulateDialog : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void OnRunType(char type);
   void OnScanTimeChange();

@@ -260,6 +260,17 @@ TEST_F(SimulationButtonsTest, NoiseSpectrumFileReplacesTheTypedNoiseUntilItIsCle
   EXPECT_EQ(screen_->Record().noiseSpectrumPath, "");
   EXPECT_EQ(noise->text(), "0.005");
   EXPECT_TRUE(noise->isEnabled());
+
+  // A record that names a noise file (as one read from a control file) shows "FILE" too.
+  screen_->Record().noiseSpectrumPath = noiseFile;
+  screen_->Record().simSettings.noiseStdDev = 0.002;
+  screen_->ShowControlData();
+  EXPECT_EQ(noise->text(), "FILE");
+  EXPECT_FALSE(noise->isEnabled());
+  screen_->Record().noiseSpectrumPath.clear();
+  screen_->ShowControlData();
+  EXPECT_EQ(noise->text(), "0.002");
+  EXPECT_TRUE(noise->isEnabled());
 }
 
 }  // namespace
