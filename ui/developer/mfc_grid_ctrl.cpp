@@ -82,9 +82,9 @@ void MFCGridCtrl::OnInitDialog() {
   instructionsLabel_->setText(instructions);
   instructionsLabel_->setVisible(!instructions.isEmpty());
   if (!instructions.isEmpty()) {
-    instructionsLabel_->adjustSize();
-    instructionsLabel_->setGeometry(kEdge, kEdge, std::max(instructionsLabel_->width(), 300),
-                                    instructionsLabel_->height());
+    // The text wraps within the dialog's width instead of running past its edge.
+    const int textWidth = std::max(width() - 2 * kEdge, 300);
+    instructionsLabel_->setGeometry(kEdge, kEdge, textWidth, instructionsLabel_->heightForWidth(textWidth));
     grid_->move(kEdge, instructionsLabel_->geometry().bottom() + kEdge);
   } else {
     grid_->move(kEdge, kEdge);
