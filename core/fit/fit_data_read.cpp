@@ -320,6 +320,9 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
       }
     }
     if (later == 0) RunParametersAdd(run);
+    // The spectrum tables, the simulators and the minimum files work on the
+    // run's fitted wavelengths, as the fit arrays are laid out.
+    RUNINFO::NWAVELENGTHS(run) = RUNINFO::NWL(run);
     // A multi-wavelength run gets its species' spectrum tables; the first
     // failing run's words stay the result and the other runs are read.
     if (!simulation && RUNINFO::ISMULTIWL(run) != 0 && status[3] == 0) {
@@ -336,9 +339,6 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
       status = {1, run, 0, CELLDATA::kFetchTooManyScans};
       return;
     }
-    // The simulators and the minimum files work on the run's fitted
-    // wavelengths, as the fit arrays are laid out.
-    RUNINFO::NWAVELENGTHS(run) = RUNINFO::NWL(run);
     // A file changed since the sizing may hold longer scans than the arrays.
     bool beyond = RUNINFO::NWL(run) > std::max<int32_t>(SCANDATA::MAXWAVELENGTHS, 1);
     for (int32_t s = 1; s <= read && !beyond; ++s) beyond = RUNINFO::NPOINTSEXP(s, run) > SCANDATA::MAXRADII;

@@ -250,7 +250,8 @@ bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fs
   if (FIT_SETUP(k, FITINFO::FITMETHOD) != 0) return FitFailed(fault, FitFault::Error);
   int32_t perturbations = 0;
   // The runner's failures are allocation failures; a stop returns 0.
-  if (FITTERRUN(k, totalIterations, perturbations) != 0) FitFailed(fault, FitFault::Error);
+  // A runner that failed has no results to report.
+  if (FITTERRUN(k, totalIterations, perturbations) != 0) return FitFailed(fault, FitFault::Error);
   if (FITINFO::GNLOG != 0) {
     UNITTABLE::GeneralLogWrite(
         k == 1 ? "##### Initial fit and " + std::to_string(perturbations) + " perturbations complete"
@@ -318,8 +319,9 @@ FitFault FitsRun() {
 }
 
 // The equilibrium calculator: one mixture of run 1 brought to equilibrium, its
-// rows on the fit screen's status table.
-void EquilibriumCalculatorRun() {
+// rows on the fit screen's status table. 0 when the mixture was solved (a
+// failure has set the fit screen's status text).
+int32_t EquilibriumCalculatorRun() {
   EQUILIBRIUMSOLVERS::SPECIESARRAYSINIT();
   LOADCONC_UNITSAPPLY(1);
   EQUILIBRIUMSOLVERS::SPECIESKCALC();
@@ -327,6 +329,7 @@ void EquilibriumCalculatorRun() {
   std::array<double, kMaxSpecies> factors{};
   factors.fill(1.0);
   EQUILIBRIUMSOLVERS::EQUILIBRIUMCALC(1, 20000000, 1, 1, factors.data(), solved);
+  return solved;
 }
 
 }  // namespace
@@ -353,8 +356,7 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
   DebugFilesOpen();
   if (UnitOpenFailuresReported(status)) return;
   if (eqcalc != 0) {
-    EquilibriumCalculatorRun();
-    status = 0;
+    status = EquilibriumCalculatorRun() != 0 ? FITDRIVER::kFitErrorStatus : 0;
     return;
   }
   REPORTHEADER(OUTPUTNAMES::CONTROLFILEPATH.trimmed());

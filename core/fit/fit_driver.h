@@ -26,7 +26,7 @@ inline constexpr int32_t kFitErrorStatus = 32;
 namespace brunvel {
 
 // Runs the control file at path (at most 260 characters used). eqcalc 1: the
-// equilibrium calculator (one solve of run 1's mixture, status 0 at once, no
+// equilibrium calculator (one solve of run 1's mixture, status 0 when it is solved, the error status when not; no
 // report); kincalc 1: the kinetic calculator. status: 0 complete; -1 stopped
 // by the user; above 0 the control file was not handed over (FITLOGWRITE's
 // code, its text on the fit screen), kUnitOpenFailureStatus when a log or

@@ -31,7 +31,7 @@ bool CreatedHere(const std::string& path) {
 
 // The fit-status error of a file that could not be written; it stops the job.
 void WriteFailed(const std::string& text) {
-  FITSTATUS::FITSTATUSSET(text + "\b");
+  FITSTATUS::FITFAILURESET(text);
   COMMON_UNCLASSIFIED::STOPWANTED.store(1);
 }
 

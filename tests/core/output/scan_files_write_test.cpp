@@ -220,7 +220,7 @@ TEST_F(ScanFilesWrite, UnwritableFolderIsAFitStatusErrorAndAStop) {
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
   const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
   EXPECT_NE(status.find((dir_ / "plain" / "sub" / "00002.RAS").string()), std::string::npos) << status;
-  EXPECT_EQ(status.back(), '\b');
+  EXPECT_EQ(status.front(), '\b');  // the failure display code comes first
 }
 
 TEST_F(ScanFilesWrite, BlankOutputFolderWritesNothing) {
