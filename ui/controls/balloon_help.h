@@ -23,6 +23,7 @@ class CBalloonHelp : public QWidget {
   const QString& Title() const { return title_; }
   const QString& Text() const { return text_; }
   int Timeout() const { return timer_.interval(); }
+  void TimeoutSet(int ms) { timer_.setInterval(ms); }
   // Places the balloon so that its pointer's tip lies on anchor (in the
   // parent's coordinates), shows it and starts the timer.
   void ShowAt(QPoint anchor);

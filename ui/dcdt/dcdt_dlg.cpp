@@ -551,9 +551,10 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
 void CdcdtDlg::accept() {
   SessionLogWrite(true, "dc/dt OK");
   if (Busy()) return;
-  // Results not yet kept go to a control file and a report; the screen stays
-  // open when either is not written (or the report's name is cancelled).
-  if (dataLoaded_ && resultsChanged_ && (!ControlFileSave() || !ReportWrite())) return;
+  // The analysis is always kept in its control file (a report written from the
+  // button leaves the settings unsaved otherwise); results not yet reported get
+  // a report too. The screen stays open when either is not written.
+  if (dataLoaded_ && (!ControlFileSave() || (resultsChanged_ && !ReportWrite()))) return;
   DcdtArraysFree();
   cellCombo_->ResetContent();
   QDialog::accept();

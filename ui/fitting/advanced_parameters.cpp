@@ -255,7 +255,9 @@ CAdvancedParameters::CAdvancedParameters(QWidget* parent) : CPropertySheet("Adva
 bool AdvancedParametersEdit(ControlFileRecord& record, const ModelRecord& model, QWidget* parent,
                             std::function<void(const ErrorEstPageData&)> testGrid) {
   CAdvancedParameters sheet(parent);
-  sheet.claverie->baseConcEdit = [&record, &sheet] { BaseAdjEdit(record.baseAdj, &sheet); };
+  // The near-base settings are kept like every page's: stored only on the sheet's OK.
+  BaseAdjParams baseAdj = record.baseAdj;
+  sheet.claverie->baseConcEdit = [&baseAdj, &sheet] { BaseAdjEdit(baseAdj, &sheet); };
   sheet.errorEstimation->testGrid = std::move(testGrid);
   ErrorEstimationLoad(record, sheet.errorEstimation->data);
   ClaverieLoad(record, *sheet.claverie);
@@ -264,6 +266,7 @@ bool AdvancedParametersEdit(ControlFileRecord& record, const ModelRecord& model,
   SimulatingLoad(record, *sheet.simulating);
   NonIdealityLoad(record, model, *sheet.nonIdeality);
   if (sheet.DoModal() != CPropertySheet::kResultOk) return false;
+  record.baseAdj = baseAdj;
 
   KineticsStore(sheet.kinetics->data, record);
   FittingStore(*sheet.fitting, record);

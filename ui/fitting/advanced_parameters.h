@@ -38,8 +38,7 @@ class CAdvancedParameters final : public CPropertySheet {
 // of data set 1, the statistic to minimise from the preferences, the ratio
 // limits of the model's species). After OK everything is stored back, the
 // grid regions into every data set, and the confidence-level question asked;
-// the result is true. Otherwise the record is untouched, except for the
-// near-base settings, which the Claverie page's own dialog stores on its OK.
+// the result is true. Otherwise the record is untouched.
 // testGrid, when given, is what the error-estimation page's developer button
 // "Test FStat grid" shows with the page's increments.
 bool AdvancedParametersEdit(ControlFileRecord& record, const ModelRecord& model, QWidget* parent = nullptr,

@@ -60,7 +60,12 @@ class DoubleClickWatch : public QObject {
   DoubleClickWatch(QObject* parent, std::function<void()> doubleClicked)
       : QObject(parent), doubleClicked_(std::move(doubleClicked)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonDblClick) doubleClicked_();
+    // Consumed: a button takes a double click as a second press, whose click
+    // would load the file again over what the double click loaded.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      doubleClicked_();
+      return true;
+    }
     return QObject::eventFilter(watched, event);
   }
 
@@ -121,7 +126,11 @@ void CFitParamsDlg::OnBrowse() {
   const std::optional<std::string> chosen = PromptService::FileDialog(request);
   if (!chosen) return;
   model_.ControlDataReset();
-  ControlFileChoose(*chosen, false);
+  // A file that cannot be read leaves the reset set-up shown, and its folder unremembered.
+  if (!ControlFileChoose(*chosen, false)) {
+    ShowControlData();
+    return;
+  }
   c.controlFileDir = ControlFileFolder(c.controlFilePath);
   AppProfile::Instance().ProfileStringWrite("FitParams", "ControlFileDir", c.controlFileDir);
 }
@@ -166,7 +175,7 @@ void CFitParamsDlg::OnRecentComboCloseUp(int index) {
   if (text.empty() || text == kNoRecentFiles) return;
   const std::string name = text + (combo->itemData(index).toInt() == 2 ? ".abc" : "");
   model_.ControlDataReset();
-  ControlFileChoose(name, false);
+  if (!ControlFileChoose(name, false)) ShowControlData();
 }
 
 void CFitParamsDlg::BestFitLoad() {

@@ -142,6 +142,7 @@ void CFitParamsDlg::BalloonAnchorsSet(int timeoutMs) {
   packageAnchor_ = corner(kPackage);
   // One balloon per screen, used again for every confirmation.
   if (!balloon_) balloon_ = new CBalloonHelp(this, timeoutMs);
+  balloon_->TimeoutSet(timeoutMs);  // each confirmation stays up for its own time
   balloon_->hide();
   balloon_->TitleSet("");
   balloon_->TextSet("");

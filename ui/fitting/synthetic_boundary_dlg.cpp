@@ -177,8 +177,9 @@ void CSyntheticBoundaryDlg::OnSyntheticBoundaryClicked() {
   choice.sbOn = sbCheck_->isChecked();
   choice.fromScan = !choice.simulation;
   fromScanRadio_->setChecked(choice.fromScan);
+  // One source at a time: without a scan, the concentration file.
   concFileRadio_->setChecked(!choice.fromScan);
-  scanFileRadio_->setChecked(!choice.fromScan);
+  scanFileRadio_->setChecked(false);
   ControlsEnable();
 }
 
