@@ -159,13 +159,13 @@ std::optional<std::string> DataFileChoiceRefusal(const ControlFileRecord& c, int
   return "Before you can select data set #" + std::to_string(cell + 1) + ", you have to select #" + std::to_string(cell);
 }
 
-void DataFileTake(ControlFileRecord& c, DataFileList& list, AnalysisRowState& state, int cell, int index) {
-  if (!InRange(cell)) return;
+bool DataFileTake(ControlFileRecord& c, DataFileList& list, AnalysisRowState& state, int cell, int index) {
+  if (!InRange(cell)) return false;
   const size_t d = static_cast<size_t>(cell);
   c.loadConcType[d] = c.loadConcType[0];
   c.loadConcUnits[d] = c.loadConcUnits[0];
   const std::vector<DataFileEntry> listed = list.ForDataSet(cell);
-  if (index < 0 || index >= static_cast<int>(listed.size())) return;
+  if (index < 0 || index >= static_cast<int>(listed.size())) return false;
   DataFileEntry chosen = listed[static_cast<size_t>(index)];  // shares the list's file record
   state.selIndex[d] = index;
   c.cellFile[d] = *chosen.file;
@@ -176,6 +176,7 @@ void DataFileTake(ControlFileRecord& c, DataFileList& list, AnalysisRowState& st
     for (DataFileEntry& entry : list.entries)
       if (!entry.fromBrowse) MaskSet(entry, Mask(entry) | bit);
   }
+  return true;
 }
 
 void DataSetDefaultLimitsSet(ControlScreenModel& screen, int cell) {

@@ -85,7 +85,7 @@ std::optional<std::string> DataFileChoiceRefusal(const ControlFileRecord& c, int
 // Data set cell takes entry `index` of its box's list: the types and units
 // of data set 0, the file, and the boxes that list it (a browsed file only its
 // own row's; a folder file every row's).
-void DataFileTake(ControlFileRecord& c, DataFileList& list, AnalysisRowState& state, int cell, int index);
+bool DataFileTake(ControlFileRecord& c, DataFileList& list, AnalysisRowState& state, int cell, int index);
 // The model's default limits of each component entered in mol/L, divided by
 // the component's molar mass.
 void DataSetDefaultLimitsSet(ControlScreenModel& screen, int cell);

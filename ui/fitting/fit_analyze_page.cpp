@@ -105,10 +105,7 @@ CFitAnalyzeDialog::CFitAnalyzeDialog(QWidget* parent, CFitParamsDlg* screen) : Q
     combo->setMinimumWidth(150);
     combo->installEventFilter(this);
     fileCombos_[static_cast<size_t>(k)] = combo;
-    connect(combo, &QComboBox::activated, this, [this, k](int index) {
-      OnDataFileSelect(k, index);
-      Q_EMIT fileChosen(k, index);
-    });
+    connect(combo, &QComboBox::activated, this, [this, k](int index) { OnDataFileSelect(k, index, false); });
     grid->addWidget(combo, k + 1, 1);
     auto* description = NamedControl<QLineEdit>(this, kRowDescriptionEdit + k);
     description->setReadOnly(true);
@@ -330,7 +327,7 @@ void CFitAnalyzeDialog::OnBrowse() {
     combo->addItem(QString::fromStdString(name.substr(name.find_last_of("/\\") + 1)));
     combo->setCurrentIndex(0);
   }
-  OnDataFileSelect(row, 0);
+  OnDataFileSelect(row, 0, true);
   rowState_.selIndex[static_cast<size_t>(n)] = 0;
 }
 
@@ -383,7 +380,7 @@ void CFitAnalyzeDialog::OnFieldEdited(int id) {
   if (at->field == AnalysisField::kYOffset) screen_->Model().ParamLimitsRefresh(2);
 }
 
-void CFitAnalyzeDialog::OnDataFileSelect(int row, int index) {
+void CFitAnalyzeDialog::OnDataFileSelect(int row, int index, bool browsed) {
   if (!screen_) return;
   ControlFileRecord& c = screen_->Record();
   const int cell = c.firstRow + row;
@@ -395,7 +392,16 @@ void CFitAnalyzeDialog::OnDataFileSelect(int row, int index) {
     if (row >= 0 && row < kAnalysisRows) fileCombos_[static_cast<size_t>(row)]->setCurrentIndex(-1);
     return;
   }
-  DataFileTake(c, dataFiles_, rowState_, cell, index);
+  // A browsed file is the page's own; a box's choice is one of the screen's
+  // list, which fills the boxes. Nothing taken, nothing changes.
+  c.loadConcType[static_cast<size_t>(cell)] = c.loadConcType[0];
+  c.loadConcUnits[static_cast<size_t>(cell)] = c.loadConcUnits[0];
+  const bool taken =
+      browsed ? DataFileTake(c, dataFiles_, rowState_, cell, index) : screen_->FileChoiceTake(cell, index);
+  if (!taken) {
+    if (row >= 0 && row < kAnalysisRows) fileCombos_[static_cast<size_t>(row)]->setCurrentIndex(-1);
+    return;
+  }
   screen_->RunTypeCheck(cell, false);
   ControlBitSet& scans = c.scansToFit[static_cast<size_t>(cell)];
   scans.Clear();
@@ -434,13 +440,6 @@ void CFitAnalyzeDialog::RowsShow() {
         Edit(id + r)->clear();
       continue;
     }
-    const CFileInfo& file = c.cellFile[d];
-    const QString name = QString::fromStdString(file.ScanFileName(0) + (file.extension.empty() ? "" : "." + file.extension));
-    if (combo->currentText() != name) {
-      combo->clear();
-      combo->addItem(name);
-    }
-    combo->setCurrentIndex(0);
     const auto set = [this](int id, double x) {
       QLineEdit* edit = Edit(id);
       const QSignalBlocker blocker(edit);
@@ -456,6 +455,7 @@ void CFitAnalyzeDialog::RowsShow() {
     Edit(kRowMeniscusEdit + r)->setReadOnly(!c.meniscusGiven[d]);
     Edit(kRowBaseEdit + r)->setReadOnly(!c.baseGiven[d]);
   }
+  screen_->FileChoicesShow();
 }
 
 void CFitAnalyzeDialog::OnVerticalScroll(int action) {

@@ -66,7 +66,6 @@ class CFitAnalyzeDialog : public QWidget {
 
  Q_SIGNALS:
   // A row's file choice changed: -1 when cleared.
-  void fileChosen(int row, int index);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,7 +80,9 @@ class CFitAnalyzeDialog : public QWidget {
   std::optional<FieldAt> FieldOf(int id) const;
   QLineEdit* Edit(int id) const;
   void FieldPaint(QLineEdit* edit, const FieldColours& colours, std::optional<FieldFont> font);
-  void OnDataFileSelect(int row, int index);
+  // A file taken into the row's data set: from Browse (the page's list) or
+  // from the box (the screen's list of choices).
+  void OnDataFileSelect(int row, int index, bool browsed);
   // One command of the cell menu for data set `cell`.
   void RowCommand(int cell, int command);
   void WeightsEditFor(int cell);

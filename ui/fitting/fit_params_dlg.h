@@ -76,6 +76,11 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
 
   // Called by the analysis page after a component's type or units changed.
   void LoadConcHeadersSet();
+  // The visible data rows' boxes: the folder's choices for each data set, and
+  // a data set's own file (a browsed one) after them when it is none of them.
+  void FileChoicesShow();
+  // Data set d takes entry index of its box; false when the entry names no file.
+  bool FileChoiceTake(int d, int index);
 
   // Settings dialogs opened from the screen and its pages (fit_params_dlg_dialogs.cpp).
   void SyntheticBoundaryEdit(int cell);
@@ -194,7 +199,6 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void OutputFilesEdit();
   void MatrixRowShow(int row, int entry, int species);
   void CellDataFileChoicesFill(const std::string& folder);
-  void FileChoicesShow();
   std::vector<std::shared_ptr<CFileInfo>> fileChoices_;
   std::array<int, kControlDataSets> fileChoice_{};
 

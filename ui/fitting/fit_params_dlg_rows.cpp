@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -242,9 +243,28 @@ void CFitParamsDlg::FileChoicesShow() {
       if (chosen >= 0 && entry.record == fileChoices_[static_cast<size_t>(chosen)]) selected = combo->count();
       combo->addItem(QString::fromStdString(entry.text));
     }
+    const CFileInfo& own = c.cellFile[static_cast<size_t>(d)];
+    if (selected < 0 && d < c.numDataSets && !own.baseName.empty()) {
+      selected = combo->count();
+      combo->addItem(QString::fromStdString(ShownFileName(own)));
+    }
     combo->setCurrentIndex(selected);
     ComboBoxDropWidthFit(*combo, *analysisPage_);
   }
+}
+
+bool CFitParamsDlg::FileChoiceTake(int d, int index) {
+  if (d < 0 || d >= kControlDataSets || index < 0) return false;
+  ControlFileRecord& c = Record();
+  RunFileList list;
+  FileTypeComboFill(list, d, fileChoices_);
+  // The item after the choices is the data set's own file, kept as it is.
+  if (index >= static_cast<int>(list.size())) return !c.cellFile[static_cast<size_t>(d)].baseName.empty();
+  const std::shared_ptr<CFileInfo>& record = list[static_cast<size_t>(index)].record;
+  const auto found = std::find(fileChoices_.begin(), fileChoices_.end(), record);
+  fileChoice_[static_cast<size_t>(d)] = found == fileChoices_.end() ? -1 : static_cast<int>(found - fileChoices_.begin());
+  c.cellFile[static_cast<size_t>(d)] = *record;
+  return true;
 }
 
 }  // namespace brunvel

@@ -429,6 +429,18 @@ TEST_F(FitParamsDlgTest, DataRowsOfferTheFoldersCellDataFiles) {
   EXPECT_EQ(items(1).first.size(), 1u) << "its own set only";
   EXPECT_EQ(items(1).second, items(1).first.at(0));
   EXPECT_EQ(items(2), std::pair(both, std::string()));
+
+  // Choosing a folder file in the next row's box loads it into a third data set.
+  QComboBox* third = screen->AnalysisPage()->FileCombo(2);
+  const int index = third->findText("cell1.abr");
+  ASSERT_GE(index, 0);
+  third->setCurrentIndex(index);
+  Q_EMIT third->activated(index);
+  Settle();
+  EXPECT_EQ(c.numDataSets, 3);
+  EXPECT_EQ(c.cellFile[2].ScanFilePath(0), (dir_ / "cell1.abr").string());
+  EXPECT_NE(c.cellRun[2], nullptr);
+  EXPECT_EQ(items(2).second, "cell1.abr");
 }
 
 // A row whose values come from an addendum's matrix takes the diagonal as
