@@ -64,6 +64,9 @@ const Block& EquilibriumInfo::get() const {
 }
 
 Block& EquilibriumInfo::edit() {
+  // A state of its own with changes is made whole in place (by get); a shared
+  // or plain one is copied first.
+  if (state_ && state_.use_count() == 1) get();
   if (!state_ || state_.use_count() > 1 || !state_->block) {
     auto fresh = std::make_shared<State>();
     fresh->block = std::make_unique<Block>(get());

@@ -88,8 +88,6 @@ std::string CompanionFileWrite(ControlScreenModel& working) {
     c.yOffsetLo[0] = -100.0;
     c.yOffsetHi[0] = 100.0;
   }
-  const int species = std::clamp(working.currentModel().speciesCount, 0, kControlSpecies);
-  for (int s = 0; s < species; ++s) c.extCoeffPath[static_cast<size_t>(s)][0] = w.extCoeffPath[static_cast<size_t>(s)][0];
   ControlBitSet chosen;
   c.cellRun[0] = StandInRun(working, chosen);
   c.wavelengthsToFit[0] = chosen;
@@ -97,18 +95,8 @@ std::string CompanionFileWrite(ControlScreenModel& working) {
 
   const bool written = ControlFileWrite(copy, path);
 
-  c.maxIter = saved.maxIter;
-  c.analysisLetter = saved.analysisLetter;
-  c.simulation = saved.simulation;
-  c.simSettings.multiWavelength = saved.simSettings.multiWavelength;
-  c.kineticCalculator = saved.kineticCalculator;
-  c.equilibriumCalculator = saved.equilibriumCalculator;
-  c.cellFile[0] = saved.cellFile[0];
-  c.scansToFit[0] = saved.scansToFit[0];
-  c.yOffset[0] = saved.yOffset[0];
-  c.yOffsetHeld[0] = saved.yOffsetHeld[0];
-  c.yOffsetLo[0] = saved.yOffsetLo[0];
-  c.yOffsetHi[0] = saved.yOffsetHi[0];
+  // The stored copy is the working data again, every field the companion changed included.
+  c = saved;
   return written ? path : std::string();
 }
 

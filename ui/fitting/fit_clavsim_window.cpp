@@ -187,7 +187,7 @@ void CFitClavsimWindow::ProgressShow(const FitProgressTexts& texts) {
   for (size_t i = 0; i < bars_.size(); ++i) {
     bars_[i]->SetPos(texts.bars[i].position);
     bars_[i]->SetText(QString::fromStdString(texts.bars[i].text));
-    bars_[i]->repaint();
+    bars_[i]->update();
   }
   const std::array<const std::string*, 8> countTexts{
       &texts.claverieMode,     &texts.kineticMode,     &texts.processors,      &texts.maxThreads,

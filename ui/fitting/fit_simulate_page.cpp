@@ -342,8 +342,8 @@ void CFitSimulateDialog::OnMwlSchedule() {
 void CFitSimulateDialog::OnExtCoeffs() {
   if (model_ == nullptr || !extCoeffFilesEdit) return;
   const int format = findChild<QComboBox*>(QString::number(kScanFormat))->currentData().toInt();
-  if (format < 1 || format > 4) {
-    pages::Error("You have to select a multi-wavelength format before you can specify the wavelengths.");
+  if (const std::optional<std::string> refusal = ExtCoeffFormatRefusal(format)) {
+    pages::Error(*refusal);
     return;
   }
   ControlFileRecord& c = model_->record();
