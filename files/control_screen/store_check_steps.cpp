@@ -17,6 +17,7 @@
 #include "core/data/text/developer_option_info.h"
 #include "files/cell_data_core_read.h"
 #include "files/control/control_file_writer.h"
+#include "files/control/control_handover.h"
 #include "files/control/control_screen_model.h"
 #include "files/control_screen/companion_file.h"
 #include "files/control_screen/last_control_file.h"
@@ -634,9 +635,10 @@ int SimulationOutput(StoreState& s) {
   SimSettings& sim = c.simSettings;
   const bool blank = s.storeOnly();
   std::error_code error;
-  if (!c.simulationAbrPath.empty() && c.simulationAbrPath.front() == '/' &&
-      std::filesystem::is_regular_file(c.simulationAbrPath, error)) {
-    const std::string path = c.simulationAbrPath;
+  // The file the simulation will write, placed as the hand-over places it (a
+  // relative name lies in the control file's folder, ".abr" added).
+  const std::string path = handover::SimulatedCellFilePlaceGet(c, c.controlFilePath).testedPath;
+  if (!c.simulationAbrPath.empty() && !path.empty() && std::filesystem::is_regular_file(path, error)) {
     const std::string numbered = SimulationOutputNumbered(path);
     int choice = s.screen.preferences().simulationAbrExists == 1 ? 1 : s.screen.preferences().simulationAbrExists == 2 ? 0 : -1;
     if (choice < 0) {

@@ -130,6 +130,13 @@ TEST_F(CompanionFileTest, SimulatedScansAreLimitedAndAnExistingOutputIsNumbered)
   EXPECT_EQ(Check(), 0) << LastText();
   EXPECT_EQ(C().simulationAbrPath, Path("data/exp/out_001.abr"));
   EXPECT_TRUE(outcome_.outputNameNumbered);
+
+  // A name without folder or extension is the same file, placed as the
+  // simulation places it: the question is asked too.
+  C().simulationAbrPath = "out";
+  answerer_.nextChoiceAnswer({2, -1, -1});  // "Go back"
+  EXPECT_EQ(Check(), 71);
+  EXPECT_EQ(answerer_.choices().size(), 3u);
 }
 
 TEST_F(CompanionFileTest, ManyMultiWavelengthScanFilesAsk) {
