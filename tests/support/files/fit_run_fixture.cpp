@@ -28,7 +28,7 @@ namespace brunvel::testruns {
 
 namespace {
 double OmegaSquared(int32_t rpm) {
-  const double omega = rpm * M_PI / 30.0;
+  const double omega = AngularVelocityFromRpm(rpm);
   return omega * omega;
 }
 }  // namespace
@@ -79,7 +79,7 @@ bool StoredRunWrite(const StoredRun& stored, const std::string& path) {
 }
 
 std::vector<float> IdealEquilibriumSignal(const IdealSpecies& species, double c0, const StoredRun& run) {
-  const double temperature = run.temperature + 273.15;
+  const double temperature = run.temperature + kKelvinAtZeroCelsius;
   const double sigma =
       species.molarMass * species.densityIncrement * OmegaSquared(run.speedRpm) / (kGasConstant * temperature);
   const double rm = run.meniscus, rb = run.base;
@@ -94,7 +94,7 @@ std::vector<float> IdealEquilibriumSignal(const IdealSpecies& species, double c0
 }
 
 DimerProfile DimerEquilibriumSignal(const IdealSpecies& monomer, double K, double c1m, const StoredRun& run) {
-  const double temperature = run.temperature + 273.15;
+  const double temperature = run.temperature + kKelvinAtZeroCelsius;
   const double sigma =
       monomer.molarMass * monomer.densityIncrement * OmegaSquared(run.speedRpm) / (kGasConstant * temperature);
   const double rm = run.meniscus, rb = run.base;
