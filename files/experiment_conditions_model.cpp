@@ -257,6 +257,39 @@ int ExperimentConditionsModel::ChoiceAdd(int group, const std::string& text) {
   return ChoiceInsert(group, text, code);
 }
 
+namespace {
+
+// The entries of info whose field the map gives a number for, renumbered.
+template <typename FieldMap>
+ExperimentInfo EntriesRenumbered(const ExperimentInfo& info, FieldMap map) {
+  ExperimentInfo result;
+  result.fetch = info.fetch;
+  result.warn = info.warn;
+  const int n = std::min<int>(info.n, ExperimentInfo::kMaxEntries);
+  for (int e = 0; e < n; ++e) {
+    const int field = map(info.field[e]);
+    if (field < 0) continue;
+    const int r = result.n++;
+    result.field[r] = static_cast<uint8_t>(field);
+    result.instance[r] = info.instance[e];
+    result.index[r] = info.index[e];
+    result.value[r] = info.value[e];
+    result.iUnit[r] = info.iUnit[e];
+    result.text[r] = info.text[e];
+  }
+  return result;
+}
+
+}  // namespace
+
+ExperimentInfo ExperimentConditionsModel::EntriesByDatabaseField(const ExperimentInfo& byKind) const {
+  return EntriesRenumbered(byKind, [this](int kind) { return kind < kStandardExperimentFields ? screenToDatabase_[kind] : -1; });
+}
+
+ExperimentInfo ExperimentConditionsModel::EntriesByKind(const ExperimentInfo& byField) const {
+  return EntriesRenumbered(byField, [this](uint32_t field) { return field < database_->nFields ? databaseToScreen_[field] : -1; });
+}
+
 ConditionsScreen ExperimentConditionsModel::InfoToScreen(const ExperimentInfo& info) const {
   ConditionsScreen screen;
   const int n = std::min<int>(info.n, ExperimentInfo::kMaxEntries);

@@ -89,6 +89,13 @@ class ExperimentConditionsModel {
   // entries do not fit or the database could not be written.
   bool Store(const ConditionsScreen& screen, ExperimentInfo& info);
 
+  // A caller that speaks of entries by their standard kind (pH 14,
+  // temperature 15, ...) rather than by the database's field numbers converts
+  // through these once the dialog is open; entries of a kind or field the
+  // other side does not know are left out.
+  ExperimentInfo EntriesByDatabaseField(const ExperimentInfo& byKind) const;
+  ExperimentInfo EntriesByKind(const ExperimentInfo& byField) const;
+
   bool databaseChanged() const { return databaseChanged_; }
   // Open created a new database: the run's entries name none of its choices.
   bool created() const { return created_; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/data/records/core_capacities.h"
 
@@ -90,6 +91,39 @@ std::optional<std::string> SimulationPageFixedTip(int controlId, int32_t pointsM
              "The choices are 3 (Beckman Optima) and 4 (Nanolytics v1.2/Varnholt).";
     default: return std::nullopt;
   }
+}
+
+namespace {
+
+constexpr int kPartialSpecificVolumeKind = 18;
+constexpr int kSimulationTextKind = 21;
+
+// The settings' values by standard kind, in the order the entries are made.
+std::pair<int, double SimulationSettings::*> const kSimulationNumbers[] = {
+    {14, &SimulationSettings::pH},        {15, &SimulationSettings::temperature},
+    {16, &SimulationSettings::viscRatio}, {17, &SimulationSettings::density},
+    {20, &SimulationSettings::compressibility}, {kPartialSpecificVolumeKind, &SimulationSettings::psv}};
+
+}  // namespace
+
+ExperimentInfo SimulationConditionsEntries(const SimulationSettings& sim) {
+  ExperimentInfo entries;
+  for (const auto& [kind, member] : kSimulationNumbers) {
+    const int e = entries.n++;
+    entries.field[e] = static_cast<uint8_t>(kind);
+    entries.index[e] = kExperimentEntryNumber;
+    entries.value[e] = sim.*member;
+  }
+  entries.field[entries.n++] = kSimulationTextKind;
+  return entries;
+}
+
+void SimulationConditionsTake(const ExperimentInfo& entries, SimulationSettings& sim) {
+  sim.psv = NO_VALUE;
+  const int n = std::min<int>(entries.n, ExperimentInfo::kMaxEntries);
+  for (const auto& [kind, member] : kSimulationNumbers)
+    for (int e = 0; e < n; ++e)
+      if (entries.field[e] == kind && entries.index[e] == kExperimentEntryNumber) sim.*member = entries.value[e];
 }
 
 }  // namespace brunvel

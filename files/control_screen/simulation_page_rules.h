@@ -2,7 +2,8 @@
 // into the run time, what each run type does to the scan fields, what the
 // multi-wavelength switch enables, the refusal of extinction coefficients
 // without a multi-wavelength format, the schedule offered for the selected
-// wavelengths, and the fixed tips of the page.
+// wavelengths, the solution's values as experiment entries, and the fixed
+// tips of the page.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/cell_records.h"
 #include "files/scan_range_validation.h"
 #include "util/developer/mwl_schedule_model.h"
 
@@ -58,6 +60,14 @@ std::vector<MwlScheduleEntry> ScheduleForSelection(const std::vector<uint16_t>& 
                                                    const std::vector<SimScheduleEntry>& stored);
 // The record's form of a schedule: order, wavelength, scan time, wait time.
 std::vector<SimScheduleEntry> ScheduleStored(const std::vector<MwlScheduleEntry>& schedule);
+
+// The simulated run's solution as experiment entries by standard kind: pH,
+// temperature, viscosity ratio, density, compressibility and partial specific
+// volume as numbers, then an empty text entry of kind 21.
+ExperimentInfo SimulationConditionsEntries(const SimulationSettings& sim);
+// Takes each value back by its kind; a value without an entry stays, except
+// the partial specific volume, which becomes unknown (NO_VALUE).
+void SimulationConditionsTake(const ExperimentInfo& entries, SimulationSettings& sim);
 
 // The fixed tip of a simulation-page control; none for the controls whose
 // tips are built from values.

@@ -223,9 +223,14 @@ int CExperimentConditionsDlg::exec() {
 bool CExperimentConditionsDlg::OnInitDialog() {
   if (!model_.Open()) return false;
   for (int g = 0; g < kConditionsGroups; ++g) GroupFill(g);
-  // The record is shown empty over a new database; it is replaced only on OK.
-  const bool shown = info != nullptr && !model_.created();
-  ScreenShow(shown ? model_.InfoToScreen(*info) : ConditionsScreen{});
+  // A run's record is shown empty over a new database (its entries name none
+  // of its fields); entries by kind mean the same over any database. The
+  // record is replaced only on OK.
+  if (info == nullptr || (model_.created() && !entriesByKind)) {
+    ScreenShow(ConditionsScreen{});
+  } else {
+    ScreenShow(model_.InfoToScreen(entriesByKind ? model_.EntriesByDatabaseField(*info) : *info));
+  }
   return true;
 }
 
@@ -233,8 +238,9 @@ void CExperimentConditionsDlg::accept() {
   // A text typed into the box that has the focus counts as if the focus had left it.
   for (int k = 0; k < kConditionsCombos; ++k)
     if (combos_[k]->hasFocus()) OnComboKillFocus(k);
-  ExperimentInfo scratch;
-  if (!model_.Store(ScreenRead(), info != nullptr ? *info : scratch)) return;
+  ExperimentInfo stored = info != nullptr ? *info : ExperimentInfo{};
+  if (!model_.Store(ScreenRead(), stored)) return;
+  if (info != nullptr) *info = entriesByKind ? model_.EntriesByKind(stored) : stored;
   QDialog::accept();
 }
 

@@ -28,6 +28,9 @@ class CExperimentConditionsDlg : public QDialog {
 
   // The record edited, set by the caller before the dialog runs; not owned.
   ExperimentInfo* info = nullptr;
+  // The record's entries name standard kinds (pH 14, temperature 15, ...)
+  // rather than the database's fields, as a simulated run's settings do.
+  bool entriesByKind = false;
 
   // Runs the dialog modally; ends cancelled at once when it cannot open.
   int exec() override;

@@ -246,9 +246,6 @@ void CFitParamsDlg::ChildPagesCreate() {
   } else {
     simulationPage_->hide();
   }
-  // The pages' own dialogs come with the pages' behaviour.
-  for (int id : {3099}) EnabledSet(ControlPage::kAnalysis, id, false);
-  for (int id : {3306}) EnabledSet(ControlPage::kSimulation, id, false);
   // What the simulation page asks of the screen.
   simulationPage_->Attach(model_);
   connect(simulationPage_, &CFitSimulateDialog::timeEstimateWanted, this, [this] { TimeEstimateShow(false); });

@@ -41,6 +41,7 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/my_group_box.h"
 #include "ui/developer/mwl_schedule_dlg.h"
+#include "ui/files/experiment_conditions_dialog.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limits_dlg.h"
 #include "ui/framework/prompt_service.h"
@@ -202,6 +203,7 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   connect(findChild<QPushButton*>("6682"), &QPushButton::clicked, this, &CFitSimulateDialog::OnMwlSchedule);
   connect(findChild<QPushButton*>("4415"), &QPushButton::clicked, this, &CFitSimulateDialog::OnExtCoeffs);
   connect(findChild<QPushButton*>("5567"), &QPushButton::clicked, this, &CFitSimulateDialog::OnNoiseSpectrum);
+  connect(findChild<QPushButton*>("3306"), &QPushButton::clicked, this, &CFitSimulateDialog::OnExperimentInfo);
   connect(outputBrowse, &QToolButton::clicked, this, &CFitSimulateDialog::OnOutputBrowse);
   for (QWidget* control : findChildren<QWidget*>()) {
     bool number = false;
@@ -366,6 +368,19 @@ void CFitSimulateDialog::OnNoiseSpectrum() {
     noise->setText(QString::fromStdString(savedNoiseText_));
   }
   noise->setEnabled(!fromFile);
+}
+
+void CFitSimulateDialog::OnExperimentInfo() {
+  if (model_ == nullptr) return;
+  SimSettings& sim = model_->record().simSettings;
+  ExperimentInfo entries = SimulationConditionsEntries(sim);
+  CExperimentConditionsDlg dialog(this);
+  dialog.info = &entries;
+  dialog.entriesByKind = true;
+  if (dialog.exec() != QDialog::Accepted) return;
+  SimulationConditionsTake(entries, sim);
+  // The run time to the base depends on the temperature.
+  Q_EMIT timeEstimateWanted();
 }
 
 void CFitSimulateDialog::NoiseBoxShow(const std::string& valueText) {

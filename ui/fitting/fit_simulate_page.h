@@ -75,6 +75,10 @@ class CFitSimulateDialog : public QWidget {
   // "Noise vs wavelength": with a noise-spectrum file the noise box shows
   // "FILE" and is disabled; without one it gets its typed text back.
   void OnNoiseSpectrum();
+  // "Experiment information...": the simulated solution's pH, temperature,
+  // viscosity ratio, density, compressibility and partial specific volume in
+  // the experiment conditions dialog.
+  void OnExperimentInfo();
   // The output file's browse button: a save dialog proposing the typed path.
   void OnOutputBrowse();
   // Shift + left click on a loading concentration: its limits dialog.

@@ -1,6 +1,7 @@
 // The simulation page's rules: the scan count that fits the run time, the
 // run types, the multi-wavelength switch, the refusal without a format, the
-// schedule carried over to a new selection, and the fixed tips.
+// schedule carried over to a new selection, the solution's values as
+// experiment entries, and the fixed tips.
 #include "files/control_screen/simulation_page_rules.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,54 @@ TEST(SimulationPageRulesTest, ScheduleKeepsTheTimesAndOrderOfWavelengthsStillSel
   ASSERT_EQ(fresh.size(), 2u);
   EXPECT_EQ(fresh[0].order, 0);
   EXPECT_EQ(fresh[1].order, 1) << "without a stored schedule the list order is the scanning order";
+}
+
+TEST(SimulationPageRulesTest, SolutionValuesGoOutAndComeBackByKind) {
+  SimulationSettings sim;
+  sim.pH = 7.5;
+  sim.temperature = 20.0;
+  sim.viscRatio = 1.1;
+  sim.density = 1.005;
+  sim.compressibility = 4.6e-10;
+  sim.psv = 0.73;
+  const ExperimentInfo entries = SimulationConditionsEntries(sim);
+  ASSERT_EQ(entries.n, 7);
+  const int kinds[] = {14, 15, 16, 17, 20, 18, 21};
+  const double values[] = {7.5, 20.0, 1.1, 1.005, 4.6e-10, 0.73};
+  for (int e = 0; e < 7; ++e) {
+    EXPECT_EQ(entries.field[e], kinds[e]) << e;
+    EXPECT_EQ(entries.index[e], e < 6 ? kExperimentEntryNumber : 0) << "numbers, then one text entry";
+    if (e < 6) {
+      EXPECT_EQ(entries.value[e], values[e]) << e;
+    }
+  }
+  EXPECT_EQ(entries.text[6], "");
+
+  // Back in another order, with new values, the text entry and an unknown kind among them.
+  ExperimentInfo back;
+  const struct {
+    int kind;
+    double value;
+  } given[] = {{21, 0.0}, {18, 0.74}, {15, 4.0}, {5, 99.0}, {14, 8.0}};
+  for (const auto& [kind, value] : given) {
+    const int e = back.n++;
+    back.field[e] = static_cast<uint8_t>(kind);
+    back.index[e] = kind == 21 ? 0 : kExperimentEntryNumber;
+    back.value[e] = value;
+  }
+  SimulationSettings taken = sim;
+  SimulationConditionsTake(back, taken);
+  EXPECT_EQ(taken.psv, 0.74);
+  EXPECT_EQ(taken.temperature, 4.0);
+  EXPECT_EQ(taken.pH, 8.0);
+  EXPECT_EQ(taken.viscRatio, 1.1) << "a value without its entry stays";
+  EXPECT_EQ(taken.density, 1.005);
+  EXPECT_EQ(taken.compressibility, 4.6e-10);
+
+  back.n = 1;  // only the text entry: the partial specific volume is no longer known
+  SimulationConditionsTake(back, taken);
+  EXPECT_EQ(taken.psv, NO_VALUE);
+  EXPECT_EQ(taken.temperature, 4.0);
 }
 
 TEST(SimulationPageRulesTest, FixedTips) {

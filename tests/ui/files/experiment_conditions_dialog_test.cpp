@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 #include "config/preference_set.h"
@@ -371,6 +373,43 @@ TEST_F(ExperimentConditionsTest, ShowsAnAmountOfAChoiceByItsCode) {
   EXPECT_EQ(Edit(dialog, 3299)->text(), "25");
   EXPECT_EQ(Button(dialog, 3285)->text(), "wt %");
   EXPECT_EQ(Combo(dialog, 3249)->currentIndex(), -1);
+}
+
+TEST_F(ExperimentConditionsTest, EntriesByKindMeetTheirFieldsWhereverTheDatabaseKeepsThem) {
+  // The user's database holds the standard fields in reverse order.
+  ExperimentDatabase database = OneChoiceEach();
+  std::reverse(database.experimentFields, database.experimentFields + database.nFields);
+  Load(database);
+  ExperimentInfo info;  // pH 7.5, temperature 20, partial specific volume 0.73, by kind
+  const struct {
+    int kind;
+    double value;
+  } given[] = {{14, 7.5}, {15, 20.0}, {18, 0.73}, {16, NO_VALUE}};
+  for (const auto& [kind, value] : given) {
+    const int e = info.n++;
+    info.field[e] = static_cast<uint8_t>(kind);
+    info.index[e] = kExperimentEntryNumber;
+    info.value[e] = value;
+  }
+  CExperimentConditionsDlg dialog;
+  dialog.info = &info;
+  dialog.entriesByKind = true;
+  ASSERT_TRUE(dialog.OnInitDialog());
+  EXPECT_EQ(Edit(dialog, 3239)->text(), "7.5");
+  EXPECT_EQ(Edit(dialog, 3265)->text(), "20");
+  EXPECT_EQ(Edit(dialog, 3269)->text(), "0.73");
+  EXPECT_EQ(Edit(dialog, 3266)->text(), "") << "an unknown value shows an empty box";
+
+  Edit(dialog, 3265)->setText("25");
+  Edit(dialog, 3269)->clear();
+  Edit(dialog, 3267)->setText("1.002");
+  dialog.OnOK();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  std::map<int, double> numbers;
+  for (int e = 0; e < info.n; ++e)
+    if (info.index[e] == kExperimentEntryNumber) numbers[info.field[e]] = info.value[e];
+  EXPECT_EQ(numbers, (std::map<int, double>{{14, 7.5}, {15, 25.0}, {17, 1.002}}))
+      << "numbers come back by their kind, a cleared box gives no entry";
 }
 
 TEST_F(ExperimentConditionsTest, CapacitiesAreCheckedBeforeAnythingIsWritten) {

@@ -1,7 +1,7 @@
 // The simulation page on its own, over a control screen's engine: run types,
 // the scan count from the run time, the component scroll bar, the
 // multi-wavelength switch, the schedule from extinction files the test
-// writes, colours by state and tips.
+// writes, the experiment information, colours by state and tips.
 #include "ui/fitting/fit_simulate_page.h"
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/developer/mwl_schedule_dlg.h"
+#include "ui/files/experiment_conditions_dialog.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/limits_dlg.h"
 #include "ui/framework/prompt_service.h"
@@ -191,6 +192,41 @@ TEST_F(SimulatePageTest, ScheduleOffersTheSelectedWavelengthsAndKeepsACarriedOve
   ASSERT_EQ(c.simSettings.schedule.size(), 2u) << "OK stores the dialog's list";
   EXPECT_EQ(c.simSettings.schedule[1].values[1], 2820.0);
   EXPECT_EQ(c.simSettings.schedule[1].values[2], 4.0);
+}
+
+TEST_F(SimulatePageTest, ExperimentInformationEditsTheSimulatedSolution) {
+  // A database of the standard fields, loaded as at start-up; put back afterwards.
+  testing::TempDir dir;
+  const ExperimentDatabase savedDatabase = theExperimentDatabase;
+  const bool savedLoaded = thePreferences.experimentDatabaseLoaded;
+  ExperimentDatabase database;
+  database.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(database.experimentFields));
+  database.experimentDatabasePath = (dir / "ExperimentDatabase.txt").string();
+  ASSERT_EQ(ExperimentDatabaseWrite(database, database.experimentDatabasePath), 0);
+  theExperimentDatabase = database;
+  thePreferences.experimentDatabaseLoaded = true;
+
+  SimSettings& sim = model_.record().simSettings;
+  sim.pH = 7.0;
+  sim.temperature = 20.0;
+  sim.psv = 0.73;
+  QString shownTemperature;
+  testing::WhenShown<CExperimentConditionsDlg>([&](CExperimentConditionsDlg& dialog) {
+    shownTemperature = Child<QLineEdit>(dialog, 3265)->text();
+    Child<QLineEdit>(dialog, 3265)->setText("4");
+    Child<QLineEdit>(dialog, 3269)->clear();
+    dialog.OnOK();
+  });
+  const int estimates = estimates_;
+  Child<QPushButton>(page_, 3306)->click();
+  theExperimentDatabase = savedDatabase;
+  thePreferences.experimentDatabaseLoaded = savedLoaded;
+
+  EXPECT_EQ(shownTemperature, "20");
+  EXPECT_EQ(sim.temperature, 4.0);
+  EXPECT_EQ(sim.pH, 7.0);
+  EXPECT_EQ(sim.psv, NO_VALUE) << "a cleared partial specific volume is unknown";
+  EXPECT_EQ(estimates_, estimates + 1) << "the time to the base depends on the temperature";
 }
 
 // One component of species A whose molar mass, 50000 g/mol, is the model's parameter.
