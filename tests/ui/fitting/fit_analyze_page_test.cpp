@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -243,7 +244,7 @@ TEST_F(FitAnalyzePageTest, BrowsedFileTakesTheNextDataSet) {
   std::filesystem::create_directories(other);
   ASSERT_TRUE(CellDataFileWrite(request, run, run, (other / "browsed.abr").string(), error)) << error;
   answerer_.nextFileAnswer((other / "browsed.abr").string());
-  Page().OnBrowse();
+  QTest::mouseClick(Child<QPushButton>(Page(), 3099), Qt::LeftButton);
   ControlFileRecord& c = screen_->Record();
   EXPECT_EQ(c.numDataSets, 2);
   EXPECT_EQ(c.cellFile[1].baseName, "browsed");
