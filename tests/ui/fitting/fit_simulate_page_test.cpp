@@ -215,6 +215,7 @@ TEST_F(SimulatePageTest, ExperimentInformationEditsTheSimulatedSolution) {
     shownTemperature = Child<QLineEdit>(dialog, 3265)->text();
     Child<QLineEdit>(dialog, 3265)->setText("4");
     Child<QLineEdit>(dialog, 3269)->clear();
+    testing::Screenshot(dialog, "fit_simulate_page_experiment_info");
     dialog.OnOK();
   });
   const int estimates = estimates_;
