@@ -2,6 +2,7 @@
 // folders, the statements, the model lookup and the derivations, in order.
 #include "files/control/control_file_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -55,6 +56,23 @@ int32_t ModelLookup(const ControlScreenModel& screen, const std::string& name) {
     if (ModelNameMatches(name, screen.slots()[static_cast<size_t>(slot)])) return slot;
   }
   return -1;
+}
+
+// A file whose data sets share their synthetic-boundary fractions holds them
+// once, under data set 1; every other data set whose boundary is a scan of
+// its own or a scan file uses them, as the screen shows and checks them.
+void SharedSyntheticBoundaryFractionsSpread(ControlFileRecord& c) {
+  if (c.SBPerCell) return;
+  const int32_t sets = std::clamp(c.numDataSets, 0, kControlDataSets);
+  for (int32_t d = 1; d < sets; ++d) {
+    const int32_t kind = c.syntheticBoundary[d];
+    if (kind < 0 && kind != -2) continue;
+    c.synBndyFrac[d] = c.synBndyFrac[0];
+    c.synBndyFracLo[d] = c.synBndyFracLo[0];
+    c.synBndyFracHi[d] = c.synBndyFracHi[0];
+    c.synBndyFracFStatCL[d] = c.synBndyFracFStatCL[0];
+    c.synBndyFracHeld[d] = c.synBndyFracHeld[0];
+  }
 }
 
 bool Finish(ControlScreenModel& screen) {
@@ -153,6 +171,7 @@ bool ControlFileRead(ControlScreenModel& screen, const std::string& path, bool q
     found.push_back("The model name \"" + staging->modelName + "\" was not found in the model file");
   }
   ControlReadDeriveWithModel(screen, *staging, path);
+  SharedSyntheticBoundaryFractionsSpread(c);
 
   if (warnings != nullptr) {
     warnings->insert(warnings->end(), found.begin(), found.end());

@@ -3,7 +3,10 @@
 // parameters, everything per data set and the addendum tables.
 #include <algorithm>
 #include <cfloat>
+#include <sys/stat.h>
+
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -145,6 +148,17 @@ void CellWeightSet(const WeightSpec& from, RUNINFO::CELLWEIGHTTYPE& to) {
     std::copy(from.stdDevPath.begin(), from.stdDevPath.end(), to.stdDevFile);
 }
 
+// The time stamp of the simulated run, which its generated name carries: data
+// set 1's, else (a simulation has no data file of its own) the time its
+// control file was last stored, which the prototype fitting file written
+// just after it sees too, else the present.
+int64_t SimulatedRunTime(const ControlFileRecord& c, const std::string& controlFilePath) {
+  if (c.cellFile[0].lastWriteTime != 0) return c.cellFile[0].lastWriteTime;
+  struct stat info{};
+  if (!controlFilePath.empty() && stat(controlFilePath.c_str(), &info) == 0) return static_cast<int64_t>(info.st_mtime);
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
 }  // namespace
 
 SimulatedCellFilePlace SimulatedCellFilePlaceGet(const ControlFileRecord& c, const std::string& controlFilePath) {
@@ -167,7 +181,7 @@ SimulatedCellFilePlace SimulatedCellFilePlaceGet(const ControlFileRecord& c, con
   } else {
     std::string stem = controlFilePath.substr(controlCut == std::string::npos ? 0 : controlCut + 1);
     if (EndsWithNoCase(stem, ".abc")) stem.resize(stem.size() - 4);
-    place.fileName = SimulatedFileNameMake(c.cellFile[0].lastWriteTime, stem);
+    place.fileName = SimulatedFileNameMake(SimulatedRunTime(c, controlFilePath), stem);
   }
   place.directory = directory;
   place.testedPath = path;
@@ -325,7 +339,7 @@ void DataSetsSet(const ControlScreenModel& screen, const ControlHandOverContext&
     FixedFieldSetWithEnd(XF_CELLDATAFILEPATH(L), path);
     std::vector<int16_t> candidates;
     if (c.simulation) {
-      FITINFO::SIMULATIONTIME = c.cellFile[d].lastWriteTime;
+      FITINFO::SIMULATIONTIME = SimulatedRunTime(c, context.controlFilePath);
       candidates = ExtCoeffCandidates(c, context);
     } else {
       candidates = fileWavelengths(path);

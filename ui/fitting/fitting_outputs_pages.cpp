@@ -203,10 +203,12 @@ void CFittingOutputsConcR::RadialPointsShow() {
     return;
   }
   ConcROutputPageData shown = data;
-  shown.r0 = RealValue(TextOf(start_));
-  shown.r1 = RealValue(TextOf(end_));
+  const std::optional<double> r0 = ConcRRadiusRead(TextOf(start_));
+  const std::optional<double> r1 = ConcRRadiusRead(TextOf(end_));
+  shown.r0 = r0.value_or(NO_VALUE);
+  shown.r1 = r1.value_or(NO_VALUE);
   shown.frequency = ConcRFrequencyRead(TextOf(frequency_)).value_or(0);
-  const std::optional<int32_t> count = ConcRRadialPoints(shown);
+  const std::optional<int32_t> count = r0 && r1 ? ConcRRadialPoints(shown) : std::nullopt;
   count_->setText(count ? QString::number(*count) : QString());
 }
 
@@ -217,17 +219,24 @@ bool CFittingOutputsConcR::OnKillActive() {
     frequency_->setFocus();
     return false;
   }
+  // A radius that is no number is refused, naming its box, before anything is stored.
+  const std::optional<double> start = ConcRRadiusRead(TextOf(start_));
+  const std::optional<double> end = ConcRRadiusRead(TextOf(end_));
+  if (!start || !end) {
+    Error(start ? kConcREndRefused : kConcRStartRefused);
+    (start ? end_ : start_)->setFocus();
+    return false;
+  }
   data.frequency = *frequency;
   data.produce = produce_->isChecked();
   data.units = RadioRead(units_, data.units);
-  // An empty box, or the default shown and left alone, is the default, taken
-  // afresh from the run the next time.
-  const auto radius = [](QLineEdit* box, const QString& shownDefault) {
-    const QString text = box->text().trimmed();
-    return text.isEmpty() || (!shownDefault.isEmpty() && text == shownDefault) ? NO_VALUE : RealValue(TextOf(box));
+  // The default shown and left alone is the default, taken afresh from the
+  // run the next time, as an emptied box is.
+  const auto radius = [](QLineEdit* box, const QString& shownDefault, double value) {
+    return !shownDefault.isEmpty() && box->text().trimmed() == shownDefault ? NO_VALUE : value;
   };
-  data.r0 = radius(start_, defaultStart_);
-  data.r1 = radius(end_, defaultEnd_);
+  data.r0 = radius(start_, defaultStart_, *start);
+  data.r1 = radius(end_, defaultEnd_, *end);
   return true;
 }
 

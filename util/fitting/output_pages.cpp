@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "core/data/records/core_capacities.h"
 
@@ -79,6 +81,19 @@ std::optional<int32_t> ConcRFrequencyRead(const std::string& text) {
   while (*end == ' ' || *end == '\t') ++end;
   if (*end != '\0' || value < 1 || value > 9999) return std::nullopt;
   return static_cast<int32_t>(value);
+}
+
+std::optional<double> ConcRRadiusRead(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return NO_VALUE;
+  const size_t last = text.find_last_not_of(" \t");
+  const std::string_view word(text.data() + first, last - first + 1);
+  if (word == "[none]") return NO_VALUE;
+  const std::string_view number = word.starts_with('+') ? word.substr(1) : word;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 ConcTOutputPageData ConcTOutputLoad(const OUTPUTSWITCHTYPE& record) { return {record.PRODUCE != 0, record.TYPE}; }

@@ -1,7 +1,7 @@
 // The values of the fit-output pages "Report", "conc(r)", "conc(t)" and "Log
 // files" without their widgets: loading them from the output records,
-// storing them back, the conc(r) page's defaults, radial-point count and
-// frequency check, and the log texts' file names.
+// storing them back, the conc(r) page's defaults, radial-point count,
+// frequency and radius checks, and the log texts' file names.
 #pragma once
 
 #include <array>
@@ -47,6 +47,13 @@ std::optional<int32_t> ConcRRadialPoints(const ConcROutputPageData& data);
 std::optional<int32_t> ConcRFrequencyRead(const std::string& text);
 inline constexpr const char* kConcRFrequencyRefused =
     "The box \"Frequency of radial points (default = 1)\" needs a whole number from 1 to 9999.";
+// A radius of its box's text: NO_VALUE (the default) for an empty box or
+// "[none]", the number for a text that is one finite number, else nothing.
+std::optional<double> ConcRRadiusRead(const std::string& text);
+inline constexpr const char* kConcRStartRefused =
+    "The box \"Start at radius (default = meniscus)\" needs a radius in cm, or nothing for the meniscus.";
+inline constexpr const char* kConcREndRefused =
+    "The box \"End at radius (default = base)\" needs a radius in cm, or nothing for the base.";
 
 struct ConcTOutputPageData {
   bool produce = false;

@@ -181,13 +181,16 @@ void Fill(ControlScreenModel& screen, char letter) {
   c.syntheticBoundary.fill(-1);
   c.syntheticBoundary[0] = 2, c.syntheticBoundary[2] = -2, c.syntheticBoundary[3] = -3;
   c.syntheticBoundaryInit[2] = "/data/init.scan", c.syntheticBoundaryInit[3] = "/data/conc.txt";
-  // Data sets after the first give no fractions unless each has its own: they read the defaults.
+  // Data sets without a boundary of their own write no fractions: they read the defaults.
   for (int d = 0; d < kControlDataSets; ++d) {
     c.synBndyFrac[d].fill(NO_VALUE), c.synBndyFracLo[d].fill(0.0), c.synBndyFracHi[d].fill(10000.0);
     c.synBndyFracFStatCL[d].fill(0.0), c.synBndyFracHeld[d].fill(false);
   }
-  c.synBndyFrac[0] = {0.2, 0.8}, c.synBndyFracHeld[0][1] = true;
-  c.synBndyFracLo[0] = {0.0, 0.1}, c.synBndyFracHi[0] = {1.0, 2.0}, c.synBndyFracFStatCL[0] = {0.0, 0.5};
+  // Data set 3 shares data set 1's fractions, as the screen stores them.
+  for (const int d : {0, 2}) {
+    c.synBndyFrac[d] = {0.2, 0.8}, c.synBndyFracHeld[d][1] = true;
+    c.synBndyFracLo[d] = {0.0, 0.1}, c.synBndyFracHi[d] = {1.0, 2.0}, c.synBndyFracFStatCL[d] = {0.0, 0.5};
+  }
   c.claverie.clavDtInitial = 0.02, c.claverie.nTimeStepTries = 9, c.claverie.negativeContinue = true;
   c.maxKIntSteps = 5000000000LL, c.kIntAccuracy = 2e-6, c.NRChgMin = 3e-9;
   c.initialEquilKinMeth = {3, 1}, c.runEquilKinMeth = {2, 1}, c.equilibFitEquilKinMeth = {3, 0};
@@ -306,6 +309,49 @@ TEST_F(ControlFileReaderTest, SelectionsOfALoadedRunCompareEqualAfterReadingBack
   copy->record().controlFilePath = a.controlFilePath;
   EXPECT_EQ(ControlScreenModel::CompareControlData(*original, *copy), 0);
   EXPECT_EQ(ControlScreenModel::CompareControlData(*copy, *original), 0);
+}
+
+// The synthetic-boundary fractions come back as the screen holds them, for a
+// boundary from a scan of the set and one from a scan file: each data set's
+// own (SBPerCell), or data set 1's shared by every data set with a boundary,
+// which the file holds once and data set 2 must not read back as missing.
+TEST_F(ControlFileReaderTest, SyntheticBoundaryFractionsRoundTrip) {
+  for (const bool perCell : {true, false}) {
+    SCOPED_TRACE(perCell);
+    auto original = Screen();
+    Fill(*original, 'F');
+    ControlFileRecord& a = original->record();
+    a.syntheticBoundary[0] = 3;
+    a.syntheticBoundary[1] = -2;
+    a.syntheticBoundaryInit[1] = "/data/init.scan";
+    a.SBPerCell = perCell;
+    for (int d = 0; d < 3; ++d) {  // data set 3 has a scan-file boundary too
+      a.synBndyFrac[d] = {1.0, 0.25 + d}, a.synBndyFracLo[d] = {1.0, 0.125}, a.synBndyFracHi[d] = {1.0, 4.5 + d};
+      a.synBndyFracFStatCL[d] = {0.0, 0.95}, a.synBndyFracHeld[d] = {true, false};
+    }
+    if (!perCell) {  // the screen copies the shared fractions into every data set with a boundary
+      for (const int d : {1, 2}) {
+        a.synBndyFrac[d] = a.synBndyFrac[0], a.synBndyFracLo[d] = a.synBndyFracLo[0];
+        a.synBndyFracHi[d] = a.synBndyFracHi[0], a.synBndyFracFStatCL[d] = a.synBndyFracFStatCL[0];
+        a.synBndyFracHeld[d] = a.synBndyFracHeld[0];
+      }
+    }
+    const std::string path = Path("sb.abc");
+    const std::string text = Text(*original, path);
+    EXPECT_EQ(text.find("synBndyFrac(2,2)") != std::string::npos, perCell);
+    FileSave(path, text);
+    bool result = false;
+    auto copy = Read(path, false, &result);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    const ControlFileRecord& b = copy->record();
+    EXPECT_EQ(b.synBndyFrac[1][1], perCell ? 1.25 : 0.25);
+    EXPECT_FALSE(b.synBndyFracHeld[1][1]);
+    EXPECT_EQ(b.synBndyFrac[3][1], NO_VALUE) << "a concentration-file boundary takes no fractions";
+    copy->record().controlFilePath = a.controlFilePath;
+    EXPECT_EQ(ControlScreenModel::CompareControlData(*original, *copy), 0);
+    EXPECT_EQ(Text(*copy, path), text);
+  }
 }
 
 TEST_F(ControlFileReaderTest, UnknownUnitReadsBackAsGramsPerLitre) {

@@ -4,10 +4,12 @@
 // multi-wavelength simulation and a kinetic calculation, field by field, and
 // the refusals of data beyond the core's capacity.
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <thread>
 
@@ -381,6 +383,48 @@ TEST_F(ControlHandOverTest, SimulatedFileNameAndTheExistingFileWarning) {
   prompts_.texts.clear();
   ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
   EXPECT_TRUE(prompts_.texts.empty());
+}
+
+// A simulation has no data file of its own, so its data set has no time
+// stamp: the generated name carries the time its control file was stored (or,
+// before there is one, the present), never the start of 1970.
+TEST_F(ControlHandOverTest, SimulatedRunWithoutADataFileIsNamedByItsStoreTime) {
+  testing::TempDir dir;
+  ControlFileRecord& c = screen_.record();
+  c.simulation = true;
+  c.numDataSets = 1;
+  c.simulationAbrPath.clear();
+  c.cellFile[0].PathSet((dir / "120524/101010/simulated.abr").string());
+  ASSERT_EQ(c.cellFile[0].lastWriteTime, 0);
+  const auto nameAt = [](std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%Y%m%d_Run 7_sim%H%M%S.abr", &local);
+    return std::string(text);
+  };
+  const std::string control = (dir / "Run 7.abc").string();
+  context_.controlFilePath = control;
+
+  const std::time_t before = std::time(nullptr);
+  ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  const std::time_t after = std::time(nullptr);
+  const std::string name = Text(FITINFO::SIMABRNAME.view());
+  EXPECT_TRUE(name == nameAt(before) || name == nameAt(after)) << name;
+  EXPECT_GE(FITINFO::SIMULATIONTIME, before);
+  EXPECT_LE(FITINFO::SIMULATIONTIME, after);
+
+  std::ofstream(control) << "stored";
+  const std::time_t stored = 1709647629;  // 2024-03-05 14:07:09 UTC
+  const timeval times[2] = {{stored, 0}, {stored, 0}};
+  ASSERT_EQ(utimes(control.c_str(), times), 0);
+  ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  EXPECT_EQ(Text(FITINFO::SIMABRNAME.view()), nameAt(stored));
+  EXPECT_EQ(FITINFO::SIMULATIONTIME, stored);
+  // The prototype fitting file, written after the store, names the same file.
+  const handover::SimulatedCellFilePlace place = handover::SimulatedCellFilePlaceGet(c, control);
+  EXPECT_EQ(place.fileName, nameAt(stored));
+  EXPECT_EQ(place.directory, (dir / "120524/101010/").string());
 }
 
 TEST_F(ControlHandOverTest, KineticCalculatorLeavesTheFitAndDataSetFieldsAlone) {

@@ -5,6 +5,7 @@
 #include "files/control_screen/companion_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -58,7 +59,14 @@ TEST_F(CompanionFileTest, VelocitySimulationGetsAFittingFileForItsSimulatedData)
   const handover::SimulatedCellFilePlace place =
       handover::SimulatedCellFilePlaceGet(simulation->record(), C().controlFilePath);
   EXPECT_EQ(f.cellFile[0].ScanFilePath(0), place.directory + place.fileName);
-  EXPECT_NE(place.fileName.find("_fit_sim"), std::string::npos) << place.fileName;
+  // Named by the time the simulation's control file was stored, not by its data set's unset time stamp.
+  struct stat control{};
+  ASSERT_EQ(stat(C().controlFilePath.c_str(), &control), 0);
+  std::tm storedAt{};
+  localtime_r(&control.st_mtime, &storedAt);
+  char name[64];
+  std::strftime(name, sizeof name, "%Y%m%d_fit_sim%H%M%S.abr", &storedAt);
+  EXPECT_EQ(place.fileName, name);
 
   // The stored copy keeps the simulation.
   const ControlFileRecord& stored = screen_.StoredCopy().record();

@@ -123,6 +123,35 @@ TEST_F(OutputsSheetTest, ConcRPageShowsTheRunsRangeAndCountsItsPoints) {
   EXPECT_EQ(page->data.r0, NO_VALUE);
 }
 
+// A radius typed as text that is no number keeps the page open with a message
+// naming its box, and nothing of the page is stored until it is mended.
+TEST_F(OutputsSheetTest, ConcRPageRefusesARadiusThatIsNoNumber) {
+  CFittingOutputsConcR* page = new CFittingOutputsConcR;
+  page->data = ConcROutputLoad(record_.concROutput, 5.9, 7.2, 1000);
+  auto sheet = testing::SheetShown(page);
+  const struct {
+    int box;
+    const char* named;
+  } cases[] = {{3072, "Start at radius (default = meniscus)"}, {3073, "End at radius (default = base)"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.named);
+    const ConcROutputPageData before = page->data;
+    const size_t shown = MessageTexts().size();
+    Child<QLineEdit>(*page, 3074)->setText("4");
+    Child<QLineEdit>(*page, k.box)->setText("abc");
+    EXPECT_EQ(Text(*page, 3082), "") << "no count for a radius that is no number";
+    EXPECT_FALSE(page->OnKillActive());
+    ASSERT_EQ(MessageTexts().size(), shown + 1);
+    EXPECT_NE(MessageTexts().back().find(k.named), std::string::npos) << MessageTexts().back();
+    EXPECT_EQ(page->data.r0, before.r0);
+    EXPECT_EQ(page->data.r1, before.r1);
+    EXPECT_EQ(page->data.frequency, before.frequency);
+    Child<QLineEdit>(*page, k.box)->setText("6.5");
+    ASSERT_TRUE(page->OnKillActive());
+    EXPECT_EQ(k.box == 3072 ? page->data.r0 : page->data.r1, 6.5);
+  }
+}
+
 TEST_F(OutputsSheetTest, LogPageNamesTheFilesAndTiesSymbolValuesToTheGeneralLog) {
   CFittingOutputsLogs* page = new CFittingOutputsLogs;
   page->data = LogOutputLoad(record_.logsOutput, "run7");

@@ -115,6 +115,19 @@ TEST(OutputPages, FrequencyTextsOutsideOneTo9999AreRefused) {
     EXPECT_EQ(ConcRFrequencyRead(text), std::nullopt) << text;
 }
 
+// A radius is a number or the default; text that is no number is refused
+// rather than read as 0 cm, which would leave no point to write.
+TEST(OutputPages, RadiusTextsAreANumberOrTheDefault) {
+  const struct {
+    const char* text;
+    double value;
+  } read[] = {{"", NO_VALUE}, {"  ", NO_VALUE}, {"[none]", NO_VALUE}, {"6.5", 6.5},
+              {" 7 ", 7.0},   {"+5.9", 5.9},    {"-1", -1.0},         {"7.2e0", 7.2}};
+  for (const auto& k : read) EXPECT_EQ(ConcRRadiusRead(k.text), k.value) << k.text;
+  for (const char* text : {"abc", "6.5cm", "6,5", "1e999", "nan", "inf", "6 7", "+"})
+    EXPECT_EQ(ConcRRadiusRead(text), std::nullopt) << text;
+}
+
 TEST(OutputPages, BaseNameFromThePathAndInsertedForEveryMark) {
   EXPECT_EQ(ControlFileBaseName("/runs/a.b/run7.abc"), "run7");
   EXPECT_EQ(ControlFileBaseName("run7"), "run7");
