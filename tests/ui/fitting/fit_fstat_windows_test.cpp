@@ -77,11 +77,23 @@ TEST_F(FStatWindows, ShowPlotTogglesAndTheCloseBoxResetsTheButton) {
   EXPECT_EQ(ShowPlot().text(), "Show plot");
   ShowPlot().click();  // shown again, not hidden a second time
   EXPECT_TRUE(plot_.isVisible());
-
-  // The core's own show leaves the caption alone.
+  EXPECT_EQ(ShowPlot().text(), "Hide plot");
+  // The close box proper, through the window's close event.
+  plot_.close();
+  EXPECT_FALSE(plot_.isVisible());
+  EXPECT_EQ(ShowPlot().text(), "Show plot");
   ShowPlot().click();
+  EXPECT_TRUE(plot_.isVisible());
+  EXPECT_EQ(ShowPlot().text(), "Hide plot");
+  ShowPlot().click();
+  EXPECT_FALSE(plot_.isVisible());
+
+  // The core's own show leaves the caption alone, and the button still shows.
   plot_.show();
   EXPECT_EQ(ShowPlot().text(), "Show plot");
+  ShowPlot().click();
+  EXPECT_TRUE(plot_.isVisible());
+  EXPECT_EQ(ShowPlot().text(), "Hide plot");
 }
 
 TEST_F(FStatWindows, TheCalculatorButtonRunsTheCalculator) {
