@@ -62,6 +62,10 @@ CFitFStatPlotWindow::CFitFStatPlotWindow(QWidget* owner) : QDialog(owner, Qt::To
   yCaptionRect_ = kYCaption;
   initialWidth_ = kClient.width();
   PlotAttach();
+  // The offsets are read off the bottom edge, beside the x-axis caption below
+  // the plot; on the top edge they ran into the top F label and the points.
+  plot_->upperLabels = false;
+  plot_->lowerLabels = true;
   const double scale = thePreferences.displayScale > 0.0f ? thePreferences.displayScale : 1.0;
   plot_->tickLength = static_cast<int>(std::lround(plot_->tickLength * scale));
   plot_->labelTickLength = static_cast<int>(std::lround(plot_->labelTickLength * scale));

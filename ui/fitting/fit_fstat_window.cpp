@@ -72,8 +72,13 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
 void CFitFStatWindow::PlotWindowSet(CFitFStatPlotWindow* plot) {
   plot_ = plot;
   if (plot != nullptr)
-    connect(plot, &CFitFStatPlotWindow::closedByUser, this, [this] { showPlot_->setText(kShowPlot); });
+    connect(plot, &CFitFStatPlotWindow::closedByUser, this, [this] {
+      plotShownByButton_ = false;
+      ShowPlotCaptionSet();
+    });
 }
+
+void CFitFStatWindow::ShowPlotCaptionSet() { showPlot_->setText(plotShownByButton_ ? kHidePlot : kShowPlot); }
 
 void CFitFStatWindow::RowsSet(const std::vector<std::vector<std::string>>& rows) {
   list_->clear();
@@ -84,13 +89,9 @@ void CFitFStatWindow::RowsSet(const std::vector<std::vector<std::string>>& rows)
 }
 
 void CFitFStatWindow::OnShowPlot() {
-  if (showPlot_->text().startsWith('S')) {
-    showPlot_->setText(kHidePlot);
-    if (plot_) plot_->show();
-  } else {
-    showPlot_->setText(kShowPlot);
-    if (plot_) plot_->hide();
-  }
+  plotShownByButton_ = !plotShownByButton_;
+  ShowPlotCaptionSet();
+  if (plot_) plot_->setVisible(plotShownByButton_);
 }
 
 void CFitFStatWindow::OnFCalculator() { FCalculatorRun(this); }

@@ -31,7 +31,8 @@ class CFitFStatWindow final : public QDialog {
   // The list rebuilt from the status table's rows, first cell the item.
   void RowsSet(const std::vector<std::vector<std::string>>& rows);
 
-  // Button 4415: "Show plot" shows the plot window, "Hide plot" hides it.
+  // Button 4415: shows the plot window when the button last hid it (or the
+  // plot's close box did), hides it when the button last showed it.
   void OnShowPlot();
   // Button 4420: the F calculator, modally; its own OK stores its choice.
   void OnFCalculator();
@@ -40,9 +41,15 @@ class CFitFStatWindow final : public QDialog {
   QPushButton* showPlotButton() const { return showPlot_; }
 
  private:
+  // "Hide plot" while the button's own show holds, "Show plot" otherwise.
+  void ShowPlotCaptionSet();
+
   QTreeWidget* list_ = nullptr;
   QPushButton* showPlot_ = nullptr;
   QPointer<CFitFStatPlotWindow> plot_;
+  // Shown through the button and not hidden since; the fit's own showing of
+  // the plot leaves it alone, so the button then still offers "Show plot".
+  bool plotShownByButton_ = false;
 };
 
 }  // namespace brunvel

@@ -22,8 +22,10 @@ void FStatPlotRedraw(const FStatPlotTarget& target, const FStatPlotState& state)
   for (const FStatLineRecord& line : state.lines()) {
     const QString label = QString::fromStdString(line.label);
     const COLORREF colour = static_cast<COLORREF>(line.colour);
+    // A full-height line's label sits at the foot of the line on either side
+    // the plot labels.
     if (line.kind == 0)
-      plot->VerticalLineDraw(plot->DataToScreenX(line.value), colour, 1, line.style, 0, label, {}, lastLabel);
+      plot->VerticalLineDraw(plot->DataToScreenX(line.value), colour, 1, line.style, 0, label, label, lastLabel);
     else
       plot->HorizontalLineDraw(plot->DataToScreenY(line.value), colour, 1, line.style, 0, label, {});
   }

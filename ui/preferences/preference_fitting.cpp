@@ -1,7 +1,6 @@
 // The Fitting page.
 #include "ui/preferences/preference_fitting.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QGridLayout>
@@ -14,6 +13,7 @@
 
 #include "ui/preferences/page_controls.h"
 #include "ui/controls/colour_swatch.h"
+#include "ui/framework/system_sound.h"
 #include "util/value_text_formats.h"
 
 using namespace brunvel;
@@ -413,7 +413,7 @@ bool CPreferenceFitting::LineWidthStep(int curve, int step) {
   int32_t& width = curve == 0 ? calc0Width : calc1Width;
   const int32_t next = width + step;
   if (next < 1 || next > 20) {
-    QApplication::beep();
+    SystemSoundPlay(SystemSound::Question);
     return false;
   }
   width = next;
@@ -424,10 +424,12 @@ bool CPreferenceFitting::LineWidthStep(int curve, int step) {
 bool CPreferenceFitting::PointSizeStep(int which, int step) {
   int32_t& size = which == 0 ? fitExpScreenPointSize : fitResidScreenPointSize;
   int32_t next = size + step;
-  // Sizes 0 and -1 draw nothing distinct and are passed over.
+  // This page shows a size only as a swatch, where 0 and -1 look the same as
+  // 1 (one pixel), so both are passed over; the plot-appearance window, whose
+  // spin shows the number, steps through them (PointSizeStep there).
   while (next == 0 || next == -1) next += step;
   if (next < -16 || next > 16) {
-    QApplication::beep();
+    SystemSoundPlay(SystemSound::Question);
     return false;
   }
   size = next;

@@ -77,11 +77,23 @@ TEST_F(FStatWindows, ShowPlotTogglesAndTheCloseBoxResetsTheButton) {
   EXPECT_EQ(ShowPlot().text(), "Show plot");
   ShowPlot().click();  // shown again, not hidden a second time
   EXPECT_TRUE(plot_.isVisible());
-
-  // The core's own show leaves the caption alone.
+  EXPECT_EQ(ShowPlot().text(), "Hide plot");
+  // The close box proper, through the window's close event.
+  plot_.close();
+  EXPECT_FALSE(plot_.isVisible());
+  EXPECT_EQ(ShowPlot().text(), "Show plot");
   ShowPlot().click();
+  EXPECT_TRUE(plot_.isVisible());
+  EXPECT_EQ(ShowPlot().text(), "Hide plot");
+  ShowPlot().click();
+  EXPECT_FALSE(plot_.isVisible());
+
+  // The core's own show leaves the caption alone, and the button still shows.
   plot_.show();
   EXPECT_EQ(ShowPlot().text(), "Show plot");
+  ShowPlot().click();
+  EXPECT_TRUE(plot_.isVisible());
+  EXPECT_EQ(ShowPlot().text(), "Hide plot");
 }
 
 TEST_F(FStatWindows, TheCalculatorButtonRunsTheCalculator) {
@@ -136,6 +148,19 @@ TEST_F(FStatWindows, CaptionFontGrowsWithThePlot) {
   EXPECT_EQ(plot_.xCaption()->font().pointSize(), 10);
   EXPECT_TRUE(plot_.xCaption()->font().bold());
   testing::Screenshot(plot_, "fit_fstat_plot_window");
+  // The offsets are labelled along the bottom edge, above the x-axis caption;
+  // the top edge, away from the F labels, carries only its ticks. Both edges
+  // have the same ticks, so the labels are the difference in dark pixels.
+  const QImage image = plot_.plot()->grab().toImage();
+  const int band = plot_.plot()->labelTickLength;
+  const auto dark = [&image](int top, int rows) {
+    int count = 0;
+    for (int y = top; y < top + rows; ++y)
+      for (int x = image.width() / 4; x < 3 * image.width() / 4; ++x) count += qGray(image.pixel(x, y)) < 128;
+    return count;
+  };
+  const int top = dark(0, band), bottom = dark(image.height() - band, band);
+  EXPECT_GT(bottom, top + 100) << "top " << top << ", bottom " << bottom;
 
   plot_.resize(2 * plot_.initialWidth(), plot_.height());
   testing::Settle();

@@ -225,6 +225,20 @@ TEST_F(FittingPageTest, WidthsAndPointSizesStepWithinTheirLimits) {
   EXPECT_EQ(page->fitExpScreenPointSize, 1);
   EXPECT_FALSE(page->PointSizeStep(1, -1));
   EXPECT_EQ(page->fitResidScreenPointSize, -16);
+  // The page passes over 0 and -1, also from a stored 0 or -1, and keeps a
+  // size that would leave -16..16.
+  const struct {
+    int size, step, next;
+    bool taken;
+  } cases[] = {{2, -1, 1, true},  {1, -1, -2, true},  {0, -1, -2, true},  {-1, -1, -2, true},
+               {-2, -1, -3, true}, {-2, 1, 1, true},  {-1, 1, 1, true},   {0, 1, 1, true},
+               {1, 1, 2, true},    {15, 1, 16, true}, {16, 1, 16, false}, {-15, -1, -16, true},
+               {-16, -1, -16, false}};
+  for (const auto& c : cases) {
+    page->fitResidScreenPointSize = c.size;
+    EXPECT_EQ(page->PointSizeStep(1, c.step), c.taken) << c.size << " + " << c.step;
+    EXPECT_EQ(page->fitResidScreenPointSize, c.next) << c.size << " + " << c.step;
+  }
   EXPECT_EQ(CPreferenceFitting::PositionCodeSet(123, 2), 23);
   EXPECT_EQ(CPreferenceFitting::PositionCodeSet(7, -1), 0);
 }

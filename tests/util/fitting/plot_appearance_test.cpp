@@ -30,13 +30,16 @@ TEST(PlotAppearance, CornerCodesAreReadModuloTenAndStoredPerLabel) {
   EXPECT_EQ(CornerCode(3, true), 15);
 }
 
-TEST(PlotAppearance, PointSizesStayWithinSixteenEitherWay) {
-  EXPECT_EQ(PointSizeStep(15, 1), 16);
-  EXPECT_EQ(PointSizeStep(16, 1), std::nullopt);
-  EXPECT_EQ(PointSizeStep(-16, -1), std::nullopt);
-  EXPECT_EQ(PointSizeStep(-16, 1), -15);
-  EXPECT_EQ(PointSizeStep(0, -16), -16);
-  EXPECT_EQ(PointSizeStep(3, 2147483647), std::nullopt);  // no overflow on a wild delta
+// The window steps through every size, the one-pixel sizes 1, 0 and -1 included.
+TEST(PlotAppearance, PointSizesStepThroughEverySizeWithinSixteenEitherWay) {
+  const struct {
+    int size, delta;
+    std::optional<int> next;
+  } cases[] = {{2, -1, 1},  {1, -1, 0},   {0, -1, -1},  {-1, -1, -2}, {-2, -1, -3},
+               {-2, 1, -1}, {-1, 1, 0},   {0, 1, 1},    {1, 1, 2},    {15, 1, 16},
+               {16, 1, std::nullopt},     {-15, -1, -16},             {-16, -1, std::nullopt},
+               {-16, 1, -15},             {0, -16, -16},              {3, 2147483647, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(PointSizeStep(c.size, c.delta), c.next) << c.size << " + " << c.delta;
 }
 
 TEST(PlotAppearance, PlotRowsNameTheCurveAndShowScansFromOne) {
