@@ -77,7 +77,6 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
 
   // Read by tests and the plots.
   bool DataLoaded() const { return dataLoaded_; }
-  bool ResultsChanged() const { return resultsChanged_; }
   bool Busy() const;
   int DoWide() const { return doWide_; }
   const CellScanData2* Run() const { return cellData_.get(); }

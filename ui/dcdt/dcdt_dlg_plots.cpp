@@ -345,6 +345,7 @@ void CdcdtDlg::OnAvgRangeChoose() {
   plot->vCursorScale = 1.0 / plot->xScale;
   plot->vCursorOffset = -plot->xOffset / plot->xScale;
   drag_ = Drag::Average;
+  resultsChanged_ = true;
 }
 
 void CdcdtDlg::OnPeakRangeChoose() {
@@ -363,6 +364,7 @@ void CdcdtDlg::OnPeakRangeChoose() {
   plot->vCursorWindow = nullptr;
   plot->vPressWindow = nullptr;
   drag_ = Drag::Peak;
+  resultsChanged_ = true;
 }
 
 void CdcdtDlg::OnZeroAdjust() {
@@ -379,6 +381,7 @@ void CdcdtDlg::OnZeroAdjust() {
   leftPlot_->hCursorScale = 1.0 / leftPlot_->yScale;
   leftPlot_->hCursorOffset = -leftPlot_->yOffset / leftPlot_->yScale;
   drag_ = Drag::Zero;
+  resultsChanged_ = true;
 }
 
 void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
@@ -387,9 +390,6 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
   plot->vCursorMode = plot->hCursorMode = 0;
   plot->rubberBand = false;
   if (!dataLoaded_) return;
-  // Only a finished drag of a range or zero tool changes the results; arming
-  // one and leaving it unused does not call for a new report.
-  if (drag == Drag::Peak || drag == Drag::Zero || drag == Drag::Average) resultsChanged_ = true;
   const QPoint a = plot->pressPoint, b = plot->releasePoint;
   if (drag == Drag::Zoom) {
     const double x0 = plot->ScreenToDataX(std::min(a.x(), b.x())), x1 = plot->ScreenToDataX(std::max(a.x(), b.x()));

@@ -875,45 +875,6 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   thePreferences.plotOptions.dcdtReportDir = keptLibrary;
 }
 
-// The results count as changed only once a range or zero tool has been
-// dragged: arming one and leaving it unused lets OK close without a report.
-TEST_F(DcdtDlgTest, OnlyAFinishedToolDragAsksForANewReport) {
-  VelocityRunSpec spec;
-  spec.amplitudes = {1.0, 0.5};  // two wavelengths, for the peak tool
-  const std::string path = Write("two.abr", spec);
-  CdcdtDlg dialog(&profile_);
-  dialog.resize(1000, 700);
-  dialog.show();
-  ModeChoose(dialog, false);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
-  ASSERT_TRUE(dialog.DataLoaded());
-  ASSERT_TRUE(Child<QPushButton>(dialog, 2964)->isEnabled());
-  EXPECT_TRUE(dialog.ResultsChanged());
-  const auto report = [&dialog] {
-    WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) { ClickOk(names); });
-    Child<QPushButton>(dialog, 2966)->click();
-    Settle(50);
-  };
-  CPlotWindow* plot = dialog.LeftPlot();
-  const int y = plot->height / 2;
-  const QPoint from{plot->DataToScreenX(0.5 * kS * 1e13), y}, to{plot->DataToScreenX(1.5 * kS * 1e13), y};
-  for (const int tool : {2963 /* Averages */, 2964 /* Peaks */, 2957 /* dc/dt zero adjust */}) {
-    report();
-    ASSERT_FALSE(dialog.ResultsChanged()) << "tool " << tool;
-    Child<QPushButton>(dialog, tool)->click();
-    EXPECT_FALSE(dialog.ResultsChanged()) << "tool " << tool;
-    MouseDrag(plot, from, to);
-    Settle(50);
-    EXPECT_TRUE(dialog.ResultsChanged()) << "tool " << tool;
-  }
-  report();
-  Child<QPushButton>(dialog, 2964)->click();
-  ASSERT_FALSE(dialog.ResultsChanged());
-  Child<QPushButton>(dialog, 1)->click();
-  EXPECT_FALSE(dialog.isVisible());
-}
-
 TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
   const std::string path = Write("abc_def.abr", {});
   const std::string dbc = (dir_ / "exp1" / "def.dbc").string();
