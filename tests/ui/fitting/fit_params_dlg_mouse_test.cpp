@@ -20,12 +20,11 @@
 #include <memory>
 
 #include "config/preference_set.h"
-#include "config/preference_table.h"
-#include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
 #include "ui/developer/mfc_grid_ctrl.h"
 #include "ui/fitting/limits_dlg.h"
 #include "ui/framework/prompt_service.h"
@@ -85,32 +84,16 @@ QString CheckedItem(const QMenu& menu) {
   return {};
 }
 
-class FitParamsDlgMouseTest : public ::testing::Test {
+class FitParamsDlgMouseTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actPathModel = dir_.path().string();
-    thePreferences.modelFileName = kModelFileName;
+    ControlScreenFixture::SetUp();
     thePreferences.developerMode = true;
-    PromptService::SetAnswerer(&answerer_);
-    ModelRecord model = KineticPairModel();
-    ModelFileWriteFlags flags;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
-              kModelFileWriteDone)
-        << error;
-    screen_ = std::make_unique<CFitParamsDlg>(ControlScreenRequest{}, QPoint(20, 30));
-    screen_->show();
-    Settle();
-    auto* combo = Child<QComboBox>(*screen_, 1233);
-    combo->setCurrentIndex(combo->findText("Pair"));
-    Settle();
+    ModelsWrite({KineticPairModel()});
+    screen_ = ScreenOpen("Pair");
   }
   void TearDown() override {
-    screen_.reset();
-    PromptService::SetAnswerer(nullptr);
+    ControlScreenFixture::TearDown();
     thePreferences.developerMode = false;
   }
 
@@ -122,11 +105,6 @@ class FitParamsDlgMouseTest : public ::testing::Test {
     QTest::mouseRelease(Box(id), button, modifiers, QPoint(5, 5));
     Settle();
   }
-
-  TempDir dir_;
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
-  std::unique_ptr<CFitParamsDlg> screen_;
 };
 
 TEST_F(FitParamsDlgMouseTest, RightClicksToggleFitHoldAndLinLog) {
