@@ -38,23 +38,13 @@ using namespace testing;
 constexpr int kKeq = 1271, kKf = 1277, kKr = 1283, kMolPar = 1312;
 constexpr int kRowS = 1, kRowExt = 2, kRowKs = 3;
 
-// A + B = AB, kinetic; velocity rows M, s, extinction, Ks and BM1.
+// A + B = AB, kinetic, A the one component; velocity rows M, s, extinction, Ks and BM1.
 ModelRecord KineticPairModel() {
-  ModelRecord model = DimerModelRecord("Pair");
-  model.speciesCount = 3;
-  model.speciesNames[0] = "A", model.speciesNames[1] = "B", model.speciesNames[2] = "AB";
-  model.stoichiometry[0][0] = -1, model.stoichiometry[0][1] = -1, model.stoichiometry[0][2] = 1;
+  ModelRecord model = AssociationModelRecord("Pair");
+  model.componentCount = 1;
   model.reactionNames[0] = "#A + #B = #C";
   model.isKinetic = 1;
-  ModelParamTable& table = model.velocityParams;
-  table.paramCount = 5;
-  const std::array<std::pair<int, const char*>, 5> rows = {
-      {{4, "Molar mass"}, {30, "s"}, {6, "Ext coeff"}, {80, "Ks"}, {81, "BM1"}}};
-  for (size_t p = 0; p < rows.size(); ++p) {
-    table.types[p] = rows[p].first;
-    table.names[p] = table.symbols[p] = table.briefNames[p] = rows[p].second;
-    table.scales[p] = 1.0;
-  }
+  VelocityRowsSet(model, {{4, "Molar mass"}, {30, "s"}, {6, "Ext coeff"}, {80, "Ks"}, {81, "BM1"}});
   return model;
 }
 

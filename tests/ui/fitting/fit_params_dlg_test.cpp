@@ -68,14 +68,7 @@ ModelRecord TrimerModel() {
   model.stoichiometry[1][0] = -1, model.stoichiometry[1][1] = -1, model.stoichiometry[1][2] = 1;
   model.reactionNames[0] = "#A + #A = #B";
   model.reactionNames[1] = "#A + #B = #C";
-  ModelParamTable& table = model.velocityParams;
-  table.paramCount = 4;
-  const std::array<std::pair<int, const char*>, 4> rows = {{{4, "Molar mass"}, {30, "s"}, {20, "D"}, {6, "Ext coeff"}}};
-  for (size_t p = 0; p < rows.size(); ++p) {
-    table.types[p] = rows[p].first;
-    table.names[p] = table.symbols[p] = table.briefNames[p] = rows[p].second;
-    table.scales[p] = 1.0;
-  }
+  VelocityRowsSet(model, {{4, "Molar mass"}, {30, "s"}, {20, "D"}, {6, "Ext coeff"}});
   model.constraintCount = 1;
   model.constraintTexts[0] = "(kf(0)*kf(1))/(kr(0)*kr(1))";
   model.loadConcentrations[0].units = 0;
