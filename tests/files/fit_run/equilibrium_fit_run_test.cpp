@@ -24,8 +24,9 @@ class EquilibriumFitRun : public FitRunTest {
  protected:
   // An ideal species' equilibrium run at rpm loaded at c0 g/L.
   std::string EquilibriumRunStore(const std::string& name, int32_t rpm, double c0, uint32_t seed) {
-    return FitRunTest::EquilibriumRunStore(
-        name, rpm, seed, [&](const testruns::StoredRun& run) { return testruns::IdealEquilibriumSignal(species_, c0, run); });
+    return FitRunTest::EquilibriumRunStore(name, rpm, seed, [&](const testruns::StoredRun& run) {
+      return testruns::IdealEquilibriumSignal(species_, c0, run);
+    });
   }
 };
 
