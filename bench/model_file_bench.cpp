@@ -3,16 +3,14 @@
 // 500 model records whose equilibrium information is filled, as the fitting
 // control screen keeps them.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "config/file_header.h"
+#include "bench/binding_models.h"
 #include "models/model_file.h"
-#include "models/model_record_io.h"
 
 namespace {
 
@@ -20,42 +18,7 @@ using namespace brunvel;
 
 constexpr int kInstances = 5000;
 
-ModelRecord Binding(int number) {
-  ModelRecord record;
-  record.SetDefaults();
-  record.name = "model " + std::to_string(number);
-  record.status = kModelNew;
-  record.modelNumber = number;
-  record.linkValues = {-1, -1, -1};
-  record.storedDate = {1, 2, 2024, 3, 4, 5};
-  record.speciesCount = 3;
-  record.reactionCount = 1;
-  record.componentCount = 2;
-  record.componentSpecies[0] = 0;
-  record.componentSpecies[1] = 1;
-  record.stoichiometry[0][0] = -1;
-  record.stoichiometry[0][1] = -1;
-  record.stoichiometry[0][2] = 1;
-  ModelParamTable::SetStandard(record, 0);
-  record.equilibriumParams.paramCount = 0;
-  return record;
-}
-
-std::string ModelFileMake() {
-  const std::filesystem::path directory =
-      std::filesystem::temp_directory_path() / ("brunvel-model-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory);
-  const std::string path = (directory / kModelFileName).string();
-  FILE* out = std::fopen(path.c_str(), "w");
-  FileHeaderWrite(path, "model information", kModelFileVersion, out, nullptr);
-  for (int i = 1; i <= kInstances; ++i) {
-    ModelRecord record = Binding(i);
-    std::fprintf(out, "\n");
-    ModelRecordWrite(false, 0, false, record, out);
-  }
-  std::fclose(out);
-  return path;
-}
+std::string ModelFileMake() { return bench::BindingModelFileMake("brunvel-model-bench", kInstances, false).string(); }
 
 void ModelFileScan5000(benchmark::State& state) {
   const std::string path = ModelFileMake();
@@ -85,7 +48,7 @@ void ModelFileRewrite5000(benchmark::State& state) {
 BENCHMARK(ModelFileRewrite5000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void ModelRecordCopy500(benchmark::State& state) {
-  std::vector<ModelRecord> source(500, Binding(1));
+  std::vector<ModelRecord> source(500, bench::BindingModel(1, false));
   for (ModelRecord& record : source) record.equilibriumInfo.edit().CON(1, 1) = FRACTION{1, 1};
   for (auto _ : state) {
     std::vector<ModelRecord> copies(500);

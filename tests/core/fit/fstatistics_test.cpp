@@ -199,6 +199,25 @@ class StraightLine : public FStatSearchTest {
     for (size_t k = 0; k < xs.size(); ++k) s += std::pow(ys[k] - a - b * xs[k], 2);
     return s;
   }
+  // Residual k of the line with the held coefficient at its value and the other one at free.
+  double Residual(const PARAMETERDATATYPE& held, double free, size_t k) const {
+    const double intercept = held.ID == 1 ? held.VALUE : free;
+    const double slope = held.ID == 1 ? free : held.VALUE;
+    return ys[k] - intercept - slope * xs[k];
+  }
+  // Both coefficients' limits found, at the textbook interval best +- t s sqrt(c)
+  // with s^2 = S_min / 18.
+  void ExpectTextbookLimits(double t) const {
+    const double s = std::sqrt(Smin() / 18.0);
+    for (auto [i, best, c] : {std::tuple{size_t{0}, a, cA}, std::tuple{size_t{1}, b, cB}}) {
+      SCOPED_TRACE(i);
+      const double half = t * s * std::sqrt(c);
+      EXPECT_EQ(lowerFailed[i], 0);
+      EXPECT_EQ(upperFailed[i], 0);
+      EXPECT_NEAR(lower[i], best - half, 2e-4 * half);
+      EXPECT_NEAR(upper[i], best + half, 2e-4 * half);
+    }
+  }
   std::vector<double> xs, ys;
   double a = 0, b = 0, cA = 0, cB = 0;
 };
@@ -207,22 +226,17 @@ TEST_F(StraightLine, LimitsAreTheTextbookConfidenceInterval) {
   const double t = 2.10092204024096;  // Student t, 0.975 quantile, 18 degrees of freedom
   const double target = (18.0 + t * t) / 19.0;
   M::fUserValue = target;
-  const double s = std::sqrt(Smin() / 18.0);
   Run(std::sqrt(Smin() / 20.0));
   const double fTolOf = 1e-4 * (target - 1.0);
   for (auto [i, best, c] : {std::tuple{size_t{0}, a, cA}, std::tuple{size_t{1}, b, cB}}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(lowerFailed[i], 0);
-    EXPECT_EQ(upperFailed[i], 0);
     // F from the profile: (S(v) / 19) / (S_min / 18).
     for (double v : {lower[i], upper[i]}) {
       const double f = ((Smin() + (v - best) * (v - best) / c) / 19.0) / (Smin() / 18.0);
       EXPECT_LE(std::fabs(f - target), fTolOf * 1.0000001);
     }
-    const double half = t * s * std::sqrt(c);
-    EXPECT_NEAR(lower[i], best - half, 2e-4 * half);
-    EXPECT_NEAR(upper[i], best + half, 2e-4 * half);
   }
+  ExpectTextbookLimits(t);
 }
 
 TEST_F(StraightLine, RealLevenbergMarquardtRefitsGiveTheSameLimits) {
@@ -240,11 +254,9 @@ TEST_F(StraightLine, RealLevenbergMarquardtRefitsGiveTheSameLimits) {
   table.levenbergMarquardt = [this](double& criterion, int32_t& evaluations, int32_t& iterations) {
     const PARAMETERDATATYPE& held = COMMON_PARAMETERS::PARAMTABLE(M::nParamsActual);
     auto residuals = [&](int32_t, int32_t, std::span<const double> free, std::span<double> r, int32_t&) {
-      const double intercept = held.ID == 1 ? held.VALUE : free[0];
-      const double slope = held.ID == 1 ? free[0] : held.VALUE;
       double sum = 0.0;
       for (size_t k = 0; k < xs.size(); ++k) {
-        r[k] = ys[k] - intercept - slope * xs[k];
+        r[k] = Residual(held, free[0], k);
         sum += r[k] * r[k];
       }
       return std::sqrt(sum / N);
@@ -256,17 +268,9 @@ TEST_F(StraightLine, RealLevenbergMarquardtRefitsGiveTheSameLimits) {
     iterations = 1;
     ++refits;
   };
-  const double s = std::sqrt(Smin() / 18.0);
   Run(std::sqrt(Smin() / 20.0));
   EXPECT_GT(refits, 0);
-  for (auto [i, best, c] : {std::tuple{size_t{0}, a, cA}, std::tuple{size_t{1}, b, cB}}) {
-    SCOPED_TRACE(i);
-    const double half = t * s * std::sqrt(c);
-    EXPECT_EQ(lowerFailed[i], 0);
-    EXPECT_EQ(upperFailed[i], 0);
-    EXPECT_NEAR(lower[i], best - half, 2e-4 * half);
-    EXPECT_NEAR(upper[i], best + half, 2e-4 * half);
-  }
+  ExpectTextbookLimits(t);
 }
 
 TEST_F(StraightLine, RealSimplexRefitsGiveTheSameLimits) {
@@ -284,10 +288,8 @@ TEST_F(StraightLine, RealSimplexRefitsGiveTheSameLimits) {
                          int32_t& iterations, int32_t& status) {
     const PARAMETERDATATYPE& held = COMMON_PARAMETERS::PARAMTABLE(M::nParamsActual);
     auto rmsd = [&](int32_t, std::span<const double> free) {
-      const double intercept = held.ID == 1 ? held.VALUE : free[0];
-      const double slope = held.ID == 1 ? free[0] : held.VALUE;
       double sum = 0.0;
-      for (size_t k = 0; k < xs.size(); ++k) sum += std::pow(ys[k] - intercept - slope * xs[k], 2);
+      for (size_t k = 0; k < xs.size(); ++k) sum += std::pow(Residual(held, free[0], k), 2);
       return std::sqrt(sum / N);
     };
     int32_t bestIteration = 0;
@@ -295,17 +297,9 @@ TEST_F(StraightLine, RealSimplexRefitsGiveTheSameLimits) {
     iterations = bestIteration;
     ++refits;
   };
-  const double s = std::sqrt(Smin() / 18.0);
   Run(std::sqrt(Smin() / 20.0));
   EXPECT_GT(refits, 0);
-  for (auto [i, best, c] : {std::tuple{size_t{0}, a, cA}, std::tuple{size_t{1}, b, cB}}) {
-    SCOPED_TRACE(i);
-    const double half = t * s * std::sqrt(c);
-    EXPECT_EQ(lowerFailed[i], 0);
-    EXPECT_EQ(upperFailed[i], 0);
-    EXPECT_NEAR(lower[i], best - half, 2e-4 * half);
-    EXPECT_NEAR(upper[i], best + half, 2e-4 * half);
-  }
+  ExpectTextbookLimits(t);
   COMMON_PARAMETERS::SIMPLEXINITMETHOD = 0;
   COMMON_PARAMETERS::RELSTDDEVTOEXIT = 0.0;
 }

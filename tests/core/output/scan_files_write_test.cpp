@@ -26,47 +26,27 @@
 #include "core/data/text/fortran_format.h"
 #include "core/output/sim_test_data.h"
 #include "core/output/simulated_output_files.h"
+#include "tests/core/output/sim_output_fixture.h"
 
 namespace brunvel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // A run of nRadii points from 6.0 cm in steps of dr with signal f(r).
-class ScanFilesWrite : public ::testing::Test {
+class ScanFilesWrite : public SimOutputTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("brunvel_simscan_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    SIMULATEDOUTPUT::SIMOUTPUTPREFIX = dir_.string();
+    SimOutputTest::SetUp();
     SIMULATEDOUTPUT::SIMFILEEXT = "RAS";
-    SIMULATEDOUTPUT::SIMDESCRIPTION = "";
     SIMULATEDOUTPUT::MWLSCANFORMAT = 0;
     SIMULATEDOUTPUT::RADIUSNOISESTDDEV(1) = 0.0;
     CLAVERIEINFO::NOISEYSTDDEV(1) = 0.0;
     CLAVERIEINFO::VARIABLEGRID = 0;
     DATAXFERCONTROL::XF_NOUTPUTGRIDPTS = 0;
-    RUNINFO::NRUNS = 1;
-    COMMON_UNCLASSIFIED::STOPWANTED = 0;
-    SimOutputCreatedFilesClear();
     Grid(5, 0.2, [](double r) { return r - 5.5; });
   }
-  void TearDown() override {
-    OBJECTIVE::SIMRADIUS.deallocate();
-    CLAVERIEINFO::SCANSEQHAT.deallocate();
-    COMMON_UNCLASSIFIED::STOPWANTED = 0;
-    SimOutputCreatedFilesClear();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  // Signal f(r) on scan 2 of one wavelength (hides the fixture's wider grid).
   template <class F>
   void Grid(int32_t n, double dr, F f) {
     OBJECTIVE::SIMRADIUS.deallocate();
@@ -85,7 +65,6 @@ class ScanFilesWrite : public ::testing::Test {
     SCANFILESWRITE(remove, 2, 20.0, omega2t, 1, 40000.7, time, 1, 1);
   }
   fs::path File() const { return dir_ / "00002.RAS"; }
-  fs::path dir_;
 };
 
 TEST_F(ScanFilesWrite, AbsorbanceFileGoldenLines) {

@@ -39,18 +39,12 @@ class ControlDerivedValuesTest : public ::testing::Test {
   }
 
   void Use(const ModelRecord& model) {
-    screen_.slots()[0] = model;
-    screen_.currentSlot = 0;
+    ControlFileRecord& c = testing::CurrentModelSet(screen_, model);
+    for (int k = 0; k < model.componentCount; ++k) c.componentOfSpecies[model.componentSpecies[k]] = k;
     const ModelParamTable& table = screen_.CurrentRecordGet();
-    screen_.ParamRowsFind(table.paramCount, table);
     std::array<bool, 8> perDataSet{};
     for (int p = 0; p < 8; ++p) perDataSet[p] = table.types[p] == 5 || table.types[p] == 6 || table.types[p] == 15;
     KineticSymbolTableBuild(table.paramCount, model.reactionCount, model.speciesCount, table.symbols, perDataSet);
-    ControlFileRecord& c = screen_.record();
-    for (int k = 0; k < model.componentCount; ++k) {
-      c.component[k] = model.componentSpecies[k];
-      c.componentOfSpecies[model.componentSpecies[k]] = k;
-    }
   }
 
   static double Evaluate(const std::string& text) {

@@ -33,13 +33,7 @@ class ControlModelChoiceTest : public ::testing::Test {
       }
     model.loadConcentrations[0] = {0.01, 5.0, 0, 0, 0};
     model.loadConcentrations[1] = {0.1, 2.0, 0, 0, 0};
-    screen_.slots()[0] = model;
-    screen_.currentSlot = 0;
-    const ModelParamTable& table = screen_.CurrentRecordGet();
-    screen_.ParamRowsFind(table.paramCount, table);
-    ControlFileRecord& c = screen_.record();
-    c.component[0] = 0;
-    c.component[1] = 1;
+    testing::CurrentModelSet(screen_, model);
   }
 
   PreferenceValues prefs_ = ControlTestPreferences();

@@ -32,6 +32,17 @@ ModelRecord ControlTestModel(const std::string& name, const std::vector<std::str
   return model;
 }
 
+ControlFileRecord& CurrentModelSet(ControlScreenModel& screen, const ModelRecord& model) {
+  screen.slots()[0] = model;
+  screen.currentSlot = 0;
+  const ModelParamTable& table = screen.CurrentRecordGet();
+  screen.ParamRowsFind(table.paramCount, table);
+  ControlFileRecord& c = screen.record();
+  for (int k = 0; k < model.componentCount; ++k)
+    c.component[static_cast<size_t>(k)] = model.componentSpecies[static_cast<size_t>(k)];
+  return c;
+}
+
 PreferenceValues ControlTestPreferences() {
   PreferenceValues p;
   p.maxIterations = 321;

@@ -68,6 +68,11 @@ ModelRecord ControlTestModel(const std::string& name, const std::vector<std::str
                              const std::vector<int>& componentSpecies,
                              const std::vector<std::pair<int, std::string>>& velocityParams);
 
+// Makes model the screen's current model (in its first slot) with its
+// parameter rows found and its components' species in the control record;
+// returns the record.
+ControlFileRecord& CurrentModelSet(ControlScreenModel& screen, const ModelRecord& model);
+
 // Preferences whose values a reset must copy, each recognisable.
 PreferenceValues ControlTestPreferences();
 

@@ -58,12 +58,7 @@ class LoadConcTipTest : public ::testing::Test {
 
   void Use(const std::vector<std::string>& species, const std::vector<int>& components,
            const std::vector<std::pair<int, std::string>>& params) {
-    screen_.slots()[0] = ControlTestModel("Tips", species, {}, components, params);
-    screen_.currentSlot = 0;
-    const ModelParamTable& table = screen_.CurrentRecordGet();
-    screen_.ParamRowsFind(table.paramCount, table);
-    ControlFileRecord& c = screen_.record();
-    for (size_t k = 0; k < components.size(); ++k) c.component[k] = components[k];
+    ControlFileRecord& c = testing::CurrentModelSet(screen_, ControlTestModel("Tips", species, {}, components, params));
     for (size_t s = 0; s < species.size(); ++s) c.speciesName[s] = species[s];
     for (auto& set : c.loadConcUnits) set.fill(0);
     for (auto& set : c.loadConcType) set.fill(0);

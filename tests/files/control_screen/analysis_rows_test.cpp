@@ -24,13 +24,8 @@ using testing::FakeControlView;
 class AnalysisRowsTest : public ::testing::Test {
  protected:
   AnalysisRowsTest() : screen_(prefs_) {
-    screen_.slots()[0] = ControlTestModel("Rows", {"A", "B"}, {}, {0, 1}, {{4, "M"}});
-    screen_.currentSlot = 0;
-    const ModelParamTable& table = screen_.CurrentRecordGet();
-    screen_.ParamRowsFind(table.paramCount, table);
-    ControlFileRecord& c = screen_.record();
-    c.component[0] = 0;
-    c.component[1] = 1;
+    ControlFileRecord& c =
+        testing::CurrentModelSet(screen_, ControlTestModel("Rows", {"A", "B"}, {}, {0, 1}, {{4, "M"}}));
     c.numDataSets = 14;
     for (int d = 0; d < 14; ++d) c.cellFile[d].baseName = "run" + std::to_string(d);
     screen_.ViewSet(&view_);

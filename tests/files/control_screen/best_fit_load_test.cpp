@@ -118,13 +118,7 @@ class BestFitStore : public ::testing::Test {
     ModelRecord model = ControlTestModel("Pair", {"A", "B", "C"}, {{{0, -1}, {1, -1}, {2, 1}}}, {0, 1},
                                          {{4, "M"}, {30, "s"}, {6, "e"}});
     model.velocityParams.calcType[0][2] = 10;
-    screen_.slots()[0] = model;
-    screen_.currentSlot = 0;
-    const ModelParamTable& table = screen_.CurrentRecordGet();
-    screen_.ParamRowsFind(table.paramCount, table);
-    ControlFileRecord& c = screen_.record();
-    c.component[0] = 0;
-    c.component[1] = 1;
+    ControlFileRecord& c = testing::CurrentModelSet(screen_, model);
     c.numDataSets = 3;
     c.masterCell = {};
     c.masterCell[0] = -1;

@@ -9,6 +9,7 @@
 #include "files/control_screen/control_file_choice.h"
 #include "files/control_screen/last_control_file.h"
 #include "tests/files/control/control_test_support.h"
+#include "tests/support/files/control_file_history.h"
 #include "tests/support/temp_dir.h"
 #include "util/recent_file_list.h"
 
@@ -46,17 +47,6 @@ TEST(ControlFileChoice, NamesAndLetters) {
 
 class ControlFileLoadTest : public ::testing::Test {
  protected:
-  ControlFileLoadTest() {
-    saved_ = RecentFileSettingsGet();
-    RecentFileSettings settings = saved_;
-    settings.folder = dir_.path();
-    RecentFileSettingsSet(settings);
-    TheLastControlFile() = {};
-  }
-  ~ControlFileLoadTest() override {
-    RecentFileSettingsSet(saved_);
-    TheLastControlFile() = {};
-  }
   std::unique_ptr<ControlScreenModel> Screen() {
     auto screen = std::make_unique<ControlScreenModel>(prefs_);
     screen->slots()[0] = testing::ControlTestModel("Monomer", {"A"}, {}, {0}, {{4, "M"}, {30, "s"}});
@@ -78,7 +68,7 @@ class ControlFileLoadTest : public ::testing::Test {
   PreferenceValues prefs_ = testing::ControlTestPreferences();
   testing::TempDir dir_;
   testing::PromptCatcher prompts_;
-  RecentFileSettings saved_;
+  testing::ScopedControlFileHistory history_{dir_.path()};
 };
 
 TEST_F(ControlFileLoadTest, ALoadedFileBecomesTheStoredCopyAndTheLastFile) {

@@ -43,13 +43,8 @@ TEST(LoadConcHeaderClick, SquaresAndDecisions) {
 class LoadConcConversionTest : public ::testing::Test {
  protected:
   LoadConcConversionTest() : screen_(prefs_) {
-    screen_.slots()[0] = ControlTestModel("Pair", {"A", "B"}, {}, {0, 1}, {{4, "M"}});
-    screen_.currentSlot = 0;
-    const ModelParamTable& table = screen_.CurrentRecordGet();
-    screen_.ParamRowsFind(table.paramCount, table);
-    ControlFileRecord& c = screen_.record();
-    c.component[0] = 0;
-    c.component[1] = 1;
+    ControlFileRecord& c =
+        testing::CurrentModelSet(screen_, ControlTestModel("Pair", {"A", "B"}, {}, {0, 1}, {{4, "M"}}));
     c.molPar[0][0] = 20000.0;
     c.molPar[0][1] = 50000.0;
     for (int d = 0; d < 3; ++d) {

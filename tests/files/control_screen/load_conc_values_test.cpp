@@ -27,13 +27,7 @@ class LoadConcValuesTest : public ::testing::Test {
   // Components A (species 0) and B (species 1); the velocity table's parameter types.
   void Use(const std::vector<std::pair<int, std::string>>& params) {
     ModelRecord model = ControlTestModel("Pair", {"A", "B"}, {}, {0, 1}, params);
-    screen_.slots()[0] = model;
-    screen_.currentSlot = 0;
-    const ModelParamTable& table = screen_.CurrentRecordGet();
-    screen_.ParamRowsFind(table.paramCount, table);
-    ControlFileRecord& c = screen_.record();
-    c.component[0] = 0;
-    c.component[1] = 1;
+    ControlFileRecord& c = testing::CurrentModelSet(screen_, model);
     c.speciesName[0] = "A";
     c.speciesName[1] = "B";
   }

@@ -7,20 +7,14 @@
 #include <memory>
 
 #include "files/numeric_table_text.h"
+#include "tests/support/files/grid_test_record.h"
 
 namespace brunvel {
 namespace {
 
 class PerSpeciesGridTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    c.extCoeffPar = 3;
-    c.numDataSets = 2;
-    c.speciesName[0] = "A";
-    c.speciesName[1] = "B";
-    c.speciesName[2] = "C";
-  }
-  std::unique_ptr<ControlFileRecord> record_ = std::make_unique<ControlFileRecord>();
+  std::unique_ptr<ControlFileRecord> record_ = testing::GridTestRecord(3);
   ControlFileRecord& c = *record_;
 };
 

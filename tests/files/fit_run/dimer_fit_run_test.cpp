@@ -12,19 +12,16 @@ constexpr double kTrueDimerK = 5e4;  // L/mol
 
 class DimerFitRun : public FitRunTest {
  protected:
-  // An equilibrium run at rpm with the monomer at c1m g/L at the meniscus, 50
-  // points on the uniform grid from meniscus to base; returns its loading.
+  // A monomer-dimer equilibrium run at rpm with the monomer at c1m g/L at the
+  // meniscus; returns its loading.
   double DimerRunStore(const std::string& name, int32_t rpm, double c1m, uint32_t seed, std::string& path) {
-    testruns::StoredRun run;
-    run.speedRpm = rpm;
-    for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
-    const testruns::DimerProfile profile = testruns::DimerEquilibriumSignal(species_, kTrueDimerK, c1m, run);
-    testruns::StoredScan scan;
-    scan.elapsedSeconds = 90000;
-    scan.values = profile.signal;
-    run.scans.push_back(scan);
-    path = RunStore(name, run, seed);
-    return profile.loading;
+    double loading = 0.0;
+    path = EquilibriumRunStore(name, rpm, seed, [&](const testruns::StoredRun& run) {
+      const testruns::DimerProfile profile = testruns::DimerEquilibriumSignal(species_, kTrueDimerK, c1m, run);
+      loading = profile.loading;
+      return profile.signal;
+    });
+    return loading;
   }
 };
 
@@ -45,18 +42,9 @@ TEST_F(DimerFitRun, AGlobalFitOfThreeSpeedsSharesTheDimerisationConstantAndKeeps
   setUp.subsets = 12;
   setUp.monteCarloSigma = kNoise;
   ASSERT_EQ(Fit(setUp), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-  const BestPoint best = MinimumFileBest(Output("_01Min001.txt"));
-  const auto spread = MeanTable(TheReportDocument().plainText());
-  ASSERT_EQ(best.params.size(), 4u);
-  ASSERT_EQ(spread.size(), 4u);
+  const BestPoint best = BestWithinSpreadOfTruth({loads[0], loads[1], loads[2], kTrueDimerK});
   // One constant for the three runs (type 12) after the three loadings (type 7).
   EXPECT_EQ(best.types, (std::vector<int32_t>{7, 7, 7, 12}));
-  const std::vector<double> truth = {loads[0], loads[1], loads[2], kTrueDimerK};
-  for (size_t i = 0; i < truth.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_GT(spread[i].second, 0.0);
-    EXPECT_LE(std::fabs(best.params[i] - truth[i]), 3.0 * spread[i].second) << best.params[i];
-  }
   // 147 points, 4 parameters: the RMS deviation lies near the noise.
   EXPECT_NEAR(best.rms, kNoise, 0.15 * kNoise);
   for (const char* run : {"_01Min001.txt", "_02Min001.txt", "_03Min001.txt"})

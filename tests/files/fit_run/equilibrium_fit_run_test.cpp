@@ -22,17 +22,11 @@ constexpr double kTrueMolarMass = 30000.0;
 
 class EquilibriumFitRun : public FitRunTest {
  protected:
-  // An equilibrium run at rpm loaded at c0 g/L, 50 points from meniscus to
-  // base (the grid an equilibrium fit simulates on), with seeded noise.
+  // An ideal species' equilibrium run at rpm loaded at c0 g/L.
   std::string EquilibriumRunStore(const std::string& name, int32_t rpm, double c0, uint32_t seed) {
-    testruns::StoredRun run;
-    run.speedRpm = rpm;
-    for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
-    testruns::StoredScan scan;
-    scan.elapsedSeconds = 90000;
-    scan.values = testruns::IdealEquilibriumSignal(species_, c0, run);
-    run.scans.push_back(scan);
-    return RunStore(name, run, seed);
+    return FitRunTest::EquilibriumRunStore(name, rpm, seed, [&](const testruns::StoredRun& run) {
+      return testruns::IdealEquilibriumSignal(species_, c0, run);
+    });
   }
 };
 
@@ -104,16 +98,7 @@ TEST_F(EquilibriumFitRun, AGlobalFitOfThreeSpeedsSharesTheMolarMassAndKeepsEachL
   setUp.subsets = 12;
   setUp.monteCarloSigma = kNoise;
   ASSERT_EQ(Fit(setUp), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-  const BestPoint best = MinimumFileBest(Output("_01Min001.txt"));
-  const auto spread = MeanTable(TheReportDocument().plainText());
-  ASSERT_EQ(best.params.size(), 4u);
-  ASSERT_EQ(spread.size(), 4u);
-  const std::vector<double> truth = {kTrueMolarMass, loads[0], loads[1], loads[2]};
-  for (size_t i = 0; i < truth.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_GT(spread[i].second, 0.0);
-    EXPECT_LE(std::fabs(best.params[i] - truth[i]), 3.0 * spread[i].second) << best.params[i];
-  }
+  BestWithinSpreadOfTruth({kTrueMolarMass, loads[0], loads[1], loads[2]});
   for (const char* run : {"_01Min001.txt", "_02Min001.txt", "_03Min001.txt"})
     EXPECT_TRUE(std::filesystem::exists(dir_ / (std::string("ideal fit") + run))) << run;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -113,6 +114,38 @@ class FitRunTest : public ::testing::Test {
     const std::string path = (dir_ / (name + ".abr")).string();
     EXPECT_TRUE(testruns::StoredRunWrite(run, path));
     return path;
+  }
+
+  // An equilibrium run at rpm on 50 points from meniscus to base (the grid an
+  // equilibrium fit simulates on) with one late scan, its values given by
+  // signal on the run's radii, stored with seeded noise.
+  std::string EquilibriumRunStore(const std::string& name, int32_t rpm, uint32_t seed,
+                                  const std::function<std::vector<float>(const testruns::StoredRun&)>& signal) {
+    testruns::StoredRun run;
+    run.speedRpm = rpm;
+    for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
+    testruns::StoredScan scan;
+    scan.elapsedSeconds = 90000;
+    scan.values = signal(run);
+    run.scans.push_back(scan);
+    return RunStore(name, run, seed);
+  }
+
+  // The best point of the first run's minimum file, each fitted value checked
+  // to lie within three standard deviations of the report's series of its
+  // true value.
+  BestPoint BestWithinSpreadOfTruth(const std::vector<double>& truth) const {
+    const BestPoint best = MinimumFileBest(Output("_01Min001.txt"));
+    const auto spread = MeanTable(TheReportDocument().plainText());
+    EXPECT_EQ(best.params.size(), truth.size());
+    EXPECT_EQ(spread.size(), truth.size());
+    if (best.params.size() != truth.size() || spread.size() != truth.size()) return best;
+    for (size_t i = 0; i < truth.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(spread[i].second, 0.0);
+      EXPECT_LE(std::fabs(best.params[i] - truth[i]), 3.0 * spread[i].second) << best.params[i];
+    }
+    return best;
   }
 
   // The fit driver on the control file, the hand-over made from setUp.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "config/preference_set.h"
 #include "core/data/numerics/physical_constants.h"
@@ -17,12 +19,15 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/run_model_arrays.h"
 #include "core/data/services/log_services.h"
+#include "core/equilibrium/equilibrium_info_build.h"
 #include "equations/eqn_core_services.h"
 #include "util/program_texts.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_writer.h"
 #include "files/cell_scan_data.h"
 #include "files/file_job_settings.h"
+#include "models/model_record.h"
+#include "models/model_record_io.h"
 
 namespace brunvel::testruns {
 
@@ -115,12 +120,12 @@ DimerProfile DimerEquilibriumSignal(const IdealSpecies& monomer, double K, doubl
 }
 
 namespace {
-// The equilibrium expressions of 2A <-> A2 with A the one component:
-// c2 = K c1^2, the dimer holding two of the component, dc1/dx = 1 and
-// dc2/dx = 2 K c1.
+// 2A <-> A2 with A the one component (c2 = K c1^2, dc1/dx = 1, dc2/dx =
+// 2 K c1). Its equilibrium information is derived from the stoichiometry as
+// the model file stores it, read back by the model reader and handed to the
+// core with 1-based reaction and species numbers.
 void DimerModelSet() {
   MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
-  MODELINFO::EQINFOTYPE& eq = m.EQINFO;
   m.NSPECIES = 2;
   m.NRXNS = 1;
   m.SPECIESNAME(2) = "A2";
@@ -128,22 +133,28 @@ void DimerModelSet() {
   m.NRXNGROUPS = 0;
   m.STOICH(1, 1) = -2;
   m.STOICH(1, 2) = 1;
-  const FRACTION zero{0, 1};
-  auto expression = [&](MODELINFO::EQEXPRESSIONTYPE& e, FRACTION p, int32_t kPower, int32_t c1Power) {
-    e.P = p;
-    for (int32_t j = 1; j <= brunvel::kMaxReactions; ++j) e.R(j) = zero;
-    for (int32_t s = 1; s <= brunvel::kMaxSpecies; ++s) e.Q(s) = zero;
-    e.R(1) = FRACTION{kPower, 1};
-    e.Q(1) = FRACTION{c1Power, 1};
-  };
-  for (int32_t s = 1; s <= brunvel::kMaxSpecies; ++s) eq.CON(1, s) = zero;
-  eq.CON(1, 1) = FRACTION{1, 1};
-  eq.CON(1, 2) = FRACTION{2, 1};
-  expression(eq.EEX(1), zero, 1, 2);
-  eq.EEX(1).IRXN = 1;
-  eq.EEX(1).ISPECIES = 2;
-  expression(eq.J(1, 1), FRACTION{1, 1}, 0, 0);
-  expression(eq.J(2, 1), FRACTION{2, 1}, 1, 1);
+  ModelRecord record;
+  record.speciesCount = m.NSPECIES;
+  record.reactionCount = m.NRXNS;
+  record.componentCount = 1;
+  record.componentSpecies[0] = 0;
+  record.stoichiometry[0][0] = -2;
+  record.stoichiometry[0][1] = 1;
+  EquilibriumInfoTexts texts;
+  ASSERT_EQ(EQUILIBRIUMINFO_BUILD(record.speciesCount, record.reactionCount, record.componentCount,
+                                  record.stoichiometry, record.componentSpecies.data(), texts),
+            kEqInfoDone);
+  std::string lines = "// Equilibrium information\n";
+  for (const auto* list : {&texts.CONSTEXT, &texts.RXNTEXT, &texts.DCTEXT})
+    for (const std::string& text : *list) lines += text + "\n";
+  FILE* stream = fmemopen(lines.data(), lines.size(), "r");
+  ASSERT_NE(stream, nullptr);
+  const int status = EquilibriumInfoRead(record, kModelFileVersion, stream);
+  std::fclose(stream);
+  ASSERT_EQ(status, kModelReadDone);
+  m.EQINFO = record.equilibriumInfo.get();
+  m.EQINFO.EEX(1).IRXN += 1;
+  m.EQINFO.EEX(1).ISPECIES += 1;
 }
 }  // namespace
 

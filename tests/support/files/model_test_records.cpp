@@ -20,4 +20,24 @@ ModelRecord DimerModelRecord(const std::string& name) {
   return record;
 }
 
+ModelRecord AssociationModelRecord(const std::string& name) {
+  ModelRecord model = DimerModelRecord(name);
+  model.speciesCount = 3;
+  model.speciesNames[0] = "A", model.speciesNames[1] = "B", model.speciesNames[2] = "AB";
+  model.stoichiometry[0][0] = -1, model.stoichiometry[0][1] = -1, model.stoichiometry[0][2] = 1;
+  model.componentCount = 2;
+  model.componentSpecies[1] = 1;
+  return model;
+}
+
+void VelocityRowsSet(ModelRecord& model, const std::vector<std::pair<int, std::string>>& rows) {
+  ModelParamTable& table = model.velocityParams;
+  table.paramCount = static_cast<int32_t>(rows.size());
+  for (size_t p = 0; p < rows.size(); ++p) {
+    table.types[p] = rows[p].first;
+    table.names[p] = table.symbols[p] = table.briefNames[p] = rows[p].second;
+    table.scales[p] = 1.0;
+  }
+}
+
 }  // namespace brunvel::testing

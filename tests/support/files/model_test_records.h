@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "models/model_record.h"
 
@@ -10,5 +12,12 @@ namespace brunvel::testing {
 // A monomer-dimer model (2A <-> B, one component) with the velocity
 // parameters M and s.
 ModelRecord DimerModelRecord(const std::string& name);
+
+// A + B = AB with the components A and B and the velocity parameters M and s.
+ModelRecord AssociationModelRecord(const std::string& name);
+
+// The velocity table made of these rows (type, name), each name also the
+// row's symbol and brief name, every scale 1.
+void VelocityRowsSet(ModelRecord& model, const std::vector<std::pair<int, std::string>>& rows);
 
 }  // namespace brunvel::testing

@@ -35,14 +35,23 @@ void ControlScreenFixture::ModelsWrite(std::vector<ModelRecord> models) {
   }
 }
 
-std::unique_ptr<CFitParamsDlg> ControlScreenFixture::ScreenOpen(const std::string& model,
-                                                                const ControlScreenRequest& request) {
+std::unique_ptr<CFitParamsDlg> ControlScreenFixture::ScreenShow(const ControlScreenRequest& request) {
   auto screen = std::make_unique<CFitParamsDlg>(request, QPoint(20, 30));
   screen->show();
   Settle();
-  auto* combo = Child<QComboBox>(*screen, 1233);
+  return screen;
+}
+
+void ControlScreenFixture::ModelChoose(CFitParamsDlg& screen, const std::string& model) {
+  auto* combo = Child<QComboBox>(screen, 1233);
   combo->setCurrentIndex(combo->findText(QString::fromStdString(model)));
   Settle();
+}
+
+std::unique_ptr<CFitParamsDlg> ControlScreenFixture::ScreenOpen(const std::string& model,
+                                                                const ControlScreenRequest& request) {
+  auto screen = ScreenShow(request);
+  ModelChoose(*screen, model);
   return screen;
 }
 

@@ -23,8 +23,12 @@ class ControlScreenFixture : public ::testing::Test {
 
   // The folder's model file holding these models; fails the test when it cannot be written.
   void ModelsWrite(std::vector<ModelRecord> models);
+  // A shown screen with no model chosen yet.
+  static std::unique_ptr<CFitParamsDlg> ScreenShow(const ControlScreenRequest& request = {});
+  // Chooses the named model in the screen's model list.
+  static void ModelChoose(CFitParamsDlg& screen, const std::string& model);
   // A shown screen with the named model chosen.
-  std::unique_ptr<CFitParamsDlg> ScreenOpen(const std::string& model, const ControlScreenRequest& request = {});
+  static std::unique_ptr<CFitParamsDlg> ScreenOpen(const std::string& model, const ControlScreenRequest& request = {});
 
   TempDir dir_;
   ScriptedAnswerer answerer_;

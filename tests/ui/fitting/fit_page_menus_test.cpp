@@ -41,18 +41,6 @@ namespace {
 
 using namespace testing;
 
-// A + B = AB with components A and B.
-ModelRecord PairModel() {
-  ModelRecord model = DimerModelRecord("Pair");
-  model.speciesCount = 3;
-  model.reactionCount = 1;
-  model.speciesNames[0] = "A", model.speciesNames[1] = "B", model.speciesNames[2] = "AB";
-  model.stoichiometry[0][0] = -1, model.stoichiometry[0][1] = -1, model.stoichiometry[0][2] = 1;
-  model.componentCount = 2;
-  model.componentSpecies[1] = 1;
-  return model;
-}
-
 // Acts on the next popup menu as soon as it is open; stops looking when it goes.
 class PopupWatch {
  public:
@@ -86,7 +74,7 @@ class FitPageMenusTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
     ControlScreenFixture::SetUp();
-    ModelsWrite({PairModel()});
+    ModelsWrite({AssociationModelRecord("Pair")});
     screen_ = ScreenOpen("Pair");
   }
 

@@ -16,15 +16,14 @@
 #include <fstream>
 
 #include "config/preference_set.h"
-#include "config/preference_table.h"
 #include "core/data/services/unit_table.h"
 #include "files/cell_scan_data.h"
 #include "files/control/control_file_writer.h"
 #include "files/control_screen/developer_run_list.h"
 #include "files/control_screen/last_control_file.h"
-#include "models/model_file.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
+#include "tests/support/files/control_file_history.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/fitting/control_screen_fixture.h"
@@ -56,32 +55,15 @@ class FitParamsChoiceTest : public ControlScreenFixture {
   void SetUp() override {
     ControlScreenFixture::SetUp();
     ModelsWrite({DimerModelRecord("Dimer")});
-    RecentFileSettings settings = RecentFileSettingsGet();
-    savedRecent_ = settings;
-    settings.folder = dir_.path();
-    RecentFileSettingsSet(settings);
-    TheLastControlFile() = {};
-  }
-  void TearDown() override {
-    ControlScreenFixture::TearDown();
-    RecentFileSettingsSet(savedRecent_);
-    TheLastControlFile() = {};
   }
 
-  std::unique_ptr<CFitParamsDlg> Open(bool kinetic = false, char key = 0) {
+  static std::unique_ptr<CFitParamsDlg> Open(bool kinetic = false, char key = 0) {
     ControlScreenRequest request;
     request.kineticCalculator = kinetic;
     request.key = key;
-    auto screen = std::make_unique<CFitParamsDlg>(request, QPoint(20, 30));
-    screen->show();
-    Settle();
-    return screen;
+    return ScreenShow(request);
   }
-  static void Choose(CFitParamsDlg& screen) {
-    auto* combo = Child<QComboBox>(screen, 1233);
-    combo->setCurrentIndex(combo->findText("Dimer"));
-    Settle();
-  }
+  static void Choose(CFitParamsDlg& screen) { ModelChoose(screen, "Dimer"); }
   // A control file of the Dimer model with recognisable values, written by the screen's writer.
   std::string ControlFileMake(const std::string& name) {
     auto screen = Open();
@@ -100,7 +82,7 @@ class FitParamsChoiceTest : public ControlScreenFixture {
   }
   static QPushButton* Button(CFitParamsDlg& screen, int id) { return Child<QPushButton>(screen, id); }
 
-  RecentFileSettings savedRecent_;
+  ScopedControlFileHistory history_{dir_.path()};
 };
 
 TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {

@@ -37,21 +37,8 @@ constexpr int kRowExt = 2;
 
 // A + B = AB with components A and B; velocity rows M, s and e.
 ModelRecord TwoComponentModel() {
-  ModelRecord model = DimerModelRecord("Pair");
-  model.speciesCount = 3;
-  model.reactionCount = 1;
-  model.speciesNames[0] = "A", model.speciesNames[1] = "B", model.speciesNames[2] = "AB";
-  model.stoichiometry[0][0] = -1, model.stoichiometry[0][1] = -1, model.stoichiometry[0][2] = 1;
-  model.componentCount = 2;
-  model.componentSpecies[1] = 1;
-  ModelParamTable& table = model.velocityParams;
-  table.paramCount = 3;
-  const std::array<std::pair<int, const char*>, 3> rows = {{{4, "Molar mass"}, {30, "s"}, {6, "Ext coeff"}}};
-  for (size_t p = 0; p < rows.size(); ++p) {
-    table.types[p] = rows[p].first;
-    table.names[p] = table.symbols[p] = table.briefNames[p] = rows[p].second;
-    table.scales[p] = 1.0;
-  }
+  ModelRecord model = AssociationModelRecord("Pair");
+  VelocityRowsSet(model, {{4, "Molar mass"}, {30, "s"}, {6, "Ext coeff"}});
   return model;
 }
 

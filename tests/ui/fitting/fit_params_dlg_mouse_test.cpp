@@ -20,12 +20,11 @@
 #include <memory>
 
 #include "config/preference_set.h"
-#include "config/preference_table.h"
-#include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
 #include "ui/developer/mfc_grid_ctrl.h"
 #include "ui/fitting/limits_dlg.h"
 #include "ui/framework/prompt_service.h"
@@ -39,23 +38,13 @@ using namespace testing;
 constexpr int kKeq = 1271, kKf = 1277, kKr = 1283, kMolPar = 1312;
 constexpr int kRowS = 1, kRowExt = 2, kRowKs = 3;
 
-// A + B = AB, kinetic; velocity rows M, s, extinction, Ks and BM1.
+// A + B = AB, kinetic, A the one component; velocity rows M, s, extinction, Ks and BM1.
 ModelRecord KineticPairModel() {
-  ModelRecord model = DimerModelRecord("Pair");
-  model.speciesCount = 3;
-  model.speciesNames[0] = "A", model.speciesNames[1] = "B", model.speciesNames[2] = "AB";
-  model.stoichiometry[0][0] = -1, model.stoichiometry[0][1] = -1, model.stoichiometry[0][2] = 1;
+  ModelRecord model = AssociationModelRecord("Pair");
+  model.componentCount = 1;
   model.reactionNames[0] = "#A + #B = #C";
   model.isKinetic = 1;
-  ModelParamTable& table = model.velocityParams;
-  table.paramCount = 5;
-  const std::array<std::pair<int, const char*>, 5> rows = {
-      {{4, "Molar mass"}, {30, "s"}, {6, "Ext coeff"}, {80, "Ks"}, {81, "BM1"}}};
-  for (size_t p = 0; p < rows.size(); ++p) {
-    table.types[p] = rows[p].first;
-    table.names[p] = table.symbols[p] = table.briefNames[p] = rows[p].second;
-    table.scales[p] = 1.0;
-  }
+  VelocityRowsSet(model, {{4, "Molar mass"}, {30, "s"}, {6, "Ext coeff"}, {80, "Ks"}, {81, "BM1"}});
   return model;
 }
 
@@ -85,32 +74,16 @@ QString CheckedItem(const QMenu& menu) {
   return {};
 }
 
-class FitParamsDlgMouseTest : public ::testing::Test {
+class FitParamsDlgMouseTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actPathModel = dir_.path().string();
-    thePreferences.modelFileName = kModelFileName;
+    ControlScreenFixture::SetUp();
     thePreferences.developerMode = true;
-    PromptService::SetAnswerer(&answerer_);
-    ModelRecord model = KineticPairModel();
-    ModelFileWriteFlags flags;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
-              kModelFileWriteDone)
-        << error;
-    screen_ = std::make_unique<CFitParamsDlg>(ControlScreenRequest{}, QPoint(20, 30));
-    screen_->show();
-    Settle();
-    auto* combo = Child<QComboBox>(*screen_, 1233);
-    combo->setCurrentIndex(combo->findText("Pair"));
-    Settle();
+    ModelsWrite({KineticPairModel()});
+    screen_ = ScreenOpen("Pair");
   }
   void TearDown() override {
-    screen_.reset();
-    PromptService::SetAnswerer(nullptr);
+    ControlScreenFixture::TearDown();
     thePreferences.developerMode = false;
   }
 
@@ -122,11 +95,6 @@ class FitParamsDlgMouseTest : public ::testing::Test {
     QTest::mouseRelease(Box(id), button, modifiers, QPoint(5, 5));
     Settle();
   }
-
-  TempDir dir_;
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
-  std::unique_ptr<CFitParamsDlg> screen_;
 };
 
 TEST_F(FitParamsDlgMouseTest, RightClicksToggleFitHoldAndLinLog) {

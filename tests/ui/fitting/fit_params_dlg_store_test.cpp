@@ -6,7 +6,6 @@
 // the best values of a minimum file loaded with "B".
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -15,15 +14,15 @@
 #include <fstream>
 
 #include "config/preference_set.h"
-#include "config/preference_table.h"
 #include "files/cell_data_file_writer.h"
 #include "files/control_screen/last_control_file.h"
-#include "models/model_file.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
+#include "tests/support/files/control_file_history.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
 #include "ui/controls/balloon_help.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"
@@ -37,16 +36,12 @@ namespace {
 
 using namespace testing;
 
-class FitParamsStoreTest : public ::testing::Test {
+class FitParamsStoreTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actPathModel = dir_.path().string();
-    thePreferences.modelFileName = kModelFileName;
+    ControlScreenFixture::SetUp();
     thePreferences.actualPathData = (dir_ / "data").string();
     std::filesystem::create_directories(dir_ / "data" / "exp");
-    PromptService::SetAnswerer(&answerer_);
     ModelRecord model = DimerModelRecord("Dimer");
     model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
     // A valid velocity table: M, s, density increment and extinction coefficient.
@@ -57,35 +52,11 @@ class FitParamsStoreTest : public ::testing::Test {
     table.names = {"Molar mass", "Sed coeff", "Dens incr", "Ext coeff"};
     table.symbols = {"M", "s", "di", "e"};
     for (int p = 0; p < 4; ++p) table.scales[p] = 1.0;
-    ModelFileWriteFlags flags;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter),
-              kModelFileWriteDone)
-        << error;
-    RecentFileSettings settings = RecentFileSettingsGet();
-    savedRecent_ = settings;
-    settings.folder = dir_.path();
-    RecentFileSettingsSet(settings);
-    TheLastControlFile() = {};
-  }
-  void TearDown() override {
-    PromptService::SetAnswerer(nullptr);
-    RecentFileSettingsSet(savedRecent_);
-    TheLastControlFile() = {};
+    ModelsWrite({model});
   }
 
-  std::unique_ptr<CFitParamsDlg> Open() {
-    auto screen = std::make_unique<CFitParamsDlg>(ControlScreenRequest{}, QPoint(20, 30));
-    screen->show();
-    Settle();
-    return screen;
-  }
-  static void Choose(CFitParamsDlg& screen) {
-    auto* combo = Child<QComboBox>(screen, 1233);
-    combo->setCurrentIndex(combo->findText("Dimer"));
-    Settle();
-  }
+  static std::unique_ptr<CFitParamsDlg> Open() { return ScreenShow(); }
+  static void Choose(CFitParamsDlg& screen) { ModelChoose(screen, "Dimer"); }
   static void NameType(CFitParamsDlg& screen, const std::string& text) {
     Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(text));
   }
@@ -138,10 +109,7 @@ class FitParamsStoreTest : public ::testing::Test {
     return messages.empty() ? std::string() : messages.back().text;
   }
 
-  TempDir dir_;
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
-  RecentFileSettings savedRecent_;
+  ScopedControlFileHistory history_{dir_.path()};
 };
 
 TEST_F(FitParamsStoreTest, StoreOnlyConfirmsInTheBalloonAndLeavingAsksNothing) {

@@ -27,15 +27,14 @@
 #include <memory>
 
 #include "config/preference_set.h"
-#include "config/preference_table.h"
 #include "core/data/records/core_capacities.h"
 #include "files/control_screen/parameter_colours.h"
-#include "models/model_file.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/fitting/control_screen_fixture.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/fitting/advanced_parameters.h"
 #include "ui/fitting/base_adj_dlg.h"
@@ -69,14 +68,7 @@ ModelRecord TrimerModel() {
   model.stoichiometry[1][0] = -1, model.stoichiometry[1][1] = -1, model.stoichiometry[1][2] = 1;
   model.reactionNames[0] = "#A + #A = #B";
   model.reactionNames[1] = "#A + #B = #C";
-  ModelParamTable& table = model.velocityParams;
-  table.paramCount = 4;
-  const std::array<std::pair<int, const char*>, 4> rows = {{{4, "Molar mass"}, {30, "s"}, {20, "D"}, {6, "Ext coeff"}}};
-  for (size_t p = 0; p < rows.size(); ++p) {
-    table.types[p] = rows[p].first;
-    table.names[p] = table.symbols[p] = table.briefNames[p] = rows[p].second;
-    table.scales[p] = 1.0;
-  }
+  VelocityRowsSet(model, {{4, "Molar mass"}, {30, "s"}, {20, "D"}, {6, "Ext coeff"}});
   model.constraintCount = 1;
   model.constraintTexts[0] = "(kf(0)*kf(1))/(kr(0)*kr(1))";
   model.loadConcentrations[0].units = 0;
@@ -98,39 +90,20 @@ ModelRecord ChainModel() {
   return model;
 }
 
-class FitParamsDlgTest : public ::testing::Test {
+class FitParamsDlgTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actPathModel = dir_.path().string();
-    thePreferences.modelFileName = kModelFileName;
-    PromptService::SetAnswerer(&answerer_);
-    for (ModelRecord model : {TrimerModel(), ChainModel()}) {
-      ModelFileWriteFlags flags;
-      std::string error;
-      ASSERT_EQ(ModelFileWrite(&model, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter_),
-                kModelFileWriteDone)
-          << error;
-    }
+    ControlScreenFixture::SetUp();
+    ModelsWrite({TrimerModel(), ChainModel()});
   }
-  void TearDown() override { PromptService::SetAnswerer(nullptr); }
 
-  std::unique_ptr<CFitParamsDlg> Open(bool equilibrium = false, bool kinetic = false) {
+  static std::unique_ptr<CFitParamsDlg> Open(bool equilibrium = false, bool kinetic = false) {
     ControlScreenRequest request;
     request.equilibriumCalculator = equilibrium;
     request.kineticCalculator = kinetic;
-    auto screen = std::make_unique<CFitParamsDlg>(request, QPoint(20, 30));
-    screen->show();
-    Settle();
-    return screen;
+    return ScreenShow(request);
   }
-
-  static void Choose(CFitParamsDlg& screen, const char* model) {
-    auto* combo = Child<QComboBox>(screen, 1233);
-    combo->setCurrentIndex(combo->findText(model));
-    Settle();
-  }
+  static void Choose(CFitParamsDlg& screen, const char* model) { ModelChoose(screen, model); }
 
   static QLineEdit* Screen(CFitParamsDlg& screen, int id) { return Child<QLineEdit>(screen, id); }
 
@@ -155,11 +128,6 @@ class FitParamsDlgTest : public ::testing::Test {
     edit->selectAll();
     QTest::keyClicks(edit, text);
   }
-
-  TempDir dir_;
-  int counter_ = 0;
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
 };
 
 TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
@@ -750,11 +718,8 @@ TEST_F(FitParamsDlgTest, ModelEditorStoresReachTheModelList) {
   Child<QPushButton>(*screen, 4415)->click();
   EXPECT_EQ(screen->findChildren<CModelEditorNewDlg*>().size(), 1) << "one editor, brought forward";
 
-  ModelRecord added = DimerModelRecord("Added");
-  ModelFileWriteFlags flags;
-  std::string error;
-  ASSERT_EQ(ModelFileWrite(&added, nullptr, (dir_ / kModelFileName).string(), error, flags, nullptr, counter_),
-            kModelFileWriteDone);
+  ModelsWrite({DimerModelRecord("Added")});
+  if (HasFatalFailure()) return;
   Q_EMIT editor->modelFileChanged(1, 2);
   EXPECT_EQ(combo->count(), 3);
   EXPECT_EQ(combo->currentIndex(), -1) << "no model chosen until the data are shown again";

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "files/control/control_screen_model.h"
+#include "tests/support/files/grid_test_record.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/grid_ctrl.h"
 #include "ui/developer/mfc_grid_ctrl.h"
@@ -23,14 +24,7 @@ using namespace testing;
 
 class PerSpeciesGridEditTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    c.extCoeffPar = 2;
-    c.numDataSets = 2;
-    c.speciesName[0] = "A";
-    c.speciesName[1] = "B";
-    c.speciesName[2] = "C";
-  }
-  std::unique_ptr<ControlFileRecord> record_ = std::make_unique<ControlFileRecord>();
+  std::unique_ptr<ControlFileRecord> record_ = testing::GridTestRecord(2);
   ControlFileRecord& c = *record_;
 };
 
