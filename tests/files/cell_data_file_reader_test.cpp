@@ -436,6 +436,13 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
   const Case cases[] = {
       {"identifier", kCellReadNotRecognized, [](auto& b) { b[0] = 0x78; }, "Cell data file format not recognized"},
       {"cut in the index", kCellReadIncomplete, [](auto& b) { b.resize(300); }, "The cell data file "},
+      {"zero bytes", kCellReadIncomplete, [](auto& b) { b.clear(); }, "The cell data file spoilt.abr in directory /"},
+      {"a text scan file under the name", kCellReadNotRecognized,
+       [](auto& b) {
+         const std::string text = "Sample A\r\nR 2 20.0 42000 1234 1.5E+10 280 1\r\n6.0 0.5 0.01\r\n";
+         b.assign(text.begin(), text.end());
+       },
+       "Cell data file format not recognized"},
       {"version 20", kCellReadLaterVersion, [](auto& b) { b[4] = 20; },
        "This cell data file was created with a later verison of Brunvel.\nFile version is 20; this version of "
        "Brunvel expects 19 or earlier"},
@@ -467,7 +474,7 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
          b[at(CellFileSection::raw) + 4] = 0xC5;
          b[at(CellFileSection::raw) + 5] = 0x09;  // 2501
        },
-       "The cell data file "},
+       "The cell data file spoilt.abr in directory /"},
       {"damaged frame", kCellReadCorrupt,
        [&](auto& b) {
          ByteReader entry(std::span<const uint8_t>(b).subspan(at(CellFileSection::raw) + 10));
