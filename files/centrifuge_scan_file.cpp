@@ -129,8 +129,9 @@ class FieldScanner {
 // empty line.
 int ParametersScan(std::string_view line, char& type, int16_t& cell, CentrifugeParams& p) {
   if (line.empty()) return -1;
-  // Blanks before the type character are an exporter's indent, not the type.
-  line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+  // White space before the type character (an exporter's indent, a stray CR
+  // of a file whose lines end in LF CR) is not the type.
+  line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t\r\v\f")));
   FieldScanner in(line);
   long number = 0;
   if (!in.Char(type)) return 0;

@@ -8,7 +8,7 @@
 // parameters "type cell temperature speed seconds omega2t wavelength number";
 // from line 3 one point a line "radius value value integer". Lines end in LF,
 // CR LF or (in files without any LF) CR alone; a UTF-8 byte-order mark before
-// line 1 is passed over, and blanks may stand before the type character.
+// line 1 is passed over, and white space may stand before the type character.
 #pragma once
 
 #include <cstdint>

@@ -79,6 +79,7 @@ TEST(CentrifugeScanFileVariants, EveryFormOfTheSameScanReadsTheSame) {
       {"CR LF", Joined(plain, "\r\n")},
       {"CR alone", Joined(plain, "\r")},
       {"CR CR LF", Joined(plain, "\r\r\n")},
+      {"LF CR", Joined(plain, "\n\r")},
       {"LF, no final line end", Joined(plain, "\n", false)},
       {"CR LF, no final line end", Joined(plain, "\r\n", false)},
       {"CR alone, no final line end", Joined(plain, "\r", false)},
