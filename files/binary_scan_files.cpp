@@ -263,13 +263,29 @@ int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
   const size_t darksAt = wavelengthsAt + 2 * static_cast<size_t>(h.nLambda);
   const size_t dataAt = darksAt + (h.darks ? valueBytes * h.nLambda : 0);
   const size_t total = dataAt + valueBytes * h.nLambda * h.nRadii;
+  // A damaged count may announce far more than the file holds: measure the
+  // file before making room for what the header announces.
+  if (std::fseek(file, 0, SEEK_END) != 0) {
+    std::fclose(file);
+    return readFailed();
+  }
+  const long length = std::ftell(file);
+  if (length < 0) {
+    std::fclose(file);
+    return readFailed();
+  }
+  if (static_cast<uint64_t>(length) < total) {
+    std::fclose(file);
+    return bad("the file holds " + std::to_string(length) + " bytes where its header announces " +
+               std::to_string(total));
+  }
   bytes.clear();
   if (std::fseek(file, 0, SEEK_SET) != 0 || !BytesRead(file, total, bytes)) {
     std::fclose(file);
     return readFailed();
   }
   std::fclose(file);
-  if (bytes.size() < total) {
+  if (bytes.size() < total) {  // the file shrank while it was read
     return bad("the file holds " + std::to_string(bytes.size()) + " bytes where its header announces " +
                std::to_string(total));
   }

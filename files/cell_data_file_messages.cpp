@@ -8,11 +8,27 @@
 
 namespace brunvel {
 
-std::string CellFileNotFoundText(const std::string& directory, const std::string& fileName) {
+namespace {
+
+// The name and folder a message shows: the parts of the file name after and
+// before its last separator, or the file name and the directory given when it
+// holds none (a read by path gives the whole path as the file name).
+struct ShownPlace {
+  std::string name;
+  std::string folder;
+};
+
+ShownPlace ShownPlaceOf(const std::string& directory, const std::string& fileName) {
   const size_t cut = fileName.find_last_of("/\\");
-  const std::string name = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
-  const std::string folder = cut == std::string::npos ? directory : fileName.substr(0, cut);
-  return "The cell data file " + name + " was not found in directory " + folder + "\n";
+  if (cut == std::string::npos) return {fileName, directory};
+  return {fileName.substr(cut + 1), fileName.substr(0, cut)};
+}
+
+}  // namespace
+
+std::string CellFileNotFoundText(const std::string& directory, const std::string& fileName) {
+  const ShownPlace place = ShownPlaceOf(directory, fileName);
+  return "The cell data file " + place.name + " was not found in directory " + place.folder + "\n";
 }
 
 std::string CellFileOpenErrorText(int cause, int osError, const std::string& path) {
@@ -21,16 +37,19 @@ std::string CellFileOpenErrorText(int cause, int osError, const std::string& pat
 }
 
 std::string CellFileIncompleteText(const std::string& directory, const std::string& fileName) {
-  return "The cell data file " + fileName + " in directory " + directory + " is incomplete (index)\n";
+  const ShownPlace place = ShownPlaceOf(directory, fileName);
+  return "The cell data file " + place.name + " in directory " + place.folder + " is incomplete (index)\n";
 }
 
 std::string CellFileReadErrorText(const std::string& directory, const std::string& fileName, bool body) {
-  return "The cell data file " + fileName + " in directory " + directory +
+  const ShownPlace place = ShownPlaceOf(directory, fileName);
+  return "The cell data file " + place.name + " in directory " + place.folder +
          (body ? " got a read error (body)\n" : " got a read error (index)\n");
 }
 
 std::string CellFileDamagedText(const std::string& directory, const std::string& fileName, const std::string& reason) {
-  return "The cell data file " + fileName + " in directory " + directory + " is damaged: " + reason + "\n";
+  const ShownPlace place = ShownPlaceOf(directory, fileName);
+  return "The cell data file " + place.name + " in directory " + place.folder + " is damaged: " + reason + "\n";
 }
 
 std::string CellFileLaterVersionText(int fileVersion) {

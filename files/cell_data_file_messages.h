@@ -14,7 +14,8 @@ namespace brunvel {
 std::string CellFileNotFoundText(const std::string& directory, const std::string& fileName);
 std::string CellFileOpenErrorText(int cause, int osError, const std::string& path);
 // Step texts of a read that failed: "incomplete (index)", "got a read error
-// (index)", "got a read error (body)" and, for damaged data, the reason.
+// (index)", "got a read error (body)" and, for damaged data, the reason; the
+// file's name and folder are shown as in the not-found text.
 std::string CellFileIncompleteText(const std::string& directory, const std::string& fileName);
 std::string CellFileReadErrorText(const std::string& directory, const std::string& fileName, bool body);
 std::string CellFileDamagedText(const std::string& directory, const std::string& fileName, const std::string& reason);

@@ -18,6 +18,7 @@ namespace brunvel {
 namespace {
 
 constexpr size_t kDescriptionLength = 85;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr int kMaxPoints = CellScanData2::kMaxPoints;
 // A scan file holds at most 10,000 short lines; anything far larger is not one.
 constexpr long kMaxFileBytes = 64L * 1024 * 1024;
@@ -99,6 +100,8 @@ class FieldScanner {
     size_t p = pos_;
     bool negative = false;
     if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) negative = text_[p++] == '-';
+    // One sign only: the number parser below would take a second.
+    if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) return false;
     double v = 0.0;
     const auto [end, error] = std::from_chars(text_.data() + p, text_.data() + text_.size(), v);
     if (error == std::errc::invalid_argument) return false;
@@ -125,8 +128,11 @@ class FieldScanner {
 // Line 2: "%c %hd %f %d %d %f %f %hd"; the number of fields read, -1 for an
 // empty line.
 int ParametersScan(std::string_view line, char& type, int16_t& cell, CentrifugeParams& p) {
-  FieldScanner in(line);
   if (line.empty()) return -1;
+  // White space before the type character (an exporter's indent, a stray CR
+  // of a file whose lines end in LF CR) is not the type.
+  line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t\r\v\f")));
+  FieldScanner in(line);
   long number = 0;
   if (!in.Char(type)) return 0;
   if (!in.Integer(number)) return 1;
@@ -155,10 +161,11 @@ int PointScan(std::string_view line, float values[3], long& flag) {
 
 // The lines of the file with their line ends removed. A file without any LF
 // but with CRs ends its lines in CR alone; otherwise lines end in LF, with an
-// optional CR before it.
-std::vector<std::string_view> LinesSplit(std::string_view text) {
+// optional CR before it. lastEnded: the last line has its line end.
+std::vector<std::string_view> LinesSplit(std::string_view text, bool& lastEnded) {
   const bool crOnly = text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos;
   const char end = crOnly ? '\r' : '\n';
+  lastEnded = !text.empty() && text.back() == end;
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -267,15 +274,20 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
   ScanRecord& scan = run.scans.back();
   scan.params.nPoints = 0;
 
-  if (contents.empty()) return kScanFileEmpty;
+  // A UTF-8 byte-order mark is an editor's signature, not part of the description.
+  std::string_view text(contents);
+  if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+  if (text.empty()) return kScanFileEmpty;
 
-  const std::vector<std::string_view> lines = LinesSplit(contents);
+  bool lastEnded = false;
+  const std::vector<std::string_view> lines = LinesSplit(text, lastEnded);
   const SignalRule rule = SignalRuleFor(request.sourceKind, request.mwlFormat);
   const std::string fileName = request.FileName();
   int32_t code = kScanFileRead;
   bool parametersRead = false;
   int32_t column = 0;
   bool stdDevSeen = false;
+  int previousCount = 0;  // values of the last line taken as a point
   float signalMin = 0.0f, signalMax = 0.0f;
   std::vector<PointTriple> points;
 
@@ -335,6 +347,17 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
     float values[3] = {0.0f, 0.0f, 0.0f};
     long flag = 0;
     const int count = PointScan(line, values, flag);
+    // A file that ends inside a line (a copy or a run cut short) leaves that
+    // line with fewer values than the lines before it: its last value may be
+    // only the first digits of one, so the line is not a point.
+    if (!lastEnded && n + 1 == lines.size() && count >= 1 && count < previousCount) {
+      CoreMessageShow(PromptIcon::Warning, "Line " + std::to_string(lineNumber) + " of file " + fileName +
+                                               " is cut short: the file ends inside it (" + std::to_string(count) +
+                                               " of the " + std::to_string(previousCount) +
+                                               " values of the line before).\nIt is not read:\n\"" +
+                                               std::string(line) + "\"");
+      break;
+    }
     const float radius = values[0];
     float signal = 0.0f;
     float stdDev = 0.0f;
@@ -385,6 +408,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
     }
     if (deleted) run.ScanMarkAdd(request.scanIndex, column, index);
     points.push_back({radius, signal, stdDev});
+    previousCount = count;
     scan.params.nPoints = static_cast<int16_t>(points.size());
   }
 

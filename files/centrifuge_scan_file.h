@@ -7,7 +7,8 @@
 // Layout of a file: line 1 a free description; line 2 the centrifuge
 // parameters "type cell temperature speed seconds omega2t wavelength number";
 // from line 3 one point a line "radius value value integer". Lines end in LF,
-// CR LF or (in files without any LF) CR alone.
+// CR LF or (in files without any LF) CR alone; a UTF-8 byte-order mark before
+// line 1 is passed over, and white space may stand before the type character.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +70,10 @@ struct ScanFileReadRequest {
 // to scan scanIndex. interferenceCount grows by one for every point of an
 // interference file read as CentNormal with a positive third value. w2t: for a
 // new scan it receives the file's omega-squared-t; for a further wavelength it
-// gives the scan's. Messages go to the user through the core's prompt service.
+// gives the scan's. A last line that the end of the file cuts short (fewer
+// values than the point before it, no line end) is not read, with a warning
+// naming the file and the line. Messages go to the user through the core's
+// prompt service.
 int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest request, CellScanData2& run,
                                int32_t& interferenceCount, float& w2t);
 

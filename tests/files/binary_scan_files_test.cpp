@@ -187,5 +187,92 @@ TEST(BinaryScanFiles, BadFilesAddNoScan) {
   EXPECT_FLOAT_EQ(one.scans[0].columns[0].points[0].radius, 5.9f);
 }
 
+// Small whole files of every form, cut at every length and with their counts
+// damaged: each is refused with a message naming the file, and adds nothing
+// to the run. So is a text scan file handed over as a binary one.
+TEST(BinaryScanFiles, CutOrDamagedFilesOfEveryFormAreRefused) {
+  struct Fixture {
+    const char* name;
+    uint8_t runFormat;
+    BigEndianFile file;
+    size_t size;
+    size_t nRadiiAt, nLambdaAt;
+  };
+  auto mwrs = [] {
+    BigEndianFile f(26);
+    f.U16(6, 3000).U16(18, 3).U16(20, 5800).U16(22, 10).U16(24, 2);
+    for (uint16_t v : {280, 230, 1, 2, 3, 4, 5, 6}) f.Append16(v);
+    return f;
+  };
+  auto mw = [] {
+    BigEndianFile f(100);
+    f.U16(80, 3000).U16(92, 3).U16(94, 5900).U16(96, 6100).U16(98, 2);
+    f.Append16(2800);
+    f.Append16(2300);
+    for (uint32_t v : {1, 2, 3, 4, 5, 6}) f.Append32(v);
+    return f;
+  };
+  auto v12 = [](bool wide) {
+    BigEndianFile f(115);
+    f.U8(4, 1).U8(5, 2).U8(6, wide ? 4 : 2).U8(7, wide ? 2 : 1).U16(93, 3000);
+    f.U16(107, 3).U16(109, 6000).U16(111, 6200).U16(113, 2);
+    f.Append16(2800);
+    f.Append16(2300);
+    for (uint32_t v : {10, 20, 1100, 1200, 1300, 1400, 1500, 1600}) wide ? f.Append32(v) : f.Append16(uint16_t(v));
+    return f;
+  };
+  const Fixture fixtures[] = {{".mwrs set file", 1, mwrs(), 42, 18, 24},
+                              {"MW file", 2, mw(), 128, 92, 98},
+                              {"v1.2 file, 32-bit values", 2, v12(true), 151, 107, 113},
+                              {"v1.2 file, 16-bit values", 2, v12(false), 135, 107, 113}};
+  testing::TempDir dir;
+  testing::ScriptedAnswerer answerer;
+  testing::ScopedCorePrompt prompt(answerer);
+  size_t messages = 0;
+  auto refused = [&](const BigEndianFile& file, uint8_t format) {
+    CellScanData2 run = MwlRun(format);
+    EXPECT_EQ(MwlScanFileRead(run, file.Write(dir, "damaged.MW1")), kMwlScanFileBad);
+    EXPECT_EQ(run.ScanCount(), 0);
+    EXPECT_TRUE(run.wavelengthColumns.empty());
+    ASSERT_EQ(answerer.messages().size(), ++messages);
+    EXPECT_EQ(answerer.messages().back().text.rfind("The multi-wavelength scan file damaged.MW1 cannot be read:\n", 0),
+              0u);
+  };
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    CellScanData2 whole = MwlRun(f.runFormat);
+    ASSERT_EQ(MwlScanFileRead(whole, f.file.Write(dir, "whole.MW1")), kMwlScanFileRead);
+    ASSERT_EQ(whole.scans.at(0).columns.size(), 2u);
+    ASSERT_EQ(whole.scans[0].columns[1].points.size(), 3u);
+    for (size_t length = 0; length < f.size; ++length) {
+      SCOPED_TRACE("cut at " + std::to_string(length));
+      BigEndianFile cut = f.file;
+      cut.Truncate(f.size - length);
+      refused(cut, f.runFormat);
+    }
+    // Counts outside the limits, and counts within them that the file cannot hold.
+    for (const uint16_t nRadii : {0, 4, 10000, 10001, 0xFFFF}) {
+      SCOPED_TRACE("radii " + std::to_string(nRadii));
+      BigEndianFile damaged = f.file;
+      refused(damaged.U16(f.nRadiiAt, nRadii), f.runFormat);
+    }
+    for (const uint16_t nLambda : {0, 3, 2500, 2501, 0xFFFF}) {
+      SCOPED_TRACE("wavelengths " + std::to_string(nLambda));
+      BigEndianFile damaged = f.file;
+      refused(damaged.U16(f.nLambdaAt, nLambda), f.runFormat);
+    }
+    BigEndianFile largest = f.file;
+    refused(largest.U16(f.nRadiiAt, 10000).U16(f.nLambdaAt, 2500), f.runFormat);
+  }
+
+  // A text scan file under a binary file's name.
+  const std::string text =
+      "Sample A\r\nR 2 20.0 42000 1234 1.5E+10 280 1\r\n6.0000 0.5000 0.0100\r\n6.0010 0.5100 0.0100\r\n"
+      "6.0020 0.5200 0.0100\r\n";
+  BigEndianFile textFile(text.size());
+  for (size_t i = 0; i < text.size(); ++i) textFile.U8(i, static_cast<uint8_t>(text[i]));
+  for (const uint8_t format : {1, 2}) refused(textFile, format);
+}
+
 }  // namespace
 }  // namespace brunvel

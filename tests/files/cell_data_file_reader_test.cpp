@@ -436,6 +436,13 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
   const Case cases[] = {
       {"identifier", kCellReadNotRecognized, [](auto& b) { b[0] = 0x78; }, "Cell data file format not recognized"},
       {"cut in the index", kCellReadIncomplete, [](auto& b) { b.resize(300); }, "The cell data file "},
+      {"zero bytes", kCellReadIncomplete, [](auto& b) { b.clear(); }, "The cell data file spoilt.abr in directory /"},
+      {"a text scan file under the name", kCellReadNotRecognized,
+       [](auto& b) {
+         const std::string text = "Sample A\r\nR 2 20.0 42000 1234 1.5E+10 280 1\r\n6.0 0.5 0.01\r\n";
+         b.assign(text.begin(), text.end());
+       },
+       "Cell data file format not recognized"},
       {"version 20", kCellReadLaterVersion, [](auto& b) { b[4] = 20; },
        "This cell data file was created with a later verison of Brunvel.\nFile version is 20; this version of "
        "Brunvel expects 19 or earlier"},
@@ -467,7 +474,7 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
          b[at(CellFileSection::raw) + 4] = 0xC5;
          b[at(CellFileSection::raw) + 5] = 0x09;  // 2501
        },
-       "The cell data file "},
+       "The cell data file spoilt.abr in directory /"},
       {"damaged frame", kCellReadCorrupt,
        [&](auto& b) {
          ByteReader entry(std::span<const uint8_t>(b).subspan(at(CellFileSection::raw) + 10));
@@ -589,6 +596,60 @@ TEST_F(CellDataFileReader, CutShortOrCorruptedSmallFilesGiveACode) {
     }
   }
   EXPECT_TRUE(answerer_.messages().empty());  // the bytes entry shows nothing
+}
+
+// The summary that the numerical core sizes its arrays from, read from a file
+// cut short or with a count made huge: a code, never a crash; and when the
+// summary reads, the run read from the same bytes holds exactly the scans it
+// counted and no more points than it announced.
+TEST_F(CellDataFileReader, SummaryOfACutOrCorruptedFileCoversItsRun) {
+  CellScanData2 multi = testruns::Format3Run();
+  multi.scans.resize(2);
+  multi.cellInfo.numScansTaken = 2;
+  for (ScanRecord& scan : multi.scans) {
+    for (ScanColumn& column : scan.columns) column.points.resize(3);
+  }
+  CellScanData2 single = testruns::EquilibriumRun();
+  single.scans.resize(2);
+  single.cellInfo.numScansTaken = 2;
+  for (ScanRecord& scan : single.scans) scan.columns[0].points.resize(4);
+  const std::set<int> codes = {kCellReadOk,           kCellReadIncomplete,      kCellReadNotRecognized,
+                               kCellReadLaterVersion, kCellReadExtraDataLength, kCellReadDeconvolutionText,
+                               kCellReadCorrupt,      kCellReadTooManyScans,    kCellReadExperimentInfoLength};
+  const std::string path = (dir_ / "summary.abr").string();
+  auto check = [&](const std::vector<uint8_t>& bytes, const std::string& what) {
+    SCOPED_TRACE(what);
+    // A new file each time: rewriting one in place makes the file system write it out at once.
+    std::filesystem::remove(path);
+    testruns::FileBytesPut(path, bytes);
+    CellDataSummary summary;
+    const int code = CellDataFileSummaryRead(path, summary);
+    ASSERT_TRUE(codes.count(code)) << code;
+    if (code != kCellReadOk) return;
+    const CellDataLoadResult loaded = CellDataFileLoadBytes(path, bytes, CellDataReadOptions{});
+    ASSERT_EQ(loaded.code, kCellReadOk);
+    ASSERT_LE(loaded.run->ScanCount(), summary.nTimes);  // scans at a damaged speed are skipped
+    for (const ScanRecord& scan : loaded.run->scans) {
+      for (const ScanColumn& column : scan.columns) ASSERT_LE(column.points.size(), size_t(summary.maxPoints));
+    }
+  };
+  for (CellScanData2* source : {&multi, &single}) {
+    for (const bool compress : {false, true}) {
+      std::string error;
+      ASSERT_TRUE(CellDataFileWrite(testruns::Request(compress), *source, *source, path, error)) << error;
+      const std::vector<uint8_t> bytes = testruns::FileBytes(path);
+      for (size_t length = 0; length < bytes.size(); ++length)
+        check(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)),
+              "cut at " + std::to_string(length));
+      for (size_t at = 0; at + 4 <= bytes.size(); at += 2) {
+        for (const uint32_t huge : {0xFFFFu, 0x7FFFFFFFu}) {
+          std::vector<uint8_t> corrupt = bytes;
+          std::memcpy(corrupt.data() + at, &huge, huge > 0xFFFF ? 4 : 2);
+          check(corrupt, "corrupt at " + std::to_string(at));
+        }
+      }
+    }
+  }
 }
 
 // The bytes entry collects what the path entry shows: the same texts, codes
