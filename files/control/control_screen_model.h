@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/preference_set.h"
@@ -70,6 +71,7 @@ class ControlScreenModel {
   static int CompareControlData(const ControlScreenModel& working, const ControlScreenModel& stored);
   void ControlDataReset();
   void ControlDataClear(double level);
+  // Resets one data set's rows; the components' constant ratios stay.
   void CellRowsReset(int dataSet);
   // The level every quantity gets by default: the preference level when F-statistics are on.
   double DefaultConfidenceLevel() const;
@@ -128,6 +130,14 @@ class ControlScreenModel {
   std::string ControlTextItemGet(int reaction) const;
   // Clears every best-fit mark.
   void FlagTablesClear();
+
+  // The cell data file each loaded run was read from, so that showing the
+  // rows again takes a run still loaded instead of reading its file again.
+  void RunReadNote(const std::shared_ptr<CellScanData2>& run, const std::string& path);
+  // The data set's loaded run when it was read from the file at path; null
+  // when none is loaded, or it came from another file or was built here.
+  std::shared_ptr<CellScanData2> RunReadFrom(int dataSet, const std::string& path) const;
+
   // The text a control of the view shows; empty without a view.
   std::string ViewText(ControlPage page, int id) const;
   bool HasView() const { return view_ != nullptr; }
@@ -145,6 +155,7 @@ class ControlScreenModel {
   std::shared_ptr<ModelSlots> slots_;
   std::unique_ptr<ControlFileRecord> record_;
   std::unique_ptr<ControlScreenModel> storedCopy_;
+  std::vector<std::pair<std::weak_ptr<CellScanData2>, std::string>> runsRead_;
   ControlScreenView* view_ = nullptr;
 };
 

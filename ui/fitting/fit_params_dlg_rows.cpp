@@ -1,6 +1,7 @@
 // The data rows of the control screen: a data set's cell data file loaded
-// into its row (description, radii, averaged temperature, run type), a row
-// cleared, and the file choices each row's box offers.
+// into its row (description, radii, averaged temperature, run type), read
+// only when no run of that file is loaded yet; a row cleared, and the file
+// choices each row's box offers.
 #include "ui/fitting/fit_params_dlg.h"
 
 #include <QComboBox>
@@ -92,12 +93,21 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
     c.cellRun[i].reset();
     return 0;
   }
-  std::unique_ptr<CellScanData2> run;
-  uint32_t tagBits = 0, statusBits = 0;
   const CFileInfo& file = c.cellFile[i];
   const std::string path = file.directory + "/" + file.baseName + (file.extension.empty() ? "" : "." + file.extension);
-  if (c.cellFile[i].baseName.empty() ||
-      CellDataFileLoad(path, true, false, false, false, tagBits, run, statusBits, nullptr) != 0 || !run) {
+  // A cell data file can be tens of MB: a run still loaded from it is taken
+  // as it is, with the bad-scan marks the user gave it since.
+  std::shared_ptr<CellScanData2> run = file.baseName.empty() ? nullptr : model_.RunReadFrom(dataSet, path);
+  const bool read = !run && !file.baseName.empty();
+  if (read) {
+    std::unique_ptr<CellScanData2> loaded;
+    uint32_t tagBits = 0, statusBits = 0;
+    if (CellDataFileLoad(path, true, false, false, false, tagBits, loaded, statusBits, nullptr) == 0 && loaded) {
+      run = std::move(loaded);
+      model_.RunReadNote(run, path);
+    }
+  }
+  if (!run) {
     DataRowClear(dataSet);
     c.cellRun[i].reset();
   } else {
@@ -115,7 +125,8 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
     for (size_t s = 0; s < run->scans.size(); ++s) {
       if (run->cellInfo.badScanSet.count(static_cast<int16_t>(s))) continue;
       const CentrifugeParams& scan = run->scans[s].params;
-      if (scan.nPoints < kEmptyScanPoints && EmptyScanAsk(scan.scanNum, scan.nPoints)) {
+      // Asked once, when the file is read: a loaded run keeps the answer.
+      if (read && scan.nPoints < kEmptyScanPoints && EmptyScanAsk(scan.scanNum, scan.nPoints)) {
         run->cellInfo.badScanSet.insert(static_cast<int16_t>(s));
         if (s < run->selectedScans.size()) run->selectedScans[s] = false;
         selectionChanged = true;
@@ -157,7 +168,7 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
       TextSet(ControlPage::kAnalysis, kFitFromEdit + row, RadiusText(c.fitRangeStart[i]));
       TextSet(ControlPage::kAnalysis, kFitToEdit + row, RadiusText(c.fitRangeEnd[i]));
     }
-    c.cellRun[i] = std::shared_ptr<CellScanData2>(std::move(run));
+    c.cellRun[i] = std::move(run);
   }
   if (visible) {
     TextSet(ControlPage::kAnalysis, kDescriptionEdit + row, c.runDescription[i]);
@@ -264,6 +275,8 @@ bool CFitParamsDlg::FileChoiceTake(int d, int index) {
   const auto found = std::find(fileChoices_.begin(), fileChoices_.end(), record);
   fileChoice_[static_cast<size_t>(d)] = found == fileChoices_.end() ? -1 : static_cast<int>(found - fileChoices_.begin());
   c.cellFile[static_cast<size_t>(d)] = *record;
+  // A choice reads its file again, even the one already loaded.
+  c.cellRun[static_cast<size_t>(d)].reset();
   return true;
 }
 
