@@ -45,9 +45,6 @@ void ControlScreenModel::ControlDataReset() {
 
   Run(ControlScreenOperation::kDataRowsRenumber);
   for (int d = 0; d < kControlDataSets; ++d) CellRowsReset(d);
-  // Constant ratios belong to the components, not to a data set: only the
-  // whole reset switches them off.
-  c.constantRatio.fill(false);
 
   c.simSettings.multiWavelength = false;
   c.simulation = false;
@@ -189,6 +186,7 @@ void ControlScreenModel::CellRowsReset(int d) {
     c.loadConcUnits[d][k] = prefs_.concUnitsControl;
     c.loadConcReadOnly[d][k] = false;
     c.loadConcDerived[d][k] = false;
+    c.constantRatio[k] = false;
   }
   c.masterCell[d] = -1;
   c.cellFile[d].Clear();

@@ -71,7 +71,6 @@ class ControlScreenModel {
   static int CompareControlData(const ControlScreenModel& working, const ControlScreenModel& stored);
   void ControlDataReset();
   void ControlDataClear(double level);
-  // Resets one data set's rows; the components' constant ratios stay.
   void CellRowsReset(int dataSet);
   // The level every quantity gets by default: the preference level when F-statistics are on.
   double DefaultConfidenceLevel() const;

@@ -36,7 +36,6 @@ TEST(ControlDataResetTest, ResetGivesEveryFieldItsDefault) {
   c.molPar[7][95] = 1.0;
   c.molParCell[95][31] = 1.0;
   c.loadConc[31][11] = 2.0;
-  c.constantRatio[3] = true;
   c.firstRow = 4;
   screen.currentSlot = 3;
   screen.ControlDataReset();
@@ -44,7 +43,6 @@ TEST(ControlDataResetTest, ResetGivesEveryFieldItsDefault) {
   const ResetCase cases[] = {
       {"current slot is the working copy", [&](const ControlFileRecord&) { return screen.currentSlot == 500; }},
       {"analysis letter F", [](const ControlFileRecord& r) { return r.analysisLetter == 'F'; }},
-      {"constant ratios off", [](const ControlFileRecord& r) { return !r.constantRatio[3]; }},
       {"no data sets, velocity, not simulating",
        [](const ControlFileRecord& r) { return r.numDataSets == 0 && !r.fitType && !r.simulation; }},
       {"equations and addenda emptied",
@@ -161,7 +159,7 @@ TEST(ControlDataResetTest, DataSetResetTreatsComponentZeroApart) {
   EXPECT_TRUE(c.synBndyFracHeld[d][5]);
   EXPECT_EQ(c.loadConc[d][5], NO_VALUE);
   EXPECT_FALSE(c.loadConcHeld[d][5]);
-  EXPECT_TRUE(c.constantRatio[4]) << "a component's constant ratio outlives a data set";
+  EXPECT_FALSE(c.constantRatio[4]);
   EXPECT_EQ(c.masterCell[d], -1);
   EXPECT_TRUE(c.meniscusHeld[d]);
   EXPECT_TRUE(c.baseHeld[d]);

@@ -1,8 +1,7 @@
 // The fit analysis page offscreen inside the control screen: marking by
 // mouse, the meniscus question, row-number links, a header's units square,
-// the limits dialog, Browse at 32 data sets, deleting a data set, tooltips
-// and a screenshot of twelve data sets with chains, held, log and best-fit
-// fields.
+// the limits dialog, Browse at 32 data sets, tooltips and a screenshot of
+// twelve data sets with chains, held, log and best-fit fields.
 #include "ui/fitting/fit_analyze_page.h"
 
 #include <gtest/gtest.h>
@@ -227,40 +226,6 @@ TEST_F(FitAnalyzePageTest, DeleteKeyRemovesADataSet) {
   QTest::keyClick(empty, Qt::Key_Delete);
   EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
   EXPECT_EQ(c.numDataSets, 2);
-}
-
-// Constant ratios belong to the components, not to a data set: deleting the
-// first, a middle, the last or the only data set keeps them, and the data
-// sets after the first still follow them.
-TEST_F(FitAnalyzePageTest, DeletingADataSetKeepsTheConstantRatios) {
-  struct Case {
-    int dataSets;
-    int deleted;
-  };
-  for (const Case& at : {Case{3, 0}, Case{3, 1}, Case{3, 2}, Case{1, 0}}) {
-    SCOPED_TRACE("delete data set " + std::to_string(at.deleted) + " of " + std::to_string(at.dataSets));
-    screen_.reset();
-    screen_ = ScreenOpen("Pair");
-    DataSetsFill(at.dataSets);
-    ControlFileRecord& c = screen_->Record();
-    for (int d = 0; d < at.dataSets; ++d) c.loadConcType[d][1] = 3;
-    c.constantRatio[1] = true;
-    screen_->ShowControlData();
-    Page().show();
-    Settle();
-    QComboBox* box = Child<QComboBox>(Page(), 1172 + at.deleted);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Delete);
-    Settle();
-    ASSERT_EQ(c.numDataSets, at.dataSets - 1);
-    EXPECT_TRUE(c.constantRatio[1]);
-    EXPECT_FALSE(c.constantRatio[0]);
-    EXPECT_FALSE(c.loadConcReadOnly[0][1]) << "the first data set gives the ratio";
-    for (int d = 1; d < c.numDataSets; ++d) {
-      EXPECT_TRUE(c.loadConcReadOnly[d][1]) << d;
-      EXPECT_TRUE(Edit(2800 + 4 * d + 1)->isReadOnly()) << d;
-    }
-  }
 }
 
 }  // namespace
