@@ -206,9 +206,8 @@ bool FitDataGet(int32_t k) {
     return false;
   }
   if (ALLOCFAILURE_ANY() != 0) {
-    FixedText<846> codes;
-    ALLOCFAILURE_LIST(codes);
-    StatusText("Too much data is being fit for the memory available on this machine. Code " + codes.trimmed());
+    StatusText("Too much data is being fit for the memory available on this machine. Code " +
+               brunvel::AllocFailureListText());
     return false;
   }
   return true;
