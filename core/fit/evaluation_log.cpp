@@ -21,6 +21,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/equation_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/core_texts.h"
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/xml_element_writer.h"
 #include "core/output/fit_log.h"
@@ -137,12 +138,6 @@ void Species(Block& text, Block& xml, int32_t run, double t) {
   }
 }
 
-std::string ElapsedText(int32_t seconds) {
-  const int32_t hours = seconds / 3600;
-  return FortranWrite(hours >= 100 ? "(I0,':',I2.2,':',I2.2)" : "(I2.2,':',I2.2,':',I2.2)", hours,
-                      seconds / 60 % 60, seconds % 60);
-}
-
 void Write(const Block& text, const Block& xml) {
   if (text.any) UNITTABLE::UnitWrite(brunvel::kTextLogUnit, text.text);
   if (xml.any) UNITTABLE::UnitWrite(brunvel::kXmlLogUnit, xml.text);
@@ -212,7 +207,7 @@ void GOODNESSOFFIT_LOGOUTPUT(const int32_t& run, const int32_t& n, const double*
   const std::string nowText = Trimmed(now);
   text.add(FortranWrite("('Claverie loop time for run ',I0,'=',F12.4,' sec',3F12.4)", run, loopSec, loopSec1,
                         loopSec2, loopSec3));
-  text.add("Now " + nowText + std::string(5, ' ') + " Elapsed so far: " + ElapsedText(elapsed));
+  text.add("Now " + nowText + std::string(5, ' ') + " Elapsed so far: " + brunvel::ElapsedClockText(elapsed));
   const XMLATTRIBUTE timing[] = {XmlReal("loopSec", loopSec),   XmlReal("loopSec1", loopSec1),
                                  XmlReal("loopSec2", loopSec2), XmlReal("loopSec3", loopSec3),
                                  XmlText("Now", nowText),       XmlTime("Elapsed", elapsed)};

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -207,20 +206,11 @@ bool FitDataGet(int32_t k) {
     return false;
   }
   if (ALLOCFAILURE_ANY() != 0) {
-    FixedText<846> codes;
-    ALLOCFAILURE_LIST(codes);
-    StatusText("Too much data is being fit for the memory available on this machine. Code " + codes.trimmed());
+    StatusText("Too much data is being fit for the memory available on this machine. Code " +
+               brunvel::AllocFailureListText());
     return false;
   }
   return true;
-}
-
-std::string ElapsedText(Clock::time_point start) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-  return text;
 }
 
 // Why the fits ended before their count: not at all, an error (its message
@@ -302,9 +292,10 @@ FitFault FitsRun() {
       fitLine = "Above fit complete";
       summary.FitFinished(k, FITRUNNER::RUNCRITERION);
     }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
     REPORTLINE(-1, "");
     REPORTLINE(-1, fitLine + " at " + CORETEXTS::DATETIME_TEXT().trimmed() + "      Elapsed time was " +
-                       ElapsedText(start));
+                       brunvel::ElapsedClockText(elapsed));
     if (Stopped()) {
       FITINFO::NFITS = k - 1;
       break;

@@ -21,6 +21,7 @@
 #include "core/fit/fit_fcn.h"
 #include "core/fit/goodness_of_fit.h"
 #include "core/fit/lm_fit.h"
+#include "core/fit/lm_log.h"
 #include "core/fit/minimiser_records.h"
 #include "core/fit/minimiser_setup.h"
 #include "core/fit/minimiser_start.h"
@@ -74,22 +75,6 @@ void LogVector(const std::string& label, std::span<const double> v) {
 
 void StatusText(const std::string& text) { FITSTATUS::FITFAILURESET(text); }
 
-std::string AllocationCodesText() {
-  FixedText<846> words;
-  ALLOCFAILURE_LIST(words);
-  std::string text;
-  size_t at = 0;
-  const std::string list = words.str();
-  for (int32_t k = 0; k < kAllocFailureWords; ++k) {
-    const size_t start = list.find_first_not_of(' ', at);
-    const size_t end = list.find(' ', start == std::string::npos ? list.size() : start);
-    const std::string code = start == std::string::npos ? "0" : list.substr(start, end - start);
-    at = end == std::string::npos ? list.size() : end;
-    text += std::to_string(k) + ":" + code + "  ";
-  }
-  return text;
-}
-
 }  // namespace
 
 FitMinimisers FitMinimisersOfCore() {
@@ -131,7 +116,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
   const int32_t allocation = work.allocate(std::max(n, 1));
   ALLOCSTATUS_CHECK(allocation, kWorkCopyCode);
   if (allocation != 0) {
-    StatusText("Memory allocation failure during Simplex fitting. Code(s) " + AllocationCodesText());
+    StatusText("Memory allocation failure during Simplex fitting. Code(s) " + AllocFailureIndexedText());
     return 2;
   }
   ALLOCFAILURE_CLEAR();
@@ -157,8 +142,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
     if (method == 2 && !simulation) {
       minimisers.levenbergMarquardt(RUNCRITERION, bestEvaluation, RUNITERATIONS);
       if (MINIMISERS::LMINFO < -1) {
-        StatusText("Memory allocation failure during Levenberg-Marquardt fitting. Code " +
-                   std::to_string(-MINIMISERS::LMINFO));
+        StatusText(LmAllocationFailureText(MINIMISERS::LMINFO, "fitting"));
         result = 1;
         break;
       }
@@ -170,7 +154,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
       }
       minimisers.simplex(fit, Vector(RUNENDPARAMS), RUNCRITERION, bestEvaluation, RUNITERATIONS);
       if (ALLOCFAILURE_ANY() != 0) {
-        StatusText("Memory allocation failure during Simplex fitting. Code(s) " + AllocationCodesText());
+        StatusText("Memory allocation failure during Simplex fitting. Code(s) " + AllocFailureIndexedText());
         result = 2;
         break;
       }

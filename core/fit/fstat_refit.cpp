@@ -16,6 +16,7 @@
 #include "core/fit/fstatistics_module.h"
 #include "core/data/text/fortran_format.h"
 #include "core/fit/goodness_of_fit.h"
+#include "core/fit/lm_log.h"
 #include "core/fit/minimiser_setup.h"
 #include "core/fit/simplex_fit.h"
 
@@ -112,8 +113,7 @@ void FSTAT_REFIT(int32_t trial) {
     routines.levenbergMarquardt(criterion, evaluations, M::refitIterations);
     M::minimizerInfo = MINIMISERS::LMINFO;
     if (M::minimizerInfo < -1) {
-      RefitFailed("Memory allocation failure during Levenberg-Marquardt fitting for F-statistic. Code " +
-                  std::to_string(-M::minimizerInfo));
+      RefitFailed(LmAllocationFailureText(M::minimizerInfo, "fitting for F-statistic"));
       return;
     }
     for (int32_t i = 1; i <= n; ++i) M::refitParams(i) = MINIMISERS::STARTPOINT(i);
@@ -123,9 +123,7 @@ void FSTAT_REFIT(int32_t trial) {
     routines.simplex(trial, end, criterion, evaluations, M::refitIterations, status);
     for (int32_t i = 1; i <= n; ++i) M::refitParams(i) = end[static_cast<size_t>(i - 1)];
     if (ALLOCFAILURE_ANY() != 0) {
-      FixedText<846> codes;
-      ALLOCFAILURE_LIST(codes);
-      RefitFailed("Memory allocation failure during F-statistics simplex fitting. Code " + codes.trimmed());
+      RefitFailed("Memory allocation failure during F-statistics simplex fitting. Code " + AllocFailureListText());
       return;
     }
     M::minimizerInfo = status;

@@ -37,15 +37,6 @@ bool Set(double x) { return x != NO_VALUE; }
 void Error(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); }
 void Warn(const std::string& text) { CoreMessageShow(PromptIcon::Warning, text); }
 
-PromptAnswer Ask(const std::string& text, PromptIcon icon, PromptButtons buttons = PromptButtons::YesNo) {
-  PromptRequest request;
-  request.text = text;
-  request.caption = "Brunvel";
-  request.buttons = buttons;
-  request.icon = icon;
-  return CorePrompt(request);
-}
-bool Yes(const std::string& text, PromptIcon icon) { return Ask(text, icon) == PromptAnswer::Yes; }
 
 bool Bit(const ControlBitSet& bits, int i) {
   return i >= 0 && i < bits.bitCount && static_cast<size_t>(i / 32) < bits.words.size() &&
@@ -472,7 +463,7 @@ int DataSetComponents(StoreState& s, int d, bool equilibriumSoFar) {
     if (!Set(c.loadConc[di][ki]) || (!c.simulation && c.loadConcDerived[di][ki])) c.loadConcHeld[di][ki] = true;
     const std::string label = fmt::sprintf("load conc for component %d, run %d", k + 1, d + 1);
     if (c.syntheticBoundary[di] != -1 && !c.loadConcHeld[di][ki] &&
-        !Yes("For synthetic boundary, fitting\n" + label + "\nhas no effect\n\nDo you want to proceed?",
+        !CoreYesNo("For synthetic boundary, fitting\n" + label + "\nhas no effect\n\nDo you want to proceed?",
              PromptIcon::Warning))
       return 58;
     if (!s.storeOnly() && !FilledInCheck(label, c.loadConc[di][ki])) return 27;
@@ -514,7 +505,7 @@ int DataSetWavelengths(StoreState& s, int d) {
     const bool paired = format == 1 || format == 2 || format == 4;
     const int64_t files = static_cast<int64_t>(c.simSettings.totalScans) * (paired ? 2 : selected);
     if (files > 1000 &&
-        !Yes(fmt::format("This simulation will output {} scan files ({} wavelengths x {} scans{}). Are you sure you "
+        !CoreYesNo(fmt::format("This simulation will output {} scan files ({} wavelengths x {} scans{}). Are you sure you "
                          "want to do that?\n\nYou can disable the output of scan files using Advanced / "
                          "Simulating.\n\nYou can reduce the number of scan files reducing the number of scans or by "
                          "selecting fewer wavelengths to simulate.\n\nNote that only wavelengths which are integral nm "
@@ -609,7 +600,7 @@ int WeightConsistency(StoreState& s) {
           "for this cell\".",
           later.dataSet + 1, first.dataSet + 1, later.letter, later.dataSet + 1, later.stdDev, laterWeight,
           first.dataSet + 1, first.stdDev, firstWeight);
-      if (!Yes(text, PromptIcon::Warning)) return 68;
+      if (!CoreYesNo(text, PromptIcon::Warning)) return 68;
     }
     g = end;
   }
@@ -698,10 +689,10 @@ int SimulationOutput(StoreState& s) {
   propose(sim.compressibility, 0, 1e-10, 0, "compressibility\t%12g\t%12g\n");
   propose(sim.psv, 0.1, 3, 0.725, "psv\t%12g\t%12g\n");
   if (!list.empty()) {
-    const PromptAnswer answer = Ask("Some parameters in experiment information look wrong.\n\nParameter\t\tNow\t\tProposed "
-                                    "change\n" +
-                                        list + "\nShould Brunvel make these changes?",
-                                    PromptIcon::Warning, PromptButtons::YesNoCancel);
+    const PromptAnswer answer = CoreAsk("Some parameters in experiment information look wrong.\n\nParameter\t\tNow\t\t"
+                                        "Proposed change\n" +
+                                            list + "\nShould Brunvel make these changes?",
+                                        PromptButtons::YesNoCancel, PromptIcon::Warning);
     if (answer != PromptAnswer::Yes) sim = copy;
     if (answer == PromptAnswer::Cancel) return 66;
   }
@@ -816,7 +807,7 @@ int LoadConcentrations(StoreState& s) {
     }
     bool mixed = false;
     for (int k = 1; k < s.components(); ++k) mixed = mixed || c.loadConcUnits[di][static_cast<size_t>(k)] != c.loadConcUnits[di][0];
-    if (mixed && !Yes(fmt::format("For run {}, the load concentrations of the {} components are not in the same "
+    if (mixed && !CoreYesNo(fmt::format("For run {}, the load concentrations of the {} components are not in the same "
                                   "units.\n\nDo want to continue?",
                                   d + 1, s.components()),
                       PromptIcon::Warning))
@@ -840,7 +831,7 @@ int ErrorEstimation(StoreState& s) {
     return 49;
   }
   if (c.FStatistics && s.fStatCount == 0 &&
-      !Yes("You specified that F-statistics was to be used to estimate error, but you did not select any parameters "
+      !CoreYesNo("You specified that F-statistics was to be used to estimate error, but you did not select any parameters "
            "for F-statistics.\nTo do so, shift-left-click on a parameter and check the F-statistics box.\nProceed "
            "anyway?",
            PromptIcon::Question))
@@ -863,7 +854,7 @@ int RunDataAndRanges(StoreState& s) {
     if (std::abs(m - c.fitRangeStart[di]) < 1e-6) c.fitRangeStart[di] = m;
     if (std::abs(c.fitRangeEnd[di] - b) < 1e-6) c.fitRangeEnd[di] = b;
     if ((m > c.fitRangeStart[di] || b < c.fitRangeEnd[di]) &&
-        !Yes(fmt::sprintf("The range to fit is %f - %f for run %d, but meniscus = %f and base = %f\n\nThat looks wrong, "
+        !CoreYesNo(fmt::sprintf("The range to fit is %f - %f for run %d, but meniscus = %f and base = %f\n\nThat looks wrong, "
                           "since part or all of the range is outside the cell.\n\nProceed anyway?",
                           c.fitRangeStart[di], c.fitRangeEnd[di], d + 1, m, b),
              PromptIcon::Question))

@@ -60,15 +60,6 @@ std::string CellDataReadMessage(int result, const std::string& path) {
   }
 }
 
-PromptAnswer Ask(const std::string& text, PromptButtons buttons, PromptIcon icon) {
-  PromptRequest request;
-  request.text = text;
-  request.caption = "Brunvel";
-  request.buttons = buttons;
-  request.icon = icon;
-  return CorePrompt(request);
-}
-
 bool FloatsDiffer(float a, float b) {
   // More than 30 units in the last place apart.
   const float scale = std::max(std::fabs(a), std::fabs(b));
@@ -146,7 +137,7 @@ bool PreprocessorEngine::EmptyScanAsk(int scanIndex, const ScanRecord& scan, Cel
                                       std::vector<bool>* selected) {
   const int points = scan.params.nPoints;
   if (points >= 20) return false;
-  if (Ask(EmptyScanQuestionText(scan.params.scanNum, points), PromptButtons::YesNo, PromptIcon::Warning) !=
+  if (CoreAsk(EmptyScanQuestionText(scan.params.scanNum, points), PromptButtons::YesNo, PromptIcon::Warning) !=
       PromptAnswer::Yes) {
     return false;
   }
@@ -452,7 +443,7 @@ void PreprocessorEngine::SpeedQuestion(CellScanData2& run) {
       "scans be considered as a single speed, with the nominal speed set to {} RPM?\n\nYou can avoid this message by "
       "changing the speed tolerance in Preferences / Preprocessor.",
       lowest, highest, meanSpeed_, mean);
-  if (Ask(text, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) return;
+  if (CoreAsk(text, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) return;
   run.SpeedAverageSet(true, lowest, highest);
   run.cellInfo.speedRpm = mean;
   run.cellInfo.nSpeeds = 1;
@@ -636,7 +627,7 @@ bool PreprocessorEngine::ChangesStoreAsk(const std::string& reason) {
   bool asked = false;
   if (!reason.empty()) {
     const PromptAnswer answer =
-        Ask(ChangeListText(changes) + "Do you want to write out the data you just processed " + reason + "?",
+        CoreAsk(ChangeListText(changes) + "Do you want to write out the data you just processed " + reason + "?",
             PromptButtons::YesNoCancel, PromptIcon::Warning);
     if (answer == PromptAnswer::Cancel) return false;
     if (answer == PromptAnswer::No) return true;
@@ -647,7 +638,7 @@ bool PreprocessorEngine::ChangesStoreAsk(const std::string& reason) {
         "Input file is an older format ({});\noutput file will be the current version ({}, requires Brunvel "
         "v{}.{:02} or later to read).\n\nOK to proceed with storing the file in the newer version?",
         loadedFormatVersion, kCurrentCellFileVersion, 790 / 100, 790 % 100);
-    if (Ask(text, PromptButtons::YesNo, PromptIcon::Warning) != PromptAnswer::Yes) return false;
+    if (CoreAsk(text, PromptButtons::YesNo, PromptIcon::Warning) != PromptAnswer::Yes) return false;
   }
   if (!runTypeChosen) {
     CoreMessageShow(PromptIcon::Warning, kRunTypeMissing);
@@ -676,7 +667,7 @@ bool PreprocessorEngine::RunFileNameMake(std::string& path, bool keepDeconvoluti
   else if (!keepDeconvolution)
     run->nDeconvSpecies = 0;
   if (run->ScanCount() == static_cast<int>(run->cellInfo.badScanSet.size()) &&
-      Ask("are no scans\n\nDo you want to store the run file anyways?", PromptButtons::YesNo,
+      CoreAsk("are no scans\n\nDo you want to store the run file anyways?", PromptButtons::YesNo,
           PromptIcon::Question) != PromptAnswer::Yes) {
     return false;
   }
@@ -710,7 +701,7 @@ void PreprocessorEngine::ExperimentInfoAfterName(CellScanData2& run) {
       run.cellInfo.flags |= kCellExperimentInfo;
     }
   } else if (settings_.experimentInfoOldFiles && (run.cellInfo.flags & kCellExperimentInfo) == 0 &&
-             Ask("This run file contains no experiment data; do you want to add it?\n\n\"Experiment data\" is a set "
+             CoreAsk("This run file contains no experiment data; do you want to add it?\n\n\"Experiment data\" is a set "
                  "of values, such as buffer components,\nthat describe the conditions under which your centrifuge run "
                  "was done",
                  PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {

@@ -2,11 +2,12 @@
 #include "util/fitting/claverie_grid.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <cmath>
-#include <cstdlib>
+#include <string_view>
 
 #include "core/data/records/core_capacities.h"
+#include "core/data/text/number_text.h"
 
 namespace brunvel {
 
@@ -14,20 +15,12 @@ namespace {
 
 constexpr size_t kBoxCapacity = 19;
 
-std::optional<double> WholeDouble(const std::string& text) {
-  const std::string box = text.substr(0, kBoxCapacity);
-  char* end = nullptr;
-  const double value = std::strtod(box.c_str(), &end);
-  if (end == box.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 int32_t DensityOf(int32_t density) { return density == -1 ? 1 : density; }
 
 }  // namespace
 
 GridEdit GridFractionEdit(ClaverieGrid& grid, int region, const std::string& text) {
-  const std::optional<double> value = WholeDouble(text);
+  const std::optional<double> value = ParseDoubleC(std::string_view(text).substr(0, kBoxCapacity));
   if (!value || *value < 0.0 || *value > 1.0) return GridEdit::kRefused;  // a fraction of the cell
   if (region >= grid.nSpacings) {
     for (int k = std::max(grid.nSpacings, 0); k <= region; ++k) {
@@ -48,12 +41,9 @@ GridEdit GridFractionEdit(ClaverieGrid& grid, int region, const std::string& tex
 GridEdit GridDensityEdit(ClaverieGrid& grid, int region, const std::string& text) {
   int32_t density = -1;
   if (!text.empty()) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno != 0 || value < INT32_MIN || value > INT32_MAX)
-      return GridEdit::kRefused;
-    density = static_cast<int32_t>(value);
+    const std::optional<long long> value = ParseIntegerC(text);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX) return GridEdit::kRefused;
+    density = static_cast<int32_t>(*value);
   }
   int32_t& stored = grid.gridDens[static_cast<size_t>(region)];
   if (stored == density) return GridEdit::kUnchanged;

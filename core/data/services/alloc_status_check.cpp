@@ -95,3 +95,22 @@ void ALLOCFAILURE_CLEAR() {
   const std::lock_guard<std::mutex> lock(shownMutex);
   shownCodes.clear();
 }
+
+namespace brunvel {
+
+std::string AllocFailureListText() {
+  FixedText<846> text;
+  ALLOCFAILURE_LIST(text);
+  return text.trimmed();
+}
+
+// Read from the set itself, so that no word is lost where the list text is cut.
+std::string AllocFailureIndexedText() {
+  std::string text;
+  for (size_t k = 0; k < failureSet.size(); ++k) {
+    text += std::to_string(k) + ":" + std::to_string(static_cast<int32_t>(failureSet[k].load())) + "  ";
+  }
+  return text;
+}
+
+}  // namespace brunvel

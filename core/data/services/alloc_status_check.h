@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/data/text/fixed_text.h"
@@ -40,3 +41,12 @@ int32_t ALLOCFAILURE_ANY();
 void ALLOCFAILURE_LIST(brunvel::FixedText<846>& text);
 // Empties the failure set (and lets the next failure at a code show its box).
 void ALLOCFAILURE_CLEAR();
+
+namespace brunvel {
+
+// The failure set as ALLOCFAILURE_LIST writes it, without trailing blanks.
+std::string AllocFailureListText();
+// Every word of the failure set as "index:word" and two blanks, index 0..93.
+std::string AllocFailureIndexedText();
+
+}  // namespace brunvel

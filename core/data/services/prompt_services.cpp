@@ -32,21 +32,21 @@ void CoreNotice(const PromptRequest& request) {
   }
 }
 
-void CoreMessageShow(PromptIcon icon, std::string text, std::string caption) {
+PromptAnswer CoreAsk(std::string text, PromptButtons buttons, PromptIcon icon, std::string caption) {
   PromptRequest request;
   request.text = std::move(text);
   request.caption = std::move(caption);
+  request.buttons = buttons;
   request.icon = icon;
-  CorePrompt(request);
+  return CorePrompt(request);
+}
+
+void CoreMessageShow(PromptIcon icon, std::string text, std::string caption) {
+  CoreAsk(std::move(text), PromptButtons::Ok, icon, std::move(caption));
 }
 
 bool CoreYesNo(std::string text, PromptIcon icon, std::string caption) {
-  PromptRequest request;
-  request.text = std::move(text);
-  request.caption = std::move(caption);
-  request.buttons = PromptButtons::YesNo;
-  request.icon = icon;
-  return CorePrompt(request) == PromptAnswer::Yes;
+  return CoreAsk(std::move(text), PromptButtons::YesNo, icon, std::move(caption)) == PromptAnswer::Yes;
 }
 
 }  // namespace brunvel

@@ -35,6 +35,8 @@ PromptAnswer CorePrompt(const PromptRequest& request);
 ChoiceAnswer CoreChoice(const ChoiceRequest& request);
 void CoreNotice(const PromptRequest& request);
 
+// A message with the given buttons (the first is the default); returns the chosen one.
+PromptAnswer CoreAsk(std::string text, PromptButtons buttons, PromptIcon icon, std::string caption = "Brunvel");
 // A message with only an OK button, which is all most file and input errors need.
 void CoreMessageShow(PromptIcon icon, std::string text, std::string caption = "Brunvel");
 // A question with Yes and No: true for Yes.

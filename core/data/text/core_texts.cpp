@@ -1,4 +1,5 @@
-// Developer-option and solution-method texts, host, clock and file-time texts.
+// Developer-option and solution-method texts, host, clock, elapsed-time and
+// file-time texts.
 #include "core/data/text/core_texts.h"
 
 #include <sys/stat.h>
@@ -159,6 +160,13 @@ FixedText<20> FileChangeStamp(std::string_view path) {
   struct stat status {};
   const bool found = !path.empty() && ::stat(std::string(path).c_str(), &status) == 0;
   return FixedText<20>(Stamp(found ? LocalTime(status.st_mtime) : std::tm{}, found));
+}
+
+std::string ElapsedClockText(int64_t seconds) {
+  // Two-digit hours would overflow to stars from 100 hours on.
+  const int64_t hours = seconds / 3600;
+  return FortranWrite(hours >= 100 ? "(I0,':',I2.2,':',I2.2)" : "(I2.2,':',I2.2,':',I2.2)", hours,
+                      seconds / 60 % 60, seconds % 60);
 }
 
 }  // namespace brunvel

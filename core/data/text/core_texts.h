@@ -1,11 +1,12 @@
 // Small text services of the core: developer-option descriptions, reaction
-// solution-method names, the computer name, the current date and time, file
-// names with their last-change times, and a wait in whole seconds.
+// solution-method names, the computer name, the current date and time, elapsed
+// times, file names with their last-change times, and a wait in whole seconds.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/data/text/fixed_text.h"
@@ -55,5 +56,9 @@ namespace brunvel {
 // and hour right-aligned (the hour without a leading zero); all parts 0 for a
 // file that cannot be found.
 FixedText<20> FileChangeStamp(std::string_view path);
+
+// A count of seconds as "hh:mm:ss", each part two digits with a leading zero;
+// hours are not reduced to a day and take as many digits as they need.
+std::string ElapsedClockText(int64_t seconds);
 
 }  // namespace brunvel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data/services/log_services.h"
+#include "core/data/text/core_texts.h"
 #include "core/data/text/fortran_format.h"
 
 namespace XMLWRITER {
@@ -61,13 +62,7 @@ std::string ValueText(const XMLATTRIBUTE& attribute) {
     }
     case 'B': return attribute.LVALUE != 0 ? "T" : "F";
     case 'S': return Escaped(attribute.SVALUE.view());
-    case 'T': {
-      // Hours take two digits or more, so a time of 100 hours or more stays readable.
-      const int32_t count = attribute.TVALUE;
-      const int32_t hours = count / 3600;
-      return brunvel::FortranWrite(hours >= 100 ? "(I0,':',I2.2,':',I2.2)" : "(I2.2,':',I2.2,':',I2.2)", hours,
-                                   count / 60 % 60, count % 60);
-    }
+    case 'T': return brunvel::ElapsedClockText(attribute.TVALUE);
     default: return {};
   }
 }

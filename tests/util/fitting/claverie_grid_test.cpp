@@ -30,6 +30,7 @@ TEST(ClaverieGrid, FractionsAreTakenFromRegionOneWhichNeverGoesBelowZero) {
   EXPECT_EQ(grid.fractDist[0], 0.25);
   EXPECT_EQ(grid.fractDist[1], 0.25);
   EXPECT_EQ(GridFractionEdit(grid, 1, "0.25"), GridEdit::kUnchanged);
+  EXPECT_EQ(GridFractionEdit(grid, 1, "0.2500000000000000000x"), GridEdit::kUnchanged);  // the box's 19 characters
 
   const ClaverieGrid before = grid;
   for (const char* text : {".", "", "1.5", "-0.5", "0.3x", "nan", "inf"}) {

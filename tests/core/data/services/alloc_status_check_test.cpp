@@ -108,6 +108,22 @@ TEST_F(AllocStatusCheck, CodesAreRecordedAsBitsOfTheSet) {
   EXPECT_EQ(List(), ListWith({{0, "-2147483648"}}));
 }
 
+// The fit status texts: the listing without its trailing blanks, and every
+// word by its index even where the words are too wide for the listing.
+TEST_F(AllocStatusCheck, StatusTextsOfTheSet) {
+  ALLOCSTATUS_CHECK(1, 33);
+  EXPECT_EQ(AllocFailureListText(), ListWith({{1, "2"}}).substr(0, 2 * kAllocFailureWords));
+  std::string indexed;
+  for (int w = 0; w < kAllocFailureWords; ++w) indexed += std::to_string(w) + (w == 1 ? ":2  " : ":0  ");
+  EXPECT_EQ(AllocFailureIndexedText(), indexed);
+
+  for (int32_t code = 31; code <= 2999; code += 32) ALLOCSTATUS_CHECK(1, code);  // top bit of words 0..92
+  ALLOCSTATUS_CHECK(1, 2999);
+  const std::string all = AllocFailureIndexedText();
+  EXPECT_EQ(all.substr(0, 34), "0:-2147483648  1:-2147483646  2:-2");
+  EXPECT_TRUE(all.ends_with("92:-2147483648  93:" + std::to_string(1 << 23) + "  ")) << all;
+}
+
 TEST_F(AllocStatusCheck, CodesOutsideTheSetAreShownButNotRecorded) {
   ALLOCSTATUS_CHECK(1, 0);
   ALLOCSTATUS_CHECK(1, 3000);

@@ -1,4 +1,4 @@
-// Developer-option and method texts, host name, clock and file-time texts.
+// Developer-option and method texts, host name, clock, elapsed-time and file-time texts.
 #include "core/data/text/core_texts.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +70,16 @@ TEST(CoreTexts, DateTimeAndFileStamps) {
   std::ofstream(file) << "x";
   const std::string stamp = brunvel::FileChangeStamp(file).str();
   EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}-\d\d-\d\d  [ 12]\d:\d\d:\d\d)"))) << stamp;
+}
+
+TEST(CoreTexts, ElapsedClockTextKeepsWholeHours) {
+  const struct {
+    int64_t seconds;
+    const char* text;
+  } cases[] = {{0, "00:00:00"},           {59, "00:00:59"},          {3725, "01:02:05"},
+               {86400, "24:00:00"},       {359999, "99:59:59"},      {360000, "100:00:00"},
+               {1000 * 3600 + 61, "1000:01:01"}};
+  for (const auto& c : cases) EXPECT_EQ(brunvel::ElapsedClockText(c.seconds), c.text) << c.seconds;
 }
 
 TEST(CoreTexts, FileInfoPlacesTheStampByPathLength) {
