@@ -146,12 +146,7 @@ int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& p
     box += '"';
     for (const std::string& message : errors) box += "\n" + message;
     messageArea = box;
-    PromptRequest request;
-    request.text = std::move(box);
-    request.caption = "Brunvel";
-    request.buttons = PromptButtons::OkCancel;
-    request.icon = PromptIcon::Error;
-    answer = CorePrompt(request) == PromptAnswer::Cancel ? 2 : 1;
+    answer = CoreAsk(std::move(box), PromptButtons::OkCancel, PromptIcon::Error) == PromptAnswer::Cancel ? 2 : 1;
   }
   if (end < 0) {
     // A missing value took part: the result and the equation's target are

@@ -654,12 +654,7 @@ int CellDataFileLoad(const std::string& path, bool doTransform, bool removeDelet
   tagBits = load.tagBits;
   statusBits = load.statusBits;
   if (load.singleWavelengthQuestion) {
-    PromptRequest question;
-    question.text = kCellFileMwlQuestionText;
-    question.caption = "Brunvel";
-    question.buttons = PromptButtons::YesNo;
-    question.icon = PromptIcon::Warning;
-    if (CorePrompt(question) == PromptAnswer::Yes) {
+    if (CoreAsk(kCellFileMwlQuestionText, PromptButtons::YesNo, PromptIcon::Warning) == PromptAnswer::Yes) {
       CellDataRunToSingleWavelength(*load.run);
       CoreMessageShow(PromptIcon::Information, kCellFileMwlConvertedText);
       statusBits |= kLoadStatusConvertedToSingle;

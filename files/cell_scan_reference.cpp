@@ -35,13 +35,9 @@ int CellScanData2::ScanSetsCompare(const CellScanData2& reference) {
     add(radiiDiffer, "the radius ranges");
     add(tempsDiffer, "the temperatures");
     add(wavelengthsDiffer, "the wavelengths");
-    PromptRequest request;
-    request.caption = "Brunvel";
-    request.text =
-        "The 'A' (sample) and 'B' (reference) scan sets differ\n" + found + ".\nDo you want to proceed anyway?";
-    request.buttons = PromptButtons::YesNo;
-    request.icon = PromptIcon::Warning;
-    if (CorePrompt(request) != PromptAnswer::Yes) return -1;
+    if (CoreAsk("The 'A' (sample) and 'B' (reference) scan sets differ\n" + found + ".\nDo you want to proceed anyway?",
+                PromptButtons::YesNo, PromptIcon::Warning) != PromptAnswer::Yes)
+      return -1;
   }
 
   // Both runs' signals are read as reals (counts converted) before the ratio;

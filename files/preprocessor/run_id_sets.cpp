@@ -116,13 +116,10 @@ std::vector<ScanFileEntry> RunIdSetList(const CFileInfo& set) {
     bool excludedAny = false;
     for (const auto& [stage, files] : perStage) {
       if (files != 1 && files != 2) continue;
-      PromptRequest request;
-      request.text = fmt::format("WARNING: Stage {} has only {} scan{}. Do you want to exclude {} stage (recommended)?",
-                                 stage, files, files == 1 ? "" : "s", files == 1 ? "this" : "these");
-      request.caption = "Brunvel";
-      request.buttons = PromptButtons::YesNo;
-      request.icon = PromptIcon::Warning;
-      if (CorePrompt(request) == PromptAnswer::Yes) {
+      const std::string question =
+          fmt::format("WARNING: Stage {} has only {} scan{}. Do you want to exclude {} stage (recommended)?", stage,
+                      files, files == 1 ? "" : "s", files == 1 ? "this" : "these");
+      if (CoreAsk(question, PromptButtons::YesNo, PromptIcon::Warning) == PromptAnswer::Yes) {
         excluded.insert(stage);
         excludedAny = true;
       }

@@ -99,12 +99,9 @@ PromptAnswer CFitParamsDlg::SaveChangesAsk(int32_t exitAction) {
   if (equilibriumCalculator_) c.numDataSets = stored.record().numDataSets;
   const int status = ControlScreenModel::CompareControlData(model_, stored);
   if (status > 0) {
-    PromptRequest request;
-    request.text = "Do you want to save the changes to the control file (Status=" + std::to_string(status) + ")?";
-    request.caption = "Brunvel";
-    request.buttons = PromptButtons::YesNoCancel;
-    request.icon = PromptIcon::Error;
-    const PromptAnswer answer = CorePrompt(request);
+    const PromptAnswer answer =
+        CoreAsk("Do you want to save the changes to the control file (Status=" + std::to_string(status) + ")?",
+                PromptButtons::YesNoCancel, PromptIcon::Error);
     if (answer == PromptAnswer::Cancel) return PromptAnswer::Cancel;
     if (answer == PromptAnswer::Yes) {
       // The store keeps the way out asked for; a store that fails keeps the screen open.

@@ -357,12 +357,9 @@ void CFileSelectDlg::BadMarkToggleAt(QPoint point) {
   const int p = CheckPositionAt(geometry_, point.x(), point.y());
   if (p < layout_.firstPosition || p > layout_.lastPosition || positions_[static_cast<size_t>(p)].scan < 0) return;
   const Position& position = positions_[static_cast<size_t>(p)];
-  PromptRequest question;
-  question.text = BadMarkQuestion(model_.ScanNumberOf(position.scan), position.bad);
-  question.caption = "Brunvel";
-  question.buttons = PromptButtons::YesNo;
-  question.icon = PromptIcon::Question;
-  if (CorePrompt(question) != PromptAnswer::Yes) return;
+  if (CoreAsk(BadMarkQuestion(model_.ScanNumberOf(position.scan), position.bad), PromptButtons::YesNo,
+              PromptIcon::Question) != PromptAnswer::Yes)
+    return;
   const bool bad = !position.bad;
   if (!selection->BadMarkSet(position.scan, bad)) {
     CoreMessageShow(PromptIcon::Error, BadScanLimitMessage());
