@@ -279,6 +279,8 @@ class CellScanData2 {
   // speedTolerance: the preference speedTolerance (rpm; 0 or less counts as 1).
   int SpeedStagesFind(float& meanSpeed, int32_t speedTolerance);
   int SpeedIndexOfScan(int s) const;
+  // The scan indices [start, end) of stage k (0 <= k < CellInfoStageCount).
+  void StageBounds(int k, int& start, int& end) const;
   int StageScanCount(int k, bool leaveOutBad) const;
   int SelectedScansInStage(int k) const;
 
@@ -335,8 +337,6 @@ class CellScanData2 {
  private:
   // The signal of a point as a real: counts turned into reals.
   float SignalValue(const ScanPoint& point) const;
-  // The stage bounds [start, end) of stage k (0 <= k < stage count).
-  void StageBounds(int k, int& start, int& end) const;
   void SelectionResize();
   // Clear without the preference: every field of a new run but showScansPlotted.
   void Reset();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/data/records/core_capacities.h"
@@ -15,8 +14,6 @@
 namespace brunvel {
 
 namespace {
-
-constexpr int kMaxStages = 20;
 
 struct SpeedStage {
   int firstScan = 0;
@@ -31,21 +28,20 @@ std::string Formatted(const char* format, Args... args) {
   return text;
 }
 
-// The runs of scans at one speed, in scan order: a scan whose speed differs
-// from the one before by more than the threshold begins a stage.
+// The stages of the run under the given tolerance, by scan number. They are
+// found by the run's own stage finder on a copy that carries only the scans'
+// settings, so the description follows the tolerance it is given while the
+// run keeps the stages it was loaded with.
 std::vector<SpeedStage> SpeedStagesOf(const CellScanData2& run, int32_t speedTolerance) {
-  const int threshold = speedTolerance > 0 ? speedTolerance : 1;
+  CellScanData2 speeds(run.cellInfo);
+  for (int s = 0; s < run.ScanCount(); ++s) speeds.ScanAppend().params = run.ScanAt(s)->params;
+  float meanSpeed = 0.0f;
+  speeds.SpeedStagesFind(meanSpeed, speedTolerance);
   std::vector<SpeedStage> stages;
-  int previous = -threshold;
-  for (int s = 0; s < run.ScanCount(); ++s) {
-    const int speed = run.ScanSpeed(s);
-    if (std::abs(speed - previous) > threshold) {
-      if (static_cast<int>(stages.size()) == kMaxStages) break;
-      stages.push_back({run.ScanNumber(s), run.ScanNumber(s), speed});
-    }
-    // A first speed within the threshold of the start value (0 rpm) begins no stage.
-    if (!stages.empty()) stages.back().lastScan = run.ScanNumber(s);
-    previous = speed;
+  for (int k = 0; k < CellInfoStageCount(speeds.cellInfo); ++k) {
+    int start = 0, end = 0;
+    speeds.StageBounds(k, start, end);
+    stages.push_back({run.ScanNumber(start), run.ScanNumber(end - 1), speeds.cellInfo.speedForScans[k]});
   }
   return stages;
 }

@@ -123,8 +123,8 @@ void DataSetBlock(ControlScreenModel& screen, const std::string& path, int32_t d
       }
     } else {
       // A single-wavelength run fits its one wavelength.
-      c.wavelengthsToFit[d].words.assign(1, 1U);
-      c.wavelengthsToFit[d].bitCount = 1;
+      c.wavelengthsToFit[d].Reset(1);
+      c.wavelengthsToFit[d].Set(0);
     }
     out.Line("// Wavelengths to fit or simulate (multi-wavelength data only)");
     const int32_t count = run->WavelengthCount();

@@ -43,7 +43,7 @@ bool EndsWithNoCase(const std::string& text, std::string_view end) {
 std::vector<int16_t> WavelengthsSelected(const ControlBitSet& bits, const std::vector<int16_t>& candidates) {
   std::vector<int16_t> chosen;
   for (size_t i = 0; i < candidates.size() && static_cast<int32_t>(i) < bits.bitCount; ++i)
-    if (i / 32 < bits.words.size() && ((bits.words[i / 32] >> (i % 32)) & 1u) != 0) chosen.push_back(candidates[i]);
+    if (bits.Test(static_cast<int>(i))) chosen.push_back(candidates[i]);
   return chosen;
 }
 

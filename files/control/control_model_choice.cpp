@@ -250,7 +250,7 @@ std::shared_ptr<CellScanData2> ControlScreenModel::SimulatedRunBuild(
   const ControlBitSet& bits = c.wavelengthsToFit[0];
   run->wavelengthsToFit.assign(wavelengths.size(), false);
   for (size_t i = 0; i < wavelengths.size() && static_cast<int32_t>(i) < bits.bitCount; ++i)
-    if (i / 32 < bits.words.size()) run->wavelengthsToFit[i] = (bits.words[i / 32] >> (i % 32)) & 1u;
+    run->wavelengthsToFit[i] = bits.Test(static_cast<int>(i));
   return run;
 }
 

@@ -59,9 +59,8 @@ ControlBitSet BitSetFromText(const std::string& text) {
 // n flags, the first `set` of them set.
 ControlBitSet BitSetFirst(int32_t n, int32_t set) {
   ControlBitSet bits;
-  bits.bitCount = n;
-  bits.words.assign(static_cast<size_t>((n + 31) / 32), 0U);
-  for (int32_t i = 0; i < set; ++i) bits.words[static_cast<size_t>(i / 32)] |= 1U << (i % 32);
+  bits.Reset(n);
+  for (int32_t i = 0; i < set; ++i) bits.Set(i);
   return bits;
 }
 
@@ -196,7 +195,7 @@ void DataSetsDerive(ControlScreenModel& screen, const ControlReadStaging& s, con
     if (!s.syntheticBoundaryScans[d].empty()) {
       const ControlBitSet scans = BitSetFromText(s.syntheticBoundaryScans[d]);
       for (int32_t i = 0; i < scans.bitCount; ++i) {
-        if ((scans.words[static_cast<size_t>(i / 32)] >> (i % 32)) & 1U) {
+        if (scans.Test(i)) {
           c.syntheticBoundary[d] = i;
           break;
         }

@@ -1,4 +1,5 @@
-// Comparison and copy of the control data's sub-records.
+// Comparison and copy of the control data's sub-records, and the bit access of
+// their scan and wavelength selections.
 #include "files/control/control_file_record.h"
 
 namespace brunvel {
@@ -23,6 +24,29 @@ bool AddendumEntry::Differs(const AddendumEntry& a, const AddendumEntry& b) {
   for (int i = 0; i < 5; ++i)
     if (a.values[i] != b.values[i]) return true;
   return false;
+}
+
+void ControlBitSet::Reset(int32_t n) {
+  bitCount = n > 0 ? n : 0;
+  words.assign(static_cast<size_t>(bitCount / 32 + (bitCount % 32 != 0)), 0u);
+}
+
+bool ControlBitSet::Test(int i) const {
+  const size_t word = static_cast<size_t>(i) / 32;
+  return i >= 0 && i < bitCount && word < words.size() && ((words[word] >> (i % 32)) & 1u) != 0;
+}
+
+void ControlBitSet::Set(int i) {
+  if (i < 0 || i >= bitCount) return;
+  const size_t word = static_cast<size_t>(i) / 32;
+  if (word >= words.size()) words.resize(word + 1, 0u);
+  words[word] |= 1u << (i % 32);
+}
+
+int ControlBitSet::Count() const {
+  int count = 0;
+  for (int i = 0; i < bitCount; ++i) count += Test(i) ? 1 : 0;
+  return count;
 }
 
 void SimSettingsCopy(SimSettings& destination, const SimSettings& source) {

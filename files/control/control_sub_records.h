@@ -71,7 +71,8 @@ struct AddendumEntry {
   static bool Differs(const AddendumEntry& a, const AddendumEntry& b);
 };
 
-// One bit per scan or wavelength of a run.
+// One bit per scan or wavelength of a run: bit i is bit i % 32 of word i / 32.
+// Words the set does not hold count as clear bits.
 struct ControlBitSet {
   std::vector<uint32_t> words;
   int32_t bitCount = 0;
@@ -79,6 +80,14 @@ struct ControlBitSet {
     words.clear();
     bitCount = 0;
   }
+  // n bits (none below 0), all clear, with every word they need.
+  void Reset(int32_t n);
+  // Whether bit i lies below bitCount and is set.
+  bool Test(int i) const;
+  // Sets bit i (0 <= i < bitCount; any other i is ignored), adding the word that holds it.
+  void Set(int i);
+  // The number of set bits below bitCount.
+  int Count() const;
 };
 
 // The F-statistics increment of one parameter type; the flag is the line's second word.

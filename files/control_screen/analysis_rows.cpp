@@ -283,9 +283,8 @@ void DataSetSpectraTake(ControlFileRecord& c, int cell) {
   }
   ControlBitSet& wavelengths = c.wavelengthsToFit[d];
   const int count = std::max(run->WavelengthCount(), 0);
-  wavelengths.bitCount = count;
-  wavelengths.words.assign(static_cast<size_t>((count + 31) / 32), 0u);
-  for (int w = 0; w < count; ++w) wavelengths.words[static_cast<size_t>(w / 32)] |= 1u << (w % 32);
+  wavelengths.Reset(count);
+  for (int w = 0; w < count; ++w) wavelengths.Set(w);
 }
 
 }  // namespace brunvel

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
+#include "core/output/output_names.h"
 #include "files/report_library.h"
 #include "util/tracked_files.h"
 
@@ -63,25 +63,6 @@ std::string AfterColon(const std::string& line) {
 
 }  // namespace
 
-int32_t MinFileNumberHighest(const std::string& stem) {
-  const std::filesystem::path stemPath(stem);
-  const std::string prefix = stemPath.filename().string() + "_01Min";
-  std::filesystem::path folder = stemPath.parent_path();
-  if (folder.empty()) folder = ".";
-  int32_t highest = -1;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + 7 || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - 4, 4, ".txt") != 0)
-      continue;
-    const std::string digits = name.substr(prefix.size(), 3);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    highest = std::max(highest, static_cast<int32_t>(std::stoi(digits)));
-  }
-  return highest;
-}
-
 std::string MinCodesLineNormalize(const std::string& line) {
   std::vector<int32_t> numbers;
   size_t pos = 0;
@@ -110,7 +91,9 @@ std::string BestFitFileName(const std::string& controlFilePath) {
       controlFilePath.compare(controlFilePath.size() - extension.size(), extension.size(), extension) != 0)
     return {};
   const std::string stem = controlFilePath.substr(0, controlFilePath.size() - extension.size());
-  const int32_t n = MinFileNumberHighest(stem);
+  int32_t next = 0;
+  NEXTFILENUMBER(stem + "_01Min???.txt", next);
+  const int32_t n = next - 1;  // the highest number found; 0 also when none is
   if (n <= 0) return stem + "_01.min";
   char number[16];
   std::snprintf(number, sizeof number, "%3.3d", n);
@@ -297,7 +280,7 @@ BestFitOutcome BestFitLoad(ControlScreenModel& model, const std::function<void()
   const std::string& controlFilePath = model.record().controlFilePath;
   const std::string path = BestFitFileName(controlFilePath);
   if (path.empty()) return BestFitOutcome::kNotControlFile;
-  BestFitOutcome outcome = BestFitOutcome::kNoMarker;
+  BestFitOutcome outcome = BestFitOutcome::kNoValues;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     CoreMessageShow(PromptIcon::None,
@@ -307,13 +290,19 @@ BestFitOutcome BestFitLoad(ControlScreenModel& model, const std::function<void()
     outcome = BestFitOutcome::kNoFile;
   } else {
     const BestFitValues fit = BestFitParse(in);
-    if (fit.markerFound) {
-      BestFitValuesStore(model, fit);
+    const std::string quoted = "\"" + PathFileName(path) + "\"";
+    if (fit.values.empty()) {
+      CoreMessageShow(PromptIcon::Warning, quoted + " holds no best-fit values.");
+    } else if (BestFitValuesStore(model, fit) == 0) {
+      CoreMessageShow(PromptIcon::Warning,
+                      quoted + " holds no best-fit values that match this control file's parameters.");
+      outcome = BestFitOutcome::kNoneMatched;
+    } else {
       outcome = BestFitOutcome::kLoaded;
     }
   }
   if (show) show();
-  BestFitFollowUp(model);
+  if (outcome == BestFitOutcome::kLoaded) BestFitFollowUp(model);
   return outcome;
 }
 

@@ -27,18 +27,14 @@ struct BestFitValues {
   std::vector<MinParamCode> codes;  // codes[i] belongs to values[i]; fewer when the file lists fewer
 };
 
-// The highest three-digit output number among the files stem + "_01Min" +
-// three digits + ".txt", or -1 when there is none.
-int32_t MinFileNumberHighest(const std::string& stem);
-
 // A codes line with fewer than 20 numbers rewritten as plain pairs: a number
 // of 100000 or more is a compact code, type × 100000 + index. A line of 20
 // numbers comes back unchanged; the result holds at most 222 characters.
 std::string MinCodesLineNormalize(const std::string& line);
 
-// The minimum file of data set 1 for a control file: numbered by the highest
-// output number above 0, else stem + "_01.min". Empty when the path does not
-// end in ".abc" (case kept).
+// The minimum file of data set 1 for a control file: stem + "_01Min" and the
+// highest three-digit number of such files when that is above 0, else stem +
+// "_01.min". Empty when the path does not end in ".abc" (case kept).
 std::string BestFitFileName(const std::string& controlFilePath);
 
 // Reads the values and codes of a minimum file: at most 4,413 values, three a
@@ -60,11 +56,14 @@ void MolParRowPropagate(ControlScreenModel& model, const ModelParamTable& table,
 // takes its loading concentrations, marked as best fit.
 void BestFitFollowUp(ControlScreenModel& model);
 
-enum class BestFitOutcome { kNotControlFile, kNoFile, kNoMarker, kLoaded };
+enum class BestFitOutcome { kNotControlFile, kNoFile, kNoValues, kNoneMatched, kLoaded };
 
 // The whole load for the model's control file. When no minimum file can be
-// opened the user is told how to have a fit write one. show is called after the
-// values were stored (or not) and before they are passed on.
+// opened the user is told how to have a fit write one; a file that holds no
+// values, or none this control file can take, is named in a message. show is
+// called once the file was read, whatever came of it; only a load that stored
+// values then passes them on, so a failed one leaves the control data as they
+// were.
 BestFitOutcome BestFitLoad(ControlScreenModel& model, const std::function<void()>& show);
 
 }  // namespace brunvel

@@ -16,15 +16,9 @@ namespace {
 // Bits 0..n-1 set.
 ControlBitSet AllBits(int32_t n) {
   ControlBitSet bits;
-  bits.bitCount = std::max(n, 0);
-  bits.words.assign(static_cast<size_t>((bits.bitCount + 31) / 32), 0u);
-  for (int32_t i = 0; i < bits.bitCount; ++i) bits.words[static_cast<size_t>(i / 32)] |= 1u << (i % 32);
+  bits.Reset(n);
+  for (int32_t i = 0; i < bits.bitCount; ++i) bits.Set(i);
   return bits;
-}
-
-bool Bit(const ControlBitSet& bits, int i) {
-  return i >= 0 && i < bits.bitCount && static_cast<size_t>(i / 32) < bits.words.size() &&
-         ((bits.words[static_cast<size_t>(i / 32)] >> (i % 32)) & 1u) != 0;
 }
 
 // The run that stands in for the simulated one in the fitting set-up: one
@@ -40,7 +34,7 @@ std::shared_ptr<CellScanData2> StandInRun(const ControlScreenModel& working, Con
     std::vector<ColumnPair> pairs;
     simulated->WavelengthPairsGet(pairs);
     for (size_t i = 0; i < pairs.size(); ++i)
-      if (Bit(c.wavelengthsToFit[0], static_cast<int>(i))) wavelengths.push_back(static_cast<uint16_t>(pairs[i].wavelength));
+      if (c.wavelengthsToFit[0].Test(static_cast<int>(i))) wavelengths.push_back(static_cast<uint16_t>(pairs[i].wavelength));
   }
   if (!wavelengths.empty()) {
     run->WavelengthsSetFromVector(wavelengths);

@@ -47,19 +47,15 @@ ExtCoeffFilesChecked ExtCoeffFilesCheck(std::vector<std::string>& texts, const s
 
 std::vector<bool> WavelengthFlagsOf(const ControlBitSet& bits, int count) {
   std::vector<bool> flags(static_cast<size_t>(std::max(count, 0)), false);
-  for (int i = 0; i < count && i < bits.bitCount; ++i) {
-    const size_t word = static_cast<size_t>(i / 32);
-    if (word < bits.words.size()) flags[static_cast<size_t>(i)] = (bits.words[word] >> (i % 32)) & 1U;
-  }
+  for (int i = 0; i < count && i < bits.bitCount; ++i) flags[static_cast<size_t>(i)] = bits.Test(i);
   return flags;
 }
 
 ControlBitSet WavelengthBitsOf(const std::vector<bool>& flags) {
   ControlBitSet bits;
-  bits.bitCount = static_cast<int32_t>(flags.size());
-  bits.words.assign((flags.size() + 31) / 32, 0U);
+  bits.Reset(static_cast<int32_t>(flags.size()));
   for (size_t i = 0; i < flags.size(); ++i)
-    if (flags[i]) bits.words[i / 32] |= 1U << (i % 32);
+    if (flags[i]) bits.Set(static_cast<int>(i));
   return bits;
 }
 

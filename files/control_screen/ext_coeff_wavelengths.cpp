@@ -69,7 +69,7 @@ std::vector<uint16_t> ExtCoeffWavelengthsGet(const ControlFileRecord& record, in
   if (dataSet < 0 || dataSet >= kControlDataSets) return selected;
   const ControlBitSet& bits = record.wavelengthsToFit[static_cast<size_t>(dataSet)];
   for (size_t i = 0; i < allWavelengths.size() && static_cast<int32_t>(i) < bits.bitCount; ++i)
-    if (i / 32 < bits.words.size() && ((bits.words[i / 32] >> (i % 32)) & 1u) != 0) selected.push_back(allWavelengths[i]);
+    if (bits.Test(static_cast<int>(i))) selected.push_back(allWavelengths[i]);
   return selected;
 }
 

@@ -38,16 +38,6 @@ void Error(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); 
 void Warn(const std::string& text) { CoreMessageShow(PromptIcon::Warning, text); }
 
 
-bool Bit(const ControlBitSet& bits, int i) {
-  return i >= 0 && i < bits.bitCount && static_cast<size_t>(i / 32) < bits.words.size() &&
-         ((bits.words[static_cast<size_t>(i / 32)] >> (i % 32)) & 1u) != 0;
-}
-int BitCount(const ControlBitSet& bits) {
-  int count = 0;
-  for (int i = 0; i < bits.bitCount; ++i) count += Bit(bits, i) ? 1 : 0;
-  return count;
-}
-
 // "1,002": the number with a comma between groups of three digits.
 std::string Thousands(int64_t n) {
   std::string digits = std::to_string(n < 0 ? -n : n);
@@ -114,7 +104,7 @@ int Preparation(StoreState& s) {
         Error(fmt::format("Scanning all {} wavelengths requires {} sec.\n\nThe time between scans, {} sec, must be at "
                           "least as large as the time required to scan all wavelengths\n\nEither increase the time "
                           "between scans, or use the 'MWL schedule' button to decrease the scan and wait times.",
-                          BitCount(c.wavelengthsToFit[0]), needed, c.simSettings.timeInterval));
+                          c.wavelengthsToFit[0].Count(), needed, c.simSettings.timeInterval));
         return 78;
       }
     }
@@ -485,7 +475,7 @@ int DataSetComponents(StoreState& s, int d, bool equilibriumSoFar) {
 int DataSetWavelengths(StoreState& s, int d) {
   const ControlFileRecord& c = s.c;
   const size_t di = static_cast<size_t>(d);
-  const int selected = BitCount(c.wavelengthsToFit[di]);
+  const int selected = c.wavelengthsToFit[di].Count();
   if (!s.storeOnly() && selected == 0) {
     Error(c.simulation ? std::string("You haven't selected any wavelengths to simulate.")
                        : fmt::sprintf("You haven't selected any wavelengths to fit for cell data file %d", d + 1));

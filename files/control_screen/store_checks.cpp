@@ -31,9 +31,7 @@ bool Asked(const std::string& text) { return CoreYesNo(text); }
 // Counts the selected bits among the first n of a bit set.
 int SelectedCount(const ControlBitSet& bits, int n) {
   int count = 0;
-  for (int i = 0; i < std::min(n, bits.bitCount); ++i)
-    if (static_cast<size_t>(i / 32) < bits.words.size() && ((bits.words[static_cast<size_t>(i / 32)] >> (i % 32)) & 1u))
-      ++count;
+  for (int i = 0; i < std::min(n, bits.bitCount); ++i) count += bits.Test(i) ? 1 : 0;
   return count;
 }
 

@@ -409,10 +409,9 @@ void CFitAnalyzeDialog::OnDataFileSelect(int row, int index, bool browsed) {
   screen_->ExtByCellButtonShow(true);
   // Every scan the file does not mark as bad is fitted.
   if (const CellScanData2* run = c.cellRun[static_cast<size_t>(cell)].get()) {
-    scans.bitCount = static_cast<int32_t>(run->scans.size());
-    scans.words.assign((run->scans.size() + 31) / 32, 0u);
-    for (size_t s = 0; s < run->scans.size(); ++s)
-      if (!run->cellInfo.badScanSet.count(static_cast<int16_t>(s))) scans.words[s / 32] |= 1u << (s % 32);
+    scans.Reset(run->ScanCount());
+    for (int s = 0; s < run->ScanCount(); ++s)
+      if (!run->cellInfo.badScanSet.count(static_cast<int16_t>(s))) scans.Set(s);
   }
   DataSetSpectraTake(c, cell);
   DataSetDefaultLimitsSet(screen_->Model(), cell);

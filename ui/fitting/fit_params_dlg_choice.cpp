@@ -179,7 +179,7 @@ void CFitParamsDlg::OnRecentComboCloseUp(int index) {
 }
 
 void CFitParamsDlg::BestFitLoad() {
-  ::brunvel::BestFitLoad(model_, [this] { ShowControlData(); });
+  if (::brunvel::BestFitLoad(model_, [this] { ShowControlData(); }) != BestFitOutcome::kLoaded) return;
   // Linked data sets took the loading concentrations of the one before them.
   DataRowsShow();
   ParameterBoxesPaint();

@@ -49,9 +49,8 @@ std::string Text(std::string_view view) { return std::string(view.substr(0, view
 
 ControlBitSet Bits(std::initializer_list<int> set, int count) {
   ControlBitSet bits;
-  bits.bitCount = count;
-  bits.words.assign(static_cast<size_t>((count + 31) / 32), 0u);
-  for (int i : set) bits.words[static_cast<size_t>(i / 32)] |= 1u << (i % 32);
+  bits.Reset(count);
+  for (int i : set) bits.Set(i);
   return bits;
 }
 

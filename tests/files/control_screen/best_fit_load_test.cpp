@@ -1,6 +1,7 @@
 // Best-fit values from minimum files: which file is read, how values and
 // codes are paired, where each code's value lands, what a hostile file cannot
-// do, and how loaded values pass on to linked data sets and copied species.
+// do, how loaded values pass on to linked data sets and copied species, and
+// how a file that yields nothing is reported.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "files/control_screen/best_fit_load.h"
 #include "tests/files/control/control_test_support.h"
+#include "tests/support/scripted_answerer.h"
 
 namespace brunvel {
 namespace {
@@ -19,6 +21,8 @@ namespace fs = std::filesystem;
 using testing::ControlTestModel;
 using testing::ControlTestPreferences;
 using testing::PromptCatcher;
+using testing::ScopedCorePrompt;
+using testing::ScriptedAnswerer;
 
 class BestFitFolder : public ::testing::Test {
  protected:
@@ -36,10 +40,8 @@ class BestFitFolder : public ::testing::Test {
 };
 
 TEST_F(BestFitFolder, TheHighestNumberedMinimumFileIsReadAndNumberZeroMeansTheUnnumberedOne) {
-  EXPECT_EQ(MinFileNumberHighest(Path("run")), -1);
   EXPECT_EQ(BestFitFileName(Path("run.abc")), Path("run_01.min"));
   Write("run_01Min000.txt", "");
-  EXPECT_EQ(MinFileNumberHighest(Path("run")), 0);
   EXPECT_EQ(BestFitFileName(Path("run.abc")), Path("run_01.min"));
   Write("run_01Min003.txt", "");
   Write("run_01Min012.txt", "");
@@ -47,10 +49,10 @@ TEST_F(BestFitFolder, TheHighestNumberedMinimumFileIsReadAndNumberZeroMeansTheUn
   Write("run_02Min099.txt", "");   // another data set
   Write("runs_01Min077.txt", "");  // another control file
   Write("run_01Min0999.txt", "");  // four digits
-  EXPECT_EQ(MinFileNumberHighest(Path("run")), 12);
   EXPECT_EQ(BestFitFileName(Path("run.abc")), Path("run_01Min012.txt"));
   EXPECT_EQ(BestFitFileName(Path("run.ABC")), "") << "the extension is compared exactly";
-  EXPECT_EQ(MinFileNumberHighest(Path("missing/run")), -1) << "a folder that cannot be listed has none";
+  EXPECT_EQ(BestFitFileName(Path("missing/run.abc")), Path("missing/run_01.min"))
+      << "a folder that cannot be listed has no numbered file";
 }
 
 TEST(MinCodesLineNormalize, ShortLinesAreRewrittenAsPairsAndFullLinesStay) {
@@ -239,12 +241,45 @@ TEST_F(BestFitFolder, LoadReportsAMissingFileOrMarkerAndLeavesTheDataAlone) {
             "best-fit parameters,\n   - click Output files... on the control screen,\n   - select the Minima "
             "tab,\n   - check \"Produce concentration files at minima\"");
   EXPECT_EQ(shown, 1) << "the control data are shown unchanged";
-  Write("cell4_01.min", "Run 1\nno values here\n");
-  EXPECT_EQ(BestFitLoad(screen, {}), BestFitOutcome::kNoMarker);
   screen.record().controlFilePath = Path("cell4.ABC");
   EXPECT_EQ(BestFitLoad(screen, [&] { ++shown; }), BestFitOutcome::kNotControlFile);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(prompts.texts.size(), 1u);
+}
+
+// A file the user asked for that yields nothing is named with what it lacked,
+// and the linked data set keeps its own loading concentrations, unmarked.
+TEST_F(BestFitStore, AFileThatYieldsNothingIsNamedAndChangesNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("best_fit_none_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ControlFileRecord& c = screen_.record();
+  c.controlFilePath = (dir / "cell5.abc").string();
+  c.loadConc[1][0] = 0.5;
+  const struct {
+    std::string text;
+    BestFitOutcome outcome;
+    std::string message;
+  } cases[] = {
+      {"Run 1\nno values here\n", BestFitOutcome::kNoValues, "\"cell5_01.min\" holds no best-fit values."},
+      {" Params:\nParam codes: 4 1\n", BestFitOutcome::kNoValues, "\"cell5_01.min\" holds no best-fit values."},
+      {" Params: 1.0 2.0\nParam codes: 40 1 4 7\n", BestFitOutcome::kNoneMatched,
+       "\"cell5_01.min\" holds no best-fit values that match this control file's parameters."},
+  };
+  for (const auto& k : cases) {
+    std::ofstream(dir / "cell5_01.min") << k.text;
+    ScriptedAnswerer answerer;
+    ScopedCorePrompt routed(answerer);
+    const ControlFileRecord before = c;
+    int shown = 0;
+    EXPECT_EQ(BestFitLoad(screen_, [&] { ++shown; }), k.outcome) << k.text;
+    ASSERT_EQ(answerer.messages().size(), 1u) << k.text;
+    EXPECT_EQ(answerer.messages()[0].text, k.message);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(c.loadConc, before.loadConc) << k.text;
+    EXPECT_EQ(c.loadConcFromFit, before.loadConcFromFit) << k.text;
+    EXPECT_EQ(c.molPar, before.molPar) << k.text;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

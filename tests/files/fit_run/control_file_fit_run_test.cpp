@@ -22,9 +22,8 @@ namespace {
 
 ControlBitSet AllBits(int n) {
   ControlBitSet bits;
-  bits.bitCount = n;
-  bits.words.assign(static_cast<size_t>((n + 31) / 32), 0u);
-  for (int i = 0; i < n; ++i) bits.words[static_cast<size_t>(i / 32)] |= 1u << (i % 32);
+  bits.Reset(n);
+  for (int i = 0; i < n; ++i) bits.Set(i);
   return bits;
 }
 

@@ -218,7 +218,7 @@ TEST_F(FitParamsChoiceTest, BestFitValuesLoadMarkedAndTheLimitSummaryFollows) {
   EXPECT_EQ(list.rowCount(), rowsBefore - 1) << "a held parameter leaves the list at the next refresh";
 }
 
-TEST_F(FitParamsChoiceTest, BestFitWithoutMinimumFileSaysHowToGetOne) {
+TEST_F(FitParamsChoiceTest, BestFitWithoutMinimumFileOrMatchingValuesSaysSo) {
   const std::string path = ControlFileMake("lonely.abc");
   auto screen = Open();
   answerer_.nextFileAnswer(path);
@@ -226,6 +226,20 @@ TEST_F(FitParamsChoiceTest, BestFitWithoutMinimumFileSaysHowToGetOne) {
   QTest::mouseClick(Button(*screen, 3086), Qt::LeftButton);
   ASSERT_EQ(answerer_.messages().size(), 1u);
   EXPECT_NE(answerer_.messages()[0].text.find("control file\nlonely.abc."), std::string::npos);
+
+  // A minimum file from another set-up: its codes name nothing on this screen.
+  std::ofstream(dir_ / "lonely_01.min") << " Params:  5.4321E+004  7.5E+005\nParam codes:   40      1   12      9\n";
+  const ControlFileRecord before = screen->Record();
+  const QString massBefore = Child<QLineEdit>(*screen, 1312)->text();
+  QTest::mouseClick(Button(*screen, 3086), Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(answerer_.messages().size(), 2u);
+  EXPECT_EQ(answerer_.messages()[1].text,
+            "\"lonely_01.min\" holds no best-fit values that match this control file's parameters.");
+  EXPECT_EQ(screen->Record().molPar, before.molPar);
+  EXPECT_EQ(screen->Record().Keq, before.Keq);
+  EXPECT_EQ(screen->Record().KeqFromFit, before.KeqFromFit);
+  EXPECT_EQ(Child<QLineEdit>(*screen, 1312)->text(), massBefore);
 }
 
 TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {

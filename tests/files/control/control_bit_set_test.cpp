@@ -1,0 +1,51 @@
+// The scan and wavelength selections of the control data: bits across word
+// boundaries, bits outside the set or its words, and the count of set bits.
+#include <gtest/gtest.h>
+
+#include "files/control/control_sub_records.h"
+
+namespace brunvel {
+namespace {
+
+TEST(ControlBitSet, BitsAcrossWordsAreSetTestedAndCounted) {
+  ControlBitSet bits;
+  bits.Reset(70);
+  EXPECT_EQ(bits.words.size(), 3u);
+  EXPECT_EQ(bits.Count(), 0);
+  for (const int i : {0, 31, 32, 69}) bits.Set(i);
+  EXPECT_EQ(bits.words[0], 0x80000001u);
+  EXPECT_EQ(bits.words[1], 1u);
+  EXPECT_EQ(bits.words[2], 1u << 5);
+  for (int i = 0; i < 70; ++i) EXPECT_EQ(bits.Test(i), i == 0 || i == 31 || i == 32 || i == 69) << i;
+  EXPECT_EQ(bits.Count(), 4);
+
+  bits.Reset(5);
+  EXPECT_EQ(bits.words.size(), 1u);
+  EXPECT_EQ(bits.Count(), 0) << "a reset clears every bit";
+  bits.Reset(-3);
+  EXPECT_EQ(bits.bitCount, 0);
+  EXPECT_TRUE(bits.words.empty());
+}
+
+TEST(ControlBitSet, BitsOutsideTheSetOrItsWordsAreClear) {
+  // As read from a file: a word with bits above the count, and a count beyond the words held.
+  ControlBitSet bits{{0xFFFFFFFFu}, 40};
+  EXPECT_EQ(bits.Count(), 32) << "bits past the words held are clear";
+  EXPECT_FALSE(bits.Test(32));
+  EXPECT_FALSE(bits.Test(-1));
+
+  ControlBitSet shorter{{0xFFFFFFFFu}, 4};
+  EXPECT_EQ(shorter.Count(), 4) << "bits at or above the count are not counted";
+  EXPECT_FALSE(shorter.Test(4));
+
+  bits.Set(35);
+  EXPECT_EQ(bits.words.size(), 2u) << "setting a bit adds its word";
+  EXPECT_TRUE(bits.Test(35));
+  bits.Set(40);
+  bits.Set(-1);
+  EXPECT_EQ(bits.words.size(), 2u) << "a bit outside the set is ignored";
+  EXPECT_EQ(bits.Count(), 33);
+}
+
+}  // namespace
+}  // namespace brunvel
