@@ -48,8 +48,8 @@ void ScanChoiceApply(const ControlBitSet& bits, CellScanData2& run) {
   for (size_t s = 0; s < selected.size(); ++s) {
     if (bits.bitCount <= 0) {
       if (s < static_cast<size_t>(CellInfo::kScansToPlotBits)) selected[s] = (run.cellInfo.scansToPlot[s / 32] >> (s % 32)) & 1u;
-    } else if (static_cast<int32_t>(s) < bits.bitCount && s / 32 < bits.words.size()) {
-      selected[s] = (bits.words[s / 32] >> (s % 32)) & 1u;
+    } else {
+      selected[s] = bits.Test(static_cast<int>(s));
     }
   }
   run.SelectionSet(selected);
@@ -63,10 +63,9 @@ bool EmptyScanAsk(int scanNumber, int points) {
 
 ControlBitSet ScanChoiceOf(const CellScanData2& run) {
   ControlBitSet bits;
-  bits.bitCount = static_cast<int32_t>(run.selectedScans.size());
-  bits.words.assign((run.selectedScans.size() + 31) / 32, 0u);
+  bits.Reset(static_cast<int32_t>(run.selectedScans.size()));
   for (size_t s = 0; s < run.selectedScans.size(); ++s)
-    if (run.selectedScans[s]) bits.words[s / 32] |= 1u << (s % 32);
+    if (run.selectedScans[s]) bits.Set(static_cast<int>(s));
   return bits;
 }
 
@@ -115,8 +114,7 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
     const size_t columns = (run->cellInfo.flags & kCellMultiWavelength) ? run->columnWavelengths.size() : 1;
     std::vector<bool> wavelengths(std::max<size_t>(columns, 1), false);
     const ControlBitSet& chosen = c.wavelengthsToFit[i];
-    for (size_t w = 0; w < wavelengths.size() && static_cast<int32_t>(w) < chosen.bitCount; ++w)
-      if (w / 32 < chosen.words.size()) wavelengths[w] = (chosen.words[w / 32] >> (w % 32)) & 1u;
+    for (size_t w = 0; w < wavelengths.size(); ++w) wavelengths[w] = chosen.Test(static_cast<int>(w));
     run->wavelengthsToFit = wavelengths;
 
     double sum = 0.0;
