@@ -249,20 +249,10 @@ std::string DescriptionPixelSizeRemove(std::string description) {
   return description;
 }
 
-int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest request, CellScanData2& run,
-                               int32_t& interferenceCount, float& w2t) {
+int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest& request, std::string_view contents,
+                               CellScanData2& run, int32_t& interferenceCount, float& w2t,
+                               ReadDiagnostics& diagnostics) {
   run.scanFileType = ScanFileTypeFromExtension(request.path);
-
-  std::string contents;
-  if (const int error = FileContentsRead(request.path, contents); error != 0) {
-    if (error == ENOENT) return kScanFileNotFound;
-    const size_t slash = LastSeparator(request.path);
-    const std::string directory = slash == std::string::npos ? std::string() : request.path.substr(0, slash);
-    CoreMessageShow(PromptIcon::Error, "An unidentified error occurred while searching for the centrifuge data file " +
-                                           request.path + " in directory " + directory + "\n");
-    return kScanFileOpenFailed;
-  }
-
   const bool furtherWavelength = request.scanIndex < run.ScanCount();
   if (furtherWavelength) {
     if (request.mwlFormat == 3 && request.nWavelengths > 1) run.MwlFormatSet(3);
@@ -275,7 +265,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
   scan.params.nPoints = 0;
 
   // A UTF-8 byte-order mark is an editor's signature, not part of the description.
-  std::string_view text(contents);
+  std::string_view text = contents;
   if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
   if (text.empty()) return kScanFileEmpty;
 
@@ -319,7 +309,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
         params.waveLengthNm = 280.0f;
         params.waveLengthNum = 1;
       } else if (fields != 8) {
-        CoreMessageShow(PromptIcon::Error,
+        ReadDiagnosticAdd(diagnostics, PromptIcon::Error,
                         "Unexpected centrifuge parameter format in file " + fileName + "\n" + std::string(line));
         code = kScanFileBadParameters;
       }
@@ -338,7 +328,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
     }
 
     if (static_cast<int>(points.size()) >= kMaxPoints) {
-      CoreMessageShow(PromptIcon::Error, "Maximum number of points (" + std::to_string(kMaxPoints) +
+      ReadDiagnosticAdd(diagnostics, PromptIcon::Error, "Maximum number of points (" + std::to_string(kMaxPoints) +
                                              ") exceeded in file " + fileName + "\n at line " + std::string(line) +
                                              "\nRemaining points will be ignored");
       code = kScanFileTooManyPoints;
@@ -351,7 +341,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
     // line with fewer values than the lines before it: its last value may be
     // only the first digits of one, so the line is not a point.
     if (!lastEnded && n + 1 == lines.size() && count >= 1 && count < previousCount) {
-      CoreMessageShow(PromptIcon::Warning, "Line " + std::to_string(lineNumber) + " of file " + fileName +
+      ReadDiagnosticAdd(diagnostics, PromptIcon::Warning, "Line " + std::to_string(lineNumber) + " of file " + fileName +
                                                " is cut short: the file ends inside it (" + std::to_string(count) +
                                                " of the " + std::to_string(previousCount) +
                                                " values of the line before).\nIt is not read:\n\"" +
@@ -373,7 +363,7 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
       if (rule == SignalRule::Quotient && count >= 3) signal = values[1] / values[2];
       if (std::isnan(signal)) continue;
       if (!(radius >= 1.0f && radius <= 100.0f)) {
-        CoreMessageShow(PromptIcon::Error, "Bad radius " + ShortestText(radius) + " seen in file " + fileName +
+        ReadDiagnosticAdd(diagnostics, PromptIcon::Error, "Bad radius " + ShortestText(radius) + " seen in file " + fileName +
                                                " at line " + std::to_string(lineNumber) + ":\n\"" + std::string(line) +
                                                "\"\nRemaining points in this scan will be ignored");
         code = kScanFileBadRadius;
@@ -412,10 +402,34 @@ int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest reque
     scan.params.nPoints = static_cast<int16_t>(points.size());
   }
 
+  // A file that ends, or has an empty line, before its parameter line gives
+  // no scan settings at all: refused like a parameter line of too few fields.
+  if (!parametersRead) {
+    ReadDiagnosticAdd(diagnostics, PromptIcon::Error, "Unexpected centrifuge parameter format in file " + fileName + "\n");
+    code = kScanFileBadParameters;
+  }
   if (stdDevSeen) run.cellInfo.flags |= kCellStdDev;
   if (!furtherWavelength) w2t = scan.params.w2t;
   if (parametersRead) run.WavelengthRecordAdd(request.scanIndex, column, w2t, scan.params, points);
   run.scans.back().params.w2t = w2t;
+  return code;
+}
+
+int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest request, CellScanData2& run,
+                               int32_t& interferenceCount, float& w2t) {
+  std::string contents;
+  if (const int error = FileContentsRead(request.path, contents); error != 0) {
+    run.scanFileType = ScanFileTypeFromExtension(request.path);
+    if (error == ENOENT) return kScanFileNotFound;
+    const size_t slash = LastSeparator(request.path);
+    const std::string directory = slash == std::string::npos ? std::string() : request.path.substr(0, slash);
+    CoreMessageShow(PromptIcon::Error, "An unidentified error occurred while searching for the centrifuge data file " +
+                                           request.path + " in directory " + directory + "\n");
+    return kScanFileOpenFailed;
+  }
+  ReadDiagnostics diagnostics;
+  const int32_t code = CentrifugeScanTextRead(screen, request, contents, run, interferenceCount, w2t, diagnostics);
+  ReadDiagnosticsShow(diagnostics);
   return code;
 }
 

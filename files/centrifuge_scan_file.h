@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "files/cell_scan_data.h"
+#include "files/read_diagnostics.h"
 
 namespace brunvel {
 
@@ -72,8 +74,12 @@ struct ScanFileReadRequest {
 // new scan it receives the file's omega-squared-t; for a further wavelength it
 // gives the scan's. A last line that the end of the file cuts short (fewer
 // values than the point before it, no line end) is not read, with a warning
-// naming the file and the line. Messages go to the user through the core's
-// prompt service.
+// naming the file and the line. The messages are collected in diagnostics;
+// the request's path only names the file in them.
+int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest& request, std::string_view contents,
+                               CellScanData2& run, int32_t& interferenceCount, float& w2t,
+                               ReadDiagnostics& diagnostics);
+// Reads the request's file as above and shows the messages once it is read.
 int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest request, CellScanData2& run,
                                int32_t& interferenceCount, float& w2t);
 

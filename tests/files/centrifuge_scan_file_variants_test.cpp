@@ -194,6 +194,10 @@ TEST(CentrifugeScanFileVariants, BrokenFilesAreRefusedWhereTheyBreak) {
        1, "Unexpected centrifuge parameter format in file cut.RA2\nR 2 20.0 42000 1234"},
       {"cut inside the parameter line", "d\r\nR 2 20.0 420", kScanFileBadParameters, 0,
        "Unexpected centrifuge parameter format in file cut.RA2\nR 2 20.0 420"},
+      {"only the description line", "d\r\n", kScanFileBadParameters, 0,
+       "Unexpected centrifuge parameter format in file cut.RA2\n"},
+      {"an empty line before the parameters", Joined({"d", "", kParams, "6.0 0.5"}, "\n"), kScanFileBadParameters, 0,
+       "Unexpected centrifuge parameter format in file cut.RA2\n"},
       {"a radius out of range", Joined({"d", kParams, "6.0 0.5", "6.1 0.6", "5800 0.7"}, "\n"), kScanFileBadRadius, 2,
        "Bad radius 5800 seen in file cut.RA2 at line 5:\n\"5800 0.7\"\nRemaining points in this scan will be ignored"},
   };
