@@ -20,7 +20,9 @@ const ConditionsGroup kGroups[kConditionsGroups] = {
     {7, 0, 3},  {6, 3, 4},  {8, 7, 4},   {9, 11, 3},  {0, 14, 1},  {3, 15, 1},  {4, 16, 1},
     {5, 17, 1}, {1, 18, 1}, {10, 19, 1}, {11, 20, 1}, {12, 21, 1}, {13, 22, 1},
 };
-const int kNumberFields[kConditionsNumbers] = {14, 15, 16, 17, 20, 18};
+const int kNumberFields[kConditionsNumbers] = {kStandardFieldPH,      kStandardFieldTemperature,
+                                               kStandardFieldViscosityRatio, kStandardFieldDensity,
+                                               kStandardFieldCompressibility, kStandardFieldPartialSpecificVolume};
 const char* const kUnitNames[kUnitCount] = {"mg/ml", "mol/L", "wt %", "vol %"};
 
 namespace {

@@ -35,7 +35,7 @@ extern const ConditionsGroup kGroups[kConditionsGroups];
 extern const int kNumberFields[kConditionsNumbers];
 inline constexpr int kLabNotebookField = 2;
 inline constexpr int kCommentsField = 19;
-inline constexpr int kFlotationField = 21;
+inline constexpr int kFlotationField = kStandardFieldFlotation;
 // The unit names of amounts, by unit index.
 extern const char* const kUnitNames[kUnitCount];
 

@@ -69,10 +69,12 @@ extern ExperimentDatabase theExperimentDatabase;
 inline constexpr int kStandardExperimentFields = 22;
 int ExperimentStandardFieldsFill(ExperimentField* fields);
 // Indexes of the standard fields that several routines address directly.
+inline constexpr int kStandardFieldPH = 14;
 inline constexpr int kStandardFieldTemperature = 15;
 inline constexpr int kStandardFieldViscosityRatio = 16;
 inline constexpr int kStandardFieldDensity = 17;
 inline constexpr int kStandardFieldPartialSpecificVolume = 18;
+inline constexpr int kStandardFieldCompressibility = 20;
 inline constexpr int kStandardFieldFlotation = 21;
 
 // Draws the eight key words of a new database from the system's

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/data/records/core_capacities.h"
+#include "files/experiment_database.h"
 
 namespace brunvel {
 
@@ -95,14 +96,14 @@ std::optional<std::string> SimulationPageFixedTip(int controlId, int32_t pointsM
 
 namespace {
 
-constexpr int kPartialSpecificVolumeKind = 18;
-constexpr int kSimulationTextKind = 21;
-
 // The settings' values by standard kind, in the order the entries are made.
 std::pair<int, double SimulationSettings::*> const kSimulationNumbers[] = {
-    {14, &SimulationSettings::pH},        {15, &SimulationSettings::temperature},
-    {16, &SimulationSettings::viscRatio}, {17, &SimulationSettings::density},
-    {20, &SimulationSettings::compressibility}, {kPartialSpecificVolumeKind, &SimulationSettings::psv}};
+    {kStandardFieldPH, &SimulationSettings::pH},
+    {kStandardFieldTemperature, &SimulationSettings::temperature},
+    {kStandardFieldViscosityRatio, &SimulationSettings::viscRatio},
+    {kStandardFieldDensity, &SimulationSettings::density},
+    {kStandardFieldCompressibility, &SimulationSettings::compressibility},
+    {kStandardFieldPartialSpecificVolume, &SimulationSettings::psv}};
 
 }  // namespace
 
@@ -114,7 +115,6 @@ ExperimentInfo SimulationConditionsEntries(const SimulationSettings& sim) {
     entries.index[e] = kExperimentEntryNumber;
     entries.value[e] = sim.*member;
   }
-  entries.field[entries.n++] = kSimulationTextKind;
   return entries;
 }
 

@@ -63,7 +63,7 @@ std::vector<SimScheduleEntry> ScheduleStored(const std::vector<MwlScheduleEntry>
 
 // The simulated run's solution as experiment entries by standard kind: pH,
 // temperature, viscosity ratio, density, compressibility and partial specific
-// volume as numbers, then an empty text entry of kind 21.
+// volume, as numbers.
 ExperimentInfo SimulationConditionsEntries(const SimulationSettings& sim);
 // Takes each value back by its kind; a value without an entry stays, except
 // the partial specific volume, which becomes unknown (NO_VALUE).

@@ -231,6 +231,14 @@ bool CExperimentConditionsDlg::OnInitDialog() {
   } else {
     ScreenShow(model_.InfoToScreen(entriesByKind ? model_.EntriesByDatabaseField(*info) : *info));
   }
+  // Entries by kind carry only the solution's values: what the other
+  // controls took would be dropped, so they take nothing.
+  if (entriesByKind) {
+    for (QComboBox* combo : combos_) combo->setEnabled(false);
+    for (QLineEdit* amount : amounts_) amount->setEnabled(false);
+    for (QPushButton* unit : units_) unit->setEnabled(false);
+    for (QWidget* text : std::initializer_list<QWidget*>{labNotebook_, comments_, flotation_}) text->setEnabled(false);
+  }
   return true;
 }
 

@@ -357,9 +357,7 @@ void CFileSelectDlg::BadMarkToggleAt(QPoint point) {
   const int p = CheckPositionAt(geometry_, point.x(), point.y());
   if (p < layout_.firstPosition || p > layout_.lastPosition || positions_[static_cast<size_t>(p)].scan < 0) return;
   const Position& position = positions_[static_cast<size_t>(p)];
-  if (CoreAsk(BadMarkQuestion(model_.ScanNumberOf(position.scan), position.bad), PromptButtons::YesNo,
-              PromptIcon::Question) != PromptAnswer::Yes)
-    return;
+  if (!CoreYesNo(BadMarkQuestion(model_.ScanNumberOf(position.scan), position.bad), PromptIcon::Question)) return;
   const bool bad = !position.bad;
   if (!selection->BadMarkSet(position.scan, bad)) {
     CoreMessageShow(PromptIcon::Error, BadScanLimitMessage());

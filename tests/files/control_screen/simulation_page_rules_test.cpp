@@ -103,17 +103,14 @@ TEST(SimulationPageRulesTest, SolutionValuesGoOutAndComeBackByKind) {
   sim.compressibility = 4.6e-10;
   sim.psv = 0.73;
   const ExperimentInfo entries = SimulationConditionsEntries(sim);
-  ASSERT_EQ(entries.n, 7);
-  const int kinds[] = {14, 15, 16, 17, 20, 18, 21};
+  ASSERT_EQ(entries.n, 6);
+  const int kinds[] = {14, 15, 16, 17, 20, 18};
   const double values[] = {7.5, 20.0, 1.1, 1.005, 4.6e-10, 0.73};
-  for (int e = 0; e < 7; ++e) {
+  for (int e = 0; e < 6; ++e) {
     EXPECT_EQ(entries.field[e], kinds[e]) << e;
-    EXPECT_EQ(entries.index[e], e < 6 ? kExperimentEntryNumber : 0) << "numbers, then one text entry";
-    if (e < 6) {
-      EXPECT_EQ(entries.value[e], values[e]) << e;
-    }
+    EXPECT_EQ(entries.index[e], kExperimentEntryNumber) << e;
+    EXPECT_EQ(entries.value[e], values[e]) << e;
   }
-  EXPECT_EQ(entries.text[6], "");
 
   // Back in another order, with new values, the text entry and an unknown kind among them.
   ExperimentInfo back;

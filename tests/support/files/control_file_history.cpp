@@ -1,12 +1,10 @@
 // Recent-file lists and the last control file redirected for one test.
 #include "tests/support/files/control_file_history.h"
 
-#include "files/control_screen/last_control_file.h"
-
 namespace brunvel::testing {
 
 ScopedControlFileHistory::ScopedControlFileHistory(const std::filesystem::path& folder)
-    : saved_(RecentFileSettingsGet()) {
+    : saved_(RecentFileSettingsGet()), savedLast_(TheLastControlFile()) {
   RecentFileSettings settings = saved_;
   settings.folder = folder;
   RecentFileSettingsSet(settings);
@@ -15,7 +13,7 @@ ScopedControlFileHistory::ScopedControlFileHistory(const std::filesystem::path& 
 
 ScopedControlFileHistory::~ScopedControlFileHistory() {
   RecentFileSettingsSet(saved_);
-  TheLastControlFile() = {};
+  TheLastControlFile() = savedLast_;
 }
 
 }  // namespace brunvel::testing

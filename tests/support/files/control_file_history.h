@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "files/control_screen/last_control_file.h"
 #include "util/recent_file_list.h"
 
 namespace brunvel::testing {
@@ -17,6 +18,7 @@ class ScopedControlFileHistory {
 
  private:
   RecentFileSettings saved_;
+  LastControlFile savedLast_;
 };
 
 }  // namespace brunvel::testing

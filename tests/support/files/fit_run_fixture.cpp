@@ -167,7 +167,10 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
   m.NSELFASSN = 0;
   m.SPECIESNAME(1) = "A";
   const bool dimer = setUp.dimerKStart > 0.0;
-  if (dimer) DimerModelSet();
+  if (dimer) {
+    DimerModelSet();
+    if (::testing::Test::HasFatalFailure()) return;  // no fit on a half-set model
+  }
   struct Slot {
     int32_t type;
     const char* symbol;

@@ -399,6 +399,9 @@ TEST_F(ExperimentConditionsTest, EntriesByKindMeetTheirFieldsWhereverTheDatabase
   EXPECT_EQ(Edit(dialog, 3265)->text(), "20");
   EXPECT_EQ(Edit(dialog, 3269)->text(), "0.73");
   EXPECT_EQ(Edit(dialog, 3266)->text(), "") << "an unknown value shows an empty box";
+  EXPECT_FALSE(Combo(dialog, 3242)->isEnabled()) << "entries by kind keep only the numbers";
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>("3699")->isEnabled());
+  EXPECT_TRUE(Edit(dialog, 3267)->isEnabled());
 
   Edit(dialog, 3265)->setText("25");
   Edit(dialog, 3269)->clear();
