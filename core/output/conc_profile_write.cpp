@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data/records/claverie_records.h"
+#include "core/data/records/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
@@ -118,8 +119,11 @@ void Rows(std::string& out, bool velocity, int32_t run, int32_t g, const std::ve
   int32_t i0 = 1;
   while (i0 <= nRadii && radius(i0) < o.R0) ++i0;
   if (i0 > nRadii) return;
+  // An unset end (NO_VALUE: an emptied or untouched end box) is the grid's
+  // end, as an unset start, below every radius, is its beginning.
+  const bool openEnd = o.R1 == NO_VALUE;
   int32_t i1 = i0;
-  while (i1 < nRadii && radius(i1) < o.R1) ++i1;
+  while (i1 < nRadii && (openEnd || radius(i1) < o.R1)) ++i1;
   const int32_t freq = std::max(o.FREQ, 1);
   for (int32_t i = i0; i <= i1; i += freq) {
     std::string row = FortranWrite("(F10.6)", radius(i));

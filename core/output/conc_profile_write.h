@@ -20,7 +20,7 @@ double SelfAssociationMonomer(double total, double K, int32_t maxNmers);
 
 // Writes OUTPUTSTEM + "_" + five-digit scan + ".TXT" beside the simulated
 // files: rows of the run's grid (every FREQ-th point from R0 to R1 of the
-// conc(r) output) with CM of each plain species in the conc(r) unit, then
+// conc(r) output; an R1 of NO_VALUE is the grid's end) with CM of each plain species in the conc(r) unit, then
 // each self-association's total and n-mer columns. velocityFlag 1: CM of the
 // self-associating species is its total; 0 (equilibrium): its monomer, and the
 // constant is KEQ of the association's own reaction.

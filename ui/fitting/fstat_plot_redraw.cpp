@@ -18,17 +18,6 @@ void FStatPlotRedraw(const FStatPlotTarget& target, const FStatPlotState& state)
   const FStatRange y = state.yRange();
   plot->RangeSet({x.low, x.high, 0.0, 0.0, y.low, y.high});
   plot->ScaleCompute(0.0f, 0.0f);
-  std::array<int, 2> lastLabel{-100000, -100000};
-  for (const FStatLineRecord& line : state.lines()) {
-    const QString label = QString::fromStdString(line.label);
-    const COLORREF colour = static_cast<COLORREF>(line.colour);
-    // A full-height line's label sits at the foot of the line on either side
-    // the plot labels.
-    if (line.kind == 0)
-      plot->VerticalLineDraw(plot->DataToScreenX(line.value), colour, 1, line.style, 0, label, label, lastLabel);
-    else
-      plot->HorizontalLineDraw(plot->DataToScreenY(line.value), colour, 1, line.style, 0, label, {});
-  }
   if (!state.points().empty()) {
     const double growth = FStatPlotGrowth(plot->window()->width(), target.initialWidth);
     if (target.text != nullptr) {
@@ -42,6 +31,18 @@ void FStatPlotRedraw(const FStatPlotTarget& target, const FStatPlotState& state)
     plot->PointLabelsSet(true, 1, FStatPointLabelSize(growth), "Arial");
     for (const FStatStoredPoint& point : state.points())
       plot->DataPlot(1, &point.x, &point.y, nullptr, nullptr, static_cast<COLORREF>(point.colour), 10, 10, 1, 0, -1, false);
+  }
+  // The lines come after the axes: a full-height line's label sits at its foot
+  // whichever side the plot labels, on the row of the offsets along the bottom
+  // edge, and its filled cell must cover the axis number there, not the reverse.
+  std::array<int, 2> lastLabel{-100000, -100000};
+  for (const FStatLineRecord& line : state.lines()) {
+    const QString label = QString::fromStdString(line.label);
+    const COLORREF colour = static_cast<COLORREF>(line.colour);
+    if (line.kind == 0)
+      plot->VerticalLineDraw(plot->DataToScreenX(line.value), colour, 1, line.style, 0, label, label, lastLabel);
+    else
+      plot->HorizontalLineDraw(plot->DataToScreenY(line.value), colour, 1, line.style, 0, label, {});
   }
   plot->update();
   plot->window()->update();

@@ -8,12 +8,14 @@
 
 #include <cfloat>
 #include <cstdio>
+#include <optional>
 
 #include <fmt/printf.h>
 
 #include "ui/preferences/page_controls.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/framework/system_sound.h"
+#include "util/fitting/plot_appearance.h"
 #include "util/value_text_formats.h"
 
 using namespace brunvel;
@@ -423,16 +425,16 @@ bool CPreferenceFitting::LineWidthStep(int curve, int step) {
 
 bool CPreferenceFitting::PointSizeStep(int which, int step) {
   int32_t& size = which == 0 ? fitExpScreenPointSize : fitResidScreenPointSize;
-  int32_t next = size + step;
   // This page shows a size only as a swatch, where 0 and -1 look the same as
   // 1 (one pixel), so both are passed over; the plot-appearance window, whose
-  // spin shows the number, steps through them (PointSizeStep there).
-  while (next == 0 || next == -1) next += step;
-  if (next < -16 || next > 16) {
+  // spin shows the number, steps through them.
+  std::optional<int> next = brunvel::PointSizeStep(size, step);
+  while (next && (*next == 0 || *next == -1)) next = brunvel::PointSizeStep(*next, step);
+  if (!next) {
     SystemSoundPlay(SystemSound::Question);
     return false;
   }
-  size = next;
+  size = *next;
   SwatchesShow();
   return true;
 }

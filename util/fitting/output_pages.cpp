@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
 #include "core/data/records/core_capacities.h"
+#include "core/data/text/number_text.h"
 
 namespace brunvel {
 
@@ -87,13 +87,8 @@ std::optional<double> ConcRRadiusRead(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return NO_VALUE;
   const size_t last = text.find_last_not_of(" \t");
-  const std::string_view word(text.data() + first, last - first + 1);
-  if (word == "[none]") return NO_VALUE;
-  const std::string_view number = word.starts_with('+') ? word.substr(1) : word;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (std::string_view(text).substr(first, last - first + 1) == "[none]") return NO_VALUE;
+  return ParseDoubleC(text);
 }
 
 ConcTOutputPageData ConcTOutputLoad(const OUTPUTSWITCHTYPE& record) { return {record.PRODUCE != 0, record.TYPE}; }

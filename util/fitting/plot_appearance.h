@@ -26,7 +26,7 @@ inline constexpr int kPointSizeLimit = 16;
 // A point size moved by a spin step; none when it would leave -16..16.
 // Every size is reached, 0 and -1 included: this window's spin shows the
 // number itself, and 0 is its stated one-pixel size. (The preferences page,
-// which shows only a swatch, passes over 0 and -1; see CPreferenceFitting.)
+// which shows only a swatch, steps with it past 0 and -1.)
 std::optional<int> PointSizeStep(int size, int delta);
 
 // "calc", "obs" or "resid" for curve kinds 2, 3 and 4; empty otherwise.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/data/records/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
@@ -90,7 +91,10 @@ TEST_F(ConcProfile, RowsOfTheWindowByFrequency) {
   };
   for (const Case& c : {Case{0.0, 100.0, 1, {6.0, 6.1, 6.2, 6.3, 6.4, 6.5, 6.6, 6.7, 6.8, 6.9}},
                         Case{5.0, 6.85, 3, {6.0, 6.3, 6.6, 6.9}}, Case{6.35, 6.2, 1, {6.4}},
-                        Case{6.55, 6.75, 0, {6.6, 6.7, 6.8}}, Case{7.5, 8.0, 1, {}}}) {
+                        Case{6.55, 6.75, 0, {6.6, 6.7, 6.8}}, Case{7.5, 8.0, 1, {}},
+                        // Unset radii (the default record) are the whole grid.
+                        Case{NO_VALUE, NO_VALUE, 1, {6.0, 6.1, 6.2, 6.3, 6.4, 6.5, 6.6, 6.7, 6.8, 6.9}},
+                        Case{6.65, NO_VALUE, 2, {6.7, 6.9}}}) {
     Window(c.r0, c.r1, c.freq);
     const std::vector<std::string> lines = Write();
     ASSERT_EQ(lines.size(), 4 + c.radii.size()) << c.r0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "tests/support/gui/window_test_kit.h"
@@ -36,6 +37,32 @@ TEST_F(FStatPlotRedrawTest, LinesAndPointsAreDrawnOnTheCurvesRanges) {
   EXPECT_TRUE(caption->font().bold());
 
   FStatPlotRedraw({nullptr, caption, 400}, state);  // no plot window: nothing
+}
+
+// A full-height line's label sits at its foot, on the row of the offsets
+// when the plot labels along the bottom edge as the F-statistics window does:
+// the label reads the same whether or not the axes are drawn under it.
+TEST_F(FStatPlotRedrawTest, LineLabelCoversTheOffsetNumberBelowIt) {
+  plot->upperLabels = false;
+  plot->lowerLabels = true;
+  FStatPlotState state;
+  state.CurveSet({{0.0, 10.0}, {0.0, 4.0}});
+  state.LineAdd({0, 5.0, 0x0000FF, 0, "best"});  // on the tick labelled 5
+  const auto labelCell = [&](bool withAxes) {
+    FStatPlotState drawn = state;
+    if (withAxes) drawn.PointsAdd({{2.5}, {3.0}, 0xFF0000});  // points bring the axes
+    FStatPlotRedraw({plot, nullptr, 400}, drawn);
+    const QFontMetrics metrics(plot->plotFont);
+    const int x = plot->DataToScreenX(5.0);
+    const QRect cell(x - metrics.horizontalAdvance("best"), plot->height - metrics.height(),
+                     metrics.horizontalAdvance("best"), metrics.height());
+    return plot->grab().toImage().copy(cell);
+  };
+  const QImage bare = labelCell(false);
+  const QImage overAxes = labelCell(true);
+  brunvel::testing::Screenshot(plot->grab().toImage(), "fstat_plot_redraw_line_label");
+  EXPECT_GT(testing_plot::InkCount(bare, bare.rect()), 10);
+  EXPECT_EQ(overAxes, bare);
 }
 
 }  // namespace
