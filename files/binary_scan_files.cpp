@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/data/services/prompt_services.h"
@@ -188,14 +189,26 @@ std::string Name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Reads up to n more bytes into out; false on a read error.
+// Reads up to n more bytes into out; false on a read error. The buffer grows
+// a piece at a time by what was read, so a damaged count in a header never
+// makes room for more than the file holds.
 bool BytesRead(std::FILE* file, size_t n, std::vector<uint8_t>& out) {
-  const size_t start = out.size();
-  out.resize(start + n);
-  const size_t got = std::fread(out.data() + start, 1, n, file);
-  out.resize(start + got);
+  constexpr size_t kPiece = 64 * 1024;
+  while (n > 0) {
+    const size_t start = out.size();
+    const size_t want = std::min(n, kPiece);
+    out.resize(start + want);
+    const size_t got = std::fread(out.data() + start, 1, want, file);
+    out.resize(start + got);
+    if (got < want) break;
+    n -= got;
+  }
   return !std::ferror(file);
 }
+
+struct FileClose {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 }  // namespace
 
@@ -217,8 +230,9 @@ int32_t DataFileOpenChecked(const std::string& path, const std::string& director
 
 int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
   const std::string name = Name(path);
-  std::FILE* file = nullptr;
-  if (const int32_t code = DataFileOpenChecked(path, Directory(path), name, file); code != 0) return code;
+  std::FILE* opened = nullptr;
+  if (const int32_t code = DataFileOpenChecked(path, Directory(path), name, opened); code != 0) return code;
+  const std::unique_ptr<std::FILE, FileClose> file(opened);
 
   auto bad = [&](const std::string& why) {
     CoreMessageShow(PromptIcon::Error, "The multi-wavelength scan file " + name + " cannot be read:\n" + why);
@@ -232,30 +246,18 @@ int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
 
   std::vector<uint8_t> bytes;
   uint8_t format = run.mwlFormat;
-  if (format != 1 && format != 2 && format != 4) {
-    std::fclose(file);
-    return bad("the run is not of a binary multi-wavelength format");
-  }
-  const bool headerRead = BytesRead(file, format == 1 ? 26 : CellScanData2::kMwlHeaderBytes, bytes);
-  if (!headerRead) {
-    std::fclose(file);
-    return readFailed();
-  }
+  if (format != 1 && format != 2 && format != 4) return bad("the run is not of a binary multi-wavelength format");
+  if (!BytesRead(file.get(), format == 1 ? 26 : CellScanData2::kMwlHeaderBytes, bytes)) return readFailed();
   const bool version12 = bytes.size() >= 6 && bytes[4] == 1 && bytes[5] == 2;
   if (format == 2 && version12) format = 4;
   const size_t headerLength = format == 1 ? 26 : format == 2 ? 100 : CellScanData2::kMwlHeaderBytes;
-  if (bytes.size() < headerLength) {
-    std::fclose(file);
-    return bad("the file is shorter than its header");
-  }
+  if (bytes.size() < headerLength) return bad("the file is shorter than its header");
 
   const Header h = HeaderRead(ByteReader(bytes, ByteOrder::Big), format);
   if (h.nRadii < 1 || h.nRadii > kMaxRadii) {
-    std::fclose(file);
     return bad("it gives " + std::to_string(h.nRadii) + " radii (1 to 10000 are possible)");
   }
   if (h.nLambda < 1 || h.nLambda > kMaxWavelengths) {
-    std::fclose(file);
     return bad("it gives " + std::to_string(h.nLambda) + " wavelengths (1 to 2500 are possible)");
   }
   const size_t valueBytes = ValueBytes(h.values);
@@ -263,29 +265,10 @@ int32_t MwlScanFileRead(CellScanData2& run, const std::string& path) {
   const size_t darksAt = wavelengthsAt + 2 * static_cast<size_t>(h.nLambda);
   const size_t dataAt = darksAt + (h.darks ? valueBytes * h.nLambda : 0);
   const size_t total = dataAt + valueBytes * h.nLambda * h.nRadii;
-  // A damaged count may announce far more than the file holds: measure the
-  // file before making room for what the header announces.
-  if (std::fseek(file, 0, SEEK_END) != 0) {
-    std::fclose(file);
-    return readFailed();
-  }
-  const long length = std::ftell(file);
-  if (length < 0) {
-    std::fclose(file);
-    return readFailed();
-  }
-  if (static_cast<uint64_t>(length) < total) {
-    std::fclose(file);
-    return bad("the file holds " + std::to_string(length) + " bytes where its header announces " +
-               std::to_string(total));
-  }
-  bytes.clear();
-  if (std::fseek(file, 0, SEEK_SET) != 0 || !BytesRead(file, total, bytes)) {
-    std::fclose(file);
-    return readFailed();
-  }
-  std::fclose(file);
-  if (bytes.size() < total) {  // the file shrank while it was read
+  // The rest of the file; what was read for the header may already hold a
+  // small MW file whole, as its header is shorter than that read.
+  if (bytes.size() < total && !BytesRead(file.get(), total - bytes.size(), bytes)) return readFailed();
+  if (bytes.size() < total) {
     return bad("the file holds " + std::to_string(bytes.size()) + " bytes where its header announces " +
                std::to_string(total));
   }

@@ -1,3 +1,4 @@
+// The texts of the cell data file reader and of the codes it returns.
 #include "files/cell_data_file_messages.h"
 
 #include <fmt/format.h>
@@ -8,27 +9,8 @@
 
 namespace brunvel {
 
-namespace {
-
-// The name and folder a message shows: the parts of the file name after and
-// before its last separator, or the file name and the directory given when it
-// holds none (a read by path gives the whole path as the file name).
-struct ShownPlace {
-  std::string name;
-  std::string folder;
-};
-
-ShownPlace ShownPlaceOf(const std::string& directory, const std::string& fileName) {
-  const size_t cut = fileName.find_last_of("/\\");
-  if (cut == std::string::npos) return {fileName, directory};
-  return {fileName.substr(cut + 1), fileName.substr(0, cut)};
-}
-
-}  // namespace
-
-std::string CellFileNotFoundText(const std::string& directory, const std::string& fileName) {
-  const ShownPlace place = ShownPlaceOf(directory, fileName);
-  return "The cell data file " + place.name + " was not found in directory " + place.folder + "\n";
+std::string CellFileNotFoundText(const std::string& folder, const std::string& name) {
+  return "The cell data file " + name + " was not found in directory " + folder + "\n";
 }
 
 std::string CellFileOpenErrorText(int cause, int osError, const std::string& path) {
@@ -36,20 +18,17 @@ std::string CellFileOpenErrorText(int cause, int osError, const std::string& pat
                      FileExceptionCauseText(cause), osError, path);
 }
 
-std::string CellFileIncompleteText(const std::string& directory, const std::string& fileName) {
-  const ShownPlace place = ShownPlaceOf(directory, fileName);
-  return "The cell data file " + place.name + " in directory " + place.folder + " is incomplete (index)\n";
+std::string CellFileIncompleteText(const std::string& folder, const std::string& name) {
+  return "The cell data file " + name + " in directory " + folder + " is incomplete (index)\n";
 }
 
-std::string CellFileReadErrorText(const std::string& directory, const std::string& fileName, bool body) {
-  const ShownPlace place = ShownPlaceOf(directory, fileName);
-  return "The cell data file " + place.name + " in directory " + place.folder +
+std::string CellFileReadErrorText(const std::string& folder, const std::string& name, bool body) {
+  return "The cell data file " + name + " in directory " + folder +
          (body ? " got a read error (body)\n" : " got a read error (index)\n");
 }
 
-std::string CellFileDamagedText(const std::string& directory, const std::string& fileName, const std::string& reason) {
-  const ShownPlace place = ShownPlaceOf(directory, fileName);
-  return "The cell data file " + place.name + " in directory " + place.folder + " is damaged: " + reason + "\n";
+std::string CellFileDamagedText(const std::string& folder, const std::string& name, const std::string& reason) {
+  return "The cell data file " + name + " in directory " + folder + " is damaged: " + reason + "\n";
 }
 
 std::string CellFileLaterVersionText(int fileVersion) {
@@ -66,11 +45,11 @@ std::string CellFileLaterProgramText(int vnRequired) {
       vnRequired / 100, vnRequired % 100);
 }
 
-std::string CellFileBadDeletedPointsText(const std::string& fileName, int count, int dropped) {
+std::string CellFileBadDeletedPointsText(const std::string& name, int count, int dropped) {
   return fmt::format(
       "The .abr file {} contained {} deleted points, of which {} were bad.\n\nThese bad points are being ignored. You "
       "must store the .abr file to avoid seeing this message each time you load this .abr file.",
-      fileName, count, dropped);
+      name, count, dropped);
 }
 
 const char kCellFileMwlQuestionText[] =

@@ -77,31 +77,47 @@ int FileBytesRead(const std::string& path, std::vector<uint8_t>& bytes, int& osE
   return readFailed ? kCellReadError : kCellReadOk;
 }
 
-// One read of one file: where it is (for the messages), whether the reader's
-// own messages are kept, the messages collected, and the reporting of a failed
-// step.
+// One read of one file: where it is, the name and folder its messages show,
+// whether the reader's own messages are kept, the messages collected, and the
+// reporting of a failed step.
 class ReadSession {
  public:
   ReadSession(const std::string& directory, const std::string& fileName, bool silent, ReadDiagnostics& diagnostics)
-      : directory_(directory), fileName_(fileName), silent_(silent), diagnostics_(diagnostics) {}
+      : directory_(directory), fileName_(fileName), silent_(silent), diagnostics_(diagnostics) {
+    // A file name may carry folders of its own (a read by path gives the whole
+    // path): they join the directory in the folder shown.
+    const size_t cut = fileName.find_last_of("/\\");
+    if (cut == std::string::npos) {
+      shownName_ = fileName;
+      shownFolder_ = directory;
+    } else {
+      shownName_ = fileName.substr(cut + 1);
+      const std::string head = fileName.substr(0, cut);
+      shownFolder_ = directory.empty() ? head : directory + "/" + head;
+    }
+  }
 
   // A message of the reader's own, kept unless the read is silent.
   void report(PromptIcon icon, std::string text) const {
     if (!silent_) ReadDiagnosticAdd(diagnostics_, icon, std::move(text));
   }
   int fail(int code, const std::string& reason = {}) const {
-    if (code == kCellReadIncomplete) report(PromptIcon::Error, CellFileIncompleteText(directory_, fileName_));
-    if (code == kCellReadCorrupt) report(PromptIcon::Error, CellFileDamagedText(directory_, fileName_, reason));
+    if (code == kCellReadIncomplete) report(PromptIcon::Error, CellFileIncompleteText(shownFolder_, shownName_));
+    if (code == kCellReadCorrupt) report(PromptIcon::Error, CellFileDamagedText(shownFolder_, shownName_, reason));
     return code;
   }
   const std::string& directory() const { return directory_; }
   const std::string& fileName() const { return fileName_; }
+  const std::string& shownName() const { return shownName_; }
+  const std::string& shownFolder() const { return shownFolder_; }
   // Every message of the read: the sections' own warnings join them even in a silent read.
   ReadDiagnostics& diagnostics() const { return diagnostics_; }
 
  private:
   const std::string& directory_;
   const std::string& fileName_;
+  std::string shownName_;
+  std::string shownFolder_;
   bool silent_;
   ReadDiagnostics& diagnostics_;
 };
@@ -170,12 +186,14 @@ int FileRead(const ReadSession& session, CellDataFileBytes& file) {
   int osError = 0;
   bool readFailed = false;
   const int code = FileBytesRead(file.path, file.bytes, osError, readFailed);
-  if (code == kCellReadNotFound) session.report(PromptIcon::Error, CellFileNotFoundText(directory, session.fileName()));
+  if (code == kCellReadNotFound) {
+    session.report(PromptIcon::Error, CellFileNotFoundText(session.shownFolder(), session.shownName()));
+  }
   if (code == kCellReadOpenFailed) {
     session.report(PromptIcon::Error, CellFileOpenErrorText(FileExceptionCauseFromErrno(osError), osError, file.path));
   }
   if (code == kCellReadError) {
-    session.report(PromptIcon::Error, CellFileReadErrorText(directory, session.fileName(), false));
+    session.report(PromptIcon::Error, CellFileReadErrorText(session.shownFolder(), session.shownName(), false));
   }
   return code;
 }
@@ -222,10 +240,7 @@ int SectionsInSequence(const ReadSession& session, ByteReader& in, CellDataReadS
   const int dropped = DeletedPointsKeepValid(points, info.numScansTaken);
   if (dropped > 0) {
     info.nDeletedScanPoints = static_cast<uint8_t>(points.size());
-    const std::string& path = session.fileName();
-    const size_t cut = path.find_last_of("/\\");
-    session.report(PromptIcon::Warning,
-                   CellFileBadDeletedPointsText(cut == std::string::npos ? path : path.substr(cut + 1), count, dropped));
+    session.report(PromptIcon::Warning, CellFileBadDeletedPointsText(session.shownName(), count, dropped));
   }
   state.deletedPoints = std::move(points);
   end(CellFileSection::badScanPoint);

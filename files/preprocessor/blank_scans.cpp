@@ -139,7 +139,6 @@ bool BlankAttach(CellScanData2& data, const CellScanData2& blank) {
   const CentrifugeParams& bp = blank.scans[0].params;
   if (di.cellNum != bi.cellNum || di.dataType != bi.dataType || di.density != bi.density || dp.speedRpm != bp.speedRpm ||
       dp.tempDegC != bp.tempDegC || dp.waveLengthNm != bp.waveLengthNm) {
-    PromptRequest question;
     char text[600];
     std::snprintf(text, sizeof text,
         "WARNING: the data and blank look different\n\n\t\tData\tBlank\nCell . . . . .\t\t%d\t%d\nOptics . . . "
@@ -148,10 +147,7 @@ bool BlankAttach(CellScanData2& data, const CellScanData2& blank) {
         static_cast<int>(di.cellNum), static_cast<int>(bi.cellNum), di.dataType, bi.dataType, static_cast<double>(di.density), static_cast<double>(bi.density), static_cast<long>(dp.speedRpm),
         static_cast<long>(bp.speedRpm), static_cast<double>(dp.tempDegC), static_cast<double>(bp.tempDegC),
         static_cast<double>(dp.waveLengthNm), static_cast<double>(bp.waveLengthNm));
-    question.text = text;
-    question.buttons = PromptButtons::YesNo;
-    question.icon = PromptIcon::Warning;
-    if (CorePrompt(question) != PromptAnswer::Yes) return false;
+    if (!CoreYesNo(text, PromptIcon::Warning)) return false;
   }
   BlankSet& set = info.blankSets[info.nBlankSets++];
   set = BlankSet{};

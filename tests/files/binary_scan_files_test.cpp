@@ -187,6 +187,38 @@ TEST(BinaryScanFiles, BadFilesAddNoScan) {
   EXPECT_FLOAT_EQ(one.scans[0].columns[0].points[0].radius, 5.9f);
 }
 
+// A file longer than one read piece is read whole; cut by a byte it is refused.
+TEST(BinaryScanFiles, FileOfManyReadPieces) {
+  testing::TempDir dir;
+  testing::ScriptedAnswerer answerer;
+  testing::ScopedCorePrompt prompt(answerer);
+  constexpr int kRadii = 10000;
+  BigEndianFile f(100);
+  f.U16(92, kRadii).U16(94, 5900).U16(96, 7100).U16(98, 2);
+  f.Append16(2800);
+  f.Append16(2300);
+  std::vector<int32_t> expected[2];
+  for (int w = 0; w < 2; ++w) {
+    for (int i = 0; i < kRadii; ++i) {
+      expected[w].push_back(100000 * (w + 1) + i);
+      f.Append32(static_cast<uint32_t>(expected[w].back()));
+    }
+  }
+  CellScanData2 run = MwlRun(2);
+  ASSERT_EQ(MwlScanFileRead(run, f.Write(dir, "long.MW2")), kMwlScanFileRead);
+  EXPECT_EQ(Counts(run, 0, 0), expected[0]);
+  EXPECT_EQ(Counts(run, 0, 1), expected[1]);
+
+  f.Truncate(1);
+  CellScanData2 cut = MwlRun(2);
+  EXPECT_EQ(MwlScanFileRead(cut, f.Write(dir, "cut.MW2")), kMwlScanFileBad);
+  EXPECT_EQ(cut.ScanCount(), 0);
+  ASSERT_EQ(answerer.messages().size(), 1u);
+  EXPECT_EQ(answerer.messages()[0].text,
+            "The multi-wavelength scan file cut.MW2 cannot be read:\nthe file holds 80103 bytes where its header "
+            "announces 80104");
+}
+
 // Small whole files of every form, cut at every length and with their counts
 // damaged: each is refused with a message naming the file, and adds nothing
 // to the run. So is a text scan file handed over as a binary one.

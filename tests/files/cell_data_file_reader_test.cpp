@@ -515,6 +515,33 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
   EXPECT_EQ(messages[2].text.rfind("Error \"", 0), 0u);
 }
 
+// A file name with a folder of its own, read in a directory: the messages
+// show the name alone, in the folder under the directory.
+TEST_F(CellDataFileReader, MessagesShowTheSubfolderUnderTheDirectory) {
+  std::filesystem::create_directory(dir_ / "sub");
+  Write({}, "sub/empty.abr");
+  const std::string directory = dir_.path().string();
+  const struct {
+    const char* fileName;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"sub/missing.abr", kCellReadNotFound,
+       "The cell data file missing.abr was not found in directory " + directory + "/sub\n"},
+      {"sub/empty.abr", kCellReadIncomplete,
+       "The cell data file empty.abr in directory " + directory + "/sub is incomplete (index)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    ScriptedAnswerer answerer;
+    ScopedCorePrompt prompt(answerer);
+    auto state = std::make_unique<CellDataReadState>();
+    EXPECT_EQ(CellDataFileRead(directory, c.fileName, nullptr, nullptr, CellDataReadOptions{}, *state), c.code);
+    ASSERT_EQ(answerer.messages().size(), 1u);
+    EXPECT_EQ(answerer.messages()[0].text, c.message);
+  }
+}
+
 TEST_F(CellDataFileReader, DeletedPointsOutOfRangeAreDroppedWithAWarning) {
   OldFile file;
   file.version = 16;

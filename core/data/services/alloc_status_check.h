@@ -37,7 +37,8 @@ void DEALLOCATE_CHECKED(Array& array, int32_t code) {
 }
 // 1 when any failure is recorded, else 0.
 int32_t ALLOCFAILURE_ANY();
-// The 94 words of the failure set as signed decimals, each after one blank.
+// The kAllocFailureWords words of the failure set as signed decimals, each
+// after one blank.
 void ALLOCFAILURE_LIST(brunvel::FixedText<846>& text);
 // Empties the failure set (and lets the next failure at a code show its box).
 void ALLOCFAILURE_CLEAR();
@@ -46,7 +47,8 @@ namespace brunvel {
 
 // The failure set as ALLOCFAILURE_LIST writes it, without trailing blanks.
 std::string AllocFailureListText();
-// Every word of the failure set as "index:word" and two blanks, index 0..93.
+// Every word of the failure set as "index:word" and two blanks, index 0 to
+// kAllocFailureWords - 1.
 std::string AllocFailureIndexedText();
 
 }  // namespace brunvel

@@ -114,7 +114,11 @@ TEST_F(BlankScansTest, ADifferentBlankIsAttachedOnlyOnYes) {
   EXPECT_FALSE(BlankAttach(run, blank));
   EXPECT_EQ(run.ScanCount(), 5);
   ASSERT_EQ(answerer_.messages().size(), 1u);
-  EXPECT_NE(answerer_.messages()[0].text.find("Temperature\t20.0\t4.0"), std::string::npos);
+  const PromptRequest question = answerer_.messages()[0];
+  EXPECT_NE(question.text.find("Temperature\t20.0\t4.0"), std::string::npos);
+  EXPECT_EQ(question.buttons, PromptButtons::YesNo);
+  EXPECT_EQ(question.icon, PromptIcon::Warning);
+  EXPECT_EQ(question.caption, "Brunvel");
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
   EXPECT_TRUE(BlankAttach(run, blank));
   EXPECT_EQ(run.ScanCount(), 56);
