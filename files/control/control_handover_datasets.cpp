@@ -120,14 +120,15 @@ void FittedRunValuesSet(const ControlFileRecord& c, int L) {
 void ComponentValuesSet(const ControlFileRecord& c, int L, int32_t components) {
   using namespace DATAXFERCONTROL;
   const size_t d = static_cast<size_t>(L - 1);
+  const size_t f = SynBndyFracSource(c, d);
   for (int m = 1; m <= components; ++m) {
     const size_t k = static_cast<size_t>(m - 1);
     const bool concentrationFile = c.syntheticBoundary[d] == -3;
-    RUNINFO::SYNBNDYFRAC(m, L) = concentrationFile ? 0.0 : c.synBndyFrac[d][k];
-    RUNINFO::SYNBNDYFRACLO(m, L) = concentrationFile ? 0.0 : c.synBndyFracLo[d][k];
-    RUNINFO::SYNBNDYFRACHI(m, L) = concentrationFile ? 0.0 : c.synBndyFracHi[d][k];
-    RUNINFO::SYNBNDYFRACFSTATCL(m, L) = concentrationFile ? 0.0 : c.synBndyFracFStatCL[d][k];
-    RUNINFO::SYNBNDYFRAC_FIT(m, L) = !concentrationFile && m > 1 && !c.synBndyFracHeld[d][k];
+    RUNINFO::SYNBNDYFRAC(m, L) = concentrationFile ? 0.0 : c.synBndyFrac[f][k];
+    RUNINFO::SYNBNDYFRACLO(m, L) = concentrationFile ? 0.0 : c.synBndyFracLo[f][k];
+    RUNINFO::SYNBNDYFRACHI(m, L) = concentrationFile ? 0.0 : c.synBndyFracHi[f][k];
+    RUNINFO::SYNBNDYFRACFSTATCL(m, L) = concentrationFile ? 0.0 : c.synBndyFracFStatCL[f][k];
+    RUNINFO::SYNBNDYFRAC_FIT(m, L) = !concentrationFile && m > 1 && !c.synBndyFracHeld[f][k];
     XF_LOADCONC(L, m) = c.loadConc[d][k];
     XF_LOADCONCLO(L, m) = c.loadConcLo[d][k];
     XF_LOADCONCHI(L, m) = c.loadConcHi[d][k];
