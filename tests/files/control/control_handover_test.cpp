@@ -425,8 +425,7 @@ TEST_F(ControlHandOverTest, SimulatedRunWithoutADataFileIsNamedByItsStoreTime) {
   const std::time_t before = std::time(nullptr);
   ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
   const std::time_t after = std::time(nullptr);
-  const std::string name = Text(FITINFO::SIMABRNAME.view());
-  EXPECT_TRUE(name == nameAt(before) || name == nameAt(after)) << name;
+  EXPECT_EQ(Text(FITINFO::SIMABRNAME.view()), nameAt(FITINFO::SIMULATIONTIME)) << "one present for both";
   EXPECT_GE(FITINFO::SIMULATIONTIME, before);
   EXPECT_LE(FITINFO::SIMULATIONTIME, after);
 
