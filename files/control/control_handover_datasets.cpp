@@ -42,7 +42,7 @@ bool EndsWithNoCase(const std::string& text, std::string_view end) {
 // The candidates chosen by the bits of a data set's wavelengths to fit.
 std::vector<int16_t> WavelengthsSelected(const ControlBitSet& bits, const std::vector<int16_t>& candidates) {
   std::vector<int16_t> chosen;
-  for (size_t i = 0; i < candidates.size() && static_cast<int32_t>(i) < bits.bitCount; ++i)
+  for (size_t i = 0; i < candidates.size(); ++i)
     if (bits.Test(static_cast<int>(i))) chosen.push_back(candidates[i]);
   return chosen;
 }
