@@ -342,6 +342,12 @@ class CellScanData2 {
   void Reset();
 };
 
+// The first scan (index) of every speed stage of a run, however many: a stage
+// starts where a scan's speed differs from the scan before it by more than
+// the tolerance (rpm; 0 or less counts as 1), so a slow drift within it never
+// starts one, nor do first scans within it of 0 rpm.
+std::vector<int> SpeedStageStarts(const CellScanData2& run, int32_t speedTolerance);
+
 // Replaces each value that is the no-value mark by its default: density
 // 0.99823, viscosity ratio 1, partial specific volume 0.725, pH 7 and
 // compressibility 0, or the fixed value of the analysis type (1 dc/dt, 2 WDA,

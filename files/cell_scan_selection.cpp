@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "files/cell_scan_data.h"
 
@@ -89,8 +90,19 @@ int CellScanData2::SpeedAverageSet(bool setNominal, int& lowest, int& highest) {
   return mean;
 }
 
-// A stage starts where a scan's speed differs from the scan before it by more
-// than the tolerance, so a slow drift within the tolerance never starts one.
+std::vector<int> SpeedStageStarts(const CellScanData2& run, int32_t speedTolerance) {
+  const int64_t tolerance = speedTolerance <= 0 ? 1 : speedTolerance;
+  int64_t previous = -tolerance;
+  std::vector<int> starts;
+  for (int s = 0; s < run.ScanCount(); ++s) {
+    const int64_t speed = run.scans[static_cast<size_t>(s)].params.speedRpm;
+    if (std::llabs(speed - previous) > tolerance) starts.push_back(s);
+    previous = speed;
+  }
+  return starts;
+}
+
+// The run keeps its first stages, as many as its header holds.
 int CellScanData2::SpeedStagesFind(float& meanSpeed, int32_t speedTolerance) {
   const int n = ScanCount();
   if (n == 0) {
@@ -102,17 +114,12 @@ int CellScanData2::SpeedStagesFind(float& meanSpeed, int32_t speedTolerance) {
   float sum = 0.0f;
   for (const ScanRecord& scan : scans) sum += static_cast<float>(scan.params.speedRpm);
   meanSpeed = sum / static_cast<float>(n);
-  const int64_t tolerance = speedTolerance <= 0 ? 1 : speedTolerance;
-  int64_t previous = -tolerance;
-  int stages = 0;
-  for (int s = 0; s < n && stages < CellInfo::kMaxSpeeds; ++s) {
-    const int64_t speed = scans[s].params.speedRpm;
-    if (std::llabs(speed - previous) > tolerance) {
-      cellInfo.speedForScans[stages] = static_cast<int32_t>(speed);
-      cellInfo.scanAtSpeed[stages] = static_cast<int16_t>(s);
-      ++stages;
-    }
-    previous = speed;
+  const std::vector<int> starts = SpeedStageStarts(*this, speedTolerance);
+  const int stages = std::min(static_cast<int>(starts.size()), CellInfo::kMaxSpeeds);
+  for (int k = 0; k < stages; ++k) {
+    const int s = starts[static_cast<size_t>(k)];
+    cellInfo.speedForScans[k] = scans[static_cast<size_t>(s)].params.speedRpm;
+    cellInfo.scanAtSpeed[k] = static_cast<int16_t>(s);
   }
   cellInfo.nSpeeds = static_cast<uint8_t>(stages);
   if (stages < 19) cellInfo.scanAtSpeed[stages] = static_cast<int16_t>(n);

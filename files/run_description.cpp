@@ -28,20 +28,15 @@ std::string Formatted(const char* format, Args... args) {
   return text;
 }
 
-// The stages of the run under the given tolerance, by scan number. They are
-// found by the run's own stage finder on a copy that carries only the scans'
-// settings, so the description follows the tolerance it is given while the
-// run keeps the stages it was loaded with.
+// The stages of the run under the given tolerance, by scan number: at most
+// as many as a run's header holds, the last ending where the next would begin.
 std::vector<SpeedStage> SpeedStagesOf(const CellScanData2& run, int32_t speedTolerance) {
-  CellScanData2 speeds(run.cellInfo);
-  for (int s = 0; s < run.ScanCount(); ++s) speeds.ScanAppend().params = run.ScanAt(s)->params;
-  float meanSpeed = 0.0f;
-  speeds.SpeedStagesFind(meanSpeed, speedTolerance);
+  const std::vector<int> starts = SpeedStageStarts(run, speedTolerance);
+  const size_t count = std::min(starts.size(), static_cast<size_t>(CellInfo::kMaxSpeeds));
   std::vector<SpeedStage> stages;
-  for (int k = 0; k < CellInfoStageCount(speeds.cellInfo); ++k) {
-    int start = 0, end = 0;
-    speeds.StageBounds(k, start, end);
-    stages.push_back({run.ScanNumber(start), run.ScanNumber(end - 1), speeds.cellInfo.speedForScans[k]});
+  for (size_t k = 0; k < count; ++k) {
+    const int end = k + 1 < starts.size() ? starts[k + 1] : run.ScanCount();
+    stages.push_back({run.ScanNumber(starts[k]), run.ScanNumber(end - 1), run.ScanSpeed(starts[k])});
   }
   return stages;
 }

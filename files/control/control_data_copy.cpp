@@ -243,6 +243,8 @@ int ControlScreenModel::CompareControlData(const ControlScreenModel& working, co
     if (BitSetDiffers(a.wavelengthsToFit[r], b.wavelengthsToFit[r])) return 32;
     for (int j = 0; j < nSpecies; ++j)
       if (a.extCoeffPath[j][r] != b.extCoeffPath[j][r]) return 96;
+    // Shared fractions are data set 1's; the other sets' own copies are never written or used.
+    const size_t f = SynBndyFracSource(a, static_cast<size_t>(r));
     for (int k = 0; k < nComponents; ++k) {
       if (!Eq(a.loadConc[r][k], b.loadConc[r][k])) return 33;
       if (!Eq(a.loadConcLo[r][k], b.loadConcLo[r][k])) return 34;
@@ -252,11 +254,11 @@ int ControlScreenModel::CompareControlData(const ControlScreenModel& working, co
       if (a.loadConcType[r][k] != b.loadConcType[r][k]) return 38;
       if (a.loadConcUnits[r][k] != b.loadConcUnits[r][k]) return 39;
       if (!Eq(a.loadConcFStatConfLev[r][k], b.loadConcFStatConfLev[r][k])) return 40;
-      if (!Eq(a.synBndyFrac[r][k], b.synBndyFrac[r][k])) return 100;
-      if (!Eq(a.synBndyFracLo[r][k], b.synBndyFracLo[r][k])) return 101;
-      if (!Eq(a.synBndyFracHi[r][k], b.synBndyFracHi[r][k])) return 102;
-      if (a.synBndyFracHeld[r][k] != b.synBndyFracHeld[r][k]) return 103;
-      if (!Eq(a.synBndyFracFStatCL[r][k], b.synBndyFracFStatCL[r][k])) return 104;
+      if (!Eq(a.synBndyFrac[f][k], b.synBndyFrac[f][k])) return 100;
+      if (!Eq(a.synBndyFracLo[f][k], b.synBndyFracLo[f][k])) return 101;
+      if (!Eq(a.synBndyFracHi[f][k], b.synBndyFracHi[f][k])) return 102;
+      if (a.synBndyFracHeld[f][k] != b.synBndyFracHeld[f][k]) return 103;
+      if (!Eq(a.synBndyFracFStatCL[f][k], b.synBndyFracFStatCL[f][k])) return 104;
     }
     if (!Eq(a.meniscus[r], b.meniscus[r])) return 41;
     if (!Eq(a.meniscusLo[r], b.meniscusLo[r]) || !Eq(a.meniscusHi[r], b.meniscusHi[r])) return 42;

@@ -56,9 +56,9 @@ void SyntheticBoundaryLines(const ControlFileRecord& c, int32_t d, int32_t nComp
   if (code != 1 && code != 2) return;
   out.Line(fmt::format("SBPerCell\t{}\tSB fraction params same for all cells", Bool(c.SBPerCell)));
   if (!c.SBPerCell && d != 0) return;
-  const int32_t from = c.SBPerCell ? d : 0;
+  const size_t from = static_cast<size_t>(d);  // shared fractions are data set 1's own
   for (int32_t k = 0; k < nComponents; ++k) {
-    const auto& f = c.synBndyFrac[static_cast<size_t>(from)];
+    const auto& f = c.synBndyFrac[from];
     out.Line(fmt::format("synBndyFrac({},{})\t{} {}\tInitial guess for ratio of component {} to component 1", d + 1, k + 1,
                          Real(f[k]), c.synBndyFracHeld[from][k] ? "CONST" : "FIT", k + 1));
     out.Line(fmt::format("synBndyFracLo({},{})\t{}\tMinimum ratio of component {} to component 1", d + 1, k + 1,

@@ -58,23 +58,6 @@ int32_t ModelLookup(const ControlScreenModel& screen, const std::string& name) {
   return -1;
 }
 
-// A file whose data sets share their synthetic-boundary fractions holds them
-// once, under data set 1; every other data set whose boundary is a scan of
-// its own or a scan file uses them, as the screen shows and checks them.
-void SharedSyntheticBoundaryFractionsSpread(ControlFileRecord& c) {
-  if (c.SBPerCell) return;
-  const int32_t sets = std::clamp(c.numDataSets, 0, kControlDataSets);
-  for (int32_t d = 1; d < sets; ++d) {
-    const int32_t kind = c.syntheticBoundary[d];
-    if (kind < 0 && kind != -2) continue;
-    c.synBndyFrac[d] = c.synBndyFrac[0];
-    c.synBndyFracLo[d] = c.synBndyFracLo[0];
-    c.synBndyFracHi[d] = c.synBndyFracHi[0];
-    c.synBndyFracFStatCL[d] = c.synBndyFracFStatCL[0];
-    c.synBndyFracHeld[d] = c.synBndyFracHeld[0];
-  }
-}
-
 bool Finish(ControlScreenModel& screen) {
   if (screen.currentSlot >= kWorkingSlot) return false;
   screen.FlagTablesClear();
@@ -171,7 +154,6 @@ bool ControlFileRead(ControlScreenModel& screen, const std::string& path, bool q
     found.push_back("The model name \"" + staging->modelName + "\" was not found in the model file");
   }
   ControlReadDeriveWithModel(screen, *staging, path);
-  SharedSyntheticBoundaryFractionsSpread(c);
 
   if (warnings != nullptr) {
     warnings->insert(warnings->end(), found.begin(), found.end());

@@ -210,6 +210,10 @@ struct ControlFileRecord {
   int32_t exitAction = 0;  // 0 stored or cancelled, 1 store and run, 2 back to the preprocessor
 };
 
+// The data set whose synthetic-boundary fractions data set d uses: its own, or
+// data set 1's when the data sets share them (the file holds them once).
+inline size_t SynBndyFracSource(const ControlFileRecord& c, size_t d) { return c.SBPerCell ? d : 0; }
+
 // Member-wise copy (a self-copy does nothing) and comparison of simulation settings.
 void SimSettingsCopy(SimSettings& destination, const SimSettings& source);
 bool SimSettingsIsEqual(const SimSettings& a, const SimSettings& b);

@@ -42,7 +42,7 @@ bool EndsWithNoCase(const std::string& text, std::string_view end) {
 // The candidates chosen by the bits of a data set's wavelengths to fit.
 std::vector<int16_t> WavelengthsSelected(const ControlBitSet& bits, const std::vector<int16_t>& candidates) {
   std::vector<int16_t> chosen;
-  for (size_t i = 0; i < candidates.size() && static_cast<int32_t>(i) < bits.bitCount; ++i)
+  for (size_t i = 0; i < candidates.size(); ++i)
     if (bits.Test(static_cast<int>(i))) chosen.push_back(candidates[i]);
   return chosen;
 }
@@ -57,9 +57,53 @@ std::string CellDataFilePath(const ControlFileRecord& c, int dataSet) {
   return c.cellFile[static_cast<size_t>(dataSet)].ScanFilePath(0);
 }
 
-// The directory and file name of the simulated cell data file (algorithm 3).
+// The time stamp of the simulated run, which its generated name carries: data
+// set 1's, else (a simulation has no data file of its own) the time its
+// control file was last stored, which the prototype fitting file written
+// just after it sees too, else the present.
+int64_t SimulatedRunTime(const ControlFileRecord& c, const std::string& controlFilePath) {
+  if (c.cellFile[0].lastWriteTime != 0) return c.cellFile[0].lastWriteTime;
+  struct stat info{};
+  if (!controlFilePath.empty() && stat(controlFilePath.c_str(), &info) == 0) return static_cast<int64_t>(info.st_mtime);
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+// The place of the simulated cell data file; a generated name carries runTime.
+SimulatedCellFilePlace SimulatedCellFilePlaceAt(const ControlFileRecord& c, const std::string& controlFilePath,
+                                                int64_t runTime) {
+  SimulatedCellFilePlace place;
+  std::string path = c.simulationAbrPath;
+  const size_t cut = path.find_last_of("/\\");
+  std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  const size_t controlCut = controlFilePath.find_last_of("/\\");
+  const std::string controlDir = controlCut == std::string::npos ? std::string() : controlFilePath.substr(0, controlCut + 1);
+  if (!path.empty() && path.front() != '/') {
+    // A relative path lies in the control file's folder.
+    directory = controlDir + directory;
+    path = controlDir + path;
+  }
+  if (directory.empty()) directory = c.cellFile[0].directory + "/";
+  place.fileName = name;
+  if (!name.empty()) {
+    if (!EndsWithNoCase(path, ".abr")) path += ".abr";
+  } else {
+    std::string stem = controlFilePath.substr(controlCut == std::string::npos ? 0 : controlCut + 1);
+    if (EndsWithNoCase(stem, ".abc")) stem.resize(stem.size() - 4);
+    place.fileName = SimulatedFileNameMake(runTime, stem);
+  }
+  place.directory = directory;
+  place.testedPath = path;
+  return place;
+}
+
+// The directory and file name of the simulated cell data file and, for a
+// simulation, the run's time stamp: the same one, so that the name and the
+// run agree even when the present is taken and the second turns over.
 void SimulatedFileNameSet(const ControlFileRecord& c, const ControlHandOverContext& context) {
-  const SimulatedCellFilePlace place = SimulatedCellFilePlaceGet(c, context.controlFilePath);
+  const int64_t runTime = SimulatedRunTime(c, context.controlFilePath);
+  const SimulatedCellFilePlace place = SimulatedCellFilePlaceAt(c, context.controlFilePath, runTime);
+  if (c.simulation) FITINFO::SIMULATIONTIME = runTime;
   std::error_code error;
   if (!place.testedPath.empty() && std::filesystem::exists(place.testedPath, error) && context.simulationAbrExists != 2)
     CoreMessageShow(PromptIcon::Warning, fmt::format("The specified output file {} already exists", place.testedPath));
@@ -120,14 +164,15 @@ void FittedRunValuesSet(const ControlFileRecord& c, int L) {
 void ComponentValuesSet(const ControlFileRecord& c, int L, int32_t components) {
   using namespace DATAXFERCONTROL;
   const size_t d = static_cast<size_t>(L - 1);
+  const size_t f = SynBndyFracSource(c, d);
   for (int m = 1; m <= components; ++m) {
     const size_t k = static_cast<size_t>(m - 1);
     const bool concentrationFile = c.syntheticBoundary[d] == -3;
-    RUNINFO::SYNBNDYFRAC(m, L) = concentrationFile ? 0.0 : c.synBndyFrac[d][k];
-    RUNINFO::SYNBNDYFRACLO(m, L) = concentrationFile ? 0.0 : c.synBndyFracLo[d][k];
-    RUNINFO::SYNBNDYFRACHI(m, L) = concentrationFile ? 0.0 : c.synBndyFracHi[d][k];
-    RUNINFO::SYNBNDYFRACFSTATCL(m, L) = concentrationFile ? 0.0 : c.synBndyFracFStatCL[d][k];
-    RUNINFO::SYNBNDYFRAC_FIT(m, L) = !concentrationFile && m > 1 && !c.synBndyFracHeld[d][k];
+    RUNINFO::SYNBNDYFRAC(m, L) = concentrationFile ? 0.0 : c.synBndyFrac[f][k];
+    RUNINFO::SYNBNDYFRACLO(m, L) = concentrationFile ? 0.0 : c.synBndyFracLo[f][k];
+    RUNINFO::SYNBNDYFRACHI(m, L) = concentrationFile ? 0.0 : c.synBndyFracHi[f][k];
+    RUNINFO::SYNBNDYFRACFSTATCL(m, L) = concentrationFile ? 0.0 : c.synBndyFracFStatCL[f][k];
+    RUNINFO::SYNBNDYFRAC_FIT(m, L) = !concentrationFile && m > 1 && !c.synBndyFracHeld[f][k];
     XF_LOADCONC(L, m) = c.loadConc[d][k];
     XF_LOADCONCLO(L, m) = c.loadConcLo[d][k];
     XF_LOADCONCHI(L, m) = c.loadConcHi[d][k];
@@ -148,44 +193,10 @@ void CellWeightSet(const WeightSpec& from, RUNINFO::CELLWEIGHTTYPE& to) {
     std::copy(from.stdDevPath.begin(), from.stdDevPath.end(), to.stdDevFile);
 }
 
-// The time stamp of the simulated run, which its generated name carries: data
-// set 1's, else (a simulation has no data file of its own) the time its
-// control file was last stored, which the prototype fitting file written
-// just after it sees too, else the present.
-int64_t SimulatedRunTime(const ControlFileRecord& c, const std::string& controlFilePath) {
-  if (c.cellFile[0].lastWriteTime != 0) return c.cellFile[0].lastWriteTime;
-  struct stat info{};
-  if (!controlFilePath.empty() && stat(controlFilePath.c_str(), &info) == 0) return static_cast<int64_t>(info.st_mtime);
-  return static_cast<int64_t>(std::time(nullptr));
-}
-
 }  // namespace
 
 SimulatedCellFilePlace SimulatedCellFilePlaceGet(const ControlFileRecord& c, const std::string& controlFilePath) {
-  SimulatedCellFilePlace place;
-  std::string path = c.simulationAbrPath;
-  const size_t cut = path.find_last_of("/\\");
-  std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  const size_t controlCut = controlFilePath.find_last_of("/\\");
-  const std::string controlDir = controlCut == std::string::npos ? std::string() : controlFilePath.substr(0, controlCut + 1);
-  if (!path.empty() && path.front() != '/') {
-    // A relative path lies in the control file's folder.
-    directory = controlDir + directory;
-    path = controlDir + path;
-  }
-  if (directory.empty()) directory = c.cellFile[0].directory + "/";
-  place.fileName = name;
-  if (!name.empty()) {
-    if (!EndsWithNoCase(path, ".abr")) path += ".abr";
-  } else {
-    std::string stem = controlFilePath.substr(controlCut == std::string::npos ? 0 : controlCut + 1);
-    if (EndsWithNoCase(stem, ".abc")) stem.resize(stem.size() - 4);
-    place.fileName = SimulatedFileNameMake(SimulatedRunTime(c, controlFilePath), stem);
-  }
-  place.directory = directory;
-  place.testedPath = path;
-  return place;
+  return SimulatedCellFilePlaceAt(c, controlFilePath, SimulatedRunTime(c, controlFilePath));
 }
 
 void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContext& context, HandOverStatus& status) {
@@ -339,7 +350,6 @@ void DataSetsSet(const ControlScreenModel& screen, const ControlHandOverContext&
     FixedFieldSetWithEnd(XF_CELLDATAFILEPATH(L), path);
     std::vector<int16_t> candidates;
     if (c.simulation) {
-      FITINFO::SIMULATIONTIME = SimulatedRunTime(c, context.controlFilePath);
       candidates = ExtCoeffCandidates(c, context);
     } else {
       candidates = fileWavelengths(path);

@@ -247,10 +247,7 @@ std::shared_ptr<CellScanData2> ControlScreenModel::SimulatedRunBuild(
     return nullptr;
   }
   run->WavelengthsSetFromVector(wavelengths);
-  const ControlBitSet& bits = c.wavelengthsToFit[0];
-  run->wavelengthsToFit.assign(wavelengths.size(), false);
-  for (size_t i = 0; i < wavelengths.size() && static_cast<int32_t>(i) < bits.bitCount; ++i)
-    run->wavelengthsToFit[i] = bits.Test(static_cast<int>(i));
+  run->wavelengthsToFit = c.wavelengthsToFit[0].Flags(static_cast<int>(wavelengths.size()));
   return run;
 }
 

@@ -1,5 +1,7 @@
 // Comparison and copy of the control data's sub-records, and the bit access of
 // their scan and wavelength selections.
+#include <algorithm>
+
 #include "files/control/control_file_record.h"
 
 namespace brunvel {
@@ -43,10 +45,16 @@ void ControlBitSet::Set(int i) {
   words[word] |= 1u << (i % 32);
 }
 
-int ControlBitSet::Count() const {
+int ControlBitSet::Count(int limit) const {
   int count = 0;
-  for (int i = 0; i < bitCount; ++i) count += Test(i) ? 1 : 0;
+  for (int i = 0; i < std::min(limit, bitCount); ++i) count += Test(i) ? 1 : 0;
   return count;
+}
+
+std::vector<bool> ControlBitSet::Flags(int n) const {
+  std::vector<bool> flags(static_cast<size_t>(std::max(n, 0)), false);
+  for (int i = 0; i < std::min(n, bitCount); ++i) flags[static_cast<size_t>(i)] = Test(i);
+  return flags;
 }
 
 void SimSettingsCopy(SimSettings& destination, const SimSettings& source) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,10 @@ struct ControlBitSet {
   bool Test(int i) const;
   // Sets bit i (0 <= i < bitCount; any other i is ignored), adding the word that holds it.
   void Set(int i);
-  // The number of set bits below bitCount.
-  int Count() const;
+  // The number of set bits below bitCount and below limit.
+  int Count(int limit = std::numeric_limits<int>::max()) const;
+  // The first n bits (none below 0) as flags; those at or past bitCount are clear.
+  std::vector<bool> Flags(int n) const;
 };
 
 // The F-statistics increment of one parameter type; the flag is the line's second word.

@@ -169,6 +169,8 @@ bool DataFileTake(ControlFileRecord& c, DataFileList& list, AnalysisRowState& st
   DataFileEntry chosen = listed[static_cast<size_t>(index)];  // shares the list's file record
   state.selIndex[d] = index;
   c.cellFile[d] = *chosen.file;
+  // A browsed file is read again, even one a run is still loaded from: it may have changed on disk.
+  c.cellRun[d].reset();
   const uint32_t bit = 1u << cell;
   if (chosen.fromBrowse) {
     MaskSet(chosen, Mask(chosen) | bit);

@@ -108,7 +108,6 @@ BestFitValues BestFitParse(std::istream& in) {
   while (LineRead(in, line))
     if ((at = line.find(marker)) != std::string::npos) break;
   if (at == std::string::npos) return fit;
-  fit.markerFound = true;
   line = line.substr(at + marker.size());
   // Values, at most three a line, until a line that holds none.
   for (bool more = true; more;) {

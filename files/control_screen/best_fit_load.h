@@ -22,7 +22,6 @@ struct MinParamCode {
 
 // The values after " Params:" and their codes, in order.
 struct BestFitValues {
-  bool markerFound = false;
   std::vector<double> values;
   std::vector<MinParamCode> codes;  // codes[i] belongs to values[i]; fewer when the file lists fewer
 };

@@ -45,11 +45,7 @@ ExtCoeffFilesChecked ExtCoeffFilesCheck(std::vector<std::string>& texts, const s
   return result;
 }
 
-std::vector<bool> WavelengthFlagsOf(const ControlBitSet& bits, int count) {
-  std::vector<bool> flags(static_cast<size_t>(std::max(count, 0)), false);
-  for (int i = 0; i < count && i < bits.bitCount; ++i) flags[static_cast<size_t>(i)] = bits.Test(i);
-  return flags;
-}
+std::vector<bool> WavelengthFlagsOf(const ControlBitSet& bits, int count) { return bits.Flags(count); }
 
 ControlBitSet WavelengthBitsOf(const std::vector<bool>& flags) {
   ControlBitSet bits;

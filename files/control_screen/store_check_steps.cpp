@@ -355,9 +355,10 @@ int SyntheticBoundary(StoreState& s) {
       Error(fmt::sprintf("The synthetic boundary scan number for cell %d is missing or invalid", d + 1));
       return 62;
     }
+    const size_t from = SynBndyFracSource(c, di);
     for (int k = 1; k < s.components(); ++k) {
       const size_t ki = static_cast<size_t>(k);
-      const double f = c.synBndyFrac[di][ki];
+      const double f = c.synBndyFrac[from][ki];
       if (!Set(f)) {
         Error(fmt::sprintf("The synthetic boundary ratio for cell %d, component %d is missing", d + 1, k + 1));
         return 63;
@@ -367,10 +368,10 @@ int SyntheticBoundary(StoreState& s) {
                            k + 1));
         return 64;
       }
-      if (f < c.synBndyFracLo[di][ki] || f > c.synBndyFracHi[di][ki]) {
+      if (f < c.synBndyFracLo[from][ki] || f > c.synBndyFracHi[from][ki]) {
         Error(fmt::sprintf("The synthetic boundary ratio %lf for cell %d, component %d must be in the range %lf - "
                            "%lf.\n\nYou can change the limits by shift-left-clicking on the ratio.",
-                           f, d + 1, k + 1, c.synBndyFracLo[di][ki], c.synBndyFracHi[di][ki]));
+                           f, d + 1, k + 1, c.synBndyFracLo[from][ki], c.synBndyFracHi[from][ki]));
         return 65;
       }
     }

@@ -28,13 +28,6 @@ void Error(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); 
 
 bool Asked(const std::string& text) { return CoreYesNo(text); }
 
-// Counts the selected bits among the first n of a bit set.
-int SelectedCount(const ControlBitSet& bits, int n) {
-  int count = 0;
-  for (int i = 0; i < std::min(n, bits.bitCount); ++i) count += bits.Test(i) ? 1 : 0;
-  return count;
-}
-
 // The run's meniscus or base as stored in its header: unset when it holds the
 // unset mark rounded to single precision.
 bool HeaderValueSet(float value) { return value != static_cast<float>(NO_VALUE); }
@@ -145,7 +138,7 @@ bool RunDataCheck(ControlScreenModel& screen, bool storeOnly) {
     if (!Set(c.fitRangeStart[i]) || !Set(c.fitRangeEnd[i]))
       lines.push_back(fmt::sprintf("Range to fit is missing for run %d (use preprocessor to choose range)", number));
     const int scans = info.numScansTaken;
-    const int selected = scans < 1 ? 0 : SelectedCount(c.scansToFit[i], scans);
+    const int selected = scans < 1 ? 0 : c.scansToFit[i].Count(scans);
     if (selected == 0)
       lines.push_back(fmt::sprintf("No scans were selected for run %d", number));
     else if (selected == 1 && (info.flags & kCellEquilibrium) == 0)

@@ -32,7 +32,7 @@ SyntheticBoundaryChoice SyntheticBoundaryChoiceFill(const ControlFileRecord& rec
   choice.simulation = record.simulation;
   choice.components = ComponentCount(model);
 
-  const size_t source = record.SBPerCell ? j : 0;
+  const size_t source = SynBndyFracSource(record, j);
   for (int k = 0; k < choice.components; ++k) {
     const size_t kk = Index(k);
     choice.ratio[kk] = record.synBndyFrac[source][kk];

@@ -104,6 +104,10 @@ TEST(CellScanSelection, ToleranceAndStageCap) {
   for (int k = 0; k < 25; ++k) speeds.push_back(10000 + 1000 * k);
   CellScanData2 run = RunAtSpeeds(speeds);
   run.cellInfo.scanAtSpeed[19] = -7;
+  EXPECT_EQ(SpeedStageStarts(run, 1), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                                          18, 19, 20, 21, 22, 23, 24}))
+      << "every stage, beyond the header's 20";
+  EXPECT_EQ(run.cellInfo.scanAtSpeed[19], -7) << "finding the starts leaves the run alone";
   float mean = 0;
   EXPECT_EQ(run.SpeedStagesFind(mean, 1), 20);
   EXPECT_EQ(run.cellInfo.scanAtSpeed[19], 19);

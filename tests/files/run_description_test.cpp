@@ -84,6 +84,17 @@ TEST(RunDescription, SpeedToleranceDecidesWhereAStageBegins) {
   }
 }
 
+// A run lists as many stages as its header holds; the last of them ends where
+// the next would begin, never taking in scans at later speeds.
+TEST(RunDescription, StagesPastTheHeadersTwentyAreLeftOut) {
+  std::vector<int> speeds;
+  for (int k = 0; k < 22; ++k) speeds.push_back(10000 + 1000 * k);
+  speeds.push_back(31000);  // scan 23 stays in stage 22
+  const std::string text = RunDescriptionBuild(RunAtSpeeds(speeds), "x", 0, {}, {});
+  EXPECT_NE(text.find("\n  19-19: 28000 RPM  20-20: 29000 RPM"), std::string::npos) << text;
+  EXPECT_EQ(text.find("21-"), std::string::npos) << text;
+}
+
 TEST(RunDescription, ScansAtRestBeginNoStage) {
   const std::string text = RunDescriptionBuild(RunAtSpeeds({0, 0}), "x", 0, {}, {});
   EXPECT_NE(text.find("2 scans taken.  Sedimentation"), std::string::npos) << text;

@@ -44,14 +44,13 @@ std::string RadiusText(double x) { return x < 0.0 || x == NO_VALUE ? "" : Double
 // The data set's stored scan choice as one flag per scan of the run; a data
 // set without one starts from the scans the preprocessor stored as plotted.
 void ScanChoiceApply(const ControlBitSet& bits, CellScanData2& run) {
-  std::vector<bool> selected(run.scans.size(), false);
-  for (size_t s = 0; s < selected.size(); ++s) {
-    if (bits.bitCount <= 0) {
-      if (s < static_cast<size_t>(CellInfo::kScansToPlotBits)) selected[s] = (run.cellInfo.scansToPlot[s / 32] >> (s % 32)) & 1u;
-    } else {
-      selected[s] = bits.Test(static_cast<int>(s));
-    }
+  if (bits.bitCount > 0) {
+    run.SelectionSet(bits.Flags(static_cast<int>(run.scans.size())));
+    return;
   }
+  std::vector<bool> selected(run.scans.size(), false);
+  for (size_t s = 0; s < selected.size() && s < static_cast<size_t>(CellInfo::kScansToPlotBits); ++s)
+    selected[s] = (run.cellInfo.scansToPlot[s / 32] >> (s % 32)) & 1u;
   run.SelectionSet(selected);
 }
 
@@ -112,10 +111,7 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
   } else {
     ScanChoiceApply(c.scansToFit[i], *run);
     const size_t columns = (run->cellInfo.flags & kCellMultiWavelength) ? run->columnWavelengths.size() : 1;
-    std::vector<bool> wavelengths(std::max<size_t>(columns, 1), false);
-    const ControlBitSet& chosen = c.wavelengthsToFit[i];
-    for (size_t w = 0; w < wavelengths.size(); ++w) wavelengths[w] = chosen.Test(static_cast<int>(w));
-    run->wavelengthsToFit = wavelengths;
+    run->wavelengthsToFit = c.wavelengthsToFit[i].Flags(static_cast<int>(std::max<size_t>(columns, 1)));
 
     double sum = 0.0;
     int count = 0;

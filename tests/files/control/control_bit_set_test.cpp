@@ -1,6 +1,9 @@
 // The scan and wavelength selections of the control data: bits across word
-// boundaries, bits outside the set or its words, and the count of set bits.
+// boundaries, bits outside the set or its words, the count of set bits up to
+// a limit, and the bits as flags.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "files/control/control_sub_records.h"
 
@@ -45,6 +48,25 @@ TEST(ControlBitSet, BitsOutsideTheSetOrItsWordsAreClear) {
   bits.Set(-1);
   EXPECT_EQ(bits.words.size(), 2u) << "a bit outside the set is ignored";
   EXPECT_EQ(bits.Count(), 33);
+}
+
+TEST(ControlBitSet, CountUpToALimitAndFlags) {
+  ControlBitSet bits{{0x80000005u, 0x1u}, 40};  // bits 0, 2, 31 and 32
+  const struct {
+    int limit;
+    int count;
+  } counts[] = {{0, 0}, {-4, 0}, {1, 1}, {3, 2}, {32, 3}, {33, 4}, {1000, 4}};
+  for (const auto& k : counts) EXPECT_EQ(bits.Count(k.limit), k.count) << k.limit;
+
+  const std::vector<bool> four = bits.Flags(4);
+  EXPECT_EQ(four, (std::vector<bool>{true, false, true, false}));
+  const std::vector<bool> wide = bits.Flags(45);
+  ASSERT_EQ(wide.size(), 45u);
+  EXPECT_TRUE(wide[31] && wide[32]);
+  EXPECT_EQ(std::count(wide.begin(), wide.end(), true), 4) << "flags past the set are clear";
+  EXPECT_TRUE(bits.Flags(-2).empty());
+  ControlBitSet shorter{{0xFFFFFFFFu}, 3};
+  EXPECT_EQ(shorter.Flags(5), (std::vector<bool>{true, true, true, false, false})) << "bits past the count are clear";
 }
 
 }  // namespace

@@ -311,10 +311,11 @@ TEST_F(ControlFileReaderTest, SelectionsOfALoadedRunCompareEqualAfterReadingBack
   EXPECT_EQ(ControlScreenModel::CompareControlData(*copy, *original), 0);
 }
 
-// The synthetic-boundary fractions come back as the screen holds them, for a
-// boundary from a scan of the set and one from a scan file: each data set's
-// own (SBPerCell), or data set 1's shared by every data set with a boundary,
-// which the file holds once and data set 2 must not read back as missing.
+// The synthetic-boundary fractions come back as the hand-over and the store
+// check use them, for a boundary from a scan of the set and one from a scan
+// file: each data set's own (SBPerCell), or data set 1's shared by every data
+// set, which the file holds once; the other sets' own copies, never written,
+// do not make the read copy differ from the screen.
 TEST_F(ControlFileReaderTest, SyntheticBoundaryFractionsRoundTrip) {
   for (const bool perCell : {true, false}) {
     SCOPED_TRACE(perCell);
@@ -327,14 +328,7 @@ TEST_F(ControlFileReaderTest, SyntheticBoundaryFractionsRoundTrip) {
     a.SBPerCell = perCell;
     for (int d = 0; d < 3; ++d) {  // data set 3 has a scan-file boundary too
       a.synBndyFrac[d] = {1.0, 0.25 + d}, a.synBndyFracLo[d] = {1.0, 0.125}, a.synBndyFracHi[d] = {1.0, 4.5 + d};
-      a.synBndyFracFStatCL[d] = {0.0, 0.95}, a.synBndyFracHeld[d] = {true, false};
-    }
-    if (!perCell) {  // the screen copies the shared fractions into every data set with a boundary
-      for (const int d : {1, 2}) {
-        a.synBndyFrac[d] = a.synBndyFrac[0], a.synBndyFracLo[d] = a.synBndyFracLo[0];
-        a.synBndyFracHi[d] = a.synBndyFracHi[0], a.synBndyFracFStatCL[d] = a.synBndyFracFStatCL[0];
-        a.synBndyFracHeld[d] = a.synBndyFracHeld[0];
-      }
+      a.synBndyFracFStatCL[d] = {0.0, 0.95}, a.synBndyFracHeld[d] = {d == 1, d != 1};
     }
     const std::string path = Path("sb.abc");
     const std::string text = Text(*original, path);
@@ -345,12 +339,23 @@ TEST_F(ControlFileReaderTest, SyntheticBoundaryFractionsRoundTrip) {
     ASSERT_TRUE(result);
     EXPECT_TRUE(warnings_.empty()) << warnings_.front();
     const ControlFileRecord& b = copy->record();
-    EXPECT_EQ(b.synBndyFrac[1][1], perCell ? 1.25 : 0.25);
-    EXPECT_FALSE(b.synBndyFracHeld[1][1]);
+    for (const size_t d : {1u, 2u}) {
+      const size_t from = SynBndyFracSource(b, d);
+      EXPECT_EQ(from, perCell ? d : 0u);
+      EXPECT_EQ(b.synBndyFrac[from][1], perCell ? 0.25 + d : 0.25) << d;
+      EXPECT_EQ(b.synBndyFracHi[from][1], perCell ? 4.5 + d : 4.5) << d;
+      EXPECT_EQ(b.synBndyFracHeld[from][1], !(perCell && d == 1)) << d;
+    }
     EXPECT_EQ(b.synBndyFrac[3][1], NO_VALUE) << "a concentration-file boundary takes no fractions";
     copy->record().controlFilePath = a.controlFilePath;
     EXPECT_EQ(ControlScreenModel::CompareControlData(*original, *copy), 0);
     EXPECT_EQ(Text(*copy, path), text);
+    if (!perCell) {  // a change to the shared fractions is a change, one to another set's copy is not
+      copy->record().synBndyFrac[2][1] = 9.0;
+      EXPECT_EQ(ControlScreenModel::CompareControlData(*copy, *original), 0);
+      copy->record().synBndyFrac[0][1] = 9.0;
+      EXPECT_EQ(ControlScreenModel::CompareControlData(*copy, *original), 100);
+    }
   }
 }
 

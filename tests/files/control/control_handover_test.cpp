@@ -266,6 +266,23 @@ TEST_F(ControlHandOverTest, VelocityFitOfThreeRuns) {
   EXPECT_NE(logLines_[0].find("ignored"), std::string::npos);
 }
 
+// Shared fractions are data set 1's: data set 2's own copy, which the file
+// never holds and the screen never shows, does not reach the core.
+TEST_F(ControlHandOverTest, SharedSyntheticBoundaryFractionsAreDataSetOnes) {
+  ControlFileRecord& c = screen_.record();
+  c.SBPerCell = false;
+  c.synBndyFrac[0] = {1.0, 0.7};
+  c.synBndyFracHi[0] = {1.0, 3.0};
+  c.synBndyFracHeld[0] = {true, true};
+  const HandOverStatus status = HandOverOnWorker(screen_, context_);
+  ASSERT_EQ(status.code, 0) << status.message;
+  EXPECT_EQ(RUNINFO::SBPERCELL, 0);
+  EXPECT_EQ(RUNINFO::SYNBNDYFRAC(2, 2), 0.7);
+  EXPECT_EQ(RUNINFO::SYNBNDYFRACHI(2, 2), 3.0);
+  EXPECT_EQ(RUNINFO::SYNBNDYFRAC_FIT(2, 2), 0);
+  EXPECT_EQ(RUNINFO::SYNBNDYFRAC(2, 3), 0.0) << "a concentration file still takes none";
+}
+
 TEST_F(ControlHandOverTest, EquilibriumFitTakesTheEquilibriumTable) {
   ControlFileRecord& c = screen_.record();
   c.fitType = true;
@@ -408,8 +425,7 @@ TEST_F(ControlHandOverTest, SimulatedRunWithoutADataFileIsNamedByItsStoreTime) {
   const std::time_t before = std::time(nullptr);
   ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
   const std::time_t after = std::time(nullptr);
-  const std::string name = Text(FITINFO::SIMABRNAME.view());
-  EXPECT_TRUE(name == nameAt(before) || name == nameAt(after)) << name;
+  EXPECT_EQ(Text(FITINFO::SIMABRNAME.view()), nameAt(FITINFO::SIMULATIONTIME)) << "one present for both";
   EXPECT_GE(FITINFO::SIMULATIONTIME, before);
   EXPECT_LE(FITINFO::SIMULATIONTIME, after);
 

@@ -155,8 +155,10 @@ TEST_F(AnalysisRowsTest, BrowsedFileIsListedOnlyInItsRow) {
   ASSERT_TRUE(list.Append(BrowsedFileEntry("/other/x.abr", 14, 0)));
   EXPECT_EQ(list.ForDataSet(14).size(), 1u);
   EXPECT_EQ(list.ForDataSet(13).size(), 0u);
+  c().cellRun[14] = std::make_shared<CellScanData2>();  // loaded from the same path before it changed on disk
   DataFileTake(c(), list, state_, 14, 0);
   EXPECT_EQ(c().cellFile[14].baseName, "x");
+  EXPECT_EQ(c().cellRun[14], nullptr) << "the file is read again";
 
   // A folder file chosen in row 13 lists the folder files in every row.
   list.entries[0].file->dataSetMask = 1 << 13;

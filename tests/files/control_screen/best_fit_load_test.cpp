@@ -80,7 +80,6 @@ TEST(BestFitParse, ValuesAndCodesSpreadOverLinesPairOneToOne) {
   text << "\n   30  11   400012\n      # Radius\n";
   std::istringstream in(text.str());
   const BestFitValues fit = BestFitParse(in);
-  ASSERT_TRUE(fit.markerFound);
   ASSERT_EQ(fit.values.size(), 12u);
   ASSERT_EQ(fit.codes.size(), 12u);
   for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(fit.values[i], i + 1.0);
@@ -94,7 +93,7 @@ TEST(BestFitParse, ValuesAndCodesSpreadOverLinesPairOneToOne) {
 
 TEST(BestFitParse, NoMarkerAndHostileCountsStayBounded) {
   std::istringstream none("Run 1\nParam codes: 4 1\n");
-  EXPECT_FALSE(BestFitParse(none).markerFound);
+  EXPECT_TRUE(BestFitParse(none).values.empty());
 
   std::string huge = " Params: 1.0 2.0 3.0";
   for (int i = 1; i < 5000; ++i) huge += "\n 1.0 2.0 3.0";
@@ -109,7 +108,6 @@ TEST(BestFitParse, NoMarkerAndHostileCountsStayBounded) {
 
   std::istringstream valuesBelow(" Params:\n 1.0 2.0\nParam codes: 4 1 4 2\n");
   const BestFitValues late = BestFitParse(valuesBelow);
-  EXPECT_TRUE(late.markerFound);
   EXPECT_TRUE(late.values.empty()) << "the values begin on the marker's own line";
 }
 
@@ -129,7 +127,6 @@ class BestFitStore : public ::testing::Test {
   }
   BestFitValues Fit(std::vector<std::pair<MinParamCode, double>> entries) {
     BestFitValues fit;
-    fit.markerFound = true;
     for (const auto& [code, value] : entries) {
       fit.codes.push_back(code);
       fit.values.push_back(value);
