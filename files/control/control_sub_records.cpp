@@ -57,6 +57,14 @@ std::vector<bool> ControlBitSet::Flags(int n) const {
   return flags;
 }
 
+ControlBitSet ControlBitSet::FromFlags(const std::vector<bool>& flags) {
+  ControlBitSet bits;
+  bits.Reset(static_cast<int32_t>(flags.size()));
+  for (size_t i = 0; i < flags.size(); ++i)
+    if (flags[i]) bits.Set(static_cast<int>(i));
+  return bits;
+}
+
 void SimSettingsCopy(SimSettings& destination, const SimSettings& source) {
   if (&destination != &source) destination = source;
 }

@@ -91,6 +91,8 @@ struct ControlBitSet {
   int Count(int limit = std::numeric_limits<int>::max()) const;
   // The first n bits (none below 0) as flags; those at or past bitCount are clear.
   std::vector<bool> Flags(int n) const;
+  // One bit per flag, set where the flag is.
+  static ControlBitSet FromFlags(const std::vector<bool>& flags);
 };
 
 // The F-statistics increment of one parameter type; the flag is the line's second word.

@@ -45,16 +45,6 @@ ExtCoeffFilesChecked ExtCoeffFilesCheck(std::vector<std::string>& texts, const s
   return result;
 }
 
-std::vector<bool> WavelengthFlagsOf(const ControlBitSet& bits, int count) { return bits.Flags(count); }
-
-ControlBitSet WavelengthBitsOf(const std::vector<bool>& flags) {
-  ControlBitSet bits;
-  bits.Reset(static_cast<int32_t>(flags.size()));
-  for (size_t i = 0; i < flags.size(); ++i)
-    if (flags[i]) bits.Set(static_cast<int>(i));
-  return bits;
-}
-
 std::string ExtCoeffFolderOf(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? std::string() : path.substr(0, slash);

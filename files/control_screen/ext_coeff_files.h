@@ -1,14 +1,12 @@
 // The extinction-coefficient and noise-spectrum file names of a data set
 // without widgets: the check of the typed names, the wavelengths a simulated
-// run takes from the files, and the data set's wavelength selection as the
-// run's flags.
+// run takes from the files, and the folder of a file's path.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "files/cell_scan_data.h"
-#include "files/control/control_sub_records.h"
 
 namespace brunvel {
 
@@ -29,10 +27,6 @@ struct ExtCoeffFilesChecked {
 // coefficient" or "Noise spectrum", for the warnings.
 ExtCoeffFilesChecked ExtCoeffFilesCheck(std::vector<std::string>& texts, const std::string& kind,
                                         const std::string& baseFolder);
-
-// The data set's wavelength flags as the run's, one per wavelength of the run, and back.
-std::vector<bool> WavelengthFlagsOf(const ControlBitSet& bits, int count);
-ControlBitSet WavelengthBitsOf(const std::vector<bool>& flags);
 
 // The folder part of a chosen path, kept as the next browse's start.
 std::string ExtCoeffFolderOf(const std::string& path);

@@ -110,7 +110,7 @@ void ExtinctionCoeffFileDlg::OnInitDialog() {
   }
   samePrevious_->setVisible(!noiseMode);
   if (noiseMode) return;
-  if (run && wavelengths) run->wavelengthsToFit = WavelengthFlagsOf(*wavelengths, run->WavelengthCount());
+  if (run && wavelengths) run->wavelengthsToFit = wavelengths->Flags(run->WavelengthCount());
   FilesCheckShow();
   samePrevious_->setText(samePrevious_->text().replace('*', QString::number(cell)));
   const bool first = cell <= 0 || previousPaths.empty();
@@ -178,7 +178,7 @@ void ExtinctionCoeffFileDlg::OnSameAsPreviousClicked() {
 
 void ExtinctionCoeffFileDlg::accept() {
   FilesCheck();
-  if (!noiseMode && run && wavelengths) *wavelengths = WavelengthBitsOf(run->wavelengthsToFit);
+  if (!noiseMode && run && wavelengths) *wavelengths = ControlBitSet::FromFlags(run->wavelengthsToFit);
   QDialog::accept();
 }
 

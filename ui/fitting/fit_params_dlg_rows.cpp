@@ -60,14 +60,6 @@ bool EmptyScanAsk(int scanNumber, int points) {
   return CoreYesNo(EmptyScanQuestionText(scanNumber, points), PromptIcon::Warning);
 }
 
-ControlBitSet ScanChoiceOf(const CellScanData2& run) {
-  ControlBitSet bits;
-  bits.Reset(static_cast<int32_t>(run.selectedScans.size()));
-  for (size_t s = 0; s < run.selectedScans.size(); ++s)
-    if (run.selectedScans[s]) bits.Set(static_cast<int>(s));
-  return bits;
-}
-
 }  // namespace
 
 void CFitParamsDlg::DataRowClear(int dataSet) {
@@ -129,7 +121,7 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
       sum += scan.tempDegC;
       ++count;
     }
-    if (selectionChanged) c.scansToFit[i] = ScanChoiceOf(*run);
+    if (selectionChanged) c.scansToFit[i] = ControlBitSet::FromFlags(run->selectedScans);
     if (count > 0) c.avgTemperature[i] = sum / count;
 
     const bool equilibrium = (run->cellInfo.flags & kCellEquilibrium) != 0;
@@ -191,7 +183,7 @@ void CFitParamsDlg::ScanSelectMenu(int dataSet) {
     for (size_t s = 0; s < chosen.size(); ++s) chosen[s] = selection.IsSelected(static_cast<int>(s));
     run.SelectionSet(chosen);
     run.BadScanFlagsUpdate();
-    c.scansToFit[i] = ScanChoiceOf(run);
+    c.scansToFit[i] = ControlBitSet::FromFlags(run.selectedScans);
   }
   SessionLogWriteText(true, "Done scan select");
 }

@@ -69,5 +69,14 @@ TEST(ControlBitSet, CountUpToALimitAndFlags) {
   EXPECT_EQ(shorter.Flags(5), (std::vector<bool>{true, true, true, false, false})) << "bits past the count are clear";
 }
 
+TEST(ControlBitSet, FromFlagsAndBack) {
+  std::vector<bool> flags(40, false);
+  flags[0] = flags[33] = flags[39] = true;
+  const ControlBitSet bits = ControlBitSet::FromFlags(flags);
+  EXPECT_EQ(bits.bitCount, 40);
+  EXPECT_EQ(bits.Count(), 3);
+  EXPECT_EQ(bits.Flags(40), flags);
+}
+
 }  // namespace
 }  // namespace brunvel

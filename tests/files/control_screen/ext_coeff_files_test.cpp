@@ -33,14 +33,7 @@ TEST(ExtCoeffFilesTest, NamesResolveAgainstTheControlFilesFolderAndMissingOnesAr
   EXPECT_TRUE(ExtCoeffFilesCheck(usable, "Noise spectrum", dir.path().string()).allUsable);
 }
 
-TEST(ExtCoeffFilesTest, WavelengthFlagsRoundTripAndFolders) {
-  std::vector<bool> flags(40, false);
-  flags[0] = flags[33] = flags[39] = true;
-  const ControlBitSet bits = WavelengthBitsOf(flags);
-  EXPECT_EQ(bits.bitCount, 40);
-  EXPECT_EQ(WavelengthFlagsOf(bits, 40), flags);
-  EXPECT_EQ(WavelengthFlagsOf(bits, 42).size(), 42u);
-  EXPECT_FALSE(WavelengthFlagsOf(bits, 42)[41]);
+TEST(ExtCoeffFilesTest, FolderOfAPath) {
   EXPECT_EQ(ExtCoeffFolderOf("/data/spectra/a.txt"), "/data/spectra");
   EXPECT_EQ(ExtCoeffFolderOf("a.txt"), "");
 }
