@@ -29,6 +29,7 @@
 #include "ui/framework/shared_drawing.h"
 #include "ui/preferences/preferences_edit.h"
 #include "ui/shell/brunvel_app.h"
+#include "ui/shell/configuration_refresh.h"
 #include "ui/shell/main_menu_icons.h"
 #include "ui/shell/main_workflows.h"
 #include "util/program_texts.h"
@@ -253,9 +254,21 @@ void CMainMenu::OnMainChoice(char key) {
   profile_.ProfileIntWrite(kProfileSection, "window rect x1", menuWindowRect_.left() + menuWindowRect_.width());
   profile_.ProfileIntWrite(kProfileSection, "window rect y1", menuWindowRect_.top() + menuWindowRect_.height());
 
-  if (!thePreferences.configurationIncomplete || ChoiceActsWhenIncomplete(choice)) ChoiceRun(key);
+  if (!thePreferences.configurationIncomplete || ChoiceActsWhenIncomplete(choice))
+    ChoiceRun(key);
+  else if (choice >= 0 && choice < kMainChoices)
+    ConfigurationMissingSay(MainChoiceCaption(choice));
 
   ScriptMenuCommand();
+}
+
+void CMainMenu::ConfigurationMissingSay(const std::string& caption) {
+  const std::string text = ConfigurationMissingText(caption);
+  if (text.empty()) return;
+  PromptRequest request;
+  request.text = text;
+  request.icon = PromptIcon::Information;
+  PromptService::Show(request);
 }
 
 void CMainMenu::NotAvailable(const std::string& caption) {
@@ -291,7 +304,11 @@ void CMainMenu::ChoiceRun(char key) {
     case 4:
     case 6: ControlScreenRun(key); break;
     case 3: runOrSay(workflows.quorbin, MainChoiceCaption(3)); break;
-    case kPreferencesChoice: PreferencesEdit(profile_); break;
+    case kPreferencesChoice:
+      PreferencesEdit(profile_);
+      ConfigurationRefresh();
+      update();
+      break;
     case 7: runOrSay(workflows.script, MainChoiceCaption(7)); break;
     case kHelpChoice: HelpTopicShow(thePreferences.helpFilePath, "Overview.htm"); break;
     case kExitChoice:

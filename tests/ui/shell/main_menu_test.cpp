@@ -124,13 +124,18 @@ TEST_F(MainMenuTest, WhileTheConfigurationIsIncompleteOnlyFourChoicesAct) {
   QTest::mouseClick(&menu, Qt::LeftButton, {}, BoxCorner(menu, 0));
   QTest::keyClick(&menu, 'f');
   EXPECT_EQ(preprocessor, 0);
-  EXPECT_TRUE(MessageTexts().empty());
+  // A choice that does not act says why.
+  ASSERT_EQ(MessageTexts().size(), 2u);
+  EXPECT_EQ(MessageTexts()[0].rfind(
+                "\"Preprocess centrifuge data\" cannot start until the configuration is complete.\n\n", 0),
+            0u);
+  EXPECT_EQ(MessageTexts()[1].rfind("\"Fit preprocessed data or generate synthetic data\" cannot start", 0), 0u);
   QTest::keyClick(&menu, 'm');
   EXPECT_EQ(modelEditor, 1);
   // Help acts too: without an installed help folder it says so.
   QTest::keyClick(&menu, 'h');
-  ASSERT_EQ(MessageTexts().size(), 1u);
-  EXPECT_EQ(MessageTexts()[0].rfind("The help of Brunvel is not installed.", 0), 0u);
+  ASSERT_EQ(MessageTexts().size(), 3u);
+  EXPECT_EQ(MessageTexts()[2].rfind("The help of Brunvel is not installed.", 0), 0u);
 }
 
 TEST_F(MainMenuTest, HelpShowsTheOverviewTopicOfTheHelpFolder) {
