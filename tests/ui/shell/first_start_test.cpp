@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -61,8 +62,13 @@ class FirstStartTest : public ::testing::Test {
   }
   void TearDown() override { PromptService::SetAnswerer(nullptr); }
 
-  // A later start is a new process: nothing of the earlier one's preferences is left.
-  static void ProcessForget() { thePreferences = PreferenceSet{}; }
+  // A later start is a new process: nothing of the earlier one's
+  // preferences is left, and its messages are answered by later_.
+  void LaterStart() {
+    thePreferences = PreferenceSet{};
+    PromptService::SetAnswerer(&later_);
+    laterPrompt_.emplace(later_);
+  }
 
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
@@ -73,6 +79,8 @@ class FirstStartTest : public ::testing::Test {
   testing::TempDir home_;
   testing::ScriptedAnswerer answerer_;
   testing::ScopedCorePrompt corePrompt_{answerer_};
+  testing::ScriptedAnswerer later_;
+  std::optional<testing::ScopedCorePrompt> laterPrompt_;
 };
 
 TEST_F(FirstStartTest, OneStartEndsInAWorkingMainMenuAndWhatTheUserSetsStays) {
@@ -130,13 +138,10 @@ TEST_F(FirstStartTest, OneStartEndsInAWorkingMainMenuAndWhatTheUserSetsStays) {
     app.ExitInstance();
   }
 
-  ProcessForget();
-  testing::ScriptedAnswerer second;
-  PromptService::SetAnswerer(&second);
-  testing::ScopedCorePrompt secondPrompt(second);
+  LaterStart();
   CBrunvelApp again;
   ASSERT_TRUE(again.InitInstance(""));
-  EXPECT_TRUE(second.messages().empty()) << second.messages().front().text;
+  EXPECT_TRUE(later_.messages().empty()) << later_.messages().front().text;
   EXPECT_EQ(thePreferences.owner, "Svedberg");
   EXPECT_EQ(thePreferences.sameWavelengthTolerance, 4.0);
   EXPECT_EQ(thePreferences.QuorbinNPoints, 15);
@@ -155,23 +160,20 @@ TEST_F(FirstStartTest, FoldersMadeInPreferencesActAtOnceAndADeadChoiceSaysWhy) {
   // The user data folder went away (an unplugged disk, a deleted folder).
   const fs::path data = home_ / "Brunvel";
   fs::remove_all(data);
-  ProcessForget();
-  testing::ScriptedAnswerer second;
-  PromptService::SetAnswerer(&second);
-  testing::ScopedCorePrompt secondPrompt(second);
+  LaterStart();
   CBrunvelApp app;
   ASSERT_TRUE(app.InitInstance(""));
   EXPECT_TRUE(thePreferences.configurationIncomplete);
-  ASSERT_FALSE(second.messages().empty());
-  EXPECT_EQ(second.messages().front().text, "The user data directory\n" + data.string() +
+  ASSERT_FALSE(later_.messages().empty());
+  EXPECT_EQ(later_.messages().front().text, "The user data directory\n" + data.string() +
                                                 "\ndoes not exist\n\nYou must set its correct location using "
                                                 "Preferences, or create the directory");
 
   // The dc/dt box does not start, and says why.
-  const size_t before = second.messages().size();
+  const size_t before = later_.messages().size();
   testing::KeyClick(app.mainWindow(), Qt::Key_D, Qt::NoModifier, "d");
-  ASSERT_EQ(second.messages().size(), before + 1);
-  EXPECT_EQ(second.messages()[before].text.rfind(
+  ASSERT_EQ(later_.messages().size(), before + 1);
+  EXPECT_EQ(later_.messages()[before].text.rfind(
                 "\"dc/dt and Wide Distribution Analysis\" cannot start until the configuration is complete.\n\n"
                 "The user data directory\n",
                 0),
