@@ -4,7 +4,6 @@
 // made, and a value changed in Preferences is there at the next start.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,9 +14,8 @@
 #include "config/preference_record.h"
 #include "config/preference_set.h"
 #include "config/preference_table.h"
+#include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "tests/support/scripted_answerer.h"
-#include "tests/support/temp_dir.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/shell/brunvel_app.h"
@@ -52,15 +50,12 @@ std::set<std::string> KeysOf(const std::string& text) {
   return keys;
 }
 
-class FirstStartTest : public ::testing::Test {
+class FirstStartTest : public testing::JourneyTest {
  protected:
-  void SetUp() override {
-    // Nothing of the build tree's shared test home: this user has never run Brunvel.
-    ::setenv("HOME", home_.path().c_str(), 1);
-    ::unsetenv("XDG_CONFIG_HOME");
-    PromptService::SetAnswerer(&answerer_);
+  void TearDown() override {
+    laterPrompt_.reset();
+    JourneyTest::TearDown();
   }
-  void TearDown() override { PromptService::SetAnswerer(nullptr); }
 
   // A later start is a new process: nothing of the earlier one's
   // preferences is left, and its messages are answered by later_.
@@ -76,9 +71,6 @@ class FirstStartTest : public ::testing::Test {
     return texts;
   }
 
-  testing::TempDir home_;
-  testing::ScriptedAnswerer answerer_;
-  testing::ScopedCorePrompt corePrompt_{answerer_};
   testing::ScriptedAnswerer later_;
   std::optional<testing::ScopedCorePrompt> laterPrompt_;
 };

@@ -1,0 +1,47 @@
+// Where every journey begins: a user who has never run Brunvel (an empty home
+// folder of the test's own), the program started through the road main()
+// takes, its first-start question answered, and every message recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/services/prompt_types.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/shell/brunvel_app.h"
+
+namespace brunvel::testing {
+
+class JourneyTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the program as main() does; the first start's question is answered
+  // Yes. False when the start failed.
+  bool Start();
+  CBrunvelApp& App() { return *app_; }
+  // A letter key on the main menu, as the user presses it.
+  void Press(char letter);
+
+  const std::filesystem::path& Home() const { return home_.path(); }
+  std::filesystem::path DataFolder() const { return home_ / "Brunvel"; }
+  // The texts of the messages shown since the start ended.
+  std::vector<std::string> MessagesSinceStart() const;
+
+  TempDir home_;
+  ScriptedAnswerer answerer_;
+
+ private:
+  std::optional<ScopedCorePrompt> corePrompt_;
+  std::unique_ptr<CBrunvelApp> app_;
+  size_t startMessages_ = 0;
+};
+
+}  // namespace brunvel::testing
