@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/data/services/prompt_types.h"
+#include "files/cell_scan_data.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/shell/brunvel_app.h"
@@ -34,6 +35,21 @@ class JourneyTest : public ::testing::Test {
   std::filesystem::path DataFolder() const { return home_ / "Brunvel"; }
   // The texts of the messages shown since the start ended.
   std::vector<std::string> MessagesSinceStart() const;
+
+  // What a user types on the preprocessor for one run.
+  struct Placements {
+    bool equilibrium = false;
+    const char* meniscus = "";
+    const char* base = "";
+    const char* fitFrom = "";
+    const char* fitTo = "";
+    const char* name = "journey";  // the name typed in the file-name dialog
+  };
+  // Opens the preprocessor from the main menu, browses to the scan files,
+  // chooses the run type, skips the jitter step, types the placements,
+  // stores the run under the name and closes the screen. Returns the stored
+  // cell data file found in the scans' folder (empty when none).
+  std::filesystem::path Preprocess(const std::vector<std::filesystem::path>& scans, const Placements& placements);
 
   TempDir home_;
   ScriptedAnswerer answerer_;

@@ -3,11 +3,6 @@
 // and range typed, the cell data file stored and read back as it was made.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-
 #include <cmath>
 #include <memory>
 
@@ -15,8 +10,6 @@
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/preprocessor/cell_filename_dlg.h"
-#include "ui/preprocessor/preprocess_dlg.h"
 
 namespace brunvel {
 namespace {
@@ -36,13 +29,6 @@ double Absorbance(double r, double t) {
   return 0.8 * 0.5 * (1.0 + std::erf((r - boundary) / 0.02));
 }
 
-void Type(QWidget& dialog, int box, const char* text) {
-  auto* edit = Child<QLineEdit>(dialog, box);
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-}
-
 class PreprocessJourney : public JourneyTest {};
 
 TEST_F(PreprocessJourney, JourneyScansOfOneCellBecomeAStoredCellDataFile) {
@@ -60,35 +46,8 @@ TEST_F(PreprocessJourney, JourneyScansOfOneCellBecomeAStoredCellDataFile) {
   cell2.seed = 7;
   InstrumentAbsorbanceScansWrite(experiment, cell2);
 
-  std::vector<std::string> chosen;
-  for (const fs::path& scan : scans) chosen.push_back(scan.string());
-  answerer_.nextFilesAnswer(chosen);
-  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
-    Child<QPushButton>(dialog, 1217)->click();
-    for (int i = 0; i < 300 && (dialog.Engine().CurrentRun() == nullptr || dialog.PlotRunning()); ++i) Settle(10);
-    ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
-    EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 8);
-    Child<QRadioButton>(dialog, 3126)->click();  // velocity
-    Child<QPushButton>(dialog, 3105)->click();   // no jitter to adjust in absorbance data: Skip
-    Type(dialog, 1022, "5.95");
-    Type(dialog, 1026, "7.2");
-    Type(dialog, 1204, "6.0");
-    Type(dialog, 1205, "7.1");
-    Settle(20);
-    Screenshot(dialog, "journey_preprocess_placed");
-    WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) {
-      names.findChild<QLineEdit*>("1212")->setText("journey");
-      ClickOk(names);
-    });
-    Child<QPushButton>(dialog, 1035)->click();
-    dialog.accept();
-  });
-  Press('P');
+  const fs::path stored = Preprocess(scans, {false, "5.95", "7.2", "6.0", "7.1", "journey"});
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
-
-  fs::path stored;
-  for (const auto& entry : fs::directory_iterator(experiment))
-    if (entry.path().extension() == ".abr") stored = entry.path();
   ASSERT_FALSE(stored.empty()) << "no cell data file was stored";
   std::unique_ptr<CellScanData2> run;
   uint32_t tags = 0, status = 0;
