@@ -29,6 +29,7 @@
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_settings.h"
 #include "platform/app_profile.h"
+#include "platform/help_topics.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/plot/plot_window.h"
@@ -220,6 +221,9 @@ void CdcdtDlg::ControlsCreate() {
   screenShotButton_ = Named<QPushButton>(this, 4851, "(*)");
   end->addWidget(screenShotButton_);
   connect(screenShotButton_, &QPushButton::clicked, this, &CdcdtDlg::OnScreenShot);
+  auto* help = Named<QPushButton>(this, 3694, "Help");
+  end->addWidget(help);
+  connect(help, &QPushButton::clicked, this, [] { HelpTopicShow(thePreferences.helpFilePath, HelpTopic::Dcdt); });
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName("1");
   cancelButton_ = new QPushButton("Cancel", this);
