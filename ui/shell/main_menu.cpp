@@ -185,7 +185,8 @@ void CMainMenu::MenuPaint(QPainter& painter) {
 
   // The warning was designed for (700, 500), in the gap right of the Kinetics
   // box; the boxes' size follows the dialog font, so the warning takes the free
-  // place nearest to that point, clear of the boxes, the title and the credits.
+  // place nearest to that point, clear of the boxes, the title, the credits and
+  // the window's edges.
   if (ExperimentalBuild) {
     const QFontMetrics title(titleFont_, this), warning(captionFont_, this);
     std::vector<PixelRect> obstacles(boxes_.begin(), boxes_.end());
@@ -194,8 +195,10 @@ void CMainMenu::MenuPaint(QPainter& painter) {
     obstacles.push_back(PixelRectOf(credits_->geometry()));
     int width = 0;
     for (const char* line : kWarningLines) width = std::max(width, warning.horizontalAdvance(QString::fromLatin1(line)));
-    const PixelPoint at = FreePlaceNearest(obstacles, {0, 0, Scaled(kDesignWidth), Scaled(kDesignHeight)}, width,
-                                           Scaled(kWarningLineStep) + warning.height(), Scaled(6),
+    const int margin = Scaled(6);
+    const PixelPoint at = FreePlaceNearest(obstacles,
+                                           {margin, margin, Scaled(kDesignWidth) - margin, Scaled(kDesignHeight) - margin},
+                                           width, Scaled(kWarningLineStep) + warning.height(), margin,
                                            {Scaled(700), Scaled(500)});
     painter.setPen(Qt::red);
     painter.setFont(captionFont_);
