@@ -75,7 +75,7 @@ void EqRunIsodesmicCheckWrite(int32_t iRun, EqRunTables& t) {
       found += CONREAL(k, j) * amount;
       loaded += CONREAL(k, j) * EQUILIBRIUMSOLVERS::EQTARGET(j, iRun);
     }
-    Add(block, brunvel::FortranWrite("(I5,1X,I8,2X,6(ES25.16))", k, s, ups, NEWTONFUNCTION::GAMMAREF(s, iRun), amount,
+    Add(block, brunvel::FortranWrite("(I5,1X,I8,2X,6(ES25.16))", k, s, ups, EQUILIBRIUMRUNSIMULATE::GAMMAREF(s, iRun), amount,
                                 amount, found, loaded));
   }
 
@@ -91,7 +91,7 @@ void EqRunIsodesmicCheckWrite(int32_t iRun, EqRunTables& t) {
     for (int32_t j = 1; j <= n; ++j) {
       const double exponent = NEWTONFUNCTION::HALFSIGMA(j, iRun) * r * r + NEWTONFUNCTION::LNBOLTZREF(j, iRun);
       check[static_cast<size_t>(j - 1)] =
-          EQCONCOUT(j, iRun) * NEWTONFUNCTION::GAMMAREF(j, iRun) * std::exp(exponent) * std::exp(-t.G(i, j));
+          EQCONCOUT(j, iRun) * EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun) * std::exp(exponent) * std::exp(-t.G(i, j));
       items.emplace_back(check[static_cast<size_t>(j - 1)]);
     }
     for (int32_t j = 1; j <= n; ++j) items.emplace_back(t.C(i, j) - check[static_cast<size_t>(j - 1)]);

@@ -13,6 +13,7 @@
 #include "core/data/numerics/integrals.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
@@ -58,7 +59,7 @@ void EQRUNSIM_VERIFY(const double* sigma, const int32_t& npts, const double& rm,
     SPECIESFROMCOMPONENTS(lnGamma, n, values);
     for (int32_t j = 1; j <= n; ++j) {
       recomputed[j - 1] =
-          ceq[j - 1] * NEWTONFUNCTION::GAMMAREF(j, run) * std::exp(sigma[j - 1] * rho / 2.0 - lnGamma[j - 1]);
+          ceq[j - 1] * EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, run) * std::exp(sigma[j - 1] * rho / 2.0 - lnGamma[j - 1]);
     }
     line = brunvel::FortranWrite("(I5,1X,F8.5)", i, r[i - 1]);
     for (int32_t j = 1; j <= n; ++j) line += " " + Exp15(at(i, j));

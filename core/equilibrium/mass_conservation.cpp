@@ -150,7 +150,7 @@ PassEnd ProfileCompute(int32_t iRun, EqRunTables& t) {
     if (t.ideal) {
       for (int32_t j = 1; j <= n; ++j) {
         t.G(i, j) = 0.0;
-        NEWTONFUNCTION::GAMMAREF(j, iRun) = 1.0;
+        EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun) = 1.0;
         t.C(i, j) = EQCONCOUT(j, iRun) *
                     std::exp(NEWTONFUNCTION::HALFSIGMA(j, iRun) * r * r + NEWTONFUNCTION::LNBOLTZREF(j, iRun));
       }

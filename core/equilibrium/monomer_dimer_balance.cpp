@@ -33,7 +33,7 @@ double MONOMERDIMER_MASSBALANCE(const int32_t& iRun, const int32_t& n, const dou
   using NEWTONFUNCTION::ZPREFACTOR;
   ZPREFACTOR(2, iRun) = KINETICS::KEQ(1) * ZPREFACTOR(1, iRun) * ZPREFACTOR(1, iRun);
   const double meniscus = NonIdealTerm(n, &ZPREFACTOR(1, iRun));
-  for (int32_t j = 1; j <= n; ++j) NEWTONFUNCTION::GAMMAREF(j, iRun) = USEUPSILON == 0 ? 1.0 : meniscus;
+  for (int32_t j = 1; j <= n; ++j) EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun) = USEUPSILON == 0 ? 1.0 : meniscus;
 
   if (ifirst <= ilast) {
     auto at = [&](int32_t k, int32_t j) -> double& { return table[static_cast<size_t>(j - 1) * kTableRows + (k - 1)]; };

@@ -132,7 +132,7 @@ TEST_F(EqRunSim, IdealSpeciesFollowsItsBoltzmannProfileAndKeepsTheLoadedAmount) 
   }
   // Simpson's rule on this grid is good to about 1e-9 of the amount.
   EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-8 * cLoad * kXiB);
-  EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(1, kRun), 1.0);
+  EXPECT_DOUBLE_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kRun), 1.0);
 }
 
 TEST_F(EqRunSim, SimulationCopiesTheProfileAndHandsItToTheOutputAsOneScan) {
@@ -221,7 +221,7 @@ TEST_F(EqRunSim, NonIdealSpeciesSatisfiesItsBoltzmannRelationAndKeepsItsAmount) 
   const double cm = EQCONCOUT(1, kRun);
   // γ at the meniscus and at each point from the virial form, by hand.
   const double upsilon = std::exp(2.0 * b * cm);
-  EXPECT_NEAR(NEWTONFUNCTION::GAMMAREF(1, kRun), upsilon, 1e-12 * upsilon);
+  EXPECT_NEAR(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kRun), upsilon, 1e-12 * upsilon);
   std::vector<double> c(kPoints);
   for (int32_t k = 1; k <= kPoints; ++k) {
     const double ck = CLAVERIEINFO::CM(k, 1, kRun);

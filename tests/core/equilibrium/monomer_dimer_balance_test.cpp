@@ -76,7 +76,7 @@ TEST(MonomerDimerBalance, ProfileZeroesItsResidualsAtEveryPointAndTheBalanceAdds
 
   const double ref1 = 2e-5, ref2 = 2e4 * ref1 * ref1;
   EXPECT_DOUBLE_EQ(NEWTONFUNCTION::ZPREFACTOR(2, kRun), ref2);
-  EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(1, kRun), 2.0 * (400.0 * ref1 + 800.0 * ref2));
+  EXPECT_DOUBLE_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kRun), 2.0 * (400.0 * ref1 + 800.0 * ref2));
   EXPECT_EQ(NEWTONFUNCTION::SOLVERADIUS(kOther), -1.0);
   std::vector<double> column[2];
   for (int32_t k = 1; k <= kPoints; ++k) {
