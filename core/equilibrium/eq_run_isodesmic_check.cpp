@@ -10,13 +10,13 @@
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/chemistry/equilibrium_tables.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
+#include "core/equilibrium/radial_moment.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
@@ -42,9 +42,7 @@ double TotalAmount(int32_t iRun, double K, EqRunTables& t) {
     const double y = t.C(first + k, 1);
     t.column[static_cast<size_t>(k)] = y / ((1.0 - K * y) * (1.0 - K * y));
   }
-  double result = 0.0;
-  INTEGRATE_SIMPSON_PRODUCT(count, &RADIUSGRID(first, iRun), t.column.data(), result);
-  return result;
+  return RadialAmount(count, &RADIUSGRID(first, iRun), t.column.data());
 }
 
 }  // namespace

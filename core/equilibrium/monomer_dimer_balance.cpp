@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/chemistry/boltzmann_residuals.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/equilibrium/newton_lu_solve.h"
+#include "core/equilibrium/radial_moment.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
@@ -50,7 +50,7 @@ double MONOMERDIMER_MASSBALANCE(const int32_t& iRun, const int32_t& n, const dou
       nonideal[k - 1] = NonIdealTerm(n, x.data());
     }
     for (int32_t j = 1; j <= n; ++j)
-      INTEGRATE_SIMPSON_PRODUCT(ilast - ifirst + 1, &RADIUSGRID(ifirst, iRun), &at(ifirst, j), integral[j - 1]);
+      integral[j - 1] = RadialAmount(ilast - ifirst + 1, &RADIUSGRID(ifirst, iRun), &at(ifirst, j));
   }
   return (integral[1] * ZPREFACTOR(2, iRun) - target[1]) + 0.5 * (integral[0] * ZPREFACTOR(1, iRun) - target[0]);
 }

@@ -16,7 +16,6 @@
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/claverie/simulation_output.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/equilibrium_run_records.h"
@@ -32,6 +31,7 @@
 #include "core/equilibrium/evaluation_setup.h"
 #include "core/equilibrium/isodesmic_amount.h"
 #include "core/equilibrium/mass_conservation.h"
+#include "core/equilibrium/radial_moment.h"
 #include "tests/core/chemistry/equilibrium_models.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
@@ -100,11 +100,7 @@ class EqRunSim : public ::testing::Test {
   }
 
   // ∫ r·y dr over the run's points, y(k) for k = 1..kPoints.
-  double CellAmount(const std::vector<double>& y) {
-    double result = 0.0;
-    INTEGRATE_SIMPSON_PRODUCT(kPoints, &RADIUSGRID(1, kRun), y.data(), result);
-    return result;
-  }
+  double CellAmount(const std::vector<double>& y) { return RadialAmount(kPoints, &RADIUSGRID(1, kRun), y.data()); }
 
   std::vector<double> s2d_, ext_;
 };

@@ -130,7 +130,9 @@ TEST(Odeint, FirstOrderChainsWithZeroStartIntermediatesMeetTheirClosedForms) {
           Integrate(xi, 0.0, c.interval, eps, c.interval, 1e-10, 10000, testing::NetworkDerivs, net.rpar.data());
       ASSERT_EQ(run.IFAIL, 0) << label << ": " << run.msg;
       for (size_t r = 0; r < xi.size(); ++r) EXPECT_NEAR(xi[r], exact[r], eps) << label << " reaction " << r + 1;
-      if (c.earlierSteps[e] > 0) EXPECT_LE(run.nok + run.nbad, 2 * c.earlierSteps[e]) << label;
+      if (c.earlierSteps[e] > 0) {
+        EXPECT_LE(run.nok + run.nbad, 2 * c.earlierSteps[e]) << label;
+      }
     }
   }
 }
