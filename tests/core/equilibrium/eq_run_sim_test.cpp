@@ -571,16 +571,16 @@ TEST_F(EqRunSimListings, IsodesmicCheckFindsTheLoadedAmountInTheCell) {
   }
 }
 
-TEST_F(EqRunSimListings, NonIdealMeniscusConvergesAtTheOrderOfTheGridsRule) {
-  // Equal steps get Simpson's rules (order 4), bent steps the trapezoid
-  // (order 2). The grids of 9, 33 and 513 points split into Simpson panels
-  // only (3/8 rules and one 1/3 rule), none of them ending on a lone trapezoid.
+TEST_F(EqRunSimListings, NonIdealMeniscusConvergesAtFourthOrderOnEqualAndBentSteps) {
+  // The amounts come from parabolas through pairs of steps, which converge at
+  // order 4 whether the steps are equal or bent; a trapezoid on the bent
+  // steps would converge at order 2 only, always from one side.
   struct Case {
     double bend;
     int32_t coarse, fine;
     double order;
   };
-  for (const Case& c : {Case{0.0, 9, 33, 4.0}, Case{0.3, 17, 65, 2.0}}) {
+  for (const Case& c : {Case{0.0, 9, 33, 4.0}, Case{0.3, 17, 65, 4.0}}) {
     const double reference = NonIdealMeniscus(513, c.bend);
     const double coarse = NonIdealMeniscus(c.coarse, c.bend) - reference;
     const double fine = NonIdealMeniscus(c.fine, c.bend) - reference;
