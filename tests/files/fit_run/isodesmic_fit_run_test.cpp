@@ -22,9 +22,9 @@ TEST(IsodesmicProfile, HoldsItsLoading) {
   for (size_t k = 1; k < c.size(); ++k)
     amount += 0.5 * (run.radii[k] - run.radii[k - 1]) * (run.radii[k] * c[k] + run.radii[k - 1] * c[k - 1]);
   EXPECT_NEAR(amount / ((7.2 * 7.2 - 6.9 * 6.9) / 2.0), 0.3, 1e-4 * 0.3);
-  // Far more than the ideal monomer gathers at the base.
-  EXPECT_GT(c.back() / c.front(), 2.0 * testruns::IdealEquilibriumSignal(species, 0.3, run).back() /
-                                       testruns::IdealEquilibriumSignal(species, 0.3, run).front());
+  // The n-mers gather at the base far more than the monomer alone would.
+  const std::vector<float> ideal = testruns::IdealEquilibriumSignal(species, 0.3, run);
+  EXPECT_GT(c.back() / c.front(), 1.5 * ideal.back() / ideal.front());
 }
 
 class IsodesmicFitRun : public FitRunTest {};

@@ -201,10 +201,42 @@ void IsodesmicModelSet() {
   m.SELFASSNSPECIES(1) = 1;
 }
 
+// The model's equilibrium information derived from its stoichiometry as the
+// model file stores it, read back by the model reader and handed to the core
+// with 1-based reaction and species numbers.
+void EquilibriumInfoSet(ModelRecord& record) {
+  EquilibriumInfoTexts texts;
+  ASSERT_EQ(EQUILIBRIUMINFO_BUILD(record.speciesCount, record.reactionCount, record.componentCount,
+                                  record.stoichiometry, record.componentSpecies.data(), texts),
+            kEqInfoDone);
+  std::string lines = "// Equilibrium information\n";
+  for (const auto* list : {&texts.CONSTEXT, &texts.RXNTEXT, &texts.DCTEXT})
+    for (const std::string& text : *list) lines += text + "\n";
+  FILE* stream = fmemopen(lines.data(), lines.size(), "r");
+  ASSERT_NE(stream, nullptr);
+  const int status = EquilibriumInfoRead(record, kModelFileVersion, stream);
+  std::fclose(stream);
+  ASSERT_EQ(status, kModelReadDone);
+  MODELINFO::EQINFOTYPE& info = MODELINFO::MODEL.EQINFO;
+  info = record.equilibriumInfo.get();
+  for (int r = 1; r <= record.reactionCount; ++r) {
+    info.EEX(r).IRXN += 1;
+    info.EEX(r).ISPECIES += 1;
+  }
+}
+
+// A alone, its own component: the conservation of its mass.
+void SingleSpeciesModelSet() {
+  ModelRecord record;
+  record.speciesCount = 1;
+  record.reactionCount = 0;
+  record.componentCount = 1;
+  record.componentSpecies[0] = 0;
+  EquilibriumInfoSet(record);
+}
+
 // 2A <-> A2 with A the one component (c2 = K c1^2, dc1/dx = 1, dc2/dx =
-// 2 K c1). Its equilibrium information is derived from the stoichiometry as
-// the model file stores it, read back by the model reader and handed to the
-// core with 1-based reaction and species numbers.
+// 2 K c1).
 void DimerModelSet() {
   MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
   m.NSPECIES = 2;
@@ -221,21 +253,7 @@ void DimerModelSet() {
   record.componentSpecies[0] = 0;
   record.stoichiometry[0][0] = -2;
   record.stoichiometry[0][1] = 1;
-  EquilibriumInfoTexts texts;
-  ASSERT_EQ(EQUILIBRIUMINFO_BUILD(record.speciesCount, record.reactionCount, record.componentCount,
-                                  record.stoichiometry, record.componentSpecies.data(), texts),
-            kEqInfoDone);
-  std::string lines = "// Equilibrium information\n";
-  for (const auto* list : {&texts.CONSTEXT, &texts.RXNTEXT, &texts.DCTEXT})
-    for (const std::string& text : *list) lines += text + "\n";
-  FILE* stream = fmemopen(lines.data(), lines.size(), "r");
-  ASSERT_NE(stream, nullptr);
-  const int status = EquilibriumInfoRead(record, kModelFileVersion, stream);
-  std::fclose(stream);
-  ASSERT_EQ(status, kModelReadDone);
-  m.EQINFO = record.equilibriumInfo.get();
-  m.EQINFO.EEX(1).IRXN += 1;
-  m.EQINFO.EEX(1).ISPECIES += 1;
+  EquilibriumInfoSet(record);
 }
 }  // namespace
 
@@ -254,6 +272,10 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
     if (::testing::Test::HasFatalFailure()) return;  // no fit on a half-set model
   }
   if (isodesmic) IsodesmicModelSet();
+  if (setUp.virialStart != 0.0 && !dimer) {
+    SingleSpeciesModelSet();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
   const bool associating = dimer || isodesmic;
   const double kStart = dimer ? setUp.dimerKStart : setUp.isodesmicKStart;
   struct Slot {
