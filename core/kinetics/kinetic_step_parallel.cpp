@@ -27,7 +27,6 @@ namespace {
 
 using Species = std::array<double, brunvel::kMaxSpecies>;
 
-
 void TraceWrite(const std::string& record) {
 #pragma omp critical(kinetics_trace)
   brunvel::WriteOdeDetail(record);
@@ -77,8 +76,12 @@ void KINETICGROUP_PARALLEL(KineticGroupCall& call, int32_t m, int32_t method, in
   eqFlag = equilibrium ? 1 : 0;
   const int32_t n = call.n;
   const int32_t run = call.run;
+  // Inside a parallel loop (the fit's loop over runs) the cores are taken:
+  // the points stay on the calling thread even where nesting is allowed, so
+  // the teams never multiply.
+  const bool ownTeam = omp_in_parallel() == 0;
   if (equilibrium) {
-#pragma omp parallel
+#pragma omp parallel if (ownTeam)
     {
       KINTHREADCOUNT.store(omp_get_num_threads(), std::memory_order_relaxed);
 #pragma omp for schedule(static)
@@ -88,7 +91,7 @@ void KINETICGROUP_PARALLEL(KineticGroupCall& call, int32_t m, int32_t method, in
   }
   const bool abcd = AbcdRoutinesChosen();
   const bool trace = OdeTraceOn();
-#pragma omp parallel
+#pragma omp parallel if (ownTeam)
   {
     KINTHREADCOUNT.store(omp_get_num_threads(), std::memory_order_relaxed);
 #pragma omp for schedule(static)
