@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/data/parallel/team_size.h"
+
 extern char** environ;
 
 namespace brunvel {
@@ -16,7 +18,7 @@ std::vector<std::pair<std::string, std::string>> OpenMpStartupSettings(const cha
     const std::string_view variable(*entry);
     if (variable.starts_with("OMP_") || variable.starts_with("GOMP_")) return {};
   }
-  return {{"OMP_WAIT_POLICY", "PASSIVE"}, {"OMP_MAX_ACTIVE_LEVELS", "1"}};
+  return {{"OMP_WAIT_POLICY", "PASSIVE"}, {"OMP_MAX_ACTIVE_LEVELS", "1"}, {kFreeProcessorTeams, "1"}};
 }
 
 void OpenMpStartupApply(char* argv[]) {

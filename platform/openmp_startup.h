@@ -1,9 +1,10 @@
 // The OpenMP runtime's settings for a desktop program: worker threads that
 // wait passively (they sleep between parallel regions instead of spinning,
 // so the other programs of a busy desktop keep their cores and a fit is not
-// slowed by its own idle threads) and no nested parallel regions (the fit's
-// loop over runs and the steps inside it never multiply their teams). The
-// runtime reads these settings from the environment once, when it is loaded,
+// slowed by its own idle threads), no nested parallel regions (the fit's
+// loop over runs and the steps inside it never multiply their teams), and the
+// core's teams kept to the processors other programs leave free. The
+// runtime reads its settings from the environment once, when it is loaded,
 // before main() runs; so they are put into the environment and the program
 // image is started again. A user who set any OMP_ or GOMP_ variable has
 // chosen the runtime's behaviour: then nothing is added.

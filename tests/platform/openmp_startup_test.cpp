@@ -24,7 +24,8 @@ constexpr const char* kReportSwitch = "BRUNVEL_OPENMP_REPORT";
 
 TEST(OpenMpStartup, SettingsAreAddedOnlyWhereTheUserSetNoneOfTheRuntimesVariables) {
   using Settings = std::vector<std::pair<std::string, std::string>>;
-  const Settings ours{{"OMP_WAIT_POLICY", "PASSIVE"}, {"OMP_MAX_ACTIVE_LEVELS", "1"}};
+  const Settings ours{
+      {"OMP_WAIT_POLICY", "PASSIVE"}, {"OMP_MAX_ACTIVE_LEVELS", "1"}, {"BRUNVEL_FREE_PROCESSOR_TEAMS", "1"}};
   struct Case {
     std::vector<const char*> environment;
     Settings expected;
