@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,13 +69,15 @@ std::string WaitPolicyLabel() {
   return std::string("OMP_WAIT_POLICY=") + (policy != nullptr ? policy : "(runtime default)");
 }
 
-// Processes that keep `count` cores busy until they are ended.
+// Processes that keep `count` cores busy until they are ended (or the
+// benchmark ends).
 class BusyProcesses {
  public:
   explicit BusyProcesses(int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
       const pid_t pid = fork();
       if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the benchmark
         volatile double x = 1.0;
         for (;;) x = x * 1.0000001 + 1e-9;
       }
