@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "bench/earlier_velocity_step.h"
 #include "bench/standard_velocity_problem.h"
@@ -53,6 +55,12 @@ void BM_StandardRunEarlierAndNow(benchmark::State& state) {
     }
     stepsNow = std::min(stepsNow, MillisecondsSince(t0));
   }
+  // The largest relative difference of the two steps' profiles.
+  std::vector<double> now(&st.CP(1), &st.CP(1) + brunvel::bench::kStandardPoints);
+  brunvel::bench::EarlierStepAttempt(st);
+  double difference = 0.0;
+  for (int32_t i = 1; i <= brunvel::bench::kStandardPoints; ++i)
+    difference = std::max(difference, std::fabs(st.CP(i) - now[static_cast<size_t>(i) - 1]) / std::fabs(st.CP(i)));
   const double earlierRun = run - stepsNow + stepsEarlier;
   state.counters["points"] = brunvel::bench::kStandardPoints;
   state.counters["scans"] = brunvel::bench::kStandardScans;
@@ -62,6 +70,7 @@ void BM_StandardRunEarlierAndNow(benchmark::State& state) {
   state.counters["steps_earlier_ms"] = stepsEarlier;
   state.counters["earlier_run_ms"] = earlierRun;
   state.counters["run_fraction"] = run / earlierRun;
+  state.counters["profile_difference"] = difference;
 }
 BENCHMARK(BM_StandardRunEarlierAndNow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
