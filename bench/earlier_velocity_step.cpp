@@ -29,7 +29,8 @@ void CorrectionVectors(int32_t i, int32_t j, LammContext& ctx) {
       c3 += COMMON_SPECIES::CM1(k) * CM(m, k, j) * CM(m, k, j);
     }
     const double v = 2.0 * b + 1.5 * c3;
-    for (int32_t k = 1; k <= ns; ++k) kk += COMMON_SPECIES::KS(k) * CM(m, k, j) + COMMON_SPECIES::KS2(k) * CM(m, k, j) * CM(m, k, j);
+    for (int32_t k = 1; k <= ns; ++k)
+      kk += COMMON_SPECIES::KS(k) * CM(m, k, j) + COMMON_SPECIES::KS2(k) * CM(m, k, j) * CM(m, k, j);
     eta[static_cast<size_t>(m)] = (kk - v) / (1.0 + kk);
     eps[static_cast<size_t>(m)] = kk / (1.0 + kk);
   }
@@ -70,8 +71,7 @@ void Matrices(int32_t j, int32_t k, ClaverieState& st) {
   for (int32_t col = 1; col <= 3; ++col) {
     for (int32_t i = 1; i <= n; ++i) {
       const size_t point = static_cast<size_t>(i - 2 + col);
-      st.GREV(i, col) =
-          dt * d[point] * st.A1REV(i, col) + st.BREV(i, col) - dt * omSq * s[point] * st.A2REV(i, col);
+      st.GREV(i, col) = dt * d[point] * st.A1REV(i, col) + st.BREV(i, col) - dt * omSq * s[point] * st.A2REV(i, col);
     }
   }
 }

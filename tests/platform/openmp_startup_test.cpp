@@ -86,7 +86,8 @@ std::string StartedProgramReport(const std::vector<std::string>& extra) {
   close(pipeEnds[1]);
   std::string output;
   char buffer[4096];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(got));
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    output.append(buffer, static_cast<size_t>(got));
   close(pipeEnds[0]);
   if (spawned != 0) return "not started";
   int status = 0;
