@@ -84,15 +84,15 @@ TEST_F(QuorbinJourney, JourneyAStoredEquilibriumRunGivesItsMolecularWeight) {
     Child<QPushButton>(dialog, 3167)->click();  // write the tables and the plot file
     dialog.reject();
   });
-  Press('Q');
+  Press('B');  // the Quorbin box's letter
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
   // The plot file lies two folders above the cell data file: the home folder.
   const fs::path plot = Home() / (stored.stem().string() + "_QuorbinPlot.txt");
   ASSERT_TRUE(fs::exists(plot)) << plot;
-  const std::vector<double> sigmas = Column(plot, 4);
+  const std::vector<double> sigmas = Column(plot, 5);  // Mw
   ASSERT_GT(sigmas.size(), 20u);
-  for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.02 * kSigma);
+  for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
 }
 
 }  // namespace
