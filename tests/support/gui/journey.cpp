@@ -62,7 +62,7 @@ void Type(QWidget& dialog, int box, const char* text) {
 }  // namespace
 
 std::filesystem::path JourneyTest::Preprocess(const std::vector<std::filesystem::path>& scans,
-                                              const Placements& placements) {
+                                              const Placements& placements, int scansKept) {
   std::vector<std::string> chosen;
   for (const std::filesystem::path& scan : scans) chosen.push_back(scan.string());
   answerer_.nextFilesAnswer(chosen);
@@ -70,7 +70,7 @@ std::filesystem::path JourneyTest::Preprocess(const std::vector<std::filesystem:
     Child<QPushButton>(dialog, 1217)->click();
     for (int i = 0; i < 300 && (dialog.Engine().CurrentRun() == nullptr || dialog.PlotRunning()); ++i) Settle(10);
     ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
-    EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), static_cast<int>(scans.size()));
+    EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), scansKept > 0 ? scansKept : static_cast<int>(scans.size()));
     Child<QRadioButton>(dialog, placements.equilibrium ? 3316 : 3126)->click();
     Child<QPushButton>(dialog, 3105)->click();  // Skip: no jitter to adjust
     Type(dialog, 1022, placements.meniscus);

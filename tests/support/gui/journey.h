@@ -48,8 +48,10 @@ class JourneyTest : public ::testing::Test {
   // Opens the preprocessor from the main menu, browses to the scan files,
   // chooses the run type, skips the jitter step, types the placements,
   // stores the run under the name and closes the screen. Returns the stored
-  // cell data file found in the scans' folder (empty when none).
-  std::filesystem::path Preprocess(const std::vector<std::filesystem::path>& scans, const Placements& placements);
+  // cell data file found in the scans' folder (empty when none). A pick that
+  // leaves scans out gives the number of scans the run keeps (0: all).
+  std::filesystem::path Preprocess(const std::vector<std::filesystem::path>& scans, const Placements& placements,
+                                   int scansKept = 0);
 
   TempDir home_;
   ScriptedAnswerer answerer_;

@@ -72,5 +72,34 @@ TEST_F(PreprocessJourney, JourneyScansOfOneCellBecomeAStoredCellDataFile) {
   EXPECT_NEAR(plateau, Absorbance(7.0, 600 + 300 * 8), 1e-4);
 }
 
+TEST_F(PreprocessJourney, JourneyFilesOfTwoCellsAskWhichCellAndNeverMerge) {
+  ASSERT_TRUE(Start());
+  const fs::path experiment = DataFolder() / "run2";
+  fs::create_directories(experiment);
+  InstrumentAbsorbanceRun cell1;
+  cell1.description = "Lysozyme cell 1";
+  cell1.times = {900, 1200, 1500};
+  cell1.absorbance = Absorbance;
+  std::vector<fs::path> all = InstrumentAbsorbanceScansWrite(experiment, cell1);
+  InstrumentAbsorbanceRun cell2 = cell1;
+  cell2.cell = 2;
+  cell2.description = "Buffer cell 2";
+  cell2.times = {900, 1200, 1500, 1800};
+  for (const fs::path& path : InstrumentAbsorbanceScansWrite(experiment, cell2)) all.push_back(path);
+
+  // "Select all" in the folder, then cell 2 in the question.
+  answerer_.nextChoiceAnswer({0, 1, -1});
+  const fs::path stored = Preprocess(all, {false, "5.95", "7.2", "6.0", "7.1", "cell2"}, 4);
+  ASSERT_EQ(answerer_.choices().size(), 1u);
+  EXPECT_EQ(answerer_.choices()[0].comboChoices,
+            (std::vector<std::string>{"*.RA1  (3 files)", "*.RA2  (4 files)"}));
+  ASSERT_FALSE(stored.empty());
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
+  EXPECT_EQ(run->ScanCount(), 4);
+  EXPECT_EQ(std::string(run->title.descr), "Buffer cell 2");
+}
+
 }  // namespace
 }  // namespace brunvel
