@@ -20,6 +20,13 @@ std::string Formatted(const char* format, double a, double b, double c) {
 
 }  // namespace
 
+double MovingBoundary::operator()(double r, double t) const {
+  if (r < meniscus || r > base) return 0.0;
+  const double omega = rpm * 2.0 * kPi / 60.0;
+  const double boundary = meniscus * std::exp(s * omega * omega * t);
+  return plateau * 0.5 * (1.0 + std::erf((r - boundary) / 0.02));
+}
+
 std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::filesystem::path& folder,
                                                                   const InstrumentAbsorbanceRun& run,
                                                                   int firstNumber) {

@@ -28,6 +28,19 @@ struct InstrumentAbsorbanceRun {
   unsigned seed = 1;  // of the irregular radial steps
 };
 
+// A sedimenting boundary of one species without diffusion spreading: plateau
+// (absorbance) beyond the boundary at meniscus * exp(s omega^2 t), an error
+// function 0.02 cm wide, nothing above the meniscus or below the base. Its
+// g(s*) peaks at s.
+struct MovingBoundary {
+  double meniscus = 5.95;  // cm
+  double base = 7.20;      // cm
+  double s = 4.3e-13;      // s
+  int rpm = 50000;
+  double plateau = 0.8;
+  double operator()(double r, double t) const;
+};
+
 // Writes scans firstNumber, firstNumber + 1, ... of the run into folder;
 // returns their paths in order.
 std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::filesystem::path& folder,

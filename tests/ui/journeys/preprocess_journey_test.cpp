@@ -17,17 +17,8 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-constexpr double kMeniscus = 5.95;
-constexpr double kBase = 7.20;
-
-// A boundary moving out from the meniscus (s = 4.3 S at 50,000 rpm), nothing
-// above the meniscus or below the base.
-double Absorbance(double r, double t) {
-  if (r < kMeniscus || r > kBase) return 0.0;
-  const double omega = 50000 * 2.0 * 3.14159265358979 / 60.0;
-  const double boundary = kMeniscus * std::exp(4.3e-13 * omega * omega * t);
-  return 0.8 * 0.5 * (1.0 + std::erf((r - boundary) / 0.02));
-}
+// A boundary moving out from the meniscus at 5.95 cm.
+const MovingBoundary Absorbance;
 
 class PreprocessJourney : public JourneyTest {};
 
