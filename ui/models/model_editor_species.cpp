@@ -170,8 +170,11 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
     }
     for (QCheckBox* box : {p.fit, p.required})
       connect(box, &QCheckBox::clicked, this, [this, i] { ParamsGather(i, nullptr); });
-    for (QLineEdit* field : {p.omitted, p.low, p.high})
+    for (QLineEdit* field : {p.omitted, p.low, p.high}) {
+      // Wide enough for a limit such as -1.2345e-10 however narrow the page gets.
+      field->setMinimumWidth(field->fontMetrics().horizontalAdvance("-1.2345e-10") + 12);
       connect(field, &QLineEdit::textEdited, this, [this, i, field] { ParamsGather(i, field); });
+    }
   }
   right->addStretch();
 

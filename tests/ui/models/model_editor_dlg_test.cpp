@@ -393,4 +393,18 @@ TEST_F(ModelEditorDlgTest, TheModelessEditorTellsItsStarterAndIsOpenedOnce) {
   EXPECT_EQ(closed[0][0].toInt(), -1);
 }
 
+TEST_F(ModelEditorDlgTest, LimitsStayReadableOnANarrowScreen) {
+  auto editor = Editor();
+  AssociationType(*editor, "Narrow");
+  editor->resize(1000, 700);
+  QWidget& species = PageOf(*editor, kSpecies);
+  brunvel::testing::Settle(20);
+  for (const int id : {2000, 1970}) {  // Low and High of the first parameter
+    auto* field = Child<QLineEdit>(species, id);
+    field->setText("250000");
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance("250000") + 8) << id;
+  }
+  Screenshot(*editor, "model_editor_species_narrow");
+}
+
 }  // namespace
