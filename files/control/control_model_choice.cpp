@@ -12,6 +12,7 @@ namespace brunvel {
 namespace {
 
 // Simulation page controls.
+constexpr int kPointsMenToBase = 1042;
 constexpr int kSimGridPoints = 5523;
 constexpr int kSimGridError = 5524;
 constexpr int kSimSignalLimit0 = 6112;
@@ -181,8 +182,15 @@ void ControlScreenModel::SimulateModeSet(bool resetPoints, const ExtCoeffWavelen
   ControlFileRecord& c = *record_;
   SimSettings& sim = c.simSettings;
   c.simulation = true;
-  if (resetPoints) sim.nOutputGridPts = c.fitType ? c.claverie.nPointsDefSimSE : c.claverie.nPointsDefSimSV;
+  if (resetPoints) {
+    sim.nOutputGridPts = c.fitType ? c.claverie.nPointsDefSimSE : c.claverie.nPointsDefSimSV;
+    // The output grid may not exceed the points between meniscus and base,
+    // which the screen shows as one number: a simulation takes its own
+    // default for both, so its defaults never refuse to be stored.
+    c.ptsMenToBase = sim.nOutputGridPts;
+  }
   if (view_) {
+    if (resetPoints) view_->TextSet(ControlPage::kScreen, kPointsMenToBase, std::to_string(c.ptsMenToBase));
     view_->TextSet(ControlPage::kSimulation, kSimGridPoints, std::to_string(sim.nOutputGridPts));
     view_->TextSet(ControlPage::kSimulation, kSimGridError, DoubleTextCompact6(sim.outputGridError));
     view_->TextSet(ControlPage::kSimulation, kSimSignalLimit0, DoubleTextCompact6(sim.signalLimit0));

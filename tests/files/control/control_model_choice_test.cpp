@@ -151,6 +151,10 @@ TEST_F(ControlModelChoiceTest, SimulateLeavesOneRunAndHoldsEverything) {
   EXPECT_TRUE(c.kfHeld[0] && c.molParCellHeld[2][5] && c.synBndyFracHeld[1][1]);
   EXPECT_EQ(c.simSettings.nOutputGridPts, 1600);
   EXPECT_EQ((view.texts[{ControlPage::kSimulation, 5523}]), "1600");
+  // The grid between meniscus and base takes the simulation's default too, so
+  // the output grid never exceeds it.
+  EXPECT_EQ(c.ptsMenToBase, 1600);
+  EXPECT_EQ((view.texts[{ControlPage::kScreen, 1042}]), "1600");
   EXPECT_EQ((view.texts[{ControlPage::kSimulation, 2930}]), "FILE");
   EXPECT_FALSE((view.enabledStates[{ControlPage::kSimulation, 2930}]));
   EXPECT_FALSE((view.enabledStates[{ControlPage::kSimulation, 5567}]));
