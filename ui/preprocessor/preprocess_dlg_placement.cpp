@@ -353,6 +353,11 @@ void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
   ScanPlotStart();
 }
 
+bool CPreprocessDlg::PlacementBoxFocused() const {
+  return std::any_of(std::begin(placementEdits_), std::end(placementEdits_),
+                     [](const QLineEdit* box) { return box != nullptr && box->hasFocus(); });
+}
+
 void CPreprocessDlg::PlacementTextsShow() {
   const CellScanData2* run = engine_.CurrentRun();
   const int stage = engine_.speedIndex;
