@@ -510,7 +510,6 @@ void CPreprocessDlg::accept() {
       return;
     }
   }
-  if (PlacementBoxFocused()) return;
   if (!engine_.ChangesStoreAsk("")) {
     engine_.changes &= ~static_cast<uint32_t>(kChangeDeconvolution);
     return;

@@ -165,10 +165,6 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void OnPlotDragEnd();
   void OnPlotClick(int lParam);
   void OnPlacementTyped(PlacementBox box, const QString& text);
-  // True while a placement box has the focus: Enter there applies the box
-  // (typing has taken the radii; the jitter and fringe boxes act on Enter)
-  // and must not end the screen.
-  bool PlacementBoxFocused() const;
   void PlacementTextsShow();
   // The stage's speed, wavelength, temperature and scan numbers, its marks,
   // and the warning of scans without points.
