@@ -64,10 +64,10 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   dialog.show();
   ModeChoose(dialog, false);
   Browse(dialog, path);
-  // The run has started: the bar says so in red.
+  // The read has started on its worker: the bar says so in green.
   auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
-  EXPECT_EQ(bar->windowTitle(), "Computing dc/dt");
-  EXPECT_EQ(bar->GetBarColor(), 0x0000FFu);
+  EXPECT_EQ(bar->windowTitle(), "Reading cell data");
+  EXPECT_EQ(bar->GetBarColor(), 0x06B025u);
   EXPECT_FALSE(Child<QPushButton>(dialog, 1216)->isEnabled());
   ASSERT_TRUE(WaitIdle(dialog));
   ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
