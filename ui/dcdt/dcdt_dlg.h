@@ -50,12 +50,14 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
 
  public:
   // Results of CellDataFileOpen.
-  enum OpenResult { kOpenStarted = 0, kOpenNothingChosen = -1, kOpenRefused = -2, kOpenReadError = -3 };
+  enum OpenResult { kOpenStarted = 0, kOpenNothingChosen = -1, kOpenRefused = -2 };
 
   explicit CdcdtDlg(AppProfile* profile, QWidget* parent = nullptr);
   ~CdcdtDlg() override;
 
-  // Reads the file chosen in the cell data list and starts dc/dt.
+  // Starts reading the file chosen in the cell data list on a worker; dc/dt
+  // follows when it has been read, and a failed read is told then. Refused
+  // while a run is busy.
   int CellDataFileOpen(int loadFlags, bool keepSelection);
   // OK frees the core's arrays and closes; Cancel asks first when a run is
   // loaded. During a run either stops it and closes once the worker has ended.
