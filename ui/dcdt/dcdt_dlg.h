@@ -322,7 +322,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
 };
 
 // Installs the dc/dt screen as the main window's "dc/dt and WDA" workflow
-// and points the core's dc/dt progress posts at the open screen.
+// and points the core's dc/dt progress posts at the running computation's job.
 void InstallDcdtWorkflow();
 
 }  // namespace brunvel
