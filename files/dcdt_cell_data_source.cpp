@@ -25,10 +25,14 @@ int32_t CellScanDataSource::ScanPoints(int32_t scan, int32_t column, int32_t cap
   const int32_t columns = run_.ScanWavelengthCount(scan);
   if (columns < 0) return -1;
   if (column < 0 || column >= columns) return -2;
+  // The points as the fit reads them: every stored adjustment (fringe count
+  // and jitter offset of the column) subtracted, deleted points left out and
+  // intensities taken as absorbances, so an analysis over scans that straddle
+  // a fringe jump sees one continuous signal.
   std::vector<ScanPoint> points;
   std::vector<int32_t> indices;
   int marks = 0;
-  const int32_t n = run_.ScanPointsGet(scan, column, false, true, false, points, indices, marks);
+  const int32_t n = run_.ScanPointsGet(scan, column, true, true, true, points, indices, marks);
   if (n > capacity) return -3;
   for (int32_t k = 0; k < n; ++k) {
     radius[k] = points[static_cast<size_t>(k)].radius;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/text/fortran_format.h"
 #include "core/data/numerics/integrals.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -17,6 +18,11 @@
 #include "core/output/grid_interpolation.h"
 
 using namespace DCDT;
+
+double SStarCorrectionFactor(double viscosityRatio, double vbar, double density) {
+  return viscosityRatio * (1.0 - brunvel::kReferencePartialSpecificVolume * brunvel::kWaterDensity) /
+         (1.0 - vbar * density);
+}
 
 namespace {
 

@@ -12,6 +12,11 @@ inline constexpr int32_t kSStarBadGrid = 23;       // fewer than two s* grid poi
 inline constexpr int32_t kSStarNoArrays = 24;      // scans or dcdt not sized for this computation
 }  // namespace brunvel
 
+// The factor from s* to the sedimentation coefficient corrected to water at
+// 20 degrees Celsius for a solute of the reference partial specific volume:
+//   sStarFactor = viscosityRatio (1 - 0.725 x 0.99823) / (1 - vbar density).
+double SStarCorrectionFactor(double viscosityRatio, double vbar, double density);
+
 // Builds sStarDcdtGrid (copied into sStarGrid), sStarGridStep and the
 // middle pair's refRadiusMid and sStarScaleMid from the scan times, once
 // before the wavelengths are interpolated. The grid runs from 0 to the s* of

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/common_unclassified.h"
 #include "core/data/services/log_services.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -126,6 +127,9 @@ void WDA_ANALYZE(const int32_t& iWL, const RadiusOfSpeed& meniscusOfSpeed, const
   SpeedGridRange speedRange;
 
   for (int32_t j = 1; j <= nRadial; ++j) {
+    // A stop leaves the radial points not yet started unanalysed: one
+    // wavelength of a large run may take many seconds.
+    if (COMMON_UNCLASSIFIED::STOPWANTED.load() != 0) break;
     const double r = radialPoints(j);
     if (r < 0) continue;
     const int32_t n = ScansAt(j);

@@ -89,6 +89,44 @@ TEST_F(DcdtCellDataScans, PointsWithoutTheDeletedOnesAndTheScanValues) {
   EXPECT_DOUBLE_EQ(time, omegaSqT / std::pow(2 * 3.141592653589793 * 40000 / 60, 2));
 }
 
+// The stored adjustments reach the core as the fit reads them: a scan's
+// fringe count and jitter offset are subtracted from every signal, deleted
+// points stay out, and an intensity run gives absorbances.
+TEST_F(DcdtCellDataScans, PointsCarryEveryStoredAdjustment) {
+  struct Case {
+    int scan;
+    int8_t fringes;
+    float jitter;
+  };
+  for (const Case c : {Case{0, 3, 0.25f}, Case{1, -2, -0.125f}, Case{2, 0, 0.0f}}) {
+    SCOPED_TRACE(c.scan);
+    run.scans[static_cast<size_t>(c.scan)].columns[0].fringeShift = c.fringes;
+    run.scans[static_cast<size_t>(c.scan)].columns[0].jitterAdjust = c.jitter;
+    const CellScanDataSource source(run, mask);
+    float r[8], y[8], w[8];
+    const int32_t n =
+        CellDataScanGet(&source, c.scan + 1, 1, 8, r, y, w, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(n, c.scan == 1 ? 4 : 4 + c.scan);
+    for (int32_t k = 0; k < n; ++k) {
+      // Scan 2's second point is deleted: its k-th point is stored point k + 1 from k = 1 on.
+      const int stored = c.scan == 1 && k >= 1 ? k + 1 : k;
+      EXPECT_FLOAT_EQ(y[k], 0.5f * stored - c.fringes - c.jitter) << k;
+    }
+  }
+  // Intensities of 0.1 and 0.001 give absorbances of 1 and 3.
+  run.cellInfo.flags |= kCellIntensity;
+  run.cellInfo.dataType = 'I';
+  run.scans[0].columns[0].fringeShift = 0;
+  run.scans[0].columns[0].jitterAdjust = 0;
+  run.scans[0].columns[0].points[0].signal = 0.1f;
+  run.scans[0].columns[0].points[1].signal = 0.001f;
+  const CellScanDataSource source(run, mask);
+  float r[8], y[8], w[8];
+  ASSERT_EQ(CellDataScanGet(&source, 1, 1, 8, r, y, w, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 4);
+  EXPECT_NEAR(y[0], 1.0f, 1e-5);
+  EXPECT_NEAR(y[1], 3.0f, 1e-5);
+}
+
 TEST_F(DcdtCellDataScans, HeaderSelectionAndWavelengthQueries) {
   const CellScanDataSource source(run, mask);
   DcdtCellHeader header;

@@ -18,9 +18,10 @@ QPoint CWavelengthPlotSelectDlg::PlaceBeside(const QWidget& owner, QSize panel) 
 }
 
 void CWavelengthPlotSelectDlg::Attach(CWavelengthPlotSelectDlg*& panel, QWidget* owner, CellScanData2* data,
-                                      bool show) {
+                                      bool show, std::vector<bool>* mask) {
   if (panel != nullptr) {
     panel->run = data;
+    panel->wavelengthMask = mask;
     if (!show) {
       panel->hide();
       return;
@@ -38,6 +39,7 @@ void CWavelengthPlotSelectDlg::Attach(CWavelengthPlotSelectDlg*& panel, QWidget*
   panel = new CWavelengthPlotSelectDlg(owner);
   panel->ownerWindow = owner;
   panel->run = data;
+  panel->wavelengthMask = mask;
   panel->OnInitDialog();  // builds the buttons and sizes the panel
   panel->move(PlaceBeside(*owner, panel->frameGeometry().size()));
   panel->show();

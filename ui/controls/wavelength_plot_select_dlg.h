@@ -11,10 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "ui/controls/colour_ref.h"
+#include "util/dcdt/wda_radial_points.h"
 #include "util/wavelength_grid_model.h"
 
 class QCheckBox;
@@ -60,11 +62,30 @@ class CWavelengthPlotSelectDlg : public QDialog {
 
   // Shows (made on first use, placed beside the owner and sized to the run's
   // wavelengths) or hides the owner's panel for data; hiding a panel that
-  // was never made makes nothing.
-  static void Attach(CWavelengthPlotSelectDlg*& panel, QWidget* owner, CellScanData2* data, bool show);
+  // was never made makes nothing. mask: the owner's own wavelength choice
+  // edited in place of the run's (none: the run's wavelengthsToPlot).
+  static void Attach(CWavelengthPlotSelectDlg*& panel, QWidget* owner, CellScanData2* data, bool show,
+                     std::vector<bool>* mask = nullptr);
   // The panel's top-left corner beside the owner (the beside rule of the
   // companion windows on the virtual screen).
   static QPoint PlaceBeside(const QWidget& owner, QSize panel);
+
+  // The radial-point panel of a host (the dc/dt screen, the dc/dt preference
+  // page). PanelShow makes it on first use with the host as parent, at
+  // `position`, or refreshes it and gives it the focus; !show hides it. The
+  // points' radii (at most kMaxGridRadii), which are computed and which
+  // plotted (byte i: bit 0 plotted, bit 1 drawn in the light colours) go to
+  // ChoicesSet.
+  static void PanelShow(CWavelengthPlotSelectDlg*& panel, QWidget* host, QPoint position, bool show,
+                        std::span<const double> radii, const RadiusFlags& compute, std::span<const uint8_t> plot);
+  // The points, their two choices, the computed (green) and plotted (blue)
+  // colours with their light forms, and the instructions of radial points.
+  void ChoicesSet(std::span<const double> radii, const RadiusFlags& compute, std::span<const uint8_t> plot);
+  // The host's radial grid changed from oldGrid to newGrid: each new point
+  // takes the choices of the old point of the same radius (to 0.0001 cm) in
+  // `old`, and the panel shows them.
+  static void Setup(CWavelengthPlotSelectDlg*& panel, const RadialChoices& old, QWidget* host, QPoint position,
+                    const RadialGrid& oldGrid, const RadialGrid& newGrid);
 
   // Initialisation, once the inputs are set: fixes the mode (radius mode
   // without a run) and lays the dialog out around its grid.

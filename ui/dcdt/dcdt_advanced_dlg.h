@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "core/data/numerics/physical_constants.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,8 +24,10 @@ class CdcdtAdvancedDlg : public QDialog {
   explicit CdcdtAdvancedDlg(QWidget* parent = nullptr);
 
   // Values in use and the experiment's values, set by the screen before showing.
-  double viscosityRatio = 1.0, density = 0.99823, compressibility = 4.591e-11, vbar = 0.725;
-  double expViscosityRatio = 1.0, expDensity = 0.99823, expCompressibility = 4.591e-11, expVbar = 0.725;
+  double viscosityRatio = 1.0, density = brunvel::kWaterDensity, compressibility = 4.591e-11,
+         vbar = brunvel::kReferencePartialSpecificVolume;
+  double expViscosityRatio = 1.0, expDensity = brunvel::kWaterDensity, expCompressibility = 4.591e-11,
+         expVbar = brunvel::kReferencePartialSpecificVolume;
   int32_t avgConcMinus = 5, avgConcPlus = 5;
   double sgLimitMinus, sgLimitPlus;  // the no-value mark when empty
   bool firstOutputSwitch = false;

@@ -23,7 +23,6 @@
 #include "config/preference_set.h"
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
-#include "core/data/records/common_unclassified.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -40,6 +39,7 @@
 #include "ui/shell/main_workflows.h"
 #include "util/dcdt/dcdt_plot_content.h"
 #include "util/dcdt/dcdt_zoom.h"
+#include "util/dcdt/sstar_grid_texts.h"
 #include "util/dcdt/wda_radial_points.h"
 #include "util/program_texts.h"
 #include "util/value_text_formats.h"
@@ -59,20 +59,17 @@ Widget* Named(QWidget* parent, int id, Args&&... args) {
 }  // namespace
 
 CdcdtDlg::CdcdtDlg(AppProfile* profile, QWidget* parent)
-    : QDialog(parent), profile_(profile), xAvgRange_{NO_VALUE, NO_VALUE}, dcdtJob_(&DcdtJobRun),
+    : QDialog(parent), profile_(profile), xAvgRange_{NO_VALUE, NO_VALUE}, readJob_(&DcdtReadJobRun), dcdtJob_(&DcdtJobRun),
       wdaJob_(&WdaJobRun) {
   setObjectName("154");
   ControlsCreate();
   DialogSetUp();
-  DcdtProgressTargetSet(this);
   initDone_ = true;
 }
 
 CdcdtDlg::~CdcdtDlg() {
-  DcdtProgressTargetSet(nullptr);
-  // A run still going is told to stop; its job object lets the worker finish alone.
-  if (Busy()) COMMON_UNCLASSIFIED::STOPWANTED = 1;
-  else DcdtArraysFree();
+  // A run still going is told to stop by its job, which lets the worker finish alone.
+  if (!Busy()) DcdtArraysFree();
 }
 
 QLineEdit* CdcdtDlg::Edit(int id) const { return findChild<QLineEdit*>(QString::number(id)); }
@@ -273,7 +270,7 @@ void CdcdtDlg::ControlsCreate() {
     SessionLogWrite(true, "dc/dt ChangeDs");
     const double value = std::atof(text.toStdString().c_str());
     ds_ = value * kSecondsPerSvedberg;
-    Edit(2968)->setText(QString::asprintf("%g", DCDT::nDcdtSGridPoints * value));
+    Edit(2968)->setText(QString::fromStdString(MaxSStarText(DCDT::nDcdtSGridPoints, value)));
     userChoseDeltaS_ = ds_ != 0;
     resultsChanged_ = true;
   });
@@ -355,7 +352,7 @@ void CdcdtDlg::DialogSetUp() {
   ModeControlsShow();
 }
 
-bool CdcdtDlg::Busy() const { return dcdtJob_.running() || wdaJob_.running(); }
+bool CdcdtDlg::Busy() const { return readJob_.running() || dcdtJob_.running() || wdaJob_.running(); }
 
 void CdcdtDlg::ControlsEnable(bool enable) {
   for (QWidget* w : findChildren<QWidget*>()) {
@@ -467,23 +464,13 @@ void CdcdtDlg::OnChangeSmoothPct() {
   }
   const double percent = std::atof(text.toStdString().c_str());
   WDA_ANALYSIS::smoothPct = percent;
-  const int grid = doWide_ != 0 ? WDA_ANALYSIS::kGridCapacity : DCDT::nDcdtSGridPoints;
-  const int n = static_cast<int>(percent / 100 * grid + 0.5);
-  if (doWide_ != 0) {
-    Edit(2972)->setText(QString::number(n / 2 * 2 + 1));
-  } else {
-    smoothScans_ = n;
-    Edit(2972)->setText(QString::number(n));
-  }
+  const int n = SmoothingWindow(percent, doWide_ != 0, DCDT::nDcdtSGridPoints);
+  if (doWide_ == 0) smoothScans_ = n;
+  Edit(2972)->setText(QString::number(n));
 }
 
 bool CdcdtDlg::event(QEvent* event) {
   if (const int message = PrivateMessageEvent::MessageOf(event); message != 0) {
-    const auto* m = static_cast<PrivateMessageEvent*>(event);
-    if (message == kDcdtProgressMessage) {
-      OnProgress(static_cast<int>(m->wParam()));
-      return true;
-    }
     if (message == kWavelengthSelectionMessage) {
       OnWavelengthSelectionChanged();
       return true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/plot_options.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/dcdt/weight_averages.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
@@ -23,6 +24,7 @@
 #include "util/dcdt/curve_hit_grid.h"
 #include "util/dcdt/dcdt_averaging_range.h"
 #include "util/dcdt/dcdt_scan_choice.h"
+#include "util/wavelength_grid_model.h"
 
 class CComboBoxFile;
 class QComboBox;
@@ -48,12 +50,14 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
 
  public:
   // Results of CellDataFileOpen.
-  enum OpenResult { kOpenStarted = 0, kOpenNothingChosen = -1, kOpenRefused = -2, kOpenReadError = -3 };
+  enum OpenResult { kOpenStarted = 0, kOpenNothingChosen = -1, kOpenRefused = -2 };
 
   explicit CdcdtDlg(AppProfile* profile, QWidget* parent = nullptr);
   ~CdcdtDlg() override;
 
-  // Reads the file chosen in the cell data list and starts dc/dt.
+  // Starts reading the file chosen in the cell data list on a worker; dc/dt
+  // follows when it has been read, and a failed read is told then. Refused
+  // while a run is busy.
   int CellDataFileOpen(int loadFlags, bool keepSelection);
   // OK frees the core's arrays and closes; Cancel asks first when a run is
   // loaded. During a run either stops it and closes once the worker has ended.
@@ -132,7 +136,11 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   int MultiSpeedWarning(int& stage);
 
   // Reading, dc/dt and WDA (dcdt_dlg_run.cpp).
-  int ReadCellData(bool keepSelection);
+  // The rest of the reading once the worker has read the file: 0 when dc/dt
+  // has started, else why not.
+  int ReadCellData(DcdtReadResult read, bool keepSelection);
+  // A read that gave no run to analyse: the screen empty, the user told why.
+  void ReadFailed(int code);
   void CellDataProcess(bool keepSelection);
   // The right-click scan choice of an analysed run; a confirmed choice runs dc/dt again.
   void ScanSelect();
@@ -182,6 +190,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   int WtAvgCompute(int w);
   void RadialPointsPanelShow(bool show);
   void RadialPanelFlagsSet();
+  void RadialPanelChoices(size_t n, RadiusFlags& compute, std::array<uint8_t, kMaxGridRadii>& plot) const;
   void WavelengthPanelShow(bool show);
   void OnWavelengthSelectionChanged();
   void OnRadialPointsChanged();
@@ -269,7 +278,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   std::optional<double> pendingSmoothPct_;
   double pendingDcdt0_ = 0;
   std::string concUnits_;
-  double viscosityRatio_ = 1.0, density_ = 0.99823, vbar_ = 0.725;
+  double viscosityRatio_ = 1.0, density_ = kWaterDensity, vbar_ = kReferencePartialSpecificVolume;
   double sStarFactor_ = 1.0;
   int nPoints_ = 1600;
   double ds_ = 0;
@@ -307,12 +316,13 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   std::vector<double> rightCurveX_, rightCurveY_;
   CurveHitGrid curveHitGrid_;  // of the right plot, rebuilt by every WDA redraw
 
+  DcdtReadJob readJob_;
   DcdtJob dcdtJob_;
   WdaJob wdaJob_;
 };
 
 // Installs the dc/dt screen as the main window's "dc/dt and WDA" workflow
-// and points the core's dc/dt progress posts at the open screen.
+// and points the core's dc/dt progress posts at the running computation's job.
 void InstallDcdtWorkflow();
 
 }  // namespace brunvel

@@ -549,35 +549,17 @@ int CdcdtDlg::WtAvgCompute(int w) {
 }
 
 void CdcdtDlg::RadialPointsPanelShow(bool show) {
-  if (!show) {
-    if (radialPanel_ != nullptr) radialPanel_->hide();
-    return;
-  }
   const RadialPointList points =
       RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
-  const bool created = radialPanel_ == nullptr;
-  if (created) {
-    radialPanel_ = new CWavelengthPlotSelectDlg(this);
-    radialPanel_->setObjectName("273");
-    radialPanel_->ownerWindow = this;
-    radialPanel_->threeState = true;
-    // Computed green, plotted blue, and their light forms.
-    radialPanel_->stateColours = {0x00FF00, 0xFF0000, 0xC0FFC0, 0xFF9D9D};
-    radialPanel_->instructionText1 =
-        " The number of intersections is determined by settings for 'From', 'to', and 'increment of'. Choose "
-        "default computation set (green) and default plot set (blue). ";
-    radialPanel_->instructionText2 =
-        " LEFT click or drag toggles plot, if computation is enabled. RIGHT click or drag toggles the computation. ";
-  }
-  radialPanel_->radiusCount = static_cast<int32_t>(points.radii.size());
-  for (size_t i = 0; i < points.radii.size(); ++i) radialPanel_->radii[i] = points.radii[i];
-  if (created) radialPanel_->OnInitDialog();
-  RadialPanelFlagsSet();
-  radialPanel_->setWindowTitle("Radial points for Wide Distribution Analysis (WDA)");
-  radialPanel_->move(frameGeometry().left(), frameGeometry().bottom() - 30);
-  radialPanel_->show();
+  RadiusFlags compute;
+  std::array<uint8_t, kMaxGridRadii> plot{};
+  RadialPanelChoices(points.radii.size(), compute, plot);
+  const QRect d = frameGeometry();
+  CWavelengthPlotSelectDlg::PanelShow(radialPanel_, this, {d.left(), d.bottom() - 30}, show, points.radii, compute,
+                                      plot);
+  if (!show) return;
   // Beside the screen inside its monitor's work area, moving the screen when it must.
-  const QRect d = frameGeometry(), p = radialPanel_->frameGeometry();
+  const QRect p = radialPanel_->frameGeometry();
   const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
   const PanelPlace place = RadialPanelPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
                                             {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
@@ -591,16 +573,24 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
 // The panel's cells from the dialog's choices: computed and plotted, and
 // bit 1 for a point the last WDA found outside the cell's margins (drawn in
 // the light form of its colour).
+void CdcdtDlg::RadialPanelChoices(size_t n, RadiusFlags& compute, std::array<uint8_t, kMaxGridRadii>& plot) const {
+  const auto& computed = radialOptions_.computeBits[0];
+  const auto& plotted = radialOptions_.plotBits[0];
+  for (size_t i = 0; i < n && i < kMaxGridRadii; ++i) {
+    compute[i] = i < computed.size() && computed[i];
+    const bool invalid = i < radialInvalid_.size() && radialInvalid_[i];
+    plot[i] = static_cast<uint8_t>((i < plotted.size() && plotted[i] ? 1 : 0) | (invalid ? 2 : 0));
+  }
+}
+
 void CdcdtDlg::RadialPanelFlagsSet() {
   if (radialPanel_ == nullptr) return;
-  const auto& compute = radialOptions_.computeBits[0];
-  const auto& plot = radialOptions_.plotBits[0];
   const size_t n = static_cast<size_t>(std::max(radialPanel_->radiusCount, 0));
-  for (size_t i = 0; i < n; ++i) {
-    radialPanel_->computeFlags[i] = i < compute.size() && compute[i];
-    const bool invalid = i < radialInvalid_.size() && radialInvalid_[i];
-    radialPanel_->plotFlags[i] = static_cast<uint8_t>((i < plot.size() && plot[i] ? 1 : 0) | (invalid ? 2 : 0));
-  }
+  const std::vector<double> radii(radialPanel_->radii.begin(), radialPanel_->radii.begin() + n);
+  RadiusFlags compute;
+  std::array<uint8_t, kMaxGridRadii> plot{};
+  RadialPanelChoices(n, compute, plot);
+  radialPanel_->ChoicesSet(radii, compute, plot);
   radialPanel_->WavelengthGridLayout();
   radialPanel_->WavelengthGridDraw();
 }
@@ -648,23 +638,7 @@ std::string CdcdtDlg::RunTitle() const {
 }
 
 void CdcdtDlg::WavelengthPanelShow(bool show) {
-  if (!show) {
-    if (wavelengthPanel_ != nullptr) wavelengthPanel_->hide();
-    return;
-  }
-  const bool created = wavelengthPanel_ == nullptr;
-  if (created) {
-    wavelengthPanel_ = new CWavelengthPlotSelectDlg(this);
-    wavelengthPanel_->setObjectName("wavelengths");
-    wavelengthPanel_->ownerWindow = this;
-  }
-  wavelengthPanel_->run = cellData_.get();
-  wavelengthPanel_->wavelengthMask = &wavelengthMask_;
-  if (created) wavelengthPanel_->OnInitDialog();
-  wavelengthPanel_->WavelengthGridLayout();
-  wavelengthPanel_->WavelengthGridDraw();
-  wavelengthPanel_->move(frameGeometry().right(), frameGeometry().top());
-  wavelengthPanel_->show();
+  CWavelengthPlotSelectDlg::Attach(wavelengthPanel_, this, cellData_.get(), show, &wavelengthMask_);
 }
 
 void CdcdtDlg::OnWavelengthSelectionChanged() {

@@ -102,7 +102,9 @@ bool CdcdtDlg::ReportWrite() {
   const int32_t first = cellData_->ScanNumber(0);
   const int32_t lastNumber = first + cellData_->ScanCount() - 1;
   DCDT::reportFlotation = static_cast<uint8_t>(flotation_ != 0);
-  const auto toLn = [this](double x) { return logBase10_ ? (x - 13.0) / std::log10(std::exp(1.0)) : x - std::log(1e13); };
+  const auto toLn = [this](double x) {
+    return logBase10_ ? (x - std::log10(kSvedbergsPerSecond)) / std::log10(std::exp(1.0)) : x - kLnSvedbergsPerSecond;
+  };
   const double normLow = toLn(xAvgRange_[0]), normHigh = toLn(xAvgRange_[1]);
   std::vector<double> radii = RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1,
                                               radialOptions_.WDARadiusInc}).radii;

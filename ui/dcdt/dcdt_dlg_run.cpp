@@ -23,10 +23,11 @@
 #include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_report_name.h"
 #include "core/dcdt/report_inputs.h"
+#include "core/dcdt/sstar_interpolation.h"
 #include "core/dcdt/dcdt_results.h"
 #include "core/wda/wda_settings.h"
 #include "files/cell_data_core_services.h"
-#include "files/cell_data_file_reader.h"
+#include "files/cell_data_file_format.h"
 #include "files/dcdt_cell_data_source.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
@@ -39,6 +40,7 @@
 #include "ui/dcdt/dcdt_dlg.h"
 #include "util/dcdt/dcdt_progress.h"
 #include "util/dcdt/dcdt_zoom.h"
+#include "util/dcdt/sstar_grid_texts.h"
 #include "util/dcdt/wda_cavg.h"
 #include "util/dcdt/wda_radial_points.h"
 #include "util/program_colours.h"
@@ -79,16 +81,37 @@ int CdcdtDlg::CellDataFileOpen(int /*loadFlags*/, bool keepSelection) {
     profile_->ProfileStringWrite("dcdt", "cellDataBrowseDir", cellDataBrowseDir_);
   }
   ControlsEnable(false);
-  const std::string name = std::filesystem::path(cellDataPath_).filename().string();
-  const int r = ReadCellData(keepSelection);
-  if (r == 0) return kOpenStarted;
-  // The previous results went with the arrays freed above.
+  CorePipeSend("ReadCellData");
+  ProgressShow(progress_, DcdtReadingStep());
+  // The file is read on a worker; the rest of the reading follows on its completion.
+  readJob_.onProgress([this](const DcdtReadProgress& step) {
+    if (step.second <= 0) return;
+    progress_->SetRange(0, 1000);
+    progress_->SetPos(static_cast<int>(1000 * std::clamp<int64_t>(step.first, 0, step.second) / step.second));
+  });
+  readJob_.onDone([this, keepSelection](DcdtReadResult result) {
+    const int r = ReadCellData(std::move(result), keepSelection);
+    if (r != 0) ReadFailed(r);
+  });
+  readJob_.onFailed([this](const std::string& why) {
+    CoreTrace("dc/dt cell data read failed: " + why);
+    ReadFailed(kCellReadError);
+  });
+  readJob_.onCancelled([this] { AfterRunFailed(); });
+  setCursor(Qt::WaitCursor);
+  readJob_.start({cellDataPath_, theExperimentDatabase});
+  return kOpenStarted;
+}
+
+void CdcdtDlg::ReadFailed(int r) {
+  // The previous results went with the arrays freed before the read.
   dataLoaded_ = false;
   for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
     plot->DataClear(false);
     plot->InvalidateCtrl();
     plot->update();
   }
+  const std::string name = std::filesystem::path(cellDataPath_).filename().string();
   ProgressHide();
   if (r == kReadEquilibrium)
     CoreMessageShow(PromptIcon::Error, "Cell data file " + name +
@@ -96,23 +119,26 @@ int CdcdtDlg::CellDataFileOpen(int /*loadFlags*/, bool keepSelection) {
                                            "WDA.");
   else if (r != kReadCancelled)
     CoreMessageShow(PromptIcon::Error, "Error " + std::to_string(r) + " reading cell data file " + name + ".");
+  // What a control file asked for belonged to the file that was not read.
+  pendingDcdt0_ = 0;
+  pendingSmoothPct_.reset();
+  if (closeWhenStopped_) {
+    done(closeResult_);
+    return;
+  }
   ControlsEnable(true);
-  return r == kReadEquilibrium || r == kReadCancelled ? kOpenRefused : kOpenReadError;
 }
 
-int CdcdtDlg::ReadCellData(bool keepSelection) {
-  CorePipeSend("ReadCellData");
-  ProgressShow(progress_, DcdtReadingStep());
+int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   std::vector<ColumnPair> remembered;
   const bool remember = keepSelection && cellData_ != nullptr;
   if (remember) cellData_->WavelengthsFromMask(wavelengthMask_, remembered);
 
-  std::unique_ptr<CellScanData2> run;
-  uint32_t tagBits = 0, statusBits = 0;
-  const int code = CellDataFileLoad(cellDataPath_, true, true, true, false, tagBits, run, statusBits, nullptr);
+  std::shared_ptr<CellScanData2> run = std::move(read.run);
+  const int code = read.code;
   if (code != 0 || run == nullptr) return code != 0 ? code : -1;
   if ((run->cellInfo.flags & kCellEquilibrium) != 0) return kReadEquilibrium;
-  cellData_ = std::shared_ptr<CellScanData2>(std::move(run));
+  cellData_ = std::move(run);
   CellInfo& info = cellData_->cellInfo;
 
   flotationCheck_->setChecked(flotationChoice_ == 0 || flotationChoice_ == 1 ? flotationChoice_ == 1
@@ -194,7 +220,7 @@ void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
   viscosityRatio_ = info.viscRatio;
   density_ = info.density;
   vbar_ = info.psv;
-  sStarFactor_ = viscosityRatio_ * (1.0 - 0.725 * 0.99823) / (1.0 - vbar_ * density_);
+  sStarFactor_ = SStarCorrectionFactor(viscosityRatio_, vbar_, density_);
   DCDT_REPORTNAMESET(cellDataPath_.c_str(), static_cast<int32_t>(cellDataPath_.size()) + 1);
   DCDT::wdaChosen = doWide_;
   DCDT::dumpDcdtData = radialOptions_.dumpDcdtData;
@@ -228,6 +254,7 @@ void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
   input.tables = tables_;
   CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  dcdtJob_.onProgress([this](const int& phase) { OnProgress(phase); });
   dcdtJob_.onDone([this](DcdtJobResult result) { OnDcdtDone(result); });
   dcdtJob_.onFailed([this](const std::string& why) {
     CoreMessageShow(PromptIcon::Error, "dc/dt failed: " + why);
@@ -263,9 +290,10 @@ void CdcdtDlg::AfterRunFailed() {
 }
 
 void CdcdtDlg::RunStop() {
-  COMMON_UNCLASSIFIED::STOPWANTED = 1;
-  if (dcdtJob_.running()) dcdtJob_.cancel();
-  if (wdaJob_.running()) wdaJob_.cancel();
+  // A computation's job turns the stop into the core's stop word.
+  readJob_.cancel();
+  dcdtJob_.cancel();
+  wdaJob_.cancel();
 }
 
 void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
@@ -293,7 +321,8 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
 
   // The s* grid the core used.
   Edit(2967)->setText(QString::asprintf("%g", DCDT::sStarGridStep * kSvedbergsPerSecond));
-  Edit(2968)->setText(QString::asprintf("%g", DCDT::nDcdtSGridPoints * DCDT::sStarGridStep * kSvedbergsPerSecond));
+  Edit(2968)->setText(
+      QString::fromStdString(MaxSStarText(DCDT::nDcdtSGridPoints, DCDT::sStarGridStep * kSvedbergsPerSecond)));
   int first = 0, last = 0;
   cellData_->SelectedScanBounds(first, last);
   const float w1 = cellData_->ScanAt(first)->params.w2t, w2 = cellData_->ScanAt(last)->params.w2t;
@@ -435,6 +464,7 @@ int CdcdtDlg::WDA_Calc() {
   ProgressShow(progress_, {64, "Doing Wide Distribution Analysis", 0xFF0000});
   CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  wdaJob_.onProgress([this](const int& phase) { OnProgress(phase); });
   wdaJob_.onDone([this](int) { OnWdaDone(); });
   wdaJob_.onFailed([this](const std::string& why) {
     CoreMessageShow(PromptIcon::Error, "The wide distribution analysis failed: " + why);

@@ -1,18 +1,17 @@
-// The dc/dt and WDA worker functions and the route of the core's progress posts.
+// The dc/dt screen's worker functions and the route of the core's progress posts.
 #include "ui/dcdt/dcdt_jobs.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QPointer>
-
 #include <mutex>
 
+#include "core/data/records/common_unclassified.h"
 #include "core/data/services/progress_services.h"
 #include "core/dcdt/dcdt_compute.h"
 #include "core/wda/wda_driver.h"
+#include "files/cell_data_file_reader.h"
 #include "files/dcdt_cell_data_source.h"
-#include "ui/framework/private_message.h"
 
 namespace brunvel {
 
@@ -22,15 +21,37 @@ namespace {
 // of any team it starts, run at the lowest priority (best effort).
 void LowestPriority() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19); }
 
-std::mutex& TargetLock() {
+std::mutex& ReporterLock() {
   static std::mutex lock;
   return lock;
 }
 
-QPointer<QObject>& Target() {
-  static QPointer<QObject> target;
-  return target;
+// The reporter of the computation running, which the core's posts from any
+// thread of its team go to; null between computations.
+ProgressReporter<int>*& ActiveReporter() {
+  static ProgressReporter<int>* reporter = nullptr;
+  return reporter;
 }
+
+// For the life of one computation: its reporter receives the core's progress,
+// and a stop request of its job sets the core's stop word.
+class ComputationLink {
+ public:
+  ComputationLink(ProgressReporter<int>& progress, std::stop_token stop)
+      : stopLink_(std::move(stop), [] { COMMON_UNCLASSIFIED::STOPWANTED = 1; }) {
+    const std::lock_guard guard(ReporterLock());
+    ActiveReporter() = &progress;
+  }
+  ~ComputationLink() {
+    const std::lock_guard guard(ReporterLock());
+    ActiveReporter() = nullptr;
+  }
+  ComputationLink(const ComputationLink&) = delete;
+  ComputationLink& operator=(const ComputationLink&) = delete;
+
+ private:
+  std::stop_callback<void (*)()> stopLink_;
+};
 
 }  // namespace
 
@@ -41,8 +62,21 @@ DcdtTables::DcdtTables(int32_t wavelengthColumns, int32_t radialGridPoints)
       rpms(kDcdtScanRows, 0),
       rGrid(static_cast<size_t>(std::max(radialGridPoints, 1)), 0.0) {}
 
-DcdtJobResult DcdtJobRun(const DcdtJobInput& input, ProgressReporter<int>& /*progress*/, std::stop_token /*stop*/) {
+DcdtReadResult DcdtReadJobRun(const DcdtReadInput& input, ProgressReporter<DcdtReadProgress>& progress,
+                              std::stop_token /*stop*/) {
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tagBits = 0, statusBits = 0;
+  DcdtReadResult result;
+  result.code = CellDataFileLoad(
+      input.path, true, true, true, false, tagBits, run, statusBits, nullptr,
+      [&progress](int64_t position, int64_t range) { progress.report({position, range}); }, input.database);
+  result.run = std::move(run);
+  return result;
+}
+
+DcdtJobResult DcdtJobRun(const DcdtJobInput& input, ProgressReporter<int>& progress, std::stop_token stop) {
   LowestPriority();
+  const ComputationLink link(progress, std::move(stop));
   const CellScanDataSource source(*input.run, input.wavelengths);
   DcdtTables& t = *input.tables;
   DcdtJobResult result;
@@ -53,21 +87,17 @@ DcdtJobResult DcdtJobRun(const DcdtJobInput& input, ProgressReporter<int>& /*pro
   return result;
 }
 
-int WdaJobRun(const WdaJobInput& input, ProgressReporter<int>& /*progress*/, std::stop_token /*stop*/) {
+int WdaJobRun(const WdaJobInput& input, ProgressReporter<int>& progress, std::stop_token stop) {
   LowestPriority();
+  const ComputationLink link(progress, std::move(stop));
   DCDT_WIDEDISTRIBUTION(input.nWL, input.menisci, input.bases, input.scanNumbers.data());
   return 0;
 }
 
-void DcdtProgressTargetSet(QObject* target) {
-  const std::lock_guard guard(TargetLock());
-  Target() = target;
-}
-
 void InstallDcdtProgressPost() {
-  progressServices().dcdtProgressPost = [](int32_t kind, int32_t lParam) {
-    const std::lock_guard guard(TargetLock());
-    if (!Target().isNull()) PostPrivateMessage(Target().data(), kDcdtProgressMessage, kind, lParam);
+  progressServices().dcdtProgressPost = [](int32_t kind, int32_t /*lParam*/) {
+    const std::lock_guard guard(ReporterLock());
+    if (ProgressReporter<int>* reporter = ActiveReporter()) reporter->report(kind);
   };
 }
 

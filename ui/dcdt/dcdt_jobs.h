@@ -1,16 +1,19 @@
-// The two computations of the dc/dt screen as worker jobs: dc/dt of the
-// loaded run and the wide distribution analysis (WDA), with the snapshot each
-// takes and what each hands back, and the target of the core's progress posts.
+// The work of the dc/dt screen as worker jobs: reading the cell data file,
+// dc/dt of the loaded run and the wide distribution analysis (WDA), with the
+// snapshot each takes and what each hands back. The core's progress posts and
+// the screen's stop reach the running computation through its job.
 #pragma once
 
-#include <QObject>
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/wda/wda_kernels.h"
 #include "files/cell_scan_data.h"
+#include "files/experiment_database.h"
 #include "ui/framework/worker_job.h"
 
 namespace brunvel {
@@ -18,7 +21,21 @@ namespace brunvel {
 // Messages of the dc/dt screen carried by PrivateMessageEvent.
 inline constexpr int kDcdtPlotDragEnd = 0x8103;
 inline constexpr int kDcdtPlotClick = 0x8104;
-inline constexpr int kDcdtProgressMessage = 0x8129;
+
+// What the read worker takes: the file and a copy of the experiment database
+// that deciphers its experiment information.
+struct DcdtReadInput {
+  std::string path;
+  ExperimentDatabase database;
+};
+
+struct DcdtReadResult {
+  int32_t code = 0;  // the reader's code
+  std::shared_ptr<CellScanData2> run;
+};
+
+// Position and range of a read, in units of 1,024 bytes.
+using DcdtReadProgress = std::pair<int64_t, int64_t>;
 
 // The tables dcdt_dcdtCompute fills, on the heap and sized by the run.
 struct DcdtTables {
@@ -59,19 +76,21 @@ struct WdaJobInput {
   std::vector<int16_t> scanNumbers;
 };
 
+using DcdtReadJob = WorkerJob<DcdtReadInput, DcdtReadProgress, DcdtReadResult>;
+// The computations report the core's progress phase (2 dc/dt, 3 WDA) once per
+// finished wavelength.
 using DcdtJob = WorkerJob<DcdtJobInput, int, DcdtJobResult>;
 using WdaJob = WorkerJob<WdaJobInput, int, int>;
 
+DcdtReadResult DcdtReadJobRun(const DcdtReadInput& input, ProgressReporter<DcdtReadProgress>& progress,
+                              std::stop_token stop);
+// A stop request becomes the core's stop word, which the computation polls
+// before each wavelength (and the WDA before each radial point).
 DcdtJobResult DcdtJobRun(const DcdtJobInput& input, ProgressReporter<int>& progress, std::stop_token stop);
 int WdaJobRun(const WdaJobInput& input, ProgressReporter<int>& progress, std::stop_token stop);
 
-// The window that receives the core's progress posts (message 0x8129 with
-// the phase as wParam); null for none. Set by the open screen on the
-// interface thread; read under a lock by the posting workers.
-void DcdtProgressTargetSet(QObject* target);
-
-// Points the core's dc/dt progress entry at the target above. Called once at
-// start-up, while no job runs.
+// Points the core's dc/dt progress entry at the progress reporter of the
+// computation running. Called once at start-up, while no job runs.
 void InstallDcdtProgressPost();
 
 }  // namespace brunvel

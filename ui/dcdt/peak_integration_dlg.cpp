@@ -10,6 +10,7 @@
 
 #include <fmt/printf.h>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/dcdt/peak_area.h"
 #include "files/cell_scan_data.h"
 #include "files/spectra_files.h"
@@ -52,7 +53,7 @@ void CPeakIntegrationDlg::TableFill() {
   auto* header = new QTableWidgetItem(first);
   header->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   table_->setHorizontalHeaderItem(0, header);
-  const double scale = isWDA_ ? 1.0 : 1e13;
+  const double scale = isWDA_ ? 1.0 : brunvel::kSvedbergsPerSecond;
   for (int p = 1; p <= peaks; ++p) {
     const auto& range = peakRanges[static_cast<size_t>(p - 1)];
     auto* item = new QTableWidgetItem(QString::fromStdString(fmt::sprintf("%5.4g-%5.4g", range[0] * scale, range[1] * scale)));

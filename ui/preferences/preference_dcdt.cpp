@@ -16,6 +16,7 @@
 #include "ui/files/folder_browse.h"
 #include "ui/preferences/page_controls.h"
 #include "util/dcdt/radius_grid_entry.h"
+#include "util/dcdt/sstar_grid_texts.h"
 #include "util/value_text_formats.h"
 
 using namespace brunvel;
@@ -185,6 +186,9 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent) : CPreferencePage("dc/dt and W
   }
   page->addLayout(sizes);
   page->addStretch(1);
+  for (const int id : {2967, 2971, 3202})
+    connect(Edit(id), &QLineEdit::textChanged, this, [this] { GridTextsShow(); });
+  connect(findChild<QRadioButton*>("2970"), &QRadioButton::toggled, this, [this] { GridTextsShow(); });
 }
 
 CPreferenceDcdt::~CPreferenceDcdt() = default;
@@ -235,6 +239,17 @@ void CPreferenceDcdt::OnSetActive() {
   if (radiiPanel_ != nullptr) radiiPanel_->show();
 }
 
+void CPreferenceDcdt::GridTextsShow() {
+  const int32_t points = IntOf(Edit(3202));
+  const QString ds = Edit(2967)->text().trimmed();
+  TextSet(Edit(2968), points >= 0 && !ds.isEmpty() ? MaxSStarText(points, RealValue(ds.toStdString())) : "");
+  const QString percent = Edit(2971)->text().trimmed();
+  const bool wide = findChild<QRadioButton*>("2970")->isChecked();
+  TextSet(Edit(2972), percent.isEmpty() || (!wide && points < 0)
+                          ? ""
+                          : std::to_string(SmoothingWindow(RealValue(percent.toStdString()), wide, points)));
+}
+
 void CPreferenceDcdt::LogScaleRule() {
   if (Check(3205)->isChecked()) Check(3204)->setChecked(true);
   Check(3204)->setEnabled(!Check(3205)->isChecked());
@@ -276,44 +291,21 @@ void CPreferenceDcdt::OnRadiusGridChanged() {
 void CPreferenceDcdt::RadiiPanelSetup(const RadialGrid& oldGrid, const RadialGrid& newGrid) {
   const int oldCount = std::min(RadialGridCount(oldGrid), kWdaMaxRadialPoints);
   RadialChoices old;
-  const bool created = radiiPanel_ == nullptr;
-  if (created) {
-    radiiPanel_ = new CWavelengthPlotSelectDlg(this);
-    radiiPanel_->setObjectName("273");
-    radiiPanel_->setWindowFlag(Qt::Tool);
-    radiiPanel_->ownerWindow = this;
-    radiiPanel_->threeState = true;
-    radiiPanel_->stateColours = {0x00FF00, 0xFF0000, 0xC0FFC0, 0xFF9D9D};
-    radiiPanel_->setWindowTitle("Radial points for Wide Distribution Analysis (WDA)");
-    // The first showing takes the stored sets.
-    old.compute.assign(static_cast<size_t>(oldCount), false);
-    old.plot.assign(static_cast<size_t>(oldCount), false);
-    for (size_t i = 0; i < static_cast<size_t>(oldCount); ++i) {
-      old.compute[i] = i < dcdtSettings.computeBits[0].size() && dcdtSettings.computeBits[0][i];
-      old.plot[i] = i < dcdtSettings.plotBits[0].size() && dcdtSettings.plotBits[0][i];
-    }
-  } else {
-    for (int i = 0; i < oldCount && i < radiiPanel_->radiusCount; ++i) {
-      old.compute.push_back(radiiPanel_->computeFlags[static_cast<size_t>(i)]);
-      old.plot.push_back((radiiPanel_->plotFlags[static_cast<size_t>(i)] & 1) != 0);
+  for (size_t i = 0; i < static_cast<size_t>(oldCount); ++i) {
+    // The first showing takes the stored sets, later ones the panel's.
+    if (radiiPanel_ == nullptr) {
+      old.compute.push_back(i < dcdtSettings.computeBits[0].size() && dcdtSettings.computeBits[0][i]);
+      old.plot.push_back(i < dcdtSettings.plotBits[0].size() && dcdtSettings.plotBits[0][i]);
+    } else if (i < static_cast<size_t>(radiiPanel_->radiusCount)) {
+      old.compute.push_back(radiiPanel_->computeFlags[i]);
+      old.plot.push_back((radiiPanel_->plotFlags[i] & 1) != 0);
     }
   }
-  const RadialChoices carried = RadialChoicesCarry(oldGrid, old, newGrid);
-  const RadialPointList points = RadialPointsOf(newGrid);
-  radiiPanel_->radiusCount = static_cast<int32_t>(points.radii.size());
-  radiiPanel_->computeFlags.reset();
-  radiiPanel_->plotFlags.fill(0);
-  for (size_t i = 0; i < points.radii.size(); ++i) {
-    radiiPanel_->radii[i] = points.radii[i];
-    radiiPanel_->computeFlags[i] = i < carried.compute.size() && carried.compute[i];
-    radiiPanel_->plotFlags[i] = i < carried.plot.size() && carried.plot[i] ? 1 : 0;
-  }
-  if (created) radiiPanel_->OnInitDialog();
-  radiiPanel_->WavelengthGridLayout();
-  radiiPanel_->WavelengthGridDraw();
   const QRect sheetFrame = window()->frameGeometry();
-  radiiPanel_->move(sheetFrame.left() + 30, sheetFrame.bottom() + 5);
-  if (isVisible()) radiiPanel_->show();
+  CWavelengthPlotSelectDlg::Setup(radiiPanel_, old, this, {sheetFrame.left() + 30, sheetFrame.bottom() + 5}, oldGrid,
+                                  newGrid);
+  // A page not on show keeps its panel hidden until it is.
+  if (!isVisible()) radiiPanel_->hide();
 }
 
 bool CPreferenceDcdt::OnKillActive() {

@@ -41,6 +41,9 @@ class CPreferenceDcdt : public CPreferencePage {
   void ErrorBarsEnable(int n);
   void ColourChoose(int n);
   void OnRadiusGridChanged();
+  // "max s*" and the smoothing window, from the spacing, the grid size, the
+  // smoothing percent and the type of analysis as they stand on the page.
+  void GridTextsShow();
   // Shows the radii of `newGrid` in the panel with the marks of `oldGrid`'s
   // radii carried over.
   void RadiiPanelSetup(const brunvel::RadialGrid& oldGrid, const brunvel::RadialGrid& newGrid);

@@ -4,6 +4,7 @@
 // the point under the mouse.
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QLineEdit>
@@ -70,6 +71,28 @@ class DoubleClickFilter : public QObject {
   std::function<void()> act_;
 };
 
+// Takes Enter (either key) in the widget it watches: `apply`, when given,
+// acts on the widget's value, and the key goes no further.
+class EnterApplies : public QObject {
+ public:
+  EnterApplies(QObject* parent, std::function<void()> apply) : QObject(parent), apply_(std::move(apply)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (apply_) apply_();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> apply_;
+};
+
 }  // namespace
 
 void CPreprocessDlg::PlacementBuild() {
@@ -95,16 +118,22 @@ void CPreprocessDlg::PlacementBuild() {
     connect(placementEdits_[b], &QLineEdit::textEdited, this,
             [this, box](const QString& text) { OnPlacementTyped(box, text); });
   }
-  connect(placementEdits_[static_cast<int>(PlacementBox::Jitter)], &QLineEdit::returnPressed, this, [this] {
+  // Enter in a placement box acts there and never reaches the default button,
+  // which would store the run and end the screen: the radii were taken while
+  // typed, the jitter and fringe boxes apply their corrections.
+  placementEdits_[static_cast<int>(PlacementBox::Jitter)]->installEventFilter(new EnterApplies(this, [this] {
     if (!engine_.JitterAdjustApply()) return;
     StepControlsShow(4);
     ScanPlotStart();
     CompanionsRefresh();
-  });
-  connect(placementEdits_[static_cast<int>(PlacementBox::Fringe)], &QLineEdit::returnPressed, this, [this] {
+  }));
+  placementEdits_[static_cast<int>(PlacementBox::Fringe)]->installEventFilter(new EnterApplies(this, [this] {
     if (const CellScanData2* run = engine_.CurrentRun(); run != nullptr && (run->cellInfo.flags & kCellEquilibrium) == 0)
       OnFringeButton();
-  });
+  }));
+  for (const PlacementBox box : {PlacementBox::Meniscus, PlacementBox::CellBase, PlacementBox::FitFrom,
+                                 PlacementBox::FitTo})
+    placementEdits_[static_cast<int>(box)]->installEventFilter(new EnterApplies(this, {}));
   fringeButton_ = new QPushButton("Subtract", this);
   fringeButton_->setObjectName("1032");
   connect(fringeButton_, &QPushButton::clicked, this, [this] { OnFringeButton(); });

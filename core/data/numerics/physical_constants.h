@@ -16,6 +16,11 @@ inline constexpr double kKelvinAtZeroCelsius = 273.15;  // K at 0 degrees Celsiu
 inline constexpr double kGasConstant = 83144720.0;  // erg / (mol K)
 // Viscosity of water at 20 degrees Celsius, poise: the reference of viscosity ratios.
 inline constexpr double kWaterViscosity = 0.01002;
+// Density of water at 20 degrees Celsius, g/mL, and the partial specific
+// volume (mL/g) of a typical protein: the solvent and solute that corrected
+// sedimentation coefficients refer to.
+inline constexpr double kWaterDensity = 0.99823;
+inline constexpr double kReferencePartialSpecificVolume = 0.725;
 
 // Sedimentation coefficients are held in seconds and shown in svedbergs
 // (1 S = 1e-13 s).

@@ -51,7 +51,8 @@ class CellDataSource {
   // The wavelength (0.1 nm) of `column` when scan `scan` holds data there, else 0.
   virtual int32_t ScanHasWavelength(int32_t scan, int32_t column) const = 0;
   virtual DcdtCellHeader Header() const = 0;
-  // The points of scan `scan` at `column` without the deleted ones: at most
+  // The points of scan `scan` at `column` with every stored adjustment of the
+  // column applied and without the deleted ones, as a fit reads them: at most
   // `capacity` radii, signals and weights; returns their number, or a
   // negative value when the scan or column does not exist or holds more.
   virtual int32_t ScanPoints(int32_t scan, int32_t column, int32_t capacity, float* radius, float* signal,

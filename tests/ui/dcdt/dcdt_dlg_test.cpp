@@ -35,6 +35,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/dcdt/dcdt_dlg_fixture.h"
 #include "tests/ui/dcdt/velocity_run_files.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/keyboard_list.h"
@@ -57,82 +58,6 @@ using namespace testing;
 
 constexpr double kS = 5e-13, kC0 = 0.8;
 
-class DcdtDlgTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PreferenceTableInit();
-    PreferenceDefaultsSet(PreferencesTable);
-    thePreferences.actualPathData = dir_.path().string();
-    // Every radial point computed; three plotted, which the boundary passes.
-    PlotOptionsBlock& o = thePreferences.plotOptions;
-    o.computeBits[0].assign(131, true);
-    o.plotBits[0].assign(131, false);
-    for (const int k : {50, 55, 60}) o.plotBits[0][k] = true;  // 6.40, 6.45, 6.50 cm
-    PromptService::SetAnswerer(&answerer_);
-    // OK records the control file it writes in a recent list of the test's own.
-    RecentFileSettings recent = savedRecent_;
-    recent.folder = dir_.path();
-    RecentFileSettingsSet(recent);
-  }
-  void TearDown() override {
-    RecentFileSettingsSet(savedRecent_);
-    PromptService::SetAnswerer(nullptr);
-    DcdtArraysFree();
-  }
-
-  std::string Write(const std::string& name, const VelocityRunSpec& spec) {
-    std::filesystem::create_directories((dir_ / "exp1").string());
-    const std::string path = (dir_ / "exp1" / name).string();
-    std::string error;
-    EXPECT_TRUE(VelocityRunFileWrite(spec, path, error)) << error;
-    return path;
-  }
-
-  // Chooses the file with Browse and waits until every worker has ended.
-  void Browse(CdcdtDlg& dialog, const std::string& path) {
-    answerer_.nextFileAnswer(path);
-    Child<QPushButton>(dialog, 1216)->click();
-  }
-
-  // The screen in the mode asked for (the preferences open it in WDA mode).
-  static void ModeChoose(CdcdtDlg& dialog, bool wide) { Child<QRadioButton>(dialog, wide ? 2970 : 2969)->click(); }
-
-  static bool WaitIdle(CdcdtDlg& dialog, int milliseconds = 300000) {
-    QElapsedTimer timer;
-    timer.start();
-    do Settle(20);
-    while (dialog.Busy() && timer.elapsed() < milliseconds);
-    Settle(50);
-    return !dialog.Busy();
-  }
-
-  // The x of the largest y of a curve.
-  static double PeakX(const std::vector<double>& x, const std::vector<double>& y) {
-    const auto at = std::max_element(y.begin(), y.end());
-    return at == y.end() ? NAN : x[static_cast<size_t>(at - y.begin())];
-  }
-
-  // Arms "Averages" and drags the band over data x0..x1 of the plot.
-  static void AverageRangeDrag(CdcdtDlg& dialog, CPlotWindow* plot, double x0, double x1) {
-    Child<QPushButton>(dialog, 2963)->click();
-    const int y = plot->height / 2;
-    MouseDrag(plot, {plot->DataToScreenX(x0), y}, {plot->DataToScreenX(x1), y});
-    Settle(50);
-  }
-
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> texts;
-    for (const PromptRequest& r : answerer_.messages()) texts.push_back(r.text);
-    return texts;
-  }
-
-  TempDir dir_;
-  AppProfile profile_{(dir_ / "Brunvel.ini").string()};
-  ScriptedAnswerer answerer_;
-  ScopedCorePrompt corePrompt_{answerer_};
-  const RecentFileSettings savedRecent_ = RecentFileSettingsGet();
-};
-
 TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   const std::string path = Write("one.abr", {});
   CdcdtDlg dialog(&profile_);
@@ -140,10 +65,10 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   dialog.show();
   ModeChoose(dialog, false);
   Browse(dialog, path);
-  // The run has started: the bar says so in red.
+  // The read has started on its worker: the bar says so in green.
   auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
-  EXPECT_EQ(bar->windowTitle(), "Computing dc/dt");
-  EXPECT_EQ(bar->GetBarColor(), 0x0000FFu);
+  EXPECT_EQ(bar->windowTitle(), "Reading cell data");
+  EXPECT_EQ(bar->GetBarColor(), 0x06B025u);
   EXPECT_FALSE(Child<QPushButton>(dialog, 1216)->isEnabled());
   ASSERT_TRUE(WaitIdle(dialog));
   ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
@@ -374,6 +299,37 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(answerer_.messages().size(), messages);  // a stop says nothing
   }
+}
+
+// The file is read on a worker: the click that chooses it returns at once
+// with the screen busy and the bar reading. The core's progress reaches the
+// bar through the WDA's job, and Cancel stops the analysis, which polls the
+// stop before each radial point, within a second.
+TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWdaWithinASecond) {
+  VelocityRunSpec spec;
+  spec.amplitudes.assign(16, 1.0);
+  spec.scansPerSpeed = 60;
+  const std::string path = Write("large.abr", spec);
+  CdcdtDlg dialog(&profile_);
+  dialog.show();
+  ModeChoose(dialog, true);
+  Browse(dialog, path);
+  auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
+  EXPECT_TRUE(dialog.Busy());
+  EXPECT_EQ(dialog.Run(), nullptr);
+  EXPECT_EQ(bar->windowTitle(), "Reading cell data");
+  QElapsedTimer timer;
+  timer.start();
+  while ((bar->windowTitle() != "Doing Wide Distribution Analysis" || bar->GetPos() <= 64) && dialog.Busy() &&
+         timer.elapsed() < 120000)
+    Settle(2);
+  ASSERT_TRUE(dialog.Busy()) << "the analysis ended before it could be stopped";
+  EXPECT_GT(bar->GetPos(), 64);
+  timer.restart();
+  dialog.reject();
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(DcdtDlgTest, ModeSwitchReloadsAndAResizeKeepsTheCurves) {

@@ -91,6 +91,31 @@ TEST_F(DcdtPageTest, AveragingWindowSmoothingAndSpacingAreChecked) {
   EXPECT_TRUE(page->OnKillActive());
 }
 
+// "max s*" is the grid's points times its spacing; the smoothing window is
+// the percent of the dc/dt grid's points, or of the WDA grid's 1,001 points
+// made odd.
+TEST_F(DcdtPageTest, MaxSStarAndTheSmoothingWindowFollowTheirSettings) {
+  CPreferenceDcdt* page = Open();
+  auto* maxS = Child<QLineEdit>(*page, 2968);
+  auto* window = Child<QLineEdit>(*page, 2972);
+  Child<QRadioButton>(*page, 2969)->click();
+  struct Case {
+    const char *points, *ds, *percent;
+    bool wide;
+    const char *maxText, *windowText;
+  };
+  for (const Case c : {Case{"500", "0.01", "2", false, "5", "10"}, Case{"1000", "0.025", "2.5", false, "25", "25"},
+                       Case{"1000", "0.025", "2", true, "25", "21"}, Case{"500", "", "", false, "", ""}}) {
+    SCOPED_TRACE(::testing::Message() << c.points << " " << c.ds << " " << c.percent << " " << c.wide);
+    Child<QRadioButton>(*page, c.wide ? 2970 : 2969)->click();
+    Child<QLineEdit>(*page, 3202)->setText(c.points);
+    Child<QLineEdit>(*page, 2967)->setText(c.ds);
+    Child<QLineEdit>(*page, 2971)->setText(c.percent);
+    EXPECT_EQ(maxS->text().toStdString(), c.maxText);
+    EXPECT_EQ(window->text().toStdString(), c.windowText);
+  }
+}
+
 TEST_F(DcdtPageTest, LogScaledAxisForcesBase10) {
   CPreferenceDcdt* page = Open();
   auto* scaled = Child<QCheckBox>(*page, 3205);

@@ -211,6 +211,50 @@ TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDo
   EXPECT_EQ(dialog.Engine().changes, 0u);
 }
 
+// Enter in a placement box applies what was typed there and never stores the
+// run or ends the screen; in the fringe and jitter boxes it also corrects.
+TEST_F(PreprocessDlgPlacementTest, EnterInEachPlacementBoxAppliesItAndKeepsTheScreen) {
+  screen_.stepsInPreprocessor = false;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  const CellScanData2* run = dialog.Engine().CurrentRun();
+  ASSERT_NE(run, nullptr);
+  const CellInfo& info = run->cellInfo;
+  struct Case {
+    int id;
+    const char* text;
+    const float* stored;
+  };
+  // The fringes are matched before the jitter window levels every scan.
+  const Case cases[] = {{1022, "6.02", &info.xMeniscus[0]}, {1026, "6.45", &info.xCellBase[0]},
+                        {1204, "6.05", &info.xFitRange0},   {1205, "6.4", &info.xFitRange1},
+                        {1230, "6.3", &info.xFringeLocate[0]}, {1229, "5.95", &info.xJitterAdjust[0]}};
+  const size_t questions = answerer_.messages().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* box = Child<QLineEdit>(dialog, c.id);
+    ASSERT_TRUE(box->isEnabled());
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, c.text);
+    QTest::keyClick(box, Qt::Key_Return);
+    WaitForPlot(dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(answerer_.messages().size(), questions);  // no store question
+    EXPECT_FLOAT_EQ(*c.stored, std::stof(c.text));
+    if (c.id == 1230) {
+      EXPECT_TRUE(dialog.Engine().fringesAdjusted);
+      for (int s = 0; s < 4; ++s) EXPECT_EQ(run->scans[s].columns[0].fringeShift, kShifts[s]) << s;
+    }
+  }
+  EXPECT_NE(dialog.Engine().changes & kChangeJitter, 0u);
+  // Each scan lies 0.05 fringe above the one before: so do the jitter offsets.
+  for (int s = 1; s < 4; ++s)
+    EXPECT_NEAR(run->scans[s].columns[0].jitterAdjust - run->scans[0].columns[0].jitterAdjust, 0.05 * s, 1e-4) << s;
+  Screenshot(dialog, "preprocess_dlg_enter_in_placement_boxes");
+}
+
 TEST_F(PreprocessDlgPlacementTest, ClicksCycleTheZoomAndTheTipNamesTheScan) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   Open(dialog);
