@@ -27,6 +27,7 @@
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/shared_drawing.h"
+#include "ui/framework/window_fit.h"
 #include "ui/preferences/preferences_edit.h"
 #include "ui/shell/brunvel_app.h"
 #include "ui/shell/main_menu_icons.h"
@@ -97,6 +98,8 @@ CMainMenu::CMainMenu(AppProfile& profile, QWidget* parent) : QWidget(parent), pr
   credits_->setFont(PixelFontOf("MS Shell Dlg", 10, false, false, dotsPerInch));
   credits_->setGeometry(0, 0, Scaled(kDesignWidth), Scaled(20));
 
+  // The menu is drawn on the window itself: a screen too small for it shrinks it.
+  WindowFitShrinkOnly(*this);
   resize(Scaled(kDesignWidth), Scaled(kDesignHeight));
   defaultWindowRect_ = geometry();
   ChoiceBoxesLayout();
