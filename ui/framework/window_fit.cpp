@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace brunvel {
@@ -138,8 +139,15 @@ void LaidOutContentScroll(QWidget& window, QScrollArea& scroll, const QSize& roo
   QWidget* menuBar = inner->menuBar();
   inner->setMenuBar(nullptr);
   QLayoutItem* endRow = EndRowTake(*inner, room);
+  std::vector<std::pair<QWidget*, bool>> shown;
+  for (QObject* object : window.children())
+    if (auto* control = qobject_cast<QWidget*>(object); control != nullptr && !control->isWindow())
+      shown.emplace_back(control, !control->isHidden());
   auto* content = new QWidget;
   content->setLayout(inner);  // takes the layout from the window, with its controls
+  // A moved control is hidden until shown again, as it was.
+  for (const auto& [control, visible] : shown)
+    if (control->parentWidget() == content) control->setVisible(visible);
   scroll.setWidget(content);
   auto* outer = new QVBoxLayout(&window);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -191,6 +199,7 @@ void PlacedContentScroll(QWidget& window, QScrollArea& scroll) {
   }
   strip->setMinimumWidth(right);
   outer->addWidget(strip);
+  strip->show();
 }
 
 void ContentScroll(QWidget& window, const QSize& room) {
@@ -203,8 +212,10 @@ void ContentScroll(QWidget& window, const QSize& room) {
   else
     PlacedContentScroll(window, *scroll);
   // Controls the window keeps outside its layout (drop-downs over other
-  // controls, the size grip) stay above the scroll area.
+  // controls, the size grip) stay above the scroll area. A window being shown
+  // shows a new child only when told.
   scroll->lower();
+  scroll->show();
   // The design's fixed size or minimum no longer holds: the scroll area does.
   window.setMinimumSize(0, 0);
   window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -42,6 +42,7 @@ namespace {
 constexpr char kProfileSection[] = "MainMenu";
 constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 730;
+constexpr int kBoxMargin = 12;  // right of the widest box
 constexpr int kMaxDescriptionLines = 6;
 const QColor kHighlight(255, 164, 72);
 constexpr char kCreditsText[] = "Brunvel: analysis of analytical ultracentrifugation data, by the Brunvel developers";
@@ -100,9 +101,13 @@ CMainMenu::CMainMenu(AppProfile& profile, QWidget* parent) : QWidget(parent), pr
 
   // The menu is drawn on the window itself: a screen too small for it shrinks it.
   WindowFitShrinkOnly(*this);
-  resize(Scaled(kDesignWidth), Scaled(kDesignHeight));
-  defaultWindowRect_ = geometry();
   ChoiceBoxesLayout();
+  // The boxes are measured in the dialog font's units, which need not match
+  // the design's pixels: the window is as wide as its widest box needs.
+  int width = Scaled(kDesignWidth);
+  for (const PixelRect& box : boxes_) width = std::max(width, box.right + Scaled(kBoxMargin));
+  resize(width, Scaled(kDesignHeight));
+  defaultWindowRect_ = geometry();
   SessionLogWriteText(true, "Main menu created");
   SavedRectangleRestore();
 }

@@ -175,7 +175,13 @@ class WorkflowWindowsFitTest : public ShellTest {
   std::unique_ptr<CMainMenu> menu_;
 };
 
-TEST_F(WorkflowWindowsFitTest, TheMainWindowShowsItsWholeFrame) { ExpectFits(*menu_, "main_menu", false); }
+TEST_F(WorkflowWindowsFitTest, TheMainWindowShowsItsWholeFrameAndEveryChoice) {
+  ExpectFits(*menu_, "main_menu", false);
+  for (const PixelRect& box : menu_->choiceBoxes())
+    EXPECT_TRUE(menu_->rect().contains(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1))))
+        << "a box at " << box.left << "," << box.top << " to " << box.right << "," << box.bottom << " in a window of "
+        << menu_->width() << "x" << menu_->height();
+}
 
 TEST_F(WorkflowWindowsFitTest, ThePreprocessorFitsEmptyAndWithScansChosen) {
   const std::filesystem::path run = config_ / "data" / "lysozyme";
