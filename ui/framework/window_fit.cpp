@@ -307,7 +307,8 @@ void WindowPlaceFit(QWidget& window) {
 void WindowFitShrinkOnly(QWidget& window) { window.setProperty(kShrinkOnly, true); }
 
 void WindowFitInstall() {
-  static WindowFitFilter* filter = nullptr;
+  // Owned by the application object: installed again for a new one.
+  static QPointer<WindowFitFilter> filter;
   if (filter != nullptr) return;
   filter = new WindowFitFilter(qApp);
   qApp->installEventFilter(filter);
