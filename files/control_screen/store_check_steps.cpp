@@ -136,11 +136,10 @@ int NameAndPlace(StoreState& s) {
     c.controlFilePath += ".abc";
   if (!ControlFilePlaceAcceptable(c.controlFilePath, s.request.actualPathData) &&
       !ControlFilePlaceAcceptable(c.controlFilePath, s.request.defPathData)) {
-    Error(fmt::sprintf("You need to specify a complete path for the new control file\n\nThe path you have given "
-                       "is\n%s\nbut the path must look like\n%s/<experiment folder>/<control filename>.abc\nOR\n%s/"
-                       "<experiment folder>/<control filename>.abc\n\nUse \"Cancel\" to exit without writing a "
-                       "control file.",
-                       c.controlFilePath, s.request.actualPathData, s.request.defPathData));
+    Error("You need to specify a complete path for the new control file\n\nThe path you have given is\n" +
+          c.controlFilePath + "\nbut the path must look like\n" +
+          ControlFilePlaceForms(s.request.actualPathData, s.request.defPathData) +
+          "\n\nUse \"Cancel\" to exit without writing a control file.");
     return 3;
   }
   c.pathPrefixLength = 0;

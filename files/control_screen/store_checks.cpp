@@ -190,6 +190,29 @@ bool ControlFilePlaceAcceptable(const std::string& path, const std::string& root
   return true;
 }
 
+bool ControlFileNameWanted(const std::string& path, const std::string& actualPathData, const std::string& defPathData) {
+  return path.empty() ||
+         (!ControlFilePlaceAcceptable(path, actualPathData) && !ControlFilePlaceAcceptable(path, defPathData));
+}
+
+std::string ControlFileSaveFolder(const ControlFileRecord& c, const std::string& currentDataFolder) {
+  if (!c.cellFile[0].directory.empty()) return c.cellFile[0].directory;
+  return currentDataFolder;
+}
+
+std::string ControlFilePlaceForms(const std::string& actualPathData, const std::string& defPathData) {
+  std::string forms;
+  for (std::string folder : {actualPathData, defPathData}) {
+    if (folder.empty()) continue;
+    // A folder given with a final separator would show it doubled.
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    const std::string form = folder + "/<experiment folder>/<control filename>.abc";
+    if (forms == form) continue;
+    forms += (forms.empty() ? "" : "\nOR\n") + form;
+  }
+  return forms;
+}
+
 std::string SimulationOutputNumbered(const std::string& path) {
   const size_t at = path.rfind(".abr");
   if (at == std::string::npos) return path;

@@ -10,6 +10,7 @@
 namespace brunvel {
 
 class ControlScreenModel;
+struct ControlFileRecord;
 
 // Everything the check needs beside the control data, which the screen has
 // read back from its controls before the call.
@@ -62,6 +63,18 @@ double LoadConcConvert(const ControlScreenModel& screen, int32_t units, int32_t 
 // True when path lies inside root with at least one folder between: both made
 // canonical and compared name by name, case kept.
 bool ControlFilePlaceAcceptable(const std::string& path, const std::string& root);
+
+// Whether storing has to ask for the control file's name: the name is empty,
+// or its path lies in no experiment folder of either data folder.
+bool ControlFileNameWanted(const std::string& path, const std::string& actualPathData, const std::string& defPathData);
+
+// The folder a dialog naming a new control file opens in: that of the first
+// data set's cell data file (its experiment's), else the current data folder.
+std::string ControlFileSaveFolder(const ControlFileRecord& c, const std::string& currentDataFolder);
+
+// The lines of the refusal of a control file's place: the form a path must
+// have below each data folder, a folder named twice or not at all left out.
+std::string ControlFilePlaceForms(const std::string& actualPathData, const std::string& defPathData);
 
 // The name an existing simulation output file gives way to: "_001" put before
 // ".abr", or the three digits there counted up, until no such file exists.

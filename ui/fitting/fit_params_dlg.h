@@ -230,6 +230,9 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
  private:
   void OnStoreOnly();
   void OnControlFileEnter();
+  // Names the control file through a Save As dialog when the name box gives
+  // no place in an experiment folder; false when the user cancels it.
+  bool ControlFileNameAsk();
   void BalloonAnchorsSet(int timeoutMs);
   static constexpr size_t kFileInfoCapacity = 999;
   std::vector<std::unique_ptr<CFileInfo>> fileInfos_;

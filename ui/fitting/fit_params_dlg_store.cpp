@@ -1,6 +1,7 @@
 // Leaving the control screen: store and start (the default button), store
-// only with its balloon, Cancel with the question about unsaved changes, and
-// the table of file-name sets the screen owns.
+// only with its balloon, a Save As dialog where the store needs a file name,
+// Cancel with the question about unsaved changes, and the table of file-name
+// sets the screen owns.
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -13,6 +14,7 @@
 #include "files/control_screen/store_checks.h"
 #include "ui/controls/balloon_help.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "util/recent_file_list.h"
 #include "util/session_files.h"
@@ -23,12 +25,14 @@ namespace brunvel {
 namespace {
 
 constexpr int kNameBox = 1128, kStoreOnly = 3110, kPackage = 3313;
+constexpr int kNameCheck = 2;  // the number of the store's check of the name
 constexpr int kStoredBalloonMs = 5000;
 
 }  // namespace
 
 int CFitParamsDlg::CheckBeforeStore(bool storeOnly, bool forceWrite) {
   ScreenToControlData();
+  if (!ControlFileNameAsk()) return kNameCheck;
   const PreferenceValues& prefs = model_.preferences();
   StoreRequest request;
   request.storeOnly = storeOnly;
@@ -46,6 +50,30 @@ int CFitParamsDlg::CheckBeforeStore(bool storeOnly, bool forceWrite) {
     box->setText(QString::fromStdString(controlFileName_));
   }
   return code;
+}
+
+bool CFitParamsDlg::ControlFileNameAsk() {
+  ControlFileRecord& c = Record();
+  const PreferenceValues& prefs = model_.preferences();
+  // Without a model the check refuses before it looks at the name.
+  if (model_.currentSlot == kWorkingSlot) return true;
+  if (!ControlFileNameWanted(c.controlFilePath, prefs.actualPathData, prefs.defPathData)) return true;
+  FileDialogRequest request;
+  request.kind = FileDialogKind::Save;
+  request.caption = "Store the control file as";
+  request.directory = ControlFileSaveFolder(c, CurrentDataDir);
+  request.fileName = controlFileName_.substr(controlFileName_.find_last_of("/\\") + 1);
+  request.filter = "Fitting control files (*.abc);;All files (*)";
+  request.defaultExtension = "abc";
+  const std::optional<std::string> chosen = PromptService::FileDialog(request);
+  if (!chosen) return false;
+  controlFileName_ = *chosen;
+  c.controlFilePath = *chosen;
+  c.pathPrefixLength = 0;
+  QLineEdit* box = ScreenEdit(kNameBox);
+  const QSignalBlocker blocker(box);
+  box->setText(QString::fromStdString(*chosen));
+  return true;
 }
 
 void CFitParamsDlg::accept() {
@@ -100,8 +128,7 @@ PromptAnswer CFitParamsDlg::SaveChangesAsk(int32_t exitAction) {
   const int status = ControlScreenModel::CompareControlData(model_, stored);
   if (status > 0) {
     const PromptAnswer answer =
-        CoreAsk("Do you want to save the changes to the control file (Status=" + std::to_string(status) + ")?",
-                PromptButtons::YesNoCancel, PromptIcon::Error);
+        CoreAsk("Do you want to save the changes to the control file?", PromptButtons::YesNoCancel, PromptIcon::Error);
     if (answer == PromptAnswer::Cancel) return PromptAnswer::Cancel;
     if (answer == PromptAnswer::Yes) {
       // The store keeps the way out asked for; a store that fails keeps the screen open.

@@ -22,6 +22,7 @@
 #include "ui/fitting/fit_screen.h"
 #include "ui/fitting/fit_sheet_pages.h"
 #include "ui/fitting/output_files_list.h"
+#include "ui/framework/window_fit.h"
 #include "ui/models/model_editor_workflow.h"
 #include "ui/preprocessor/preprocessor_workflow.h"
 #include "ui/shell/model_file_clipboard.h"
@@ -70,6 +71,7 @@ void InstallInterfaceServices() {
   InstallControlScreenWorkflow();
   InstallOutputFilesList();
   InstallFStatistics();
+  WindowFitInstall();
 }
 
 }  // namespace brunvel

@@ -28,6 +28,7 @@
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/shared_drawing.h"
+#include "ui/framework/window_fit.h"
 #include "ui/preferences/preferences_edit.h"
 #include "ui/shell/brunvel_app.h"
 #include "ui/shell/configuration_refresh.h"
@@ -44,6 +45,7 @@ namespace {
 constexpr char kProfileSection[] = "MainMenu";
 constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 730;
+constexpr int kBoxMargin = 12;  // right of the widest box
 constexpr int kMaxDescriptionLines = 6;
 const QColor kHighlight(255, 164, 72);
 constexpr char kCreditsText[] = "Brunvel: analysis of analytical ultracentrifugation data, by the Brunvel developers";
@@ -110,9 +112,15 @@ CMainMenu::CMainMenu(AppProfile& profile, QWidget* parent) : QWidget(parent), pr
   credits_->setFont(PixelFontOf("MS Shell Dlg", 10, false, false, dotsPerInch));
   credits_->setGeometry(0, 0, Scaled(kDesignWidth), Scaled(20));
 
-  resize(Scaled(kDesignWidth), Scaled(kDesignHeight));
-  defaultWindowRect_ = geometry();
+  // The menu is drawn on the window itself: a screen too small for it shrinks it.
+  WindowFitShrinkOnly(*this);
   ChoiceBoxesLayout();
+  // The boxes are measured in the dialog font's units, which need not match
+  // the design's pixels: the window is as wide as its widest box needs.
+  int width = Scaled(kDesignWidth);
+  for (const PixelRect& box : boxes_) width = std::max(width, box.right + Scaled(kBoxMargin));
+  resize(width, Scaled(kDesignHeight));
+  defaultWindowRect_ = geometry();
   SessionLogWriteText(true, "Main menu created");
   SavedRectangleRestore();
 }

@@ -326,6 +326,49 @@ TEST(ControlFilePlace, NeedsAnExperimentFolderInsideTheRoot) {
   EXPECT_FALSE(ControlFilePlaceAcceptable((dir / "DATA" / "exp" / "a.abc").string(), root)) << "case is kept";
 }
 
+TEST(ControlFilePlace, TheRefusalShowsEachDataFolderOnceWithoutADoubledSeparator) {
+  struct Case {
+    const char* actual;
+    const char* byDefault;
+    const char* forms;
+  };
+  const Case cases[] = {
+      {"/home/ann/Brunvel", "/home/ann/Brunvel/", "/home/ann/Brunvel/<experiment folder>/<control filename>.abc"},
+      {"/data/", "/home/ann/Brunvel",
+       "/data/<experiment folder>/<control filename>.abc\nOR\n/home/ann/Brunvel/<experiment folder>/<control "
+       "filename>.abc"},
+      {"", "/home/ann/Brunvel//", "/home/ann/Brunvel/<experiment folder>/<control filename>.abc"},
+      {"/", "", "/<experiment folder>/<control filename>.abc"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(ControlFilePlaceForms(k.actual, k.byDefault), k.forms) << k.actual;
+}
+
+TEST_F(StoreChecksTest, AFileOutsideTheDataFolderIsRefusedWithTheFormItMustHave) {
+  request_.defPathData = Path("data") + "/";
+  C().controlFilePath = Path("elsewhere/fit.abc");
+  EXPECT_EQ(Check(), 3);
+  EXPECT_EQ(LastText(), "You need to specify a complete path for the new control file\n\nThe path you have given is\n" +
+                            Path("elsewhere/fit.abc") + "\nbut the path must look like\n" + Path("data") +
+                            "/<experiment folder>/<control filename>.abc\n\nUse \"Cancel\" to exit without writing "
+                            "a control file.");
+}
+
+TEST(ControlFileName, AskedForWhenEmptyOrOutsideEveryExperimentFolder) {
+  testing::TempDir dir;
+  const std::string data = (dir / "data").string();
+  const std::string other = (dir / "other").string();
+  EXPECT_TRUE(ControlFileNameWanted("", data, other));
+  EXPECT_TRUE(ControlFileNameWanted("fit.abc", data, other)) << "a bare name";
+  EXPECT_TRUE(ControlFileNameWanted(data + "/fit.abc", data, other)) << "no experiment folder";
+  EXPECT_FALSE(ControlFileNameWanted(data + "/exp/fit.abc", data, other));
+  EXPECT_FALSE(ControlFileNameWanted(other + "/exp/fit", data, other));
+
+  ControlFileRecord c;
+  EXPECT_EQ(ControlFileSaveFolder(c, data), data);
+  c.cellFile[0].DirAndNameSet(data + "/lysozyme", "run1.abr");
+  EXPECT_EQ(ControlFileSaveFolder(c, data), data + "/lysozyme") << "the experiment of the first data set";
+}
+
 TEST(SimulationOutputNumbered, CountsUpPastExistingFiles) {
   testing::TempDir dir;
   for (const char* name : {"x_007.abr", "x_008.abr", "y.abr", "z_999.abr"}) std::ofstream(dir / name) << "x";

@@ -10,8 +10,9 @@
 #include "ui/shell/interface_services.h"
 
 int main(int argc, char** argv) {
-  // Headless always, also when CTest lists the tests outside its environment.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Headless always, on the tests' desktop screen, also when CTest lists the
+  // tests outside its environment.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", BRUNVEL_TEST_PLATFORM);
   brunvel::testing::TestHomeUse();
   QApplication application(argc, argv);
   brunvel::NumericLocaleUseC();

@@ -182,19 +182,54 @@ TEST_F(FitParamsStoreTest, CancelAsksAboutChangesAndAFailedStoreKeepsTheScreenOp
   answerer_.nextMessageAnswer(PromptAnswer::Cancel);
   Click(*screen, 2);
   EXPECT_TRUE(screen->isVisible());
-  EXPECT_EQ(LastText().rfind("Do you want to save the changes to the control file (Status=", 0), 0u) << LastText();
+  EXPECT_EQ(LastText(), "Do you want to save the changes to the control file?");
   EXPECT_EQ(answerer_.messages().back().buttons, PromptButtons::YesNoCancel);
 
-  // Yes with no name: the store refuses, the screen and its data stay.
+  // Yes with no name: the Save As dialog asks for one; cancelled, nothing is
+  // stored and the screen and its data stay, without a further box.
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  const size_t asked = answerer_.messages().size();
   Click(*screen, 2);
   EXPECT_TRUE(screen->isVisible());
-  EXPECT_EQ(LastText().rfind("You need to specify a name for the new control file", 0), 0u) << LastText();
+  ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
+  EXPECT_EQ(answerer_.fileDialogs()[0].kind, FileDialogKind::Save);
+  EXPECT_EQ(answerer_.messages().size(), asked + 1) << LastText();
 
   answerer_.nextMessageAnswer(PromptAnswer::No);
   Click(*screen, 2);
   EXPECT_FALSE(screen->isVisible());
   EXPECT_FALSE(screen->Outcome().accepted);
+}
+
+TEST_F(FitParamsStoreTest, StoringWithoutAPlaceAsksForItInASaveAsDialogOfTheExperimentFolder) {
+  RunWrite("run1.abr");
+  auto screen = Open();
+  Choose(*screen);
+  ControlFileRecord& c = screen->Record();
+  c.numDataSets = 1;
+  c.cellFile[0].PathSplit(ExpPath("run1.abr"));
+  c.cellFile[0].TypeSet(8);
+  c.loadConc[0][0] = 0.4;
+  screen->ShowControlData();
+  NameType(*screen, "dimer fit");  // a bare name: no place yet
+  answerer_.nextFileAnswer(ExpPath("dimer fit.abc"));
+  Click(*screen, 3110);
+  Settle();
+  ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
+  const FileDialogRequest request = answerer_.fileDialogs()[0];
+  EXPECT_EQ(request.kind, FileDialogKind::Save);
+  EXPECT_EQ(request.directory, (dir_ / "data" / "exp").string());
+  EXPECT_EQ(request.fileName, "dimer fit");
+  EXPECT_EQ(request.defaultExtension, "abc");
+  EXPECT_EQ(request.filter, "Fitting control files (*.abc);;All files (*)");
+  ASSERT_TRUE(std::filesystem::exists(ExpPath("dimer fit.abc"))) << LastText();
+  EXPECT_EQ(Child<QLineEdit>(*screen, 1128)->text().toStdString(), ExpPath("dimer fit.abc"));
+  EXPECT_TRUE(screen->Balloon()->isVisible());
+
+  // Named now: a second store asks no more.
+  Click(*screen, 3110);
+  Settle();
+  EXPECT_EQ(answerer_.fileDialogs().size(), 1u);
 }
 
 TEST_F(FitParamsStoreTest, EnterInTheNameBoxNeverClosesTheScreen) {

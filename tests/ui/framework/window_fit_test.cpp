@@ -1,0 +1,157 @@
+// Windows fitted to the screen's available area as they show: shrunk where
+// their layout allows, scrolled with OK and Cancel kept in sight where it does
+// not, hand-placed controls scrolled the same way, a frame off the area moved
+// onto it, a window that grows later fitted again, and a window that fits
+// left alone. The windows are sized from the screen, so the tests hold on any.
+#include "ui/framework/window_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "tests/support/gui/window_test_kit.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+QRect Area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+bool WhollyInSight(QWidget& widget) { return widget.visibleRegion().boundingRect() == widget.rect(); }
+
+// A dialog of rows that together stand taller than the screen, OK and Cancel below.
+struct TallDialog {
+  TallDialog() {
+    auto* layout = new QVBoxLayout(&dialog);
+    const int rows = Area().height() / 20 + 10;
+    for (int i = 0; i < rows; ++i) {
+      auto* row = new QLabel(QString("Row %1").arg(i), &dialog);
+      row->setMinimumHeight(24);
+      layout->addWidget(row);
+      last = row;
+    }
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+  }
+  QDialog dialog;
+  QLabel* last = nullptr;
+  QDialogButtonBox* buttons = nullptr;
+};
+
+void ExpectOnArea(const QWidget& window) {
+  EXPECT_TRUE(Area().contains(window.frameGeometry()))
+      << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width()
+      << "x" << window.frameGeometry().height();
+}
+
+TEST(WindowFitTest, RowsTallerThanTheScreenScrollWithOkAndCancelInSight) {
+  TallDialog tall;
+  tall.dialog.show();
+  Settle();
+  ExpectOnArea(tall.dialog);
+  for (QAbstractButton* button : tall.buttons->buttons()) EXPECT_TRUE(WhollyInSight(*button)) << button->text().toStdString();
+  auto* scroll = tall.dialog.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_FALSE(WhollyInSight(*tall.last));
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  Settle();
+  EXPECT_TRUE(WhollyInSight(*tall.last)) << "the last row is reached by scrolling";
+  Screenshot(tall.dialog, "window_fit_tall_rows");
+}
+
+TEST(WindowFitTest, AWindowThatCanShrinkIsShrunkWithoutScrolling) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QTextEdit(&dialog));
+  layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok, &dialog));
+  dialog.resize(Area().size() + QSize(300, 200));
+  dialog.show();
+  Settle();
+  ExpectOnArea(dialog);
+  EXPECT_EQ(dialog.findChild<QScrollArea*>(), nullptr);
+}
+
+TEST(WindowFitTest, HandPlacedControlsScrollAndTheLowOkAndCancelStayInSight) {
+  QDialog dialog;
+  const QSize design = Area().size() + QSize(200, 300);
+  dialog.setFixedSize(design);
+  auto* topRight = new QLabel("far corner", &dialog);
+  topRight->setGeometry(design.width() - 100, 10, 90, 20);
+  auto* ok = new QPushButton("OK", &dialog);
+  ok->setObjectName("1");
+  ok->setGeometry(10, design.height() - 40, 80, 28);
+  auto* cancel = new QPushButton("Cancel", &dialog);
+  cancel->setObjectName("2");
+  cancel->setGeometry(100, design.height() - 40, 80, 28);
+  dialog.show();
+  Settle();
+  ExpectOnArea(dialog);
+  EXPECT_TRUE(WhollyInSight(*ok));
+  EXPECT_TRUE(WhollyInSight(*cancel));
+  EXPECT_EQ(cancel->pos() - ok->pos(), QPoint(90, 0)) << "the buttons keep their places in the row";
+  auto* scroll = dialog.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(topRight->pos(), QPoint(design.width() - 100, 10)) << "controls keep their places in the content";
+  scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+  Settle();
+  EXPECT_TRUE(WhollyInSight(*topRight));
+  Screenshot(dialog, "window_fit_hand_placed");
+}
+
+TEST(WindowFitTest, AFrameOffTheAreaIsMovedOntoItWithItsTitleBar) {
+  const QSize size(300, 200);
+  const QRect area = Area();
+  // The client area at the corner (the frame sticks out above and left), and
+  // a window hanging over the bottom right.
+  for (const QPoint at : {area.topLeft(), area.bottomRight() - QPoint(100, 50)}) {
+    QWidget window;
+    window.show();
+    Settle();
+    window.setGeometry(QRect(at, size));
+    Settle();
+    WindowPlaceFit(window);
+    Settle();
+    ExpectOnArea(window);
+    EXPECT_EQ(window.size(), size);
+  }
+}
+
+TEST(WindowFitTest, AShownWindowThatGrowsPastTheScreenIsFittedAgain) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* grown = new QLabel("plot", &dialog);
+  layout->addWidget(grown);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  layout->addWidget(buttons);
+  dialog.show();
+  Settle();
+  grown->setMinimumHeight(Area().height() + 100);  // a file loaded: the plot wants more room
+  Settle(50);
+  ExpectOnArea(dialog);
+  for (QAbstractButton* button : buttons->buttons()) EXPECT_TRUE(WhollyInSight(*button));
+}
+
+TEST(WindowFitTest, AWindowThatFitsIsLeftAlone) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel("one row", &dialog));
+  layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok, &dialog));
+  dialog.setGeometry(QRect(Area().center(), QSize(200, 100)));
+  dialog.show();
+  Settle();
+  EXPECT_EQ(dialog.geometry(), QRect(Area().center(), QSize(200, 100)));
+  EXPECT_EQ(dialog.findChild<QScrollArea*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,289 @@
+// Every window the main menu's workflows open fits the screen it opens on:
+// its frame, title bar included, inside the available area, and its end
+// buttons (OK, Cancel and their kin) in sight whole. CTest runs these tests
+// on the default offscreen screen, on a 1366x768 laptop screen and at twice
+// the scale on a 2560x1440 screen; the screenshots carry the screen's name.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/preference_set.h"
+#include "config/preference_table.h"
+#include "files/cell_scan_data.h"
+#include "models/model_file.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/shell/shell_fixture.h"
+#include "ui/analysis/quorbin_dlg.h"
+#include "ui/dcdt/dcdt_dlg.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_resid_window.h"
+#include "ui/framework/property_sheet.h"
+#include "ui/models/model_editor_dlg.h"
+#include "ui/preferences/preferences_edit.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/preprocessor/scan_summary_dlg.h"
+#include "ui/shell/main_menu.h"
+#include "ui/shell/main_workflows.h"
+#include "ui/shell/script_select_dlg.h"
+#include "util/recent_file_list.h"
+#include "util/session_files.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+// The screen the tests run on, for the screenshots' names: "1366x768",
+// "2560x1440_x2".
+std::string ScreenName() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double scale = screen->devicePixelRatio();
+  const QSize pixels = screen->geometry().size() * scale;
+  std::string name = std::to_string(pixels.width()) + "x" + std::to_string(pixels.height());
+  if (scale != 1.0) name += "_x" + std::to_string(static_cast<int>(std::lround(scale)));
+  return name;
+}
+
+std::string Text(const QRect& rect) {
+  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
+         std::to_string(rect.height());
+}
+
+// The window's end buttons shown: its OK (1) and Cancel (2), the buttons of
+// its button box, and the buttons named by the caller.
+std::vector<QAbstractButton*> EndButtons(QWidget& window, const std::vector<int>& others) {
+  std::vector<QAbstractButton*> buttons;
+  const auto add = [&](QAbstractButton* button) {
+    if (button != nullptr && button->isVisibleTo(&window)) buttons.push_back(button);
+  };
+  for (QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (button->objectName() == "1" || button->objectName() == "2") add(button);
+  }
+  for (QDialogButtonBox* box : window.findChildren<QDialogButtonBox*>()) {
+    for (QAbstractButton* button : box->buttons()) add(button);
+  }
+  for (int id : others) add(window.findChild<QAbstractButton*>(QString::number(id)));
+  return buttons;
+}
+
+// The frame inside the available area, every end button shown whole inside
+// it; a screenshot for a person to look at.
+void ExpectFits(QWidget& window, const std::string& name, bool withButtons = true, const std::vector<int>& others = {}) {
+  Settle();
+  const QRect area = window.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(window.frameGeometry()))
+      << name << ": frame " << Text(window.frameGeometry()) << " on the area " << Text(area);
+  const std::vector<QAbstractButton*> buttons = EndButtons(window, others);
+  if (withButtons) {
+    EXPECT_FALSE(buttons.empty()) << name << " shows no end button";
+  }
+  for (QAbstractButton* button : buttons) {
+    const QString caption = button->text();
+    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect())
+        << name << ": \"" << caption.toStdString() << "\" is not wholly in sight";
+    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_TRUE(area.contains(onScreen)) << name << ": \"" << caption.toStdString() << "\" at " << Text(onScreen);
+  }
+  Screenshot(window, "window_fit_" + ScreenName() + "_" + name);
+}
+
+// Step scans as the instrument writes them: radii from before the meniscus
+// in irregular steps, CR LF line ends.
+void ScanWrite(const std::filesystem::path& path, int seconds, double plateau) {
+  std::ofstream out(path, std::ios::binary);
+  out << "Lysozyme in PBS\r\nR 1 20.0 50000 " << seconds << " 1.12345E+09 280 1\r\n";
+  double radius = 5.852;
+  for (int i = 0; radius < 7.2; ++i) {
+    const double value = radius < 5.95 ? 0.0 : plateau * (1.0 - std::exp(-(radius - 5.95) / 0.08));
+    out << std::fixed;
+    out.precision(4);
+    out << radius << "  " << value << "  0.0071\r\n";
+    radius += 0.001 * (1 + (i * 7) % 3);
+  }
+}
+
+class WorkflowWindowsFitTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    saved_ = std::make_unique<PreferenceSet>(thePreferences);
+    PreferenceTableInit();
+    PreferenceDefaultsSet(PreferencesTable);
+    PreferenceSet& p = thePreferences;
+    p.defPathData = p.actualPathData = (config_ / "data").string();
+    p.defPathModel = p.actPathModel = (config_ / "models").string();
+    std::filesystem::create_directories(config_ / "data" / "lysozyme");
+    std::filesystem::create_directories(config_ / "models");
+    p.modelFileName = kModelFileName;
+    ModelRecord dimer = DimerModelRecord("Dimer");
+    ModelFileWriteFlags flags;
+    std::string error;
+    int32_t counter = 0;
+    ASSERT_EQ(ModelFileWrite(&dimer, nullptr, (config_ / "models" / kModelFileName).string(), error, flags, nullptr,
+                             counter),
+              kModelFileWriteDone)
+        << error;
+    CurrentDataDir = p.actualPathData;
+    RecentFileSettings recent;
+    recent.folder = config_.path();
+    RecentFileSettingsSet(recent);
+    menu_ = std::make_unique<CMainMenu>(*profile_);
+    menu_->show();
+    Settle();
+  }
+  void TearDown() override {
+    menu_.reset();
+    RecentFileSettingsSet(RecentFileSettings{});
+    CurrentDataDir.clear();
+    thePreferences = *saved_;
+    ShellTest::TearDown();
+  }
+
+  // What a choice of the menu gives its workflow.
+  WorkflowContext Context() const { return {menu_.get(), menu_->geometry()}; }
+
+  // Opens the control screen of the kind asked for, checks it and leaves it.
+  // Simulating shows the simulation's page in place of the data rows.
+  void ControlScreenCheck(const ControlScreenRequest& request, const std::string& name, bool simulating = false) {
+    bool shown = false;
+    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+      shown = true;
+      ExpectFits(screen, name, true, {3110});
+      if (simulating) {
+        Child<QRadioButton>(screen, 1391)->click();
+        ExpectFits(screen, name + "_simulation", true, {3110});
+      }
+      screen.QDialog::done(QDialog::Rejected);
+    });
+    TheMainWorkflows().controlScreen(Context(), request);
+    EXPECT_TRUE(shown) << name;
+  }
+
+  std::unique_ptr<PreferenceSet> saved_;
+  std::unique_ptr<CMainMenu> menu_;
+};
+
+TEST_F(WorkflowWindowsFitTest, TheMainWindowShowsItsWholeFrameAndEveryChoice) {
+  ExpectFits(*menu_, "main_menu", false);
+  for (const PixelRect& box : menu_->choiceBoxes())
+    EXPECT_TRUE(menu_->rect().contains(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1))))
+        << "a box at " << box.left << "," << box.top << " to " << box.right << "," << box.bottom << " in a window of "
+        << menu_->width() << "x" << menu_->height();
+}
+
+TEST_F(WorkflowWindowsFitTest, ThePreprocessorFitsEmptyAndWithScansChosen) {
+  const std::filesystem::path run = config_ / "data" / "lysozyme";
+  for (int n = 1; n <= 4; ++n) ScanWrite(run / ("0000" + std::to_string(n) + ".RA1"), 600 * n, 0.3 * n);
+  bool shown = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    shown = true;
+    ExpectFits(dialog, "preprocessor_empty");
+    auto record = std::make_shared<CFileInfo>();
+    record->DirAndNameSet(run.string(), "00001.RA1");
+    record->TypeSet(kSourceCentNormal);
+    record->ScanRangeSet(1, 4);
+    RunFileChoice list;
+    list.entries.push_back({"00001-00004", record});
+    list.selected = 0;
+    dialog.ScanSetListSet(list);
+    dialog.OnCentDataSelected();
+    Settle(100);
+    ExpectFits(dialog, "preprocessor_scans");
+    dialog.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().preprocessor(Context(), PreprocessorRequest{});
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(WorkflowWindowsFitTest, TheDcdtScreenFitsInBothModes) {
+  bool shown = false;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    shown = true;
+    Child<QRadioButton>(dialog, 2969)->click();
+    ExpectFits(dialog, "dcdt");
+    Child<QRadioButton>(dialog, 2970)->click();
+    ExpectFits(dialog, "wda");
+    dialog.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().dcdt(Context());
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(WorkflowWindowsFitTest, TheControlScreenFitsInEachOfItsKinds) {
+  ControlScreenCheck(ControlScreenRequest{}, "control_screen", true);
+  ControlScreenRequest equilibrium;
+  equilibrium.equilibriumCalculator = true;
+  ControlScreenCheck(equilibrium, "equilibrium_calculator");
+  ControlScreenRequest kinetic;
+  kinetic.kineticCalculator = true;
+  ControlScreenCheck(kinetic, "kinetic_calculator");
+}
+
+TEST_F(WorkflowWindowsFitTest, QuorbinFits) {
+  bool shown = false;
+  WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
+    shown = true;
+    ExpectFits(dialog, "quorbin");
+    dialog.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().quorbin(Context());
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(WorkflowWindowsFitTest, PreferencesFit) {
+  bool shown = false;
+  WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
+    shown = true;
+    ExpectFits(sheet, "preferences");
+    sheet.QDialog::done(QDialog::Rejected);
+  });
+  PreferencesEdit(*profile_);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(WorkflowWindowsFitTest, TheModelEditorFits) {
+  bool shown = false;
+  WhenShown<CModelEditorNewDlg>([&](CModelEditorNewDlg& editor) {
+    shown = true;
+    ExpectFits(editor, "model_editor", true, {1319, 1310});
+    editor.QDialog::done(QDialog::Rejected);
+  });
+  TheMainWorkflows().modelEditor(Context());
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(WorkflowWindowsFitTest, TheScriptChooserFitsWithAndWithoutItsHelp) {
+  menu_->choice = 7;
+  menu_->OnMainChoice(0);
+  ASSERT_FALSE(menu_->scriptChooser.isNull());
+  CScriptSelectDlg& chooser = *menu_->scriptChooser;
+  ExpectFits(chooser, "script_chooser");
+  Child<QPushButton>(chooser, 3694)->click();  // the help grows the window
+  ExpectFits(chooser, "script_chooser_help");
+  chooser.close();
+}
+
+TEST_F(WorkflowWindowsFitTest, CompanionWindowsFit) {
+  CScanSummaryDlg summary(menu_.get());
+  summary.setWindowFlag(Qt::Window);
+  summary.show();
+  ExpectFits(summary, "scan_summary", false);
+  CFitResidWindow residuals(menu_.get());
+  residuals.show();
+  ExpectFits(residuals, "fit_residuals", false);
+}
+
+}  // namespace
+}  // namespace brunvel
