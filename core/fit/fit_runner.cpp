@@ -38,6 +38,8 @@ constexpr int32_t kSeedOption = 28;
 constexpr int32_t kSwapMethodOption = 21;
 constexpr int32_t kWorkCopyCode = 120;
 constexpr int32_t kWorkCopyReleaseCode = 1120;
+constexpr int32_t kLmEvaluationLimit = 5;      // LMINFO: the evaluation limit was reached
+constexpr int32_t kSimplexIterationLimit = 2;  // the simplex's status at its iteration limit
 
 int32_t NParams() { return COMMON_PARAMETERS::NPARAMS; }
 
@@ -88,6 +90,7 @@ FitMinimisers FitMinimisersOfCore() {
           FITINFO::LMEPSFCN, diag, FITINFO::LMMODE, FITINFO::LMFACTOR, FITINFO::LMNPRINT, criterion, bestEvaluation,
           ipvt, qtf, MINFILEWRITE);
     iterations = FITPROGRESS::FitIterationCounter.load();
+    FITRUNNER::RUNATLIMIT = MINIMISERS::LMINFO == kLmEvaluationLimit;
   };
   m.simplex = [](int32_t fit, std::span<double> end, double& criterion, int32_t& bestEvaluation,
                  int32_t& iterations) {
@@ -96,6 +99,7 @@ FitMinimisers FitMinimisersOfCore() {
                COMMON_UNCLASSIFIED::MAXITERATIONS, bestIteration, end, criterion, bestEvaluation, termination,
                MINFILEWRITE);
     iterations = FITPROGRESS::FitIterationCounter.load();
+    FITRUNNER::RUNATLIMIT = termination == kSimplexIterationLimit;
   };
   m.setUp = FIT_SETUP;
   return m;
@@ -139,6 +143,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
     }
     int32_t bestEvaluation = BESTEVALUATION;
     MINFILES::MINIMUMCOUNT = 0;
+    RUNATLIMIT = false;
     if (method == 2 && !simulation) {
       minimisers.levenbergMarquardt(RUNCRITERION, bestEvaluation, RUNITERATIONS);
       if (MINIMISERS::LMINFO < -1) {
@@ -167,6 +172,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
       BESTPERTURBATION = i;
       BESTCRITERION = RUNCRITERION;
       BESTEVALUATION = bestEvaluation;
+      BESTATLIMIT = RUNATLIMIT;
       PARAMETERS_COPY(COMMON_PARAMETERS::PARAMTABLE, 1, n, work, 1, n);
     } else {
       PARAMETERS_COPY(work, 1, n, COMMON_PARAMETERS::PARAMTABLE, 1, n);
