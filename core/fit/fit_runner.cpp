@@ -40,6 +40,8 @@ constexpr int32_t kWorkCopyCode = 120;
 constexpr int32_t kWorkCopyReleaseCode = 1120;
 constexpr int32_t kLmEvaluationLimit = 5;      // LMINFO: the evaluation limit was reached
 constexpr int32_t kSimplexIterationLimit = 2;  // the simplex's status at its iteration limit
+// The fit screen's alert code of the limit's text: no further information to show.
+constexpr char kLimitEndedCode[] = "0";
 
 int32_t NParams() { return COMMON_PARAMETERS::NPARAMS; }
 
@@ -90,7 +92,6 @@ FitMinimisers FitMinimisersOfCore() {
           FITINFO::LMEPSFCN, diag, FITINFO::LMMODE, FITINFO::LMFACTOR, FITINFO::LMNPRINT, criterion, bestEvaluation,
           ipvt, qtf, MINFILEWRITE);
     iterations = FITPROGRESS::FitIterationCounter.load();
-    FITRUNNER::RUNATLIMIT = MINIMISERS::LMINFO == kLmEvaluationLimit;
   };
   m.simplex = [](int32_t fit, std::span<double> end, double& criterion, int32_t& bestEvaluation,
                  int32_t& iterations) {
@@ -146,6 +147,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
     RUNATLIMIT = false;
     if (method == 2 && !simulation) {
       minimisers.levenbergMarquardt(RUNCRITERION, bestEvaluation, RUNITERATIONS);
+      RUNATLIMIT = MINIMISERS::LMINFO == kLmEvaluationLimit;
       if (MINIMISERS::LMINFO < -1) {
         StatusText(LmAllocationFailureText(MINIMISERS::LMINFO, "fitting"));
         result = 1;
@@ -181,6 +183,13 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
     if (CRITERIONRELCHANGE < FITINFO::FNFRACTCHGPERTURB && i >= FITINFO::NPERTURBMIN) break;
   }
   ALLOCSTATUS_CHECK(work.deallocate(), kWorkCopyReleaseCode);
+  // The fit screen says it plainly when the kept run did not converge.
+  if (result == 0 && BESTATLIMIT && COMMON_UNCLASSIFIED::STOPWANTED == 0) {
+    const bool evaluations = method == 2 && !simulation;
+    FITSTATUS::FITSTATUSSET(std::string(kLimitEndedCode) + "The fit ended at its limit of " +
+                            std::to_string(COMMON_UNCLASSIFIED::MAXITERATIONS) +
+                            (evaluations ? " function evaluations" : " iterations") + ", not by convergence");
+  }
   return result;
 }
 
