@@ -1,105 +1,101 @@
-// Velocity-run simulation of one ideal species on 1,000 grid points with 100
-// scans: the time of one run, and of 32 such runs serially and in an OpenMP
-// loop over runs as the objective runs them, with the speed-up printed.
+// The standard velocity problem (bench/standard_velocity_problem.h): the time
+// of one run and its steps, with the step as the program takes it against
+// the earlier step on the same state; and 32 such runs serially and in an
+// OpenMP loop over runs as the objective runs them, on warm threads, with the
+// speed-up. Times are the best of the iterations (wall clock).
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
-#include "core/claverie/base_conc_adjust.h"
-#include "core/claverie/clavsim_serial.h"
-#include "core/data/records/claverie_records.h"
-#include "core/data/records/common_unclassified.h"
-#include "core/data/records/fit_info.h"
-#include "core/data/records/kinetics_records.h"
-#include "core/data/records/objective_records.h"
-#include "core/data/records/run_info.h"
-#include "core/data/records/scan_data.h"
-#include "core/data/records/species_records.h"
+#include "bench/earlier_velocity_step.h"
+#include "bench/standard_velocity_problem.h"
+#include "core/claverie/claverie_state.h"
+#include "core/claverie/time_step.h"
 
 namespace {
 
-constexpr int32_t kPoints = 1000;
-constexpr int32_t kScans = 100;
+using brunvel::bench::StandardProblemSet;
+using brunvel::bench::StandardRunSimulate;
+using Clock = std::chrono::steady_clock;
+
 constexpr int32_t kRuns = 32;
+constexpr double kNever = std::numeric_limits<double>::max();
 
-// 1,000 points from 6.0 to 7.2 cm, scans every 60 s, s = 5e-13 s,
-// D = 6e-7 cm²/s at 40,000 rpm, steps from 1 s growing by 1.5 while no point
-// changes by more than 5 %.
-void RunsSet() {
-  CLAVERIEINFO::NRADII = kPoints;
-  COMMON_SPECIES::NSPECIES = 1;
-  COMMON_SPECIES::SED0(1) = 5e-13;
-  KINETICS::NOKINETICS = 1;
-  FITINFO::CLAVDTINITIAL = 1.0;
-  CLAVERIEINFO::CONCCHANGE = 0.05;
-  CLAVERIEINFO::CONCFRACLIMIT = 0.01;
-  CLAVERIEINFO::DTCHANGE0 = CLAVERIEINFO::DTCHANGE1 = 1.5;
-  CLAVERIEINFO::NTIMESTEPTRIES = 5;
-  CLAVERIEINFO::NCONCCHECK0 = 1;
-  CLAVERIEINFO::NCONCCHECK1 = 5;
-  BASECONCADJUSTMODULE::BASEADJFRACTION(1) = 0.05;
-  OBJECTIVE::SIMPAUSE = -1;
-  OBJECTIVE::SIMRADIUS.deallocate();
-  OBJECTIVE::SIMRADIUS.allocate(kPoints, 1, kRuns);
-  SCANDATA::SIM.deallocate();
-  SCANDATA::SIM.allocate(kPoints, 1, kScans, kRuns);
-  COMMON_SPECIES::EXTCOEFF.deallocate();
-  COMMON_SPECIES::EXTCOEFF.allocate(1, 1, kRuns);
-  COMMON_SPECIES::EXTCOEFF.fill(1.0);
-  const double rm = 6.0, rb = 7.2, h = (rb - rm) / (kPoints - 1);
-  for (int32_t run = 1; run <= kRuns; ++run) {
-    RUNINFO::RM(run) = rm;
-    RUNINFO::RB(run) = rb;
-    RUNINFO::OMEGASQ(run) = std::pow(2.0 * M_PI * 40000.0 / 60.0, 2);
-    RUNINFO::NWAVELENGTHS(run) = 1;
-    RUNINFO::NSCANS(run) = kScans;
-    CLAVERIEINFO::NSPACINGS(run) = 1;
-    CLAVERIEINFO::KCHG(0, run) = 1;
-    CLAVERIEINFO::KCHG(1, run) = kPoints;
-    CLAVERIEINFO::DR(1, run) = h;
-    COMMON_SPECIES::DIFF0(1, run) = 6e-7;
-    COMMON_CONCENTRATIONL::CTOT(run) = 1.0;
-    for (int32_t s = 1; s <= kScans; ++s) COMMON_UNCLASSIFIED::SCANTIME(s, run) = 60.0 * s;
-    for (int32_t i = 1; i <= kPoints; ++i) OBJECTIVE::SIMRADIUS(i, 1, run) = rm + (i - 1) * h;
-  }
+double MillisecondsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-void Simulate(int32_t run) {
-  for (int32_t i = 1; i <= kPoints; ++i) COMMON_CONCENTRATIONL::CONC(i, 1, run) = 1.0;
-  CLAVSIM_SERIAL(CLAVERIEINFO::NSPACINGS(run), &CLAVERIEINFO::DR(1, run), RUNINFO::NSCANS(run),
-                 &COMMON_UNCLASSIFIED::SCANTIME(1, run), run);
-}
-
-void BM_OneRun(benchmark::State& state) {
-  RunsSet();
-  for (auto _ : state) Simulate(1);
-  state.counters["points"] = kPoints;
-  state.counters["scans"] = kScans;
-  state.counters["steps"] = OBJECTIVE::RunSimStats(1).STEPS.exchange(0);
-}
-BENCHMARK(BM_OneRun)->Unit(benchmark::kMillisecond);
-
-void BM_ThirtyTwoRunsParallel(benchmark::State& state) {
-  RunsSet();
-  using Clock = std::chrono::steady_clock;
-  double serialSeconds = 0.0, parallelSeconds = 0.0;
+// One iteration: a whole run; then as many attempts of the step as the run
+// took, on the state the run left, by the earlier step and by the program's.
+// The earlier run is the run with its steps' time replaced by theirs.
+void BM_StandardRunEarlierAndNow(benchmark::State& state) {
+  StandardProblemSet(1);
+  int32_t steps = StandardRunSimulate(1);  // the thread's simulation state made before timing
+  brunvel::ClaverieState& st = brunvel::ClaverieThreadState();
+  double run = kNever, stepsNow = kNever, stepsEarlier = kNever;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    for (int32_t run = 1; run <= kRuns; ++run) Simulate(run);
-    const auto t1 = Clock::now();
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int32_t run = 1; run <= kRuns; ++run) Simulate(run);
-    const auto t2 = Clock::now();
-    serialSeconds += std::chrono::duration<double>(t1 - t0).count();
-    parallelSeconds += std::chrono::duration<double>(t2 - t1).count();
+    auto t0 = Clock::now();
+    steps = StandardRunSimulate(1);
+    run = std::min(run, MillisecondsSince(t0));
+    brunvel::StepTotals(st);
+    t0 = Clock::now();
+    for (int32_t k = 0; k < steps; ++k) brunvel::bench::EarlierStepAttempt(st);
+    stepsEarlier = std::min(stepsEarlier, MillisecondsSince(t0));
+    t0 = Clock::now();
+    for (int32_t k = 0; k < steps; ++k) {
+      bool held = false, noted = false;
+      brunvel::BadPoint bad;
+      benchmark::DoNotOptimize(brunvel::StepAttempt(st, true, held, noted, bad));
+    }
+    stepsNow = std::min(stepsNow, MillisecondsSince(t0));
+  }
+  // The largest relative difference of the two steps' profiles.
+  std::vector<double> now(&st.CP(1), &st.CP(1) + brunvel::bench::kStandardPoints);
+  brunvel::bench::EarlierStepAttempt(st);
+  double difference = 0.0;
+  for (int32_t i = 1; i <= brunvel::bench::kStandardPoints; ++i)
+    difference = std::max(difference, std::fabs(st.CP(i) - now[static_cast<size_t>(i) - 1]) / std::fabs(st.CP(i)));
+  const double earlierRun = run - stepsNow + stepsEarlier;
+  state.counters["points"] = brunvel::bench::kStandardPoints;
+  state.counters["scans"] = brunvel::bench::kStandardScans;
+  state.counters["steps"] = steps;
+  state.counters["run_ms"] = run;
+  state.counters["steps_now_ms"] = stepsNow;
+  state.counters["steps_earlier_ms"] = stepsEarlier;
+  state.counters["earlier_run_ms"] = earlierRun;
+  state.counters["run_fraction"] = run / earlierRun;
+  state.counters["profile_difference"] = difference;
+}
+BENCHMARK(BM_StandardRunEarlierAndNow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ThirtyTwoRunsSerialAndParallel(benchmark::State& state) {
+  StandardProblemSet(kRuns);
+  // Warm threads: every worker has made its simulation state and the
+  // runtime's team exists before anything is timed.
+#pragma omp parallel for schedule(static)
+  for (int32_t run = 1; run <= kRuns; ++run) StandardRunSimulate(run);
+  double serial = kNever, parallel = kNever;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int32_t run = 1; run <= kRuns; ++run) StandardRunSimulate(run);
+    serial = std::min(serial, MillisecondsSince(t0));
+    t0 = Clock::now();
+#pragma omp parallel for schedule(static)
+    for (int32_t run = 1; run <= kRuns; ++run) StandardRunSimulate(run);
+    parallel = std::min(parallel, MillisecondsSince(t0));
   }
   state.counters["runs"] = kRuns;
   state.counters["threads"] = omp_get_max_threads();
-  state.counters["speedup"] = serialSeconds / parallelSeconds;
+  state.counters["serial_ms"] = serial;
+  state.counters["parallel_ms"] = parallel;
+  state.counters["speedup"] = serial / parallel;
 }
-BENCHMARK(BM_ThirtyTwoRunsParallel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ThirtyTwoRunsSerialAndParallel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

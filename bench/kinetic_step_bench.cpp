@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/data/parallel/team_size.h"
 #include "core/data/records/fit_info.h"
 #include "core/kinetics/kinetic_step.h"
 #include "tests/core/kinetics/kinetic_models.h"
@@ -49,6 +50,8 @@ void BM_KineticStep(benchmark::State& state) {
     benchmark::DoNotOptimize(Conc()(kPoints, 2));
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
+  // The team the parallel step takes at the end (it follows the free processors).
+  state.counters["team"] = parallel ? brunvel::TeamSize() : 1;
 }
 BENCHMARK(BM_KineticStep)
     ->ArgNames({"method", "parallel"})

@@ -1,6 +1,6 @@
 // One evaluation of the fit objective over 32 velocity runs of one ideal
 // species (800 grid points, 20 scans, 300 data points per scan pair), on one
-// thread and on all processors, with the speed-up printed.
+// thread and on all processors (warm threads), with the speed-up printed.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -76,6 +76,7 @@ void EvaluationSet(brunvel::testing::FakeEquations& equations, std::vector<doubl
   KINETICS::NOKINETICS = 1;
   SELFASSOCINFO::NSELFASSN = 0;
   DATAXFERCONTROL::XF_OPARCONCT.PRODUCE = 0;
+  CLAVERIEINFO::NRADII = kGrid;
   CLAVERIEINFO::CONCCHANGE = 0.05;
   CLAVERIEINFO::CONCFRACLIMIT = 0.01;
   CLAVERIEINFO::DTCHANGE0 = CLAVERIEINFO::DTCHANGE1 = 1.5;
@@ -129,6 +130,10 @@ void BM_ObjectiveThirtyTwoVelocityRuns(benchmark::State& state) {
   std::vector<double> x;
   EvaluationSet(equations, x);
   const int32_t processors = omp_get_num_procs();
+  // Warm threads: one untimed evaluation on all processors makes every
+  // worker's simulation state before anything is timed.
+  omp_set_num_threads(processors);
+  Seconds(x);
   double oneThread = 0.0, allThreads = 0.0;
   for (auto _ : state) {
     omp_set_num_threads(1);

@@ -10,6 +10,7 @@
 #include "config/preferences_file.h"
 #include "core/data/services/prompt_services.h"
 #include "files/experiment_database.h"
+#include "models/model_file_location.h"
 #include "platform/app_profile.h"
 #include "platform/paths.h"
 #include "util/value_text_formats.h"
@@ -19,7 +20,6 @@ namespace brunvel {
 namespace {
 
 constexpr char kSection[] = "Preferences";
-constexpr char kModelFileName[] = "ModelInfo.txt";
 constexpr char kExperimentDatabaseName[] = "ExperimentDatabase.txt";
 // The create-or-correct questions are offered this often before start-up gives up.
 constexpr int kMaxRounds = 3;
@@ -46,17 +46,30 @@ void OutputChoicesSet(PreferenceSet& p) {
   p.minScanPairPrint[1] = 0;
 }
 
-// The settings of a file written from the defaults: owner unknown, data and
-// model below the configuration folder.
-void FreshSettings(PreferenceSet& p, const std::string& base) {
+// The settings of a file written from the defaults: owner unknown, the user
+// data in dataFolder and the models in its folder "ModelEditor".
+void FreshSettings(PreferenceSet& p, const std::string& dataFolder) {
   PreferenceDefaultsSet(PreferencesTable);
   p.initialEquilKinMeth[0] = p.runEquilKinMeth[0] = 2;
   p.initialEquilKinMeth[1] = p.runEquilKinMeth[1] = 1;
   p.equilibFitEquilKinMeth[0] = 3;
   p.owner = "???";
-  p.defPathData = base + "/User_data";
-  p.defPathModel = base + "/ModelEditor";
+  p.defPathData = dataFolder;
+  p.defPathModel = dataFolder + "/ModelEditor";
   p.modelFileName = kModelFileName;
+}
+
+// The folders a file written from the defaults names, made at once with a
+// model file that holds no model yet, so that the first start ends in a main
+// menu whose workflows all act. A folder that cannot be made is reported by
+// the start-up checks that follow.
+void DefaultFoldersCreate(const PreferenceSet& p) {
+  std::error_code error;
+  std::filesystem::create_directories(p.defPathData, error);
+  std::filesystem::create_directories(p.defPathModel, error);
+  const std::string modelFile = p.defPathModel + "/" + kModelFileName;
+  if (std::filesystem::is_directory(p.defPathModel, error) && !std::filesystem::exists(modelFile, error))
+    ModelFileCreateEmpty(modelFile);
 }
 
 bool WriteOrSay(const AppProfile& profile, const std::string& path) {
@@ -96,10 +109,34 @@ bool PreferenceUsersWrite(AppProfile& profile) {
   return ok;
 }
 
+void ConfigurationFoldersCheck(ConfigurationLocation& location, const std::string& dataDirectory,
+                               const std::string& modelDirectory, const std::string& modelFileName) {
+  std::error_code error;
+  location.dataDirectory = dataDirectory;
+  location.modelDirectory = modelDirectory;
+  location.dataDirectoryExists = std::filesystem::is_directory(dataDirectory, error);
+  location.modelDirectoryExists = std::filesystem::is_directory(modelDirectory, error);
+  const std::filesystem::path modelFile = std::filesystem::path(modelDirectory) / modelFileName;
+  location.modelFileExists =
+      std::filesystem::exists(modelFile, error) && !std::filesystem::is_directory(modelFile, error);
+  location.modelFileEmpty = location.modelFileExists && std::filesystem::file_size(modelFile, error) == 0;
+}
+
+std::string ExperimentDatabasePathFor(const std::string& dataDirectory) {
+  return dataDirectory + "/" + kExperimentDatabaseName;
+}
+
+void ExperimentDatabaseLoad(const std::string& dataDirectory) {
+  theExperimentDatabase.experimentDatabasePath = ExperimentDatabasePathFor(dataDirectory);
+  thePreferences.experimentDatabaseLoaded =
+      ExperimentDatabaseRead(theExperimentDatabase, theExperimentDatabase.experimentDatabasePath) == 0;
+}
+
 void ExperimentFieldChoicesFree() { ExperimentFieldChoicesFree(theExperimentDatabase); }
 
 bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
-                         const std::filesystem::path& configurationFolder) {
+                         const std::filesystem::path& configurationFolder,
+                         const std::filesystem::path& dataFolderDefault) {
   PreferenceSet& p = thePreferences;
   OutputChoicesSet(p);
 
@@ -115,6 +152,7 @@ bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
     Tell("Brunvel cannot find or create its configuration folder\n\nExiting Brunvel");
     return false;
   }
+  const std::string dataFolder = dataFolderDefault.empty() ? base + "/User_data" : dataFolderDefault.string();
 
   PreferenceUsersRead(profile);
   const std::string firstUserFile = base + "/Preferences.txt";
@@ -136,11 +174,12 @@ bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
                                       "Required configuration file " + user.path +
                                           " not found\n\nDo you want to create a new preferences file?");
       if (answer != PromptAnswer::Yes) {
-        p.defPathData = base + "/User_data";
+        p.defPathData = dataFolder;
         Tell("Exiting Brunvel");
         return false;
       }
-      FreshSettings(p, base);
+      FreshSettings(p, dataFolder);
+      DefaultFoldersCreate(p);
       PlotOptionsBlock& o = p.plotOptions;
       // All radii of the grid but the last are calculated; none is plotted.
       const double span = o.WDARadiusInc > 0.0 ? (o.WDARadius1 - o.WDARadius0) / o.WDARadiusInc : 0.0;
@@ -166,7 +205,8 @@ bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
         Tell("Exiting Brunvel");
         return false;
       }
-      FreshSettings(p, base);
+      FreshSettings(p, dataFolder);
+      DefaultFoldersCreate(p);
       if (!WriteOrSay(profile, user.path)) return false;
       Tell("An updated preferences file has been created.\n\nUse the main menu item \"Preferences\" to edit it");
       continue;
@@ -177,17 +217,8 @@ bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
     p.defPathModel = p.actPathModel = modelDirectory;
     p.modelFileName = kModelFileName;
     // A database that cannot be read leaves the program without one; start-up goes on.
-    theExperimentDatabase.experimentDatabasePath = dataDirectory + "/" + kExperimentDatabaseName;
-    p.experimentDatabaseLoaded =
-        ExperimentDatabaseRead(theExperimentDatabase, theExperimentDatabase.experimentDatabasePath) == 0;
-    location.dataDirectory = dataDirectory;
-    location.modelDirectory = modelDirectory;
-    location.dataDirectoryExists = std::filesystem::is_directory(dataDirectory, error);
-    location.modelDirectoryExists = std::filesystem::is_directory(modelDirectory, error);
-    const std::filesystem::path modelFile = std::filesystem::path(modelDirectory) / kModelFileName;
-    location.modelFileExists =
-        std::filesystem::exists(modelFile, error) && !std::filesystem::is_directory(modelFile, error);
-    location.modelFileEmpty = location.modelFileExists && std::filesystem::file_size(modelFile, error) == 0;
+    ExperimentDatabaseLoad(dataDirectory);
+    ConfigurationFoldersCheck(location, dataDirectory, modelDirectory, kModelFileName);
     return true;
   }
   Tell("Exiting Brunvel");

@@ -28,13 +28,29 @@ struct ConfigurationLocation {
 // written). configurationFolder is the per-user configuration folder. Once the
 // preferences are read, the experiment database "ExperimentDatabase.txt" of
 // the data directory is read into theExperimentDatabase; the preference set's
-// experimentDatabaseLoaded tells whether that worked.
+// experimentDatabaseLoaded tells whether that worked. A preferences file
+// written from the defaults names dataFolderDefault as the user data
+// directory (empty: "User_data" in the configuration folder) with the model
+// directory "ModelEditor" inside it, and both are created, the model folder
+// with a model file that holds no model yet.
 bool LocateConfiguration(ConfigurationLocation& location, AppProfile& profile,
-                         const std::filesystem::path& configurationFolder);
+                         const std::filesystem::path& configurationFolder,
+                         const std::filesystem::path& dataFolderDefault = {});
+
+// The existence flags of the location for these folders and the model file
+// of that name in the model folder.
+void ConfigurationFoldersCheck(ConfigurationLocation& location, const std::string& dataDirectory,
+                               const std::string& modelDirectory, const std::string& modelFileName);
 
 // The user list of the preference set, from and to the profile section "Preferences".
 void PreferenceUsersRead(const AppProfile& profile);
 bool PreferenceUsersWrite(AppProfile& profile);
+
+// The experiment database of a user data directory, "ExperimentDatabase.txt"
+// in it, and its reading into theExperimentDatabase; the preference set's
+// experimentDatabaseLoaded tells whether that worked.
+std::string ExperimentDatabasePathFor(const std::string& dataDirectory);
+void ExperimentDatabaseLoad(const std::string& dataDirectory);
 
 // Frees the choice texts of every field of the process's experiment database
 // and sets their counts to 0 (at program end and before the database is read again).

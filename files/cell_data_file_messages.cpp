@@ -33,14 +33,14 @@ std::string CellFileDamagedText(const std::string& folder, const std::string& na
 
 std::string CellFileLaterVersionText(int fileVersion) {
   return fmt::format(
-      "This cell data file was created with a later verison of Brunvel.\nFile version is {}; this version of Brunvel "
+      "This cell data file was created with a later version of Brunvel.\nFile version is {}; this version of Brunvel "
       "expects {} or earlier",
       fileVersion, kCellFileVersion);
 }
 
 std::string CellFileLaterProgramText(int vnRequired) {
   return fmt::format(
-      "This cell data file was created with a later verison of Brunvel.\nIt requires Brunvel v{}.{:02d} or later to "
+      "This cell data file was created with a later version of Brunvel.\nIt requires Brunvel v{}.{:02d} or later to "
       "read.",
       vnRequired / 100, vnRequired % 100);
 }

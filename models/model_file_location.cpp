@@ -15,6 +15,15 @@
 
 namespace brunvel {
 
+int ModelFileCreateEmpty(const std::string& path) {
+  FILE* created = nullptr;
+  const int result = FileOpen(created, path.c_str(), "w");
+  if (result != 0) return result;
+  FileHeaderWrite(path, "model information", kModelFileVersion, created, nullptr);
+  FileClose(created);
+  return 0;
+}
+
 int ModelFileLocate(std::string& modelDirectory, std::string& path, FILE*& stream) {
   if (modelDirectory.empty()) {
     std::error_code error;
@@ -30,11 +39,8 @@ int ModelFileLocate(std::string& modelDirectory, std::string& path, FILE*& strea
     question.buttons = PromptButtons::YesNo;
     question.icon = PromptIcon::Error;
     if (CorePrompt(question) != PromptAnswer::Yes) return 1;
-    FILE* created = nullptr;
-    const int result = FileOpen(created, path.c_str(), "w");
+    const int result = ModelFileCreateEmpty(path);
     if (result == 0) {
-      FileHeaderWrite(path, "model information", kModelFileVersion, created, nullptr);
-      FileClose(created);
       CoreMessageShow(PromptIcon::Information, "New model file created:\n\n" + path + " ");
       continue;
     }

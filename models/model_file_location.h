@@ -14,6 +14,10 @@ namespace brunvel {
 // create an empty one when it is missing; 1 when no file is open.
 int ModelFileLocate(std::string& modelDirectory, std::string& path, FILE*& stream);
 
+// Writes a model file that holds no model yet, its identification line only.
+// 0 on success, else the error number of the failed open.
+int ModelFileCreateEmpty(const std::string& path);
+
 // Chooses the components of every model anew and stores each model whose
 // choice changed (the file is rewritten and rescanned after each). False, with
 // error, when a rewrite fails.

@@ -22,16 +22,21 @@ std::filesystem::path HelpFolder(const std::filesystem::path& programDirectory) 
 
 void HelpBrowserSet(std::function<bool(const std::string& path)> browser) { Browser() = std::move(browser); }
 
-bool HelpTopicShow(const std::filesystem::path& helpFolder, const std::string& topic) {
-  const std::filesystem::path file = helpFolder / topic;
+bool HelpTopicShow(const std::filesystem::path& helpFolder, HelpTopic topic) {
+  const std::string name(kHelpTopicFiles.at(static_cast<std::size_t>(topic)));
+  const std::filesystem::path file = helpFolder / name;
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
-    CoreMessageShow(PromptIcon::Information, "The help of Brunvel is not installed.\n\nThe topic \"" + topic +
+    CoreMessageShow(PromptIcon::Information, "The help of Brunvel is not installed.\n\nThe topic \"" + name +
                                                  "\" was looked for in\n" + helpFolder.string());
     return false;
   }
   const auto& browser = Browser();
-  return browser ? browser(file.string()) : SystemBrowserOpen(file.string());
+  if (browser ? browser(file.string()) : SystemBrowserOpen(file.string())) return true;
+  CoreMessageShow(PromptIcon::Warning, "The help topic\n" + file.string() +
+                                           "\ncould not be shown: the desktop's opener (xdg-open) could not be "
+                                           "started.\n\nOpen the file in a web browser yourself.");
+  return false;
 }
 
 }  // namespace brunvel

@@ -35,6 +35,12 @@ std::filesystem::path UserConfigDirectory() {
   return folder;
 }
 
+std::filesystem::path UserDataDirectoryDefault() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return {};
+  return std::filesystem::path(home) / "Brunvel";
+}
+
 std::string StoredPathToLocal(std::string_view stored) {
   std::string path(stored);
   std::replace(path.begin(), path.end(), '\\', '/');

@@ -17,6 +17,11 @@ std::filesystem::path ProgramDirectory();
 // lists). Created with mode 0700 when missing; an empty path if that failed.
 std::filesystem::path UserConfigDirectory();
 
+// ~/Brunvel: the user data folder a new profile starts with (its model folder
+// lies inside it), visible in the user's home unlike the configuration. Empty
+// when HOME names no absolute folder. Nothing is created here.
+std::filesystem::path UserDataDirectoryDefault();
+
 // A path read from a stored file, possibly written on another system with '\'
 // separators, with '/' separators. A drive-letter path stays as it is (and so
 // will not be found); it is never guessed at.

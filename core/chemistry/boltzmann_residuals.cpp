@@ -10,8 +10,8 @@
 
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
-#include "core/data/records/species_records.h"
 #include "core/data/records/species_records.h"
 
 namespace NEWTONFUNCTION {
@@ -68,7 +68,7 @@ double IdealFactor(int32_t k, int32_t i) {
 }
 
 double ReferenceAmount(int32_t k, int32_t i) {
-  return IdealFactor(k, i) * EQUILIBRIUMSOLVERS::EQCONCOUT(k, i) * GAMMAREF(k, i);
+  return IdealFactor(k, i) * EQUILIBRIUMSOLVERS::EQCONCOUT(k, i) * EQUILIBRIUMRUNSIMULATE::GAMMAREF(k, i);
 }
 
 // e_k = ZPREFACTOR(k,i)·exp(HALFSIGMA·r² + LNBOLTZREF − 2·S1 − 1.5·S2) with w = X.

@@ -30,7 +30,6 @@ inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxSpecies)> BMCROSSTERM;  //
 inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> HALFSIGMA;   // coefficient of r²
 inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> LNBOLTZREF;  // −HALFSIGMA·r_ref²
 inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> ZPREFACTOR;  // c_ref·γ_ref of FUNCZ
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> GAMMAREF;    // γ at the reference radius
 inline FixedArray<double, Dim1(kMaxRuns)> SOLVERADIUS;                     // r of the current solve, cm
 
 // F(1..N): residuals of the full form. N < 1 writes nothing.

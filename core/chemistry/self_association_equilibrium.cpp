@@ -79,8 +79,12 @@ int32_t KineticsEquilibrium(const EquilibriumSlot& slot) {
     return Refuse("Self-association equilibrium refused: its method would call the equilibrium calculation again");
   const double savedMass = COMMON_SPECIES::MOLARMASS(1);
   COMMON_SPECIES::MOLARMASS(1) = 1.0;  // mass and molar concentrations coincide for the step
-  KINETICS::NRXNGROUPS = 1;
-  KINETICS::GROUPMETHSLOT(1) = 2;
+  // One group, the isodesmic equilibrium by its closed form, for this step
+  // only: the model's own groups stay as they are for every other step.
+  KINETICSTEPMODULE::KineticGroupPlan plan;
+  plan.groups = 1;
+  plan.slot[0] = 2;
+  plan.model[0] = kIsodesmicEquilibriumModel;
   // One point (radial index 1) of the monomer; the closed form leaves it as it is.
   std::array<double, 2 * brunvel::kMaxSpecies> point{};
   const KINETICSTEPMODULE::KineticSlab conc{point.data(), 2};
@@ -90,8 +94,10 @@ int32_t KineticsEquilibrium(const EquilibriumSlot& slot) {
   int32_t allAtEquilibrium = 0;
   int32_t errors = 0;
   double ratio = 0.0;
+  const int32_t* noPromotion = nullptr;
+  const KINETICSTEPMODULE::KineticIntegratorLimits* ownLimits = nullptr;
   KINETICSTEPMODULE::KINETICSTEP(slot.run, 0.0, conc, {slot.In(1), 0.0}, points, methods, caller, allAtEquilibrium,
-                                 ratio, errors);
+                                 ratio, errors, noPromotion, ownLimits, &plan);
   COMMON_SPECIES::MOLARMASS(1) = savedMass;
   // A failed step has already put its error text on the status line.
   return errors == 0 ? 0 : 1;
@@ -110,7 +116,6 @@ int32_t SelfAssociationEquilibrium(const EquilibriumSlot& slot, brunvel::Logical
     for (int32_t n = 2; n <= M; ++n) SELFASSOCINFO::CONCNMER(n, s, run) = n * kEmptyNmer;
     if (display != 0) FITSTATUS::FITSTATUSRUNLINE(s + 1, "init", true);
   }
-  KINETICS::KINETICANALYTICMODEL(1) = kIsodesmicEquilibriumModel;
   int32_t status = 0;
   if (KINETICS::ISODESMICTOTAL == 0) {
     status = KineticsEquilibrium(slot);

@@ -53,30 +53,45 @@ void SmoothBaseRegion(LammVector& cp, int32_t from, int32_t to) {
 }
 
 // Solves the species' tridiagonal system GREV·CP = Z by forward elimination
-// and back substitution, testing the change against CM while not held.
+// and back substitution over flat views of the rows (row i at [i − 1]); then,
+// while not held, tests each tested point's change against CM:
+// |CM − CP| > CONCCHANGE·|CP| for a point above cabs holds the step (the test
+// |(CM − CP)/CP| > CONCCHANGE without its division).
 void TridiagonalSolve(ClaverieState& st, int32_t species, bool& held, bool& changeNoted) {
   const int32_t n = CLAVERIEINFO::NRADII;
   const int32_t run = st.ctx.run;
-  const LammBand& G = st.GREV;
-  LammVector &XT = st.XT, &Y = st.Y, &CP = st.CP;
-  const LammVector& Z = st.Z;
-  XT(1) = G(1, 3) / G(1, 2);
-  Y(1) = Z(1) / G(1, 2);
-  for (int32_t i = 2; i <= n - 1; ++i) {
-    const double d = G(i, 2) - G(i, 1) * XT(i - 1);
-    Y(i) = (Z(i) - G(i, 1) * Y(i - 1)) / d;
-    XT(i) = G(i, 3) / d;
+  const double* g1 = &st.GREV(1, 1);
+  const double* g2 = &st.GREV(1, 2);
+  const double* g3 = &st.GREV(1, 3);
+  const double* z = &st.Z(1);
+  double* xt = &st.XT(1);
+  double* y = &st.Y(1);
+  double* cp = &st.CP(1);
+  // q is the reciprocal of row r's pivot g2 − g1·XT(r − 1); with XT(r − 1) =
+  // g3(r − 1)·q the pivot is g2 − (g1·g3(r − 1))·q, so the chain from row to
+  // row holds one multiplication, one subtraction and one division.
+  double q = 1.0 / g2[0];
+  xt[0] = g3[0] * q;
+  y[0] = z[0] * q;
+  for (int32_t r = 1; r < n - 1; ++r) {
+    q = 1.0 / (g2[r] - (g1[r] * g3[r - 1]) * q);
+    y[r] = (z[r] - g1[r] * y[r - 1]) * q;
+    xt[r] = g3[r] * q;
   }
-  CP(n) = (Z(n) - G(n, 1) * Y(n - 1)) / (G(n, 2) - G(n, 1) * XT(n - 1));
-  const int32_t firstTested = CLAVERIEINFO::NCONCCHECK0;
-  const int32_t lastTested = n - CLAVERIEINFO::NCONCCHECK1;
-  const double* cm = &CLAVERIEINFO::CM(0, species, run);
-  for (int32_t i = n - 1; i >= 1; --i) {
-    CP(i) = Y(i) - XT(i) * CP(i + 1);
-    if (!held && i >= firstTested && i <= lastTested && std::fabs((cm[i] - CP(i)) / CP(i)) > CLAVERIEINFO::CONCCHANGE &&
-        CP(i) > st.cabs) {
+  cp[n - 1] = (z[n - 1] - g1[n - 1] * y[n - 2]) / (g2[n - 1] - g1[n - 1] * xt[n - 2]);
+  for (int32_t r = n - 2; r >= 0; --r) cp[r] = y[r] - xt[r] * cp[r + 1];
+  if (held) return;
+
+  const double* cm = &CLAVERIEINFO::CM(1, species, run);
+  const double limit = CLAVERIEINFO::CONCCHANGE;
+  const double cabs = st.cabs;
+  const int32_t first = std::max(CLAVERIEINFO::NCONCCHECK0, 1) - 1;
+  const int32_t last = std::min(n - CLAVERIEINFO::NCONCCHECK1, n - 1) - 1;
+  for (int32_t r = last; r >= first; --r) {
+    if (cp[r] > cabs && std::fabs(cm[r] - cp[r]) > limit * std::fabs(cp[r])) {
       held = true;
       if (!changeNoted) changeNoted = FITINFO::GNLOG != 0;
+      return;
     }
   }
 }
@@ -112,7 +127,8 @@ AttemptResult StepAttempt(ClaverieState& st, bool lastAttempt, bool& held, bool&
   CLAVPROGRESS::CLAVPARALLEL.store(0, std::memory_order_relaxed);
 
   double mean = 0.0;
-  for (int32_t i = 1; i <= n; ++i) mean += st.XTOT(i, 1);
+  const double* total = &st.XTOT(1, 1);
+  for (int32_t r = 0; r < n; ++r) mean += total[r];
   const double threshold = 1e-4 * (mean / n);
   const bool checkBase = !(CLAVERIEINFO::NTIMESTEPTRIES == 0 && CLAVERIEINFO::NEGATIVECONTINUE != 0);
 
@@ -125,7 +141,7 @@ AttemptResult StepAttempt(ClaverieState& st, bool lastAttempt, bool& held, bool&
     }
     st.CLAVSPECIES = s;
     CLAVPROGRESS::SPECIES.store(s, std::memory_order_relaxed);
-    CLAVSIM_MATRICESMODULE::CUVWCALC(s, run, st.XTOT, st.ctx);
+    if (CLAVSIM_MATRICESMODULE::CorrectionVectorsWanted(s)) CLAVSIM_MATRICESMODULE::CUVWCALC(s, run, st.XTOT, st.ctx);
     ++st.ctx.gcalcCount;
     int32_t parallel = 0;
     const int32_t status = CLAVSIM_MATRICESMODULE::GCALC(parallel, st.ctx.t, run, s, st.A1REV, st.A2REV, st.BREV,

@@ -101,7 +101,7 @@ void WriteRecordsBC(int32_t unit, int32_t iRun, int32_t n, const double* x, cons
   for (int32_t i = 1; i <= n; ++i) record += brunvel::FortranWrite("(A,I0,A,ES20.13)", " cR(", i, ") = ", x[i - 1]);
   UNITTABLE::UnitWrite(unit, record);
   for (int32_t i = 1; i <= n; ++i) {
-    const double upsilon = NEWTONFUNCTION::GAMMAREF(i, iRun);
+    const double upsilon = EQUILIBRIUMRUNSIMULATE::GAMMAREF(i, iRun);
     const double f =
         EQUILIBRIUMSOLVERS::EQCONCOUT(i, iRun) * BoltzmannFactor(i, iRun) * std::exp(-nonI[i - 1]) * upsilon - x[i - 1];
     UNITTABLE::UnitWrite(
@@ -119,14 +119,14 @@ void CANDNSOLVE(const int32_t& iRun, double* x, const int32_t& n, double* nonI, 
 
   // Meniscus non-ideality.
   if (USEUPSILON == 0) {
-    for (int32_t i = 1; i <= n; ++i) NEWTONFUNCTION::GAMMAREF(i, iRun) = 1.0;
+    for (int32_t i = 1; i <= n; ++i) EQUILIBRIUMRUNSIMULATE::GAMMAREF(i, iRun) = 1.0;
   } else if (crossTerms) {
     const double ratio = CrossTermRatio(n, meniscus);
-    for (int32_t i = 1; i <= n; ++i) NEWTONFUNCTION::GAMMAREF(i, iRun) = ratio;
+    for (int32_t i = 1; i <= n; ++i) EQUILIBRIUMRUNSIMULATE::GAMMAREF(i, iRun) = ratio;
   } else {
     double lnGamma[kMaxVariables];
     SPECIESFROMCOMPONENTS(lnGamma, n, meniscus);
-    for (int32_t i = 1; i <= n; ++i) NEWTONFUNCTION::GAMMAREF(i, iRun) = std::exp(lnGamma[i - 1]);
+    for (int32_t i = 1; i <= n; ++i) EQUILIBRIUMRUNSIMULATE::GAMMAREF(i, iRun) = std::exp(lnGamma[i - 1]);
   }
 
   SolverWork& w = ThreadWork();

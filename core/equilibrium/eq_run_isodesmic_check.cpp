@@ -10,13 +10,13 @@
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/chemistry/equilibrium_tables.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
+#include "core/equilibrium/radial_moment.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
@@ -42,9 +42,7 @@ double TotalAmount(int32_t iRun, double K, EqRunTables& t) {
     const double y = t.C(first + k, 1);
     t.column[static_cast<size_t>(k)] = y / ((1.0 - K * y) * (1.0 - K * y));
   }
-  double result = 0.0;
-  INTEGRATE_SIMPSON_PRODUCT(count, &RADIUSGRID(first, iRun), t.column.data(), result);
-  return result;
+  return RadialAmount(count, &RADIUSGRID(first, iRun), t.column.data());
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ void EqRunIsodesmicCheckWrite(int32_t iRun, EqRunTables& t) {
       found += CONREAL(k, j) * amount;
       loaded += CONREAL(k, j) * EQUILIBRIUMSOLVERS::EQTARGET(j, iRun);
     }
-    Add(block, brunvel::FortranWrite("(I5,1X,I8,2X,6(ES25.16))", k, s, ups, NEWTONFUNCTION::GAMMAREF(s, iRun), amount,
+    Add(block, brunvel::FortranWrite("(I5,1X,I8,2X,6(ES25.16))", k, s, ups, EQUILIBRIUMRUNSIMULATE::GAMMAREF(s, iRun), amount,
                                 amount, found, loaded));
   }
 
@@ -91,7 +89,7 @@ void EqRunIsodesmicCheckWrite(int32_t iRun, EqRunTables& t) {
     for (int32_t j = 1; j <= n; ++j) {
       const double exponent = NEWTONFUNCTION::HALFSIGMA(j, iRun) * r * r + NEWTONFUNCTION::LNBOLTZREF(j, iRun);
       check[static_cast<size_t>(j - 1)] =
-          EQCONCOUT(j, iRun) * NEWTONFUNCTION::GAMMAREF(j, iRun) * std::exp(exponent) * std::exp(-t.G(i, j));
+          EQCONCOUT(j, iRun) * EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun) * std::exp(exponent) * std::exp(-t.G(i, j));
       items.emplace_back(check[static_cast<size_t>(j - 1)]);
     }
     for (int32_t j = 1; j <= n; ++j) items.emplace_back(t.C(i, j) - check[static_cast<size_t>(j - 1)]);

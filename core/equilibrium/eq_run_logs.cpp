@@ -130,7 +130,7 @@ void EqRunProfileWrite(int32_t iRun, int32_t passes, EqRunTables& t) {
   for (int32_t j = 1; j <= n; ++j) items.emplace_back(EQCONCOUT(j, iRun));
   Append(block, brunvel::FortranWriteItems("(\"Meniscus concs, mol/L:        \",99ES23.16)", items));
   items.clear();
-  for (int32_t j = 1; j <= n; ++j) items.emplace_back(NEWTONFUNCTION::GAMMAREF(j, iRun));
+  for (int32_t j = 1; j <= n; ++j) items.emplace_back(EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun));
   Append(block, brunvel::FortranWriteItems("(\"Meniscus non-ideal (upsilon): \",99ES23.16)", items));
   items.clear();
   for (int32_t j = 1; j <= n; ++j) {

@@ -183,9 +183,9 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
   if (USEUPSILON != 0) {
     double lnGamma[brunvel::kMaxSpecies];
     SPECIESFROMCOMPONENTS(lnGamma, n, &EQCONCOUT(1, iRun));
-    for (int32_t j = 1; j <= n; ++j) NEWTONFUNCTION::GAMMAREF(j, iRun) = std::exp(lnGamma[j - 1]);
+    for (int32_t j = 1; j <= n; ++j) EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun) = std::exp(lnGamma[j - 1]);
   } else {
-    for (int32_t j = 1; j <= n; ++j) NEWTONFUNCTION::GAMMAREF(j, iRun) = 1.0;
+    for (int32_t j = 1; j <= n; ++j) EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun) = 1.0;
   }
 
   PASSCOUNT(iRun) = MASSCONSERVATIONITERATE(iRun, t);

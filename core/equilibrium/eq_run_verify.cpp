@@ -10,13 +10,14 @@
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_tables.h"
 #include "core/claverie/debug_radii.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
+#include "core/equilibrium/radial_moment.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
@@ -58,7 +59,7 @@ void EQRUNSIM_VERIFY(const double* sigma, const int32_t& npts, const double& rm,
     SPECIESFROMCOMPONENTS(lnGamma, n, values);
     for (int32_t j = 1; j <= n; ++j) {
       recomputed[j - 1] =
-          ceq[j - 1] * NEWTONFUNCTION::GAMMAREF(j, run) * std::exp(sigma[j - 1] * rho / 2.0 - lnGamma[j - 1]);
+          ceq[j - 1] * EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, run) * std::exp(sigma[j - 1] * rho / 2.0 - lnGamma[j - 1]);
     }
     line = brunvel::FortranWrite("(I5,1X,F8.5)", i, r[i - 1]);
     for (int32_t j = 1; j <= n; ++j) line += " " + Exp15(at(i, j));
@@ -76,8 +77,8 @@ void EQRUNSIM_VERIFY(const double* sigma, const int32_t& npts, const double& rm,
   double integrals[brunvel::kMaxSpecies];
   const int32_t count = ilast - ifirst + 1;
   for (int32_t j = 1; j <= n; ++j) {
-    integrals[j - 1] = 0.0;
-    if (count > 0) INTEGRATE_SIMPSON_PRODUCT(count, &r[ifirst - 1], &conc[static_cast<size_t>(j - 1) * npts + (ifirst - 1)], integrals[j - 1]);
+    integrals[j - 1] =
+        EQUILIBRIUMRUNSIMULATE::RadialAmount(count, &r[ifirst - 1], &conc[static_cast<size_t>(j - 1) * npts + (ifirst - 1)]);
   }
   std::string heads = "     ", init = " init", equil = "equil";
   for (int32_t k = 1; k <= COMMON_SPECIES::NCOMPONENTS; ++k) {

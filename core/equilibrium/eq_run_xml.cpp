@@ -96,7 +96,7 @@ void EqRunXmlProfileWrite(int32_t iRun, int32_t passes, EqRunTables& t) {
   for (int32_t j = 1; j <= t.nSpecies; ++j) {
     const XMLATTRIBUTE conc[] = {XmlInteger("SpeciesNum", j), XmlText("Name", SpeciesName(j)),
                                  XmlReal("MenConc", EQUILIBRIUMSOLVERS::EQCONCOUT(j, iRun)),
-                                 XmlReal("MenNonIdeal", NEWTONFUNCTION::GAMMAREF(j, iRun))};
+                                 XmlReal("MenNonIdeal", EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun))};
     Element(block, "EqConc/", conc);
   }
   for (int32_t k = 0; k < t.debugCount; ++k) {

@@ -29,6 +29,10 @@ void EQRUNSIM_EVALUATIONSETUP(const int32_t& nPoints, const int32_t& nRuns) {
       for (int32_t k = 1; k <= n; ++k) NEWTONFUNCTION::BMCROSSTERM(j, k) = BM1MATRIX(j, k) * MOLARMASS(k);
     }
   }
+  // The cap of ln γ is the "Max D/Do" limit less 1: ETAMIN holds 1 − "Max D/Do",
+  // and −huge for a species without a limit, which leaves it uncapped.
+  LNGAMMALIMITON = ETAMINUSED;
+  for (int32_t j = 1; j <= n; ++j) LNGAMMALIMIT(j) = -ETAMIN(j);
   USEUPSILON = FITINFO::DEVELOPEROPTIONS(kNoMeniscusNonIdealityOption) != 0 ? 0 : 1;
   if (SELFASSOCINFO::NSELFASSN == 1) EQUILIBRIUMSOLVERS::CONREAL(1, 1) = 1.0;
   if (SELFASSOCINFO::NSELFASSN >= 1) ISODESMICARRAYS_ALLOCATE(nPoints, nRuns);

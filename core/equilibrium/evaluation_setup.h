@@ -7,7 +7,8 @@
 namespace EQUILIBRIUMRUNSIMULATE {
 
 // Writes the molar non-ideality coefficients of the point solve (BMTERM,
-// CMTERM, BMCROSSTERM when the pair matrix is used, VOLFRACMOLAR), the
+// CMTERM, BMCROSSTERM when the pair matrix is used, VOLFRACMOLAR), the caps
+// of ln γ from the "Max D/Do" limits (LNGAMMALIMITON, LNGAMMALIMIT), the
 // meniscus switch USEUPSILON (off under developer option 33), the monomer's
 // own content CONREAL(1, 1) = 1 of a model with one self-association, and,
 // when the model has a self-association, sizes the isodesmic work arrays for

@@ -7,11 +7,11 @@
 
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_slot.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/equilibrium/candn_solve.h"
+#include "core/equilibrium/radial_moment.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
@@ -60,7 +60,7 @@ void ISODESMICAMOUNT(const int32_t& iRun, const double& cTrial, int32_t& flag) {
     CTOTALPOINT(k, iRun) = c1 / (u * u);
   }
   const int32_t n = last - first + 1;
-  INTEGRATE_SIMPSON_PRODUCT(n, &RADIUSGRID(first, iRun), &CTOTALPOINT(first, iRun), AMOUNTINTEGRAL(iRun));
+  AMOUNTINTEGRAL(iRun) = RadialAmount(n, &RADIUSGRID(first, iRun), &CTOTALPOINT(first, iRun));
   meniscus = kept;
 }
 

@@ -15,7 +15,6 @@
 #include "core/chemistry/equilibrium_calc.h"
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/claverie/debug_radii.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/core_capacities.h"
@@ -29,6 +28,7 @@
 #include "core/equilibrium/eq_run_logs.h"
 #include "core/equilibrium/eq_run_signal_listing.h"
 #include "core/equilibrium/isodesmic_amount.h"
+#include "core/equilibrium/radial_moment.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
@@ -150,7 +150,7 @@ PassEnd ProfileCompute(int32_t iRun, EqRunTables& t) {
     if (t.ideal) {
       for (int32_t j = 1; j <= n; ++j) {
         t.G(i, j) = 0.0;
-        NEWTONFUNCTION::GAMMAREF(j, iRun) = 1.0;
+        EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun) = 1.0;
         t.C(i, j) = EQCONCOUT(j, iRun) *
                     std::exp(NEWTONFUNCTION::HALFSIGMA(j, iRun) * r * r + NEWTONFUNCTION::LNBOLTZREF(j, iRun));
       }
@@ -202,9 +202,7 @@ void IntegralsCompute(int32_t iRun, EqRunTables& t) {
       t.column[static_cast<size_t>(k)] =
           KINETICS::ISODESMICMODEL != 0 ? CTOTALPOINT(first + k, iRun) : t.C(first + k, j);
     }
-    double& integral = t.integrals[static_cast<size_t>(j - 1)];
-    integral = 0.0;
-    if (count > 0) INTEGRATE_SIMPSON_PRODUCT(count, &RADIUSGRID(first, iRun), t.column.data(), integral);
+    t.integrals[static_cast<size_t>(j - 1)] = RadialAmount(count, &RADIUSGRID(first, iRun), t.column.data());
   }
 }
 

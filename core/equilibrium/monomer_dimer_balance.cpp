@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/chemistry/boltzmann_residuals.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/equilibrium/newton_lu_solve.h"
+#include "core/equilibrium/radial_moment.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
@@ -33,7 +33,7 @@ double MONOMERDIMER_MASSBALANCE(const int32_t& iRun, const int32_t& n, const dou
   using NEWTONFUNCTION::ZPREFACTOR;
   ZPREFACTOR(2, iRun) = KINETICS::KEQ(1) * ZPREFACTOR(1, iRun) * ZPREFACTOR(1, iRun);
   const double meniscus = NonIdealTerm(n, &ZPREFACTOR(1, iRun));
-  for (int32_t j = 1; j <= n; ++j) NEWTONFUNCTION::GAMMAREF(j, iRun) = USEUPSILON == 0 ? 1.0 : meniscus;
+  for (int32_t j = 1; j <= n; ++j) EQUILIBRIUMRUNSIMULATE::GAMMAREF(j, iRun) = USEUPSILON == 0 ? 1.0 : meniscus;
 
   if (ifirst <= ilast) {
     auto at = [&](int32_t k, int32_t j) -> double& { return table[static_cast<size_t>(j - 1) * kTableRows + (k - 1)]; };
@@ -50,7 +50,7 @@ double MONOMERDIMER_MASSBALANCE(const int32_t& iRun, const int32_t& n, const dou
       nonideal[k - 1] = NonIdealTerm(n, x.data());
     }
     for (int32_t j = 1; j <= n; ++j)
-      INTEGRATE_SIMPSON_PRODUCT(ilast - ifirst + 1, &RADIUSGRID(ifirst, iRun), &at(ifirst, j), integral[j - 1]);
+      integral[j - 1] = RadialAmount(ilast - ifirst + 1, &RADIUSGRID(ifirst, iRun), &at(ifirst, j));
   }
   return (integral[1] * ZPREFACTOR(2, iRun) - target[1]) + 0.5 * (integral[0] * ZPREFACTOR(1, iRun) - target[0]);
 }

@@ -13,6 +13,7 @@
 #include "core/data/services/alloc_status_check.h"
 #include "core/fit/fit_runner.h"
 #include "core/fit/fstat_log.h"
+#include "core/fit/fstat_sum_of_squares.h"
 #include "core/fit/fstatistics_module.h"
 #include "core/data/text/fortran_format.h"
 #include "core/fit/goodness_of_fit.h"
@@ -130,7 +131,7 @@ void FSTAT_REFIT(int32_t trial) {
   }
 
   const int32_t freedom = M::nDataPoints - n;
-  M::refitChi2 = criterion * criterion * static_cast<double>(M::nDataPoints) / static_cast<double>(freedom);
+  M::refitChi2 = FStatSumOfSquares(criterion, M::nDataPoints, n) / static_cast<double>(freedom);
   M::fLast = M::refitChi2 / M::bestFitChi2;
   if (M::fLast < M::fBestFit) FITSTATUS::FITSTATUSSET("5Warning: Original fit may not have been best");
 }

@@ -24,6 +24,7 @@
 #include "core/fit/fstat_log.h"
 #include "core/fit/fstat_refit.h"
 #include "core/fit/fstat_root_search.h"
+#include "core/fit/fstat_sum_of_squares.h"
 #include "core/fit/fstat_target.h"
 #include "core/fit/fstatistics_entry.h"
 #include "core/fit/fstatistics_module.h"
@@ -258,8 +259,9 @@ void FSTATISTICS(int32_t N, double rmsd, std::span<double> targets, std::span<do
   M::nDataPoints = N;
   M::directionEnabled[0] = FITINFO::DEVELOPEROPTIONS(kUpperOnlyOption) ? 0 : 1;
   M::directionEnabled[1] = FITINFO::DEVELOPEROPTIONS(kLowerOnlyOption) ? 0 : 1;
-  M::bestFitChi2 = rmsd * rmsd * N / (N - p);
-  const double f0 = (rmsd * rmsd * N / (N - p + 1)) / M::bestFitChi2;
+  const double sumOfSquares = FStatSumOfSquares(rmsd, N, p);
+  M::bestFitChi2 = sumOfSquares / (N - p);
+  const double f0 = (sumOfSquares / (N - p + 1)) / M::bestFitChi2;
   M::fBestFit = static_cast<double>(static_cast<float>(N - p) / static_cast<float>(N - p + 1));
   M::triesMax = std::clamp(DATAXFERCONTROL::XF_TRIESMAX, 0, kMaxTries);
   std::vector<double> x(static_cast<size_t>(std::max(2 * M::triesMax + 4, 4))), y(x.size());

@@ -141,10 +141,24 @@ void EquilibriumPointPrivate(const KineticGroupCall& call, int32_t i, int32_t fr
   if (checking) EQUILIBRIUMCHECK(UNITTABLE::DEBUGOUTPUTUNIT(kCheckEquilibria), i, out.data(), massTotal);
 }
 
-int32_t GroupMethod(const KineticMethodPair& methods, int32_t g) {
-  int32_t slot = KINETICS::GROUPMETHSLOT(g);
-  if (slot != 1 && slot != 2) slot = KINETICS::KINETICANALYTICMODEL(g) == 0 ? 1 : 2;
+KineticGroupPlan KineticGroupPlanOfModel() {
+  KineticGroupPlan plan;
+  plan.groups = KINETICS::NRXNGROUPS;
+  for (int32_t g = 1; g <= kMaxGroups; ++g) {
+    plan.slot[static_cast<size_t>(g - 1)] = KINETICS::GROUPMETHSLOT(g);
+    plan.model[static_cast<size_t>(g - 1)] = KINETICS::KINETICANALYTICMODEL(g);
+  }
+  return plan;
+}
+
+int32_t GroupMethod(const KineticMethodPair& methods, const KineticGroupPlan& plan, int32_t g) {
+  int32_t slot = plan.slot[static_cast<size_t>(g - 1)];
+  if (slot != 1 && slot != 2) slot = plan.model[static_cast<size_t>(g - 1)] == 0 ? 1 : 2;
   return methods(slot);
+}
+
+int32_t GroupMethod(const KineticMethodPair& methods, int32_t g) {
+  return GroupMethod(methods, KineticGroupPlanOfModel(), g);
 }
 
 void KINETICGROUP(KineticGroupCall& call, int32_t m, int32_t method, int32_t& eqFlag, double& ratio) {

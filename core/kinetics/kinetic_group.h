@@ -10,9 +10,6 @@
 
 namespace KINETICSTEPMODULE {
 
-// Reaction groups a model may have.
-inline constexpr int32_t kMaxGroups = 5;
-
 // What a kinetics step hands to each of its groups.
 struct KineticGroupCall {
   int32_t run = 1;
@@ -26,8 +23,10 @@ struct KineticGroupCall {
   int32_t errors = 0;                    // errors counted during the step
 };
 
-// The method of group g: element GROUPMETHSLOT(g) of the pair, an unset
-// slot counting as the model set-up would set it (2 with a closed form).
+// The method of group g of plan: element slot(g) of the pair, an unset slot
+// counting as the model set-up would set it (2 with a closed form).
+int32_t GroupMethod(const KineticMethodPair& methods, const KineticGroupPlan& plan, int32_t g);
+// The same for the model's plan.
 int32_t GroupMethod(const KineticMethodPair& methods, int32_t g);
 
 // Advances the group with effective analytic model m and the given method

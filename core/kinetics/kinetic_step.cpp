@@ -23,7 +23,8 @@ inline constexpr int64_t kSlabStride = brunvel::kMaxRadialIndex + 1;
 
 void KINETICSTEP(const int32_t& run, const double& dt, const KineticSlab& conc, const std::array<double, 2>& totals,
                  const int32_t& n, const KineticMethodPair& methods, const int32_t& caller, int32_t& allAtEquilibrium,
-                 double& ratio, int32_t& errors, const int32_t* promote, const KineticIntegratorLimits* limits) {
+                 double& ratio, int32_t& errors, const int32_t* promote, const KineticIntegratorLimits* limits,
+                 const KineticGroupPlan* plan) {
   const int64_t callCount = KINSTEPCALLS.fetch_add(1, std::memory_order_relaxed) + 1;
   const bool promoted = promote != nullptr && *promote != 0;
   KineticGroupCall call;
@@ -36,11 +37,12 @@ void KINETICSTEP(const int32_t& run, const double& dt, const KineticSlab& conc, 
   call.callCount = callCount;
   call.limits = limits;
   allAtEquilibrium = 1;
-  for (int32_t g = 1; g <= std::min(KINETICS::NRXNGROUPS, kMaxGroups); ++g) {
-    const int32_t method = GroupMethod(methods, g);
+  const KineticGroupPlan groups = plan != nullptr ? *plan : KineticGroupPlanOfModel();
+  for (int32_t g = 1; g <= std::min(groups.groups, kMaxGroups); ++g) {
+    const int32_t method = GroupMethod(methods, groups, g);
     int32_t m = 0;
     if (method == 1) {
-      m = KINETICS::KINETICANALYTICMODEL(g);
+      m = groups.model[static_cast<size_t>(g - 1)];
       if (promoted && m > 0 && m % 2 == 1) ++m;
     }
     int32_t groupFlag = 0;

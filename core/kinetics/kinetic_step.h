@@ -22,6 +22,22 @@ using KineticTotals = brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxRad
 // A method pair (INITIALEQUILKINMETH, RUNEQUILKINMETH or EQUILIBFITEQUILKINMETH).
 using KineticMethodPair = brunvel::FixedArray<int32_t, brunvel::Dim1(2)>;
 
+// Reaction groups a model may have.
+inline constexpr int32_t kMaxGroups = 5;
+
+// The reaction groups a step advances: how many, and for each the slot of
+// the method pair (1 or 2) and the analytic model (0 none). A caller that
+// advances a scheme of its own (the self-association equilibrium) passes its
+// plan to the step, so that the model's plan stays as the model set-up left
+// it for every other run and thread.
+struct KineticGroupPlan {
+  int32_t groups = 0;
+  std::array<int32_t, kMaxGroups> slot{};
+  std::array<int32_t, kMaxGroups> model{};
+};
+// The model's plan: NRXNGROUPS, GROUPMETHSLOT and KINETICANALYTICMODEL.
+KineticGroupPlan KineticGroupPlanOfModel();
+
 // Advances every group over dt at points 1..n of conc (updated in place).
 // caller is the caller code (100s reaction calculator and CONCT, 200s the
 // run simulation, 300 and 500 the coefficient routines, 400s the
@@ -60,11 +76,12 @@ inline constexpr int64_t kProgressEvery = 10000;
 // forms are given directly: totals[s − 1] for self-association s (the other
 // form reads row 1 of KineticTotals). errors receives the number of errors
 // this call counted in KINETICS::KINTERRORCOUNT; limits, when given, replace
-// the Bulirsch-Stoer driver's smallest step and step limit.
+// the Bulirsch-Stoer driver's smallest step and step limit; plan, when given,
+// replaces the model's reaction groups.
 void KINETICSTEP(const int32_t& run, const double& dt, const KineticSlab& conc, const std::array<double, 2>& totals,
                  const int32_t& n, const KineticMethodPair& methods, const int32_t& caller, int32_t& allAtEquilibrium,
                  double& ratio, int32_t& errors, const int32_t* promote = nullptr,
-                 const KineticIntegratorLimits* limits = nullptr);
+                 const KineticIntegratorLimits* limits = nullptr, const KineticGroupPlan* plan = nullptr);
 
 // Writes one record to unit when the molar concentrations c (NSPECIES values)
 // miss the reference mass total (g/L) by more than a relative 1e-4 or a

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/chemistry/stoichiometry_transforms.h"
+#include "core/data/parallel/team_size.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
@@ -26,7 +27,6 @@ using namespace KINETICSTEPMODULE;
 namespace {
 
 using Species = std::array<double, brunvel::kMaxSpecies>;
-
 
 void TraceWrite(const std::string& record) {
 #pragma omp critical(kinetics_trace)
@@ -77,8 +77,12 @@ void KINETICGROUP_PARALLEL(KineticGroupCall& call, int32_t m, int32_t method, in
   eqFlag = equilibrium ? 1 : 0;
   const int32_t n = call.n;
   const int32_t run = call.run;
+  // Inside a parallel loop (the fit's loop over runs) the points stay on the
+  // calling thread even where nesting is allowed, so the teams never
+  // multiply; elsewhere the team takes the processors other programs leave.
+  const int32_t team = brunvel::TeamSize();
   if (equilibrium) {
-#pragma omp parallel
+#pragma omp parallel num_threads(team)
     {
       KINTHREADCOUNT.store(omp_get_num_threads(), std::memory_order_relaxed);
 #pragma omp for schedule(static)
@@ -88,7 +92,7 @@ void KINETICGROUP_PARALLEL(KineticGroupCall& call, int32_t m, int32_t method, in
   }
   const bool abcd = AbcdRoutinesChosen();
   const bool trace = OdeTraceOn();
-#pragma omp parallel
+#pragma omp parallel num_threads(team)
   {
     KINTHREADCOUNT.store(omp_get_num_threads(), std::memory_order_relaxed);
 #pragma omp for schedule(static)

@@ -13,6 +13,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
+#include "core/lamm/lamm_matrices.h"
 #include "core/lamm/self_association_averages.h"
 
 namespace {
@@ -219,6 +220,10 @@ void WriteListing(int32_t i, int32_t j, int32_t n, const std::vector<double>& et
 
 }  // namespace
 
+bool CorrectionVectorsWanted(int32_t species) {
+  return NonidealCorrectionUsed(species) || IsodesmicModel() || CLAVERIEINFO::DEBUGOUTPUTENABLED(16) != 0;
+}
+
 int32_t CUVWCALC(const int32_t& species, const int32_t& run, const brunvel::LammTotals& concTotal, LammContext& ctx) {
   const int32_t i = species;
   const int32_t j = run;
@@ -228,7 +233,10 @@ int32_t CUVWCALC(const int32_t& species, const int32_t& run, const brunvel::Lamm
   thread_local std::vector<double> eta, eps;
   eta.assign(static_cast<size_t>(n) + 2, 0.0);
   eps.assign(static_cast<size_t>(n) + 2, 0.0);
-  const auto cm = [j](int32_t m, int32_t k) { return CLAVERIEINFO::CM(m, k, j); };
+  // CM(m, k, j) through a flat view of the run's columns.
+  const double* run0 = &CLAVERIEINFO::CM(0, 1, j);
+  constexpr int64_t kColumn = decltype(CLAVERIEINFO::CM)::kDims[0].extent();
+  const auto cm = [run0](int32_t m, int32_t k) { return run0[m + (k - 1) * kColumn]; };
 
   if (!IsodesmicModel()) {
     for (int32_t m = 1; m <= n; ++m) {
@@ -251,8 +259,9 @@ int32_t CUVWCALC(const int32_t& species, const int32_t& run, const brunvel::Lamm
           kk += COMMON_SPECIES::KS(k) * cm(m, k) + COMMON_SPECIES::KS2(k) * cm(m, k) * cm(m, k);
         }
       }
-      eta[static_cast<size_t>(m)] = (kk - v) / (1.0 + kk);
-      eps[static_cast<size_t>(m)] = kk / (1.0 + kk);
+      const double reciprocal = 1.0 / (1.0 + kk);
+      eta[static_cast<size_t>(m)] = (kk - v) * reciprocal;
+      eps[static_cast<size_t>(m)] = kk * reciprocal;
     }
   } else {
     const int32_t p = SELFASSOCINFO::SPECIESSELFASSN(i);

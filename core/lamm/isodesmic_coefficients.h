@@ -33,6 +33,11 @@ namespace CLAVSIM_MATRICESMODULE {
 // was traced once for the run.
 inline constexpr int32_t kEquilibriumFailed = 1;
 
+// Whether CUVWCALC has any effect for this species: GCALC reads its vectors,
+// its isodesmic branch refreshes the run's n-mer records, or the listing of
+// debug output 16 is on. The run simulation skips the call otherwise.
+bool CorrectionVectorsWanted(int32_t species);
+
 // Fills ctx.Cu, Cv, Cw, Ca (indices 0..NRADII+1) for species i of run j and,
 // while debug output 16 is on, appends its listing.
 int32_t CUVWCALC(const int32_t& species, const int32_t& run, const brunvel::LammTotals& concTotal,

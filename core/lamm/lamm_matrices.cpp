@@ -21,6 +21,11 @@
 
 namespace CLAVSIM_MATRICESMODULE {
 
+bool NonidealCorrectionUsed(int32_t species) {
+  return COMMON_SPECIES::SCONCDEPENDENTUSED(species) != 0 || COMMON_SPECIES::DCONCDEPENDENTUSED(species) != 0 ||
+         COMMON_SPECIES::DISOFORCED != 0.0;
+}
+
 namespace {
 
 using brunvel::FortranWrite;
@@ -32,51 +37,107 @@ bool IsodesmicModel() {
   return model == 8 || model == 10 || model == 12;
 }
 
-bool ConcentrationDependent(int32_t species) {
-  return COMMON_SPECIES::SCONCDEPENDENTUSED(species) != 0 || COMMON_SPECIES::DCONCDEPENDENTUSED(species) != 0 ||
-         COMMON_SPECIES::DISOFORCED != 0.0;
-}
-
-// Steps 2 and 3 at one point: Z(i) = (B·c)(i), plus the non-ideal correction
-// dt·(D0·(uCu + vCv + wCw) − s0·ω²·aCa) for a concentration-dependent species,
-// with its NonidealDetail listing line at the debug radii.
-double RightHandSide(int32_t j, int32_t i, int32_t k, const LammBand& A2, const LammBand& B, const LammContext& ctx) {
-  const auto c = [&](int32_t m) { return CLAVERIEINFO::CM(m, k, j); };
-  double z = B(i, 1) * c(i - 1) + B(i, 2) * c(i) + B(i, 3) * c(i + 1);
-  if (!ConcentrationDependent(k)) return z;
-
-  const auto product = [i](const brunvel::GridWeightTable& table, const brunvel::LammCorrection& v) {
-    return table(1, i) * v(i - 1) + table(2, i) * v(i) + table(3, i) * v(i + 1);
-  };
-  const double uCu = product(*ctx.u, ctx.Cu);
-  const double vCv = product(*ctx.v, ctx.Cv);
-  const double wCw = product(*ctx.w, ctx.Cw);
-  const double aCa = A2(i, 1) * ctx.Ca(i - 1) + A2(i, 2) * ctx.Ca(i) + A2(i, 3) * ctx.Ca(i + 1);
-  const double s0 = COMMON_SPECIES::SED0(k);
-  const double d0 = COMMON_SPECIES::DIFF0(k, j);
-  const double omSq = RUNINFO::OMEGASQ(j);
-  const double sum = uCu + vCv + wCw;
-  const double correction = (d0 * sum - s0 * omSq * aCa) * ctx.dt;
-
-  if (CLAVERIEINFO::DEBUGOUTPUTENABLED(26) != 0 && ctx.isDebugRadius(i)) {
-    std::string lines;
-    if (i == ctx.debugRadii.front()) {
-      lines += FortranWrite("('---> ','iTime=',I0,2X,'iSp=',I0,2X,'t=',E14.6,2X,'dt=',E14.6,2X,'D=',E14.6,2X,'s=',"
-                            "E14.6,2X,'omSq=',E14.6)",
-                            ctx.iTime, k, ctx.t, ctx.dt, d0, s0, omSq) +
-               "\n";
-      lines += FortranWrite("(A5,20A14)", "iRad", "Cu(iRad-1)", "Cu(iRad)", "Cu(iRad+1)", "Cv(iRad-1)", "Cv(iRad)",
-                            "Cv(iRad+1)", "Cw(iRad-1)", "Cw(iRad)", "Cw(iRad+1)", "Ca(iRad-1)", "Ca(iRad)", "Ca(iRad+1)",
-                            "uCu", "vCv", "wCw", "aCa", "concDependent", "nonIdealCorr", "ZCalc (Z)", "nonIdealCorr/Z") +
-               "\n";
-    }
-    lines += FortranWrite("(I5,20E14.6)", i, ctx.Cu(i - 1), ctx.Cu(i), ctx.Cu(i + 1), ctx.Cv(i - 1), ctx.Cv(i),
-                          ctx.Cv(i + 1), ctx.Cw(i - 1), ctx.Cw(i), ctx.Cw(i + 1), ctx.Ca(i - 1), ctx.Ca(i), ctx.Ca(i + 1),
-                          uCu, vCv, wCw, aCa, sum, correction, z, correction / z);
-    UNITTABLE::UnitWrite(UNITTABLE::DEBUGOUTPUTUNIT(26), lines);
+// The NonidealDetail listing line of debug output 26 at one debug radius,
+// headed at the first debug radius.
+void NonidealDetailWrite(int32_t i, int32_t k, double d0, double s0, double omSq, double uCu, double vCv, double wCw,
+                         double aCa, double sum, double correction, double z, const LammContext& ctx) {
+  std::string lines;
+  if (i == ctx.debugRadii.front()) {
+    lines += FortranWrite("('---> ','iTime=',I0,2X,'iSp=',I0,2X,'t=',E14.6,2X,'dt=',E14.6,2X,'D=',E14.6,2X,'s=',"
+                          "E14.6,2X,'omSq=',E14.6)",
+                          ctx.iTime, k, ctx.t, ctx.dt, d0, s0, omSq) +
+             "\n";
+    lines += FortranWrite("(A5,20A14)", "iRad", "Cu(iRad-1)", "Cu(iRad)", "Cu(iRad+1)", "Cv(iRad-1)", "Cv(iRad)",
+                          "Cv(iRad+1)", "Cw(iRad-1)", "Cw(iRad)", "Cw(iRad+1)", "Ca(iRad-1)", "Ca(iRad)", "Ca(iRad+1)",
+                          "uCu", "vCv", "wCw", "aCa", "concDependent", "nonIdealCorr", "ZCalc (Z)", "nonIdealCorr/Z") +
+             "\n";
   }
-  return z + correction;
+  lines += FortranWrite("(I5,20E14.6)", i, ctx.Cu(i - 1), ctx.Cu(i), ctx.Cu(i + 1), ctx.Cv(i - 1), ctx.Cv(i),
+                        ctx.Cv(i + 1), ctx.Cw(i - 1), ctx.Cw(i), ctx.Cw(i + 1), ctx.Ca(i - 1), ctx.Ca(i), ctx.Ca(i + 1),
+                        uCu, vCv, wCw, aCa, sum, correction, z, correction / z);
+  UNITTABLE::UnitWrite(UNITTABLE::DEBUGOUTPUTUNIT(26), lines);
 }
+
+// Steps 2 and 3 over flat views of the species' rows: Z(i) = (B·c)(i), plus
+// the non-ideal correction dt·(D0·(uCu + vCv + wCw) − s0·ω²·aCa) for a
+// concentration-dependent species. Every view is indexed by the radial point:
+// band column `col` of row i at col[i − 1], table entry e of point i at
+// table[8·(i − 1) + e − 1], c and the correction vectors at [i].
+class RightHandSide {
+ public:
+  RightHandSide(int32_t j, int32_t k, const LammBand& A2, const LammBand& B, const LammContext& ctx)
+      : k_(k),
+        ctx_(ctx),
+        c_(&CLAVERIEINFO::CM(0, k, j)),
+        b1_(&B(1, 1)),
+        b2_(&B(1, 2)),
+        b3_(&B(1, 3)),
+        corrected_(NonidealCorrectionUsed(k)) {
+    if (!corrected_) return;
+    a1_ = &A2(1, 1);
+    a2_ = &A2(1, 2);
+    a3_ = &A2(1, 3);
+    u_ = &(*ctx.u)(1, 1);
+    v_ = &(*ctx.v)(1, 1);
+    w_ = &(*ctx.w)(1, 1);
+    cu_ = &ctx.Cu(0);
+    cv_ = &ctx.Cv(0);
+    cw_ = &ctx.Cw(0);
+    ca_ = &ctx.Ca(0);
+    s0_ = COMMON_SPECIES::SED0(k);
+    d0_ = COMMON_SPECIES::DIFF0(k, j);
+    omSq_ = RUNINFO::OMEGASQ(j);
+    listing_ = CLAVERIEINFO::DEBUGOUTPUTENABLED(26) != 0;
+  }
+
+  // Z(1..n) into z[0..n−1].
+  void fill(int32_t n, double* z) const {
+    if (!corrected_) {
+#pragma omp simd
+      for (int32_t i = 1; i <= n; ++i) z[i - 1] = mass(i);
+    } else {
+      for (int32_t i = 1; i <= n; ++i) z[i - 1] = correctedRow(i);
+    }
+  }
+
+  double row(int32_t i) const { return corrected_ ? correctedRow(i) : mass(i); }
+
+ private:
+  double mass(int32_t i) const {
+    const int32_t r = i - 1;
+    return b1_[r] * c_[i - 1] + b2_[r] * c_[i] + b3_[r] * c_[i + 1];
+  }
+
+  static double product(const double* table, const double* vector, int32_t i) {
+    const double* t = table + 8 * (i - 1);
+    return t[0] * vector[i - 1] + t[1] * vector[i] + t[2] * vector[i + 1];
+  }
+
+  double correctedRow(int32_t i) const {
+    const double z = mass(i);
+    const int32_t r = i - 1;
+    const double uCu = product(u_, cu_, i);
+    const double vCv = product(v_, cv_, i);
+    const double wCw = product(w_, cw_, i);
+    const double aCa = a1_[r] * ca_[i - 1] + a2_[r] * ca_[i] + a3_[r] * ca_[i + 1];
+    const double sum = uCu + vCv + wCw;
+    const double correction = (d0_ * sum - s0_ * omSq_ * aCa) * ctx_.dt;
+    if (listing_ && ctx_.isDebugRadius(i))
+      NonidealDetailWrite(i, k_, d0_, s0_, omSq_, uCu, vCv, wCw, aCa, sum, correction, z, ctx_);
+    return z + correction;
+  }
+
+  int32_t k_;
+  const LammContext& ctx_;
+  const double* c_;
+  const double *b1_, *b2_, *b3_;
+  bool corrected_;
+  const double *a1_ = nullptr, *a2_ = nullptr, *a3_ = nullptr;
+  const double *u_ = nullptr, *v_ = nullptr, *w_ = nullptr;
+  const double *cu_ = nullptr, *cv_ = nullptr, *cw_ = nullptr, *ca_ = nullptr;
+  double s0_ = 0.0, d0_ = 0.0, omSq_ = 0.0;
+  bool listing_ = false;
+};
 
 // The auxiliary dump of debug output 18, written only while that output's
 // file is open.
@@ -150,49 +211,74 @@ int32_t GCALC(int32_t& parallel, const double& t, const int32_t& run, const int3
     AuxiliaryDump(t, j, k, n, B, Z, ctx);
     return 1;
   }
-  // s(0..N+1) and D(0..N+1), zero at the two ends.
-  thread_local std::vector<double> s, d;
-  s.assign(static_cast<size_t>(n) + 2, 0.0);
-  d.assign(static_cast<size_t>(n) + 2, 0.0);
-
   const int32_t sc = COMMON_SPECIES::SCONCDEPENDENTUSED(k);
   const int32_t dc = COMMON_SPECIES::DCONCDEPENDENTUSED(k);
   const double s0 = COMMON_SPECIES::SED0(k);
   const double d0 = COMMON_SPECIES::DIFF0(k, j);
   const int32_t p = SELFASSOCINFO::SPECIESSELFASSN(k);
-  if (IsodesmicModel() && p > 0) {
+  const bool selfAssociating = IsodesmicModel() && p > 0;
+  const bool dependent = !((sc == 0 || sc == 3) && (dc == 0 || dc == 3));
+  // s = s0 and D = D0 at every point unless they vary along the grid; then
+  // s(0..N+1) and D(0..N+1) are tabled, zero at the two ends.
+  const bool constant = !selfAssociating && !dependent && COMMON_SPECIES::PRESSUREVISCOSITYUSED == 0 &&
+                        COMMON_SPECIES::COMPRESSIBILITYUSED == 0;
+  thread_local std::vector<double> s, d;
+  if (!constant) {
+    s.assign(static_cast<size_t>(n) + 2, 0.0);
+    d.assign(static_cast<size_t>(n) + 2, 0.0);
+  }
+  if (selfAssociating) {
     if (!SelfAssociationCoefficients(t, j, k, p, n, concTotal, s, d, ctx)) return -1;
-  } else if ((sc == 0 || sc == 3) && (dc == 0 || dc == 3)) {
-    for (int32_t i = 1; i <= n; ++i) {
-      const size_t u = static_cast<size_t>(i);
-      if (COMMON_SPECIES::PRESSUREVISCOSITYUSED != 0) {
-        s[u] = COMMON_SPECIES::SPRESSURE(i, k, j);
-        d[u] = COMMON_SPECIES::DPRESSURE(i, k, j);
-      } else if (COMMON_SPECIES::COMPRESSIBILITYUSED != 0) {
-        s[u] = COMMON_SPECIES::SPRESSURE(i, k, j);
-        d[u] = d0;
-      } else {
-        s[u] = s0;
-        d[u] = d0;
-      }
-    }
-  } else {
+  } else if (dependent) {
     for (int32_t i = 1; i <= n; ++i) {
       const std::array<double, 2> totals{concTotal(i, 1), concTotal(i, 2)};
       d[static_cast<size_t>(i)] = DIFFCOEFFMOD::DIFFCOEFF(j, k, i, totals, ctx);
       s[static_cast<size_t>(i)] = SEDCOEFFMOD::SEDCOEFF(j, k, i, totals, ctx);
     }
+  } else if (COMMON_SPECIES::PRESSUREVISCOSITYUSED != 0) {
+    std::copy_n(&COMMON_SPECIES::SPRESSURE(1, k, j), n, s.begin() + 1);
+    std::copy_n(&COMMON_SPECIES::DPRESSURE(1, k, j), n, d.begin() + 1);
+  } else if (COMMON_SPECIES::COMPRESSIBILITYUSED != 0) {
+    std::copy_n(&COMMON_SPECIES::SPRESSURE(1, k, j), n, s.begin() + 1);
+    std::fill_n(d.begin() + 1, n, d0);
   }
+  const auto sAt = [&](int32_t point) {
+    if (point < 1 || point > n) return 0.0;
+    return constant ? s0 : s[static_cast<size_t>(point)];
+  };
+  const auto dAt = [&](int32_t point) {
+    if (point < 1 || point > n) return 0.0;
+    return constant ? d0 : d[static_cast<size_t>(point)];
+  };
 
-  for (int32_t i = 1; i <= n; ++i) Z(i) = RightHandSide(j, i, k, A2, B, ctx);
+  RightHandSide(j, k, A2, B, ctx).fill(n, &Z(1));
 
+  // G(i, col) = dt·D(q)·A1(i, col) + B(i, col) − dt·ω²·s(q)·A2(i, col) with
+  // q = i − 2 + col the point the column couples row i to.
   const double dt = ctx.dt;
-  const double omSq = RUNINFO::OMEGASQ(j);
+  const double dtOmSq = dt * RUNINFO::OMEGASQ(j);
+  const auto entry = [dt, dtOmSq](double dq, double sq, double a1, double b, double a2) {
+    return dt * dq * a1 + b - dtOmSq * sq * a2;
+  };
   for (int32_t col = 1; col <= 3; ++col) {
-    for (int32_t i = 1; i <= n; ++i) {
-      const size_t point = static_cast<size_t>(i - 2 + col);
-      G(i, col) = dt * d[point] * A1(i, col) + B(i, col) - dt * omSq * s[point] * A2(i, col);
+    const double* a1 = &A1(1, col);
+    const double* a2 = &A2(1, col);
+    const double* b = &B(1, col);
+    double* g = &G(1, col);
+    if (constant) {
+#pragma omp simd
+      for (int32_t r = 0; r < n; ++r) g[r] = entry(d0, s0, a1[r], b[r], a2[r]);
+    } else {
+      const double* dq = d.data() + (col - 1);
+      const double* sq = s.data() + (col - 1);
+#pragma omp simd
+      for (int32_t r = 0; r < n; ++r) g[r] = entry(dq[r], sq[r], a1[r], b[r], a2[r]);
     }
+  }
+  if (constant) {
+    // Row 1 couples to point 0 and row N to point N+1, where s = D = 0.
+    G(1, 1) = entry(0.0, 0.0, A1(1, 1), B(1, 1), A2(1, 1));
+    G(n, 3) = entry(0.0, 0.0, A1(n, 3), B(n, 3), A2(n, 3));
   }
 
   if (CLAVERIEINFO::DEBUGOUTPUTENABLED(12) != 0 && j == 2 && t == 0.0) {
@@ -201,8 +287,8 @@ int32_t GCALC(int32_t& parallel, const double& t, const int32_t& run, const int3
                            FortranWrite("('G(3,.): iRun=',I0,' tZCalc=',F7.4,' iRadius=',I0,' iSpecies=',I0,"
                                         "' Dradius=',E23.16,' dt=',E18.11,' A1=',E23.16,' B=',E23.16,' s=',E23.16,"
                                         "' omSq=',E23.16,' A2=',E23.16)",
-                                        2, t, i, k, d[static_cast<size_t>(i) + 1], dt, A1(i, 3), B(i, 3),
-                                        s[static_cast<size_t>(i) + 1], RUNINFO::OMEGASQ(2), A2(i, 3)));
+                                        2, t, i, k, dAt(i + 1), dt, A1(i, 3), B(i, 3), sAt(i + 1),
+                                        RUNINFO::OMEGASQ(2), A2(i, 3)));
     }
   }
   AuxiliaryDump(t, j, k, n, B, Z, ctx);
@@ -211,7 +297,7 @@ int32_t GCALC(int32_t& parallel, const double& t, const int32_t& run, const int3
 
 double ZCALC(const int32_t& run, const int32_t& i, const int32_t& species, const brunvel::LammBand& A2,
              const brunvel::LammBand& B, LammContext& ctx) {
-  return RightHandSide(run, i, species, A2, B, ctx);
+  return RightHandSide(run, species, A2, B, ctx).row(i);
 }
 
 }  // namespace CLAVSIM_MATRICESMODULE

@@ -23,6 +23,10 @@ inline brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, br
 // Caption of the box shown when the isodesmic equilibrium fails in a run.
 inline constexpr const char* kSelfAssociationFailureCaption = "Unable to complete Claverie simulation";
 
+// Whether GCALC adds the correction term to Z for this species: its s or D
+// depends on concentration, or the isodesmic diffusion coefficient is forced.
+bool NonidealCorrectionUsed(int32_t species);
+
 // Builds Z (1..N) and G (rows 1..N) for species `species` of run `run` from
 // the species' correction vectors in ctx (CUVWCALC just before).
 // `parallel`: on entry nonzero asks for the auxiliary dump only (nothing is

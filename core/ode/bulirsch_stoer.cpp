@@ -10,12 +10,20 @@
 // stopping at column k instead of q; the step and column of the next call
 // minimise the work per unit step.
 //
+// A component's correction no larger than the rounding of its own value is
+// no error: a component that starts at 0 with no slope has the error scale
+// TINY, and asking its extrapolation for more than rounding accuracy would
+// cut the first step below any minimum.
+//
 // A correction at rounding level right after a column whose error was still
-// above the tolerance is no sign of convergence: it arises when the midpoint
-// results happen to lie on the previous extrapolation polynomial (y' = -3y
-// over a step of 1 gives an exact 0 at 6 substeps, on the line through the
-// first two columns). Such a column takes the error of the column before and
-// the step is cut as for that large error; a shorter step breaks the pattern.
+// above the tolerance is ambiguous. It may be genuine fast convergence (over a
+// very short step the extrapolation becomes exact), or the midpoint results
+// may merely lie on the previous extrapolation polynomial by coincidence
+// (y' = -3y over a step of 1 gives an exact 0 at 6 substeps, on the line
+// through the first two columns). Such a column is not accepted on its own:
+// the next column must agree at rounding level too. If it does not, or if
+// there is no next column, the step is cut as for the error of the column
+// before the coincidence.
 #include "core/ode/bulirsch_stoer.h"
 
 #include <algorithm>
@@ -38,7 +46,8 @@ constexpr double REDMIN = 0.7;
 constexpr double TINY = 1.0e-30;
 constexpr double SCALMX = 0.1;
 constexpr int32_t kTableauColumns = 13;
-// Largest scaled correction that is rounding noise rather than an error.
+// Largest correction, relative to the value or to its error scale, that is
+// rounding noise rather than an error.
 constexpr double kRoundingCorrection = 16 * std::numeric_limits<double>::epsilon();
 
 // The working storage of one call; it lives with the thread so that no
@@ -194,7 +203,8 @@ void BSSTEP(double* y, const int32_t* ITHREAD, double* RPAR, const double* dydx,
   for (;;) {
     double red = 0.0;
     bool accepted = false;
-    double previousErrmax = 0.0;  // the scaled error of the column before
+    double previousErrmax = 0.0;  // the scaled correction of the column before
+    double suspectFactor = 0.0;   // error factor of a rounding-level column awaiting agreement; 0 when none
     for (k = 1; k <= s.KLIMIT; ++k) {
       s.xNew = x + h;
       if (trace)
@@ -226,20 +236,35 @@ void BSSTEP(double* y, const int32_t* ITHREAD, double* RPAR, const double* dydx,
         if (detail) ExtrapolationLine("Thr aft ", ITHREAD, k, xest, w, y, NV);
         errmax = TINY;
         for (int32_t i = 0; i < NV; ++i) {
-          const double q = std::fabs(w.yerr[i] / YSCAL[i]);
+          const double correction = std::fabs(w.yerr[i]);
+          const double q = correction <= kRoundingCorrection * std::fabs(y[i]) ? 0.0 : correction / std::fabs(YSCAL[i]);
           if (!(q <= errmax)) errmax = q;
         }
-        const bool repeated = errmax <= kRoundingCorrection && k >= 3 && previousErrmax >= 1.0;
+        const bool rounding = errmax <= kRoundingCorrection;
         errmax /= EPS;
         if (!std::isfinite(errmax)) {
           giveUp();
           return;
         }
-        if (repeated) errmax = previousErrmax;
-        previousErrmax = errmax;
         const double p = static_cast<double>(1.0f / static_cast<float>(2 * k - 1));
-        w.ERRFAC[k - 1] = std::pow(errmax / SAFE1, p);
-        if (repeated) {
+        if (suspectFactor > 0.0) {
+          if (rounding) {
+            w.ERRFAC[k - 1] = std::pow(errmax / SAFE1, p);
+            accepted = true;
+            break;
+          }
+          red = SAFE2 / suspectFactor;
+          break;
+        }
+        const bool suspect = rounding && k >= 3 && previousErrmax >= 1.0;
+        const double columnError = suspect ? previousErrmax : errmax;
+        previousErrmax = errmax;
+        w.ERRFAC[k - 1] = std::pow(columnError / SAFE1, p);
+        if (suspect) {
+          if (k < s.KLIMIT) {
+            suspectFactor = w.ERRFAC[k - 1];
+            continue;
+          }
           red = SAFE2 / w.ERRFAC[k - 1];
           break;
         }

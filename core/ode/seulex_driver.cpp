@@ -130,7 +130,7 @@ void SEULEX(const int32_t& N, brunvel::FcnRoutine FCN, const int32_t& IFCN, doub
       r.IJOB = r.BANDED ? 4 : 3;
     }
     if (MLMAS > MLJAC || MUMAS > MUJAC) {
-      Message("Bandwith of \"MAS\" not larger than bandwith of \"JAC\"");
+      Message("Bandwidth of \"MAS\" not larger than bandwidth of \"JAC\"");
       ARRET = true;
     }
   } else {

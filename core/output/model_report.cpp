@@ -253,7 +253,7 @@ std::vector<std::string> SpeciesTableLines(const std::string& solvedBy) {
 std::string MethodSummaryText(const std::vector<int32_t>& methods) {
   if (Reactions() == 0) return "No chemical reactions or equilibria to solve";
   if (FITINFO::EQUILIBRIUMFIT)
-    return "Successive approixmation is used to solve sedimentation and chemical equilibria ";
+    return "Successive approximation is used to solve sedimentation and chemical equilibria ";
   const std::string verb = methods.size() > 1 ? "are" : "is";
   const std::string what = TableHas(11, 1) ? "kinetics" : "equilibria";
   if (Option(25)) return "Developer option 25 uses direct integration " + verb + "  to solve the chemical " + what;

@@ -306,6 +306,9 @@ void AnalyticSchemeDetect() {
   }
   for (int32_t g = 1; g <= 5; ++g) KINETICS::KINETICANALYTICMODEL(g) = kam;
   if (kam != 0) KINETICS::GROUPMETHSLOT(1) = 2;
+  // Only the indefinite self-association with one constant KEQ(1) has the
+  // closed-form chain total that the equilibrium simulation's monomer search uses.
+  KINETICS::ISODESMICMODEL = kam == 7 ? 1 : 0;
 }
 
 void KineticsSummaryAdjust() {

@@ -65,7 +65,8 @@ void SelfAssociationsFromModel();
 
 // The reaction scheme with a closed-form solution, written into all five
 // KINETICANALYTICMODEL entries (0 when none); a scheme found selects the
-// closed-form method slot of the first group.
+// closed-form method slot of the first group. ISODESMICMODEL marks the
+// indefinite isodesmic self-association with one constant.
 void AnalyticSchemeDetect();
 
 // After the species table: equilibrium fits move every analytic code on by

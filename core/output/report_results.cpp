@@ -55,12 +55,15 @@ std::string FileName(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// Each count right-aligned in 5 characters; a count that fills its field or
+// overflows it gets a blank before it, so neighbours never run together.
 std::string ErrorCounts() {
   std::string text = "Kinetic integrator errors:";
   char count[16];
   for (int32_t j = 1; j <= 3; ++j) {
     for (int32_t i = 1; i <= 3; ++i) {
       std::snprintf(count, sizeof count, "%5d", KINETICS::KINTERRORCOUNT(i, j));
+      if (count[0] != ' ') text += ' ';
       text += count;
     }
   }

@@ -114,7 +114,7 @@ bool ControlFileRead(ControlScreenModel& screen, const std::string& path, bool q
   if (c.kineticCalculator && c.analysisLetter != 'K') {
     CoreMessageShow(PromptIcon::Error, "\nControl file " + path +
                                            "\nis not a kinetic calculator control file; use option \"Fit "
-                                           "prepreocessed data\" from the main menu");
+                                           "preprocessed data\" from the main menu");
     return false;
   }
   if (!c.kineticCalculator && c.analysisLetter == 'K') {

@@ -252,11 +252,14 @@ int RunKind(StoreState& s) {
     Error("Signal limits are incorrect; upper limit must be higher than lower, or one of the limits left blank.");
     return 72;
   }
-  if (!c.simulation && c.minimize == 0) {
+  // The equilibrium calculator fits nothing and its Compute group is
+  // disabled: asking it for a measure of fit would be a dead end.
+  const bool fits = !c.simulation && !s.equilibriumCalculator();
+  if (fits && c.minimize == 0) {
     Error("Select one of the measures of fit to compute");
     return 14;
   }
-  if (!c.simulation && c.fitMethod == 2 && c.minimize != 1 && c.minimize != 4) {
+  if (fits && c.fitMethod == 2 && c.minimize != 1 && c.minimize != 4) {
     Error("Levenberg-Marquardt can only fit using chi^2 or standard deviation\n\nEither change the fit method "
           "(Advanced.../Fitting), or the choice under Compute");
     return 15;

@@ -51,11 +51,11 @@ void ExtraDataPagesShow(PropertyList& list, const CellScanData2& run, uint32_t e
       const DeconvSpecies& s = run.deconvSpecies[i];
       list.GroupAdd(fmt::format("Species {} {}", i, FieldText(s.name)), deconvolution);
       list.RowAdd("Ext coeff path", V::Text(FieldText(s.extCoeffPath)),
-                  "Complete path to the extincition coefficient file for this species.");
+                  "Complete path to the extinction coefficient file for this species.");
       list.RowAdd("Output file name", V::Text(FieldText(s.outputFileName)),
                   "Where the deconvolved for this species should be written.");
       list.RowAdd("Conc unit", V::Text(ConcUnitsName(s.concUnit)),
-                  "The unit for concentrations in the extiniction coefficient file.");
+                  "The unit for concentrations in the extinction coefficient file.");
     }
   }
 
@@ -130,7 +130,7 @@ void SimInfoPageShow(PropertyList& list, const CellScanData2& run) {
                                   r.BrunvelVersion > 100000 ? "d" : "")),
               "Version of Brunvel which simulated this data.");
   list.RowAdd("temperatureDegC", V::Double(r.temperatureDegC),
-              "Temperature (centrigrade) used for the simulated data.");
+              "Temperature (centigrade) used for the simulated data.");
   list.RowAdd("maxComp", V::Integer(r.maxComp), "Limit when simulation was done.");
   list.RowAdd("maxSpecies", V::Integer(r.maxSpecies), "Limit when simulation was done.");
   list.RowAdd("maxRxns", V::Integer(r.maxRxns), "Limit when simulation was done.");

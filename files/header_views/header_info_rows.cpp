@@ -54,7 +54,7 @@ std::vector<int32_t> WavelengthsOf(const std::vector<ColumnPair>& pairs) {
 
 void IndexGroupAdd(PropertyList& list, const CellFileIndex& index) {
   static const char* const kSectionLabels[CellFileIndex::kSections] = {"title",
-                                                                       "evnironment",
+                                                                       "environment",
                                                                        "callInfo",
                                                                        "badScanList",
                                                                        "extraData",

@@ -37,7 +37,7 @@ int GridBoxOfScan(bool setsNumberedFromOne, int scan, int number, int boxCount);
 std::string GridBoxTip(const ScanSelectModel& model, int box, int boxCount);
 
 inline constexpr const char* kBadListFormatMessage =
-    "Incorrectly formatted list.\nUse blanks or tabs between scan numbers,\nand be sure your list doen't include any "
+    "Incorrectly formatted list.\nUse blanks or tabs between scan numbers,\nand be sure your list doesn't include any "
     "non-existent scans.";
 
 // A pasted list of bad scan numbers, read whole.

@@ -56,9 +56,11 @@ TEST_F(ConfigurationLocationTest, FirstStartCreatesTheFileAndTheSecondReadsItSil
   EXPECT_EQ(p.owner, "???");
   EXPECT_EQ(p.preferenceUsers[0].name, "???");
   EXPECT_EQ(location_.dataDirectory, dir_.path().string() + "/User_data");
-  EXPECT_EQ(location_.modelDirectory, dir_.path().string() + "/ModelEditor");
-  EXPECT_FALSE(location_.dataDirectoryExists);
-  EXPECT_FALSE(location_.modelFileExists);
+  EXPECT_EQ(location_.modelDirectory, dir_.path().string() + "/User_data/ModelEditor");
+  // The folders the new file names are made, the model folder with a model file that holds no model.
+  EXPECT_TRUE(location_.dataDirectoryExists);
+  EXPECT_TRUE(location_.modelFileExists);
+  EXPECT_FALSE(location_.modelFileEmpty);
   EXPECT_EQ(p.initialEquilKinMeth[0], 2);
   EXPECT_EQ(p.equilibFitEquilKinMeth[0], 3);
   EXPECT_EQ(p.gridTypeX, 0);  // a new file derives the marking from plotTicks
@@ -71,8 +73,7 @@ TEST_F(ConfigurationLocationTest, FirstStartCreatesTheFileAndTheSecondReadsItSil
 
   testing::ScriptedAnswerer second;
   testing::ScopedCorePrompt secondPrompt(second);
-  std::filesystem::create_directories(dir_ / "ModelEditor");
-  std::ofstream(dir_ / "ModelEditor" / "ModelInfo.txt");
+  std::ofstream(dir_ / "User_data" / "ModelEditor" / "ModelInfo.txt");
   ASSERT_TRUE(LocateConfiguration(location_, *profile_, dir_.path()));
   EXPECT_TRUE(second.messages().empty());
   EXPECT_TRUE(location_.modelDirectoryExists);

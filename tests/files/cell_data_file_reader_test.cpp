@@ -444,7 +444,7 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
        },
        "Cell data file format not recognized"},
       {"version 20", kCellReadLaterVersion, [](auto& b) { b[4] = 20; },
-       "This cell data file was created with a later verison of Brunvel.\nFile version is 20; this version of "
+       "This cell data file was created with a later version of Brunvel.\nFile version is 20; this version of "
        "Brunvel expects 19 or earlier"},
       {"version 0", kCellReadLaterVersion, [](auto& b) { b[4] = 0; }, "This cell data file was created"},
       {"later title", kCellReadLaterVersion,
@@ -453,7 +453,7 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
          b[at(CellFileSection::title) + 8] = 0x20;  // vnRequired 800
          b[at(CellFileSection::title) + 9] = 0x03;
        },
-       "This cell data file was created with a later verison of Brunvel.\nIt requires Brunvel v8.00 or later to "
+       "This cell data file was created with a later version of Brunvel.\nIt requires Brunvel v8.00 or later to "
        "read."},
       {"extra data length", kCellReadExtraDataLength, [&](auto& b) { b[at(CellFileSection::extraData) + 13] = 0x20; },
        nullptr},

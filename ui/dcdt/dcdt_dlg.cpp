@@ -29,6 +29,7 @@
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_settings.h"
 #include "platform/app_profile.h"
+#include "platform/help_topics.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/plot/plot_window.h"
@@ -214,7 +215,12 @@ void CdcdtDlg::ControlsCreate() {
   auto* report = Named<QPushButton>(this, 2966, "Report file");
   end->addWidget(report);
   auto* package = Named<QPushButton>(this, 3313, "Package ...");
-  end->addWidget(package);
+  auto* help = Named<QPushButton>(this, 3694, "Help");
+  auto* packageAndHelp = new QHBoxLayout;
+  packageAndHelp->addWidget(package);
+  packageAndHelp->addWidget(help);
+  end->addLayout(packageAndHelp);
+  connect(help, &QPushButton::clicked, this, [] { HelpTopicShow(thePreferences.helpFilePath, HelpTopic::Dcdt); });
   connect(package, &QPushButton::clicked, this, &CdcdtDlg::OnPackage);
   connect(report, &QPushButton::clicked, this, [this] { ReportWrite(); });
   screenShotButton_ = Named<QPushButton>(this, 4851, "(*)");

@@ -92,7 +92,7 @@ int CdcdtDlg::CellDataFileOpen(int /*loadFlags*/, bool keepSelection) {
   ProgressHide();
   if (r == kReadEquilibrium)
     CoreMessageShow(PromptIcon::Error, "Cell data file " + name +
-                                           " is an equilibrium run.\nEquilibrium runs cannt be analyzed by dc/dt or "
+                                           " is an equilibrium run.\nEquilibrium runs cannot be analyzed by dc/dt or "
                                            "WDA.");
   else if (r != kReadCancelled)
     CoreMessageShow(PromptIcon::Error, "Error " + std::to_string(r) + " reading cell data file " + name + ".");

@@ -42,7 +42,7 @@ constexpr char kImportFit[] =
     "preprocessed data\" to your machine. \n\nIt will copy the control file, all the run files it refers to, the "
     "model information, and, optionally, the experiment information. \n\nThe files will appear in the same "
     "corresponding directories on your machine as the sender's. Directories will be created as needed, and the "
-    "model will be added to your model file if necesssary. ";
+    "model will be added to your model file if necessary. ";
 
 template <class Widget>
 Widget* Placed(Widget* widget, int id, const QRect& place) {

@@ -10,6 +10,7 @@
 #include "config/preference_set.h"
 #include "config/run_file_kinds.h"
 #include "config/run_folder_layout.h"
+#include "core/data/services/prompt_services.h"
 #include "util/text_helpers.h"
 #include "ui/framework/prompt_service.h"
 
@@ -45,6 +46,48 @@ std::string FileDialogFilterText(const std::string& pairs) {
   return text;
 }
 
+namespace {
+
+// Scan files of several cells in one pick would merge into one run under the
+// last cell's description; a cell data file holds one cell, so the user picks
+// the cell whose files are kept (the extension names the cell: RA1, RA2, ...).
+// False when the user cancels.
+bool OneCellKeep(std::vector<std::string>& names) {
+  const auto extensionOf = [](const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return StringUpper(dot == std::string::npos ? std::string() : name.substr(dot + 1));
+  };
+  std::vector<std::string> extensions;
+  std::vector<int> counts;
+  for (const std::string& name : names) {
+    const std::string extension = extensionOf(name);
+    const auto found = std::find(extensions.begin(), extensions.end(), extension);
+    if (found == extensions.end()) {
+      extensions.push_back(extension);
+      counts.push_back(1);
+    } else {
+      ++counts[static_cast<size_t>(found - extensions.begin())];
+    }
+  }
+  if (extensions.size() < 2) return true;
+  ChoiceRequest request;
+  request.caption = "Brunvel";
+  request.texts = {"The files you chose belong to " + std::to_string(extensions.size()) +
+                   " cells or kinds of scan.\n\nA cell data file holds the scans of one cell: choose the files "
+                   "to preprocess below."};
+  for (size_t k = 0; k < extensions.size(); ++k)
+    request.comboChoices.push_back("*." + extensions[k] + "  (" + std::to_string(counts[k]) + " files)");
+  request.buttons = {"OK", "", "", "Cancel"};
+  const ChoiceAnswer answer = CoreChoice(request);
+  if (answer.button != 0) return false;
+  const std::string kept = extensions[static_cast<size_t>(std::clamp(answer.comboSelection, 0,
+                                                                     static_cast<int>(extensions.size()) - 1))];
+  std::erase_if(names, [&](const std::string& name) { return extensionOf(name) != kept; });
+  return true;
+}
+
+}  // namespace
+
 int RunFilesBrowse(const std::string& title, const std::string& initialFolder, const std::string& defaultExtension,
                    const std::string& initialFileName, const std::string& filter, RunFilePick& pick,
                    RunFileChoice& experiments, CFileInfo& set, bool multiSelect) {
@@ -70,6 +113,7 @@ int RunFilesBrowse(const std::string& title, const std::string& initialFolder, c
     PathFileName(folder);
     std::vector<std::string> names;
     for (std::string path : *paths) names.push_back(PathFileName(path));
+    if (!OneCellKeep(names)) return 2;
     std::sort(names.begin(), names.end());
     set.NameAdd(folder);
     for (const std::string& name : names) set.NameAdd(name);

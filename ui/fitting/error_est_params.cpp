@@ -85,7 +85,7 @@ CErrorEstParams::CErrorEstParams(QWidget* parent) : CPreferencePage("Error estim
   errInConf_ = errInConf;
   layout->addLayout(boxes, 0, 1);
 
-  auto* formulas = NewGroup(this, "Formua to use for F", 4804);
+  auto* formulas = NewGroup(this, "Formula to use for F", 4804);
   auto* formulaLayout = new QVBoxLayout(formulas);
   formula_ = new QButtonGroup(this);
   const std::pair<int, const char*> formulaRadios[] = {{4429, "F used by Brunvel"},

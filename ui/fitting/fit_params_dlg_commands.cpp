@@ -183,7 +183,7 @@ void CFitParamsDlg::OnDeveloperOptions() {
 }
 
 void CFitParamsDlg::OnHelp() {
-  HelpTopicShow(model_.preferences().helpFilePath, kineticCalculator_ ? "Kin_General.htm" : "Fit_ControlScreen.htm");
+  HelpTopicShow(model_.preferences().helpFilePath, kineticCalculator_ ? HelpTopic::KineticCalculator : HelpTopic::ControlScreen);
 }
 
 void CFitParamsDlg::OnTest() {

@@ -101,7 +101,7 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
   connect(copy, &QPushButton::clicked, this, &CModelEditorNewDlg::OnCopyToNewModel);
   connect(remove, &QPushButton::clicked, this, &CModelEditorNewDlg::OnDelete);
   connect(purge, &QPushButton::clicked, this, &CModelEditorNewDlg::OnPurge);
-  connect(help, &QPushButton::clicked, this, [this] { HelpTopicShow(helpFolder_, "MEOverview.htm"); });
+  connect(help, &QPushButton::clicked, this, [this] { HelpTopicShow(helpFolder_, HelpTopic::ModelEditor); });
   connect(list_, &QComboBox::activated, this, &CModelEditorNewDlg::OnModelSelected);
 
   // The pages' news, taken only once the editor has started.

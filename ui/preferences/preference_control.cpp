@@ -172,7 +172,7 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
                              "MyControlFile_Equilibration123.txt."),
                     8, 0, 1, 2);
   layout->addWidget(NewCheck(this, 6674,
-                             "When a control file is loaded and the model is not found in ModelInfol.txt, locate the "
+                             "When a control file is loaded and the model is not found in ModelInfo.txt, locate the "
                              "model in another ModelInfo.txt.\nMainly for developer use."),
                     9, 0, 1, 2);
   layout->setRowStretch(10, 1);

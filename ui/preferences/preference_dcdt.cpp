@@ -107,7 +107,7 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent) : CPreferencePage("dc/dt and W
   page->addWidget(NewCheck(this, 3204, "WDA plot uses log10(s*), not ln(s*)"));
   page->addWidget(NewCheck(
       this, 5743,
-      "Errors for WDA averages are computed from unsmoothed data, reagrdless of smoothing (recommended)"));
+      "Errors for WDA averages are computed from unsmoothed data, regardless of smoothing (recommended)"));
   connect(Check(3205), &QCheckBox::clicked, this, [this] { LogScaleRule(); });
 
   auto* reports = new QHBoxLayout;

@@ -97,9 +97,7 @@ void CPreferenceGeneral::Build() {
   users_->setInsertPolicy(QComboBox::NoInsert);
   path_ = NewEdit(this, 5523);
   QPushButton* pathBrowse = NewButton(this, 5524, "...");
-  sameDir_ = NewCheck(this, 6047,
-                      "Check here if you want a separate Preferences.txt for each version in the same directory as "
-                      "Brunvel.exe");
+  sameDir_ = NewCheck(this, 6047, "Use Preferences.txt in Brunvel's configuration folder, not the path above");
   owner_ = NewEdit(this, 3138);
   key_ = NewEdit(this, 3139);
   databaseKey_ = NewEdit(this, 3267);

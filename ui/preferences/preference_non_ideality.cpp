@@ -41,7 +41,7 @@ void CPreferenceNonIdeality::OnInitDialog() {
   if (thePreferences.developerMode)
     text +=
         "\n\n Note for developers: This replaces former DO 008.\n The numeric value will also be different, as here "
-        "you are\n specifiying the minimum or maximum ratio of the non-ideal\n value to the ideal, not eta=1-D/Do as "
+        "you are\n specifying the minimum or maximum ratio of the non-ideal\n value to the ideal, not eta=1-D/Do as "
         "before.";
   instructions_->setText(QString::fromStdString(text));
   GridFill();

@@ -239,7 +239,7 @@ CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent) : CPrefere
   right->addWidget(NewLabel(this, "When the plot is shown, "));
   right->addWidget(NewCheck(this, 6059, " Always show when\n scans are loaded"));
   QLabel* symbolText =
-      NewLabel(this, "Symbol used for plotting individual scan points; or connect with staright line");
+      NewLabel(this, "Symbol used for plotting individual scan points; or connect with straight line");
   symbolText->setWordWrap(true);
   right->addSpacing(12);
   right->addWidget(symbolText);

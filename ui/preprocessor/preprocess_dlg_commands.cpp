@@ -206,7 +206,7 @@ void CPreprocessDlg::OnSignalFlip() {
 
 void CPreprocessDlg::OnExperimentInfo() { engine_.ExperimentInfoEdit(); }
 
-void CPreprocessDlg::OnHelp() { HelpTopicShow(screen_.helpFolder, "PreprocessorOverview.htm"); }
+void CPreprocessDlg::OnHelp() { HelpTopicShow(screen_.helpFolder, HelpTopic::Preprocessor); }
 
 void CPreprocessDlg::OnHeaderShow() {
   const CellScanData2* run = engine_.CurrentRun();

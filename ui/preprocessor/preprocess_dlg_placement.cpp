@@ -151,7 +151,7 @@ void CPreprocessDlg::PlacementBuild() {
   alignment_->setObjectName("3327");
   auto* equilibriumCheck = new QPushButton("eq", this);
   equilibriumCheck->setObjectName("5565");
-  equilibriumCheck->setToolTip("Chek equilibrium [developer only]");
+  equilibriumCheck->setToolTip("Check equilibrium [developer only]");
   equilibriumCheck->hide();  // a developer's check the dialog keeps hidden
   connect(equilibriumCheck, &QPushButton::clicked, this, [this] {
     if (const CellScanData2* run = engine_.CurrentRun()) EquilibriumCheckWrite(*run, screen_.userDataDir);

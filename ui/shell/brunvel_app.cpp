@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "config/preference_set.h"
+#include "config/preference_table.h"
 #include "config/startup_checks.h"
 #include "core/data/services/prompt_services.h"
 #include "platform/app_profile.h"
@@ -41,6 +42,7 @@ void ColoursSet() {
 CBrunvelApp::CBrunvelApp(StartupPlaces places)
     : places_(std::move(places)), profile_(places_.profile ? *places_.profile : AppProfile::Instance()) {
   if (places_.configurationFolder.empty()) places_.configurationFolder = UserConfigDirectory();
+  if (places_.dataFolder.empty()) places_.dataFolder = UserDataDirectoryDefault();
 }
 
 CBrunvelApp::~CBrunvelApp() = default;
@@ -50,6 +52,9 @@ void CBrunvelApp::Progress(const std::string& text) const {
 }
 
 bool CBrunvelApp::InitInstance(std::string_view commandLine) {
+  // Every preference is reached through the table: without it the file would
+  // be read and written empty and every value would stay 0.
+  PreferenceTableInit();
   ConnectPlotMonitor(places_.pipePath);
   if (TheDisplayPipe().connected()) SendPlotMonitor("$D");
 
@@ -102,7 +107,7 @@ bool CBrunvelApp::InitInstance(std::string_view commandLine) {
 }
 
 bool CBrunvelApp::CheckStartupFiles() {
-  return brunvel::CheckStartupFiles(location_, profile_, places_.configurationFolder,
+  return brunvel::CheckStartupFiles(location_, profile_, places_.configurationFolder, places_.dataFolder,
                                     [this](const std::string& text) { Progress(text); });
 }
 

@@ -29,6 +29,7 @@ inline bool ExperimentalBuild = false;
 // user's own folders, tests give temporary ones.
 struct StartupPlaces {
   std::filesystem::path configurationFolder;  // empty: the per-user configuration folder
+  std::filesystem::path dataFolder;           // a new profile's user data folder; empty: ~/Brunvel
   std::filesystem::path pipePath;             // empty: the display pipe's usual place
   std::filesystem::path edidRoot = "/sys/class/drm";
   brunvel::AppProfile* profile = nullptr;  // null: the program's own profile

@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -29,8 +30,10 @@
 #include "ui/framework/shared_drawing.h"
 #include "ui/preferences/preferences_edit.h"
 #include "ui/shell/brunvel_app.h"
+#include "ui/shell/configuration_refresh.h"
 #include "ui/shell/main_menu_icons.h"
 #include "ui/shell/main_workflows.h"
+#include "util/free_place.h"
 #include "util/program_texts.h"
 #include "util/tracked_files.h"
 
@@ -44,6 +47,12 @@ constexpr int kDesignHeight = 730;
 constexpr int kMaxDescriptionLines = 6;
 const QColor kHighlight(255, 164, 72);
 constexpr char kCreditsText[] = "Brunvel: analysis of analytical ultracentrifugation data, by the Brunvel developers";
+constexpr char kTitleText[] = "Main Menu";
+constexpr int kTitleX = 390, kTitleY = 15;
+// The experimental-version warning: two lines, the second this far below the first.
+constexpr std::array<const char*, 2> kWarningLines = {"Warning: This is an experimental version;",
+                                                      " some functions do not work properly."};
+constexpr int kWarningLineStep = 17;
 
 QFont FontOf(const char* face, int points, bool bold, bool italic) {
   QFont font(QString::fromLatin1(face));
@@ -59,6 +68,10 @@ QFont PixelFontOf(const char* face, int points, bool bold, bool italic, int dots
   QFont font = FontOf(face, points, bold, italic);
   font.setPixelSize(static_cast<int>(std::lround(points * dotsPerInch / 72.0)));
   return font;
+}
+
+PixelRect PixelRectOf(const QRect& rect) {
+  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
 // Text with its top-left corner at (x, y), as the menu's positions are given.
@@ -147,7 +160,7 @@ void CMainMenu::paintEvent(QPaintEvent* /*event*/) {
 void CMainMenu::MenuPaint(QPainter& painter) {
   painter.setPen(Qt::black);
   painter.setFont(titleFont_);
-  TextAt(painter, Scaled(390), Scaled(15), "Main Menu");
+  TextAt(painter, Scaled(kTitleX), Scaled(kTitleY), kTitleText);
 
   const QPen boxPen(QColorOf(static_cast<COLORREF>(thePreferences.optColor)), 1);
   const bool complete = !thePreferences.configurationIncomplete;
@@ -171,11 +184,27 @@ void CMainMenu::MenuPaint(QPainter& painter) {
       TextAt(painter, box.left + Scaled(80), box.top + Scaled(20) + k * Scaled(18), lines[k]);
   }
 
+  // The warning was designed for (700, 500), in the gap right of the Kinetics
+  // box; the boxes' size follows the dialog font, so the warning takes the free
+  // place nearest to that point, clear of the boxes, the title, the credits and
+  // the window's edges.
   if (ExperimentalBuild) {
+    const QFontMetrics title(titleFont_, this), warning(captionFont_, this);
+    std::vector<PixelRect> obstacles(boxes_.begin(), boxes_.end());
+    obstacles.push_back(PixelRectOf(
+        QRect(Scaled(kTitleX), Scaled(kTitleY), title.horizontalAdvance(kTitleText), title.height())));
+    obstacles.push_back(PixelRectOf(credits_->geometry()));
+    int width = 0;
+    for (const char* line : kWarningLines) width = std::max(width, warning.horizontalAdvance(QString::fromLatin1(line)));
+    const int margin = Scaled(6);
+    const PixelPoint at = FreePlaceNearest(obstacles,
+                                           {margin, margin, Scaled(kDesignWidth) - margin, Scaled(kDesignHeight) - margin},
+                                           width, Scaled(kWarningLineStep) + warning.height(), margin,
+                                           {Scaled(700), Scaled(500)});
     painter.setPen(Qt::red);
     painter.setFont(captionFont_);
-    TextAt(painter, Scaled(700), Scaled(500), "Warning: This is an experimental version;");
-    TextAt(painter, Scaled(700), Scaled(500) + Scaled(17), " some functions do not work properly.");
+    TextAt(painter, at.x, at.y, kWarningLines[0]);
+    TextAt(painter, at.x, at.y + Scaled(kWarningLineStep), kWarningLines[1]);
   }
 }
 
@@ -253,9 +282,21 @@ void CMainMenu::OnMainChoice(char key) {
   profile_.ProfileIntWrite(kProfileSection, "window rect x1", menuWindowRect_.left() + menuWindowRect_.width());
   profile_.ProfileIntWrite(kProfileSection, "window rect y1", menuWindowRect_.top() + menuWindowRect_.height());
 
-  if (!thePreferences.configurationIncomplete || ChoiceActsWhenIncomplete(choice)) ChoiceRun(key);
+  if (!thePreferences.configurationIncomplete || ChoiceActsWhenIncomplete(choice))
+    ChoiceRun(key);
+  else if (choice >= 0 && choice < kMainChoices)
+    ConfigurationMissingSay(MainChoiceCaption(choice));
 
   ScriptMenuCommand();
+}
+
+void CMainMenu::ConfigurationMissingSay(const std::string& caption) {
+  const std::string text = ConfigurationMissingText(caption);
+  if (text.empty()) return;
+  PromptRequest request;
+  request.text = text;
+  request.icon = PromptIcon::Information;
+  PromptService::Show(request);
 }
 
 void CMainMenu::NotAvailable(const std::string& caption) {
@@ -291,9 +332,13 @@ void CMainMenu::ChoiceRun(char key) {
     case 4:
     case 6: ControlScreenRun(key); break;
     case 3: runOrSay(workflows.quorbin, MainChoiceCaption(3)); break;
-    case kPreferencesChoice: PreferencesEdit(profile_); break;
+    case kPreferencesChoice:
+      PreferencesEdit(profile_);
+      ConfigurationRefresh();
+      update();
+      break;
     case 7: runOrSay(workflows.script, MainChoiceCaption(7)); break;
-    case kHelpChoice: HelpTopicShow(thePreferences.helpFilePath, "Overview.htm"); break;
+    case kHelpChoice: HelpTopicShow(thePreferences.helpFilePath, HelpTopic::Overview); break;
     case kExitChoice:
       ExperimentFieldChoicesFree();
       Q_EMIT exitRequested();

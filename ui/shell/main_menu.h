@@ -88,6 +88,8 @@ class CMainMenu : public QWidget {
   void ScriptMenuStep();
   void ControlScreenRun(char key);
   void NotAvailable(const std::string& caption);
+  // Says why a choice that needs a complete configuration does not start.
+  void ConfigurationMissingSay(const std::string& caption);
   void ChoiceBandRepaint(int shownChoice);
   void Centre(bool horizontally, bool vertically);
   int Scaled(double value) const;

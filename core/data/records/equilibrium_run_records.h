@@ -1,10 +1,10 @@
 // Module data of the equilibrium run simulation that the chemistry tables do
 // not already hold: the run's radii and end points, the point being solved,
-// the log step and the meniscus switch of the non-ideal solve, the molar
-// volume-fraction coefficients and the work arrays of the isodesmic search.
-// The meniscus concentrations, Boltzmann coefficients, meniscus factors and
+// the log step, the meniscus switch and the meniscus factors of the non-ideal
+// solve, the molar volume-fraction coefficients and the work arrays of the
+// isodesmic search. The meniscus concentrations, Boltzmann coefficients and
 // solve radius are the chemistry's tables (EQCONCOUT, HALFSIGMA, LNBOLTZREF,
-// GAMMAREF, SOLVERADIUS).
+// SOLVERADIUS).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,9 @@ inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> IRADCURRENT;
 inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> CANDNLOGSTEP;
 // 1 unless the non-ideality at the meniscus is switched off (developer option 33).
 inline int32_t USEUPSILON = 1;
+// γ of each species at the reference radius (the meniscus) of each run; 1 for
+// an ideal run. The residuals of the point solve read it.
+inline FixedArray<double, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> GAMMAREF;
 // Passes of the conservation-of-mass iteration in the run's last simulation.
 inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> PASSCOUNT;
 // VOLFRAC(j)·M_j: species j occupies the volume fraction VOLFRACMOLAR(j)·c_j.

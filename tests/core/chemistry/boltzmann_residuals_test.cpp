@@ -12,7 +12,7 @@
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/kinetics_records.h"
-#include "core/data/records/species_records.h"
+#include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/species_records.h"
 
 namespace {
@@ -32,7 +32,7 @@ void IdealRun() {
     HALFSIGMA(k, kRun) = sigma[k - 1] / 2;
     LNBOLTZREF(k, kRun) = -sigma[k - 1] / 2 * 6.5 * 6.5;
     EQUILIBRIUMSOLVERS::EQCONCOUT(k, kRun) = cref[k - 1];
-    GAMMAREF(k, kRun) = 1.0;
+    EQUILIBRIUMRUNSIMULATE::GAMMAREF(k, kRun) = 1.0;
     ZPREFACTOR(k, kRun) = cref[k - 1] * 1.1;
     BMTERM(k) = CMTERM(k) = 0.0;
     for (int32_t j = 1; j <= kN; ++j) BMCROSSTERM(k, j) = 0.0;
@@ -49,7 +49,7 @@ void NonIdealCoefficients() {
   for (int32_t k = 1; k <= kN; ++k) {
     BMTERM(k) = bm[k - 1];
     CMTERM(k) = cm[k - 1];
-    GAMMAREF(k, kRun) = 1.0 + 0.1 * k;
+    EQUILIBRIUMRUNSIMULATE::GAMMAREF(k, kRun) = 1.0 + 0.1 * k;
     for (int32_t j = 1; j <= kN; ++j) BMCROSSTERM(k, j) = 0.01 * (k + 2 * j);
   }
 }

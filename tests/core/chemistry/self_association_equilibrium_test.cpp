@@ -71,20 +71,26 @@ TEST(SelfAssociationEquilibrium, IsodesmicTotalGivesTheBalancedDistributionAndIt
   EXPECT_EQ(FITSTATUS::STATUSNMERCOLUMNS, 1);
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, 1), "i-mer of Mono, mol/L");
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, 3), "equi");
-  EXPECT_EQ(KINETICS::KINETICANALYTICMODEL(1), 8);
   KINETICS::ISODESMICTOTAL = 0;
 }
 
+// The step advances the isodesmic equilibrium as a group of its own: the
+// model's groups (here two, the first by its integrator and model 12) are
+// neither used nor changed, so the steps of other runs still see them.
 TEST(SelfAssociationEquilibrium, KineticsStepGivesTheIsodesmicDistributionInMassUnits) {
   IsodesmicModel(1e5, 3e-5);
   KINETICS::AKIN.EQUILIBFITEQUILKINMETH(1) = 2;
   KINETICS::AKIN.EQUILIBFITEQUILKINMETH(2) = 1;
+  KINETICS::NRXNGROUPS = 2;
+  KINETICS::GROUPMETHSLOT(1) = 1;
+  KINETICS::KINETICANALYTICMODEL(1) = 12;
   int32_t status = -1;
   const double factors[2] = {1.0, 1.0};
   EQUILIBRIUMCALC(kRun, 10000000, 0, 0, factors, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(KINETICS::GROUPMETHSLOT(1), 2);
-  EXPECT_EQ(KINETICS::NRXNGROUPS, 1);
+  EXPECT_EQ(KINETICS::NRXNGROUPS, 2);
+  EXPECT_EQ(KINETICS::GROUPMETHSLOT(1), 1);
+  EXPECT_EQ(KINETICS::KINETICANALYTICMODEL(1), 12);
   EXPECT_EQ(COMMON_SPECIES::MOLARMASS(1), 5e4);   // restored after the step
   EXPECT_EQ(COMMON_UNCLASSIFIED::CONCTREADY, 0);  // no plot in the inhomogeneous mode
   // With unit molar mass the step works in mass units: c_i = i·K^(i−1)·c₁^i,
@@ -96,6 +102,9 @@ TEST(SelfAssociationEquilibrium, KineticsStepGivesTheIsodesmicDistributionInMass
   EXPECT_NEAR(c1 / ((1 - 1e5 * c1) * (1 - 1e5 * c1)), 3e-5, 1e-15);
   EXPECT_NEAR(SELFASSOCINFO::CONCNMER(2, 1, kRun), 2 * 1e5 * c1 * c1, 1e-20);
   EXPECT_EQ(SELFASSOCINFO::CONCTOTALNMER(1, kRun), 3e-5);
+  KINETICS::NRXNGROUPS = 0;
+  KINETICS::GROUPMETHSLOT(1) = 0;
+  KINETICS::KINETICANALYTICMODEL(1) = 0;
 }
 
 TEST(SelfAssociationEquilibrium, RefusesWhatWouldNotEnd) {

@@ -83,7 +83,7 @@ TEST_F(CandNSolve, EveryComponentSatisfiesTheNonIdealBoltzmannRelation) {
   const double upsilon = std::exp(LnGamma(kCm));
   const double lnGamma = LnGamma(x);
   for (int32_t k = 0; k < 2; ++k) {
-    EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(k + 1, kRun), upsilon);
+    EXPECT_DOUBLE_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(k + 1, kRun), upsilon);
     EXPECT_NEAR(nonI[k], lnGamma, 1e-12);
     const double expected = kCm[k] * upsilon * Boltzmann(k);
     EXPECT_NEAR(x[k] * std::exp(lnGamma) / expected, 1.0, 1e-9) << k;
@@ -96,7 +96,7 @@ TEST_F(CandNSolve, WithoutTheMeniscusFactorUpsilonIsOne) {
   EXPECT_EQ(Solve(), 0);
   const double lnGamma = LnGamma(x);
   for (int32_t k = 0; k < 2; ++k) {
-    EXPECT_EQ(NEWTONFUNCTION::GAMMAREF(k + 1, kRun), 1.0);
+    EXPECT_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(k + 1, kRun), 1.0);
     EXPECT_NEAR(x[k] * std::exp(lnGamma) / (kCm[k] * Boltzmann(k)), 1.0, 1e-9);
   }
 }
@@ -114,8 +114,8 @@ TEST_F(CandNSolve, CrossTermFormGivesEveryComponentTheSameRatioAndWritesOnlyTheF
     return (1.0 + 2.0 * c[0] + 1.0 * c[1] + 5.0 * c[0] * c[0]) / (1.0 + 1.5 * (0.7 * c[0] + 0.2 * c[1]));
   };
   EXPECT_EQ(Solve(), 0);
-  EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(1, kRun), ratio(kCm));
-  EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(2, kRun), ratio(kCm));
+  EXPECT_DOUBLE_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kRun), ratio(kCm));
+  EXPECT_DOUBLE_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(2, kRun), ratio(kCm));
   EXPECT_NEAR(nonI[0], ratio(x), 1e-14);
   EXPECT_EQ(nonI[1], -7.0);
 }

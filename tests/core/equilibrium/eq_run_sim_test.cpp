@@ -16,7 +16,6 @@
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/claverie/simulation_output.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/equilibrium_run_records.h"
@@ -32,6 +31,7 @@
 #include "core/equilibrium/evaluation_setup.h"
 #include "core/equilibrium/isodesmic_amount.h"
 #include "core/equilibrium/mass_conservation.h"
+#include "core/equilibrium/radial_moment.h"
 #include "tests/core/chemistry/equilibrium_models.h"
 
 namespace EQUILIBRIUMRUNSIMULATE {
@@ -100,11 +100,7 @@ class EqRunSim : public ::testing::Test {
   }
 
   // ∫ r·y dr over the run's points, y(k) for k = 1..kPoints.
-  double CellAmount(const std::vector<double>& y) {
-    double result = 0.0;
-    INTEGRATE_SIMPSON_PRODUCT(kPoints, &RADIUSGRID(1, kRun), y.data(), result);
-    return result;
-  }
+  double CellAmount(const std::vector<double>& y) { return RadialAmount(kPoints, &RADIUSGRID(1, kRun), y.data()); }
 
   std::vector<double> s2d_, ext_;
 };
@@ -132,7 +128,7 @@ TEST_F(EqRunSim, IdealSpeciesFollowsItsBoltzmannProfileAndKeepsTheLoadedAmount) 
   }
   // Simpson's rule on this grid is good to about 1e-9 of the amount.
   EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-8 * cLoad * kXiB);
-  EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(1, kRun), 1.0);
+  EXPECT_DOUBLE_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kRun), 1.0);
 }
 
 TEST_F(EqRunSim, SimulationCopiesTheProfileAndHandsItToTheOutputAsOneScan) {
@@ -221,7 +217,7 @@ TEST_F(EqRunSim, NonIdealSpeciesSatisfiesItsBoltzmannRelationAndKeepsItsAmount) 
   const double cm = EQCONCOUT(1, kRun);
   // γ at the meniscus and at each point from the virial form, by hand.
   const double upsilon = std::exp(2.0 * b * cm);
-  EXPECT_NEAR(NEWTONFUNCTION::GAMMAREF(1, kRun), upsilon, 1e-12 * upsilon);
+  EXPECT_NEAR(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kRun), upsilon, 1e-12 * upsilon);
   std::vector<double> c(kPoints);
   for (int32_t k = 1; k <= kPoints; ++k) {
     const double ck = CLAVERIEINFO::CM(k, 1, kRun);
@@ -575,16 +571,16 @@ TEST_F(EqRunSimListings, IsodesmicCheckFindsTheLoadedAmountInTheCell) {
   }
 }
 
-TEST_F(EqRunSimListings, NonIdealMeniscusConvergesAtTheOrderOfTheGridsRule) {
-  // Equal steps get Simpson's rules (order 4), bent steps the trapezoid
-  // (order 2). The grids of 9, 33 and 513 points split into Simpson panels
-  // only (3/8 rules and one 1/3 rule), none of them ending on a lone trapezoid.
+TEST_F(EqRunSimListings, NonIdealMeniscusConvergesAtFourthOrderOnEqualAndBentSteps) {
+  // The amounts come from parabolas through pairs of steps, which converge at
+  // order 4 whether the steps are equal or bent; a trapezoid on the bent
+  // steps would converge at order 2 only, always from one side.
   struct Case {
     double bend;
     int32_t coarse, fine;
     double order;
   };
-  for (const Case& c : {Case{0.0, 9, 33, 4.0}, Case{0.3, 17, 65, 2.0}}) {
+  for (const Case& c : {Case{0.0, 9, 33, 4.0}, Case{0.3, 17, 65, 4.0}}) {
     const double reference = NonIdealMeniscus(513, c.bend);
     const double coarse = NonIdealMeniscus(c.coarse, c.bend) - reference;
     const double fine = NonIdealMeniscus(c.fine, c.bend) - reference;

@@ -1,8 +1,10 @@
-// The evaluation-wide coefficients: molar units, the meniscus switch, the
-// monomer's content and the isodesmic arrays.
+// The evaluation-wide coefficients: molar units, the caps of ln γ, the
+// meniscus switch, the monomer's content and the isodesmic arrays.
 #include "core/equilibrium/evaluation_setup.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "core/chemistry/boltzmann_residuals.h"
 #include "core/chemistry/equilibrium_tables.h"
@@ -61,6 +63,22 @@ TEST_F(EvaluationSetup, DeveloperOptionSwitchesTheMeniscusNonIdealityOff) {
   FITINFO::DEVELOPEROPTIONS(33) = 0;
   EQRUNSIM_EVALUATIONSETUP(100, 2);
   EXPECT_EQ(USEUPSILON, 1);
+}
+
+// The "Max D/Do" limits as the control hand-over keeps them (1 − limit, and
+// −huge for a blank cell) cap ln γ at the limit less 1; without any limit
+// nothing is capped.
+TEST_F(EvaluationSetup, MaxDOverD0LimitsCapLnGamma) {
+  COMMON_SPECIES::ETAMINUSED = -1;
+  COMMON_SPECIES::ETAMIN(1) = 1.0 - 1.3;
+  COMMON_SPECIES::ETAMIN(2) = -std::numeric_limits<double>::max();
+  EQRUNSIM_EVALUATIONSETUP(100, 2);
+  EXPECT_NE(COMMON_SPECIES::LNGAMMALIMITON, 0);
+  EXPECT_NEAR(COMMON_SPECIES::LNGAMMALIMIT(1), 0.3, 1e-15);
+  EXPECT_EQ(COMMON_SPECIES::LNGAMMALIMIT(2), std::numeric_limits<double>::max());
+  COMMON_SPECIES::ETAMINUSED = 0;
+  EQRUNSIM_EVALUATIONSETUP(100, 2);
+  EXPECT_EQ(COMMON_SPECIES::LNGAMMALIMITON, 0);
 }
 
 TEST_F(EvaluationSetup, OneSelfAssociationSizesTheIsodesmicArraysAndCountsTheMonomer) {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/chemistry/boltzmann_residuals.h"
-#include "core/data/numerics/integrals.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
 #include "core/equilibrium/newton_lu_solve.h"
+#include "core/equilibrium/radial_moment.h"
 #include "core/equilibrium/single_species_gradient.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
@@ -76,7 +76,7 @@ TEST(MonomerDimerBalance, ProfileZeroesItsResidualsAtEveryPointAndTheBalanceAdds
 
   const double ref1 = 2e-5, ref2 = 2e4 * ref1 * ref1;
   EXPECT_DOUBLE_EQ(NEWTONFUNCTION::ZPREFACTOR(2, kRun), ref2);
-  EXPECT_DOUBLE_EQ(NEWTONFUNCTION::GAMMAREF(1, kRun), 2.0 * (400.0 * ref1 + 800.0 * ref2));
+  EXPECT_DOUBLE_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kRun), 2.0 * (400.0 * ref1 + 800.0 * ref2));
   EXPECT_EQ(NEWTONFUNCTION::SOLVERADIUS(kOther), -1.0);
   std::vector<double> column[2];
   for (int32_t k = 1; k <= kPoints; ++k) {
@@ -94,8 +94,7 @@ TEST(MonomerDimerBalance, ProfileZeroesItsResidualsAtEveryPointAndTheBalanceAdds
     column[1].push_back(x[1]);
   }
   double amounts[2];
-  for (int32_t j = 0; j < 2; ++j)
-    INTEGRATE_SIMPSON_PRODUCT(kPoints, &RADIUSGRID(1, kRun), column[j].data(), amounts[j]);
+  for (int32_t j = 0; j < 2; ++j) amounts[j] = RadialAmount(kPoints, &RADIUSGRID(1, kRun), column[j].data());
   EXPECT_DOUBLE_EQ(integral[0], amounts[0]);
   EXPECT_DOUBLE_EQ(integral[1], amounts[1]);
   EXPECT_DOUBLE_EQ(result, (amounts[1] * ref2 - target[1]) + 0.5 * (amounts[0] * ref1 - target[0]));

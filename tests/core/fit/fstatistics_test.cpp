@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/data/records/core_capacities.h"
+#include "core/fit/fit_criterion.h"
 #include "core/fit/lm_fit.h"
 #include "core/fit/minimiser_records.h"
 #include "core/fit/minimiser_start.h"
@@ -179,6 +180,7 @@ class StraightLine : public FStatSearchTest {
     cA = sxx / det;  // diagonal of (X^T X)^-1
     cB = n / det;
     Build({a, b}, 20);
+    FITINFO::FITTYPE = 1;
     InstallModel([this](const PARAMETERDATATYPE& held, std::span<double> free) {
       double sum = 0.0, other = 0.0;
       if (held.ID == 1) {  // a held: b = sum x (y - a) / sum x^2
@@ -191,8 +193,13 @@ class StraightLine : public FStatSearchTest {
         for (size_t k = 0; k < xs.size(); ++k) sum += std::pow(ys[k] - other - held.VALUE * xs[k], 2);
       }
       free[0] = other;
-      return std::sqrt(sum / N);
+      return Criterion(sum, 1);
     });
+  }
+  // The fit's criterion of a sum of squares with `fitted` free coefficients.
+  double Criterion(double sum, int32_t fitted) const {
+    brunvel::FixedText<20> label;
+    return FITCRITERION_VALUE(sum, N, fitted, static_cast<double>(N), label);
   }
   double Smin() const {
     double s = 0;
@@ -237,6 +244,20 @@ TEST_F(StraightLine, LimitsAreTheTextbookConfidenceInterval) {
     }
   }
   ExpectTextbookLimits(t);
+}
+
+// Root-mean-square deviation, variance and reduced chi-square all stand for
+// the same sum of squares, so the limits must not depend on which the fit
+// minimised.
+TEST_F(StraightLine, EveryCriterionOfSquaresGivesTheTextbookLimits) {
+  const double t = 2.10092204024096;
+  M::fUserValue = (18.0 + t * t) / 19.0;
+  for (const int32_t criterion : {1, 3, 4}) {
+    SCOPED_TRACE(criterion);
+    FITINFO::FITTYPE = criterion;
+    Run(Criterion(Smin(), 2));
+    ExpectTextbookLimits(t);
+  }
 }
 
 TEST_F(StraightLine, RealLevenbergMarquardtRefitsGiveTheSameLimits) {

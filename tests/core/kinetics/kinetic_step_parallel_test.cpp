@@ -138,4 +138,28 @@ TEST(KineticStepParallel, RunsSteppedOnSeveralThreadsAtOnceEqualOneAtATime) {
   ExpectSame(together[1], alone[1], 0.0);
 }
 
+TEST(KineticStepParallel, InsideAParallelLoopTheStepStaysOnItsThreadEvenWhereNestingIsAllowed) {
+  // The fit's loop over runs already holds the cores; a team of the step's
+  // own in every run would multiply the threads.
+  omp_set_num_threads(4);
+  const int levels = omp_get_max_active_levels();
+  omp_set_max_active_levels(2);
+  AssociationPoints();
+  equilibrium_test::TablesBuild();
+  OneGroup(0);
+  static KineticConcentrations alone, nested;
+  alone = nested = Conc();
+  EXPECT_EQ(Parallel(alone, Methods(3, 1), 0.0), 1);
+  EXPECT_EQ(KINETICSTEPMODULE_PARALLEL::KINTHREADCOUNT.load(), 4);
+  int32_t flag = -1;
+#pragma omp parallel num_threads(2)
+  {
+    if (omp_get_thread_num() == 0) flag = Parallel(nested, Methods(3, 1), 0.0);
+  }
+  omp_set_max_active_levels(levels);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(KINETICSTEPMODULE_PARALLEL::KINTHREADCOUNT.load(), 1);
+  ExpectSame(nested, alone, 0.0);
+}
+
 }  // namespace

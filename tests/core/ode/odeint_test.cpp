@@ -15,6 +15,7 @@
 #include "core/data/services/unit_table.h"
 #include "core/ode/bulirsch_stoer.h"
 #include "core/ode/ode_trace.h"
+#include "tests/core/ode/first_order_networks.h"
 #include "tests/core/ode/ode_test_problems.h"
 #include "tests/support/temp_dir.h"
 
@@ -92,6 +93,45 @@ TEST(Odeint, AWholeIntervalFirstStepMeetsTheClosedFormAtEveryTolerance) {
         // The error scale of the first step: |y| + |h f| with h = 1.
         const double scale = std::fabs(problem.start[i]) + std::fabs(rate[i]);
         EXPECT_NEAR(y[i], problem.exact[i], eps * scale) << problem.name << " " << eps << " component " << i;
+      }
+    }
+  }
+}
+
+// First-order networks whose intermediates start at 0, some with no slope
+// (error scale TINY), integrated as the kinetics calls the driver: the whole
+// interval as the first step, minimum step 1e-10, at most 10000 steps. Every
+// extent must meet its closed form within EPS of the loaded amount 1, and the
+// step count (good + bad) may be at most twice that of the earlier step
+// control that accepted any rounding-level correction (measured with it on the
+// same problems; 0 where it failed with "Step size smaller than minimum").
+TEST(Odeint, FirstOrderChainsWithZeroStartIntermediatesMeetTheirClosedForms) {
+  const std::vector<testing::FirstOrderNetwork> networks = {
+      testing::ConsecutiveChain(3), testing::ConsecutiveChain(4),  testing::EqualRateChain(60, 1.0),
+      testing::Branches(0, 2),      testing::Branches(1, 1),        testing::Branches(29, 1)};
+  const struct {
+    size_t network;
+    double interval;
+    int32_t earlierSteps[3];  // at EPS 1e-4, 1e-6, 1e-8
+  } cases[] = {
+      {0, 1.0, {13, 13, 13}}, {0, 10.0, {17, 17, 0}}, {1, 1.0, {28, 45, 84}}, {1, 10.0, {33, 49, 0}},
+      {2, 1.0, {54, 58, 0}},  {2, 10.0, {80, 79, 0}}, {3, 1.0, {1, 1, 1}},    {3, 10.0, {3, 3, 3}},
+      {4, 1.0, {13, 13, 0}},  {4, 10.0, {17, 17, 0}}, {5, 1.0, {17, 0, 0}},   {5, 10.0, {42, 0, 0}},
+  };
+  const double tolerances[3] = {1e-4, 1e-6, 1e-8};
+  for (const auto& c : cases) {
+    testing::FirstOrderNetwork net = networks[c.network];
+    const std::vector<double> exact = net.extents(net, c.interval);
+    for (int e = 0; e < 3; ++e) {
+      const double eps = tolerances[e];
+      const std::string label = net.name + " over " + std::to_string(c.interval) + " at " + std::to_string(eps);
+      std::vector<double> xi(static_cast<size_t>(net.Reactions()), 0.0);
+      const OdeintRun run =
+          Integrate(xi, 0.0, c.interval, eps, c.interval, 1e-10, 10000, testing::NetworkDerivs, net.rpar.data());
+      ASSERT_EQ(run.IFAIL, 0) << label << ": " << run.msg;
+      for (size_t r = 0; r < xi.size(); ++r) EXPECT_NEAR(xi[r], exact[r], eps) << label << " reaction " << r + 1;
+      if (c.earlierSteps[e] > 0) {
+        EXPECT_LE(run.nok + run.nbad, 2 * c.earlierSteps[e]) << label;
       }
     }
   }

@@ -184,7 +184,7 @@ TEST(Seulex, BadInputsAreReportedAndTheLastMessageStays) {
          c.ITOL = 1;
          c.atol = {0.0};
        }},
-      {"Bandwith of \"MAS\" not larger than bandwith of \"JAC\"",
+      {"Bandwidth of \"MAS\" not larger than bandwidth of \"JAC\"",
        [](SeulexCall& c) {
          c.IMAS = 1;
          c.MLJAC = 0;

@@ -140,7 +140,7 @@ TEST_F(ModelReport, MethodListsAndSummaries) {
   KINETICS::AKIN.EQUILIBFITEQUILKINMETH(2) = 4;
   EXPECT_EQ(brunvel::ReactionMethodList(), std::vector<int32_t>{4});
   EXPECT_EQ(brunvel::MethodSummaryText({4}),
-            "Successive approixmation is used to solve sedimentation and chemical equilibria ");
+            "Successive approximation is used to solve sedimentation and chemical equilibria ");
   KINETICS::NRXNS = 0;
   EXPECT_EQ(brunvel::MethodSummaryText({4}), "No chemical reactions or equilibria to solve");
 }

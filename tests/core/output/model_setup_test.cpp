@@ -180,6 +180,7 @@ TEST_F(ModelSetup, AnalyticSchemes) {
     int32_t choice;  // the model's first analytic-model value
     int32_t kam;
     int32_t slot;
+    bool isodesmic = false;  // one self-association with one constant
   };
   const std::vector<Case> cases = {
       {"isomerisation", 2, {{-1, 1}}, 0, 1, 2},
@@ -188,7 +189,7 @@ TEST_F(ModelSetup, AnalyticSchemes) {
       {"dimerisation of species 2", 3, {{0, -2, 1}}, 0, 0, 1},
       {"two reactions", 3, {{-1, 1, 0}, {0, -1, 1}}, 0, 0, 1},
       {"trimerisation", 2, {{-3, 1}}, 0, 0, 1},
-      {"one reaction, choice 8", 2, {{-2, 1}}, 8, 7, 2},
+      {"one reaction, choice 8", 2, {{-2, 1}}, 8, 7, 2, true},
       {"one reaction, choice 10", 2, {{-2, 1}}, 10, 9, 2},
       {"three reactions, choice 12", 4, {{-1, 1}, {-1, 0, 1}, {-1, 0, 0, 1}}, 12, 11, 2},
       {"three reactions, choice 13", 4, {{-1, 1}, {-1, 0, 1}, {-1, 0, 0, 1}}, 13, 13, 2},
@@ -205,6 +206,7 @@ TEST_F(ModelSetup, AnalyticSchemes) {
     brunvel::AnalyticSchemeDetect();
     for (int32_t g = 1; g <= 5; ++g) EXPECT_EQ(KINETICS::KINETICANALYTICMODEL(g), c.kam) << c.name;
     EXPECT_EQ(KINETICS::GROUPMETHSLOT(1), c.slot) << c.name;
+    EXPECT_EQ(KINETICS::ISODESMICMODEL != 0, c.isodesmic) << c.name;
   }
   EXPECT_EQ(SELFASSOCINFO::SELFASSNNCONS(1), 1);
   EXPECT_EQ(SELFASSOCINFO::SELFASSNCONS(1, 1), 2);

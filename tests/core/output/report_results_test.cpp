@@ -103,6 +103,11 @@ TEST_F(ReportResults, KineticCalculatorLines) {
   FITINFO::KINETICCALCULATOR = 1;
   EXPECT_EQ(brunvel::ResultLine4(1, outcome_, {}), "\\iKinetic calculator ");
   EXPECT_EQ(brunvel::ResultLine5(), "\tKinetic integrator errors:    0    7    0    0    0    0   12    0    0");
+  // Counts too wide for their five characters stay apart.
+  KINETICS::KINTERRORCOUNT(2, 2) = 53536000;
+  KINETICS::KINTERRORCOUNT(3, 2) = 12345;
+  EXPECT_EQ(brunvel::ResultLine5(),
+            "\tKinetic integrator errors:    0    7    0    0 53536000 12345   12    0    0");
   EXPECT_EQ(brunvel::ResultLine6(), " ");
   EXPECT_EQ(brunvel::ResultLine7(1, outcome_), " ");
   EXPECT_EQ(brunvel::ResultLine8(), " ");

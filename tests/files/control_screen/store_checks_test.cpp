@@ -164,6 +164,17 @@ TEST_F(StoreChecksTest, StoreOnlyAllowsBlanksAndOnlyWarns) {
   EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Error);
 }
 
+TEST_F(StoreChecksTest, TheEquilibriumCalculatorNeedsNoMeasureOfFit) {
+  // Its Compute group is disabled, so the screen reads back no criterion.
+  C().equilibriumCalculator = true;
+  C().minimize = 0;
+  EXPECT_EQ(Check(), 0) << LastText();
+  for (const PromptRequest& message : answerer_.messages()) {
+    EXPECT_EQ(message.text.find("measures of fit"), std::string::npos) << message.text;
+    EXPECT_EQ(message.text.find("Levenberg-Marquardt can only fit"), std::string::npos) << message.text;
+  }
+}
+
 TEST_F(StoreChecksTest, AnExactEndingAndGridPointBoundsPass) {
   C().controlFilePath = Path("data/exp/Run1.ABC");
   C().ptsMenToBase = 100;

@@ -170,7 +170,7 @@ TEST(HeaderInfoRows, WholeRunInTheViewersOrder) {
   const int index = list.GroupIndex("Index");
   EXPECT_EQ(ValueOf(list, "identifier", index), "ABCD.9876");
   EXPECT_EQ(ValueOf(list, "title section", index), "1D8   unavail");
-  EXPECT_EQ(ValueOf(list, "evnironment section", index), "0   0");
+  EXPECT_EQ(ValueOf(list, "environment section", index), "0   0");
   EXPECT_EQ(ValueOf(list, "fileFormatFlags", index), "Compressed RawSignalInteger MWLFormat=not MWL (0)");
   EXPECT_EQ(NamesIn(list, index).size(), 15u);
   EXPECT_EQ(ValueOf(list, "centrifugeRunDate"), "2023-12-31");

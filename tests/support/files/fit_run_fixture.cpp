@@ -248,10 +248,123 @@ bool InstrumentEquilibriumSetStore(const InstrumentEquilibriumSet& set, const st
 }
 
 namespace {
+// c with ln c + 2Bc = L, by Newton's method on u = ln c from the ideal value
+// (the left side rises steadily in u for B >= 0).
+double VirialConcentration(double B, double L) {
+  double u = L;
+  for (int k = 0; k < 100; ++k) {
+    const double e = std::exp(u);
+    const double step = (u + 2.0 * B * e - L) / (1.0 + 2.0 * B * e);
+    u -= step;
+    if (std::fabs(step) < 1e-15) break;
+  }
+  return std::exp(u);
+}
+}  // namespace
+
+std::vector<float> VirialEquilibriumSignal(const IdealSpecies& species, double B, double c0, const StoredRun& run) {
+  const double temperature = run.temperature + kKelvinAtZeroCelsius;
+  const double sigma =
+      species.molarMass * species.densityIncrement * OmegaSquared(run.speedRpm) / (kGasConstant * temperature);
+  const double rm = run.meniscus, rb = run.base;
+  const double xiB = (rb * rb - rm * rm) / 2.0;
+  const auto lnActivity = [B](double c) { return std::log(c) + 2.0 * B * c; };
+  const auto amount = [&](double cm) {
+    const double cb = VirialConcentration(B, lnActivity(cm) + sigma * xiB);
+    return (cb - cm + B * (cb * cb - cm * cm)) / sigma;
+  };
+  // The amount rises with c_m: bisect between nothing and the loading itself
+  // (the meniscus holds less than the mean).
+  double lo = 0.0, hi = c0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (amount(mid) < c0 * xiB ? lo : hi) = mid;
+  }
+  const double cm = 0.5 * (lo + hi);
+  std::vector<float> signal;
+  for (const float r : run.radii) {
+    const double xi = (r * r - rm * rm) / 2.0;
+    signal.push_back(static_cast<float>(species.extinction * VirialConcentration(B, lnActivity(cm) + sigma * xi)));
+  }
+  return signal;
+}
+
+std::vector<float> IsodesmicEquilibriumSignal(const IdealSpecies& monomer, double K, double c0, const StoredRun& run) {
+  const double temperature = run.temperature + kKelvinAtZeroCelsius;
+  const double sigma =
+      monomer.molarMass * monomer.densityIncrement * OmegaSquared(run.speedRpm) / (kGasConstant * temperature);
+  const double rm = run.meniscus, rb = run.base;
+  const double xiB = (rb * rb - rm * rm) / 2.0;
+  const double rise = std::exp(sigma * xiB);
+  const double scale = monomer.molarMass / K;  // g/L per unit x
+  const auto amount = [&](double xm) { return scale / sigma * (1.0 / (1.0 - xm * rise) - 1.0 / (1.0 - xm)); };
+  // The series converges while x stays below 1 at the base.
+  double lo = 0.0, hi = 1.0 / rise;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (amount(mid) < c0 * xiB ? lo : hi) = mid;
+  }
+  const double xm = 0.5 * (lo + hi);
+  std::vector<float> signal;
+  for (const float r : run.radii) {
+    const double x = xm * std::exp(sigma * (r * r - rm * rm) / 2.0);
+    signal.push_back(static_cast<float>(monomer.extinction * scale * x / ((1.0 - x) * (1.0 - x))));
+  }
+  return signal;
+}
+
+namespace {
+// A alone in one reaction marked as its indefinite isodesmic
+// self-association (the mark -128 the model editor stores for "sa"), the
+// one group solved by the isodesmic closed form (8).
+void IsodesmicModelSet() {
+  MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
+  m.NRXNS = 1;
+  m.KINETICMODEL = 0;
+  m.NRXNGROUPS = 1;
+  m.KINETICANALYTICMODEL(1) = 8;
+  m.STOICH(1, 1) = -128;
+  m.NSELFASSN = 1;
+  m.SELFASSNRXN(1) = 1;
+  m.SELFASSNSPECIES(1) = 1;
+}
+
+// The model's equilibrium information derived from its stoichiometry as the
+// model file stores it, read back by the model reader and handed to the core
+// with 1-based reaction and species numbers.
+void EquilibriumInfoSet(ModelRecord& record) {
+  EquilibriumInfoTexts texts;
+  ASSERT_EQ(EQUILIBRIUMINFO_BUILD(record.speciesCount, record.reactionCount, record.componentCount,
+                                  record.stoichiometry, record.componentSpecies.data(), texts),
+            kEqInfoDone);
+  std::string lines = "// Equilibrium information\n";
+  for (const auto* list : {&texts.CONSTEXT, &texts.RXNTEXT, &texts.DCTEXT})
+    for (const std::string& text : *list) lines += text + "\n";
+  FILE* stream = fmemopen(lines.data(), lines.size(), "r");
+  ASSERT_NE(stream, nullptr);
+  const int status = EquilibriumInfoRead(record, kModelFileVersion, stream);
+  std::fclose(stream);
+  ASSERT_EQ(status, kModelReadDone);
+  MODELINFO::EQINFOTYPE& info = MODELINFO::MODEL.EQINFO;
+  info = record.equilibriumInfo.get();
+  for (int r = 1; r <= record.reactionCount; ++r) {
+    info.EEX(r).IRXN += 1;
+    info.EEX(r).ISPECIES += 1;
+  }
+}
+
+// A alone, its own component: the conservation of its mass.
+void SingleSpeciesModelSet() {
+  ModelRecord record;
+  record.speciesCount = 1;
+  record.reactionCount = 0;
+  record.componentCount = 1;
+  record.componentSpecies[0] = 0;
+  EquilibriumInfoSet(record);
+}
+
 // 2A <-> A2 with A the one component (c2 = K c1^2, dc1/dx = 1, dc2/dx =
-// 2 K c1). Its equilibrium information is derived from the stoichiometry as
-// the model file stores it, read back by the model reader and handed to the
-// core with 1-based reaction and species numbers.
+// 2 K c1).
 void DimerModelSet() {
   MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
   m.NSPECIES = 2;
@@ -268,21 +381,7 @@ void DimerModelSet() {
   record.componentSpecies[0] = 0;
   record.stoichiometry[0][0] = -2;
   record.stoichiometry[0][1] = 1;
-  EquilibriumInfoTexts texts;
-  ASSERT_EQ(EQUILIBRIUMINFO_BUILD(record.speciesCount, record.reactionCount, record.componentCount,
-                                  record.stoichiometry, record.componentSpecies.data(), texts),
-            kEqInfoDone);
-  std::string lines = "// Equilibrium information\n";
-  for (const auto* list : {&texts.CONSTEXT, &texts.RXNTEXT, &texts.DCTEXT})
-    for (const std::string& text : *list) lines += text + "\n";
-  FILE* stream = fmemopen(lines.data(), lines.size(), "r");
-  ASSERT_NE(stream, nullptr);
-  const int status = EquilibriumInfoRead(record, kModelFileVersion, stream);
-  std::fclose(stream);
-  ASSERT_EQ(status, kModelReadDone);
-  m.EQINFO = record.equilibriumInfo.get();
-  m.EQINFO.EEX(1).IRXN += 1;
-  m.EQINFO.EEX(1).ISPECIES += 1;
+  EquilibriumInfoSet(record);
 }
 }  // namespace
 
@@ -294,11 +393,19 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
   m.NRXNS = 0;
   m.NSELFASSN = 0;
   m.SPECIESNAME(1) = "A";
+  const bool isodesmic = setUp.isodesmicKStart > 0.0;
   const bool dimer = setUp.dimerKStart > 0.0;
   if (dimer) {
     DimerModelSet();
     if (::testing::Test::HasFatalFailure()) return;  // no fit on a half-set model
   }
+  if (isodesmic) IsodesmicModelSet();
+  if (setUp.virialStart != 0.0 && !dimer) {
+    SingleSpeciesModelSet();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  const bool associating = dimer || isodesmic;
+  const double kStart = dimer ? setUp.dimerKStart : setUp.isodesmicKStart;
   struct Slot {
     int32_t type;
     const char* symbol;
@@ -306,14 +413,16 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
     bool fitted;
   };
   const double d = setUp.species.densityIncrement, e = setUp.species.extinction;
-  const std::vector<Slot> slots =
+  std::vector<Slot> slots =
       setUp.velocity ? std::vector<Slot>{{30, "s", 1e-13, setUp.sStart, true},
                                          {20, "D", 1e-7, setUp.dStart, true},
                                          {15, "d", 1.0, d, false},
                                          {6, "e", 1.0, e, false}}
-                     : std::vector<Slot>{{4, "M", 1.0, dimer ? setUp.species.molarMass : setUp.molarMassStart, !dimer},
+                     : std::vector<Slot>{{4, "M", 1.0, associating ? setUp.species.molarMass : setUp.molarMassStart,
+                                          !associating},
                                          {15, "d", 1.0, d, false},
                                          {6, "e", 1.0, e, false}};
+  if (setUp.virialStart != 0.0) slots.push_back({81, "BM1", 1.0, setUp.virialStart, setUp.virialFitted});
   m.PARPERSPECIES = static_cast<int32_t>(slots.size());
   const double confidence = setUp.fStatistics ? 0.95 : 0.0;
   const int32_t runs = static_cast<int32_t>(setUp.cellPaths.size());
@@ -332,8 +441,8 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
         XF_MOLPARFSTATCONFLEVEL(p, s, run) = s == 1 && slot.fitted ? confidence : 0.0;
       }
   }
-  if (dimer) {
-    XF_KEQ(1) = setUp.dimerKStart;
+  if (associating) {
+    XF_KEQ(1) = kStart;
     XF_KEQLO(1) = XF_KEQHI(1) = NO_VALUE;
     XF_KEQ_FIT(1) = setUp.fitted;
     XF_KEQ_LOG(1) = 1;

@@ -105,6 +105,24 @@ double IdealEquilibriumValue(const IdealSpecies& species, double loading, int32_
 bool InstrumentEquilibriumSetStore(const InstrumentEquilibriumSet& set, const std::string& folder,
                                    const std::string& path);
 
+// One species with the second virial coefficient B (L/g: ln γ = 2 B c, c in
+// g/L) loaded at c0 g/L, at equilibrium. With ξ = (r² − rm²)/2 the activity
+// follows the ideal Boltzmann factor, c e^(2Bc) = c_m e^(2B c_m) e^(σξ), and
+// the amount in the sector is ∫ c dξ = [c + B c²] from c_m to c_b over σ
+// (dξ = (1/c + 2B) dc / σ); c_m is found by bisection so that it equals
+// c0 ξ_b, and every c(r) by Newton's method on ln c. The signal is
+// extinction * c(r).
+std::vector<float> VirialEquilibriumSignal(const IdealSpecies& species, double B, double c0, const StoredRun& run);
+
+// The indefinite isodesmic self-association of the species (every step
+// A_n + A <-> A_(n+1) with one molar constant K, L/mol) loaded at c0 g/L, at
+// equilibrium. The n-mers share the monomer's density increment and
+// extinction per g/L, so with x = K c1 (c1 the molar monomer concentration),
+// x = x_m e^(σξ) and the total is c = (M/K) x/(1 − x)² g/L; the amount in
+// the sector is ∫ c dξ = (M/(Kσ)) [1/(1 − x)] from x_m to x_b, and x_m is
+// found by bisection so that it equals c0 ξ_b. The signal is extinction * c.
+std::vector<float> IsodesmicEquilibriumSignal(const IdealSpecies& monomer, double K, double c0, const StoredRun& run);
+
 // The hand-over of a fit of one ideal species to runs (one wavelength each)
 // stored at cellPaths, with reports, logs and minimum files as numbered text
 // files. Equilibrium runs (one scan each): molar mass fitted from
@@ -119,7 +137,10 @@ bool InstrumentEquilibriumSetStore(const InstrumentEquilibriumSet& set, const st
 // start from seed. A dimerKStart above 0 makes the model the monomer-dimer
 // system (equilibrium runs only): the molar mass is held at species', the
 // dimer's at twice it, and K (L/mol) is fitted as its logarithm from
-// dimerKStart.
+// dimerKStart. An isodesmicKStart above 0 makes it the indefinite isodesmic
+// self-association of the species in the same way. A nonzero virialStart
+// adds the second virial coefficient B (L/g) of the species, fitted from
+// virialStart when virialFitted.
 struct IdealFitSetUp {
   std::vector<std::string> cellPaths;
   bool velocity = false;
@@ -140,6 +161,9 @@ struct IdealFitSetUp {
   int32_t iterations = 200;
   double seed = 1.0;  // of the fit's random numbers (developer option 28)
   double dimerKStart = 0.0;
+  double isodesmicKStart = 0.0;
+  double virialStart = 0.0;
+  bool virialFitted = false;
 };
 void IdealFitHandOver(const IdealFitSetUp& setUp);
 

@@ -31,6 +31,7 @@
 #include "core/wda/wda_averages.h"
 #include "core/wda/wda_settings.h"
 #include "platform/app_profile.h"
+#include "platform/help_topics.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
@@ -542,6 +543,23 @@ TEST_F(DcdtDlgTest, TheMainWindowEntryOpensTheScreen) {
   TheMainWorkflows().dcdt(WorkflowContext{});
   EXPECT_TRUE(shown);
   EXPECT_TRUE(answerer_.choices().empty());
+}
+
+TEST_F(DcdtDlgTest, HelpShowsTheScreensTopicOfTheHelpFolder) {
+  thePreferences.helpFilePath = (dir_ / "help").string();
+  std::filesystem::create_directories(dir_ / "help");
+  std::ofstream(dir_ / "help" / "dcdtOverview.htm") << "<html></html>";
+  std::vector<std::string> shown;
+  HelpBrowserSet([&](const std::string& path) {
+    shown.push_back(path);
+    return true;
+  });
+  CdcdtDlg dialog(&profile_);
+  dialog.show();
+  Child<QPushButton>(dialog, 3694)->click();
+  HelpBrowserSet({});
+  EXPECT_EQ(shown, std::vector<std::string>{(dir_ / "help" / "dcdtOverview.htm").string()});
+  EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(DcdtDlgTest, EnterActsOnTheEditThatHasTheFocus) {

@@ -141,7 +141,7 @@ TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
   EXPECT_FALSE(Child<QLineEdit>(dialog, 3312)->isReadOnly());
   EXPECT_TRUE(Child<QLineEdit>(dialog, 3312)->text().isEmpty());
   EXPECT_TRUE(Lines(dialog).isEmpty());
-  EXPECT_TRUE(Text(dialog, 3309).endsWith("the model will be added to your model file if necesssary. "));
+  EXPECT_TRUE(Text(dialog, 3309).endsWith("the model will be added to your model file if necessary. "));
   EXPECT_EQ(Text(dialog, 3742), "Importing package file");
   EXPECT_EQ(Text(dialog, 3743), "What the package contains");
   EXPECT_EQ(ButtonText(dialog, 1), "Import files from this package and exit");

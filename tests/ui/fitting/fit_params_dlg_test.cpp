@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QApplication>
 #include <QHelpEvent>
@@ -44,6 +45,7 @@
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
+#include "ui/equations/eqn_dlg.h"
 #include "ui/fitting/fitting_outputs.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/preprocessor/file_select_dlg.h"
@@ -595,6 +597,31 @@ TEST_F(FitParamsDlgTest, TypingRateConstantsCompletesTheModelConstraint) {
   EXPECT_FALSE(screen->ModelConstraintCheck());
   ASSERT_FALSE(answerer_.messages().empty());
   EXPECT_EQ(answerer_.messages().back().text.rfind("The model constraint\n(kf(0)*kf(1))/(kr(0)*kr(1))\nhas the value 0.625 ", 0), 0u);
+}
+
+// OK in the equations dialog refreshes the derived constants: a custom
+// equation for kf(1) makes the first forward rate constant read-only, and the
+// screen keeps the custom line. Cancel leaves both as they were.
+TEST_F(FitParamsDlgTest, EquationsOkRefreshesWhichConstantsAreDerived) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  QLineEdit* kf1 = Screen(*screen, 1277);
+  ASSERT_FALSE(kf1->isReadOnly());
+  for (const bool ok : {false, true}) {
+    WhenShown<CEqnDlg>([ok](CEqnDlg& dialog) {
+      QTextEdit* edit = Child<QTextEdit>(dialog, 3340);
+      QTextCursor cursor = edit->textCursor();
+      cursor.movePosition(QTextCursor::End);
+      edit->setTextCursor(cursor);
+      QTest::keyClicks(edit, "kf(1) = 2*kr(1)");
+      Screenshot(dialog, "eqn_dlg_from_control_screen");
+      ok ? ClickOk(dialog) : ClickCancel(dialog);
+    });
+    Child<QPushButton>(*screen, 3340)->click();
+    EXPECT_EQ(kf1->isReadOnly(), ok);
+    EXPECT_EQ(screen->Record().eqnU, ok ? std::vector<std::string>{"kf(1) = 2*kr(1)"} : std::vector<std::string>{});
+  }
+  EXPECT_FALSE(Screen(*screen, 1278)->isReadOnly()) << "the second reaction's constant stays free";
 }
 
 TEST_F(FitParamsDlgTest, TipsDescribeWhatTheControlsShow) {

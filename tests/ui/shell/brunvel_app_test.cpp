@@ -24,7 +24,7 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
 }
 
 TEST_F(ShellTest, ACompleteConfigurationStartsASessionAndShowsTheMainMenu) {
-  ConfigurationPrepare(true);
+  ConfigurationPrepare();
   CBrunvelApp app(places_);
   ASSERT_TRUE(app.InitInstance(""));
   EXPECT_FALSE(thePreferences.configurationIncomplete);
@@ -52,14 +52,20 @@ TEST_F(ShellTest, ACompleteConfigurationStartsASessionAndShowsTheMainMenu) {
 }
 
 TEST_F(ShellTest, AMissingUserDataDirectoryIsToldAndNoSessionIsOpened) {
-  ConfigurationPrepare(false);
+  ConfigurationPrepare();
+  {
+    CBrunvelApp first(places_);
+    ASSERT_TRUE(first.InitInstance(""));
+    first.ExitInstance();
+  }
+  std::filesystem::remove_all(config_ / "User_data");
   CBrunvelApp app(places_);
   ASSERT_TRUE(app.InitInstance(""));
   EXPECT_TRUE(thePreferences.configurationIncomplete);
   const std::string missing = (config_ / "User_data").string();
   EXPECT_TRUE(Contains(MessageTexts(), "The user data directory\n" + missing +
                                            "\ndoes not exist\n\nYou must set its correct location using "
-                                           "Preferences, or create the directory\n\nThen exit Brunvel and restart it"));
+                                           "Preferences, or create the directory"));
   EXPECT_FALSE(brunvel::SessionLogIsOpen());
   EXPECT_FALSE(std::filesystem::exists(config_ / "User_data"));
   brunvel::testing::Screenshot(*app.mainWindow(), "main_menu_configuration_incomplete");
@@ -71,8 +77,8 @@ TEST_F(ShellTest, AMissingUserDataDirectoryIsToldAndNoSessionIsOpened) {
 }
 
 TEST_F(ShellTest, AnEmptyModelFileIsAWarningOnly) {
-  ConfigurationPrepare(true);
-  std::ofstream(config_ / "ModelEditor" / "ModelInfo.txt", std::ios::trunc);
+  ConfigurationPrepare();
+  std::ofstream(config_ / "User_data" / "ModelEditor" / "ModelInfo.txt", std::ios::trunc);
   CBrunvelApp app(places_);
   ASSERT_TRUE(app.InitInstance(""));
   EXPECT_FALSE(thePreferences.configurationIncomplete);
@@ -84,7 +90,7 @@ TEST_F(ShellTest, AnEmptyModelFileIsAWarningOnly) {
 }
 
 TEST_F(ShellTest, WithEverySlotHeldTheStartIsRefusedWithoutASessionLine) {
-  ConfigurationPrepare(true);
+  ConfigurationPrepare();
   std::vector<brunvel::InstanceSlot> others(brunvel::kMaxRunningCopies);
   for (brunvel::InstanceSlot& other : others)
     ASSERT_EQ(other.Acquire(brunvel::InstanceSlotFolder(config_.path())), brunvel::InstanceSlot::Result::Taken);
@@ -98,7 +104,7 @@ TEST_F(ShellTest, WithEverySlotHeldTheStartIsRefusedWithoutASessionLine) {
 }
 
 TEST_F(ShellTest, TheSlashDSwitchShowsTheStartUpProgress) {
-  ConfigurationPrepare(true);
+  ConfigurationPrepare();
   CBrunvelApp app(places_);
   ASSERT_TRUE(app.InitInstance("/d"));
   const std::vector<std::string> texts = MessageTexts();
@@ -112,7 +118,7 @@ TEST_F(ShellTest, TheSlashDSwitchShowsTheStartUpProgress) {
 }
 
 TEST_F(ShellTest, TheDisplayProgramGetsTheStartUpTextsInOrder) {
-  ConfigurationPrepare(true);
+  ConfigurationPrepare();
   brunvel::testing::PipeListener listener(places_.pipePath);
   CBrunvelApp app(places_);
   ASSERT_TRUE(app.InitInstance(""));

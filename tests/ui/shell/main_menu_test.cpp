@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "platform/help_topics.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/framework/private_message.h"
+#include "ui/shell/brunvel_app.h"
+#include "ui/shell/font_substitutes.h"
 #include "ui/shell/main_workflows.h"
 #include "util/tracked_files.h"
 
@@ -124,13 +127,18 @@ TEST_F(MainMenuTest, WhileTheConfigurationIsIncompleteOnlyFourChoicesAct) {
   QTest::mouseClick(&menu, Qt::LeftButton, {}, BoxCorner(menu, 0));
   QTest::keyClick(&menu, 'f');
   EXPECT_EQ(preprocessor, 0);
-  EXPECT_TRUE(MessageTexts().empty());
+  // A choice that does not act says why.
+  ASSERT_EQ(MessageTexts().size(), 2u);
+  EXPECT_EQ(MessageTexts()[0].rfind(
+                "\"Preprocess centrifuge data\" cannot start until the configuration is complete.\n\n", 0),
+            0u);
+  EXPECT_EQ(MessageTexts()[1].rfind("\"Fit preprocessed data or generate synthetic data\" cannot start", 0), 0u);
   QTest::keyClick(&menu, 'm');
   EXPECT_EQ(modelEditor, 1);
   // Help acts too: without an installed help folder it says so.
   QTest::keyClick(&menu, 'h');
-  ASSERT_EQ(MessageTexts().size(), 1u);
-  EXPECT_EQ(MessageTexts()[0].rfind("The help of Brunvel is not installed.", 0), 0u);
+  ASSERT_EQ(MessageTexts().size(), 3u);
+  EXPECT_EQ(MessageTexts()[2].rfind("The help of Brunvel is not installed.", 0), 0u);
 }
 
 TEST_F(MainMenuTest, HelpShowsTheOverviewTopicOfTheHelpFolder) {
@@ -145,6 +153,35 @@ TEST_F(MainMenuTest, HelpShowsTheOverviewTopicOfTheHelpFolder) {
   QTest::keyClick(&menu, 'H');
   EXPECT_EQ(shown, (config_ / "help" / "Overview.htm").string());
   EXPECT_TRUE(MessageTexts().empty());
+}
+
+// The red warning of the experimental build, drawn in the program's fonts,
+// covers none of the boxes and stays inside the window.
+TEST_F(MainMenuTest, TheExperimentalWarningCoversNoBox) {
+  FontSubstitutesInstall();
+  ExperimentalBuild = true;
+  thePreferences.optColor = 0x808080;
+  CMainMenu menu(*profile_);
+  menu.show();
+  const QImage image = menu.grab().toImage();
+  ExperimentalBuild = false;
+  brunvel::testing::Screenshot(image, "main_menu_experimental_warning");
+
+  // The warning's letters are the only pure red on the menu.
+  QRect warning;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.red() >= 230 && pixel.green() <= 60 && pixel.blue() <= 60) warning |= QRect(x, y, 1, 1);
+    }
+  }
+  ASSERT_FALSE(warning.isEmpty());
+  EXPECT_TRUE(menu.rect().contains(warning));
+  for (int i = 0; i < kMainChoices; ++i) {
+    const PixelRect& box = menu.choiceBoxes()[static_cast<size_t>(i)];
+    EXPECT_FALSE(warning.intersects(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom))))
+        << MainChoiceCaption(i);
+  }
 }
 
 TEST_F(MainMenuTest, TheWindowHidesWhileTheControlScreenIsOpenAndComesBackAtItsPlace) {

@@ -30,6 +30,7 @@ class ShellTest : public ::testing::Test {
     PromptService::SetAnswerer(&answerer_);
     profile_ = std::make_unique<AppProfile>((config_ / "Brunvel.ini").string());
     places_.configurationFolder = config_.path();
+    places_.dataFolder = config_ / "User_data";
     places_.pipePath = config_ / "PlotMonitorPipe";
     places_.edidRoot = config_ / "no-drm";
     places_.profile = profile_.get();
@@ -38,10 +39,9 @@ class ShellTest : public ::testing::Test {
 
   // The folders and model file a complete configuration has; the first start
   // creates the preferences file when asked.
-  void ConfigurationPrepare(bool withUserData) {
-    if (withUserData) std::filesystem::create_directories(config_ / "User_data");
-    std::filesystem::create_directories(config_ / "ModelEditor");
-    std::ofstream(config_ / "ModelEditor" / "ModelInfo.txt") << "Brunvel model file\n";
+  void ConfigurationPrepare() {
+    std::filesystem::create_directories(config_ / "User_data" / "ModelEditor");
+    std::ofstream(config_ / "User_data" / "ModelEditor" / "ModelInfo.txt") << "Brunvel model file\n";
     answerer_.nextMessageAnswer(PromptAnswer::Yes);  // create a new preferences file
   }
 

@@ -1,0 +1,157 @@
+// Fits run by the fit driver as a user runs them, on equilibrium runs of one
+// ideal species stored as cell data files with seeded noise: 50 Monte Carlo
+// replicates of a one-run fit, timed on a quiet machine and beside competing
+// processes that keep every core busy; and a fit of 32 runs (an equilibrium
+// objective of 32 runs at every evaluation) on one thread and on all, with
+// the speed-up. The label shows the OpenMP wait policy in effect.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/data/records/common_unclassified.h"
+#include "core/data/services/run_data_services.h"
+#include "core/fit/fit_driver.h"
+#include "tests/support/files/fit_run_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace brunvel;
+
+// A stored equilibrium run at rpm: 50 radii from 6.9 to 7.2 cm, one scan
+// late enough for equilibrium, the ideal profile of c0 g/L plus seeded noise.
+std::string EquilibriumRunStore(const testing::TempDir& dir, const std::string& name, int32_t rpm, double c0,
+                                uint32_t seed) {
+  testruns::StoredRun run;
+  run.speedRpm = rpm;
+  for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
+  testruns::StoredScan scan;
+  scan.elapsedSeconds = 90000;
+  scan.values = testruns::IdealEquilibriumSignal(testruns::IdealSpecies{}, c0, run);
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0.0, 0.004);
+  for (float& v : scan.values) v += static_cast<float>(noise(random));
+  run.scans.push_back(scan);
+  const std::string path = (dir / (name + ".abr")).string();
+  testruns::StoredRunWrite(run, path);
+  return path;
+}
+
+// The wall-clock seconds of the fit driver on setUp; the status in status.
+double FitSeconds(const testing::TempDir& dir, const testruns::IdealFitSetUp& setUp, int32_t& status) {
+  testruns::FitReadersInstall();
+  runDataServices().controlFileReadCore = [setUp](const std::string&, bool, std::string&) {
+    testruns::IdealFitHandOver(setUp);
+    return 0;
+  };
+  std::string control = (dir / "bench fit.abc").string();
+  std::ofstream(control) << "stands for the stored control file";
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  int32_t equilibrium = 0, kinetic = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  FITTER_MAIN(control, equilibrium, kinetic, status);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::string WaitPolicyLabel() {
+  const char* policy = std::getenv("OMP_WAIT_POLICY");
+  return std::string("OMP_WAIT_POLICY=") + (policy != nullptr ? policy : "(runtime default)");
+}
+
+// Processes that keep `count` cores busy until they are ended (or the
+// benchmark ends).
+class BusyProcesses {
+ public:
+  explicit BusyProcesses(int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the benchmark
+        volatile double x = 1.0;
+        for (;;) x = x * 1.0000001 + 1e-9;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~BusyProcesses() {
+    for (const pid_t pid : pids_) kill(pid, SIGKILL);
+    for (const pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+  BusyProcesses(const BusyProcesses&) = delete;
+  BusyProcesses& operator=(const BusyProcesses&) = delete;
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+void BM_MonteCarloReplicatesQuietAndBusy(benchmark::State& state) {
+  testing::TempDir dir;
+  testruns::IdealFitSetUp setUp;
+  setUp.cellPaths = {EquilibriumRunStore(dir, "ideal", 20000, 0.5, 11)};
+  setUp.molarMassStart = 24000.0;
+  setUp.loadStarts = {0.4};
+  setUp.errorEstimation = 2;
+  setUp.subsets = 50;
+  setUp.monteCarloSigma = 0.004;
+  const int32_t competitors = omp_get_num_procs();
+  double quiet = 0.0, busy = 0.0;
+  int32_t status = 0, busyStatus = 0;
+  for (auto _ : state) {
+    quiet = FitSeconds(dir, setUp, status);
+    const BusyProcesses competing(competitors);
+    busy = FitSeconds(dir, setUp, busyStatus);
+  }
+  state.SetLabel(WaitPolicyLabel());
+  state.counters["replicates"] = setUp.subsets;
+  state.counters["threads"] = omp_get_max_threads();
+  state.counters["competitors"] = competitors;
+  state.counters["quiet_s"] = quiet;
+  state.counters["busy_s"] = busy;
+  state.counters["busy_over_quiet"] = busy / quiet;
+  state.counters["status"] = status + busyStatus;
+}
+BENCHMARK(BM_MonteCarloReplicatesQuietAndBusy)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EquilibriumFitOfThirtyTwoRuns(benchmark::State& state) {
+  constexpr int32_t kRuns = 32;
+  testing::TempDir dir;
+  testruns::IdealFitSetUp setUp;
+  for (int32_t r = 1; r <= kRuns; ++r) {
+    setUp.cellPaths.push_back(EquilibriumRunStore(dir, "run" + std::to_string(r), 15000 + 250 * r, 0.5, 100 + r));
+    setUp.loadStarts.push_back(0.4);
+  }
+  setUp.molarMassStart = 24000.0;
+  const int32_t threads = omp_get_max_threads();
+  // Warm threads: the runtime's team exists before anything is timed.
+#pragma omp parallel
+  benchmark::DoNotOptimize(omp_get_thread_num());
+  double serial = 0.0, parallel = 0.0;
+  int32_t status = 0, parallelStatus = 0;
+  for (auto _ : state) {
+    omp_set_num_threads(1);
+    serial = FitSeconds(dir, setUp, status);
+    omp_set_num_threads(threads);
+    parallel = FitSeconds(dir, setUp, parallelStatus);
+  }
+  state.SetLabel(WaitPolicyLabel());
+  state.counters["runs"] = kRuns;
+  state.counters["threads"] = threads;
+  state.counters["serial_s"] = serial;
+  state.counters["parallel_s"] = parallel;
+  state.counters["speedup"] = serial / parallel;
+  state.counters["status"] = status + parallelStatus;
+}
+BENCHMARK(BM_EquilibriumFitOfThirtyTwoRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Instrument-shaped absorbance scan files.
+#include "tests/support/files/instrument_scans.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+namespace brunvel::testing {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Formatted(const char* format, double a, double b, double c) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+
+}  // namespace
+
+double MovingBoundary::operator()(double r, double t) const {
+  if (r < meniscus || r > base) return 0.0;
+  const double omega = rpm * 2.0 * kPi / 60.0;
+  const double boundary = meniscus * std::exp(s * omega * omega * t);
+  return plateau * 0.5 * (1.0 + std::erf((r - boundary) / 0.02));
+}
+
+std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::filesystem::path& folder,
+                                                                  const InstrumentAbsorbanceRun& run,
+                                                                  int firstNumber) {
+  std::vector<std::filesystem::path> paths;
+  std::mt19937 steps(run.seed);
+  std::uniform_int_distribution<int> thousandths(1, 3);
+  const double omega = run.rpm * 2.0 * kPi / 60.0;
+  for (size_t k = 0; k < run.times.size(); ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%05d.RA%d", firstNumber + static_cast<int>(k), run.cell);
+    const std::filesystem::path path = folder / name;
+    std::ofstream out(path, std::ios::binary);
+    const double t = run.times[k];
+    char omega2t[32];
+    std::snprintf(omega2t, sizeof omega2t, "%.4E", omega * omega * t);
+    out << run.description << "\r\n"
+        << "R " << run.cell << ' ' << Formatted("%.1f", run.temperature, 0, 0) << ' ' << run.rpm << ' '
+        << run.times[k] << ' ' << omega2t << ' ' << run.wavelength << " 1\r\n";
+    // The same irregular radii in every scan of a cell, as a step scan gives them.
+    steps.seed(run.seed);
+    for (double r = run.firstRadius; r <= run.lastRadius; r += 0.001 * thousandths(steps))
+      out << Formatted("%.4f %.5f %.5f", r, run.absorbance(r, t), 0.005) << "\r\n";
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+}  // namespace brunvel::testing

@@ -1,0 +1,50 @@
+// Scan files shaped like the ones an absorbance optical system writes, for
+// tests that start where a user starts: step scans whose radii begin before
+// the meniscus with irregular steps of 0.001-0.003 cm, CR LF line ends, the
+// instrument's number formats (an exponent in the omega-squared-t field,
+// fixed decimals in the data lines), one file per scan named as the
+// instrument names them ("00001.RA1" for scan 1 of cell 1), so that several
+// cells can share a folder.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace brunvel::testing {
+
+struct InstrumentAbsorbanceRun {
+  std::string description = "Sample";
+  int cell = 1;
+  int wavelength = 280;       // nm
+  int rpm = 50000;
+  double temperature = 20.0;  // deg C
+  double firstRadius = 5.85;  // cm, before the meniscus
+  double lastRadius = 7.25;   // cm, past the base
+  std::vector<int> times;     // seconds from the start of the run, one scan each
+  // The absorbance at radius r (cm) and time t (s).
+  std::function<double(double r, double t)> absorbance;
+  unsigned seed = 1;  // of the irregular radial steps
+};
+
+// A sedimenting boundary of one species without diffusion spreading: plateau
+// (absorbance) beyond the boundary at meniscus * exp(s omega^2 t), an error
+// function 0.02 cm wide, nothing above the meniscus or below the base. Its
+// g(s*) peaks at s.
+struct MovingBoundary {
+  double meniscus = 5.95;  // cm
+  double base = 7.20;      // cm
+  double s = 4.3e-13;      // s
+  int rpm = 50000;
+  double plateau = 0.8;
+  double operator()(double r, double t) const;
+};
+
+// Writes scans firstNumber, firstNumber + 1, ... of the run into folder;
+// returns their paths in order.
+std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::filesystem::path& folder,
+                                                                  const InstrumentAbsorbanceRun& run,
+                                                                  int firstNumber = 1);
+
+}  // namespace brunvel::testing

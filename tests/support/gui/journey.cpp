@@ -1,0 +1,96 @@
+// The fresh start every journey begins with.
+#include "tests/support/gui/journey.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdlib>
+
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/preprocessor/cell_filename_dlg.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/shell/main_menu.h"
+
+namespace brunvel::testing {
+
+void JourneyTest::SetUp() {
+  // Nothing of the build tree's shared test home: this user has never run Brunvel.
+  ::setenv("HOME", home_.path().c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  PromptService::SetAnswerer(&answerer_);
+  corePrompt_.emplace(answerer_);
+}
+
+void JourneyTest::TearDown() {
+  if (app_) app_->ExitInstance();
+  app_.reset();
+  corePrompt_.reset();
+  PromptService::SetAnswerer(nullptr);
+}
+
+bool JourneyTest::Start() {
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);  // create a new preferences file
+  app_ = std::make_unique<CBrunvelApp>();
+  const bool started = app_->InitInstance("");
+  startMessages_ = answerer_.messages().size();
+  return started;
+}
+
+void JourneyTest::Press(char letter) {
+  KeyClick(app_->mainWindow(), Qt::Key_A + (std::toupper(letter) - 'A'), Qt::NoModifier, QString(QChar(letter)));
+}
+
+std::vector<std::string> JourneyTest::MessagesSinceStart() const {
+  std::vector<std::string> texts;
+  const std::vector<PromptRequest> all = answerer_.messages();
+  for (size_t k = startMessages_; k < all.size(); ++k) texts.push_back(all[k].text);
+  return texts;
+}
+
+namespace {
+
+void Type(QWidget& dialog, int box, const char* text) {
+  auto* edit = Child<QLineEdit>(dialog, box);
+  edit->setFocus();
+  edit->selectAll();
+  // Key by key, as typed: the character's code is its key for these characters.
+  for (const QChar c : QString(text)) KeyClick(edit, c.unicode(), Qt::NoModifier, QString(c));
+}
+
+}  // namespace
+
+std::filesystem::path JourneyTest::Preprocess(const std::vector<std::filesystem::path>& scans,
+                                              const Placements& placements, int scansKept) {
+  std::vector<std::string> chosen;
+  for (const std::filesystem::path& scan : scans) chosen.push_back(scan.string());
+  answerer_.nextFilesAnswer(chosen);
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    Child<QPushButton>(dialog, 1217)->click();
+    for (int i = 0; i < 300 && (dialog.Engine().CurrentRun() == nullptr || dialog.PlotRunning()); ++i) Settle(10);
+    ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+    EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), scansKept > 0 ? scansKept : static_cast<int>(scans.size()));
+    Child<QRadioButton>(dialog, placements.equilibrium ? 3316 : 3126)->click();
+    Child<QPushButton>(dialog, 3105)->click();  // Skip: no jitter to adjust
+    Type(dialog, 1022, placements.meniscus);
+    Type(dialog, 1026, placements.base);
+    Type(dialog, 1204, placements.fitFrom);
+    Type(dialog, 1205, placements.fitTo);
+    Settle(20);
+    Screenshot(dialog, std::string("journey_preprocess_") + placements.name);
+    WhenShown<CCellFilenameDlg>([&](CCellFilenameDlg& names) {
+      names.findChild<QLineEdit*>("1212")->setText(placements.name);
+      ClickOk(names);
+    });
+    Child<QPushButton>(dialog, 1035)->click();
+    dialog.accept();
+  });
+  Press('P');
+  for (const auto& entry : std::filesystem::directory_iterator(scans.front().parent_path()))
+    if (entry.path().extension() == ".abr" && entry.path().stem().string().ends_with(placements.name))
+      return entry.path();
+  return {};
+}
+
+}  // namespace brunvel::testing

@@ -1,0 +1,65 @@
+// Where every journey begins: a user who has never run Brunvel (an empty home
+// folder of the test's own), the program started through the road main()
+// takes, its first-start question answered, and every message recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/services/prompt_types.h"
+#include "files/cell_scan_data.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+#include "ui/shell/brunvel_app.h"
+
+namespace brunvel::testing {
+
+class JourneyTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the program as main() does; the first start's question is answered
+  // Yes. False when the start failed.
+  bool Start();
+  CBrunvelApp& App() { return *app_; }
+  // A letter key on the main menu, as the user presses it.
+  void Press(char letter);
+
+  const std::filesystem::path& Home() const { return home_.path(); }
+  std::filesystem::path DataFolder() const { return home_ / "Brunvel"; }
+  // The texts of the messages shown since the start ended.
+  std::vector<std::string> MessagesSinceStart() const;
+
+  // What a user types on the preprocessor for one run.
+  struct Placements {
+    bool equilibrium = false;
+    const char* meniscus = "";
+    const char* base = "";
+    const char* fitFrom = "";
+    const char* fitTo = "";
+    const char* name = "journey";  // the name typed in the file-name dialog
+  };
+  // Opens the preprocessor from the main menu, browses to the scan files,
+  // chooses the run type, skips the jitter step, types the placements,
+  // stores the run under the name and closes the screen. Returns the stored
+  // cell data file found in the scans' folder (empty when none). A pick that
+  // leaves scans out gives the number of scans the run keeps (0: all).
+  std::filesystem::path Preprocess(const std::vector<std::filesystem::path>& scans, const Placements& placements,
+                                   int scansKept = 0);
+
+  TempDir home_;
+  ScriptedAnswerer answerer_;
+
+ private:
+  std::optional<ScopedCorePrompt> corePrompt_;
+  std::unique_ptr<CBrunvelApp> app_;
+  size_t startMessages_ = 0;
+};
+
+}  // namespace brunvel::testing

@@ -1,0 +1,96 @@
+// A new user preprocesses a velocity run: from the main menu, scan files of
+// two cells in one experiment folder, cell 1's scans chosen, meniscus, base
+// and range typed, the cell data file stored and read back as it was made.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "files/cell_data_file_reader.h"
+#include "tests/support/files/instrument_scans.h"
+#include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_test_kit.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+// A boundary moving out from the meniscus at 5.95 cm.
+const MovingBoundary Absorbance;
+
+class PreprocessJourney : public JourneyTest {};
+
+TEST_F(PreprocessJourney, JourneyScansOfOneCellBecomeAStoredCellDataFile) {
+  ASSERT_TRUE(Start());
+  const fs::path experiment = DataFolder() / "run1";
+  fs::create_directories(experiment);
+  InstrumentAbsorbanceRun cell1;
+  cell1.description = "Lysozyme cell 1";
+  for (int k = 1; k <= 8; ++k) cell1.times.push_back(600 + 300 * k);
+  cell1.absorbance = Absorbance;
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(experiment, cell1);
+  InstrumentAbsorbanceRun cell2 = cell1;
+  cell2.cell = 2;
+  cell2.description = "Buffer cell 2";
+  cell2.seed = 7;
+  InstrumentAbsorbanceScansWrite(experiment, cell2);
+
+  const fs::path stored = Preprocess(scans, {false, "5.95", "7.2", "6.0", "7.1", "journey"});
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  ASSERT_FALSE(stored.empty()) << "no cell data file was stored";
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
+  ASSERT_EQ(run->ScanCount(), 8);
+  EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[0], 5.95f);
+  EXPECT_FLOAT_EQ(run->cellInfo.xCellBase[0], 7.2f);
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.0f);
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 7.1f);
+  // The scans keep their own radii, beginning before the meniscus.
+  std::vector<std::vector<float>> radii;
+  run->ScanRadiiGet(0, radii);
+  ASSERT_FALSE(radii.empty());
+  ASSERT_GT(radii[0].size(), 400u);
+  EXPECT_NEAR(radii[0].front(), 5.85f, 1e-4);
+  EXPECT_NEAR(radii[0][1] - radii[0][0], 0.001 * std::round((radii[0][1] - radii[0][0]) * 1000), 1e-5);
+  // The last scan's plateau is the absorbance the files were made with.
+  const ScanColumn& last = run->scans[7].columns[0];
+  float plateau = 0.0f;
+  for (const ScanPoint& point : last.points)
+    if (std::abs(point.radius - 7.0f) < 0.002f) plateau = point.signal;
+  EXPECT_NEAR(plateau, Absorbance(7.0, 600 + 300 * 8), 1e-4);
+}
+
+TEST_F(PreprocessJourney, JourneyFilesOfTwoCellsAskWhichCellAndNeverMerge) {
+  ASSERT_TRUE(Start());
+  const fs::path experiment = DataFolder() / "run2";
+  fs::create_directories(experiment);
+  InstrumentAbsorbanceRun cell1;
+  cell1.description = "Lysozyme cell 1";
+  cell1.times = {900, 1200, 1500};
+  cell1.absorbance = Absorbance;
+  std::vector<fs::path> all = InstrumentAbsorbanceScansWrite(experiment, cell1);
+  InstrumentAbsorbanceRun cell2 = cell1;
+  cell2.cell = 2;
+  cell2.description = "Buffer cell 2";
+  cell2.times = {900, 1200, 1500, 1800};
+  for (const fs::path& path : InstrumentAbsorbanceScansWrite(experiment, cell2)) all.push_back(path);
+
+  // "Select all" in the folder, then cell 2 in the question.
+  answerer_.nextChoiceAnswer({0, 1, -1});
+  const fs::path stored = Preprocess(all, {false, "5.95", "7.2", "6.0", "7.1", "cell2"}, 4);
+  ASSERT_EQ(answerer_.choices().size(), 1u);
+  EXPECT_EQ(answerer_.choices()[0].comboChoices,
+            (std::vector<std::string>{"*.RA1  (3 files)", "*.RA2  (4 files)"}));
+  ASSERT_FALSE(stored.empty());
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
+  EXPECT_EQ(run->ScanCount(), 4);
+  EXPECT_EQ(std::string(run->title.descr), "Buffer cell 2");
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,99 @@
+// A new user runs the equilibrium spin analysis: an equilibrium run of one
+// ideal species made as instrument scan files, preprocessed from the main
+// menu into a cell data file, then analysed in Quorbin: the reduced molecular
+// weight along the cell is the one the scans were made with.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/files/instrument_scans.h"
+#include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/analysis/quorbin_dlg.h"
+#include "ui/controls/combo_box_file.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+constexpr double kMeniscus = 6.90;
+constexpr double kBase = 7.20;
+constexpr double kBaseline = 0.02;
+// sigma = M (1 - v rho) omega^2 / (R T) for 14.3 kg/mol, v = 0.73 mL/g, water,
+// 20,000 rpm and 20 deg C; the analysis gives it per cm^2.
+const double kSigma = [] {
+  const double omega = 20000 * 2.0 * 3.14159265358979 / 60.0;
+  return 14300.0 * (1.0 - 0.73 * 0.9982) * omega * omega / (8.314462618e7 * 293.15);
+}();
+
+double Absorbance(double r, double /*t*/) {
+  if (r < kMeniscus || r > kBase) return 0.0;
+  return kBaseline + 0.2 * std::exp(0.5 * kSigma * (r * r - kMeniscus * kMeniscus));
+}
+
+void Choose(CComboBoxFile* combo, const QString& text) {
+  const int index = combo->findText(text);
+  ASSERT_GE(index, 0) << text.toStdString();
+  combo->setCurrentIndex(index);
+  Q_EMIT combo->activated(index);
+}
+
+// Column (from 1) of the numeric rows of a file.
+std::vector<double> Column(const fs::path& path, int column) {
+  std::vector<double> values;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::vector<double> row;
+    for (double value; fields >> value;) row.push_back(value);
+    if (static_cast<int>(row.size()) >= column && fields.eof()) values.push_back(row[column - 1]);
+  }
+  return values;
+}
+
+class QuorbinJourney : public JourneyTest {};
+
+TEST_F(QuorbinJourney, JourneyAStoredEquilibriumRunGivesItsMolecularWeight) {
+  ASSERT_TRUE(Start());
+  const fs::path experiment = DataFolder() / "equilibrium";
+  fs::create_directories(experiment);
+  InstrumentAbsorbanceRun run;
+  run.description = "Lysozyme equilibrium";
+  run.rpm = 20000;
+  run.firstRadius = 6.80;
+  run.lastRadius = 7.25;
+  run.times = {72000, 79200, 86400};
+  run.absorbance = Absorbance;
+  const fs::path stored =
+      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {true, "6.9", "7.2", "6.92", "7.18", "eq"});
+  ASSERT_FALSE(stored.empty());
+  ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+
+  WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
+    Choose(Child<CComboBoxFile>(dialog, 1408), "equilibrium");
+    Choose(Child<CComboBoxFile>(dialog, 1003), QString::fromStdString(stored.filename().string()));
+    Settle(20);
+    Screenshot(dialog, "journey_quorbin_analysis");
+    Child<QPushButton>(dialog, 3167)->click();  // write the tables and the plot file
+    dialog.reject();
+  });
+  Press('B');  // the Quorbin box's letter
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+
+  // The plot file lies two folders above the cell data file: the home folder.
+  const fs::path plot = Home() / (stored.stem().string() + "_QuorbinPlot.txt");
+  ASSERT_TRUE(fs::exists(plot)) << plot;
+  const std::vector<double> sigmas = Column(plot, 5);  // Mw
+  ASSERT_GT(sigmas.size(), 20u);
+  for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
+}
+
+}  // namespace
+}  // namespace brunvel
