@@ -234,7 +234,9 @@ bool InstrumentEquilibriumSetStore(const InstrumentEquilibriumSet& set, const st
   EXPECT_EQ(engine.SpeedStageCount(), static_cast<int>(set.stages.size()));
   engine.RunTypeSet(true);
   for (size_t k = 0; k < set.stages.size(); ++k) {
-    if (k > 0) EXPECT_TRUE(engine.SpeedStageStep(1));
+    if (k > 0) {
+      EXPECT_TRUE(engine.SpeedStageStep(1));
+    }
     engine.PlacementTypedStore(PlacementBox::Meniscus, PlacementText(set.stages[k].meniscus));
     engine.PlacementTypedStore(PlacementBox::CellBase, PlacementText(set.stages[k].base));
   }
