@@ -229,6 +229,7 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
     CELLDATAXFER.MENISCUSBYSPEED(k + 1) = info.xMeniscus[k];
     CELLDATAXFER.BASEBYSPEED(k + 1) = info.xCellBase[k];
   }
+  CELLDATAXFER.SPEEDSTAGEREAD = 0;
   CELLDATAXFER.FITRANGE0READ = info.xFitRange0;
   CELLDATAXFER.FITRANGE1READ = info.xFitRange1;
 
@@ -265,6 +266,7 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
     const int scanIndex = stageStart + i;
     if (scanIndex >= run.ScanCount()) break;
     const CentrifugeParams& p = run.scans[static_cast<size_t>(scanIndex)].params;
+    if (s == 0) CELLDATAXFER.SPEEDSTAGEREAD = std::max(run.SpeedIndexOfScan(scanIndex), 0);
     CELLDATAXFER.SCANNPOINTS(s + 1) = p.nPoints;
     CELLDATAXFER.SCANSPEEDRPM(s + 1) = p.speedRpm;
     CELLDATAXFER.SCANNUMBER(s + 1) = p.scanNum;

@@ -26,12 +26,25 @@ namespace {
 
 using brunvel::kMaxComponents;
 
+// The fit screen's alert tip reads its numbers from the progress record, so
+// the failure's amounts go there as well as into the detail record.
 void ReportFailure(const EquilibriumSlot& slot, double x1, int32_t run) {
   FITSTATUS::FITDETAILTYPE detail;
   detail.REALS[0] = slot.Target(COMMON_SPECIES::COMPONENTISSPECIES(1));
   detail.REALS[1] = x1;
   detail.INTEGERS = {run, COMMON_SPECIES::NCOMPONENTS};
-  FITSTATUS::FITSTATUSSET(kNotConvergedText, nullptr, &detail);
+  std::array<double, 10> reals;
+  reals.fill(NO_VALUE);
+  reals[0] = detail.REALS[0];
+  reals[1] = detail.REALS[1];
+  FITSTATUS::FITSTATUSSET(kNotConvergedText, &reals, &detail);
+}
+
+// A change below rounding is no change: a tolerance of 0 then asks for the
+// iteration to stop moving, which a converged Newton iteration does, instead
+// of a strictly smaller change that can never come.
+double ToleranceAtLeastRounding(double tolerance) {
+  return std::max(tolerance, 4.0 * std::numeric_limits<double>::epsilon());
 }
 
 int32_t NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display) {
@@ -63,7 +76,8 @@ int32_t NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display) {
       }
       if (listing) EquilibriumListingChanges(slot, relSsq, frac);
       if (iter > kIterationsBeforeConvergenceTest &&
-          (relSsq < KINETICS::AKIN.NRFCHGMIN || largest < KINETICS::AKIN.NRCHGMIN)) {
+          (relSsq < ToleranceAtLeastRounding(KINETICS::AKIN.NRFCHGMIN) ||
+           largest < ToleranceAtLeastRounding(KINETICS::AKIN.NRCHGMIN))) {
         if (listing) {
           EquilibriumListingConverged(slot);
           const int32_t finalNred = 0;

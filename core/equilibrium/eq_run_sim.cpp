@@ -15,8 +15,11 @@
 #include "core/data/records/equilibrium_run_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_setup_records.h"
+#include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
+#include "core/data/records/run_data_arrays.h"
 #include "core/data/records/species_records.h"
+#include "core/equilibrium/candn_solve.h"
 #include "core/equilibrium/eq_run_isodesmic_check.h"
 #include "core/equilibrium/eq_run_logs.h"
 #include "core/equilibrium/eq_run_signal_listing.h"
@@ -64,7 +67,70 @@ void VerifyListingWrite(int32_t iRun, int32_t nPoints, const double* S2D, double
                   &EQUILIBRIUMSOLVERS::EQCONCOUT(1, iRun), &EQUILIBRIUMSOLVERS::EQTARGET(1, iRun));
 }
 
+// The concentrations c(1..n) at radius r of the run EQRUNSIM has converged;
+// false when the point solve fails (its code in status).
+bool ConcentrationsAt(int32_t iRun, double r, int32_t n, bool ideal, double* c, int32_t& status) {
+  using EQUILIBRIUMSOLVERS::EQCONCOUT;
+  status = 0;
+  if (ideal) {
+    for (int32_t j = 1; j <= n; ++j) {
+      c[j - 1] = EQCONCOUT(j, iRun) *
+                 std::exp(NEWTONFUNCTION::HALFSIGMA(j, iRun) * r * r + NEWTONFUNCTION::LNBOLTZREF(j, iRun));
+    }
+  } else {
+    double nonIdeal[brunvel::kMaxSpecies];
+    IRADCURRENT(iRun) = 0;  // no debug record for these solves
+    NEWTONFUNCTION::SOLVERADIUS(iRun) = r;
+    CANDNSOLVE(iRun, c, n, nonIdeal, status);
+    if (status != 0) return false;
+  }
+  if (KINETICS::ISODESMICMODEL == 0) return true;
+  // The isodesmic chain: the grid's first point is the meniscus, where the
+  // solved monomer is the meniscus monomer the search found.
+  if (!CMONOMERPOINT.holds(IRADFIRST(iRun), iRun)) return false;
+  double& meniscus = EQCONCOUT(1, iRun);
+  const double kept = meniscus;
+  meniscus = CMONOMERPOINT(IRADFIRST(iRun), iRun);
+  double monomer = 0.0, nonIdeal = 0.0;
+  IRADCURRENT(iRun) = 0;
+  NEWTONFUNCTION::SOLVERADIUS(iRun) = r;
+  CANDNSOLVE(iRun, &monomer, 1, &nonIdeal, status);
+  meniscus = kept;
+  if (status != 0) return false;
+  const double u = 1.0 - KINETICS::KEQ(1) * monomer;
+  c[n - 1] = monomer / (u * u);
+  return true;
+}
+
 }  // namespace
+
+void EQRUNSIM_DATARADII(const int32_t& iRun, const int32_t& nScans, const int32_t* nPoints, const int32_t& nWl,
+                        const double* EXTCOEFF, const double& yOffset, const double& rM, const double& rB) {
+  const int32_t n = COMMON_SPECIES::NSPECIES;
+  const bool ideal = RunIsIdeal(n);
+  auto& hat = CLAVERIEINFO::SCANSEQHAT;
+  double c[brunvel::kMaxSpecies];
+  for (int32_t k = 1; k <= nScans; ++k) {
+    for (int32_t i = 1; i <= nPoints[k - 1]; ++i) {
+      if (!hat.holds(i, nWl, k, iRun) || !SCANDATA::RADII.holds(i, k, iRun)) break;
+      const double r = SCANDATA::RADII(i, k, iRun);
+      int32_t status = 0;
+      const bool inside = r >= rM && r <= rB;
+      if (inside && !ConcentrationsAt(iRun, r, n, ideal, c, status)) {
+        FITSTATUS::FITDETAILTYPE detail;
+        detail.INTEGERS = {iRun, status};
+        FITSTATUS::FITSTATUSSET(kPointNotSolvedText, nullptr, &detail);
+      }
+      const bool known = inside && status == 0;
+      for (int32_t w = 1; w <= nWl; ++w) {
+        double signal = yOffset;
+        for (int32_t j = 1; j <= n && known; ++j)
+          signal += COMMON_SPECIES::MOLARMASS(j) * c[j - 1] * EXTCOEFF[(w - 1) * n + (j - 1)];
+        hat(i, w, k, iRun) = known ? signal : NO_VALUE;
+      }
+    }
+  }
+}
 
 void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, const int32_t& nWl,
               const double& tempC, const double& omSq, const double* EXTCOEFF, const double& yOffset, const double& rM,

@@ -19,4 +19,18 @@ void EQRUNSIM(const int32_t& iRun, const int32_t& nPoints, const double* S2D, co
               const double& tempC, const double& omSq, const double* EXTCOEFF, const double& yOffset,
               const double& rM, const double& rB, const double& rpm, const double* scanTime);
 
+// After EQRUNSIM of run iRun has converged: the signal of every scan k =
+// 1..nScans at that scan's own radii RADII(1..nPoints[k-1], k, iRun), written
+// to SCANSEQHAT(i, w, k, iRun). Each value is the model evaluated at the
+// radius itself, with the meniscus concentrations EQRUNSIM found:
+//   ideal:      c_j(r) = c_j(rm)·exp(σ_j(r² − rm²)/2)
+//   non-ideal:  c_j(r) from the point solve at r (CANDNSOLVE)
+//   isodesmic:  the monomer solved at r from the meniscus monomer, the total
+//               c1/(1 − K·c1)²
+// and signal = yOffset + Σ_j M_j·c_j·ε_j(w). Radii outside [rM, rB] lie
+// outside the solution column and get NO_VALUE; so do points where the
+// point solve fails, which posts the simulator's failure text.
+void EQRUNSIM_DATARADII(const int32_t& iRun, const int32_t& nScans, const int32_t* nPoints, const int32_t& nWl,
+                        const double* EXTCOEFF, const double& yOffset, const double& rM, const double& rB);
+
 }  // namespace EQUILIBRIUMRUNSIMULATE

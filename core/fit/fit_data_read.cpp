@@ -155,8 +155,11 @@ int32_t DataRunFetch(int32_t run, RunScans& scans) {
   scans.cellNumber = values.cellNumber;
   scans.rangeLow = values.fitRange0;
   scans.rangeHigh = values.fitRange1;
-  scans.meniscus = values.meniscusBySpeed[0];
-  scans.base = values.baseBySpeed[0];
+  // Each speed stage has its own meniscus and base: those of the stage the
+  // scans to fit belong to.
+  const size_t stage = static_cast<size_t>(values.speedStage);
+  scans.meniscus = values.meniscusBySpeed[stage];
+  scans.base = values.baseBySpeed[stage];
   RUNINFO::RUNDESCRIPTION(run) = read.RUNDESCRREAD.view();
   RUNINFO::RUNDATE(run) = read.RUNDATEREAD.view();
   RUNINFO::RUNTIME(run) = read.RUNTIMEREAD.view();
@@ -303,6 +306,7 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
             RUNINFO::CELLDATAFILEPATH(run), run));
         return;
       }
+      letter = static_cast<char>(DATAXFERCONTROL::XF_DATATYPE);
       HeldGeometryFill(run);
       if (later == 0) {
         const std::string source = CELLDATA::CELLDATAXFER.RUNTITLEPATH.trimmed();
@@ -311,6 +315,8 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
         facts.sourcePath = source;
         facts.firstScanNumber = scans.firstScanNumber;
         facts.lastScanNumber = scans.lastScanNumber;
+        facts.scanNumbers = std::span<const int32_t>(scans.scanNumbers.data(),
+                                                     static_cast<size_t>(std::max(RUNINFO::NSCANS(run), 0)));
         facts.firstSpeed = scans.speeds[0];
         facts.rangeLow = scans.rangeLow;
         facts.rangeHigh = scans.rangeHigh;

@@ -284,7 +284,7 @@ FitFault FitsRun() {
         BESTVALUES_SET(std::span<const double>(&FITRUNNER::BESTPARAMS(1), static_cast<size_t>(n)));
       }
       REPORTUPDATE(firstFit ? 1 : 0, totalIterations, k,
-                   FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION});
+                   FitRunOutcome{FITRUNNER::BESTCRITERION, FITRUNNER::BESTPERTURBATION, FITRUNNER::BESTATLIMIT});
       FITRUNNER::RUNCRITERION = FITRUNNER::BESTCRITERION;
     }
     std::string fitLine = fault != FitFault::None ? "\\iFit stopped by an error" : "\\iFit interrupted by user";

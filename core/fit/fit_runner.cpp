@@ -38,6 +38,10 @@ constexpr int32_t kSeedOption = 28;
 constexpr int32_t kSwapMethodOption = 21;
 constexpr int32_t kWorkCopyCode = 120;
 constexpr int32_t kWorkCopyReleaseCode = 1120;
+constexpr int32_t kLmEvaluationLimit = 5;      // LMINFO: the evaluation limit was reached
+constexpr int32_t kSimplexIterationLimit = 2;  // the simplex's status at its iteration limit
+// The fit screen's alert code of the limit's text: no further information to show.
+constexpr char kLimitEndedCode[] = "0";
 
 int32_t NParams() { return COMMON_PARAMETERS::NPARAMS; }
 
@@ -96,6 +100,7 @@ FitMinimisers FitMinimisersOfCore() {
                COMMON_UNCLASSIFIED::MAXITERATIONS, bestIteration, end, criterion, bestEvaluation, termination,
                MINFILEWRITE);
     iterations = FITPROGRESS::FitIterationCounter.load();
+    FITRUNNER::RUNATLIMIT = termination == kSimplexIterationLimit;
   };
   m.setUp = FIT_SETUP;
   return m;
@@ -139,8 +144,10 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
     }
     int32_t bestEvaluation = BESTEVALUATION;
     MINFILES::MINIMUMCOUNT = 0;
+    RUNATLIMIT = false;
     if (method == 2 && !simulation) {
       minimisers.levenbergMarquardt(RUNCRITERION, bestEvaluation, RUNITERATIONS);
+      RUNATLIMIT = MINIMISERS::LMINFO == kLmEvaluationLimit;
       if (MINIMISERS::LMINFO < -1) {
         StatusText(LmAllocationFailureText(MINIMISERS::LMINFO, "fitting"));
         result = 1;
@@ -167,6 +174,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
       BESTPERTURBATION = i;
       BESTCRITERION = RUNCRITERION;
       BESTEVALUATION = bestEvaluation;
+      BESTATLIMIT = RUNATLIMIT;
       PARAMETERS_COPY(COMMON_PARAMETERS::PARAMTABLE, 1, n, work, 1, n);
     } else {
       PARAMETERS_COPY(work, 1, n, COMMON_PARAMETERS::PARAMTABLE, 1, n);
@@ -175,6 +183,13 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
     if (CRITERIONRELCHANGE < FITINFO::FNFRACTCHGPERTURB && i >= FITINFO::NPERTURBMIN) break;
   }
   ALLOCSTATUS_CHECK(work.deallocate(), kWorkCopyReleaseCode);
+  // The fit screen says it plainly when the kept run did not converge.
+  if (result == 0 && BESTATLIMIT && COMMON_UNCLASSIFIED::STOPWANTED == 0) {
+    const bool evaluations = method == 2 && !simulation;
+    FITSTATUS::FITSTATUSSET(std::string(kLimitEndedCode) + "The fit ended at its limit of " +
+                            std::to_string(COMMON_UNCLASSIFIED::MAXITERATIONS) +
+                            (evaluations ? " function evaluations" : " iterations") + ", not by convergence");
+  }
   return result;
 }
 

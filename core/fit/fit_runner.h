@@ -25,6 +25,11 @@ inline double CRITERIONRELCHANGE = 0.0;  // relative improvement of the last run
 inline int32_t BESTPERTURBATION = 0;     // pass index of the best run (0: the run from the start parameters)
 inline int32_t BESTEVALUATION = 0;       // GRAND_TOTAL_COUNT at the best run's minimum
 inline int32_t RUNITERATIONS = 0;        // iterations of the last run
+// The last run, and the best run kept, ended at the minimiser's limit
+// (simplex iterations, Levenberg-Marquardt function evaluations) rather than
+// by convergence.
+inline bool RUNATLIMIT = false;
+inline bool BESTATLIMIT = false;
 }  // namespace FITRUNNER
 
 namespace brunvel {

@@ -124,6 +124,14 @@ void RunSimulate(int32_t run, int32_t points, std::span<const double> x) {
                                      OBJECTIVE::TAVGCELSIUS(run), RUNINFO::OMEGASQ(run),
                                      &COMMON_SPECIES::EXTCOEFF(1, 1, run), RUNINFO::YOFFSET(run), RUNINFO::RM(run),
                                      RUNINFO::RB(run), RUNINFO::RPM(run), scanTimes);
+    // Fitted data are compared at their own radii: every scan's calculated
+    // values are the model at that scan's radii, not at the grid's. In a
+    // simulation the data radii are the grid's and the values stay as made.
+    if (FITINFO::SIMULATION == 0 && COMMON_UNCLASSIFIED::STOPWANTED == 0) {
+      EQUILIBRIUMRUNSIMULATE::EQRUNSIM_DATARADII(run, scans, &RUNINFO::NPOINTSEXP(1, run), RUNINFO::NWL(run),
+                                                 &COMMON_SPECIES::EXTCOEFF(1, 1, run), RUNINFO::YOFFSET(run),
+                                                 RUNINFO::RM(run), RUNINFO::RB(run));
+    }
   } else if (DeveloperOption(kOptionLammSolver)) {
     const double tempC = OBJECTIVE::TAVGCELSIUS(run);
     CLAVSIM_SUBS::LAMMSOLVERUN(tempC, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run), scans, scanTimes, run);

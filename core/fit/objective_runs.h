@@ -33,11 +33,12 @@ struct ObjectiveSums {
 // OMPTHREADCAP threads under developer option 32. For each run: the grid
 // radii SIMRADIUS(·, 1, run) from RADIALGRID_BUILD, the compressibility
 // profile when needed, the run's simulation (the test hook, SIMTESTDATA under
-// developer option 6, EQRUNSIM, LAMMSOLVERUN under option 25, else
-// CLAVSIM_SERIAL), then unless the fit was stopped RESIDUALCALCULATE, the
-// run's own criterion (FITPLOTS::RUNFITSTATISTIC, NO_VALUE when it has none)
-// and the atomic additions to sums and GRAND_TOTAL_COUNT (1 per run in a
-// simulation, which forms no residuals). A stop found after a simulation,
+// developer option 6, EQRUNSIM on the grid and then, unless it is a
+// simulation, EQRUNSIM_DATARADII at every scan's own radii, LAMMSOLVERUN under
+// option 25, else CLAVSIM_SERIAL), then unless the fit was stopped
+// RESIDUALCALCULATE, the run's own criterion (FITPLOTS::RUNFITSTATISTIC,
+// NO_VALUE when it has none) and the atomic additions to sums and
+// GRAND_TOTAL_COUNT (1 per run in a simulation, which forms no residuals). A stop found after a simulation,
 // a grid that cannot be built or a work table that cannot be had stores
 // kObjectiveStop in status; runs not yet begun are then skipped.
 void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int32_t>& status, ObjectiveSums& sums);

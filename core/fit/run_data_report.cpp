@@ -103,6 +103,34 @@ std::vector<std::string> LoadConcentrationLines(int32_t run) {
   return lines;
 }
 
+// The scans being fit, named by their numbers. The selection is a bit per
+// scan of the file from its first scan on; when the scans' numbers do not run
+// on from the first (a file cut from a larger set), the scans read are named
+// by their own numbers instead of by their places.
+std::string ScanSelectionLine(int32_t run, const RunReadFacts& facts) {
+  std::vector<uint32_t> bits(brunvel::kScanBitWords);
+  for (int32_t w = 1; w <= brunvel::kScanBitWords; ++w)
+    bits[static_cast<size_t>(w - 1)] = static_cast<uint32_t>(DATAXFERCONTROL::XF_SCANSTOFIT(w, run));
+  const auto set = [](const std::vector<uint32_t>& words, int32_t k) {
+    return (words[static_cast<size_t>(k) / 32] >> (k % 32) & 1u) != 0;
+  };
+  const int32_t places = std::min(facts.lastScanNumber - facts.firstScanNumber + 1, brunvel::kScanBitWords * 32);
+  size_t read = 0;
+  bool numbered = true;
+  for (int32_t k = 0; k < places && numbered; ++k) {
+    if (!set(bits, k)) continue;
+    numbered = read < facts.scanNumbers.size() && facts.scanNumbers[read] == facts.firstScanNumber + k;
+    ++read;
+  }
+  if ((numbered && read == facts.scanNumbers.size()) || facts.scanNumbers.empty())
+    return SCANSELECTIONTEXT(1500, bits, facts.firstScanNumber, facts.lastScanNumber) + " are being fit";
+  const auto [low, high] = std::minmax_element(facts.scanNumbers.begin(), facts.scanNumbers.end());
+  std::vector<uint32_t> numbers(static_cast<size_t>((*high - *low) / 32 + 1));
+  for (const int32_t n : facts.scanNumbers)
+    numbers[static_cast<size_t>(n - *low) / 32] |= 1u << ((n - *low) % 32);
+  return SCANSELECTIONTEXT(1500, numbers, *low, *high) + " are being fit";
+}
+
 }  // namespace
 
 std::vector<std::string> ExperimentInformationLines(std::string_view texts) {
@@ -141,10 +169,7 @@ std::vector<std::string> DataRunReportLines(int32_t run, const RunReadFacts& fac
   }
   lines.push_back(RunConditionsText(static_cast<char>(DATAXFERCONTROL::XF_DATATYPE), facts.firstSpeed,
                                     RUNINFO::WAVELENGTHNM(run), RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius));
-  std::vector<uint32_t> bits(brunvel::kScanBitWords);
-  for (int32_t w = 1; w <= brunvel::kScanBitWords; ++w)
-    bits[static_cast<size_t>(w - 1)] = static_cast<uint32_t>(DATAXFERCONTROL::XF_SCANSTOFIT(w, run));
-  lines.push_back(SCANSELECTIONTEXT(1500, bits, facts.firstScanNumber, facts.lastScanNumber) + " are being fit");
+  lines.push_back(ScanSelectionLine(run, facts));
   lines.push_back(WeightingLine(run));
   for (std::string& line : LoadConcentrationLines(run)) lines.push_back(std::move(line));
   for (std::string& line : ExperimentInformationLines(facts.experimentTexts)) lines.push_back(std::move(line));

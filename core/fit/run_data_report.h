@@ -18,6 +18,7 @@ struct RunReadFacts {
   std::string_view sourcePath;      // the source scan files recorded in the cell data file; empty when none
   int32_t firstScanNumber = 0;      // the user's numbers of the run's first and last scan
   int32_t lastScanNumber = 0;
+  std::span<const int32_t> scanNumbers;  // the user's numbers of the scans read, in order
   int32_t firstSpeed = 0;           // rpm of the first scan
   float rangeLow = 0.0f;            // range to fit, cm
   float rangeHigh = 0.0f;

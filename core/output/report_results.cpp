@@ -112,8 +112,14 @@ std::string ResultLine4(int32_t iterations, const FitRunOutcome& outcome, const 
   }
   const double fraction = FITINFO::FNFRACTCHGPERTURB;
   const std::string fractionText = fraction >= 0 ? ValueText(fraction, 8, 4) : "[none]";
-  return "Iterations performed/limit: " + std::to_string(iterations) + "/" +
-         std::to_string(COMMON_UNCLASSIFIED::MAXITERATIONS) + "\tPerturbations min/max/best/fract: " +
+  // Levenberg-Marquardt's limit counts function evaluations, the simplex's iterations.
+  const std::string limit = std::to_string(COMMON_UNCLASSIFIED::MAXITERATIONS);
+  const std::string counts = FITINFO::FITMETHOD == 2
+                                 ? "Iterations performed: " + std::to_string(iterations) +
+                                       "; limit: " + limit + " function evaluations"
+                                 : "Iterations performed/limit: " + std::to_string(iterations) + "/" + limit;
+  const std::string ending = outcome.atLimit ? " (the limit ended the fit, not convergence)" : "";
+  return counts + ending + "\tPerturbations min/max/best/fract: " +
          std::to_string(FITINFO::NPERTURBMIN) + "/" + std::to_string(FITINFO::NPERTURBMAX) + "/" +
          std::to_string(outcome.bestPerturbation) + "/" + fractionText;
 }

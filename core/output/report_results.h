@@ -14,6 +14,7 @@ namespace brunvel {
 struct FitRunOutcome {
   double criterion = 0.0;
   int32_t bestPerturbation = 0;
+  bool atLimit = false;  // the minimiser's limit, not convergence, ended the best run
 };
 
 // What a simulation wrote: each output with its path (the scan files by

@@ -15,10 +15,12 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/text/developer_option_info.h"
+#include "core/output/fit_parameter_list.h"
 #include "files/cell_data_core_read.h"
 #include "files/control/control_file_writer.h"
 #include "files/control/control_handover.h"
 #include "files/control/control_screen_model.h"
+#include "files/control/data_set_geometry.h"
 #include "files/control_screen/companion_file.h"
 #include "files/control_screen/last_control_file.h"
 #include "files/control_screen/model_constraint.h"
@@ -302,7 +304,11 @@ int MolecularParameters(StoreState& s) {
           continue;
         }
         if (level > 0) ++s.fStatCount;
-        const double low = c.molParLo[pi][si], high = c.molParHi[pi][si];
+        // Unset limits are the type's defaults, as the fit itself takes them.
+        double low = 0.0, high = 0.0;
+        PARAMETERLIMITS_DEFAULT(s.table.types[pi], low, high);
+        if (Set(c.molParLo[pi][si])) low = c.molParLo[pi][si];
+        if (Set(c.molParHi[pi][si])) high = c.molParHi[pi][si];
         if (value < low || value > high) {
           Error(perSet ? fmt::sprintf("%s for the species %s in cell %d must be in the range %g - %g", pname,
                                       s.speciesName(sp), d + 1, low, high)
@@ -841,8 +847,8 @@ int RunDataAndRanges(StoreState& s) {
   for (int d = 0; d < s.dataSets(); ++d) {
     const size_t di = static_cast<size_t>(d);
     const CellScanData2* run = c.cellRun[di].get();
-    const double m = c.meniscusGiven[di] ? c.meniscus[di] : run ? run->cellInfo.xMeniscus[0] : NO_VALUE;
-    const double b = c.baseGiven[di] ? c.base[di] : run ? run->cellInfo.xCellBase[0] : NO_VALUE;
+    const double m = c.meniscusGiven[di] ? c.meniscus[di] : run ? DataSetFileMeniscus(*run, c.scansToFit[di]) : NO_VALUE;
+    const double b = c.baseGiven[di] ? c.base[di] : run ? DataSetFileBase(*run, c.scansToFit[di]) : NO_VALUE;
     // Ends within a micrometre of the meniscus or base are taken as lying on it.
     if (std::abs(m - c.fitRangeStart[di]) < 1e-6) c.fitRangeStart[di] = m;
     if (std::abs(c.fitRangeEnd[di] - b) < 1e-6) c.fitRangeEnd[di] = b;

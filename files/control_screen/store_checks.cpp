@@ -13,6 +13,7 @@
 #include "core/data/services/prompt_services.h"
 #include "core/output/fit_parameter_list.h"
 #include "files/control/control_screen_model.h"
+#include "files/control/data_set_geometry.h"
 #include "files/control_screen/load_conc_values.h"
 
 namespace brunvel {
@@ -125,12 +126,12 @@ bool RunDataCheck(ControlScreenModel& screen, bool storeOnly) {
     const CellInfo info = run ? run->cellInfo : CellInfo{};
     const float unset = static_cast<float>(NO_VALUE);
     if (!RadiusCheck({c.meniscusGiven[i], c.meniscusLog[i], c.meniscus[i], c.meniscusLo[i], c.meniscusHi[i],
-                      run ? info.xMeniscus[0] : unset},
+                      run ? DataSetFileMeniscus(*run, c.scansToFit[i]) : unset},
                      number, 16, "meniscus", "You must specify the meniscus for run %d",
                      "Because you are doing a log fit, meniscus for run %d",
                      "Meniscus is missing for run %d (use preprocessor to locate it)", storeOnly, lines))
       return false;
-    if (!RadiusCheck({c.baseGiven[i], c.baseLog[i], c.base[i], c.baseLo[i], c.baseHi[i], run ? info.xCellBase[0] : unset},
+    if (!RadiusCheck({c.baseGiven[i], c.baseLog[i], c.base[i], c.baseLo[i], c.baseHi[i], run ? DataSetFileBase(*run, c.scansToFit[i]) : unset},
                      number, 17, "cell base", "You must specify the cell base for run %d",
                      "Because you are doing a log fit, cell base for run %d",
                      "Cell base is missing for run %d (use preprocessor to locate it)", storeOnly, lines))

@@ -383,12 +383,8 @@ void PreprocessorEngine::WavelengthChoice(CellScanData2& run, CFileInfo& set, co
   std::vector<float> wavelengths;
   std::vector<int> counts;
   int others = 0;
-  int first = 0, end = run.ScanCount();
-  if (CellInfoStageCount(run.cellInfo) > speedIndex && speedIndex >= 0) {
-    first = run.cellInfo.scanAtSpeed[speedIndex];
-    if (speedIndex + 1 < CellInfoStageCount(run.cellInfo)) end = run.cellInfo.scanAtSpeed[speedIndex + 1];
-  }
-  for (int s = first; s < end && s < run.ScanCount(); ++s) {
+  // Every speed's scans: the choice keeps or drops the scans of all of them.
+  for (int s = 0; s < run.ScanCount(); ++s) {
     const float w = run.scans[static_cast<size_t>(s)].params.waveLengthNm;
     auto it = std::find_if(wavelengths.begin(), wavelengths.end(),
                            [&](float listed) { return std::fabs(listed - w) <= tolerance; });

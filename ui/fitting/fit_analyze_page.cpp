@@ -19,6 +19,7 @@
 
 #include "config/run_dates.h"
 #include "core/data/services/prompt_services.h"
+#include "files/control/data_set_geometry.h"
 #include "files/control_screen/analysis_page_tips.h"
 #include "files/control_screen/control_screen_scroll.h"
 #include "files/control_screen/load_conc_header_click.h"
@@ -209,7 +210,8 @@ void CFitAnalyzeDialog::FieldRightClick(int id, bool shift) {
   ControlFileRecord& c = screen_->Record();
   float preprocessorValue = 0.0f;
   if (const CellScanData2* run = at->cell < kControlDataSets ? c.cellRun[static_cast<size_t>(at->cell)].get() : nullptr)
-    preprocessorValue = at->field == AnalysisField::kBase ? run->cellInfo.xCellBase[0] : run->cellInfo.xMeniscus[0];
+    preprocessorValue = at->field == AnalysisField::kBase ? DataSetFileBase(*run, c.scansToFit[static_cast<size_t>(at->cell)])
+                                                          : DataSetFileMeniscus(*run, c.scansToFit[static_cast<size_t>(at->cell)]);
   const FieldMarkChange change =
       AnalysisFieldRightClick(c, at->field, at->cell, at->comp, shift, preprocessorValue, AskYesNo);
   if (!change.toggled) return;
@@ -446,8 +448,8 @@ void CFitAnalyzeDialog::RowsShow() {
     };
     set(kRowYOffsetEdit + r, c.yOffset[d]);
     const CellScanData2* run = c.cellRun[d].get();
-    set(kRowMeniscusEdit + r, c.meniscusGiven[d] ? c.meniscus[d] : run ? run->cellInfo.xMeniscus[0] : NO_VALUE);
-    set(kRowBaseEdit + r, c.baseGiven[d] ? c.base[d] : run ? run->cellInfo.xCellBase[0] : NO_VALUE);
+    set(kRowMeniscusEdit + r, c.meniscusGiven[d] ? c.meniscus[d] : run ? DataSetFileMeniscus(*run, c.scansToFit[d]) : NO_VALUE);
+    set(kRowBaseEdit + r, c.baseGiven[d] ? c.base[d] : run ? DataSetFileBase(*run, c.scansToFit[d]) : NO_VALUE);
     set(kRowFitFromEdit + r, c.fitRangeStart[d]);
     set(kRowFitToEdit + r, c.fitRangeEnd[d]);
     Edit(kRowDescriptionEdit + r)->setText(QString::fromStdString(c.runDescription[d]));

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "files/control/data_set_geometry.h"
 #include "files/control_screen/ext_coeff_wavelengths.h"
 #include "files/control_screen/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
@@ -478,8 +479,8 @@ void CFitParamsDlg::OutputFilesEdit() {
     context.meniscus = c.simSettings.meniscus;
     context.base = c.simSettings.base;
   } else if (c.cellRun[0]) {
-    context.meniscus = c.cellRun[0]->cellInfo.xMeniscus[0];
-    context.base = c.cellRun[0]->cellInfo.xCellBase[0];
+    context.meniscus = DataSetFileMeniscus(*c.cellRun[0], c.scansToFit[0]);
+    context.base = DataSetFileBase(*c.cellRun[0], c.scansToFit[0]);
   }
   int points = 0;
   if (std::sscanf(Text(ControlPage::kScreen, 1042).c_str(), "%d", &points) == 1) context.gridPoints = points;

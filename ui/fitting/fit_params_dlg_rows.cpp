@@ -15,6 +15,7 @@
 #include "config/run_folder_scan.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_reader.h"
+#include "files/control/data_set_geometry.h"
 #include "files/preprocessor/preprocessor_texts.h"
 #include "files/preprocessor/scan_selection.h"
 #include "ui/controls/keyboard_list.h"
@@ -142,8 +143,8 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
       MolecularRowsLayout();
     }
     c.runDescription[i] = std::string(run->title.descr, strnlen(run->title.descr, sizeof run->title.descr));
-    const double runMeniscus = run->cellInfo.xMeniscus[0];
-    const double runBase = run->cellInfo.xCellBase[0];
+    const double runMeniscus = DataSetFileMeniscus(*run, c.scansToFit[i]);
+    const double runBase = DataSetFileBase(*run, c.scansToFit[i]);
     const double meniscus = c.meniscusGiven[i] ? c.meniscus[i] : runMeniscus;
     const double base = c.baseGiven[i] ? c.base[i] : runBase;
     c.fitRangeStart[i] = run->cellInfo.xFitRange0 >= 0.0f ? run->cellInfo.xFitRange0 : NO_VALUE;

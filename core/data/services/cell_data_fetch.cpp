@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/records/data_transfer_control.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/run_data_services.h"
@@ -88,6 +89,8 @@ void CELLDATA_FETCH(int32_t run, std::string_view path, std::span<const int32_t>
   }
 
   RUNINFO::NSCANS(run) = e;
+  // The data type of the cell read last is the one the fit's texts name.
+  DATAXFERCONTROL::XF_DATATYPE = x.XF_DATATYPE;
   double temperatureSum = 0.0;
   for (int32_t k = 1; k <= e; ++k) {
     const size_t i = static_cast<size_t>(k - 1);
@@ -118,6 +121,7 @@ void CELLDATA_FETCH(int32_t run, std::string_view path, std::span<const int32_t>
     values.meniscusBySpeed[static_cast<size_t>(s - 1)] = static_cast<float>(x.MENISCUSBYSPEED(s));
     values.baseBySpeed[static_cast<size_t>(s - 1)] = static_cast<float>(x.BASEBYSPEED(s));
   }
+  values.speedStage = std::clamp(x.SPEEDSTAGEREAD, 0, static_cast<int32_t>(values.meniscusBySpeed.size()) - 1);
   values.fitRange0 = static_cast<float>(x.FITRANGE0READ);
   values.fitRange1 = static_cast<float>(x.FITRANGE1READ);
 }

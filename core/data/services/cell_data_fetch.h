@@ -58,6 +58,7 @@ struct CELLDATAXFERTYPE {
   std::array<char, 1500> EXPERIMENTTEXT{};  // NUL-ended texts, ended by an empty one
   FixedArray<double, Dim1(20)> MENISCUSBYSPEED;
   FixedArray<double, Dim1(20)> BASEBYSPEED;
+  int32_t SPEEDSTAGEREAD = 0;  // speed stage (0-based) of the first scan copied
   double FITRANGE0READ = 0.0;
   double FITRANGE1READ = 0.0;
 };
@@ -108,6 +109,7 @@ struct CellDataRunValues {
   int32_t cellNumber = 0;
   std::array<float, 20> meniscusBySpeed{};  // cm, for each of 20 speeds
   std::array<float, 20> baseBySpeed{};      // cm
+  int32_t speedStage = 0;                   // speed stage (0-based) of the scans read: their meniscus and base
   float fitRange0 = 0.0f;                   // cm
   float fitRange1 = 0.0f;                   // cm
   std::span<double> temperatures;           // degrees Celsius
@@ -119,7 +121,8 @@ struct CellDataRunValues {
 
 // Reads run `run` (1..32) from `path` through the installed reader. On success
 // (status 0) writes NSCANS, NPOINTSEXP, OMSQT, TAVG (mean temperature + 273.15 K,
-// NO_VALUE when no scan was read) and WAVELENGTHNM of the run and the values;
+// NO_VALUE when no scan was read) and WAVELENGTHNM of the run, the file's data
+// type letter to XF_DATATYPE, and the values;
 // a scan at speed 0 gets time 0 (and a trace line). On a reader error, or a
 // run with more scans than 9801 or than the value arrays hold, nothing of the
 // run or the values changes and status says why.

@@ -145,20 +145,24 @@ TEST(EquilibriumCalc, SingularJacobianFailsWithTheLastIterate) {
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), kNotConvergedText);
   EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[0], kRun);
   EXPECT_EQ(FITSTATUS::FITDETAILCOPY.REALS[1], 0.5e-5);
+  // The alert's tip reads the amounts from the progress record.
+  EXPECT_EQ(FITSTATUS::FITPROGRESSCOPY[1], 0.5e-5);
 }
 
-TEST(EquilibriumCalc, NoConvergenceWithinTheLimitFails) {
+TEST(EquilibriumCalc, ToleranceOfZeroConvergesOnceTheIterationStopsMoving) {
   DimerModel(1e5);
   TablesBuild();
-  KINETICS::AKIN.NRFCHGMIN = 0.0;  // nothing is ever below these limits
+  KINETICS::AKIN.NRFCHGMIN = 0.0;  // as a user may type them on the advanced page
   KINETICS::AKIN.NRCHGMIN = 0.0;
   Load({1e-4, 0.0}, 1.0);
+  FITSTATUS::FITSTATUSSET("");  // no earlier text
   int32_t status = 0;
   EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), kNotConvergedText);
-  // The last iterate is the (converged) solution all the same.
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), "");
+  // Mass conservation and the dimerisation constant, K = c2 / c1^2.
   EXPECT_NEAR(Out(1) + 2 * Out(2), 1e-4, 1e-17);
+  EXPECT_NEAR(Out(2) / (Out(1) * Out(1)), 1e5, 1e-6 * 1e5);
 }
 
 }  // namespace

@@ -179,6 +179,25 @@ TEST(FitRunner, OptionTwentyOneSwapsTheMinimiserAfterTheFirstPass) {
   EXPECT_EQ(BESTCRITERION, 8.95);
 }
 
+TEST(FitRunner, AFitEndedByItsLimitSaysSo) {
+  struct Case {
+    int32_t lmInfo;
+    bool atLimit;
+  };
+  for (const Case& c : {Case{5, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.lmInfo);
+    Prepare({2});
+    COMMON_UNCLASSIFIED::MAXITERATIONS = 200;
+    FITSTATUS::FITSTATUSSET("");
+    Script script({1.0});
+    script.lmInfo = c.lmInfo;
+    EXPECT_EQ(RunFit(script).result, 0);
+    EXPECT_EQ(BESTATLIMIT, c.atLimit);
+    EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1),
+              c.atLimit ? "0The fit ended at its limit of 200 function evaluations, not by convergence" : "");
+  }
+}
+
 TEST(FitRunner, StopsAndFailures) {
   {
     SCOPED_TRACE("a stop during refit 2 ends after its bookkeeping");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,31 @@ TEST_F(RunDataReport, SourceScanFilesAndSharedDirectories) {
   DataRunReportLines(2, facts);
   EXPECT_EQ(DirectoriesReportLines(),
             (Lines{"\\bDirectories", "[1] C:\\\\data\\\\exp1\\\\", "[2] C:\\\\data\\\\scans\\\\"}));
+}
+
+TEST_F(RunDataReport, ScansAreNamedByTheirNumbers) {
+  struct Case {
+    std::vector<int32_t> places;   // selected, from the file's first scan (0)
+    std::vector<int32_t> numbers;  // the numbers of the scans read
+    const char* line;
+  };
+  const Case cases[] = {
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "Scans 1-10 are being fit"},
+      {{2, 4}, {3, 5}, "Scans 3, 5 are being fit"},
+      // One wavelength of a multi-wavelength set: numbers do not follow places.
+      {{11, 20, 29}, {34, 61, 88}, "Scans 34, 61, 88 are being fit"},
+      {{0, 1, 2}, {40, 41, 42}, "Scans 40-42 are being fit"},
+  };
+  for (const Case& k : cases) {
+    DATAXFERCONTROL::XF_SCANSTOFIT.fill(0);
+    for (int32_t place : k.places) brunvel::ScanToFitSet(place + 1, 1, true);
+    RunReadFacts facts;
+    facts.firstScanNumber = 1;
+    facts.lastScanNumber = 30;
+    facts.scanNumbers = k.numbers;
+    const Lines lines = DataRunReportLines(1, facts);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), k.line), lines.end()) << k.line << " / " << lines[2];
+  }
 }
 
 TEST(ExperimentInformationLines, WrapsAt120AndSaysWhenThereIsNone) {

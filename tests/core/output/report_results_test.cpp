@@ -50,10 +50,27 @@ class ReportResults : public ::testing::Test {
 };
 
 TEST_F(ReportResults, FitLines) {
-  EXPECT_EQ(brunvel::ResultLine4(42, outcome_, {}),
-            "Iterations performed/limit: 42/500\tPerturbations min/max/best/fract: 2/5/3/0.2500");
+  // What each method's limit counts, and whether the limit ended the fit.
+  struct Case {
+    int32_t method;
+    bool atLimit;
+    const char* counts;
+  };
+  const Case cases[] = {
+      {2, false, "Iterations performed: 42; limit: 500 function evaluations"},
+      {2, true, "Iterations performed: 42; limit: 500 function evaluations (the limit ended the fit, not convergence)"},
+      {1, false, "Iterations performed/limit: 42/500"},
+      {1, true, "Iterations performed/limit: 42/500 (the limit ended the fit, not convergence)"},
+  };
+  for (const Case& k : cases) {
+    FITINFO::FITMETHOD = k.method;
+    EXPECT_EQ(brunvel::ResultLine4(42, brunvel::FitRunOutcome{0.00123, 3, k.atLimit}, {}),
+              std::string(k.counts) + "\tPerturbations min/max/best/fract: 2/5/3/0.2500");
+  }
+  FITINFO::FITMETHOD = 2;
   FITINFO::FNFRACTCHGPERTURB = NO_VALUE;
-  EXPECT_EQ(brunvel::ResultLine4(42, outcome_, {}).substr(69), "2/5/3/[none]");
+  const std::string line = brunvel::ResultLine4(42, outcome_, {});
+  EXPECT_EQ(line.substr(line.size() - 12), "2/5/3/[none]");
   EXPECT_EQ(brunvel::ResultLine5(),
             "Number of grid points between meniscus and base: 300\tKinetic integrator errors:    0    7    0    0    0"
             "    0   12    0    0");

@@ -184,6 +184,14 @@ TEST_F(StoreChecksTest, AnExactEndingAndGridPointBoundsPass) {
   EXPECT_EQ(Check(), 0) << LastText();
 }
 
+TEST_F(StoreChecksTest, UnsetMolecularParameterLimitsAreTheirTypesDefaults) {
+  // As the fit takes them: no refusal naming the unset marker as a range.
+  for (auto* limits : {&C().molParLo, &C().molParHi})
+    for (auto& row : *limits) row.fill(NO_VALUE);
+  ASSERT_EQ(Check(), 0) << LastText();
+  EXPECT_TRUE(answerer_.messages().empty()) << LastText();
+}
+
 TEST_F(StoreChecksTest, QuestionsStopOnNoAndGoOnWithYes) {
   // Two velocity runs with different standard deviations for the same data type.
   ControlFileRecord& c = C();

@@ -177,22 +177,16 @@ TEST_F(EquilibriumFitRun, FStatisticsLimitsOfARealFitEncloseTheBestValues) {
   setUp.fStatistics = true;
   ASSERT_EQ(Fit(setUp), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
   // The report's table: name, confidence level and F, lower limit, best, upper limit.
-  const std::string report = Output("_Report001.txt");
-  const size_t table = report.find("Conf level : F\tMin\tBest fit\tMax");
-  ASSERT_NE(table, std::string::npos) << report;
-  std::istringstream rows(report.substr(report.find('\n', table) + 1));
-  for (const double truth : {kTrueMolarMass, 0.5}) {
-    SCOPED_TRACE(truth);
-    std::string row;
-    ASSERT_TRUE(std::getline(rows, row));
-    std::istringstream fields(row.substr(row.find('\t', row.find(':')) + 1));
-    double lower = 0, best = 0, upper = 0;
-    ASSERT_TRUE(fields >> lower >> best >> upper) << row;
-    EXPECT_LT(lower, best);
-    EXPECT_LT(best, upper);
+  const std::vector<double> truths = {kTrueMolarMass, 0.5};
+  const std::vector<FStatisticsRow> rows = FStatisticsRows(Output("_Report001.txt"), truths.size());
+  ASSERT_EQ(rows.size(), truths.size());
+  for (size_t i = 0; i < truths.size(); ++i) {
+    SCOPED_TRACE(truths[i]);
+    EXPECT_LT(rows[i].lower, rows[i].best);
+    EXPECT_LT(rows[i].best, rows[i].upper);
     // The 95 % interval of this data set holds the value it was made with.
-    EXPECT_LT(lower, truth);
-    EXPECT_GT(upper, truth);
+    EXPECT_LT(rows[i].lower, truths[i]);
+    EXPECT_GT(rows[i].upper, truths[i]);
   }
 }
 

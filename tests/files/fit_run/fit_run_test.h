@@ -41,12 +41,19 @@ inline std::string FileText(const std::filesystem::path& path) {
   return text.str();
 }
 
-// The criterion, the parameter values and the parameter types of a minimum
-// file's best point.
+// The criterion, the parameter values and the parameter types and
+// identifiers (cell x 1000 + index) of a minimum file's best point.
 struct BestPoint {
   double rms = 0.0;
   std::vector<double> params;
   std::vector<int32_t> types;
+  std::vector<int32_t> ids;
+  // The value of the parameter of type and identifier; NaN when there is none.
+  double Of(int32_t type, int32_t id) const {
+    for (size_t i = 0; i < params.size() && i < types.size() && i < ids.size(); ++i)
+      if (types[i] == type && ids[i] == id) return params[i];
+    return std::nan("");
+  }
 };
 inline BestPoint MinimumFileBest(const std::string& text) {
   BestPoint best;
@@ -59,7 +66,10 @@ inline BestPoint MinimumFileBest(const std::string& text) {
   std::istringstream values(text.substr(params + 7, codes - params - 7));
   for (double x; values >> x;) best.params.push_back(x);
   std::istringstream pairs(text.substr(codes + 12, text.find_first_not_of(" 0123456789\n", codes + 12) - codes - 12));
-  for (int32_t type = 0, id = 0; pairs >> type >> id;) best.types.push_back(type);
+  for (int32_t type = 0, id = 0; pairs >> type >> id;) {
+    best.types.push_back(type);
+    best.ids.push_back(id);
+  }
   return best;
 }
 
@@ -77,6 +87,27 @@ inline std::vector<std::pair<double, double>> MeanTable(const std::string& repor
     double mean = 0.0, sd = 0.0;
     if (!(values >> mean >> sd)) break;
     rows.emplace_back(mean, sd);
+  }
+  return rows;
+}
+
+// The rows of a report's F-statistics table (after its heading "Conf level :
+// F\tMin\tBest fit\tMax"): per parameter its lower limit, best value and
+// upper limit, in the table's order.
+struct FStatisticsRow {
+  double lower = 0.0, best = 0.0, upper = 0.0;
+};
+inline std::vector<FStatisticsRow> FStatisticsRows(const std::string& report, size_t count) {
+  std::vector<FStatisticsRow> rows;
+  const size_t table = report.find("Conf level : F\tMin\tBest fit\tMax");
+  EXPECT_NE(table, std::string::npos) << report;
+  if (table == std::string::npos) return rows;
+  std::istringstream lines(report.substr(report.find('\n', table) + 1));
+  for (std::string row; rows.size() < count && std::getline(lines, row);) {
+    std::istringstream fields(row.substr(row.find('\t', row.find(':')) + 1));
+    FStatisticsRow limits;
+    EXPECT_TRUE(fields >> limits.lower >> limits.best >> limits.upper) << row;
+    rows.push_back(limits);
   }
   return rows;
 }

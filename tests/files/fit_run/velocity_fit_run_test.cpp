@@ -3,20 +3,36 @@
 // concentrations, stored with seeded noise as cell data files, and fitted
 // back by Levenberg-Marquardt from perturbed starts with a Monte Carlo series,
 // one run alone and three runs sharing s and D.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "core/data/records/objective_records.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/fit_status.h"
+#include "core/fit/fstatistics.h"
+#include "core/fit/fstatistics_entry.h"
 #include "tests/files/fit_run/fit_run_test.h"
 
 namespace brunvel::fitrun {
 namespace {
 
 // Scans at 50,000 rpm on the simulator's grid of 200 points from the meniscus
-// at 6.0 cm to the base at 7.2 cm; the data radii are grid points.
+// at 6.0 cm to the base at 7.2 cm; the data radii are grid points, or, for
+// instrument-shaped scans, each scan's own step radii from 0.1 cm before the
+// meniscus to 0.1 cm past the base, fitted between the same radii.
 constexpr int32_t kGrid = 200, kFirst = 4, kLast = 190, kScans = 8, kScanSeconds = 1200;
 constexpr double kS = 4.0, kD = 6.0;
+constexpr float kOffScale = 3.0f;  // what the detector reads past the cell base
+
+// y(x) on the ascending grid r(1..n) by straight lines between its points.
+double OnGrid(const std::function<double(int32_t)>& r, const std::function<double(int32_t)>& y, int32_t n, double x) {
+  int32_t j = 1;
+  while (j + 1 < n && r(j + 1) < x) ++j;
+  const double t = (x - r(j)) / (r(j + 1) - r(j));
+  return y(j) + t * (y(j + 1) - y(j));
+}
 
 class VelocityFitRun : public FitRunTest {
  protected:
@@ -28,7 +44,7 @@ class VelocityFitRun : public FitRunTest {
     for (int32_t j = kFirst; j <= kLast; ++j)
       blank_.radii.push_back(static_cast<float>(6.0 + 1.2 * (j - 1) / (kGrid - 1)));
     for (int32_t k = 1; k <= kScans; ++k)
-      blank_.scans.push_back({kScanSeconds * k, std::vector<float>(blank_.radii.size(), 0.0f)});
+      blank_.scans.push_back({kScanSeconds * k, std::vector<float>(blank_.radii.size(), 0.0f), {}});
     setUp_.velocity = true;
     setUp_.meniscus = 6.0;
     setUp_.base = 7.2;
@@ -37,8 +53,10 @@ class VelocityFitRun : public FitRunTest {
 
   // The simulator's scans of one run per loading concentration at the true
   // s and D (one evaluation, nothing fitted), stored with seeded noise; the
-  // set-up then names the stored runs.
-  void SimulatedRunsStore(const std::vector<double>& loads) {
+  // set-up then names the stored runs. Instrument-shaped scans take the
+  // simulated signal at their own radii, on straight lines between grid
+  // points, air before the meniscus and the detector's limit past the base.
+  void SimulatedRunsStore(const std::vector<double>& loads, bool instrumentShaped = false) {
     setUp_.cellPaths.clear();
     for (size_t k = 0; k < loads.size(); ++k) {
       setUp_.cellPaths.push_back((dir_ / ("blank" + std::to_string(k + 1) + ".abr")).string());
@@ -52,8 +70,26 @@ class VelocityFitRun : public FitRunTest {
     ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
     ReportClear();
     std::vector<testruns::StoredRun> runs(loads.size(), blank_);
+    std::mt19937 random(29);
     for (int32_t r = 1; r <= static_cast<int32_t>(loads.size()); ++r) {
       testruns::StoredRun& run = runs[static_cast<size_t>(r - 1)];
+      if (instrumentShaped) {
+        run.fitFrom = run.radii.front();
+        run.fitTo = run.radii.back();
+        for (int32_t k = 1; k <= kScans; ++k) {
+          testruns::StoredScan& scan = run.scans[static_cast<size_t>(k - 1)];
+          scan.radii = testruns::StepScanRadii(run.meniscus - 0.1, run.base + 0.1, random);
+          scan.values.clear();
+          for (const float x : scan.radii) {
+            const auto grid = [r](int32_t j) { return OBJECTIVE::SIMRADIUS(j, 1, r); };
+            const auto sim = [r, k](int32_t j) { return SCANDATA::SIM(j, 1, k, r); };
+            scan.values.push_back(x < run.meniscus ? 0.0f
+                                  : x > run.base   ? kOffScale
+                                                   : static_cast<float>(OnGrid(grid, sim, kGrid, x)));
+          }
+        }
+        continue;
+      }
       for (int32_t k = 1; k <= kScans; ++k) {
         std::vector<float>& values = run.scans[static_cast<size_t>(k - 1)].values;
         for (int32_t j = kFirst; j <= kLast; ++j) {
@@ -106,8 +142,8 @@ class VelocityFitRun : public FitRunTest {
   std::vector<testruns::StoredRun> simulated_;
 };
 
-TEST_F(VelocityFitRun, LevenbergMarquardtRecoversSedimentationDiffusionAndLoading) {
-  SimulatedRunsStore({0.5});
+TEST_F(VelocityFitRun, LevenbergMarquardtRecoversSedimentationDiffusionAndLoadingFromStepScans) {
+  SimulatedRunsStore({0.5}, true);
   FitAndCheck({0.5}, {0.42}, 8, "_01Min002.txt");
 }
 
@@ -126,6 +162,36 @@ TEST_F(VelocityFitRun, AGlobalFitOfThreeLoadingsSharesSAndDAndKeepsEachLoading) 
   FitAndCheck(loads, {0.25, 0.7, 0.8}, 6, "_01Min002.txt");
   // Each run has its own minimum file.
   for (const char* file : {"_02Min002.txt", "_03Min002.txt"}) EXPECT_FALSE(Output(file).empty()) << file;
+}
+
+TEST_F(VelocityFitRun, FStatisticsLimitsBracketTheValuesTheScansWereMadeWith) {
+  testing::ScopedTable<FStatisticsEntry> entry{TheFStatistics()};
+  testing::ScopedTable<std::function<void()>> pause{FStatPause()};
+  InstallFStatistics();
+  FStatPause() = [] {};
+  SimulatedRunsStore({0.5}, true);
+  setUp_.fitted = true;
+  setUp_.method = 2;
+  setUp_.sStart = 3.8;
+  setUp_.dStart = 6.5;
+  setUp_.loadStarts = {0.45};
+  setUp_.fStatistics = true;
+  ASSERT_EQ(Fit(setUp_), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  // s, D and the loading lie far apart: each one's row is the one whose best
+  // value lies nearest it.
+  const std::vector<double> truths = {kS, kD, 0.5};
+  const std::vector<FStatisticsRow> rows = FStatisticsRows(Output("_Report002.txt"), truths.size());
+  ASSERT_EQ(rows.size(), truths.size());
+  for (const double truth : truths) {
+    SCOPED_TRACE(truth);
+    const auto row = std::min_element(rows.begin(), rows.end(), [truth](const auto& a, const auto& b) {
+      return std::fabs(std::log(a.best / truth)) < std::fabs(std::log(b.best / truth));
+    });
+    EXPECT_LT(row->lower, row->best);
+    EXPECT_LT(row->best, row->upper);
+    EXPECT_LT(row->lower, truth);
+    EXPECT_GT(row->upper, truth);
+  }
 }
 
 }  // namespace

@@ -284,9 +284,10 @@ class RecordingView : public PreprocessorView {
   void ProgressShow(const std::string&, int) override {}
   void ProgressStep() override {}
   void ProgressHide() override {}
-  std::optional<int> WavelengthChoose(const std::vector<float>& wavelengths, const std::vector<int>&,
+  std::optional<int> WavelengthChoose(const std::vector<float>& wavelengths, const std::vector<int>& scans,
                                       int) override {
     offered.push_back(wavelengths);
+    counts.push_back(scans);
     return std::nullopt;
   }
   std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string&,
@@ -298,6 +299,7 @@ class RecordingView : public PreprocessorView {
   void RunShow() override {}
   int sounds = 0;
   std::vector<std::vector<float>> offered;
+  std::vector<std::vector<int>> counts;
   std::vector<std::string> prefixes;
 };
 
@@ -318,6 +320,25 @@ TEST_F(PreprocessorEngineTest, WavelengthsFurtherApartThanTheToleranceAreOffered
     std::string path;
     EXPECT_FALSE(engine.RunFileStore(path, false, false));
   }
+}
+
+TEST_F(PreprocessorEngineTest, TheWavelengthChoiceCountsTheScansOfEverySpeed) {
+  // 280 nm at the first speed, 260 nm and 280 nm at the second.
+  const std::pair<int, const char*> scans[] = {{20000, "280"}, {20000, "280"}, {40000, "260"}, {40000, "280"}};
+  for (int n = 1; n <= 4; ++n)
+    WriteClassicScan(dir_ / ("0000" + std::to_string(n) + ".RA1"), scans[n - 1].first, 600 * n, 30,
+                     scans[n - 1].second);
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "00001.RA1");
+  set.TypeSet(kSourceCentNormal);
+  set.ScanRangeSet(1, 4);
+  RecordingView view;
+  PreprocessorEngine engine(PreprocessorSettings{}, nullptr, &view);
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+  ASSERT_EQ(engine.SpeedStageCount(), 2);
+  ASSERT_EQ(view.offered.size(), 1u);
+  EXPECT_EQ(view.offered[0], (std::vector<float>{280.0f, 260.0f}));
+  EXPECT_EQ(view.counts[0], (std::vector<int>{3, 1}));
 }
 
 TEST_F(PreprocessorEngineTest, SpeedsThatComeBackAreOfferedAsOneStage) {

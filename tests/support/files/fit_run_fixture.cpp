@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "config/preference_set.h"
@@ -25,7 +26,11 @@
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_writer.h"
 #include "files/cell_scan_data.h"
+#include "files/file_info.h"
 #include "files/file_job_settings.h"
+#include "files/preprocessor/placement_store.h"
+#include "files/preprocessor/preprocessor_engine.h"
+#include "files/preprocessor/scan_file_export.h"
 #include "models/model_record.h"
 #include "models/model_record_io.h"
 
@@ -47,8 +52,8 @@ bool StoredRunWrite(const StoredRun& stored, const std::string& path) {
   info.speedForScans[0] = stored.speedRpm;
   info.xMeniscus[0] = stored.meniscus;
   info.xCellBase[0] = stored.base;
-  info.xFitRange0 = stored.radii.front();
-  info.xFitRange1 = stored.radii.back();
+  info.xFitRange0 = stored.fitFrom >= 0.0f ? stored.fitFrom : stored.radii.front();
+  info.xFitRange1 = stored.fitTo >= 0.0f ? stored.fitTo : stored.radii.back();
   info.viscRatio = 1.0f;
   info.density = 1.0f;
   info.psv = 0.73f;
@@ -66,12 +71,12 @@ bool StoredRunWrite(const StoredRun& stored, const std::string& path) {
     p.waveLengthNm = 280.0f;
     p.waveLengthNum = 1;
     p.scanNum = static_cast<int16_t>(s + 1);
-    p.nPoints = static_cast<int16_t>(stored.radii.size());
+    const std::vector<float>& radii = stored.scans[s].radii.empty() ? stored.radii : stored.scans[s].radii;
+    p.nPoints = static_cast<int16_t>(radii.size());
     p.iYMin = 1;
-    p.iYMax = static_cast<int16_t>(stored.radii.size());
+    p.iYMax = static_cast<int16_t>(radii.size());
     ScanColumn& column = scan.columns.emplace_back();
-    for (size_t k = 0; k < stored.radii.size(); ++k)
-      column.points.push_back({stored.radii[k], stored.scans[s].values[k], 0.0f, 0.0f});
+    for (size_t k = 0; k < radii.size(); ++k) column.points.push_back({radii[k], stored.scans[s].values[k], 0.0f, 0.0f});
   }
   info.numScansTaken = static_cast<int32_t>(stored.scans.size());
   CellDataWriteRequest request;
@@ -117,6 +122,131 @@ DimerProfile DimerEquilibriumSignal(const IdealSpecies& monomer, double K, doubl
   const double dimerMass = kMass * c1m * c1m * (std::exp(sigma * span) - 1.0) / (2.0 * sigma);
   profile.loading = (monomerMass + dimerMass) / (span / 2.0);
   return profile;
+}
+
+std::vector<float> StepScanRadii(double first, double last, std::mt19937& random) {
+  std::uniform_int_distribution<int> step(1, 3);
+  std::vector<float> radii;
+  for (long k = std::lround(first * 1000.0); k <= std::lround(last * 1000.0); k += step(random))
+    radii.push_back(static_cast<float>(static_cast<double>(k) / 1000.0));
+  return radii;
+}
+
+double IdealEquilibriumValue(const IdealSpecies& species, double loading, int32_t rpm, double temperature, double rm,
+                             double rb, double r) {
+  // Independent of the program's constants: R = 8.314462618 J/(mol K) in
+  // erg, omega = 2 pi rpm / 60.
+  const double omega = 2.0 * M_PI * rpm / 60.0;
+  const double sigma =
+      species.molarMass * species.densityIncrement * omega * omega / (8.314462618e7 * (temperature + 273.15));
+  // c(r) = A exp(sigma (r^2 - rm^2) / 2), the integral of c r dr over the
+  // column equal to loading (rb^2 - rm^2) / 2.
+  const double span = (rb * rb - rm * rm) / 2.0;
+  const double a = loading * sigma * span / std::expm1(sigma * span);
+  return species.extinction * a * std::exp(sigma * (r * r - rm * rm) / 2.0);
+}
+
+namespace {
+
+constexpr float kInstrumentTemperature = 20.0f;
+constexpr float kOffScale = 3.0f;  // what the detector reads past the cell base
+constexpr double kOtherColumnSignal[2] = {0.45, 0.8};
+
+// The noise-free signal of a stage at radius r (as the scan file holds it).
+double InstrumentValue(const InstrumentEquilibriumSet& set, const InstrumentStage& stage, double r) {
+  const double rm = stage.meniscus, rb = stage.base;
+  if (r >= rm && r <= rb)
+    return stage.baseline +
+           IdealEquilibriumValue(set.species, set.loading, stage.speedRpm, kInstrumentTemperature, rm, rb, r);
+  const double width = rb - rm, gap = 0.2;
+  if (set.sixChannel) {
+    // The channels before and after the species' column hold other samples;
+    // past the last one the cell base.
+    if (r >= rm - gap - width && r < rm - gap) return stage.baseline + kOtherColumnSignal[0];
+    if (r > rb + gap && r <= rb + gap + width) return stage.baseline + kOtherColumnSignal[1];
+    return r > rb + gap + width ? kOffScale : stage.baseline;
+  }
+  return r > rb ? kOffScale : stage.baseline;
+}
+
+// The set's scans as the instrument would have recorded them.
+CellScanData2 InstrumentRun(const InstrumentEquilibriumSet& set) {
+  std::mt19937 random(set.seed);
+  std::normal_distribution<double> noise(0.0, set.noise > 0.0 ? set.noise : 1.0);
+  CellScanData2 run;
+  run.cellInfo.dataType = 'R';
+  run.cellInfo.cellNum = 2;
+  run.WavelengthsSetFromVector({2800});
+  int16_t number = 0;
+  int32_t elapsed = 0;
+  for (const InstrumentStage& stage : set.stages) {
+    const double width = stage.base - stage.meniscus;
+    const double first = set.sixChannel ? stage.meniscus - 0.2 - width - 0.1 : stage.meniscus - 0.1;
+    const double last = set.sixChannel ? stage.base + 0.2 + width + 0.1 : stage.base + 0.2;
+    for (int32_t k = 0; k < stage.scans; ++k) {
+      elapsed += k == 0 ? 86400 : 7200;  // a day to reach equilibrium, then two-hourly scans
+      ScanRecord& scan = run.ScanAppend();
+      CentrifugeParams& p = scan.params;
+      p.speedRpm = p.speedRpmNominal = stage.speedRpm;
+      p.elapsedSec = elapsed;
+      p.tempDegC = kInstrumentTemperature;
+      const double omega = 2.0 * M_PI * stage.speedRpm / 60.0;
+      p.w2t = static_cast<float>(omega * omega * elapsed);
+      p.waveLengthNm = 280.0f;
+      p.waveLengthNum = 1;
+      p.scanNum = ++number;
+      ScanColumn& column = scan.columns.emplace_back();
+      for (const float r : StepScanRadii(first, last, random)) {
+        double value = InstrumentValue(set, stage, r);
+        if (set.noise > 0.0) value += set.noise * noise(random);
+        column.points.push_back({r, static_cast<float>(value), 0.0f, 0.0f});
+      }
+      p.nPoints = static_cast<int16_t>(column.points.size());
+      p.iYMin = 1;
+      p.iYMax = p.nPoints;
+    }
+  }
+  run.cellInfo.numScansTaken = number;
+  return run;
+}
+
+}  // namespace
+
+bool InstrumentEquilibriumSetStore(const InstrumentEquilibriumSet& set, const std::string& folder,
+                                   const std::string& path) {
+  const CellScanData2 scans = InstrumentRun(set);
+  ScanExportChoice choice;
+  choice.directory = folder;
+  choice.extension = "RA2";
+  const ScanExportResult written =
+      ScanFilesExport(scans, choice, "Ideal species at equilibrium", [](bool, const std::string&) { return 0; });
+  EXPECT_EQ(written.written, scans.ScanCount());
+  if (written.written != scans.ScanCount()) return false;
+
+  CFileInfo files;
+  files.DirAndNameSet(folder, "00001.RA2");
+  files.TypeSet(kSourceCentNormal);
+  files.ScanRangeSet(1, scans.ScanCount());
+  PreprocessorEngine engine(PreprocessorSettings{});
+  const int read = engine.CentDataSelect(&files, "00001-" + std::to_string(scans.ScanCount()), 0);
+  EXPECT_EQ(read, 0);
+  if (read != 0) return false;
+  EXPECT_EQ(engine.SpeedStageCount(), static_cast<int>(set.stages.size()));
+  engine.RunTypeSet(true);
+  for (size_t k = 0; k < set.stages.size(); ++k) {
+    if (k > 0) {
+      EXPECT_TRUE(engine.SpeedStageStep(1));
+    }
+    engine.PlacementTypedStore(PlacementBox::Meniscus, PlacementText(set.stages[k].meniscus));
+    engine.PlacementTypedStore(PlacementBox::CellBase, PlacementText(set.stages[k].base));
+  }
+  engine.PlacementTypedStore(PlacementBox::FitFrom, PlacementText(set.fitFrom));
+  engine.PlacementTypedStore(PlacementBox::FitTo, PlacementText(set.fitTo));
+  std::string stored = path;
+  const bool done = engine.RunFileStore(stored, false, false);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(stored, path);
+  return done;
 }
 
 namespace {

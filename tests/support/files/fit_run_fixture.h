@@ -5,27 +5,37 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace brunvel::testruns {
 
-// One scan of a stored run: its time and the signal at every radius.
+// One scan of a stored run: its time, the signal at every radius and, when
+// the scan has radii of its own, those radii.
 struct StoredScan {
   int32_t elapsedSeconds = 0;
   std::vector<float> values;
+  std::vector<float> radii;  // empty: the run's
 };
 
 // A single-wavelength (280 nm) run at one speed: meniscus and base (cm), the
-// radii of every scan and the scans; equilibrium marks an equilibrium run.
+// range to fit (negative: the radii's first to last), the radii of every
+// scan and the scans; equilibrium marks an equilibrium run.
 struct StoredRun {
   int32_t speedRpm = 20000;
   float meniscus = 6.9f, base = 7.2f;
+  float fitFrom = -1.0f, fitTo = -1.0f;
   float temperature = 20.0f;
   bool equilibrium = true;
   std::vector<float> radii;
   std::vector<StoredScan> scans;
 };
+
+// The radii of an instrument's step scan in thousandths of a centimetre (so
+// that a scan file's four decimals hold them exactly), from first to last in
+// steps of 0.001, 0.002 or 0.003 cm drawn at random.
+std::vector<float> StepScanRadii(double first, double last, std::mt19937& random);
 
 // Writes the run at path with the cell data writer; false (with a test
 // failure) when it cannot.
@@ -55,6 +65,45 @@ struct DimerProfile {
   double loading = 0.0;
 };
 DimerProfile DimerEquilibriumSignal(const IdealSpecies& monomer, double K, double c1m, const StoredRun& run);
+
+// One speed stage of an instrument-shaped equilibrium set: its speed (rpm),
+// the meniscus and base (cm) the preprocessor is told, the baseline (OD)
+// added to every scan of the stage, and its number of scans.
+struct InstrumentStage {
+  int32_t speedRpm = 0;
+  float meniscus = 0.0f, base = 0.0f;
+  double baseline = 0.0;
+  int32_t scans = 1;
+};
+
+// Absorbance step scans of one ideal species at equilibrium, as the
+// instrument writes them: each scan's radii start 0.1 cm before the meniscus
+// and run 0.2 cm past the base in steps of 0.001, 0.002 or 0.003 cm drawn at
+// random (about 300 points); a six-channel scan runs over three solution
+// columns 0.2 cm apart, the middle one the species' column, the others with a
+// constant signal of their own. Air reads the stage's baseline and past the
+// cell base the detector reads 3 OD; Gaussian noise of noise OD is added to
+// every point. Scan files are written by the scan-file export and read back
+// by the preprocessor, which is told each stage's meniscus and base and the
+// range to fit, and stores an equilibrium cell data file.
+struct InstrumentEquilibriumSet {
+  std::vector<InstrumentStage> stages;
+  IdealSpecies species;
+  double loading = 0.5;  // g/L, conserved in every stage's column
+  float fitFrom = 0.0f, fitTo = 0.0f;
+  bool sixChannel = false;
+  double noise = 0.0;
+  uint32_t seed = 1;
+};
+// The species' signal (without baseline) at radius r of a column from rm to
+// rb at rpm and temperature (degrees Celsius): the closed-form profile that
+// conserves the loading.
+double IdealEquilibriumValue(const IdealSpecies& species, double loading, int32_t rpm, double temperature, double rm,
+                             double rb, double r);
+// Writes the scan files into folder and the cell data file at path; false
+// (with a test failure) when a step fails.
+bool InstrumentEquilibriumSetStore(const InstrumentEquilibriumSet& set, const std::string& folder,
+                                   const std::string& path);
 
 // One species with the second virial coefficient B (L/g: ln γ = 2 B c, c in
 // g/L) loaded at c0 g/L, at equilibrium. With ξ = (r² − rm²)/2 the activity

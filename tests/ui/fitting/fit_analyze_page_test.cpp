@@ -120,6 +120,12 @@ TEST_F(FitAnalyzePageTest, MouseMarksFieldsAndLinksRuns) {
   EXPECT_TRUE(Edit(2800 + 4 * 3)->isReadOnly());
   EXPECT_EQ(Page().TipText(1098 + 1).substr(0, 40), "Runs 1 - 4 are all the same physical cel");
   EXPECT_EQ(Page().TipText(1108 + 2), FitFromTip(3));
+  // The range to fit is the cell data file's: its boxes take no typing.
+  for (int id : {1108 + 2, 1118 + 2}) {
+    EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
+    Press(Edit(id), Qt::RightButton);
+    EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
+  }
 
   // The units square of B's header: mol/L to g/L keeps each amount.
   QWidget* header = Child<QWidget>(Page(), 3404);

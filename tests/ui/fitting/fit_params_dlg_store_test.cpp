@@ -254,6 +254,24 @@ TEST_F(FitParamsStoreTest, EnterInTheNameBoxNeverClosesTheScreen) {
   EXPECT_EQ(screen->Record().controlFilePath, ExpPath("newrun.abc"));
 }
 
+TEST_F(FitParamsStoreTest, EnterInTheNameBoxOpensAStoredFile) {
+  const std::string path = ExpPath("fit.abc");
+  auto first = Open();
+  FitSetUpStore(*first, path);
+  const size_t before = answerer_.messages().size();
+  auto screen = Open();
+  QLineEdit* box = Child<QLineEdit>(*screen, 1128);
+  box->setFocus();
+  box->setText(QString::fromStdString(path));
+  QTest::keyClick(box, Qt::Key_Return);
+  Settle();
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(screen->Record().controlFilePath, path);
+  EXPECT_EQ(screen->Record().numDataSets, 2);
+  for (size_t k = before; k < answerer_.messages().size(); ++k)
+    EXPECT_EQ(answerer_.messages()[k].text.find("save"), std::string::npos) << answerer_.messages()[k].text;
+}
+
 TEST_F(FitParamsStoreTest, TheFileNameTableHoldsAtMost999Sets) {
   auto screen = Open();
   for (int i = 0; i < 999; ++i) ASSERT_TRUE(screen->FileInfoRegister(new CFileInfo));

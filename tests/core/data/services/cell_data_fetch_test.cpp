@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/data_transfer_control.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/run_data_services.h"
@@ -78,6 +79,8 @@ class CellDataFetch : public ::testing::Test {
     xfer_.BASEBYSPEED(20) = 7.2;
     xfer_.FITRANGE0READ = 6.0;
     xfer_.FITRANGE1READ = 7.1;
+    xfer_.SPEEDSTAGEREAD = 2;
+    xfer_.XF_DATATYPE = 'R';
   }
 
   int32_t Fetch(CallerArrays& arrays, CellDataRunValues& values) {
@@ -143,6 +146,8 @@ TEST_F(CellDataFetch, CopiesTheRunFromTheHandOverBlock) {
   EXPECT_EQ(values.meniscusBySpeed[0], 5.95f);
   EXPECT_EQ(values.baseBySpeed[19], 7.2f);
   EXPECT_EQ(values.fitRange1, 7.1f);
+  EXPECT_EQ(values.speedStage, 2);
+  EXPECT_EQ(DATAXFERCONTROL::XF_DATATYPE, 'R');
 }
 
 TEST_F(CellDataFetch, ReaderErrorsAndOversizedRunsChangeNothing) {

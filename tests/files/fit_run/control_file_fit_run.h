@@ -1,0 +1,152 @@
+// Fits started from a control file as the program stores it: the model file
+// of one ideal species and the control screen's record of an equilibrium fit
+// of stored runs, written by the control-file writer and read back on the
+// fit's road by the installed reader.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "config/preference_set.h"
+#include "core/data/records/fit_status.h"
+#include "core/fit/fit_driver.h"
+#include "files/cell_data_core_services.h"
+#include "files/control/control_file_writer.h"
+#include "files/control/control_screen_model.h"
+#include "files/file_job_settings.h"
+#include "models/model_file.h"
+#include "tests/files/control/control_test_support.h"
+#include "tests/files/fit_run/fit_run_test.h"
+
+namespace brunvel::fitrun {
+
+inline ControlBitSet ScanBits(int first, int count) {
+  ControlBitSet bits;
+  bits.Reset(first + count);
+  for (int i = first; i < first + count; ++i) bits.Set(i);
+  return bits;
+}
+
+// One data set of the control file: its cell data file and scans, its
+// loading concentration's start, its meniscus and base typed on the control
+// screen (else those the preprocessor located) and its y offset, fitted or held.
+struct ControlDataSet {
+  std::string cellPath;
+  ControlBitSet scans;
+  double loadStart = 0.4;
+  bool geometryGiven = false;
+  double meniscus = NO_VALUE, base = NO_VALUE;
+  bool yOffsetFitted = false;
+};
+
+class ControlFileFitRun : public FitRunTest {
+ protected:
+  // One ideal species A at equilibrium: molar mass, density increment and
+  // extinction, as the model file holds it.
+  void ModelStore() {
+    prefs_.actPathModel = (dir_ / "models").string();
+    prefs_.modelFileName = "ModelInfo.txt";
+    std::filesystem::create_directories(prefs_.actPathModel);
+    ModelRecord model = testing::ControlTestModel("Ideal", {"A"}, {}, {0}, {{4, "M"}, {15, "d"}, {6, "e"}});
+    model.equilibriumParams = model.velocityParams;
+    model.equilibriumParams.names = {"Molar mass", "Density increment", "Extinction"};
+    ModelFileWriteFlags flags;
+    flags.updateDate = true;
+    std::string error;
+    int counter = 0;
+    ASSERT_EQ(ModelFileWrite(&model, nullptr, prefs_.actPathModel + "/" + prefs_.modelFileName, error, flags, nullptr,
+                             counter),
+              kModelFileWriteDone)
+        << error;
+  }
+
+  // The control screen's set-up of a Levenberg-Marquardt fit of the data
+  // sets from molarMassStart, stored at control_.
+  void ControlFileStore(const std::vector<ControlDataSet>& sets, double molarMassStart) {
+    ControlScreenModel screen(prefs_);
+    int version = 0;
+    ASSERT_EQ(screen.ModelFileLoadAll(version), 1);
+    screen.ControlDataReset();
+    screen.currentSlot = 0;
+    ControlFileRecord& c = screen.record();
+    c.fitType = true;
+    c.speciesName[0] = "A";
+    c.componentOfSpecies[0] = 0;
+    c.component[0] = 0;
+    c.paramRowM = 0;
+    c.paramRowDensInc = 1;
+    c.extCoeffPar = 2;
+    c.ErrEstMeth = 0;
+    c.nSubsets = 0;
+    c.FStatistics = false;
+    FStatConfLevelsSet(c, 0.0);
+    const double values[3] = {molarMassStart, species_.densityIncrement, species_.extinction};
+    for (int p = 0; p < 3; ++p) {
+      c.molPar[p][0] = values[p];
+      c.molParLo[p][0] = c.molParHi[p][0] = NO_VALUE;
+      c.molParHeld[p][0] = p != 0;
+      c.molParLog[p][0] = false;
+    }
+    c.molParCell[0][0] = species_.extinction;
+    c.numDataSets = static_cast<int>(sets.size());
+    c.masterCell.fill(-1);
+    c.syntheticBoundary.fill(-1);
+    c.meniscusHeld.fill(true), c.baseHeld.fill(true), c.yOffsetHeld.fill(true);
+    for (size_t d = 0; d < sets.size(); ++d) {
+      const ControlDataSet& set = sets[d];
+      const std::filesystem::path cell(set.cellPath);
+      c.cellFile[d].DirOnlySet(cell.parent_path().string());
+      c.cellFile[d].NameSet(cell.filename().string());
+      c.cellFile[d].TypeSet(8);  // a cell data file
+      c.scansToFit[d] = set.scans;
+      c.wavelengthsToFit[d] = ScanBits(0, 1);
+      c.meniscus[d] = set.meniscus, c.base[d] = set.base;
+      c.fitRangeStart[d] = set.meniscus, c.fitRangeEnd[d] = set.base;
+      c.meniscusGiven[d] = c.baseGiven[d] = set.geometryGiven;
+      c.meniscusLo[d] = c.meniscusHi[d] = c.baseLo[d] = c.baseHi[d] = NO_VALUE;
+      c.nSpacings[d] = 1;
+      c.fractDist[d][0] = 1.0;
+      c.gridDens[d][0] = 1;
+      c.loadConc[d][0] = set.loadStart;
+      c.loadConcLo[d][0] = c.loadConcHi[d][0] = NO_VALUE;
+      c.loadConcHeld[d][0] = false;
+      c.loadConcUnits[d][0] = 0, c.loadConcType[d][0] = 0;
+      c.yOffset[d] = 0.0;
+      c.yOffsetLo[d] = c.yOffsetHi[d] = NO_VALUE;
+      c.yOffsetHeld[d] = !set.yOffsetFitted;
+    }
+    c.ptsMenToBase = 200, c.maxIter = 200, c.minimize = 1, c.fitMethod = 2;
+    c.perturbMin = c.perturbMax = 0;
+    c.LMScale = true;
+    c.relStdSSQ = c.relParToExit = 1e-10;
+    c.orthogToExit = c.relErrorInFunc = 0.0;
+    c.LMStepBound = 100.0;
+    c.relStdDevToExit = 1e-8;
+    for (OutputFileSpec* output : {&c.reportOutput, &c.minOutput, &c.logsOutput}) output->NUMBERSEQ = 1;
+    c.reportOutput.PRODUCE = 1;
+    c.reportOutput.TYPE = 1;
+    c.minOutput.PRODUCE = 1;
+    c.minOutput.PRODUCE2 = 0;
+    c.logsOutput.PRODUCE2 = 1;
+    std::string text, refused;
+    ASSERT_TRUE(ControlFileTextBuild(screen, control_, 1700000000, text, refused)) << refused;
+    std::ofstream(control_, std::ios::binary) << text;
+  }
+
+  // The fit driver on the stored control file with the installed readers.
+  int32_t StoredControlFileFit() {
+    testruns::FitReadersInstall();
+    CellDataJobSettings job;
+    job.preferences = std::make_shared<const PreferenceValues>(prefs_);
+    CellDataJobSettingsSet(std::move(job));
+    int32_t equilibrium = 0, kinetic = 0, status = 99;
+    FITTER_MAIN(control_, equilibrium, kinetic, status);
+    return status;
+  }
+
+  PreferenceValues prefs_;
+  testing::PromptCatcher prompts_;
+};
+
+}  // namespace brunvel::fitrun
