@@ -70,6 +70,7 @@ void Preferences_Updates::OnInitDialog() {
   version_->setPalette(palette);
 
   versions_->clear();
+  versions_->setRowCount(0);
   versions_->setColumnCount(2);
   versions_->setHorizontalHeaderLabels({"Version", "Release date"});
   std::ifstream index;

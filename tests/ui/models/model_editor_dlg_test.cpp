@@ -419,6 +419,7 @@ TEST_F(ModelEditorDlgTest, EnterOnTheParametersPageGoesToTheGuidanceText) {
   QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(field, "Weight-average mass");
   QTest::keyClick(field, Qt::Key_Return);
+  brunvel::testing::Settle();  // the item delegate ends the edit from the event queue
   EXPECT_TRUE(guidance->hasFocus());
   EXPECT_EQ(list->item(row, 2)->text(), "Weight-average mass");
   EXPECT_TRUE(editor->isVisible());

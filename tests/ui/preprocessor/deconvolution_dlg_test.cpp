@@ -173,6 +173,8 @@ TEST_F(DeconvolutionDlgTest, ThePanelsSpeciesAreAskedAboutAndStoredWithTheRun) {
   preprocessor.RunShow();
   auto* panel = preprocessor.findChild<CDeconvolutionDlg*>();
   ASSERT_NE(panel, nullptr);
+  // The run was stored with the output folder the panel offers.
+  engine.CurrentRun()->DeconvolutionTextSet(panel->InputsRead().outputDirectory);
 
   engine.changes = 0;
   EXPECT_TRUE(engine.ChangesStoreAsk("before exiting"));
