@@ -64,6 +64,9 @@ class CFileInfo {
   int32_t runId = 0;  // run key: RunID run number, ".mwrs" checksum, or letter plus run time
   int32_t signalKind = 0;  // scan type: 1 "ra", 2 "ip", 3 "ri", 4 "fi"
   int32_t rangeSet = 0;  // 1 once a scan range has been set
+  // Set by the control-file reader for a run file that does not lie in a
+  // time folder inside a date folder directly below the user data folder.
+  bool outsideStandardLayout = false;
 };
 
 }  // namespace brunvel

@@ -50,6 +50,7 @@ ModelRecord& ModelRecord::Assign(const ModelRecord& other) {
   name = other.name;
   alternateNames = other.alternateNames;
   comments = other.comments;
+  packageName = other.packageName;
   status = other.status;
   modelNumber = other.modelNumber;
   linkValues = other.linkValues;

@@ -53,6 +53,9 @@ struct ModelRecord {
   std::string name;
   std::array<std::string, 2> alternateNames;
   std::string comments;
+  // The name a package gave the model when it was imported under a new name;
+  // the model file does not store it.
+  std::string packageName;
   int32_t status = 0;
   int32_t modelNumber = 0;
   std::array<int32_t, 3> linkValues{};

@@ -1,22 +1,18 @@
-// The version-index download. The request goes only to an https address, with
-// the peer's certificate and host name checked, no redirect followed, a
-// transfer timeout and a size cap; only a 200 reply that has the index's form
-// is kept. Network errors go to the standard output, never to the user.
+// The version-index download, fetched by the program's HTTPS rules; only a
+// 200 reply that has the index's form is kept. Network errors go to the
+// standard output, never to the user.
 #include "platform/update_download.h"
 
-#include <QByteArray>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslSocket>
 #include <QThread>
 #include <QUrl>
 
 #include <cstdio>
+#include <optional>
 
+#include "platform/https_fetch.h"
 #include "platform/update_index.h"
 
 namespace brunvel {
@@ -68,49 +64,34 @@ int UpdateDownload::UpdateDownloadThread() {
 
 bool UpdateDownload::HttpsGet(std::string& body, bool& stopped) {
   body.clear();
-  const QUrl url(QString::fromStdString(siteAddress_ + kUpdateIndexSitePath));
-  if (siteAddress_.empty() || !url.isValid() || url.scheme() != "https" || url.host().isEmpty()) return false;
+  if (siteAddress_.empty()) return false;
   QNetworkAccessManager manager;
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  request.setTransferTimeout(timeoutMilliseconds_);
-  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray("Brunvel"));
-  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-  for (const std::string& pem : extraCaCertificates_)
-    tls.addCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(pem), QSsl::Pem));
-  tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  request.setSslConfiguration(tls);
-
-  QNetworkReply* reply = manager.get(request);
-  QByteArray data;
-  bool tooLarge = false;
+  HttpsFetchSettings settings;
+  settings.extraCaCertificates = extraCaCertificates_;
+  settings.timeoutMilliseconds = timeoutMilliseconds_;
+  settings.maxBytes = kUpdateIndexMaxBytes;
+  std::optional<HttpsFetchResult> result;
   QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-    data += reply->readAll();
-    if (static_cast<size_t>(data.size()) > kUpdateIndexMaxBytes && !tooLarge) {
-      tooLarge = true;
-      reply->abort();
-    }
-  });
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  if (!reply->isFinished() && !QThread::currentThread()->isInterruptionRequested()) loop.exec();
-  if (!reply->isFinished() || QThread::currentThread()->isInterruptionRequested()) {
+  QNetworkReply* reply = HttpsFetchStart(manager, QUrl(QString::fromStdString(siteAddress_ + kUpdateIndexSitePath)),
+                                         settings, [&](HttpsFetchResult fetched) {
+                                           result = std::move(fetched);
+                                           loop.quit();
+                                         });
+  if (reply == nullptr) return false;
+  if (!result && !QThread::currentThread()->isInterruptionRequested()) loop.exec();
+  if (!result || QThread::currentThread()->isInterruptionRequested()) {
     stopped = true;
     reply->abort();
     delete reply;
     return false;
   }
-  if (!tooLarge) data += reply->readAll();
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const bool received = reply->error() == QNetworkReply::NoError && status == 200 && !tooLarge &&
-                        static_cast<size_t>(data.size()) <= kUpdateIndexMaxBytes;
-  if (reply->error() != QNetworkReply::NoError)
-    std::printf("Update index download failed: %s\n", reply->errorString().toStdString().c_str());
-  else if (status != 200)
-    std::printf("Update index download: HTTP status %d\n", status);
-  body = data.toStdString();
+  if (!result->error.empty())
+    std::printf("Update index download failed: %s\n", result->error.c_str());
+  else if (result->status != 200)
+    std::printf("Update index download: HTTP status %d\n", result->status);
+  body = std::move(result->body);
   delete reply;
-  return received;
+  return result->received;
 }
 
 }  // namespace brunvel

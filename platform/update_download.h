@@ -35,6 +35,7 @@ class UpdateDownload {
   int ExitCode() const { return exitCode_.load(std::memory_order_acquire); }
   const std::string& UpdateIndexPath() const { return indexPath_; }
   const std::string& SiteAddress() const { return siteAddress_; }
+  const std::vector<std::string>& ExtraCaCertificates() const { return extraCaCertificates_; }
 
  private:
   class Worker;

@@ -21,6 +21,7 @@ void ScriptPlayback::End() {
   chooserOpen = false;
   running = false;
   rowsShow = nullptr;
+  copyPathShow = nullptr;
 }
 
 ScriptPlayback& TheScriptPlayback() {

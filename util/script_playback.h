@@ -26,6 +26,9 @@ struct ScriptPlayback {
   // Called whenever a row is added or currentLine moves: the chooser shows
   // the rows, brings currentLine into view and paints at once.
   std::function<void()> rowsShow;
+  // Called with the path of each script copy the control screen names: the
+  // chooser shows it in its path field.
+  std::function<void(const std::string&)> copyPathShow;
 
   // Starts the script with these rows from its first line.
   void Start(std::vector<std::string> scriptRows);

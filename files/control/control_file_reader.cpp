@@ -15,6 +15,7 @@
 #include "files/control/control_file_statements.h"
 #include "files/control/control_reader_derivations.h"
 #include "files/control/control_screen_model.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 
@@ -48,13 +49,17 @@ bool ModelNameMatches(const std::string& wanted, const ModelRecord& model) {
          StringCompareLoose(wanted, model.alternateNames[1], kOptions);
 }
 
-// The first model of the model file the name matches; -1 when none (an empty name matches none).
+// The first model of the model file the name matches; failing that, the last
+// model when the name is, case ignored, the name its package gave it (a model
+// imported under a new name); -1 when none (an empty name matches none).
 int32_t ModelLookup(const ControlScreenModel& screen, const std::string& name) {
   if (name.empty()) return -1;
   const int32_t count = std::clamp(screen.modelCount, 0, kModelSlots);
   for (int32_t slot = 0; slot < count; ++slot) {
     if (ModelNameMatches(name, screen.slots()[static_cast<size_t>(slot)])) return slot;
   }
+  if (count > 0 && StringCompareNoCase(name, screen.slots()[static_cast<size_t>(count - 1)].packageName) == 0)
+    return count - 1;
   return -1;
 }
 

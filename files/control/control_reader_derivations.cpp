@@ -167,6 +167,23 @@ void MolecularParamsDerive(ControlFileRecord& c, const ControlReadStaging& s) {
   }
 }
 
+namespace {
+
+bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A run file in the standard data layout lies in a time folder ("hhmmss")
+// inside a date folder ("mmddyy") directly below the user data folder.
+bool InStandardLayout(const std::string& file, const std::string& dataFolder) {
+  if (file.compare(0, dataFolder.size(), dataFolder) != 0) return false;
+  const std::string rest = file.substr(dataFolder.size());
+  if (rest.size() < 15 || !IsPathSeparator(rest[0]) || !IsPathSeparator(rest[7]) || !IsPathSeparator(rest[14]))
+    return false;
+  return DateTextCheck(rest.substr(1, 6)) && TimeTextCheck(rest.substr(8, 6)) &&
+         std::none_of(rest.begin() + 15, rest.end(), IsPathSeparator);
+}
+
+}  // namespace
+
 void DataSetsDerive(ControlScreenModel& screen, const ControlReadStaging& s, const std::string& path) {
   ControlFileRecord& c = screen.record();
   const int32_t nSpecies = std::clamp(screen.currentModel().speciesCount, 0, kControlSpecies);
@@ -182,6 +199,7 @@ void DataSetsDerive(ControlScreenModel& screen, const ControlReadStaging& s, con
       info.PathSplit(file);
     }
     info.TypeSet(8);
+    if (!c.simulation) info.outsideStandardLayout = !InStandardLayout(file, screen.preferences().actualPathData);
     if (!c.simulation && file.empty()) {
       info.lastWriteTime = 0;
     } else if (!c.simulation) {

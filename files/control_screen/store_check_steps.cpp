@@ -14,7 +14,6 @@
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
-#include "core/data/text/developer_option_info.h"
 #include "core/output/fit_parameter_list.h"
 #include "files/cell_data_core_read.h"
 #include "files/control/control_file_writer.h"
@@ -22,6 +21,7 @@
 #include "files/control/control_screen_model.h"
 #include "files/control/data_set_geometry.h"
 #include "files/control_screen/companion_file.h"
+#include "files/control_screen/developer_values.h"
 #include "files/control_screen/last_control_file.h"
 #include "files/control_screen/model_constraint.h"
 #include "files/control_screen/store_checks.h"
@@ -113,12 +113,7 @@ int Preparation(StoreState& s) {
   } else {
     c.simSettings.mwlScanFormat = 0;
   }
-  for (int k = 0; k < kDeveloperOptions; ++k) {
-    if (!c.developerOptions[static_cast<size_t>(k)]) continue;
-    const std::string description = DeveloperOptionInfo::DEVELOPEROPTION_CAPTIONS(k + 1).str();
-    if (description.find(" [not") != std::string::npos)
-      Warn("WARNING: Developer option is no longer available:\n\n" + description);
-  }
+  for (const std::string& warning : DeveloperOptionStoreWarnings(ControlDeveloperValues(c))) Warn(warning);
   return 0;
 }
 

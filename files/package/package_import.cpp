@@ -218,6 +218,7 @@ int ModelMerge(const PackagePlaces& places, PackageModelList& models, PackageImp
       break;
     }
   }
+  results.model.packageName = results.modelNameAsRead;
   // A model never stored on this machine: the writer gives it the next number and the status "New".
   results.model.storedDate = {};
   const std::string modelFile = (fs::path(places.modelDir) / kModelFileName).string();

@@ -104,6 +104,47 @@ TEST(ModelRecord, AssignKeepsEntriesBeyondTheSourceCounts) {
   EXPECT_EQ(EquationBlockLines(target.velocityParams.equationBlock), std::vector<std::string>{"x=1"});
 }
 
+// Every field a model carries comes over, those outside the comparison too.
+TEST(ModelRecord, AssignCopiesEveryField) {
+  ModelRecord source;
+  source.SetDefaults();
+  source.name = "Dimer";
+  source.alternateNames = {"2A = B", "A2"};
+  source.comments = "from a package";
+  source.packageName = "dimer";
+  source.status = kModelNameChg;
+  source.modelNumber = 12;
+  source.linkValues = {1, 2, 3};
+  source.storedDate = {5, 6, 2024, 13, 7, 9};
+  source.reactionCount = 1, source.speciesCount = 2, source.componentCount = 1;
+  source.componentSpecies[0] = 0;
+  source.loadConcentrations[0] = {0.1, 9.0, 3, 1, 1};
+  source.stoichiometry[0][0] = -2, source.stoichiometry[0][1] = 1;
+  source.copyFrom[1][0] = 0;
+  source.fitFlags[2][0] = 1;
+  source.kineticValues[0][1][0] = 1e9;
+  source.isKinetic = 1, source.intermediateCount = 1, source.intermediateSpecies[0] = 1;
+  source.constraintCount = 1, source.constraintTexts[0] = "kf(0)/kr(0)";
+  source.allowMeniscusFit = 1, source.allowBaseFit = 1;
+  source.selfAssociationCount = 1, source.selfAssociationReaction[0] = 0, source.selfAssociationSpecies[0] = 0;
+  source.velocityParams.scales[2] = 1e-13;
+  source.equilibriumInfo.edit().CON(1, 1) = FRACTION{3, 4};
+  source.ReactionGroupsBuild();
+
+  ModelRecord target;
+  target.SetDefaults();
+  target.Assign(source);
+  EXPECT_TRUE(target.IsEqual(source));
+  EXPECT_EQ(target.packageName, "dimer");
+  EXPECT_EQ(target.status, kModelNameChg);
+  EXPECT_EQ(target.modelNumber, 12);
+  EXPECT_EQ(target.linkValues, source.linkValues);
+  EXPECT_EQ(target.storedDate, source.storedDate);
+  EXPECT_EQ(target.loadConcentrations[0].rangeHigh, 9.0);
+  EXPECT_EQ(target.loadConcentrations[0].units, 1);
+  EXPECT_EQ(target.equilibriumInfo.get().CON(1, 1).DENOMINATOR, 4);
+}
+
 TEST(ModelRecord, StatusWordsRoundTrip) {
   for (int code = 1; code <= 6; ++code) EXPECT_EQ(ModelRecord::StatusParse(ModelRecord::StatusText(code)), code);
   EXPECT_EQ(ModelRecord::StatusText(9), "???");

@@ -17,6 +17,7 @@
 #include "files/cell_scan_data.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/plot/layer_raster.h"
+#include "ui/fitting/fit_pane_fonts.h"
 #include "util/fit_pane_scales.h"
 #include "util/fit_screen_layout.h"
 
@@ -102,6 +103,8 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
   const int yStyle = settings.yAxisStyle;
   const int shortTick = ScaledPixels(10, settings.scale);
   const int longTick = ScaledPixels(16, settings.scale);
+  painter.save();
+  painter.setFont(AxisLabelFont(painter.font(), settings.scale));
   const QFontMetrics metrics = painter.fontMetrics();
   const auto label = [&](const QString& text, int x, int y) {
     const QRect box = metrics.boundingRect(text).translated(x, y);
@@ -145,6 +148,7 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
       if (tick.labelled) label(QString::fromStdString(tick.label), pane.left + 2, y - metrics.descent() - 1);
     }
   }
+  painter.restore();
 }
 
 void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {

@@ -108,6 +108,7 @@ bool CFitParamsDlg::ControlFileChoose(const std::string& path, bool quiet) {
     // The script must not overwrite the file it loaded: the screen stores a copy.
     c.controlFilePath = ScriptCopyPath(c.controlFilePath, ScriptCopyNumber++);
     ControlFilePathShow();
+    if (TheScriptPlayback().copyPathShow) TheScriptPlayback().copyPathShow(c.controlFilePath);
     scriptCopyPending = false;
   }
   LimitSummaryRefresh();

@@ -12,6 +12,7 @@
 #include "equations/eqn_dlg_model.h"
 #include "files/control/control_file_writer.h"
 #include "files/control_screen/developer_run_list.h"
+#include "files/control_screen/developer_values.h"
 #include "files/package/package_import.h"
 #include "models/model_param_table.h"
 #include "platform/app_profile.h"
@@ -159,25 +160,19 @@ void CFitParamsDlg::OnEquations() {
 void CFitParamsDlg::OnDeveloperOptions() {
   SessionLogWriteText(false, "Developer options");
   ControlFileRecord& c = Record();
-  DeveloperValues values;
-  std::copy_n(c.developerOptions.begin(), std::min(values.options.size(), c.developerOptions.size()),
-              values.options.begin());
-  std::copy_n(c.debugOutputs.begin(), std::min(values.debugOutputs.size(), c.debugOutputs.size()),
-              values.debugOutputs.begin());
-  std::copy_n(c.developerParams.begin(), std::min(values.params.size(), c.developerParams.size()),
-              values.params.begin());
-  std::copy_n(c.developerPaths.begin(), std::min(values.paths.size(), c.developerPaths.size()), values.paths.begin());
-  CDeveloperOptionsDlg dialog(values, this);
+  // The spare flags are no part of the control data: they live with the
+  // screen, as a property of it, from one opening of the dialog to the next.
+  constexpr char kSpareProperty[] = "developerSpareFlags";
+  const unsigned keptBits = property(kSpareProperty).toUInt();
+  DeveloperSpareFlags spare{};
+  for (size_t k = 0; k < spare.size(); ++k) spare[k] = (keptBits >> k & 1U) != 0;
+  CDeveloperOptionsDlg dialog(ControlDeveloperValues(c, spare), this);
   dialog.addendumEdit = [this, &c](QWidget* parent) { AddendumEdit(c, model_.currentModel().speciesCount, parent); };
   if (dialog.exec() == QDialog::Accepted) {
-    const DeveloperValues& edited = dialog.values;
-    std::copy_n(edited.options.begin(), std::min(edited.options.size(), c.developerOptions.size()),
-                c.developerOptions.begin());
-    std::copy_n(edited.debugOutputs.begin(), std::min(edited.debugOutputs.size(), c.debugOutputs.size()),
-                c.debugOutputs.begin());
-    std::copy_n(edited.params.begin(), std::min(edited.params.size(), c.developerParams.size()),
-                c.developerParams.begin());
-    std::copy_n(edited.paths.begin(), std::min(edited.paths.size(), c.developerPaths.size()), c.developerPaths.begin());
+    ControlDeveloperValuesTake(dialog.values, c, spare);
+    unsigned bits = 0;
+    for (size_t k = 0; k < spare.size(); ++k) bits |= (spare[k] ? 1U : 0U) << k;
+    setProperty(kSpareProperty, bits);
   }
   SessionLogWriteText(false, "Done developer options");
 }

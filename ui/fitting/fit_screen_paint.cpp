@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QTextOption>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -16,6 +17,7 @@
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_panes.h"
 #include "ui/fitting/fit_screen_shared.h"
+#include "ui/fitting/fit_screen_tab_stops.h"
 #include "ui/fitting/fstat_plot_redraw.h"
 #include "ui/shell/main_menu.h"
 #include "util/fit_pane_scales.h"
@@ -129,10 +131,17 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   int headerRight = std::min(layout_.toggleRect.left, layout_.stopRect.left) - 3;
   if (ArrowsShown()) headerRight = std::min(headerRight, layout_.arrowsRect.left - 3);
   painter.setPen(Qt::black);
-  for (size_t n = 0; n < header_.size(); ++n)
-    painter.drawText(QRect(layout_.headerLeft, layout_.headerTop + static_cast<int>(n) * line,
-                           std::max(0, headerRight - layout_.headerLeft), line),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, QString::fromStdString(header_[n]));
+  QTextOption header(Qt::AlignLeft | Qt::AlignVCenter);
+  header.setWrapMode(QTextOption::NoWrap);
+  header.setTabArray(FitScreenTabStops(QFontMetrics(font())));
+  for (size_t n = 0; n < header_.size(); ++n) {
+    const QRectF row(layout_.headerLeft, layout_.headerTop + static_cast<int>(n) * line,
+                     std::max(0, headerRight - layout_.headerLeft), line);
+    painter.save();
+    painter.setClipRect(row);
+    painter.drawText(row, QString::fromStdString(header_[n]), header);
+    painter.restore();
+  }
 
   const QRect stop = stopButtonRect();
   painter.fillRect(stop, main_.mode == 1 ? QColor(255, 0, 0) : QColor(0, 0, 255));

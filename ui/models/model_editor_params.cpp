@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "models/model_record.h"
@@ -40,6 +41,12 @@ CParamListCtrl::CParamListCtrl(int id, QWidget* parent) : QTableWidget(0, kParam
     else
       Q_EMIT editEnded(id_, code);
   });
+}
+
+void CParamListCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableWidget::closeEditor(editor, hint);
+  // The item delegate ends an edit with this hint exactly when Enter was pressed.
+  if (hint == QAbstractItemDelegate::SubmitModelCache) Q_EMIT editEndedByEnter();
 }
 
 void CParamListCtrl::RowsShow(const std::vector<ParamListRow>& rows) {
@@ -81,6 +88,7 @@ CModelEditorParams1::CModelEditorParams1(ModelRecord& record, QWidget* parent) :
   note.setColor(QPalette::Window, QColorOf(static_cast<COLORREF>(kNoticeBackColour)));
   guidance->setPalette(note);
   guidance->setFocusPolicy(Qt::StrongFocus);
+  guidance_ = guidance;
   grid->addWidget(velocityTitle, 0, 0);
   grid->addWidget(equilibriumTitle, 0, 1);
   grid->addWidget(velocity_, 1, 0);
@@ -89,6 +97,7 @@ CModelEditorParams1::CModelEditorParams1(ModelRecord& record, QWidget* parent) :
   for (CParamListCtrl* list : {velocity_, equilibrium_}) {
     connect(list, &CParamListCtrl::checkboxClicked, this, &CModelEditorParams1::OnCheckboxClicked);
     connect(list, &CParamListCtrl::editEnded, this, &CModelEditorParams1::OnEditEnd);
+    connect(list, &CParamListCtrl::editEndedByEnter, this, [this] { guidance_->setFocus(Qt::OtherFocusReason); });
   }
   ListFill();
 }
@@ -131,4 +140,13 @@ void CModelEditorParams1::OnEditEnd(int listId, int code) {
   const bool named = ParamListEdit(rows, table, row, column, text);
   list->RowsShow(rows);
   if (named) Q_EMIT tableChanged(isVelocity ? 'V' : 'E', rows[static_cast<size_t>(row)].Position());
+}
+
+void CModelEditorParams1::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  guidance_->setFocus(Qt::OtherFocusReason);
+  event->accept();
 }

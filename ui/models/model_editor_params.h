@@ -27,6 +27,11 @@ class CParamListCtrl : public QTableWidget {
  Q_SIGNALS:
   void checkboxClicked(int listId, int code);
   void editEnded(int listId, int code);
+  // Enter ended a cell edit.
+  void editEndedByEnter();
+
+ protected:
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   int id_;
@@ -51,6 +56,11 @@ class CModelEditorParams1 : public QWidget {
   void OnCheckboxClicked(int listId, int code);
   void OnEditEnd(int listId, int code);
 
+ protected:
+  // Enter on the page moves the focus to the guidance text, ending a cell
+  // edit on its way, so it never reaches the editor's default button.
+  void keyPressEvent(QKeyEvent* event) override;
+
  Q_SIGNALS:
   // The table of analysis 'V' or 'E' changed at a parameter's position.
   void tableChanged(char analysis, int position);
@@ -59,6 +69,7 @@ class CModelEditorParams1 : public QWidget {
   brunvel::ModelRecord& record_;
   CParamListCtrl* velocity_ = nullptr;
   CParamListCtrl* equilibrium_ = nullptr;
+  QWidget* guidance_ = nullptr;
   std::vector<brunvel::ParamListRow> velocityRows_;
   std::vector<brunvel::ParamListRow> equilibriumRows_;
 };

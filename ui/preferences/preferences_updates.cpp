@@ -1,10 +1,9 @@
 // The updates page. A version text from the downloaded index becomes part of
-// an address only when it has the form of a version number, and only
-// addresses on the HTTPS update site are opened; nothing downloaded is shown
-// inside the program.
+// an address only when it has the form of a version number, and only pages of
+// the HTTPS update site are fetched; they are shown as rich text, with
+// nothing in them run or loaded.
 #include "ui/preferences/preferences_updates.h"
 
-#include <QDesktopServices>
 #include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -16,6 +15,7 @@
 #include "platform/update_index.h"
 #include "ui/preferences/page_controls.h"
 #include "ui/controls/keyboard_list.h"
+#include "ui/preferences/release_notes_view.h"
 #include "util/program_texts.h"
 
 using namespace brunvel;
@@ -41,12 +41,7 @@ Preferences_Updates::Preferences_Updates(QWidget* parent) : CPreferencePage("Bru
   versions_->setSelectionBehavior(QAbstractItemView::SelectRows);
   versions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   versions_->verticalHeader()->hide();
-  notes_ = NewLabel(this, "", 6069);
-  notes_->setWordWrap(true);
-  notes_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  notes_->setFrameShape(QFrame::StyledPanel);
-  notes_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-  connect(notes_, &QLabel::linkActivated, this, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+  notes_ = Named(new ReleaseNotesView(this), 6069);
   connect(versions_, &QTableWidget::cellClicked, this, [this](int row, int) { OnVersionClick(row); });
 
   layout->addWidget(NewLabel(this, "Your current Brunvel version:"), 0, 0);
@@ -63,7 +58,7 @@ Preferences_Updates::Preferences_Updates(QWidget* parent) : CPreferencePage("Bru
 
 void Preferences_Updates::OnInitDialog() {
   const bool available = installedProvider != nullptr && installedProvider->UpdateIndexAvailable();
-  PageShow(available ? "/BrunvelUpdates/Working.htm" : std::string(), false);
+  PageShow(available ? "/BrunvelUpdates/Working.htm" : std::string());
   QFont bold("Tahoma");
   bold.setPixelSize(logicalDpiY() * 14 / 72);
   bold.setBold(true);
@@ -75,6 +70,7 @@ void Preferences_Updates::OnInitDialog() {
   version_->setPalette(palette);
 
   versions_->clear();
+  versions_->setRowCount(0);
   versions_->setColumnCount(2);
   versions_->setHorizontalHeaderLabels({"Version", "Release date"});
   std::ifstream index;
@@ -109,8 +105,7 @@ void Preferences_Updates::OnInitDialog() {
       versions_->CellStyleAdd(CListCtrlKeyboard::kBackground, last, -1, ReadOnlyBackColour());
     }
     PageShow(RowIsRunningVersion(0) ? "/BrunvelUpdates/YouHaveTheLatestVersion.htm"
-                                    : "/BrunvelUpdates/ClickAVersionToSeeItsReleaseNotes.htm",
-             false);
+                                    : "/BrunvelUpdates/ClickAVersionToSeeItsReleaseNotes.htm");
   } else {
     versions_->CellStyleAdd(CListCtrlKeyboard::kTextColour, rowAdd("Update information", "file not available."), -1,
                             kRed);
@@ -133,26 +128,23 @@ void Preferences_Updates::OnVersionClick(int row) {
   const QTableWidgetItem* item = versions_->item(row, 0);
   if (item == nullptr) return;
   if (RowIsRunningVersion(row)) {
-    PageShow(row == 0 ? "/BrunvelUpdates/YouHaveTheLatestVersion.htm" : "/BrunvelUpdates/UseHelp.htm", true);
+    PageShow(row == 0 ? "/BrunvelUpdates/YouHaveTheLatestVersion.htm" : "/BrunvelUpdates/UseHelp.htm");
     return;
   }
   std::string version = item->text().toStdString();
   if (!UpdateVersionTextValid(version)) return;
   version.erase(version.find('.'), 1);
-  PageShow("/BrunvelUpdates/Changes" + version + ".htm", true);
+  PageShow("/BrunvelUpdates/Changes" + version + ".htm");
 }
 
-void Preferences_Updates::PageShow(const std::string& sitePath, bool open) {
-  page_ = QUrl();
+const QUrl& Preferences_Updates::releaseNotesPage() const { return notes_->page(); }
+
+void Preferences_Updates::PageShow(const std::string& sitePath) {
+  QUrl page;
   if (!sitePath.empty() && installedProvider != nullptr) {
     const QUrl url(QString::fromStdString(installedProvider->UpdateSiteAddress() + sitePath), QUrl::StrictMode);
-    if (url.isValid() && url.scheme() == "https" && !url.host().isEmpty()) page_ = url;
+    if (url.isValid() && url.scheme() == "https" && !url.host().isEmpty()) page = url;
   }
-  if (page_.isEmpty()) {
-    notes_->clear();
-    return;
-  }
-  const QString address = page_.toString().toHtmlEscaped();
-  notes_->setText(QString("<a href=\"%1\">%1</a>").arg(address));
-  if (open) QDesktopServices::openUrl(page_);
+  notes_->PageShow(page, installedProvider != nullptr ? installedProvider->ExtraCaCertificates()
+                                                      : std::vector<std::string>{});
 }

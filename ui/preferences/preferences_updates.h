@@ -1,17 +1,18 @@
 // The "Brunvel updates" preference page: the running version, the released
 // versions of the version index downloaded at start-up, and the release notes
-// of a chosen version, opened in the system's browser.
+// of a chosen version, shown in the page's own read-only view.
 #pragma once
 
 #include <QUrl>
 
 #include <string>
+#include <vector>
 
 #include "ui/preferences/preference_page.h"
 
 class CListCtrlKeyboard;
-class QLabel;
 class QLineEdit;
+class ReleaseNotesView;
 
 // What the application shell knows of the version index it downloaded.
 class UpdateIndexProvider {
@@ -21,6 +22,8 @@ class UpdateIndexProvider {
   virtual std::string UpdateIndexPath() const = 0;
   // The HTTPS address of the maker's update site, without a final "/".
   virtual std::string UpdateSiteAddress() const = 0;
+  // Certificate authorities trusted besides the system's (PEM); only tests give any.
+  virtual std::vector<std::string> ExtraCaCertificates() const { return {}; }
 };
 
 // Installed by the shell (nullptr removes it); without a provider no index is available.
@@ -43,16 +46,16 @@ class Preferences_Updates : public CPreferencePage {
   // A click on a row of the version list.
   void OnVersionClick(int row);
 
-  // The page of the update site that the release-notes area points to; empty for none.
-  const QUrl& releaseNotesPage() const { return page_; }
+  // The page of the update site that the release-notes view shows; empty for none.
+  const QUrl& releaseNotesPage() const;
+  ReleaseNotesView* releaseNotes() const { return notes_; }
 
  private:
-  // Points the release-notes area to the site page (a path such as
-  // "/BrunvelUpdates/Working.htm"); with open, the system browser shows it.
-  void PageShow(const std::string& sitePath, bool open);
+  // Shows the site page (a path such as "/BrunvelUpdates/Working.htm") in
+  // the release-notes view; an empty path, or no update site, blanks it.
+  void PageShow(const std::string& sitePath);
 
   CListCtrlKeyboard* versions_ = nullptr;
   QLineEdit* version_ = nullptr;
-  QLabel* notes_ = nullptr;
-  QUrl page_;
+  ReleaseNotesView* notes_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "config/preference_table.h"
 #include "config/startup_checks.h"
 #include "core/data/services/prompt_services.h"
+#include "files/control_screen/last_control_file.h"
 #include "platform/app_profile.h"
 #include "platform/display_edid.h"
 #include "platform/display_pipe.h"
@@ -98,6 +99,7 @@ bool CBrunvelApp::InitInstance(std::string_view commandLine) {
   Progress("Brunvel has reached 6");
   mainWindow_ = std::make_unique<CMainMenu>(profile_);
   Progress("Brunvel has reached 7");
+  TheLastControlFile() = {};
   Progress("Brunvel has reached 8");
   mainWindow_->show();
   Progress("Brunvel has reached 9");

@@ -70,6 +70,7 @@ void ScriptChooserOpen(const WorkflowContext& context) {
   TheScriptPlayback() = ScriptPlayback{};
   TheScriptPlayback().chooserOpen = true;
   TheScriptPlayback().rowsShow = [chooser] { chooser->RowsShow(); };
+  TheScriptPlayback().copyPathShow = [chooser](const std::string& path) { chooser->ScriptCopyPathShow(path); };
   chooser->show();
 }
 

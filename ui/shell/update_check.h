@@ -25,6 +25,7 @@ class UpdateCheck : public UpdateIndexProvider {
   bool UpdateIndexAvailable() const override { return download_.UpdateIndexLoaded(); }
   std::string UpdateIndexPath() const override { return download_.UpdateIndexPath(); }
   std::string UpdateSiteAddress() const override { return download_.SiteAddress(); }
+  std::vector<std::string> ExtraCaCertificates() const override { return download_.ExtraCaCertificates(); }
 
   brunvel::UpdateDownload& download() { return download_; }
 

@@ -62,6 +62,7 @@ class ControlFileReaderTest : public ::testing::Test {
     ModelRecord model = ControlTestModel("Dimer", {"A", "B", "C"}, {{{0, -1}, {1, -1}, {2, 1}}}, {0, 2},
                                          {{4, "M"}, {30, "s"}, {6, "E"}});
     model.alternateNames = {"A + B = C", ""};
+    model.packageName = "Hetero Dimer";  // imported from a package under a new name
     model.velocityParams.names = {"Molar mass", "Sed coeff", "Ext coeff"};
     model.equilibriumParams = model.velocityParams;
     model.reactionNames[0] = "#A + #B <-> #C";
@@ -638,10 +639,11 @@ TEST_F(ControlFileReaderTest, RefusedFilesAndMissingModels) {
   EXPECT_FALSE(result);
   EXPECT_NE(prompts_.texts.back().find("is not a kinetic calculator control file"), std::string::npos);
 
-  // The alternate name chooses the model; an unknown or empty name chooses none but loads the rest.
+  // The alternate name chooses the model, and so does the last model's name in
+  // its package, case ignored; an unknown or empty name chooses none but loads the rest.
   const std::string text = FileText(fFile);
   for (const auto& [name, slot] : std::vector<std::pair<std::string, int>>{
-           {"A+B=C", 1}, {"Trimer", kWorkingSlot}, {"", kWorkingSlot}}) {
+           {"A+B=C", 1}, {"hetero DIMER", 1}, {"Trimer", kWorkingSlot}, {"", kWorkingSlot}}) {
     SCOPED_TRACE(name);
     FileSave(fFile, LineReplaced(text, "modelName\t", "modelName\t\"" + name + "\""));
     auto screen = Read(fFile, false, &result);
@@ -658,6 +660,34 @@ TEST_F(ControlFileReaderTest, RefusedFilesAndMissingModels) {
   ASSERT_EQ(prompts_.texts.size(), shown + 1);
   EXPECT_NE(prompts_.texts.back().find("key \"bogus\""), std::string::npos);
   EXPECT_EQ(prompts_.texts.back().find("Trimer"), std::string::npos);
+}
+
+// Run files in a time folder inside a date folder right below the user data
+// folder are in the standard layout; one folder more or less, a name that is
+// no date or time, another folder or no file at all are not.
+TEST_F(ControlFileReaderTest, RunFilesOutsideTheStandardLayoutAreMarked) {
+  prefs_.actualPathData = "/data";
+  const struct {
+    const char* file;
+    bool outside;
+  } cases[] = {
+      {"/data/011524/130501/run1.abr", false},          {"/data\\011524\\130501\\run1.abr", false},
+      {"/data/011524/130501/extra/run1.abr", true},     {"/data/011524/run1.abr", true},
+      {"/data/131524/130501/run1.abr", true},           {"/data/011524/246001/run1.abr", true},
+      {"/elsewhere/011524/130501/run1.abr", true},      {"", true},
+  };
+  auto original = Screen();
+  Fill(*original, 'F');
+  original->record().numDataSets = static_cast<int32_t>(std::size(cases));
+  for (size_t d = 0; d < std::size(cases); ++d) {
+    original->record().cellFile[d] = CFileInfo{};
+    if (cases[d].file[0] != '\0') original->record().cellFile[d].PathSplit(cases[d].file);
+  }
+  const std::string path = Path("layout.abc");
+  FileSave(path, Text(*original, path));
+  auto screen = Read(path);
+  for (size_t d = 0; d < std::size(cases); ++d)
+    EXPECT_EQ(screen->record().cellFile[d].outsideStandardLayout, cases[d].outside) << cases[d].file;
 }
 
 TEST_F(ControlFileReaderTest, MovedFilesRebaseTheirDataPaths) {

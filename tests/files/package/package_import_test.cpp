@@ -123,6 +123,7 @@ TEST_F(PackageImportTest, FittingPackageRoundTripPlacesFilesAndMergesTheModel) {
   EXPECT_EQ(results_.modelNameAsRead, "dimer");
   EXPECT_EQ(results_.modelIndex, 0);
   ASSERT_EQ(models.models.size(), 1u);
+  EXPECT_EQ(models.models[0].packageName, "dimer") << "the list's copy keeps the name the package gave it";
   const std::vector<ModelRecord> file = ModelsIn(fs::path(receiver_.modelDir) / kModelFileName);
   ASSERT_EQ(file.size(), 1u);
   EXPECT_EQ(file[0].name, "dimer (imported)");

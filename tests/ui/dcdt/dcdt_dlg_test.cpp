@@ -34,6 +34,7 @@
 #include "platform/help_topics.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/session_log_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/dcdt/dcdt_dlg_fixture.h"
 #include "tests/ui/dcdt/velocity_run_files.h"
@@ -869,8 +870,13 @@ TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
       packageShown = true;
       package.reject();
     });
+    SessionLogCapture log;
     Child<QPushButton>(dialog, 3313)->click();
     EXPECT_TRUE(packageShown);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "dc/dt Package");
+    EXPECT_EQ(lines.back(), "Done dc/dt package");
     EXPECT_EQ(dialog.ControlFilePath(), dbc);
     EXPECT_TRUE(std::filesystem::exists(dbc));
   }

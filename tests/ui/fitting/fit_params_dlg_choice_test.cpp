@@ -28,6 +28,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/fitting/control_screen_fixture.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/session_log_capture.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/balloon_help.h"
 #include "ui/controls/file_list_dlg.h"
@@ -280,6 +281,40 @@ TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {
   EXPECT_NE(shown[1].find("Kin_General.htm"), std::string::npos);
 }
 
+// OK takes every group back, the spare flags included, which only the screen
+// keeps: the next opening shows them as they were left.
+TEST_F(FitParamsChoiceTest, DeveloperOptionsComeBackOnOkAndTheSpareFlagsLiveWithTheScreen) {
+  thePreferences.developerMode = true;
+  auto screen = Open();
+  EXPECT_TRUE(Button(*screen, 3568)->isVisibleTo(screen.get()));
+  SessionLogCapture log;
+  WhenShown<CDeveloperOptionsDlg>([](CDeveloperOptionsDlg& dialog) {
+    EXPECT_EQ(dialog.values.spare, (std::array<bool, 2>{false, false}));
+    dialog.values.options[24] = true;
+    dialog.values.debugOutputs[2] = true;
+    dialog.values.spare[1] = true;
+    dialog.values.params[0] = 1e-6;
+    dialog.values.paths[0] = "/tmp/options.txt";
+    dialog.done(QDialog::Accepted);
+  });
+  QTest::mouseClick(Button(*screen, 3568), Qt::LeftButton);
+  const ControlFileRecord& c = screen->Record();
+  EXPECT_TRUE(c.developerOptions[24]);
+  EXPECT_TRUE(c.debugOutputs[2]);
+  EXPECT_EQ(c.developerParams[0], 1e-6);
+  EXPECT_EQ(c.developerPaths[0], "/tmp/options.txt");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Developer options", "Done developer options"}));
+
+  std::array<bool, 2> spareShown{};
+  WhenShown<CDeveloperOptionsDlg>([&](CDeveloperOptionsDlg& dialog) {
+    spareShown = dialog.values.spare;
+    dialog.reject();
+  });
+  QTest::mouseClick(Button(*screen, 3568), Qt::LeftButton);
+  EXPECT_EQ(spareShown, (std::array<bool, 2>{false, true}));
+  thePreferences.developerMode = false;
+}
+
 TEST_F(FitParamsChoiceTest, ARowsRunIsDescribedOnlyWithADescription) {
   auto screen = Open();
   ControlFileRecord& c = screen->Record();
@@ -331,8 +366,13 @@ TEST_F(FitParamsChoiceTest, AWrittenPackageIsConfirmedInTheBalloon) {
   answerer_.nextFileAnswer(path);
   QTest::mouseClick(Button(*screen, 1130), Qt::LeftButton);
   WhenShown<QDialog>([](QDialog& dialog) { Child<QPushButton>(dialog, 1)->click(); });
+  SessionLogCapture log;
   QTest::mouseClick(Button(*screen, 3313), Qt::LeftButton);
   Settle();
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), "Package");
+  EXPECT_EQ(lines.back(), "Done package");
   const std::string package = (dir_ / "dimer_Package.zip").string();
   EXPECT_TRUE(std::filesystem::exists(package));
   ASSERT_NE(screen->Balloon(), nullptr);

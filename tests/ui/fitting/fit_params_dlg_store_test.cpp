@@ -346,9 +346,12 @@ TEST_F(FitParamsStoreTest, APlayingScriptLoadsAFileAndItsFitLineStoresACopyAndSt
   ScriptCopyNumber = 1;
   TheScriptPlayback().chooserOpen = true;
   TheScriptPlayback().Start({"LOAD " + path, "FIT", "MENU FIT"});
+  std::vector<std::string> copiesShown;
+  TheScriptPlayback().copyPathShow = [&](const std::string& copy) { copiesShown.push_back(copy); };
   auto screen = Open();
   Settle();
   TheScriptPlayback().End();
+  EXPECT_EQ(copiesShown, std::vector<std::string>{ExpPath("fit_script001.abc")}) << "the chooser is told the copy";
   TheScriptPlayback().chooserOpen = false;
   EXPECT_FALSE(screen->isVisible()) << LastText();
   EXPECT_EQ(screen->result(), QDialog::Accepted);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/fitting/fit_tool_bar_pictures.h"
 
 namespace brunvel {
 namespace {
@@ -33,7 +35,18 @@ TEST(FitToolBar, CommandsCarryTheirTipsAndTheScaleChoosesThePictures) {
     if (c.inert) {
       EXPECT_FALSE(bar.Command(CFitToolBar::kInert)->isEnabled());
     }
-    for (QAction* action : bar.actions()) EXPECT_FALSE(action->icon().isNull());
+    // Each command has a picture of its own, more than the empty tile, and no words.
+    EXPECT_EQ(bar.toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const QImage tile = FitToolPicture(CFitToolBar::kInert, c.icon).pixmap(c.icon).toImage();
+    std::vector<QImage> pictures;
+    for (QAction* action : bar.actions()) {
+      if (action->objectName() == "128") continue;
+      pictures.push_back(action->icon().pixmap(c.icon).toImage());
+      EXPECT_EQ(pictures.back().size(), c.icon);
+      EXPECT_NE(pictures.back(), tile) << action->objectName().toStdString();
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+      for (size_t b = a + 1; b < pictures.size(); ++b) EXPECT_NE(pictures[a], pictures[b]) << a << " " << b;
     bar.adjustSize();
     testing::Screenshot(bar, c.inert ? "fit_tool_bar_large" : "fit_tool_bar_small");
   }

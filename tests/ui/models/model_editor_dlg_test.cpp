@@ -408,3 +408,41 @@ TEST_F(ModelEditorDlgTest, LimitsStayReadableOnANarrowScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter ends a cell edit with the typed text kept and moves the focus to the
+// guidance text; Enter elsewhere on the page does the same and never ends the editor.
+TEST_F(ModelEditorDlgTest, EnterOnTheParametersPageGoesToTheGuidanceText) {
+  auto editor = Editor();
+  QWidget& page = PageOf(*editor, kParams);
+  editor->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+  auto* guidance = Child<QLabel>(page, 4802);
+  CParamListCtrl* list = editor->ParamsPage()->List('V');
+  int row = 0;
+  while (row < list->rowCount() && list->item(row, 0)->checkState() != Qt::Checked) ++row;
+  ASSERT_LT(row, list->rowCount());
+  QTableWidgetItem* description = list->item(row, 2);
+  list->setFocus();
+  list->setCurrentItem(description);
+  list->editItem(description);
+  QWidget* field = QApplication::focusWidget();
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(field, list);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, "Weight-average mass");
+  QTest::keyClick(field, Qt::Key_Return);
+  brunvel::testing::Settle();  // the item delegate ends the edit from the event queue
+  EXPECT_TRUE(guidance->hasFocus());
+  EXPECT_EQ(list->item(row, 2)->text(), "Weight-average mass");
+  EXPECT_TRUE(editor->isVisible());
+
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Enter);
+  EXPECT_TRUE(guidance->hasFocus());
+  EXPECT_TRUE(editor->isVisible());
+  Screenshot(*editor, "model_editor_parameters_enter");
+}
+
+}  // namespace

@@ -161,15 +161,21 @@ TEST_F(UpdatesPageTest, TheIndexListsVersionsAndOpensReleaseNotesOfWellFormedVer
   EXPECT_EQ(Cell(*page, 4, 1), "");
   EXPECT_EQ(page->releaseNotesPage().toString(),
             "https://updates.example.org/BrunvelUpdates/YouHaveTheLatestVersion.htm");
-  EXPECT_TRUE(catcher_.urls.empty());  // nothing opens by itself
 
-  page->OnVersionClick(3);
-  page->OnVersionClick(2);  // not a version number: no address is made of it
-  page->OnVersionClick(0);
-  page->OnVersionClick(7);  // no row
-  EXPECT_EQ(catcher_.urls, (std::vector<std::string>{
-                               "https://updates.example.org/BrunvelUpdates/Changes790.htm",
-                               "https://updates.example.org/BrunvelUpdates/YouHaveTheLatestVersion.htm"}));
+  const struct {
+    int row;
+    const char* page;
+  } clicks[] = {
+      {3, "https://updates.example.org/BrunvelUpdates/Changes790.htm"},
+      {2, "https://updates.example.org/BrunvelUpdates/Changes790.htm"},  // not a version number: no address
+      {0, "https://updates.example.org/BrunvelUpdates/YouHaveTheLatestVersion.htm"},
+      {7, "https://updates.example.org/BrunvelUpdates/YouHaveTheLatestVersion.htm"},  // no row
+  };
+  for (const auto& click : clicks) {
+    page->OnVersionClick(click.row);
+    EXPECT_EQ(page->releaseNotesPage().toString().toStdString(), click.page) << click.row;
+  }
+  EXPECT_TRUE(catcher_.urls.empty()) << "release notes are shown in the page, never in the system browser";
 }
 
 TEST_F(UpdatesPageTest, WithoutAnIndexThePageSaysSo) {
@@ -193,7 +199,7 @@ TEST_F(UpdatesPageTest, WithoutAnIndexThePageSaysSo) {
   auto sheet = testing::SheetShown(page);
   EXPECT_EQ(page->releaseNotesPage().path(), "/BrunvelUpdates/ClickAVersionToSeeItsReleaseNotes.htm");
   page->OnVersionClick(1);
-  EXPECT_EQ(catcher_.urls, std::vector<std::string>{"https://updates.example.org/BrunvelUpdates/UseHelp.htm"});
+  EXPECT_EQ(page->releaseNotesPage().toString(), "https://updates.example.org/BrunvelUpdates/UseHelp.htm");
 }
 
 }  // namespace

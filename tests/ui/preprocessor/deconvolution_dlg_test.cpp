@@ -152,5 +152,48 @@ TEST_F(DeconvolutionDlgTest, ThePreprocessorShowsItForAMultiWavelengthRunOnly) {
   for (int i = 0; i < 100 && preprocessor.PlotRunning(); ++i) Settle(10);
 }
 
+// The preprocessor's store question compares the panel with the run, and a
+// store copies the panel's species into the run.
+TEST_F(DeconvolutionDlgTest, ThePanelsSpeciesAreAskedAboutAndStoredWithTheRun) {
+  AppProfile profile((dir_ / "Brunvel.ini").string());
+  PreprocessDlgSettings screen = PreprocessDlgSettingsFromPreferences(thePreferences);
+  screen.showScanSummary = false;
+  screen.showAppEqWindow = false;
+  CPreprocessDlg preprocessor(PreprocessorSettings{}, &profile, nullptr, screen);
+  preprocessor.resize(600, 400);
+  preprocessor.show();
+  auto run = std::make_unique<CellScanData2>(testruns::MixedRun({}));
+  run->nDeconvSpecies = 1;
+  std::strcpy(run->deconvSpecies[0].name, "stored species");
+  std::strcpy(run->deconvSpecies[0].outputFileName, "stored.abr");
+  PreprocessorEngine& engine = preprocessor.Engine();
+  engine.RunInstall(std::move(run));
+  engine.currentSet.PathSplit((dir_ / "mixed.abr").string());
+  engine.currentSet.sourceKind = kSourceRun;
+  preprocessor.RunShow();
+  auto* panel = preprocessor.findChild<CDeconvolutionDlg*>();
+  ASSERT_NE(panel, nullptr);
+  // The run was stored with the output folder the panel offers.
+  engine.CurrentRun()->DeconvolutionTextSet(panel->InputsRead().outputDirectory);
+
+  engine.changes = 0;
+  EXPECT_TRUE(engine.ChangesStoreAsk("before exiting"));
+  EXPECT_TRUE(answerer_.messages().empty()) << "the panel shows the run's own species";
+
+  Type(*panel, 5523, "renamed species");
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  EXPECT_TRUE(engine.ChangesStoreAsk("before exiting"));
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_NE(answerer_.messages()[0].text.find("Deconvolution parameters were changed."), std::string::npos)
+      << answerer_.messages()[0].text;
+
+  std::string path;
+  bool compress = false;
+  ASSERT_TRUE(engine.RunFileNameMake(path, false, compress));
+  EXPECT_STREQ(engine.CurrentRun()->deconvSpecies[0].name, "renamed species");
+  EXPECT_STREQ(engine.CurrentRun()->deconvSpecies[0].outputFileName, "stored.abr");
+  for (int i = 0; i < 100 && preprocessor.PlotRunning(); ++i) Settle(10);
+}
+
 }  // namespace
 }  // namespace brunvel

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "files/control_screen/last_control_file.h"
 #include "platform/instance_slots.h"
 #include "tests/support/pipe_listener.h"
 #include "tests/ui/shell/shell_fixture.h"
@@ -127,6 +128,16 @@ TEST_F(ShellTest, TheDisplayProgramGetsTheStartUpTextsInOrder) {
   EXPECT_EQ(listener.Next(), "$D\0"s);
   EXPECT_EQ(listener.Next(), "MonitorInfoGet\0"s);
   EXPECT_EQ(listener.Next(), "BrunvelInstanceCount\0"s);
+  app.ExitInstance();
+}
+
+TEST_F(ShellTest, EveryStartBeginsWithoutALastControlFile) {
+  ConfigurationPrepare();
+  brunvel::TheLastControlFile() = {"/data/MyExperiment/fit.abc", 'S'};
+  CBrunvelApp app(places_);
+  ASSERT_TRUE(app.InitInstance(""));
+  EXPECT_EQ(brunvel::TheLastControlFile().path, "");
+  EXPECT_EQ(brunvel::TheLastControlFile().analysisLetter, 0);
   app.ExitInstance();
 }
 

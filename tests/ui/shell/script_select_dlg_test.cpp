@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -243,6 +244,17 @@ TEST_F(ScriptChooserTest, ASecondScriptChoiceBringsTheOpenChooserForward) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(ChooserOpen(), first);
   EXPECT_EQ(menu_->findChildren<CScriptSelectDlg*>().size(), 1);
+}
+
+TEST_F(ScriptChooserTest, TheChooserShowsThePathOfEachScriptCopy) {
+  CScriptSelectDlg* chooser = ChooserOpen();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(TheScriptPlayback().copyPathShow);
+  TheScriptPlayback().copyPathShow("/data/MyExperiment/sim_MonTriHex_script002.abc");
+  auto* path = chooser->findChild<QLineEdit*>("3693");
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->text(), "/data/MyExperiment/sim_MonTriHex_script002.abc");
+  EXPECT_TRUE(path->isReadOnly());
 }
 
 // The example of the help text: four loads and fits, one after another, each

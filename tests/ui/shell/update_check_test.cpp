@@ -13,10 +13,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "platform/update_index.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/temp_dir.h"
+#include "ui/preferences/release_notes_view.h"
 
 namespace brunvel::testing {
 namespace {
@@ -59,10 +63,12 @@ Lovn9eGmuNNoHLfAKZYRjNlPMs5fBXrsFUQRH4wbxG3VlzSSOMC5RLhH
 
 constexpr char kGoodIndex[] = "7.94 2024-10-22\r\n7.93 2024-06-01\r\n";
 
-// Answers every request with one canned HTTP reply.
+// Answers every request with one canned HTTP reply, or with the reply given
+// for the request's path.
 class IndexServer {
  public:
-  explicit IndexServer(std::string reply) : reply_(std::move(reply)) {
+  explicit IndexServer(std::string reply, std::map<std::string, std::string> pages = {})
+      : reply_(std::move(reply)), pages_(std::move(pages)) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(QSslCertificate(QByteArray(kServerCertificate), QSsl::Pem));
     tls.setPrivateKey(QSslKey(QByteArray(kServerKey), QSsl::Ec, QSsl::Pem));
@@ -70,11 +76,16 @@ class IndexServer {
     server_.setSslConfiguration(tls);
     QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, [this] {
       auto* socket = static_cast<QSslSocket*>(server_.nextPendingConnection());
-      QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
-        request_ += socket->readAll();
-        if (!request_.contains("\r\n\r\n")) return;
+      auto request = std::make_shared<QByteArray>();
+      QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, request] {
+        *request += socket->readAll();
+        if (!request->contains("\r\n\r\n")) return;
         ++requests;
-        socket->write(QByteArray::fromStdString(reply_));
+        const QList<QByteArray> words = request->left(request->indexOf('\r')).split(' ');
+        const std::string path = words.size() > 1 ? words[1].toStdString() : std::string();
+        paths.push_back(path);
+        const auto page = pages_.find(path);
+        socket->write(QByteArray::fromStdString(page != pages_.end() ? page->second : reply_));
         socket->disconnectFromHost();
       });
     });
@@ -82,11 +93,12 @@ class IndexServer {
   }
   std::string site() const { return "https://127.0.0.1:" + std::to_string(server_.serverPort()); }
   int requests = 0;
+  std::vector<std::string> paths;
 
  private:
   QSslServer server_;
   std::string reply_;
-  QByteArray request_;
+  std::map<std::string, std::string> pages_;
 };
 
 std::string Reply(const std::string& status, const std::string& body, const std::string& headers = "") {
@@ -132,6 +144,47 @@ TEST_F(UpdateCheckTest, AGoodIndexIsWrittenFlaggedAndListedByTheUpdatesPage) {
   ASSERT_EQ(versions->rowCount(), 2);
   EXPECT_EQ(versions->item(0, 0)->text(), "7.94");
   EXPECT_EQ(versions->item(1, 1)->text(), "2024-06-01");
+}
+
+// The release notes of a chosen version come from the same site and are shown
+// in the page itself: the page's text, with nothing it refers to fetched.
+TEST_F(UpdateCheckTest, TheReleaseNotesOfAChosenVersionAreShownInsideThePage) {
+  const std::string notes =
+      "<html><head><script>document.write('ran')</script></head><body><h2>Version 7.93</h2>"
+      "<p>Meniscus placement by mouse.</p><img src=\"file:///etc/passwd\"></body></html>";
+  IndexServer server(Reply("404 Not Found", "none"),
+                     {{kUpdateIndexSitePath, Reply("200 OK", kGoodIndex)},
+                      {"/BrunvelUpdates/YouHaveTheLatestVersion.htm", Reply("200 OK", "<p>You have the latest.</p>")},
+                      {"/BrunvelUpdates/Changes793.htm", Reply("200 OK", notes)}});
+  UpdateCheck check(server.site(), temp_.path().string(), {kTestCa}, 10000);
+  while (!check.download().Wait(5)) QCoreApplication::processEvents();
+  ASSERT_TRUE(check.UpdateIndexAvailable());
+
+  Preferences_Updates page;
+  page.OnInitDialog();
+  page.resize(760, 420);
+  page.show();
+  ReleaseNotesView* view = page.releaseNotes();
+  const auto shownText = [&](const char* text) {
+    for (int wait = 0; wait < 400 && !view->toPlainText().contains(text); ++wait) Settle(5);
+    return view->toPlainText();
+  };
+  EXPECT_TRUE(shownText("You have the latest.").contains("You have the latest."));
+
+  page.OnVersionClick(1);
+  const QString shown = shownText("Meniscus placement");
+  EXPECT_TRUE(shown.contains("Version 7.93")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Meniscus placement by mouse.")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("ran")) << "nothing in the page runs";
+  EXPECT_TRUE(view->isReadOnly());
+  Screenshot(page, "preferences_updates_release_notes");
+
+  // A version the site has no page for says so in the view.
+  std::ofstream(temp_ / kUpdateIndexFileName, std::ios::app) << "7.80 2023-01-01\n";
+  page.OnInitDialog();
+  page.OnVersionClick(2);
+  const QString refused = shownText("could not be shown");
+  EXPECT_TRUE(refused.contains("Changes780.htm could not be shown")) << refused.toStdString();
 }
 
 TEST_F(UpdateCheckTest, AnythingElseCountsAsNothingReceived) {
