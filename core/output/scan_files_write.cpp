@@ -17,6 +17,7 @@
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/xli_real_text.h"
 #include "core/output/simulated_output_files.h"
+#include "core/output/simulated_signal.h"
 
 namespace brunvel {
 
@@ -210,10 +211,11 @@ void SCANFILESWRITE(const int32_t& deleteFlag, const int32_t& scan, const double
     DataLine(out, radii.front() + k * dr, noise, noiseStdDev);
   }
 
+  const auto& signal = SimulatedSignal();
   std::vector<Point> points;
   points.reserve(radii.size());
   for (size_t i = 0; i < radii.size(); ++i) {
-    const double s = CLAVERIEINFO::SCANSEQHAT(static_cast<int64_t>(i + 1), wavelengthIndex, scan, run);
+    const double s = signal(static_cast<int64_t>(i + 1), wavelengthIndex, scan, run);
     points.push_back({radii[i], std::min(std::max(s, SIGNALLIMITLO), SIGNALLIMITHI)});
   }
   const int32_t nOutput = DATAXFERCONTROL::XF_NOUTPUTGRIDPTS;

@@ -9,6 +9,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/fit_screen_services.h"
+#include "core/output/simulated_signal.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ double LargestExtinction() {
 
 void SIMPLOTUPDATE(const int32_t& scan) {
   using namespace SIMPLOTDATA;
-  const auto& signal = CLAVERIEINFO::SCANSEQHAT;
+  const auto& signal = brunvel::SimulatedSignal();
   const bool velocity = FITINFO::EQUILIBRIUMFIT == 0;
   const double cmax = LargestExtinction();
   const int32_t nRuns = std::clamp(RUNINFO::NRUNS.load(), 0, brunvel::kMaxRuns);

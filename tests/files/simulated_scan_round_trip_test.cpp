@@ -8,8 +8,10 @@
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/run_info.h"
+#include "core/data/records/scan_data.h"
 #include "core/data/records/simulated_output_records.h"
 #include "core/output/scan_files_write.h"
 #include "core/output/simulated_output_files.h"
@@ -33,12 +35,13 @@ TEST(SimulatedScanRoundTrip, AbsorbanceAndInterferenceReadBack) {
   SimOutputCreatedFilesClear();
   constexpr int32_t n = 6;
   OBJECTIVE::SIMRADIUS.allocate(n, 1, 1);
-  CLAVERIEINFO::SCANSEQHAT.allocate(n, 1, 1, 1);
+  FITINFO::EQUILIBRIUMFIT = 0;  // a velocity run: its signal is SIM
+  SCANDATA::SIM.allocate(n, 1, 1, 1);
   CLAVERIEINFO::NRADII = n;
   CLAVERIEINFO::DR(1, 1) = 0.2;
   for (int32_t i = 1; i <= n; ++i) {
     OBJECTIVE::SIMRADIUS(i, 1, 1) = 6.0 + 0.2 * (i - 1);
-    CLAVERIEINFO::SCANSEQHAT(i, 1, 1, 1) = 0.25 * i;
+    SCANDATA::SIM(i, 1, 1, 1) = 0.25 * i;
   }
   for (const char* ext : {"RAS", "IPS"}) {
     SIMULATEDOUTPUT::SIMFILEEXT = ext;
@@ -62,7 +65,7 @@ TEST(SimulatedScanRoundTrip, AbsorbanceAndInterferenceReadBack) {
     EXPECT_FLOAT_EQ(params.waveLengthNm, 278.0f);
   }
   OBJECTIVE::SIMRADIUS.deallocate();
-  CLAVERIEINFO::SCANSEQHAT.deallocate();
+  SCANDATA::SIM.deallocate();
   SimOutputCreatedFilesClear();
 }
 

@@ -18,10 +18,12 @@
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/run_model_arrays.h"
+#include "core/data/records/scan_data.h"
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/text/fortran_format.h"
 #include "core/output/sim_test_data.h"
@@ -44,21 +46,22 @@ class ScanFilesWrite : public SimOutputTest {
     CLAVERIEINFO::NOISEYSTDDEV(1) = 0.0;
     CLAVERIEINFO::VARIABLEGRID = 0;
     DATAXFERCONTROL::XF_NOUTPUTGRIDPTS = 0;
+    FITINFO::EQUILIBRIUMFIT = 0;  // a velocity run: its signal is SIM
     Grid(5, 0.2, [](double r) { return r - 5.5; });
   }
   // Signal f(r) on scan 2 of one wavelength (hides the fixture's wider grid).
   template <class F>
   void Grid(int32_t n, double dr, F f) {
     OBJECTIVE::SIMRADIUS.deallocate();
-    CLAVERIEINFO::SCANSEQHAT.deallocate();
+    SCANDATA::SIM.deallocate();
     OBJECTIVE::SIMRADIUS.allocate(n, 1, 1);
-    CLAVERIEINFO::SCANSEQHAT.allocate(n, 1, 2, 1);
+    SCANDATA::SIM.allocate(n, 1, 2, 1);
     CLAVERIEINFO::NRADII = n;
     CLAVERIEINFO::DR(1, 1) = dr;
     for (int32_t i = 1; i <= n; ++i) {
       const double r = 6.0 + (i - 1) * dr;
       OBJECTIVE::SIMRADIUS(i, 1, 1) = r;
-      CLAVERIEINFO::SCANSEQHAT(i, 1, 2, 1) = f(r);
+      SCANDATA::SIM(i, 1, 2, 1) = f(r);
     }
   }
   static void Write(double time = 1234.5, double omega2t = 1234567890.0, int32_t remove = 0) {
@@ -66,6 +69,24 @@ class ScanFilesWrite : public SimOutputTest {
   }
   fs::path File() const { return dir_ / "00002.RAS"; }
 };
+
+// A velocity simulation leaves its signal in SIM, an equilibrium one in
+// SCANSEQHAT: each run's file holds the signal of its own kind.
+TEST_F(ScanFilesWrite, EachKindOfRunWritesTheSignalItsSimulationLeft) {
+  CLAVERIEINFO::SCANSEQHAT.deallocate();
+  CLAVERIEINFO::SCANSEQHAT.allocate(5, 1, 2, 1);
+  for (int32_t i = 1; i <= 5; ++i) CLAVERIEINFO::SCANSEQHAT(i, 1, 2, 1) = 7.0;
+  for (const int32_t equilibrium : {0, 1}) {
+    FITINFO::EQUILIBRIUMFIT = equilibrium;
+    Write();
+    std::istringstream line(Lines(File()).at(2));
+    double r = 0.0, s = 0.0;
+    line >> r >> s;
+    EXPECT_EQ(s, equilibrium != 0 ? 7.0 : 0.5) << "equilibrium " << equilibrium;
+  }
+  FITINFO::EQUILIBRIUMFIT = 0;
+  CLAVERIEINFO::SCANSEQHAT.deallocate();
+}
 
 TEST_F(ScanFilesWrite, AbsorbanceFileGoldenLines) {
   Write();
@@ -261,8 +282,8 @@ TEST_F(ScanFilesWrite, NoiseHasTheSetMeanAndDeviation) {
 // Developer option 6: encoded signals, scan files that read back as their
 // encoding, speeds and temperatures rising with the scan.
 TEST_F(ScanFilesWrite, SyntheticTestDataEncodesRunScanAndPoint) {
-  CLAVERIEINFO::SCANSEQHAT.deallocate();
-  CLAVERIEINFO::SCANSEQHAT.allocate(5, 1, 10, 2);
+  SCANDATA::SIM.deallocate();
+  SCANDATA::SIM.allocate(5, 1, 10, 2);
   OBJECTIVE::SIMRADIUS.deallocate();
   OBJECTIVE::SIMRADIUS.allocate(5, 1, 2);
   for (int32_t run = 1; run <= 2; ++run) {
@@ -272,9 +293,9 @@ TEST_F(ScanFilesWrite, SyntheticTestDataEncodesRunScanAndPoint) {
   const std::vector<double> times{60, 120, 180, 240, 300, 360, 420, 480, 540, 600};
   SIMTESTDATA(0, times.data(), 1);
   EXPECT_FALSE(fs::exists(dir_ / "00001.RAS"));
-  EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(5, 1, 1, 1), 0.0);
+  EXPECT_EQ(SCANDATA::SIM(5, 1, 1, 1), 0.0);
   SIMTESTDATA(3, times.data(), 2);
-  EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(4, 1, 3, 2), 10020003.0);
+  EXPECT_EQ(SCANDATA::SIM(4, 1, 3, 2), 10020003.0);
   SIMTESTDATA(10, times.data(), 1);
   EXPECT_TRUE(fs::exists(dir_ / "XLIinfo.RAS"));
   const std::vector<std::string> first = Lines(dir_ / "00001.RAS");
@@ -300,8 +321,8 @@ TEST_F(ScanFilesWrite, MultiWavelengthScanWritesOneRunIdFilePerWavelength) {
   for (int32_t i = 1; i <= 3; ++i) SIMULATEDOUTPUT::WAVELENGTHTENTHS(i, 1) = tenths[i - 1];
   const RUNINFO::RUNRECORDTYPE schedule[] = {{0, 280, 10.0f, 5.0f}, {1, 260, 20.0f, 0.0f}, {2, 230, 1.0f, 1.0f}};
   ASSERT_EQ(RUNRECORDS_SET(1, 3, 1, schedule), 0);
-  CLAVERIEINFO::SCANSEQHAT.deallocate();
-  CLAVERIEINFO::SCANSEQHAT.allocate(5, 3, 2, 1);
+  SCANDATA::SIM.deallocate();
+  SCANDATA::SIM.allocate(5, 3, 2, 1);
   MWLSCANFILESWRITE(2, 1000.0, 20.0, 1.0e6, 1);
   RUNRECORDS_FREE();
   struct Expected {

@@ -16,6 +16,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/run_info.h"
+#include "core/data/records/scan_data.h"
 #include "core/data/records/simulated_output_records.h"
 #include "core/output/simulated_output_files.h"
 
@@ -38,27 +39,32 @@ class SimOutputTest : public ::testing::Test {
   void TearDown() override {
     OBJECTIVE::SIMRADIUS.deallocate();
     CLAVERIEINFO::SCANSEQHAT.deallocate();
+    SCANDATA::SIM.deallocate();
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
     SimOutputCreatedFilesClear();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
   // nRadii points from 6.0 cm by dr for nSpecies grids of nRuns runs;
-  // SCANSEQHAT(i, k, scan, run) = f(r, k, scan, run).
+  // the signal f(r, k, scan, run) at (i, k, scan, run) of both simulated-signal
+  // arrays, SCANSEQHAT (equilibrium) and SIM (velocity).
   template <class F>
   void Grid(int32_t nRadii, double dr, int32_t nWavelengths, int32_t nScans, F f, int32_t nSpecies = 1,
             int32_t nRuns = 1) {
     OBJECTIVE::SIMRADIUS.deallocate();
     CLAVERIEINFO::SCANSEQHAT.deallocate();
+    SCANDATA::SIM.deallocate();
     OBJECTIVE::SIMRADIUS.allocate(nRadii, nSpecies, nRuns);
     CLAVERIEINFO::SCANSEQHAT.allocate(nRadii, nWavelengths, nScans, nRuns);
+    SCANDATA::SIM.allocate(nRadii, nWavelengths, nScans, nRuns);
     CLAVERIEINFO::NRADII = nRadii;
     for (int32_t run = 1; run <= nRuns; ++run) {
       for (int32_t i = 1; i <= nRadii; ++i) {
         const double r = 6.0 + (i - 1) * dr;
         for (int32_t s = 1; s <= nSpecies; ++s) OBJECTIVE::SIMRADIUS(i, s, run) = r;
         for (int32_t k = 1; k <= nWavelengths; ++k)
-          for (int32_t scan = 1; scan <= nScans; ++scan) CLAVERIEINFO::SCANSEQHAT(i, k, scan, run) = f(r, k, scan, run);
+          for (int32_t scan = 1; scan <= nScans; ++scan)
+            CLAVERIEINFO::SCANSEQHAT(i, k, scan, run) = SCANDATA::SIM(i, k, scan, run) = f(r, k, scan, run);
       }
     }
   }
