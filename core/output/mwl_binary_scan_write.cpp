@@ -16,6 +16,7 @@
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/services/log_services.h"
 #include "core/output/simulated_output_files.h"
+#include "core/output/simulated_signal.h"
 
 namespace brunvel {
 
@@ -139,13 +140,14 @@ void MWLBINSCANWRITE(const int32_t& scan, const int32_t& channel, const double& 
     MWLINTENSITYWRITE(shortValues, floatValues, signedValues, 1, 1, out, k, scan, nullptr, 0.0);
   }
   std::vector<double> values(static_cast<size_t>(std::max(nRadii, 0)));
+  const AllocatableArray<double, 4>& signal = SimulatedSignal();
   for (int32_t k = 1; k <= nLambda; ++k) {
     if (channel == 0) {
       const double noiseStdDev = CLAVERIEINFO::NOISEYSTDDEV(k);
       for (int32_t i = 1; i <= nRadii; ++i) {
         float g = 0.0f;
         GAUSSIANDEVIATE(g);
-        values[static_cast<size_t>(i - 1)] = CLAVERIEINFO::SCANSEQHAT(i, k, scan, 1) + g * noiseStdDev;
+        values[static_cast<size_t>(i - 1)] = signal(i, k, scan, 1) + g * noiseStdDev;
       }
     }
     MWLINTENSITYWRITE(shortValues, floatValues, signedValues, channel != 0, nRadii, out, k, scan, values.data(),

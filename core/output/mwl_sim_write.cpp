@@ -30,6 +30,7 @@
 #include "core/output/scan_files_write.h"
 #include "core/output/sim_plot_update.h"
 #include "core/output/simulated_output_files.h"
+#include "core/output/simulated_signal.h"
 #include "core/output/species_params_table.h"
 
 namespace brunvel {
@@ -118,6 +119,7 @@ void ScanAdd(MwlSimState& state, int32_t scan, double time, double temperatureC,
   const int32_t nWavelengths = Wavelengths();
   const size_t n = static_cast<size_t>(std::max(nRadii, 0));
   std::vector<std::vector<double>> values(static_cast<size_t>(nWavelengths), std::vector<double>(n));
+  const AllocatableArray<double, 4>& signal = SimulatedSignal();
   std::vector<std::vector<double>> deviations(static_cast<size_t>(nWavelengths), std::vector<double>(n));
   for (int32_t k = 1; k <= nWavelengths; ++k) {
     const double sd = CLAVERIEINFO::NOISEYSTDDEV(k);
@@ -126,7 +128,7 @@ void ScanAdd(MwlSimState& state, int32_t scan, double time, double temperatureC,
       GAUSSIANDEVIATE(g);
       const float noise = static_cast<float>(g * sd);
       values[static_cast<size_t>(k - 1)][i] =
-          CLAVERIEINFO::SCANSEQHAT(static_cast<int64_t>(i + 1), k, scan, 1) + noise;
+          signal(static_cast<int64_t>(i + 1), k, scan, 1) + noise;
       deviations[static_cast<size_t>(k - 1)][i] = sd;
     }
   }
