@@ -11,6 +11,7 @@
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
+#include "core/kinetics/calculator_data.h"
 #include "core/kinetics/conc_t.h"
 #include "core/output/fit_plot_data.h"
 #include "ui/fitting/fit_clavsim_window.h"
@@ -204,6 +205,13 @@ void InstallRunningFitWindows() {
     if (!w.grid) return;
     w.grid->ScalingTextsSet(QString::fromStdString(xCaption), QString::fromStdString(yCaption));
     if (w.screen) ScalingListRefill(*w.grid, *w.screen, w.screen->record().isKineticCalcRun);
+  };
+  // The kinetic calculator's plot reads the course through the interface's own
+  // copy; while a calculation holds the data the last copy stays on screen.
+  KINETICPLOT::CONCTIMECOURSEEXPORT = [] {
+    static EQUILIBRATEMODULE::ConcTimeCourseCopy copy;
+    EQUILIBRATEMODULE::CONCTIMECOURSEEXPORT(copy);
+    return ConcTimeCourseView{copy.count, copy.nSpecies, copy.times.data(), copy.values.data()};
   };
   // The plot appearance window's "Go": the kinetic calculator's course again
   // over the chosen range, once a calculation has given one (refused while a

@@ -23,6 +23,8 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fstat_status_table.h"
 #include "core/data/services/progress_services.h"
+#include "core/data/records/kinetic_plot_data.h"
+#include "core/kinetics/calculator_data.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/fitting/fit_clavsim_window.h"
@@ -193,4 +195,19 @@ TEST_F(RunningWindows, KineticRangeGoesToTheMainWindowAsARecord) {
 }
 
 }  // namespace
+TEST(RunningWindowsInstall, TheKineticCalculatorsCourseReachesItsPlot) {
+  // What the calculator left: two points of one species.
+  EQUILIBRATEMODULE::CONCTIMESALLOC(2);
+  EQUILIBRATEMODULE::CONCVALUESALLOC(2, 1);
+  EQUILIBRATEMODULE::CONCTCOUNT = 2;
+  EQUILIBRATEMODULE::CONCTNSPECIES = 1;
+  EQUILIBRATEMODULE::CONCTIMES(1) = 0.0, EQUILIBRATEMODULE::CONCTIMES(2) = 10.0;
+  EQUILIBRATEMODULE::CONCVALUES(1, 1) = 1e-5, EQUILIBRATEMODULE::CONCVALUES(2, 1) = 4e-6;
+  ASSERT_TRUE(KINETICPLOT::CONCTIMECOURSEEXPORT) << "the plot's source is installed with the running windows";
+  const brunvel::ConcTimeCourseView view = KINETICPLOT::CONCTIMECOURSEEXPORT();
+  ASSERT_EQ(view.points, 2);
+  EXPECT_EQ(view.times[1], 10.0);
+  EXPECT_EQ(view.values[1], 4e-6);
+}
+
 }  // namespace brunvel
