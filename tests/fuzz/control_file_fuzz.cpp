@@ -3,10 +3,8 @@
 // identification line, then every statement through the key table into the
 // control data and the derivations that need no model. Built with
 // BRUNVEL_FUZZ_TARGET it is also libFuzzer's entry point.
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "config/preference_set.h"
@@ -15,21 +13,15 @@
 #include "files/control/control_file_record.h"
 #include "files/control/control_file_statements.h"
 #include "files/control/control_reader_derivations.h"
+#include "tests/fuzz/fuzz_input_file.h"
 #include "tests/fuzz/reader_fuzz_entries.h"
 
 namespace brunvel {
 
 int ControlFileFuzzOne(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = std::min(text.find('\n', start), text.size());
-    std::string line(text.substr(start, end - start));
+  std::vector<std::string> lines = FuzzLines(data, size);
+  for (std::string& line : lines)
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
   auto record = std::make_unique<ControlFileRecord>();
   int32_t format = 0, programVersion = 0;
   if (lines.empty() || !ControlFileHeaderParse(lines[0], format, programVersion, record->analysisLetter)) return 0;

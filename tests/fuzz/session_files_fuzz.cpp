@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/fuzz/fuzz_input_file.h"
 #include "tests/fuzz/reader_fuzz_entries.h"
 #include "util/recent_file_list.h"
 #include "util/session_slot_queue.h"
@@ -18,14 +19,10 @@ int SessionFilesFuzzOne(const uint8_t* data, size_t size) {
     const SlotTaken taken = SlotQueueTake(contents.queue, [](int32_t) { return true; });
     if (taken.slot < -1 || taken.slot >= kSessionSlots) std::abort();
   }
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = std::min(text.find('\n', start), text.size());
-    std::string line(text.substr(start, end - start));
+  for (std::string& line : FuzzLines(data, size)) {
     RecentFileEntry entry;
     RecentFileLineParse(line, entry);
     RecentFileLineFormat(entry);
-    start = end + 1;
   }
   return 0;
 }
