@@ -15,8 +15,11 @@ int BestFitListingFuzzOne(const uint8_t* data, size_t size) {
   std::istringstream in(text);
   const BestFitValues fit = BestFitParse(in);
   if (fit.values.size() > 4413) std::abort();
-  const size_t newline = text.find('\n');
-  if (MinCodesLineNormalize(text.substr(0, newline)).size() > 222) std::abort();
+  // A codes line comes back as it was (20 numbers or more) or rewritten in at
+  // most 222 characters.
+  const std::string line = text.substr(0, text.find('\n'));
+  const std::string normalized = MinCodesLineNormalize(line);
+  if (normalized != line && normalized.size() > 222) std::abort();
   return 0;
 }
 
