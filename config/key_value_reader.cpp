@@ -260,8 +260,8 @@ bool StatementParser::OutputFile() {
   if (n == 5 && scan.Real(radiusLast)) ++n;
   if (n == 6 && scan.Integer(frequency)) ++n;
   if (n < 4) {
-    CoreMessageShow(PromptIcon::Warning, "The " + reader_.kindName + " file line \"" + statement_.text +
-                                 "\" describing output files has invalid format");
+    state_.messages.push_back("The " + reader_.kindName + " file line \"" + statement_.text +
+                              "\" describing output files has invalid format");
     return false;
   }
   OutputFileSpec& choice = At<OutputFileSpec>(Variable(), 0);
@@ -536,8 +536,8 @@ bool StatementParser::Apply() {
     case kPrefDebugOutputFiles: return DebugOutput();
     case kPrefQuadrupleList: return Quadruples();
     default:
-      CoreMessageShow(PromptIcon::Warning, "Brunvel has made a type error in " + reader_.kindName + " file line \"" +
-                                   statement_.text + "\"; expected type=" + std::to_string(type));
+      state_.messages.push_back("Brunvel has made a type error in " + reader_.kindName + " file line \"" +
+                                statement_.text + "\"; expected type=" + std::to_string(type));
       return false;
   }
 }
@@ -657,17 +657,17 @@ bool PreferenceLineParse(const KeyTableLine& statement, KeyTableReader& reader, 
     long long version = 0;
     if (!Scanner(Column(text, 4)).Integer(version)) version = 0;
     if (version <= kProgramVersion && reader.reportUnknownKeys) {
-      CoreMessageShow(PromptIcon::Warning, "The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
-                                   "\n\"" + text + "\"\nbegins with the unrecognized symbol \"" + key +
-                                   "\"It will be ignored\n\nPath: " + reader.path);
+      state.messages.push_back("The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
+                               "\n\"" + text + "\"\nbegins with the unrecognized symbol \"" + key +
+                               "\"It will be ignored\n\nPath: " + reader.path);
     }
     return false;
   }
 
   const int dimensions = Dimensions(record->name);
   if (paren != std::string::npos && given > dimensions) {
-    CoreMessageShow(PromptIcon::Warning,
-        "The " + reader.kindName + " file line \"" + text + "\" has too many subscripts\nIt will be ignored");
+    state.messages.push_back("The " + reader.kindName + " file line \"" + text +
+                             "\" has too many subscripts\nIt will be ignored");
     return false;
   }
   // Subscripts are right-aligned: i, j, k are the first, middle and last.
@@ -693,9 +693,9 @@ bool PreferenceLineParse(const KeyTableLine& statement, KeyTableReader& reader, 
   try {
     return parser.Apply();
   } catch (const Refusal&) {
-    CoreMessageShow(PromptIcon::Warning, "The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
-                                 "\n\"" + text + "\"\nholds more than Brunvel can store\nIt will be ignored\n\nPath: " +
-                                 reader.path);
+    state.messages.push_back("The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
+                             "\n\"" + text + "\"\nholds more than Brunvel can store\nIt will be ignored\n\nPath: " +
+                             reader.path);
     return false;
   }
 }
@@ -721,6 +721,13 @@ bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state) {
     if (!PreferenceLineParse(statement, reader, state)) allAccepted = false;
   });
   return allAccepted;
+}
+
+void KeyTableMessagesShow(const KeyTableReaderState& state) {
+  if (state.messages.empty()) return;
+  std::string text;
+  for (const std::string& message : state.messages) text += (text.empty() ? "" : "\n\n") + message;
+  CoreMessageShow(PromptIcon::Warning, text);
 }
 
 void PreferenceStatementsWalk(KeyTableReader& reader, KeyTableReaderState& state,

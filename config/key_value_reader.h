@@ -43,6 +43,8 @@ struct KeyTableReaderState {
   int32_t addendumCount = 0;
   int32_t linesConsumed = 0;  // lines the last statement used beyond itself
   std::vector<std::string> unknownLines;
+  // What the statements refused, one text each, for the caller to show once.
+  std::vector<std::string> messages;
 };
 
 void KeyTableReaderReset(KeyTableReaderState& state);
@@ -55,7 +57,11 @@ struct KeyTableLine {
 };
 
 // Reads the rest of reader.file; true when every statement was accepted.
+// What was refused is collected in state.messages, never shown mid-read.
 bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state);
+
+// Shows the collected messages of a read in one warning, when there are any.
+void KeyTableMessagesShow(const KeyTableReaderState& state);
 
 // The next non-empty line without comment, line end and surrounding blanks;
 // false (text "END", atEnd set) at the end of the file.

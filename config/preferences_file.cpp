@@ -231,6 +231,7 @@ bool PreferenceFileRead(int32_t userIndex, const std::string& baseDirectory, std
     KeyTableReaderState state;
     KeyTableReaderReset(state);
     PreferenceFileParse(reader, state);
+    KeyTableMessagesShow(state);
 
     DebugOutputIdentitiesSet(p);
     if (version < 4) RadiiListConvert(p, radiiList);

@@ -316,8 +316,12 @@ void Evaluation::arrayReference(const ExprToken& name, size_t base, bool assignm
       given[static_cast<size_t>(s)] = v.type == kExprInteger ? v.integer : 1;
       low[static_cast<size_t>(s)] = -1;
     }
-    if (SymbolArrayCreate(index, k, given.data(), low.data(), high.data(), stored.type) != ArrayCreateResult::Ok) {
-      errors_.push_back("Array too large");
+    const ArrayCreateResult created = SymbolArrayCreate(index, k, given.data(), low.data(), high.data(), stored.type);
+    if (created != ArrayCreateResult::Ok) {
+      errors_.push_back(created == ArrayCreateResult::MemoryFull
+                            ? "Array not made: the arrays of the equations would take more than " +
+                                  std::to_string(kSymbolArraysMaxBytes >> 20) + " MB"
+                            : "Array too large");
       push(outcome);
       return;
     }

@@ -40,7 +40,30 @@ void BlockAllocate(SymbolArrayBlock& block, size_t count) {
   }
 }
 
+// The bytes one element of the type takes; a string element with room for
+// the longest text a value may hold (99 characters).
+int64_t ElementBytes(int32_t elementType) {
+  switch (elementType) {
+    case kExprInteger: return sizeof(int32_t);
+    case kExprReal: return sizeof(double);
+    case kExprBoolean: return sizeof(uint8_t);
+    case kExprTime: return sizeof(ExprTime);
+    case kExprString: return sizeof(std::optional<std::string>) + 100;
+    default: return 0;
+  }
+}
+
 }  // namespace
+
+int64_t SymbolArraysBytes() {
+  const SymbolTable& table = TheSymbolTable();
+  int64_t bytes = 0;
+  for (int32_t i = 0; i < table.count; ++i) {
+    if (const SymbolArrayBlock* block = table.records[i].block.get())
+      bytes += block->elementCount() * ElementBytes(block->elementType);
+  }
+  return bytes;
+}
 
 int32_t SymbolFind(std::string_view name) {
   SymbolTable& table = TheSymbolTable();
@@ -98,6 +121,8 @@ ArrayCreateResult SymbolArrayCreate(int32_t index, int32_t n, const int32_t* sub
     count *= extent;
     if (count > kArrayMaxElements) return ArrayCreateResult::TooLarge;
   }
+  if (SymbolArraysBytes() + count * ElementBytes(elementType) > kSymbolArraysMaxBytes)
+    return ArrayCreateResult::MemoryFull;
   auto block = std::make_unique<SymbolArrayBlock>();
   block->elementType = elementType;
   block->low.assign(low, low + n);

@@ -20,6 +20,11 @@ inline constexpr int32_t kSymbolKindFunction = 12;
 // Limits of one array: the number of subscripts and of elements.
 inline constexpr int32_t kArrayMaxSubscripts = 10;
 inline constexpr int64_t kArrayMaxElements = 1000000;
+// The most memory all arrays together may take, in bytes, each string element
+// counted with room for its longest text. Far above any real use (a full
+// array of a million reals takes 8 MB), it keeps a file of equations that
+// each make a huge array from taking all the machine's memory.
+inline constexpr int64_t kSymbolArraysMaxBytes = int64_t{256} << 20;
 
 // The storage of one array symbol. Elements are kept in the element type's own
 // vector (row-major, last subscript fastest), so a value of another type can
@@ -40,7 +45,7 @@ struct SymbolArrayBlock {
 struct SymbolRecord {
   std::string name;
   int32_t kind = kSymbolKindOrdinary;
-  ExprValue value;                         // for an array: the element type, isArray set
+  ExprValue value;                          // for an array: the element type, isArray set
   std::unique_ptr<SymbolArrayBlock> block;  // owned by the symbol
 };
 
@@ -60,13 +65,16 @@ int32_t SymbolFind(std::string_view name);
 int32_t SymbolDefine(std::string_view name, const ExprValue& value, int32_t kind);
 void SymbolValueSet(int32_t index, const ExprValue& value);
 
-enum class ArrayCreateResult { Ok, TooLarge };
+enum class ArrayCreateResult { Ok, TooLarge, MemoryFull };
 // Returns the symbol's block, creating it when it has none (bounds with low
-// below 0 chosen from the subscripts and written back). Nothing is allocated
-// and TooLarge returned when the array would pass the limits above.
+// below 0 chosen from the subscripts and written back). Nothing is allocated,
+// and TooLarge returned when the array would pass the limits of one array,
+// MemoryFull when the arrays together would pass kSymbolArraysMaxBytes.
 ArrayCreateResult SymbolArrayCreate(int32_t index, int32_t n, const int32_t* subscripts, int32_t* low, int32_t* high,
                                     int32_t elementType);
 SymbolArrayBlock* SymbolBlock(int32_t index);
+// The memory the table's arrays take, counted as for kSymbolArraysMaxBytes.
+int64_t SymbolArraysBytes();
 int32_t SymbolSubscriptOffset(int32_t n, int32_t* subscripts, const SymbolArrayBlock& block);
 void SymbolElementGet(int32_t index, int32_t offset, ExprValue& out);
 enum class ElementSetResult { Ok, TypeMismatch };

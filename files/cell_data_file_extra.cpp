@@ -63,7 +63,9 @@ int BlankBlockDecode(ByteReader& in, BlankInfo& blank) {
     BitWordsGet(in, BitWords(set.nScans), set.scansToAverage, kBlankSetWords);
     const auto pathLength = in.get<uint16_t>();
     const auto path = in.raw(pathLength);
-    std::memcpy(set.sourcePath, path.data(), std::min<size_t>(path.size(), kBlankSourcePathMaxChars));
+    // A block cut short gives an empty view, which may have no storage at all.
+    if (!path.empty())
+      std::memcpy(set.sourcePath, path.data(), std::min<size_t>(path.size(), kBlankSourcePathMaxChars));
   }
   return in.ok() ? kCellReadOk : kCellReadExtraDataLength;
 }

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "config/file_header.h"
-#include "core/data/services/whole_file_writer.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/whole_file_writer.h"
 #include "models/model_file.h"
 #include "models/model_file_lines.h"
 #include "models/model_record_io.h"
@@ -32,10 +32,14 @@ std::vector<ModelHeaderEntry> ModelHeadersRead(FILE* stream, int& highest) {
     if (line.rfind("*MODEL", 0) != 0) continue;
     ModelHeaderEntry entry;
     entry.position = position;
-    char word[20] = "";
-    auto& v = entry.headerValues;
-    std::sscanf(line.c_str(), "*MODEL%d %19s %d %d %d", &entry.modelNumber, word, &v[0], &v[1], &v[2]);
-    entry.status = ModelRecord::StatusParse(word);
+    ModelHeaderFields header;
+    header.number = entry.modelNumber;
+    header.links = entry.headerValues;
+    ModelHeaderParse(line, header);
+    entry.modelNumber = header.number;
+    entry.headerValues = header.links;
+    const auto& v = entry.headerValues;
+    entry.status = ModelRecord::StatusParse(header.word);
     highest = std::max(highest, entry.modelNumber);
     if (entry.status != kModelNameLink) {
       std::string names;

@@ -78,14 +78,14 @@ void ModelFileScan(int capacity, FILE* stream, bool reportDuplicates, ModelFileS
     int status = 0;
     int64_t start = linePosition;
     if (version >= 4 && line.rfind("*MODEL", 0) == 0) {
-      char word[20] = "";
-      int links[3] = {0, 0, 0};
-      std::sscanf(line.c_str(), "*MODEL%d %19s %d %d %d", &number, word, &links[0], &links[1], &links[2]);
-      status = ModelRecord::StatusParse(word);
+      ModelHeaderFields header;
+      ModelHeaderParse(line, header);
+      number = header.number;
+      status = ModelRecord::StatusParse(header.word);
       lastNumber = number;
       if (status == kModelNameLink) {
         for (size_t i = 0; i < result.list.size(); ++i) {
-          if (result.list[i].modelNumber == links[0]) {
+          if (result.list[i].modelNumber == header.links[0]) {
             result.list.erase(result.list.begin() + static_cast<std::ptrdiff_t>(i));
             break;
           }

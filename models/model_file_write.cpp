@@ -1,6 +1,7 @@
 // The rewrite of the model file: under a lock file, every stored record is
 // copied into a unique temporary file beside the model file, the new instance
-// is appended, the old file is copied to the "_previous" backup and the new
+// is appended, the old file is copied to the "_previous" backup (itself
+// written whole, so a killed copy never leaves half a backup) and the new
 // one renamed over it. Two programs storing at once therefore keep both
 // models, and a failure leaves the model file as it was.
 #include <fcntl.h>
@@ -87,13 +88,6 @@ bool RecordText(bool newModel, int numberOverride, ModelRecord& record, std::str
   text.assign(buffer, size);
   std::free(buffer);
   return result == 0;
-}
-
-bool CopyFile(const std::string& from, const std::string& to, int& error) {
-  std::error_code code;
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, code);
-  error = code.value();
-  return !code;
 }
 
 }  // namespace
@@ -255,8 +249,9 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
                    " nModels=" + std::to_string(flags.purgeList.size());
   }
   if (haveOld) {
-    int error = 0;
-    if (!CopyFile(path, backup, error)) {
+    const WholeFileResult copied = CopyFileWhole(path, backup);
+    if (!copied.ok) {
+      const int error = copied.errorNumber;
       LogEvent(2, -1, error, path, backup);
       errorText = "Error 1 writing model file: copy of " + path + " to " + backup + " failed." + SystemError(error);
       ModelFileLogToClipboard(errorText);

@@ -147,14 +147,13 @@ int ModelRecordRead(ModelRecord& record, int64_t position, int version, int ordi
   std::string line;
   if (version >= 13) {
     if (!ModelLineRead(stream, line)) return kModelReadEnd;
-    char word[20] = "";
-    int number = 0;
-    std::array<int, 3> links{-1, -1, -1};
-    if (std::sscanf(line.c_str(), "*MODEL%d %19s %d %d %d", &number, word, &links[0], &links[1], &links[2]) < 2)
+    ModelHeaderFields header;
+    header.links = {-1, -1, -1};
+    if (ModelHeaderParse(line, header) < 2)
       return Damaged(record, "header line \"" + line.substr(0, 60) + "\"", messages);
-    record.modelNumber = number;
-    record.status = ModelRecord::StatusParse(word);
-    record.linkValues = links;
+    record.modelNumber = header.number;
+    record.status = ModelRecord::StatusParse(header.word);
+    record.linkValues = header.links;
   } else {
     if (version >= 4 && !ModelLineRead(stream, line)) return kModelReadEnd;
     record.status = kModelConverted;

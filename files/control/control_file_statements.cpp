@@ -374,6 +374,7 @@ void ControlStatementsApply(std::vector<std::string> lines, ControlKeyTable& tab
 
   StatementApplier applier(table, staging, record, reader, state, warnings);
   PreferenceStatementsWalk(reader, state, [&](const KeyTableLine& statement) { applier.Apply(statement); });
+  warnings.insert(warnings.end(), state.messages.begin(), state.messages.end());
   record.addendumCount = state.addendumCount;
 }
 

@@ -1,19 +1,26 @@
 // Package listing and import. The archive's names come from another machine,
-// so every target is planned first: names are checked, each target's folder
-// must lie inside the current data folder (symbolic links resolved), sizes
-// are capped, and existing files are replaced only when the user agrees.
-// Entries are written to a fresh file beside their target, checked against
-// their CRC and only then renamed into place.
+// so every target is planned first: names are checked (duplicates and cut
+// names refused), each target's folder must lie inside the current data
+// folder (symbolic links resolved), sizes are capped, and existing files are
+// replaced only when the user agrees. The import is all or nothing: every
+// entry is written to a fresh file beside its target and checked against its
+// CRC, and only when all of them passed are they renamed into place. Every
+// refusal names the entry and the reason.
 #include "files/package/package_import.h"
 
 #include <minizip/unzip.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
+#include "files/package/package_staging.h"
 #include "models/model_file.h"
 #include "models/model_record_io.h"
 
@@ -24,12 +31,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kBlockBytes = 4096;
+constexpr size_t kEntryNameMaxChars = 260;
 constexpr char kModelEntryName[] = "ModelInfo.txt";
 // A model file of one record is far smaller; its text is read into memory.
 constexpr uint64_t kModelEntryMaxBytes = uint64_t{64} << 20;
 
 struct PackageEntry {
   std::string name;
+  bool nameCut = false;  // the stored name is longer than kEntryNameMaxChars
   int32_t kind = kPackageUnknown;
   uint64_t size = 0;  // declared uncompressed size
   unz64_file_pos position{};
@@ -54,45 +63,56 @@ struct Archive {
   }
 };
 
-// Reads the current entry's data into bytes (at most limit bytes); 0, or the
-// import result that stops it.
-int EntryRead(unzFile zip, uint64_t limit, std::string& bytes, const std::string& name) {
-  bytes.clear();
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return kPackageImportDamaged;
-  char block[kBlockBytes];
-  int count = 0;
-  while ((count = unzReadCurrentFile(zip, block, sizeof block)) > 0) {
-    if (bytes.size() + count > limit) {
-      unzCloseCurrentFile(zip);
-      CoreMessageShow(PromptIcon::Error, "The package entry \"" + name + "\" is larger than allowed; nothing more was imported.");
-      return kPackageImportTooLarge;
-    }
-    bytes.append(block, count);
-  }
-  const int closed = unzCloseCurrentFile(zip);
-  return count < 0 || closed != UNZ_OK ? kPackageImportDamaged : 0;
+// Tells the user why the package stops, naming the entry; returns code.
+int Refuse(int code, const PackageEntry& entry, const std::string& reason, bool listing) {
+  const std::string name = entry.nameCut ? entry.name + "..." : entry.name;
+  CoreMessageShow(PromptIcon::Error,
+                  "The package entry \"" + name + "\" " + reason + (listing ? "." : "; nothing was imported."));
+  return code;
 }
 
-// Reads the current entry's data through; false when it fails its check. An
-// entry larger than limit is not read to its end (and counts as checked).
-bool EntryChecked(unzFile zip, uint64_t limit) {
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+int RefuseUnsafe(const PackageEntry& entry) {
+  return Refuse(kPackageImportUnsafeEntry, entry,
+                "would be placed outside the current data folder or has a name that cannot be used", false);
+}
+
+constexpr char kDamaged[] = "is damaged: its data fail the package's check";
+constexpr char kTooLarge[] = "makes the import larger than allowed";
+
+enum class DataEnd { Whole, Damaged, Stopped };
+
+// Reads the entry's data block by block into sink; a sink that returns false
+// stops the read there. Whole only when every byte arrived and the entry
+// passed its CRC check.
+DataEnd EntryData(unzFile zip, const PackageEntry& entry, const std::function<bool(const char*, size_t)>& sink) {
+  unz64_file_pos position = entry.position;
+  if (unzGoToFilePos64(zip, &position) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) return DataEnd::Damaged;
   char block[kBlockBytes];
   uint64_t read = 0;
   int count = 0;
   while ((count = unzReadCurrentFile(zip, block, sizeof block)) > 0) {
-    read += count;
-    if (read > limit) {
+    read += static_cast<uint64_t>(count);
+    if (!sink(block, static_cast<size_t>(count))) {
       unzCloseCurrentFile(zip);
-      return true;
+      return DataEnd::Stopped;
     }
   }
-  return unzCloseCurrentFile(zip) == UNZ_OK && count == 0;
+  const int closed = unzCloseCurrentFile(zip);
+  return count == 0 && closed == UNZ_OK && read == entry.size ? DataEnd::Whole : DataEnd::Damaged;
 }
 
-bool Inside(const fs::path& root, const fs::path& candidate) {
-  const fs::path relative = candidate.lexically_relative(root);
-  return !relative.empty() && *relative.begin() != "..";
+// Reads the entry's data into bytes (at most limit bytes); 0, or the result
+// that stops the import (its reason shown).
+int EntryRead(unzFile zip, const PackageEntry& entry, uint64_t limit, std::string& bytes, bool listing) {
+  bytes.clear();
+  const DataEnd end = EntryData(zip, entry, [&](const char* block, size_t count) {
+    if (bytes.size() + count > limit) return false;
+    bytes.append(block, count);
+    return true;
+  });
+  if (end == DataEnd::Stopped) return Refuse(kPackageImportTooLarge, entry, "is larger than allowed", listing);
+  if (end == DataEnd::Damaged) return Refuse(kPackageImportDamaged, entry, kDamaged, listing);
+  return 0;
 }
 
 // The first line of the model entry names the temporary model file it was
@@ -120,59 +140,113 @@ std::string RootFromDcdtControl(const std::string& firstBlock) {
   return separator == std::string::npos ? std::string() : value.substr(0, std::min(separator, size_t{274}));
 }
 
-int Refuse(const PackageEntry& entry) {
-  CoreMessageShow(PromptIcon::Error, "The package entry \"" + entry.name +
-                                         "\" would be placed outside the current data folder " +
-                                         "or has a name that cannot be used; nothing was imported.");
-  return kPackageImportUnsafeEntry;
+// Opens the archive at its first entry; 0, or kPackageImportUnreadable with
+// the reason shown.
+int ArchiveOpen(const std::string& packagePath, Archive& archive) {
+  archive.file = unzOpen64(packagePath.c_str());
+  if (archive.file != nullptr && unzGoToFirstFile(archive.file) == UNZ_OK) return 0;
+  std::string reason = "is not a package (a ZIP archive), or it is damaged";
+  if (FILE* probe = std::fopen(packagePath.c_str(), "rb")) std::fclose(probe);
+  else reason = std::string("cannot be opened: ") + std::strerror(errno);
+  CoreMessageShow(PromptIcon::Error, "The package \"" + packagePath + "\" " + reason + ".");
+  return kPackageImportUnreadable;
 }
 
-// Creates the missing folders of target's folder inside root; each created
-// folder is appended to created, outermost first. Returns 0,
-// kPackageImportNotCreated when a folder cannot be made, or
-// kPackageImportUnsafeEntry when one leads out of root.
-int FoldersCreate(const fs::path& root, const fs::path& target, std::vector<std::string>& created) {
-  fs::path folder = root;
-  for (const fs::path& part : target.parent_path().lexically_relative(root)) {
-    folder /= part;
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(folder, error))) {
-      if (!fs::create_directory(folder, error)) return kPackageImportNotCreated;
-      created.push_back(folder.string());
+// The archive's directory, from its current (first) entry on; 0, or
+// kPackageImportUnreadable with the reason shown.
+int DirectoryRead(unzFile zip, const std::string& packagePath, std::vector<PackageEntry>& entries) {
+  int step = UNZ_OK;
+  for (; step == UNZ_OK; step = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    char name[kEntryNameMaxChars + 1] = {};
+    char extra[100];
+    char comment[101] = {};
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, extra, sizeof extra, comment, sizeof comment - 1) !=
+        UNZ_OK)
+      break;
+    PackageEntry entry;
+    entry.name = name;
+    entry.nameCut = info.size_filename > kEntryNameMaxChars;
+    entry.kind = PackageKindOfTag(comment);
+    entry.size = info.uncompressed_size;
+    unzGetFilePos64(zip, &entry.position);
+    const size_t separator = entry.name.find_last_of("\\/");
+    entry.directory = separator == std::string::npos ? std::string() : entry.name.substr(0, separator);
+    entry.fileName = separator == std::string::npos ? entry.name : entry.name.substr(separator + 1);
+    entry.extension = entry.name.size() >= 4 ? entry.name.substr(entry.name.size() - 4) : entry.name;
+    entry.model = entry.fileName == kModelEntryName;
+    entries.push_back(std::move(entry));
+  }
+  if (step == UNZ_END_OF_LIST_OF_FILE) return 0;
+  std::string where = entries.empty() ? "" : " after the entry \"" + entries.back().name + "\"";
+  CoreMessageShow(PromptIcon::Error,
+                  "The package \"" + packagePath + "\" is damaged" + where + "; its list of files cannot be read.");
+  return kPackageImportUnreadable;
+}
+
+// One line per entry; every other entry's data is read through for its check.
+int PackageList(unzFile zip, const std::vector<PackageEntry>& entries, const PackageImportLimits& limits,
+                PackageImportResults& results) {
+  std::string modelName;
+  for (const PackageEntry& entry : entries) {
+    std::string line = entry.name;
+    if (entry.model) {
+      std::string text;
+      if (const int result = EntryRead(zip, entry, std::min(limits.entryBytes, kModelEntryMaxBytes), text, true);
+          result != 0)
+        return result;
+      const size_t mark = text.find("*MODEL001");
+      const size_t open = mark == std::string::npos ? mark : text.find('"', mark);
+      const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+      if (modelName.empty() && close != std::string::npos) modelName = text.substr(open + 1, close - open - 1);
+      line += ", containing the model \"" + modelName + "\"";
     }
-    const fs::path real = fs::canonical(folder, error);
-    if (error || !Inside(root, real)) return kPackageImportUnsafeEntry;
+    results.listLines.push_back(line);
+  }
+  for (const PackageEntry& entry : entries) {
+    if (entry.model) continue;
+    // An entry larger than the import would take is not read to its end.
+    uint64_t read = 0;
+    const DataEnd end = EntryData(zip, entry, [&](const char*, size_t count) {
+      read += count;
+      return read <= limits.entryBytes;
+    });
+    if (end == DataEnd::Damaged) return Refuse(kPackageImportDamaged, entry, kDamaged, true);
+  }
+  return kPackageImportDone;
+}
+
+// Refuses an entry whose name was cut, and a name (either separator) that
+// appears twice; 0 when there is none.
+int NamesCheck(const std::vector<PackageEntry>& entries) {
+  std::map<std::string, const PackageEntry*> seen;
+  for (const PackageEntry& entry : entries) {
+    if (entry.nameCut)
+      return Refuse(kPackageImportUnsafeEntry, entry,
+                    "has a name longer than " + std::to_string(kEntryNameMaxChars) + " characters", false);
+    if (!seen.emplace(Slashed(entry.name), &entry).second)
+      return Refuse(kPackageImportUnsafeEntry, entry, "appears more than once in the package", false);
   }
   return 0;
 }
 
-// Writes the current entry into target through the whole-file writer's fresh
-// temporary file beside it (created exclusively), which replaces the target
-// only after the entry's CRC check passed; on any failure it is removed.
-int EntryPlace(unzFile zip, const PackageEntry& entry, const PackageImportLimits& limits, uint64_t& total) {
-  WholeFileWriter file(entry.target, 0644);
-  if (!file.ok()) return kPackageImportNotCreated;
-  if (unzGoToFilePos64(zip, &entry.position) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-    return kPackageImportDamaged;
-  char block[kBlockBytes];
+// Writes the entry's data into the staged file and finishes it; 0, or the
+// result that stops the import (its reason shown).
+int EntryStage(unzFile zip, const PackageEntry& entry, WholeFileWriter& file, const PackageImportLimits& limits,
+               uint64_t& total) {
   uint64_t written = 0;
-  int count = 0;
-  while ((count = unzReadCurrentFile(zip, block, sizeof block)) > 0) {
+  bool tooLarge = false;
+  const DataEnd end = EntryData(zip, entry, [&](const char* block, size_t count) {
     written += count;
     total += count;
-    if (written > limits.entryBytes || total > limits.packageBytes) {
-      unzCloseCurrentFile(zip);
-      CoreMessageShow(PromptIcon::Error, "The package entry \"" + entry.name +
-                                             "\" makes the import larger than allowed; it was stopped there.");
-      return kPackageImportTooLarge;
-    }
-    if (!file.write(block, static_cast<size_t>(count))) {
-      unzCloseCurrentFile(zip);
-      return kPackageImportNotCreated;
-    }
-  }
-  if (unzCloseCurrentFile(zip) != UNZ_OK || count < 0 || written != entry.size) return kPackageImportDamaged;
-  return file.commit() ? 0 : kPackageImportNotCreated;
+    tooLarge = written > limits.entryBytes || total > limits.packageBytes;
+    return !tooLarge && file.write(block, count);
+  });
+  if (tooLarge) return Refuse(kPackageImportTooLarge, entry, kTooLarge, false);
+  if (end == DataEnd::Damaged) return Refuse(kPackageImportDamaged, entry, kDamaged, false);
+  if (end == DataEnd::Stopped || !file.finish())
+    return Refuse(kPackageImportNotCreated, entry, "cannot be written: " + file.error(), false);
+  return 0;
 }
 
 // The model of the placed temporary model file merged into the model file and
@@ -184,9 +258,8 @@ int ModelMerge(const PackagePlaces& places, PackageModelList& models, PackageImp
   ModelFileScanResult scan;
   ModelFileScan(1, stream, false, scan);
   std::vector<std::string> messages;
-  const bool read = !scan.list.empty() &&
-                    ModelRecordRead(results.model, scan.list[0].start, scan.version, 1, stream, {&messages}) ==
-                        kModelReadDone;
+  const bool read = !scan.list.empty() && ModelRecordRead(results.model, scan.list[0].start, scan.version, 1, stream,
+                                                          {&messages}) == kModelReadDone;
   std::fclose(stream);
   if (!read) {
     CoreMessageShow(PromptIcon::Error, "The model in the package cannot be read.");
@@ -275,84 +348,31 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
     return kPackageImportNoPackage;
   }
   Archive archive;
-  archive.file = unzOpen64(packagePath.c_str());
-  if (archive.file == nullptr || unzGoToFirstFile(archive.file) != UNZ_OK) return kPackageImportUnreadable;
-
-  // The directory of the archive.
+  if (const int opened = ArchiveOpen(packagePath, archive); opened != 0) return opened;
   std::vector<PackageEntry> entries;
-  int step = UNZ_OK;
-  for (; step == UNZ_OK; step = unzGoToNextFile(archive.file)) {
-    unz_file_info64 info{};
-    char name[261] = {};
-    char extra[100];
-    char comment[101] = {};
-    if (unzGetCurrentFileInfo64(archive.file, &info, name, sizeof name - 1, extra, sizeof extra, comment,
-                                sizeof comment - 1) != UNZ_OK)
-      return kPackageImportUnreadable;
-    PackageEntry entry;
-    entry.name = name;
-    if (info.size_filename > 260) entry.name += '\x01';  // a cut name is never placed
-    entry.kind = PackageKindOfTag(comment);
-    entry.size = info.uncompressed_size;
-    unzGetFilePos64(archive.file, &entry.position);
-    const size_t separator = entry.name.find_last_of("\\/");
-    entry.directory = separator == std::string::npos ? std::string() : entry.name.substr(0, separator);
-    entry.fileName = separator == std::string::npos ? entry.name : entry.name.substr(separator + 1);
-    entry.extension = entry.name.size() >= 4 ? entry.name.substr(entry.name.size() - 4) : entry.name;
-    entry.model = entry.fileName == kModelEntryName;
-    entries.push_back(std::move(entry));
-  }
-  if (step != UNZ_END_OF_LIST_OF_FILE) return kPackageImportUnreadable;
-
-  if (listing) {
-    std::string modelName;
-    for (const PackageEntry& entry : entries) {
-      std::string line = entry.name;
-      if (entry.model) {
-        std::string text;
-        unzGoToFilePos64(archive.file, &entry.position);
-        if (const int result = EntryRead(archive.file, std::min(limits.entryBytes, kModelEntryMaxBytes), text, entry.name);
-            result != 0)
-          return result;
-        const size_t mark = text.find("*MODEL001");
-        const size_t open = mark == std::string::npos ? mark : text.find('"', mark);
-        const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
-        if (modelName.empty() && close != std::string::npos) modelName = text.substr(open + 1, close - open - 1);
-        line += ", containing the model \"" + modelName + "\"";
-      }
-      results.listLines.push_back(line);
-    }
-    // Every other entry's data is read through for its check; nothing is kept.
-    for (const PackageEntry& entry : entries) {
-      if (entry.model) continue;
-      if (unzGoToFilePos64(archive.file, &entry.position) != UNZ_OK || !EntryChecked(archive.file, limits.entryBytes))
-        return kPackageImportDamaged;
-    }
-    return kPackageImportDone;
-  }
+  if (const int read = DirectoryRead(archive.file, packagePath, entries); read != 0) return read;
+  if (listing) return PackageList(archive.file, entries, limits, results);
+  if (const int names = NamesCheck(entries); names != 0) return names;
 
   // The sender's root and the folder of the first cell data file.
   std::string root;
   std::string folder;
   std::string modelText;
-  bool haveModel = false;
+  const PackageEntry* modelEntry = nullptr;
   for (const PackageEntry& entry : entries) {
     if (entry.model) {
-      unzGoToFilePos64(archive.file, &entry.position);
       if (const int result =
-              EntryRead(archive.file, std::min(limits.entryBytes, kModelEntryMaxBytes), modelText, entry.name);
+              EntryRead(archive.file, entry, std::min(limits.entryBytes, kModelEntryMaxBytes), modelText, false);
           result != 0)
         return result;
-      haveModel = true;
+      modelEntry = &entry;
       if (const std::string sender = RootFromModelText(modelText); !sender.empty()) root = sender;
     } else if (entry.extension == ".dbc") {
       std::string block;
-      unzGoToFilePos64(archive.file, &entry.position);
-      if (unzOpenCurrentFile(archive.file) != UNZ_OK) return kPackageImportDamaged;
-      block.resize(kBlockBytes);
-      const int count = unzReadCurrentFile(archive.file, block.data(), kBlockBytes);
-      unzCloseCurrentFile(archive.file);
-      block.resize(std::max(count, 0));
+      EntryData(archive.file, entry, [&block](const char* data, size_t count) {
+        block.assign(data, count);
+        return false;  // the first block holds the key
+      });
       root = RootFromDcdtControl(block);
     } else if (entry.extension == ".abr" && folder.empty()) {
       const std::string directory = Slashed(entry.directory);
@@ -364,9 +384,14 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   // Plan every target.
   std::error_code error;
   const fs::path dataRoot = fs::canonical(places.currentDataDir, error);
-  if (error) return kPackageImportNotCreated;
+  if (error) {
+    CoreMessageShow(PromptIcon::Error, "The current data folder " + places.currentDataDir +
+                                           " cannot be used: " + error.message() + "; nothing was imported.");
+    return kPackageImportNotCreated;
+  }
   uint64_t declared = 0;
   std::vector<std::string> existing;
+  std::map<fs::path, const PackageEntry*> targets;
   for (PackageEntry& entry : entries) {
     if (entry.model) continue;
     const bool control = entry.extension == ".abc" || entry.extension == ".dbc";
@@ -383,16 +408,18 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
       if (control) results.controlFilePath.clear();
       continue;
     }
-    if (!PackageEntryNameSafe(entry.name) || !PackageEntryNameSafe(relative)) return Refuse(entry);
+    if (!PackageEntryNameSafe(entry.name) || !PackageEntryNameSafe(relative)) return RefuseUnsafe(entry);
     entry.target = dataRoot / relative;
     const fs::path parent = fs::weakly_canonical(entry.target.parent_path(), error);
-    if (error || !Inside(dataRoot, parent)) return Refuse(entry);
-    if (entry.size > limits.entryBytes || (declared += entry.size) > limits.packageBytes) {
-      CoreMessageShow(PromptIcon::Error, "The package entry \"" + entry.name +
-                                             "\" makes the import larger than allowed; nothing was imported.");
-      return kPackageImportTooLarge;
-    }
-    if (fs::exists(fs::symlink_status(entry.target, error))) existing.push_back(entry.target.string());
+    if (error || !PackagePathInside(dataRoot, parent)) return RefuseUnsafe(entry);
+    if (const auto [other, added] = targets.emplace(entry.target, &entry); !added)
+      return Refuse(kPackageImportUnsafeEntry, entry,
+                    "would be placed where the entry \"" + other->second->name + "\" goes", false);
+    if (entry.size > limits.entryBytes || (declared += entry.size) > limits.packageBytes)
+      return Refuse(kPackageImportTooLarge, entry, kTooLarge, false);
+    const fs::file_status status = fs::symlink_status(entry.target, error);
+    if (fs::is_directory(status)) return Refuse(kPackageImportNotCreated, entry, "would replace a folder", false);
+    if (fs::exists(status)) existing.push_back(entry.target.string());
     if (control) results.controlFilePath = entry.target.string();
   }
   if (!existing.empty()) {
@@ -409,26 +436,41 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
     }
   }
 
-  // Write: the model first, then the files in the archive's order.
-  if (haveModel && !results.dcdt) {
-    const WholeFileResult written = WriteFileWhole(fs::path(places.modelDir) / kPackageModelTemporary, modelText);
-    if (!written.ok) return kPackageImportNotCreated;
+  // Stage the model and every file in the archive's order, then place them all.
+  PackageStaging staging(dataRoot);
+  std::string reason;
+  const bool modelMerged = modelEntry != nullptr && !results.dcdt;
+  if (modelMerged) {
+    WholeFileWriter* file = staging.Add(fs::path(places.modelDir) / kPackageModelTemporary, std::nullopt, reason);
+    if (file == nullptr || !file->write(modelText) || !file->finish())
+      return Refuse(kPackageImportNotCreated, *modelEntry,
+                    file == nullptr ? reason : "cannot be written: " + file->error(), false);
   }
   uint64_t total = 0;
+  std::vector<const PackageEntry*> staged;
+  if (modelMerged) staged.push_back(modelEntry);
   for (const PackageEntry& entry : entries) {
     if (entry.target.empty()) continue;
-    std::vector<std::string> created;
-    const int folders = FoldersCreate(dataRoot, entry.target, created);
-    if (!created.empty()) {
-      std::string text = "Created new directories:\n";
-      for (const std::string& path : created) text += path + "\n";
-      CoreMessageShow(PromptIcon::Information, text);
-    }
-    if (folders == kPackageImportUnsafeEntry) return Refuse(entry);
-    if (folders != 0) return folders;
-    if (const int result = EntryPlace(archive.file, entry, limits, total); result != 0) return result;
+    bool outside = false;
+    if (!staging.FoldersCreate(entry.target, reason, outside))
+      return outside ? RefuseUnsafe(entry) : Refuse(kPackageImportNotCreated, entry, reason, false);
+    WholeFileWriter* file = staging.Add(entry.target, 0644, reason);
+    if (file == nullptr) return Refuse(kPackageImportNotCreated, entry, reason, false);
+    if (const int result = EntryStage(archive.file, entry, *file, limits, total); result != 0) return result;
+    staged.push_back(&entry);
   }
-  if (results.dcdt || !haveModel || models == nullptr) return kPackageImportDone;
+  size_t failed = 0;
+  if (!staging.Place(failed, reason)) {
+    CoreMessageShow(PromptIcon::Error, "The package entry \"" + staged[failed]->name + "\" " + reason +
+                                           "; the entries before it were imported, the others were not.");
+    return kPackageImportNotCreated;
+  }
+  if (!staging.createdFolders().empty()) {
+    std::string text = "Created new directories:\n";
+    for (const std::string& path : staging.createdFolders()) text += path + "\n";
+    CoreMessageShow(PromptIcon::Information, text);
+  }
+  if (!modelMerged || models == nullptr) return kPackageImportDone;
   return ModelMerge(places, *models, results);
 }
 

@@ -14,11 +14,22 @@ namespace {
 
 class KeyValueReaderTest : public testing::PreferencesFixture {
  protected:
+  // Keeps what each read collected for its caller.
+  bool Parse(const std::string& text, PreferenceRecord* table = PreferencesTable, int32_t version = 10,
+             int32_t currentIndex = 0) {
+    const bool accepted = PreferencesFixture::Parse(text, table, version, currentIndex);
+    collected_.insert(collected_.end(), state_.messages.begin(), state_.messages.end());
+    return accepted;
+  }
+  // The boxes shown, then what the reads collected.
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const auto& message : answerer_.messages()) texts.push_back(message.text);
+    texts.insert(texts.end(), collected_.begin(), collected_.end());
     return texts;
   }
+
+  std::vector<std::string> collected_;
 };
 
 TEST_F(KeyValueReaderTest, SubscriptsAndCurrentIndex) {
@@ -92,6 +103,12 @@ TEST_F(KeyValueReaderTest, UnknownKeysAreReportedByTheirVersion) {
             "The preferences file line 3\n\"noVersion 2\"\nbegins with the unrecognized symbol \"noVersion\"It will be "
             "ignored\n\nPath: /test/Preferences.txt");
   EXPECT_EQ(state_.unknownLines, (std::vector<std::string>{"oldKey\t1\tdescription\t748", "noVersion 2"}));
+  // Nothing is shown in the middle of the read; the caller shows all at once.
+  EXPECT_TRUE(answerer_.messages().empty());
+  KeyTableMessagesShow(state_);
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(answerer_.messages()[0].text, state_.messages[0] + "\n\n" + state_.messages[1]);
+  EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Warning);
   reader_.reportUnknownKeys = false;
 }
 
@@ -232,6 +249,7 @@ TEST_F(KeyValueReaderTest, AddendumBlocksAndQuadrupleLists) {
   reader_.owner = [&received](const KeyTableQuadruple& q) { received.push_back(q); };
   KeyTableReaderReset(state_);
   EXPECT_FALSE(PreferenceFileParse(reader_, state_));
+  collected_ = state_.messages;
   EXPECT_EQ(state_.addendumCount, 1);
   EXPECT_EQ(blocks[1].name, "Notes");
   EXPECT_EQ(blocks[1].code, 2);

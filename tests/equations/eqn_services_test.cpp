@@ -287,6 +287,45 @@ TEST_F(EqnServicesTest, HostileTextsGiveShortErrorLists) {
   EXPECT_EQ(SymbolBlock(SymbolFind("t")), nullptr);
 }
 
+// Statements that each make an array of a million elements, as a hostile
+// control file or script may hold: the arrays together stay within their
+// memory, and every statement refused is named in its box.
+TEST_F(EqnServicesTest, ArraysTogetherStayWithinTheirMemory) {
+  const struct {
+    const char* name;
+    const char* assigned;
+    int statements;
+  } cases[] = {{"s", " = \"x\";", 60}, {"q", "=1.0;", 325}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SymbolTableReinitialise();
+    const size_t boxesBefore = answerer.messages().size();
+    int made = 0;
+    std::string firstRefused;
+    for (int n = 1; n <= c.statements; ++n) {
+      const std::string subscripts = c.name[0] == 's' ? "(99999, 99999, 99999)" : "(99999,99999,99999)";
+      const std::string statement = c.name + std::to_string(n) + subscripts + c.assigned;
+      int32_t position = 1;
+      ExprValue value;
+      ExprToken terminator;
+      std::string message;
+      EqnEvaluateText(statement, 0, position, value, terminator, message);
+      if (message.empty()) ++made;
+      else if (firstRefused.empty()) firstRefused = statement;
+      ASSERT_LE(SymbolArraysBytes(), kSymbolArraysMaxBytes);
+    }
+    EXPECT_GE(made, 1);
+    ASSERT_FALSE(firstRefused.empty());
+    ASSERT_EQ(answerer.messages().size() - boxesBefore, static_cast<size_t>(c.statements - made));
+    EXPECT_EQ(answerer.messages()[boxesBefore].text,
+              "There is an error in the equation\n\n\"" + firstRefused.substr(0, firstRefused.size() - 1) +
+                  "\"\nArray not made: the arrays of the equations would take more than 256 MB");
+  }
+  // Arrays taken away give their memory back.
+  SymbolTableReinitialise();
+  EXPECT_EQ(SymbolArraysBytes(), 0);
+}
+
 TEST_F(EqnServicesTest, RandomTextsNeverBreakTheEvaluator) {
   static constexpr char kAlphabet[] = "abxy01239.,;@()=+-*/<>!&|\"$ {}_eE:KkfrMd";
   std::mt19937 random(35);

@@ -71,6 +71,11 @@ TEST(CellDataFileExtra, BlankBlockBytesAndReadBack) {
   std::vector<uint8_t> longBlock = b;
   longBlock[2] += 1;
   EXPECT_EQ(ExtraDataDecode(longBlock, again), kCellReadExtraDataLength);
+  // A block that ends before its source path (under the sanitizers this
+  // also shows that no copy is made from the missing bytes).
+  std::vector<uint8_t> cut(b.begin(), b.begin() + 22);
+  cut[2] = 18;
+  EXPECT_EQ(ExtraDataDecode(cut, again), kCellReadExtraDataLength);
 }
 
 TEST(CellDataFileExtra, DeconvolutionBlockKeepsTenSpeciesAndShortNames) {

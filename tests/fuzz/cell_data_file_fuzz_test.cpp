@@ -1,7 +1,7 @@
 // The cell data file reader's fuzz entry over corrupted files of every kind:
 // stored runs with bytes flipped, runs of bytes overwritten, cut short or
 // grown, each mutation drawn from a fixed seed so a failure repeats.
-#include "tests/fuzz/cell_data_file_fuzz.h"
+#include "tests/fuzz/reader_fuzz_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/fuzz_seeds.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
@@ -49,6 +50,9 @@ TEST(CellDataFileFuzz, CorruptedSeedsGiveACode) {
   testing::ScopedCorePrompt prompt(answerer);
   const std::vector<std::vector<uint8_t>> seeds = Seeds();
   ASSERT_EQ(seeds.size(), 8u);
+  std::vector<std::string> corpus;
+  for (const std::vector<uint8_t>& seed : seeds) corpus.emplace_back(seed.begin(), seed.end());
+  testing::FuzzCorpusKeep("cell_data_file", corpus);
   std::mt19937 random(20261214);
   auto below = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
   for (size_t s = 0; s < seeds.size(); ++s) {

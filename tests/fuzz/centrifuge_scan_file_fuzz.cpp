@@ -1,6 +1,6 @@
 // The fuzz entry of the text scan-file reader. Built with BRUNVEL_FUZZ_TARGET
 // it is also libFuzzer's entry point.
-#include "tests/fuzz/centrifuge_scan_file_fuzz.h"
+#include "tests/fuzz/reader_fuzz_entries.h"
 
 #include <cstdlib>
 #include <string_view>

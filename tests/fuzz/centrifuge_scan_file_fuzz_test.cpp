@@ -1,13 +1,12 @@
 // The text scan-file reader's fuzz entry over mutated files: bytes flipped,
 // overwritten, cut short or doubled, from a fixed seed so a failure repeats.
-#include "tests/fuzz/centrifuge_scan_file_fuzz.h"
+#include "tests/fuzz/reader_fuzz_entries.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "tests/fuzz/text_mutations.h"
+#include "tests/fuzz/fuzz_seeds.h"
 
 namespace brunvel {
 namespace {
@@ -17,10 +16,7 @@ TEST(CentrifugeScanFileFuzz, MutatedFilesNeverBreakTheReader) {
       "Sample in PBS\r\nA 1 20.0 48000 6000 2.5123E+10 280 1\r\n5.9000 0.1234 0.0050\r\n"
       "6.0010 0.2345 -0.0010\r\n6.1020 0.3456 0.0100\n6.2 1.5E+00 0\n";
   const std::string alphabet = " \t\r\n.+-eE0123456789AIRWF,";
-  testing::ForEachTextMutation(seed, alphabet, 20261215, 3000, [](const std::string& text) {
-    const std::vector<uint8_t> bytes(text.begin(), text.end());
-    EXPECT_EQ(CentrifugeScanFileFuzzOne(bytes.data(), bytes.size()), 0);
-  });
+  testing::FuzzOverSeeds("centrifuge_scan_file", {seed}, CentrifugeScanFileFuzzOne, 3000, alphabet, 20261215);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,6 +16,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "models/model_file.h"
+#include "models/model_file_lines.h"
 #include "models/model_file_location.h"
 #include "models/model_record_io.h"
 #include "tests/support/files/model_test_records.h"
@@ -200,6 +204,71 @@ TEST_F(ModelFileTest, AnUnreadableRecordIsKeptLineForLine) {
   const ModelFileScanResult scan = Scan();
   ASSERT_EQ(scan.list.size(), 3u);
   EXPECT_EQ(scan.list[2].modelNumber, 6);
+}
+
+TEST(ModelHeaderParse, NumbersAreBoundedWhenRead) {
+  const struct {
+    const char* line;
+    int fields, number;
+    const char* word;
+    std::array<int, 3> links;
+  } cases[] = {
+      {"*MODEL007        Edited     -1     -1     -1-----", 5, 7, "Edited", {-1, -1, -1}},
+      {"*MODEL001   NameLink      1      2      0", 5, 1, "NameLink", {1, 2, 0}},
+      {"*MODEL20000000 New 0 0 0", 5, 20000000, "New", {0, 0, 0}},
+      {"*MODEL20000001 New 0 0 0", 0, 9, "", {9, 9, 9}},
+      {"*MODEL99999999 New 0 0 0", 0, 9, "", {9, 9, 9}},
+      {"*MODEL99999999999999999999 New", 0, 9, "", {9, 9, 9}},
+      {"*MODEL-3 New 0 0 0", 0, 9, "", {9, 9, 9}},
+      {"*MODEL5", 1, 5, "", {9, 9, 9}},
+      {"*MODEL5 ABCDEFGHIJKLMNOPQRSTUVW 1 2 3", 2, 5, "ABCDEFGHIJKLMNOPQRS", {9, 9, 9}},
+      {"*MODEL5 New 1 99999999999 3", 3, 5, "New", {1, 9, 9}},
+      {"*MODEL5 New 1 2 -2147483648", 5, 5, "New", {1, 2, INT32_MIN}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ModelHeaderFields header;
+    header.number = 9;
+    header.links = {9, 9, 9};
+    EXPECT_EQ(ModelHeaderParse(c.line, header), c.fields);
+    EXPECT_EQ(header.number, c.number);
+    EXPECT_EQ(header.word, c.word);
+    EXPECT_EQ(header.links, c.links);
+  }
+}
+
+// A header with a number no model file holds (as a package's model entry may
+// carry) is not taken as that number; the record is reported unreadable.
+TEST_F(ModelFileTest, AHugeModelNumberIsNotTaken) {
+  ASSERT_EQ(Store(Model("good")), kModelFileWriteDone);
+  std::string text = Text(kModelFileName);
+  const size_t header = text.find("*MODEL001");
+  ASSERT_NE(header, std::string::npos);
+  text.replace(header, 9, "*MODEL99999999");
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+  const ModelFileScanResult scan = Scan();
+  ASSERT_EQ(scan.list.size(), 1u);
+  EXPECT_EQ(scan.list[0].modelNumber, 0);
+  EXPECT_EQ(scan.highestNumber, 0);
+  for (const auto& [name, key] : scan.names) EXPECT_LT(key, 100) << name;
+  ModelRecord record;
+  FILE* stream = std::fopen(path_.c_str(), "rb");
+  std::vector<std::string> problems;
+  EXPECT_NE(ModelRecordRead(record, scan.list[0].start, kModelFileVersion, 1, stream, {&problems}), kModelReadDone);
+  std::fclose(stream);
+}
+
+// The backup is written whole as well: a leftover of a backup copy that was
+// killed goes at the next store.
+TEST_F(ModelFileTest, TheBackupIsWrittenWhole) {
+  ASSERT_EQ(Store(Model("dimer")), kModelFileWriteDone);
+  const fs::path leftover = directory_ / ".ModelInfo_previous.txt.Ab12Cd";
+  std::ofstream(leftover) << "half a back";
+  fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  ASSERT_EQ(Store(Model("trimer")), kModelFileWriteDone);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_EQ(Scan().list.size(), 2u);
+  EXPECT_NE(Text("ModelInfo_previous.txt").find("dimer"), std::string::npos);
 }
 
 TEST_F(ModelFileTest, ARefusedModelLeavesTheFileAlone) {

@@ -86,6 +86,7 @@ int32_t DcdtControlFileRead(std::istream& file, const std::string& path, DcdtCon
   KeyTableReaderState state;
   KeyTableReaderReset(state);
   PreferenceFileParse(reader, state);
+  KeyTableMessagesShow(state);
   return version;
 }
 

@@ -1,12 +1,16 @@
 // Temporary file in the target's folder (mkstemp), fsync, rename.
 #include "core/data/services/whole_file_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace brunvel {
@@ -25,11 +29,52 @@ mode_t DefaultMode() {
   return 0666 & ~mask;
 }
 
+// A leftover younger than this may belong to a writer that has just made it.
+constexpr time_t kStaleTemporarySeconds = 60;
+// mkstemp replaces the six X of the pattern with letters and digits.
+constexpr size_t kTemporarySuffixLength = 6;
+
+bool TemporaryNameOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kTemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  for (size_t k = prefix.size(); k < name.size(); ++k)
+    if (std::isalnum(static_cast<unsigned char>(name[k])) == 0) return false;
+  return true;
+}
+
+// Removes the entry name of folder when it is an old regular file that no
+// live process holds locked. The lock is taken before the unlink and the
+// name checked to still lead to the locked file, so a writer that starts in
+// between loses nothing.
+void StaleTemporaryRemove(int folder, const char* name, time_t now) {
+  const int descriptor = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat opened{}, named{};
+  if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_mtime + kStaleTemporarySeconds < now &&
+      ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+    ::unlinkat(folder, name, 0);
+  ::close(descriptor);
+}
+
 }  // namespace
+
+void StaleTemporariesRemove(const std::filesystem::path& target) {
+  const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  const std::string prefix = "." + target.filename().string() + ".";
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  const time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(listing)) {
+    if (TemporaryNameOf(entry->d_name, prefix)) StaleTemporaryRemove(::dirfd(listing), entry->d_name, now);
+  }
+  ::closedir(listing);
+}
 
 WholeFileWriter::WholeFileWriter(std::filesystem::path target, std::optional<mode_t> mode)
     : target_(std::move(target)), mode_(mode) {
   const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+  StaleTemporariesRemove(target_);
   std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -40,6 +85,9 @@ WholeFileWriter::WholeFileWriter(std::filesystem::path target, std::optional<mod
     return;
   }
   temporary_ = name.data();
+  // The lock tells a later writer of the target that this file is in use;
+  // it goes with the descriptor, so a killed process holds it no longer.
+  ::flock(descriptor_, LOCK_EX | LOCK_NB);
 }
 
 WholeFileWriter::~WholeFileWriter() {
@@ -109,19 +157,15 @@ bool WholeFileWriter::finish() {
     struct stat existing{};
     mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : DefaultMode();
   }
+  // The descriptor stays open, and with it the lock, until the file is
+  // renamed into place or discarded.
   if (::fchmod(descriptor_, mode) != 0 || ::fsync(descriptor_) != 0) {
     recordFailure("Cannot finish");
-  } else if (::close(descriptor_) != 0) {
-    descriptor_ = -1;
-    recordFailure("Cannot finish");
-  } else {
-    descriptor_ = -1;
-  }
-  if (!ok()) {
     discard();
     return false;
   }
   finished_ = true;
+  std::string().swap(buffer_);  // a finished writer waiting for its replace keeps no buffer
   return true;
 }
 
@@ -134,6 +178,8 @@ bool WholeFileWriter::replace() {
   }
   temporary_.clear();
   committed_ = true;
+  ::close(descriptor_);  // the contents were synced: nothing is left to fail
+  descriptor_ = -1;
   return true;
 }
 
@@ -147,7 +193,37 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& target,
   WholeFileWriter writer(target, mode);
   if (writer.ok() && !produce(writer)) writer.fail({});
   const bool committed = writer.ok() && writer.commit();
-  return {committed, writer.error()};
+  return {committed, writer.error(), writer.errorNumber()};
+}
+
+WholeFileResult CopyFileWhole(const std::filesystem::path& source, const std::filesystem::path& target,
+                              std::optional<mode_t> mode) {
+  const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (input < 0) {
+    const int error = errno;
+    return {false, ErrnoText("Cannot open", source, error), error};
+  }
+  int readError = 0;
+  WholeFileResult result = WriteFileWhole(
+      target,
+      [input, &source, &readError](WholeFileWriter& writer) {
+        std::vector<char> block(kBufferSize);
+        while (true) {
+          const ssize_t count = ::read(input, block.data(), block.size());
+          if (count == 0) return true;
+          if (count < 0 && errno == EINTR) continue;
+          if (count < 0) {
+            readError = errno;
+            writer.fail(ErrnoText("Cannot read", source, readError));
+            return false;
+          }
+          if (!writer.write(block.data(), static_cast<size_t>(count))) return false;
+        }
+      },
+      mode);
+  ::close(input);
+  if (readError != 0) result.errorNumber = readError;
+  return result;
 }
 
 }  // namespace brunvel

@@ -2,6 +2,11 @@
 // beside the target, which replaces the target only when every write, the flush
 // and the sync succeeded. A failure leaves any old file untouched. This is the
 // one whole-file writer of the program (POSIX only, so the core uses it too).
+//
+// The temporary file is named ".<name>.XXXXXX" and locked (flock) while its
+// writer lives. A process killed while writing leaves it behind; the next
+// writer of the same target removes such leftovers once they are older than a
+// minute and no live process holds their lock.
 #pragma once
 
 #include <sys/types.h>
@@ -41,9 +46,10 @@ class WholeFileWriter {
   // Flushes, syncs and renames over the target; false (and the old file kept) on any failure.
   bool commit();
   // The two steps of commit, for a caller that must act between them (a
-  // backup of the old file): finish flushes, syncs and closes the temporary
-  // file; replace renames it over the target. After a failure of either the
-  // temporary file is gone and the old file is untouched.
+  // backup of the old file): finish flushes and syncs the temporary file
+  // (which stays open and locked); replace renames it over the target. After
+  // a failure of either the temporary file is gone and the old file is
+  // untouched.
   bool finish();
   bool replace();
 
@@ -68,6 +74,7 @@ class WholeFileWriter {
 struct WholeFileResult {
   bool ok = false;
   std::string error;
+  int errorNumber = 0;  // the system's error number of the failure, 0 when none
 };
 
 // One-call forms: the contents at once, or produced through the writer.
@@ -76,5 +83,13 @@ WholeFileResult WriteFileWhole(const std::filesystem::path& target, std::string_
 WholeFileResult WriteFileWhole(const std::filesystem::path& target,
                                const std::function<bool(WholeFileWriter&)>& produce,
                                std::optional<mode_t> mode = std::nullopt);
+// The bytes of source written whole to target (a backup copy that a killed
+// copy never leaves half made).
+WholeFileResult CopyFileWhole(const std::filesystem::path& source, const std::filesystem::path& target,
+                              std::optional<mode_t> mode = std::nullopt);
+
+// Removes the leftover temporary files of target's writers (see above); the
+// writer calls it before it makes its own.
+void StaleTemporariesRemove(const std::filesystem::path& target);
 
 }  // namespace brunvel

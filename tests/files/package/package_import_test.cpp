@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "models/model_file.h"
@@ -114,8 +116,8 @@ TEST_F(PackageImportTest, FittingPackageRoundTripPlacesFilesAndMergesTheModel) {
   EXPECT_EQ(FileGet(data / "ext" / "coef.txt"), FileGet(sent / "ext" / "coef.txt"));
   // A cell data file outside the sender's folder goes to the first cell file's folder name.
   EXPECT_EQ(FileGet(data / "Exp1" / "cell2.abr"), "second cell");
-  EXPECT_EQ(FilesBelow(data), (std::vector<std::string>{"Exp1/cell1.abr", "Exp1/cell2.abr", "Exp1/run1.abc",
-                                                        "ext/coef.txt"}));
+  EXPECT_EQ(FilesBelow(data),
+            (std::vector<std::string>{"Exp1/cell1.abr", "Exp1/cell2.abr", "Exp1/run1.abc", "ext/coef.txt"}));
   EXPECT_EQ(results_.controlFilePath, (fs::canonical(data) / "Exp1" / "run1.abc").string());
   EXPECT_FALSE(results_.dcdt);
 
@@ -234,11 +236,16 @@ TEST_F(PackageImportTest, HostileArchivesWriteNothingOutside) {
     const char* name;
     const char* tag;
   } cases[] = {
-      {"Data\\..\\..\\evil.abr", "CELL"},        {"Data\\Exp1\\..\\..\\..\\evil.abc", "FITC"},
-      {"/etc/evil.abr", "CELL"},                 {"\\Data\\evil.abr", "CELL"},
-      {"C:\\Data\\evil.abr", "CELL"},            {"\\\\server\\share\\Data\\evil.abr", "CELL"},
-      {"Data\\..\\evil.txt", "EXTC"},            {"Data\\Linked\\evil.abr", "CELL"},
-      {"Data\\Exp1\\ev\x01il.abr", "CELL"},      {"Data\\.\\evil.abr", "CELL"},
+      {"Data\\..\\..\\evil.abr", "CELL"},
+      {"Data\\Exp1\\..\\..\\..\\evil.abc", "FITC"},
+      {"/etc/evil.abr", "CELL"},
+      {"\\Data\\evil.abr", "CELL"},
+      {"C:\\Data\\evil.abr", "CELL"},
+      {"\\\\server\\share\\Data\\evil.abr", "CELL"},
+      {"Data\\..\\evil.txt", "EXTC"},
+      {"Data\\Linked\\evil.abr", "CELL"},
+      {"Data\\Exp1\\ev\x01il.abr", "CELL"},
+      {"Data\\.\\evil.abr", "CELL"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,8 +265,8 @@ TEST_F(PackageImportTest, HostileArchivesWriteNothingOutside) {
 TEST_F(PackageImportTest, OversizeAndDamagedEntriesLeaveNoPartialFile) {
   const std::string header = "// File C:\\Data\\ModelInfo.tmp contains model information\n";
   const fs::path package = temp_ / "big.zip";
-  ArchiveBuild(package, {{"Models\\ModelInfo.txt", "MODL", header},
-                         {"Data\\Exp1\\cell1.abr", "CELL", std::string(10000, 'x')}});
+  ArchiveBuild(package,
+               {{"Models\\ModelInfo.txt", "MODL", header}, {"Data\\Exp1\\cell1.abr", "CELL", std::string(10000, 'x')}});
   PackageImportLimits limits;
   limits.entryBytes = 4096;
   EXPECT_EQ(Import(package, nullptr, limits), kPackageImportTooLarge);
@@ -284,14 +291,104 @@ TEST_F(PackageImportTest, OversizeAndDamagedEntriesLeaveNoPartialFile) {
   EXPECT_TRUE(FilesBelow(receiver_.currentDataDir).empty()) << FilesBelow(receiver_.currentDataDir).front();
 }
 
-TEST_F(PackageImportTest, NotAZipFileIsRefusedSilentlyAndAnEmptyPathIsNamed) {
+TEST_F(PackageImportTest, UnreadablePackagesAreNamedWithTheirReason) {
   const fs::path notZip = temp_ / "plain.zip";
   FilePut(notZip, "this is not an archive");
-  EXPECT_EQ(Import(notZip, nullptr), kPackageImportUnreadable);
-  EXPECT_EQ(PackageImport(notZip.string(), true, receiver_, {}, nullptr, results_), kPackageImportUnreadable);
-  EXPECT_TRUE(answerer_.messages().empty());
+  const fs::path empty = temp_ / "empty.zip";
+  ArchiveBuild(empty, {});
+  const struct {
+    fs::path package;
+    const char* reason;
+  } cases[] = {
+      {notZip, "is not a package (a ZIP archive), or it is damaged."},
+      {temp_ / "absent.zip", "cannot be opened: No such file or directory."},
+      {empty, "is not a package (a ZIP archive), or it is damaged."},
+  };
+  for (const auto& c : cases) {
+    for (const bool listing : {false, true}) {
+      SCOPED_TRACE(c.package.string() + (listing ? " listed" : " imported"));
+      EXPECT_EQ(PackageImport(c.package.string(), listing, receiver_, {}, nullptr, results_), kPackageImportUnreadable);
+      EXPECT_EQ(answerer_.messages().back().text, "The package \"" + c.package.string() + "\" " + c.reason);
+    }
+  }
   EXPECT_EQ(Import("", nullptr), kPackageImportNoPackage);
   EXPECT_EQ(answerer_.messages().back().text, "You have to select a package file to import first.");
+}
+
+// Whatever stops an import, nothing of the package stays: no file, no folder,
+// no temporary file, no model copy; the message names the entry and the reason.
+TEST_F(PackageImportTest, AnImportThatStopsLeavesNothing) {
+  const std::string header = "// File C:\\Data\\ModelInfo.tmp contains model information\n";
+  const fs::path data(receiver_.currentDataDir);
+  FilePut(data / "Blocked", "a file where a folder would be made");
+  const std::string longName = "Data\\Exp1\\" + std::string(260, 'n') + ".abr";
+  const struct {
+    const char* title;
+    std::vector<ArchiveSource> entries;
+    size_t damagedByte;  // a byte of the stored data of this text changed: the CRC check fails
+    int result;
+    std::string named;
+    const char* reason;
+  } cases[] = {
+      {"damaged entry after a good one",
+       {{"Data\\New\\cell0.abr", "CELL", "first cell", true}, {"Data\\Exp1\\cell1.abr", "CELL", "ABCDEFGHIJKL", true}},
+       3,
+       kPackageImportDamaged,
+       "Data\\Exp1\\cell1.abr",
+       "is damaged: its data fail the package's check"},
+      {"target that cannot be created",
+       {{"Data\\New\\cell0.abr", "CELL", "first cell"}, {"Data\\Blocked\\cell1.abr", "CELL", "second"}},
+       0,
+       kPackageImportNotCreated,
+       "Data\\Blocked\\cell1.abr",
+       "cannot be written: Cannot create a file in"},
+      {"duplicate name",
+       {{"Data\\New\\cell0.abr", "CELL", "first"}, {"Data/New/cell0.abr", "CELL", "second"}},
+       0,
+       kPackageImportUnsafeEntry,
+       "Data/New/cell0.abr",
+       "appears more than once in the package"},
+      {"two names for one target",
+       {{"Data\\Exp1\\cell0.abr", "CELL", "first"}, {"Elsewhere\\Exp1\\cell0.abr", "CELL", "second"}},
+       0,
+       kPackageImportUnsafeEntry,
+       "Elsewhere\\Exp1\\cell0.abr",
+       "would be placed where the entry \"Data\\Exp1\\cell0.abr\" goes"},
+      {"name longer than 260 characters",
+       {{"Data\\New\\cell0.abr", "CELL", "first"}, {longName, "CELL", "second"}},
+       0,
+       kPackageImportUnsafeEntry,
+       longName.substr(0, 260) + "...",
+       "has a name longer than 260 characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const fs::path package = temp_ / "stops.zip";
+    fs::remove(package);
+    std::vector<ArchiveSource> entries = {{"Models\\ModelInfo.txt", "MODL", header, true}};
+    entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+    ArchiveBuild(package, entries);
+    if (c.damagedByte > 0) {
+      std::string bytes = FileGet(package);
+      const size_t at = bytes.find(c.entries.back().bytes);
+      ASSERT_NE(at, std::string::npos);
+      bytes[at + c.damagedByte] = 'x';
+      FilePut(package, bytes);
+    }
+    FakeModelList models;
+    EXPECT_EQ(Import(package, &models), c.result);
+    ASSERT_FALSE(answerer_.messages().empty());
+    const std::string message = answerer_.messages().back().text;
+    EXPECT_EQ(message.rfind("The package entry \"" + c.named + "\" " + c.reason, 0), 0u) << message;
+    EXPECT_EQ(message.substr(message.size() - 23), "; nothing was imported.");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(temp_ / "receiver"))
+      left.push_back(entry.path().lexically_relative(temp_ / "receiver").string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"config", "config/Brunvel_prefs.txt", "models", "user", "user/Data",
+                                              "user/Data/Blocked"}));
+    EXPECT_TRUE(models.models.empty());
+  }
 }
 
 TEST(PackageNamesTest, SafeNamesAndRoots) {

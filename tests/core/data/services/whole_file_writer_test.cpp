@@ -1,9 +1,15 @@
 // A file is replaced whole or left as it was.
 #include "core/data/services/whole_file_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -120,9 +126,80 @@ TEST(WholeFileWriter, ModeIsKeptOrSet) {
   const auto secret = dir / "ExperimentDatabase.txt";
   ASSERT_TRUE(WriteFileWhole(secret, "x", 0600).ok);
   ASSERT_TRUE(WriteFileWhole(secret, "y").ok);  // an existing file keeps its mode
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(secret.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(WholeFileWriter, CopyIsWholeAndAMissingSourceIsNamed) {
+  testing::TempDir dir;
+  const std::string bytes = std::string(300000, 'm') + std::string("\0tail", 5);
+  ASSERT_TRUE(WriteFileWhole(dir / "ModelInfo.txt", bytes).ok);
+  ASSERT_TRUE(WriteFileWhole(dir / "ModelInfo_previous.txt", "older").ok);
+  const WholeFileResult copied = CopyFileWhole(dir / "ModelInfo.txt", dir / "ModelInfo_previous.txt");
+  ASSERT_TRUE(copied.ok) << copied.error;
+  EXPECT_EQ(ReadAll(dir / "ModelInfo_previous.txt"), bytes);
+  const WholeFileResult missing = CopyFileWhole(dir / "absent.txt", dir / "ModelInfo_previous.txt");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.errorNumber, ENOENT);
+  EXPECT_NE(missing.error.find("absent.txt"), std::string::npos);
+  EXPECT_EQ(ReadAll(dir / "ModelInfo_previous.txt"), bytes);
+}
+
+// Leftovers of writers that were killed are removed by the next save of the
+// same file once they are old and unlocked; anything that may still be in use
+// or belongs to another file stays.
+TEST(WholeFileWriter, ASaveRemovesStaleTemporariesOfItsFileOnly) {
+  testing::TempDir dir;
+  const auto target = dir / "run1.abc";
+  const auto twoMinutesAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+
+  // A writer in a process killed in the middle of its write.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    WholeFileWriter writer(target);
+    writer.write("half a control fi");
+    writer.finish();
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::vector<std::filesystem::path> killed;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) killed.push_back(entry.path());
+  ASSERT_EQ(killed.size(), 1u);
+  ASSERT_EQ(killed[0].filename().string().rfind(".run1.abc.", 0), 0u);
+  std::filesystem::last_write_time(killed[0], twoMinutesAgo);
+
+  const struct {
+    const char* name;
+    bool old;
+    bool locked;
+    bool kept;
+  } cases[] = {
+      {".run1.abc.Xy12Zq", true, false, false},   // an old leftover
+      {".run1.abc.Ab34Cd", false, false, true},   // young: its writer may have just begun
+      {".run1.abc.Ef56Gh", true, true, true},     // a live writer's lock
+      {".run1.abc.toolong7", true, false, true},  // not a name the writer makes
+      {".run2.abc.Ij78Kl", true, false, true},    // another file's
+      {"run1.abc.Mn90Op", true, false, true},
+  };
+  std::vector<int> locks;
+  for (const auto& c : cases) {
+    const auto path = dir / c.name;
+    ASSERT_TRUE(WriteFileWhole(path, "left over").ok);
+    if (c.old) std::filesystem::last_write_time(path, twoMinutesAgo);
+    if (c.locked) {
+      locks.push_back(::open(path.c_str(), O_RDONLY));
+      ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+    }
+  }
+  ASSERT_TRUE(WriteFileWhole(target, "control\r\n").ok);
+  EXPECT_FALSE(std::filesystem::exists(killed[0]));
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(dir / c.name), c.kept) << c.name;
+  EXPECT_EQ(ReadAll(target), "control\r\n");
+  for (const int descriptor : locks) ::close(descriptor);
 }
 
 }  // namespace
