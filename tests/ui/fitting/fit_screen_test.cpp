@@ -42,6 +42,7 @@
 #include "core/data/services/unit_table.h"
 #include "files/cell_scan_data.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/support/session_log_capture.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_messages.h"
@@ -68,7 +69,6 @@ class FitScreenTest : public brunvel::testing::ShellTest {
     thePreferences.configurationIncomplete = false;
     TheMainWorkflows() = MainWorkflows{};
     InstallFitScreen();
-    SessionLogStreamSet(log_);
     TheMainWorkflows().controlScreen = [this](const WorkflowContext&, const ControlScreenRequest& request) {
       requests_.push_back(request);
       ControlScreenOutcome outcome;
@@ -96,33 +96,19 @@ class FitScreenTest : public brunvel::testing::ShellTest {
     STOPWANTED = 0;
     RUNINFO::NRUNS = 0;
     FitThreadInputs::plotsAvailable = 0;
-    SessionLogStreamSet(nullptr);
-    std::fclose(log_);
     TheMainWorkflows() = MainWorkflows{};
     InstallFitScreen();
     thePreferences = *saved_;
     ShellTest::TearDown();
   }
 
-  std::vector<std::string> LogLines() {
-    std::fflush(log_);
-    std::rewind(log_);
-    std::vector<std::string> lines;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, log_) != nullptr) {
-      std::string line = buffer;
-      if (!line.empty() && line.back() == '\n') line.pop_back();
-      lines.push_back(line);
-    }
-    std::fseek(log_, 0, SEEK_END);
-    return lines;
-  }
+  std::vector<std::string> LogLines() { return log_.Lines(); }
   static CFitScreen& Screen(CMainMenu& menu) { return CFitScreen::Of(menu); }
   static bool WaitForMode(CMainMenu& menu, int32_t mode) {
     return QTest::qWaitFor([&] { return menu.mode == mode; }, 5000);
   }
 
-  FILE* log_ = std::tmpfile();
+  brunvel::testing::SessionLogCapture log_;
   std::unique_ptr<PreferenceSet> saved_;
   std::vector<ControlScreenRequest> requests_;
   std::string driverPath_;

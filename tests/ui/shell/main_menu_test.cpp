@@ -14,6 +14,7 @@
 
 #include "platform/help_topics.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/support/session_log_capture.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/framework/private_message.h"
 #include "ui/shell/brunvel_app.h"
@@ -35,35 +36,20 @@ class MainMenuTest : public brunvel::testing::ShellTest {
     thePreferences.configurationIncomplete = false;
     thePreferences.helpFilePath = (config_ / "help").string();
     TheMainWorkflows() = MainWorkflows{};
-    SessionLogStreamSet(log_);
   }
   void TearDown() override {
-    SessionLogStreamSet(nullptr);
-    std::fclose(log_);
     TheMainWorkflows() = MainWorkflows{};
     HelpBrowserSet({});
     thePreferences = *saved_;
     ShellTest::TearDown();
   }
-  std::vector<std::string> LogLines() {
-    std::fflush(log_);
-    std::rewind(log_);
-    std::vector<std::string> lines;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, log_) != nullptr) {
-      std::string line = buffer;
-      if (!line.empty() && line.back() == '\n') line.pop_back();
-      lines.push_back(line);
-    }
-    std::fseek(log_, 0, SEEK_END);
-    return lines;
-  }
+  std::vector<std::string> LogLines() { return log_.Lines(); }
   QPoint BoxCorner(const CMainMenu& menu, int choice) const {
     const PixelRect& box = menu.choiceBoxes()[static_cast<size_t>(choice)];
     return {box.left, box.top};
   }
 
-  FILE* log_ = std::tmpfile();
+  brunvel::testing::SessionLogCapture log_;
   std::unique_ptr<PreferenceSet> saved_;
 };
 
