@@ -174,7 +174,8 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
       BESTPERTURBATION = i;
       BESTCRITERION = RUNCRITERION;
       BESTEVALUATION = bestEvaluation;
-      BESTATLIMIT = RUNATLIMIT;
+      // A simulation evaluates once and minimises nothing: no limit can end it.
+      BESTATLIMIT = RUNATLIMIT && !simulation;
       PARAMETERS_COPY(COMMON_PARAMETERS::PARAMTABLE, 1, n, work, 1, n);
     } else {
       PARAMETERS_COPY(work, 1, n, COMMON_PARAMETERS::PARAMTABLE, 1, n);
@@ -185,10 +186,9 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
   ALLOCSTATUS_CHECK(work.deallocate(), kWorkCopyReleaseCode);
   // The fit screen says it plainly when the kept run did not converge.
   if (result == 0 && BESTATLIMIT && COMMON_UNCLASSIFIED::STOPWANTED == 0) {
-    const bool evaluations = method == 2 && !simulation;
     FITSTATUS::FITSTATUSSET(std::string(kLimitEndedCode) + "The fit ended at its limit of " +
                             std::to_string(COMMON_UNCLASSIFIED::MAXITERATIONS) +
-                            (evaluations ? " function evaluations" : " iterations") + ", not by convergence");
+                            (method == 2 ? " function evaluations" : " iterations") + ", not by convergence");
   }
   return result;
 }

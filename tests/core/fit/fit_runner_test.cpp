@@ -198,6 +198,24 @@ TEST(FitRunner, AFitEndedByItsLimitSaysSo) {
   }
 }
 
+TEST(FitRunner, ASimulationNeverSaysALimitEndedIt) {
+  // Its one evaluation runs through the simplex with no iterations allowed.
+  Prepare({.simulation = 1});
+  COMMON_UNCLASSIFIED::MAXITERATIONS = 0;
+  FITSTATUS::FITSTATUSSET("");
+  Script script({1.0});
+  auto minimisers = script.Minimisers();
+  const auto simplex = minimisers.simplex;
+  minimisers.simplex = [&](int32_t fit, std::span<double> end, double& criterion, int32_t& best, int32_t& iterations) {
+    simplex(fit, end, criterion, best, iterations);
+    RUNATLIMIT = true;  // what the simplex reports when it may not iterate
+  };
+  int32_t iterations = 0, perturbations = 0;
+  EXPECT_EQ(FITTERRUN(1, iterations, perturbations, minimisers), 0);
+  EXPECT_FALSE(BESTATLIMIT);
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), "");
+}
+
 TEST(FitRunner, StopsAndFailures) {
   {
     SCOPED_TRACE("a stop during refit 2 ends after its bookkeeping");
