@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,6 +96,17 @@ class BusyProcesses {
   std::vector<pid_t> pids_;
 };
 
+// The two timings of a benchmark with the runtime's wait policy, their ratio
+// (second over first) when named, and the fits' summed status (0: both ran).
+void TimesReport(benchmark::State& state, std::pair<const char*, double> first, std::pair<const char*, double> second,
+                 const char* ratioName, int32_t status) {
+  state.SetLabel(WaitPolicyLabel());
+  state.counters[first.first] = first.second;
+  state.counters[second.first] = second.second;
+  if (ratioName[0] != '\0') state.counters[ratioName] = second.second / first.second;
+  state.counters["status"] = status;
+}
+
 void BM_MonteCarloReplicatesQuietAndBusy(benchmark::State& state) {
   testing::TempDir dir;
   testruns::IdealFitSetUp setUp;
@@ -112,14 +124,10 @@ void BM_MonteCarloReplicatesQuietAndBusy(benchmark::State& state) {
     const BusyProcesses competing(competitors);
     busy = FitSeconds(dir, setUp, busyStatus);
   }
-  state.SetLabel(WaitPolicyLabel());
+  TimesReport(state, {"quiet_s", quiet}, {"busy_s", busy}, "busy_over_quiet", status + busyStatus);
   state.counters["replicates"] = setUp.subsets;
   state.counters["threads"] = omp_get_max_threads();
   state.counters["competitors"] = competitors;
-  state.counters["quiet_s"] = quiet;
-  state.counters["busy_s"] = busy;
-  state.counters["busy_over_quiet"] = busy / quiet;
-  state.counters["status"] = status + busyStatus;
 }
 BENCHMARK(BM_MonteCarloReplicatesQuietAndBusy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -144,13 +152,10 @@ void BM_EquilibriumFitOfThirtyTwoRuns(benchmark::State& state) {
     omp_set_num_threads(threads);
     parallel = FitSeconds(dir, setUp, parallelStatus);
   }
-  state.SetLabel(WaitPolicyLabel());
+  TimesReport(state, {"serial_s", serial}, {"parallel_s", parallel}, "", status + parallelStatus);
+  state.counters["speedup"] = serial / parallel;
   state.counters["runs"] = kRuns;
   state.counters["threads"] = threads;
-  state.counters["serial_s"] = serial;
-  state.counters["parallel_s"] = parallel;
-  state.counters["speedup"] = serial / parallel;
-  state.counters["status"] = status + parallelStatus;
 }
 BENCHMARK(BM_EquilibriumFitOfThirtyTwoRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
