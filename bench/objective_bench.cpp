@@ -67,7 +67,11 @@ void EvaluationSet(brunvel::testing::FakeEquations& equations, std::vector<doubl
   PARAMINDEX_BUILD();
   x = {table[0].value, table[1].value};
   TEXTFORMATS::NUMBERFORMAT_SET();
+  // Earlier benchmarks in the same process leave an equilibrium fit with
+  // parameter limits behind; this one is a plain velocity evaluation.
   FITINFO::FITTYPE = 1;
+  FITINFO::EQUILIBRIUMFIT = 0;
+  OBJECTIVE::PARAMLIMITCHECK = 0;
   FITINFO::MOLPARSETCODE = 7;
   FITINFO::CLAVDTINITIAL = 1.0;
   COMMON_SPECIES::NSPECIES = COMMON_SPECIES::NCOMPONENTS = 1;
