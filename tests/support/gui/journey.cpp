@@ -5,8 +5,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QElapsedTimer>
+
 #include <cstdlib>
 
+#include "models/model_file.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
@@ -49,17 +52,37 @@ std::vector<std::string> JourneyTest::MessagesSinceStart() const {
   return texts;
 }
 
-namespace {
+void JourneyTest::ModelAdd(ModelRecord model) {
+  ModelFileWriteFlags flags;
+  std::string error;
+  int counter = 0;
+  const std::filesystem::path file = DataFolder() / "ModelEditor" / kModelFileName;
+  ASSERT_EQ(ModelFileWrite(&model, nullptr, file.string(), error, flags, nullptr, counter), kModelFileWriteDone) << error;
+}
 
-void Type(QWidget& dialog, int box, const char* text) {
-  auto* edit = Child<QLineEdit>(dialog, box);
+bool JourneyTest::RunEnded(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (app_->mainWindow()->mode != 2 && clock.elapsed() < milliseconds) Settle(10);
+  return app_->mainWindow()->mode == 2;
+}
+
+void JourneyTest::StillOpenClose(QDialog& dialog) const {
+  Settle(20);
+  if (!dialog.isVisible()) return;
+  std::string shown;
+  for (const std::string& text : MessagesSinceStart()) shown += "\n" + text;
+  ADD_FAILURE() << dialog.windowTitle().toStdString() << " stayed open; messages:" << shown;
+  dialog.reject();
+}
+
+void JourneyTest::Type(QWidget& window, int box, const char* text) {
+  auto* edit = Child<QLineEdit>(window, box);
   edit->setFocus();
   edit->selectAll();
   // Key by key, as typed: the character's code is its key for these characters.
   for (const QChar c : QString(text)) KeyClick(edit, c.unicode(), Qt::NoModifier, QString(c));
 }
-
-}  // namespace
 
 std::filesystem::path JourneyTest::Preprocess(const std::vector<std::filesystem::path>& scans,
                                               const Placements& placements, int scansKept) {

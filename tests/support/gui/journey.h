@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "core/data/services/prompt_types.h"
 #include "files/cell_scan_data.h"
+#include "models/model_record.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/shell/brunvel_app.h"
@@ -33,6 +36,16 @@ class JourneyTest : public ::testing::Test {
 
   const std::filesystem::path& Home() const { return home_.path(); }
   std::filesystem::path DataFolder() const { return home_ / "Brunvel"; }
+  // Adds the model to the user's model file, as one made in the model editor.
+  void ModelAdd(ModelRecord model);
+  // True once the run the control screen started has ended and the fit
+  // screen shows its results.
+  bool RunEnded(int milliseconds = 20000);
+  // Fails the test with the messages shown when a dialog that should have
+  // closed is still open, and closes it.
+  void StillOpenClose(QDialog& dialog) const;
+  // Types text into the window's edit box over what it held, key by key.
+  static void Type(QWidget& window, int box, const char* text);
   // The texts of the messages shown since the start ended.
   std::vector<std::string> MessagesSinceStart() const;
 

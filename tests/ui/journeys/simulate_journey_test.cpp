@@ -54,13 +54,6 @@ ModelRecord IdealModel() {
   return model;
 }
 
-void Type(QWidget& screen, int id, const char* text) {
-  auto* edit = Child<QLineEdit>(screen, id);
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClicks(edit, text);
-}
-
 // A scan file as the instrument writes it: description, then "R cell temp
 // rpm time w2t wavelength count", then radius, value and spread per line.
 struct Scan {
