@@ -12,6 +12,7 @@
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/text/blank_trim.h"
 #include "equations/eqn_symbol_names.h"
 #include "equations/expr_evaluator.h"
 #include "equations/symbol_table.h"
@@ -24,13 +25,6 @@ using Lock = std::unique_lock<std::recursive_mutex>;
 
 std::string ParamSymbolName(const PARAMETERDATATYPE& p) {
   return EqnSymbolNameForParam(p.PTYPE, p.ID, p.CALCTYPE, p.CONCUNITS, p.SYMBOL.data(), 8);
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -152,7 +146,7 @@ int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& p
     // A missing value took part: the result and the equation's target are
     // exactly the missing-value marker.
     result = ExprValue::Real(NO_VALUE);
-    if (equals != std::string_view::npos) EqnSymbolSetReal(Trimmed(text.substr(0, equals)), NO_VALUE);
+    if (equals != std::string_view::npos) EqnSymbolSetReal(WhitespaceTrimmed(text.substr(0, equals)), NO_VALUE);
     end = -end;
   }
   position = end + 1;

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/data/records/core_capacities.h"
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/whole_file_writer.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
 #include "core/output/output_header.h"
-#include "core/data/services/whole_file_writer.h"
 
 using brunvel::FortranWrite;
 using brunvel::kLnSvedbergsPerSecond;
@@ -26,16 +27,11 @@ constexpr char kSquared[] = "\xB2";    // "²" in Windows-1252
 constexpr char kPlusMinus[] = "\xB1";  // "±"
 constexpr char kDot[] = "\xB7";        // "·"
 
-std::string TrimRight(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // One row of tab-separated cells, trailing blanks removed.
 std::string Row(const std::vector<std::string>& cells) {
   std::string row;
   for (size_t i = 0; i < cells.size(); ++i) row += (i > 0 ? "\t" : "") + cells[i];
-  return TrimRight(row);
+  return std::string(brunvel::TrailingBlanksTrimmed(row));
 }
 
 void Show(const std::string& caption, const std::string& text) {

@@ -12,6 +12,8 @@
 
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/whole_file_writer.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
@@ -20,7 +22,6 @@
 #include "core/wda/wda_averages.h"
 #include "core/wda/wda_settings.h"
 #include "files/dcdt_report.h"
-#include "core/data/services/whole_file_writer.h"
 
 using brunvel::FortranWrite;
 using brunvel::kLnSvedbergsPerSecond;
@@ -33,11 +34,6 @@ namespace {
 
 constexpr char kPlusMinus[] = "\xB1";
 constexpr double kLn10 = 2.3025851249694824;  // ln 10 in single precision
-
-std::string TrimRight(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 std::string Padded(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -117,7 +113,7 @@ void HeaderBlock(ReportUnit& unit, bool append, std::string_view path, const Hea
     unit.Line("This is file " + Field(index, name, ext));
     OUTPUTFILELIST(1, a.inputPath, index, name, ext);
     field = Field(index, name, ext);
-    const std::string scanPath = TrimRight(std::string(a.scanFilePath));
+    const std::string scanPath = std::string(brunvel::TrailingBlanksTrimmed(std::string(a.scanFilePath)));
     if (!scanPath.empty()) {
       OUTPUTFILELIST(1, scanPath, index, name, ext);
       field += " : [" + FortranWrite("(I0)", index) + "]\\" + name + "-" + FortranWrite("(I5.5)", a.lastScan) + ext;
@@ -128,10 +124,11 @@ void HeaderBlock(ReportUnit& unit, bool append, std::string_view path, const Hea
     unit.Line(std::string(RunDescriptionText.view()));
     OUTPUTFILELIST(2, "", index, name, ext);
     while (index != 0) {
-      unit.Line("[" + FortranWrite("(I0)", index) + "] " + TrimRight(name));
+      unit.Line("[" + FortranWrite("(I0)", index) + "] " + std::string(brunvel::TrailingBlanksTrimmed(name)));
       OUTPUTFILELIST(2, "", index, name, ext);
     }
-    unit.Line(TrimRight(SCANSELECTIONTEXT(350, a.selected, a.firstScan, a.lastScan)) + " are being used");
+    unit.Line(std::string(brunvel::TrailingBlanksTrimmed(SCANSELECTIONTEXT(350, a.selected, a.firstScan, a.lastScan))) +
+              " are being used");
     unit.Line("   Speed         Scans        Meniscus, cm");
     int32_t next = 1;
     for (int32_t g = 1; g <= std::min(WDA_ANALYSIS::nSpeeds, WDA_ANALYSIS::kMaxSpeeds); ++g) {
@@ -307,10 +304,10 @@ int32_t WDAREPORTROW(const std::vector<int32_t>& listed, const std::vector<bool>
       piece = FortranWrite("(ES13.6)", x[j]) + "\t" + FortranWrite("(ES13.6)", y[j]);
       ++count;
     }
-    if (i > 0) row = TrimRight(row) + "\t";
-    row = TrimRight(row) + piece;
+    if (i > 0) row = std::string(brunvel::TrailingBlanksTrimmed(row)) + "\t";
+    row = std::string(brunvel::TrailingBlanksTrimmed(row)) + piece;
   }
-  row = TrimRight(row);
+  row = std::string(brunvel::TrailingBlanksTrimmed(row));
   return count;
 }
 

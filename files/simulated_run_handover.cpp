@@ -11,6 +11,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_info.h"
+#include "core/data/text/blank_trim.h"
 #include "files/cell_data_core_services.h"
 #include "files/centrifuge_scan_file.h"
 #include "files/experiment_database.h"
@@ -31,12 +32,6 @@ void FieldSet(char (&field)[N], std::string_view text) {
 
 std::string_view UpToZero(std::span<const char> text) {
   return std::string_view(text.data(), static_cast<size_t>(std::find(text.begin(), text.end(), '\0') - text.begin()));
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The output name beside the scan files unless it names its own folder.
@@ -177,7 +172,7 @@ std::unique_ptr<SimulatedRunHandle> SimulatedRunCreate(const SimulatedRunSpec& s
     if (name + 25 > spec.speciesNames.size() || path + 261 > spec.speciesExtCoeffPaths.size()) break;
     if (static_cast<size_t>(i) < spec.deriveFlags.size() && spec.deriveFlags[static_cast<size_t>(i)] != 0) continue;
     DeconvSpecies& slot = run->deconvSpecies[i];
-    const std::string_view speciesName = Trimmed(UpToZero(spec.speciesNames.subspan(name, 25))).substr(0, 24);
+    const std::string_view speciesName = WhitespaceTrimmed(UpToZero(spec.speciesNames.subspan(name, 25))).substr(0, 24);
     FieldSet(slot.name, speciesName);
     FieldSet(slot.extCoeffPath, UpToZero(spec.speciesExtCoeffPaths.subspan(path, 261)).substr(0, 260));
     FieldSet(slot.outputFileName, std::string(speciesName) + "Out.abr");

@@ -17,6 +17,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 #include "core/kinetics/calculator_data.h"
 #include "core/kinetics/conc_units.h"
@@ -54,11 +55,6 @@ std::string RightAligned(std::string text, size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
-void TrimRight(std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-}
-
 std::string Value(double x) { return FortranWrite("(ES24.16E3)", x); }
 
 std::vector<int32_t> PlainSpecies() {
@@ -76,13 +72,13 @@ std::string HeaderLine(const std::vector<int32_t>& plain, const Units& units) {
   for (const int32_t s : plain) {
     line += RightAligned(COMMON_SPECIES::SPECIESNAME(s).trimmed() + "(" + units.label + "),_", 24);
   }
-  TrimRight(line);
+  line.resize(TrailingBlanksTrimmed(line).size());
   for (int32_t k = 1; k <= SELFASSOCINFO::NSELFASSN; ++k) {
     const int32_t s = SELFASSOCINFO::SELFASSNSPECIES(k);
     line += RightAligned(COMMON_SPECIES::SPECIESNAME(s).trimmed() + "(" + units.label + "_tot),_", 24);
     for (int32_t n = 1; n <= SELFASSOCINFO::MAXNMERS(k); ++n) line += RightAligned(std::to_string(n), 20) + "-mer";
   }
-  TrimRight(line);
+  line.resize(TrailingBlanksTrimmed(line).size());
   return line;
 }
 
@@ -129,7 +125,7 @@ void Rows(std::string& out, bool velocity, int32_t run, int32_t g, const std::ve
     std::string row = FortranWrite("(F10.6)", radius(i));
     for (const int32_t s : plain) row += Value(CLAVERIEINFO::CM(i, s, run) * units.scale[static_cast<size_t>(s)]);
     SelfAssociationValues(row, velocity, i, run, units);
-    TrimRight(row);
+    row.resize(TrailingBlanksTrimmed(row).size());
     out += row + "\n";
   }
 }

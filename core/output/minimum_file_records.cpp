@@ -11,6 +11,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/species_records.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 
 namespace brunvel {
@@ -21,11 +22,6 @@ constexpr size_t kValuesPerLine = 3;
 constexpr size_t kCodesPerLine = 10;
 constexpr size_t kNamesPerLine = 99;
 const std::string kGroupBlanks(55, ' ');
-
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 int32_t FittedCount(std::span<const double> x) {
   return std::min<int32_t>(COMMON_PARAMETERS::NPARAMS, static_cast<int32_t>(x.size()));
@@ -51,7 +47,7 @@ std::string MinimumFileRunLine(int32_t run, int32_t minimumCount, int32_t iterat
 
 std::string MinimumFileCellLine(int32_t run) {
   const std::string_view path = RUNINFO::CELLDATAFILEPATH(run).view();
-  return Trimmed("Cell data file: " + std::string(path.substr(0, path.find('\0'))));
+  return std::string(TrailingBlanksTrimmed("Cell data file: " + std::string(path.substr(0, path.find('\0')))));
 }
 
 std::vector<std::string> MinimumFileValueLines(std::span<const double> x, double crit, int32_t run) {
@@ -116,7 +112,7 @@ std::string MinimumFileVelocityLine(int32_t run, int32_t w, int32_t j, const std
                        calculated.holds(j, w, k);
     line += known ? Group(SCANDATA::RADII(j, k, run), SCANDATA::OBS(j, w, k, run), calculated(j, w, k)) : kGroupBlanks;
   }
-  return Trimmed(std::move(line));
+  return std::string(TrailingBlanksTrimmed(line));
 }
 
 std::string MinimumFileEquilibriumLine(int32_t run, int32_t w, int32_t j) {
@@ -129,7 +125,7 @@ std::string MinimumFileEquilibriumLine(int32_t run, int32_t w, int32_t j) {
                           CLAVERIEINFO::SCANSEQHAT(j, w, s, run))
                   : kGroupBlanks;
   }
-  return Trimmed(std::move(line));
+  return std::string(TrailingBlanksTrimmed(line));
 }
 
 std::vector<std::string> MinimumFileBriefLines() {

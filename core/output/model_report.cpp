@@ -19,6 +19,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/core_texts.h"
 #include "core/data/text/xml_element_writer.h"
 #include "core/output/fit_log.h"
@@ -35,14 +36,9 @@ namespace {
 constexpr int32_t kAppend = -1;
 constexpr int32_t kMaxListedEquations = 999;
 
-std::string Trim(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 // A user's text as it should show in a report line: backslashes doubled.
 std::string Escaped(std::string_view text) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed = std::string(TrailingBlanksTrimmed(text));
   return ESCAPEBACKSLASHES(static_cast<int32_t>(2 * trimmed.size()), trimmed);
 }
 
@@ -139,7 +135,7 @@ void DeveloperOptionsSection() {
       const FixedText<90> description = CORETEXTS::DEVELOPEROPTION_TEXT(k);
       const std::string line = "   " + std::string(description.view());
       Append(Escaped(line));
-      if (TextLog()) TextLogWrite(Trim(line));
+      if (TextLog()) TextLogWrite(std::string(TrailingBlanksTrimmed(line)));
       if (XmlLog()) {
         const std::array<XMLWRITER::XMLATTRIBUTE, 1> date = {XMLWRITER::XmlText("date", description.trimmed())};
         XmlLogWrite("Option/", date);
@@ -236,7 +232,7 @@ std::vector<std::string> SpeciesTableLines(const std::string& solvedBy) {
       lines.push_back(species);
       continue;
     }
-    const std::string name = Trim(m.RXNNAME(j).view());
+    const std::string name = std::string(TrailingBlanksTrimmed(m.RXNNAME(j).view()));
     const std::string reaction = species + "\\T" + number + Escaped(name);
     const std::string rest =
         StoichiometryText(j) + "\\T" + (TableHas(11, j) ? "kinetic" : "equilibrium") + "\\T" + solvedBy;
@@ -297,7 +293,7 @@ void REPORTMODEL(const int32_t& firstFit, int32_t& status) {
   FITSTATUS::FITSTATUSLINE(4, summary, false);
   if (TextLog())
     TextLogWrite("Criterion=" + FITINFO::FITCRITERION.trimmed() + " Method=" + FITINFO::FITMETHODNAME.trimmed() +
-                 "   " + Trim(summary));
+                 "   " + std::string(TrailingBlanksTrimmed(summary)));
 
   DERIVEDEQN_ASSIGN();
   ConstraintsSection();

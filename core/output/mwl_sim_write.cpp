@@ -23,6 +23,7 @@
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/simulated_run_services.h"
+#include "core/data/text/blank_trim.h"
 #include "core/output/conc_profile_write.h"
 #include "core/output/derived_ext_coeff_write.h"
 #include "core/output/mwl_binary_scan_write.h"
@@ -186,11 +187,6 @@ std::string ScanFilesWrite(int32_t scan, double time, double temperatureC, doubl
   }
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 }  // namespace
 
 SimInfoRecord MwlSimInfoFill(int32_t nRadii, double temperatureC) {
@@ -256,7 +252,7 @@ void MWLSIMWRITE(const int32_t& run, std::string_view mode, const int32_t& scan,
   using namespace brunvel;
   std::lock_guard lock(gStateLock);
   MwlSimState& state = State();
-  const std::string_view kind = Trimmed(mode);
+  const std::string_view kind = TrailingBlanksTrimmed(mode);
   const bool scansWanted = FITINFO::SIMULATIONWRITESSCANS != 0;
   const bool cellFileWanted = FITINFO::SIMULATIONWRITESABR != 0;
   if (kind == "INIT") {
@@ -282,7 +278,7 @@ void MWLSIMWRITE(const int32_t& run, std::string_view mode, const int32_t& scan,
     if (state.run != nullptr) {
       if (const auto& write = simulatedRunServices().write) {
         write(state.run, state.firstScanPath, OUTPUTNAMES::OUTPUTSTEM.trimmed(),
-              Trimmed(FITINFO::SIMABRNAME.view()), state.startTime, 1);
+              TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), state.startTime, 1);
       }
       state.run = nullptr;
     }

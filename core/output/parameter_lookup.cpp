@@ -14,6 +14,7 @@
 #include "core/data/records/model_records.h"
 #include "core/data/records/run_model_arrays.h"
 #include "core/data/services/equation_services.h"
+#include "core/data/text/blank_trim.h"
 
 using COMMON_PARAMETERS::NPARAMS;
 using COMMON_PARAMETERS::NPARAMTABLE;
@@ -25,11 +26,6 @@ int32_t ReportCategory(int32_t type) {
   static constexpr int32_t kOrder[] = {4, 30, 15, 20, 21, 12, 10, 11, 80, 78, 81, 79, 40, 5, 6, 7, 16, 17, 9};
   const auto* found = std::find(std::begin(kOrder), std::end(kOrder), type);
   return static_cast<int32_t>(found - std::begin(kOrder)) + 1;  // 20 for any other type
-}
-
-std::string Trimmed(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
 constexpr int32_t kMaxEquations = 999;
@@ -96,11 +92,12 @@ void PARAMETERLABEL(brunvel::FixedText<61>& label, const PARAMETERDATATYPE& reco
   }
   std::string name;
   if (n >= 1 && n <= brunvel::kMaxSpecies) {
-    name = Trimmed(MODELINFO::MODEL.SPECIESNAME(n).view());
+    name = std::string(brunvel::TrailingBlanksTrimmed(MODELINFO::MODEL.SPECIESNAME(n).view()));
     if (record.PTYPE == 7 && record.CALCTYPE == 3)
-      name = (name + "/" + Trimmed(MODELINFO::MODEL.SPECIESNAME(1).view())).substr(0, 25);
+      name = (name + "/" + std::string(brunvel::TrailingBlanksTrimmed(MODELINFO::MODEL.SPECIESNAME(1).view())))
+                 .substr(0, 25);
   }
-  label = brief + "(" + Trimmed(name) + ")";
+  label = brief + "(" + std::string(brunvel::TrailingBlanksTrimmed(name)) + ")";
 }
 
 double LIMITLOG(const double& x) { return x > 0 ? std::log(x) : -std::numeric_limits<double>::max(); }
@@ -114,12 +111,12 @@ void DERIVEDEQN_ASSIGN() {
     const std::string_view equation = text.view();
     const size_t equals = equation.find('=');
     if (equals == std::string_view::npos) continue;
-    const std::string left = Trimmed(equation.substr(0, equals));
+    const std::string left = std::string(brunvel::TrailingBlanksTrimmed(equation.substr(0, equals)));
     for (int32_t r = NPARAMS + 1; r <= records; ++r) {
       PARAMETERDATATYPE& record = PARAMTABLE(r);
       const std::string symbol = brunvel::CoreEqnSymbolNameForParam(record.PTYPE, record.ID, record.CALCTYPE,
                                                                    record.CONCUNITS, record.SYMBOL.view().substr(0, 8));
-      if (Trimmed(symbol.substr(0, 18)) == left) {
+      if (std::string(brunvel::TrailingBlanksTrimmed(symbol.substr(0, 18))) == left) {
         record.DERIVEDEQN = k;
         break;
       }

@@ -4,23 +4,17 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/data/records/core_capacities.h"
 #include "core/data/records/control_handover_records.h"
+#include "core/data/records/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/run_info.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 
 namespace {
 
 using brunvel::FortranWrite;
-
-std::string Trimmed(std::string text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 std::string Number(int32_t value) { return std::to_string(value); }
 
@@ -85,7 +79,7 @@ std::string ParameterValueText(double value, int32_t width, int32_t digits, bool
   if (value == NO_VALUE) return "[none]";
   const bool fixed = width < digits + 7;
   const std::string format = (fixed ? "(F" : "(ES") + Number(width) + "." + Number(digits) + ")";
-  std::string text = Trimmed(FortranWrite(format, value));
+  std::string text = std::string(brunvel::BlanksTrimmed(FortranWrite(format, value)));
   const size_t e = text.find('E');
   if (fixed || e == std::string::npos) return text;
   const std::string mantissa = text.substr(0, e);

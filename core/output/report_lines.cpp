@@ -14,6 +14,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/services/whole_file_writer.h"
+#include "core/data/text/blank_trim.h"
 #include "core/output/output_names.h"
 #include "core/output/parameter_texts.h"
 #include "core/output/report_document.h"
@@ -22,11 +23,6 @@
 using namespace REPORTLINES;
 
 namespace {
-
-std::string TrimRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
 
 // Backslashes doubled, so that a path shows as it is in the report.
 std::string Unmarked(std::string_view text) { return ESCAPEBACKSLASHES(static_cast<int32_t>(2 * text.size()), text); }
@@ -95,7 +91,7 @@ void REPORTLINE(const int32_t& line, std::string_view text) {
   }
   if (target < 0) return;
   REPORTLINECUR = target;
-  DocumentWrite(target, TrimRight(text));
+  DocumentWrite(target, std::string(brunvel::TrailingBlanksTrimmed(text)));
   REPORTLINEMAX = std::max(REPORTLINEMAX, target);
 }
 

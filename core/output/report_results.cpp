@@ -15,6 +15,7 @@
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/run_info.h"
+#include "core/data/text/blank_trim.h"
 #include "core/output/model_report.h"
 #include "core/output/output_names.h"
 #include "core/output/parameter_texts.h"
@@ -27,15 +28,10 @@ namespace brunvel {
 
 namespace {
 
-std::string Trim(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 std::string ValueText(double value, int32_t width, int32_t digits) {
   FixedText<40> field;
   PARAMETERVALUETEXT(field, value, width, digits);
-  return Trim(field.view());
+  return std::string(TrailingBlanksTrimmed(field.view()));
 }
 
 bool KineticCalculator() { return FITINFO::KINETICCALCULATOR.load() != 0; }

@@ -16,6 +16,7 @@
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/core_texts.h"
 #include "core/data/text/fortran_format.h"
 #include "core/output/output_names.h"
@@ -27,10 +28,9 @@ namespace brunvel {
 namespace {
 
 // A fixed text up to its first NUL, without trailing blanks.
-std::string Trim(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+// A record text up to its first NUL, without trailing blanks.
+std::string RecordText(std::string_view text) {
+  return std::string(TrailingBlanksTrimmed(text.substr(0, text.find('\0'))));
 }
 
 std::string ProgramTitle() {
@@ -39,7 +39,7 @@ std::string ProgramTitle() {
   char buffer[1000];
   std::fill(std::begin(buffer), std::end(buffer), ' ');
   title(buffer, static_cast<int>(sizeof buffer));
-  return Trim(std::string_view(buffer, sizeof buffer));
+  return RecordText(std::string_view(buffer, sizeof buffer));
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ std::string SimInfoFileText(int32_t nScans) {
   using namespace KINETICS;
   const auto& model = MODELINFO::MODEL;
   std::string out = ProgramTitle() + "\n";
-  out += "Simulation using control file " + Trim(OUTPUTNAMES::CONTROLFILEPATH.view()) + "\n";
+  out += "Simulation using control file " + RecordText(OUTPUTNAMES::CONTROLFILEPATH.view()) + "\n";
   if (NRXNS >= 1) {
     for (int32_t i = 1; i <= NRXNS; ++i) {
       out += FortranWrite("('Rxn ',I0,': kf = ',ES23.16,'  kr = ',ES23.16,'  kf/kr = K = ',ES23.16)", i, KF(i), KR(i),
@@ -94,14 +94,15 @@ std::string SimInfoFileText(int32_t nScans) {
   }
   if (!anyOption) out += "[No developer options]\n";
   out += FortranWrite("('Model: ',4I4)", model.NRXNS, model.NSPECIES, model.PARPERSPECIES, model.NCOMP) + "     \"" +
-         Trim(model.MODELNAME.view()) + "\"     nRxns nSpecies parPerSpecies nComp modelName\n";
+         RecordText(model.MODELNAME.view()) + "\"     nRxns nSpecies parPerSpecies nComp modelName\n";
   for (int32_t i = 1; i <= NRXNS; ++i) out += FortranWrite("(3ES17.7)", KEQ(i), KF(i), KR(i)) + "\n";
   if (NRXNS < 1) out += "\n";
   SpeciesParamsTable table;
   SPECIESPARAMS_TABLE(table);
   for (int32_t k = 1; k <= model.PARPERSPECIES; ++k) {
     for (int32_t s = 1; s <= model.NSPECIES; ++s) out += FortranWrite("(ES17.7)", table(s, k));
-    out += FortranWrite("(I5)", model.PTYPE(k)) + " \"" + Trim(model.SPECIESPARAMETERBRIEFNAME(k).view()) + "\"\n";
+    out +=
+        FortranWrite("(I5)", model.PTYPE(k)) + " \"" + RecordText(model.SPECIESPARAMETERBRIEFNAME(k).view()) + "\"\n";
   }
   return out;
 }

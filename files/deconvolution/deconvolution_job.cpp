@@ -24,6 +24,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/records/spectral_table_arrays.h"
+#include "core/data/text/blank_trim.h"
 #include "files/deconvolution/deconvolution_columns.h"
 #include "files/deconvolution/deconvolution_listing.h"
 #include "files/detail_files.h"
@@ -36,12 +37,6 @@ namespace {
 constexpr size_t kNameChars = 24;
 constexpr size_t kOutputNameChars = 259;
 constexpr size_t kCorePathChars = 260;
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The columns of scan s share their radii.
 bool ColumnsShareRadii(const CellScanData2& run, int s) {
@@ -66,7 +61,7 @@ void KeptPoints(const std::vector<float>& radii, const std::vector<float>& value
 }  // namespace
 
 std::string DeconvolutionOutputName(const std::string& typed) {
-  std::string name = Trimmed(typed);
+  std::string name = std::string(BlanksTrimmed(typed));
   std::string last = name.size() <= 4 ? name : name.substr(name.size() - 4);
   std::transform(last.begin(), last.end(), last.begin(), [](unsigned char c) { return std::tolower(c); });
   if (last != ".abr") name += ".abr";

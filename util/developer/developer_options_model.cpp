@@ -1,6 +1,7 @@
 // Labels, texts and warnings of the developer options.
 #include "util/developer/developer_options_model.h"
 
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/developer_option_info.h"
 #include "util/value_text_formats.h"
 
@@ -8,19 +9,15 @@ namespace brunvel {
 
 namespace {
 
-std::string TrimRight(std::string text) {
-  const size_t end = text.find_last_not_of(" \t");
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
-
 }  // namespace
 
 std::string DeveloperOptionCaption(int n) {
-  return TrimRight(DeveloperOptionInfo::DEVELOPEROPTION_CAPTIONS(n).str());
+  return std::string(TrailingBlanksTrimmed(DeveloperOptionInfo::DEVELOPEROPTION_CAPTIONS(n).str()));
 }
 
-std::string DebugOutputCaption(int n) { return TrimRight(DeveloperOptionInfo::DEBUGOUTPUT_CAPTIONS(n).str()); }
+std::string DebugOutputCaption(int n) {
+  return std::string(TrailingBlanksTrimmed(DeveloperOptionInfo::DEBUGOUTPUT_CAPTIONS(n).str()));
+}
 
 std::vector<std::string> DeveloperParamLabels(int n) {
   const std::string row = DeveloperOptionInfo::DEVELOPEROPTION_PARAMLABELS(n).str();

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/data/services/progress_services.h"
+#include "core/data/text/blank_trim.h"
 
 namespace FITSTATUS {
 namespace {
@@ -46,14 +47,9 @@ Buffers& buffers() {
 
 int32_t PageCount() { return std::clamp(NSTATUSPAGES.load(std::memory_order_relaxed), 0, kMaxStatusPages); }
 
-std::string_view TrimRight(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
 // The text without its trailing blanks, at most the capacity, then a NUL.
 void Write(Buffer& buffer, std::string_view text) {
-  const std::string_view kept = TrimRight(text).substr(0, buffer.size - 1);
+  const std::string_view kept = brunvel::TrailingBlanksTrimmed(text).substr(0, buffer.size - 1);
   {
     const std::lock_guard guard(buffer.lock);
     std::copy(kept.begin(), kept.end(), buffer.text);

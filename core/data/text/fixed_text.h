@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/text/blank_trim.h"
+
 namespace brunvel {
 
 template <size_t N>
@@ -47,18 +49,13 @@ class FixedText {
   static constexpr size_t size() { return N; }
 
   // Comparison as the records compare texts: trailing blanks do not count.
-  friend bool operator==(const FixedText& a, std::string_view b) { return a.trimmed() == TrimRight(b); }
+  friend bool operator==(const FixedText& a, std::string_view b) { return a.trimmed() == TrailingBlanksTrimmed(b); }
   template <size_t M>
   friend bool operator==(const FixedText& a, const FixedText<M>& b) {
     return a.trimmed() == b.trimmed();
   }
 
  private:
-  static std::string_view TrimRight(std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-  }
-
   char chars_[N];
 };
 

@@ -1,5 +1,6 @@
 // Locale-free number conversion on <charconv>.
 #include "core/data/text/number_text.h"
+#include "core/data/text/blank_trim.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,13 +9,6 @@
 namespace brunvel {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 std::chars_format FormatOf(NumberStyle style) {
   switch (style) {
@@ -42,7 +36,7 @@ std::string FormatNumberShortestC(double value) {
 }
 
 std::optional<double> ParseDoubleC(std::string_view text) {
-  text = TrimBlanks(text);
+  text = WhitespaceTrimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double value = 0.0;
@@ -52,7 +46,7 @@ std::optional<double> ParseDoubleC(std::string_view text) {
 }
 
 std::optional<long long> ParseIntegerC(std::string_view text) {
-  text = TrimBlanks(text);
+  text = WhitespaceTrimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   long long value = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data/services/log_services.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/core_texts.h"
 #include "core/data/text/fortran_format.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr size_t kLineLength = 1000;
 constexpr size_t kEscapedLength = 260;
-
-std::string_view TrimRight(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
 
 std::string_view Entity(char c) {
   switch (c) {
@@ -34,7 +30,7 @@ std::string_view Entity(char c) {
 
 std::string Escaped(std::string_view text) {
   std::string out;
-  for (const char c : TrimRight(text)) {
+  for (const char c : brunvel::TrailingBlanksTrimmed(text)) {
     const std::string_view entity = Entity(c);
     const size_t needed = entity.empty() ? 1 : entity.size();
     if (out.size() + needed > kEscapedLength) break;
@@ -91,7 +87,7 @@ std::mutex& XmlLogLock() {
 void XML_ELEMENT_WRITE(brunvel::FixedText<1000>& line, std::string_view tag,
                        std::span<const XMLATTRIBUTE> attributes) {
   const int32_t depth = XMLDEPTH;
-  if (TrimRight(tag) == "/") {
+  if (brunvel::TrailingBlanksTrimmed(tag) == "/") {
     if (depth <= 0) {
       line.clear();
       return;
