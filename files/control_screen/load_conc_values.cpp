@@ -11,16 +11,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/numerics/quantity_convert.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
 namespace {
-
-constexpr double kGasConstant = 83144720.0;  // erg/(mol K)
-constexpr double kWaterViscosity = 0.01002;   // poise, water at 20 C
-constexpr double kWaterDensity = 0.99823;     // g/mL, water at 20 C
-constexpr double kPi = 3.141592653589793;
 
 bool Known(double x) { return x != NO_VALUE; }
 
@@ -156,7 +152,7 @@ double HydroQuantityCompute(const ControlScreenModel& screen, int cell, int spec
   if (Known(solventDensity)) density = solventDensity;
 
   if (code != 14 && code != 22 && code != 26 && code != 28) return NO_VALUE;
-  const double rt = (temperature + 273.15) * kGasConstant;
+  const double rt = (temperature + kKelvinAtZeroCelsius) * kGasConstant;
   int32_t status = 0;
   QUANTITYCONVERT(code, rt, viscosity, density, m, s, diffusion, increment, friction, status);
   return status == 0 && std::isfinite(m) ? m : NO_VALUE;
@@ -198,7 +194,7 @@ void ParamTipTextBuild(const ControlScreenModel& screen, const ModelParamTable* 
     m = MolPar(screen, c.paramRowM, species, cell, false);
   }
 
-  const double omega = 2.0 * kPi * rpm / 60.0;
+  const double omega = AngularVelocityFromRpm(rpm);
   const double kelvin = temperature + 273.15;
   if (!Known(m) || !Known(buoyancy) || !Known(rpm) || omega * omega <= 0.0 || kelvin <= 0.0) return;
   const double sigma = omega * omega * m * buoyancy / (kelvin * kGasConstant);

@@ -67,7 +67,7 @@ TimeEstimate TimeEstimateCompute(std::vector<SpeciesHydro> species, const HydroR
     return estimate;
   }
   const SpeciesHydro& sp = species[static_cast<size_t>(estimate.slowestSpecies)];
-  const double omega = 2.0 * kPi * run.speed / 60.0;
+  const double omega = AngularVelocityFromRpm(run.speed);
   estimate.seconds = std::log(rb / rm) / (omega * omega * sp.s);
   if (AllKnown({sp.D, sp.M, sp.b, run.temperature})) {
     const double L = rb - rm;

@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
-#include <numbers>
 #include <vector>
 
 #include "core/data/numerics/physical_constants.h"
@@ -59,10 +58,11 @@ std::optional<std::string> EquilibriumCheckWrite(const CellScanData2& run, const
   const double s = sedCoeff.value_or(0.0);
 
   const double t = info.temperatureDegC + kKelvinAtZeroCelsius;
-  const double g = *densInc * *molarMass / (t * 83144720.0);
+  const double g = *densInc * *molarMass / (t * kGasConstant);
   const double dO = s / g;
   const int rpm = run.cellInfo.speedForScans[0];
-  const double w2 = std::pow(rpm / 60.0 * 2.0 * std::numbers::pi, 2.0);
+  const double omega = AngularVelocityFromRpm(rpm);
+  const double w2 = omega * omega;
   const double sigma = w2 * g;
   const float meniscus = run.cellInfo.xMeniscus[0], base = run.cellInfo.xCellBase[0];
 
