@@ -6,12 +6,11 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/whole_file_read.h"
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
@@ -48,11 +47,9 @@ class ReportUnit {
   bool Open(std::string_view path, bool append, int32_t& status) {
     path_ = std::string(path);
     if (append) {
-      std::ifstream in(path_, std::ios::binary);
-      if (!in) return Failed(errno, status);
-      std::ostringstream old;
-      old << in.rdbuf();
-      text_ = old.str();
+      std::optional<std::string> old = brunvel::ReadFileWhole(path_);
+      if (!old) return Failed(errno, status);
+      text_ = std::move(*old);
     }
     writer_.emplace(std::filesystem::path(path_));
     if (!writer_->ok()) return Failed(errno, status);

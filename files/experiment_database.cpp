@@ -9,15 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "config/file_header.h"
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
-#include "files/experiment_database_lines.h"
+#include "core/data/services/whole_file_read.h"
 #include "core/data/services/whole_file_writer.h"
+#include "files/experiment_database_lines.h"
 
 namespace brunvel {
 
@@ -304,10 +304,9 @@ int ExperimentDatabaseRead(ExperimentDatabase& database, const std::string& path
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error || size > kMaxDatabaseFileBytes) return -1;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return -1;
-  std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return -1;
+  std::optional<std::string> read = ReadFileWhole(path);
+  if (!read) return -1;
+  std::string& contents = *read;
 
   ExperimentFieldChoicesFree(database);
   const std::string firstLine = contents.substr(0, std::min<size_t>(contents.find('\n'), 199));

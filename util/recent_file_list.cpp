@@ -8,16 +8,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
-#include "platform/paths.h"
-#include "platform/trace.h"
+#include "core/data/services/whole_file_read.h"
 #include "core/data/services/whole_file_writer.h"
 #include "models/model_file.h"
+#include "platform/paths.h"
+#include "platform/trace.h"
 #include "util/text_helpers.h"
 #include "util/tracked_files.h"
 
@@ -264,12 +263,8 @@ bool RecentControlFilesUpdate() {
   const std::filesystem::path temporary = folder / kMaintenanceTemporary;
   brunvel::WholeFileResult result = brunvel::WriteFileWhole(temporary, ListText(kept));
   if (result.ok) {
-    std::ifstream current(list, std::ios::binary);
-    if (current) {
-      std::ostringstream bytes;
-      bytes << current.rdbuf();
-      result = brunvel::WriteFileWhole(folder / kMaintenancePrevious, bytes.str());
-    }
+    if (const std::optional<std::string> current = brunvel::ReadFileWhole(list))
+      result = brunvel::WriteFileWhole(folder / kMaintenancePrevious, *current);
   }
   if (result.ok) {
     std::error_code error;

@@ -1,11 +1,11 @@
 // Operating-system, architecture and processor identification on Linux.
 #include "util/system_information.h"
+#include "core/data/services/whole_file_read.h"
 
 #include <pthread.h>
 #include <sys/utsname.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -29,12 +29,7 @@ std::string OsReleaseValue(const std::string& contents, const std::string& key) 
   return {};
 }
 
-std::string FileContents(const char* path) {
-  std::ifstream in(path);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
+std::string FileContents(const char* path) { return brunvel::ReadFileWhole(path).value_or(std::string()); }
 
 bool Bit(uint32_t word, int bit) { return ((word >> bit) & 1u) != 0; }
 

@@ -3,9 +3,6 @@
 #include "core/output/fit_setup.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "core/data/numerics/fraction.h"
 #include "core/data/records/control_handover_records.h"
@@ -22,6 +19,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/services/whole_file_read.h"
 #include "core/data/services/whole_file_writer.h"
 #include "core/fit/core_lookup.h"
 #include "core/output/fit_log.h"
@@ -254,11 +252,10 @@ void RecordsFromHandOver() {
 
 // The numbered copy of the control file, byte for byte; an empty text when written.
 std::string ControlFileCopy(std::string_view path) {
-  std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return "The control file " + std::string(path) + " could not be read for its numbered copy.";
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::optional<std::string> bytes = brunvel::ReadFileWhole(std::string(path));
+  if (!bytes) return "The control file " + std::string(path) + " could not be read for its numbered copy.";
   const std::string target = OUTPUTFILEPATH("_", true, ".abc");
-  const brunvel::WholeFileResult result = brunvel::WriteFileWhole(target, bytes);
+  const brunvel::WholeFileResult result = brunvel::WriteFileWhole(target, *bytes);
   return result.ok ? std::string() : "The copy " + target + " of the control file was not written: " + result.error;
 }
 

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "core/data/records/fit_info.h"
+#include "core/data/services/whole_file_read.h"
 #include "core/output/output_names.h"
 
 namespace brunvel {
@@ -100,12 +99,9 @@ std::string RunGroup(const ReportCharFormat& format, int32_t colourIndex, std::s
 // line and the control file's text, or nothing when the file cannot be read.
 std::string ControlFileListing() {
   if (FITINFO::DEVELOPEROPTIONS(20) == 0) return {};
-  std::ifstream in(OUTPUTNAMES::CONTROLFILEPATH.trimmed(), std::ios::binary);
-  if (!in) return {};
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) return {};
-  return "****** Control file follows\n" + contents.str();
+  const std::optional<std::string> text = brunvel::ReadFileWhole(OUTPUTNAMES::CONTROLFILEPATH.trimmed());
+  if (!text) return {};
+  return "****** Control file follows\n" + *text;
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <span>
-#include <sstream>
 
+#include "core/data/services/whole_file_read.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/byte_codec.h"
 #include "files/cell_data_file_format.h"
@@ -81,12 +80,9 @@ bool PackageExperimentDatabaseWrite(const ExperimentDatabase& user, const std::s
 
 bool PackageCellDataBytes(const std::string& path, const ExperimentDatabase& user, const ExperimentDatabase& package,
                           std::string& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) return false;
-  std::stringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return false;
-  bytes = contents.str();
+  std::optional<std::string> read = ReadFileWhole(path);
+  if (!read) return false;
+  bytes = std::move(*read);
 
   CellDataReadOptions options;
   options.fetchExperimentInfo = true;

@@ -14,6 +14,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/whole_file_read.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/cell_data_file_reader.h"
 #include "files/experiment_database.h"
@@ -304,10 +305,7 @@ int PackageWrite(const std::vector<FileListEntry>& list, const std::string& pack
   if (options.experimentInformation && options.database != nullptr) {
     for (const FileListEntry& entry : list) {
       if (entry.kind != kPackageExperimentDatabase) continue;
-      std::ifstream file(entry.path, std::ios::binary);
-      std::stringstream text;
-      text << file.rdbuf();
-      std::string contents = text.str();
+      std::string contents = ReadFileWhole(entry.path).value_or(std::string());
       ExperimentDatabaseTextRead(contents, package);
       std::fill(contents.begin(), contents.end(), '\0');
       rewrite = std::any_of(std::begin(package.encryptionWords), std::end(package.encryptionWords),

@@ -1,5 +1,6 @@
 // A file is replaced whole or left as it was.
 #include "core/data/services/whole_file_writer.h"
+#include "core/data/services/whole_file_read.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,20 +11,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "tests/support/temp_dir.h"
 
 namespace brunvel {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
+std::string ReadAll(const std::filesystem::path& path) { return ReadFileWhole(path).value_or("(unreadable)"); }
 
 size_t FilesIn(const std::filesystem::path& folder) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
@@ -144,6 +138,17 @@ TEST(WholeFileWriter, CopyIsWholeAndAMissingSourceIsNamed) {
   EXPECT_EQ(missing.errorNumber, ENOENT);
   EXPECT_NE(missing.error.find("absent.txt"), std::string::npos);
   EXPECT_EQ(ReadAll(dir / "ModelInfo_previous.txt"), bytes);
+}
+
+TEST(WholeFileRead, BytesAsWrittenOrNothing) {
+  testing::TempDir dir;
+  const std::string bytes = std::string("line\r\n\0binary\xff", 14) + std::string(100000, 'x');
+  ASSERT_TRUE(WriteFileWhole(dir / "run.abr", bytes).ok);
+  EXPECT_EQ(ReadFileWhole(dir / "run.abr"), bytes);
+  ASSERT_TRUE(WriteFileWhole(dir / "empty.txt", "").ok);
+  EXPECT_EQ(ReadFileWhole(dir / "empty.txt"), "");
+  EXPECT_EQ(ReadFileWhole(dir / "absent.txt"), std::nullopt);
+  EXPECT_EQ(ReadFileWhole(dir.path()), std::nullopt);
 }
 
 // Leftovers of writers that were killed are removed by the next save of the
