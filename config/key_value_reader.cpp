@@ -11,6 +11,7 @@
 #include "config/debug_output_files.h"
 #include "core/data/numerics/fraction.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/text/tab_columns.h"
 #include "util/program_texts.h"
 #include "util/text_helpers.h"
 #include "util/value_text_formats.h"
@@ -82,18 +83,6 @@ class Scanner {
 };
 
 bool TrueWord(const std::string& word) { return !word.empty() && (word[0] == 'T' || word[0] == 't' || word[0] == '1'); }
-
-// The TAB-separated column n (from 1), or empty.
-std::string Column(const std::string& text, int n) {
-  size_t start = 0;
-  for (int k = 1; k < n; ++k) {
-    start = text.find('\t', start);
-    if (start == std::string::npos) return {};
-    ++start;
-  }
-  const size_t end = text.find('\t', start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 std::string QuotedText(const std::string& text) {
   std::string quoted;
@@ -229,7 +218,7 @@ bool StatementParser::Real() {
 }
 
 bool StatementParser::Fractions() {
-  const std::string column = Column(statement_.text, 2).substr(0, 300);
+  const std::string column = std::string(TabColumn(statement_.text, 2).substr(0, 300));
   Scanner scan(column);
   FRACTION parsed[4];
   int count = 0;
@@ -517,7 +506,7 @@ bool StatementParser::Apply() {
     case kPrefOutputFile: return OutputFile();
     case kPrefTextList: return TextList();
     case kPrefChar: {
-      const std::string column = Column(statement_.text, 2);
+      const std::string column = std::string(TabColumn(statement_.text, 2));
       At<char>(Variable(), 0) = column.empty() ? '\0' : column[0];
       return true;
     }
@@ -529,7 +518,7 @@ bool StatementParser::Apply() {
     case kPrefString: {
       std::string quoted;
       std::string rest;
-      QuotedValueSplit(Column(statement_.text, 2), quoted, rest);
+      QuotedValueSplit(std::string(TabColumn(statement_.text, 2)), quoted, rest);
       At<std::string>(Variable(), 0) = quoted;
       return true;
     }
@@ -655,7 +644,7 @@ bool PreferenceLineParse(const KeyTableLine& statement, KeyTableReader& reader, 
   if (record == nullptr) {
     state.unknownLines.push_back(text.size() >= 924 ? text.substr(0, 925) + "..." : text);
     long long version = 0;
-    if (!Scanner(Column(text, 4)).Integer(version)) version = 0;
+    if (!Scanner(std::string(TabColumn(text, 4))).Integer(version)) version = 0;
     if (version <= kProgramVersion && reader.reportUnknownKeys) {
       state.messages.push_back("The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
                                "\n\"" + text + "\"\nbegins with the unrecognized symbol \"" + key +

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/data/text/tab_columns.h"
+
 namespace brunvel {
 
 std::vector<std::string> StatusRowCells(std::string_view row) {
@@ -11,14 +13,7 @@ std::vector<std::string> StatusRowCells(std::string_view row) {
   row = end == std::string_view::npos ? std::string_view{} : row.substr(0, end + 1);
   std::vector<std::string> cells;
   if (row.empty()) return cells;
-  size_t start = 0;
-  while (true) {
-    const size_t tab = row.find('\t', start);
-    const std::string_view cell = row.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-    cells.emplace_back(cell.substr(0, kMaxCellChars));
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
-  }
+  for (const std::string_view cell : TabColumns(row)) cells.emplace_back(cell.substr(0, kMaxCellChars));
   return cells;
 }
 
@@ -75,13 +70,7 @@ std::vector<std::vector<std::string>> FStatTableRows(std::string_view table) {
     const std::string_view line = table.substr(0, newline);
     if (line.empty() || line.size() > 297) break;
     std::vector<std::string> cells;
-    size_t start = 0;
-    while (true) {
-      const size_t tab = line.find('\t', start);
-      cells.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-      if (tab == std::string_view::npos) break;
-      start = tab + 1;
-    }
+    for (const std::string_view cell : TabColumns(line)) cells.emplace_back(cell);
     rows.push_back(std::move(cells));
     if (newline == std::string_view::npos) break;
     table.remove_prefix(newline + 1);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "config/key_value_reader.h"
+#include "core/data/text/tab_columns.h"
 #include "files/control/bit_set_text.h"
 #include "util/program_texts.h"
 #include "util/text_helpers.h"
@@ -48,18 +49,6 @@ bool IsReal(const std::string& word, double* value = nullptr) {
   if (result.ec != std::errc() || result.ptr != word.data() + word.size() || !std::isfinite(parsed)) return false;
   if (value != nullptr) *value = parsed;
   return true;
-}
-
-// The TAB-separated column n (from 1), or empty.
-std::string Column(const std::string& text, int n) {
-  size_t start = 0;
-  for (int k = 1; k < n; ++k) {
-    start = text.find('\t', start);
-    if (start == std::string::npos) return {};
-    ++start;
-  }
-  const size_t end = text.find('\t', start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 int Dimensions(const char* name) {
@@ -279,7 +268,7 @@ void StatementApplier::NumDataSets(KeyTableLine& statement, const std::string& f
 
 // The value field, or the text between the first double quotes in it.
 void StatementApplier::ValueText(const PreferenceRecord& record, const std::string& text) {
-  const std::string field = Column(text, 2);
+  const std::string field = std::string(TabColumn(text, 2));
   std::string quoted;
   std::string rest;
   QuotedValueSplit(field, quoted, rest);
@@ -325,7 +314,7 @@ void StatementApplier::Apply(const KeyTableLine& line) {
     const size_t r = FindRecord(key_, paren != std::string::npos);
     if (r == std::string::npos) {
       // A key of a later program version (its version in the fourth column) is passed over silently.
-      const std::vector<std::string> versionWords = Words(Column(text, 4));
+      const std::vector<std::string> versionWords = Words(std::string(TabColumn(text, 4)));
       long long version = 0;
       if (!versionWords.empty() && IsInteger(versionWords[0], &version) && version > kProgramVersion) return;
       throw Refused{"the key is not known"};
