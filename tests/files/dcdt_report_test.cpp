@@ -6,27 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "core/data/records/core_capacities.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
 #include "core/output/output_header.h"
 #include "tests/core/dcdt/synthetic_run.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace {
 
 using brunvel::testing::SyntheticRun;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Six grid points s* = 0..5 S; at wavelength w g = 0.5 j w, gHat = 0.25 j and
 // the standard deviation of the mean of g 0.01 j (per svedberg), eight scans.
@@ -138,7 +132,7 @@ TEST_F(DcdtReport, ASingleWavelengthRunWithWeightAverages) {
       "   4.000000E+00\t   2.500000E+00\t   5.000000E-02\t   5.000000E-02\t   1.250000E+00\t   5.000000E-02\t"
       "   6.020600E-01\t   5.000000E+00\t   2.500000E+00\t   1.000000E-14\t   1.250000E+00\t   1.250000E+00\t"
       "   5.000000E-02\r\n";
-  EXPECT_EQ(ReadAll(name), expected);
+  EXPECT_EQ(FileText(name), expected);
   EXPECT_TRUE(answerer.messages().empty());
 }
 
@@ -175,7 +169,7 @@ TEST_F(DcdtReport, AMultiWavelengthRunWithoutWeightAverages) {
       "   0.000000E+00\t   0.000000E+00\r\n"
       "   3.000000E+00\t   4.000000E+00\t   4.000000E-02\t   0.000000E+00\t   1.000000E+00\t   0.000000E+00\t"
       "   0.000000E+00\t   0.000000E+00\r\n";
-  EXPECT_EQ(ReadAll(name), expected);
+  EXPECT_EQ(FileText(name), expected);
 }
 
 TEST_F(DcdtReport, AFailedOpenShowsItsMessageAndWritesNothing) {

@@ -7,29 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
 #include "core/output/output_header.h"
 #include "core/wda/wda_settings.h"
 #include "files/report_library.h"
-#include "tests/support/files/report_fixtures.h"
 #include "tests/core/dcdt/synthetic_run.h"
+#include "tests/support/file_text.h"
+#include "tests/support/files/report_fixtures.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace {
 
 using brunvel::testing::SyntheticRun;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -228,8 +222,8 @@ TEST_F(WdaReport, TheScreensTwoCallsWriteTheReportAndThenTheAverages) {
   const std::string folder = dir.path().string();
   Replace(expectedReport, "@DIR@", folder);
   Replace(expectedAverages, "@DIR@", folder);
-  EXPECT_EQ(ReadAll(report), expectedReport);
-  EXPECT_EQ(ReadAll(averages), expectedAverages);
+  EXPECT_EQ(FileText(report), expectedReport);
+  EXPECT_EQ(FileText(averages), expectedAverages);
   EXPECT_TRUE(answerer.messages().empty());
 }
 
@@ -244,7 +238,7 @@ TEST_F(WdaReport, AMultiWavelengthRunHasASectionPerWavelengthInBothFiles) {
   run.scans[0].r = {{6.0f}, {6.0f}};
   ASSERT_EQ(Write(0, 0), 0);
   ASSERT_EQ(Write(1, 1), 0);
-  const std::string text = ReadAll(report), means = ReadAll(averages);
+  const std::string text = FileText(report), means = FileText(averages);
   const std::string first = "\r\n\r\nWavelength = 230.0 nm\r\n", second = "\r\n\r\nWavelength = 260.5 nm\r\n";
   // The report: two tables per wavelength (scans, then grid), in wavelength order per call.
   const size_t a = text.find(first), b = text.find(second), c = text.find(first, b), d = text.find(second, c);
@@ -303,7 +297,7 @@ TEST_F(WdaReport, TheAveragesFileIsListedParsedAndItsRowsReadBack) {
   ASSERT_GE(record.sStarColumn, 0);
   ASSERT_GE(record.lnSColumn, 0);
 
-  const std::string bytes = ReadAll(avg);
+  const std::string bytes = FileText(avg);
   size_t position = record.dataStart;
   brunvel::ReportRow row{};
   for (int32_t k = 1; k <= 4; ++k) {

@@ -11,16 +11,14 @@
 #include <sstream>
 
 #include "config/preference_set.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
+using brunvel::testing::FileText;
+
 namespace brunvel {
 namespace {
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "tests/support/file_text.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace brunvel {
 namespace {
@@ -25,13 +27,6 @@ SpectraOutput TwoPeaks() {
   output.runTitle = "BSA 1 mg/ml";
   output.fileNames = {SpectrumProposedName(1), SpectrumProposedName(2)};
   return output;
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 TEST(SpectraFiles, ProposedNamesRunThroughTheAlphabetAndThenDouble) {
@@ -92,8 +87,8 @@ TEST(SpectraFiles, ARefusedNameSkipsOnlyItsPeak) {
   std::ofstream(dir / "D_spectrum.txt") << "an older spectrum";
 
   EXPECT_EQ(SpectraFilesWrite(output), 2);
-  EXPECT_EQ(FileBytes(dir / "peak two.txt"), SpectrumFileText(output, 2));
-  EXPECT_EQ(FileBytes(dir / "D_spectrum.txt"), SpectrumFileText(output, 4)) << "replaced without a question";
+  EXPECT_EQ(FileText(dir / "peak two.txt"), SpectrumFileText(output, 2));
+  EXPECT_EQ(FileText(dir / "D_spectrum.txt"), SpectrumFileText(output, 4)) << "replaced without a question";
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "A_spectrum.txt"));
   ASSERT_EQ(answerer.messages().size(), 1u);
   EXPECT_EQ(answerer.messages()[0].text,

@@ -5,23 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "core/data/services/prompt_services.h"
 #include "files/centrifuge_scan_file.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
+using brunvel::testing::FileText;
+
 namespace brunvel {
 namespace {
-
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A run of two absorbance scans at 280 nm; points with standard deviations
 // when stdDevs is set, and one deleted point in scan 1.
@@ -57,7 +52,7 @@ TEST(XliScanExport, NamesAndLines) {
   CellScanData2 run = TwoScanRun(false);
   bool all = false;
   ASSERT_EQ(XliScanFilesWrite(run, 0, 0, 2800, 12, all, settings), kXliWritten);
-  EXPECT_EQ(Contents(dir / "00012.RA2"),
+  EXPECT_EQ(FileText(dir / "00012.RA2"),
             "Put your description here\r\n"
             "R 1 20.1 42000 0001234  123457.E5 280.0 1\r\n"
             "   6.0000    2.50000E-01    0.00000E+00\r\n"
@@ -75,7 +70,7 @@ TEST(XliScanExport, NamesAndLines) {
   run.scans[1].params.elapsedSec = 123456789;
   run.scans[1].params.w2t = 12345.6f;
   ASSERT_EQ(XliScanFilesWrite(run, 1, 0, 2800, 7, all, settings), kXliWritten);
-  EXPECT_EQ(Contents(dir / "x007_280.0nm.IP2"),
+  EXPECT_EQ(FileText(dir / "x007_280.0nm.IP2"),
             "Exported\r\n"
             "P 1 20.1 42000 123456789   12346.E0 280.0 1\r\n"
             "   6.0000    2.25000E+00\r\n"
@@ -95,14 +90,14 @@ TEST(XliScanExport, OverwriteQuestionsAndRefusedNames) {
 
   // Nobody to ask: nothing is overwritten and the export stops.
   EXPECT_EQ(XliScanFilesWrite(run, 0, 0, 2800, 1, all, settings), kXliCancelled);
-  EXPECT_EQ(Contents(dir / "00001.RA1"), "old");
+  EXPECT_EQ(FileText(dir / "00001.RA1"), "old");
 
   ScopedChoices choices(answerer);
   answerer.nextChoiceAnswer({2, -1, -1});
   EXPECT_EQ(XliScanFilesWrite(run, 0, 0, 2800, 1, all, settings), kXliSkipped);
   answerer.nextChoiceAnswer({3, -1, -1});
   EXPECT_EQ(XliScanFilesWrite(run, 0, 0, 2800, 1, all, settings), kXliCancelled);
-  EXPECT_EQ(Contents(dir / "00001.RA1"), "old");
+  EXPECT_EQ(FileText(dir / "00001.RA1"), "old");
   ASSERT_EQ(answerer.choices().size(), 2u);
   const ChoiceRequest asked = answerer.choices()[0];
   EXPECT_EQ(asked.caption, "Writing XL-I scan files");
@@ -116,7 +111,7 @@ TEST(XliScanExport, OverwriteQuestionsAndRefusedNames) {
   EXPECT_TRUE(all);
   EXPECT_EQ(XliScanFilesWrite(run, 0, 0, 2800, 3, all, settings), kXliWritten);
   EXPECT_EQ(answerer.choices().size(), 3u);
-  EXPECT_NE(Contents(dir / "00003.RA1"), "old");
+  EXPECT_NE(FileText(dir / "00003.RA1"), "old");
 
   // Name parts that would leave the folder are refused before anything is written.
   for (const auto& [prefix, extension] :

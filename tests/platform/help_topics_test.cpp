@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/scripted_answerer.h"
+
+using brunvel::testing::FileText;
 
 namespace brunvel {
 namespace {
@@ -19,13 +20,6 @@ namespace {
 const std::filesystem::path& InstalledHelp() {
   static const std::filesystem::path folder = HelpFolder(BRUNVEL_PROGRAM_DIRECTORY);
   return folder;
-}
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(HelpTopics, EveryTopicTheProgramOpensIsInstalledAndOpens) {

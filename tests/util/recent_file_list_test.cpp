@@ -3,22 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace {
 
 const char kStamp[] = "2024-10-22 09:15:00 00001A2B";
-
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 void Write(const std::filesystem::path& path, const std::string& contents) {
   std::filesystem::create_directories(path.parent_path());
@@ -108,7 +103,7 @@ TEST_F(RecentFiles, AddingKeepsOneLinePerPathNewestLast) {
   EXPECT_EQ(entries[1].sessionStamp, kStamp);
   EXPECT_EQ(entries[2].path, "/b.abc");
   EXPECT_EQ(entries[2].associatedFile, "/m2");
-  EXPECT_EQ(Contents(dir_ / kRecentControlFilesList),
+  EXPECT_EQ(FileText(dir_ / kRecentControlFilesList),
             "F \"/c.abc\" 1  \"\"\nF \"/a.abc\" 12 2024-10-22 09:15:00 00001A2B \"/m1\"\n"
             "F \"/b.abc\" 12 2024-10-22 09:15:00 00001A2B \"/m2\"\n");
 }
@@ -186,7 +181,7 @@ TEST_F(RecentFiles, MaintenanceDropsGoneFilesAndFillsInModelFiles) {
   EXPECT_EQ(entries[0].associatedFile, (dir_ / "models" / "a" / "ModelInfo.txt").string());
   EXPECT_EQ(entries[1].path, two);
   EXPECT_EQ(entries[1].associatedFile, "");  // deleted, and the lower-case file is another file
-  EXPECT_EQ(Contents(dir_ / "RecentControlFiles_prev.txt"), old);
+  EXPECT_EQ(FileText(dir_ / "RecentControlFiles_prev.txt"), old);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "RecentControlFiles.tmp"));
 }
 
@@ -194,7 +189,7 @@ TEST_F(RecentFiles, MaintenanceThatCannotWriteKeepsTheList) {
   Write(dir_ / kRecentControlFilesList, "F \"/gone.abc\" 1  \"\"\n");
   std::filesystem::create_directory(dir_ / "RecentControlFiles.tmp");  // the temporary file cannot be made
   EXPECT_FALSE(RecentControlFilesUpdate());
-  EXPECT_EQ(Contents(dir_ / kRecentControlFilesList), "F \"/gone.abc\" 1  \"\"\n");
+  EXPECT_EQ(FileText(dir_ / kRecentControlFilesList), "F \"/gone.abc\" 1  \"\"\n");
 }
 
 TEST(FolderFilesNamedCollect, FindsExactNamesInSubfolders) {

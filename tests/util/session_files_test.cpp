@@ -7,32 +7,21 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/file_lock.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "util/session_slot_queue.h"
 #include "util/tracked_files.h"
 
+using brunvel::testing::FileLines;
+using brunvel::testing::FileText;
+
 namespace {
 
 using brunvel::testing::TempDir;
-
-std::string Text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::filesystem::path& path) {
-  std::vector<std::string> lines;
-  std::istringstream in(Text(path));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -44,10 +33,10 @@ TEST(SessionFiles, AFirstSessionLaysOutItsFilesAndClosingReturnsItsSlot) {
   EXPECT_EQ(brunvel::SessionSlot, 0);
   EXPECT_TRUE(std::regex_match(brunvel::SessionProcessText,
                                std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [0-9A-F]{8})")));
-  EXPECT_EQ(Text(dir / "SessionID.txt"), "1\n" + brunvel::SlotQueueNew().substr(3) + "\n");
+  EXPECT_EQ(FileText(dir / "SessionID.txt"), "1\n" + brunvel::SlotQueueNew().substr(3) + "\n");
 
   SessionLogWriteText(true, "Choose fit");
-  const std::vector<std::string> log = Lines(dir / "BrunvelSessionFile00.txt");
+  const std::vector<std::string> log = FileLines(dir / "BrunvelSessionFile00.txt");
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0].rfind("Brunvel v7.94RC1.", 0), 0u);
   EXPECT_EQ(log[0].substr(log[0].size() - 13), " session file");
@@ -59,13 +48,13 @@ TEST(SessionFiles, AFirstSessionLaysOutItsFilesAndClosingReturnsItsSlot) {
 
   brunvel::SessionClose();
   EXPECT_FALSE(brunvel::SessionLogIsOpen());
-  const std::vector<std::string> list = Lines(dir / "SessionList.txt");
+  const std::vector<std::string> list = FileLines(dir / "SessionList.txt");
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0], "Act   SessID ProcessInfo                  S#");
   EXPECT_EQ(list[1], "OPEN       1 " + brunvel::SessionProcessText + " 00");
   EXPECT_TRUE(std::regex_match(list[2], std::regex(R"(CLOSE      1 \d{4}-\d\d-\d\d \d\d:\d\d:\d\d [0-9A-F]{8} 00)")));
   // Line 2 as read back starts at its first slot; the closed slot goes to its end.
-  EXPECT_EQ(Text(dir / "SessionID.txt"), "1\n" + brunvel::SlotQueueNew().substr(5) + " 0\n");
+  EXPECT_EQ(FileText(dir / "SessionID.txt"), "1\n" + brunvel::SlotQueueNew().substr(5) + " 0\n");
 
   brunvel::SessionOpen(dir.path().string());
   EXPECT_EQ(brunvel::SessionId, 2);
@@ -79,9 +68,9 @@ TEST(SessionFiles, TheIdFileIsRewrittenWholeWithNothingOfALongerOldText) {
   brunvel::SessionOpen(dir.path().string());
   EXPECT_EQ(brunvel::SessionId, 4);
   EXPECT_EQ(brunvel::SessionSlot, 5);
-  EXPECT_EQ(Text(dir / "SessionID.txt"), "4\n  6  7  8  9 10 11 12\n");
+  EXPECT_EQ(FileText(dir / "SessionID.txt"), "4\n  6  7  8  9 10 11 12\n");
   brunvel::SessionClose();
-  EXPECT_EQ(Text(dir / "SessionID.txt"), "4\n6  7  8  9 10 11 12 5\n");
+  EXPECT_EQ(FileText(dir / "SessionID.txt"), "4\n6  7  8  9 10 11 12 5\n");
 }
 
 // After fifty sessions that never closed the queue is empty; a copy still
@@ -95,7 +84,7 @@ TEST(SessionFiles, AnEmptyQueueNeverTakesTheSlotOfARunningCopy) {
   brunvel::SessionOpen(dir.path().string());
   EXPECT_EQ(brunvel::SessionId, 51);
   EXPECT_EQ(brunvel::SessionSlot, 1);
-  EXPECT_EQ(Text(dir / "BrunvelSessionFile00.txt"), "log of the running copy\n");
+  EXPECT_EQ(FileText(dir / "BrunvelSessionFile00.txt"), "log of the running copy\n");
   brunvel::SessionClose();
 }
 
@@ -127,9 +116,9 @@ TEST(SessionFiles, TwoCopiesStartedTogetherGetDifferentNumbersAndSlots) {
   (void)!::write(release[1], go, 2);
   for (pid_t child : children) ::waitpid(child, nullptr, 0);
 
-  const std::vector<std::string> list = Lines(dir / "SessionList.txt");
+  const std::vector<std::string> list = FileLines(dir / "SessionList.txt");
   ASSERT_EQ(list.size(), 5u);
-  EXPECT_EQ(Text(dir / "SessionID.txt").substr(0, 2), "2\n");
+  EXPECT_EQ(FileText(dir / "SessionID.txt").substr(0, 2), "2\n");
 }
 
 }  // namespace

@@ -7,10 +7,8 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,10 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace DECONVOLUTION {
 namespace {
@@ -163,13 +164,6 @@ TEST_F(MixedRun, TooFewUsableWavelengthsLeaveTheScanUnset) {
   EXPECT_EQ(DECONVOLVESCAN(0, 100, -1), ScanSolve::TooFewWavelengths);
 }
 
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(MixedRun, DependentSpectraGiveTheMinimumNormSolutionAndTheirRank) {
   Mix(3, 30, [](int k, int w) { return k == 3 ? Band(1, w) + Band(2, w) : Band(k, w); });
   Absorb(1);
@@ -187,7 +181,7 @@ TEST_F(MixedRun, DependentSpectraGiveTheMinimumNormSolutionAndTheirRank) {
     EXPECT_NEAR(DECONVCONC(p, 1, 2), Conc(2, p, 1) - t, 1e-4);
     EXPECT_NEAR(DECONVCONC(p, 1, 3), Conc(3, p, 1) + t, 1e-4);
   }
-  const std::string listing = Read(path);
+  const std::string listing = FileText(path);
   EXPECT_NE(listing.find("info = 0  rank = 2  rcond ="), std::string::npos) << listing.substr(0, 2000);
 }
 
@@ -211,7 +205,7 @@ TEST_F(MixedRun, ListingShowsEveryStepthRadiusAndTheSumOfSquaredResiduals) {
   ASSERT_EQ(status, 0);
   ASSERT_EQ(DECONVOLVESCAN(0, 100, 1), ScanSolve::Solved);
   DECONVDEBUG_CLOSE();
-  const std::string listing = Read(path);
+  const std::string listing = FileText(path);
   std::string solutions;
   for (size_t at = listing.find("Solution for"); at != std::string::npos; at = listing.find("Solution for", at + 1))
     solutions += listing.substr(at, listing.find('\n', at) - at) + "|";

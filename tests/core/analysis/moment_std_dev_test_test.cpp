@@ -9,26 +9,20 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/data/numerics/normal_deviates.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileLines;
 
 namespace {
 
 constexpr double kXLow = -31.8092075221482;
 constexpr double kXHigh = -23.4184228554484;
 constexpr double kStep = 0.008390784666699787;
-
-std::vector<std::string> Lines(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Bin value and count of order j (0..4) on a bin line.
 std::pair<double, int> BinOf(const std::string& line, int j) {
@@ -61,7 +55,7 @@ TEST(MomentStdDevTest, WritesTheHistogramFileInItsLayout) {
   brunvel::testing::TempDir dir;
   brunvel::SeedUniformRandom(20261214);
   ASSERT_EQ(MOMENTSTDDEVTEST(dir.path().string()), 0);
-  const std::vector<std::string> lines = Lines(dir / "MomentStdDevTest.txt");
+  const std::vector<std::string> lines = FileLines(dir / "MomentStdDevTest.txt");
   ASSERT_EQ(lines.size(), 1003u);
   std::string header = " iPart";
   for (const char* order : {"-1", " 0", " 1", " 2", " 3"}) header += std::string("    u(") + order + ")     Freq    ";
@@ -83,7 +77,7 @@ TEST(MomentStdDevTest, WritesTheHistogramFileInItsLayout) {
 
   // A second run draws other profiles and replaces the file.
   ASSERT_EQ(MOMENTSTDDEVTEST(dir.path().string()), 0);
-  const std::vector<std::string> again = Lines(dir / "MomentStdDevTest.txt");
+  const std::vector<std::string> again = FileLines(dir / "MomentStdDevTest.txt");
   ASSERT_EQ(again.size(), 1003u);
   EXPECT_NE(again, lines);
 }
@@ -92,7 +86,7 @@ TEST(MomentStdDevTest, HistogramsCentreOnTheNoiseFreeMomentsWithTheNoiseSpread) 
   brunvel::testing::TempDir dir;
   brunvel::SeedUniformRandom(7);
   ASSERT_EQ(MOMENTSTDDEVTEST(dir.path().string()), 0);
-  const std::vector<std::string> lines = Lines(dir / "MomentStdDevTest.txt");
+  const std::vector<std::string> lines = FileLines(dir / "MomentStdDevTest.txt");
   ASSERT_EQ(lines.size(), 1003u);
 
   std::array<double, 1002> c{};

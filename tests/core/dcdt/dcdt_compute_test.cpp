@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -29,9 +28,12 @@
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
 #include "tests/core/dcdt/synthetic_run.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileLines;
 
 namespace {
 
@@ -425,13 +427,6 @@ TEST_F(DcdtCompute, AMeniscusNotYetChosenStopsWithoutAMessage) {
 }  // namespace
 
 namespace {
-
-std::vector<std::string> FileLines(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 int64_t CountStarting(const std::vector<std::string>& lines, std::string_view head) {
   return std::count_if(lines.begin(), lines.end(), [head](const std::string& l) { return l.starts_with(head); });

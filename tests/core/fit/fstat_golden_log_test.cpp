@@ -11,7 +11,10 @@
 
 #include "core/output/output_names.h"
 #include "tests/core/fit/fstat_search_fixture.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::TextLines;
 
 namespace fstat_test {
 namespace {
@@ -96,13 +99,6 @@ std::string StoredLog() {
   return {};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST_F(QuadraticFitLog, LogMatchesTheStoredRunAndLimitsAreTheTextbookIntervals) {
   const double t = 2.20098516009164;  // Student t, 0.975 quantile, 11 degrees of freedom
   M::fUserValue = (11.0 + t * t) / 12.0;
@@ -127,7 +123,7 @@ TEST_F(QuadraticFitLog, LogMatchesTheStoredRunAndLimitsAreTheTextbookIntervals) 
   written << in.rdbuf();
   const std::string stored = StoredLog();
   ASSERT_FALSE(stored.empty()) << "stored log not found";
-  const std::vector<std::string> got = Lines(written.str()), want = Lines(stored);
+  const std::vector<std::string> got = TextLines(written.str()), want = TextLines(stored);
   for (size_t k = 0; k < std::min(got.size(), want.size()); ++k) EXPECT_EQ(got[k], want[k]) << "line " << k + 1;
   EXPECT_EQ(got.size(), want.size());
   FITINFO::FSLOG = false;

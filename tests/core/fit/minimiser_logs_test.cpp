@@ -2,8 +2,6 @@
 // the second minimisation appending to the same file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,18 +12,14 @@
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
 #include "tests/core/fit/minpack_problems.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileLines;
 
 namespace {
 
 using namespace brunvel;
-
-std::vector<std::string> Lines(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class MinimiserLogTest : public ::testing::Test {
  protected:
@@ -65,7 +59,7 @@ void OneStepFit() {
 TEST_F(MinimiserLogTest, LevenbergMarquardtLogBlocksAppend) {
   OneStepFit();
   OneStepFit();
-  const std::vector<std::string> lines = Lines(dir_ / "run7_LMLog003.txt");
+  const std::vector<std::string> lines = FileLines(dir_ / "run7_LMLog003.txt");
   const std::vector<std::string> block{
       "Brunvel test header",
       "Control file: run7.ctl",
@@ -109,7 +103,7 @@ TEST_F(MinimiserLogTest, SimplexListingAndStepLines) {
   log.step("Contract-", "accept", p, 3.0);
   log.newPoint(3, p, 1e38);
   log.close();
-  const std::vector<std::string> lines = Lines(dir_ / "run7_SimplexLog.txt");
+  const std::vector<std::string> lines = FileLines(dir_ / "run7_SimplexLog.txt");
   ASSERT_EQ(lines.size(), 3u + 2 * 9 * 2 + 3);
   EXPECT_EQ(lines[0], "Brunvel test header");
   EXPECT_EQ(lines[2].substr(0, 36), "SimplexLog.txt for the fit starting ");
@@ -141,7 +135,7 @@ TEST_F(MinimiserLogTest, SimplexFitAppendsOneBlockPerMinimisation) {
                iteration, best, value, count, status);
     EXPECT_EQ(status, 1);
   }
-  const std::vector<std::string> lines = Lines(dir_ / "run7_SimplexLog.txt");
+  const std::vector<std::string> lines = FileLines(dir_ / "run7_SimplexLog.txt");
   int titles = 0, initial = 0, iterations = 0;
   for (const std::string& line : lines) {
     titles += line.rfind("SimplexLog.txt for the fit starting ", 0) == 0;

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,18 +14,14 @@
 #include "core/data/services/unit_table.h"
 #include "core/ode/ode_trace.h"
 #include "tests/core/kinetics/kinetic_models.h"
+#include "tests/support/file_text.h"
+
+using brunvel::testing::FileLines;
 
 namespace {
 
 using namespace KINETICSTEPMODULE;
 using namespace kinetic_test;
-
-std::vector<std::string> TraceLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 int Count(const std::vector<std::string>& lines, const std::string& head) {
   int n = 0;
@@ -58,7 +52,7 @@ TEST(KineticTraces, SerialAndParallelRecordsAndTheirClosingTables) {
   ODE_INTEGRATORS::ODEDEBUG = 0;
   UNITTABLE::UNIT_CLOSE(ODE_INTEGRATORS::kOdeDetailUnit);
 
-  const std::vector<std::string> lines = TraceLines(path);
+  const std::vector<std::string> lines = FileLines(path);
   EXPECT_EQ(Count(lines, "KineticGroup: t="), 5);
   EXPECT_EQ(Count(lines, "KineticGroup2: t="), 5);
   EXPECT_EQ(Count(lines, "KineticGroup1: thread="), 5);

@@ -11,14 +11,13 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <tuple>
 #include <vector>
 
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
-#include "core/data/records/fit_screen_style.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_screen_style.h"
 #include "core/data/records/fit_setup_records.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
@@ -32,27 +31,17 @@
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
 #include "tests/core/output/velocity_fit_handover.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
+using brunvel::testing::TextLines;
 
 namespace brunvel {
 namespace {
 
 using namespace DATAXFERCONTROL;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 using testing::VelocityFitHandOver;
 
@@ -159,9 +148,9 @@ TEST_F(FitSetupTest, VelocityFitBuildsTheRecordsAndTheSortedTable) {
 
 TEST_F(FitSetupTest, LogsAndTheNumberedCopy) {
   ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(ReadFile(Output("_001.abc")), ReadFile(control_));
+  EXPECT_EQ(FileText(Output("_001.abc")), FileText(control_));
 
-  const std::vector<std::string> text = Lines(ReadFile(Output("_Log001.txt")));
+  const std::vector<std::string> text = TextLines(FileText(Output("_Log001.txt")));
   ASSERT_EQ(text.size(), 10u);
   EXPECT_EQ(text[0], OUTPUTHEADERDATA::OUTPUTHEADERLINES(1).trimmed());
   EXPECT_EQ(text[1], OUTPUTHEADERDATA::OUTPUTHEADERLINES(2).trimmed());
@@ -177,7 +166,7 @@ TEST_F(FitSetupTest, LogsAndTheNumberedCopy) {
   EXPECT_EQ(text[8].back(), '0');  // 500 grid points
   EXPECT_NE(text[9].find("Initial time interval ="), std::string::npos);
 
-  const std::vector<std::string> xml = Lines(ReadFile(Output("_Log001.xml")));
+  const std::vector<std::string> xml = TextLines(FileText(Output("_Log001.xml")));
   ASSERT_EQ(xml.size(), 14u);
   for (const std::string& line : xml) EXPECT_EQ(line.size(), 1000u);
   const auto trimmed = [](const std::string& line) { return line.substr(0, line.find_last_not_of(' ') + 1); };
@@ -289,7 +278,7 @@ TEST_F(FitSetupTest, FailedHandOverReturnsItsStatusAndWritesNothing) {
 TEST_F(FitSetupTest, IncorrectComponentsEndTheSetUpWithTwentyPlusTheirCount) {
   tweak_ = [] { XF_COMPONENTISSPECIES(2) = 0; };
   EXPECT_EQ(Run(), 21);
-  const std::vector<std::string> text = Lines(ReadFile(Output("_Log001.txt")));
+  const std::vector<std::string> text = TextLines(FileText(Output("_Log001.txt")));
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back().size(), 1024u);
   EXPECT_EQ(text.back().substr(0, 66), "*** Terminating fitting because 1 model component(s) are incorrect");
@@ -298,7 +287,7 @@ TEST_F(FitSetupTest, IncorrectComponentsEndTheSetUpWithTwentyPlusTheirCount) {
 TEST_F(FitSetupTest, CalculatorRunsAndTheFitCount) {
   FITINFO::EQUILCALCULATOR = 1;
   ASSERT_EQ(Run(), 0);
-  std::vector<std::string> text = Lines(ReadFile(Output("_Log001.txt")));
+  std::vector<std::string> text = TextLines(FileText(Output("_Log001.txt")));
   EXPECT_EQ(text.size(), 7u);  // heads and table, no closing lines
   EXPECT_EQ(COMMON_CONCENTRATIONL::CALCINITCONC(1, 1), 0.0);
   FITINFO::EQUILCALCULATOR = 0;
@@ -310,7 +299,7 @@ TEST_F(FitSetupTest, CalculatorRunsAndTheFitCount) {
   };
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(readKinetic_);
-  text = Lines(ReadFile(Output("_Log001.txt")));
+  text = TextLines(FileText(Output("_Log001.txt")));
   ASSERT_EQ(text.size(), 5u);  // heads and closing lines only
   EXPECT_NE(text[2].find("Number of runs"), std::string::npos);
   EXPECT_EQ(COMMON_CONCENTRATIONL::CALCINITCONC(2, 1), 0.25);

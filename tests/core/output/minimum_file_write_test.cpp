@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/records/control_handover_records.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
@@ -32,15 +32,18 @@
 #include "core/data/services/progress_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
-#include "core/fit/minimum_file_read.h"
-#include "core/output/fit_plot_data.h"
 #include "core/data/text/text_formats.h"
 #include "core/fit/minimiser_records.h"
+#include "core/fit/minimum_file_read.h"
+#include "core/output/fit_plot_data.h"
 #include "core/output/minimum_file_name.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileLines;
 
 namespace brunvel {
 namespace {
@@ -48,13 +51,6 @@ namespace {
 using testing::ScopedTable;
 using testing::TempDir;
 using V = std::vector<std::string>;
-
-std::vector<std::string> Lines(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Velocity scan s of the simulation at grid point g, wavelength w: pair
 // differences depend on point, wavelength and pair and are quarters (exact in
@@ -210,7 +206,7 @@ TEST_F(MinimumFileWrite, FullVelocityFileOfTwoPairs) {
       "       4   6.04000   -2.00000E+01   -2.05000E+01    5.00000E-01",
       "StdDev   =   1.2500000000000000E-001  s  =   1.5000000000000000E+000  D  =   4.0000000000000000E+000",
   };
-  EXPECT_EQ(Lines(MINFILENAME(1)), expected);
+  EXPECT_EQ(FileLines(MINFILENAME(1)), expected);
   EXPECT_TRUE(boxes_.empty());
 }
 
@@ -228,7 +224,7 @@ TEST_F(MinimumFileWrite, SelectedPairsThenTheDcdtSectionThenTheNames) {
   Write();
   SCANDATA::DCDTSAVECONC.deallocate();
   SCANDATA::DCDTINMIN.COUNT = 0;
-  const V lines = Lines(MINFILENAME(1));
+  const V lines = FileLines(MINFILENAME(1));
   ASSERT_EQ(lines.size(), 14u);
   const V tail(lines.begin() + 6, lines.end());
   const V expected = {
@@ -296,8 +292,8 @@ TEST_F(MinimumFileWrite, EachMinimumReplacesTheFileAndCountsOnFromOne) {
   Write();
   UNITTABLE::UNIT_CLOSE(UNITTABLE::kGeneralLogUnit);
   FITINFO::GNLOG = 0;
-  EXPECT_EQ(Lines(dir_ / "log.txt"), (V{"## New minimum 1", "## New minimum 2"}));
-  const V lines = Lines(MINFILENAME(1));
+  EXPECT_EQ(FileLines(dir_ / "log.txt"), (V{"## New minimum 1", "## New minimum 2"}));
+  const V lines = FileLines(MINFILENAME(1));
   EXPECT_EQ(lines[2], "Run  1         Minimum 2  Iteration 37");
   EXPECT_EQ(lines.size(), 11u);  // one file's records, not two
 }
@@ -306,7 +302,7 @@ TEST_F(MinimumFileWrite, BriefFilesOmitTheDataOfEveryWavelength) {
   DATAXFERCONTROL::XF_OPARMIN.PRODUCE2 = 1;
   VelocityRun(4, 3, 3, {{1, 3}, {1, 3}});
   Write();
-  const V lines = Lines(MINFILENAME(1));
+  const V lines = FileLines(MINFILENAME(1));
   ASSERT_EQ(lines.size(), 6u + 9u + 1u);
   for (int w = 0; w < 3; ++w) {
     EXPECT_EQ(lines[6 + 3 * w].substr(0, 30), "      #   Observed, calculated");
@@ -391,7 +387,7 @@ TEST_F(MinimumFileWrite, EquilibriumFilesListEveryScanOnEveryLine) {
   CLAVERIEINFO::SCANSEQHAT.fill(0.75);
   SCANDATA::RADII.fill(7.0);
   Write();
-  const V lines = Lines(MINFILENAME(1));
+  const V lines = FileLines(MINFILENAME(1));
   ASSERT_EQ(lines.size(), 11u);  // six head records, the heading, points 1..3, the names
   EXPECT_EQ(lines[6].substr(0, 18), "      #   Radius:1");
   const std::string group = "   7.00000    1.00000E+00    7.50000E-01    2.50000E-01";

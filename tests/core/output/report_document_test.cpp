@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/data/records/fit_info.h"
 #include "core/output/output_names.h"
+#include "tests/support/file_text.h"
 #include "tests/support/rtf_decode.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace {
 
@@ -25,13 +27,6 @@ ReportCharFormat Format(bool bold, bool italic, int32_t size = 200, int32_t offs
   return ReportCharFormat{bold, italic, size, offset, colour};
 }
 const ReportCharFormat kPlain = Format(false, false);
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
 
 struct MarkupCase {
   const char* markup;
@@ -187,9 +182,9 @@ TEST_F(ReportWindowSave, MinusOneSavesRtfOtherNegativesText) {
   Write(-1, (dir_ / "r.rtf").string());
   Write(-2, (dir_ / "r.txt").string());
   Write(-7, (dir_ / "r7.txt").string());
-  EXPECT_EQ(ReadFile(dir_ / "r.txt"), "Bold plain\nsecond\n");
-  EXPECT_EQ(ReadFile(dir_ / "r7.txt"), "Bold plain\nsecond\n");
-  EXPECT_EQ(RtfDecode(ReadFile(dir_ / "r.rtf")), "Bold plain\nsecond\n");
+  EXPECT_EQ(FileText(dir_ / "r.txt"), "Bold plain\nsecond\n");
+  EXPECT_EQ(FileText(dir_ / "r7.txt"), "Bold plain\nsecond\n");
+  EXPECT_EQ(RtfDecode(FileText(dir_ / "r.rtf")), "Bold plain\nsecond\n");
   Write(0, "");
   EXPECT_EQ(brunvel::TheReportDocument().lineCount(), 0);
 }
@@ -202,15 +197,14 @@ TEST_F(ReportWindowSave, DeveloperOption20AppendsTheControlFile) {
   Write(1, "line");
   Write(-2, (dir_ / "r.txt").string());
   Write(-1, (dir_ / "r.rtf").string());
-  EXPECT_EQ(ReadFile(dir_ / "r.txt"),
-            "line\n****** Control file follows\nBrunvel control\r\nkey\t\\x\r\nlast line");
-  EXPECT_EQ(RtfDecode(ReadFile(dir_ / "r.rtf")),
+  EXPECT_EQ(FileText(dir_ / "r.txt"), "line\n****** Control file follows\nBrunvel control\r\nkey\t\\x\r\nlast line");
+  EXPECT_EQ(RtfDecode(FileText(dir_ / "r.rtf")),
             "line\n****** Control file follows\nBrunvel control\nkey\t\\x\nlast line\n");
 
   // A control file that cannot be read leaves the listing out.
   OUTPUTNAMES::CONTROLFILEPATH = (dir_ / "missing.abc").string();
   Write(-2, (dir_ / "r.txt").string());
-  EXPECT_EQ(ReadFile(dir_ / "r.txt"), "line\n");
+  EXPECT_EQ(FileText(dir_ / "r.txt"), "line\n");
 }
 
 TEST_F(ReportWindowSave, AFileThatCannotBeWrittenKeepsTheDocument) {

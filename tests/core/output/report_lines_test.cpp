@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/data/records/data_transfer_control.h"
@@ -16,17 +14,13 @@
 #include "core/output/output_names.h"
 #include "core/output/report_document.h"
 #include "core/output/report_texts.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
+using brunvel::testing::FileText;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
+namespace {
 
 class ReportLines : public ::testing::Test {
  protected:
@@ -84,7 +78,7 @@ TEST_F(ReportLines, CreateNamesTheFileAndLeavesOnlyThePlaceholder) {
     Line(0);
     EXPECT_EQ(REPORTLINES::REPORTFILENAME.trimmed(), (dir_ / c.name).string());
     EXPECT_EQ(REPORTIMAGE::REPORTPATH.trimmed(), (dir_ / c.name).string());
-    EXPECT_EQ(ReadFile(dir_ / c.name), "This file will be completed when the fit is finished\n");
+    EXPECT_EQ(FileText(dir_ / c.name), "This file will be completed when the fit is finished\n");
     EXPECT_EQ(brunvel::TheReportDocument().lineCount(), 0);
     EXPECT_EQ(REPORTNEXTLINE(), 1);
   }
@@ -140,7 +134,7 @@ TEST_F(ReportLines, FinishWritesTheImageLineAndSavesOverThePlaceholder) {
   Line(3, "third");
   Line(-2);
   EXPECT_EQ(imageRequests, 1);
-  EXPECT_EQ(ReadFile(dir_ / "b_Report007.txt"), "Heading\n\nthird\n \nFinal screen shot is in [2]\\b_Report007.PNG\n");
+  EXPECT_EQ(FileText(dir_ / "b_Report007.txt"), "Heading\n\nthird\n \nFinal screen shot is in [2]\\b_Report007.PNG\n");
   EXPECT_EQ(REPORTLINES::REPORTLINEMAX, 3);
 
   // An RTF report; an image folder not yet listed is added to the list.
@@ -153,7 +147,7 @@ TEST_F(ReportLines, FinishWritesTheImageLineAndSavesOverThePlaceholder) {
   Line(0);
   Line(-1, "only");
   Line(-2);
-  const std::string rtf = ReadFile(dir_ / "b_Report007.rtf");
+  const std::string rtf = FileText(dir_ / "b_Report007.rtf");
   EXPECT_NE(rtf.find("{\\f0\\fs20\\cf1\\b Final screen shot }{\\f0\\fs20\\cf1 is in [1]\\\\b_Report007.PNG}"),
             std::string::npos)
       << rtf;
@@ -164,7 +158,7 @@ TEST_F(ReportLines, WithoutAnImageOnlyTheBlankLineIsAdded) {
   Line(0);
   Line(-1, "x");
   Line(-2);
-  EXPECT_EQ(ReadFile(dir_ / "b_Report007.txt"), "x\n \n");
+  EXPECT_EQ(FileText(dir_ / "b_Report007.txt"), "x\n \n");
 }
 
 TEST_F(ReportLines, AReportFileThatCannotBeWrittenIsShownWithItsPath) {

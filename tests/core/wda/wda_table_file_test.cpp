@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "core/data/text/fortran_format.h"
 #include "core/data/records/run_info.h"
+#include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
@@ -19,19 +18,15 @@
 #include "core/wda/wda_settings.h"
 #include "tests/core/data/trace_recorder.h"
 #include "tests/core/wda/wda_run.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileLines;
 
 namespace {
 
 using namespace brunvel::testing;
 using namespace WDA_ANALYSIS;
-
-std::vector<std::string> Lines(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The text right-justified in a field of width characters.
 std::string Right(std::string_view text, size_t width) {
@@ -114,7 +109,7 @@ class WdaTableFileTest : public ::testing::Test {
     brunvel::WdaTableFile table;
     TABLEFILEOPEN(table, 1, meniscus, base, n, radii);
     table.Close();
-    return Lines(dir / "cell2_WDAdata_wl2800.txt");
+    return FileLines(dir / "cell2_WDAdata_wl2800.txt");
   }
   TempDir dir;
 };
@@ -198,7 +193,7 @@ TEST_F(WdaTableFileTest, InputDataOfAFlotationRunShowsTheBase) {
   ASSERT_TRUE(table.Open((dir / "input.txt").string()));
   DUMPINPUTDATA(table, 2, meniscus, base, 1, radialPoints);
   table.Close();
-  const std::vector<std::string> lines = Lines(dir / "input.txt");
+  const std::vector<std::string> lines = FileLines(dir / "input.txt");
   ASSERT_EQ(lines.size(), 32u);
   EXPECT_EQ(lines[1].substr(14 + 3 + 25 + 3, 25), Right("base      ", 25));
   EXPECT_EQ(lines[2].substr(0, 14), "     1     101");
@@ -228,7 +223,7 @@ TEST_F(WdaTableFileTest, OnlyTheChosenWavelengthIsListedWithEverySection) {
   EXPECT_EQ(wdaDumpWavelength, 2);
   EXPECT_FALSE(std::filesystem::exists(dir / "cell2_WDAdata_wl2800.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir / "cell2_WDAdata_wl5000.txt"));
-  const std::vector<std::string> lines = Lines(dir / "cell2_WDAdata_wl2305.txt");
+  const std::vector<std::string> lines = FileLines(dir / "cell2_WDAdata_wl2305.txt");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[2], "----- Wavelength = 230.5 nm (iWL = 2) -----");
 
@@ -274,7 +269,7 @@ TEST_F(WdaTableFileTest, EveryWavelengthWritesItsOwnFile) {
        {std::pair{"cell2_WDAdata_wl2800.txt", "----- Wavelength = 280.0 nm (iWL = 1) -----"},
         {"cell2_WDAdata_wl2305.txt", "----- Wavelength = 230.5 nm (iWL = 2) -----"},
         {"cell2_WDAdata_wl5000.txt", "----- Wavelength = 500.0 nm (iWL = 3) -----"}}) {
-    const std::vector<std::string> lines = Lines(dir / name);
+    const std::vector<std::string> lines = FileLines(dir / name);
     ASSERT_GT(lines.size(), 12u) << name;
     EXPECT_EQ(lines[2], title);
     EXPECT_EQ(CountStartingWith(lines, "----- Wavelength"), 1u) << name;

@@ -14,8 +14,11 @@
 #include "files/control/control_file_format.h"
 #include "files/control/control_file_writer.h"
 #include "tests/files/control/control_test_support.h"
+#include "tests/support/file_text.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace brunvel {
 namespace {
@@ -23,12 +26,6 @@ namespace {
 using testing::ControlTestModel;
 
 constexpr std::time_t kWhen = 1700000000;
-
-std::string FileText(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
 
 void FileSave(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

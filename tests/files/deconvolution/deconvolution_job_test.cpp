@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -18,21 +17,19 @@
 #include "files/cell_data_file_reader.h"
 #include "files/deconvolution/deconvolution_listing.h"
 #include "files/deconvolution/deconvolution_output.h"
+#include "tests/support/file_text.h"
 #include "tests/support/files/mixed_spectra_run.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace brunvel {
 namespace {
 
 using testruns::MixedConcentration;
 using testruns::MixedRunShape;
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::unique_ptr<CellScanData2> Load(const std::filesystem::path& path) {
   std::unique_ptr<CellScanData2> run;

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <fstream>
-#include <sstream>
-
 #include "files/spectra_files.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace brunvel {
 namespace {
@@ -31,13 +31,6 @@ SpectraOutput ThreePeaks(const std::filesystem::path& folder) {
   output.inputPath = (folder / "cell2.abr").string();
   output.runTitle = "Lysozyme";
   return output;
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 QTableWidget* List(const QDialog& dialog) { return dialog.findChild<QTableWidget*>("5522"); }
@@ -92,8 +85,8 @@ TEST(SpectraWriteDlg, SavedSpectraWithAnEditedNameOnBothAxes) {
   EXPECT_EQ(SpectraFilesWrite(output), 3);
   const std::string head = "Spectra output from dc/dt   File version 1\r\n";
   const std::string tail = "Input file: " + output.inputPath + "\r\nDescr: Lysozyme\r\nWL,nm    Area\r\n";
-  EXPECT_EQ(FileBytes(dir / "A_spectrum.txt"), head + "Peak 1 (  4.5-  5.2)\r\n" + tail + "230.0 1.5\r\n280.5 2.5\r\n");
-  EXPECT_EQ(FileBytes(dir / "lysozyme peak 2.txt"),
+  EXPECT_EQ(FileText(dir / "A_spectrum.txt"), head + "Peak 1 (  4.5-  5.2)\r\n" + tail + "230.0 1.5\r\n280.5 2.5\r\n");
+  EXPECT_EQ(FileText(dir / "lysozyme peak 2.txt"),
             head + "Peak 2 (    8- 12.5)\r\n" + tail + "230.0 0.25\r\n280.5 0.5\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "B_spectrum.txt"));
 
@@ -103,7 +96,7 @@ TEST(SpectraWriteDlg, SavedSpectraWithAnEditedNameOnBothAxes) {
   output.peakLimits[0] = {-28.5f, -28.25f};
   output.wavelengths.clear();
   EXPECT_EQ(SpectraFilesWrite(output), 3);
-  EXPECT_EQ(FileBytes(dir / "A_spectrum.txt"), head + "Peak 1 (-28.5--28.25)\r\n" + tail);
+  EXPECT_EQ(FileText(dir / "A_spectrum.txt"), head + "Peak 1 (-28.5--28.25)\r\n" + tail);
   EXPECT_TRUE(answerer.messages().empty());
 }
 

@@ -17,23 +17,20 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <fstream>
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
+#include "tests/support/file_text.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/shared_drawing.h"
 
+using brunvel::testing::FileText;
+
 namespace brunvel {
 namespace {
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 class ExperimentConditionsTest : public ::testing::Test {
  protected:

@@ -5,19 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
+#include "tests/support/file_text.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
+using brunvel::testing::FileText;
+
 namespace brunvel {
 namespace {
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(DcdtReportNameField, DropsTheRunPrefixAndExtensionAndNamesTheScans) {
   EXPECT_EQ(DcdtReportNameField("ABCD1234_cell2_280nm.abr", "ABCD1234", false, 3, 40), "cell2_280nm_sc3-40");

@@ -5,24 +5,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/services/alloc_status_check.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+
+using brunvel::testing::FileText;
 
 namespace UNITTABLE {
 namespace {
-
-std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class UnitTable : public ::testing::Test {
  protected:
@@ -90,7 +85,7 @@ TEST_F(UnitTable, FullTableStillOpensAndClosesFiles) {
   EXPECT_EQ(UnitWrite(151, "kept"), 0);
   UNIT_CLOSE(151);  // unlisted, but it can still be closed
   EXPECT_FALSE(UnitIsOpen(151));
-  EXPECT_EQ(Read(file("late.txt")), "kept\n");
+  EXPECT_EQ(FileText(file("late.txt")), "kept\n");
   UNIT_OPEN_APPEND(file("shot.png"), "final screen shot");
   EXPECT_EQ(nFilesOpen, 50);
   for (int32_t unit = 101; unit <= 150; ++unit) UNIT_CLOSE(unit);
@@ -105,20 +100,20 @@ TEST_F(UnitTable, OpenStatusesAndPositions) {
   ASSERT_EQ(UNIT_OPEN(20, path, "details", "WRITE", "UNKNOWN", "APPEND"), 0);
   UnitWriteFormatted(20, "(A,I2)", "two", 2);
   UNIT_CLOSE(20);
-  EXPECT_EQ(Read(path), "one\ntwo 2\n");
+  EXPECT_EQ(FileText(path), "one\ntwo 2\n");
 
   // A kept file rewound ends at the first record written; untouched it stays.
   ASSERT_EQ(UNIT_OPEN(20, path, "details", "WRITE", "UNKNOWN", "REWIND"), 0);
   UNIT_CLOSE(20);
-  EXPECT_EQ(Read(path), "one\ntwo 2\n");
+  EXPECT_EQ(FileText(path), "one\ntwo 2\n");
   ASSERT_EQ(UNIT_OPEN(20, path, "details", "WRITE", "UNKNOWN", "REWIND"), 0);
   UnitWrite(20, "3");
   UNIT_CLOSE(20);
-  EXPECT_EQ(Read(path), "3\n");
+  EXPECT_EQ(FileText(path), "3\n");
 
   ASSERT_EQ(UNIT_OPEN(20, path, "details", "WRITE", "REPLACE", "APPEND"), 0);
   UNIT_CLOSE(20);
-  EXPECT_EQ(Read(path), "");
+  EXPECT_EQ(FileText(path), "");
 
   EXPECT_GT(UNIT_OPEN(21, file("absent.txt"), "x", "READ", "OLD", "REWIND"), 0);
   EXPECT_GT(UNIT_OPEN(21, path, "x", "WRITE", "NEW", "REWIND"), 0);
@@ -158,7 +153,7 @@ TEST_F(UnitTable, GeneralLogReceivesOpenFailuresAndAllocationFailures) {
   ALLOCFAILURE_CLEAR();
   FITINFO::GNLOG = savedLog;
 
-  const std::string log = Read(file("general.txt"));
+  const std::string log = FileText(file("general.txt"));
   EXPECT_NE(log.find("Cannot open unit 40 on file " + file("no/such/dir.txt") + " (results)"), std::string::npos);
   EXPECT_NE(log.find("loc = 321"), std::string::npos);
 }
@@ -192,16 +187,16 @@ TEST_F(UnitTable, DebugFilesOpenOnUnitsFrom31WithTheirHeaders) {
   EXPECT_EQ(filesOpen(3).positionCode, 0);
   UnitWrite(31, "listing");
   OUTPUTUNITS_CLOSEALL();
-  EXPECT_EQ(Read(file("cell_NRStatistics012.txt")), "Header one\nHeader two\nlisting\n");
-  EXPECT_EQ(Read(file("cell_Bootstrap.txt")), "Header one\nHeader two\n");
+  EXPECT_EQ(FileText(file("cell_NRStatistics012.txt")), "Header one\nHeader two\nlisting\n");
+  EXPECT_EQ(FileText(file("cell_Bootstrap.txt")), "Header one\nHeader two\n");
 
   // A second run: mode 0 files grow, the mode 1 file starts again.
   nFilesOpen = 0;
   setting.headerLines.clear();
   ASSERT_EQ(DEBUGFILE_OPEN(setting), 0);
   OUTPUTUNITS_CLOSEALL();
-  EXPECT_EQ(Read(file("cell_NRStatistics012.txt")), "Header one\nHeader two\nlisting\n\n");
-  EXPECT_EQ(Read(file("cell_Bootstrap.txt")), "\n");
+  EXPECT_EQ(FileText(file("cell_NRStatistics012.txt")), "Header one\nHeader two\nlisting\n\n");
+  EXPECT_EQ(FileText(file("cell_Bootstrap.txt")), "\n");
 }
 
 TEST_F(UnitTable, UnusedOutputSharesTheNextUnit) {
@@ -242,7 +237,7 @@ TEST_F(UnitTable, EquilCheckFileCarriesTheMethodsTable) {
       "Anal soln     Analytical soln               Analytical soln               ???\n"
       "\n"
       "N-R minimum chg for convergence: fract= 1.00000000E-06   abs= 2.50000000E-12\n";
-  EXPECT_EQ(Read(file("cell_EquilCheck.txt")), expected);
+  EXPECT_EQ(FileText(file("cell_EquilCheck.txt")), expected);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "tests/support/file_text.h"
+
+#include "core/data/services/whole_file_read.h"
+
+namespace brunvel::testing {
+
+std::string FileText(const std::filesystem::path& path) { return ReadFileWhole(path).value_or(std::string()); }
+
+std::vector<std::string> FileLines(const std::filesystem::path& path) { return TextLines(FileText(path)); }
+
+std::vector<std::string> TextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+}  // namespace brunvel::testing
