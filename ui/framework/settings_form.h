@@ -16,9 +16,11 @@ namespace brunvel {
 // stops the program with its identifier).
 void ControlStateShow(QWidget& owner, const BindingRule& rule, const ControlState& state);
 ControlState ControlStateRead(const QWidget& owner, const BindingRule& rule);
-// Shows rule.message as a warning through the prompt service, then puts the
-// focus on the rule's control with its text selected.
+// Shows rule.message as a warning (an error for AsError) through the prompt
+// service, then puts the focus on the rule's control with its text selected.
 void BindingRefusalShow(QWidget& owner, const BindingRule& rule);
+// Shows rule.message, due when the rule's fallback took the place of what was read.
+void BindingNoticeShow(const BindingRule& rule);
 
 template <class Settings>
 class SettingsForm {
@@ -33,6 +35,8 @@ class SettingsForm {
   }
 
   const Settings& settings() const { return settings_; }
+  // The copy, for what the page mends or edits in its own way.
+  Settings& settings() { return settings_; }
 
   // The bound members from the owner's record.
   void Load(const Settings& source) { binding_.Copy(source, settings_); }
@@ -46,12 +50,17 @@ class SettingsForm {
   }
 
   // The copy takes what the controls show, all or none; false after the
-  // first refusal has been shown, with the copy unchanged.
+  // first refusal has been shown, with the copy unchanged. The notices of
+  // values replaced by their fallbacks are shown in the order of the list.
   bool Take() {
     std::vector<ControlState> states;
     for (size_t i = 0; i < binding_.size(); ++i) states.push_back(ControlStateRead(controls_, binding_.Rule(i)));
-    const std::optional<size_t> refused = binding_.Take(settings_, states);
-    if (!refused) return true;
+    std::vector<size_t> replaced;
+    const std::optional<size_t> refused = binding_.Take(settings_, states, &replaced);
+    if (!refused) {
+      for (size_t i : replaced) BindingNoticeShow(binding_.Rule(i));
+      return true;
+    }
     BindingRefusalShow(controls_, binding_.Rule(*refused));
     return false;
   }

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 #include "config/control_screen_preferences.h"
@@ -34,12 +33,22 @@ constexpr StdDevEdit kStdDevEdits[] = {{3213, "Absorbance data"},
                                        {3216, "Fluorescence data"},
                                        {3217, "Anything else"}};
 
-// The members the binding kit shows and takes as they are; the standard
-// deviations are repaired after they are taken.
+// The controls and the preference each edits. A choice the page cannot show
+// is stored as its default; the standard deviations and the significant
+// figures are repaired after they are taken.
 const SettingsBinding<PreferenceValues>& ControlBinding() {
   static const SettingsBinding<PreferenceValues> binding = [] {
     using P = PreferenceValues;
     SettingsBinding<P> b;
+    b.Choice({kNoWeighting, kWeightByType, kWeightPlateau}, &P::weightingChoice, "weightingChoice")
+        .Codes({0, 1, 2})
+        .Otherwise(0)
+        .NoneAs(0);
+    b.Choice({kMolPerL, kGPerL}, &P::concUnitsControl, "concUnitsControl").Codes({1, 0}).Otherwise(-1).NoneAs(0);
+    b.Choice({kRatioInput, kAbsoluteInput}, &P::loadConcInputType, "loadConcInputType")
+        .Codes({3, 0})
+        .Otherwise(-1)
+        .NoneAs(0);
     b.Check(3195, &P::weightUseError, "weightUseError");
     b.Real(3213, &P::stdDevAbsorbanceScans, "stdDevAbsorbanceScans");
     b.Real(3214, &P::stdDevInterferenceScans, "stdDevInterferenceScans");
@@ -51,6 +60,10 @@ const SettingsBinding<PreferenceValues>& ControlBinding() {
     b.Check(6665, &P::showOnlyValidInLastList, "showOnlyValidInLastList");
     b.Check(6674, &P::missingModelLookup, "missingModelLookup");
     b.Check(6673, &P::numberKCOutputFiles, "numberKCOutputFiles");
+    // An up-down control's position always lies in its range.
+    b.Integer(kRecentEdit, &P::recentControlFilesMax, "recentControlFilesMax").Clamp(kRecentMin, kRecentMax);
+    b.Held(&P::controlScreenSizeX, "controlScreenSizeX");
+    b.Held(&P::controlScreenSizeY, "controlScreenSizeY");
     return b;
   }();
   return binding;
@@ -59,16 +72,9 @@ const SettingsBinding<PreferenceValues>& ControlBinding() {
 QRadioButton* Radio(const QWidget& page, int id) { return page.findChild<QRadioButton*>(QString::number(id)); }
 QLineEdit* Edit(const QWidget& page, int id) { return page.findChild<QLineEdit*>(QString::number(id)); }
 
-// Two radio buttons for two values; a value that is neither checks neither.
-void PairShow(QWidget& page, int first, int second, int32_t value, int32_t firstValue, int32_t secondValue) {
-  QRadioButton* a = Radio(page, first);
-  QRadioButton* b = Radio(page, second);
-  auto* group = a->group();
-  if (group) group->setExclusive(false);
-  a->setChecked(value == firstValue);
-  b->setChecked(value == secondValue);
-  if (group) group->setExclusive(true);
-}
+// The screen sizes: the edit and the member each shows.
+constexpr std::pair<int, float PreferenceValues::*> kSizes[] = {{kSizeX, &PreferenceValues::controlScreenSizeX},
+                                                                {kSizeY, &PreferenceValues::controlScreenSizeY}};
 
 QGroupBox* BlueGroup(QWidget* parent, const char* title, int id) {
   QGroupBox* group = NewGroup(parent, title, id);
@@ -106,7 +112,7 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
 
   QGroupBox* weights = BlueGroup(this, "Defaults for weighting (can be overridden on control screen)", 3655);
   auto* weightsLayout = new QGridLayout(weights);
-  weighting_ = new QButtonGroup(this);
+  auto* weighting = new QButtonGroup(this);
   const std::pair<int, const char*> weightButtons[] = {
       {kNoWeighting, "No weighting (i e, all points are weighted equally)"},
       {kWeightByType,
@@ -116,7 +122,7 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
   for (int k = 0; k < 3; ++k) {
     QRadioButton* radio = NewRadio(weights, weightButtons[k].first, weightButtons[k].second);
     radio->setMinimumHeight(radio->sizeHint().height());  // two-line captions keep both lines
-    weighting_->addButton(radio, k);
+    weighting->addButton(radio, k);
     weightsLayout->addWidget(radio, row++, 0, 1, 2);
   }
   Radio(*this, kWeightPlateau)->setEnabled(false);
@@ -178,54 +184,27 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
   layout->setRowStretch(10, 1);
 }
 
-void CPreferenceControl::Load(const PreferenceSet& set) {
-  form_.Load(set);
-  weightingChoice_ = set.weightingChoice;
-  concUnitsControl_ = set.concUnitsControl;
-  loadConcInputType_ = set.loadConcInputType;
-  recentControlFilesMax_ = set.recentControlFilesMax;
-  controlScreenSizeX_ = set.controlScreenSizeX;
-  controlScreenSizeY_ = set.controlScreenSizeY;
-}
+void CPreferenceControl::Load(const PreferenceSet& set) { form_.Load(set); }
 
-void CPreferenceControl::Store(PreferenceSet& set) const {
-  form_.Store(set);
-  set.weightingChoice = weightingChoice_;
-  set.concUnitsControl = concUnitsControl_;
-  set.loadConcInputType = loadConcInputType_;
-  set.recentControlFilesMax = recentControlFilesMax_;
-  set.controlScreenSizeX = controlScreenSizeX_;
-  set.controlScreenSizeY = controlScreenSizeY_;
-}
+void CPreferenceControl::Store(PreferenceSet& set) const { form_.Store(set); }
 
 void CPreferenceControl::OnInitDialog() {
   form_.Fill();
-  weighting_->button(WeightingChoiceShown(weightingChoice_))->setChecked(true);
-  TextSet(Edit(*this, kSizeX), ScreenSizeText(controlScreenSizeX_));
-  TextSet(Edit(*this, kSizeY), ScreenSizeText(controlScreenSizeY_));
-  PairShow(*this, kMolPerL, kGPerL, concUnitsControl_, 1, 0);
-  PairShow(*this, kRatioInput, kAbsoluteInput, loadConcInputType_, 3, 0);
-  // An up-down control's position always lies in its range.
-  TextSet(Edit(*this, kRecentEdit), std::to_string(std::clamp(recentControlFilesMax_, kRecentMin, kRecentMax)));
+  for (auto [id, size] : kSizes) TextSet(Edit(*this, id), ScreenSizeText(form_.settings().*size));
 }
 
 bool CPreferenceControl::OnKillActive() {
   // The bound fields refuse nothing; what cannot be used is mended below.
   form_.Take();
-  PreferenceValues taken = form_.settings();
-  recentControlFilesMax_ = std::clamp(DecimalValue(TextOf(Edit(*this, kRecentEdit))), kRecentMin, kRecentMax);
-  concUnitsControl_ = Radio(*this, kMolPerL)->isChecked() ? 1 : 0;
-  loadConcInputType_ = Radio(*this, kRatioInput)->isChecked() ? 3 : 0;
-  weightingChoice_ = std::max(weighting_->checkedId(), 0);
+  PreferenceValues& taken = form_.settings();
   if (ScanStdDevsRepair(taken)) Message(PromptIcon::Information, kStdDevBlankMessage);
-  for (auto [id, size] : {std::pair{kSizeX, &controlScreenSizeX_}, std::pair{kSizeY, &controlScreenSizeY_}}) {
+  for (auto [id, size] : kSizes) {
     const std::optional<float> read = ScreenSizeRead(TextOf(Edit(*this, id)));
     if (!read) Message(PromptIcon::None, kScreenSizeMessage);
-    *size = read.value_or(1.0f);
+    taken.*size = read.value_or(1.0f);
   }
   const std::optional<int32_t> figures = SignificantFiguresRead(TextOf(Edit(*this, kSignificantFigures)));
   if (!figures) Message(PromptIcon::None, kSignificantFiguresMessage);
   taken.controlScreenNSigDig = figures.value_or(9);
-  form_.Load(taken);
   return true;
 }

@@ -7,8 +7,6 @@
 #include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
 
-class QButtonGroup;
-
 class CPreferenceControl : public CPreferencePage {
   Q_OBJECT
 
@@ -23,14 +21,7 @@ class CPreferenceControl : public CPreferencePage {
   bool OnKillActive() override;
 
  private:
-  // The page's copy: the bound members through the form, the radio groups
-  // and the sizes by the page itself.
+  // The page's copy of the preferences it edits; the screen sizes, whose
+  // texts the page reads itself, are held in it too.
   brunvel::SettingsForm<brunvel::PreferenceValues> form_;
-  int32_t weightingChoice_ = 0;
-  int32_t concUnitsControl_ = 0;
-  int32_t loadConcInputType_ = 0;
-  int32_t recentControlFilesMax_ = 1;
-  float controlScreenSizeX_ = 1.0f;
-  float controlScreenSizeY_ = 1.0f;
-  QButtonGroup* weighting_ = nullptr;
 };

@@ -8,9 +8,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/printf.h>
 
+#include "config/preference_table.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/files/folder_browse.h"
@@ -25,19 +27,88 @@ using namespace brunvel::pages;
 namespace {
 
 // A group of three radio buttons standing for the values 1, 2 and 3.
-QButtonGroup* ShowGroup(QWidget* page, QLayout* into, const char* title, int firstId,
-                        std::initializer_list<const char*> texts) {
+void ShowGroup(QWidget* page, QLayout* into, const char* title, int firstId, std::initializer_list<const char*> texts) {
   auto* box = NewGroup(page, title);
   auto* layout = new QVBoxLayout(box);
   auto* group = new QButtonGroup(page);
-  int value = 1;
+  int id = firstId;
   for (const char* text : texts) {
-    auto* radio = NewRadio(box, firstId + value - 1, text);
-    group->addButton(radio, value++);
+    auto* radio = NewRadio(box, id++, text);
+    group->addButton(radio);
     layout->addWidget(radio);
   }
   into->addWidget(box);
-  return group;
+}
+
+// The error-bar switch and colour of plot n.
+template <int n>
+bool& ErrorBars(PlotOptionsBlock& o) {
+  return o.plotErrorBars[n];
+}
+template <int n>
+int32_t& ErrorBarColour(PlotOptionsBlock& o) {
+  return o.plotErrorBarColor[n];
+}
+RadialPointBits& WdaComputed(PlotOptionsBlock& o) { return o.computeBits[0]; }
+RadialPointBits& WdaPlotted(PlotOptionsBlock& o) { return o.plotBits[0]; }
+
+// The controls and the setting each edits. The grid sizes, the averaging
+// window, the smoothing and the spacing feed divisions and array indices: a
+// value outside its range is refused. The WDA grid, its radii and the colours
+// are edited by the page's own controls.
+const SettingsBinding<PlotOptionsBlock>& DcdtBinding() {
+  static const SettingsBinding<PlotOptionsBlock> binding = [] {
+    using O = PlotOptionsBlock;
+    constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+    SettingsBinding<O> b;
+    b.Integer(3202, &O::nDcdtSGridPoints, "nDcdtSGridPoints")
+        .Strict()
+        .Range(100, 1000, "The number of points in the s* grid must be 100 - 1000")
+        .AsError();
+    b.Integer(3104, &O::nDcdtRGridPoints, "nDcdtRGridPoints")
+        .Strict()
+        .Range(100, 3200, "The number of points in the radial grid must be 100 - 3200")
+        .AsError();
+    b.Integer(3105, &O::nPlateauIterations, "nPlateauIterations").Clamp(0, 99);
+    b.Choice({2969, 2970}, &O::dcdtDoWide, "dcdtDoWide").Codes({0, 1});
+    b.Choice({3700, 3701, 3702}, &O::dcdtPlotShow, "dcdtPlotShow").Codes({1, 2, 3}).Otherwise(-1);
+    b.Choice({3706, 3707, 3708}, &O::WDAPlotShow, "WDAPlotShow").Codes({1, 2, 3}).Otherwise(-1);
+    b.Choice({3703, 3704, 3705}, &O::gPlotShow, "gPlotShow").Codes({1, 2, 3}).Otherwise(-1);
+    b.Check(3203, &O::dcdtDoInterpolation, "dcdtDoInterpolation");
+    b.Check(3205, &O::dcdtLogScaleX, "dcdtLogScaleX");
+    b.Check(3204, &O::dcdtLogBase10, "dcdtLogBase10");
+    b.Check(5743, &O::dcdtUseUnsmoothed, "dcdtUseUnsmoothed");
+    b.Integer(4824, &O::avgPointsMinus, "")
+        .Range(0, 1000, "The points averaged on each side of a radius must be 0 - 1000")
+        .AsError();
+    b.Integer(4825, &O::avgPointsPlus, "")
+        .Range(0, 1000, "The points averaged on each side of a radius must be 0 - 1000")
+        .AsError();
+    b.Real(2971, &O::dcdtSmoothingPercent, "dcdtSmoothingPercent")
+        .EmptyAs(0.0)
+        .Range(0.0, 100.0, "The smoothing must be 0 - 100 %")
+        .AsError();
+    b.Real(2967, &O::dcdtSSpacing, "dcdtSSpacing")
+        .EmptyAs(0.0)
+        .Range(0.0, kNoLimit, "The s* spacing must not be negative (0: chosen automatically)")
+        .AsError();
+    b.Text(5552, &O::dcdtReportDir, "dcdtReportDir");
+    b.Check(5551, &O::dcdtCopyReports, "dcdtCopyReports");
+    b.Integer(5523, &O::dumpDcdtData, "dumpDcdtData");
+    b.Check(5604, ErrorBars<0>, "");
+    b.Check(5605, ErrorBars<1>, "");
+    b.Check(5606, ErrorBars<2>, "");
+    b.Held(ErrorBarColour<0>, "");
+    b.Held(ErrorBarColour<1>, "");
+    b.Held(ErrorBarColour<2>, "");
+    b.Held(&O::WDARadius0, "WDARadius0");
+    b.Held(&O::WDARadius1, "WDARadius1");
+    b.Held(&O::WDARadiusInc, "WDARadiusInc");
+    b.Held(WdaComputed, "");
+    b.Held(WdaPlotted, "");
+    return b;
+  }();
+  return binding;
 }
 
 // The whole number of an edit, -1 when it holds none.
@@ -49,7 +120,8 @@ int32_t IntOf(const QLineEdit* edit) {
 
 }  // namespace
 
-CPreferenceDcdt::CPreferenceDcdt(QWidget* parent) : CPreferencePage("dc/dt and WDA", parent) {
+CPreferenceDcdt::CPreferenceDcdt(QWidget* parent)
+    : CPreferencePage("dc/dt and WDA", parent), form_(*this, DcdtBinding(), PreferencesTable) {
   setObjectName("200");
   auto* page = new QVBoxLayout(this);
 
@@ -79,10 +151,10 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent) : CPreferencePage("dc/dt and W
   page->addLayout(top);
 
   auto* shows = new QHBoxLayout;
-  dcdtShow_ = ShowGroup(this, shows, "Plots to show for dc/dt vs s*", 3700,
+  ShowGroup(this, shows, "Plots to show for dc/dt vs s*", 3700,
                         {"Individual scan pairs only", "Average of scan pairs only", "Both scan pairs and average"});
-  gShow_ = ShowGroup(this, shows, "Plots to show for g(s*) vs s*", 3703, {"g^ only", "g only", "Both g^ and g"});
-  wdaShow_ = ShowGroup(this, shows, "Plots to show for WDA", 3706,
+  ShowGroup(this, shows, "Plots to show for g(s*) vs s*", 3703, {"g^ only", "g only", "Both g^ and g"});
+  ShowGroup(this, shows, "Plots to show for WDA", 3706,
                        {"Scan points only", "Average of points only", "Both points and average"});
   page->addLayout(shows);
   // Error bars of the three plots; the dc/dt and g(s*) plots have none yet.
@@ -119,7 +191,7 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent) : CPreferencePage("dc/dt and W
   reports->addWidget(NewCheck(this, 5551, "Copy reports rather than list"));
   page->addLayout(reports);
   connect(browse, &QPushButton::clicked, this, [this] {
-    std::string folder = dcdtSettings.dcdtReportDir;
+    std::string folder = form_.settings().dcdtReportDir;
     FolderBrowse("Directory for links to dc/dt / WDA reports", folder);
     if (!folder.empty()) TextSet(Edit(5552), folder);
   });
@@ -196,33 +268,15 @@ CPreferenceDcdt::~CPreferenceDcdt() = default;
 QCheckBox* CPreferenceDcdt::Check(int id) const { return findChild<QCheckBox*>(QString::number(id)); }
 QLineEdit* CPreferenceDcdt::Edit(int id) const { return findChild<QLineEdit*>(QString::number(id)); }
 
-void CPreferenceDcdt::Load(const PreferenceSet& set) { PlotOptionsBlock::CopyFrom(dcdtSettings, set.plotOptions); }
+void CPreferenceDcdt::Load(const PreferenceSet& set) { form_.Load(set.plotOptions); }
 
-void CPreferenceDcdt::Store(PreferenceSet& set) const { PlotOptionsBlock::CopyFrom(set.plotOptions, dcdtSettings); }
+void CPreferenceDcdt::Store(PreferenceSet& set) const { form_.Store(set.plotOptions); }
 
 void CPreferenceDcdt::OnInitDialog() {
-  const PlotOptionsBlock& o = dcdtSettings;
-  findChild<QRadioButton*>(o.dcdtDoWide ? "2970" : "2969")->setChecked(true);
-  TextSet(Edit(2967), DoubleTextCompact6(o.dcdtSSpacing));
-  TextSet(Edit(2971), DoubleTextCompact6(o.dcdtSmoothingPercent));
-  for (const auto& [group, value] : {std::pair{dcdtShow_, o.dcdtPlotShow}, std::pair{gShow_, o.gPlotShow},
-                                     std::pair{wdaShow_, o.WDAPlotShow}})
-    if (value >= 1 && value <= 3) group->button(value)->setChecked(true);
-  Check(3203)->setChecked(o.dcdtDoInterpolation);
-  Check(3205)->setChecked(o.dcdtLogScaleX);
-  Check(3204)->setChecked(o.dcdtLogBase10);
-  Check(5743)->setChecked(o.dcdtUseUnsmoothed);
-  TextSet(Edit(4824), std::to_string(o.avgPointsMinus));
-  TextSet(Edit(4825), std::to_string(o.avgPointsPlus));
-  TextSet(Edit(5552), o.dcdtReportDir);
-  Check(5551)->setChecked(o.dcdtCopyReports);
-  TextSet(Edit(5523), std::to_string(o.dumpDcdtData));
-  TextSet(Edit(3202), std::to_string(o.nDcdtSGridPoints));
-  TextSet(Edit(3104), std::to_string(o.nDcdtRGridPoints));
-  TextSet(Edit(3105), std::to_string(o.nPlateauIterations));
+  form_.Fill();
   LogScaleRule();
+  const PlotOptionsBlock& o = form_.settings();
   for (int n = 0; n < 3; ++n) {
-    Check(5604 + n)->setChecked(o.plotErrorBars[n]);
     swatches_[n]->items[0].colour = static_cast<COLORREF>(o.plotErrorBarColor[n]);
     swatches_[n]->update();
   }
@@ -257,17 +311,17 @@ void CPreferenceDcdt::LogScaleRule() {
 
 void CPreferenceDcdt::ErrorBarsEnable(int n) {
   const bool on = Check(5604 + n)->isChecked();
-  dcdtSettings.plotErrorBars[n] = on;
   swatches_[n]->setEnabled(on);
   findChild<QPushButton*>(QString::number(5611 + n))->setEnabled(on);
 }
 
 void CPreferenceDcdt::ColourChoose(int n) {
-  const QColor chosen = QColorDialog::getColor(QColorOf(static_cast<COLORREF>(dcdtSettings.plotErrorBarColor[n])),
-                                               this, QString(), QColorDialog::DontUseNativeDialog);
+  int32_t& colour = form_.settings().plotErrorBarColor[n];
+  const QColor chosen = QColorDialog::getColor(QColorOf(static_cast<COLORREF>(colour)), this, QString(),
+                                               QColorDialog::DontUseNativeDialog);
   if (!chosen.isValid()) return;
-  dcdtSettings.plotErrorBarColor[n] = static_cast<int32_t>(ColorRefOf(chosen));
-  swatches_[n]->items[0].colour = static_cast<COLORREF>(dcdtSettings.plotErrorBarColor[n]);
+  colour = static_cast<int32_t>(ColorRefOf(chosen));
+  swatches_[n]->items[0].colour = static_cast<COLORREF>(colour);
   swatches_[n]->update();
 }
 
@@ -294,8 +348,9 @@ void CPreferenceDcdt::RadiiPanelSetup(const RadialGrid& oldGrid, const RadialGri
   for (size_t i = 0; i < static_cast<size_t>(oldCount); ++i) {
     // The first showing takes the stored sets, later ones the panel's.
     if (radiiPanel_ == nullptr) {
-      old.compute.push_back(i < dcdtSettings.computeBits[0].size() && dcdtSettings.computeBits[0][i]);
-      old.plot.push_back(i < dcdtSettings.plotBits[0].size() && dcdtSettings.plotBits[0][i]);
+      const PlotOptionsBlock& o = form_.settings();
+      old.compute.push_back(i < o.computeBits[0].size() && o.computeBits[0][i]);
+      old.plot.push_back(i < o.plotBits[0].size() && o.plotBits[0][i]);
     } else if (i < static_cast<size_t>(radiiPanel_->radiusCount)) {
       old.compute.push_back(radiiPanel_->computeFlags[i]);
       old.plot.push_back((radiiPanel_->plotFlags[i] & 1) != 0);
@@ -309,7 +364,7 @@ void CPreferenceDcdt::RadiiPanelSetup(const RadialGrid& oldGrid, const RadialGri
 }
 
 bool CPreferenceDcdt::OnKillActive() {
-  PlotOptionsBlock& o = dcdtSettings;
+  PlotOptionsBlock& o = form_.settings();
   if (radiiPanel_ != nullptr && radiiPanel_->radiusCount > 0) {
     o.WDARadius0 = radiusGrid_.first;
     o.WDARadius1 = radiusGrid_.last;
@@ -323,46 +378,7 @@ bool CPreferenceDcdt::OnKillActive() {
       o.plotBits[0][k] = (radiiPanel_->plotFlags[k] & 1) != 0 && radiiPanel_->computeFlags[k];
     }
   }
-  const auto refuse = [](QLineEdit* edit, const std::string& text) {
-    Error(text);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-  };
-  const int32_t sPoints = IntOf(Edit(3202));
-  if (sPoints < 100 || sPoints > 1000)
-    return refuse(Edit(3202), fmt::sprintf("The number of points in the s* grid must be 100 - %d", 1000));
-  o.nDcdtSGridPoints = sPoints;
-  const int32_t rPoints = IntOf(Edit(3104));
-  if (rPoints < 100 || rPoints > 3200)
-    return refuse(Edit(3104), fmt::sprintf("The number of points in the radial grid must be 100 - %d", 3200));
-  o.nDcdtRGridPoints = rPoints;
-  o.nPlateauIterations = std::clamp(DecimalValue(TextOf(Edit(3105))), 0, 99);
-  o.dcdtDoWide = findChild<QRadioButton*>("2970")->isChecked();
-  for (const auto& [group, value] : {std::pair{dcdtShow_, &o.dcdtPlotShow}, std::pair{wdaShow_, &o.WDAPlotShow},
-                                     std::pair{gShow_, &o.gPlotShow}})
-    if (group->checkedId() >= 1) *value = group->checkedId();
-  o.dcdtDoInterpolation = Check(3203)->isChecked();
-  o.dcdtLogScaleX = Check(3205)->isChecked();
-  o.dcdtLogBase10 = Check(3204)->isChecked();
-  o.dcdtUseUnsmoothed = Check(5743)->isChecked();
-  // The averaging window and the grid spacing feed divisions and array indices.
-  for (const int id : {4824, 4825}) {
-    const int32_t points = DecimalValue(TextOf(Edit(id)));
-    if (points < 0 || points > 1000)
-      return refuse(Edit(id), "The points averaged on each side of a radius must be 0 - 1000");
-  }
-  o.avgPointsMinus = DecimalValue(TextOf(Edit(4824)));
-  o.avgPointsPlus = DecimalValue(TextOf(Edit(4825)));
-  const double smoothing = RealValue(TextOf(Edit(2971)));
-  if (!(smoothing >= 0.0 && smoothing <= 100.0)) return refuse(Edit(2971), "The smoothing must be 0 - 100 %");
-  o.dcdtSmoothingPercent = smoothing;
-  const double spacing = RealValue(TextOf(Edit(2967)));
-  if (!(spacing >= 0.0)) return refuse(Edit(2967), "The s* spacing must not be negative (0: chosen automatically)");
-  o.dcdtSSpacing = spacing;
-  o.dcdtReportDir = TextOf(Edit(5552));
-  o.dcdtCopyReports = Check(5551)->isChecked();
-  o.dumpDcdtData = DecimalValue(TextOf(Edit(5523)));
+  if (!form_.Take()) return false;
   if (radiiPanel_ != nullptr) radiiPanel_->hide();
   return true;
 }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "config/plot_options.h"
+#include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
 #include "util/dcdt/wda_radial_points.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class CSwatch;
@@ -30,8 +30,8 @@ class CPreferenceDcdt : public CPreferencePage {
   void OnSetActive() override;
   bool OnKillActive() override;
 
-  // The working copy of the dc/dt settings.
-  brunvel::PlotOptionsBlock dcdtSettings;
+  // The page's copy of the dc/dt settings it edits.
+  const brunvel::PlotOptionsBlock& settings() const { return form_.settings(); }
   brunvel::CWavelengthPlotSelectDlg* RadiiPanel() const { return radiiPanel_; }
 
  private:
@@ -48,11 +48,9 @@ class CPreferenceDcdt : public CPreferencePage {
   // radii carried over.
   void RadiiPanelSetup(const brunvel::RadialGrid& oldGrid, const brunvel::RadialGrid& newGrid);
 
+  brunvel::SettingsForm<brunvel::PlotOptionsBlock> form_;
   brunvel::RadialGrid radiusGrid_;
   bool gridFillInProgress_ = false;
   brunvel::CWavelengthPlotSelectDlg* radiiPanel_ = nullptr;
   CSwatch* swatches_[3] = {nullptr, nullptr, nullptr};
-  QButtonGroup* dcdtShow_ = nullptr;
-  QButtonGroup* gShow_ = nullptr;
-  QButtonGroup* wdaShow_ = nullptr;
 };

@@ -23,6 +23,7 @@
 #include <fmt/printf.h>
 
 #include "config/developer_mode.h"
+#include "config/preference_table.h"
 #include "ui/preferences/page_controls.h"
 #include "ui/preferences/preference_path_change_dlg.h"
 #include "ui/preferences/preferences_new_user.h"
@@ -39,15 +40,39 @@ using namespace brunvel::pages;
 
 namespace {
 
-// The radio order on the page: PNG, JPEG, bmp.
-int ImageFormatChoiceOf(int32_t imageFormat) {
-  switch (imageFormat) {
-    case 1: return 1;
-    case 0: return 2;
-    default: return 0;
-  }
+using P = PreferenceValues;
+constexpr int kMaxUsers = CPreferenceGeneral::kMaxUsers;
+
+PreferenceUser& CurrentUser(P& p) { return p.preferenceUsers[std::clamp(p.preferenceUserIndex, 0, kMaxUsers - 1)]; }
+std::string& CurrentUserPath(P& p) { return CurrentUser(p).path; }
+bool& CurrentUserSameDir(P& p) { return CurrentUser(p).sameDir; }
+
+// The controls and the preference each edits. The users are edited through
+// the user list and its dialogs; the path and the switch on the page are the
+// current user's, so they follow the users in the list.
+const SettingsBinding<P>& GeneralBinding() {
+  static const SettingsBinding<P> binding = [] {
+    SettingsBinding<P> b;
+    b.Held(&P::preferenceUserCount, "");
+    b.Held(&P::preferenceUserIndex, "");
+    for (int k = 0; k < kMaxUsers; ++k) {
+      b.Held([k](P& p) -> std::string& { return p.preferenceUsers[k].name; }, "");
+      b.Held([k](P& p) -> std::string& { return p.preferenceUsers[k].path; }, "");
+      b.Held([k](P& p) -> bool& { return p.preferenceUsers[k].sameDir; }, "");
+    }
+    b.Text(5523, CurrentUserPath, "");
+    b.Check(6047, CurrentUserSameDir, "");
+    b.Text(3138, &P::owner, "owner");
+    b.Integer(3139, &P::key, "key").Blank(0);
+    b.Integer(3267, &P::databaseKey, "databaseKey").Blank(0).Format("%08d");
+    b.Text(3003, &P::defPathData, "");
+    b.Text(3004, &P::defPathModel, "");
+    // The radio order on the page: PNG, JPEG, bmp.
+    b.Choice({4835, 3068, 3069}, &P::imageFormat, "imageFormat").Codes({2, 1, 0}).Otherwise(0).NoneAs(2);
+    return b;
+  }();
+  return binding;
 }
-int32_t ImageFormatOf(int choice) { return choice == 1 ? 1 : choice == 2 ? 0 : 2; }
 
 // A name cleaned to a file-name component: the characters a file name may not
 // hold removed, '*' as '_', control and non-ASCII characters removed.
@@ -81,7 +106,7 @@ QTextEdit* NewPanel(QWidget* parent, int id) {
 }  // namespace
 
 CPreferenceGeneral::CPreferenceGeneral(AppProfile& profile, QWidget* parent)
-    : CPreferencePage("General", parent), profile_(profile) {
+    : CPreferencePage("General", parent), profile_(profile), form_(*this, GeneralBinding(), PreferencesTable) {
   Build();
 }
 
@@ -98,20 +123,19 @@ void CPreferenceGeneral::Build() {
   path_ = NewEdit(this, 5523);
   QPushButton* pathBrowse = NewButton(this, 5524, "...");
   sameDir_ = NewCheck(this, 6047, "Use Preferences.txt in Brunvel's configuration folder, not the path above");
-  owner_ = NewEdit(this, 3138);
-  key_ = NewEdit(this, 3139);
-  databaseKey_ = NewEdit(this, 3267);
+  QLineEdit* owner = NewEdit(this, 3138);
+  QLineEdit* key = NewEdit(this, 3139);
+  QLineEdit* databaseKey = NewEdit(this, 3267);
   dataDirectory_ = NewEdit(this, 3003);
   modelDirectory_ = NewEdit(this, 3004);
   QPushButton* dataBrowse = NewButton(this, 3011, "Browse...");
   QPushButton* modelBrowse = NewButton(this, 3012, "Browse...");
   QGroupBox* formats = NewGroup(this, "Format for saved screen images");
   auto* formatLayout = new QHBoxLayout(formats);
-  imageFormats_ = new QButtonGroup(this);
-  int index = 0;
+  auto* imageFormats = new QButtonGroup(this);
   for (auto [id, text] : {std::pair{4835, "PNG"}, std::pair{3068, "JPEG"}, std::pair{3069, "bmp"}}) {
     QRadioButton* radio = NewRadio(formats, id, text);
-    imageFormats_->addButton(radio, index++);
+    imageFormats->addButton(radio);
     formatLayout->addWidget(radio);
   }
   crash_ = NewButton(this, 4415, "Crash");
@@ -129,9 +153,9 @@ void CPreferenceGeneral::Build() {
   labelled("User: Choice of Preferences to be used", users_);
   labelled("Path to this preference file", path_, pathBrowse);
   left->addWidget(sameDir_, row++, 0, 1, 2);
-  labelled("Owner: last name of the person responsible for this copy of Brunvel", owner_);
-  labelled("Key: should be blank, except for developers", key_);
-  labelled("Database key: enter a random 8-digit number", databaseKey_);
+  labelled("Owner: last name of the person responsible for this copy of Brunvel", owner);
+  labelled("Key: should be blank, except for developers", key);
+  labelled("Database key: enter a random 8-digit number", databaseKey);
   labelled("User data directory", dataDirectory_, dataBrowse);
   labelled("Model file directory", modelDirectory_, modelBrowse);
   left->addWidget(formats, row++, 0, 1, 2);
@@ -187,7 +211,7 @@ void CPreferenceGeneral::Build() {
   });
   connect(crash_, &QPushButton::clicked, this, [] { std::abort(); });
   connect(users_, &QComboBox::activated, this, [this](int selected) {
-    if (selected != preferenceUserIndex) UserSwitch(selected);
+    if (selected != form_.settings().preferenceUserIndex) UserSwitch(selected);
   });
   connect(users_, &QComboBox::editTextChanged, this, [this] {
     if (!users_->signalsBlocked()) userNameEditing_ = userNameChanged_ = true;
@@ -197,55 +221,31 @@ void CPreferenceGeneral::Build() {
 }
 
 void CPreferenceGeneral::Load(const PreferenceSet& set) {
-  owner = set.owner;
-  preferenceUserCount = set.preferenceUserCount;
-  preferenceUserIndex = set.preferenceUserIndex;
-  for (int k = 0; k < kMaxUsers; ++k) preferenceUsers[k] = set.preferenceUsers[k];
-  key = set.key;
-  databaseKey = set.databaseKey;
-  userDataDirectory = set.defPathData;
-  modelDirectory = set.defPathModel;
-  imageFormat = set.imageFormat;
+  form_.Load(set);
   movedFromPath.clear();
 }
 
 void CPreferenceGeneral::Store(PreferenceSet& set) const {
-  set.owner = owner;
-  set.preferenceUserCount = preferenceUserCount;
-  set.preferenceUserIndex = preferenceUserIndex;
-  for (int k = 0; k < kMaxUsers; ++k) set.preferenceUsers[k] = preferenceUsers[k];
-  set.key = key;
-  set.databaseKey = databaseKey;
-  set.defPathData = userDataDirectory;
-  set.defPathModel = modelDirectory;
+  form_.Store(set);
   set.actualPathData = set.defPathData;
   set.actPathModel = set.defPathModel;
-  set.imageFormat = imageFormat;
 }
 
 void CPreferenceGeneral::OnInitDialog() {
-  imageFormatChoice_ = ImageFormatChoiceOf(imageFormat);
-  imageFormats_->button(imageFormatChoice_)->setChecked(true);
-  const int current = std::clamp(preferenceUserIndex, 0, kMaxUsers - 1);
-  TextSet(path_, preferenceUsers[current].path);
-  sameDir_->setChecked(preferenceUsers[current].sameDir);
-  TextSet(owner_, owner);
+  form_.Fill();
+  const PreferenceValues& copy = form_.settings();
   users_->blockSignals(true);
   users_->clear();
-  for (int k = 0; k < std::clamp(preferenceUserCount, 0, kMaxUsers); ++k)
-    users_->addItem(QString::fromStdString(preferenceUsers[k].name));
-  users_->setCurrentIndex(preferenceUserIndex);
+  for (int k = 0; k < std::clamp(copy.preferenceUserCount, 0, kMaxUsers); ++k)
+    users_->addItem(QString::fromStdString(copy.preferenceUsers[k].name));
+  users_->setCurrentIndex(copy.preferenceUserIndex);
   users_->blockSignals(false);
-  TextSet(key_, key == 0 ? std::string() : std::to_string(key));
 
   PreferenceSet& global = thePreferences;
   global.developerMode = DeveloperModeSet(global.key, profile_);
   crash_->setVisible(global.developerMode);
   crashText_->setVisible(global.developerMode);
 
-  TextSet(databaseKey_, databaseKey == 0 ? std::string() : fmt::sprintf("%08d", databaseKey));
-  TextSet(dataDirectory_, userDataDirectory);
-  TextSet(modelDirectory_, modelDirectory);
   PanelsFill();
   userNameEditing_ = userNameChanged_ = false;
 }
@@ -315,8 +315,8 @@ void CPreferenceGeneral::PanelsFill() {
 }
 
 bool CPreferenceGeneral::OnKillActive() {
+  PreferenceValues& copy = form_.settings();
   const std::string path = TextOf(path_);
-  const int current = std::clamp(preferenceUserIndex, 0, kMaxUsers - 1);
   std::error_code error;
   if (std::filesystem::exists(path, error)) {
     std::ifstream file;
@@ -326,8 +326,8 @@ bool CPreferenceGeneral::OnKillActive() {
       Warning(path + "\nis not a valid preferences file.");
       return false;
     }
-  } else if (path != preferenceUsers[current].path) {
-    PreferencePathChangeDlg change(preferenceUsers[current].path, path, this);
+  } else if (path != CurrentUserPath(copy)) {
+    PreferencePathChangeDlg change(CurrentUserPath(copy), path, this);
     if (change.DoModal() != 1) return false;
     movedFromPath = change.moveChosen ? change.oldPath : std::string();
   }
@@ -339,29 +339,23 @@ bool CPreferenceGeneral::OnKillActive() {
       case NameOutcome::Unchanged: break;
     }
   }
-  imageFormatChoice_ = imageFormats_->checkedId();
-  imageFormat = ImageFormatOf(imageFormatChoice_);
-  owner = TextOf(owner_);
-  preferenceUserIndex = users_->currentIndex();
-  PreferenceUser& user = preferenceUsers[std::clamp(preferenceUserIndex, 0, kMaxUsers - 1)];
-  user.path = TextOf(path_);
-  user.sameDir = sameDir_->isChecked();
-  key = DecimalValue(TextOf(key_));
-  databaseKey = DecimalValue(TextOf(databaseKey_));
-  userDataDirectory = TextOf(dataDirectory_);
+  // The path and the switch on the page belong to the user the list shows.
+  copy.preferenceUserIndex = users_->currentIndex();
+  form_.Take();
   // Trailing separators go; a root folder keeps its one.
-  while (userDataDirectory.size() > 1 && (userDataDirectory.back() == '\\' || userDataDirectory.back() == '/'))
-    userDataDirectory.pop_back();
-  modelDirectory = TextOf(modelDirectory_);
+  std::string& dataDirectory = copy.defPathData;
+  while (dataDirectory.size() > 1 && (dataDirectory.back() == '\\' || dataDirectory.back() == '/'))
+    dataDirectory.pop_back();
   return true;
 }
 
 CPreferenceGeneral::NameOutcome CPreferenceGeneral::TypedNameHandle() {
+  const PreferenceValues& copy = form_.settings();
   const std::string typed = users_->currentText().toStdString();
-  const int current = std::clamp(preferenceUserIndex, 0, kMaxUsers - 1);
-  const int count = std::clamp(preferenceUserCount, 0, kMaxUsers);
+  const int current = std::clamp(copy.preferenceUserIndex, 0, kMaxUsers - 1);
+  const int count = std::clamp(copy.preferenceUserCount, 0, kMaxUsers);
   for (int k = 0; k < count; ++k) {
-    if (preferenceUsers[k].name != typed) continue;
+    if (copy.preferenceUsers[k].name != typed) continue;
     userNameEditing_ = userNameChanged_ = false;
     users_->blockSignals(true);
     users_->setCurrentIndex(k);
@@ -370,17 +364,17 @@ CPreferenceGeneral::NameOutcome CPreferenceGeneral::TypedNameHandle() {
     UserSwitch(k);
     return NameOutcome::Switched;
   }
-  auto reselect = [this, current] {
+  auto reselect = [this, &copy, current] {
     users_->blockSignals(true);
     users_->setCurrentIndex(current);
-    users_->setEditText(QString::fromStdString(preferenceUsers[current].name));
+    users_->setEditText(QString::fromStdString(copy.preferenceUsers[current].name));
     users_->blockSignals(false);
     userNameEditing_ = userNameChanged_ = false;
   };
   CMessageBoxDlg box(this);
   box.caption = "Enter a new user?";
   box.texts[1] = QString::fromStdString("Do you want to enter a new user, or just change this user's name from \"" +
-                                        preferenceUsers[current].name + "\" to\n\"" + typed + "\"?");
+                                        copy.preferenceUsers[current].name + "\" to\n\"" + typed + "\"?");
   box.buttonCaptions = {"New user", "Edit name", "Cancel", ""};
   box.leftIcon = style()->standardIcon(QStyle::SP_MessageBoxQuestion);
   const int answer = box.DoModal();
@@ -410,26 +404,27 @@ CPreferenceGeneral::NameOutcome CPreferenceGeneral::TypedNameHandle() {
 }
 
 bool CPreferenceGeneral::UserDialog(bool newUser, int slot, const std::string& typedName) {
+  PreferenceValues& copy = form_.settings();
   Preferences_NewUser dialog(this);
   dialog.newUser = newUser;
   dialog.userName = typedName.substr(0, kUserNameLength);
   if (newUser) {
     dialog.fileName = ("Preferences_" + FileNameComponent(dialog.userName) + ".txt").substr(0, kUserNameLength);
-    dialog.directory = FolderOf(preferenceUsers[0].path);
+    dialog.directory = FolderOf(copy.preferenceUsers[0].path);
   } else {
-    dialog.fileName = LastComponentOf(preferenceUsers[slot].path);
-    dialog.directory = FolderOf(preferenceUsers[slot].path);
+    dialog.fileName = LastComponentOf(copy.preferenceUsers[slot].path);
+    dialog.directory = FolderOf(copy.preferenceUsers[slot].path);
   }
   if (dialog.DoModal() != 1) return false;
-  PreferenceUser& user = preferenceUsers[slot];
+  PreferenceUser& user = copy.preferenceUsers[slot];
   user.name = dialog.userName;
   user.path = dialog.directory + "/" + dialog.fileName;
   users_->blockSignals(true);
   if (newUser) {
     user.sameDir = false;
     users_->addItem(QString::fromStdString(user.name));
-    ++preferenceUserCount;
-    preferenceUserIndex = slot;
+    ++copy.preferenceUserCount;
+    copy.preferenceUserIndex = slot;
   } else {
     users_->setItemText(slot, QString::fromStdString(user.name));
   }
@@ -441,7 +436,7 @@ bool CPreferenceGeneral::UserDialog(bool newUser, int slot, const std::string& t
 }
 
 void CPreferenceGeneral::UserSwitch(int index) {
-  if (index < 0 || index >= std::clamp(preferenceUserCount, 0, kMaxUsers)) return;
+  if (index < 0 || index >= std::clamp(form_.settings().preferenceUserCount, 0, kMaxUsers)) return;
   PreferenceSet& global = thePreferences;
   // The copy is taken at the first switch only, so that Cancel returns to the
   // state the editor started with however many users were visited.

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -40,16 +40,9 @@ class CPreferenceGeneral : public CPreferencePage {
   void OnInitDialog() override;
   bool OnKillActive() override;
 
-  // Working copies.
-  std::string owner;
-  int32_t preferenceUserCount = 1;
-  int32_t preferenceUserIndex = 0;
-  brunvel::PreferenceUser preferenceUsers[kMaxUsers];
-  int32_t key = 0;
-  int32_t databaseKey = 0;
-  std::string userDataDirectory;
-  std::string modelDirectory;
-  int32_t imageFormat = 2;
+  // The page's copy of the preferences it edits: owner, keys, directories,
+  // image format and the users.
+  const brunvel::PreferenceValues& settings() const { return form_.settings(); }
   // The editor's slot for the copy of the preference set taken at the first
   // user switch; the page fills it, the editor owns it.
   std::unique_ptr<brunvel::PreferenceSet>* backupSlot = nullptr;
@@ -67,17 +60,13 @@ class CPreferenceGeneral : public CPreferencePage {
   bool UserDialog(bool newUser, int slot, const std::string& name);
 
   brunvel::AppProfile& profile_;
-  int imageFormatChoice_ = 0;
+  brunvel::SettingsForm<brunvel::PreferenceValues> form_;
   bool userNameEditing_ = false;
   bool userNameChanged_ = false;
 
   QLineEdit* path_ = nullptr;
   QCheckBox* sameDir_ = nullptr;
-  QLineEdit* owner_ = nullptr;
   QComboBox* users_ = nullptr;
-  QLineEdit* key_ = nullptr;
-  QButtonGroup* imageFormats_ = nullptr;
-  QLineEdit* databaseKey_ = nullptr;
   QLineEdit* dataDirectory_ = nullptr;
   QLineEdit* modelDirectory_ = nullptr;
   QTextEdit* cpuPanel_ = nullptr;

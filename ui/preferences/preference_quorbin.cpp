@@ -6,9 +6,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "config/preference_table.h"
 #include "ui/preferences/page_controls.h"
 #include "ui/controls/colour_button.h"
-#include "util/value_text_formats.h"
 
 using namespace brunvel;
 using namespace brunvel::pages;
@@ -31,18 +31,24 @@ constexpr PlotButton kButtons[10] = {
     {3176, "Hy", RGB(0, 0, 0)},     {3177, "z", RGB(0, 255, 0)},   {3178, "w", RGB(255, 0, 0)},
     {3179, "z+1", RGB(255, 128, 0)}};
 
-// Latches buttons first..first+count-1 from the decimal digits of value, the
-// last button from the last digit.
-void DigitsShow(CClrButton* const* buttons, int count, int32_t value) {
-  for (int k = count - 1; k >= 0; --k) {
-    buttons[k]->CheckSet(value % 10 > 0);
-    value /= 10;
-  }
-}
-int32_t DigitsRead(CClrButton* const* buttons, int count) {
-  int32_t value = 0;
-  for (int k = 0; k < count; ++k) value = value * 10 + (buttons[k]->CheckGet() ? 1 : 0);
-  return value;
+// The controls and the preference each edits. The curves of a plot window
+// are the decimal digits of one number, the last button the last digit.
+const SettingsBinding<PreferenceValues>& QuorbinBinding() {
+  static const SettingsBinding<PreferenceValues> binding = [] {
+    using P = PreferenceValues;
+    SettingsBinding<P> b;
+    b.Flags({3164, 3163, 3162, 3161, 3160, 3159}, &P::QuorbinButtons12, "QuorbinButtons12").Radix(10);
+    b.Flags({3179, 3178, 3177, 3176}, &P::QuorbinButtons3, "QuorbinButtons3").Radix(10);
+    b.Real(3172, &P::QuorbinMin, "QuorbinMin");
+    b.Real(3173, &P::QuorbinMax, "QuorbinMax");
+    b.Integer(3190, &P::QuorbinNPoints, "QuorbinNPoints").Blank(-1);
+    b.Real(3191, &P::QuorbinRange, "QuorbinRange");
+    b.Choice({3170, 3171}, &P::QuorbinLog, "QuorbinLog").Codes({1, 0});
+    b.Choice({3155, 3156}, &P::QuorbinFitDegree, "QuorbinFitDegree").Codes({2, 3});
+    b.Check(3188, &P::QuorbinErrorBars, "QuorbinErrorBars");
+    return b;
+  }();
+  return binding;
 }
 
 QLabel* CentredNote(QWidget* parent, const char* text, int id) {
@@ -55,7 +61,8 @@ QLabel* CentredNote(QWidget* parent, const char* text, int id) {
 
 }  // namespace
 
-CPreferenceQuorbin::CPreferenceQuorbin(QWidget* parent) : CPreferencePage("Quorbin", parent) {
+CPreferenceQuorbin::CPreferenceQuorbin(QWidget* parent)
+    : CPreferencePage("Quorbin", parent), form_(*this, QuorbinBinding(), PreferencesTable) {
   auto* layout = new QGridLayout(this);
   QFont titleFont = font();
   titleFont.setBold(true);
@@ -93,32 +100,29 @@ CPreferenceQuorbin::CPreferenceQuorbin(QWidget* parent) : CPreferencePage("Quorb
   layout->addLayout(column(3174, 3175, 6, 4), 0, 1, 3, 1);
 
   auto* options = new QVBoxLayout;
-  errorBars_ = NewCheck(this, 3188, "Show error bars");
-  options->addWidget(errorBars_);
+  options->addWidget(NewCheck(this, 3188, "Show error bars"));
   QGroupBox* fitGroup = NewGroup(this, "Fit data to");
   auto* fitLayout = new QHBoxLayout(fitGroup);
-  fitDegree_ = new QButtonGroup(this);
-  fitDegree_->addButton(NewRadio(fitGroup, 3155, "Quadratics"), 0);
-  fitDegree_->addButton(NewRadio(fitGroup, 3156, "Cubics"), 1);
-  for (QAbstractButton* b : fitDegree_->buttons()) fitLayout->addWidget(b);
+  auto* fitDegree = new QButtonGroup(this);
+  fitDegree->addButton(NewRadio(fitGroup, 3155, "Quadratics"), 0);
+  fitDegree->addButton(NewRadio(fitGroup, 3156, "Cubics"), 1);
+  for (QAbstractButton* b : fitDegree->buttons()) fitLayout->addWidget(b);
   options->addWidget(fitGroup);
   QGroupBox* minimumGroup = NewGroup(this, "Minimum for fit");
   auto* minimumLayout = new QGridLayout(minimumGroup);
-  points_ = NewEdit(minimumGroup, 3190);
-  range_ = NewEdit(minimumGroup, 3191);
   minimumLayout->addWidget(NewLabel(minimumGroup, "# points"), 0, 0);
-  minimumLayout->addWidget(points_, 0, 1);
+  minimumLayout->addWidget(NewEdit(minimumGroup, 3190), 0, 1);
   minimumLayout->addWidget(NewLabel(minimumGroup, "Range of data"), 1, 0);
-  minimumLayout->addWidget(range_, 1, 1);
+  minimumLayout->addWidget(NewEdit(minimumGroup, 3191), 1, 1);
   options->addWidget(minimumGroup);
 
   QLabel* scaleNote = CentredNote(this, "Scale to be used for plotting the input data", 3201);
   options->addWidget(scaleNote);
   auto* scaleRow = new QHBoxLayout;
-  inputScale_ = new QButtonGroup(this);
-  inputScale_->addButton(NewRadio(this, 3170, "log"), 0);
-  inputScale_->addButton(NewRadio(this, 3171, "linear"), 1);
-  for (QAbstractButton* b : inputScale_->buttons()) scaleRow->addWidget(b);
+  auto* inputScale = new QButtonGroup(this);
+  inputScale->addButton(NewRadio(this, 3170, "log"), 0);
+  inputScale->addButton(NewRadio(this, 3171, "linear"), 1);
+  for (QAbstractButton* b : inputScale->buttons()) scaleRow->addWidget(b);
   options->addLayout(scaleRow);
 
   QLabel* sigmaNote = CentredNote(
@@ -128,12 +132,10 @@ CPreferenceQuorbin::CPreferenceQuorbin(QWidget* parent) : CPreferencePage("Quorb
       3200);
   options->addWidget(sigmaNote);
   auto* limits = new QHBoxLayout;
-  min_ = NewEdit(this, 3172);
-  max_ = NewEdit(this, 3173);
   limits->addWidget(NewLabel(this, "min"));
-  limits->addWidget(min_);
+  limits->addWidget(NewEdit(this, 3172));
   limits->addWidget(NewLabel(this, "max"));
-  limits->addWidget(max_);
+  limits->addWidget(NewEdit(this, 3173));
   options->addLayout(limits);
   options->addStretch();
   layout->addLayout(options, 0, 2, 3, 1);
@@ -146,29 +148,9 @@ CPreferenceQuorbin::CPreferenceQuorbin(QWidget* parent) : CPreferencePage("Quorb
   layout->setColumnStretch(2, 1);
 }
 
-void CPreferenceQuorbin::Load(const PreferenceSet& set) {
-  QuorbinButtons12 = set.QuorbinButtons12;
-  QuorbinButtons3 = set.QuorbinButtons3;
-  QuorbinErrorBars = set.QuorbinErrorBars;
-  QuorbinLog = set.QuorbinLog;
-  QuorbinMin = set.QuorbinMin;
-  QuorbinMax = set.QuorbinMax;
-  QuorbinFitDegree = set.QuorbinFitDegree;
-  QuorbinNPoints = set.QuorbinNPoints;
-  QuorbinRange = set.QuorbinRange;
-}
+void CPreferenceQuorbin::Load(const PreferenceSet& set) { form_.Load(set); }
 
-void CPreferenceQuorbin::Store(PreferenceSet& set) const {
-  set.QuorbinButtons12 = QuorbinButtons12;
-  set.QuorbinButtons3 = QuorbinButtons3;
-  set.QuorbinErrorBars = QuorbinErrorBars;
-  set.QuorbinLog = QuorbinLog;
-  set.QuorbinMin = QuorbinMin;
-  set.QuorbinMax = QuorbinMax;
-  set.QuorbinFitDegree = QuorbinFitDegree;
-  set.QuorbinNPoints = QuorbinNPoints;
-  set.QuorbinRange = QuorbinRange;
-}
+void CPreferenceQuorbin::Store(PreferenceSet& set) const { form_.Store(set); }
 
 void CPreferenceQuorbin::OnInitDialog() {
   // The notes stand on the light green of the panels.
@@ -179,26 +161,13 @@ void CPreferenceQuorbin::OnInitDialog() {
     palette.setColor(QPalette::WindowText, Qt::black);
     note->setPalette(palette);
   }
-  DigitsShow(plotButtons_, 6, QuorbinButtons12);
-  DigitsShow(plotButtons_ + 6, 4, QuorbinButtons3);
-  TextSet(min_, DoubleTextCompact6(QuorbinMin));
-  TextSet(max_, DoubleTextCompact6(QuorbinMax));
-  TextSet(points_, IntText(QuorbinNPoints, false));
-  TextSet(range_, DoubleTextCompact6(QuorbinRange));
-  inputScale_->button(QuorbinLog ? 0 : 1)->setChecked(true);
-  fitDegree_->button(QuorbinFitDegree == 2 ? 0 : 1)->setChecked(true);
-  errorBars_->setChecked(QuorbinErrorBars);
+  form_.Fill();
+  // A curve button shows itself latched by its own mark, which a click keeps
+  // in step with its checked state.
+  for (CClrButton* button : plotButtons_) button->CheckSet(button->isChecked());
 }
 
 bool CPreferenceQuorbin::OnKillActive() {
-  QuorbinButtons12 = DigitsRead(plotButtons_, 6);
-  QuorbinButtons3 = DigitsRead(plotButtons_ + 6, 4);
-  QuorbinMin = TextToDouble(TextOf(min_));
-  QuorbinMax = TextToDouble(TextOf(max_));
-  QuorbinLog = inputScale_->checkedId() == 0;
-  QuorbinNPoints = CStringToInt(TextOf(points_));
-  QuorbinRange = TextToDouble(TextOf(range_));
-  QuorbinFitDegree = fitDegree_->checkedId() != 0 ? 3 : 2;
-  QuorbinErrorBars = errorBars_->isChecked();
-  return true;
+  for (CClrButton* button : plotButtons_) button->setChecked(button->CheckGet());
+  return form_.Take();
 }

@@ -5,33 +5,57 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "config/preference_table.h"
 #include "ui/preferences/page_controls.h"
-#include "util/value_text_formats.h"
 
 using namespace brunvel;
 using namespace brunvel::pages;
 
 namespace {
 
+using P = PreferenceValues;
+
 struct Row {
   const char* title;
   int radios[3];
   int edit;
   int label;
+  int32_t P::*choice;
+  double P::*value;
+  const char* choiceKey;
+  const char* valueKey;
 };
 constexpr Row kRowControls[Preferences_Compressibility::kRows] = {
-    {"For dc/dt", {5667, 5671, 5675}, 5523, 5691},
-    {"For WDA", {5668, 5672, 5676}, 5524, 5692},
-    {"For sedimentation equilibrium", {5669, 5673, 5677}, 5525, 5693},
-    {"For sedimentation velocity", {5670, 5674, 5678}, 5526, 5694}};
+    {"For dc/dt", {5667, 5671, 5675}, 5523, 5691, &P::ComprChoiceDcdt, &P::ComprValueDcdt, "ComprChoiceDcdt",
+     "ComprValueDcdt"},
+    {"For WDA", {5668, 5672, 5676}, 5524, 5692, &P::ComprChoiceWDA, &P::ComprValueWDA, "ComprChoiceWDA",
+     "ComprValueWDA"},
+    {"For sedimentation equilibrium", {5669, 5673, 5677}, 5525, 5693, &P::ComprChoiceSE, &P::ComprValueSE,
+     "ComprChoiceSE", "ComprValueSE"},
+    {"For sedimentation velocity", {5670, 5674, 5678}, 5526, 5694, &P::ComprChoiceSV, &P::ComprValueSV,
+     "ComprChoiceSV", "ComprValueSV"}};
 constexpr const char* kChoiceTexts[3] = {"Do not use compressibility",
                                          "Use compressibility for the solvent specified in Experimental information",
                                          "Use this value for compressibility"};
 
+// Each row's choice, and its value, shown and read only while the third
+// choice is made.
+const SettingsBinding<P>& CompressibilityBinding() {
+  static const SettingsBinding<P> binding = [] {
+    SettingsBinding<P> b;
+    for (const Row& row : kRowControls) {
+      b.Choice({row.radios[0], row.radios[1], row.radios[2]}, row.choice, row.choiceKey);
+      b.Real(row.edit, row.value, row.valueKey).SwitchedBy(row.radios[2]);
+    }
+    return b;
+  }();
+  return binding;
+}
+
 }  // namespace
 
 Preferences_Compressibility::Preferences_Compressibility(QWidget* parent)
-    : CPreferencePage("Compressibility", parent) {
+    : CPreferencePage("Compressibility", parent), form_(*this, CompressibilityBinding(), PreferencesTable) {
   auto* layout = new QVBoxLayout(this);
   QLabel* notice = NewLabel(
       this,
@@ -65,42 +89,21 @@ Preferences_Compressibility::Preferences_Compressibility(QWidget* parent)
   layout->addStretch();
 }
 
-void Preferences_Compressibility::Load(const PreferenceSet& set) {
-  choice[0] = set.ComprChoiceDcdt;
-  value[0] = set.ComprValueDcdt;
-  choice[1] = set.ComprChoiceWDA;
-  value[1] = set.ComprValueWDA;
-  choice[2] = set.ComprChoiceSE;
-  value[2] = set.ComprValueSE;
-  choice[3] = set.ComprChoiceSV;
-  value[3] = set.ComprValueSV;
-}
+void Preferences_Compressibility::Load(const PreferenceSet& set) { form_.Load(set); }
 
-void Preferences_Compressibility::Store(PreferenceSet& set) const {
-  set.ComprChoiceDcdt = choice[0];
-  set.ComprValueDcdt = value[0];
-  set.ComprChoiceWDA = choice[1];
-  set.ComprValueWDA = value[1];
-  set.ComprChoiceSE = choice[2];
-  set.ComprValueSE = value[2];
-  set.ComprChoiceSV = choice[3];
-  set.ComprValueSV = value[3];
-}
+void Preferences_Compressibility::Store(PreferenceSet& set) const { form_.Store(set); }
 
 void Preferences_Compressibility::OnInitDialog() {
   // Only "none" is implemented for dc/dt, WDA and equilibrium, and the
   // solvent's compressibility not yet for velocity.
   for (int r = 0; r < 3; ++r) {
-    choice[r] = 0;
+    form_.settings().*kRowControls[r].choice = 0;
     choices_[r]->button(1)->setEnabled(false);
     choices_[r]->button(2)->setEnabled(false);
   }
   choices_[3]->button(1)->setEnabled(false);
-  for (int r = 0; r < kRows; ++r) {
-    if (QAbstractButton* button = choices_[r]->button(choice[r])) button->setChecked(true);
-    if (choice[r] == 2) TextSet(values_[r], DoubleTextCompact6(value[r]));
-    RowEnable(r);
-  }
+  form_.Fill();
+  for (int r = 0; r < kRows; ++r) RowEnable(r);
 }
 
 void Preferences_Compressibility::RowEnable(int row) {
@@ -109,10 +112,4 @@ void Preferences_Compressibility::RowEnable(int row) {
   units_[row]->setEnabled(own);
 }
 
-bool Preferences_Compressibility::OnKillActive() {
-  for (int r = 0; r < kRows; ++r) {
-    choice[r] = choices_[r]->checkedId();
-    if (choice[r] == 2) value[r] = TextToDouble(TextOf(values_[r]));
-  }
-  return true;
-}
+bool Preferences_Compressibility::OnKillActive() { return form_.Take(); }

@@ -2,6 +2,7 @@
 // compressibility is treated by default, with the value of the third choice.
 #pragma once
 
+#include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
 
 class QButtonGroup;
@@ -22,14 +23,14 @@ class Preferences_Compressibility : public CPreferencePage {
   void OnInitDialog() override;
   bool OnKillActive() override;
 
-  // ComprChoiceDcdt/ComprValueDcdt, ...WDA, ...SE, ...SV: 0 none, 1 the
-  // solvent's, 2 the value (1/barye).
-  int32_t choice[kRows] = {};
-  double value[kRows] = {};
+  // The page's copy: ComprChoiceDcdt/ComprValueDcdt, ...WDA, ...SE, ...SV
+  // (0 none, 1 the solvent's, 2 the value in 1/barye).
+  const brunvel::PreferenceValues& settings() const { return form_.settings(); }
 
  private:
   void RowEnable(int row);
 
+  brunvel::SettingsForm<brunvel::PreferenceValues> form_;
   QButtonGroup* choices_[kRows] = {};
   QLineEdit* values_[kRows] = {};
   QLabel* units_[kRows] = {};

@@ -6,14 +6,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <fmt/printf.h>
-
 #include "ui/preferences/page_controls.h"
 
 using namespace brunvel;
 using namespace brunvel::pages;
 
-Preferences_Developers::Preferences_Developers(QWidget* parent) : CPreferencePage("Developers", parent) {
+Preferences_Developers::Preferences_Developers(QWidget* parent)
+    : CPreferencePage("Developers", parent),
+      form_(std::make_unique<SettingsForm<PreferenceValues>>(*this, binding_, nullptr)) {
   auto* outer = new QVBoxLayout(this);
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
@@ -32,6 +32,7 @@ Preferences_Developers::Preferences_Developers(QWidget* parent) : CPreferencePag
     row.enabled = NewCheck(area, 6200 + r, "");
     row.baseName = NewLabel(area, "", 6250 + r);
     row.numbering = Named(new QComboBox(area), 6608 + r);
+    row.numbering->addItems({"none", "append", "number"});
     grid->addWidget(row.enabled, r + 1, 0);
     grid->addWidget(row.baseName, r + 1, 1);
     grid->addWidget(row.numbering, r + 1, 2);
@@ -51,25 +52,43 @@ Preferences_Developers::Preferences_Developers(QWidget* parent) : CPreferencePag
 }
 
 void Preferences_Developers::Load(const PreferenceSet& set) {
-  for (int k = 0; k < kRows; ++k) debugOutputFiles[k] = set.debugOutputFiles[k];
+  // Only the records in use get rows, so the rows and their binding follow the set.
+  recordOfRow_.clear();
+  for (int k = 0; k < kRows; ++k)
+    if (set.debugOutputFiles[k].IsInUse()) recordOfRow_.push_back(k);
+  binding_ = SettingsBinding<PreferenceValues>();
+  for (size_t r = 0; r < recordOfRow_.size(); ++r) {
+    const int k = recordOfRow_[r];
+    const int row = static_cast<int>(r);
+    auto record = [k](PreferenceValues& p) -> DebugOutputFile& { return p.debugOutputFiles[k]; };
+    binding_.Check(6200 + row, [record](PreferenceValues& p) -> bool& { return record(p).enabled; }, "");
+    binding_.Index(6608 + row, [record](PreferenceValues& p) -> int32_t& { return record(p).numbering; }, "");
+    for (int n = 0; n < kParams; ++n) {
+      const int id = 6300 + 50 * n + row;
+      const int32_t kind = set.debugOutputFiles[k].params[n].kind;
+      if (kind == 1)
+        binding_.Integer(id, [record, n](PreferenceValues& p) -> int32_t& { return record(p).params[n].intValue; }, "")
+            .MaxChars(50);
+      if (kind == 2)
+        binding_.Real(id, [record, n](PreferenceValues& p) -> double& { return record(p).params[n].doubleValue; }, "")
+            .Format("%f")
+            .EmptyAs(0.0)
+            .MaxChars(50);
+    }
+  }
+  form_ = std::make_unique<SettingsForm<PreferenceValues>>(*this, binding_, nullptr);
+  form_->Load(set);
+  RowsShow(set);
 }
 
 void Preferences_Developers::Store(PreferenceSet& set) const {
   // Only what the page edits goes back, so open outputs stay open.
-  for (int k = 0; k < kRows; ++k) {
-    DebugOutputFile& target = set.debugOutputFiles[k];
-    const DebugOutputFile& source = debugOutputFiles[k];
-    target.enabled = source.enabled;
-    target.numbering = source.numbering;
-    for (int p = 0; p < kParams; ++p) target.params[p] = source.params[p];
-  }
+  form_->Store(set);
 }
 
-void Preferences_Developers::OnInitDialog() {
-  recordOfRow_.clear();
-  for (int k = 0; k < kRows; ++k) {
-    if (debugOutputFiles[k].IsInUse()) recordOfRow_.push_back(k);
-  }
+void Preferences_Developers::OnInitDialog() { form_->Fill(); }
+
+void Preferences_Developers::RowsShow(const PreferenceSet& set) {
   for (int r = 0; r < kRows; ++r) {
     RowControls& row = rows_[r];
     const bool shown = r < static_cast<int>(recordOfRow_.size());
@@ -81,13 +100,9 @@ void Preferences_Developers::OnInitDialog() {
       row.edits[p]->setVisible(false);
     }
     if (!shown) continue;
-    const DebugOutputFile& record = debugOutputFiles[recordOfRow_[static_cast<size_t>(r)]];
+    const DebugOutputFile& record = set.debugOutputFiles[recordOfRow_[static_cast<size_t>(r)]];
     row.enabled->setText(QString::fromStdString(record.description));
-    row.enabled->setChecked(record.enabled);
     row.baseName->setText(QString::fromStdString(record.baseFileName));
-    row.numbering->clear();
-    row.numbering->addItems({"none", "append", "number"});
-    row.numbering->setCurrentIndex(record.numbering);
     for (int p = 0; p < kParams; ++p) {
       const DebugOutputParam& param = record.params[p];
       if (param.kind == 0) continue;
@@ -95,23 +110,8 @@ void Preferences_Developers::OnInitDialog() {
       row.edits[p]->setVisible(true);
       row.labels[p]->setText(QString::fromStdString(param.name));
       row.labels[p]->setMinimumWidth(row.labels[p]->sizeHint().width());
-      TextSet(row.edits[p], param.kind == 1 ? std::to_string(param.intValue) : fmt::sprintf("%f", param.doubleValue));
     }
   }
 }
 
-bool Preferences_Developers::OnKillActive() {
-  for (size_t r = 0; r < recordOfRow_.size(); ++r) {
-    const RowControls& row = rows_[r];
-    DebugOutputFile& record = debugOutputFiles[recordOfRow_[r]];
-    record.enabled = row.enabled->isChecked();
-    record.numbering = row.numbering->currentIndex();
-    for (int p = 0; p < kParams; ++p) {
-      DebugOutputParam& param = record.params[p];
-      const std::string text = TextOf(row.edits[p]).substr(0, 50);
-      if (param.kind == 1) param.intValue = DecimalValue(text);
-      if (param.kind == 2) param.doubleValue = RealValue(text);
-    }
-  }
-  return true;
-}
+bool Preferences_Developers::OnKillActive() { return form_->Take(); }

@@ -2,8 +2,10 @@
 // debugging output in use, with its switch, numbering and settings.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
 
 class QCheckBox;
@@ -25,8 +27,9 @@ class Preferences_Developers : public CPreferencePage {
   void OnInitDialog() override;
   bool OnKillActive() override;
 
-  // Working copies of the records (their settings; never an open file).
-  brunvel::DebugOutputFile debugOutputFiles[kRows];
+  // The page's copy of the outputs in use: their switches, numbering and
+  // parameters (never an open file).
+  const brunvel::PreferenceValues& settings() const { return form_->settings(); }
 
  private:
   struct RowControls {
@@ -36,6 +39,13 @@ class Preferences_Developers : public CPreferencePage {
     QLabel* labels[kParams] = {};
     QLineEdit* edits[kParams] = {};
   };
+  // Shows a row for each record of set in use, with its texts.
+  void RowsShow(const brunvel::PreferenceSet& set);
+
   RowControls rows_[kRows];
-  std::vector<int> recordOfRow_;  // the record each shown row stands for
+  // The record each shown row stands for, and the binding of the rows to
+  // them, made when the preferences are loaded.
+  std::vector<int> recordOfRow_;
+  brunvel::SettingsBinding<brunvel::PreferenceValues> binding_;
+  std::unique_ptr<brunvel::SettingsForm<brunvel::PreferenceValues>> form_;
 };

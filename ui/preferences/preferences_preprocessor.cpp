@@ -9,6 +9,7 @@
 
 #include <fmt/printf.h>
 
+#include "config/preference_table.h"
 #include "ui/preferences/page_controls.h"
 
 using namespace brunvel;
@@ -19,26 +20,62 @@ namespace {
 // Marker types of cells 0..9 as the plot window draws them (5 is the line).
 constexpr int kCellMarkers[10] = {0, 5, 6, 7, 8, -1, 9, 10, 11, 12};
 
-QButtonGroup* RadioGroup(QWidget* parent, QLayout* layout, std::initializer_list<std::pair<int, const char*>> radios) {
+constexpr int kWavelengthSwitch = 3581, kSpeedSwitch = 3585;
+
+void RadioGroup(QWidget* parent, QLayout* layout, std::initializer_list<std::pair<int, const char*>> radios) {
   auto* group = new QButtonGroup(parent);
-  int index = 0;
   for (auto [id, text] : radios) {
     QRadioButton* radio = NewRadio(parent, id, text);
-    group->addButton(radio, index++);
+    group->addButton(radio);
     layout->addWidget(radio);
   }
-  return group;
 }
 
-void RadioIndexSet(QButtonGroup* group, int index) {
-  if (QAbstractButton* button = group->button(index)) {
-    button->setChecked(true);
-    return;
-  }
-  // No button for the value: none is checked.
-  group->setExclusive(false);
-  for (QAbstractButton* button : group->buttons()) button->setChecked(false);
-  group->setExclusive(true);
+// The controls and the preference each edits. The tolerances are read only
+// while their switches are on; out of range they, and the scans to plot, are
+// set to a usable value with a message.
+const SettingsBinding<PreferenceValues>& PreprocessorBinding() {
+  static const SettingsBinding<PreferenceValues> binding = [] {
+    using P = PreferenceValues;
+    SettingsBinding<P> b;
+    b.Check(3329, &P::preprocessorInstructions, "preprocessorInstructions");
+    b.Check(3330, &P::stepsInPreprocessor, "stepsInPreprocessor");
+    b.Check(3331, &P::showAttentionBoxes, "showAttentionBoxes");
+    b.Check(3332, &P::exptTreeDisable, "exptTreeDisable");
+    b.Check(3307, &P::experimentInfoOldFiles, "experimentInfoOldFiles");
+    b.Check(3308, &P::experimentInfoNewFiles, "experimentInfoNewFiles");
+    b.Check(3309, &P::noWarnAbrFormatChange, "noWarnAbrFormatChange").Inverted();
+    b.Real(3582, &P::sameWavelengthTolerance, "sameWavelengthTolerance")
+        .Format("%.3g")
+        .EmptyAs(0.0)
+        .SwitchedBy(kWavelengthSwitch)
+        .Fallback(0.0, 10.0, 1.0, "The wavelength tolerance must be in the range 0 - 10 nm\n\nIt has been set to 1.0 nm");
+    b.Integer(3586, &P::speedTolerance, "speedTolerance")
+        .SwitchedBy(kSpeedSwitch)
+        .Fallback(1, 1000, 100, "The speed tolerance must be in the range 1 - 1000 RPM\n\nIt has been set to 100 RPM");
+    b.Integer(3005, &P::plotInitMax, "plotInitMax")
+        .Strict()
+        .Fallback(1, CPreferences_Preprocessor::kMaxScansToPlot, 30,
+                  fmt::sprintf("The default number of scans to plot in the preprocessor must be in the range 1 - "
+                               "%d\n\nIt has been set to 30",
+                               CPreferences_Preprocessor::kMaxScansToPlot));
+    b.Check(6056, &P::showScanSummary, "showScanSummary");
+    b.Check(6070, &P::compressRunFiles, "compressRunFiles");
+    b.Integer(5523, &P::compressionRunFilesLevel, "compressionRunFilesLevel").MaxChars(29);
+    b.Choice({6071, 6072, 6073}, &P::nameAbrChoice, "nameAbrChoice");
+    b.Check(4830, &P::showNumberOfScans, "showNumberOfScans");
+    b.Check(4826, &P::showAxisX, "showAxisX");
+    b.Choice({4831, 4827, 3068}, &P::showScaleX, "showScaleX");
+    b.Check(4829, &P::showAxisY, "showAxisY");
+    b.Choice({3071, 4828, 3070}, &P::showScaleY, "showScaleY");
+    b.Choice({6035, 6036, 6037}, &P::scanSelectChoice, "scanSelectChoice");
+    b.Choice({6109, 6110, 6111}, &P::rescaleAfterScanSelect, "rescaleAfterScanSelect").Codes({0, 1, 2}).Otherwise(0);
+    b.Flags({6057, 6058}, &P::apprEqPlotWhich, "apprEqPlotWhich");
+    b.Check(6059, &P::showAppEqWindow, "showAppEqWindow");
+    b.Held(&P::preprocPlotPointSize, "preprocPlotPointSize");
+    return b;
+  }();
+  return binding;
 }
 
 }  // namespace
@@ -112,7 +149,8 @@ void PreprocessorSymbolPicker::mousePressEvent(QMouseEvent* event) {
   Q_EMIT chosen(cell);
 }
 
-CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent) : CPreferencePage("Preprocessor", parent) {
+CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent)
+    : CPreferencePage("Preprocessor", parent), form_(*this, PreprocessorBinding(), PreferencesTable) {
   auto* layout = new QVBoxLayout(this);
   for (auto [id, text] :
        {std::pair{3329,
@@ -140,30 +178,30 @@ CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent) : CPrefere
   auto* left = new QVBoxLayout;
   left->addWidget(NewLabel(this, "Default number of scans to plot in preprocessor window"));
   auto* scansRow = new QHBoxLayout;
-  scansToPlot_ = NewEdit(this, 3005);
-  scansToPlot_->setMaximumWidth(80);
+  QLineEdit* scansToPlot = NewEdit(this, 3005);
+  scansToPlot->setMaximumWidth(80);
   auto* scansSpin = new UpDownButtons(this, 3007);
-  UpDownBuddy(scansSpin, scansToPlot_, 1, kMaxScansToPlot);
-  scansRow->addWidget(scansToPlot_);
+  UpDownBuddy(scansSpin, scansToPlot, 1, kMaxScansToPlot);
+  scansRow->addWidget(scansToPlot);
   scansRow->addWidget(scansSpin);
   scansRow->addStretch();
   left->addLayout(scansRow);
   QCheckBox* wavelengthCheck = NewCheck(
-      this, 3581, "Preprocessor should offer the option to separate scans of different wavelengths or optical system");
+      this, kWavelengthSwitch, "Preprocessor should offer the option to separate scans of different wavelengths or optical system");
   left->addWidget(wavelengthCheck);
   auto* wavelengthRow = new QHBoxLayout;
-  wavelength_ = NewEdit(this, 3582);
-  wavelength_->setMaximumWidth(70);
+  QLineEdit* wavelength = NewEdit(this, 3582);
+  wavelength->setMaximumWidth(70);
   wavelengthRow->addWidget(NewLabel(this, "Scans are considered the same wavelength if within", 3583));
-  wavelengthRow->addWidget(wavelength_);
+  wavelengthRow->addWidget(wavelength);
   wavelengthRow->addWidget(NewLabel(this, "nm", 3584));
   wavelengthRow->addStretch();
   left->addLayout(wavelengthRow);
-  left->addWidget(NewCheck(this, 3585, "Preprocessor should allow a speed change between successive scans of"));
+  left->addWidget(NewCheck(this, kSpeedSwitch, "Preprocessor should allow a speed change between successive scans of"));
   auto* speedRow = new QHBoxLayout;
-  speed_ = NewEdit(this, 3586);
-  speed_->setMaximumWidth(70);
-  speedRow->addWidget(speed_);
+  QLineEdit* speed = NewEdit(this, 3586);
+  speed->setMaximumWidth(70);
+  speedRow->addWidget(speed);
   speedRow->addWidget(NewLabel(this, "RPM"));
   speedRow->addWidget(NewLabel(this, "without considering it as a new speed for multi-speed data", 3588));
   speedRow->addStretch();
@@ -184,7 +222,7 @@ CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent) : CPrefere
   levelRow->addStretch();
   outputLayout->addLayout(levelRow);
   outputLayout->addWidget(NewLabel(output, "Name of output .abr files begins with"));
-  nameAbr_ = RadioGroup(output, outputLayout,
+  RadioGroup(output, outputLayout,
                         {{6071, "Date of scan files (yyyymmdd)"}, {6072, "RunID or description when available"},
                          {6073, "No prefix"}});
   left->addWidget(output);
@@ -205,24 +243,23 @@ CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent) : CPrefere
     viewLayout->addWidget(axis, 1 + 2 * row, 0);
     viewLayout->addWidget(NewCheck(view, row == 0 ? 4826 : 4829, "Show axis"), 1 + 2 * row, 1, 1, 3);
     auto* scaleRow = new QHBoxLayout;
-    QButtonGroup* scale = RadioGroup(view, scaleRow,
+    RadioGroup(view, scaleRow,
                                      row == 0 ? std::initializer_list<std::pair<int, const char*>>{
                                                     {4831, "none"}, {4827, "ticks"}, {3068, "grid"}}
                                               : std::initializer_list<std::pair<int, const char*>>{
                                                     {3071, "none"}, {4828, "ticks"}, {3070, "grid"}});
     viewLayout->addLayout(scaleRow, 2 + 2 * row, 1, 1, 3);
-    (row == 0 ? scaleX_ : scaleY_) = scale;
   }
   middle->addWidget(view);
   QGroupBox* select = NewGroup(this, "For selecting scans to plot, use");
   auto* selectLayout = new QVBoxLayout(select);
-  scanSelect_ = RadioGroup(select, selectLayout,
+  RadioGroup(select, selectLayout,
                            {{6035, "Check boxes always"}, {6036, "Grid always"},
                             {6037, "Grid if >1000 scans, else checkboxes"}});
   middle->addWidget(select);
   QGroupBox* rescale = NewGroup(this, "After selecting scans to plot, rescale");
   auto* rescaleLayout = new QVBoxLayout(rescale);
-  rescale_ = RadioGroup(rescale, rescaleLayout,
+  RadioGroup(rescale, rescaleLayout,
                         {{6109, "Never"}, {6110, "Always"}, {6111, "Only if scaling wasn't changed by user"}});
   middle->addWidget(rescale);
   middle->addStretch();
@@ -256,153 +293,35 @@ CPreferences_Preprocessor::CPreferences_Preprocessor(QWidget* parent) : CPrefere
     levelLabel_->setEnabled(checked);
   });
   connect(picker_, &PreprocessorSymbolPicker::chosen, this,
-          [this](int cell) { preprocPlotPointSize = PreprocessorSymbolPicker::ValueOfCell(cell); });
+          [this](int cell) { form_.settings().preprocPlotPointSize = PreprocessorSymbolPicker::ValueOfCell(cell); });
 }
 
 QCheckBox* CPreferences_Preprocessor::Check(int id) const { return findChild<QCheckBox*>(QString::number(id)); }
 
-void CPreferences_Preprocessor::Load(const PreferenceSet& s) {
-  plotInitMax = s.plotInitMax;
-  experimentInfoOldFiles = s.experimentInfoOldFiles;
-  experimentInfoNewFiles = s.experimentInfoNewFiles;
-  preprocessorInstructions = s.preprocessorInstructions;
-  stepsInPreprocessor = s.stepsInPreprocessor;
-  showAttentionBoxes = s.showAttentionBoxes;
-  sameWavelengthTolerance = s.sameWavelengthTolerance;
-  speedTolerance = s.speedTolerance;
-  scanSelectChoice = s.scanSelectChoice;
-  showScanSummary = s.showScanSummary;
-  showAppEqWindow = s.showAppEqWindow;
-  compressRunFiles = s.compressRunFiles;
-  compressionRunFilesLevel = s.compressionRunFilesLevel;
-  nameAbrChoice = s.nameAbrChoice;
-  rescaleAfterScanSelect = s.rescaleAfterScanSelect;
-  noWarnAbrFormatChange = s.noWarnAbrFormatChange;
-  showAxisX = s.showAxisX;
-  showAxisY = s.showAxisY;
-  showNumberOfScans = s.showNumberOfScans;
-  showScaleX = s.showScaleX;
-  showScaleY = s.showScaleY;
-  preprocPlotPointSize = s.preprocPlotPointSize;
-  exptTreeDisable = s.exptTreeDisable;
-  apprEqPlotWhich = s.apprEqPlotWhich;
-}
+void CPreferences_Preprocessor::Load(const PreferenceSet& set) { form_.Load(set); }
 
-void CPreferences_Preprocessor::Store(PreferenceSet& s) const {
-  s.plotInitMax = plotInitMax;
-  s.experimentInfoOldFiles = experimentInfoOldFiles;
-  s.experimentInfoNewFiles = experimentInfoNewFiles;
-  s.preprocessorInstructions = preprocessorInstructions;
-  s.stepsInPreprocessor = stepsInPreprocessor;
-  s.showAttentionBoxes = showAttentionBoxes;
-  s.sameWavelengthTolerance = sameWavelengthTolerance;
-  s.speedTolerance = speedTolerance;
-  s.scanSelectChoice = scanSelectChoice;
-  s.showScanSummary = showScanSummary;
-  s.showAppEqWindow = showAppEqWindow;
-  s.compressRunFiles = compressRunFiles;
-  s.compressionRunFilesLevel = compressionRunFilesLevel;
-  s.nameAbrChoice = nameAbrChoice;
-  s.rescaleAfterScanSelect = rescaleAfterScanSelect;
-  s.noWarnAbrFormatChange = noWarnAbrFormatChange;
-  s.showAxisX = showAxisX;
-  s.showAxisY = showAxisY;
-  s.showNumberOfScans = showNumberOfScans;
-  s.showScaleX = showScaleX;
-  s.showScaleY = showScaleY;
-  s.preprocPlotPointSize = preprocPlotPointSize;
-  s.exptTreeDisable = exptTreeDisable;
-  s.apprEqPlotWhich = apprEqPlotWhich;
-}
+void CPreferences_Preprocessor::Store(PreferenceSet& set) const { form_.Store(set); }
 
 void CPreferences_Preprocessor::OnInitDialog() {
-  Check(3308)->setChecked(experimentInfoNewFiles);
-  Check(3307)->setChecked(experimentInfoOldFiles);
-  Check(6056)->setChecked(showScanSummary);
-  Check(6059)->setChecked(showAppEqWindow);
-  Check(3309)->setChecked(!noWarnAbrFormatChange);
-  Check(6057)->setChecked((apprEqPlotWhich & 1) != 0);
-  Check(6058)->setChecked((apprEqPlotWhich & 2) != 0);
-  RadioIndexSet(scaleX_, showScaleX);
-  RadioIndexSet(scaleY_, showScaleY);
-  RadioIndexSet(scanSelect_, scanSelectChoice);
-  RadioIndexSet(nameAbr_, nameAbrChoice);
-  RadioIndexSet(rescale_, rescaleAfterScanSelect == 1 || rescaleAfterScanSelect == 2 ? rescaleAfterScanSelect : 0);
-
-  Check(3329)->setChecked(preprocessorInstructions);
-  Check(3330)->setChecked(stepsInPreprocessor);
-  Check(3331)->setChecked(showAttentionBoxes);
-  Check(3332)->setChecked(exptTreeDisable);
-  Check(6070)->setChecked(compressRunFiles);
-  TextSet(level_, std::to_string(compressionRunFilesLevel));
-  Check(3581)->setChecked(sameWavelengthTolerance >= 0.0);
-  if (sameWavelengthTolerance >= 0.0) TextSet(wavelength_, fmt::sprintf("%.3g", sameWavelengthTolerance));
-  Check(3585)->setChecked(speedTolerance > 0);
-  TextSet(speed_, speedTolerance > 0 ? std::to_string(speedTolerance) : std::string());
+  // A tolerance is on while it holds a usable value.
+  const PreferenceValues& copy = form_.settings();
+  Check(kWavelengthSwitch)->setChecked(copy.sameWavelengthTolerance >= 0.0);
+  Check(kSpeedSwitch)->setChecked(copy.speedTolerance > 0);
+  form_.Fill();
   WavelengthControlsEnable();
-  TextSet(scansToPlot_, std::to_string(plotInitMax));
-  Check(4826)->setChecked(showAxisX);
-  Check(4829)->setChecked(showAxisY);
-  Check(4830)->setChecked(showNumberOfScans);
-  picker_->CellSet(PreprocessorSymbolPicker::CellOfValue(preprocPlotPointSize));
+  picker_->CellSet(PreprocessorSymbolPicker::CellOfValue(copy.preprocPlotPointSize));
 }
 
 void CPreferences_Preprocessor::WavelengthControlsEnable() {
-  const bool on = Check(3581)->isChecked();
+  const bool on = Check(kWavelengthSwitch)->isChecked();
   for (const char* id : {"3583", "3582", "3584"}) findChild<QWidget*>(id)->setEnabled(on);
 }
 
 bool CPreferences_Preprocessor::OnKillActive() {
-  experimentInfoNewFiles = Check(3308)->isChecked();
-  experimentInfoOldFiles = Check(3307)->isChecked();
-  showScanSummary = Check(6056)->isChecked();
-  showAppEqWindow = Check(6059)->isChecked();
-  noWarnAbrFormatChange = !Check(3309)->isChecked();
-  apprEqPlotWhich = (Check(6057)->isChecked() ? 1 : 0) | (Check(6058)->isChecked() ? 2 : 0);
-  showScaleX = scaleX_->checkedId();
-  showScaleY = scaleY_->checkedId();
-  scanSelectChoice = scanSelect_->checkedId();
-  nameAbrChoice = nameAbr_->checkedId();
-  const int rescale = rescale_->checkedId();
-  rescaleAfterScanSelect = rescale == 1 || rescale == 2 ? rescale : 0;
-
-  preprocessorInstructions = Check(3329)->isChecked();
-  stepsInPreprocessor = Check(3330)->isChecked();
-  showAttentionBoxes = Check(3331)->isChecked();
-  compressRunFiles = Check(6070)->isChecked();
-  compressionRunFilesLevel = DecimalValue(TextOf(level_).substr(0, 29));
-  exptTreeDisable = Check(3332)->isChecked();
-
-  if (Check(3581)->isChecked()) {
-    sameWavelengthTolerance = RealValue(TextOf(wavelength_));
-    if (sameWavelengthTolerance < 0.0 || sameWavelengthTolerance > 10.0) {
-      Warning("The wavelength tolerance must be in the range 0 - 10 nm\n\nIt has been set to 1.0 nm");
-      sameWavelengthTolerance = 1.0;
-    }
-  } else {
-    sameWavelengthTolerance = -1.0;
-  }
-  if (Check(3585)->isChecked()) {
-    speedTolerance = DecimalValue(TextOf(speed_));
-    if (speedTolerance < 1 || speedTolerance > 1000) {
-      Warning("The speed tolerance must be in the range 1 - 1000 RPM\n\nIt has been set to 100 RPM");
-      speedTolerance = 100;
-    }
-  } else {
-    speedTolerance = -1;
-  }
-  bool whole = false;
-  const int scans = scansToPlot_->text().trimmed().toInt(&whole);
-  if (!whole || scans < 1 || scans > kMaxScansToPlot) {
-    Warning(fmt::sprintf(
-        "The default number of scans to plot in the preprocessor must be in the range 1 - %d\n\nIt has been set to 30",
-        kMaxScansToPlot));
-    plotInitMax = 30;
-  } else {
-    plotInitMax = scans;
-  }
-  showAxisX = Check(4826)->isChecked();
-  showAxisY = Check(4829)->isChecked();
-  showNumberOfScans = Check(4830)->isChecked();
+  form_.Take();
+  // A tolerance switched off is stored as -1.
+  PreferenceValues& copy = form_.settings();
+  if (!Check(kWavelengthSwitch)->isChecked()) copy.sameWavelengthTolerance = -1.0;
+  if (!Check(kSpeedSwitch)->isChecked()) copy.speedTolerance = -1;
   return true;
 }

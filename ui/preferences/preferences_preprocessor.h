@@ -6,9 +6,9 @@
 
 #include <QWidget>
 
+#include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -53,45 +53,15 @@ class CPreferences_Preprocessor : public CPreferencePage {
   void OnInitDialog() override;
   bool OnKillActive() override;
 
-  // Working copies, named by their preference keys.
-  int32_t plotInitMax = 30;
-  bool experimentInfoOldFiles = false;
-  bool experimentInfoNewFiles = false;
-  bool preprocessorInstructions = true;
-  bool stepsInPreprocessor = true;
-  bool showAttentionBoxes = true;
-  double sameWavelengthTolerance = 4.0;  // nm; below 0: off
-  int32_t speedTolerance = 0;            // rpm; 0 or less: off
-  int32_t scanSelectChoice = 2;
-  bool showScanSummary = true;
-  bool showAppEqWindow = true;
-  bool compressRunFiles = false;
-  int32_t compressionRunFilesLevel = 22;
-  int32_t nameAbrChoice = 0;
-  int32_t rescaleAfterScanSelect = 2;
-  bool noWarnAbrFormatChange = false;
-  bool showAxisX = true;
-  bool showAxisY = false;
-  bool showNumberOfScans = true;
-  int32_t showScaleX = 2;
-  int32_t showScaleY = 2;
-  int32_t preprocPlotPointSize = 100;
-  bool exptTreeDisable = false;
-  int32_t apprEqPlotWhich = 1;  // bit 0 RMSD, bit 1 angle
+  // The page's copy of the preferences it edits.
+  const brunvel::PreferenceValues& settings() const { return form_.settings(); }
 
  private:
   QCheckBox* Check(int id) const;
   void WavelengthControlsEnable();
 
-  QLineEdit* scansToPlot_ = nullptr;
-  QLineEdit* wavelength_ = nullptr;
-  QLineEdit* speed_ = nullptr;
+  brunvel::SettingsForm<brunvel::PreferenceValues> form_;
   QLineEdit* level_ = nullptr;
   QLabel* levelLabel_ = nullptr;
-  QButtonGroup* scaleX_ = nullptr;
-  QButtonGroup* scaleY_ = nullptr;
-  QButtonGroup* scanSelect_ = nullptr;
-  QButtonGroup* nameAbr_ = nullptr;
-  QButtonGroup* rescale_ = nullptr;
   PreprocessorSymbolPicker* picker_ = nullptr;
 };

@@ -58,7 +58,7 @@ TEST_F(DcdtPageTest, GridSizesAreCheckedAndIterationsClamped) {
     EXPECT_EQ(page->OnKillActive(), c.accepted);
     if (c.accepted) {
       EXPECT_EQ(answerer_.messages().size(), before);
-      EXPECT_EQ(page->dcdtSettings.nPlateauIterations, c.iterationsStored);
+      EXPECT_EQ(page->settings().nPlateauIterations, c.iterationsStored);
     } else {
       ASSERT_EQ(answerer_.messages().size(), before + 1);
       EXPECT_TRUE(answerer_.messages().back().text == "The number of points in the s* grid must be 100 - 1000" ||
@@ -151,7 +151,7 @@ TEST_F(DcdtPageTest, RadiusGridSnapsCarriesMarksOverAndRefusesMoreThan200) {
   panel->plotFlags[6] = 1;
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_FALSE(panel->isVisible());
-  const PlotOptionsBlock& o = page->dcdtSettings;
+  const PlotOptionsBlock& o = page->settings();
   EXPECT_DOUBLE_EQ(o.WDARadius0, 5.95);
   EXPECT_DOUBLE_EQ(o.WDARadius1, 6.55);
   EXPECT_DOUBLE_EQ(o.WDARadiusInc, 0.05);

@@ -201,11 +201,11 @@ TEST_F(GeneralPageTest, KeysFormatAndDirectoriesAreShownAndReadBack) {
   Edit(3003)->setText("/data/runs\\\\");
   Edit(3004)->setText("/data/models\\\\");
   ASSERT_TRUE(page_->OnKillActive());
-  EXPECT_EQ(page_->databaseKey, 0);
-  EXPECT_EQ(page_->key, 0);
-  EXPECT_EQ(page_->imageFormat, 2);
-  EXPECT_EQ(page_->userDataDirectory, "/data/runs");
-  EXPECT_EQ(page_->modelDirectory, "/data/models\\\\");
+  EXPECT_EQ(page_->settings().databaseKey, 0);
+  EXPECT_EQ(page_->settings().key, 0);
+  EXPECT_EQ(page_->settings().imageFormat, 2);
+  EXPECT_EQ(page_->settings().defPathData, "/data/runs");
+  EXPECT_EQ(page_->settings().defPathModel, "/data/models\\\\");
 
   // The same-directory box disables the path only when clicked.
   thePreferences.preferenceUsers[0].sameDir = true;
@@ -243,10 +243,10 @@ TEST_F(GeneralPageTest, ATypedNewNameAddsAUserWithACleanedFileName) {
   ASSERT_TRUE(page_->OnKillActive());
   ASSERT_EQ(answerer_.choices().size(), 1u);
   EXPECT_EQ(answerer_.choices()[0].caption, "Enter a new user?");
-  EXPECT_EQ(page_->preferenceUserCount, 4);
-  EXPECT_EQ(page_->preferenceUserIndex, 3);
-  EXPECT_EQ(page_->preferenceUsers[3].name, "a/b*c");
-  EXPECT_EQ(page_->preferenceUsers[3].path, Path("Preferences_ab_c.txt"));
+  EXPECT_EQ(page_->settings().preferenceUserCount, 4);
+  EXPECT_EQ(page_->settings().preferenceUserIndex, 3);
+  EXPECT_EQ(page_->settings().preferenceUsers[3].name, "a/b*c");
+  EXPECT_EQ(page_->settings().preferenceUsers[3].path, Path("Preferences_ab_c.txt"));
   EXPECT_EQ(Users(*page_)->count(), 4);
 }
 
@@ -260,8 +260,8 @@ TEST_F(GeneralPageTest, RenamingAndTheUserLimit) {
     testing::ClickOk(dialog);
   });
   ASSERT_TRUE(page_->OnKillActive());
-  EXPECT_EQ(page_->preferenceUserCount, 3);
-  EXPECT_EQ(page_->preferenceUsers[0].name, "Alicia");
+  EXPECT_EQ(page_->settings().preferenceUserCount, 3);
+  EXPECT_EQ(page_->settings().preferenceUsers[0].name, "Alicia");
   EXPECT_EQ(Users(*page_)->itemText(0), "Alicia");
 
   thePreferences.preferenceUserCount = 5;
@@ -273,7 +273,7 @@ TEST_F(GeneralPageTest, RenamingAndTheUserLimit) {
   EXPECT_FALSE(page_->OnKillActive());
   EXPECT_EQ(MessageTexts().back(), "You already have the maximum of 5 users, so you cannot add another user.");
   EXPECT_EQ(Users(*page_)->currentText(), "alice");
-  EXPECT_EQ(page_->preferenceUserCount, 5);
+  EXPECT_EQ(page_->settings().preferenceUserCount, 5);
 }
 
 TEST(PreferenceUserDialogs, PathChangeChecksTheFolderAndAsksBeforeOverwriting) {

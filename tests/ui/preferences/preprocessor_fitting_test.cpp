@@ -61,9 +61,9 @@ TEST_F(PreprocessorPageTest, TolerancesAndScansToPlotAreCorrectedWithTheirMessag
     Child<QLineEdit>(*page, 3586)->setText(c.speed);
     Child<QLineEdit>(*page, 3005)->setText(c.scans);
     EXPECT_TRUE(page->OnKillActive());
-    EXPECT_EQ(page->sameWavelengthTolerance, c.wavelengthStored) << c.wavelength;
-    EXPECT_EQ(page->speedTolerance, c.speedStored) << c.speed;
-    EXPECT_EQ(page->plotInitMax, c.scansStored) << c.scans;
+    EXPECT_EQ(page->settings().sameWavelengthTolerance, c.wavelengthStored) << c.wavelength;
+    EXPECT_EQ(page->settings().speedTolerance, c.speedStored) << c.speed;
+    EXPECT_EQ(page->settings().plotInitMax, c.scansStored) << c.scans;
     EXPECT_EQ(answerer_.messages().size() - before, c.messages) << c.wavelength;
     before = answerer_.messages().size();
   }
@@ -114,7 +114,7 @@ TEST_F(PreprocessorPageTest, SymbolCellsAndClicks) {
   auto* picker = Child<Picker>(*page, 4834);
   EXPECT_EQ(picker->cell(), 5);
   testing::MousePress(picker, QPoint(108, 28));
-  EXPECT_EQ(page->preprocPlotPointSize, -4);
+  EXPECT_EQ(page->settings().preprocPlotPointSize, -4);
 }
 
 class FittingPageTest : public testing::PageTest {

@@ -56,12 +56,12 @@ TEST_F(QuorbinPageTest, ButtonDigitsDegreeAndBlankFields) {
   EXPECT_EQ(Child<QLineEdit>(*page, 3173)->text(), "2.5");
   EXPECT_EQ(Child<QLineEdit>(*page, 3190)->text(), "");
   ASSERT_TRUE(page->OnKillActive());
-  EXPECT_EQ(page->QuorbinButtons12, 110010);
-  EXPECT_EQ(page->QuorbinButtons3, 1110);
-  EXPECT_EQ(page->QuorbinFitDegree, 3);
-  EXPECT_EQ(page->QuorbinMin, NO_VALUE);
-  EXPECT_EQ(page->QuorbinNPoints, -1);
-  EXPECT_FALSE(page->QuorbinLog);
+  EXPECT_EQ(page->settings().QuorbinButtons12, 110010);
+  EXPECT_EQ(page->settings().QuorbinButtons3, 1110);
+  EXPECT_EQ(page->settings().QuorbinFitDegree, 3);
+  EXPECT_EQ(page->settings().QuorbinMin, NO_VALUE);
+  EXPECT_EQ(page->settings().QuorbinNPoints, -1);
+  EXPECT_FALSE(page->settings().QuorbinLog);
 
   Child<CClrButton>(*page, 3164)->click();  // latches "z+1"
   Child<QRadioButton>(*page, 3155)->setChecked(true);
@@ -80,7 +80,7 @@ TEST_F(QuorbinPageTest, ButtonDigitsDegreeAndBlankFields) {
   EXPECT_TRUE(Child<CClrButton>(*second, 3163)->CheckGet());
   EXPECT_FALSE(Child<CClrButton>(*second, 3159)->CheckGet());
   second->OnKillActive();
-  EXPECT_EQ(second->QuorbinButtons12, 10);
+  EXPECT_EQ(second->settings().QuorbinButtons12, 10);
 }
 
 class CompressibilityPageTest : public testing::PageTest {};
@@ -113,8 +113,8 @@ TEST_F(CompressibilityPageTest, OnlyImplementedChoicesAndTheValueOfTheThird) {
   Child<QRadioButton>(*page, 5670)->click();
   EXPECT_FALSE(Child<QLineEdit>(*page, 5526)->isEnabled());
   page->OnKillActive();
-  EXPECT_EQ(page->choice[3], 0);
-  EXPECT_EQ(page->value[3], 5e-11);
+  EXPECT_EQ(page->settings().ComprChoiceSV, 0);
+  EXPECT_EQ(page->settings().ComprValueSV, 5e-11);
 }
 
 class FakeIndex : public UpdateIndexProvider {
