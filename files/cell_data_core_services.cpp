@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/data/services/run_data_services.h"
-#include "core/output/fit_parameter_list.h"
+#include "core/fit/setup/fit_parameter_list.h"
 #include "files/centrifuge_scan_file.h"
 #include "files/control/control_file_read_core.h"
 #include "files/control/extinction_coeff_file.h"

@@ -7,8 +7,8 @@
 #include <limits>
 #include <memory>
 
+#include "core/data/numerics/grid_interpolation.h"
 #include "core/data/records/core_capacities.h"
-#include "core/output/grid_interpolation.h"
 #include "util/line_file.h"
 
 namespace brunvel {

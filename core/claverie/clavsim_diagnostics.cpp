@@ -22,6 +22,7 @@
 #include "core/claverie/neg_check_write.h"
 #include "core/claverie/simulation_listings.h"
 #include "core/claverie/simulation_locks.h"
+#include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
@@ -33,7 +34,6 @@
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/text/fortran_format.h"
 #include "core/output/output_names.h"
-#include "core/output/simulated_output_files.h"
 
 namespace CLAVSIM_SUBS {
 

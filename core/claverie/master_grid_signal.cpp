@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/claverie/scan_signal.h"
+#include "core/data/numerics/grid_interpolation.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/species_records.h"
 #include "core/lamm/lamm_data.h"
-#include "core/output/grid_interpolation.h"
 
 namespace CLAVERIEGRIDMODULE {
 

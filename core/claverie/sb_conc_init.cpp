@@ -14,11 +14,12 @@
 #include "core/chemistry/stoichiometry_transforms.h"
 #include "core/claverie/sb_conc_file.h"
 #include "core/claverie/sb_load_from_signal.h"
+#include "core/data/numerics/grid_interpolation.h"
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/records/centrifuge_params.h"
 #include "core/data/records/claverie_records.h"
-#include "core/data/records/control_handover_records.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/species_records.h"
@@ -27,7 +28,6 @@
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
-#include "core/output/grid_interpolation.h"
 
 namespace CLAVSIM_SUBS {
 

@@ -131,10 +131,3 @@ void LogSStarFree(brunvel::AllocatableArray<double, 2>& logSStar, brunvel::Alloc
 // Frees every array of the module except the fit's _SB arrays and the
 // caller-held ones.
 void DcdtArraysFree();
-
-// Writes one allocation trace line and keeps the process-wide trace table:
-// kind "x" records a release, "D", "F", "I" an allocation of that many
-// bytes per element. extents holds the extents present (up to five).
-void AllocationTrace(std::string_view name, char kind, int32_t status, std::initializer_list<int64_t> extents);
-// Sum of the bytes of all traced allocations that are still allocated.
-int64_t AllocationTraceTotal();

@@ -25,8 +25,8 @@
 #include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_results.h"
 #include "core/dcdt/listing_ranges.h"
+#include "core/dcdt/scan_interpolation.h"
 #include "core/dcdt/sstar_interpolation.h"
-#include "core/output/scan_interpolation.h"
 
 using namespace DCDT;
 

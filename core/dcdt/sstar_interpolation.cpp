@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/data/numerics/grid_interpolation.h"
+#include "core/data/numerics/integrals.h"
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/text/fortran_format.h"
-#include "core/data/numerics/integrals.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_listing.h"
 #include "core/dcdt/dcdt_results.h"
 #include "core/dcdt/listing_ranges.h"
-#include "core/output/grid_interpolation.h"
 
 using namespace DCDT;
 

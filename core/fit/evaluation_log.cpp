@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "core/data/numerics/quantity_convert.h"
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/data_transfer_control.h"
+#include "core/data/numerics/quantity_convert.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_setup_records.h"
 #include "core/data/records/parameter_table.h"
@@ -24,7 +24,7 @@
 #include "core/data/text/core_texts.h"
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/xml_element_writer.h"
-#include "core/output/fit_log.h"
+#include "core/fit/setup/fit_log.h"
 
 namespace GOODNESSOFFIT_LOGGING {
 

@@ -6,7 +6,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/xml_element_writer.h"
-#include "core/output/fit_log.h"
+#include "core/fit/setup/fit_log.h"
 
 namespace FITDATA {
 

@@ -25,8 +25,8 @@
 #include "core/fit/minimiser_records.h"
 #include "core/fit/minimiser_setup.h"
 #include "core/fit/minimiser_start.h"
+#include "core/fit/report/minimum_file_write.h"
 #include "core/fit/simplex_fit.h"
-#include "core/output/minimum_file_write.h"
 
 namespace brunvel {
 

@@ -29,10 +29,10 @@
 #include "core/fit/fstatistics_entry.h"
 #include "core/fit/fstatistics_module.h"
 #include "core/fit/objective_state.h"
+#include "core/fit/setup/parameter_lookup.h"
 #include "core/fit/status_table.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
-#include "core/output/parameter_lookup.h"
 
 namespace brunvel {
 

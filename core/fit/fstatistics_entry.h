@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/output/report_parameter_table.h"
+#include "core/fit/report/report_parameter_table.h"
 
 namespace brunvel {
 

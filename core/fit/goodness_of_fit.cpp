@@ -28,9 +28,9 @@
 #include "core/fit/objective_diagnostics.h"
 #include "core/fit/objective_runs.h"
 #include "core/fit/objective_state.h"
+#include "core/fit/setup/fit_log.h"
 #include "core/fit/sim_arrays.h"
 #include "core/fit/species_params_evaluate.h"
-#include "core/output/fit_log.h"
 
 namespace {
 

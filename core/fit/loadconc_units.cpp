@@ -8,7 +8,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/species_records.h"
-#include "core/output/fit_parameter_list.h"
+#include "core/fit/setup/fit_parameter_list.h"
 
 namespace brunvel {
 

@@ -9,18 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/records/control_handover_records.h"
+#include "core/data/numerics/normal_deviates.h"
 #include "core/data/records/claverie_records.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
-#include "core/data/numerics/normal_deviates.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/number_text.h"
-#include "core/output/minimum_file_name.h"
+#include "core/fit/report/minimum_file_name.h"
 
 namespace FITDATA {
 

@@ -10,10 +10,10 @@
 #include "core/data/services/unit_table.h"
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/text/fortran_format.h"
+#include "core/fit/report/report_lines.h"
+#include "core/fit/report/report_parameter_table.h"
 #include "core/fit/summary_texts.h"
 #include "core/output/output_names.h"
-#include "core/output/report_lines.h"
-#include "core/output/report_parameter_table.h"
 
 namespace brunvel {
 

@@ -11,7 +11,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
-#include "core/output/fit_log.h"
+#include "core/fit/setup/fit_log.h"
 
 namespace {
 

@@ -14,8 +14,9 @@
 
 #include "core/claverie/clavsim_serial.h"
 #include "core/claverie/lamm_solve_run.h"
-#include "core/data/numerics/radial_grid.h"
+#include "core/claverie/writers/sim_test_data.h"
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/numerics/radial_grid.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
@@ -45,7 +46,6 @@
 #include "core/fit/residual_calculate.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
-#include "core/output/sim_test_data.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/data/numerics/grid_interpolation.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
@@ -21,7 +22,6 @@
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
-#include "core/output/grid_interpolation.h"
 
 namespace {
 

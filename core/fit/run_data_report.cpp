@@ -16,9 +16,9 @@
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/xml_element_writer.h"
 #include "core/fit/param_type_brief_name.h"
+#include "core/fit/report/parameter_texts.h"
 #include "core/fit/run_conditions_line.h"
-#include "core/output/fit_parameter_list.h"
-#include "core/output/parameter_texts.h"
+#include "core/fit/setup/fit_parameter_list.h"
 #include "core/output/report_texts.h"
 
 namespace FITDATA {

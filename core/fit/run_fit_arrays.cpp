@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/numerics/grid_interpolation.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_data_arrays.h"
@@ -14,7 +15,6 @@
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/text/fortran_format.h"
 #include "core/fit/fit_log_lines.h"
-#include "core/output/grid_interpolation.h"
 
 namespace FITDATA {
 namespace {

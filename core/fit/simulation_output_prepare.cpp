@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/data/records/data_transfer_control.h"
+#include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/control_handover_records.h"
+#include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/simulated_output_records.h"
-#include "core/output/simulated_output_files.h"
 
 namespace FITDATA {
 namespace {

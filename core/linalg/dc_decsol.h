@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "core/ode/ode_callbacks.h"
+#include "core/data/numerics/ode_callbacks.h"
 
 namespace DC_DECSOL {
 

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/ode/ode_callbacks.h"
+#include "core/data/numerics/ode_callbacks.h"
 
 namespace ODE_INTEGRATORS {
 

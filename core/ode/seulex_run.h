@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/ode/ode_callbacks.h"
+#include "core/data/numerics/ode_callbacks.h"
 
 namespace ODE_INTEGRATORS {
 

@@ -17,7 +17,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
-#include "core/output/scan_pair_number.h"
+#include "core/fit/report/scan_pair_number.h"
 #include "models/model_param_table.h"
 
 namespace brunvel {

@@ -14,7 +14,7 @@
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
-#include "core/output/fit_parameter_list.h"
+#include "core/fit/setup/fit_parameter_list.h"
 #include "files/cell_data_core_read.h"
 #include "files/control/control_file_writer.h"
 #include "files/control/control_handover.h"

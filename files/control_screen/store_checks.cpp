@@ -11,7 +11,7 @@
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
-#include "core/output/fit_parameter_list.h"
+#include "core/fit/setup/fit_parameter_list.h"
 #include "files/control/control_screen_model.h"
 #include "files/control/data_set_geometry.h"
 #include "files/control_screen/load_conc_values.h"

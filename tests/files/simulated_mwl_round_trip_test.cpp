@@ -8,21 +8,21 @@
 #include <cmath>
 #include <memory>
 
+#include "core/claverie/writers/derived_ext_coeff_write.h"
+#include "core/claverie/writers/mwl_binary_scan_write.h"
+#include "core/claverie/writers/mwl_sim_write.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/sim_info_record.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/simulated_run_services.h"
-#include "core/output/derived_ext_coeff_write.h"
-#include "core/output/mwl_binary_scan_write.h"
-#include "core/output/mwl_sim_write.h"
 #include "files/binary_scan_files.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"
 #include "files/control/extinction_coeff_file.h"
 #include "files/simulated_run_handover.h"
-#include "tests/core/output/sim_output_fixture.h"
+#include "tests/core/claverie/writers/sim_output_fixture.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 

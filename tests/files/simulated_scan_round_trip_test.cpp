@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/claverie/writers/scan_files_write.h"
+#include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
@@ -13,8 +15,6 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/simulated_output_records.h"
-#include "core/output/scan_files_write.h"
-#include "core/output/simulated_output_files.h"
 #include "files/centrifuge_scan_file.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/fit/minimum_file_read.h"
-#include "core/output/minimum_file_name.h"
+#include "core/fit/report/minimum_file_name.h"
 #include "core/output/output_names.h"
 #include "tests/fuzz/fuzz_input_file.h"
 #include "tests/fuzz/reader_fuzz_entries.h"

@@ -2,8 +2,8 @@
 #include "ui/fitting/fit_thread.h"
 
 #include "core/data/records/fit_thread_inputs.h"
-#include "core/output/residuals_replot.h"
 #include "core/data/services/prompt_services.h"
+#include "core/fit/report/residuals_replot.h"
 #include "ui/fitting/fit_messages.h"
 #include "util/program_texts.h"
 #include "util/tracked_files.h"

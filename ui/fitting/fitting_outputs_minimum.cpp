@@ -8,7 +8,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "core/output/scan_pair_number.h"
+#include "core/fit/report/scan_pair_number.h"
 #include "ui/preferences/page_controls.h"
 
 namespace brunvel {

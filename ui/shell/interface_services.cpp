@@ -2,10 +2,10 @@
 // on the interface thread before any job runs.
 #include "ui/shell/interface_services.h"
 
+#include "core/claverie/writers/simulated_output_writers_install.h"
 #include "core/data/services/log_services.h"
 #include "core/fit/fstatistics.h"
-#include "core/output/residuals_replot.h"
-#include "core/output/simulated_output_writers_install.h"
+#include "core/fit/report/residuals_replot.h"
 #include "equations/eqn_core_services.h"
 #include "files/cell_data_core_services.h"
 #include "files/simulated_run_handover.h"

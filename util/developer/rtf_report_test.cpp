@@ -2,8 +2,8 @@
 #include "util/developer/rtf_report_test.h"
 
 #include "core/data/records/data_transfer_control.h"
+#include "core/fit/report/report_lines.h"
 #include "core/output/output_names.h"
-#include "core/output/report_lines.h"
 
 namespace brunvel {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/output/scan_pair_number.h"
+#include "core/fit/report/scan_pair_number.h"
 #include "util/fitting/output_pages.h"
 
 namespace brunvel {

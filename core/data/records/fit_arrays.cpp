@@ -8,8 +8,8 @@
 #include "core/data/records/scan_data.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
+#include "core/data/services/allocation_trace.h"
 #include "core/data/services/cell_data_fetch.h"
-#include "core/dcdt/dcdt_arrays.h"
 
 namespace FITARRAYS {
 

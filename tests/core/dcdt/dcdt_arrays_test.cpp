@@ -1,4 +1,5 @@
 #include "core/dcdt/dcdt_arrays.h"
+#include "core/data/services/allocation_trace.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/chemistry/equilibrium_slot.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
@@ -21,15 +22,14 @@
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
-#include "core/chemistry/equilibrium_slot.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
-#include "core/output/fit_log.h"
+#include "core/fit/report/report_lines.h"
+#include "core/fit/setup/fit_log.h"
 #include "core/output/report_document.h"
-#include "core/output/report_lines.h"
 #include "tests/core/chemistry/equilibrium_models.h"
-#include "tests/core/output/velocity_fit_handover.h"
+#include "tests/core/fit/velocity_fit_handover.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
 

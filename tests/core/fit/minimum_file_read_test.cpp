@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/data/numerics/normal_deviates.h"
-#include "core/data/records/control_handover_records.h"
 #include "core/data/records/claverie_records.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_data_arrays.h"
@@ -21,7 +21,7 @@
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
-#include "core/output/minimum_file_name.h"
+#include "core/fit/report/minimum_file_name.h"
 #include "core/output/output_names.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"

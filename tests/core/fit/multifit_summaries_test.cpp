@@ -11,10 +11,10 @@
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/parameter_table.h"
+#include "core/fit/report/report_lines.h"
 #include "core/fit/summary_texts.h"
 #include "core/output/output_names.h"
 #include "core/output/report_document.h"
-#include "core/output/report_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

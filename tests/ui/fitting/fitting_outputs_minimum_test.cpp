@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/output/scan_pair_number.h"
+#include "core/fit/report/scan_pair_number.h"
 #include "tests/ui/preferences/page_test_support.h"
 #include "ui/fitting/fit_sheet_pages.h"
 #include "ui/preferences/preference_control_ext.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "core/output/scan_pair_number.h"
+#include "core/fit/report/scan_pair_number.h"
 
 namespace brunvel {
 namespace {

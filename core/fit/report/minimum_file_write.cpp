@@ -1,0 +1,230 @@
+// MINFILEWRITE and BESTVALUES_SET.
+#include "core/fit/report/minimum_file_write.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/parameter_table.h"
+#include "core/data/records/residuals_snapshot.h"
+#include "core/data/records/run_info.h"
+#include "core/data/records/scan_data.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/data/services/fit_screen_services.h"
+#include "core/data/services/prompt_services.h"
+#include "core/data/services/unit_table.h"
+#include "core/data/services/whole_file_writer.h"
+#include "core/data/text/fortran_format.h"
+#include "core/data/text/text_formats.h"
+#include "core/fit/minimiser_records.h"
+#include "core/fit/report/fit_plot_data.h"
+#include "core/fit/report/minimum_file_name.h"
+#include "core/fit/report/minimum_file_pairs.h"
+#include "core/fit/report/minimum_file_records.h"
+#include "core/fit/report/residuals_replot.h"
+#include "core/fit/residual_calculate.h"
+#include "core/output/output_header.h"
+#include "core/output/output_names.h"
+
+namespace {
+
+using namespace brunvel;
+
+constexpr int32_t kMinimumFileUnit = 4;  // named in the open-failure message
+constexpr int32_t kStatusRows = 4;
+
+// The runs whose minimum file failed in the current fit: the message shows
+// once and the run's later files are skipped. A new fit (another fit number
+// or output number, or a new job, whose evaluation count starts again)
+// forgets them.
+struct FailedRuns {
+  int32_t fit = -1;
+  int32_t outputNumber = -1;
+  int32_t evaluations = 0;
+  std::array<bool, kMaxRuns + 1> failed{};
+};
+FailedRuns& Failures() {
+  static FailedRuns failures;
+  return failures;
+}
+void FailuresForThisFit() {
+  FailedRuns& f = Failures();
+  if (f.fit != MINIMISERS::REPLICATEINDEX || f.outputNumber != OUTPUTNAMES::OUTPUTNUMBER ||
+      COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load() < f.evaluations) {
+    f = FailedRuns{};
+    f.fit = MINIMISERS::REPLICATEINDEX;
+    f.outputNumber = OUTPUTNAMES::OUTPUTNUMBER;
+  }
+  f.evaluations = COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load();
+}
+
+void FailureShow(int32_t run, const std::string& name, int status) {
+  Failures().failed[static_cast<size_t>(run)] = true;
+  CoreMessageShow(
+      PromptIcon::Error,
+      "File = " + name + "  Unit = " + std::to_string(kMinimumFileUnit) + "  I/O status = " + std::to_string(status),
+      "Error opening minimum file");
+}
+
+// Rows of the latest minima (up to four columns of the point table) on the
+// last status pages, the newest on the last.
+void StatusRowsPost() {
+  using namespace COMMON_PARAMETERS;
+  const int32_t n = NPARAMS;
+  if (PARAMS.extent(1) < n || ITER.size() < 1) return;
+  const std::string format =
+      TEXTFORMATS::NUMBERFORMAT.blank() ? std::string("(ES15.8)") : TEXTFORMATS::NUMBERFORMAT_APPLY("(%)").trimmed();
+  const int32_t last = FITSTATUS::NSTATUSPAGES.load();
+  const int32_t columns = std::min({kStatusRows, n + 1, static_cast<int32_t>(PARAMS.extent(2)),
+                                    static_cast<int32_t>(ITER.size()), static_cast<int32_t>(FUNCVALUE.size())});
+  for (int32_t k = 1; k <= columns; ++k) {
+    if (ITER(k) <= -1000) continue;
+    const ArrayView<const double, 1> point(&PARAMS(1, k), n);
+    std::string row = std::to_string(ITER(k));
+    for (int32_t j = 1; j <= n; ++j) {
+      const int32_t cell = j <= PARAMTABLE.size() ? std::max(PARAMID_CELL(PARAMTABLE(j)), 1) : 1;
+      row += '\t';
+      row += FortranWrite(format, PARAMVECTOR_VALUE(point, j, cell, 1, 0));
+    }
+    row += '\t';
+    row += FortranWrite(format, FUNCVALUE(k));
+    FITSTATUS::FITSTATUSRUNLINE(last - k + 1, row, false);
+  }
+}
+
+// One run's minimum file, written whole when it is closed.
+class MinimumFile {
+ public:
+  MinimumFile(int32_t run, std::string name) : run_(run), name_(std::move(name)), writer_(name_) {
+    if (!writer_.ok()) Fail();
+  }
+  bool open() const { return open_; }
+  void line(std::string_view text) {
+    if (!open_) return;
+    writer_.write(text);
+    writer_.write("\n", 1);
+  }
+  void lines(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) line(text);
+  }
+  void close() {
+    if (open_ && !writer_.commit()) Fail();
+  }
+
+ private:
+  void Fail() {
+    open_ = false;
+    FailureShow(run_, name_, writer_.errorNumber());
+  }
+  int32_t run_;
+  std::string name_;
+  WholeFileWriter writer_;
+  bool open_ = true;
+};
+
+void HeadRecordsWrite(MinimumFile& file, int32_t run, std::span<const double> x, double crit) {
+  for (int32_t i = 1; i <= std::min(OUTPUTHEADERDATA::NOUTPUTHEADERLINES, 2); ++i)
+    file.line(OUTPUTHEADERDATA::OUTPUTHEADERLINES(i).trimmed());
+  const int32_t iteration = COMMON_PARAMETERS::ITER.size() >= 1 ? COMMON_PARAMETERS::ITER(1) : 0;
+  file.line(MinimumFileRunLine(run, MINFILES::MINIMUMCOUNT, iteration));
+  file.line(MinimumFileCellLine(run));
+  file.lines(MinimumFileValueLines(x, crit, run));
+  file.lines(MinimumFileCodeLines());
+}
+
+void WavelengthRecordsWrite(MinimumFile& file, int32_t run, int32_t w, bool brief, int32_t c, int32_t d,
+                            const std::vector<bool>& pairs, const CalculatedSignal& calculated) {
+  if (brief) {
+    file.lines(MinimumFileBriefLines());
+    return;
+  }
+  if (RUNINFO::ISMULTIWL(run) != 0) file.line(MinimumFileMwlLine(run, w));
+  const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
+  file.line(equilibrium ? MinimumFileEquilibriumHeading(RUNINFO::NSCANS(run)) : MinimumFileVelocityHeading(pairs));
+  for (int32_t j = c; j <= d; ++j)
+    file.line(equilibrium ? MinimumFileEquilibriumLine(run, w, j)
+                          : MinimumFileVelocityLine(run, w, j, pairs, calculated));
+}
+
+}  // namespace
+
+void BESTVALUES_SET(std::span<const double> x) {
+  using namespace COMMON_PARAMETERS;
+  const int32_t records = std::min<int32_t>(NPARAMTABLE, PARAMTABLE.size());
+  const int32_t fitted = std::min({NPARAMS, records, static_cast<int32_t>(x.size())});
+  for (int32_t j = 1; j <= fitted; ++j) {
+    const double v = x[static_cast<size_t>(j - 1)];
+    PARAMTABLE(j).BESTVALUE = PARAMTABLE(j).USELOG != 0 ? std::exp(v) : v;
+  }
+  for (int32_t j = NPARAMS + 1; j <= records; ++j) {
+    PARAMETERDATATYPE& record = PARAMTABLE(j);
+    if (record.DERIVEDEQN > 0) record.BESTVALUE = record.USELOG != 0 ? std::exp(record.VALUE) : record.VALUE;
+  }
+}
+
+void MINFILEWRITE(std::span<const double> x, const double& crit) {
+  FailuresForThisFit();
+  ++MINFILES::MINIMUMCOUNT;
+  if (FITINFO::GNLOG != 0)
+    UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, "## New minimum " + std::to_string(MINFILES::MINIMUMCOUNT));
+  BESTVALUES_SET(x);
+  if (FITINFO::SIMULATION == 0) StatusRowsPost();
+
+  const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
+  const bool brief = (DATAXFERCONTROL::XF_OPARMIN.PRODUCE2 & 1) != 0;
+  const MinimumFilePairSchedule schedule = MinimumFilePairScheduleHandedOver();
+  for (int32_t run = 1; run <= std::min(RUNINFO::NRUNS.load(), kMaxRuns); ++run) {
+    const bool wanted = DATAXFERCONTROL::XF_OPARMIN.PRODUCE != 0 && FITINFO::WRITEMINFILES != 0 &&
+                        !Failures().failed[static_cast<size_t>(run)];
+    std::unique_ptr<MinimumFile> file;
+    if (wanted) {
+      file = std::make_unique<MinimumFile>(run, MINFILENAME(run));
+      HeadRecordsWrite(*file, run, x, crit);
+    }
+
+    const int32_t nwl = std::max(RUNINFO::NWAVELENGTHS(run), 0);
+    const int32_t pairs = std::max(RUNINFO::NSCANS(run) / 2, 0);
+    CalculatedSignal calculated;
+    const int status = calculated.allocate(std::max(SCANDATA::MAXRADII, 0), nwl, pairs);
+    ALLOCSTATUS_CHECK(status, 16);
+    if (status != 0) return;  // the unfinished file is discarded, the old one stays
+    double sum = 0.0, weightSum = 0.0;
+    int32_t count = 0;
+    const ArrayView<double, 3> table(calculated.data(), calculated.extent(1), calculated.extent(2),
+                                     calculated.extent(3));
+    if (RESIDUALCALCULATE(nwl, RUNINFO::NSCANS(run), &RUNINFO::NSTART(1, run), &RUNINFO::NCUTOFF(1, run), run, sum,
+                          count, weightSum, kResidualFromMinFileWrite, &table) != 0)
+      return;
+
+    const auto [c, d] = RunPointRange(run);
+    const bool listing = file && file->open();
+    const std::vector<bool> selected =
+        listing && !equilibrium ? MinimumFilePairsSelect(pairs, schedule) : std::vector<bool>();
+    const int32_t plotted = PlottedWavelengthOf(run);
+    if (listing)
+      for (int32_t w = 1; w <= nwl; ++w) WavelengthRecordsWrite(*file, run, w, brief, c, d, selected, calculated);
+    // A plotted wavelength the run does not have leaves the curves without points.
+    PlotCurvesFill(run, plotted, c, d, calculated);
+    if (plotted <= nwl) ResidualMapFill(run, plotted, c, d, calculated);
+    if (listing) {
+      if (SCANDATA::DCDTINMIN.COUNT > 0) MinimumFileDcdtSection(run, [&](std::string_view line) { file->line(line); });
+      file->lines(MinimumFileNameLines(x, crit, run));
+      file->close();
+    }
+  }
+
+  for (int32_t run = 1; run <= kMaxRuns; ++run) FITPLOTDATA::PLOTMENISCI(run) = static_cast<float>(RUNINFO::RM(run));
+  FitThreadInputs::plotsAvailable = 1;
+  ResidualsReplotServe(false);
+  // The residuals window draws from its own copy of this minimum's residuals.
+  brunvel::ResidualsSnapshotStore(brunvel::ResidualsSnapshotFromCore(FITINFO::EQUILIBRIUMFIT != 0));
+  FitProgressPost(1, 0);
+}

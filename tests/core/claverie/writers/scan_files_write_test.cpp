@@ -1,0 +1,343 @@
+// Simulated scan files: golden lines, the omega-squared-t and time fields,
+// leading noise, seeded noise predicted draw by draw, the output grid and the
+// file-safety rules.
+#include "core/claverie/writers/scan_files_write.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/claverie/writers/sim_test_data.h"
+#include "core/claverie/writers/simulated_output_files.h"
+#include "core/data/numerics/normal_deviates.h"
+#include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/records/fit_status.h"
+#include "core/data/records/objective_records.h"
+#include "core/data/records/run_info.h"
+#include "core/data/records/run_model_arrays.h"
+#include "core/data/records/scan_data.h"
+#include "core/data/records/simulated_output_records.h"
+#include "core/data/text/fortran_format.h"
+#include "tests/core/claverie/writers/sim_output_fixture.h"
+
+namespace brunvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A run of nRadii points from 6.0 cm in steps of dr with signal f(r).
+class ScanFilesWrite : public SimOutputTest {
+ protected:
+  void SetUp() override {
+    SimOutputTest::SetUp();
+    SIMULATEDOUTPUT::SIMFILEEXT = "RAS";
+    SIMULATEDOUTPUT::MWLSCANFORMAT = 0;
+    SIMULATEDOUTPUT::RADIUSNOISESTDDEV(1) = 0.0;
+    CLAVERIEINFO::NOISEYSTDDEV(1) = 0.0;
+    CLAVERIEINFO::VARIABLEGRID = 0;
+    DATAXFERCONTROL::XF_NOUTPUTGRIDPTS = 0;
+    FITINFO::EQUILIBRIUMFIT = 0;  // a velocity run: its signal is SIM
+    Grid(5, 0.2, [](double r) { return r - 5.5; });
+  }
+  // Signal f(r) on scan 2 of one wavelength (hides the fixture's wider grid).
+  template <class F>
+  void Grid(int32_t n, double dr, F f) {
+    OBJECTIVE::SIMRADIUS.deallocate();
+    SCANDATA::SIM.deallocate();
+    OBJECTIVE::SIMRADIUS.allocate(n, 1, 1);
+    SCANDATA::SIM.allocate(n, 1, 2, 1);
+    CLAVERIEINFO::NRADII = n;
+    CLAVERIEINFO::DR(1, 1) = dr;
+    for (int32_t i = 1; i <= n; ++i) {
+      const double r = 6.0 + (i - 1) * dr;
+      OBJECTIVE::SIMRADIUS(i, 1, 1) = r;
+      SCANDATA::SIM(i, 1, 2, 1) = f(r);
+    }
+  }
+  static void Write(double time = 1234.5, double omega2t = 1234567890.0, int32_t remove = 0) {
+    SCANFILESWRITE(remove, 2, 20.0, omega2t, 1, 40000.7, time, 1, 1);
+  }
+  fs::path File() const { return dir_ / "00002.RAS"; }
+};
+
+// A velocity simulation leaves its signal in SIM, an equilibrium one in
+// SCANSEQHAT: each run's file holds the signal of its own kind.
+TEST_F(ScanFilesWrite, EachKindOfRunWritesTheSignalItsSimulationLeft) {
+  CLAVERIEINFO::SCANSEQHAT.deallocate();
+  CLAVERIEINFO::SCANSEQHAT.allocate(5, 1, 2, 1);
+  for (int32_t i = 1; i <= 5; ++i) CLAVERIEINFO::SCANSEQHAT(i, 1, 2, 1) = 7.0;
+  for (const int32_t equilibrium : {0, 1}) {
+    FITINFO::EQUILIBRIUMFIT = equilibrium;
+    Write();
+    std::istringstream line(Lines(File()).at(2));
+    double r = 0.0, s = 0.0;
+    line >> r >> s;
+    EXPECT_EQ(s, equilibrium != 0 ? 7.0 : 0.5) << "equilibrium " << equilibrium;
+  }
+  FITINFO::EQUILIBRIUMFIT = 0;
+  CLAVERIEINFO::SCANSEQHAT.deallocate();
+}
+
+TEST_F(ScanFilesWrite, AbsorbanceFileGoldenLines) {
+  Write();
+  const std::vector<std::string> lines = Lines(File());
+  ASSERT_EQ(lines.size(), 7u);  // dr above 0.1 cm: no leading noise
+  EXPECT_EQ(lines[0], "(Put your description here)");
+  EXPECT_EQ(lines[1], "R 1 20.0 40000 0001235 123457.E4 278 1");
+  EXPECT_EQ(lines[2], "    6.0000  5.00000E-0001  0.00000E+0000");
+  EXPECT_EQ(lines[6], "    6.8000  1.30000E+0000  0.00000E+0000");
+  EXPECT_EQ(SimScanFilePath(2, 1), File().string());
+}
+
+TEST_F(ScanFilesWrite, InterferenceFileHasTwoColumnsAndLetterP) {
+  SIMULATEDOUTPUT::SIMFILEEXT = "IPS";
+  SIMULATEDOUTPUT::SIMDESCRIPTION = "run A";
+  Write();
+  const std::vector<std::string> lines = Lines(dir_ / "00002.IPS");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], std::string("run A") + std::string(75, ' '));
+  EXPECT_EQ(lines[1].substr(0, 2), "P ");
+  EXPECT_EQ(lines[2], "    6.0000  5.00000E-0001");
+}
+
+TEST(SimScanText, OmegaSquaredTTemplates) {
+  EXPECT_EQ(SimScanOmegaSqTText(1234567890.0), "123457.E4");
+  EXPECT_EQ(SimScanOmegaSqTText(12345.6), " 12346.E0");
+  EXPECT_EQ(SimScanOmegaSqTText(1234.6), "1.235E+03");
+}
+
+TEST_F(ScanFilesWrite, TimeFieldWidensWithItsDigits) {
+  Write(123456789.0, 12345.6);
+  EXPECT_EQ(Lines(File())[1], "R 1 20.0 40000 123456789  12346.E0 278 1");
+}
+
+TEST_F(ScanFilesWrite, RunIdNameCarriesSpeedStepScanAndWavelength) {
+  SIMULATEDOUTPUT::MWLSCANFORMAT = 3;
+  SIMULATEDOUTPUT::WAVELENGTHTENTHS(1, 1) = 2805;
+  SCANFILESWRITE(0, 12, 20.0, 1.0e9, 1, 40000.0, 100.0, 1, 1);
+  const std::vector<std::string> lines = Lines(dir_ / "RunId001-s0001-c1-s0012-w280-n1.RAS");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 6), " 280 1");
+}
+
+TEST_F(ScanFilesWrite, LeadingNoiseCounts) {
+  struct Case {
+    int32_t nRadii;
+    size_t leading;
+  };
+  for (const Case c : {Case{5, 50}, Case{9950, 50}, Case{9960, 40}, Case{10000, 0}}) {
+    Grid(c.nRadii, 0.002, [](double) { return 1.0; });
+    Write();
+    EXPECT_EQ(Lines(File()).size(), 2 + c.leading + static_cast<size_t>(c.nRadii)) << c.nRadii;
+  }
+}
+
+// Every noisy value follows from the same draws: leading points, then the
+// main lines, each g x sd held in single precision.
+TEST_F(ScanFilesWrite, SeededNoiseIsPredictedDrawByDraw) {
+  CLAVERIEINFO::NOISEYSTDDEV(1) = 0.01;
+  Grid(5, 0.05, [](double r) { return r * 0.1; });
+  SeedUniformRandom(42);
+  Write();
+  const std::string first = [&] {
+    std::ifstream in(File());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }();
+  SeedUniformRandom(42);
+  std::vector<std::string> expected;
+  const auto noise = [] {
+    float g = 0.0f;
+    GAUSSIANDEVIATE(g);
+    return static_cast<double>(static_cast<float>(g * 0.01));
+  };
+  for (int k = -2; k <= -1; ++k) expected.push_back(FortranWrite("(1X,F9.4,2ES15.5E4)", 6.0 + k * 0.05, noise(), 0.01));
+  for (int i = 0; i < 5; ++i) {
+    const double r = 6.0 + i * 0.05;
+    expected.push_back(FortranWrite("(1X,F9.4,2ES15.5E4)", r, r * 0.1 + noise(), 0.01));
+  }
+  const std::vector<std::string> lines = Lines(File());
+  ASSERT_EQ(lines.size(), 2 + expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i + 2], expected[i]) << i;
+  SeedUniformRandom(42);
+  Write();
+  std::ifstream again(File());
+  std::stringstream s;
+  s << again.rdbuf();
+  EXPECT_EQ(s.str(), first);
+}
+
+// A quadratic is reproduced exactly by three-point interpolation, so each
+// output point carries the quadratic at its own perturbed radius, listed at
+// its nominal radius.
+TEST_F(ScanFilesWrite, OutputGridSamplesAQuadraticAtPerturbedRadii) {
+  const auto q = [](double r) { return 0.3 * (r - 6.2) * (r - 6.2) + 0.1; };
+  Grid(41, 0.2 / 4, q);  // 6.0 .. 8.0
+  DATAXFERCONTROL::XF_NOUTPUTGRIDPTS = 5;
+  SIMULATEDOUTPUT::RADIUSNOISESTDDEV(1) = 0.01;
+  SeedUniformRandom(7);
+  Write();
+  SeedUniformRandom(7);
+  float skipped = 0.0f;
+  for (int k = 0; k < 2; ++k) GAUSSIANDEVIATE(skipped);  // the leading points draw first
+  const std::vector<std::string> lines = Lines(File());
+  ASSERT_EQ(lines.size(), 2u + 2u + 5u);  // two leading noise points
+  for (int j = 0; j < 5; ++j) {
+    float g = 0.0f;
+    GAUSSIANDEVIATE(g);
+    const double nominal = 6.0 + j * 0.5;
+    const double e = static_cast<float>(g * 0.01);
+    std::istringstream line(lines[static_cast<size_t>(4 + j)]);
+    double r = 0.0, s = 0.0;
+    line >> r >> s;
+    EXPECT_DOUBLE_EQ(r, nominal);
+    EXPECT_NEAR(s, q(nominal + e), 1e-5 * q(nominal + e)) << j;
+  }
+}
+
+TEST_F(ScanFilesWrite, GridNotLargerThanOutputWritesEveryPointWithoutRadiusDraws) {
+  DATAXFERCONTROL::XF_NOUTPUTGRIDPTS = 5;
+  SIMULATEDOUTPUT::RADIUSNOISESTDDEV(1) = 1.0;
+  Write();
+  EXPECT_EQ(Lines(File())[3], "    6.2000  7.00000E-0001  0.00000E+0000");
+}
+
+TEST_F(ScanFilesWrite, UnwritableFolderIsAFitStatusErrorAndAStop) {
+  std::ofstream(dir_ / "plain") << "x";
+  SIMULATEDOUTPUT::SIMOUTPUTPREFIX = (dir_ / "plain" / "sub").string();
+  Write();
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  EXPECT_NE(status.find((dir_ / "plain" / "sub" / "00002.RAS").string()), std::string::npos) << status;
+  EXPECT_EQ(status.front(), '\b');  // the failure display code comes first
+}
+
+TEST_F(ScanFilesWrite, BlankOutputFolderWritesNothing) {
+  SIMULATEDOUTPUT::SIMOUTPUTPREFIX = "";
+  Write();
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  EXPECT_FALSE(fs::exists("00002.RAS"));
+  EXPECT_NE(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1).find("00002.RAS"), std::string::npos);
+}
+
+TEST_F(ScanFilesWrite, ForeignScanFileIsNeitherReplacedNorRemoved) {
+  std::ofstream(File()) << "measured";
+  Write();
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  Write(1234.5, 1.0, 1);
+  ASSERT_EQ(Lines(File()).size(), 1u);
+  EXPECT_EQ(Lines(File())[0], "measured");
+  // Beside a simulation's information file an older simulated file is replaced.
+  std::ofstream(dir_ / "XLIinfo.RAS") << "info";
+  Write();
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
+  EXPECT_EQ(Lines(File()).size(), 7u);
+  Write(1234.5, 1.0, 1);
+  EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(ScanFilesWrite, SeveralRunsWriteIntoRunSubfolders) {
+  RUNINFO::NRUNS = 2;
+  Write();
+  EXPECT_TRUE(fs::exists(dir_ / "run01" / "00002.RAS"));
+  RUNINFO::NRUNS = 1;
+}
+
+// Over 10,000 points of zero signal the written values have the set mean and
+// standard deviation within sampling error.
+TEST_F(ScanFilesWrite, NoiseHasTheSetMeanAndDeviation) {
+  Grid(10000, 0.0001, [](double) { return 0.0; });
+  CLAVERIEINFO::NOISEYSTDDEV(1) = 0.01;
+  SeedUniformRandom(3);
+  Write();
+  const std::vector<std::string> lines = Lines(File());
+  ASSERT_EQ(lines.size(), 10002u);  // no room for leading points
+  double sum = 0.0, sum2 = 0.0;
+  for (size_t i = 2; i < lines.size(); ++i) {
+    std::istringstream line(lines[i]);
+    double r = 0.0, s = 0.0;
+    line >> r >> s;
+    sum += s;
+    sum2 += s * s;
+  }
+  const double n = 10000.0;
+  const double mean = sum / n;
+  const double sd = std::sqrt(sum2 / n - mean * mean);
+  EXPECT_NEAR(mean, 0.0, 4 * 0.01 / std::sqrt(n));
+  EXPECT_NEAR(sd, 0.01, 4 * 0.01 / std::sqrt(2 * n));
+}
+
+// Developer option 6: encoded signals, scan files that read back as their
+// encoding, speeds and temperatures rising with the scan.
+TEST_F(ScanFilesWrite, SyntheticTestDataEncodesRunScanAndPoint) {
+  SCANDATA::SIM.deallocate();
+  SCANDATA::SIM.allocate(5, 1, 10, 2);
+  OBJECTIVE::SIMRADIUS.deallocate();
+  OBJECTIVE::SIMRADIUS.allocate(5, 1, 2);
+  for (int32_t run = 1; run <= 2; ++run) {
+    CLAVERIEINFO::DR(1, run) = 0.2;
+    for (int32_t i = 1; i <= 5; ++i) OBJECTIVE::SIMRADIUS(i, 1, run) = 6.0 + 0.2 * (i - 1);
+  }
+  const std::vector<double> times{60, 120, 180, 240, 300, 360, 420, 480, 540, 600};
+  SIMTESTDATA(0, times.data(), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "00001.RAS"));
+  EXPECT_EQ(SCANDATA::SIM(5, 1, 1, 1), 0.0);
+  SIMTESTDATA(3, times.data(), 2);
+  EXPECT_EQ(SCANDATA::SIM(4, 1, 3, 2), 10020003.0);
+  SIMTESTDATA(10, times.data(), 1);
+  EXPECT_TRUE(fs::exists(dir_ / "XLIinfo.RAS"));
+  const std::vector<std::string> first = Lines(dir_ / "00001.RAS");
+  const std::vector<std::string> last = Lines(dir_ / "00010.RAS");
+  EXPECT_EQ(first[1].substr(0, 20), "R 1 20.1  5009 00000");
+  EXPECT_EQ(last[1].substr(0, 20), "R 1 21.0  5099 00006");
+  ASSERT_EQ(last.size(), 7u);
+  for (int i = 0; i < 5; ++i) {
+    std::istringstream line(last[static_cast<size_t>(2 + i)]);
+    double r = 0.0, s = 0.0;
+    line >> r >> s;
+    EXPECT_EQ(s, 9.0e4 + i);
+  }
+}
+
+// The last wavelength of a multi-wavelength scan carries the scan's time, the
+// earlier ones the time less the schedule's delays after them.
+TEST_F(ScanFilesWrite, MultiWavelengthScanWritesOneRunIdFilePerWavelength) {
+  SIMULATEDOUTPUT::MWLSCANFORMAT = 3;
+  RUNINFO::NWAVELENGTHS(1) = 3;
+  RUNINFO::RPM(1) = 50000.0;
+  const int32_t tenths[] = {2800, 2600, 2300};
+  for (int32_t i = 1; i <= 3; ++i) SIMULATEDOUTPUT::WAVELENGTHTENTHS(i, 1) = tenths[i - 1];
+  const RUNINFO::RUNRECORDTYPE schedule[] = {{0, 280, 10.0f, 5.0f}, {1, 260, 20.0f, 0.0f}, {2, 230, 1.0f, 1.0f}};
+  ASSERT_EQ(RUNRECORDS_SET(1, 3, 1, schedule), 0);
+  SCANDATA::SIM.deallocate();
+  SCANDATA::SIM.allocate(5, 3, 2, 1);
+  MWLSCANFILESWRITE(2, 1000.0, 20.0, 1.0e6, 1);
+  RUNRECORDS_FREE();
+  struct Expected {
+    const char* name;
+    const char* time;
+  };
+  for (const Expected e : {Expected{"RunId001-s0001-c1-s0002-w280-n1.RAS", " 0000965 "},
+                           Expected{"RunId001-s0001-c1-s0002-w260-n1.RAS", " 0000980 "},
+                           Expected{"RunId001-s0001-c1-s0002-w230-n1.RAS", " 0001000 "}}) {
+    const std::vector<std::string> lines = Lines(dir_ / e.name);
+    ASSERT_EQ(lines.size(), 7u) << e.name;
+    EXPECT_EQ(lines[1].substr(14, 9), e.time) << e.name;
+    EXPECT_EQ(lines[1].substr(9, 5), "50000");
+  }
+}
+
+}  // namespace
+}  // namespace brunvel
