@@ -3,6 +3,7 @@
 
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/output/residuals_replot.h"
+#include "core/output/sim_plot_update.h"
 #include "core/data/services/prompt_services.h"
 #include "ui/fitting/fit_messages.h"
 #include "util/program_texts.h"
@@ -19,6 +20,7 @@ FitDriver& TheFitDriver() {
 
 int FitThreadProc(FitThreadRecord& record) {
   FitThreadInputs::plotsAvailable = 0;
+  SIMPLOTDATA::SIMPLOTREADY = 0;  // no simulated scan yet
   record.mode = 1;
   int32_t equilibrium = record.isEquilibriumCalcRun ? 1 : 0;
   int32_t kinetic = record.isKineticCalcRun ? 1 : 0;
