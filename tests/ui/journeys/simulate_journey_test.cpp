@@ -224,7 +224,6 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
     return n;
   };
   const QColor labels(0, 0, 255);  // tick labels, blue on white
-  const QRect radiusLabels = plots.adjusted(0, plots.height() - 30, 0, 0);
   const QRect signalLabels(plots.left(), plots.top(), 60, plots.height() - 30);
   const QImage image = screen.grab().toImage();
   const FitScreenStyleRecord& style = menu.fitScreenStyle;
@@ -240,8 +239,11 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
     if (window->objectName() == "241" && window->isVisible()) grid = window;
   ASSERT_NE(grid, nullptr);
   Child<QRadioButton>(*grid, 3680)->click();  // ticks on the radius axis
+  menu.resize(1366, 768);                      // as wide as a laptop's screen
   Settle(20);
-  Screenshot(menu, "journey_simulate_fit_screen_ticks");
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
+  Screenshot(menu, "journey_simulate_fit_screen_1366x768");
+  const QRect radiusLabels(0, screen.parameterList()->geometry().top() - 30, screen.width(), 30);
   EXPECT_GT(count(screen.grab().toImage(), labels, radiusLabels), 20) << "the radius axis";
   appearance->trigger();
 
