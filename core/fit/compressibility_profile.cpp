@@ -9,10 +9,8 @@
 
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/records/claverie_records.h"
-#include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
-#include "core/data/records/fit_status.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_info.h"
@@ -20,6 +18,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
+#include "core/fit/fit_error_stop.h"
 
 namespace {
 
@@ -57,13 +56,12 @@ std::string Listing(int32_t run, double rho0, double beta, double gamma, bool vi
 }
 
 void Stop(int32_t run, int32_t point, double radius) {
-  COMMON_UNCLASSIFIED::STOPWANTED = 1;
   const std::string text = FortranWrite(
       "('The solvent of run ',I0,' cannot be compressed as far as the pressure at radius ',F7.4,"
       "' cm (grid point ',I0,') asks: check its compressibility and the rotor speed.')",
       run, radius, point);
   UNITTABLE::GeneralLogWrite(text);
-  FITSTATUS::FITSTATUSSET(text);
+  brunvel::FitErrorStop(text);
 }
 
 }  // namespace

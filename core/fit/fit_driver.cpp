@@ -35,6 +35,7 @@
 #include "core/fit/extcoeff_listing.h"
 #include "core/fit/fit_data_read.h"
 #include "core/fit/fit_runner.h"
+#include "core/fit/fit_error_stop.h"
 #include "core/fit/fstatistics_entry.h"
 #include "core/fit/loadconc_units.h"
 #include "core/fit/minimiser_records.h"
@@ -114,6 +115,7 @@ void StartUp(const std::string& path, int32_t eqcalc, int32_t kincalc) {
   FITPROGRESS::THREADSAVAILABLE = omp_get_num_threads();
   ALLOCFAILURE_CLEAR();
   UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+  FITDRIVER::ERRORSTOP = 0;
   FITINFO::EQUILCALCULATOR = eqcalc;
   FITINFO::KINETICCALCULATOR = kincalc;
   FITDRIVER::RUNSTATUSLINES = eqcalc != 0 ? 25 : 6;
@@ -275,6 +277,8 @@ FitFault FitsRun() {
   for (int32_t k = 1; k <= fits; ++k) {
     const bool firstFit = k == 1;
     const bool ran = FitRun(k, firstFit, totalIterations, fstat, fstatDone, fault);
+    // A stop that an error asked for (its text on the fit screen) is no user's stop.
+    if (fault == FitFault::None && FITDRIVER::ERRORSTOP != 0) fault = FitFault::Error;
     if (ran) {
       // The report shows the best run: its vector becomes the current one and
       // the records' best values, once a run has been kept.

@@ -69,7 +69,7 @@ void OpenLog(int32_t p, double rmsd) {
   if (!FITINFO::FSLOG) return;
   const std::string path = OUTPUTFILEPATH("_FStatLog", true, ".txt");
   if (UNITTABLE::UNIT_OPEN(M::fStatLogUnit, path, "details", "WRITE", "REPLACE") != 0) {
-    FITSTATUS::FITSTATUSSET("F-statistics log could not be opened: " + path);
+    FITSTATUS::FITFAILURESET("F-statistics log could not be opened: " + path);
     return;
   }
   for (int32_t k = 1; k <= OUTPUTHEADERDATA::NOUTPUTHEADERLINES; ++k)

@@ -39,6 +39,7 @@
 #include "core/data/text/text_formats.h"
 #include "core/equilibrium/eq_run_sim.h"
 #include "core/fit/compressibility_profile.h"
+#include "core/fit/fit_error_stop.h"
 #include "core/fit/evaluation_log.h"
 #include "core/fit/fit_criterion.h"
 #include "core/fit/objective_diagnostics.h"
@@ -171,7 +172,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
     t1 = ProcessCpuSeconds() - t0;
     const bool grid = RunGridBuild(run, points);
     if (!grid) {
-      FITSTATUS::FITSTATUSSET("Run " + std::to_string(run) + ": its radial grid settings give no grid; the fit stops.");
+      brunvel::FitErrorStop("Run " + std::to_string(run) + ": its radial grid settings give no grid; the fit stops.");
       Stop(status);
     }
     if (grid && (COMMON_SPECIES::COMPRESSIBILITYUSED != 0 || DeveloperOption(kOptionPressureViscosity))) {

@@ -4,14 +4,13 @@
 
 #include <cmath>
 
-#include "core/data/records/common_unclassified.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/fit_info.h"
-#include "core/data/records/fit_status.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
+#include "core/fit/fit_error_stop.h"
 
 namespace brunvel {
 
@@ -28,13 +27,12 @@ bool Check(double x, const char* quantity, int32_t species, int32_t run) {
 }  // namespace
 
 void SpeciesQuantityStop(const std::string& what, int32_t species, int32_t run) {
-  COMMON_UNCLASSIFIED::STOPWANTED = 1;
   std::string where = " (";
   if (species >= 1 && species <= kMaxSpecies)
     where += "species " + std::to_string(species) + " \"" + COMMON_SPECIES::SPECIESNAME(species).trimmed() + "\", ";
   const std::string text = "Fit stopped: " + what + where + "run " + std::to_string(run) + ")";
   if (FITINFO::GNLOG != 0) UNITTABLE::GeneralLogWrite(text);
-  FITSTATUS::FITSTATUSSET(text);
+  FitErrorStop(text);
 }
 
 bool RunQuantitiesUsable(int32_t run, bool equilibrium) {

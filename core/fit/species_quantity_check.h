@@ -7,8 +7,9 @@
 
 namespace brunvel {
 
-// Sets STOPWANTED and shows "Fit stopped: <what> (species s "name", run r)"
-// as the fit's status text and in the text log; species 0 names no species.
+// Stops the fit as an error and shows "Fit stopped: <what> (species s
+// "name", run r)" as the fit's failure status and in the text log; species 0
+// names no species.
 void SpeciesQuantityStop(const std::string& what, int32_t species, int32_t run);
 
 // Temperature (and, in a velocity fit, solvent density and viscosity) of the run.

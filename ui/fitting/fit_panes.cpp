@@ -14,6 +14,7 @@
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/fit_screen_services.h"
+#include "core/claverie/writers/sim_plot_update.h"
 #include "files/cell_scan_data.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/plot/layer_raster.h"
@@ -46,12 +47,32 @@ PaneSeriesRange CalcRange(int run, int series) {
   return {COMMON_UNCLASSIFIED::PLOTYMIN(series + 1, run + 1), COMMON_UNCLASSIFIED::PLOTYMAX(series + 1, run + 1)};
 }
 
+// A running simulation's curves instead: series 0 the scan before (the
+// first plotted scan), series 1 the scan just simulated.
+float SimulatedValue(int run, int series, int point) {
+  return series == 0 ? SIMPLOTDATA::SIMPLOTPREVSCAN(point + 1, run + 1) : SIMPLOTDATA::SIMPLOTSCAN(point + 1, run + 1);
+}
+PaneSeriesRange SimulatedRange(int run, int series) {
+  return {SIMPLOTDATA::SIMPLOTYMIN(series + 1, run + 1), SIMPLOTDATA::SIMPLOTYMAX(series + 1, run + 1)};
+}
+
 // The fitted points of one plotted scan of a run, 0-based, within the arrays.
 struct SeriesPoints {
   int scan = -1;  // 0-based scan in the run data, -1 for none
   int first = 0;
   int last = -1;
 };
+
+// A simulation's curves lie on the run's simulation grid, which the objective
+// keeps as the radii of scan 1; every scan has the same point range.
+SeriesPoints SimulatedSeriesOf(int run, const FitRunData& data) {
+  SeriesPoints points;
+  if (data.scansPerRun < 1) return points;
+  points.scan = 0;
+  points.first = std::max(RUNINFO::NSTART(1, run + 1) - 1, 0);
+  points.last = std::min({RUNINFO::NCUTOFF(1, run + 1) - 1, data.pointsPerScan - 1, SIMPLOTDATA::kPlotPoints - 1});
+  return points;
+}
 
 SeriesPoints SeriesOf(int run, int series, const FitRunData& data) {
   SeriesPoints points;
@@ -152,8 +173,9 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
 }
 
 void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
+  const bool simulation = settings.plotMode == 2;
   const FitRunData data = FitRunDataRegistered;
-  if (data.observed == nullptr || data.radii == nullptr || data.pointsPerScan <= 0) return;
+  if ((data.observed == nullptr && !simulation) || data.radii == nullptr || data.pointsPerScan <= 0) return;
   int wavelength = 0;
   if (FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0) {
     wavelength = FITPLOTS::PlottedWavelength[static_cast<size_t>(run)];
@@ -166,9 +188,14 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
       return;
     }
   }
-  if (wavelength >= data.wavelengthsPerScan) return;
+  // A simulation's buffers hold its first wavelength, whatever the run data holds.
+  if (!simulation && wavelength >= data.wavelengthsPerScan) return;
 
-  const std::array<SeriesPoints, 2> series{SeriesOf(run, 0, data), SeriesOf(run, 1, data)};
+  const std::array<SeriesPoints, 2> series =
+      simulation ? std::array<SeriesPoints, 2>{SimulatedSeriesOf(run, data), SimulatedSeriesOf(run, data)}
+                 : std::array<SeriesPoints, 2>{SeriesOf(run, 0, data), SeriesOf(run, 1, data)};
+  const auto calcValue = simulation ? SimulatedValue : CalcValue;
+  const auto calcRange = simulation ? SimulatedRange : CalcRange;
   const auto radius = [&](const SeriesPoints& s, int i) {
     return data.radii[(static_cast<size_t>(run) * data.scansPerRun + s.scan) * data.pointsPerScan + i];
   };
@@ -181,12 +208,13 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
   PaneScaleInput in;
   in.mode = settings.plotMode;
   in.pane = pane;
-  in.xMin = static_cast<float>(RUNINFO::RRANGE0(run + 1));
+  // A simulation's plots start at the meniscus it set.
+  in.xMin = static_cast<float>(simulation ? SIMPLOTDATA::SIMPLOTXMIN(run + 1) : RUNINFO::RRANGE0(run + 1));
   in.xMax = static_cast<float>(RUNINFO::RRANGE1(run + 1));
   if (in.xMax <= in.xMin) return;
   for (size_t k = 0; k < series.size(); ++k) {
-    if (series[k].scan < 0) continue;
-    in.series.push_back(CalcRange(run, static_cast<int>(k)));
+    if (series[k].scan < 0 || series[k].last < series[k].first) continue;
+    in.series.push_back(calcRange(run, static_cast<int>(k)));
     in.seriesRadii.emplace_back(static_cast<float>(radius(series[k], series[k].first)),
                                 static_cast<float>(radius(series[k], series[k].last)));
   }
@@ -203,7 +231,7 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
   size_t scaleIndex = 0;
   for (size_t k = 0; k < series.size(); ++k) {
     const SeriesPoints& s = series[k];
-    if (s.scan < 0) continue;
+    if (s.scan < 0 || s.last < s.first) continue;
     const float yScale = scales.yScale[scaleIndex];
     const float yOffset = scales.yOffset[scaleIndex];
     const float yMin = scales.yMin[scaleIndex];
@@ -216,13 +244,12 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
     calc.reserve(count);
     for (int i = s.first; i <= s.last; ++i) {
       const double x = radius(s, i) * scales.xScale + scales.xOffset;
-      const float v = static_cast<float>(observed(s, i));
-      const float u = CalcValue(run, static_cast<int>(k), i);
+      const float v = simulation ? 0.0f : static_cast<float>(observed(s, i));
+      const float u = calcValue(run, static_cast<int>(k), i);
       obs.emplace_back(x, v * yScale + yOffset);
       res.emplace_back(x, (v - u) * yScale + yOffset);
       calc.emplace_back(x, PaneValueHeld(u, yMin, yMax) * yScale + yOffset);
     }
-    const bool simulation = settings.plotMode == 2;
     if (!simulation && settings.plotFlags[0])
       MarkersDraw(painter, obs, style.fitExpScreenPointSize, FromColorRef(style.obsColor), settings.background);
     if (!simulation && settings.plotFlags[2])

@@ -27,6 +27,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/claverie/writers/sim_plot_update.h"
 #include "files/cell_data_core_services.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
@@ -365,6 +366,7 @@ void CFitScreen::Close() {
   CorePipeSend("Fit screen close");
   FITARRAYS::FITARRAYSFREE();
   FitThreadInputs::plotsAvailable = 0;
+  SIMPLOTDATA::SIMPLOTREADY = 0;
   record_->mode = 0;
   residualsCurrent_ = false;  // the residuals window forgets its data
   CurvesShowAll();

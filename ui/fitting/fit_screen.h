@@ -145,6 +145,7 @@ class CFitScreen final : public QWidget {
   void WavelengthDialogToggle();
   void ControlColoursSet();
   bool ArrowsShown() const;
+  bool PlotsReady() const;
   void PaneClick(int pane, QPoint at);
   void PanesFrame(QPainter& painter) const;
   void CurvesShowAll() { curveVisible_.fill(1); }

@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "core/data/records/fit_status.h"
-#include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/run_info.h"
 #include "ui/fitting/fit_screen_shared.h"
 #include "ui/shell/main_menu.h"
@@ -71,11 +70,11 @@ void CFitScreen::mousePressEvent(QMouseEvent* event) {
     StopOrClose();
   } else if (pane != panes.end()) {
     PaneClick(static_cast<int>(pane - panes.begin()), at);
-  } else if (FitThreadInputs::plotsAvailable != 0 && togglesRect().contains(at)) {
+  } else if (PlotsReady() && togglesRect().contains(at)) {
     const int flag = (at.y() - layout_.toggleRect.top) / std::max(1, layout_.toggleRect.bottom - layout_.toggleRect.top);
     if (flag >= 0 && flag < 3) plotFlags_[static_cast<size_t>(flag)] = !plotFlags_[static_cast<size_t>(flag)];
     update();
-  } else if (FitThreadInputs::plotsAvailable != 0 && ArrowsShown() && arrowsRect().contains(at)) {
+  } else if (PlotsReady() && ArrowsShown() && arrowsRect().contains(at)) {
     const bool forward = at.y() < arrowsRect().center().y();
     const int next = PageStep(firstRun_, forward, RUNINFO::NRUNS.load(), panesShown());
     if (next < 0) {

@@ -14,6 +14,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/claverie/writers/sim_plot_update.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_panes.h"
 #include "ui/fitting/fit_screen_shared.h"
@@ -124,6 +125,13 @@ void CFitScreen::ArrowsPaint(QPainter& painter) {
   painter.drawPolygon(QPolygon{QPoint(apex, bottom), QPoint(a.left, bottom - base), QPoint(a.right, bottom - base)});
 }
 
+// A fit's plots are ready once its curves were computed; a simulation's as
+// soon as its first scan filled the simulation plot buffers.
+bool CFitScreen::PlotsReady() const {
+  if (FitThreadInputs::plotsAvailable != 0) return true;
+  return COMMON_UNCLASSIFIED::SIMULATIONU != 0 && SIMPLOTDATA::SIMPLOTREADY.load(std::memory_order_acquire) != 0;
+}
+
 void CFitScreen::paintEvent(QPaintEvent*) {
   RefreshWantedSet(0);
   QPainter painter(this);
@@ -163,7 +171,7 @@ void CFitScreen::paintEvent(QPaintEvent*) {
   panes.yAxisStyle = yAxisStyle_;
   panes.curveVisible = curveVisible_;
   PanesFrame(painter);
-  const bool plots = FitThreadInputs::plotsAvailable != 0;
+  const bool plots = PlotsReady();
   if (const auto& captions = TheFitCompanionWindows().scalingTextsSet; plots && captions) {
     if (panes.plotMode == 4)
       captions("For time (x-axis), show", "For conc (y-axis), show");
@@ -179,7 +187,7 @@ void CFitScreen::paintEvent(QPaintEvent*) {
     }
   }
   StatusBoxPaint(painter);
-  if (FitThreadInputs::plotsAvailable != 0) {
+  if (plots) {
     painter.setFont(font());
     TogglesPaint(painter);
     if (ArrowsShown()) ArrowsPaint(painter);

@@ -2,6 +2,7 @@
 #include "ui/fitting/fit_thread.h"
 
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/services/prompt_services.h"
 #include "core/fit/report/residuals_replot.h"
 #include "ui/fitting/fit_messages.h"
@@ -19,6 +20,7 @@ FitDriver& TheFitDriver() {
 
 int FitThreadProc(FitThreadRecord& record) {
   FitThreadInputs::plotsAvailable = 0;
+  SIMPLOTDATA::SIMPLOTREADY = 0;  // no simulated scan yet
   record.mode = 1;
   int32_t equilibrium = record.isEquilibriumCalcRun ? 1 : 0;
   int32_t kinetic = record.isKineticCalcRun ? 1 : 0;

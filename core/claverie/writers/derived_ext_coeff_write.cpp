@@ -73,7 +73,7 @@ void DERIVEDEXTCOEFFWRITE(brunvel::SimulatedRunHandle* runObject, const int32_t&
   const std::string path =
       folder + "ExtCoeff_" + SimFileNamePart(name) + RunSuffix(run, runSuffix != 0) + "_derived.txt";
   if (path.size() > kMaxPath) {
-    FITSTATUS::FITSTATUSSET("The derived spectrum of species " + name + " was not written: its path is too long.");
+    FITSTATUS::FITFAILURESET("The derived spectrum of species " + name + " was not written: its path is too long.");
     return;
   }
   std::lock_guard lock(SimulatedOutputLock());

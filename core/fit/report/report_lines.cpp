@@ -30,7 +30,7 @@ std::string Unmarked(std::string_view text) { return ESCAPEBACKSLASHES(static_ca
 void ReportFileFailure(const std::string& path, const std::string& error) {
   const std::string text = "The report file " + path + " could not be written: " + error;
   brunvel::CoreTrace(text);
-  FITSTATUS::FITSTATUSSET(text);
+  FITSTATUS::FITFAILURESET(text);
 }
 
 void DocumentWrite(int32_t line, std::string_view text) {

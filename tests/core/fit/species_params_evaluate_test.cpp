@@ -27,6 +27,7 @@
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
+#include "core/fit/fit_error_stop.h"
 #include "core/fit/kratio_compute.h"
 #include "tests/core/fit/fake_equations.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +83,7 @@ class SpeciesParams : public ::testing::Test {
     FITINFO::DEVELOPEROPTIONS.fill(0);
     DATAXFERCONTROL::XF_OPARCONCT.PRODUCE = 0;
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    FITDRIVER::ERRORSTOP = 0;
     SetEquations({});
     params_ = {{4, 1, "M", 20000.0},  {4, 2, "M", 40000.0},   {30, 1, "s", 2e-13},   {30, 2, "s", 3e-13},
                {15, 1, "di", 0.26},   {15, 2, "di", 0.27},    {1, 1001, "T", kT},    {2, 1001, "visc", 1.0},
@@ -291,7 +293,10 @@ TEST_F(SpeciesParams, MissingOrNonFiniteQuantityStopsNamingQuantitySpeciesAndRun
     EXPECT_EQ(status, 998) << c.words;
     EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 1) << c.words;
     const std::string text = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-    EXPECT_NE(text.find(c.words), std::string::npos) << text;
+    // The failure's display code first, so that the screen shows the text whole;
+    // the stop is the error's, not the user's.
+    EXPECT_EQ(text.rfind("\bFit stopped: " + std::string(c.words) + " is not set", 0), 0u) << text;
+    EXPECT_EQ(FITDRIVER::ERRORSTOP, 1) << c.words;
     EXPECT_NE(text.find("run 1"), std::string::npos) << text;
     if (c.param != 6) {
       EXPECT_NE(text.find("species 1 \"Monomer\""), std::string::npos) << text;

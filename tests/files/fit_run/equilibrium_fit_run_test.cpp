@@ -14,6 +14,7 @@
 #include "core/fit/fstatistics_entry.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/files/fit_run/fit_run_test.h"
+#include "util/fit_status_rows.h"
 
 namespace brunvel::fitrun {
 namespace {
@@ -153,6 +154,21 @@ TEST_F(EquilibriumFitRun, AMissingMinimumFileEndsTheSeriesAsAnErrorNotAsAStop) {
   ASSERT_NE(complete, std::string::npos) << report;
   EXPECT_NE(report.find("Fit stopped by an error at ", complete), std::string::npos) << report;
   EXPECT_EQ(report.find("interrupted by user"), std::string::npos);
+}
+
+TEST_F(EquilibriumFitRun, AMissingQuantityEndsTheRunAsAnErrorThatNamesIt) {
+  testruns::IdealFitSetUp setUp;
+  setUp.cellPaths = {EquilibriumRunStore("ideal", 20000, 0.5, 7)};
+  setUp.loadStarts = {0.4};
+  setUp.species.densityIncrement = NO_VALUE;  // its box left empty on the control screen
+  EXPECT_EQ(Fit(setUp), FITDRIVER::kFitErrorStatus);
+  // The fit screen shows the reason whole, from its first letter.
+  const std::vector<std::string> alert = StatusAlertLines(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1));
+  ASSERT_FALSE(alert.empty());
+  EXPECT_EQ(alert[0].rfind("Fit stopped: the density increment is not set", 0), 0u) << alert[0];
+  const std::string report = Output("_Report001.txt");
+  EXPECT_NE(report.find("Fit stopped by an error at "), std::string::npos) << report;
+  EXPECT_EQ(report.find("interrupted by user"), std::string::npos) << report;
 }
 
 TEST_F(EquilibriumFitRun, AModelThatRefusesTheFitEndsTheRunWithItsOwnStatus) {

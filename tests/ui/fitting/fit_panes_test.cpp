@@ -14,6 +14,7 @@
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
+#include "core/claverie/writers/sim_plot_update.h"
 #include "tests/support/gui/window_test_kit.h"
 
 namespace {
@@ -195,6 +196,51 @@ TEST_F(FitPanesTest, TheKineticCalculatorDrawsItsCurvesAndLegend) {
   EXPECT_FALSE(redIn(hidden, 20));
   KINETICPLOT::CONCTIMECOURSEEXPORT = nullptr;
   KINETICPLOT::NCALCLEGENDS = 0;
+}
+
+// Mode 2: a running simulation's two curves from its own buffers (the scan
+// before in the first curve colour, the scan just simulated in the second)
+// over the radii of its grid from the meniscus it set; no observed points.
+TEST_F(FitPanesTest, ASimulationDrawsItsLastTwoScansFromTheMeniscus) {
+  Prepare(1, 101, 1);
+  COMMON_UNCLASSIFIED::PLOTSCAN(1, 1) = 0;  // a simulation plots no data scans
+  RUNINFO::RRANGE0(1) = 5.5;                // wider than the grid: the meniscus decides
+  for (int i = 0; i < 101; ++i) {
+    const double r = radii_[static_cast<size_t>(i)];
+    SIMPLOTDATA::SIMPLOTPREVSCAN(i + 1, 1) = r >= 6.25 ? 1.0f : 0.0f;
+    SIMPLOTDATA::SIMPLOTSCAN(i + 1, 1) = r >= 6.5 ? 1.0f : 0.0f;
+  }
+  SIMPLOTDATA::SIMPLOTYMIN(1, 1) = SIMPLOTDATA::SIMPLOTYMIN(2, 1) = 0.0f;
+  SIMPLOTDATA::SIMPLOTYMAX(1, 1) = SIMPLOTDATA::SIMPLOTYMAX(2, 1) = 1.0f;
+  SIMPLOTDATA::SIMPLOTXMIN(1) = 6.0f;
+  PaneDrawSettings settings;
+  settings.plotMode = 2;
+  settings.style.obsColor = 0x0000FF;     // red: must not appear
+  settings.style.fitExpScreenPointSize = 3;
+  settings.style.calc0Color = 0x00FF00;   // green: the scan before
+  settings.style.calc1Color = 0xFF0000;   // blue: the current scan
+  settings.style.calc0Width = settings.style.calc1Width = 1;
+  settings.plotArea = {0, 0, 200, 104};
+  const QImage image = Render(settings, {200, 104});
+  brunvel::testing::Screenshot(image, "fit_panes_simulation");
+  // x: 6..7 cm over 200 pixels. The scan before is scaled to [-0.02, 1.02]
+  // over 104 pixels (1 at row 2), the current scan to both ranges widened
+  // once more, [-0.0408, 1.0408] (0 at row 100, 1 at row 4).
+  const auto rowOf = [&](int x, const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixelColor(x, y) == colour) return y;
+    return -1;
+  };
+  const QColor before(0, 255, 0), current(0, 0, 255);
+  // At 6.4 cm the earlier boundary has passed and the current one has not.
+  EXPECT_EQ(rowOf(80, before), 2);
+  EXPECT_NEAR(rowOf(80, current), 100, 1);
+  // At 6.75 cm both are on the plateau.
+  EXPECT_EQ(rowOf(150, before), 2);
+  EXPECT_NEAR(rowOf(150, current), 4, 1);
+  EXPECT_EQ(rowOf(20, current), rowOf(80, current));  // drawn from the meniscus on
+  for (int x = 0; x < 200; ++x)
+    for (int y = 0; y < 104; ++y) ASSERT_NE(image.pixelColor(x, y), QColor(255, 0, 0)) << x << "," << y;
 }
 
 // Not a timed test: reports the paint time of twelve panes of two series of

@@ -40,6 +40,7 @@
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/claverie/writers/sim_plot_update.h"
 #include "files/cell_scan_data.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/session_log_capture.h"
@@ -498,6 +499,65 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   EXPECT_EQ(screen.plotFlags(), (std::array<bool, 3>{true, false, true}));
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
+  FitRunDataRegistered = FitRunData{};
+}
+
+// A simulation never computes a fit's curves: its plot shows from the first
+// simulated scan on, while it still runs, from the simulation's own buffers.
+TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
+  style_.calc0Color = 0x00FF00;
+  style_.calc1Color = 0x8000FF;  // (255, 0, 128), a colour of nothing else on the screen
+  style_.calc0Width = style_.calc1Width = 2;
+  style_.gridTypeX = style_.gridTypeY = 1;
+  constexpr int kPoints = 300;
+  std::vector<double> radii(kPoints);
+  for (int i = 0; i < kPoints; ++i) {
+    radii[static_cast<size_t>(i)] = 6.0 + 1.2 * i / (kPoints - 1);
+    const float boundary = static_cast<float>(0.5 * (1.0 + std::erf((radii[static_cast<size_t>(i)] - 6.5) / 0.05)));
+    SIMPLOTDATA::SIMPLOTSCAN(i + 1, 1) = SIMPLOTDATA::SIMPLOTPREVSCAN(i + 1, 1) = boundary;
+  }
+  SIMPLOTDATA::SIMPLOTYMIN(1, 1) = SIMPLOTDATA::SIMPLOTYMIN(2, 1) = 0.0f;
+  SIMPLOTDATA::SIMPLOTYMAX(1, 1) = SIMPLOTDATA::SIMPLOTYMAX(2, 1) = 1.0f;
+  SIMPLOTDATA::SIMPLOTXMIN(1) = 6.0f;
+  RUNINFO::NSTART(1, 1) = 1;
+  RUNINFO::NCUTOFF(1, 1) = kPoints;
+  RUNINFO::RRANGE1(1) = 7.2;
+  std::atomic<bool> scanDone{false};
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status) {
+    COMMON_UNCLASSIFIED::SIMULATIONU = 1;
+    RUNINFO::NRUNS = 1;
+    FitDataSizesSet(nullptr, radii.data(), kPoints, 1, nullptr, 1);
+    FitProgressPost(1, 0);
+    while (!scanDone) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    SIMPLOTDATA::SIMPLOTREADY = 1;
+    FitProgressPost(1, 0);
+    while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    status = 0;
+  };
+  CMainMenu menu(*profile_);
+  menu.resize(1000, 700);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  const auto curveShown = [&] {
+    const QImage image = menu.grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(255, 0, 128)) return true;
+    return false;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([] { return COMMON_UNCLASSIFIED::SIMULATIONU != 0; }, 5000));
+  brunvel::testing::Settle();
+  EXPECT_FALSE(curveShown());  // nothing simulated yet
+  scanDone = true;
+  EXPECT_TRUE(QTest::qWaitFor(curveShown, 5000));
+  EXPECT_EQ(menu.mode, 1);
+  brunvel::testing::Screenshot(menu, "fit_screen_simulation_running");
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  EXPECT_TRUE(curveShown());  // and when it has ended
+  COMMON_UNCLASSIFIED::SIMULATIONU = 0;
+  SIMPLOTDATA::SIMPLOTREADY = 0;
   FitRunDataRegistered = FitRunData{};
 }
 

@@ -4,10 +4,14 @@
 // midpoint at meniscus·exp(s ω²t) and its plateau diluted by exp(-2 s ω²t).
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -15,7 +19,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/data/records/run_info.h"
+#include "core/data/records/fstat_records.h"
 #include "core/output/report_document.h"
+#include "core/claverie/writers/sim_plot_update.h"
 #include "models/editor/param_list.h"
 #include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
@@ -23,6 +30,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 
@@ -179,7 +187,66 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
     EXPECT_NEAR(plateau / Mean(first, 7.05, 7.12), std::exp(-2.0 * kS * (scan.w2t - first.w2t)), 0.01) << scans[k];
     EXPECT_NEAR(Midpoint(scan, plateau), kMeniscus * std::exp(kS * scan.w2t), 0.01) << scans[k];
   }
-  QTest::mouseClick(&CFitScreen::Of(menu), Qt::LeftButton, {}, CFitScreen::Of(menu).stopButtonRect().center());
+
+  // The fit screen's plot holds the last two simulated scans on the run's
+  // grid from the meniscus to the base, and they are the boundary made: each
+  // midpoint at meniscus·exp(s ω²t), each plateau 0.8 g/L diluted by exp(-2 s ω²t).
+  const FitRunData data = FitRunDataRegistered;
+  ASSERT_NE(data.radii, nullptr);
+  const int from = RUNINFO::NSTART(1, 1), to = RUNINFO::NCUTOFF(1, 1);
+  ASSERT_GT(to - from + 1, 100);
+  EXPECT_NEAR(data.radii[from - 1], kMeniscus, 1e-6);
+  EXPECT_NEAR(data.radii[to - 1], 7.2, 1e-6);
+  Scan current, before;
+  for (int j = from; j <= to; ++j) {
+    current.radii.push_back(data.radii[j - 1]);
+    current.values.push_back(SIMPLOTDATA::SIMPLOTSCAN(j, 1));
+    before.radii.push_back(data.radii[j - 1]);
+    before.values.push_back(SIMPLOTDATA::SIMPLOTPREVSCAN(j, 1));
+  }
+  for (const auto& [curve, file] : {std::pair{&current, scans[7]}, std::pair{&before, scans[6]}}) {
+    const double w2t = ScanRead(file).w2t;
+    const double plateau = Mean(*curve, 7.05, 7.12);
+    EXPECT_NEAR(plateau, 0.8 * std::exp(-2.0 * kS * w2t), 0.01) << file;
+    EXPECT_NEAR(Midpoint(*curve, plateau), kMeniscus * std::exp(kS * w2t), 0.01) << file;
+  }
+
+  // What the user looks at: both curves drawn, the signal axis labelled (a
+  // new profile's grid lines), and the radius axis once ticks are chosen in
+  // the plot-appearance window (a new profile has no marks on it).
+  CFitScreen& screen = CFitScreen::Of(menu);
+  const QRect plots(0, screen.togglesRect().bottom() + 1, screen.width(),
+                    screen.parameterList()->geometry().top() - screen.togglesRect().bottom() - 1);
+  const auto count = [&](const QImage& image, const QColor& colour, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) n += image.pixelColor(x, y) == colour ? 1 : 0;
+    return n;
+  };
+  const QColor labels(0, 0, 255);  // tick labels, blue on white
+  const QRect signalLabels(plots.left(), plots.top(), 60, plots.height() - 30);
+  const QImage image = screen.grab().toImage();
+  const FitScreenStyleRecord& style = menu.fitScreenStyle;
+  EXPECT_GT(count(image, QColorOf(static_cast<COLORREF>(style.calc1Color)), plots), 200) << "the scan just simulated";
+  EXPECT_GT(count(image, QColorOf(static_cast<COLORREF>(style.calc0Color)), plots), 200) << "the scan before";
+  EXPECT_GT(count(image, labels, signalLabels), 20) << "the signal axis";
+
+  QAction* appearance = screen.toolbar()->findChild<QAction*>("32794");
+  ASSERT_NE(appearance, nullptr);
+  appearance->trigger();
+  QWidget* grid = nullptr;  // the plot-appearance window
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->objectName() == "241" && window->isVisible()) grid = window;
+  ASSERT_NE(grid, nullptr);
+  Child<QRadioButton>(*grid, 3680)->click();  // ticks on the radius axis
+  menu.resize(1366, 768);                      // a laptop's screen (or what the screen has of it)
+  Settle(20);
+  Screenshot(menu, "journey_simulate_fit_screen_1366x768");
+  const QRect radiusLabels(0, screen.parameterList()->geometry().top() - 30, screen.width(), 30);
+  EXPECT_GT(count(screen.grab().toImage(), labels, radiusLabels), 20) << "the radius axis";
+  appearance->trigger();
+
+  QTest::mouseClick(&screen, Qt::LeftButton, {}, screen.stopButtonRect().center());
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// A fit stopped by an error of its own (a quantity the simulators cannot use,
+// a radial grid that cannot be built, a solvent compressed past its limit),
+// told apart from a stop the user asked for.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+namespace FITDRIVER {
+// Set when an error stopped the fit; the fit driver clears it at every start
+// and reports such a stop as an error, not as the user's.
+inline std::atomic<int32_t> ERRORSTOP{0};
+}  // namespace FITDRIVER
+
+namespace brunvel {
+
+// Stops the fit because of an error: STOPWANTED and ERRORSTOP set, the text
+// shown whole as the fit screen's failure status.
+void FitErrorStop(std::string_view text);
+
+}  // namespace brunvel
