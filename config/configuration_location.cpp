@@ -53,6 +53,9 @@ void FreshSettings(PreferenceSet& p, const std::string& dataFolder) {
   p.initialEquilKinMeth[0] = p.runEquilKinMeth[0] = 2;
   p.initialEquilKinMeth[1] = p.runEquilKinMeth[1] = 1;
   p.equilibFitEquilKinMeth[0] = 3;
+  // The radius axis keeps its marking through the defaults; a new user gets
+  // what a file without the key gives, so the fit plots open with labelled axes.
+  p.gridTypeX = p.plotTicks ? 1 : 0;
   p.owner = "???";
   p.defPathData = dataFolder;
   p.defPathModel = dataFolder + "/ModelEditor";

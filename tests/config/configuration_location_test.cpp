@@ -63,7 +63,7 @@ TEST_F(ConfigurationLocationTest, FirstStartCreatesTheFileAndTheSecondReadsItSil
   EXPECT_FALSE(location_.modelFileEmpty);
   EXPECT_EQ(p.initialEquilKinMeth[0], 2);
   EXPECT_EQ(p.equilibFitEquilKinMeth[0], 3);
-  EXPECT_EQ(p.gridTypeX, 0);  // a new file derives the marking from plotTicks
+  EXPECT_EQ(p.gridTypeX, 1);  // a new file derives the marking from plotTicks: ticks
   // All grid radii but the last are calculated.
   ASSERT_EQ(p.plotOptions.computeBits[0].size(), 131u);
   EXPECT_TRUE(p.plotOptions.computeBits[0][128]);

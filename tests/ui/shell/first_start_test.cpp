@@ -95,6 +95,9 @@ TEST_F(FirstStartTest, OneStartEndsInAWorkingMainMenuAndWhatTheUserSetsStays) {
     EXPECT_TRUE(fs::is_regular_file(data / "ModelEditor" / "ModelInfo.txt"));
     EXPECT_EQ(CurrentDataDir, data.string());
     EXPECT_TRUE(SessionLogIsOpen());
+    // The fit plots open with ticks on the radius axis and grid lines on the signal axis.
+    EXPECT_EQ(thePreferences.gridTypeX, 1);
+    EXPECT_EQ(thePreferences.gridTypeY, 2);
 
     // Every key of the table is written, with its default: all but the
     // retired ones, those never written and the developers' debug files,
