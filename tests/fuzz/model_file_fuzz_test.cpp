@@ -2,6 +2,7 @@
 // file writer made.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,6 +25,18 @@ TEST(ModelFileFuzz, MutatedModelFilesNeverBreakTheReader) {
     flags.updateDate = true;
     std::string error;
     ASSERT_EQ(ModelFileWrite(&record, nullptr, path, error, flags, nullptr, counter), kModelFileWriteDone) << error;
+  }
+  // The seed itself lists both models, so the mutations start from a file the
+  // reader takes whole.
+  {
+    FILE* stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    ModelFileScanResult scan;
+    ModelFileScan(500, stream, false, scan);
+    std::fclose(stream);
+    ASSERT_EQ(scan.list.size(), 2u);
+    EXPECT_EQ(scan.list[0].names[0], "dimer");
+    EXPECT_EQ(scan.list[1].names[0], "A + B <-> C");
   }
   std::ifstream in(path, std::ios::binary);
   testing::FuzzOverSeeds("model_file", {std::string(std::istreambuf_iterator<char>(in), {})}, ModelFileFuzzOne, 400);

@@ -3,13 +3,23 @@
 // them over the readers' seeds. Each parses the bytes as its reader's input
 // and returns 0; any bytes must give a reader code or a message, never a
 // crash, an overrun or a hang. An entry that finds a broken promise of its
-// reader aborts.
+// reader aborts, or answers FuzzFinding().
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace brunvel {
+
+// The answer of an entry that found a broken promise: libFuzzer stops on it
+// at once, a test sees an answer other than 0 and fails naming the input.
+inline int FuzzFinding() {
+#ifdef BRUNVEL_FUZZ_TARGET
+  std::abort();
+#endif
+  return 1;
+}
 
 // As a load for the fit and as a load for the preprocessor (intensities
 // transformed, deleted points removed).
