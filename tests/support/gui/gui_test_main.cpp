@@ -1,13 +1,35 @@
 // Test main of the interface tests: one application object for the whole run,
 // per-user folders inside the build tree, numbers in the C locale, the core's
-// services routed to the interface.
+// services routed to the interface, and the preferences as they were before
+// each test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include <memory>
+
+#include "config/preference_set.h"
 #include "platform/numeric_locale.h"
 #include "tests/support/test_home.h"
 #include "ui/shell/interface_services.h"
+
+namespace {
+
+// Windows read and write the process-wide preferences; whatever a test
+// changes there is undone when it ends, so that the next test in the same
+// process starts from the preferences the process started with.
+class PreferencesRestore : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    kept_ = std::make_unique<brunvel::PreferenceSet>(brunvel::thePreferences);
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (kept_ != nullptr) brunvel::thePreferences = *kept_;
+    kept_.reset();
+  }
+  std::unique_ptr<brunvel::PreferenceSet> kept_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Headless always, on the tests' desktop screen, also when CTest lists the
@@ -18,5 +40,6 @@ int main(int argc, char** argv) {
   brunvel::NumericLocaleUseC();
   brunvel::InstallInterfaceServices();
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PreferencesRestore);
   return RUN_ALL_TESTS();
 }

@@ -96,11 +96,23 @@ void WhenShown(QWidget& window, std::function<void()> act) {
 }
 
 void Settle(int milliseconds) {
+  SettleUntil([] { return false; }, milliseconds);
+}
+
+bool SettleUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
   QElapsedTimer timer;
   timer.start();
-  do {
+  // Sleeps between events instead of asking for them in a busy loop; the
+  // timer wakes the wait at the latest a few milliseconds later, to look at
+  // the condition again (work on other threads may change it).
+  QTimer wake;
+  wake.start(5);
+  for (;;) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  } while (timer.elapsed() < milliseconds);
+    if (done()) return true;
+    if (timer.elapsed() >= timeoutMilliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
 }
 
 std::filesystem::path ScreenshotFolder() {

@@ -67,6 +67,9 @@ void WhenShown(QWidget& window, std::function<void()> act);
 // Serves the events waiting now, and keeps serving them for at least the
 // given time (for posted work behind a timer).
 void Settle(int milliseconds = 0);
+// Serves events until done() holds (true) or the time is up (false): the
+// wait for work whose end the test can see.
+bool SettleUntil(const std::function<bool()>& done, int timeoutMilliseconds = 10000);
 
 // Screenshots of windows for a person to look at: <name>.png in the
 // screenshots folder beside the test program (build/tests/screenshots).

@@ -16,6 +16,7 @@ namespace {
 
 using brunvel::testing::KeyClick;
 using brunvel::testing::Settle;
+using brunvel::testing::SettleUntil;
 
 QStringList ChildTexts(const QTreeWidgetItem* item) {
   QStringList texts;
@@ -115,7 +116,7 @@ TEST_F(FolderTreeTest, ChoosingADataFolderHidesTheTreeAndPostsItsFlagsOnce) {
 
   tree_.setCurrentItem(Child("Exp2"));
   EXPECT_TRUE(chosen_.empty());  // posted, not sent
-  Settle(350);
+  ASSERT_TRUE(SettleUntil([&] { return !chosen_.empty() && tree_.isHidden(); }));
   EXPECT_EQ(chosen_, std::vector<uint32_t>{1});
   EXPECT_EQ(tree_.path, "/data/Exp2");
   EXPECT_FALSE(tree_.isEnabled());

@@ -350,7 +350,7 @@ TEST_F(DcdtDlgTest, ModeSwitchReloadsAndAResizeKeepsTheCurves) {
     return count;
   };
   dialog.resize(1300, 900);
-  Settle(100);
+  SettleUntil([&] { return curvePixels(dialog.RightPlot()) > 100 && curvePixels(dialog.LeftPlot()) > 100; });
   EXPECT_GT(curvePixels(dialog.RightPlot()), 100);
   EXPECT_GT(curvePixels(dialog.LeftPlot()), 100);
 

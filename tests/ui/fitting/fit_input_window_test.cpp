@@ -48,13 +48,13 @@ TEST(FitInputWindow, TipsShowWholeCellsOfTheFirst32Rows) {
   list.scrollToItem(list.topLevelItem(32));
   testing::Settle();
   testing::MouseMove(viewport, list.visualItemRect(list.topLevelItem(32)).center());
-  testing::Settle(400);  // a shown tip fades out
+  testing::SettleUntil([] { return !QToolTip::isVisible(); });  // a shown tip fades out
   EXPECT_FALSE(QToolTip::isVisible());
 
   window.reject();  // the close box
   EXPECT_FALSE(window.tracking());
   EXPECT_FALSE(window.isVisible());
-  testing::Settle(400);
+  testing::SettleUntil([] { return !QToolTip::isVisible(); });
   EXPECT_FALSE(QToolTip::isVisible());
 }
 

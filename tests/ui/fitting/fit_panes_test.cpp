@@ -16,6 +16,7 @@
 #include "core/data/records/run_info.h"
 #include "core/claverie/writers/sim_plot_update.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "util/fit_screen_layout.h"
 
 namespace {
 
@@ -243,8 +244,8 @@ TEST_F(FitPanesTest, ASimulationDrawsItsLastTwoScansFromTheMeniscus) {
     for (int y = 0; y < 104; ++y) ASSERT_NE(image.pixelColor(x, y), QColor(255, 0, 0)) << x << "," << y;
 }
 
-// Not a timed test: reports the paint time of twelve panes of two series of
-// 10,000 points each.
+// Reports the paint time of twelve panes of two series of 10,000 points
+// each (not a timed test), and checks that every pane got its curves.
 TEST_F(FitPanesTest, BenchmarkTwelvePanesOfTwentyThousandPoints) {
   Prepare(12, 10000, 2);
   PaneDrawSettings settings;
@@ -260,6 +261,22 @@ TEST_F(FitPanesTest, BenchmarkTwelvePanesOfTwentyThousandPoints) {
   RecordProperty("paint_ms", static_cast<int>(ms));
   std::cout << "[ BENCHMARK ] 12 panes x 2 x 10000 points painted in " << ms << " ms\n";
   brunvel::testing::Screenshot(image, "fit_panes_twelve");
+  const std::vector<PixelRect> panes = PaneRects(settings.plotArea, settings.panes);
+  ASSERT_EQ(panes.size(), 12u);
+  for (size_t pane = 0; pane < panes.size(); ++pane) {
+    int calculated = 0;
+    int residuals = 0;
+    for (int x = panes[pane].left; x < panes[pane].right; ++x)
+      for (int y = panes[pane].top; y < panes[pane].bottom; ++y) {
+        const QColor colour = image.pixelColor(x, y);
+        calculated += colour == QColor(0, 255, 0) ? 1 : 0;
+        residuals += colour == QColor(0, 0, 255) ? 1 : 0;
+      }
+    // Each curve crosses the pane from side to side.
+    const int width = panes[pane].right - panes[pane].left;
+    EXPECT_GE(calculated, width / 2) << "pane " << pane;
+    EXPECT_GE(residuals, width / 2) << "pane " << pane;
+  }
 }
 
 }  // namespace

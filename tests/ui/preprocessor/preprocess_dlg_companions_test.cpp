@@ -180,8 +180,7 @@ TEST_F(PreprocessDlgCompanionsTest, TreeChoosesAFolderInsideTheRootAndLeavesTheN
   Settle(20);
   auto* tree = Child<CMyTreeCtrl>(dialog, 4805);
   Child<QPushButton>(dialog, 4415)->click();
-  Settle(300);
-  EXPECT_TRUE(tree->isVisible());
+  EXPECT_TRUE(SettleUntil([&] { return tree->isVisible(); }));
   Screenshot(dialog, "preprocess_experiment_tree");
   // The focus going to the dialog itself keeps the tree open.
   dialog.setFocus();
@@ -190,7 +189,7 @@ TEST_F(PreprocessDlgCompanionsTest, TreeChoosesAFolderInsideTheRootAndLeavesTheN
 
   tree->path = QString::fromStdString((dir_ / "Exp1").string());
   Q_EMIT tree->runFolderChosen(kFolderHoldsRuns);
-  Settle(300);
+  SettleUntil([&] { return Child<QLineEdit>(dialog, 4810)->text() == "Exp1"; });
   EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "Exp1");
   EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "Experiment", ""), "Exp1");
 
