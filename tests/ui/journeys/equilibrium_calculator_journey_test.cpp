@@ -1,7 +1,8 @@
 // A new user works out a monomer-dimer equilibrium: a model 2A = A2 made
 // once, the equilibrium calculator opened from the main menu, the constant
-// and the loading concentration typed, stored and started; the fit screen
-// shows the monomer and dimer concentrations the mass balance gives.
+// typed, the loading concentration switched to mol/L and typed, stored and
+// started; the fit screen shows the monomer and dimer concentrations that
+// the mass-action law and the mass balance give.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/shell/main_menu.h"
@@ -53,8 +55,14 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
     auto* models = Child<QComboBox>(screen, 1233);
     models->setCurrentIndex(models->findText("Dimer"));
     Settle();
-    Type(screen, 1271, "1e5");   // K of the one reaction
-    Type(screen, 2800, "1e-5");  // loading concentration of A
+    Type(screen, 1271, "1e5");  // K of the one reaction
+    QWidget& rows = *screen.AnalysisPage();
+    // The units square at the heading's lower right switches A from g/L to mol/L.
+    auto* heading = Child<QPushButton>(rows, 3403);
+    MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));
+    Settle();
+    EXPECT_EQ(heading->text(), "Loading conc of A,\nmol/L");
+    Type(rows, 2800, "1e-5");  // loading concentration of A, in row 1
     Type(screen, 1128, (DataFolder() / "dimer" / "dimer_equilibrium").c_str());
     Settle(20);
     Screenshot(screen, "journey_equilibrium_calculator_setup");
@@ -73,8 +81,10 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
   // c = a + 2 K a^2 for the free monomer a: the root of the quadratic.
   const double monomer = (std::sqrt(1.0 + 8.0 * kKeq * kLoading) - 1.0) / (4.0 * kKeq);
   const QTreeWidget& list = *CFitScreen::Of(main).parameterList();
-  EXPECT_NEAR(ListedValue(list, "A"), monomer, 1e-4 * monomer);
-  EXPECT_NEAR(ListedValue(list, "A2"), kKeq * monomer * monomer, 1e-4 * monomer);
+  const double a = ListedValue(list, "(A), mol/L"), a2 = ListedValue(list, "(A2), mol/L");
+  EXPECT_NEAR(a, monomer, 1e-4 * monomer);
+  EXPECT_NEAR(a2, kKeq * monomer * monomer, 1e-4 * monomer);  // mass action
+  EXPECT_NEAR(a + 2.0 * a2, kLoading, 1e-4 * kLoading);        // nothing lost
 }
 
 }  // namespace
