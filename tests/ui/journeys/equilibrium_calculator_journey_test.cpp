@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <filesystem>
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
@@ -63,7 +64,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
     Settle();
     EXPECT_EQ(heading->text(), "Loading conc of A,\nmol/L");
     Type(rows, 2800, "1e-5");  // loading concentration of A, in row 1
-    Type(screen, 1128, (DataFolder() / "dimer" / "dimer_equilibrium").c_str());
+    Type(screen, 1128, "dimer/dimer_equilibrium");  // an experiment folder of the data folder and a name
     Settle(20);
     Screenshot(screen, "journey_equilibrium_calculator_setup");
     auto* start = Child<QPushButton>(screen, 1);
@@ -74,6 +75,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
   Press('E');
   ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().front());
   Settle(50);
+  EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder() / "dimer" / "dimer_equilibrium.abc"));
   CMainMenu& main = *App().mainWindow();
   Screenshot(main, "journey_equilibrium_calculator_result");
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
