@@ -47,7 +47,8 @@ double ReactionQuotient(const EquilibriumSlot& slot, int32_t j) {
   return q;
 }
 
-std::string Name(int32_t s) { return COMMON_SPECIES::SPECIESNAME(s).trimmed(); }
+// The names the control file gives the model's species, as handed over.
+std::string Name(int32_t s) { return MODELINFO::MODEL.SPECIESNAME(s).trimmed(); }
 
 }  // namespace
 
@@ -117,7 +118,7 @@ void EquilibriumListingHeader(const EquilibriumSlot& slot, int32_t from, brunvel
   Line(slot, Vector(" dxdc:", slot.factor, n));
   Line(slot, "Conservation matrix");
   std::string names = "Comp";
-  for (int32_t s = 1; s <= n; ++s) names += std::string(COMMON_SPECIES::SPECIESNAME(s).view().substr(0, 8)) + " ";
+  for (int32_t s = 1; s <= n; ++s) names += std::string(MODELINFO::MODEL.SPECIESNAME(s).view().substr(0, 8)) + " ";
   Line(slot, names);
   for (int32_t k = 1; k <= COMMON_SPECIES::NCOMPONENTS; ++k) {
     std::string row = brunvel::FortranWrite("(I4)", k);

@@ -41,7 +41,7 @@ void StatusTableStart(int32_t run) {
   FITSTATUS::STATUSNMERCOLUMNS = 1;
   brunvel::EquilCalcSpeciesSet(&SELFASSOCINFO::CONCNMER(1, 1, run), MAXNMERS(1));
   FITSTATUS::STATUSFIELDS[0] = 1;
-  FITSTATUS::FITSTATUSRUNLINE(1, "i-mer of " + COMMON_SPECIES::SPECIESNAME(1).trimmed() + ", mol/L", false);
+  FITSTATUS::FITSTATUSRUNLINE(1, "i-mer of " + MODELINFO::MODEL.SPECIESNAME(1).trimmed() + ", mol/L", false);
 }
 
 // Weight fractions n·c_n/T and their running sum, for each self-association in

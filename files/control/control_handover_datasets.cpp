@@ -351,7 +351,9 @@ void DataSetsSet(const ControlScreenModel& screen, const ControlHandOverContext&
     std::vector<int16_t> candidates;
     if (c.simulation) {
       candidates = ExtCoeffCandidates(c, context);
-    } else {
+    } else if (!c.cellFile[d].baseName.empty()) {
+      // A data set that names no file (the equilibrium calculator's mixture)
+      // has no columns to choose from: searching would report a missing file.
       candidates = fileWavelengths(path);
     }
     const std::vector<int16_t> chosen = WavelengthsSelected(c.wavelengthsToFit[d], candidates);

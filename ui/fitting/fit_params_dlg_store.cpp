@@ -57,6 +57,20 @@ bool CFitParamsDlg::ControlFileNameAsk() {
   const PreferenceValues& prefs = model_.preferences();
   // Without a model the check refuses before it looks at the name.
   if (model_.currentSlot == kWorkingSlot) return true;
+  // A typed name that is not a full path is completed as Enter in the name
+  // box completes it: a partial path inside the data folder, a bare name in
+  // the folder of the control file in use or of the most recent one.
+  std::string reference = model_.StoredCopy().record().controlFilePath;
+  std::vector<RecentFileEntry> recent;
+  if (reference.empty() && RecentFilesRead(kRecentControlFilesList, recent) > 0) reference = recent.back().path;
+  const bool partial = c.controlFilePath.find_first_of("/\\") != std::string::npos;
+  if (!c.controlFilePath.empty() && c.controlFilePath.front() != '/' && (partial || !reference.empty())) {
+    std::string completed = c.controlFilePath;
+    if (ControlFilePathResolve(reference, prefs.actualPathData, completed) >= 0) {
+      c.controlFilePath = completed;
+      c.pathPrefixLength = 0;
+    }
+  }
   if (!ControlFileNameWanted(c.controlFilePath, prefs.actualPathData, prefs.defPathData)) return true;
   FileDialogRequest request;
   request.kind = FileDialogKind::Save;

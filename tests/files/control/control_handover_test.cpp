@@ -1,8 +1,9 @@
 // The hand-over of control data to the core's records, run on a worker thread
 // as the fit thread runs it: a velocity fit of three runs (ratios, a
 // synthetic-boundary scan and a concentration file), an equilibrium fit, a
-// multi-wavelength simulation and a kinetic calculation, field by field, and
-// the refusals of data beyond the core's capacity.
+// multi-wavelength simulation, an equilibrium calculation and a kinetic
+// calculation, field by field, and the refusals of data beyond the core's
+// capacity.
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
@@ -440,6 +441,20 @@ TEST_F(ControlHandOverTest, SimulatedRunWithoutADataFileIsNamedByItsStoreTime) {
   const handover::SimulatedCellFilePlace place = handover::SimulatedCellFilePlaceGet(c, control);
   EXPECT_EQ(place.fileName, nameAt(stored));
   EXPECT_EQ(place.directory, (dir / "120524/101010/").string());
+}
+
+TEST_F(ControlHandOverTest, EquilibriumCalculatorMixtureHandsOverItsLoadingWithoutLookingForAFile) {
+  ControlFileRecord& c = screen_.record();
+  c.equilibriumCalculator = true;
+  c.numDataSets = 1;
+  c.cellFile[0] = CFileInfo{};  // the calculator stores no data file
+  c.loadConc[0][0] = 1e-5;
+  context_.cellFileWavelengths = nullptr;  // the reader of real files
+  const HandOverStatus status = HandOverOnWorker(screen_, context_);
+  ASSERT_EQ(status.code, 0) << status.message;
+  EXPECT_TRUE(prompts_.texts.empty()) << prompts_.texts.front();
+  EXPECT_EQ(XF_LOADCONC(1, 1), 1e-5);
+  EXPECT_EQ(RUNINFO::NWL(1), 0);
 }
 
 TEST_F(ControlHandOverTest, KineticCalculatorLeavesTheFitAndDataSetFieldsAlone) {
