@@ -2,6 +2,7 @@
 // what the user needs to mend it; the file is read whole at once and closed
 // before anything is checked.
 #include "core/claverie/sb_conc_file.h"
+#include "core/data/text/blank_trim.h"
 
 #include <cerrno>
 #include <charconv>
@@ -14,12 +15,6 @@ namespace CLAVSIM_SUBS {
 namespace {
 
 constexpr std::string_view kIdentification = "Brunvel concentrations v1";
-
-std::string_view TrimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The next line of text from pos on, without its LF or CR LF; false at the end.
 bool NextLine(std::string_view text, size_t& pos, std::string_view& line) {
@@ -84,7 +79,7 @@ int32_t SbConcTextRead(std::string_view text, int32_t& m, int32_t& p, std::strin
       "Initial line must be \"Brunvel concentrations v1\", with optional \"// comment\" following";
   if (!NextLine(text, pos, line)) return Fail(message, -2, identificationFault);
   if (const size_t comment = line.find("//"); comment != std::string_view::npos) line = line.substr(0, comment);
-  if (TrimBlanks(line) != kIdentification) return Fail(message, -2, identificationFault);
+  if (brunvel::BlanksTrimmed(line) != kIdentification) return Fail(message, -2, identificationFault);
 
   p = 0;
   std::vector<double> values;

@@ -17,6 +17,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 #include "core/lamm/lamm_matrices.h"
 
@@ -27,11 +28,6 @@ namespace {
 using brunvel::FortranWrite;
 
 const brunvel::LammContext& Clock() { return brunvel::ClaverieThreadState().ctx; }
-
-std::string TrimmedRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string{} : std::string(text.substr(0, end + 1));
-}
 
 // One table of SHOWCONCS: the radius of grid g and the concentrations of the species given.
 void ConcsTable(std::string& block, int32_t run, int32_t speciesArgument, int32_t g, int32_t firstSpecies,
@@ -122,7 +118,8 @@ void OMPTHREADREPORT(const int32_t& counter, const int32_t& run, const int32_t& 
   for (int32_t i = 1; i <= count; ++i) {
     const PARAMETERDATATYPE& p = table(i);
     if (p.FIT == 0) continue;
-    line = TrimmedRight(line) + "  " + FortranWrite("(A,' =',ES23.16)", p.BRIEFNAME.trimmed(), p.VALUE).substr(0, 50);
+    line = std::string(brunvel::TrailingBlanksTrimmed(line)) + "  " +
+           FortranWrite("(A,' =',ES23.16)", p.BRIEFNAME.trimmed(), p.VALUE).substr(0, 50);
   }
   UNITTABLE::UnitWrite(unit, "\n" + line);
 }

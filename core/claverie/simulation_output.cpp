@@ -10,6 +10,7 @@
 #include "core/data/records/objective_records.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/simulated_run_services.h"
+#include "core/data/text/blank_trim.h"
 
 namespace brunvel {
 
@@ -25,11 +26,6 @@ namespace {
 // Each run's first scan file, written by the run's own thread at its scan 1.
 std::array<std::string, brunvel::kMaxRuns> SIMFIRSTSCANFILENAME;
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 void Missing(std::string_view writer) {
   brunvel::CoreTrace(std::string("Simulated output: no ") + std::string(writer));
 }
@@ -44,7 +40,7 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
                const double& omegaSq, const double& rpm, const int32_t& nScans, const double* scanTimes,
                const int32_t& run, const int32_t& nRadii) {
   const brunvel::SimulatedOutputWriters& w = brunvel::simulatedOutputWriters();
-  const std::string_view kind = Trimmed(mode);
+  const std::string_view kind = brunvel::TrailingBlanksTrimmed(mode);
   if (FITINFO::MWLSIMKIND(1) != 0) {
     if (w.multiWavelengthWrite) {
       w.multiWavelengthWrite(run, mode, scan, t, temperature, omegaSq, scanTimes, nRadii,
@@ -86,8 +82,8 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
     const auto& store = brunvel::simulatedRunServices().store;
     if (store) {
       const auto& R = OBJECTIVE::SIMRADIUS;
-      store(SimFirstScanFileName(run), 1, nScans, R(1, 1, run), R(nRadii, 1, run), Trimmed(FITINFO::SIMABRNAME.view()),
-            temperature, 1);
+      store(SimFirstScanFileName(run), 1, nScans, R(1, 1, run), R(nRadii, 1, run),
+            brunvel::TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), temperature, 1);
     } else {
       Missing("cell data store");
     }

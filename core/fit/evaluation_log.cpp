@@ -21,6 +21,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/equation_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/core_texts.h"
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/xml_element_writer.h"
@@ -84,11 +85,6 @@ std::string DForm(double v) {
   std::string text = FortranWrite("(ES23.16)", v);
   std::replace(text.begin(), text.end(), 'E', 'D');
   return text;
-}
-
-std::string Trimmed(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
 void Equations(Block& text, Block& xml, int32_t run) {
@@ -204,7 +200,7 @@ void GOODNESSOFFIT_LOGOUTPUT(const int32_t& run, const int32_t& n, const double*
   Species(text, xml, run, t);
   xml.element("/");
 
-  const std::string nowText = Trimmed(now);
+  const std::string nowText = std::string(brunvel::TrailingBlanksTrimmed(now));
   text.add(FortranWrite("('Claverie loop time for run ',I0,'=',F12.4,' sec',3F12.4)", run, loopSec, loopSec1,
                         loopSec2, loopSec3));
   text.add("Now " + nowText + std::string(5, ' ') + " Elapsed so far: " + brunvel::ElapsedClockText(elapsed));
@@ -258,14 +254,15 @@ void SYMBOLS_LOGOUTPUT(std::string_view title) {
   std::vector<char> buffer(kSymbolBufferBytes, '\0');
   brunvel::CoreEqnSymbolsDump(buffer.data(), kSymbolBufferBytes, 0);
   const std::lock_guard<std::mutex> hold(RecordLock());
-  text.add(Trimmed(title));
+  text.add(std::string(brunvel::TrailingBlanksTrimmed(title)));
   xml.element("Symbols");
   // One NUL-ended line per symbol, cut to 200 characters; an empty one ends the list.
   for (size_t at = 0; at < buffer.size();) {
     const size_t end = std::min(buffer.size(), static_cast<size_t>(std::find(buffer.begin() + static_cast<ptrdiff_t>(at),
                                                                              buffer.end(), '\0') - buffer.begin()));
     if (end == at) break;
-    const std::string line = Trimmed(std::string_view(buffer.data() + at, std::min<size_t>(end - at, 200)));
+    const std::string line = std::string(
+        brunvel::TrailingBlanksTrimmed(std::string_view(buffer.data() + at, std::min<size_t>(end - at, 200))));
     text.add(line);
     const XMLATTRIBUTE value[] = {XmlText("value", line)};
     xml.element("Sym/", value);

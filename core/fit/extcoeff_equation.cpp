@@ -13,6 +13,7 @@
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/equation_services.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 
 namespace {
@@ -65,11 +66,6 @@ int32_t Evaluate(const std::string& text, EqnValueRecord& result) {
   return brunvel::CoreEqnValueOf(text, 1, position, result, message, kTextLength);
 }
 
-std::string Trimmed(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 }  // namespace
 
 int32_t EXTCOEFF_EQUATION_EVALUATE(std::string_view text) {
@@ -82,7 +78,7 @@ int32_t EXTCOEFF_EQUATION_EVALUATE(std::string_view text) {
     // Let the evaluator report the reference it cannot resolve.
     return Evaluate("z=" + std::string(text.substr(left.begin, left.end - left.begin)) + "@", result);
   }
-  const std::string rhs = Trimmed(text.substr(equals + 1));
+  const std::string rhs = std::string(brunvel::TrailingBlanksTrimmed(text.substr(equals + 1)));
   const size_t offset = equals + 1;
   int32_t answer = 1;
   for (int32_t w = 1; w <= RUNINFO::NWL(left.run); ++w) {
@@ -90,8 +86,8 @@ int32_t EXTCOEFF_EQUATION_EVALUATE(std::string_view text) {
     for (size_t k = refs.size(); k-- > 1;) {
       const Reference& ref = refs[k];
       if (ref.begin < offset || !Inside(ref, w)) continue;
-      const std::string value =
-          Trimmed(brunvel::FortranWrite("(ES23.16)", COMMON_SPECIES::EXTCOEFF(ref.species, w, ref.run)));
+      const std::string value = std::string(brunvel::TrailingBlanksTrimmed(
+          brunvel::FortranWrite("(ES23.16)", COMMON_SPECIES::EXTCOEFF(ref.species, w, ref.run))));
       work.replace(ref.begin - offset, std::min(ref.end, offset + rhs.size()) - ref.begin, value);
     }
     if (Evaluate("z=" + work + "@", result) == 2) answer = 2;

@@ -4,6 +4,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 #include "core/fit/fstat_refit.h"
 #include "core/fit/fstatistics_module.h"
@@ -13,11 +14,6 @@ namespace brunvel {
 namespace M = FSTATISTICSMODULE;
 
 namespace {
-
-std::string Trimmed(std::string_view s) {
-  const auto end = s.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1));
-}
 
 void PadTo(std::string& line, size_t column) {
   if (line.size() < column) line.resize(column, ' ');
@@ -36,7 +32,9 @@ void FStatDetailWrite(std::string_view line) {
   if (M::fStatDetail != 0) FStatLogWrite(line);
 }
 
-std::string FStatParamName(int32_t i) { return Trimmed(COMMON_PARAMETERS::PARAMNAME(i).view()); }
+std::string FStatParamName(int32_t i) {
+  return std::string(TrailingBlanksTrimmed(COMMON_PARAMETERS::PARAMNAME(i).view()));
+}
 
 std::string FStatBestFitBlock(int32_t p, double rmsd, int32_t count) {
   std::string text = "Best fit RMSD for " + std::to_string(p) + " params=" + FStatSci23(rmsd) +
@@ -65,7 +63,7 @@ std::string FStatColumnHeading(int32_t p) {
   PadTo(line, 67);
   line += "F=chi^2/bestFit_chi^2";
   for (int32_t i = 1; i <= p - 1; ++i) line += FortranWrite("(A20)", FStatParamName(i)) + std::string(6, ' ');
-  return Trimmed(line);  // the spacing after the last name ends the line unwritten
+  return std::string(TrailingBlanksTrimmed(line));  // the spacing after the last name ends the line unwritten
 }
 
 std::string FStatDirPlusLine(int32_t p, double rmsd, double f0) {

@@ -21,6 +21,7 @@
 #include "core/data/records/scan_data.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 
 namespace {
@@ -46,11 +47,6 @@ void EntryTrace(int32_t nWL, int32_t totalScans, int32_t iRun, int32_t from, boo
                                                      "calc", "dev", "wt*dev^2", "residual"));
 }
 
-std::string TrimmedRight(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // The calculated differences of pair p at every tenth pair, every 50th point
 // of its fit range.
 void DifferenceListing(int32_t nWL, int32_t p, int32_t pairs, int32_t iRun, int32_t from, int32_t first,
@@ -61,7 +57,8 @@ void DifferenceListing(int32_t nWL, int32_t p, int32_t pairs, int32_t iRun, int3
                      brunvel::FortranWrite("(A5,1X,A12)", "iRadius", "radius");
   for (int32_t w = 1; w <= columns; ++w) {
     const double nm = SCANDATA::WAVELENGTHS(w, iRun) / 10.0;
-    text += brunvel::FortranWrite("(A23)", "dcdtHat " + TrimmedRight(brunvel::FortranWrite("(F9.4)", nm)) + " nm");
+    text += brunvel::FortranWrite(
+        "(A23)", "dcdtHat " + std::string(brunvel::TrailingBlanksTrimmed(brunvel::FortranWrite("(F9.4)", nm))) + " nm");
   }
   for (int32_t i = first; i <= last; i += kListingPointStride) {
     text += "\n" + brunvel::FortranWrite("(I5,1X,F12.4)", i, SCANDATA::RADII(i, p, iRun));
@@ -72,8 +69,8 @@ void DifferenceListing(int32_t nWL, int32_t p, int32_t pairs, int32_t iRun, int3
 
 void DetailLine(int32_t iRun, int32_t i, int32_t w, int32_t k, double wt, double obs, double calc, double sum) {
   const double dev = calc - obs;
-  Write(kDetailListing, TrimmedRight(brunvel::FortranWrite("(4I5,6ES25.16)", iRun, i, w, k, wt, obs, calc, dev,
-                                                           wt * dev * dev, sum)));
+  Write(kDetailListing, std::string(brunvel::TrailingBlanksTrimmed(brunvel::FortranWrite(
+                            "(4I5,6ES25.16)", iRun, i, w, k, wt, obs, calc, dev, wt * dev * dev, sum))));
 }
 
 // Fills hat(1..NPOINTSEXP(p), w, slot) with the interpolated differences of

@@ -2,6 +2,7 @@
 #include "core/fit/status_table.h"
 
 #include "core/data/records/fstat_status_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/fit/fstatistics_module.h"
 
 namespace {
@@ -13,11 +14,6 @@ using STATUSTABLEDATA::kTableLimit;
 std::string& Table() {
   static std::string table;
   return table;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
 void Publish() { FSTATTABLE::StatusTableSet(Table()); }
@@ -54,7 +50,7 @@ std::string CellReplaced(const std::string& table, int32_t row, int32_t column, 
 
 void STATUSTABLE_TRIM() {
   std::string& table = Table();
-  while (Trimmed(table).size() >= kTableLimit) {
+  while (brunvel::TrailingBlanksTrimmed(table).size() >= kTableLimit) {
     // Every row ends with a line feed, so a table this long holds one.
     table.erase(0, table.find('\n') + 1);
     // The F-statistics search's row keeps naming the same row.
@@ -64,7 +60,7 @@ void STATUSTABLE_TRIM() {
 
 void STATUSTABLE_UPDATE(int32_t mode, int32_t row, int32_t column, std::string_view text) {
   std::string& table = Table();
-  const std::string_view cell = Trimmed(text);
+  const std::string_view cell = brunvel::TrailingBlanksTrimmed(text);
   switch (mode) {
     case 0:
       table.clear();
@@ -76,7 +72,7 @@ void STATUSTABLE_UPDATE(int32_t mode, int32_t row, int32_t column, std::string_v
       break;
     case 2: {
       std::string changed = CellReplaced(table, row, column, cell);
-      if (changed.empty() || Trimmed(changed).size() >= kTableCapacity) return;
+      if (changed.empty() || brunvel::TrailingBlanksTrimmed(changed).size() >= kTableCapacity) return;
       table = std::move(changed);
       break;
     }

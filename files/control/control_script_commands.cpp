@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "config/control_file_path.h"
+#include "core/data/text/blank_trim.h"
 #include "files/control/control_screen_model.h"
 #include "util/script_file.h"
 #include "util/script_playback.h"
@@ -16,12 +17,6 @@ namespace brunvel {
 namespace {
 
 constexpr size_t kSymbolLength = 8;
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -92,7 +87,7 @@ bool* HeldFlag(ControlScreenModel& screen, int32_t param, int32_t type, const st
 
 void FitFlagSet(ControlScreenModel& screen, const std::string& arguments, const std::string& value, int32_t line) {
   const size_t open = arguments.find('(');
-  const std::string symbol = Trimmed(arguments.substr(0, open));
+  const std::string symbol = std::string(WhitespaceTrimmed(arguments.substr(0, open)));
   if (symbol.size() > kSymbolLength) return Refuse(line, "a parameter symbol has at most 8 characters");
   const ModelParamTable& table = screen.CurrentRecordGet();
   int32_t param = -1;
@@ -135,7 +130,7 @@ void Modify(ControlScreen& screen, const std::string& argument, int32_t line) {
   const std::string value = argument.substr(equals + 1);
   const std::string head = argument.substr(1, equals - 1);
   const size_t open = head.find('(');
-  const std::string name = Upper(Trimmed(head.substr(0, open)));
+  const std::string name = Upper(std::string(WhitespaceTrimmed(head.substr(0, open))));
   const std::string arguments = open == std::string::npos ? std::string() : head.substr(open + 1);
   ControlFileRecord& c = screen.Model().record();
   if (name == "POINTS") {
