@@ -24,6 +24,14 @@ std::string FixedText(double value) {
   return text;
 }
 
+// True when a label spacing is a round value: it divides 10^exponent (decade)
+// when the reference spacing is below the decade, or is a multiple of it
+// otherwise.
+bool RoundSpacing(double spacing, double decade, double reference) {
+  return decade > reference ? std::fabs(decade - std::round(decade / spacing) * spacing) < decade * 1e-6
+                            : std::fabs(spacing - std::round(spacing / decade) * decade) < spacing * 1e-6;
+}
+
 }  // namespace
 
 double TickStepNice(double minimum, double maximum, int& exponent) {
@@ -52,15 +60,21 @@ void AxisLabelStepAdjust(int exponent, double firstTick, double step, int& label
     const int change = (n % 2 == 1) ? -(n + 1) / 2 : n / 2;
     const int candidate = labelInterval + change;
     if (candidate == 0) continue;
-    const double s = candidate * step;
-    const bool fits = decade > labelSpacing ? std::fabs(decade - std::round(decade / s) * s) < decade * 1e-6
-                                            : std::fabs(s - std::round(s / decade) * decade) < s * 1e-6;
-    if (fits) {
+    if (RoundSpacing(candidate * step, decade, labelSpacing)) {
       labelInterval += change;
       firstLabelOffset += change;
       return;
     }
   }
+}
+
+int LabelIntervalForRoom(double tickPixels, double labelPixels, double step, int exponent) {
+  tickPixels = std::fabs(tickPixels);
+  if (!(tickPixels > 0) || !(step > 0)) return 1;
+  const double decade = std::pow(10.0, exponent);
+  for (int n = 1; n <= 1000; ++n)
+    if (n * tickPixels >= labelPixels && RoundSpacing(n * step, decade, n * step)) return n;
+  return 1;
 }
 
 std::string AxisLabelText(double value, double scale, double tolerance, int significantDigits) {

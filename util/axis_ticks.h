@@ -16,6 +16,12 @@ double FloorToMultiple(double a, double b);
 // tick: a tick is labelled when its index is a multiple of the interval.
 void AxisLabelStepAdjust(int exponent, double firstTick, double step, int& labelInterval, int& firstLabelOffset);
 
+// The smallest label interval that keeps labels labelPixels apart on ticks
+// tickPixels apart, among the intervals whose label spacing (interval x step)
+// is round: it divides 10^exponent or is a multiple of it. 1 for ticks
+// without spacing.
+int LabelIntervalForRoom(double tickPixels, double labelPixels, double step, int exponent);
+
 // Label of a tick value: "0" within tolerance of zero, else value * scale with the
 // given significant digits, in exponent form ("1.5e5") only where it is shorter
 // than the plain decimal form.

@@ -70,6 +70,26 @@ TEST(AxisLabelStepAdjustTest, GivesIntervalAndOffsetOfTheExamples) {
   EXPECT_EQ(offset, 0);
 }
 
+// Ticks of 0.1, 0.2 or 0.5 on a decade of 1: the fewest labels skipped that
+// leave room for a 16-pixel label and still fall on round values.
+TEST(LabelIntervalForRoomTest, SkipsTicksUntilALabelFitsOnARoundSpacing) {
+  struct Case {
+    double tickPixels, step;
+    int interval;
+  };
+  const Case cases[] = {
+      {20, 0.1, 1},   // room on every tick
+      {10, 0.1, 2},   // labels 0.2 apart
+      {-10, 0.1, 2},  // pixels counted downwards
+      {10, 0.2, 5},   // 0.4 is not round: every 1.0
+      {10, 0.5, 2},   // every 1.0
+      {1, 0.1, 20},   // 1.6 is not round: every 2.0
+      {0, 0.1, 1},    // no spacing: every tick
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LabelIntervalForRoom(c.tickPixels, 16, c.step, 0), c.interval) << c.tickPixels << " px, step " << c.step;
+}
+
 TEST(AxisLabelTextTest, ChoosesTheShorterOfExponentAndDecimalForms) {
   struct Case {
     double value;

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -171,6 +172,8 @@ void CdcdtDlg::ControlsCreate() {
   connect(errorBars, &QPushButton::clicked, this, &CdcdtDlg::OnErrorBarsToggle);
   connect(autoScaleOffCheck_, &QCheckBox::clicked, this, &CdcdtDlg::OnDisableAutoScale);
 
+  // The analysis's values in two rows, so that the long caption of the molar
+  // mass stays on one line beside its field.
   auto* values = new QHBoxLayout;
   values->addWidget(Named<QLabel>(this, 3347, "ds"));
   values->addWidget(Named<QLineEdit>(this, 2967));
@@ -180,14 +183,18 @@ void CdcdtDlg::ControlsCreate() {
   values->addWidget(Named<QLineEdit>(this, 2971));
   values->addWidget(Named<QLabel>(this, 6053, "Points"));
   values->addWidget(Named<QLineEdit>(this, 2972));
-  values->addWidget(Named<QLabel>(this, 3016, "Range of w\u00B2t"));
-  values->addWidget(Named<QLineEdit>(this, 3013));
-  values->addWidget(Named<QLineEdit>(this, 3014));
-  auto* molarMass = Named<QLabel>(this, 3015, "Maximum molar mass (kg/mol) that can be accommodated by this time span");
-  molarMass->setWordWrap(true);
-  values->addWidget(molarMass, 2);
-  values->addWidget(Named<QLineEdit>(this, 3012));
+  values->addStretch(1);
+  auto* span = new QHBoxLayout;
+  span->addWidget(Named<QLabel>(this, 3016, "Range of w\u00B2t"));
+  span->addWidget(Named<QLineEdit>(this, 3013));
+  span->addWidget(Named<QLineEdit>(this, 3014));
+  span->addWidget(Named<QLabel>(this, 3015, "Maximum molar mass (kg/mol) that can be accommodated by this time span"));
+  span->addWidget(Named<QLineEdit>(this, 3012));
+  span->addStretch(1);
   for (int id : {2968, 3013, 3014, 3012}) Edit(id)->setReadOnly(true);
+  // Room for the whole of a scan's w²t ("Scan 999  1.2345e+10").
+  for (int id : {3013, 3014})
+    Edit(id)->setMinimumWidth(Edit(id)->fontMetrics().horizontalAdvance("Scan 999  1.2345e+10") + 16);
 
   auto* speeds = new QHBoxLayout;
   for (int i = 0; i < kDcdtMaxSpeedGroups; ++i) {
@@ -236,6 +243,7 @@ void CdcdtDlg::ControlsCreate() {
   layout->addLayout(plots, 1);
   layout->addLayout(tools);
   layout->addLayout(values);
+  layout->addLayout(span);
   layout->addLayout(speeds);
   layout->addLayout(bottom);
 
@@ -581,6 +589,10 @@ void InstallDcdtWorkflow() {
   TheMainWorkflows().dcdt = [](const WorkflowContext& context) {
     // The screen holds large tables: it lives on the heap for its one use.
     const auto dialog = std::make_unique<CdcdtDlg>(&AppProfile::Instance(), context.mainWindow);
+    // The plots take the room of the screen: the screen opens as large as the
+    // area left for windows, and the window fit takes off its frame and keeps
+    // it on the area.
+    dialog->resize(dialog->screen()->availableGeometry().size());
     dialog->move(context.screenRect.topLeft());
     dialog->exec();
   };

@@ -7,6 +7,7 @@
 // s* gHat on the log axis.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
@@ -39,6 +40,7 @@
 #include "util/dcdt/panel_placement.h"
 #include "util/dcdt/dcdt_zoom.h"
 #include "util/dcdt/wda_radial_points.h"
+#include "util/axis_ticks.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
@@ -92,7 +94,11 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   plot->yOffset = 5 - plot->yScale * range.yMax;
   plot->OriginLinesDraw();
   plot->XAxisDraw(xLabelScale, 1, 0, 0);
-  plot->YAxisDraw(1.0, 1, 0, 3);
+  // Labels on as many y ticks as leave a line of text between them.
+  const int labelRoom = QFontMetrics(plot->plotFont).height() + 2;
+  plot->YAxisDraw(1.0, LabelIntervalForRoom(plot->yTickStep[0] * plot->yScale, labelRoom, plot->yTickStep[0],
+                                            plot->yTickExponent[0]),
+                  0, 3);
   BandsDraw(plot);
   PeakBandsDraw(plot);
   for (const auto& [text, alignment] : {std::pair{xTitle, 35}, std::pair{yTitle, 18}}) {

@@ -55,7 +55,8 @@ constexpr int kReadCancelled = -4;  // the multi-speed question was cancelled
 constexpr int kReadEquilibrium = -1;
 
 void ProgressShow(CTextProgressCtrl* bar, const DcdtProgressStep& step) {
-  bar->setWindowTitle(QString::fromStdString(step.text));
+  // The bar draws its percentage right after the text: a space keeps them apart.
+  bar->setWindowTitle(QString::fromStdString(step.text) + ' ');
   bar->SetBarColor(step.colour);
   bar->SetPos(step.position);
   bar->show();

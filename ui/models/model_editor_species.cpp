@@ -135,13 +135,15 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   right->addWidget(speciesTitle_);
   auto* panel = new QGridLayout;
   right->addLayout(panel);
+  // The long headings on two lines, so that the panel and the species rows
+  // fit a laptop's screen side by side.
   const char* columns[] = {"Parameter",
-                           "Default is fit",
+                           "Default\nis fit",
                            "Sum",
-                           "mass-wtd avg",
+                           "mass-wtd\navg",
                            "Copy",
-                           "Parameter is required",
-                           "Value to use if parameter is omitted",
+                           "Parameter\nis required",
+                           "Value to use if\nparameter is omitted",
                            "Low",
                            "High"};
   for (int c = 0; c < 9; ++c) panel->addWidget(new QLabel(QString::fromLatin1(columns[c]), this), 0, c);

@@ -14,6 +14,7 @@
 #include "config/preference_set.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/dialog_units.h"
+#include "ui/fitting/fit_screen.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
@@ -74,7 +75,11 @@ void ScriptChooserOpen(const WorkflowContext& context) {
   chooser->show();
 }
 
-void InstallScriptWorkflow() { TheMainWorkflows().script = ScriptChooserOpen; }
+void InstallScriptWorkflow() {
+  TheMainWorkflows().script = ScriptChooserOpen;
+  // A fit a script ordered closes its screen by itself, so the script goes on.
+  FitScreenScriptRunning() = [] { return TheScriptPlayback().running; };
+}
 
 }  // namespace brunvel
 

@@ -41,6 +41,14 @@ bool JourneyTest::Start() {
   return started;
 }
 
+bool JourneyTest::Restart() {
+  app_->ExitInstance();
+  app_ = std::make_unique<CBrunvelApp>();
+  const bool started = app_->InitInstance("");
+  startMessages_ = answerer_.messages().size();
+  return started;
+}
+
 void JourneyTest::Press(char letter) {
   KeyClick(app_->mainWindow(), Qt::Key_A + (std::toupper(letter) - 'A'), Qt::NoModifier, QString(QChar(letter)));
 }

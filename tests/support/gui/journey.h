@@ -23,6 +23,10 @@
 namespace brunvel::testing {
 
 class JourneyTest : public ::testing::Test {
+ public:
+  // Types text into the window's edit box over what it held, key by key.
+  static void Type(QWidget& window, int box, const char* text);
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -30,6 +34,9 @@ class JourneyTest : public ::testing::Test {
   // Starts the program as main() does; the first start's question is answered
   // Yes. False when the start failed.
   bool Start();
+  // Ends the program as leaving it does and starts it again on the same home
+  // folder, which now holds the first start's files. False when the start failed.
+  bool Restart();
   CBrunvelApp& App() { return *app_; }
   // A letter key on the main menu, as the user presses it.
   void Press(char letter);
@@ -44,8 +51,6 @@ class JourneyTest : public ::testing::Test {
   // Fails the test with the messages shown when a dialog that should have
   // closed is still open, and closes it.
   void StillOpenClose(QDialog& dialog) const;
-  // Types text into the window's edit box over what it held, key by key.
-  static void Type(QWidget& window, int box, const char* text);
   // The texts of the messages shown since the start ended.
   std::vector<std::string> MessagesSinceStart() const;
 

@@ -6,7 +6,10 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
+
+#include <cmath>
 
 namespace brunvel::testing {
 
@@ -126,6 +129,15 @@ void Screenshot(QWidget& widget, const std::string& name) { Screenshot(widget.gr
 void Screenshot(const QImage& image, const std::string& name) {
   const std::filesystem::path path = ScreenshotFolder() / (name + ".png");
   EXPECT_TRUE(image.save(QString::fromStdString(path.string()))) << "screenshot not saved: " << path;
+}
+
+std::string ScreenName() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double scale = screen->devicePixelRatio();
+  const QSize pixels = screen->geometry().size() * scale;
+  std::string name = std::to_string(pixels.width()) + "x" + std::to_string(pixels.height());
+  if (scale != 1.0) name += "_x" + std::to_string(static_cast<int>(std::lround(scale)));
+  return name;
 }
 
 }  // namespace brunvel::testing

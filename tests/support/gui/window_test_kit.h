@@ -77,6 +77,9 @@ std::filesystem::path ScreenshotFolder();
 // What the widget shows at its current size.
 void Screenshot(QWidget& widget, const std::string& name);
 void Screenshot(const QImage& image, const std::string& name);
+// The screen the tests run on, for the screenshots' names: its size in
+// pixels and, when scaled, the scale ("1366x768", "2560x1440_x2").
+std::string ScreenName();
 
 }  // namespace brunvel::testing
 

@@ -68,7 +68,7 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   Browse(dialog, path);
   // The read has started on its worker: the bar says so in green.
   auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
-  EXPECT_EQ(bar->windowTitle(), "Reading cell data");
+  EXPECT_EQ(bar->windowTitle(), "Reading cell data ");
   EXPECT_EQ(bar->GetBarColor(), 0x06B025u);
   EXPECT_FALSE(Child<QPushButton>(dialog, 1216)->isEnabled());
   ASSERT_TRUE(WaitIdle(dialog));
@@ -288,7 +288,7 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
     if (duringWda) {
       QElapsedTimer timer;
       timer.start();
-      while (bar->windowTitle() != "Doing Wide Distribution Analysis" && timer.elapsed() < 60000) Settle(5);
+      while (bar->windowTitle() != "Doing Wide Distribution Analysis " && timer.elapsed() < 60000) Settle(5);
     }
     ASSERT_TRUE(dialog.Busy());
     const size_t messages = answerer_.messages().size();
@@ -318,10 +318,10 @@ TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWdaWithinASecond) {
   auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
   EXPECT_TRUE(dialog.Busy());
   EXPECT_EQ(dialog.Run(), nullptr);
-  EXPECT_EQ(bar->windowTitle(), "Reading cell data");
+  EXPECT_EQ(bar->windowTitle(), "Reading cell data ");
   QElapsedTimer timer;
   timer.start();
-  while ((bar->windowTitle() != "Doing Wide Distribution Analysis" || bar->GetPos() <= 64) && dialog.Busy() &&
+  while ((bar->windowTitle() != "Doing Wide Distribution Analysis " || bar->GetPos() <= 64) && dialog.Busy() &&
          timer.elapsed() < 120000)
     Settle(2);
   ASSERT_TRUE(dialog.Busy()) << "the analysis ended before it could be stopped";

@@ -4,34 +4,21 @@
 // midpoint at meniscus·exp(s ω²t) and its plateau diluted by exp(-2 s ω²t).
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QToolBar>
-#include <QTreeWidget>
 #include <QTest>
 
-#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "core/data/records/run_info.h"
 #include "core/data/records/fstat_records.h"
 #include "core/output/report_document.h"
 #include "core/claverie/writers/sim_plot_update.h"
-#include "models/editor/param_list.h"
-#include "models/model_file.h"
-#include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/controls/colour_ref.h"
-#include "ui/fitting/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -40,110 +27,16 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-constexpr double kMeniscus = 6.0;
-constexpr double kS = 8e-13;  // sedimentation coefficient, seconds
-
-// One species, A, its own component, whose parameter tables are the ones the
-// model editor offers a new model: M, s, density increment and extinction
-// coefficient.
-ModelRecord IdealModel() {
-  ModelRecord model = DimerModelRecord("Ideal");
-  model.speciesCount = 1;
-  model.reactionCount = 0;
-  model.stoichiometry[0][0] = model.stoichiometry[0][1] = 0;
-  model.speciesNames[0] = "A";
-  for (const auto& [analysis, table] :
-       {std::pair{'V', &model.velocityParams}, std::pair{'E', &model.equilibriumParams}}) {
-    table->paramCount = 0;
-    table->analysis = analysis;
-    for (ParamListRow& row : ParamListFill(analysis))
-      if (row.checked) ParamAdd(*table, row);
-  }
-  return model;
-}
-
-// A scan file as the instrument writes it: description, then "R cell temp
-// rpm time w2t wavelength count", then radius, value and spread per line.
-struct Scan {
-  double seconds = 0.0, w2t = 0.0;
-  std::vector<double> radii, values;
-};
-
-Scan ScanRead(const fs::path& path) {
-  Scan scan;
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  std::getline(in, line);
-  std::istringstream header(line);
-  std::string kind;
-  double cell = 0, temperature = 0, rpm = 0;
-  header >> kind >> cell >> temperature >> rpm >> scan.seconds >> scan.w2t;
-  for (double r, v; std::getline(in, line);) {
-    std::istringstream fields(line);
-    if (fields >> r >> v) scan.radii.push_back(r), scan.values.push_back(v);
-  }
-  return scan;
-}
-
-double Mean(const Scan& scan, double from, double to) {
-  double sum = 0.0;
-  int count = 0;
-  for (size_t k = 0; k < scan.radii.size(); ++k)
-    if (scan.radii[k] >= from && scan.radii[k] <= to) sum += scan.values[k], ++count;
-  return count > 0 ? sum / count : NAN;
-}
-
-// The radius where a smoothed scan first climbs through half its plateau.
-double Midpoint(const Scan& scan, double plateau) {
-  for (size_t k = 5; k + 5 < scan.radii.size(); ++k) {
-    double local = 0.0;
-    for (size_t j = k - 5; j <= k + 5; ++j) local += scan.values[j];
-    if (local / 11.0 >= plateau / 2.0) return scan.radii[k];
-  }
-  return NAN;
-}
-
 class SimulateJourney : public JourneyTest {};
 
 TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecies) {
   ASSERT_TRUE(Start());
-  {
-    ModelRecord model = IdealModel();
-    ModelFileWriteFlags flags;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, (DataFolder() / "ModelEditor" / "ModelInfo.txt").string(), error,
-                             flags, nullptr, counter),
-              kModelFileWriteDone)
-        << error;
-  }
+  ModelAdd(IdealModel());
   const fs::path folder = DataFolder() / "simulated";
   fs::create_directories(folder);
 
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, 1233);
-    models->setCurrentIndex(models->findText("Ideal"));
-    Settle();
-    Child<QRadioButton>(screen, 1391)->click();  // Simulate data
-    Settle();
-    Type(screen, 1312, "400000");      // M of A
-    Type(screen, 1312 + 7, "8");       // s, in S
-    Type(screen, 1312 + 14, "0.27");   // density increment
-    Type(screen, 1312 + 21, "1");      // extinction coefficient
-    QWidget& page = *screen.SimulationPage();
-    Child<QRadioButton>(page, 1399)->click();  // absorbance
-    Type(page, 2948, "Journey simulation");
-    Type(page, 1088, "6.0");
-    Type(page, 1140, "7.2");
-    Type(page, 1405, "40000");
-    Type(page, 2800, "0.8");  // loading concentration of A
-    Type(page, 1408, "1200");
-    Type(page, 1396, "1200");
-    Type(page, 1393, "8");
-    Type(page, 2930, "0.005");
-    Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString((folder / "journey.abc").string()));
-    Settle(20);
+    SimulationType(screen, folder / "journey.abc");
     Screenshot(screen, "journey_simulate_control_screen");
     Child<QPushButton>(screen, 1)->click();  // Store control file and simulate
     if (screen.isVisible()) screen.done(QDialog::Rejected);  // a refused store ends the test's modal loop
@@ -156,14 +49,10 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   Screenshot(menu, "journey_simulate_fit_screen");
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
-  std::vector<fs::path> scans;
+  const std::vector<fs::path> scans = SimulatedScansFind(folder);
   fs::path cellData;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string stem = entry.path().stem().string();
-    if (stem.size() == 5 && std::all_of(stem.begin(), stem.end(), ::isdigit)) scans.push_back(entry.path());
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
     if (entry.path().extension() == ".abr") cellData = entry.path();
-  }
-  std::sort(scans.begin(), scans.end());
   ASSERT_EQ(scans.size(), 8u) << "one scan file per simulated scan";
   EXPECT_FALSE(cellData.empty()) << "the simulated run is stored as a cell data file";
 
@@ -177,15 +66,17 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   // 0.005 as typed, written as 5.00000·10 with -3 raised.
   EXPECT_NE(report.find("Std dev of noise to be added = 5.00000\xB7" "10-3"), std::string::npos) << report;
 
-  const Scan first = ScanRead(scans[2]);
+  const SimulatedScan first = SimulatedScanRead(scans[2]);
   ASSERT_GT(first.radii.size(), 100u);
   EXPECT_NEAR(first.seconds, 3600.0, 1.0);
   for (size_t k : {3u, 5u, 7u}) {
-    const Scan scan = ScanRead(scans[k]);
-    const double plateau = Mean(scan, 7.05, 7.12);
+    const SimulatedScan scan = SimulatedScanRead(scans[k]);
+    const double plateau = ScanMean(scan, 7.05, 7.12);
     // Radial dilution: the plateau falls as exp(-2 s ω²t) from scan to scan.
-    EXPECT_NEAR(plateau / Mean(first, 7.05, 7.12), std::exp(-2.0 * kS * (scan.w2t - first.w2t)), 0.01) << scans[k];
-    EXPECT_NEAR(Midpoint(scan, plateau), kMeniscus * std::exp(kS * scan.w2t), 0.01) << scans[k];
+    EXPECT_NEAR(plateau / ScanMean(first, 7.05, 7.12), std::exp(-2.0 * kSimulatedS * (scan.w2t - first.w2t)), 0.01)
+        << scans[k];
+    EXPECT_NEAR(ScanMidpoint(scan, plateau), kSimulatedMeniscus * std::exp(kSimulatedS * scan.w2t), 0.01)
+        << scans[k];
   }
 
   // The fit screen's plot holds the last two simulated scans on the run's
@@ -195,9 +86,9 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   ASSERT_NE(data.radii, nullptr);
   const int from = RUNINFO::NSTART(1, 1), to = RUNINFO::NCUTOFF(1, 1);
   ASSERT_GT(to - from + 1, 100);
-  EXPECT_NEAR(data.radii[from - 1], kMeniscus, 1e-6);
+  EXPECT_NEAR(data.radii[from - 1], kSimulatedMeniscus, 1e-6);
   EXPECT_NEAR(data.radii[to - 1], 7.2, 1e-6);
-  Scan current, before;
+  SimulatedScan current, before;
   for (int j = from; j <= to; ++j) {
     current.radii.push_back(data.radii[j - 1]);
     current.values.push_back(SIMPLOTDATA::SIMPLOTSCAN(j, 1));
@@ -205,16 +96,18 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
     before.values.push_back(SIMPLOTDATA::SIMPLOTPREVSCAN(j, 1));
   }
   for (const auto& [curve, file] : {std::pair{&current, scans[7]}, std::pair{&before, scans[6]}}) {
-    const double w2t = ScanRead(file).w2t;
-    const double plateau = Mean(*curve, 7.05, 7.12);
-    EXPECT_NEAR(plateau, 0.8 * std::exp(-2.0 * kS * w2t), 0.01) << file;
-    EXPECT_NEAR(Midpoint(*curve, plateau), kMeniscus * std::exp(kS * w2t), 0.01) << file;
+    const double w2t = SimulatedScanRead(file).w2t;
+    const double plateau = ScanMean(*curve, 7.05, 7.12);
+    EXPECT_NEAR(plateau, 0.8 * std::exp(-2.0 * kSimulatedS * w2t), 0.01) << file;
+    EXPECT_NEAR(ScanMidpoint(*curve, plateau), kSimulatedMeniscus * std::exp(kSimulatedS * w2t), 0.01) << file;
   }
 
-  // What the user looks at: both curves drawn, the signal axis labelled (a
-  // new profile's grid lines), and the radius axis once ticks are chosen in
-  // the plot-appearance window (a new profile has no marks on it).
+  // What the user looks at, on a laptop's screen: both curves drawn and both
+  // axes labelled (a new profile's ticks on the radius axis, grid lines on the signal axis).
   CFitScreen& screen = CFitScreen::Of(menu);
+  menu.resize(1366, 768);
+  Settle(20);
+  Screenshot(menu, "journey_simulate_fit_screen_1366x768");
   const QRect plots(0, screen.togglesRect().bottom() + 1, screen.width(),
                     screen.parameterList()->geometry().top() - screen.togglesRect().bottom() - 1);
   const auto count = [&](const QImage& image, const QColor& colour, const QRect& area) {
@@ -225,26 +118,13 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   };
   const QColor labels(0, 0, 255);  // tick labels, blue on white
   const QRect signalLabels(plots.left(), plots.top(), 60, plots.height() - 30);
+  const QRect radiusLabels(0, screen.parameterList()->geometry().top() - 30, screen.width(), 30);
   const QImage image = screen.grab().toImage();
   const FitScreenStyleRecord& style = menu.fitScreenStyle;
   EXPECT_GT(count(image, QColorOf(static_cast<COLORREF>(style.calc1Color)), plots), 200) << "the scan just simulated";
   EXPECT_GT(count(image, QColorOf(static_cast<COLORREF>(style.calc0Color)), plots), 200) << "the scan before";
   EXPECT_GT(count(image, labels, signalLabels), 20) << "the signal axis";
-
-  QAction* appearance = screen.toolbar()->findChild<QAction*>("32794");
-  ASSERT_NE(appearance, nullptr);
-  appearance->trigger();
-  QWidget* grid = nullptr;  // the plot-appearance window
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->objectName() == "241" && window->isVisible()) grid = window;
-  ASSERT_NE(grid, nullptr);
-  Child<QRadioButton>(*grid, 3680)->click();  // ticks on the radius axis
-  menu.resize(1366, 768);                      // a laptop's screen (or what the screen has of it)
-  Settle(20);
-  Screenshot(menu, "journey_simulate_fit_screen_1366x768");
-  const QRect radiusLabels(0, screen.parameterList()->geometry().top() - 30, screen.width(), 30);
-  EXPECT_GT(count(screen.grab().toImage(), labels, radiusLabels), 20) << "the radius axis";
-  appearance->trigger();
+  EXPECT_GT(count(image, labels, radiusLabels), 20) << "the radius axis";
 
   QTest::mouseClick(&screen, Qt::LeftButton, {}, screen.stopButtonRect().center());
 }

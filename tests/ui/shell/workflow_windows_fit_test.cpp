@@ -45,17 +45,6 @@ namespace {
 
 using namespace testing;
 
-// The screen the tests run on, for the screenshots' names: "1366x768",
-// "2560x1440_x2".
-std::string ScreenName() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const double scale = screen->devicePixelRatio();
-  const QSize pixels = screen->geometry().size() * scale;
-  std::string name = std::to_string(pixels.width()) + "x" + std::to_string(pixels.height());
-  if (scale != 1.0) name += "_x" + std::to_string(static_cast<int>(std::lround(scale)));
-  return name;
-}
-
 std::string Text(const QRect& rect) {
   return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
          std::to_string(rect.height());

@@ -1,0 +1,112 @@
+// The simulation the journeys type, and the scan files it writes.
+#include "tests/support/gui/journey_simulation.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "models/editor/param_list.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_simulate_page.h"
+
+namespace brunvel::testing {
+
+namespace fs = std::filesystem;
+
+ModelRecord IdealModel() {
+  ModelRecord model = DimerModelRecord("Ideal");
+  model.speciesCount = 1;
+  model.reactionCount = 0;
+  model.stoichiometry[0][0] = model.stoichiometry[0][1] = 0;
+  model.speciesNames[0] = "A";
+  for (const auto& [analysis, table] :
+       {std::pair{'V', &model.velocityParams}, std::pair{'E', &model.equilibriumParams}}) {
+    table->paramCount = 0;
+    table->analysis = analysis;
+    for (ParamListRow& row : ParamListFill(analysis))
+      if (row.checked) ParamAdd(*table, row);
+  }
+  return model;
+}
+
+void SimulationType(CFitParamsDlg& screen, const fs::path& controlFile) {
+  auto* models = Child<QComboBox>(screen, 1233);
+  models->setCurrentIndex(models->findText("Ideal"));
+  Settle();
+  Child<QRadioButton>(screen, 1391)->click();  // Simulate data
+  Settle();
+  JourneyTest::Type(screen, 1312, "400000");     // M of A
+  JourneyTest::Type(screen, 1312 + 7, "8");      // s, in S
+  JourneyTest::Type(screen, 1312 + 14, "0.27");  // density increment
+  JourneyTest::Type(screen, 1312 + 21, "1");     // extinction coefficient
+  QWidget& page = *screen.SimulationPage();
+  Child<QRadioButton>(page, 1399)->click();  // absorbance
+  JourneyTest::Type(page, 2948, "Journey simulation");
+  JourneyTest::Type(page, 1088, "6.0");
+  JourneyTest::Type(page, 1140, "7.2");
+  JourneyTest::Type(page, 1405, "40000");
+  JourneyTest::Type(page, 2800, "0.8");  // loading concentration of A
+  JourneyTest::Type(page, 1408, "1200");
+  JourneyTest::Type(page, 1396, "1200");
+  JourneyTest::Type(page, 1393, "8");
+  JourneyTest::Type(page, 2930, "0.005");
+  Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(controlFile.string()));
+  Settle(20);
+}
+
+SimulatedScan SimulatedScanRead(const fs::path& path) {
+  SimulatedScan scan;
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);
+  std::istringstream header(line);
+  std::string kind;
+  double cell = 0, temperature = 0, rpm = 0;
+  header >> kind >> cell >> temperature >> rpm >> scan.seconds >> scan.w2t;
+  for (double r, v; std::getline(in, line);) {
+    std::istringstream fields(line);
+    if (fields >> r >> v) scan.radii.push_back(r), scan.values.push_back(v);
+  }
+  return scan;
+}
+
+std::vector<fs::path> SimulatedScansFind(const fs::path& folder) {
+  std::vector<fs::path> scans;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string stem = entry.path().stem().string();
+    if (stem.size() == 5 && std::all_of(stem.begin(), stem.end(), ::isdigit)) scans.push_back(entry.path());
+  }
+  std::sort(scans.begin(), scans.end());
+  return scans;
+}
+
+double ScanMean(const SimulatedScan& scan, double from, double to) {
+  double sum = 0.0;
+  int count = 0;
+  for (size_t k = 0; k < scan.radii.size(); ++k)
+    if (scan.radii[k] >= from && scan.radii[k] <= to) sum += scan.values[k], ++count;
+  return count > 0 ? sum / count : NAN;
+}
+
+double ScanMidpoint(const SimulatedScan& scan, double plateau) {
+  for (size_t k = 5; k + 5 < scan.radii.size(); ++k) {
+    double local = 0.0;
+    for (size_t j = k - 5; j <= k + 5; ++j) local += scan.values[j];
+    if (local / 11.0 >= plateau / 2.0) return scan.radii[k];
+  }
+  return NAN;
+}
+
+}  // namespace brunvel::testing

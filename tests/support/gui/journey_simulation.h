@@ -1,0 +1,49 @@
+// What the journeys that simulate share: the one-species model a new user
+// makes first, the velocity simulation typed on the fitting control screen,
+// and the reading of the scan files a simulation writes.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "models/model_record.h"
+
+class QWidget;
+
+namespace brunvel {
+class CFitParamsDlg;
+}
+
+namespace brunvel::testing {
+
+// One species, A, its own component, whose parameter tables are the ones the
+// model editor offers a new model: M, s, density increment and extinction
+// coefficient. Named "Ideal".
+ModelRecord IdealModel();
+
+// The sedimentation coefficient (s) and meniscus (cm) of the simulation typed
+// by SimulationType.
+inline constexpr double kSimulatedS = 8e-13;
+inline constexpr double kSimulatedMeniscus = 6.0;
+
+// Types a velocity simulation of the "Ideal" model on the control screen, as
+// a user does: M 400 kg/mol, s 8 S, absorbance, meniscus 6.0 and base 7.2 cm,
+// 40000 rpm, loading 0.8, 8 scans of 1200 points, noise 0.005, stored as
+// controlFile. Leaves the screen for the caller to store and simulate.
+void SimulationType(CFitParamsDlg& screen, const std::filesystem::path& controlFile);
+
+// A scan file as the instrument writes it: description, then "R cell temp
+// rpm time w2t wavelength count", then radius, value and spread per line.
+struct SimulatedScan {
+  double seconds = 0.0, w2t = 0.0;
+  std::vector<double> radii, values;
+};
+SimulatedScan SimulatedScanRead(const std::filesystem::path& path);
+// The scan files below folder (named by five digits), in order.
+std::vector<std::filesystem::path> SimulatedScansFind(const std::filesystem::path& folder);
+// The mean of the scan's values between two radii.
+double ScanMean(const SimulatedScan& scan, double from, double to);
+// The radius where the smoothed scan first climbs through half its plateau.
+double ScanMidpoint(const SimulatedScan& scan, double plateau);
+
+}  // namespace brunvel::testing

@@ -1,0 +1,136 @@
+// A new user makes a monomer-dimer model in the model editor from the main
+// menu and stores it: the model file in the user's models folder holds the
+// model as typed, and the fitting control screen lists it.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+#include "models/model_file.h"
+#include "models/model_record_io.h"
+#include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/models/model_editor_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+enum Page { kNaming, kSpecies, kParams, kReactions };
+
+QWidget& PageOf(CModelEditorNewDlg& editor, Page page) {
+  editor.Tabs()->setCurrentIndex(page);
+  Settle();
+  return *editor.Tabs()->widget(page);
+}
+
+void CountType(QWidget& page, int box, const char* count) {
+  auto* spin = Child<QSpinBox>(page, box);
+  spin->setFocus();
+  spin->selectAll();
+  QTest::keyClicks(spin, count);
+}
+
+// The model of that name in the model file, read as the program reads it.
+std::unique_ptr<ModelRecord> StoredModel(const fs::path& file, const std::string& name) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) return nullptr;
+  ModelFileScanResult scan;
+  ModelFileScan(100, stream, false, scan);
+  auto model = std::make_unique<ModelRecord>();
+  const int found = ModelListFind(-1, name, scan.list);
+  const bool read = found >= 0 && ModelRecordRead(*model, scan.list[static_cast<size_t>(found)].start, scan.version,
+                                                  found + 1, stream) == kModelReadDone;
+  std::fclose(stream);
+  return read ? std::move(model) : nullptr;
+}
+
+class ModelEditorJourney : public JourneyTest {};
+
+TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered) {
+  ASSERT_TRUE(Start());
+  WhenShown<CModelEditorNewDlg>([&](CModelEditorNewDlg& editor) {
+    Type(PageOf(editor, kNaming), 1307, "Monomer-dimer");
+    Type(PageOf(editor, kNaming), 1308, "2A = A2");
+
+    QWidget& species = PageOf(editor, kSpecies);
+    CountType(species, 2008, "2");
+    Type(species, 1790, "A");
+    Type(species, 1791, "A2");
+    // The monomer's load range, and the limits of its molar mass.
+    Type(species, 2010, "0.01");
+    Type(species, 1978, "2.5");
+    Child<QLineEdit>(species, 1790)->setFocus();
+    Type(species, 2000, "50000");
+    Type(species, 1970, "150000");
+    Settle(20);
+    // Every number shows whole in its box, and every box in the window.
+    for (const int box : {2010, 1978, 2000, 1970}) {
+      QLineEdit* field = Child<QLineEdit>(species, box);
+      EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8)
+          << box << " shows part of " << field->text().toStdString();
+      EXPECT_EQ(field->visibleRegion().boundingRect(), field->rect()) << box << " is not wholly in sight";
+    }
+    Screenshot(editor, "journey_model_editor_species");
+
+    QWidget& reactions = PageOf(editor, kReactions);
+    CountType(reactions, 2080, "1");
+    Type(reactions, 2500, "-2");  // A
+    Type(reactions, 2510, "1");   // A2
+    Settle(20);
+    QLineEdit* reaction = Child<QLineEdit>(reactions, 2060);
+    EXPECT_EQ(reaction->text(), "2A = A2");
+    EXPECT_EQ(reaction->visibleRegion().boundingRect(), reaction->rect()) << "the reaction is not wholly in sight";
+    Screenshot(editor, "journey_model_editor_reactions");
+
+    Child<QPushButton>(editor, 1319)->click();  // STORE
+    Settle(20);
+    const auto* list = Child<QComboBox>(editor, 1318);
+    EXPECT_NE(list->findText("Monomer-dimer"), -1);
+    Screenshot(editor, "journey_model_editor_stored");
+    Child<QPushButton>(editor, 1310)->click();  // EXIT
+    StillOpenClose(editor);
+  });
+  Press('M');
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+
+  const std::unique_ptr<ModelRecord> model = StoredModel(DataFolder() / "ModelEditor" / kModelFileName, "Monomer-dimer");
+  ASSERT_NE(model, nullptr) << "the model file holds the model";
+  EXPECT_EQ(model->alternateNames[0], "2A = A2");
+  ASSERT_EQ(model->speciesCount, 2);
+  EXPECT_EQ(model->speciesNames[0], "A");
+  EXPECT_EQ(model->speciesNames[1], "A2");
+  ASSERT_EQ(model->reactionCount, 1);
+  EXPECT_EQ(model->stoichiometry[0][0], -2);
+  EXPECT_EQ(model->stoichiometry[0][1], 1);
+  EXPECT_EQ(model->componentCount, 1);
+  EXPECT_EQ(model->loadConcentrations[0].rangeLow, 0.01);
+  EXPECT_EQ(model->loadConcentrations[0].rangeHigh, 2.5);
+  EXPECT_EQ(model->velocityParams.symbols[0], "M");
+  EXPECT_EQ(model->velocityParams.rangeLow[0][0], 50000.0);
+  EXPECT_EQ(model->velocityParams.rangeHigh[0][0], 150000.0);
+
+  QStringList offered;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    const auto* models = Child<QComboBox>(screen, 1233);
+    for (int i = 0; i < models->count(); ++i) offered << models->itemText(i);
+    Screenshot(screen, "journey_model_editor_control_screen");
+    screen.QDialog::done(QDialog::Rejected);
+  });
+  Press('F');
+  EXPECT_TRUE(offered.contains("Monomer-dimer")) << offered.join(", ").toStdString();
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+}
+
+}  // namespace
+}  // namespace brunvel
