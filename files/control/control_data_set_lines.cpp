@@ -11,6 +11,7 @@
 #include "files/control/control_file_lines.h"
 #include "files/control/control_relation_lines.h"
 #include "files/control/control_screen_model.h"
+#include "util/program_texts.h"
 
 namespace brunvel {
 
@@ -20,15 +21,6 @@ std::string SourceName(int32_t source) {
   switch (source) {
     case 0: return "input";
     case 3: return "ratio";
-    default: return "???";
-  }
-}
-
-std::string UnitName(int32_t units) {
-  switch (units) {
-    case 0: return "g/L";
-    case 1: return "mol/L";
-    case 2: return "unknown";
     default: return "???";
   }
 }
@@ -87,7 +79,7 @@ void ComponentLines(ControlScreenModel& screen, int32_t d, int32_t k, ControlFil
   const int32_t f = d + 1;
   const int32_t n = k + 1;
   out.Line(fmt::format("loadConcType({},{})\t{} {}\tHow the loading concentration of component {} is specified", f, n,
-                       SourceName(in.source), UnitName(in.units), n));
+                       SourceName(in.source), ConcUnitsShortName(in.units), n));
   out.Line(fmt::format("loadConc({},{})\t{} {}\tInitial guess for the loading concentration of component {}", f, n,
                        Real(c.loadConc[d][k]), State(c.loadConcHeld[d][k], c.loadConcLog[d][k]), n));
   out.Line(fmt::format("loadConcLo({},{})\t{}\tMinimum loading concentration of component {}", f, n,

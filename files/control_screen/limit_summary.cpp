@@ -3,21 +3,14 @@
 
 #include <algorithm>
 
+#include "util/program_texts.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
 
 namespace {
 
-std::string LoadConcUnit(int32_t type, int32_t units) {
-  if (type != 0) return "(ratio)";
-  switch (units) {
-    case 0: return "g/L";
-    case 1: return "mol/L";
-    case 2: return "scan units";
-    default: return "unknown";
-  }
-}
+std::string LoadConcUnit(int32_t type, int32_t units) { return type != 0 ? "(ratio)" : ConcUnitsName(units); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Names, heads, loading-concentration table and closing lines of the fit logs.
 #include "core/fit/setup/fit_log.h"
 
+#include "core/fit/setup/fit_parameter_list.h"
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -158,19 +160,6 @@ std::string CALCTYPE_TEXT(int32_t code) {
   return text;
 }
 
-std::string ConcUnitsLogText(int32_t code) {
-  switch (code) {
-    case 0:
-      return "g/L";
-    case 1:
-      return "mol/L";
-    case 2:
-      return "scanUn";
-    case 99:
-      return "unk";
-    default:
-      return "???";
-  }
-}
+std::string ConcUnitsLogText(int32_t code) { return CONCUNITSTEXT(code).trimmed(); }
 
 }  // namespace brunvel
