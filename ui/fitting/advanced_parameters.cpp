@@ -110,10 +110,10 @@ void KineticsStore(const KinIntPageData& d, ControlFileRecord& c) {
 // equilibrium column of the fitting page.
 struct ExitColumn {
   double *relStdDevToExit, *relParToExit, *relErrorInFunc, *relStdSSQ, *orthogToExit, *LMStepBound;
-  int32_t* LMScale;
+  bool* LMScale;
 };
 
-std::pair<ExitColumn, ExitColumn> ExitColumns(CPreferenceFitting& p, bool equilibrium) {
+std::pair<ExitColumn, ExitColumn> ExitColumns(PreferenceValues& p, bool equilibrium) {
   ExitColumn velocity{&p.relStdDevToExit, &p.relParToExit, &p.relErrorInFunc, &p.relStdSSQ,
                       &p.orthogToExit,    &p.LMStepBound,  &p.LMScale};
   ExitColumn equilibriumColumn{&p.relStdDevToExitEq, &p.relParToExitEq, &p.relErrorInFuncEq, &p.relStdSSQEq,
@@ -121,19 +121,23 @@ std::pair<ExitColumn, ExitColumn> ExitColumns(CPreferenceFitting& p, bool equili
   return equilibrium ? std::pair{equilibriumColumn, velocity} : std::pair{velocity, equilibriumColumn};
 }
 
-void FittingLoad(const ControlFileRecord& c, CPreferenceFitting& p) {
-  p.Load(thePreferences);  // what the record does not hold: the preferences' own
-  p.preferenceMode = false;
-  p.equilibriumFit = c.fitType;
+// The page starts from the preferences (the default criterion among them)
+// and shows the record's values over them.
+void FittingLoad(const ControlFileRecord& c, CPreferenceFitting& page) {
+  page.Load(thePreferences);
+  page.preferenceMode = false;
+  page.equilibriumFit = c.fitType;
+  page.paramFmt = c.paramFmt;
+  PreferenceValues& p = page.settings();
   p.fitMethod = c.fitMethod;
   p.maxIterations = c.maxIter;
   p.perturbMin = c.perturbMin;
   p.perturbMax = c.perturbMax;
   p.perturbFractChg = c.perturbFractChg;
-  p.perturbAll = c.perturbAll ? 1 : 0;
+  p.perturbAll = c.perturbAll;
   p.maxRunsToPlot = c.maxRunsToPlot;
-  p.maximizeFitWindow = c.maximizeFitWindow ? 1 : 0;
-  p.labelPlots = c.labelPlots ? 1 : 0;
+  p.maximizeFitWindow = c.maximizeFitWindow;
+  p.labelPlots = c.labelPlots;
   p.gridTypeX = c.gridTypeX;
   p.gridTypeY = c.gridTypeY;
   p.obsColor = c.plotColors[0];
@@ -144,11 +148,9 @@ void FittingLoad(const ControlFileRecord& c, CPreferenceFitting& p) {
   p.fitResidScreenPointSize = c.pointSize[2];
   p.calc0Width = c.calcCurveWidth[0];
   p.calc1Width = c.calcCurveWidth[1];
-  p.paramFmt = c.paramFmt;
   p.cellNumPos = c.labelPositions[1];
   p.fitStatPos = c.labelPositions[2];
   p.simplexInitMethod = c.simplexInitMethod;
-  p.minimize = thePreferences.minimize;
 
   const auto [used, other] = ExitColumns(p, c.fitType);
   *used.relStdDevToExit = c.relStdDevToExit;
@@ -157,24 +159,25 @@ void FittingLoad(const ControlFileRecord& c, CPreferenceFitting& p) {
   *used.relStdSSQ = c.relStdSSQ;
   *used.orthogToExit = c.orthogToExit;
   *used.LMStepBound = c.LMStepBound;
-  *used.LMScale = c.LMScale ? 1 : 0;
+  *used.LMScale = c.LMScale;
   for (double* value : {other.relStdDevToExit, other.relParToExit, other.relErrorInFunc, other.relStdSSQ,
                         other.orthogToExit, other.LMStepBound})
     *value = NO_VALUE;
-  *other.LMScale = 1;
+  *other.LMScale = true;
 }
 
-void FittingStore(CPreferenceFitting& p, ControlFileRecord& c) {
+void FittingStore(CPreferenceFitting& page, ControlFileRecord& c) {
+  PreferenceValues& p = page.settings();
   thePreferences.minimize = p.minimize;
   c.fitMethod = p.fitMethod;
   c.maxIter = p.maxIterations;
   c.perturbMin = p.perturbMin;
   c.perturbMax = p.perturbMax;
   c.perturbFractChg = p.perturbFractChg;
-  c.perturbAll = p.perturbAll != 0;
+  c.perturbAll = p.perturbAll;
   c.maxRunsToPlot = p.maxRunsToPlot;
-  c.maximizeFitWindow = p.maximizeFitWindow != 0;
-  c.labelPlots = p.labelPlots != 0;
+  c.maximizeFitWindow = p.maximizeFitWindow;
+  c.labelPlots = p.labelPlots;
   c.gridTypeX = p.gridTypeX;
   c.gridTypeY = p.gridTypeY;
   c.plotColors[0] = p.obsColor;
@@ -184,7 +187,7 @@ void FittingStore(CPreferenceFitting& p, ControlFileRecord& c) {
   c.pointSize[0] = p.fitExpScreenPointSize;
   c.pointSize[2] = p.fitResidScreenPointSize;
   c.calcCurveWidth = {p.calc0Width, p.calc1Width};
-  c.paramFmt = p.paramFmt;
+  c.paramFmt = page.paramFmt;
   c.labelPositions[1] = p.cellNumPos;
   c.labelPositions[2] = p.fitStatPos;
   c.simplexInitMethod = p.simplexInitMethod;
@@ -196,7 +199,7 @@ void FittingStore(CPreferenceFitting& p, ControlFileRecord& c) {
   c.relStdSSQ = *used.relStdSSQ;
   c.orthogToExit = *used.orthogToExit;
   c.LMStepBound = *used.LMStepBound;
-  c.LMScale = *used.LMScale == 1;
+  c.LMScale = *used.LMScale;
 }
 
 // The simulation page edits preference values; it is given a copy of the

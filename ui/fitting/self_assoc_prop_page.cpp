@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/preference_table.h"
 #include "files/control/control_screen_model.h"
 #include "files/control_screen/self_association_coefficients.h"
 #include "ui/preferences/page_controls.h"
@@ -23,6 +24,20 @@ namespace {
 constexpr int kNumeratorIds[4] = {3050, 3052, 3054, 3056};
 constexpr int kMethodIds[3] = {3059, 3060, 3061};
 
+// The n-mer count and the method. The count is checked when the page is
+// left, by the reader that gives its messages, before the form takes it; the
+// coefficients are read by their own reader.
+const SettingsBinding<PreferenceValues>& SelfAssociationBinding() {
+  static const SettingsBinding<PreferenceValues> binding = [] {
+    using P = PreferenceValues;
+    SettingsBinding<P> b;
+    b.Integer(3047, &P::maxNMers, "maxNMers").Blank(-1);
+    b.Choice({kMethodIds[0], kMethodIds[1], kMethodIds[2]}, &P::polyMeth, "polyMeth").Codes({1, 2, 3}).Otherwise(-1);
+    return b;
+  }();
+  return binding;
+}
+
 QFont HeadingFont() {
   QFont face("Tahoma");
   face.setStyleHint(QFont::SansSerif);
@@ -33,7 +48,8 @@ QFont HeadingFont() {
 
 }  // namespace
 
-CSelfAssocPropPage::CSelfAssocPropPage(const QString& caption, QWidget* parent) : CPreferencePage(caption, parent) {
+CSelfAssocPropPage::CSelfAssocPropPage(const QString& caption, QWidget* parent)
+    : CPreferencePage(caption, parent), form_(*this, SelfAssociationBinding(), PreferencesTable) {
   setObjectName("173");
   auto* layout = new QVBoxLayout(this);
   heading_ = NewLabel(this, "Rxn name goes here", 3102);
@@ -49,11 +65,11 @@ CSelfAssocPropPage::CSelfAssocPropPage(const QString& caption, QWidget* parent) 
 
   methodGroup_ = NewGroup(this, "Polymerization method", 3058);
   auto* methodLayout = new QVBoxLayout(methodGroup_);
-  methods_ = new QButtonGroup(this);
+  auto* methods = new QButtonGroup(this);
   const char* methodTexts[3] = {"Conservation of radius", "Conservation of length", "Conservation of length / radius"};
   for (int m = 0; m < 3; ++m) {
     QRadioButton* radio = NewRadio(methodGroup_, kMethodIds[m], methodTexts[m]);
-    methods_->addButton(radio, m + 1);
+    methods->addButton(radio);
     methodLayout->addWidget(radio);
   }
   layout->addWidget(methodGroup_);
@@ -74,24 +90,21 @@ CSelfAssocPropPage::CSelfAssocPropPage(const QString& caption, QWidget* parent) 
 }
 
 void CSelfAssocPropPage::Load(const PreferenceSet& set) {
-  data.maxNMers = set.maxNMers;
-  data.polyMeth = set.polyMeth;
-  std::copy(std::begin(set.expCoeffsS), std::end(set.expCoeffsS), data.coefficients.begin());
+  form_.Load(set);
+  std::copy(std::begin(set.expCoeffsS), std::end(set.expCoeffsS), std::begin(settings().expCoeffsS));
 }
 
 void CSelfAssocPropPage::Store(PreferenceSet& set) const {
   // A page never shown holds what it was given.
-  set.maxNMers = data.maxNMers;
-  set.polyMeth = data.polyMeth;
-  std::copy(data.coefficients.begin(), data.coefficients.end(), std::begin(set.expCoeffsS));
+  form_.Store(set);
+  std::copy(std::begin(settings().expCoeffsS), std::end(settings().expCoeffsS), std::begin(set.expCoeffsS));
 }
 
 void CSelfAssocPropPage::OnInitDialog() {
   heading_->setText(QString::fromStdString(data.reactionName));
-  nMers_->setText(data.maxNMers == -1 ? QString() : QString::number(data.maxNMers));
-  if (QAbstractButton* chosen = methods_->button(data.polyMeth)) chosen->setChecked(true);
+  form_.Fill();
   for (int k = 0; k < 4; ++k) {
-    const CoefficientTexts shown = CoefficientShow(data.coefficients[static_cast<size_t>(k)]);
+    const CoefficientTexts shown = CoefficientShow(settings().expCoeffsS[k]);
     TextSet(numerators_[k], shown.numerator);
     TextSet(denominators_[k], shown.denominator);
   }
@@ -99,6 +112,7 @@ void CSelfAssocPropPage::OnInitDialog() {
   methodGroup_->setEnabled(methodChoice);
 }
 
+// Every text is checked before anything is taken: a refused page keeps its copy.
 bool CSelfAssocPropPage::OnKillActive() {
   const NMersReading nMers = MaxNMersRead(TextOf(nMers_));
   if (!nMers.value) {
@@ -119,9 +133,8 @@ bool CSelfAssocPropPage::OnKillActive() {
     if (!reading.warning.empty()) warnings.push_back(reading.warning);
   }
   for (const std::string& warning : warnings) Message(PromptIcon::Information, warning);
-  data.maxNMers = *nMers.value;
-  data.coefficients = coefficients;
-  if (methods_->checkedId() >= 1) data.polyMeth = methods_->checkedId();
+  if (!form_.Take()) return false;
+  std::copy(coefficients.begin(), coefficients.end(), std::begin(settings().expCoeffsS));
   return true;
 }
 
@@ -144,9 +157,10 @@ bool SelfAssociationEdit(ControlScreenModel& screen, QWidget* parent) {
     const SelfAssociationSpec& spec = record.selfAssociation[static_cast<size_t>(i)];
     page->data.modelCode = model.analyticSolution[0];
     page->data.reactionName = screen.ControlTextItemGet(reaction);
-    page->data.maxNMers = spec.maxNMers;
-    page->data.polyMeth = spec.polyMeth;
-    std::copy(std::begin(spec.expCoeffsS), std::end(spec.expCoeffsS), page->data.coefficients.begin());
+    PreferenceValues& values = page->settings();
+    values.maxNMers = spec.maxNMers;
+    values.polyMeth = spec.polyMeth;
+    std::copy(std::begin(spec.expCoeffsS), std::end(spec.expCoeffsS), std::begin(values.expCoeffsS));
     sheet.AddPage(page);
     pages.push_back(page);
   }
@@ -155,9 +169,10 @@ bool SelfAssociationEdit(ControlScreenModel& screen, QWidget* parent) {
     const CSelfAssocPropPage& page = *pages[static_cast<size_t>(i)];
     if (!page.initialised()) continue;
     SelfAssociationSpec& spec = record.selfAssociation[static_cast<size_t>(i)];
-    spec.maxNMers = page.data.maxNMers;
-    spec.polyMeth = page.data.polyMeth;
-    std::copy(page.data.coefficients.begin(), page.data.coefficients.end(), std::begin(spec.expCoeffsS));
+    const PreferenceValues& values = page.settings();
+    spec.maxNMers = values.maxNMers;
+    spec.polyMeth = values.polyMeth;
+    std::copy(std::begin(values.expCoeffsS), std::end(values.expCoeffsS), std::begin(spec.expCoeffsS));
   }
   return true;
 }

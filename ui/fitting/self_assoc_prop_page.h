@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/data/numerics/fraction.h"
+#include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
 
-class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,10 +20,8 @@ namespace brunvel {
 
 class ControlScreenModel;
 
+// What the page shows of the reaction it edits.
 struct SelfAssocPageData {
-  int32_t maxNMers = -1;  // -1 shows an empty box
-  std::array<FRACTION, 4> coefficients{{{0, 1}, {0, 1}, {0, 1}, {0, 1}}};
-  int32_t polyMeth = 1;  // 1 radius, 2 length, 3 length / radius conserved
   // The analytic-solution code of the model's first reaction: only the
   // isodesmic schemes 9 and 10 let the method be chosen.
   int32_t modelCode = 0;
@@ -41,6 +38,13 @@ class CSelfAssocPropPage final : public CPreferencePage {
   // As a page of the preferences no model restricts the method.
   bool preferenceUse = false;
 
+  // The page's copy of what it edits: maxNMers (-1 shows an empty box),
+  // polyMeth (1 radius, 2 length, 3 length / radius conserved) and
+  // expCoeffsS. The control screen's sheet puts a reaction's values in
+  // before the page is shown and takes them after.
+  const PreferenceValues& settings() const { return form_.settings(); }
+  PreferenceValues& settings() { return form_.settings(); }
+
   void Load(const PreferenceSet& set) override;
   void Store(PreferenceSet& set) const override;
   void OnInitDialog() override;
@@ -50,9 +54,9 @@ class CSelfAssocPropPage final : public CPreferencePage {
   QLabel* heading_ = nullptr;
   QLineEdit* nMers_ = nullptr;
   QGroupBox* methodGroup_ = nullptr;
-  QButtonGroup* methods_ = nullptr;
   std::array<QLineEdit*, 4> numerators_{};
   std::array<QLineEdit*, 4> denominators_{};
+  SettingsForm<PreferenceValues> form_;
 };
 
 // The preferences' page of the self-association defaults.

@@ -8,10 +8,12 @@
 
 #include <cfloat>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include <fmt/printf.h>
 
+#include "config/preference_table.h"
 #include "ui/preferences/page_controls.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/framework/system_sound.h"
@@ -37,8 +39,9 @@ constexpr ExitRow kExitRows[6] = {
     {3028, 3029, "Relative error in function for forward-difference approx"},
     {3030, 3031, "Initial step bound for L-M"}};
 
-QButtonGroup* Radios(QWidget* parent, QGridLayout* layout, int row, int column, bool across,
-                     std::initializer_list<std::pair<int, const char*>> radios) {
+// One exclusive group of radio buttons laid down or across.
+void Radios(QWidget* parent, QGridLayout* layout, int row, int column, bool across,
+            std::initializer_list<std::pair<int, const char*>> radios) {
   auto* group = new QButtonGroup(parent);
   int index = 0;
   for (auto [id, text] : radios) {
@@ -47,13 +50,6 @@ QButtonGroup* Radios(QWidget* parent, QGridLayout* layout, int row, int column, 
     layout->addWidget(radio, across ? row : row + index, across ? column + index : column);
     ++index;
   }
-  return group;
-}
-
-void RadioIndexSet(QButtonGroup* group, int index) {
-  group->setExclusive(false);
-  for (QAbstractButton* button : group->buttons()) button->setChecked(group->id(button) == index);
-  group->setExclusive(true);
 }
 
 int PositionChoiceOf(int32_t code) {
@@ -66,6 +62,60 @@ int PositionChoiceOf(int32_t code) {
   }
 }
 
+// The controls and the preference each edits. The perturbation switch, the
+// significant figures and the parameter format they make are the page's own;
+// the colours, line widths and point sizes are edited through the swatches.
+const SettingsBinding<PreferenceValues>& FittingBinding() {
+  static const SettingsBinding<PreferenceValues> binding = [] {
+    using P = PreferenceValues;
+    SettingsBinding<P> b;
+    b.Choice({3349, 3068}, &P::fitMethod, "fitMethod").Codes({1, 2}).Otherwise(-1).NoneAs(0);
+    b.Choice({1049, 1046, 1047}, &P::minimize, "minimize").Codes({4, 1, 2}).Otherwise(1);
+    b.Choice({2942, 2943, 2944}, &P::simplexInitMethod, "simplexInitMethod").Codes({1, 2, 3}).Otherwise(0);
+    b.Choice({3686, 3069, 3676}, &P::gridTypeX, "gridTypeX").Codes({1, 2, 0}).NoneAs(0);
+    b.Choice({3687, 3070, 3678}, &P::gridTypeY, "gridTypeY").Codes({1, 2, 0}).NoneAs(0);
+    b.Choice({6050, 6051, 4829, 4830}, &P::cellNumPos, "cellNumPos")
+        .Convert(PositionChoiceOf, CPreferenceFitting::PositionCodeSet);
+    b.Choice({4831, 4832, 4833, 4834}, &P::fitStatPos, "fitStatPos")
+        .Convert(PositionChoiceOf, CPreferenceFitting::PositionCodeSet);
+    b.Real(kExitRows[0].velocity, &P::relStdDevToExit, "relStdDevToExit");
+    b.Real(kExitRows[0].equilibrium, &P::relStdDevToExitEq, "relStdDevToExitEq");
+    b.Real(kExitRows[1].velocity, &P::relStdSSQ, "relStdSSQ");
+    b.Real(kExitRows[1].equilibrium, &P::relStdSSQEq, "relStdSSQEq");
+    b.Real(kExitRows[2].velocity, &P::relParToExit, "relParToExit");
+    b.Real(kExitRows[2].equilibrium, &P::relParToExitEq, "relParToExitEq");
+    b.Real(kExitRows[3].velocity, &P::orthogToExit, "orthogToExit");
+    b.Real(kExitRows[3].equilibrium, &P::orthogToExitEq, "orthogToExitEq");
+    b.Real(kExitRows[4].velocity, &P::relErrorInFunc, "relErrorInFunc");
+    b.Real(kExitRows[4].equilibrium, &P::relErrorInFuncEq, "relErrorInFuncEq");
+    b.Real(kExitRows[5].velocity, &P::LMStepBound, "LMStepBound");
+    b.Real(kExitRows[5].equilibrium, &P::LMStepBoundEq, "LMStepBoundEq");
+    b.Check(3350, &P::LMScale, "LMScale");
+    b.Check(3351, &P::LMScaleEq, "LMScaleEq");
+    // An empty count is -1, as it is shown.
+    b.Integer(1059, &P::maxIterations, "maxIterations").Blank(-1);
+    b.Integer(3214, &P::perturbMin, "perturbMin").Clamp(0, std::numeric_limits<int32_t>::max());
+    b.Integer(3104, &P::perturbMax, "perturbMax").Blank(-1);
+    b.Real(3216, &P::perturbFractChg, "perturbFractChg");
+    b.Check(4410, &P::perturbAll, "perturbAll");
+    b.Integer(3220, &P::maxRunsToPlot, "maxRunsToPlot").Blank(-1);
+    b.Check(3000, &P::maximizeFitWindow, "maximizeFitWindow");
+    b.Check(3219, &P::labelPlots, "labelPlots");
+    b.Check(3224, &P::showCellNumPlots, "showCellNumPlots");
+    b.Check(5902, &P::showCellStatPlots, "showCellStatPlots");
+    b.Held(&P::calc0Color, "calc0Color");
+    b.Held(&P::calc1Color, "calc1Color");
+    b.Held(&P::obsColor, "obsColor");
+    b.Held(&P::resColor, "resColor");
+    b.Held(&P::calc0Width, "calc0Width");
+    b.Held(&P::calc1Width, "calc1Width");
+    b.Held(&P::fitExpScreenPointSize, "fitExpScreenPointSize");
+    b.Held(&P::fitResidScreenPointSize, "fitResidScreenPointSize");
+    return b;
+  }();
+  return binding;
+}
+
 }  // namespace
 
 int32_t CPreferenceFitting::PositionCodeSet(int32_t code, int index) {
@@ -74,20 +124,21 @@ int32_t CPreferenceFitting::PositionCodeSet(int32_t code, int index) {
   return (code / 10 % 10) * 10 + units;
 }
 
-CPreferenceFitting::CPreferenceFitting(QWidget* parent) : CPreferencePage("Fitting", parent) {
+CPreferenceFitting::CPreferenceFitting(QWidget* parent)
+    : CPreferencePage("Fitting", parent), form_(*this, FittingBinding(), PreferencesTable) {
   auto* layout = new QGridLayout(this);
 
   // Method, criterion and initial simplex.
   QGroupBox* method = NewGroup(this, "Fit method");
   auto* methodLayout = new QGridLayout(method);
-  fitMethod_ = Radios(method, methodLayout, 0, 0, false, {{3349, "Simplex"}, {3068, "Levenberg-Marquardt (L-M)"}});
+  Radios(method, methodLayout, 0, 0, false, {{3349, "Simplex"}, {3068, "Levenberg-Marquardt (L-M)"}});
   QGroupBox* criterion = NewGroup(this, "Default criterion for fitting", 1048);
   auto* criterionLayout = new QGridLayout(criterion);
-  minimize_ = Radios(criterion, criterionLayout, 0, 0, false,
+  Radios(criterion, criterionLayout, 0, 0, false,
                      {{1049, "Chi-square"}, {1046, "Standard deviation"}, {1047, "Sum of absolute deviations"}});
   QGroupBox* simplex = NewGroup(this, "How to set up initial simplex");
   auto* simplexLayout = new QGridLayout(simplex);
-  simplexInit_ = Radios(simplex, simplexLayout, 0, 0, false,
+  Radios(simplex, simplexLayout, 0, 0, false,
                         {{2942, "Positive increment to diagonal elements"},
                          {2943, "Alternating sign changes to all parameters"},
                          {2944, "MOD+INT power of 1.01"}});
@@ -157,10 +208,10 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent) : CPreferencePage("Fitti
   plots->addWidget(NewEdit(this, 5523), 5, 1);
   QGroupBox* radius = NewGroup(this, "Radius (x-axis)");
   auto* radiusLayout = new QGridLayout(radius);
-  gridX_ = Radios(radius, radiusLayout, 0, 0, true, {{3686, "Ticks"}, {3069, "Grid"}, {3676, "Neither"}});
+  Radios(radius, radiusLayout, 0, 0, true, {{3686, "Ticks"}, {3069, "Grid"}, {3676, "Neither"}});
   QGroupBox* data = NewGroup(this, "Data (y-axis)");
   auto* dataLayout = new QGridLayout(data);
-  gridY_ = Radios(data, dataLayout, 0, 0, true, {{3687, "Ticks"}, {3070, "Grid"}, {3678, "Neither"}});
+  Radios(data, dataLayout, 0, 0, true, {{3687, "Ticks"}, {3070, "Grid"}, {3678, "Neither"}});
   auto* axes = new QVBoxLayout;
   axes->addWidget(radius);
   axes->addWidget(data);
@@ -168,15 +219,15 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent) : CPreferencePage("Fitti
   auto* positionLayout = new QGridLayout(position);
   positionLayout->addWidget(NewLabel(position, "Cell #"), 0, 0, 1, 2);
   positionLayout->addWidget(NewLabel(position, "Fit statistic"), 0, 2, 1, 2);
-  cellNumPos_ = new QButtonGroup(this);
-  fitStatPos_ = new QButtonGroup(this);
+  auto* cellNumPos = new QButtonGroup(this);
+  auto* fitStatPos = new QButtonGroup(this);
   const int cellIds[4] = {6050, 6051, 4829, 4830};
   const int statIds[4] = {4831, 4832, 4833, 4834};
   for (int k = 0; k < 4; ++k) {
     QRadioButton* cell = NewRadio(position, cellIds[k], "");
     QRadioButton* stat = NewRadio(position, statIds[k], "");
-    cellNumPos_->addButton(cell, k);
-    fitStatPos_->addButton(stat, k);
+    cellNumPos->addButton(cell);
+    fitStatPos->addButton(stat);
     positionLayout->addWidget(cell, 1 + k / 2, k % 2);
     positionLayout->addWidget(stat, 1 + k / 2, 2 + k % 2);
   }
@@ -202,7 +253,7 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent) : CPreferencePage("Fitti
     auto* width = new UpDownButtons(curves, curveWidths[k]);
     curvesLayout->addWidget(width, 1 + k, 1);
     curvesLayout->addWidget(colour, 1 + k, 2);
-    connect(colour, &QPushButton::clicked, this, [this, k] { ColourChoose(k == 0 ? calc0Color : calc1Color); });
+    connect(colour, &QPushButton::clicked, this, [this, k] { ColourChoose(k == 0 ? settings().calc0Color : settings().calc1Color); });
     connect(width, &UpDownButtons::stepped, this, [this, k](int step) { LineWidthStep(k, step); });
   }
   samples->addWidget(curves);
@@ -227,7 +278,7 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent) : CPreferencePage("Fitti
     QCheckBox* lineCheck = NewCheck(points, lineChecks[k], "");
     lineCheck->setEnabled(false);
     pointsLayout->addWidget(lineCheck, 1 + k, 4);
-    connect(colour, &QPushButton::clicked, this, [this, k] { ColourChoose(k == 0 ? obsColor : resColor); });
+    connect(colour, &QPushButton::clicked, this, [this, k] { ColourChoose(k == 0 ? settings().obsColor : settings().resColor); });
     connect(size, &UpDownButtons::stepped, this, [this, k](int step) { PointSizeStep(k, step); });
   }
   samples->addWidget(points);
@@ -245,133 +296,32 @@ QLineEdit* CPreferenceFitting::Edit(int id) const { return findChild<QLineEdit*>
 QCheckBox* CPreferenceFitting::Check(int id) const { return findChild<QCheckBox*>(QString::number(id)); }
 
 void CPreferenceFitting::Load(const PreferenceSet& s) {
-  fitMethod = s.fitMethod;
-  minimize = s.minimize;
-  simplexInitMethod = s.simplexInitMethod;
-  relStdDevToExit = s.relStdDevToExit;
-  relStdDevToExitEq = s.relStdDevToExitEq;
-  relStdSSQ = s.relStdSSQ;
-  relStdSSQEq = s.relStdSSQEq;
-  relParToExit = s.relParToExit;
-  relParToExitEq = s.relParToExitEq;
-  orthogToExit = s.orthogToExit;
-  orthogToExitEq = s.orthogToExitEq;
-  relErrorInFunc = s.relErrorInFunc;
-  relErrorInFuncEq = s.relErrorInFuncEq;
-  LMStepBound = s.LMStepBound;
-  LMStepBoundEq = s.LMStepBoundEq;
-  LMScale = s.LMScale ? 1 : 0;
-  LMScaleEq = s.LMScaleEq ? 1 : 0;
-  maxIterations = s.maxIterations;
-  perturbMin = s.perturbMin;
-  perturbMax = s.perturbMax;
-  perturbFractChg = s.perturbFractChg;
-  perturbAll = s.perturbAll ? 1 : 0;
-  maxRunsToPlot = s.maxRunsToPlot;
-  maximizeFitWindow = s.maximizeFitWindow ? 1 : 0;
-  labelPlots = s.labelPlots ? 1 : 0;
-  showCellNumPlots = s.showCellNumPlots ? 1 : 0;
-  showCellStatPlots = s.showCellStatPlots ? 1 : 0;
-  gridTypeX = s.gridTypeX;
-  gridTypeY = s.gridTypeY;
-  calc0Color = s.calc0Color;
-  calc1Color = s.calc1Color;
-  obsColor = s.obsColor;
-  resColor = s.resColor;
-  calc0Width = s.calc0Width;
-  calc1Width = s.calc1Width;
-  fitExpScreenPointSize = s.fitExpScreenPointSize;
-  fitResidScreenPointSize = s.fitResidScreenPointSize;
-  cellNumPos = s.cellNumPos;
-  fitStatPos = s.fitStatPos;
+  form_.Load(s);
   paramFmt = s.paramFmt;
 }
 
 void CPreferenceFitting::Store(PreferenceSet& s) const {
-  s.fitMethod = fitMethod;
-  s.minimize = minimize;
-  s.simplexInitMethod = simplexInitMethod;
-  s.relStdDevToExit = relStdDevToExit;
-  s.relStdDevToExitEq = relStdDevToExitEq;
-  s.relStdSSQ = relStdSSQ;
-  s.relStdSSQEq = relStdSSQEq;
-  s.relParToExit = relParToExit;
-  s.relParToExitEq = relParToExitEq;
-  s.orthogToExit = orthogToExit;
-  s.orthogToExitEq = orthogToExitEq;
-  s.relErrorInFunc = relErrorInFunc;
-  s.relErrorInFuncEq = relErrorInFuncEq;
-  s.LMStepBound = LMStepBound;
-  s.LMStepBoundEq = LMStepBoundEq;
-  s.LMScale = LMScale == 1;
-  s.LMScaleEq = LMScaleEq == 1;
-  s.maxIterations = maxIterations;
-  s.perturbMin = perturbMin;
-  s.perturbMax = perturbMax;
-  s.perturbFractChg = perturbFractChg;
-  s.perturbAll = perturbAll == 1;
-  s.maxRunsToPlot = maxRunsToPlot;
-  s.maximizeFitWindow = maximizeFitWindow == 1;
-  s.labelPlots = labelPlots == 1;
-  s.showCellNumPlots = showCellNumPlots == 1;
-  s.showCellStatPlots = showCellStatPlots == 1;
-  s.gridTypeX = gridTypeX;
-  s.gridTypeY = gridTypeY;
-  s.calc0Color = calc0Color;
-  s.calc1Color = calc1Color;
-  s.obsColor = obsColor;
-  s.resColor = resColor;
-  s.calc0Width = calc0Width;
-  s.calc1Width = calc1Width;
-  s.fitExpScreenPointSize = fitExpScreenPointSize;
-  s.fitResidScreenPointSize = fitResidScreenPointSize;
-  s.cellNumPos = cellNumPos;
-  s.fitStatPos = fitStatPos;
+  form_.Store(s);
   // The page makes formats of at most nine characters ("%29.22E").
   std::snprintf(s.paramFmt, sizeof s.paramFmt, "%s", paramFmt.c_str());
 }
 
 void CPreferenceFitting::OnInitDialog() {
-  RadioIndexSet(fitMethod_, fitMethod == 1 ? 0 : fitMethod == 2 ? 1 : -1);
-  RadioIndexSet(minimize_, minimize == 2 ? 2 : minimize == 4 ? 0 : 1);
-  RadioIndexSet(cellNumPos_, PositionChoiceOf(cellNumPos));
-  RadioIndexSet(fitStatPos_, PositionChoiceOf(fitStatPos));
-  RadioIndexSet(simplexInit_, simplexInitMethod == 2 ? 1 : simplexInitMethod == 3 ? 2 : 0);
-  RadioIndexSet(gridX_, gridTypeX == 1 ? 0 : gridTypeX == 2 ? 1 : 2);
-  RadioIndexSet(gridY_, gridTypeY == 1 ? 0 : gridTypeY == 2 ? 1 : 2);
-
-  const double exits[12] = {relStdDevToExit, relStdDevToExitEq, relStdSSQ,      relStdSSQEq,
-                            relParToExit,    relParToExitEq,    orthogToExit,   orthogToExitEq,
-                            relErrorInFunc,  relErrorInFuncEq,  LMStepBound,    LMStepBoundEq};
-  for (int k = 0; k < 12; ++k) {
-    const ExitRow& row = kExitRows[k / 2];
-    TextSet(Edit(k % 2 == 0 ? row.velocity : row.equilibrium), DoubleTextCompact6(exits[k]));
-  }
-  TextSet(Edit(3214), IntText(perturbMin, false));
-  TextSet(Edit(3104), IntText(perturbMax, false));
-  TextSet(Edit(3220), IntText(maxRunsToPlot, false));
-  TextSet(Edit(1059), IntText(maxIterations, false));
+  form_.Fill();
   // The box stays unchecked when it was left unchecked: the largest double
   // marks "no fractional-change test".
-  Check(3217)->setChecked(perturbFractChg > NO_VALUE && perturbFractChg < DBL_MAX);
+  const double fractionalChange = settings().perturbFractChg;
+  Check(3217)->setChecked(fractionalChange > NO_VALUE && fractionalChange < DBL_MAX);
   int width = 0;
   int precision = 0;
   char letter = 0;
   significantFigures_ = std::sscanf(paramFmt.c_str(), "%%%d.%d%c", &width, &precision, &letter) == 3 ? precision + 1 : 9;
   TextSet(Edit(5523), std::to_string(significantFigures_));
-  Check(3350)->setChecked(LMScale == 1);
-  Check(3351)->setChecked(LMScaleEq == 1);
-  Check(4410)->setChecked(perturbAll == 1);
-  Check(3000)->setChecked(maximizeFitWindow == 1);
-  Check(3219)->setChecked(labelPlots == 1);
-  Check(3224)->setChecked(showCellNumPlots == 1);
-  Check(5902)->setChecked(showCellStatPlots == 1);
 
   for (int k = 0; k < 6; ++k) {
     Edit(kExitRows[k].velocity)->setEnabled(preferenceMode || !equilibriumFit);
     Edit(kExitRows[k].equilibrium)->setEnabled(preferenceMode || equilibriumFit);
   }
-  TextSet(Edit(3216), DoubleTextCompact6(perturbFractChg));
   PerturbControlsEnable();
   if (!preferenceMode) {
     for (int id : {3657, 3658}) Check(id)->setEnabled(true);
@@ -392,14 +342,15 @@ void CPreferenceFitting::PerturbControlsEnable() {
 }
 
 void CPreferenceFitting::SwatchesShow() {
-  curveSwatch_->items[0].size = calc0Width;
-  curveSwatch_->items[0].colour = static_cast<COLORREF>(calc0Color);
-  curveSwatch_->items[1].size = calc1Width;
-  curveSwatch_->items[1].colour = static_cast<COLORREF>(calc1Color);
-  dataSwatch_->items[0].size = fitExpScreenPointSize;
-  dataSwatch_->items[0].colour = static_cast<COLORREF>(obsColor);
-  dataSwatch_->items[1].size = fitResidScreenPointSize;
-  dataSwatch_->items[1].colour = static_cast<COLORREF>(resColor);
+  const PreferenceValues& p = settings();
+  curveSwatch_->items[0].size = p.calc0Width;
+  curveSwatch_->items[0].colour = static_cast<COLORREF>(p.calc0Color);
+  curveSwatch_->items[1].size = p.calc1Width;
+  curveSwatch_->items[1].colour = static_cast<COLORREF>(p.calc1Color);
+  dataSwatch_->items[0].size = p.fitExpScreenPointSize;
+  dataSwatch_->items[0].colour = static_cast<COLORREF>(p.obsColor);
+  dataSwatch_->items[1].size = p.fitResidScreenPointSize;
+  dataSwatch_->items[1].colour = static_cast<COLORREF>(p.resColor);
   curveSwatch_->update();
   dataSwatch_->update();
 }
@@ -412,7 +363,7 @@ void CPreferenceFitting::ColourChoose(int32_t& colour) {
 }
 
 bool CPreferenceFitting::LineWidthStep(int curve, int step) {
-  int32_t& width = curve == 0 ? calc0Width : calc1Width;
+  int32_t& width = curve == 0 ? settings().calc0Width : settings().calc1Width;
   const int32_t next = width + step;
   if (next < 1 || next > 20) {
     SystemSoundPlay(SystemSound::Question);
@@ -424,7 +375,7 @@ bool CPreferenceFitting::LineWidthStep(int curve, int step) {
 }
 
 bool CPreferenceFitting::PointSizeStep(int which, int step) {
-  int32_t& size = which == 0 ? fitExpScreenPointSize : fitResidScreenPointSize;
+  int32_t& size = which == 0 ? settings().fitExpScreenPointSize : settings().fitResidScreenPointSize;
   // This page shows a size only as a swatch, where 0 and -1 look the same as
   // 1 (one pixel), so both are passed over; the plot-appearance window, whose
   // spin shows the number, steps through them.
@@ -450,50 +401,19 @@ bool CPreferenceFitting::OnKillActive() {
     Warning(fmt::sprintf("Enter an integer between %d and %d.", kMinSignificantFigures, kMaxSignificantFigures));
     return false;
   }
+  if (!form_.Take()) return false;
   significantFigures_ = figures;
 
-  perturbFractChg = TextToDouble(TextOf(Edit(3216)));
-  if (perturbFractChg >= 1.0)
-    perturbFractChg = 1.0;
-  else if (perturbFractChg <= 0.0)
-    perturbFractChg = 0.01;
-  const int minimum = CStringToInt(TextOf(Edit(3214)));
-  perturbMin = minimum > 0 ? minimum : 0;
-  const int maximum = CStringToInt(TextOf(Edit(3104)));
-  perturbMax = maximum >= perturbMin ? maximum : perturbMin;
-  maxRunsToPlot = CStringToInt(TextOf(Edit(3220)));
-  maxIterations = CStringToInt(TextOf(Edit(1059)));
-  if (!Check(3217)->isChecked()) perturbFractChg = DBL_MAX;
-
-  const int method = fitMethod_->checkedId();
-  fitMethod = method == 0 ? 1 : method == 1 ? 2 : 0;
-  switch (minimize_->checkedId()) {
-    case 0: minimize = 4; break;
-    case 1: minimize = 1; break;
-    case 2: minimize = 2; break;
-    default: break;
-  }
-  cellNumPos = PositionCodeSet(cellNumPos, cellNumPos_->checkedId());
-  fitStatPos = PositionCodeSet(fitStatPos, fitStatPos_->checkedId());
-  const int simplexChoice = simplexInit_->checkedId();
-  if (simplexChoice >= 0) simplexInitMethod = simplexChoice + 1;
-
-  double* exits[12] = {&relStdDevToExit, &relStdDevToExitEq, &relStdSSQ,      &relStdSSQEq,
-                       &relParToExit,    &relParToExitEq,    &orthogToExit,   &orthogToExitEq,
-                       &relErrorInFunc,  &relErrorInFuncEq,  &LMStepBound,    &LMStepBoundEq};
-  for (int k = 0; k < 12; ++k) {
-    const ExitRow& row = kExitRows[k / 2];
-    *exits[k] = TextToDouble(TextOf(Edit(k % 2 == 0 ? row.velocity : row.equilibrium)));
-  }
-  labelPlots = Check(3219)->isChecked() ? 1 : 0;
-  showCellNumPlots = Check(3224)->isChecked() ? 1 : 0;
-  showCellStatPlots = Check(5902)->isChecked() ? 1 : 0;
-  maximizeFitWindow = Check(3000)->isChecked() ? 1 : 0;
-  perturbAll = Check(4410)->isChecked() ? 1 : 0;
+  // A fractional change of 1 or more is 1, one of 0 or less 0.01; with the
+  // test switched off it is the largest double. At least the minimum number
+  // of refits is done.
+  PreferenceValues& p = settings();
+  if (p.perturbFractChg >= 1.0)
+    p.perturbFractChg = 1.0;
+  else if (p.perturbFractChg <= 0.0)
+    p.perturbFractChg = 0.01;
+  if (!Check(3217)->isChecked()) p.perturbFractChg = DBL_MAX;
+  if (p.perturbMax < p.perturbMin) p.perturbMax = p.perturbMin;
   paramFmt = fmt::sprintf("%%%d.%d%c", significantFigures_ + 6, significantFigures_ - 1, 'E');
-  const int x = gridX_->checkedId();
-  gridTypeX = x == 0 ? 1 : x == 1 ? 2 : 0;
-  const int y = gridY_->checkedId();
-  gridTypeY = y == 0 ? 1 : y == 1 ? 2 : 0;
   return true;
 }

@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
 
 class CSwatch;
-class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 
@@ -41,34 +41,12 @@ class CPreferenceFitting : public CPreferencePage {
   bool preferenceMode = true;
   bool equilibriumFit = false;
 
-  // Working copies, named by their preference keys; bools travel as 1/0.
-  int32_t fitMethod = 2;
-  int32_t minimize = 1;
-  int32_t simplexInitMethod = 1;
-  double relStdDevToExit = 0.0, relStdDevToExitEq = 0.0;
-  double relStdSSQ = 0.0, relStdSSQEq = 0.0;
-  double relParToExit = 0.0, relParToExitEq = 0.0;
-  double orthogToExit = 0.0, orthogToExitEq = 0.0;
-  double relErrorInFunc = 0.0, relErrorInFuncEq = 0.0;
-  double LMStepBound = 0.0, LMStepBoundEq = 0.0;
-  int32_t LMScale = 0, LMScaleEq = 0;
-  int32_t maxIterations = 0;
-  int32_t perturbMin = 0;
-  int32_t perturbMax = 0;
-  double perturbFractChg = 0.0;
-  int32_t perturbAll = 0;
-  int32_t maxRunsToPlot = 1;
-  int32_t maximizeFitWindow = 0;
-  int32_t labelPlots = 0;
-  int32_t showCellNumPlots = 0;
-  int32_t showCellStatPlots = 0;
-  int32_t gridTypeX = 0;
-  int32_t gridTypeY = 0;
-  int32_t calc0Color = 0, calc1Color = 0, obsColor = 0, resColor = 0;
-  int32_t calc0Width = 1, calc1Width = 1;
-  int32_t fitExpScreenPointSize = 1, fitResidScreenPointSize = 1;
-  int32_t cellNumPos = 0;
-  int32_t fitStatPos = 0;
+  // The page's copy of the fitting preferences; the fitting screen's sheet
+  // puts its record's values in before the page is shown and takes them after.
+  const brunvel::PreferenceValues& settings() const { return form_.settings(); }
+  brunvel::PreferenceValues& settings() { return form_.settings(); }
+  // The parameter format, kept whole as the fitting screen's record holds it;
+  // the page makes it from the significant figures shown.
   std::string paramFmt = "%15.8E";
 
  private:
@@ -78,13 +56,7 @@ class CPreferenceFitting : public CPreferencePage {
   void PerturbControlsEnable();
   void ColourChoose(int32_t& colour);
 
-  QButtonGroup* fitMethod_ = nullptr;
-  QButtonGroup* minimize_ = nullptr;
-  QButtonGroup* simplexInit_ = nullptr;
-  QButtonGroup* gridX_ = nullptr;
-  QButtonGroup* gridY_ = nullptr;
-  QButtonGroup* cellNumPos_ = nullptr;
-  QButtonGroup* fitStatPos_ = nullptr;
+  brunvel::SettingsForm<brunvel::PreferenceValues> form_;
   CSwatch* curveSwatch_ = nullptr;
   CSwatch* dataSwatch_ = nullptr;
   int significantFigures_ = 9;

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 #include "files/control/control_screen_model.h"
 #include "tests/ui/preferences/page_test_support.h"
 
@@ -25,9 +27,11 @@ class SelfAssocPropPageTest : public PageTest {
     auto* page = new CSelfAssocPropPage("Rxn 1");
     page->data.reactionName = "A + An = An+1";
     page->data.modelCode = modelCode;
-    page->data.maxNMers = -1;
-    page->data.polyMeth = 2;
-    page->data.coefficients = {FRACTION{1, 3}, FRACTION{7, 1000}, FRACTION{-1, 10}, FRACTION{0, 1}};
+    PreferenceValues& values = page->settings();
+    values.maxNMers = -1;
+    values.polyMeth = 2;
+    const FRACTION coefficients[4] = {{1, 3}, {7, 1000}, {-1, 10}, {0, 1}};
+    std::copy(std::begin(coefficients), std::end(coefficients), std::begin(values.expCoeffsS));
     return page;
   }
   static void Type(CPropertyPage& page, int id, const char* text) { Child<QLineEdit>(page, id)->setText(text); }
@@ -64,19 +68,19 @@ TEST_F(SelfAssocPropPageTest, ShowsTheReactionAndChecksWhatIsTyped) {
                                 "Maximum number of n-mers is required", "Maximum number of n-mers must be 10 - 1000",
                                 "A value for the coefficient a2 is required (it can be 0)",
                                 "The denominator for the coefficient a3 must be a non-zero integer"}));
-  EXPECT_EQ(page->data.maxNMers, -1) << "a refused page stores nothing";
+  EXPECT_EQ(page->settings().maxNMers, -1) << "a refused page stores nothing";
 
   Type(*page, 3057, "-4");
   Child<QRadioButton>(*page, 3061)->setChecked(true);
   ASSERT_TRUE(page->OnKillActive());
-  EXPECT_EQ(page->data.maxNMers, 250);
-  EXPECT_EQ(page->data.polyMeth, 3);
-  EXPECT_EQ(page->data.coefficients[1].NUMERATOR, 7);
-  EXPECT_EQ(page->data.coefficients[1].DENOMINATOR, 1000) << "0.007 shown is 7/1000 again";
-  EXPECT_EQ(page->data.coefficients[2].NUMERATOR, 23);
-  EXPECT_EQ(page->data.coefficients[2].DENOMINATOR, 10);
-  EXPECT_EQ(page->data.coefficients[3].NUMERATOR, -3);
-  EXPECT_EQ(page->data.coefficients[3].DENOMINATOR, 2);
+  EXPECT_EQ(page->settings().maxNMers, 250);
+  EXPECT_EQ(page->settings().polyMeth, 3);
+  EXPECT_EQ(page->settings().expCoeffsS[1].NUMERATOR, 7);
+  EXPECT_EQ(page->settings().expCoeffsS[1].DENOMINATOR, 1000) << "0.007 shown is 7/1000 again";
+  EXPECT_EQ(page->settings().expCoeffsS[2].NUMERATOR, 23);
+  EXPECT_EQ(page->settings().expCoeffsS[2].DENOMINATOR, 10);
+  EXPECT_EQ(page->settings().expCoeffsS[3].NUMERATOR, -3);
+  EXPECT_EQ(page->settings().expCoeffsS[3].DENOMINATOR, 2);
 }
 
 TEST_F(SelfAssocPropPageTest, OtherModelsKeepTheirMethod) {
@@ -85,7 +89,7 @@ TEST_F(SelfAssocPropPageTest, OtherModelsKeepTheirMethod) {
   EXPECT_FALSE(Child<QGroupBox>(*page, 3058)->isEnabled());
   Type(*page, 3047, "100");
   ASSERT_TRUE(page->OnKillActive());
-  EXPECT_EQ(page->data.polyMeth, 2);
+  EXPECT_EQ(page->settings().polyMeth, 2);
 }
 
 TEST_F(SelfAssocPropPageTest, TheScreensSheetStoresOnlyThePagesShown) {

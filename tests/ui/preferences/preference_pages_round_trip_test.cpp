@@ -17,9 +17,12 @@
 
 #include "config/preferences_file.h"
 #include "tests/ui/preferences/page_test_support.h"
+#include "ui/fitting/self_assoc_prop_page.h"
+#include "ui/preferences/page_controls.h"
 #include "ui/preferences/preference_control.h"
 #include "ui/preferences/preference_control_ext.h"
 #include "ui/preferences/preference_dcdt.h"
+#include "ui/preferences/preference_fitting.h"
 #include "ui/preferences/preference_general.h"
 #include "ui/preferences/preference_quorbin.h"
 #include "ui/preferences/preference_simulating.h"
@@ -44,6 +47,7 @@ std::string Text(float value) { return fmt::format("{}", value); }
 std::string Text(bool value) { return value ? "true" : "false"; }
 std::string Text(char value) { return std::string(1, value); }
 std::string Text(const std::string& value) { return value; }
+std::string Coefficient(const FRACTION& value) { return fmt::format("{}/{}", value.NUMERATOR, value.DENOMINATOR); }
 
 template <class T>
 Read Of(T P::*member) {
@@ -62,8 +66,9 @@ Read OfSimulation(T S::*member) {
 struct Field {
   int id;
   // An edit's text; "on" or "off" for a check box; "pick" clicks a radio or
-  // latching button; "#n" chooses a combo box's item n; "press x y" presses
-  // the mouse on a control drawn by the page.
+  // latching button; "#n" chooses a combo box's item n; "up" or "down"
+  // clicks that arrow of an up-down pair; "press x y" presses the mouse on a
+  // control drawn by the page.
   std::string input;
   Read read;
   std::string stored;
@@ -89,12 +94,13 @@ std::function<QWidget*(CPropertySheet&)> Shown() {
   };
 }
 
-// The Simulating page lies on a tab of the Control extended page.
-QWidget* SimulatingShown(CPropertySheet& sheet) {
+// The Fitting and Simulating pages lie on tabs of the Control extended page.
+template <class Page>
+QWidget* ExtendedTabShown(CPropertySheet& sheet) {
   auto* extended = static_cast<CPreferenceControlExt*>(Shown<CPreferenceControlExt>()(sheet));
-  auto* simulating = extended->findChild<CPreferenceSimulating*>();
-  extended->advancedSheet()->setCurrentWidget(simulating);
-  return simulating;
+  auto* page = extended->findChild<Page*>();
+  extended->advancedSheet()->setCurrentWidget(page);
+  return page;
 }
 
 void Enter(QWidget& page, const Field& field) {
@@ -107,6 +113,10 @@ void Enter(QWidget& page, const Field& field) {
     button->setChecked(field.input == "on");
   } else if (button != nullptr) {
     button->click();
+  } else if (auto* arrows = page.findChild<pages::UpDownButtons*>(name)) {
+    const QList<QAbstractButton*> buttons = arrows->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    buttons[field.input == "up" ? 0 : 1]->click();
   } else if (field.input.rfind("press ", 0) == 0) {
     int x = 0, y = 0;
     ASSERT_EQ(std::sscanf(field.input.c_str(), "press %d %d", &x, &y), 2);
@@ -205,8 +215,44 @@ std::vector<PageFields> Pages() {
         {3008, "5000", Of(&P::recentControlFilesMax), "999"},
         {6014, "2", Of(&P::controlScreenSizeX), "2"},
         {6015, "1.5", Of(&P::controlScreenSizeY), "1.5"}}},
+      {"Fitting",
+       ExtendedTabShown<CPreferenceFitting>,
+       {{3349, "pick", Of(&P::fitMethod), "1"},
+        {1046, "pick", Of(&P::minimize), "1"},
+        {2943, "pick", Of(&P::simplexInitMethod), "2"},
+        {3069, "pick", Of(&P::gridTypeX), "2"},
+        {3678, "pick", Of(&P::gridTypeY), "0"},
+        {4830, "pick", Of(&P::cellNumPos), "5"},
+        {4832, "pick", Of(&P::fitStatPos), "2"},
+        {3020, "0.001", Of(&P::relStdDevToExit), "0.001"},
+        {3021, "0.002", Of(&P::relStdDevToExitEq), "0.002"},
+        {3022, "0.003", Of(&P::relStdSSQ), "0.003"},
+        {3023, "0.004", Of(&P::relStdSSQEq), "0.004"},
+        {3024, "0.005", Of(&P::relParToExit), "0.005"},
+        {3025, "0.006", Of(&P::relParToExitEq), "0.006"},
+        {3026, "0.007", Of(&P::orthogToExit), "0.007"},
+        {3027, "0.008", Of(&P::orthogToExitEq), "0.008"},
+        {3028, "0.009", Of(&P::relErrorInFunc), "0.009"},
+        {3029, "0.01", Of(&P::relErrorInFuncEq), "0.01"},
+        {3030, "50", Of(&P::LMStepBound), "50"},
+        {3031, "25", Of(&P::LMStepBoundEq), "25"},
+        {3350, "off", Of(&P::LMScale), "false"},
+        {3351, "off", Of(&P::LMScaleEq), "false"},
+        {1059, "500", Of(&P::maxIterations), "500"},
+        {3214, "2", Of(&P::perturbMin), "2"},
+        {3104, "1", Of(&P::perturbMax), "2"},
+        {3216, "0.2", Of(&P::perturbFractChg), "0.2"},
+        {4410, "on", Of(&P::perturbAll), "true"},
+        {3220, "6", Of(&P::maxRunsToPlot), "6"},
+        {3000, "off", Of(&P::maximizeFitWindow), "false"},
+        {3219, "off", Of(&P::labelPlots), "false"},
+        {3224, "off", Of(&P::showCellNumPlots), "false"},
+        {5902, "off", Of(&P::showCellStatPlots), "false"},
+        {5523, "12", [](const PreferenceSet& p) { return std::string(p.paramFmt); }, "%18.11E"},
+        {3358, "down", Of(&P::calc1Width), "3"},
+        {3365, "up", Of(&P::fitExpScreenPointSize), "2"}}},
       {"Simulating",
-       SimulatingShown,
+       ExtendedTabShown<CPreferenceSimulating>,
        {{3605, "off", Of(&P::simulationWritesAbr), "false"},
         {3604, "off", Of(&P::simulationWritesScans), "false"},
         {3606, "off", Of(&P::simulationWritesControl), "false"},
@@ -217,6 +263,12 @@ std::vector<PageFields> Pages() {
         {1393, "45", OfSimulation(&S::totalScans), "45"},
         {3023, "0.1", OfSimulation(&S::signalLimit0), "0.1"},
         {5568, "on", OfSimulation(&S::multiWavelength), "true"}}},
+      {"Indefinite self-association",
+       Shown<CSelfAssocPropPage>(),
+       {{3047, "250", Of(&P::maxNMers), "250"},
+        {3061, "pick", Of(&P::polyMeth), "3"},
+        {3050, "1", [](const PreferenceSet& p) { return Coefficient(p.expCoeffsS[0]); }, "1/4"},
+        {3051, "4", [](const PreferenceSet& p) { return Coefficient(p.expCoeffsS[0]); }, "1/4"}}},
       {"Compressibility",
        Shown<Preferences_Compressibility>(),
        {{5678, "pick", Of(&P::ComprChoiceSV), "2"}, {5526, "5e-11", Of(&P::ComprValueSV), "5e-11"}}},

@@ -181,8 +181,8 @@ TEST_F(FittingPageTest, ChoicesFormatsAndPerturbationRoundTrip) {
   Child<QLineEdit>(*page, 3104)->setText("3");
   Child<QLineEdit>(*page, 3216)->setText("0");
   page->OnKillActive();
-  EXPECT_EQ(page->perturbMax, 5);
-  EXPECT_EQ(page->perturbFractChg, 0.01);
+  EXPECT_EQ(page->settings().perturbMax, 5);
+  EXPECT_EQ(page->settings().perturbFractChg, 0.01);
 
   // Left unchecked, the box opens unchecked again.
   Child<QCheckBox>(*page, 3217)->click();
@@ -216,15 +216,15 @@ TEST_F(FittingPageTest, WidthsAndPointSizesStepWithinTheirLimits) {
   thePreferences.fitResidScreenPointSize = -16;
   CPreferenceFitting* page = Open();
   EXPECT_FALSE(page->LineWidthStep(0, +1));
-  EXPECT_EQ(page->calc0Width, 20);
+  EXPECT_EQ(page->settings().calc0Width, 20);
   EXPECT_TRUE(page->LineWidthStep(0, -1));
-  EXPECT_EQ(page->calc0Width, 19);
+  EXPECT_EQ(page->settings().calc0Width, 19);
   EXPECT_TRUE(page->PointSizeStep(0, -1));
-  EXPECT_EQ(page->fitExpScreenPointSize, -2);
+  EXPECT_EQ(page->settings().fitExpScreenPointSize, -2);
   EXPECT_TRUE(page->PointSizeStep(0, +1));
-  EXPECT_EQ(page->fitExpScreenPointSize, 1);
+  EXPECT_EQ(page->settings().fitExpScreenPointSize, 1);
   EXPECT_FALSE(page->PointSizeStep(1, -1));
-  EXPECT_EQ(page->fitResidScreenPointSize, -16);
+  EXPECT_EQ(page->settings().fitResidScreenPointSize, -16);
   // The page passes over 0 and -1, also from a stored 0 or -1, and keeps a
   // size that would leave -16..16.
   const struct {
@@ -235,9 +235,9 @@ TEST_F(FittingPageTest, WidthsAndPointSizesStepWithinTheirLimits) {
                {1, 1, 2, true},    {15, 1, 16, true}, {16, 1, 16, false}, {-15, -1, -16, true},
                {-16, -1, -16, false}};
   for (const auto& c : cases) {
-    page->fitResidScreenPointSize = c.size;
+    page->settings().fitResidScreenPointSize = c.size;
     EXPECT_EQ(page->PointSizeStep(1, c.step), c.taken) << c.size << " + " << c.step;
-    EXPECT_EQ(page->fitResidScreenPointSize, c.next) << c.size << " + " << c.step;
+    EXPECT_EQ(page->settings().fitResidScreenPointSize, c.next) << c.size << " + " << c.step;
   }
   EXPECT_EQ(CPreferenceFitting::PositionCodeSet(123, 2), 23);
   EXPECT_EQ(CPreferenceFitting::PositionCodeSet(7, -1), 0);
