@@ -75,11 +75,16 @@ bool Skip(ByteReader& in, uint64_t count, uint64_t size) {
   return true;
 }
 
+// The species that are no reaction products, within the component capacity;
+// the counts come from the file, so their difference may not fit an int.
+int32_t ComponentsFromSpecies(const Rec& r) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{r.nSpecies} - r.nRxns, 0, Rec::kMaxComp));
+}
+
 // nComp of a converted record: when the form gave none, the species that are
-// no reaction products; kept within the component capacity either way (a
-// form that ended early holds that difference, which need not fit).
+// no reaction products; kept within the component capacity either way.
 void ComponentCountComplete(Rec& r) {
-  if (r.nComp == 0) r.nComp = r.nSpecies - r.nRxns;
+  if (r.nComp == 0) r.nComp = ComponentsFromSpecies(r);
   r.nComp = std::clamp(r.nComp, 0, Rec::kMaxComp);
 }
 
@@ -166,7 +171,7 @@ void SimInfoLegacyConvert(std::span<const uint8_t> bytes, uint64_t K, uint64_t R
       if (!Next(in, r.loadConc[k])) return;
     if (!Skip(in, K - keptComp, 8)) return;
     if (!Next(in, r.noiseStdDev) || !Next(in, r.nRxns) || !Next(in, r.nSpecies) || !Next(in, r.parPerSpecies)) return;
-    r.nComp = r.nSpecies - r.nRxns;
+    r.nComp = ComponentsFromSpecies(r);
     if (!Skip(in, 1, 4)) return;
     const uint64_t keptRxns = std::min<uint64_t>(R, Rec::kMaxRxns);
     for (double* array : {r.Keq, r.kf, r.kr}) {

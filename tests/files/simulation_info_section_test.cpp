@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "files/cell_data_file_format.h"
 
@@ -404,11 +405,19 @@ TEST(SimInfoSection, DamagedSectionsGiveCodes) {
   std::memcpy(bytes.data() + 20, &rxns, 4);
   EXPECT_EQ(Read(bytes, 19, bytes.size()).code, kCellReadCorrupt);
 
-  // A legacy form whose counts exceed the record.
+  // A legacy form whose counts exceed the record, and ones ending before their
+  // component count whose species less reactions pass the range of an int.
   SimInfoRecord big = SmallScheme();
   big.nSpecies = 500;
   const std::vector<uint8_t> legacy = LegacyForm(big, 12, 6, 7, 7, 4);
   EXPECT_EQ(Read(legacy, 19, legacy.size(), Limits(12, 6, 7, 7)).code, kCellReadCorrupt);
+  for (const auto& [species, rxns] : {std::pair{2147483647, -5}, std::pair{-1000000000, 2000000000}}) {
+    SimInfoRecord wild = SmallScheme();
+    wild.nSpecies = species;
+    wild.nRxns = rxns;
+    const std::vector<uint8_t> cut = LegacyForm(wild, 4, 6, 7, 7, 1);
+    EXPECT_EQ(Read(cut, 12, cut.size(), Limits(4, 6, 7, 7)).code, kCellReadCorrupt) << species;
+  }
 }
 
 TEST(SimInfoSection, SummaryReadsOver) {

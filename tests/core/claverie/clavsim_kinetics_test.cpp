@@ -129,7 +129,7 @@ TEST(ClaverieRunKinetics, WithTheKineticsOffTheSpeciesMoveAtTheirOwnCoefficients
   for (const auto& [species, s] : {std::pair{1, kSA}, std::pair{2, kSB}}) {
     const double tau = s * p.omegaSq * t;
     const double r = HalfRadius(
-        world, [&world, species](int32_t i) { return world.conc(i, 1, species); }, p.c0 * std::exp(-2.0 * tau) / 2.0);
+        world, [&world, column = species](int32_t i) { return world.conc(i, 1, column); }, p.c0 * std::exp(-2.0 * tau) / 2.0);
     EXPECT_NEAR(r, p.rm * std::exp(tau), 2.0 * h) << "species " << species;
   }
   EXPECT_NEAR(AmountKept(world), 1.0, 1e-6);
