@@ -39,6 +39,11 @@ constexpr double kShortestStep = 1e-16;   // s: below it no step is rejected
 constexpr double kLongestStep = 16770000.0;
 constexpr double kDeltaFloor = 0.0001;  // output unit: judges a species that started at 0
 constexpr double kWidenedTime = 0.008;  // s: the step of a widened two-point course
+// The calculator's first course when the control data set none: the whole
+// time to rest, in as many points as a plotted range may ask for at most
+// once a tenth, a smooth curve on the logarithmic grid.
+constexpr int32_t kUnsetCoursePoints = 1000;
+constexpr float kUnsetCourseEnd = 100.0f;  // percent of the time to rest
 constexpr const char* kErrorClassNames[3] = {"Step size smaller than minimum", "Too many steps",
                                              "Invalid solution for indefinite self-assoc"};
 
@@ -436,7 +441,8 @@ void REACTIONCALC(const int32_t& run, const int32_t& produce, const int32_t& uni
   }
   CONCTCOUNT = 0;
   if (q.calculator) {
-    CONCT(run, KINETICS::CONCTNPOINTS, KINETICS::CONCTPC0, KINETICS::CONCTPC1);
+    CONCT(run, KINETICS::CONCTNPOINTS > 0 ? KINETICS::CONCTNPOINTS : kUnsetCoursePoints, KINETICS::CONCTPC0,
+          KINETICS::CONCTPC1 > 0.0f ? KINETICS::CONCTPC1 : kUnsetCourseEnd);
     q.writing = false;  // CONCT has written the calculator's report and closed it
   }
   q.step = 1;
