@@ -373,7 +373,12 @@ double SPECIESPARAMS_EVALUATE(int32_t& status) {
       return 0.0;
     }
     if (FITINFO::KINETICCALCULATOR != 0) {
-      for (int32_t s = 1; s <= ns; ++s) CONCLOAD(s, r) = COMMON_CONCENTRATIONL::CALCINITCONC(s, r);
+      // The calculator's starting concentrations are typed in mol/L and the
+      // equilibration works in g/L; a species left blank starts at none.
+      for (int32_t s = 1; s <= ns; ++s) {
+        const double molar = COMMON_CONCENTRATIONL::CALCINITCONC(s, r);
+        CONCLOAD(s, r) = molar == NO_VALUE ? 0.0 : molar * CS::MOLARMASS(s);
+      }
     } else if (RUNINFO::RB(r) < RUNINFO::RM(r)) {
       LogLine(FortranWrite("('Base=',ES25.16,' < meniscus=',ES25.16,' for run ',I0)", RUNINFO::RB(r), RUNINFO::RM(r),
                            r));

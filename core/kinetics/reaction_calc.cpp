@@ -39,6 +39,11 @@ constexpr double kShortestStep = 1e-16;   // s: below it no step is rejected
 constexpr double kLongestStep = 16770000.0;
 constexpr double kDeltaFloor = 0.0001;  // output unit: judges a species that started at 0
 constexpr double kWidenedTime = 0.008;  // s: the step of a widened two-point course
+// The calculator's first course when the control data set none: the whole
+// time to rest, in as many points as a plotted range may ask for at most
+// once a tenth, a smooth curve on the logarithmic grid.
+constexpr int32_t kUnsetCoursePoints = 1000;
+constexpr float kUnsetCourseEnd = 100.0f;  // percent of the time to rest
 constexpr const char* kErrorClassNames[3] = {"Step size smaller than minimum", "Too many steps",
                                              "Invalid solution for indefinite self-assoc"};
 
@@ -238,14 +243,22 @@ struct Equilibration {
     return true;
   }
 
-  void Warn() const {
-    const std::string text =
-        FortranWrite(
-            "('WARNING: Max steps = ',I0,' taken, but equilibrium was not reached by ',"
-            "G16.8,' sec')",
-            stepLimit, t) +
-        "\n\n" + FortranWrite("('Last time step''s max fractional concentration change = ',E13.6)", maxDelta) +
-        "\n\nExpect incorrect results. Do you want to continue?";
+  // The question after an equilibration that did not end at equilibrium,
+  // naming what ended it.
+  void Warn(LoopEnd end) const {
+    const std::string what =
+        end == LoopEnd::NotFinite
+            ? FortranWrite("('WARNING: The kinetic integration gave a concentration that is not a number after ',"
+                           "G16.8,' sec; equilibrium was not reached')",
+                           t) +
+                  "\n\nThe concentrations of the last good time step are kept."
+            : FortranWrite(
+                  "('WARNING: Max steps = ',I0,' taken, but equilibrium was not reached by ',"
+                  "G16.8,' sec')",
+                  stepLimit, t) +
+                  "\n\n" +
+                  FortranWrite("('Last time step''s max fractional concentration change = ',E13.6)", maxDelta);
+    const std::string text = what + "\n\nExpect incorrect results. Do you want to continue?";
     const brunvel::PromptRequest request{text, "Problem with initial equilibration", brunvel::PromptButtons::YesNo,
                                          brunvel::PromptIcon::Warning, 1};
     if (brunvel::CorePrompt(request) == brunvel::PromptAnswer::No) COMMON_UNCLASSIFIED::STOPWANTED = 1;
@@ -265,6 +278,10 @@ struct Equilibration {
           "Try increasing \"When conc(t)...fractional change of any concentration\" in "
           "Advanced/Kinetics/equilibrium control.");
       Line("This will not affect the accuracy of the solution, just the time between points.");
+    } else {
+      Line(FortranWrite("('A concentration became a non-number after ',ES23.16,' sec; the concentrations above are "
+                        "those of the last good time step')",
+                        t));
     }
     std::array<double, brunvel::kMaxReactions> Q{};
     for (int32_t s = 1; s <= n; ++s) EQUILIBRIUMSOLVERS::EQCONCOUT(s, run) = CONCINIT(s, run) * CONCUNITFACTOR(s);
@@ -337,6 +354,27 @@ void End(int32_t run, int32_t n, bool calculator) {
   for (int32_t s = 1; s <= n; ++s) COMMON_CONCENTRATIONL::CONCLOADPREV(s, run) = CONCLOAD(s, run);
 }
 
+// The calculator turns its g/L starting mixture into mol/L through the
+// molar masses: a species without a usable molar mass or starting amount
+// is named to the user and nothing is calculated.
+bool CalculatorInputUsable(int32_t run, int32_t n) {
+  for (int32_t s = 1; s <= n; ++s) {
+    const double mass = COMMON_SPECIES::MOLARMASS(s), start = CONCINIT(s, run);
+    const bool massUsable = std::isfinite(mass) && mass > 0.0;
+    if (massUsable && std::isfinite(start) && start >= 0.0) continue;
+    const std::string name = COMMON_SPECIES::SPECIESNAME(s).trimmed();
+    brunvel::CoreMessageShow(
+        brunvel::PromptIcon::Error,
+        massUsable ? "The starting concentration of " + name + " is not a concentration (" +
+                         FortranWrite("(G14.6)", start) + ")."
+                   : "The kinetic calculator needs the molar mass of every species, and " + name +
+                         " has none.\n\nGive it in the model editor as the value to use when M is omitted.",
+        "Kinetic calculator");
+    return false;
+  }
+  return true;
+}
+
 bool RateConstantsAllZero() {
   for (int32_t r = 1; r <= KINETICS::NRXNS; ++r)
     if (KINETICS::KF(r) != 0.0 || KINETICS::KR(r) != 0.0) return false;
@@ -363,6 +401,10 @@ void REACTIONCALC(const int32_t& run, const int32_t& produce, const int32_t& uni
     CalcLegendsSet();
   }
   for (int32_t s = 1; s <= q.n; ++s) CONCINIT(s, run) = CONCLOAD(s, run);
+  if (q.calculator && !CalculatorInputUsable(run, q.n)) {
+    status = kReactionCalcInputUnusable;
+    return;
+  }
   const int32_t model = KINETICS::KINETICANALYTICMODEL(1);
   if (KINETICS::NOKINETICS != 0 || model == 8 || model == 10 || model == 12) {
     End(run, q.n, q.calculator);
@@ -399,7 +441,8 @@ void REACTIONCALC(const int32_t& run, const int32_t& produce, const int32_t& uni
   }
   CONCTCOUNT = 0;
   if (q.calculator) {
-    CONCT(run, KINETICS::CONCTNPOINTS, KINETICS::CONCTPC0, KINETICS::CONCTPC1);
+    CONCT(run, KINETICS::CONCTNPOINTS > 0 ? KINETICS::CONCTNPOINTS : kUnsetCoursePoints, KINETICS::CONCTPC0,
+          KINETICS::CONCTPC1 > 0.0f ? KINETICS::CONCTPC1 : kUnsetCourseEnd);
     q.writing = false;  // CONCT has written the calculator's report and closed it
   }
   q.step = 1;
@@ -411,7 +454,7 @@ void REACTIONCALC(const int32_t& run, const int32_t& produce, const int32_t& uni
     return;
   }
   status = q.status;
-  if (end != LoopEnd::Equilibrium) q.Warn();
+  if (end != LoopEnd::Equilibrium) q.Warn(end);
   if (q.writing) {
     q.Closing(end);
     UNITTABLE::UNIT_CLOSE(kReportUnit);

@@ -10,6 +10,7 @@ inline constexpr int32_t kReactionCalcOk = 0;
 inline constexpr int32_t kReactionCalcMinStepExceeded = 1;    // no halving of the smallest step left
 inline constexpr int32_t kReactionCalcStepLimitExceeded = 2;  // no doubling of the step limit left
 inline constexpr int32_t kReactionCalcNotFinite = 3;          // a concentration became a non-number
+inline constexpr int32_t kReactionCalcInputUnusable = 4;      // calculator: a molar mass or start unusable
 
 // Integrates CONCLOAD(·, run) with the kinetics step (equilibrium forms
 // promoted) in growing time steps until no species changes by more than
@@ -23,7 +24,10 @@ inline constexpr int32_t kReactionCalcNotFinite = 3;          // a concentration
 // shorter time step), as often as the KINETICS record allows in each step.
 // When the step limit (100, or 10000 with the report) passes without
 // equilibrium, or a concentration becomes a non-number, the user is asked
-// whether to go on; No sets STOPWANTED. In calculator mode the time course
+// whether to go on, told which of the two ended it; No sets STOPWANTED.
+// The calculator first checks that every species has a positive molar mass
+// and a starting concentration of at least 0, and names the first that
+// has not (status 4, nothing calculated). In calculator mode the time course
 // of CONCT, the plot legends and CONCTREADY are produced too. Holds the
 // calculator data's guard while it runs.
 void REACTIONCALC(const int32_t& run, const int32_t& produce, const int32_t& units, int32_t& status);

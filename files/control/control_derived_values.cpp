@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 
@@ -270,9 +271,9 @@ int ControlScreenModel::KineticRelationsBuild(const ModelParamTable& table,
   return count;
 }
 
-double ControlScreenModel::SourceValueCompute(int param, int species, int code, int cell) const {
-  if (code >= 10 && code <= 105) return MolParValueGet(param, code - 10, cell, 0, true);
-  const ModelRecord& model = currentModel();
+double DerivedSpeciesValue(const ModelRecord& model, int species, int code, const std::function<double(int)>& valueOf,
+                           const std::function<double(int)>& weightOf) {
+  if (code >= 10 && code <= 105) return valueOf(code - 10);
   const int nSpecies = std::clamp(model.speciesCount, 0, kControlSpecies);
   const int nReactions = std::clamp(model.reactionCount, 0, kControlReactions);
   if (species < 0 || species >= nSpecies) return 0.0;
@@ -287,8 +288,8 @@ double ControlScreenModel::SourceValueCompute(int param, int species, int code, 
     for (int k = 0; k < nSpecies; ++k) {
       const int h = model.stoichiometry[r][k];
       if (h * e >= 0) continue;
-      const double value = MolParValueGet(param, k, cell, 0, true);
-      const double w = code == 2 ? MolParValueGet(record_->paramRowM, k, cell, 0, true) : std::abs(h);
+      const double value = valueOf(k);
+      const double w = code == 2 ? weightOf(k) : std::abs(h);
       if (IsUnset(value) || IsUnset(w)) return NO_VALUE;
       sum += w * value;
       sumWeights += w;
@@ -300,6 +301,12 @@ double ControlScreenModel::SourceValueCompute(int param, int species, int code, 
     return sum / std::abs(e);
   }
   return 0.0;
+}
+
+double ControlScreenModel::SourceValueCompute(int param, int species, int code, int cell) const {
+  return DerivedSpeciesValue(
+      currentModel(), species, code, [&](int k) { return MolParValueGet(param, k, cell, 0, true); },
+      [&](int k) { return MolParValueGet(record_->paramRowM, k, cell, 0, true); });
 }
 
 bool ControlScreenModel::KineticParamTextSet(int species, int code, int reaction, int cell) {

@@ -381,6 +381,7 @@ HandOverStatus ControlDataHandOver(const ControlScreenModel& screen, const Contr
   }
   SelfAssociationsAndComponentsSet(model, c);
   handover::MolecularParametersSet(screen);
+  if (context.kineticCalculator) handover::KineticCalculatorMolarMassesSet(screen, table);
   if (!context.kineticCalculator) handover::DataSetsSet(screen, context);
   OutputSwitchesSet(c, context);
   handover::AddendumTablesSet(screen);

@@ -55,6 +55,11 @@ void SimOutputHeaderSet(const ControlScreenModel& screen, const ControlHandOverC
 void SimulationSettingsSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
 // The molecular parameters, global or per data set.
 void MolecularParametersSet(const ControlScreenModel& screen);
+// The kinetic calculator shows no molecular parameters: a molar mass the
+// control data leaves unset is the model's value for an omitted parameter,
+// or, for a species whose mass the model derives from others (sum, weighted
+// average, copy), the value derived from theirs.
+void KineticCalculatorMolarMassesSet(const ControlScreenModel& screen, const ModelParamTable& table);
 // Everything stored per data set, the ratio limits and the dc/dt entries.
 void DataSetsSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
 // The two addendum tables.

@@ -2,6 +2,7 @@
 // the simulated run's schedule, settings and output name, the molecular
 // parameters, everything per data set and the addendum tables.
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <sys/stat.h>
 
@@ -326,6 +327,35 @@ void MolecularParametersSet(const ControlScreenModel& screen) {
       XF_MOLPAR_FIT(j + 1, s + 1, 1) = !c.molParHeld[jj][ss];
       XF_MOLPAR_LOG(j + 1, s + 1, 1) = c.molParLog[jj][ss];
     }
+  }
+}
+
+void KineticCalculatorMolarMassesSet(const ControlScreenModel& screen, const ModelParamTable& table) {
+  using namespace DATAXFERCONTROL;
+  const ModelRecord& model = screen.currentModel();
+  const int nSpecies = std::clamp(MODELINFO::MODEL.NSPECIES, 0, kControlSpecies);
+  const int nParams = std::clamp(std::min(MODELINFO::MODEL.PARPERSPECIES, table.paramCount), 0, kControlParams);
+  for (int j = 0; j < nParams; ++j) {
+    const size_t jj = static_cast<size_t>(j);
+    if (table.types[jj] != 4) continue;
+    std::array<double, kControlSpecies> mass{};
+    for (int s = 0; s < nSpecies; ++s) {
+      const size_t ss = static_cast<size_t>(s);
+      mass[ss] = XF_MOLPAR(j + 1, s + 1, 1);
+      if (mass[ss] == NO_VALUE && table.calcType[jj][ss] == 0) mass[ss] = table.defaultValue[jj][ss];
+    }
+    // A derived mass may rest on another derived one: repeat while any is found.
+    const auto massOf = [&](int k) { return k >= 0 && k < nSpecies ? mass[static_cast<size_t>(k)] : NO_VALUE; };
+    for (bool found = true; found;) {
+      found = false;
+      for (int s = 0; s < nSpecies; ++s) {
+        const size_t ss = static_cast<size_t>(s);
+        if (mass[ss] != NO_VALUE || table.calcType[jj][ss] == 0) continue;
+        mass[ss] = DerivedSpeciesValue(model, s, table.calcType[jj][ss], massOf, massOf);
+        found = found || mass[ss] != NO_VALUE;
+      }
+    }
+    for (int s = 0; s < nSpecies; ++s) XF_MOLPAR(j + 1, s + 1, 1) = mass[static_cast<size_t>(s)];
   }
 }
 

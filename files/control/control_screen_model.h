@@ -162,6 +162,14 @@ class ControlScreenModel {
 // parameters, loading concentrations, meniscus, base, y offset) to level.
 void FStatConfLevelsSet(ControlFileRecord& record, double level);
 
+// The value of a species' molecular parameter that the model derives from
+// other species (code: 1 stoichiometric sum, 2 stoichiometric weighted
+// average, 10 + k copy of species k) out of the other species' values
+// (valueOf) and, for the average, their weights (weightOf); NO_VALUE when an
+// input is missing, 0 when no reaction forms the species from others.
+double DerivedSpeciesValue(const ModelRecord& model, int species, int code, const std::function<double(int)>& valueOf,
+                           const std::function<double(int)>& weightOf);
+
 // Declares the evaluator's symbols of a model: K, kf, kr, the parameter
 // symbols, L, r, rw, m, b, y, p, v, T.
 void KineticSymbolTableBuild(int nParams, int nReactions, int nSpecies, const std::array<std::string, 8>& symbols,

@@ -362,8 +362,8 @@ TEST_F(SpeciesParams, KineticCalculatorPreparesRunOneAndStops) {
   FITINFO::KINETICCALCULATOR = 1;
   FITINFO::CALCRESULTSREADY = 0;
   RUNINFO::NRUNS = 2;
-  COMMON_CONCENTRATIONL::CALCINITCONC(1, 1) = 0.7;
-  COMMON_CONCENTRATIONL::CALCINITCONC(2, 1) = 0.2;
+  COMMON_CONCENTRATIONL::CALCINITCONC(1, 1) = 7e-6;      // mol/L, as the calculator page asks
+  COMMON_CONCENTRATIONL::CALCINITCONC(2, 1) = NO_VALUE;  // left blank: none at the start
   RUNINFO::TAVG(2) = -1.0;
   int32_t status = -1;
   EXPECT_EQ(Evaluate(status), 0.0);
@@ -373,8 +373,8 @@ TEST_F(SpeciesParams, KineticCalculatorPreparesRunOneAndStops) {
   EXPECT_EQ(RUNINFO::DENSITY(1), 0.99823);
   EXPECT_EQ(RUNINFO::VISCOSITYRATIO(1), 1.0);
   EXPECT_EQ(RUNINFO::TAVG(1), 293.15);
-  EXPECT_EQ(CONCINIT(1, 1), 0.7);
-  EXPECT_EQ(CONCINIT(2, 1), 0.2);
+  EXPECT_NEAR(CONCINIT(1, 1), 7e-6 * 20000.0, 1e-15);  // g/L through the molar mass
+  EXPECT_EQ(CONCINIT(2, 1), 0.0);
   EXPECT_EQ(RUNINFO::TAVG(2), -1.0);  // run 2 is not prepared
   FITINFO::KINETICCALCULATOR = 0;
 }

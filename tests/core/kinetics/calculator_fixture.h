@@ -1,6 +1,6 @@
 // The kinetic calculator's test bench: controls and records reset between
 // cases, the report's folder, and the reactions the calculator tests run
-// (A ⇌ A* and A + B ⇌ AB) with their names and components.
+// (A ⇌ A*, 2A ⇌ A2 and A + B ⇌ AB) with their names and components.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -91,6 +91,19 @@ inline void AssociationCalculatorModel(double kf, double kr, int32_t m = 0) {
   COMMON_SPECIES::SPECIESNAME(3) = "AB";
   MODELINFO::MODEL.MODELNAME = "Association";
   MODELINFO::MODEL.RXNNAME(1) = "A + B <-> AB";
+}
+
+// 2A ⇌ A2 (kf in L/(mol·s), kr in 1/s): A (the component, molar mass M) and
+// its dimer A2 of mass 2M, a member by name.
+inline void DimerCalculatorModel(double kf, double kr, double M, int32_t m = 0) {
+  kinetic_test::DimerKineticModel(kf, kr, M);
+  kinetic_test::OneGroup(m);
+  COMMON_SPECIES::COMPONENTOFSPECIES(1) = 1;
+  COMMON_SPECIES::COMPONENTOFSPECIES(2) = 0;
+  COMMON_SPECIES::SPECIESNAME(1) = "A";
+  COMMON_SPECIES::SPECIESNAME(2) = "A2";
+  MODELINFO::MODEL.MODELNAME = "Dimer";
+  MODELINFO::MODEL.RXNNAME(1) = "2A <-> A2";
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

@@ -15,6 +15,7 @@
 #include "core/kinetics/equilibration_report.h"
 #include "core/kinetics/reaction_calc.h"
 #include "tests/core/kinetics/calculator_fixture.h"
+#include "tests/support/scripted_answerer.h"
 
 namespace {
 
@@ -133,6 +134,57 @@ TEST_F(ConcT, CalculatorCourseFollowsTheIsomerRelaxation) {
   EXPECT_EQ(CALCLEGENDS(2).text[1], u'*');
   EXPECT_EQ(CALCLEGENDS(2).identifier, 1);
   ExpectSameReport(Report(), kGoldenReport);
+}
+
+// 2A ⇌ A2 from pure monomer c0 (mol/L): with x the dimer, dx/dt =
+// kf (c0 − 2x)² − kr x = 4 kf (x − x1)(x − x2), x1 < x2 its roots, so
+// (x − x1)/(x − x2) = (x1/x2) exp(−4 kf (x2 − x1) t); x1 is the equilibrium,
+// where K (c0 − 2x1)² = x1.
+double DimerFromMonomer(double kf, double kr, double c0, double t) {
+  const double b = 4.0 * kf * c0 + kr;
+  const double root = std::sqrt(b * b - 16.0 * kf * kf * c0 * c0);
+  const double x1 = (b - root) / (8.0 * kf), x2 = (b + root) / (8.0 * kf);
+  const double q = x1 / x2 * std::exp(-4.0 * kf * (x2 - x1) * t);
+  return (x1 - q * x2) / (1.0 - q);
+}
+
+TEST_F(ConcT, DimerisationFollowsTheQuadraticRateLawToItsEquilibrium) {
+  // K = 1e5 L/mol from 1e-5 mol/L of monomer: 2K·A² + A − c0 = 0 gives
+  // A = 5e-6 and A2 = 2.5e-6 mol/L. The integrator at the program's own
+  // defaults (accuracy 1e-6, smallest step 1e-10 s, 10000 steps), and the
+  // closed form of the scheme.
+  const double kf = 1000.0, kr = 0.01, c0 = 1e-5, M = 14300.0;
+  for (const int32_t model : {0, 3}) {
+    SCOPED_TRACE(model == 0 ? "integrated" : "closed form");
+    SetUp();
+    DimerCalculatorModel(kf, kr, M, model);
+    auto& akin = KINETICS::AKIN;
+    akin.KINTACCURACY = 1e-6;
+    akin.MINKINTSTEP = 1e-10;
+    akin.MAXKINTSTEPS = 10000;
+    akin.EQUILMAXCHG = 1e-13;
+    akin.STEPCHGLIMIT = 0.01;
+    FITINFO::KINETICCALCULATOR = 1;
+    KINETICS::CONCTNPOINTS = 40;
+    CONCLOAD(1, 1) = c0 * M;
+    CONCLOAD(2, 1) = 0.0;
+    brunvel::testing::ScriptedAnswerer answerer;
+    brunvel::testing::ScopedCorePrompt scoped(answerer);
+    int32_t status = -1;
+    REACTIONCALC(1, 1, 1, status);  // the course in mol/L
+    EXPECT_EQ(status, kReactionCalcOk);
+    EXPECT_TRUE(answerer.messages().empty());
+    ASSERT_EQ(CONCTCOUNT, 40);
+    for (int32_t k = 1; k <= CONCTCOUNT; ++k) {
+      const double t = CONCTIMES(k), x = DimerFromMonomer(kf, kr, c0, t);
+      EXPECT_NEAR(CONCVALUES(k, 2), x, 1e-5 * c0) << "at " << t << " s";
+      EXPECT_NEAR(CONCVALUES(k, 1) + 2.0 * CONCVALUES(k, 2), c0, 1e-12 * c0) << "at " << t << " s";
+    }
+    // The course ends at rest, and the equilibration after it at the law of mass action.
+    EXPECT_NEAR(CONCVALUES(CONCTCOUNT, 1), 5e-6, 1e-5 * c0);
+    EXPECT_NEAR(CONCINIT(1, 1) / M, 5e-6, 1e-9 * c0);
+    EXPECT_NEAR(CONCINIT(2, 1) / (2.0 * M), 2.5e-6, 1e-9 * c0);
+  }
 }
 
 TEST_F(ConcT, PromotedFirstStepSearchesTheTimeByHalving) {

@@ -233,9 +233,43 @@ TEST_F(ReactionCalc, NonNumberEndsWithStatusAndWarning) {
   brunvel::testing::ScriptedAnswerer answerer;
   brunvel::testing::ScopedCorePrompt scoped(answerer);
   EXPECT_EQ(Run(0), kReactionCalcNotFinite);
-  EXPECT_EQ(answerer.messages().size(), 1u);
+  ASSERT_EQ(answerer.messages().size(), 1u);
+  // The question names what happened, not a step limit that was never reached.
+  const std::string& text = answerer.messages()[0].text;
+  EXPECT_EQ(text.rfind("WARNING: The kinetic integration gave a concentration that is not a number after ", 0), 0u)
+      << text;
+  EXPECT_EQ(text.find("Max steps"), std::string::npos);
+  EXPECT_NE(text.find("Expect incorrect results. Do you want to continue?"), std::string::npos);
   EXPECT_EQ(CONCINIT(1, kRun), 1.0);  // the last accepted state
   EXPECT_EQ(CONCINIT(2, kRun), 0.5);
+}
+
+TEST_F(ReactionCalc, CalculatorRefusesASpeciesWithoutMolarMassOrStart) {
+  struct Case {
+    const char* name;
+    double mass2, load2;
+    const char* says;
+  };
+  for (const Case& c : {Case{"no molar mass", NO_VALUE, 0.0, "the molar mass of every species, and A* has none"},
+                        Case{"zero molar mass", 0.0, 0.0, "the molar mass of every species, and A* has none"},
+                        Case{"negative start", 2e4, -1.0, "The starting concentration of A* is not a concentration"},
+                        Case{"start not a number", 2e4, std::nan(""), "The starting concentration of A*"}}) {
+    SetUp();
+    IsomerCalculatorModel(0.8, 0.3);
+    FITINFO::KINETICCALCULATOR = 1;
+    COMMON_SPECIES::MOLARMASS(2) = c.mass2;
+    CONCLOAD(1, kRun) = 1.0;
+    CONCLOAD(2, kRun) = c.load2;
+    brunvel::testing::ScriptedAnswerer answerer;
+    brunvel::testing::ScopedCorePrompt scoped(answerer);
+    const int64_t calls = KINETICSTEPMODULE::KINSTEPCALLS;
+    EXPECT_EQ(Run(1), kReactionCalcInputUnusable) << c.name;
+    EXPECT_EQ(KINETICSTEPMODULE::KINSTEPCALLS, calls) << c.name;  // nothing integrated
+    EXPECT_EQ(COMMON_UNCLASSIFIED::CONCTREADY, 0) << c.name;
+    ASSERT_EQ(answerer.messages().size(), 1u) << c.name;
+    EXPECT_EQ(answerer.messages()[0].icon, brunvel::PromptIcon::Error) << c.name;
+    EXPECT_NE(answerer.messages()[0].text.find(c.says), std::string::npos) << answerer.messages()[0].text;
+  }
 }
 
 TEST_F(ReactionCalc, EarlyExits) {

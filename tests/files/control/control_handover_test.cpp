@@ -479,6 +479,28 @@ TEST_F(ControlHandOverTest, KineticCalculatorLeavesTheFitAndDataSetFieldsAlone) 
   EXPECT_EQ(MODELINFO::MODEL.PARPERSPECIES, 2);  // the equilibrium table
 }
 
+TEST_F(ControlHandOverTest, KineticCalculatorMolarMassesComeFromTheModelWhereTheDataHaveNone) {
+  // The calculator's screen shows no molecular parameters: A's mass is the
+  // model's value for an omitted M, B's is given, C = A + B is their sum.
+  ModelParamTable& table = screen_.slots()[0].equilibriumParams;
+  table.defaultValue[0][0] = 20000.0;
+  table.defaultValue[0][1] = 1.0;  // not used: B has a value
+  table.calcType[0][2] = 1;
+  ControlFileRecord& c = screen_.record();
+  for (auto& row : c.molPar) row.fill(NO_VALUE);
+  c.molPar[0][1] = 50000.0;
+  context_.kineticCalculator = true;
+  ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  EXPECT_EQ(XF_MOLPAR(1, 1, 1), 20000.0);
+  EXPECT_EQ(XF_MOLPAR(1, 2, 1), 50000.0);
+  EXPECT_EQ(XF_MOLPAR(1, 3, 1), 70000.0);
+  EXPECT_EQ(XF_MOLPAR(2, 1, 1), NO_VALUE);  // the other parameter is not a mass: left as given
+  // A fit takes the data as they are.
+  context_.kineticCalculator = false;
+  ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  EXPECT_EQ(XF_MOLPAR(1, 1, 1), NO_VALUE);
+}
+
 TEST_F(ControlHandOverTest, DeveloperModeHandsOverOptionsAndCapsTheThreads) {
   FITINFO::DEVELOPER = 1;
   PARALLELINFO::MAXTHREADCOUNT = 8;

@@ -1,0 +1,115 @@
+// A new user follows a dimerisation over time: a model 2A = A2 made once,
+// the kinetic calculator opened from the main menu, the constants and the
+// starting concentration typed, stored and started; the plotted course is
+// the closed form of the reversible dimerisation, and asking for the course
+// over 0 to 1000 s in the plot appearance window draws exactly that.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "core/data/records/kinetic_plot_data.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/fitting/fit_grid_window.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_running_windows.h"
+#include "ui/shell/main_menu.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+constexpr double kKeq = 1e5;   // per molar
+constexpr double kKf = 1000;   // per molar per second
+constexpr double kStart = 1e-5;  // molar monomer at time 0
+
+// Monomer at time t of 2A <=> A2 from pure monomer: the dimer x follows
+// dx/dt = kf (c0 - 2x)^2 - kr x = 4 kf (x - x1)(x - x2), x1 < x2 the roots,
+// so (x - x1)/(x - x2) = (x1/x2) exp(-4 kf (x2 - x1) t).
+double Monomer(double t) {
+  const double kr = kKf / kKeq;
+  const double b = 4.0 * kKf * kStart + kr;
+  const double root = std::sqrt(b * b - 16.0 * kKf * kKf * kStart * kStart);
+  const double x1 = (b - root) / (8.0 * kKf), x2 = (b + root) / (8.0 * kKf);
+  const double q = x1 / x2 * std::exp(-4.0 * kKf * (x2 - x1) * t);
+  const double x = (x1 - q * x2) / (1.0 - q);
+  return kStart - 2.0 * x;
+}
+
+// The monomer curve the plot draws, against the closed form at every point.
+void CourseCheck(double lastTime) {
+  ASSERT_TRUE(KINETICPLOT::CONCTIMECOURSEEXPORT);
+  const ConcTimeCourseView course = KINETICPLOT::CONCTIMECOURSEEXPORT();
+  ASSERT_GE(course.points, 10);
+  ASSERT_EQ(course.species, 2);
+  EXPECT_NEAR(course.times[course.points - 1], lastTime, 1e-6 * lastTime);
+  for (int k = 0; k < course.points; ++k) {
+    const double t = course.times[k];
+    EXPECT_NEAR(course.values[k], Monomer(t), 1e-4 * kStart) << "at " << t << " s";
+    EXPECT_NEAR(course.values[course.points + k], (kStart - Monomer(t)) / 2.0, 1e-4 * kStart) << "at " << t << " s";
+  }
+}
+
+class KineticsJourney : public JourneyTest {};
+
+TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRange) {
+  ASSERT_TRUE(Start());
+  ModelRecord model = DimerModelRecord("Dimer");
+  model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
+  model.equilibriumParams.paramCount = 1;  // the calculator asks every model for a molar mass
+  model.equilibriumParams.types[0] = 4;
+  model.equilibriumParams.names[0] = model.equilibriumParams.symbols[0] = "M";
+  model.equilibriumParams.scales[0] = 1.0;
+  model.equilibriumParams.defaultValue[0][0] = 14300.0;  // A's molar mass; A2's is the sum
+  model.equilibriumParams.calcType[0][1] = 1;
+  ModelAdd(model);
+  std::filesystem::create_directories(DataFolder() / "dimer");  // the experiment's folder
+
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    auto* models = Child<QComboBox>(screen, 1233);
+    models->setCurrentIndex(models->findText("Dimer"));
+    Settle();
+    Type(screen, 1271, "1e5");   // K
+    Type(screen, 1277, "1000");  // kf
+    Type(screen, 3537, "1e-5");  // A at time 0, mol/L
+    Type(screen, 1128, (DataFolder() / "dimer" / "dimer_kinetics").c_str());
+    Settle(20);
+    Screenshot(screen, "journey_kinetics_setup");
+    auto* start = Child<QPushButton>(screen, 1);
+    start->setFocus(Qt::MouseFocusReason);  // as the press of a real click gives it
+    MouseClick(start, start->rect().center());  // store the control file and calculate
+    StillOpenClose(screen);
+  });
+  Press('K');
+  ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().front());
+  Settle(50);
+  CMainMenu& main = *App().mainWindow();
+  Screenshot(main, "journey_kinetics_course");
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  {
+    SCOPED_TRACE("the course the calculator chose");
+    ASSERT_TRUE(KINETICPLOT::CONCTIMECOURSEEXPORT);
+    CourseCheck(KINETICPLOT::CONCTIMECOURSEEXPORT().times[KINETICPLOT::CONCTIMECOURSEEXPORT().points - 1]);
+  }
+
+  // The plot appearance window's range always starts at 0; the user asks for 1000 s.
+  CFitGridWindow* grid = RunningGridWindow();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->isVisible());
+  Type(*grid, 5525, "1000");
+  Child<QPushButton>(*grid, 4415)->click();
+  Settle(200);
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  main.repaint();
+  Screenshot(main, "journey_kinetics_course_to_1000s");
+  SCOPED_TRACE("the course over 0 to 1000 s");
+  CourseCheck(1000.0);
+}
+
+}  // namespace
+}  // namespace brunvel
