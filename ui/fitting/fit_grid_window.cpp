@@ -286,6 +286,12 @@ void CFitGridWindow::TimeCourseListFill(int points, int species, const double* t
   list_->ColumnsAutoSize();
 }
 
+void CFitGridWindow::CoursePointsShow(int points) {
+  if (lastRange_.points > 0 || points <= 0) return;
+  lastRange_.points = points;
+  pointsEdit_->setText(QString::number(points));
+}
+
 void CFitGridWindow::OnKineticRangeGo() {
   const KineticRangeResult result =
       KineticRangeCheck(endEdit_->text().toStdString(), pointsEdit_->text().toStdString(), runTime_);

@@ -58,6 +58,9 @@ class CFitGridWindow final : public QDialog {
   void ControlsFromSettings();
   // The kinetic run time T in seconds, which an end typed in seconds is divided by.
   void RunTimeSet(double seconds) { runTime_ = seconds; }
+  // The point count of the calculator's first course, for a window that
+  // opened before there was one (its count then showed 0).
+  void CoursePointsShow(int points);
   // The scaling list: one row per plot shown, or per species of the time course.
   void RunListFill(int firstShownRun, const std::vector<PlotScalingRecord>& plots);
   void TimeCourseListFill(int points, int species, const double* times, const double* values);

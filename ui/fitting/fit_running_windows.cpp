@@ -86,6 +86,7 @@ void ScalingListRefill(CFitGridWindow& grid, CFitScreen& screen, bool kinetic) {
     if (!KINETICPLOT::CONCTIMECOURSEEXPORT) return;
     const ConcTimeCourseView course = KINETICPLOT::CONCTIMECOURSEEXPORT();
     if (course.points > 0 && course.times != nullptr) {
+      grid.CoursePointsShow(course.points);
       const double end = grid.lastRange().endPercent > 0.0f ? grid.lastRange().endPercent : 100.0;
       grid.RunTimeSet(course.times[course.points - 1] * 100.0 / end);
     }
