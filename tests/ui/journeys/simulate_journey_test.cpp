@@ -16,7 +16,6 @@
 #include <sstream>
 
 #include "core/output/report_document.h"
-#include "models/editor/param_list.h"
 #include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
@@ -34,25 +33,6 @@ namespace fs = std::filesystem;
 
 constexpr double kMeniscus = 6.0;
 constexpr double kS = 8e-13;  // sedimentation coefficient, seconds
-
-// One species, A, its own component, whose parameter tables are the ones the
-// model editor offers a new model: M, s, density increment and extinction
-// coefficient.
-ModelRecord IdealModel() {
-  ModelRecord model = DimerModelRecord("Ideal");
-  model.speciesCount = 1;
-  model.reactionCount = 0;
-  model.stoichiometry[0][0] = model.stoichiometry[0][1] = 0;
-  model.speciesNames[0] = "A";
-  for (const auto& [analysis, table] :
-       {std::pair{'V', &model.velocityParams}, std::pair{'E', &model.equilibriumParams}}) {
-    table->paramCount = 0;
-    table->analysis = analysis;
-    for (ParamListRow& row : ParamListFill(analysis))
-      if (row.checked) ParamAdd(*table, row);
-  }
-  return model;
-}
 
 // A scan file as the instrument writes it: description, then "R cell temp
 // rpm time w2t wavelength count", then radius, value and spread per line.
@@ -101,7 +81,7 @@ class SimulateJourney : public JourneyTest {};
 TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecies) {
   ASSERT_TRUE(Start());
   {
-    ModelRecord model = IdealModel();
+    ModelRecord model = IdealSpeciesModelRecord("Ideal");
     ModelFileWriteFlags flags;
     std::string error;
     int counter = 0;
