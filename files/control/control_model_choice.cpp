@@ -25,6 +25,9 @@ bool IsUnset(double x) { return x == NO_VALUE; }
 
 }  // namespace
 
+// The parameter type of a species' extinction coefficient in a model's tables.
+constexpr int32_t kExtinctionCoefficientType = 6;
+
 const ModelParamTable& ControlScreenModel::CurrentRecordGet() const {
   const ModelRecord& model = currentModel();
   return record_->fitType ? model.equilibriumParams : model.velocityParams;
@@ -38,7 +41,7 @@ int ControlScreenModel::ParamRowsFind(int rowCount, const ModelParamTable& table
   for (int32_t* row : rows) *row = -1;
   for (int i = 0; i < std::clamp(rowCount, 0, kControlParams); ++i) {
     switch (table.types[i]) {
-      case 6: c.extCoeffPar = i; break;
+      case kExtinctionCoefficientType: c.extCoeffPar = i; break;
       case 4: c.paramRowM = i; break;
       case 30: c.paramRowS = i; break;
       case 20: c.paramRowD = i; break;
@@ -76,7 +79,9 @@ void ControlScreenModel::LimitsFromModel(bool onlyUnset) {
     for (int j = 0; j < kControlSpecies; ++j) {
       take(c.molParLo[p][j], table.rangeLow[p][j]);
       take(c.molParHi[p][j], table.rangeHigh[p][j]);
-      if (p != c.extCoeffPar) continue;
+      // The extinction row of the table being read: after a switch between
+      // velocity and equilibrium the record's row may still be the other table's.
+      if (p >= table.paramCount || table.types[p] != kExtinctionCoefficientType) continue;
       for (int d = 0; d < kControlDataSets; ++d) {
         take(c.molParCellLo[j][d], table.rangeLow[p][j]);
         take(c.molParCellHi[j][d], table.rangeHigh[p][j]);

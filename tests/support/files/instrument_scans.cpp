@@ -27,6 +27,23 @@ double MovingBoundary::operator()(double r, double t) const {
   return plateau * 0.5 * (1.0 + std::erf((r - boundary) / 0.02));
 }
 
+double LammBoundary::operator()(double r, double t) const {
+  if (r < meniscus || r > base) return 0.0;
+  const double omega = rpm * 2.0 * kPi / 60.0;
+  const double rate = s * omega * omega;
+  const double tau = rate * t;
+  const double width = std::sqrt(2.0 * D * std::expm1(2.0 * tau) / rate);
+  return baseline + plateau * std::exp(-2.0 * tau) * 0.5 * std::erfc((meniscus * std::exp(tau) - r) / width);
+}
+
+double EquilibriumGradient::operator()(double r, double /*t*/) const {
+  if (r < meniscus || r > base) return 0.0;
+  constexpr double kGasConstant = 8.314462618e7;  // erg/(mol K)
+  const double omega = rpm * 2.0 * kPi / 60.0;
+  const double sigma = M * densityIncrement * omega * omega / (kGasConstant * (temperature + 273.15));
+  return baseline + atReference * std::exp(0.5 * sigma * (r * r - reference * reference));
+}
+
 std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::filesystem::path& folder,
                                                                   const InstrumentAbsorbanceRun& run,
                                                                   int firstNumber) {

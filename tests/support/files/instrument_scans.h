@@ -41,6 +41,39 @@ struct MovingBoundary {
   double operator()(double r, double t) const;
 };
 
+// One ideal species sedimenting and diffusing in a sector cell, by Faxen's
+// approximate solution of the Lamm equation (valid once the boundary has left
+// the meniscus and while it is far from the base): with tau = s omega^2 t,
+//   c = plateau exp(-2 tau) erfc((meniscus e^tau - r) / sqrt(2 D (e^(2 tau) - 1) / (s omega^2))) / 2,
+// nothing above the meniscus or below the base, baseline added everywhere
+// in the cell.
+struct LammBoundary {
+  double meniscus = 5.95;  // cm
+  double base = 7.20;      // cm
+  double s = 4.3e-13;      // s
+  double D = 6e-7;         // cm^2/s
+  int rpm = 50000;
+  double plateau = 0.8;
+  double baseline = 0.0;
+  double operator()(double r, double t) const;
+};
+
+// One ideal species at sedimentation equilibrium:
+//   c = baseline + atReference exp(M densityIncrement omega^2 (r^2 - reference^2) / (2 R T))
+// between meniscus and base, nothing outside them.
+struct EquilibriumGradient {
+  double meniscus = 6.90;          // cm
+  double base = 7.20;              // cm
+  double reference = 6.90;         // cm
+  double M = 14300.0;              // g/mol
+  double densityIncrement = 0.27;  // 1 - v rho
+  int rpm = 20000;
+  double temperature = 20.0;  // deg C
+  double atReference = 0.2;
+  double baseline = 0.0;
+  double operator()(double r, double t) const;
+};
+
 // Writes scans firstNumber, firstNumber + 1, ... of the run into folder;
 // returns their paths in order.
 std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::filesystem::path& folder,

@@ -1,6 +1,8 @@
 // Model records that several test suites store, compare and carry in packages.
 #include "tests/support/files/model_test_records.h"
 
+#include "models/editor/param_list.h"
+
 namespace brunvel::testing {
 
 ModelRecord DimerModelRecord(const std::string& name) {
@@ -18,6 +20,22 @@ ModelRecord DimerModelRecord(const std::string& name) {
   record.velocityParams.types = {4, 30};
   record.velocityParams.symbols = {"M", "s"};
   return record;
+}
+
+ModelRecord IdealSpeciesModelRecord(const std::string& name) {
+  ModelRecord model = DimerModelRecord(name);
+  model.speciesCount = 1;
+  model.reactionCount = 0;
+  model.stoichiometry[0][0] = model.stoichiometry[0][1] = 0;
+  model.speciesNames[0] = "A";
+  for (const auto& [analysis, table] :
+       {std::pair{'V', &model.velocityParams}, std::pair{'E', &model.equilibriumParams}}) {
+    table->paramCount = 0;
+    table->analysis = analysis;
+    for (ParamListRow& row : ParamListFill(analysis))
+      if (row.checked) ParamAdd(*table, row);
+  }
+  return model;
 }
 
 ModelRecord AssociationModelRecord(const std::string& name) {

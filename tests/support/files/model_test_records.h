@@ -13,6 +13,11 @@ namespace brunvel::testing {
 // parameters M and s.
 ModelRecord DimerModelRecord(const std::string& name);
 
+// One species, A, its own component, with the parameter tables the model
+// editor offers a new model (velocity and equilibrium: M, s, density
+// increment and extinction coefficient).
+ModelRecord IdealSpeciesModelRecord(const std::string& name);
+
 // A + B = AB with the components A and B and the velocity parameters M and s.
 ModelRecord AssociationModelRecord(const std::string& name);
 

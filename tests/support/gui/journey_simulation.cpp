@@ -13,8 +13,6 @@
 #include <string>
 #include <utility>
 
-#include "models/editor/param_list.h"
-#include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/fit_params_dlg.h"
@@ -23,22 +21,6 @@
 namespace brunvel::testing {
 
 namespace fs = std::filesystem;
-
-ModelRecord IdealModel() {
-  ModelRecord model = DimerModelRecord("Ideal");
-  model.speciesCount = 1;
-  model.reactionCount = 0;
-  model.stoichiometry[0][0] = model.stoichiometry[0][1] = 0;
-  model.speciesNames[0] = "A";
-  for (const auto& [analysis, table] :
-       {std::pair{'V', &model.velocityParams}, std::pair{'E', &model.equilibriumParams}}) {
-    table->paramCount = 0;
-    table->analysis = analysis;
-    for (ParamListRow& row : ParamListFill(analysis))
-      if (row.checked) ParamAdd(*table, row);
-  }
-  return model;
-}
 
 void SimulationType(CFitParamsDlg& screen, const fs::path& controlFile) {
   auto* models = Child<QComboBox>(screen, 1233);

@@ -16,17 +16,12 @@ class CFitParamsDlg;
 
 namespace brunvel::testing {
 
-// One species, A, its own component, whose parameter tables are the ones the
-// model editor offers a new model: M, s, density increment and extinction
-// coefficient. Named "Ideal".
-ModelRecord IdealModel();
-
 // The sedimentation coefficient (s) and meniscus (cm) of the simulation typed
 // by SimulationType.
 inline constexpr double kSimulatedS = 8e-13;
 inline constexpr double kSimulatedMeniscus = 6.0;
 
-// Types a velocity simulation of the "Ideal" model on the control screen, as
+// Types a velocity simulation of the model named "Ideal" (IdealSpeciesModelRecord) on the control screen, as
 // a user does: M 400 kg/mol, s 8 S, absorbance, meniscus 6.0 and base 7.2 cm,
 // 40000 rpm, loading 0.8, 8 scans of 1200 points, noise 0.005, stored as
 // controlFile. Leaves the screen for the caller to store and simulate.

@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -37,7 +38,7 @@ class ScriptJourney : public JourneyTest {};
 
 TEST_F(ScriptJourney, JourneyAScriptSimulatesTheRunAgainAtTwiceTheLoading) {
   ASSERT_TRUE(Start());
-  ModelAdd(IdealModel());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
   const fs::path folder = DataFolder() / "simulated";
   fs::create_directories(folder);
   CMainMenu& menu = *App().mainWindow();

@@ -10,16 +10,17 @@
 
 #include <cmath>
 
-#include "core/data/records/run_info.h"
-#include "core/data/records/fstat_records.h"
-#include "core/output/report_document.h"
 #include "core/claverie/writers/sim_plot_update.h"
+#include "core/data/records/fstat_records.h"
+#include "core/data/records/run_info.h"
+#include "core/output/report_document.h"
+#include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
-#include "ui/controls/colour_ref.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -32,7 +33,7 @@ class SimulateJourney : public JourneyTest {};
 
 TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecies) {
   ASSERT_TRUE(Start());
-  ModelAdd(IdealModel());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
   const fs::path folder = DataFolder() / "simulated";
   fs::create_directories(folder);
 

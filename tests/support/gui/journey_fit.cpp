@@ -1,0 +1,70 @@
+// The fitting road of a journey.
+#include "tests/support/gui/journey_fit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/fitting/fit_analyze_page.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_screen.h"
+#include "ui/shell/main_menu.h"
+
+namespace brunvel::testing {
+
+std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
+  CMainMenu& menu = *App().mainWindow();
+  menu.resize(1366, 768);
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    screen.resize(1366, 768);
+    auto* models = Child<QComboBox>(screen, 1233);
+    models->setCurrentIndex(models->findText(QString::fromStdString(setUp.model)));
+    Settle();
+    Child<QRadioButton>(screen, 1390)->click();  // Analyze data
+    Settle();
+    QWidget& page = *screen.AnalysisPage();
+    answerer_.nextFileAnswer(setUp.cellData.string());
+    Child<QPushButton>(page, 3099)->click();  // Browse
+    Settle();
+    for (const auto& [box, text] : setUp.values) Type(screen, box, text);
+    Type(page, 2800, setUp.loadingConcentration);
+    if (*setUp.yOffset) Type(page, 3035, setUp.yOffset);
+    for (const int box : setUp.fitted) {
+      auto* edit = Child<QLineEdit>(screen, box);
+      QTest::mousePress(edit, Qt::RightButton, {}, QPoint(5, 5));
+      QTest::mouseRelease(edit, Qt::RightButton, {}, QPoint(5, 5));
+      Settle();
+    }
+    Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(setUp.controlFile.string()));
+    Settle(20);
+    Screenshot(screen, "journey_" + setUp.name + "_control_screen");
+    Child<QPushButton>(screen, 1)->click();  // Store control file and start fit
+    StillOpenClose(screen);
+  });
+  menu.repeatChoice = false;
+  Press('F');
+  if (::testing::Test::HasFailure() || !RunEnded(120000)) return {};
+  Settle(50);
+  Screenshot(menu, "journey_" + setUp.name + "_fit_screen");
+  std::map<std::string, double> current;
+  const QTreeWidget& list = *CFitScreen::Of(menu).parameterList();
+  // The list's first column is a margin; the iteration's name heads the row.
+  for (int row = 0; row < list.topLevelItemCount(); ++row) {
+    const QTreeWidgetItem& item = *list.topLevelItem(row);
+    bool named = false;
+    for (int column = 0; column < list.columnCount(); ++column) {
+      const QString text = item.text(column).trimmed();
+      bool number = false;
+      const double value = text.toDouble(&number);
+      if (named && number) current[list.headerItem()->text(column).trimmed().toStdString()] = value;
+      named = named || text == "curr";
+    }
+  }
+  return current;
+}
+
+}  // namespace brunvel::testing

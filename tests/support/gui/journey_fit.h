@@ -1,0 +1,40 @@
+// The fitting road of a journey: the control screen opened from the main
+// menu, a model and a cell data file chosen, starting values typed, the
+// values to fit marked by right clicks, the fit stored and started, and the
+// fit screen's result read as the user reads it.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/gui/journey.h"
+
+namespace brunvel::testing {
+
+class FitJourneyTest : public JourneyTest {
+ protected:
+  struct FitSetUp {
+    std::string model;
+    std::filesystem::path cellData;     // chosen with the analysis page's Browse
+    std::filesystem::path controlFile;  // typed into the control-file box
+    // Molecular-parameter boxes (by id) and the starting values typed into them.
+    std::vector<std::pair<int, const char*>> values;
+    const char* loadingConcentration = "";  // of the first component in data set 1
+    const char* yOffset = "";               // of data set 1 (equilibrium fits); "": left as it is
+    std::vector<int> fitted;                // molecular-parameter boxes right-clicked to fit
+    std::string name;                       // of the screenshots
+  };
+  // Fits as set up from the main menu and waits for the fit's end. Returns the
+  // fit screen's parameter list row "curr" by column heading (empty when the
+  // fit did not end); the control screen and the fit screen are saved as
+  // screenshots at 1366x768, the fit screen left open.
+  std::map<std::string, double> Fit(const FitSetUp& setUp);
+};
+
+// The molecular-parameter box of a row and species.
+constexpr int MolecularBox(int row, int species = 0) { return 1312 + 7 * row + species; }
+
+}  // namespace brunvel::testing

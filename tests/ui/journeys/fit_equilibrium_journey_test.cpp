@@ -1,0 +1,68 @@
+// A new user fits an equilibrium run: instrument scan files of one ideal
+// species at sedimentation equilibrium at one speed, its exponential gradient
+// made from a known M, preprocessed from the main menu into a cell data file,
+// then fitted from the fitting control screen with the one-species model: the
+// fitted M is the one the scans were made with. The scans' radii step
+// irregularly, so a fit that matched model and data by point index in place
+// of radius would miss it.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "tests/support/files/instrument_scans.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey_fit.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/fitting/fit_screen.h"
+#include "ui/shell/main_menu.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+class FitEquilibriumJourney : public FitJourneyTest {};
+
+TEST_F(FitEquilibriumJourney, JourneyAFittedEquilibriumRunGivesTheMOfItsSpecies) {
+  ASSERT_TRUE(Start());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  const fs::path experiment = DataFolder() / "equilibrium";
+  fs::create_directories(experiment);
+  EquilibriumGradient gradient;
+  gradient.M = 20000.0;
+  gradient.densityIncrement = 0.27;
+  gradient.atReference = 0.1;
+  gradient.baseline = 0.02;
+  InstrumentAbsorbanceRun run;
+  run.description = "Equilibrium 20 kDa";
+  run.rpm = gradient.rpm;
+  run.firstRadius = 6.80;
+  run.lastRadius = 7.25;
+  run.times = {72000, 79200, 86400};
+  run.absorbance = gradient;
+  const fs::path stored =
+      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {true, "6.9", "7.2", "6.92", "7.18", "equilibrium"});
+  ASSERT_FALSE(stored.empty());
+  ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+
+  const std::map<std::string, double> fitted = Fit({.model = "Ideal",
+                                                    .cellData = stored,
+                                                    .controlFile = experiment / "fit.fit",
+                                                    .values = {{MolecularBox(0), "12000"},
+                                                               {MolecularBox(1), "0.27"},  // density increment
+                                                               {MolecularBox(2), "1"}},    // extinction coefficient
+                                                    .loadingConcentration = "0.2",
+                                                    .yOffset = "0",
+                                                    .fitted = {MolecularBox(0)},
+                                                    .name = "fit_equilibrium"});
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  ASSERT_TRUE(fitted.contains("MW(A)")) << "the fit screen lists M";
+  EXPECT_NEAR(fitted.at("MW(A)"), gradient.M, 0.02 * gradient.M);
+  CMainMenu& menu = *App().mainWindow();
+  QTest::mouseClick(&CFitScreen::Of(menu), Qt::LeftButton, {}, CFitScreen::Of(menu).stopButtonRect().center());
+}
+
+}  // namespace
+}  // namespace brunvel
