@@ -235,7 +235,7 @@ TEST_F(ReactionCalc, NonNumberEndsWithStatusAndWarning) {
   EXPECT_EQ(Run(0), kReactionCalcNotFinite);
   ASSERT_EQ(answerer.messages().size(), 1u);
   // The question names what happened, not a step limit that was never reached.
-  const std::string& text = answerer.messages()[0].text;
+  const std::string text = answerer.messages()[0].text;
   EXPECT_EQ(text.rfind("WARNING: The kinetic integration gave a concentration that is not a number after ", 0), 0u)
       << text;
   EXPECT_EQ(text.find("Max steps"), std::string::npos);
