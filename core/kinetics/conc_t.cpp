@@ -209,10 +209,16 @@ void ReportWrite(int32_t nPoints, int32_t n, const brunvel::AllocatableArray<dou
 
 }  // namespace
 
-void CONCT(const int32_t& iRun, const int32_t& nPoints, const float& pc0, const float& pc1) {
+namespace {
+
+// The loading mixture of the last course computed. The reaction calculator
+// equilibrates the run after its course, so the run's loading concentrations
+// then hold the equilibrium; a course over another range starts again from
+// the mixture as loaded. Guarded by the calculator data's mutex.
+std::array<double, brunvel::kMaxSpecies> courseStart{};
+
+void Course(int32_t iRun, int32_t nPoints, float pc0, float pc1, std::array<double, brunvel::kMaxSpecies> start) {
   const int32_t n = COMMON_SPECIES::NSPECIES;
-  std::array<double, brunvel::kMaxSpecies> start{};
-  for (int32_t s = 1; s <= n; ++s) start[static_cast<size_t>(s - 1)] = COMMON_CONCENTRATIONL::CONCINIT(s, iRun);
   StateSet(start.data(), n);
   brunvel::CoreTrace(FortranWrite("(/'Enter ConcT: iRun = ',I0,1X,'nPoints = ',I0,1X,'pc0 = ',G12.5,1X,'pc1 = ',G14.7)",
                                   iRun, nPoints, pc0, pc1));
@@ -273,13 +279,21 @@ void CONCT(const int32_t& iRun, const int32_t& nPoints, const float& pc0, const 
   UNITTABLE::UNIT_CLOSE(kReportUnit);
 }
 
+}  // namespace
+
+void CONCT(const int32_t& iRun, const int32_t& nPoints, const float& pc0, const float& pc1) {
+  courseStart.fill(0.0);
+  for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s)
+    courseStart[static_cast<size_t>(s - 1)] = COMMON_CONCENTRATIONL::CONCINIT(s, iRun);
+  Course(iRun, nPoints, pc0, pc1, courseStart);
+}
+
 bool CONCTRANGEREQUEST(int32_t nPoints, float pc0, float pc1) {
   std::unique_lock lock(CalculatorDataMutex(), std::try_to_lock);
   if (!lock.owns_lock()) return false;
   EQUILIBRATIONREPORT();
   CONCTHEADERWRITE();
-  const int32_t run = 1;
-  CONCT(run, nPoints, pc0, pc1);
+  Course(1, nPoints, pc0, pc1, courseStart);
   return true;
 }
 

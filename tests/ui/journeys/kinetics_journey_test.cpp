@@ -1,8 +1,8 @@
 // A new user follows a dimerisation over time: a model 2A = A2 made once,
 // the kinetic calculator opened from the main menu, the constants and the
 // starting concentration typed, stored and started; the plotted course is
-// the closed form of the reversible dimerisation, and the plot appearance
-// window offers its point count for a new range.
+// the closed form of the reversible dimerisation, and asking for the course
+// over 0 to 1000 s in the plot appearance window draws exactly that.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -58,7 +58,7 @@ void CourseCheck(double lastTime) {
 
 class KineticsJourney : public JourneyTest {};
 
-TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedForm) {
+TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRange) {
   ASSERT_TRUE(Start());
   ModelRecord model = DimerModelRecord("Dimer");
   model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
@@ -98,10 +98,20 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedForm) {
     CourseCheck(KINETICPLOT::CONCTIMECOURSEEXPORT().times[KINETICPLOT::CONCTIMECOURSEEXPORT().points - 1]);
   }
 
-  // The plot appearance window offers the course's point count for a new range.
+  // The plot appearance window offers the course's point count; the user
+  // asks for the course over 0 to 1000 s.
   CFitGridWindow* grid = RunningGridWindow();
   ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->isVisible());
   EXPECT_EQ(Child<QLineEdit>(*grid, 5523)->text().toInt(), KINETICPLOT::CONCTIMECOURSEEXPORT().points);
+  Type(*grid, 5525, "1000");
+  Child<QPushButton>(*grid, 4415)->click();
+  Settle(200);
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  main.repaint();
+  Screenshot(main, "journey_kinetics_course_to_1000s");
+  SCOPED_TRACE("the course over 0 to 1000 s");
+  CourseCheck(1000.0);
 }
 
 }  // namespace
