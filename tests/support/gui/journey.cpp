@@ -75,6 +75,13 @@ bool JourneyTest::RunEnded(int milliseconds) {
   return app_->mainWindow()->mode == 2;
 }
 
+void JourneyTest::ControlScreenStart(QDialog& screen) const {
+  auto* start = Child<QPushButton>(screen, 1);
+  start->setFocus(Qt::MouseFocusReason);
+  MouseClick(start, start->rect().center());
+  StillOpenClose(screen);
+}
+
 void JourneyTest::StillOpenClose(QDialog& dialog) const {
   Settle(20);
   if (!dialog.isVisible()) return;

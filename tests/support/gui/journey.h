@@ -51,6 +51,10 @@ class JourneyTest : public ::testing::Test {
   // Fails the test with the messages shown when a dialog that should have
   // closed is still open, and closes it.
   void StillOpenClose(QDialog& dialog) const;
+  // Clicks the control screen's first button (store the control file and
+  // start the run), focused as a real click leaves it, and fails the test
+  // when the screen stays open.
+  void ControlScreenStart(QDialog& screen) const;
   // The texts of the messages shown since the start ended.
   std::vector<std::string> MessagesSinceStart() const;
 

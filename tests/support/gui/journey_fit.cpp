@@ -42,8 +42,7 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
     Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(setUp.controlFile.string()));
     Settle(20);
     Screenshot(screen, "journey_" + setUp.name + "_control_screen");
-    Child<QPushButton>(screen, 1)->click();  // Store control file and start fit
-    StillOpenClose(screen);
+    ControlScreenStart(screen);  // store control file and start fit
   });
   menu.repeatChoice = false;
   Press('F');

@@ -67,10 +67,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
     Type(screen, 1128, "dimer/dimer_equilibrium");  // an experiment folder of the data folder and a name
     Settle(20);
     Screenshot(screen, "journey_equilibrium_calculator_setup");
-    auto* start = Child<QPushButton>(screen, 1);
-    start->setFocus(Qt::MouseFocusReason);  // as the press of a real click gives it
-    MouseClick(start, start->rect().center());  // store the control file and calculate
-    StillOpenClose(screen);
+    ControlScreenStart(screen);  // store the control file and calculate
   });
   Press('E');
   ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().front());

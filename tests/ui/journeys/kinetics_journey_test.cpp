@@ -81,10 +81,7 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     Type(screen, 1128, (DataFolder() / "dimer" / "dimer_kinetics").c_str());
     Settle(20);
     Screenshot(screen, "journey_kinetics_setup");
-    auto* start = Child<QPushButton>(screen, 1);
-    start->setFocus(Qt::MouseFocusReason);  // as the press of a real click gives it
-    MouseClick(start, start->rect().center());  // store the control file and calculate
-    StillOpenClose(screen);
+    ControlScreenStart(screen);  // store the control file and calculate
   });
   Press('K');
   ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().front());

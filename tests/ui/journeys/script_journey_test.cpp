@@ -47,8 +47,7 @@ TEST_F(ScriptJourney, JourneyAScriptSimulatesTheRunAgainAtTwiceTheLoading) {
   // The control file the script loads: the user's simulation, stored and run once.
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     SimulationType(screen, folder / "journey.abc");
-    Child<QPushButton>(screen, 1)->click();  // Store control file and simulate
-    StillOpenClose(screen);
+    ControlScreenStart(screen);  // store control file and simulate
   });
   Press('F');
   ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 2; }, 120000)) << "the first simulation ends";
