@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/chemistry/reaction_quotients.h"
 #include "core/data/numerics/arrays.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/simulation_clock.h"
@@ -211,11 +213,18 @@ void ReportWrite(int32_t nPoints, int32_t n, const brunvel::AllocatableArray<dou
 
 namespace {
 
-// The loading mixture of the last course computed. The reaction calculator
+// The loading mixture of the reaction calculator's course. The calculator
 // equilibrates the run after its course, so the run's loading concentrations
 // then hold the equilibrium; a course over another range starts again from
 // the mixture as loaded. Guarded by the calculator data's mutex.
-std::array<double, brunvel::kMaxSpecies> courseStart{};
+std::optional<std::array<double, brunvel::kMaxSpecies>> courseStart;
+
+std::array<double, brunvel::kMaxSpecies> LoadingMixture(int32_t iRun) {
+  std::array<double, brunvel::kMaxSpecies> mixture{};
+  for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s)
+    mixture[static_cast<size_t>(s - 1)] = COMMON_CONCENTRATIONL::CONCINIT(s, iRun);
+  return mixture;
+}
 
 void Course(int32_t iRun, int32_t nPoints, float pc0, float pc1, std::array<double, brunvel::kMaxSpecies> start) {
   const int32_t n = COMMON_SPECIES::NSPECIES;
@@ -282,10 +291,8 @@ void Course(int32_t iRun, int32_t nPoints, float pc0, float pc1, std::array<doub
 }  // namespace
 
 void CONCT(const int32_t& iRun, const int32_t& nPoints, const float& pc0, const float& pc1) {
-  courseStart.fill(0.0);
-  for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s)
-    courseStart[static_cast<size_t>(s - 1)] = COMMON_CONCENTRATIONL::CONCINIT(s, iRun);
-  Course(iRun, nPoints, pc0, pc1, courseStart);
+  courseStart = LoadingMixture(iRun);
+  Course(iRun, nPoints, pc0, pc1, *courseStart);
 }
 
 bool CONCTRANGEREQUEST(int32_t nPoints, float pc0, float pc1) {
@@ -293,7 +300,9 @@ bool CONCTRANGEREQUEST(int32_t nPoints, float pc0, float pc1) {
   if (!lock.owns_lock()) return false;
   EQUILIBRATIONREPORT();
   CONCTHEADERWRITE();
-  Course(1, nPoints, pc0, pc1, courseStart);
+  // While the calculator's course is on show it starts again from that course's mixture.
+  const bool shown = COMMON_UNCLASSIFIED::CONCTREADY != 0 && courseStart;
+  Course(1, nPoints, pc0, pc1, shown ? *courseStart : LoadingMixture(1));
   return true;
 }
 
