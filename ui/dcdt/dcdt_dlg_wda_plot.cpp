@@ -133,7 +133,8 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
       const int marker = kWdaMarkers[static_cast<size_t>(j) % kWdaMarkers.size()];
       for (const auto& [values, bit] : {std::pair{sxGHat, 1}, std::pair{sxG, 2}}) {
         if (values == nullptr || (gPlotShow_ & bit) == 0) continue;
-        const auto yAt = [&](int i) { return x[static_cast<size_t>(i)] == 0 ? 0.0 : values[i]; };
+        // Clang 14 cannot capture a structured binding: the lambda takes a named copy.
+        const auto yAt = [&, curve = values](int i) { return x[static_cast<size_t>(i)] == 0 ? 0.0 : curve[i]; };
         for (int i = first; i <= last; ++i)
           if (x[static_cast<size_t>(i)] != 0) finder.Add(x[static_cast<size_t>(i)], yAt(i));
         if ((wdaPlotShow_ & 1) == 0) continue;
