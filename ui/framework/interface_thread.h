@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <atomic>
+
 namespace brunvel {
 
 template <class Result, class Work>
@@ -14,8 +16,17 @@ Result OnInterfaceThread(Work work) {
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr || QThread::currentThread() == application->thread()) return work();
   Result result{};
+  // The blocking call waits inside Qt, where a race detector cannot see the
+  // hand-over of the result; the flag's release and acquire make it visible.
+  std::atomic<bool> done{false};
   QMetaObject::invokeMethod(
-      application, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+      application,
+      [&] {
+        result = work();
+        done.store(true, std::memory_order_release);
+      },
+      Qt::BlockingQueuedConnection);
+  (void)done.load(std::memory_order_acquire);
   return result;
 }
 
