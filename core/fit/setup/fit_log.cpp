@@ -108,7 +108,7 @@ void FitLogLoadConcTable(bool textLog, bool xmlLog, int32_t runs, int32_t compon
       const bool fit = XF_LOADCONC_FIT(run, c) != 0;
       const bool logTransform = COMMON_PARAMETERS::LOGTRANSFORMLOADCONC(run, c) != 0;
       const std::string calc = CALCTYPE_TEXT(XF_LOADCONCCALCTYPE(run, c));
-      std::string units = ConcUnitsLogText(XF_LOADCONCUNITS(run, c));
+      std::string units = CONCUNITSTEXT(XF_LOADCONCUNITS(run, c)).trimmed();
       units.resize(6, ' ');
       if (textLog)
         UNITTABLE::UnitWriteFormatted(kTextLogUnit, "(I3,I6,I6,2X,L1,3X,A6,2X,L1,3X,A6,4ES16.9)", run, c, species, fit,
@@ -159,7 +159,5 @@ std::string CALCTYPE_TEXT(int32_t code) {
   text.resize(6, ' ');
   return text;
 }
-
-std::string ConcUnitsLogText(int32_t code) { return CONCUNITSTEXT(code).trimmed(); }
 
 }  // namespace brunvel

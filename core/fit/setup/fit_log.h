@@ -34,7 +34,5 @@ std::string IncorrectComponentsText(int32_t count);
 // Six characters for a loading-concentration calculation code: "input",
 // "sum", "wtAvg", "ratio", "Cpy" + (code - 9) for 10..105, else "???".
 std::string CALCTYPE_TEXT(int32_t code);
-// The units text of a units code: "g/L", "mol/L", "scanUn", "unk" (99), else "???".
-std::string ConcUnitsLogText(int32_t code);
 
 }  // namespace brunvel

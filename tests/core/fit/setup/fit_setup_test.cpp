@@ -355,7 +355,7 @@ TEST(FitSetupHelpersTest, CalculationAndUnitsTexts) {
                                                   {10, "Cpy1  "}, {105, "Cpy96 "}, {9, "???   "}, {106, "???   "}};
   for (const auto& [code, text] : calc) EXPECT_EQ(CALCTYPE_TEXT(code), text) << code;
   const std::pair<int32_t, const char*> units[] = {{0, "g/L"}, {1, "mol/L"}, {2, "scanUn"}, {99, "unk"}, {3, "???"}};
-  for (const auto& [code, text] : units) EXPECT_EQ(ConcUnitsLogText(code), text) << code;
+  for (const auto& [code, text] : units) EXPECT_EQ(CONCUNITSTEXT(code).trimmed(), text) << code;
 }
 
 }  // namespace
