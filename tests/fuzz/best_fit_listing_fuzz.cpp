@@ -1,7 +1,6 @@
 // The fuzz entry of the best-fit listing reader (the values and codes at the
 // head of a minimum file). Built with BRUNVEL_FUZZ_TARGET it is also
 // libFuzzer's entry point.
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -14,12 +13,12 @@ int BestFitListingFuzzOne(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream in(text);
   const BestFitValues fit = BestFitParse(in);
-  if (fit.values.size() > 4413) std::abort();
+  if (fit.values.size() > 4413) return FuzzFinding();
   // A codes line comes back as it was (20 numbers or more) or rewritten in at
   // most 222 characters.
   const std::string line = text.substr(0, text.find('\n'));
   const std::string normalized = MinCodesLineNormalize(line);
-  if (normalized != line && normalized.size() > 222) std::abort();
+  if (normalized != line && normalized.size() > 222) return FuzzFinding();
   return 0;
 }
 

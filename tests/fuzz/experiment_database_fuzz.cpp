@@ -1,7 +1,6 @@
 // The fuzz entry of the experiment-database readers, of the XML form and of
 // the older text form. Built with BRUNVEL_FUZZ_TARGET it is also libFuzzer's
 // entry point.
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,9 +17,9 @@ int ExperimentDatabaseFuzzOne(const uint8_t* data, size_t size) {
       ExperimentDatabaseXmlRead(contents, *database);
     else
       ExperimentDatabaseTextRead(contents, *database);
-    if (database->nFields > ExperimentDatabase::kMaxFields) std::abort();
+    if (database->nFields > ExperimentDatabase::kMaxFields) return FuzzFinding();
     for (uint32_t f = 0; f < database->nFields; ++f)
-      if (database->experimentFields[f].nChoices > ExperimentField::kMaxChoices) std::abort();
+      if (database->experimentFields[f].nChoices > ExperimentField::kMaxChoices) return FuzzFinding();
   }
   return 0;
 }

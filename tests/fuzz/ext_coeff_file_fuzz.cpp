@@ -1,6 +1,5 @@
 // The fuzz entry of the extinction-coefficient file reader. Built with
 // BRUNVEL_FUZZ_TARGET it is also libFuzzer's entry point.
-#include <cstdlib>
 #include <memory>
 
 #include "files/control/extinction_coeff_file.h"
@@ -14,8 +13,8 @@ int ExtCoeffFileFuzzOne(const uint8_t* data, size_t size) {
   auto entries = std::make_unique<ExtCoeffTable>();
   int32_t count = -7, minimumKey = 0;
   const int32_t code = ExtCoeffFileRead(path, count, *entries, minimumKey);
-  if (code == 0 && (count < 1 || count > kExtCoeffEntries)) std::abort();
-  if (code != 0 && count != -7) std::abort();
+  if (code == 0 && (count < 1 || count > kExtCoeffEntries)) return FuzzFinding();
+  if (code != 0 && count != -7) return FuzzFinding();
   return 0;
 }
 

@@ -1,6 +1,5 @@
 // The fuzz entry of the binary multi-wavelength scan-file reader. Built with
 // BRUNVEL_FUZZ_TARGET it is also libFuzzer's entry point.
-#include <cstdlib>
 
 #include "files/binary_scan_files.h"
 #include "tests/fuzz/fuzz_input_file.h"
@@ -17,7 +16,7 @@ int MwlScanFileFuzzOne(const uint8_t* data, size_t size) {
     run.cellInfo.flags |= kCellIntensity;
     run.cellInfo.dataType = 'I';
     const int32_t code = MwlScanFileRead(run, path);
-    if (run.ScanCount() != (code == kMwlScanFileRead ? 1 : 0)) std::abort();
+    if (run.ScanCount() != (code == kMwlScanFileRead ? 1 : 0)) return FuzzFinding();
   }
   return 0;
 }

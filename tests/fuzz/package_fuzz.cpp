@@ -1,6 +1,5 @@
 // The fuzz entry of the package reader. Built with BRUNVEL_FUZZ_TARGET it is
 // also libFuzzer's entry point.
-#include <cstdlib>
 #include <filesystem>
 
 #include "files/package/package_import.h"
@@ -31,9 +30,9 @@ int PackageFuzzOne(const uint8_t* data, size_t size) {
   PackageImport(package, false, places, limits, nullptr, results);
   // Whatever the archive says, nothing lands beside the receiver's folders.
   for (const auto& entry : fs::directory_iterator(root))
-    if (entry.path() != receiver && entry.path() != package) std::abort();
+    if (entry.path() != receiver && entry.path() != package) return FuzzFinding();
   for (const auto& entry : fs::directory_iterator(receiver))
-    if (entry.path().filename() != "user" && entry.path().filename() != "models") std::abort();
+    if (entry.path().filename() != "user" && entry.path().filename() != "models") return FuzzFinding();
   return 0;
 }
 

@@ -3,7 +3,7 @@
 // them over the readers' seeds. Each parses the bytes as its reader's input
 // and returns 0; any bytes must give a reader code or a message, never a
 // crash, an overrun or a hang. An entry that finds a broken promise of its
-// reader aborts, or answers FuzzFinding().
+// reader answers FuzzFinding().
 #pragma once
 
 #include <cstddef>

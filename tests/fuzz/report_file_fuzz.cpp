@@ -1,6 +1,5 @@
 // The fuzz entry of the stored-report reader of the comparison lists. Built
 // with BRUNVEL_FUZZ_TARGET it is also libFuzzer's entry point.
-#include <cstdlib>
 
 #include "files/report_file_parse.h"
 #include "tests/fuzz/fuzz_input_file.h"
@@ -13,7 +12,7 @@ int ReportFileFuzzOne(const uint8_t* data, size_t size) {
   for (const bool wda : {false, true}) {
     ComparePlotRecord record;
     record.reportPath = path;
-    if (ReportFileParse(wda, path, record) == 0 && record.dataStart > size) std::abort();
+    if (ReportFileParse(wda, path, record) == 0 && record.dataStart > size) return FuzzFinding();
   }
   return 0;
 }

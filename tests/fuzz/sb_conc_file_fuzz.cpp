@@ -2,7 +2,6 @@
 // BRUNVEL_FUZZ_TARGET it is also libFuzzer's entry point.
 #include "tests/fuzz/reader_fuzz_entries.h"
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,13 +15,13 @@ int SbConcFileFuzzOne(const uint8_t* data, size_t size) {
   int32_t m = 0, p = 0;
   std::string message;
   const int32_t status = CLAVSIM_SUBS::SbConcTextRead(text, m, p, message, file);
-  if (status < -5 || status > 0 || (status == 0) != message.empty()) std::abort();
+  if (status < -5 || status > 0 || (status == 0) != message.empty()) return FuzzFinding();
   if (status == 0) {
     if (m < 1 || m > 12 || file.SBFILERADII.size() != static_cast<size_t>(p) ||
         file.SBFILECONC.size() != static_cast<size_t>(m) * static_cast<size_t>(p))
-      std::abort();
+      return FuzzFinding();
     for (int32_t j = 1; j < p; ++j) {
-      if (!(file.SBFILERADII[static_cast<size_t>(j)] > file.SBFILERADII[static_cast<size_t>(j - 1)])) std::abort();
+      if (!(file.SBFILERADII[static_cast<size_t>(j)] > file.SBFILERADII[static_cast<size_t>(j - 1)])) return FuzzFinding();
     }
   }
   return 0;

@@ -1,6 +1,5 @@
 // The fuzz entry of the script-file reader. Built with BRUNVEL_FUZZ_TARGET it
 // is also libFuzzer's entry point.
-#include <cstdlib>
 
 #include "tests/fuzz/fuzz_input_file.h"
 #include "tests/fuzz/reader_fuzz_entries.h"
@@ -14,7 +13,7 @@ int ScriptFileFuzzOne(const uint8_t* data, size_t size) {
   for (const std::string& row : loaded.rows) {
     const ScriptLineParts parts = ScriptLinePrepare(row);
     if (parts.finished || parts.skipped) continue;
-    if (parts.code < 1 || parts.code > kScriptFit || parts.value.size() > kScriptValueMax) std::abort();
+    if (parts.code < 1 || parts.code > kScriptFit || parts.value.size() > kScriptValueMax) return FuzzFinding();
   }
   return 0;
 }

@@ -1,7 +1,6 @@
 // The fuzz entry of the readers of the session files: the session
 // identification file and a recent-file list. Built with BRUNVEL_FUZZ_TARGET
 // it is also libFuzzer's entry point.
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -17,7 +16,7 @@ int SessionFilesFuzzOne(const uint8_t* data, size_t size) {
   const SessionIdContents contents = SessionIdParse(text);
   if (contents.queueState == SessionIdContents::Queue::Valid) {
     const SlotTaken taken = SlotQueueTake(contents.queue, [](int32_t) { return true; });
-    if (taken.slot < -1 || taken.slot >= kSessionSlots) std::abort();
+    if (taken.slot < -1 || taken.slot >= kSessionSlots) return FuzzFinding();
   }
   for (std::string& line : FuzzLines(data, size)) {
     RecentFileEntry entry;

@@ -1,6 +1,5 @@
 // The fuzz entry of the downloaded version index. Built with
 // BRUNVEL_FUZZ_TARGET it is also libFuzzer's entry point.
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -19,7 +18,7 @@ int UpdateIndexFuzzOne(const uint8_t* data, size_t size) {
   std::stringstream text;
   text << stored.rdbuf();
   // Only an index is kept; anything else leaves an empty file.
-  if (code == kUpdateIndexWritten ? text.str() != body : !text.str().empty()) std::abort();
+  if (code == kUpdateIndexWritten ? text.str() != body : !text.str().empty()) return FuzzFinding();
   return 0;
 }
 

@@ -1,7 +1,6 @@
 // The fuzz entry of the user equations: each line one statement, evaluated as
 // the control screen evaluates its equations. Built with BRUNVEL_FUZZ_TARGET
 // it is also libFuzzer's entry point.
-#include <cstdlib>
 #include <string>
 
 #include "equations/eqn_services.h"
@@ -22,7 +21,7 @@ int UserEquationsFuzzOne(const uint8_t* data, size_t size) {
       std::string message;
       EqnEvaluateText(statement, checkEquation, position, result, terminator, message);
     }
-    if (SymbolArraysBytes() > kSymbolArraysMaxBytes) std::abort();
+    if (SymbolArraysBytes() > kSymbolArraysMaxBytes) return FuzzFinding();
   }
   return 0;
 }
