@@ -15,9 +15,9 @@
 #include "files/cell_data_core_services.h"
 #include "files/centrifuge_scan_file.h"
 #include "files/experiment_database.h"
-#include "files/preprocessor/preprocessor_engine.h"
 #include "files/simulated_file_name.h"
 #include "files/simulation_info_section.h"
+#include "screens/preprocessor/preprocessor_engine.h"
 
 namespace brunvel {
 

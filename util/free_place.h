@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "util/main_menu_model.h"
+#include "screens/shell/main_menu_model.h"
 
 namespace brunvel {
 

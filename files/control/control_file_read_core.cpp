@@ -8,7 +8,7 @@
 #include "core/data/services/log_services.h"
 #include "files/control/control_file_reader.h"
 #include "files/control/control_screen_model.h"
-#include "files/control_screen/ext_coeff_wavelengths.h"
+#include "screens/control/ext_coeff_wavelengths.h"
 
 namespace brunvel {
 

@@ -14,13 +14,13 @@
 #include <functional>
 
 #include "core/data/services/prompt_services.h"
-#include "files/control_screen/best_fit_load.h"
-#include "files/control_screen/control_file_choice.h"
-#include "files/control_screen/last_control_file.h"
-#include "files/control_screen/load_conc_values.h"
 #include "files/experiment_database.h"
 #include "files/run_description.h"
 #include "platform/app_profile.h"
+#include "screens/control/best_fit_load.h"
+#include "screens/control/control_file_choice.h"
+#include "screens/control/last_control_file.h"
+#include "screens/control/load_conc_values.h"
 #include "ui/controls/recent_files_combo.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_params_pages.h"

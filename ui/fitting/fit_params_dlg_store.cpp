@@ -11,7 +11,7 @@
 
 #include "config/control_file_path.h"
 #include "core/data/services/prompt_services.h"
-#include "files/control_screen/store_checks.h"
+#include "screens/control/store_checks.h"
 #include "ui/controls/balloon_help.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"

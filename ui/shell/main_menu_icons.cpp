@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
+#include "screens/shell/main_menu_model.h"
 #include "ui/controls/colour_ref.h"
-#include "util/main_menu_model.h"
 #include "util/program_colours.h"
 
 namespace brunvel {

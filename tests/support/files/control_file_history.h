@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "files/control_screen/last_control_file.h"
+#include "screens/control/last_control_file.h"
 #include "util/recent_file_list.h"
 
 namespace brunvel::testing {
