@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "files/control/control_screen_model.h"
 #include "files/experiment_database.h"
+#include "screens/control/control_screen_model.h"
 
 namespace brunvel {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "files/control/control_screen_model.h"
 #include "files/file_info.h"
+#include "screens/control/control_screen_model.h"
 
 namespace brunvel {
 

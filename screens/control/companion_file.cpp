@@ -7,7 +7,7 @@
 
 #include "files/control/control_file_writer.h"
 #include "files/control/control_handover.h"
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 
 namespace brunvel {
 

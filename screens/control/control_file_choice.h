@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 
 namespace brunvel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 
 namespace brunvel {
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "files/control/control_screen_model.h"
 #include "files/experiment_database.h"
 #include "screens/control/analysis_page_tips.h"
+#include "screens/control/control_screen_model.h"
 
 namespace brunvel {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "files/control/control_screen_model.h"
 #include "files/experiment_database.h"
+#include "screens/control/control_screen_model.h"
 
 namespace brunvel {
 

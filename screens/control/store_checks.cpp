@@ -12,8 +12,8 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/fit/setup/fit_parameter_list.h"
-#include "files/control/control_screen_model.h"
 #include "files/control/data_set_geometry.h"
+#include "screens/control/control_screen_model.h"
 #include "screens/control/load_conc_values.h"
 
 namespace brunvel {

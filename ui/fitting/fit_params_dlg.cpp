@@ -20,7 +20,7 @@
 #include <optional>
 
 #include "files/control/data_set_geometry.h"
-#include "screens/control/ext_coeff_wavelengths.h"
+#include "files/control/ext_coeff_wavelengths.h"
 #include "screens/control/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/data/services/prompt_types.h"
-#include "files/control/control_screen_model.h"
-#include "files/control/control_screen_view.h"
+#include "screens/control/control_screen_model.h"
+#include "screens/control/control_screen_view.h"
 #include "screens/control/model_constraint.h"
 #include "screens/control/param_box_mouse.h"
 #include "ui/shell/main_workflows.h"

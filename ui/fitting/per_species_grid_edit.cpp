@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "screens/control/per_species_grid.h"
 #include "ui/developer/mfc_grid_ctrl.h"
 #include "ui/fitting/error_est_params.h"

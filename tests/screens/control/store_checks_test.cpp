@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "core/data/records/core_capacities.h"
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "screens/control/last_control_file.h"
 #include "tests/screens/control/store_test_setup.h"
 #include "tests/support/scripted_answerer.h"

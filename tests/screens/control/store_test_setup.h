@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/data/records/core_capacities.h"
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "screens/control/store_checks.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/support/scoped_table.h"

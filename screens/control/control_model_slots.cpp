@@ -1,15 +1,12 @@
-// The control screen's model slots: loading every model of the model file,
-// the model list, and the switch to another model or kind of run that carries
-// over what the new model shares with the old one.
+// The control screen's model list (every model of the model file under each of
+// its names) and the switch to another model or kind of run that carries over
+// what the new model shares with the old one.
 #include <algorithm>
 #include <cstdio>
 
 #include "core/data/services/prompt_services.h"
-#include "files/control/control_screen_model.h"
-#include "models/model_file.h"
-#include "models/model_record_io.h"
+#include "screens/control/control_screen_model.h"
 #include "util/text_helpers.h"
-#include "util/tracked_files.h"
 
 namespace brunvel {
 namespace {
@@ -73,32 +70,6 @@ std::vector<std::string> EquationsWithout(const std::vector<std::string>& equati
 }
 
 }  // namespace
-
-int ControlScreenModel::ModelFileLoadAll(int& version) {
-  const std::string path = prefs_.actPathModel + "/" + prefs_.modelFileName;
-  FILE* stream = nullptr;
-  FileOpen(stream, path.c_str(), "rb");
-  if (!stream) {
-    CoreMessageShow(PromptIcon::Error,
-                    "Brunvel was unable to locate the model file, which is required to do any fitting.\nThe model "
-                    "file must be in\n\n" +
-                        path);
-    modelCount = 0;
-    return modelCount;
-  }
-  ModelFileScanResult scan;
-  ModelFileScan(kModelSlots, stream, false, scan);
-  version = scan.version;
-  modelCount = static_cast<int32_t>(std::min<size_t>(scan.list.size(), kModelSlots));
-  currentSlot = 0;
-  for (int d = 0; d < modelCount; ++d) {
-    ModelRecordRead((*slots_)[static_cast<size_t>(d)], scan.list[static_cast<size_t>(d)].start, version, d + 1,
-                    stream);
-    currentSlot = d + 1;
-  }
-  FileClose(stream);
-  return modelCount;
-}
 
 int ControlScreenModel::ModelListLoad() {
   int version = -1;

@@ -1,5 +1,5 @@
 // The script commands on the fitting control screen and the MODIFY variables.
-#include "files/control/control_script_commands.h"
+#include "screens/control/control_script_commands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 
 #include "config/control_file_path.h"
 #include "core/data/text/blank_trim.h"
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "util/script_file.h"
 #include "util/script_playback.h"
 #include "util/tracked_files.h"

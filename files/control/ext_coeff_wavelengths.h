@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/control/control_screen_model.h"
+#include "files/control/control_data.h"
 
 namespace brunvel {
 
@@ -29,14 +29,14 @@ std::vector<int32_t> FirstCellExtCoeffWavelengths(const ControlFileRecord& recor
 
 // The whole nanometres (in 0.1 nm) of a simulated run from the first data
 // set's files of the current model's species, both end nanometres included.
-std::vector<uint16_t> WavelengthsFromExtCoeff(const ControlScreenModel& screen);
+std::vector<uint16_t> WavelengthsFromExtCoeff(const ControlData& data);
 
 // The wavelengths of the list that a data set's wavelength selection marks, in list order.
 std::vector<uint16_t> ExtCoeffWavelengthsGet(const ControlFileRecord& record, int dataSet,
                                              const std::vector<uint16_t>& allWavelengths);
 
-// The reader the screen and the hand-over give the engine: the first data
-// set's files of the current model's species.
-ExtCoeffWavelengthsReader ExtCoeffWavelengthsReaderFor(const ControlScreenModel& screen);
+// The reader the control screen and the hand-over use: the first data set's
+// files of the current model's species.
+ExtCoeffWavelengthsReader ExtCoeffWavelengthsReaderFor(const ControlData& data);
 
 }  // namespace brunvel

@@ -1,12 +1,12 @@
 // Script commands on the control screen, run against a fake screen with the
 // session log attached.
-#include "files/control/control_script_commands.h"
+#include "screens/control/control_script_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "tests/files/control/control_test_support.h"
 #include "util/script_playback.h"
 #include "util/tracked_files.h"

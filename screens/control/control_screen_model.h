@@ -1,28 +1,23 @@
-// The control screen's engine: the control data, the model slots and every
-// decision the screen makes on them (defaults, copies and comparison, model
-// switching, derived values), without a window. The screen owns one and
-// forwards; the core's control-file service and the stored copy use one with
-// no view.
+// The control screen's engine: every decision the screen makes on its control
+// data (copies and comparison, model switching, derived values, the model
+// list, the runs it has read), without a window. It is control data with a
+// screen's state added: the model list's items, the stored copy, and the view
+// it drives. The screen owns one and forwards; the stored copy is one with no
+// view.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "config/preference_set.h"
 #include "files/cell_info.h"
-#include "files/control/control_file_record.h"
-#include "files/control/control_screen_view.h"
-#include "models/model_record.h"
+#include "files/control/control_data.h"
+#include "screens/control/control_screen_view.h"
 
 namespace brunvel {
-
-inline constexpr int kModelSlots = 500;       // slots 0-499: the models of the model file
-inline constexpr int kWorkingSlot = 500;      // slot 500: the working copy of the model
-inline constexpr int kModelFileVersionNeeded = 12;
 
 // One user equation the current model cannot evaluate.
 struct UnresolvedEquation {
@@ -31,49 +26,29 @@ struct UnresolvedEquation {
   std::string leftSide;
 };
 
-// The screen's model slots, shared by the screen and its stored copy.
-using ModelSlots = std::vector<ModelRecord>;
-
-// Wavelengths (0.1 nm) found in the extinction-coefficient files of data set 0
-// for every species, ascending; supplied by the caller.
-using ExtCoeffWavelengthsReader = std::function<std::vector<int32_t>(const ControlFileRecord&)>;
-
-class ControlScreenModel {
+class ControlScreenModel : public ControlData {
  public:
   // A screen with its own slot table (501 working models). The preferences
-  // are read by every reset and outlive the screen; a screen built off the
-  // interface thread (the core's hand-over) is given the job's snapshot.
+  // are read by every reset and outlive the screen.
   explicit ControlScreenModel(const PreferenceValues& preferences = thePreferences);
   // A screen sharing the slot table of another (the stored copy).
   ControlScreenModel(const PreferenceValues& preferences, std::shared_ptr<ModelSlots> slots);
+  ~ControlScreenModel() override;
 
-  ControlFileRecord& record() { return *record_; }
-  const ControlFileRecord& record() const { return *record_; }
-  ModelSlots& slots() { return *slots_; }
-  const ModelSlots& slots() const { return *slots_; }
-  const ModelRecord& currentModel() const { return (*slots_)[static_cast<size_t>(currentSlot)]; }
-  ModelRecord& currentModel() { return (*slots_)[static_cast<size_t>(currentSlot)]; }
-  const PreferenceValues& preferences() const { return prefs_; }
   void ViewSet(ControlScreenView* view) { view_ = view; }
   // The stored copy, created on first use; it shares this screen's slots.
   ControlScreenModel& StoredCopy();
 
-  int32_t currentSlot = kWorkingSlot;
-  int32_t modelCount = 0;
   std::array<int32_t, kModelSlots> modelComboIndex{};
   std::vector<ControlComboItem> comboItems;  // sorted by text
   int32_t comboSelection = -1;
   bool showingControlData = false;  // inside ShowControlData: ModelUpdate does not call it again
   CellInfo cellInfo;
 
-  // Copy, comparison, reset and clear.
+  // Copy, comparison and reset.
   static void CopyControlData(const ControlScreenModel& source, ControlScreenModel& destination);
   static int CompareControlData(const ControlScreenModel& working, const ControlScreenModel& stored);
-  void ControlDataReset();
-  void ControlDataClear(double level);
-  void CellRowsReset(int dataSet);
-  // The level every quantity gets by default: the preference level when F-statistics are on.
-  double DefaultConfidenceLevel() const;
+  void ControlDataReset() override;
 
   // Model, analysis type and new control file.
   void MakeNewControlFile(const std::string& path, bool placeholder);
@@ -88,17 +63,12 @@ class ControlScreenModel {
   // then 0, 1, ... up to the last data set, then all again.
   void PerCellCycle();
   void SpeciesColumnsShow(bool fromModel);
-  void LimitsFromModel(bool onlyUnset);
-  void CellFieldsFromParamTable(int dataSet, bool keepSet);
   // After a parameter of a type changed its value, limits or fit state: the
   // reaction constants' limits come back from the model (type 3), the limit
   // summary lists again (the other types 2-30 but 7, 22 and 23).
   void ParamLimitsRefresh(int type);
-  int ParamRowsFind(int rowCount, const ModelParamTable& table);
-  const ModelParamTable& CurrentRecordGet() const;
 
-  // Model slots and model switching.
-  int ModelFileLoadAll(int& version);
+  // Model list and model switching.
   int ModelListLoad();
   void ModelUpdate(bool previousFitType, bool modelChosen, bool setLoadConcDefaults, bool runTypeChanged);
   // Set when ModelListLoad refused an old model file: the screen closes as by Cancel.
@@ -124,11 +94,6 @@ class ControlScreenModel {
   // A kinetic constant (code 12 Keq, 10 kf, 11 kr) of a reaction: its edit
   // when the reaction row is visible, else the stored value; 0 for another code.
   double KineticParamValueGet(int code, int reaction) const;
-  // The label of reaction k: the model's reaction name with each '#' and the
-  // letter after it replaced by the user's name of that species.
-  std::string ControlTextItemGet(int reaction) const;
-  // Clears every best-fit mark.
-  void FlagTablesClear();
 
   // The cell data file each loaded run was read from, so that showing the
   // rows again takes a run still loaded instead of reading its file again.
@@ -150,33 +115,14 @@ class ControlScreenModel {
     if (view_) view_->Run(operation);
   }
 
-  const PreferenceValues& prefs_;
-  std::shared_ptr<ModelSlots> slots_;
-  std::unique_ptr<ControlFileRecord> record_;
   std::unique_ptr<ControlScreenModel> storedCopy_;
   std::vector<std::pair<std::weak_ptr<CellScanData2>, std::string>> runsRead_;
   ControlScreenView* view_ = nullptr;
 };
 
-// Sets every F-statistics level of the record (kinetic constants, molecular
-// parameters, loading concentrations, meniscus, base, y offset) to level.
-void FStatConfLevelsSet(ControlFileRecord& record, double level);
-
-// The value of a species' molecular parameter that the model derives from
-// other species (code: 1 stoichiometric sum, 2 stoichiometric weighted
-// average, 10 + k copy of species k) out of the other species' values
-// (valueOf) and, for the average, their weights (weightOf); NO_VALUE when an
-// input is missing, 0 when no reaction forms the species from others.
-double DerivedSpeciesValue(const ModelRecord& model, int species, int code, const std::function<double(int)>& valueOf,
-                           const std::function<double(int)>& weightOf);
-
 // Declares the evaluator's symbols of a model: K, kf, kr, the parameter
 // symbols, L, r, rw, m, b, y, p, v, T.
 void KineticSymbolTableBuild(int nParams, int nReactions, int nSpecies, const std::array<std::string, 8>& symbols,
                              const std::array<bool, 8>& perDataSet);
-
-// The whole nanometres (in 0.1 nm) from the first at or above the lowest file
-// wavelength to the last at or below the highest; empty when none.
-std::vector<uint16_t> SimulatedWavelengths(const std::vector<int32_t>& fileWavelengths);
 
 }  // namespace brunvel

@@ -11,7 +11,7 @@
 
 #include "equations/eqn_services.h"
 #include "equations/symbol_table.h"
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -269,38 +269,6 @@ int ControlScreenModel::KineticRelationsBuild(const ModelParamTable& table,
     }
   }
   return count;
-}
-
-double DerivedSpeciesValue(const ModelRecord& model, int species, int code, const std::function<double(int)>& valueOf,
-                           const std::function<double(int)>& weightOf) {
-  if (code >= 10 && code <= 105) return valueOf(code - 10);
-  const int nSpecies = std::clamp(model.speciesCount, 0, kControlSpecies);
-  const int nReactions = std::clamp(model.reactionCount, 0, kControlReactions);
-  if (species < 0 || species >= nSpecies) return 0.0;
-  for (int r = 0; r < nReactions; ++r) {
-    const int e = model.stoichiometry[r][species];
-    if (e == 0) continue;
-    bool alone = true;
-    for (int k = 0; k < nSpecies && alone; ++k)
-      if (k != species && model.stoichiometry[r][k] * e > 0) alone = false;
-    if (!alone) continue;
-    double sum = 0.0, sumWeights = 0.0;
-    for (int k = 0; k < nSpecies; ++k) {
-      const int h = model.stoichiometry[r][k];
-      if (h * e >= 0) continue;
-      const double value = valueOf(k);
-      const double w = code == 2 ? weightOf(k) : std::abs(h);
-      if (IsUnset(value) || IsUnset(w)) return NO_VALUE;
-      sum += w * value;
-      sumWeights += w;
-    }
-    if (code == 2) {
-      if (sumWeights == 0.0) return NO_VALUE;
-      sum /= sumWeights;
-    }
-    return sum / std::abs(e);
-  }
-  return 0.0;
 }
 
 double ControlScreenModel::SourceValueCompute(int param, int species, int code, int cell) const {

@@ -1,5 +1,5 @@
 // Wavelength lists from extinction-coefficient files.
-#include "screens/control/ext_coeff_wavelengths.h"
+#include "files/control/ext_coeff_wavelengths.h"
 
 #include <algorithm>
 #include <memory>
@@ -59,8 +59,8 @@ std::vector<int32_t> FirstCellExtCoeffWavelengths(const ControlFileRecord& recor
   return ExtCoeffFilesRead(paths, errors);
 }
 
-std::vector<uint16_t> WavelengthsFromExtCoeff(const ControlScreenModel& screen) {
-  return SimulatedWavelengths(FirstCellExtCoeffWavelengths(screen.record(), screen.currentModel().speciesCount));
+std::vector<uint16_t> WavelengthsFromExtCoeff(const ControlData& data) {
+  return SimulatedWavelengths(FirstCellExtCoeffWavelengths(data.record(), data.currentModel().speciesCount));
 }
 
 std::vector<uint16_t> ExtCoeffWavelengthsGet(const ControlFileRecord& record, int dataSet,
@@ -73,9 +73,9 @@ std::vector<uint16_t> ExtCoeffWavelengthsGet(const ControlFileRecord& record, in
   return selected;
 }
 
-ExtCoeffWavelengthsReader ExtCoeffWavelengthsReaderFor(const ControlScreenModel& screen) {
-  return [&screen](const ControlFileRecord& record) {
-    return FirstCellExtCoeffWavelengths(record, screen.currentModel().speciesCount);
+ExtCoeffWavelengthsReader ExtCoeffWavelengthsReaderFor(const ControlData& data) {
+  return [&data](const ControlFileRecord& record) {
+    return FirstCellExtCoeffWavelengths(record, data.currentModel().speciesCount);
   };
 }
 

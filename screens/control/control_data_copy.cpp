@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 
 namespace brunvel {
 namespace {

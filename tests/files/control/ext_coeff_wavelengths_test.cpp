@@ -1,7 +1,7 @@
 // Wavelength lists from extinction-coefficient files the test writes: the
 // union of the files' wavelengths, skipped and unreadable paths, the default
 // codes, the whole nanometres of a simulated run and a data set's selection.
-#include "screens/control/ext_coeff_wavelengths.h"
+#include "files/control/ext_coeff_wavelengths.h"
 
 #include <gtest/gtest.h>
 

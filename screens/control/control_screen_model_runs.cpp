@@ -1,5 +1,5 @@
 // Which cell data file each of the screen's loaded runs was read from.
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 
 #include <algorithm>
 
