@@ -1,8 +1,9 @@
 // The hand-over of simulated runs from the numerical core: a multi-wavelength
 // run built scan by scan and stored, and a single-wavelength run whose scan
-// files the core has written, read back and stored. Both read and store
-// through a windowless preprocessor engine, the road of the preprocessor screen
-// that the simulation never shows. Called on the simulation thread, one at a time.
+// files the core has written, read back and stored. The scan files are read
+// back through a windowless preprocessor engine, the road of the preprocessor
+// screen that the simulation never shows; both runs are stored by
+// SimulatedRunFileStore. Called on the simulation thread, one at a time.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,8 @@
 
 namespace brunvel {
 
-// The part of the preprocessor a simulated run is stored through: its
-// scan-file set, its cell information and its current run.
+// What a simulated run is read back and stored with: the scan-file set, its
+// cell information and the current run.
 class SimulatedRunStoreService {
  public:
   // Points the scan-file set at the files from path (scans first to last,

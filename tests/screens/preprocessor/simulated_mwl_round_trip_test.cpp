@@ -21,7 +21,7 @@
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"
 #include "files/control/extinction_coeff_file.h"
-#include "files/simulated_run_handover.h"
+#include "screens/preprocessor/simulated_run_handover.h"
 #include "tests/core/claverie/writers/sim_output_fixture.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"

@@ -1,7 +1,7 @@
 // Simulated runs handed over by the core: a multi-wavelength run built scan by
 // scan through the core's simulated-run table and stored, and a single-wavelength
 // run's scan files stored; both read back from the cell data file.
-#include "files/simulated_run_handover.h"
+#include "screens/preprocessor/simulated_run_handover.h"
 
 #include <gtest/gtest.h>
 

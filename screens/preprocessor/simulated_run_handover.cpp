@@ -1,5 +1,5 @@
 // Simulated runs handed over by the core and stored as cell data files.
-#include "files/simulated_run_handover.h"
+#include "screens/preprocessor/simulated_run_handover.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "files/centrifuge_scan_file.h"
 #include "files/experiment_database.h"
 #include "files/simulated_file_name.h"
+#include "files/simulation/simulated_run_file.h"
 #include "files/simulation_info_section.h"
 #include "screens/preprocessor/preprocessor_engine.h"
 
@@ -74,17 +75,8 @@ int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool 
                                                   const CellDataWriteSettings& settings,
                                                   const ExperimentDatabase& database) {
   if (current == nullptr) return 1;
-  PreprocessorSettings engineSettings;
-  engineSettings.job.write = settings;
-  engineSettings.job.experimentDatabase = database;
-  PreprocessorEngine engine(std::move(engineSettings));
-  engine.description = description;
-  engine.runTime = runTime;
-  engine.simulated = simulated;
-  const CellInfo& info = current->cellInfo;
-  engine.plotRanges = {info.plotScaleXmin, info.plotScaleXmax, info.plotScaleYmin, info.plotScaleYmax};
-  std::string target = path;
-  return engine.RunFileStore(*current, target, compress) ? 0 : 1;
+  const SimulatedRunFileFacts facts{description, runTime, simulated, compress};
+  return SimulatedRunFileStore(*current, path, facts, settings, database) ? 0 : 1;
 }
 
 CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& run, double temperature,
