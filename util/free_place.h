@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "screens/shell/main_menu_model.h"
+#include "util/pixel_rect.h"
 
 namespace brunvel {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "files/control/control_file_reader.h"
+#include "files/recent_file_list.h"
 #include "screens/control/last_control_file.h"
-#include "util/recent_file_list.h"
 
 namespace brunvel {
 

@@ -1,7 +1,7 @@
 // Box colours of the control screen by control and by parameter state.
 #include "screens/control/parameter_colours.h"
 
-#include "util/program_colours.h"
+#include "config/program_colours.h"
 
 namespace brunvel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "util/recent_file_list.h"
+#include "files/recent_file_list.h"
 
 namespace brunvel {
 

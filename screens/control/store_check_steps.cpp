@@ -20,6 +20,7 @@
 #include "files/control/control_handover.h"
 #include "files/control/data_set_geometry.h"
 #include "files/file_job_settings.h"
+#include "files/recent_file_list.h"
 #include "models/model_file.h"
 #include "screens/control/companion_file.h"
 #include "screens/control/control_screen_model.h"
@@ -28,7 +29,6 @@
 #include "screens/control/model_constraint.h"
 #include "screens/control/store_checks.h"
 #include "util/program_texts.h"
-#include "util/recent_file_list.h"
 
 namespace brunvel {
 

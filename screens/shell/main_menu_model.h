@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "util/pixel_rect.h"
+
 namespace brunvel {
 
 inline constexpr int kMainChoices = 11;
@@ -18,15 +20,6 @@ inline constexpr int kPreferencesChoice = 5;
 inline constexpr int kHelpChoice = 8;
 inline constexpr int kExitChoice = 9;
 inline constexpr int kModelEditorChoice = 10;
-
-// A rectangle as left, top, right, bottom.
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  bool operator==(const PixelRect&) const = default;
-};
 
 // Caption and description of choice 0..10 (the description's lines split at line feeds).
 const std::string& MainChoiceCaption(int choice);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "config/preference_set.h"
+#include "config/program_colours.h"
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/core_capacities.h"
@@ -43,7 +44,6 @@
 #include "ui/controls/text_progress_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
-#include "util/program_colours.h"
 #include "util/tracked_files.h"
 #include "util/value_text_formats.h"
 

@@ -15,6 +15,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "files/experiment_database.h"
+#include "files/recent_file_list.h"
 #include "files/run_description.h"
 #include "platform/app_profile.h"
 #include "screens/control/best_fit_load.h"
@@ -26,7 +27,6 @@
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
-#include "util/recent_file_list.h"
 #include "util/script_playback.h"
 #include "util/text_helpers.h"
 #include "util/tracked_files.h"

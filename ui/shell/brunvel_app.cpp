@@ -8,6 +8,7 @@
 
 #include "config/preference_set.h"
 #include "config/preference_table.h"
+#include "config/program_colours.h"
 #include "config/startup_checks.h"
 #include "core/data/services/prompt_services.h"
 #include "platform/app_profile.h"
@@ -21,7 +22,6 @@
 #include "ui/shell/font_substitutes.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/update_check.h"
-#include "util/program_colours.h"
 #include "util/session_files.h"
 #include "util/system_information.h"
 

@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "files/control/control_file_writer.h"
+#include "files/recent_file_list.h"
 #include "screens/control/control_file_choice.h"
 #include "screens/control/last_control_file.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/support/files/control_file_history.h"
 #include "tests/support/temp_dir.h"
-#include "util/recent_file_list.h"
 
 namespace brunvel {
 namespace {

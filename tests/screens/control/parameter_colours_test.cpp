@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/program_colours.h"
+#include "config/program_colours.h"
 
 namespace brunvel {
 namespace {

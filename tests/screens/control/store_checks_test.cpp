@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "core/data/records/core_capacities.h"
+#include "files/recent_file_list.h"
 #include "screens/control/control_screen_model.h"
 #include "screens/control/last_control_file.h"
 #include "tests/screens/control/store_test_setup.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
-#include "util/recent_file_list.h"
 
 namespace brunvel {
 namespace {

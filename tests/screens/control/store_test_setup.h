@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/data/records/core_capacities.h"
+#include "files/recent_file_list.h"
 #include "screens/control/control_screen_model.h"
 #include "screens/control/store_checks.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
-#include "util/recent_file_list.h"
 
 namespace brunvel::testing {
 

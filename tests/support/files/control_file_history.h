@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "files/recent_file_list.h"
 #include "screens/control/last_control_file.h"
-#include "util/recent_file_list.h"
 
 namespace brunvel::testing {
 

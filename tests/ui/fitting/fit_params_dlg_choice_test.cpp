@@ -19,6 +19,7 @@
 #include "core/data/services/unit_table.h"
 #include "files/cell_scan_data.h"
 #include "files/control/control_file_writer.h"
+#include "files/recent_file_list.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
 #include "screens/control/developer_run_list.h"
@@ -42,7 +43,6 @@
 #include "ui/fitting/output_files_list.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
-#include "util/recent_file_list.h"
 #include "util/script_playback.h"
 #include "util/session_files.h"
 

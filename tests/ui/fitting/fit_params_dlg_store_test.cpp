@@ -15,6 +15,7 @@
 
 #include "config/preference_set.h"
 #include "files/cell_data_file_writer.h"
+#include "files/recent_file_list.h"
 #include "screens/control/last_control_file.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/control_file_history.h"
@@ -28,7 +29,6 @@
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/scan_select_dlg.h"
-#include "util/recent_file_list.h"
 #include "util/script_playback.h"
 
 namespace brunvel {

@@ -1,6 +1,6 @@
 // Recent-file lists: reading, updating, drop-down items and the maintenance
 // pass over the control-file list.
-#include "util/recent_file_list.h"
+#include "files/recent_file_list.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "util/recent_file_list.h"
+#include "files/recent_file_list.h"
 
 #include <gtest/gtest.h>
 

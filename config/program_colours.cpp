@@ -1,5 +1,5 @@
 // The colour tables of the interface.
-#include "util/program_colours.h"
+#include "config/program_colours.h"
 
 #include <algorithm>
 #include <iterator>
