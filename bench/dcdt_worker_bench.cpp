@@ -19,8 +19,8 @@
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/wda/wda_settings.h"
 #include "files/dcdt_cell_data_source.h"
+#include "screens/dcdt/wda_cavg.h"
 #include "ui/dcdt/dcdt_jobs.h"
-#include "util/dcdt/wda_cavg.h"
 
 namespace {
 

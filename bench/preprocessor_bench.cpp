@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/preprocessor/preprocessor_engine.h"
+#include "screens/preprocessor/preprocessor_engine.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "files/cell_scan_data.h"
-#include "files/preprocessor/fringe_matching.h"
-#include "files/preprocessor/jitter_adjust.h"
+#include "screens/preprocessor/fringe_matching.h"
+#include "screens/preprocessor/jitter_adjust.h"
 
 namespace {
 

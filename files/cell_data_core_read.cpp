@@ -12,8 +12,8 @@
 #include "core/data/records/run_cell_values.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
+#include "files/blank_scans.h"
 #include "files/cell_data_file_reader.h"
-#include "files/preprocessor/blank_scans.h"
 
 namespace brunvel {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "util/main_menu_model.h"
+#include "util/pixel_rect.h"
 
 namespace brunvel {
 

@@ -1,35 +1,28 @@
-// Construction of the control screen's engine and the resets of its control
-// data: the whole record, the molecular parameters, one data set, and every
-// F-statistics level at once.
+// Construction of control data and the resets of it: the whole record, the
+// molecular parameters, one data set, every F-statistics level at once and
+// the best-fit marks.
 #include <algorithm>
 #include <cstdio>
 
+#include "files/control/control_data.h"
 #include "files/control/control_preference_records.h"
-#include "files/control/control_screen_model.h"
 
 namespace brunvel {
 
-ControlScreenModel::ControlScreenModel(const PreferenceValues& preferences)
-    : ControlScreenModel(preferences, std::make_shared<ModelSlots>(kModelSlots + 1)) {}
+ControlData::ControlData(const PreferenceValues& preferences)
+    : ControlData(preferences, std::make_shared<ModelSlots>(kModelSlots + 1)) {}
 
-ControlScreenModel::ControlScreenModel(const PreferenceValues& preferences, std::shared_ptr<ModelSlots> slots)
+ControlData::ControlData(const PreferenceValues& preferences, std::shared_ptr<ModelSlots> slots)
     : prefs_(preferences), slots_(std::move(slots)), record_(std::make_unique<ControlFileRecord>()) {
-  modelComboIndex.fill(-1);
-  cellInfo = prefs_.defaultCellInfo;
   record_->maxIter = prefs_.maxIterations;
   ControlDataReset();
 }
 
-ControlScreenModel& ControlScreenModel::StoredCopy() {
-  if (!storedCopy_) storedCopy_ = std::make_unique<ControlScreenModel>(prefs_, slots_);
-  return *storedCopy_;
-}
+ControlData::~ControlData() = default;
 
-double ControlScreenModel::DefaultConfidenceLevel() const {
-  return prefs_.FStatistics ? prefs_.confidenceLevel : 0.0;
-}
+double ControlData::DefaultConfidenceLevel() const { return prefs_.FStatistics ? prefs_.confidenceLevel : 0.0; }
 
-void ControlScreenModel::ControlDataReset() {
+void ControlData::ControlDataReset() {
   ControlFileRecord& c = *record_;
   const PreferenceValues& p = prefs_;
   c.addendumCount = 0;
@@ -43,7 +36,6 @@ void ControlScreenModel::ControlDataReset() {
   c.firstComponent = 0;
   c.firstRow = 0;
 
-  Run(ControlScreenOperation::kDataRowsRenumber);
   for (int d = 0; d < kControlDataSets; ++d) CellRowsReset(d);
 
   c.simSettings.multiWavelength = false;
@@ -157,7 +149,7 @@ void ControlScreenModel::ControlDataReset() {
   c.debugOutputs.fill(false);
 }
 
-void ControlScreenModel::ControlDataClear(double level) {
+void ControlData::ControlDataClear(double level) {
   ControlFileRecord& c = *record_;
   for (int p = 0; p < kControlParams; ++p)
     for (int j = 0; j < kControlSpecies; ++j) {
@@ -177,7 +169,7 @@ void ControlScreenModel::ControlDataClear(double level) {
   }
 }
 
-void ControlScreenModel::CellRowsReset(int d) {
+void ControlData::CellRowsReset(int d) {
   if (d < 0 || d >= kControlDataSets) return;
   ControlFileRecord& c = *record_;
   const double level = DefaultConfidenceLevel();
@@ -230,7 +222,7 @@ void FStatConfLevelsSet(ControlFileRecord& c, double level) {
   c.yOffsetFStatConfLev.fill(level);
 }
 
-void ControlScreenModel::FlagTablesClear() {
+void ControlData::FlagTablesClear() {
   ControlFileRecord& c = *record_;
   c.KeqFromFit.fill(false);
   c.kfFromFit.fill(false);

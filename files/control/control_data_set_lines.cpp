@@ -8,9 +8,9 @@
 #include "core/data/services/log_services.h"
 #include "files/cell_info.h"
 #include "files/control/bit_set_text.h"
+#include "files/control/control_data.h"
 #include "files/control/control_file_lines.h"
 #include "files/control/control_relation_lines.h"
-#include "files/control/control_screen_model.h"
 #include "util/program_texts.h"
 
 namespace brunvel {
@@ -62,9 +62,9 @@ void SyntheticBoundaryLines(const ControlFileRecord& c, int32_t d, int32_t nComp
   }
 }
 
-void ComponentLines(ControlScreenModel& screen, int32_t d, int32_t k, ControlFileLines& out) {
-  const ControlFileRecord& c = screen.record();
-  const ModelParamTable& table = screen.CurrentRecordGet();
+void ComponentLines(ControlData& data, int32_t d, int32_t k, ControlFileLines& out) {
+  const ControlFileRecord& c = data.record();
+  const ModelParamTable& table = data.CurrentRecordGet();
   RelationLineInput in;
   in.dataSet = d;
   in.component = k;
@@ -90,9 +90,9 @@ void ComponentLines(ControlScreenModel& screen, int32_t d, int32_t k, ControlFil
                        Real(c.loadConcFStatConfLev[d][k]), n));
 }
 
-void DataSetBlock(ControlScreenModel& screen, const std::string& path, int32_t d, ControlFileLines& out) {
-  ControlFileRecord& c = screen.record();
-  const ModelRecord& model = screen.currentModel();
+void DataSetBlock(ControlData& data, const std::string& path, int32_t d, ControlFileLines& out) {
+  ControlFileRecord& c = data.record();
+  const ModelRecord& model = data.currentModel();
   const int32_t f = d + 1;
   out.Line(fmt::format("sample#\t{}\tThe order in which this cell data appeared: 1,2,...,10", f));
   if (c.masterCell[d] >= 0) {
@@ -127,7 +127,7 @@ void DataSetBlock(ControlScreenModel& screen, const std::string& path, int32_t d
   SyntheticBoundaryLines(c, d, model.componentCount, out);
   const int32_t scans = c.simulation || run == nullptr ? c.simSettings.totalScans : run->ScanCount();
   out.Line("scansToFit\t\"" + BitSetToText(scans, c.scansToFit[d].words) + "\"");
-  for (int32_t k = 0; k < model.componentCount; ++k) ComponentLines(screen, d, k, out);
+  for (int32_t k = 0; k < model.componentCount; ++k) ComponentLines(data, d, k, out);
 
   out.Line(fmt::format("nSpacings({})\t{}\tNumber of different grid densities", f, c.nSpacings[d]));
   for (int32_t g = 0; g < c.nSpacings[d] && g < kGridRegions; ++g) {
@@ -170,12 +170,12 @@ std::string SpeciesArrayText(const ControlFileRecord::PerSpecies<double>& values
 
 }  // namespace
 
-void ControlDataSetLinesWrite(ControlScreenModel& screen, const std::string& path, ControlFileLines& out) {
-  ControlFileRecord& c = screen.record();
+void ControlDataSetLinesWrite(ControlData& data, const std::string& path, ControlFileLines& out) {
+  ControlFileRecord& c = data.record();
   const int32_t sets = std::clamp(c.numDataSets, 0, kControlDataSets);
-  for (int32_t d = 0; d < sets; ++d) DataSetBlock(screen, path, d, out);
+  for (int32_t d = 0; d < sets; ++d) DataSetBlock(data, path, d, out);
 
-  const int32_t n = screen.currentModel().speciesCount;
+  const int32_t n = data.currentModel().speciesCount;
   out.Line(fmt::format("sRatioLimit\t{}\tMax s/so for {} species", SpeciesArrayText(c.sRatioLimit, n), n));
   out.Line(fmt::format("DRatioLimit\t{}\tMax D/Do for {} species", SpeciesArrayText(c.DRatioLimit, n), n));
   const BaseAdjParams& b = c.baseAdj;

@@ -41,10 +41,10 @@ inline std::string Real(double x) { return ControlDoubleText(x); }
 inline std::string Bool(bool b) { return BoolText(b); }
 inline std::string State(bool held, bool logScale) { return ControlKeywordText(held, logScale); }
 
-class ControlScreenModel;
+class ControlData;
 
 // The data-set blocks of a fit or simulation file, from the first "sample#" on,
 // followed by the limits and near-base lines that close the section.
-void ControlDataSetLinesWrite(ControlScreenModel& screen, const std::string& path, ControlFileLines& out);
+void ControlDataSetLinesWrite(ControlData& data, const std::string& path, ControlFileLines& out);
 
 }  // namespace brunvel

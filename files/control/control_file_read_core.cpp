@@ -6,20 +6,20 @@
 
 #include "config/preference_set.h"
 #include "core/data/services/log_services.h"
+#include "files/control/control_data.h"
 #include "files/control/control_file_reader.h"
-#include "files/control/control_screen_model.h"
-#include "files/control_screen/ext_coeff_wavelengths.h"
+#include "files/control/ext_coeff_wavelengths.h"
 
 namespace brunvel {
 
 int32_t ControlFileRead_Core(const std::string& path, bool kineticCalculator, std::string& message,
                              const PreferenceValues& preferences, ControlHandOverContext context) {
   CoreTrace("ControlFileRead_Core: " + path + " calling ControlFileRead");
-  // The screen holds the model file's 501 records: on the heap, never on a worker's stack.
-  auto screen = std::make_unique<ControlScreenModel>(preferences);
-  screen->record().kineticCalculator = kineticCalculator;
+  // The data hold the model file's 501 records: on the heap, never on a worker's stack.
+  auto data = std::make_unique<ControlData>(preferences);
+  data->record().kineticCalculator = kineticCalculator;
   int version = 0;
-  if (screen->ModelFileLoadAll(version) == 0) {
+  if (data->ModelFileLoadAll(version) == 0) {
     message = "The model file holds no model, so the control file " + path + " was not read.";
     return 4;
   }
@@ -28,9 +28,9 @@ int32_t ControlFileRead_Core(const std::string& path, bool kineticCalculator, st
     return 4;
   }
   // The reader chooses the model; until it does, no model of the file is current.
-  screen->currentSlot = kWorkingSlot;
+  data->currentSlot = kWorkingSlot;
   std::vector<std::string> warnings;
-  const bool read = ControlFileRead(*screen, path, true, &warnings);
+  const bool read = ControlFileRead(*data, path, true, &warnings);
   // The control screen showed these when the file was stored; here they only go to the trace.
   for (const std::string& warning : warnings) CoreTrace(warning);
   if (!read) {
@@ -39,10 +39,10 @@ int32_t ControlFileRead_Core(const std::string& path, bool kineticCalculator, st
   }
   context.controlFilePath = path;
   // The simulated run's wavelengths come from the species' extinction-coefficient files, as on the screen.
-  if (!context.extCoeffWavelengths) context.extCoeffWavelengths = ExtCoeffWavelengthsReaderFor(*screen);
+  if (!context.extCoeffWavelengths) context.extCoeffWavelengths = ExtCoeffWavelengthsReaderFor(*data);
   context.kineticCalculator = kineticCalculator;
   context.simulationAbrExists = preferences.simulationAbrExists;
-  const HandOverStatus status = ControlDataHandOver(*screen, context);
+  const HandOverStatus status = ControlDataHandOver(*data, context);
   message = status.message;
   return status.code;
 }

@@ -1,6 +1,6 @@
-// The fit thread's read of a fitting control file: a private control screen
-// without a window, built on the job's preference snapshot, reads the file and
-// hands it over to the core's records.
+// The fit thread's read of a fitting control file: control data of its own,
+// built on the job's preference snapshot and with no screen behind it, reads
+// the file and hands it over to the core's records.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace brunvel {
 
 struct PreferenceValues;
 
-// Reads path into a fresh screen (kineticCalculator: the kinetic calculator's
+// Reads path into fresh control data (kineticCalculator: the kinetic calculator's
 // kind of file) and hands it over with the context's readers. Returns the
 // hand-over status; 4 with message when the file cannot be read or names no
 // model of the model file. The reader's warnings about single lines go to

@@ -10,11 +10,11 @@
 
 #include "config/key_value_reader.h"
 #include "core/data/services/prompt_services.h"
+#include "files/control/control_data.h"
 #include "files/control/control_file_format.h"
 #include "files/control/control_file_keys.h"
 #include "files/control/control_file_statements.h"
 #include "files/control/control_reader_derivations.h"
-#include "files/control/control_screen_model.h"
 #include "util/text_helpers.h"
 
 namespace brunvel {
@@ -52,20 +52,20 @@ bool ModelNameMatches(const std::string& wanted, const ModelRecord& model) {
 // The first model of the model file the name matches; failing that, the last
 // model when the name is, case ignored, the name its package gave it (a model
 // imported under a new name); -1 when none (an empty name matches none).
-int32_t ModelLookup(const ControlScreenModel& screen, const std::string& name) {
+int32_t ModelLookup(const ControlData& data, const std::string& name) {
   if (name.empty()) return -1;
-  const int32_t count = std::clamp(screen.modelCount, 0, kModelSlots);
+  const int32_t count = std::clamp(data.modelCount, 0, kModelSlots);
   for (int32_t slot = 0; slot < count; ++slot) {
-    if (ModelNameMatches(name, screen.slots()[static_cast<size_t>(slot)])) return slot;
+    if (ModelNameMatches(name, data.slots()[static_cast<size_t>(slot)])) return slot;
   }
-  if (count > 0 && StringCompareNoCase(name, screen.slots()[static_cast<size_t>(count - 1)].packageName) == 0)
+  if (count > 0 && StringCompareNoCase(name, data.slots()[static_cast<size_t>(count - 1)].packageName) == 0)
     return count - 1;
   return -1;
 }
 
-bool Finish(ControlScreenModel& screen) {
-  if (screen.currentSlot >= kWorkingSlot) return false;
-  screen.FlagTablesClear();
+bool Finish(ControlData& data) {
+  if (data.currentSlot >= kWorkingSlot) return false;
+  data.FlagTablesClear();
   return true;
 }
 
@@ -95,7 +95,7 @@ void ControlPathPrefixes(const std::string& written, const std::string& current,
   newPrefix = currentFolder.substr(0, currentFolder.size() - std::min(common, currentFolder.size()));
 }
 
-bool ControlFileRead(ControlScreenModel& screen, const std::string& path, bool quiet,
+bool ControlFileRead(ControlData& data, const std::string& path, bool quiet,
                      std::vector<std::string>* warnings) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
@@ -109,12 +109,12 @@ bool ControlFileRead(ControlScreenModel& screen, const std::string& path, bool q
   }
   file.close();
 
-  ControlFileRecord& c = screen.record();
+  ControlFileRecord& c = data.record();
   int32_t format = 0;
   int32_t programVersion = 0;
   if (lines.empty() || !ControlFileHeaderParse(lines[0], format, programVersion, c.analysisLetter)) {
     CoreMessageShow(PromptIcon::Error, "The format of the control file is invalid, so nothing will be loaded");
-    return Finish(screen);
+    return Finish(data);
   }
   if (c.kineticCalculator && c.analysisLetter != 'K') {
     CoreMessageShow(PromptIcon::Error, "\nControl file " + path +
@@ -147,18 +147,18 @@ bool ControlFileRead(ControlScreenModel& screen, const std::string& path, bool q
 
   auto staging = std::make_unique<ControlReadStaging>();
   ControlKeyTable table;
-  ControlKeyTableBuild(c, *staging, screen.preferences(), table);
-  ControlReadPrefill(c, *staging, screen.preferences());
+  ControlKeyTableBuild(c, *staging, data.preferences(), table);
+  ControlReadPrefill(c, *staging, data.preferences());
   lines.erase(lines.begin());
   ControlStatementsApply(std::move(lines), table, *staging, c, path, found);
 
   ControlReadDeriveBeforeModel(c, *staging);
-  const int32_t slot = ModelLookup(screen, staging->modelName);
-  screen.currentSlot = slot < 0 ? kWorkingSlot : slot;
+  const int32_t slot = ModelLookup(data, staging->modelName);
+  data.currentSlot = slot < 0 ? kWorkingSlot : slot;
   if (slot < 0 && !quiet) {
     found.push_back("The model name \"" + staging->modelName + "\" was not found in the model file");
   }
-  ControlReadDeriveWithModel(screen, *staging, path);
+  ControlReadDeriveWithModel(data, *staging, path);
 
   if (warnings != nullptr) {
     warnings->insert(warnings->end(), found.begin(), found.end());
@@ -167,7 +167,7 @@ bool ControlFileRead(ControlScreenModel& screen, const std::string& path, bool q
     for (const std::string& line : found) text += "\n" + line;
     CoreMessageShow(PromptIcon::Warning, text);
   }
-  return Finish(screen);
+  return Finish(data);
 }
 
 }  // namespace brunvel

@@ -1,5 +1,5 @@
 // The fitting control file writer: every section of the set-up, in written
-// order, from the control screen's record and its current model.
+// order, from the control data's record and its current model.
 #include "files/control/control_file_writer.h"
 
 #include <fmt/format.h>
@@ -10,8 +10,8 @@
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
+#include "files/control/control_data.h"
 #include "files/control/control_file_lines.h"
-#include "files/control/control_screen_model.h"
 #include "util/text_helpers.h"
 
 namespace brunvel {
@@ -74,9 +74,9 @@ void FitSettingsLines(const ControlFileRecord& c, ControlFileLines& out) {
   out.Line(fmt::format("maxIter\t{}\tMaximum number of iterations allowed in the fitting procedure", c.maxIter));
 }
 
-void ModelLines(ControlScreenModel& screen, ControlFileLines& out) {
-  const ControlFileRecord& c = screen.record();
-  const ModelRecord& model = screen.currentModel();
+void ModelLines(ControlData& data, ControlFileLines& out) {
+  const ControlFileRecord& c = data.record();
+  const ModelRecord& model = data.currentModel();
   out.Line("//");
   out.Line("// Choice of model");
   out.Line("modelName\t" + out.Quoted(model.name, "modelName"));
@@ -105,8 +105,8 @@ struct KineticConstant {
   const ControlFileRecord::PerReaction<bool>& log;
 };
 
-void KineticLines(ControlScreenModel& screen, bool kinetic, ControlFileLines& out) {
-  const ControlFileRecord& c = screen.record();
+void KineticLines(ControlData& data, bool kinetic, ControlFileLines& out) {
+  const ControlFileRecord& c = data.record();
   out.Line("//");
   out.Line("// Kinetic parameters");
   const KineticConstant constants[] = {
@@ -114,8 +114,8 @@ void KineticLines(ControlScreenModel& screen, bool kinetic, ControlFileLines& ou
       {"kf", "forward rate constant", c.kf, c.kfLo, c.kfHi, c.kfFStatConfLev, c.kfHeld, c.kfLog},
       {"kr", "reverse rate constant", c.kr, c.krLo, c.krHi, c.krFStatConfLev, c.krHeld, c.krLog},
   };
-  for (int32_t r = 0; r < screen.currentModel().reactionCount; ++r) {
-    const std::string reaction = screen.ControlTextItemGet(r);
+  for (int32_t r = 0; r < data.currentModel().reactionCount; ++r) {
+    const std::string reaction = data.ControlTextItemGet(r);
     for (const KineticConstant& k : constants) {
       std::string what = k.what;
       std::string capital = what;
@@ -262,10 +262,10 @@ void ErrorEstimationLines(const ControlFileRecord& c, ControlFileLines& out) {
 
 bool Differs(double a, double b) { return !ControlDoubleEqual(a, b); }
 
-void MolecularLines(ControlScreenModel& screen, bool kinetic, ControlFileLines& out) {
-  const ControlFileRecord& c = screen.record();
-  const ModelParamTable& table = screen.CurrentRecordGet();
-  const int32_t nSpecies = screen.currentModel().speciesCount;
+void MolecularLines(ControlData& data, bool kinetic, ControlFileLines& out) {
+  const ControlFileRecord& c = data.record();
+  const ModelParamTable& table = data.CurrentRecordGet();
+  const int32_t nSpecies = data.currentModel().speciesCount;
   const int32_t nSets = std::clamp(c.numDataSets, 0, kControlDataSets);
   out.Line("//");
   out.Line("// Molecular parameters");
@@ -338,9 +338,9 @@ void DeveloperLines(const ControlFileRecord& c, ControlFileLines& out) {
   if (!any) out.Line("// [no developer paths]");
 }
 
-void ComponentSectionLines(ControlScreenModel& screen, const std::string& path, ControlFileLines& out) {
-  const ControlFileRecord& c = screen.record();
-  const ModelRecord& model = screen.currentModel();
+void ComponentSectionLines(ControlData& data, const std::string& path, ControlFileLines& out) {
+  const ControlFileRecord& c = data.record();
+  const ModelRecord& model = data.currentModel();
   out.Line("//");
   out.Line("// Component information");
   for (int32_t k = 0; k < model.componentCount; ++k) {
@@ -355,7 +355,7 @@ void ComponentSectionLines(ControlScreenModel& screen, const std::string& path, 
   out.Line("// Parameters for each individual run (numDataSets sets, 13+4(# components)+2(# grid densities)+(1 if same "
            "cell) lines per set)");
   out.Line("//");
-  ControlDataSetLinesWrite(screen, path, out);
+  ControlDataSetLinesWrite(data, path, out);
 }
 
 void ScheduleLines(const std::vector<SimScheduleEntry>& schedule, ControlFileLines& out) {
@@ -463,14 +463,14 @@ void OutputLines(const ControlFileRecord& c, ControlFileLines& out) {
   out.Line(fmt::format("logsOutput\tUNUSED {}\tLog files: unused produceLogs", c.logsOutput.PRODUCE2));
 }
 
-void SelfAssociationLines(ControlScreenModel& screen, ControlFileLines& out) {
-  const ModelRecord& model = screen.currentModel();
+void SelfAssociationLines(ControlData& data, ControlFileLines& out) {
+  const ModelRecord& model = data.currentModel();
   const int32_t count = std::clamp(model.selfAssociationCount, 0, kMaxSelfAssociations);
   if (count == 0) return;
   out.Line("");
   out.Line("// Parameters for infinite self-association (only used for certain models)");
   for (int32_t a = 0; a < count; ++a) {
-    const SelfAssociationSpec& spec = screen.record().selfAssociation[a];
+    const SelfAssociationSpec& spec = data.record().selfAssociation[a];
     const int32_t reaction = model.selfAssociationReaction[a] + 1;
     std::string coefficients;
     for (const FRACTION& f : spec.expCoeffsS) coefficients += (coefficients.empty() ? "" : " ") + FRACTION_TO_TEXT(f).trimmed();
@@ -500,23 +500,23 @@ void AddendumLines(const ControlFileRecord& c, ControlFileLines& out) {
 
 }  // namespace
 
-bool ControlFileTextBuild(ControlScreenModel& screen, const std::string& path, std::time_t when, std::string& text,
+bool ControlFileTextBuild(ControlData& data, const std::string& path, std::time_t when, std::string& text,
                           std::string& refusedField) {
-  ControlFileRecord& c = screen.record();
+  ControlFileRecord& c = data.record();
   AnalysisTypeCodeSet(c, true);
   const bool kinetic = c.analysisLetter == 'K';
   ControlFileLines out;
   ControlFileHeaderWrite(path, c.analysisLetter, out.text(), when);
   if (!kinetic) FitSettingsLines(c, out);
-  ModelLines(screen, out);
-  KineticLines(screen, kinetic, out);
+  ModelLines(data, out);
+  KineticLines(data, kinetic, out);
   DisplayLines(c, out);
   if (!kinetic) MinimiserLines(c, out);
   IntegrationLines(c, out);
   if (!kinetic) ErrorEstimationLines(c, out);
-  MolecularLines(screen, kinetic, out);
+  MolecularLines(data, kinetic, out);
   DeveloperLines(c, out);
-  if (!kinetic) ComponentSectionLines(screen, path, out);
+  if (!kinetic) ComponentSectionLines(data, path, out);
   out.Line("// Custom parameter equations");
   for (const std::string& equation : c.eqnU) {
     out.Check(equation, "\r\n", "eqnU");
@@ -525,14 +525,14 @@ bool ControlFileTextBuild(ControlScreenModel& screen, const std::string& path, s
   out.Line("");
   if (kinetic) {
     out.Line("// Initial concentrations of all species");
-    for (int32_t s = 0; s < screen.currentModel().speciesCount; ++s) {
+    for (int32_t s = 0; s < data.currentModel().speciesCount; ++s) {
       out.Line(fmt::format("initConc({})\t{}\t{}", s + 1, Real(c.initConc[s]), c.speciesName[s]));
     }
   } else {
     SimulationLines(c, out);
   }
   OutputLines(c, out);
-  SelfAssociationLines(screen, out);
+  SelfAssociationLines(data, out);
   AddendumLines(c, out);
   out.Line("// End of control file");
   refusedField = out.refusedField();
@@ -540,10 +540,10 @@ bool ControlFileTextBuild(ControlScreenModel& screen, const std::string& path, s
   return refusedField.empty();
 }
 
-bool ControlFileWrite(ControlScreenModel& screen, const std::string& path) {
+bool ControlFileWrite(ControlData& data, const std::string& path) {
   std::string text;
   std::string refused;
-  if (!ControlFileTextBuild(screen, path, std::time(nullptr), text, refused)) {
+  if (!ControlFileTextBuild(data, path, std::time(nullptr), text, refused)) {
     CoreMessageShow(PromptIcon::Error, "Error attempting to open file " + path + " for writing: the value of " + refused +
                                            " holds a double quote, tab or line end, which a control file cannot hold");
     return false;

@@ -27,7 +27,7 @@ namespace {
 using handover::FixedFieldSet;
 using handover::FixedFieldSetWithEnd;
 
-const ModelParamTable& SelectedTable(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+const ModelParamTable& SelectedTable(const ControlData& screen, const ControlHandOverContext& context) {
   const ModelRecord& model = screen.currentModel();
   return context.kineticCalculator || screen.record().fitType ? model.equilibriumParams : model.velocityParams;
 }
@@ -353,7 +353,7 @@ void OutputSwitchesSet(const ControlFileRecord& c, const ControlHandOverContext&
 
 }  // namespace
 
-HandOverStatus ControlDataHandOver(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+HandOverStatus ControlDataHandOver(const ControlData& screen, const ControlHandOverContext& context) {
   HandOverStatus status;
   handover::CapacityCheck(screen, context, status);
   if (status.code != 0) return status;

@@ -1,6 +1,6 @@
 // The hand-over of a read fitting set-up to the numerical core: the working
 // model, the settings, the data sets, the simulation settings and the equation
-// texts copied from a viewless control screen into the core's records.
+// texts copied from the read control data into the core's records.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/control/control_data.h"
 #include "files/control/control_equations_handover.h"
-#include "files/control/control_screen_model.h"
 
 namespace brunvel {
 
@@ -30,7 +30,7 @@ struct ControlHandOverContext {
 // when the data exceed the core's capacity or a constraint is malformed. A
 // capacity refusal writes nothing; every other status leaves the hand-over
 // complete, and the caller gives up the fit.
-HandOverStatus ControlDataHandOver(const ControlScreenModel& screen, const ControlHandOverContext& context);
+HandOverStatus ControlDataHandOver(const ControlData& screen, const ControlHandOverContext& context);
 
 // Steps of the hand-over that deal with data sets and simulations.
 namespace handover {
@@ -47,23 +47,23 @@ struct SimulatedCellFilePlace {
 SimulatedCellFilePlace SimulatedCellFilePlaceGet(const ControlFileRecord& c, const std::string& controlFilePath);
 
 // Refuses (status 5) data beyond the core's fixed capacities.
-void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContext& context, HandOverStatus& status);
+void CapacityCheck(const ControlData& screen, const ControlHandOverContext& context, HandOverStatus& status);
 // The header of the simulated run's output (SIMOUTPUTHEADER) and its
 // schedule: the stored one, or one entry per wavelength.
-void SimOutputHeaderSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
+void SimOutputHeaderSet(const ControlData& screen, const ControlHandOverContext& context);
 // The simulation settings and the name of the simulated cell data file.
-void SimulationSettingsSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
+void SimulationSettingsSet(const ControlData& screen, const ControlHandOverContext& context);
 // The molecular parameters, global or per data set.
-void MolecularParametersSet(const ControlScreenModel& screen);
+void MolecularParametersSet(const ControlData& screen);
 // The kinetic calculator shows no molecular parameters: a molar mass the
 // control data leaves unset is the model's value for an omitted parameter,
 // or, for a species whose mass the model derives from others (sum, weighted
 // average, copy), the value derived from theirs.
-void KineticCalculatorMolarMassesSet(const ControlScreenModel& screen, const ModelParamTable& table);
+void KineticCalculatorMolarMassesSet(const ControlData& screen, const ModelParamTable& table);
 // Everything stored per data set, the ratio limits and the dc/dt entries.
-void DataSetsSet(const ControlScreenModel& screen, const ControlHandOverContext& context);
+void DataSetsSet(const ControlData& screen, const ControlHandOverContext& context);
 // The two addendum tables.
-void AddendumTablesSet(const ControlScreenModel& screen);
+void AddendumTablesSet(const ControlData& screen);
 
 // Blank-fills field and copies text into it when it fits, else leaves it blank.
 template <size_t N>

@@ -200,7 +200,7 @@ SimulatedCellFilePlace SimulatedCellFilePlaceGet(const ControlFileRecord& c, con
   return SimulatedCellFilePlaceAt(c, controlFilePath, SimulatedRunTime(c, controlFilePath));
 }
 
-void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContext& context, HandOverStatus& status) {
+void CapacityCheck(const ControlData& screen, const ControlHandOverContext& context, HandOverStatus& status) {
   const ControlFileRecord& c = screen.record();
   const ModelRecord& model = screen.currentModel();
   const auto refuse = [&](std::string what) { status.Set(5, "The control data exceed the core's capacity: " + what); };
@@ -230,7 +230,7 @@ void CapacityCheck(const ControlScreenModel& screen, const ControlHandOverContex
     pathCheck(c.syntheticBoundaryInit[0]);
 }
 
-void SimOutputHeaderSet(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+void SimOutputHeaderSet(const ControlData& screen, const ControlHandOverContext& context) {
   const ControlFileRecord& c = screen.record();
   const SimSettings& sim = c.simSettings;
   SimInfoRecord& header = SIMOUTPUTHEADER;
@@ -259,7 +259,7 @@ void SimOutputHeaderSet(const ControlScreenModel& screen, const ControlHandOverC
   RUNRECORDS_SET(1, static_cast<int32_t>(records.size()), 1, records.data());
 }
 
-void SimulationSettingsSet(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+void SimulationSettingsSet(const ControlData& screen, const ControlHandOverContext& context) {
   using namespace DATAXFERCONTROL;
   const ControlFileRecord& c = screen.record();
   const SimSettings& sim = c.simSettings;
@@ -299,7 +299,7 @@ void SimulationSettingsSet(const ControlScreenModel& screen, const ControlHandOv
   XF_CONTROLFILECOPY = c.controlFileCopy;
 }
 
-void MolecularParametersSet(const ControlScreenModel& screen) {
+void MolecularParametersSet(const ControlData& screen) {
   using namespace DATAXFERCONTROL;
   const ControlFileRecord& c = screen.record();
   const int32_t nParams = MODELINFO::MODEL.PARPERSPECIES;
@@ -330,7 +330,7 @@ void MolecularParametersSet(const ControlScreenModel& screen) {
   }
 }
 
-void KineticCalculatorMolarMassesSet(const ControlScreenModel& screen, const ModelParamTable& table) {
+void KineticCalculatorMolarMassesSet(const ControlData& screen, const ModelParamTable& table) {
   using namespace DATAXFERCONTROL;
   const ModelRecord& model = screen.currentModel();
   const int nSpecies = std::clamp(MODELINFO::MODEL.NSPECIES, 0, kControlSpecies);
@@ -359,7 +359,7 @@ void KineticCalculatorMolarMassesSet(const ControlScreenModel& screen, const Mod
   }
 }
 
-void DataSetsSet(const ControlScreenModel& screen, const ControlHandOverContext& context) {
+void DataSetsSet(const ControlData& screen, const ControlHandOverContext& context) {
   using namespace DATAXFERCONTROL;
   const ControlFileRecord& c = screen.record();
   const int32_t nSpecies = MODELINFO::MODEL.NSPECIES;
@@ -411,7 +411,7 @@ void DataSetsSet(const ControlScreenModel& screen, const ControlHandOverContext&
   for (int k = 1; k <= entries; ++k) XF_DCDTINMIN.ENTRY(k) = c.dcdtInMin[static_cast<size_t>(k - 1)] + 1;
 }
 
-void AddendumTablesSet(const ControlScreenModel& screen) {
+void AddendumTablesSet(const ControlData& screen) {
   const ControlFileRecord& c = screen.record();
   const int32_t n = MODELINFO::MODEL.NSPECIES;
   COMMON_SPECIES::KSMATRIXUSED = 0;

@@ -13,9 +13,9 @@
 #include "config/run_dates.h"
 #include "core/data/services/log_services.h"
 #include "files/control/bit_set_text.h"
+#include "files/control/control_data.h"
 #include "files/control/control_file_format.h"
 #include "files/control/control_file_services.h"
-#include "files/control/control_screen_model.h"
 
 namespace brunvel {
 
@@ -184,9 +184,9 @@ bool InStandardLayout(const std::string& file, const std::string& dataFolder) {
 
 }  // namespace
 
-void DataSetsDerive(ControlScreenModel& screen, const ControlReadStaging& s, const std::string& path) {
-  ControlFileRecord& c = screen.record();
-  const int32_t nSpecies = std::clamp(screen.currentModel().speciesCount, 0, kControlSpecies);
+void DataSetsDerive(ControlData& data, const ControlReadStaging& s, const std::string& path) {
+  ControlFileRecord& c = data.record();
+  const int32_t nSpecies = std::clamp(data.currentModel().speciesCount, 0, kControlSpecies);
   for (int d = 0; d < DataSetCount(c); ++d) {
     std::string file = s.cellDataFile[d];
     PathPrefixReplace(file, c.rebaseFrom, c.rebaseTo);
@@ -199,7 +199,7 @@ void DataSetsDerive(ControlScreenModel& screen, const ControlReadStaging& s, con
       info.PathSplit(file);
     }
     info.TypeSet(8);
-    if (!c.simulation) info.outsideStandardLayout = !InStandardLayout(file, screen.preferences().actualPathData);
+    if (!c.simulation) info.outsideStandardLayout = !InStandardLayout(file, data.preferences().actualPathData);
     if (!c.simulation && file.empty()) {
       info.lastWriteTime = 0;
     } else if (!c.simulation) {
@@ -280,18 +280,18 @@ void ControlReadDeriveBeforeModel(ControlFileRecord& c, const ControlReadStaging
   }
 }
 
-void ControlReadDeriveWithModel(ControlScreenModel& screen, const ControlReadStaging& s, const std::string& path) {
-  ControlFileRecord& c = screen.record();
+void ControlReadDeriveWithModel(ControlData& data, const ControlReadStaging& s, const std::string& path) {
+  ControlFileRecord& c = data.record();
   FlagsFromCodes(c, s);
-  const ModelParamTable& table = screen.CurrentRecordGet();
-  screen.ParamRowsFind(table.paramCount, table);
+  const ModelParamTable& table = data.CurrentRecordGet();
+  data.ParamRowsFind(table.paramCount, table);
   MolecularParamsDerive(c, s);
-  DataSetsDerive(screen, s, path);
+  DataSetsDerive(data, s, path);
   if (!c.simulation) {
     c.simSettings.multiWavelength = false;
     c.simSettings.mwlScanFormat = 0;
   }
-  screen.LimitsFromModel(true);
+  data.LimitsFromModel(true);
   if (!c.simSettings.multiWavelength) c.simSettings.mwlScanFormat = 0;
   NearBaseDerive(c, s);
   GridFractionsDerive(c);

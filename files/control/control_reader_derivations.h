@@ -9,7 +9,7 @@
 
 namespace brunvel {
 
-class ControlScreenModel;
+class ControlData;
 
 // Staged values the control data keeps as they are (near-base lists aside),
 // then weights, output grid, kinetic methods, analysis letter, grid type,
@@ -22,6 +22,6 @@ void ControlReadDeriveBeforeModel(ControlFileRecord& c, const ControlReadStaging
 // c.rebaseFrom to c.rebaseTo), the simulation switches, limits from the model,
 // the near-base settings and the grid fractions. `path` names the file in the
 // trace lines.
-void ControlReadDeriveWithModel(ControlScreenModel& screen, const ControlReadStaging& s, const std::string& path);
+void ControlReadDeriveWithModel(ControlData& data, const ControlReadStaging& s, const std::string& path);
 
 }  // namespace brunvel

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "files/control_screen/best_fit_load.h"
+#include "screens/control/best_fit_load.h"
 #include "tests/fuzz/reader_fuzz_entries.h"
 
 namespace brunvel {

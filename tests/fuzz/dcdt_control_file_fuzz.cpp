@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
+#include "screens/dcdt/dcdt_control_file.h"
 #include "tests/fuzz/reader_fuzz_entries.h"
-#include "util/dcdt/dcdt_control_file.h"
 
 namespace brunvel {
 

@@ -2,9 +2,9 @@
 // dc/dt control-file writer made.
 #include <gtest/gtest.h>
 
+#include "screens/dcdt/dcdt_control_file.h"
 #include "tests/fuzz/fuzz_seeds.h"
 #include "tests/fuzz/reader_fuzz_entries.h"
-#include "util/dcdt/dcdt_control_file.h"
 
 namespace brunvel {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "files/recent_file_list.h"
 #include "tests/fuzz/fuzz_input_file.h"
 #include "tests/fuzz/reader_fuzz_entries.h"
-#include "util/recent_file_list.h"
 #include "util/session_slot_queue.h"
 
 namespace brunvel {

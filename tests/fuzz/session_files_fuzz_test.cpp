@@ -2,9 +2,9 @@
 // writers made: the session identification file and a recent-file list.
 #include <gtest/gtest.h>
 
+#include "files/recent_file_list.h"
 #include "tests/fuzz/fuzz_seeds.h"
 #include "tests/fuzz/reader_fuzz_entries.h"
-#include "util/recent_file_list.h"
 #include "util/session_slot_queue.h"
 
 namespace brunvel {

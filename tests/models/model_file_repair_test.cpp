@@ -11,8 +11,8 @@
 
 #include "config/file_header.h"
 #include "core/data/services/prompt_services.h"
-#include "models/editor/model_editor_model.h"
 #include "models/model_record_io.h"
+#include "screens/models/model_editor_model.h"
 #include "tests/support/scoped_table.h"
 
 namespace brunvel {

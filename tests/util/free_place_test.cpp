@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "screens/shell/main_menu_model.h"
+
 namespace {
 
 using brunvel::PixelPoint;

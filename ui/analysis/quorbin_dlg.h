@@ -13,8 +13,8 @@
 
 #include "core/data/records/core_capacities.h"
 #include "files/file_info.h"
+#include "screens/shell/quorbin_dialog_model.h"
 #include "ui/analysis/quorbin_plot_handle.h"
-#include "util/quorbin_dialog_model.h"
 
 class CClrButton;
 class CComboBoxFile;

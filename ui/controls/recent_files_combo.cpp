@@ -3,8 +3,8 @@
 
 #include <QComboBox>
 
+#include "files/recent_file_list.h"
 #include "ui/controls/keyboard_list.h"
-#include "util/recent_file_list.h"
 
 void RecentFilesComboFill(const std::string& listName, QComboBox& combo, const std::vector<QIcon>& kindImages,
                           const std::string& kinds, const std::string& suffix, const QWidget& parent, QWidget* second,

@@ -2,7 +2,7 @@
 // use, placed beside the owner, rebuilt and shown or hidden.
 #include <QScreen>
 
-#include "files/preprocessor/companion_placement.h"
+#include "screens/preprocessor/companion_placement.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 
 namespace brunvel {

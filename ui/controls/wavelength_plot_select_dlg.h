@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "screens/dcdt/wda_radial_points.h"
+#include "screens/shell/wavelength_grid_model.h"
 #include "ui/controls/colour_ref.h"
-#include "util/dcdt/wda_radial_points.h"
-#include "util/wavelength_grid_model.h"
 
 class QCheckBox;
 class QGroupBox;

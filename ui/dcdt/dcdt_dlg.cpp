@@ -30,6 +30,10 @@
 #include "core/wda/wda_settings.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
+#include "screens/dcdt/dcdt_plot_content.h"
+#include "screens/dcdt/dcdt_zoom.h"
+#include "screens/dcdt/sstar_grid_texts.h"
+#include "screens/dcdt/wda_radial_points.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/plot/plot_window.h"
@@ -38,13 +42,9 @@
 #include "ui/framework/private_message.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
-#include "util/dcdt/dcdt_plot_content.h"
-#include "util/dcdt/dcdt_zoom.h"
-#include "util/dcdt/sstar_grid_texts.h"
-#include "util/dcdt/wda_radial_points.h"
 #include "util/program_texts.h"
-#include "util/value_text_formats.h"
 #include "util/tracked_files.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 

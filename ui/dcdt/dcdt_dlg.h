@@ -19,12 +19,12 @@
 #include "core/dcdt/weight_averages.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
+#include "screens/dcdt/curve_hit_grid.h"
+#include "screens/dcdt/dcdt_averaging_range.h"
+#include "screens/dcdt/dcdt_scan_choice.h"
+#include "screens/shell/wavelength_grid_model.h"
 #include "ui/dcdt/dcdt_jobs.h"
 #include "ui/dcdt/peak_integration_dlg.h"
-#include "util/dcdt/curve_hit_grid.h"
-#include "util/dcdt/dcdt_averaging_range.h"
-#include "util/dcdt/dcdt_scan_choice.h"
-#include "util/wavelength_grid_model.h"
 
 class CComboBoxFile;
 class QComboBox;

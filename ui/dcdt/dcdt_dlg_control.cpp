@@ -16,13 +16,13 @@
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/control/bit_set_text.h"
+#include "files/recent_file_list.h"
+#include "screens/dcdt/dcdt_control_file.h"
+#include "screens/dcdt/dcdt_paths.h"
+#include "screens/dcdt/wda_radial_points.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/files/run_file_pickers.h"
-#include "util/dcdt/dcdt_control_file.h"
-#include "util/dcdt/dcdt_paths.h"
-#include "util/dcdt/wda_radial_points.h"
-#include "util/recent_file_list.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {

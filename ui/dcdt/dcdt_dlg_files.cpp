@@ -15,13 +15,13 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "platform/app_profile.h"
+#include "screens/dcdt/dcdt_paths.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/run_folder_tree_fill.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/files/run_file_pickers.h"
-#include "util/dcdt/dcdt_paths.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {

@@ -23,11 +23,11 @@
 #include "files/dcdt_cell_data_source.h"
 #include "files/dcdt_report.h"
 #include "files/dcdt_report_wide.h"
-#include "files/preprocessor/cell_file_name_rules.h"
+#include "screens/dcdt/dcdt_report_link.h"
+#include "screens/dcdt/wda_radial_points.h"
+#include "screens/preprocessor/cell_file_name_rules.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
-#include "util/dcdt/dcdt_report_link.h"
-#include "util/dcdt/wda_radial_points.h"
 
 namespace brunvel {
 

@@ -5,10 +5,10 @@
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
-#include "files/preprocessor/scan_selection.h"
+#include "screens/dcdt/dcdt_scan_choice.h"
+#include "screens/preprocessor/scan_selection.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/preprocessor/analysis_scan_choice.h"
-#include "util/dcdt/dcdt_scan_choice.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {

@@ -14,14 +14,14 @@
 #include "config/preference_set.h"
 #include "config/run_dates.h"
 #include "core/data/records/core_capacities.h"
+#include "screens/dcdt/dcdt_control_tips.h"
+#include "screens/dcdt/dcdt_plot_tips.h"
+#include "screens/dcdt/screen_image_number.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/screen_capture.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/dcdt/dcdt_dlg.h"
-#include "util/dcdt/dcdt_control_tips.h"
-#include "util/dcdt/dcdt_plot_tips.h"
-#include "util/dcdt/screen_image_number.h"
 
 namespace brunvel {
 

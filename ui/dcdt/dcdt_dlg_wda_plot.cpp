@@ -13,16 +13,16 @@
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
 #include "core/wda/wda_settings.h"
+#include "screens/dcdt/dcdt_averaging_range.h"
+#include "screens/dcdt/dcdt_plot_content.h"
+#include "screens/dcdt/dcdt_zoom.h"
+#include "screens/dcdt/panel_placement.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/dcdt/dcdt_plot_parts.h"
 #include "ui/dcdt/wda_plot_table_dlg.h"
-#include "util/dcdt/dcdt_averaging_range.h"
-#include "util/dcdt/dcdt_plot_content.h"
-#include "util/dcdt/dcdt_zoom.h"
-#include "util/dcdt/panel_placement.h"
 
 namespace brunvel {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "util/developer/developer_options_model.h"
+#include "screens/developer/developer_options_model.h"
 
 class QCheckBox;
 class QLabel;

@@ -9,13 +9,13 @@
 #include "core/analysis/moment_std_dev_test.h"
 #include "core/data/services/prompt_services.h"
 #include "platform/app_profile.h"
+#include "screens/developer/developer_test_folder.h"
+#include "screens/developer/rtf_report_test.h"
+#include "screens/developer/scan_file_name_match.h"
 #include "ui/developer/test_stuff_selection_dlg.h"
 #include "ui/shell/developer_tests.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
-#include "util/developer/developer_test_folder.h"
-#include "util/developer/rtf_report_test.h"
-#include "util/developer/scan_file_name_match.h"
 
 namespace brunvel {
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "util/developer/grid_table_model.h"
+#include "screens/developer/grid_table_model.h"
 
 class QLabel;
 class QPushButton;

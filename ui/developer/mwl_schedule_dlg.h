@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "util/developer/mwl_schedule_model.h"
+#include "screens/developer/mwl_schedule_model.h"
 
 class QLabel;
 

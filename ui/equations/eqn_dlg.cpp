@@ -12,10 +12,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "config/program_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/dialog_units.h"
 #include "ui/framework/prompt_service.h"
-#include "util/program_colours.h"
 
 namespace brunvel {
 

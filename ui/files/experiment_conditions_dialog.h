@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "files/experiment_conditions_model.h"
+#include "screens/preprocessor/experiment_conditions_model.h"
 
 class QCheckBox;
 class QComboBox;

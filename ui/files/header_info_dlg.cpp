@@ -8,7 +8,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "files/header_views/header_info_rows.h"
+#include "screens/preprocessor/header_info_rows.h"
 #include "ui/files/mwl_header_dlg.h"
 #include "ui/files/property_grid.h"
 #include "util/program_texts.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "files/header_views/property_list.h"
+#include "screens/preprocessor/property_list.h"
 
 class QPushButton;
 

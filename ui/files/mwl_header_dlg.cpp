@@ -17,7 +17,7 @@
 
 #include <cstring>
 
-#include "files/header_views/mwl_header_rows.h"
+#include "screens/preprocessor/mwl_header_rows.h"
 
 namespace brunvel {
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "files/header_views/property_list.h"
+#include "screens/preprocessor/property_list.h"
 
 class QLabel;
 class QTreeWidget;

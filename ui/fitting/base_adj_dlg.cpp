@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "config/preference_set.h"
+#include "config/program_colours.h"
 #include "ui/preferences/page_controls.h"
-#include "util/program_colours.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "files/control/control_sub_records.h"
+#include "screens/control/claverie_grid.h"
 #include "ui/preferences/preference_page.h"
-#include "util/fitting/claverie_grid.h"
 
 class QButtonGroup;
 class QGroupBox;

@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "screens/control/error_estimation_page.h"
 #include "ui/preferences/preference_page.h"
-#include "util/fitting/error_estimation_page.h"
 
 class QButtonGroup;
 class QLineEdit;

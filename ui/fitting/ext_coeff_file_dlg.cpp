@@ -6,11 +6,11 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "files/control/control_screen_model.h"
-#include "files/control_screen/ext_coeff_files.h"
-#include "files/control_screen/ext_coeff_wavelengths.h"
 #include "config/preference_set.h"
+#include "files/control/ext_coeff_wavelengths.h"
 #include "platform/app_profile.h"
+#include "screens/control/control_screen_model.h"
+#include "screens/control/ext_coeff_files.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/preferences/page_controls.h"
 #include "util/tracked_files.h"

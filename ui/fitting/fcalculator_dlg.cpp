@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
+#include "screens/control/fstat_calculator_model.h"
 #include "ui/controls/dialog_units.h"
-#include "util/fstat_calculator_model.h"
 
 namespace brunvel {
 namespace {

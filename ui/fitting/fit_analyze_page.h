@@ -4,7 +4,7 @@
 // log form, Shift + left click edits a field's limits, the header buttons
 // switch a component's type and units, the row numbers link runs that are one
 // physical cell; every field explains itself in a tooltip. The decisions live
-// in files/control_screen/; this page shows them.
+// in screens/control/; this page shows them.
 #pragma once
 
 #include <QWidget>
@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "files/control_screen/analysis_field_marking.h"
-#include "files/control_screen/analysis_rows.h"
+#include "screens/control/analysis_field_marking.h"
+#include "screens/control/analysis_rows.h"
 #include "ui/fitting/fit_params_pages.h"
 
 class QComboBox;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "util/fit_progress_texts.h"
+#include "screens/shell/fit_progress_texts.h"
 
 class CSwatch;
 class QLineEdit;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/data/records/fit_screen_style.h"
-#include "util/fitting/kinetic_range.h"
-#include "util/fitting/plot_appearance.h"
+#include "screens/control/kinetic_range.h"
+#include "screens/control/plot_appearance.h"
 
 class CListCtrlKeyboard;
 class QCheckBox;

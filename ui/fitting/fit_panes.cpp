@@ -8,19 +8,19 @@
 #include <cmath>
 #include <vector>
 
+#include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/fit_screen_services.h"
-#include "core/claverie/writers/sim_plot_update.h"
 #include "files/cell_scan_data.h"
+#include "screens/shell/fit_pane_scales.h"
+#include "screens/shell/fit_screen_layout.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/plot/layer_raster.h"
 #include "ui/fitting/fit_pane_fonts.h"
-#include "util/fit_pane_scales.h"
-#include "util/fit_screen_layout.h"
 
 namespace brunvel {
 

@@ -14,7 +14,7 @@
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/fit_screen_style.h"
-#include "util/main_menu_model.h"
+#include "screens/shell/main_menu_model.h"
 
 class QPainter;
 

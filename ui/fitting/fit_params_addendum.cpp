@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "config/program_colours.h"
 #include "ui/fitting/per_species_grid_edit.h"
 #include "ui/preferences/page_controls.h"
-#include "util/program_colours.h"
 
 namespace brunvel {
 

@@ -20,21 +20,21 @@
 #include <optional>
 
 #include "files/control/data_set_geometry.h"
-#include "files/control_screen/ext_coeff_wavelengths.h"
-#include "files/control_screen/parameter_colours.h"
+#include "files/control/ext_coeff_wavelengths.h"
+#include "screens/control/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/window_text.h"
-#include "util/tracked_files.h"
 #include "ui/fitting/advanced_parameters.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
-#include "ui/fitting/per_species_grid_edit.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fitting_outputs.h"
 #include "ui/fitting/new_control_file_dlg.h"
+#include "ui/fitting/per_species_grid_edit.h"
 #include "ui/models/model_editor_dlg.h"
 #include "util/session_files.h"
+#include "util/tracked_files.h"
 
 namespace brunvel {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "files/control/control_screen_model.h"
-#include "files/control/control_screen_view.h"
 #include "core/data/services/prompt_types.h"
-#include "files/control_screen/model_constraint.h"
-#include "files/control_screen/param_box_mouse.h"
+#include "screens/control/control_screen_model.h"
+#include "screens/control/control_screen_view.h"
+#include "screens/control/model_constraint.h"
+#include "screens/control/param_box_mouse.h"
 #include "ui/shell/main_workflows.h"
 
 class CModelEditorNewDlg;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "files/control_screen/synthetic_boundary.h"
 #include "platform/app_profile.h"
+#include "screens/control/synthetic_boundary.h"
 #include "ui/fitting/ext_coeff_file_dlg.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"

@@ -9,11 +9,11 @@
 
 #include <cmath>
 
-#include "files/control_screen/parameter_colours.h"
-#include "files/control_screen/time_estimate.h"
+#include "screens/control/parameter_colours.h"
+#include "screens/control/time_estimate.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
-#include "ui/controls/colour_ref.h"
 #include "util/tracked_files.h"
 #include "util/value_text_formats.h"
 

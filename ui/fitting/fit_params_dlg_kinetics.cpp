@@ -10,7 +10,7 @@
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
 #include "equations/eqn_services.h"
-#include "files/control_screen/model_constraint.h"
+#include "screens/control/model_constraint.h"
 #include "util/tracked_files.h"
 #include "util/value_text_formats.h"
 

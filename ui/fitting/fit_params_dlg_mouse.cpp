@@ -16,11 +16,11 @@
 #include <functional>
 
 #include "core/data/services/prompt_services.h"
-#include "files/control_screen/analysis_field_marking.h"
-#include "files/control_screen/control_file_choice.h"
-#include "files/control_screen/recent_entry_position.h"
+#include "files/recent_file_list.h"
+#include "screens/control/analysis_field_marking.h"
+#include "screens/control/control_file_choice.h"
+#include "screens/control/recent_entry_position.h"
 #include "ui/fitting/limits_dlg.h"
-#include "util/recent_file_list.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {

@@ -16,13 +16,13 @@
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_reader.h"
 #include "files/control/data_set_geometry.h"
-#include "files/preprocessor/preprocessor_texts.h"
-#include "files/preprocessor/scan_selection.h"
+#include "screens/preprocessor/preprocessor_texts.h"
+#include "screens/preprocessor/scan_selection.h"
 #include "ui/controls/keyboard_list.h"
-#include "ui/preprocessor/analysis_scan_choice.h"
-#include "util/tracked_files.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/preprocessor/analysis_scan_choice.h"
+#include "util/tracked_files.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/control/control_script_commands.h"
+#include "screens/control/control_script_commands.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "util/script_playback.h"
 

@@ -4,7 +4,7 @@
 
 #include <QScrollBar>
 
-#include "files/control_screen/control_screen_scroll.h"
+#include "screens/control/control_screen_scroll.h"
 #include "ui/fitting/fit_params_pages.h"
 
 namespace brunvel {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "config/preference_set.h"
-#include "files/control_screen/control_screen_layout.h"
-#include "files/control_screen/ext_coeff_wavelengths.h"
-#include "files/control_screen/control_screen_tips.h"
+#include "files/control/ext_coeff_wavelengths.h"
 #include "files/numeric_table_text.h"
+#include "screens/control/control_screen_layout.h"
+#include "screens/control/control_screen_tips.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"

@@ -11,12 +11,12 @@
 
 #include "config/control_file_path.h"
 #include "core/data/services/prompt_services.h"
-#include "files/control_screen/store_checks.h"
+#include "files/recent_file_list.h"
+#include "screens/control/store_checks.h"
 #include "ui/controls/balloon_help.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
-#include "util/recent_file_list.h"
 #include "util/session_files.h"
 #include "util/tracked_files.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "files/control_screen/control_screen_tips.h"
+#include "screens/control/control_screen_tips.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {

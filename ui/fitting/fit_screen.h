@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
+#include "screens/shell/fit_screen_layout.h"
+#include "screens/shell/fstat_plot_state.h"
 #include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_thread.h"
 #include "ui/fitting/fit_wavelength_dialogs.h"
 #include "ui/shell/main_workflows.h"
-#include "util/fit_screen_layout.h"
-#include "util/fstat_plot_state.h"
 
 class CMainMenu;
 class QLabel;

@@ -12,10 +12,10 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/fstat_status_table.h"
+#include "screens/shell/fit_status_rows.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_screen_shared.h"
 #include "ui/shell/main_menu.h"
-#include "util/fit_status_rows.h"
 
 namespace brunvel {
 

@@ -11,19 +11,19 @@
 
 #include <algorithm>
 
+#include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_thread_inputs.h"
-#include "core/claverie/writers/sim_plot_update.h"
+#include "screens/shell/fit_pane_scales.h"
+#include "screens/shell/fit_screen_layout.h"
+#include "screens/shell/fit_status_rows.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_panes.h"
 #include "ui/fitting/fit_screen_shared.h"
 #include "ui/fitting/fit_screen_tab_stops.h"
 #include "ui/fitting/fstat_plot_redraw.h"
 #include "ui/shell/main_menu.h"
-#include "util/fit_pane_scales.h"
-#include "util/fit_screen_layout.h"
-#include "util/fit_status_rows.h"
 
 namespace brunvel {
 

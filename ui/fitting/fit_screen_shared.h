@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "core/data/records/fit_status.h"
+#include "screens/shell/main_menu_model.h"
 #include "ui/controls/colour_ref.h"
-#include "util/main_menu_model.h"
 
 namespace brunvel::fit_screen {
 

@@ -7,8 +7,8 @@
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/run_info.h"
 #include "files/cell_scan_data.h"
+#include "screens/shell/fit_pane_scales.h"
 #include "ui/framework/prompt_service.h"
-#include "util/fit_pane_scales.h"
 
 namespace brunvel {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "screens/control/minimum_output_page.h"
 #include "ui/preferences/preference_page.h"
-#include "util/fitting/minimum_output_page.h"
 
 class QButtonGroup;
 class QCheckBox;

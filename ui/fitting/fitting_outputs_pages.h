@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "screens/control/output_pages.h"
 #include "ui/preferences/preference_page.h"
-#include "util/fitting/output_pages.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 // F-statistics plot window: its lines, axes and numbered points.
 #pragma once
 
+#include "screens/shell/fstat_plot_state.h"
 #include "ui/fitting/fit_companions.h"
-#include "util/fstat_plot_state.h"
 
 namespace brunvel {
 

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
+#include "screens/control/claverie_grid.h"
 #include "ui/preferences/page_controls.h"
-#include "util/fitting/claverie_grid.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {

@@ -5,7 +5,7 @@
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
 
-#include "files/control_screen/limit_summary.h"
+#include "screens/control/limit_summary.h"
 #include "ui/controls/keyboard_list.h"
 
 namespace brunvel {

@@ -2,7 +2,7 @@
 // beside the field it was opened for.
 #include "ui/fitting/limits_dlg.h"
 
-#include "files/control_screen/analysis_field_marking.h"
+#include "screens/control/analysis_field_marking.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "files/control_screen/limits_placement.h"
+#include "screens/control/limits_placement.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {

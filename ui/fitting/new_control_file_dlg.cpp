@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "config/directory_questions.h"
-#include "files/control_screen/new_control_folders.h"
+#include "screens/control/new_control_folders.h"
 #include "ui/files/folder_browse.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/framework/system_sound.h"

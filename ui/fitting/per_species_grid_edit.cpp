@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "files/control/control_screen_model.h"
-#include "files/control_screen/per_species_grid.h"
+#include "screens/control/control_screen_model.h"
+#include "screens/control/per_species_grid.h"
 #include "ui/developer/mfc_grid_ctrl.h"
 #include "ui/fitting/error_est_params.h"
 

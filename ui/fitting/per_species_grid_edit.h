@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "files/control/control_file_record.h"
-#include "files/control_screen/error_est_settings_grid.h"
+#include "screens/control/error_est_settings_grid.h"
 
 class QWidget;
 

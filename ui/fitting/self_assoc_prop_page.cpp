@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/preference_table.h"
-#include "files/control/control_screen_model.h"
-#include "files/control_screen/self_association_coefficients.h"
+#include "screens/control/control_screen_model.h"
+#include "screens/control/self_association_coefficients.h"
 #include "ui/preferences/page_controls.h"
 
 namespace brunvel {

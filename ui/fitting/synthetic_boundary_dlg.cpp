@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "config/preference_set.h"
-#include "files/control_screen/analysis_field_marking.h"
-#include "files/control_screen/parameter_colours.h"
+#include "screens/control/analysis_field_marking.h"
+#include "screens/control/parameter_colours.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/grid_ctrl.h"
 #include "ui/fitting/file_browse_edit.h"

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "files/control_screen/synthetic_boundary.h"
+#include "screens/control/synthetic_boundary.h"
 
 class QCheckBox;
 class QLabel;

@@ -9,7 +9,7 @@
 
 #include "config/preference_set.h"
 #include "files/control/control_file_services.h"
-#include "files/control_screen/weight_display.h"
+#include "screens/control/weight_display.h"
 #include "ui/fitting/file_browse_edit.h"
 #include "ui/preferences/page_controls.h"
 #include "util/value_text_formats.h"

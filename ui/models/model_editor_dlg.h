@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "models/editor/model_editor_model.h"
+#include "screens/models/model_editor_model.h"
 
 class CClrButton;
 class CModelEditorKinetics;

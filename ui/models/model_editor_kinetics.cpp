@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "models/editor/model_editor_rules.h"
 #include "models/model_record.h"
+#include "screens/models/model_editor_rules.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/models/model_editor_page.h"
 #include "util/value_text_formats.h"

@@ -1,7 +1,7 @@
 // Field helpers of the model editor's pages.
 #include "ui/models/model_editor_page.h"
 
-#include "models/editor/model_editor_rules.h"
+#include "screens/models/model_editor_rules.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {

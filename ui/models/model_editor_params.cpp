@@ -6,10 +6,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "config/program_colours.h"
 #include "models/model_record.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/models/model_editor_page.h"
-#include "util/program_colours.h"
 
 using namespace brunvel;
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "models/editor/param_list.h"
+#include "screens/models/param_list.h"
 
 namespace brunvel {
 struct ModelRecord;

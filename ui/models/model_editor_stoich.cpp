@@ -16,9 +16,9 @@
 
 #include <algorithm>
 
-#include "models/editor/model_editor_model.h"
-#include "models/editor/model_editor_rules.h"
 #include "models/kinetic_model_details.h"
+#include "screens/models/model_editor_model.h"
+#include "screens/models/model_editor_rules.h"
 #include "ui/controls/report_text_window.h"
 #include "ui/equations/eqn_dlg.h"
 #include "ui/framework/system_sound.h"

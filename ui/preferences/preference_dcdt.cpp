@@ -13,12 +13,12 @@
 #include <fmt/printf.h>
 
 #include "config/preference_table.h"
+#include "screens/dcdt/radius_grid_entry.h"
+#include "screens/dcdt/sstar_grid_texts.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/files/folder_browse.h"
 #include "ui/preferences/page_controls.h"
-#include "util/dcdt/radius_grid_entry.h"
-#include "util/dcdt/sstar_grid_texts.h"
 #include "util/value_text_formats.h"
 
 using namespace brunvel;

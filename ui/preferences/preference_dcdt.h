@@ -5,9 +5,9 @@
 #pragma once
 
 #include "config/plot_options.h"
+#include "screens/dcdt/wda_radial_points.h"
 #include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
-#include "util/dcdt/wda_radial_points.h"
 
 class QCheckBox;
 class QLineEdit;

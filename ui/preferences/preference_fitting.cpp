@@ -14,10 +14,10 @@
 #include <fmt/printf.h>
 
 #include "config/preference_table.h"
-#include "ui/preferences/page_controls.h"
+#include "screens/control/plot_appearance.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/framework/system_sound.h"
-#include "util/fitting/plot_appearance.h"
+#include "ui/preferences/page_controls.h"
 #include "util/value_text_formats.h"
 
 using namespace brunvel;

@@ -5,7 +5,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
-#include "files/preprocessor/scan_selection.h"
+#include "screens/preprocessor/scan_selection.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "core/data/services/prompt_services.h"
-#include "files/preprocessor/cell_file_name_rules.h"
+#include "screens/preprocessor/cell_file_name_rules.h"
 #include "ui/files/folder_browse.h"
 
 namespace brunvel {

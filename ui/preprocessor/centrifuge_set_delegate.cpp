@@ -7,7 +7,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
-#include "files/preprocessor/experiment_file_lists.h"
+#include "screens/preprocessor/experiment_file_lists.h"
 #include "ui/controls/combo_box_file.h"
 
 namespace brunvel {

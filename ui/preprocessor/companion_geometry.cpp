@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "files/preprocessor/companion_placement.h"
+#include "screens/preprocessor/companion_placement.h"
 
 namespace brunvel {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "files/deconvolution/deconvolution_job.h"
-#include "files/preprocessor/deconvolution_inputs.h"
+#include "screens/preprocessor/deconvolution_inputs.h"
 #include "ui/framework/worker_job.h"
 
 class CToolTipCtrlEx;

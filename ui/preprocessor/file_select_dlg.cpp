@@ -17,9 +17,9 @@
 #include <tuple>
 
 #include "core/data/services/prompt_services.h"
+#include "screens/shell/fit_screen_layout.h"
 #include "ui/preprocessor/scan_select_asst.h"
 #include "ui/preprocessor/speed_select_dlg.h"
-#include "util/fit_screen_layout.h"
 
 namespace brunvel {
 

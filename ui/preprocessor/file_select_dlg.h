@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "files/preprocessor/scan_check_layout.h"
+#include "screens/preprocessor/scan_check_layout.h"
 #include "ui/preprocessor/scan_select_class.h"
 
 class QLabel;

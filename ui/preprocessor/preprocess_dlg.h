@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-#include "files/preprocessor/preprocessor_engine.h"
+#include "screens/preprocessor/preprocessor_engine.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/files/data_files_open.h"
 #include "ui/framework/worker_job.h"

@@ -14,8 +14,8 @@
 
 #include <functional>
 
-#include "files/preprocessor/plot_point_style.h"
 #include "platform/help_topics.h"
+#include "screens/preprocessor/plot_point_style.h"
 #include "ui/files/header_info_dlg.h"
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/companion_geometry.h"

@@ -9,8 +9,9 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "files/preprocessor/approach_feed.h"
-#include "files/preprocessor/scan_summary_rows.h"
+#include "screens/dcdt/dcdt_paths.h"
+#include "screens/preprocessor/approach_feed.h"
+#include "screens/preprocessor/scan_summary_rows.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/plot/plot_window.h"
@@ -20,7 +21,6 @@
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/preprocessor_test_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
-#include "util/dcdt/dcdt_paths.h"
 
 namespace brunvel {
 

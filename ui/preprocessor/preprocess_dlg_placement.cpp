@@ -20,10 +20,10 @@
 #include <utility>
 
 #include "core/data/services/prompt_services.h"
-#include "files/preprocessor/equilibrium_check.h"
-#include "files/preprocessor/jitter_adjust.h"
-#include "files/preprocessor/point_deletion.h"
-#include "files/preprocessor/preprocessor_tips.h"
+#include "screens/preprocessor/equilibrium_check.h"
+#include "screens/preprocessor/jitter_adjust.h"
+#include "screens/preprocessor/point_deletion.h"
+#include "screens/preprocessor/preprocessor_tips.h"
 #include "ui/controls/colour_button.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/plot/plot_window.h"

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "files/preprocessor/plot_point_style.h"
+#include "screens/preprocessor/plot_point_style.h"
 #include "ui/controls/plot/plot_legend.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/framework/private_message.h"

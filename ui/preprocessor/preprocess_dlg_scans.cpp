@@ -9,9 +9,9 @@
 
 #include "config/directory_questions.h"
 #include "core/data/services/prompt_services.h"
-#include "files/preprocessor/scan_file_export.h"
-#include "files/preprocessor/preprocessor_texts.h"
-#include "files/preprocessor/scan_selection.h"
+#include "screens/preprocessor/preprocessor_texts.h"
+#include "screens/preprocessor/scan_file_export.h"
+#include "screens/preprocessor/scan_selection.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/scan_file_write_dlg.h"

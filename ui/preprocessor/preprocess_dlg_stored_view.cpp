@@ -1,6 +1,6 @@
 // A cell data file's own view brought to the screen after it is read: the
 // axis styles and the scan count display it stored.
-#include "files/preprocessor/stored_run_view.h"
+#include "screens/preprocessor/stored_run_view.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 
 namespace brunvel {

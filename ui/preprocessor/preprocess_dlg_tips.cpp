@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "files/preprocessor/control_tips.h"
+#include "screens/preprocessor/control_tips.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/preprocessor/preprocess_dlg.h"

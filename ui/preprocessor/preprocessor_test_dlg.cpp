@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/data/services/prompt_services.h"
-#include "files/preprocessor/preprocessor_engine.h"
-#include "files/preprocessor/run_comparison.h"
+#include "screens/preprocessor/preprocessor_engine.h"
+#include "screens/preprocessor/run_comparison.h"
 #include "ui/controls/report_text_window.h"
 
 namespace brunvel {

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "files/preprocessor/scan_file_export.h"
+#include "screens/preprocessor/scan_file_export.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "files/preprocessor/scan_match.h"
+#include "screens/preprocessor/scan_match.h"
 #include "ui/framework/prompt_service.h"
 
 namespace brunvel {

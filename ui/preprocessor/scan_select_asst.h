@@ -4,7 +4,7 @@
 
 #include <QGroupBox>
 
-#include "files/preprocessor/scan_select_stride.h"
+#include "screens/preprocessor/scan_select_stride.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,8 +8,8 @@
 
 #include <span>
 
-#include "files/preprocessor/scan_select_model.h"
-#include "files/preprocessor/scan_selection.h"
+#include "screens/preprocessor/scan_select_model.h"
+#include "screens/preprocessor/scan_selection.h"
 
 namespace brunvel {
 

@@ -17,8 +17,8 @@
 
 
 #include "core/data/services/prompt_services.h"
+#include "screens/shell/fit_screen_layout.h"
 #include "ui/preprocessor/scan_select_asst.h"
-#include "util/fit_screen_layout.h"
 
 namespace brunvel {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/preprocessor/scan_grid_layout.h"
+#include "screens/preprocessor/scan_grid_layout.h"
 #include "ui/preprocessor/scan_select_class.h"
 
 class QLabel;

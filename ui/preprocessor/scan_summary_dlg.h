@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "files/preprocessor/scan_summary_rows.h"
+#include "screens/preprocessor/scan_summary_rows.h"
 
 class CListCtrlKeyboard;
 class QLabel;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "util/wavelength_choice_texts.h"
+#include "screens/preprocessor/wavelength_choice_texts.h"
 
 class QButtonGroup;
 class QPushButton;

@@ -2,10 +2,10 @@
 #include "ui/shell/developer_tests.h"
 
 #include "config/preference_set.h"
+#include "screens/developer/reals_reading_test.h"
 #include "ui/controls/folder_listing_dialog.h"
 #include "ui/controls/message_box_dlg.h"
 #include "ui/files/run_file_pickers.h"
-#include "util/reals_reading_test.h"
 
 namespace brunvel {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/data/records/fit_screen_style.h"
-#include "util/main_menu_model.h"
+#include "screens/shell/main_menu_model.h"
 
 class CScriptSelectDlg;
 class QLabel;

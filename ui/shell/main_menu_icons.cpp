@@ -10,9 +10,9 @@
 #include <array>
 #include <string>
 
+#include "config/program_colours.h"
+#include "screens/shell/main_menu_model.h"
 #include "ui/controls/colour_ref.h"
-#include "util/main_menu_model.h"
-#include "util/program_colours.h"
 
 namespace brunvel {
 

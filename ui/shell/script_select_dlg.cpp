@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "config/preference_set.h"
+#include "files/recent_file_list.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/dialog_units.h"
 #include "ui/fitting/fit_screen.h"
@@ -19,7 +20,6 @@
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
-#include "util/recent_file_list.h"
 #include "util/script_file.h"
 #include "util/script_playback.h"
 #include "util/session_files.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/data/services/prompt_services.h"
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "tests/support/scoped_table.h"
 
 namespace brunvel::testing {

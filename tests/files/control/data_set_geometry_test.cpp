@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/files/preprocessor/synthetic_runs.h"
+#include "tests/screens/preprocessor/synthetic_runs.h"
 
 namespace brunvel {
 namespace {

@@ -13,9 +13,9 @@
 #include "core/fit/fit_driver.h"
 #include "files/cell_data_core_services.h"
 #include "files/control/control_file_writer.h"
-#include "files/control/control_screen_model.h"
 #include "files/file_job_settings.h"
 #include "models/model_file.h"
+#include "screens/control/control_screen_model.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/files/fit_run/fit_run_test.h"
 

@@ -12,9 +12,9 @@
 #include "core/fit/fit_runner.h"
 #include "core/fit/fstatistics.h"
 #include "core/fit/fstatistics_entry.h"
+#include "screens/shell/fit_status_rows.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/files/fit_run/fit_run_test.h"
-#include "util/fit_status_rows.h"
 
 namespace brunvel::fitrun {
 namespace {

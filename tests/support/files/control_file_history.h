@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "files/control_screen/last_control_file.h"
-#include "util/recent_file_list.h"
+#include "files/recent_file_list.h"
+#include "screens/control/last_control_file.h"
 
 namespace brunvel::testing {
 

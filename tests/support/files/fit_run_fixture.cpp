@@ -22,17 +22,17 @@
 #include "core/data/services/log_services.h"
 #include "core/equilibrium/equilibrium_info_build.h"
 #include "equations/eqn_core_services.h"
-#include "util/program_texts.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_writer.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
 #include "files/file_job_settings.h"
-#include "files/preprocessor/placement_store.h"
-#include "files/preprocessor/preprocessor_engine.h"
-#include "files/preprocessor/scan_file_export.h"
 #include "models/model_record.h"
 #include "models/model_record_io.h"
+#include "screens/preprocessor/placement_store.h"
+#include "screens/preprocessor/preprocessor_engine.h"
+#include "screens/preprocessor/scan_file_export.h"
+#include "util/program_texts.h"
 
 namespace brunvel::testruns {
 

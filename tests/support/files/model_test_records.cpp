@@ -1,7 +1,7 @@
 // Model records that several test suites store, compare and carry in packages.
 #include "tests/support/files/model_test_records.h"
 
-#include "models/editor/param_list.h"
+#include "screens/models/param_list.h"
 
 namespace brunvel::testing {
 

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include "files/recent_file_list.h"
 #include "tests/support/temp_dir.h"
-#include "util/recent_file_list.h"
 
 namespace {
 

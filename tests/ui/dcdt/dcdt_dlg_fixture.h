@@ -18,6 +18,7 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "core/dcdt/dcdt_arrays.h"
+#include "files/recent_file_list.h"
 #include "platform/app_profile.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
@@ -26,7 +27,6 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/framework/prompt_service.h"
-#include "util/recent_file_list.h"
 
 namespace brunvel::testing {
 

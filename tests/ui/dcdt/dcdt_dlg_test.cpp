@@ -30,6 +30,9 @@
 #include "core/dcdt/report_inputs.h"
 #include "core/wda/wda_averages.h"
 #include "core/wda/wda_settings.h"
+#include "files/recent_file_list.h"
+#include "files/report_file_parse.h"
+#include "files/report_library.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -45,12 +48,9 @@
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/wda_plot_table_dlg.h"
-#include "files/report_file_parse.h"
-#include "files/report_library.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
 #include "ui/shell/main_workflows.h"
-#include "util/recent_file_list.h"
 
 namespace brunvel {
 namespace {

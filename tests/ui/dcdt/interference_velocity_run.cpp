@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "files/preprocessor/preprocessor_engine.h"
+#include "screens/preprocessor/preprocessor_engine.h"
 #include "tests/core/wda/wda_run.h"
 
 namespace brunvel::testing {

@@ -7,7 +7,7 @@
 
 #include "core/data/records/core_capacities.h"
 #include "files/control/control_file_record.h"
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "tests/ui/preferences/page_test_support.h"
 
 namespace brunvel {

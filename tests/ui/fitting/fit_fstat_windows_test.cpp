@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "screens/shell/fit_status_rows.h"
+#include "screens/shell/fstat_plot_state.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/fitting/fcalculator_dlg.h"
 #include "ui/fitting/fit_fstat_plot_window.h"
 #include "ui/fitting/fstat_plot_redraw.h"
-#include "util/fit_status_rows.h"
-#include "util/fstat_plot_state.h"
 
 namespace brunvel {
 namespace {

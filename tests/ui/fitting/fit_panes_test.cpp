@@ -9,14 +9,14 @@
 #include <iostream>
 #include <vector>
 
+#include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/run_info.h"
-#include "core/claverie/writers/sim_plot_update.h"
+#include "screens/shell/fit_screen_layout.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "util/fit_screen_layout.h"
 
 namespace {
 

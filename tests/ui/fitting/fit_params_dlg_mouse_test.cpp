@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "config/preference_set.h"
+#include "files/recent_file_list.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
@@ -28,7 +29,6 @@
 #include "ui/developer/mfc_grid_ctrl.h"
 #include "ui/fitting/limits_dlg.h"
 #include "ui/framework/prompt_service.h"
-#include "util/recent_file_list.h"
 
 namespace brunvel {
 namespace {

@@ -15,7 +15,8 @@
 
 #include "config/preference_set.h"
 #include "files/cell_data_file_writer.h"
-#include "files/control_screen/last_control_file.h"
+#include "files/recent_file_list.h"
+#include "screens/control/last_control_file.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/control_file_history.h"
 #include "tests/support/files/model_test_records.h"
@@ -26,10 +27,9 @@
 #include "ui/controls/balloon_help.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"
-#include "util/script_playback.h"
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/scan_select_dlg.h"
-#include "util/recent_file_list.h"
+#include "util/script_playback.h"
 
 namespace brunvel {
 namespace {

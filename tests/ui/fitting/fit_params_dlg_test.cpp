@@ -29,7 +29,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
-#include "files/control_screen/parameter_colours.h"
+#include "screens/control/parameter_colours.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -37,6 +37,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/fitting/control_screen_fixture.h"
 #include "ui/controls/colour_ref.h"
+#include "ui/equations/eqn_dlg.h"
 #include "ui/fitting/advanced_parameters.h"
 #include "ui/fitting/base_adj_dlg.h"
 #include "ui/fitting/clav_params.h"
@@ -45,14 +46,13 @@
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
-#include "ui/equations/eqn_dlg.h"
 #include "ui/fitting/fitting_outputs.h"
 #include "ui/fitting/new_control_file_dlg.h"
+#include "ui/framework/prompt_service.h"
+#include "ui/models/model_editor_dlg.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
-#include "ui/models/model_editor_dlg.h"
 #include "util/session_files.h"
-#include "ui/framework/prompt_service.h"
 
 namespace brunvel {
 namespace {

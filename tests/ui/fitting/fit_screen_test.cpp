@@ -26,13 +26,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/common_unclassified.h"
-#include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_status.h"
-#include "core/data/records/fstat_status_table.h"
 #include "core/data/records/fit_thread_inputs.h"
+#include "core/data/records/fstat_status_table.h"
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
@@ -40,8 +41,10 @@
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
-#include "core/claverie/writers/sim_plot_update.h"
 #include "files/cell_scan_data.h"
+#include "screens/shell/fit_screen_layout.h"
+#include "screens/shell/fit_status_rows.h"
+#include "screens/shell/wavelength_grid_model.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/session_log_capture.h"
 #include "tests/ui/shell/shell_fixture.h"
@@ -49,9 +52,6 @@
 #include "ui/fitting/fit_messages.h"
 #include "ui/framework/private_message.h"
 #include "ui/shell/main_menu.h"
-#include "util/fit_screen_layout.h"
-#include "util/wavelength_grid_model.h"
-#include "util/fit_status_rows.h"
 #include "util/tracked_files.h"
 
 namespace {

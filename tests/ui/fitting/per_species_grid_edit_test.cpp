@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "tests/support/files/grid_test_record.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/grid_ctrl.h"

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "files/control/control_screen_model.h"
+#include "screens/control/control_screen_model.h"
 #include "tests/ui/preferences/page_test_support.h"
 
 namespace brunvel {

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "files/control_screen/parameter_colours.h"
+#include "screens/control/parameter_colours.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/grid_ctrl.h"

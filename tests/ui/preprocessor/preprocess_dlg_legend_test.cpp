@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "config/preference_set.h"
-#include "tests/files/preprocessor/synthetic_runs.h"
+#include "tests/screens/preprocessor/synthetic_runs.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/plot/plot_window.h"
 

@@ -17,7 +17,7 @@
 
 #include <vector>
 
-#include "tests/files/preprocessor/synthetic_runs.h"
+#include "tests/screens/preprocessor/synthetic_runs.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "ui/framework/prompt_service.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "files/control_screen/last_control_file.h"
 #include "platform/instance_slots.h"
+#include "screens/control/last_control_file.h"
 #include "tests/support/pipe_listener.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/shell/main_menu.h"

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "config/program_colours.h"
+#include "files/recent_file_list.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
-#include "util/program_colours.h"
-#include "util/recent_file_list.h"
 #include "util/script_file.h"
 #include "util/script_playback.h"
 #include "util/session_files.h"

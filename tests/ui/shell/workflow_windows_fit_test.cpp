@@ -21,6 +21,7 @@
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "files/cell_scan_data.h"
+#include "files/recent_file_list.h"
 #include "models/model_file.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -37,7 +38,6 @@
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
 #include "ui/shell/script_select_dlg.h"
-#include "util/recent_file_list.h"
 #include "util/session_files.h"
 
 namespace brunvel {

@@ -1,0 +1,27 @@
+// A simulated run written as a cell data file.
+#include "files/simulation/simulated_run_file.h"
+
+#include "files/cell_data_file_writer.h"
+
+namespace brunvel {
+
+bool SimulatedRunFileStore(CellScanData2& run, const std::string& path, const SimulatedRunFileFacts& facts,
+                           const CellDataWriteSettings& settings, const ExperimentDatabase& database) {
+  const CellInfo& info = run.cellInfo;
+  CellDataWriteRequest request;
+  request.description = facts.description;
+  request.runTime = facts.runTime;
+  request.plotScaleXmin = info.plotScaleXmin;
+  request.plotScaleXmax = info.plotScaleXmax;
+  request.plotScaleYmin = info.plotScaleYmin;
+  request.plotScaleYmax = info.plotScaleYmax;
+  request.xGridType = info.xGridType;
+  request.yGridType = info.yGridType;
+  request.compress = facts.compress;
+  request.simulated = facts.simulated;
+  request.settings = settings;
+  std::string error;
+  return CellDataFileWrite(request, run, run, path, error, database);
+}
+
+}  // namespace brunvel

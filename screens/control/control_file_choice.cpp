@@ -1,0 +1,62 @@
+// The control screen's control-file choice without widgets.
+#include "screens/control/control_file_choice.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "files/control/control_file_reader.h"
+#include "files/recent_file_list.h"
+#include "screens/control/last_control_file.h"
+
+namespace brunvel {
+
+std::string RecentMarkStrip(const std::string& path) {
+  return path.size() >= 2 && path[1] == ' ' ? path.substr(2) : path;
+}
+
+std::string ScriptCopyPath(const std::string& path, int32_t number) {
+  const std::string extension = ".abc";
+  std::string base = path;
+  if (base.size() >= extension.size() && base.compare(base.size() - extension.size(), extension.size(), extension) == 0)
+    base.resize(base.size() - extension.size());
+  const std::string marker = "_script";
+  const size_t suffix = marker.size() + 3;
+  if (base.size() >= suffix && base.compare(base.size() - suffix, marker.size(), marker) == 0 &&
+      std::all_of(base.end() - 3, base.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    base.resize(base.size() - suffix);
+  char name[32];
+  std::snprintf(name, sizeof name, "_script%03d", number);
+  return base + name + extension;
+}
+
+std::string ControlFileFolder(const std::string& path) {
+  const size_t last = path.find_last_of("/\\");
+  return last == std::string::npos ? path : path.substr(0, last);
+}
+
+std::string RecentListKinds(bool showOnlyValid, bool kineticCalculator) {
+  if (!showOnlyValid) return "EFRSJK";
+  return kineticCalculator ? "K" : "EFRSJ";
+}
+
+std::string LastControlFilePath() {
+  if (!TheLastControlFile().path.empty()) return TheLastControlFile().path;
+  std::vector<RecentFileEntry> entries;
+  if (RecentFilesRead(kRecentControlFilesList, entries) <= 0) return {};
+  return entries.back().path;
+}
+
+bool ControlFileLoad(ControlScreenModel& model, const std::string& path, bool quiet) {
+  ControlFileRecord& c = model.record();
+  c.controlFilePath = path;
+  c.editCaret = -1;
+  if (!ControlFileRead(model, path, quiet) || model.currentSlot >= kModelSlots) return false;
+  model.KineticRelationsUpdate(model.CurrentRecordGet());
+  TheLastControlFile().path = path;
+  TheLastControlFile().analysisLetter = c.analysisLetter;
+  ControlScreenModel::CopyControlData(model, model.StoredCopy());
+  return true;
+}
+
+}  // namespace brunvel

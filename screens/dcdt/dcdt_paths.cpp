@@ -1,0 +1,16 @@
+// Relative experiment paths below the user data directory.
+#include "screens/dcdt/dcdt_paths.h"
+
+namespace brunvel {
+
+std::optional<std::string> PathInsideFolder(const std::string& path, const std::string& folder) {
+  std::string root = folder;
+  while (root.size() > 1 && (root.back() == '/' || root.back() == '\\')) root.pop_back();
+  if (root.empty() || path.compare(0, root.size(), root) != 0) return std::nullopt;
+  if (path.size() == root.size()) return std::string();
+  const char next = path[root.size()];
+  if (root != "/" && next != '/' && next != '\\') return std::nullopt;
+  return path.substr(root == "/" ? 1 : root.size() + 1);
+}
+
+}  // namespace brunvel

@@ -1,0 +1,77 @@
+// The default scans and the speed groups of a dc/dt or WDA run.
+#include "screens/dcdt/dcdt_scan_choice.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "files/cell_info.h"
+
+namespace brunvel {
+
+std::optional<std::vector<int>> MiddleScans(int n, const std::vector<bool>& bad) {
+  const int total = static_cast<int>(bad.size());
+  if (total < 3) return std::nullopt;
+  const int m = n / 10;
+  const int wanted = m >= 2 ? m / 2 * 2 : 2;
+  std::vector<int> chosen;
+  const auto wantedCount = static_cast<size_t>(wanted);
+  const auto take = [&](int i) {
+    if (chosen.size() < wantedCount && i >= 0 && i < total && !bad[static_cast<size_t>(i)]) chosen.push_back(i);
+  };
+  // The walk visits c, c-1, c+1, c-2, c+2, ... until it has its scans or has
+  // passed both ends of the run.
+  const int centre = n / 2;
+  take(centre);
+  for (int d = 1; chosen.size() < wantedCount && (centre - d >= 0 || centre + d < total); ++d) {
+    take(centre - d);
+    take(centre + d);
+  }
+  return chosen;
+}
+
+int StageScanCountForDcdt(const CellInfo& info, int stage, int scanCount) {
+  if (stage == -1 || stage == CellInfo::kMaxSpeeds) return info.numScansTaken;
+  const int stages = CellInfoStageCount(info);
+  if (stage < 0 || stage >= stages) return 0;
+  const int first = info.scanAtSpeed[stage];
+  return stage + 1 < stages ? info.scanAtSpeed[stage + 1] - first : scanCount - first;
+}
+
+std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeeds, int stageCount,
+                                      int32_t stageSpeed, int32_t tolerance) {
+  std::vector<SpeedGroup> groups;
+  if (takenScanSpeeds.empty()) return groups;
+  if (stageCount < 2) {
+    groups.push_back({stageSpeed != 0 ? stageSpeed : takenScanSpeeds.front(),
+                      static_cast<int32_t>(takenScanSpeeds.size())});
+    return groups;
+  }
+  const int32_t t = std::max<int32_t>(1, tolerance);
+  int32_t previous = -t;
+  for (const int32_t speed : takenScanSpeeds) {
+    const bool starts = std::abs(speed - previous) > t;
+    if (starts && static_cast<int>(groups.size()) < kDcdtMaxSpeedGroups)
+      groups.push_back({speed, 0});
+    ++groups.back().scans;
+    previous = speed;
+  }
+  return groups;
+}
+
+std::optional<std::vector<bool>> ScanChoiceTake(std::vector<bool> chosen, const std::vector<bool>& badBefore,
+                                                bool dcdtMode) {
+  int good = 0;
+  int firstGood = -1;
+  for (size_t s = 0; s < chosen.size(); ++s) {
+    if (!chosen[s] || (s < badBefore.size() && badBefore[s])) continue;
+    if (good++ == 0) firstGood = static_cast<int>(s);
+  }
+  if (dcdtMode && good % 2 == 1) {
+    chosen[static_cast<size_t>(firstGood)] = false;
+    --good;
+  }
+  if (good == 0) return std::nullopt;
+  return chosen;
+}
+
+}  // namespace brunvel

@@ -1,0 +1,280 @@
+// STORE: the working model is checked step by step, each refusal one message
+// with nothing written, then written to the model file as a new instance.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "core/data/services/prompt_services.h"
+#include "models/model_checks.h"
+#include "models/model_components.h"
+#include "screens/models/model_editor_model.h"
+#include "screens/models/model_editor_rules.h"
+#include "util/tracked_files.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr size_t kNameMax = 100;
+
+void Refuse(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); }
+
+std::string Trimmed(const std::string& text, bool left) {
+  const char* blanks = " \t\r\n\v\f";
+  const size_t last = text.find_last_not_of(blanks);
+  if (last == std::string::npos) return "";
+  const size_t first = left ? text.find_first_not_of(blanks) : 0;
+  return text.substr(first, last - first + 1);
+}
+
+std::string Prefix(const ModelParamTable& table) {
+  const char* section = table.analysis == 'V'   ? "sedimentation velocity"
+                        : table.analysis == 'E' ? "equilibrium"
+                                                : "???";
+  return std::string("In the ") + section + " section of your model,\n";
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+bool IsReservedSymbol(const std::string& symbol) {
+  static const char* const kReserved[] = {"kf", "kr", "K", "r", "rw", "L", "m", "b", "y", "p", "v", "T"};
+  return std::any_of(std::begin(kReserved), std::end(kReserved), [&](const char* word) { return symbol == word; });
+}
+
+}  // namespace
+
+bool ModelEditorModel::ModelStore() {
+  lastStoreWritten_ = false;
+  bool asNew = false;
+  bool rename = false;
+  if (!StoreChecksPass(asNew, rename)) return false;
+  return StoreWrite(asNew, rename);
+}
+
+bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
+  for (int slot = 1; slot <= 2; ++slot) {
+    const std::string& alternate = working.alternateNames[slot - 1];
+    if (alternate != stored.alternateNames[slot - 1] && currentIndex >= 0 &&
+        ModelNameInUseCheck(scan_, working.modelNumber, slot, alternate))
+      return false;
+  }
+  if (working.name != stored.name && currentIndex >= 0) {
+    if (ModelNameInUseCheck(scan_, working.modelNumber, 0, working.name)) return false;
+    ChoiceRequest box;
+    box.caption = "Model name changed";
+    box.texts = {"You have changed the model name.", "Before: " + stored.name + "\nAfter:     " + working.name,
+                 "\nDo you want to store this as a new model " + Quoted(working.name) +
+                     ", retaining the existing model " + Quoted(stored.name) + ",\nor rename the existing model from " +
+                     Quoted(stored.name) + " to " + Quoted(working.name) +
+                     ".\nThe latter will cause control files that used that model to stop working."};
+    box.buttons = {"Store as new model", "Rename existing model", "Cancel"};
+    const int choice = CoreChoice(box).button;
+    if (choice == 0) {
+      asNew = true;
+    } else if (choice == 1) {
+      rename = true;
+    } else {
+      return false;
+    }
+  }
+  if (working.isKinetic == 0 && !ComponentCountCheck()) return false;
+  std::vector<int32_t> order(static_cast<size_t>(std::max(working.speciesCount, 0)), -1);
+  const int chosen = std::clamp(working.componentCount, 0, kMaxComponents);
+  for (int k = 0; k < chosen && k < static_cast<int>(order.size()); ++k) order[k] = working.componentSpecies[k];
+  int32_t rank = 0;
+  if (ModelComponentsSelect(working, order, rank) != 0 && working.isKinetic == 0) {
+    Refuse(
+        "Your choice of the component species doesn't work.\nYou will have to change them, or you can use \"Reset "
+        "components\" to get a correct set.\n\nIf you want a \"competing pathways\" model, check the Kinetic model "
+        "box on the Reactions page.");
+    return false;
+  }
+  if (currentIndex < 0 && scan_.list.size() > static_cast<size_t>(kEditorMaxModels - 1)) {
+    Refuse("The maximum number of models, " + std::to_string(kEditorMaxModels) +
+           ", have already been stored. You cannot store any more models.");
+    return false;
+  }
+  if (!NamesCheck()) return false;
+  if (!SymbolsFirstPass(working.velocityParams) || !SymbolsFirstPass(working.equilibriumParams)) return false;
+  if (!SymbolsSecondPass(working.velocityParams) || !SymbolsSecondPass(working.equilibriumParams)) return false;
+  if (!ModelReactionSidesCheck(ModelRecord(working))) return false;
+  for (int i = 0; i < working.speciesCount; ++i) {
+    const std::string& name = working.speciesNames[i];
+    if (name.empty()) {
+      Refuse("A default name for species " + std::to_string(i + 1) + " is missing; every species must have a name");
+      return false;
+    }
+    for (int j = 0; j < i; ++j) {
+      if (working.speciesNames[j] != name) continue;
+      Refuse("The name " + Quoted(name) + " is being used for both species " + std::to_string(j + 1) + " and species " +
+             std::to_string(i + 1) + "; species names must be unique");
+      return false;
+    }
+  }
+  for (ModelParamTable* table : {&working.velocityParams, &working.equilibriumParams}) {
+    for (int p = 0; p < std::min(table->paramCount, kModelParamsPerSpecies); ++p) {
+      for (int s = 0; s < working.speciesCount; ++s) {
+        int32_t& calc = table->calcType[p][s];
+        if (calc < 10 || calc > 105) continue;
+        if (s == 0) {
+          Refuse("Molecular parameters for species 1 cannot be specified as \"Calculate as copy\"");
+          return false;
+        }
+        calc = s + 9;  // a copy of the species above
+      }
+    }
+  }
+  working.ReactionGroupsBuild();
+  if (working.speciesCount - working.reactionCount > kMaxComponents) {
+    Refuse("You can't have more than " + std::to_string(kMaxComponents) + " components, and this model has " +
+           std::to_string(working.speciesCount - working.reactionCount));
+    return false;
+  }
+  if (ComponentsRecompute() != 0 && working.isKinetic == 0) {
+    Refuse(std::to_string(DependentReactionCount(working)) + " of the " + std::to_string(working.reactionCount) +
+           " reactions is (are) not independent");
+    return false;
+  }
+  if (working.componentCount == 0) {
+    Refuse("Your reactions do not conserve mass");
+    return false;
+  }
+  return true;
+}
+
+bool ModelEditorModel::ComponentCountCheck() {
+  const int need = working.speciesCount - working.reactionCount + working.selfAssociationCount;
+  if (working.componentCount == need) return true;
+  const bool many = working.componentCount > need;
+  std::string text = std::string("You have chosen too ") + (many ? "many" : "few") + " components. With " +
+                     std::to_string(working.speciesCount) + " species and " + std::to_string(working.reactionCount) +
+                     " reaction" + (working.reactionCount == 1 ? "" : "s");
+  if (working.selfAssociationCount > 0)
+    text += " (including " + std::to_string(working.selfAssociationCount) + " indefinite self-association reaction" +
+            (working.selfAssociationCount == 1 ? "" : "s") + ")";
+  text += std::string(", there ") + (many ? "can only be" : "must be exactly") + " " + std::to_string(need) + ".";
+  if (working.componentCount > kMaxComponents || need > kMaxComponents)
+    text += "\n\nNOTE: You can have no more than " + std::to_string(kMaxComponents) + " components.";
+  Refuse(text);
+  return false;
+}
+
+bool ModelEditorModel::NamesCheck() {
+  working.name = Trimmed(working.name, false);
+  if (working.name.empty()) {
+    Refuse("You have to give the model a name of one or more non-blank characters");
+    return false;
+  }
+  if (working.name.size() > kNameMax) {
+    Refuse("Model names can only be " + std::to_string(kNameMax) + " characters long; " + Quoted(working.name) +
+           " is " + std::to_string(working.name.size()) + " characters");
+    return false;
+  }
+  for (size_t i = 0; i < scan_.list.size(); ++i) {
+    if (static_cast<int>(i) == currentIndex) continue;
+    for (int slot = 0; slot < 3; ++slot) {
+      if (scan_.list[i].names[slot] != working.name) continue;
+      Refuse("The model name " + Quoted(working.name) + " is already being used" +
+             (slot > 0 ? " as an alternate name for another model" : "") + ";\nyou need to change the name");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ModelEditorModel::SymbolsFirstPass(ModelParamTable& table) {
+  const std::string prefix = Prefix(table);
+  for (int p = 0; p < std::min(table.paramCount, kModelParamsPerSpecies); ++p) {
+    const std::string number = std::to_string(p + 1);
+    std::string& symbol = table.symbols[p];
+    symbol = Trimmed(symbol, true).substr(0, 8);
+    const std::string& name = table.names[p];
+    if (symbol.empty()) {
+      Refuse(prefix + "the symbol for parameter " + number + ", " + Quoted(name) + " is missing");
+      return false;
+    }
+    const bool valid = std::all_of(symbol.begin(), symbol.end(),
+                                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
+    if (!valid) {
+      Refuse(prefix + "the symbol " + Quoted(symbol) + " for parameter " + number + ", " + Quoted(name) +
+             " has invalid characters;\nonly letters, digits and \"_\" are allowed");
+      return false;
+    }
+    if (std::isdigit(static_cast<unsigned char>(symbol[0])) != 0) {
+      Refuse(prefix + "the symbol " + Quoted(symbol) + " for parameter " + number + ", " + Quoted(name) +
+             " cannot begin with a digit");
+      return false;
+    }
+  }
+  return ModelParamTableCheck(working, table, true) >= 0;
+}
+
+bool ModelEditorModel::SymbolsSecondPass(ModelParamTable& table) {
+  const std::string prefix = Prefix(table);
+  const int count = std::min(table.paramCount, kModelParamsPerSpecies);
+  for (int p = 0; p < count; ++p) {
+    const std::string number = std::to_string(p + 1);
+    const std::string& symbol = table.symbols[p];
+    std::string& name = table.names[p];
+    if (IsReservedSymbol(symbol)) {
+      Refuse(prefix + "the symbol " + Quoted(symbol) + " for parameter " + number + ", " + Quoted(name) +
+             "\nis the same as the one of the reserved symbols\nused for kinetic constants (kf, kr, K), load "
+             "concentrations (r, rw, L),\nmeniscus (m), base (b), y-offset (y), density (p), viscosity ratio (v)\nor "
+             "temperature (T)");
+      return false;
+    }
+    for (int q = p + 1; q < count; ++q) {
+      if (table.symbols[q] != symbol) continue;
+      Refuse(prefix + "the symbol " + Quoted(symbol) + " for parameter " + number + ", " + Quoted(name) +
+             " is the same as the one for parameter " + std::to_string(q + 1) + ", " + Quoted(table.names[q]) +
+             "\n\nParameter symbols must be unique");
+      return false;
+    }
+    if (symbol == "M" && table.types[p] != 4) {
+      Refuse(prefix + "the symbol \"M\" which you used for parameter " + number + ", " + Quoted(name) +
+             "\nis reserved for internal use as molar mass");
+      return false;
+    }
+    name = Trimmed(name, true);
+    if (name.empty()) {
+      Refuse(prefix + "the description for parameter " + number + " is missing;\nit cannot be left blank");
+      return false;
+    }
+    if (table.scales[p] == 0.0 || table.scales[p] == NO_VALUE) {
+      Refuse(prefix + "the scale factor for parameter " + number + ", " + Quoted(name) +
+             "\nis missing; it cannot be either 0 or left blank");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ModelEditorModel::StoreWrite(bool asNew, bool rename) {
+  if (asNew || rename) working.storedDate.fill(0);
+  ModelFileWriteFlags flags;
+  flags.updateDate = true;
+  flags.nameLink = rename;
+  std::string error;
+  int counter = scan_.highestNumber;
+  FileClose(file_);
+  file_ = nullptr;
+  const int result = ModelFileWriteAt(std::make_unique<ModelRecord>(working), &file_, modelDirectory_, kModelFileName,
+                                      error, flags, nullptr, counter);
+  if (result != kModelFileWriteDone) {
+    // The model stays on screen with its changes, and the stored copy as it
+    // was, so nothing the user typed is lost.
+    CoreMessageShow(PromptIcon::Error, error.empty() ? "Nothing was stored." : error);
+    Reopen();
+    ModelListFill();
+    return true;
+  }
+  lastStoreWritten_ = true;
+  stored = working;
+  Reopen();
+  ModelListFill();
+  StarterNotify(1);
+  NewModelSetup();
+  return true;
+}
+
+}  // namespace brunvel

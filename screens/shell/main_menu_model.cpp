@@ -1,0 +1,134 @@
+// The main menu's tables and rules.
+#include "screens/shell/main_menu_model.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace brunvel {
+
+namespace {
+
+const std::array<std::string, kMainChoices> kCaptions = {
+    "Preprocess centrifuge data",
+    "dc/dt and Wide Distribution Analysis",
+    "Fit preprocessed data or generate synthetic data",
+    "Quorbin",
+    "Equilibrium calculations",
+    "Preferences",
+    "Kinetics",
+    "Script",
+    "Help",
+    "Exit",
+    "Model editor"};
+
+const std::array<std::string, kMainChoices> kDescriptions = {
+    "Read centrifuge scan files or cell data files, locate the base and meniscus, and specify the range to fit.\n"
+    "For interference data, also remove optical jitter and align fringes.\n"
+    "Combines all the scans, along with the chosen parameters and adjustments, into a single cell data (.abr, or "
+    "\"run\") file.",
+    "Concentration profile time-derivative analysis. Generate model-independent,\n"
+    "apparent sedimentation coefficient distribution function (g*), and compute\n"
+    "weighted average sedimentation coefficients.",
+    "Choose initial guesses for parameters and fitting options for one or more cell data files, saving this "
+    "information\n"
+    "in a \"control\" (.abc) file. Previously-created control files may be edited as well. After creating or "
+    "changing a\n"
+    "control file, optionally start the least-squares fitting process. Also used to simulate sedimentation patterns.",
+    "Point-by-point molecular-weight averages of sedimentation equilibrium data\n"
+    "as a function of the local concentration in the cell,\n"
+    "by the moment method of equilibrium spin analysis.",
+    "Calculate chemical equilibrium\nconcentrations in homogeneous solution",
+    "Choices for operation\nof the Brunvel\nuser interface.",
+    "Calculate chemical\nkinetics in\nhomogeneous solution.",
+    "Automatic operation\nof Brunvel from user-\nwritten script file.",
+    "Help",
+    "Stop\nusing\nBrunvel.",
+    "Species, reactions,\nand parameters\nfor fitting."};
+
+constexpr std::array<DialogUnitBox, kMainChoices> kBoxes = {{{7, 46, 569, 51},
+                                                             {7, 110, 390, 51},
+                                                             {7, 174, 545, 51},
+                                                             {7, 238, 520, 51},
+                                                             {33, 303, 235, 51},
+                                                             {471, 354, 155, 51},
+                                                             {300, 298, 170, 51},
+                                                             {191, 365, 150, 51},
+                                                             {34, 375, 135, 51},
+                                                             {351, 382, 100, 51},
+                                                             {500, 110, 150, 51}}};
+
+int Scaled(int value, int numerator, int denominator) {
+  return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+}  // namespace
+
+const std::string& MainChoiceCaption(int choice) { return kCaptions.at(static_cast<size_t>(choice)); }
+const std::string& MainChoiceDescription(int choice) { return kDescriptions.at(static_cast<size_t>(choice)); }
+
+std::string MainChoiceLogLine(int choice) {
+  switch (choice) {
+    case 0: return "Choose preprocessor";
+    case 1: return "Choose dc/dt";
+    case 2: return "Choose fit";
+    case 3: return "Choose Quorbin";
+    case 4: return "Choose equil calc";
+    case 6: return "Choose kinetic calc";
+    case 7: return "Choose script";
+    case 9: return "Choose exit";
+    case 10: return "Choose model editor";
+    default: return "";
+  }
+}
+
+const DialogUnitBox& MainChoiceBox(int choice) { return kBoxes.at(static_cast<size_t>(choice)); }
+
+PixelRect DialogUnitsToPixels(const DialogUnitBox& box, int baseUnitX, int baseUnitY) {
+  return {Scaled(box.x, baseUnitX, 4), Scaled(box.y, baseUnitY, 8), Scaled(box.x + box.width, baseUnitX, 4),
+          Scaled(box.y + box.height, baseUnitY, 8)};
+}
+
+std::optional<MenuLetter> MenuLetterChoice(char letter) {
+  switch (std::toupper(static_cast<unsigned char>(letter))) {
+    case 'A': return MenuLetter{0, 'A'};
+    case 'P': return MenuLetter{0, 0};
+    case 'D': return MenuLetter{1, 0};
+    case 'F': return MenuLetter{2, 0};
+    case 'L': return MenuLetter{2, 'L'};
+    case 'B': return MenuLetter{3, 0};
+    case 'E': return MenuLetter{4, 0};
+    case 'Q': return MenuLetter{kPreferencesChoice, 0};
+    case 'K': return MenuLetter{6, 0};
+    case 'S': return MenuLetter{7, 0};
+    case 'H': return MenuLetter{kHelpChoice, 0};
+    case 'X': return MenuLetter{kExitChoice, 0};
+    case 'M': return MenuLetter{kModelEditorChoice, 0};
+    case 'T': return MenuLetter{kDeveloperChoice, 0};
+    default: return std::nullopt;
+  }
+}
+
+bool ChoiceActsWhenIncomplete(int choice) {
+  return choice == kPreferencesChoice || choice == kHelpChoice || choice == kExitChoice ||
+         choice == kModelEditorChoice;
+}
+
+int ChoiceAt(const std::array<PixelRect, kMainChoices>& boxes, int x, int y) {
+  for (int i = 0; i < kMainChoices; ++i) {
+    const PixelRect& box = boxes[static_cast<size_t>(i)];
+    if (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) return i;
+  }
+  return -1;
+}
+
+bool SavedRectangleAccepted(const PixelRect& saved, const std::vector<PixelRect>& workAreas) {
+  constexpr int kCorner = 50;
+  for (const PixelRect& area : workAreas) {
+    if (saved.left >= area.left && saved.top >= area.top && saved.left + kCorner <= area.right &&
+        saved.top + kCorner <= area.bottom)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace brunvel

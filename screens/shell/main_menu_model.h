@@ -1,0 +1,63 @@
+// What the main menu decides without drawing anything: its eleven choices
+// with their captions, descriptions and boxes (in dialog units), the letter
+// keys, which choices act while the configuration is incomplete, which box a
+// point falls in, and whether a saved window position lies on a monitor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "util/pixel_rect.h"
+
+namespace brunvel {
+
+inline constexpr int kMainChoices = 11;
+inline constexpr int kDeveloperChoice = 99;
+inline constexpr int kPreferencesChoice = 5;
+inline constexpr int kHelpChoice = 8;
+inline constexpr int kExitChoice = 9;
+inline constexpr int kModelEditorChoice = 10;
+
+// Caption and description of choice 0..10 (the description's lines split at line feeds).
+const std::string& MainChoiceCaption(int choice);
+const std::string& MainChoiceDescription(int choice);
+// The session-log line written before the workflow of a choice starts; empty for none.
+std::string MainChoiceLogLine(int choice);
+
+// The box of choice 0..10 in dialog units: x, y, width, height.
+struct DialogUnitBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+const DialogUnitBox& MainChoiceBox(int choice);
+
+// Dialog units to pixels with a dialog font's base units (average character
+// width and character height), each coordinate rounded to the nearest pixel.
+PixelRect DialogUnitsToPixels(const DialogUnitBox& box, int baseUnitX, int baseUnitY);
+
+// What a letter key starts: the choice and the key handed to the workflow
+// (0, 'A' or 'L'). Either case; nothing for any other character.
+struct MenuLetter {
+  int choice = -1;
+  char key = 0;
+};
+std::optional<MenuLetter> MenuLetterChoice(char letter);
+
+// Only Preferences, Help, Exit and Model editor act (and show their images)
+// while the configuration is incomplete.
+bool ChoiceActsWhenIncomplete(int choice);
+
+// The first box, in choice order, that holds the point, edges included; -1 for none.
+int ChoiceAt(const std::array<PixelRect, kMainChoices>& boxes, int x, int y);
+
+// A saved window rectangle is used only when the 50 x 50 square at its
+// top-left corner lies wholly inside the work area of one monitor (work areas
+// with right and bottom just outside).
+bool SavedRectangleAccepted(const PixelRect& saved, const std::vector<PixelRect>& workAreas);
+
+}  // namespace brunvel

@@ -1,0 +1,42 @@
+// Tests of where the limits dialog opens against the control screen's rectangle.
+#include "screens/control/limits_placement.h"
+
+#include <gtest/gtest.h>
+
+namespace brunvel {
+namespace {
+
+struct PlaceCase {
+  const char* what;
+  ScreenPoint first, second;
+  int x, y;
+};
+
+TEST(LimitsPlacementTest, FirstCandidateInsideTheParentWins) {
+  // A 200 x 100 dialog inside a control screen spanning (0,0)-(1000,700).
+  const WindowRect dialog{0, 0, 200, 100};
+  const WindowRect parent{0, 0, 1000, 700};
+  const PlaceCase cases[] = {
+      {"below the field, to its right", {300, 400}, {300, 370}, 300, 400},
+      {"near the right edge: right edge at the anchor", {900, 400}, {900, 370}, 700, 400},
+      {"right edge exactly at the parent's: still the first", {800, 400}, {800, 370}, 800, 400},
+      {"near the bottom: the second anchor", {300, 650}, {300, 500}, 300, 500},
+      {"near the bottom right: the second anchor shifted left", {900, 650}, {900, 500}, 700, 500},
+      {"fits nowhere: the fourth candidate sticks out", {900, 680}, {900, 650}, 700, 650},
+      {"left of the parent: shifted candidates stick out left, so the fourth", {100, 680}, {100, 650}, -100, 650},
+  };
+  for (const PlaceCase& c : cases) {
+    const ScreenPoint corner = LimitsDialogPlace(dialog, parent, c.first, c.second);
+    EXPECT_EQ(corner.x, c.x) << c.what;
+    EXPECT_EQ(corner.y, c.y) << c.what;
+  }
+}
+
+TEST(LimitsPlacementTest, OnlyTheDialogsSizeCountsNotWhereItWas) {
+  const ScreenPoint corner = LimitsDialogPlace({5000, 5000, 5200, 5100}, {0, 0, 1000, 700}, {300, 400}, {300, 370});
+  EXPECT_EQ(corner.x, 300);
+  EXPECT_EQ(corner.y, 400);
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,135 @@
+// The dc/dt control file: its name from the cell data file, the header's kind
+// letter, a write-read-write round trip, keys absent from a file, counts and
+// subscripts beyond 200, a newer format version and a file without a header.
+#include "screens/dcdt/dcdt_control_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/data/records/core_capacities.h"
+#include "tests/support/scripted_answerer.h"
+
+namespace brunvel {
+namespace {
+
+using testing::ScopedCorePrompt;
+using testing::ScriptedAnswerer;
+
+// The lines after the header (the header carries the time of writing).
+std::string KeyLines(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, keys;
+  while (std::getline(in, line))
+    if (line.rfind("Brunvel ", 0) != 0 && line.rfind("//", 0) != 0) keys += line + "\n";
+  return keys;
+}
+
+DcdtControlValues Sample() {
+  DcdtControlValues v;
+  v.experimentPath = "/data/exp1";
+  v.cellDataFile = "/data/exp1/abc_def_280nm.abr";
+  v.smoothPct = 2.5;
+  v.doWide = true;
+  v.interpolate = false;
+  v.logPlot = true;
+  v.logBase10 = true;
+  v.ds = 1.25e-14;
+  v.userChoseDeltaS = true;
+  v.dcdt0 = -0.0125;
+  v.xAvgRange0 = 0.5;
+  v.xAvgRange1 = 0.9;
+  v.nRadialPoints = 3;
+  v.radialPoints = {};
+  v.radialPoints[0] = 6.1;
+  v.radialPoints[1] = 6.15;
+  v.radialPoints[2] = 6.2;
+  v.radialPlotOn[1] = true;
+  v.numScansTaken = 14;
+  v.scansToFit = "#?#?";
+  return v;
+}
+
+TEST(DcdtControlFile, NameIsThePartAfterTheFirstUnderscore) {
+  EXPECT_EQ(DcdtControlFileName("abc_def_280nm"), "def_280nm.dbc");
+  EXPECT_EQ(DcdtControlFileName("abc_"), ".dbc");
+  EXPECT_EQ(DcdtControlFileName("abcdef"), "dcdt control file.dbc");
+  EXPECT_EQ(DcdtControlFileName(""), "dcdt control file.dbc");
+}
+
+TEST(DcdtControlFile, HeaderNamesTheKind) {
+  for (const bool wide : {false, true}) {
+    DcdtControlValues v;
+    v.doWide = wide;
+    const std::string text = DcdtControlFileText("/data/x.dbc", v);
+    EXPECT_EQ(text.rfind(std::string("Brunvel 5 794 ") + (wide ? 'W' : 'D') + " \"/data/x.dbc\"", 0), 0u) << text;
+    EXPECT_NE(text.find(wide ? "// Control parameters for wide distribution analysis (WDA)"
+                             : "// Control parameters for dc/dt"),
+              std::string::npos);
+  }
+}
+
+TEST(DcdtControlFile, WritingReadingAndWritingAgainKeepsEveryValue) {
+  ScriptedAnswerer answerer;
+  ScopedCorePrompt prompt(answerer);
+  DcdtControlValues written = Sample();
+  const std::string text = DcdtControlFileText("/data/exp1/def_280nm.dbc", written);
+  DcdtControlValues read;
+  std::istringstream in(text);
+  EXPECT_EQ(DcdtControlFileRead(in, "/data/exp1/def_280nm.dbc", read), 5);
+  EXPECT_EQ(read.cellDataFile, written.cellDataFile);
+  EXPECT_EQ(read.experimentPath, written.experimentPath);
+  EXPECT_EQ(read.smoothPct, 2.5);
+  EXPECT_TRUE(read.doWide);
+  EXPECT_FALSE(read.interpolate);
+  EXPECT_EQ(read.dcdt0, -0.0125);
+  EXPECT_EQ(read.nRadialPoints, 3);
+  EXPECT_EQ(read.radialPoints[1], 6.15);
+  EXPECT_TRUE(read.radialPlotOn[1]);
+  EXPECT_FALSE(read.radialPlotOn[0]);
+  EXPECT_EQ(read.scansToFit, "#?#?");
+  EXPECT_EQ(KeyLines(DcdtControlFileText("/data/exp1/def_280nm.dbc", read)), KeyLines(text));
+  EXPECT_TRUE(answerer.messages().empty());
+}
+
+TEST(DcdtControlFile, AnEmptySmoothingBoxIsWrittenAsNone) {
+  DcdtControlValues v;
+  const std::string text = DcdtControlFileText("/x.dbc", v);
+  const size_t at = text.find("smoothPct");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(text.substr(at, text.find('\n', at) - at).find("[none]") != std::string::npos, true);
+}
+
+TEST(DcdtControlFile, AbsentKeysLeaveTheirValues) {
+  ScriptedAnswerer answerer;
+  ScopedCorePrompt prompt(answerer);
+  DcdtControlValues v = Sample();
+  std::istringstream in("Brunvel 5 794 D \"/x.dbc\"  Last modified 01/01/26 10:00:00\ndoWide\tFALSE\n");
+  EXPECT_EQ(DcdtControlFileRead(in, "/x.dbc", v), 5);
+  EXPECT_FALSE(v.doWide);
+  EXPECT_EQ(v.smoothPct, 2.5);
+  EXPECT_TRUE(v.logPlot);
+  EXPECT_EQ(v.ds, 1.25e-14);
+  EXPECT_EQ(v.dcdt0, 0.0);
+  // Without a header line the file reads as format 0.
+  std::istringstream bare("doWide\tTRUE\n");
+  EXPECT_EQ(DcdtControlFileRead(bare, "/x.dbc", v), 0);
+}
+
+TEST(DcdtControlFile, BeyondTwoHundredAndNewerVersionsWarnButRead) {
+  ScriptedAnswerer answerer;
+  ScopedCorePrompt prompt(answerer);
+  DcdtControlValues v;
+  std::istringstream in(
+      "Brunvel 6 800 W \"/x.dbc\"  Last modified 01/01/26 10:00:00\n"
+      "radialPlotOn(201)\tTRUE\n"
+      "flotation\tTRUE\n");
+  DcdtControlFileRead(in, "/x.dbc", v);
+  EXPECT_TRUE(v.flotation);
+  ASSERT_EQ(answerer.messages().size(), 2u);
+  EXPECT_EQ(answerer.messages()[0].text.rfind("Preference file version is 6", 0), 0u);
+  EXPECT_NE(answerer.messages()[1].text.find("holds more than Brunvel can store"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brunvel

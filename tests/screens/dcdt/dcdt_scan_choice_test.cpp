@@ -1,0 +1,100 @@
+// The default dc/dt scans, the stage scan counts and the speed groups.
+#include "screens/dcdt/dcdt_scan_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "files/cell_info.h"
+
+namespace brunvel {
+namespace {
+
+TEST(MiddleScans, TakesAnEvenTenthAroundTheMiddle) {
+  struct Case {
+    int n;
+    std::vector<int> expected;
+  };
+  const std::vector<bool> good(60, false);
+  for (const Case& c : std::vector<Case>{{25, {12, 11}}, {45, {22, 21, 23, 20}}, {55, {27, 26, 28, 25}},
+                                         {19, {9, 8}}})
+    EXPECT_EQ(MiddleScans(c.n, good), c.expected) << "n = " << c.n;
+}
+
+TEST(MiddleScans, SkipsBadScansAndStopsPastBothEnds) {
+  std::vector<bool> bad(5, true);
+  bad[0] = false;
+  // Only one good scan: the walk passes both ends with fewer than k.
+  EXPECT_EQ(MiddleScans(45, bad), std::vector<int>{0});
+  bad = {false, false, true, false, false};
+  EXPECT_EQ(MiddleScans(5, bad), (std::vector<int>{1, 3}));
+}
+
+TEST(MiddleScans, FewerThanThreeScansKeepTheirSelection) {
+  EXPECT_FALSE(MiddleScans(20, std::vector<bool>(2, false)).has_value());
+}
+
+TEST(StageScanCount, FollowsTheStagesFirstScans) {
+  CellInfo info;
+  info.nSpeeds = 3;
+  info.numScansTaken = 30;
+  info.scanAtSpeed[0] = 0;
+  info.scanAtSpeed[1] = 10;
+  info.scanAtSpeed[2] = 25;
+  EXPECT_EQ(StageScanCountForDcdt(info, -1, 32), 30);
+  EXPECT_EQ(StageScanCountForDcdt(info, 20, 32), 30);
+  EXPECT_EQ(StageScanCountForDcdt(info, 0, 32), 10);
+  EXPECT_EQ(StageScanCountForDcdt(info, 1, 32), 15);
+  EXPECT_EQ(StageScanCountForDcdt(info, 2, 32), 7);
+  EXPECT_EQ(StageScanCountForDcdt(info, 3, 32), 0);
+}
+
+TEST(SpeedGroups, EachScanIsComparedWithTheOneBefore) {
+  const auto a = SpeedGroupsOf({40000, 40010, 50000}, 2, 40000, 20);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].rpm, 40000);
+  EXPECT_EQ(a[0].scans, 2);
+  EXPECT_EQ(a[1].rpm, 50000);
+  EXPECT_EQ(a[1].scans, 1);
+  const auto b = SpeedGroupsOf({40000, 40015, 40030, 40045}, 2, 40000, 20);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].scans, 4);
+}
+
+TEST(SpeedGroups, MoreThanTwentyGroupsKeepTwentyAndEveryScan) {
+  std::vector<int32_t> speeds;
+  for (int k = 0; k < 25; ++k) speeds.insert(speeds.end(), 3, 10000 + 1000 * k);
+  const auto groups = SpeedGroupsOf(speeds, 25, 10000, 20);
+  ASSERT_EQ(groups.size(), 20u);
+  EXPECT_EQ(groups[19].rpm, 29000);
+  const int total = std::accumulate(groups.begin(), groups.end(), 0,
+                                    [](int sum, const SpeedGroup& g) { return sum + g.scans; });
+  EXPECT_EQ(total, 75);
+}
+
+TEST(SpeedGroups, OneStageIsOneGroupOfEveryTakenScan) {
+  const auto groups = SpeedGroupsOf({50000, 50200, 49800}, 1, 50000, 20);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].rpm, 50000);
+  EXPECT_EQ(groups[0].scans, 3);
+  EXPECT_TRUE(SpeedGroupsOf({}, 1, 50000, 20).empty());
+}
+
+}  // namespace
+// A confirmed choice: dc/dt needs pairs, so an odd count gives up its first
+// good scan; bad marks count as they were before the dialog; no good scan
+// leaves no choice.
+TEST(ScanChoiceTake, PairsForDcdtAndMarksAsTheyWereBefore) {
+  const std::vector<bool> none(6, false);
+  EXPECT_EQ(ScanChoiceTake({false, true, true, true, false, false}, none, true),
+            (std::vector<bool>{false, false, true, true, false, false}));
+  EXPECT_EQ(ScanChoiceTake({false, true, false, false, false, false}, none, false),
+            (std::vector<bool>{false, true, false, false, false, false}));
+  EXPECT_EQ(ScanChoiceTake({false, true, false, false, false, false}, none, true), std::nullopt);
+  const std::vector<bool> badBefore{true, false, false, false, false, false};
+  EXPECT_EQ(ScanChoiceTake({true, true, true, false, false, false}, badBefore, true),
+            (std::vector<bool>{true, true, true, false, false, false}));
+  EXPECT_EQ(ScanChoiceTake({true, false, false, false, false, false}, badBefore, false), std::nullopt);
+}
+
+}  // namespace brunvel

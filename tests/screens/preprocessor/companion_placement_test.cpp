@@ -1,0 +1,83 @@
+// The placement rules of the companion windows on screens of known size.
+#include "screens/preprocessor/companion_placement.h"
+
+#include <gtest/gtest.h>
+
+namespace brunvel {
+namespace {
+
+const ScreenRect kScreen{0, 0, 1920, 1080};
+
+TEST(CompanionPlacement, BesideGoesRightThenLeftThenInsideTheOwner) {
+  struct Case {
+    ScreenRect owner;
+    int x, y;
+  } cases[] = {
+      {{400, 100, 1200, 700}, 1210, 100},  // room on the right
+      {{1000, 50, 1920, 700}, 690, 50},    // flush right: 10 pixels to its left
+      {{100, 50, 1800, 700}, 1500, 50},    // no room either side: against its right edge
+  };
+  for (const Case& c : cases) {
+    const CompanionPlace p = PlaceBeside(kScreen, c.owner, false, 300, 200);
+    EXPECT_EQ(p.x, c.x);
+    EXPECT_EQ(p.y, c.y);
+    EXPECT_FALSE(p.ownerMoved);
+  }
+}
+
+TEST(CompanionPlacement, BesideOfAMaximisedOwnerTriesTheShrunkSides) {
+  // Only 9 pixels of room on the right: the plain rule refuses it, but the
+  // owner shrunk by 8 leaves the panel wholly on the screen.
+  const ScreenRect owner{-8, -8, 1611, 1088};
+  const CompanionPlace p = PlaceBeside(kScreen, owner, true, 300, 200);
+  EXPECT_EQ(p.x, 1603 + 10);
+  EXPECT_EQ(p.y, 0);
+}
+
+TEST(CompanionPlacement, UnderPanelSitsBelowTheWavelengthPanel) {
+  const ScreenRect owner{400, 100, 1200, 700};
+  EXPECT_EQ(PlaceUnderPanel(kScreen, kScreen, owner, false, 300, 200, 0).y, 100);
+  const CompanionPlace p = PlaceUnderPanel(kScreen, kScreen, owner, false, 300, 200, 150);
+  EXPECT_EQ(p.x, 1210);
+  EXPECT_EQ(p.y, 260);
+}
+
+TEST(CompanionPlacement, UnderPanelWithoutRoomMovesTheOwnerToTheWorkAreaCorner) {
+  const ScreenRect work{0, 0, 1920, 1040};
+  const ScreenRect owner{200, 100, 1700, 900};  // 1500 wide: 210 free at most
+  const CompanionPlace p = PlaceUnderPanel(kScreen, work, owner, false, 300, 200, 0);
+  ASSERT_TRUE(p.ownerMoved);
+  EXPECT_EQ(p.ownerX, 0);
+  EXPECT_EQ(p.ownerY, 0);
+  EXPECT_EQ(p.x, 1510);  // right of the moved owner
+  EXPECT_EQ(p.y, 0);
+}
+
+TEST(CompanionPlacement, BelowThenAboveThenUnderTheMovedOwner) {
+  const ScreenRect work{0, 0, 1920, 1040};
+  CompanionPlace p = PlaceBelow(work, {300, 100, 1100, 600}, false, 200);
+  EXPECT_EQ(p.x, 300);
+  EXPECT_EQ(p.y, 610);
+  p = PlaceBelow(work, {300, 500, 1100, 950}, false, 200);
+  EXPECT_EQ(p.x, 300);
+  EXPECT_EQ(p.y, 290);
+  EXPECT_FALSE(p.ownerMoved);
+  // Neither below nor above: the owner goes to the corner, the companion under it.
+  p = PlaceBelow(work, {300, 150, 1100, 950}, false, 200);
+  ASSERT_TRUE(p.ownerMoved);
+  EXPECT_EQ(p.ownerX, 0);
+  EXPECT_EQ(p.ownerY, 0);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, 810);
+}
+
+TEST(CompanionPlacement, BelowWithAnOwnerLargerThanTheWorkAreaLeavesItInPlace) {
+  const ScreenRect work{0, 0, 800, 600};
+  const CompanionPlace p = PlaceBelow(work, {10, 10, 900, 700}, false, 100);
+  EXPECT_FALSE(p.ownerMoved);
+  EXPECT_EQ(p.x, 10);
+  EXPECT_EQ(p.y, 710);
+}
+
+}  // namespace
+}  // namespace brunvel

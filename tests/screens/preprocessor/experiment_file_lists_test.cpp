@@ -1,0 +1,88 @@
+// The preprocessor's scan-set list: XML companions folded away and the two
+// lines each set shows.
+#include "screens/preprocessor/experiment_file_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace brunvel {
+namespace {
+
+RunFileListEntry Entry(const std::string& text, const std::string& fileName) {
+  auto record = std::make_shared<CFileInfo>();
+  record->DirAndNameSet("/data/exp", fileName);
+  record->TypeSet(1);
+  record->ScanRangeSet(12, 20);
+  return {text, record};
+}
+
+std::vector<std::string> Names(const RunFileList& list) {
+  std::vector<std::string> names;
+  for (const RunFileListEntry& entry : list) names.push_back(entry.record->baseName + "." + entry.record->extension);
+  return names;
+}
+
+TEST(XmlItemsFold, SettingsFilesGoAndOtherXmlFilesBecomeCompanions) {
+  RunFileList list = {Entry("1", "00012.RA1"), Entry("1", "00012.xml"), Entry("1", "a.setting.mwrs.xml"),
+                      Entry("1", "b.setting.mwrs.xml"), Entry("1", "B00012.RA1"),
+                      Entry("1", "x.setting.mwrs.setting.mwrs.xml")};
+  XmlItemsFold(list);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"00012.RA1", "B00012.RA1"}));
+  EXPECT_EQ(list[0].record->companionName, "00012.xml");
+  EXPECT_EQ(list[1].record->companionName, "");
+}
+
+class CentrifugeSetItemTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tz = std::getenv("TZ");
+    savedTz_ = tz != nullptr ? tz : "";
+    hadTz_ = tz != nullptr;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (hadTz_) setenv("TZ", savedTz_.c_str(), 1); else unsetenv("TZ");
+    tzset();
+  }
+  std::string savedTz_;
+  bool hadTz_ = false;
+};
+
+TEST_F(CentrifugeSetItemTextTest, LinesByKindExtensionAndName) {
+  CFileInfo set;
+  set.DirAndNameSet("/data/exp", "RunID1234-s1-c2-w280.ri2");
+  set.runDate = 1675069505;  // 2023-01-30 09:05:05 UTC
+  set.runId = 1234;
+  set.signalKind = 3;
+  set.sourceKind = 5;
+  set.ScanRangeSet(3, 41);
+  auto [first, second] = CentrifugeSetItemText("5^ extra", set);
+  EXPECT_EQ(first, "2023-1-30  09:05:05 ID 1234 Intens");
+  EXPECT_EQ(second, "00003-00041.ri2  Sam extra");
+
+  set.sourceKind = 7;  // listed as "5" (sample) and "6" (reference)
+  set.signalKind = 1;
+  set.baseName = "00001";
+  EXPECT_EQ(CentrifugeSetItemText("6", set).first, "2023-1-30  09:05:05");
+  EXPECT_EQ(CentrifugeSetItemText("6", set).second, "00003-00041.ri2  Ref");
+  set.sourceKind = 1;
+  EXPECT_EQ(CentrifugeSetItemText("1", set).second, "00003-00041.ri2  ");
+
+  // Only a ".mwrs" set names its cell, and only a cell above 0.
+  set.extension = "mwrs";
+  set.cellNumber = 4;
+  EXPECT_EQ(CentrifugeSetItemText("1", set).second, "00003-00041.mwrs   Cell 4");
+  set.cellNumber = 0;
+  EXPECT_EQ(CentrifugeSetItemText("1", set).second, "00003-00041.mwrs  ");
+  set.extension = "RA4";
+  set.cellNumber = 4;
+  EXPECT_EQ(CentrifugeSetItemText("1", set).second, "00003-00041.RA4  ");
+  set.runDate = 0;  // no time known
+  EXPECT_EQ(CentrifugeSetItemText("1", set).first, "");
+}
+
+}  // namespace
+}  // namespace brunvel

@@ -1,0 +1,465 @@
+// The preprocessor without a window, on a worker thread: scan-file sets and
+// cell data files opened, typed, stored and read back; its questions, its
+// safe refusals and its profile keys.
+#include "screens/preprocessor/preprocessor_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "files/cell_data_file_reader.h"
+#include "platform/app_profile.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+
+namespace brunvel {
+namespace {
+
+using testing::ScopedCorePrompt;
+using testing::ScriptedAnswerer;
+using testing::TempDir;
+
+void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+// A classic absorbance scan: exponents of 2 to 4 digits, the second point
+// marked deleted by -1 in column 3.
+void WriteClassicScan(const std::filesystem::path& path, int speed, int seconds, int points,
+                      const std::string& wavelength = "280") {
+  std::vector<std::string> lines = {"BSA in PBS",
+                                    "R 2 20.0 " + std::to_string(speed) + " " + std::to_string(seconds) +
+                                        " 1.0E+08 " + wavelength + " 1"};
+  for (int i = 0; i < points; ++i) {
+    const double radius = 6.0 + 0.01 * i;
+    const char* exponent = i % 3 == 0 ? "E-01" : i % 3 == 1 ? "E-001" : "E-0001";
+    lines.push_back(std::to_string(radius) + " 5.0" + exponent + (i == 1 ? " -1" : " 1.0E-02"));
+  }
+  WriteLines(path, lines);
+}
+
+std::unique_ptr<CellScanData2> Load(const std::string& path) {
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  EXPECT_EQ(CellDataFileLoad(path, false, false, false, false, tags, run, status, nullptr), 0);
+  return run;
+}
+
+template <typename F>
+void OnWorker(F&& work) {
+  std::thread worker(std::forward<F>(work));
+  worker.join();
+}
+
+class PreprocessorEngineTest : public ::testing::Test {
+ protected:
+  PreprocessorEngineTest() : profile_((dir_ / "Brunvel.ini").string()) {}
+
+  // Four scans of scan numbers 1-4; scan 3 has only 5 points.
+  CFileInfo ClassicSet() {
+    for (int n = 1; n <= 4; ++n)
+      WriteClassicScan(dir_ / ("0000" + std::to_string(n) + ".RA1"), 40000, 600 * n, n == 3 ? 5 : 40);
+    CFileInfo set;
+    set.DirAndNameSet(dir_.path().string(), "00001.RA1");
+    set.TypeSet(kSourceCentNormal);
+    set.ScanRangeSet(1, 4);
+    return set;
+  }
+
+  TempDir dir_;
+  AppProfile profile_;
+  ScriptedAnswerer answerer_;
+  ScopedCorePrompt prompt_{answerer_};
+};
+
+TEST_F(PreprocessorEngineTest, ClassicSetIsOpenedTypedStoredAndReadBackOnAWorker) {
+  const CFileInfo set = ClassicSet();
+  const std::string stored = (dir_ / "stored.abr").string();
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);  // mark the 5-point scan unusable
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 3), 0);
+    EXPECT_FALSE(engine.runTypeChosen);
+    std::string path = stored;
+    EXPECT_TRUE(engine.ChangesStoreAsk(""));  // nothing changed: nothing to store
+    engine.description = "BSA in PBS, cell 2";
+    EXPECT_FALSE(engine.ChangesStoreAsk(""));  // no run type yet: refused
+    engine.RunTypeSet(false);
+    EXPECT_TRUE(engine.RunFileStore(path, false, false));
+  });
+  ASSERT_GE(answerer_.messages().size(), 2u);
+  EXPECT_EQ(answerer_.messages()[0].text,
+            "Scan 3 in this set has only 5 points\n\nDo you want to mark it as unusable in the output run file?");
+  EXPECT_EQ(answerer_.messages()[1].text, "You must choose the type of run (sedimentation velocity/equilibrium)");
+
+  const std::unique_ptr<CellScanData2> run = Load(stored);
+  ASSERT_NE(run, nullptr);
+  ASSERT_EQ(run->ScanCount(), 4);
+  EXPECT_EQ(run->WavelengthCount(), 1);
+  EXPECT_EQ(run->PointCount(0, 0), 40);
+  EXPECT_EQ(run->PointCount(2, 0), 5);  // each scan keeps its own count
+  EXPECT_TRUE(run->cellInfo.badScanSet.contains(2));
+  EXPECT_EQ(run->cellInfo.badScanSet.size(), 1u);
+  std::vector<ScanMark> marks;
+  EXPECT_EQ(run->BadPointsGet(0, marks), 1);
+  EXPECT_EQ(std::string(run->title.descr), "BSA in PBS, cell 2");
+  EXPECT_EQ(run->ScanNumber(3), 4);
+  // The plot ranges of a stored run are those of its plotted scans.
+  EXPECT_FLOAT_EQ(run->cellInfo.plotScaleXmin, 6.0f);
+  EXPECT_NEAR(run->cellInfo.plotScaleXmax, 6.39f, 1e-5);
+  EXPECT_FLOAT_EQ(run->cellInfo.plotScaleYmax, 0.5f);
+  EXPECT_EQ(run->cellInfo.flags & kCellEquilibrium, 0);
+  EXPECT_EQ(std::string(run->title.centrifugeRunDate, 8).size(), 8u);
+
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "CellData", "x"), "");
+  EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), 3);
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "centDataBrowseDir", ""), dir_.path().string());
+}
+
+TEST_F(PreprocessorEngineTest, StoredFileReadBackAndStoredAgainNeedsNoDialogAndReadsBackEqual) {
+  const CFileInfo set = ClassicSet();
+  const std::string stored = (dir_ / "first.abr").string();
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    engine.RunTypeSet(true);
+    std::string path = stored;
+    ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  });
+  size_t asked = 0;
+  CFileInfo file;
+  file.DirAndNameSet(dir_.path().string(), "first.abr");
+  file.TypeSet(kSourceRun);
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    // A scan-file set open before: the file read replaces it.
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    asked = answerer_.messages().size();
+    ASSERT_EQ(engine.CellDataRead(&file, "first.abr"), 0);
+    EXPECT_TRUE(engine.runTypeChosen);
+    EXPECT_EQ(engine.CurrentRun()->sourceKind, kSourceRun);
+    engine.description = "changed";
+    EXPECT_TRUE(engine.ChangesStoreAsk(""));  // stored back to its own path without a question
+  });
+  EXPECT_EQ(answerer_.messages().size(), asked);
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "CellData", ""), (dir_ / "first.abr").string());
+  EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), -1);
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "cellDataBrowseDir", ""), dir_.path().string());
+
+  const std::unique_ptr<CellScanData2> again = Load(stored);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(std::string(again->title.descr), "changed");
+  EXPECT_NE(again->cellInfo.flags & kCellEquilibrium, 0);
+  ASSERT_EQ(again->ScanCount(), 4);
+  for (int s = 0; s < 4; ++s) {
+    ASSERT_EQ(again->PointCount(s, 0), s == 2 ? 5 : 40);
+    float r = 0, y = 0, d = 0;
+    again->PointGet(s, 0, 4, r, y, d);
+    EXPECT_FLOAT_EQ(y, 5.0e-1f);
+  }
+}
+
+TEST_F(PreprocessorEngineTest, RunIdSetWithTwoWavelengthsPerScanIsStoredMultiWavelength) {
+  for (int scan = 1; scan <= 3; ++scan) {
+    for (int w : {260, 280}) {
+      const std::string name = "RunID493-s0001-c2-s000" + std::to_string(scan) + "-w" + std::to_string(w) +
+                               "-r_-n1.ra2";
+      std::vector<std::string> lines = {"RunID run",
+                                        "R 2 20.0 40000 " + std::to_string(600 * scan) + " 1.0E+08 " +
+                                            std::to_string(w) + " 1"};
+      for (int i = 0; i < 30; ++i) lines.push_back(std::to_string(6.0 + 0.01 * i) + " 0.5 0.01");
+      WriteLines(dir_ / name, lines);
+    }
+  }
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "RunID493-s0001-c2-s0001-w260-r_-n1.ra2");
+  set.TypeSet(kSourceCentNormal);
+  const std::string stored = (dir_ / "runid.abr").string();
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "RunID493", 1), 0);
+    engine.RunTypeSet(false);
+    std::string path = stored;
+    ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  });
+  const std::unique_ptr<CellScanData2> run = Load(stored);
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->ScanCount(), 3);
+  EXPECT_TRUE(run->IsMultiWavelength());
+  EXPECT_EQ(run->WavelengthCount(), 2);
+  EXPECT_EQ(run->ScanWavelengthCount(1), 2);
+  EXPECT_EQ(run->PointCount(2, 1), 30);
+}
+
+TEST_F(PreprocessorEngineTest, TestReadPutsTheSecondRunInSlotOneAndLeavesTheShownRunAlone) {
+  const CFileInfo set = ClassicSet();
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    engine.RunTypeSet(false);
+    std::string path = (dir_ / "second.abr").string();
+    ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  });
+  CFileInfo file;
+  file.DirAndNameSet(dir_.path().string(), "second.abr");
+  file.TypeSet(kSourceRun);
+  OnWorker([&] {
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    CellScanData2* shown = engine.CurrentRun();
+    engine.description = "mine";
+    engine.changes |= kChangeMeniscus;
+    const std::string setName = engine.currentSet.baseName;
+    engine.testRead = true;
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // the unsaved meniscus is not stored now
+    ASSERT_EQ(engine.CellDataRead(&file, "second.abr"), 0);
+    EXPECT_FALSE(engine.testRead);
+    ASSERT_NE(engine.SlotRun(1), nullptr);
+    EXPECT_EQ(engine.SlotRun(1)->ScanCount(), 4);
+    EXPECT_EQ(engine.CurrentRun(), shown);
+    EXPECT_EQ(engine.description, "mine");
+    EXPECT_NE(engine.changes & kChangeMeniscus, 0u);
+    EXPECT_EQ(engine.currentSet.baseName, setName);
+  });
+}
+
+TEST_F(PreprocessorEngineTest, CancelBeforeNewDataAndAFailedReadKeepRunSetAndProfile) {
+  const CFileInfo set = ClassicSet();
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 2), 0);
+  engine.RunTypeSet(false);
+  engine.changes |= kChangeMeniscus;
+  const CellScanData2* before = engine.CurrentRun();
+
+  answerer_.nextMessageAnswer(PromptAnswer::Cancel);
+  CFileInfo other = set;
+  EXPECT_EQ(engine.CentDataSelect(&other, "00001-00004", 5), -1);
+  EXPECT_EQ(engine.CurrentRun(), before);
+  EXPECT_EQ(engine.changes, static_cast<uint32_t>(kChangeMeniscus));
+  EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), 2);
+  const std::string question = answerer_.messages().back().text;
+  EXPECT_EQ(question,
+            "Meniscus was changed.\n\nDo you want to write out the data you just processed before reading in new data?");
+
+  // A set whose files are missing: the message, and the old run stays.
+  CFileInfo missing = set;
+  missing.ScanRangeSet(7, 9);
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  EXPECT_EQ(engine.CentDataSelect(&missing, "00007-00009", 6), kScanFileNotFound);
+  EXPECT_EQ(engine.CurrentRun(), before);
+  EXPECT_EQ(engine.currentSet.firstScan, 1);
+  EXPECT_NE(answerer_.messages().back().text.find("Scan file 00007.RA1 is missing."), std::string::npos);
+
+  // An empty choice changes nothing and asks nothing.
+  const size_t asked = answerer_.messages().size();
+  EXPECT_EQ(engine.CentDataSelect(nullptr, "(no files found)", 0), -1);
+  EXPECT_EQ(engine.CellDataRead(nullptr, "(no files found)"), -1);
+  EXPECT_EQ(engine.CurrentRun(), before);
+  EXPECT_EQ(answerer_.messages().size(), asked);
+}
+
+TEST_F(PreprocessorEngineTest, MissingCellDataFileIsToldBeforeTheReadAndKeepsTheRun) {
+  const CFileInfo set = ClassicSet();
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 2), 0);
+  const CellScanData2* before = engine.CurrentRun();
+  CFileInfo file;
+  file.DirAndNameSet(dir_.path().string(), "absent.abr");
+  file.TypeSet(kSourceRun);
+  EXPECT_EQ(engine.CellDataRead(&file, "absent.abr"), -1);
+  EXPECT_EQ(engine.CurrentRun(), before);
+  EXPECT_NE(answerer_.messages().back().text.find("file_size"), std::string::npos);
+  EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), 2);
+}
+
+// A screen that records what the engine offers and answers Cancel.
+class RecordingView : public PreprocessorView {
+ public:
+  void DescriptionSet(const std::string&) override {}
+  void Refresh() override {}
+  void ValuesTake() override {}
+  void QuestionSound() override { ++sounds; }
+  void ProgressShow(const std::string&, int) override {}
+  void ProgressStep() override {}
+  void ProgressHide() override {}
+  std::optional<int> WavelengthChoose(const std::vector<float>& wavelengths, const std::vector<int>& scans,
+                                      int) override {
+    offered.push_back(wavelengths);
+    counts.push_back(scans);
+    return std::nullopt;
+  }
+  std::optional<CellFileNameChoice> CellFileNameAsk(const std::string& prefix, const std::string&,
+                                                    const std::string&, bool) override {
+    prefixes.push_back(prefix);
+    return std::nullopt;
+  }
+  bool ExperimentConditionsEdit(ExperimentInfo&) override { return false; }
+  void RunShow() override {}
+  int sounds = 0;
+  std::vector<std::vector<float>> offered;
+  std::vector<std::vector<int>> counts;
+  std::vector<std::string> prefixes;
+};
+
+TEST_F(PreprocessorEngineTest, WavelengthsFurtherApartThanTheToleranceAreOfferedAndCancelKeepsAllScans) {
+  for (const auto& [second, offered] : std::vector<std::pair<std::string, size_t>>{{"283.5", 0}, {"284.5", 1}}) {
+    WriteClassicScan(dir_ / "00001.RA1", 40000, 600, 30, "280");
+    WriteClassicScan(dir_ / "00002.RA1", 40000, 1200, 30, second);
+    CFileInfo set;
+    set.DirAndNameSet(dir_.path().string(), "00001.RA1");
+    set.TypeSet(kSourceCentNormal);
+    set.ScanRangeSet(1, 2);
+    RecordingView view;
+    PreprocessorEngine engine(PreprocessorSettings{}, nullptr, &view);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00002", 0), 0);
+    EXPECT_EQ(view.offered.size(), offered) << second;
+    EXPECT_EQ(engine.CurrentRun()->ScanCount(), 2);
+    // Storing asks the view for a name; Cancel there stores nothing.
+    std::string path;
+    EXPECT_FALSE(engine.RunFileStore(path, false, false));
+  }
+}
+
+TEST_F(PreprocessorEngineTest, TheWavelengthChoiceCountsTheScansOfEverySpeed) {
+  // 280 nm at the first speed, 260 nm and 280 nm at the second.
+  const std::pair<int, const char*> scans[] = {{20000, "280"}, {20000, "280"}, {40000, "260"}, {40000, "280"}};
+  for (int n = 1; n <= 4; ++n)
+    WriteClassicScan(dir_ / ("0000" + std::to_string(n) + ".RA1"), scans[n - 1].first, 600 * n, 30,
+                     scans[n - 1].second);
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "00001.RA1");
+  set.TypeSet(kSourceCentNormal);
+  set.ScanRangeSet(1, 4);
+  RecordingView view;
+  PreprocessorEngine engine(PreprocessorSettings{}, nullptr, &view);
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+  ASSERT_EQ(engine.SpeedStageCount(), 2);
+  ASSERT_EQ(view.offered.size(), 1u);
+  EXPECT_EQ(view.offered[0], (std::vector<float>{280.0f, 260.0f}));
+  EXPECT_EQ(view.counts[0], (std::vector<int>{3, 1}));
+}
+
+TEST_F(PreprocessorEngineTest, SpeedsThatComeBackAreOfferedAsOneStage) {
+  const int speeds[] = {40000, 40100, 40000};
+  for (int n = 1; n <= 3; ++n) WriteClassicScan(dir_ / ("0000" + std::to_string(n) + ".RA1"), speeds[n - 1], 600 * n, 30);
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "00001.RA1");
+  set.TypeSet(kSourceCentNormal);
+  set.ScanRangeSet(1, 3);
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  PreprocessorEngine engine(PreprocessorSettings{});
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001-00003", 0), 0);
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages()[0].text.substr(0, 60),
+            "Scans are not all the same speed, but are in range 40000 - 4");
+  EXPECT_EQ(engine.CurrentRun()->cellInfo.nSpeeds, 1);
+  EXPECT_EQ(engine.CurrentRun()->scans[1].params.speedRpmNominal, 40033);
+}
+
+TEST_F(PreprocessorEngineTest, NewNamesStartWithTheRunDateTheDescriptionOrNothing) {
+  const CFileInfo set = ClassicSet();
+  for (int choice : {0, 1, 2}) {
+    PreprocessorSettings settings;
+    settings.nameAbrChoice = choice;
+    RecordingView view;
+    PreprocessorEngine engine(settings, nullptr, &view);
+    answerer_.nextMessageAnswer(PromptAnswer::No);
+    ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 0), 0);
+    engine.RunTypeSet(false);
+    std::string path;
+    EXPECT_FALSE(engine.RunFileStore(path, false, false));
+    ASSERT_EQ(view.prefixes.size(), 1u);
+    const std::string prefix = view.prefixes[0];
+    if (choice == 0) {
+      EXPECT_EQ(prefix.size(), 8u);
+      EXPECT_EQ(prefix.find_first_not_of("0123456789"), std::string::npos);
+    }
+    if (choice == 1) {
+      EXPECT_EQ(prefix, "BSAinPBS");
+    }
+    if (choice == 2) {
+      EXPECT_EQ(prefix, "");
+    }
+  }
+}
+
+TEST_F(PreprocessorEngineTest, SimulatedSetKeepsItsInformationFileRecord) {
+  for (int n = 1; n <= 2; ++n) WriteClassicScan(dir_ / ("sim0000" + std::to_string(n) + ".RAS"), 50000, 600 * n, 30);
+  WriteLines(dir_ / "XLIinfo.RAS",
+             {"Brunvel v7.90d", "Claverie Simulated 2000 Output 300",
+              "Simulation using control file C:/runs/bsa.abc",
+              "dt adjustment in ClavSim: Fractional conc chg = 1.0D-03, frac tot= 0.5 dt0= 2.0 dt= 0.1",
+              "  Initial concentrations (g/l): 0.5 0.25", "Signal noise std dev = 0.005",
+              "Model: 1 2 3 \"Dimer\"", "1.0E5 1.0E-3 1.0E-8", "4.4 8.8 0 \"s\"", "6.0E-7 4.0E-7 2 \"D\"",
+              "66000 132000 4 \"M\""});
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "sim00001.RAS");
+  set.TypeSet(kSourceCentNormal);
+  set.ScanRangeSet(1, 2);
+  PreprocessorEngine engine(PreprocessorSettings{});
+  ASSERT_EQ(engine.CentDataSelect(&set, "sim", 0), 0);
+  engine.RunTypeSet(false);
+  std::string path = (dir_ / "sim.abr").string();
+  ASSERT_TRUE(engine.RunFileStore(path, false, false));
+  const std::unique_ptr<CellScanData2> run = Load(path);
+  ASSERT_NE(run, nullptr);
+  const SimInfoRecord& info = run->simInfo;
+  EXPECT_NE(run->cellInfo.simInfoLength, 0);
+  EXPECT_EQ(info.BrunvelVersion, 100790);
+  EXPECT_EQ(info.nRadii, 2000);
+  EXPECT_EQ(info.nGrid, 300);
+  EXPECT_DOUBLE_EQ(info.fracConcChg, 1.0e-3);
+  EXPECT_DOUBLE_EQ(info.fracTot, 0.5);
+  EXPECT_DOUBLE_EQ(info.dtAdj, 0.1);
+  EXPECT_DOUBLE_EQ(info.loadConc[0], 0.5);
+  EXPECT_DOUBLE_EQ(info.noiseStdDev, 0.005);
+  EXPECT_EQ(info.nComp, 1);  // species - reactions when the file gives three counts
+  EXPECT_DOUBLE_EQ(info.Keq[0], 1.0e5);
+  EXPECT_DOUBLE_EQ(info.molPars[2][1], 132000.0);
+  EXPECT_EQ(info.PTYPE[1], 2);
+  EXPECT_STREQ(info.parNames[2], "M");
+  EXPECT_EQ(run->simModelName, "Dimer");
+  EXPECT_EQ(run->simControlFilePath, " C:/runs/bsa.abc");
+}
+
+TEST(PreprocessorTexts, ChangeListEmptyScanQuestionAndPlurals) {
+  EXPECT_EQ(ChangeListText(0), "");
+  EXPECT_EQ(ChangeListText(kChangeDescription | kChangeMeniscus), "Description was changed.\nMeniscus was changed.\n\n");
+  EXPECT_EQ(EmptyScanQuestionText(7, 19).substr(0, 32), "Scan 7 in this set has only 19 p");
+  EXPECT_NE(EmptyScanQuestionText(7, 19).find("points"), std::string::npos);
+  EXPECT_NE(EmptyScanQuestionText(7, 1).find("only 1 point\n"), std::string::npos);
+  EXPECT_NE(EmptyScanQuestionText(7, 0).find("has no data"), std::string::npos);
+  const std::vector<std::tuple<std::string, int, std::string>> plurals = {
+      {"wavelength", 1, "wavelength"}, {"wavelength", 3, "wavelengths"}, {"box", 2, "boxes"},
+      {"species", 2, "species"},       {"Child", 2, "children"},         {"", 2, ""}};
+  for (const auto& [noun, count, plural] : plurals) EXPECT_EQ(PluralOf(noun, count), plural) << noun;
+}
+
+TEST(PreprocessorPlotScans, PlotInitMaxSpreadsTheFirstPlottedScansOverEachStage) {
+  PreprocessorSettings settings;
+  settings.plotInitMax = 30;
+  PreprocessorEngine engine(settings);
+  CellInfo info;
+  info.nSpeeds = 1;
+  info.numScansTaken = 100;
+  engine.PlotScanBitsInit(info, true);
+  int marked = 0;
+  for (uint32_t word : info.scansToPlot) marked += std::popcount(word);
+  EXPECT_EQ(marked, 30);
+  EXPECT_EQ(info.scansToPlot[0] & 1u, 1u);
+
+  settings.plotInitMax = 1;
+  PreprocessorEngine single(settings);
+  info.nSpeeds = 2;
+  info.scanAtSpeed[1] = 50;
+  single.PlotScanBitsInit(info, true);
+  marked = 0;
+  for (uint32_t word : info.scansToPlot) marked += std::popcount(word);
+  EXPECT_EQ(marked, 2);
+  EXPECT_NE(info.scansToPlot[50 / 32] & (1u << (50 % 32)), 0u);
+}
+
+}  // namespace
+}  // namespace brunvel

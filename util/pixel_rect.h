@@ -1,0 +1,14 @@
+// A rectangle of pixels on a drawing or the screen, as left, top, right, bottom.
+#pragma once
+
+namespace brunvel {
+
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+}  // namespace brunvel
