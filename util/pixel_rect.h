@@ -8,6 +8,7 @@ struct PixelRect {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   bool operator==(const PixelRect&) const = default;
 };
 

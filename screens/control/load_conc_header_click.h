@@ -10,13 +10,9 @@
 #include "files/experiment_database.h"
 #include "screens/control/analysis_page_tips.h"
 #include "screens/control/control_screen_model.h"
+#include "util/pixel_rect.h"
 
 namespace brunvel {
-
-struct PixelRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
 
 // The two squares of a header button of the given client size.
 struct HeaderSquares {
