@@ -71,7 +71,7 @@ class RunningWindows : public testing::ShellTest {
     TheFitDriver() = {};
     STOPWANTED = 0;
     FSTATTABLE::StatusTableSet("");
-    TheMainWorkflows() = MainWorkflows{};
+    TheMainWorkflows() = workflows_;
     InstallFitScreen();
     TheFitCompanionWindows() = companions_;
     thePreferences = *saved_;
@@ -95,6 +95,7 @@ class RunningWindows : public testing::ShellTest {
   }
 
   std::unique_ptr<PreferenceSet> saved_;
+  const MainWorkflows workflows_ = TheMainWorkflows();  // the process's, put back after the test
   FitCompanionWindows companions_;
   std::atomic<bool> release_{false};
   std::vector<ReactionTimeCourse> courses_;

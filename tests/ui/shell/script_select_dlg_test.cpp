@@ -75,7 +75,7 @@ class ScriptChooserTest : public brunvel::testing::ShellTest {
     TheScriptPlayback() = ScriptPlayback{};
     SessionLogStreamSet(nullptr);
     std::fclose(log_);
-    TheMainWorkflows() = MainWorkflows{};
+    TheMainWorkflows() = workflows_;
     RecentFileSettingsSet(RecentFileSettings{});
     CurrentDataDir.clear();
     thePreferences = *saved_;
@@ -110,6 +110,7 @@ class ScriptChooserTest : public brunvel::testing::ShellTest {
 
   FILE* log_ = std::tmpfile();
   std::unique_ptr<PreferenceSet> saved_;
+  const MainWorkflows workflows_ = TheMainWorkflows();  // the process's, put back after the test
   std::unique_ptr<CMainMenu> menu_;
 };
 
