@@ -91,7 +91,7 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   }
   void TearDown() override {
     release_ = true;
-    TheFitDriver() = {};
+    TheFitDriver() = driver_;
     TheFitThreadStarter() = FitThreadStartDefault;
     FitScreenScriptRunning() = {};
     CFitScreen::scriptCloseDelayMs = pauses_.first;
@@ -114,6 +114,7 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   brunvel::testing::SessionLogCapture log_;
   std::unique_ptr<PreferenceSet> saved_;
   const MainWorkflows workflows_ = TheMainWorkflows();  // the process's, put back after the test
+  const FitDriver driver_ = TheFitDriver();  // likewise
   std::vector<ControlScreenRequest> requests_;
   std::string driverPath_;
   std::pair<int32_t, int32_t> driverFlags_{-1, -1};
