@@ -1,7 +1,6 @@
 // The per-user folders of a test process, inside the build tree.
 #include "tests/support/test_home.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +23,5 @@ void TestHomeUse() {
   const char* memory = "/dev/shm";
   if (std::getenv("TMPDIR") == nullptr && ::access(memory, W_OK | X_OK) == 0) ::setenv("TMPDIR", memory, 1);
 }
-
-void TestPriorityLower() { ::setpriority(PRIO_PROCESS, 0, 19); }
 
 }  // namespace brunvel::testing

@@ -1,8 +1,8 @@
 // Test main of the interface tests: one application object for the whole run,
-// per-user folders inside the build tree, the priority of the program's
-// computations, numbers in the C locale, the core's
-// services routed to the interface, and the preferences as they were before
-// each test, with no window action of an earlier test left waiting.
+// per-user folders inside the build tree, numbers in the C locale, the core's
+// services routed to the interface, the dc/dt workers at the tests' own
+// priority, and the preferences as they were before each test, with no window
+// action of an earlier test left waiting.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include "config/preference_set.h"
 #include "platform/numeric_locale.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/dcdt/dcdt_jobs.h"
 #include "tests/support/test_home.h"
 #include "ui/shell/interface_services.h"
 
@@ -43,11 +44,13 @@ int main(int argc, char** argv) {
   // Headless always, on the tests' desktop screen, also when CTest lists the
   // tests outside its environment.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", BRUNVEL_TEST_PLATFORM);
-  brunvel::testing::TestPriorityLower();
   brunvel::testing::TestHomeUse();
   QApplication application(argc, argv);
   brunvel::NumericLocaleUseC();
   brunvel::InstallInterfaceServices();
+  // The dc/dt workers give way to everything else on the machine; beside the
+  // other tests of a parallel run that would starve a window test's worker.
+  brunvel::dcdtWorkerNiceness = 0;
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PreferencesRestore);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PendingWindowActionsDrop);

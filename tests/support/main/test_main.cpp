@@ -1,11 +1,9 @@
-// Test main of the core and services tests: per-user folders inside the build
-// tree, at the priority of the program's computations.
+// Test main of the core and services tests: per-user folders inside the build tree.
 #include <gtest/gtest.h>
 
 #include "tests/support/test_home.h"
 
 int main(int argc, char** argv) {
-  brunvel::testing::TestPriorityLower();
   brunvel::testing::TestHomeUse();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
