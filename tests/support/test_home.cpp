@@ -2,6 +2,7 @@
 #include "tests/support/test_home.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@ void TestHomeUse() {
   ::setenv("HOME", home.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const char* memory = "/dev/shm";
+  if (std::getenv("TMPDIR") == nullptr && ::access(memory, W_OK | X_OK) == 0) ::setenv("TMPDIR", memory, 1);
 }
 
 }  // namespace brunvel::testing

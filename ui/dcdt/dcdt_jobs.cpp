@@ -19,7 +19,7 @@ namespace {
 
 // The computations give way to the interface: the worker, and the threads
 // of any team it starts, run at the lowest priority (best effort).
-void LowestPriority() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19); }
+void LowestPriority() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), dcdtWorkerNiceness); }
 
 std::mutex& ReporterLock() {
   static std::mutex lock;

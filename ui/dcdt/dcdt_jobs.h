@@ -18,6 +18,11 @@
 
 namespace brunvel {
 
+// The niceness the dc/dt and WDA workers take, and the threads of any team
+// they start: the lowest priority, so that the computations give way to the
+// interface (tests running beside each other set 0).
+inline int dcdtWorkerNiceness = 19;
+
 // Messages of the dc/dt screen carried by PrivateMessageEvent.
 inline constexpr int kDcdtPlotDragEnd = 0x8103;
 inline constexpr int kDcdtPlotClick = 0x8104;

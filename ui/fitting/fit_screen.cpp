@@ -82,7 +82,6 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
   timer_.setInterval(kTimerPeriodMs);
   connect(&timer_, &QTimer::timeout, this, [this] { TimerTick(); });
   retry_.setSingleShot(true);
-  retry_.setInterval(kThreadRetryMs);
   connect(&retry_, &QTimer::timeout, this, [this] { ThreadStartAttempt(); });
 
   curveVisible_.fill(1);
@@ -218,7 +217,7 @@ void CFitScreen::ThreadStartAttempt() {
   if (TheFitThreadStarter()(*thread)) return;
   delete thread;
   if (attempts_ < kThreadAttempts)
-    retry_.start();
+    retry_.start(threadRetryMs);
   else
     ThreadNotStarted();
 }
@@ -286,7 +285,7 @@ void CFitScreen::Finished(long long wParam) {
   ProgressUpdate(wParam, 0);
   TimerTick();
   const std::function<bool()>& scriptRunning = FitScreenScriptRunning();
-  if (scriptRunning && scriptRunning()) QTimer::singleShot(kScriptCloseDelayMs, this, [this] { Close(); });
+  if (scriptRunning && scriptRunning()) QTimer::singleShot(scriptCloseDelayMs, this, [this] { Close(); });
 }
 
 int32_t CFitScreen::RunDataSized() {

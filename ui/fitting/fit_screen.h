@@ -47,8 +47,11 @@ class CFitScreen final : public QWidget {
  public:
   static constexpr int kTimerPeriodMs = 10000;
   static constexpr int kThreadAttempts = 3;
-  static constexpr int kThreadRetryMs = 1000;
-  static constexpr int kScriptCloseDelayMs = 5000;
+  // The pause before a failed thread start is tried again, and the pause
+  // between a fit's end and the screen closing itself under a script (ms);
+  // tests that watch these pauses shorten them.
+  static inline int threadRetryMs = 1000;
+  static inline int scriptCloseDelayMs = 5000;
   static constexpr int kTipShownMs = 10000;
 
   explicit CFitScreen(CMainMenu& mainWindow);

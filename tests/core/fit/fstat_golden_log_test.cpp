@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/output/output_header.h"
 #include "core/output/output_names.h"
 #include "tests/core/fit/fstat_search_fixture.h"
 #include "tests/support/file_text.h"
@@ -105,6 +106,7 @@ TEST_F(QuadraticFitLog, LogMatchesTheStoredRunAndLimitsAreTheTextbookIntervals) 
   brunvel::testing::TempDir dir;
   OUTPUTNAMES::OUTPUTBASE = (dir.path() / "run").string();
   OUTPUTNAMES::OUTPUTNUMBER = 5;
+  OUTPUTHEADERDATA::NOUTPUTHEADERLINES = 0;  // the stored log was written without a header
   FITINFO::FSLOG = true;
   Run(std::sqrt(Smin() / kPoints));
 

@@ -1,7 +1,8 @@
 // Test main of the interface tests: one application object for the whole run,
 // per-user folders inside the build tree, numbers in the C locale, the core's
-// services routed to the interface, and the preferences as they were before
-// each test.
+// services routed to the interface, the dc/dt workers at the tests' own
+// priority, and the preferences as they were before each test, with no window
+// action of an earlier test left waiting.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 
 #include "config/preference_set.h"
 #include "platform/numeric_locale.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/dcdt/dcdt_jobs.h"
 #include "tests/support/test_home.h"
 #include "ui/shell/interface_services.h"
 
@@ -29,6 +32,12 @@ class PreferencesRestore : public ::testing::EmptyTestEventListener {
   std::unique_ptr<brunvel::PreferenceSet> kept_;
 };
 
+// An action a test arranged for a window that never showed would otherwise
+// act on the next test's window of that type, with the ended test's locals.
+class PendingWindowActionsDrop : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { brunvel::testing::WhenShownDropPending(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +48,11 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   brunvel::NumericLocaleUseC();
   brunvel::InstallInterfaceServices();
+  // The dc/dt workers give way to everything else on the machine; beside the
+  // other tests of a parallel run that would starve a window test's worker.
+  brunvel::dcdtWorkerNiceness = 0;
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PreferencesRestore);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PendingWindowActionsDrop);
   return RUN_ALL_TESTS();
 }

@@ -8,9 +8,12 @@
 #include <QElapsedTimer>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "models/model_file.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "util/session_files.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
@@ -18,7 +21,27 @@
 
 namespace brunvel::testing {
 
+namespace {
+
+std::optional<std::string> Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void EnvironmentSet(const char* name, const std::optional<std::string>& value) {
+  if (value)
+    ::setenv(name, value->c_str(), 1);
+  else
+    ::unsetenv(name);
+}
+
+}  // namespace
+
 void JourneyTest::SetUp() {
+  savedHome_ = Environment("HOME");
+  savedConfigHome_ = Environment("XDG_CONFIG_HOME");
+  savedDatabase_ = theExperimentDatabase;
+  savedDataDir_ = CurrentDataDir;
   // Nothing of the build tree's shared test home: this user has never run Brunvel.
   ::setenv("HOME", home_.path().c_str(), 1);
   ::unsetenv("XDG_CONFIG_HOME");
@@ -31,6 +54,10 @@ void JourneyTest::TearDown() {
   app_.reset();
   corePrompt_.reset();
   PromptService::SetAnswerer(nullptr);
+  CurrentDataDir = savedDataDir_;
+  theExperimentDatabase = savedDatabase_;
+  EnvironmentSet("XDG_CONFIG_HOME", savedConfigHome_);
+  EnvironmentSet("HOME", savedHome_);
 }
 
 bool JourneyTest::Start() {

@@ -15,6 +15,7 @@
 
 #include "core/data/services/prompt_types.h"
 #include "files/cell_scan_data.h"
+#include "files/experiment_database.h"
 #include "models/model_record.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +83,11 @@ class JourneyTest : public ::testing::Test {
   std::optional<ScopedCorePrompt> corePrompt_;
   std::unique_ptr<CBrunvelApp> app_;
   size_t startMessages_ = 0;
+  // What the start changes for the whole process, put back at the end, so
+  // that the tests after a journey in one process do not find its user.
+  std::optional<std::string> savedHome_, savedConfigHome_;
+  ExperimentDatabase savedDatabase_;
+  std::string savedDataDir_;
 };
 
 }  // namespace brunvel::testing

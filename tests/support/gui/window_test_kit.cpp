@@ -78,9 +78,23 @@ void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const Q
 // A window that was acted on carries a mark, so that an action arranged for
 // the next window (a sheet that rebuilds itself) does not act on it again
 // while it is still closing.
+namespace {
+// The owner of the actions waiting for a window of a type; made on first use.
+QObject* pendingActions = nullptr;
+QObject* PendingActions() {
+  if (pendingActions == nullptr) pendingActions = new QObject(QCoreApplication::instance());
+  return pendingActions;
+}
+}  // namespace
+
+void WhenShownDropPending() {
+  delete pendingActions;
+  pendingActions = nullptr;
+}
+
 void detail::WhenModalShown(const QMetaObject& type, std::function<void(QWidget&)> act) {
   WhenFound(
-      nullptr,
+      PendingActions(),
       [&type]() -> QWidget* {
         QWidget* window = QApplication::activeModalWidget();
         const bool found = window != nullptr && window->metaObject()->inherits(&type) && window->isVisible() &&

@@ -63,6 +63,9 @@ void WhenShown(std::function<void(Window&)> act) {
 }
 // Runs act once this window is next visible.
 void WhenShown(QWidget& window, std::function<void()> act);
+// Drops the actions arranged for windows of a type that have not shown: an
+// action belongs to its test, whose locals it may hold.
+void WhenShownDropPending();
 
 // Serves the events waiting now, and keeps serving them for at least the
 // given time (for posted work behind a timer).

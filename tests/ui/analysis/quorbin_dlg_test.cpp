@@ -319,6 +319,7 @@ TEST_F(QuorbinDlgTest, LogAndLinearRelabelPlotFour) {
 }
 
 TEST_F(QuorbinDlgTest, TheMainWindowsEntryRunsTheDialog) {
+  InstallQuorbinWorkflow();
   ASSERT_TRUE(static_cast<bool>(TheMainWorkflows().quorbin));
   bool shown = false;
   WhenShown<CQuorbinDlg>([&shown](CQuorbinDlg& dialog) {

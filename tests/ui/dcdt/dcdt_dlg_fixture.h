@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -71,10 +70,7 @@ class DcdtDlgTest : public ::testing::Test {
   static void ModeChoose(CdcdtDlg& dialog, bool wide) { Child<QRadioButton>(dialog, wide ? 2970 : 2969)->click(); }
 
   static bool WaitIdle(CdcdtDlg& dialog, int milliseconds = 300000) {
-    QElapsedTimer timer;
-    timer.start();
-    do Settle(20);
-    while (dialog.Busy() && timer.elapsed() < milliseconds);
+    SettleUntil([&dialog] { return !dialog.Busy(); }, milliseconds);
     Settle(50);
     return !dialog.Busy();
   }

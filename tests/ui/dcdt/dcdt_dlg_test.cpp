@@ -285,11 +285,8 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
     ModeChoose(dialog, duringWda);
     Browse(dialog, path);
     auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
-    if (duringWda) {
-      QElapsedTimer timer;
-      timer.start();
-      while (bar->windowTitle() != "Doing Wide Distribution Analysis " && timer.elapsed() < 60000) Settle(5);
-    }
+    if (duringWda)
+      SettleUntil([bar] { return bar->windowTitle() == "Doing Wide Distribution Analysis "; }, 60000);
     ASSERT_TRUE(dialog.Busy());
     const size_t messages = answerer_.messages().size();
     dialog.reject();

@@ -68,10 +68,10 @@ class RunningWindows : public testing::ShellTest {
   }
   void TearDown() override {
     release_ = true;
-    TheFitDriver() = {};
+    TheFitDriver() = driver_;
     STOPWANTED = 0;
     FSTATTABLE::StatusTableSet("");
-    TheMainWorkflows() = MainWorkflows{};
+    TheMainWorkflows() = workflows_;
     InstallFitScreen();
     TheFitCompanionWindows() = companions_;
     thePreferences = *saved_;
@@ -95,6 +95,8 @@ class RunningWindows : public testing::ShellTest {
   }
 
   std::unique_ptr<PreferenceSet> saved_;
+  const MainWorkflows workflows_ = TheMainWorkflows();  // the process's, put back after the test
+  const FitDriver driver_ = TheFitDriver();  // likewise
   FitCompanionWindows companions_;
   std::atomic<bool> release_{false};
   std::vector<ReactionTimeCourse> courses_;

@@ -91,13 +91,15 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   }
   void TearDown() override {
     release_ = true;
-    TheFitDriver() = {};
+    TheFitDriver() = driver_;
     TheFitThreadStarter() = FitThreadStartDefault;
     FitScreenScriptRunning() = {};
+    CFitScreen::scriptCloseDelayMs = pauses_.first;
+    CFitScreen::threadRetryMs = pauses_.second;
     STOPWANTED = 0;
     RUNINFO::NRUNS = 0;
     FitThreadInputs::plotsAvailable = 0;
-    TheMainWorkflows() = MainWorkflows{};
+    TheMainWorkflows() = workflows_;
     InstallFitScreen();
     thePreferences = *saved_;
     ShellTest::TearDown();
@@ -111,9 +113,13 @@ class FitScreenTest : public brunvel::testing::ShellTest {
 
   brunvel::testing::SessionLogCapture log_;
   std::unique_ptr<PreferenceSet> saved_;
+  const MainWorkflows workflows_ = TheMainWorkflows();  // the process's, put back after the test
+  const FitDriver driver_ = TheFitDriver();  // likewise
   std::vector<ControlScreenRequest> requests_;
   std::string driverPath_;
   std::pair<int32_t, int32_t> driverFlags_{-1, -1};
+  // The screen's own pauses, put back after the tests that shorten them.
+  std::pair<int, int> pauses_{CFitScreen::scriptCloseDelayMs, CFitScreen::threadRetryMs};
   std::atomic<bool> release_{false};
   int32_t driverStatus_ = 0;
   FitScreenStyleRecord style_;
@@ -234,6 +240,8 @@ TEST_F(FitScreenTest, CloseReturnsToTheControlScreenOfTheRunsKind) {
 
 TEST_F(FitScreenTest, UnderAScriptTheScreenClosesItselfAfterThePauseWhileEventsAreServed) {
   FitScreenScriptRunning() = [] { return true; };
+  EXPECT_EQ(CFitScreen::scriptCloseDelayMs, 5000);  // a user's pause; watched here at a fifth of it
+  CFitScreen::scriptCloseDelayMs = 1000;
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
   release_ = true;
@@ -243,10 +251,10 @@ TEST_F(FitScreenTest, UnderAScriptTheScreenClosesItselfAfterThePauseWhileEventsA
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
   ticker.start(10);
-  QTest::qWait(CFitScreen::kScriptCloseDelayMs - 500);
+  QTest::qWait(CFitScreen::scriptCloseDelayMs - 200);
   EXPECT_EQ(menu.mode, 2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mode == 0; }, 2000));
-  EXPECT_GT(ticks, 100);  // the interface never slept
+  EXPECT_GT(ticks, 40);  // the interface never slept
 }
 
 TEST_F(FitScreenTest, AThreadThatCannotBeCreatedIsTriedThreeTimesThenTheMenuReturns) {
@@ -255,6 +263,7 @@ TEST_F(FitScreenTest, AThreadThatCannotBeCreatedIsTriedThreeTimesThenTheMenuRetu
     ++attempts;
     return false;
   };
+  CFitScreen::threadRetryMs = 100;
   CMainMenu menu(*profile_);
   QTest::keyClick(&menu, 'f');
   ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 0; }, 5000));

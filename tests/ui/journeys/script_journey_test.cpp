@@ -34,7 +34,20 @@ namespace fs = std::filesystem;
 
 constexpr double kPlateauFrom = 7.05, kPlateauTo = 7.12;  // cm
 
-class ScriptJourney : public JourneyTest {};
+// The fit screen closes itself a while after each scripted fit; the journey
+// waits that pause out twice, at a tenth of a user's.
+class ScriptJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    CFitScreen::scriptCloseDelayMs = pause_ / 10;
+  }
+  void TearDown() override {
+    CFitScreen::scriptCloseDelayMs = pause_;
+    JourneyTest::TearDown();
+  }
+  const int pause_ = CFitScreen::scriptCloseDelayMs;
+};
 
 TEST_F(ScriptJourney, JourneyAScriptSimulatesTheRunAgainAtTwiceTheLoading) {
   ASSERT_TRUE(Start());

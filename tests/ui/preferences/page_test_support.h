@@ -1,6 +1,7 @@
-// What the tests of the preference pages share: the preference set saved and
-// put back around each test, a profile and files in a fresh folder, scripted
-// answers to messages, and a page shown alone in a sheet.
+// What the tests of the preference pages share: the preference set and the
+// experiment database saved and put back around each test, a profile and
+// files (the database's among them) in a fresh folder, scripted answers to
+// messages, and a page shown alone in a sheet.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include "config/preference_set.h"
 #include "config/preference_table.h"
+#include "files/experiment_database.h"
 #include "platform/app_profile.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
@@ -38,9 +40,12 @@ class PageTest : public ::testing::Test {
     p.preferencesDirectory = dir_.path().string();
     p.panelColours[2] = 0xF0FFFF;
     p.panelColours[3] = 0xE0FFE0;
+    // A new database key rewrites the database where it was read from.
+    theExperimentDatabase.experimentDatabasePath = Path("ExperimentDatabase.txt");
   }
   void TearDown() override {
     PromptService::SetAnswerer(nullptr);
+    theExperimentDatabase = savedDatabase_;
     thePreferences = *saved_;
     PreferenceTableInit();
   }
@@ -65,6 +70,7 @@ class PageTest : public ::testing::Test {
 
  private:
   std::unique_ptr<PreferenceSet> saved_;
+  const ExperimentDatabase savedDatabase_ = theExperimentDatabase;
 };
 
 // Shows the page alone in a sheet at the sheet's own size (the page is

@@ -27,7 +27,7 @@ namespace {
 using namespace brunvel;
 
 // A main window on a profile of its own, with a session log to read back and
-// the workflow table emptied before and after.
+// the workflow table emptied before and put back after.
 class MainMenuTest : public brunvel::testing::ShellTest {
  protected:
   void SetUp() override {
@@ -38,7 +38,7 @@ class MainMenuTest : public brunvel::testing::ShellTest {
     TheMainWorkflows() = MainWorkflows{};
   }
   void TearDown() override {
-    TheMainWorkflows() = MainWorkflows{};
+    TheMainWorkflows() = workflows_;
     HelpBrowserSet({});
     thePreferences = *saved_;
     ShellTest::TearDown();
@@ -51,6 +51,7 @@ class MainMenuTest : public brunvel::testing::ShellTest {
 
   brunvel::testing::SessionLogCapture log_;
   std::unique_ptr<PreferenceSet> saved_;
+  const MainWorkflows workflows_ = TheMainWorkflows();  // the process's, put back after the test
 };
 
 TEST_F(MainMenuTest, AClickOnABoxEdgeRunsThatWorkflow) {

@@ -75,7 +75,7 @@ class ScriptChooserTest : public brunvel::testing::ShellTest {
     TheScriptPlayback() = ScriptPlayback{};
     SessionLogStreamSet(nullptr);
     std::fclose(log_);
-    TheMainWorkflows() = MainWorkflows{};
+    TheMainWorkflows() = workflows_;
     RecentFileSettingsSet(RecentFileSettings{});
     CurrentDataDir.clear();
     thePreferences = *saved_;
@@ -110,6 +110,7 @@ class ScriptChooserTest : public brunvel::testing::ShellTest {
 
   FILE* log_ = std::tmpfile();
   std::unique_ptr<PreferenceSet> saved_;
+  const MainWorkflows workflows_ = TheMainWorkflows();  // the process's, put back after the test
   std::unique_ptr<CMainMenu> menu_;
 };
 
@@ -126,7 +127,7 @@ TEST_F(ScriptChooserTest, LoadFailuresShowTheirMessageDisableRunAndKeepTheScript
   EXPECT_FALSE(run->isEnabled());
 
   Choose(*chooser, "good");
-  EXPECT_TRUE(answerer_.messages().empty());
+  EXPECT_TRUE(answerer_.messages().empty()) << answerer_.messages().front().text;
   EXPECT_TRUE(run->isEnabled());
   EXPECT_EQ(menu_->scriptFileName, CurrentDataDir + "/good.abs");
   EXPECT_EQ(chooser->windowTitle(), "Brunvel is running under control of a script");
@@ -170,8 +171,11 @@ TEST_F(ScriptChooserTest, RecentScriptsShowRelativeWithoutExtensionAndBrowseSele
   auto* combo = Child<QComboBox>(*chooser, 3412);
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemText(i));
-  EXPECT_EQ(items, (QStringList{"/elsewhere/Other", QString::fromStdString(CurrentDataDir + "2/near"), "runs/four",
-                                "UP.ABS"}));
+  // In alphabetical order, whatever the case; the data folder's own path
+  // lies wherever the temporary folders do.
+  QStringList expected{"/elsewhere/Other", QString::fromStdString(CurrentDataDir + "2/near"), "runs/four", "UP.ABS"};
+  expected.sort(Qt::CaseInsensitive);
+  EXPECT_EQ(items, expected);
 
   answerer_.nextFileAnswer("/ELSEWHERE/other.abs");
   Child<QPushButton>(*chooser, 1130)->click();

@@ -98,6 +98,18 @@ void LineDraw(QImage& image, QPoint from, QPoint to, const RasterPen& pen) {
     return;
   }
   const std::vector<int>& pattern = PatternOf(pen.style);
+  // A solid line along an axis covers one rectangle: its pen's squares, one
+  // per pixel walked, overlap but for one row or column each, and a wide pen
+  // (a stripe many pixels across) would set each pixel that many times.
+  if (pattern.empty() && (from.x() == to.x()) != (from.y() == to.y())) {
+    const int width = std::max(pen.width, 1), low = -(width / 2);
+    const int step = from.x() == to.x() ? (to.y() > from.y() ? 1 : -1) : (to.x() > from.x() ? 1 : -1);
+    const QPoint last = from.x() == to.x() ? QPoint(to.x(), to.y() - step) : QPoint(to.x() - step, to.y());
+    const QPoint first(std::min(from.x(), last.x()) + low, std::min(from.y(), last.y()) + low);
+    const QPoint end(std::max(from.x(), last.x()) + low + width - 1, std::max(from.y(), last.y()) + low + width - 1);
+    RectFill(image, QRect(first, end), pen.colour);
+    return;
+  }
   int x = from.x(), y = from.y();
   const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
   const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;

@@ -21,6 +21,8 @@ TEST(ResidualsSnapshot, StoreTakeDrop) {
 }
 
 TEST(ResidualsSnapshot, CopyOfTheRunArrays) {
+  SCANDATA::RESIDPLOT.deallocate();  // whatever an earlier fit left
+  SCANDATA::RADII.deallocate();
   ASSERT_EQ(SCANDATA::RESIDPLOT.allocate(4, 1, 3, 1), 0);
   ASSERT_EQ(SCANDATA::RADII.allocate(4, 3, 1), 0);
   for (int32_t j = 1; j <= 3; ++j) {

@@ -93,6 +93,7 @@ class MinimumFileWrite : public ::testing::Test {
   void TearDown() override {
     Release();
     PARAMETERS_DEALLOCATE();
+    OUTPUTHEADERDATA::NOUTPUTHEADERLINES = 0;
     FITINFO::EQUILIBRIUMFIT = 0;
     TEXTFORMATS::NUMBERFORMAT.clear();
   }
