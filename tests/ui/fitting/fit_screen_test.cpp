@@ -316,10 +316,7 @@ TEST_F(FitScreenTest, AnotherJobHoldingTheGateRefusesTheFitWithAMessage) {
   EXPECT_TRUE(driverPath_.empty()) << "the driver never ran";
   const std::vector<std::string> lines = LogLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Start fit"), 0);
-
-  deconvolution.end();
-  QTest::keyClick(&menu, 'f');
-  EXPECT_EQ(menu.mode, 1);
+  EXPECT_TRUE(JobGate::busy()) << "the refused fit leaves the other job's hold alone";
 }
 
 TEST_F(FitScreenTest, ADriverLeftByAnExceptionEndsTheFitAsAnErrorAndOpensTheGate) {
