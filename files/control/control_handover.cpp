@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <fmt/format.h>
 
 #include "core/claverie/base_conc_adjust.h"
@@ -351,6 +352,23 @@ void OutputSwitchesSet(const ControlFileRecord& c, const ControlHandOverContext&
                        separator == std::string::npos ? std::string() : context.controlFilePath.substr(0, separator));
 }
 
+// The hand-over block as it was before a hand-over: put back in one
+// assignment unless the hand-over reaches its end, so one left by an
+// exception part-way leaves the previous block whole, never half of each.
+class PreviousBlockKept {
+ public:
+  PreviousBlockKept() : previous_(std::make_unique<DATAXFERCONTROL::Block>(DATAXFERCONTROL::theBlock)) {}
+  ~PreviousBlockKept() {
+    if (previous_) DATAXFERCONTROL::theBlock = *previous_;
+  }
+  PreviousBlockKept(const PreviousBlockKept&) = delete;
+  PreviousBlockKept& operator=(const PreviousBlockKept&) = delete;
+  void Release() { previous_.reset(); }
+
+ private:
+  std::unique_ptr<DATAXFERCONTROL::Block> previous_;  // megabytes: never on a worker's stack
+};
+
 }  // namespace
 
 HandOverStatus ControlDataHandOver(const ControlData& screen, const ControlHandOverContext& context) {
@@ -361,6 +379,7 @@ HandOverStatus ControlDataHandOver(const ControlData& screen, const ControlHandO
   const ModelRecord& model = screen.currentModel();
   const ModelParamTable& table = SelectedTable(screen, context);
   CoreTrace(fmt::format("ControlDataHandOver: {}", context.controlFilePath));
+  PreviousBlockKept previous;
 
   handover::SimOutputHeaderSet(screen, context);
   ModelFirstPartSet(model, c);
@@ -385,6 +404,7 @@ HandOverStatus ControlDataHandOver(const ControlData& screen, const ControlHandO
   if (!context.kineticCalculator) handover::DataSetsSet(screen, context);
   OutputSwitchesSet(c, context);
   handover::AddendumTablesSet(screen);
+  previous.Release();
   return status;
 }
 

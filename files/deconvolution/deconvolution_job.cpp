@@ -6,7 +6,6 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
-#include <atomic>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -103,14 +102,7 @@ std::string DeconvolutionRowsCheck(const std::vector<DeconvolutionRow>& rows, co
   return std::string();
 }
 
-namespace {
-// The core's deconvolution tables are process-wide: a worker left running by
-// a closed screen still writes them, so no new set-up may free them meanwhile.
-std::atomic<bool> gDeconvolutionRunning{false};
-}  // namespace
-
 std::string DeconvolutionCoreSetUp(const DeconvolutionJob& job) {
-  if (gDeconvolutionRunning.load()) return "A deconvolution is still ending; try again in a moment.";
   const int32_t nSpecies = static_cast<int32_t>(job.species.size());
   COMMON_SPECIES::NSPECIES = nSpecies;
   for (int32_t k = 1; k <= nSpecies; ++k) {
@@ -140,10 +132,6 @@ std::string DeconvolutionCoreSetUp(const DeconvolutionJob& job) {
 
 DeconvolutionOutcome DeconvolutionRun(const DeconvolutionJob& job, const std::function<void(int)>& progress,
                                       std::stop_token stop) {
-  gDeconvolutionRunning = true;
-  struct RunningMark {
-    ~RunningMark() { gDeconvolutionRunning = false; }
-  } runningMark;
   DeconvolutionOutcome outcome;
   const CellScanData2& run = *job.run;
   const int nScans = run.ScanCount();

@@ -59,7 +59,8 @@ std::string DeconvolutionRowsCheck(const std::vector<DeconvolutionRow>& rows, co
 // Fills the core's species and spectral tables for run 1 from the job:
 // NSPECIES, SPECIESNAME, EXTCOEFFPATH, NWAVELENGTHS(1), WAVELENGTHS, and the
 // coefficients read from the spectrum files. Returns an empty text, or the
-// message of a failed allocation (nothing is then left to solve).
+// message of a failed allocation (nothing is then left to solve). The caller
+// holds the core's job gate from here until the worker's loop has ended.
 std::string DeconvolutionCoreSetUp(const DeconvolutionJob& job);
 
 // What the worker found.

@@ -16,6 +16,7 @@
 #include "config/run_folder_scan.h"
 #include "core/analysis/quorbin_analyze.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/job_gate.h"
 #include "files/cell_data_core_services.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
@@ -305,6 +306,13 @@ void CQuorbinDlg::OnCellFileSelect() {
 }
 
 bool CQuorbinDlg::Calculate(bool firstCall, bool writeFiles) {
+  // The analysis fills the core's run records: no other job may be using them.
+  std::string refusal;
+  const JobGateHold hold = JobGate::begin("The Quorbin analysis", refusal);
+  if (!hold) {
+    PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
+    return false;
+  }
   QuorbinBoxTexts texts;
   texts.points = points_->text().toStdString();
   texts.nMer = nMer_->text().toStdString();

@@ -60,8 +60,8 @@ Widget* Named(QWidget* parent, int id, Args&&... args) {
 }  // namespace
 
 CdcdtDlg::CdcdtDlg(AppProfile* profile, QWidget* parent)
-    : QDialog(parent), profile_(profile), xAvgRange_{NO_VALUE, NO_VALUE}, readJob_(&DcdtReadJobRun), dcdtJob_(&DcdtJobRun),
-      wdaJob_(&WdaJobRun) {
+    : QDialog(parent), profile_(profile), xAvgRange_{NO_VALUE, NO_VALUE}, readJob_(&DcdtReadJobRun), dcdtJob_(&DcdtJobRun, kComputationThread),
+      wdaJob_(&WdaJobRun, kComputationThread) {
   setObjectName("154");
   ControlsCreate();
   DialogSetUp();

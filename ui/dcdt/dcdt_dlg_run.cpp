@@ -14,8 +14,8 @@
 #include "config/preference_set.h"
 #include "config/program_colours.h"
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/common_unclassified.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/dcdt/dcdt_accessors.h"
@@ -212,6 +212,14 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
 
 void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
   ControlsEnable(false);
+  // The core's dc/dt records are written from here on: another job must not hold them.
+  std::string refusal;
+  JobGateHold hold = JobGate::begin("The dc/dt computation", refusal);
+  if (!hold) {
+    CoreMessageShow(PromptIcon::Warning, refusal);
+    AfterRunFailed();
+    return;
+  }
   CorePipeSend("CellDataProcess " + cellDataFile_.ScanFileName(0) + "." + cellDataFile_.extension);
   const CellInfo& info = cellData_->cellInfo;
   const int scanCount = std::min(cellData_->ScanCount(), kDcdtScanRows);
@@ -254,7 +262,7 @@ void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
   input.sStarFactor = sStarFactor_;
   input.tables = tables_;
   CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
-  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  dcdtJob_.onCoreProgress(&DcdtProgressOf);
   dcdtJob_.onProgress([this](const int& phase) { OnProgress(phase); });
   dcdtJob_.onDone([this](DcdtJobResult result) { OnDcdtDone(result); });
   dcdtJob_.onFailed([this](const std::string& why) {
@@ -263,7 +271,7 @@ void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
   });
   dcdtJob_.onCancelled([this] { AfterRunFailed(); });
   setCursor(Qt::WaitCursor);
-  dcdtJob_.start(std::move(input));
+  dcdtJob_.start(std::move(input), std::move(hold));
 }
 
 void CdcdtDlg::OnProgress(int phase) {
@@ -393,6 +401,13 @@ void CdcdtDlg::CAvgCompute() {
 
 int CdcdtDlg::WDA_Calc() {
   CorePipeSend("WDA_Calc");
+  // The core's WDA records are written from here on: another job must not hold them.
+  std::string refusal;
+  JobGateHold hold = JobGate::begin("The wide distribution analysis", refusal);
+  if (!hold) {
+    CoreMessageShow(PromptIcon::Warning, refusal);
+    return -1;
+  }
   interpolate_ = interpolateCheck_->isChecked();
   DCDT::WdaInterpolationSetting = interpolate_ ? 1 : 0;
   const RadialPointList points =
@@ -464,7 +479,7 @@ int CdcdtDlg::WDA_Calc() {
   progressTotal_ = input.nWL;
   ProgressShow(progress_, {64, "Doing Wide Distribution Analysis", 0xFF0000});
   CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
-  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  wdaJob_.onCoreProgress(&DcdtProgressOf);
   wdaJob_.onProgress([this](const int& phase) { OnProgress(phase); });
   wdaJob_.onDone([this](int) { OnWdaDone(); });
   wdaJob_.onFailed([this](const std::string& why) {
@@ -473,7 +488,7 @@ int CdcdtDlg::WDA_Calc() {
   });
   wdaJob_.onCancelled([this] { AfterRunFailed(); });
   setCursor(Qt::WaitCursor);
-  wdaJob_.start(std::move(input));
+  wdaJob_.start(std::move(input), std::move(hold));
   return 0;
 }
 

@@ -1,12 +1,7 @@
 // The dc/dt screen's worker functions and the route of the core's progress posts.
 #include "ui/dcdt/dcdt_jobs.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <mutex>
-
-#include "core/data/records/common_unclassified.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/progress_services.h"
 #include "core/dcdt/dcdt_compute.h"
 #include "core/wda/wda_driver.h"
@@ -14,46 +9,6 @@
 #include "files/dcdt_cell_data_source.h"
 
 namespace brunvel {
-
-namespace {
-
-// The computations give way to the interface: the worker, and the threads
-// of any team it starts, run at the lowest priority (best effort).
-void LowestPriority() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), dcdtWorkerNiceness); }
-
-std::mutex& ReporterLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-// The reporter of the computation running, which the core's posts from any
-// thread of its team go to; null between computations.
-ProgressReporter<int>*& ActiveReporter() {
-  static ProgressReporter<int>* reporter = nullptr;
-  return reporter;
-}
-
-// For the life of one computation: its reporter receives the core's progress,
-// and a stop request of its job sets the core's stop word.
-class ComputationLink {
- public:
-  ComputationLink(ProgressReporter<int>& progress, std::stop_token stop)
-      : stopLink_(std::move(stop), [] { COMMON_UNCLASSIFIED::STOPWANTED = 1; }) {
-    const std::lock_guard guard(ReporterLock());
-    ActiveReporter() = &progress;
-  }
-  ~ComputationLink() {
-    const std::lock_guard guard(ReporterLock());
-    ActiveReporter() = nullptr;
-  }
-  ComputationLink(const ComputationLink&) = delete;
-  ComputationLink& operator=(const ComputationLink&) = delete;
-
- private:
-  std::stop_callback<void (*)()> stopLink_;
-};
-
-}  // namespace
 
 DcdtTables::DcdtTables(int32_t wavelengthColumns, int32_t radialGridPoints)
     : pointCounts(static_cast<size_t>(std::max(wavelengthColumns, 1)) * kDcdtScanRows, 0),
@@ -74,9 +29,7 @@ DcdtReadResult DcdtReadJobRun(const DcdtReadInput& input, ProgressReporter<DcdtR
   return result;
 }
 
-DcdtJobResult DcdtJobRun(const DcdtJobInput& input, ProgressReporter<int>& progress, std::stop_token stop) {
-  LowestPriority();
-  const ComputationLink link(progress, std::move(stop));
+DcdtJobResult DcdtJobRun(const DcdtJobInput& input, ProgressReporter<int>& /*progress*/, std::stop_token /*stop*/) {
   const CellScanDataSource source(*input.run, input.wavelengths);
   DcdtTables& t = *input.tables;
   DcdtJobResult result;
@@ -87,18 +40,13 @@ DcdtJobResult DcdtJobRun(const DcdtJobInput& input, ProgressReporter<int>& progr
   return result;
 }
 
-int WdaJobRun(const WdaJobInput& input, ProgressReporter<int>& progress, std::stop_token stop) {
-  LowestPriority();
-  const ComputationLink link(progress, std::move(stop));
+int WdaJobRun(const WdaJobInput& input, ProgressReporter<int>& /*progress*/, std::stop_token /*stop*/) {
   DCDT_WIDEDISTRIBUTION(input.nWL, input.menisci, input.bases, input.scanNumbers.data());
   return 0;
 }
 
-void InstallDcdtProgressPost() {
-  progressServices().dcdtProgressPost = [](int32_t kind, int32_t /*lParam*/) {
-    const std::lock_guard guard(ReporterLock());
-    if (ProgressReporter<int>* reporter = ActiveReporter()) reporter->report(kind);
-  };
-}
+int DcdtProgressOf(int32_t kind, int32_t /*lParam*/) { return kind; }
+
+void InstallDcdtProgressPost() { progressServices().dcdtProgressPost = &JobGate::progress; }
 
 }  // namespace brunvel

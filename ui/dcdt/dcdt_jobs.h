@@ -1,7 +1,8 @@
 // The work of the dc/dt screen as worker jobs: reading the cell data file,
 // dc/dt of the loaded run and the wide distribution analysis (WDA), with the
-// snapshot each takes and what each hands back. The core's progress posts and
-// the screen's stop reach the running computation through its job.
+// snapshot each takes and what each hands back. The computations run holding
+// the core's job gate, through which the core's progress posts reach their
+// job and the job's stop reaches the core's stop word.
 #pragma once
 
 
@@ -17,11 +18,6 @@
 #include "ui/framework/worker_job.h"
 
 namespace brunvel {
-
-// The niceness the dc/dt and WDA workers take, and the threads of any team
-// they start: the lowest priority, so that the computations give way to the
-// interface (tests running beside each other set 0).
-inline int dcdtWorkerNiceness = 19;
 
 // Messages of the dc/dt screen carried by PrivateMessageEvent.
 inline constexpr int kDcdtPlotDragEnd = 0x8103;
@@ -87,15 +83,23 @@ using DcdtReadJob = WorkerJob<DcdtReadInput, DcdtReadProgress, DcdtReadResult>;
 using DcdtJob = WorkerJob<DcdtJobInput, int, DcdtJobResult>;
 using WdaJob = WorkerJob<WdaJobInput, int, int>;
 
+// The computations give way to the interface: their workers, and the threads
+// of any team they start, run at the lowest priority.
+inline constexpr WorkerThreadSettings kComputationThread{.stackBytes = 0, .lowestPriority = true};
+
 DcdtReadResult DcdtReadJobRun(const DcdtReadInput& input, ProgressReporter<DcdtReadProgress>& progress,
                               std::stop_token stop);
-// A stop request becomes the core's stop word, which the computation polls
-// before each wavelength (and the WDA before each radial point).
+// Started with a hold of the job gate: the stop request reaches them as the
+// core's stop word, which the computation polls before each wavelength (and
+// the WDA before each radial point); their progress is the core's posts.
 DcdtJobResult DcdtJobRun(const DcdtJobInput& input, ProgressReporter<int>& progress, std::stop_token stop);
 int WdaJobRun(const WdaJobInput& input, ProgressReporter<int>& progress, std::stop_token stop);
 
-// Points the core's dc/dt progress entry at the progress reporter of the
-// computation running. Called once at start-up, while no job runs.
+// The progress value of a core post to the dc/dt screen: its phase.
+int DcdtProgressOf(int32_t kind, int32_t lParam);
+
+// Points the core's dc/dt progress entry at the job gate, which hands each
+// post to the computation running. Called once at start-up, while no job runs.
 void InstallDcdtProgressPost();
 
 }  // namespace brunvel

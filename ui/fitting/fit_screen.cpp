@@ -25,6 +25,7 @@
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
@@ -142,7 +143,7 @@ void CFitScreen::WavelengthPlotEnable(bool enable) {
 CFitScreen::~CFitScreen() {
   if (FitMessageTarget() == this) FitMessageTargetSet(nullptr);
   // A run still going is asked to end; it holds its own share of the record.
-  if (record_->mode.load() == 1) COMMON_UNCLASSIFIED::STOPWANTED = 1;
+  if (record_->mode.load() == 1) JobGate::stop();
 }
 
 CFitScreen& CFitScreen::Of(CMainMenu& mainWindow) {
@@ -151,6 +152,13 @@ CFitScreen& CFitScreen::Of(CMainMenu& mainWindow) {
 }
 
 void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bool kinetic) {
+  // The fit fills the core's records: no other job may be using them.
+  std::string refusal;
+  JobGateHold gate = JobGate::begin("The fit", refusal);
+  if (!gate) {
+    PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
+    return;
+  }
   SessionLogWriteText(true, "Start fit");
   main_.fitScreenStyle = outcome.fitScreenStyle;
   FitScreenStyleCore = outcome.fitScreenStyle;
@@ -161,6 +169,7 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   record_->isEquilibriumCalcRun = equilibrium;
   record_->isKineticCalcRun = kinetic;
   record_->numberKCOutputFiles = thePreferences.numberKCOutputFiles;
+  record_->gate = std::move(gate);
   record_->mode = 1;
   main_.mode = 1;
 
@@ -203,7 +212,6 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
 
   // The fit driver reads the runs' cell data files on the fit thread.
   CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
-  COMMON_UNCLASSIFIED::STOPWANTED = 0;
   FitMessageTargetSet(this);
   attempts_ = 0;
   ThreadStartAttempt();
@@ -213,9 +221,9 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
 void CFitScreen::ThreadStartAttempt() {
   ++attempts_;
   SessionLogWriteText(true, "Starting fit thread");
-  auto* thread = new CFitThread(record_);
-  if (TheFitThreadStarter()(*thread)) return;
-  delete thread;
+  thread_ = std::make_unique<CFitThread>(record_);
+  if (TheFitThreadStarter()(*thread_)) return;
+  thread_.reset();
   if (attempts_ < kThreadAttempts)
     retry_.start(threadRetryMs);
   else
@@ -230,6 +238,7 @@ void CFitScreen::ThreadNotStarted() {
   request.icon = PromptIcon::Error;
   PromptService::Show(request);
   record_->mode = 0;
+  record_->gate.end();  // no thread took it over
   MenuFaceReturn();
 }
 
@@ -352,7 +361,7 @@ void CFitScreen::StopOrClose() {
     request.buttons = PromptButtons::OkCancel;
     request.icon = PromptIcon::Question;
     if (PromptService::Show(request) == PromptAnswer::Ok) {
-      COMMON_UNCLASSIFIED::STOPWANTED = 1;
+      JobGate::stop();
       CurvesShowAll();
     }
   } else if (main_.mode == 2) {

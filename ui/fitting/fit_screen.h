@@ -156,6 +156,7 @@ class CFitScreen final : public QWidget {
 
   CMainMenu& main_;
   std::shared_ptr<FitThreadRecord> record_;
+  std::unique_ptr<CFitThread> thread_;  // the latest run's; a running one stops when the screen goes
   QTimer timer_;
   QTimer retry_;
   QProgressBar* writeBar_ = nullptr;

@@ -10,6 +10,8 @@
 #include "util/tracked_files.h"
 
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace brunvel {
 
@@ -19,6 +21,7 @@ FitDriver& TheFitDriver() {
 }
 
 int FitThreadProc(FitThreadRecord& record) {
+  record.gate.workOnThisThread();
   FitThreadInputs::plotsAvailable = 0;
   SIMPLOTDATA::SIMPLOTREADY = 0;  // no simulated scan yet
   record.mode = 1;
@@ -46,22 +49,46 @@ int FitThreadProc(FitThreadRecord& record) {
   else
     SessionLogWriteText(true, "Fit error " + std::to_string(status));
   record.mode = 2;
+  record.gate.end();  // the core's records are free before the screen hears of the end
   // Posted, not sent: the thread ends without waiting for the fit screen.
   FitMessagePost(kFitFinishedMessage, 1, record.isEquilibriumCalcRun ? 1 : 0);
   return 0;
 }
 
-CFitThread::CFitThread(std::shared_ptr<FitThreadRecord> record) : record_(std::move(record)) {
-  setStackSize(kStackSize);
-  connect(this, &QThread::finished, this, &QObject::deleteLater);
+namespace {
+
+int FitWork(const std::shared_ptr<FitThreadRecord>& record, ProgressReporter<int>& /*progress*/,
+            std::stop_token stop) {
+  record->gate.stopWith(std::move(stop));
+  try {
+    return FitThreadProc(*record);
+  } catch (...) {
+    record->gate.end();
+    throw;
+  }
 }
 
-void CFitThread::run() { FitThreadProc(*record_); }
+}  // namespace
 
-bool FitThreadStartDefault(QThread& thread) {
-  thread.start(QThread::LowestPriority);
-  return thread.isRunning() || thread.isFinished();
+CFitThread::CFitThread(std::shared_ptr<FitThreadRecord> record)
+    : record_(std::move(record)), job_(&FitWork, {.stackBytes = kStackSize, .lowestPriority = true}) {
+  job_.onFailed([record = record_](const std::string& why) {
+    CoreMessageShow(PromptIcon::Error, "The fit ended with an error: " + why);
+    SessionLogWriteText(true, "Fit error");
+    record->mode = 2;
+    FitMessagePost(kFitFinishedMessage, 1, record->isEquilibriumCalcRun ? 1 : 0);
+  });
 }
+
+bool CFitThread::start() {
+  try {
+    return job_.start(record_);
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+bool FitThreadStartDefault(CFitThread& thread) { return thread.start(); }
 
 FitThreadStarter& TheFitThreadStarter() {
   static FitThreadStarter starter = FitThreadStartDefault;

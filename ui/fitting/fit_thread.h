@@ -1,15 +1,17 @@
-// The fit thread: runs the fit driver on the stored control file at the
-// lowest priority with a large stack, logs how the run ended and posts the
-// fit-finished message to the fit screen.
+// The fit thread: runs the fit driver on the stored control file as a worker
+// job, at the lowest priority with a large stack and holding the core's job
+// gate; logs how the run ended and posts the fit-finished message to the fit
+// screen.
 #pragma once
-
-#include <QThread>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "core/data/services/job_gate.h"
+#include "ui/framework/worker_job.h"
 
 namespace brunvel {
 
@@ -22,6 +24,9 @@ struct FitThreadRecord {
   bool isKineticCalcRun = false;
   std::string controlFilePath;  // at most kMaxControlPath characters
   bool numberKCOutputFiles = false;  // copy of the preference taken at the start
+  // The fit's hold of the core's job gate: taken by the screen at the start,
+  // handed to the thread, which opens the gate before it reports the end.
+  JobGateHold gate;
 };
 
 inline constexpr size_t kMaxControlPath = 260;
@@ -39,23 +44,30 @@ FitDriver& TheFitDriver();
 // fit-finished message (wParam 1, lParam the equilibrium flag); returns 0.
 int FitThreadProc(FitThreadRecord& record);
 
-// The thread object: owns a share of the record and deletes itself once run.
-class CFitThread final : public QThread {
+// The fit's worker job over a share of the record. A stop of the job (also
+// destroying it while the fit runs) sets the core's stop word; the worker
+// then ends on its own. A driver that leaves by an exception ends the run as
+// an error: the user is told, the session log says "Fit error", and the fit
+// screen gets the fit-finished message as after any run.
+class CFitThread final {
  public:
-  static constexpr uint kStackSize = 250000000;
+  static constexpr size_t kStackSize = 250000000;
   explicit CFitThread(std::shared_ptr<FitThreadRecord> record);
 
- protected:
-  void run() override;
+  // Starts FitThreadProc on a new worker; false when no thread could be created.
+  bool start();
+  // True from start() until the worker has ended.
+  bool running() const { return job_.running(); }
 
  private:
   std::shared_ptr<FitThreadRecord> record_;
+  WorkerJob<std::shared_ptr<FitThreadRecord>, int, int> job_;
 };
 
-// Starts a thread at the lowest priority; true when it was created. Tests
-// replace it to make creation fail.
-using FitThreadStarter = std::function<bool(QThread&)>;
+// Starts the fit thread; true when it was created. Tests replace it to make
+// creation fail.
+using FitThreadStarter = std::function<bool(CFitThread&)>;
 FitThreadStarter& TheFitThreadStarter();
-bool FitThreadStartDefault(QThread& thread);
+bool FitThreadStartDefault(CFitThread& thread);
 
 }  // namespace brunvel

@@ -28,11 +28,22 @@
 //   the worker and leaves it to finish on its own with the shared state, and
 //   no callback runs after that. A callback may cancel the job but must not
 //   destroy it (close its owner with deleteLater).
+//
+// Work on the core's module records starts with a hold of the core's job
+// gate (core/data/services/job_gate.h), taken before the inputs are written:
+// start(snapshot, std::move(hold)). The worker then owns the gate: a stop
+// request of the job sets the core's stop word, the core's progress posts
+// become progress values when the job was given a conversion
+// (onCoreProgress), and the gate opens as the worker leaves the work
+// function, before the final callback.
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+
+#include "core/data/services/job_gate.h"
+#include "ui/framework/worker_thread.h"
 
 #include <deque>
 #include <exception>
@@ -42,7 +53,6 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,12 +92,26 @@ template <class Input, class Progress, class Result>
 class Run final : public ProgressReporter<Progress> {
  public:
   using Work = std::function<Result(const Input&, ProgressReporter<Progress>&, std::stop_token)>;
+  using CoreProgress = std::function<Progress(int32_t kind, int32_t value)>;
 
-  Run(Input input, Work work, QObject* receiver)
-      : input_(std::move(input)), work_(std::move(work)), receiver_(receiver) {}
+  Run(Input input, Work work, QObject* receiver, JobGateHold hold, CoreProgress coreProgress)
+      : input_(std::move(input)),
+        work_(std::move(work)),
+        coreProgress_(std::move(coreProgress)),
+        hold_(std::move(hold)),
+        receiver_(receiver) {
+    // Bound before the worker exists, so a stop at any time reaches the core.
+    hold_.stopWith(stop_.get_token());
+    if (coreProgress_) hold_.progressTo([this](int32_t kind, int32_t value) { report(coreProgress_(kind, value)); });
+  }
+  // A run that never reached a worker opens the gate before its members go.
+  ~Run() override { hold_.end(); }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   // The worker thread's whole life: the work, then its outcome posted last.
   void execute() {
+    hold_.workOnThisThread();
     std::optional<Result> result;
     std::string failure;
     try {
@@ -97,6 +121,8 @@ class Run final : public ProgressReporter<Progress> {
     } catch (...) {
       failure = kUnknownFailure;
     }
+    // The core's records are free for the next job before the final callback.
+    hold_.end();
     std::lock_guard lock(mutex_);
     result_ = std::move(result);
     failure_ = std::move(failure);
@@ -138,7 +164,9 @@ class Run final : public ProgressReporter<Progress> {
 
   const Input input_;
   const Work work_;
+  const CoreProgress coreProgress_;
   std::stop_source stop_;
+  JobGateHold hold_;  // the worker's once it runs
   std::mutex mutex_;  // guards everything below
   QObject* receiver_;
   std::vector<Progress> progress_;
@@ -150,11 +178,14 @@ class Run final : public ProgressReporter<Progress> {
 
 template <class Input, class Progress, class Result>
 class WorkerJob {
- public:
-  using Work = typename worker_job_detail::Run<Input, Progress, Result>::Work;
+  using RunType = worker_job_detail::Run<Input, Progress, Result>;
 
-  explicit WorkerJob(Work work)
-      : work_(std::move(work)), receiver_([this](QEvent::Type type) {
+ public:
+  using Work = typename RunType::Work;
+
+  // `thread` sets the stack and priority of the job's worker threads.
+  explicit WorkerJob(Work work, WorkerThreadSettings thread = {})
+      : work_(std::move(work)), threadSettings_(thread), receiver_([this](QEvent::Type type) {
           if (type == worker_job_detail::FinishedEventType()) {
             finished();
           } else {
@@ -176,14 +207,22 @@ class WorkerJob {
   void onDone(std::function<void(Result)> callback) { doneCallback_ = std::move(callback); }
   void onFailed(std::function<void(const std::string&)> callback) { failedCallback_ = std::move(callback); }
   void onCancelled(std::function<void()> callback) { cancelledCallback_ = std::move(callback); }
+  // Turns the core's progress posts of a gated run into progress values.
+  void onCoreProgress(typename RunType::CoreProgress convert) { coreProgress_ = std::move(convert); }
 
   // Starts the work on a new worker thread with `snapshot`; false (and
-  // nothing done) while a run has not yet had its final callback.
-  bool start(Input snapshot) {
+  // nothing done) while a run has not yet had its final callback. A gated
+  // run takes `hold` with it (an empty hold: an ungated run).
+  bool start(Input snapshot, JobGateHold hold = {}) {
     if (run_) return false;
-    run_ = std::make_shared<RunType>(std::move(snapshot), work_, &receiver_);
+    run_ = std::make_shared<RunType>(std::move(snapshot), work_, &receiver_, std::move(hold), coreProgress_);
     cancelled_ = false;
-    thread_ = std::thread([run = run_] { run->execute(); });
+    try {
+      thread_ = WorkerThread(threadSettings_, [run = run_] { run->execute(); });
+    } catch (...) {
+      run_.reset();  // no worker: the job is free again, and so is its hold of the gate
+      throw;
+    }
     return true;
   }
 
@@ -200,8 +239,6 @@ class WorkerJob {
   bool running() const { return run_ != nullptr; }
 
  private:
-  using RunType = worker_job_detail::Run<Input, Progress, Result>;
-
   void progressArrived() {
     if (!run_ || cancelled_) return;
     for (Progress& progress : run_->takeProgress()) inbox_.push_back(std::move(progress));
@@ -234,15 +271,17 @@ class WorkerJob {
   }
 
   const Work work_;
+  const WorkerThreadSettings threadSettings_;
   worker_job_detail::Receiver receiver_;
   std::shared_ptr<RunType> run_;
-  std::thread thread_;
+  WorkerThread thread_;
   bool cancelled_ = false;
   std::deque<Progress> inbox_;
   std::function<void(const Progress&)> progressCallback_;
   std::function<void(Result)> doneCallback_;
   std::function<void(const std::string&)> failedCallback_;
   std::function<void()> cancelledCallback_;
+  typename RunType::CoreProgress coreProgress_;
 };
 
 }  // namespace brunvel

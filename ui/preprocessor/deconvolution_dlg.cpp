@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "config/preference_set.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_core_services.h"
 #include "files/deconvolution/deconvolution_output.h"
@@ -255,6 +256,14 @@ bool CDeconvolutionDlg::OnDeconvolve() {
   job->debug = debug_->isChecked();
   job->detail = thePreferences.debugOutputFiles[1];
   job->userDataDirectory = thePreferences.defPathData;
+  // The core's tables are process-wide: a worker left running by a closed
+  // screen still writes them, so no new set-up may touch them meanwhile.
+  std::string busy;
+  JobGateHold hold = JobGate::begin("The deconvolution", busy);
+  if (!hold) {
+    CoreMessageShow(PromptIcon::Warning, busy);
+    return false;
+  }
   CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
   const std::string failure = DeconvolutionCoreSetUp(*job);
   if (!failure.empty()) {
@@ -268,7 +277,7 @@ bool CDeconvolutionDlg::OnDeconvolve() {
   progress_->show();
   ControlsEnable(false);
   try {
-    worker_.start(std::move(job));
+    worker_.start(std::move(job), std::move(hold));
   } catch (const std::exception& error) {
     progress_->hide();
     ControlsEnable(true);

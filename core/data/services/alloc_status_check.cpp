@@ -2,12 +2,14 @@
 #include "core/data/services/alloc_status_check.h"
 
 #include <array>
+#include <cassert>
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
 
 #include "core/data/records/fit_info.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 
@@ -50,6 +52,9 @@ std::string FailureMessage(int32_t status, int32_t code, std::string_view name) 
 }
 
 void Check(int32_t status, int32_t code, std::string_view name) {
+  // The module arrays serve the job holding the gate; another thread changing
+  // them meanwhile races that job.
+  assert(brunvel::JobGate::arraysMayChangeHere() && "a core array changed outside the job holding the gate");
   if (status == 0) return;
   const std::string message = FailureMessage(status, code, name);
   if (FITINFO::GNLOG != 0) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "core/claverie/base_conc_adjust.h"
@@ -590,6 +591,29 @@ TEST_F(ControlHandOverTest, AMalformedConstraintGivesStatusFiveAfterACompleteHan
   EXPECT_EQ(status.code, 5);
   EXPECT_NE(status.message.find("Constraint 1"), std::string::npos);
   EXPECT_EQ(XF_RUNS, 3);
+}
+
+TEST_F(ControlHandOverTest, AHandOverLeftByAnExceptionLeavesThePreviousBlockWhole) {
+  XF_RUNS = -7;
+  XF_IFIT = 3;
+  XF_MENISCUS(1) = 5.9;
+  context_.cellFileWavelengths = [](const std::string& path) -> std::vector<int16_t> {
+    throw std::runtime_error("the data file " + path + " went away");
+  };
+  std::string failure;
+  std::thread worker([&] {
+    try {
+      ControlDataHandOver(screen_, context_);
+    } catch (const std::runtime_error& error) {
+      failure = error.what();
+    }
+  });
+  worker.join();
+  ASSERT_NE(failure.find("went away"), std::string::npos) << "the reader's failure reaches the caller";
+  // The settings written before the data sets were reached are the previous ones again.
+  EXPECT_EQ(XF_RUNS, -7);
+  EXPECT_EQ(XF_IFIT, 3);
+  EXPECT_EQ(XF_MENISCUS(1), 5.9);
 }
 
 }  // namespace

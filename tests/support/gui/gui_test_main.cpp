@@ -12,8 +12,8 @@
 #include "config/preference_set.h"
 #include "platform/numeric_locale.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "ui/dcdt/dcdt_jobs.h"
 #include "tests/support/test_home.h"
+#include "ui/framework/worker_thread.h"
 #include "ui/shell/interface_services.h"
 
 namespace {
@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   brunvel::NumericLocaleUseC();
   brunvel::InstallInterfaceServices();
-  // The dc/dt workers give way to everything else on the machine; beside the
-  // other tests of a parallel run that would starve a window test's worker.
-  brunvel::dcdtWorkerNiceness = 0;
+  // The workers give way to everything else on the machine; beside the other
+  // tests of a parallel run that would starve a window test's worker.
+  brunvel::workerLowestNiceness = 0;
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PreferencesRestore);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PendingWindowActionsDrop);

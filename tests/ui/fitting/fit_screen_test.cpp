@@ -1,6 +1,9 @@
 #include "ui/fitting/fit_screen.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QHeaderView>
 #include <QProgressBar>
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +43,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/fit_screen_services.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
 #include "files/cell_scan_data.h"
@@ -259,7 +264,7 @@ TEST_F(FitScreenTest, UnderAScriptTheScreenClosesItselfAfterThePauseWhileEventsA
 
 TEST_F(FitScreenTest, AThreadThatCannotBeCreatedIsTriedThreeTimesThenTheMenuReturns) {
   int attempts = 0;
-  TheFitThreadStarter() = [&](QThread&) {
+  TheFitThreadStarter() = [&](CFitThread&) {
     ++attempts;
     return false;
   };
@@ -274,6 +279,67 @@ TEST_F(FitScreenTest, AThreadThatCannotBeCreatedIsTriedThreeTimesThenTheMenuRetu
   EXPECT_EQ(answerer_.messages().back().icon, PromptIcon::Error);
   EXPECT_FALSE(Screen(menu).isVisible());
   EXPECT_FALSE(Screen(menu).timerRunning());
+}
+
+TEST_F(FitScreenTest, TheFitRunsOnAWorkerWithTheSpecifiedStackAtTheLowestPriorityHoldingTheGate) {
+  struct Seen {
+    size_t stack = 0;
+    int nice = 0;
+    bool gateHeld = false;
+    bool arraysHere = false;
+  };
+  Seen seen;
+  std::atomic<bool> ran{false};
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status) {
+    pthread_attr_t attributes;
+    pthread_getattr_np(pthread_self(), &attributes);
+    pthread_attr_getstacksize(&attributes, &seen.stack);
+    pthread_attr_destroy(&attributes);
+    seen.nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    seen.gateHeld = JobGate::busy();
+    seen.arraysHere = JobGate::arraysMayChangeHere();
+    status = 0;
+    ran = true;
+  };
+  CMainMenu menu(*profile_);
+  QTest::keyClick(&menu, 'f');
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  ASSERT_TRUE(ran);
+  EXPECT_GE(seen.stack, CFitThread::kStackSize);
+  EXPECT_EQ(seen.nice, 19);
+  EXPECT_TRUE(seen.gateHeld);
+  EXPECT_TRUE(seen.arraysHere) << "the fit thread owns the core's arrays while it runs";
+  EXPECT_FALSE(JobGate::busy()) << "the gate opens before the screen hears of the end";
+}
+
+TEST_F(FitScreenTest, AnotherJobHoldingTheGateRefusesTheFitWithAMessage) {
+  std::string refusal;
+  JobGateHold deconvolution = JobGate::begin("The deconvolution", refusal);
+  CMainMenu menu(*profile_);
+  QTest::keyClick(&menu, 'f');
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text,
+            "The deconvolution is still running. Wait until it has ended, then try again.");
+  EXPECT_EQ(menu.mode, 0);
+  EXPECT_FALSE(Screen(menu).isVisible());
+  EXPECT_TRUE(driverPath_.empty()) << "the driver never ran";
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Start fit"), 0);
+  EXPECT_TRUE(JobGate::busy()) << "the refused fit leaves the other job's hold alone";
+}
+
+TEST_F(FitScreenTest, ADriverLeftByAnExceptionEndsTheFitAsAnErrorAndOpensTheGate) {
+  TheFitDriver() = [](std::string&, int32_t&, int32_t&, int32_t&) -> void {
+    throw std::runtime_error("no memory for the run data");
+  };
+  CMainMenu menu(*profile_);
+  QTest::keyClick(&menu, 'f');
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text, "The fit ended with an error: no memory for the run data");
+  EXPECT_EQ(LogLines().back(), "Fit error");
+  EXPECT_EQ(Screen(menu).record().mode, 2);
+  EXPECT_FALSE(JobGate::busy());
 }
 
 // The status message read directly: (0, 1) rebuilds the columns from row 0,

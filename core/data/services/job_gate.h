@@ -1,0 +1,81 @@
+// The gate every long job of the core passes (the fit or simulation, dc/dt,
+// the WDA, the deconvolution, Quorbin): the core's module records serve one
+// job at a time, so at most one job holds the gate and a second is refused.
+//
+// The job that holds the gate owns the core's stop word
+// (COMMON_UNCLASSIFIED::STOPWANTED, cleared when the gate is taken) and the
+// core's progress posts, which go to the sink the holder names. A job takes
+// the gate on the interface thread before it writes the core's inputs, hands
+// the hold to its worker, which names itself the working thread, and the hold
+// ends (the gate opens) when the worker leaves the job, whatever way it leaves.
+//
+//   std::string refusal;
+//   JobGateHold hold = JobGate::begin("The dc/dt computation", refusal);
+//   if (!hold) { show refusal; return; }
+//   ... set the core's inputs, start the worker with std::move(hold) ...
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+namespace brunvel {
+
+// Receives the core's progress posts (kind, value) of the job holding the gate.
+using JobProgressSink = std::function<void(int32_t kind, int32_t value)>;
+
+// The right to run one job; move-only. Ending it (end() or the destructor)
+// opens the gate; an empty hold holds nothing.
+class JobGateHold {
+ public:
+  JobGateHold() = default;
+  JobGateHold(JobGateHold&& other) noexcept;
+  JobGateHold& operator=(JobGateHold&& other) noexcept;
+  JobGateHold(const JobGateHold&) = delete;
+  JobGateHold& operator=(const JobGateHold&) = delete;
+  ~JobGateHold();
+
+  explicit operator bool() const { return held_; }
+
+  // The calling thread does the job's work from now on: the core's module
+  // arrays may be allocated and freed only there (checked in debug builds).
+  void workOnThisThread();
+  // The core's progress posts go to `sink` until the hold ends.
+  void progressTo(JobProgressSink sink);
+  // A stop request on `token` sets the core's stop word, until the hold ends.
+  void stopWith(std::stop_token token);
+  // Opens the gate now; later calls do nothing.
+  void end();
+
+ private:
+  friend class JobGate;
+  // A stop callback cannot move: the hold keeps it on the heap.
+  using StopLink = std::stop_callback<void (*)()>;
+  std::unique_ptr<StopLink> stopLink_;
+  bool held_ = false;
+};
+
+class JobGate {
+ public:
+  // Takes the gate for the job named `job` ("The fit", shown in a refusal)
+  // and clears the stop word. While another job holds it, returns an empty
+  // hold and sets `refusal` to the text the caller shows.
+  [[nodiscard]] static JobGateHold begin(std::string_view job, std::string& refusal);
+  // True while a job holds the gate.
+  static bool busy();
+  // Asks the job holding the gate to stop: sets the stop word.
+  static void stop();
+  // The core's progress post: to the sink of the job holding the gate;
+  // dropped when none holds it or it named no sink. Any thread.
+  static void progress(int32_t kind, int32_t value);
+  // Whether the calling thread may allocate or free the core's module arrays:
+  // any thread while the gate is open; while a job holds it, only its working
+  // thread (until the worker names itself, the thread that took the gate) and
+  // the threads of a parallel region, which the working thread starts.
+  static bool arraysMayChangeHere();
+};
+
+}  // namespace brunvel
