@@ -140,7 +140,7 @@ void EQUILIBRIUMCALC(const int32_t& run, const int32_t& from, const brunvel::Log
   EquilibriumSlot slot = EquilibriumSlotOfRun(run, homogeneous);
   if (homogeneous == 0)
     for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s) slot.Factor(s) = factors[s - 1];
-  EQHOMOGENEOUS = homogeneous;
+  EQHOMOGENEOUS.store(homogeneous, std::memory_order_relaxed);
   EQUILIBRIUMCALC(slot, from, display, status);
 }
 

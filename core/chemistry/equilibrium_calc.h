@@ -8,6 +8,7 @@
 // factors are 1 and the totals of the slot's input are conserved.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/chemistry/equilibrium_slot.h"
@@ -24,8 +25,9 @@ inline constexpr int32_t kIterationsBeforeConvergenceTest = 5;
 // The status text of a failed solve (code character "6" first).
 inline constexpr char kNotConvergedText[] = "6Equilibrium simulator's conservation of mass didn't converge";
 
-// The mode word of the run-column form, a copy of its last homogeneous argument.
-inline brunvel::Logical EQHOMOGENEOUS = 0;
+// The mode word of the run-column form, a copy of its last homogeneous
+// argument; atomic because runs are solved on several threads at once.
+inline std::atomic<brunvel::Logical> EQHOMOGENEOUS{0};
 
 // Solves the slot: on return slot.out holds the equilibrium species (the last
 // iterate when status is 1). status 0 converged; 1 no convergence within the

@@ -17,7 +17,9 @@ int PrivateMessageEvent::MessageOf(const QEvent* event) {
 }
 
 PrivateMessageEvent::PrivateMessageEvent(int message, long long wParam, long long lParam)
-    : QEvent(TypeOf(message)), message_(message), wParam_(wParam), lParam_(lParam) {}
+    : QEvent(TypeOf(message)), message_(message), wParam_(wParam), lParam_(lParam) {
+  publish();
+}
 
 void PostPrivateMessage(QObject* receiver, int message, long long wParam, long long lParam) {
   QCoreApplication::postEvent(receiver, new PrivateMessageEvent(message, wParam, lParam));

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <atomic>
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -35,27 +36,48 @@ class PrivateMessageEvent : public QEvent {
       : PrivateMessageEvent(message, wParam, lParam) {
     record_ = Owned(record.release(), [](void* p) { delete static_cast<Record*>(p); });
     recordType_ = typeid(Record);
+    publish();
   }
+  ~PrivateMessageEvent() override { received(); }
 
-  int message() const { return message_; }
-  long long wParam() const { return wParam_; }
-  long long lParam() const { return lParam_; }
+  int message() const {
+    received();
+    return message_;
+  }
+  long long wParam() const {
+    received();
+    return wParam_;
+  }
+  long long lParam() const {
+    received();
+    return lParam_;
+  }
 
   // The carried record when it is of type Record, else nullptr.
   template <class Record>
   Record* record() const {
+    received();
     return recordType_ == typeid(Record) ? static_cast<Record*>(record_.get()) : nullptr;
   }
   // Takes ownership of the carried record (nullptr if none or another type).
   template <class Record>
   std::unique_ptr<Record> takeRecord() {
+    received();
     if (recordType_ != typeid(Record)) return nullptr;
     recordType_ = typeid(void);
     return std::unique_ptr<Record>(static_cast<Record*>(record_.release()));
   }
 
  private:
+  // The event goes from the posting thread to the receiver's through Qt's
+  // event queue, whose lock a race detector cannot see: the release at the
+  // end of construction and the acquire before every read on the receiving
+  // side (and before the record is freed) make the hand-over visible to it.
+  void publish() { published_.store(true, std::memory_order_release); }
+  void received() const { (void)published_.load(std::memory_order_acquire); }
+
   using Owned = std::unique_ptr<void, void (*)(void*)>;
+  std::atomic<bool> published_{false};
   int message_;
   long long wParam_;
   long long lParam_;

@@ -95,7 +95,7 @@ TEST(EquilibriumCalc, InhomogeneousModeConservesTheWeightedTargets) {
   int32_t status = -1;
   EQUILIBRIUMCALC(kRun, 10000000, 0, 0, w, status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(EQHOMOGENEOUS, 0);
+  EXPECT_EQ(EQHOMOGENEOUS.load(), 0);
   for (int32_t c = 1; c <= 3; ++c) {
     double kept = 0.0, wanted = 0.0;
     for (int32_t s = 1; s <= 5; ++s) {

@@ -3,6 +3,7 @@
 // and the pause word.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -161,13 +162,22 @@ TEST(ScanStepsPause, NoStepWhilePausedAndTheRunEndsAfterTheResume) {
   p.points = 41;
   p.scanTimes = {50.0};
   ClaverieWorld world(p);
+  // While the run thread lives, only its atomic step count and end flag are
+  // read: the run's own records are its thread's until the join.
+  const int32_t stepsBefore = OBJECTIVE::RunSimStats(1).STEPS.load();
+  std::atomic<bool> ended{false};
   OBJECTIVE::SIMPAUSE = 0;
-  std::thread run([&world] { world.simulate(); });
+  std::thread run([&world, &ended] {
+    world.simulate();
+    ended = true;
+  });
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  EXPECT_EQ(CLAVERIEINFO::TRUN(1), 0.0);
+  EXPECT_FALSE(ended.load());
+  EXPECT_EQ(OBJECTIVE::RunSimStats(1).STEPS.load(), stepsBefore) << "no scan is reached while paused";
   OBJECTIVE::SIMPAUSE = -1;
   run.join();
   EXPECT_EQ(CLAVERIEINFO::TRUN(1), 50.0);
+  EXPECT_GT(OBJECTIVE::RunSimStats(1).STEPS.load(), stepsBefore);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/support/race_detector_slowdown.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/session_log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -326,7 +327,7 @@ TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWdaWithinASecond) {
   timer.restart();
   dialog.reject();
   ASSERT_TRUE(WaitIdle(dialog));
-  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_LT(timer.elapsed(), 1000 * kRaceDetectorSlowdown);
   EXPECT_FALSE(dialog.isVisible());
 }
 

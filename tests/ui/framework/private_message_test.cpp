@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -54,6 +56,30 @@ TEST(PrivateMessage, RecordArrivesOnInterfaceThread) {
   ASSERT_NE(receiver.record, nullptr);
   EXPECT_EQ(receiver.record->fitNumber, 3);
   EXPECT_EQ(receiver.record->line, "Iteration 12");
+}
+
+// The worker is still running while the interface thread reads its message,
+// so nothing but the event's own hand-over orders the record's writes before
+// those reads (ThreadSanitizer reports them otherwise).
+TEST(PrivateMessage, RecordFromARunningWorkerArrivesWhole) {
+  Receiver receiver;
+  std::atomic<bool> delivered{false};  // relaxed: it must not order anything itself
+  std::thread worker([&] {
+    PostPrivateMessage(&receiver, kFitStatusMessage,
+                       std::make_unique<FitStatusRecord>(FitStatusRecord{4, "Iteration 30"}), 7);
+    while (!delivered.load(std::memory_order_relaxed)) std::this_thread::yield();
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (receiver.received == 0 && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::sendPostedEvents(&receiver);
+  delivered.store(true, std::memory_order_relaxed);
+  worker.join();
+
+  ASSERT_EQ(receiver.received, 1);
+  EXPECT_EQ(receiver.wParam, 7);
+  ASSERT_NE(receiver.record, nullptr);
+  EXPECT_EQ(receiver.record->fitNumber, 4);
+  EXPECT_EQ(receiver.record->line, "Iteration 30");
 }
 
 TEST(PrivateMessage, MessageNumbersMapBothWays) {
