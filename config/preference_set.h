@@ -15,6 +15,7 @@
 #include "config/plot_options.h"
 #include "config/preference_record.h"
 #include "core/data/numerics/fraction.h"
+#include "core/data/records/fit_screen_style.h"
 #include "files/cell_info.h"
 #include "files/control/control_sub_records.h"
 #include "files/scan_range_validation.h"
@@ -60,11 +61,14 @@ struct DisplayEdidRecord {
 
 // Everything of the set that copies by value. Members named like a preference
 // hold exactly that preference; the others are filled by the code that owns them.
-struct PreferenceValues {
+// The fit screen's display preferences are the style record's fields, so the
+// style is the set itself, sliced.
+struct PreferenceValues : FitScreenStyleRecord {
   static constexpr int kMaxUsers = 5;
   static constexpr int kDebugOutputFiles = 30;
   static constexpr int kWdaRadiiStorage = 600;
   static constexpr int kParamFmtSize = 10;
+  static_assert(kParamFmtSize <= sizeof paramFmt);
 
   // Build identification and display facts (filled by the shell at start-up).
   int32_t buildIdentification[4] = {__GNUC__, __GNUC_MINOR__, __GNUC_PATCHLEVEL__, __cplusplus / 100};
@@ -333,39 +337,11 @@ struct PreferenceValues {
   double sRatioDefaultLimit = 0.0;
   double DRatioDefaultLimit = 0.0;
 
-  // Fit plots.
-  int32_t maxRunsToPlot = 0;
-  bool maximizeFitWindow = false;
-  bool labelPlots = false;
-  bool showCellNumPlots = false;
-  bool showCellStatPlots = false;
+  // Fit plots: the display settings from maxRunsToPlot to fitStatPos are the
+  // fit-screen style this set derives from (paramFmt holds kParamFmtSize
+  // characters at the most; validated when read).
   bool plotTicks = false;  // read from old files only
-  int32_t gridTypeX = 0;
-  int32_t gridTypeY = 0;
-  int32_t obsColor = 0;
-  int32_t calc0Color = 0;
-  int32_t calc1Color = 0;
-  int32_t resColor = 0;
-  int32_t eqCalcColor = 0;
-  int32_t axisColor = 0;
-  int32_t ticksColor = 0;
-  int32_t descrColor = 0;
-  int32_t descrBkgndColor = 0;
-  int32_t cellNumColor = 0;
-  int32_t cellNumBkgndColor = 0;
-  int32_t fitStatColor = 0;
-  int32_t fitStatBkgndColor = 0;
-  int32_t fitExpScreenPointSize = 0;
-  int32_t fitExpPrintPointSize = 0;
-  int32_t fitResidScreenPointSize = 0;
-  int32_t fitResidPrintPointSize = 0;
-  int32_t calc0Width = 0;
-  int32_t calc1Width = 0;
-  char paramFmt[kParamFmtSize] = "%15.8E";  // parameter display format; validated when read
   int32_t fitPlotInteger = 0;
-  int32_t descrPos = 0;
-  int32_t cellNumPos = 0;
-  int32_t fitStatPos = 0;
 
   // The Monte Carlo noise a reset control record starts with: edited on the
   // error-estimation page of the preferences, never written to the file.

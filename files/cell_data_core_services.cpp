@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/data/services/run_data_services.h"
-#include "core/fit/setup/fit_parameter_list.h"
 #include "files/centrifuge_scan_file.h"
 #include "files/control/control_file_read_core.h"
 #include "files/control/extinction_coeff_file.h"
@@ -52,7 +51,6 @@ void InstallRunDataServices() {
     return CentrifugeScanFileReadCore(path, scanIndex, capacity, count, radii, signalValues, params,
                                       interferenceCount, CellDataJobSettingsCurrent()->read.defaultCellInfo);
   };
-  services.speciesMolarMass = [](int32_t run, int32_t species) { return SPECIESMOLARMASS(run, species); };
   services.controlFileReadCore = [](const std::string& path, bool kineticCalculator, std::string& message) {
     const std::shared_ptr<const CellDataJobSettings> job = CellDataJobSettingsCurrent();
     if (job->preferences == nullptr) {

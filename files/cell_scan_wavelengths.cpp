@@ -197,9 +197,7 @@ double CellScanData2::ScanTimeAtColumn(int s, int col) const {
   if (!ValidScan(scans, s)) return -1.0;
   if (col < 0 || col >= WavelengthCount()) return -2.0;
   const ScanRecord& scan = scans[s];
-  // The speed times the factor pi / 30 (0.10471975511965977): not always the
-  // same last bit as AngularVelocityFromRpm, and scan times are kept this way.
-  const double omega = scan.params.speedRpm * (kPi / 30.0);
+  const double omega = AngularVelocityFromRpm(scan.params.speedRpm);
   return scan.params.w2t / (omega * omega) + scan.columns.at(col).timeOffset;
 }
 

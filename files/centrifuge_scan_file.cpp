@@ -12,6 +12,7 @@
 
 #include "config/scan_file_names.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/text/blank_trim.h"
 
 namespace brunvel {
 
@@ -286,11 +287,7 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
     const int lineNumber = static_cast<int>(n) + 1;
     if (lineNumber == 1) {
       if (line.empty()) continue;
-      std::string description(line.substr(0, kDescriptionLength));
-      const size_t first = description.find_first_not_of(" \t\n\r");
-      description = first == std::string::npos
-                        ? std::string()
-                        : description.substr(first, description.find_last_not_of(" \t\n\r") - first + 1);
+      std::string description(WhitespaceTrimmed(line.substr(0, kDescriptionLength)));
       description = DescriptionPixelSizeRemove(std::move(description));
       screen.DescriptionSet(description);
       run.TitleDescriptionSet(description);

@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "core/data/services/prompt_services.h"
+#include "core/data/text/blank_trim.h"
+#include "core/data/text/record_text.h"
+#include "core/data/text/tab_columns.h"
 #include "files/cell_data_file_reader.h"
 #include "util/tracked_files.h"
 
@@ -28,10 +31,10 @@ struct ReportText {
   std::string_view NextLine() {
     const std::string_view all(bytes);
     const size_t end = all.find('\n', position);
-    std::string_view line = all.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
+    const std::string_view line =
+        all.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
     position = end == std::string_view::npos ? all.size() : end + 1;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    return line;
+    return TrailingWhitespaceTrimmed(line);
   }
 
   // Reads forward to the first line that contains needle; false at the end.
@@ -43,17 +46,6 @@ struct ReportText {
     return false;
   }
 };
-
-bool ReadWhole(const std::string& path, std::string& bytes, int& code) {
-  FILE* stream = nullptr;
-  code = FileOpen(stream, path.c_str(), "rb");
-  if (code != 0) return false;
-  char buffer[65536];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, n);
-  FileClose(stream);
-  return true;
-}
 
 std::vector<std::string_view> Components(std::string_view path) {
   std::vector<std::string_view> parts;
@@ -178,8 +170,8 @@ void RowTake(bool isWda, const ReportRow& v, ComparePlotRecord& r) {
 int ReportFileParse(bool isWda, const std::string& reportPath, ComparePlotRecord& record) {
   record = ComparePlotRecord{};
   ReportText report;
-  int code = 0;
-  if (!ReadWhole(reportPath, report.bytes, code)) return code;
+  int code = FileReadWhole(reportPath.c_str(), report.bytes);
+  if (code != 0) return code;
   record.reportPath = reportPath;
 
   std::string_view line = report.NextLine();
@@ -298,18 +290,8 @@ int ReportDataRowRead(std::string_view text, size_t& position, ReportRow& values
 }
 
 size_t TabFieldsSplit(std::string_view text, std::vector<std::string>& fields) {
-  size_t i = 0;
-  while (true) {
-    while (i < text.size() && text[i] == '\t') ++i;
-    if (i >= text.size()) break;
-    const size_t tab = text.find('\t', i);
-    std::string_view field = text.substr(i, tab == std::string_view::npos ? std::string_view::npos : tab - i);
-    const size_t first = field.find_first_not_of(" \r");
-    const size_t last = field.find_last_not_of(" \r");
-    fields.emplace_back(first == std::string_view::npos ? std::string_view() : field.substr(first, last - first + 1));
-    if (tab == std::string_view::npos) break;
-    i = tab + 1;
-  }
+  for (const std::string_view column : TabColumns(text))
+    if (!column.empty()) fields.emplace_back(WhitespaceTrimmed(column));
   return fields.size();
 }
 

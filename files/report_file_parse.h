@@ -65,7 +65,8 @@ int ReportFileParse(bool isWda, const std::string& reportPath, ComparePlotRecord
 // unchanged), else 0. NaN and infinities read as 0, as does a missing field.
 int ReportDataRowRead(std::string_view text, size_t& position, ReportRow& values);
 
-// Appends the tab-separated, blank-trimmed fields of text to fields; returns its count.
+// Appends the tab-separated fields of text, trimmed of white space, to fields
+// (a run of tabs separates as one tab); returns its count.
 size_t TabFieldsSplit(std::string_view text, std::vector<std::string>& fields);
 
 // Zero-based index of the first field that begins with heading, -1 when none.

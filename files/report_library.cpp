@@ -10,6 +10,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
+#include "core/data/text/record_text.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
@@ -110,21 +111,15 @@ int ReportListRead(bool isWda, const std::string& libraryDir, std::vector<Compar
   const std::string listPath = ReportListPath(isWda, libraryDir);
   std::error_code error;
   if (!fs::exists(listPath, error)) return kReportListMissing;
-  FILE* stream = nullptr;
-  if (FileOpen(stream, listPath.c_str(), "rb") != 0) return kReportListUnreadable;
   std::string bytes;
-  char buffer[65536];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, n);
-  FileClose(stream);
+  if (FileReadWhole(listPath.c_str(), bytes) != 0) return kReportListUnreadable;
 
   bool dropped = false;
   size_t position = 0;
   while (position < bytes.size()) {
     const size_t end = std::min(bytes.find('\n', position), bytes.size());
-    std::string line = bytes.substr(position, end - position);
+    const std::string line(TrailingWhitespaceTrimmed(std::string_view(bytes).substr(position, end - position)));
     position = end + 1;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     if (line.empty()) continue;
     if (static_cast<int>(records.size()) >= kReportRecordLimit) {
       dropped = true;

@@ -85,6 +85,19 @@ int FileClose(FILE* stream) {
   return std::fclose(stream);
 }
 
+int FileReadWhole(const char* name, std::string& bytes) {
+  bytes.clear();
+  FILE* stream = nullptr;
+  if (const int code = FileOpen(stream, name, "rb"); code != 0) return code;
+  char buffer[65536];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
+  const int error = std::ferror(stream) ? (errno != 0 ? errno : EIO) : 0;
+  FileClose(stream);
+  if (error != 0) bytes.clear();
+  return error;
+}
+
 std::string FileNameOfStream(FILE* stream) {
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);

@@ -24,6 +24,10 @@ int FileOpen(FILE*& stream, const char* name, const char* mode, bool hidden = fa
 // else fclose's result. A stream must not be closed twice.
 int FileClose(FILE* stream);
 
+// Reads all of file name, opened with FileOpen and closed with FileClose.
+// Returns 0, or the error code of the failed open or read; bytes are then empty.
+int FileReadWhole(const char* name, std::string& bytes);
+
 // The name registered for stream, which leaves the registry; empty when none.
 std::string FileNameOfStream(FILE* stream);
 

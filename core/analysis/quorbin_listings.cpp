@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 
 namespace QUORBIN {
@@ -39,8 +40,7 @@ void RecordsWrite(int32_t unit, std::string_view records) {
     const size_t end = records.find('\n', start);
     std::string_view record =
         records.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    const size_t last = record.find_last_not_of(' ');
-    record = last == std::string_view::npos ? std::string_view() : record.substr(0, last + 1);
+    record = brunvel::TrailingBlanksTrimmed(record);
     if (!out.empty() || start > 0) out += '\n';
     out += record;
     if (end == std::string_view::npos) break;

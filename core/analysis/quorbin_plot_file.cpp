@@ -8,6 +8,7 @@
 
 #include "core/analysis/quorbin_data.h"
 #include "core/analysis/quorbin_listings.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 
 namespace QUORBIN {
@@ -72,8 +73,7 @@ void QUORBIN_PLOTFILEWRITE(int32_t first, int32_t last, int32_t first3, int32_t 
     for (size_t v = 1; v < 12; v += 2) row(p).values[v] = 0.0f;
   }
 
-  const size_t end = title.find_last_not_of(' ');
-  QuorbinPlotWrite(end == std::string_view::npos ? std::string_view() : title.substr(0, end + 1));
+  QuorbinPlotWrite(brunvel::TrailingBlanksTrimmed(title));
   QuorbinPlotWrite(Header(level <= 0 ? 6 : level == 1 ? 5 : 3));
   auto section = [&](int32_t from, int32_t to, int32_t count) {
     for (int32_t p = std::max(from, lo); p <= std::min(to, hi); ++p) QuorbinPlotWrite(Line(row(p), count));

@@ -11,6 +11,7 @@
 #include "core/data/records/objective_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 
 namespace CLAVSIM_SUBS {
@@ -24,8 +25,7 @@ constexpr double kHour = 3600.0;
 void SHOWCONCSATTIME(const int32_t& run, std::string_view label) {
   const brunvel::LammContext& ctx = brunvel::ClaverieThreadState().ctx;
   if (!(std::fmod(ctx.t, kHour) == 0.0)) return;
-  const size_t end = label.find_last_not_of(' ');
-  const std::string_view name = end == std::string_view::npos ? std::string_view{} : label.substr(0, end + 1);
+  const std::string_view name = brunvel::TrailingBlanksTrimmed(label);
   brunvel::CoreTrace(brunvel::FortranWrite("(A7,1X,A7,1X,A7,1X,A4,1X,A23,2X,A,A,A,ES12.4,1X,A,ES12.4)", "iRad", "r",
                                            "Species", "iRun", "Cm(iRad,iSpecies,iRun)", "Concs ", name, " at t=",
                                            ctx.t, "dt=", ctx.dt));

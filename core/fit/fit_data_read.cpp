@@ -29,6 +29,7 @@
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/text/fortran_format.h"
+#include "core/data/text/record_text.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/fit/fit_data_size.h"
 #include "core/fit/fit_log_lines.h"
@@ -78,12 +79,6 @@ struct RunScans {
     return values;
   }
 };
-
-std::string RunPath(int32_t run) {
-  std::string path = RUNINFO::CELLDATAFILEPATH(run).str();
-  path = path.substr(0, std::min(path.find('\0'), path.size()));
-  return path.substr(0, path.find_last_not_of(' ') + 1);
-}
 
 // The general log's name of a data-type letter's concentration units.
 const char* ConcentrationUnitsCode(char letter) {
@@ -185,7 +180,7 @@ char SimulatedRunBuild(int32_t run, RunScans& scans) {
   RUNINFO::RB(run) = XF_BASESIM;
   scans.rangeLow = static_cast<float>(XF_MENISCUSSIM);
   scans.rangeHigh = static_cast<float>(XF_BASESIM);
-  const double omega = XF_SPEED / 60.0 * 2.0 * brunvel::kPi;
+  const double omega = brunvel::AngularVelocityFromRpm(XF_SPEED);
   for (int32_t i = 1; i <= count; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
     // Each time is truncated by itself, and omega-squared-t uses the truncated time.
@@ -298,7 +293,8 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
       letter = SimulatedRunBuild(run, scans);
       ReportLines(SimulatedRunReportLines(run, letter, scans.speeds[0]));
     } else {
-      GeneralLogLines(FortranWrite("(' Reading cell data for run',I3,'  File ',A)", run, RunPath(run)));
+      GeneralLogLines(FortranWrite("(' Reading cell data for run',I3,'  File ',A)", run,
+                                   brunvel::RecordText(RUNINFO::CELLDATAFILEPATH(run).view())));
       if (const int32_t code = DataRunFetch(run, scans); code != 0) {
         status = {1, run, 0, code};
         GeneralLogLines(FortranWrite(

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/data/records/cell_data_summary.h"
-#include "core/data/records/control_handover_records.h"
 #include "core/data/records/claverie_records.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_data_arrays.h"
@@ -19,6 +19,7 @@
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/run_data_services.h"
+#include "core/data/text/record_text.h"
 #include "core/dcdt/dcdt_arrays.h"
 
 namespace FITDATA {
@@ -39,19 +40,13 @@ void Release(Array& array, int32_t code) {
   if (array.allocated()) ALLOCSTATUS_CHECK_NAMED(array.deallocate(), code, "");
 }
 
-std::string PathText(int32_t run) {
-  std::string path = RUNINFO::CELLDATAFILEPATH(run).str();
-  path = path.substr(0, std::min(path.find('\0'), path.size()));
-  return path.substr(0, path.find_last_not_of(' ') + 1);
-}
-
 // Reads the header counts of every run; false (with status and a notice
 // naming the run and its file) when one cannot be read.
 bool RunSummariesRead(int32_t& status, int32_t& fitRangePoints, CELLDATA::CELLDATASUMMARY& summary) {
   const auto& read = brunvel::runDataServices().cellDataFileSummaryRead;
   const int32_t runs = RUNINFO::NRUNS.load(std::memory_order_relaxed);
   for (int32_t run = 1; run <= std::min(runs, brunvel::kMaxRuns); ++run) {
-    const std::string path = PathText(run);
+    const std::string path = brunvel::RecordText(RUNINFO::CELLDATAFILEPATH(run).view());
     int32_t code = CELLDATA::kFetchNoReader;
     if (read) read(code, path.c_str(), static_cast<int32_t>(path.size()), summary);
     if (code != 0) {

@@ -18,6 +18,7 @@
 #include "core/data/records/scan_data.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/number_text.h"
 #include "core/fit/report/minimum_file_name.h"
@@ -57,10 +58,8 @@ constexpr std::string_view kBriefMark = "residuals have been omitted";
 // without its letter ("1.5-100"), as the writer gives three-digit exponents.
 std::optional<double> RealField(std::string_view line, size_t start) {
   if (start >= line.size()) return 0.0;
-  std::string field(line.substr(start, kFieldWidth));
-  const size_t first = field.find_first_not_of(' ');
-  if (first == std::string::npos) return 0.0;
-  field = field.substr(first, field.find_last_not_of(' ') - first + 1);
+  std::string field(brunvel::BlanksTrimmed(line.substr(start, kFieldWidth)));
+  if (field.empty()) return 0.0;
   for (char& c : field)
     if (c == 'D' || c == 'd') c = 'E';
   for (size_t i = 1; i < field.size(); ++i) {

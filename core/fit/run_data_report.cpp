@@ -13,8 +13,8 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/cell_data_fetch.h"
-#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
+#include "core/data/text/record_text.h"
 #include "core/data/text/xml_element_writer.h"
 #include "core/fit/param_type_brief_name.h"
 #include "core/fit/report/parameter_texts.h"
@@ -44,13 +44,8 @@ std::string FileReference(std::string_view path, bool withExtension, std::string
   return "[" + std::to_string(index) + "]\\\\" + name + (withExtension ? ext : std::string());
 }
 
-// A record text up to its first NUL, without trailing blanks.
-std::string RecordText(std::string_view text) {
-  return std::string(brunvel::TrailingBlanksTrimmed(text.substr(0, text.find('\0'))));
-}
-
 std::string RunLine(int32_t run, const RunReadFacts& facts) {
-  const std::string file = FileReference(RecordText(RUNINFO::CELLDATAFILEPATH(run).view()), false);
+  const std::string file = FileReference(brunvel::RecordText(RUNINFO::CELLDATAFILEPATH(run).view()), false);
   const std::string description = ESCAPEBACKSLASHES(200, RUNINFO::RUNDESCRIPTION(run).trimmed());
   const double low = facts.rangeLow;
   const double high = facts.rangeHigh;
@@ -230,7 +225,7 @@ void Element(std::vector<std::string>& lines, std::string_view tag, std::span<co
 std::vector<std::string> ScanInfoXmlLines(int32_t run, int32_t cellNumber, int32_t scansUsed,
                                           std::span<const double> temperatures, std::span<const int32_t> speeds,
                                           std::span<const int32_t> elapsedSeconds) {
-  const std::string path = RecordText(RUNINFO::CELLDATAFILEPATH(run).view());
+  const std::string path = brunvel::RecordText(RUNINFO::CELLDATAFILEPATH(run).view());
   const size_t cut = path.find_last_of("/\\");
   const std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
   const std::string file = cut == std::string::npos ? path : path.substr(cut + 1);

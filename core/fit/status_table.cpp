@@ -3,6 +3,7 @@
 
 #include "core/data/records/fstat_status_table.h"
 #include "core/data/text/blank_trim.h"
+#include "core/data/text/tab_columns.h"
 #include "core/fit/fstatistics_module.h"
 
 namespace {
@@ -30,19 +31,15 @@ std::string CellReplaced(const std::string& table, int32_t row, int32_t column, 
   }
   const size_t rowEnd = table.find('\n', rowStart);
   if (rowEnd == std::string::npos) return {};
-  size_t cellStart = rowStart;
-  int32_t cell = 1;
-  while (cell < column) {
-    const size_t tab = table.find('\t', cellStart);
-    if (tab == std::string::npos || tab > rowEnd) break;
-    cellStart = tab + 1;
-    ++cell;
+  const std::vector<std::string_view> cells =
+      brunvel::TabColumns(std::string_view(table).substr(rowStart, rowEnd - rowStart));
+  const auto present = static_cast<int32_t>(cells.size());
+  if (column <= present) {
+    const std::string_view cell = cells[static_cast<size_t>(column - 1)];
+    const size_t cellStart = static_cast<size_t>(cell.data() - table.data());
+    return table.substr(0, cellStart) + std::string(text) + table.substr(cellStart + cell.size());
   }
-  if (cell == column) {
-    const size_t cellEnd = table.find_first_of("\t\n", cellStart);
-    return table.substr(0, cellStart) + std::string(text) + table.substr(cellEnd);
-  }
-  return table.substr(0, rowEnd) + std::string(static_cast<size_t>(column - cell), '\t') + std::string(text) +
+  return table.substr(0, rowEnd) + std::string(static_cast<size_t>(column - present), '\t') + std::string(text) +
          table.substr(rowEnd);
 }
 

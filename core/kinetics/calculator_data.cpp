@@ -6,6 +6,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/fit_screen_services.h"
+#include "core/data/text/conc_unit_label.h"
 
 namespace EQUILIBRATEMODULE {
 
@@ -23,16 +24,14 @@ void Replace(Array& array, int32_t releaseCode, int32_t allocCode, Extent... ext
   ALLOCSTATUS_CHECK(array.allocate(static_cast<int64_t>(std::max<int32_t>(0, extents))...), allocCode);
 }
 
-// The extinction coefficient of species s at the first wavelength of run,
-// 0 when the runs have not sized the table.
-double ExtinctionOf(int32_t s, int32_t run) {
+}  // namespace
+
+double FirstWavelengthExtinction(int32_t s, int32_t run) {
   const auto& e = COMMON_SPECIES::EXTCOEFF;
   if (!e.allocated() || s < e.lbound(1) || s > e.ubound(1) || e.extent(2) < 1 || run < e.lbound(3) || run > e.ubound(3))
     return 0.0;
   return e(s, e.lbound(2), run);
 }
-
-}  // namespace
 
 void CONCTIMESALLOC(const int32_t& n) { Replace(CONCTIMES, kConcTimesReleaseCode, kConcTimesAllocCode, n); }
 
@@ -60,20 +59,17 @@ bool CONCTIMECOURSEEXPORT(ConcTimeCourseCopy& copy) {
 void CONCUNITFACTORSET(const int32_t& run, const int32_t& /*spare*/, const int32_t& code) {
   const int32_t n = COMMON_SPECIES::NSPECIES;
   for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) = 1.0;
+  CONCUNITLABEL = brunvel::ConcUnitLabel(code);
   switch (code) {
     case 0:
-      CONCUNITLABEL = "g/L";
       break;
     case 1:
-      CONCUNITLABEL = "mol/L";
       for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) = 1.0 / COMMON_SPECIES::MOLARMASS(s);
       break;
     case 2:
-      CONCUNITLABEL = "scanUn";
-      for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) = ExtinctionOf(s, run);
+      for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) = FirstWavelengthExtinction(s, run);
       break;
     default:
-      CONCUNITLABEL = "???";
       for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) = 0.0;
   }
 }

@@ -91,6 +91,10 @@ bool CONCTIMECOURSEEXPORT(ConcTimeCourseCopy& copy);
 // factors 0. The second argument is not read.
 void CONCUNITFACTORSET(const int32_t& run, const int32_t& spare, const int32_t& code);
 
+// The extinction coefficient of species s at the first wavelength of run, 0
+// when the runs have not sized the table.
+double FirstWavelengthExtinction(int32_t s, int32_t run);
+
 // Fields 2..12 of an entry to their defaults; the text is kept.
 void CALCLEGENDDEFAULTS(CalcLegendEntry& entry);
 

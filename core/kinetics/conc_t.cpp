@@ -18,6 +18,7 @@
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 #include "core/kinetics/calculator_data.h"
 #include "core/kinetics/conc_units.h"
@@ -73,11 +74,6 @@ void StateTrace(double time, int32_t n) {
   std::string line = "\n" + FortranWrite("('Time ',F12.0,' sec')", time);
   for (int32_t s = 1; s <= n; ++s) line += FortranWrite("(ES20.13)", KINCALCCONC(1, s));
   brunvel::CoreTrace(line);
-}
-
-std::string TrimRight(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 // The analytic models lowered to their kinetic forms for the halving search.
@@ -172,10 +168,11 @@ void ReportWrite(int32_t nPoints, int32_t n, const brunvel::AllocatableArray<dou
         const int32_t s = CONSMEMBER(m, j);
         sum += CONCUNITFACTOR(s) * A(k, s);
       }
-      components += TrimRight(FortranWrite("(ES23.16)", sum));
+      components += brunvel::TrailingBlanksTrimmed(FortranWrite("(ES23.16)", sum));
     }
-    UnitWrite(kReportUnit,
-              TrimRight(point) + "   " + TrimRight(FortranWrite("(ES23.16)", total)) + "   " + TrimRight(components));
+    UnitWrite(kReportUnit, std::string(brunvel::TrailingBlanksTrimmed(point)) + "   " +
+                               std::string(brunvel::TrailingBlanksTrimmed(FortranWrite("(ES23.16)", total))) + "   " +
+                               std::string(brunvel::TrailingBlanksTrimmed(components)));
   }
   std::array<double, brunvel::kMaxSpecies> final{};
   for (int32_t s = 1; s <= n; ++s) final[static_cast<size_t>(s - 1)] = A(nPoints, s) * CONCUNITFACTOR(s);

@@ -8,20 +8,10 @@
 
 #include "core/data/numerics/rel_diff_within.h"
 #include "core/data/records/species_records.h"
+#include "core/data/text/conc_unit_label.h"
 #include "core/kinetics/calculator_data.h"
 
 namespace EQUILIBRATEMODULE {
-
-namespace {
-
-double FirstWavelengthExtinction(int32_t s, int32_t run) {
-  const auto& e = COMMON_SPECIES::EXTCOEFF;
-  if (!e.allocated() || s < e.lbound(1) || s > e.ubound(1) || e.extent(2) < 1 || run < e.lbound(3) || run > e.ubound(3))
-    return 0.0;
-  return e(s, e.lbound(2), run);
-}
-
-}  // namespace
 
 void CONCUNITSSET(const int32_t& run, const int32_t& mode, const int32_t& units) {
   const int32_t n = COMMON_SPECIES::NSPECIES;
@@ -40,20 +30,17 @@ void CONCUNITSSET(const int32_t& run, const int32_t& mode, const int32_t& units)
         CONCUNITFACTOR(s) = 0.0;
     }
   }
+  CONCUNITLABEL = brunvel::ConcUnitLabel(units);
   switch (units) {
     case 0:
-      CONCUNITLABEL = "g/L";
       break;
     case 1:
-      CONCUNITLABEL = "mol/L";
       for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) /= COMMON_SPECIES::MOLARMASS(s);
       break;
     case 2:
-      CONCUNITLABEL = "scanUn";
       for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) *= FirstWavelengthExtinction(s, run);
       break;
     default:
-      CONCUNITLABEL = "???";
       for (int32_t s = 1; s <= n; ++s) CONCUNITFACTOR(s) = 0.0;
   }
 }

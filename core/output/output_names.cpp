@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/data/text/blank_trim.h"
+
 using namespace OUTPUTNAMES;
 
 namespace {
@@ -52,8 +54,7 @@ void NEXTFILENUMBER(std::string_view pattern, int32_t& number) {
 
 void OUTPUTNAMES_SET(std::string_view path) {
   path = path.substr(0, std::min<size_t>(path.find('\0'), 260));
-  const size_t end = path.find_last_not_of(' ');
-  path = end == std::string_view::npos ? std::string_view() : path.substr(0, end + 1);
+  path = brunvel::TrailingBlanksTrimmed(path);
 
   CONTROLFILEPATH = path;
   // The path splitter keeps blanks, so the name needs no protection around it.

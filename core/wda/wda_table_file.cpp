@@ -6,6 +6,7 @@
 
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/output/output_header.h"
@@ -36,9 +37,8 @@ void WdaTableFile::Close() {
 
 std::string WdaTableFilePath(std::string_view outputBase, int32_t wavelengthTenths) {
   if (wavelengthTenths < 0 || wavelengthTenths > 9999) return {};
-  const auto end = outputBase.find_last_not_of(' ');
-  const std::string_view base = end == std::string_view::npos ? std::string_view() : outputBase.substr(0, end + 1);
-  return std::string(base) + "_WDAdata_wl" + FortranWrite("(I4.4)", wavelengthTenths) + ".txt";
+  return std::string(TrailingBlanksTrimmed(outputBase)) + "_WDAdata_wl" + FortranWrite("(I4.4)", wavelengthTenths) +
+         ".txt";
 }
 
 }  // namespace brunvel

@@ -98,16 +98,7 @@ void ControlData::ControlDataReset() {
   std::copy(std::begin(p.equilibFitEquilKinMeth), std::end(p.equilibFitEquilKinMeth),
             c.equilibFitEquilKinMeth.begin());
   c.fitMethod = p.fitMethod;
-  c.maxRunsToPlot = p.maxRunsToPlot, c.maximizeFitWindow = p.maximizeFitWindow, c.labelPlots = p.labelPlots;
-  c.gridTypeX = p.gridTypeX, c.gridTypeY = p.gridTypeY;
-  c.plotColors = {p.obsColor, p.calc0Color, p.calc1Color, p.resColor, p.eqCalcColor, p.axisColor, p.ticksColor};
-  c.labelColors = {p.descrColor,  p.descrBkgndColor,  p.cellNumColor,
-                   p.cellNumBkgndColor, p.fitStatColor, p.fitStatBkgndColor};
-  c.pointSize = {p.fitExpScreenPointSize, p.fitExpPrintPointSize, p.fitResidScreenPointSize,
-                 p.fitResidPrintPointSize};
-  c.calcCurveWidth = {p.calc0Width, p.calc1Width};
-  c.paramFmt = p.paramFmt;
-  c.labelPositions = {p.descrPos, p.cellNumPos, p.fitStatPos};
+  static_cast<ControlDisplaySettings&>(c) = ControlDisplayFromStyle(p);
   c.perturbMin = p.perturbMin, c.perturbMax = p.perturbMax, c.perturbFractChg = p.perturbFractChg;
   c.perturbAll = p.perturbAll;
   c.simplexInitMethod = p.simplexInitMethod, c.relStdDevToExit = p.relStdDevToExit, c.LMScale = p.LMScale;

@@ -394,18 +394,7 @@ void ControlReadPrefill(ControlFileRecord& c, ControlReadStaging& s, const Prefe
   c.concTOutput = p.concTOutput;
   c.logsOutput = p.logsOutput;
   std::copy(std::begin(p.minScanPairPrint), std::end(p.minScanPairPrint), c.minScanPairPrint.begin());
-  c.maxRunsToPlot = p.maxRunsToPlot;
-  c.maximizeFitWindow = p.maximizeFitWindow;
-  c.labelPlots = p.labelPlots;
-  c.gridTypeY = p.gridTypeY;
-  c.plotColors = {p.obsColor, p.calc0Color, p.calc1Color, p.resColor, p.eqCalcColor, p.axisColor, p.ticksColor};
-  c.labelColors = {p.descrColor,        p.descrBkgndColor, p.cellNumColor,
-                   p.cellNumBkgndColor, p.fitStatColor,    p.fitStatBkgndColor};
-  c.pointSize = {p.fitExpScreenPointSize, p.fitExpPrintPointSize, p.fitResidScreenPointSize,
-                 p.fitResidPrintPointSize};
-  c.calcCurveWidth = {p.calc0Width, p.calc1Width};
-  c.paramFmt = p.paramFmt;
-  c.labelPositions = {p.descrPos, p.cellNumPos, p.fitStatPos};
+  static_cast<ControlDisplaySettings&>(c) = ControlDisplayFromStyle(p);
   c.gridTypeX = 3;  // not read
   s.baseAdjReal[0] = NO_VALUE;
   c.addendumCount = 0;

@@ -13,6 +13,7 @@
 #include "config/preference_record.h"
 #include "core/data/records/data_transfer_control.h"
 #include "files/cell_scan_data.h"
+#include "files/control/control_display_settings.h"
 #include "files/control/control_sub_records.h"
 #include "files/file_info.h"
 #include "files/scan_range_validation.h"
@@ -31,7 +32,8 @@ inline constexpr size_t kUserEquationBytes = 9000;
 // The simulation conditions of the control data and of the preferences.
 using SimSettings = SimulationSettings;
 
-struct ControlFileRecord {
+// The display settings (maxRunsToPlot .. labelPositions) are the base.
+struct ControlFileRecord : ControlDisplaySettings {
   template <class T>
   using PerReaction = std::array<T, kControlReactions>;
   template <class T>
@@ -158,16 +160,6 @@ struct ControlFileRecord {
   int32_t perturbMin = 0, perturbMax = 0;
   double perturbFractChg = 0.0;
   bool perturbAll = false;
-  int32_t maxRunsToPlot = 0;
-  bool maximizeFitWindow = false;
-  bool labelPlots = false;
-  int32_t gridTypeX = 0, gridTypeY = 0;
-  std::array<int32_t, 7> plotColors{};
-  std::array<int32_t, 6> labelColors{};
-  std::array<int32_t, 4> pointSize{};
-  std::array<int32_t, 2> calcCurveWidth{};
-  std::string paramFmt = "%15.8E";
-  std::array<int32_t, 3> labelPositions{};
   int32_t simplexInitMethod = 0;
   double relStdDevToExit = 0.0;
   bool LMScale = false;

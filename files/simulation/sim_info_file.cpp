@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include "core/data/text/record_text.h"
+
 namespace brunvel {
 
 namespace {
@@ -51,10 +53,6 @@ double NumberAt(const std::string& text) {
   return value;
 }
 
-void Trim(std::string& line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-}
-
 }  // namespace
 
 void SimInfoFileRead(const std::string& directory, const std::string& extension, SimInfoRecord& record,
@@ -67,7 +65,7 @@ void SimInfoFileRead(const std::string& directory, const std::string& extension,
   if (!in) return;
   std::string line;
   while (std::getline(in, line)) {
-    Trim(line);
+    line = std::string(TrailingWhitespaceTrimmed(line));
     if (line.find("Brunvel v") != std::string::npos) {
       int major = 0, minor = 0;
       char mark = 0;

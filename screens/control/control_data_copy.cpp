@@ -146,10 +146,7 @@ void ControlScreenModel::CopyControlData(const ControlScreenModel& source, Contr
   d.equilibFitEquilKinMeth = s.equilibFitEquilKinMeth;
   d.fitMethod = s.fitMethod, d.perturbMin = s.perturbMin, d.perturbMax = s.perturbMax;
   d.perturbFractChg = s.perturbFractChg;
-  d.maxRunsToPlot = s.maxRunsToPlot, d.maximizeFitWindow = s.maximizeFitWindow, d.labelPlots = s.labelPlots;
-  d.gridTypeX = s.gridTypeX, d.gridTypeY = s.gridTypeY, d.plotColors = s.plotColors, d.labelColors = s.labelColors;
-  d.pointSize = s.pointSize, d.calcCurveWidth = s.calcCurveWidth, d.paramFmt = s.paramFmt;
-  d.labelPositions = s.labelPositions;
+  static_cast<ControlDisplaySettings&>(d) = s;
   d.simplexInitMethod = s.simplexInitMethod, d.relStdDevToExit = s.relStdDevToExit, d.LMScale = s.LMScale;
   d.relParToExit = s.relParToExit, d.relErrorInFunc = s.relErrorInFunc, d.relStdSSQ = s.relStdSSQ;
   d.orthogToExit = s.orthogToExit, d.LMStepBound = s.LMStepBound;

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/data/services/prompt_services.h"
+#include "core/data/text/blank_trim.h"
+#include "core/data/text/record_text.h"
 #include "models/model_checks.h"
 #include "models/model_components.h"
 #include "screens/models/model_editor_model.h"
@@ -18,14 +20,6 @@ namespace {
 constexpr size_t kNameMax = 100;
 
 void Refuse(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); }
-
-std::string Trimmed(const std::string& text, bool left) {
-  const char* blanks = " \t\r\n\v\f";
-  const size_t last = text.find_last_not_of(blanks);
-  if (last == std::string::npos) return "";
-  const size_t first = left ? text.find_first_not_of(blanks) : 0;
-  return text.substr(first, last - first + 1);
-}
 
 std::string Prefix(const ModelParamTable& table) {
   const char* section = table.analysis == 'V'   ? "sedimentation velocity"
@@ -160,7 +154,7 @@ bool ModelEditorModel::ComponentCountCheck() {
 }
 
 bool ModelEditorModel::NamesCheck() {
-  working.name = Trimmed(working.name, false);
+  working.name = std::string(TrailingWhitespaceTrimmed(working.name));
   if (working.name.empty()) {
     Refuse("You have to give the model a name of one or more non-blank characters");
     return false;
@@ -187,7 +181,7 @@ bool ModelEditorModel::SymbolsFirstPass(ModelParamTable& table) {
   for (int p = 0; p < std::min(table.paramCount, kModelParamsPerSpecies); ++p) {
     const std::string number = std::to_string(p + 1);
     std::string& symbol = table.symbols[p];
-    symbol = Trimmed(symbol, true).substr(0, 8);
+    symbol = std::string(WhitespaceTrimmed(symbol).substr(0, 8));
     const std::string& name = table.names[p];
     if (symbol.empty()) {
       Refuse(prefix + "the symbol for parameter " + number + ", " + Quoted(name) + " is missing");
@@ -235,7 +229,7 @@ bool ModelEditorModel::SymbolsSecondPass(ModelParamTable& table) {
              "\nis reserved for internal use as molar mass");
       return false;
     }
-    name = Trimmed(name, true);
+    name = std::string(WhitespaceTrimmed(name));
     if (name.empty()) {
       Refuse(prefix + "the description for parameter " + number + " is missing;\nit cannot be left blank");
       return false;

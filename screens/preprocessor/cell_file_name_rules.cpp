@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "core/data/text/blank_trim.h"
+
 namespace brunvel {
 
 namespace {
@@ -76,10 +78,7 @@ std::vector<std::string> CellFileNameAlternatives(const std::string& fileName) {
   size_t at = 0;
   while (at <= list.size() && names.size() < kMostNames) {
     const size_t bar = std::min(list.find('|', at), list.size());
-    std::string alternative = list.substr(at, bar - at);
-    const size_t first = alternative.find_first_not_of(' ');
-    alternative = first == std::string::npos ? std::string()
-                                             : alternative.substr(first, alternative.find_last_not_of(' ') - first + 1);
+    const std::string alternative(BlanksTrimmed(std::string_view(list).substr(at, bar - at)));
     if (alternative.empty() && !names.empty()) break;
     names.push_back(head + alternative + tail);
     at = list.find_first_not_of('|', bar);

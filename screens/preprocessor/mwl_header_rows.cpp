@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/data/text/blank_trim.h"
 #include "files/cell_scan_data.h"
 
 namespace brunvel {
@@ -30,12 +31,9 @@ std::string DateTimeText(const CellScanData2& run, size_t offset) {
 }
 
 std::string SampleText(const CellScanData2& run) {
-  std::string text(reinterpret_cast<const char*>(run.mwlHeader.data()) + CellScanData2::kMwlHeaderTextOffset, 64);
-  const char* blanks = " \t\n\r\f\v";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return std::string();
-  text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
-  return text.substr(0, text.find('\0'));
+  const std::string_view text = WhitespaceTrimmed(
+      std::string_view(reinterpret_cast<const char*>(run.mwlHeader.data()) + CellScanData2::kMwlHeaderTextOffset, 64));
+  return std::string(text.substr(0, text.find('\0')));
 }
 
 // Tenths of a degree with the sign in front, so that -5 reads -0.5.

@@ -81,6 +81,30 @@ TEST_F(TrackedFiles, FailedOpenRegistersNothing) {
   EXPECT_TRUE(LogLines().empty());
 }
 
+TEST_F(TrackedFiles, WholeFileReadGivesEveryByteOrNothing) {
+  // Longer than one read, with a NUL and CR LF line ends.
+  std::string bytes = std::string("line 1\r\nfield\0after\r\n", 22);
+  while (bytes.size() < 200000) bytes += "0123456789abcdef\r\n";
+  const std::string name = Name("whole.txt");
+  FILE* f = nullptr;
+  ASSERT_EQ(FileOpen(f, name.c_str(), "wb"), 0);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  ASSERT_EQ(FileClose(f), 0);
+
+  std::string read = "earlier text";
+  EXPECT_EQ(FileReadWhole(name.c_str(), read), 0);
+  EXPECT_EQ(read, bytes);
+
+  read = "earlier text";
+  EXPECT_EQ(FileReadWhole(Name("missing.txt").c_str(), read), ENOENT);
+  EXPECT_EQ(read, "");
+  // A folder opens but cannot be read: a failure, never an empty file.
+  read = "earlier text";
+  EXPECT_NE(FileReadWhole(dir_.path().string().c_str(), read), 0);
+  EXPECT_EQ(read, "");
+  EXPECT_TRUE(LogLines().empty()) << "every stream was closed once";
+}
+
 TEST_F(TrackedFiles, NullAndForeignStreams) {
   EXPECT_EQ(FileClose(nullptr), 0);
   EXPECT_TRUE(LogLines().empty());

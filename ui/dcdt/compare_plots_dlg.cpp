@@ -307,14 +307,8 @@ void ComparePlotsDlg::PlotsRedraw() {
 }
 
 int ComparePlotsDlg::ReportPlot(const ComparePlotRecord& record, unsigned colour) {
-  FILE* stream = nullptr;
-  const int code = FileOpen(stream, record.reportPath.c_str(), "rb");
-  if (code != 0) return code;
   std::string bytes;
-  char buffer[65536];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
-  FileClose(stream);
+  if (const int code = FileReadWhole(record.reportPath.c_str(), bytes); code != 0) return code;
 
   const bool wantS = !isWda_ || xAxisKind_ == 2;
   const int32_t xColumn = wantS ? record.sStarColumn : record.lnSColumn;

@@ -9,15 +9,19 @@
 #include <string>
 
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_input_window.h"
-#include "util/text_helpers.h"
 
 namespace brunvel {
 
 namespace {
 
-QString Trimmed(std::string text) { return QString::fromStdString(StringTrim(text)); }
+// A blank-padded record text as the list shows it, without surrounding white space.
+QString ListText(std::string_view text) {
+  const std::string_view trimmed = WhitespaceTrimmed(text);
+  return QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+}
 
 }  // namespace
 
@@ -30,8 +34,8 @@ void OutputFilesListWrite(QTreeWidget& list) {
     while (list.topLevelItemCount() > marker + 1) delete list.takeTopLevelItem(marker + 1);
   for (const UNITTABLE::FILEOPENENTRY& entry : UNITTABLE::FilesOpenSnapshot()) {
     auto* item = new QTreeWidgetItem(&list);
-    item->setText(0, Trimmed(entry.path.str()));
-    item->setText(1, Trimmed(entry.description.str()));
+    item->setText(0, ListText(entry.path.view()));
+    item->setText(1, ListText(entry.description.view()));
   }
   list.resizeColumnToContents(0);
   list.resizeColumnToContents(1);

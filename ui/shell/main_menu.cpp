@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "config/configuration_location.h"
-#include "config/fit_screen_style_fill.h"
 #include "config/preference_set.h"
 #include "platform/app_profile.h"
 #include "platform/display_pipe.h"
@@ -281,7 +280,7 @@ bool CMainMenu::event(QEvent* event) {
 }
 
 void CMainMenu::OnMainChoice(char key) {
-  fitScreenStyle = FitScreenStyleFromPreferences(thePreferences);
+  fitScreenStyle = static_cast<const FitScreenStyleRecord&>(thePreferences);
   FitScreenStyleCore = fitScreenStyle;
 
   menuWindowRect_ = geometry();

@@ -1,11 +1,10 @@
 // The synthetic test data of developer option 6.
 #include "core/claverie/writers/sim_test_data.h"
 
-#include <numbers>
-
 #include "core/claverie/writers/scan_files_write.h"
 #include "core/claverie/writers/simulated_signal.h"
 #include "core/claverie/writers/xli_info_write.h"
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/claverie_records.h"
 
 void SIMTESTDATA(const int32_t& nScans, const double* scanTimes, const int32_t& run) {
@@ -14,7 +13,7 @@ void SIMTESTDATA(const int32_t& nScans, const double* scanTimes, const int32_t& 
     const double speed = 5000.0 + k * (99.0 / nScans);
     const double temperature = static_cast<double>(static_cast<float>(k) / 10.0f + 20.0f);
     const double time = scanTimes[k - 1];
-    const double omega = speed * 2.0 * std::numbers::pi / 60.0;
+    const double omega = brunvel::AngularVelocityFromRpm(speed);
     for (int32_t i = 1; i <= CLAVERIEINFO::NRADII; ++i) {
       signal(i, 1, k, run) = (run - 1) * 1.0e7 + (k - 1) * 1.0e4 + (i - 1);
     }

@@ -18,20 +18,14 @@
 #include "core/data/records/species_params_table.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
-#include "core/data/text/blank_trim.h"
 #include "core/data/text/core_texts.h"
 #include "core/data/text/fortran_format.h"
+#include "core/data/text/record_text.h"
 #include "core/output/output_names.h"
 
 namespace brunvel {
 
 namespace {
-
-// A fixed text up to its first NUL, without trailing blanks.
-// A record text up to its first NUL, without trailing blanks.
-std::string RecordText(std::string_view text) {
-  return std::string(TrailingBlanksTrimmed(text.substr(0, text.find('\0'))));
-}
 
 std::string ProgramTitle() {
   const auto& title = logServices().programTitleForCore;

@@ -9,6 +9,7 @@
 
 #include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/blank_trim.h"
 
 namespace {
 
@@ -207,8 +208,7 @@ void FRACTION_MATRIX_PRINT(const int32_t& unit, const FRACTION* A, const int32_t
 }
 
 void FRACTION_MATRIX_DUMP(std::string_view title, const FRACTION* A, const int32_t& N, const int32_t& M) {
-  const std::string_view::size_type end = title.find_last_not_of(' ');
-  brunvel::CoreTrace("\n" + std::string(end == std::string_view::npos ? std::string_view() : title.substr(0, end + 1)));
+  brunvel::CoreTrace("\n" + std::string(brunvel::TrailingBlanksTrimmed(title)));
   const brunvel::ArrayView<const FRACTION, 2> a(A, N, M);
   for (int32_t i = 1; i <= N; ++i) {
     std::string line = std::to_string(i);

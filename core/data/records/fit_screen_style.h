@@ -1,6 +1,7 @@
 // The fit screen's display settings: the preferences from maxRunsToPlot to
-// fitStatPos as one record, held by the main window and, as a copy the fit
-// driver reads, by the core. Never stored in a file.
+// fitStatPos as one record. The preference set derives from it; the main
+// window holds a copy and, as a copy the fit driver reads, so does the core.
+// Never stored in a file as it stands.
 #pragma once
 
 #include <cstdint>

@@ -5,18 +5,17 @@
 #include <cmath>
 #include <limits>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
-#include "core/data/services/run_data_services.h"
 
 using namespace COMMON_PARAMETERS;
 
 namespace {
 
-constexpr int32_t kLoadingConcentrationType = 7;
 constexpr int32_t kRatioCalcType = 3;
 
 // Releases each allocated array, in the table's order, with its location code.
@@ -45,9 +44,16 @@ double CurrentValue(const PARAMETERDATATYPE& record, bool useinit) {
   return record.USELOG != 0 ? std::exp(record.VALUE) : record.VALUE;
 }
 
-double SpeciesMolarMass(int32_t run, int32_t species) {
-  const auto& molarMass = brunvel::runDataServices().speciesMolarMass;
-  return molarMass ? molarMass(run, species) : std::numeric_limits<double>::quiet_NaN();
+double Find(int32_t type, int32_t id, bool& present) {
+  int32_t found = 0;
+  const double value = PARAMETER_FIND(type, id, found);
+  present = found != 0;
+  return value;
+}
+
+double Find(int32_t type, int32_t id) {
+  bool present = false;
+  return Find(type, id, present);
 }
 
 }  // namespace
@@ -110,6 +116,19 @@ double PARAMETER_FIND(const int32_t& type, const int32_t& id, int32_t& found) {
   return 0.0;
 }
 
+double SPECIESMOLARMASS(const int32_t& run, const int32_t& species) {
+  bool present = false;
+  const double molarMass = Find(kParamMolarMass, species, present);
+  if (present) return molarMass;
+  const int32_t runId = PARAMID_MAKE(run, 1);
+  const double s = Find(kParamSedimentation, species);
+  const double d = Find(kParamDiffusion, species);
+  const double t = Find(kParamTemperature, runId);
+  double buoyancy = Find(kParamDensityIncrement, species, present);
+  if (!present) buoyancy = 1 - Find(kParamPartialSpecificVolume, species) * Find(kParamDensity, runId);
+  return s * brunvel::kGasConstant * t / (d * buoyancy);
+}
+
 // Every record is entered under its type, cell and index (a later record
 // replaces an earlier one with the same key). Then, in a velocity job, each
 // component whose loading concentration is given as a ratio (CALCTYPE 3) gets
@@ -138,12 +157,12 @@ void PARAMINDEX_BUILD() {
     for (int32_t k = 1; k <= components; ++k) {
       const int32_t species = COMPONENT_SPECIES(k);
       if (species < 1 || species > brunvel::kMaxSpecies) continue;
-      const int32_t p = PARAMINDEX(kLoadingConcentrationType, run, species);
+      const int32_t p = PARAMINDEX(kParamLoadingConcentration, run, species);
       if (p == 0 || PARAMTABLE(p).CALCTYPE != kRatioCalcType) continue;
       int32_t found = 0;
-      const double first = PARAMETER_FIND(kLoadingConcentrationType, PARAMID_MAKE(run, COMPONENT_SPECIES(1)), found);
+      const double first = PARAMETER_FIND(kParamLoadingConcentration, PARAMID_MAKE(run, COMPONENT_SPECIES(1)), found);
       const int32_t ratioCell = COMMON_SPECIES::LOADCONCCONSTANTRATIO(k) != 0 ? 1 : run;
-      const double ratio = PARAMETER_FIND(kLoadingConcentrationType, PARAMID_MAKE(ratioCell, species), found);
+      const double ratio = PARAMETER_FIND(kParamLoadingConcentration, PARAMID_MAKE(ratioCell, species), found);
       SPECIESLOADCONC(species, run) = PARAMTABLE(p).FIT != 0 ? PARAMTABLE(p).VALUE : first * ratio;
     }
   }
@@ -176,13 +195,13 @@ double PARAMVECTOR_VALUE(const brunvel::ArrayView<const double, 1>& x, const int
     if (divisor == nullptr) return 0.0;
     v /= CurrentValue(*divisor, init);
   } else if (q >= 8827 && q <= 8922) {
-    v /= SpeciesMolarMass(run, q - 8826);
+    v /= SPECIESMOLARMASS(run, q - 8826);
   } else if (q >= 13240 && q <= 17652) {
     const PARAMETERDATATYPE* factor = Record(q - 13239);
     if (factor == nullptr) return 0.0;
     v *= CurrentValue(*factor, init);
   } else if (q >= 17653 && q <= 17748) {
-    v *= SpeciesMolarMass(run, q - 17652);
+    v *= SPECIESMOLARMASS(run, q - 17652);
   } else if (q > 0) {
     return 0.0;
   }

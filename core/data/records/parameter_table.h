@@ -13,6 +13,19 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/text/fixed_text.h"
 
+// Parameter type codes the fit's set-up and evaluation name.
+inline constexpr int32_t kParamTemperature = 1;
+inline constexpr int32_t kParamDensity = 3;
+inline constexpr int32_t kParamMolarMass = 4;
+inline constexpr int32_t kParamPartialSpecificVolume = 5;
+inline constexpr int32_t kParamLoadingConcentration = 7;
+inline constexpr int32_t kParamYOffset = 9;
+inline constexpr int32_t kParamDensityIncrement = 15;
+inline constexpr int32_t kParamMeniscus = 16;
+inline constexpr int32_t kParamBase = 17;
+inline constexpr int32_t kParamDiffusion = 20;
+inline constexpr int32_t kParamSedimentation = 30;
+
 // The initial step of a parameter's F-statistics search.
 struct FINITIALGUESSTYPE {
   brunvel::Logical1 ABSOLUTE;                          // an absolute step rather than a relative one
@@ -101,6 +114,12 @@ int32_t COMPONENT_SPECIES(const int32_t& i);
 // BESTVALUE0 of the first record of the given type and identifier (found 1),
 // or 0 with found 0.
 double PARAMETER_FIND(const int32_t& type, const int32_t& id, int32_t& found);
+// The molar mass of a species in a run from the parameters' BESTVALUE0: the
+// species' molar-mass parameter when there is one, else the Svedberg relation
+// s R T / (D b) with the run's temperature and b the species' density
+// increment, or 1 - vbar rho with the run's density when it has none. A
+// missing parameter counts as 0.
+double SPECIESMOLARMASS(const int32_t& run, const int32_t& species);
 // Rebuilds PARAMINDEX and the ratio entries of SPECIESLOADCONC.
 void PARAMINDEX_BUILD();
 // The physical value of parameter i from the minimiser's vector x (indexed

@@ -36,8 +36,6 @@ struct RunDataServices {
   std::function<int32_t(const char* path, int32_t scanIndex, int32_t capacity, int32_t& count, double* radii,
                         double* signalValues, CentrifugeParams& params, int32_t& interferenceCount)>
       centrifugeScanFileRead;
-  // The molar mass of species `species` (1..96) in run `run` of the current fit.
-  std::function<double(int32_t run, int32_t species)> speciesMolarMass;
   // Reads the fitting control file at path (kineticCalculator: a file of the
   // kinetic calculator) and hands it over to the core's records. Returns the
   // hand-over status: 0 done, 1-3 the equation texts overflow, 4 the file

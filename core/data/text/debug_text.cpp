@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/data/services/log_services.h"
+#include "core/data/text/blank_trim.h"
 
 void DEBUGTEXT_OUTPUT(std::string_view text) {
-  const std::string_view::size_type end = text.find_last_not_of(' ');
-  std::string line(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+  std::string line(brunvel::TrailingBlanksTrimmed(text));
   if (!line.empty() && line[0] == '!') line[0] = '\n';
   brunvel::CoreTrace(line);
 }

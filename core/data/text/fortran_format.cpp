@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "core/data/text/blank_trim.h"
+
 namespace brunvel {
 
 struct FortranFormat::Node {
@@ -592,9 +594,7 @@ class Writer {
 }  // namespace
 
 FortranFormat::FortranFormat(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  const size_t last = text.find_last_not_of(' ');
-  if (first != std::string_view::npos && text.substr(first, last - first + 1) == "*") return;
+  if (BlanksTrimmed(text) == "*") return;
   root_ = std::make_unique<Node>(Parser(text).parseTop());
 }
 

@@ -34,6 +34,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/whole_file_writer.h"
+#include "core/data/text/blank_trim.h"
 
 namespace {
 
@@ -53,9 +54,8 @@ requires std::is_floating_point_v<Real> std::string ValueText(Real value) {
 }
 
 std::string ValueText(std::string_view text) {
-  const std::string_view::size_type end = text.find_last_not_of(' ');
   std::string quoted = "\"";
-  for (const char c : end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1)) {
+  for (const char c : brunvel::TrailingBlanksTrimmed(text)) {
     quoted += c;
     if (c == '"') quoted += c;
   }

@@ -1,14 +1,14 @@
-// Appending parameters, default limits, species molar masses, loading-
-// concentration units and unit names.
+// Appending parameters, default limits, loading-concentration units and unit
+// names.
 #include "core/fit/setup/fit_parameter_list.h"
 
-#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/services/alloc_status_check.h"
+#include "core/data/text/conc_unit_label.h"
 #include "core/fit/setup/parameter_lookup.h"
 
 using COMMON_PARAMETERS::NPARAMTABLE;
@@ -64,18 +64,6 @@ int32_t InitialStepSlot(int32_t type) {
     default:
       return 0;
   }
-}
-
-double Find(int32_t type, int32_t id, bool& present) {
-  int32_t found = 0;
-  const double value = PARAMETER_FIND(type, id, found);
-  present = found != 0;
-  return value;
-}
-
-double Find(int32_t type, int32_t id) {
-  bool present = false;
-  return Find(type, id, present);
 }
 
 }  // namespace
@@ -153,19 +141,6 @@ void PARAMETERADD(const int32_t& type, const int32_t& id, const int32_t& fit, co
   PARAMETERADD_INDEXED(++NPARAMTABLE, type, id, fit, units, value, low, high, confidence);
 }
 
-double SPECIESMOLARMASS(const int32_t& run, const int32_t& species) {
-  bool present = false;
-  const double molarMass = Find(kParamMolarMass, species, present);
-  if (present) return molarMass;
-  const int32_t runId = PARAMID_MAKE(run, 1);
-  const double s = Find(kParamSedimentation, species);
-  const double d = Find(kParamDiffusion, species);
-  const double t = Find(kParamTemperature, runId);
-  double buoyancy = Find(kParamDensityIncrement, species, present);
-  if (!present) buoyancy = 1 - Find(kParamPartialSpecificVolume, species) * Find(kParamDensity, runId);
-  return s * brunvel::kGasConstant * t / (d * buoyancy);
-}
-
 void LOADCONCUNITS_SWITCH(const int32_t& k, const int32_t& targetUnits, const bool& ratioToAbsolute) {
   if (!PARAMTABLE.allocated() || k < 1 || k > PARAMTABLE.size()) return;
   PARAMETERDATATYPE& record = PARAMTABLE(k);
@@ -195,11 +170,12 @@ void LOADCONCUNITS_SWITCH(const int32_t& k, const int32_t& targetUnits, const bo
     record.BRIEFNAME = units == 1 ? "r" : "rw";
     record.SYMBOL = units == 1 ? "r" : "rw";
     const int32_t reference = COMPONENT_SPECIES(1);
+    int32_t found = 0;
+    const double referenceConc = PARAMETER_FIND(kParamLoadingConcentration, PARAMID_MAKE(run, reference), found);
     if (units == 1 && targetUnits == 1) {
-      if (ratioToAbsolute) factor = Find(kParamLoadingConcentration, PARAMID_MAKE(run, reference));
+      if (ratioToAbsolute) factor = referenceConc;
     } else if (units == 0 && targetUnits == 1) {
-      factor = SPECIESMOLARMASS(run, reference) / SPECIESMOLARMASS(run, species) *
-               Find(kParamLoadingConcentration, PARAMID_MAKE(run, reference));
+      factor = SPECIESMOLARMASS(run, reference) / SPECIESMOLARMASS(run, species) * referenceConc;
     } else if (units == 1 && targetUnits == 0) {
       factor = SPECIESMOLARMASS(run, species) / SPECIESMOLARMASS(run, reference);
     }
@@ -213,16 +189,5 @@ void LOADCONCUNITS_SWITCH(const int32_t& k, const int32_t& targetUnits, const bo
 }
 
 brunvel::FixedText<6> CONCUNITSTEXT(const int32_t& units) {
-  switch (units) {
-    case 0:
-      return brunvel::FixedText<6>("g/L");
-    case 1:
-      return brunvel::FixedText<6>("mol/L");
-    case 2:
-      return brunvel::FixedText<6>("scanUn");
-    case 99:
-      return brunvel::FixedText<6>("unk");
-    default:
-      return brunvel::FixedText<6>("???");
-  }
+  return brunvel::FixedText<6>(units == 99 ? std::string_view("unk") : brunvel::ConcUnitLabel(units));
 }

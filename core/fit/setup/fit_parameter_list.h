@@ -1,26 +1,13 @@
 // Helpers of the fit's parameter table: filling or appending a parameter with its
 // default limits and F-statistics settings, the default limits of a type, the
-// molar mass of a species from the fit's parameters, the switch of a loading
-// concentration between g/L and mol/L, and the names of concentration units.
+// switch of a loading concentration between g/L and mol/L, and the names of
+// concentration units.
 #pragma once
 
 #include <cstdint>
 
 #include "core/data/records/parameter_table.h"
 #include "core/data/text/fixed_text.h"
-
-// Parameter type codes these helpers name.
-inline constexpr int32_t kParamTemperature = 1;
-inline constexpr int32_t kParamDensity = 3;
-inline constexpr int32_t kParamMolarMass = 4;
-inline constexpr int32_t kParamPartialSpecificVolume = 5;
-inline constexpr int32_t kParamLoadingConcentration = 7;
-inline constexpr int32_t kParamYOffset = 9;
-inline constexpr int32_t kParamDensityIncrement = 15;
-inline constexpr int32_t kParamMeniscus = 16;
-inline constexpr int32_t kParamBase = 17;
-inline constexpr int32_t kParamDiffusion = 20;
-inline constexpr int32_t kParamSedimentation = 30;
 
 // Location code of the allocation check when PARAMETERADD finds the table full.
 inline constexpr int32_t kParameterTableFullCode = 117;
@@ -52,13 +39,6 @@ void FSTATSETTINGS_SET(const int32_t& ptype, const double& conflevel, PARAMETERD
 
 // 7: 1e-20 and 200; 9: -10 and 10; 16: 5 and 7; 17: 6 and 8; others 0 and 1e50.
 void PARAMETERLIMITS_DEFAULT(const int32_t& type, double& low, double& high);
-
-// The molar mass of a species in a run from the parameters' BESTVALUE0: the
-// species' molar-mass parameter when there is one, else the Svedberg relation
-// s R T / (D b) with the run's temperature and b the species' density
-// increment, or 1 - vbar rho with the run's density when it has none. A
-// missing parameter counts as 0.
-double SPECIESMOLARMASS(const int32_t& run, const int32_t& species);
 
 // Switches loading-concentration record k (CALCTYPE 0 absolute or 3 a ratio
 // to the first component) to target units (0 g/L, 1 mol/L), converting its

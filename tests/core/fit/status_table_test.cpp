@@ -33,6 +33,8 @@ TEST(StatusTable, AppendsRowsAndReplacesCells) {
       {{"a", "b", "c"}, 5, 1, "Z", "a\nb\nc\n"},                   // no row 5
       {{"a", "b", "c"}, 4, 1, "Z", "a\nb\nc\n"},                   // no row 4 either
       {{"a"}, 0, 1, "Z", "a\n"},                                   // rows count from 1
+      {{"", "b"}, 1, 2, "Z", "\tZ\nb\n"},                          // an empty row gains its cells
+      {{"a\t", "b"}, 1, 2, "Z", "a\tZ\nb\n"},                      // an empty last cell is replaced
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -49,9 +50,11 @@ std::string Text(char value) { return std::string(1, value); }
 std::string Text(const std::string& value) { return value; }
 std::string Coefficient(const FRACTION& value) { return fmt::format("{}/{}", value.NUMERATOR, value.DENOMINATOR); }
 
-template <class T>
-Read Of(T P::*member) {
-  return [member](const PreferenceSet& p) { return Text(p.*member); };
+// A field of the preferences, or of a record they are built on (the fit-screen style).
+template <class T, class Holder>
+  requires std::is_base_of_v<Holder, P>
+Read Of(T Holder::*member) {
+  return [member](const PreferenceSet& p) { return Text(static_cast<const Holder&>(p).*member); };
 }
 template <class T>
 Read OfDcdt(T O::*member) {

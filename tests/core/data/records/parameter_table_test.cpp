@@ -12,7 +12,6 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
-#include "core/data/services/run_data_services.h"
 
 namespace brunvel {
 namespace {
@@ -200,15 +199,15 @@ TEST(ParameterTable, ComponentSpeciesIsZeroOutsideTheComponents) {
 class ParamVectorValue : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Record 1 is converted; record 2 is a linear divisor, record 3 a log one.
-    TableOf({Record(20, 1, 0.0), Record(20, 2, 4.0), Record(20, 3, std::log(8.0))});
+    // Record 1 is converted; record 2 is a linear divisor, record 3 a log one;
+    // records 4 and 5 give species 1 and 96 their molar masses.
+    TableOf({Record(20, 1, 0.0), Record(20, 2, 4.0), Record(20, 3, std::log(8.0)), Record(kParamMolarMass, 1, 2001.0),
+             Record(kParamMolarMass, 96, 2096.0)});
     PARAMTABLE(2).INITVALUE = 5.0;
     PARAMTABLE(3).USELOG = 1;
     PARAMTABLE(3).INITVALUE = 10.0;
-    runDataServices().speciesMolarMass = [](int32_t run, int32_t species) { return 1000.0 * run + species; };
     MODELINFO::MODEL.PARPERSPECIES = 0;
   }
-  void TearDown() override { runDataServices().speciesMolarMass = nullptr; }
 
   double Value(int32_t convert, bool useinit, bool uselog1 = false) {
     PARAMTABLE(1).PARAMCONVERT = convert;
@@ -235,7 +234,7 @@ TEST_F(ParamVectorValue, ConversionCodesDivideOrMultiply) {
            Case{13241, false, 6.0 * 4.0}, Case{13242, false, 6.0 * 8.0}, Case{13242, true, 6.0 * 10.0},
            Case{17653, false, 6.0 * 2001.0}, Case{17748, false, 6.0 * 2096.0},
            Case{9000, false, 0.0}, Case{17749, false, 0.0},
-           Case{4417, false, 0.0},                                        // a record the table does not hold
+           Case{4419, false, 0.0},                                        // a record the table does not hold
        }) {
     EXPECT_NEAR(Value(c.convert, c.useinit), c.expected, 1e-12 * std::abs(c.expected))
         << "code " << c.convert << (c.useinit ? " with initial values" : "");
@@ -256,6 +255,22 @@ TEST_F(ParamVectorValue, LogRecordsAndMolecularParameterScales) {
   EXPECT_NEAR(Value(0, false), 6.0e13, 1e-3) << "divided by the scale of the first slot of its type";
   MODELINFO::MODEL.PARPERSPECIES = 1;
   EXPECT_EQ(Value(0, false), 6.0) << "slots beyond the model's count do not count";
+}
+
+// A loading concentration in mol/L shown in g/L is multiplied by the molar
+// mass that the Svedberg relation gives from the species' own parameters.
+TEST(SpeciesMolarMass, SvedbergMassConvertsALoadingConcentration) {
+  // Species 1: s = 4.4 S, D = 5.9e-7 cm2/s, vbar = 0.735 mL/g; run 1 at 293.15 K, rho 0.9982 g/mL.
+  TableOf({Record(kParamSedimentation, 1, 4.4e-13), Record(kParamDiffusion, 1, 5.9e-7),
+           Record(kParamPartialSpecificVolume, 1, 0.735), Record(kParamTemperature, 1001, 293.15),
+           Record(kParamDensity, 1001, 0.9982), Record(kParamLoadingConcentration, 1001, 2e-6)});
+  MODELINFO::MODEL.PARPERSPECIES = 0;
+
+  const double expected = 4.4e-13 * 8.314472e7 * 293.15 / (5.9e-7 * (1 - 0.735 * 0.9982));
+  EXPECT_NEAR(SPECIESMOLARMASS(1, 1), expected, 1e-12 * expected);
+  PARAMTABLE(6).PARAMCONVERT = 17652 + 1;
+  const double x[] = {0, 0, 0, 0, 0, 2e-6};
+  EXPECT_NEAR(PARAMVECTOR_VALUE(ArrayView<const double, 1>(x, 6), 6, 1, 0, 0), 2e-6 * expected, 1e-12 * expected);
 }
 
 }  // namespace
