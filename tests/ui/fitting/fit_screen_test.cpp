@@ -51,11 +51,13 @@
 #include "screens/shell/fit_status_rows.h"
 #include "screens/shell/wavelength_grid_model.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scoped_table.h"
 #include "tests/support/session_log_capture.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_messages.h"
 #include "ui/framework/private_message.h"
+#include "ui/framework/worker_thread.h"
 #include "ui/shell/main_menu.h"
 #include "util/tracked_files.h"
 
@@ -282,6 +284,9 @@ TEST_F(FitScreenTest, AThreadThatCannotBeCreatedIsTriedThreeTimesThenTheMenuRetu
 }
 
 TEST_F(FitScreenTest, TheFitRunsOnAWorkerWithTheSpecifiedStackAtTheLowestPriorityHoldingTheGate) {
+  // The program's lowest priority, which the window tests' main lowers to 0.
+  brunvel::testing::ScopedTable niceness(workerLowestNiceness);
+  workerLowestNiceness = 19;
   struct Seen {
     size_t stack = 0;
     int nice = 0;

@@ -2,6 +2,7 @@
 // stop word and the core's progress and opens the gate before its final
 // callback; the worker thread's stack size and priority.
 #include "ui/framework/worker_job.h"
+#include "ui/framework/worker_thread.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "core/data/records/common_unclassified.h"
+#include "tests/support/scoped_table.h"
 
 namespace brunvel {
 namespace {
@@ -114,6 +116,9 @@ TEST(WorkerJobGate, AThreadThatCannotBeCreatedLeavesTheJobAndTheGateFree) {
 }
 
 TEST(WorkerJobGate, TheWorkerHasTheStackAndPriorityItWasGiven) {
+  // The program's lowest priority, which the window tests' main lowers to 0.
+  brunvel::testing::ScopedTable niceness(workerLowestNiceness);
+  workerLowestNiceness = 19;
   constexpr size_t kStack = 96u << 20;
   struct Facts {
     size_t stack = 0;
