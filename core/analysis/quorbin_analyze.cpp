@@ -58,7 +58,11 @@ std::string RunRead(const QuorbinAnalyzeArgs& args) {
   COMMON_PARAMETERS::NPARAMS = 0;
   FITINFO::EQUILIBRIUMFIT = args.equilibrium;
   DATAXFERCONTROL::XF_USEDELETEDPOINTS = args.useDeletedPoints;
+  // The run's four held parameters (solvent and temperature) go into a new
+  // table: one a fit left behind holds its own count, and adding after it
+  // would overrun the four places.
   PARAMETERS_ALLOCATE(4);
+  COMMON_PARAMETERS::NPARAMTABLE = 0;
   const QuorbinRunReader& reader = QuorbinRunSource();
   return reader ? reader() : std::string();
 }

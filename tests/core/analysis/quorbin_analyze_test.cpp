@@ -11,7 +11,10 @@
 #include <string>
 
 #include "core/analysis/quorbin_data.h"
+#include "core/data/records/parameter_table.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/alloc_status_check.h"
+#include "core/fit/setup/fit_parameter_list.h"
 #include "tests/core/analysis/quorbin_fed_run.h"
 
 namespace QUORBIN {
@@ -110,6 +113,24 @@ TEST_F(QuorbinAnalyze, ARunThatCannotBeReadStopsTheAnalysisInsteadOfUsingTheLast
   QuorbinAnalyzeArgs args = Args(true);
   QUORBIN_ANALYZE(args);
   EXPECT_EQ(args.message, "The cell data file x.abr could not be read (status 1, code 5).");
+}
+
+TEST_F(QuorbinAnalyze, ARunReadAfterAFitAddsItsHeldParametersToAnEmptyTable) {
+  // A fit leaves its parameter table behind, full.
+  PARAMETERS_ALLOCATE(9);
+  COMMON_PARAMETERS::NPARAMTABLE = 9;
+  Feed([](double x) { return 0.1 * std::exp(1.3 * x); });
+  // As the cell data read does: the run's solvent and temperature, held.
+  const QuorbinRunReader fed = QuorbinRunSource();
+  QuorbinRunSource() = [fed] {
+    for (const int32_t type : {3, 2, 41, 1}) PARAMETERADD(type, 1, 0, 99, 1.0, 1.0, 1.0, 0.0);
+    return fed();
+  };
+  QuorbinAnalyzeArgs args = Args(true);
+  QUORBIN_ANALYZE(args);
+  EXPECT_EQ(args.message, "");
+  EXPECT_EQ(ALLOCFAILURE_ANY(), 0);
+  EXPECT_EQ(COMMON_PARAMETERS::NPARAMTABLE, 4);
 }
 
 TEST_F(QuorbinAnalyze, TheConcentrationFactorComesFromTheDataTypeUnlessGiven) {
