@@ -92,7 +92,9 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
   {
     SCOPED_TRACE("the course the calculator chose");
     ASSERT_TRUE(KINETICPLOT::CONCTIMECOURSEEXPORT);
-    CourseCheck(KINETICPLOT::CONCTIMECOURSEEXPORT().times[KINETICPLOT::CONCTIMECOURSEEXPORT().points - 1]);
+    const ConcTimeCourseView chosen = KINETICPLOT::CONCTIMECOURSEEXPORT();
+    ASSERT_GT(chosen.points, 0);
+    CourseCheck(chosen.times[chosen.points - 1]);
   }
 
   // The plot appearance window offers the course's point count; the user
