@@ -184,8 +184,13 @@ bool TablePass(TableBuilder& t, bool textLog, bool xmlLog, int32_t& status) {
   const int32_t runs = RUNINFO::NRUNS.load();
   KineticRecords(t);
   MolecularRecords(t, runs);
-  FITINFO::FITMETHOD = XF_FITMETHOD;
-  FITINFO::FITTYPE = XF_IFIT;
+  // The kinetic calculator fits no data and its hand-over sets no minimiser:
+  // what the last fit of the session handed over (Levenberg-Marquardt, a
+  // chi-squared criterion) would send it down a fit's road that never
+  // evaluates its model. It takes the settings of a fresh session.
+  const bool calculator = FITINFO::KINETICCALCULATOR != 0;
+  FITINFO::FITMETHOD = calculator ? 0 : XF_FITMETHOD;
+  FITINFO::FITTYPE = calculator ? 0 : XF_IFIT;
   brunvel::FitMethodNameSet();
   brunvel::FitTypeNamesSet();
   if (const int32_t incorrect = ComponentsSet(); incorrect > 0) {

@@ -299,9 +299,14 @@ TEST_F(FitSetupTest, CalculatorRunsAndTheFitCount) {
   tweak_ = [] {
     XF_RUNS = 0;
     XF_INITCONC(2) = 0.25;
+    // As a Levenberg-Marquardt chi-squared fit earlier in the session left them.
+    XF_FITMETHOD = 2;
+    XF_IFIT = 4;
   };
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(readKinetic_);
+  EXPECT_EQ(FITINFO::FITMETHOD, 0);
+  EXPECT_EQ(FITINFO::FITTYPE, 0);
   text = TextLines(FileText(Output("_Log001.txt")));
   ASSERT_EQ(text.size(), 5u);  // heads and closing lines only
   EXPECT_NE(text[2].find("Number of runs"), std::string::npos);
