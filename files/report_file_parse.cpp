@@ -10,7 +10,6 @@
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/text/blank_trim.h"
-#include "core/data/text/record_text.h"
 #include "core/data/text/tab_columns.h"
 #include "files/cell_data_file_reader.h"
 #include "util/tracked_files.h"

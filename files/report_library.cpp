@@ -10,7 +10,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
-#include "core/data/text/record_text.h"
+#include "core/data/text/blank_trim.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/data/text/record_text.h"
+#include "core/data/text/blank_trim.h"
 
 namespace brunvel {
 

@@ -6,7 +6,6 @@
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/text/blank_trim.h"
-#include "core/data/text/record_text.h"
 #include "models/model_checks.h"
 #include "models/model_components.h"
 #include "screens/models/model_editor_model.h"

@@ -29,4 +29,11 @@ constexpr std::string_view WhitespaceTrimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
 }
 
+// The text without its trailing spaces, tabs, carriage returns and line feeds;
+// leading white space stays.
+constexpr std::string_view TrailingWhitespaceTrimmed(std::string_view text) {
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
 }  // namespace brunvel
