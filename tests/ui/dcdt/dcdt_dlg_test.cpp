@@ -275,10 +275,12 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
   VelocityRunSpec spec;
   spec.amplitudes.assign(16, 1.0);
   const std::string path = Write("large.abr", spec);
-  // Few radial points keep each wavelength's WDA short.
+  // Enough radial points that the WDA of the sixteen wavelengths outlasts a
+  // busy machine's pause between two looks at the dialog (with five it could
+  // end unseen).
   thePreferences.plotOptions.WDARadius0 = 6.3;
   thePreferences.plotOptions.WDARadius1 = 6.5;
-  thePreferences.plotOptions.WDARadiusInc = 0.05;
+  thePreferences.plotOptions.WDARadiusInc = 0.002;
   for (const bool duringWda : {false, true}) {
     SCOPED_TRACE(duringWda ? "WDA" : "dc/dt");
     CdcdtDlg dialog(&profile_);
