@@ -614,12 +614,13 @@ TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
   EXPECT_LE(*labels.rbegin(), 2 * spec.scansPerSpeed);
   EXPECT_LE(*labels.begin(), spec.scansPerSpeed);
   EXPECT_GT(*labels.rbegin(), spec.scansPerSpeed);
-  // The plot tip reads the cursor and names the scan under it.
+  // The plot tip reads the cursor and names the scan under it (the cursor's
+  // place goes through the plot's zoom to the pixel the labels are kept by).
   const CPlotWindow& plot = *dialog.RightPlot();
   bool tipChecked = false;
   for (int y = 0; y < plot.height && !tipChecked; ++y)
     for (int x = 0; x < plot.width && !tipChecked; ++x)
-      if (const int scan = dialog.HitGrid().LabelAt(x, y); scan != 0) {
+      if (const int scan = dialog.HitGrid().LabelAt(plot.ScreenToPixelX(x), plot.ScreenToPixelY(y)); scan != 0) {
         const QString tip = dialog.PlotTipText(&plot, {x, y});
         EXPECT_TRUE(tip.startsWith("log10(s*)=")) << tip.toStdString();
         EXPECT_TRUE(tip.endsWith(QString("\nScan %1").arg(scan))) << tip.toStdString();
