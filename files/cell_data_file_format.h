@@ -44,6 +44,7 @@ enum class CellFileSection : int {
   raw,
   adjustments,
 };
+inline int SectionIndex(CellFileSection section) { return static_cast<int>(section); }
 
 // The index of a new file: identification of the current version, the given
 // flags, every section absent (-1, -1).

@@ -27,22 +27,12 @@ namespace brunvel {
 
 namespace {
 
-int SectionIndex(CellFileSection section) { return static_cast<int>(section); }
-
-template <class... Args>
-void Trace(const char* format, Args... args) {
-  if (!TraceEnabled()) return;
-  char line[640];
-  std::snprintf(line, sizeof line, format, args...);
-  TraceLine(line);
-}
-
 void SectionTrace(const char* name, int64_t offset, int64_t length) {
   const auto o = static_cast<long long>(offset), l = static_cast<long long>(length);
   if (length == -1) {
-    Trace("\nCellDataFileRead: %15s %8lld = %7llX", name, o, o);
+    TraceFormatted("\nCellDataFileRead: %15s %8lld = %7llX", name, o, o);
   } else {
-    Trace("\nCellDataFileRead: %15s %8lld = %7llX  %8lld = %7llX", name, o, o, l, l);
+    TraceFormatted("\nCellDataFileRead: %15s %8lld = %7llX  %8lld = %7llX", name, o, o, l, l);
   }
 }
 
@@ -473,7 +463,7 @@ int ScansRead(const ReadSession& session, std::span<const uint8_t> bytes, CellSc
     std::string reason;
     code = ScanBytesGet(in, bytes, table, static_cast<size_t>(i), compressed, frameBytes, scan, reason);
     if (code != kCellReadOk) return session.fail(code, reason);
-    Trace("\nScan %d", i);
+    TraceFormatted("\nScan %d", i);
     const auto found = marksOfScan.find(i);
     CentrifugeParams params;
     CellScanData2* keep = nullptr;
@@ -541,7 +531,8 @@ int ScansRead(const ReadSession& session, std::span<const uint8_t> bytes, CellSc
 int BodyRead(const ReadSession& session, std::span<const uint8_t> bytes, size_t position, CellScanData2* run,
              CellDataSummary* summary, const CellDataReadOptions& options, CellDataReadState& state) {
   CellFileIndex& index = state.index;
-  Trace("\nCellDataFileRead: %15s %8s = %7s  %8s = %7s", "Name", "File,dec", "File,hex", "Sect,dec", "Sect,hex");
+  TraceFormatted("\nCellDataFileRead: %15s %8s = %7s  %8s = %7s", "Name", "File,dec", "File,hex", "Sect,dec",
+                 "Sect,hex");
   static const char* const kNames[CellFileIndex::kSections] = {
       "Title",   "Environment", "CellInfo",    "Bad scan list", "Extra", "Addl scan files",
       "Bad pts", "Sim info",    "Exp inf hdr", "Exp inf",       "Raw",   "Adjustments"};
@@ -575,9 +566,9 @@ int CellDataFileHeaderRead(const std::string& directory, const std::string& file
 
 int CellDataFileRead(const std::string& directory, const std::string& fileName, CellScanData2* run,
                      CellDataSummary* summary, const CellDataReadOptions& options, CellDataReadState& state) {
-  Trace("\n\n***** CellDataFileRead called with dir = %s filename = %s startSpeed=%d doTransform=%d summaryOnly=%d",
-        directory.c_str(), fileName.c_str(), options.startSpeed, options.doTransform ? 1 : 0,
-        summary != nullptr ? 1 : 0);
+  TraceFormatted(
+      "\n\n***** CellDataFileRead called with dir = %s filename = %s startSpeed=%d doTransform=%d summaryOnly=%d",
+      directory.c_str(), fileName.c_str(), options.startSpeed, options.doTransform ? 1 : 0, summary != nullptr ? 1 : 0);
   ReadDiagnostics diagnostics;
   const ReadSession session(directory, fileName, false, diagnostics);
   CellDataFileBytes file;

@@ -23,16 +23,6 @@ namespace brunvel {
 
 namespace {
 
-template <class... Args>
-void Trace(const char* format, Args... args) {
-  if (!TraceEnabled()) return;
-  char line[256];
-  std::snprintf(line, sizeof line, format, args...);
-  TraceLine(line);
-}
-
-int SectionIndex(CellFileSection section) { return static_cast<int>(section); }
-
 // The build time of this program: year mod 100, month, day, hour, minute, second.
 void BuildTimeGet(uint8_t (&out)[6]) {
   static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
@@ -431,7 +421,7 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
   int64_t totalUncompressed = 0, totalCompressed = 0;
   ByteWriter scanBytes;
   std::vector<uint8_t> frame;
-  if (request_.compress) Trace("\n%5s %12s %4s %12s %6s", "iScan", "Uncompr", "Level", "Compr", "Sec");
+  if (request_.compress) TraceFormatted("\n%5s %12s %4s %12s %6s", "iScan", "Uncompr", "Level", "Compr", "Sec");
   for (int s = 0; s < n; ++s) {
     table[s].offset = static_cast<int64_t>(out.offset());
     scanBytes.clear();
@@ -452,15 +442,15 @@ bool Writer::produce(std::vector<uint8_t>& bytes, std::string& error) {
       out.raw(frame);
       const auto seconds =
           std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - scanStarted);
-      Trace("\n%5d %12lld %4d %12lld %6lld", s, static_cast<long long>(table[s].uncompressedLength), level,
-            static_cast<long long>(table[s].compressedLength), static_cast<long long>(seconds.count()));
+      TraceFormatted("\n%5d %12lld %4d %12lld %6lld", s, static_cast<long long>(table[s].uncompressedLength), level,
+                     static_cast<long long>(table[s].compressedLength), static_cast<long long>(seconds.count()));
     }
     if (request_.progress) request_.progress(s, n);
   }
   if (request_.compress) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-    Trace("\n%5s %12lld %4s %12lld %6lld", "", static_cast<long long>(totalUncompressed), "",
-          static_cast<long long>(totalCompressed), static_cast<long long>(seconds.count()));
+    TraceFormatted("\n%5s %12lld %4s %12lld %6lld", "", static_cast<long long>(totalUncompressed), "",
+                   static_cast<long long>(totalCompressed), static_cast<long long>(seconds.count()));
   }
   table[n].offset = static_cast<int64_t>(out.offset());
   end(CellFileSection::raw);

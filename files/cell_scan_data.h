@@ -225,6 +225,7 @@ class CellScanData2 {
 
   // Scans.
   int ScanCount() const { return static_cast<int>(scans.size()); }
+  bool HasScan(int s) const { return s >= 0 && s < ScanCount(); }
   ScanRecord* ScanAt(int s);
   const ScanRecord* ScanAt(int s) const;
   const CentrifugeParams* ScanParams(int s) const;

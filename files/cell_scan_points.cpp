@@ -10,9 +10,7 @@
 
 namespace brunvel {
 
-namespace {
-bool ValidScan(const std::vector<ScanRecord>& scans, int s) { return s >= 0 && s < static_cast<int>(scans.size()); }
-}  // namespace
+namespace {}  // namespace
 
 float AbsorbanceFromIntensity(float intensity) {
   return intensity > 0.0f ? static_cast<float>(-std::log10(intensity)) : 0.0f;
@@ -87,8 +85,8 @@ int ScanRecord::BadPointsApply() {
 
 // ---- Scans ----
 
-ScanRecord* CellScanData2::ScanAt(int s) { return ValidScan(scans, s) ? &scans[s] : nullptr; }
-const ScanRecord* CellScanData2::ScanAt(int s) const { return ValidScan(scans, s) ? &scans[s] : nullptr; }
+ScanRecord* CellScanData2::ScanAt(int s) { return HasScan(s) ? &scans[s] : nullptr; }
+const ScanRecord* CellScanData2::ScanAt(int s) const { return HasScan(s) ? &scans[s] : nullptr; }
 
 const CentrifugeParams* CellScanData2::ScanParams(int s) const {
   if (scans.empty() || s >= ScanCount()) return nullptr;
@@ -102,13 +100,13 @@ ScanRecord& CellScanData2::ScanAppend() {
 }
 
 int CellScanData2::ScanDelete(int s) {
-  if (!ValidScan(scans, s)) return 1;
+  if (!HasScan(s)) return 1;
   scans.erase(scans.begin() + s);
   cellInfo.numScansTaken = static_cast<int16_t>(ScanCount());
   return 0;
 }
 
-int CellScanData2::ScanNumber(int s) const { return ValidScan(scans, s) ? scans[s].params.scanNum : -1; }
+int CellScanData2::ScanNumber(int s) const { return HasScan(s) ? scans[s].params.scanNum : -1; }
 
 int CellScanData2::ScanIndexOfNumber(int n) const {
   for (int s = 0; s < ScanCount(); ++s) {
@@ -126,7 +124,7 @@ void CellScanData2::ScanNumberBounds(int& first, int& last) const {
 
 int CellScanData2::WavelengthRecordAdd(int s, int32_t column, float w2t0, const CentrifugeParams& params,
                                        const std::vector<PointTriple>& triples) {
-  if (!ValidScan(scans, s)) return -1;
+  if (!HasScan(s)) return -1;
   ScanRecord& scan = scans[s];
   if (column < static_cast<int>(scan.columns.size())) return -3;
   scan.scanIndex = s;
@@ -142,7 +140,7 @@ int CellScanData2::WavelengthRecordAdd(int s, int32_t column, float w2t0, const 
 }
 
 int CellScanData2::ScanColumnAppend(int s, int n, std::pair<int32_t, float> offset) {
-  if (!ValidScan(scans, s)) return -1;
+  if (!HasScan(s)) return -1;
   if (IsMultiWavelength() && WavelengthCount() <= 0) return -2;
   ScanColumn& entry = scans[s].columns.emplace_back();
   entry.points.assign(static_cast<size_t>(std::max(n, 0)), ScanPoint{});
@@ -167,7 +165,7 @@ int RadiiCompute(int n, uint16_t first, uint16_t last, uint16_t step, std::vecto
 }
 
 int CellScanData2::RadiiSetEquispaced(int s, uint16_t first, uint16_t last, uint16_t step) {
-  if (!ValidScan(scans, s)) return -1;
+  if (!HasScan(s)) return -1;
   ScanRecord& scan = scans[s];
   scan.radiusFirst = first;
   scan.radiusLast = last;
@@ -181,7 +179,7 @@ int CellScanData2::RadiiSetEquispaced(int s, uint16_t first, uint16_t last, uint
 }
 
 int CellScanData2::ScanPointsSet(int s, int col, const std::vector<float>& radii) {
-  if (!ValidScan(scans, s)) return -1;
+  if (!HasScan(s)) return -1;
   ScanRecord& scan = scans[s];
   if (scan.params.nPoints < 1 || scan.params.nPoints > kMaxPoints) return -2;
   while (static_cast<int>(scan.columns.size()) <= col) {
@@ -196,7 +194,7 @@ int CellScanData2::ScanPointsSet(int s, int col, const std::vector<float>& radii
 
 int CellScanData2::ScanSignalsSet(int s, int col, const std::vector<float>& signals,
                                   const std::vector<float>& stdDevs) {
-  if (!ValidScan(scans, s)) return -1;
+  if (!HasScan(s)) return -1;
   if (col < 0 || col >= static_cast<int>(scans[s].columns.size())) return -3;
   auto& points = scans[s].columns[col].points;
   for (size_t k = 0; k < signals.size(); ++k) {
@@ -209,7 +207,7 @@ int CellScanData2::ScanSignalsSet(int s, int col, const std::vector<float>& sign
 // ---- Points ----
 
 int CellScanData2::PointCount(int s, int col) const {
-  if (!ValidScan(scans, s)) return -1;
+  if (!HasScan(s)) return -1;
   if (col < 0 || col >= static_cast<int>(scans[s].columns.size())) return -2;
   return static_cast<int>(scans[s].columns[col].points.size());
 }
@@ -251,7 +249,7 @@ int CellScanData2::PointsCopy(int s, int col, int i, float& radius, bool allowLi
 int CellScanData2::PointAndAdjustmentGet(int s, int col, int i, float& signal, float& jitter, int8_t& fringe) const {
   signal = jitter = 0.0f;
   fringe = 0;
-  if (!ValidScan(scans, s)) return -1;
+  if (!HasScan(s)) return -1;
   if (col < 0 || col >= WavelengthCount() || col >= static_cast<int>(scans[s].columns.size())) return -2;
   float radius = 0.0f, stdDev = 0.0f, value = 0.0f;
   const int n = PointGet(s, col, i, radius, value, stdDev);
@@ -264,7 +262,7 @@ int CellScanData2::PointAndAdjustmentGet(int s, int col, int i, float& signal, f
 
 int CellScanData2::PointTriplesGet(int s, int col, bool adjust, bool trim, std::vector<PointTriple>& out) const {
   out.clear();
-  if (!ValidScan(scans, s)) return -1;
+  if (!HasScan(s)) return -1;
   const ScanColumn& column = scans[s].columns.at(col);
   const int n = static_cast<int>(column.points.size());
   const bool withStdDev = (cellInfo.flags & kCellStdDev) != 0;
@@ -288,7 +286,7 @@ int CellScanData2::ScanPointsGet(int s, int col, bool adjust, bool skipDeleted, 
   points.clear();
   indices.clear();
   markCount = 0;
-  if (!ValidScan(scans, s)) return 0;
+  if (!HasScan(s)) return 0;
   if (IsMultiWavelength() && (col < 0 || col >= WavelengthCount())) return 0;
   const ScanRecord& scan = scans[s];
   const ScanColumn& column = scan.columns.at(col);
@@ -337,7 +335,7 @@ int CellScanData2::ScanColumnPointsGet(int s, int col, bool adjust, bool absorba
   int markCount = 0;
   const int n = ScanPointsGet(s, col, adjust, false, absorbance, points, indices, markCount);
   const bool columnValid = !IsMultiWavelength() || (col >= 0 && col < WavelengthCount());
-  if (ValidScan(scans, s) && columnValid) scans[s].BadPointsList(col, marks);
+  if (HasScan(s) && columnValid) scans[s].BadPointsList(col, marks);
   return n;
 }
 
@@ -365,7 +363,7 @@ void CellScanData2::PositiveRangeGet(const ScanRecord& scan, int col, int& first
 // ---- Deleted points ----
 
 int CellScanData2::ScanMarkAdd(int s, int32_t column, int32_t point) {
-  if (!ValidScan(scans, s)) return 0;
+  if (!HasScan(s)) return 0;
   scans[s].deletedMarks.insert({point, column});
   return static_cast<int>(scans[s].deletedMarks.size());
 }
@@ -407,7 +405,7 @@ int CellScanData2::BadPointsGet(int s, std::vector<ScanMark>& out) const {
     }
     return static_cast<int>(out.size());
   }
-  if (!ValidScan(scans, s)) return -1;
+  if (!HasScan(s)) return -1;
   return scans[s].BadPointsList(0, out);
 }
 

@@ -20,8 +20,6 @@ uint16_t WavelengthAt(const std::map<uint16_t, uint16_t>& columnWavelengths, int
   return found->second;
 }
 
-bool ValidScan(const std::vector<ScanRecord>& scans, int s) { return s >= 0 && s < static_cast<int>(scans.size()); }
-
 }  // namespace
 
 std::string WavelengthText(uint16_t wavelength) {
@@ -35,7 +33,7 @@ int CellScanData2::WavelengthCount() const {
 }
 
 int CellScanData2::ScanWavelengthCount(int s) const {
-  return ValidScan(scans, s) ? static_cast<int>(scans[s].columns.size()) : -1;
+  return HasScan(s) ? static_cast<int>(scans[s].columns.size()) : -1;
 }
 
 std::string CellScanData2::WavelengthTextAt(int col) const {
@@ -46,13 +44,13 @@ std::string CellScanData2::WavelengthTextAt(int col) const {
 }
 
 int CellScanData2::WavelengthOfColumn(int s, int col) const {
-  if (!ValidScan(scans, s) || col < 0 || col >= WavelengthCount()) return -1;
+  if (!HasScan(s) || col < 0 || col >= WavelengthCount()) return -1;
   const auto found = columnWavelengths.find(static_cast<uint16_t>(col));
   return found == columnWavelengths.end() ? -1 : found->second;
 }
 
 int CellScanData2::ScanHasWavelength(int s, int col) const {
-  if (!ValidScan(scans, s) || col < 0 || col > 0xFFFF) return 0;
+  if (!HasScan(s) || col < 0 || col > 0xFFFF) return 0;
   const auto found = columnWavelengths.find(static_cast<uint16_t>(col));
   if (found == columnWavelengths.end()) return 0;
   for (const ScanColumn& entry : scans[s].columns) {
@@ -130,7 +128,7 @@ int CellScanData2::MaxPointCount() const {
 
 void CellScanData2::ScanRadiiGet(int s, std::vector<std::vector<float>>& out) const {
   out.clear();
-  if (!ValidScan(scans, s)) return;
+  if (!HasScan(s)) return;
   for (const ScanColumn& column : scans[s].columns) {
     auto& radii = out.emplace_back();
     radii.reserve(column.points.size());
@@ -194,7 +192,7 @@ int CellScanData2::WavelengthMaskFromPairs(std::vector<bool>& mask, int k,
 }
 
 double CellScanData2::ScanTimeAtColumn(int s, int col) const {
-  if (!ValidScan(scans, s)) return -1.0;
+  if (!HasScan(s)) return -1.0;
   if (col < 0 || col >= WavelengthCount()) return -2.0;
   const ScanRecord& scan = scans[s];
   const double omega = AngularVelocityFromRpm(scan.params.speedRpm);
@@ -226,7 +224,7 @@ int CellScanData2::ScanAllColumnsGet(int s, std::vector<int32_t>& wavelengths, s
   signals.clear();
   marks.clear();
   interpolations.clear();
-  if (mwlFormat == 0 || !ValidScan(scans, s)) return 0;
+  if (mwlFormat == 0 || !HasScan(s)) return 0;
   const int n = WavelengthCount();
   const double t0 = ScanTimeAtColumn(s, 0);
   std::vector<ScanPoint> points, previous;

@@ -43,8 +43,7 @@ void Show(const std::string& caption, const std::string& text) {
 }
 
 void AverageLine(std::vector<std::string>& lines, const char* name, double value, double error, const char* tail) {
-  lines.push_back(std::string(name) + FortranWrite("(F8.3)", value * kSvedbergsPerSecond) + " " + kPlusMinus +
-                  FortranWrite("(F8.3)", error * kSvedbergsPerSecond) + tail);
+  lines.push_back(brunvel::DcdtAverageText(name, value, error, tail));
 }
 
 void WeightAverageBlock(std::vector<std::string>& lines, const DCDT::WeightAverageRecord& r1,
@@ -69,6 +68,11 @@ void WeightAverageBlock(std::vector<std::string>& lines, const DCDT::WeightAvera
 }
 
 }  // namespace
+
+std::string brunvel::DcdtAverageText(const char* name, double value, double error, const char* tail) {
+  return std::string(name) + FortranWrite("(F8.3)", value * kSvedbergsPerSecond) + " " + kPlusMinus +
+         FortranWrite("(F8.3)", error * kSvedbergsPerSecond) + tail;
+}
 
 void KeyedValuesGet(const int32_t& a, const int32_t& count, const int32_t& c, const double* x, const double* y,
                     const uint8_t& flotation, const uint8_t& log10, double* outLog, double* outY) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/dcdt/cell_data_services.h"
@@ -17,6 +18,8 @@ namespace brunvel {
 inline constexpr int32_t kDcdtReportNoResults = 51;
 // Status of a report whose file could not be written whole after it opened.
 inline constexpr int32_t kDcdtReportWriteFailed = 52;
+// One weight-average line of the report: name, value ± error in Svedbergs, tail.
+std::string DcdtAverageText(const char* name, double value, double error, const char* tail);
 }  // namespace brunvel
 
 // The screen's log-scale service for count values: v = x(i), negated when

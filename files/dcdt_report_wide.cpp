@@ -31,7 +31,6 @@ using WDA_ANALYSIS::kMaxRadialPoints;
 
 namespace {
 
-constexpr char kPlusMinus[] = "\xB1";
 constexpr double kLn10 = 2.3025851249694824;  // ln 10 in single precision
 
 std::string Padded(std::string text, size_t width) {
@@ -158,8 +157,7 @@ void WavelengthLine(ReportUnit& unit, const brunvel::CellDataSource* cellData, i
 }
 
 void AverageLine(ReportUnit& unit, const char* name, double value, double error, const char* tail) {
-  unit.Line(std::string(name) + FortranWrite("(F8.3)", value * kSvedbergsPerSecond) + " " + kPlusMinus +
-            FortranWrite("(F8.3)", error * kSvedbergsPerSecond) + tail);
+  unit.Line(brunvel::DcdtAverageText(name, value, error, tail));
 }
 
 // The averages over the chosen radial points of wavelength w.

@@ -32,6 +32,11 @@ inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> LNBOLTZREF;  // −
 inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> ZPREFACTOR;  // c_ref·γ_ref of FUNCZ
 inline FixedArray<double, Dim1(kMaxRuns)> SOLVERADIUS;                     // r of the current solve, cm
 
+// ln of the Boltzmann factor of species j in run iRun at radius r (cm).
+inline double BoltzmannExponent(int32_t j, int32_t iRun, double r) {
+  return HALFSIGMA(j, iRun) * r * r + LNBOLTZREF(j, iRun);
+}
+
 // F(1..N): residuals of the full form. N < 1 writes nothing.
 void FUNCNONIDEAL(double* F, const int32_t& N, const double* X);
 // J(k, j) = ∂F_k/∂X_j, column by column with leading dimension N; exact in

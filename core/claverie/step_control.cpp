@@ -26,12 +26,10 @@ namespace {
 
 constexpr const char* kGiveUpCaption = "Unable to complete Claverie simulation";
 
-bool StopWanted() { return COMMON_UNCLASSIFIED::STOPWANTED.load(std::memory_order_relaxed) != 0; }
-
 // Holds the thread while the pause word asks for it; false when a stop comes meanwhile.
 bool PauseWait() {
   while (OBJECTIVE::SIMPAUSE.load(std::memory_order_relaxed) != -1) {
-    if (StopWanted()) return false;
+    if (COMMON_UNCLASSIFIED::StopWanted()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
@@ -89,7 +87,7 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
       offsetSum += static_cast<double>(entry.DELAY0) + static_cast<double>(entry.DELAY1);
     }
     while (t < st.TSEGEND) {
-      if (StopWanted() || !PauseWait()) return ScanOutcome::Stop;
+      if (COMMON_UNCLASSIFIED::StopWanted() || !PauseWait()) return ScanOutcome::Stop;
       if (dtPrev != dt) stepsAtDt = st.NSTEPS;
       dtPrev = dt;
       dt = std::min(dt, st.TSEGEND - t);
@@ -131,7 +129,7 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
         }
         // A stop that came meanwhile ends the run at once: the attempt may
         // have skipped species, so it is not accepted, and no box is shown.
-        if (StopWanted()) return ScanOutcome::Stop;
+        if (COMMON_UNCLASSIFIED::StopWanted()) return ScanOutcome::Stop;
         if (attempt < attempts) continue;
         // Every allowed halving failed.
         if (CLAVERIEINFO::NEGATIVECONTINUE != 0) {
@@ -161,7 +159,7 @@ ScanOutcome ScanStepsRun(ClaverieState& st) {
       CLAVSIM_SUBS::DiagnosticsStepDone(st);
       dt = dtPrev;
       CLAVERIEINFO::DTRUN(run) = dtPrev;
-      if (StopWanted()) return ScanOutcome::Stop;
+      if (COMMON_UNCLASSIFIED::StopWanted()) return ScanOutcome::Stop;
       if (!held) {
         if (iScan <= 1) {
           if (st.NSCANSCLAV == 1 || dt < st.TSCAN[1] - st.TSEGEND) dt *= CLAVERIEINFO::DTCHANGE0;

@@ -28,8 +28,6 @@ namespace brunvel {
 
 namespace {
 
-bool StopWanted() { return COMMON_UNCLASSIFIED::STOPWANTED.load(std::memory_order_relaxed) != 0; }
-
 bool IsBad(double c, double threshold) { return std::isnan(c) || c < -threshold; }
 
 // The first bad point of CP(from..to), or 0.
@@ -133,7 +131,7 @@ AttemptResult StepAttempt(ClaverieState& st, bool lastAttempt, bool& held, bool&
   const bool checkBase = !(CLAVERIEINFO::NTIMESTEPTRIES == 0 && CLAVERIEINFO::NEGATIVECONTINUE != 0);
 
   for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s) {
-    if (StopWanted()) return AttemptResult::Stop;
+    if (COMMON_UNCLASSIFIED::StopWanted()) return AttemptResult::Stop;
     CLAVPROGRESS::MATRIXWORD.store(1, std::memory_order_relaxed);
     if (CLAVERIEINFO::VARIABLEGRID != 0) {
       CLAVERIEGRIDMODULE::CLAVERIEGRID(CLAVERIEINFO::NSPACINGS(run), &CLAVERIEINFO::DR(1, run), s, run,
@@ -146,7 +144,7 @@ AttemptResult StepAttempt(ClaverieState& st, bool lastAttempt, bool& held, bool&
     int32_t parallel = 0;
     const int32_t status = CLAVSIM_MATRICESMODULE::GCALC(parallel, st.ctx.t, run, s, st.A1REV, st.A2REV, st.BREV,
                                                          st.XTOT, st.Z, st.GREV, st.ctx);
-    if (StopWanted()) return AttemptResult::Stop;
+    if (COMMON_UNCLASSIFIED::StopWanted()) return AttemptResult::Stop;
     if (status < 0) {
       COMMON_UNCLASSIFIED::STOPWANTED.store(1);
       return AttemptResult::Stop;
@@ -196,8 +194,7 @@ void StepAccept(ClaverieState& st, double dt) {
   CLAVSIM_SUBS::DiagnosticsStepAccepted(st);
 
   if (KINETICS::NOKINETICS != 0) return;
-  const int32_t model = KINETICS::KINETICANALYTICMODEL(1);
-  if (model == 8 || model == 10 || model == 12) return;
+  if (KINETICS::InfiniteSelfAssociationModel()) return;
   if (CLAVERIEINFO::DEBUGOUTPUTENABLED(CLAVSIM_SUBS::kConcentrationTraceOutput) != 0)
     CLAVSIM_SUBS::SHOWCONCSATTIME(run, "after s, D; before kinetics");
   // Only the rows and species in use travel to the kinetics and back.

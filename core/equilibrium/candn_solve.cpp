@@ -27,7 +27,6 @@ constexpr int32_t kMaxVariables = brunvel::kMaxSpecies;
 constexpr int32_t kWorkLength = kMaxVariables * (2 * kMaxVariables + 9);
 constexpr int32_t kQrWorkLength = 1000;
 constexpr int32_t kDebugOutput = 22;
-constexpr int32_t kCrossTermMode = 4;
 
 // The solver's work areas, sized once per thread for the largest system.
 struct SolverWork {
@@ -113,7 +112,7 @@ void WriteRecordsBC(int32_t unit, int32_t iRun, int32_t n, const double* x, cons
 }  // namespace
 
 void CANDNSOLVE(const int32_t& iRun, double* x, const int32_t& n, double* nonI, int32_t& status) {
-  const bool crossTerms = COMMON_SPECIES::DCONCDEPENDENTUSED(1) == kCrossTermMode;
+  const bool crossTerms = COMMON_SPECIES::DCONCDEPENDENTUSED(1) == COMMON_SPECIES::kDConcCrossTerms;
   double meniscus[kMaxVariables];
   for (int32_t i = 1; i <= n; ++i) meniscus[i - 1] = EQUILIBRIUMSOLVERS::EQCONCOUT(i, iRun);
 

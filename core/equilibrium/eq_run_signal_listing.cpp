@@ -19,6 +19,7 @@ namespace EQUILIBRIUMRUNSIMULATE {
 namespace {
 
 using brunvel::FortranItem;
+using NEWTONFUNCTION::BoltzmannExponent;
 using NEWTONFUNCTION::HALFSIGMA;
 using NEWTONFUNCTION::LNBOLTZREF;
 
@@ -28,8 +29,6 @@ std::mutex& LockE() {
   static std::mutex lock;
   return lock;
 }
-
-double Exponent(int32_t j, int32_t iRun, double r) { return HALFSIGMA(j, iRun) * r * r + LNBOLTZREF(j, iRun); }
 
 int32_t Unit() { return UNITTABLE::DEBUGOUTPUTUNIT(kSignalOutput); }
 
@@ -47,7 +46,7 @@ void EqRunSignalHeaderWrite(int32_t iRun, const double* S2D, double omSq, double
     block += '\n';
     block += brunvel::FortranWrite("(I0,8ES24.16)", j, S2D[j - 1], HALFSIGMA(j, iRun), LNBOLTZREF(j, iRun),
                                    t.load[static_cast<size_t>(j - 1)], EQUILIBRIUMSOLVERS::EQTARGET(j, iRun),
-                                   Exponent(j, iRun, rB), Exponent(j, iRun, rM),
+                                   BoltzmannExponent(j, iRun, rB), BoltzmannExponent(j, iRun, rM),
                                    EQUILIBRIUMSOLVERS::EQFACTOR(j, iRun));
   }
   std::vector<FortranItem> items = {"iRadius", "radius", "signal"};

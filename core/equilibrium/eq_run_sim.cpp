@@ -31,9 +31,7 @@ namespace EQUILIBRIUMRUNSIMULATE {
 
 namespace {
 
-constexpr int32_t kCrossTermMode = 4;
 constexpr int32_t kSignalBySpeciesOutput = 23;
-constexpr int32_t kVerifyOutput = 27;
 
 // Index (1-based) of the radius of r(1..n) nearest to x, the lower on a tie.
 int32_t NearestIndex(const double* r, int32_t n, double x) {
@@ -48,7 +46,7 @@ bool RunIsIdeal(int32_t n) {
   for (int32_t j = 1; j <= n; ++j) {
     if (COMMON_SPECIES::BM1(j) != 0.0 || COMMON_SPECIES::CM1(j) != 0.0) return false;
   }
-  return COMMON_SPECIES::DCONCDEPENDENTUSED(1) != kCrossTermMode;
+  return COMMON_SPECIES::DCONCDEPENDENTUSED(1) != COMMON_SPECIES::kDConcCrossTerms;
 }
 
 // The verification listing of the run's profile (debug output 27), which

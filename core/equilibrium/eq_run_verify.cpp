@@ -23,8 +23,6 @@ namespace EQUILIBRIUMRUNSIMULATE {
 
 namespace {
 
-constexpr int32_t kVerifyOutput = 27;
-
 std::string Exp15(double value) { return brunvel::FortranWrite("(ES15.8)", value); }
 
 void Write(const std::string& line) { UNITTABLE::UnitWrite(UNITTABLE::DEBUGOUTPUTUNIT(kVerifyOutput), line); }

@@ -8,6 +8,9 @@
 
 namespace EQUILIBRIUMRUNSIMULATE {
 
+// The debug output that asks for the listing.
+inline constexpr int32_t kVerifyOutput = 27;
+
 // sigma(j) = ω²/S2D(j), cm⁻²; r(1..npts) the run's radii; conc(i, j) the
 // simulated profile, mol/L, point index first with leading dimension npts;
 // ceq the meniscus concentrations; x0 the loaded amounts. The points listed

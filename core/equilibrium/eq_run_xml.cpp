@@ -19,6 +19,7 @@ namespace EQUILIBRIUMRUNSIMULATE {
 
 namespace {
 
+using NEWTONFUNCTION::BoltzmannExponent;
 using NEWTONFUNCTION::HALFSIGMA;
 using NEWTONFUNCTION::LNBOLTZREF;
 using XMLWRITER::XMLATTRIBUTE;
@@ -42,8 +43,6 @@ void Element(std::string& block, std::string_view tag, std::span<const XMLATTRIB
   block += line.view();
 }
 
-double Exponent(int32_t j, int32_t iRun, double r) { return HALFSIGMA(j, iRun) * r * r + LNBOLTZREF(j, iRun); }
-
 }  // namespace
 
 void EqRunXmlStartWrite(int32_t iRun, const double* S2D, double omSq, double rM, double rB, const EqRunTables& t) {
@@ -60,8 +59,8 @@ void EqRunXmlStartWrite(int32_t iRun, const double* S2D, double omSq, double rM,
                                  XmlReal("exp_b", LNBOLTZREF(j, iRun)),
                                  XmlReal("cLoad", t.load[static_cast<size_t>(j - 1)]),
                                  XmlReal("x0", EQUILIBRIUMSOLVERS::EQTARGET(j, iRun)),
-                                 XmlReal("expArg1", Exponent(j, iRun, rB)),
-                                 XmlReal("expArg2", Exponent(j, iRun, rM)),
+                                 XmlReal("expArg1", BoltzmannExponent(j, iRun, rB)),
+                                 XmlReal("expArg2", BoltzmannExponent(j, iRun, rM)),
                                  XmlReal("dxdc", EQUILIBRIUMSOLVERS::EQFACTOR(j, iRun))};
     Element(block, "Init/", init);
   }
@@ -81,7 +80,7 @@ void EqRunXmlNonFiniteWrite(int32_t iRun, int32_t i, int32_t j, EqRunTables& t) 
                                 XmlReal("a", HALFSIGMA(j, iRun)),
                                 XmlReal("b", LNBOLTZREF(j, iRun)),
                                 XmlReal("r", r),
-                                XmlReal("expArg", Exponent(j, iRun, r) - t.G(i, j))};
+                                XmlReal("expArg", BoltzmannExponent(j, iRun, r) - t.G(i, j))};
   const std::lock_guard<std::mutex> hold(XmlLock());
   std::string block;
   Element(block, "ERROR/", error);

@@ -61,10 +61,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void StatusText(const std::string& text) { FITSTATUS::FITFAILURESET(text); }
-
-bool Stopped() { return COMMON_UNCLASSIFIED::STOPWANTED.load() != 0; }
-
 void Stop() { COMMON_UNCLASSIFIED::STOPWANTED = 1; }
 
 // Closes what a run of the driver opened, on every way out: the text log,
@@ -93,7 +89,7 @@ bool UnitOpenFailuresReported(int32_t& status) {
   if (UNITTABLE::UNIT_OPENFAILURES() == 0) return false;
   std::string text = "These output files could not be opened:";
   for (const std::string& failure : UNITTABLE::UNIT_OPENFAILURETEXTS()) text += "\n" + failure;
-  StatusText(text);
+  FITSTATUS::FITFAILURESET(text);
   status = FITDRIVER::kUnitOpenFailureStatus;
   return true;
 }
@@ -194,7 +190,7 @@ bool FitDataGet(int32_t k) {
   if (k > 1 && FITINFO::FITREPEAT == 2) {
     const FITDATA::MinimumFileReadResult read = FITDATA::MINIMUMFILE_READ(k);
     if (read.status != FITDATA::kMinimumFileRead) {
-      StatusText(read.message);
+      FITSTATUS::FITFAILURESET(read.message);
       return false;
     }
     return true;
@@ -204,12 +200,12 @@ bool FitDataGet(int32_t k) {
   std::array<int32_t, 4> err{};
   FITDATA::FITDATA_READ(k, k > 1 ? 1 : 0, kind, err);
   if (err[0] != 0) {
-    StatusText(ReadFailureText(err));
+    FITSTATUS::FITFAILURESET(ReadFailureText(err));
     return false;
   }
   if (ALLOCFAILURE_ANY() != 0) {
-    StatusText("Too much data is being fit for the memory available on this machine. Code " +
-               brunvel::AllocFailureListText());
+    FITSTATUS::FITFAILURESET("Too much data is being fit for the memory available on this machine. Code " +
+                             brunvel::AllocFailureListText());
     return false;
   }
   return true;
@@ -250,7 +246,7 @@ bool FitRun(int32_t k, bool firstFit, int32_t& totalIterations, FStatResults& fs
                : "##### Subset " + std::to_string(k - 1) + "/" + std::to_string(FITINFO::NFITS - 1) + " and " +
                      std::to_string(perturbations) + " perturbations complete");
   }
-  if (!Stopped() && FITINFO::FSTATISTICSWANTED != 0 && TheFStatistics()) {
+  if (!COMMON_UNCLASSIFIED::StopWanted() && FITINFO::FSTATISTICSWANTED != 0 && TheFStatistics()) {
     FITINFO::WRITEMINFILES = 0;
     FitDriverShared::syncFlag = 0;
     TheFStatistics()(ResidualCountOfRuns(), FITRUNNER::BESTCRITERION, fstat);
@@ -292,7 +288,7 @@ FitFault FitsRun() {
       FITRUNNER::RUNCRITERION = FITRUNNER::BESTCRITERION;
     }
     std::string fitLine = fault != FitFault::None ? "\\iFit stopped by an error" : "\\iFit interrupted by user";
-    if (!Stopped()) {
+    if (!COMMON_UNCLASSIFIED::StopWanted()) {
       fitLine = "Above fit complete";
       summary.FitFinished(k, FITRUNNER::RUNCRITERION);
     }
@@ -300,7 +296,7 @@ FitFault FitsRun() {
     REPORTLINE(-1, "");
     REPORTLINE(-1, fitLine + " at " + CORETEXTS::DATETIME_TEXT().trimmed() + "      Elapsed time was " +
                        brunvel::ElapsedClockText(elapsed));
-    if (Stopped()) {
+    if (COMMON_UNCLASSIFIED::StopWanted()) {
       FITINFO::NFITS = k - 1;
       break;
     }
@@ -343,7 +339,7 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
   std::string message;
   FITLOGWRITE(OUTPUTNAMES::CONTROLFILEPATH.trimmed(), handOver, message);
   if (handOver != 0) {
-    StatusText(HandOverStatusText(handOver, message));
+    FITSTATUS::FITFAILURESET(HandOverStatusText(handOver, message));
     status = handOver;
     return;
   }
@@ -360,7 +356,9 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
   switch (FitsRun()) {
     case FitFault::ModelRefused: status = FITDRIVER::kModelRefusedStatus; break;
     case FitFault::Error: status = FITDRIVER::kFitErrorStatus; break;
-    case FitFault::None: status = Stopped() ? -1 : 0; break;
+    case FitFault::None:
+      status = COMMON_UNCLASSIFIED::StopWanted() ? -1 : 0;
+      break;
   }
   UnitOpenFailuresReported(status);
   SyncWait();

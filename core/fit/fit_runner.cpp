@@ -77,8 +77,6 @@ void LogVector(const std::string& label, std::span<const double> v) {
   UNITTABLE::GeneralLogWrite(text);
 }
 
-void StatusText(const std::string& text) { FITSTATUS::FITFAILURESET(text); }
-
 }  // namespace
 
 FitMinimisers FitMinimisersOfCore() {
@@ -121,7 +119,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
   const int32_t allocation = work.allocate(std::max(n, 1));
   ALLOCSTATUS_CHECK(allocation, kWorkCopyCode);
   if (allocation != 0) {
-    StatusText("Memory allocation failure during Simplex fitting. Code(s) " + AllocFailureIndexedText());
+    FITSTATUS::FITFAILURESET("Memory allocation failure during Simplex fitting. Code(s) " + AllocFailureIndexedText());
     return 2;
   }
   ALLOCFAILURE_CLEAR();
@@ -149,7 +147,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
       minimisers.levenbergMarquardt(RUNCRITERION, bestEvaluation, RUNITERATIONS);
       RUNATLIMIT = MINIMISERS::LMINFO == kLmEvaluationLimit;
       if (MINIMISERS::LMINFO < -1) {
-        StatusText(LmAllocationFailureText(MINIMISERS::LMINFO, "fitting"));
+        FITSTATUS::FITFAILURESET(LmAllocationFailureText(MINIMISERS::LMINFO, "fitting"));
         result = 1;
         break;
       }
@@ -161,7 +159,8 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
       }
       minimisers.simplex(fit, Vector(RUNENDPARAMS), RUNCRITERION, bestEvaluation, RUNITERATIONS);
       if (ALLOCFAILURE_ANY() != 0) {
-        StatusText("Memory allocation failure during Simplex fitting. Code(s) " + AllocFailureIndexedText());
+        FITSTATUS::FITFAILURESET("Memory allocation failure during Simplex fitting. Code(s) " +
+                                 AllocFailureIndexedText());
         result = 2;
         break;
       }

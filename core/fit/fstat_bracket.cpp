@@ -19,8 +19,6 @@ namespace M = FSTATISTICSMODULE;
 
 namespace {
 
-PARAMETERDATATYPE& Held() { return COMMON_PARAMETERS::PARAMTABLE(M::nParamsActual); }
-
 void Line(int32_t orientation, double position, int32_t style, std::string_view label) {
   FStatParamStatusPost(orientation, position, kFStatGrey, style, label.data(), static_cast<int32_t>(label.size()));
 }
@@ -32,7 +30,7 @@ void Mark(int32_t count, std::span<double> x, std::span<double> y, int32_t first
 }  // namespace
 
 void FStatBracketOpen(double f0) {
-  const PARAMETERDATATYPE& held = Held();
+  const PARAMETERDATATYPE& held = M::HeldRecord();
   const double best = M::paramBestValSave(M::iParamFix);
   double step = held.FINITIALGUESS.VALUE;
   if (!held.FINITIALGUESS.ABSOLUTE) step = best == 0.0 ? 1.0 : std::fabs(best) * step;
@@ -63,7 +61,7 @@ void FSTAT_PLOTREFRESH(int32_t lowerCount, int32_t count, std::span<double> x, s
 
 void FSTAT_BRACKETUPDATE(std::span<double> x, std::span<double> y, int32_t& searchDone) {
   const int32_t n = M::nPlotPoints;
-  PARAMETERDATATYPE& held = Held();
+  PARAMETERDATATYPE& held = M::HeldRecord();
   const double value = held.VALUE;
   const double target = M::fToMatch(M::iParamFix);
   if (FITINFO::GNLOG) {

@@ -20,12 +20,10 @@ namespace {
 
 constexpr double kEps = 2.220446049250313e-16;
 
-PARAMETERDATATYPE& Held() { return COMMON_PARAMETERS::PARAMTABLE(M::nParamsActual); }
-
 bool SameStrictSign(double u, double v) { return (u > 0.0 && v > 0.0) || (u < 0.0 && v < 0.0); }
 
 void FarTrial(int32_t& limitHit) {
-  PARAMETERDATATYPE& held = Held();
+  PARAMETERDATATYPE& held = M::HeldRecord();
   if (held.VALUE == M::farLimit) {
     limitHit = 1;
     FStatDetailWrite("Limit reached already");
@@ -131,7 +129,7 @@ double Brent(int32_t& rootStatus, std::span<double> x, std::span<double> y) {
       b += std::copysign(tol1, xm);
       FStatDetailWrite("ABS(d) <= tol1; b=" + FStatSci25(b));
     }
-    Held().VALUE = b;
+    M::HeldRecord().VALUE = b;
     int32_t trial = iteration;
     FSTAT_REFIT(trial);
     int32_t ignored = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/data/numerics/arrays.h"
+#include "core/data/records/parameter_table.h"
 
 namespace FSTATISTICSMODULE {
 
@@ -28,6 +29,8 @@ inline std::atomic<double> fUserValue{0.0};
 // at position nParamsActual of the parameter table while it is searched.
 inline int32_t iParamFix = 0;      // held parameter, in the best fit's order
 inline int32_t nParamsActual = 0;  // fitted parameters of the best fit
+// The held parameter's record while it is searched.
+inline PARAMETERDATATYPE& HeldRecord() { return COMMON_PARAMETERS::PARAMTABLE(nParamsActual); }
 inline int32_t tryCount = 0;       // tries of the current limit
 inline int32_t triesMax = 16;      // tries of one limit beyond the first (0..1000)
 inline int32_t statusRow = 0;      // status-table row of the current parameter and direction

@@ -26,8 +26,6 @@ constexpr int32_t kShrinkMark = -1000;  // waiting to be rebuilt by a shrink
 
 int32_t IterationCount() { return FITPROGRESS::FitIterationCounter.load(std::memory_order_relaxed); }
 void IterationCountSet(int32_t value) { FITPROGRESS::FitIterationCounter.store(value, std::memory_order_relaxed); }
-bool StopWanted() { return COMMON_UNCLASSIFIED::STOPWANTED.load() != 0; }
-
 bool Pending(int32_t vertex) {
   const int32_t mark = COMMON_PARAMETERS::ITER(vertex);
   return mark == kResetMark || mark == kShrinkMark;
@@ -152,7 +150,7 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
     InitialStatus(k, vertices, description);
     const std::span<const double> vertex = copyColumn(vertices + 1 - k);
     const double f = evaluate(vertex);
-    if (StopWanted()) return exit();
+    if (COMMON_UNCLASSIFIED::StopWanted()) return exit();
     insert(vertex, f);
     log.SIMPLEXLIST("INIT", vertices, 0);
     if (k == 1) FITSTATUSHEADER(1, fitNumber, start, description, criterionName);
@@ -176,7 +174,7 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
     }
     for (size_t i = 0; i < un; ++i) reflected[i] = centroid[i] + (centroid[i] - column(vertices)[i]);
     const double fr = evaluate(reflected);
-    if (StopWanted()) return exit();
+    if (COMMON_UNCLASSIFIED::StopWanted()) return exit();
     log.SIMPLEXLIST(" ", vertices, IterationCount());
 
     const double f1 = FUNCVALUE(1), fn = FUNCVALUE(std::max(n, 1)), fw = FUNCVALUE(vertices);
@@ -185,7 +183,7 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
     } else if (fr < f1) {
       for (size_t i = 0; i < un; ++i) trial[i] = 2.0 * reflected[i] - centroid[i];
       const double fe = evaluate(trial);
-      if (StopWanted()) return exit();
+      if (COMMON_UNCLASSIFIED::StopWanted()) return exit();
       const bool good = fe < fr;
       if (good) {
         insert(trial, fe);
@@ -199,7 +197,7 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
         trial[i] = outside ? centroid[i] + 0.5 * (reflected[i] - centroid[i])
                            : centroid[i] - 0.5 * (centroid[i] - column(vertices)[i]);
       double fq = evaluate(trial);
-      if (StopWanted()) return exit();
+      if (COMMON_UNCLASSIFIED::StopWanted()) return exit();
       if (outside ? fq <= fr : fq < fw) {
         insert(trial, fq);
         log.step("Contract-", "accept", trial, fq);
@@ -215,7 +213,7 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
           const std::span<const double> v = copyColumn(j);
           for (size_t i = 0; i < un; ++i) trial[i] = b[i] + 0.5 * (v[i] - b[i]);
           fq = evaluate(trial);
-          if (StopWanted()) return exit();
+          if (COMMON_UNCLASSIFIED::StopWanted()) return exit();
           insert(trial, fq);
           if (ALLOCFAILURE_ANY() != 0) return exit();
           log.newPoint(j, trial, fq);

@@ -211,11 +211,6 @@ void CompleteReactionConstants() {
   }
 }
 
-bool InfiniteSelfAssociation() {
-  const int32_t model = KINETICS::KINETICANALYTICMODEL(1);
-  return model == 8 || model == 10 || model == 12;
-}
-
 double SedPolynomial(int32_t k, double x) {
   return std::exp(SA::SEDA0(k) + SA::SEDA1(k) * x + SA::SEDA2(k) * x * x + SA::SEDA3(k) * x * x * x);
 }
@@ -233,7 +228,7 @@ bool SelfAssociations(int32_t run) {
       }
     }
   }
-  if (InfiniteSelfAssociation()) {
+  if (KINETICS::InfiniteSelfAssociationModel()) {
     for (int32_t k = 1; k <= SA::NSELFASSN; ++k) {
       const int32_t m = SA::SELFASSNSPECIES(k);
       SA::EPSNMER(k) = 1e-15;
@@ -296,7 +291,7 @@ bool Hydrodynamics(int32_t run) {
 }
 
 void NmerDiffusion(int32_t run) {
-  if (!InfiniteSelfAssociation()) return;
+  if (!KINETICS::InfiniteSelfAssociationModel()) return;
   for (int32_t k = 1; k <= SA::NSELFASSN; ++k) {
     const int32_t m = SA::SELFASSNSPECIES(k);
     if (CS::DIFF0(m, run) != SA::DMONOMER(k, run)) {

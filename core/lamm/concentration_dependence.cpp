@@ -20,11 +20,6 @@ using brunvel::FortranWrite;
 
 constexpr int32_t kFitLogUnit = 9;
 
-bool IsodesmicModel() {
-  const int32_t model = KINETICS::KINETICANALYTICMODEL(1);
-  return model == 8 || model == 10 || model == 12;
-}
-
 // Sums over the species at one radial point of one run.
 struct PointSums {
   int32_t run, r, ns;
@@ -105,7 +100,7 @@ double SEDCOEFF(const int32_t& run, const int32_t& species, const int32_t& radia
                 const std::array<double, 2>& totals, brunvel::LammContext& ctx) {
   const int64_t count = SEDCOEFFCALLS.fetch_add(1) + 1;
   double s0 = 0.0, c = 0.0;
-  if (IsodesmicModel()) {
+  if (KINETICS::InfiniteSelfAssociationModel()) {
     SEDCOEFF_ISA(run, species, radialIndex, totals, s0, c, ctx);
   } else {
     s0 = COMMON_SPECIES::COMPRESSIBILITYUSED != 0 ? COMMON_SPECIES::SPRESSURE(radialIndex, species, run)
@@ -140,7 +135,7 @@ double DIFFCOEFF(const int32_t& run, const int32_t& species, const int32_t& radi
                  const std::array<double, 2>& totals, brunvel::LammContext& ctx) {
   const int64_t count = DIFFCOEFFCALLS.fetch_add(1) + 1;
   double d0 = 0.0, c = 0.0;
-  if (IsodesmicModel()) {
+  if (KINETICS::InfiniteSelfAssociationModel()) {
     DIFFCOEFF_ISA(run, species, radialIndex, totals, d0, c, ctx);
   } else {
     d0 = COMMON_SPECIES::DIFF0(species, run);

@@ -21,11 +21,6 @@ namespace {
 using brunvel::FortranWrite;
 using brunvel::LammContext;
 
-bool IsodesmicModel() {
-  const int32_t model = KINETICS::KINETICANALYTICMODEL(1);
-  return model == 8 || model == 10 || model == 12;
-}
-
 enum class Coefficient { Sedimentation, Diffusion };
 
 // The steps both base-coefficient routines share: the change test of the
@@ -221,7 +216,8 @@ void WriteListing(int32_t i, int32_t j, int32_t n, const std::vector<double>& et
 }  // namespace
 
 bool CorrectionVectorsWanted(int32_t species) {
-  return NonidealCorrectionUsed(species) || IsodesmicModel() || CLAVERIEINFO::DEBUGOUTPUTENABLED(16) != 0;
+  return NonidealCorrectionUsed(species) || KINETICS::InfiniteSelfAssociationModel() ||
+         CLAVERIEINFO::DEBUGOUTPUTENABLED(16) != 0;
 }
 
 int32_t CUVWCALC(const int32_t& species, const int32_t& run, const brunvel::LammTotals& concTotal, LammContext& ctx) {
@@ -238,7 +234,7 @@ int32_t CUVWCALC(const int32_t& species, const int32_t& run, const brunvel::Lamm
   constexpr int64_t kColumn = decltype(CLAVERIEINFO::CM)::kDims[0].extent();
   const auto cm = [run0](int32_t m, int32_t k) { return run0[m + (k - 1) * kColumn]; };
 
-  if (!IsodesmicModel()) {
+  if (!KINETICS::InfiniteSelfAssociationModel()) {
     for (int32_t m = 1; m <= n; ++m) {
       double v = 0.0, kk = 0.0;
       if (COMMON_SPECIES::BM1MATRIXUSED != 0) {

@@ -32,11 +32,6 @@ using brunvel::FortranWrite;
 using brunvel::LammBand;
 using brunvel::LammContext;
 
-bool IsodesmicModel() {
-  const int32_t model = KINETICS::KINETICANALYTICMODEL(1);
-  return model == 8 || model == 10 || model == 12;
-}
-
 // The NonidealDetail listing line of debug output 26 at one debug radius,
 // headed at the first debug radius.
 void NonidealDetailWrite(int32_t i, int32_t k, double d0, double s0, double omSq, double uCu, double vCv, double wCw,
@@ -216,7 +211,7 @@ int32_t GCALC(int32_t& parallel, const double& t, const int32_t& run, const int3
   const double s0 = COMMON_SPECIES::SED0(k);
   const double d0 = COMMON_SPECIES::DIFF0(k, j);
   const int32_t p = SELFASSOCINFO::SPECIESSELFASSN(k);
-  const bool selfAssociating = IsodesmicModel() && p > 0;
+  const bool selfAssociating = KINETICS::InfiniteSelfAssociationModel() && p > 0;
   const bool dependent = !((sc == 0 || sc == 3) && (dc == 0 || dc == 3));
   // s = s0 and D = D0 at every point unless they vary along the grid; then
   // s(0..N+1) and D(0..N+1) are tabled, zero at the two ends.

@@ -9,15 +9,13 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/linalg/dc_decsol.h"
+#include "core/linalg/structure_cases.h"
 
 namespace DC_DECSOL {
 namespace {
 
 using brunvel::ArrayView;
 using ConstMatrix = ArrayView<const double, 2>;
-
-bool NotProvided(int32_t IJOB) { return IJOB == 6 || (IJOB >= 8 && IJOB <= 10); }
-bool Refused(int32_t IJOB, int32_t M2) { return IJOB >= 11 && IJOB <= 15 && M2 < 1; }
 
 // out(s + i) = sum_j M(i, j) in(s + j), i = 1..n, for a band or full mass
 // matrix of order n; the vectors are 1-based pointers.

@@ -16,6 +16,7 @@
 #include "core/data/numerics/arrays.h"
 #include "core/linalg/dc_decsol.h"
 #include "core/linalg/lu_decompositions.h"
+#include "core/linalg/structure_cases.h"
 
 namespace DC_DECSOL {
 namespace {
@@ -24,13 +25,6 @@ using brunvel::ArrayView;
 using ConstMatrix = ArrayView<const double, 2>;
 using Vector = ArrayView<double, 1>;
 using ConstVector = ArrayView<const double, 1>;
-
-bool SecondOrderCase(int32_t IJOB) { return IJOB >= 11 && IJOB <= 15; }
-bool BandJacobian(int32_t IJOB) { return IJOB == 2 || IJOB == 4 || IJOB == 12 || IJOB == 14; }
-bool NotProvided(int32_t IJOB) { return IJOB == 6 || (IJOB >= 8 && IJOB <= 10); }
-
-// A second-order case cannot divide M1 by a block length below 1.
-bool Refused(int32_t IJOB, int32_t M2) { return SecondOrderCase(IJOB) && M2 < 1; }
 
 // The rows of the reduced system touched by block column j and the Jacobian
 // element of row i and column p (full or band storage relative to j).

@@ -14,15 +14,7 @@ namespace NLEQ {
 
 namespace {
 
-constexpr int32_t kOne = 1;
-
 double* Column(double* a, int32_t lda, int32_t j) { return a + static_cast<size_t>(j) * lda; }
-
-double LargestAbs(int32_t n, const double* f) {
-  double m = 0.0;
-  for (int32_t i = 0; i < n; ++i) m = std::max(m, std::fabs(f[i]));
-  return m;
-}
 
 double FnormOf(int32_t n, const double* x, const NleqResidual& residual, double* f) {
   residual(const_cast<double*>(x), f, n, 0);

@@ -11,17 +11,9 @@ namespace NLEQ {
 
 namespace {
 
-constexpr int32_t kOne = 1;
-
 double Merit(const NleqSettings& s, const double* f) {
   const double norm = dnrm2_(&s.n, f, &kOne);
   return 0.5 * norm * norm;
-}
-
-double LargestAbs(int32_t n, const double* f) {
-  double m = 0.0;
-  for (int32_t i = 0; i < n; ++i) m = std::max(m, std::fabs(f[i]));
-  return m;
 }
 
 double ScaledNorm(int32_t n, const double* scales, const double* v) {

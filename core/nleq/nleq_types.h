@@ -2,6 +2,8 @@
 // nonlinear-equation solver's iterations and strategies share.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -72,5 +74,15 @@ struct NleqCallbacks {
   const NleqJacobian& jacobian;
   const NleqResidual& residual;
 };
+
+// The BLAS stride of a contiguous vector.
+inline constexpr int32_t kOne = 1;
+
+// The largest |f(i)| of f(0..n-1).
+inline double LargestAbs(int32_t n, const double* f) {
+  double m = 0.0;
+  for (int32_t i = 0; i < n; ++i) m = std::max(m, std::fabs(f[i]));
+  return m;
+}
 
 }  // namespace NLEQ

@@ -12,8 +12,6 @@ namespace {
 
 std::string Number(double x) { return DoubleTextCompact(x, 6); }
 
-bool Known(double x) { return x != NO_VALUE; }
-
 std::string SpeciesNameOf(const ControlFileRecord& c, int comp) {
   const int species = comp >= 0 && comp < kControlComponents ? c.component[static_cast<size_t>(comp)] : -1;
   return species >= 0 && species < kControlSpecies ? c.speciesName[static_cast<size_t>(species)] : std::string();
@@ -126,9 +124,9 @@ double LoadConcTotal(const ControlScreenModel& screen, int cell, LoadConcPage pa
   double total = 0.0;
   for (int comp = 0; comp < components; ++comp) {
     double w = FieldValue(screen, page, comp, cell, true, database);
-    if (!Known(w)) return 0.0;
+    if (!HasValue(w)) return 0.0;
     if (c.loadConcType[static_cast<size_t>(cell)][static_cast<size_t>(comp)] == 3) {
-      if (!Known(first)) return 0.0;
+      if (!HasValue(first)) return 0.0;
       w *= first;
     }
     total += w;
@@ -154,17 +152,17 @@ std::string LoadConcTipTextBuild(const ControlScreenModel& screen, const std::st
   const std::string limits = "\nLimits: " + Number(c.loadConcLo[d][k]) + " - " + Number(c.loadConcHi[d][k]);
   std::string note;
   if (c.paramRowM < 0) {
-    if (Known(e)) note = "\nM(" + SpeciesNameOf(c, comp) + ")=" + Number(e) + " from Svedberg equation" + sentence;
-    if (ratio && Known(f)) note += "  M(" + SpeciesNameOf(c, 0) + ")=" + Number(f) + " from Svedberg equation";
+    if (HasValue(e)) note = "\nM(" + SpeciesNameOf(c, comp) + ")=" + Number(e) + " from Svedberg equation" + sentence;
+    if (ratio && HasValue(f)) note += "  M(" + SpeciesNameOf(c, 0) + ")=" + Number(f) + " from Svedberg equation";
   }
 
   const double x = TextToDouble(text);
-  if (!Known(x)) return limits;
+  if (!HasValue(x)) return limits;
 
   const bool weight = c.loadConcUnits[d][k] == 0;
   double m = 0.0, w = NO_VALUE;
   if (c.loadConcType[d][k] == 0) {
-    if (Known(e) && e != 0.0) {
+    if (HasValue(e) && e != 0.0) {
       if (weight) {
         w = x;
         m = x / e;
@@ -175,27 +173,27 @@ std::string LoadConcTipTextBuild(const ControlScreenModel& screen, const std::st
     }
   } else if (ratio) {
     const bool aWeight = c.loadConcUnits[d][0] == 0;
-    if (aWeight == weight || (Known(f) && f != 0.0)) {
+    if (aWeight == weight || (HasValue(f) && f != 0.0)) {
       const int aCell = c.constantRatio[k] ? 0 : cell;
       const double a = FieldValue(screen, page, 0, aCell, false, database);
       // Without A's value the ratio says nothing about the amount.
-      if (Known(a)) {
+      if (HasValue(a)) {
         const double amount = a * x;
         if (weight) {
           w = aWeight ? amount : f * amount;
         } else if (aWeight) {
           m = amount / f;
-          if (Known(e)) w = e * m;
+          if (HasValue(e)) w = e * m;
         } else {
           m = amount;
-          if (Known(e)) w = e * amount;
+          if (HasValue(e)) w = e * amount;
         }
       }
     }
   }
 
   std::string tip;
-  if (!Known(e) || !Known(w)) {
+  if (!HasValue(e) || !HasValue(w)) {
     tip = "Molar mass unknown";
   } else {
     if (weight && e != 0.0)

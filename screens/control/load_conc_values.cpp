@@ -18,8 +18,6 @@
 namespace brunvel {
 namespace {
 
-bool Known(double x) { return x != NO_VALUE; }
-
 bool DataSetInRange(int cell) { return cell >= 0 && cell < kControlDataSets; }
 
 bool HasFile(const ControlFileRecord& c, int cell) {
@@ -91,17 +89,17 @@ double SimulateFieldValueGet(const ControlScreenModel& screen, int comp, int row
 
 double CellFieldScale(const ControlScreenModel& screen, int comp, int cell, double x, const ExperimentDatabase& database) {
   const ControlFileRecord& c = screen.record();
-  if (!Known(x) || !DataSetInRange(cell) || comp < 0 || comp >= kControlComponents) return x;
+  if (!HasValue(x) || !DataSetInRange(cell) || comp < 0 || comp >= kControlComponents) return x;
   const size_t d = static_cast<size_t>(cell), k = static_cast<size_t>(comp);
   if (c.loadConcUnits[d][k] != 1) return x;
   std::string note;
   const double m = DerivedQuantityGet(screen, 0, ComponentSpecies(c, comp), note, database);
-  if (!Known(m)) return NO_VALUE;
+  if (!HasValue(m)) return NO_VALUE;
   x *= m;
   if (c.loadConcType[d][k] == 3) {
     const double mA = DerivedQuantityGet(screen, 0, ComponentSpecies(c, 0), note, database);
     // A zero molar mass of A has no ratio to give.
-    if (!Known(mA) || mA == 0.0) return NO_VALUE;
+    if (!HasValue(mA) || mA == 0.0) return NO_VALUE;
     x /= mA;
   }
   return x;
@@ -126,7 +124,7 @@ double HydroQuantityCompute(const ControlScreenModel& screen, int cell, int spec
   // enter the formulas as the no-value mark itself.
   const auto take = [&](int row, int32_t bit, double& value) {
     value = MolPar(screen, row, species, cell, true);
-    if (Known(value)) code += bit;
+    if (HasValue(value)) code += bit;
   };
   take(c.paramRowS, 2, s);
   take(c.paramRowDensInc, 4, increment);
@@ -148,8 +146,8 @@ double HydroQuantityCompute(const ControlScreenModel& screen, int cell, int spec
   const std::vector<int32_t> kinds = DatabaseKinds(database);
   const double viscosityRatio = run->ExperimentFieldValue(2, kinds);
   const double solventDensity = run->ExperimentFieldValue(3, kinds);
-  if (Known(viscosityRatio)) viscosity = kWaterViscosity * viscosityRatio;
-  if (Known(solventDensity)) density = solventDensity;
+  if (HasValue(viscosityRatio)) viscosity = kWaterViscosity * viscosityRatio;
+  if (HasValue(solventDensity)) density = solventDensity;
 
   if (code != 14 && code != 22 && code != 26 && code != 28) return NO_VALUE;
   const double rt = (temperature + kKelvinAtZeroCelsius) * kGasConstant;
@@ -182,21 +180,21 @@ void ParamTipTextBuild(const ControlScreenModel& screen, const ModelParamTable* 
     const double vbar = TableValue(*table, 5, species);
     const bool hasIncrement = std::any_of(table->types.begin(), table->types.begin() + std::clamp(table->paramCount, 0, 8),
                                           [](int32_t type) { return type == 15; });
-    if (!hasIncrement && Known(vbar)) buoyancy = 1.0 - density * vbar;
+    if (!hasIncrement && HasValue(vbar)) buoyancy = 1.0 - density * vbar;
     m = TableValue(*table, 4, species);
   } else {
     if (c.paramRowDensInc >= 0) {
       buoyancy = MolPar(screen, c.paramRowDensInc, species, cell, false);
     } else {
       const double vbar = MolPar(screen, c.paramRowPSV, species, cell, false);
-      if (Known(vbar)) buoyancy = 1.0 - density * vbar;
+      if (HasValue(vbar)) buoyancy = 1.0 - density * vbar;
     }
     m = MolPar(screen, c.paramRowM, species, cell, false);
   }
 
   const double omega = AngularVelocityFromRpm(rpm);
   const double kelvin = temperature + 273.15;
-  if (!Known(m) || !Known(buoyancy) || !Known(rpm) || omega * omega <= 0.0 || kelvin <= 0.0) return;
+  if (!HasValue(m) || !HasValue(buoyancy) || !HasValue(rpm) || omega * omega <= 0.0 || kelvin <= 0.0) return;
   const double sigma = omega * omega * m * buoyancy / (kelvin * kGasConstant);
   text += "   " + c.speciesName[static_cast<size_t>(species)] + " = " + DoubleTextCompact(sigma, 6);
 }

@@ -34,9 +34,6 @@ namespace brunvel {
 
 namespace {
 
-bool Set(double x) { return x != NO_VALUE; }
-
-void Error(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); }
 void Warn(const std::string& text) { CoreMessageShow(PromptIcon::Warning, text); }
 
 
@@ -94,8 +91,8 @@ int Preparation(StoreState& s) {
   ControlFileRecord& c = s.c;
   if (c.simulation && c.simSettings.multiWavelength) {
     if (c.simSettings.mwlScanFormat != 3 && c.simSettings.mwlScanFormat != 4) {
-      Error(fmt::format("The only multi-wavelength scan file formats available at present are {} and {}",
-                        ScanFileFormatName(4), ScanFileFormatName(3)));
+      CoreErrorShow(fmt::format("The only multi-wavelength scan file formats available at present are {} and {}",
+                                ScanFileFormatName(4), ScanFileFormatName(3)));
       return 73;
     }
     if (!c.simSettings.schedule.empty()) {
@@ -103,10 +100,11 @@ int Preparation(StoreState& s) {
       for (const SimScheduleEntry& entry : c.simSettings.schedule)
         needed += static_cast<float>(entry.values[2]) + static_cast<float>(entry.values[3]);
       if (c.simSettings.timeInterval < needed) {
-        Error(fmt::format("Scanning all {} wavelengths requires {} sec.\n\nThe time between scans, {} sec, must be at "
-                          "least as large as the time required to scan all wavelengths\n\nEither increase the time "
-                          "between scans, or use the 'MWL schedule' button to decrease the scan and wait times.",
-                          c.wavelengthsToFit[0].Count(), needed, c.simSettings.timeInterval));
+        CoreErrorShow(
+            fmt::format("Scanning all {} wavelengths requires {} sec.\n\nThe time between scans, {} sec, must be at "
+                        "least as large as the time required to scan all wavelengths\n\nEither increase the time "
+                        "between scans, or use the 'MWL schedule' button to decrease the scan and wait times.",
+                        c.wavelengthsToFit[0].Count(), needed, c.simSettings.timeInterval));
         return 78;
       }
     }
@@ -121,22 +119,23 @@ int Preparation(StoreState& s) {
 int NameAndPlace(StoreState& s) {
   ControlFileRecord& c = s.c;
   if (s.screen.currentSlot == kWorkingSlot) {
-    Error("A model must be chosen before you can store a control file");
+    CoreErrorShow("A model must be chosen before you can store a control file");
     return 1;
   }
   if (s.request.controlFileName.empty()) {
-    Error("You need to specify a name for the new control file (use \"Cancel\" to exit without writing a control "
-          "file)");
+    CoreErrorShow(
+        "You need to specify a name for the new control file (use \"Cancel\" to exit without writing a control "
+        "file)");
     return 2;
   }
   if (c.controlFilePath.size() < 4 || c.controlFilePath.compare(c.controlFilePath.size() - 4, 4, ".abc") != 0)
     c.controlFilePath += ".abc";
   if (!ControlFilePlaceAcceptable(c.controlFilePath, s.request.actualPathData) &&
       !ControlFilePlaceAcceptable(c.controlFilePath, s.request.defPathData)) {
-    Error("You need to specify a complete path for the new control file\n\nThe path you have given is\n" +
-          c.controlFilePath + "\nbut the path must look like\n" +
-          ControlFilePlaceForms(s.request.actualPathData, s.request.defPathData) +
-          "\n\nUse \"Cancel\" to exit without writing a control file.");
+    CoreErrorShow("You need to specify a complete path for the new control file\n\nThe path you have given is\n" +
+                  c.controlFilePath + "\nbut the path must look like\n" +
+                  ControlFilePlaceForms(s.request.actualPathData, s.request.defPathData) +
+                  "\n\nUse \"Cancel\" to exit without writing a control file.");
     return 3;
   }
   c.pathPrefixLength = 0;
@@ -163,8 +162,9 @@ int KineticConstants(StoreState& s) {
         {c.kr[i], c.krLo[i], c.krHi[i], c.krLog[i], 8, 9, "reverse rate constant"},
     };
     for (const Constant& k3 : constants) {
-      if (Set(k3.value) && (k3.value < k3.low || k3.value > k3.high)) {
-        Error(fmt::sprintf("The %s for the reaction %s must be in the range %g - %g", k3.title, name, k3.low, k3.high));
+      if (HasValue(k3.value) && (k3.value < k3.low || k3.value > k3.high)) {
+        CoreErrorShow(
+            fmt::sprintf("The %s for the reaction %s must be in the range %g - %g", k3.title, name, k3.low, k3.high));
         return k3.rangeCode;
       }
       if (k3.log && !PositiveCheck(fmt::sprintf("Because you are doing a log fit, the %s for the reaction %s", k3.title,
@@ -174,28 +174,30 @@ int KineticConstants(StoreState& s) {
     }
     for (double level : {c.KeqFStatConfLev[i], c.kfFStatConfLev[i], c.krFStatConfLev[i]})
       if (level != 0) ++s.fStatCount;
-    if (!Set(c.kf[i]) || c.kfDerived[i]) c.kfHeld[i] = true;
-    if (!Set(c.kr[i]) || c.krDerived[i]) c.krHeld[i] = true;
+    if (!HasValue(c.kf[i]) || c.kfDerived[i]) c.kfHeld[i] = true;
+    if (!HasValue(c.kr[i]) || c.krDerived[i]) c.krHeld[i] = true;
     if (c.KeqDerived[i]) c.KeqHeld[i] = true;
     if (s.model.isKinetic && !(c.kfHeld[i] && c.krHeld[i])) {
-      Error(fmt::sprintf("For kinetic models such as %s, rate constants are not yet fittable", s.model.name));
+      CoreErrorShow(fmt::sprintf("For kinetic models such as %s, rate constants are not yet fittable", s.model.name));
       return 75;
     }
-    if (Set(c.Keq[i])) {
-      if (Set(c.kf[i]) && Set(c.kr[i])) {
-        Error(fmt::sprintf("You cannot specify an equilibrium constant and both forward and reverse rate constants for "
-                           "the reaction %s, ",
-                           name));
+    if (HasValue(c.Keq[i])) {
+      if (HasValue(c.kf[i]) && HasValue(c.kr[i])) {
+        CoreErrorShow(
+            fmt::sprintf("You cannot specify an equilibrium constant and both forward and reverse rate constants for "
+                         "the reaction %s, ",
+                         name));
         return 11;
       }
-      if (Set(c.kf[i]) || Set(c.kr[i])) ++s.kineticReactions;
+      if (HasValue(c.kf[i]) || HasValue(c.kr[i])) ++s.kineticReactions;
     } else {
       c.KeqHeld[i] = true;
       ++s.kineticReactions;
-      if (!(Set(c.kf[i]) && Set(c.kr[i])) && !s.storeOnly()) {
-        Error(fmt::sprintf("Since no equilibrium constant was given for the reaction %s,  you need to specify both a "
-                           "forward and a reverse rate constant",
-                           name));
+      if (!(HasValue(c.kf[i]) && HasValue(c.kr[i])) && !s.storeOnly()) {
+        CoreErrorShow(
+            fmt::sprintf("Since no equilibrium constant was given for the reaction %s,  you need to specify both a "
+                         "forward and a reverse rate constant",
+                         name));
         return 10;
       }
     }
@@ -226,13 +228,15 @@ int KineticCalculator(StoreState& s) {
   for (int p = 0; p < std::clamp(velocity.paramCount, 0, kControlParams); ++p)
     hasMass = hasMass || velocity.types[static_cast<size_t>(p)] == 4;
   if (!hasMass) {
-    Error("For the kinetic calculator, molar mass (M) must be one of the molecular parameters.\n\nChoice of molecular "
-          "parameters is made in the model editor");
+    CoreErrorShow(
+        "For the kinetic calculator, molar mass (M) must be one of the molecular parameters.\n\nChoice of molecular "
+        "parameters is made in the model editor");
     return 12;
   }
   if (s.c.initialEquilKinMeth[0] == 3) {
-    Error("For the kinetic calculator, you have to choose one of the kinetic calculation methods, not "
-          "Newton-Raphson.\n\nAdvanced / Kinetics/equilibrium control / Initial equilibration");
+    CoreErrorShow(
+        "For the kinetic calculator, you have to choose one of the kinetic calculation methods, not "
+        "Newton-Raphson.\n\nAdvanced / Kinetics/equilibrium control / Initial equilibration");
     return 13;
   }
   s.skipToStore = true;
@@ -241,21 +245,23 @@ int KineticCalculator(StoreState& s) {
 
 int RunKind(StoreState& s) {
   const ControlFileRecord& c = s.c;
-  if (c.simulation && Set(c.simSettings.signalLimit0) && Set(c.simSettings.signalLimit1) &&
+  if (c.simulation && HasValue(c.simSettings.signalLimit0) && HasValue(c.simSettings.signalLimit1) &&
       c.simSettings.signalLimit0 >= c.simSettings.signalLimit1) {
-    Error("Signal limits are incorrect; upper limit must be higher than lower, or one of the limits left blank.");
+    CoreErrorShow(
+        "Signal limits are incorrect; upper limit must be higher than lower, or one of the limits left blank.");
     return 72;
   }
   // The equilibrium calculator fits nothing and its Compute group is
   // disabled: asking it for a measure of fit would be a dead end.
   const bool fits = !c.simulation && !s.equilibriumCalculator();
   if (fits && c.minimize == 0) {
-    Error("Select one of the measures of fit to compute");
+    CoreErrorShow("Select one of the measures of fit to compute");
     return 14;
   }
   if (fits && c.fitMethod == 2 && c.minimize != 1 && c.minimize != 4) {
-    Error("Levenberg-Marquardt can only fit using chi^2 or standard deviation\n\nEither change the fit method "
-          "(Advanced.../Fitting), or the choice under Compute");
+    CoreErrorShow(
+        "Levenberg-Marquardt can only fit using chi^2 or standard deviation\n\nEither change the fit method "
+        "(Advanced.../Fitting), or the choice under Compute");
     return 15;
   }
   return 0;
@@ -266,10 +272,10 @@ int ModelErrors(StoreState& s) {
   const std::string text = "This model has one or more errors in its specification;\nyou must use the model editor to "
                            "correct them before you can fit using this model";
   if (s.storeOnly()) {
-    Error("Warning: " + text);
+    CoreErrorShow("Warning: " + text);
     return 0;
   }
-  Error(text);
+  CoreErrorShow(text);
   return 16;
 }
 
@@ -285,15 +291,16 @@ int MolecularParameters(StoreState& s) {
       const size_t si = static_cast<size_t>(sp);
       for (int d = 0; d < (perSet ? s.dataSets() : 1); ++d) {
         const size_t di = static_cast<size_t>(d);
-        const bool cellValue = perSet && Set(c.molParCell[si][di]);
+        const bool cellValue = perSet && HasValue(c.molParCell[si][di]);
         const double value = cellValue ? c.molParCell[si][di] : c.molPar[pi][si];
         const double level = cellValue ? c.molParCellFStatConfLev[si][di] : c.molParFStatConfLev[pi][si];
-        if (!Set(value)) {
+        if (!HasValue(value)) {
           c.molParHeld[pi][si] = true;
           if (perSet) c.molParCellHeld[si][di] = true;
           if (s.table.rq[pi][si] && !blank) {
-            Error(perSet ? fmt::sprintf("%s is missing for the species %s in cell %d", pname, s.speciesName(sp), d + 1)
-                         : fmt::sprintf("%s is missing for the species %s", pname, s.speciesName(sp)));
+            CoreErrorShow(
+                perSet ? fmt::sprintf("%s is missing for the species %s in cell %d", pname, s.speciesName(sp), d + 1)
+                       : fmt::sprintf("%s is missing for the species %s", pname, s.speciesName(sp)));
             return 17;
           }
           continue;
@@ -302,13 +309,13 @@ int MolecularParameters(StoreState& s) {
         // Unset limits are the type's defaults, as the fit itself takes them.
         double low = 0.0, high = 0.0;
         PARAMETERLIMITS_DEFAULT(s.table.types[pi], low, high);
-        if (Set(c.molParLo[pi][si])) low = c.molParLo[pi][si];
-        if (Set(c.molParHi[pi][si])) high = c.molParHi[pi][si];
+        if (HasValue(c.molParLo[pi][si])) low = c.molParLo[pi][si];
+        if (HasValue(c.molParHi[pi][si])) high = c.molParHi[pi][si];
         if (value < low || value > high) {
-          Error(perSet ? fmt::sprintf("%s for the species %s in cell %d must be in the range %g - %g", pname,
-                                      s.speciesName(sp), d + 1, low, high)
-                       : fmt::sprintf("%s for the species %s must be in the range %g - %g", pname, s.speciesName(sp),
-                                      low, high));
+          CoreErrorShow(perSet ? fmt::sprintf("%s for the species %s in cell %d must be in the range %g - %g", pname,
+                                              s.speciesName(sp), d + 1, low, high)
+                               : fmt::sprintf("%s for the species %s must be in the range %g - %g", pname,
+                                              s.speciesName(sp), low, high));
           return 18;
         }
         if (perSet && c.molParCellLog[si][di] &&
@@ -324,9 +331,10 @@ int MolecularParameters(StoreState& s) {
         if (perSet && !c.molParHeld[pi][si]) {
           const int k = c.componentOfSpecies[si];
           if (k >= 0 && k < kControlComponents && !c.loadConcHeld[di][static_cast<size_t>(k)]) {
-            Error(fmt::sprintf("You cannot fit both the extinction coefficient and the load concentration for the "
-                               "species %s in run %d",
-                               s.speciesName(sp), d + 1));
+            CoreErrorShow(
+                fmt::sprintf("You cannot fit both the extinction coefficient and the load concentration for the "
+                             "species %s in run %d",
+                             s.speciesName(sp), d + 1));
             return 70;
           }
         }
@@ -349,32 +357,33 @@ int SyntheticBoundary(StoreState& s) {
     const int32_t kind = c.syntheticBoundary[di];
     if (kind == -1) continue;
     if ((kind == -3 || kind == -2) && c.syntheticBoundaryInit[di].empty()) {
-      Error(fmt::sprintf("The synthetic boundary path to initial %s file for cell %d is missing",
-                         kind == -3 ? "concentration" : "scan", d + 1));
+      CoreErrorShow(fmt::sprintf("The synthetic boundary path to initial %s file for cell %d is missing",
+                                 kind == -3 ? "concentration" : "scan", d + 1));
       return 61;
     }
     if (kind == -3) continue;
     if (kind != -2 && (kind < 0 || kind > kMaxScans)) {
-      Error(fmt::sprintf("The synthetic boundary scan number for cell %d is missing or invalid", d + 1));
+      CoreErrorShow(fmt::sprintf("The synthetic boundary scan number for cell %d is missing or invalid", d + 1));
       return 62;
     }
     const size_t from = SynBndyFracSource(c, di);
     for (int k = 1; k < s.components(); ++k) {
       const size_t ki = static_cast<size_t>(k);
       const double f = c.synBndyFrac[from][ki];
-      if (!Set(f)) {
-        Error(fmt::sprintf("The synthetic boundary ratio for cell %d, component %d is missing", d + 1, k + 1));
+      if (!HasValue(f)) {
+        CoreErrorShow(fmt::sprintf("The synthetic boundary ratio for cell %d, component %d is missing", d + 1, k + 1));
         return 63;
       }
       if (f <= 0) {
-        Error(fmt::sprintf("The synthetic boundary ratio %le for cell %d, component %d must be positive", f, d + 1,
-                           k + 1));
+        CoreErrorShow(fmt::sprintf("The synthetic boundary ratio %le for cell %d, component %d must be positive", f,
+                                   d + 1, k + 1));
         return 64;
       }
       if (f < c.synBndyFracLo[from][ki] || f > c.synBndyFracHi[from][ki]) {
-        Error(fmt::sprintf("The synthetic boundary ratio %lf for cell %d, component %d must be in the range %lf - "
-                           "%lf.\n\nYou can change the limits by shift-left-clicking on the ratio.",
-                           f, d + 1, k + 1, c.synBndyFracLo[from][ki], c.synBndyFracHi[from][ki]));
+        CoreErrorShow(
+            fmt::sprintf("The synthetic boundary ratio %lf for cell %d, component %d must be in the range %lf - "
+                         "%lf.\n\nYou can change the limits by shift-left-clicking on the ratio.",
+                         f, d + 1, k + 1, c.synBndyFracLo[from][ki], c.synBndyFracHi[from][ki]));
         return 65;
       }
     }
@@ -388,15 +397,16 @@ int GridPoints(StoreState& s) {
   if (c.fitType && !c.simulation) return 0;
   const bool blankPoints = c.ptsMenToBase == -1 && s.storeOnly();
   if (!blankPoints && (c.ptsMenToBase < 100 || c.ptsMenToBase > 10000)) {
-    Error(fmt::sprintf("The number of points between meniscus and base of cell must be in the range %d - %d", 100,
-                       10000));
+    CoreErrorShow(fmt::sprintf("The number of points between meniscus and base of cell must be in the range %d - %d",
+                               100, 10000));
     return 21;
   }
   if (c.simulation && !(c.simSettings.nOutputGridPts == -1 && s.storeOnly()) &&
       (c.simSettings.nOutputGridPts < 100 || c.simSettings.nOutputGridPts > c.ptsMenToBase)) {
-    Error(fmt::sprintf("The number of points for simulation output must be at least %d,\nand can't exceed the number "
-                       "of points between meniscus and base of cell (%d)",
-                       100, c.ptsMenToBase));
+    CoreErrorShow(
+        fmt::sprintf("The number of points for simulation output must be at least %d,\nand can't exceed the number "
+                     "of points between meniscus and base of cell (%d)",
+                     100, c.ptsMenToBase));
     return 57;
   }
   return 0;
@@ -408,19 +418,21 @@ int WeightsAndRuns(StoreState& s) {
   for (int d = 0; d < s.dataSets(); ++d) {
     const WeightSpec& w = c.weighting[static_cast<size_t>(d)];
     if (w.weightingChoice == 3 && w.stdDevUser <= 0) {
-      Error(fmt::sprintf("The weighting for cell %d is invalid; for weighting a cell by a fixed standard deviation, "
-                         "that standard deviation must be > 0.\n\nTo fix, right-click the cell data file and choose "
-                         "\"Weights for this cell\".\n\nThis must be corrected before you can store or fit.",
-                         d + 1));
+      CoreErrorShow(
+          fmt::sprintf("The weighting for cell %d is invalid; for weighting a cell by a fixed standard deviation, "
+                       "that standard deviation must be > 0.\n\nTo fix, right-click the cell data file and choose "
+                       "\"Weights for this cell\".\n\nThis must be corrected before you can store or fit.",
+                       d + 1));
       return 69;
     }
   }
   int missing = 0;
   for (int d = 0; d < s.dataSets(); ++d) missing += c.cellRun[static_cast<size_t>(d)] ? 0 : 1;
   if (missing > 0) {
-    Error(fmt::sprintf("Brunvel was unable to locate %d of the %d specified datasets.\nThese must be located before "
-                       "you can store or fit.",
-                       missing, c.numDataSets));
+    CoreErrorShow(
+        fmt::sprintf("Brunvel was unable to locate %d of the %d specified datasets.\nThese must be located before "
+                     "you can store or fit.",
+                     missing, c.numDataSets));
     return 54;
   }
   return 0;
@@ -454,7 +466,7 @@ int DataSetComponents(StoreState& s, int d, bool equilibriumSoFar) {
       c.loadConcHeld[di][ki] = true;
       continue;
     }
-    if (!Set(c.loadConc[di][ki]) || (!c.simulation && c.loadConcDerived[di][ki])) c.loadConcHeld[di][ki] = true;
+    if (!HasValue(c.loadConc[di][ki]) || (!c.simulation && c.loadConcDerived[di][ki])) c.loadConcHeld[di][ki] = true;
     const std::string label = fmt::sprintf("load conc for component %d, run %d", k + 1, d + 1);
     if (c.syntheticBoundary[di] != -1 && !c.loadConcHeld[di][ki] &&
         !CoreYesNo("For synthetic boundary, fitting\n" + label + "\nhas no effect\n\nDo you want to proceed?",
@@ -481,15 +493,16 @@ int DataSetWavelengths(StoreState& s, int d) {
   const size_t di = static_cast<size_t>(d);
   const int selected = c.wavelengthsToFit[di].Count();
   if (!s.storeOnly() && selected == 0) {
-    Error(c.simulation ? std::string("You haven't selected any wavelengths to simulate.")
-                       : fmt::sprintf("You haven't selected any wavelengths to fit for cell data file %d", d + 1));
+    CoreErrorShow(c.simulation
+                      ? std::string("You haven't selected any wavelengths to simulate.")
+                      : fmt::sprintf("You haven't selected any wavelengths to fit for cell data file %d", d + 1));
     return 55;
   }
   if (!s.storeOnly()) {
     for (int sp = 0; sp < s.species(); ++sp) {
       if (c.extCoeffPath[static_cast<size_t>(sp)][di].empty()) {
-        Error(fmt::sprintf("You have not specified a spectrum file for the species %s in cell data file %d.",
-                           s.speciesName(sp), d + 1));
+        CoreErrorShow(fmt::sprintf("You have not specified a spectrum file for the species %s in cell data file %d.",
+                                   s.speciesName(sp), d + 1));
         return 56;
       }
     }
@@ -568,7 +581,7 @@ int DataSets(StoreState& s) {
     if (!c.simulation) {
       if (c.meniscusReadOnly[di]) c.meniscusHeld[di] = true;
       if (c.baseReadOnly[di]) c.baseHeld[di] = true;
-      if (!Set(c.yOffset[di]) || c.yOffsetReadOnly[di]) c.yOffsetHeld[di] = true;
+      if (!HasValue(c.yOffset[di]) || c.yOffsetReadOnly[di]) c.yOffsetHeld[di] = true;
     }
   }
   return 0;
@@ -606,8 +619,9 @@ int RunKinds(StoreState& s) {
   int equilibrium = 0;
   for (int d = 0; d < s.dataSets(); ++d) equilibrium += s.equilibriumRun(d) ? 1 : 0;
   if (equilibrium > 0 && equilibrium < s.dataSets()) {
-    Error(fmt::sprintf("All %d runs must be either equilibrium (you chose %d) or sedimentation velocity (you chose %d)",
-                       s.c.numDataSets, equilibrium, s.dataSets() - equilibrium));
+    CoreErrorShow(
+        fmt::sprintf("All %d runs must be either equilibrium (you chose %d) or sedimentation velocity (you chose %d)",
+                     s.c.numDataSets, equilibrium, s.dataSets() - equilibrium));
     return 32;
   }
   return 0;
@@ -655,7 +669,7 @@ int SimulationOutput(StoreState& s) {
   if (!c.fitType && !PositiveCheck("Time between simulated scans", sim.timeInterval, blank)) return 33;
   if (!PositiveIntCheck("Total simulated scans", sim.totalScans, blank)) return 34;
   if (sim.totalScans >= kMaxScans + 1) {
-    Error(fmt::sprintf("A maximum of %d scans can be simulated (you requested %d)", kMaxScans, sim.totalScans));
+    CoreErrorShow(fmt::sprintf("A maximum of %d scans can be simulated (you requested %d)", kMaxScans, sim.totalScans));
     return 35;
   }
   if (sim.totalScans >= 0) {
@@ -666,8 +680,8 @@ int SimulationOutput(StoreState& s) {
   if (!PositiveCheck("Simulated meniscus", sim.meniscus, blank)) return 36;
   if (!PositiveCheck("Simulated base", sim.base, blank)) return 37;
   if (!PositiveCheck("Simulated speed", sim.speed, blank)) return 38;
-  if (!(blank && (!Set(sim.meniscus) || !Set(sim.base))) && sim.meniscus >= sim.base) {
-    Error("The radius of the meniscus must be less than that of the base");
+  if (!(blank && (!HasValue(sim.meniscus) || !HasValue(sim.base))) && sim.meniscus >= sim.base) {
+    CoreErrorShow("The radius of the meniscus must be less than that of the base");
     return 39;
   }
   const SimSettings copy = sim;
@@ -733,9 +747,10 @@ int MassAndDensity(StoreState& s) {
   for (int sp = 0; sp < s.species(); ++sp) {
     const size_t si = static_cast<size_t>(sp);
     if (!c.molParHeld[static_cast<size_t>(c.paramRowM)][si] && !c.molParHeld[static_cast<size_t>(density)][si]) {
-      Error(fmt::sprintf("You can't fit both molar mass (MW) and density increment (or partial specific volume) for "
-                         "%s, \nbecause only the product MW*densIncr appears in the Svedberg equation.",
-                         s.speciesName(sp)));
+      CoreErrorShow(
+          fmt::sprintf("You can't fit both molar mass (MW) and density increment (or partial specific volume) for "
+                       "%s, \nbecause only the product MW*densIncr appears in the Svedberg equation.",
+                       s.speciesName(sp)));
       return 41;
     }
   }
@@ -819,9 +834,10 @@ int LoadConcentrations(StoreState& s) {
 int ErrorEstimation(StoreState& s) {
   const ControlFileRecord& c = s.c;
   if (c.ErrEstMeth == 2 && (!c.minOutput.PRODUCE || (c.minOutput.PRODUCE2 & 1) != 0 || c.minScanPairPrint[12] != 0)) {
-    Error("You have to produce a full \".min\" file to do Monte Carlo error estimation.\n\nUnder Output "
-          "files.../Minima:\n   - Check \"Produce concentration files at minima\"\n   - Uncheck \"Brief form of minimum "
-          "files\"\n   - Select All for \"Scan pairs to include in minimum\"");
+    CoreErrorShow(
+        "You have to produce a full \".min\" file to do Monte Carlo error estimation.\n\nUnder Output "
+        "files.../Minima:\n   - Check \"Produce concentration files at minima\"\n   - Uncheck \"Brief form of minimum "
+        "files\"\n   - Select All for \"Scan pairs to include in minimum\"");
     return 49;
   }
   if (c.FStatistics && s.fStatCount == 0 &&
@@ -854,7 +870,7 @@ int RunDataAndRanges(StoreState& s) {
              PromptIcon::Question))
       return 52;
     if (m >= b) {
-      Error(fmt::sprintf("The radius of the meniscus must be less than that of the base for run %d", d + 1));
+      CoreErrorShow(fmt::sprintf("The radius of the meniscus must be less than that of the base for run %d", d + 1));
       return 53;
     }
   }

@@ -23,10 +23,6 @@ namespace {
 constexpr const char* kLimitsTail = "\n\nYou can change the limits by shift-left-clicking on the parameter.";
 constexpr int kRunDataErrorLimit = 7;
 
-bool Set(double x) { return x != NO_VALUE; }
-
-void Error(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); }
-
 bool Asked(const std::string& text) { return CoreYesNo(text); }
 
 // The run's meniscus or base as stored in its header: unset when it holds the
@@ -44,7 +40,7 @@ struct RadiusFields {
 bool RadiusCheck(const RadiusFields& f, int dataSet, int32_t type, const char* name, const char* mustText,
                  const char* logLabel, const char* missingText, bool storeOnly, std::vector<std::string>& lines) {
   if (f.given) {
-    if (!Set(f.value)) {
+    if (!HasValue(f.value)) {
       lines.push_back(fmt::sprintf(mustText, dataSet));
       return true;
     }
@@ -60,24 +56,25 @@ bool RadiusCheck(const RadiusFields& f, int dataSet, int32_t type, const char* n
 
 bool LimitsCheck(int32_t type, double guess, double minimum, double maximum, const std::string& name, bool nonNegative,
                  const std::string& suffix) {
-  if (!Set(minimum) || !Set(maximum)) {
+  if (!HasValue(minimum) || !HasValue(maximum)) {
     double low = 0.0, high = 0.0;
     PARAMETERLIMITS_DEFAULT(type, low, high);
-    if (!Set(minimum)) minimum = low;
-    if (!Set(maximum)) maximum = high;
+    if (!HasValue(minimum)) minimum = low;
+    if (!HasValue(maximum)) maximum = high;
   }
   bool valid = true;
   if (minimum > maximum) {
-    Error(fmt::sprintf("Limits for %s are incorrect\n\nYou have minimum = %lg and maximum = %lg %s", name, minimum,
-                       maximum, suffix) +
-          kLimitsTail);
+    CoreErrorShow(fmt::sprintf("Limits for %s are incorrect\n\nYou have minimum = %lg and maximum = %lg %s", name,
+                               minimum, maximum, suffix) +
+                  kLimitsTail);
     valid = false;
   }
-  if (Set(guess) && (guess < minimum || guess > maximum)) {
-    Error(fmt::sprintf("Your initial guess for %s is incorrect\n\nYou have minimum = %lg, maximum = %lg,\nbut your "
-                       "initial guess = %lg %s",
-                       name, minimum, maximum, guess, suffix) +
-          kLimitsTail);
+  if (HasValue(guess) && (guess < minimum || guess > maximum)) {
+    CoreErrorShow(
+        fmt::sprintf("Your initial guess for %s is incorrect\n\nYou have minimum = %lg, maximum = %lg,\nbut your "
+                     "initial guess = %lg %s",
+                     name, minimum, maximum, guess, suffix) +
+        kLimitsTail);
     valid = false;
   }
   if (minimum == maximum || (minimum < 0 && nonNegative)) {
@@ -92,26 +89,26 @@ bool LimitsCheck(int32_t type, double guess, double minimum, double maximum, con
 }
 
 bool PositiveCheck(const std::string& label, double value, bool blankAllowed) {
-  if (value > 0 || (!Set(value) && blankAllowed)) return true;
-  Error(label + " must be >0 (you cannot leave it blank)");
+  if (value > 0 || (!HasValue(value) && blankAllowed)) return true;
+  CoreErrorShow(label + " must be >0 (you cannot leave it blank)");
   return false;
 }
 
 bool PositiveIntCheck(const std::string& label, int32_t value, bool blankAllowed) {
   if ((value != -1 && value > 0) || (value == -1 && blankAllowed)) return true;
-  Error(label + " must be >0 (you cannot leave it blank)");
+  CoreErrorShow(label + " must be >0 (you cannot leave it blank)");
   return false;
 }
 
 bool FilledInCheck(const std::string& label, double value) {
-  if (Set(value)) return true;
-  Error(label + " must be filled in; you cannot leave it blank");
+  if (HasValue(value)) return true;
+  CoreErrorShow(label + " must be filled in; you cannot leave it blank");
   return false;
 }
 
 bool TextFilledInCheck(const std::string& label, const std::string& value) {
   if (!value.empty()) return true;
-  Error(label + " must be filled in; you cannot leave it blank");
+  CoreErrorShow(label + " must be filled in; you cannot leave it blank");
   return false;
 }
 
@@ -136,7 +133,7 @@ bool RunDataCheck(ControlScreenModel& screen, bool storeOnly) {
                      "Because you are doing a log fit, cell base for run %d",
                      "Cell base is missing for run %d (use preprocessor to locate it)", storeOnly, lines))
       return false;
-    if (!Set(c.fitRangeStart[i]) || !Set(c.fitRangeEnd[i]))
+    if (!HasValue(c.fitRangeStart[i]) || !HasValue(c.fitRangeEnd[i]))
       lines.push_back(fmt::sprintf("Range to fit is missing for run %d (use preprocessor to choose range)", number));
     const int scans = info.numScansTaken;
     const int selected = scans < 1 ? 0 : c.scansToFit[i].Count(scans);
@@ -152,23 +149,23 @@ bool RunDataCheck(ControlScreenModel& screen, bool storeOnly) {
   if (lines.empty()) return true;
   std::string text = "You cannot fit this data, because\n";
   for (const std::string& line : lines) text += "\n" + line;
-  Error(text);
+  CoreErrorShow(text);
   return false;
 }
 
 double LoadConcConvert(const ControlScreenModel& screen, int32_t units, int32_t type, int species, double value,
                        bool isRatio) {
-  if (!Set(value) || units != 1) return value;
+  if (!HasValue(value) || units != 1) return value;
   const ControlFileRecord& c = screen.record();
   std::string note;
   const double mass = c.paramRowM >= 0 ? screen.MolParValueGet(c.paramRowM, species, kControlDataSets, 2, false)
                                        : HydroQuantityCompute(screen, 0, species, note);
-  if (!Set(mass) || mass == 0.0) return NO_VALUE;
+  if (!HasValue(mass) || mass == 0.0) return NO_VALUE;
   if (type == 0) return value * mass;
   if (type != 3 || !isRatio) return value;
   const int first = std::clamp(screen.currentModel().componentSpecies[0], 0, kControlSpecies - 1);
   const double firstMass = DerivedQuantityGet(screen, 0, first, note);
-  if (!Set(firstMass) || firstMass == 0.0) return NO_VALUE;
+  if (!HasValue(firstMass) || firstMass == 0.0) return NO_VALUE;
   return value * mass / firstMass;
 }
 

@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/data/text/fixed_text.h"
+
 namespace brunvel {
 
 namespace {
-
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 // Keeps what fits with its terminating zero.
 template <size_t N>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/data/text/fixed_text.h"
 #include "files/cell_scan_data.h"
 #include "screens/preprocessor/header_info_rows.h"
 #include "util/program_texts.h"
@@ -15,11 +16,6 @@ namespace brunvel {
 namespace {
 
 using V = PropertyValue;
-
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 // The names of the experiment database's standard fields by field index.
 std::string ExperimentFieldName(int field) {

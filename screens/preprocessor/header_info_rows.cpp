@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/data/text/fixed_text.h"
 #include "files/cell_scan_data.h"
 #include "files/control/control_file_format.h"
 #include "screens/preprocessor/header_info_pages.h"
@@ -17,12 +18,6 @@ namespace brunvel {
 namespace {
 
 using V = PropertyValue;
-
-// A fixed-length text field up to its first zero.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 template <class T>
 std::string IntegerListText(const T* values, int n) {

@@ -14,11 +14,11 @@ namespace {
 
 using testing::ScopedCorePrompt;
 using testing::ScriptedAnswerer;
-using testing::SyntheticRun;
+using testing::SyntheticCellRun;
 
 // Data scan s: 1 + 0.1 s + r; blank scan s of a set: 0.2 + 0.01 s.
 CellScanData2 DataRun(int scans) {
-  CellScanData2 run = SyntheticRun(scans, 40, [](int s, float r) { return 1.0f + 0.1f * s + r; });
+  CellScanData2 run = SyntheticCellRun(scans, 40, [](int s, float r) { return 1.0f + 0.1f * s + r; });
   run.cellInfo.flags |= kCellEquilibrium;
   run.blankInfo.nDataScans = static_cast<uint16_t>(scans);
   for (int s = 0; s < scans; ++s) run.blankInfo.dataScansToAverage[s / 32] |= 1u << (s % 32);
@@ -27,7 +27,7 @@ CellScanData2 DataRun(int scans) {
 
 CellScanData2 BlankRun(int scans, float level) {
   // Blank radii are offset by half a step: the corrected scan interpolates.
-  CellScanData2 run = SyntheticRun(scans, 45, [=](int s, float) { return level + 0.01f * s; });
+  CellScanData2 run = SyntheticCellRun(scans, 45, [=](int s, float) { return level + 0.01f * s; });
   for (ScanRecord& scan : run.scans) {
     for (ScanPoint& p : scan.columns[0].points) p.radius -= 0.005f;
   }
@@ -92,7 +92,7 @@ TEST_F(BlankScansTest, NoSelectedBlankLeavesTheDataMeanAndTheCoreReadAgrees) {
 }
 
 TEST(ScanAverageAtRadius, InterpolatesAndTakesTheEndValuesOutside) {
-  CellScanData2 run = SyntheticRun(2, 3, [](int s, float r) { return s == 0 ? r : 2 * r; });
+  CellScanData2 run = SyntheticCellRun(2, 3, [](int s, float r) { return s == 0 ? r : 2 * r; });
   const uint32_t bits[1] = {0b11};
   std::vector<int> positions;
   int used = 0;

@@ -9,6 +9,7 @@
 #include "models/model_file.h"
 #include "models/model_file_repair.h"
 #include "models/model_record_io.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scoped_table.h"
 
 namespace brunvel {
@@ -53,13 +54,6 @@ std::string FileText(int models) {
   return text;
 }
 
-FILE* FileWith(const std::string& text) {
-  FILE* stream = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::rewind(stream);
-  return stream;
-}
-
 TEST(ModelFileFuzz, MutatedFilesNeverCrash) {
   testing::ScopedTable<PromptServices> prompts(promptServices());
   promptServices().message = [](const PromptRequest&) { return PromptAnswer::No; };
@@ -83,7 +77,7 @@ TEST(ModelFileFuzz, MutatedFilesNeverCrash) {
           break;
       }
     }
-    FILE* stream = FileWith(text);
+    FILE* stream = testing::StreamWith(text);
     ModelFileScanResult scan;
     ModelFileScan(500, stream, false, scan);
     for (const ModelListEntry& entry : scan.list) {
@@ -100,7 +94,7 @@ TEST(ModelFileFuzz, MutatedFilesNeverCrash) {
 }
 
 TEST(ModelFileFuzz, FilesWithManyInstancesScanWhole) {
-  FILE* stream = FileWith(FileText(600));
+  FILE* stream = testing::StreamWith(FileText(600));
   ModelFileScanResult scan;
   ModelFileScan(1000, stream, false, scan);
   EXPECT_EQ(scan.list.size(), 600u);

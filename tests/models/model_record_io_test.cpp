@@ -8,6 +8,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "models/model_record_io.h"
+#include "tests/support/file_text.h"
 
 namespace brunvel {
 namespace {
@@ -18,13 +19,6 @@ std::string Contents(FILE* stream) {
   int c = 0;
   while ((c = std::fgetc(stream)) != EOF) text.push_back(static_cast<char>(c));
   return text;
-}
-
-FILE* FileWith(const std::string& text) {
-  FILE* stream = std::tmpfile();
-  std::fputs(text.c_str(), stream);
-  std::rewind(stream);
-  return stream;
 }
 
 ModelRecord Base(const std::string& name, int species, int reactions, int components) {
@@ -182,7 +176,7 @@ TEST(ModelRecordIo, ExactLineForms) {
   // A date in the older order reads the same.
   std::string older = text;
   older.replace(older.find("2023-3-14  09:05:00"), 19, "3/14/2023 9:05:00  ");
-  FILE* olderFile = FileWith(older);
+  FILE* olderFile = testing::StreamWith(older);
   ModelRecord back;
   ASSERT_EQ(ModelRecordRead(back, 0, 16, 1, olderFile), kModelReadDone);
   EXPECT_EQ(back.storedDate, (std::array<int32_t, 6>{3, 14, 2023, 9, 5, 0}));
@@ -247,7 +241,7 @@ TEST(ModelRecordIo, DamagedRecordsGiveCodeTwoWithAMessage) {
       {"Rxn  2", "Rxn  2 Species  3 1 99999999999 1 |   1 1 1"},  // beyond 32 bits
   };
   for (const auto& [start, replacement] : faults) {
-    FILE* damaged = FileWith(WithLine(text, start, replacement));
+    FILE* damaged = testing::StreamWith(WithLine(text, start, replacement));
     ModelRecord back;
     std::vector<std::string> messages;
     const int result = ModelRecordRead(back, 0, 16, 1, damaged, {&messages});
@@ -268,10 +262,10 @@ TEST(ModelRecordIo, AnnouncedEquationCountsAreOnlyHints) {
   const size_t end = text.find('\n', at);
   std::string huge = text;
   huge.replace(at, end - at, "// Dependent parameters for sedimentation velocity run (2147483647,2147483647)");
-  FILE* damaged = FileWith(huge);
+  FILE* damaged = testing::StreamWith(huge);
   ModelRecord back;
   ASSERT_EQ(ModelRecordRead(back, 0, 16, 1, damaged), kModelReadDone);
-  FILE* intact = FileWith(text);
+  FILE* intact = testing::StreamWith(text);
   ModelRecord expected;
   ASSERT_EQ(ModelRecordRead(expected, 0, 16, 1, intact), kModelReadDone);
   EXPECT_EQ(back.velocityParams.equationBlock, expected.velocityParams.equationBlock);
@@ -307,7 +301,7 @@ TEST(ModelRecordIo, TruncatedRecordsNeverCrash) {
   // A cut inside the last line still leaves a readable line.
   const size_t lastLine = text.rfind('\n', text.size() - 2);
   for (size_t length = 0; length <= lastLine; length += 7) {
-    FILE* cut = FileWith(text.substr(0, length));
+    FILE* cut = testing::StreamWith(text.substr(0, length));
     ModelRecord back;
     std::vector<std::string> messages;
     EXPECT_NE(ModelRecordRead(back, 0, 16, 1, cut, {&messages}), kModelReadDone) << length;

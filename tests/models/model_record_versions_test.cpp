@@ -6,16 +6,10 @@
 #include <string>
 
 #include "models/model_record_io.h"
+#include "tests/support/file_text.h"
 
 namespace brunvel {
 namespace {
-
-FILE* FileWith(const std::string& text) {
-  FILE* stream = std::tmpfile();
-  std::fputs(text.c_str(), stream);
-  std::rewind(stream);
-  return stream;
-}
 
 // A + B = C with one velocity parameter, as version v wrote it.
 std::string Fixture(int v) {
@@ -72,7 +66,7 @@ std::string Fixture(int v) {
 TEST(ModelRecordVersions, OlderVersionsReadAsTheyWereWritten) {
   for (int version : {3, 4, 7, 8, 9, 10, 12, 13, 14, 15, 16}) {
     SCOPED_TRACE(version);
-    FILE* stream = FileWith(Fixture(version));
+    FILE* stream = testing::StreamWith(Fixture(version));
     ModelRecord record;
     std::vector<std::string> messages;
     ASSERT_EQ(ModelRecordRead(record, 0, version, 9, stream, {&messages}), kModelReadDone) << Fixture(version);
@@ -129,7 +123,7 @@ TEST(ModelRecordVersions, VersionThreeComponentMarksAndIsodesmicCodes) {
       "\"marked\" \"\" \"\"\n2001-1-1 0:0:0\n  1   3   1 0\n\"A\"\nN\n\"B\"\nN\n\"C\"\nY1\n\"r\"\n  -1  -1   1\n"
       "// Kinetic parameters\n0 0 1 0\n0 0 1 0\n0 0 1 0\n// Parameter names\n\"p\" \"p\" \"p\"\n4 1\n// Molecular\n"
       "0 0 0 0 0 1 0 1\n1 0 0 0 0 1 0 1\n2 0 0 0 0 1 0 1\n";
-  FILE* stream = FileWith(marked);
+  FILE* stream = testing::StreamWith(marked);
   ModelRecord record;
   ASSERT_EQ(ModelRecordRead(record, 0, 3, 1, stream), kModelReadDone);
   EXPECT_EQ(record.componentCount, 2);
@@ -140,7 +134,7 @@ TEST(ModelRecordVersions, VersionThreeComponentMarksAndIsodesmicCodes) {
 
   std::string outside = marked;
   outside.replace(outside.find("Y1"), 2, "Y13");
-  stream = FileWith(outside);
+  stream = testing::StreamWith(outside);
   std::vector<std::string> messages;
   EXPECT_EQ(ModelRecordRead(record, 0, 3, 1, stream, {&messages}), kModelReadDamaged);
   EXPECT_EQ(messages.size(), 1u);
@@ -151,7 +145,7 @@ TEST(ModelRecordVersions, VersionThreeComponentMarksAndIsodesmicCodes) {
       "\"iso\" \"\" \"\"\n2001-1-1 0:0:0\n  1   1   1 0\n\"P\"\n\"r\"\n  -1\n"
       "// Kinetic parameters\n0 0 1 0\n0 0 1 0\n0 0 1 0\n// Parameter names\n\"p\" \"p\" \"p\"\n4 1\n// Molecular\n"
       "0 0 0 0 0 1 0 1\n";
-  stream = FileWith(isodesmic);
+  stream = testing::StreamWith(isodesmic);
   ASSERT_EQ(ModelRecordRead(record, 0, 3, 1, stream), kModelReadDone);
   EXPECT_EQ(record.stoichiometry[0][0], -128);
   EXPECT_EQ(record.selfAssociationCount, 1);
@@ -180,7 +174,7 @@ TEST(ModelRecordVersions, SixConstraintsKeepFive) {
   std::string six;
   for (int i = 1; i <= 6; ++i) six += "Constraint " + std::to_string(i) + " 1 1\n";
   text.insert(text.find("// Parameter names"), six);
-  stream = FileWith(text);
+  stream = testing::StreamWith(text);
   std::vector<std::string> messages;
   ModelRecord back;
   ASSERT_EQ(ModelRecordRead(back, 0, 16, 1, stream, {&messages}), kModelReadDone);

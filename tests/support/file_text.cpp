@@ -1,5 +1,7 @@
 #include "tests/support/file_text.h"
 
+#include <fstream>
+
 #include "core/data/services/whole_file_read.h"
 
 namespace brunvel::testing {
@@ -17,6 +19,18 @@ std::vector<std::string> TextLines(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return lines;
+}
+
+void FileLinesWrite(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+FILE* StreamWith(const std::string& text) {
+  FILE* stream = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::rewind(stream);
+  return stream;
 }
 
 }  // namespace brunvel::testing

@@ -9,7 +9,7 @@
 
 #include "files/byte_codec.h"
 
-namespace testing {
+namespace brunvel::testing {
 
 template <class T>
 T StoredAt(const std::vector<uint8_t>& bytes, size_t at) {
@@ -17,4 +17,4 @@ T StoredAt(const std::vector<uint8_t>& bytes, size_t at) {
   return in.get<T>();
 }
 
-}  // namespace testing
+}  // namespace brunvel::testing

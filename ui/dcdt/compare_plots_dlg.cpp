@@ -24,6 +24,7 @@
 #include "ui/dcdt/compare_plots_file_picker.h"
 #include "ui/dcdt/dcdt_library_maintenance_dlg.h"
 #include "ui/framework/private_message.h"
+#include "ui/framework/text_conversions.h"
 #include "util/tracked_files.h"
 
 namespace {
@@ -53,8 +54,6 @@ QString YLabelOfKind(int kind) {
     default: return "Norm(s* x " + hat + ")";
   }
 }
-
-QString Bytes(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 QAction* CommandAdd(QMenu* menu, const QString& text, unsigned command) {
   QAction* action = menu->addAction(text);
@@ -356,7 +355,7 @@ void ComparePlotsDlg::PathsFill() {
   if (list->columnCount() <= ComparePlotsFilePicker::kPathColumn) return;
   for (int r = 0; r < list->rowCount() && r < static_cast<int>(records_.size()); ++r)
     list->setItem(r, ComparePlotsFilePicker::kPathColumn,
-                  new QTableWidgetItem(Bytes(records_[static_cast<size_t>(r)].reportPath)));
+                  new QTableWidgetItem(brunvel::Latin1Text(records_[static_cast<size_t>(r)].reportPath)));
   picker_->ColumnsAutoSize();
 }
 

@@ -13,10 +13,9 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/framework/private_message.h"
+#include "ui/framework/text_conversions.h"
 
 namespace {
-
-QString Bytes(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -100,7 +99,7 @@ void ComparePlotsFilePicker::RowAdd(const std::vector<std::string>& cells, bool 
   const int row = list_->rowCount();
   list_->insertRow(row);
   for (int c = 0; c < list_->columnCount() && c < static_cast<int>(cells.size()); ++c) {
-    auto* item = new QTableWidgetItem(Bytes(cells[static_cast<size_t>(c)]));
+    auto* item = new QTableWidgetItem(brunvel::Latin1Text(cells[static_cast<size_t>(c)]));
     if (c == 0) {
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(Qt::Unchecked);
@@ -148,7 +147,7 @@ void ComparePlotsFilePicker::KeysAssign() {
   const bool was = inCheckUpdate_;
   inCheckUpdate_ = true;
   for (int r = 0; r < list_->rowCount(); ++r)
-    if (QTableWidgetItem* item = list_->item(r, 0)) item->setText(Bytes(keys[static_cast<size_t>(r)]));
+    if (QTableWidgetItem* item = list_->item(r, 0)) item->setText(brunvel::Latin1Text(keys[static_cast<size_t>(r)]));
   inCheckUpdate_ = was;
 }
 

@@ -8,6 +8,7 @@
 
 #include "config/preference_set.h"
 #include "config/program_colours.h"
+#include "ui/framework/text_conversions.h"
 #include "ui/preferences/page_controls.h"
 #include "util/value_text_formats.h"
 
@@ -39,8 +40,7 @@ QPlainTextEdit* NotePane(QWidget* parent, int id) {
   return pane;
 }
 
-QString Shown(double x) { return QString::fromStdString(DoubleTextCompact6(x)); }
-QString Shown(int32_t n) { return QString::fromStdString(IntText(n, false)); }
+QString CompactNumberText(int32_t n) { return QString::fromStdString(IntText(n, false)); }
 
 }  // namespace
 
@@ -108,16 +108,16 @@ int BaseAdjDlg::Exec() {
 void BaseAdjDlg::OnInitDialog() {
   countRadio_->setChecked(params.useCount);
   fractionRadio_->setChecked(!params.useCount);
-  highEdit_->setText(Shown(params.concLimitHi));
-  lowEdit_->setText(Shown(params.concLimitLo));
-  fractionEdit_->setText(Shown(params.pointFraction));
+  highEdit_->setText(CompactNumberText(params.concLimitHi));
+  lowEdit_->setText(CompactNumberText(params.concLimitLo));
+  fractionEdit_->setText(CompactNumberText(params.pointFraction));
   for (int i = 0; i < 5; ++i) flagChecks_[i]->setChecked(params.flags[i]);
   findChild<QPlainTextEdit*>("3309")->setPlainText(QString(kExplanation).remove('\r'));
   developerPane_->setVisible(thePreferences.developerMode);
   if (thePreferences.developerMode) developerPane_->setPlainText(QString(kDeveloperNote).remove('\r'));
-  countEdit_->setText(Shown(params.nPoints));
-  degreeEdit_->setText(Shown(params.polyDegree));
-  smoothEdit_->setText(Shown(params.nSmooth));
+  countEdit_->setText(CompactNumberText(params.nPoints));
+  degreeEdit_->setText(CompactNumberText(params.polyDegree));
+  smoothEdit_->setText(CompactNumberText(params.nSmooth));
 }
 
 void BaseAdjDlg::accept() {

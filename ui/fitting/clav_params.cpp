@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/framework/system_sound.h"
+#include "ui/framework/text_conversions.h"
 #include "ui/preferences/page_controls.h"
 #include "util/value_text_formats.h"
 
@@ -26,8 +27,6 @@ constexpr int kDensityIds[kGridRegions] = {3106, 3107, 3108};
 constexpr int kPointIds[kGridRegions] = {3132, 3133, 3134};
 constexpr int kDefaultIds[4] = {5523, 5525, 5524, 5526};  // fit SE, fit SV, simulate SE, simulate SV
 constexpr const char* kReadOnlyStyle = "background-color: rgb(255, 255, 192);";
-
-QString Shown(double x) { return QString::fromStdString(DoubleTextCompact6(x)); }
 
 QLineEdit* Box(QWidget* parent, int id, int width) {
   QLineEdit* box = NewEdit(parent, id);
@@ -142,7 +141,7 @@ void CClavParams::OnInitDialog() {
   ready_ = true;
   const double values[5] = {data.clavDtInitial, data.clavConcChange, data.clavConcFracLimit, data.clavDtChange0,
                             data.clavDtChange1};
-  for (int i = 0; i < 5; ++i) doubles_[i]->setText(Shown(values[i]));
+  for (int i = 0; i < 5; ++i) doubles_[i]->setText(CompactNumberText(values[i]));
   tries_->setText(QString::fromStdString(IntText(data.nTimeStepTries, false)));
   negative_->button(data.negativeContinue ? 0 : 1)->setChecked(true);
   const int32_t defaults[4] = {data.nPointsDefFitSE, data.nPointsDefFitSV, data.nPointsDefSimSE, data.nPointsDefSimSV};
@@ -164,7 +163,7 @@ void CClavParams::GridSpacingShow() {
       fractions_[r]->clear();
       densities_[r]->clear();
     } else {
-      fractions_[r]->setText(Shown(data.fractDist[r]));
+      fractions_[r]->setText(CompactNumberText(data.fractDist[r]));
       densities_[r]->setText(QString::fromStdString(IntText(data.gridDens[r], false)));
     }
   }
@@ -191,7 +190,7 @@ void CClavParams::OnGridFractionChange(int region) {
   for (int r = 0; r < data.nSpacings; ++r) {
     const QSignalBlocker fraction(fractions_[r]);
     const QSignalBlocker density(densities_[r]);
-    fractions_[r]->setText(Shown(data.fractDist[r]));
+    fractions_[r]->setText(CompactNumberText(data.fractDist[r]));
     fractions_[r]->end(false);
     densities_[r]->setText(QString::fromStdString(IntText(data.gridDens[r], false)));
   }

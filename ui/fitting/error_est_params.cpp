@@ -8,6 +8,7 @@
 
 #include "core/data/records/core_capacities.h"
 #include "files/control/control_file_record.h"
+#include "ui/framework/text_conversions.h"
 #include "ui/preferences/page_controls.h"
 #include "util/value_text_formats.h"
 
@@ -41,7 +42,6 @@ auto Increments(Set& p) {
           &p.FIncTheta, &p.FIncTemp, &p.FIncDens, &p.FIncViscR, &p.FIncUserAux1, &p.FIncUserAux2};
 }
 
-QString DoubleShown(double x) { return QString::fromStdString(DoubleTextCompact6(x)); }
 double DoubleRead(const QLineEdit* box) { return TextToDouble(TextOf(box)); }
 
 }  // namespace
@@ -154,10 +154,10 @@ void CErrorEstParams::Store(PreferenceSet& set) const {
 }
 
 void CErrorEstParams::OnInitDialog() {
-  noise_->setText(DoubleShown(data.noiseStdDev));
-  confidence_->setText(DoubleShown(data.confidenceLevel));
-  errInConf_->setText(DoubleShown(data.errInConf));
-  for (int i = 0; i < kFStatIncrements; ++i) increments_[i]->setText(DoubleShown(data.increments[i].value));
+  noise_->setText(CompactNumberText(data.noiseStdDev));
+  confidence_->setText(CompactNumberText(data.confidenceLevel));
+  errInConf_->setText(CompactNumberText(data.errInConf));
+  for (int i = 0; i < kFStatIncrements; ++i) increments_[i]->setText(CompactNumberText(data.increments[i].value));
   tries_->setText(QString::fromStdString(IntText(data.triesMax, false)));
   nSubsets_->setText(QString::fromStdString(IntText(data.nSubsets, false)));
   if (QAbstractButton* radio = formula_->button(data.fFormula)) radio->setChecked(true);
@@ -197,7 +197,7 @@ bool CErrorEstParams::OnKillActive() {
   data.nSubsets = values.nSubsets;
   data.noiseStdDev = values.noiseStdDev;
   data.confidenceLevel = values.confidenceLevel;
-  if (data.fStatistics) confidence_->setText(DoubleShown(data.confidenceLevel));
+  if (data.fStatistics) confidence_->setText(CompactNumberText(data.confidenceLevel));
   if (formula_->checkedId() >= 0) data.fFormula = formula_->checkedId();
   data.triesMax = CStringToInt(TextOf(tries_));
   data.errInConf = DoubleRead(errInConf_);

@@ -18,7 +18,7 @@ namespace brunvel {
 
 namespace {
 
-constexpr QColor kReadOnlyColour(255, 255, 192);
+constexpr QColor kReadOnlyCountColour(255, 255, 192);
 
 struct BarLook {
   int id;
@@ -45,11 +45,11 @@ constexpr std::array<BoxLook, 6> kBoxes{{{3409, "Iteration"},
 // (Claverie, kinetic), threads used (Claverie, kinetic).
 constexpr std::array<int, 8> kCountIds{3704, 3707, 3709, 3708, 3711, 3713, 3710, 3712};
 
-struct ListColumn {
+struct RunColumn {
   const char* caption;
   int width;
 };
-constexpr std::array<ListColumn, 7> kRunColumns{
+constexpr std::array<RunColumn, 7> kRunColumns{
     {{"Run", 35}, {"Sec", 40}, {"ClSteps", 50}, {"Retries", 50}, {"Retried", 50}, {"Good", 60}, {"Bad", 60}}};
 
 QLineEdit* ReadOnlyBox(QWidget* parent, int id) {
@@ -57,7 +57,7 @@ QLineEdit* ReadOnlyBox(QWidget* parent, int id) {
   box->setObjectName(QString::number(id));
   box->setReadOnly(true);
   QPalette colours = box->palette();
-  colours.setColor(QPalette::Base, kReadOnlyColour);
+  colours.setColor(QPalette::Base, kReadOnlyCountColour);
   box->setPalette(colours);
   return box;
 }
@@ -168,7 +168,7 @@ void CFitClavsimWindow::ModeSet(bool kinetic, const std::vector<std::string>& sp
     runList_->clear();
     runList_->setColumnCount(static_cast<int>(kRunColumns.size()));
     QStringList captions;
-    for (const ListColumn& column : kRunColumns) captions << column.caption;
+    for (const RunColumn& column : kRunColumns) captions << column.caption;
     runList_->setHeaderLabels(captions);
     for (size_t c = 0; c < kRunColumns.size(); ++c) {
       runList_->setColumnWidth(static_cast<int>(c), kRunColumns[c].width);

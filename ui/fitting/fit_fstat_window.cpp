@@ -18,17 +18,12 @@ namespace brunvel {
 
 namespace {
 
-struct ListColumn {
+struct FStatColumn {
   const char* caption;
   int width;  // 0: as wide as the longest value text
 };
-constexpr std::array<ListColumn, 7> kColumns{{{"Variable", 60},
-                                              {"Dir", 25},
-                                              {"Max", 35},
-                                              {"Iter", 35},
-                                              {"Value", 0},
-                                              {"F", 0},
-                                              {"Result", 120}}};
+constexpr std::array<FStatColumn, 7> kColumns{
+    {{"Variable", 60}, {"Dir", 25}, {"Max", 35}, {"Iter", 35}, {"Value", 0}, {"F", 0}, {"Result", 120}}};
 
 }  // namespace
 
@@ -40,7 +35,7 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
   list_->setRootIsDecorated(false);
   list_->setColumnCount(static_cast<int>(kColumns.size()));
   QStringList captions;
-  for (const ListColumn& column : kColumns) captions << column.caption;
+  for (const FStatColumn& column : kColumns) captions << column.caption;
   list_->setHeaderLabels(captions);
   list_->header()->setMinimumSectionSize(0);
   list_->header()->setStretchLastSection(false);

@@ -27,7 +27,7 @@ namespace {
 // list and its help text lie below it.
 constexpr QSize kFullClient(560, 450);
 constexpr QRect kSizingFrame(0, 0, 560, 180);
-const QColor kReadOnlyColour(255, 255, 192);
+const QColor kReadOnlyListColour(255, 255, 192);
 const QColor kNoteColour(224, 255, 224);
 
 // A spin button that reports its steps and leaves the value to its owner,
@@ -134,7 +134,7 @@ CFitGridWindow::CFitGridWindow(QWidget* owner, PlotAppearanceHost host) : QDialo
 
   list_ = Placed(new CListCtrlKeyboard(this), 3689, QRect(10, 185, 540, 150));
   QPalette listColours = list_->palette();
-  listColours.setColor(QPalette::Base, kReadOnlyColour);
+  listColours.setColor(QPalette::Base, kReadOnlyListColour);
   list_->setPalette(listColours);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();

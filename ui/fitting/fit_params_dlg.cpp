@@ -27,6 +27,7 @@
 #include "ui/fitting/advanced_parameters.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_kinetics_page.h"
+#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fitting_outputs.h"
@@ -40,8 +41,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283, kReactionLabel = 1418;
-constexpr int kParamLabel = 1289, kMolParEdit = 1312, kSpeciesName = 1375;
 
 }  // namespace
 
@@ -120,11 +119,11 @@ void CFitParamsDlg::ControlsCreate() {
   kinetic->addWidget(add(NamedControl<QLabel>(this, 1310, "kf")), 0, 2, Qt::AlignCenter);
   kinetic->addWidget(add(NamedControl<QLabel>(this, 1311, "kr")), 0, 3, Qt::AlignCenter);
   for (int j = 0; j < 6; ++j) {
-    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(this, kReactionLabel + j)));
+    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(this, fitparams::kReactionLabel + j)));
     label->setMinimumWidth(150);
     kinetic->addWidget(label, j + 1, 0);
     for (int c = 0; c < 3; ++c) {
-      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(this, kKeqEdit + 6 * c + j)));
+      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(this, fitparams::kKeqEdit + 6 * c + j)));
       edit->setFixedWidth(96);
       kinetic->addWidget(edit, j + 1, c + 1);
     }
@@ -178,17 +177,17 @@ void CFitParamsDlg::ControlsCreate() {
   auto* grid = new QGridLayout(molecular);
   grid->setVerticalSpacing(2);
   for (int k = 0; k < 7; ++k) {
-    auto* name = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, kSpeciesName + k)));
+    auto* name = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, fitparams::kSpeciesName + k)));
     name->setFixedWidth(96);
     name->setAlignment(Qt::AlignCenter);
     grid->addWidget(name, 0, k + 1);
   }
   for (int r = 0; r < 8; ++r) {
-    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(molecular, kParamLabel + r)));
+    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(molecular, fitparams::kParamLabel + r)));
     label->setMinimumWidth(150);
     grid->addWidget(label, r + 1, 0);
     for (int k = 0; k < 7; ++k) {
-      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, kMolParEdit + 7 * r + k)));
+      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, fitparams::kMolParEdit + 7 * r + k)));
       edit->setFixedWidth(96);
       grid->addWidget(edit, r + 1, k + 1);
     }
@@ -350,9 +349,9 @@ void CFitParamsDlg::ReactionRowsShow(bool fromModel, bool keepValues) {
     // A model of the file labels its reactions with the user's species names.
     const bool modelLabel = fromModel || model_.currentSlot < kModelSlots;
     const std::string label = !exists ? "" : modelLabel ? model_.ControlTextItemGet(i) : c.rxnName[static_cast<size_t>(i)];
-    TextSet(ControlPage::kScreen, kReactionLabel + j, label);
+    TextSet(ControlPage::kScreen, fitparams::kReactionLabel + j, label);
     for (int col = 0; col < 3; ++col) {
-      QLineEdit* edit = ScreenEdit(kKeqEdit + 6 * col + j);
+      QLineEdit* edit = ScreenEdit(fitparams::kKeqEdit + 6 * col + j);
       edit->setVisible(exists);
       if (!keepValues) {
         const QSignalBlocker blocker(edit);
@@ -400,7 +399,7 @@ void CFitParamsDlg::ModelListReload() {
 void CFitParamsDlg::OnSpeciesNameChange(int id) {
   if (FocusId() != id || model_.currentSlot == kWorkingSlot) return;
   ControlFileRecord& c = Record();
-  const int species = c.firstSpecies + id - kSpeciesName;
+  const int species = c.firstSpecies + id - fitparams::kSpeciesName;
   c.speciesName[static_cast<size_t>(species)] = Text(ControlPage::kScreen, id);
   ReactionRowsShow(true, true);
   LoadConcHeadersSet();
@@ -427,11 +426,11 @@ void CFitParamsDlg::SignalsConnect() {
     SessionLogWriteText(false, "Simulate");
     model_.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(model_));
   });
-  for (int id = kMolParEdit; id < kMolParEdit + 56; ++id)
+  for (int id = fitparams::kMolParEdit; id < fitparams::kMolParEdit + 56; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });
-  for (int id = kKeqEdit; id < kKeqEdit + 18; ++id)
+  for (int id = fitparams::kKeqEdit; id < fitparams::kKeqEdit + 18; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnKineticEditChange(id); });
-  for (int id = kSpeciesName; id < kSpeciesName + 7; ++id)
+  for (int id = fitparams::kSpeciesName; id < fitparams::kSpeciesName + 7; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnSpeciesNameChange(id); });
   connect(reactionBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnReactionScroll);
   connect(speciesBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnSpeciesScroll);

@@ -24,6 +24,7 @@
 #include "screens/control/load_conc_values.h"
 #include "ui/controls/recent_files_combo.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
@@ -35,9 +36,7 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kNameBox = 1128, kRecentCombo = 3001, kBrowse = 1130, kLast = 2950, kRecentButton = 3002,
-              kBestFit = 3086;
-constexpr int kDescriptionEdit = 1194;
+constexpr int kBrowse = 1130, kLast = 2950, kRecentButton = 3002, kBestFit = 3086;
 constexpr const char* kNoRecentFiles = "[no recent files]";
 
 // Calls back when the watched control loses the focus to anything but its own pop-up.
@@ -154,8 +153,8 @@ void CFitParamsDlg::OnRecentList() {
     RecentControlFilesUpdate();
     return;
   }
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
-  QWidget* nameBox = Control(ControlPage::kScreen, kNameBox);
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
+  QWidget* nameBox = Control(ControlPage::kScreen, fitparams::kNameBox);
   const std::string kinds = RecentListKinds(model_.preferences().showOnlyValidInLastList, kineticCalculator_);
   const QRect place = nameBox->geometry();
   nameBox->hide();
@@ -164,12 +163,12 @@ void CFitParamsDlg::OnRecentList() {
 }
 
 void CFitParamsDlg::RecentComboHide() {
-  Control(ControlPage::kScreen, kRecentCombo)->hide();
-  Control(ControlPage::kScreen, kNameBox)->show();
+  Control(ControlPage::kScreen, fitparams::kRecentCombo)->hide();
+  Control(ControlPage::kScreen, fitparams::kNameBox)->show();
 }
 
 void CFitParamsDlg::OnRecentComboCloseUp(int index) {
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
   RecentComboHide();
   if (index < 0) return;
   const std::string text = combo->itemText(index).toStdString();
@@ -217,7 +216,7 @@ void CFitParamsDlg::ChoiceCommandsConnect() {
   connect(button(kBestFit), &QPushButton::clicked, this, [this] {
     if (!Record().controlFilePath.empty()) BestFitLoad();
   });
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
   connect(combo, &QComboBox::activated, this, &CFitParamsDlg::OnRecentComboCloseUp);
   combo->installEventFilter(new FocusLossWatch(this, [this, combo] {
     if (combo->isVisible()) RecentComboHide();
@@ -225,7 +224,7 @@ void CFitParamsDlg::ChoiceCommandsConnect() {
   for (const int id : {kBrowse, kLast, kRecentButton, kBestFit}) EnabledSet(ControlPage::kScreen, id, true);
   // A data row's description box tells about the row's run.
   for (int row = 0; row < kAnalysisRows; ++row)
-    if (QWidget* box = Control(ControlPage::kAnalysis, kDescriptionEdit + row))
+    if (QWidget* box = Control(ControlPage::kAnalysis, fitparams::kDescriptionEdit + row))
       box->installEventFilter(new TipWatch(this, [this, row] { return RunDescriptionGet(Record().firstRow + row); }));
   OtherCommandsConnect();
 }

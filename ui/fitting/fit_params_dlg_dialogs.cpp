@@ -11,6 +11,7 @@
 #include "platform/app_profile.h"
 #include "screens/control/synthetic_boundary.h"
 #include "ui/fitting/ext_coeff_file_dlg.h"
+#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/per_species_grid_edit.h"
@@ -24,7 +25,7 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kLoadConcEdit = 2800, kMolParEdit = 1312, kParamLabel = 1289, kExtByCellButton = 3365;
+constexpr int kExtByCellButton = 3365;
 constexpr const char* kSyntheticBoundaryShown = "Synth bndry";
 
 }  // namespace
@@ -62,7 +63,7 @@ int CFitParamsDlg::PerSpeciesGridEdit(int entry, const std::string& text) {
         const size_t s = static_cast<size_t>(c.firstSpecies + k);
         const bool perSet = c.extCoeffShownCell < kControlDataSets;
         const double value = perSet ? c.molParCell[s][static_cast<size_t>(c.extCoeffShownCell)] : c.molPar[static_cast<size_t>(p)][s];
-        const int id = kMolParEdit + 7 * p + k;
+        const int id = fitparams::kMolParEdit + 7 * p + k;
         TextSet(ControlPage::kScreen, id, DoubleTextCompact(value, digits));
         ParameterBoxPaint(id);
       }
@@ -87,7 +88,7 @@ void CFitParamsDlg::ExtByCellButtonShow(bool show) {
 void CFitParamsDlg::ChildPlace() {
   // The button sits in the row label's cell, right of the label's text.
   QWidget* button = Control(ControlPage::kScreen, kExtByCellButton);
-  QWidget* label = Control(ControlPage::kScreen, kParamLabel + Record().extCoeffPar);
+  QWidget* label = Control(ControlPage::kScreen, fitparams::kParamLabel + Record().extCoeffPar);
   if (!button || !label) return;
   if (auto* grid = qobject_cast<QGridLayout*>(label->parentWidget()->layout())) {
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
@@ -157,12 +158,12 @@ void CFitParamsDlg::SyntheticBoundaryEdit(int cell) {
       const int row = cell - c.firstRow;
       for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col) {
         if (cell == 0) {
-          TextSet(ControlPage::kSimulation, kLoadConcEdit + col, shown);
-          ReadOnlySet(ControlPage::kSimulation, kLoadConcEdit + col, synthetic);
+          TextSet(ControlPage::kSimulation, fitparams::kLoadConcEdit + col, shown);
+          ReadOnlySet(ControlPage::kSimulation, fitparams::kLoadConcEdit + col, synthetic);
         }
         if (row >= 0 && row < kAnalysisRows) {
-          TextSet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col, shown);
-          ReadOnlySet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col,
+          TextSet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col, shown);
+          ReadOnlySet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col,
                       c.loadConcReadOnly[j][static_cast<size_t>(c.firstComponent + col)]);
         }
       }

@@ -12,6 +12,7 @@
 #include "screens/control/parameter_colours.h"
 #include "screens/control/time_estimate.h"
 #include "ui/controls/colour_ref.h"
+#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "util/tracked_files.h"
@@ -21,7 +22,7 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kKeqEdit = 1271, kKrLast = 1288, kMolParEdit = 1312, kMolParLast = 1367;
+constexpr int kKrLast = 1288, kMolParLast = 1367;
 
 bool Unequal(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
 
@@ -30,9 +31,9 @@ bool Unequal(double a, double b) { return std::isnan(a) || std::isnan(b) || a !=
 void CFitParamsDlg::ParameterBoxPaint(int id) {
   const ControlFileRecord& c = Record();
   bool derived = false, held = false, log = false, fromFit = false;
-  if (id >= kKeqEdit && id <= kKrLast) {
-    const int column = (id - kKeqEdit) / 6;
-    const size_t i = static_cast<size_t>(c.firstReaction + (id - kKeqEdit) % 6);
+  if (id >= fitparams::kKeqEdit && id <= kKrLast) {
+    const int column = (id - fitparams::kKeqEdit) / 6;
+    const size_t i = static_cast<size_t>(c.firstReaction + (id - fitparams::kKeqEdit) % 6);
     if (i >= static_cast<size_t>(kControlReactions)) return;
     const auto pick = [column](const auto& keq, const auto& kf, const auto& kr, size_t n) {
       return column == 0 ? keq[n] : column == 1 ? kf[n] : kr[n];
@@ -41,9 +42,9 @@ void CFitParamsDlg::ParameterBoxPaint(int id) {
     held = pick(c.KeqHeld, c.kfHeld, c.krHeld, i);
     log = pick(c.KeqLog, c.kfLog, c.krLog, i);
     fromFit = pick(c.KeqFromFit, c.kfFromFit, c.krFromFit, i);
-  } else if (id >= kMolParEdit && id <= kMolParLast) {
-    const size_t r = static_cast<size_t>((id - kMolParEdit) / 7);
-    const size_t s = static_cast<size_t>(c.firstSpecies + (id - kMolParEdit) % 7);
+  } else if (id >= fitparams::kMolParEdit && id <= kMolParLast) {
+    const size_t r = static_cast<size_t>((id - fitparams::kMolParEdit) / 7);
+    const size_t s = static_cast<size_t>(c.firstSpecies + (id - fitparams::kMolParEdit) % 7);
     if (s >= static_cast<size_t>(kControlSpecies)) return;
     if (static_cast<int>(r) == c.extCoeffPar && c.extCoeffShownCell < 32) {
       const size_t d = static_cast<size_t>(c.extCoeffShownCell);
@@ -66,8 +67,8 @@ void CFitParamsDlg::ParameterBoxPaint(int id) {
 }
 
 void CFitParamsDlg::ParameterBoxesPaint() {
-  for (int id = kKeqEdit; id <= kKrLast; ++id) ParameterBoxPaint(id);
-  for (int id = kMolParEdit; id <= kMolParLast; ++id) ParameterBoxPaint(id);
+  for (int id = fitparams::kKeqEdit; id <= kKrLast; ++id) ParameterBoxPaint(id);
+  for (int id = fitparams::kMolParEdit; id <= kMolParLast; ++id) ParameterBoxPaint(id);
 }
 
 void CFitParamsDlg::OnMolParChange(int id) {
@@ -75,8 +76,8 @@ void CFitParamsDlg::OnMolParChange(int id) {
   if (FocusId() != id) return;
   ControlFileRecord& c = Record();
   SessionLogWriteText(false, "Molecular param changed");
-  const int row = (id - kMolParEdit) / 7;
-  const int species = c.firstSpecies + (id - kMolParEdit) % 7;
+  const int row = (id - fitparams::kMolParEdit) / 7;
+  const int species = c.firstSpecies + (id - fitparams::kMolParEdit) % 7;
   const size_t r = static_cast<size_t>(row), s = static_cast<size_t>(species);
   if (row == c.extCoeffPar) {
     const double value = TextToDouble(Text(ControlPage::kScreen, id));

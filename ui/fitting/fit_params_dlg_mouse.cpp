@@ -20,6 +20,7 @@
 #include "screens/control/analysis_field_marking.h"
 #include "screens/control/control_file_choice.h"
 #include "screens/control/recent_entry_position.h"
+#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/limits_dlg.h"
 #include "util/tracked_files.h"
 
@@ -27,7 +28,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283, kMolParEdit = 1312, kRecentCombo = 3001;
 constexpr int kMenuFit = 32814, kMenuMatrix = 32815, kMenuHold = 32816;
 
 // Hands the events of the watched boxes to the screen.
@@ -50,9 +50,10 @@ bool AskYesNo(const std::string& text) { return CoreYesNo(text); }
 
 void CFitParamsDlg::MouseRulesConnect() {
   auto* watch = new MouseWatch(this, [this](QWidget* box, QEvent* event) { return ParamBoxMouse(box, event); });
-  for (int id = kKeqEdit; id < kKeqEdit + 18; ++id) ScreenEdit(id)->installEventFilter(watch);
-  for (int id = kMolParEdit; id < kMolParEdit + 56; ++id) ScreenEdit(id)->installEventFilter(watch);
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  for (int id = fitparams::kKeqEdit; id < fitparams::kKeqEdit + 18; ++id) ScreenEdit(id)->installEventFilter(watch);
+  for (int id = fitparams::kMolParEdit; id < fitparams::kMolParEdit + 56; ++id)
+    ScreenEdit(id)->installEventFilter(watch);
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
   combo->view()->installEventFilter(new MouseWatch(this, [this](QWidget*, QEvent* event) {
     return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
            RecentEntryDelete();
@@ -81,16 +82,16 @@ std::optional<ParamBox> CFitParamsDlg::ParamBoxAt(int id) const {
   const ControlFileRecord& c = model_.record();
   const ModelRecord& model = model_.currentModel();
   ParamBox box;
-  if (id >= kKeqEdit && id < kKeqEdit + 18) {
+  if (id >= fitparams::kKeqEdit && id < fitparams::kKeqEdit + 18) {
     box.kinetic = true;
-    box.column = (id - kKeqEdit) / 6;
-    box.reaction = c.firstReaction + (id - kKeqEdit) % 6;
+    box.column = (id - fitparams::kKeqEdit) / 6;
+    box.reaction = c.firstReaction + (id - fitparams::kKeqEdit) % 6;
     if (box.reaction >= std::min(model.reactionCount, kControlReactions)) return std::nullopt;
     return box;
   }
-  if (id >= kMolParEdit && id < kMolParEdit + 56) {
-    box.row = (id - kMolParEdit) / 7;
-    box.species = c.firstSpecies + (id - kMolParEdit) % 7;
+  if (id >= fitparams::kMolParEdit && id < fitparams::kMolParEdit + 56) {
+    box.row = (id - fitparams::kMolParEdit) / 7;
+    box.species = c.firstSpecies + (id - fitparams::kMolParEdit) % 7;
     if (box.row >= model_.CurrentRecordGet().paramCount) return std::nullopt;
     if (box.species >= std::min(model.speciesCount, kControlSpecies)) return std::nullopt;
     return box;
@@ -168,7 +169,8 @@ void CFitParamsDlg::CrossMatrixRelease(int entry, int mode, int row) {
   ControlFileRecord& c = Record();
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
   if (!CrossMatrixReleaseData(c, entry, mode, row, species)) return;
-  for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) ScreenEdit(kMolParEdit + 7 * row + k)->setFont(font());
+  for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k)
+    ScreenEdit(fitparams::kMolParEdit + 7 * row + k)->setFont(font());
   ShowControlData();
   update();
 }
@@ -207,12 +209,13 @@ bool CFitParamsDlg::ParamLimitsEdit(QWidget* anchor, const std::string& title, i
 // The focus stands on another box of the row while the three are emptied, so
 // only the box it stands on runs its change handler for its own emptying.
 bool CFitParamsDlg::KineticRowEmpty(int id) {
-  if (id < kKeqEdit || id >= kKeqEdit + 18 || !model_.currentModel().isKinetic) return false;
-  const int row = (id - kKeqEdit) % 6;
+  if (id < fitparams::kKeqEdit || id >= fitparams::kKeqEdit + 18 || !model_.currentModel().isKinetic) return false;
+  const int row = (id - fitparams::kKeqEdit) % 6;
   QWidget* focused = focusWidget();
-  const int neighbour = id < kKfEdit || id == kKfEdit ? id + 6 : id - 6;
+  const int neighbour = id < fitparams::kKfEdit || id == fitparams::kKfEdit ? id + 6 : id - 6;
   ScreenEdit(neighbour)->setFocus(Qt::OtherFocusReason);
-  for (int first : {kKeqEdit, kKfEdit, kKrEdit}) ScreenEdit(first + row)->setText(QString());
+  for (int first : {fitparams::kKeqEdit, fitparams::kKfEdit, fitparams::kKrEdit})
+    ScreenEdit(first + row)->setText(QString());
   if (focused) focused->setFocus(Qt::OtherFocusReason);
   return true;
 }
@@ -220,7 +223,7 @@ bool CFitParamsDlg::KineticRowEmpty(int id) {
 // The drop-down may show only some kinds of entry, so its item is mapped to
 // the entry of the list it stands for before that entry is removed.
 bool CFitParamsDlg::RecentEntryDelete() {
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
   if (!combo->isVisible() || !combo->view()->isVisible()) return false;
   const int index = combo->view()->currentIndex().row();
   if (index < 0 || index >= combo->count()) return false;

@@ -21,6 +21,7 @@
 #include "screens/control/control_screen_tips.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_kinetics_page.h"
+#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "util/value_text_formats.h"
@@ -29,11 +30,8 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283, kMolParEdit = 1312, kSpeciesName = 1375;
-constexpr int kMeniscusEdit = 1088, kBaseEdit = 1140, kFitFromEdit = 1108, kFitToEdit = 1118, kYOffsetEdit = 3035;
-constexpr int kDescriptionEdit = 1194, kLoadConcEdit = 2800;
 constexpr int kSimDescription = 2948, kSimSpeed = 1405, kSimScans = 1393, kSimFirstScan = 1408, kSimInterval = 1396;
-constexpr int kSimNoise = 2930, kSimGridPoints = 5523, kSimGridError = 5524, kSimLimit0 = 6112, kSimLimit1 = 6113;
+constexpr int kSimNoise = 2930, kSimGridError = 5524, kSimLimit0 = 6112, kSimLimit1 = 6113;
 constexpr int kSimFormat = 5662, kSimCompressed = 6077, kSimAbrPath = 6078, kSimMultiWavelength = 5568;
 constexpr const char* kSyntheticBoundaryText = "synth bndry";
 
@@ -122,9 +120,9 @@ void CFitParamsDlg::KineticConstantsShow(int reactions) {
   const int n = std::min(std::clamp(reactions, 0, kControlReactions) - c.firstReaction, 6);
   for (int row = 0; row < n; ++row) {
     const size_t i = static_cast<size_t>(c.firstReaction + row);
-    TextSet(ControlPage::kScreen, kKeqEdit + row, ValueText(c.Keq[i]));
-    TextSet(ControlPage::kScreen, kKfEdit + row, ValueText(c.kf[i]));
-    TextSet(ControlPage::kScreen, kKrEdit + row, ValueText(c.kr[i]));
+    TextSet(ControlPage::kScreen, fitparams::kKeqEdit + row, ValueText(c.Keq[i]));
+    TextSet(ControlPage::kScreen, fitparams::kKfEdit + row, ValueText(c.kf[i]));
+    TextSet(ControlPage::kScreen, fitparams::kKrEdit + row, ValueText(c.kr[i]));
   }
 }
 
@@ -133,9 +131,9 @@ void CFitParamsDlg::KineticEditsToData() {
   for (int row = 0; row < 6; ++row) {
     const size_t i = static_cast<size_t>(c.firstReaction + row);
     if (i >= static_cast<size_t>(kControlReactions)) break;
-    c.Keq[i] = TextToDouble(Text(ControlPage::kScreen, kKeqEdit + row));
-    c.kf[i] = TextToDouble(Text(ControlPage::kScreen, kKfEdit + row));
-    c.kr[i] = TextToDouble(Text(ControlPage::kScreen, kKrEdit + row));
+    c.Keq[i] = TextToDouble(Text(ControlPage::kScreen, fitparams::kKeqEdit + row));
+    c.kf[i] = TextToDouble(Text(ControlPage::kScreen, fitparams::kKfEdit + row));
+    c.kr[i] = TextToDouble(Text(ControlPage::kScreen, fitparams::kKrEdit + row));
   }
 }
 
@@ -144,7 +142,7 @@ void CFitParamsDlg::SpeciesNamesShow() {
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
   for (int k = 0; k < 7; ++k) {
     const int s = c.firstSpecies + k;
-    QLineEdit* name = ScreenEdit(kSpeciesName + k);
+    QLineEdit* name = ScreenEdit(fitparams::kSpeciesName + k);
     const QSignalBlocker blocker(name);
     name->setText(s < species ? Q(c.speciesName[static_cast<size_t>(s)]) : QString());
     name->setVisible(s < species && !kineticCalculator_);
@@ -169,9 +167,9 @@ void CFitParamsDlg::MatrixRowShow(int row, int entry, int species) {
     c.molParDerived[static_cast<size_t>(row)][static_cast<size_t>(i)] = true;
     const int column = i - c.firstSpecies;
     if (column < 0 || column >= 7) continue;
-    QLineEdit* box = ScreenEdit(kMolParEdit + 7 * row + column);
+    QLineEdit* box = ScreenEdit(fitparams::kMolParEdit + 7 * row + column);
     box->setFont(font());
-    TextSet(ControlPage::kScreen, kMolParEdit + 7 * row + column, "matrix");
+    TextSet(ControlPage::kScreen, fitparams::kMolParEdit + 7 * row + column, "matrix");
   }
 }
 
@@ -188,7 +186,7 @@ void CFitParamsDlg::MolecularGridShow() {
       const size_t s = static_cast<size_t>(c.firstSpecies + k);
       const bool perSet = r == c.extCoeffPar && c.extCoeffShownCell < 32;
       const double value = perSet ? c.molParCell[s][static_cast<size_t>(c.extCoeffShownCell)] : c.molPar[static_cast<size_t>(r)][s];
-      TextSet(ControlPage::kScreen, kMolParEdit + 7 * r + k, ValueText(value));
+      TextSet(ControlPage::kScreen, fitparams::kMolParEdit + 7 * r + k, ValueText(value));
     }
   }
 }
@@ -201,7 +199,7 @@ void CFitParamsDlg::MolecularGridToData() {
     if (MatrixRow(c, r)) continue;  // not shown in the grid: its boxes hold nothing to read back
     for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
       const size_t s = static_cast<size_t>(c.firstSpecies + k);
-      const double value = TextToDouble(Text(ControlPage::kScreen, kMolParEdit + 7 * r + k));
+      const double value = TextToDouble(Text(ControlPage::kScreen, fitparams::kMolParEdit + 7 * r + k));
       if (r == c.extCoeffPar && c.extCoeffShownCell < 32) {
         const size_t d = static_cast<size_t>(c.extCoeffShownCell);
         if (!c.molParCellDerived[s][d]) c.molParCell[s][d] = value;
@@ -235,21 +233,21 @@ void CFitParamsDlg::DataRowsShow() {
         }
         combo->setCurrentIndex(index);
       }
-      TextSet(ControlPage::kAnalysis, kDescriptionEdit + row, c.runDescription[i]);
+      TextSet(ControlPage::kAnalysis, fitparams::kDescriptionEdit + row, c.runDescription[i]);
       for (int col = 0; col < kLoadConcColumns; ++col) {
         const int k = c.firstComponent + col;
         if (k >= kControlComponents) break;
         const bool synthetic = c.syntheticBoundary[i] != -1;
         if (synthetic) c.loadConcReadOnly[i][static_cast<size_t>(k)] = true;
-        TextSet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col,
+        TextSet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col,
                 synthetic ? kSyntheticBoundaryText : ValueText(c.loadConc[i][static_cast<size_t>(k)]));
       }
       if (!c.simulation) {
-        TextSet(ControlPage::kAnalysis, kYOffsetEdit + row, ValueText(c.yOffset[i]));
-        TextSet(ControlPage::kAnalysis, kMeniscusEdit + row, ValueText(c.meniscus[i]));
-        TextSet(ControlPage::kAnalysis, kBaseEdit + row, ValueText(c.base[i]));
-        TextSet(ControlPage::kAnalysis, kFitFromEdit + row, ValueText(c.fitRangeStart[i]));
-        TextSet(ControlPage::kAnalysis, kFitToEdit + row, ValueText(c.fitRangeEnd[i]));
+        TextSet(ControlPage::kAnalysis, fitparams::kYOffsetEdit + row, ValueText(c.yOffset[i]));
+        TextSet(ControlPage::kAnalysis, fitparams::kMeniscusEdit + row, ValueText(c.meniscus[i]));
+        TextSet(ControlPage::kAnalysis, fitparams::kBaseEdit + row, ValueText(c.base[i]));
+        TextSet(ControlPage::kAnalysis, fitparams::kFitFromEdit + row, ValueText(c.fitRangeStart[i]));
+        TextSet(ControlPage::kAnalysis, fitparams::kFitToEdit + row, ValueText(c.fitRangeEnd[i]));
       }
     } else {
       combo->setCurrentIndex(-1);
@@ -265,11 +263,11 @@ void CFitParamsDlg::DataRowsShow() {
       }
       const int col = k - c.firstComponent;
       if (col >= 0 && col < kLoadConcColumns)
-        ReadOnlySet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col, c.loadConcReadOnly[i][kk]);
+        ReadOnlySet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col, c.loadConcReadOnly[i][kk]);
     }
-    ReadOnlySet(ControlPage::kAnalysis, kMeniscusEdit + row, c.meniscusReadOnly[i]);
-    ReadOnlySet(ControlPage::kAnalysis, kBaseEdit + row, c.baseReadOnly[i]);
-    ReadOnlySet(ControlPage::kAnalysis, kYOffsetEdit + row, c.yOffsetReadOnly[i]);
+    ReadOnlySet(ControlPage::kAnalysis, fitparams::kMeniscusEdit + row, c.meniscusReadOnly[i]);
+    ReadOnlySet(ControlPage::kAnalysis, fitparams::kBaseEdit + row, c.baseReadOnly[i]);
+    ReadOnlySet(ControlPage::kAnalysis, fitparams::kYOffsetEdit + row, c.yOffsetReadOnly[i]);
   }
   if (!c.simulation)
     for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d) RunTypeCheck(d, false);
@@ -311,10 +309,10 @@ void CFitParamsDlg::SimulationPageShow() {
   const SimSettings& sim = c.simSettings;
   const auto set = [this](int id, const std::string& text) { TextSet(ControlPage::kSimulation, id, text); };
   set(kSimDescription, c.runDescription[0]);
-  set(kMeniscusEdit, ValueText(sim.meniscus));
-  set(kBaseEdit, ValueText(sim.base));
+  set(fitparams::kMeniscusEdit, ValueText(sim.meniscus));
+  set(fitparams::kBaseEdit, ValueText(sim.base));
   for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col)
-    set(kLoadConcEdit + col, ValueText(c.loadConc[0][static_cast<size_t>(c.firstComponent + col)]));
+    set(fitparams::kLoadConcEdit + col, ValueText(c.loadConc[0][static_cast<size_t>(c.firstComponent + col)]));
   set(kSimInterval, ValueText(sim.timeInterval));
   set(kSimScans, std::to_string(sim.totalScans));
   // A first scan at time 0 shows the interval; it reads back as 0 until the user edits it.
@@ -325,7 +323,7 @@ void CFitParamsDlg::SimulationPageShow() {
   simulationPage_->NoiseBoxShow(ValueText(sim.noiseStdDev));
   auto* format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, kSimFormat));
   format->setCurrentIndex(std::max(0, format->findData(static_cast<int>(sim.mwlScanFormat))));
-  set(kSimGridPoints, std::to_string(sim.nOutputGridPts));
+  set(fitparams::kSimGridPoints, std::to_string(sim.nOutputGridPts));
   set(kSimGridError, ValueText(sim.outputGridError));
   set(kSimLimit0, ValueText(sim.signalLimit0));
   set(kSimLimit1, ValueText(sim.signalLimit1));
@@ -345,11 +343,11 @@ void CFitParamsDlg::ScreenToControlData() {
     if (c.meniscusReadOnly[d])
       c.meniscus[d] = NO_VALUE;
     else if (c.meniscusGiven[d] || !c.cellRun[d])
-      c.meniscus[d] = TextToDouble(Text(ControlPage::kAnalysis, kMeniscusEdit + row));
+      c.meniscus[d] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kMeniscusEdit + row));
     if (c.baseReadOnly[d])
       c.base[d] = NO_VALUE;
     else if (c.baseGiven[d] || !c.cellRun[d])
-      c.base[d] = TextToDouble(Text(ControlPage::kAnalysis, kBaseEdit + row));
+      c.base[d] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kBaseEdit + row));
   }
   controlFileName_ = Text(ControlPage::kScreen, 1128);
   c.controlFilePath = ControlFilePathFromShown(c.controlFilePath, c.pathPrefixLength, controlFileName_);
@@ -388,21 +386,23 @@ void CFitParamsDlg::DataRowsToData() {
     c.numDataSets = d + 1;
     if (c.simulation) {
       c.runDescription[0] = Text(ControlPage::kSimulation, kSimDescription);
-      c.simSettings.meniscus = TextToDouble(Text(ControlPage::kSimulation, kMeniscusEdit));
-      c.simSettings.base = TextToDouble(Text(ControlPage::kSimulation, kBaseEdit));
+      c.simSettings.meniscus = TextToDouble(Text(ControlPage::kSimulation, fitparams::kMeniscusEdit));
+      c.simSettings.base = TextToDouble(Text(ControlPage::kSimulation, fitparams::kBaseEdit));
       c.fitRangeStart[0] = c.simSettings.meniscus;
       c.fitRangeEnd[0] = c.simSettings.base;
       for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col)
         c.loadConc[0][static_cast<size_t>(c.firstComponent + col)] =
-            TextToDouble(Text(ControlPage::kSimulation, kLoadConcEdit + col));
+            TextToDouble(Text(ControlPage::kSimulation, fitparams::kLoadConcEdit + col));
     } else if (row >= 0 && row < kAnalysisRows) {
-      c.fitRangeStart[i] = TextToDouble(Text(ControlPage::kAnalysis, kFitFromEdit + row));
-      c.fitRangeEnd[i] = TextToDouble(Text(ControlPage::kAnalysis, kFitToEdit + row));
+      c.fitRangeStart[i] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kFitFromEdit + row));
+      c.fitRangeEnd[i] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kFitToEdit + row));
       for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col) {
         const size_t k = static_cast<size_t>(c.firstComponent + col);
-        if (!c.loadConcReadOnly[i][k]) c.loadConc[i][k] = TextToDouble(Text(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col));
+        if (!c.loadConcReadOnly[i][k])
+          c.loadConc[i][k] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col));
       }
-      if (!c.yOffsetReadOnly[i]) c.yOffset[i] = TextToDouble(Text(ControlPage::kAnalysis, kYOffsetEdit + row));
+      if (!c.yOffsetReadOnly[i])
+        c.yOffset[i] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kYOffsetEdit + row));
     }
   }
 }
@@ -417,7 +417,7 @@ void CFitParamsDlg::SimulationPageToData() {
   if (sim.time0 != 0.0 || firstScan->isModified()) sim.time0 = value(kSimFirstScan);
   sim.speed = value(kSimSpeed);
   if (Control(ControlPage::kSimulation, kSimNoise)->isEnabled()) sim.noiseStdDev = value(kSimNoise);
-  sim.nOutputGridPts = CStringToInt(Text(ControlPage::kSimulation, kSimGridPoints));
+  sim.nOutputGridPts = CStringToInt(Text(ControlPage::kSimulation, fitparams::kSimGridPoints));
   sim.outputGridError = value(kSimGridError);
   sim.signalLimit0 = value(kSimLimit0);
   sim.signalLimit1 = value(kSimLimit1);

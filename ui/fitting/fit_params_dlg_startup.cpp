@@ -23,6 +23,7 @@
 #include "screens/control/control_screen_layout.h"
 #include "screens/control/control_screen_scroll.h"
 #include "ui/fitting/fit_analyze_page.h"
+#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
@@ -34,7 +35,7 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kParamLabel = 1289, kMolParEdit = 1312, kLoadConcEdit = 2800, kLoadConcHeading = 3403;
+constexpr int kLoadConcHeading = 3403;
 
 int64_t ClockMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -183,11 +184,11 @@ void CFitParamsDlg::MolecularRowsLayout() {
     const bool shown = d < rows && !kineticCalculator_;
     std::string name = d < rows ? table.names[static_cast<size_t>(d)] : "";
     if (d == c.extCoeffPar) name += "\n";
-    TextSet(ControlPage::kScreen, kParamLabel + d, name);
-    ShownSet(ControlPage::kScreen, kParamLabel + d, shown);
+    TextSet(ControlPage::kScreen, fitparams::kParamLabel + d, name);
+    ShownSet(ControlPage::kScreen, fitparams::kParamLabel + d, shown);
     for (int k = 0; k < 7; ++k) {
       const int s = c.firstSpecies + k;
-      const int id = kMolParEdit + 7 * d + k;
+      const int id = fitparams::kMolParEdit + 7 * d + k;
       ShownSet(ControlPage::kScreen, id, shown && s < species);
       if (shown && s < species) ReadOnlySet(ControlPage::kScreen, id, c.molParDerived[d][s]);
     }
@@ -215,8 +216,8 @@ void CFitParamsDlg::DataSetRowsShow(int count, bool allComponents) {
     if (i == 0)
       for (int id : {2948, 1140, 1088}) ShownSet(ControlPage::kSimulation, id, shown);
     for (int j = 0; j < kLoadConcColumns; ++j) {
-      ShownSet(ControlPage::kAnalysis, kLoadConcEdit + 4 * i + j, shown && j < components);
-      if (i == 0) ShownSet(ControlPage::kSimulation, kLoadConcEdit + j, shown && j < components);
+      ShownSet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * i + j, shown && j < components);
+      if (i == 0) ShownSet(ControlPage::kSimulation, fitparams::kLoadConcEdit + j, shown && j < components);
     }
   }
   if (allComponents)

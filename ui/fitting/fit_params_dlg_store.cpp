@@ -15,6 +15,7 @@
 #include "screens/control/store_checks.h"
 #include "ui/controls/balloon_help.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "util/session_files.h"
@@ -24,7 +25,7 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kNameBox = 1128, kStoreOnly = 3110, kPackage = 3313;
+constexpr int kStoreOnly = 3110;
 constexpr int kNameCheck = 2;  // the number of the store's check of the name
 constexpr int kStoredBalloonMs = 5000;
 
@@ -45,7 +46,7 @@ int CFitParamsDlg::CheckBeforeStore(bool storeOnly, bool forceWrite) {
   const int code = brunvel::CheckBeforeStore(model_, request, &outcome);
   if (outcome.controlPathAccepted) {
     controlFileName_ = Record().controlFilePath;
-    QLineEdit* box = ScreenEdit(kNameBox);
+    QLineEdit* box = ScreenEdit(fitparams::kNameBox);
     const QSignalBlocker blocker(box);
     box->setText(QString::fromStdString(controlFileName_));
   }
@@ -84,14 +85,14 @@ bool CFitParamsDlg::ControlFileNameAsk() {
   controlFileName_ = *chosen;
   c.controlFilePath = *chosen;
   c.pathPrefixLength = 0;
-  QLineEdit* box = ScreenEdit(kNameBox);
+  QLineEdit* box = ScreenEdit(fitparams::kNameBox);
   const QSignalBlocker blocker(box);
   box->setText(QString::fromStdString(*chosen));
   return true;
 }
 
 void CFitParamsDlg::accept() {
-  if (FocusId() == kNameBox) {
+  if (FocusId() == fitparams::kNameBox) {
     OnControlFileEnter();
     return;
   }
@@ -104,7 +105,7 @@ void CFitParamsDlg::accept() {
 
 void CFitParamsDlg::OnControlFileEnter() {
   SessionLogWriteText(true, "Control file Enter");
-  controlFileName_ = Text(ControlPage::kScreen, kNameBox);
+  controlFileName_ = Text(ControlPage::kScreen, fitparams::kNameBox);
   std::string reference;
   if (RecentControlFilesRead(reference, -1) != 0) {
     SystemSoundPlay(SystemSound::Beep);
@@ -177,7 +178,7 @@ void CFitParamsDlg::BalloonAnchorsSet(int timeoutMs) {
     return button ? button->mapTo(this, QPoint(0, 0)) : QPoint();
   };
   storeAnchor_ = corner(kStoreOnly);
-  packageAnchor_ = corner(kPackage);
+  packageAnchor_ = corner(fitparams::kPackage);
   // One balloon per screen, used again for every confirmation.
   if (!balloon_) balloon_ = new CBalloonHelp(this, timeoutMs);
   balloon_->TimeoutSet(timeoutMs);  // each confirmation stays up for its own time

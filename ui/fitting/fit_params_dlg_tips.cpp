@@ -8,14 +8,12 @@
 #include <ctime>
 
 #include "screens/control/control_screen_tips.h"
+#include "ui/fitting/fit_params_dlg_ids.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
 
 namespace {
-
-constexpr int kReactionLabel = 1418, kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283, kParamLabel = 1289;
-constexpr int kMolParEdit = 1312;
 
 const char* const kMatrixTip =
     "This parameter is specified as a matrix.\nTo change to a scalar, right-click and choose 'Fit' or 'Hold constant'.";
@@ -46,29 +44,30 @@ std::string CFitParamsDlg::TipText(int id) const {
   const ControlFileRecord& c = model_.record();
   const ModelRecord& model = model_.currentModel();
   const bool fromFile = model_.currentSlot < kModelSlots;
-  if (id >= kReactionLabel && id < kReactionLabel + 6) {
+  if (id >= fitparams::kReactionLabel && id < fitparams::kReactionLabel + 6) {
     if (!fromFile) return "";
-    const int reaction = c.firstReaction + id - kReactionLabel;
+    const int reaction = c.firstReaction + id - fitparams::kReactionLabel;
     char text[400];
     std::snprintf(text, sizeof text, "rxn %d:  %s", reaction + 1, model.reactionNames[static_cast<size_t>(reaction)].c_str());
     return text;
   }
-  if (id >= kKeqEdit && id < kKeqEdit + 18) {
-    const int row = (id - kKeqEdit) % 6;
+  if (id >= fitparams::kKeqEdit && id < fitparams::kKeqEdit + 18) {
+    const int row = (id - fitparams::kKeqEdit) % 6;
     const size_t i = static_cast<size_t>(c.firstReaction + row);
     const int reaction = static_cast<int>(i) + 1;
-    if (id < kKfEdit)
-      return KeqTip(reaction, TextToDouble(Text(ControlPage::kScreen, kKeqEdit + row)),
-                    TextToDouble(Text(ControlPage::kScreen, kKfEdit + row)),
-                    TextToDouble(Text(ControlPage::kScreen, kKrEdit + row)), c.KeqLo[i], c.KeqHi[i]);
-    if (id < kKrEdit) return RateTip(false, reaction, c.kfLo[i], c.kfHi[i]);
+    if (id < fitparams::kKfEdit)
+      return KeqTip(reaction, TextToDouble(Text(ControlPage::kScreen, fitparams::kKeqEdit + row)),
+                    TextToDouble(Text(ControlPage::kScreen, fitparams::kKfEdit + row)),
+                    TextToDouble(Text(ControlPage::kScreen, fitparams::kKrEdit + row)), c.KeqLo[i], c.KeqHi[i]);
+    if (id < fitparams::kKrEdit) return RateTip(false, reaction, c.kfLo[i], c.kfHi[i]);
     return RateTip(true, reaction, c.krLo[i], c.krHi[i]);
   }
-  if (id >= kParamLabel && id < kParamLabel + 8)
-    return id - kParamLabel == c.extCoeffPar ? ExtinctionLabelTip(c.numDataSets) : "";
-  if (id >= kMolParEdit && id < kMolParEdit + 56) {
-    const int row = (id - kMolParEdit) / 7;
-    const size_t r = static_cast<size_t>(row), s = static_cast<size_t>(c.firstSpecies + (id - kMolParEdit) % 7);
+  if (id >= fitparams::kParamLabel && id < fitparams::kParamLabel + 8)
+    return id - fitparams::kParamLabel == c.extCoeffPar ? ExtinctionLabelTip(c.numDataSets) : "";
+  if (id >= fitparams::kMolParEdit && id < fitparams::kMolParEdit + 56) {
+    const int row = (id - fitparams::kMolParEdit) / 7;
+    const size_t r = static_cast<size_t>(row),
+                 s = static_cast<size_t>(c.firstSpecies + (id - fitparams::kMolParEdit) % 7);
     if (row == c.extCoeffPar && c.numDataSets > 0) {
       std::vector<double> perSet(c.molParCell[s].begin(), c.molParCell[s].begin() + std::min(c.numDataSets, 32));
       return ExtinctionTip(c.speciesName[s], c.molPar[r][s], perSet);

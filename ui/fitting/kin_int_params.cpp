@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "screens/control/claverie_grid.h"
+#include "ui/framework/text_conversions.h"
 #include "ui/preferences/page_controls.h"
 #include "util/value_text_formats.h"
 
@@ -57,8 +58,6 @@ QLineEdit* BoxOf(QWidget* page, const BoxSpec& spec, QGridLayout* grid, int row)
   grid->addWidget(box, row, 1);
   return box;
 }
-
-QString Shown(double x) { return QString::fromStdString(DoubleTextCompact6(x)); }
 
 }  // namespace
 
@@ -153,7 +152,7 @@ void CKinIntParams::OnInitDialog() {
   boxes_[0]->setText(QString::fromStdString(Int64Text(data.maxKIntSteps, false)));
   const double doubles[7] = {data.NRfChgMin,     data.NRChgMin,      data.kIntAccuracy, data.minKIntStep,
                              data.krEquilibrium, data.equilMaxChg, data.stepChgLimit};
-  for (int i = 0; i < 7; ++i) boxes_[i + 1]->setText(Shown(doubles[i]));
+  for (int i = 0; i < 7; ++i) boxes_[i + 1]->setText(CompactNumberText(doubles[i]));
   boxes_[8]->setText(QString::fromStdString(IntText(data.stepSizeHalved, false)));
   boxes_[9]->setText(QString::fromStdString(IntText(data.numSteps, false)));
   for (int g = 0; g < 3; ++g) {

@@ -27,6 +27,8 @@ inline FixedArray<float, Dim1(2), Dim1(brunvel::kMaxRuns)> PLOTYMIN, PLOTYMAX;
 // flags are copies the interface reads. Both threads read and write these
 // words whole, without locks.
 inline std::atomic<int32_t> STOPWANTED;
+// A stop was asked for (polled by the long loops).
+inline bool StopWanted() { return STOPWANTED.load(std::memory_order_relaxed) != 0; }
 inline std::atomic<int32_t> EQUILIBRIUMFITU;  // the job is an equilibrium fit
 inline std::atomic<int32_t> SIMULATIONU;      // the job is a simulation
 inline std::atomic<int32_t> ISAEQUILIBRIUM;   // the job is an equilibrium calculation

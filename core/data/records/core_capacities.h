@@ -8,6 +8,8 @@
 // The real that means "no value" in any real field; the interface shows it as
 // "[none]".
 inline constexpr double NO_VALUE = -9.87654e-35;
+// The field holds a value (is not NO_VALUE).
+inline constexpr bool HasValue(double x) { return x != NO_VALUE; }
 
 namespace brunvel {
 

@@ -40,6 +40,12 @@ inline FixedArray<int32_t, Dim1(kMaxReactions)> KINETICMODEL;          // kineti
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> SPECIESSUBSET;           // subset of each species
 inline FixedArray<int32_t, Dim1(kMaxReactions)> RXNSUBSET;             // subset of each reaction
 inline FixedArray<int32_t, Dim1(5)> KINETICANALYTICMODEL;              // analytic models in use
+// The first analytic model is an infinite self-association (the isodesmic
+// forms 8, 10 and 12).
+inline bool InfiniteSelfAssociationModel() {
+  const int32_t model = KINETICANALYTICMODEL(1);
+  return model == 8 || model == 10 || model == 12;
+}
 inline FixedArray<int32_t, Dim1(5)> GROUPMETHSLOT;                     // method-pair element of each group: 1 no closed form, 2 closed form
 inline int32_t ANALYTICVARIANT;                                        // the second form of the one-reaction closed form
 inline FixedArray<double, Dim1(kMaxReactions)> KF;                     // forward rate constant

@@ -39,6 +39,8 @@ inline brunvel::Logical LNGAMMALIMITON;
 inline PerSpecies LNGAMMALIMIT;
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> SCONCDEPENDENTUSED;     // s depends on concentration
 inline FixedArray<int32_t, Dim1(kMaxSpecies)> DCONCDEPENDENTUSED;     // D depends on concentration
+// DCONCDEPENDENTUSED(1) of the form with cross terms between species.
+inline constexpr int32_t kDConcCrossTerms = 4;
 inline int32_t DCONCDEPENDENTANY;                                      // some species' D depends on concentration
 // The control file forces concentration-dependent s or D whatever the model's coefficients.
 inline brunvel::Logical SCONCFORCE, DCONCFORCE;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/data/services/prompt_types.h"
 
@@ -39,6 +40,8 @@ void CoreNotice(const PromptRequest& request);
 PromptAnswer CoreAsk(std::string text, PromptButtons buttons, PromptIcon icon, std::string caption = "Brunvel");
 // A message with only an OK button, which is all most file and input errors need.
 void CoreMessageShow(PromptIcon icon, std::string text, std::string caption = "Brunvel");
+// The same with the error icon.
+inline void CoreErrorShow(std::string text) { CoreMessageShow(PromptIcon::Error, std::move(text)); }
 // A question with Yes and No: true for Yes.
 bool CoreYesNo(std::string text, PromptIcon icon = PromptIcon::Question, std::string caption = "Brunvel");
 

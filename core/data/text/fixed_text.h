@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -58,5 +59,12 @@ class FixedText {
  private:
   char chars_[N];
 };
+
+// A zero-terminated text in a fixed-length field of a binary record: the
+// characters up to the first zero, or all N.
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
 
 }  // namespace brunvel

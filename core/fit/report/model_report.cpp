@@ -33,16 +33,12 @@ namespace brunvel {
 
 namespace {
 
-constexpr int32_t kAppend = -1;
 constexpr int32_t kMaxListedEquations = 999;
 
 // A user's text as it should show in a report line: backslashes doubled.
-std::string Escaped(std::string_view text) {
-  const std::string trimmed = std::string(TrailingBlanksTrimmed(text));
-  return ESCAPEBACKSLASHES(static_cast<int32_t>(2 * trimmed.size()), trimmed);
-}
+std::string UserTextEscaped(std::string_view text) { return BackslashesDoubled(TrailingBlanksTrimmed(text)); }
 
-void Append(std::string_view text) { REPORTLINE(kAppend, text); }
+void Append(std::string_view text) { REPORTLINE(REPORTLINES::kAppendLine, text); }
 
 bool Option(int32_t k) { return FITINFO::DEVELOPEROPTIONS(k) != 0; }
 
@@ -110,7 +106,7 @@ void ConstraintsSection() {
     FixedText<200> equation;
     if (CSTRINGLIST_TO_FSTRINGS(XF_EQUATIONS.data(), kEquationsLength, k, equation) == 0) break;
     const char* source = k <= XF_NMODELEQNS ? "model" : k <= XF_NMODELEQNS + XF_NEQNS ? "control" : "user";
-    Append(std::to_string(k) + " " + source + "\\T" + Escaped(equation.view()));
+    Append(std::to_string(k) + " " + source + "\\T" + UserTextEscaped(equation.view()));
     if (TextLog()) {
       char head[32];
       std::snprintf(head, sizeof head, "Eqn%3d  %s", k, source);
@@ -141,7 +137,7 @@ void DeveloperOptionsSection() {
       any = true;
       const FixedText<90> description = CORETEXTS::DEVELOPEROPTION_TEXT(k);
       const std::string line = "   " + std::string(description.view());
-      Append(Escaped(line));
+      Append(UserTextEscaped(line));
       if (TextLog()) TextLogWrite(std::string(TrailingBlanksTrimmed(line)));
       if (XmlLog()) {
         const std::array<XMLWRITER::XMLATTRIBUTE, 1> date = {XMLWRITER::XmlText("date", description.trimmed())};
@@ -170,7 +166,7 @@ std::string ModelLineText() {
   char stamp[96];
   std::snprintf(stamp, sizeof stamp, "Last modified %04d-%d-%d    %02d:%02d:%02d", m.LASTMODYR, m.LASTMODMON,
                 m.LASTMODDAY, m.LASTMODHR, m.LASTMODMIN, m.LASTMODSEC);
-  return Escaped(m.MODELNAME.view()) + std::string(8, ' ') + stamp;
+  return UserTextEscaped(m.MODELNAME.view()) + std::string(8, ' ') + stamp;
 }
 
 std::optional<ModelRefusal> MolecularParameterCheck() {
@@ -221,7 +217,7 @@ std::string StoichiometryText(int32_t reaction) {
   for (int32_t i = 1; i <= Species(); ++i) {
     const int32_t c = m.STOICH(reaction, i);
     if (c == 0) continue;
-    const std::string name = Escaped(m.SPECIESNAME(i).view());
+    const std::string name = UserTextEscaped(m.SPECIESNAME(i).view());
     const std::string term = (c == 1 || c == -1) ? name : std::to_string(c < 0 ? -c : c) + name;
     std::string& side = c < 0 ? left : right;
     side += (side.empty() ? "" : " + ") + term;
@@ -234,13 +230,13 @@ std::vector<std::string> SpeciesTableLines(const std::string& solvedBy) {
   std::vector<std::string> lines;
   for (int32_t j = 1; j <= Species(); ++j) {
     const std::string number = std::to_string(j) + "  ";
-    const std::string species = number + Escaped(m.SPECIESNAME(j).view());
+    const std::string species = number + UserTextEscaped(m.SPECIESNAME(j).view());
     if (j > Reactions()) {
       lines.push_back(species);
       continue;
     }
     const std::string name = std::string(TrailingBlanksTrimmed(m.RXNNAME(j).view()));
-    const std::string reaction = species + "\\T" + number + Escaped(name);
+    const std::string reaction = species + "\\T" + number + UserTextEscaped(name);
     const std::string rest =
         StoichiometryText(j) + "\\T" + (TableHas(11, j) ? "kinetic" : "equilibrium") + "\\T" + solvedBy;
     if (name.size() <= 21) {

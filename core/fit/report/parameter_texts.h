@@ -12,6 +12,11 @@
 
 // The text with every backslash doubled, cut to n characters.
 std::string ESCAPEBACKSLASHES(const int32_t& n, std::string_view text);
+// The whole text with every backslash doubled, as a report line shows a
+// name or path.
+inline std::string BackslashesDoubled(std::string_view text) {
+  return ESCAPEBACKSLASHES(static_cast<int32_t>(2 * text.size()), text);
+}
 
 // value as report text, left in the 40-character field: "[none]" for
 // NO_VALUE; fixed point (width.digits) when width < digits + 7, else one digit

@@ -17,6 +17,8 @@ inline int32_t REPORTLINEMAX = 0;  // highest line written since the report was 
 inline int32_t REPORTLINECUR = 0;  // line of the latest write
 inline constexpr std::string_view kNoReportPath = "C:\\NoDir\\NoReport.xxx";
 inline constexpr std::string_view kPlaceholderLine = "This file will be completed when the fit is finished";
+// The line number of REPORTLINE that appends after the highest line written.
+inline constexpr int32_t kAppendLine = -1;
 }  // namespace REPORTLINES
 
 // Writes one report line; does nothing but set the placeholder path when the

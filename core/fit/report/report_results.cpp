@@ -37,8 +37,6 @@ std::string ValueText(double value, int32_t width, int32_t digits) {
 bool KineticCalculator() { return FITINFO::KINETICCALCULATOR.load() != 0; }
 bool Simulation() { return FITINFO::SIMULATION != 0; }
 
-std::string Escaped(std::string_view text) { return ESCAPEBACKSLASHES(static_cast<int32_t>(2 * text.size()), text); }
-
 // " [n]\" of a file entered in the list of output directories, and its name.
 std::string ListedPrefix(const std::string& path, std::string& name, std::string& extension) {
   int32_t number = 0;
@@ -95,15 +93,16 @@ std::string ResultLine4(int32_t iterations, const FitRunOutcome& outcome, const 
     std::string extension;
     if (outputs.scans) {
       const std::string prefix = ListedPrefix(outputs.firstScanPath, name, extension);
-      const std::string last = Escaped(outputs.lastScanName);
-      const std::string first = Escaped(name);
+      const std::string last = BackslashesDoubled(outputs.lastScanName);
+      const std::string first = BackslashesDoubled(name);
       parts.push_back(prefix + (FileName(outputs.firstScanPath) == outputs.lastScanName ? last : first + "-" + last));
     }
     if (outputs.cellData)
-      parts.push_back(ListedPrefix(outputs.cellDataPath, name, extension) + Escaped(FileName(outputs.cellDataPath)));
+      parts.push_back(ListedPrefix(outputs.cellDataPath, name, extension) +
+                      BackslashesDoubled(FileName(outputs.cellDataPath)));
     if (outputs.controlFile) {
       const std::string prefix = ListedPrefix(outputs.controlFilePath, name, extension);
-      parts.push_back(prefix + Escaped(name + extension));
+      parts.push_back(prefix + BackslashesDoubled(name + extension));
     }
     if (parts.empty()) return "Simulation, producing no output files";
     std::string text = "Simulation, producing";

@@ -15,17 +15,17 @@ namespace {
 using namespace EQUILIBRIUMSOLVERS;
 using namespace equilibrium_test;
 
-constexpr int32_t kRun = 3;
+constexpr int32_t kCalcRun = 3;
 
 // Sets the run's input and start; the component start is `start` times its total.
 void Load(const std::vector<double>& in, double start) {
   for (size_t s = 0; s < in.size(); ++s) {
-    EQCONCIN(static_cast<int32_t>(s) + 1, kRun) = in[s];
-    EQCONCOUT(static_cast<int32_t>(s) + 1, kRun) = in[s] * start;
+    EQCONCIN(static_cast<int32_t>(s) + 1, kCalcRun) = in[s];
+    EQCONCOUT(static_cast<int32_t>(s) + 1, kCalcRun) = in[s] * start;
   }
 }
 
-double Out(int32_t s) { return EQCONCOUT(s, kRun); }
+double Out(int32_t s) { return EQCONCOUT(s, kCalcRun); }
 
 TEST(EquilibriumCalc, DimerMeetsTheClosedFormFromPoorStarts) {
   const double K = 1e5, total = 1e-4;  // molar monomer units
@@ -38,7 +38,7 @@ TEST(EquilibriumCalc, DimerMeetsTheClosedFormFromPoorStarts) {
       TablesBuild();
       Load({total, 0.0}, start);
       int32_t status = -1;
-      EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
+      EQUILIBRIUMCALC(kCalcRun, 20000000, 1, 0, nullptr, status);
       EXPECT_EQ(status, 0) << "start " << start << " quad " << quad;
       EXPECT_NEAR(Out(1), a, 1e-10 * a) << "start " << start << " quad " << quad;
       EXPECT_NEAR(Out(1) + 2 * Out(2), total, 1e-13 * total);
@@ -58,7 +58,7 @@ TEST(EquilibriumCalc, HeteroAssociationMeetsTheQuadratic) {
       TablesBuild();
       Load({a0, b0, 0.0}, start);
       int32_t status = -1;
-      EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
+      EQUILIBRIUMCALC(kCalcRun, 20000000, 1, 0, nullptr, status);
       EXPECT_EQ(status, 0);
       EXPECT_NEAR(Out(3), ab, 1e-10 * ab) << "start " << start << " quad " << quad;
       EXPECT_NEAR(Out(1), a0 - ab, 1e-10 * (a0 - ab));
@@ -74,7 +74,7 @@ TEST(EquilibriumCalc, ThreeComponentsMeetEveryLawAndKeepTheirTotals) {
   // Part of the loading already as complexes.
   Load({1e-5, 2e-5, 1e-5, 5e-6, 2e-6}, 1.0);
   int32_t status = -1;
-  EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
+  EQUILIBRIUMCALC(kCalcRun, 20000000, 1, 0, nullptr, status);
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(Out(4), K1 * Out(1) * Out(2), 1e-12 * Out(4));
   EXPECT_NEAR(Out(5), K2 * Out(2) * Out(3) * Out(3), 1e-12 * Out(5));
@@ -89,11 +89,11 @@ TEST(EquilibriumCalc, InhomogeneousModeConservesTheWeightedTargets) {
   const double w[5] = {0.8, 1.3, 2.0, 0.5, 1.1};
   const double x0[5] = {1e-5, 2e-5, 1e-5, 5e-6, 2e-6};
   for (int32_t s = 1; s <= 5; ++s) {
-    EQTARGET(s, kRun) = x0[s - 1];
-    EQCONCOUT(s, kRun) = x0[s - 1];
+    EQTARGET(s, kCalcRun) = x0[s - 1];
+    EQCONCOUT(s, kCalcRun) = x0[s - 1];
   }
   int32_t status = -1;
-  EQUILIBRIUMCALC(kRun, 10000000, 0, 0, w, status);
+  EQUILIBRIUMCALC(kCalcRun, 10000000, 0, 0, w, status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(EQHOMOGENEOUS.load(), 0);
   for (int32_t c = 1; c <= 3; ++c) {
@@ -108,12 +108,12 @@ TEST(EquilibriumCalc, InhomogeneousModeConservesTheWeightedTargets) {
 
   // Factors 1 give the homogeneous result for targets equal to the input.
   const double ones[5] = {1, 1, 1, 1, 1};
-  for (int32_t s = 1; s <= 5; ++s) EQCONCOUT(s, kRun) = x0[s - 1];
-  EQUILIBRIUMCALC(kRun, 10000000, 0, 0, ones, status);
+  for (int32_t s = 1; s <= 5; ++s) EQCONCOUT(s, kCalcRun) = x0[s - 1];
+  EQUILIBRIUMCALC(kCalcRun, 10000000, 0, 0, ones, status);
   double inhomogeneous[5];
   for (int32_t s = 1; s <= 5; ++s) inhomogeneous[s - 1] = Out(s);
   Load({x0[0], x0[1], x0[2], x0[3], x0[4]}, 1.0);
-  EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
+  EQUILIBRIUMCALC(kCalcRun, 20000000, 1, 0, nullptr, status);
   for (int32_t s = 1; s <= 5; ++s) EXPECT_DOUBLE_EQ(Out(s), inhomogeneous[s - 1]);
 }
 
@@ -123,11 +123,11 @@ TEST(EquilibriumCalc, OneIdealSpeciesCarriesItsTargetOverItsFactor) {
   Amount(1, 1, Frac(1));
   Term(1, 1, Frac(1), {}, {});
   TablesBuild();
-  EQTARGET(1, kRun) = 4e-5;
-  EQCONCOUT(1, kRun) = 1e-7;
+  EQTARGET(1, kCalcRun) = 4e-5;
+  EQCONCOUT(1, kCalcRun) = 1e-7;
   const double w[1] = {2.5};
   int32_t status = -1;
-  EQUILIBRIUMCALC(kRun, 10000000, 0, 0, w, status);
+  EQUILIBRIUMCALC(kCalcRun, 10000000, 0, 0, w, status);
   EXPECT_EQ(status, 0);
   EXPECT_NEAR(Out(1) * 2.5, 4e-5, 1e-20);
 }
@@ -139,11 +139,11 @@ TEST(EquilibriumCalc, SingularJacobianFailsWithTheLastIterate) {
   TablesBuild();
   Load({1e-5}, 0.5);
   int32_t status = 0;
-  EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
+  EQUILIBRIUMCALC(kCalcRun, 20000000, 1, 0, nullptr, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Out(1), 0.5e-5);
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), kNotConvergedText);
-  EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[0], kRun);
+  EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[0], kCalcRun);
   EXPECT_EQ(FITSTATUS::FITDETAILCOPY.REALS[1], 0.5e-5);
   // The alert's tip reads the amounts from the progress record.
   EXPECT_EQ(FITSTATUS::FITPROGRESSCOPY[1], 0.5e-5);
@@ -157,7 +157,7 @@ TEST(EquilibriumCalc, ToleranceOfZeroConvergesOnceTheIterationStopsMoving) {
   Load({1e-4, 0.0}, 1.0);
   FITSTATUS::FITSTATUSSET("");  // no earlier text
   int32_t status = 0;
-  EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
+  EQUILIBRIUMCALC(kCalcRun, 20000000, 1, 0, nullptr, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), "");
   // Mass conservation and the dimerisation constant, K = c2 / c1^2.

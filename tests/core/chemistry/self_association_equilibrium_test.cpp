@@ -13,6 +13,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/services/progress_services.h"
 #include "tests/core/chemistry/equilibrium_models.h"
+#include "tests/support/fit_status_line.h"
 #include "tests/support/scoped_table.h"
 
 namespace {
@@ -33,12 +34,6 @@ void IsodesmicModel(double K, double total) {
   EQCONCIN(1, kRun) = total;
   EQCONCOUT(1, kRun) = total;
   COMMON_UNCLASSIFIED::CONCTREADY = 0;
-}
-
-std::string Line4() {
-  brunvel::FixedText<1000> text;
-  FITSTATUS::FITSTATUSLINEGET(text, 4);
-  return text.trimmed();
 }
 
 TEST(SelfAssociationEquilibrium, IsodesmicTotalGivesTheBalancedDistributionAndItsPlot) {
@@ -113,7 +108,7 @@ TEST(SelfAssociationEquilibrium, RefusesWhatWouldNotEnd) {
   KINETICS::AKIN.EQUILIBFITEQUILKINMETH(2) = kNewtonRaphsonMethod;
   EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
   EXPECT_EQ(status, 1);
-  EXPECT_NE(Line4().find("refused"), std::string::npos);
+  EXPECT_NE(brunvel::testing::FitStatusLine(4).find("refused"), std::string::npos);
 
   KINETICS::AKIN.EQUILIBFITEQUILKINMETH(2) = 1;
   int32_t inParallel = 0;
@@ -128,7 +123,7 @@ TEST(SelfAssociationEquilibrium, RefusesWhatWouldNotEnd) {
     }
   }
   EXPECT_EQ(inParallel, 1);
-  EXPECT_NE(Line4().find("inside a parallel region"), std::string::npos);
+  EXPECT_NE(brunvel::testing::FitStatusLine(4).find("inside a parallel region"), std::string::npos);
 }
 
 TEST(SelfAssociationEquilibrium, AFailedKineticsStepFailsTheSolve) {
@@ -140,7 +135,7 @@ TEST(SelfAssociationEquilibrium, AFailedKineticsStepFailsTheSolve) {
   EQUILIBRIUMCALC(kRun, 20000000, 1, 0, nullptr, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(KINETICS::KINTERRORCOUNT(1, 3), before + 1);
-  EXPECT_NE(Line4().find("Isodesmic equil error 1 Loss of precision"), std::string::npos);
+  EXPECT_NE(brunvel::testing::FitStatusLine(4).find("Isodesmic equil error 1 Loss of precision"), std::string::npos);
 }
 
 }  // namespace

@@ -42,18 +42,19 @@ using brunvel::testing::SyntheticScan;
 
 constexpr double kPi = 3.141592653589793;
 constexpr int32_t kRpm = 50000;
-constexpr double kMeniscus = 6.0, kBase = 7.2;
+constexpr double kLammMeniscus = 6.0, kLammBase = 7.2;
 
 double Omega2(int32_t rpm) { return std::pow(2 * kPi * rpm / 60, 2); }
 
-struct Species {
+struct LammSpecies {
   double s, d, c0;  // s, cm^2/s, loading concentration
 };
 
 // The Lamm equation of one species from a uniform start, solved with
 // Crank-Nicolson steps on a fine uniform grid: profiles at the given times.
-std::vector<std::vector<double>> LammProfiles(const Species& sp, const std::vector<double>& times, int32_t intervals) {
-  const double h = (kBase - kMeniscus) / intervals, omega2 = Omega2(kRpm);
+std::vector<std::vector<double>> LammProfiles(const LammSpecies& sp, const std::vector<double>& times,
+                                              int32_t intervals) {
+  const double h = (kLammBase - kLammMeniscus) / intervals, omega2 = Omega2(kRpm);
   std::vector<double> c(static_cast<size_t>(intervals) + 1, sp.c0), next(c.size());
   std::vector<std::vector<double>> profiles;
   double t = 0;
@@ -61,8 +62,8 @@ std::vector<std::vector<double>> LammProfiles(const Species& sp, const std::vect
     while (t < until - 1e-9) {
       const double dt = std::min(t < 200 ? 0.25 : 1.0, until - t);
       int32_t status = 0;
-      CLAVSIM_LAMMSOLNS::CLAVSIM_CNUNIFORMSTEP(intervals, c.data(), t, dt, h, sp.s, sp.d, omega2, kMeniscus, kBase,
-                                               next.data(), status);
+      CLAVSIM_LAMMSOLNS::CLAVSIM_CNUNIFORMSTEP(intervals, c.data(), t, dt, h, sp.s, sp.d, omega2, kLammMeniscus,
+                                               kLammBase, next.data(), status);
       EXPECT_EQ(status, 0);
       c.swap(next);
       t += dt;
@@ -75,7 +76,8 @@ std::vector<std::vector<double>> LammProfiles(const Species& sp, const std::vect
 // A velocity run of the species, scans at the given times, each with points
 // every 0.002 cm from the meniscus to the base, on `columns` wavelength
 // columns (column c scaled by c + 1).
-SyntheticRun VelocityRun(const std::vector<Species>& species, const std::vector<double>& times, int32_t columns = 1) {
+SyntheticRun VelocityRun(const std::vector<LammSpecies>& species, const std::vector<double>& times,
+                         int32_t columns = 1) {
   SyntheticRun run;
   run.columns = columns;
   run.wavelengths.clear();
@@ -85,12 +87,12 @@ SyntheticRun VelocityRun(const std::vector<Species>& species, const std::vector<
     run.dcdtColumns.push_back(c);
   }
   run.header.nSpeeds = 1;
-  run.header.meniscus[0] = static_cast<float>(kMeniscus);
-  run.header.base[0] = static_cast<float>(kBase);
+  run.header.meniscus[0] = static_cast<float>(kLammMeniscus);
+  run.header.base[0] = static_cast<float>(kLammBase);
   run.header.speedRpm = kRpm;
   const int32_t intervals = 2400, points = 600;
   std::vector<double> total(times.size() * (intervals + 1), 0.0);
-  for (const Species& sp : species) {
+  for (const LammSpecies& sp : species) {
     const auto profiles = LammProfiles(sp, times, intervals);
     for (size_t k = 0; k < times.size(); ++k)
       for (int32_t i = 0; i <= intervals; ++i) total[k * (intervals + 1) + i] += profiles[k][static_cast<size_t>(i)];
@@ -106,8 +108,8 @@ SyntheticRun VelocityRun(const std::vector<Species>& species, const std::vector<
     scan.w.resize(scan.r.size());
     for (int32_t c = 0; c < columns; ++c)
       for (int32_t p = 0; p <= points; ++p) {
-        const double r = kMeniscus + (kBase - kMeniscus) * p / points;
-        const double x = (r - kMeniscus) / (kBase - kMeniscus) * intervals;
+        const double r = kLammMeniscus + (kLammBase - kLammMeniscus) * p / points;
+        const double x = (r - kLammMeniscus) / (kLammBase - kLammMeniscus) * intervals;
         const int32_t i = std::min(static_cast<int32_t>(x), intervals - 1);
         const double f = x - i;
         const double v = total[k * (intervals + 1) + i] * (1 - f) + total[k * (intervals + 1) + i + 1] * f;
@@ -249,7 +251,7 @@ TEST_F(DcdtCompute, TwoSpeciesGiveTwoPeaks) {
 // that do not measure s.
 double Boundary(double r, double t) {
   const double s = 5e-13, d = 1e-7, omega2 = Omega2(kRpm);
-  const double rb = kMeniscus * std::exp(omega2 * s * t);
+  const double rb = kLammMeniscus * std::exp(omega2 * s * t);
   return std::exp(-2 * omega2 * s * t) * 0.5 * std::erfc((rb - r) / (2 * std::sqrt(d * t)));
 }
 
@@ -263,8 +265,8 @@ SyntheticRun BoundaryRun(int32_t scans, int32_t columns) {
     run.dcdtColumns.push_back(c);
   }
   run.header.nSpeeds = 1;
-  run.header.meniscus[0] = static_cast<float>(kMeniscus);
-  run.header.base[0] = static_cast<float>(kBase);
+  run.header.meniscus[0] = static_cast<float>(kLammMeniscus);
+  run.header.base[0] = static_cast<float>(kLammBase);
   for (int32_t k = 0; k < scans; ++k) {
     SyntheticScan scan;
     const double t = 1500 + 100 * k;
@@ -276,7 +278,7 @@ SyntheticRun BoundaryRun(int32_t scans, int32_t columns) {
     scan.w.resize(scan.r.size());
     for (int32_t c = 0; c < columns; ++c)
       for (int32_t p = 0; p <= 300 + c; ++p) {
-        const double r = kMeniscus + (kBase - kMeniscus) * p / (300 + c);
+        const double r = kLammMeniscus + (kLammBase - kLammMeniscus) * p / (300 + c);
         scan.r[static_cast<size_t>(c)].push_back(static_cast<float>(r));
         scan.y[static_cast<size_t>(c)].push_back(static_cast<float>((c + 1) * Boundary(r, t)));
         scan.w[static_cast<size_t>(c)].push_back(1.0f);
@@ -318,7 +320,8 @@ TEST_F(DcdtCompute, EachWavelengthHasItsPlanesItsPipeLineAndItsProgressStep) {
   // The screen's re-application of its settings recomputes every wavelength.
   std::vector<double> before(DCDT::dcdt.begin(), DCDT::dcdt.end());
   DCDT::dcdt.fill(0);
-  const double meniscus = static_cast<float>(kMeniscus), base = static_cast<float>(kBase);  // as the header holds them
+  const double meniscus = static_cast<float>(kLammMeniscus),
+               base = static_cast<float>(kLammBase);  // as the header holds them
   ASSERT_EQ(DCDT_SSTARINTERPOLATE(-1, 400, screen.rGrid.data(), 0, meniscus, base, 0.0, 1.0), 0);
   EXPECT_EQ(std::vector<double>(DCDT::dcdt.begin(), DCDT::dcdt.end()), before);
 }
@@ -344,9 +347,9 @@ TEST_F(DcdtCompute, ScanValuesPairingAndTimesOfAnOddNumberOfScans) {
   }
   EXPECT_NEAR(screen.sedTimeHarmonic, 7 / inverses, 1e-9);
   EXPECT_NEAR(screen.omSqTMean, sum / 7, 1e-6 * sum);
-  EXPECT_EQ(screen.rGrid[0], kMeniscus);
-  EXPECT_EQ(screen.rGrid[1599], static_cast<float>(kBase));  // the header holds single precision
-  EXPECT_NEAR(screen.gridStep, (static_cast<float>(kBase) - kMeniscus) / 1599, 1e-15);
+  EXPECT_EQ(screen.rGrid[0], kLammMeniscus);
+  EXPECT_EQ(screen.rGrid[1599], static_cast<float>(kLammBase));  // the header holds single precision
+  EXPECT_NEAR(screen.gridStep, (static_cast<float>(kLammBase) - kLammMeniscus) / 1599, 1e-15);
 }
 
 TEST_F(DcdtCompute, TheRadialGridSpansEveryStageWhileTheLastStageGivesTheReference) {

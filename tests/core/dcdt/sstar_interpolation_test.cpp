@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kOmega2 = 4.0 * M_PI * M_PI * (40000.0 / 60) * (40000.0 / 60);
+constexpr double kOmega2At40000Rpm = 4.0 * M_PI * M_PI * (40000.0 / 60) * (40000.0 / 60);
 
 class SStarInterpolation : public ::testing::Test {
  protected:
@@ -19,7 +19,7 @@ class SStarInterpolation : public ::testing::Test {
   // is w * rate at every radius.
   void Prepare(int32_t nSelected, int32_t nWL, int32_t n) {
     DCDT::nDcdtSGridPoints = n;
-    DCDT::omegaSqDcdt = kOmega2;
+    DCDT::omegaSqDcdt = kOmega2At40000Rpm;
     DCDT::nScanPairs = nSelected / 2;
     DCDT::iPairSecond = DCDT::nScanPairs + 1;
     DCDT::scanTimeDcdt.deallocate();
@@ -49,18 +49,18 @@ TEST_F(SStarInterpolation, ALinearInTimeSignalGivesItsRateInsideEachPairsRange) 
   ASSERT_EQ(DCDT_SSTARINTERPOLATE(-1, 101, rGrid.data(), 0, meniscus, base, step, factor), 0);
   // Grid: 0 to the s* of 7.1 cm at the first pair's time, last point exact.
   const double t0 = 2.0 / (1.0 / 3000 + 1.0 / 1000);
-  const double end = std::log(7.1 / 6.0) / (kOmega2 * t0);
+  const double end = std::log(7.1 / 6.0) / (kOmega2At40000Rpm * t0);
   EXPECT_EQ(DCDT::sStarDcdtGrid(1), 0.0);
   EXPECT_EQ(DCDT::sStarDcdtGrid(200), end);
   EXPECT_DOUBLE_EQ(DCDT::sStarGridStep, end / 199);
   EXPECT_EQ(DCDT::sStarGrid(200), end);
   // Middle pair: later scan (3 + 4) / 2 = 3, the first pair.
   EXPECT_EQ(DCDT::refRadiusMid, 6.0);
-  EXPECT_DOUBLE_EQ(DCDT::sStarScaleMid, 1.0 / (kOmega2 * t0));
+  EXPECT_DOUBLE_EQ(DCDT::sStarScaleMid, 1.0 / (kOmega2At40000Rpm * t0));
   for (int32_t w = 1; w <= 2; ++w)
     for (int32_t k = 1; k <= 2; ++k) {
       const double tSed = 2.0 / (1.0 / (1000.0 * (k + 2)) + 1.0 / (1000.0 * k));
-      const double pairEnd = std::log(7.0 / 6.0) / (kOmega2 * tSed);
+      const double pairEnd = std::log(7.0 / 6.0) / (kOmega2At40000Rpm * tSed);
       for (int32_t i = 1; i <= 200; ++i) {
         const double s = DCDT::sStarDcdtGrid(i);
         if (s < pairEnd * (1 - 1e-12)) {
@@ -87,7 +87,7 @@ TEST_F(SStarInterpolation, TheMiddlePairOfTwentyScansIsTheFifth) {
   Prepare(20, 1, 50);
   ASSERT_EQ(DcdtSStarGridSet(0, 6.0, 7.0, 0.0, 2.0), 0);
   const double tSed = 2.0 / (1.0 / 15000 + 1.0 / 5000);
-  EXPECT_DOUBLE_EQ(DCDT::sStarScaleMid, 2.0 / (kOmega2 * tSed));
+  EXPECT_DOUBLE_EQ(DCDT::sStarScaleMid, 2.0 / (kOmega2At40000Rpm * tSed));
 }
 
 TEST_F(SStarInterpolation, NoPairNoSpeedOrNoGridIsRefusedAndChangesNothing) {
@@ -95,7 +95,7 @@ TEST_F(SStarInterpolation, NoPairNoSpeedOrNoGridIsRefusedAndChangesNothing) {
   DCDT::dcdt(5, 1, 1) = 42;
   DCDT::omegaSqDcdt = 0;
   EXPECT_EQ(DCDT_SSTARINTERPOLATE(-1, 101, rGrid.data(), 0, 6.0, 7.0, 0.0, 1.0), brunvel::kSStarNoSpeed);
-  DCDT::omegaSqDcdt = kOmega2;
+  DCDT::omegaSqDcdt = kOmega2At40000Rpm;
   DCDT::nScanPairs = 0;
   DCDT::iPairSecond = 1;
   EXPECT_EQ(DCDT_SSTARINTERPOLATE(1, 101, rGrid.data(), 0, 6.0, 7.0, 0.0, 1.0), brunvel::kSStarNoPair);

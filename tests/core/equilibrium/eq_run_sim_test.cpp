@@ -40,29 +40,28 @@ namespace {
 using EQUILIBRIUMSOLVERS::EQCONCOUT;
 using namespace equilibrium_test;
 
-constexpr int32_t kRun = 2;
-constexpr int32_t kPoints = 513;
-constexpr double kMeniscus = 6.75, kBase = 7.25;
-constexpr double kStep = 1.0 / 1024.0;  // exact in binary, so the steps are equal and Simpson's rule applies
+constexpr int32_t kSimRun = 2;
+constexpr int32_t kSimPoints = 513;
+constexpr double kSimMeniscus = 6.75, kSimBase = 7.25;
+constexpr double kSimStep = 1.0 / 1024.0;  // exact in binary, so the steps are equal and Simpson's rule applies
 constexpr double kR = 8.314472e7, kT = 293.15;
 constexpr double kM1 = 50000.0, kBuoyancy = 0.27;  // 1 − v̄ρ
 constexpr double kYOffset = 0.01;
 const double kOmSq = std::pow(2.0 * M_PI * 20000.0 / 60.0, 2);
 const double kSigma1 = kM1 * kBuoyancy * kOmSq / (kR * kT);
-const double kXiB = (kBase * kBase - kMeniscus * kMeniscus) / 2.0;
+const double kXiB = (kSimBase * kSimBase - kSimMeniscus * kSimMeniscus) / 2.0;
 
 // ∫ r·exp(s·(r² − rm²)/2) dr over the cell.
 double Weight(double s) { return std::expm1(s * kXiB) / s; }
-double Xi(double r) { return (r * r - kMeniscus * kMeniscus) / 2.0; }
+double Xi(double r) { return (r * r - kSimMeniscus * kSimMeniscus) / 2.0; }
 
 class EqRunSim : public ::testing::Test {
  protected:
   void SetUp() override {
-    COMMON_UNCLASSIFIED::CURRENTRUN = kRun;
-    for (int32_t k = 1; k <= kPoints; ++k)
-      RADIUSGRID(k, kRun) = kMeniscus + (k - 1) * kStep;
+    COMMON_UNCLASSIFIED::CURRENTRUN = kSimRun;
+    for (int32_t k = 1; k <= kSimPoints; ++k) RADIUSGRID(k, kSimRun) = kSimMeniscus + (k - 1) * kSimStep;
     CLAVERIEINFO::SCANSEQHAT.deallocate();
-    CLAVERIEINFO::SCANSEQHAT.allocate(kPoints, 2, 1, brunvel::kMaxRuns);
+    CLAVERIEINFO::SCANSEQHAT.allocate(kSimPoints, 2, 1, brunvel::kMaxRuns);
     CLAVERIEINFO::SCANSEQHAT.fill(-7.0);
     FITINFO::DEVELOPEROPTIONS(33) = 0;
     FITINFO::SIMULATION = 0;
@@ -87,20 +86,23 @@ class EqRunSim : public ::testing::Test {
     Term(1, 1, Frac(1), {}, {});
     COMMON_SPECIES::MOLARMASS(1) = kM1;
     TablesBuild();
-    COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoadGPerL / kM1;  // the simulator works in mol/L
+    COMMON_CONCENTRATIONL::CONCLOAD(1, kSimRun) = cLoadGPerL / kM1;  // the simulator works in mol/L
     s2d_ = {kR * kT / (kM1 * kBuoyancy)};
     ext_ = {1.2, 0.4};  // (species, wavelength)
     Simulate(2);
   }
 
   void Simulate(int32_t nWl) {
-    EQRUNSIM_EVALUATIONSETUP(kPoints, brunvel::kMaxRuns);
+    EQRUNSIM_EVALUATIONSETUP(kSimPoints, brunvel::kMaxRuns);
     const double tempC = kT - 273.15, rpm = 20000.0, scanTime = 0.0;
-    EQRUNSIM(kRun, kPoints, s2d_.data(), nWl, tempC, kOmSq, ext_.data(), kYOffset, kMeniscus, kBase, rpm, &scanTime);
+    EQRUNSIM(kSimRun, kSimPoints, s2d_.data(), nWl, tempC, kOmSq, ext_.data(), kYOffset, kSimMeniscus, kSimBase, rpm,
+             &scanTime);
   }
 
-  // ∫ r·y dr over the run's points, y(k) for k = 1..kPoints.
-  double CellAmount(const std::vector<double>& y) { return RadialAmount(kPoints, &RADIUSGRID(1, kRun), y.data()); }
+  // ∫ r·y dr over the run's points, y(k) for k = 1..kSimPoints.
+  double CellAmount(const std::vector<double>& y) {
+    return RadialAmount(kSimPoints, &RADIUSGRID(1, kSimRun), y.data());
+  }
 
   std::vector<double> s2d_, ext_;
 };
@@ -108,27 +110,27 @@ class EqRunSim : public ::testing::Test {
 TEST_F(EqRunSim, IdealSpeciesFollowsItsBoltzmannProfileAndKeepsTheLoadedAmount) {
   const double cLoadGPerL = 0.5, cLoad = cLoadGPerL / kM1;
   SingleSpeciesRun(cLoadGPerL);
-  EXPECT_EQ(IRADFIRST(kRun), 1);
-  EXPECT_EQ(IRADLAST(kRun), kPoints);
-  EXPECT_EQ(PASSCOUNT(kRun), 1);
-  EXPECT_DOUBLE_EQ(COMMON_CONCENTRATIONL::CTOT(kRun), cLoadGPerL);
+  EXPECT_EQ(IRADFIRST(kSimRun), 1);
+  EXPECT_EQ(IRADLAST(kSimRun), kSimPoints);
+  EXPECT_EQ(PASSCOUNT(kSimRun), 1);
+  EXPECT_DOUBLE_EQ(COMMON_CONCENTRATIONL::CTOT(kSimRun), cLoadGPerL);
   // Conservation over the sector: c_m·∫ r·exp(σξ) dr = c_load·ξB.
   const double cm = cLoad * kXiB / Weight(kSigma1);
-  EXPECT_NEAR(EQCONCOUT(1, kRun), cm, 1e-12 * cm);
-  std::vector<double> c(kPoints);
-  for (int32_t k = 1; k <= kPoints; ++k) {
-    const double r = RADIUSGRID(k, kRun);
+  EXPECT_NEAR(EQCONCOUT(1, kSimRun), cm, 1e-12 * cm);
+  std::vector<double> c(kSimPoints);
+  for (int32_t k = 1; k <= kSimPoints; ++k) {
+    const double r = RADIUSGRID(k, kSimRun);
     const double expected = cm * std::exp(kSigma1 * Xi(r));
     c[k - 1] = expected;
     // The signal is the absorbance of the mass concentration at each wavelength.
     for (int32_t w = 1; w <= 2; ++w) {
-      EXPECT_NEAR(CLAVERIEINFO::SCANSEQHAT(k, w, 1, kRun), kYOffset + kM1 * expected * ext_[w - 1], 1e-12)
+      EXPECT_NEAR(CLAVERIEINFO::SCANSEQHAT(k, w, 1, kSimRun), kYOffset + kM1 * expected * ext_[w - 1], 1e-12)
           << "point " << k << " wavelength " << w;
     }
   }
   // Simpson's rule on this grid is good to about 1e-9 of the amount.
   EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-8 * cLoad * kXiB);
-  EXPECT_DOUBLE_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kRun), 1.0);
+  EXPECT_DOUBLE_EQ(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kSimRun), 1.0);
 }
 
 TEST_F(EqRunSim, SimulationCopiesTheProfileAndHandsItToTheOutputAsOneScan) {
@@ -146,9 +148,9 @@ TEST_F(EqRunSim, SimulationCopiesTheProfileAndHandsItToTheOutputAsOneScan) {
   FITINFO::SIMULATION = 0;
   writers.plotUpdate = kept;
   EXPECT_EQ(plotted, std::vector<int32_t>{1});
-  for (int32_t k : {1, 250, kPoints}) {
-    const double expected = EQCONCOUT(1, kRun) * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
-    EXPECT_NEAR(CLAVERIEINFO::CM(k, 1, kRun), expected, 1e-12 * expected);
+  for (int32_t k : {1, 250, kSimPoints}) {
+    const double expected = EQCONCOUT(1, kSimRun) * std::exp(kSigma1 * Xi(RADIUSGRID(k, kSimRun)));
+    EXPECT_NEAR(CLAVERIEINFO::CM(k, 1, kSimRun), expected, 1e-12 * expected);
   }
 }
 
@@ -159,22 +161,22 @@ TEST_F(EqRunSim, IdealMonomerDimerMeetsTheConservationQuadratic) {
   COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
   TablesBuild();
   const double cLoadGPerL = 0.8, cLoad = cLoadGPerL / kM1;
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = cLoad;
-  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kSimRun) = cLoad;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kSimRun) = 0.0;
   s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
   ext_ = {1.0, 1.0};
   Simulate(1);
-  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  EXPECT_EQ(PASSCOUNT(kSimRun), 1);
   // Monomer units: a·W(σ) + 2K·a²·W(2σ) = c_load·ξB, solved for the meniscus monomer a.
   const double X = cLoad * kXiB, W1 = Weight(kSigma1), W2 = Weight(2.0 * kSigma1);
   const double a = 2.0 * X / (W1 + std::sqrt(W1 * W1 + 8.0 * K * W2 * X));
-  EXPECT_NEAR(EQCONCOUT(1, kRun), a, 1e-9 * a);
-  std::vector<double> units(kPoints);
-  for (int32_t k = 1; k <= kPoints; ++k) {
-    const double e = std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
+  EXPECT_NEAR(EQCONCOUT(1, kSimRun), a, 1e-9 * a);
+  std::vector<double> units(kSimPoints);
+  for (int32_t k = 1; k <= kSimPoints; ++k) {
+    const double e = std::exp(kSigma1 * Xi(RADIUSGRID(k, kSimRun)));
     const double c1 = a * e, c2 = K * a * a * e * e;
     // Signal of one wavelength, extinction 1 L/g: the total mass concentration.
-    const double signal = CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kRun) - kYOffset;
+    const double signal = CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kSimRun) - kYOffset;
     EXPECT_NEAR(signal, kM1 * (c1 + 2.0 * c2), 1e-8 * signal) << "point " << k;
     units[k - 1] = signal / kM1;
   }
@@ -187,16 +189,16 @@ TEST_F(EqRunSim, DimerProfileHoldsTheMassActionLawAtEveryPoint) {
   COMMON_SPECIES::MOLARMASS(1) = kM1;
   COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
   TablesBuild();
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.3 / kM1;
-  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.3 / (2.0 * kM1);
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kSimRun) = 0.3 / kM1;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kSimRun) = 0.3 / (2.0 * kM1);
   s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
   ext_ = {1.0, 1.0};
   FITINFO::SIMULATION = 1;
   Simulate(1);
   FITINFO::SIMULATION = 0;
-  std::vector<double> units(kPoints);
-  for (int32_t k = 1; k <= kPoints; ++k) {
-    const double c1 = CLAVERIEINFO::CM(k, 1, kRun), c2 = CLAVERIEINFO::CM(k, 2, kRun);
+  std::vector<double> units(kSimPoints);
+  for (int32_t k = 1; k <= kSimPoints; ++k) {
+    const double c1 = CLAVERIEINFO::CM(k, 1, kSimRun), c2 = CLAVERIEINFO::CM(k, 2, kSimRun);
     EXPECT_NEAR(c2, K * c1 * c1, 1e-9 * c2) << "point " << k;
     units[k - 1] = c1 + 2.0 * c2;
   }
@@ -211,24 +213,24 @@ TEST_F(EqRunSim, NonIdealSpeciesSatisfiesItsBoltzmannRelationAndKeepsItsAmount) 
   const double cLoadGPerL = 0.5, cLoad = cLoadGPerL / kM1;
   SingleSpeciesRun(cLoadGPerL);
   FITINFO::SIMULATION = 0;
-  EXPECT_GE(PASSCOUNT(kRun), 2);
-  EXPECT_LT(PASSCOUNT(kRun), 1000);
+  EXPECT_GE(PASSCOUNT(kSimRun), 2);
+  EXPECT_LT(PASSCOUNT(kSimRun), 1000);
   const double b = 0.2 * kM1;  // L/mol
-  const double cm = EQCONCOUT(1, kRun);
+  const double cm = EQCONCOUT(1, kSimRun);
   // γ at the meniscus and at each point from the virial form, by hand.
   const double upsilon = std::exp(2.0 * b * cm);
-  EXPECT_NEAR(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kRun), upsilon, 1e-12 * upsilon);
-  std::vector<double> c(kPoints);
-  for (int32_t k = 1; k <= kPoints; ++k) {
-    const double ck = CLAVERIEINFO::CM(k, 1, kRun);
-    const double expected = cm * upsilon * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)) - 2.0 * b * ck);
+  EXPECT_NEAR(EQUILIBRIUMRUNSIMULATE::GAMMAREF(1, kSimRun), upsilon, 1e-12 * upsilon);
+  std::vector<double> c(kSimPoints);
+  for (int32_t k = 1; k <= kSimPoints; ++k) {
+    const double ck = CLAVERIEINFO::CM(k, 1, kSimRun);
+    const double expected = cm * upsilon * std::exp(kSigma1 * Xi(RADIUSGRID(k, kSimRun)) - 2.0 * b * ck);
     EXPECT_NEAR(ck, expected, 1e-9 * ck) << "point " << k;
     c[k - 1] = ck;
   }
   // The weights come from the same rule, so the grid amount is held exactly.
   EXPECT_NEAR(CellAmount(c), cLoad * kXiB, 1e-9 * cLoad * kXiB);
   // Non-ideality flattens the profile: less at the base than the ideal one.
-  EXPECT_LT(c[kPoints - 1], cLoad * kXiB / Weight(kSigma1) * std::exp(kSigma1 * kXiB));
+  EXPECT_LT(c[kSimPoints - 1], cLoad * kXiB / Weight(kSigma1) * std::exp(kSigma1 * kXiB));
 }
 
 TEST_F(EqRunSim, IsodesmicChainHoldsTheLoadedAmountAlongItsMonomerProfile) {
@@ -246,13 +248,13 @@ TEST_F(EqRunSim, IsodesmicChainHoldsTheLoadedAmountAlongItsMonomerProfile) {
   KINETICS::ISODESMICTOTAL = 0;
   ISODESMICARRAYS_FREE();
   // The meniscus monomer m from the meniscus total m/(1 − K·m)², the smaller root.
-  const double total = CLAVERIEINFO::CM(1, 1, kRun);
+  const double total = CLAVERIEINFO::CM(1, 1, kSimRun);
   const double m = (2.0 * K * total + 1.0 - std::sqrt(4.0 * K * total + 1.0)) / (2.0 * K * K * total);
-  std::vector<double> c(kPoints);
-  for (int32_t k = 1; k <= kPoints; ++k) {
-    const double c1 = m * std::exp(kSigma1 * Xi(RADIUSGRID(k, kRun)));
+  std::vector<double> c(kSimPoints);
+  for (int32_t k = 1; k <= kSimPoints; ++k) {
+    const double c1 = m * std::exp(kSigma1 * Xi(RADIUSGRID(k, kSimRun)));
     const double expected = c1 / ((1.0 - K * c1) * (1.0 - K * c1));
-    c[k - 1] = CLAVERIEINFO::CM(k, 1, kRun);
+    c[k - 1] = CLAVERIEINFO::CM(k, 1, kSimRun);
     // The monomer comes from the point solve, good to its tolerance of 1e-8;
     // the total magnifies that by d ln total / d ln c1 = (1 + K·c1)/(1 − K·c1).
     const double gain = (1.0 + K * c1) / (1.0 - K * c1);
@@ -270,7 +272,7 @@ TEST_F(EqRunSim, NonFiniteConcentrationPostsDivergenceAndLeavesTheSignal) {
   Term(1, 1, Frac(1), {}, {});
   COMMON_SPECIES::MOLARMASS(1) = kM1;
   TablesBuild();
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.5 / kM1;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kSimRun) = 0.5 / kM1;
   s2d_ = {INFINITY};
   ext_ = {1.0};
   FITSTATUS::FITSTATUSSET("");
@@ -285,11 +287,11 @@ TEST_F(EqRunSim, NonFiniteConcentrationPostsDivergenceAndLeavesTheSignal) {
   for (std::string line; std::getline(in, line);) firstNan += line.rfind("First NaN: iRadius = 1  iSpecies = 1 ", 0) == 0;
   EXPECT_EQ(firstNan, 1);
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), kDivergedText);
-  EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[0], kRun);
+  EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[0], kSimRun);
   EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[1], 1);
   EXPECT_EQ(FITSTATUS::FITPROGRESSCOPY[0], NO_VALUE);
-  EXPECT_EQ(PASSCOUNT(kRun), 1);
-  EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(1, 1, 1, kRun), -7.0);
+  EXPECT_EQ(PASSCOUNT(kSimRun), 1);
+  EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(1, 1, 1, kSimRun), -7.0);
 }
 
 TEST_F(EqRunSim, StopRequestEndsANonIdealRunAtTheWeightUpdate) {
@@ -298,33 +300,34 @@ TEST_F(EqRunSim, StopRequestEndsANonIdealRunAtTheWeightUpdate) {
   FITSTATUS::FITSTATUSSET("");
   SingleSpeciesRun(0.5);
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
-  EXPECT_EQ(PASSCOUNT(kRun), 1);
+  EXPECT_EQ(PASSCOUNT(kSimRun), 1);
   EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), "");
-  EXPECT_NE(CLAVERIEINFO::SCANSEQHAT(kPoints, 1, 1, kRun), -7.0);  // the first pass's signal stays
+  EXPECT_NE(CLAVERIEINFO::SCANSEQHAT(kSimPoints, 1, 1, kSimRun), -7.0);  // the first pass's signal stays
 }
 
 TEST_F(EqRunSim, RunsSimulatedInParallelEqualSerialOnes) {
   COMMON_SPECIES::BM1(1) = 0.2;
-  SingleSpeciesRun(0.5);  // sets the model up; run kRun serially
-  constexpr int32_t kOther = kRun + 1;
-  for (int32_t k = 1; k <= kPoints; ++k) RADIUSGRID(k, kOther) = RADIUSGRID(k, kRun);
+  SingleSpeciesRun(0.5);  // sets the model up; run kSimRun serially
+  constexpr int32_t kOther = kSimRun + 1;
+  for (int32_t k = 1; k <= kSimPoints; ++k) RADIUSGRID(k, kOther) = RADIUSGRID(k, kSimRun);
   COMMON_CONCENTRATIONL::CONCLOAD(1, kOther) = 0.3 / kM1;
   const double tempC = kT - 273.15, rpm = 20000.0, scanTime = 0.0;
   auto simulate = [&](int32_t run) {
-    EQRUNSIM(run, kPoints, s2d_.data(), 2, tempC, kOmSq, ext_.data(), kYOffset, kMeniscus, kBase, rpm, &scanTime);
+    EQRUNSIM(run, kSimPoints, s2d_.data(), 2, tempC, kOmSq, ext_.data(), kYOffset, kSimMeniscus, kSimBase, rpm,
+             &scanTime);
   };
   simulate(kOther);
   std::vector<double> serial[2];
-  for (int32_t k = 1; k <= kPoints; ++k) {
-    serial[0].push_back(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kRun));
+  for (int32_t k = 1; k <= kSimPoints; ++k) {
+    serial[0].push_back(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kSimRun));
     serial[1].push_back(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kOther));
   }
   CLAVERIEINFO::SCANSEQHAT.fill(-7.0);
-  std::thread first(simulate, kRun), second(simulate, kOther);
+  std::thread first(simulate, kSimRun), second(simulate, kOther);
   first.join();
   second.join();
-  for (int32_t k = 1; k <= kPoints; ++k) {
-    EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kRun), serial[0][k - 1]) << "point " << k;
+  for (int32_t k = 1; k <= kSimPoints; ++k) {
+    EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kSimRun), serial[0][k - 1]) << "point " << k;
     EXPECT_EQ(CLAVERIEINFO::SCANSEQHAT(k, 1, 1, kOther), serial[1][k - 1]) << "point " << k;
   }
 }
@@ -403,10 +406,10 @@ class EqRunSimListings : public EqRunSim {
   // The run's radii: nPoints points from the meniscus to the base along
   // r = rm + L·(u + bend·u·(1 − u)), u evenly spaced; bend 0 gives equal steps.
   void GridSet(int32_t nPoints, double bend) {
-    const double L = kBase - kMeniscus;
+    const double L = kSimBase - kSimMeniscus;
     for (int32_t k = 1; k <= nPoints; ++k) {
       const double u = static_cast<double>(k - 1) / (nPoints - 1);
-      RADIUSGRID(k, kRun) = kMeniscus + L * (u + bend * u * (1.0 - u));
+      RADIUSGRID(k, kSimRun) = kSimMeniscus + L * (u + bend * u * (1.0 - u));
     }
   }
   // The meniscus concentration of a non-ideal single species on a grid.
@@ -415,8 +418,9 @@ class EqRunSimListings : public EqRunSim {
     COMMON_SPECIES::BM1(1) = 0.2;
     SingleSpeciesRun(0.5);
     const double tempC = kT - 273.15, rpm = 20000.0, scanTime = 0.0;
-    EQRUNSIM(kRun, nPoints, s2d_.data(), 2, tempC, kOmSq, ext_.data(), kYOffset, kMeniscus, kBase, rpm, &scanTime);
-    return EQCONCOUT(1, kRun);
+    EQRUNSIM(kSimRun, nPoints, s2d_.data(), 2, tempC, kOmSq, ext_.data(), kYOffset, kSimMeniscus, kSimBase, rpm,
+             &scanTime);
+    return EQCONCOUT(1, kSimRun);
   }
 };
 
@@ -461,8 +465,8 @@ TEST_F(EqRunSimListings, SignalBySpeciesRowsAddUpToTheSignal) {
   COMMON_SPECIES::MOLARMASS(1) = kM1;
   COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
   TablesBuild();
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.8 / kM1;
-  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kSimRun) = 0.8 / kM1;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kSimRun) = 0.0;
   s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
   ext_ = {1.1, 0.9};
   Simulate(1);
@@ -480,7 +484,7 @@ TEST_F(EqRunSimListings, SignalBySpeciesRowsAddUpToTheSignal) {
     const std::vector<double> v = Numbers(lines[k]);
     ASSERT_EQ(v.size(), 3u + 2u * 5u) << lines[k];
     const int32_t i = static_cast<int32_t>(v[0]);
-    EXPECT_EQ(v[1], RADIUSGRID(i, kRun));
+    EXPECT_EQ(v[1], RADIUSGRID(i, kSimRun));
     double sum = 0.0;
     for (int32_t j = 0; j < 2; ++j) {
       const double* s = &v[3 + 5 * j];  // c, M, c·M, e, contribution
@@ -488,9 +492,9 @@ TEST_F(EqRunSimListings, SignalBySpeciesRowsAddUpToTheSignal) {
       sum += s[4];
     }
     EXPECT_NEAR(v[2], sum, 1e-14 * sum);
-    EXPECT_NEAR(CLAVERIEINFO::SCANSEQHAT(i, 1, 1, kRun), kYOffset + sum, 1e-14 * sum);
+    EXPECT_NEAR(CLAVERIEINFO::SCANSEQHAT(i, 1, 1, kSimRun), kYOffset + sum, 1e-14 * sum);
   }
-  EXPECT_EQ(Numbers(lines.back())[0], kPoints);
+  EXPECT_EQ(Numbers(lines.back())[0], kSimPoints);
 }
 
 TEST_F(EqRunSimListings, VerificationListingRecoversTheProfileTheConstantAndTheAmount) {
@@ -502,8 +506,8 @@ TEST_F(EqRunSimListings, VerificationListingRecoversTheProfileTheConstantAndTheA
   COMMON_SPECIES::MOLARMASS(1) = kM1;
   COMMON_SPECIES::MOLARMASS(2) = 2.0 * kM1;
   TablesBuild();
-  COMMON_CONCENTRATIONL::CONCLOAD(1, kRun) = 0.8 / kM1;
-  COMMON_CONCENTRATIONL::CONCLOAD(2, kRun) = 0.0;
+  COMMON_CONCENTRATIONL::CONCLOAD(1, kSimRun) = 0.8 / kM1;
+  COMMON_CONCENTRATIONL::CONCLOAD(2, kSimRun) = 0.0;
   s2d_ = {kR * kT / (kM1 * kBuoyancy), kR * kT / (2.0 * kM1 * kBuoyancy)};
   ext_ = {1.0, 1.0};
   Simulate(1);

@@ -43,19 +43,19 @@
 
 namespace {
 
-constexpr int32_t kRuns = 3;
-constexpr int32_t kScans = 7;  // three pairs; the seventh scan belongs to none
-constexpr int32_t kPairs = 3;
-constexpr int32_t kPoints = 8;
+constexpr int32_t kAnalyticRuns = 3;
+constexpr int32_t kAnalyticScans = 7;  // three pairs; the seventh scan belongs to none
+constexpr int32_t kAnalyticPairs = 3;
+constexpr int32_t kAnalyticPoints = 8;
 constexpr int32_t kGridPoints = 21;  // 6.0 to 7.0 in steps of 0.05
-constexpr double kMeniscus = 6.0;
-constexpr double kBase = 7.0;
+constexpr double kAnalyticMeniscus = 6.0;
+constexpr double kAnalyticBase = 7.0;
 
 // The analytic run: scan s of run r at radius R and wavelength w carries
 // r·s·w·(A + B·R), so pair p's difference is −P·r·w·(A + B·R), linear in A
 // and B; its interpolation onto data radii is exact up to rounding.
 double PairSignal(int32_t run, int32_t w, double radius, double a, double b) {
-  return -kPairs * run * w * (a + b * radius);
+  return -kAnalyticPairs * run * w * (a + b * radius);
 }
 
 // Run 2 has two wavelengths, the others one.
@@ -82,9 +82,9 @@ struct OwnSums {
 // What the test expects at (a, b), over all runs or one run.
 OwnSums Expected(double a, double b, int32_t only = 0) {
   OwnSums own;
-  for (int32_t r = 1; r <= kRuns; ++r) {
+  for (int32_t r = 1; r <= kAnalyticRuns; ++r) {
     if (only != 0 && r != only) continue;
-    for (int32_t p = 1; p <= kPairs; ++p) {
+    for (int32_t p = 1; p <= kAnalyticPairs; ++p) {
       for (int32_t w = 1; w <= Wavelengths(r); ++w) {
         for (int32_t i = First(r, p); i <= Last(r, p); ++i) {
           const double dev = PairSignal(r, w, DataRadius(r, i), a, b) - Observed(r, w, p, i);
@@ -104,18 +104,19 @@ OwnSums Expected(double a, double b, int32_t only = 0) {
 // The parameter table: A and B fitted (user parameters), then what the
 // species step needs held: one species given by M, s and density increment,
 // and every run's temperature, viscosity, density, meniscus and base.
-struct Param {
+struct AnalyticParam {
   int32_t type, id;
   const char* symbol;
   double value;
 };
-std::vector<Param> Table() {
-  std::vector<Param> table{{18, 1, "A", 1.0}, {18, 2, "B", 0.0}, {4, 1, "M", 20000.0}, {30, 1, "s", 2e-13},
-                           {15, 1, "di", 0.26}};
-  for (int32_t r = 1; r <= kRuns; ++r) {
+std::vector<AnalyticParam> AnalyticTable() {
+  std::vector<AnalyticParam> table{
+      {18, 1, "A", 1.0}, {18, 2, "B", 0.0}, {4, 1, "M", 20000.0}, {30, 1, "s", 2e-13}, {15, 1, "di", 0.26}};
+  for (int32_t r = 1; r <= kAnalyticRuns; ++r) {
     const int32_t id = r * 1000 + 1;
-    for (const Param& p : {Param{1, id, "T", 293.15}, Param{2, id, "visc", 1.0}, Param{3, id, "dens", 0.99823},
-                           Param{16, id, "men", kMeniscus}, Param{17, id, "bas", kBase}}) {
+    for (const AnalyticParam& p :
+         {AnalyticParam{1, id, "T", 293.15}, AnalyticParam{2, id, "visc", 1.0}, AnalyticParam{3, id, "dens", 0.99823},
+          AnalyticParam{16, id, "men", kAnalyticMeniscus}, AnalyticParam{17, id, "bas", kAnalyticBase}}) {
       table.push_back(p);
     }
   }
@@ -125,7 +126,7 @@ std::vector<Param> Table() {
 class GoodnessOfFit : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::vector<Param> table = Table();
+    const std::vector<AnalyticParam> table = AnalyticTable();
     const auto total = static_cast<int32_t>(table.size());
     ASSERT_EQ(PARAMETERS_ALLOCATE(total), 0);
     COMMON_PARAMETERS::NPARAMTABLE = total;
@@ -164,32 +165,32 @@ class GoodnessOfFit : public ::testing::Test {
     KINETICS::NOKINETICS = 1;
     SELFASSOCINFO::NSELFASSN = 0;
     DATAXFERCONTROL::XF_OPARCONCT.PRODUCE = 0;
-    for (int32_t r = 1; r <= kRuns; ++r) {
+    for (int32_t r = 1; r <= kAnalyticRuns; ++r) {
       RUNINFO::RPM(r) = 50000.0;
       equations.symbols["L(" + std::to_string(r) + ", 1)"] = 1.0;
     }
-    RUNINFO::NRUNS = kRuns;
-    SCANDATA::MAXRADII = kPoints;
+    RUNINFO::NRUNS = kAnalyticRuns;
+    SCANDATA::MAXRADII = kAnalyticPoints;
     SCANDATA::MAXWAVELENGTHS = 2;
-    ASSERT_EQ(SCANDATA::SIM.allocate(kGridPoints, 2, kScans, kRuns), 0);
-    ASSERT_EQ(SCANDATA::OBS.allocate(kPoints, 2, kScans, kRuns), 0);
-    ASSERT_EQ(SCANDATA::WT.allocate(kPoints, 2, kScans, kRuns), 0);
-    ASSERT_EQ(SCANDATA::RADII.allocate(kPoints, kScans, kRuns), 0);
-    ASSERT_EQ(SCANDATA::WAVELENGTHS.allocate(2, kRuns), 0);
-    for (int32_t r = 1; r <= kRuns; ++r) {
+    ASSERT_EQ(SCANDATA::SIM.allocate(kGridPoints, 2, kAnalyticScans, kAnalyticRuns), 0);
+    ASSERT_EQ(SCANDATA::OBS.allocate(kAnalyticPoints, 2, kAnalyticScans, kAnalyticRuns), 0);
+    ASSERT_EQ(SCANDATA::WT.allocate(kAnalyticPoints, 2, kAnalyticScans, kAnalyticRuns), 0);
+    ASSERT_EQ(SCANDATA::RADII.allocate(kAnalyticPoints, kAnalyticScans, kAnalyticRuns), 0);
+    ASSERT_EQ(SCANDATA::WAVELENGTHS.allocate(2, kAnalyticRuns), 0);
+    for (int32_t r = 1; r <= kAnalyticRuns; ++r) {
       RUNINFO::NPOINTSCALC(r) = kGridPoints;
-      RUNINFO::RM(r) = kMeniscus;
-      RUNINFO::RB(r) = kBase;
-      RUNINFO::NSCANS(r) = kScans;
+      RUNINFO::RM(r) = kAnalyticMeniscus;
+      RUNINFO::RB(r) = kAnalyticBase;
+      RUNINFO::NSCANS(r) = kAnalyticScans;
       RUNINFO::NWL(r) = Wavelengths(r);
       CLAVERIEINFO::NSPACINGS(r) = 1;
       CLAVERIEINFO::FRACTDIST(1, r) = 1.0;
       CLAVERIEINFO::GRIDDENS(1, r) = 1;
-      for (int32_t p = 1; p <= kPairs; ++p) {
-        RUNINFO::NPOINTSEXP(p, r) = kPoints;
+      for (int32_t p = 1; p <= kAnalyticPairs; ++p) {
+        RUNINFO::NPOINTSEXP(p, r) = kAnalyticPoints;
         RUNINFO::NSTART(p, r) = First(r, p);
         RUNINFO::NCUTOFF(p, r) = Last(r, p);
-        for (int32_t i = 1; i <= kPoints; ++i) {
+        for (int32_t i = 1; i <= kAnalyticPoints; ++i) {
           SCANDATA::RADII(i, p, r) = DataRadius(r, i);
           for (int32_t w = 1; w <= Wavelengths(r); ++w) {
             SCANDATA::OBS(i, w, p, r) = Observed(r, w, p, i);
@@ -202,7 +203,7 @@ class GoodnessOfFit : public ::testing::Test {
     OBJECTIVE::RUNSIMULATIONHOOK = [this](int32_t run, std::span<const double>) {
       simulated.fetch_add(1);
       const double a = COMMON_PARAMETERS::PARAMTABLE(1).VALUE, b = COMMON_PARAMETERS::PARAMTABLE(2).VALUE;
-      for (int32_t s = 1; s <= kScans; ++s) {
+      for (int32_t s = 1; s <= kAnalyticScans; ++s) {
         for (int32_t w = 1; w <= Wavelengths(run); ++w) {
           for (int32_t g = 1; g <= kGridPoints; ++g) {
             SCANDATA::SIM(g, w, s, run) = run * s * w * (a + b * OBJECTIVE::SIMRADIUS(g, 1, run));
@@ -247,11 +248,11 @@ TEST_F(GoodnessOfFit, CriterionOfEachTypeEqualsTheTestsOwn) {
     EXPECT_EQ(FITINFO::GRAND_TOTAL_COUNT, own.count);
   }
   // Each run's own statistic (here Chi2).
-  for (int32_t r = 1; r <= kRuns; ++r) {
+  for (int32_t r = 1; r <= kAnalyticRuns; ++r) {
     const OwnSums run = Expected(1.2, -0.1, r);
     EXPECT_NEAR(FITPLOTS::RUNFITSTATISTIC[r - 1], run.sum / (run.count - 2), 1e-12 * run.sum);
   }
-  EXPECT_EQ(simulated.load(), 4 * kRuns);
+  EXPECT_EQ(simulated.load(), 4 * kAnalyticRuns);
 }
 
 // Every parameter held (an F-statistics refit): nothing is stored, the runs
@@ -263,11 +264,11 @@ TEST_F(GoodnessOfFit, NoFittedParameterStillScoresTheRuns) {
   FITINFO::FITTYPE = 4;
   const OwnSums own = Expected(1.2, -0.1);
   EXPECT_NEAR(GOODNESSOFFIT(0, nullptr), own.sum / own.count, 1e-12 * own.sum);
-  EXPECT_EQ(simulated.load(), kRuns);
+  EXPECT_EQ(simulated.load(), kAnalyticRuns);
 }
 
 TEST_F(GoodnessOfFit, ABaseBelowItsMeniscusIsItsPenaltyWithoutSimulating) {
-  COMMON_PARAMETERS::PARAMTABLE(COMMON_PARAMETERS::PARAMINDEX(17, 2, 1)).VALUE = kMeniscus - 0.1;
+  COMMON_PARAMETERS::PARAMTABLE(COMMON_PARAMETERS::PARAMINDEX(17, 2, 1)).VALUE = kAnalyticMeniscus - 0.1;
   EXPECT_EQ(Evaluate(1.0, 0.0), 2.999999894026671e30);
   EXPECT_EQ(simulated.load(), 0);
 }
@@ -292,14 +293,14 @@ TEST_F(GoodnessOfFit, ResidualVectorLaysOutRunsPairsWavelengthsAndPointsInOrder)
 // Equilibrium runs are laid out scan by scan from SCANSEQHAT against SCANSEQ.
 TEST_F(GoodnessOfFit, EquilibriumResidualsComeScanByScan) {
   FITINFO::EQUILIBRIUMFIT = 1;
-  ASSERT_EQ(SCANDATA::SCANSEQ.allocate(kPoints, 2, kScans, kRuns), 0);
-  ASSERT_EQ(CLAVERIEINFO::SCANSEQHAT.allocate(kPoints, 2, kScans, kRuns), 0);
-  for (int32_t r = 1; r <= kRuns; ++r) {
-    for (int32_t k = 1; k <= kScans; ++k) {
-      RUNINFO::NPOINTSEXP(k, r) = kPoints;
+  ASSERT_EQ(SCANDATA::SCANSEQ.allocate(kAnalyticPoints, 2, kAnalyticScans, kAnalyticRuns), 0);
+  ASSERT_EQ(CLAVERIEINFO::SCANSEQHAT.allocate(kAnalyticPoints, 2, kAnalyticScans, kAnalyticRuns), 0);
+  for (int32_t r = 1; r <= kAnalyticRuns; ++r) {
+    for (int32_t k = 1; k <= kAnalyticScans; ++k) {
+      RUNINFO::NPOINTSEXP(k, r) = kAnalyticPoints;
       RUNINFO::NSTART(k, r) = k == 5 ? 2 : 1;
-      RUNINFO::NCUTOFF(k, r) = k == 5 ? 1 : kPoints - 1;
-      for (int32_t i = 1; i <= kPoints; ++i) {
+      RUNINFO::NCUTOFF(k, r) = k == 5 ? 1 : kAnalyticPoints - 1;
+      for (int32_t i = 1; i <= kAnalyticPoints; ++i) {
         for (int32_t w = 1; w <= Wavelengths(r); ++w) {
           SCANDATA::SCANSEQ(i, w, k, r) = 0.1 * i * w + k;
           SCANDATA::WT(i, w, k, r) = 0.25f * static_cast<float>(w);
@@ -309,18 +310,19 @@ TEST_F(GoodnessOfFit, EquilibriumResidualsComeScanByScan) {
   }
   OBJECTIVE::RUNSIMULATIONHOOK = [](int32_t run, std::span<const double>) {
     const double a = COMMON_PARAMETERS::PARAMTABLE(1).VALUE;
-    for (int32_t k = 1; k <= kScans; ++k) {
+    for (int32_t k = 1; k <= kAnalyticScans; ++k) {
       for (int32_t w = 1; w <= Wavelengths(run); ++w) {
-        for (int32_t i = 1; i <= kPoints; ++i) CLAVERIEINFO::SCANSEQHAT(i, w, k, run) = a * i + k;
+        for (int32_t i = 1; i <= kAnalyticPoints; ++i) CLAVERIEINFO::SCANSEQHAT(i, w, k, run) = a * i + k;
       }
     }
   };
   std::vector<double> expected;
-  for (int32_t r = 1; r <= kRuns; ++r) {
-    for (int32_t k = 1; k <= kScans; ++k) {
+  for (int32_t r = 1; r <= kAnalyticRuns; ++r) {
+    for (int32_t k = 1; k <= kAnalyticScans; ++k) {
       if (k == 5) continue;
       for (int32_t w = 1; w <= Wavelengths(r); ++w) {
-        for (int32_t i = 1; i < kPoints; ++i) expected.push_back(static_cast<double>(std::sqrt(0.25f * static_cast<float>(w))) * (0.3 * i - 0.1 * i * w));
+        for (int32_t i = 1; i < kAnalyticPoints; ++i)
+          expected.push_back(static_cast<double>(std::sqrt(0.25f * static_cast<float>(w))) * (0.3 * i - 0.1 * i * w));
       }
     }
   }
@@ -343,11 +345,11 @@ TEST_F(GoodnessOfFit, APointOnItsLimitsPassesAndOneOutsideIsAPenaltyWithoutSimul
   for (const Case c : {Case{-10.0, 10.0, true}, Case{10.0, -10.0, true}, Case{std::nextafter(10.0, 11.0), 0.0, false},
                        Case{0.0, std::nextafter(-10.0, -11.0), false}, Case{nan, 0.0, false},
                        Case{0.0, inf, false}}) {
-    SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
+    SCOPED_TRACE(::testing::Message() << c.a << " " << c.b);
     simulated = 0;
     const double result = Evaluate(c.a, c.b);
     EXPECT_EQ(result == kLimitsPenalty, !c.inside);
-    EXPECT_EQ(simulated.load(), c.inside ? kRuns : 0);
+    EXPECT_EQ(simulated.load(), c.inside ? kAnalyticRuns : 0);
   }
 }
 
@@ -393,17 +395,17 @@ TEST_F(GoodnessOfFit, ThePointIsStoredAsValuesWithLogParametersExponentiated) {
 TEST_F(GoodnessOfFit, NoWeightAtAllGivesThePenaltyAndNoRunStatistic) {
   SCANDATA::WT.fill(0.0f);
   EXPECT_EQ(Evaluate(1.0, 0.0), kLimitsPenalty);
-  for (int32_t r = 1; r <= kRuns; ++r) EXPECT_EQ(FITPLOTS::RUNFITSTATISTIC[r - 1], NO_VALUE);
+  for (int32_t r = 1; r <= kAnalyticRuns; ++r) EXPECT_EQ(FITPLOTS::RUNFITSTATISTIC[r - 1], NO_VALUE);
 }
 
 TEST_F(GoodnessOfFit, OneThreadAndAllThreadsAgree) {
   omp_set_num_threads(1);
   const double serial = Evaluate(1.1, -0.3);
   const auto serialRuns = FITPLOTS::RUNFITSTATISTIC;
-  omp_set_num_threads(std::max(omp_get_num_procs(), kRuns));
+  omp_set_num_threads(std::max(omp_get_num_procs(), kAnalyticRuns));
   const double parallel = Evaluate(1.1, -0.3);
   EXPECT_EQ(parallel, serial) << "the runs' sums are added in run order whatever the threads";
-  for (int32_t r = 0; r < kRuns; ++r) EXPECT_EQ(FITPLOTS::RUNFITSTATISTIC[r], serialRuns[r]);
+  for (int32_t r = 0; r < kAnalyticRuns; ++r) EXPECT_EQ(FITPLOTS::RUNFITSTATISTIC[r], serialRuns[r]);
   // Developer option 32 caps the threads and changes nothing else.
   FITINFO::DEVELOPEROPTIONS(32) = 1;
   PARALLELINFO::OMPTHREADCAP = 2;
@@ -430,10 +432,10 @@ TEST_F(GoodnessOfFit, ASimulationScoresNothingAndKeepsTheGridAsDataRadii) {
   FITINFO::SIMULATION = 1;
   Evaluate(1.0, 0.0);
   FITINFO::SIMULATION = 0;
-  EXPECT_EQ(FITINFO::GRAND_TOTAL_COUNT, kRuns);
-  for (int32_t i = 1; i <= kPoints; ++i) EXPECT_EQ(SCANDATA::RADII(i, 1, 2), OBJECTIVE::SIMRADIUS(i, 1, 2));
-  EXPECT_NEAR(OBJECTIVE::SIMRADIUS(kGridPoints, 1, 1), kBase, 1e-12);
-  EXPECT_NEAR(OBJECTIVE::SIMRADIUS(2, 1, 1), kMeniscus + 0.05, 1e-12);
+  EXPECT_EQ(FITINFO::GRAND_TOTAL_COUNT, kAnalyticRuns);
+  for (int32_t i = 1; i <= kAnalyticPoints; ++i) EXPECT_EQ(SCANDATA::RADII(i, 1, 2), OBJECTIVE::SIMRADIUS(i, 1, 2));
+  EXPECT_NEAR(OBJECTIVE::SIMRADIUS(kGridPoints, 1, 1), kAnalyticBase, 1e-12);
+  EXPECT_NEAR(OBJECTIVE::SIMRADIUS(2, 1, 1), kAnalyticMeniscus + 0.05, 1e-12);
 }
 
 // The weighted linear least-squares solution in A and B is the minimum that
@@ -441,11 +443,12 @@ TEST_F(GoodnessOfFit, ASimulationScoresNothingAndKeepsTheGridAsDataRadii) {
 TEST_F(GoodnessOfFit, LevenbergMarquardtOnTheResidualFunctionReachesTheLeastSquaresMinimum) {
   // Normal equations of Σ w·(c·(A + B·R) − obs)², c = −P·r·w.
   double saa = 0, sab = 0, sbb = 0, sa = 0, sb = 0;
-  for (int32_t r = 1; r <= kRuns; ++r) {
-    for (int32_t p = 1; p <= kPairs; ++p) {
+  for (int32_t r = 1; r <= kAnalyticRuns; ++r) {
+    for (int32_t p = 1; p <= kAnalyticPairs; ++p) {
       for (int32_t w = 1; w <= Wavelengths(r); ++w) {
         for (int32_t i = First(r, p); i <= Last(r, p); ++i) {
-          const double c = -kPairs * r * w, R = DataRadius(r, i), wt = Weight(r, w, p, i), y = Observed(r, w, p, i);
+          const double c = -kAnalyticPairs * r * w, R = DataRadius(r, i), wt = Weight(r, w, p, i),
+                       y = Observed(r, w, p, i);
           saa += wt * c * c;
           sab += wt * c * c * R;
           sbb += wt * c * c * R * R;

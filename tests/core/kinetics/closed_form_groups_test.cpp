@@ -13,6 +13,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/self_association_records.h"
 #include "tests/core/kinetics/kinetic_models.h"
+#include "tests/support/fit_status_line.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ double MassOf(int32_t i, int32_t nSpecies) {
   double m = 0.0;
   for (int32_t s = 1; s <= nSpecies; ++s) m += Conc()(i, s);
   return m;
-}
-
-std::string Line4() {
-  brunvel::FixedText<1000> text;
-  FITSTATUS::FITSTATUSLINEGET(text, 4);
-  return std::string(text.view());
 }
 
 TEST(ClosedForms, IsomerRelaxesExactlyAndTheEquilibriumFormMeetsK) {
@@ -221,7 +216,7 @@ TEST(ClosedForms, UnbracketedRootLeavesTheRowsAndCountsAnError) {
   Step(0.0, 1);
   for (int32_t n = 1; n <= 10; ++n) EXPECT_EQ(SELFASSOCINFO::CONCNMER(n, 1, kRun), 0.125);
   EXPECT_EQ(KINETICS::KINTERRORCOUNT(3, 2), 1);
-  EXPECT_NE(Line4().find("Self-association root error 3"), std::string::npos);
+  EXPECT_NE(brunvel::testing::FitStatusLine(4).find("Self-association root error 3"), std::string::npos);
 }
 
 TEST(ClosedForms, IsodesmicQuadraticRootConservesTheMassTotal) {
@@ -273,7 +268,7 @@ TEST(ClosedForms, TwoComponentSelfAssociationMeetsItsConservation) {
   Totals()(1, 1) = -0.3;
   KINETICSTEP(kRun, 0.0, Conc(), Totals(), 1, Methods(2, 1), 100, flag, ratio);
   EXPECT_EQ(KINETICS::KINTERRORCOUNT(1, 1), 1);
-  EXPECT_NE(Line4().find("Isodesmic eq error 1  Total errors: 1"), std::string::npos);
+  EXPECT_NE(brunvel::testing::FitStatusLine(4).find("Isodesmic eq error 1  Total errors: 1"), std::string::npos);
 }
 
 TEST(ClosedForms, FourSpeciesSchemeKeepsItsTotalsAndBalancesTheChainToThePoint) {

@@ -15,7 +15,7 @@ namespace {
 using namespace KINETICSTEPMODULE;
 using namespace kinetic_test;
 
-constexpr int32_t kRun = 4;
+constexpr int32_t kParallelRun = 4;
 constexpr int32_t kPoints = 37;
 
 KineticConcentrations& Copy() {
@@ -34,7 +34,7 @@ void AssociationPoints() {
   Copy() = Conc();
 }
 
-int32_t Serial(KineticConcentrations& conc, const KineticMethodPair& methods, double dt, int32_t run = kRun) {
+int32_t Serial(KineticConcentrations& conc, const KineticMethodPair& methods, double dt, int32_t run = kParallelRun) {
   int32_t flag = -1;
   double ratio = 0.0;
   KINETICSTEP(run, dt, conc, Totals(), kPoints, methods, 250, flag, ratio);
@@ -44,7 +44,7 @@ int32_t Serial(KineticConcentrations& conc, const KineticMethodPair& methods, do
 int32_t Parallel(KineticConcentrations& conc, const KineticMethodPair& methods, double dt, double* ratio = nullptr) {
   int32_t flag = -1;
   double r = -1.0;
-  KINETICSTEPMODULE_PARALLEL::KINETICSTEP_PARALLEL(kRun, dt, conc, Totals(), kPoints, methods, 250, flag, r);
+  KINETICSTEPMODULE_PARALLEL::KINETICSTEP_PARALLEL(kParallelRun, dt, conc, Totals(), kPoints, methods, 250, flag, r);
   if (ratio != nullptr) *ratio = r;
   return flag;
 }
@@ -129,8 +129,8 @@ TEST(KineticStepParallel, RunsSteppedOnSeveralThreadsAtOnceEqualOneAtATime) {
     if (k == 0)
       KINETICSTEP(1, 30.0, together[0], Totals(), kPoints, Methods(4, 1), 201, flags[0], ratio);
     else
-      KINETICSTEPMODULE_PARALLEL::KINETICSTEP_PARALLEL(kRun, 30.0, together[1], Totals(), kPoints, Methods(2, 1), 201,
-                                                       flags[1], ratio);
+      KINETICSTEPMODULE_PARALLEL::KINETICSTEP_PARALLEL(kParallelRun, 30.0, together[1], Totals(), kPoints,
+                                                       Methods(2, 1), 201, flags[1], ratio);
   }
   EXPECT_EQ(flags[0], 0);
   EXPECT_EQ(flags[1], 0);

@@ -16,13 +16,14 @@
 #include "core/data/services/unit_table.h"
 #include "core/kinetics/kinetic_status.h"
 #include "tests/core/kinetics/kinetic_models.h"
+#include "tests/support/fit_status_line.h"
 
 namespace {
 
 using namespace KINETICSTEPMODULE;
 using namespace kinetic_test;
 
-constexpr int32_t kRun = 2;
+constexpr int32_t kStepRun = 2;
 
 struct StepResult {
   int32_t flag = -1;
@@ -34,18 +35,12 @@ StepResult Step(double dt, int32_t n, const KineticMethodPair& methods, int32_t 
                 const int32_t* promote = nullptr, const KineticIntegratorLimits* limits = nullptr) {
   StepResult r;
   const KineticSlab slab{&Conc()(0, 1), brunvel::kMaxRadialIndex + 1};
-  KINETICSTEP(kRun, dt, slab, {Totals()(1, 1), Totals()(1, 2)}, n, methods, caller, r.flag, r.ratio, r.errors,
+  KINETICSTEP(kStepRun, dt, slab, {Totals()(1, 1), Totals()(1, 2)}, n, methods, caller, r.flag, r.ratio, r.errors,
               promote, limits);
   return r;
 }
 
-std::string Line4() {
-  brunvel::FixedText<1000> text;
-  FITSTATUS::FITSTATUSLINEGET(text, 4);
-  return std::string(text.view());
-}
-
-int32_t Good() { return OBJECTIVE::RunSimStats(kRun).GOOD.load(); }
+int32_t Good() { return OBJECTIVE::RunSimStats(kStepRun).GOOD.load(); }
 
 // n points of an isomer model with different starting mixtures.
 void IsomerPoints(int32_t n) {
@@ -221,7 +216,7 @@ TEST(KineticStep, TooSmallAStepLimitCountsOneErrorPerPointAndReports) {
   const StepResult r = Step(2.5, 3, Methods(2, 1), 250, nullptr, &tight);
   EXPECT_EQ(r.errors, 3);
   EXPECT_EQ(KINETICS::KINTERRORCOUNT(2, 2), 3);
-  const std::string line = Line4();
+  const std::string line = brunvel::testing::FitStatusLine(4);
   EXPECT_EQ(line.substr(0, 65), std::string(65, 'x'));
   EXPECT_EQ(line.find("Kinetic integrator error 2 Too many steps in ODE integrator    "), 65u);
   EXPECT_NE(line.find("  Total errors: Eq 0,0     Cl 0,3"), std::string::npos);

@@ -70,4 +70,10 @@ class TraceCapture {
   std::string path_;
 };
 
+// Rosenbrock pair: f = (10(x2 − x1²), 1 − x1), root (1, 1).
+inline void Rosenbrock(double* x, double* f, int32_t, int32_t) {
+  f[0] = 10.0 * (x[1] - x[0] * x[0]);
+  f[1] = 1.0 - x[0];
+}
+
 }  // namespace NLEQ::testing

@@ -15,11 +15,8 @@ namespace {
 using testing::NleqCall;
 using testing::TraceCapture;
 
-// Rosenbrock pair: f = (10(x2 − x1²), 1 − x1), root (1, 1).
-void Rosenbrock(double* x, double* f, int32_t, int32_t) {
-  f[0] = 10.0 * (x[1] - x[0] * x[0]);
-  f[1] = 1.0 - x[0];
-}
+using testing::Rosenbrock;
+
 void RosenbrockJacobian(double* a, int32_t lda, const double* x, int32_t) {
   a[0] = -20.0 * x[0];
   a[1] = -1.0;

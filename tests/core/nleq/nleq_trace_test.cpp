@@ -19,10 +19,7 @@ namespace {
 using testing::NleqCall;
 using testing::TraceCapture;
 
-void Rosenbrock(double* x, double* f, int32_t, int32_t) {
-  f[0] = 10.0 * (x[1] - x[0] * x[0]);
-  f[1] = 1.0 - x[0];
-}
+using testing::Rosenbrock;
 
 TEST(NleqTrace, ValueTextsSwitchToFiveDecimalsFrom1e100) {
   EXPECT_EQ(NleqValueText(1.5e120), "   1.50000+120 ");  // a three-digit exponent drops the E

@@ -123,11 +123,7 @@ TEST(Dop853, DenseOutputHasOrderSeven) {
   EXPECT_GT(errors[0] / errors[1], std::pow(2.0, 7.0));
 }
 
-void RobertsonFcn(const int32_t&, const double&, const double* y, double* f, double*, int32_t*) {
-  f[0] = -0.04 * y[0] + 1.0e4 * y[1] * y[2];
-  f[2] = 3.0e7 * y[1] * y[1];
-  f[1] = -f[0] - f[2];
-}
+using testing::RobertsonFcn;
 
 TEST(Dop853, StiffKineticsAreReported) {
   Dop853Call call(3);
@@ -225,7 +221,7 @@ TEST(Dop853, ExitsWriteTheirLines) {
   EXPECT_EQ(empty.IDID, -3);
 }
 
-void NanFcn(const int32_t&, const double&, const double*, double* f, double*, int32_t*) { f[0] = std::nan(""); }
+using testing::NanFcn;
 
 TEST(Dop853, ANanRightHandSideEndsAsAStepTooSmall) {
   Dop853Call call(1);

@@ -46,4 +46,14 @@ inline void ReversiblePairDerivs(const double&, const double* y, double* dydx, d
   dydx[1] = flow;
 }
 
+// Robertson's kinetics: y1' = -0.04 y1 + 1e4 y2 y3, y3' = 3e7 y2^2,
+// y2' = -y1' - y3' (stiff).
+inline void RobertsonFcn(const int32_t&, const double&, const double* y, double* f, double*, int32_t*) {
+  f[0] = -0.04 * y[0] + 1.0e4 * y[1] * y[2];
+  f[2] = 3.0e7 * y[1] * y[1];
+  f[1] = -f[0] - f[2];
+}
+// A right-hand side that gives no number.
+inline void NanFcn(const int32_t&, const double&, const double*, double* f, double*, int32_t*) { f[0] = std::nan(""); }
+
 }  // namespace brunvel::testing

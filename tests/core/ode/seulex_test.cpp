@@ -72,13 +72,8 @@ TEST(Seulex, DecayAndReversibleReactionMatchTheirClosedForms) {
   }
 }
 
-// Robertson's kinetics: y1' = -0.04 y1 + 1e4 y2 y3, y3' = 3e7 y2^2,
-// y2' = -y1' - y3'.
-void RobertsonFcn(const int32_t&, const double&, const double* y, double* f, double*, int32_t*) {
-  f[0] = -0.04 * y[0] + 1.0e4 * y[1] * y[2];
-  f[2] = 3.0e7 * y[1] * y[1];
-  f[1] = -f[0] - f[2];
-}
+using testing::RobertsonFcn;
+
 void RobertsonJac(const int32_t&, const double&, const double* y, double* J, const int32_t& ld, double*, int32_t*) {
   J[0] = -0.04;
   J[ld] = 1.0e4 * y[2];
@@ -285,7 +280,8 @@ TEST(Seulex, ErrorExitsNameLocationDataAndStep) {
   EXPECT_EQ(y[0], 1.0);
 }
 
-void NanFcn(const int32_t&, const double&, const double*, double* f, double*, int32_t*) { f[0] = std::nan(""); }
+using testing::NanFcn;
+
 void ZeroJac(const int32_t&, const double&, const double*, double* J, const int32_t&, double*, int32_t*) { J[0] = 0; }
 
 TEST(Seulex, ANanRightHandSideEndsTheCall) {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(DataSetGeometry, TheChosenScansStageGivesMeniscusAndBase) {
   // Nine scans in three stages of three, each stage's column located apart.
-  CellScanData2 run = testing::SyntheticRun(9, 20, [](int, float) { return 0.5f; });
+  CellScanData2 run = testing::SyntheticCellRun(9, 20, [](int, float) { return 0.5f; });
   testing::StagesSet(run, {0, 3, 6});
   const float menisci[3] = {6.895f, 6.900f, 6.905f}, bases[3] = {7.195f, 7.200f, 7.205f};
   for (int k = 0; k < 3; ++k) run.cellInfo.xMeniscus[k] = menisci[k], run.cellInfo.xCellBase[k] = bases[k];

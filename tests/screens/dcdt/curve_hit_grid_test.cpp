@@ -28,7 +28,7 @@ TEST(CurveHitGrid, APointMarksItsCellAndTheNeighbourItLeansToward) {
   // Pixel 16 (column 5, 16 mod 5 = 1) leans left; 18 (mod 5 = 3) right; 17 (mod 5 = 2) neither.
   for (const Case c : {Case{16, 17, -1, 0}, Case{18, 17, 1, 0}, Case{17, 17, 0, 0}, Case{17, 15, 0, -1},
                        Case{17, 19, 0, 1}, Case{16, 19, -1, 1}}) {
-    SCOPED_TRACE(testing::Message() << c.px << "," << c.py);
+    SCOPED_TRACE(::testing::Message() << c.px << "," << c.py);
     CurveHitGrid grid;
     grid.Reset(60, 60);
     grid.Mark(c.px, c.py, 42);

@@ -19,7 +19,7 @@ TEST(RadiusGridEntry, LimitsAndCap) {
                        Case{4.9, 6.0, 0.01, Status::Ignored, 0}, Case{6.0, 8.1, 0.1, Status::Ignored, 0},
                        Case{7.0, 6.0, 0.01, Status::Ignored, 0}, Case{6.0, 7.0, 0.6, Status::Ignored, 0},
                        Case{6.0, 7.0, 0.5, Status::Accepted, 3}, Case{5.0, 7.0, 0.004, Status::Ignored, 0}}) {
-    SCOPED_TRACE(testing::Message() << c.r0 << " " << c.r1 << " " << c.d);
+    SCOPED_TRACE(::testing::Message() << c.r0 << " " << c.r1 << " " << c.d);
     const RadiusGridEntry e = RadiusGridAccept(c.r0, c.r1, c.d);
     EXPECT_EQ(e.status, c.status);
     EXPECT_EQ(e.count, c.count);

@@ -13,7 +13,7 @@ namespace brunvel {
 namespace {
 
 using testing::StagesSet;
-using testing::SyntheticRun;
+using testing::SyntheticCellRun;
 
 // Slope 1 everywhere but scan 1 (2) and scan 2 (3); each scan lifted by its own offset.
 float Sloped(int s, float r) {
@@ -28,7 +28,7 @@ void CellSet(CellScanData2& run, int stage) {
 }
 
 TEST(ApproachFeed, DeviationsScaleWithTheSlopeDifferenceAndVanishForOffsets) {
-  CellScanData2 run = SyntheticRun(5, 100, Sloped);
+  CellScanData2 run = SyntheticCellRun(5, 100, Sloped);
   CellSet(run, 0);
   const ApproachFeed feed = ApproachFeedCompute(run, 0, Ranges());
   ASSERT_EQ(feed.column, 0);
@@ -44,7 +44,7 @@ TEST(ApproachFeed, DeviationsScaleWithTheSlopeDifferenceAndVanishForOffsets) {
 }
 
 TEST(ApproachFeed, OnlyTheCurrentStageIsCompared) {
-  CellScanData2 run = SyntheticRun(6, 100, Sloped);
+  CellScanData2 run = SyntheticCellRun(6, 100, Sloped);
   StagesSet(run, {0, 3});
   CellSet(run, 1);
   const ApproachFeed feed = ApproachFeedCompute(run, 1, Ranges());
@@ -59,7 +59,7 @@ TEST(ApproachFeed, OnlyTheCurrentStageIsCompared) {
 }
 
 TEST(ApproachFeed, NoPlottedWavelengthOrNoGridStepGivesNothing) {
-  CellScanData2 run = SyntheticRun(4, 100, Sloped);
+  CellScanData2 run = SyntheticCellRun(4, 100, Sloped);
   CellSet(run, 0);
   ApproachRanges flat = Ranges();
   flat.dr = 0.0;

@@ -11,11 +11,11 @@ namespace brunvel {
 namespace {
 
 using testing::StagesSet;
-using testing::SyntheticRun;
+using testing::SyntheticCellRun;
 
 TEST(ControlTips, DescriptionNamesTypeCellScansBadScansAndPoints) {
   EXPECT_EQ(DescriptionTip(nullptr), "When a file is selected for preprocessing, this tooltip will describe the data.");
-  CellScanData2 run = SyntheticRun(3, 50, [](int, float) { return 0.0f; });
+  CellScanData2 run = SyntheticCellRun(3, 50, [](int, float) { return 0.0f; });
   run.cellInfo.cellNum = 2;
   run.cellInfo.badScanSet = {1};
   run.scans[2].columns.clear();  // a scan without columns counts -2
@@ -27,7 +27,7 @@ TEST(ControlTips, DescriptionNamesTypeCellScansBadScansAndPoints) {
 }
 
 TEST(ControlTips, SpeedButtonsNameTheNeighbourAndTheEndStage) {
-  CellScanData2 run = SyntheticRun(6, 10, [](int, float) { return 0.0f; });
+  CellScanData2 run = SyntheticCellRun(6, 10, [](int, float) { return 0.0f; });
   StagesSet(run, {0, 2, 4});
   run.cellInfo.speedForScans[0] = 10000;
   run.cellInfo.speedForScans[1] = 20000;

@@ -71,7 +71,7 @@ class DeconvolutionStoreTest : public ::testing::Test {
  protected:
   // A two-wavelength run installed as if read from dir/mw.abr.
   void Install(PreprocessorEngine& engine) {
-    auto run = std::make_unique<CellScanData2>(testing::SyntheticRun(3, 30, [](int, float r) { return r - 5.9f; }));
+    auto run = std::make_unique<CellScanData2>(testing::SyntheticCellRun(3, 30, [](int, float r) { return r - 5.9f; }));
     const uint16_t wavelengths[] = {2600, 2800};  // tenths of nm
     run->WavelengthsSet(2, wavelengths);
     for (ScanRecord& scan : run->scans) {

@@ -26,7 +26,7 @@ constexpr float kMeniscus = 6.05f, kBase = 6.35f;
 CellScanData2 EquilibriumRun(int scans) {
   const double g = kDensInc * kM / ((kTemp + 273.15) * 83144720.0);
   const double sigma = std::pow(kRpm / 60.0 * 2.0 * std::numbers::pi, 2.0) * g;
-  CellScanData2 run = testing::SyntheticRun(
+  CellScanData2 run = testing::SyntheticCellRun(
       scans, 40,
       [&](int, float r) {
         return static_cast<float>(kExt * 0.4 * std::exp(sigma * (r * r - kMeniscus * kMeniscus) / 2.0));

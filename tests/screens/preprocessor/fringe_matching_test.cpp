@@ -16,13 +16,13 @@ namespace {
 
 using testing::Corrected;
 using testing::StagesSet;
-using testing::SyntheticRun;
+using testing::SyntheticCellRun;
 
 int Count(const CellScanData2& run, int s) { return run.scans[static_cast<size_t>(s)].columns[0].fringeShift; }
 
 TEST(FringeJumpsMatch, MeansChainedFromTheLastScan) {
   const float means[] = {10.2f, 11.1f, 9.0f};
-  CellScanData2 run = SyntheticRun(3, 40, [&](int s, float) { return means[s]; });
+  CellScanData2 run = SyntheticCellRun(3, 40, [&](int s, float) { return means[s]; });
   run.cellInfo.xFringeLocate[0] = 6.2f;
   ASSERT_TRUE(FringeJumpsMatch(run, 0));
   EXPECT_EQ(Count(run, 2), 0);
@@ -37,7 +37,7 @@ TEST(FringeJumpsMatch, HalvesRoundAwayFromZero) {
     int count;
   } cases[] = {{-1.5f, -2}, {1.5f, 2}, {0.49f, 0}, {-0.49f, 0}, {2.51f, 3}};
   for (const Case& c : cases) {
-    CellScanData2 run = SyntheticRun(2, 30, [&](int s, float) { return s == 0 ? 9.0f + c.difference : 9.0f; });
+    CellScanData2 run = SyntheticCellRun(2, 30, [&](int s, float) { return s == 0 ? 9.0f + c.difference : 9.0f; });
     run.cellInfo.xFringeLocate[0] = 6.1f;
     ASSERT_TRUE(FringeJumpsMatch(run, 0));
     EXPECT_EQ(Count(run, 0), c.count) << c.difference;
@@ -49,7 +49,7 @@ TEST(FringeJumpsMatch, WholeFringeJumpsOfAProfileAreRemovedExactlyAndUndone) {
   const int shifts[] = {3, -2, 5, 0, 7, 0};
   const float noise[] = {0.1f, -0.2f, 0.05f, 0.2f, -0.1f, 0.0f};
   const auto profile = [](float r) { return 2.0f * std::sin(8.0f * r); };
-  CellScanData2 run = SyntheticRun(6, 80, [&](int s, float r) { return profile(r) + shifts[s] + noise[s]; });
+  CellScanData2 run = SyntheticCellRun(6, 80, [&](int s, float r) { return profile(r) + shifts[s] + noise[s]; });
   run.cellInfo.xFringeLocate[0] = 6.4f;
   ASSERT_TRUE(FringeJumpsMatch(run, 0));
   for (int s = 0; s < 6; ++s) {
@@ -62,7 +62,7 @@ TEST(FringeJumpsMatch, WholeFringeJumpsOfAProfileAreRemovedExactlyAndUndone) {
 
 TEST(FringeJumpsMatch, TheStageShownAndTheLowerOnesAreMatchedAndHigherOnesLeft) {
   // Four stages of two scans; each scan one fringe above the next.
-  CellScanData2 run = SyntheticRun(8, 30, [](int s, float) { return static_cast<float>(8 - s); });
+  CellScanData2 run = SyntheticCellRun(8, 30, [](int s, float) { return static_cast<float>(8 - s); });
   StagesSet(run, {0, 2, 4, 6});
   run.cellInfo.xFringeLocate[2] = 6.1f;
   ASSERT_TRUE(FringeJumpsMatch(run, 2));
@@ -75,7 +75,7 @@ TEST(FringeJumpsMatch, TheStageShownAndTheLowerOnesAreMatchedAndHigherOnesLeft) 
 TEST(FringeJumpsMatch, ACountBeyondTheSignedByteIsRefusedAndNothingChanges) {
   testing::ScriptedAnswerer answerer;
   testing::ScopedCorePrompt prompt(answerer);
-  CellScanData2 run = SyntheticRun(3, 30, [](int s, float) { return s == 0 ? 300.0f : s == 1 ? 4.0f : 0.0f; });
+  CellScanData2 run = SyntheticCellRun(3, 30, [](int s, float) { return s == 0 ? 300.0f : s == 1 ? 4.0f : 0.0f; });
   run.cellInfo.xFringeLocate[0] = 6.1f;
   EXPECT_FALSE(FringeJumpsMatch(run, 0));
   for (int s = 0; s < 3; ++s) EXPECT_EQ(Count(run, s), 0);

@@ -14,7 +14,7 @@ namespace {
 
 using testing::Corrected;
 using testing::StagesSet;
-using testing::SyntheticRun;
+using testing::SyntheticCellRun;
 
 // Each scan is a sloping profile lifted by its own offset.
 float Lifted(int s, float r) { return 0.3f * (r - 6.0f) + 0.05f * static_cast<float>(s + 1); }
@@ -29,7 +29,7 @@ double WindowMean(const CellScanData2& run, int s, float x, int h) {
 }
 
 TEST(NearestPointIndex, FindsTheNearestPointWithTiesToTheLowerAndEndsOutside) {
-  CellScanData2 run = SyntheticRun(1, 50, Lifted);
+  CellScanData2 run = SyntheticCellRun(1, 50, Lifted);
   struct Case {
     float x;
     int expected;
@@ -37,14 +37,14 @@ TEST(NearestPointIndex, FindsTheNearestPointWithTiesToTheLowerAndEndsOutside) {
   for (const Case& c : cases) EXPECT_EQ(NearestPointIndex(run, 0, c.x), c.expected) << c.x;
   // All radii equal: the search starts at 0 (no division by zero) and ends
   // at the last point not beyond the radius.
-  CellScanData2 flat = SyntheticRun(1, 5, Lifted);
+  CellScanData2 flat = SyntheticCellRun(1, 5, Lifted);
   for (ScanPoint& p : flat.scans[0].columns[0].points) p.radius = 6.5f;
   EXPECT_EQ(NearestPointIndex(flat, 0, 6.4f), 0);
   EXPECT_EQ(NearestPointIndex(flat, 0, 6.5f), 4);
 }
 
 TEST(JitterAdjust, EveryWindowMeanOfTheStageBecomesZeroAndOtherStagesStay) {
-  CellScanData2 run = SyntheticRun(6, 60, Lifted);
+  CellScanData2 run = SyntheticCellRun(6, 60, Lifted);
   StagesSet(run, {0, 3});
   run.cellInfo.xJitterAdjust[1] = 6.2f;
   const std::vector<ScanRecord> before = run.scans;
@@ -58,7 +58,7 @@ TEST(JitterAdjust, EveryWindowMeanOfTheStageBecomesZeroAndOtherStagesStay) {
 }
 
 TEST(JitterAdjust, WindowsCutAtTheEdgesAndHalfWidthZeroTakesTheNearestPoint) {
-  CellScanData2 run = SyntheticRun(2, 20, Lifted);
+  CellScanData2 run = SyntheticCellRun(2, 20, Lifted);
   // Below the first radius: the window starts at point 0 (points 0..3).
   run.cellInfo.xJitterAdjust[0] = 5.0f;
   ASSERT_TRUE(JitterAdjust(run, 0, 3));
@@ -72,7 +72,7 @@ TEST(JitterAdjust, WindowsCutAtTheEdgesAndHalfWidthZeroTakesTheNearestPoint) {
 }
 
 TEST(JitterAdjust, AScanWithoutPointsKeepsItsOffset) {
-  CellScanData2 run = SyntheticRun(3, 20, Lifted);
+  CellScanData2 run = SyntheticCellRun(3, 20, Lifted);
   run.scans[1].columns[0].points.clear();
   run.scans[1].columns[0].jitterAdjust = 0.25f;
   run.cellInfo.xJitterAdjust[0] = 6.1f;
@@ -82,7 +82,7 @@ TEST(JitterAdjust, AScanWithoutPointsKeepsItsOffset) {
 }
 
 TEST(StripeRadii, SpansThePointsAroundTheNearestOneCutAtTheEnds) {
-  CellScanData2 run = SyntheticRun(1, 30, Lifted);
+  CellScanData2 run = SyntheticCellRun(1, 30, Lifted);
   const auto [left, right] = StripeRadii(run, 6.1f, 10);
   EXPECT_FLOAT_EQ(left, 6.0f);
   EXPECT_FLOAT_EQ(right, 6.2f);

@@ -9,7 +9,7 @@ namespace brunvel {
 namespace {
 
 TEST(PointMarkToggle, DeletesThenRestoresAndKeepsTheCount) {
-  CellScanData2 run = testing::SyntheticRun(4, 10, [](int, float r) { return r; });
+  CellScanData2 run = testing::SyntheticCellRun(4, 10, [](int, float r) { return r; });
   EXPECT_TRUE(PointMarkToggle(run, 2, 0, 5));
   EXPECT_EQ(run.cellInfo.nDeletedScanPoints, 1);
   EXPECT_EQ(run.scans[2].deletedMarks.count({5, 0}), 1u);
@@ -24,7 +24,7 @@ TEST(PointMarkToggle, DeletesThenRestoresAndKeepsTheCount) {
 }
 
 TEST(DeletedPointsText, AllMarksForOneStageElseTheStageShownOverAll) {
-  CellScanData2 run = testing::SyntheticRun(4, 10, [](int, float r) { return r; });
+  CellScanData2 run = testing::SyntheticCellRun(4, 10, [](int, float r) { return r; });
   PointMarkToggle(run, 0, 0, 1);
   PointMarkToggle(run, 2, 0, 1);
   PointMarkToggle(run, 3, 0, 4);

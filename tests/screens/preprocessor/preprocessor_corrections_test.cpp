@@ -11,6 +11,8 @@
 #include "files/cell_data_file_reader.h"
 #include "platform/app_profile.h"
 #include "screens/preprocessor/preprocessor_engine.h"
+#include "tests/support/file_text.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,11 +22,6 @@ namespace {
 using testing::ScopedCorePrompt;
 using testing::ScriptedAnswerer;
 using testing::TempDir;
-
-void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary);
-  for (const std::string& line : lines) out << line << "\r\n";
-}
 
 // value in scientific notation with an exponent of `digits` digits.
 std::string Sci(double value, int digits) {
@@ -49,13 +46,6 @@ double Fringes(double r) { return 1.5 * std::sin(6.0 * r); }
 const int kShifts[] = {4, -3, 2, 9, 0};
 const double kFractions[] = {0.12, -0.2, 0.07, 0.22, -0.05};
 
-std::unique_ptr<CellScanData2> Load(const std::string& path) {
-  std::unique_ptr<CellScanData2> run;
-  uint32_t tags = 0, status = 0;
-  EXPECT_EQ(CellDataFileLoad(path, false, false, false, false, tags, run, status, nullptr), 0);
-  return run;
-}
-
 float CorrectedAt(const CellScanData2& run, int s, int c, int i) {
   const ScanColumn& column = run.scans[static_cast<size_t>(s)].columns[static_cast<size_t>(c)];
   return column.points[static_cast<size_t>(i)].signal - (column.fringeShift + column.jitterAdjust);
@@ -76,7 +66,7 @@ class PreprocessorCorrectionsTest : public ::testing::Test {
           const double signal = Absorbance(Radius(i), w) + kOffsets[scan - 1];
           lines.push_back(Sci(Radius(i), 2 + i % 3) + " " + Sci(signal, 2 + (i + 1) % 3) + " 1.0E-002");
         }
-        WriteLines(dir_ / name, lines);
+        testing::FileLinesWrite(dir_ / name, lines);
       }
     }
     CFileInfo set;
@@ -92,7 +82,7 @@ class PreprocessorCorrectionsTest : public ::testing::Test {
       for (int i = 0; i < 60; ++i)
         lines.push_back(Sci(Radius(i), 2 + i % 3) + " " +
                         Sci(Fringes(Radius(i)) + kShifts[n - 1] + kFractions[n - 1], 2 + (i + 2) % 3));
-      WriteLines(dir_ / (stem + "0000" + std::to_string(n) + ".IP2"), lines);
+      testing::FileLinesWrite(dir_ / (stem + "0000" + std::to_string(n) + ".IP2"), lines);
     }
     CFileInfo set;
     set.DirAndNameSet(dir_.path().string(), stem + "00001.IP2");
@@ -137,7 +127,7 @@ TEST_F(PreprocessorCorrectionsTest, AbsorbanceSetWithJitterAndADeletedPointIsSto
     std::string path = stored;
     ASSERT_TRUE(engine.RunFileStore(path, false, false));
   }
-  const std::unique_ptr<CellScanData2> run = Load(stored);
+  const std::unique_ptr<CellScanData2> run = testruns::StoredRunLoad(stored);
   ASSERT_NE(run, nullptr);
   ASSERT_EQ(run->ScanCount(), 4);
   ASSERT_EQ(run->WavelengthCount(), 3);
@@ -177,7 +167,7 @@ TEST_F(PreprocessorCorrectionsTest, InterferenceSetLosesItsFringeJumpsAndTheUndo
     ASSERT_TRUE(engine.FringeSubtractToggle());  // the undo
     for (const ScanRecord& scan : engine.CurrentRun()->scans) EXPECT_EQ(scan.columns[0].fringeShift, 0);
   }
-  const std::unique_ptr<CellScanData2> run = Load(stored);
+  const std::unique_ptr<CellScanData2> run = testruns::StoredRunLoad(stored);
   ASSERT_NE(run, nullptr);
   ASSERT_EQ(run->ScanCount(), 5);
   ExpectPlaced(*run);

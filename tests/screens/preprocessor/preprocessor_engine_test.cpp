@@ -10,6 +10,8 @@
 
 #include "files/cell_data_file_reader.h"
 #include "platform/app_profile.h"
+#include "tests/support/file_text.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,11 +21,6 @@ namespace {
 using testing::ScopedCorePrompt;
 using testing::ScriptedAnswerer;
 using testing::TempDir;
-
-void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary);
-  for (const std::string& line : lines) out << line << "\r\n";
-}
 
 // A classic absorbance scan: exponents of 2 to 4 digits, the second point
 // marked deleted by -1 in column 3.
@@ -37,14 +34,7 @@ void WriteClassicScan(const std::filesystem::path& path, int speed, int seconds,
     const char* exponent = i % 3 == 0 ? "E-01" : i % 3 == 1 ? "E-001" : "E-0001";
     lines.push_back(std::to_string(radius) + " 5.0" + exponent + (i == 1 ? " -1" : " 1.0E-02"));
   }
-  WriteLines(path, lines);
-}
-
-std::unique_ptr<CellScanData2> Load(const std::string& path) {
-  std::unique_ptr<CellScanData2> run;
-  uint32_t tags = 0, status = 0;
-  EXPECT_EQ(CellDataFileLoad(path, false, false, false, false, tags, run, status, nullptr), 0);
-  return run;
+  testing::FileLinesWrite(path, lines);
 }
 
 template <typename F>
@@ -94,7 +84,7 @@ TEST_F(PreprocessorEngineTest, ClassicSetIsOpenedTypedStoredAndReadBackOnAWorker
             "Scan 3 in this set has only 5 points\n\nDo you want to mark it as unusable in the output run file?");
   EXPECT_EQ(answerer_.messages()[1].text, "You must choose the type of run (sedimentation velocity/equilibrium)");
 
-  const std::unique_ptr<CellScanData2> run = Load(stored);
+  const std::unique_ptr<CellScanData2> run = testruns::StoredRunLoad(stored);
   ASSERT_NE(run, nullptr);
   ASSERT_EQ(run->ScanCount(), 4);
   EXPECT_EQ(run->WavelengthCount(), 1);
@@ -148,7 +138,7 @@ TEST_F(PreprocessorEngineTest, StoredFileReadBackAndStoredAgainNeedsNoDialogAndR
   EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), -1);
   EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "cellDataBrowseDir", ""), dir_.path().string());
 
-  const std::unique_ptr<CellScanData2> again = Load(stored);
+  const std::unique_ptr<CellScanData2> again = testruns::StoredRunLoad(stored);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(std::string(again->title.descr), "changed");
   EXPECT_NE(again->cellInfo.flags & kCellEquilibrium, 0);
@@ -170,7 +160,7 @@ TEST_F(PreprocessorEngineTest, RunIdSetWithTwoWavelengthsPerScanIsStoredMultiWav
                                         "R 2 20.0 40000 " + std::to_string(600 * scan) + " 1.0E+08 " +
                                             std::to_string(w) + " 1"};
       for (int i = 0; i < 30; ++i) lines.push_back(std::to_string(6.0 + 0.01 * i) + " 0.5 0.01");
-      WriteLines(dir_ / name, lines);
+      testing::FileLinesWrite(dir_ / name, lines);
     }
   }
   CFileInfo set;
@@ -184,7 +174,7 @@ TEST_F(PreprocessorEngineTest, RunIdSetWithTwoWavelengthsPerScanIsStoredMultiWav
     std::string path = stored;
     ASSERT_TRUE(engine.RunFileStore(path, false, false));
   });
-  const std::unique_ptr<CellScanData2> run = Load(stored);
+  const std::unique_ptr<CellScanData2> run = testruns::StoredRunLoad(stored);
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->ScanCount(), 3);
   EXPECT_TRUE(run->IsMultiWavelength());
@@ -387,13 +377,12 @@ TEST_F(PreprocessorEngineTest, NewNamesStartWithTheRunDateTheDescriptionOrNothin
 
 TEST_F(PreprocessorEngineTest, SimulatedSetKeepsItsInformationFileRecord) {
   for (int n = 1; n <= 2; ++n) WriteClassicScan(dir_ / ("sim0000" + std::to_string(n) + ".RAS"), 50000, 600 * n, 30);
-  WriteLines(dir_ / "XLIinfo.RAS",
-             {"Brunvel v7.90d", "Claverie Simulated 2000 Output 300",
-              "Simulation using control file C:/runs/bsa.abc",
-              "dt adjustment in ClavSim: Fractional conc chg = 1.0D-03, frac tot= 0.5 dt0= 2.0 dt= 0.1",
-              "  Initial concentrations (g/l): 0.5 0.25", "Signal noise std dev = 0.005",
-              "Model: 1 2 3 \"Dimer\"", "1.0E5 1.0E-3 1.0E-8", "4.4 8.8 0 \"s\"", "6.0E-7 4.0E-7 2 \"D\"",
-              "66000 132000 4 \"M\""});
+  testing::FileLinesWrite(
+      dir_ / "XLIinfo.RAS",
+      {"Brunvel v7.90d", "Claverie Simulated 2000 Output 300", "Simulation using control file C:/runs/bsa.abc",
+       "dt adjustment in ClavSim: Fractional conc chg = 1.0D-03, frac tot= 0.5 dt0= 2.0 dt= 0.1",
+       "  Initial concentrations (g/l): 0.5 0.25", "Signal noise std dev = 0.005", "Model: 1 2 3 \"Dimer\"",
+       "1.0E5 1.0E-3 1.0E-8", "4.4 8.8 0 \"s\"", "6.0E-7 4.0E-7 2 \"D\"", "66000 132000 4 \"M\""});
   CFileInfo set;
   set.DirAndNameSet(dir_.path().string(), "sim00001.RAS");
   set.TypeSet(kSourceCentNormal);
@@ -403,7 +392,7 @@ TEST_F(PreprocessorEngineTest, SimulatedSetKeepsItsInformationFileRecord) {
   engine.RunTypeSet(false);
   std::string path = (dir_ / "sim.abr").string();
   ASSERT_TRUE(engine.RunFileStore(path, false, false));
-  const std::unique_ptr<CellScanData2> run = Load(path);
+  const std::unique_ptr<CellScanData2> run = testruns::StoredRunLoad(path);
   ASSERT_NE(run, nullptr);
   const SimInfoRecord& info = run->simInfo;
   EXPECT_NE(run->cellInfo.simInfoLength, 0);

@@ -14,12 +14,12 @@ namespace brunvel {
 namespace {
 
 using testing::StagesSet;
-using testing::SyntheticRun;
+using testing::SyntheticCellRun;
 
 TEST(PreprocessorTips, SpeedsStageScansAndTheEmptyScanWarning) {
   EXPECT_EQ(SpeedText(45000), "45,000");
   EXPECT_EQ(SpeedText(800), "0,800");
-  CellScanData2 run = SyntheticRun(5, 10, [](int, float r) { return r; });
+  CellScanData2 run = SyntheticCellRun(5, 10, [](int, float r) { return r; });
   StagesSet(run, {0, 2});
   run.cellInfo.speedForScans[1] = 50000;
   run.scans[3].columns[0].points.clear();
@@ -30,7 +30,7 @@ TEST(PreprocessorTips, SpeedsStageScansAndTheEmptyScanWarning) {
 }
 
 TEST(PreprocessorTips, ThePointUnderTheMouseAndTheBlankSets) {
-  CellScanData2 run = SyntheticRun(13, 10, [](int, float) { return 0.5f; });
+  CellScanData2 run = SyntheticCellRun(13, 10, [](int, float) { return 0.5f; });
   run.scans[11].columns[0].points[4].stdDev = 0.002f;
   const int64_t label = (int64_t{0} << 32) | (int64_t{11} << 16) | 4;
   EXPECT_EQ(PlotPointTip(run, label, 0, false, false), "Scan 12\nr=6.040000 y=0.500000±0.002");

@@ -11,10 +11,10 @@
 namespace brunvel {
 namespace {
 
-using testing::SyntheticRun;
+using testing::SyntheticCellRun;
 
 CellScanData2 Intensities(int scans, float value) {
-  CellScanData2 run = SyntheticRun(scans, 10, [=](int, float) { return value; });
+  CellScanData2 run = SyntheticCellRun(scans, 10, [=](int, float) { return value; });
   run.cellInfo.dataType = 'I';
   run.cellInfo.flags |= kCellIntensity | kCellStdDev;
   return run;

@@ -9,10 +9,10 @@
 namespace brunvel {
 namespace {
 
-using testing::SyntheticRun;
+using testing::SyntheticCellRun;
 
 CellScanData2 SlopedRun(int scans) {
-  CellScanData2 run = SyntheticRun(scans, 40, [](int s, float r) { return 0.1f * s + r - 6.0f; });
+  CellScanData2 run = SyntheticCellRun(scans, 40, [](int s, float r) { return 0.1f * s + r - 6.0f; });
   for (int s = 0; s < scans; ++s) run.scans[static_cast<size_t>(s)].params.w2t = 1.0e9f * static_cast<float>(s + 1);
   return run;
 }

@@ -17,7 +17,7 @@ namespace {
 
 CellScanData2 NumberedRun(int first, int count, const std::vector<int>& setStarts = {},
                           const std::vector<int>& restartAt = {}) {
-  CellScanData2 run = testing::SyntheticRun(count, 1, [](int, float) { return 0.0f; });
+  CellScanData2 run = testing::SyntheticCellRun(count, 1, [](int, float) { return 0.0f; });
   int speed = 10000, number = first;
   for (int i = 0; i < count; ++i) {
     for (int start : setStarts)

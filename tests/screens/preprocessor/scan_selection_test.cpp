@@ -14,7 +14,7 @@ namespace {
 
 // A run of scans with the given numbers and speeds (one point each).
 CellScanData2 NumberedRun(const std::vector<int>& numbers, const std::vector<int>& speeds) {
-  CellScanData2 run = testing::SyntheticRun(static_cast<int>(numbers.size()), 1, [](int, float) { return 0.0f; });
+  CellScanData2 run = testing::SyntheticCellRun(static_cast<int>(numbers.size()), 1, [](int, float) { return 0.0f; });
   for (size_t i = 0; i < numbers.size(); ++i) {
     run.scans[i].params.scanNum = static_cast<int16_t>(numbers[i]);
     run.scans[i].params.speedRpm = speeds[i];

@@ -9,10 +9,10 @@
 namespace brunvel {
 namespace {
 
-using testing::SyntheticRun;
+using testing::SyntheticCellRun;
 
 CellScanData2 FlatRun(int scans) {
-  return SyntheticRun(scans, 5, [](int, float) { return 0.5f; });
+  return SyntheticCellRun(scans, 5, [](int, float) { return 0.5f; });
 }
 
 TEST(ScanSummaryRows, WithoutComparisonValuesTheFlagNamesWhatIsMissing) {

@@ -15,19 +15,13 @@
 #include "core/data/services/simulated_run_services.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
 namespace brunvel {
 namespace {
-
-std::unique_ptr<CellScanData2> Load(const std::string& path) {
-  std::unique_ptr<CellScanData2> run;
-  uint32_t tags = 0, status = 0;
-  EXPECT_EQ(CellDataFileLoad(path, false, false, false, false, tags, run, status, nullptr), 0);
-  return run;
-}
 
 SimulatedRunSpec Spec(int32_t format, const std::vector<uint16_t>& wavelengths, const std::vector<uint8_t>& selected,
                       const std::vector<uint8_t>& simInfo) {
@@ -177,7 +171,7 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
   ASSERT_EQ(core.write(run, (dir / "sim00001.mws").string(), "Cell1", "mwl.abr", 1700000000, 1), 0);
   CellDataJobSettingsSet({});
 
-  const auto back = Load((dir / "mwl.abr").string());
+  const auto back = testruns::StoredRunLoad((dir / "mwl.abr").string());
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(back->ScanCount(), 2);
   EXPECT_EQ(back->mwlFormat, 3);
@@ -208,7 +202,7 @@ TEST(SimulatedRunHandOver, SingleWavelengthScanFilesStored) {
     for (int i = 0; i < 4; ++i) out << " 6." << i << "000 " << 0.1 * s + 0.01 * i << " 0.005\r\n";
   }
   ASSERT_EQ(SimulatedRunStore((dir / "00001.RA1").string(), 1, 3, 5.9, 7.2, "single.abr", 21.0, false, {}), 0);
-  const auto back = Load((dir / "single.abr").string());
+  const auto back = testruns::StoredRunLoad((dir / "single.abr").string());
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(back->ScanCount(), 3);
   EXPECT_EQ(back->scans[2].params.scanNum, 3);

@@ -10,7 +10,7 @@ namespace brunvel::testing {
 
 // scans scans of n points from 6.0 cm in steps of 0.01 cm, signal f(scan,
 // radius), speed rpm, one speed stage, meniscus and base unset.
-inline CellScanData2 SyntheticRun(int scans, int n, const std::function<float(int, float)>& f, int rpm = 40000) {
+inline CellScanData2 SyntheticCellRun(int scans, int n, const std::function<float(int, float)>& f, int rpm = 40000) {
   CellInfo info;
   info.dataType = 'R';
   CellScanData2 run(info);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/cell_data_file_reader.h"
 #include "files/simulation_info_section.h"
 
 namespace brunvel::testruns {
@@ -298,6 +299,13 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 void FileBytesPut(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::unique_ptr<CellScanData2> StoredRunLoad(const std::string& path) {
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  EXPECT_EQ(CellDataFileLoad(path, false, false, false, false, tags, run, status, nullptr), 0);
+  return run;
 }
 
 }  // namespace brunvel::testruns

@@ -2,6 +2,7 @@
 // them, and a field-by-field comparison of a run with the one read back.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,7 @@ CellDataWriteRequest Request(bool compress);
 void ExpectRunsEqual(const CellScanData2& written, const CellScanData2& read);
 std::vector<uint8_t> FileBytes(const std::string& path);
 void FileBytesPut(const std::string& path, const std::vector<uint8_t>& bytes);
+// The run stored at path, read as the preprocessor reads it (a failed read fails the test and gives null).
+std::unique_ptr<CellScanData2> StoredRunLoad(const std::string& path);
 
 }  // namespace brunvel::testruns

@@ -36,7 +36,7 @@ namespace {
 using namespace testing;
 
 constexpr int kKeq = 1271, kKf = 1277, kKr = 1283, kMolPar = 1312;
-constexpr int kRowS = 1, kRowExt = 2, kRowKs = 3;
+constexpr int kAbRowS = 1, kAbRowExt = 2, kAbRowKs = 3;
 
 // A + B = AB, kinetic, A the one component; velocity rows M, s, extinction, Ks and BM1.
 ModelRecord KineticPairModel() {
@@ -98,7 +98,7 @@ class FitParamsDlgMouseTest : public ControlScreenFixture {
 };
 
 TEST_F(FitParamsDlgMouseTest, RightClicksToggleFitHoldAndLinLog) {
-  ASSERT_EQ(c().paramRowKs, kRowKs);
+  ASSERT_EQ(c().paramRowKs, kAbRowKs);
   c().KeqHeld[0] = c().kfHeld[0] = c().molParHeld[0][1] = false;
   Press(kKeq, Qt::RightButton);
   EXPECT_TRUE(c().KeqHeld[0]);
@@ -129,7 +129,7 @@ TEST_F(FitParamsDlgMouseTest, RightClicksToggleFitHoldAndLinLog) {
 
 TEST_F(FitParamsDlgMouseTest, SimulationLeavesOnlyTheMatrixRows) {
   c().simulation = true;
-  c().krHeld[0] = c().molParHeld[0][0] = c().molParHeld[kRowKs][0] = false;
+  c().krHeld[0] = c().molParHeld[0][0] = c().molParHeld[kAbRowKs][0] = false;
   Press(kKr, Qt::RightButton);
   Press(MolBox(0, 0), Qt::RightButton, Qt::ShiftModifier);
   EXPECT_FALSE(c().krHeld[0]);
@@ -140,28 +140,28 @@ TEST_F(FitParamsDlgMouseTest, SimulationLeavesOnlyTheMatrixRows) {
     shown = true;
     QTest::keyClick(&menu, Qt::Key_Escape);
   });
-  Press(MolBox(kRowKs, 0), Qt::RightButton);
+  Press(MolBox(kAbRowKs, 0), Qt::RightButton);
   EXPECT_TRUE(shown);
-  EXPECT_FALSE(c().molParHeld[kRowKs][0]);
+  EXPECT_FALSE(c().molParHeld[kAbRowKs][0]);
 }
 
 TEST_F(FitParamsDlgMouseTest, MatrixMenuHoldsFitsAndSetsTheMatrix) {
-  c().molParHeld[kRowKs][1] = false;
+  c().molParHeld[kAbRowKs][1] = false;
   QString checked;
   WhenMenuShown([&](QMenu& menu) {
     checked = CheckedItem(menu);
     // The popup is a window of its own: drawn over the screen below the Ks box.
     QImage image = screen_->grab().toImage();
     QPainter painter(&image);
-    QLineEdit* box = Box(MolBox(kRowKs, 1));
+    QLineEdit* box = Box(MolBox(kAbRowKs, 1));
     painter.drawImage(box->mapTo(screen_.get(), QPoint(box->width() / 2, box->height())), menu.grab().toImage());
     painter.end();
     Screenshot(image, "fit_params_dlg_matrix_menu");
     MenuChoose(menu, "Hold constant");
   });
-  Press(MolBox(kRowKs, 1), Qt::RightButton);
+  Press(MolBox(kAbRowKs, 1), Qt::RightButton);
   EXPECT_EQ(checked, "Fit");
-  EXPECT_TRUE(c().molParHeld[kRowKs][1]);
+  EXPECT_TRUE(c().molParHeld[kAbRowKs][1]);
 
   // "Matrix..." opens the cross-coefficient grid; OK puts the row on the matrix.
   bool gridShown = false;
@@ -173,29 +173,29 @@ TEST_F(FitParamsDlgMouseTest, MatrixMenuHoldsFitsAndSetsTheMatrix) {
     checked = CheckedItem(menu);
     MenuChoose(menu, "Matrix...");
   });
-  Press(MolBox(kRowKs, 1), Qt::RightButton);
+  Press(MolBox(kAbRowKs, 1), Qt::RightButton);
   EXPECT_EQ(checked, "Hold constant");
   EXPECT_TRUE(gridShown);
   EXPECT_EQ(c().addendum[0].kind, 1);
-  EXPECT_TRUE(c().molParDerived[kRowKs][0]);
-  EXPECT_EQ(Box(MolBox(kRowKs, 2))->text(), "matrix");
+  EXPECT_TRUE(c().molParDerived[kAbRowKs][0]);
+  EXPECT_EQ(Box(MolBox(kAbRowKs, 2))->text(), "matrix");
 
   // "Fit" with the matrix in use switches it off and clears the derived marks.
   WhenMenuShown([&](QMenu& menu) {
     checked = CheckedItem(menu);
     MenuChoose(menu, "Fit");
   });
-  Press(MolBox(kRowKs, 1), Qt::RightButton);
+  Press(MolBox(kAbRowKs, 1), Qt::RightButton);
   EXPECT_EQ(checked, "Matrix...");
   EXPECT_EQ(c().addendum[0].kind, 0);
-  for (int s = 0; s < 3; ++s) EXPECT_FALSE(c().molParDerived[kRowKs][s]) << s;
-  EXPECT_FALSE(c().molParHeld[kRowKs][1]);
-  EXPECT_NE(Box(MolBox(kRowKs, 2))->text(), "matrix");
+  for (int s = 0; s < 3; ++s) EXPECT_FALSE(c().molParDerived[kAbRowKs][s]) << s;
+  EXPECT_FALSE(c().molParHeld[kAbRowKs][1]);
+  EXPECT_NE(Box(MolBox(kAbRowKs, 2))->text(), "matrix");
 
   // Escape chooses nothing and changes nothing.
   WhenMenuShown([](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_Escape); });
-  Press(MolBox(kRowKs, 1), Qt::RightButton);
-  EXPECT_FALSE(c().molParHeld[kRowKs][1]);
+  Press(MolBox(kAbRowKs, 1), Qt::RightButton);
+  EXPECT_FALSE(c().molParHeld[kAbRowKs][1]);
 }
 
 TEST_F(FitParamsDlgMouseTest, LimitsForAllCellsAndForOneDataSet) {
@@ -208,9 +208,9 @@ TEST_F(FitParamsDlgMouseTest, LimitsForAllCellsAndForOneDataSet) {
     dialog.maximumText = "4";
     dialog.QDialog::accept();
   });
-  Press(MolBox(kRowExt, 1), Qt::LeftButton, Qt::ShiftModifier);
+  Press(MolBox(kAbRowExt, 1), Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(caption, "Ext coeff for B in all cells");
-  EXPECT_EQ(c().molParLo[kRowExt][1], 0.25);
+  EXPECT_EQ(c().molParLo[kAbRowExt][1], 0.25);
   for (int d : {0, 2, 31}) {
     EXPECT_EQ(c().molParCellLo[1][d], 0.25) << d;
     EXPECT_EQ(c().molParCellHi[1][d], 4.0) << d;
@@ -222,11 +222,11 @@ TEST_F(FitParamsDlgMouseTest, LimitsForAllCellsAndForOneDataSet) {
     dialog.minimumText = "1";
     dialog.QDialog::accept();
   });
-  Press(MolBox(kRowExt, 1), Qt::LeftButton, Qt::ShiftModifier);
+  Press(MolBox(kAbRowExt, 1), Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(caption, "Ext coeff for B in cell 2");
   EXPECT_EQ(c().molParCellLo[1][1], 1.0);
   EXPECT_EQ(c().molParCellLo[1][0], 0.25);
-  EXPECT_EQ(c().molParLo[kRowExt][1], 0.25);
+  EXPECT_EQ(c().molParLo[kAbRowExt][1], 0.25);
 
   // Cancel keeps the values; a derived constant opens nothing.
   WhenShown<CLimitsDlg>([](CLimitsDlg& dialog) {
@@ -256,16 +256,16 @@ TEST_F(FitParamsDlgMouseTest, DoubleClickEmptiesTheKineticRow) {
 }
 
 TEST_F(FitParamsDlgMouseTest, DeveloperFillsSOverTheSpecies) {
-  Box(MolBox(kRowS, 0))->setText("4");
-  c().molParHeld[kRowS][0] = false;
+  Box(MolBox(kAbRowS, 0))->setText("4");
+  c().molParHeld[kAbRowS][0] = false;
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
-  Press(MolBox(kRowS, 0), Qt::RightButton, Qt::ShiftModifier);
+  Press(MolBox(kAbRowS, 0), Qt::RightButton, Qt::ShiftModifier);
   ASSERT_FALSE(answerer_.messages().empty());
   EXPECT_EQ(answerer_.messages().back().text, "Populate s for all species as s(1)*i^(2/3)");
   // 2^(2/3) = 1.5874010520, 3^(2/3) = 2.0800838231.
-  EXPECT_NEAR(c().molPar[kRowS][1], 4 * 1.5874010520, 1e-8);
-  EXPECT_NEAR(c().molPar[kRowS][2], 4 * 2.0800838231, 1e-8);
-  EXPECT_TRUE(c().molParLog[kRowS][0]);  // the click goes on as Shift with right click
+  EXPECT_NEAR(c().molPar[kAbRowS][1], 4 * 1.5874010520, 1e-8);
+  EXPECT_NEAR(c().molPar[kAbRowS][2], 4 * 2.0800838231, 1e-8);
+  EXPECT_TRUE(c().molParLog[kAbRowS][0]);  // the click goes on as Shift with right click
 }
 
 // The fit's drop-down hides the kinetic entry between its two files, so the

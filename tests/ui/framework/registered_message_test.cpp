@@ -14,7 +14,7 @@ namespace {
 static_assert(kRegisteredMessageTop == kLastPrivateMessage, "registered numbers are private message numbers");
 static_assert(kRegisteredMessageLimit > kAppMessageBase);
 
-class Receiver : public QObject {
+class RegisteredReceiver : public QObject {
  public:
   bool event(QEvent* event) override {
     const int message = PrivateMessageEvent::MessageOf(event);
@@ -26,7 +26,7 @@ class Receiver : public QObject {
 };
 
 TEST(RegisteredMessage, ListControlMessagesArriveUnderTheirNumbers) {
-  Receiver receiver;
+  RegisteredReceiver receiver;
   PostPrivateMessage(&receiver, static_cast<int>(thePreferences.listCheckboxClickedMessage), 4, 2);
   QCoreApplication::sendPostedEvents(&receiver);
   EXPECT_EQ(receiver.received, static_cast<int>(thePreferences.listCheckboxClickedMessage));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/data/records/common_unclassified.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scoped_table.h"
 
 namespace brunvel {
@@ -28,15 +29,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using COMMON_UNCLASSIFIED::STOPWANTED;
-
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + 20s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 JobGateHold Take(const char* job) {
   std::string refusal;
@@ -62,7 +54,7 @@ TEST(WorkerJobGate, ACancelReachesTheCoreAsTheStopWordAndTheGateOpensBeforeTheCa
   job.onCancelled([&] { outcomes.push_back(JobGate::busy() ? "cancelled, gate held" : "cancelled"); });
   STOPWANTED = 1;  // an earlier job's stop is not this one's
   ASSERT_TRUE(job.start(0, Take("The dc/dt computation")));
-  ASSERT_TRUE(PumpUntil([&] { return progress.size() == 3; }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return progress.size() == 3; }));
   EXPECT_EQ(progress, (std::vector<int>{201, 202, 203}));
   EXPECT_EQ(STOPWANTED, 0);
   EXPECT_FALSE(JobGate::arraysMayChangeHere()) << "the worker, not the interface, owns the arrays now";
@@ -71,7 +63,7 @@ TEST(WorkerJobGate, ACancelReachesTheCoreAsTheStopWordAndTheGateOpensBeforeTheCa
 
   job.cancel();
   EXPECT_EQ(STOPWANTED, 1);
-  ASSERT_TRUE(PumpUntil([&] { return !outcomes.empty(); }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return !outcomes.empty(); }));
   EXPECT_EQ(outcomes, (std::vector<std::string>{"cancelled"}));
   EXPECT_TRUE(JobGate::begin("The fit", refusal));
 }
@@ -92,7 +84,7 @@ TEST(WorkerJobGate, TheNextJobStartsFromTheFinalCallbackWhetherTheWorkSucceededO
     outcomes.push_back(JobGate::begin("The fit", refusal) ? "gate open" : refusal);
   });
   ASSERT_TRUE(job.start(1, Take("The deconvolution")));
-  ASSERT_TRUE(PumpUntil([&] { return outcomes.size() == 3; }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return outcomes.size() == 3; }));
   EXPECT_EQ(outcomes, (std::vector<std::string>{"done on the working thread", "failed: no memory for the work arrays",
                                                 "gate open"}));
 }
@@ -105,7 +97,7 @@ TEST(WorkerJobGate, ADestroyedJobStopsTheCoreAndItsWorkerOpensTheGateOnLeaving) 
     EXPECT_TRUE(JobGate::busy());
   }
   EXPECT_EQ(STOPWANTED, 1);
-  ASSERT_TRUE(PumpUntil([] { return !JobGate::busy(); }));
+  ASSERT_TRUE(testing::SettleUntil([] { return !JobGate::busy(); }));
 }
 
 TEST(WorkerJobGate, AThreadThatCannotBeCreatedLeavesTheJobAndTheGateFree) {
@@ -142,7 +134,7 @@ TEST(WorkerJobGate, TheWorkerHasTheStackAndPriorityItWasGiven) {
     done = true;
   });
   ASSERT_TRUE(job.start(0));
-  ASSERT_TRUE(PumpUntil([&] { return done; }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return done; }));
   EXPECT_GE(facts.stack, kStack);
   EXPECT_EQ(facts.nice, 19);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/data/services/prompt_services.h"
+#include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "ui/framework/prompt_service.h"
 
@@ -25,17 +26,6 @@ namespace brunvel {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs the interface thread's events until `done` holds or a generous limit
-// passes, so a fault shows as a failed check instead of a hung test.
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + 20s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 // Holds a worker until the test opens it; copies share the one gate.
 class Gate {
@@ -102,7 +92,7 @@ TEST(WorkerJob, EveryProgressValueArrivesInOrderBeforeTheResult) {
   constexpr int kCount = 20000;
   ASSERT_TRUE(job.start(kCount));
   EXPECT_FALSE(job.start(kCount)) << "one run at a time";
-  ASSERT_TRUE(PumpUntil([&] { return journal.ended(); }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return journal.ended(); }));
 
   ASSERT_EQ(journal.progress.size(), static_cast<size_t>(kCount));
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(journal.progress[static_cast<size_t>(i)], i + 1) << "at " << i;
@@ -126,7 +116,7 @@ TEST(WorkerJob, ValuesReportedMeanwhileShareOneEvent) {
   ASSERT_TRUE(job.start(1000));
   ASSERT_TRUE(reportedAll.wait());  // the interface thread has not looked at its queue yet
   release.open();
-  ASSERT_TRUE(PumpUntil([&] { return journal.ended(); }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return journal.ended(); }));
 
   EXPECT_EQ(events.count, 1);
   ASSERT_EQ(journal.progress.size(), 1000u);
@@ -152,10 +142,10 @@ TEST(WorkerJob, CancelStopsBeforeTheNextUnit) {
   });
   Journal journal(job);
   ASSERT_TRUE(job.start(100));
-  ASSERT_TRUE(PumpUntil([&] { return journal.progress.size() == 3; }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return journal.progress.size() == 3; }));
   job.cancel();
   afterThirdUnit.open();
-  ASSERT_TRUE(PumpUntil([&] { return journal.ended(); }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return journal.ended(); }));
 
   EXPECT_EQ(unitsDone->load(), 3);
   EXPECT_EQ(journal.progress, (std::vector<int>{0, 1, 2}));
@@ -174,7 +164,7 @@ TEST(WorkerJob, CancelAfterTheWorkEndedStillEndsCancelled) {
   ASSERT_TRUE(job.start(5));
   ASSERT_TRUE(returning.wait());
   job.cancel();  // the result may already be on its way
-  ASSERT_TRUE(PumpUntil([&] { return journal.ended(); }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return journal.ended(); }));
   EXPECT_TRUE(journal.progress.empty());
   EXPECT_EQ(journal.outcomes, std::vector<std::string>{"cancelled"});
 }
@@ -195,7 +185,7 @@ TEST(WorkerJob, FailingWorkReportsItsFailureAndTheJobRunsAgain) {
                         Case{kSucceeds, "done"}}) {
     Journal journal(job);
     ASSERT_TRUE(job.start(c.behaviour)) << c.outcome;
-    ASSERT_TRUE(PumpUntil([&] { return journal.ended(); })) << c.outcome;
+    ASSERT_TRUE(testing::SettleUntil([&] { return journal.ended(); })) << c.outcome;
     EXPECT_EQ(journal.progress, std::vector<int>{7}) << "progress before the failure still arrives first";
     EXPECT_EQ(journal.outcomes, std::vector<std::string>{c.outcome});
   }
@@ -240,7 +230,7 @@ TEST(WorkerJob, DestroyedWhileItsWorkerWaitsForAnAnswer) {
   auto probe = std::make_shared<int>(0);
   const std::weak_ptr<int> watch = probe;
   ASSERT_TRUE(job->start(ProbedInput{std::move(probe)}));
-  const bool released = PumpUntil([&] { return watch.expired(); });
+  const bool released = testing::SettleUntil([&] { return watch.expired(); });
   PromptService::SetAnswerer(nullptr);
   ASSERT_TRUE(released);
   QCoreApplication::processEvents();
@@ -272,7 +262,7 @@ TEST(WorkerJob, DestroyedWithProgressStillQueued) {
   ASSERT_TRUE(reported.wait());  // its progress event waits in the queue
   job.reset();
   release.open();
-  ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }));
+  ASSERT_TRUE(testing::SettleUntil([&] { return watch.expired(); }));
   QCoreApplication::processEvents();
   EXPECT_FALSE(anyCallback);
 }

@@ -25,19 +25,19 @@ namespace {
 
 using namespace testing;
 
-constexpr double kKeq = 1e5;   // per molar
-constexpr double kKf = 1000;   // per molar per second
+constexpr double kDimerKeq = 1e5;  // per molar
+constexpr double kDimerKf = 1000;  // per molar per second
 constexpr double kStart = 1e-5;  // molar monomer at time 0
 
 // Monomer at time t of 2A <=> A2 from pure monomer: the dimer x follows
 // dx/dt = kf (c0 - 2x)^2 - kr x = 4 kf (x - x1)(x - x2), x1 < x2 the roots,
 // so (x - x1)/(x - x2) = (x1/x2) exp(-4 kf (x2 - x1) t).
 double Monomer(double t) {
-  const double kr = kKf / kKeq;
-  const double b = 4.0 * kKf * kStart + kr;
-  const double root = std::sqrt(b * b - 16.0 * kKf * kKf * kStart * kStart);
-  const double x1 = (b - root) / (8.0 * kKf), x2 = (b + root) / (8.0 * kKf);
-  const double q = x1 / x2 * std::exp(-4.0 * kKf * (x2 - x1) * t);
+  const double kr = kDimerKf / kDimerKeq;
+  const double b = 4.0 * kDimerKf * kStart + kr;
+  const double root = std::sqrt(b * b - 16.0 * kDimerKf * kDimerKf * kStart * kStart);
+  const double x1 = (b - root) / (8.0 * kDimerKf), x2 = (b + root) / (8.0 * kDimerKf);
+  const double q = x1 / x2 * std::exp(-4.0 * kDimerKf * (x2 - x1) * t);
   const double x = (x1 - q * x2) / (1.0 - q);
   return kStart - 2.0 * x;
 }

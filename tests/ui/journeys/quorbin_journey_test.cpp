@@ -33,7 +33,7 @@ const double kSigma = [] {
   return 14300.0 * (1.0 - 0.73 * 0.9982) * omega * omega / (8.314462618e7 * 293.15);
 }();
 
-double Absorbance(double r, double /*t*/) {
+double BoundaryAbsorbance(double r, double /*t*/) {
   if (r < kMeniscus || r > kBase) return 0.0;
   return kBaseline + 0.2 * std::exp(0.5 * kSigma * (r * r - kMeniscus * kMeniscus));
 }
@@ -70,7 +70,7 @@ TEST_F(QuorbinJourney, JourneyAStoredEquilibriumRunGivesItsMolecularWeight) {
   run.firstRadius = 6.80;
   run.lastRadius = 7.25;
   run.times = {72000, 79200, 86400};
-  run.absorbance = Absorbance;
+  run.absorbance = BoundaryAbsorbance;
   const fs::path stored =
       Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {true, "6.9", "7.2", "6.92", "7.18", "eq"});
   ASSERT_FALSE(stored.empty());

@@ -20,7 +20,7 @@ using namespace testing;
 // Three scans with columns at 230, 260 and 280 nm.
 std::unique_ptr<CellScanData2> ThreeWavelengthRun(char dataType, bool deconvolved) {
   auto run = std::make_unique<CellScanData2>(
-      testing::SyntheticRun(3, 40, [](int s, float r) { return 0.1f * static_cast<float>(s + 1) * (r - 5.9f); }));
+      testing::SyntheticCellRun(3, 40, [](int s, float r) { return 0.1f * static_cast<float>(s + 1) * (r - 5.9f); }));
   const uint16_t wavelengths[] = {2300, 2600, 2800};  // tenths of nm
   run->WavelengthsSet(3, wavelengths);
   for (ScanRecord& scan : run->scans) {

@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 // Interference scans: one profile, shifted by whole fringes.
 constexpr int kShifts[] = {2, -1, 3, 0};
 
-void WriteScan(const fs::path& path, int n) {
+void WriteFringeScan(const fs::path& path, int n) {
   std::ofstream out(path, std::ios::binary);
   out << "Interference\r\nP 2 20.0 40000 " << 600 * n << " 1.0E+08 660 1\r\n";
   for (int i = 0; i < 60; ++i) {
@@ -53,7 +53,7 @@ class PreprocessDlgPlacementTest : public ::testing::Test {
     screen_.userDataDir = dir_.path().string();
     screen_.pointSize = 2;
     screen_.preprocessorInstructions = true;
-    for (int n = 1; n <= 4; ++n) WriteScan(dir_ / ("0000" + std::to_string(n) + ".IP2"), n);
+    for (int n = 1; n <= 4; ++n) WriteFringeScan(dir_ / ("0000" + std::to_string(n) + ".IP2"), n);
   }
   void TearDown() override { PromptService::SetAnswerer(nullptr); }
 

@@ -35,7 +35,8 @@ class PreprocessDlgScansTest : public ::testing::Test {
     auto dialog = std::make_unique<CPreprocessDlg>(PreprocessorSettings{}, nullptr, nullptr, screen);
     dialog->resize(900, 700);
     dialog->show();
-    auto run = std::make_unique<CellScanData2>(SyntheticRun(scans, 20, [](int s, float r) { return s * 0.1f + r; }));
+    auto run =
+        std::make_unique<CellScanData2>(SyntheticCellRun(scans, 20, [](int s, float r) { return s * 0.1f + r; }));
     run->cellInfo.scansToPlot[0] = 0xfff;
     run->cellInfo.badScanSet = {11};
     dialog->Engine().RunInstall(std::move(run));

@@ -79,7 +79,7 @@ TEST_F(ScanFileWriteDlgTest, PreprocessorWritesItsRun) {
   CPreprocessDlg dialog(PreprocessorSettings{}, nullptr, nullptr, PreprocessDlgSettings{});
   dialog.resize(900, 700);
   dialog.show();
-  auto run = std::make_unique<CellScanData2>(SyntheticRun(12, 20, [](int s, float r) { return s * 0.1f + r; }));
+  auto run = std::make_unique<CellScanData2>(SyntheticCellRun(12, 20, [](int s, float r) { return s * 0.1f + r; }));
   run->cellInfo.cellNum = 1;
   dialog.Engine().RunInstall(std::move(run));
   dialog.RunShow();

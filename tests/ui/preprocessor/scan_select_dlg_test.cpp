@@ -32,7 +32,7 @@ using namespace testing;
 
 // Scans numbered from first at one speed, or with a new speed at each start.
 CellScanData2 NumberedRun(int first, int count, const std::vector<int>& speedStarts = {}) {
-  CellScanData2 run = SyntheticRun(count, 1, [](int, float) { return 0.0f; });
+  CellScanData2 run = SyntheticCellRun(count, 1, [](int, float) { return 0.0f; });
   int speed = 20000;
   for (int i = 0; i < count; ++i) {
     for (int start : speedStarts)

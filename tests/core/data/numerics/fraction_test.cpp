@@ -31,7 +31,7 @@ TEST(Fraction, NormaliseGivesTheCanonicalForm) {
   const Case cases[] = {{{4, -6}, {-2, 3}}, {{0, -5}, {0, 1}}, {{7, 0}, {1, 0}},
                         {{-7, 0}, {-1, 0}}, {{0, 0}, {0, 1}},  {{-12, -18}, {2, 3}}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.in.NUMERATOR << "/" << c.in.DENOMINATOR);
+    SCOPED_TRACE(::testing::Message() << c.in.NUMERATOR << "/" << c.in.DENOMINATOR);
     ExpectFraction(FRACTION_NORMALISE(c.in), c.out.NUMERATOR, c.out.DENOMINATOR);
   }
 }

@@ -81,7 +81,7 @@ TEST(RadialGrid, SettingsWithoutAGridAreRefusedAndWriteNothing) {
       {1001, {0.5, std::nan("")}, {1, 2}, brunvel::kRadialGridUnusableSettings},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.points << " points, " << c.fractions.size() << " regions");
+    SCOPED_TRACE(::testing::Message() << c.points << " points, " << c.fractions.size() << " regions");
     const Grid grid = Build(6.0, 7.2, c.points, c.fractions, c.densities);
     EXPECT_EQ(grid.status, c.status);
     EXPECT_EQ(Boundaries(grid, 3), (std::vector<int32_t>{-7, -7, -7, -7}));

@@ -81,7 +81,7 @@ TEST(ParameterTable, CopyMovesWholeRecordsOnlyIntoRoomThatExists) {
   for (const Case& c : {Case{2, 3, 1, 2, true}, Case{1, 4, 2, 5, true}, Case{0, 2, 1, 3, false},
                         Case{3, 2, 1, 3, false}, Case{1, 2, 0, 3, false}, Case{1, 3, 1, 2, false},
                         Case{3, 5, 1, 3, false}, Case{1, 2, 5, 6, false}}) {
-    SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " -> " << c.dstfirst << ".." << c.dstlast);
+    SCOPED_TRACE(::testing::Message() << c.first << ".." << c.last << " -> " << c.dstfirst << ".." << c.dstlast);
     dst.deallocate();
     ASSERT_EQ(dst.allocate(5), 0);
     PARAMETERS_COPY(src, c.first, c.last, dst, c.dstfirst, c.dstlast);

@@ -57,7 +57,7 @@ TEST_F(FitPlotData, ExtremeCodesNameTheCurveAndTiesKeepTheEarlierOne) {
       {-2.0f, 1.0f, 2, 4, -2.0f, 3.0f},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.calc << " " << c.obs);
+    SCOPED_TRACE(::testing::Message() << c.calc << " " << c.obs);
     PlotRecord rec;
     PLOTEXTREMES_INIT(rec);
     rec.inRange = {true, false};
