@@ -74,12 +74,12 @@ CMessageBoxDlg::CMessageBoxDlg(QWidget* parent) : QDialog(parent) {
   iconLabels_[1]->setObjectName(ObjectName(kRightIcon));
   iconLabels_[1]->setGeometry(ResourceRect(243, 22, 20, 20));
   combo_ = new QComboBox(this);
-  combo_->setObjectName(ObjectName(kCombo));
+  combo_->setObjectName(ObjectName(kChoiceCombo));
   comboPlace_ = ResourceRect(13, 96, 60, 30);
   combo_->setGeometry(comboPlace_.x(), comboPlace_.y(), comboPlace_.width(), combo_->sizeHint().height());
   combo_->hide();
   list_ = new QListWidget(this);
-  list_->setObjectName(ObjectName(kList));
+  list_->setObjectName(ObjectName(kChoiceList));
   listPlace_ = ResourceRect(103, 88, 48, 40);
   list_->setGeometry(listPlace_);
   list_->hide();

@@ -49,8 +49,8 @@ class CMessageBoxDlg : public QDialog {
     kTextFirst = 1004,    // the top line, the centred line beside the icons, the body
     kLeftIcon = 1007,
     kRightIcon = 1008,
-    kCombo = 1010,
-    kList = 1011,
+    kChoiceCombo = 1010,
+    kChoiceList = 1011,
   };
 
   // The modal result when the box was closed without a button.

@@ -17,18 +17,18 @@ using namespace brunvel::pages;
 
 namespace {
 
-using Page = CPreferenceControl;
+using ControlPage = CPreferenceControl;
 constexpr int kRecentMin = 1, kRecentMax = 999;
 
 struct StdDevEdit {
   int id;
   const char* label;
 };
-constexpr StdDevEdit kStdDevEdits[] = {{Page::kAbsorbanceStdDevEdit, "Absorbance data"},
-                                       {Page::kInterferenceStdDevEdit, "Interference data"},
-                                       {Page::kIntensityStdDevEdit, "Intensity data"},
-                                       {Page::kFluorescenceStdDevEdit, "Fluorescence data"},
-                                       {Page::kOtherStdDevEdit, "Anything else"}};
+constexpr StdDevEdit kStdDevEdits[] = {{ControlPage::kAbsorbanceStdDevEdit, "Absorbance data"},
+                                       {ControlPage::kInterferenceStdDevEdit, "Interference data"},
+                                       {ControlPage::kIntensityStdDevEdit, "Intensity data"},
+                                       {ControlPage::kFluorescenceStdDevEdit, "Fluorescence data"},
+                                       {ControlPage::kOtherStdDevEdit, "Anything else"}};
 
 // The controls and the preference each edits. A choice the page cannot show
 // is stored as its default; the standard deviations and the significant
@@ -37,31 +37,31 @@ const SettingsBinding<PreferenceValues>& ControlBinding() {
   static const SettingsBinding<PreferenceValues> binding = [] {
     using P = PreferenceValues;
     SettingsBinding<P> b;
-    b.Choice({Page::kNoWeighting, Page::kWeightByType, Page::kWeightPlateau}, &P::weightingChoice, "weightingChoice")
+    b.Choice({ControlPage::kNoWeighting, ControlPage::kWeightByType, ControlPage::kWeightPlateau}, &P::weightingChoice, "weightingChoice")
         .Codes({0, 1, 2})
         .Otherwise(0)
         .NoneAs(0);
-    b.Choice({Page::kMolPerL, Page::kGPerL}, &P::concUnitsControl, "concUnitsControl")
+    b.Choice({ControlPage::kMolPerL, ControlPage::kGPerL}, &P::concUnitsControl, "concUnitsControl")
         .Codes({1, 0})
         .Otherwise(-1)
         .NoneAs(0);
-    b.Choice({Page::kRatioInput, Page::kAbsoluteInput}, &P::loadConcInputType, "loadConcInputType")
+    b.Choice({ControlPage::kRatioInput, ControlPage::kAbsoluteInput}, &P::loadConcInputType, "loadConcInputType")
         .Codes({3, 0})
         .Otherwise(-1)
         .NoneAs(0);
-    b.Check(Page::kUseScanErrorsCheck, &P::weightUseError, "weightUseError");
-    b.Real(Page::kAbsorbanceStdDevEdit, &P::stdDevAbsorbanceScans, "stdDevAbsorbanceScans");
-    b.Real(Page::kInterferenceStdDevEdit, &P::stdDevInterferenceScans, "stdDevInterferenceScans");
-    b.Real(Page::kIntensityStdDevEdit, &P::stdDevIntensityScans, "stdDevIntensityScans");
-    b.Real(Page::kFluorescenceStdDevEdit, &P::stdDevFluorescenceScans, "stdDevFluorescenceScans");
-    b.Real(Page::kOtherStdDevEdit, &P::stdDevOtherScans, "stdDevOtherScans");
-    b.Integer(Page::kSignificantFigures, &P::controlScreenNSigDig, "controlScreenNSigDig");
-    b.Check(Page::kNumberedCopyCheck, &P::controlFileCopy, "controlFileCopy");
-    b.Check(Page::kValidOnlyInLastListCheck, &P::showOnlyValidInLastList, "showOnlyValidInLastList");
-    b.Check(Page::kMissingModelLookupCheck, &P::missingModelLookup, "missingModelLookup");
-    b.Check(Page::kNumberKineticsOutputCheck, &P::numberKCOutputFiles, "numberKCOutputFiles");
+    b.Check(ControlPage::kUseScanErrorsCheck, &P::weightUseError, "weightUseError");
+    b.Real(ControlPage::kAbsorbanceStdDevEdit, &P::stdDevAbsorbanceScans, "stdDevAbsorbanceScans");
+    b.Real(ControlPage::kInterferenceStdDevEdit, &P::stdDevInterferenceScans, "stdDevInterferenceScans");
+    b.Real(ControlPage::kIntensityStdDevEdit, &P::stdDevIntensityScans, "stdDevIntensityScans");
+    b.Real(ControlPage::kFluorescenceStdDevEdit, &P::stdDevFluorescenceScans, "stdDevFluorescenceScans");
+    b.Real(ControlPage::kOtherStdDevEdit, &P::stdDevOtherScans, "stdDevOtherScans");
+    b.Integer(ControlPage::kSignificantFigures, &P::controlScreenNSigDig, "controlScreenNSigDig");
+    b.Check(ControlPage::kNumberedCopyCheck, &P::controlFileCopy, "controlFileCopy");
+    b.Check(ControlPage::kValidOnlyInLastListCheck, &P::showOnlyValidInLastList, "showOnlyValidInLastList");
+    b.Check(ControlPage::kMissingModelLookupCheck, &P::missingModelLookup, "missingModelLookup");
+    b.Check(ControlPage::kNumberKineticsOutputCheck, &P::numberKCOutputFiles, "numberKCOutputFiles");
     // An up-down control's position always lies in its range.
-    b.Integer(Page::kRecentEdit, &P::recentControlFilesMax, "recentControlFilesMax").Clamp(kRecentMin, kRecentMax);
+    b.Integer(ControlPage::kRecentEdit, &P::recentControlFilesMax, "recentControlFilesMax").Clamp(kRecentMin, kRecentMax);
     b.Held(&P::controlScreenSizeX, "controlScreenSizeX");
     b.Held(&P::controlScreenSizeY, "controlScreenSizeY");
     return b;
@@ -73,8 +73,8 @@ QRadioButton* Radio(const QWidget& page, int id) { return page.findChild<QRadioB
 QLineEdit* Edit(const QWidget& page, int id) { return page.findChild<QLineEdit*>(QString::number(id)); }
 
 // The screen sizes: the edit and the member each shows.
-constexpr std::pair<int, float PreferenceValues::*> kSizes[] = {{Page::kSizeX, &PreferenceValues::controlScreenSizeX},
-                                                                {Page::kSizeY, &PreferenceValues::controlScreenSizeY}};
+constexpr std::pair<int, float PreferenceValues::*> kSizes[] = {{ControlPage::kSizeX, &PreferenceValues::controlScreenSizeX},
+                                                                {ControlPage::kSizeY, &PreferenceValues::controlScreenSizeY}};
 
 QGroupBox* BlueGroup(QWidget* parent, const char* title, int id) {
   QGroupBox* group = NewGroup(parent, title, id);

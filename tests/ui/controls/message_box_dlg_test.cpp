@@ -134,7 +134,7 @@ TEST(MessageBoxDlg, ItemModeShowsChoicesAndReportsTheChosenOne) {
   EXPECT_EQ(box.items[0].alignment, 'C');
 
   const int result = RunShown(box, [&box] {
-    QComboBox* combo = Child<QComboBox>(box, CMessageBoxDlg::kCombo);
+    QComboBox* combo = Child<QComboBox>(box, CMessageBoxDlg::kChoiceCombo);
     EXPECT_TRUE(combo->isVisible());
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(combo->currentText(), "5000");
