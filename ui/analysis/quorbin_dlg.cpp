@@ -97,73 +97,73 @@ void CQuorbinDlg::ControlsCreate() {
   // Files.
   Label(0, "Exper-\niment", Dlu(4, 4, 30, 18), nullptr);
   experiments_ = new CComboBoxFile(this);
-  experiments_->setObjectName("1408");
+  experiments_->setObjectName(QString::number(kExperimentCombo));
   experiments_->setGeometry(Dlu(36, 6, 112, 13));
-  Label(1004, "Cell data", Dlu(4, 26, 30, 10), nullptr);
+  Label(kCellDataLabel, "Cell data", Dlu(4, 26, 30, 10), nullptr);
   cellFiles_ = new CComboBoxFile(this);
-  cellFiles_->setObjectName("1003");
+  cellFiles_->setObjectName(QString::number(kCellDataCombo));
   cellFiles_->setGeometry(Dlu(36, 24, 112, 13));
-  auto* browse = Button(this, 1216, "Browse", Dlu(36, 41, 50, 14));
+  auto* browse = Button(this, kBrowseButton, "Browse", Dlu(36, 41, 50, 14));
 
   // Settings of the analysis.
   Label(0, "y<sub>0</sub>", Dlu(4, 64, 20, 10), nullptr);
-  y0_ = Edit(this, 3152, Dlu(24, 62, 44, 12));
+  y0_ = Edit(this, kY0Edit, Dlu(24, 62, 44, 12));
   Label(0, "cScale", Dlu(74, 64, 28, 10), nullptr);
-  cScale_ = Edit(this, 3158, Dlu(104, 62, 44, 12));
+  cScale_ = Edit(this, kCScaleEdit, Dlu(104, 62, 44, 12));
   Label(0, "Degree of poly-\nmerization, N", Dlu(4, 79, 64, 18), nullptr);
-  nMer_ = Edit(this, 3153, Dlu(70, 82, 30, 12));
-  Label(3157, "σ<sub>1</sub>", Dlu(4, 102, 20, 10), &symbolFont_);
-  sigma1_ = Edit(this, 3154, Dlu(24, 100, 44, 12));
+  nMer_ = Edit(this, kDegreeOfPolymerizationEdit, Dlu(70, 82, 30, 12));
+  Label(kSigma1Label, "σ<sub>1</sub>", Dlu(4, 102, 20, 10), &symbolFont_);
+  sigma1_ = Edit(this, kSigma1Edit, Dlu(24, 100, 44, 12));
   auto* fitGroup = new QGroupBox("Fit data to", this);
   fitGroup->setGeometry(Dlu(4, 118, 144, 28));
-  quadratics_ = Radio(this, 3155, "Quadratics", Dlu(10, 130, 62, 10));
-  cubics_ = Radio(this, 3156, "Cubics", Dlu(80, 130, 60, 10));
+  quadratics_ = Radio(this, kQuadraticsRadio, "Quadratics", Dlu(10, 130, 62, 10));
+  cubics_ = Radio(this, kCubicsRadio, "Cubics", Dlu(80, 130, 60, 10));
   auto* degree = new QButtonGroup(this);
   degree->addButton(quadratics_);
   degree->addButton(cubics_);
   auto* minimumGroup = new QGroupBox("Minimum for fit", this);
   minimumGroup->setGeometry(Dlu(4, 150, 144, 44));
   Label(0, "# points", Dlu(10, 163, 56, 10), nullptr);
-  points_ = Edit(this, 3190, Dlu(70, 161, 40, 12));
+  points_ = Edit(this, kMinimumPointsEdit, Dlu(70, 161, 40, 12));
   Label(0, "Range of data", Dlu(10, 178, 58, 10), nullptr);
-  range_ = Edit(this, 3191, Dlu(70, 176, 40, 12));
+  range_ = Edit(this, kMinimumRangeEdit, Dlu(70, 176, 40, 12));
 
   // Curve buttons of plots 1 and 2, then of plot 3.
-  Label(3166, "Plot", Dlu(4, 202, 22, 10), &labelFont_);
-  Label(3165, "σ", Dlu(28, 202, 10, 10), &symbolFont_);
+  Label(kPlot12Label, "Plot", Dlu(4, 202, 22, 10), &labelFont_);
+  Label(kPlot12SigmaLabel, "σ", Dlu(28, 202, 10, 10), &symbolFont_);
   const char* names12[] = {"w", "n", "Y1", "Y2", "z", "z+1"};
   for (int k = 0; k < 6; ++k) {
     auto* button = new CClrButton(this);
-    button->setObjectName(QString::number(3159 + k));
+    button->setObjectName(QString::number(kPlot12CurveButtonFirst + k));
     button->setText(names12[k]);
     button->setGeometry(Dlu(4 + 24 * k, 213, 22, 14));
     curveButtons_[static_cast<size_t>(k)] = button;
   }
-  Label(3174, "Plot", Dlu(4, 234, 22, 10), &labelFont_);
-  Label(3175, "σ", Dlu(28, 234, 10, 10), &symbolFont_);
+  Label(kPlot3Label, "Plot", Dlu(4, 234, 22, 10), &labelFont_);
+  Label(kPlot3SigmaLabel, "σ", Dlu(28, 234, 10, 10), &symbolFont_);
   const char* names3[] = {"Hy", "z", "w", "z+1"};
   for (int k = 0; k < 4; ++k) {
     auto* button = new CClrButton(this);
-    button->setObjectName(QString::number(3176 + k));
+    button->setObjectName(QString::number(kPlot3CurveButtonFirst + k));
     button->setText(names3[k]);
     button->setGeometry(Dlu(4 + 24 * k, 245, 22, 14));
     curveButtons_[static_cast<size_t>(6 + k)] = button;
   }
   errorBars_ = new QCheckBox("Show error bars", this);
-  errorBars_->setObjectName("3188");
+  errorBars_->setObjectName(QString::number(kErrorBarsCheck));
   errorBars_->setGeometry(Dlu(4, 266, 100, 10));
-  log_ = Radio(this, 3170, "log", Dlu(4, 282, 40, 10));
-  linear_ = Radio(this, 3171, "linear", Dlu(50, 282, 50, 10));
+  log_ = Radio(this, kLogRadio, "log", Dlu(4, 282, 40, 10));
+  linear_ = Radio(this, kLinearRadio, "linear", Dlu(50, 282, 50, 10));
   auto* scale = new QButtonGroup(this);
   scale->addButton(log_);
   scale->addButton(linear_);
-  auto* write = Button(this, 3167, "Write table and plot files", Dlu(4, 300, 144, 16));
+  auto* write = Button(this, kWriteFilesButton, "Write table and plot files", Dlu(4, 300, 144, 16));
   auto* go = Button(this, 1, "GO", Dlu(4, 404, 68, 18));
   go->setDefault(true);
   auto* exit = Button(this, 2, "Exit Quorbin", Dlu(80, 404, 68, 18));
 
   // Plot windows 1..4 with their limits and axis labels.
-  const int ids[] = {3141, 2953, 2954, 2955};
+  const int ids[] = {kPlot1, kPlot2, kPlot3, kPlot4};
   const QRect places[] = {Dlu(180, 8, 240, 194), Dlu(434, 8, 240, 194), Dlu(180, 222, 240, 194),
                           Dlu(434, 222, 240, 194)};
   for (size_t k = 0; k < 4; ++k) {
@@ -172,22 +172,23 @@ void CQuorbinDlg::ControlsCreate() {
     plots_[k]->setGeometry(places[k]);
     handles_[k].plot = plots_[k];
   }
-  max12_ = Edit(this, 3180, Dlu(152, 8, 26, 12));
-  min12_ = Edit(this, 3181, Dlu(152, 190, 26, 12));
-  max3_ = Edit(this, 3173, Dlu(152, 222, 26, 12));
-  min3_ = Edit(this, 3172, Dlu(152, 404, 26, 12));
+  max12_ = Edit(this, kPlot12MaxEdit, Dlu(152, 8, 26, 12));
+  min12_ = Edit(this, kPlot12MinEdit, Dlu(152, 190, 26, 12));
+  max3_ = Edit(this, kPlot3MaxEdit, Dlu(152, 222, 26, 12));
+  min3_ = Edit(this, kPlot3MinEdit, Dlu(152, 404, 26, 12));
   Label(0, "max", Dlu(156, 21, 20, 9), nullptr);
   Label(0, "min", Dlu(156, 181, 20, 9), nullptr);
   Label(0, "max", Dlu(156, 235, 20, 9), nullptr);
   Label(0, "min", Dlu(156, 395, 20, 9), nullptr);
-  Label(3144, "σ", Dlu(166, 100, 12, 12), &symbolFont_);
-  Label(3145, "y-y<sub>0</sub>", Dlu(284, 203, 60, 11), &labelFont_);
-  Label(3147, "σ", Dlu(423, 100, 10, 12), &symbolFont_);
-  Label(3146, "(r<sup>2</sup>-rb<sup>2</sup>)/(rb<sup>2</sup>-rm<sup>2</sup>)", Dlu(510, 202, 120, 12), &labelFont_);
-  Label(3149, "σ", Dlu(166, 314, 12, 12), &symbolFont_);
-  Label(3148, "1/σ", Dlu(290, 417, 40, 11), &labelFont_);
-  plot4Label_ = Label(3142, "y-y<sub>0</sub>", Dlu(436, 211, 80, 11), &labelFont_);
-  Label(3143, "½r<sup>2</sup>", Dlu(540, 417, 40, 11), &labelFont_);
+  Label(kPlot1YAxisLabel, "σ", Dlu(166, 100, 12, 12), &symbolFont_);
+  Label(kPlot1XAxisLabel, "y-y<sub>0</sub>", Dlu(284, 203, 60, 11), &labelFont_);
+  Label(kPlot2YAxisLabel, "σ", Dlu(423, 100, 10, 12), &symbolFont_);
+  Label(kPlot2XAxisLabel, "(r<sup>2</sup>-rb<sup>2</sup>)/(rb<sup>2</sup>-rm<sup>2</sup>)", Dlu(510, 202, 120, 12),
+        &labelFont_);
+  Label(kPlot3YAxisLabel, "σ", Dlu(166, 314, 12, 12), &symbolFont_);
+  Label(kPlot3XAxisLabel, "1/σ", Dlu(290, 417, 40, 11), &labelFont_);
+  plot4Label_ = Label(kPlot4YAxisLabel, "y-y<sub>0</sub>", Dlu(436, 211, 80, 11), &labelFont_);
+  Label(kPlot4XAxisLabel, "½r<sup>2</sup>", Dlu(540, 417, 40, 11), &labelFont_);
 
   connect(experiments_, &QComboBox::activated, this, [this] { OnExperimentChange(); });
   connect(cellFiles_, &QComboBox::activated, this, [this] { OnCellFileSelect(); });

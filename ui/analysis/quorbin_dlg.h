@@ -31,6 +31,49 @@ class CQuorbinDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kCellDataCombo = 1003,
+    kCellDataLabel = 1004,
+    kBrowseButton = 1216,
+    kExperimentCombo = 1408,
+    kPlot2 = 2953,
+    kPlot3 = 2954,
+    kPlot4 = 2955,
+    kPlot1 = 3141,
+    kPlot4YAxisLabel = 3142,
+    kPlot4XAxisLabel = 3143,
+    kPlot1YAxisLabel = 3144,
+    kPlot1XAxisLabel = 3145,
+    kPlot2XAxisLabel = 3146,
+    kPlot2YAxisLabel = 3147,
+    kPlot3XAxisLabel = 3148,
+    kPlot3YAxisLabel = 3149,
+    kY0Edit = 3152,
+    kDegreeOfPolymerizationEdit = 3153,
+    kSigma1Edit = 3154,
+    kQuadraticsRadio = 3155,
+    kCubicsRadio = 3156,
+    kSigma1Label = 3157,
+    kCScaleEdit = 3158,
+    kPlot12CurveButtonFirst = 3159,  // "w", "n", "Y1", "Y2", "z", "z+1"
+    kPlot12SigmaLabel = 3165,
+    kPlot12Label = 3166,
+    kWriteFilesButton = 3167,
+    kLogRadio = 3170,
+    kLinearRadio = 3171,
+    kPlot3MinEdit = 3172,
+    kPlot3MaxEdit = 3173,
+    kPlot3Label = 3174,
+    kPlot3SigmaLabel = 3175,
+    kPlot3CurveButtonFirst = 3176,  // "Hy", "z", "w", "z+1"
+    kPlot12MaxEdit = 3180,
+    kPlot12MinEdit = 3181,
+    kErrorBarsCheck = 3188,
+    kMinimumPointsEdit = 3190,
+    kMinimumRangeEdit = 3191,
+  };
+
   explicit CQuorbinDlg(QWidget* parent = nullptr);
   ~CQuorbinDlg() override;
 

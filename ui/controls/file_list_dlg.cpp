@@ -7,7 +7,7 @@
 CFileListDlg::CFileListDlg(QWidget* parent) : QDialog(parent), list_(new QTreeWidget(this)) {
   setObjectName("183");
   setWindowTitle("Available cell data files");
-  list_->setObjectName("3135");
+  list_->setObjectName(QString::number(kFileList));
   list_->setRootIsDecorated(false);
   list_->setColumnCount(0);
   auto* layout = new QVBoxLayout(this);

@@ -8,6 +8,11 @@ class QTreeWidget;
 
 class CFileListDlg : public QDialog {
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kFileList = 3135,
+  };
+
   explicit CFileListDlg(QWidget* parent = nullptr);
   ~CFileListDlg() override;
 

@@ -53,7 +53,7 @@ CMessageBoxDlg::CMessageBoxDlg(QWidget* parent) : QDialog(parent) {
 
   for (int i = 0; i < 4; ++i) {
     buttons_[i] = new QPushButton(this);
-    buttons_[i]->setObjectName(ObjectName(1000 + i));
+    buttons_[i]->setObjectName(ObjectName(kButtonFirst + i));
     buttons_[i]->setAutoDefault(false);
     buttonPlaces_[i] = ResourceRect(7 + 67 * i, 133, 50, 14);
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] { ButtonPressed(i); });
@@ -63,23 +63,23 @@ CMessageBoxDlg::CMessageBoxDlg(QWidget* parent) : QDialog(parent) {
   textPlaces_ = {ResourceRect(7, 6, 253, 11), ResourceRect(37, 21, 193, 20), ResourceRect(7, 46, 253, 37)};
   for (int i = 0; i < 3; ++i) {
     textLabels_[i] = new QLabel(this);
-    textLabels_[i]->setObjectName(ObjectName(1004 + i));
+    textLabels_[i]->setObjectName(ObjectName(kTextFirst + i));
     textLabels_[i]->setAlignment(alignments[i] | Qt::AlignTop);
     textLabels_[i]->setGeometry(textPlaces_[i]);
   }
   iconLabels_[0] = new QLabel(this);
-  iconLabels_[0]->setObjectName(ObjectName(1007));
+  iconLabels_[0]->setObjectName(ObjectName(kLeftIcon));
   iconLabels_[0]->setGeometry(ResourceRect(9, 18, 20, 20));
   iconLabels_[1] = new QLabel(this);
-  iconLabels_[1]->setObjectName(ObjectName(1008));
+  iconLabels_[1]->setObjectName(ObjectName(kRightIcon));
   iconLabels_[1]->setGeometry(ResourceRect(243, 22, 20, 20));
   combo_ = new QComboBox(this);
-  combo_->setObjectName(ObjectName(1010));
+  combo_->setObjectName(ObjectName(kChoiceCombo));
   comboPlace_ = ResourceRect(13, 96, 60, 30);
   combo_->setGeometry(comboPlace_.x(), comboPlace_.y(), comboPlace_.width(), combo_->sizeHint().height());
   combo_->hide();
   list_ = new QListWidget(this);
-  list_->setObjectName(ObjectName(1011));
+  list_->setObjectName(ObjectName(kChoiceList));
   listPlace_ = ResourceRect(103, 88, 48, 40);
   list_->setGeometry(listPlace_);
   list_->hide();

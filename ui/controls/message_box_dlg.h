@@ -43,6 +43,16 @@ class CMessageBoxDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kButtonFirst = 1000,  // the four buttons, left to right
+    kTextFirst = 1004,    // the top line, the centred line beside the icons, the body
+    kLeftIcon = 1007,
+    kRightIcon = 1008,
+    kChoiceCombo = 1010,
+    kChoiceList = 1011,
+  };
+
   // The modal result when the box was closed without a button.
   static constexpr int kCancelled = 4;
 

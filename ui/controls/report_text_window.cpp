@@ -16,7 +16,7 @@ RichEditWindow::RichEditWindow(QWidget* parent)
   setWindowTitle(QStringLiteral("Dialog"));
   resize(320, 200);
   richEdit = new QTextEdit(this);
-  richEdit->setObjectName(QStringLiteral("6668"));
+  richEdit->setObjectName(QString::number(kTextEdit));
   richEdit->setGeometry(kMargin, kMargin, width() - 2 * kMargin, height() - 2 * kMargin);
 }
 

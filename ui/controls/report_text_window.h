@@ -11,6 +11,11 @@ class RichEditWindow : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kTextEdit = 6668,
+  };
+
   explicit RichEditWindow(QWidget* parent = nullptr);
 
   // From now on the text control grows or shrinks to the height its text

@@ -91,9 +91,9 @@ ComparePlotsDlg::ComparePlotsDlg(bool isWda, int plotKind, QWidget* parent)
   }
 
   dcdtRadio_ = new QRadioButton("dc/dt", this);
-  dcdtRadio_->setObjectName("5562");
+  dcdtRadio_->setObjectName(QString::number(kDcdtRadio));
   wdaRadio_ = new QRadioButton("WDA (wide distribution analysis)", this);
-  wdaRadio_->setObjectName("5561");
+  wdaRadio_->setObjectName(QString::number(kWdaRadio));
   auto* showPicker = new QPushButton("Show plot selector", this);
   showPicker->setObjectName("3");
   auto* back = new QPushButton(QString("Back to %").replace(QString("%"), isWda ? "WDA" : "dc/dt"), this);
@@ -109,7 +109,7 @@ ComparePlotsDlg::ComparePlotsDlg(bool isWda, int plotKind, QWidget* parent)
   auto* kindRow = new QHBoxLayout;
   for (int k = 0; k < 8; ++k) {
     auto* radio = new QRadioButton(kKindCaptions[k], this);
-    radio->setObjectName(QString::number(5732 + k));
+    radio->setObjectName(QString::number(kPlotKindRadioFirst + k));
     kinds_->addButton(radio, k);
     kindRow->addWidget(radio);
   }
@@ -119,14 +119,14 @@ ComparePlotsDlg::ComparePlotsDlg(bool isWda, int plotKind, QWidget* parent)
 
   QFont labelFont("Tahoma", 14, QFont::Bold);
   xLabel_ = new QLabel(this);
-  xLabel_->setObjectName("5523");
+  xLabel_->setObjectName(QString::number(kXAxisLabel));
   xLabel_->setFont(labelFont);
   xLabel_->setAlignment(Qt::AlignCenter);
   yLabel_ = new QLabel(this);
-  yLabel_->setObjectName("5524");
+  yLabel_->setObjectName(QString::number(kYAxisLabel));
   yLabel_->setFont(labelFont);
   plot_ = new CPlotWindow(this);
-  plot_->setObjectName("1020");
+  plot_->setObjectName(QString::number(kPlot));
   plot_->setMinimumSize(400, 300);
   plot_->installEventFilter(this);
   auto* plotRow = new QHBoxLayout;

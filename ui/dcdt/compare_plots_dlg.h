@@ -22,6 +22,16 @@ class ComparePlotsDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kPlot = 1020,
+    kXAxisLabel = 5523,
+    kYAxisLabel = 5524,
+    kWdaRadio = 5561,
+    kDcdtRadio = 5562,
+    kPlotKindRadioFirst = 5732,  // one per plot kind, in the order of the kinds
+  };
+
   // The opener of a report in the user's program: 0, or an error number.
   using ReportOpenerFn = std::function<int(const std::string& path)>;
   // Replaceable (tests record the paths); the default opens the file through

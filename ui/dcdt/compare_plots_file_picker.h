@@ -17,6 +17,14 @@ class ComparePlotsFilePicker : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kReportList = 3134,
+    kUncheckAllButton = 4415,
+    kShowPathsCheck = 5563,
+    kNormsLabel = 5741,
+  };
+
   static constexpr int kRedrawMessage = 33054;
   static constexpr int kOpenMessage = 33055;
   static constexpr int kPathsMessage = 33056;

@@ -57,49 +57,49 @@ CdcdtAdvancedDlg::CdcdtAdvancedDlg(QWidget* parent)
     form->addRow(label, line);
     return line;
   };
-  edit(3707, "Viscosity ratio");
-  connect(edit(3267, "Density"), &QLineEdit::textEdited, this, [this] { warning_->hide(); });
-  connect(edit(4411, "v-bar"), &QLineEdit::textEdited, this, [this] { warning_->hide(); });
-  edit(3271, "Compressibility")->setEnabled(false);
-  edit(4824, "Average concs -")->setToolTip(kPointsTip);
-  edit(4825, "Average concs +")->setToolTip(kPointsTip);
-  edit(4826, "s* g(s*) limits -")->setVisible(false);
-  edit(4827, "s* g(s*) limits +")->setVisible(false);
-  form->labelForField(Edit(4826))->setVisible(false);
-  form->labelForField(Edit(4827))->setVisible(false);
+  edit(kViscosityRatioEdit, "Viscosity ratio");
+  connect(edit(kDensityEdit, "Density"), &QLineEdit::textEdited, this, [this] { warning_->hide(); });
+  connect(edit(kVbarEdit, "v-bar"), &QLineEdit::textEdited, this, [this] { warning_->hide(); });
+  edit(kCompressibilityEdit, "Compressibility")->setEnabled(false);
+  edit(kAverageMinusEdit, "Average concs -")->setToolTip(kPointsTip);
+  edit(kAveragePlusEdit, "Average concs +")->setToolTip(kPointsTip);
+  edit(kSgLimitMinusEdit, "s* g(s*) limits -")->setVisible(false);
+  edit(kSgLimitPlusEdit, "s* g(s*) limits +")->setVisible(false);
+  form->labelForField(Edit(kSgLimitMinusEdit))->setVisible(false);
+  form->labelForField(Edit(kSgLimitPlusEdit))->setVisible(false);
   warning_ = new QLabel("v-bar * density too close to 1: 1.xxxxxx", this);
-  warning_->setObjectName("3740");
+  warning_->setObjectName(QString::number(kWarningLabel));
   warning_->setStyleSheet("color: red");
   warning_->hide();
 
   auto* group = new QGroupBox("Append to <run file>_WDAData.txt", this);
-  group->setObjectName("4418");
+  group->setObjectName(QString::number(kWdaDataGroup));
   auto* groupLayout = new QVBoxLayout(group);
   unusedOn_ = new QRadioButton("unused", group);
-  unusedOn_->setObjectName("4836");
+  unusedOn_->setObjectName(QString::number(kUnusedOnRadio));
   unusedOff_ = new QRadioButton("unused", group);
-  unusedOff_->setObjectName("4837");
+  unusedOff_->setObjectName(QString::number(kUnusedOffRadio));
   unusedOn_->hide();
   unusedOff_->hide();
   for (int k = 0; k < 8; ++k) {
     dumps_[k] = new QCheckBox(kDumpCaptions[k], group);
-    dumps_[k]->setObjectName(QString::number(4840 + k));
+    dumps_[k]->setObjectName(QString::number(kDumpCheckFirst + k));
     groupLayout->addWidget(dumps_[k]);
   }
   auto* outputForm = new QFormLayout;
   auto* radius = new QLineEdit(group);
-  radius->setObjectName("4838");
+  radius->setObjectName(QString::number(kOutputRadiusEdit));
   outputForm->addRow("Radius for output (cm)", radius);
   auto* wavelength = new QLineEdit(group);
-  wavelength->setObjectName("4839");
+  wavelength->setObjectName(QString::number(kOutputWavelengthEdit));
   outputForm->addRow("Wavelength for output (nm)", wavelength);
   groupLayout->addLayout(outputForm);
   auto* radii = new QHBoxLayout;
   radii->addWidget(new QLabel("Radii to output:", group));
   computed_ = new QRadioButton("Computed", group);
-  computed_->setObjectName("6067");
+  computed_->setObjectName(QString::number(kComputedRadiiRadio));
   plotted_ = new QRadioButton("Plotted", group);
-  plotted_->setObjectName("6068");
+  plotted_->setObjectName(QString::number(kPlottedRadiiRadio));
   radii->addWidget(computed_);
   radii->addWidget(plotted_);
   groupLayout->addLayout(radii);
@@ -109,7 +109,7 @@ CdcdtAdvancedDlg::CdcdtAdvancedDlg(QWidget* parent)
   auto* close = new QPushButton("Close", this);
   close->setObjectName("2");
   auto* restore = new QPushButton("Restore experiment values", this);
-  restore->setObjectName("3695");
+  restore->setObjectName(QString::number(kRestoreButton));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(apply);
   buttons->addWidget(restore);
@@ -136,12 +136,12 @@ void CdcdtAdvancedDlg::OnInitDialog() {
   (firstOutputSwitch ? unusedOn_ : unusedOff_)->setChecked(true);
   (dumpSelectedOnly != 0 ? plotted_ : computed_)->setChecked(true);
   const bool developer = brunvel::thePreferences.developerMode;
-  findChild<QGroupBox*>("4418")->setVisible(developer);
+  findChild<QGroupBox*>(QString::number(kWdaDataGroup))->setVisible(developer);
   for (int k = 0; k < 8; ++k) {
     dumps_[k]->setEnabled(developer);
     dumps_[k]->setChecked(developer && (dumpFlags & (1 << k)) != 0);
   }
-  Edit(4838)->setEnabled(developer);
+  Edit(kOutputRadiusEdit)->setEnabled(developer);
   viscosityRatio = expViscosityRatio;
   density = expDensity;
   compressibility = expCompressibility;
@@ -151,20 +151,20 @@ void CdcdtAdvancedDlg::OnInitDialog() {
 }
 
 void CdcdtAdvancedDlg::FieldsShow() {
-  Edit(3707)->setText(Compact(viscosityRatio));
-  Edit(3267)->setText(Compact(density));
-  Edit(4411)->setText(Compact(vbar));
-  Edit(3271)->setText("not used");
-  Edit(4824)->setText(QString::number(avgConcMinus));
-  Edit(4825)->setText(QString::number(avgConcPlus));
-  Edit(4826)->setText(sgLimitMinus == NO_VALUE ? QString() : Compact(sgLimitMinus));
-  Edit(4827)->setText(sgLimitPlus == NO_VALUE ? QString() : Compact(sgLimitPlus));
+  Edit(kViscosityRatioEdit)->setText(Compact(viscosityRatio));
+  Edit(kDensityEdit)->setText(Compact(density));
+  Edit(kVbarEdit)->setText(Compact(vbar));
+  Edit(kCompressibilityEdit)->setText("not used");
+  Edit(kAverageMinusEdit)->setText(QString::number(avgConcMinus));
+  Edit(kAveragePlusEdit)->setText(QString::number(avgConcPlus));
+  Edit(kSgLimitMinusEdit)->setText(sgLimitMinus == NO_VALUE ? QString() : Compact(sgLimitMinus));
+  Edit(kSgLimitPlusEdit)->setText(sgLimitPlus == NO_VALUE ? QString() : Compact(sgLimitPlus));
 }
 
 bool CdcdtAdvancedDlg::OnApply() {
-  const double newViscosity = LeadingReal(Text30(Edit(3707)));
-  const double newDensity = LeadingReal(Text30(Edit(3267)));
-  const double newVbar = LeadingReal(Text30(Edit(4411)));
+  const double newViscosity = LeadingReal(Text30(Edit(kViscosityRatioEdit)));
+  const double newDensity = LeadingReal(Text30(Edit(kDensityEdit)));
+  const double newVbar = LeadingReal(Text30(Edit(kVbarEdit)));
   const double product = newVbar * newDensity;
   if (std::fabs(product - 1.0) < 0.001) {
     // s* would be divided by (almost) zero: keep the values in effect.
@@ -175,9 +175,9 @@ bool CdcdtAdvancedDlg::OnApply() {
   viscosityRatio = newViscosity;
   density = newDensity;
   vbar = newVbar;
-  avgConcMinus = std::atoi(Text30(Edit(4824)).c_str());
-  avgConcPlus = std::atoi(Text30(Edit(4825)).c_str());
-  const std::string minus = Text30(Edit(4826)), plus = Text30(Edit(4827));
+  avgConcMinus = std::atoi(Text30(Edit(kAverageMinusEdit)).c_str());
+  avgConcPlus = std::atoi(Text30(Edit(kAveragePlusEdit)).c_str());
+  const std::string minus = Text30(Edit(kSgLimitMinusEdit)), plus = Text30(Edit(kSgLimitPlusEdit));
   sgLimitMinus = minus.empty() ? NO_VALUE : LeadingReal(minus);
   sgLimitPlus = plus.empty() ? NO_VALUE : LeadingReal(plus);
   firstOutputSwitch = unusedOn_->isChecked();
@@ -186,7 +186,7 @@ bool CdcdtAdvancedDlg::OnApply() {
     if (dumps_[k]->isChecked()) dumpFlags |= 1 << k;
   dumpSelectedOnly = plotted_->isChecked() ? 1 : 0;
 
-  const float r = static_cast<float>(LeadingReal(Text30(Edit(4838))));
+  const float r = static_cast<float>(LeadingReal(Text30(Edit(kOutputRadiusEdit))));
   dumpRadiusIndex = kNoRadius;
   for (int i = 0; i < WDA_ANALYSIS::kMaxRadialPoints; ++i) {
     if (std::fabs(r - WDA_ANALYSIS::radialPoints(i + 1)) < 0.005) {
@@ -195,7 +195,7 @@ bool CdcdtAdvancedDlg::OnApply() {
     }
   }
   WDA_ANALYSIS::wdaDumpRadius = dumpRadiusIndex == kNoRadius ? 0 : dumpRadiusIndex + 1;
-  const float w = static_cast<float>(LeadingReal(Text30(Edit(4839))));
+  const float w = static_cast<float>(LeadingReal(Text30(Edit(kOutputWavelengthEdit))));
   const auto tenths = static_cast<uint16_t>(static_cast<int32_t>(std::round(10.0f * w)));
   WDA_ANALYSIS::wdaDumpWavelength = -static_cast<int32_t>(tenths);
 

@@ -18,6 +18,28 @@ class CdcdtAdvancedDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kDensityEdit = 3267,
+    kCompressibilityEdit = 3271,
+    kRestoreButton = 3695,
+    kViscosityRatioEdit = 3707,
+    kWarningLabel = 3740,
+    kVbarEdit = 4411,
+    kWdaDataGroup = 4418,
+    kAverageMinusEdit = 4824,
+    kAveragePlusEdit = 4825,
+    kSgLimitMinusEdit = 4826,
+    kSgLimitPlusEdit = 4827,
+    kUnusedOnRadio = 4836,
+    kUnusedOffRadio = 4837,
+    kOutputRadiusEdit = 4838,
+    kOutputWavelengthEdit = 4839,
+    kDumpCheckFirst = 4840,  // one per item appended to the WDA data file
+    kComputedRadiiRadio = 6067,
+    kPlottedRadiiRadio = 6068,
+  };
+
   static constexpr int kAppliedMessage = 33034;
   static constexpr int kNoRadius = 200;
 

@@ -77,54 +77,54 @@ QLineEdit* CdcdtDlg::Edit(int id) const { return findChild<QLineEdit*>(QString::
 
 void CdcdtDlg::ControlsCreate() {
   auto* top = new QHBoxLayout;
-  top->addWidget(Named<QLabel>(this, 1413, "Experiment"));
-  experimentEdit_ = Named<QLineEdit>(this, 4810);
+  top->addWidget(Named<QLabel>(this, kExperimentLabel, "Experiment"));
+  experimentEdit_ = Named<QLineEdit>(this, kExperimentEdit);
   experimentEdit_->setReadOnly(true);
   top->addWidget(experimentEdit_, 2);
-  treeButton_ = Named<QPushButton>(this, 4419, "V");
+  treeButton_ = Named<QPushButton>(this, kExperimentTreeButton, "V");
   treeButton_->setFixedWidth(24);
   top->addWidget(treeButton_);
-  top->addWidget(Named<QLabel>(this, 1004, "Cell data"));
-  cellCombo_ = Named<CComboBoxFile>(this, 1003);
+  top->addWidget(Named<QLabel>(this, kCellDataLabel, "Cell data"));
+  cellCombo_ = Named<CComboBoxFile>(this, kCellDataCombo);
   cellCombo_->installEventFilter(this);
   cellCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cellCombo_->setMinimumContentsLength(24);
   top->addWidget(cellCombo_, 3);
-  browse_ = Named<QPushButton>(this, 1216, "Browse");
+  browse_ = Named<QPushButton>(this, kBrowseButton, "Browse");
   top->addWidget(browse_);
-  auto* last = Named<QPushButton>(this, 2950, "Last");
+  auto* last = Named<QPushButton>(this, kLastControlFileButton, "Last");
   top->addWidget(last);
   connect(last, &QPushButton::clicked, this, &CdcdtDlg::OnLast);
-  auto* recent = Named<QPushButton>(this, 3002, QString::fromUtf8("\u25BE"));
+  auto* recent = Named<QPushButton>(this, kRecentControlFileButton, QString::fromUtf8("\u25BE"));
   recent->setFixedWidth(24);
   top->addWidget(recent);
   connect(recent, &QPushButton::clicked, this, &CdcdtDlg::OnLastShowList);
-  recentCombo_ = Named<QComboBox>(this, 3001);
+  recentCombo_ = Named<QComboBox>(this, kRecentControlFileCombo);
   recentCombo_->hide();
   recentCombo_->installEventFilter(this);
   recentCombo_->view()->installEventFilter(this);
   top->addWidget(recentCombo_, 3);
   connect(recentCombo_, &QComboBox::activated, this, &CdcdtDlg::OnLastListSelect);
-  dcdtRadio_ = Named<QRadioButton>(this, 2969, "dc/dt");
-  wideRadio_ = Named<QRadioButton>(this, 2970, "Wide distribution");
+  dcdtRadio_ = Named<QRadioButton>(this, kDcdtRadio, "dc/dt");
+  wideRadio_ = Named<QRadioButton>(this, kWideDistributionRadio, "Wide distribution");
   top->addWidget(dcdtRadio_);
   top->addWidget(wideRadio_);
   auto* axisBox = new QWidget(this);
   auto* axisLayout = new QHBoxLayout(axisBox);
   axisLayout->setContentsMargins(0, 0, 0, 0);
-  linearRadio_ = Named<QRadioButton>(axisBox, 3399, "Linear");
-  logRadio_ = Named<QRadioButton>(axisBox, 3400, "Log");
+  linearRadio_ = Named<QRadioButton>(axisBox, kLinearAxisRadio, "Linear");
+  logRadio_ = Named<QRadioButton>(axisBox, kLogAxisRadio, "Log");
   axisLayout->addWidget(linearRadio_);
   axisLayout->addWidget(logRadio_);
   top->addWidget(axisBox);
-  flotationCheck_ = Named<QCheckBox>(this, 3699, "Flotation");
-  interpolateCheck_ = Named<QCheckBox>(this, 3203, "Interpolate");
+  flotationCheck_ = Named<QCheckBox>(this, kFlotationCheck, "Flotation");
+  interpolateCheck_ = Named<QCheckBox>(this, kInterpolateCheck, "Interpolate");
   top->addWidget(flotationCheck_);
   top->addWidget(interpolateCheck_);
 
   auto* plots = new QHBoxLayout;
-  leftPlot_ = Named<CPlotWindow>(this, 2952);
-  rightPlot_ = Named<CPlotWindow>(this, 2953);
+  leftPlot_ = Named<CPlotWindow>(this, kLeftPlot);
+  rightPlot_ = Named<CPlotWindow>(this, kRightPlot);
   for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
     plot->setMinimumSize(300, 240);
     plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -133,36 +133,36 @@ void CdcdtDlg::ControlsCreate() {
   }
 
   auto* tools = new QHBoxLayout;
-  zoomLeftButton_ = Named<QPushButton>(this, 2956, "Select zoom region");
-  zeroButton_ = Named<QPushButton>(this, 2957, "dc/dt zero adjust");
-  auto* leftShow = Named<QPushButton>(this, 3695, "O");
+  zoomLeftButton_ = Named<QPushButton>(this, kZoomLeftButton, "Select zoom region");
+  zeroButton_ = Named<QPushButton>(this, kZeroAdjustButton, "dc/dt zero adjust");
+  auto* leftShow = Named<QPushButton>(this, kLeftPlotShowButton, "O");
   leftShow->setFixedWidth(24);
   tools->addWidget(leftShow);
   tools->addWidget(zoomLeftButton_);
   tools->addWidget(zeroButton_);
-  tools->addWidget(Named<QLabel>(this, 2958, "dc/dt zero at"));
-  tools->addWidget(Named<QLineEdit>(this, 2959));
-  averagesButton_ = Named<QPushButton>(this, 2963, "Averages");
+  tools->addWidget(Named<QLabel>(this, kZeroLabel, "dc/dt zero at"));
+  tools->addWidget(Named<QLineEdit>(this, kZeroEdit));
+  averagesButton_ = Named<QPushButton>(this, kAveragesButton, "Averages");
   tools->addWidget(averagesButton_);
-  peaksButton_ = Named<QPushButton>(this, 2964, "Peaks");
+  peaksButton_ = Named<QPushButton>(this, kPeaksButton, "Peaks");
   peaksButton_->setEnabled(false);
   tools->addWidget(peaksButton_);
   tools->addWidget(new QLabel("From", this));
-  tools->addWidget(Named<QLineEdit>(this, 2961));
+  tools->addWidget(Named<QLineEdit>(this, kAverageFromEdit));
   tools->addWidget(new QLabel("to", this));
-  tools->addWidget(Named<QLineEdit>(this, 2962));
-  zoomRightButton_ = Named<QPushButton>(this, 2954, "Select zoom region");
+  tools->addWidget(Named<QLineEdit>(this, kAverageToEdit));
+  zoomRightButton_ = Named<QPushButton>(this, kZoomRightButton, "Select zoom region");
   tools->addWidget(zoomRightButton_);
-  auto* rightShow = Named<QPushButton>(this, 3703, "O");
-  auto* errorBars = Named<QPushButton>(this, 3188, "E");
+  auto* rightShow = Named<QPushButton>(this, kRightPlotShowButton, "O");
+  auto* errorBars = Named<QPushButton>(this, kErrorBarsButton, "E");
   for (QPushButton* button : {rightShow, errorBars}) {
     button->setFixedWidth(24);
     tools->addWidget(button);
   }
-  autoScaleOffCheck_ = Named<QCheckBox>(this, 5500, "Disable auto-scale");
+  autoScaleOffCheck_ = Named<QCheckBox>(this, kAutoScaleOffCheck, "Disable auto-scale");
   tools->addWidget(autoScaleOffCheck_);
   // The developer's WDA plot table; its button stays hidden.
-  auto* plotTable = Named<QPushButton>(this, 5638, "P");
+  auto* plotTable = Named<QPushButton>(this, kPlotTableButton, "P");
   plotTable->hide();
   tools->addWidget(plotTable);
   connect(plotTable, &QPushButton::clicked, this, &CdcdtDlg::OnPlotTableToggle);
@@ -175,30 +175,31 @@ void CdcdtDlg::ControlsCreate() {
   // The analysis's values in two rows, so that the long caption of the molar
   // mass stays on one line beside its field.
   auto* values = new QHBoxLayout;
-  values->addWidget(Named<QLabel>(this, 3347, "ds"));
-  values->addWidget(Named<QLineEdit>(this, 2967));
-  values->addWidget(Named<QLabel>(this, 3348, "max s*"));
-  values->addWidget(Named<QLineEdit>(this, 2968));
-  values->addWidget(Named<QLabel>(this, 6052, "Percent"));
-  values->addWidget(Named<QLineEdit>(this, 2971));
-  values->addWidget(Named<QLabel>(this, 6053, "Points"));
-  values->addWidget(Named<QLineEdit>(this, 2972));
+  values->addWidget(Named<QLabel>(this, kSStarStepLabel, "ds"));
+  values->addWidget(Named<QLineEdit>(this, kSStarStepEdit));
+  values->addWidget(Named<QLabel>(this, kMaxSStarLabel, "max s*"));
+  values->addWidget(Named<QLineEdit>(this, kMaxSStarEdit));
+  values->addWidget(Named<QLabel>(this, kSmoothingPercentLabel, "Percent"));
+  values->addWidget(Named<QLineEdit>(this, kSmoothingPercentEdit));
+  values->addWidget(Named<QLabel>(this, kSmoothingPointsLabel, "Points"));
+  values->addWidget(Named<QLineEdit>(this, kSmoothingPointsEdit));
   values->addStretch(1);
   auto* span = new QHBoxLayout;
-  span->addWidget(Named<QLabel>(this, 3016, "Range of w\u00B2t"));
-  span->addWidget(Named<QLineEdit>(this, 3013));
-  span->addWidget(Named<QLineEdit>(this, 3014));
-  span->addWidget(Named<QLabel>(this, 3015, "Maximum molar mass (kg/mol) that can be accommodated by this time span"));
-  span->addWidget(Named<QLineEdit>(this, 3012));
+  span->addWidget(Named<QLabel>(this, kScanSpanLabel, "Range of w\u00B2t"));
+  span->addWidget(Named<QLineEdit>(this, kFirstScanSpanEdit));
+  span->addWidget(Named<QLineEdit>(this, kLastScanSpanEdit));
+  span->addWidget(Named<QLabel>(this, kMaxMolarMassLabel,
+                                "Maximum molar mass (kg/mol) that can be accommodated by this time span"));
+  span->addWidget(Named<QLineEdit>(this, kMaxMolarMassEdit));
   span->addStretch(1);
-  for (int id : {2968, 3013, 3014, 3012}) Edit(id)->setReadOnly(true);
+  for (int id : {kMaxSStarEdit, kFirstScanSpanEdit, kLastScanSpanEdit, kMaxMolarMassEdit}) Edit(id)->setReadOnly(true);
   // Room for the whole of a scan's w²t ("Scan 999  1.2345e+10").
-  for (int id : {3013, 3014})
+  for (int id : {kFirstScanSpanEdit, kLastScanSpanEdit})
     Edit(id)->setMinimumWidth(Edit(id)->fontMetrics().horizontalAdvance("Scan 999  1.2345e+10") + 16);
 
   auto* speeds = new QHBoxLayout;
   for (int i = 0; i < kDcdtMaxSpeedGroups; ++i) {
-    speedLabels_[static_cast<size_t>(i)] = Named<QLabel>(this, 3018 + i, QString("speed%1").arg(i));
+    speedLabels_[static_cast<size_t>(i)] = Named<QLabel>(this, kSpeedLabelFirst + i, QString("speed%1").arg(i));
     speedLabels_[static_cast<size_t>(i)]->setFrameShape(QFrame::Box);
     speedLabels_[static_cast<size_t>(i)]->hide();
     speeds->addWidget(speedLabels_[static_cast<size_t>(i)]);
@@ -206,20 +207,20 @@ void CdcdtDlg::ControlsCreate() {
   speeds->addStretch(1);
 
   auto* bottom = new QHBoxLayout;
-  wtAvgList_ = Named<QListWidget>(this, 2965);
+  wtAvgList_ = Named<QListWidget>(this, kWeightAverageList);
   wtAvgList_->setFixedHeight(140);
   wtAvgList_->setEnabled(false);
   bottom->addWidget(wtAvgList_, 3);
   auto* end = new QVBoxLayout;
-  progress_ = Named<CTextProgressCtrl>(this, 5503);
+  progress_ = Named<CTextProgressCtrl>(this, kProgressBar);
   progress_->setFixedHeight(22);
   progress_->hide();
   end->addWidget(progress_);
   end->addStretch(1);
-  auto* report = Named<QPushButton>(this, 2966, "Report file");
+  auto* report = Named<QPushButton>(this, kReportFileButton, "Report file");
   end->addWidget(report);
-  auto* package = Named<QPushButton>(this, 3313, "Package ...");
-  auto* help = Named<QPushButton>(this, 3694, "Help");
+  auto* package = Named<QPushButton>(this, kPackageButton, "Package ...");
+  auto* help = Named<QPushButton>(this, kHelpButton, "Help");
   auto* packageAndHelp = new QHBoxLayout;
   packageAndHelp->addWidget(package);
   packageAndHelp->addWidget(help);
@@ -227,7 +228,7 @@ void CdcdtDlg::ControlsCreate() {
   connect(help, &QPushButton::clicked, this, [] { HelpTopicShow(thePreferences.helpFilePath, HelpTopic::Dcdt); });
   connect(package, &QPushButton::clicked, this, &CdcdtDlg::OnPackage);
   connect(report, &QPushButton::clicked, this, [this] { ReportWrite(); });
-  screenShotButton_ = Named<QPushButton>(this, 4851, "(*)");
+  screenShotButton_ = Named<QPushButton>(this, kScreenShotButton, "(*)");
   end->addWidget(screenShotButton_);
   connect(screenShotButton_, &QPushButton::clicked, this, &CdcdtDlg::OnScreenShot);
   okButton_ = new QPushButton("OK", this);
@@ -248,7 +249,7 @@ void CdcdtDlg::ControlsCreate() {
   layout->addLayout(bottom);
 
   // The experiment tree drops down over the plots.
-  tree_ = Named<CMyTreeCtrl>(this, 4805);
+  tree_ = Named<CMyTreeCtrl>(this, kExperimentTree);
   tree_->hide();
 
   connect(cellCombo_, &QComboBox::activated, this, [this](int) { OnDatafileCellSelected(); });
@@ -273,18 +274,18 @@ void CdcdtDlg::ControlsCreate() {
     ZoomReset(zoomRight_);
     if (WDA_Calc() < 0) AfterRunFailed();
   });
-  connect(Edit(2971), &QLineEdit::textChanged, this, [this] { OnChangeSmoothPct(); });
-  connect(Edit(2967), &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(Edit(kSmoothingPercentEdit), &QLineEdit::textChanged, this, [this] { OnChangeSmoothPct(); });
+  connect(Edit(kSStarStepEdit), &QLineEdit::textEdited, this, [this](const QString& text) {
     SessionLogWrite(true, "dc/dt ChangeDs");
     const double value = std::atof(text.toStdString().c_str());
     ds_ = value * kSecondsPerSvedberg;
-    Edit(2968)->setText(QString::fromStdString(MaxSStarText(DCDT::nDcdtSGridPoints, value)));
+    Edit(kMaxSStarEdit)->setText(QString::fromStdString(MaxSStarText(DCDT::nDcdtSGridPoints, value)));
     userChoseDeltaS_ = ds_ != 0;
     resultsChanged_ = true;
   });
   // Limits typed by the user (plot units) take effect as they are typed.
   for (int k = 0; k < 2; ++k)
-    connect(Edit(2961 + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
+    connect(Edit(kAverageFromEdit + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
       xAvgRange_[k] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
       if (dataLoaded_) resultsChanged_ = true;
       if (!dataLoaded_ || Busy() || xAvgRange_[0] == NO_VALUE || xAvgRange_[1] == NO_VALUE) return;
@@ -392,7 +393,9 @@ void CdcdtDlg::ModeControlsShow() {
   } else {
     linearRadio_->setEnabled(true);
   }
-  for (int id : {2957, 2956, 2952, 2958, 2959, 3015, 3012, 3016, 3013, 3014, 3347, 3348, 2967, 2968})
+  for (int id : {kZeroAdjustButton, kZoomLeftButton, kLeftPlot, kZeroLabel, kZeroEdit, kMaxMolarMassLabel,
+                 kMaxMolarMassEdit, kScanSpanLabel, kFirstScanSpanEdit, kLastScanSpanEdit, kSStarStepLabel,
+                 kMaxSStarLabel, kSStarStepEdit, kMaxSStarEdit})
     findChild<QWidget*>(QString::number(id))->setVisible(!wide);
   if (initDone_) RadialPointsPanelShow(wide);
 }
@@ -459,22 +462,22 @@ void CdcdtDlg::SmoothPctReset() {
   const double x =
       doWide_ != 0 && radialOptions_.dcdtSmoothingPercent != NO_VALUE ? radialOptions_.dcdtSmoothingPercent : 0.0;
   WDA_ANALYSIS::smoothPct = x;
-  Edit(2971)->setText(QString::fromStdString(DoubleTextCompact6(x)));
+  Edit(kSmoothingPercentEdit)->setText(QString::fromStdString(DoubleTextCompact6(x)));
   OnChangeSmoothPct();
 }
 
 void CdcdtDlg::OnChangeSmoothPct() {
   resultsChanged_ = true;
-  const QString text = Edit(2971)->text();
+  const QString text = Edit(kSmoothingPercentEdit)->text();
   if (text.isEmpty()) {
-    Edit(2972)->clear();
+    Edit(kSmoothingPointsEdit)->clear();
     return;
   }
   const double percent = std::atof(text.toStdString().c_str());
   WDA_ANALYSIS::smoothPct = percent;
   const int n = SmoothingWindow(percent, doWide_ != 0, DCDT::nDcdtSGridPoints);
   if (doWide_ == 0) smoothScans_ = n;
-  Edit(2972)->setText(QString::number(n));
+  Edit(kSmoothingPointsEdit)->setText(QString::number(n));
 }
 
 bool CdcdtDlg::event(QEvent* event) {
@@ -525,23 +528,25 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     QWidget* focus = focusWidget();
     const int id = focus != nullptr ? focus->objectName().toInt() : 0;
-    if (id == 2971 || id == 2972 || id == 2967 || id == 2961 || id == 2962) {
-      SessionLogWriteText(true, id == 2967 ? "dc/dt ENTER=do ds"
-                                       : (id == 2961 || id == 2962 ? "dc/dt ENTER=do fit range"
-                                                                   : "dc/dt ENTER=do smooth"));
-      if (id == 2961 || id == 2962) {
+    if (id == kSmoothingPercentEdit || id == kSmoothingPointsEdit || id == kSStarStepEdit || id == kAverageFromEdit ||
+        id == kAverageToEdit) {
+      SessionLogWriteText(true, id == kSStarStepEdit
+                                    ? "dc/dt ENTER=do ds"
+                                    : (id == kAverageFromEdit || id == kAverageToEdit ? "dc/dt ENTER=do fit range"
+                                                                                      : "dc/dt ENTER=do smooth"));
+      if (id == kAverageFromEdit || id == kAverageToEdit) {
         // The limits are typed in plot units: Svedberg, or the log s* axis in WDA mode.
         for (int k = 0; k < 2; ++k) {
-          const QString text = Edit(2961 + k)->text();
+          const QString text = Edit(kAverageFromEdit + k)->text();
           xAvgRange_[k] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
         }
       }
       if (dataLoaded_ && !Busy()) CellDataProcess(true);
       return;
     }
-    if (id == 2959) {
+    if (id == kZeroEdit) {
       SessionLogWrite(true, "dc/dt ENTER=do fit range");
-      dcdt0_ = std::atof(Edit(2959)->text().toStdString().c_str());
+      dcdt0_ = std::atof(Edit(kZeroEdit)->text().toStdString().c_str());
       DcdtZeroApply();
       return;
     }

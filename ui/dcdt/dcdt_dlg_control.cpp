@@ -34,7 +34,7 @@ constexpr const char* kRecentList = "RecentDcdtControlFiles.txt";
 void CdcdtDlg::ControlValuesGet(DcdtControlValues& v) {
   v.experimentPath = experimentPath_;
   v.cellDataFile = cellDataPath_;
-  const QString smoothing = Edit(2971)->text();
+  const QString smoothing = Edit(kSmoothingPercentEdit)->text();
   v.smoothPct = smoothing.isEmpty() ? NO_VALUE : std::atof(smoothing.toStdString().c_str());
   v.doWide = doWide_ != 0;
   v.interpolate = interpolateCheck_->isChecked();

@@ -43,8 +43,9 @@ void CdcdtDlg::OnExperimentTreeToggle() {
   tree_->siblings.clear();
   tree_->flags = {&leftPlot_->paintSuspended};
   if (doWide_ == 0) tree_->siblings = {zoomLeftButton_, zeroButton_};
-  for (QWidget* w : std::initializer_list<QWidget*>{dcdtRadio_, wideRadio_, cellCombo_, findChild<QWidget*>("1413"),
-                                                    findChild<QWidget*>("1004"), browse_, autoScaleOffCheck_})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           dcdtRadio_, wideRadio_, cellCombo_, findChild<QWidget*>(QString::number(kExperimentLabel)),
+           findChild<QWidget*>(QString::number(kCellDataLabel)), browse_, autoScaleOffCheck_})
     tree_->siblings.push_back(w);
   RunFolderTreeFill(RunFileFilter(2, thePreferences.abrFileNamePattern), *tree_);
   const std::string experiment =

@@ -338,16 +338,16 @@ void CdcdtDlg::OnAvgRangeChoose() {
     return;
   }
   xAvgRange_[0] = xAvgRange_[1] = NO_VALUE;
-  Edit(2961)->clear();
-  Edit(2962)->clear();
+  Edit(kAverageFromEdit)->clear();
+  Edit(kAverageToEdit)->clear();
   CPlotWindow* plot = doWide_ != 0 ? rightPlot_ : leftPlot_;
   plot->dragArmed = true;
   plot->rubberBand = false;
   plot->vCursorMode = 2;
   plot->hCursorMode = 0;
   plot->vCursorColour = kAverageBand;
-  plot->vCursorWindow = Edit(2962);
-  plot->vPressWindow = Edit(2961);
+  plot->vCursorWindow = Edit(kAverageToEdit);
+  plot->vPressWindow = Edit(kAverageFromEdit);
   plot->vCursorScale = 1.0 / plot->xScale;
   plot->vCursorOffset = -plot->xOffset / plot->xScale;
   drag_ = Drag::Average;
@@ -378,12 +378,12 @@ void CdcdtDlg::OnZeroAdjust() {
   if (!dataLoaded_) return;
   dcdt0Offset_ = dcdt0_;
   dcdt0_ = 0;
-  Edit(2959)->clear();
+  Edit(kZeroEdit)->clear();
   leftPlot_->dragArmed = true;
   leftPlot_->rubberBand = false;
   leftPlot_->vCursorMode = 0;
   leftPlot_->hCursorMode = 1;
-  leftPlot_->hCursorWindow = Edit(2959);
+  leftPlot_->hCursorWindow = Edit(kZeroEdit);
   leftPlot_->hCursorScale = 1.0 / leftPlot_->yScale;
   leftPlot_->hCursorOffset = -leftPlot_->yOffset / leftPlot_->yScale;
   drag_ = Drag::Zero;
@@ -438,8 +438,8 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
     xAvgRange_[0] = plot->ScreenToDataX(left);
     xAvgRange_[1] = plot->ScreenToDataX(right);
-    Edit(2961)->setText(QString::asprintf("%g", xAvgRange_[0]));
-    Edit(2962)->setText(QString::asprintf("%g", xAvgRange_[1]));
+    Edit(kAverageFromEdit)->setText(QString::asprintf("%g", xAvgRange_[0]));
+    Edit(kAverageToEdit)->setText(QString::asprintf("%g", xAvgRange_[1]));
     if (doWide_ == 0) DcdtAveragesCompute();
     else WtAvgShow();
     if (doWide_ == 0) LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
@@ -468,7 +468,7 @@ void CdcdtDlg::ZoomApply(char which) {
 }
 
 void CdcdtDlg::DcdtZeroApply() {
-  Edit(2959)->setText(QString::asprintf("%g", dcdt0_));
+  Edit(kZeroEdit)->setText(QString::asprintf("%g", dcdt0_));
   DcdtAveragesCompute();
   LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
   ZoomApply('G');

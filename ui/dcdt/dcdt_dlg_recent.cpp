@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kRecentList = "RecentDcdtControlFiles.txt";
 constexpr const char* kNoRecentFiles = "[no recent files]";
 // The controls the open recent list lies over.
-constexpr int kCoveredControls[] = {1003, 1216, 2950, 3002, 1004};
+constexpr int kCoveredControls[] = {CdcdtDlg::kCellDataCombo, CdcdtDlg::kBrowseButton, CdcdtDlg::kLastControlFileButton,
+                                    CdcdtDlg::kRecentControlFileButton, CdcdtDlg::kCellDataLabel};
 
 }  // namespace
 

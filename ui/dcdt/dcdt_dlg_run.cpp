@@ -203,7 +203,7 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   SmoothPctReset();
   // A control file's smoothing, when it named one.
   if (pendingSmoothPct_ && *pendingSmoothPct_ != NO_VALUE)
-    Edit(2971)->setText(QString::fromStdString(DoubleTextCompact6(*pendingSmoothPct_)));
+    Edit(kSmoothingPercentEdit)->setText(QString::fromStdString(DoubleTextCompact6(*pendingSmoothPct_)));
   pendingSmoothPct_.reset();
   flotation_ = flotationCheck_->isChecked() ? 1 : 0;
   CellDataProcess(keepSelection);
@@ -329,15 +329,19 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   rightPlot_->AnnotationRemove(1);
 
   // The s* grid the core used.
-  Edit(2967)->setText(QString::asprintf("%g", DCDT::sStarGridStep * kSvedbergsPerSecond));
-  Edit(2968)->setText(
-      QString::fromStdString(MaxSStarText(DCDT::nDcdtSGridPoints, DCDT::sStarGridStep * kSvedbergsPerSecond)));
+  Edit(kSStarStepEdit)->setText(QString::asprintf("%g", DCDT::sStarGridStep * kSvedbergsPerSecond));
+  Edit(kMaxSStarEdit)
+      ->setText(
+          QString::fromStdString(MaxSStarText(DCDT::nDcdtSGridPoints, DCDT::sStarGridStep * kSvedbergsPerSecond)));
   int first = 0, last = 0;
   cellData_->SelectedScanBounds(first, last);
   const float w1 = cellData_->ScanAt(first)->params.w2t, w2 = cellData_->ScanAt(last)->params.w2t;
-  Edit(3013)->setText(QString::asprintf("Scan %d  %.4e", cellData_->ScanNumber(first), static_cast<double>(w1)));
-  Edit(3014)->setText(QString::asprintf("Scan %d  %.4e", cellData_->ScanNumber(last), static_cast<double>(w2)));
-  Edit(3012)->setText(QString::fromStdString(MaxMolarMassText(w1, w2, cellData_->ScanAt(first)->params.speedRpm)));
+  Edit(kFirstScanSpanEdit)
+      ->setText(QString::asprintf("Scan %d  %.4e", cellData_->ScanNumber(first), static_cast<double>(w1)));
+  Edit(kLastScanSpanEdit)
+      ->setText(QString::asprintf("Scan %d  %.4e", cellData_->ScanNumber(last), static_cast<double>(w2)));
+  Edit(kMaxMolarMassEdit)
+      ->setText(QString::fromStdString(MaxMolarMassText(w1, w2, cellData_->ScanAt(first)->params.speedRpm)));
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
   wtAvgCp_.assign(static_cast<size_t>(WavelengthColumnsForCore()), {});

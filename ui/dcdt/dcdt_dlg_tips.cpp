@@ -44,11 +44,45 @@ void CdcdtDlg::ControlTipsSetup() {
   tips->SetDelayTime(800, 30000);
   tips->SetMaxTipWidth(1300);
   tips->SetTipFont(font());
-  static const int kTools[] = {1385, 2956, 2954, 2963, 3014, 3013, 3012, 2972, 2971, 2957, 2969, 2970, 3399,
-                               3400, 2968, 2967, 2965, 2962, 2961, 2959, 1003, 4810, 4851, 5554, 1,    2,
-                               3203, 2966, 3313, 1216, 2950, 3002, 3699, 3695, 3703, 4403, 3188};
+  static const int kTools[] = {kAdvancedButton,
+                               kZoomLeftButton,
+                               kZoomRightButton,
+                               kAveragesButton,
+                               kLastScanSpanEdit,
+                               kFirstScanSpanEdit,
+                               kMaxMolarMassEdit,
+                               kSmoothingPointsEdit,
+                               kSmoothingPercentEdit,
+                               kZeroAdjustButton,
+                               kDcdtRadio,
+                               kWideDistributionRadio,
+                               kLinearAxisRadio,
+                               kLogAxisRadio,
+                               kMaxSStarEdit,
+                               kSStarStepEdit,
+                               kWeightAverageList,
+                               kAverageToEdit,
+                               kAverageFromEdit,
+                               kZeroEdit,
+                               kCellDataCombo,
+                               kExperimentEdit,
+                               kScreenShotButton,
+                               kLibraryCompareButton,
+                               1,
+                               2,
+                               kInterpolateCheck,
+                               kReportFileButton,
+                               kPackageButton,
+                               kBrowseButton,
+                               kLastControlFileButton,
+                               kRecentControlFileButton,
+                               kFlotationCheck,
+                               kLeftPlotShowButton,
+                               kRightPlotShowButton,
+                               kRadialPointSpin,
+                               kErrorBarsButton};
   std::vector<int> ids(std::begin(kTools), std::end(kTools));
-  for (int id = 3018; id <= 3037; ++id) ids.push_back(id);
+  for (int i = 0; i < kDcdtMaxSpeedGroups; ++i) ids.push_back(kSpeedLabelFirst + i);
   for (const int id : ids)
     if (auto* control = findChild<QWidget*>(QString::number(id)))
       tips->WindowToolAdd(control, CToolTipCtrlEx::TextCallback(), false);

@@ -37,29 +37,29 @@ CDcdtLibraryMaintenanceDlg::CDcdtLibraryMaintenanceDlg(QWidget* parent) : QDialo
       "checked.\n Selecting \"Add to existing library\" will append the newly-found reports to the previous list,\n "
       "while \"Rebuild library\" will erase the previous list.\n Copying report files is not yet implemented.",
       this);
-  instructions->setObjectName("3309");
+  instructions->setObjectName(QString::number(kInstructionsLabel));
   instructions->setWordWrap(true);
   BackgroundSet(instructions, QColor(0xE0, 0xFF, 0xE0));
   directory_ = new QLineEdit(QString::fromStdString(brunvel::CurrentDataDir), this);
-  directory_->setObjectName("3420");
+  directory_->setObjectName(QString::number(kDirectoryEdit));
   auto* browse = new QPushButton("Browse...", this);
-  browse->setObjectName("1130");
+  browse->setObjectName(QString::number(kBrowseButton));
   scanDcdt_ = new QCheckBox("Scan for dc/dt reports", this);
-  scanDcdt_->setObjectName("5560");
+  scanDcdt_->setObjectName(QString::number(kScanDcdtCheck));
   scanDcdt_->setChecked(true);
   scanWda_ = new QCheckBox("Scan for WDA reports", this);
-  scanWda_->setObjectName("5559");
+  scanWda_->setObjectName(QString::number(kScanWdaCheck));
   scanWda_->setChecked(true);
   add_ = new QRadioButton("Add to existing library", this);
-  add_->setObjectName("5556");
+  add_->setObjectName(QString::number(kAddToLibraryRadio));
   add_->setChecked(true);
   rebuild_ = new QRadioButton("Rebuild library", this);
-  rebuild_->setObjectName("5557");
+  rebuild_->setObjectName(QString::number(kRebuildLibraryRadio));
   auto* copy = new QCheckBox("Copy report files to library directory", this);
-  copy->setObjectName("5555");
+  copy->setObjectName(QString::number(kCopyReportsCheck));
   copy->setEnabled(false);  // copying is not offered, as the instructions say
   auto* libraryDir = new QLineEdit(QString::fromStdString(brunvel::thePreferences.plotOptions.dcdtReportDir), this);
-  libraryDir->setObjectName("5558");
+  libraryDir->setObjectName(QString::number(kLibraryDirectoryEdit));
   libraryDir->setReadOnly(true);
   BackgroundSet(libraryDir, QColor(0xFF, 0xFF, 0xC0));
   auto* start = new QPushButton("Start scan", this);

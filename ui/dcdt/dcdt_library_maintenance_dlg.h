@@ -15,6 +15,19 @@ class CDcdtLibraryMaintenanceDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kBrowseButton = 1130,
+    kInstructionsLabel = 3309,
+    kDirectoryEdit = 3420,
+    kCopyReportsCheck = 5555,
+    kAddToLibraryRadio = 5556,
+    kRebuildLibraryRadio = 5557,
+    kLibraryDirectoryEdit = 5558,
+    kScanWdaCheck = 5559,
+    kScanDcdtCheck = 5560,
+  };
+
   explicit CDcdtLibraryMaintenanceDlg(QWidget* parent = nullptr);
 
   // "Start scan": scans, tells the user what each list got, closes with OK.

@@ -23,11 +23,11 @@ CPeakIntegrationDlg::CPeakIntegrationDlg(PeakIntegrationOwner& owner, QWidget* p
   setObjectName("275");
   setWindowTitle("Integration");
   auto* clear = new QPushButton("Clear all peaks", this);
-  clear->setObjectName("4415");
+  clear->setObjectName(QString::number(kClearAllPeaksButton));
   auto* write = new QPushButton("Write to files...", this);
-  write->setObjectName("5521");
+  write->setObjectName(QString::number(kWriteToFilesButton));
   table_ = new CListCtrlKeyboard(this);
-  table_->setObjectName("5506");
+  table_->setObjectName(QString::number(kPeakTable));
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setSectionsClickable(false);

@@ -31,6 +31,13 @@ class CPeakIntegrationDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kClearAllPeaksButton = 4415,
+    kPeakTable = 5506,
+    kWriteToFilesButton = 5521,
+  };
+
   static constexpr int kPeaksClearedMessage = 33053;
   static constexpr int kMaxPeaks = 10;
 

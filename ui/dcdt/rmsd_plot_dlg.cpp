@@ -69,26 +69,26 @@ RMSDPlotDlg::RMSDPlotDlg(QWidget* parent) : QDialog(parent) {
   };
   auto* fields = new QGridLayout;
   fields->addWidget(label(0, "r from"), 0, 0);
-  fields->addWidget(edit(5523, false), 0, 1);
+  fields->addWidget(edit(kRadiusFromEdit, false), 0, 1);
   fields->addWidget(label(0, "to"), 0, 2);
-  fields->addWidget(edit(5524, false), 0, 3);
+  fields->addWidget(edit(kRadiusToEdit, false), 0, 3);
   fields->addWidget(label(0, "Scan"), 1, 0);
-  fields->addWidget(edit(2501, false), 1, 1);
+  fields->addWidget(edit(kFirstScanEdit, false), 1, 1);
   fields->addWidget(label(0, "to"), 1, 2);
-  fields->addWidget(edit(2505, false), 1, 3);
-  speedLabel_ = label(6043, "Speed, rpm");
+  fields->addWidget(edit(kReferenceScanEdit, false), 1, 3);
+  speedLabel_ = label(kSpeedLabel, "Speed, rpm");
   fields->addWidget(speedLabel_, 0, 4);
-  fields->addWidget(edit(1405, true), 0, 5);
-  fields->addWidget(label(6044, "Wavelength, nm"), 1, 4);
-  fields->addWidget(edit(3097, true), 1, 5);
+  fields->addWidget(edit(kSpeedEdit, true), 0, 5);
+  fields->addWidget(label(kWavelengthLabel, "Wavelength, nm"), 1, 4);
+  fields->addWidget(edit(kWavelengthEdit, true), 1, 5);
   replot_ = new QPushButton("Replot", this);
-  replot_->setObjectName("2941");
+  replot_->setObjectName(QString::number(kReplotButton));
   connect_ = new QCheckBox("Connect points", this);
-  connect_->setObjectName("6039");
+  connect_->setObjectName(QString::number(kConnectPointsCheck));
   showRmsd_ = new QCheckBox("RMSD", this);
-  showRmsd_->setObjectName("6054");
+  showRmsd_->setObjectName(QString::number(kShowRmsdCheck));
   showAngle_ = new QCheckBox("Angle", this);
-  showAngle_->setObjectName("6055");
+  showAngle_->setObjectName(QString::number(kShowAngleCheck));
   fields->addWidget(replot_, 0, 6);
   fields->addWidget(connect_, 1, 6);
   fields->addWidget(showRmsd_, 0, 7);
@@ -96,14 +96,14 @@ RMSDPlotDlg::RMSDPlotDlg(QWidget* parent) : QDialog(parent) {
   fields->setColumnStretch(8, 1);
 
   plot_ = new CPlotWindow(this);
-  plot_->setObjectName("6038");
+  plot_->setObjectName(QString::number(kPlot));
   plot_->setMinimumSize(360, 240);
   plot_->installEventFilter(this);
   leftLabel_ = new UpwardLabel(this);
-  leftLabel_->setObjectName("6040");
+  leftLabel_->setObjectName(QString::number(kLeftAxisLabel));
   rightLabel_ = new UpwardLabel(this);
-  rightLabel_->setObjectName("6042");
-  auto* bottomLabel = label(6041, "Scan number");
+  rightLabel_->setObjectName(QString::number(kRightAxisLabel));
+  auto* bottomLabel = label(kBottomAxisLabel, "Scan number");
   bottomLabel->setAlignment(Qt::AlignCenter);
   auto* plotRow = new QHBoxLayout;
   plotRow->addWidget(leftLabel_);
@@ -116,9 +116,9 @@ RMSDPlotDlg::RMSDPlotDlg(QWidget* parent) : QDialog(parent) {
 
   connect(replot_, &QPushButton::clicked, this, &RMSDPlotDlg::OnReplot);
   // textEdited carries only the user's typing, so the dialog's own writes need no guard.
-  for (const int id : {5523, 5524})
+  for (const int id : {kRadiusFromEdit, kRadiusToEdit})
     connect(Edit(id), &QLineEdit::textEdited, this, [this] { replot_->setEnabled(true); });
-  for (const int id : {2501, 2505}) {
+  for (const int id : {kFirstScanEdit, kReferenceScanEdit}) {
     QLineEdit* scanEdit = Edit(id);
     connect(scanEdit, &QLineEdit::textEdited, this, [this, scanEdit] { ScanEdited(scanEdit); });
   }
@@ -156,7 +156,8 @@ void RMSDPlotDlg::OnInitDialog() {
   labelFont_ = QFont("Times New Roman");
   labelFont_.setBold(true);
   labelFont_.setPixelSize(static_cast<int>(std::lround(20.0 * scale)));
-  for (QLabel* l : {leftLabel_, rightLabel_, findChild<QLabel*>("6041")}) l->setFont(labelFont_);
+  for (QLabel* l : {leftLabel_, rightLabel_, findChild<QLabel*>(QString::number(kBottomAxisLabel))})
+    l->setFont(labelFont_);
   showRmsd_->setChecked((settings.plotWhich & 1) != 0);
   showAngle_->setChecked((settings.plotWhich & 2) != 0);
   const double radii[2] = {5.9, 7.2};
@@ -181,24 +182,24 @@ void RMSDPlotDlg::AxisLabelsUpdate() {
 }
 
 void RMSDPlotDlg::FieldsShow(int speedIndex, int column, std::pair<int, int> scanRange, const double radii[2]) {
-  Edit(5523)->setText(Compact(radii[0]));
-  Edit(5524)->setText(Compact(radii[1]));
+  Edit(kRadiusFromEdit)->setText(Compact(radii[0]));
+  Edit(kRadiusToEdit)->setText(Compact(radii[1]));
   const bool severalSpeeds = cellData != nullptr && cellData->cellInfo.nSpeeds >= 2;
   if (cellData != nullptr) {
-    Edit(2501)->setText(QString::number(cellData->ScanNumber(scanRange.first)));
-    Edit(2505)->setText(QString::number(cellData->ScanNumber(scanRange.second)));
+    Edit(kFirstScanEdit)->setText(QString::number(cellData->ScanNumber(scanRange.first)));
+    Edit(kReferenceScanEdit)->setText(QString::number(cellData->ScanNumber(scanRange.second)));
     if (speedIndex >= 0 && speedIndex < brunvel::CellInfo::kMaxSpeeds)
-      Edit(1405)->setText(QString::number(cellData->cellInfo.speedForScans[speedIndex]));
-    Edit(3097)->setText(QString::fromStdString(cellData->WavelengthTextAt(column)));
+      Edit(kSpeedEdit)->setText(QString::number(cellData->cellInfo.speedForScans[speedIndex]));
+    Edit(kWavelengthEdit)->setText(QString::fromStdString(cellData->WavelengthTextAt(column)));
   }
-  Edit(1405)->setVisible(severalSpeeds);
+  Edit(kSpeedEdit)->setVisible(severalSpeeds);
   speedLabel_->setVisible(severalSpeeds);
   AxisLabelsUpdate();
 }
 
 void RMSDPlotDlg::TextsClear(bool enableReplot, bool clearFrom, bool clearTo) {
-  if (clearFrom) Edit(5523)->clear();
-  if (clearTo) Edit(5524)->clear();
+  if (clearFrom) Edit(kRadiusFromEdit)->clear();
+  if (clearTo) Edit(kRadiusToEdit)->clear();
   replot_->setEnabled(enableReplot);
 }
 
@@ -223,14 +224,14 @@ void RMSDPlotDlg::OnReplot() {
   const brunvel::ApproachRadiusLimits limits =
       brunvel::ApproachRadiusLimitsOf(cellData->cellInfo.xMeniscus[0], cellData->cellInfo.xCellBase[0]);
   double rFrom = 0.0, rTo = 0.0;
-  std::string error = brunvel::ApproachRadiiCheck(Edit(5523)->text().toStdString(), Edit(5524)->text().toStdString(),
-                                                  limits, rFrom, rTo);
+  std::string error = brunvel::ApproachRadiiCheck(Edit(kRadiusFromEdit)->text().toStdString(),
+                                                  Edit(kRadiusToEdit)->text().toStdString(), limits, rFrom, rTo);
   if (!error.empty()) {
     brunvel::CoreMessageShow(brunvel::PromptIcon::None, error);
     return;
   }
-  int first = cellData->ScanIndexOfNumber(std::atoi(Edit(2501)->text().toStdString().c_str()));
-  int reference = cellData->ScanIndexOfNumber(std::atoi(Edit(2505)->text().toStdString().c_str()));
+  int first = cellData->ScanIndexOfNumber(std::atoi(Edit(kFirstScanEdit)->text().toStdString().c_str()));
+  int reference = cellData->ScanIndexOfNumber(std::atoi(Edit(kReferenceScanEdit)->text().toStdString().c_str()));
   error = brunvel::ApproachScansCheck(first, reference, nScans, cellData->ScanNumber(0),
                                       cellData->ScanNumber(nScans - 1));
   if (!error.empty()) {
@@ -264,10 +265,10 @@ void RMSDPlotDlg::OnReplot() {
   cellData->ScanComparisonCompute(comparison, first, reference, rFrom, rTo, rmsd, angle);
   brunvel::ApproachAnglesAlign(rmsd, angle);
 
-  Edit(5523)->setText(QString::fromStdString(fmt::sprintf("%lf", rFrom)));
-  Edit(5524)->setText(QString::fromStdString(fmt::sprintf("%lf", rTo)));
-  Edit(2501)->setText(QString::number(cellData->ScanNumber(first)));
-  Edit(2505)->setText(QString::number(cellData->ScanNumber(reference)));
+  Edit(kRadiusFromEdit)->setText(QString::fromStdString(fmt::sprintf("%lf", rFrom)));
+  Edit(kRadiusToEdit)->setText(QString::fromStdString(fmt::sprintf("%lf", rTo)));
+  Edit(kFirstScanEdit)->setText(QString::number(cellData->ScanNumber(first)));
+  Edit(kReferenceScanEdit)->setText(QString::number(cellData->ScanNumber(reference)));
   AxisLabelsUpdate();
   // The reference is drawn too: its RMSD and angle are 0 by construction.
   RangeReplot({first, reference + 1});
@@ -279,8 +280,8 @@ void RMSDPlotDlg::RangeReplot(std::pair<int, int> range) {
   plot_->DataClear(false);
   plot_->InvalidateCtrl();
   if (rmsd.empty()) {
-    Edit(5523)->clear();
-    Edit(5524)->clear();
+    Edit(kRadiusFromEdit)->clear();
+    Edit(kRadiusToEdit)->clear();
     PlotAnnotation note;
     note.text = "Choose range for r, then replot";
     note.font = &boldFont_;

@@ -24,6 +24,26 @@ class RMSDPlotDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kSpeedEdit = 1405,
+    kFirstScanEdit = 2501,
+    kReferenceScanEdit = 2505,
+    kReplotButton = 2941,
+    kWavelengthEdit = 3097,
+    kRadiusFromEdit = 5523,
+    kRadiusToEdit = 5524,
+    kPlot = 6038,
+    kConnectPointsCheck = 6039,
+    kLeftAxisLabel = 6040,
+    kBottomAxisLabel = 6041,
+    kRightAxisLabel = 6042,
+    kSpeedLabel = 6043,
+    kWavelengthLabel = 6044,
+    kShowRmsdCheck = 6054,
+    kShowAngleCheck = 6055,
+  };
+
   // The approach-to-equilibrium preferences this dialog works with.
   struct Settings {
     int32_t dScan0 = 0;  // scans from the final scan back to the first compared scan

@@ -32,7 +32,7 @@ SpectraWriteDlg::SpectraWriteDlg(SpectraOutput& output, QWidget* parent)
   setObjectName(QStringLiteral("278"));
   setWindowTitle(QStringLiteral("Output files for spectra"));
   setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
-  list_->setObjectName(QStringLiteral("5522"));
+  list_->setObjectName(QString::number(kSpectrumList));
   list_->setGeometry(DialogUnitsRect(font(), 7, 7, 295, 140));
   list_->verticalHeader()->hide();
   list_->setSortingEnabled(false);
@@ -41,7 +41,7 @@ SpectraWriteDlg::SpectraWriteDlg(SpectraOutput& output, QWidget* parent)
                          QAbstractItemView::SelectedClicked);
   auto* save = Button(this, 1, "Save spectra", DialogUnitsRect(font(), 190, 155, 56, 14));
   auto* cancel = Button(this, 2, "Cancel", DialogUnitsRect(font(), 252, 155, 50, 14));
-  auto* browse = Button(this, 1130, "Browse...", DialogUnitsRect(font(), 7, 155, 50, 14));
+  auto* browse = Button(this, kBrowseButton, "Browse...", DialogUnitsRect(font(), 7, 155, 50, 14));
   save->setDefault(true);
   browse->setEnabled(false);
   resize(DialogUnitsRect(font(), 0, 0, 309, 178).size());

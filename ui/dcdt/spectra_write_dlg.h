@@ -16,6 +16,12 @@ class SpectraWriteDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kBrowseButton = 1130,
+    kSpectrumList = 5522,
+  };
+
   // Columns of the list, in their logical order; shown as "#", "Range, S", "Filename".
   enum Column : int { kFileNameColumn = 0, kNumberColumn = 1, kRangeColumn = 2 };
 

@@ -17,7 +17,7 @@ CWDAPlotTableDlg::CWDAPlotTableDlg(QWidget* parent) : QDialog(parent) {
       "To use this table, change the plot to show gHat or g. Then load the .abr file, or change the radii being "
       "plotted. The values plotted will appear in the table. This is developer-only.",
       this);
-  label->setObjectName("6104");
+  label->setObjectName(QString::number(kExplanationLabel));
   label->setWordWrap(true);
   label->setAutoFillBackground(true);
   QPalette labelColours = label->palette();
@@ -25,7 +25,7 @@ CWDAPlotTableDlg::CWDAPlotTableDlg(QWidget* parent) : QDialog(parent) {
   labelColours.setColor(QPalette::WindowText, Qt::black);
   label->setPalette(labelColours);
   list_ = new CListCtrlKeyboard(this);
-  list_->setObjectName("5637");
+  list_->setObjectName(QString::number(kValueTable));
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->verticalHeader()->hide();
   QPalette listColours = list_->palette();

@@ -10,6 +10,12 @@ class CWDAPlotTableDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kValueTable = 5637,
+    kExplanationLabel = 6104,
+  };
+
   explicit CWDAPlotTableDlg(QWidget* parent = nullptr);
 
   // Rows are written by the WDA plot while the window is visible.

@@ -78,18 +78,18 @@ CEqnDlg::CEqnDlg(const EqnDlgInput& input, std::vector<std::string>& customList,
   connect(buttons, &QDialogButtonBox::accepted, this, &CEqnDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  BlockLabel(this, 3343, "Model", kModelColour, DialogUnitsRect(f, 18, 16, 30, 12));
-  BlockLabel(this, 3344, "Control", kControlColour, DialogUnitsRect(f, 95, 16, 30, 12));
-  BlockLabel(this, 3345, "Custom", palette().color(QPalette::WindowText), DialogUnitsRect(f, 172, 16, 30, 12));
+  BlockLabel(this, kModelLabel, "Model", kModelColour, DialogUnitsRect(f, 18, 16, 30, 12));
+  BlockLabel(this, kControlLabel, "Control", kControlColour, DialogUnitsRect(f, 95, 16, 30, 12));
+  BlockLabel(this, kCustomLabel, "Custom", palette().color(QPalette::WindowText), DialogUnitsRect(f, 172, 16, 30, 12));
 
   edit_ = new ProtectedTextEdit(this);
-  edit_->setObjectName(QStringLiteral("3340"));
+  edit_->setObjectName(QString::number(kEditor));
   edit_->setGeometry(DialogUnitsRect(f, 18, 42, 190, 219));
   edit_->setAcceptRichText(false);
   edit_->setLineWrapMode(QTextEdit::NoWrap);
 
   key_ = new QTreeWidget(this);
-  key_->setObjectName(QStringLiteral("3606"));
+  key_->setObjectName(QString::number(kKeyTree));
   key_->setGeometry(DialogUnitsRect(f, 225, 49, 176, 203));
   key_->setColumnCount(2);
   key_->setHeaderHidden(true);

@@ -38,6 +38,15 @@ class ProtectedTextEdit : public QTextEdit {
 class CEqnDlg : public QDialog {
   Q_OBJECT
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kEditor = 3340,
+    kModelLabel = 3343,
+    kControlLabel = 3344,
+    kCustomLabel = 3345,
+    kKeyTree = 3606,
+  };
+
   // customList is the control screen's custom list; OK replaces it.
   CEqnDlg(const EqnDlgInput& input, std::vector<std::string>& customList, QWidget* parent = nullptr);
 

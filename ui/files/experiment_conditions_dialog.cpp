@@ -23,11 +23,13 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kFirstComboId = 3242;
-constexpr int kFirstAmountId = 3291;
-constexpr int kFirstUnitId = 3277;
 // Control ids of the number fields, in the model's order of number fields.
-constexpr int kNumberIds[kConditionsNumbers] = {3239, 3265, 3266, 3267, 3271, 3269};
+constexpr int kNumberIds[kConditionsNumbers] = {CExperimentConditionsDlg::kPhEdit,
+                                                CExperimentConditionsDlg::kTemperatureEdit,
+                                                CExperimentConditionsDlg::kViscosityRatioEdit,
+                                                CExperimentConditionsDlg::kDensityEdit,
+                                                CExperimentConditionsDlg::kCompressibilityEdit,
+                                                CExperimentConditionsDlg::kPartialSpecificVolumeEdit};
 const char* const kNumberLabels[kConditionsNumbers] = {
     "pH  ",           "Temperature, deg C",    "Viscosity ratio",
     "Density, g/cm ", "Compressibility, 1/Ba", "Partial specific vol, v-bar  "};
@@ -73,7 +75,7 @@ CExperimentConditionsDlg::CExperimentConditionsDlg(QWidget* parent) : QDialog(pa
   setWindowTitle(QString(76, ' ') + "Data for this experiment");
   for (int k = 0; k < kConditionsCombos; ++k) {
     QComboBox* combo = combos_[k] = new QComboBox(this);
-    combo->setObjectName(Id(kFirstComboId + k));
+    combo->setObjectName(Id(kComboFirst + k));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -85,12 +87,12 @@ CExperimentConditionsDlg::CExperimentConditionsDlg(QWidget* parent) : QDialog(pa
   }
   for (int k = 0; k < kAmountCombos; ++k) {
     QLineEdit* amount = amounts_[k] = new QLineEdit(this);
-    amount->setObjectName(Id(kFirstAmountId + k));
+    amount->setObjectName(Id(kAmountEditFirst + k));
     amount->setEnabled(false);
     amount->setMaximumWidth(amount->fontMetrics().horizontalAdvance("0.000000e-00") + 12);
     connect(amount, &QLineEdit::textChanged, this, [this, k] { OnAmountChange(k); });
     QPushButton* unit = units_[k] = new QPushButton("mg/mL", this);
-    unit->setObjectName(Id(kFirstUnitId + k));
+    unit->setObjectName(Id(kUnitButtonFirst + k));
     unit->setFlat(true);
     unit->setEnabled(false);
     unit->setMinimumWidth(unit->fontMetrics().horizontalAdvance("vol %  ") + 16);
@@ -110,20 +112,20 @@ CExperimentConditionsDlg::CExperimentConditionsDlg(QWidget* parent) : QDialog(pa
     numbers_[v]->setMaximumWidth(numbers_[v]->fontMetrics().horizontalAdvance("0.000000e-00") + 12);
   }
   labNotebook_ = new QLineEdit(this);
-  labNotebook_->setObjectName(Id(3268));
+  labNotebook_->setObjectName(Id(kLabNotebookEdit));
   labNotebook_->setMaxLength(kExperimentInfoMaxTextBytes);
   comments_ = new QPlainTextEdit(this);
-  comments_->setObjectName(Id(3270));
+  comments_->setObjectName(Id(kCommentsEdit));
   comments_->setFixedSize(comments_->fontMetrics().averageCharWidth() * 40, comments_->fontMetrics().lineSpacing() * 5);
   flotation_ = new QCheckBox("Flotation", this);
-  flotation_->setObjectName(Id(3699));
+  flotation_->setObjectName(Id(kFlotationCheck));
   readOnly_ = new QLineEdit(this);
-  readOnly_->setObjectName(Id(3332));
+  readOnly_->setObjectName(Id(kReadOnlyEdit));
   readOnly_->setReadOnly(true);
   readOnly_->setFocusPolicy(Qt::NoFocus);
   Background(readOnly_, 2, QPalette::Base);
   hint_ = new QLabel("Enter composition for each component; click on units to change.", this);
-  hint_->setObjectName(Id(3305));
+  hint_->setObjectName(Id(kHintLabel));
   hint_->setWordWrap(true);
   hint_->setMargin(4);
   Background(hint_, 3, QPalette::Window);

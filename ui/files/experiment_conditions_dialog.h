@@ -24,6 +24,24 @@ namespace brunvel {
 
 class CExperimentConditionsDlg : public QDialog {
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kPhEdit = 3239,
+    kComboFirst = 3242,  // one per combo of the conditions model, kConditionsCombos of them
+    kTemperatureEdit = 3265,
+    kViscosityRatioEdit = 3266,
+    kDensityEdit = 3267,
+    kLabNotebookEdit = 3268,
+    kPartialSpecificVolumeEdit = 3269,
+    kCommentsEdit = 3270,
+    kCompressibilityEdit = 3271,
+    kUnitButtonFirst = 3277,  // one per amount row
+    kAmountEditFirst = 3291,  // one per amount row
+    kHintLabel = 3305,
+    kReadOnlyEdit = 3332,
+    kFlotationCheck = 3699,
+  };
+
   explicit CExperimentConditionsDlg(QWidget* parent = nullptr);
 
   // The record edited, set by the caller before the dialog runs; not owned.

@@ -20,8 +20,8 @@ CHeaderInfoDlg::CHeaderInfoDlg(QWidget* parent)
   QString caption = "Display cell data file (developer only) version";
   caption.replace(caption.indexOf("version"), 7, QString::fromStdString(DateStampText()));
   setWindowTitle(caption);
-  grid_->setObjectName("5565");
-  mwlButton_->setObjectName("4415");
+  grid_->setObjectName(QString::number(kHeaderGrid));
+  mwlButton_->setObjectName(QString::number(kShowMwlHeaderButton));
   mwlButton_->setEnabled(false);
   auto* layout = new QGridLayout(this);
   layout->addWidget(mwlButton_, 0, 1);

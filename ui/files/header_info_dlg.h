@@ -19,6 +19,12 @@ class PropertyGrid;
 
 class CHeaderInfoDlg : public QDialog {
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kShowMwlHeaderButton = 4415,
+    kHeaderGrid = 5565,
+  };
+
   explicit CHeaderInfoDlg(QWidget* parent = nullptr);
 
   // The run shown (not owned; it must outlive the viewer's use of it) and the

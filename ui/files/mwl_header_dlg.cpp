@@ -31,13 +31,13 @@ MWLHeaderDlg::MWLHeaderDlg(QWidget* parent)
       headerLabel_(new QLabel("Header", this)),
       goButton_(new QPushButton("Go", this)) {
   setWindowTitle("Multi-wavelength scan file contents");
-  table_->setObjectName("6678");
-  scanBox_->setObjectName("5523");
-  wavelengthBox_->setObjectName("5524");
-  usedWavelengthBox_->setObjectName("5525");
-  listingBox_->setObjectName("5526");
-  headerLabel_->setObjectName("6681");
-  goButton_->setObjectName("4415");
+  table_->setObjectName(QString::number(kHeaderTable));
+  scanBox_->setObjectName(QString::number(kScanSpin));
+  wavelengthBox_->setObjectName(QString::number(kWavelengthSpin));
+  usedWavelengthBox_->setObjectName(QString::number(kUsedWavelengthEdit));
+  listingBox_->setObjectName(QString::number(kListingEdit));
+  headerLabel_->setObjectName(QString::number(kHeaderLabel));
+  goButton_->setObjectName(QString::number(kGoButton));
 
   table_->setHorizontalHeaderLabels({"Parameter", "Value", "Meaning"});
   for (int column = 0; column < 3; ++column) table_->setColumnWidth(column, 200);

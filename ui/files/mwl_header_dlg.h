@@ -22,6 +22,17 @@ class CellScanData2;
 
 class MWLHeaderDlg : public QDialog {
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kGoButton = 4415,
+    kScanSpin = 5523,
+    kWavelengthSpin = 5524,
+    kUsedWavelengthEdit = 5525,
+    kListingEdit = 5526,
+    kHeaderTable = 6678,
+    kHeaderLabel = 6681,
+  };
+
   explicit MWLHeaderDlg(QWidget* parent = nullptr);
 
   // The run shown (not owned); set before HeaderShow.

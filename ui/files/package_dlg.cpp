@@ -109,29 +109,31 @@ CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWi
   auto at = [this](int x, int y, int width, int height) { return DialogUnitsRect(font(), x, y, width, height); };
   resize(at(0, 0, 540, 367).size());
 
-  exportRadio_ = Placed(new QRadioButton(QStringLiteral("Create package for export"), this), 3745, at(11, 6, 94, 10));
-  importRadio_ = Placed(new QRadioButton(QStringLiteral("Import files from package"), this), 3744, at(11, 25, 91, 10));
-  description_ = Placed(new QLabel(this), 3309, at(112, 7, 344, 74));
+  exportRadio_ =
+      Placed(new QRadioButton(QStringLiteral("Create package for export"), this), kExportRadio, at(11, 6, 94, 10));
+  importRadio_ =
+      Placed(new QRadioButton(QStringLiteral("Import files from package"), this), kImportRadio, at(11, 25, 91, 10));
+  description_ = Placed(new QLabel(this), kDescriptionLabel, at(112, 7, 344, 74));
   description_->setWordWrap(true);
   description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   description_->setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
   BackgroundSet(description_, QColor(224, 255, 224));
   Placed(new QGroupBox(QStringLiteral("Include in output"), this), -1, at(2, 320, 93, 28))->lower();
   experimentInformation_ =
-      Placed(new QCheckBox(QStringLiteral("Experiment information"), this), 3310, at(7, 328, 82, 10));
-  sessionFiles_ = Placed(new QCheckBox(QStringLiteral("Session files"), this), 6114, at(7, 337, 53, 10));
+      Placed(new QCheckBox(QStringLiteral("Experiment information"), this), kExperimentInfoCheck, at(7, 328, 82, 10));
+  sessionFiles_ = Placed(new QCheckBox(QStringLiteral("Session files"), this), kSessionFilesCheck, at(7, 337, 53, 10));
   ok_ = Placed(new QPushButton(this), 1, at(468, 7, 65, 22));
   ok_->setDefault(true);
   cancel_ = Placed(new QPushButton(this), 2, at(468, 32, 65, 22));
-  path_ = Placed(new QLineEdit(this), 3312, at(51, 95, 477, 12));
+  path_ = Placed(new QLineEdit(this), kPathEdit, at(51, 95, 477, 12));
   path_->installEventFilter(this);
-  pathCaption_ = Placed(new QLabel(this), 3742, at(7, 91, 37, 19));
+  pathCaption_ = Placed(new QLabel(this), kPathCaption, at(7, 91, 37, 19));
   pathCaption_->setAlignment(Qt::AlignRight | Qt::AlignTop);
   pathCaption_->setWordWrap(true);
-  listCaption_ = Placed(new QLabel(this), 3743, at(7, 121, 32, 28));
+  listCaption_ = Placed(new QLabel(this), kListCaption, at(7, 121, 32, 28));
   listCaption_->setWordWrap(true);
-  browse_ = Placed(new QPushButton(QStringLiteral("Browse..."), this), 1130, at(501, 74, 32, 14));
-  list_ = Placed(new QListWidget(this), 5719, at(41, 117, 487, 194));
+  browse_ = Placed(new QPushButton(QStringLiteral("Browse..."), this), kBrowseButton, at(501, 74, 32, 14));
+  list_ = Placed(new QListWidget(this), kFileList, at(41, 117, 487, 194));
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   BackgroundSet(list_, QColor(224, 224, 224));
 

@@ -22,6 +22,20 @@ namespace brunvel {
 
 class CPackageDlg : public QDialog {
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kBrowseButton = 1130,
+    kDescriptionLabel = 3309,
+    kExperimentInfoCheck = 3310,
+    kPathEdit = 3312,
+    kPathCaption = 3742,
+    kListCaption = 3743,
+    kImportRadio = 3744,
+    kExportRadio = 3745,
+    kFileList = 5719,
+    kSessionFilesCheck = 6114,
+  };
+
   // input: what the opener's set-up holds (input.dcdt chooses the package's
   // kind); models: the fitting control screen's model list for the model
   // merge (null for a dc/dt package). The dialog opens in export mode with

@@ -17,21 +17,18 @@ using namespace brunvel::pages;
 
 namespace {
 
-constexpr int kRecentEdit = 3008, kRecentUpDown = 3009;
-constexpr int kNoWeighting = 3191, kWeightByType = 3192, kWeightPlateau = 3193;
-constexpr int kMolPerL = 3587, kGPerL = 3588, kRatioInput = 3589, kAbsoluteInput = 3590;
-constexpr int kSizeX = 6014, kSizeY = 6015, kSignificantFigures = 5523;
+using ControlPage = CPreferenceControl;
 constexpr int kRecentMin = 1, kRecentMax = 999;
 
 struct StdDevEdit {
   int id;
   const char* label;
 };
-constexpr StdDevEdit kStdDevEdits[] = {{3213, "Absorbance data"},
-                                       {3214, "Interference data"},
-                                       {3215, "Intensity data"},
-                                       {3216, "Fluorescence data"},
-                                       {3217, "Anything else"}};
+constexpr StdDevEdit kStdDevEdits[] = {{ControlPage::kAbsorbanceStdDevEdit, "Absorbance data"},
+                                       {ControlPage::kInterferenceStdDevEdit, "Interference data"},
+                                       {ControlPage::kIntensityStdDevEdit, "Intensity data"},
+                                       {ControlPage::kFluorescenceStdDevEdit, "Fluorescence data"},
+                                       {ControlPage::kOtherStdDevEdit, "Anything else"}};
 
 // The controls and the preference each edits. A choice the page cannot show
 // is stored as its default; the standard deviations and the significant
@@ -40,28 +37,31 @@ const SettingsBinding<PreferenceValues>& ControlBinding() {
   static const SettingsBinding<PreferenceValues> binding = [] {
     using P = PreferenceValues;
     SettingsBinding<P> b;
-    b.Choice({kNoWeighting, kWeightByType, kWeightPlateau}, &P::weightingChoice, "weightingChoice")
+    b.Choice({ControlPage::kNoWeighting, ControlPage::kWeightByType, ControlPage::kWeightPlateau}, &P::weightingChoice, "weightingChoice")
         .Codes({0, 1, 2})
         .Otherwise(0)
         .NoneAs(0);
-    b.Choice({kMolPerL, kGPerL}, &P::concUnitsControl, "concUnitsControl").Codes({1, 0}).Otherwise(-1).NoneAs(0);
-    b.Choice({kRatioInput, kAbsoluteInput}, &P::loadConcInputType, "loadConcInputType")
+    b.Choice({ControlPage::kMolPerL, ControlPage::kGPerL}, &P::concUnitsControl, "concUnitsControl")
+        .Codes({1, 0})
+        .Otherwise(-1)
+        .NoneAs(0);
+    b.Choice({ControlPage::kRatioInput, ControlPage::kAbsoluteInput}, &P::loadConcInputType, "loadConcInputType")
         .Codes({3, 0})
         .Otherwise(-1)
         .NoneAs(0);
-    b.Check(3195, &P::weightUseError, "weightUseError");
-    b.Real(3213, &P::stdDevAbsorbanceScans, "stdDevAbsorbanceScans");
-    b.Real(3214, &P::stdDevInterferenceScans, "stdDevInterferenceScans");
-    b.Real(3215, &P::stdDevIntensityScans, "stdDevIntensityScans");
-    b.Real(3216, &P::stdDevFluorescenceScans, "stdDevFluorescenceScans");
-    b.Real(3217, &P::stdDevOtherScans, "stdDevOtherScans");
-    b.Integer(kSignificantFigures, &P::controlScreenNSigDig, "controlScreenNSigDig");
-    b.Check(3705, &P::controlFileCopy, "controlFileCopy");
-    b.Check(6665, &P::showOnlyValidInLastList, "showOnlyValidInLastList");
-    b.Check(6674, &P::missingModelLookup, "missingModelLookup");
-    b.Check(6673, &P::numberKCOutputFiles, "numberKCOutputFiles");
+    b.Check(ControlPage::kUseScanErrorsCheck, &P::weightUseError, "weightUseError");
+    b.Real(ControlPage::kAbsorbanceStdDevEdit, &P::stdDevAbsorbanceScans, "stdDevAbsorbanceScans");
+    b.Real(ControlPage::kInterferenceStdDevEdit, &P::stdDevInterferenceScans, "stdDevInterferenceScans");
+    b.Real(ControlPage::kIntensityStdDevEdit, &P::stdDevIntensityScans, "stdDevIntensityScans");
+    b.Real(ControlPage::kFluorescenceStdDevEdit, &P::stdDevFluorescenceScans, "stdDevFluorescenceScans");
+    b.Real(ControlPage::kOtherStdDevEdit, &P::stdDevOtherScans, "stdDevOtherScans");
+    b.Integer(ControlPage::kSignificantFigures, &P::controlScreenNSigDig, "controlScreenNSigDig");
+    b.Check(ControlPage::kNumberedCopyCheck, &P::controlFileCopy, "controlFileCopy");
+    b.Check(ControlPage::kValidOnlyInLastListCheck, &P::showOnlyValidInLastList, "showOnlyValidInLastList");
+    b.Check(ControlPage::kMissingModelLookupCheck, &P::missingModelLookup, "missingModelLookup");
+    b.Check(ControlPage::kNumberKineticsOutputCheck, &P::numberKCOutputFiles, "numberKCOutputFiles");
     // An up-down control's position always lies in its range.
-    b.Integer(kRecentEdit, &P::recentControlFilesMax, "recentControlFilesMax").Clamp(kRecentMin, kRecentMax);
+    b.Integer(ControlPage::kRecentEdit, &P::recentControlFilesMax, "recentControlFilesMax").Clamp(kRecentMin, kRecentMax);
     b.Held(&P::controlScreenSizeX, "controlScreenSizeX");
     b.Held(&P::controlScreenSizeY, "controlScreenSizeY");
     return b;
@@ -73,8 +73,8 @@ QRadioButton* Radio(const QWidget& page, int id) { return page.findChild<QRadioB
 QLineEdit* Edit(const QWidget& page, int id) { return page.findChild<QLineEdit*>(QString::number(id)); }
 
 // The screen sizes: the edit and the member each shows.
-constexpr std::pair<int, float PreferenceValues::*> kSizes[] = {{kSizeX, &PreferenceValues::controlScreenSizeX},
-                                                                {kSizeY, &PreferenceValues::controlScreenSizeY}};
+constexpr std::pair<int, float PreferenceValues::*> kSizes[] = {{ControlPage::kSizeX, &PreferenceValues::controlScreenSizeX},
+                                                                {ControlPage::kSizeY, &PreferenceValues::controlScreenSizeY}};
 
 QGroupBox* BlueGroup(QWidget* parent, const char* title, int id) {
   QGroupBox* group = NewGroup(parent, title, id);
@@ -88,7 +88,7 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
     : CPreferencePage("Control", parent), form_(*this, ControlBinding(), PreferencesTable) {
   auto* layout = new QGridLayout(this);
 
-  QGroupBox* units = BlueGroup(this, "Loading concentration units", 3654);
+  QGroupBox* units = BlueGroup(this, "Loading concentration units", kUnitsGroup);
   auto* unitsLayout = new QVBoxLayout(units);
   auto* unitsGroup = new QButtonGroup(this);
   for (auto [id, text] : {std::pair{kMolPerL, "mol/L"}, std::pair{kGPerL, "g/L (mg/ml)"}}) {
@@ -96,9 +96,9 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
     unitsGroup->addButton(radio);
     unitsLayout->addWidget(radio);
   }
-  QGroupBox* input = BlueGroup(this, "Loading concentration input", 3653);
+  QGroupBox* input = BlueGroup(this, "Loading concentration input", kInputGroup);
   auto* inputLayout = new QVBoxLayout(input);
-  QLabel* inputNote = NewLabel(input, "for components > 1", 3656);
+  QLabel* inputNote = NewLabel(input, "for components > 1", kInputNote);
   inputNote->setStyleSheet("color: rgb(0, 0, 255);");
   inputLayout->addWidget(inputNote);
   auto* inputGroup = new QButtonGroup(this);
@@ -110,7 +110,7 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
   layout->addWidget(units, 0, 0);
   layout->addWidget(input, 0, 1);
 
-  QGroupBox* weights = BlueGroup(this, "Defaults for weighting (can be overridden on control screen)", 3655);
+  QGroupBox* weights = BlueGroup(this, "Defaults for weighting (can be overridden on control screen)", kWeightsGroup);
   auto* weightsLayout = new QGridLayout(weights);
   auto* weighting = new QButtonGroup(this);
   const std::pair<int, const char*> weightButtons[] = {
@@ -126,7 +126,7 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
     weightsLayout->addWidget(radio, row++, 0, 1, 2);
   }
   Radio(*this, kWeightPlateau)->setEnabled(false);
-  weightsLayout->addWidget(NewCheck(weights, 3195, "Use errors from scan if available"), row++, 0, 1, 2);
+  weightsLayout->addWidget(NewCheck(weights, kUseScanErrorsCheck, "Use errors from scan if available"), row++, 0, 1, 2);
   weightsLayout->addWidget(NewLabel(weights, "Default standard deviation for"), row++, 0, 1, 2);
   for (const StdDevEdit& edit : kStdDevEdits) {
     weightsLayout->addWidget(NewLabel(weights, edit.label), row, 0);
@@ -146,10 +146,13 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
   recent->addWidget(upDown);
   recent->addStretch();
   layout->addLayout(recent, 2, 0, 1, 2);
-  layout->addWidget(NewCheck(this, 6665, "Last list shows only valid\ncontrol files for the function\n(fit / simulate or kinetics)"),
-                    3, 0, 1, 2);
-  layout->addWidget(NewCheck(this, 3705, "Store a numbered copy of the control file each time a fit is done."), 4, 0, 1,
-                    2);
+  layout->addWidget(
+      NewCheck(this, kValidOnlyInLastListCheck,
+               "Last list shows only valid\ncontrol files for the function\n(fit / simulate or kinetics)"),
+      3, 0, 1, 2);
+  layout->addWidget(
+      NewCheck(this, kNumberedCopyCheck, "Store a numbered copy of the control file each time a fit is done."), 4, 0, 1,
+      2);
   QLabel* copyNote = NewLabel(this,
                               "The number corresponds to the report and log numbers. For example, fitting with "
                               "MyControl.abc will store MyControl_001.abc, MyControl_002.abc, etc.");
@@ -173,11 +176,11 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
   }
   size->addStretch();
   layout->addLayout(size, 7, 0, 1, 2);
-  layout->addWidget(NewCheck(this, 6673,
+  layout->addWidget(NewCheck(this, kNumberKineticsOutputCheck,
                              "The output files from the Kinetic calculator are numbered.\nFor example, "
                              "MyControlFile_Equilibration123.txt."),
                     8, 0, 1, 2);
-  layout->addWidget(NewCheck(this, 6674,
+  layout->addWidget(NewCheck(this, kMissingModelLookupCheck,
                              "When a control file is loaded and the model is not found in ModelInfo.txt, locate the "
                              "model in another ModelInfo.txt.\nMainly for developer use."),
                     9, 0, 1, 2);

@@ -11,6 +11,36 @@ class CPreferenceControl : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kRecentEdit = 3008,
+    kRecentUpDown = 3009,
+    kNoWeighting = 3191,
+    kWeightByType = 3192,
+    kWeightPlateau = 3193,
+    kUseScanErrorsCheck = 3195,
+    kAbsorbanceStdDevEdit = 3213,
+    kInterferenceStdDevEdit = 3214,
+    kIntensityStdDevEdit = 3215,
+    kFluorescenceStdDevEdit = 3216,
+    kOtherStdDevEdit = 3217,
+    kMolPerL = 3587,
+    kGPerL = 3588,
+    kRatioInput = 3589,
+    kAbsoluteInput = 3590,
+    kInputGroup = 3653,
+    kUnitsGroup = 3654,
+    kWeightsGroup = 3655,
+    kInputNote = 3656,
+    kNumberedCopyCheck = 3705,
+    kSignificantFigures = 5523,
+    kSizeX = 6014,
+    kSizeY = 6015,
+    kValidOnlyInLastListCheck = 6665,
+    kNumberKineticsOutputCheck = 6673,
+    kMissingModelLookupCheck = 6674,
+  };
+
   explicit CPreferenceControl(QWidget* parent = nullptr);
 
   void Load(const brunvel::PreferenceSet& set) override;

@@ -20,8 +20,6 @@ using namespace brunvel::pages;
 
 namespace {
 
-constexpr int kAdvancedButton = 1385, kOutputsButton = 3066, kSheetMarker = 3354;
-
 struct Registered {
   CPreferenceControlExt::Sheet sheet;
   int place;

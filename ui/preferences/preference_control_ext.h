@@ -18,6 +18,13 @@ class CPreferenceControlExt : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kAdvancedButton = 1385,
+    kOutputsButton = 3066,
+    kSheetMarker = 3354,
+  };
+
   enum class Sheet { kAdvanced, kOutputs };
   // Places in the Advanced sheet; the pages of other places are registered by
   // their own subsystems (the Outputs sheet is all registered, places 0-4).

@@ -59,45 +59,53 @@ RadialPointBits& WdaPlotted(PlotOptionsBlock& o) { return o.plotBits[0]; }
 const SettingsBinding<PlotOptionsBlock>& DcdtBinding() {
   static const SettingsBinding<PlotOptionsBlock> binding = [] {
     using O = PlotOptionsBlock;
+    using P = CPreferenceDcdt;
     constexpr double kNoLimit = std::numeric_limits<double>::infinity();
     SettingsBinding<O> b;
-    b.Integer(3202, &O::nDcdtSGridPoints, "nDcdtSGridPoints")
+    b.Integer(P::kSStarGridPointsEdit, &O::nDcdtSGridPoints, "nDcdtSGridPoints")
         .Strict()
         .Range(100, 1000, "The number of points in the s* grid must be 100 - 1000")
         .AsError();
-    b.Integer(3104, &O::nDcdtRGridPoints, "nDcdtRGridPoints")
+    b.Integer(P::kRadialGridPointsEdit, &O::nDcdtRGridPoints, "nDcdtRGridPoints")
         .Strict()
         .Range(100, 3200, "The number of points in the radial grid must be 100 - 3200")
         .AsError();
-    b.Integer(3105, &O::nPlateauIterations, "nPlateauIterations").Clamp(0, 99);
-    b.Choice({2969, 2970}, &O::dcdtDoWide, "dcdtDoWide").Codes({0, 1});
-    b.Choice({3700, 3701, 3702}, &O::dcdtPlotShow, "dcdtPlotShow").Codes({1, 2, 3}).Otherwise(-1);
-    b.Choice({3706, 3707, 3708}, &O::WDAPlotShow, "WDAPlotShow").Codes({1, 2, 3}).Otherwise(-1);
-    b.Choice({3703, 3704, 3705}, &O::gPlotShow, "gPlotShow").Codes({1, 2, 3}).Otherwise(-1);
-    b.Check(3203, &O::dcdtDoInterpolation, "dcdtDoInterpolation");
-    b.Check(3205, &O::dcdtLogScaleX, "dcdtLogScaleX");
-    b.Check(3204, &O::dcdtLogBase10, "dcdtLogBase10");
-    b.Check(5743, &O::dcdtUseUnsmoothed, "dcdtUseUnsmoothed");
-    b.Integer(4824, &O::avgPointsMinus, "")
+    b.Integer(P::kPlateauIterationsEdit, &O::nPlateauIterations, "nPlateauIterations").Clamp(0, 99);
+    b.Choice({P::kDcdtRadio, P::kWideDistributionRadio}, &O::dcdtDoWide, "dcdtDoWide").Codes({0, 1});
+    b.Choice({P::kDcdtPlotShowFirst, P::kDcdtPlotShowFirst + 1, P::kDcdtPlotShowFirst + 2}, &O::dcdtPlotShow,
+             "dcdtPlotShow")
+        .Codes({1, 2, 3})
+        .Otherwise(-1);
+    b.Choice({P::kWdaPlotShowFirst, P::kWdaPlotShowFirst + 1, P::kWdaPlotShowFirst + 2}, &O::WDAPlotShow, "WDAPlotShow")
+        .Codes({1, 2, 3})
+        .Otherwise(-1);
+    b.Choice({P::kGPlotShowFirst, P::kGPlotShowFirst + 1, P::kGPlotShowFirst + 2}, &O::gPlotShow, "gPlotShow")
+        .Codes({1, 2, 3})
+        .Otherwise(-1);
+    b.Check(P::kInterpolationCheck, &O::dcdtDoInterpolation, "dcdtDoInterpolation");
+    b.Check(P::kLogScaleCheck, &O::dcdtLogScaleX, "dcdtLogScaleX");
+    b.Check(P::kLogBase10Check, &O::dcdtLogBase10, "dcdtLogBase10");
+    b.Check(P::kUnsmoothedErrorsCheck, &O::dcdtUseUnsmoothed, "dcdtUseUnsmoothed");
+    b.Integer(P::kAverageMinusEdit, &O::avgPointsMinus, "")
         .Range(0, 1000, "The points averaged on each side of a radius must be 0 - 1000")
         .AsError();
-    b.Integer(4825, &O::avgPointsPlus, "")
+    b.Integer(P::kAveragePlusEdit, &O::avgPointsPlus, "")
         .Range(0, 1000, "The points averaged on each side of a radius must be 0 - 1000")
         .AsError();
-    b.Real(2971, &O::dcdtSmoothingPercent, "dcdtSmoothingPercent")
+    b.Real(P::kSmoothingPercentEdit, &O::dcdtSmoothingPercent, "dcdtSmoothingPercent")
         .EmptyAs(0.0)
         .Range(0.0, 100.0, "The smoothing must be 0 - 100 %")
         .AsError();
-    b.Real(2967, &O::dcdtSSpacing, "dcdtSSpacing")
+    b.Real(P::kSStarStepEdit, &O::dcdtSSpacing, "dcdtSSpacing")
         .EmptyAs(0.0)
         .Range(0.0, kNoLimit, "The s* spacing must not be negative (0: chosen automatically)")
         .AsError();
-    b.Text(5552, &O::dcdtReportDir, "dcdtReportDir");
-    b.Check(5551, &O::dcdtCopyReports, "dcdtCopyReports");
-    b.Integer(5523, &O::dumpDcdtData, "dumpDcdtData");
-    b.Check(5604, ErrorBars<0>, "");
-    b.Check(5605, ErrorBars<1>, "");
-    b.Check(5606, ErrorBars<2>, "");
+    b.Text(P::kReportDirEdit, &O::dcdtReportDir, "dcdtReportDir");
+    b.Check(P::kCopyReportsCheck, &O::dcdtCopyReports, "dcdtCopyReports");
+    b.Integer(P::kDumpEdit, &O::dumpDcdtData, "dumpDcdtData");
+    b.Check(P::kErrorBarsCheckFirst, ErrorBars<0>, "");
+    b.Check(P::kErrorBarsCheckFirst + 1, ErrorBars<1>, "");
+    b.Check(P::kErrorBarsCheckFirst + 2, ErrorBars<2>, "");
     b.Held(ErrorBarColour<0>, "");
     b.Held(ErrorBarColour<1>, "");
     b.Held(ErrorBarColour<2>, "");
@@ -128,75 +136,76 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent)
   auto* top = new QHBoxLayout;
   auto* kind = NewGroup(this, "Type of analysis");
   auto* kindLayout = new QVBoxLayout(kind);
-  kindLayout->addWidget(NewRadio(kind, 2969, "dc / dt"));
-  kindLayout->addWidget(NewRadio(kind, 2970, "Wide distribution"));
+  kindLayout->addWidget(NewRadio(kind, kDcdtRadio, "dc / dt"));
+  kindLayout->addWidget(NewRadio(kind, kWideDistributionRadio, "Wide distribution"));
   top->addWidget(kind);
   auto* grid = NewGroup(this, "s* grid");
   auto* gridLayout = new QGridLayout(grid);
   gridLayout->addWidget(NewLabel(grid, "ds"), 0, 0);
-  gridLayout->addWidget(NewEdit(grid, 2967), 0, 1);
+  gridLayout->addWidget(NewEdit(grid, kSStarStepEdit), 0, 1);
   gridLayout->addWidget(NewLabel(grid, "max s*"), 1, 0);
-  auto* maxS = NewEdit(grid, 2968);
+  auto* maxS = NewEdit(grid, kMaxSStarEdit);
   maxS->setReadOnly(true);
   gridLayout->addWidget(maxS, 1, 1);
   top->addWidget(grid);
   auto* smoothing = NewGroup(this, "Smoothing");
   auto* smoothingLayout = new QGridLayout(smoothing);
   smoothingLayout->addWidget(NewLabel(smoothing, "Percent    Scans"), 0, 0, 1, 2);
-  smoothingLayout->addWidget(NewEdit(smoothing, 2971), 1, 0);
-  auto* scans = NewEdit(smoothing, 2972);
+  smoothingLayout->addWidget(NewEdit(smoothing, kSmoothingPercentEdit), 1, 0);
+  auto* scans = NewEdit(smoothing, kSmoothingScansEdit);
   scans->setReadOnly(true);
   smoothingLayout->addWidget(scans, 1, 1);
   top->addWidget(smoothing);
   page->addLayout(top);
 
   auto* shows = new QHBoxLayout;
-  ShowGroup(this, shows, "Plots to show for dc/dt vs s*", 3700,
-                        {"Individual scan pairs only", "Average of scan pairs only", "Both scan pairs and average"});
-  ShowGroup(this, shows, "Plots to show for g(s*) vs s*", 3703, {"g^ only", "g only", "Both g^ and g"});
-  ShowGroup(this, shows, "Plots to show for WDA", 3706,
-                       {"Scan points only", "Average of points only", "Both points and average"});
+  ShowGroup(this, shows, "Plots to show for dc/dt vs s*", kDcdtPlotShowFirst,
+            {"Individual scan pairs only", "Average of scan pairs only", "Both scan pairs and average"});
+  ShowGroup(this, shows, "Plots to show for g(s*) vs s*", kGPlotShowFirst, {"g^ only", "g only", "Both g^ and g"});
+  ShowGroup(this, shows, "Plots to show for WDA", kWdaPlotShowFirst,
+            {"Scan points only", "Average of points only", "Both points and average"});
   page->addLayout(shows);
   // Error bars of the three plots; the dc/dt and g(s*) plots have none yet.
   auto* bars = new QHBoxLayout;
   for (int n = 0; n < 3; ++n) {
-    bars->addWidget(NewCheck(this, 5604 + n, "Show error bars"));
-    swatches_[n] = Named(new CSwatch(this), 5614 + n);
+    bars->addWidget(NewCheck(this, kErrorBarsCheckFirst + n, "Show error bars"));
+    swatches_[n] = Named(new CSwatch(this), kErrorBarSwatchFirst + n);
     swatches_[n]->mode = CSwatch::kErrorBarSample;
     swatches_[n]->ItemsInit(1);
     swatches_[n]->setMinimumSize(40, 20);
     bars->addWidget(swatches_[n]);
-    auto* colour = NewButton(this, 5611 + n, "Color");
+    auto* colour = NewButton(this, kErrorBarColourButtonFirst + n, "Color");
     bars->addWidget(colour);
     if (n < 2)
-      for (QWidget* w : std::initializer_list<QWidget*>{Check(5604 + n), swatches_[n], colour}) w->setEnabled(false);
-    connect(Check(5604 + n), &QCheckBox::clicked, this, [this, n] { ErrorBarsEnable(n); });
+      for (QWidget* w : std::initializer_list<QWidget*>{Check(kErrorBarsCheckFirst + n), swatches_[n], colour})
+        w->setEnabled(false);
+    connect(Check(kErrorBarsCheckFirst + n), &QCheckBox::clicked, this, [this, n] { ErrorBarsEnable(n); });
     connect(colour, &QPushButton::clicked, this, [this, n] { ColourChoose(n); });
   }
   page->addLayout(bars);
 
-  page->addWidget(NewCheck(this, 3203, "Do interpolation"));
-  page->addWidget(NewCheck(this, 3205, "WDA plots have s* log-scaled"));
-  page->addWidget(NewCheck(this, 3204, "WDA plot uses log10(s*), not ln(s*)"));
-  page->addWidget(NewCheck(
-      this, 5743,
-      "Errors for WDA averages are computed from unsmoothed data, regardless of smoothing (recommended)"));
-  connect(Check(3205), &QCheckBox::clicked, this, [this] { LogScaleRule(); });
+  page->addWidget(NewCheck(this, kInterpolationCheck, "Do interpolation"));
+  page->addWidget(NewCheck(this, kLogScaleCheck, "WDA plots have s* log-scaled"));
+  page->addWidget(NewCheck(this, kLogBase10Check, "WDA plot uses log10(s*), not ln(s*)"));
+  page->addWidget(
+      NewCheck(this, kUnsmoothedErrorsCheck,
+               "Errors for WDA averages are computed from unsmoothed data, regardless of smoothing (recommended)"));
+  connect(Check(kLogScaleCheck), &QCheckBox::clicked, this, [this] { LogScaleRule(); });
 
   auto* reports = new QHBoxLayout;
   reports->addWidget(NewLabel(this, "Directory for lists of dc/dt and WDA reports"));
-  reports->addWidget(NewEdit(this, 5552), 1);
-  auto* browse = NewButton(this, 5553, "Browse...");
+  reports->addWidget(NewEdit(this, kReportDirEdit), 1);
+  auto* browse = NewButton(this, kReportDirBrowseButton, "Browse...");
   reports->addWidget(browse);
-  reports->addWidget(NewCheck(this, 5551, "Copy reports rather than list"));
+  reports->addWidget(NewCheck(this, kCopyReportsCheck, "Copy reports rather than list"));
   page->addLayout(reports);
   connect(browse, &QPushButton::clicked, this, [this] {
     std::string folder = form_.settings().dcdtReportDir;
     FolderBrowse("Directory for links to dc/dt / WDA reports", folder);
-    if (!folder.empty()) TextSet(Edit(5552), folder);
+    if (!folder.empty()) TextSet(Edit(kReportDirEdit), folder);
   });
   auto* dump = new QHBoxLayout;
-  dump->addWidget(NewEdit(this, 5523));
+  dump->addWidget(NewEdit(this, kDumpEdit));
   dump->addWidget(
       NewLabel(this, "Non-0 dumps selected intermediate values from dc/dt computation to file  <name>DcdtData.txt"), 1);
   page->addLayout(dump);
@@ -204,20 +213,21 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent)
   auto* average = NewGroup(this, "Average concs");
   auto* averageLayout = new QHBoxLayout(average);
   averageLayout->addWidget(NewLabel(average, "-"));
-  averageLayout->addWidget(NewEdit(average, 4824));
+  averageLayout->addWidget(NewEdit(average, kAverageMinusEdit));
   averageLayout->addWidget(NewLabel(average, "+"));
-  averageLayout->addWidget(NewEdit(average, 4825));
+  averageLayout->addWidget(NewEdit(average, kAveragePlusEdit));
   averageLayout->addWidget(NewLabel(average, "For WDA, the default number of points to be averaged - or + each radius"), 1);
   page->addWidget(average);
 
   auto* radii = new QHBoxLayout;
-  radii->addWidget(NewLabel(this, "From", 5633));
-  radii->addWidget(NewEdit(this, 5630));
-  radii->addWidget(NewLabel(this, "to", 5634));
-  radii->addWidget(NewEdit(this, 5631));
-  radii->addWidget(NewLabel(this, "increment of", 5635));
-  radii->addWidget(NewEdit(this, 5632));
-  page->addWidget(NewLabel(this, "Choose the radii at which the WDA analysis will be calculated and/or plotted.", 5636));
+  radii->addWidget(NewLabel(this, "From", kRadiusFromLabel));
+  radii->addWidget(NewEdit(this, kRadiusFromEdit));
+  radii->addWidget(NewLabel(this, "to", kRadiusToLabel));
+  radii->addWidget(NewEdit(this, kRadiusToEdit));
+  radii->addWidget(NewLabel(this, "increment of", kRadiusIncrementLabel));
+  radii->addWidget(NewEdit(this, kRadiusIncrementEdit));
+  page->addWidget(
+      NewLabel(this, "Choose the radii at which the WDA analysis will be calculated and/or plotted.", kRadiiLabel));
   auto* radiiHelp = NewLabel(this,
                              "First, establish a grid of allowable radii (e g, 6.0 to 7.0 in steps of 0.01 cm). Then, "
                              "choose the radii to be calculated. Finally, select a subset of those calculated to be "
@@ -230,17 +240,17 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent)
                              "analysis, but the grid of allowable radii can only be changed here.");
   radiiNote->setWordWrap(true);
   page->addWidget(radiiNote);
-  for (const int id : {5630, 5631, 5632})
+  for (const int id : {kRadiusFromEdit, kRadiusToEdit, kRadiusIncrementEdit})
     connect(Edit(id), &QLineEdit::textChanged, this, [this] { OnRadiusGridChanged(); });
 
   auto* defaults = NewLabel(this,
                             "The above are the default values used when the dc/dt analysis is started. You can change "
                             "them on the screen.",
-                            3207);
+                            kDefaultsNotice);
   auto* internal = NewLabel(this,
                             "The values below are used internally by the dc/dt analysis. They cannot be changed on the "
                             "screen.",
-                            3208);
+                            kInternalNotice);
   for (QLabel* label : {defaults, internal}) {
     label->setAlignment(Qt::AlignCenter);
     NoticeLook(label);
@@ -250,17 +260,20 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent)
   auto* sizes = new QGridLayout;
   int row = 0;
   for (const auto& [id, text] :
-       {std::pair{3202, "Number of points in the evenly-spaced s* grid onto which dc/dt is interpolated"},
-        std::pair{3104, "Number of radial points in the evenly-spaced grid onto which input data is interpolated"},
-        std::pair{3105, "Number of iterations used during the plateau processing for WDA"}}) {
+       {std::pair{kSStarGridPointsEdit,
+                  "Number of points in the evenly-spaced s* grid onto which dc/dt is interpolated"},
+        std::pair{kRadialGridPointsEdit,
+                  "Number of radial points in the evenly-spaced grid onto which input data is interpolated"},
+        std::pair{kPlateauIterationsEdit, "Number of iterations used during the plateau processing for WDA"}}) {
     sizes->addWidget(NewEdit(this, id), row, 0);
     sizes->addWidget(NewLabel(this, text), row++, 1);
   }
   page->addLayout(sizes);
   page->addStretch(1);
-  for (const int id : {2967, 2971, 3202})
+  for (const int id : {kSStarStepEdit, kSmoothingPercentEdit, kSStarGridPointsEdit})
     connect(Edit(id), &QLineEdit::textChanged, this, [this] { GridTextsShow(); });
-  connect(findChild<QRadioButton*>("2970"), &QRadioButton::toggled, this, [this] { GridTextsShow(); });
+  connect(findChild<QRadioButton*>(QString::number(kWideDistributionRadio)), &QRadioButton::toggled, this,
+          [this] { GridTextsShow(); });
 }
 
 CPreferenceDcdt::~CPreferenceDcdt() = default;
@@ -282,8 +295,8 @@ void CPreferenceDcdt::OnInitDialog() {
   }
   radiusGrid_ = {o.WDARadius0, o.WDARadius1, o.WDARadiusInc};
   gridFillInProgress_ = true;
-  for (const auto& [id, value] : {std::pair{5630, o.WDARadius0}, std::pair{5631, o.WDARadius1},
-                                  std::pair{5632, o.WDARadiusInc}})
+  for (const auto& [id, value] : {std::pair{kRadiusFromEdit, o.WDARadius0}, std::pair{kRadiusToEdit, o.WDARadius1},
+                                  std::pair{kRadiusIncrementEdit, o.WDARadiusInc}})
     TextSet(Edit(id), fmt::sprintf("%6.3lf", value));
   gridFillInProgress_ = false;
   RadiiPanelSetup(radiusGrid_, radiusGrid_);
@@ -294,25 +307,26 @@ void CPreferenceDcdt::OnSetActive() {
 }
 
 void CPreferenceDcdt::GridTextsShow() {
-  const int32_t points = IntOf(Edit(3202));
-  const QString ds = Edit(2967)->text().trimmed();
-  TextSet(Edit(2968), points >= 0 && !ds.isEmpty() ? MaxSStarText(points, RealValue(ds.toStdString())) : "");
-  const QString percent = Edit(2971)->text().trimmed();
-  const bool wide = findChild<QRadioButton*>("2970")->isChecked();
-  TextSet(Edit(2972), percent.isEmpty() || (!wide && points < 0)
-                          ? ""
-                          : std::to_string(SmoothingWindow(RealValue(percent.toStdString()), wide, points)));
+  const int32_t points = IntOf(Edit(kSStarGridPointsEdit));
+  const QString ds = Edit(kSStarStepEdit)->text().trimmed();
+  TextSet(Edit(kMaxSStarEdit), points >= 0 && !ds.isEmpty() ? MaxSStarText(points, RealValue(ds.toStdString())) : "");
+  const QString percent = Edit(kSmoothingPercentEdit)->text().trimmed();
+  const bool wide = findChild<QRadioButton*>(QString::number(kWideDistributionRadio))->isChecked();
+  TextSet(Edit(kSmoothingScansEdit),
+          percent.isEmpty() || (!wide && points < 0)
+              ? ""
+              : std::to_string(SmoothingWindow(RealValue(percent.toStdString()), wide, points)));
 }
 
 void CPreferenceDcdt::LogScaleRule() {
-  if (Check(3205)->isChecked()) Check(3204)->setChecked(true);
-  Check(3204)->setEnabled(!Check(3205)->isChecked());
+  if (Check(kLogScaleCheck)->isChecked()) Check(kLogBase10Check)->setChecked(true);
+  Check(kLogBase10Check)->setEnabled(!Check(kLogScaleCheck)->isChecked());
 }
 
 void CPreferenceDcdt::ErrorBarsEnable(int n) {
-  const bool on = Check(5604 + n)->isChecked();
+  const bool on = Check(kErrorBarsCheckFirst + n)->isChecked();
   swatches_[n]->setEnabled(on);
-  findChild<QPushButton*>(QString::number(5611 + n))->setEnabled(on);
+  findChild<QPushButton*>(QString::number(kErrorBarColourButtonFirst + n))->setEnabled(on);
 }
 
 void CPreferenceDcdt::ColourChoose(int n) {
@@ -328,10 +342,11 @@ void CPreferenceDcdt::ColourChoose(int n) {
 void CPreferenceDcdt::OnRadiusGridChanged() {
   if (gridFillInProgress_) return;
   QWidget* focus = focusWidget();
-  for (const int id : {5630, 5631, 5632})
+  for (const int id : {kRadiusFromEdit, kRadiusToEdit, kRadiusIncrementEdit})
     if (Edit(id)->text().trimmed().isEmpty()) return;
   const RadiusGridEntry entry =
-      RadiusGridAccept(RealValue(TextOf(Edit(5630))), RealValue(TextOf(Edit(5631))), RealValue(TextOf(Edit(5632))));
+      RadiusGridAccept(RealValue(TextOf(Edit(kRadiusFromEdit))), RealValue(TextOf(Edit(kRadiusToEdit))),
+                       RealValue(TextOf(Edit(kRadiusIncrementEdit))));
   if (entry.status == RadiusGridEntry::Status::TooMany) {
     Error(fmt::sprintf("You have specified %d radial points, but the maximum is %d", entry.count,
                        kWdaMaxRadialPoints));

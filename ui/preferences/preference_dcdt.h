@@ -21,6 +21,44 @@ class CPreferenceDcdt : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kSStarStepEdit = 2967,
+    kMaxSStarEdit = 2968,
+    kDcdtRadio = 2969,
+    kWideDistributionRadio = 2970,
+    kSmoothingPercentEdit = 2971,
+    kSmoothingScansEdit = 2972,
+    kRadialGridPointsEdit = 3104,
+    kPlateauIterationsEdit = 3105,
+    kSStarGridPointsEdit = 3202,
+    kInterpolationCheck = 3203,
+    kLogBase10Check = 3204,
+    kLogScaleCheck = 3205,
+    kDefaultsNotice = 3207,
+    kInternalNotice = 3208,
+    kDcdtPlotShowFirst = 3700,  // scan pairs, average, both
+    kGPlotShowFirst = 3703,     // g^, g, both
+    kWdaPlotShowFirst = 3706,   // points, average, both
+    kAverageMinusEdit = 4824,
+    kAveragePlusEdit = 4825,
+    kDumpEdit = 5523,
+    kCopyReportsCheck = 5551,
+    kReportDirEdit = 5552,
+    kReportDirBrowseButton = 5553,
+    kErrorBarsCheckFirst = 5604,        // one per plot: dc/dt, g(s*), WDA
+    kErrorBarColourButtonFirst = 5611,  // one per plot
+    kErrorBarSwatchFirst = 5614,        // one per plot
+    kRadiusFromEdit = 5630,
+    kRadiusToEdit = 5631,
+    kRadiusIncrementEdit = 5632,
+    kRadiusFromLabel = 5633,
+    kRadiusToLabel = 5634,
+    kRadiusIncrementLabel = 5635,
+    kRadiiLabel = 5636,
+    kUnsmoothedErrorsCheck = 5743,
+  };
+
   explicit CPreferenceDcdt(QWidget* parent = nullptr);
   ~CPreferenceDcdt() override;
 

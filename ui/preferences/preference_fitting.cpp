@@ -32,12 +32,18 @@ struct ExitRow {
   const char* label;
 };
 constexpr ExitRow kExitRows[6] = {
-    {3020, 3021, "Relative standard deviation of simplex points to exit"},
-    {3022, 3023, "Relative change in sum of squares to exit L-M"},
-    {3024, 3025, "Relative change in parameters to exit L-M"},
-    {3026, 3027, "Orthogonality of function and Jacobian to exit L-M"},
-    {3028, 3029, "Relative error in function for forward-difference approx"},
-    {3030, 3031, "Initial step bound for L-M"}};
+    {CPreferenceFitting::kSimplexSpreadVelocityEdit, CPreferenceFitting::kSimplexSpreadEquilibriumEdit,
+     "Relative standard deviation of simplex points to exit"},
+    {CPreferenceFitting::kSsqChangeVelocityEdit, CPreferenceFitting::kSsqChangeEquilibriumEdit,
+     "Relative change in sum of squares to exit L-M"},
+    {CPreferenceFitting::kParameterChangeVelocityEdit, CPreferenceFitting::kParameterChangeEquilibriumEdit,
+     "Relative change in parameters to exit L-M"},
+    {CPreferenceFitting::kOrthogonalityVelocityEdit, CPreferenceFitting::kOrthogonalityEquilibriumEdit,
+     "Orthogonality of function and Jacobian to exit L-M"},
+    {CPreferenceFitting::kFunctionErrorVelocityEdit, CPreferenceFitting::kFunctionErrorEquilibriumEdit,
+     "Relative error in function for forward-difference approx"},
+    {CPreferenceFitting::kStepBoundVelocityEdit, CPreferenceFitting::kStepBoundEquilibriumEdit,
+     "Initial step bound for L-M"}};
 
 // One exclusive group of radio buttons laid down or across.
 void Radios(QWidget* parent, QGridLayout* layout, int row, int column, bool across,
@@ -68,15 +74,33 @@ int PositionChoiceOf(int32_t code) {
 const SettingsBinding<PreferenceValues>& FittingBinding() {
   static const SettingsBinding<PreferenceValues> binding = [] {
     using P = PreferenceValues;
+    using Page = CPreferenceFitting;
     SettingsBinding<P> b;
-    b.Choice({3349, 3068}, &P::fitMethod, "fitMethod").Codes({1, 2}).Otherwise(-1).NoneAs(0);
-    b.Choice({1049, 1046, 1047}, &P::minimize, "minimize").Codes({4, 1, 2}).Otherwise(1);
-    b.Choice({2942, 2943, 2944}, &P::simplexInitMethod, "simplexInitMethod").Codes({1, 2, 3}).Otherwise(0);
-    b.Choice({3686, 3069, 3676}, &P::gridTypeX, "gridTypeX").Codes({1, 2, 0}).NoneAs(0);
-    b.Choice({3687, 3070, 3678}, &P::gridTypeY, "gridTypeY").Codes({1, 2, 0}).NoneAs(0);
-    b.Choice({6050, 6051, 4829, 4830}, &P::cellNumPos, "cellNumPos")
+    b.Choice({Page::kSimplexRadio, Page::kLevenbergMarquardtRadio}, &P::fitMethod, "fitMethod")
+        .Codes({1, 2})
+        .Otherwise(-1)
+        .NoneAs(0);
+    b.Choice({Page::kChiSquareRadio, Page::kStandardDeviationRadio, Page::kAbsoluteDeviationsRadio}, &P::minimize,
+             "minimize")
+        .Codes({4, 1, 2})
+        .Otherwise(1);
+    b.Choice({Page::kSimplexDiagonalRadio, Page::kSimplexAlternatingRadio, Page::kSimplexPowerRadio},
+             &P::simplexInitMethod, "simplexInitMethod")
+        .Codes({1, 2, 3})
+        .Otherwise(0);
+    b.Choice({Page::kRadiusTicksRadio, Page::kRadiusGridRadio, Page::kRadiusNeitherRadio}, &P::gridTypeX, "gridTypeX")
+        .Codes({1, 2, 0})
+        .NoneAs(0);
+    b.Choice({Page::kDataTicksRadio, Page::kDataGridRadio, Page::kDataNeitherRadio}, &P::gridTypeY, "gridTypeY")
+        .Codes({1, 2, 0})
+        .NoneAs(0);
+    b.Choice({Page::kCellNumberTopLeftRadio, Page::kCellNumberTopRightRadio, Page::kCellNumberBottomLeftRadio,
+              Page::kCellNumberBottomRightRadio},
+             &P::cellNumPos, "cellNumPos")
         .Convert(PositionChoiceOf, CPreferenceFitting::PositionCodeSet);
-    b.Choice({4831, 4832, 4833, 4834}, &P::fitStatPos, "fitStatPos")
+    b.Choice({Page::kFitStatisticTopLeftRadio, Page::kFitStatisticTopRightRadio, Page::kFitStatisticBottomLeftRadio,
+              Page::kFitStatisticBottomRightRadio},
+             &P::fitStatPos, "fitStatPos")
         .Convert(PositionChoiceOf, CPreferenceFitting::PositionCodeSet);
     b.Real(kExitRows[0].velocity, &P::relStdDevToExit, "relStdDevToExit");
     b.Real(kExitRows[0].equilibrium, &P::relStdDevToExitEq, "relStdDevToExitEq");
@@ -90,19 +114,19 @@ const SettingsBinding<PreferenceValues>& FittingBinding() {
     b.Real(kExitRows[4].equilibrium, &P::relErrorInFuncEq, "relErrorInFuncEq");
     b.Real(kExitRows[5].velocity, &P::LMStepBound, "LMStepBound");
     b.Real(kExitRows[5].equilibrium, &P::LMStepBoundEq, "LMStepBoundEq");
-    b.Check(3350, &P::LMScale, "LMScale");
-    b.Check(3351, &P::LMScaleEq, "LMScaleEq");
+    b.Check(Page::kLmScaleVelocityCheck, &P::LMScale, "LMScale");
+    b.Check(Page::kLmScaleEquilibriumCheck, &P::LMScaleEq, "LMScaleEq");
     // An empty count is -1, as it is shown.
-    b.Integer(1059, &P::maxIterations, "maxIterations").Blank(-1);
-    b.Integer(3214, &P::perturbMin, "perturbMin").Clamp(0, std::numeric_limits<int32_t>::max());
-    b.Integer(3104, &P::perturbMax, "perturbMax").Blank(-1);
-    b.Real(3216, &P::perturbFractChg, "perturbFractChg");
-    b.Check(4410, &P::perturbAll, "perturbAll");
-    b.Integer(3220, &P::maxRunsToPlot, "maxRunsToPlot").Blank(-1);
-    b.Check(3000, &P::maximizeFitWindow, "maximizeFitWindow");
-    b.Check(3219, &P::labelPlots, "labelPlots");
-    b.Check(3224, &P::showCellNumPlots, "showCellNumPlots");
-    b.Check(5902, &P::showCellStatPlots, "showCellStatPlots");
+    b.Integer(Page::kMaxIterationsEdit, &P::maxIterations, "maxIterations").Blank(-1);
+    b.Integer(Page::kPerturbMinEdit, &P::perturbMin, "perturbMin").Clamp(0, std::numeric_limits<int32_t>::max());
+    b.Integer(Page::kPerturbMaxEdit, &P::perturbMax, "perturbMax").Blank(-1);
+    b.Real(Page::kPerturbFractionEdit, &P::perturbFractChg, "perturbFractChg");
+    b.Check(Page::kPerturbAllCheck, &P::perturbAll, "perturbAll");
+    b.Integer(Page::kMaxRunsToPlotEdit, &P::maxRunsToPlot, "maxRunsToPlot").Blank(-1);
+    b.Check(Page::kMaximizeFitWindowCheck, &P::maximizeFitWindow, "maximizeFitWindow");
+    b.Check(Page::kLabelPlotsCheck, &P::labelPlots, "labelPlots");
+    b.Check(Page::kNumberPlotsCheck, &P::showCellNumPlots, "showCellNumPlots");
+    b.Check(Page::kCellStatisticsCheck, &P::showCellStatPlots, "showCellStatPlots");
     b.Held(&P::calc0Color, "calc0Color");
     b.Held(&P::calc1Color, "calc1Color");
     b.Held(&P::obsColor, "obsColor");
@@ -131,17 +155,20 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   // Method, criterion and initial simplex.
   QGroupBox* method = NewGroup(this, "Fit method");
   auto* methodLayout = new QGridLayout(method);
-  Radios(method, methodLayout, 0, 0, false, {{3349, "Simplex"}, {3068, "Levenberg-Marquardt (L-M)"}});
-  QGroupBox* criterion = NewGroup(this, "Default criterion for fitting", 1048);
+  Radios(method, methodLayout, 0, 0, false,
+         {{kSimplexRadio, "Simplex"}, {kLevenbergMarquardtRadio, "Levenberg-Marquardt (L-M)"}});
+  QGroupBox* criterion = NewGroup(this, "Default criterion for fitting", kCriterionGroup);
   auto* criterionLayout = new QGridLayout(criterion);
   Radios(criterion, criterionLayout, 0, 0, false,
-                     {{1049, "Chi-square"}, {1046, "Standard deviation"}, {1047, "Sum of absolute deviations"}});
+         {{kChiSquareRadio, "Chi-square"},
+          {kStandardDeviationRadio, "Standard deviation"},
+          {kAbsoluteDeviationsRadio, "Sum of absolute deviations"}});
   QGroupBox* simplex = NewGroup(this, "How to set up initial simplex");
   auto* simplexLayout = new QGridLayout(simplex);
   Radios(simplex, simplexLayout, 0, 0, false,
-                        {{2942, "Positive increment to diagonal elements"},
-                         {2943, "Alternating sign changes to all parameters"},
-                         {2944, "MOD+INT power of 1.01"}});
+         {{kSimplexDiagonalRadio, "Positive increment to diagonal elements"},
+          {kSimplexAlternatingRadio, "Alternating sign changes to all parameters"},
+          {kSimplexPowerRadio, "MOD+INT power of 1.01"}});
   auto* top = new QHBoxLayout;
   top->addWidget(method);
   top->addWidget(criterion);
@@ -158,13 +185,13 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
     exits->addWidget(NewEdit(this, kExitRows[r].equilibrium), r + 1, 2);
   }
   exits->addWidget(NewLabel(this, "Scale parameters internally for L-M"), 7, 0);
-  for (auto [id, column] : {std::pair{3350, 1}, std::pair{3351, 2}}) {
+  for (auto [id, column] : {std::pair{kLmScaleVelocityCheck, 1}, std::pair{kLmScaleEquilibriumCheck, 2}}) {
     QCheckBox* scale = NewCheck(this, id, "");
     scale->setEnabled(false);
     exits->addWidget(scale, 7, column);
   }
-  exits->addWidget(NewLabel(this, "Maximum iterations", 1066), 8, 0);
-  exits->addWidget(NewEdit(this, 1059), 8, 1);
+  exits->addWidget(NewLabel(this, "Maximum iterations", kMaxIterationsLabel), 8, 0);
+  exits->addWidget(NewEdit(this, kMaxIterationsEdit), 8, 1);
   layout->addLayout(exits, 1, 0);
 
   // Perturb and refit.
@@ -178,17 +205,17 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   explanation->setWordWrap(true);
   perturbLayout->addWidget(explanation, 0, 0, 1, 4);
   perturbLayout->addWidget(NewLabel(perturb, "Minimum"), 1, 0);
-  perturbLayout->addWidget(NewEdit(perturb, 3214), 1, 1);
-  UpDownButtons* minimumSpin = new UpDownButtons(perturb, 3222);
+  perturbLayout->addWidget(NewEdit(perturb, kPerturbMinEdit), 1, 1);
+  UpDownButtons* minimumSpin = new UpDownButtons(perturb, kPerturbMinSpin);
   perturbLayout->addWidget(minimumSpin, 1, 2);
   perturbLayout->addWidget(NewLabel(perturb, "Maximum"), 2, 0);
-  perturbLayout->addWidget(NewEdit(perturb, 3104), 2, 1);
-  UpDownButtons* maximumSpin = new UpDownButtons(perturb, 3215);
+  perturbLayout->addWidget(NewEdit(perturb, kPerturbMaxEdit), 2, 1);
+  UpDownButtons* maximumSpin = new UpDownButtons(perturb, kPerturbMaxSpin);
   perturbLayout->addWidget(maximumSpin, 2, 2);
-  QCheckBox* stop = NewCheck(perturb, 3217, "Stop if fit criterion fractional change is less than");
+  QCheckBox* stop = NewCheck(perturb, kPerturbStopCheck, "Stop if fit criterion fractional change is less than");
   perturbLayout->addWidget(stop, 3, 0, 1, 2);
-  perturbLayout->addWidget(NewEdit(perturb, 3216), 3, 2, 1, 2);
-  QCheckBox* all = NewCheck(perturb, 4410,
+  perturbLayout->addWidget(NewEdit(perturb, kPerturbFractionEdit), 3, 2, 1, 2);
+  QCheckBox* all = NewCheck(perturb, kPerturbAllCheck,
                             "Apply perturbation to the additional fits done for bootstrap or Monte Carlo. If not "
                             "checked, only the original fit is perturbed.");
   perturbLayout->addWidget(all, 4, 0, 1, 4);
@@ -197,21 +224,24 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   // Plots.
   auto* plots = new QGridLayout;
   plots->addWidget(NewLabel(this, "Maximum number of runs to plot simultaneously"), 0, 0);
-  plots->addWidget(NewEdit(this, 3220), 0, 1);
-  UpDownButtons* runsSpin = new UpDownButtons(this, 3221);
+  plots->addWidget(NewEdit(this, kMaxRunsToPlotEdit), 0, 1);
+  UpDownButtons* runsSpin = new UpDownButtons(this, kMaxRunsToPlotSpin);
   plots->addWidget(runsSpin, 0, 2);
-  plots->addWidget(NewCheck(this, 3000, "Maximize the fitting window (make it fill the screen)"), 1, 0, 1, 3);
-  plots->addWidget(NewCheck(this, 3219, "Label plots"), 2, 0, 1, 3);
-  plots->addWidget(NewCheck(this, 3224, "Number plots"), 3, 0, 1, 3);
-  plots->addWidget(NewCheck(this, 5902, "Display fit statistic for each cell in plots"), 4, 0, 1, 3);
+  plots->addWidget(NewCheck(this, kMaximizeFitWindowCheck, "Maximize the fitting window (make it fill the screen)"), 1,
+                   0, 1, 3);
+  plots->addWidget(NewCheck(this, kLabelPlotsCheck, "Label plots"), 2, 0, 1, 3);
+  plots->addWidget(NewCheck(this, kNumberPlotsCheck, "Number plots"), 3, 0, 1, 3);
+  plots->addWidget(NewCheck(this, kCellStatisticsCheck, "Display fit statistic for each cell in plots"), 4, 0, 1, 3);
   plots->addWidget(NewLabel(this, "Number of significant figures to display (all are used internally)"), 5, 0);
-  plots->addWidget(NewEdit(this, 5523), 5, 1);
+  plots->addWidget(NewEdit(this, kSignificantFiguresEdit), 5, 1);
   QGroupBox* radius = NewGroup(this, "Radius (x-axis)");
   auto* radiusLayout = new QGridLayout(radius);
-  Radios(radius, radiusLayout, 0, 0, true, {{3686, "Ticks"}, {3069, "Grid"}, {3676, "Neither"}});
+  Radios(radius, radiusLayout, 0, 0, true,
+         {{kRadiusTicksRadio, "Ticks"}, {kRadiusGridRadio, "Grid"}, {kRadiusNeitherRadio, "Neither"}});
   QGroupBox* data = NewGroup(this, "Data (y-axis)");
   auto* dataLayout = new QGridLayout(data);
-  Radios(data, dataLayout, 0, 0, true, {{3687, "Ticks"}, {3070, "Grid"}, {3678, "Neither"}});
+  Radios(data, dataLayout, 0, 0, true,
+         {{kDataTicksRadio, "Ticks"}, {kDataGridRadio, "Grid"}, {kDataNeitherRadio, "Neither"}});
   auto* axes = new QVBoxLayout;
   axes->addWidget(radius);
   axes->addWidget(data);
@@ -221,8 +251,10 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   positionLayout->addWidget(NewLabel(position, "Fit statistic"), 0, 2, 1, 2);
   auto* cellNumPos = new QButtonGroup(this);
   auto* fitStatPos = new QButtonGroup(this);
-  const int cellIds[4] = {6050, 6051, 4829, 4830};
-  const int statIds[4] = {4831, 4832, 4833, 4834};
+  const int cellIds[4] = {kCellNumberTopLeftRadio, kCellNumberTopRightRadio, kCellNumberBottomLeftRadio,
+                          kCellNumberBottomRightRadio};
+  const int statIds[4] = {kFitStatisticTopLeftRadio, kFitStatisticTopRightRadio, kFitStatisticBottomLeftRadio,
+                          kFitStatisticBottomRightRadio};
   for (int k = 0; k < 4; ++k) {
     QRadioButton* cell = NewRadio(position, cellIds[k], "");
     QRadioButton* stat = NewRadio(position, statIds[k], "");
@@ -240,14 +272,14 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   auto* samples = new QVBoxLayout;
   QGroupBox* curves = NewGroup(this, "Plots of calculated curves");
   auto* curvesLayout = new QGridLayout(curves);
-  curveSwatch_ = Named(new CSwatch(curves), 3362);
+  curveSwatch_ = Named(new CSwatch(curves), kCurveSwatch);
   curveSwatch_->setMinimumSize(160, 50);
   curvesLayout->addWidget(curveSwatch_, 0, 0, 2, 1);
   curvesLayout->addWidget(NewLabel(curves, "Line width"), 0, 1, 1, 2);
-  dataSwatch_ = Named(new CSwatch(this), 3367);
+  dataSwatch_ = Named(new CSwatch(this), kDataSwatch);
   dataSwatch_->setMinimumSize(160, 50);
-  const int curveColours[2] = {3361, 3360};
-  const int curveWidths[2] = {3363, 3358};
+  const int curveColours[2] = {kCurve0ColourButton, kCurve1ColourButton};
+  const int curveWidths[2] = {kCurve0WidthSpin, kCurve1WidthSpin};
   for (int k = 0; k < 2; ++k) {
     QPushButton* colour = NewButton(curves, curveColours[k], "Color");
     auto* width = new UpDownButtons(curves, curveWidths[k]);
@@ -262,13 +294,13 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   dataSwatch_->setParent(points);
   pointsLayout->addWidget(dataSwatch_, 0, 0, 3, 1);
   pointsLayout->addWidget(NewLabel(points, "Point size"), 0, 1, 1, 2);
-  const int dataColours[2] = {3366, 3364};
-  const int dataSizes[2] = {3365, 3359};
+  const int dataColours[2] = {kDataColourButton, kResidualColourButton};
+  const int dataSizes[2] = {kDataSizeSpin, kResidualSizeSpin};
   const char* dataLabels[2] = {"for data", "for residuals"};
   QLabel* line = NewLabel(points, "Line");
   line->setEnabled(false);
   pointsLayout->addWidget(line, 0, 4);
-  const int lineChecks[2] = {3657, 3658};
+  const int lineChecks[2] = {kDataLineCheck, kResidualLineCheck};
   for (int k = 0; k < 2; ++k) {
     pointsLayout->addWidget(NewLabel(points, dataLabels[k]), 1 + k, 1);
     auto* size = new UpDownButtons(points, dataSizes[k]);
@@ -285,11 +317,12 @@ CPreferenceFitting::CPreferenceFitting(QWidget* parent)
   samples->addStretch();
   layout->addLayout(samples, 3, 1);
 
-  UpDownBuddy(minimumSpin, Edit(3214), 0, 99);
-  UpDownBuddy(maximumSpin, Edit(3104), 0, 99);
-  UpDownBuddy(runsSpin, Edit(3220), 1, 12);
+  UpDownBuddy(minimumSpin, Edit(kPerturbMinEdit), 0, 99);
+  UpDownBuddy(maximumSpin, Edit(kPerturbMaxEdit), 0, 99);
+  UpDownBuddy(runsSpin, Edit(kMaxRunsToPlotEdit), 1, 12);
   connect(stop, &QCheckBox::clicked, this, [this] { PerturbControlsEnable(); });
-  for (int id : {3214, 3104, 3220, 1059, 5523}) Edit(id)->setMaximumWidth(70);
+  for (int id : {kPerturbMinEdit, kPerturbMaxEdit, kMaxRunsToPlotEdit, kMaxIterationsEdit, kSignificantFiguresEdit})
+    Edit(id)->setMaximumWidth(70);
 }
 
 QLineEdit* CPreferenceFitting::Edit(int id) const { return findChild<QLineEdit*>(QString::number(id)); }
@@ -311,12 +344,12 @@ void CPreferenceFitting::OnInitDialog() {
   // The box stays unchecked when it was left unchecked: the largest double
   // marks "no fractional-change test".
   const double fractionalChange = settings().perturbFractChg;
-  Check(3217)->setChecked(fractionalChange > NO_VALUE && fractionalChange < DBL_MAX);
+  Check(kPerturbStopCheck)->setChecked(fractionalChange > NO_VALUE && fractionalChange < DBL_MAX);
   int width = 0;
   int precision = 0;
   char letter = 0;
   significantFigures_ = std::sscanf(paramFmt.c_str(), "%%%d.%d%c", &width, &precision, &letter) == 3 ? precision + 1 : 9;
-  TextSet(Edit(5523), std::to_string(significantFigures_));
+  TextSet(Edit(kSignificantFiguresEdit), std::to_string(significantFigures_));
 
   for (int k = 0; k < 6; ++k) {
     Edit(kExitRows[k].velocity)->setEnabled(preferenceMode || !equilibriumFit);
@@ -324,8 +357,9 @@ void CPreferenceFitting::OnInitDialog() {
   }
   PerturbControlsEnable();
   if (!preferenceMode) {
-    for (int id : {3657, 3658}) Check(id)->setEnabled(true);
-    for (int id : {1048, 1049, 1046, 1047}) findChild<QWidget*>(QString::number(id))->hide();
+    for (int id : {kDataLineCheck, kResidualLineCheck}) Check(id)->setEnabled(true);
+    for (int id : {kCriterionGroup, kChiSquareRadio, kStandardDeviationRadio, kAbsoluteDeviationsRadio})
+      findChild<QWidget*>(QString::number(id))->hide();
   }
   curveSwatch_->mode = CSwatch::kLineSamples;
   curveSwatch_->ItemsInit(2);
@@ -335,10 +369,10 @@ void CPreferenceFitting::OnInitDialog() {
 }
 
 void CPreferenceFitting::PerturbControlsEnable() {
-  const bool on = Check(3217)->isChecked();
-  Edit(3216)->setEnabled(on);
-  Edit(3214)->setEnabled(on);
-  findChild<QWidget*>("3222")->setEnabled(on);
+  const bool on = Check(kPerturbStopCheck)->isChecked();
+  Edit(kPerturbFractionEdit)->setEnabled(on);
+  Edit(kPerturbMinEdit)->setEnabled(on);
+  findChild<QWidget*>(QString::number(kPerturbMinSpin))->setEnabled(on);
 }
 
 void CPreferenceFitting::SwatchesShow() {
@@ -392,7 +426,7 @@ bool CPreferenceFitting::PointSizeStep(int which, int step) {
 
 bool CPreferenceFitting::OnKillActive() {
   bool whole = false;
-  const int figures = Edit(5523)->text().trimmed().toInt(&whole);
+  const int figures = Edit(kSignificantFiguresEdit)->text().trimmed().toInt(&whole);
   if (!whole) {
     Warning("Enter an integer.");
     return false;
@@ -412,7 +446,7 @@ bool CPreferenceFitting::OnKillActive() {
     p.perturbFractChg = 1.0;
   else if (p.perturbFractChg <= 0.0)
     p.perturbFractChg = 0.01;
-  if (!Check(3217)->isChecked()) p.perturbFractChg = DBL_MAX;
+  if (!Check(kPerturbStopCheck)->isChecked()) p.perturbFractChg = DBL_MAX;
   if (p.perturbMax < p.perturbMin) p.perturbMax = p.perturbMin;
   paramFmt = fmt::sprintf("%%%d.%d%c", significantFigures_ + 6, significantFigures_ - 1, 'E');
   return true;

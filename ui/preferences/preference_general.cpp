@@ -52,6 +52,7 @@ bool& CurrentUserSameDir(P& p) { return CurrentUser(p).sameDir; }
 // current user's, so they follow the users in the list.
 const SettingsBinding<P>& GeneralBinding() {
   static const SettingsBinding<P> binding = [] {
+    using Page = CPreferenceGeneral;
     SettingsBinding<P> b;
     b.Held(&P::preferenceUserCount, "");
     b.Held(&P::preferenceUserIndex, "");
@@ -60,15 +61,18 @@ const SettingsBinding<P>& GeneralBinding() {
       b.Held([k](P& p) -> std::string& { return p.preferenceUsers[k].path; }, "");
       b.Held([k](P& p) -> bool& { return p.preferenceUsers[k].sameDir; }, "");
     }
-    b.Text(5523, CurrentUserPath, "");
-    b.Check(6047, CurrentUserSameDir, "");
-    b.Text(3138, &P::owner, "owner");
-    b.Integer(3139, &P::key, "key").Blank(0);
-    b.Integer(3267, &P::databaseKey, "databaseKey").Blank(0).Format("%08d");
-    b.Text(3003, &P::defPathData, "");
-    b.Text(3004, &P::defPathModel, "");
+    b.Text(Page::kPreferencePathEdit, CurrentUserPath, "");
+    b.Check(Page::kSameDirectoryCheck, CurrentUserSameDir, "");
+    b.Text(Page::kOwnerEdit, &P::owner, "owner");
+    b.Integer(Page::kKeyEdit, &P::key, "key").Blank(0);
+    b.Integer(Page::kDatabaseKeyEdit, &P::databaseKey, "databaseKey").Blank(0).Format("%08d");
+    b.Text(Page::kDataDirectoryEdit, &P::defPathData, "");
+    b.Text(Page::kModelDirectoryEdit, &P::defPathModel, "");
     // The radio order on the page: PNG, JPEG, bmp.
-    b.Choice({4835, 3068, 3069}, &P::imageFormat, "imageFormat").Codes({2, 1, 0}).Otherwise(0).NoneAs(2);
+    b.Choice({Page::kPngRadio, Page::kJpegRadio, Page::kBmpRadio}, &P::imageFormat, "imageFormat")
+        .Codes({2, 1, 0})
+        .Otherwise(0)
+        .NoneAs(2);
     return b;
   }();
   return binding;
@@ -117,29 +121,30 @@ void CPreferenceGeneral::Build() {
   layout->addLayout(left, 0);
   layout->addLayout(right, 1);
 
-  users_ = Named(new QComboBox(this), 6018);
+  users_ = Named(new QComboBox(this), kUsersCombo);
   users_->setEditable(true);
   users_->setInsertPolicy(QComboBox::NoInsert);
-  path_ = NewEdit(this, 5523);
-  QPushButton* pathBrowse = NewButton(this, 5524, "...");
-  sameDir_ = NewCheck(this, 6047, "Use Preferences.txt in Brunvel's configuration folder, not the path above");
-  QLineEdit* owner = NewEdit(this, 3138);
-  QLineEdit* key = NewEdit(this, 3139);
-  QLineEdit* databaseKey = NewEdit(this, 3267);
-  dataDirectory_ = NewEdit(this, 3003);
-  modelDirectory_ = NewEdit(this, 3004);
-  QPushButton* dataBrowse = NewButton(this, 3011, "Browse...");
-  QPushButton* modelBrowse = NewButton(this, 3012, "Browse...");
+  path_ = NewEdit(this, kPreferencePathEdit);
+  QPushButton* pathBrowse = NewButton(this, kPreferencePathBrowseButton, "...");
+  sameDir_ =
+      NewCheck(this, kSameDirectoryCheck, "Use Preferences.txt in Brunvel's configuration folder, not the path above");
+  QLineEdit* owner = NewEdit(this, kOwnerEdit);
+  QLineEdit* key = NewEdit(this, kKeyEdit);
+  QLineEdit* databaseKey = NewEdit(this, kDatabaseKeyEdit);
+  dataDirectory_ = NewEdit(this, kDataDirectoryEdit);
+  modelDirectory_ = NewEdit(this, kModelDirectoryEdit);
+  QPushButton* dataBrowse = NewButton(this, kDataDirectoryBrowseButton, "Browse...");
+  QPushButton* modelBrowse = NewButton(this, kModelDirectoryBrowseButton, "Browse...");
   QGroupBox* formats = NewGroup(this, "Format for saved screen images");
   auto* formatLayout = new QHBoxLayout(formats);
   auto* imageFormats = new QButtonGroup(this);
-  for (auto [id, text] : {std::pair{4835, "PNG"}, std::pair{3068, "JPEG"}, std::pair{3069, "bmp"}}) {
+  for (auto [id, text] : {std::pair{kPngRadio, "PNG"}, std::pair{kJpegRadio, "JPEG"}, std::pair{kBmpRadio, "bmp"}}) {
     QRadioButton* radio = NewRadio(formats, id, text);
     imageFormats->addButton(radio);
     formatLayout->addWidget(radio);
   }
-  crash_ = NewButton(this, 4415, "Crash");
-  crashText_ = NewLabel(this, "Clicking this will cause Brunvel to crash immediately", 5720);
+  crash_ = NewButton(this, kCrashButton, "Crash");
+  crashText_ = NewLabel(this, "Clicking this will cause Brunvel to crash immediately", kCrashLabel);
 
   int row = 0;
   auto labelled = [&](const char* text, QWidget* field, QWidget* extra = nullptr) {
@@ -167,12 +172,12 @@ void CPreferenceGeneral::Build() {
   for (QWidget* field : {static_cast<QWidget*>(users_), static_cast<QWidget*>(path_)}) field->setMinimumWidth(300);
   sameDir_->setMinimumWidth(sameDir_->sizeHint().width());
 
-  cpuPanel_ = NewPanel(this, 3410);
-  coreList_ = Named(new QListWidget(this), 5722);
-  crashPanel_ = NewPanel(this, 3411);
-  compilersPanel_ = NewPanel(this, 3412);
-  monitorsPanel_ = NewPanel(this, 3413);
-  monitorList_ = Named(new CListCtrlKeyboard(this), 6666);
+  cpuPanel_ = NewPanel(this, kCpuPanel);
+  coreList_ = Named(new QListWidget(this), kCoreList);
+  crashPanel_ = NewPanel(this, kCrashPanel);
+  compilersPanel_ = NewPanel(this, kCompilersPanel);
+  monitorsPanel_ = NewPanel(this, kMonitorsPanel);
+  monitorList_ = Named(new CListCtrlKeyboard(this), kMonitorList);
   auto* cpuRow = new QHBoxLayout;
   cpuRow->addWidget(cpuPanel_, 1);
   auto* coreColumn = new QVBoxLayout;

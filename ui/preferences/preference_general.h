@@ -27,6 +27,32 @@ class CPreferenceGeneral : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kDataDirectoryEdit = 3003,
+    kModelDirectoryEdit = 3004,
+    kDataDirectoryBrowseButton = 3011,
+    kModelDirectoryBrowseButton = 3012,
+    kJpegRadio = 3068,
+    kBmpRadio = 3069,
+    kOwnerEdit = 3138,
+    kKeyEdit = 3139,
+    kDatabaseKeyEdit = 3267,
+    kCpuPanel = 3410,
+    kCrashPanel = 3411,
+    kCompilersPanel = 3412,
+    kMonitorsPanel = 3413,
+    kCrashButton = 4415,
+    kPngRadio = 4835,
+    kPreferencePathEdit = 5523,
+    kPreferencePathBrowseButton = 5524,
+    kCrashLabel = 5720,
+    kCoreList = 5722,
+    kUsersCombo = 6018,
+    kSameDirectoryCheck = 6047,
+    kMonitorList = 6666,
+  };
+
   // The result with which the page ends the sheet after a user switch.
   static constexpr int kRestartResult = 15;
   static constexpr int kMaxUsers = brunvel::PreferenceValues::kMaxUsers;

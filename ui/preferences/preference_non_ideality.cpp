@@ -19,9 +19,9 @@ CPreferenceNonIdeality::CPreferenceNonIdeality(QWidget* parent) : CPropertyPage(
   std::fill(std::begin(minSRatio), std::end(minSRatio), NO_VALUE);
   std::fill(std::begin(maxDRatio), std::end(maxDRatio), NO_VALUE);
   auto* layout = new QVBoxLayout(this);
-  instructions_ = NewLabel(this, "", 3309);
+  instructions_ = NewLabel(this, "", kInstructionsLabel);
   instructions_->setWordWrap(true);
-  grid_ = Named(new QTableWidget(this), 5718);
+  grid_ = Named(new QTableWidget(this), kGrid);
   QFont gridFont = grid_->font();
   gridFont.setPointSize(10);
   grid_->setFont(gridFont);

@@ -16,6 +16,12 @@ class CPreferenceNonIdeality : public CPropertyPage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kInstructionsLabel = 3309,
+    kGrid = 5718,
+  };
+
   static constexpr int kMaxSpecies = 96;
 
   explicit CPreferenceNonIdeality(QWidget* parent = nullptr);

@@ -29,9 +29,9 @@ PreferencePathChangeDlg::PreferencePathChangeDlg(const std::string& oldPathIn, c
     : QDialog(parent), oldPath(oldPathIn), newPath(newPathIn) {
   setWindowTitle("Change the location of or copy a preference file");
   auto* layout = new QVBoxLayout(this);
-  move_ = NewRadio(this, 6045, "");
+  move_ = NewRadio(this, kMoveRadio, "");
   move_->setText(WithPaths("Move preferences file from\n%1\nto\n%2", oldPath, newPath));
-  copy_ = NewRadio(this, 6046, "");
+  copy_ = NewRadio(this, kCopyRadio, "");
   copy_->setText(WithPaths("Copy preferences file to\n%2\nretaining the copy in\n%1", oldPath, newPath));
   move_->setChecked(true);
   QLabel* notice = NewLabel(this,
@@ -41,7 +41,7 @@ PreferencePathChangeDlg::PreferencePathChangeDlg(const std::string& oldPathIn, c
                             "shown, and the original will be deleted.\n The directory for the move or copy must "
                             "already exist. If the new filename already exists, you will be warned before it is "
                             "overwritten.",
-                            3309);
+                            kExplanationLabel);
   notice->setWordWrap(true);
   NoticeLook(notice);
   notice->setMinimumWidth(420);

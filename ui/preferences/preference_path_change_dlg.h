@@ -13,6 +13,13 @@ class PreferencePathChangeDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kExplanationLabel = 3309,
+    kMoveRadio = 6045,
+    kCopyRadio = 6046,
+  };
+
   PreferencePathChangeDlg(const std::string& oldPath, const std::string& newPath, QWidget* parent = nullptr);
 
   // 1 for OK, 2 for Cancel.

@@ -25,27 +25,39 @@ struct PlotButton {
   COLORREF face;
 };
 // Plot windows 1 and 2 (six curves), then plot window 3 (four).
-constexpr PlotButton kButtons[10] = {
-    {3159, "w", RGB(255, 0, 0)},   {3160, "n", RGB(0, 0, 255)},   {3161, "Y1", RGB(128, 64, 64)},
-    {3162, "Y2", RGB(128, 0, 255)}, {3163, "z", RGB(0, 255, 0)},   {3164, "z+1", RGB(255, 128, 0)},
-    {3176, "Hy", RGB(0, 0, 0)},     {3177, "z", RGB(0, 255, 0)},   {3178, "w", RGB(255, 0, 0)},
-    {3179, "z+1", RGB(255, 128, 0)}};
+constexpr PlotButton kButtons[10] = {{CPreferenceQuorbin::kPlot12CurveButtonFirst, "w", RGB(255, 0, 0)},
+                                     {CPreferenceQuorbin::kPlot12CurveButtonFirst + 1, "n", RGB(0, 0, 255)},
+                                     {CPreferenceQuorbin::kPlot12CurveButtonFirst + 2, "Y1", RGB(128, 64, 64)},
+                                     {CPreferenceQuorbin::kPlot12CurveButtonFirst + 3, "Y2", RGB(128, 0, 255)},
+                                     {CPreferenceQuorbin::kPlot12CurveButtonFirst + 4, "z", RGB(0, 255, 0)},
+                                     {CPreferenceQuorbin::kPlot12CurveButtonFirst + 5, "z+1", RGB(255, 128, 0)},
+                                     {CPreferenceQuorbin::kPlot3CurveButtonFirst, "Hy", RGB(0, 0, 0)},
+                                     {CPreferenceQuorbin::kPlot3CurveButtonFirst + 1, "z", RGB(0, 255, 0)},
+                                     {CPreferenceQuorbin::kPlot3CurveButtonFirst + 2, "w", RGB(255, 0, 0)},
+                                     {CPreferenceQuorbin::kPlot3CurveButtonFirst + 3, "z+1", RGB(255, 128, 0)}};
 
 // The controls and the preference each edits. The curves of a plot window
 // are the decimal digits of one number, the last button the last digit.
 const SettingsBinding<PreferenceValues>& QuorbinBinding() {
   static const SettingsBinding<PreferenceValues> binding = [] {
     using P = PreferenceValues;
+    using Page = CPreferenceQuorbin;
     SettingsBinding<P> b;
-    b.Flags({3164, 3163, 3162, 3161, 3160, 3159}, &P::QuorbinButtons12, "QuorbinButtons12").Radix(10);
-    b.Flags({3179, 3178, 3177, 3176}, &P::QuorbinButtons3, "QuorbinButtons3").Radix(10);
-    b.Real(3172, &P::QuorbinMin, "QuorbinMin");
-    b.Real(3173, &P::QuorbinMax, "QuorbinMax");
-    b.Integer(3190, &P::QuorbinNPoints, "QuorbinNPoints").Blank(-1);
-    b.Real(3191, &P::QuorbinRange, "QuorbinRange");
-    b.Choice({3170, 3171}, &P::QuorbinLog, "QuorbinLog").Codes({1, 0});
-    b.Choice({3155, 3156}, &P::QuorbinFitDegree, "QuorbinFitDegree").Codes({2, 3});
-    b.Check(3188, &P::QuorbinErrorBars, "QuorbinErrorBars");
+    b.Flags({Page::kPlot12CurveButtonFirst + 5, Page::kPlot12CurveButtonFirst + 4, Page::kPlot12CurveButtonFirst + 3,
+             Page::kPlot12CurveButtonFirst + 2, Page::kPlot12CurveButtonFirst + 1, Page::kPlot12CurveButtonFirst},
+            &P::QuorbinButtons12, "QuorbinButtons12")
+        .Radix(10);
+    b.Flags({Page::kPlot3CurveButtonFirst + 3, Page::kPlot3CurveButtonFirst + 2, Page::kPlot3CurveButtonFirst + 1,
+             Page::kPlot3CurveButtonFirst},
+            &P::QuorbinButtons3, "QuorbinButtons3")
+        .Radix(10);
+    b.Real(Page::kSigmaMinEdit, &P::QuorbinMin, "QuorbinMin");
+    b.Real(Page::kSigmaMaxEdit, &P::QuorbinMax, "QuorbinMax");
+    b.Integer(Page::kMinimumPointsEdit, &P::QuorbinNPoints, "QuorbinNPoints").Blank(-1);
+    b.Real(Page::kMinimumRangeEdit, &P::QuorbinRange, "QuorbinRange");
+    b.Choice({Page::kLogRadio, Page::kLinearRadio}, &P::QuorbinLog, "QuorbinLog").Codes({1, 0});
+    b.Choice({Page::kQuadraticsRadio, Page::kCubicsRadio}, &P::QuorbinFitDegree, "QuorbinFitDegree").Codes({2, 3});
+    b.Check(Page::kErrorBarsCheck, &P::QuorbinErrorBars, "QuorbinErrorBars");
     return b;
   }();
   return binding;
@@ -96,32 +108,32 @@ CPreferenceQuorbin::CPreferenceQuorbin(QWidget* parent)
     box->addStretch();
     return box;
   };
-  layout->addLayout(column(3166, 3165, 0, 6), 0, 0, 3, 1);
-  layout->addLayout(column(3174, 3175, 6, 4), 0, 1, 3, 1);
+  layout->addLayout(column(kPlot12Label, kPlot12SigmaLabel, 0, 6), 0, 0, 3, 1);
+  layout->addLayout(column(kPlot3Label, kPlot3SigmaLabel, 6, 4), 0, 1, 3, 1);
 
   auto* options = new QVBoxLayout;
-  options->addWidget(NewCheck(this, 3188, "Show error bars"));
+  options->addWidget(NewCheck(this, kErrorBarsCheck, "Show error bars"));
   QGroupBox* fitGroup = NewGroup(this, "Fit data to");
   auto* fitLayout = new QHBoxLayout(fitGroup);
   auto* fitDegree = new QButtonGroup(this);
-  fitDegree->addButton(NewRadio(fitGroup, 3155, "Quadratics"), 0);
-  fitDegree->addButton(NewRadio(fitGroup, 3156, "Cubics"), 1);
+  fitDegree->addButton(NewRadio(fitGroup, kQuadraticsRadio, "Quadratics"), 0);
+  fitDegree->addButton(NewRadio(fitGroup, kCubicsRadio, "Cubics"), 1);
   for (QAbstractButton* b : fitDegree->buttons()) fitLayout->addWidget(b);
   options->addWidget(fitGroup);
   QGroupBox* minimumGroup = NewGroup(this, "Minimum for fit");
   auto* minimumLayout = new QGridLayout(minimumGroup);
   minimumLayout->addWidget(NewLabel(minimumGroup, "# points"), 0, 0);
-  minimumLayout->addWidget(NewEdit(minimumGroup, 3190), 0, 1);
+  minimumLayout->addWidget(NewEdit(minimumGroup, kMinimumPointsEdit), 0, 1);
   minimumLayout->addWidget(NewLabel(minimumGroup, "Range of data"), 1, 0);
-  minimumLayout->addWidget(NewEdit(minimumGroup, 3191), 1, 1);
+  minimumLayout->addWidget(NewEdit(minimumGroup, kMinimumRangeEdit), 1, 1);
   options->addWidget(minimumGroup);
 
-  QLabel* scaleNote = CentredNote(this, "Scale to be used for plotting the input data", 3201);
+  QLabel* scaleNote = CentredNote(this, "Scale to be used for plotting the input data", kScaleNote);
   options->addWidget(scaleNote);
   auto* scaleRow = new QHBoxLayout;
   auto* inputScale = new QButtonGroup(this);
-  inputScale->addButton(NewRadio(this, 3170, "log"), 0);
-  inputScale->addButton(NewRadio(this, 3171, "linear"), 1);
+  inputScale->addButton(NewRadio(this, kLogRadio, "log"), 0);
+  inputScale->addButton(NewRadio(this, kLinearRadio, "linear"), 1);
   for (QAbstractButton* b : inputScale->buttons()) scaleRow->addWidget(b);
   options->addLayout(scaleRow);
 
@@ -129,13 +141,13 @@ CPreferenceQuorbin::CPreferenceQuorbin(QWidget* parent)
       this,
       "The limits to be used for sigma in the 2-species plots. Leaving them blank means Quorbin will scale the data "
       "automatically.",
-      3200);
+      kSigmaLimitsNote);
   options->addWidget(sigmaNote);
   auto* limits = new QHBoxLayout;
   limits->addWidget(NewLabel(this, "min"));
-  limits->addWidget(NewEdit(this, 3172));
+  limits->addWidget(NewEdit(this, kSigmaMinEdit));
   limits->addWidget(NewLabel(this, "max"));
-  limits->addWidget(NewEdit(this, 3173));
+  limits->addWidget(NewEdit(this, kSigmaMaxEdit));
   options->addLayout(limits);
   options->addStretch();
   layout->addLayout(options, 0, 2, 3, 1);
@@ -143,7 +155,7 @@ CPreferenceQuorbin::CPreferenceQuorbin(QWidget* parent)
   QLabel* defaultsNote = CentredNote(this,
                                      "These are the default values that will be filled in when you start Quorbin. You "
                                      "can change them on the Quorbin screen.",
-                                     3199);
+                                     kDefaultsNote);
   layout->addWidget(defaultsNote, 3, 0, 1, 3);
   layout->setColumnStretch(2, 1);
 }
@@ -154,7 +166,7 @@ void CPreferenceQuorbin::Store(PreferenceSet& set) const { form_.Store(set); }
 
 void CPreferenceQuorbin::OnInitDialog() {
   // The notes stand on the light green of the panels.
-  for (int id : {3199, 3200, 3201}) {
+  for (int id : {kDefaultsNote, kSigmaLimitsNote, kScaleNote}) {
     QLabel* note = findChild<QLabel*>(QString::number(id));
     QPalette palette = note->palette();
     palette.setColor(QPalette::Window, QColorOf(static_cast<COLORREF>(thePreferences.panelColours[3])));

@@ -12,6 +12,28 @@ class CPreferenceQuorbin : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kQuadraticsRadio = 3155,
+    kCubicsRadio = 3156,
+    kPlot12CurveButtonFirst = 3159,  // "w", "n", "Y1", "Y2", "z", "z+1"
+    kPlot12SigmaLabel = 3165,
+    kPlot12Label = 3166,
+    kLogRadio = 3170,
+    kLinearRadio = 3171,
+    kSigmaMinEdit = 3172,
+    kSigmaMaxEdit = 3173,
+    kPlot3Label = 3174,
+    kPlot3SigmaLabel = 3175,
+    kPlot3CurveButtonFirst = 3176,  // "Hy", "z", "w", "z+1"
+    kErrorBarsCheck = 3188,
+    kMinimumPointsEdit = 3190,
+    kMinimumRangeEdit = 3191,
+    kDefaultsNote = 3199,
+    kSigmaLimitsNote = 3200,
+    kScaleNote = 3201,
+  };
+
   explicit CPreferenceQuorbin(QWidget* parent = nullptr);
 
   void Load(const brunvel::PreferenceSet& set) override;

@@ -20,19 +20,24 @@ struct EditLabel {
   int id;
   const char* label;
 };
-constexpr EditLabel kConditionEdits[] = {
-    {5523, "Meniscus"}, {5524, "Base"}, {5525, "Scan interval"}, {5527, "Speed, RPM"}};
-constexpr EditLabel kNoiseEdits[] = {{5528, "Signal"}, {5529, "Radius"}};
+constexpr EditLabel kConditionEdits[] = {{CPreferenceSimulating::kMeniscusEdit, "Meniscus"},
+                                         {CPreferenceSimulating::kBaseEdit, "Base"},
+                                         {CPreferenceSimulating::kScanIntervalEdit, "Scan interval"},
+                                         {CPreferenceSimulating::kSpeedEdit, "Speed, RPM"}};
+constexpr EditLabel kNoiseEdits[] = {{CPreferenceSimulating::kSignalNoiseEdit, "Signal"},
+                                     {CPreferenceSimulating::kRadiusNoiseEdit, "Radius"}};
 
 // The controls of the page's own switches and the preference each edits.
 const SettingsBinding<PreferenceValues>& SimulatingBinding() {
   static const SettingsBinding<PreferenceValues> binding = [] {
     using P = PreferenceValues;
+    using Page = CPreferenceSimulating;
     SettingsBinding<P> b;
-    b.Check(3605, &P::simulationWritesAbr, "simulationWritesAbr");
-    b.Check(3604, &P::simulationWritesScans, "simulationWritesScans");
-    b.Check(3606, &P::simulationWritesControl, "simulationWritesControl");
-    b.Choice({6080, 6079, 3421}, &P::simulationAbrExists, "simulationAbrExists");
+    b.Check(Page::kWriteAbrCheck, &P::simulationWritesAbr, "simulationWritesAbr");
+    b.Check(Page::kWriteScanFilesCheck, &P::simulationWritesScans, "simulationWritesScans");
+    b.Check(Page::kWriteControlFileCheck, &P::simulationWritesControl, "simulationWritesControl");
+    b.Choice({Page::kAskEachTimeRadio, Page::kNumberNewFileRadio, Page::kOverwriteRadio}, &P::simulationAbrExists,
+             "simulationAbrExists");
     return b;
   }();
   return binding;
@@ -44,21 +49,22 @@ const SettingsBinding<PreferenceValues>& SimulatingBinding() {
 const SettingsBinding<SimulationSettings>& DefaultsBinding() {
   static const SettingsBinding<SimulationSettings> binding = [] {
     using S = SimulationSettings;
+    using Page = CPreferenceSimulating;
     SettingsBinding<S> b;
-    b.Choice({6115, 6116}, &S::type, "simDefType").Codes({'V', 'E'});
-    b.Choice({1397, 1399}, &S::optics, "simDefOptics");
-    b.Real(5523, &S::meniscus, "simDefMen").Digits(4).MaxChars(20);
-    b.Real(5524, &S::base, "simDefBase").Digits(4).MaxChars(20);
-    b.Real(5525, &S::timeInterval, "simDefInterval").Digits(4).MaxChars(20);
-    b.Real(5527, &S::speed, "simDefSpeed").Digits(5).MaxChars(20);
-    b.Real(5528, &S::noiseStdDev, "simDefNoiseSignal").Digits(6).MaxChars(20);
-    b.Real(5529, &S::outputGridError, "simDefNoiseRadius").Digits(6).MaxChars(20);
-    b.Real(3023, &S::signalLimit0, "simDefLimit0").Digits(4).MaxChars(20);
-    b.Real(3024, &S::signalLimit1, "simDefLimit1").Digits(4).MaxChars(20);
-    b.Integer(1393, &S::totalScans, "simDefTotScans");
-    b.Integer(5532, &S::nOutputGridPts, "simDefNGrid");
-    b.Check(5568, &S::multiWavelength, "simDefMWL");
-    b.Check(6070, &S::abrCompressed, "simDefCompressAbr");
+    b.Choice({Page::kVelocityRadio, Page::kEquilibriumRadio}, &S::type, "simDefType").Codes({'V', 'E'});
+    b.Choice({Page::kInterferenceRadio, Page::kAbsorbanceRadio}, &S::optics, "simDefOptics");
+    b.Real(Page::kMeniscusEdit, &S::meniscus, "simDefMen").Digits(4).MaxChars(20);
+    b.Real(Page::kBaseEdit, &S::base, "simDefBase").Digits(4).MaxChars(20);
+    b.Real(Page::kScanIntervalEdit, &S::timeInterval, "simDefInterval").Digits(4).MaxChars(20);
+    b.Real(Page::kSpeedEdit, &S::speed, "simDefSpeed").Digits(5).MaxChars(20);
+    b.Real(Page::kSignalNoiseEdit, &S::noiseStdDev, "simDefNoiseSignal").Digits(6).MaxChars(20);
+    b.Real(Page::kRadiusNoiseEdit, &S::outputGridError, "simDefNoiseRadius").Digits(6).MaxChars(20);
+    b.Real(Page::kSignalLimit0Edit, &S::signalLimit0, "simDefLimit0").Digits(4).MaxChars(20);
+    b.Real(Page::kSignalLimit1Edit, &S::signalLimit1, "simDefLimit1").Digits(4).MaxChars(20);
+    b.Integer(Page::kTotalScansEdit, &S::totalScans, "simDefTotScans");
+    b.Integer(Page::kOutputGridSizeEdit, &S::nOutputGridPts, "simDefNGrid");
+    b.Check(Page::kMultiwavelengthCheck, &S::multiWavelength, "simDefMWL");
+    b.Check(Page::kCompressAbrCheck, &S::abrCompressed, "simDefCompressAbr");
     return b;
   }();
   return binding;
@@ -72,11 +78,11 @@ CPreferenceSimulating::CPreferenceSimulating(QWidget* parent)
       defaultsForm_(*this, DefaultsBinding(), PreferencesTable) {
   auto* layout = new QVBoxLayout(this);
   for (auto [id, text] :
-       {std::pair{3605,
+       {std::pair{kWriteAbrCheck,
                   "Output a cell data file (*.abr), setting the base, meniscus and range to fit automatically (these "
                   "can be changed using the Preprocessor)"},
-        std::pair{3604, "Output individual scan files (*.IPS, *.RAS, etc)"},
-        std::pair{3606,
+        std::pair{kWriteScanFilesCheck, "Output individual scan files (*.IPS, *.RAS, etc)"},
+        std::pair{kWriteControlFileCheck,
                   "Output a prototype control file (*.abc), which can be used to fit the simulated data. If you choose "
                   "this, you probably also want to select \"Output a cell data file\"."}}) {
     QCheckBox* check = NewCheck(this, id, text);
@@ -85,9 +91,9 @@ CPreferenceSimulating::CPreferenceSimulating(QWidget* parent)
   QGroupBox* exists = NewGroup(this, "If the output cell data file exists");
   auto* existsLayout = new QVBoxLayout(exists);
   auto* existsGroup = new QButtonGroup(this);
-  for (auto [id, text] : {std::pair{6080, "Ask each time"},
-                          std::pair{6079, "Keep the existing file, and number the new file"},
-                          std::pair{3421, "Overwrite the existing file"}}) {
+  for (auto [id, text] : {std::pair{kAskEachTimeRadio, "Ask each time"},
+                          std::pair{kNumberNewFileRadio, "Keep the existing file, and number the new file"},
+                          std::pair{kOverwriteRadio, "Overwrite the existing file"}}) {
     QRadioButton* radio = NewRadio(exists, id, text);
     existsGroup->addButton(radio);
     existsLayout->addWidget(radio);
@@ -97,7 +103,7 @@ CPreferenceSimulating::CPreferenceSimulating(QWidget* parent)
   notice_ = NewLabel(this,
                      " The defaults for new control files can are a Preference setting;\n they are not applicable for "
                      "individual control files.",
-                     6132);
+                     kNoticeLabel);
   NoticeLook(notice_);
   layout->addWidget(notice_);
 
@@ -105,11 +111,11 @@ CPreferenceSimulating::CPreferenceSimulating(QWidget* parent)
   auto* grid = new QGridLayout(defaults_);
   // Two groups, as both sit in the one box.
   auto* runType = new QButtonGroup(this);
-  runType->addButton(NewRadio(defaults_, 6115, "Velocity"));
-  runType->addButton(NewRadio(defaults_, 6116, "Equilibrium"));
+  runType->addButton(NewRadio(defaults_, kVelocityRadio, "Velocity"));
+  runType->addButton(NewRadio(defaults_, kEquilibriumRadio, "Equilibrium"));
   auto* optics = new QButtonGroup(this);
-  optics->addButton(NewRadio(defaults_, 1397, "Interference"));
-  optics->addButton(NewRadio(defaults_, 1399, "Absorbance"));
+  optics->addButton(NewRadio(defaults_, kInterferenceRadio, "Interference"));
+  optics->addButton(NewRadio(defaults_, kAbsorbanceRadio, "Absorbance"));
   int column = 0;
   for (QButtonGroup* group : {runType, optics})
     for (QAbstractButton* radio : group->buttons()) grid->addWidget(radio, 0, column++);
@@ -120,9 +126,9 @@ CPreferenceSimulating::CPreferenceSimulating(QWidget* parent)
   }
   row += 2;
   grid->addWidget(NewLabel(defaults_, "Total scans"), row, 0);
-  grid->addWidget(NewEdit(defaults_, 1393), row, 1);
+  grid->addWidget(NewEdit(defaults_, kTotalScansEdit), row, 1);
   grid->addWidget(NewLabel(defaults_, "Output grid size"), row, 2);
-  grid->addWidget(NewEdit(defaults_, 5532), row, 3);
+  grid->addWidget(NewEdit(defaults_, kOutputGridSizeEdit), row, 3);
   ++row;
   grid->addWidget(NewLabel(defaults_, "Noise std dev for"), row++, 0, 1, 4);
   for (int k = 0; k < 2; ++k) {
@@ -131,11 +137,11 @@ CPreferenceSimulating::CPreferenceSimulating(QWidget* parent)
   }
   ++row;
   grid->addWidget(NewLabel(defaults_, "Signal limits (leave blank for no limits)"), row++, 0, 1, 4);
-  grid->addWidget(NewEdit(defaults_, 3023), row, 1);
-  grid->addWidget(NewEdit(defaults_, 3024), row, 3);
+  grid->addWidget(NewEdit(defaults_, kSignalLimit0Edit), row, 1);
+  grid->addWidget(NewEdit(defaults_, kSignalLimit1Edit), row, 3);
   ++row;
-  grid->addWidget(NewCheck(defaults_, 5568, "Multiwavelength"), row, 0, 1, 2);
-  grid->addWidget(NewCheck(defaults_, 6070, "Compress .abr"), row, 2, 1, 2);
+  grid->addWidget(NewCheck(defaults_, kMultiwavelengthCheck, "Multiwavelength"), row, 0, 1, 2);
+  grid->addWidget(NewCheck(defaults_, kCompressAbrCheck, "Compress .abr"), row, 2, 1, 2);
   layout->addWidget(defaults_);
   layout->addStretch();
 }

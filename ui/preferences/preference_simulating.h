@@ -12,6 +12,33 @@ class CPreferenceSimulating : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kTotalScansEdit = 1393,
+    kInterferenceRadio = 1397,
+    kAbsorbanceRadio = 1399,
+    kSignalLimit0Edit = 3023,
+    kSignalLimit1Edit = 3024,
+    kOverwriteRadio = 3421,
+    kWriteScanFilesCheck = 3604,
+    kWriteAbrCheck = 3605,
+    kWriteControlFileCheck = 3606,
+    kMeniscusEdit = 5523,
+    kBaseEdit = 5524,
+    kScanIntervalEdit = 5525,
+    kSpeedEdit = 5527,
+    kSignalNoiseEdit = 5528,
+    kRadiusNoiseEdit = 5529,
+    kOutputGridSizeEdit = 5532,
+    kMultiwavelengthCheck = 5568,
+    kCompressAbrCheck = 6070,
+    kNumberNewFileRadio = 6079,
+    kAskEachTimeRadio = 6080,
+    kVelocityRadio = 6115,
+    kEquilibriumRadio = 6116,
+    kNoticeLabel = 6132,
+  };
+
   explicit CPreferenceSimulating(QWidget* parent = nullptr);
 
   void Load(const brunvel::PreferenceSet& set) override;

@@ -25,15 +25,40 @@ struct Row {
   const char* choiceKey;
   const char* valueKey;
 };
+using CompressibilityPage = Preferences_Compressibility;
 constexpr Row kRowControls[Preferences_Compressibility::kRows] = {
-    {"For dc/dt", {5667, 5671, 5675}, 5523, 5691, &P::ComprChoiceDcdt, &P::ComprValueDcdt, "ComprChoiceDcdt",
+    {"For dc/dt",
+     {CompressibilityPage::kNoCompressibilityRadioFirst, CompressibilityPage::kSolventCompressibilityRadioFirst, CompressibilityPage::kOwnValueRadioFirst},
+     CompressibilityPage::kValueEditFirst,
+     CompressibilityPage::kUnitLabelFirst,
+     &P::ComprChoiceDcdt,
+     &P::ComprValueDcdt,
+     "ComprChoiceDcdt",
      "ComprValueDcdt"},
-    {"For WDA", {5668, 5672, 5676}, 5524, 5692, &P::ComprChoiceWDA, &P::ComprValueWDA, "ComprChoiceWDA",
+    {"For WDA",
+     {CompressibilityPage::kNoCompressibilityRadioFirst + 1, CompressibilityPage::kSolventCompressibilityRadioFirst + 1, CompressibilityPage::kOwnValueRadioFirst + 1},
+     CompressibilityPage::kValueEditFirst + 1,
+     CompressibilityPage::kUnitLabelFirst + 1,
+     &P::ComprChoiceWDA,
+     &P::ComprValueWDA,
+     "ComprChoiceWDA",
      "ComprValueWDA"},
-    {"For sedimentation equilibrium", {5669, 5673, 5677}, 5525, 5693, &P::ComprChoiceSE, &P::ComprValueSE,
-     "ComprChoiceSE", "ComprValueSE"},
-    {"For sedimentation velocity", {5670, 5674, 5678}, 5526, 5694, &P::ComprChoiceSV, &P::ComprValueSV,
-     "ComprChoiceSV", "ComprValueSV"}};
+    {"For sedimentation equilibrium",
+     {CompressibilityPage::kNoCompressibilityRadioFirst + 2, CompressibilityPage::kSolventCompressibilityRadioFirst + 2, CompressibilityPage::kOwnValueRadioFirst + 2},
+     CompressibilityPage::kValueEditFirst + 2,
+     CompressibilityPage::kUnitLabelFirst + 2,
+     &P::ComprChoiceSE,
+     &P::ComprValueSE,
+     "ComprChoiceSE",
+     "ComprValueSE"},
+    {"For sedimentation velocity",
+     {CompressibilityPage::kNoCompressibilityRadioFirst + 3, CompressibilityPage::kSolventCompressibilityRadioFirst + 3, CompressibilityPage::kOwnValueRadioFirst + 3},
+     CompressibilityPage::kValueEditFirst + 3,
+     CompressibilityPage::kUnitLabelFirst + 3,
+     &P::ComprChoiceSV,
+     &P::ComprValueSV,
+     "ComprChoiceSV",
+     "ComprValueSV"}};
 constexpr const char* kChoiceTexts[3] = {"Do not use compressibility",
                                          "Use compressibility for the solvent specified in Experimental information",
                                          "Use this value for compressibility"};
@@ -64,7 +89,7 @@ Preferences_Compressibility::Preferences_Compressibility(QWidget* parent)
       "override it.\n\nCompressibility is measured in units of 1/barye (Ba^-1); 1 barye = 1 dyne/cm\xC2\xB2. The "
       "compressibility of water at 20\xC2\xB0 C  and 1 atmosphere is 4.591\xC3\x97"
       "10^-11 Ba^-1.\n\nGrayed choices are not yet implemented in Brunvel.",
-      3309);
+      kNoticeLabel);
   notice->setWordWrap(true);
   layout->addWidget(notice);
   for (int r = 0; r < kRows; ++r) {

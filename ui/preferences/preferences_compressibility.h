@@ -13,6 +13,16 @@ class Preferences_Compressibility : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kNoticeLabel = 3309,
+    kValueEditFirst = 5523,                    // one per row: dc/dt, WDA, equilibrium, velocity
+    kNoCompressibilityRadioFirst = 5667,       // one per row
+    kSolventCompressibilityRadioFirst = 5671,  // one per row
+    kOwnValueRadioFirst = 5675,                // one per row
+    kUnitLabelFirst = 5691,                    // one per row
+  };
+
   // Rows: dc/dt, WDA, sedimentation equilibrium, sedimentation velocity.
   static constexpr int kRows = 4;
 

@@ -29,16 +29,16 @@ Preferences_Developers::Preferences_Developers(QWidget* parent)
   }
   for (int r = 0; r < kRows; ++r) {
     RowControls& row = rows_[r];
-    row.enabled = NewCheck(area, 6200 + r, "");
-    row.baseName = NewLabel(area, "", 6250 + r);
-    row.numbering = Named(new QComboBox(area), 6608 + r);
+    row.enabled = NewCheck(area, kEnabledCheckFirst + r, "");
+    row.baseName = NewLabel(area, "", kBaseNameLabelFirst + r);
+    row.numbering = Named(new QComboBox(area), kNumberingComboFirst + r);
     row.numbering->addItems({"none", "append", "number"});
     grid->addWidget(row.enabled, r + 1, 0);
     grid->addWidget(row.baseName, r + 1, 1);
     grid->addWidget(row.numbering, r + 1, 2);
     for (int k = 0; k < kParams; ++k) {
-      row.labels[k] = NewLabel(area, "", 6450 + 50 * k + r);
-      row.edits[k] = NewEdit(area, 6300 + 50 * k + r);
+      row.labels[k] = NewLabel(area, "", kParameterLabelFirst + kParameterIdStep * k + r);
+      row.edits[k] = NewEdit(area, kParameterEditFirst + kParameterIdStep * k + r);
       row.edits[k]->setMaximumWidth(90);
       grid->addWidget(row.labels[k], r + 1, 3 + 2 * k);
       grid->addWidget(row.edits[k], r + 1, 4 + 2 * k);
@@ -61,10 +61,12 @@ void Preferences_Developers::Load(const PreferenceSet& set) {
     const int k = recordOfRow_[r];
     const int row = static_cast<int>(r);
     auto record = [k](PreferenceValues& p) -> DebugOutputFile& { return p.debugOutputFiles[k]; };
-    binding_.Check(6200 + row, [record](PreferenceValues& p) -> bool& { return record(p).enabled; }, "");
-    binding_.Index(6608 + row, [record](PreferenceValues& p) -> int32_t& { return record(p).numbering; }, "");
+    binding_.Check(
+        kEnabledCheckFirst + row, [record](PreferenceValues& p) -> bool& { return record(p).enabled; }, "");
+    binding_.Index(
+        kNumberingComboFirst + row, [record](PreferenceValues& p) -> int32_t& { return record(p).numbering; }, "");
     for (int n = 0; n < kParams; ++n) {
-      const int id = 6300 + 50 * n + row;
+      const int id = kParameterEditFirst + kParameterIdStep * n + row;
       const int32_t kind = set.debugOutputFiles[k].params[n].kind;
       if (kind == 1)
         binding_.Integer(id, [record, n](PreferenceValues& p) -> int32_t& { return record(p).params[n].intValue; }, "")

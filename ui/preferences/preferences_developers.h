@@ -20,6 +20,17 @@ class Preferences_Developers : public CPreferencePage {
   static constexpr int kRows = brunvel::PreferenceValues::kDebugOutputFiles;
   static constexpr int kParams = brunvel::DebugOutputFile::kParamCount;
 
+  // The page's controls by identifier (their object names): one of each per
+  // row, the parameters' kParamCount columns kParameterIdStep apart.
+  enum ControlId : int {
+    kEnabledCheckFirst = 6200,
+    kBaseNameLabelFirst = 6250,
+    kParameterEditFirst = 6300,
+    kParameterLabelFirst = 6450,
+    kNumberingComboFirst = 6608,
+  };
+  static constexpr int kParameterIdStep = 50;
+
   explicit Preferences_Developers(QWidget* parent = nullptr);
 
   void Load(const brunvel::PreferenceSet& set) override;

@@ -17,19 +17,19 @@ using namespace brunvel::pages;
 
 Preferences_NewUser::Preferences_NewUser(QWidget* parent) : QDialog(parent) {
   auto* layout = new QGridLayout(this);
-  nameLabel_ = NewLabel(this, "New user name", 6025);
-  fileLabel_ = NewLabel(this, "New user's preference file name", 1213);
-  directoryLabel_ = NewLabel(this, "Directory for new preference file", 6024);
-  name_ = NewEdit(this, 5523);
-  file_ = NewEdit(this, 6020);
-  directory_ = NewEdit(this, 6021);
-  QPushButton* browse = NewButton(this, 6022, "...");
+  nameLabel_ = NewLabel(this, "New user name", kNameLabel);
+  fileLabel_ = NewLabel(this, "New user's preference file name", kFileLabel);
+  directoryLabel_ = NewLabel(this, "Directory for new preference file", kDirectoryLabel);
+  name_ = NewEdit(this, kNameEdit);
+  file_ = NewEdit(this, kFileEdit);
+  directory_ = NewEdit(this, kDirectoryEdit);
+  QPushButton* browse = NewButton(this, kDirectoryBrowseButton, "...");
   connect(browse, &QPushButton::clicked, this, [this] {
     std::string folder = TextOf(directory_);
     brunvel::FolderBrowse("Directory for preference file", folder);
     if (!folder.empty()) TextSet(directory_, folder);
   });
-  notice_ = NewLabel(this, "", 6026);
+  notice_ = NewLabel(this, "", kNoticeLabel);
   notice_->setWordWrap(true);
   NoticeLook(notice_);
   notice_->setMinimumWidth(460);

@@ -13,6 +13,18 @@ class Preferences_NewUser : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kFileLabel = 1213,
+    kNameEdit = 5523,
+    kFileEdit = 6020,
+    kDirectoryEdit = 6021,
+    kDirectoryBrowseButton = 6022,
+    kDirectoryLabel = 6024,
+    kNameLabel = 6025,
+    kNoticeLabel = 6026,
+  };
+
   static constexpr int kNameLength = 50;
   static constexpr int kPathLength = 259;
 

@@ -44,6 +44,54 @@ class CPreferences_Preprocessor : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kScansToPlotEdit = 3005,
+    kScansToPlotSpin = 3007,
+    kXGridRadio = 3068,
+    kYGridRadio = 3070,
+    kYNoScaleRadio = 3071,
+    kExperimentInfoOldFilesCheck = 3307,
+    kExperimentInfoNewFilesCheck = 3308,
+    kWarnAbrFormatChangeCheck = 3309,
+    kInstructionsCheck = 3329,
+    kStepsInOrderCheck = 3330,
+    kAttentionBoxesCheck = 3331,
+    kExperimentTreeDisableCheck = 3332,
+    kWavelengthSwitchCheck = 3581,
+    kWavelengthToleranceEdit = 3582,
+    kWavelengthToleranceLabel = 3583,
+    kWavelengthUnitLabel = 3584,
+    kSpeedSwitchCheck = 3585,
+    kSpeedToleranceEdit = 3586,
+    kSpeedToleranceLabel = 3588,
+    kShowXAxisCheck = 4826,
+    kXTicksRadio = 4827,
+    kYTicksRadio = 4828,
+    kShowYAxisCheck = 4829,
+    kShowNumberOfScansCheck = 4830,
+    kXNoScaleRadio = 4831,
+    kXAxisLabel = 4832,
+    kYAxisLabel = 4833,
+    kSymbolPicker = 4834,
+    kCompressionLevelEdit = 5523,
+    kScanSelectCheckBoxesRadio = 6035,
+    kScanSelectGridRadio = 6036,
+    kScanSelectBySizeRadio = 6037,
+    kScanSummaryCheck = 6056,
+    kApproachShowRmsdCheck = 6057,
+    kApproachShowAngleCheck = 6058,
+    kApproachAlwaysShowCheck = 6059,
+    kCompressRunFilesCheck = 6070,
+    kAbrNameDateRadio = 6071,
+    kAbrNameRunIdRadio = 6072,
+    kAbrNameNoPrefixRadio = 6073,
+    kCompressionLevelLabel = 6075,
+    kRescaleNeverRadio = 6109,
+    kRescaleAlwaysRadio = 6110,
+    kRescaleUnlessUserScaledRadio = 6111,
+  };
+
   static constexpr int kMaxScansToPlot = 9801;
 
   explicit CPreferences_Preprocessor(QWidget* parent = nullptr);

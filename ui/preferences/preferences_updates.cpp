@@ -34,14 +34,14 @@ void UpdateIndexProviderSet(const UpdateIndexProvider* provider) { installedProv
 
 Preferences_Updates::Preferences_Updates(QWidget* parent) : CPreferencePage("Brunvel updates", parent) {
   auto* layout = new QGridLayout(this);
-  version_ = NewEdit(this, 5523);
+  version_ = NewEdit(this, kCurrentVersionEdit);
   version_->setReadOnly(true);
   version_->setAlignment(Qt::AlignCenter);
-  versions_ = Named(new CListCtrlKeyboard(this), 6059);
+  versions_ = Named(new CListCtrlKeyboard(this), kVersionList);
   versions_->setSelectionBehavior(QAbstractItemView::SelectRows);
   versions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   versions_->verticalHeader()->hide();
-  notes_ = Named(new ReleaseNotesView(this), 6069);
+  notes_ = Named(new ReleaseNotesView(this), kReleaseNotes);
   connect(versions_, &QTableWidget::cellClicked, this, [this](int row, int) { OnVersionClick(row); });
 
   layout->addWidget(NewLabel(this, "Your current Brunvel version:"), 0, 0);

@@ -33,6 +33,13 @@ class Preferences_Updates : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by identifier (their object names).
+  enum ControlId : int {
+    kCurrentVersionEdit = 5523,
+    kVersionList = 6059,
+    kReleaseNotes = 6069,
+  };
+
   explicit Preferences_Updates(QWidget* parent = nullptr);
 
   // The page changes no preference.

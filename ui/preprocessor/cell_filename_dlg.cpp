@@ -33,19 +33,19 @@ CCellFilenameDlg::CCellFilenameDlg(int mode, const std::string& kindWord, const 
     : QDialog(parent), prefix_(prefix), extension_(extension), expectedFiles_(std::max(expectedFiles, 1)) {
   setWindowTitle(Starred("Choose * file name", kindWord));
   name_ = new QLineEdit(this);
-  name_->setObjectName("1209");
+  name_->setObjectName(QString::number(kFileNameEdit));
   name_->setReadOnly(true);
   suffix_ = new QLineEdit(QString::fromStdString(initialSuffix), this);
-  suffix_->setObjectName("1212");
+  suffix_->setObjectName(QString::number(kSuffixEdit));
   directory_ = new QLineEdit(QString::fromStdString(initialDirectory), this);
-  directory_->setObjectName("3420");
+  directory_->setObjectName(QString::number(kDirectoryEdit));
   auto* browse = new QPushButton("Browse...", this);
-  browse->setObjectName("1130");
+  browse->setObjectName(QString::number(kBrowseButton));
   allPoints_ = new QCheckBox("WDA report includes all radial points, not just the selected ones", this);
-  allPoints_->setObjectName("5569");
+  allPoints_->setObjectName(QString::number(kAllRadialPointsCheck));
   allPoints_->setVisible((mode & kAllPointsChoice) != 0);
   compress_ = new QCheckBox("Compress output .abr. Requires Brunvel v7.77 or later to read.", this);
-  compress_->setObjectName("6074");
+  compress_->setObjectName(QString::number(kCompressCheck));
   compress_->setChecked(compressChoice);
   compress_->setVisible((mode & kCompressChoice) != 0);
 

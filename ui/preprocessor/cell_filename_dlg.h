@@ -18,6 +18,16 @@ class CCellFilenameDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kBrowseButton = 1130,
+    kFileNameEdit = 1209,
+    kSuffixEdit = 1212,
+    kDirectoryEdit = 3420,
+    kAllRadialPointsCheck = 5569,
+    kCompressCheck = 6074,
+  };
+
   // Mode bits: which of the two check boxes the dialog shows.
   static constexpr int kAllPointsChoice = 1;  // a WDA report's "all radial points"
   static constexpr int kCompressChoice = 2;   // a cell data file's compression

@@ -88,15 +88,15 @@ void CDeconvolutionDlg::Build() {
   }
   for (int i = 0; i < kRows; ++i) {
     auto* label = new QLabel(QString::number(i + 1), this);
-    label->setObjectName(QString::number(5570 + i));
+    label->setObjectName(QString::number(kRowLabelFirst + i));
     names_[i] = new QLineEdit(this);
-    names_[i]->setObjectName(QString::number(5523 + i));
+    names_[i]->setObjectName(QString::number(kSpeciesNameFirst + i));
     names_[i]->setMaxLength(24);
     paths_[i] = new QLineEdit(this);
-    paths_[i]->setObjectName(QString::number(5601 + i));
+    paths_[i]->setObjectName(QString::number(kInputPathFirst + i));
     paths_[i]->setMinimumWidth(320);
     outputs_[i] = new QLineEdit(this);
-    outputs_[i]->setObjectName(QString::number(5590 + i));
+    outputs_[i]->setObjectName(QString::number(kOutputFileFirst + i));
     outputs_[i]->setMaxLength(259);
     QPushButton* browse = BrowseButton(this, paths_[i]->objectName());
     grid->addWidget(label, i + 1, 0);
@@ -120,11 +120,11 @@ void CDeconvolutionDlg::Build() {
   }
 
   debug_ = new QCheckBox("Debug output file", this);
-  debug_->setObjectName("5520");
+  debug_->setObjectName(QString::number(kDebugOutputCheck));
   directory_ = new QLineEdit(this);
-  directory_->setObjectName("5512");
+  directory_->setObjectName(QString::number(kDirectoryEdit));
   folderTip_->WindowToolAdd(directory_, CToolTipCtrlEx::TextCallback(), false);
-  QPushButton* folderBrowse = BrowseButton(this, "5512");
+  QPushButton* folderBrowse = BrowseButton(this, QString::number(kDirectoryEdit));
   connect(folderBrowse, &QPushButton::clicked, this, [this] {
     FolderBrowseAnchor = directory_;
     std::string folder = directory_->text().toStdString();
@@ -137,21 +137,21 @@ void CDeconvolutionDlg::Build() {
   folderRow->addWidget(folderBrowse);
 
   deconvolve_ = new QPushButton("Deconvolve", this);
-  deconvolve_->setObjectName("4415");
+  deconvolve_->setObjectName(QString::number(kDeconvolveButton));
   deconvolve_->setAutoDefault(false);
   connect(deconvolve_, &QPushButton::clicked, this, [this] { OnDeconvolve(); });
   progress_ = new QProgressBar(this);
-  progress_->setObjectName("5517");
+  progress_->setObjectName(QString::number(kProgressBar));
   progress_->setTextVisible(false);
   progress_->hide();
   done_ = new QLabel("Done", this);
-  done_->setObjectName("6063");
+  done_->setObjectName(QString::number(kDoneLabel));
   QFont bold("Tahoma", 20, QFont::Bold);
   bold.setStyleHint(QFont::SansSerif);
   done_->setFont(bold);
   done_->setStyleSheet("QLabel { background: rgb(255, 255, 192); padding: 2px 8px; }");
   hint_ = new QLabel(" Select from Cell data dropdown to view deconvolved results", this);
-  hint_->setObjectName("6065");
+  hint_->setObjectName(QString::number(kHintLabel));
   hint_->setStyleSheet("QLabel { background: rgb(224, 255, 224); padding: 2px; }");
   auto* actionRow = new QHBoxLayout;
   actionRow->addWidget(debug_);

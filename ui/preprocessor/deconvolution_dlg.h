@@ -31,6 +31,20 @@ class CDeconvolutionDlg : public QDialog, public DeconvolutionPanel {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kDeconvolveButton = 4415,
+    kDirectoryEdit = 5512,
+    kProgressBar = 5517,
+    kDebugOutputCheck = 5520,
+    kSpeciesNameFirst = 5523,  // one per row, kRows of them
+    kRowLabelFirst = 5570,     // one per row
+    kOutputFileFirst = 5590,   // one per row
+    kInputPathFirst = 5601,    // one per row
+    kDoneLabel = 6063,
+    kHintLabel = 6065,
+  };
+
   static constexpr int kRows = CellScanData2::kMaxDeconvSpecies;
 
   // owner: the preprocessor, which gets message 33052 once files were written.

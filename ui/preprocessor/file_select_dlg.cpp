@@ -36,7 +36,9 @@ constexpr int kMaxPositions = 9801;
 // The painted field of the check boxes.
 class CheckField : public QWidget {
  public:
-  explicit CheckField(CFileSelectDlg* owner) : QWidget(owner), owner_(owner) { setObjectName("2700"); }
+  explicit CheckField(CFileSelectDlg* owner) : QWidget(owner), owner_(owner) {
+    setObjectName(QString::number(CFileSelectDlg::kCheckField));
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -154,8 +156,8 @@ CFileSelectDlg::CFileSelectDlg(QWidget* parent)
       copyPlot_(new QPushButton("Copy from Preprocessor's list of scans chosen to plot", this)) {
   setObjectName("143");
   setWindowTitle("Caption goes here");
-  instructions_->setObjectName("3753");
-  blankInfo_->setObjectName("3752");
+  instructions_->setObjectName(QString::number(kInstructionsLabel));
+  blankInfo_->setObjectName(QString::number(kBlankInfoLabel));
   for (QLabel* label : {instructions_, blankInfo_}) {
     label->setWordWrap(true);
     label->setAutoFillBackground(true);
@@ -166,7 +168,7 @@ CFileSelectDlg::CFileSelectDlg(QWidget* parent)
     font.setPointSize(10);
     label->setFont(font);
   }
-  copyPlot_->setObjectName("2945");
+  copyPlot_->setObjectName(QString::number(kCopyPlotListButton));
   copyPlot_->setAutoDefault(false);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("1");

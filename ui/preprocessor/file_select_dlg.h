@@ -20,6 +20,13 @@ class CFileSelectDlg : public ScanSelectClass {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kCheckField = 2700,
+    kBlankInfoLabel = 3752,
+    kInstructionsLabel = 3753,
+  };
+
   explicit CFileSelectDlg(QWidget* parent = nullptr);
 
   bool openedFromPreprocessor = false;  // enables the blank sets' check boxes

@@ -16,7 +16,7 @@ Preprocess_PointDeleteDlg::Preprocess_PointDeleteDlg(int scanNumber, int wavelen
   setWindowTitle("Undo deleted scan points");
   auto* instructions =
       new QLabel(" This allows you to restore (remove the deletion marks)\n for individual scan points.", this);
-  instructions->setObjectName("3309");
+  instructions->setObjectName(QString::number(kInstructionsLabel));
   instructions->setAutoFillBackground(true);
   QPalette palette = instructions->palette();
   palette.setColor(QPalette::Window, QColor(224, 255, 224));
@@ -26,11 +26,11 @@ Preprocess_PointDeleteDlg::Preprocess_PointDeleteDlg(int scanNumber, int wavelen
     button->setObjectName(QString::number(id));
     return button;
   };
-  QRadioButton* thisScan = radio(5723, QString("This scan (%1) only").arg(scanNumber));
-  QRadioButton* everyScan = everyScan_ = radio(5724, "All scans");
+  QRadioButton* thisScan = radio(kThisScanRadio, QString("This scan (%1) only").arg(scanNumber));
+  QRadioButton* everyScan = everyScan_ = radio(kAllScansRadio, "All scans");
   QRadioButton* thisWavelength =
-      radio(5725, QString("This wavelength (%1.%2) only").arg(wavelength / 10).arg(wavelength % 10));
-  QRadioButton* everyWavelength = everyWavelength_ = radio(5726, "All wavelengths");
+      radio(kThisWavelengthRadio, QString("This wavelength (%1.%2) only").arg(wavelength / 10).arg(wavelength % 10));
+  QRadioButton* everyWavelength = everyWavelength_ = radio(kAllWavelengthsRadio, "All wavelengths");
   // Marks are restored at every wavelength.
   thisWavelength->setEnabled(false);
   everyWavelength->setEnabled(false);

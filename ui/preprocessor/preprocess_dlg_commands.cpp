@@ -48,34 +48,34 @@ class StepSpin : public QSpinBox {
 
 void CPreprocessDlg::CommandsBuild() {
   auto* row = new QHBoxLayout;
-  speedLower_ = CommandButton(this, 2993, "Speed lower");
-  speedHigher_ = CommandButton(this, 2994, "Speed higher");
+  speedLower_ = CommandButton(this, kSpeedLowerButton, "Speed lower");
+  speedHigher_ = CommandButton(this, kSpeedHigherButton, "Speed higher");
   speedLower_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
   speedHigher_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
   speedLower_->hide();
   speedHigher_->hide();
-  QPushButton* plot = CommandButton(this, 2941, "Plot");
-  QPushButton* scale = CommandButton(this, 2942, "Scale");
-  QPushButton* flip = CommandButton(this, 5751, "F");
-  QPushButton* experiment = CommandButton(this, 3306, "Experiment information");
-  QPushButton* skip = CommandButton(this, 3105, "Skip");
-  tempToggle_ = CommandButton(this, 4825, "Temp");
+  QPushButton* plot = CommandButton(this, kPlotButton, "Plot");
+  QPushButton* scale = CommandButton(this, kScaleButton, "Scale");
+  QPushButton* flip = CommandButton(this, kFlipButton, "F");
+  QPushButton* experiment = CommandButton(this, kExperimentInfoButton, "Experiment information");
+  QPushButton* skip = CommandButton(this, kSkipButton, "Skip");
+  tempToggle_ = CommandButton(this, kTemperatureToggleButton, "Temp");
   auto* jitterPoints = new QSpinBox(this);
-  jitterPoints->setObjectName("3090");
+  jitterPoints->setObjectName(QString::number(kJitterPointsSpin));
   jitterPoints->setRange(0, 99);
   jitterPoints->setValue(engine_.jitterPoints);
   auto* spin = new StepSpin(this);
-  spin->setObjectName("3608");
+  spin->setObjectName(QString::number(kPointStyleSpin));
   spin->setRange(-4, 104);
   spin->setValue(screen_.pointSize);
   spin->stepped = [this](int step) {
     if (engine_.CurrentRun() != nullptr && engine_.SpeedStageCount() > 0) OnPointStyle(PointStyleStep(screen_.pointSize, step));
   };
   pointStyle_ = spin;
-  QPushButton* pointsOrLine = CommandButton(this, 3658, "pts/line");
+  QPushButton* pointsOrLine = CommandButton(this, kPointsOrLineButton, "pts/line");
   pointsOrLine->setFlat(true);
-  QPushButton* help = CommandButton(this, 3694, "Help");
-  QPushButton* header = CommandButton(this, 5564, "hd");
+  QPushButton* help = CommandButton(this, kHelpButton, "Help");
+  QPushButton* header = CommandButton(this, kHeaderButton, "hd");
   header->setVisible(screen_.developerMode);
   for (QWidget* widget : std::initializer_list<QWidget*>{speedLower_, speedHigher_, plot, scale, flip, tempToggle_,
                                                          skip, jitterPoints, spin, pointsOrLine, experiment})

@@ -33,13 +33,13 @@ constexpr unsigned kShowApproachWindow = 32829;
 
 void CPreprocessDlg::CompanionsBuild() {
   treeButton_ = new QPushButton("V", this);
-  treeButton_->setObjectName("4415");
+  treeButton_->setObjectName(QString::number(kExperimentTreeButton));
   treeButton_->setFixedWidth(28);
   treeButton_->setVisible(!screen_.exptTreeDisable);
   if (auto* box = qobject_cast<QBoxLayout*>(layout()))
     if (auto* grid = qobject_cast<QGridLayout*>(box->itemAt(0)->layout())) grid->addWidget(treeButton_, 0, 3);
   tree_ = new CMyTreeCtrl(this);
-  tree_->setObjectName("4805");
+  tree_->setObjectName(QString::number(kExperimentTree));
   tree_->hide();
   connect(treeButton_, &QPushButton::clicked, this, &CPreprocessDlg::OnExperimentTreeToggle);
   connect(tree_, &CMyTreeCtrl::treeNotice, this, &CPreprocessDlg::OnExperimentTreeNotice);
@@ -47,11 +47,11 @@ void CPreprocessDlg::CompanionsBuild() {
 
   auto* row = new QHBoxLayout;
   approachCheck_ = new QCheckBox("Appr to eq", this);
-  approachCheck_->setObjectName("6658");
+  approachCheck_->setObjectName(QString::number(kApproachCheck));
   approachCheck_->setChecked(screen_.showAppEqWindow);
   approachCheck_->setToolTip("Show the Scans' approach to equilibrium window");
   QPushButton* test = new QPushButton("Test", this);
-  test->setObjectName("6688");
+  test->setObjectName(QString::number(kTestButton));
   test->setVisible(screen_.developerMode);
   row->addWidget(approachCheck_);
   row->addStretch(1);

@@ -45,13 +45,15 @@ struct PlacementLook {
 };
 // By PlacementKind.
 constexpr PlacementLook kLooks[6] = {{0, "", 0},
-                                     {1225, "Meniscus", 0x000000},
-                                     {1027, "Go", 0x00FFFF},
-                                     {1030, "Locate", 0xFFFFC0},
-                                     {1214, "Cell base", 0x000000},
-                                     {1213, "Range to fit", 0x00FF00}};
+                                     {CPreprocessDlg::kMeniscusButton, "Meniscus", 0x000000},
+                                     {CPreprocessDlg::kGoButton, "Go", 0x00FFFF},
+                                     {CPreprocessDlg::kLocateButton, "Locate", 0xFFFFC0},
+                                     {CPreprocessDlg::kCellBaseButton, "Cell base", 0x000000},
+                                     {CPreprocessDlg::kRangeToFitButton, "Range to fit", 0x00FF00}};
 // Edit boxes by PlacementBox.
-constexpr int kBoxIds[6] = {1022, 1026, 1204, 1205, 1229, 1230};
+constexpr int kBoxIds[6] = {CPreprocessDlg::kMeniscusEdit, CPreprocessDlg::kCellBaseEdit,
+                            CPreprocessDlg::kFitFromEdit,  CPreprocessDlg::kFitToEdit,
+                            CPreprocessDlg::kJitterAtEdit, CPreprocessDlg::kFringeAtEdit};
 
 // Reports the double clicks of one widget.
 class DoubleClickFilter : public QObject {
@@ -135,33 +137,33 @@ void CPreprocessDlg::PlacementBuild() {
                                  PlacementBox::FitTo})
     placementEdits_[static_cast<int>(box)]->installEventFilter(new EnterApplies(this, {}));
   fringeButton_ = new QPushButton("Subtract", this);
-  fringeButton_->setObjectName("1032");
+  fringeButton_->setObjectName(QString::number(kFringeSubtractButton));
   connect(fringeButton_, &QPushButton::clicked, this, [this] { OnFringeButton(); });
   pointEditButton_ = new CClrButton(this);
   pointEditButton_->setText("Edit individual points");
-  pointEditButton_->setObjectName("3119");
-  pointEditButton_->setToolTip(QString::fromStdString(FixedTip(3119)));
+  pointEditButton_->setObjectName(QString::number(kPointEditButton));
+  pointEditButton_->setToolTip(QString::fromStdString(FixedTip(kPointEditButton)));
   connect(pointEditButton_, &QPushButton::clicked, this, [this] { OnPointEditToggle(); });
   pointEditButton_->installEventFilter(new DoubleClickFilter(this, [this] { OnPointEditDoubleClick(); }));
   deletedPoints_ = new QLineEdit(this);
-  deletedPoints_->setObjectName("3123");
+  deletedPoints_->setObjectName(QString::number(kDeletedPointsField));
   deletedPoints_->setReadOnly(true);
   deletedPoints_->setMaximumWidth(70);
   QPalette yellowField = deletedPoints_->palette();
   yellowField.setColor(QPalette::Base, QColor(255, 255, 192));
   deletedPoints_->setPalette(yellowField);
   zoomLabel_ = new QLabel("1 X", this);
-  zoomLabel_->setObjectName("1007");
-  zoomLabel_->setToolTip(QString::fromStdString(FixedTip(1007)));
+  zoomLabel_->setObjectName(QString::number(kZoomLabel));
+  zoomLabel_->setToolTip(QString::fromStdString(FixedTip(kZoomLabel)));
   sampleButton_ = new QPushButton("Sam", this);
-  sampleButton_->setObjectName("5664");
+  sampleButton_->setObjectName(QString::number(kSampleButton));
   connect(sampleButton_, &QPushButton::clicked, this, [this] { OnSampleReference(); });
   referenceButton_ = new QPushButton("+", this);
-  referenceButton_->setObjectName("5665");
-  referenceButton_->setToolTip(QString::fromStdString(FixedTip(5665)));
+  referenceButton_->setObjectName(QString::number(kReferenceButton));
+  referenceButton_->setToolTip(QString::fromStdString(FixedTip(kReferenceButton)));
   connect(referenceButton_, &QPushButton::clicked, this, [this] { OnSubtractReference(); });
 
-  static constexpr int kStageIds[4] = {1405, 3097, 3098, 2995};
+  static constexpr int kStageIds[4] = {kSpeedField, kWavelengthField, kTemperatureField, kScanRangeField};
   for (int k = 0; k < 4; ++k) {
     stageFields_[k] = new QLineEdit(this);
     stageFields_[k]->setObjectName(QString::number(kStageIds[k]));
@@ -175,11 +177,11 @@ void CPreprocessDlg::PlacementBuild() {
   stageFields_[2]->setToolTip("The rotor temperature,\nas read from the scan files, in deg C.");
   stageFields_[3]->setToolTip("The scan numbers of the original XL-I files.");
   fringeGroup_ = new QLabel("Integral fringe", this);
-  fringeGroup_->setObjectName("3318");
+  fringeGroup_->setObjectName(QString::number(kFringeGroup));
   alignment_ = new QLabel("alignment", this);
-  alignment_->setObjectName("3327");
+  alignment_->setObjectName(QString::number(kAlignmentLabel));
   auto* equilibriumCheck = new QPushButton("eq", this);
-  equilibriumCheck->setObjectName("5565");
+  equilibriumCheck->setObjectName(QString::number(kEquilibriumInfoButton));
   equilibriumCheck->setToolTip("Check equilibrium [developer only]");
   equilibriumCheck->hide();  // a developer's check the dialog keeps hidden
   connect(equilibriumCheck, &QPushButton::clicked, this, [this] {
@@ -210,7 +212,7 @@ void CPreprocessDlg::PlacementBuild() {
   auto* second = new QHBoxLayout;
   second->setObjectName("corrections");
   auto* jitterLabel = new QLabel("Jitter adjust", this);
-  jitterLabel->setObjectName("3314");
+  jitterLabel->setObjectName(QString::number(kJitterGroup));
   second->addWidget(jitterLabel);
   second->addWidget(placementButtons_[2]);
   labelled(second, "at", placementEdits_[4]);
@@ -259,12 +261,12 @@ void CPreprocessDlg::StepControlsShow(int step) {
 void CPreprocessDlg::LabelColoursApply() {
   const bool sideReading = engine_.BlankReading() || engine_.referenceReading;
   const std::vector<int> attention = screen_.showAttentionBoxes ? AttentionLabels(preprocessorStep_) : std::vector<int>{};
-  for (int id : {3328, 1004, 1005, 3317, 3314}) {
+  for (int id : {kExperimentGroup, kCellDataLabel, kCentrifugeLabel, kRunTypeGroup, kJitterGroup}) {
     auto* label = findChild<QLabel*>(QString::number(id));
     if (label == nullptr) continue;
     if (std::find(attention.begin(), attention.end(), id) != attention.end()) {
       label->setStyleSheet("background: rgb(255, 85, 85);");
-    } else if (sideReading && (id == 1004 || id == 1005)) {
+    } else if (sideReading && (id == kCellDataLabel || id == kCentrifugeLabel)) {
       label->setStyleSheet("background: rgb(160, 192, 255);");
     } else {
       label->setStyleSheet({});

@@ -43,16 +43,16 @@ void BlankSelectionsCopy(CellScanData2& run) {
 
 void CPreprocessDlg::ScanCommandsBuild() {
   auto* select = new QPushButton("Select scans to be plotted (all scans are stored)...", this);
-  select->setObjectName("2507");
+  select->setObjectName(QString::number(kScanSelectButton));
   auto* row = new QHBoxLayout;
   row->addWidget(select);
   auto* write = new QPushButton("Write set of XL-I scan files...", this);
-  write->setObjectName("3124");
+  write->setObjectName(QString::number(kScanFilesWriteButton));
   write->setToolTip("Output a set of XL-I scan files\n(used to recover them from a run (.abr) file).");
   row->addWidget(write);
   row->addStretch(1);
   auto* compare = new QPushButton("ma", this);
-  compare->setObjectName("5566");
+  compare->setObjectName(QString::number(kScanMatchButton));
   compare->setToolTip("Match scans [developer only]");
   compare->setVisible(screen_.developerMode);
   row->addWidget(compare);

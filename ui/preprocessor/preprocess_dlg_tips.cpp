@@ -16,7 +16,8 @@ void CPreprocessDlg::StateTipsBuild() {
   tips->setObjectName("stateTips");
   tips->SetDelayTime(-1, 30000);
   tips->SetMaxTipWidth(1300);
-  for (const int id : {1002, 1003, 1021, 2993, 2994, 3658, 4810, 4825, 5664})
+  for (const int id : {kDescriptionEdit, kCellDataCombo, kCentrifugeCombo, kSpeedLowerButton, kSpeedHigherButton,
+                       kPointsOrLineButton, kExperimentEdit, kTemperatureToggleButton, kSampleButton})
     if (auto* control = findChild<QWidget*>(QString::number(id)))
       tips->WindowToolAdd(control, CToolTipCtrlEx::TextCallback(), false);
   connect(tips, &CToolTipCtrlEx::textNeeded, this, [this](QWidget* tool, QString* text) { *text = StateTip(tool); });
@@ -26,27 +27,27 @@ QString CPreprocessDlg::StateTip(const QWidget* control) {
   const CellScanData2* run = engine_.CurrentRun();
   const auto text = [](const std::string& s) { return QString::fromStdString(s); };
   switch (control->objectName().toInt()) {
-    case 1002:
+    case kDescriptionEdit:
       return text(DescriptionTip(engine_.currentSet.sourceKind != 0 ? run : nullptr));
-    case 1003:
+    case kCellDataCombo:
       return cellData_->currentIndex() >= 0 ? cellData_->currentText() : QString();
-    case 1021: {
+    case kCentrifugeCombo: {
       const int index = centrifuge_->currentIndex();
       return index >= 0
                  ? text(CentrifugeSetTip(centrifuge_->currentText().toStdString(), centrifuge_->ItemRecord(index)))
                  : QString();
     }
-    case 2993:
-    case 2994:
+    case kSpeedLowerButton:
+    case kSpeedHigherButton:
       return run != nullptr ? text(SpeedButtonTip(*run, engine_.speedIndex, control == speedLower_ ? -1 : 1))
                             : QString();
-    case 3658:
+    case kPointsOrLineButton:
       return text(PointStyleToggleTip(screen_.pointSize));
-    case 4810:
+    case kExperimentEdit:
       return text(ExperimentFieldTip(screen_.exptTreeDisable, engine_.experimentFolder));
-    case 4825:
+    case kTemperatureToggleButton:
       return text(DisplayToggleTip(showData_));
-    case 5664: {
+    case kSampleButton: {
       const CellScanData2* sample = engine_.SlotRun(0);
       ReferenceState state = ReferenceState::None;
       if (sample != nullptr && sample->IsIntensity())

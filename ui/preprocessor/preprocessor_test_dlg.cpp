@@ -21,8 +21,8 @@ Preprocessor_TestDlg::Preprocessor_TestDlg(PreprocessorEngine& engine, QWidget* 
     b->setObjectName(QString::number(id));
     return b;
   };
-  QPushButton* add = button(4415, "Add or replace a 2nd .abr file");
-  QPushButton* compare = button(6689, "Interpolate 2nd scan times  to those of 1st");
+  QPushButton* add = button(kAddRunButton, "Add or replace a 2nd .abr file");
+  QPushButton* compare = button(kInterpolateButton, "Interpolate 2nd scan times  to those of 1st");
   QPushButton* ok = button(1, "OK");
   QPushButton* exit = button(2, "Exit");
   auto* layout = new QVBoxLayout(this);

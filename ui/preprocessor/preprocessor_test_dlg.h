@@ -15,6 +15,12 @@ class Preprocessor_TestDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kAddRunButton = 4415,       // "Add or replace a 2nd .abr file"
+    kInterpolateButton = 6689,  // "Interpolate 2nd scan times to those of 1st"
+  };
+
   Preprocessor_TestDlg(PreprocessorEngine& engine, QWidget* parent);
 
   void OnSecondRunAdd();

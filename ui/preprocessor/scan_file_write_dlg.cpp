@@ -53,24 +53,24 @@ CScanFileWriteDlg::CScanFileWriteDlg(const ScanExportChoice& initial, bool equil
     : QDialog(parent), choice(initial), multiWavelength_(multiWavelength) {
   setObjectName("103");
   setWindowTitle("Choose directory for XLI scan files");
-  directory_ = Named(new QLineEdit(QString::fromStdString(choice.directory), this), 3420);
-  auto* browse = Named(new QPushButton("Browse...", this), 1130);
+  directory_ = Named(new QLineEdit(QString::fromStdString(choice.directory), this), kDirectoryEdit);
+  auto* browse = Named(new QPushButton("Browse...", this), kBrowseButton);
   browse->setAutoDefault(false);
-  auto* anchor = Named(new QLabel("Directory browse dialog box will go here", this), 1417);
+  auto* anchor = Named(new QLabel("Directory browse dialog box will go here", this), kBrowseAnchorLabel);
   anchor->hide();
-  prefix_ = Named(new QLineEdit(QString::fromStdString(choice.prefix), this), 3424);
-  digits_ = Named(new QSpinBox(this), 3425);
+  prefix_ = Named(new QLineEdit(QString::fromStdString(choice.prefix), this), kPrefixEdit);
+  digits_ = Named(new QSpinBox(this), kDigitsSpin);
   digits_->setRange(1, 9);
   digits_->setValue(choice.digits);
-  original_ = Named(new QCheckBox("Use original scan numbers", this), 4437);
+  original_ = Named(new QCheckBox("Use original scan numbers", this), kOriginalNumbersCheck);
   original_->setChecked(choice.originalNumbers);
-  start_ = Named(new QLineEdit(QString::number(choice.startNumber), this), 4436);
-  startLabel_ = Named(new QLabel("Start with", this), 4444);
-  suffix_ = Named(new QLineEdit(QString::fromStdString(choice.suffix), this), 1212);
-  extension_ = Named(new QLineEdit(QString::fromStdString(choice.extension), this), 3427);
-  wavelengthName_ = Named(new QCheckBox(this), 5518);
-  auto* wavelengthLabel = Named(new QLabel("Wave- length", this), 5519);
-  example_ = Named(new QLineEdit(this), 3423);
+  start_ = Named(new QLineEdit(QString::number(choice.startNumber), this), kStartNumberEdit);
+  startLabel_ = Named(new QLabel("Start with", this), kStartNumberLabel);
+  suffix_ = Named(new QLineEdit(QString::fromStdString(choice.suffix), this), kSuffixEdit);
+  extension_ = Named(new QLineEdit(QString::fromStdString(choice.extension), this), kExtensionEdit);
+  wavelengthName_ = Named(new QCheckBox(this), kWavelengthNameCheck);
+  auto* wavelengthLabel = Named(new QLabel("Wave- length", this), kWavelengthNameLabel);
+  example_ = Named(new QLineEdit(this), kExampleEdit);
   example_->setReadOnly(true);
   QPalette field = example_->palette();
   field.setColor(QPalette::Base, QColor(255, 255, 192));
@@ -98,7 +98,8 @@ CScanFileWriteDlg::CScanFileWriteDlg(const ScanExportChoice& initial, bool equil
   names->addWidget(example_, 6, 2, 1, 3);
 
   auto* groups = new QVBoxLayout;
-  group_ = Radios(this, groups, 4438, {"Data", "Data - blank", "Blank set 1", "Blank set 2", "Blank set 3"});
+  group_ =
+      Radios(this, groups, kScanGroupRadioFirst, {"Data", "Data - blank", "Blank set 1", "Blank set 2", "Blank set 3"});
   auto* explanation = Note(this, 0,
                            " For an equilibrium run, you have to choose a group of scans to be output.\n\n If more "
                            "than one group of scan files is being written to the same directory,\n you may have to "
@@ -107,13 +108,13 @@ CScanFileWriteDlg::CScanFileWriteDlg(const ScanExportChoice& initial, bool equil
   explanation->setObjectName("equilibriumExplanation");
   groups->addWidget(explanation);
   auto* kinds = new QVBoxLayout;
-  kind_ = Radios(this, kinds, 3429,
+  kind_ = Radios(this, kinds, kScanKindRadioFirst,
                  {"Scan file will be identical to original input scan files from which this run file was created",
                   "Scan files will contain corrected data; i e, have jitter and fringe jumps removed"});
-  overwrite_ = Named(new QCheckBox("Overwrite existing scan files without asking", this), 3421);
-  removePoints_ = Named(new QCheckBox("Remove deleted scan points", this), 3418);
-  removeScans_ = Named(new QCheckBox("Remove deleted scans", this), 3419);
-  auto* pointsNote = Note(this, 3431,
+  overwrite_ = Named(new QCheckBox("Overwrite existing scan files without asking", this), kOverwriteCheck);
+  removePoints_ = Named(new QCheckBox("Remove deleted scan points", this), kRemoveDeletedPointsCheck);
+  removeScans_ = Named(new QCheckBox("Remove deleted scans", this), kRemoveDeletedScansCheck);
+  auto* pointsNote = Note(this, kDeletedPointsNote,
                           " If this is checked, scan points that were marked for deletion in\n the preprocessor will "
                           "not appear in the output scan files.\n Otherwise,deleted scan points will be marked with -1 "
                           "in column 3.",
@@ -121,8 +122,8 @@ CScanFileWriteDlg::CScanFileWriteDlg(const ScanExportChoice& initial, bool equil
   for (QWidget* w : std::initializer_list<QWidget*>{overwrite_, removePoints_, pointsNote, removeScans_})
     kinds->addWidget(w);
   auto* waves = new QVBoxLayout;
-  wavelengths_ = Radios(this, waves, 5524, {"All wavelengths", "Selected wavelengths"});
-  separate_ = Named(new QCheckBox("Create a separate directory for each wavelength", this), 5526);
+  wavelengths_ = Radios(this, waves, kWavelengthsRadioFirst, {"All wavelengths", "Selected wavelengths"});
+  separate_ = Named(new QCheckBox("Create a separate directory for each wavelength", this), kSeparateDirectoriesCheck);
   waves->addWidget(separate_);
 
   auto* ok = Named(new QPushButton("OK", this), 1);

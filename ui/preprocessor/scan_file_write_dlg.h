@@ -18,6 +18,31 @@ class CScanFileWriteDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kBrowseButton = 1130,
+    kSuffixEdit = 1212,
+    kBrowseAnchorLabel = 1417,
+    kRemoveDeletedPointsCheck = 3418,
+    kRemoveDeletedScansCheck = 3419,
+    kDirectoryEdit = 3420,
+    kOverwriteCheck = 3421,
+    kExampleEdit = 3423,
+    kPrefixEdit = 3424,
+    kDigitsSpin = 3425,
+    kExtensionEdit = 3427,
+    kScanKindRadioFirst = 3429,  // identical to the input scan files, corrected data
+    kDeletedPointsNote = 3431,
+    kStartNumberEdit = 4436,
+    kOriginalNumbersCheck = 4437,
+    kScanGroupRadioFirst = 4438,  // "Data", "Data - blank", "Blank set 1", "Blank set 2", "Blank set 3"
+    kStartNumberLabel = 4444,
+    kWavelengthNameCheck = 5518,
+    kWavelengthNameLabel = 5519,
+    kWavelengthsRadioFirst = 5524,  // all wavelengths, selected wavelengths
+    kSeparateDirectoriesCheck = 5526,
+  };
+
   // choice holds the initial values; equilibrium runs offer their groups.
   CScanFileWriteDlg(const ScanExportChoice& initial, bool equilibrium, int blankSets, bool multiWavelength,
                     QWidget* parent = nullptr);

@@ -41,9 +41,9 @@ Preprocess_ScanMatchDlg::Preprocess_ScanMatchDlg(QWidget* parent) : QDialog(pare
   setWindowTitle("Compare scans");
   setFont(QFont("Microsoft Sans Serif", 10));
   auto* grid = new QGridLayout(this);
-  first_ = BrowseEdit(this, grid, 0, 5730, "First scan");
-  second_ = BrowseEdit(this, grid, 1, 5731, "Second scan");
-  result_->setObjectName("5523");
+  first_ = BrowseEdit(this, grid, 0, kFirstScanEdit, "First scan");
+  second_ = BrowseEdit(this, grid, 1, kSecondScanEdit, "Second scan");
+  result_->setObjectName(QString::number(kResultText));
   result_->setReadOnly(true);
   grid->addWidget(result_, 2, 0, 1, 3);
   auto* ok = new QPushButton("OK", this);

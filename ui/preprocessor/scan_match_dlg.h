@@ -13,6 +13,13 @@ class Preprocess_ScanMatchDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kResultText = 5523,
+    kFirstScanEdit = 5730,
+    kSecondScanEdit = 5731,
+  };
+
   explicit Preprocess_ScanMatchDlg(QWidget* parent = nullptr);
 
  private:

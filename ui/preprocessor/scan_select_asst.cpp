@@ -28,9 +28,9 @@ QSpinBox* Field(QWidget* parent, int id) {
 CScanSelectAsst::CScanSelectAsst(ScanSelectClass* owner)
     : QGroupBox(owner),
       owner_(owner),
-      start_(Field(this, 2501)),
-      increment_(Field(this, 2503)),
-      end_(Field(this, 2505)),
+      start_(Field(this, kStartSpin)),
+      increment_(Field(this, kIncrementSpin)),
+      end_(Field(this, kEndSpin)),
       startSet_(new QComboBox(this)),
       endSet_(new QComboBox(this)),
       startAt_(new QLabel("@", this)),
@@ -39,19 +39,19 @@ CScanSelectAsst::CScanSelectAsst(ScanSelectClass* owner)
       unselectAll_(new QPushButton("Unselect all", this)),
       selectAll_(new QPushButton("Select all", this)) {
   setObjectName("246");
-  startSet_->setObjectName("6105");
-  endSet_->setObjectName("6106");
-  startAt_->setObjectName("6108");
-  endAt_->setObjectName("6107");
-  showCorrected_->setObjectName("6104");
-  unselectAll_->setObjectName("2510");
-  selectAll_->setObjectName("2511");
+  startSet_->setObjectName(QString::number(kStartSetCombo));
+  endSet_->setObjectName(QString::number(kEndSetCombo));
+  startAt_->setObjectName(QString::number(kStartAtLabel));
+  endAt_->setObjectName(QString::number(kEndAtLabel));
+  showCorrected_->setObjectName(QString::number(kShowCorrectedCheck));
+  unselectAll_->setObjectName(QString::number(kUnselectAllButton));
+  selectAll_->setObjectName(QString::number(kSelectAllButton));
   unselectAll_->setAutoDefault(false);
   selectAll_->setAutoDefault(false);
   auto* startLabel = new QLabel("Start with scan", this);
-  startLabel->setObjectName("3713");
+  startLabel->setObjectName(QString::number(kStartLabel));
   auto* endLabel = new QLabel("End with scan", this);
-  endLabel->setObjectName("3714");
+  endLabel->setObjectName(QString::number(kEndLabel));
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(unselectAll_, 0, 0);

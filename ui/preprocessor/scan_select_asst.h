@@ -20,6 +20,22 @@ class CScanSelectAsst : public QGroupBox {
   Q_OBJECT
 
  public:
+  // The assistant's controls by identifier (their object names).
+  enum ControlId : int {
+    kStartSpin = 2501,
+    kIncrementSpin = 2503,
+    kEndSpin = 2505,
+    kUnselectAllButton = 2510,
+    kSelectAllButton = 2511,
+    kStartLabel = 3713,
+    kEndLabel = 3714,
+    kShowCorrectedCheck = 6104,
+    kStartSetCombo = 6105,
+    kEndSetCombo = 6106,
+    kEndAtLabel = 6107,
+    kStartAtLabel = 6108,
+  };
+
   explicit CScanSelectAsst(ScanSelectClass* owner);
 
   // Arranges the controls for the owner's run (after the owner's model is built).

@@ -19,6 +19,11 @@ class ScanSelectClass : public QDialog {
   Q_OBJECT
 
  public:
+  // Controls both selection windows carry, by identifier (their object names).
+  enum ControlId : int {
+    kCopyPlotListButton = 2945,  // "Copy from Preprocessor's list of scans chosen to plot"
+  };
+
   explicit ScanSelectClass(QWidget* parent);
   ~ScanSelectClass() override;
 

@@ -38,7 +38,7 @@ const QColor kSetColours[8][2] = {
 class ScanGridCanvas : public QWidget {
  public:
   explicit ScanGridCanvas(CScanSelectDlg* owner) : QWidget(owner), owner_(owner) {
-    setObjectName("3660");
+    setObjectName(QString::number(CScanSelectDlg::kScanGrid));
     setMouseTracking(true);
   }
 
@@ -115,17 +115,17 @@ CScanSelectDlg::CScanSelectDlg(QWidget* parent)
       ok_(new QPushButton("OK", this)) {
   setObjectName("236");
   setWindowTitle("Caption goes here");
-  instructions_->setObjectName("3353");
+  instructions_->setObjectName(QString::number(kInstructionsLabel));
   instructions_->setWordWrap(true);
   instructions_->setAutoFillBackground(true);
   QPalette notes = instructions_->palette();
   notes.setColor(QPalette::Window, QColor(224, 255, 224));
   instructions_->setPalette(notes);
-  columnHeader_->setObjectName("6033");
-  rowHeader_->setObjectName("6034");
+  columnHeader_->setObjectName(QString::number(kColumnHeader));
+  rowHeader_->setObjectName(QString::number(kRowHeader));
   rowHeader_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  badList_->setObjectName("5523");
-  copyPlot_->setObjectName("2945");
+  badList_->setObjectName(QString::number(kBadScansEdit));
+  copyPlot_->setObjectName(QString::number(kCopyPlotListButton));
   copyPlot_->setAutoDefault(false);
   ok_->setObjectName("1");
   ok_->setDefault(true);
@@ -134,7 +134,7 @@ CScanSelectDlg::CScanSelectDlg(QWidget* parent)
   cancel->setAutoDefault(false);
   auto* badLabel = new QLabel(
       "Paste bad scan numbers, separated by whitespace. \"-\" removes all bad scan marks.", this);
-  badLabel->setObjectName("6032");
+  badLabel->setObjectName(QString::number(kBadScansLabel));
   badLabel->setWordWrap(true);
 
   auto* gridArea = new QGridLayout;

@@ -21,6 +21,16 @@ class CScanSelectDlg : public ScanSelectClass {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kInstructionsLabel = 3353,
+    kScanGrid = 3660,
+    kBadScansEdit = 5523,
+    kBadScansLabel = 6032,
+    kColumnHeader = 6033,
+    kRowHeader = 6034,
+  };
+
   explicit CScanSelectDlg(QWidget* parent = nullptr);
 
   int pinkCross = 1;  // the preprocessor sets 0: a mark changed here is drawn red like the others

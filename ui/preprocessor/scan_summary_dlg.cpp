@@ -43,18 +43,18 @@ void RowSet(CListCtrlKeyboard* table, int row, const auto& texts) {
 
 CScanSummaryDlg::CScanSummaryDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("272");
-  scans_ = Table(this, 3569);
-  offsets_ = Table(this, 6683);
+  scans_ = Table(this, kScanTable);
+  offsets_ = Table(this, kOffsetTable);
   range_ = new QLineEdit(this);
-  range_->setObjectName("5514");
+  range_->setObjectName(QString::number(kWavelengthRangeEdit));
   range_->setReadOnly(true);
   QPalette yellow = range_->palette();
   yellow.setColor(QPalette::Base, QColor(255, 255, 192));
   range_->setPalette(yellow);
   rangeLabel_ = new QLabel("nm", this);
-  rangeLabel_->setObjectName("5515");
+  rangeLabel_->setObjectName(QString::number(kWavelengthRangeLabel));
   toggle_ = new QPushButton("Show MWL\nscan offsets", this);
-  toggle_->setObjectName("4415");
+  toggle_->setObjectName(QString::number(kShowOffsetsButton));
 
   scans_->setGeometry(kMargin, kMargin, kTableWidth, kTableHeight);
   const int below = kMargin + kTableHeight + 6;

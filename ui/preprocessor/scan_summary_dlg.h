@@ -23,6 +23,15 @@ class CScanSummaryDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kScanTable = 3569,
+    kShowOffsetsButton = 4415,  // "Show MWL scan offsets"
+    kWavelengthRangeEdit = 5514,
+    kWavelengthRangeLabel = 5515,
+    kOffsetTable = 6683,
+  };
+
   explicit CScanSummaryDlg(QWidget* parent = nullptr);
 
   // Refills both tables from run (set before each fill; not owned) and

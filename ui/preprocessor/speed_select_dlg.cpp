@@ -15,7 +15,7 @@ CSpeedSelectDlg::CSpeedSelectDlg(SpeedStageList& stages, QWidget* parent) : QDia
   setObjectName("268");
   setWindowTitle("Choose a speed for scan selection");
   list_ = new QTableWidget(this);
-  list_->setObjectName("4814");
+  list_->setObjectName(QString::number(kSpeedTable));
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -29,6 +29,11 @@ class CSpeedSelectDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kSpeedTable = 4814,
+  };
+
   CSpeedSelectDlg(SpeedStageList& stages, QWidget* parent = nullptr);
 
   void accept() override;

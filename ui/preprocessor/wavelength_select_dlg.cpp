@@ -15,11 +15,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kInstructions = 3309;
-constexpr int kFirstChoice = 3576;  // choice i is button kFirstChoice + i
-constexpr int kFurtherNote = 3585;
-constexpr int kToleranceNote = 3586;
-
 // Instructions on the read-only colour, notes on the note colour.
 const QColor kReadOnlyBackground(224, 255, 224);
 const QColor kNoteBackground(255, 255, 192);

@@ -18,6 +18,14 @@ class CWavelengthSelectDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by identifier (their object names).
+  enum ControlId : int {
+    kInstructions = 3309,
+    kFirstChoice = 3576,  // choice i is button kFirstChoice + i
+    kFurtherNote = 3585,
+    kToleranceNote = 3586,
+  };
+
   // The choices: the first, second or third wavelength of the tally, the
   // interference scans (reserved, never offered) and all scans in one run file.
   enum : int32_t { kFirstWavelength = 0, kInterferenceOnly = 3, kAllScans = 4 };

@@ -86,8 +86,8 @@ class QuorbinDlgTest : public ::testing::Test {
 
   // The experiment and then the file, as a user picks them.
   static void Open(CQuorbinDlg& dialog, const QString& file) {
-    Choose(Child<CComboBoxFile>(dialog, 1408), "exp1");
-    Choose(Child<CComboBoxFile>(dialog, 1003), file);
+    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "exp1");
+    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), file);
   }
 
   static std::string BoxText(const CQuorbinDlg& dialog, int id) {
@@ -115,29 +115,35 @@ class QuorbinDlgTest : public ::testing::Test {
 TEST_F(QuorbinDlgTest, OpensWithThePreferenceDefaultsAndNothingToDo) {
   CQuorbinDlg dialog;
   dialog.show();
-  auto* experiments = Child<CComboBoxFile>(dialog, 1408);
+  auto* experiments = Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo);
   EXPECT_GE(experiments->findText("exp1"), 0);
   EXPECT_GE(experiments->findText("empty"), 0);
-  EXPECT_EQ(Child<CComboBoxFile>(dialog, 1003)->count(), 0);
-  EXPECT_EQ(BoxText(dialog, 3190), "15");
-  EXPECT_EQ(BoxText(dialog, 3191), "0.6");
-  EXPECT_EQ(BoxText(dialog, 3172), "0");
-  EXPECT_EQ(BoxText(dialog, 3173), "9");
-  for (const int id : {3152, 3153, 3154, 3158, 3180, 3181}) EXPECT_EQ(BoxText(dialog, id), "") << id;
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3155)->isChecked());
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3171)->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(dialog, 3188)->isChecked());
+  EXPECT_EQ(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo)->count(), 0);
+  EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kMinimumPointsEdit), "15");
+  EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kMinimumRangeEdit), "0.6");
+  EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kPlot3MinEdit), "0");
+  EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kPlot3MaxEdit), "9");
+  for (const int id : {CQuorbinDlg::kY0Edit, CQuorbinDlg::kDegreeOfPolymerizationEdit, CQuorbinDlg::kSigma1Edit,
+                       CQuorbinDlg::kCScaleEdit, CQuorbinDlg::kPlot12MaxEdit, CQuorbinDlg::kPlot12MinEdit})
+    EXPECT_EQ(BoxText(dialog, id), "") << id;
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CQuorbinDlg::kQuadraticsRadio)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CQuorbinDlg::kLinearRadio)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, CQuorbinDlg::kErrorBarsCheck)->isChecked());
   const std::vector<bool> latched = {true, true, false, false, true, false, true, true, true, false};
-  const int buttons[] = {3159, 3160, 3161, 3162, 3163, 3164, 3176, 3177, 3178, 3179};
+  const int buttons[] = {CQuorbinDlg::kPlot12CurveButtonFirst,     CQuorbinDlg::kPlot12CurveButtonFirst + 1,
+                         CQuorbinDlg::kPlot12CurveButtonFirst + 2, CQuorbinDlg::kPlot12CurveButtonFirst + 3,
+                         CQuorbinDlg::kPlot12CurveButtonFirst + 4, CQuorbinDlg::kPlot12CurveButtonFirst + 5,
+                         CQuorbinDlg::kPlot3CurveButtonFirst,      CQuorbinDlg::kPlot3CurveButtonFirst + 1,
+                         CQuorbinDlg::kPlot3CurveButtonFirst + 2,  CQuorbinDlg::kPlot3CurveButtonFirst + 3};
   for (size_t k = 0; k < latched.size(); ++k)
     EXPECT_EQ(Child<CClrButton>(dialog, buttons[k])->CheckGet(), latched[k]) << buttons[k];
-  EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "y-y<sub>0</sub>");
+  EXPECT_EQ(Child<QLabel>(dialog, CQuorbinDlg::kPlot4YAxisLabel)->text(), "y-y<sub>0</sub>");
   EXPECT_TRUE(dialog.windowTitle().startsWith("Quorbin equilibrium analysis   Brunvel "));
 
   // Without a result GO, the buttons and the write do nothing.
   Child<QPushButton>(dialog, 1)->click();
-  Child<QPushButton>(dialog, 3167)->click();
-  Child<CClrButton>(dialog, 3161)->click();
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  Child<CClrButton>(dialog, CQuorbinDlg::kPlot12CurveButtonFirst + 2)->click();
   EXPECT_FALSE(dialog.Results().exists());
   EXPECT_TRUE(answerer_.messages().empty());
   dialog.reject();
@@ -150,17 +156,19 @@ TEST_F(QuorbinDlgTest, PreferencesOtherThanTheDefaultsShowAsSet) {
   thePreferences.QuorbinButtons12 = 1;
   thePreferences.QuorbinLog = true;
   CQuorbinDlg dialog;
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3156)->isChecked());
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3170)->isChecked());
-  EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "y-y<sub>0</sub>");  // until a scale is clicked
-  for (int id = 3159; id <= 3163; ++id) EXPECT_FALSE(Child<CClrButton>(dialog, id)->CheckGet()) << id;
-  EXPECT_TRUE(Child<CClrButton>(dialog, 3164)->CheckGet());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CQuorbinDlg::kCubicsRadio)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CQuorbinDlg::kLogRadio)->isChecked());
+  EXPECT_EQ(Child<QLabel>(dialog, CQuorbinDlg::kPlot4YAxisLabel)->text(),
+            "y-y<sub>0</sub>");  // until a scale is clicked
+  for (int id = CQuorbinDlg::kPlot12CurveButtonFirst; id <= CQuorbinDlg::kPlot12CurveButtonFirst + 4; ++id)
+    EXPECT_FALSE(Child<CClrButton>(dialog, id)->CheckGet()) << id;
+  EXPECT_TRUE(Child<CClrButton>(dialog, CQuorbinDlg::kPlot12CurveButtonFirst + 5)->CheckGet());
 }
 
 TEST_F(QuorbinDlgTest, AnEmptyExperimentListsNoFilesAndItsEntryStartsNothing) {
   CQuorbinDlg dialog;
-  Choose(Child<CComboBoxFile>(dialog, 1408), "empty");
-  auto* files = Child<CComboBoxFile>(dialog, 1003);
+  Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "empty");
+  auto* files = Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo);
   ASSERT_EQ(files->count(), 1);
   EXPECT_EQ(files->itemText(0), "(no files found)");
   Choose(files, "(no files found)");
@@ -177,18 +185,18 @@ TEST_F(QuorbinDlgTest, AKnownMolarMassComesBackWithTheOffsetGivenAsZero) {
   ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
   EXPECT_TRUE(dialog.Results().LeavingAsks());
   Screenshot(dialog, "quorbin_dlg_after_analysis");
-  Child<QLineEdit>(dialog, 3181)->setText("1.2");
-  Child<QLineEdit>(dialog, 3180)->setText("1.4");
-  Child<QLineEdit>(dialog, 3172)->setText("1");
-  Child<QLineEdit>(dialog, 3173)->setText("1.5");
+  Child<QLineEdit>(dialog, CQuorbinDlg::kPlot12MinEdit)->setText("1.2");
+  Child<QLineEdit>(dialog, CQuorbinDlg::kPlot12MaxEdit)->setText("1.4");
+  Child<QLineEdit>(dialog, CQuorbinDlg::kPlot3MinEdit)->setText("1");
+  Child<QLineEdit>(dialog, CQuorbinDlg::kPlot3MaxEdit)->setText("1.5");
   Child<QPushButton>(dialog, 1)->click();
   Screenshot(dialog, "quorbin_dlg_zoomed");
 
-  Child<QLineEdit>(dialog, 3152)->setText("0");
-  Child<QPushButton>(dialog, 3167)->click();
+  Child<QLineEdit>(dialog, CQuorbinDlg::kY0Edit)->setText("0");
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
   ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
-  EXPECT_EQ(BoxText(dialog, 3152), "0");
-  EXPECT_EQ(BoxText(dialog, 3158), "1");
+  EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kY0Edit), "0");
+  EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kCScaleEdit), "1");
   EXPECT_FALSE(dialog.Results().LeavingAsks());
 
   // Two folders above the experiment's folder: the test's own folder.
@@ -215,10 +223,10 @@ TEST_F(QuorbinDlgTest, ABaselineIsFoundWhenNoOffsetIsGiven) {
   CQuorbinDlg dialog;
   Open(dialog, "eq8.abr");
   ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
-  EXPECT_NEAR(std::stod(BoxText(dialog, 3152)), spec.baseline, 0.01);
+  EXPECT_NEAR(std::stod(BoxText(dialog, CQuorbinDlg::kY0Edit)), spec.baseline, 0.01);
   // The next GO passes that offset as given.
   Child<QPushButton>(dialog, 1)->click();
-  Child<QPushButton>(dialog, 3167)->click();
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
   ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
   const auto plot = Lines(dir_ / "eq8_QuorbinPlot.txt");
   ASSERT_GT(plot.size(), 100u);
@@ -240,11 +248,11 @@ TEST_F(QuorbinDlgTest, LeavingAnUnsavedResultAsksAndYesWritesTheFiles) {
   EXPECT_EQ(question.icon, PromptIcon::Error);
 
   // A curve button after a saved result redraws without writing: unsaved again.
-  Child<QPushButton>(dialog, 3167)->click();
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
   EXPECT_FALSE(dialog.Results().LeavingAsks());
   fs::remove(dir_ / "eq7_QuorbinPlot.txt");
-  Child<CClrButton>(dialog, 3161)->click();
-  EXPECT_TRUE(Child<CClrButton>(dialog, 3161)->CheckGet());
+  Child<CClrButton>(dialog, CQuorbinDlg::kPlot12CurveButtonFirst + 2)->click();
+  EXPECT_TRUE(Child<CClrButton>(dialog, CQuorbinDlg::kPlot12CurveButtonFirst + 2)->CheckGet());
   EXPECT_TRUE(dialog.Results().LeavingAsks());
   EXPECT_FALSE(fs::exists(dir_ / "eq7_QuorbinPlot.txt"));
 
@@ -275,20 +283,20 @@ TEST_F(QuorbinDlgTest, BrowseChoosesAFileAndAnalysesIt) {
   const fs::path path = Write("eq7.abr", EquilibriumRunSpec{});
   CQuorbinDlg dialog;
   answerer_.nextFileAnswer(std::nullopt);  // cancelled: nothing changes
-  Child<QPushButton>(dialog, 1216)->click();
+  Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
   EXPECT_FALSE(dialog.Results().exists());
   // A new file starts from the preferences; the plot limits keep what was typed.
-  Child<QLineEdit>(dialog, 3153)->setText("3");
-  Child<QLineEdit>(dialog, 3190)->setText("21");
-  Child<QLineEdit>(dialog, 3181)->setText("1");
-  Child<QRadioButton>(dialog, 3156)->setChecked(true);
+  Child<QLineEdit>(dialog, CQuorbinDlg::kDegreeOfPolymerizationEdit)->setText("3");
+  Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumPointsEdit)->setText("21");
+  Child<QLineEdit>(dialog, CQuorbinDlg::kPlot12MinEdit)->setText("1");
+  Child<QRadioButton>(dialog, CQuorbinDlg::kCubicsRadio)->setChecked(true);
   answerer_.nextFileAnswer(path.string());
-  Child<QPushButton>(dialog, 1216)->click();
-  EXPECT_EQ(Child<CComboBoxFile>(dialog, 1003)->currentText(), "eq7.abr");
-  EXPECT_EQ(BoxText(dialog, 3153), "");
-  EXPECT_EQ(BoxText(dialog, 3190), "15");
-  EXPECT_EQ(BoxText(dialog, 3181), "1");
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3155)->isChecked());
+  Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+  EXPECT_EQ(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo)->currentText(), "eq7.abr");
+  EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kDegreeOfPolymerizationEdit), "");
+  EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kMinimumPointsEdit), "15");
+  EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kPlot12MinEdit), "1");
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CQuorbinDlg::kQuadraticsRadio)->isChecked());
   EXPECT_TRUE(dialog.Results().LeavingAsks());
   EXPECT_TRUE(answerer_.messages().empty());
   ASSERT_EQ(answerer_.fileDialogs().size(), 2u);
@@ -311,10 +319,10 @@ TEST_F(QuorbinDlgTest, LogAndLinearRelabelPlotFour) {
   Write("eq7.abr", EquilibriumRunSpec{});
   CQuorbinDlg dialog;
   Open(dialog, "eq7.abr");
-  Child<QRadioButton>(dialog, 3170)->click();
-  EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "ln(y-y<sub>0</sub>)");
-  Child<QRadioButton>(dialog, 3171)->click();
-  EXPECT_EQ(Child<QLabel>(dialog, 3142)->text(), "y-y<sub>0</sub>");
+  Child<QRadioButton>(dialog, CQuorbinDlg::kLogRadio)->click();
+  EXPECT_EQ(Child<QLabel>(dialog, CQuorbinDlg::kPlot4YAxisLabel)->text(), "ln(y-y<sub>0</sub>)");
+  Child<QRadioButton>(dialog, CQuorbinDlg::kLinearRadio)->click();
+  EXPECT_EQ(Child<QLabel>(dialog, CQuorbinDlg::kPlot4YAxisLabel)->text(), "y-y<sub>0</sub>");
   EXPECT_TRUE(answerer_.messages().empty());
 }
 

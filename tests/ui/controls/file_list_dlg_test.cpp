@@ -12,7 +12,7 @@ namespace {
 TEST(CFileListDlg, OneListUnderItsCaption) {
   CFileListDlg dialog;
   EXPECT_EQ(dialog.windowTitle(), "Available cell data files");
-  QTreeWidget* list = brunvel::testing::Child<QTreeWidget>(dialog, 3135);
+  QTreeWidget* list = brunvel::testing::Child<QTreeWidget>(dialog, CFileListDlg::kFileList);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list, &dialog.list());
   list->setHeaderLabels({"Run date", "File", "Cell", "Optics", "RPM", "Temp", "Scan #s", "Description"});

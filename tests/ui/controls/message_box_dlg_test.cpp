@@ -35,15 +35,15 @@ TEST(MessageBoxDlg, FixedModeLaysOutTwoEqualButtonsAndReturnsTheirIndex) {
 
   const int result = RunShown(box, [&box] {
     brunvel::testing::Screenshot(box, "message_box_dlg");
-    Child<QPushButton>(box, 1001)->click();
+    Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + 1)->click();
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(box.windowTitle(), "Question");
 
-  QPushButton* yes = Child<QPushButton>(box, 1000);
-  QPushButton* no = Child<QPushButton>(box, 1001);
-  EXPECT_FALSE(Child<QPushButton>(box, 1002)->isVisibleTo(&box));
-  EXPECT_FALSE(Child<QPushButton>(box, 1003)->isVisibleTo(&box));
+  QPushButton* yes = Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst);
+  QPushButton* no = Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + 1);
+  EXPECT_FALSE(Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + 2)->isVisibleTo(&box));
+  EXPECT_FALSE(Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + 3)->isVisibleTo(&box));
   EXPECT_EQ(yes->size(), no->size());
   const int width = box.width();
   const int before = yes->x();
@@ -52,9 +52,9 @@ TEST(MessageBoxDlg, FixedModeLaysOutTwoEqualButtonsAndReturnsTheirIndex) {
   EXPECT_GT(before, 0);  // buttons never touch the edges of a narrow box
   EXPECT_EQ(before, between);
   EXPECT_NEAR(after, before, 2);  // the division's remainder goes after the last button
-  EXPECT_FALSE(Child<QLabel>(box, 1004)->isVisibleTo(&box));
-  EXPECT_FALSE(Child<QLabel>(box, 1006)->isVisibleTo(&box));
-  QLabel* middle = Child<QLabel>(box, 1005);
+  EXPECT_FALSE(Child<QLabel>(box, CMessageBoxDlg::kTextFirst)->isVisibleTo(&box));
+  EXPECT_FALSE(Child<QLabel>(box, CMessageBoxDlg::kTextFirst + 2)->isVisibleTo(&box));
+  QLabel* middle = Child<QLabel>(box, CMessageBoxDlg::kTextFirst + 1);
   EXPECT_TRUE(middle->isVisibleTo(&box));
   EXPECT_NEAR(middle->x() + middle->width() / 2, width / 2, 1);
 }
@@ -102,8 +102,8 @@ TEST(MessageBoxDlg, TextColoursEqualToTheSystemsAreLeftToTheSystem) {
   box.backgroundColours[1] = 0xFFFFFF;
   box.buttonCaptions[0] = "OK";
   RunShown(box, [&box] { box.reject(); });
-  QLabel* plain = Child<QLabel>(box, 1004);
-  QLabel* coloured = Child<QLabel>(box, 1005);
+  QLabel* plain = Child<QLabel>(box, CMessageBoxDlg::kTextFirst);
+  QLabel* coloured = Child<QLabel>(box, CMessageBoxDlg::kTextFirst + 1);
   EXPECT_FALSE(plain->autoFillBackground());
   EXPECT_EQ(plain->palette().color(QPalette::WindowText), box.palette().color(QPalette::WindowText));
   EXPECT_TRUE(coloured->autoFillBackground());
@@ -134,20 +134,20 @@ TEST(MessageBoxDlg, ItemModeShowsChoicesAndReportsTheChosenOne) {
   EXPECT_EQ(box.items[0].alignment, 'C');
 
   const int result = RunShown(box, [&box] {
-    QComboBox* combo = Child<QComboBox>(box, 1010);
+    QComboBox* combo = Child<QComboBox>(box, CMessageBoxDlg::kChoiceCombo);
     EXPECT_TRUE(combo->isVisible());
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(combo->currentText(), "5000");
-    EXPECT_FALSE(Child<QPushButton>(box, 1002)->isVisible());
-    EXPECT_TRUE(Child<QPushButton>(box, 1003)->isVisible());
+    EXPECT_FALSE(Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + 2)->isVisible());
+    EXPECT_TRUE(Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + 3)->isVisible());
     combo->setCurrentIndex(2);
     brunvel::testing::Screenshot(box, "message_box_dlg_items");
-    Child<QPushButton>(box, 1001)->click();
+    Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + 1)->click();
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(box.comboSelection, 2);
   EXPECT_EQ(box.windowTitle(), "Title will be filled in here");
-  EXPECT_EQ(Child<QPushButton>(box, 1001)->text(), "Use dc/dt on selected speed");
+  EXPECT_EQ(Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + 1)->text(), "Use dc/dt on selected speed");
   // Centred across the text control's width.
   const MessageBoxItem& text = box.items[0];
   EXPECT_EQ(text.textRect.left(), (text.controlRect.width() - text.textRect.width()) / 2);

@@ -56,7 +56,7 @@ TEST(ScreenImageSave, UnknownFormatsAndMissingWindowsFail) {
 
 TEST(RichEditWindow, TextControlGrowsDownwardToItsText) {
   RichEditWindow window;
-  QTextEdit* edit = brunvel::testing::Child<QTextEdit>(window, 6668);
+  QTextEdit* edit = brunvel::testing::Child<QTextEdit>(window, RichEditWindow::kTextEdit);
   ASSERT_EQ(edit, window.richEdit);
   EXPECT_EQ(window.windowTitle(), "Dialog");
   EXPECT_EQ(window.font.family(), "Courier New");

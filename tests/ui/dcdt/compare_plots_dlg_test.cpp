@@ -133,7 +133,7 @@ TEST_F(ComparePlots, NewestReportIsListedCheckedAndDrawnFromItsRows) {
   testing::Screenshot(picker, "compare_plots_file_picker");
 
   // "Uncheck all" empties the plot.
-  Child<QPushButton>(picker, 4415)->click();
+  Child<QPushButton>(picker, ComparePlotsFilePicker::kUncheckAllButton)->click();
   EXPECT_TRUE(picker.CheckedRows().empty());
   EXPECT_FALSE(Drawn(plot, 1, 4.0, static_cast<unsigned>(colours[0])));
 }
@@ -141,7 +141,7 @@ TEST_F(ComparePlots, NewestReportIsListedCheckedAndDrawnFromItsRows) {
 TEST_F(ComparePlots, WdaKindsSwitchColumnLabelAndRange) {
   ComparePlotsDlg dialog(false);
   dialog.show();
-  Child<QRadioButton>(dialog, 5561)->click();
+  Child<QRadioButton>(dialog, ComparePlotsDlg::kWdaRadio)->click();
   ASSERT_TRUE(dialog.isWda());
   ComparePlotsFilePicker& picker = *dialog.picker();
   ASSERT_EQ(picker.list()->rowCount(), 1);
@@ -152,17 +152,18 @@ TEST_F(ComparePlots, WdaKindsSwitchColumnLabelAndRange) {
   // Kind 6 (Norm s* gHat, column 10) against ln s* (column 3): row i holds i (k + 1).
   EXPECT_EQ(dialog.xLabel(), "ln s*");
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Drawn(plot, i * 4.0, i * 11.0, colour)) << i;
-  Child<QRadioButton>(dialog, 5733)->click();  // s* x g: column 14
+  Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst + 1)->click();  // s* x g: column 14
   EXPECT_EQ(dialog.yLabel(), "s* x g");
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Drawn(plot, i * 4.0, i * 15.0, colour)) << i;
   EXPECT_NEAR(plot.yMax, 60.0, 1e-9);
-  Child<QRadioButton>(dialog, 5735)->click();  // s* g ln 10: range ln 10 times that of s* g
+  Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst + 3)
+      ->click();  // s* g ln 10: range ln 10 times that of s* g
   EXPECT_NEAR(plot.yMax, 60.0 * std::log(10.0), 1e-9);
-  Child<QRadioButton>(dialog, 5736)->click();  // gHat against s* (column 2 and 4)
+  Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst + 4)->click();  // gHat against s* (column 2 and 4)
   EXPECT_EQ(dialog.xLabel(), "s*");
   EXPECT_EQ(dialog.yLabel(), QString(QChar(0x011D)));
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Drawn(plot, i * 3.0, i * 5.0, colour)) << i;
-  Child<QRadioButton>(dialog, 5732)->click();
+  Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst)->click();
   EXPECT_EQ(dialog.yLabel(), "g(s*)");
 }
 
@@ -171,7 +172,7 @@ TEST_F(ComparePlots, AMissingListSaysSoAndEmptiesSelectorAndPlot) {
   dialog.show();
   ASSERT_EQ(dialog.picker()->list()->rowCount(), 2);
   fs::remove(library_ / kWdaReportList);
-  Child<QRadioButton>(dialog, 5561)->click();
+  Child<QRadioButton>(dialog, ComparePlotsDlg::kWdaRadio)->click();
   EXPECT_EQ(dialog.picker()->list()->rowCount(), 0);
   EXPECT_TRUE(dialog.records().empty());
   const auto choices = answerer_.choices();
@@ -190,7 +191,7 @@ TEST_F(ComparePlots, OnlyListedReportsReachTheOpener) {
   }
   EXPECT_EQ(opened_, std::vector<std::string>{Path("sub/r_b_second_gOfs.txt")});
   // "Show report file paths" fills the path column.
-  Child<QCheckBox>(*dialog.picker(), 5563)->click();
+  Child<QCheckBox>(*dialog.picker(), ComparePlotsFilePicker::kShowPathsCheck)->click();
   EXPECT_EQ(dialog.picker()->list()->item(1, ComparePlotsFilePicker::kPathColumn)->text().toStdString(),
             Path("r_a_first_gOfs.txt"));
 }
@@ -199,8 +200,9 @@ TEST_F(ComparePlots, LibraryMaintenanceRebuildsAndTheListIsReadAgain) {
   ComparePlotsDlg dialog(false);
   Put("sub/r_b_third_gOfs.txt", testing::DcdtReportText("2026-05-01 08:00:00", "x", Path("sub/b.abr"), DcdtRows(3)));
   testing::WhenShown<CDcdtLibraryMaintenanceDlg>([this](CDcdtLibraryMaintenanceDlg& maintenance) {
-    Child<QLineEdit>(maintenance, 3420)->setText(QString::fromStdString(root_.string()));
-    Child<QRadioButton>(maintenance, 5557)->setChecked(true);
+    Child<QLineEdit>(maintenance, CDcdtLibraryMaintenanceDlg::kDirectoryEdit)
+        ->setText(QString::fromStdString(root_.string()));
+    Child<QRadioButton>(maintenance, CDcdtLibraryMaintenanceDlg::kRebuildLibraryRadio)->setChecked(true);
     testing::Screenshot(maintenance, "dcdt_library_maintenance_dlg");
     Child<QPushButton>(maintenance, 1)->click();
   });

@@ -58,12 +58,12 @@ class AdvancedSettings : public ::testing::Test {
 };
 
 TEST_F(AdvancedSettings, ApplyReachesTheCoreWordsAndTellsTheScreen) {
-  Set(3707, "1.1");
-  Set(4824, "7");
-  Set(4838, "6.51");  // radial points at 6.50 and 6.52 only within 0.01
-  Set(4839, "280");
-  Child<QCheckBox>(*dialog_, 4842)->setChecked(true);
-  Child<QRadioButton>(*dialog_, 6067)->setChecked(true);
+  Set(CdcdtAdvancedDlg::kViscosityRatioEdit, "1.1");
+  Set(CdcdtAdvancedDlg::kAverageMinusEdit, "7");
+  Set(CdcdtAdvancedDlg::kOutputRadiusEdit, "6.51");  // radial points at 6.50 and 6.52 only within 0.01
+  Set(CdcdtAdvancedDlg::kOutputWavelengthEdit, "280");
+  Child<QCheckBox>(*dialog_, CdcdtAdvancedDlg::kDumpCheckFirst + 2)->setChecked(true);
+  Child<QRadioButton>(*dialog_, CdcdtAdvancedDlg::kComputedRadiiRadio)->setChecked(true);
   Apply();
   EXPECT_EQ(screen_.applied, 1);
   EXPECT_EQ(dialog_->viscosityRatio, 1.1);
@@ -74,8 +74,8 @@ TEST_F(AdvancedSettings, ApplyReachesTheCoreWordsAndTellsTheScreen) {
   EXPECT_EQ(dialog_->dumpRadiusIndex, CdcdtAdvancedDlg::kNoRadius);
   EXPECT_EQ(WDA_ANALYSIS::wdaDumpWavelength, -2800);
 
-  Set(4838, "6.5");  // 6.50 (position 1) comes before 6.504 (position 3)
-  Set(4839, "");
+  Set(CdcdtAdvancedDlg::kOutputRadiusEdit, "6.5");  // 6.50 (position 1) comes before 6.504 (position 3)
+  Set(CdcdtAdvancedDlg::kOutputWavelengthEdit, "");
   Apply();
   EXPECT_EQ(WDA_ANALYSIS::wdaDumpRadius, 2);
   EXPECT_EQ(WDA_ANALYSIS::wdaDumpWavelength, 0);
@@ -86,27 +86,27 @@ TEST_F(AdvancedSettings, ApplyReachesTheCoreWordsAndTellsTheScreen) {
 }
 
 TEST_F(AdvancedSettings, DensityTimesVbarNearOneIsRefusedWithTheWarning) {
-  Set(4411, "0.725");
-  Set(3267, "1.38");
+  Set(CdcdtAdvancedDlg::kVbarEdit, "0.725");
+  Set(CdcdtAdvancedDlg::kDensityEdit, "1.38");
   Apply();
   EXPECT_EQ(screen_.applied, 0);
-  const QLabel* warning = Child<QLabel>(*dialog_, 3740);
+  const QLabel* warning = Child<QLabel>(*dialog_, CdcdtAdvancedDlg::kWarningLabel);
   EXPECT_TRUE(warning->isVisible());
   EXPECT_EQ(warning->text(), "v-bar * density too close to 1: 1.000500");
   EXPECT_EQ(dialog_->density, 1.0);  // the values in effect stay
-  Child<QLineEdit>(*dialog_, 3267)->textEdited("1.2");
+  Child<QLineEdit>(*dialog_, CdcdtAdvancedDlg::kDensityEdit)->textEdited("1.2");
   EXPECT_FALSE(warning->isVisible());
 }
 
 TEST_F(AdvancedSettings, ReopeningShowsTheExperimentValues) {
-  Set(3267, "1.1");
+  Set(CdcdtAdvancedDlg::kDensityEdit, "1.1");
   Apply();
   EXPECT_EQ(dialog_->density, 1.1);
   dialog_->hide();
   dialog_->show();
-  EXPECT_EQ(Child<QLineEdit>(*dialog_, 3267)->text(), "1");
-  EXPECT_EQ(Child<QLineEdit>(*dialog_, 3271)->text(), "not used");
-  Child<QPushButton>(*dialog_, 3695)->click();  // restore applies as well
+  EXPECT_EQ(Child<QLineEdit>(*dialog_, CdcdtAdvancedDlg::kDensityEdit)->text(), "1");
+  EXPECT_EQ(Child<QLineEdit>(*dialog_, CdcdtAdvancedDlg::kCompressibilityEdit)->text(), "not used");
+  Child<QPushButton>(*dialog_, CdcdtAdvancedDlg::kRestoreButton)->click();  // restore applies as well
   EXPECT_EQ(screen_.applied, 2);
 }
 

@@ -63,11 +63,13 @@ class DcdtDlgTest : public ::testing::Test {
   // Chooses the file with Browse and waits until every worker has ended.
   void Browse(CdcdtDlg& dialog, const std::string& path) {
     answerer_.nextFileAnswer(path);
-    Child<QPushButton>(dialog, 1216)->click();
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
   }
 
   // The screen in the mode asked for (the preferences open it in WDA mode).
-  static void ModeChoose(CdcdtDlg& dialog, bool wide) { Child<QRadioButton>(dialog, wide ? 2970 : 2969)->click(); }
+  static void ModeChoose(CdcdtDlg& dialog, bool wide) {
+    Child<QRadioButton>(dialog, wide ? CdcdtDlg::kWideDistributionRadio : CdcdtDlg::kDcdtRadio)->click();
+  }
 
   static bool WaitIdle(CdcdtDlg& dialog, int milliseconds = 300000) {
     SettleUntil([&dialog] { return !dialog.Busy(); }, milliseconds);
@@ -83,7 +85,7 @@ class DcdtDlgTest : public ::testing::Test {
 
   // Arms "Averages" and drags the band over data x0..x1 of the plot.
   static void AverageRangeDrag(CdcdtDlg& dialog, CPlotWindow* plot, double x0, double x1) {
-    Child<QPushButton>(dialog, 2963)->click();
+    Child<QPushButton>(dialog, CdcdtDlg::kAveragesButton)->click();
     const int y = plot->height / 2;
     MouseDrag(plot, {plot->DataToScreenX(x0), y}, {plot->DataToScreenX(x1), y});
     Settle(50);

@@ -68,14 +68,14 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   ModeChoose(dialog, false);
   Browse(dialog, path);
   // The read has started on its worker: the bar says so in green.
-  auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
+  auto* bar = Child<CTextProgressCtrl>(dialog, CdcdtDlg::kProgressBar);
   EXPECT_EQ(bar->windowTitle(), "Reading cell data ");
   EXPECT_EQ(bar->GetBarColor(), 0x06B025u);
-  EXPECT_FALSE(Child<QPushButton>(dialog, 1216)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->isEnabled());
   ASSERT_TRUE(WaitIdle(dialog));
   ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
   EXPECT_FALSE(bar->isVisible());
-  EXPECT_TRUE(Child<QPushButton>(dialog, 1216)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->isEnabled());
   EXPECT_EQ(profile_.ProfileStringGet("dcdt", "CellData", ""), path);
   // The run description goes to the core for the reports.
   EXPECT_EQ(DCDT::RunDescriptionText.trimmed(), std::string(dialog.Run()->title.descr));
@@ -88,7 +88,7 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
   EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
   EXPECT_NEAR(dialog.WtAvgCo(0).area, kC0, 0.05 * kC0);
-  auto* list = Child<QListWidget>(dialog, 2965);
+  auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
   ASSERT_GE(list->count(), 15);
   EXPECT_EQ(list->item(0)->text(), "These are the average S's to use for interacting systems");
   EXPECT_TRUE(list->item(2)->text().startsWith("Sw  ="));
@@ -106,15 +106,15 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
   dialog.show();
   ModeChoose(dialog, true);
   EXPECT_EQ(dialog.DoWide(), 1);
-  Child<QPushButton>(dialog, 4419)->click();
-  auto* tree = Child<CMyTreeCtrl>(dialog, 4805);
+  Child<QPushButton>(dialog, CdcdtDlg::kExperimentTreeButton)->click();
+  auto* tree = Child<CMyTreeCtrl>(dialog, CdcdtDlg::kExperimentTree);
   const QList<QTreeWidgetItem*> found = tree->findItems("exp1", Qt::MatchRecursive | Qt::MatchStartsWith);
   ASSERT_FALSE(found.empty());
   tree->setCurrentItem(found.front());
   Settle(50);
-  EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "exp1");
+  EXPECT_EQ(Child<QLineEdit>(dialog, CdcdtDlg::kExperimentEdit)->text(), "exp1");
   EXPECT_EQ(profile_.ProfileStringGet("dcdt", "Experiment", ""), "exp1");
-  auto* combo = Child<QComboBox>(dialog, 1003);
+  auto* combo = Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo);
   const int entry = combo->findText("three.abr", Qt::MatchContains);
   ASSERT_GE(entry, 0);
   combo->setCurrentIndex(entry);
@@ -164,7 +164,7 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
     return count;
   };
   EXPECT_GT(barPixels(), 20);
-  Child<QPushButton>(dialog, 3188)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kErrorBarsButton)->click();
   EXPECT_EQ(barPixels(), 0);
   ASSERT_NE(dialog.RadialPanel(), nullptr);
   EXPECT_TRUE(dialog.RadialPanel()->isVisible());
@@ -193,12 +193,12 @@ TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) 
     EXPECT_EQ(answerer_.choices().back().buttons[0], "Switch to WDA");
     EXPECT_EQ(answerer_.choices().back().comboChoices, (std::vector<std::string>{"40000", "50000"}));
     EXPECT_EQ(dialog.DoWide(), 1);
-    EXPECT_TRUE(Child<QRadioButton>(dialog, 2970)->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->isChecked());
     EXPECT_TRUE(dialog.DataLoaded());
     ASSERT_EQ(dialog.SpeedGroups().size(), 2u);
     EXPECT_EQ(dialog.SpeedGroups()[0].scans + dialog.SpeedGroups()[1].scans, 40);
     // With the radial-point curves shown ("O": averages, then both), each speed's piece has its colour.
-    Child<QPushButton>(dialog, 3695)->click();
+    Child<QPushButton>(dialog, CdcdtDlg::kLeftPlotShowButton)->click();
     const QImage image = dialog.RightPlot()->DataLayer();
     int red = 0, blue = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -209,10 +209,13 @@ TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) 
     EXPECT_GT(red, 20);
     EXPECT_GT(blue, 20);
     // The speed labels carry the same colours.
-    EXPECT_EQ(Child<QLabel>(dialog, 3018)->palette().color(QPalette::Window), QColor(255, 0, 0));
-    EXPECT_EQ(Child<QLabel>(dialog, 3019)->palette().color(QPalette::Window), QColor(0, 0, 255));
-    EXPECT_EQ(Child<QLabel>(dialog, 3018)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-    EXPECT_EQ(Child<QLabel>(dialog, 3019)->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(Child<QLabel>(dialog, CdcdtDlg::kSpeedLabelFirst)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(Child<QLabel>(dialog, CdcdtDlg::kSpeedLabelFirst + 1)->palette().color(QPalette::Window),
+              QColor(0, 0, 255));
+    EXPECT_EQ(Child<QLabel>(dialog, CdcdtDlg::kSpeedLabelFirst)->palette().color(QPalette::WindowText),
+              QColor(255, 255, 255));
+    EXPECT_EQ(Child<QLabel>(dialog, CdcdtDlg::kSpeedLabelFirst + 1)->palette().color(QPalette::WindowText),
+              QColor(0, 0, 0));
   }
   const size_t messages = answerer_.messages().size();
   CdcdtDlg dialog(&profile_);
@@ -222,7 +225,7 @@ TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) 
   ASSERT_TRUE(WaitIdle(dialog));
   EXPECT_EQ(answerer_.messages().size(), messages);
   EXPECT_FALSE(dialog.DataLoaded());
-  EXPECT_TRUE(Child<QPushButton>(dialog, 1216)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->isEnabled());
 }
 
 TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
@@ -258,14 +261,14 @@ TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
     }
     CdcdtDlg dialog(&profile_);
     ModeChoose(dialog, c.wide);
-    if (std::string(c.name) == "nobase.abr") Child<QCheckBox>(dialog, 3699)->click();
+    if (std::string(c.name) == "nobase.abr") Child<QCheckBox>(dialog, CdcdtDlg::kFlotationCheck)->click();
     Browse(dialog, path);
     ASSERT_TRUE(WaitIdle(dialog));
     const std::vector<std::string> texts = MessageTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().rfind(c.message, 0), 0u) << texts.back();
-    EXPECT_TRUE(Child<QPushButton>(dialog, 1216)->isEnabled());
-    EXPECT_FALSE(Child<CTextProgressCtrl>(dialog, 5503)->isVisible());
+    EXPECT_TRUE(Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->isEnabled());
+    EXPECT_FALSE(Child<CTextProgressCtrl>(dialog, CdcdtDlg::kProgressBar)->isVisible());
     thePreferences.plotOptions.WDARadius0 = 5.9;
     thePreferences.plotOptions.WDARadius1 = 7.2;
   }
@@ -287,7 +290,7 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
     dialog.show();
     ModeChoose(dialog, duringWda);
     Browse(dialog, path);
-    auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
+    auto* bar = Child<CTextProgressCtrl>(dialog, CdcdtDlg::kProgressBar);
     if (duringWda)
       SettleUntil([bar] { return bar->windowTitle() == "Doing Wide Distribution Analysis "; }, 60000);
     ASSERT_TRUE(dialog.Busy());
@@ -315,7 +318,7 @@ TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWdaWithinASecond) {
   dialog.show();
   ModeChoose(dialog, true);
   Browse(dialog, path);
-  auto* bar = Child<CTextProgressCtrl>(dialog, 5503);
+  auto* bar = Child<CTextProgressCtrl>(dialog, CdcdtDlg::kProgressBar);
   EXPECT_TRUE(dialog.Busy());
   EXPECT_EQ(dialog.Run(), nullptr);
   EXPECT_EQ(bar->windowTitle(), "Reading cell data ");
@@ -354,7 +357,7 @@ TEST_F(DcdtDlgTest, ModeSwitchReloadsAndAResizeKeepsTheCurves) {
   EXPECT_GT(curvePixels(dialog.RightPlot()), 100);
   EXPECT_GT(curvePixels(dialog.LeftPlot()), 100);
 
-  Child<QRadioButton>(dialog, 2970)->click();
+  Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
   ASSERT_TRUE(WaitIdle(dialog));
   EXPECT_EQ(dialog.DoWide(), 1);
   EXPECT_TRUE(dialog.DataLoaded());
@@ -371,13 +374,13 @@ TEST_F(DcdtDlgTest, ZoomBandsAndTheirHistory) {
   Browse(dialog, path);
   ASSERT_TRUE(WaitIdle(dialog));
   CPlotWindow* plot = dialog.RightPlot();
-  Child<QPushButton>(dialog, 2954)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kZoomRightButton)->click();
   MouseDrag(plot, {plot->width / 4, plot->height / 4}, {plot->width / 2, plot->height / 2});
   Settle(50);
   EXPECT_EQ(dialog.ZoomOf('G').count, 2);
   EXPECT_EQ(dialog.ZoomOf('G').current, 1);
   // A band of no width changes nothing.
-  Child<QPushButton>(dialog, 2954)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kZoomRightButton)->click();
   MouseDrag(plot, {plot->width / 3, plot->height / 4}, {plot->width / 3, plot->height / 2});
   Settle(50);
   EXPECT_EQ(dialog.ZoomOf('G').count, 2);
@@ -406,7 +409,7 @@ TEST_F(DcdtDlgTest, PlotContentButtonsAutoScaleAndTheAveragingRangeInColour) {
     return count;
   };
   // Peak ranges are for multi-wavelength data.
-  EXPECT_FALSE(Child<QPushButton>(dialog, 2964)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(dialog, CdcdtDlg::kPeaksButton)->isEnabled());
   EXPECT_EQ(dialog.PeakWindow(), nullptr);
   constexpr QRgb kGrey = 0xA0A0A0;
   // The averaging range starts as the whole grid: no grey pieces.
@@ -415,7 +418,7 @@ TEST_F(DcdtDlgTest, PlotContentButtonsAutoScaleAndTheAveragingRangeInColour) {
   // The right "O" steps gHat (the preference), g, both; the zoom history keeps its range.
   const PlotRange stored = dialog.ZoomOf('G').entries[0].linear;
   ASSERT_FALSE(dialog.RightCurveX().empty());
-  auto* gShow = Child<QPushButton>(dialog, 3703);
+  auto* gShow = Child<QPushButton>(dialog, CdcdtDlg::kRightPlotShowButton);
   gShow->click();
   EXPECT_TRUE(dialog.RightCurveX().empty());
   gShow->click();
@@ -425,7 +428,7 @@ TEST_F(DcdtDlgTest, PlotContentButtonsAutoScaleAndTheAveragingRangeInColour) {
 
   // The automatic range of the whole grid holds the range inside the cell's margins.
   const PlotRange inside = dialog.ZoomOf('D').entries[0].linear;
-  Child<QCheckBox>(dialog, 5500)->click();
+  Child<QCheckBox>(dialog, CdcdtDlg::kAutoScaleOffCheck)->click();
   const PlotRange whole = dialog.ZoomOf('D').entries[0].linear;
   EXPECT_LE(whole.yMin, inside.yMin);
   EXPECT_GE(whole.yMax, inside.yMax);
@@ -451,7 +454,7 @@ TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
   Settle(50);
   ASSERT_NE(dialog.PeakWindow(), nullptr);
   EXPECT_TRUE(dialog.PeakWindow()->isVisible());
-  auto* peaks = Child<QPushButton>(dialog, 2964);
+  auto* peaks = Child<QPushButton>(dialog, CdcdtDlg::kPeaksButton);
   ASSERT_TRUE(peaks->isEnabled());
 
   // The weight averages over the same range give the plateau concentrations Cp.
@@ -484,7 +487,7 @@ TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
   };
   EXPECT_GT(orangePixels(), 50);
   // "Clear all peaks" takes the bands away.
-  window->findChild<QPushButton*>("4415")->click();
+  window->findChild<QPushButton*>(QString::number(CPeakIntegrationDlg::kClearAllPeaksButton))->click();
   Settle(50);
   EXPECT_EQ(window->peakCount, 0);
   EXPECT_EQ(orangePixels(), 0);
@@ -513,7 +516,7 @@ TEST_F(DcdtDlgTest, HelpShowsTheScreensTopicOfTheHelpFolder) {
   });
   CdcdtDlg dialog(&profile_);
   dialog.show();
-  Child<QPushButton>(dialog, 3694)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kHelpButton)->click();
   HelpBrowserSet({});
   EXPECT_EQ(shown, std::vector<std::string>{(dir_ / "help" / "dcdtOverview.htm").string()});
   EXPECT_TRUE(MessageTexts().empty());
@@ -528,7 +531,7 @@ TEST_F(DcdtDlgTest, EnterActsOnTheEditThatHasTheFocus) {
   Browse(dialog, path);
   ASSERT_TRUE(WaitIdle(dialog));
   // A typed zero is applied without running dc/dt again.
-  auto* zero = Child<QLineEdit>(dialog, 2959);
+  auto* zero = Child<QLineEdit>(dialog, CdcdtDlg::kZeroEdit);
   zero->setFocus();
   zero->setText("0.0001");
   KeyClick(zero, Qt::Key_Return);
@@ -538,13 +541,13 @@ TEST_F(DcdtDlgTest, EnterActsOnTheEditThatHasTheFocus) {
   zero->setText("0");
   KeyClick(zero, Qt::Key_Return);
   // Limits typed (Svedberg) measure that range at once; Enter runs dc/dt again.
-  QTest::keyClicks(Child<QLineEdit>(dialog, 2961), "2.5");
-  QTest::keyClicks(Child<QLineEdit>(dialog, 2962), "7.5");
+  QTest::keyClicks(Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit), "2.5");
+  QTest::keyClicks(Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit), "7.5");
   EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
-  Child<QLineEdit>(dialog, 2961)->clear();
-  Child<QLineEdit>(dialog, 2962)->clear();
-  Child<QLineEdit>(dialog, 2961)->setText("2.5");
-  auto* to = Child<QLineEdit>(dialog, 2962);
+  Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit)->clear();
+  Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit)->clear();
+  Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit)->setText("2.5");
+  auto* to = Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit);
   to->setText("7.5");
   to->setFocus();
   KeyClick(to, Qt::Key_Return);
@@ -587,7 +590,7 @@ TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
   dialog.resize(1100, 750);
   dialog.show();
   ModeChoose(dialog, true);
-  auto* interpolate = Child<QCheckBox>(dialog, 3203);
+  auto* interpolate = Child<QCheckBox>(dialog, CdcdtDlg::kInterpolateCheck);
   interpolate->setChecked(true);
   Browse(dialog, path);
   ASSERT_TRUE(WaitIdle(dialog));
@@ -600,7 +603,7 @@ TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
   EXPECT_FALSE(dialog.RightCurveX().empty());
 
   // The developer's table (its button is hidden) lists the last radial-point piece.
-  Child<QPushButton>(dialog, 5638)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kPlotTableButton)->click();
   ASSERT_NE(dialog.WdaTable(), nullptr);
   EXPECT_TRUE(dialog.WdaTable()->isVisible());
 
@@ -636,7 +639,7 @@ TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
   Screenshot(dialog, "dcdt_dlg_wda_uninterpolated");
 
   // A second press of the hidden button hides the table.
-  Child<QPushButton>(dialog, 5638)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kPlotTableButton)->click();
   EXPECT_FALSE(dialog.WdaTable()->isVisible());
 }
 
@@ -646,7 +649,7 @@ TEST_F(DcdtDlgTest, TheLeftPlotPausesWhileTheTreeIsOpen) {
   dialog.resize(1000, 700);
   dialog.show();
   ModeChoose(dialog, false);
-  auto* toggle = Child<QPushButton>(dialog, 4419);
+  auto* toggle = Child<QPushButton>(dialog, CdcdtDlg::kExperimentTreeButton);
   toggle->click();
   EXPECT_TRUE(dialog.LeftPlot()->paintSuspended);
   toggle->click();
@@ -670,8 +673,8 @@ TEST_F(DcdtDlgTest, OkKeepsTheAnalysisInAControlFileThatLastReopens) {
     Browse(dialog, path);
     ASSERT_TRUE(WaitIdle(dialog));
     ASSERT_TRUE(dialog.DataLoaded());
-    Child<QLineEdit>(dialog, 2971)->setText("3");
-    auto* zero = Child<QLineEdit>(dialog, 2959);
+    Child<QLineEdit>(dialog, CdcdtDlg::kSmoothingPercentEdit)->setText("3");
+    auto* zero = Child<QLineEdit>(dialog, CdcdtDlg::kZeroEdit);
     zero->setFocus();
     zero->setText("0.0001");
     KeyClick(zero, Qt::Key_Return);
@@ -706,14 +709,14 @@ TEST_F(DcdtDlgTest, OkKeepsTheAnalysisInAControlFileThatLastReopens) {
     dialog.resize(1000, 700);
     dialog.show();
     ModeChoose(dialog, true);
-    Child<QPushButton>(dialog, 2950)->click();
+    Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
     ASSERT_TRUE(WaitIdle(dialog));
     ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
     EXPECT_EQ(dialog.DoWide(), 0);
-    EXPECT_TRUE(Child<QRadioButton>(dialog, 2969)->isChecked());
-    EXPECT_EQ(Child<QLineEdit>(dialog, 2959)->text(), "0.0001");
-    EXPECT_EQ(Child<QLineEdit>(dialog, 2971)->text(), "3");
-    EXPECT_EQ(Child<QComboBox>(dialog, 1003)->currentText().toStdString().find("abc_def"), 0u);
+    EXPECT_TRUE(Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, CdcdtDlg::kZeroEdit)->text(), "0.0001");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CdcdtDlg::kSmoothingPercentEdit)->text(), "3");
+    EXPECT_EQ(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo)->currentText().toStdString().find("abc_def"), 0u);
 
     // A folder that has gone: the user is told, the old file stays and the screen stays open.
     std::filesystem::rename(dir_ / "exp1", dir_ / "moved");
@@ -743,12 +746,12 @@ TEST_F(DcdtDlgTest, ScreenImagesAreNumberedAfterTheLargestOfTheirMode) {
   dialog.resize(1000, 700);
   dialog.show();
   // Nothing before a file is loaded.
-  Child<QPushButton>(dialog, 4851)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kScreenShotButton)->click();
   EXPECT_TRUE(dialog.LastImagePath().empty());
   ModeChoose(dialog, false);
   Browse(dialog, path);
   ASSERT_TRUE(WaitIdle(dialog));
-  Child<QPushButton>(dialog, 4851)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kScreenShotButton)->click();
   const std::string image = (dir_ / "exp1" / "one_dcdt_8.PNG").string();
   EXPECT_EQ(dialog.LastImagePath(), image);
   EXPECT_TRUE(std::filesystem::exists(image));
@@ -756,7 +759,7 @@ TEST_F(DcdtDlgTest, ScreenImagesAreNumberedAfterTheLargestOfTheirMode) {
   EXPECT_TRUE(dialog.Balloon()->isVisible());
   EXPECT_TRUE(dialog.Balloon()->text().contains("Screen shot stored"));
   Screenshot(*dialog.Balloon(), "dcdt_dlg_screen_image_balloon");
-  Child<QPushButton>(dialog, 4851)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kScreenShotButton)->click();
   EXPECT_EQ(dialog.LastImagePath(), (dir_ / "exp1" / "one_dcdt_9.PNG").string());
 }
 
@@ -770,7 +773,7 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   dialog.resize(1000, 700);
   dialog.show();
   // Nothing to report before a file is loaded: only the message, no name dialog.
-  Child<QPushButton>(dialog, 2966)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->click();
   ASSERT_EQ(MessageTexts().size(), 1u);
   EXPECT_EQ(MessageTexts()[0], "You have to load a cell data file before you can produce a report.");
 
@@ -781,17 +784,17 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   AverageRangeDrag(dialog, dialog.LeftPlot(), 0.5 * kS * 1e13, 1.5 * kS * 1e13);
   std::string offered;
   WhenShown<CCellFilenameDlg>([&offered](CCellFilenameDlg& names) {
-    offered = Child<QLineEdit>(names, 1209)->text().toStdString();
+    offered = Child<QLineEdit>(names, CCellFilenameDlg::kFileNameEdit)->text().toStdString();
     ClickOk(names);
   });
-  Child<QPushButton>(dialog, 2966)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->click();
   // The report button's tip, and the file list's: the file's time and the run's description.
   auto* tips = dialog.findChild<CToolTipCtrlEx*>("controlTips");
   ASSERT_NE(tips, nullptr);
   QString tip;
-  Q_EMIT tips->textNeeded(Child<QPushButton>(dialog, 2966), &tip);
+  Q_EMIT tips->textNeeded(Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton), &tip);
   EXPECT_TRUE(tip.startsWith("Click here to write the results of applying dc/dt")) << tip.toStdString();
-  Q_EMIT tips->textNeeded(Child<QComboBox>(dialog, 1003), &tip);
+  Q_EMIT tips->textNeeded(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo), &tip);
   EXPECT_TRUE(tip.endsWith("\n\n" + QString::fromStdString(dialog.RunTitle()))) << tip.toStdString();
   const int firstScan = dialog.Run()->ScanNumber(dialog.Run()->NextSelectedScan(-1));
   EXPECT_NE(offered.find("one_sc" + std::to_string(firstScan) + "-"), std::string::npos) << offered;
@@ -829,13 +832,13 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   AverageRangeDrag(dialog, dialog.RightPlot(), std::log(0.5 * kS) + std::log(1e13), std::log(1.5 * kS) + std::log(1e13));
   std::vector<std::string> paths;
   WhenShown<CCellFilenameDlg>([&offered, &paths](CCellFilenameDlg& names) {
-    offered = Child<QLineEdit>(names, 1209)->text().toStdString();
-    EXPECT_TRUE(Child<QCheckBox>(names, 5569)->isVisibleTo(&names));
-    EXPECT_FALSE(Child<QCheckBox>(names, 6074)->isVisibleTo(&names));
+    offered = Child<QLineEdit>(names, CCellFilenameDlg::kFileNameEdit)->text().toStdString();
+    EXPECT_TRUE(Child<QCheckBox>(names, CCellFilenameDlg::kAllRadialPointsCheck)->isVisibleTo(&names));
+    EXPECT_FALSE(Child<QCheckBox>(names, CCellFilenameDlg::kCompressCheck)->isVisibleTo(&names));
     ClickOk(names);
     paths = names.paths;
   });
-  Child<QPushButton>(dialog, 2966)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->click();
   EXPECT_EQ(offered.substr(offered.size() - 22), "_{ WDA | WDA-avg }.txt");
   ASSERT_EQ(paths.size(), 2u);
   const std::string stem = offered.substr(0, offered.size() - 22);
@@ -859,7 +862,7 @@ TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
     dialog.resize(1000, 700);
     dialog.show();
     // No package before a file is loaded.
-    Child<QPushButton>(dialog, 3313)->click();
+    Child<QPushButton>(dialog, CdcdtDlg::kPackageButton)->click();
     ASSERT_EQ(MessageTexts().size(), 1u);
     EXPECT_EQ(MessageTexts()[0], "You have to load a cell data file before you can create a package.");
     ModeChoose(dialog, false);
@@ -872,7 +875,7 @@ TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
       package.reject();
     });
     SessionLogCapture log;
-    Child<QPushButton>(dialog, 3313)->click();
+    Child<QPushButton>(dialog, CdcdtDlg::kPackageButton)->click();
     EXPECT_TRUE(packageShown);
     const std::vector<std::string> lines = log.Lines();
     ASSERT_GE(lines.size(), 2u);
@@ -884,11 +887,11 @@ TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
   CdcdtDlg dialog(&profile_);
   dialog.resize(1000, 700);
   dialog.show();
-  auto* recent = Child<QComboBox>(dialog, 3001);
+  auto* recent = Child<QComboBox>(dialog, CdcdtDlg::kRecentControlFileCombo);
   EXPECT_FALSE(recent->isVisible());
-  Child<QPushButton>(dialog, 3002)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kRecentControlFileButton)->click();
   EXPECT_TRUE(recent->isVisible());
-  EXPECT_FALSE(Child<QComboBox>(dialog, 1003)->isVisible());  // the list lies over the file choice
+  EXPECT_FALSE(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo)->isVisible());  // the list lies over the file choice
   ASSERT_GE(recent->count(), 1);
   EXPECT_EQ(recent->itemText(0).toStdString(), dbc.substr(0, dbc.size() - 4));
   recent->hidePopup();
@@ -896,8 +899,8 @@ TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
   ASSERT_TRUE(WaitIdle(dialog));
   EXPECT_TRUE(dialog.DataLoaded());
   EXPECT_FALSE(recent->isVisible());
-  EXPECT_TRUE(Child<QComboBox>(dialog, 1003)->isVisible());
-  EXPECT_EQ(Child<QComboBox>(dialog, 1003)->currentText().toStdString().find("abc_def"), 0u);
+  EXPECT_TRUE(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo)->isVisible());
+  EXPECT_EQ(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo)->currentText().toStdString().find("abc_def"), 0u);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(PeakWindow, OneRowPerWavelengthWithTheAreasOfEachPeak) {
   dialog.show();
   brunvel::testing::Screenshot(dialog, "peak_integration_dlg");
 
-  brunvel::testing::Child<QPushButton>(dialog, 4415)->click();
+  brunvel::testing::Child<QPushButton>(dialog, CPeakIntegrationDlg::kClearAllPeaksButton)->click();
   EXPECT_EQ(owner_.cleared, std::vector<long long>{2});
   EXPECT_EQ(table.columnCount(), 1);
   EXPECT_EQ(table.rowCount(), 2);
@@ -105,7 +105,7 @@ TEST_F(PeakWindow, WriteToFilesSavesOneSpectrumPerPeakUnlessCancelled) {
   dialog.peakCount = 1;
   dialog.peakRanges[0] = {1.5e-13f, 5.5e-13f};
   dialog.TableFill();
-  QPushButton* write = brunvel::testing::Child<QPushButton>(dialog, 5521);
+  QPushButton* write = brunvel::testing::Child<QPushButton>(dialog, CPeakIntegrationDlg::kWriteToFilesButton);
   const std::filesystem::path spectrum = dir / "A_spectrum.txt";
 
   brunvel::testing::WhenShown<brunvel::SpectraWriteDlg>([](brunvel::SpectraWriteDlg& d) {

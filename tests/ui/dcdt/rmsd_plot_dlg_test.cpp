@@ -76,14 +76,14 @@ class RmsdPlot : public ::testing::Test {
   void TearDown() override { brunvel::thePreferences = saved_; }
   void Set(int id, const QString& text) { Child<QLineEdit>(*dialog_, id)->setText(text); }
   void Replot() {
-    Child<QPushButton>(*dialog_, 2941)->setEnabled(true);
-    Child<QPushButton>(*dialog_, 2941)->click();
+    Child<QPushButton>(*dialog_, RMSDPlotDlg::kReplotButton)->setEnabled(true);
+    Child<QPushButton>(*dialog_, RMSDPlotDlg::kReplotButton)->click();
   }
   void Range(const QString& from, const QString& to, const QString& first, const QString& last) {
-    Set(5523, from);
-    Set(5524, to);
-    Set(2501, first);
-    Set(2505, last);
+    Set(RMSDPlotDlg::kRadiusFromEdit, from);
+    Set(RMSDPlotDlg::kRadiusToEdit, to);
+    Set(RMSDPlotDlg::kFirstScanEdit, first);
+    Set(RMSDPlotDlg::kReferenceScanEdit, last);
   }
 
   brunvel::PreferenceSet saved_;
@@ -95,21 +95,21 @@ class RmsdPlot : public ::testing::Test {
 
 TEST_F(RmsdPlot, BeforeTheFirstComputationThePlotAsksForARange) {
   EXPECT_EQ(dialog_->windowTitle(), "Scans' approach to equilibrium");
-  EXPECT_FALSE(Child<QPushButton>(*dialog_, 2941)->isEnabled());
-  EXPECT_FALSE(Child<QLineEdit>(*dialog_, 1405)->isVisible());  // one speed only
-  EXPECT_EQ(Child<QLineEdit>(*dialog_, 2501)->text(), "11");
-  EXPECT_EQ(Child<QLineEdit>(*dialog_, 2505)->text(), "15");
-  EXPECT_EQ(Child<QLineEdit>(*dialog_, 3097)->text(), "280.0");
+  EXPECT_FALSE(Child<QPushButton>(*dialog_, RMSDPlotDlg::kReplotButton)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(*dialog_, RMSDPlotDlg::kSpeedEdit)->isVisible());  // one speed only
+  EXPECT_EQ(Child<QLineEdit>(*dialog_, RMSDPlotDlg::kFirstScanEdit)->text(), "11");
+  EXPECT_EQ(Child<QLineEdit>(*dialog_, RMSDPlotDlg::kReferenceScanEdit)->text(), "15");
+  EXPECT_EQ(Child<QLineEdit>(*dialog_, RMSDPlotDlg::kWavelengthEdit)->text(), "280.0");
   dialog_->RangeReplot({0, 0});
-  EXPECT_TRUE(Child<QLineEdit>(*dialog_, 5523)->text().isEmpty());
-  EXPECT_EQ(Child<QLabel>(*dialog_, 6040)->text(), "RMSD");
-  EXPECT_EQ(Child<QLabel>(*dialog_, 6042)->text(), "Angle, deg");
+  EXPECT_TRUE(Child<QLineEdit>(*dialog_, RMSDPlotDlg::kRadiusFromEdit)->text().isEmpty());
+  EXPECT_EQ(Child<QLabel>(*dialog_, RMSDPlotDlg::kLeftAxisLabel)->text(), "RMSD");
+  EXPECT_EQ(Child<QLabel>(*dialog_, RMSDPlotDlg::kRightAxisLabel)->text(), "Angle, deg");
   brunvel::testing::Screenshot(*dialog_, "rmsd_plot_dlg_empty");
 }
 
 TEST_F(RmsdPlot, ReplotDrawsRmsdAndAnglePerScan) {
   Range("6.02", "6.98", "11", "15");
-  Child<QCheckBox>(*dialog_, 6039)->setChecked(true);
+  Child<QCheckBox>(*dialog_, RMSDPlotDlg::kConnectPointsCheck)->setChecked(true);
   Replot();
   EXPECT_TRUE(answerer_.messages().empty());
   ASSERT_EQ(dialog_->rmsd.size(), 5u);
@@ -126,18 +126,18 @@ TEST_F(RmsdPlot, ReplotDrawsRmsdAndAnglePerScan) {
   EXPECT_NEAR(dialog_->settings.dr0, 6.02 - 5.9, 1e-6);
   EXPECT_NEAR(dialog_->settings.dr1, 7.2 - 6.98, 1e-6);
   EXPECT_TRUE(dialog_->settings.connect[0]);
-  EXPECT_EQ(Child<QLineEdit>(*dialog_, 5523)->text(), "6.020000");
-  EXPECT_FALSE(Child<QPushButton>(*dialog_, 2941)->isEnabled());
+  EXPECT_EQ(Child<QLineEdit>(*dialog_, RMSDPlotDlg::kRadiusFromEdit)->text(), "6.020000");
+  EXPECT_FALSE(Child<QPushButton>(*dialog_, RMSDPlotDlg::kReplotButton)->isEnabled());
   const QImage data = dialog_->plot()->DataLayer();
   EXPECT_GT(PixelsOf(data, 0x0000FF), 0);  // RMSD
   EXPECT_GT(PixelsOf(data, 0x008000), 0);  // angle
   brunvel::testing::Screenshot(*dialog_, "rmsd_plot_dlg");
 
   // Only the angle: the left label names it, the right one hides, no RMSD drawn.
-  Child<QCheckBox>(*dialog_, 6054)->click();
+  Child<QCheckBox>(*dialog_, RMSDPlotDlg::kShowRmsdCheck)->click();
   EXPECT_EQ(dialog_->settings.plotWhich, 2);
-  EXPECT_EQ(Child<QLabel>(*dialog_, 6040)->text(), "Angle, deg");
-  EXPECT_FALSE(Child<QLabel>(*dialog_, 6042)->isVisible());
+  EXPECT_EQ(Child<QLabel>(*dialog_, RMSDPlotDlg::kLeftAxisLabel)->text(), "Angle, deg");
+  EXPECT_FALSE(Child<QLabel>(*dialog_, RMSDPlotDlg::kRightAxisLabel)->isVisible());
   Replot();
   EXPECT_EQ(PixelsOf(dialog_->plot()->DataLayer(), 0x0000FF), 0);
   EXPECT_GT(PixelsOf(dialog_->plot()->DataLayer(), 0x008000), 0);
@@ -172,14 +172,14 @@ TEST_F(RmsdPlot, EachInputErrorGivesItsMessageAndKeepsTheCurves) {
   }
 
   // Typing a number that names no scan is answered at once, with the error icon.
-  QLineEdit* first = Child<QLineEdit>(*dialog_, 2501);
+  QLineEdit* first = Child<QLineEdit>(*dialog_, RMSDPlotDlg::kFirstScanEdit);
   first->setText("9");
   first->textEdited("9");
   EXPECT_EQ(answerer_.messages().back().text, "No such scan");
   EXPECT_EQ(answerer_.messages().back().icon, brunvel::PromptIcon::Error);
   first->setText("13");
   first->textEdited("13");
-  EXPECT_TRUE(Child<QPushButton>(*dialog_, 2941)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(*dialog_, RMSDPlotDlg::kReplotButton)->isEnabled());
 }
 
 TEST_F(RmsdPlot, RunWithoutMeniscusOrBaseAcceptsRadiiUpTo999) {

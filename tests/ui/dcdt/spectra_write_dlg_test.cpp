@@ -33,7 +33,9 @@ SpectraOutput ThreePeaks(const std::filesystem::path& folder) {
   return output;
 }
 
-QTableWidget* List(const QDialog& dialog) { return dialog.findChild<QTableWidget*>("5522"); }
+QTableWidget* List(const QDialog& dialog) {
+  return dialog.findChild<QTableWidget*>(QString::number(SpectraWriteDlg::kSpectrumList));
+}
 QPushButton* Button(const QDialog& dialog, int id) { return dialog.findChild<QPushButton*>(QString::number(id)); }
 
 TEST(SpectraWriteDlg, RowsShowNumberRangeAndProposedName) {
@@ -56,7 +58,7 @@ TEST(SpectraWriteDlg, RowsShowNumberRangeAndProposedName) {
   EXPECT_EQ(list->horizontalHeaderItem(header->logicalIndex(2))->text(), "Filename");
   EXPECT_TRUE(list->item(0, 0)->flags() & Qt::ItemIsEditable);
   EXPECT_FALSE(list->item(0, 2)->flags() & Qt::ItemIsEditable);
-  EXPECT_FALSE(Button(dialog, 1130)->isEnabled());
+  EXPECT_FALSE(Button(dialog, SpectraWriteDlg::kBrowseButton)->isEnabled());
   QDir().mkpath("screenshots");
   dialog.grab().save("screenshots/spectra_write_dlg.png");
 

@@ -36,7 +36,7 @@ class EqnDlgTest : public ::testing::Test {
   void SetUp() override { PromptService::SetAnswerer(&answerer); }
   void TearDown() override { PromptService::SetAnswerer(nullptr); }
 
-  static QTextEdit* Editor(const QWidget& dialog) { return Child<QTextEdit>(dialog, 3340); }
+  static QTextEdit* Editor(const QWidget& dialog) { return Child<QTextEdit>(dialog, CEqnDlg::kEditor); }
   static void Type(QTextEdit* edit, int position, const QString& text) {
     QTextCursor cursor = edit->textCursor();
     cursor.setPosition(position);
@@ -53,8 +53,8 @@ TEST_F(EqnDlgTest, BlocksAreColouredAndTheKeyListsTheSymbols) {
   CEqnDlg dialog(Input(), custom);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Equations for dependent parameters");
-  EXPECT_EQ(Child<QLabel>(dialog, 3343)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-  EXPECT_EQ(Child<QLabel>(dialog, 3344)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_EQ(Child<QLabel>(dialog, CEqnDlg::kModelLabel)->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  EXPECT_EQ(Child<QLabel>(dialog, CEqnDlg::kControlLabel)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
   QTextEdit* edit = Editor(dialog);
   EXPECT_EQ(edit->toPlainText(), "M(2) = 2*M(1)\nkf(1) = K(1)*kr(1)\nkr(1) = 0.01\n");
   const auto colourAt = [edit](int position) {
@@ -67,7 +67,7 @@ TEST_F(EqnDlgTest, BlocksAreColouredAndTheKeyListsTheSymbols) {
   EXPECT_NE(colourAt(35), QColor(0, 0, 255));
   EXPECT_NE(colourAt(35), QColor(0, 128, 0));
 
-  auto* key = Child<QTreeWidget>(dialog, 3606);
+  auto* key = Child<QTreeWidget>(dialog, CEqnDlg::kKeyTree);
   EXPECT_TRUE(key->isHeaderHidden());
   EXPECT_EQ(key->palette().color(QPalette::Base), QColor(224, 255, 224));
   QStringList symbols;
@@ -174,7 +174,7 @@ TEST_F(EqnDlgTest, WithoutModelOrControlEquationsOnlyTheCustomBlockShows) {
   EXPECT_EQ(edit->toPlainText(), "");
   Type(edit, 0, "a = 1");
   EXPECT_EQ(edit->toPlainText(), "a = 1");
-  auto* key = Child<QTreeWidget>(dialog, 3606);
+  auto* key = Child<QTreeWidget>(dialog, CEqnDlg::kKeyTree);
   QStringList symbols;
   for (int i = 0; i < key->topLevelItemCount(); ++i) symbols << key->topLevelItem(i)->text(0);
   EXPECT_TRUE(symbols.contains("y(iRun)"));

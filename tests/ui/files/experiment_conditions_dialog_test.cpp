@@ -70,10 +70,10 @@ class ExperimentConditionsTest : public ::testing::Test {
   static QLineEdit* Edit(QDialog& dialog, int id) { return testing::Child<QLineEdit>(dialog, id); }
   static QPushButton* Button(QDialog& dialog, int id) { return testing::Child<QPushButton>(dialog, id); }
 
-  // Typing text into combo box k (id 3242 + k) and leaving it.
+  // Typing text into combo box k and leaving it.
   static void Type(CExperimentConditionsDlg& dialog, int k, const char* text) {
     dialog.OnComboSetFocus(k);
-    Combo(dialog, 3242 + k)->setEditText(text);
+    Combo(dialog, CExperimentConditionsDlg::kComboFirst + k)->setEditText(text);
     dialog.OnComboKillFocus(k);
   }
 
@@ -130,16 +130,16 @@ TEST_F(ExperimentConditionsTest, NewDatabaseIsOnDiskBeforeTheUserAnswers) {
                           [](uint32_t word) { return word != 0; }));
 
   // Every solvent box lists the choices sorted, none selected.
-  for (int id : {3242, 3243, 3244}) {
-    QComboBox* box = Combo(dialog, id);
+  for (int k : {0, 1, 2}) {
+    QComboBox* box = Combo(dialog, CExperimentConditionsDlg::kComboFirst + k);
     ASSERT_EQ(box->count(), 4);
     EXPECT_EQ(box->itemText(0), "ethanol");
     EXPECT_EQ(box->itemData(3).toInt(), 1);
     EXPECT_EQ(box->currentIndex(), -1);
     EXPECT_TRUE(box->currentText().isEmpty());
   }
-  EXPECT_EQ(Combo(dialog, 3249)->count(), 18);
-  EXPECT_TRUE(Edit(dialog, 3239)->text().isEmpty());
+  EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 7)->count(), 18);
+  EXPECT_TRUE(Edit(dialog, CExperimentConditionsDlg::kPhEdit)->text().isEmpty());
 
   // The screen at its default size, for a person to look at.
   dialog.show();
@@ -184,22 +184,22 @@ TEST_F(ExperimentConditionsTest, TypedChoicesAreLearntAndTheEntriesStoredOnOk) {
 
   // A new text goes to every box of the group with the next code and is selected where it was typed.
   Type(dialog, 7, "Glycine");
-  for (int id : {3249, 3250, 3251, 3252}) EXPECT_EQ(Combo(dialog, id)->count(), 2) << id;
-  QComboBox* buffer = Combo(dialog, 3249);
+  for (int k : {7, 8, 9, 10}) EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + k)->count(), 2) << k;
+  QComboBox* buffer = Combo(dialog, CExperimentConditionsDlg::kComboFirst + 7);
   EXPECT_EQ(buffer->currentText(), "Glycine");
   EXPECT_EQ(buffer->currentData().toInt(), 2);
-  EXPECT_EQ(Combo(dialog, 3250)->currentIndex(), -1);
-  EXPECT_TRUE(Combo(dialog, 3250)->currentText().isEmpty());
+  EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 8)->currentIndex(), -1);
+  EXPECT_TRUE(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 8)->currentText().isEmpty());
   EXPECT_TRUE(dialog.model().databaseChanged());
   // A text already listed, in other letters, only selects it.
   Type(dialog, 14, "ONLY INVESTIGATOR");
-  EXPECT_EQ(Combo(dialog, 3256)->count(), 1);
-  EXPECT_EQ(Combo(dialog, 3256)->currentText(), "Only Investigator");
+  EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 14)->count(), 1);
+  EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 14)->currentText(), "Only Investigator");
 
-  Edit(dialog, 3298)->setText("20");
-  Button(dialog, 3284)->click();
-  Edit(dialog, 3239)->setText("7.4");
-  Edit(dialog, 3268)->setText("NB 12 p. 3");
+  Edit(dialog, CExperimentConditionsDlg::kAmountEditFirst + 7)->setText("20");
+  Button(dialog, CExperimentConditionsDlg::kUnitButtonFirst + 7)->click();
+  Edit(dialog, CExperimentConditionsDlg::kPhEdit)->setText("7.4");
+  Edit(dialog, CExperimentConditionsDlg::kLabNotebookEdit)->setText("NB 12 p. 3");
   const std::string before = FileText(path_);
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -240,16 +240,16 @@ TEST_F(ExperimentConditionsTest, TypedChoicesAreLearntAndTheEntriesStoredOnOk) {
   CExperimentConditionsDlg again;
   again.info = &info;
   ASSERT_TRUE(again.OnInitDialog());
-  EXPECT_EQ(Combo(again, 3249)->currentText(), "Glycine");
-  EXPECT_TRUE(Combo(again, 3249)->isEnabled());
-  EXPECT_EQ(Edit(again, 3298)->text(), "20");
-  EXPECT_EQ(Button(again, 3284)->text(), "mol/L");
-  EXPECT_TRUE(Button(again, 3284)->isEnabled());
-  EXPECT_TRUE(Combo(again, 3250)->isEnabled());  // the row below an amount is open
-  EXPECT_EQ(Edit(again, 3239)->text(), "7.4");
-  EXPECT_EQ(Edit(again, 3268)->text(), "NB 12 p. 3");
-  EXPECT_TRUE(Edit(again, 3265)->text().isEmpty());
-  EXPECT_FALSE(testing::Child<QCheckBox>(again, 3699)->isChecked());
+  EXPECT_EQ(Combo(again, CExperimentConditionsDlg::kComboFirst + 7)->currentText(), "Glycine");
+  EXPECT_TRUE(Combo(again, CExperimentConditionsDlg::kComboFirst + 7)->isEnabled());
+  EXPECT_EQ(Edit(again, CExperimentConditionsDlg::kAmountEditFirst + 7)->text(), "20");
+  EXPECT_EQ(Button(again, CExperimentConditionsDlg::kUnitButtonFirst + 7)->text(), "mol/L");
+  EXPECT_TRUE(Button(again, CExperimentConditionsDlg::kUnitButtonFirst + 7)->isEnabled());
+  EXPECT_TRUE(Combo(again, CExperimentConditionsDlg::kComboFirst + 8)->isEnabled());  // the row below an amount is open
+  EXPECT_EQ(Edit(again, CExperimentConditionsDlg::kPhEdit)->text(), "7.4");
+  EXPECT_EQ(Edit(again, CExperimentConditionsDlg::kLabNotebookEdit)->text(), "NB 12 p. 3");
+  EXPECT_TRUE(Edit(again, CExperimentConditionsDlg::kTemperatureEdit)->text().isEmpty());
+  EXPECT_FALSE(testing::Child<QCheckBox>(again, CExperimentConditionsDlg::kFlotationCheck)->isChecked());
 }
 
 TEST_F(ExperimentConditionsTest, LeavingABoxWithTheFocusLearnsItsText) {
@@ -259,16 +259,16 @@ TEST_F(ExperimentConditionsTest, LeavingABoxWithTheFocusLearnsItsText) {
   dialog.show();
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  QComboBox* rotor = Combo(dialog, 3261);
+  QComboBox* rotor = Combo(dialog, CExperimentConditionsDlg::kComboFirst + 19);
   rotor->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(rotor->hasFocus());
   QTest::keyClicks(rotor, "An-60 Ti");
-  Edit(dialog, 3239)->setFocus(Qt::TabFocusReason);
+  Edit(dialog, CExperimentConditionsDlg::kPhEdit)->setFocus(Qt::TabFocusReason);
   ASSERT_EQ(rotor->count(), 2);
   EXPECT_EQ(rotor->currentText(), "An-60 Ti");
   EXPECT_EQ(rotor->currentData().toInt(), 2);
   // Enter in a box stores what it holds.
-  QComboBox* cell = Combo(dialog, 3262);
+  QComboBox* cell = Combo(dialog, CExperimentConditionsDlg::kComboFirst + 20);
   cell->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(cell, "Double sector");
   ExperimentInfo info;
@@ -292,9 +292,9 @@ TEST_F(ExperimentConditionsTest, CancelForgetsTypedChoices) {
   CExperimentConditionsDlg dialog;
   dialog.info = &info;
   ASSERT_TRUE(dialog.OnInitDialog());
-  EXPECT_EQ(Edit(dialog, 3265)->text(), "20");
+  EXPECT_EQ(Edit(dialog, CExperimentConditionsDlg::kTemperatureEdit)->text(), "20");
   Type(dialog, 3, "Lysozyme");
-  EXPECT_EQ(Combo(dialog, 3245)->count(), 2);
+  EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 3)->count(), 2);
   dialog.reject();
 
   EXPECT_EQ(theExperimentDatabase.experimentFields[6].nChoices, 1);
@@ -304,7 +304,7 @@ TEST_F(ExperimentConditionsTest, CancelForgetsTypedChoices) {
   // The next dialog does not offer the forgotten choice.
   CExperimentConditionsDlg next;
   ASSERT_TRUE(next.OnInitDialog());
-  EXPECT_EQ(Combo(next, 3245)->count(), 1);
+  EXPECT_EQ(Combo(next, CExperimentConditionsDlg::kComboFirst + 3)->count(), 1);
 }
 
 TEST_F(ExperimentConditionsTest, CompositionRowsOpenWithTheAmountAbove) {
@@ -312,33 +312,33 @@ TEST_F(ExperimentConditionsTest, CompositionRowsOpenWithTheAmountAbove) {
   CExperimentConditionsDlg dialog;
   ASSERT_TRUE(dialog.OnInitDialog());
   // Buffer components: the second box waits for an amount in the first row.
-  EXPECT_TRUE(Combo(dialog, 3249)->isEnabled());
-  EXPECT_FALSE(Combo(dialog, 3250)->isEnabled());
-  EXPECT_FALSE(Edit(dialog, 3298)->isEnabled());
-  Combo(dialog, 3249)->setCurrentIndex(3);
-  EXPECT_TRUE(Edit(dialog, 3298)->isEnabled());
-  EXPECT_FALSE(Button(dialog, 3284)->isEnabled());
-  EXPECT_FALSE(Combo(dialog, 3250)->isEnabled());
-  Edit(dialog, 3298)->setText("50");
-  EXPECT_TRUE(Button(dialog, 3284)->isEnabled());
-  EXPECT_TRUE(Combo(dialog, 3250)->isEnabled());
-  EXPECT_FALSE(Combo(dialog, 3251)->isEnabled());
+  EXPECT_TRUE(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 7)->isEnabled());
+  EXPECT_FALSE(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 8)->isEnabled());
+  EXPECT_FALSE(Edit(dialog, CExperimentConditionsDlg::kAmountEditFirst + 7)->isEnabled());
+  Combo(dialog, CExperimentConditionsDlg::kComboFirst + 7)->setCurrentIndex(3);
+  EXPECT_TRUE(Edit(dialog, CExperimentConditionsDlg::kAmountEditFirst + 7)->isEnabled());
+  EXPECT_FALSE(Button(dialog, CExperimentConditionsDlg::kUnitButtonFirst + 7)->isEnabled());
+  EXPECT_FALSE(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 8)->isEnabled());
+  Edit(dialog, CExperimentConditionsDlg::kAmountEditFirst + 7)->setText("50");
+  EXPECT_TRUE(Button(dialog, CExperimentConditionsDlg::kUnitButtonFirst + 7)->isEnabled());
+  EXPECT_TRUE(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 8)->isEnabled());
+  EXPECT_FALSE(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 9)->isEnabled());
 
   // Solvent: the second box starts open and closes at the first change while the first row has no amount.
-  EXPECT_TRUE(Combo(dialog, 3243)->isEnabled());
-  Combo(dialog, 3242)->setCurrentIndex(0);
-  EXPECT_FALSE(Combo(dialog, 3243)->isEnabled());
+  EXPECT_TRUE(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 1)->isEnabled());
+  Combo(dialog, CExperimentConditionsDlg::kComboFirst)->setCurrentIndex(0);
+  EXPECT_FALSE(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 1)->isEnabled());
 
   // The first choice of an empty group is selected only where it was typed.
   Type(dialog, 3, "Lysozyme");
-  EXPECT_EQ(Combo(dialog, 3245)->currentText(), "Lysozyme");
-  for (int id : {3246, 3247, 3248}) {
-    EXPECT_EQ(Combo(dialog, id)->count(), 1);
-    EXPECT_EQ(Combo(dialog, id)->currentIndex(), -1) << id;
+  EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 3)->currentText(), "Lysozyme");
+  for (int k : {4, 5, 6}) {
+    EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + k)->count(), 1);
+    EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + k)->currentIndex(), -1) << k;
   }
 
   // Four clicks on a unit come back to the first unit.
-  QPushButton* unit = Button(dialog, 3284);
+  QPushButton* unit = Button(dialog, CExperimentConditionsDlg::kUnitButtonFirst + 7);
   EXPECT_EQ(unit->text(), "mg/mL");
   const char* const cycle[] = {"mol/L", "wt %", "vol %", "mg/ml"};
   for (const char* name : cycle) {
@@ -366,10 +366,10 @@ TEST_F(ExperimentConditionsTest, ShowsAnAmountOfAChoiceByItsCode) {
   CExperimentConditionsDlg dialog;
   dialog.info = &info;
   ASSERT_TRUE(dialog.OnInitDialog());
-  EXPECT_EQ(Combo(dialog, 3250)->currentText(), "HEPES");
-  EXPECT_EQ(Edit(dialog, 3299)->text(), "25");
-  EXPECT_EQ(Button(dialog, 3285)->text(), "wt %");
-  EXPECT_EQ(Combo(dialog, 3249)->currentIndex(), -1);
+  EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 8)->currentText(), "HEPES");
+  EXPECT_EQ(Edit(dialog, CExperimentConditionsDlg::kAmountEditFirst + 8)->text(), "25");
+  EXPECT_EQ(Button(dialog, CExperimentConditionsDlg::kUnitButtonFirst + 8)->text(), "wt %");
+  EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 7)->currentIndex(), -1);
 }
 
 TEST_F(ExperimentConditionsTest, EntriesByKindMeetTheirFieldsWhereverTheDatabaseKeepsThem) {
@@ -392,17 +392,19 @@ TEST_F(ExperimentConditionsTest, EntriesByKindMeetTheirFieldsWhereverTheDatabase
   dialog.info = &info;
   dialog.entriesByKind = true;
   ASSERT_TRUE(dialog.OnInitDialog());
-  EXPECT_EQ(Edit(dialog, 3239)->text(), "7.5");
-  EXPECT_EQ(Edit(dialog, 3265)->text(), "20");
-  EXPECT_EQ(Edit(dialog, 3269)->text(), "0.73");
-  EXPECT_EQ(Edit(dialog, 3266)->text(), "") << "an unknown value shows an empty box";
-  EXPECT_FALSE(Combo(dialog, 3242)->isEnabled()) << "entries by kind keep only the numbers";
-  EXPECT_FALSE(dialog.findChild<QCheckBox*>("3699")->isEnabled());
-  EXPECT_TRUE(Edit(dialog, 3267)->isEnabled());
+  EXPECT_EQ(Edit(dialog, CExperimentConditionsDlg::kPhEdit)->text(), "7.5");
+  EXPECT_EQ(Edit(dialog, CExperimentConditionsDlg::kTemperatureEdit)->text(), "20");
+  EXPECT_EQ(Edit(dialog, CExperimentConditionsDlg::kPartialSpecificVolumeEdit)->text(), "0.73");
+  EXPECT_EQ(Edit(dialog, CExperimentConditionsDlg::kViscosityRatioEdit)->text(), "")
+      << "an unknown value shows an empty box";
+  EXPECT_FALSE(Combo(dialog, CExperimentConditionsDlg::kComboFirst)->isEnabled())
+      << "entries by kind keep only the numbers";
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>(QString::number(CExperimentConditionsDlg::kFlotationCheck))->isEnabled());
+  EXPECT_TRUE(Edit(dialog, CExperimentConditionsDlg::kDensityEdit)->isEnabled());
 
-  Edit(dialog, 3265)->setText("25");
-  Edit(dialog, 3269)->clear();
-  Edit(dialog, 3267)->setText("1.002");
+  Edit(dialog, CExperimentConditionsDlg::kTemperatureEdit)->setText("25");
+  Edit(dialog, CExperimentConditionsDlg::kPartialSpecificVolumeEdit)->clear();
+  Edit(dialog, CExperimentConditionsDlg::kDensityEdit)->setText("1.002");
   dialog.OnOK();
   ASSERT_EQ(dialog.result(), QDialog::Accepted);
   std::map<int, double> numbers;
@@ -431,8 +433,8 @@ TEST_F(ExperimentConditionsTest, CapacitiesAreCheckedBeforeAnythingIsWritten) {
     EXPECT_EQ(Messages()[0],
               "The field \"Investigator\" already has 100 choices, the most your experiment "
               "database can keep.\n\"Newcomer\" was not added.");
-    EXPECT_EQ(Combo(dialog, 3256)->count(), 100);
-    EXPECT_TRUE(Combo(dialog, 3256)->currentText().isEmpty());
+    EXPECT_EQ(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 14)->count(), 100);
+    EXPECT_TRUE(Combo(dialog, CExperimentConditionsDlg::kComboFirst + 14)->currentText().isEmpty());
     EXPECT_FALSE(dialog.model().databaseChanged());
   }
 
@@ -446,8 +448,13 @@ TEST_F(ExperimentConditionsTest, CapacitiesAreCheckedBeforeAnythingIsWritten) {
     CExperimentConditionsDlg dialog;
     dialog.info = &info;
     ASSERT_TRUE(dialog.OnInitDialog());
-    for (int id = 3242; id <= 3264; ++id) Combo(dialog, id)->setCurrentIndex(0);
-    for (int id : {3239, 3265, 3266, 3267, 3269, 3271}) Edit(dialog, id)->setText("1");
+    for (int k = 0; k < kConditionsCombos; ++k)
+      Combo(dialog, CExperimentConditionsDlg::kComboFirst + k)->setCurrentIndex(0);
+    for (int id :
+         {CExperimentConditionsDlg::kPhEdit, CExperimentConditionsDlg::kTemperatureEdit,
+          CExperimentConditionsDlg::kViscosityRatioEdit, CExperimentConditionsDlg::kDensityEdit,
+          CExperimentConditionsDlg::kPartialSpecificVolumeEdit, CExperimentConditionsDlg::kCompressibilityEdit})
+      Edit(dialog, id)->setText("1");
     Type(dialog, 20, "New cell");
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -457,7 +464,7 @@ TEST_F(ExperimentConditionsTest, CapacitiesAreCheckedBeforeAnythingIsWritten) {
     EXPECT_EQ(info.n, 1);
     EXPECT_EQ(theExperimentDatabase.experimentFields[11].nChoices, 1);  // the typed cell is not stored either
     // Emptying five boxes makes the entries fit.
-    for (int id : {3243, 3244, 3246, 3247, 3248}) Combo(dialog, id)->setEditText("");
+    for (int k : {1, 2, 4, 5, 6}) Combo(dialog, CExperimentConditionsDlg::kComboFirst + k)->setEditText("");
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(info.n, 25);

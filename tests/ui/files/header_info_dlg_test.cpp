@@ -60,10 +60,10 @@ TEST(CHeaderInfoDlg, ShowsTheRunWithEveryGroupCollapsed) {
   single.ScanAppend();
   viewer.CellSet(&single, 0);
   ASSERT_EQ(viewer.FieldsShow(), 0);
-  auto* button = Child<QPushButton>(viewer, 4415);
+  auto* button = Child<QPushButton>(viewer, CHeaderInfoDlg::kShowMwlHeaderButton);
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->isEnabled());
-  auto* grid = Child<PropertyGrid>(viewer, 5565);
+  auto* grid = Child<PropertyGrid>(viewer, CHeaderInfoDlg::kHeaderGrid);
   ASSERT_NE(grid, nullptr);
   QTreeWidget* tree = grid->tree();
   EXPECT_EQ(tree->headerItem()->text(0), "Field name");
@@ -92,7 +92,7 @@ TEST(CHeaderInfoDlg, MultiWavelengthHeaderOpensBesideTheViewer) {
   viewer.FieldsShow();
   viewer.move(40, 30);
   viewer.show();
-  auto* button = Child<QPushButton>(viewer, 4415);
+  auto* button = Child<QPushButton>(viewer, CHeaderInfoDlg::kShowMwlHeaderButton);
   ASSERT_TRUE(button->isEnabled());
   button->click();
   MWLHeaderDlg* window = viewer.mwlHeaderWindow();
@@ -101,20 +101,22 @@ TEST(CHeaderInfoDlg, MultiWavelengthHeaderOpensBesideTheViewer) {
   EXPECT_EQ(window->windowTitle(), "Multi-wavelength scan file contents");
   EXPECT_EQ(window->pos(),
             QPoint(viewer.frameGeometry().x() + viewer.frameGeometry().width() + 5, viewer.frameGeometry().y()));
-  auto* table = Child<QTableWidget>(*window, 6678);
+  auto* table = Child<QTableWidget>(*window, MWLHeaderDlg::kHeaderTable);
   ASSERT_EQ(table->rowCount(), 22);
   EXPECT_EQ(table->item(12, 1)->text(), "Header not available for .abr, only .mws files");
-  EXPECT_EQ(Child<QLabel>(*window, 6681)->text(), "From file /data/Exp1/061523/143010/run.mwrs");
+  EXPECT_EQ(Child<QLabel>(*window, MWLHeaderDlg::kHeaderLabel)->text(), "From file /data/Exp1/061523/143010/run.mwrs");
 
   // The boxes start at the first scan and wavelength; Go lists the points.
-  auto* scanBox = Child<QSpinBox>(*window, 5523);
-  auto* wavelengthBox = Child<QSpinBox>(*window, 5524);
+  auto* scanBox = Child<QSpinBox>(*window, MWLHeaderDlg::kScanSpin);
+  auto* wavelengthBox = Child<QSpinBox>(*window, MWLHeaderDlg::kWavelengthSpin);
   EXPECT_EQ(scanBox->value(), 5);
   EXPECT_EQ(wavelengthBox->maximum(), 282);
   wavelengthBox->setValue(281);
-  Child<QPushButton>(*window, 4415)->click();
-  EXPECT_EQ(Child<QLineEdit>(*window, 5525)->text(), "282.0");
-  EXPECT_TRUE(Child<QPlainTextEdit>(*window, 5526)->toPlainText().startsWith("Scan 5  wavelength 282.0 nm\n"));
+  Child<QPushButton>(*window, MWLHeaderDlg::kGoButton)->click();
+  EXPECT_EQ(Child<QLineEdit>(*window, MWLHeaderDlg::kUsedWavelengthEdit)->text(), "282.0");
+  EXPECT_TRUE(Child<QPlainTextEdit>(*window, MWLHeaderDlg::kListingEdit)
+                  ->toPlainText()
+                  .startsWith("Scan 5  wavelength 282.0 nm\n"));
   testing::Screenshot(*window, "mwl_header_dlg");
 
   // Closing only hides it; a later press refreshes the same window.

@@ -64,7 +64,7 @@ class PackageDlgTest : public ::testing::Test {
   }
   static QStringList Lines(const QWidget& dialog) {
     QStringList lines;
-    const QListWidget* list = Child<QListWidget>(dialog, 5719);
+    const QListWidget* list = Child<QListWidget>(dialog, CPackageDlg::kFileList);
     for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text();
     return lines;
   }
@@ -81,17 +81,18 @@ TEST_F(PackageDlgTest, OpensInExportModeWithTheListAndTheDefaultPath) {
   CPackageDlg dialog(input_, nullptr);
   EXPECT_EQ(dialog.windowTitle(), "Import or export a package file");
   EXPECT_EQ(dialog.packagePath(), (control_.parent_path() / "run1_Package.zip").string());
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3745)->isChecked());
-  EXPECT_TRUE(Child<QLineEdit>(dialog, 3312)->isReadOnly());
-  EXPECT_EQ(Child<QLineEdit>(dialog, 3312)->text().toStdString(), dialog.packagePath());
-  EXPECT_TRUE(Text(dialog, 3309).startsWith("This function will create a zip file (the \"package\") containing all "
-                                            "the data needed to reproduce your dc/dt session"));
-  EXPECT_EQ(Text(dialog, 3742), "Output to file");
-  EXPECT_EQ(Text(dialog, 3743), "What the output will contain");
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CPackageDlg::kExportRadio)->isChecked());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->isReadOnly());
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->text().toStdString(), dialog.packagePath());
+  EXPECT_TRUE(Text(dialog, CPackageDlg::kDescriptionLabel)
+                  .startsWith("This function will create a zip file (the \"package\") containing all "
+                              "the data needed to reproduce your dc/dt session"));
+  EXPECT_EQ(Text(dialog, CPackageDlg::kPathCaption), "Output to file");
+  EXPECT_EQ(Text(dialog, CPackageDlg::kListCaption), "What the output will contain");
   EXPECT_EQ(ButtonText(dialog, 1), "Write package file and exit");
   EXPECT_EQ(ButtonText(dialog, 2), "Exit without writing anything");
-  EXPECT_TRUE(Child<QPushButton>(dialog, 1130)->isHidden());
-  EXPECT_FALSE(Child<QCheckBox>(dialog, 3310)->isHidden());
+  EXPECT_TRUE(Child<QPushButton>(dialog, CPackageDlg::kBrowseButton)->isHidden());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, CPackageDlg::kExperimentInfoCheck)->isHidden());
   const QStringList lines = Lines(dialog);
   ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[0].toStdString(), thePreferences.preferenceUsers[0].path);
@@ -133,22 +134,23 @@ TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
   }
   input_.dcdt = false;
   CPackageDlg dialog(input_, nullptr);
-  Child<QRadioButton>(dialog, 3744)->click();
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3744)->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(dialog, 3310)->isHidden());
-  EXPECT_FALSE(Child<QCheckBox>(dialog, 6114)->isHidden());
-  EXPECT_FALSE(Child<QPushButton>(dialog, 1130)->isHidden());
-  EXPECT_FALSE(Child<QLineEdit>(dialog, 3312)->isReadOnly());
-  EXPECT_TRUE(Child<QLineEdit>(dialog, 3312)->text().isEmpty());
+  Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, CPackageDlg::kExperimentInfoCheck)->isHidden());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, CPackageDlg::kSessionFilesCheck)->isHidden());
+  EXPECT_FALSE(Child<QPushButton>(dialog, CPackageDlg::kBrowseButton)->isHidden());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->isReadOnly());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->text().isEmpty());
   EXPECT_TRUE(Lines(dialog).isEmpty());
-  EXPECT_TRUE(Text(dialog, 3309).endsWith("the model will be added to your model file if necessary. "));
-  EXPECT_EQ(Text(dialog, 3742), "Importing package file");
-  EXPECT_EQ(Text(dialog, 3743), "What the package contains");
+  EXPECT_TRUE(Text(dialog, CPackageDlg::kDescriptionLabel)
+                  .endsWith("the model will be added to your model file if necessary. "));
+  EXPECT_EQ(Text(dialog, CPackageDlg::kPathCaption), "Importing package file");
+  EXPECT_EQ(Text(dialog, CPackageDlg::kListCaption), "What the package contains");
   EXPECT_EQ(ButtonText(dialog, 1), "Import files from this package and exit");
   EXPECT_EQ(ButtonText(dialog, 2), "Exit without importing anything");
 
   dialog.show();
-  QLineEdit* path = Child<QLineEdit>(dialog, 3312);
+  QLineEdit* path = Child<QLineEdit>(dialog, CPackageDlg::kPathEdit);
   path->setText(QString::fromStdString(package));
   KeyClick(path, Qt::Key_Return);
   EXPECT_TRUE(dialog.isVisible());
@@ -161,17 +163,17 @@ TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
   const std::string other = (temp_ / "other.zip").string();
   fs::copy_file(package, other);
   answerer_.nextFileAnswer(other);
-  Child<QPushButton>(dialog, 1130)->click();
+  Child<QPushButton>(dialog, CPackageDlg::kBrowseButton)->click();
   ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Locate the package you want to import");
   EXPECT_EQ(answerer_.fileDialogs()[0].directory, thePreferences.actualPathData);
-  EXPECT_EQ(Child<QLineEdit>(dialog, 3312)->text().toStdString(), other);
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->text().toStdString(), other);
   EXPECT_EQ(Lines(dialog).size(), 3);
 
   // Back to export mode rebuilds the export list.
-  Child<QRadioButton>(dialog, 3745)->click();
+  Child<QRadioButton>(dialog, CPackageDlg::kExportRadio)->click();
   EXPECT_EQ(Lines(dialog).size(), 3);
-  EXPECT_EQ(Child<QLineEdit>(dialog, 3312)->text().toStdString(), other);
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->text().toStdString(), other);
 }
 
 TEST_F(PackageDlgTest, AFinishedImportClosesTheDialogAsImported) {
@@ -183,8 +185,8 @@ TEST_F(PackageDlgTest, AFinishedImportClosesTheDialogAsImported) {
   CurrentDataDir = (temp_ / "receiver").string();
   fs::create_directories(CurrentDataDir);
   CPackageDlg dialog(input_, nullptr);
-  Child<QRadioButton>(dialog, 3744)->click();
-  Child<QLineEdit>(dialog, 3312)->setText(QString::fromStdString(package));
+  Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
+  Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->setText(QString::fromStdString(package));
   Child<QPushButton>(dialog, 1)->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(dialog.imported());
@@ -196,7 +198,7 @@ TEST_F(PackageDlgTest, AFinishedImportClosesTheDialogAsImported) {
 
 TEST_F(PackageDlgTest, OkWithoutAPackageStaysOpenAndImportsNothing) {
   CPackageDlg dialog(input_, nullptr);
-  Child<QRadioButton>(dialog, 3744)->click();
+  Child<QRadioButton>(dialog, CPackageDlg::kImportRadio)->click();
   dialog.show();
   Child<QPushButton>(dialog, 1)->click();
   EXPECT_TRUE(dialog.isVisible());

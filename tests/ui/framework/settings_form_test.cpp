@@ -32,12 +32,20 @@ constexpr const char* kScansRefusal = "The number of scans must be in the range 
 // defaults, committed to the owner's record when OK is accepted.
 class RunDefaultsDialog : public QDialog {
  public:
+  enum ControlId : int {
+    kTotalScansEdit = 1393,
+    kInterferenceRadio = 1397,
+    kAbsorbanceRadio = 1399,
+    kSpeedEdit = 5527,
+    kMultiwavelengthCheck = 5568,
+  };
+
   explicit RunDefaultsDialog(SimulationSettings& owner) : form_(*this, Binding(), PreferencesTable), owner_(owner) {
     auto* layout = new QVBoxLayout(this);
-    for (int id : {1393, 5527}) layout->addWidget(Named(new QLineEdit(this), id));
-    layout->addWidget(Named(new QCheckBox("Multiwavelength", this), 5568));
-    layout->addWidget(Named(new QRadioButton("Interference", this), 1397));
-    layout->addWidget(Named(new QRadioButton("Absorbance", this), 1399));
+    for (int id : {kTotalScansEdit, kSpeedEdit}) layout->addWidget(Named(new QLineEdit(this), id));
+    layout->addWidget(Named(new QCheckBox("Multiwavelength", this), kMultiwavelengthCheck));
+    layout->addWidget(Named(new QRadioButton("Interference", this), kInterferenceRadio));
+    layout->addWidget(Named(new QRadioButton("Absorbance", this), kAbsorbanceRadio));
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -70,10 +78,10 @@ class RunDefaultsDialog : public QDialog {
     static const SettingsBinding<SimulationSettings> binding = [] {
       using S = SimulationSettings;
       SettingsBinding<S> b;
-      b.Integer(1393, &S::totalScans, "simDefTotScans").Range(1, 1000, kScansRefusal);
-      b.Real(5527, &S::speed, "simDefSpeed").Digits(5);
-      b.Check(5568, &S::multiWavelength, "simDefMWL");
-      b.Choice({1397, 1399}, &S::optics, "simDefOptics");
+      b.Integer(kTotalScansEdit, &S::totalScans, "simDefTotScans").Range(1, 1000, kScansRefusal);
+      b.Real(kSpeedEdit, &S::speed, "simDefSpeed").Digits(5);
+      b.Check(kMultiwavelengthCheck, &S::multiWavelength, "simDefMWL");
+      b.Choice({kInterferenceRadio, kAbsorbanceRadio}, &S::optics, "simDefOptics");
       return b;
     }();
     return binding;
@@ -112,15 +120,15 @@ class SettingsFormTest : public ::testing::Test {
 TEST_F(SettingsFormTest, OkRefusesAnOutOfRangeValueThenCommitsOnce) {
   RunDefaultsDialog dialog(owner_);
   dialog.show();
-  auto* scans = dialog.Find<QLineEdit>(1393);
+  auto* scans = dialog.Find<QLineEdit>(RunDefaultsDialog::kTotalScansEdit);
   EXPECT_EQ(scans->text(), "50");
-  EXPECT_EQ(dialog.Find<QLineEdit>(5527)->text(), "40000");
-  EXPECT_TRUE(dialog.Find<QCheckBox>(5568)->isChecked());
-  EXPECT_TRUE(dialog.Find<QRadioButton>(1399)->isChecked());
+  EXPECT_EQ(dialog.Find<QLineEdit>(RunDefaultsDialog::kSpeedEdit)->text(), "40000");
+  EXPECT_TRUE(dialog.Find<QCheckBox>(RunDefaultsDialog::kMultiwavelengthCheck)->isChecked());
+  EXPECT_TRUE(dialog.Find<QRadioButton>(RunDefaultsDialog::kAbsorbanceRadio)->isChecked());
 
   scans->setText("5000");
-  dialog.Find<QLineEdit>(5527)->setText("45000");
-  dialog.Find<QRadioButton>(1397)->setChecked(true);
+  dialog.Find<QLineEdit>(RunDefaultsDialog::kSpeedEdit)->setText("45000");
+  dialog.Find<QRadioButton>(RunDefaultsDialog::kInterferenceRadio)->setChecked(true);
   dialog.Click(QDialogButtonBox::Ok);
   ASSERT_EQ(answerer_.messages().size(), 1u);
   EXPECT_EQ(answerer_.messages()[0].text, kScansRefusal);
@@ -147,8 +155,8 @@ TEST_F(SettingsFormTest, OkRefusesAnOutOfRangeValueThenCommitsOnce) {
 TEST_F(SettingsFormTest, CancelLeavesTheSettingsUntouched) {
   RunDefaultsDialog dialog(owner_);
   dialog.show();
-  dialog.Find<QLineEdit>(1393)->setText("200");
-  dialog.Find<QCheckBox>(5568)->setChecked(false);
+  dialog.Find<QLineEdit>(RunDefaultsDialog::kTotalScansEdit)->setText("200");
+  dialog.Find<QCheckBox>(RunDefaultsDialog::kMultiwavelengthCheck)->setChecked(false);
   dialog.Click(QDialogButtonBox::Cancel);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);

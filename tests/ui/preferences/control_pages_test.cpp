@@ -55,20 +55,20 @@ class ControlPagesTest : public testing::PageTest {
 
 TEST_F(ControlPagesTest, ControlPageShowsThePreferences) {
   CPreferenceControl* page = OpenControl();
-  EXPECT_TRUE(Checked(*page, 3192));
-  EXPECT_TRUE(Checked(*page, 3195));
-  EXPECT_FALSE(Child<QWidget>(*page, 3193)->isEnabled());
-  EXPECT_EQ(Text(*page, 3213), "0.002");
-  EXPECT_EQ(Text(*page, 3215), "50");
-  EXPECT_TRUE(Checked(*page, 3587));
-  EXPECT_TRUE(Checked(*page, 3589));
-  EXPECT_EQ(Text(*page, 6014), "max");
-  EXPECT_EQ(Text(*page, 6015), "1.5");
-  EXPECT_EQ(Text(*page, 5523), "7");
-  EXPECT_EQ(Text(*page, 3008), "12");
-  EXPECT_TRUE(Checked(*page, 3705));
-  EXPECT_TRUE(Checked(*page, 6673));
-  EXPECT_FALSE(Checked(*page, 6674));
+  EXPECT_TRUE(Checked(*page, CPreferenceControl::kWeightByType));
+  EXPECT_TRUE(Checked(*page, CPreferenceControl::kUseScanErrorsCheck));
+  EXPECT_FALSE(Child<QWidget>(*page, CPreferenceControl::kWeightPlateau)->isEnabled());
+  EXPECT_EQ(Text(*page, CPreferenceControl::kAbsorbanceStdDevEdit), "0.002");
+  EXPECT_EQ(Text(*page, CPreferenceControl::kIntensityStdDevEdit), "50");
+  EXPECT_TRUE(Checked(*page, CPreferenceControl::kMolPerL));
+  EXPECT_TRUE(Checked(*page, CPreferenceControl::kRatioInput));
+  EXPECT_EQ(Text(*page, CPreferenceControl::kSizeX), "max");
+  EXPECT_EQ(Text(*page, CPreferenceControl::kSizeY), "1.5");
+  EXPECT_EQ(Text(*page, CPreferenceControl::kSignificantFigures), "7");
+  EXPECT_EQ(Text(*page, CPreferenceControl::kRecentEdit), "12");
+  EXPECT_TRUE(Checked(*page, CPreferenceControl::kNumberedCopyCheck));
+  EXPECT_TRUE(Checked(*page, CPreferenceControl::kNumberKineticsOutputCheck));
+  EXPECT_FALSE(Checked(*page, CPreferenceControl::kMissingModelLookupCheck));
   testing::Screenshot(*sheet_, "preference_control");
 
   ASSERT_TRUE(page->OnKillActive());
@@ -87,11 +87,11 @@ TEST_F(ControlPagesTest, ValuesItCannotShowAreStoredAsItsDefaults) {
   thePreferences.concUnitsControl = 2;
   thePreferences.loadConcInputType = 1;
   CPreferenceControl* page = OpenControl();
-  EXPECT_TRUE(Checked(*page, 3191)) << "\"No weighting\"";
-  EXPECT_FALSE(Checked(*page, 3587));
-  EXPECT_FALSE(Checked(*page, 3588));
-  EXPECT_FALSE(Checked(*page, 3589));
-  EXPECT_FALSE(Checked(*page, 3590));
+  EXPECT_TRUE(Checked(*page, CPreferenceControl::kNoWeighting)) << "\"No weighting\"";
+  EXPECT_FALSE(Checked(*page, CPreferenceControl::kMolPerL));
+  EXPECT_FALSE(Checked(*page, CPreferenceControl::kGPerL));
+  EXPECT_FALSE(Checked(*page, CPreferenceControl::kRatioInput));
+  EXPECT_FALSE(Checked(*page, CPreferenceControl::kAbsoluteInput));
   ASSERT_TRUE(page->OnKillActive());
   PreferenceSet stored = thePreferences;
   page->Store(stored);
@@ -102,12 +102,12 @@ TEST_F(ControlPagesTest, ValuesItCannotShowAreStoredAsItsDefaults) {
 
 TEST_F(ControlPagesTest, UnusableEntriesAreReplacedWithTheirMessages) {
   CPreferenceControl* page = OpenControl();
-  TextPut(*page, 3215, "");
-  TextPut(*page, 3217, "-2");
-  TextPut(*page, 6014, "MAX");
-  TextPut(*page, 6015, "5.5");
-  TextPut(*page, 5523, "24");
-  TextPut(*page, 3008, "5000");
+  TextPut(*page, CPreferenceControl::kIntensityStdDevEdit, "");
+  TextPut(*page, CPreferenceControl::kOtherStdDevEdit, "-2");
+  TextPut(*page, CPreferenceControl::kSizeX, "MAX");
+  TextPut(*page, CPreferenceControl::kSizeY, "5.5");
+  TextPut(*page, CPreferenceControl::kSignificantFigures, "24");
+  TextPut(*page, CPreferenceControl::kRecentEdit, "5000");
   EXPECT_TRUE(page->OnKillActive()) << "the page can always be left";
   EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kStdDevBlankMessage, kScreenSizeMessage,
                                                       kSignificantFiguresMessage}));
@@ -158,7 +158,8 @@ TEST_F(ControlPagesTest, ExtendedPageHostsTheAdvancedSheet) {
   EXPECT_EQ(advanced->tabText(5), "Non-ideality");
   EXPECT_TRUE(advanced->isVisible());
   EXPECT_FALSE(page->outputsSheet()->isVisible());
-  EXPECT_TRUE(Child<QWidget>(*page, 3066)->isEnabled()) << "the fit-output pages are registered at start-up";
+  EXPECT_TRUE(Child<QWidget>(*page, CPreferenceControlExt::kOutputsButton)->isEnabled())
+      << "the fit-output pages are registered at start-up";
   testing::Screenshot(*sheet_, "preference_control_extended");
 
   advanced->setCurrentIndex(5);
@@ -191,7 +192,7 @@ TEST_F(ControlPagesTest, OutputsSheetIsChosenByItsButton) {
   sheet->AddPage(page);
   sheet->show();
   ASSERT_TRUE(sheet->SetActivePage(1));
-  auto* outputs = Child<QRadioButton>(*page, 3066);
+  auto* outputs = Child<QRadioButton>(*page, CPreferenceControlExt::kOutputsButton);
   ASSERT_TRUE(outputs->isEnabled());
   outputs->click();
   EXPECT_TRUE(page->outputsSheet()->isVisible());
@@ -223,9 +224,9 @@ TEST_F(ControlPagesTest, EditorRoundTripThroughThePreferencesFile) {
     EXPECT_EQ(sheet.Page(5)->caption(), "Control extended");
     ASSERT_TRUE(sheet.SetActivePage(control));
     QWidget& page = *sheet.Page(control);
-    Child<QLineEdit>(page, 6015)->setText("2");
-    Child<QRadioButton>(page, 3588)->setChecked(true);
-    Child<QLineEdit>(page, 3216)->setText("150");
+    Child<QLineEdit>(page, CPreferenceControl::kSizeY)->setText("2");
+    Child<QRadioButton>(page, CPreferenceControl::kGPerL)->setChecked(true);
+    Child<QLineEdit>(page, CPreferenceControl::kFluorescenceStdDevEdit)->setText("150");
     testing::ClickOk(sheet);
   });
   PreferencesEdit(*profile_);

@@ -33,18 +33,28 @@ TEST_F(DevelopersPageTest, OnlyOutputsInUseGetRowsAndTheirSettingsAreStored) {
   page->Load(p);
   auto sheet = testing::SheetShown(page);
   testing::Screenshot(*sheet, "preferences_developers");
-  EXPECT_EQ(Child<QCheckBox>(*page, 6200)->text(), "Approach equilibrium calculation details");
-  EXPECT_FALSE(Child<QCheckBox>(*page, 6201)->isVisibleTo(page));
-  EXPECT_EQ(Child<QComboBox>(*page, 6608)->currentText(), "number");
-  EXPECT_EQ(Child<QLineEdit>(*page, 6300)->text(), "3");
-  EXPECT_EQ(Child<QLineEdit>(*page, 6350)->text(), "0.500000");
-  EXPECT_FALSE(Child<QLineEdit>(*page, 6400)->isVisibleTo(page));
-  EXPECT_EQ(Child<QLabel>(*page, 6500)->text(), "Fraction");
+  EXPECT_EQ(Child<QCheckBox>(*page, Preferences_Developers::kEnabledCheckFirst)->text(),
+            "Approach equilibrium calculation details");
+  EXPECT_FALSE(Child<QCheckBox>(*page, Preferences_Developers::kEnabledCheckFirst + 1)->isVisibleTo(page));
+  EXPECT_EQ(Child<QComboBox>(*page, Preferences_Developers::kNumberingComboFirst)->currentText(), "number");
+  EXPECT_EQ(Child<QLineEdit>(*page, Preferences_Developers::kParameterEditFirst)->text(), "3");
+  EXPECT_EQ(
+      Child<QLineEdit>(*page, Preferences_Developers::kParameterEditFirst + Preferences_Developers::kParameterIdStep)
+          ->text(),
+      "0.500000");
+  EXPECT_FALSE(Child<QLineEdit>(
+                   *page, Preferences_Developers::kParameterEditFirst + 2 * Preferences_Developers::kParameterIdStep)
+                   ->isVisibleTo(page));
+  EXPECT_EQ(
+      Child<QLabel>(*page, Preferences_Developers::kParameterLabelFirst + Preferences_Developers::kParameterIdStep)
+          ->text(),
+      "Fraction");
 
-  Child<QCheckBox>(*page, 6200)->setChecked(true);
-  Child<QComboBox>(*page, 6608)->setCurrentIndex(1);
-  Child<QLineEdit>(*page, 6300)->setText("7");
-  Child<QLineEdit>(*page, 6350)->setText("abc");
+  Child<QCheckBox>(*page, Preferences_Developers::kEnabledCheckFirst)->setChecked(true);
+  Child<QComboBox>(*page, Preferences_Developers::kNumberingComboFirst)->setCurrentIndex(1);
+  Child<QLineEdit>(*page, Preferences_Developers::kParameterEditFirst)->setText("7");
+  Child<QLineEdit>(*page, Preferences_Developers::kParameterEditFirst + Preferences_Developers::kParameterIdStep)
+      ->setText("abc");
   ASSERT_TRUE(page->OnKillActive());
   page->Store(p);
   EXPECT_TRUE(used.enabled);
@@ -63,7 +73,7 @@ TEST_F(SimulationPagesTest, NonIdealityLimitsComeBackFromTheGrid) {
   page->maxDRatio[1] = 3.0;
   auto sheet = testing::SheetShown(page);
   testing::Screenshot(*sheet, "preference_non_ideality");
-  auto* grid = Child<QTableWidget>(*page, 5718);
+  auto* grid = Child<QTableWidget>(*page, CPreferenceNonIdeality::kGrid);
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "Max D/Do");
   EXPECT_EQ(grid->item(1, 1)->text(), "dimer");
@@ -79,8 +89,8 @@ TEST_F(SimulationPagesTest, NonIdealityLimitsComeBackFromTheGrid) {
 
   auto* empty = new CPreferenceNonIdeality;
   auto emptySheet = testing::SheetShown(empty);
-  EXPECT_EQ(Child<QTableWidget>(*empty, 5718)->rowCount(), 0);
-  EXPECT_EQ(Child<QTableWidget>(*empty, 5718)->columnCount(), 4);
+  EXPECT_EQ(Child<QTableWidget>(*empty, CPreferenceNonIdeality::kGrid)->rowCount(), 0);
+  EXPECT_EQ(Child<QTableWidget>(*empty, CPreferenceNonIdeality::kGrid)->columnCount(), 4);
 }
 
 TEST_F(SimulationPagesTest, SimulatingDefaultsReadOnlyOrEdited) {
@@ -96,18 +106,18 @@ TEST_F(SimulationPagesTest, SimulatingDefaultsReadOnlyOrEdited) {
   page->readOnlyDefaults = true;
   auto sheet = testing::SheetShown(page);
   testing::Screenshot(*sheet, "preference_simulating");
-  EXPECT_TRUE(Child<QRadioButton>(*page, 6116)->isChecked());
-  EXPECT_TRUE(Child<QRadioButton>(*page, 1399)->isChecked());
-  EXPECT_TRUE(Child<QRadioButton>(*page, 3421)->isChecked());
-  EXPECT_EQ(Child<QLineEdit>(*page, 5523)->text(), "[none]");
-  EXPECT_EQ(Child<QLineEdit>(*page, 5524)->text(), "7.2");
-  EXPECT_FALSE(Child<QLineEdit>(*page, 5524)->isEnabled());
-  EXPECT_TRUE(Child<QLabel>(*page, 6132)->isVisibleTo(page));
-  EXPECT_TRUE(Child<QCheckBox>(*page, 3605)->isEnabled());
-  Child<QCheckBox>(*page, 3605)->setChecked(true);
-  Child<QLineEdit>(*page, 1393)->setText("many");
-  Child<QLineEdit>(*page, 5524)->setText("7.1");
-  Child<QRadioButton>(*page, 6115)->setChecked(true);
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferenceSimulating::kEquilibriumRadio)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferenceSimulating::kAbsorbanceRadio)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferenceSimulating::kOverwriteRadio)->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(*page, CPreferenceSimulating::kMeniscusEdit)->text(), "[none]");
+  EXPECT_EQ(Child<QLineEdit>(*page, CPreferenceSimulating::kBaseEdit)->text(), "7.2");
+  EXPECT_FALSE(Child<QLineEdit>(*page, CPreferenceSimulating::kBaseEdit)->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(*page, CPreferenceSimulating::kNoticeLabel)->isVisibleTo(page));
+  EXPECT_TRUE(Child<QCheckBox>(*page, CPreferenceSimulating::kWriteAbrCheck)->isEnabled());
+  Child<QCheckBox>(*page, CPreferenceSimulating::kWriteAbrCheck)->setChecked(true);
+  Child<QLineEdit>(*page, CPreferenceSimulating::kTotalScansEdit)->setText("many");
+  Child<QLineEdit>(*page, CPreferenceSimulating::kBaseEdit)->setText("7.1");
+  Child<QRadioButton>(*page, CPreferenceSimulating::kVelocityRadio)->setChecked(true);
   ASSERT_TRUE(page->OnKillActive());
   page->Store(p);
   EXPECT_TRUE(p.simulationWritesAbr);

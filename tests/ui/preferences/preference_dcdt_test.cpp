@@ -1,5 +1,5 @@
 // The dc/dt and WDA preference page: the grid-size checks and the clamp, the
-// 3205/3204 rule, the radius grid (snapping, the over-200 message, marks
+// log-scale/log10 rule, the radius grid (snapping, the over-200 message, marks
 // carried over to a new grid, plotted only when computed) and values reaching
 // the preference set only through Store.
 #include <gtest/gtest.h>
@@ -33,9 +33,9 @@ class DcdtPageTest : public testing::PageTest {
     return page;
   }
   static void GridType(CPreferenceDcdt* page, const char* r0, const char* r1, const char* d) {
-    Child<QLineEdit>(*page, 5630)->setText(r0);
-    Child<QLineEdit>(*page, 5631)->setText(r1);
-    Child<QLineEdit>(*page, 5632)->setText(d);
+    Child<QLineEdit>(*page, CPreferenceDcdt::kRadiusFromEdit)->setText(r0);
+    Child<QLineEdit>(*page, CPreferenceDcdt::kRadiusToEdit)->setText(r1);
+    Child<QLineEdit>(*page, CPreferenceDcdt::kRadiusIncrementEdit)->setText(d);
   }
   std::unique_ptr<CPropertySheet> sheet_;
 };
@@ -52,9 +52,9 @@ TEST_F(DcdtPageTest, GridSizesAreCheckedAndIterationsClamped) {
                        Case{"1000", "100", "-4", true, 0}, Case{"", "800", "5", false, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.s << " " << c.r << " " << c.iterations);
     const size_t before = answerer_.messages().size();
-    Child<QLineEdit>(*page, 3202)->setText(c.s);
-    Child<QLineEdit>(*page, 3104)->setText(c.r);
-    Child<QLineEdit>(*page, 3105)->setText(c.iterations);
+    Child<QLineEdit>(*page, CPreferenceDcdt::kSStarGridPointsEdit)->setText(c.s);
+    Child<QLineEdit>(*page, CPreferenceDcdt::kRadialGridPointsEdit)->setText(c.r);
+    Child<QLineEdit>(*page, CPreferenceDcdt::kPlateauIterationsEdit)->setText(c.iterations);
     EXPECT_EQ(page->OnKillActive(), c.accepted);
     if (c.accepted) {
       EXPECT_EQ(answerer_.messages().size(), before);
@@ -79,7 +79,9 @@ TEST_F(DcdtPageTest, AveragingWindowSmoothingAndSpacingAreChecked) {
     int id;
     const char* text;
   };
-  for (const Case c : {Case{4824, "-1"}, Case{4825, "1001"}, Case{2971, "101"}, Case{2967, "-0.5"}}) {
+  for (const Case c :
+       {Case{CPreferenceDcdt::kAverageMinusEdit, "-1"}, Case{CPreferenceDcdt::kAveragePlusEdit, "1001"},
+        Case{CPreferenceDcdt::kSmoothingPercentEdit, "101"}, Case{CPreferenceDcdt::kSStarStepEdit, "-0.5"}}) {
     SCOPED_TRACE(c.id);
     const std::string kept = Child<QLineEdit>(*page, c.id)->text().toStdString();
     Child<QLineEdit>(*page, c.id)->setText(c.text);
@@ -96,9 +98,9 @@ TEST_F(DcdtPageTest, AveragingWindowSmoothingAndSpacingAreChecked) {
 // made odd.
 TEST_F(DcdtPageTest, MaxSStarAndTheSmoothingWindowFollowTheirSettings) {
   CPreferenceDcdt* page = Open();
-  auto* maxS = Child<QLineEdit>(*page, 2968);
-  auto* window = Child<QLineEdit>(*page, 2972);
-  Child<QRadioButton>(*page, 2969)->click();
+  auto* maxS = Child<QLineEdit>(*page, CPreferenceDcdt::kMaxSStarEdit);
+  auto* window = Child<QLineEdit>(*page, CPreferenceDcdt::kSmoothingScansEdit);
+  Child<QRadioButton>(*page, CPreferenceDcdt::kDcdtRadio)->click();
   struct Case {
     const char *points, *ds, *percent;
     bool wide;
@@ -107,10 +109,10 @@ TEST_F(DcdtPageTest, MaxSStarAndTheSmoothingWindowFollowTheirSettings) {
   for (const Case c : {Case{"500", "0.01", "2", false, "5", "10"}, Case{"1000", "0.025", "2.5", false, "25", "25"},
                        Case{"1000", "0.025", "2", true, "25", "21"}, Case{"500", "", "", false, "", ""}}) {
     SCOPED_TRACE(::testing::Message() << c.points << " " << c.ds << " " << c.percent << " " << c.wide);
-    Child<QRadioButton>(*page, c.wide ? 2970 : 2969)->click();
-    Child<QLineEdit>(*page, 3202)->setText(c.points);
-    Child<QLineEdit>(*page, 2967)->setText(c.ds);
-    Child<QLineEdit>(*page, 2971)->setText(c.percent);
+    Child<QRadioButton>(*page, c.wide ? CPreferenceDcdt::kWideDistributionRadio : CPreferenceDcdt::kDcdtRadio)->click();
+    Child<QLineEdit>(*page, CPreferenceDcdt::kSStarGridPointsEdit)->setText(c.points);
+    Child<QLineEdit>(*page, CPreferenceDcdt::kSStarStepEdit)->setText(c.ds);
+    Child<QLineEdit>(*page, CPreferenceDcdt::kSmoothingPercentEdit)->setText(c.percent);
     EXPECT_EQ(maxS->text().toStdString(), c.maxText);
     EXPECT_EQ(window->text().toStdString(), c.windowText);
   }
@@ -118,8 +120,8 @@ TEST_F(DcdtPageTest, MaxSStarAndTheSmoothingWindowFollowTheirSettings) {
 
 TEST_F(DcdtPageTest, LogScaledAxisForcesBase10) {
   CPreferenceDcdt* page = Open();
-  auto* scaled = Child<QCheckBox>(*page, 3205);
-  auto* base10 = Child<QCheckBox>(*page, 3204);
+  auto* scaled = Child<QCheckBox>(*page, CPreferenceDcdt::kLogScaleCheck);
+  auto* base10 = Child<QCheckBox>(*page, CPreferenceDcdt::kLogBase10Check);
   base10->setChecked(false);
   scaled->click();
   EXPECT_TRUE(base10->isChecked());
@@ -162,11 +164,11 @@ TEST_F(DcdtPageTest, RadiusGridSnapsCarriesMarksOverAndRefusesMoreThan200) {
 
   // Every change of a field is a new grid: 5.0 .. 6.55 by 0.01 is taken; 7.0
   // then makes 201 radii: the message, and the grid stays.
-  Child<QLineEdit>(*page, 5632)->setText("0.01");
-  Child<QLineEdit>(*page, 5630)->setText("5.0");
+  Child<QLineEdit>(*page, CPreferenceDcdt::kRadiusIncrementEdit)->setText("0.01");
+  Child<QLineEdit>(*page, CPreferenceDcdt::kRadiusFromEdit)->setText("5.0");
   ASSERT_EQ(panel->radiusCount, 156);
   const size_t before = answerer_.messages().size();
-  Child<QLineEdit>(*page, 5631)->setText("7.0");
+  Child<QLineEdit>(*page, CPreferenceDcdt::kRadiusToEdit)->setText("7.0");
   ASSERT_EQ(answerer_.messages().size(), before + 1);
   EXPECT_EQ(answerer_.messages().back().text, "You have specified 201 radial points, but the maximum is 200");
   EXPECT_EQ(panel->radiusCount, 156);

@@ -19,6 +19,7 @@ namespace {
 
 TEST(SimulatingPageBinding, UnloadedPageShowsTheKeyTableDefaultsAndCommitsOnlyItsOwn) {
   PreferenceTableInit();
+  using Page = CPreferenceSimulating;
   auto* page = new CPreferenceSimulating;
   CPropertySheet sheet("User preferences");
   sheet.AddPage(page);
@@ -26,22 +27,27 @@ TEST(SimulatingPageBinding, UnloadedPageShowsTheKeyTableDefaultsAndCommitsOnlyIt
   const struct {
     int id;
     const char* text;
-  } edits[] = {{5523, "5.9"}, {5524, "7.2"},    {5525, "100"},    {5527, "50000"}, {5528, "0"},
-               {5529, "0"},   {3023, "[none]"}, {3024, "[none]"}, {1393, "90"},    {5532, "1500"}};
+  } edits[] = {{Page::kMeniscusEdit, "5.9"},        {Page::kBaseEdit, "7.2"},
+               {Page::kScanIntervalEdit, "100"},    {Page::kSpeedEdit, "50000"},
+               {Page::kSignalNoiseEdit, "0"},       {Page::kRadiusNoiseEdit, "0"},
+               {Page::kSignalLimit0Edit, "[none]"}, {Page::kSignalLimit1Edit, "[none]"},
+               {Page::kTotalScansEdit, "90"},       {Page::kOutputGridSizeEdit, "1500"}};
   for (const auto& edit : edits) {
     const auto* control = page->findChild<QLineEdit*>(QString::number(edit.id));
     ASSERT_NE(control, nullptr) << edit.id;
     EXPECT_EQ(control->text().toStdString(), edit.text) << edit.id;
   }
-  for (int id : {3605, 3604, 3606}) EXPECT_TRUE(page->findChild<QCheckBox*>(QString::number(id))->isChecked()) << id;
-  for (int id : {6080, 6115, 1397}) EXPECT_TRUE(page->findChild<QRadioButton*>(QString::number(id))->isChecked()) << id;
+  for (int id : {Page::kWriteAbrCheck, Page::kWriteScanFilesCheck, Page::kWriteControlFileCheck})
+    EXPECT_TRUE(page->findChild<QCheckBox*>(QString::number(id))->isChecked()) << id;
+  for (int id : {Page::kAskEachTimeRadio, Page::kVelocityRadio, Page::kInterferenceRadio})
+    EXPECT_TRUE(page->findChild<QRadioButton*>(QString::number(id))->isChecked()) << id;
 
   auto owner = std::make_unique<PreferenceSet>();
   owner->simDefaults.multiWavelength = true;
   owner->simDefaults.meniscus = 1.0;
   owner->simDefaults.type = 'E';
   owner->QuorbinNPoints = 17;
-  page->findChild<QLineEdit*>("5532")->setText("2000");
+  page->findChild<QLineEdit*>(QString::number(Page::kOutputGridSizeEdit))->setText("2000");
   ASSERT_TRUE(page->OnKillActive());
   page->Store(*owner);
   EXPECT_EQ(owner->simDefaults.nOutputGridPts, 2000);

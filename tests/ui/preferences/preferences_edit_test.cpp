@@ -47,12 +47,14 @@ class PreferencesEditTest : public testing::PageTest {
     auto* general = sheet.findChild<CPreferenceGeneral*>();
     return general != nullptr ? *general : sheet;
   }
-  static QComboBox* Users(QWidget& sheet) { return Child<QComboBox>(General(sheet), 6018); }
+  static QComboBox* Users(QWidget& sheet) { return Child<QComboBox>(General(sheet), CPreferenceGeneral::kUsersCombo); }
   static void SwitchTo(QWidget& sheet, int user) {
     Users(sheet)->setCurrentIndex(user);
     Q_EMIT Users(sheet)->activated(user);
   }
-  static std::string Owner(QWidget& sheet) { return Child<QLineEdit>(General(sheet), 3138)->text().toStdString(); }
+  static std::string Owner(QWidget& sheet) {
+    return Child<QLineEdit>(General(sheet), CPreferenceGeneral::kOwnerEdit)->text().toStdString();
+  }
   bool ProfileWritten() const { return std::filesystem::exists(dir_ / "Brunvel.ini"); }
 
   std::string files_[3];
@@ -82,7 +84,7 @@ TEST_F(PreferencesEditTest, ANewDatabaseKeyRewritesTheExperimentDatabase) {
   EXPECT_FALSE(std::filesystem::exists(database));  // the key did not change
 
   WhenShown<CPropertySheet>([](CPropertySheet& sheet) {
-    Child<QLineEdit>(General(sheet), 3267)->setText("12345678");
+    Child<QLineEdit>(General(sheet), CPreferenceGeneral::kDatabaseKeyEdit)->setText("12345678");
     testing::ClickOk(sheet);
   });
   PreferencesEdit(*profile_);
@@ -94,7 +96,7 @@ TEST_F(PreferencesEditTest, ANewDatabaseKeyRewritesTheExperimentDatabase) {
 TEST_F(PreferencesEditTest, CancelAfterSwitchingUsersRestoresTheStartAndWritesNothing) {
   const PreferenceSet before = thePreferences;
   WhenShown<CPropertySheet>([](CPropertySheet& first) {
-    Child<QLineEdit>(General(first), 3138)->setText("typed before the switch");
+    Child<QLineEdit>(General(first), CPreferenceGeneral::kOwnerEdit)->setText("typed before the switch");
     SwitchTo(first, 1);
     WhenShown<CPropertySheet>([](CPropertySheet& second) {
       // The rebuilt sheet shows the second user's own file: the typed owner is gone.
@@ -122,7 +124,7 @@ TEST_F(PreferencesEditTest, ASwitchFollowedByOkCommitsTheNewUser) {
   WhenShown<CPropertySheet>([](CPropertySheet& first) {
     SwitchTo(first, 1);
     WhenShown<CPropertySheet>([](CPropertySheet& second) {
-      Child<QLineEdit>(General(second), 3138)->setText("Robert");
+      Child<QLineEdit>(General(second), CPreferenceGeneral::kOwnerEdit)->setText("Robert");
       testing::ClickOk(second);
     });
   });
@@ -159,14 +161,13 @@ TEST_F(PreferencesEditTest, AMovedFileLeavesItsOldPlaceOnlyAfterOk) {
   std::filesystem::create_directory(dir_ / "moved");
   const std::string target = Path("moved/Mine.txt");
   WhenShown<CPropertySheet>([&target](CPropertySheet& sheet) {
-    Child<QLineEdit>(General(sheet), 5523)->setText(QString::fromStdString(target));
+    Child<QLineEdit>(General(sheet), CPreferenceGeneral::kPreferencePathEdit)->setText(QString::fromStdString(target));
     WhenShown<PreferencePathChangeDlg>([](PreferencePathChangeDlg& change) {
-      EXPECT_TRUE(Child<QRadioButton>(change, 6045)->isChecked());
+      EXPECT_TRUE(Child<QRadioButton>(change, PreferencePathChangeDlg::kMoveRadio)->isChecked());
       testing::Screenshot(change, "preference_path_change");
       testing::ClickOk(change);
     });
     testing::ClickOk(sheet);
-
   });
   PreferencesEdit(*profile_);
   EXPECT_TRUE(std::filesystem::exists(target));
@@ -192,14 +193,14 @@ TEST_F(GeneralPageTest, KeysFormatAndDirectoriesAreShownAndReadBack) {
   thePreferences.databaseKey = 1234;
   thePreferences.imageFormat = 7;
   Open();
-  EXPECT_EQ(Edit(3267)->text(), "00001234");
-  EXPECT_EQ(Edit(3139)->text(), "");
-  EXPECT_TRUE(Child<QRadioButton>(*page_, 4835)->isChecked());
-  EXPECT_FALSE(Child<QPushButton>(*page_, 4415)->isVisibleTo(page_.get()));
-  Edit(3267)->setText("");
-  Edit(3139)->setText("abc");
-  Edit(3003)->setText("/data/runs\\\\");
-  Edit(3004)->setText("/data/models\\\\");
+  EXPECT_EQ(Edit(CPreferenceGeneral::kDatabaseKeyEdit)->text(), "00001234");
+  EXPECT_EQ(Edit(CPreferenceGeneral::kKeyEdit)->text(), "");
+  EXPECT_TRUE(Child<QRadioButton>(*page_, CPreferenceGeneral::kPngRadio)->isChecked());
+  EXPECT_FALSE(Child<QPushButton>(*page_, CPreferenceGeneral::kCrashButton)->isVisibleTo(page_.get()));
+  Edit(CPreferenceGeneral::kDatabaseKeyEdit)->setText("");
+  Edit(CPreferenceGeneral::kKeyEdit)->setText("abc");
+  Edit(CPreferenceGeneral::kDataDirectoryEdit)->setText("/data/runs\\\\");
+  Edit(CPreferenceGeneral::kModelDirectoryEdit)->setText("/data/models\\\\");
   ASSERT_TRUE(page_->OnKillActive());
   EXPECT_EQ(page_->settings().databaseKey, 0);
   EXPECT_EQ(page_->settings().key, 0);
@@ -210,21 +211,21 @@ TEST_F(GeneralPageTest, KeysFormatAndDirectoriesAreShownAndReadBack) {
   // The same-directory box disables the path only when clicked.
   thePreferences.preferenceUsers[0].sameDir = true;
   Open();
-  EXPECT_TRUE(Edit(5523)->isEnabled());
-  Child<QCheckBox>(*page_, 6047)->click();
-  EXPECT_TRUE(Edit(5523)->isEnabled());
-  Child<QCheckBox>(*page_, 6047)->click();
-  EXPECT_FALSE(Edit(5523)->isEnabled());
+  EXPECT_TRUE(Edit(CPreferenceGeneral::kPreferencePathEdit)->isEnabled());
+  Child<QCheckBox>(*page_, CPreferenceGeneral::kSameDirectoryCheck)->click();
+  EXPECT_TRUE(Edit(CPreferenceGeneral::kPreferencePathEdit)->isEnabled());
+  Child<QCheckBox>(*page_, CPreferenceGeneral::kSameDirectoryCheck)->click();
+  EXPECT_FALSE(Edit(CPreferenceGeneral::kPreferencePathEdit)->isEnabled());
 }
 
 TEST_F(GeneralPageTest, APathToAFileThatIsNoPreferencesFileKeepsThePage) {
   std::ofstream(Path("other.txt")) << "Something else\n";
   Open();
-  Edit(5523)->setText(QString::fromStdString(Path("other.txt")));
+  Edit(CPreferenceGeneral::kPreferencePathEdit)->setText(QString::fromStdString(Path("other.txt")));
   EXPECT_FALSE(page_->OnKillActive());
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{Path("other.txt") + "\nis not a valid preferences file."});
   // A path to no file whose change is cancelled keeps the page too.
-  Edit(5523)->setText(QString::fromStdString(Path("new/Prefs.txt")));
+  Edit(CPreferenceGeneral::kPreferencePathEdit)->setText(QString::fromStdString(Path("new/Prefs.txt")));
   WhenShown<PreferencePathChangeDlg>([](PreferencePathChangeDlg& change) { testing::ClickCancel(change); });
   EXPECT_FALSE(page_->OnKillActive());
 }
@@ -234,9 +235,10 @@ TEST_F(GeneralPageTest, ATypedNewNameAddsAUserWithACleanedFileName) {
   Users(*page_)->setEditText("a/b*c");
   answerer_.nextChoiceAnswer(ChoiceAnswer{0, -1, -1});
   WhenShown<Preferences_NewUser>([this](Preferences_NewUser& dialog) {
-    EXPECT_EQ(Child<QLineEdit>(dialog, 5523)->text(), "a/b*c");
-    EXPECT_EQ(Child<QLineEdit>(dialog, 6020)->text(), "Preferences_ab_c.txt");
-    EXPECT_EQ(Child<QLineEdit>(dialog, 6021)->text().toStdString(), dir_.path().string());
+    EXPECT_EQ(Child<QLineEdit>(dialog, Preferences_NewUser::kNameEdit)->text(), "a/b*c");
+    EXPECT_EQ(Child<QLineEdit>(dialog, Preferences_NewUser::kFileEdit)->text(), "Preferences_ab_c.txt");
+    EXPECT_EQ(Child<QLineEdit>(dialog, Preferences_NewUser::kDirectoryEdit)->text().toStdString(),
+              dir_.path().string());
     testing::Screenshot(dialog, "preferences_new_user");
     testing::ClickOk(dialog);
   });
@@ -256,7 +258,7 @@ TEST_F(GeneralPageTest, RenamingAndTheUserLimit) {
   answerer_.nextChoiceAnswer(ChoiceAnswer{1, -1, -1});
   WhenShown<Preferences_NewUser>([](Preferences_NewUser& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Edit information for existing user Alicia");
-    EXPECT_EQ(Child<QLineEdit>(dialog, 6020)->text(), "Preferences.txt");
+    EXPECT_EQ(Child<QLineEdit>(dialog, Preferences_NewUser::kFileEdit)->text(), "Preferences.txt");
     testing::ClickOk(dialog);
   });
   ASSERT_TRUE(page_->OnKillActive());
@@ -282,8 +284,9 @@ TEST(PreferenceUserDialogs, PathChangeChecksTheFolderAndAsksBeforeOverwriting) {
   PromptService::SetAnswerer(&answerer);
   {
     PreferencePathChangeDlg change("/old/Preferences.txt", (dir / "none/P.txt").string());
-    EXPECT_EQ(Child<QRadioButton>(change, 6046)->text().toStdString(),
-              "Copy preferences file to\n" + (dir / "none/P.txt").string() + "\nretaining the copy in\n/old/Preferences.txt");
+    EXPECT_EQ(
+        Child<QRadioButton>(change, PreferencePathChangeDlg::kCopyRadio)->text().toStdString(),
+        "Copy preferences file to\n" + (dir / "none/P.txt").string() + "\nretaining the copy in\n/old/Preferences.txt");
     WhenShown<PreferencePathChangeDlg>([](PreferencePathChangeDlg& shown) {
       testing::ClickOk(shown);
       EXPECT_TRUE(shown.isVisible());
@@ -299,7 +302,7 @@ TEST(PreferenceUserDialogs, PathChangeChecksTheFolderAndAsksBeforeOverwriting) {
     PreferencePathChangeDlg change("/old/Preferences.txt", (dir / "P.txt").string());
     answerer.nextMessageAnswer(answer);
     WhenShown<PreferencePathChangeDlg>([](PreferencePathChangeDlg& shown) {
-      Child<QRadioButton>(shown, 6046)->setChecked(true);
+      Child<QRadioButton>(shown, PreferencePathChangeDlg::kCopyRadio)->setChecked(true);
       testing::ClickOk(shown);
     });
     EXPECT_EQ(change.DoModal(), answer == PromptAnswer::Yes ? 1 : 2);
@@ -320,10 +323,10 @@ TEST(PreferenceUserDialogs, NewUserChecksLengthsAndTheFolder) {
   dialog.directory = "";
   WhenShown<Preferences_NewUser>([](Preferences_NewUser& shown) {
     testing::ClickOk(shown);  // name too long
-    Child<QLineEdit>(shown, 5523)->setText("Nina");
-    Child<QLineEdit>(shown, 6020)->setText("");
+    Child<QLineEdit>(shown, Preferences_NewUser::kNameEdit)->setText("Nina");
+    Child<QLineEdit>(shown, Preferences_NewUser::kFileEdit)->setText("");
     testing::ClickOk(shown);  // no file name
-    Child<QLineEdit>(shown, 6020)->setText("Preferences_2.txt");
+    Child<QLineEdit>(shown, Preferences_NewUser::kFileEdit)->setText("Preferences_2.txt");
     testing::ClickOk(shown);  // no folder
     EXPECT_TRUE(shown.isVisible());
     testing::ClickCancel(shown);

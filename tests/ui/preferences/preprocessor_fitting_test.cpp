@@ -35,11 +35,11 @@ TEST_F(PreprocessorPageTest, TolerancesAndScansToPlotAreCorrectedWithTheirMessag
   p.apprEqPlotWhich = 3;
   CPreferences_Preprocessor* page = Open();
   testing::Screenshot(*sheet_, "preferences_preprocessor");
-  EXPECT_TRUE(Child<QCheckBox>(*page, 3581)->isChecked());
-  EXPECT_EQ(Child<QLineEdit>(*page, 3582)->text(), "0");
-  EXPECT_FALSE(Child<QCheckBox>(*page, 3585)->isChecked());
-  EXPECT_EQ(Child<QLineEdit>(*page, 3586)->text(), "");
-  EXPECT_TRUE(Child<QRadioButton>(*page, 6109)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*page, CPreferences_Preprocessor::kWavelengthSwitchCheck)->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(*page, CPreferences_Preprocessor::kWavelengthToleranceEdit)->text(), "0");
+  EXPECT_FALSE(Child<QCheckBox>(*page, CPreferences_Preprocessor::kSpeedSwitchCheck)->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(*page, CPreferences_Preprocessor::kSpeedToleranceEdit)->text(), "");
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferences_Preprocessor::kRescaleNeverRadio)->isChecked());
 
   struct Case {
     const char* wavelength;
@@ -54,12 +54,12 @@ TEST_F(PreprocessorPageTest, TolerancesAndScansToPlotAreCorrectedWithTheirMessag
                         {"10.5", "0", "0", 1.0, 100, 30, 3},
                         {"", "", "12a", 0.0, 100, 30, 2},
                         {"-1", "1001", "1", 1.0, 100, 1, 2}};
-  Child<QCheckBox>(*page, 3585)->setChecked(true);
+  Child<QCheckBox>(*page, CPreferences_Preprocessor::kSpeedSwitchCheck)->setChecked(true);
   size_t before = 0;
   for (const Case& c : cases) {
-    Child<QLineEdit>(*page, 3582)->setText(c.wavelength);
-    Child<QLineEdit>(*page, 3586)->setText(c.speed);
-    Child<QLineEdit>(*page, 3005)->setText(c.scans);
+    Child<QLineEdit>(*page, CPreferences_Preprocessor::kWavelengthToleranceEdit)->setText(c.wavelength);
+    Child<QLineEdit>(*page, CPreferences_Preprocessor::kSpeedToleranceEdit)->setText(c.speed);
+    Child<QLineEdit>(*page, CPreferences_Preprocessor::kScansToPlotEdit)->setText(c.scans);
     EXPECT_TRUE(page->OnKillActive());
     EXPECT_EQ(page->settings().sameWavelengthTolerance, c.wavelengthStored) << c.wavelength;
     EXPECT_EQ(page->settings().speedTolerance, c.speedStored) << c.speed;
@@ -79,13 +79,14 @@ TEST_F(PreprocessorPageTest, TolerancesAndScansToPlotAreCorrectedWithTheirMessag
                                 "The speed tolerance must be in the range 1 - 1000 RPM\n\nIt has been set to 100 RPM"}));
   for (const PromptRequest& request : answerer_.messages()) EXPECT_EQ(request.icon, PromptIcon::Warning);
 
-  Child<QCheckBox>(*page, 3581)->click();  // off: the tolerance controls go grey and -1 is stored
-  EXPECT_FALSE(Child<QLineEdit>(*page, 3582)->isEnabled());
-  Child<QCheckBox>(*page, 3585)->setChecked(false);
-  Child<QCheckBox>(*page, 6057)->setChecked(false);
-  Child<QCheckBox>(*page, 6058)->setChecked(false);
-  Child<QCheckBox>(*page, 3309)->setChecked(false);
-  Child<QLineEdit>(*page, 5523)->setText("99");
+  Child<QCheckBox>(*page, CPreferences_Preprocessor::kWavelengthSwitchCheck)
+      ->click();  // off: the tolerance controls go grey and -1 is stored
+  EXPECT_FALSE(Child<QLineEdit>(*page, CPreferences_Preprocessor::kWavelengthToleranceEdit)->isEnabled());
+  Child<QCheckBox>(*page, CPreferences_Preprocessor::kSpeedSwitchCheck)->setChecked(false);
+  Child<QCheckBox>(*page, CPreferences_Preprocessor::kApproachShowRmsdCheck)->setChecked(false);
+  Child<QCheckBox>(*page, CPreferences_Preprocessor::kApproachShowAngleCheck)->setChecked(false);
+  Child<QCheckBox>(*page, CPreferences_Preprocessor::kWarnAbrFormatChangeCheck)->setChecked(false);
+  Child<QLineEdit>(*page, CPreferences_Preprocessor::kCompressionLevelEdit)->setText("99");
   page->OnKillActive();
   page->Store(p);
   EXPECT_EQ(p.sameWavelengthTolerance, -1.0);
@@ -111,7 +112,7 @@ TEST_F(PreprocessorPageTest, SymbolCellsAndClicks) {
 
   thePreferences.preprocPlotPointSize = -7;
   CPreferences_Preprocessor* page = Open();
-  auto* picker = Child<Picker>(*page, 4834);
+  auto* picker = Child<Picker>(*page, CPreferences_Preprocessor::kSymbolPicker);
   EXPECT_EQ(picker->cell(), 5);
   testing::MousePress(picker, QPoint(108, 28));
   EXPECT_EQ(page->settings().preprocPlotPointSize, -4);
@@ -144,23 +145,26 @@ TEST_F(FittingPageTest, ChoicesFormatsAndPerturbationRoundTrip) {
   p.relStdSSQEq = 1e-7;
   CPreferenceFitting* page = Open();
   testing::Screenshot(*sheet_, "preference_fitting");
-  EXPECT_TRUE(Child<QRadioButton>(*page, 1046)->isChecked());
-  EXPECT_TRUE(Child<QRadioButton>(*page, 2942)->isChecked());
-  EXPECT_FALSE(Child<QRadioButton>(*page, 3349)->isChecked());
-  EXPECT_FALSE(Child<QRadioButton>(*page, 3068)->isChecked());
-  EXPECT_TRUE(Child<QRadioButton>(*page, 4829)->isChecked());  // cell number: units digit 3, lower left
-  EXPECT_TRUE(Child<QRadioButton>(*page, 4832)->isChecked());  // fit statistic: units digit 2, upper right
-  EXPECT_EQ(Child<QLineEdit>(*page, 5523)->text(), "9");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3023)->text(), "1e-7");
-  EXPECT_TRUE(Child<QCheckBox>(*page, 3217)->isChecked());
-  EXPECT_TRUE(Child<QLineEdit>(*page, 3216)->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferenceFitting::kStandardDeviationRadio)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferenceFitting::kSimplexDiagonalRadio)->isChecked());
+  EXPECT_FALSE(Child<QRadioButton>(*page, CPreferenceFitting::kSimplexRadio)->isChecked());
+  EXPECT_FALSE(Child<QRadioButton>(*page, CPreferenceFitting::kLevenbergMarquardtRadio)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferenceFitting::kCellNumberBottomLeftRadio)
+                  ->isChecked());  // cell number: units digit 3, lower left
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferenceFitting::kFitStatisticTopRightRadio)
+                  ->isChecked());  // fit statistic: units digit 2, upper right
+  EXPECT_EQ(Child<QLineEdit>(*page, CPreferenceFitting::kSignificantFiguresEdit)->text(), "9");
+  EXPECT_EQ(Child<QLineEdit>(*page, CPreferenceFitting::kSsqChangeEquilibriumEdit)->text(), "1e-7");
+  EXPECT_TRUE(Child<QCheckBox>(*page, CPreferenceFitting::kPerturbStopCheck)->isChecked());
+  EXPECT_TRUE(Child<QLineEdit>(*page, CPreferenceFitting::kPerturbFractionEdit)->isEnabled());
 
-  Child<QRadioButton>(*page, 4830)->setChecked(true);  // cell number lower right
-  Child<QLineEdit>(*page, 5523)->setText("12");
-  Child<QLineEdit>(*page, 3214)->setText("-2");
-  Child<QLineEdit>(*page, 3104)->setText("");
-  Child<QLineEdit>(*page, 3216)->setText("2.5");
-  Child<QLineEdit>(*page, 1059)->setText("");
+  Child<QRadioButton>(*page, CPreferenceFitting::kCellNumberBottomRightRadio)
+      ->setChecked(true);  // cell number lower right
+  Child<QLineEdit>(*page, CPreferenceFitting::kSignificantFiguresEdit)->setText("12");
+  Child<QLineEdit>(*page, CPreferenceFitting::kPerturbMinEdit)->setText("-2");
+  Child<QLineEdit>(*page, CPreferenceFitting::kPerturbMaxEdit)->setText("");
+  Child<QLineEdit>(*page, CPreferenceFitting::kPerturbFractionEdit)->setText("2.5");
+  Child<QLineEdit>(*page, CPreferenceFitting::kMaxIterationsEdit)->setText("");
   ASSERT_TRUE(page->OnKillActive());
   page->Store(p);
   EXPECT_EQ(p.minimize, 1);
@@ -177,35 +181,35 @@ TEST_F(FittingPageTest, ChoicesFormatsAndPerturbationRoundTrip) {
   EXPECT_EQ(p.maxIterations, -1);
   EXPECT_EQ(p.relStdSSQEq, 1e-7);
 
-  Child<QLineEdit>(*page, 3214)->setText("5");
-  Child<QLineEdit>(*page, 3104)->setText("3");
-  Child<QLineEdit>(*page, 3216)->setText("0");
+  Child<QLineEdit>(*page, CPreferenceFitting::kPerturbMinEdit)->setText("5");
+  Child<QLineEdit>(*page, CPreferenceFitting::kPerturbMaxEdit)->setText("3");
+  Child<QLineEdit>(*page, CPreferenceFitting::kPerturbFractionEdit)->setText("0");
   page->OnKillActive();
   EXPECT_EQ(page->settings().perturbMax, 5);
   EXPECT_EQ(page->settings().perturbFractChg, 0.01);
 
   // Left unchecked, the box opens unchecked again.
-  Child<QCheckBox>(*page, 3217)->click();
-  EXPECT_FALSE(Child<QLineEdit>(*page, 3216)->isEnabled());
+  Child<QCheckBox>(*page, CPreferenceFitting::kPerturbStopCheck)->click();
+  EXPECT_FALSE(Child<QLineEdit>(*page, CPreferenceFitting::kPerturbFractionEdit)->isEnabled());
   page->OnKillActive();
   page->Store(p);
   EXPECT_EQ(p.perturbFractChg, DBL_MAX);
   CPreferenceFitting* reopened = Open();
-  EXPECT_FALSE(Child<QCheckBox>(*reopened, 3217)->isChecked());
-  EXPECT_FALSE(Child<QLineEdit>(*reopened, 3216)->isEnabled());
+  EXPECT_FALSE(Child<QCheckBox>(*reopened, CPreferenceFitting::kPerturbStopCheck)->isChecked());
+  EXPECT_FALSE(Child<QLineEdit>(*reopened, CPreferenceFitting::kPerturbFractionEdit)->isEnabled());
   EXPECT_STREQ(p.paramFmt, "%18.11E");
-  EXPECT_EQ(Child<QLineEdit>(*reopened, 5523)->text(), "12");
+  EXPECT_EQ(Child<QLineEdit>(*reopened, CPreferenceFitting::kSignificantFiguresEdit)->text(), "12");
 }
 
 TEST_F(FittingPageTest, SignificantFiguresMustBeAWholeNumberInRange) {
   CPreferenceFitting* page = Open();
   for (const char* text : {"nine", "2", "24"}) {
-    Child<QLineEdit>(*page, 5523)->setText(text);
+    Child<QLineEdit>(*page, CPreferenceFitting::kSignificantFiguresEdit)->setText(text);
     EXPECT_FALSE(page->OnKillActive()) << text;
   }
   EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Enter an integer.", "Enter an integer between 3 and 23.",
                                                       "Enter an integer between 3 and 23."}));
-  Child<QLineEdit>(*page, 5523)->setText("23");
+  Child<QLineEdit>(*page, CPreferenceFitting::kSignificantFiguresEdit)->setText("23");
   EXPECT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->paramFmt, "%29.22E");
 }

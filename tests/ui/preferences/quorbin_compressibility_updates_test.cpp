@@ -47,14 +47,16 @@ TEST_F(QuorbinPageTest, ButtonDigitsDegreeAndBlankFields) {
   auto sheet = testing::SheetShown(page);
   testing::Screenshot(*sheet, "preference_quorbin");
   std::string latched;
-  for (int id : {3159, 3160, 3161, 3162, 3163, 3164, 3176, 3177, 3178, 3179})
-    latched += Child<CClrButton>(*page, id)->CheckGet() ? '1' : '0';
+  for (int k = 0; k < 6; ++k)
+    latched += Child<CClrButton>(*page, CPreferenceQuorbin::kPlot12CurveButtonFirst + k)->CheckGet() ? '1' : '0';
+  for (int k = 0; k < 4; ++k)
+    latched += Child<CClrButton>(*page, CPreferenceQuorbin::kPlot3CurveButtonFirst + k)->CheckGet() ? '1' : '0';
   EXPECT_EQ(latched, "1100101110");
-  EXPECT_TRUE(Child<QRadioButton>(*page, 3156)->isChecked());
-  EXPECT_TRUE(Child<QRadioButton>(*page, 3171)->isChecked());
-  EXPECT_EQ(Child<QLineEdit>(*page, 3172)->text(), "");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3173)->text(), "2.5");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3190)->text(), "");
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferenceQuorbin::kCubicsRadio)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(*page, CPreferenceQuorbin::kLinearRadio)->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(*page, CPreferenceQuorbin::kSigmaMinEdit)->text(), "");
+  EXPECT_EQ(Child<QLineEdit>(*page, CPreferenceQuorbin::kSigmaMaxEdit)->text(), "2.5");
+  EXPECT_EQ(Child<QLineEdit>(*page, CPreferenceQuorbin::kMinimumPointsEdit)->text(), "");
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->settings().QuorbinButtons12, 110010);
   EXPECT_EQ(page->settings().QuorbinButtons3, 1110);
@@ -63,9 +65,9 @@ TEST_F(QuorbinPageTest, ButtonDigitsDegreeAndBlankFields) {
   EXPECT_EQ(page->settings().QuorbinNPoints, -1);
   EXPECT_FALSE(page->settings().QuorbinLog);
 
-  Child<CClrButton>(*page, 3164)->click();  // latches "z+1"
-  Child<QRadioButton>(*page, 3155)->setChecked(true);
-  Child<QLineEdit>(*page, 3190)->setText("12x");
+  Child<CClrButton>(*page, CPreferenceQuorbin::kPlot12CurveButtonFirst + 5)->click();  // latches "z+1"
+  Child<QRadioButton>(*page, CPreferenceQuorbin::kQuadraticsRadio)->setChecked(true);
+  Child<QLineEdit>(*page, CPreferenceQuorbin::kMinimumPointsEdit)->setText("12x");
   page->OnKillActive();
   page->Store(p);
   EXPECT_EQ(p.QuorbinButtons12, 110011);
@@ -77,8 +79,8 @@ TEST_F(QuorbinPageTest, ButtonDigitsDegreeAndBlankFields) {
   auto* second = new CPreferenceQuorbin;
   second->Load(p);
   auto secondSheet = testing::SheetShown(second);
-  EXPECT_TRUE(Child<CClrButton>(*second, 3163)->CheckGet());
-  EXPECT_FALSE(Child<CClrButton>(*second, 3159)->CheckGet());
+  EXPECT_TRUE(Child<CClrButton>(*second, CPreferenceQuorbin::kPlot12CurveButtonFirst + 4)->CheckGet());
+  EXPECT_FALSE(Child<CClrButton>(*second, CPreferenceQuorbin::kPlot12CurveButtonFirst)->CheckGet());
   second->OnKillActive();
   EXPECT_EQ(second->settings().QuorbinButtons12, 10);
 }
@@ -95,14 +97,15 @@ TEST_F(CompressibilityPageTest, OnlyImplementedChoicesAndTheValueOfTheThird) {
   page->Load(p);
   auto sheet = testing::SheetShown(page);
   testing::Screenshot(*sheet, "preferences_compressibility");
-  EXPECT_TRUE(Child<QRadioButton>(*page, 5667)->isChecked());
-  EXPECT_FALSE(Child<QRadioButton>(*page, 5675)->isEnabled());
-  EXPECT_FALSE(Child<QLineEdit>(*page, 5523)->isEnabled());
-  EXPECT_FALSE(Child<QRadioButton>(*page, 5674)->isEnabled());
-  EXPECT_TRUE(Child<QRadioButton>(*page, 5678)->isChecked());
-  EXPECT_EQ(Child<QLineEdit>(*page, 5526)->text(), "4.591e-11");
-  EXPECT_TRUE(Child<QLineEdit>(*page, 5526)->isEnabled());
-  Child<QLineEdit>(*page, 5526)->setText("5e-11");
+  EXPECT_TRUE(Child<QRadioButton>(*page, Preferences_Compressibility::kNoCompressibilityRadioFirst)->isChecked());
+  EXPECT_FALSE(Child<QRadioButton>(*page, Preferences_Compressibility::kOwnValueRadioFirst)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(*page, Preferences_Compressibility::kValueEditFirst)->isEnabled());
+  EXPECT_FALSE(
+      Child<QRadioButton>(*page, Preferences_Compressibility::kSolventCompressibilityRadioFirst + 3)->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(*page, Preferences_Compressibility::kOwnValueRadioFirst + 3)->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(*page, Preferences_Compressibility::kValueEditFirst + 3)->text(), "4.591e-11");
+  EXPECT_TRUE(Child<QLineEdit>(*page, Preferences_Compressibility::kValueEditFirst + 3)->isEnabled());
+  Child<QLineEdit>(*page, Preferences_Compressibility::kValueEditFirst + 3)->setText("5e-11");
   ASSERT_TRUE(page->OnKillActive());
   page->Store(p);
   EXPECT_EQ(p.ComprChoiceDcdt, 0);
@@ -110,8 +113,8 @@ TEST_F(CompressibilityPageTest, OnlyImplementedChoicesAndTheValueOfTheThird) {
   EXPECT_EQ(p.ComprChoiceSV, 2);
   EXPECT_EQ(p.ComprValueSV, 5e-11);
 
-  Child<QRadioButton>(*page, 5670)->click();
-  EXPECT_FALSE(Child<QLineEdit>(*page, 5526)->isEnabled());
+  Child<QRadioButton>(*page, Preferences_Compressibility::kNoCompressibilityRadioFirst + 3)->click();
+  EXPECT_FALSE(Child<QLineEdit>(*page, Preferences_Compressibility::kValueEditFirst + 3)->isEnabled());
   page->OnKillActive();
   EXPECT_EQ(page->settings().ComprChoiceSV, 0);
   EXPECT_EQ(page->settings().ComprValueSV, 5e-11);
@@ -140,7 +143,7 @@ class UpdatesPageTest : public testing::PageTest {
     PageTest::TearDown();
   }
   static std::string Cell(Preferences_Updates& page, int row, int column) {
-    QTableWidgetItem* item = Child<CListCtrlKeyboard>(page, 6059)->item(row, column);
+    QTableWidgetItem* item = Child<CListCtrlKeyboard>(page, Preferences_Updates::kVersionList)->item(row, column);
     return item == nullptr ? std::string("<none>") : item->text().toStdString();
   }
 
@@ -154,7 +157,7 @@ TEST_F(UpdatesPageTest, TheIndexListsVersionsAndOpensReleaseNotesOfWellFormedVer
   auto* page = new Preferences_Updates;
   auto sheet = testing::SheetShown(page);
   testing::Screenshot(*sheet, "preferences_updates");
-  EXPECT_EQ(Child<QLineEdit>(*page, 5523)->text(), "v7.94RC1");
+  EXPECT_EQ(Child<QLineEdit>(*page, Preferences_Updates::kCurrentVersionEdit)->text(), "v7.94RC1");
   EXPECT_EQ(Cell(*page, 0, 0), "7.94");
   EXPECT_EQ(Cell(*page, 1, 1), "2024-01-05");
   EXPECT_EQ(Cell(*page, 4, 0), "8.00");
@@ -189,7 +192,7 @@ TEST_F(UpdatesPageTest, WithoutAnIndexThePageSaysSo) {
     EXPECT_EQ(Cell(*page, 0, 1), "file not available.");
     EXPECT_EQ(Cell(*page, 1, 0), "Requires internet");
     EXPECT_EQ(Cell(*page, 1, 1), "connection.");
-    EXPECT_EQ(Child<CListCtrlKeyboard>(*page, 6059)->OnGetCellTextColor(0, 1), 0x0000FFu);
+    EXPECT_EQ(Child<CListCtrlKeyboard>(*page, Preferences_Updates::kVersionList)->OnGetCellTextColor(0, 1), 0x0000FFu);
     EXPECT_EQ(page->releaseNotesPage().toString().toStdString(),
               available ? "https://updates.example.org/BrunvelUpdates/Working.htm" : "");
   }

@@ -65,7 +65,7 @@ TEST_F(DeconvolutionDlgTest, DeconvolvesACopyOfTheRunIntoOneFilePerSpecies) {
   dialog.defaultOutputDirectory = dir_.path().string();
   dialog.OnDeconvolveDone();
   EXPECT_EQ(dialog.windowTitle(), "Deconvolution from multi-wavelength scans");
-  EXPECT_EQ(Child<QLineEdit>(dialog, 5512)->text().toStdString(), dir_.path().string());
+  EXPECT_EQ(Child<QLineEdit>(dialog, CDeconvolutionDlg::kDirectoryEdit)->text().toStdString(), dir_.path().string());
   // Rows 1, 3 and 4; row 2 left blank.
   const int rows[] = {0, 2, 3};
   for (int k = 0; k < 3; ++k) {
@@ -75,14 +75,14 @@ TEST_F(DeconvolutionDlgTest, DeconvolvesACopyOfTheRunIntoOneFilePerSpecies) {
   }
   dialog.resize(900, dialog.sizeHint().height());
   dialog.show();
-  auto* deconvolve = Child<QPushButton>(dialog, 4415);
-  auto* done = Child<QLabel>(dialog, 6063);
+  auto* deconvolve = Child<QPushButton>(dialog, CDeconvolutionDlg::kDeconvolveButton);
+  auto* done = Child<QLabel>(dialog, CDeconvolutionDlg::kDoneLabel);
   deconvolve->click();
   EXPECT_FALSE(deconvolve->isEnabled());
-  EXPECT_FALSE(Child<QLineEdit>(dialog, 5590)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, CDeconvolutionDlg::kOutputFileFirst)->isEnabled());
   for (int i = 0; i < 500 && !done->isVisible(); ++i) Settle(10);
   ASSERT_TRUE(done->isVisible()) << ::testing::PrintToString(Messages());
-  EXPECT_TRUE(Child<QLabel>(dialog, 6065)->isVisible());
+  EXPECT_TRUE(Child<QLabel>(dialog, CDeconvolutionDlg::kHintLabel)->isVisible());
   EXPECT_TRUE(deconvolve->isEnabled());
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(run.IsMultiWavelength());  // the screen's run is untouched
@@ -121,7 +121,7 @@ TEST_F(DeconvolutionDlgTest, RefusesWithItsMessagesAndWarnsOfAFolderInAnOutputNa
             "The output run (.abr) filename \"sub/run\" must be a filename only (no directories or subdirectories).\n"
             "Specify the remainder of the path in the Output directory window.");
   EXPECT_EQ(messages[2], "The extinction coefficient path  is invalid in line 2.");
-  EXPECT_FALSE(Child<QLabel>(dialog, 6063)->isVisible());
+  EXPECT_FALSE(Child<QLabel>(dialog, CDeconvolutionDlg::kDoneLabel)->isVisible());
 }
 
 TEST_F(DeconvolutionDlgTest, ThePreprocessorShowsItForAMultiWavelengthRunOnly) {
@@ -142,8 +142,9 @@ TEST_F(DeconvolutionDlgTest, ThePreprocessorShowsItForAMultiWavelengthRunOnly) {
   auto* panel = preprocessor.findChild<CDeconvolutionDlg*>();
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_EQ(Child<QLineEdit>(*panel, 5523)->text(), "stored species");  // rows from the run's species
-  EXPECT_EQ(Child<QLineEdit>(*panel, 5590)->text(), "stored.abr");
+  EXPECT_EQ(Child<QLineEdit>(*panel, CDeconvolutionDlg::kSpeciesNameFirst)->text(),
+            "stored species");  // rows from the run's species
+  EXPECT_EQ(Child<QLineEdit>(*panel, CDeconvolutionDlg::kOutputFileFirst)->text(), "stored.abr");
   EXPECT_EQ(preprocessor.Engine().CurrentRun()->nDeconvSpecies, 1);
 
   preprocessor.Engine().RunInstall(std::make_unique<CellScanData2>(testruns::SingleWavelengthRun()));

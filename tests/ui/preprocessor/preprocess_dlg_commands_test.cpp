@@ -107,14 +107,14 @@ TEST_F(PreprocessDlgCommandsTest, KeyAListsTheLastExperimentAndChoosesItsSetOrRe
     dialog.resize(900, 700);
     dialog.show();
     dialog.LastDataReload();
-    auto* sets = Child<QComboBox>(dialog, 1021);
+    auto* sets = Child<QComboBox>(dialog, CPreprocessDlg::kCentrifugeCombo);
     ASSERT_EQ(sets->count(), 1);  // the XML file folded into its set
     EXPECT_EQ(sets->currentIndex(), 0);
     EXPECT_EQ(dialog.Engine().CurrentRun(), nullptr);  // chosen, not read
-    EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "Exp1");
-    EXPECT_EQ(Child<QComboBox>(dialog, 1003)->itemText(0), "(no files found)");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kExperimentEdit)->text(), "Exp1");
+    EXPECT_EQ(Child<QComboBox>(dialog, CPreprocessDlg::kCellDataCombo)->itemText(0), "(no files found)");
     // Choosing the experiment again lists it again and keeps it in the profile.
-    auto* experiments = Child<QComboBox>(dialog, 1408);
+    auto* experiments = Child<QComboBox>(dialog, CPreprocessDlg::kExperimentFolderCombo);
     ASSERT_EQ(experiments->currentText(), "Exp1");
     profile_.ProfileStringWrite("Preprocessor", "Experiment", "");
     Q_EMIT experiments->activated(experiments->currentIndex());
@@ -132,12 +132,12 @@ TEST_F(PreprocessDlgCommandsTest, KeyAListsTheLastExperimentAndChoosesItsSetOrRe
     dialog.OnCentDataSelected();
     WaitForPlot(dialog);
     ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
-    Child<QRadioButton>(dialog, 3126)->click();
+    Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
     WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) {
-      names.findChild<QLineEdit*>("1212")->setText("exp1");
+      names.findChild<QLineEdit*>(QString::number(CCellFilenameDlg::kSuffixEdit))->setText("exp1");
       ClickOk(names);
     });
-    Child<QPushButton>(dialog, 1035)->click();
+    Child<QPushButton>(dialog, CPreprocessDlg::kWriteButton)->click();
     auto* balloon = dialog.findChild<QLabel*>("balloon");
     ASSERT_NE(balloon, nullptr);
     EXPECT_TRUE(balloon->isVisible());
@@ -161,15 +161,15 @@ TEST_F(PreprocessDlgCommandsTest, KeyAListsTheLastExperimentAndChoosesItsSetOrRe
   for (int i = 0; i < 100 && dialog.ReadUnderWay(); ++i) Settle(20);
   ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 5);
-  EXPECT_EQ(Child<QComboBox>(dialog, 1021)->currentIndex(), -1);
+  EXPECT_EQ(Child<QComboBox>(dialog, CPreprocessDlg::kCentrifugeCombo)->currentIndex(), -1);
 }
 
 TEST_F(PreprocessDlgCommandsTest, SpeedButtonsStepOnAClickAfterTheDoubleClickTimeAndJumpOnADoubleClick) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   dialog.show();
   ChooseSet(dialog, RunFolder());
-  auto* higher = Child<QPushButton>(dialog, 2994);
-  auto* lower = Child<QPushButton>(dialog, 2993);
+  auto* higher = Child<QPushButton>(dialog, CPreprocessDlg::kSpeedHigherButton);
+  auto* lower = Child<QPushButton>(dialog, CPreprocessDlg::kSpeedLowerButton);
   EXPECT_TRUE(higher->isVisible());
   EXPECT_FALSE(lower->isVisible());
   EXPECT_EQ(dialog.ScansPlotted(), 2);
@@ -196,10 +196,10 @@ TEST_F(PreprocessDlgCommandsTest, ViewMenuPlotNotesSizeAndHelp) {
   dialog.resize(900, 700);
   dialog.show();
   ChooseSet(dialog, RunFolder());
-  auto* plot = Child<CPlotWindow>(dialog, 1020);
+  auto* plot = Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot);
   EXPECT_TRUE(Annotations(*plot).contains("All 2 scans"));  // the first stage holds two
   dialog.Engine().CurrentRun()->cellInfo.scansToPlot[0] &= ~2u;
-  Child<QPushButton>(dialog, 2941)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kPlotButton)->click();
   WaitForPlot(dialog);
   EXPECT_TRUE(Annotations(*plot).contains("1/2 scans"));
   dialog.Engine().CurrentRun()->cellInfo.scansToPlot[0] |= 2u;
@@ -222,14 +222,14 @@ TEST_F(PreprocessDlgCommandsTest, ViewMenuPlotNotesSizeAndHelp) {
   EXPECT_EQ(plot->height, plot->QWidget::height());
 
   // Limits typed, then Plot: the plot takes them.
-  Child<QLineEdit>(dialog, 2939)->setText("2");
-  Child<QPushButton>(dialog, 2941)->click();
+  Child<QLineEdit>(dialog, CPreprocessDlg::kPlotLimitFirst + 3)->setText("2");
+  Child<QPushButton>(dialog, CPreprocessDlg::kPlotButton)->click();
   EXPECT_FLOAT_EQ(dialog.Engine().plotRanges.yMax, 2.0f);
 
   // No scan selected: the plot says so.
   std::fill(std::begin(dialog.Engine().CurrentRun()->cellInfo.scansToPlot),
             std::end(dialog.Engine().CurrentRun()->cellInfo.scansToPlot), 0u);
-  Child<QPushButton>(dialog, 2942)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kScaleButton)->click();
   EXPECT_TRUE(Annotations(*plot).contains("Choose one or more scans to plot."));
   EXPECT_NE(dialog.Engine().changes & kChangePlotScale, 0u);
   Screenshot(dialog, "preprocess_dlg_choose_scans");
@@ -241,12 +241,12 @@ TEST_F(PreprocessDlgCommandsTest, ViewMenuPlotNotesSizeAndHelp) {
   });
   fs::create_directories(dir_ / "help");
   std::ofstream(dir_ / "help" / "PreprocessorOverview.htm") << "<html/>";
-  Child<QPushButton>(dialog, 3694)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kHelpButton)->click();
   HelpBrowserSet(nullptr);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].ends_with("PreprocessorOverview.htm"));
 
-  EXPECT_FALSE(Child<QPushButton>(dialog, 5564)->isVisible());  // developers only
+  EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kHeaderButton)->isVisible());  // developers only
   answerer_.nextMessageAnswer(PromptAnswer::No);
   dialog.reject();
 }
@@ -256,7 +256,7 @@ TEST_F(PreprocessDlgCommandsTest, DeveloperHeaderViewerShowsTheRunAndTheSignFlip
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   dialog.show();
   ChooseSet(dialog, RunFolder());
-  auto* header = Child<QPushButton>(dialog, 5564);
+  auto* header = Child<QPushButton>(dialog, CPreprocessDlg::kHeaderButton);
   EXPECT_TRUE(header->isVisible());
   header->click();
   auto* viewer = dialog.findChild<CHeaderInfoDlg*>("headerInfo");
@@ -264,7 +264,7 @@ TEST_F(PreprocessDlgCommandsTest, DeveloperHeaderViewerShowsTheRunAndTheSignFlip
   EXPECT_TRUE(viewer->isVisible());
 
   const float yMax = dialog.Engine().plotRanges.yMax;
-  Child<QPushButton>(dialog, 5751)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kFlipButton)->click();
   EXPECT_FLOAT_EQ(dialog.Engine().plotRanges.yMin, -yMax);
   answerer_.nextMessageAnswer(PromptAnswer::No);
   dialog.reject();
@@ -275,8 +275,8 @@ TEST_F(PreprocessDlgCommandsTest, TemperaturesPointStyleJitterPointsAndSkip) {
   dialog.resize(900, 700);
   dialog.show();
   ChooseSet(dialog, RunFolder());
-  auto* plot = Child<CPlotWindow>(dialog, 1020);
-  auto* toggle = Child<QPushButton>(dialog, 4825);
+  auto* plot = Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot);
+  auto* toggle = Child<QPushButton>(dialog, CPreprocessDlg::kTemperatureToggleButton);
   EXPECT_EQ(toggle->text(), "Temp");
   toggle->click();
   EXPECT_EQ(toggle->text(), "Data");
@@ -288,7 +288,7 @@ TEST_F(PreprocessDlgCommandsTest, TemperaturesPointStyleJitterPointsAndSkip) {
   EXPECT_FALSE(Annotations(*plot).contains("Scan number"));
 
   // Point style: 2 up to 4, then a beep; the toggle gives a line style.
-  auto* spin = Child<QSpinBox>(dialog, 3608);
+  auto* spin = Child<QSpinBox>(dialog, CPreprocessDlg::kPointStyleSpin);
   spin->stepUp();
   spin->stepUp();
   EXPECT_EQ(spin->value(), 4);
@@ -296,15 +296,15 @@ TEST_F(PreprocessDlgCommandsTest, TemperaturesPointStyleJitterPointsAndSkip) {
   spin->stepUp();
   EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
   EXPECT_EQ(spin->value(), 4);
-  Child<QPushButton>(dialog, 3658)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kPointsOrLineButton)->click();
   EXPECT_EQ(spin->value(), 104);
 
-  Child<QSpinBox>(dialog, 3090)->setValue(25);
+  Child<QSpinBox>(dialog, CPreprocessDlg::kJitterPointsSpin)->setValue(25);
   EXPECT_EQ(dialog.Engine().jitterPoints, 25);
   CellScanData2& run = *dialog.Engine().CurrentRun();
   run.scans[0].columns[0].jitterAdjust = 0.5f;
   run.cellInfo.xJitterAdjust[0] = 6.2f;
-  Child<QPushButton>(dialog, 3105)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kSkipButton)->click();
   EXPECT_EQ(run.scans[0].columns[0].jitterAdjust, 0.0f);
   EXPECT_EQ(run.cellInfo.xJitterAdjust[0], -1.0f);
   answerer_.nextMessageAnswer(PromptAnswer::No);

@@ -97,12 +97,12 @@ TEST_F(PreprocessDlgCompanionsTest, SummaryFollowsTheReadBelowTheDialogAndTheVie
   // Placed 10 pixels under the dialog, left edges aligned.
   EXPECT_EQ(summary->frameGeometry().left(), dialog.frameGeometry().left());
   EXPECT_EQ(summary->frameGeometry().top(), dialog.frameGeometry().bottom() + 1 + 10);
-  auto* table = Child<QTableWidget>(*summary, 3569);
+  auto* table = Child<QTableWidget>(*summary, CScanSummaryDlg::kScanTable);
   ASSERT_EQ(table->rowCount(), 5);
   EXPECT_EQ(table->item(0, 9)->text(), ".abr only");  // a scan-file set: no comparison
   EXPECT_EQ(table->item(4, 0)->text(), "AVERAGE");
-  EXPECT_FALSE(Child<QPushButton>(*summary, 4415)->isEnabled());  // single wavelength
-  EXPECT_FALSE(Child<QLineEdit>(*summary, 5514)->isVisible());
+  EXPECT_FALSE(Child<QPushButton>(*summary, CScanSummaryDlg::kShowOffsetsButton)->isEnabled());  // single wavelength
+  EXPECT_FALSE(Child<QLineEdit>(*summary, CScanSummaryDlg::kWavelengthRangeEdit)->isVisible());
   Screenshot(*summary, "preprocess_scan_summary");
 
   QAction* show = dialog.findChild<QAction*>("32828");
@@ -126,7 +126,7 @@ TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAnd
     dialog.resize(900, 500);
     dialog.show();
     ChooseSet(dialog, RunFolder());
-    auto* check = Child<QCheckBox>(dialog, 6658);
+    auto* check = Child<QCheckBox>(dialog, CPreprocessDlg::kApproachCheck);
     EXPECT_FALSE(check->isChecked());
     EXPECT_EQ(dialog.findChild<RMSDPlotDlg*>("361"), nullptr);  // made on first use
 
@@ -135,7 +135,7 @@ TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAnd
     auto* approach = dialog.findChild<RMSDPlotDlg*>("361");
     ASSERT_NE(approach, nullptr);
     EXPECT_TRUE(approach->isVisible());
-    auto* table = Child<QTableWidget>(*dialog.findChild<CScanSummaryDlg*>("272"), 3569);
+    auto* table = Child<QTableWidget>(*dialog.findChild<CScanSummaryDlg*>("272"), CScanSummaryDlg::kScanTable);
     EXPECT_EQ(table->item(0, 9)->text(), ".abr only");
 
     CellScanData2* run = dialog.Engine().CurrentRun();
@@ -157,10 +157,10 @@ TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAnd
     EXPECT_EQ(approach->frameGeometry().top(), summary->frameGeometry().top());
 
     // A typed jitter radius voids the computed radius range.
-    EXPECT_FALSE(Child<QLineEdit>(*approach, 5523)->text().isEmpty());
-    QTest::keyClicks(Child<QLineEdit>(dialog, 1229), "6.1");
-    EXPECT_TRUE(Child<QLineEdit>(*approach, 5523)->text().isEmpty());
-    EXPECT_TRUE(Child<QPushButton>(*approach, 2941)->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(*approach, RMSDPlotDlg::kRadiusFromEdit)->text().isEmpty());
+    QTest::keyClicks(Child<QLineEdit>(dialog, CPreprocessDlg::kJitterAtEdit), "6.1");
+    EXPECT_TRUE(Child<QLineEdit>(*approach, RMSDPlotDlg::kRadiusFromEdit)->text().isEmpty());
+    EXPECT_TRUE(Child<QPushButton>(*approach, RMSDPlotDlg::kReplotButton)->isEnabled());
 
     QAction* menu = dialog.findChild<QAction*>("32829");
     menu->trigger();
@@ -178,8 +178,8 @@ TEST_F(PreprocessDlgCompanionsTest, TreeChoosesAFolderInsideTheRootAndLeavesTheN
   dialog.resize(900, 600);
   dialog.show();
   Settle(20);
-  auto* tree = Child<CMyTreeCtrl>(dialog, 4805);
-  Child<QPushButton>(dialog, 4415)->click();
+  auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
+  Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton)->click();
   EXPECT_TRUE(SettleUntil([&] { return tree->isVisible(); }));
   Screenshot(dialog, "preprocess_experiment_tree");
   // The focus going to the dialog itself keeps the tree open.
@@ -189,8 +189,8 @@ TEST_F(PreprocessDlgCompanionsTest, TreeChoosesAFolderInsideTheRootAndLeavesTheN
 
   tree->path = QString::fromStdString((dir_ / "Exp1").string());
   Q_EMIT tree->runFolderChosen(kFolderHoldsRuns);
-  SettleUntil([&] { return Child<QLineEdit>(dialog, 4810)->text() == "Exp1"; });
-  EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "Exp1");
+  SettleUntil([&] { return Child<QLineEdit>(dialog, CPreprocessDlg::kExperimentEdit)->text() == "Exp1"; });
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kExperimentEdit)->text(), "Exp1");
   EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "Experiment", ""), "Exp1");
 
   // "/root2/x" is not inside "/root": the name stays, the field empties.
@@ -198,7 +198,7 @@ TEST_F(PreprocessDlgCompanionsTest, TreeChoosesAFolderInsideTheRootAndLeavesTheN
   fs::create_directories(outside);
   tree->path = QString::fromStdString(outside.string());
   Q_EMIT tree->runFolderChosen(kFolderHoldsRunFiles);
-  EXPECT_EQ(Child<QLineEdit>(dialog, 4810)->text(), "");
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kExperimentEdit)->text(), "");
   EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "Experiment", ""), "Exp1");
   fs::remove_all(outside);
   thePreferences.actualPathData = kept;
@@ -215,16 +215,21 @@ TEST_F(PreprocessDlgCompanionsTest, TipsFollowTheRunAndTheSwitches) {
     Q_EMIT tips->textNeeded(Child<QWidget>(dialog, id), &text);
     return text;
   };
-  EXPECT_EQ(tipOf(1002), "When a file is selected for preprocessing, this tooltip will describe the data.");
-  EXPECT_EQ(tipOf(1021), "");
+  EXPECT_EQ(tipOf(CPreprocessDlg::kDescriptionEdit),
+            "When a file is selected for preprocessing, this tooltip will describe the data.");
+  EXPECT_EQ(tipOf(CPreprocessDlg::kCentrifugeCombo), "");
   ChooseSet(dialog, RunFolder());
-  EXPECT_EQ(tipOf(1002), "Sedimentation velocity run\nCell 1\n4 scans; 0 marked bad. Total scan points=160");
-  EXPECT_TRUE(tipOf(1021).endsWith("\n00001")) << tipOf(1021).toStdString();
-  EXPECT_EQ(tipOf(4825), "Scan data now being displayed\nClick to display temperature");
-  Child<QPushButton>(dialog, 4825)->click();
-  EXPECT_EQ(tipOf(4825), "Temperature now being displayed\nClick to display scan data");
-  EXPECT_EQ(tipOf(3658), "Change the plot from points to line");
-  EXPECT_EQ(tipOf(5664), "");  // absorbance data: no reference
+  EXPECT_EQ(tipOf(CPreprocessDlg::kDescriptionEdit),
+            "Sedimentation velocity run\nCell 1\n4 scans; 0 marked bad. Total scan points=160");
+  EXPECT_TRUE(tipOf(CPreprocessDlg::kCentrifugeCombo).endsWith("\n00001"))
+      << tipOf(CPreprocessDlg::kCentrifugeCombo).toStdString();
+  EXPECT_EQ(tipOf(CPreprocessDlg::kTemperatureToggleButton),
+            "Scan data now being displayed\nClick to display temperature");
+  Child<QPushButton>(dialog, CPreprocessDlg::kTemperatureToggleButton)->click();
+  EXPECT_EQ(tipOf(CPreprocessDlg::kTemperatureToggleButton),
+            "Temperature now being displayed\nClick to display scan data");
+  EXPECT_EQ(tipOf(CPreprocessDlg::kPointsOrLineButton), "Change the plot from points to line");
+  EXPECT_EQ(tipOf(CPreprocessDlg::kSampleButton), "");  // absorbance data: no reference
 }
 
 TEST_F(PreprocessDlgCompanionsTest, ACellDataFileBringsItsStoredAxisStylesAndScanCountDisplay) {
@@ -257,35 +262,35 @@ TEST_F(PreprocessDlgCompanionsTest, ACellDataFileBringsItsStoredAxisStylesAndSca
   // A cell data file without meniscus and base: the summary asks for them.
   auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
   ASSERT_NE(summary, nullptr);
-  EXPECT_EQ(Child<QTableWidget>(*summary, 3569)->item(0, 9)->text(), "need m+b");
+  EXPECT_EQ(Child<QTableWidget>(*summary, CScanSummaryDlg::kScanTable)->item(0, 9)->text(), "need m+b");
 }
 
 TEST_F(PreprocessDlgCompanionsTest, DisabledTreeNeverShows) {
   screen_.exptTreeDisable = true;
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   dialog.show();
-  EXPECT_FALSE(Child<QPushButton>(dialog, 4415)->isVisible());
-  Child<QPushButton>(dialog, 4415)->click();
+  EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton)->isVisible());
+  Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton)->click();
   Settle(50);
-  EXPECT_FALSE(Child<CMyTreeCtrl>(dialog, 4805)->isVisible());
+  EXPECT_FALSE(Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree)->isVisible());
 }
 
 TEST_F(PreprocessDlgCompanionsTest, TestDialogComparesTheTwoSlotsAndNamesAMissingRun) {
   CPreprocessDlg plain(PreprocessorSettings{}, &profile_, nullptr, screen_);
   plain.show();
-  EXPECT_FALSE(Child<QPushButton>(plain, 6688)->isVisible());  // developers only
+  EXPECT_FALSE(Child<QPushButton>(plain, CPreprocessDlg::kTestButton)->isVisible());  // developers only
 
   screen_.developerMode = true;
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   dialog.show();
-  Child<QPushButton>(dialog, 6688)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kTestButton)->click();
   auto* test = dialog.findChild<Preprocessor_TestDlg*>("384");
   ASSERT_NE(test, nullptr);
   EXPECT_TRUE(test->isVisible());
-  Child<QPushButton>(*test, 6689)->click();
+  Child<QPushButton>(*test, Preprocessor_TestDlg::kInterpolateButton)->click();
   ASSERT_EQ(answerer_.messages().size(), 1u);
   EXPECT_EQ(answerer_.messages()[0].text, "Scan sets have S = 0 vs 0");
-  Child<QPushButton>(*test, 4415)->click();
+  Child<QPushButton>(*test, Preprocessor_TestDlg::kAddRunButton)->click();
   EXPECT_TRUE(dialog.Engine().testRead);
 }
 

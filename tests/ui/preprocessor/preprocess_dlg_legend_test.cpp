@@ -76,7 +76,7 @@ TEST(PreprocessDlgLegendTest, LegendFollowsTheRunsWavelengthsOpticsAndDeconvolut
     dialog.Engine().RunInstall(std::move(run));
     dialog.RunShow();
     for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(5);
-    const std::vector<QString> texts = Texts(*Child<CPlotWindow>(dialog, 1020));
+    const std::vector<QString> texts = Texts(*Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot));
 
     for (const QString& t : c.present) EXPECT_TRUE(Has(texts, t)) << c.name << ": " << t.toStdString();
     for (const QString& t : c.absent) EXPECT_FALSE(Has(texts, t)) << c.name << ": " << t.toStdString();
@@ -96,7 +96,7 @@ TEST(PreprocessDlgLegendTest, NoSelectedWavelengthClearsTheLegendAndAsksForOne) 
   for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(5);
   dialog.Engine().CurrentRun()->wavelengthsToPlot.assign(3, false);
   dialog.RunShow();
-  const std::vector<QString> texts = Texts(*Child<CPlotWindow>(dialog, 1020));
+  const std::vector<QString> texts = Texts(*Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot));
   EXPECT_FALSE(Has(texts, "230.0 nm"));
   EXPECT_TRUE(Has(texts, "Choose one or more wavelengths to plot."));
 }

@@ -80,7 +80,7 @@ class PreprocessDlgPlacementTest : public ::testing::Test {
 
   // A drag on the plot from radius a to radius b.
   static void Drag(CPreprocessDlg& dialog, double a, double b) {
-    auto* plot = Child<CPlotWindow>(dialog, 1020);
+    auto* plot = Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot);
     const int y = plot->height / 2;
     const QPoint from(plot->DataToScreenX(a), y), to(plot->DataToScreenX(b), y);
     MousePress(plot, from);
@@ -103,40 +103,42 @@ TEST_F(PreprocessDlgPlacementTest, DragsPlaceMeniscusBaseRangeAndFringeAndTheJum
   Open(dialog);
   const CellScanData2* run = dialog.Engine().CurrentRun();
   ASSERT_NE(run, nullptr);
-  auto* plot = Child<CPlotWindow>(dialog, 1020);
+  auto* plot = Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot);
   const double pixel = 1.0 / plot->xScale;  // one pixel in cm
 
-  Child<QPushButton>(dialog, 1225)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->click();
   EXPECT_TRUE(Child<QLabel>(dialog, "balloon")->isVisible());
   Drag(dialog, 5.9, 6.0);
   EXPECT_NEAR(run->cellInfo.xMeniscus[0], 6.0, pixel);
-  EXPECT_NEAR(Child<QLineEdit>(dialog, 1022)->text().toDouble(), run->cellInfo.xMeniscus[0], 1e-5);
+  EXPECT_NEAR(Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit)->text().toDouble(), run->cellInfo.xMeniscus[0],
+              1e-5);
   EXPECT_NE(dialog.Engine().changes & kChangeMeniscus, 0u);
 
-  Child<QPushButton>(dialog, 1214)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kCellBaseButton)->click();
   Drag(dialog, 6.2, 6.45);
   EXPECT_NEAR(run->cellInfo.xCellBase[0], 6.45, pixel);
 
   // Right to left: the ends are exchanged and both boxes rewritten.
-  Child<QPushButton>(dialog, 1213)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kRangeToFitButton)->click();
   Drag(dialog, 6.4, 6.05);
   EXPECT_NEAR(run->cellInfo.xFitRange0, 6.05, pixel);
   EXPECT_NEAR(run->cellInfo.xFitRange1, 6.4, pixel);
-  EXPECT_NEAR(Child<QLineEdit>(dialog, 1204)->text().toDouble(), run->cellInfo.xFitRange0, 1e-5);
-  EXPECT_NEAR(Child<QLineEdit>(dialog, 1205)->text().toDouble(), run->cellInfo.xFitRange1, 1e-5);
+  EXPECT_NEAR(Child<QLineEdit>(dialog, CPreprocessDlg::kFitFromEdit)->text().toDouble(), run->cellInfo.xFitRange0,
+              1e-5);
+  EXPECT_NEAR(Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit)->text().toDouble(), run->cellInfo.xFitRange1, 1e-5);
 
   // Two clicks before a drag arm nothing and leave the meniscus cleared.
-  Child<QPushButton>(dialog, 1225)->click();
-  Child<QPushButton>(dialog, 1225)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->click();
   EXPECT_FALSE(plot->dragArmed);
   EXPECT_EQ(run->cellInfo.xMeniscus[0], -1.0f);
-  EXPECT_TRUE(Child<QLineEdit>(dialog, 1022)->text().isEmpty());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit)->text().isEmpty());
 
-  Child<QPushButton>(dialog, 1030)->click();
-  EXPECT_FALSE(Child<QPushButton>(dialog, 1032)->isEnabled());
+  Child<QPushButton>(dialog, CPreprocessDlg::kLocateButton)->click();
+  EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kFringeSubtractButton)->isEnabled());
   Drag(dialog, 6.0, 6.3);
   EXPECT_NEAR(run->cellInfo.xFringeLocate[0], 6.3, pixel);
-  auto* subtract = Child<QPushButton>(dialog, 1032);
+  auto* subtract = Child<QPushButton>(dialog, CPreprocessDlg::kFringeSubtractButton);
   ASSERT_TRUE(subtract->isEnabled());
   subtract->click();
   WaitForPlot(dialog);
@@ -152,44 +154,47 @@ TEST_F(PreprocessDlgPlacementTest, DragsPlaceMeniscusBaseRangeAndFringeAndTheJum
 TEST_F(PreprocessDlgPlacementTest, TheStageFieldsAndTheEquilibriumRunsBlankControls) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   Open(dialog);
-  EXPECT_EQ(Child<QLineEdit>(dialog, 1405)->text(), "40,000");
-  EXPECT_EQ(Child<QLineEdit>(dialog, 3098)->text(), "20.0 deg");
-  EXPECT_EQ(Child<QLineEdit>(dialog, 2995)->text(), "1 - 4");
-  EXPECT_EQ(Child<QPushButton>(dialog, 1030)->text(), "Locate");
-  Child<QRadioButton>(dialog, 3316)->click();
-  EXPECT_EQ(Child<QPushButton>(dialog, 1030)->text(), "Add");
-  EXPECT_EQ(Child<QPushButton>(dialog, 1032)->text(), "Remove all");
-  EXPECT_EQ(Child<QLabel>(dialog, 3327)->text(), "     Info     ");
-  EXPECT_TRUE(Child<QLabel>(dialog, 3327)->toolTip().startsWith("This cell data file has no blanks yet."));
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kSpeedField)->text(), "40,000");
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kTemperatureField)->text(), "20.0 deg");
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kScanRangeField)->text(), "1 - 4");
+  EXPECT_EQ(Child<QPushButton>(dialog, CPreprocessDlg::kLocateButton)->text(), "Locate");
+  Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->click();
+  EXPECT_EQ(Child<QPushButton>(dialog, CPreprocessDlg::kLocateButton)->text(), "Add");
+  EXPECT_EQ(Child<QPushButton>(dialog, CPreprocessDlg::kFringeSubtractButton)->text(), "Remove all");
+  EXPECT_EQ(Child<QLabel>(dialog, CPreprocessDlg::kAlignmentLabel)->text(), "     Info     ");
+  EXPECT_TRUE(Child<QLabel>(dialog, CPreprocessDlg::kAlignmentLabel)
+                  ->toolTip()
+                  .startsWith("This cell data file has no blanks yet."));
   // "Add" reads the next set as a blank: the dialog is in blank reading,
   // its data labels in light blue.
-  Child<QPushButton>(dialog, 1030)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kLocateButton)->click();
   EXPECT_TRUE(dialog.Engine().BlankReading());
-  EXPECT_TRUE(Child<QLabel>(dialog, 1004)->styleSheet().contains("160, 192, 255"));
+  EXPECT_TRUE(Child<QLabel>(dialog, CPreprocessDlg::kCellDataLabel)->styleSheet().contains("160, 192, 255"));
 }
 
 TEST_F(PreprocessDlgPlacementTest, StepsEnableOnlyWhatCanBeDoneNextAndMarkThePresentStep) {
   screen_.stepsInPreprocessor = true;
   screen_.showAttentionBoxes = true;
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
-  EXPECT_FALSE(Child<QPushButton>(dialog, 3119)->isEnabled());
-  EXPECT_TRUE(Child<QLabel>(dialog, 1004)->styleSheet().contains("255, 85, 85"));
+  EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kPointEditButton)->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dialog, CPreprocessDlg::kCellDataLabel)->styleSheet().contains("255, 85, 85"));
   Open(dialog);
-  EXPECT_FALSE(Child<QPushButton>(dialog, 1225)->isEnabled());
-  Child<QRadioButton>(dialog, 3126)->click();
-  EXPECT_TRUE(Child<QPushButton>(dialog, 1027)->isEnabled());
-  EXPECT_FALSE(Child<QPushButton>(dialog, 1225)->isEnabled());
-  EXPECT_TRUE(Child<QLabel>(dialog, 3314)->styleSheet().contains("255, 85, 85"));
-  Child<QPushButton>(dialog, 3105)->click();  // Skip
+  EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->isEnabled());
+  Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
+  EXPECT_TRUE(Child<QPushButton>(dialog, CPreprocessDlg::kGoButton)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dialog, CPreprocessDlg::kJitterGroup)->styleSheet().contains("255, 85, 85"));
+  Child<QPushButton>(dialog, CPreprocessDlg::kSkipButton)->click();  // Skip
   WaitForPlot(dialog);
-  EXPECT_TRUE(Child<QPushButton>(dialog, 1225)->isEnabled());
-  EXPECT_FALSE(Child<QPushButton>(dialog, 1214)->isEnabled());
-  EXPECT_FALSE(Child<QLabel>(dialog, 3314)->styleSheet().contains("255, 85, 85"));
-  Child<QPushButton>(dialog, 1225)->click();
+  EXPECT_TRUE(Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kCellBaseButton)->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(dialog, CPreprocessDlg::kJitterGroup)->styleSheet().contains("255, 85, 85"));
+  Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->click();
   Drag(dialog, 5.9, 6.0);
-  EXPECT_TRUE(Child<QPushButton>(dialog, 1214)->isEnabled());
-  EXPECT_TRUE(Child<QPushButton>(dialog, 1213)->isEnabled());
-  EXPECT_TRUE(Child<QPushButton>(dialog, 1030)->isEnabled());  // interference data: the fringe controls
+  EXPECT_TRUE(Child<QPushButton>(dialog, CPreprocessDlg::kCellBaseButton)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog, CPreprocessDlg::kRangeToFitButton)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog, CPreprocessDlg::kLocateButton)
+                  ->isEnabled());  // interference data: the fringe controls
   Screenshot(dialog, "preprocess_dlg_step_5");
 }
 
@@ -197,8 +202,8 @@ TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDo
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   Open(dialog);
   const CellScanData2* run = dialog.Engine().CurrentRun();
-  auto* from = Child<QLineEdit>(dialog, 1204);
-  auto* to = Child<QLineEdit>(dialog, 1205);
+  auto* from = Child<QLineEdit>(dialog, CPreprocessDlg::kFitFromEdit);
+  auto* to = Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit);
   from->setFocus();
   QTest::keyClicks(from, "6.4");
   to->setFocus();
@@ -206,7 +211,7 @@ TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDo
   EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.4f);  // typed ends stay as typed
   EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 6.1f);
   dialog.Engine().changes = 0;
-  Child<QLineEdit>(dialog, 1022)->setText("6.02");  // the program's own text
+  Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit)->setText("6.02");  // the program's own text
   EXPECT_EQ(run->cellInfo.xMeniscus[0], -1.0f);
   EXPECT_EQ(dialog.Engine().changes, 0u);
 }
@@ -258,8 +263,8 @@ TEST_F(PreprocessDlgPlacementTest, EnterInEachPlacementBoxAppliesItAndKeepsTheSc
 TEST_F(PreprocessDlgPlacementTest, ClicksCycleTheZoomAndTheTipNamesTheScan) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   Open(dialog);
-  auto* plot = Child<CPlotWindow>(dialog, 1020);
-  auto* label = Child<QLabel>(dialog, 1007);
+  auto* plot = Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot);
+  auto* label = Child<QLabel>(dialog, CPreprocessDlg::kZoomLabel);
   const QPoint centre(plot->width / 2, plot->height / 2);
   const char* expected[] = {"1 X", "2 X", "3 X", "1 X"};
   for (const char* text : expected) {
@@ -294,8 +299,8 @@ TEST_F(PreprocessDlgPlacementTest, ClicksCycleTheZoomAndTheTipNamesTheScan) {
 TEST_F(PreprocessDlgPlacementTest, AClickInPointEditModeDeletesThePointUnderItAndASecondRestoresIt) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   Open(dialog);
-  auto* plot = Child<CPlotWindow>(dialog, 1020);
-  auto* edit = Child<QPushButton>(dialog, 3119);
+  auto* plot = Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot);
+  auto* edit = Child<QPushButton>(dialog, CPreprocessDlg::kPointEditButton);
   edit->click();
   EXPECT_EQ(edit->text(), "Point edit mode ON;\nclick here to turn off");
   const CellScanData2* run = dialog.Engine().CurrentRun();
@@ -304,7 +309,7 @@ TEST_F(PreprocessDlgPlacementTest, AClickInPointEditModeDeletesThePointUnderItAn
   MouseClick(plot, at);
   Settle(10);
   WaitForPlot(dialog);
-  EXPECT_EQ(Child<QLineEdit>(dialog, 3123)->text(), "1");
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kDeletedPointsField)->text(), "1");
   ASSERT_EQ(run->scans[1].deletedMarks.size(), 1u);
   EXPECT_EQ(run->scans[1].deletedMarks.begin()->first, 20);
   // The plot may have been laid out anew meanwhile: the point's place again.
@@ -312,7 +317,7 @@ TEST_F(PreprocessDlgPlacementTest, AClickInPointEditModeDeletesThePointUnderItAn
   MouseClick(plot, at);
   Settle(10);
   WaitForPlot(dialog);
-  EXPECT_EQ(Child<QLineEdit>(dialog, 3123)->text(), "0");
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kDeletedPointsField)->text(), "0");
   EXPECT_TRUE(run->scans[1].deletedMarks.empty());
   edit->click();
   EXPECT_EQ(edit->text(), "Edit individual points");
@@ -323,12 +328,12 @@ TEST_F(PreprocessDlgPlacementTest, ADoubleClickOnPointEditOffersTheRestoreAndEnd
   Open(dialog);
   dialog.Engine().PointToggle(2, 0, 5);
   dialog.Engine().PointToggle(3, 0, 9);
-  auto* edit = Child<QPushButton>(dialog, 3119);
+  auto* edit = Child<QPushButton>(dialog, CPreprocessDlg::kPointEditButton);
   QString offered;
   WhenShown<Preprocess_PointDeleteDlg>([&](Preprocess_PointDeleteDlg& restore) {
-    offered = Child<QRadioButton>(restore, 5723)->text();
-    EXPECT_FALSE(Child<QRadioButton>(restore, 5725)->isEnabled());
-    Child<QRadioButton>(restore, 5723)->click();  // this scan only
+    offered = Child<QRadioButton>(restore, Preprocess_PointDeleteDlg::kThisScanRadio)->text();
+    EXPECT_FALSE(Child<QRadioButton>(restore, Preprocess_PointDeleteDlg::kThisWavelengthRadio)->isEnabled());
+    Child<QRadioButton>(restore, Preprocess_PointDeleteDlg::kThisScanRadio)->click();  // this scan only
     Screenshot(restore, "preprocess_point_delete_dlg");
     ClickOk(restore);
   });

@@ -58,7 +58,7 @@ TEST_F(PreprocessDlgScansTest, CheckBoxesOkTakesSelectionAndBadScans) {
     MouseClick(select.Field(), select.PositionCentre(5), Qt::RightButton);   // scan 5 (index 4) bad
     Child<QPushButton>(select, 1)->click();
   });
-  Child<QPushButton>(*dialog, 2507)->click();
+  Child<QPushButton>(*dialog, CPreprocessDlg::kScanSelectButton)->click();
   const CellInfo& info = dialog->Engine().CurrentRun()->cellInfo;
   // Bad scans show a marker in place of a check box, so they leave the selection.
   EXPECT_EQ(info.scansToPlot[0], 0xfffu & ~(1u << 1) & ~(1u << 4) & ~(1u << 11));
@@ -74,14 +74,14 @@ TEST_F(PreprocessDlgScansTest, GridCancelKeepsTheRunsBadScans) {
     EXPECT_TRUE(select.Boxes()[3].bad);
     Child<QPushButton>(select, 2)->click();
   });
-  Child<QPushButton>(*dialog, 2507)->click();
+  Child<QPushButton>(*dialog, CPreprocessDlg::kScanSelectButton)->click();
   EXPECT_EQ(dialog->Engine().CurrentRun()->cellInfo.badScanSet, std::set<int16_t>{11});
   EXPECT_EQ(dialog->Engine().changes & 0x40, 0u);
 }
 
 TEST_F(PreprocessDlgScansTest, CheckBoxesAlwaysRefuseMoreThan1000Scans) {
   auto dialog = Open(0, 1001);
-  Child<QPushButton>(*dialog, 2507)->click();
+  Child<QPushButton>(*dialog, CPreprocessDlg::kScanSelectButton)->click();
   ASSERT_FALSE(answerer_.messages().empty());
   EXPECT_EQ(answerer_.messages().back().text,
             "This data set has 1001 scans; only 1000 can be selected using your choice of scan selection method.\n\n"
@@ -104,18 +104,18 @@ TEST_F(PreprocessDlgScansTest, DeveloperComparesTwoScanFiles) {
     EXPECT_EQ(match.windowTitle(), "Compare scans");
     auto* ok = Child<QPushButton>(match, 1);
     ok->click();
-    EXPECT_EQ(Child<QPlainTextEdit>(match, 5523)->toPlainText(), "no pairs compared");
-    Child<QLineEdit>(match, 5730)->setText(a);
-    Child<QLineEdit>(match, 5731)->setText(b);
+    EXPECT_EQ(Child<QPlainTextEdit>(match, Preprocess_ScanMatchDlg::kResultText)->toPlainText(), "no pairs compared");
+    Child<QLineEdit>(match, Preprocess_ScanMatchDlg::kFirstScanEdit)->setText(a);
+    Child<QLineEdit>(match, Preprocess_ScanMatchDlg::kSecondScanEdit)->setText(b);
     ok->click();
     ok->click();  // the same pair again: the same text
-    EXPECT_EQ(Child<QPlainTextEdit>(match, 5523)->toPlainText(),
+    EXPECT_EQ(Child<QPlainTextEdit>(match, Preprocess_ScanMatchDlg::kResultText)->toPlainText(),
               "n=3    sumAbsDiff=2    sumDiff2=4\navg AbsDiff=0.666667    rootMeanDiff2=1.1547\n"
               "max absDiff=2 at  r=6.1");
     Screenshot(match, "scan_match_dlg");
     Child<QPushButton>(match, 2)->click();
   });
-  Child<QPushButton>(dialog, 5566)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kScanMatchButton)->click();
 }
 
 }  // namespace

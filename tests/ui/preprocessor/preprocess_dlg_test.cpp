@@ -74,29 +74,29 @@ TEST_F(PreprocessDlgTest, SetChosenPlottedTypedAndStoredThroughTheNameDialog) {
   // One scan is drawn per posted message.
   for (int i = 0; i < 200 && dialog.ScansPlotted() < 5; ++i) Settle(10);
   EXPECT_EQ(dialog.ScansPlotted(), 5);
-  EXPECT_EQ(Child<QLineEdit>(dialog, 1002)->text(), "Lysozyme");
+  EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kDescriptionEdit)->text(), "Lysozyme");
   Screenshot(dialog, "preprocess_dlg_plotted_run");
 
   // Storing before the run type is chosen is refused.
-  Child<QPushButton>(dialog, 1035)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kWriteButton)->click();
   EXPECT_EQ(answerer_.messages().back().text,
             "You must choose the type of run (sedimentation velocity/equilibrium)");
 
-  Child<QRadioButton>(dialog, 3126)->click();
+  Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
   EXPECT_TRUE(dialog.Engine().runTypeChosen);
   WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) {
-    names.findChild<QLineEdit*>("1212")->setText("lysozyme");
+    names.findChild<QLineEdit*>(QString::number(CCellFilenameDlg::kSuffixEdit))->setText("lysozyme");
     Screenshot(names, "cell_filename_dlg");
     ClickOk(names);
   });
-  Child<QPushButton>(dialog, 1035)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kWriteButton)->click();
   int stored = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
     const std::string name = entry.path().filename().string();
     if (name.size() == 21 && name.ends_with("_lysozyme.abr")) ++stored;  // the run date, then the suffix
   }
   EXPECT_EQ(stored, 1);
-  const std::string listed = Child<QComboBox>(dialog, 1003)->currentText().toStdString();
+  const std::string listed = Child<QComboBox>(dialog, CPreprocessDlg::kCellDataCombo)->currentText().toStdString();
   EXPECT_NE(listed.find("lysozyme"), std::string::npos) << listed;
   EXPECT_EQ(dialog.Engine().changes, 0u);
 
@@ -110,7 +110,7 @@ TEST_F(PreprocessDlgTest, BrowsePickOfScanFilesIsReadAsANamedSet) {
   dialog.show();
   answerer_.nextFilesAnswer(std::vector<std::string>{(dir_ / "00002.RA1").string(), (dir_ / "00003.RA1").string(),
                                                      (dir_ / "00004.RA1").string()});
-  Child<QPushButton>(dialog, 1217)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kCentrifugeBrowseButton)->click();
   Settle(20);
   ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 3);
@@ -123,15 +123,15 @@ TEST_F(PreprocessDlgTest, OkWithChangesStoresWithoutAskingAndStaysWhenTheNameIsC
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
   dialog.show();
   ChooseSet(dialog);
-  Child<QRadioButton>(dialog, 3126)->click();
-  Child<QLineEdit>(dialog, 1002)->setText("Lysozyme, cell 3");
+  Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
+  Child<QLineEdit>(dialog, CPreprocessDlg::kDescriptionEdit)->setText("Lysozyme, cell 3");
   const size_t asked = answerer_.messages().size();
   WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) { ClickCancel(names); });
   dialog.accept();
   EXPECT_TRUE(dialog.isVisible());  // the store was cancelled: the dialog stays with its changes
   EXPECT_NE(dialog.Engine().changes & kChangeDescription, 0u);
   WhenShown<CCellFilenameDlg>([](CCellFilenameDlg& names) {
-    names.findChild<QLineEdit*>("1212")->setText("cell3");
+    names.findChild<QLineEdit*>(QString::number(CCellFilenameDlg::kSuffixEdit))->setText("cell3");
     ClickOk(names);
   });
   dialog.accept();
@@ -144,8 +144,8 @@ TEST_F(PreprocessDlgTest, CancelAndExitAskWithChangesAndStayOnCancel) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
   dialog.show();
   ChooseSet(dialog);
-  Child<QRadioButton>(dialog, 3316)->click();
-  Child<QLineEdit>(dialog, 1002)->setText("Lysozyme, cell 1");
+  Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->click();
+  Child<QLineEdit>(dialog, CPreprocessDlg::kDescriptionEdit)->setText("Lysozyme, cell 1");
 
   answerer_.nextMessageAnswer(PromptAnswer::Cancel);
   dialog.reject();
@@ -194,7 +194,7 @@ TEST_F(PreprocessDlgTest, EmptyChoiceSoundsAndCellDataFileIsReadOnAWorker) {
   ASSERT_FALSE(dialog.ReadUnderWay());
   ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 5);
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3316)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->isChecked());
   EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), -1);
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -207,7 +207,7 @@ TEST_F(PreprocessDlgTest, DeconvolutionOutputWrittenListsTheExperimentsFilesAnew
   dialog.show();
   dialog.Engine().experimentFolder = dir_.path().string();
   dialog.ExperimentFilesList(dialog.Engine().experimentFolder);
-  auto* cellFiles = Child<QComboBox>(dialog, 1003);
+  auto* cellFiles = Child<QComboBox>(dialog, CPreprocessDlg::kCellDataCombo);
   EXPECT_EQ(cellFiles->findText("species1", Qt::MatchContains), -1);
   std::ofstream(dir_ / "species1.abr", std::ios::binary) << "x";
   PostPrivateMessage(&dialog, kPreprocessorDeconvolutionDone);

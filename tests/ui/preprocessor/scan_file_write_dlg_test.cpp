@@ -37,35 +37,35 @@ TEST_F(ScanFileWriteDlgTest, EquilibriumRunExampleAndStartNumber) {
   initial.directory = "/data/out";
   CScanFileWriteDlg dialog(initial, true, 2, false);
   dialog.show();
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 4439)->isChecked());  // "Data - blank"
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 4441)->isEnabled());  // "Blank set 2"
-  EXPECT_FALSE(Child<QRadioButton>(dialog, 4442)->isEnabled()); // "Blank set 3"
-  EXPECT_FALSE(Child<QCheckBox>(dialog, 5518)->isEnabled());
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3430)->isChecked());
-  EXPECT_FALSE(Child<QLineEdit>(dialog, 4436)->isEnabled());
-  auto* example = Child<QLineEdit>(dialog, 3423);
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CScanFileWriteDlg::kScanGroupRadioFirst + 1)->isChecked());  // "Data - blank"
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CScanFileWriteDlg::kScanGroupRadioFirst + 3)->isEnabled());  // "Blank set 2"
+  EXPECT_FALSE(Child<QRadioButton>(dialog, CScanFileWriteDlg::kScanGroupRadioFirst + 4)->isEnabled());  // "Blank set 3"
+  EXPECT_FALSE(Child<QCheckBox>(dialog, CScanFileWriteDlg::kWavelengthNameCheck)->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CScanFileWriteDlg::kScanKindRadioFirst + 1)->isChecked());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, CScanFileWriteDlg::kStartNumberEdit)->isEnabled());
+  auto* example = Child<QLineEdit>(dialog, CScanFileWriteDlg::kExampleEdit);
   EXPECT_EQ(example->text(), "01234.RA1");
-  Child<QSpinBox>(dialog, 3425)->setValue(3);
-  Child<QLineEdit>(dialog, 1212)->setText("b");
+  Child<QSpinBox>(dialog, CScanFileWriteDlg::kDigitsSpin)->setValue(3);
+  Child<QLineEdit>(dialog, CScanFileWriteDlg::kSuffixEdit)->setText("b");
   EXPECT_EQ(example->text(), "123b.RA1");
   Screenshot(dialog, "scan_file_write_dlg");
 
-  Child<QCheckBox>(dialog, 4437)->setChecked(false);
-  EXPECT_TRUE(Child<QLineEdit>(dialog, 4436)->isEnabled());
-  Child<QLineEdit>(dialog, 4436)->setText("12x");
+  Child<QCheckBox>(dialog, CScanFileWriteDlg::kOriginalNumbersCheck)->setChecked(false);
+  EXPECT_TRUE(Child<QLineEdit>(dialog, CScanFileWriteDlg::kStartNumberEdit)->isEnabled());
+  Child<QLineEdit>(dialog, CScanFileWriteDlg::kStartNumberEdit)->setText("12x");
   Child<QPushButton>(dialog, 1)->click();
-  Child<QSpinBox>(dialog, 3425)->setValue(2);
-  Child<QLineEdit>(dialog, 4436)->setText("100");
+  Child<QSpinBox>(dialog, CScanFileWriteDlg::kDigitsSpin)->setValue(2);
+  Child<QLineEdit>(dialog, CScanFileWriteDlg::kStartNumberEdit)->setText("100");
   Child<QPushButton>(dialog, 1)->click();
-  Child<QLineEdit>(dialog, 3424)->setText("../x");
-  Child<QLineEdit>(dialog, 4436)->setText("");
+  Child<QLineEdit>(dialog, CScanFileWriteDlg::kPrefixEdit)->setText("../x");
+  Child<QLineEdit>(dialog, CScanFileWriteDlg::kStartNumberEdit)->setText("");
   Child<QPushButton>(dialog, 1)->click();
   EXPECT_TRUE(dialog.isVisible());
   const auto messages = answerer_.messages();
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].text, "\"12x\" is not a valid number. Use digits only.");
   EXPECT_EQ(messages[1].text, "Starting scan number must be 0-99");
-  Child<QLineEdit>(dialog, 3424)->setText("run");
+  Child<QLineEdit>(dialog, CScanFileWriteDlg::kPrefixEdit)->setText("run");
   Child<QPushButton>(dialog, 1)->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.choice.prefix, "run");
@@ -86,11 +86,11 @@ TEST_F(ScanFileWriteDlgTest, PreprocessorWritesItsRun) {
   for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(5);
   const QString folder = QString::fromStdString(dir.path().string());
   WhenShown<CScanFileWriteDlg>([&](CScanFileWriteDlg& write) {
-    EXPECT_EQ(Child<QLineEdit>(write, 3427)->text(), "RA1");
-    Child<QLineEdit>(write, 3420)->setText(folder);
+    EXPECT_EQ(Child<QLineEdit>(write, CScanFileWriteDlg::kExtensionEdit)->text(), "RA1");
+    Child<QLineEdit>(write, CScanFileWriteDlg::kDirectoryEdit)->setText(folder);
     Child<QPushButton>(write, 1)->click();
   });
-  Child<QPushButton>(dialog, 3124)->click();
+  Child<QPushButton>(dialog, CPreprocessDlg::kScanFilesWriteButton)->click();
   EXPECT_EQ(answerer_.messages().back().text, "12 scan files written into directory " + folder.toStdString());
   EXPECT_TRUE(std::filesystem::exists(dir / "00012.RA1"));
 }

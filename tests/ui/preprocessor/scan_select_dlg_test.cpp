@@ -82,7 +82,7 @@ TEST_F(ScanSelectDlgTest, GridClicksRightClicksPastedListAndOk) {
     MouseClick(canvas, dialog.BoxCentre(2), Qt::RightButton);    // scan 3 bad
     MouseClick(canvas, dialog.BoxCentre(2));                     // a bad scan: no change
     MouseClick(canvas, dialog.BoxCentre(45));                    // beyond the scans
-    auto* list = Child<QLineEdit>(dialog, 5523);
+    auto* list = Child<QLineEdit>(dialog, CScanSelectDlg::kBadScansEdit);
     list->setFocus();
     QApplication::clipboard()->setText("5 7 5 400");
     list->paste();
@@ -112,7 +112,7 @@ TEST_F(ScanSelectDlgTest, GridCancelKeepsTheWordsAndDashClearsMarks) {
   Fields(dialog, "Choose the scans which are to be plotted", true);
   WhenShown(dialog, [&] {
     MouseClick(dialog.Canvas(), dialog.BoxCentre(10));
-    auto* list = Child<QLineEdit>(dialog, 5523);
+    auto* list = Child<QLineEdit>(dialog, CScanSelectDlg::kBadScansEdit);
     list->setFocus();
     QTest::keyClicks(list, "-");
     EXPECT_FALSE(dialog.Boxes()[5].bad);
@@ -154,9 +154,9 @@ TEST_F(ScanSelectDlgTest, AssistantStrideAndEnter) {
   CScanSelectDlg dialog;
   Fields(dialog, "Choose the scans which are to be plotted", true);
   WhenShown(dialog, [&] {
-    auto* start = Child<QSpinBox>(dialog, 2501);
-    auto* step = Child<QSpinBox>(dialog, 2503);
-    auto* end = Child<QSpinBox>(dialog, 2505);
+    auto* start = Child<QSpinBox>(dialog, CScanSelectAsst::kStartSpin);
+    auto* step = Child<QSpinBox>(dialog, CScanSelectAsst::kIncrementSpin);
+    auto* end = Child<QSpinBox>(dialog, CScanSelectAsst::kEndSpin);
     EXPECT_EQ(start->minimum(), 11);
     EXPECT_EQ(end->maximum(), 20);
     EXPECT_EQ(dialog.Assistant()->title(), "Change scans for 30000 RPM");
@@ -233,7 +233,7 @@ TEST_F(ScanSelectDlgTest, CheckBoxesOfAnEquilibriumRunWithBlankSets) {
     QWidget* field = dialog.Field();
     MouseClick(field, dialog.BlankCentre(0, 1));
     MouseClick(field, dialog.BlankCentre(1, 3));
-    Child<QCheckBox>(dialog, 6104)->click();
+    Child<QCheckBox>(dialog, CScanSelectAsst::kShowCorrectedCheck)->click();
     EXPECT_TRUE(dialog.showCorrected);
     Screenshot(dialog, "file_select_dlg_blank_sets");
     Ok(dialog);
@@ -272,8 +272,9 @@ TEST_F(ScanSelectDlgTest, CheckBoxesOfOneSpeedSetOfThree) {
   WhenShown(dialog, [&] {
     EXPECT_FALSE(dialog.PositionAt(5).enabled);
     EXPECT_TRUE(dialog.PositionAt(15).enabled);
-    EXPECT_TRUE(Child<QLabel>(dialog, 3753)->text().contains("(30000 RPM, scans 11-20)"));
-    Child<QPushButton>(*dialog.Assistant(), 2511)->click();  // "Select all": the active set only
+    EXPECT_TRUE(Child<QLabel>(dialog, CFileSelectDlg::kInstructionsLabel)->text().contains("(30000 RPM, scans 11-20)"));
+    Child<QPushButton>(*dialog.Assistant(), CScanSelectAsst::kSelectAllButton)
+        ->click();  // "Select all": the active set only
     Ok(dialog);
   });
   EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
@@ -294,7 +295,7 @@ TEST_F(ScanSelectDlgTest, CheckBoxesOfAWideRunAskForTheSpeedSet) {
     WhenShown<CSpeedSelectDlg>([pick](CSpeedSelectDlg& speeds) {
       Screenshot(speeds, "speed_select_dlg_for_check_boxes");
       if (!pick) return speeds.reject();
-      Child<QTableWidget>(speeds, 4814)->selectRow(1);
+      Child<QTableWidget>(speeds, CSpeedSelectDlg::kSpeedTable)->selectRow(1);
       speeds.accept();
     });
     if (pick) {
@@ -325,7 +326,7 @@ TEST_F(ScanSelectDlgTest, CopiesThePreprocessorsPlotList) {
     Fields(dialog, "Choose the scans which are to be used", false);
     dialog.plotListToCopy = plotted;
     WhenShown(dialog, [&] {
-      Child<QPushButton>(dialog, 2945)->click();
+      Child<QPushButton>(dialog, ScanSelectClass::kCopyPlotListButton)->click();
       Ok(dialog);
     });
     EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);

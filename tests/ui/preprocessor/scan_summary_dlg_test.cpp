@@ -43,20 +43,20 @@ TEST(ScanSummaryDlgTest, OffsetsPanelOpensWiderAndARefillClosesIt) {
   dialog.run = &run;
   dialog.SummaryFill({{}, 0, 0, 1});
   dialog.show();
-  auto* toggle = Child<QPushButton>(dialog, 4415);
+  auto* toggle = Child<QPushButton>(dialog, CScanSummaryDlg::kShowOffsetsButton);
   EXPECT_TRUE(toggle->isEnabled());
-  EXPECT_EQ(Child<QLineEdit>(dialog, 5514)->text(), "260.0 - 280.0");
-  EXPECT_EQ(Child<QTableWidget>(dialog, 3569)->item(0, 9)->text(), "need m+b");
+  EXPECT_EQ(Child<QLineEdit>(dialog, CScanSummaryDlg::kWavelengthRangeEdit)->text(), "260.0 - 280.0");
+  EXPECT_EQ(Child<QTableWidget>(dialog, CScanSummaryDlg::kScanTable)->item(0, 9)->text(), "need m+b");
   const int narrow = dialog.width();
 
   toggle->click();
   EXPECT_TRUE(dialog.OffsetsShown());
   EXPECT_GT(dialog.width(), narrow);
   EXPECT_TRUE(toggle->text().startsWith("Hide"));
-  auto* offsets = Child<QTableWidget>(dialog, 6683);
+  auto* offsets = Child<QTableWidget>(dialog, CScanSummaryDlg::kOffsetTable);
   ASSERT_EQ(offsets->rowCount(), 1);
   EXPECT_EQ(offsets->item(0, 0)->text(), "Select");
-  Child<QTableWidget>(dialog, 3569)->selectRow(1);
+  Child<QTableWidget>(dialog, CScanSummaryDlg::kScanTable)->selectRow(1);
   ASSERT_EQ(offsets->rowCount(), 2);
   EXPECT_EQ(offsets->item(1, 2)->text(), "280.0");
   EXPECT_EQ(offsets->item(1, 3)->text().trimmed(), "1.5");
@@ -74,7 +74,7 @@ TEST(SpeedSelectDlgTest, OkWithoutARowGivesMinusOneAndADoubleClickTakesItsRow) {
   stages.stages = {{20000, 0, 1}, {50000, 2, 4}};
   {
     CSpeedSelectDlg dialog(stages);
-    auto* list = Child<QTableWidget>(dialog, 4814);
+    auto* list = Child<QTableWidget>(dialog, CSpeedSelectDlg::kSpeedTable);
     ASSERT_EQ(list->rowCount(), 2);
     EXPECT_EQ(list->item(1, 0)->text(), " 2");
     EXPECT_EQ(list->item(1, 1)->text(), "50000");
@@ -85,7 +85,7 @@ TEST(SpeedSelectDlgTest, OkWithoutARowGivesMinusOneAndADoubleClickTakesItsRow) {
     EXPECT_EQ(stages.chosen, -1);
   }
   CSpeedSelectDlg dialog(stages);
-  auto* list = Child<QTableWidget>(dialog, 4814);
+  auto* list = Child<QTableWidget>(dialog, CSpeedSelectDlg::kSpeedTable);
   Q_EMIT list->cellDoubleClicked(1, 2);
   EXPECT_EQ(stages.chosen, 1);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -47,13 +47,15 @@ TEST_F(WavelengthSelectTest, ShowsOneChoicePerWavelengthUpToThreeAndTheNotesBeyo
     CWavelengthSelectDlg dialog(Tally(n));
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Scans with multiple wavelengths detected");
-    EXPECT_TRUE(Control<QRadioButton>(dialog, 3580)->isVisible());
-    EXPECT_EQ(Control<QRadioButton>(dialog, 3576)->text(), "Preprocess only scans at 230.0 nm (20 scans)");
-    EXPECT_EQ(Control<QRadioButton>(dialog, 3577)->text(), "Preprocess only scans at 280.0 nm (19 scans)");
-    EXPECT_EQ(Control<QRadioButton>(dialog, 3578)->isVisible(), n >= 3);
-    EXPECT_FALSE(Control<QRadioButton>(dialog, 3579)->isVisible());
-    auto* further = Control<QLabel>(dialog, 3585);
-    auto* tolerance = Control<QLabel>(dialog, 3586);
+    EXPECT_TRUE(Control<QRadioButton>(dialog, CWavelengthSelectDlg::kFirstChoice + 4)->isVisible());
+    EXPECT_EQ(Control<QRadioButton>(dialog, CWavelengthSelectDlg::kFirstChoice)->text(),
+              "Preprocess only scans at 230.0 nm (20 scans)");
+    EXPECT_EQ(Control<QRadioButton>(dialog, CWavelengthSelectDlg::kFirstChoice + 1)->text(),
+              "Preprocess only scans at 280.0 nm (19 scans)");
+    EXPECT_EQ(Control<QRadioButton>(dialog, CWavelengthSelectDlg::kFirstChoice + 2)->isVisible(), n >= 3);
+    EXPECT_FALSE(Control<QRadioButton>(dialog, CWavelengthSelectDlg::kFirstChoice + 3)->isVisible());
+    auto* further = Control<QLabel>(dialog, CWavelengthSelectDlg::kFurtherNote);
+    auto* tolerance = Control<QLabel>(dialog, CWavelengthSelectDlg::kToleranceNote);
     EXPECT_EQ(further->isVisible(), n > 3);
     EXPECT_EQ(tolerance->isVisible(), n > 3);
     if (n == 4) {
@@ -79,13 +81,14 @@ TEST_F(WavelengthSelectTest, OkWaitsForAChoiceAndTheLastChoiceCounts) {
     int clicked;
     int32_t choice;
   };
-  for (const Case c : {Case{3576, 0}, Case{3578, 2}, Case{3580, 4}}) {
+  for (const Case c : {Case{CWavelengthSelectDlg::kFirstChoice, 0}, Case{CWavelengthSelectDlg::kFirstChoice + 2, 2},
+                       Case{CWavelengthSelectDlg::kFirstChoice + 4, 4}}) {
     CWavelengthSelectDlg dialog(Tally(5));
     dialog.show();
     auto* ok = Control<QPushButton>(dialog, 1);
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(dialog, 2)->isEnabled());
-    Control<QRadioButton>(dialog, 3577)->click();
+    Control<QRadioButton>(dialog, CWavelengthSelectDlg::kFirstChoice + 1)->click();
     EXPECT_TRUE(ok->isEnabled());
     Control<QRadioButton>(dialog, c.clicked)->click();
     ok->click();
