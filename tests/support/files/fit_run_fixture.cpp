@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/run_model_arrays.h"
+#include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "core/equilibrium/equilibrium_info_build.h"
 #include "equations/eqn_core_services.h"
@@ -442,6 +444,14 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
         XF_MOLPARLO(p, s, run) = XF_MOLPARHI(p, s, run) = NO_VALUE;
         XF_MOLPARFSTATCONFLEVEL(p, s, run) = s == 1 && slot.fitted ? confidence : 0.0;
       }
+  }
+  // No species has a "Min s/so" or "Max D/Do" limit: blank limits, handed
+  // over as the control-file reader does on every read, so a limit left by an
+  // earlier fit never caps this one's non-ideality.
+  COMMON_SPECIES::EPSMAXUSED = COMMON_SPECIES::ETAMINUSED = 0;
+  for (int s = 1; s <= m.NSPECIES; ++s) {
+    COMMON_SPECIES::EPSMAX(s) = DBL_MAX;
+    COMMON_SPECIES::ETAMIN(s) = -DBL_MAX;
   }
   if (associating) {
     XF_KEQ(1) = kStart;
