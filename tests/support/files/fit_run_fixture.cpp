@@ -391,6 +391,14 @@ void DimerModelSet() {
 
 void IdealFitHandOver(const IdealFitSetUp& setUp) {
   using namespace DATAXFERCONTROL;
+  // The control-file reader fills the hand-over and the model from the file
+  // on every read; this set-up names only what its fits need, so every other
+  // field starts blank, as in a fresh process, never as an earlier fit in the
+  // same process left it.
+  static const Block freshBlock{};
+  static const MODELINFO::MODELDATATYPE freshModel{};
+  theBlock = freshBlock;
+  MODELINFO::MODEL = freshModel;
   MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
   m.NSPECIES = 1;
   m.NCOMP = 1;
@@ -509,6 +517,7 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
   XF_OPARMIN.PRODUCE = 1;
   XF_COMPONENTISSPECIES(1) = 1;
   XF_LOADCONCCONSTANTRATIO(1) = 0;
+  RUNINFO::SBPERCELL = 0;
   RUNINFO::WLFITTEMP_FREE(0);
   WLFITTEMP_SET(0, runs, 0, nullptr);
   for (int run = 1; run <= runs; ++run) {
@@ -520,6 +529,10 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
     WLFITTEMP_SET(run, 0, 1, &wavelength);
     RUNINFO::NWL(run) = 1;
     RUNINFO::cellWeight(run) = RUNINFO::CELLWEIGHTTYPE{};
+    // No synthetic boundary: the run starts from its uniform loading.
+    RUNINFO::SBSCAN(run) = -1;
+    RUNINFO::SBSTART(run) = 0;
+    RUNINFO::SYNBNDYINITPATH(run).clear();
     XF_NSPACINGS(run) = 1;
     XF_FRACTDIST(1, run) = 1.0;
     XF_GRIDDENS(1, run) = 1;
