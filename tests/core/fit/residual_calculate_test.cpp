@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/fit_info.h"
@@ -326,6 +327,7 @@ TEST_F(ResidualCalculate, DetailListingTracesTheEntryAndEveryScoredPoint) {
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, path, "detail"), 0);
   UNITTABLE::DEBUGOUTPUTUNIT(25) = 31;
   CLAVERIEINFO::DEBUGOUTPUTENABLED(25) = 1;
+  COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR = 0;  // before the first iteration
   const Sums s = Call(1, nullptr, 2);
   UNITTABLE::UNIT_CLOSE(31);
   std::ifstream in(path);
