@@ -171,6 +171,12 @@ class GoodnessOfFit : public ::testing::Test {
     RUNINFO::NRUNS = kRuns;
     SCANDATA::MAXRADII = kPoints;
     SCANDATA::MAXWAVELENGTHS = 2;
+    // The arrays start unallocated, whatever an earlier test left.
+    SCANDATA::SIM.deallocate();
+    SCANDATA::OBS.deallocate();
+    SCANDATA::WT.deallocate();
+    SCANDATA::RADII.deallocate();
+    SCANDATA::WAVELENGTHS.deallocate();
     ASSERT_EQ(SCANDATA::SIM.allocate(kGridPoints, 2, kScans, kRuns), 0);
     ASSERT_EQ(SCANDATA::OBS.allocate(kPoints, 2, kScans, kRuns), 0);
     ASSERT_EQ(SCANDATA::WT.allocate(kPoints, 2, kScans, kRuns), 0);
