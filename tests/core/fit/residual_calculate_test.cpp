@@ -61,6 +61,7 @@ class ResidualCalculate : public ::testing::Test {
   // Sizes the tables for `runs` runs of `scans` scans with `points` data
   // points each and nWL wavelengths.
   void Size(int32_t runs, int32_t scans, int32_t nWL, int32_t points) {
+    TearDown();  // the tables start unallocated, whatever an earlier test left
     FITINFO::FITTYPE = 1;
     CLAVERIEINFO::NRADII = kGridPoints;
     SCANDATA::MAXRADII = points;
