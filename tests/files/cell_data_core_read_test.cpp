@@ -283,6 +283,9 @@ TEST_F(CoreReadFixture, CoreFetchThroughTheServiceTable) {
   values.scanNumbers = numbers;
   values.elapsedSeconds = elapsed;
   selection[0] = 0b1011;
+  // The hand-over arrays start unallocated, whatever an earlier test left.
+  RUNINFO::WLFITTEMP_FREE(0);
+  RUNINFO::WAVELENGTHFLAGS.deallocate();
   ASSERT_EQ(RUNINFO::WLFITTEMP.allocate(2), 0);
   ASSERT_EQ(RUNINFO::WLFITTEMP(2).WAVELENGTHS.allocate(1), 0);
   RUNINFO::WLFITTEMP(2).WAVELENGTHS(1) = 2800;

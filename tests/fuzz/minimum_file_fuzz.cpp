@@ -32,7 +32,6 @@ struct FuzzRun {
     SCANDATA::MAXRADII = 16;
     RUNINFO::NSCANS(1) = 4;
     RUNINFO::NWL(1) = 2;
-    RUNINFO::ISMULTIWL(1) = 1;
     for (int32_t pair = 1; pair <= 2; ++pair) {
       RUNINFO::NSTART(pair, 1) = 2;
       RUNINFO::NCUTOFF(pair, 1) = 12;
@@ -45,6 +44,7 @@ struct FuzzRun {
 
 int MinimumFileFuzzOne(const uint8_t* data, size_t size) {
   static const FuzzRun run;
+  RUNINFO::ISMULTIWL(1) = 1;
   std::ofstream(MINFILENAME(1), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   FITDATA::MINIMUMFILE_READ(1);

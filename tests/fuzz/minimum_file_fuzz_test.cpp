@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/data/records/run_data_arrays.h"
+#include "core/data/records/run_info.h"
 #include "core/data/services/prompt_services.h"
 #include "tests/fuzz/fuzz_seeds.h"
 #include "tests/fuzz/reader_fuzz_entries.h"
@@ -39,6 +40,9 @@ TEST(MinimumFileFuzz, MutatedMinimumFilesNeverBreakTheReader) {
   promptServices().message = [](const PromptRequest& request) { return DefaultAnswer(request); };
   testing::FuzzOverSeeds("minimum_file", {MinimumFileText()}, MinimumFileFuzzOne, 400);
   SCANDATA::SCANARRAYSFREE();
+  // The entry marks run 1 as multi-wavelength data: a fit later in this
+  // process must not inherit the mark.
+  RUNINFO::ISMULTIWL(1) = 0;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class DcdtArrays : public ::testing::Test {
   void SetUp() override {
     DcdtArraysFree();
     SBDataFree();
+    ALLOCFAILURE_CLEAR();  // a failure provoked by an earlier test is not this one's
     DCDT::wdaChosen = 0;
     FITINFO::SIMULATION = 0;
   }

@@ -427,6 +427,7 @@ class EqRunSimListings : public EqRunSim {
 TEST_F(EqRunSimListings, XmlLogHoldsTheStartElementAndWithTheTextLogTheProfile) {
   const std::string xml = UnitOpen(kXmlLogUnit, "eqrunsim_xml_only.xml");
   FITINFO::XMLLOG = 1;
+  XMLWRITER::XMLDEPTH = 0;  // a log of its own, not nested in one an earlier test left open
   SingleSpeciesRun(0.5);
   UNITTABLE::UNIT_CLOSE(kXmlLogUnit);
   std::vector<std::string> lines = FileLines(xml);

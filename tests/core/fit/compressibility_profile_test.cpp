@@ -49,6 +49,10 @@ class CompressibilityProfile : public ::testing::Test {
   void Build(int32_t n) {
     CLAVERIEINFO::NRADII = n;
     COMMON_SPECIES::NSPECIES = 2;
+    // The arrays start unallocated, whatever an earlier test left.
+    OBJECTIVE::SIMRADIUS.deallocate();
+    COMPRESSPROFILE.deallocate();
+    SPRESSURE.deallocate();
     ASSERT_EQ(OBJECTIVE::SIMRADIUS.allocate(n, 1, 1), 0);
     ASSERT_EQ(COMPRESSPROFILE.allocate(n, 1), 0);
     ASSERT_EQ(SPRESSURE.allocate(n + 1, 2, 1), 0);

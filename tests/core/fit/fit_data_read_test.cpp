@@ -93,6 +93,7 @@ class FitDataRead : public ::testing::Test {
     DATAXFERCONTROL::XF_DATATYPE = 'R';
     for (int32_t run = 1; run <= 3; ++run) {
       RUNINFO::NWL(run) = 1;
+      RUNINFO::ISMULTIWL(run) = 0;
       RUNINFO::SBSTART(run) = 0;
       RUNINFO::cellWeight(run) = {};
     }

@@ -158,10 +158,12 @@ TEST(ExtCoeffListing, ListsEachRunsWavelengthsAndSpeciesInFixedColumns) {
   COMMON_SPECIES::SPECIESNAME(1) = "A";
   COMMON_SPECIES::SPECIESNAME(2) = "Dimer";
   RUNINFO::NWL(1) = 2;
-  SCANDATA::WAVELENGTHS.allocate(2, 1);
+  SCANDATA::WAVELENGTHS.deallocate();  // whatever shape an earlier test left
+  COMMON_SPECIES::EXTCOEFF.deallocate();
+  ASSERT_EQ(SCANDATA::WAVELENGTHS.allocate(2, 1), 0);
   SCANDATA::WAVELENGTHS(1, 1) = 2800;
   SCANDATA::WAVELENGTHS(2, 1) = 2305;
-  COMMON_SPECIES::EXTCOEFF.allocate(2, 2, 1);
+  ASSERT_EQ(COMMON_SPECIES::EXTCOEFF.allocate(2, 2, 1), 0);
   COMMON_SPECIES::EXTCOEFF(1, 1, 1) = 1.5;
   COMMON_SPECIES::EXTCOEFF(2, 1, 1) = 3.0;
   COMMON_SPECIES::EXTCOEFF(1, 2, 1) = 0.25;

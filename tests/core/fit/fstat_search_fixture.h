@@ -14,6 +14,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/parameter_table.h"
+#include "core/data/services/alloc_status_check.h"
 #include "core/data/services/progress_services.h"
 #include "core/fit/fstat_refit.h"
 #include "core/fit/fstatistics.h"
@@ -51,6 +52,7 @@ class FStatSearchTest : public ::testing::Test {
       COMMON_PARAMETERS::PARAMNAME(i) = "P" + std::to_string(i);
     }
     N = points;
+    FITINFO::FITTYPE = 1;  // the standard deviation: CriterionOfF's sum of squares is criterion² N
     FITINFO::FITMETHOD = 1;
     FITINFO::FSLOG = false;
     FITINFO::GNLOG = false;
@@ -113,6 +115,7 @@ class FStatSearchTest : public ::testing::Test {
   brunvel::testing::ScopedTable<brunvel::ProgressServices> progress_{brunvel::progressServices()};
 
   void SetUp() override {
+    ALLOCFAILURE_CLEAR();  // as a fit starts: a failure provoked by an earlier test is not this search's
     brunvel::FStatPause() = [] {};
     auto& progress = brunvel::progressServices();
     progress.fstatCurvePost = [this](std::unique_ptr<brunvel::FStatCurveRecord>) { marks.clear(), lines.clear(); };

@@ -98,6 +98,12 @@ class SimulatedObjective : public ::testing::Test {
     RUNINFO::NRUNS = kRuns;
     SCANDATA::MAXRADII = kPoints;
     SCANDATA::MAXWAVELENGTHS = 1;
+    // The arrays start unallocated, whatever an earlier test left.
+    SCANDATA::SIM.deallocate();
+    SCANDATA::OBS.deallocate();
+    SCANDATA::WT.deallocate();
+    SCANDATA::RADII.deallocate();
+    COMMON_SPECIES::EXTCOEFF.deallocate();
     ASSERT_EQ(SCANDATA::SIM.allocate(kGrid, 1, kScans, kRuns), 0);
     ASSERT_EQ(SCANDATA::OBS.allocate(kPoints, 1, kScans, kRuns), 0);
     ASSERT_EQ(SCANDATA::WT.allocate(kPoints, 1, kScans, kRuns), 0);

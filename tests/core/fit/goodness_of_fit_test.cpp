@@ -172,6 +172,12 @@ class GoodnessOfFit : public ::testing::Test {
     RUNINFO::NRUNS = kAnalyticRuns;
     SCANDATA::MAXRADII = kAnalyticPoints;
     SCANDATA::MAXWAVELENGTHS = 2;
+    // The arrays start unallocated, whatever an earlier test left.
+    SCANDATA::SIM.deallocate();
+    SCANDATA::OBS.deallocate();
+    SCANDATA::WT.deallocate();
+    SCANDATA::RADII.deallocate();
+    SCANDATA::WAVELENGTHS.deallocate();
     ASSERT_EQ(SCANDATA::SIM.allocate(kGridPoints, 2, kAnalyticScans, kAnalyticRuns), 0);
     ASSERT_EQ(SCANDATA::OBS.allocate(kAnalyticPoints, 2, kAnalyticScans, kAnalyticRuns), 0);
     ASSERT_EQ(SCANDATA::WT.allocate(kAnalyticPoints, 2, kAnalyticScans, kAnalyticRuns), 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/fit_info.h"
@@ -60,6 +61,7 @@ class ResidualCalculate : public ::testing::Test {
   // Sizes the tables for `runs` runs of `scans` scans with `points` data
   // points each and nWL wavelengths.
   void Size(int32_t runs, int32_t scans, int32_t nWL, int32_t points) {
+    TearDown();  // the tables start unallocated, whatever an earlier test left
     FITINFO::FITTYPE = 1;
     CLAVERIEINFO::NRADII = kGridPoints;
     SCANDATA::MAXRADII = points;
@@ -326,6 +328,7 @@ TEST_F(ResidualCalculate, DetailListingTracesTheEntryAndEveryScoredPoint) {
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, path, "detail"), 0);
   UNITTABLE::DEBUGOUTPUTUNIT(25) = 31;
   CLAVERIEINFO::DEBUGOUTPUTENABLED(25) = 1;
+  COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR = 0;  // before the first iteration
   const Sums s = Call(1, nullptr, 2);
   UNITTABLE::UNIT_CLOSE(31);
   std::ifstream in(path);

@@ -161,6 +161,11 @@ TEST_F(ReportFiles, TrailerVerbatimInTextEscapedInsideTheRtfBody) {
 
 class ReportWindowSave : public ::testing::Test {
  protected:
+  // The report window starts empty, whatever an earlier test wrote to it.
+  void SetUp() override {
+    const int32_t clear = 0;
+    brunvel::ReportWindowWrite(clear, nullptr, 0);
+  }
   void TearDown() override {
     FITINFO::DEVELOPEROPTIONS(20) = 0;
     OUTPUTNAMES::CONTROLFILEPATH.clear();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/run_model_arrays.h"
+#include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "core/equilibrium/equilibrium_info_build.h"
 #include "equations/eqn_core_services.h"
@@ -389,6 +391,14 @@ void DimerModelSet() {
 
 void IdealFitHandOver(const IdealFitSetUp& setUp) {
   using namespace DATAXFERCONTROL;
+  // The control-file reader fills the hand-over and the model from the file
+  // on every read; this set-up names only what its fits need, so every other
+  // field starts blank, as in a fresh process, never as an earlier fit in the
+  // same process left it.
+  static const Block freshBlock{};
+  static const MODELINFO::MODELDATATYPE freshModel{};
+  theBlock = freshBlock;
+  MODELINFO::MODEL = freshModel;
   MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
   m.NSPECIES = 1;
   m.NCOMP = 1;
@@ -442,6 +452,14 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
         XF_MOLPARLO(p, s, run) = XF_MOLPARHI(p, s, run) = NO_VALUE;
         XF_MOLPARFSTATCONFLEVEL(p, s, run) = s == 1 && slot.fitted ? confidence : 0.0;
       }
+  }
+  // No species has a "Min s/so" or "Max D/Do" limit: blank limits, handed
+  // over as the control-file reader does on every read, so a limit left by an
+  // earlier fit never caps this one's non-ideality.
+  COMMON_SPECIES::EPSMAXUSED = COMMON_SPECIES::ETAMINUSED = 0;
+  for (int s = 1; s <= m.NSPECIES; ++s) {
+    COMMON_SPECIES::EPSMAX(s) = DBL_MAX;
+    COMMON_SPECIES::ETAMIN(s) = -DBL_MAX;
   }
   if (associating) {
     XF_KEQ(1) = kStart;
@@ -499,6 +517,7 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
   XF_OPARMIN.PRODUCE = 1;
   XF_COMPONENTISSPECIES(1) = 1;
   XF_LOADCONCCONSTANTRATIO(1) = 0;
+  RUNINFO::SBPERCELL = 0;
   RUNINFO::WLFITTEMP_FREE(0);
   WLFITTEMP_SET(0, runs, 0, nullptr);
   for (int run = 1; run <= runs; ++run) {
@@ -510,6 +529,10 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
     WLFITTEMP_SET(run, 0, 1, &wavelength);
     RUNINFO::NWL(run) = 1;
     RUNINFO::cellWeight(run) = RUNINFO::CELLWEIGHTTYPE{};
+    // No synthetic boundary: the run starts from its uniform loading.
+    RUNINFO::SBSCAN(run) = -1;
+    RUNINFO::SBSTART(run) = 0;
+    RUNINFO::SYNBNDYINITPATH(run).clear();
     XF_NSPACINGS(run) = 1;
     XF_FRACTDIST(1, run) = 1.0;
     XF_GRIDDENS(1, run) = 1;

@@ -16,6 +16,7 @@
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/objective_records.h"
+#include "core/data/records/parameter_table.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/simulated_output_records.h"
@@ -32,6 +33,9 @@ class SimOutputTest : public ::testing::Test {
     SIMULATEDOUTPUT::SIMOUTPUTPREFIX = dir_.string();
     SIMULATEDOUTPUT::SIMDESCRIPTION = "";
     RUNINFO::NRUNS = 1;
+    // A simulation without a fit's parameter table, whatever count an
+    // earlier test in this process left with the table freed.
+    COMMON_PARAMETERS::NPARAMTABLE = 0;
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
     SimOutputCreatedFilesClear();
   }

@@ -48,6 +48,7 @@ TEST(CoreRecords, RunInfoClearResetsCountAndTextsOnly) {
 // A run of 9801 scans fills its column of every (scan, run) field; the next
 // run's column follows it.
 TEST(CoreRecords, PerScanFieldsHoldAFullRunScanFirst) {
+  RUNINFO::NPOINTSEXP(1, 1) = -7;
   for (int scan = 1; scan <= kMaxScans; ++scan) {
     RUNINFO::NPOINTSEXP(scan, 2) = scan;
     COMMON_UNCLASSIFIED::SCANTIME(scan, 2) = 10.0 * scan;
@@ -56,7 +57,7 @@ TEST(CoreRecords, PerScanFieldsHoldAFullRunScanFirst) {
   EXPECT_EQ(&RUNINFO::NPOINTSEXP(kMaxScans, 2) + 1, &RUNINFO::NPOINTSEXP(1, 3));
   EXPECT_EQ(RUNINFO::NPOINTSEXP(kMaxScans, 2), kMaxScans);
   EXPECT_EQ(COMMON_UNCLASSIFIED::SCANTIME(kMaxScans, 2), 98010.0);
-  EXPECT_EQ(RUNINFO::NPOINTSEXP(1, 1), 0) << "the other runs keep their values";
+  EXPECT_EQ(RUNINFO::NPOINTSEXP(1, 1), -7) << "the other runs keep their values";
 }
 
 TEST(CoreRecords, CriterionNamesAreBlankOutsideTheirRange) {

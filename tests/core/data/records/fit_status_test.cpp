@@ -40,6 +40,7 @@ TEST_F(FitStatus, NumbersBeyondTheRangeWriteTheLastBuffer) {
   EXPECT_FALSE(FitStatusChanged(StatusBuffer::Page, 7));  // taking clears the flag
   FITSTATUSTEXTSET(2, 5, "main", false);
   EXPECT_EQ(FitStatusTake(StatusBuffer::Main, 1), "main");
+  FitStatusTake(StatusBuffer::Line, 1);  // clears a change an earlier test left
   FITSTATUSTEXTSET(7, 1, "nowhere", false);
   EXPECT_FALSE(FitStatusChanged(StatusBuffer::Line, 1));
   EXPECT_EQ(posts_.size(), 3u);

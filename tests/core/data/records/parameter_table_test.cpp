@@ -35,6 +35,7 @@ void TableOf(const std::vector<PARAMETERDATATYPE>& records) {
 }
 
 TEST(ParameterTable, AllocateSizesEveryArrayAndStartsThemEmpty) {
+  ALLOCFAILURE_CLEAR();  // a failure provoked by an earlier test is not this one's
   ASSERT_EQ(PARAMETERS_ALLOCATE(2), 0);
   PARAMTABLE(1).VALUE = 9.0;
   PARAMTABLE(2).BRIEFNAME = "junk";

@@ -38,6 +38,9 @@ struct CallerArrays {
 class CellDataFetch : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The arrays the tests allocate start unallocated, as the fit's data
+    // read finds them, whatever an earlier test in this process left.
+    TearDown();
     brunvel::logServices().trace = [this](std::string_view line) { traces_.emplace_back(line); };
     brunvel::runDataServices().cellDataFileRead = [this](CellDataFileReadArgs& args) {
       seen_ = args;

@@ -16,6 +16,7 @@
 #include "core/data/records/model_records.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/run_info.h"
+#include "core/data/records/scan_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -57,6 +58,22 @@ TEST(StateDump, FileNameCarriesTheRunInTwoDigits) {
 
 class StateDumpFile : public ::testing::Test {
  protected:
+  // The records whose dump the tests read start as in a fresh process,
+  // whatever an earlier test in this process left: no parameter records, no
+  // scan sequences, blank paths and zero arrays.
+  void SetUp() override {
+    PARAMETERS_DEALLOCATE();
+    COMMON_PARAMETERS::NPARAMTABLE = 0;
+    SCANDATA::SCANSEQ.deallocate();
+    FITINFO::DEVELOPEROPTIONS.fill(0);
+    RUNINFO::RM.fill(0.0);
+    for (auto& path : RUNINFO::CELLDATAFILEPATH) path.clear();
+    DATAXFERCONTROL::XF_SEDAI.fill({0, 0});
+    // Hundreds of megabytes: written only when something is there, so that
+    // a fresh process does not commit them.
+    auto& cm = CLAVERIEINFO::CM;
+    if (std::any_of(cm.begin(), cm.end(), [](double v) { return v != 0.0; })) cm.fill(0.0);
+  }
   void TearDown() override {
     FITINFO::GRAND_TOTAL_COUNT = 0;
     FITINFO::FITTYPENAME.clear();

@@ -219,6 +219,7 @@ TEST_F(MinimumFileWrite, SelectedPairsThenTheDcdtSectionThenTheNames) {
   SCANDATA::DCDTINMIN.ENTRIES(1) = -2;  // the last pair
   COMMON_SPECIES::NSPECIES = 1;
   COMMON_SPECIES::SPECIESNAME(1) = "A";
+  SCANDATA::DCDTSAVECONC.deallocate();  // whatever shape an earlier test left
   ASSERT_EQ(SCANDATA::DCDTSAVECONC.allocate(2, 1, 1, 1), 0);
   SCANDATA::DCDTSAVECONC(1, 1, 1, 1) = 0.5;
   SCANDATA::DCDTSAVECONC(2, 1, 1, 1) = 1.0;
