@@ -117,6 +117,7 @@ TEST_F(DebugListings, EveryListingIsWrittenAndTheRunIsUnchanged) {
   ReactionSet();
   COMMON_SPECIES::SPECIESNAME(1) = "A";
   COMMON_SPECIES::SPECIESNAME(2) = "B/x";
+  CLAVERIEINFO::DUMPWRITTEN.fill(0);  // no species' dump written yet, whatever an earlier test marked
   FITINFO::DEVELOPERPARAMS(5) = 0.0;  // dump window of output 12: the first 100 s
   FITINFO::DEVELOPERPARAMS(6) = 100.0;
   world.simulate();

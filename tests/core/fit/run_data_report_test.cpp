@@ -192,6 +192,7 @@ TEST_F(RunDataReport, ParameterTableOfTheLog) {
 }
 
 TEST_F(RunDataReport, XmlElementsOfARunAndOfTheParameterTable) {
+  XMLWRITER::XMLDEPTH = 0;  // a log of its own, not nested in one an earlier test left open
   RUNINFO::OMSQT(1, 1) = 2.5e9;
   const std::vector<double> temperatures = {20.0};
   const std::vector<int32_t> speeds = {50000};
