@@ -18,6 +18,7 @@
 #include "files/recent_file_list.h"
 #include "files/run_description.h"
 #include "platform/app_profile.h"
+#include "screens/control/analysis_rows.h"
 #include "screens/control/best_fit_load.h"
 #include "screens/control/control_file_choice.h"
 #include "screens/control/last_control_file.h"
@@ -35,9 +36,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kNameBox = 1128, kRecentCombo = 3001, kBrowse = 1130, kLast = 2950, kRecentButton = 3002,
-              kBestFit = 3086;
-constexpr int kDescriptionEdit = 1194;
 constexpr const char* kNoRecentFiles = "[no recent files]";
 
 // Calls back when the watched control loses the focus to anything but its own pop-up.
@@ -155,7 +153,7 @@ void CFitParamsDlg::OnRecentList() {
     return;
   }
   auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
-  QWidget* nameBox = Control(ControlPage::kScreen, kNameBox);
+  QWidget* nameBox = Control(ControlPage::kScreen, kControlFileNameEdit);
   const std::string kinds = RecentListKinds(model_.preferences().showOnlyValidInLastList, kineticCalculator_);
   const QRect place = nameBox->geometry();
   nameBox->hide();
@@ -165,7 +163,7 @@ void CFitParamsDlg::OnRecentList() {
 
 void CFitParamsDlg::RecentComboHide() {
   Control(ControlPage::kScreen, kRecentCombo)->hide();
-  Control(ControlPage::kScreen, kNameBox)->show();
+  Control(ControlPage::kScreen, kControlFileNameEdit)->show();
 }
 
 void CFitParamsDlg::OnRecentComboCloseUp(int index) {
@@ -210,11 +208,11 @@ std::string CFitParamsDlg::RunDescriptionGet(int dataSet) const {
 
 void CFitParamsDlg::ChoiceCommandsConnect() {
   const auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(ControlPage::kScreen, id)); };
-  connect(button(kBrowse), &QPushButton::clicked, this, &CFitParamsDlg::OnBrowse);
-  connect(button(kLast), &QPushButton::clicked, this, &CFitParamsDlg::OnLast);
-  button(kLast)->installEventFilter(new DoubleClickWatch(this, [this] { BestFitLoad(); }));
+  connect(button(kBrowseButton), &QPushButton::clicked, this, &CFitParamsDlg::OnBrowse);
+  connect(button(kLastButton), &QPushButton::clicked, this, &CFitParamsDlg::OnLast);
+  button(kLastButton)->installEventFilter(new DoubleClickWatch(this, [this] { BestFitLoad(); }));
   connect(button(kRecentButton), &QPushButton::clicked, this, &CFitParamsDlg::OnRecentList);
-  connect(button(kBestFit), &QPushButton::clicked, this, [this] {
+  connect(button(kBestFitButton), &QPushButton::clicked, this, [this] {
     if (!Record().controlFilePath.empty()) BestFitLoad();
   });
   auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
@@ -222,10 +220,11 @@ void CFitParamsDlg::ChoiceCommandsConnect() {
   combo->installEventFilter(new FocusLossWatch(this, [this, combo] {
     if (combo->isVisible()) RecentComboHide();
   }));
-  for (const int id : {kBrowse, kLast, kRecentButton, kBestFit}) EnabledSet(ControlPage::kScreen, id, true);
+  for (const int id : {kBrowseButton, kLastButton, kRecentButton, kBestFitButton})
+    EnabledSet(ControlPage::kScreen, id, true);
   // A data row's description box tells about the row's run.
   for (int row = 0; row < kAnalysisRows; ++row)
-    if (QWidget* box = Control(ControlPage::kAnalysis, kDescriptionEdit + row))
+    if (QWidget* box = Control(ControlPage::kAnalysis, kRowDescriptionEdit + row))
       box->installEventFilter(new TipWatch(this, [this, row] { return RunDescriptionGet(Record().firstRow + row); }));
   OtherCommandsConnect();
 }

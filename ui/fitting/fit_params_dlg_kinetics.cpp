@@ -16,12 +16,6 @@
 
 namespace brunvel {
 
-namespace {
-
-constexpr int kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283;
-
-}  // namespace
-
 KineticValues CFitParamsDlg::KineticValuesFromScreen() {
   KineticEditsToData();
   const ControlFileRecord& c = Record();
@@ -44,8 +38,8 @@ KineticValues CFitParamsDlg::KineticValuesFromScreen() {
 void CFitParamsDlg::OnKineticEditChange(int id) {
   if (FocusId() != id) return;
   ControlFileRecord& c = Record();
-  const int column = (id - kKeqEdit) / 6;
-  const int reaction = (id - kKeqEdit) % 6 + c.firstReaction;
+  const int column = (id - kKeqEditFirst) / 6;
+  const int reaction = (id - kKeqEditFirst) % 6 + c.firstReaction;
   const size_t r = static_cast<size_t>(reaction);
   model_.KineticParamTextSet(-1, column == 0 ? 12 : column == 1 ? 10 : 11, reaction, -1);
   model_.KineticRelationsEvaluate(c.eqnU, id, reaction);
@@ -69,7 +63,7 @@ void CFitParamsDlg::OnKineticEditChange(int id) {
     const int row = completion->target.reaction - c.firstReaction;
     if (row < 0 || row >= 6) continue;
     const int digits = thePreferences.controlScreenNSigDig > 0 ? thePreferences.controlScreenNSigDig : 9;
-    TextSet(ControlPage::kScreen, (completion->target.reverse ? kKrEdit : kKfEdit) + row,
+    TextSet(ControlPage::kScreen, (completion->target.reverse ? kKrEditFirst : kKfEditFirst) + row,
             DoubleTextCompact(completion->value, digits));
   }
 }

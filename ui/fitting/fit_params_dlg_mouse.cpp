@@ -27,7 +27,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kKeqEdit = 1271, kKfEdit = 1277, kKrEdit = 1283, kMolParEdit = 1312, kRecentCombo = 3001;
 constexpr int kMenuFit = 32814, kMenuMatrix = 32815, kMenuHold = 32816;
 
 // Hands the events of the watched boxes to the screen.
@@ -50,8 +49,8 @@ bool AskYesNo(const std::string& text) { return CoreYesNo(text); }
 
 void CFitParamsDlg::MouseRulesConnect() {
   auto* watch = new MouseWatch(this, [this](QWidget* box, QEvent* event) { return ParamBoxMouse(box, event); });
-  for (int id = kKeqEdit; id < kKeqEdit + 18; ++id) ScreenEdit(id)->installEventFilter(watch);
-  for (int id = kMolParEdit; id < kMolParEdit + 56; ++id) ScreenEdit(id)->installEventFilter(watch);
+  for (int id = kKeqEditFirst; id < kKeqEditFirst + 18; ++id) ScreenEdit(id)->installEventFilter(watch);
+  for (int id = kMolParEditFirst; id < kMolParEditFirst + 56; ++id) ScreenEdit(id)->installEventFilter(watch);
   auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
   combo->view()->installEventFilter(new MouseWatch(this, [this](QWidget*, QEvent* event) {
     return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
@@ -81,16 +80,16 @@ std::optional<ParamBox> CFitParamsDlg::ParamBoxAt(int id) const {
   const ControlFileRecord& c = model_.record();
   const ModelRecord& model = model_.currentModel();
   ParamBox box;
-  if (id >= kKeqEdit && id < kKeqEdit + 18) {
+  if (id >= kKeqEditFirst && id < kKeqEditFirst + 18) {
     box.kinetic = true;
-    box.column = (id - kKeqEdit) / 6;
-    box.reaction = c.firstReaction + (id - kKeqEdit) % 6;
+    box.column = (id - kKeqEditFirst) / 6;
+    box.reaction = c.firstReaction + (id - kKeqEditFirst) % 6;
     if (box.reaction >= std::min(model.reactionCount, kControlReactions)) return std::nullopt;
     return box;
   }
-  if (id >= kMolParEdit && id < kMolParEdit + 56) {
-    box.row = (id - kMolParEdit) / 7;
-    box.species = c.firstSpecies + (id - kMolParEdit) % 7;
+  if (id >= kMolParEditFirst && id < kMolParEditFirst + 56) {
+    box.row = (id - kMolParEditFirst) / 7;
+    box.species = c.firstSpecies + (id - kMolParEditFirst) % 7;
     if (box.row >= model_.CurrentRecordGet().paramCount) return std::nullopt;
     if (box.species >= std::min(model.speciesCount, kControlSpecies)) return std::nullopt;
     return box;
@@ -168,7 +167,8 @@ void CFitParamsDlg::CrossMatrixRelease(int entry, int mode, int row) {
   ControlFileRecord& c = Record();
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
   if (!CrossMatrixReleaseData(c, entry, mode, row, species)) return;
-  for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) ScreenEdit(kMolParEdit + 7 * row + k)->setFont(font());
+  for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k)
+    ScreenEdit(kMolParEditFirst + 7 * row + k)->setFont(font());
   ShowControlData();
   update();
 }
@@ -207,12 +207,12 @@ bool CFitParamsDlg::ParamLimitsEdit(QWidget* anchor, const std::string& title, i
 // The focus stands on another box of the row while the three are emptied, so
 // only the box it stands on runs its change handler for its own emptying.
 bool CFitParamsDlg::KineticRowEmpty(int id) {
-  if (id < kKeqEdit || id >= kKeqEdit + 18 || !model_.currentModel().isKinetic) return false;
-  const int row = (id - kKeqEdit) % 6;
+  if (id < kKeqEditFirst || id >= kKeqEditFirst + 18 || !model_.currentModel().isKinetic) return false;
+  const int row = (id - kKeqEditFirst) % 6;
   QWidget* focused = focusWidget();
-  const int neighbour = id < kKfEdit || id == kKfEdit ? id + 6 : id - 6;
+  const int neighbour = id < kKfEditFirst || id == kKfEditFirst ? id + 6 : id - 6;
   ScreenEdit(neighbour)->setFocus(Qt::OtherFocusReason);
-  for (int first : {kKeqEdit, kKfEdit, kKrEdit}) ScreenEdit(first + row)->setText(QString());
+  for (int first : {kKeqEditFirst, kKfEditFirst, kKrEditFirst}) ScreenEdit(first + row)->setText(QString());
   if (focused) focused->setFocus(Qt::OtherFocusReason);
   return true;
 }

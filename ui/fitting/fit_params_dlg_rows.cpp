@@ -29,8 +29,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kDescriptionEdit = 1194, kMeniscusEdit = 1088, kBaseEdit = 1140, kFitFromEdit = 1108,
-              kFitToEdit = 1118, kYOffsetEdit = 3035, kLoadConcEdit = 2800;
 constexpr int kEmptyScanPoints = 20;
 constexpr size_t kMaxFileChoices = 999;
 
@@ -68,9 +66,9 @@ void CFitParamsDlg::DataRowClear(int dataSet) {
   c.runDescription[static_cast<size_t>(dataSet)].clear();
   const int row = dataSet - c.firstRow;
   if (row < 0 || row >= kAnalysisRows) return;
-  for (int id : {kDescriptionEdit, kMeniscusEdit, kBaseEdit, kFitFromEdit, kFitToEdit, kYOffsetEdit})
+  for (int id : {kRowDescriptionEdit, kRowMeniscusEdit, kRowBaseEdit, kRowFitFromEdit, kRowFitToEdit, kRowYOffsetEdit})
     TextSet(ControlPage::kAnalysis, id + row, "");
-  for (int col = 0; col < kLoadConcColumns; ++col) TextSet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col, "");
+  for (int col = 0; col < kLoadConcColumns; ++col) TextSet(ControlPage::kAnalysis, kLoadConcEditId + 4 * row + col, "");
 }
 
 int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
@@ -150,17 +148,17 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
     c.fitRangeStart[i] = run->cellInfo.xFitRange0 >= 0.0f ? run->cellInfo.xFitRange0 : NO_VALUE;
     c.fitRangeEnd[i] = run->cellInfo.xFitRange1 >= 0.0f ? run->cellInfo.xFitRange1 : NO_VALUE;
     if (visible) {
-      TextSet(ControlPage::kAnalysis, kMeniscusEdit + row, RadiusText(meniscus));
-      TextSet(ControlPage::kAnalysis, kBaseEdit + row, RadiusText(base));
-      TextSet(ControlPage::kAnalysis, kFitFromEdit + row, RadiusText(c.fitRangeStart[i]));
-      TextSet(ControlPage::kAnalysis, kFitToEdit + row, RadiusText(c.fitRangeEnd[i]));
+      TextSet(ControlPage::kAnalysis, kRowMeniscusEdit + row, RadiusText(meniscus));
+      TextSet(ControlPage::kAnalysis, kRowBaseEdit + row, RadiusText(base));
+      TextSet(ControlPage::kAnalysis, kRowFitFromEdit + row, RadiusText(c.fitRangeStart[i]));
+      TextSet(ControlPage::kAnalysis, kRowFitToEdit + row, RadiusText(c.fitRangeEnd[i]));
     }
     c.cellRun[i] = std::move(run);
   }
   if (visible) {
-    TextSet(ControlPage::kAnalysis, kDescriptionEdit + row, c.runDescription[i]);
-    ReadOnlySet(ControlPage::kAnalysis, kBaseEdit + row, !c.baseGiven[i]);
-    ReadOnlySet(ControlPage::kAnalysis, kMeniscusEdit + row, !c.meniscusGiven[i]);
+    TextSet(ControlPage::kAnalysis, kRowDescriptionEdit + row, c.runDescription[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kRowBaseEdit + row, !c.baseGiven[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kRowMeniscusEdit + row, !c.meniscusGiven[i]);
   }
   return 0;
 }

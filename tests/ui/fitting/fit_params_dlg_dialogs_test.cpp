@@ -31,6 +31,8 @@
 namespace brunvel {
 namespace {
 
+using enum CFitParamsDlg::ControlId;
+
 using namespace testing;
 
 constexpr int kRowExt = 2;
@@ -58,8 +60,8 @@ TEST_F(FitParamsDlgDialogsTest, ExtCoeffByCellSitsOnItsRowAndStoresTheGrid) {
   c.numDataSets = 2;
   screen_->ShowControlData();
   Settle();
-  auto* button = Child<QPushButton>(*screen_, 3365);
-  auto* label = Child<QLabel>(*screen_, 1289 + kRowExt);
+  auto* button = Child<QPushButton>(*screen_, kExtByCellButton);
+  auto* label = Child<QLabel>(*screen_, kParamLabelFirst + kRowExt);
   ASSERT_TRUE(button->isVisible());
   EXPECT_EQ(button->text(), "Ext coeff by cell");
   EXPECT_GE(button->geometry().top(), label->geometry().top());
@@ -73,7 +75,7 @@ TEST_F(FitParamsDlgDialogsTest, ExtCoeffByCellSitsOnItsRowAndStoresTheGrid) {
   button->click();
   EXPECT_EQ(c.molPar[kRowExt][1], 0.5);
   EXPECT_EQ(c.molParCell[1][1], NO_VALUE);
-  EXPECT_EQ(Child<QLineEdit>(*screen_, 1312 + 7 * kRowExt + 1)->text(), "0.5");
+  EXPECT_EQ(Child<QLineEdit>(*screen_, kMolParEditFirst + 7 * kRowExt + 1)->text(), "0.5");
 }
 
 TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes) {
@@ -83,7 +85,9 @@ TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes)
   for (int number : {3, 4}) run->ScanAppend().params.scanNum = number;
   c.cellRun[1] = run;
   c.syntheticBoundary[1] = -1;
-  const auto box = [this](int col) { return Child<QLineEdit>(*screen_->AnalysisPage(), 2800 + 4 * 1 + col); };
+  const auto box = [this](int col) {
+    return Child<QLineEdit>(*screen_->AnalysisPage(), kRowLoadConcEdit + 4 * 1 + col);
+  };
 
   WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
     Child<QCheckBox>(dialog, 5639)->click();

@@ -43,6 +43,8 @@
 namespace brunvel {
 namespace {
 
+using enum CFitParamsDlg::ControlId;
+
 using namespace testing;
 
 std::string Text(const QRect& rect) {
@@ -149,9 +151,9 @@ class WorkflowWindowsFitTest : public ShellTest {
     bool shown = false;
     WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
       shown = true;
-      ExpectFits(screen, name, true, {3110});
+      ExpectFits(screen, name, true, {kStoreOnlyButton});
       if (simulating) {
-        Child<QRadioButton>(screen, 1391)->click();
+        Child<QRadioButton>(screen, kSimulateRadio)->click();
         ExpectFits(screen, name + "_simulation", true, {3110});
       }
       screen.QDialog::done(QDialog::Rejected);
