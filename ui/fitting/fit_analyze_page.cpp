@@ -39,10 +39,6 @@ namespace brunvel {
 
 namespace {
 
-// The cell menu's commands.
-constexpr int kScansToFit = 32782, kWeights = 32783, kExtCoeffFile = 32805, kPreprocess = 32808,
-              kSyntheticBoundary = 32809;
-
 QLineEdit* RowEdit(QWidget* parent, int id, int width) {
   auto* edit = NamedControl<QLineEdit>(parent, id);
   edit->setFixedWidth(width);

@@ -217,7 +217,8 @@ void CFitParamsDlg::ControlsCreate() {
   top->addLayout(commands);
   auto* endButtons = new QHBoxLayout;
   endButtons->addStretch();
-  const std::pair<int, const char*> ends[] = {{kStoreOnlyButton, "Store control file only"}, {1, ""}, {2, "Cancel"}};
+  const std::pair<int, const char*> ends[] = {
+      {kStoreOnlyButton, "Store control file only"}, {kOkButton, ""}, {kCancelButton, "Cancel"}};
   for (const auto& [id, caption] : ends) endButtons->addWidget(add(NamedControl<QPushButton>(this, id, caption)));
   top->addLayout(endButtons);
 
@@ -440,7 +441,8 @@ void CFitParamsDlg::SignalsConnect() {
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnSpeciesNameChange(id); });
   connect(reactionBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnReactionScroll);
   connect(speciesBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnSpeciesScroll);
-  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 2)), &QPushButton::clicked, this, &QDialog::reject);
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kCancelButton)), &QPushButton::clicked, this,
+          &QDialog::reject);
   for (const auto& [id, control] : screenControls_) control->installEventFilter(this);
   // Their dialogs come with their own screens.
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kNewButton)), &QPushButton::clicked, this,
@@ -452,7 +454,7 @@ void CFitParamsDlg::SignalsConnect() {
   connect(this, &QDialog::finished, this, [this] {
     if (modelEditor_) ModelEditorClose();
   });
-  auto* okButton = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1));
+  auto* okButton = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kOkButton));
   okButton->setDefault(true);
   connect(okButton, &QPushButton::clicked, this, &CFitParamsDlg::accept);
   connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kStoreOnlyButton)), &QPushButton::clicked, this,

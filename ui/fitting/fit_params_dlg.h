@@ -95,6 +95,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
     kDeveloperOptionsButton = 3568,
     kHelpButton = 3694,
     kStoreOnlyButton = 3110,
+    kOkButton = 1,
+    kCancelButton = 2,
     kTestButton = 3134,
   };
 

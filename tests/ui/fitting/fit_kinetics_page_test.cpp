@@ -53,7 +53,7 @@ TEST_F(KineticsPageTest, ShowsTwentyEightSpeciesAndKeepsTheOthersConcentrations)
   CFitParamsDlg screen(request, QPoint(0, 0));
   screen.show();
   Settle();
-  auto* models = Child<QComboBox>(screen, 1233);
+  auto* models = Child<QComboBox>(screen, kModelCombo);
   models->setCurrentIndex(models->findText("Thirty"));
   Settle();
   ControlFileRecord& c = screen.Record();

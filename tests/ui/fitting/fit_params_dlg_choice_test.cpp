@@ -251,7 +251,10 @@ TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {
   points->setFocus();
   points->selectAll();
   QTest::keyClicks(points, "1234");
-  EXPECT_EQ(Child<QLineEdit>(*static_cast<QWidget*>(screen->SimulationPage()), 5523)->text(), "1234");
+  EXPECT_EQ(
+      Child<QLineEdit>(*static_cast<QWidget*>(screen->SimulationPage()), CFitSimulateDialog::kOutputGridPointsEdit)
+          ->text(),
+      "1234");
 
   thePreferences.developerMode = true;
   screen->Record().developerOptions[3] = true;

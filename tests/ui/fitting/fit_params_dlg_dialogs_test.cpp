@@ -70,7 +70,7 @@ TEST_F(FitParamsDlgDialogsTest, ExtCoeffByCellSitsOnItsRowAndStoresTheGrid) {
 
   WhenShown<MFCGridCtrl>([](MFCGridCtrl& grid) {
     for (int r = 1; r <= 3; ++r) grid.grid().SetCellText(r, 2, "0.5");
-    Child<QPushButton>(grid, 1)->click();
+    Child<QPushButton>(grid, MFCGridCtrl::kOkButton)->click();
   });
   button->click();
   EXPECT_EQ(c.molPar[kRowExt][1], 0.5);
@@ -90,8 +90,8 @@ TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes)
   };
 
   WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
-    Child<QCheckBox>(dialog, 5639)->click();
-    Child<QLineEdit>(dialog, 5523)->setText("8");
+    Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();
+    Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->setText("8");
     ClickOk(dialog);
   });
   screen_->SyntheticBoundaryEdit(1);
@@ -101,8 +101,8 @@ TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes)
 
   WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
     Screenshot(dialog, "synthetic_boundary_dlg_from_screen");
-    Child<QCheckBox>(dialog, 5639)->click();
-    Child<QLineEdit>(dialog, 5523)->setText("4");
+    Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();
+    Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->setText("4");
     ClickOk(dialog);
   });
   screen_->SyntheticBoundaryEdit(1);
@@ -111,7 +111,7 @@ TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes)
   EXPECT_TRUE(box(0)->isReadOnly());
 
   WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
-    Child<QCheckBox>(dialog, 5639)->click();  // off
+    Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();  // off
     ClickOk(dialog);
   });
   screen_->SyntheticBoundaryEdit(1);

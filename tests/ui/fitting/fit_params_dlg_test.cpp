@@ -47,6 +47,7 @@
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fitting_outputs.h"
+#include "ui/fitting/fitting_outputs_pages.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/models/model_editor_dlg.h"
@@ -152,7 +153,7 @@ TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
     auto screen = Open(c.equilibrium, c.kinetic);
     Choose(*screen, "Trimer");
     EXPECT_TRUE(screen->windowTitle().startsWith(c.title)) << screen->windowTitle().toStdString();
-    EXPECT_EQ(Child<QPushButton>(*screen, 1)->text(), c.okCaption);
+    EXPECT_EQ(Child<QPushButton>(*screen, kOkButton)->text(), c.okCaption);
     EXPECT_EQ(screen->width(), std::max(static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)),
                                         screen->minimumSize().width()));
     EXPECT_EQ(screen->pos(), QPoint(20, 30));
@@ -272,9 +273,11 @@ TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
       baseShown = true;
       ClickCancel(base);
     });
-    Child<QPushButton>(*sheet.claverie, 4418)->click();
+    Child<QPushButton>(*sheet.claverie, CClavParams::kBaseConcButton)->click();
     EXPECT_TRUE(baseShown);
-    for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{{3106, "2"}, {3107, "3"}}) {  // no density 1: corrected on leaving
+    for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{
+             {CClavParams::kDensityFirst, "2"},
+             {CClavParams::kDensityFirst + 1, "3"}}) {  // no density 1: corrected on leaving
       auto* box = Child<QLineEdit>(*sheet.claverie, id);
       box->setText(text);
       Q_EMIT box->textEdited(box->text());
@@ -327,14 +330,15 @@ TEST_F(FitParamsDlgTest, AdvancedSheetOkStoresTypedValuesAndAsksAboutConfidenceL
     screen->ShowControlData();
     answerer_.nextMessageAnswer(answer);
     WhenShown<CAdvancedParameters>([](CAdvancedParameters& sheet) {
-      Child<QLineEdit>(*sheet.errorEstimation, 3031)->setText("0.99");
+      Child<QLineEdit>(*sheet.errorEstimation, CErrorEstParams::kConfidenceEdit)->setText("0.99");
       sheet.SetActivePage(1);
-      for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{{3110, "0.5"}, {3107, "4"}}) {
+      for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{
+               {CClavParams::kFractionFirst + 1, "0.5"}, {CClavParams::kDensityFirst + 1, "4"}}) {
         auto* box = Child<QLineEdit>(*sheet.claverie, id);
         box->setText(text);
         Q_EMIT box->textEdited(box->text());
       }
-      EXPECT_EQ(Child<QLineEdit>(*sheet.claverie, 3132)->text(), "200");
+      EXPECT_EQ(Child<QLineEdit>(*sheet.claverie, CClavParams::kPointsFirst)->text(), "200");
       ClickOk(sheet);
     });
     Child<QPushButton>(*screen, kAdvancedButton)->click();
@@ -350,7 +354,7 @@ TEST_F(FitParamsDlgTest, AdvancedSheetOkStoresTypedValuesAndAsksAboutConfidenceL
 }
 
 // "Output files ..." hands the sheet the control file's name and the run's
-// geometry: the conc(r) page counts its points from box 1042.
+// geometry: the conc(r) page counts its points from the points box.
 TEST_F(FitParamsDlgTest, OutputFilesSheetGetsTheSimulatedRunsGeometry) {
   auto screen = Open();
   Choose(*screen, "Trimer");
@@ -363,9 +367,10 @@ TEST_F(FitParamsDlgTest, OutputFilesSheetGetsTheSimulatedRunsGeometry) {
   ASSERT_TRUE(Child<QPushButton>(*screen, kOutputFilesButton)->isEnabled());
   WhenShown<CFittingOutputs>([](CFittingOutputs& sheet) {
     sheet.SetActivePage(2);
-    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), 3072)->text(), "6");
-    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), 3073)->text(), "7");
-    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), 3082)->text(), "200");  // 800 points, every 4th
+    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), CFittingOutputsConcR::kStartEdit)->text(), "6");
+    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), CFittingOutputsConcR::kEndEdit)->text(), "7");
+    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), CFittingOutputsConcR::kCountEdit)->text(),
+              "200");  // 800 points, every 4th
     ClickCancel(sheet);
   });
   Child<QPushButton>(*screen, kOutputFilesButton)->click();
@@ -525,7 +530,7 @@ TEST_F(FitParamsDlgTest, SimulationAndKineticCalculatorRecordsReadBackUnchanged)
     c.numDataSets = 1;
     ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
     EXPECT_TRUE(screen->SimulationPage()->isVisible());
-    EXPECT_EQ(Child<QPushButton>(*screen, 1)->text(), "Store control file and simulate");
+    EXPECT_EQ(Child<QPushButton>(*screen, kOkButton)->text(), "Store control file and simulate");
     Settle();
     Screenshot(*screen, "fit_params_simulation");
     screen->ScreenToControlData();
@@ -763,7 +768,7 @@ TEST_F(FitParamsDlgTest, MainWindowEntryOpensTheScreenAndReadsItsOutcome) {
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     shown = true;
     EXPECT_TRUE(screen.windowTitle().startsWith("Kinetic calculations"));
-    Child<QPushButton>(screen, 2)->click();
+    Child<QPushButton>(screen, kCancelButton)->click();
   });
   ControlScreenRequest request;
   request.kineticCalculator = true;

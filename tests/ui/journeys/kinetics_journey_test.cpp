@@ -105,9 +105,10 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
   CFitGridWindow* grid = RunningGridWindow();
   ASSERT_NE(grid, nullptr);
   ASSERT_TRUE(grid->isVisible());
-  EXPECT_EQ(Child<QLineEdit>(*grid, 5523)->text().toInt(), KINETICPLOT::CONCTIMECOURSEEXPORT().points);
-  Type(*grid, 5525, "1000");
-  Child<QPushButton>(*grid, 4415)->click();
+  EXPECT_EQ(Child<QLineEdit>(*grid, CFitGridWindow::kPointsEdit)->text().toInt(),
+            KINETICPLOT::CONCTIMECOURSEEXPORT().points);
+  Type(*grid, CFitGridWindow::kEndTimeEdit, "1000");
+  Child<QPushButton>(*grid, CFitGridWindow::kGoButton)->click();
   Settle(200);
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   main.repaint();
