@@ -22,15 +22,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kFirstOption = 1240;
-constexpr int kFirstDebugOutput = 4750;
-constexpr int kFirstSpare = 4419;
-constexpr int kFirstParamLabel = 5644;
-constexpr int kFirstParam = 5654;
-constexpr int kOptionFile = 5618;
-constexpr int kShow = 4415;
-constexpr int kAddendum = 4416;
-
 QCheckBox* Box(QWidget* parent, int id, const std::string& text, bool checked) {
   auto* box = new QCheckBox(QString::fromStdString(text), parent);
   box->setObjectName(QString::number(id));
@@ -48,7 +39,8 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
   auto* optionColumn = new QVBoxLayout;
   optionColumn->setSpacing(0);
   for (int n = 1; n <= kDeveloperOptionCount; ++n) {
-    QCheckBox* box = Box(this, kFirstOption + n - 1, DeveloperOptionCaption(n), values.options[static_cast<size_t>(n - 1)]);
+    QCheckBox* box =
+        Box(this, kOptionFirst + n - 1, DeveloperOptionCaption(n), values.options[static_cast<size_t>(n - 1)]);
     options_[static_cast<size_t>(n - 1)] = box;
     optionColumn->addWidget(box);
     connect(box, &QCheckBox::clicked, this, [this, n] { OnOptionClicked(n); });
@@ -61,8 +53,8 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
   auto* debugGrid = new QGridLayout(debugGroup);
   debugGrid->setVerticalSpacing(0);
   for (int n = 1; n <= kDebugOutputCount; ++n) {
-    QCheckBox* box =
-        Box(debugGroup, kFirstDebugOutput + n - 1, DebugOutputCaption(n), values.debugOutputs[static_cast<size_t>(n - 1)]);
+    QCheckBox* box = Box(debugGroup, kDebugOutputFirst + n - 1, DebugOutputCaption(n),
+                         values.debugOutputs[static_cast<size_t>(n - 1)]);
     debugOutputs_[static_cast<size_t>(n - 1)] = box;
     debugGrid->addWidget(box, (n - 1) % 15, (n - 1) / 15);
   }
@@ -71,7 +63,7 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
   auto* spareRow = new QHBoxLayout;
   for (int k = 0; k < kSpareFlagCount; ++k) {
     spare_[static_cast<size_t>(k)] =
-        Box(this, kFirstSpare + k, "Mod " + std::to_string(k + 1), values.spare[static_cast<size_t>(k)]);
+        Box(this, kSpareFirst + k, "Mod " + std::to_string(k + 1), values.spare[static_cast<size_t>(k)]);
     spareRow->addWidget(spare_[static_cast<size_t>(k)]);
   }
   spareRow->addStretch(1);
@@ -88,9 +80,9 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
   paramGrid->setColumnMinimumWidth(0, labelWidth + 8);
   for (int k = 0; k < kDeveloperParamCount; ++k) {
     auto* label = new QLabel(QStringLiteral("Parameter %1").arg(k + 1), this);
-    label->setObjectName(QString::number(kFirstParamLabel + k));
+    label->setObjectName(QString::number(kParamLabelFirst + k));
     auto* edit = new QLineEdit(QString::fromStdString(DeveloperParamText(values.params[static_cast<size_t>(k)])), this);
-    edit->setObjectName(QString::number(kFirstParam + k));
+    edit->setObjectName(QString::number(kParamFirst + k));
     paramLabels_[static_cast<size_t>(k)] = label;
     params_[static_cast<size_t>(k)] = edit;
     paramGrid->addWidget(label, k, 0);
@@ -100,7 +92,7 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
 
   right->addWidget(new QLabel(QStringLiteral("Choose file (used for options marked [FILE])"), this));
   auto* fileRow = new QHBoxLayout;
-  file_->setObjectName(QString::number(kOptionFile));
+  file_->setObjectName(QString::number(kOptionFileEdit));
   file_->setText(QString::fromStdString(values.paths[0]));
   auto* browse = new QToolButton(this);
   browse->setText(QStringLiteral("..."));
@@ -110,9 +102,9 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
 
   auto* commandRow = new QHBoxLayout;
   auto* show = new QPushButton(QStringLiteral("Show"), this);
-  show->setObjectName(QString::number(kShow));
+  show->setObjectName(QString::number(kShowButton));
   auto* addendum = new QPushButton(QStringLiteral("Addendum"), this);
-  addendum->setObjectName(QString::number(kAddendum));
+  addendum->setObjectName(QString::number(kAddendumButton));
   commandRow->addWidget(show);
   commandRow->addWidget(addendum);
   commandRow->addStretch(1);
@@ -129,8 +121,8 @@ CDeveloperOptionsDlg::CDeveloperOptionsDlg(const DeveloperValues& given, QWidget
   }
   right->addStretch(1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOkButton));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancelButton));
   right->addWidget(buttons);
   columns->addLayout(right);
   setLayout(columns);

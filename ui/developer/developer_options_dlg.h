@@ -20,6 +20,21 @@ class CDeveloperOptionsDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers; option n (from 1) is kOptionFirst + n - 1, debug output n
+  // kDebugOutputFirst + n - 1, parameter k (from 0) and its label kParamFirst + k and kParamLabelFirst + k.
+  enum ControlId : int {
+    kOptionFirst = 1240,
+    kDebugOutputFirst = 4750,
+    kSpareFirst = 4419,
+    kParamLabelFirst = 5644,
+    kParamFirst = 5654,
+    kOptionFileEdit = 5618,
+    kShowButton = 4415,
+    kAddendumButton = 4416,
+    kOkButton = 1,
+    kCancelButton = 2,
+  };
+
   explicit CDeveloperOptionsDlg(const DeveloperValues& values, QWidget* parent = nullptr);
 
   DeveloperValues values;

@@ -12,9 +12,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kInstructions = 3309;
-constexpr int kGrid = 4821;
-constexpr int kFootnote = 5901;
 constexpr int kEdge = 10;
 
 const QColor kFixedBackground(255, 255, 210);  // 0xD2FFFF
@@ -48,19 +45,18 @@ QLabel* NoteLabel(QWidget* parent, int id) {
 
 }  // namespace
 
-MFCGridCtrl::MFCGridCtrl(int rows, int columns, int checks, int integers, int reals, int choiceLists,
-                         QWidget* parent)
+MFCGridCtrl::MFCGridCtrl(int rows, int columns, int checks, int integers, int reals, int choiceLists, QWidget* parent)
     : QDialog(parent),
       table(rows, columns, checks, integers, reals, choiceLists),
       grid_(new CGridCtrl(this)),
-      instructionsLabel_(NoteLabel(this, kInstructions)),
+      instructionsLabel_(NoteLabel(this, kInstructionsNote)),
       footnote_(NoteLabel(this, kFootnote)),
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
-  grid_->setObjectName(QString::number(kGrid));
-  ok_->setObjectName(QStringLiteral("1"));
+  grid_->setObjectName(QString::number(kGridTable));
+  ok_->setObjectName(QString::number(kOkButton));
   ok_->setDefault(true);
-  cancel_->setObjectName(QStringLiteral("2"));
+  cancel_->setObjectName(QString::number(kCancelButton));
   footnote_->hide();
   resize(420, 320);
   instructionsLabel_->setGeometry(kEdge, kEdge, 400, 40);

@@ -23,6 +23,15 @@ class MFCGridCtrl : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int {
+    kInstructionsNote = 3309,
+    kGridTable = 4821,
+    kFootnote = 5901,
+    kOkButton = 1,
+    kCancelButton = 2
+  };
+
   // rows and columns include the header row and column.
   MFCGridCtrl(int rows, int columns, int checks, int integers, int reals, int choiceLists, QWidget* parent = nullptr);
 

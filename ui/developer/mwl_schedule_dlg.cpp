@@ -16,10 +16,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kGrid = 6683;
-constexpr int kInstructionsId = 3309;
-constexpr int kCopyTimes = 4415;
-
 const QColor kHeaderColour(255, 213, 255);
 const QColor kNoteColour(255, 255, 192);
 const QColor kReadOnlyColour(224, 255, 224);
@@ -41,18 +37,18 @@ MWLScheduleDlg::MWLScheduleDlg(std::vector<MwlScheduleEntry> entries, float betw
   setWindowTitle(QStringLiteral("Mult-wavelength schedule for scans by wavelength"));
   const QFont font(QStringLiteral("Microsoft Sans Serif"), 10);
   setFont(font);
-  grid_->setObjectName(QString::number(kGrid));
-  instructions_->setObjectName(QString::number(kInstructionsId));
+  grid_->setObjectName(QString::number(kScheduleGrid));
+  instructions_->setObjectName(QString::number(kInstructionsNote));
   instructions_->setAutoFillBackground(true);
   QPalette palette = instructions_->palette();
   palette.setColor(QPalette::Window, kReadOnlyColour);
   instructions_->setPalette(palette);
 
   auto* copy = new QPushButton(QStringLiteral("Copy times from first\nline to all"), this);
-  copy->setObjectName(QString::number(kCopyTimes));
+  copy->setObjectName(QString::number(kCopyTimesButton));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(kOkButton));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(kCancelButton));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(instructions_);

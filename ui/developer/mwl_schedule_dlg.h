@@ -19,6 +19,15 @@ class MWLScheduleDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int {
+    kScheduleGrid = 6683,
+    kInstructionsNote = 3309,
+    kCopyTimesButton = 4415,
+    kOkButton = 1,
+    kCancelButton = 2
+  };
+
   MWLScheduleDlg(std::vector<MwlScheduleEntry> entries, float timeBetweenScans, QWidget* parent = nullptr);
 
   // After OK the edited schedule; after Cancel the list as given.

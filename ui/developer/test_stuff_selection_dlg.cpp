@@ -14,10 +14,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kFirstEntry = 5950;
-constexpr int kFirstParam = 6001;
-constexpr int kFirstParamLabel = 6004;
-
 constexpr const char* kNamedTests[] = {" 1 File locate using regex", " 2 Rich text report test",
                                        " 3 Std dev of moments test", " 4 Scanf of reals test",
                                        " 5 Browse test",            " 6 MessageBoxDlg test"};
@@ -39,7 +35,7 @@ TestStuffSelectionDlg::TestStuffSelectionDlg(QWidget* parent) : QDialog(parent),
       text = QStringLiteral("%1 [unused]").arg(i + 1);
     }
     auto* entry = new QRadioButton(text, this);
-    entry->setObjectName(QString::number(kFirstEntry + i));
+    entry->setObjectName(QString::number(kEntryFirst + i));
     entries_->addButton(entry, i);
     list->addWidget(entry, i % 20, i / 20);
   }
@@ -47,9 +43,9 @@ TestStuffSelectionDlg::TestStuffSelectionDlg(QWidget* parent) : QDialog(parent),
   auto* paramGrid = new QGridLayout;
   for (int k = 0; k < 3; ++k) {
     auto* label = new QLabel(QStringLiteral("Param %1").arg(k + 1), this);
-    label->setObjectName(QString::number(kFirstParamLabel + k));
+    label->setObjectName(QString::number(kParamLabelFirst + k));
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::number(kFirstParam + k));
+    edit->setObjectName(QString::number(kParamFirst + k));
     paramLabels_[static_cast<size_t>(k)] = label;
     params_[static_cast<size_t>(k)] = edit;
     paramGrid->addWidget(label, k, 0);
@@ -58,10 +54,10 @@ TestStuffSelectionDlg::TestStuffSelectionDlg(QWidget* parent) : QDialog(parent),
   layout->addLayout(paramGrid);
   auto* buttons = new QDialogButtonBox(this);
   auto* run = buttons->addButton(QStringLiteral("Run selected test"), QDialogButtonBox::AcceptRole);
-  run->setObjectName(QStringLiteral("1"));
+  run->setObjectName(QString::number(kRunButton));
   run->setDefault(true);
   auto* cancel = buttons->addButton(QStringLiteral("Cancel-don't run any test"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("2"));
+  cancel->setObjectName(QString::number(kCancelButton));
   layout->addWidget(buttons);
 
   selectedIndex = namedTests - 1;

@@ -16,6 +16,16 @@ class TestStuffSelectionDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers; entry i (from 0) is kEntryFirst + i, parameter k and its
+  // label kParamFirst + k and kParamLabelFirst + k.
+  enum ControlId : int {
+    kEntryFirst = 5950,
+    kParamFirst = 6001,
+    kParamLabelFirst = 6004,
+    kRunButton = 1,
+    kCancelButton = 2
+  };
+
   static constexpr int kEntries = 40;
 
   explicit TestStuffSelectionDlg(QWidget* parent = nullptr);

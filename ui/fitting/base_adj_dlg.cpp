@@ -51,10 +51,10 @@ BaseAdjDlg::BaseAdjDlg(QWidget* parent) : QDialog(parent) {
 
   auto* apply = NewGroup(this, "Apply to final");
   auto* applyGrid = new QGridLayout(apply);
-  countRadio_ = NewRadio(apply, 5710, "n points");
-  countEdit_ = NewEdit(apply, 4423);
-  fractionRadio_ = NewRadio(apply, 5716, "fraction of points");
-  fractionEdit_ = NewEdit(apply, 5704);
+  countRadio_ = NewRadio(apply, kCountRadio, "n points");
+  countEdit_ = NewEdit(apply, kCountEdit);
+  fractionRadio_ = NewRadio(apply, kFractionRadio, "fraction of points");
+  fractionEdit_ = NewEdit(apply, kFractionEdit);
   applyGrid->addWidget(countRadio_, 0, 0);
   applyGrid->addWidget(countEdit_, 0, 1);
   applyGrid->addWidget(fractionRadio_, 1, 0);
@@ -62,15 +62,15 @@ BaseAdjDlg::BaseAdjDlg(QWidget* parent) : QDialog(parent) {
   layout->addWidget(apply);
 
   auto* checks = new QGridLayout;
-  flagChecks_[3] = NewCheck(this, 5711, "Concentration maximum (g/L)");
-  highEdit_ = NewEdit(this, 5713);
-  flagChecks_[2] = NewCheck(this, 5712, "Concentration minimum (g/L)");
-  lowEdit_ = NewEdit(this, 5714);
-  flagChecks_[4] = NewCheck(this, 5706, "Smooth every");
-  smoothEdit_ = NewEdit(this, 5705);
-  flagChecks_[1] = NewCheck(this, 5707, "Fit polynomial of degree");
-  degreeEdit_ = NewEdit(this, 5708);
-  flagChecks_[0] = NewCheck(this, 5709, "Fit exponential to all points");
+  flagChecks_[3] = NewCheck(this, kMaximumCheck, "Concentration maximum (g/L)");
+  highEdit_ = NewEdit(this, kMaximumEdit);
+  flagChecks_[2] = NewCheck(this, kMinimumCheck, "Concentration minimum (g/L)");
+  lowEdit_ = NewEdit(this, kMinimumEdit);
+  flagChecks_[4] = NewCheck(this, kSmoothCheck, "Smooth every");
+  smoothEdit_ = NewEdit(this, kSmoothEdit);
+  flagChecks_[1] = NewCheck(this, kPolynomialCheck, "Fit polynomial of degree");
+  degreeEdit_ = NewEdit(this, kDegreeEdit);
+  flagChecks_[0] = NewCheck(this, kExponentialCheck, "Fit exponential to all points");
   // Fitting a polynomial is not available yet.
   flagChecks_[1]->setEnabled(false);
   degreeEdit_->setEnabled(false);
@@ -86,10 +86,10 @@ BaseAdjDlg::BaseAdjDlg(QWidget* parent) : QDialog(parent) {
   checks->addWidget(flagChecks_[0], 4, 0, 1, 2);
   layout->addLayout(checks);
 
-  auto* explanation = NotePane(this, 3309);
+  auto* explanation = NotePane(this, kExplanationPane);
   explanation->setMinimumSize(520, 110);
   layout->addWidget(explanation);
-  developerPane_ = NotePane(this, 3310);
+  developerPane_ = NotePane(this, kDeveloperPane);
   developerPane_->setMinimumHeight(60);
   developerPane_->hide();
   layout->addWidget(developerPane_);
@@ -112,7 +112,7 @@ void BaseAdjDlg::OnInitDialog() {
   lowEdit_->setText(CompactNumberText(params.concLimitLo));
   fractionEdit_->setText(CompactNumberText(params.pointFraction));
   for (int i = 0; i < 5; ++i) flagChecks_[i]->setChecked(params.flags[i]);
-  findChild<QPlainTextEdit*>("3309")->setPlainText(QString(kExplanation).remove('\r'));
+  findChild<QPlainTextEdit*>(QString::number(kExplanationPane))->setPlainText(QString(kExplanation).remove('\r'));
   developerPane_->setVisible(thePreferences.developerMode);
   if (thePreferences.developerMode) developerPane_->setPlainText(QString(kDeveloperNote).remove('\r'));
   countEdit_->setText(CompactNumberText(params.nPoints));

@@ -18,6 +18,25 @@ class BaseAdjDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int {
+    kCountRadio = 5710,
+    kCountEdit = 4423,
+    kFractionRadio = 5716,
+    kFractionEdit = 5704,
+    kMaximumCheck = 5711,
+    kMaximumEdit = 5713,
+    kMinimumCheck = 5712,
+    kMinimumEdit = 5714,
+    kSmoothCheck = 5706,
+    kSmoothEdit = 5705,
+    kPolynomialCheck = 5707,
+    kDegreeEdit = 5708,
+    kExponentialCheck = 5709,
+    kExplanationPane = 3309,
+    kDeveloperPane = 3310,
+  };
+
   // The record starts as constructed; the caller assigns its own before Exec.
   explicit BaseAdjDlg(QWidget* parent = nullptr);
 

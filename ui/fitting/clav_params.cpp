@@ -17,15 +17,15 @@ using namespace pages;
 
 namespace {
 
-constexpr int kDoubleIds[5] = {1391, 1388, 1389, 1386, 1387};
+using Id = CClavParams::ControlId;
+constexpr int kDoubleIds[5] = {Id::kInitialTimeStepEdit, Id::kConcentrationChangeEdit, Id::kMinimumFractionEdit,
+                               Id::kSedimentationStepFirstEdit, Id::kSedimentationStepNextEdit};
 constexpr const char* kDoubleLabels[5] = {"Initial time step for simulation, sec", "Concentration fractional change",
                                           "Minimum fraction of total conc-\nentration to be considered",
                                           "Sedimentation time step initial fractional change",
                                           "Sedimentation time step subsequent fractional change"};
-constexpr int kFractionIds[kGridRegions] = {3109, 3110, 3111};
-constexpr int kDensityIds[kGridRegions] = {3106, 3107, 3108};
-constexpr int kPointIds[kGridRegions] = {3132, 3133, 3134};
-constexpr int kDefaultIds[4] = {5523, 5525, 5524, 5526};  // fit SE, fit SV, simulate SE, simulate SV
+constexpr int kDefaultIds[4] = {Id::kFitEquilibriumPointsEdit, Id::kFitVelocityPointsEdit,
+                                Id::kSimulateEquilibriumPointsEdit, Id::kSimulateVelocityPointsEdit};
 constexpr const char* kReadOnlyStyle = "background-color: rgb(255, 255, 192);";
 
 QLineEdit* Box(QWidget* parent, int id, int width) {
@@ -50,15 +50,15 @@ CClavParams::CClavParams(QWidget* parent) : CPreferencePage("Claverie control", 
                                 "near the base");
   triesLabel->setWordWrap(true);
   steps->addWidget(triesLabel, 5, 0);
-  tries_ = Box(this, 1390, width);
+  tries_ = Box(this, kHalvingTriesEdit, width);
   steps->addWidget(tries_, 5, 1);
   layout->addLayout(steps, 0, 0);
 
   auto* negative = NewGroup(this, "After halving, if there are still negative concentrations");
   auto* negativeLayout = new QHBoxLayout(negative);
   negative_ = new QButtonGroup(this);
-  negative_->addButton(NewRadio(negative, 3169, "Continue"), 0);
-  negative_->addButton(NewRadio(negative, 3069, "Stop"), 1);
+  negative_->addButton(NewRadio(negative, kContinueRadio, "Continue"), 0);
+  negative_->addButton(NewRadio(negative, kStopRadio, "Stop"), 1);
   for (QAbstractButton* radio : negative_->buttons()) negativeLayout->addWidget(radio);
   layout->addWidget(negative, 1, 0);
 
@@ -71,15 +71,15 @@ CClavParams::CClavParams(QWidget* parent) : CPreferencePage("Claverie control", 
   spacingGrid->addWidget(note, 0, 0, 1, 4);
   spacingGrid->addWidget(NewLabel(spacing, "Fraction"), 1, 1);
   spacingGrid->addWidget(NewLabel(spacing, "Density"), 1, 2);
-  pointsLabel_ = NewLabel(spacing, "# points", 3209);
+  pointsLabel_ = NewLabel(spacing, "# points", kPointsLabel);
   spacingGrid->addWidget(pointsLabel_, 1, 3);
   const int small = QFontMetrics(font()).horizontalAdvance("0.000000") + 12;
   for (int r = 0; r < kGridRegions; ++r) {
     spacingGrid->addWidget(NewLabel(spacing, ("Region " + std::to_string(r + 1)).c_str()), r + 2, 0);
-    fractions_[r] = Box(spacing, kFractionIds[r], small);
+    fractions_[r] = Box(spacing, kFractionFirst + r, small);
     fractions_[r]->setMaxLength(19);
-    densities_[r] = Box(spacing, kDensityIds[r], small);
-    points_[r] = Box(spacing, kPointIds[r], small);
+    densities_[r] = Box(spacing, kDensityFirst + r, small);
+    points_[r] = Box(spacing, kPointsFirst + r, small);
     points_[r]->setReadOnly(true);
     points_[r]->setStyleSheet(kReadOnlyStyle);
     spacingGrid->addWidget(fractions_[r], r + 2, 1);
@@ -92,12 +92,12 @@ CClavParams::CClavParams(QWidget* parent) : CPreferencePage("Claverie control", 
   fractions_[0]->setStyleSheet(kReadOnlyStyle);
   layout->addWidget(spacing, 0, 1);
 
-  defaults_ = NewGroup(this, "Default number of grid points", 5695);
+  defaults_ = NewGroup(this, "Default number of grid points", kDefaultPointsGroup);
   auto* defaultsGrid = new QGridLayout(defaults_);
-  defaultsGrid->addWidget(NewLabel(defaults_, "Fit data", 5698), 0, 1);
-  defaultsGrid->addWidget(NewLabel(defaults_, "Simulate data", 5699), 0, 2);
-  defaultsGrid->addWidget(NewLabel(defaults_, "Sed eq", 5696), 1, 0);
-  defaultsGrid->addWidget(NewLabel(defaults_, "Sed vel", 5697), 2, 0);
+  defaultsGrid->addWidget(NewLabel(defaults_, "Fit data", kFitDataLabel), 0, 1);
+  defaultsGrid->addWidget(NewLabel(defaults_, "Simulate data", kSimulateDataLabel), 0, 2);
+  defaultsGrid->addWidget(NewLabel(defaults_, "Sed eq", kEquilibriumLabel), 1, 0);
+  defaultsGrid->addWidget(NewLabel(defaults_, "Sed vel", kVelocityLabel), 2, 0);
   for (int i = 0; i < 4; ++i) {
     defaultPoints_[i] = Box(defaults_, kDefaultIds[i], small);
     defaultsGrid->addWidget(defaultPoints_[i], 1 + i % 2, 1 + i / 2);
@@ -105,7 +105,7 @@ CClavParams::CClavParams(QWidget* parent) : CPreferencePage("Claverie control", 
   defaultPoints_[0]->hide();  // the equilibrium fit takes its points from its data
   layout->addWidget(defaults_, 1, 1);
 
-  baseButton_ = NewButton(this, 4418, "Base conc params");
+  baseButton_ = NewButton(this, kBaseConcButton, "Base conc params");
   connect(baseButton_, &QPushButton::clicked, this, [this] {
     if (baseConcEdit) baseConcEdit();
   });

@@ -21,6 +21,32 @@ class CClavParams final : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers; grid region r is its first + r.
+  enum ControlId : int {
+    kInitialTimeStepEdit = 1391,
+    kConcentrationChangeEdit = 1388,
+    kMinimumFractionEdit = 1389,
+    kSedimentationStepFirstEdit = 1386,
+    kSedimentationStepNextEdit = 1387,
+    kHalvingTriesEdit = 1390,
+    kContinueRadio = 3169,
+    kStopRadio = 3069,
+    kPointsLabel = 3209,
+    kFractionFirst = 3109,
+    kDensityFirst = 3106,
+    kPointsFirst = 3132,
+    kDefaultPointsGroup = 5695,
+    kFitDataLabel = 5698,
+    kSimulateDataLabel = 5699,
+    kEquilibriumLabel = 5696,
+    kVelocityLabel = 5697,
+    kFitEquilibriumPointsEdit = 5523,
+    kFitVelocityPointsEdit = 5525,
+    kSimulateEquilibriumPointsEdit = 5524,
+    kSimulateVelocityPointsEdit = 5526,
+    kBaseConcButton = 4418,
+  };
+
   explicit CClavParams(QWidget* parent = nullptr);
 
   ClaverieParams data;

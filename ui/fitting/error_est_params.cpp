@@ -25,13 +25,26 @@ struct IncrementBox {
   bool absLabel;
 };
 constexpr IncrementBox kIncrementBoxes[kFStatIncrements] = {
-    {3366, 3385, "M", false},         {3367, 3386, "s", false},         {3403, 3404, "D", false},
-    {3368, 3387, "Dens incr", false}, {3369, 3388, "Ext coeff", false}, {3370, 3389, "K, kf, kr", false},
-    {3371, 3390, "cLoad", false},     {3372, 3391, "Men, base", true},  {3373, 3392, "yOff", true},
-    {3405, 3406, "f/fo", false},      {3374, 3393, "Ks", false},        {3401, 3402, "Ks2", false},
-    {3375, 3394, "BM1", false},       {3399, 3400, "CM1", false},       {3376, 3395, "Theta", false},
-    {3378, 3382, "Temp", false},      {3379, 3383, "Dens", false},      {3380, 3384, "ViscR", false},
-    {3377, 3610, "Aux1", false},      {3381, 3609, "Aux2", false},
+    {CErrorEstParams::kMolarMassIncrementEdit, 3385, "M", false},
+    {3367, 3386, "s", false},
+    {3403, 3404, "D", false},
+    {3368, 3387, "Dens incr", false},
+    {3369, 3388, "Ext coeff", false},
+    {3370, 3389, "K, kf, kr", false},
+    {3371, 3390, "cLoad", false},
+    {CErrorEstParams::kMeniscusBaseIncrementEdit, 3391, "Men, base", true},
+    {3373, 3392, "yOff", true},
+    {3405, 3406, "f/fo", false},
+    {3374, 3393, "Ks", false},
+    {3401, 3402, "Ks2", false},
+    {3375, 3394, "BM1", false},
+    {3399, 3400, "CM1", false},
+    {3376, 3395, "Theta", false},
+    {3378, 3382, "Temp", false},
+    {3379, 3383, "Dens", false},
+    {3380, 3384, "ViscR", false},
+    {3377, 3610, "Aux1", false},
+    {CErrorEstParams::kAux2IncrementEdit, 3609, "Aux2", false},
 };
 
 // The preference set's increments in the page's order.
@@ -49,10 +62,10 @@ double DoubleRead(const QLineEdit* box) { return TextToDouble(TextOf(box)); }
 CErrorEstParams::CErrorEstParams(QWidget* parent) : CPreferencePage("Error estimation control", parent) {
   auto* layout = new QGridLayout(this);
   method_ = new QButtonGroup(this);
-  const std::pair<int, const char*> methods[] = {{3026, "No error estimation"},
-                                                 {3027, "Bootstrap with replacement (random subsets)"},
-                                                 {3028, "Monte Carlo (noise added to simulated best fit)"},
-                                                 {3223, "Calculate F-statistics"}};
+  const std::pair<int, const char*> methods[] = {{kNoErrorEstimationRadio, "No error estimation"},
+                                                 {kBootstrapRadio, "Bootstrap with replacement (random subsets)"},
+                                                 {kMonteCarloRadio, "Monte Carlo (noise added to simulated best fit)"},
+                                                 {kFStatisticsRadio, "Calculate F-statistics"}};
   auto* methodColumn = new QVBoxLayout;
   for (int i = 0; i < 4; ++i) {
     QRadioButton* radio = NewRadio(this, methods[i].first, methods[i].second);
@@ -71,11 +84,12 @@ CErrorEstParams::CErrorEstParams(QWidget* parent) : CPreferencePage("Error estim
     boxes->addWidget(box, at, 1);
     return std::pair{label, box};
   };
-  auto [fitsLabel, nSubsets] = row(0, 3033, "Number of additional fits to be done", 3021);
-  auto [noiseLabel, noise] = row(1, 3032, "Noise standard deviation", 3030);
-  auto [confidenceLabel, confidence] = row(2, 3225, "Confidence level (0.6827 - 0.999)", 3031);
-  auto [triesLabel, tries] = row(3, 3357, "Maximum tries to achieve this confidence level", 3355);
-  auto [errorLabel, errInConf] = row(4, 3358, "Allowed error in confidence", 3356);
+  auto [fitsLabel, nSubsets] =
+      row(0, kAdditionalFitsLabel, "Number of additional fits to be done", kAdditionalFitsEdit);
+  auto [noiseLabel, noise] = row(1, kNoiseLabel, "Noise standard deviation", kNoiseEdit);
+  auto [confidenceLabel, confidence] = row(2, kConfidenceLabel, "Confidence level (0.6827 - 0.999)", kConfidenceEdit);
+  auto [triesLabel, tries] = row(3, kMaxTriesLabel, "Maximum tries to achieve this confidence level", kMaxTriesEdit);
+  auto [errorLabel, errInConf] = row(4, kConfidenceErrorLabel, "Allowed error in confidence", kConfidenceErrorEdit);
   fitsLabel_ = fitsLabel;
   nSubsets_ = nSubsets;
   noiseLabel_ = noiseLabel;
@@ -85,14 +99,14 @@ CErrorEstParams::CErrorEstParams(QWidget* parent) : CPreferencePage("Error estim
   errInConf_ = errInConf;
   layout->addLayout(boxes, 0, 1);
 
-  auto* formulas = NewGroup(this, "Formula to use for F", 4804);
+  auto* formulas = NewGroup(this, "Formula to use for F", kFormulaGroup);
   auto* formulaLayout = new QVBoxLayout(formulas);
   formula_ = new QButtonGroup(this);
-  const std::pair<int, const char*> formulaRadios[] = {{4429, "F used by Brunvel"},
-                                                       {4430, "Pemberly && Quill eq 35"},
-                                                       {4433, "NonLin F1"},
-                                                       {4434, "NonLin F2"},
-                                                       {4446, "Marrow && Tessel eq 5.30"}};
+  const std::pair<int, const char*> formulaRadios[] = {{kBrunvelFRadio, "F used by Brunvel"},
+                                                       {kPemberlyQuillRadio, "Pemberly && Quill eq 35"},
+                                                       {kNonLinF1Radio, "NonLin F1"},
+                                                       {kNonLinF2Radio, "NonLin F2"},
+                                                       {kMarrowTesselRadio, "Marrow && Tessel eq 5.30"}};
   for (int i = 0; i < 5; ++i) {
     QRadioButton* radio = NewRadio(formulas, formulaRadios[i].first, formulaRadios[i].second);
     formula_->addButton(radio, i);
@@ -101,8 +115,9 @@ CErrorEstParams::CErrorEstParams(QWidget* parent) : CPreferencePage("Error estim
   }
   layout->addWidget(formulas, 1, 0, Qt::AlignTop);
 
-  auto* increments = NewGroup(
-      this, "Initial increments by parameter class (fractional change, except \"abs\" are absolute change)", 3396);
+  auto* increments =
+      NewGroup(this, "Initial increments by parameter class (fractional change, except \"abs\" are absolute change)",
+               kIncrementsGroup);
   auto* grid = new QGridLayout(increments);
   for (int i = 0; i < kFStatIncrements; ++i) {
     const IncrementBox& spec = kIncrementBoxes[i];
@@ -112,11 +127,14 @@ CErrorEstParams::CErrorEstParams(QWidget* parent) : CPreferencePage("Error estim
     increments_[i]->setFixedWidth(QFontMetrics(font()).horizontalAdvance("0.000000") + 12);
     grid->addWidget(label, r, c, Qt::AlignRight);
     grid->addWidget(increments_[i], r, c + 1);
-    if (spec.absLabel) grid->addWidget(NewLabel(increments, "abs", spec.box == 3372 ? 3397 : 3398), r, c + 2);
+    if (spec.absLabel)
+      grid->addWidget(NewLabel(increments, "abs",
+                               spec.box == kMeniscusBaseIncrementEdit ? kMeniscusBaseAbsLabel : kYOffsetAbsLabel),
+                      r, c + 2);
   }
   layout->addWidget(increments, 1, 1);
 
-  testGridButton_ = NewButton(this, 4415, "Test FStat grid");
+  testGridButton_ = NewButton(this, kTestGridButton, "Test FStat grid");
   layout->addWidget(testGridButton_, 2, 1, Qt::AlignRight);
   connect(testGridButton_, &QPushButton::clicked, this, [this] {
     OnKillActive();

@@ -36,6 +36,38 @@ class CErrorEstParams final : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers (the increment boxes of the other parameter classes are
+  // numbered in the page's table).
+  enum ControlId : int {
+    kNoErrorEstimationRadio = 3026,
+    kBootstrapRadio = 3027,
+    kMonteCarloRadio = 3028,
+    kFStatisticsRadio = 3223,
+    kAdditionalFitsLabel = 3033,
+    kAdditionalFitsEdit = 3021,
+    kNoiseLabel = 3032,
+    kNoiseEdit = 3030,
+    kConfidenceLabel = 3225,
+    kConfidenceEdit = 3031,
+    kMaxTriesLabel = 3357,
+    kMaxTriesEdit = 3355,
+    kConfidenceErrorLabel = 3358,
+    kConfidenceErrorEdit = 3356,
+    kFormulaGroup = 4804,
+    kBrunvelFRadio = 4429,
+    kPemberlyQuillRadio = 4430,
+    kNonLinF1Radio = 4433,
+    kNonLinF2Radio = 4434,
+    kMarrowTesselRadio = 4446,
+    kIncrementsGroup = 3396,
+    kMeniscusBaseAbsLabel = 3397,
+    kYOffsetAbsLabel = 3398,
+    kMolarMassIncrementEdit = 3366,
+    kMeniscusBaseIncrementEdit = 3372,
+    kAux2IncrementEdit = 3381,
+    kTestGridButton = 4415,
+  };
+
   explicit CErrorEstParams(QWidget* parent = nullptr);
 
   ErrorEstPageData data;

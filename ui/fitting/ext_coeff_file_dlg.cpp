@@ -35,20 +35,20 @@ ExtinctionCoeffFileDlg::ExtinctionCoeffFileDlg(QWidget* parent) : QDialog(parent
   setObjectName("279");
   setWindowTitle("Select file containing extinction coefficients for this cell");
   auto* layout = new QVBoxLayout(this);
-  title_ = NewLabel(this, "Extinction coefficient file for cell N", 3197);
+  title_ = NewLabel(this, "Extinction coefficient file for cell N", kTitle);
   title_->setAlignment(Qt::AlignCenter);
   title_->setFont(TitleFont(16));
   layout->addWidget(title_);
   auto* rows = new QGridLayout;
   for (int i = 0; i < kExtCoeffFileRows; ++i) {
     const std::string label = std::string("Species ") + static_cast<char>('A' + i);
-    labels_[i] = NewLabel(this, label.c_str(), 5540 + i);
+    labels_[i] = NewLabel(this, label.c_str(), kSpeciesLabelFirst + i);
     labels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edits_[i] = NewEdit(this, 3131 + i);
+    edits_[i] = NewEdit(this, kFileEditFirst + i);
     edits_[i]->setMinimumWidth(380);
-    browse_[i] = NewButton(this, 1130 + i, "...");
+    browse_[i] = NewButton(this, kBrowseButtonFirst + i, "...");
     browse_[i]->setMaximumWidth(36);
-    marks_[i] = NewLabel(this, "", 6092 + i);
+    marks_[i] = NewLabel(this, "", kMarkFirst + i);
     marks_[i]->setFont(TitleFont(12));
     QPalette alert = marks_[i]->palette();
     alert.setColor(QPalette::WindowText, Qt::red);
@@ -61,10 +61,10 @@ ExtinctionCoeffFileDlg::ExtinctionCoeffFileDlg(QWidget* parent) : QDialog(parent
     connect(browse_[i], &QPushButton::clicked, this, [this, i] { OnBrowse(i); });
   }
   layout->addLayout(rows);
-  samePrevious_ = NewCheck(this, 5566, "Use the same extinction coefficient files as for cell *");
+  samePrevious_ = NewCheck(this, kSamePreviousCheck, "Use the same extinction coefficient files as for cell *");
   connect(samePrevious_, &QCheckBox::clicked, this, &ExtinctionCoeffFileDlg::OnSameAsPreviousClicked);
   layout->addWidget(samePrevious_);
-  hint_ = NewLabel(this, " Correct the indicated paths,\n  click OK to exit this window,\n then re-enter it.", 6091);
+  hint_ = NewLabel(this, " Correct the indicated paths,\n  click OK to exit this window,\n then re-enter it.", kHint);
   hint_->hide();
   layout->addWidget(hint_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -29,6 +29,17 @@ class ExtinctionCoeffFileDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers; species row i is its first + i.
+  enum ControlId : int {
+    kTitle = 3197,
+    kSpeciesLabelFirst = 5540,
+    kFileEditFirst = 3131,
+    kBrowseButtonFirst = 1130,
+    kMarkFirst = 6092,
+    kSamePreviousCheck = 5566,
+    kHint = 6091,
+  };
+
   explicit ExtinctionCoeffFileDlg(QWidget* parent = nullptr);
   ~ExtinctionCoeffFileDlg() override;
 

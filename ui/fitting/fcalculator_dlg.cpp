@@ -51,11 +51,11 @@ FCalculatorDlg::FCalculatorDlg(QWidget* parent) : QDialog(parent), formulas_(new
 
   // Created in tab order.
   Label(this, "Params", 24, 9);
-  params_ = Edit(this, 4422, 53, 7, false);
+  params_ = Edit(this, kParamsEdit, 53, 7, false);
   Label(this, "Points", 29, 25);
-  points_ = Edit(this, 4423, 53, 23, false);
+  points_ = Edit(this, kPointsEdit, 53, 23, false);
   Label(this, "Probability, %", 7, 41);
-  percent_ = Edit(this, 4424, 53, 39, false);
+  percent_ = Edit(this, kPercentEdit, 53, 39, false);
   auto* group = new QGroupBox(QStringLiteral("Choose which value of F to  use"), this);
   group->setGeometry(DialogUnitsRect(font(), 7, 63, 155, 115));
   group->lower();
@@ -65,9 +65,12 @@ FCalculatorDlg::FCalculatorDlg(QWidget* parent) : QDialog(parent), formulas_(new
     const char* text;
     int y, width;
   };
-  const Choice choices[] = {{4429, "F used by Brunvel", 76, 68},       {4432, "Pemberly && Quill eq 35", 92, 88},
-                            {4433, "NonLin F1", 110, 46},               {4434, "NonLin F2", 127, 46},
-                            {4446, "Marrow && Tessel eq 5.30", 143, 79}, {4435, "Other value", 160, 50}};
+  const Choice choices[] = {{kBrunvelFRadio, "F used by Brunvel", 76, 68},
+                            {kPemberlyQuillRadio, "Pemberly && Quill eq 35", 92, 88},
+                            {kNonLinF1Radio, "NonLin F1", 110, 46},
+                            {kNonLinF2Radio, "NonLin F2", 127, 46},
+                            {kMarrowTesselRadio, "Marrow && Tessel eq 5.30", 143, 79},
+                            {kOtherValueRadio, "Other value", 160, 50}};
   for (int formula = 0; formula <= kFCalculatorOtherValueFormula; ++formula) {
     const Choice& choice = choices[formula];
     auto* button = new QRadioButton(QString::fromLatin1(choice.text), this);
@@ -80,18 +83,18 @@ FCalculatorDlg::FCalculatorDlg(QWidget* parent) : QDialog(parent), formulas_(new
     button->setGeometry(place);
     formulas_->addButton(button, formula);
   }
-  otherValue_ = Edit(this, 4431, 112, 160, false);
-  values_[4] = Edit(this, 4445, 112, 143, true);
+  otherValue_ = Edit(this, kOtherValueEdit, 112, 160, false);
+  values_[4] = Edit(this, kMarrowTesselValue, 112, 143, true);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("1"));
+  ok->setObjectName(QString::number(kOkButton));
   ok->setGeometry(DialogUnitsRect(font(), 136, 7, 26, 14));
   ok->setDefault(true);
-  values_[0] = Edit(this, 4425, 112, 75, true);
-  values_[2] = Edit(this, 4426, 112, 109, true);
-  values_[1] = Edit(this, 4428, 112, 92, true);
-  values_[3] = Edit(this, 4430, 112, 126, true);
+  values_[0] = Edit(this, kBrunvelFValue, 112, 75, true);
+  values_[2] = Edit(this, kNonLinF1Value, 112, 109, true);
+  values_[1] = Edit(this, kPemberlyQuillValue, 112, 92, true);
+  values_[3] = Edit(this, kNonLinF2Value, 112, 126, true);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("2"));
+  cancel->setObjectName(QString::number(kCancelButton));
   cancel->setGeometry(DialogUnitsRect(font(), 136, 25, 26, 14));
 
   connect(ok, &QPushButton::clicked, this, &FCalculatorDlg::accept);

@@ -16,6 +16,27 @@ class FCalculatorDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int {
+    kParamsEdit = 4422,
+    kPointsEdit = 4423,
+    kPercentEdit = 4424,
+    kBrunvelFRadio = 4429,
+    kPemberlyQuillRadio = 4432,
+    kNonLinF1Radio = 4433,
+    kNonLinF2Radio = 4434,
+    kMarrowTesselRadio = 4446,
+    kOtherValueRadio = 4435,
+    kOtherValueEdit = 4431,
+    kBrunvelFValue = 4425,
+    kPemberlyQuillValue = 4428,
+    kNonLinF1Value = 4426,
+    kNonLinF2Value = 4430,
+    kMarrowTesselValue = 4445,
+    kOkButton = 1,
+    kCancelButton = 2,
+  };
+
   // Filled from the F-statistics module's presets; "OK" writes the formula and
   // the other value back, "Cancel" writes nothing.
   explicit FCalculatorDlg(QWidget* parent = nullptr);

@@ -39,12 +39,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kBrowse = 3099, kHeader = 3403;
-
-// The cell menu's commands.
-constexpr int kScansToFit = 32782, kWeights = 32783, kExtCoeffFile = 32805, kPreprocess = 32808,
-              kSyntheticBoundary = 32809;
-
 QLineEdit* RowEdit(QWidget* parent, int id, int width) {
   auto* edit = NamedControl<QLineEdit>(parent, id);
   edit->setFixedWidth(width);
@@ -83,7 +77,7 @@ CFitAnalyzeDialog::CFitAnalyzeDialog(QWidget* parent, CFitParamsDlg* screen) : Q
   const char* captions[] = {"Loading conc of A,\nmol/L", "Loading conc\nratio B/A", "Loading conc\nratio C/A",
                             "Loading conc\nratio D/A"};
   for (int j = 0; j < kLoadConcColumns; ++j) {
-    auto* header = NamedControl<CClrButton>(this, kHeader + j);
+    auto* header = NamedControl<CClrButton>(this, kLoadConcHeadingId + j);
     header->setText(captions[j]);
     header->setMinimumHeight(34);
     header->StripeSet(2, CClrButton::kStripeBand, 7, 7, 0x0000FF);
@@ -92,8 +86,8 @@ CFitAnalyzeDialog::CFitAnalyzeDialog(QWidget* parent, CFitParamsDlg* screen) : Q
     headers_[static_cast<size_t>(j)] = header;
     grid->addWidget(header, 0, 7 + j);
   }
-  grid->addWidget(NamedControl<QLabel>(this, 3045, "y offset (equi-\nlibrium fit only)"), 0, 11);
-  auto* browse = NamedControl<QPushButton>(this, kBrowse, "Browse");
+  grid->addWidget(NamedControl<QLabel>(this, kYOffsetLabel, "y offset (equi-\nlibrium fit only)"), 0, 11);
+  auto* browse = NamedControl<QPushButton>(this, kBrowseButton, "Browse");
   browse->installEventFilter(this);
   connect(browse, &QPushButton::clicked, this, &CFitAnalyzeDialog::OnBrowse);
   grid->addWidget(browse, 0, 0);
@@ -123,9 +117,9 @@ CFitAnalyzeDialog::CFitAnalyzeDialog(QWidget* parent, CFitParamsDlg* screen) : Q
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { OnFieldEdited(edit->objectName().toInt()); });
   }
-  rowBar_ = NamedControl<QScrollBar>(this, 3095, Qt::Vertical);
+  rowBar_ = NamedControl<QScrollBar>(this, kRowScrollBar, Qt::Vertical);
   grid->addWidget(rowBar_, 1, 12, kAnalysisRows, 1);
-  componentBar_ = NamedControl<QScrollBar>(this, 3096, Qt::Horizontal);
+  componentBar_ = NamedControl<QScrollBar>(this, kComponentScrollBar, Qt::Horizontal);
   grid->addWidget(componentBar_, kAnalysisRows + 1, 7, 1, kLoadConcColumns);
   connect(rowBar_, &QScrollBar::actionTriggered, this, &CFitAnalyzeDialog::OnVerticalScroll);
   connect(componentBar_, &QScrollBar::actionTriggered, this, &CFitAnalyzeDialog::OnHorizontalScroll);
@@ -533,7 +527,7 @@ std::string CFitAnalyzeDialog::TipText(int id) const {
   const auto inRow = [id](int base) { return id >= base && id < base + kAnalysisRows; };
   const auto cellOf = [&c, id](int base) { return c.firstRow + id - base; };
   std::string text;
-  if (id == kBrowse) {
+  if (id == kBrowseButton) {
     text = BrowseTip();
   } else if (inRow(kRowFitFromEdit)) {
     text = FitFromTip(cellOf(kRowFitFromEdit) + 1);
@@ -558,8 +552,8 @@ std::string CFitAnalyzeDialog::TipText(int id) const {
   } else if (inRow(kRowDescriptionEdit)) {
     const std::string& description = c.runDescription[static_cast<size_t>(cellOf(kRowDescriptionEdit))];
     text = description.empty() ? "[no description]" : description;
-  } else if (id >= kHeader && id < kHeader + kLoadConcColumns) {
-    text = LoadConcHeaderTipTextBuild(screen_->Model(), id - kHeader);
+  } else if (id >= kLoadConcHeadingId && id < kLoadConcHeadingId + kLoadConcColumns) {
+    text = LoadConcHeaderTipTextBuild(screen_->Model(), id - kLoadConcHeadingId);
   } else if (id >= kRowLoadConcEdit && id < kRowLoadConcEdit + 4 * kAnalysisRows) {
     const int cell = c.firstRow + (id - kRowLoadConcEdit) / 4;
     text = LoadConcTipTextBuild(screen_->Model(), Edit(id)->text().toStdString(), id, LoadConcPage::kAnalysis,
@@ -653,8 +647,8 @@ bool CFitAnalyzeDialog::eventFilter(QObject* watched, QEvent* event) {
         OnRunNumberClick(id - kRowNumber);
         return true;
       }
-      if (mouse->button() == Qt::LeftButton && id >= kHeader && id < kHeader + kLoadConcColumns) {
-        OnLoadConcHeader(id - kHeader, mouse->position().toPoint().x(), mouse->position().toPoint().y());
+      if (mouse->button() == Qt::LeftButton && id >= kLoadConcHeadingId && id < kLoadConcHeadingId + kLoadConcColumns) {
+        OnLoadConcHeader(id - kLoadConcHeadingId, mouse->position().toPoint().x(), mouse->position().toPoint().y());
         return true;
       }
       break;

@@ -32,6 +32,18 @@ class CFitAnalyzeDialog : public QWidget {
   Q_OBJECT
 
  public:
+  // The page's own controls; its rows' edits and the loading-concentration
+  // headers are named with the screen's rows.
+  enum ControlId : int { kYOffsetLabel = 3045, kBrowseButton = 3099, kRowScrollBar = 3095, kComponentScrollBar = 3096 };
+  // The commands of a row's cell menu.
+  enum CellMenuCommand : int {
+    kScansToFit = 32782,
+    kWeights = 32783,
+    kExtCoeffFile = 32805,
+    kPreprocess = 32808,
+    kSyntheticBoundary = 32809,
+  };
+
   // screen: the owning control screen, whose working record the page edits.
   CFitAnalyzeDialog(QWidget* parent, CFitParamsDlg* screen = nullptr);
   QComboBox* FileCombo(int row) const { return fileCombos_[static_cast<size_t>(row)]; }

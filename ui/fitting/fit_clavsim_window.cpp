@@ -20,30 +20,38 @@ namespace {
 
 constexpr QColor kReadOnlyCountColour(255, 255, 192);
 
+using Id = CFitClavsimWindow::ControlId;
+
 struct BarLook {
   int id;
   const char* caption;
   QColor start, end;
 };
-constexpr std::array<BarLook, 4> kBars{{{3572, "Run", QColor(0, 160, 0), QColor(0, 255, 0)},
-                                        {3570, "Scans in run", QColor(128, 128, 255), QColor(192, 192, 255)},
-                                        {3571, "Time in run", QColor(255, 128, 64), QColor(255, 220, 0)},
-                                        {3573, "Time to scan", QColor(0, 174, 174), QColor(0, 255, 255)}}};
+constexpr std::array<BarLook, 4> kBars{
+    {{Id::kRunBar, "Run", QColor(0, 160, 0), QColor(0, 255, 0)},
+     {Id::kScansBar, "Scans in run", QColor(128, 128, 255), QColor(192, 192, 255)},
+     {Id::kTimeBar, "Time in run", QColor(255, 128, 64), QColor(255, 220, 0)},
+     {Id::kTimeToScanBar, "Time to scan", QColor(0, 174, 174), QColor(0, 255, 255)}}};
 constexpr QColor kBarBackground(255, 255, 210);
 
 struct BoxLook {
   int id;
   const char* caption;
 };
-constexpr std::array<BoxLook, 6> kBoxes{{{3409, "Iteration"},
-                                         {3410, "Part"},
-                                         {3411, "Claverie time increment"},
-                                         {3412, "Steps at this increment"},
-                                         {3413, "Species"},
-                                         {3414, "Func eval"}}};
-// Claverie mode, kinetic mode, processors, max threads, threads available
-// (Claverie, kinetic), threads used (Claverie, kinetic).
-constexpr std::array<int, 8> kCountIds{3704, 3707, 3709, 3708, 3711, 3713, 3710, 3712};
+constexpr std::array<BoxLook, 6> kBoxes{{{Id::kIterationBox, "Iteration"},
+                                         {Id::kPartBox, "Part"},
+                                         {Id::kTimeIncrementBox, "Claverie time increment"},
+                                         {Id::kStepsBox, "Steps at this increment"},
+                                         {Id::kSpeciesBox, "Species"},
+                                         {Id::kFuncEvalBox, "Func eval"}}};
+constexpr std::array<int, 8> kCountIds{Id::kClaverieModeBox,
+                                       Id::kKineticModeBox,
+                                       Id::kProcessorsBox,
+                                       Id::kMaxThreadsBox,
+                                       Id::kClaverieThreadsAvailableBox,
+                                       Id::kKineticThreadsAvailableBox,
+                                       Id::kClaverieThreadsUsedBox,
+                                       Id::kKineticThreadsUsedBox};
 
 struct RunColumn {
   const char* caption;
@@ -91,12 +99,12 @@ CFitClavsimWindow::CFitClavsimWindow(QWidget* owner) : QDialog(owner, Qt::Tool) 
   layout->addLayout(bars);
 
   legend_ = new CSwatch(this);
-  legend_->setObjectName("3566");
+  legend_->setObjectName(QString::number(kLegend));
   legend_->setMinimumHeight(150);
   legend_->hide();
   layout->addWidget(legend_);
   runList_ = new QTreeWidget(this);
-  runList_->setObjectName("2965");
+  runList_->setObjectName(QString::number(kRunList));
   runList_->setRootIsDecorated(false);
   runList_->header()->setStretchLastSection(false);
   layout->addWidget(runList_, 1);

@@ -25,6 +25,30 @@ class CFitClavsimWindow final : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by their template identifiers.
+  enum ControlId : int {
+    kRunBar = 3572,
+    kScansBar = 3570,
+    kTimeBar = 3571,
+    kTimeToScanBar = 3573,
+    kIterationBox = 3409,
+    kPartBox = 3410,
+    kTimeIncrementBox = 3411,
+    kStepsBox = 3412,
+    kSpeciesBox = 3413,
+    kFuncEvalBox = 3414,
+    kClaverieModeBox = 3704,
+    kKineticModeBox = 3707,
+    kProcessorsBox = 3709,
+    kMaxThreadsBox = 3708,
+    kClaverieThreadsAvailableBox = 3711,
+    kKineticThreadsAvailableBox = 3713,
+    kClaverieThreadsUsedBox = 3710,
+    kKineticThreadsUsedBox = 3712,
+    kLegend = 3566,
+    kRunList = 2965,
+  };
+
   static constexpr const char* kKineticCaption = "Kinetic calculator: molar concentrations as a function of time";
   static constexpr int kLegendRoom = 30;
   static constexpr int kLegendNameLength = 20;

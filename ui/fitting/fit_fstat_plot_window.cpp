@@ -39,19 +39,19 @@ CFitFStatPlotWindow::CFitFStatPlotWindow(QWidget* owner) : QDialog(owner, Qt::To
   setAttribute(Qt::WA_ShowWithoutActivating);  // the core shows it while the user may be typing elsewhere
   setFont(BoldTahoma(10));
   sizingFrame_ = new QWidget(this);
-  sizingFrame_->setObjectName("4414");
+  sizingFrame_->setObjectName(QString::number(kSizingFrameBox));
   sizingFrame_->setToolTip("This rectangle is the minimum size for the dialog; it isn't visible");
   sizingFrame_->setGeometry(QRect(QPoint(0, 0), kSmallest));
   sizingFrame_->hide();
   plot_ = new CPlotWindow(this);
-  plot_->setObjectName("1020");
+  plot_->setObjectName(QString::number(kPlotArea));
   plot_->setGeometry(kPlot);
   xCaption_ = new QLabel("Difference from best-fit parameter", this);
-  xCaption_->setObjectName("4412");
+  xCaption_->setObjectName(QString::number(kXCaptionLabel));
   xCaption_->setAlignment(Qt::AlignCenter);
   xCaption_->setGeometry(kXCaption);
   yCaption_ = new QLabel("F", this);
-  yCaption_->setObjectName("4413");
+  yCaption_->setObjectName(QString::number(kYCaptionLabel));
   yCaption_->setAlignment(Qt::AlignCenter);
   yCaption_->setGeometry(kYCaption);
   setMinimumSize(kSmallest);

@@ -18,6 +18,9 @@ class CFitFStatPlotWindow final : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by their template identifiers.
+  enum ControlId : int { kSizingFrameBox = 4414, kPlotArea = 1020, kXCaptionLabel = 4412, kYCaptionLabel = 4413 };
+
   static constexpr int kPlotIdentifier = 70;
   static constexpr unsigned kPlotClick = 33028;
   static constexpr unsigned kPlotDragEnd = 33027;

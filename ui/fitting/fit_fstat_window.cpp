@@ -31,7 +31,7 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
   setObjectName("223");
   setWindowTitle("F-statistics");
   list_ = new QTreeWidget(this);
-  list_->setObjectName("3433");
+  list_->setObjectName(QString::number(kValueList));
   list_->setRootIsDecorated(false);
   list_->setColumnCount(static_cast<int>(kColumns.size()));
   QStringList captions;
@@ -44,11 +44,11 @@ CFitFStatWindow::CFitFStatWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
     list_->setColumnWidth(static_cast<int>(c), kColumns[c].width > 0 ? kColumns[c].width : valueWidth);
 
   showPlot_ = new QPushButton(kShowPlot, this);
-  showPlot_->setObjectName("4415");
+  showPlot_->setObjectName(QString::number(kShowPlotButton));
   auto* calculator = new QPushButton("F calculator", this);
-  calculator->setObjectName("4420");
+  calculator->setObjectName(QString::number(kCalculatorButton));
   auto* unused = new QLineEdit(this);  // kept from the window's layout; it has no role
-  unused->setObjectName("4421");
+  unused->setObjectName(QString::number(kUnusedEdit));
   unused->hide();
 
   auto* buttons = new QHBoxLayout;

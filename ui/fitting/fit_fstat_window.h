@@ -21,6 +21,9 @@ class CFitFStatWindow final : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by their template identifiers.
+  enum ControlId : int { kValueList = 3433, kShowPlotButton = 4415, kCalculatorButton = 4420, kUnusedEdit = 4421 };
+
   static constexpr const char* kShowPlot = "Show plot";
   static constexpr const char* kHidePlot = "Hide plot";
 

@@ -62,25 +62,27 @@ CFitGridWindow::CFitGridWindow(QWidget* owner, PlotAppearanceHost host) : QDialo
   small.setStyleHint(QFont::SansSerif);
   setFont(small);
 
-  sizingFrame_ = Placed(new QWidget(this), 3691, kSizingFrame);
+  sizingFrame_ = Placed(new QWidget(this), kSizingFrameBox, kSizingFrame);
   sizingFrame_->setToolTip("Used for sizing-doesn't show");
   sizingFrame_->hide();
 
-  xGroup_ = Placed(new QGroupBox(xCaption_, this), 6676, QRect(10, 5, 170, 90));
-  yGroup_ = Placed(new QGroupBox(yCaption_, this), 6677, QRect(190, 5, 170, 90));
+  xGroup_ = Placed(new QGroupBox(xCaption_, this), kXGridGroup, QRect(10, 5, 170, 90));
+  yGroup_ = Placed(new QGroupBox(yCaption_, this), kYGridGroup, QRect(190, 5, 170, 90));
   const std::array<const char*, 3> gridNames{"Ticks", "Grid", "Neither ticks nor grid"};
   for (int i = 0; i < 3; ++i) {
     const QRect where(10, 20 + 22 * i, 155, 20);
-    xRadios_[static_cast<size_t>(i)] = Placed(new QRadioButton(gridNames[static_cast<size_t>(i)], xGroup_), 3680 + i, where);
-    yRadios_[static_cast<size_t>(i)] = Placed(new QRadioButton(gridNames[static_cast<size_t>(i)], yGroup_), 3683 + i, where);
+    xRadios_[static_cast<size_t>(i)] =
+        Placed(new QRadioButton(gridNames[static_cast<size_t>(i)], xGroup_), kXGridFirst + i, where);
+    yRadios_[static_cast<size_t>(i)] =
+        Placed(new QRadioButton(gridNames[static_cast<size_t>(i)], yGroup_), kYGridFirst + i, where);
     connect(xRadios_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this] { GridTypeChanged(true); });
     connect(yRadios_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this] { GridTypeChanged(false); });
   }
 
-  observedCaption_ = Placed(new QLabel("Observed", this), 6663, QRect(375, 12, 75, 20));
-  residualCaption_ = Placed(new QLabel("Residuals", this), 6662, QRect(375, 42, 75, 20));
-  auto* observed = Placed(new StepSpin(this), 5619, QRect(455, 10, 60, 24));
-  auto* residual = Placed(new StepSpin(this), 3609, QRect(455, 40, 60, 24));
+  observedCaption_ = Placed(new QLabel("Observed", this), kObservedCaption, QRect(375, 12, 75, 20));
+  residualCaption_ = Placed(new QLabel("Residuals", this), kResidualCaption, QRect(375, 42, 75, 20));
+  auto* observed = Placed(new StepSpin(this), kObservedStepSpin, QRect(455, 10, 60, 24));
+  auto* residual = Placed(new StepSpin(this), kResidualStepSpin, QRect(455, 40, 60, 24));
   for (StepSpin* spin : {observed, residual}) {
     spin->setRange(-kPointSizeLimit, kPointSizeLimit);
     spin->setToolTip("<0 is hollow circle, >0 is solid circle, 0=1 pixel");
@@ -90,8 +92,8 @@ CFitGridWindow::CFitGridWindow(QWidget* owner, PlotAppearanceHost host) : QDialo
   observedSpin_ = observed;
   residualSpin_ = residual;
 
-  cellNumber_ = Placed(new QCheckBox("Cell #", this), 6049, QRect(10, 110, 80, 20));
-  fitStat_ = Placed(new QCheckBox("Fit stat", this), 6048, QRect(190, 110, 80, 20));
+  cellNumber_ = Placed(new QCheckBox("Cell #", this), kCellNumberCheck, QRect(10, 110, 80, 20));
+  fitStat_ = Placed(new QCheckBox("Fit stat", this), kFitStatCheck, QRect(190, 110, 80, 20));
   connect(cellNumber_, &QCheckBox::clicked, this, [this] {
     host_.style->showCellNumPlots = !host_.style->showCellNumPlots;
     Changed();
@@ -100,8 +102,8 @@ CFitGridWindow::CFitGridWindow(QWidget* owner, PlotAppearanceHost host) : QDialo
     host_.style->showCellStatPlots = !host_.style->showCellStatPlots;
     Changed();
   });
-  const std::array<int, 4> cellIds{6050, 6051, 4829, 4830};
-  const std::array<int, 4> statIds{4831, 4832, 4833, 4834};
+  const std::array<int, 4> cellIds{kCellTopLeftRadio, kCellTopRightRadio, kCellBottomLeftRadio, kCellBottomRightRadio};
+  const std::array<int, 4> statIds{kStatTopLeftRadio, kStatTopRightRadio, kStatBottomLeftRadio, kStatBottomRightRadio};
   const std::array<const char*, 4> cornerTips{"Top left", "Top right", "Bottom left", "Bottom right"};
   for (int i = 0; i < 4; ++i) {
     const size_t k = static_cast<size_t>(i);
@@ -115,30 +117,30 @@ CFitGridWindow::CFitGridWindow(QWidget* owner, PlotAppearanceHost host) : QDialo
     connect(cellCorners_[k], &QRadioButton::clicked, this, [this, i] { CornerClicked(false, i); });
     connect(fitStatCorners_[k], &QRadioButton::clicked, this, [this, i] { CornerClicked(true, i); });
   }
-  details_ = Placed(new QCheckBox("Show scaling details", this), 3692, QRect(375, 110, 175, 20));
+  details_ = Placed(new QCheckBox("Show scaling details", this), kDetailsCheck, QRect(375, 110, 175, 20));
   connect(details_, &QCheckBox::clicked, this, [this] { OnShowScalingDetails(); });
 
-  auto* from = Placed(new QLabel("Show kinetic plot for times", this), 6659, QRect(10, 150, 155, 20));
-  startEdit_ = Placed(new QLineEdit(this), 5524, QRect(165, 148, 50, 22));
+  auto* from = Placed(new QLabel("Show kinetic plot for times", this), kFromLabel, QRect(10, 150, 155, 20));
+  startEdit_ = Placed(new QLineEdit(this), kStartTimeEdit, QRect(165, 148, 50, 22));
   startEdit_->setReadOnly(true);
-  auto* to = Placed(new QLabel("to", this), 6660, QRect(220, 150, 20, 20));
-  endEdit_ = Placed(new QLineEdit(this), 5525, QRect(240, 148, 65, 22));
-  auto* seconds = Placed(new QLabel("sec", this), 6661, QRect(310, 150, 25, 20));
-  auto* go = Placed(new QPushButton("Go", this), 4415, QRect(340, 146, 40, 26));
+  auto* to = Placed(new QLabel("to", this), kToLabel, QRect(220, 150, 20, 20));
+  endEdit_ = Placed(new QLineEdit(this), kEndTimeEdit, QRect(240, 148, 65, 22));
+  auto* seconds = Placed(new QLabel("sec", this), kSecondsLabel, QRect(310, 150, 25, 20));
+  auto* go = Placed(new QPushButton("Go", this), kGoButton, QRect(340, 146, 40, 26));
   go->setAutoDefault(false);
-  auto* pointsCaption = Placed(new QLabel("# points", this), 6664, QRect(390, 150, 60, 20));
-  pointsEdit_ = Placed(new QLineEdit(this), 5523, QRect(450, 148, 65, 22));
+  auto* pointsCaption = Placed(new QLabel("# points", this), kPointsCaption, QRect(390, 150, 60, 20));
+  pointsEdit_ = Placed(new QLineEdit(this), kPointsEdit, QRect(450, 148, 65, 22));
   connect(go, &QPushButton::clicked, this, [this] { OnKineticRangeGo(); });
   kineticControls_ = {from, to, seconds, startEdit_, endEdit_, go, pointsCaption, pointsEdit_};
   for (QWidget* control : kineticControls_) control->hide();  // until a kinetic run asks for them
 
-  list_ = Placed(new CListCtrlKeyboard(this), 3689, QRect(10, 185, 540, 150));
+  list_ = Placed(new CListCtrlKeyboard(this), kGridList, QRect(10, 185, 540, 150));
   QPalette listColours = list_->palette();
   listColours.setColor(QPalette::Base, kReadOnlyListColour);
   list_->setPalette(listColours);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
-  help_ = Placed(new QLabel(kHelpText, this), 3309, QRect(10, 340, 540, 105));
+  help_ = Placed(new QLabel(kHelpText, this), kHelpNote, QRect(10, 340, 540, 105));
   help_->setAutoFillBackground(true);
   QPalette helpColours = help_->palette();
   helpColours.setColor(QPalette::Window, kNoteColour);

@@ -44,6 +44,40 @@ class CFitGridWindow final : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by their template identifiers; grid choice i of an axis is its first + i.
+  enum ControlId : int {
+    kSizingFrameBox = 3691,
+    kXGridGroup = 6676,
+    kYGridGroup = 6677,
+    kXGridFirst = 3680,
+    kYGridFirst = 3683,
+    kObservedCaption = 6663,
+    kResidualCaption = 6662,
+    kObservedStepSpin = 5619,
+    kResidualStepSpin = 3609,
+    kCellNumberCheck = 6049,
+    kFitStatCheck = 6048,
+    kCellTopLeftRadio = 6050,
+    kCellTopRightRadio = 6051,
+    kCellBottomLeftRadio = 4829,
+    kCellBottomRightRadio = 4830,
+    kStatTopLeftRadio = 4831,
+    kStatTopRightRadio = 4832,
+    kStatBottomLeftRadio = 4833,
+    kStatBottomRightRadio = 4834,
+    kDetailsCheck = 3692,
+    kFromLabel = 6659,
+    kStartTimeEdit = 5524,
+    kToLabel = 6660,
+    kEndTimeEdit = 5525,
+    kSecondsLabel = 6661,
+    kGoButton = 4415,
+    kPointsCaption = 6664,
+    kPointsEdit = 5523,
+    kGridList = 3689,
+    kHelpNote = 3309,
+  };
+
   static constexpr const char* kHelpText =
       " For each run now visible, the points that determined\n the scaling of the plot are shown. Columns indicate\n"
       " whether calculated, observed or residual contained\n the y minimum or maximum, lower of the scan pair,\n"

@@ -27,7 +27,7 @@ CFitInputWindow::CFitInputWindow(QWidget* owner) : QDialog(owner, Qt::Tool) {
   font.setStyleHint(QFont::SansSerif);
   setFont(font);
   list_ = new QTreeWidget(this);
-  list_->setObjectName("3569");
+  list_->setObjectName(QString::number(kInputList));
   list_->setRootIsDecorated(false);
   list_->setColumnCount(2);
   list_->setHeaderLabels({"File", "Description"});

@@ -25,6 +25,9 @@ class CFitInputWindow final : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by their template identifiers.
+  enum ControlId : int { kInputList = 3569 };
+
   static constexpr const char* kCaption = "Input data being fit / Output files produced";
 
   explicit CFitInputWindow(QWidget* owner);

@@ -18,19 +18,19 @@ CFitKineticsDialog::CFitKineticsDialog(QWidget* parent) : QWidget(parent) {
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel("Initial concentrations in mol/L", this), 0, 0, 1, 8);
   for (int i = 0; i < kShown; ++i) {
-    auto* label = NamedControl<QLineEdit>(this, kLabel + i);
+    auto* label = NamedControl<QLineEdit>(this, kSpeciesLabelFirst + i);
     label->setReadOnly(true);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedWidth(90);
     label->setStyleSheet("background-color: rgb(201, 151, 75);");
     grid->addWidget(label, 1 + i % 7, 2 * (i / 7));
-    grid->addWidget(NamedControl<QLineEdit>(this, kValue + i), 1 + i % 7, 2 * (i / 7) + 1);
+    grid->addWidget(NamedControl<QLineEdit>(this, kConcentrationEditFirst + i), 1 + i % 7, 2 * (i / 7) + 1);
   }
 }
 
 void CFitKineticsDialog::Exchange(bool saving) {
   for (int i = 0; i < kShown; ++i) {
-    auto* edit = findChild<QLineEdit*>(QString::number(kValue + i));
+    auto* edit = findChild<QLineEdit*>(QString::number(kConcentrationEditFirst + i));
     if (saving)
       texts[static_cast<size_t>(i)] = edit->text().toStdString();
     else

@@ -15,8 +15,8 @@ class CFitKineticsDialog : public QWidget {
 
  public:
   static constexpr int kShown = 28;
-  static constexpr int kLabel = 3434;
-  static constexpr int kValue = 3537;
+  // The page's controls: species i's name label and initial-concentration edit.
+  enum ControlId : int { kSpeciesLabelFirst = 3434, kConcentrationEditFirst = 3537 };
   explicit CFitKineticsDialog(QWidget* parent);
   // The texts of all 96 species; the first 28 are the edits'.
   std::array<std::string, 96> texts;

@@ -21,12 +21,12 @@ CFitParams_Addendum::CFitParams_Addendum(ControlFileRecord& record, int species,
   auto* layout = new QHBoxLayout(this);
   auto* type = NewGroup(this, "Type");
   auto* typeLayout = new QVBoxLayout(type);
-  QRadioButton* ks = NewRadio(type, 4812, "Ks matrix");
-  QRadioButton* bm1 = NewRadio(type, 4814, "BM1 matrix");
+  QRadioButton* ks = NewRadio(type, kKsMatrixRadio, "Ks matrix");
+  QRadioButton* bm1 = NewRadio(type, kBm1MatrixRadio, "BM1 matrix");
   typeLayout->addWidget(ks);
   typeLayout->addWidget(bm1);
   layout->addWidget(type);
-  QLabel* note = NewLabel(this, " Select an addendum type to enter or edit.\n", 3309);
+  QLabel* note = NewLabel(this, " Select an addendum type to enter or edit.\n", kNote);
   note->setAutoFillBackground(true);
   QPalette palette = note->palette();
   palette.setColor(QPalette::Window, QColorOf(static_cast<COLORREF>(kNoticeBackColour)));

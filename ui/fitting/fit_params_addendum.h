@@ -15,6 +15,9 @@ class CFitParams_Addendum : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int { kKsMatrixRadio = 4812, kBm1MatrixRadio = 4814, kNote = 3309 };
+
   // species: the number of species of the model in use.
   CFitParams_Addendum(ControlFileRecord& record, int species, QWidget* parent = nullptr);
 

@@ -27,7 +27,6 @@
 #include "ui/fitting/advanced_parameters.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_kinetics_page.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fitting_outputs.h"
@@ -38,11 +37,6 @@
 #include "util/tracked_files.h"
 
 namespace brunvel {
-
-namespace {
-
-
-}  // namespace
 
 CFitParamsDlg::CFitParamsDlg(const ControlScreenRequest& request, QPoint launchPosition, QWidget* parent)
     : QDialog(parent), model_(thePreferences), equilibriumCalculator_(request.equilibriumCalculator),
@@ -99,122 +93,132 @@ void CFitParamsDlg::ControlsCreate() {
   auto* modelCombo = static_cast<QComboBox*>(add(NamedControl<QComboBox>(this, kModelCombo)));
   modelCombo->setMinimumWidth(220);
   fileRow->addWidget(modelCombo, 2);
-  fileRow->addWidget(add(NamedControl<QPushButton>(this, 1224, "New")));
-  fileRow->addWidget(add(NamedControl<QPushButton>(this, 4415, "Model editor")));
+  fileRow->addWidget(add(NamedControl<QPushButton>(this, kNewButton, "New")));
+  fileRow->addWidget(add(NamedControl<QPushButton>(this, kModelEditorButton, "Model editor")));
   fileRow->addSpacing(12);
   fileRow->addWidget(new QLabel("Control file", this));
-  fileRow->addWidget(add(NamedControl<QLineEdit>(this, 1128)), 3);
-  fileRow->addWidget(add(NamedControl<QPushButton>(this, 1130, "Browse")));
-  fileRow->addWidget(add(NamedControl<QPushButton>(this, 2950, "Last")));
-  auto* recent = static_cast<QPushButton*>(add(NamedControl<QPushButton>(this, 3002, "v")));
+  fileRow->addWidget(add(NamedControl<QLineEdit>(this, kControlFileNameEdit)), 3);
+  fileRow->addWidget(add(NamedControl<QPushButton>(this, kBrowseButton, "Browse")));
+  fileRow->addWidget(add(NamedControl<QPushButton>(this, kLastButton, "Last")));
+  auto* recent = static_cast<QPushButton*>(add(NamedControl<QPushButton>(this, kRecentButton, "v")));
   recent->setFixedWidth(22);
   fileRow->addWidget(recent);
-  fileRow->addWidget(add(NamedControl<QComboBox>(this, 3001)));
+  fileRow->addWidget(add(NamedControl<QComboBox>(this, kRecentCombo)));
   top->addLayout(fileRow);
 
   auto* middle = new QHBoxLayout;
   auto* kinetic = new QGridLayout;
   kinetic->setVerticalSpacing(2);
-  kinetic->addWidget(add(NamedControl<QLabel>(this, 1309, "Keq")), 0, 1, Qt::AlignCenter);
-  kinetic->addWidget(add(NamedControl<QLabel>(this, 1310, "kf")), 0, 2, Qt::AlignCenter);
-  kinetic->addWidget(add(NamedControl<QLabel>(this, 1311, "kr")), 0, 3, Qt::AlignCenter);
+  kinetic->addWidget(add(NamedControl<QLabel>(this, kKeqHeading, "Keq")), 0, 1, Qt::AlignCenter);
+  kinetic->addWidget(add(NamedControl<QLabel>(this, kKfHeading, "kf")), 0, 2, Qt::AlignCenter);
+  kinetic->addWidget(add(NamedControl<QLabel>(this, kKrHeading, "kr")), 0, 3, Qt::AlignCenter);
   for (int j = 0; j < 6; ++j) {
-    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(this, fitparams::kReactionLabel + j)));
+    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(this, kReactionLabelFirst + j)));
     label->setMinimumWidth(150);
     kinetic->addWidget(label, j + 1, 0);
     for (int c = 0; c < 3; ++c) {
-      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(this, fitparams::kKeqEdit + 6 * c + j)));
+      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(this, kKeqEditFirst + 6 * c + j)));
       edit->setFixedWidth(96);
       kinetic->addWidget(edit, j + 1, c + 1);
     }
   }
-  reactionBar_ = static_cast<QScrollBar*>(add(NamedControl<QScrollBar>(this, 3093, Qt::Vertical)));
+  reactionBar_ = static_cast<QScrollBar*>(add(NamedControl<QScrollBar>(this, kReactionScrollBar, Qt::Vertical)));
   kinetic->addWidget(reactionBar_, 1, 4, 6, 1);
   middle->addLayout(kinetic);
 
   auto* settings = new QGridLayout;
-  auto* compute = static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, 1048, "Compute")));
+  auto* compute = static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, kCriterionGroup, "Compute")));
   auto* computeLayout = new QVBoxLayout(compute);
   auto* criterion = new QButtonGroup(this);
   criterion->setObjectName("criterion");
-  const std::pair<int, const char*> criteria[] = {
-      {1049, "Chi-square"}, {1046, "Standard deviation"}, {1047, "Sum of absolute deviations"}};
+  const std::pair<int, const char*> criteria[] = {{kChiSquareRadio, "Chi-square"},
+                                                  {kStandardDeviationRadio, "Standard deviation"},
+                                                  {kAbsoluteDeviationRadio, "Sum of absolute deviations"}};
   for (int k = 0; k < 3; ++k) {
     auto* button = static_cast<QRadioButton*>(add(NamedControl<QRadioButton>(compute, criteria[k].first, criteria[k].second)));
     criterion->addButton(button, k);
     computeLayout->addWidget(button);
   }
   settings->addWidget(compute, 0, 0, 3, 1);
-  auto* kind = static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, 3046, "")));
+  auto* kind = static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, kAnalysisTypeGroup, "")));
   auto* kindLayout = new QVBoxLayout(kind);
   auto* analysis = new QButtonGroup(this);
   analysis->setObjectName("analysis");
-  const std::pair<int, const char*> kinds[] = {{1390, "Analyze data"}, {1391, "Simulate data"}};
+  const std::pair<int, const char*> kinds[] = {{kAnalyzeRadio, "Analyze data"}, {kSimulateRadio, "Simulate data"}};
   for (int k = 0; k < 2; ++k) {
     auto* button = static_cast<QRadioButton*>(add(NamedControl<QRadioButton>(kind, kinds[k].first, kinds[k].second)));
     analysis->addButton(button, k);
     kindLayout->addWidget(button);
   }
   settings->addWidget(kind, 0, 1, 2, 2);
-  settings->addWidget(add(NamedControl<QLabel>(this, 1043, "Points, meniscus\nto base")), 2, 1);
-  settings->addWidget(add(NamedControl<QLineEdit>(this, 1042)), 2, 2);
-  settings->addWidget(add(NamedControl<QCheckBox>(this, 3125, "Use deleted points")), 3, 0);
-  for (int id : {1236, 1237}) {
+  settings->addWidget(add(NamedControl<QLabel>(this, kPointsLabel, "Points, meniscus\nto base")), 2, 1);
+  settings->addWidget(add(NamedControl<QLineEdit>(this, kPointsEdit)), 2, 2);
+  settings->addWidget(add(NamedControl<QCheckBox>(this, kUseDeletedPointsCheck, "Use deleted points")), 3, 0);
+  for (int id : {kFitLegend, kConstantLegend}) {
     auto* legend = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(this, id)));
     legend->setReadOnly(true);
     legend->setFixedWidth(70);
-    settings->addWidget(legend, 3, id == 1236 ? 1 : 2);
+    settings->addWidget(legend, 3, id == kFitLegend ? 1 : 2);
   }
-  auto* hintFit = static_cast<QLabel*>(add(NamedControl<QLabel>(this, 1170, "Right-click a value to fit or hold it")));
+  auto* hintFit =
+      static_cast<QLabel*>(add(NamedControl<QLabel>(this, kFitHoldHint, "Right-click a value to fit or hold it")));
   auto* hintLog = static_cast<QLabel*>(
-      add(NamedControl<QLabel>(this, 1171, "Shift+right-click: fit on a log scale; Shift+click: limits")));
+      add(NamedControl<QLabel>(this, kLogLimitsHint, "Shift+right-click: fit on a log scale; Shift+click: limits")));
   settings->addWidget(hintFit, 4, 0, 1, 3);
   settings->addWidget(hintLog, 5, 0, 1, 3);
   middle->addLayout(settings);
   top->addLayout(middle);
 
-  auto* molecular = static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, 3565, "Molecular parameters")));
+  auto* molecular =
+      static_cast<QGroupBox*>(add(NamedControl<QGroupBox>(this, kMolecularParametersGroup, "Molecular parameters")));
   auto* grid = new QGridLayout(molecular);
   grid->setVerticalSpacing(2);
   for (int k = 0; k < 7; ++k) {
-    auto* name = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, fitparams::kSpeciesName + k)));
+    auto* name = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, kSpeciesNameFirst + k)));
     name->setFixedWidth(96);
     name->setAlignment(Qt::AlignCenter);
     grid->addWidget(name, 0, k + 1);
   }
   for (int r = 0; r < 8; ++r) {
-    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(molecular, fitparams::kParamLabel + r)));
+    auto* label = static_cast<QLabel*>(add(NamedControl<QLabel>(molecular, kParamLabelFirst + r)));
     label->setMinimumWidth(150);
     grid->addWidget(label, r + 1, 0);
     for (int k = 0; k < 7; ++k) {
-      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, fitparams::kMolParEdit + 7 * r + k)));
+      auto* edit = static_cast<QLineEdit*>(add(NamedControl<QLineEdit>(molecular, kMolParEditFirst + 7 * r + k)));
       edit->setFixedWidth(96);
       grid->addWidget(edit, r + 1, k + 1);
     }
   }
-  speciesBar_ = static_cast<QScrollBar*>(add(NamedControl<QScrollBar>(molecular, 3094, Qt::Horizontal)));
+  speciesBar_ = static_cast<QScrollBar*>(add(NamedControl<QScrollBar>(molecular, kSpeciesScrollBar, Qt::Horizontal)));
   grid->addWidget(speciesBar_, 9, 1, 1, 7);
-  auto* perCell = static_cast<QPushButton*>(add(NamedControl<QPushButton>(molecular, 3365, "ALL MY CELLS")));
+  auto* perCell =
+      static_cast<QPushButton*>(add(NamedControl<QPushButton>(molecular, kExtByCellButton, "ALL MY CELLS")));
   perCell->setStyleSheet("QPushButton { color: black; background-color: rgb(199, 182, 134); }");
   grid->addWidget(perCell, 9, 0);
   top->addWidget(molecular);
 
-  auto* frame = static_cast<QFrame*>(add(NamedControl<QFrame>(this, 2947)));
+  auto* frame = static_cast<QFrame*>(add(NamedControl<QFrame>(this, kPageFrame)));
   frame->setFrameShape(QFrame::StyledPanel);
   pageFrame_ = frame;
   top->addWidget(frame, 1);
 
   auto* commands = new QHBoxLayout;
-  const std::pair<int, const char*> commandButtons[] = {
-      {1385, "Advanced ..."}, {1386, "Indefinite self-ass'n ..."}, {3066, "Output files ..."}, {3086, "B"},
-      {3340, "Eqn"},          {3313, "Package..."},                {6031, "Show limits"},      {3568, "Developer options..."},
-      {3694, "?"}};
+  const std::pair<int, const char*> commandButtons[] = {{kAdvancedButton, "Advanced ..."},
+                                                        {kSelfAssociationButton, "Indefinite self-ass'n ..."},
+                                                        {kOutputFilesButton, "Output files ..."},
+                                                        {kBestFitButton, "B"},
+                                                        {kEquationsButton, "Eqn"},
+                                                        {kPackageButton, "Package..."},
+                                                        {kShowLimitsButton, "Show limits"},
+                                                        {kDeveloperOptionsButton, "Developer options..."},
+                                                        {kHelpButton, "?"}};
   for (const auto& [id, caption] : commandButtons) commands->addWidget(add(NamedControl<QPushButton>(this, id, caption)));
   commands->addStretch();
   top->addLayout(commands);
   auto* endButtons = new QHBoxLayout;
   endButtons->addStretch();
-  const std::pair<int, const char*> ends[] = {{3110, "Store control file only"}, {1, ""}, {2, "Cancel"}};
+  const std::pair<int, const char*> ends[] = {
+      {kStoreOnlyButton, "Store control file only"}, {kOkButton, ""}, {kCancelButton, "Cancel"}};
   for (const auto& [id, caption] : ends) endButtons->addWidget(add(NamedControl<QPushButton>(this, id, caption)));
   top->addLayout(endButtons);
 
@@ -251,7 +255,7 @@ void CFitParamsDlg::ChildPagesCreate() {
   connect(simulationPage_, &CFitSimulateDialog::timeEstimateWanted, this, [this] { TimeEstimateShow(false); });
   connect(simulationPage_, &CFitSimulateDialog::loadConcHeadersWanted, this, [this] { LoadConcHeadersSet(); });
   connect(simulationPage_, &CFitSimulateDialog::runTypeChosen, this, [this](bool previousFitType) {
-    qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391))->setChecked(true);
+    qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, kSimulateRadio))->setChecked(true);
     model_.ModelUpdate(previousFitType, false, false, true);
   });
 }
@@ -279,11 +283,11 @@ void CFitParamsDlg::ReadOnlySet(ControlPage page, int id, bool readOnly) {
 
 void CFitParamsDlg::ShownSet(ControlPage page, int id, bool shown) {
   // The frame holds the pages: hiding it hides only its border.
-  if (page == ControlPage::kScreen && id == 2947) {
+  if (page == ControlPage::kScreen && id == kPageFrame) {
     static_cast<QFrame*>(pageFrame_)->setFrameShape(shown ? QFrame::StyledPanel : QFrame::NoFrame);
     return;
   }
-  if (page == ControlPage::kScreen && id == 3365) return ExtByCellButtonShow(shown);
+  if (page == ControlPage::kScreen && id == kExtByCellButton) return ExtByCellButtonShow(shown);
   if (QWidget* control = Control(page, id)) control->setVisible(shown);
 }
 
@@ -349,9 +353,9 @@ void CFitParamsDlg::ReactionRowsShow(bool fromModel, bool keepValues) {
     // A model of the file labels its reactions with the user's species names.
     const bool modelLabel = fromModel || model_.currentSlot < kModelSlots;
     const std::string label = !exists ? "" : modelLabel ? model_.ControlTextItemGet(i) : c.rxnName[static_cast<size_t>(i)];
-    TextSet(ControlPage::kScreen, fitparams::kReactionLabel + j, label);
+    TextSet(ControlPage::kScreen, kReactionLabelFirst + j, label);
     for (int col = 0; col < 3; ++col) {
-      QLineEdit* edit = ScreenEdit(fitparams::kKeqEdit + 6 * col + j);
+      QLineEdit* edit = ScreenEdit(kKeqEditFirst + 6 * col + j);
       edit->setVisible(exists);
       if (!keepValues) {
         const QSignalBlocker blocker(edit);
@@ -399,14 +403,15 @@ void CFitParamsDlg::ModelListReload() {
 void CFitParamsDlg::OnSpeciesNameChange(int id) {
   if (FocusId() != id || model_.currentSlot == kWorkingSlot) return;
   ControlFileRecord& c = Record();
-  const int species = c.firstSpecies + id - fitparams::kSpeciesName;
+  const int species = c.firstSpecies + id - kSpeciesNameFirst;
   c.speciesName[static_cast<size_t>(species)] = Text(ControlPage::kScreen, id);
   ReactionRowsShow(true, true);
   LoadConcHeadersSet();
   if (kineticsPage_) {
     const int count = std::min(model_.currentModel().speciesCount, static_cast<int>(CFitKineticsDialog::kShown));
     for (int i = 0; i < count; ++i)
-      TextSet(ControlPage::kKinetics, CFitKineticsDialog::kLabel + i, c.speciesName[static_cast<size_t>(i)]);
+      TextSet(ControlPage::kKinetics, CFitKineticsDialog::kSpeciesLabelFirst + i,
+              c.speciesName[static_cast<size_t>(i)]);
   }
 }
 
@@ -418,44 +423,48 @@ void CFitParamsDlg::SignalsConnect() {
     model_.OnModelChange();
     ShowControlData();
   });
-  connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1390)), &QRadioButton::clicked, this, [this] {
-    SessionLogWriteText(false, "Analyze");
-    model_.AnalyzeModeSet(true);
-  });
-  connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, 1391)), &QRadioButton::clicked, this, [this] {
-    SessionLogWriteText(false, "Simulate");
-    model_.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(model_));
-  });
-  for (int id = fitparams::kMolParEdit; id < fitparams::kMolParEdit + 56; ++id)
+  connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, kAnalyzeRadio)), &QRadioButton::clicked, this,
+          [this] {
+            SessionLogWriteText(false, "Analyze");
+            model_.AnalyzeModeSet(true);
+          });
+  connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, kSimulateRadio)), &QRadioButton::clicked, this,
+          [this] {
+            SessionLogWriteText(false, "Simulate");
+            model_.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(model_));
+          });
+  for (int id = kMolParEditFirst; id < kMolParEditFirst + 56; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnMolParChange(id); });
-  for (int id = fitparams::kKeqEdit; id < fitparams::kKeqEdit + 18; ++id)
+  for (int id = kKeqEditFirst; id < kKeqEditFirst + 18; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnKineticEditChange(id); });
-  for (int id = fitparams::kSpeciesName; id < fitparams::kSpeciesName + 7; ++id)
+  for (int id = kSpeciesNameFirst; id < kSpeciesNameFirst + 7; ++id)
     connect(ScreenEdit(id), &QLineEdit::textChanged, this, [this, id] { OnSpeciesNameChange(id); });
   connect(reactionBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnReactionScroll);
   connect(speciesBar_, &QScrollBar::actionTriggered, this, &CFitParamsDlg::OnSpeciesScroll);
-  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 2)), &QPushButton::clicked, this, &QDialog::reject);
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kCancelButton)), &QPushButton::clicked, this,
+          &QDialog::reject);
   for (const auto& [id, control] : screenControls_) control->installEventFilter(this);
   // Their dialogs come with their own screens.
-  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1224)), &QPushButton::clicked, this,
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kNewButton)), &QPushButton::clicked, this,
           &CFitParamsDlg::OnNew);
-  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 4415)), &QPushButton::clicked, this,
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kModelEditorButton)), &QPushButton::clicked, this,
           &CFitParamsDlg::OnModelEditor);
   SettingsDialogsConnect();
   MouseRulesConnect();
   connect(this, &QDialog::finished, this, [this] {
     if (modelEditor_) ModelEditorClose();
   });
-  auto* okButton = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1));
+  auto* okButton = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kOkButton));
   okButton->setDefault(true);
   connect(okButton, &QPushButton::clicked, this, &CFitParamsDlg::accept);
-  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3110)), &QPushButton::clicked, this,
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kStoreOnlyButton)), &QPushButton::clicked, this,
           &CFitParamsDlg::OnStoreOnly);
-  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1385)), &QPushButton::clicked, this,
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kAdvancedButton)), &QPushButton::clicked, this,
           &CFitParamsDlg::AdvancedParametersEdit);
-  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3066)), &QPushButton::clicked, this,
+  connect(qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kOutputFilesButton)), &QPushButton::clicked, this,
           &CFitParamsDlg::OutputFilesEdit);
-  for (int id : {3086, 3340, 3313, 6031, 3568, 3694, 2950, 3002, 1130})
+  for (int id : {kBestFitButton, kEquationsButton, kPackageButton, kShowLimitsButton, kDeveloperOptionsButton,
+                 kHelpButton, kLastButton, kRecentButton, kBrowseButton})
     EnabledSet(ControlPage::kScreen, id, false);
 }
 
@@ -482,7 +491,7 @@ void CFitParamsDlg::OutputFilesEdit() {
     context.base = DataSetFileBase(*c.cellRun[0], c.scansToFit[0]);
   }
   int points = 0;
-  if (std::sscanf(Text(ControlPage::kScreen, 1042).c_str(), "%d", &points) == 1) context.gridPoints = points;
+  if (std::sscanf(Text(ControlPage::kScreen, kPointsEdit).c_str(), "%d", &points) == 1) context.gridPoints = points;
   brunvel::OutputFilesEdit(Record(), context, this);
 }
 

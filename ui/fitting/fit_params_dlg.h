@@ -42,6 +42,64 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   Q_OBJECT
 
  public:
+  // The screen's own controls by their template identifiers (the model box is
+  // kModelCombo). Visible reaction row j has the label kReactionLabelFirst + j
+  // and the edits kKeqEditFirst + j, kKfEditFirst + j, kKrEditFirst + j;
+  // parameter row r, species column k is the edit kMolParEditFirst + 7 * r + k.
+  enum ControlId : int {
+    kNewButton = 1224,
+    kModelEditorButton = 4415,
+    kControlFileNameEdit = 1128,
+    kBrowseButton = 1130,
+    kLastButton = 2950,
+    kRecentButton = 3002,
+    kRecentCombo = 3001,
+    kKeqHeading = 1309,
+    kKfHeading = 1310,
+    kKrHeading = 1311,
+    kReactionLabelFirst = 1418,
+    kKeqEditFirst = 1271,
+    kKfEditFirst = 1277,
+    kKrEditFirst = 1283,
+    kKrEditLast = 1288,
+    kReactionScrollBar = 3093,
+    kCriterionGroup = 1048,
+    kChiSquareRadio = 1049,
+    kStandardDeviationRadio = 1046,
+    kAbsoluteDeviationRadio = 1047,
+    kAnalysisTypeGroup = 3046,
+    kAnalyzeRadio = 1390,
+    kSimulateRadio = 1391,
+    kPointsLabel = 1043,
+    kPointsEdit = 1042,
+    kUseDeletedPointsCheck = 3125,
+    kFitLegend = 1236,
+    kConstantLegend = 1237,
+    kFitHoldHint = 1170,
+    kLogLimitsHint = 1171,
+    kMolecularParametersGroup = 3565,
+    kParamLabelFirst = 1289,
+    kSpeciesNameFirst = 1375,
+    kMolParEditFirst = 1312,
+    kMolParEditLast = 1367,
+    kSpeciesScrollBar = 3094,
+    kExtByCellButton = 3365,
+    kPageFrame = 2947,
+    kAdvancedButton = 1385,
+    kSelfAssociationButton = 1386,
+    kOutputFilesButton = 3066,
+    kBestFitButton = 3086,
+    kEquationsButton = 3340,
+    kPackageButton = 3313,
+    kShowLimitsButton = 6031,
+    kDeveloperOptionsButton = 3568,
+    kHelpButton = 3694,
+    kStoreOnlyButton = 3110,
+    kOkButton = 1,
+    kCancelButton = 2,
+    kTestButton = 3134,
+  };
+
   // The main window's launch fields: the calculator flags, 'L' to load the
   // most recent control file, the main window's top left and its clock readings.
   CFitParamsDlg(const ControlScreenRequest& request, QPoint launchPosition, QWidget* parent = nullptr);
@@ -90,7 +148,7 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // entry -1: extinction coefficients by data set; 0 or 1: the Ks or BM1
   // cross-coefficient matrix, text the parameter's text. 1 OK, 2 Cancel.
   int PerSpeciesGridEdit(int entry, const std::string& text);
-  // Button 3365 "Ext coeff by cell" on the extinction-coefficient row, or hidden.
+  // Button "Ext coeff by cell" on the extinction-coefficient row, or hidden.
   void ExtByCellButtonShow(bool show);
   void ChildPlace();
   void SettingsDialogsConnect();
@@ -272,7 +330,7 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void OnEquations();
   void OnDeveloperOptions();
   void OnHelp();
-  // The hidden developers' list of runs on disk (button 3134).
+  // The hidden developers' list of runs on disk (its own hidden button).
   void OnTest();
   void LimitSummaryRefresh();
   QPointer<FittingParams_LimitSummary> limitSummary_;

@@ -18,13 +18,13 @@
 #include "files/recent_file_list.h"
 #include "files/run_description.h"
 #include "platform/app_profile.h"
+#include "screens/control/analysis_rows.h"
 #include "screens/control/best_fit_load.h"
 #include "screens/control/control_file_choice.h"
 #include "screens/control/last_control_file.h"
 #include "screens/control/load_conc_values.h"
 #include "ui/controls/recent_files_combo.h"
 #include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
@@ -36,7 +36,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kBrowse = 1130, kLast = 2950, kRecentButton = 3002, kBestFit = 3086;
 constexpr const char* kNoRecentFiles = "[no recent files]";
 
 // Calls back when the watched control loses the focus to anything but its own pop-up.
@@ -153,8 +152,8 @@ void CFitParamsDlg::OnRecentList() {
     RecentControlFilesUpdate();
     return;
   }
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
-  QWidget* nameBox = Control(ControlPage::kScreen, fitparams::kNameBox);
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
+  QWidget* nameBox = Control(ControlPage::kScreen, kControlFileNameEdit);
   const std::string kinds = RecentListKinds(model_.preferences().showOnlyValidInLastList, kineticCalculator_);
   const QRect place = nameBox->geometry();
   nameBox->hide();
@@ -163,12 +162,12 @@ void CFitParamsDlg::OnRecentList() {
 }
 
 void CFitParamsDlg::RecentComboHide() {
-  Control(ControlPage::kScreen, fitparams::kRecentCombo)->hide();
-  Control(ControlPage::kScreen, fitparams::kNameBox)->show();
+  Control(ControlPage::kScreen, kRecentCombo)->hide();
+  Control(ControlPage::kScreen, kControlFileNameEdit)->show();
 }
 
 void CFitParamsDlg::OnRecentComboCloseUp(int index) {
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
   RecentComboHide();
   if (index < 0) return;
   const std::string text = combo->itemText(index).toStdString();
@@ -209,22 +208,23 @@ std::string CFitParamsDlg::RunDescriptionGet(int dataSet) const {
 
 void CFitParamsDlg::ChoiceCommandsConnect() {
   const auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(ControlPage::kScreen, id)); };
-  connect(button(kBrowse), &QPushButton::clicked, this, &CFitParamsDlg::OnBrowse);
-  connect(button(kLast), &QPushButton::clicked, this, &CFitParamsDlg::OnLast);
-  button(kLast)->installEventFilter(new DoubleClickWatch(this, [this] { BestFitLoad(); }));
+  connect(button(kBrowseButton), &QPushButton::clicked, this, &CFitParamsDlg::OnBrowse);
+  connect(button(kLastButton), &QPushButton::clicked, this, &CFitParamsDlg::OnLast);
+  button(kLastButton)->installEventFilter(new DoubleClickWatch(this, [this] { BestFitLoad(); }));
   connect(button(kRecentButton), &QPushButton::clicked, this, &CFitParamsDlg::OnRecentList);
-  connect(button(kBestFit), &QPushButton::clicked, this, [this] {
+  connect(button(kBestFitButton), &QPushButton::clicked, this, [this] {
     if (!Record().controlFilePath.empty()) BestFitLoad();
   });
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
   connect(combo, &QComboBox::activated, this, &CFitParamsDlg::OnRecentComboCloseUp);
   combo->installEventFilter(new FocusLossWatch(this, [this, combo] {
     if (combo->isVisible()) RecentComboHide();
   }));
-  for (const int id : {kBrowse, kLast, kRecentButton, kBestFit}) EnabledSet(ControlPage::kScreen, id, true);
+  for (const int id : {kBrowseButton, kLastButton, kRecentButton, kBestFitButton})
+    EnabledSet(ControlPage::kScreen, id, true);
   // A data row's description box tells about the row's run.
   for (int row = 0; row < kAnalysisRows; ++row)
-    if (QWidget* box = Control(ControlPage::kAnalysis, fitparams::kDescriptionEdit + row))
+    if (QWidget* box = Control(ControlPage::kAnalysis, kRowDescriptionEdit + row))
       box->installEventFilter(new TipWatch(this, [this, row] { return RunDescriptionGet(Record().firstRow + row); }));
   OtherCommandsConnect();
 }

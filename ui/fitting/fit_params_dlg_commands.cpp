@@ -25,8 +25,8 @@
 #include "ui/files/package_dlg.h"
 #include "ui/fitting/fit_params_addendum.h"
 #include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/limit_summary_dlg.h"
 #include "util/session_files.h"
 #include "util/tracked_files.h"
@@ -35,8 +35,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kShowLimits = 6031, kEquations = 3340, kDeveloperOptionsButton = 3568, kHelp = 3694, kPoints = 1042,
-              kTest = 3134;
 constexpr int kPackageBalloonMs = 10000;
 
 // The screen's model slots as the package import merges a model into them.
@@ -209,21 +207,21 @@ void CFitParamsDlg::OnTest() {
 
 void CFitParamsDlg::OtherCommandsConnect() {
   const auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(ControlPage::kScreen, id)); };
-  connect(button(kShowLimits), &QPushButton::clicked, this, &CFitParamsDlg::OnShowLimits);
-  connect(button(fitparams::kPackage), &QPushButton::clicked, this, &CFitParamsDlg::OnPackage);
-  connect(button(kEquations), &QPushButton::clicked, this, &CFitParamsDlg::OnEquations);
+  connect(button(kShowLimitsButton), &QPushButton::clicked, this, &CFitParamsDlg::OnShowLimits);
+  connect(button(kPackageButton), &QPushButton::clicked, this, &CFitParamsDlg::OnPackage);
+  connect(button(kEquationsButton), &QPushButton::clicked, this, &CFitParamsDlg::OnEquations);
   connect(button(kDeveloperOptionsButton), &QPushButton::clicked, this, &CFitParamsDlg::OnDeveloperOptions);
-  connect(button(kHelp), &QPushButton::clicked, this, &CFitParamsDlg::OnHelp);
+  connect(button(kHelpButton), &QPushButton::clicked, this, &CFitParamsDlg::OnHelp);
   // The points between meniscus and base are the simulation's output grid size too.
-  connect(ScreenEdit(kPoints), &QLineEdit::textChanged, this, [this](const QString& text) {
-    TextSet(ControlPage::kSimulation, fitparams::kSimGridPoints, text.toStdString());
+  connect(ScreenEdit(kPointsEdit), &QLineEdit::textChanged, this, [this](const QString& text) {
+    TextSet(ControlPage::kSimulation, CFitSimulateDialog::kOutputGridPointsEdit, text.toStdString());
   });
   // The developers' run list has a button no one sees.
-  auto* test = NamedControl<QPushButton>(this, kTest, "Test");
+  auto* test = NamedControl<QPushButton>(this, kTestButton, "Test");
   test->hide();
-  screenControls_[kTest] = test;
+  screenControls_[kTestButton] = test;
   connect(test, &QPushButton::clicked, this, &CFitParamsDlg::OnTest);
-  for (const int id : {kShowLimits, fitparams::kPackage, kEquations, kDeveloperOptionsButton, kHelp})
+  for (const int id : {kShowLimitsButton, kPackageButton, kEquationsButton, kDeveloperOptionsButton, kHelpButton})
     EnabledSet(ControlPage::kScreen, id, true);
 }
 

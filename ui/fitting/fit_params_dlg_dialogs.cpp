@@ -11,7 +11,6 @@
 #include "platform/app_profile.h"
 #include "screens/control/synthetic_boundary.h"
 #include "ui/fitting/ext_coeff_file_dlg.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/per_species_grid_edit.h"
@@ -25,23 +24,23 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kExtByCellButton = 3365;
 constexpr const char* kSyntheticBoundaryShown = "Synth bndry";
 
 }  // namespace
 
 void CFitParamsDlg::SettingsDialogsConnect() {
   // The simulation panel's button always edits the first data set.
-  if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kSimulation, 5643)))
+  if (auto* button =
+          qobject_cast<QPushButton*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kSyntheticBoundaryButton)))
     connect(button, &QPushButton::clicked, this, [this] { SyntheticBoundaryEdit(0); });
   simulationPage_->extCoeffFilesEdit = [this](bool noise) { return ExtCoeffFilesEdit(0, noise); };
-  if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 3365)))
+  if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kExtByCellButton)))
     connect(button, &QPushButton::clicked, this, [this] {
       SessionLogWriteText(false, "All my cells");
       PerSpeciesGridEdit(-1, "Extinction coefficients");
       SessionLogWriteText(false, "Done all my cells");
     });
-  if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, 1386)))
+  if (auto* button = qobject_cast<QPushButton*>(Control(ControlPage::kScreen, kSelfAssociationButton)))
     connect(button, &QPushButton::clicked, this, [this] {
       SessionLogWriteText(false, "Indefinite self-association");
       SelfAssociationEdit(model_, this);
@@ -63,7 +62,7 @@ int CFitParamsDlg::PerSpeciesGridEdit(int entry, const std::string& text) {
         const size_t s = static_cast<size_t>(c.firstSpecies + k);
         const bool perSet = c.extCoeffShownCell < kControlDataSets;
         const double value = perSet ? c.molParCell[s][static_cast<size_t>(c.extCoeffShownCell)] : c.molPar[static_cast<size_t>(p)][s];
-        const int id = fitparams::kMolParEdit + 7 * p + k;
+        const int id = kMolParEditFirst + 7 * p + k;
         TextSet(ControlPage::kScreen, id, DoubleTextCompact(value, digits));
         ParameterBoxPaint(id);
       }
@@ -88,7 +87,7 @@ void CFitParamsDlg::ExtByCellButtonShow(bool show) {
 void CFitParamsDlg::ChildPlace() {
   // The button sits in the row label's cell, right of the label's text.
   QWidget* button = Control(ControlPage::kScreen, kExtByCellButton);
-  QWidget* label = Control(ControlPage::kScreen, fitparams::kParamLabel + Record().extCoeffPar);
+  QWidget* label = Control(ControlPage::kScreen, kParamLabelFirst + Record().extCoeffPar);
   if (!button || !label) return;
   if (auto* grid = qobject_cast<QGridLayout*>(label->parentWidget()->layout())) {
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
@@ -158,12 +157,12 @@ void CFitParamsDlg::SyntheticBoundaryEdit(int cell) {
       const int row = cell - c.firstRow;
       for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col) {
         if (cell == 0) {
-          TextSet(ControlPage::kSimulation, fitparams::kLoadConcEdit + col, shown);
-          ReadOnlySet(ControlPage::kSimulation, fitparams::kLoadConcEdit + col, synthetic);
+          TextSet(ControlPage::kSimulation, kLoadConcEditId + col, shown);
+          ReadOnlySet(ControlPage::kSimulation, kLoadConcEditId + col, synthetic);
         }
         if (row >= 0 && row < kAnalysisRows) {
-          TextSet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col, shown);
-          ReadOnlySet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col,
+          TextSet(ControlPage::kAnalysis, kLoadConcEditId + 4 * row + col, shown);
+          ReadOnlySet(ControlPage::kAnalysis, kLoadConcEditId + 4 * row + col,
                       c.loadConcReadOnly[j][static_cast<size_t>(c.firstComponent + col)]);
         }
       }

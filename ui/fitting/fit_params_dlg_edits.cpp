@@ -12,7 +12,6 @@
 #include "screens/control/parameter_colours.h"
 #include "screens/control/time_estimate.h"
 #include "ui/controls/colour_ref.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "util/tracked_files.h"
@@ -22,8 +21,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kKrLast = 1288, kMolParLast = 1367;
-
 bool Unequal(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
 
 }  // namespace
@@ -31,9 +28,9 @@ bool Unequal(double a, double b) { return std::isnan(a) || std::isnan(b) || a !=
 void CFitParamsDlg::ParameterBoxPaint(int id) {
   const ControlFileRecord& c = Record();
   bool derived = false, held = false, log = false, fromFit = false;
-  if (id >= fitparams::kKeqEdit && id <= kKrLast) {
-    const int column = (id - fitparams::kKeqEdit) / 6;
-    const size_t i = static_cast<size_t>(c.firstReaction + (id - fitparams::kKeqEdit) % 6);
+  if (id >= kKeqEditFirst && id <= kKrEditLast) {
+    const int column = (id - kKeqEditFirst) / 6;
+    const size_t i = static_cast<size_t>(c.firstReaction + (id - kKeqEditFirst) % 6);
     if (i >= static_cast<size_t>(kControlReactions)) return;
     const auto pick = [column](const auto& keq, const auto& kf, const auto& kr, size_t n) {
       return column == 0 ? keq[n] : column == 1 ? kf[n] : kr[n];
@@ -42,9 +39,9 @@ void CFitParamsDlg::ParameterBoxPaint(int id) {
     held = pick(c.KeqHeld, c.kfHeld, c.krHeld, i);
     log = pick(c.KeqLog, c.kfLog, c.krLog, i);
     fromFit = pick(c.KeqFromFit, c.kfFromFit, c.krFromFit, i);
-  } else if (id >= fitparams::kMolParEdit && id <= kMolParLast) {
-    const size_t r = static_cast<size_t>((id - fitparams::kMolParEdit) / 7);
-    const size_t s = static_cast<size_t>(c.firstSpecies + (id - fitparams::kMolParEdit) % 7);
+  } else if (id >= kMolParEditFirst && id <= kMolParEditLast) {
+    const size_t r = static_cast<size_t>((id - kMolParEditFirst) / 7);
+    const size_t s = static_cast<size_t>(c.firstSpecies + (id - kMolParEditFirst) % 7);
     if (s >= static_cast<size_t>(kControlSpecies)) return;
     if (static_cast<int>(r) == c.extCoeffPar && c.extCoeffShownCell < 32) {
       const size_t d = static_cast<size_t>(c.extCoeffShownCell);
@@ -67,8 +64,8 @@ void CFitParamsDlg::ParameterBoxPaint(int id) {
 }
 
 void CFitParamsDlg::ParameterBoxesPaint() {
-  for (int id = fitparams::kKeqEdit; id <= kKrLast; ++id) ParameterBoxPaint(id);
-  for (int id = fitparams::kMolParEdit; id <= kMolParLast; ++id) ParameterBoxPaint(id);
+  for (int id = kKeqEditFirst; id <= kKrEditLast; ++id) ParameterBoxPaint(id);
+  for (int id = kMolParEditFirst; id <= kMolParEditLast; ++id) ParameterBoxPaint(id);
 }
 
 void CFitParamsDlg::OnMolParChange(int id) {
@@ -76,8 +73,8 @@ void CFitParamsDlg::OnMolParChange(int id) {
   if (FocusId() != id) return;
   ControlFileRecord& c = Record();
   SessionLogWriteText(false, "Molecular param changed");
-  const int row = (id - fitparams::kMolParEdit) / 7;
-  const int species = c.firstSpecies + (id - fitparams::kMolParEdit) % 7;
+  const int row = (id - kMolParEditFirst) / 7;
+  const int species = c.firstSpecies + (id - kMolParEditFirst) % 7;
   const size_t r = static_cast<size_t>(row), s = static_cast<size_t>(species);
   if (row == c.extCoeffPar) {
     const double value = TextToDouble(Text(ControlPage::kScreen, id));
@@ -144,24 +141,28 @@ void CFitParamsDlg::TimeEstimateShow(bool fromData) {
                        c.paramRowDensInc >= 0 || c.paramRowPSV >= 0};
   RunGeometry run{sim.meniscus, sim.base, sim.speed, sim.temperature};
   if (!fromData) {
-    run.meniscus = TextToDouble(Text(ControlPage::kSimulation, 1088));
-    run.base = TextToDouble(Text(ControlPage::kSimulation, 1140));
-    run.speed = TextToDouble(Text(ControlPage::kSimulation, 1405));
+    run.meniscus = TextToDouble(Text(ControlPage::kSimulation, CFitSimulateDialog::kMeniscusEdit));
+    run.base = TextToDouble(Text(ControlPage::kSimulation, CFitSimulateDialog::kBaseEdit));
+    run.speed = TextToDouble(Text(ControlPage::kSimulation, CFitSimulateDialog::kSpeedEdit));
   }
   const TimeEstimate estimate = TimeEstimateCompute(species, rows, run);
   simulationPage_->timeEstimate = estimate.seconds;
   const auto show = [this](int id, const std::string& text) { TextSet(ControlPage::kSimulation, id, text); };
   if (estimate.seconds < 0.0) {
-    for (int id : {1398, 1402, 1401, 1407}) show(id, "");
+    for (int id : {CFitSimulateDialog::kBottomSecondsEdit, CFitSimulateDialog::kBottomTimeEdit,
+                   CFitSimulateDialog::kEquilibriumSecondsEdit, CFitSimulateDialog::kEquilibriumTimeEdit})
+      show(id, "");
     return;
   }
-  show(1398, SecondsText(estimate.seconds));
-  show(1402, HoursMinutesText(estimate.seconds));
-  auto* group = simulationPage_->findChild<QGroupBox*>("3415");
+  show(CFitSimulateDialog::kBottomSecondsEdit, SecondsText(estimate.seconds));
+  show(CFitSimulateDialog::kBottomTimeEdit, HoursMinutesText(estimate.seconds));
+  auto* group = simulationPage_->findChild<QGroupBox*>(QString::number(CFitSimulateDialog::kTimeEstimateGroup));
   group->setTitle(QString::fromStdString(SlowestSpeciesCaption(
       group->title().toStdString(), c.speciesName[static_cast<size_t>(estimate.slowestSpecies)])));
-  show(1401, estimate.equilibriumKnown ? SecondsText(estimate.equilibriumSeconds) : "");
-  show(1407, estimate.equilibriumKnown ? HoursMinutesText(estimate.equilibriumSeconds) : "");
+  show(CFitSimulateDialog::kEquilibriumSecondsEdit,
+       estimate.equilibriumKnown ? SecondsText(estimate.equilibriumSeconds) : "");
+  show(CFitSimulateDialog::kEquilibriumTimeEdit,
+       estimate.equilibriumKnown ? HoursMinutesText(estimate.equilibriumSeconds) : "");
 }
 
 }  // namespace brunvel

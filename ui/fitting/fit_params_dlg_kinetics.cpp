@@ -11,16 +11,10 @@
 #include "core/data/services/prompt_services.h"
 #include "equations/eqn_services.h"
 #include "screens/control/model_constraint.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "util/tracked_files.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
-
-namespace {
-
-
-}  // namespace
 
 KineticValues CFitParamsDlg::KineticValuesFromScreen() {
   KineticEditsToData();
@@ -44,8 +38,8 @@ KineticValues CFitParamsDlg::KineticValuesFromScreen() {
 void CFitParamsDlg::OnKineticEditChange(int id) {
   if (FocusId() != id) return;
   ControlFileRecord& c = Record();
-  const int column = (id - fitparams::kKeqEdit) / 6;
-  const int reaction = (id - fitparams::kKeqEdit) % 6 + c.firstReaction;
+  const int column = (id - kKeqEditFirst) / 6;
+  const int reaction = (id - kKeqEditFirst) % 6 + c.firstReaction;
   const size_t r = static_cast<size_t>(reaction);
   model_.KineticParamTextSet(-1, column == 0 ? 12 : column == 1 ? 10 : 11, reaction, -1);
   model_.KineticRelationsEvaluate(c.eqnU, id, reaction);
@@ -69,7 +63,7 @@ void CFitParamsDlg::OnKineticEditChange(int id) {
     const int row = completion->target.reaction - c.firstReaction;
     if (row < 0 || row >= 6) continue;
     const int digits = thePreferences.controlScreenNSigDig > 0 ? thePreferences.controlScreenNSigDig : 9;
-    TextSet(ControlPage::kScreen, (completion->target.reverse ? fitparams::kKrEdit : fitparams::kKfEdit) + row,
+    TextSet(ControlPage::kScreen, (completion->target.reverse ? kKrEditFirst : kKfEditFirst) + row,
             DoubleTextCompact(completion->value, digits));
   }
 }

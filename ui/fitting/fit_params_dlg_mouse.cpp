@@ -20,7 +20,6 @@
 #include "screens/control/analysis_field_marking.h"
 #include "screens/control/control_file_choice.h"
 #include "screens/control/recent_entry_position.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/limits_dlg.h"
 #include "util/tracked_files.h"
 
@@ -50,10 +49,9 @@ bool AskYesNo(const std::string& text) { return CoreYesNo(text); }
 
 void CFitParamsDlg::MouseRulesConnect() {
   auto* watch = new MouseWatch(this, [this](QWidget* box, QEvent* event) { return ParamBoxMouse(box, event); });
-  for (int id = fitparams::kKeqEdit; id < fitparams::kKeqEdit + 18; ++id) ScreenEdit(id)->installEventFilter(watch);
-  for (int id = fitparams::kMolParEdit; id < fitparams::kMolParEdit + 56; ++id)
-    ScreenEdit(id)->installEventFilter(watch);
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
+  for (int id = kKeqEditFirst; id < kKeqEditFirst + 18; ++id) ScreenEdit(id)->installEventFilter(watch);
+  for (int id = kMolParEditFirst; id < kMolParEditFirst + 56; ++id) ScreenEdit(id)->installEventFilter(watch);
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
   combo->view()->installEventFilter(new MouseWatch(this, [this](QWidget*, QEvent* event) {
     return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
            RecentEntryDelete();
@@ -82,16 +80,16 @@ std::optional<ParamBox> CFitParamsDlg::ParamBoxAt(int id) const {
   const ControlFileRecord& c = model_.record();
   const ModelRecord& model = model_.currentModel();
   ParamBox box;
-  if (id >= fitparams::kKeqEdit && id < fitparams::kKeqEdit + 18) {
+  if (id >= kKeqEditFirst && id < kKeqEditFirst + 18) {
     box.kinetic = true;
-    box.column = (id - fitparams::kKeqEdit) / 6;
-    box.reaction = c.firstReaction + (id - fitparams::kKeqEdit) % 6;
+    box.column = (id - kKeqEditFirst) / 6;
+    box.reaction = c.firstReaction + (id - kKeqEditFirst) % 6;
     if (box.reaction >= std::min(model.reactionCount, kControlReactions)) return std::nullopt;
     return box;
   }
-  if (id >= fitparams::kMolParEdit && id < fitparams::kMolParEdit + 56) {
-    box.row = (id - fitparams::kMolParEdit) / 7;
-    box.species = c.firstSpecies + (id - fitparams::kMolParEdit) % 7;
+  if (id >= kMolParEditFirst && id < kMolParEditFirst + 56) {
+    box.row = (id - kMolParEditFirst) / 7;
+    box.species = c.firstSpecies + (id - kMolParEditFirst) % 7;
     if (box.row >= model_.CurrentRecordGet().paramCount) return std::nullopt;
     if (box.species >= std::min(model.speciesCount, kControlSpecies)) return std::nullopt;
     return box;
@@ -170,7 +168,7 @@ void CFitParamsDlg::CrossMatrixRelease(int entry, int mode, int row) {
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
   if (!CrossMatrixReleaseData(c, entry, mode, row, species)) return;
   for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k)
-    ScreenEdit(fitparams::kMolParEdit + 7 * row + k)->setFont(font());
+    ScreenEdit(kMolParEditFirst + 7 * row + k)->setFont(font());
   ShowControlData();
   update();
 }
@@ -209,13 +207,12 @@ bool CFitParamsDlg::ParamLimitsEdit(QWidget* anchor, const std::string& title, i
 // The focus stands on another box of the row while the three are emptied, so
 // only the box it stands on runs its change handler for its own emptying.
 bool CFitParamsDlg::KineticRowEmpty(int id) {
-  if (id < fitparams::kKeqEdit || id >= fitparams::kKeqEdit + 18 || !model_.currentModel().isKinetic) return false;
-  const int row = (id - fitparams::kKeqEdit) % 6;
+  if (id < kKeqEditFirst || id >= kKeqEditFirst + 18 || !model_.currentModel().isKinetic) return false;
+  const int row = (id - kKeqEditFirst) % 6;
   QWidget* focused = focusWidget();
-  const int neighbour = id < fitparams::kKfEdit || id == fitparams::kKfEdit ? id + 6 : id - 6;
+  const int neighbour = id < kKfEditFirst || id == kKfEditFirst ? id + 6 : id - 6;
   ScreenEdit(neighbour)->setFocus(Qt::OtherFocusReason);
-  for (int first : {fitparams::kKeqEdit, fitparams::kKfEdit, fitparams::kKrEdit})
-    ScreenEdit(first + row)->setText(QString());
+  for (int first : {kKeqEditFirst, kKfEditFirst, kKrEditFirst}) ScreenEdit(first + row)->setText(QString());
   if (focused) focused->setFocus(Qt::OtherFocusReason);
   return true;
 }
@@ -223,7 +220,7 @@ bool CFitParamsDlg::KineticRowEmpty(int id) {
 // The drop-down may show only some kinds of entry, so its item is mapped to
 // the entry of the list it stands for before that entry is removed.
 bool CFitParamsDlg::RecentEntryDelete() {
-  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, fitparams::kRecentCombo));
+  auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kRecentCombo));
   if (!combo->isVisible() || !combo->view()->isVisible()) return false;
   const int index = combo->view()->currentIndex().row();
   if (index < 0 || index >= combo->count()) return false;

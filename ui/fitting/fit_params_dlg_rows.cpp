@@ -20,7 +20,6 @@
 #include "screens/preprocessor/scan_selection.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/fitting/fit_analyze_page.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/preprocessor/analysis_scan_choice.h"
 #include "util/tracked_files.h"
@@ -67,11 +66,9 @@ void CFitParamsDlg::DataRowClear(int dataSet) {
   c.runDescription[static_cast<size_t>(dataSet)].clear();
   const int row = dataSet - c.firstRow;
   if (row < 0 || row >= kAnalysisRows) return;
-  for (int id : {fitparams::kDescriptionEdit, fitparams::kMeniscusEdit, fitparams::kBaseEdit, fitparams::kFitFromEdit,
-                 fitparams::kFitToEdit, fitparams::kYOffsetEdit})
+  for (int id : {kRowDescriptionEdit, kRowMeniscusEdit, kRowBaseEdit, kRowFitFromEdit, kRowFitToEdit, kRowYOffsetEdit})
     TextSet(ControlPage::kAnalysis, id + row, "");
-  for (int col = 0; col < kLoadConcColumns; ++col)
-    TextSet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col, "");
+  for (int col = 0; col < kLoadConcColumns; ++col) TextSet(ControlPage::kAnalysis, kLoadConcEditId + 4 * row + col, "");
 }
 
 int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
@@ -151,17 +148,17 @@ int CFitParamsDlg::RunTypeCheck(int dataSet, bool clear) {
     c.fitRangeStart[i] = run->cellInfo.xFitRange0 >= 0.0f ? run->cellInfo.xFitRange0 : NO_VALUE;
     c.fitRangeEnd[i] = run->cellInfo.xFitRange1 >= 0.0f ? run->cellInfo.xFitRange1 : NO_VALUE;
     if (visible) {
-      TextSet(ControlPage::kAnalysis, fitparams::kMeniscusEdit + row, RadiusText(meniscus));
-      TextSet(ControlPage::kAnalysis, fitparams::kBaseEdit + row, RadiusText(base));
-      TextSet(ControlPage::kAnalysis, fitparams::kFitFromEdit + row, RadiusText(c.fitRangeStart[i]));
-      TextSet(ControlPage::kAnalysis, fitparams::kFitToEdit + row, RadiusText(c.fitRangeEnd[i]));
+      TextSet(ControlPage::kAnalysis, kRowMeniscusEdit + row, RadiusText(meniscus));
+      TextSet(ControlPage::kAnalysis, kRowBaseEdit + row, RadiusText(base));
+      TextSet(ControlPage::kAnalysis, kRowFitFromEdit + row, RadiusText(c.fitRangeStart[i]));
+      TextSet(ControlPage::kAnalysis, kRowFitToEdit + row, RadiusText(c.fitRangeEnd[i]));
     }
     c.cellRun[i] = std::move(run);
   }
   if (visible) {
-    TextSet(ControlPage::kAnalysis, fitparams::kDescriptionEdit + row, c.runDescription[i]);
-    ReadOnlySet(ControlPage::kAnalysis, fitparams::kBaseEdit + row, !c.baseGiven[i]);
-    ReadOnlySet(ControlPage::kAnalysis, fitparams::kMeniscusEdit + row, !c.meniscusGiven[i]);
+    TextSet(ControlPage::kAnalysis, kRowDescriptionEdit + row, c.runDescription[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kRowBaseEdit + row, !c.baseGiven[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kRowMeniscusEdit + row, !c.meniscusGiven[i]);
   }
   return 0;
 }

@@ -31,7 +31,7 @@ class ScriptTarget final : public ControlScreen {
   }
   void ShowControlData() override { screen_.ShowControlData(); }
   void ModelComboFocus() override {
-    if (auto* combo = screen_.findChild<QComboBox*>("1233")) combo->setFocus();
+    if (auto* combo = screen_.findChild<QComboBox*>(QString::number(kModelCombo))) combo->setFocus();
   }
   void OnOK() override { screen_.accept(); }
 

@@ -21,7 +21,6 @@
 #include "screens/control/control_screen_tips.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_kinetics_page.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "util/value_text_formats.h"
@@ -30,9 +29,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kSimDescription = 2948, kSimSpeed = 1405, kSimScans = 1393, kSimFirstScan = 1408, kSimInterval = 1396;
-constexpr int kSimNoise = 2930, kSimGridError = 5524, kSimLimit0 = 6112, kSimLimit1 = 6113;
-constexpr int kSimFormat = 5662, kSimCompressed = 6077, kSimAbrPath = 6078, kSimMultiWavelength = 5568;
 constexpr const char* kSyntheticBoundaryText = "synth bndry";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -63,14 +59,14 @@ void CFitParamsDlg::ShowControlData() {
   model_.ModelUpdate(c.fitType, false, false, false);
   if (shownCell >= 0 && shownCell < std::min(c.numDataSets, 32) && !c.simulation) c.extCoeffShownCell = shownCell;
 
-  TextSet(ControlPage::kScreen, 1042, c.ptsMenToBase < 0 ? "" : std::to_string(c.ptsMenToBase));
+  TextSet(ControlPage::kScreen, kPointsEdit, c.ptsMenToBase < 0 ? "" : std::to_string(c.ptsMenToBase));
   findChild<QButtonGroup*>("analysis")->button(c.simulation ? 1 : 0)->setChecked(true);
   auto* criterion = findChild<QButtonGroup*>("criterion");
   const int choice = CriterionChoiceFromMinimize(c.minimize);
   criterion->setExclusive(false);
   for (QAbstractButton* button : criterion->buttons()) button->setChecked(criterion->id(button) == choice);
   criterion->setExclusive(true);
-  qobject_cast<QCheckBox*>(Control(ControlPage::kScreen, 3125))->setChecked(c.useDeletedPoints != 0);
+  qobject_cast<QCheckBox*>(Control(ControlPage::kScreen, kUseDeletedPointsCheck))->setChecked(c.useDeletedPoints != 0);
 
   KineticConstantsShow(model.reactionCount);
   SpeciesNamesShow();
@@ -80,9 +76,11 @@ void CFitParamsDlg::ShowControlData() {
     for (int s = 0; s < species; ++s) kineticsPage_->texts[static_cast<size_t>(s)] = ValueText(c.initConc[static_cast<size_t>(s)]);
     for (int i = 0; i < CFitKineticsDialog::kShown; ++i) {
       const bool exists = i < species;
-      ShownSet(ControlPage::kKinetics, CFitKineticsDialog::kLabel + i, exists);
-      ShownSet(ControlPage::kKinetics, CFitKineticsDialog::kValue + i, exists);
-      if (exists) TextSet(ControlPage::kKinetics, CFitKineticsDialog::kLabel + i, c.speciesName[static_cast<size_t>(i)]);
+      ShownSet(ControlPage::kKinetics, CFitKineticsDialog::kSpeciesLabelFirst + i, exists);
+      ShownSet(ControlPage::kKinetics, CFitKineticsDialog::kConcentrationEditFirst + i, exists);
+      if (exists)
+        TextSet(ControlPage::kKinetics, CFitKineticsDialog::kSpeciesLabelFirst + i,
+                c.speciesName[static_cast<size_t>(i)]);
     }
     kineticsPage_->Exchange(false);
   } else {
@@ -92,10 +90,11 @@ void CFitParamsDlg::ShowControlData() {
   LoadConcHeadersSet();
 
   if (kineticCalculator_) {
-    for (int id : {1048, 1049, 1046, 1047}) EnabledSet(ControlPage::kScreen, id, false);
+    for (int id : {kCriterionGroup, kChiSquareRadio, kStandardDeviationRadio, kAbsoluteDeviationRadio})
+      EnabledSet(ControlPage::kScreen, id, false);
     analysisPage_->hide();
     simulationPage_->hide();
-    ShownSet(ControlPage::kScreen, 3365, false);
+    ShownSet(ControlPage::kScreen, kExtByCellButton, false);
     TextSet(ControlPage::kScreen, 1, DefaultButtonCaption(3));
   } else if (c.simulation) {
     model_.SimulateModeSet(false, ExtCoeffWavelengthsReaderFor(model_));
@@ -120,9 +119,9 @@ void CFitParamsDlg::KineticConstantsShow(int reactions) {
   const int n = std::min(std::clamp(reactions, 0, kControlReactions) - c.firstReaction, 6);
   for (int row = 0; row < n; ++row) {
     const size_t i = static_cast<size_t>(c.firstReaction + row);
-    TextSet(ControlPage::kScreen, fitparams::kKeqEdit + row, ValueText(c.Keq[i]));
-    TextSet(ControlPage::kScreen, fitparams::kKfEdit + row, ValueText(c.kf[i]));
-    TextSet(ControlPage::kScreen, fitparams::kKrEdit + row, ValueText(c.kr[i]));
+    TextSet(ControlPage::kScreen, kKeqEditFirst + row, ValueText(c.Keq[i]));
+    TextSet(ControlPage::kScreen, kKfEditFirst + row, ValueText(c.kf[i]));
+    TextSet(ControlPage::kScreen, kKrEditFirst + row, ValueText(c.kr[i]));
   }
 }
 
@@ -131,9 +130,9 @@ void CFitParamsDlg::KineticEditsToData() {
   for (int row = 0; row < 6; ++row) {
     const size_t i = static_cast<size_t>(c.firstReaction + row);
     if (i >= static_cast<size_t>(kControlReactions)) break;
-    c.Keq[i] = TextToDouble(Text(ControlPage::kScreen, fitparams::kKeqEdit + row));
-    c.kf[i] = TextToDouble(Text(ControlPage::kScreen, fitparams::kKfEdit + row));
-    c.kr[i] = TextToDouble(Text(ControlPage::kScreen, fitparams::kKrEdit + row));
+    c.Keq[i] = TextToDouble(Text(ControlPage::kScreen, kKeqEditFirst + row));
+    c.kf[i] = TextToDouble(Text(ControlPage::kScreen, kKfEditFirst + row));
+    c.kr[i] = TextToDouble(Text(ControlPage::kScreen, kKrEditFirst + row));
   }
 }
 
@@ -142,7 +141,7 @@ void CFitParamsDlg::SpeciesNamesShow() {
   const int species = std::clamp(model_.currentModel().speciesCount, 0, kControlSpecies);
   for (int k = 0; k < 7; ++k) {
     const int s = c.firstSpecies + k;
-    QLineEdit* name = ScreenEdit(fitparams::kSpeciesName + k);
+    QLineEdit* name = ScreenEdit(kSpeciesNameFirst + k);
     const QSignalBlocker blocker(name);
     name->setText(s < species ? Q(c.speciesName[static_cast<size_t>(s)]) : QString());
     name->setVisible(s < species && !kineticCalculator_);
@@ -167,9 +166,9 @@ void CFitParamsDlg::MatrixRowShow(int row, int entry, int species) {
     c.molParDerived[static_cast<size_t>(row)][static_cast<size_t>(i)] = true;
     const int column = i - c.firstSpecies;
     if (column < 0 || column >= 7) continue;
-    QLineEdit* box = ScreenEdit(fitparams::kMolParEdit + 7 * row + column);
+    QLineEdit* box = ScreenEdit(kMolParEditFirst + 7 * row + column);
     box->setFont(font());
-    TextSet(ControlPage::kScreen, fitparams::kMolParEdit + 7 * row + column, "matrix");
+    TextSet(ControlPage::kScreen, kMolParEditFirst + 7 * row + column, "matrix");
   }
 }
 
@@ -186,7 +185,7 @@ void CFitParamsDlg::MolecularGridShow() {
       const size_t s = static_cast<size_t>(c.firstSpecies + k);
       const bool perSet = r == c.extCoeffPar && c.extCoeffShownCell < 32;
       const double value = perSet ? c.molParCell[s][static_cast<size_t>(c.extCoeffShownCell)] : c.molPar[static_cast<size_t>(r)][s];
-      TextSet(ControlPage::kScreen, fitparams::kMolParEdit + 7 * r + k, ValueText(value));
+      TextSet(ControlPage::kScreen, kMolParEditFirst + 7 * r + k, ValueText(value));
     }
   }
 }
@@ -199,7 +198,7 @@ void CFitParamsDlg::MolecularGridToData() {
     if (MatrixRow(c, r)) continue;  // not shown in the grid: its boxes hold nothing to read back
     for (int k = 0; k < 7 && c.firstSpecies + k < species; ++k) {
       const size_t s = static_cast<size_t>(c.firstSpecies + k);
-      const double value = TextToDouble(Text(ControlPage::kScreen, fitparams::kMolParEdit + 7 * r + k));
+      const double value = TextToDouble(Text(ControlPage::kScreen, kMolParEditFirst + 7 * r + k));
       if (r == c.extCoeffPar && c.extCoeffShownCell < 32) {
         const size_t d = static_cast<size_t>(c.extCoeffShownCell);
         if (!c.molParCellDerived[s][d]) c.molParCell[s][d] = value;
@@ -233,21 +232,21 @@ void CFitParamsDlg::DataRowsShow() {
         }
         combo->setCurrentIndex(index);
       }
-      TextSet(ControlPage::kAnalysis, fitparams::kDescriptionEdit + row, c.runDescription[i]);
+      TextSet(ControlPage::kAnalysis, kRowDescriptionEdit + row, c.runDescription[i]);
       for (int col = 0; col < kLoadConcColumns; ++col) {
         const int k = c.firstComponent + col;
         if (k >= kControlComponents) break;
         const bool synthetic = c.syntheticBoundary[i] != -1;
         if (synthetic) c.loadConcReadOnly[i][static_cast<size_t>(k)] = true;
-        TextSet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col,
+        TextSet(ControlPage::kAnalysis, kLoadConcEditId + 4 * row + col,
                 synthetic ? kSyntheticBoundaryText : ValueText(c.loadConc[i][static_cast<size_t>(k)]));
       }
       if (!c.simulation) {
-        TextSet(ControlPage::kAnalysis, fitparams::kYOffsetEdit + row, ValueText(c.yOffset[i]));
-        TextSet(ControlPage::kAnalysis, fitparams::kMeniscusEdit + row, ValueText(c.meniscus[i]));
-        TextSet(ControlPage::kAnalysis, fitparams::kBaseEdit + row, ValueText(c.base[i]));
-        TextSet(ControlPage::kAnalysis, fitparams::kFitFromEdit + row, ValueText(c.fitRangeStart[i]));
-        TextSet(ControlPage::kAnalysis, fitparams::kFitToEdit + row, ValueText(c.fitRangeEnd[i]));
+        TextSet(ControlPage::kAnalysis, kRowYOffsetEdit + row, ValueText(c.yOffset[i]));
+        TextSet(ControlPage::kAnalysis, kRowMeniscusEdit + row, ValueText(c.meniscus[i]));
+        TextSet(ControlPage::kAnalysis, kRowBaseEdit + row, ValueText(c.base[i]));
+        TextSet(ControlPage::kAnalysis, kRowFitFromEdit + row, ValueText(c.fitRangeStart[i]));
+        TextSet(ControlPage::kAnalysis, kRowFitToEdit + row, ValueText(c.fitRangeEnd[i]));
       }
     } else {
       combo->setCurrentIndex(-1);
@@ -263,11 +262,11 @@ void CFitParamsDlg::DataRowsShow() {
       }
       const int col = k - c.firstComponent;
       if (col >= 0 && col < kLoadConcColumns)
-        ReadOnlySet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col, c.loadConcReadOnly[i][kk]);
+        ReadOnlySet(ControlPage::kAnalysis, kLoadConcEditId + 4 * row + col, c.loadConcReadOnly[i][kk]);
     }
-    ReadOnlySet(ControlPage::kAnalysis, fitparams::kMeniscusEdit + row, c.meniscusReadOnly[i]);
-    ReadOnlySet(ControlPage::kAnalysis, fitparams::kBaseEdit + row, c.baseReadOnly[i]);
-    ReadOnlySet(ControlPage::kAnalysis, fitparams::kYOffsetEdit + row, c.yOffsetReadOnly[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kRowMeniscusEdit + row, c.meniscusReadOnly[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kRowBaseEdit + row, c.baseReadOnly[i]);
+    ReadOnlySet(ControlPage::kAnalysis, kRowYOffsetEdit + row, c.yOffsetReadOnly[i]);
   }
   if (!c.simulation)
     for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d) RunTypeCheck(d, false);
@@ -296,10 +295,11 @@ void CFitParamsDlg::LoadConcHeadersSet() {
                                                 c.loadConcUnits[0][static_cast<size_t>(k)], name(species),
                                                 name(c.component[0]));
     for (ControlPage page : {ControlPage::kAnalysis, ControlPage::kSimulation}) {
-      TextSet(page, 3403 + col, text);
+      TextSet(page, kLoadConcHeadingId + col, text);
       // The analysis page marks the columns that are not the first component.
       const bool plain = page == ControlPage::kSimulation || k == 0;
-      Control(page, 3403 + col)->setStyleSheet(plain ? "" : "QPushButton { background-color: rgb(199, 182, 134); }");
+      Control(page, kLoadConcHeadingId + col)
+          ->setStyleSheet(plain ? "" : "QPushButton { background-color: rgb(199, 182, 134); }");
     }
   }
 }
@@ -308,28 +308,30 @@ void CFitParamsDlg::SimulationPageShow() {
   const ControlFileRecord& c = Record();
   const SimSettings& sim = c.simSettings;
   const auto set = [this](int id, const std::string& text) { TextSet(ControlPage::kSimulation, id, text); };
-  set(kSimDescription, c.runDescription[0]);
-  set(fitparams::kMeniscusEdit, ValueText(sim.meniscus));
-  set(fitparams::kBaseEdit, ValueText(sim.base));
+  set(CFitSimulateDialog::kDescriptionEdit, c.runDescription[0]);
+  set(kRowMeniscusEdit, ValueText(sim.meniscus));
+  set(kRowBaseEdit, ValueText(sim.base));
   for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col)
-    set(fitparams::kLoadConcEdit + col, ValueText(c.loadConc[0][static_cast<size_t>(c.firstComponent + col)]));
-  set(kSimInterval, ValueText(sim.timeInterval));
-  set(kSimScans, std::to_string(sim.totalScans));
+    set(kLoadConcEditId + col, ValueText(c.loadConc[0][static_cast<size_t>(c.firstComponent + col)]));
+  set(CFitSimulateDialog::kScanIntervalEdit, ValueText(sim.timeInterval));
+  set(CFitSimulateDialog::kTotalScansEdit, std::to_string(sim.totalScans));
   // A first scan at time 0 shows the interval; it reads back as 0 until the user edits it.
-  set(kSimFirstScan, ValueText(sim.time0 == 0.0 ? sim.timeInterval : sim.time0));
-  if (auto* firstScan = qobject_cast<QLineEdit*>(Control(ControlPage::kSimulation, kSimFirstScan)))
+  set(CFitSimulateDialog::kFirstScanEdit, ValueText(sim.time0 == 0.0 ? sim.timeInterval : sim.time0));
+  if (auto* firstScan = qobject_cast<QLineEdit*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kFirstScanEdit)))
     firstScan->setModified(false);
-  set(kSimSpeed, ValueText(sim.speed));
+  set(CFitSimulateDialog::kSpeedEdit, ValueText(sim.speed));
   simulationPage_->NoiseBoxShow(ValueText(sim.noiseStdDev));
-  auto* format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, kSimFormat));
+  auto* format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kScanFormatCombo));
   format->setCurrentIndex(std::max(0, format->findData(static_cast<int>(sim.mwlScanFormat))));
-  set(fitparams::kSimGridPoints, std::to_string(sim.nOutputGridPts));
-  set(kSimGridError, ValueText(sim.outputGridError));
-  set(kSimLimit0, ValueText(sim.signalLimit0));
-  set(kSimLimit1, ValueText(sim.signalLimit1));
-  set(kSimAbrPath, c.simulationAbrPath);
-  qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, kSimCompressed))->setChecked(sim.abrCompressed);
-  qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, kSimMultiWavelength))->setChecked(sim.multiWavelength);
+  set(CFitSimulateDialog::kOutputGridPointsEdit, std::to_string(sim.nOutputGridPts));
+  set(CFitSimulateDialog::kRadiusNoiseEdit, ValueText(sim.outputGridError));
+  set(CFitSimulateDialog::kSignalFromEdit, ValueText(sim.signalLimit0));
+  set(CFitSimulateDialog::kSignalToEdit, ValueText(sim.signalLimit1));
+  set(CFitSimulateDialog::kOutputFileEdit, c.simulationAbrPath);
+  qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kCompressCheck))
+      ->setChecked(sim.abrCompressed);
+  qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kMultiWavelengthCheck))
+      ->setChecked(sim.multiWavelength);
   simulationPage_->RunTypeSet(sim.type);
   simulationPage_->OpticsSet(sim.optics == 0 ? 0 : 1);
 }
@@ -343,22 +345,23 @@ void CFitParamsDlg::ScreenToControlData() {
     if (c.meniscusReadOnly[d])
       c.meniscus[d] = NO_VALUE;
     else if (c.meniscusGiven[d] || !c.cellRun[d])
-      c.meniscus[d] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kMeniscusEdit + row));
+      c.meniscus[d] = TextToDouble(Text(ControlPage::kAnalysis, kRowMeniscusEdit + row));
     if (c.baseReadOnly[d])
       c.base[d] = NO_VALUE;
     else if (c.baseGiven[d] || !c.cellRun[d])
-      c.base[d] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kBaseEdit + row));
+      c.base[d] = TextToDouble(Text(ControlPage::kAnalysis, kRowBaseEdit + row));
   }
-  controlFileName_ = Text(ControlPage::kScreen, 1128);
+  controlFileName_ = Text(ControlPage::kScreen, kControlFileNameEdit);
   c.controlFilePath = ControlFilePathFromShown(c.controlFilePath, c.pathPrefixLength, controlFileName_);
-  c.ptsMenToBase = CStringToInt(Text(ControlPage::kScreen, 1042));
+  c.ptsMenToBase = CStringToInt(Text(ControlPage::kScreen, kPointsEdit));
   c.simulation = findChild<QButtonGroup*>("analysis")->checkedId() > 0;
   if (!c.simulation) {
     c.simSettings.multiWavelength = false;
     c.simSettings.mwlScanFormat = 0;
   }
   c.minimize = MinimizeFromCriterionChoice(findChild<QButtonGroup*>("criterion")->checkedId(), c.minimize);
-  c.useDeletedPoints = qobject_cast<QCheckBox*>(Control(ControlPage::kScreen, 3125))->isChecked() ? 1 : 0;
+  c.useDeletedPoints =
+      qobject_cast<QCheckBox*>(Control(ControlPage::kScreen, kUseDeletedPointsCheck))->isChecked() ? 1 : 0;
   KineticEditsToData();
   MolecularGridToData();
   if (kineticCalculator_) {
@@ -385,24 +388,23 @@ void CFitParamsDlg::DataRowsToData() {
     }
     c.numDataSets = d + 1;
     if (c.simulation) {
-      c.runDescription[0] = Text(ControlPage::kSimulation, kSimDescription);
-      c.simSettings.meniscus = TextToDouble(Text(ControlPage::kSimulation, fitparams::kMeniscusEdit));
-      c.simSettings.base = TextToDouble(Text(ControlPage::kSimulation, fitparams::kBaseEdit));
+      c.runDescription[0] = Text(ControlPage::kSimulation, CFitSimulateDialog::kDescriptionEdit);
+      c.simSettings.meniscus = TextToDouble(Text(ControlPage::kSimulation, kRowMeniscusEdit));
+      c.simSettings.base = TextToDouble(Text(ControlPage::kSimulation, kRowBaseEdit));
       c.fitRangeStart[0] = c.simSettings.meniscus;
       c.fitRangeEnd[0] = c.simSettings.base;
       for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col)
         c.loadConc[0][static_cast<size_t>(c.firstComponent + col)] =
-            TextToDouble(Text(ControlPage::kSimulation, fitparams::kLoadConcEdit + col));
+            TextToDouble(Text(ControlPage::kSimulation, kLoadConcEditId + col));
     } else if (row >= 0 && row < kAnalysisRows) {
-      c.fitRangeStart[i] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kFitFromEdit + row));
-      c.fitRangeEnd[i] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kFitToEdit + row));
+      c.fitRangeStart[i] = TextToDouble(Text(ControlPage::kAnalysis, kRowFitFromEdit + row));
+      c.fitRangeEnd[i] = TextToDouble(Text(ControlPage::kAnalysis, kRowFitToEdit + row));
       for (int col = 0; col < kLoadConcColumns && c.firstComponent + col < kControlComponents; ++col) {
         const size_t k = static_cast<size_t>(c.firstComponent + col);
         if (!c.loadConcReadOnly[i][k])
-          c.loadConc[i][k] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * row + col));
+          c.loadConc[i][k] = TextToDouble(Text(ControlPage::kAnalysis, kLoadConcEditId + 4 * row + col));
       }
-      if (!c.yOffsetReadOnly[i])
-        c.yOffset[i] = TextToDouble(Text(ControlPage::kAnalysis, fitparams::kYOffsetEdit + row));
+      if (!c.yOffsetReadOnly[i]) c.yOffset[i] = TextToDouble(Text(ControlPage::kAnalysis, kRowYOffsetEdit + row));
     }
   }
 }
@@ -411,22 +413,28 @@ void CFitParamsDlg::SimulationPageToData() {
   ControlFileRecord& c = Record();
   SimSettings& sim = c.simSettings;
   const auto value = [this](int id) { return TextToDouble(Text(ControlPage::kSimulation, id)); };
-  sim.totalScans = CStringToInt(Text(ControlPage::kSimulation, kSimScans));
-  sim.timeInterval = value(kSimInterval);
-  auto* firstScan = qobject_cast<QLineEdit*>(Control(ControlPage::kSimulation, kSimFirstScan));
-  if (sim.time0 != 0.0 || firstScan->isModified()) sim.time0 = value(kSimFirstScan);
-  sim.speed = value(kSimSpeed);
-  if (Control(ControlPage::kSimulation, kSimNoise)->isEnabled()) sim.noiseStdDev = value(kSimNoise);
-  sim.nOutputGridPts = CStringToInt(Text(ControlPage::kSimulation, fitparams::kSimGridPoints));
-  sim.outputGridError = value(kSimGridError);
-  sim.signalLimit0 = value(kSimLimit0);
-  sim.signalLimit1 = value(kSimLimit1);
-  const int format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, kSimFormat))->currentData().toInt();
+  sim.totalScans = CStringToInt(Text(ControlPage::kSimulation, CFitSimulateDialog::kTotalScansEdit));
+  sim.timeInterval = value(CFitSimulateDialog::kScanIntervalEdit);
+  auto* firstScan = qobject_cast<QLineEdit*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kFirstScanEdit));
+  if (sim.time0 != 0.0 || firstScan->isModified()) sim.time0 = value(CFitSimulateDialog::kFirstScanEdit);
+  sim.speed = value(CFitSimulateDialog::kSpeedEdit);
+  if (Control(ControlPage::kSimulation, CFitSimulateDialog::kNoiseEdit)->isEnabled())
+    sim.noiseStdDev = value(CFitSimulateDialog::kNoiseEdit);
+  sim.nOutputGridPts = CStringToInt(Text(ControlPage::kSimulation, CFitSimulateDialog::kOutputGridPointsEdit));
+  sim.outputGridError = value(CFitSimulateDialog::kRadiusNoiseEdit);
+  sim.signalLimit0 = value(CFitSimulateDialog::kSignalFromEdit);
+  sim.signalLimit1 = value(CFitSimulateDialog::kSignalToEdit);
+  const int format = qobject_cast<QComboBox*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kScanFormatCombo))
+                         ->currentData()
+                         .toInt();
   sim.mwlScanFormat = static_cast<uint8_t>(format < 5 ? format : 0);
-  sim.abrCompressed = qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, kSimCompressed))->isChecked();
-  c.simulationAbrPath = Text(ControlPage::kSimulation, kSimAbrPath);
+  sim.abrCompressed =
+      qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kCompressCheck))->isChecked();
+  c.simulationAbrPath = Text(ControlPage::kSimulation, CFitSimulateDialog::kOutputFileEdit);
   if (c.simulation) {
-    sim.multiWavelength = qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, kSimMultiWavelength))->isChecked();
+    sim.multiWavelength =
+        qobject_cast<QCheckBox*>(Control(ControlPage::kSimulation, CFitSimulateDialog::kMultiWavelengthCheck))
+            ->isChecked();
     sim.type = simulationPage_->RunType();
     const int optics = simulationPage_->Optics();
     if (optics >= 0) sim.optics = optics;

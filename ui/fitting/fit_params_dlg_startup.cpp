@@ -23,7 +23,6 @@
 #include "screens/control/control_screen_layout.h"
 #include "screens/control/control_screen_scroll.h"
 #include "ui/fitting/fit_analyze_page.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
@@ -34,8 +33,6 @@
 namespace brunvel {
 
 namespace {
-
-constexpr int kLoadConcHeading = 3403;
 
 int64_t ClockMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -62,7 +59,7 @@ void CFitParamsDlg::ScreenInit() {
   reading();
   SessionLogWriteText(true, "Fit params init");
   reading();
-  ShownSet(ControlPage::kScreen, 3568, model_.preferences().developerMode);
+  ShownSet(ControlPage::kScreen, kDeveloperOptionsButton, model_.preferences().developerMode);
   reading();
   reading();
   reading();
@@ -72,8 +69,8 @@ void CFitParamsDlg::ScreenInit() {
   logFont_.setFamily("Arial");
   reading();
   setWindowTitle(QString::fromStdString(ControlScreenTitle(equilibriumCalculator_, kineticCalculator_, DateStampText())));
-  TextSet(ControlPage::kScreen, 1236, "Fit");
-  TextSet(ControlPage::kScreen, 1237, "Constant");
+  TextSet(ControlPage::kScreen, kFitLegend, "Fit");
+  TextSet(ControlPage::kScreen, kConstantLegend, "Constant");
   Trace("Control, load models");
   model_.slots()[kWorkingSlot].SetDefaults();
   model_.ModelListLoad();
@@ -100,7 +97,7 @@ void CFitParamsDlg::ScreenInit() {
   reading();
   ScrollRangesSet();
   reading();
-  ShownSet(ControlPage::kScreen, 3001, false);
+  ShownSet(ControlPage::kScreen, kRecentCombo, false);
   reading();
   Trace("Control, initialize variables");
   model_.ControlDataReset();
@@ -145,13 +142,14 @@ void CFitParamsDlg::TimingReport(const std::vector<int64_t>& readings) {
 
 void CFitParamsDlg::AnalysisTypeShow(int type) {
   const AnalysisTypeLayout layout = AnalysisTypeLayoutFor(type);
-  for (int id : {1048, 1049, 1046, 1047}) EnabledSet(ControlPage::kScreen, id, layout.criterionEnabled);
+  for (int id : {kCriterionGroup, kChiSquareRadio, kStandardDeviationRadio, kAbsoluteDeviationRadio})
+    EnabledSet(ControlPage::kScreen, id, layout.criterionEnabled);
   simulationPage_->setVisible(layout.simulationPageShown);
   analysisPage_->setVisible(layout.analysisPageShown);
   const ControlFileRecord& c = Record();
   if (c.extCoeffPar >= 0 && c.extCoeffPar < 32) {
-    TextSet(ControlPage::kScreen, 3365, "Ext coeff by cell");
-    ShownSet(ControlPage::kScreen, 3365, layout.extByCellShown);
+    TextSet(ControlPage::kScreen, kExtByCellButton, "Ext coeff by cell");
+    ShownSet(ControlPage::kScreen, kExtByCellButton, layout.extByCellShown);
   }
   TextSet(ControlPage::kScreen, 1, layout.defaultButton);
 }
@@ -184,27 +182,27 @@ void CFitParamsDlg::MolecularRowsLayout() {
     const bool shown = d < rows && !kineticCalculator_;
     std::string name = d < rows ? table.names[static_cast<size_t>(d)] : "";
     if (d == c.extCoeffPar) name += "\n";
-    TextSet(ControlPage::kScreen, fitparams::kParamLabel + d, name);
-    ShownSet(ControlPage::kScreen, fitparams::kParamLabel + d, shown);
+    TextSet(ControlPage::kScreen, kParamLabelFirst + d, name);
+    ShownSet(ControlPage::kScreen, kParamLabelFirst + d, shown);
     for (int k = 0; k < 7; ++k) {
       const int s = c.firstSpecies + k;
-      const int id = fitparams::kMolParEdit + 7 * d + k;
+      const int id = kMolParEditFirst + 7 * d + k;
       ShownSet(ControlPage::kScreen, id, shown && s < species);
       if (shown && s < species) ReadOnlySet(ControlPage::kScreen, id, c.molParDerived[d][s]);
     }
   }
   if (c.extCoeffPar >= 0 && c.extCoeffPar < 32) {
-    ShownSet(ControlPage::kScreen, 3365, !c.simulation && !kineticCalculator_);
-    TextSet(ControlPage::kScreen, 3365, "Ext coeff by cell");
+    ShownSet(ControlPage::kScreen, kExtByCellButton, !c.simulation && !kineticCalculator_);
+    TextSet(ControlPage::kScreen, kExtByCellButton, "Ext coeff by cell");
   } else {
-    ShownSet(ControlPage::kScreen, 3365, false);
+    ShownSet(ControlPage::kScreen, kExtByCellButton, false);
   }
   if (!kineticCalculator_) {
     const bool points = c.simulation || !c.fitType;
-    ShownSet(ControlPage::kScreen, 1043, points);
-    ShownSet(ControlPage::kScreen, 1042, points);
-    ShownSet(ControlPage::kAnalysis, 3045, c.fitType);
-    for (int k = 0; k < kAnalysisRows; ++k) ShownSet(ControlPage::kAnalysis, 3035 + k, c.fitType);
+    ShownSet(ControlPage::kScreen, kPointsLabel, points);
+    ShownSet(ControlPage::kScreen, kPointsEdit, points);
+    ShownSet(ControlPage::kAnalysis, CFitAnalyzeDialog::kYOffsetLabel, c.fitType);
+    for (int k = 0; k < kAnalysisRows; ++k) ShownSet(ControlPage::kAnalysis, kRowYOffsetEdit + k, c.fitType);
   }
 }
 
@@ -212,18 +210,21 @@ void CFitParamsDlg::DataSetRowsShow(int count, bool allComponents) {
   const int components = allComponents ? kLoadConcColumns : std::clamp(model_.currentModel().componentCount, 0, 4);
   for (int i = 0; i < kAnalysisRows; ++i) {
     const bool shown = i < count;
-    for (int id : {1194 + i, 1140 + i, 1088 + i}) ShownSet(ControlPage::kAnalysis, id, shown);
+    for (int id : {kRowDescriptionEdit + i, kRowBaseEdit + i, kRowMeniscusEdit + i})
+      ShownSet(ControlPage::kAnalysis, id, shown);
     if (i == 0)
-      for (int id : {2948, 1140, 1088}) ShownSet(ControlPage::kSimulation, id, shown);
+      for (int id :
+           {CFitSimulateDialog::kDescriptionEdit, CFitSimulateDialog::kBaseEdit, CFitSimulateDialog::kMeniscusEdit})
+        ShownSet(ControlPage::kSimulation, id, shown);
     for (int j = 0; j < kLoadConcColumns; ++j) {
-      ShownSet(ControlPage::kAnalysis, fitparams::kLoadConcEdit + 4 * i + j, shown && j < components);
-      if (i == 0) ShownSet(ControlPage::kSimulation, fitparams::kLoadConcEdit + j, shown && j < components);
+      ShownSet(ControlPage::kAnalysis, kLoadConcEditId + 4 * i + j, shown && j < components);
+      if (i == 0) ShownSet(ControlPage::kSimulation, kLoadConcEditId + j, shown && j < components);
     }
   }
   if (allComponents)
     for (int j = 0; j < kLoadConcColumns; ++j) {
-      ShownSet(ControlPage::kAnalysis, kLoadConcHeading + j, true);
-      ShownSet(ControlPage::kSimulation, kLoadConcHeading + j, true);
+      ShownSet(ControlPage::kAnalysis, kLoadConcHeadingId + j, true);
+      ShownSet(ControlPage::kSimulation, kLoadConcHeadingId + j, true);
     }
 }
 
@@ -232,7 +233,7 @@ void CFitParamsDlg::ControlFilePathShow() {
   const ControlPathShown shown = ControlFilePathShown(CurrentDataDir, c.controlFilePath);
   controlFileName_ = shown.text;
   c.pathPrefixLength = shown.prefixLength;
-  QLineEdit* box = ScreenEdit(1128);
+  QLineEdit* box = ScreenEdit(kControlFileNameEdit);
   box->setText(QString::fromStdString(controlFileName_));
   if (c.editCaret >= 0) {
     const int from = std::max(0, c.editCaret - c.pathPrefixLength);

@@ -15,7 +15,6 @@
 #include "screens/control/store_checks.h"
 #include "ui/controls/balloon_help.h"
 #include "ui/fitting/fit_params_dlg.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "util/session_files.h"
@@ -25,7 +24,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kStoreOnly = 3110;
 constexpr int kNameCheck = 2;  // the number of the store's check of the name
 constexpr int kStoredBalloonMs = 5000;
 
@@ -46,7 +44,7 @@ int CFitParamsDlg::CheckBeforeStore(bool storeOnly, bool forceWrite) {
   const int code = brunvel::CheckBeforeStore(model_, request, &outcome);
   if (outcome.controlPathAccepted) {
     controlFileName_ = Record().controlFilePath;
-    QLineEdit* box = ScreenEdit(fitparams::kNameBox);
+    QLineEdit* box = ScreenEdit(kControlFileNameEdit);
     const QSignalBlocker blocker(box);
     box->setText(QString::fromStdString(controlFileName_));
   }
@@ -85,14 +83,14 @@ bool CFitParamsDlg::ControlFileNameAsk() {
   controlFileName_ = *chosen;
   c.controlFilePath = *chosen;
   c.pathPrefixLength = 0;
-  QLineEdit* box = ScreenEdit(fitparams::kNameBox);
+  QLineEdit* box = ScreenEdit(kControlFileNameEdit);
   const QSignalBlocker blocker(box);
   box->setText(QString::fromStdString(*chosen));
   return true;
 }
 
 void CFitParamsDlg::accept() {
-  if (FocusId() == fitparams::kNameBox) {
+  if (FocusId() == kControlFileNameEdit) {
     OnControlFileEnter();
     return;
   }
@@ -105,7 +103,7 @@ void CFitParamsDlg::accept() {
 
 void CFitParamsDlg::OnControlFileEnter() {
   SessionLogWriteText(true, "Control file Enter");
-  controlFileName_ = Text(ControlPage::kScreen, fitparams::kNameBox);
+  controlFileName_ = Text(ControlPage::kScreen, kControlFileNameEdit);
   std::string reference;
   if (RecentControlFilesRead(reference, -1) != 0) {
     SystemSoundPlay(SystemSound::Beep);
@@ -177,8 +175,8 @@ void CFitParamsDlg::BalloonAnchorsSet(int timeoutMs) {
     QWidget* button = Control(ControlPage::kScreen, id);
     return button ? button->mapTo(this, QPoint(0, 0)) : QPoint();
   };
-  storeAnchor_ = corner(kStoreOnly);
-  packageAnchor_ = corner(fitparams::kPackage);
+  storeAnchor_ = corner(kStoreOnlyButton);
+  packageAnchor_ = corner(kPackageButton);
   // One balloon per screen, used again for every confirmation.
   if (!balloon_) balloon_ = new CBalloonHelp(this, timeoutMs);
   balloon_->TimeoutSet(timeoutMs);  // each confirmation stays up for its own time

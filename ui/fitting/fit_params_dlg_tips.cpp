@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "screens/control/control_screen_tips.h"
-#include "ui/fitting/fit_params_dlg_ids.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -44,30 +43,29 @@ std::string CFitParamsDlg::TipText(int id) const {
   const ControlFileRecord& c = model_.record();
   const ModelRecord& model = model_.currentModel();
   const bool fromFile = model_.currentSlot < kModelSlots;
-  if (id >= fitparams::kReactionLabel && id < fitparams::kReactionLabel + 6) {
+  if (id >= kReactionLabelFirst && id < kReactionLabelFirst + 6) {
     if (!fromFile) return "";
-    const int reaction = c.firstReaction + id - fitparams::kReactionLabel;
+    const int reaction = c.firstReaction + id - kReactionLabelFirst;
     char text[400];
     std::snprintf(text, sizeof text, "rxn %d:  %s", reaction + 1, model.reactionNames[static_cast<size_t>(reaction)].c_str());
     return text;
   }
-  if (id >= fitparams::kKeqEdit && id < fitparams::kKeqEdit + 18) {
-    const int row = (id - fitparams::kKeqEdit) % 6;
+  if (id >= kKeqEditFirst && id < kKeqEditFirst + 18) {
+    const int row = (id - kKeqEditFirst) % 6;
     const size_t i = static_cast<size_t>(c.firstReaction + row);
     const int reaction = static_cast<int>(i) + 1;
-    if (id < fitparams::kKfEdit)
-      return KeqTip(reaction, TextToDouble(Text(ControlPage::kScreen, fitparams::kKeqEdit + row)),
-                    TextToDouble(Text(ControlPage::kScreen, fitparams::kKfEdit + row)),
-                    TextToDouble(Text(ControlPage::kScreen, fitparams::kKrEdit + row)), c.KeqLo[i], c.KeqHi[i]);
-    if (id < fitparams::kKrEdit) return RateTip(false, reaction, c.kfLo[i], c.kfHi[i]);
+    if (id < kKfEditFirst)
+      return KeqTip(reaction, TextToDouble(Text(ControlPage::kScreen, kKeqEditFirst + row)),
+                    TextToDouble(Text(ControlPage::kScreen, kKfEditFirst + row)),
+                    TextToDouble(Text(ControlPage::kScreen, kKrEditFirst + row)), c.KeqLo[i], c.KeqHi[i]);
+    if (id < kKrEditFirst) return RateTip(false, reaction, c.kfLo[i], c.kfHi[i]);
     return RateTip(true, reaction, c.krLo[i], c.krHi[i]);
   }
-  if (id >= fitparams::kParamLabel && id < fitparams::kParamLabel + 8)
-    return id - fitparams::kParamLabel == c.extCoeffPar ? ExtinctionLabelTip(c.numDataSets) : "";
-  if (id >= fitparams::kMolParEdit && id < fitparams::kMolParEdit + 56) {
-    const int row = (id - fitparams::kMolParEdit) / 7;
-    const size_t r = static_cast<size_t>(row),
-                 s = static_cast<size_t>(c.firstSpecies + (id - fitparams::kMolParEdit) % 7);
+  if (id >= kParamLabelFirst && id < kParamLabelFirst + 8)
+    return id - kParamLabelFirst == c.extCoeffPar ? ExtinctionLabelTip(c.numDataSets) : "";
+  if (id >= kMolParEditFirst && id < kMolParEditFirst + 56) {
+    const int row = (id - kMolParEditFirst) / 7;
+    const size_t r = static_cast<size_t>(row), s = static_cast<size_t>(c.firstSpecies + (id - kMolParEditFirst) % 7);
     if (row == c.extCoeffPar && c.numDataSets > 0) {
       std::vector<double> perSet(c.molParCell[s].begin(), c.molParCell[s].begin() + std::min(c.numDataSets, 32));
       return ExtinctionTip(c.speciesName[s], c.molPar[r][s], perSet);
@@ -77,9 +75,11 @@ std::string CFitParamsDlg::TipText(int id) const {
     if (row == c.paramRowKs) return c.addendum[0].kind == 1 ? kMatrixTip : kScalarTip;
     return LimitsTip(c.molParLo[r][s], c.molParHi[r][s]);
   }
-  if (id == 1128) return c.pathPrefixLength ? c.controlFilePath.substr(0, static_cast<size_t>(c.pathPrefixLength)) + controlFileName_ : controlFileName_;
+  if (id == kControlFileNameEdit)
+    return c.pathPrefixLength ? c.controlFilePath.substr(0, static_cast<size_t>(c.pathPrefixLength)) + controlFileName_
+                              : controlFileName_;
   if (id == kModelCombo) return ModelTip(fromFile ? &model.name : nullptr, model.storedDate);
-  if (id == 3086) return BestFitTip(controlFileName_);
+  if (id == kBestFitButton) return BestFitTip(controlFileName_);
   if (const std::optional<std::string> fixed = FixedControlTip(id, model_.preferences().developerMode)) return *fixed;
   return DateTimeTip(static_cast<int64_t>(std::time(nullptr)));
 }

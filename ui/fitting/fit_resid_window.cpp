@@ -42,7 +42,7 @@ CFitResidualLimits::CFitResidualLimits(QWidget* parent, float minimum, float max
       "Residuals at or below the minimum take the first colour, those at or above the maximum the last; every run "
       "is scaled to these limits while \"Abs\" is on.",
       this);
-  note->setObjectName("3621");
+  note->setObjectName(QString::number(kNote));
   note->setWordWrap(true);
   note->setAutoFillBackground(true);
   QPalette palette = note->palette();
@@ -51,9 +51,9 @@ CFitResidualLimits::CFitResidualLimits(QWidget* parent, float minimum, float max
   layout->addWidget(note);
   auto* form = new QFormLayout;
   minimumEdit_ = new QLineEdit(QString::fromStdString(DoubleTextCompact6(minimum)), this);
-  minimumEdit_->setObjectName("3619");
+  minimumEdit_->setObjectName(QString::number(kMinimumEdit));
   maximumEdit_ = new QLineEdit(QString::fromStdString(DoubleTextCompact6(maximum)), this);
-  maximumEdit_->setObjectName("3620");
+  maximumEdit_->setObjectName(QString::number(kMaximumEdit));
   form->addRow("Minimum", minimumEdit_);
   form->addRow("Maximum", maximumEdit_);
   layout->addLayout(form);
@@ -77,21 +77,21 @@ CFitResidWindow::CFitResidWindow(QWidget* parent)
   auto* grid = new QGridLayout(this);
   auto* controls = new QHBoxLayout;
   run_ = new QSpinBox(this);
-  run_->setObjectName("3594");
+  run_->setObjectName(QString::number(kRunSpin));
   run_->setRange(1, brunvel::kMaxRuns);
   step_ = new QSpinBox(this);
-  step_->setObjectName("3596");
+  step_->setObjectName(QString::number(kStepSpin));
   step_->setRange(1, 10);
   grey_ = new QRadioButton("Gray", this);
-  grey_->setObjectName("3598");
+  grey_->setObjectName(QString::number(kGreyRadio));
   colour_ = new QRadioButton("Color", this);
-  colour_->setObjectName("3602");
+  colour_->setObjectName(QString::number(kColourRadio));
   custom_ = new QRadioButton("Custom", this);
-  custom_->setObjectName("3603");
+  custom_->setObjectName(QString::number(kCustomRadio));
   fill_ = new QCheckBox("Fill vert", this);
-  fill_->setObjectName("3607");
+  fill_->setObjectName(QString::number(kFillCheck));
   absolute_ = new QCheckBox("Abs", this);
-  absolute_->setObjectName("3618");
+  absolute_->setObjectName(QString::number(kAbsoluteCheck));
   controls->addWidget(new QLabel("Run", this));
   controls->addWidget(run_);
   controls->addWidget(new QLabel("Every nth scan", this));
@@ -102,15 +102,15 @@ CFitResidWindow::CFitResidWindow(QWidget* parent)
   controls->addStretch();
   grid->addLayout(controls, 0, 0, 1, 2);
   plot_ = new CPlotWindow(this);
-  plot_->setObjectName("3593");
+  plot_->setObjectName(QString::number(kPlotArea));
   plot_->setMinimumSize(300, 200);
   plot_->setMaximumWidth(kMaxPlotWidth);
   grid->addWidget(plot_, 1, 0);
   vertical_ = new QScrollBar(Qt::Vertical, this);
-  vertical_->setObjectName("3599");
+  vertical_->setObjectName(QString::number(kVerticalScrollBar));
   grid->addWidget(vertical_, 1, 1);
   horizontal_ = new QScrollBar(Qt::Horizontal, this);
-  horizontal_->setObjectName("3600");
+  horizontal_->setObjectName(QString::number(kHorizontalScrollBar));
   horizontal_->hide();
   vertical_->hide();
   grid->addWidget(horizontal_, 2, 0);

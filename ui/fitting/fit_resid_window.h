@@ -22,6 +22,9 @@ class CFitResidualLimits : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int { kNote = 3621, kMinimumEdit = 3619, kMaximumEdit = 3620 };
+
   // The limits shown when it opens and read back on OK (NO_VALUE for an empty text).
   CFitResidualLimits(QWidget* parent, float minimum, float maximum);
   float minimum() const { return minimum_; }
@@ -39,6 +42,20 @@ class CFitResidWindow : public QDialog {
   Q_OBJECT
 
  public:
+  // The window's controls by their template identifiers.
+  enum ControlId : int {
+    kRunSpin = 3594,
+    kStepSpin = 3596,
+    kGreyRadio = 3598,
+    kColourRadio = 3602,
+    kCustomRadio = 3603,
+    kFillCheck = 3607,
+    kAbsoluteCheck = 3618,
+    kPlotArea = 3593,
+    kVerticalScrollBar = 3599,
+    kHorizontalScrollBar = 3600,
+  };
+
   explicit CFitResidWindow(QWidget* parent = nullptr);
 
   // Takes a snapshot of the fit's residuals: the plot's x range from its

@@ -71,7 +71,7 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
   setObjectName("fitScreen");
   setAutoFillBackground(true);
   list_ = new QTreeWidget(this);
-  list_->setObjectName("4633");
+  list_->setObjectName(QString::number(kParameterList));
   list_->setRootIsDecorated(false);
   list_->header()->setMinimumSectionSize(0);  // column 0 is kept out of sight
   list_->setColumnCount(0);
@@ -87,11 +87,11 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
 
   curveVisible_.fill(1);
   writeBar_ = new QProgressBar(this);
-  writeBar_->setObjectName("6543");
+  writeBar_->setObjectName(QString::number(kWriteProgressBar));
   writeBar_->setTextVisible(false);
   writeBar_->hide();
   writeLabel_ = new QLabel("Writing cell data (.abr) file", this);
-  writeLabel_->setObjectName("6544");
+  writeLabel_->setObjectName(QString::number(kWriteLabel));
   writeLabel_->hide();
   setMouseTracking(true);
   ToolbarCreate();
@@ -137,7 +137,8 @@ void CFitScreen::WavelengthDialogToggle() {
 }
 
 void CFitScreen::WavelengthPlotEnable(bool enable) {
-  if (QAction* action = toolbar_->findChild<QAction*>("32807")) action->setEnabled(enable);
+  if (QAction* action = toolbar_->findChild<QAction*>(QString::number(CFitToolBar::kWavelength)))
+    action->setEnabled(enable);
 }
 
 CFitScreen::~CFitScreen() {

@@ -45,6 +45,9 @@ class CFitScreen final : public QWidget {
   Q_OBJECT
 
  public:
+  // The screen's controls by their template identifiers.
+  enum ControlId : int { kParameterList = 4633, kWriteProgressBar = 6543, kWriteLabel = 6544 };
+
   static constexpr int kTimerPeriodMs = 10000;
   static constexpr int kThreadAttempts = 3;
   // The pause before a failed thread start is tried again, and the pause

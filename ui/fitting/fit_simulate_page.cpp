@@ -53,10 +53,11 @@ namespace brunvel {
 
 namespace {
 
-constexpr int kTotalScans = 1393, kFirstScan = 1408, kInterval = 1396;
-constexpr int kScanFormat = 5662, kNoise = 2930;
-constexpr int kEstimateBoxes[] = {1398, 1401, 1402, 1407};
-constexpr int kWavelengthControls[] = {4415, 5567, kScanFormat, 5663};
+using Id = CFitSimulateDialog::ControlId;
+constexpr int kEstimateBoxes[] = {Id::kBottomSecondsEdit, Id::kEquilibriumSecondsEdit, Id::kBottomTimeEdit,
+                                  Id::kEquilibriumTimeEdit};
+constexpr int kWavelengthControls[] = {Id::kExtCoeffsButton, Id::kNoiseSpectrumButton, Id::kScanFormatCombo,
+                                       Id::kScanFormatLabel};
 
 MyGroupBox* Group(QWidget* parent, int id, const char* title) {
   auto* box = NamedControl<MyGroupBox>(parent, id, title);
@@ -80,11 +81,11 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   auto* top = new QGridLayout(this);
   top->setVerticalSpacing(2);
 
-  auto* optics = Group(this, 1406, "Optics");
+  auto* optics = Group(this, kOpticsGroup, "Optics");
   auto* opticsLayout = new QVBoxLayout(optics);
   auto* opticsGroup = new QButtonGroup(this);
-  auto* interference = NamedControl<QRadioButton>(optics, 1397, "Interference");
-  auto* absorbance = NamedControl<QRadioButton>(optics, 1399, "Absorbance");
+  auto* interference = NamedControl<QRadioButton>(optics, kInterferenceRadio, "Interference");
+  auto* absorbance = NamedControl<QRadioButton>(optics, kAbsorbanceRadio, "Absorbance");
   opticsGroup->addButton(interference, 0);
   opticsGroup->addButton(absorbance, 1);
   opticsLayout->addWidget(interference);
@@ -96,7 +97,10 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
     int id;
     const char* caption;
     int width;
-  } rowEdits[] = {{2948, "Description", 180}, {1088, "Meniscus,\ncm", 60}, {1405, "Speed,\n rpm", 70}, {1140, "Base\nof cell, cm", 60}};
+  } rowEdits[] = {{kDescriptionEdit, "Description", 180},
+                  {kMeniscusEdit, "Meniscus,\ncm", 60},
+                  {kSpeedEdit, "Speed,\n rpm", 70},
+                  {kBaseEdit, "Base\nof cell, cm", 60}};
   for (int c = 0; c < 4; ++c) {
     row->addWidget(new QLabel(rowEdits[c].caption, this), 0, c);
     auto* edit = NamedControl<QLineEdit>(this, rowEdits[c].id);
@@ -108,40 +112,43 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
     row->addWidget(LoadConcHeadingButton(this, j), 0, 4 + j);
     row->addWidget(FixedWidthEdit(this, kLoadConcEditId + j, 78), 1, 4 + j);
   }
-  componentBar_ = NamedControl<QScrollBar>(this, 3096, Qt::Horizontal);
+  componentBar_ = NamedControl<QScrollBar>(this, kComponentScrollBar, Qt::Horizontal);
   row->addWidget(componentBar_, 2, 4, 1, kLoadConcColumns);
   top->addLayout(row, 0, 1, 1, 3);
 
-  auto* runType = Group(this, 6685, "Type of run");
+  auto* runType = Group(this, kRunTypeGroup, "Type of run");
   auto* runTypeLayout = new QVBoxLayout(runType);
   auto* runTypeGroup = new QButtonGroup(this);
-  auto* velocity = NamedControl<QRadioButton>(runType, 3126, "Sedimentation velocity");
-  auto* equilibrium = NamedControl<QRadioButton>(runType, 3127, "Equilibrium");
+  auto* velocity = NamedControl<QRadioButton>(runType, kVelocityRadio, "Sedimentation velocity");
+  auto* equilibrium = NamedControl<QRadioButton>(runType, kEquilibriumRadio, "Equilibrium");
   runTypeGroup->addButton(velocity);
   runTypeGroup->addButton(equilibrium);
   runTypeLayout->addWidget(velocity);
   runTypeLayout->addWidget(equilibrium);
   top->addWidget(runType, 2, 0);
 
-  auto* scans = Group(this, 6686, "Scans to be simulated");
+  auto* scans = Group(this, kScansGroup, "Scans to be simulated");
   auto* scansLayout = new QGridLayout(scans);
   const struct {
     int id;
     const char* caption;
-  } scanEdits[] = {{kTotalScans, "Total scans"}, {kFirstScan, "First scan, sec"}, {kInterval, "Time between scans, sec"},
-                   {2930, "Noise std dev"}};
+  } scanEdits[] = {{kTotalScansEdit, "Total scans"},
+                   {kFirstScanEdit, "First scan, sec"},
+                   {kScanIntervalEdit, "Time between scans, sec"},
+                   {kNoiseEdit, "Noise std dev"}};
   for (int c = 0; c < 4; ++c) {
     scansLayout->addWidget(new QLabel(scanEdits[c].caption, scans), c / 2, 2 * (c % 2));
     scansLayout->addWidget(FixedWidthEdit(scans, scanEdits[c].id, 80), c / 2, 2 * (c % 2) + 1);
   }
   top->addWidget(scans, 2, 1);
 
-  auto* estimate = Group(this, 3415, "Time for slowest species () to reach");
+  auto* estimate = Group(this, kTimeEstimateGroup, "Time for slowest species () to reach");
   auto* estimateLayout = new QGridLayout(estimate);
   const struct {
     int seconds, hours;
     const char* caption;
-  } estimates[] = {{1398, 1402, "Bottom"}, {1401, 1407, "Equilibrium"}};
+  } estimates[] = {{kBottomSecondsEdit, kBottomTimeEdit, "Bottom"},
+                   {kEquilibriumSecondsEdit, kEquilibriumTimeEdit, "Equilibrium"}};
   for (int r = 0; r < 2; ++r) {
     estimateLayout->addWidget(new QLabel(estimates[r].caption, estimate), r, 0);
     for (int id : {estimates[r].seconds, estimates[r].hours}) {
@@ -152,15 +159,17 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   }
   top->addWidget(estimate, 2, 2);
 
-  auto* wavelengths = Group(this, 6684, "Multi-wavelength");
+  auto* wavelengths = Group(this, kMultiWavelengthGroup, "Multi-wavelength");
   auto* wavelengthLayout = new QGridLayout(wavelengths);
-  wavelengthLayout->addWidget(NamedControl<QCheckBox>(wavelengths, 5568, "Multi-wavelength"), 0, 0);
-  wavelengthLayout->addWidget(NamedControl<QPushButton>(wavelengths, 4415, "Extinction coeffs\n+ wavelengths"), 0, 1);
-  wavelengthLayout->addWidget(NamedControl<QPushButton>(wavelengths, 5567, "Noise vs\nwavelength"), 0, 2);
-  wavelengthLayout->addWidget(NamedControl<QPushButton>(wavelengths, 6682, "MWL schedule"), 0, 3);
-  auto* format = NamedControl<QComboBox>(wavelengths, kScanFormat);
+  wavelengthLayout->addWidget(NamedControl<QCheckBox>(wavelengths, kMultiWavelengthCheck, "Multi-wavelength"), 0, 0);
+  wavelengthLayout->addWidget(
+      NamedControl<QPushButton>(wavelengths, kExtCoeffsButton, "Extinction coeffs\n+ wavelengths"), 0, 1);
+  wavelengthLayout->addWidget(NamedControl<QPushButton>(wavelengths, kNoiseSpectrumButton, "Noise vs\nwavelength"), 0,
+                              2);
+  wavelengthLayout->addWidget(NamedControl<QPushButton>(wavelengths, kMwlScheduleButton, "MWL schedule"), 0, 3);
+  auto* format = NamedControl<QComboBox>(wavelengths, kScanFormatCombo);
   for (uint8_t code : kSimScanFormats) format->addItem(QString::fromStdString(ScanFileFormatName(code)), code);
-  wavelengthLayout->addWidget(NamedControl<QLabel>(wavelengths, 5663, "Scan format"), 1, 0);
+  wavelengthLayout->addWidget(NamedControl<QLabel>(wavelengths, kScanFormatLabel, "Scan format"), 1, 0);
   wavelengthLayout->addWidget(format, 1, 1);
   top->addWidget(wavelengths, 3, 0, 1, 2);
   top->setRowStretch(5, 1);
@@ -169,13 +178,16 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   const struct {
     int id;
     const char* caption;
-  } outputEdits[] = {{5523, "Output grid\nsize, points"}, {5524, "Radius noise\nstd dev"}, {6112, "Signal from"}, {6113, "to"}};
+  } outputEdits[] = {{kOutputGridPointsEdit, "Output grid\nsize, points"},
+                     {kRadiusNoiseEdit, "Radius noise\nstd dev"},
+                     {kSignalFromEdit, "Signal from"},
+                     {kSignalToEdit, "to"}};
   for (int c = 0; c < 4; ++c) {
     output->addWidget(new QLabel(outputEdits[c].caption, this), 0, c);
     output->addWidget(FixedWidthEdit(this, outputEdits[c].id, 80), 1, c);
   }
   output->addWidget(new QLabel("Output cell data file", this), 2, 0);
-  auto* outputPath = NamedControl<QLineEdit>(this, 6078);
+  auto* outputPath = NamedControl<QLineEdit>(this, kOutputFileEdit);
   outputPath->setPlaceholderText("[default]");
   auto* outputBrowse = new QToolButton(this);
   outputBrowse->setObjectName("6078browse");
@@ -184,26 +196,31 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   outputFile->addWidget(outputPath, 1);
   outputFile->addWidget(outputBrowse);
   output->addLayout(outputFile, 2, 1, 1, 2);
-  output->addWidget(NamedControl<QCheckBox>(this, 6077, "Compress .abr"), 2, 3);
+  output->addWidget(NamedControl<QCheckBox>(this, kCompressCheck, "Compress .abr"), 2, 3);
   top->addLayout(output, 3, 2, 1, 2);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(NamedControl<QPushButton>(this, 3306, "Experiment information..."));
-  buttons->addWidget(NamedControl<QPushButton>(this, 5643, "Synthetic boundary..."));
+  buttons->addWidget(NamedControl<QPushButton>(this, kExperimentInfoButton, "Experiment information..."));
+  buttons->addWidget(NamedControl<QPushButton>(this, kSyntheticBoundaryButton, "Synthetic boundary..."));
   top->addLayout(buttons, 4, 0, 1, 2);
 
   connect(velocity, &QRadioButton::clicked, this, [this] { OnRunType('V'); });
   connect(equilibrium, &QRadioButton::clicked, this, [this] { OnRunType('E'); });
   // Only what the user types moves the estimate and the scan count; the screen's filling does not.
-  for (int id : {kFirstScan, kInterval})
+  for (int id : {kFirstScanEdit, kScanIntervalEdit})
     connect(findChild<QLineEdit*>(QString::number(id)), &QLineEdit::textEdited, this, [this] { OnScanTimeChange(); });
-  for (int id : {1140, 1088, 1405})
+  for (int id : {kBaseEdit, kMeniscusEdit, kSpeedEdit})
     connect(findChild<QLineEdit*>(QString::number(id)), &QLineEdit::textEdited, this, [this] { OnGeometryChange(); });
   connect(componentBar_, &QScrollBar::actionTriggered, this, &CFitSimulateDialog::OnHScroll);
-  connect(findChild<QCheckBox*>("5568"), &QCheckBox::clicked, this, &CFitSimulateDialog::OnMultiWavelength);
-  connect(findChild<QPushButton*>("6682"), &QPushButton::clicked, this, &CFitSimulateDialog::OnMwlSchedule);
-  connect(findChild<QPushButton*>("4415"), &QPushButton::clicked, this, &CFitSimulateDialog::OnExtCoeffs);
-  connect(findChild<QPushButton*>("5567"), &QPushButton::clicked, this, &CFitSimulateDialog::OnNoiseSpectrum);
-  connect(findChild<QPushButton*>("3306"), &QPushButton::clicked, this, &CFitSimulateDialog::OnExperimentInfo);
+  connect(findChild<QCheckBox*>(QString::number(kMultiWavelengthCheck)), &QCheckBox::clicked, this,
+          &CFitSimulateDialog::OnMultiWavelength);
+  connect(findChild<QPushButton*>(QString::number(kMwlScheduleButton)), &QPushButton::clicked, this,
+          &CFitSimulateDialog::OnMwlSchedule);
+  connect(findChild<QPushButton*>(QString::number(kExtCoeffsButton)), &QPushButton::clicked, this,
+          &CFitSimulateDialog::OnExtCoeffs);
+  connect(findChild<QPushButton*>(QString::number(kNoiseSpectrumButton)), &QPushButton::clicked, this,
+          &CFitSimulateDialog::OnNoiseSpectrum);
+  connect(findChild<QPushButton*>(QString::number(kExperimentInfoButton)), &QPushButton::clicked, this,
+          &CFitSimulateDialog::OnExperimentInfo);
   connect(outputBrowse, &QToolButton::clicked, this, &CFitSimulateDialog::OnOutputBrowse);
   for (QWidget* control : findChildren<QWidget*>()) {
     bool number = false;
@@ -215,11 +232,11 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
 
 void CFitSimulateDialog::Attach(ControlScreenModel& model) {
   model_ = &model;
-  findChild<QCheckBox*>("6077")->setChecked(model.preferences().compressRunFiles);
+  findChild<QCheckBox*>(QString::number(kCompressCheck))->setChecked(model.preferences().compressRunFiles);
 }
 
 void CFitSimulateDialog::OnOutputBrowse() {
-  auto* edit = findChild<QLineEdit*>("6078");
+  auto* edit = findChild<QLineEdit*>(QString::number(kOutputFileEdit));
   const std::string path = edit->text().toStdString();
   const size_t cut = path.find_last_of('/');
   FileDialogRequest request;
@@ -231,14 +248,14 @@ void CFitSimulateDialog::OnOutputBrowse() {
 }
 
 int CFitSimulateDialog::Optics() const {
-  if (findChild<QRadioButton*>("1397")->isChecked()) return 0;
-  if (findChild<QRadioButton*>("1399")->isChecked()) return 1;
+  if (findChild<QRadioButton*>(QString::number(kInterferenceRadio))->isChecked()) return 0;
+  if (findChild<QRadioButton*>(QString::number(kAbsorbanceRadio))->isChecked()) return 1;
   return -1;
 }
 
 void CFitSimulateDialog::OpticsSet(int optics) {
-  auto* interference = findChild<QRadioButton*>("1397");
-  auto* absorbance = findChild<QRadioButton*>("1399");
+  auto* interference = findChild<QRadioButton*>(QString::number(kInterferenceRadio));
+  auto* absorbance = findChild<QRadioButton*>(QString::number(kAbsorbanceRadio));
   auto* group = interference->group();
   group->setExclusive(false);
   interference->setChecked(optics == 0);
@@ -246,13 +263,15 @@ void CFitSimulateDialog::OpticsSet(int optics) {
   group->setExclusive(true);
 }
 
-char CFitSimulateDialog::RunType() const { return findChild<QRadioButton*>("3127")->isChecked() ? 'E' : 'V'; }
+char CFitSimulateDialog::RunType() const {
+  return findChild<QRadioButton*>(QString::number(kEquilibriumRadio))->isChecked() ? 'E' : 'V';
+}
 
 void CFitSimulateDialog::RunTypeSet(char type) {
-  findChild<QRadioButton*>(type == 'E' ? "3127" : "3126")->setChecked(true);
+  findChild<QRadioButton*>(QString::number(type == 'E' ? kEquilibriumRadio : kVelocityRadio))->setChecked(true);
   const SimulationRunTypeState state = SimulationRunTypeStateFor(type);
-  findChild<QLineEdit*>(QString::number(kInterval))->setEnabled(state.intervalEnabled);
-  findChild<QLineEdit*>(QString::number(kTotalScans))->setReadOnly(state.scansReadOnly);
+  findChild<QLineEdit*>(QString::number(kScanIntervalEdit))->setEnabled(state.intervalEnabled);
+  findChild<QLineEdit*>(QString::number(kTotalScansEdit))->setReadOnly(state.scansReadOnly);
   Recolour();
 }
 
@@ -262,8 +281,10 @@ void CFitSimulateDialog::OnRunType(char type) {
   c.simSettings.type = type;
   const SimulationRunTypeState state = SimulationRunTypeStateFor(type);
   if (type == 'E') Q_EMIT timeEstimateWanted();
-  if (state.scansText) findChild<QLineEdit*>(QString::number(kTotalScans))->setText(QString::fromStdString(*state.scansText));
-  if (state.intervalText) findChild<QLineEdit*>(QString::number(kInterval))->setText(QString::fromStdString(*state.intervalText));
+  if (state.scansText)
+    findChild<QLineEdit*>(QString::number(kTotalScansEdit))->setText(QString::fromStdString(*state.scansText));
+  if (state.intervalText)
+    findChild<QLineEdit*>(QString::number(kScanIntervalEdit))->setText(QString::fromStdString(*state.intervalText));
   RunTypeSet(type);
   const bool previous = c.fitType;
   c.fitType = state.fitType;
@@ -282,8 +303,9 @@ void CFitSimulateDialog::OnGeometryChange() {
 
 void CFitSimulateDialog::ScansUpdate() {
   const auto value = [this](int id) { return TextToDouble(findChild<QLineEdit*>(QString::number(id))->text().toStdString()); };
-  const std::optional<int32_t> scans = SimulatedScanCount(timeEstimate, value(kFirstScan), value(kInterval));
-  if (scans) findChild<QLineEdit*>(QString::number(kTotalScans))->setText(QString::number(*scans));
+  const std::optional<int32_t> scans =
+      SimulatedScanCount(timeEstimate, value(kFirstScanEdit), value(kScanIntervalEdit));
+  if (scans) findChild<QLineEdit*>(QString::number(kTotalScansEdit))->setText(QString::number(*scans));
 }
 
 void CFitSimulateDialog::OnHScroll(int action) {
@@ -317,11 +339,11 @@ void CFitSimulateDialog::CopyCompVariablesToScreen(int first) {
 }
 
 void CFitSimulateDialog::OnMultiWavelength(bool checked) {
-  auto* format = findChild<QComboBox*>(QString::number(kScanFormat));
+  auto* format = findChild<QComboBox*>(QString::number(kScanFormatCombo));
   const MultiWavelengthState state =
       MultiWavelengthStateFor(checked, static_cast<uint8_t>(std::max(0, format->currentData().toInt())));
   if (state.absorbance) OpticsSet(1);
-  findChild<QRadioButton*>("1397")->setEnabled(state.interferenceEnabled);
+  findChild<QRadioButton*>(QString::number(kInterferenceRadio))->setEnabled(state.interferenceEnabled);
   format->setCurrentIndex(std::max(0, format->findData(state.scanFormat)));
   for (int id : kWavelengthControls) findChild<QWidget*>(QString::number(id))->setEnabled(state.wavelengthControlsEnabled);
   if (model_ == nullptr) return;
@@ -336,14 +358,14 @@ void CFitSimulateDialog::OnMwlSchedule() {
   if (model_ == nullptr) return;
   ControlFileRecord& c = model_->record();
   const std::vector<uint16_t> selected = ExtCoeffWavelengthsGet(c, 0, WavelengthsFromExtCoeff(*model_));
-  const double interval = TextToDouble(findChild<QLineEdit*>(QString::number(kInterval))->text().toStdString());
+  const double interval = TextToDouble(findChild<QLineEdit*>(QString::number(kScanIntervalEdit))->text().toStdString());
   MWLScheduleDlg dialog(ScheduleForSelection(selected, c.simSettings.schedule), static_cast<float>(interval), this);
   if (dialog.exec() == QDialog::Accepted) c.simSettings.schedule = ScheduleStored(dialog.schedule);
 }
 
 void CFitSimulateDialog::OnExtCoeffs() {
   if (model_ == nullptr || !extCoeffFilesEdit) return;
-  const int format = findChild<QComboBox*>(QString::number(kScanFormat))->currentData().toInt();
+  const int format = findChild<QComboBox*>(QString::number(kScanFormatCombo))->currentData().toInt();
   if (const std::optional<std::string> refusal = ExtCoeffFormatRefusal(format)) {
     pages::Error(*refusal);
     return;
@@ -358,7 +380,7 @@ void CFitSimulateDialog::OnExtCoeffs() {
 void CFitSimulateDialog::OnNoiseSpectrum() {
   if (model_ == nullptr || !extCoeffFilesEdit) return;
   if (extCoeffFilesEdit(true) != 1) return;
-  auto* noise = findChild<QLineEdit*>(QString::number(kNoise));
+  auto* noise = findChild<QLineEdit*>(QString::number(kNoiseEdit));
   const bool fromFile = !model_->record().noiseSpectrumPath.empty();
   if (fromFile == !noise->isEnabled()) return;  // already shown that way: keep the typed text saved
   if (fromFile) {
@@ -384,7 +406,7 @@ void CFitSimulateDialog::OnExperimentInfo() {
 }
 
 void CFitSimulateDialog::NoiseBoxShow(const std::string& valueText) {
-  auto* noise = findChild<QLineEdit*>(QString::number(kNoise));
+  auto* noise = findChild<QLineEdit*>(QString::number(kNoiseEdit));
   const bool fromFile = model_ != nullptr && !model_->record().noiseSpectrumPath.empty();
   savedNoiseText_ = valueText;
   noise->setText(fromFile ? QStringLiteral("FILE") : QString::fromStdString(valueText));
@@ -394,9 +416,9 @@ void CFitSimulateDialog::NoiseBoxShow(const std::string& valueText) {
 void CFitSimulateDialog::Recolour() {
   const int32_t readOnlyColour = ParameterBoxColours(true, false, false).background;
   for (int id : kEstimateBoxes) BackgroundSet(findChild<QLineEdit*>(QString::number(id)), readOnlyColour);
-  auto* scans = findChild<QLineEdit*>(QString::number(kTotalScans));
+  auto* scans = findChild<QLineEdit*>(QString::number(kTotalScansEdit));
   BackgroundSet(scans, scans->isReadOnly() ? std::optional<int32_t>(readOnlyColour) : std::nullopt);
-  auto* interval = findChild<QLineEdit*>(QString::number(kInterval));
+  auto* interval = findChild<QLineEdit*>(QString::number(kScanIntervalEdit));
   BackgroundSet(interval, interval->isEnabled() ? std::nullopt : std::optional<int32_t>(readOnlyColour));
   if (model_ == nullptr) return;
   const ControlFileRecord& c = model_->record();
@@ -423,7 +445,7 @@ std::string CFitSimulateDialog::TipText(int id) const {
   }
   if (model_ != nullptr && id >= kLoadConcHeadingId && id < kLoadConcHeadingId + kLoadConcColumns)
     return LoadConcHeaderTipTextBuild(*model_, id - kLoadConcHeadingId);
-  if (model_ != nullptr && id == 2948) {
+  if (model_ != nullptr && id == kDescriptionEdit) {
     std::string text = "Sigma:";
     const int species = std::clamp(model_->currentModel().speciesCount, 0, kControlSpecies);
     for (int s = 0; s < species; ++s) ParamTipTextBuild(*model_, nullptr, 0, s, text);

@@ -21,13 +21,53 @@ class CFitSimulateDialog : public QWidget {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers.
+  enum ControlId : int {
+    kOpticsGroup = 1406,
+    kInterferenceRadio = 1397,
+    kAbsorbanceRadio = 1399,
+    kDescriptionEdit = 2948,
+    kMeniscusEdit = 1088,
+    kSpeedEdit = 1405,
+    kBaseEdit = 1140,
+    kComponentScrollBar = 3096,
+    kRunTypeGroup = 6685,
+    kVelocityRadio = 3126,
+    kEquilibriumRadio = 3127,
+    kScansGroup = 6686,
+    kTotalScansEdit = 1393,
+    kFirstScanEdit = 1408,
+    kScanIntervalEdit = 1396,
+    kNoiseEdit = 2930,
+    kTimeEstimateGroup = 3415,
+    kBottomSecondsEdit = 1398,
+    kBottomTimeEdit = 1402,
+    kEquilibriumSecondsEdit = 1401,
+    kEquilibriumTimeEdit = 1407,
+    kMultiWavelengthGroup = 6684,
+    kMultiWavelengthCheck = 5568,
+    kExtCoeffsButton = 4415,
+    kNoiseSpectrumButton = 5567,
+    kMwlScheduleButton = 6682,
+    kScanFormatCombo = 5662,
+    kScanFormatLabel = 5663,
+    kOutputGridPointsEdit = 5523,
+    kRadiusNoiseEdit = 5524,
+    kSignalFromEdit = 6112,
+    kSignalToEdit = 6113,
+    kOutputFileEdit = 6078,
+    kCompressCheck = 6077,
+    kExperimentInfoButton = 3306,
+    kSyntheticBoundaryButton = 5643,
+  };
+
   explicit CFitSimulateDialog(QWidget* parent);
   // The control data the page works on; set once by the screen that owns it.
   // The compress flag starts at the preference.
   void Attach(ControlScreenModel& model);
 
   QScrollBar* ComponentBar() const { return componentBar_; }
-  // The optics radio pair 1397 "Interference" / 1399 "Absorbance": 0, 1, or -1 none.
+  // The optics radio pair "Interference" / "Absorbance": 0, 1, or -1 none.
   int Optics() const;
   void OpticsSet(int optics);
   char RunType() const;

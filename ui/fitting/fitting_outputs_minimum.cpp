@@ -17,10 +17,8 @@ using namespace pages;
 
 namespace {
 
-constexpr int kExplicitIds[3] = {3337, 3338, 3339};
-constexpr int kChoiceIds[4] = {3710, 3071, 3073, 3712};
-constexpr int kFirstScheduleId = 3721;
-constexpr int kScheduleLabelIds[7] = {3713, 3714, 3715, 3716, 3717, 3718, 3719};
+using Id = CFittingOutputsMinimum::ControlId;
+constexpr int kChoiceIds[4] = {Id::kAllPairsRadio, Id::kEveryNthRadio, Id::kUniformRadio, Id::kSelectedRadio};
 constexpr const char* kScheduleLabels[7] = {"Start", "End", "Show", "Skip", "Early", "Mid", "Late"};
 constexpr const char* kPreferencesControlPath = "<control file name>.abc";
 
@@ -31,7 +29,7 @@ QString Html(const std::string& text) { return QString::fromStdString(text).toHt
 CFittingOutputsMinimum::CFittingOutputsMinimum(QWidget* parent) : CPreferencePage("Minima", parent) {
   auto* layout = new QVBoxLayout(this);
 
-  produce_ = NewCheck(this, 3078, "Produce concentration files at minima");
+  produce_ = NewCheck(this, kProduceCheck, "Produce concentration files at minima");
   produce_->setToolTip(
       "If checked, concentrations will be output every time a new \"best fit\" (e g, minimum standard deviation) is "
       "found. Only the latest file for a fit is kept.");
@@ -40,7 +38,7 @@ CFittingOutputsMinimum::CFittingOutputsMinimum(QWidget* parent) : CPreferencePag
   auto* top = new QHBoxLayout;
   auto* units = NewGroup(this, "Units for concentrations");
   auto* unitsLayout = new QVBoxLayout(units);
-  units_ = {NewRadio(units, 3079, "g/L (mg/mL)"), NewRadio(units, 3068, "mol/L")};
+  units_ = {NewRadio(units, kGramUnitsRadio, "g/L (mg/mL)"), NewRadio(units, kMolarUnitsRadio, "mol/L")};
   auto* unitsGroup = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) {
     unitsGroup->addButton(units_[i], i);
@@ -50,14 +48,14 @@ CFittingOutputsMinimum::CFittingOutputsMinimum(QWidget* parent) : CPreferencePag
   top->addWidget(units);
 
   auto* naming = new QVBoxLayout;
-  numberSeq_ = NewCheck(this, 3070, "Number sequentially");
+  numberSeq_ = NewCheck(this, kNumberSequentiallyCheck, "Number sequentially");
   numberSeq_->setToolTip(
       "If unchecked, each minimum file will overwrite previous fits from the same control file.\n\nIf checked, minimum "
       "files will be numbered to correspond to the current fit.\n\nIn either case, only the most recent (i e, best "
       "fit) minimum file from a fit is kept.");
   naming->addWidget(numberSeq_);
   naming->addWidget(NewLabel(this, "Minimum files named as"));
-  example_ = Named(new QTextEdit(this), 3084);
+  example_ = Named(new QTextEdit(this), kExampleText);
   example_->setReadOnly(true);
   example_->setFixedHeight(QFontMetrics(example_->font()).lineSpacing() * 2 + 12);
   example_->setStyleSheet("background-color: rgb(255, 255, 192);");
@@ -66,25 +64,25 @@ CFittingOutputsMinimum::CFittingOutputsMinimum(QWidget* parent) : CPreferencePag
   top->addLayout(naming, 1);
   layout->addLayout(top);
 
-  brief_ = NewCheck(this, 3622, "Brief form of minimum files");
+  brief_ = NewCheck(this, kBriefFormCheck, "Brief form of minimum files");
   brief_->setToolTip(
       "If checked, minimum files will contain only header and best-fit parameter values, and dc/dt if selected "
       "above.\n\nIf unchecked, minimum files will contain observed, calculated, and residual for all points in scans "
       "chosen below.");
 
-  includeDcdt_ = NewCheck(this, 3333, "Include dc/dt for all species for selected scan pairs");
+  includeDcdt_ = NewCheck(this, kIncludeDcdtCheck, "Include dc/dt for all species for selected scan pairs");
   includeDcdt_->setToolTip(
       "If checked, concentration differences for all species, for the specified scan pairs, will be included in the "
       "files");
   layout->addWidget(includeDcdt_);
   auto* pairs = new QHBoxLayout;
-  first_ = NewCheck(this, 3334, "First");
-  last_ = NewCheck(this, 3335, "Last");
-  middle_ = NewCheck(this, 3336, "Middle");
+  first_ = NewCheck(this, kFirstPairCheck, "First");
+  last_ = NewCheck(this, kLastPairCheck, "Last");
+  middle_ = NewCheck(this, kMiddlePairCheck, "Middle");
   for (QCheckBox* box : {first_, last_, middle_}) pairs->addWidget(box);
   pairs->addWidget(NewLabel(this, "Also, the pair with the lower scan number"));
   for (int i = 0; i < 3; ++i) {
-    explicit_[i] = NewEdit(this, kExplicitIds[i]);
+    explicit_[i] = NewEdit(this, kExplicitPairFirst + i);
     explicit_[i]->setMaxLength(10);
     explicit_[i]->setFixedWidth(QFontMetrics(explicit_[i]->font()).horizontalAdvance("00000") + 12);
     pairs->addWidget(explicit_[i]);
@@ -94,7 +92,7 @@ CFittingOutputsMinimum::CFittingOutputsMinimum(QWidget* parent) : CPreferencePag
   layout->addWidget(NewLabel(this, "Here, scan numbers are 1 - n/2, counting only the scans to be fitted."));
   layout->addWidget(brief_);
 
-  choiceLabel_ = NewLabel(this, "Scan pairs to include in minimum files", 3741);
+  choiceLabel_ = NewLabel(this, "Scan pairs to include in minimum files", kChoiceLabel);
   layout->addWidget(choiceLabel_);
   auto* grid = new QGridLayout;
   choice_ = new QButtonGroup(this);
@@ -105,8 +103,8 @@ CFittingOutputsMinimum::CFittingOutputsMinimum(QWidget* parent) : CPreferencePag
     grid->addWidget(choiceRadios_[i], i + 1, 0);
   }
   const int boxWidth = QFontMetrics(font()).horizontalAdvance("2N/33+100") + 12;
-  everyNth_ = NewEdit(this, 3353);
-  largest_ = NewEdit(this, 3352);
+  everyNth_ = NewEdit(this, kEveryNthEdit);
+  largest_ = NewEdit(this, kUniformCountEdit);
   for (QLineEdit* box : {everyNth_, largest_}) {
     box->setMaxLength(10);
     box->setFixedWidth(boxWidth);
@@ -114,15 +112,15 @@ CFittingOutputsMinimum::CFittingOutputsMinimum(QWidget* parent) : CPreferencePag
   grid->addWidget(everyNth_, 2, 1);
   auto* uniform = new QHBoxLayout;
   uniform->addWidget(largest_);
-  uniformLabel_ = NewLabel(this, "No more than this, distributed uniformly", 3720);
+  uniformLabel_ = NewLabel(this, "No more than this, distributed uniformly", kUniformLabel);
   uniform->addWidget(uniformLabel_);
   grid->addLayout(uniform, 3, 1);
-  for (int i = 0; i < 7; ++i) scheduleLabels_[i] = NewLabel(this, kScheduleLabels[i], kScheduleLabelIds[i]);
+  for (int i = 0; i < 7; ++i) scheduleLabels_[i] = NewLabel(this, kScheduleLabels[i], kScheduleLabelFirst + i);
   for (int column = 0; column < 4; ++column) grid->addWidget(scheduleLabels_[column], 0, 3 + column, Qt::AlignCenter);
   for (int row = 0; row < 3; ++row) {
     grid->addWidget(scheduleLabels_[4 + row], 1 + row, 2, Qt::AlignRight);
     for (int column = 0; column < 4; ++column) {
-      QLineEdit* box = NewEdit(this, kFirstScheduleId + row * 4 + column);
+      QLineEdit* box = NewEdit(this, kScheduleFirst + row * 4 + column);
       box->setMaxLength(10);
       box->setFixedWidth(boxWidth);
       schedule_[row * 4 + column] = box;

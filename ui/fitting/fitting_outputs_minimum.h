@@ -22,6 +22,32 @@ class CFittingOutputsMinimum final : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers; the schedule's box in row r, column c is kScheduleFirst + 4 *
+  // r + c.
+  enum ControlId : int {
+    kProduceCheck = 3078,
+    kGramUnitsRadio = 3079,
+    kMolarUnitsRadio = 3068,
+    kNumberSequentiallyCheck = 3070,
+    kExampleText = 3084,
+    kBriefFormCheck = 3622,
+    kIncludeDcdtCheck = 3333,
+    kFirstPairCheck = 3334,
+    kLastPairCheck = 3335,
+    kMiddlePairCheck = 3336,
+    kExplicitPairFirst = 3337,
+    kChoiceLabel = 3741,
+    kAllPairsRadio = 3710,
+    kEveryNthRadio = 3071,
+    kUniformRadio = 3073,
+    kSelectedRadio = 3712,
+    kEveryNthEdit = 3353,
+    kUniformCountEdit = 3352,
+    kUniformLabel = 3720,
+    kScheduleLabelFirst = 3713,
+    kScheduleFirst = 3721,
+  };
+
   explicit CFittingOutputsMinimum(QWidget* parent = nullptr);
 
   // Before the sheet runs: the minimum record, the control file's path (for

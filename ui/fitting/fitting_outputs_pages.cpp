@@ -64,7 +64,7 @@ void StaticTextLastLineWrap(const std::string& text, QWidget* control, bool doub
 
 CFittingOutputsReport::CFittingOutputsReport(QWidget* parent) : CPreferencePage("Report", parent) {
   auto* layout = new QVBoxLayout(this);
-  produce_ = NewCheck(this, 3080, "Produce report files");
+  produce_ = NewCheck(this, kProduceCheck, "Produce report files");
   layout->addWidget(produce_);
   layout->addWidget(Explanation(this,
                                 "If checked, a report file will be stored for each fit, containing all parameters used, "
@@ -77,9 +77,11 @@ CFittingOutputsReport::CFittingOutputsReport(QWidget* parent) : CPreferencePage(
     const char* text;
     const char* explanation;
   } formats[] = {
-      {3067, "Rich text format (.RTF)",
-       "File includes bold and italic fonts, and special characters. Requires a word processor to view, edit or print."},
-      {3068, "Plain text", "File includes only standard ASCII characters. May be read easily by other programs."},
+      {kRtfRadio, "Rich text format (.RTF)",
+       "File includes bold and italic fonts, and special characters. Requires a word processor to view, edit or "
+       "print."},
+      {kPlainTextRadio, "Plain text",
+       "File includes only standard ASCII characters. May be read easily by other programs."},
   };
   for (int i = 0; i < 2; ++i) {
     QRadioButton* radio = NewRadio(this, formats[i].id, formats[i].text);
@@ -89,12 +91,12 @@ CFittingOutputsReport::CFittingOutputsReport(QWidget* parent) : CPreferencePage(
   }
   groupLayout->setColumnStretch(1, 1);
   layout->addWidget(group);
-  numberSeq_ = NewCheck(this, 3069, "Number sequentially");
+  numberSeq_ = NewCheck(this, kNumberSequentiallyCheck, "Number sequentially");
   layout->addWidget(numberSeq_);
   layout->addWidget(Explanation(this,
                                 "If checked, report files will be numbered sequentially; if not, successive fitting runs "
                                 "will overwrite the previous report file"));
-  multiFit_ = NewCheck(this, 3081, "Produce multi-fit text file");
+  multiFit_ = NewCheck(this, kMultiFitCheck, "Produce multi-fit text file");
   layout->addWidget(multiFit_);
   layout->addWidget(Explanation(this,
                                 "If checked, an output file <control filename>_MultiFits.txt will be produced for "
@@ -121,25 +123,26 @@ bool CFittingOutputsReport::OnKillActive() {
 
 CFittingOutputsConcR::CFittingOutputsConcR(QWidget* parent) : CPreferencePage("conc(r)", parent) {
   auto* layout = new QVBoxLayout(this);
-  produce_ = NewCheck(this, 3076, "Produce concentration files during simulation");
+  produce_ = NewCheck(this, kProduceCheck, "Produce concentration files during simulation");
   layout->addWidget(produce_);
   layout->addWidget(
       Explanation(this, "If checked, concentrations for every species will be output for each simulated scan."));
   layout->addWidget(Explanation(this, "This option is only effective for simulation, not for fitting."));
   auto* units = NewGroup(this, "Units");
   auto* unitsLayout = new QHBoxLayout(units);
-  units_ = RadioGroup(this, unitsLayout, {{3071, "g/L (mg/mL)"}, {3068, "mol/L"}, {3069, "scan units"}});
+  units_ = RadioGroup(this, unitsLayout,
+                      {{kGramUnitsRadio, "g/L (mg/mL)"}, {kMolarUnitsRadio, "mol/L"}, {kScanUnitsRadio, "scan units"}});
   layout->addWidget(units);
 
   auto* grid = new QGridLayout;
   const int boxWidth = QFontMetrics(font()).horizontalAdvance("0.000000E+00") + 12;
-  start_ = NewEdit(this, 3072);
-  end_ = NewEdit(this, 3073);
-  frequency_ = NewEdit(this, 3074);
-  spin_ = Named(new QSpinBox(this), 3075);
+  start_ = NewEdit(this, kStartEdit);
+  end_ = NewEdit(this, kEndEdit);
+  frequency_ = NewEdit(this, kFrequencyEdit);
+  spin_ = Named(new QSpinBox(this), kFrequencySpin);
   // Only its arrows show: the number is the box beside it.
   spin_->setFixedWidth(spin_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
-  count_ = NewEdit(this, 3082);
+  count_ = NewEdit(this, kCountEdit);
   count_->setReadOnly(true);
   count_->setStyleSheet("background-color: rgb(255, 255, 192);");
   for (QLineEdit* box : {start_, end_, frequency_, count_}) box->setFixedWidth(boxWidth);
@@ -244,7 +247,7 @@ bool CFittingOutputsConcR::OnKillActive() {
 
 CFittingOutputsConcT::CFittingOutputsConcT(QWidget* parent) : CPreferencePage("conc(t)", parent) {
   auto* layout = new QVBoxLayout(this);
-  produce_ = NewCheck(this, 3077, "Output concentrations as function of time");
+  produce_ = NewCheck(this, kProduceCheck, "Output concentrations as function of time");
   layout->addWidget(produce_);
   layout->addWidget(Explanation(this,
                                 "If checked, no fitting or simulation is performed; instead, a file containing the "
@@ -252,7 +255,7 @@ CFittingOutputsConcT::CFittingOutputsConcT(QWidget* parent) : CPreferencePage("c
                                 "observing the kinetics of equilibration."));
   auto* units = NewGroup(this, "Units");
   auto* unitsLayout = new QHBoxLayout(units);
-  units_ = RadioGroup(this, unitsLayout, {{3081, "g/L (mg/mL)"}, {3068, "mol/L"}});
+  units_ = RadioGroup(this, unitsLayout, {{kGramUnitsRadio, "g/L (mg/mL)"}, {kMolarUnitsRadio, "mol/L"}});
   layout->addWidget(units);
   layout->addStretch();
 }
@@ -272,12 +275,15 @@ bool CFittingOutputsConcT::OnKillActive() {
 
 namespace {
 
-constexpr int kLogIds[kLogSwitches] = {3083, 3078, 3080, 3589, 3084};
+using LogId = CFittingOutputsLogs::ControlId;
+constexpr int kLogIds[kLogSwitches] = {LogId::kGeneralLogCheck, LogId::kMinimisationLogCheck, LogId::kFStatLogCheck,
+                                       LogId::kSymbolValuesCheck, LogId::kXmlLogCheck};
 constexpr const char* kLogTexts[kLogSwitches] = {
     "Output general log", "Output function minimization log", "Output F-statistics log",
     "Show all symbol values (useful for debugging equations)",
     "Output XML-formatted general log. The XML file name will be <>_LogNNN.txt."};
-constexpr int kExplanationIds[4] = {3590, 3591, 6053, 3592};
+constexpr int kExplanationIds[4] = {LogId::kGeneralLogNote, LogId::kMinimisationLogNote, LogId::kLmLogNote,
+                                    LogId::kFStatLogNote};
 constexpr const char* kExplanationTexts[4] = {
     "If checked, a log file is stored. This log shows some of the inputs, and the timings for each iteration of the "
     "Claverie procedure.\n\nThe log file name will be <>_LogNNN.txt.",

@@ -22,6 +22,15 @@ class CFittingOutputsReport final : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers.
+  enum ControlId : int {
+    kProduceCheck = 3080,
+    kRtfRadio = 3067,
+    kPlainTextRadio = 3068,
+    kNumberSequentiallyCheck = 3069,
+    kMultiFitCheck = 3081,
+  };
+
   explicit CFittingOutputsReport(QWidget* parent = nullptr);
   ReportOutputPageData data;
 
@@ -41,6 +50,19 @@ class CFittingOutputsConcR final : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers.
+  enum ControlId : int {
+    kProduceCheck = 3076,
+    kGramUnitsRadio = 3071,
+    kMolarUnitsRadio = 3068,
+    kScanUnitsRadio = 3069,
+    kStartEdit = 3072,
+    kEndEdit = 3073,
+    kFrequencyEdit = 3074,
+    kFrequencySpin = 3075,
+    kCountEdit = 3082,
+  };
+
   explicit CFittingOutputsConcR(QWidget* parent = nullptr);
   ConcROutputPageData data;
 
@@ -70,6 +92,9 @@ class CFittingOutputsConcT final : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers.
+  enum ControlId : int { kProduceCheck = 3077, kGramUnitsRadio = 3081, kMolarUnitsRadio = 3068 };
+
   explicit CFittingOutputsConcT(QWidget* parent = nullptr);
   ConcTOutputPageData data;
 
@@ -87,6 +112,19 @@ class CFittingOutputsLogs final : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers.
+  enum ControlId : int {
+    kGeneralLogCheck = 3083,
+    kMinimisationLogCheck = 3078,
+    kFStatLogCheck = 3080,
+    kSymbolValuesCheck = 3589,
+    kXmlLogCheck = 3084,
+    kGeneralLogNote = 3590,
+    kMinimisationLogNote = 3591,
+    kLmLogNote = 6053,
+    kFStatLogNote = 3592,
+  };
+
   explicit CFittingOutputsLogs(QWidget* parent = nullptr);
   LogOutputPageData data;
 

@@ -18,22 +18,25 @@ using namespace pages;
 
 namespace {
 
+using Id = CKinIntParams::ControlId;
+
 struct BoxSpec {
   int id;
   const char* label;
 };
 // In the order of the page data: the step limit, seven doubles, two integers.
 constexpr BoxSpec kBoxes[10] = {
-    {1389, "Maximum integration steps allowed"},
-    {3615, "Fractional change of conservation+equilibrium function magnitude between iterations"},
-    {3617, "Fractional change of component concentration magnitude between iterations"},
-    {1390, "Fractional accuracy required"},
-    {1391, "Minimum step size allowed (may be 0)"},
-    {1407, "Reverse rate constant to be used when an equilibrium constant is specified"},
-    {3612, "Maximum fractional change for all species to declare equilibrated"},
-    {3613, "When conc(t) output is being produced, limit the fractional change of any concentration to"},
-    {3614, "How many times the kinetic integrator step size can be halved (initial step size=1 sec)"},
-    {3616, "How many times the maximum number of kinetic integrator steps can be doubled"},
+    {Id::kMaxStepsEdit, "Maximum integration steps allowed"},
+    {Id::kFunctionChangeEdit, "Fractional change of conservation+equilibrium function magnitude between iterations"},
+    {Id::kComponentChangeEdit, "Fractional change of component concentration magnitude between iterations"},
+    {Id::kAccuracyEdit, "Fractional accuracy required"},
+    {Id::kMinStepEdit, "Minimum step size allowed (may be 0)"},
+    {Id::kReverseRateEdit, "Reverse rate constant to be used when an equilibrium constant is specified"},
+    {Id::kEquilibratedChangeEdit, "Maximum fractional change for all species to declare equilibrated"},
+    {Id::kConcTChangeLimitEdit,
+     "When conc(t) output is being produced, limit the fractional change of any concentration to"},
+    {Id::kStepHalvingsEdit, "How many times the kinetic integrator step size can be halved (initial step size=1 sec)"},
+    {Id::kStepDoublingsEdit, "How many times the maximum number of kinetic integrator steps can be doubled"},
 };
 
 struct MethodGroupSpec {
@@ -44,9 +47,21 @@ struct MethodGroupSpec {
   bool integrators;   // the integrators can be chosen
 };
 constexpr MethodGroupSpec kGroups[3] = {
-    {3647, "Initial equilibration", {3623, 3640, 3653, 3625}, {3642, 3654, 3628}, true},
-    {3648, "Equilibration during run", {3629, 3645, 3658, 3631}, {3646, 3659, 3633}, true},
-    {3649, "Equilibrium fitting", {3634, 3635, 3660, 3636}, {3637, 3661, 3638}, false},
+    {Id::kInitialGroup,
+     "Initial equilibration",
+     {Id::kInitialAnalyticRadio, Id::kInitialBulStRadio, Id::kInitialSEulExRadio, Id::kInitialNRRadio},
+     {Id::kInitialNoAnalyticBulStRadio, Id::kInitialNoAnalyticSEulExRadio, Id::kInitialNoAnalyticNRRadio},
+     true},
+    {Id::kRunGroup,
+     "Equilibration during run",
+     {Id::kRunAnalyticRadio, Id::kRunBulStRadio, Id::kRunSEulExRadio, Id::kRunNRRadio},
+     {Id::kRunNoAnalyticBulStRadio, Id::kRunNoAnalyticSEulExRadio, Id::kRunNoAnalyticNRRadio},
+     true},
+    {Id::kFitGroup,
+     "Equilibrium fitting",
+     {Id::kFitAnalyticRadio, Id::kFitBulStRadio, Id::kFitSEulExRadio, Id::kFitNRRadio},
+     {Id::kFitNoAnalyticBulStRadio, Id::kFitNoAnalyticSEulExRadio, Id::kFitNoAnalyticNRRadio},
+     false},
 };
 
 QLineEdit* BoxOf(QWidget* page, const BoxSpec& spec, QGridLayout* grid, int row) {
@@ -69,7 +84,7 @@ CKinIntParams::CKinIntParams(QWidget* parent) : CPreferencePage("Kinetics/equili
   for (int i : {0, 3, 4, 5}) boxes_[i] = BoxOf(this, kBoxes[i], top, static_cast<int>(top->rowCount()));
   layout->addLayout(top, 0, 0);
 
-  auto* newton = NewGroup(this, "Convergence criteria for Newton-Raphson successive approximation", 3652);
+  auto* newton = NewGroup(this, "Convergence criteria for Newton-Raphson successive approximation", kNewtonGroup);
   newton->setStyleSheet(blueTitle);
   auto* newtonGrid = new QGridLayout(newton);
   boxes_[1] = BoxOf(newton, kBoxes[1], newtonGrid, 0);
@@ -90,8 +105,8 @@ CKinIntParams::CKinIntParams(QWidget* parent) : CPreferencePage("Kinetics/equili
     auto* grid = new QGridLayout(group);
     const char* columns[4] = {"Analytic", "BulSt", "SEulEx", "N-R"};
     for (int c = 0; c < 4; ++c) grid->addWidget(NewLabel(group, columns[c]), 0, c + 1, Qt::AlignCenter);
-    grid->addWidget(NewLabel(group, "Analytic solution", g == 0 ? 3650 : -1), 1, 0);
-    grid->addWidget(NewLabel(group, "No analytic solution", g == 0 ? 3651 : -1), 2, 0);
+    grid->addWidget(NewLabel(group, "Analytic solution", g == 0 ? kAnalyticLabel : -1), 1, 0);
+    grid->addWidget(NewLabel(group, "No analytic solution", g == 0 ? kNoAnalyticLabel : -1), 2, 0);
     analytic_[g] = new QButtonGroup(this);
     noAnalytic_[g] = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {

@@ -28,6 +28,48 @@ class CKinIntParams final : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers. Each method group has a radio per integrator with an analytic
+  // solution (Analytic, BulSt, SEulEx, NR) and without one (NoAnalytic...).
+  enum ControlId : int {
+    kMaxStepsEdit = 1389,
+    kFunctionChangeEdit = 3615,
+    kComponentChangeEdit = 3617,
+    kAccuracyEdit = 1390,
+    kMinStepEdit = 1391,
+    kReverseRateEdit = 1407,
+    kEquilibratedChangeEdit = 3612,
+    kConcTChangeLimitEdit = 3613,
+    kStepHalvingsEdit = 3614,
+    kStepDoublingsEdit = 3616,
+    kNewtonGroup = 3652,
+    kAnalyticLabel = 3650,
+    kNoAnalyticLabel = 3651,
+    kInitialGroup = 3647,
+    kInitialAnalyticRadio = 3623,
+    kInitialBulStRadio = 3640,
+    kInitialSEulExRadio = 3653,
+    kInitialNRRadio = 3625,
+    kInitialNoAnalyticBulStRadio = 3642,
+    kInitialNoAnalyticSEulExRadio = 3654,
+    kInitialNoAnalyticNRRadio = 3628,
+    kRunGroup = 3648,
+    kRunAnalyticRadio = 3629,
+    kRunBulStRadio = 3645,
+    kRunSEulExRadio = 3658,
+    kRunNRRadio = 3631,
+    kRunNoAnalyticBulStRadio = 3646,
+    kRunNoAnalyticSEulExRadio = 3659,
+    kRunNoAnalyticNRRadio = 3633,
+    kFitGroup = 3649,
+    kFitAnalyticRadio = 3634,
+    kFitBulStRadio = 3635,
+    kFitSEulExRadio = 3660,
+    kFitNRRadio = 3636,
+    kFitNoAnalyticBulStRadio = 3637,
+    kFitNoAnalyticSEulExRadio = 3661,
+    kFitNoAnalyticNRRadio = 3638,
+  };
+
   explicit CKinIntParams(QWidget* parent = nullptr);
 
   KinIntPageData data;

@@ -15,7 +15,7 @@ FittingParams_LimitSummary::FittingParams_LimitSummary(const ControlScreenModel&
   setObjectName("357");
   setWindowTitle("Limits for the parameters being fit");
   list_ = new CListCtrlKeyboard(this);
-  list_->setObjectName("6030");
+  list_->setObjectName(QString::number(kLimitList));
   list_->verticalHeader()->hide();
   list_->setSortingEnabled(false);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -12,6 +12,9 @@ class ControlScreenModel;
 
 class FittingParams_LimitSummary : public QDialog {
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int { kLimitList = 6030 };
+
   FittingParams_LimitSummary(const ControlScreenModel& screen, QWidget* owner);
 
   // Lists the limits again from the screen's control data.

@@ -19,6 +19,18 @@ class CLimitsDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int {
+    kCaption = 3025,
+    kMinimumEdit = 3023,
+    kMaximumEdit = 3024,
+    kFStatisticsCheck = 3223,
+    kConfidenceCaption = 3228,
+    kConfidenceEdit = 3227,
+    kOkButton = 1,
+    kCancelButton = 2,
+  };
+
   explicit CLimitsDlg(QWidget* parent = nullptr);
 
   // Filled by the caller before the dialog runs; the texts and the flag hold

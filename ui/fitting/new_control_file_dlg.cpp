@@ -31,23 +31,23 @@ CNewControlFileDlg::CNewControlFileDlg(const std::string& startFolder, QWidget* 
   setAutoFillBackground(true);
   auto* grid = new QGridLayout(this);
   auto* explanation = NamedControl<QLabel>(
-      this, 1413,
+      this, kExplanation,
       "Experiment directory where the output control file should be written. Enter a filename, use the BROWSE button, "
       "or select a directory from the list below.");
   explanation->setWordWrap(true);
   grid->addWidget(explanation, 0, 0, 1, 3);
-  folderEdit_ = NamedControl<QLineEdit>(this, 1409);
+  folderEdit_ = NamedControl<QLineEdit>(this, kFolderEdit);
   grid->addWidget(folderEdit_, 1, 0, 1, 2);
-  auto* browse = NamedControl<QPushButton>(this, 1410, "Browse");
+  auto* browse = NamedControl<QPushButton>(this, kBrowseButton, "Browse");
   grid->addWidget(browse, 1, 2);
-  tree_ = NamedControl<QTreeWidget>(this, 3229);
+  tree_ = NamedControl<QTreeWidget>(this, kFolderTree);
   tree_->setHeaderHidden(true);
   tree_->setMinimumSize(420, 260);
   grid->addWidget(tree_, 2, 0, 1, 2);
   auto* side = new QVBoxLayout;
-  auto* newFolder = NamedControl<QPushButton>(this, 3351, "New folder");
+  auto* newFolder = NamedControl<QPushButton>(this, kNewFolderButton, "New folder");
   side->addWidget(newFolder);
-  auto* anchor = NamedControl<QLabel>(this, 1417, "Directory browse dialog box will go here");
+  auto* anchor = NamedControl<QLabel>(this, kBrowseAnchor, "Directory browse dialog box will go here");
   anchor->hide();
   FolderBrowseAnchor = anchor;
   side->addWidget(new QLabel("Directory structure is like\n  Data folder\n    Experiment folder\n      control files\n"
@@ -55,12 +55,13 @@ CNewControlFileDlg::CNewControlFileDlg(const std::string& startFolder, QWidget* 
                              this));
   side->addStretch();
   grid->addLayout(side, 2, 2);
-  grid->addWidget(NamedControl<QLabel>(this, 1414, "Directory where the input preprocessed data is found"), 3, 0);
-  auto* inputEdit = NamedControl<QLineEdit>(this, 1411, QString::fromStdString(inputDataFolder));
+  grid->addWidget(NamedControl<QLabel>(this, kInputFolderLabel, "Directory where the input preprocessed data is found"),
+                  3, 0);
+  auto* inputEdit = NamedControl<QLineEdit>(this, kInputFolderEdit, QString::fromStdString(inputDataFolder));
   inputEdit->setEnabled(false);
   inputEdit->hide();
   grid->addWidget(inputEdit, 3, 1);
-  auto* inputBrowse = NamedControl<QPushButton>(this, 1412, "Browse");
+  auto* inputBrowse = NamedControl<QPushButton>(this, kInputBrowseButton, "Browse");
   inputBrowse->setEnabled(false);
   grid->addWidget(inputBrowse, 3, 2);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -17,6 +17,19 @@ class CNewControlFileDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int {
+    kExplanation = 1413,
+    kFolderEdit = 1409,
+    kBrowseButton = 1410,
+    kFolderTree = 3229,
+    kNewFolderButton = 3351,
+    kBrowseAnchor = 1417,
+    kInputFolderLabel = 1414,
+    kInputFolderEdit = 1411,
+    kInputBrowseButton = 1412,
+  };
+
   // startFolder: the current data folder, the tree's root.
   explicit CNewControlFileDlg(const std::string& startFolder, QWidget* parent = nullptr);
 

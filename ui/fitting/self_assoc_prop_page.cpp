@@ -21,8 +21,7 @@ using namespace pages;
 
 namespace {
 
-constexpr int kNumeratorIds[4] = {3050, 3052, 3054, 3056};
-constexpr int kMethodIds[3] = {3059, 3060, 3061};
+using Id = CSelfAssocPropPage::ControlId;
 
 // The n-mer count and the method. The count is checked when the page is
 // left, by the reader that gives its messages, before the form takes it; the
@@ -31,8 +30,10 @@ const SettingsBinding<PreferenceValues>& SelfAssociationBinding() {
   static const SettingsBinding<PreferenceValues> binding = [] {
     using P = PreferenceValues;
     SettingsBinding<P> b;
-    b.Integer(3047, &P::maxNMers, "maxNMers").Blank(-1);
-    b.Choice({kMethodIds[0], kMethodIds[1], kMethodIds[2]}, &P::polyMeth, "polyMeth").Codes({1, 2, 3}).Otherwise(-1);
+    b.Integer(Id::kMaxNMersEdit, &P::maxNMers, "maxNMers").Blank(-1);
+    b.Choice({Id::kMethodFirst, Id::kMethodFirst + 1, Id::kMethodFirst + 2}, &P::polyMeth, "polyMeth")
+        .Codes({1, 2, 3})
+        .Otherwise(-1);
     return b;
   }();
   return binding;
@@ -52,23 +53,23 @@ CSelfAssocPropPage::CSelfAssocPropPage(const QString& caption, QWidget* parent)
     : CPreferencePage(caption, parent), form_(*this, SelfAssociationBinding(), PreferencesTable) {
   setObjectName("173");
   auto* layout = new QVBoxLayout(this);
-  heading_ = NewLabel(this, "Rxn name goes here", 3102);
+  heading_ = NewLabel(this, "Rxn name goes here", kHeading);
   heading_->setFont(HeadingFont());
   layout->addWidget(heading_);
 
   auto* nMersRow = new QGridLayout;
-  nMers_ = NewEdit(this, 3047);
+  nMers_ = NewEdit(this, kMaxNMersEdit);
   nMers_->setMaximumWidth(80);
   nMersRow->addWidget(NewLabel(this, "Maximum number of n-mers (10 - 1000)"), 0, 0);
   nMersRow->addWidget(nMers_, 0, 1, Qt::AlignLeft);
   layout->addLayout(nMersRow);
 
-  methodGroup_ = NewGroup(this, "Polymerization method", 3058);
+  methodGroup_ = NewGroup(this, "Polymerization method", kMethodGroup);
   auto* methodLayout = new QVBoxLayout(methodGroup_);
   auto* methods = new QButtonGroup(this);
   const char* methodTexts[3] = {"Conservation of radius", "Conservation of length", "Conservation of length / radius"};
   for (int m = 0; m < 3; ++m) {
-    QRadioButton* radio = NewRadio(methodGroup_, kMethodIds[m], methodTexts[m]);
+    QRadioButton* radio = NewRadio(methodGroup_, kMethodFirst + m, methodTexts[m]);
     methods->addButton(radio);
     methodLayout->addWidget(radio);
   }
@@ -80,8 +81,8 @@ CSelfAssocPropPage::CSelfAssocPropPage(const QString& caption, QWidget* parent)
   grid->addWidget(NewLabel(coefficients, "denominator"), 0, 2);
   for (int k = 0; k < 4; ++k) {
     grid->addWidget(NewLabel(coefficients, ("a" + std::to_string(k)).c_str()), k + 1, 0);
-    numerators_[k] = NewEdit(coefficients, kNumeratorIds[k]);
-    denominators_[k] = NewEdit(coefficients, kNumeratorIds[k] + 1);
+    numerators_[k] = NewEdit(coefficients, kCoefficientFirst + 2 * k);
+    denominators_[k] = NewEdit(coefficients, kCoefficientFirst + 2 * k + 1);
     grid->addWidget(numerators_[k], k + 1, 1);
     grid->addWidget(denominators_[k], k + 1, 2);
   }

@@ -32,6 +32,16 @@ class CSelfAssocPropPage final : public CPreferencePage {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers. Coefficient a_k is the fraction of the edits kCoefficientFirst
+  // + 2k (numerator) and kCoefficientFirst + 2k + 1 (denominator); method m is kMethodFirst + m.
+  enum ControlId : int {
+    kHeading = 3102,
+    kMaxNMersEdit = 3047,
+    kMethodGroup = 3058,
+    kMethodFirst = 3059,
+    kCoefficientFirst = 3050,
+  };
+
   explicit CSelfAssocPropPage(const QString& caption = "Indefinite self-association", QWidget* parent = nullptr);
 
   SelfAssocPageData data;

@@ -35,18 +35,18 @@ CSyntheticBoundaryDlg::CSyntheticBoundaryDlg(const SyntheticBoundaryChoice& init
   setObjectName("311");
   setWindowTitle("Synthetic Boundary parameters");
   auto* layout = new QVBoxLayout(this);
-  sbCheck_ = NewCheck(this, 5639, "<Fit this cell> with synthetic boundary");
-  sameCheck_ = NewCheck(this, 5703, "Use same parameters for all cells");
+  sbCheck_ = NewCheck(this, kSyntheticBoundaryCheck, "<Fit this cell> with synthetic boundary");
+  sameCheck_ = NewCheck(this, kSameForAllCheck, "Use same parameters for all cells");
   layout->addWidget(sbCheck_);
   layout->addWidget(sameCheck_);
 
   auto* sources = new QGridLayout;
-  fromScanRadio_ = NewRadio(this, 5640, "Scan to be used for initial concentrations");
-  scanEdit_ = NewEdit(this, 5523);
+  fromScanRadio_ = NewRadio(this, kFromScanRadio, "Scan to be used for initial concentrations");
+  scanEdit_ = NewEdit(this, kScanEdit);
   scanEdit_->setMaximumWidth(80);
-  concFileRadio_ = NewRadio(this, 5641, "File containing initial concentrations");
-  scanFileRadio_ = NewRadio(this, 5643, "File containing initial scan not in data");
-  pathEdit_ = new FileBrowseEdit(this, 5642);
+  concFileRadio_ = NewRadio(this, kConcentrationFileRadio, "File containing initial concentrations");
+  scanFileRadio_ = NewRadio(this, kScanFileRadio, "File containing initial scan not in data");
+  pathEdit_ = new FileBrowseEdit(this, kPathEdit);
   pathEdit_->setMinimumWidth(320);
   sources->addWidget(fromScanRadio_, 0, 0);
   sources->addWidget(scanEdit_, 0, 1, Qt::AlignLeft);
@@ -55,10 +55,10 @@ CSyntheticBoundaryDlg::CSyntheticBoundaryDlg(const SyntheticBoundaryChoice& init
   sources->addWidget(pathEdit_, 3, 0, 1, 2);
   layout->addLayout(sources);
 
-  gridLabel_ = NewLabel(this, "Ratios of component species' concentrations (mass units)", 5661);
+  gridLabel_ = NewLabel(this, "Ratios of component species' concentrations (mass units)", kGridLabel);
   layout->addWidget(gridLabel_);
   grid_ = new CGridCtrl(this);
-  grid_->setObjectName("5660");
+  grid_->setObjectName(QString::number(kRatioGrid));
   grid_->setEnabled(false);
   layout->addWidget(grid_);
 

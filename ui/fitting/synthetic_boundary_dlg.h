@@ -21,6 +21,19 @@ class CSyntheticBoundaryDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int {
+    kSyntheticBoundaryCheck = 5639,
+    kSameForAllCheck = 5703,
+    kFromScanRadio = 5640,
+    kScanEdit = 5523,
+    kConcentrationFileRadio = 5641,
+    kScanFileRadio = 5643,
+    kPathEdit = 5642,
+    kGridLabel = 5661,
+    kRatioGrid = 5660,
+  };
+
   CSyntheticBoundaryDlg(const SyntheticBoundaryChoice& choice, QWidget* parent = nullptr);
 
   // The dialog's fields; read back from the controls on OK.

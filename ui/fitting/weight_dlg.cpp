@@ -25,13 +25,13 @@ struct ChoiceSpec {
   const char* text;
 };
 constexpr ChoiceSpec kChoices[5] = {
-    {3191, "No weighting (i e, all points are weighted equally)."},
-    {3192,
+    {CWeightDlg::kNoWeightingRadio, "No weighting (i e, all points are weighted equally)."},
+    {CWeightDlg::kByScanTypeRadio,
      "Assign weight based on scan type (interference, absorbance, etc). The default standard deviation for each scan "
      "type is set in Preferences. The weight will be 1/(std dev)  ."},
-    {3193, "Determine weights automatically from plateau region"},
-    {3194, "Specify a standard deviation for this cell. The weight will be 1/(std dev)  ."},
-    {3198, "File containing standard deviation by wavelength (multi-wavelength data only)"},
+    {CWeightDlg::kFromPlateauRadio, "Determine weights automatically from plateau region"},
+    {CWeightDlg::kStdDevRadio, "Specify a standard deviation for this cell. The weight will be 1/(std dev)  ."},
+    {CWeightDlg::kStdDevFileRadio, "File containing standard deviation by wavelength (multi-wavelength data only)"},
 };
 
 QLineEdit* ReadOut(QWidget* parent, int id) {
@@ -50,7 +50,7 @@ CWeightDlg::CWeightDlg(const WeightSpec& initial, int cell, bool multiWavelength
   typeDefault_ = StdDevDefaultForDataType(cellInfo.dataType, thePreferences);
   auto* layout = new QGridLayout(this);
 
-  QLabel* heading = NewLabel(this, "", 3197);
+  QLabel* heading = NewLabel(this, "", kHeading);
   QFont face("Tahoma");
   face.setStyleHint(QFont::SansSerif);
   face.setPointSize(16);
@@ -77,26 +77,26 @@ CWeightDlg::CWeightDlg(const WeightSpec& initial, int cell, bool multiWavelength
     choices_->addButton(radio, c);
     choiceColumn->addLayout(row);
     if (c == 3) {
-      stdDevEdit_ = NewEdit(this, 3196);
+      stdDevEdit_ = NewEdit(this, kStdDevEdit);
       stdDevEdit_->setMaximumWidth(120);
       choiceColumn->addWidget(stdDevEdit_);
     }
   }
-  pathEdit_ = new FileBrowseEdit(this, 5523);
+  pathEdit_ = new FileBrowseEdit(this, kStdDevFileEdit);
   choiceColumn->addWidget(pathEdit_);
   layout->addLayout(choiceColumn, 1, 0, 2, 1);
 
-  useErrors_ = NewCheck(this, 3195, "Use errors from scan if available, overriding choice at left");
+  useErrors_ = NewCheck(this, kUseScanErrorsCheck, "Use errors from scan if available, overriding choice at left");
   layout->addWidget(useErrors_, 1, 1);
   auto* result = NewGroup(this, "This cell will have");
   auto* resultGrid = new QGridLayout(result);
-  stdDevShown_ = ReadOut(result, 3030);
-  weightShown_ = ReadOut(result, 5700);
+  stdDevShown_ = ReadOut(result, kStdDevShown);
+  weightShown_ = ReadOut(result, kWeightShown);
   resultGrid->addWidget(NewLabel(result, "Std dev"), 0, 0);
   resultGrid->addWidget(stdDevShown_, 0, 1);
   resultGrid->addWidget(NewLabel(result, "Weight"), 1, 0);
   resultGrid->addWidget(weightShown_, 1, 1);
-  QLabel* pairNote = NewLabel(result, "(weight is for scan pair)", 5702);
+  QLabel* pairNote = NewLabel(result, "(weight is for scan pair)", kScanPairNote);
   resultGrid->addWidget(pairNote, 2, 1);
   layout->addWidget(result, 2, 1, Qt::AlignTop);
 

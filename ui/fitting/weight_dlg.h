@@ -20,6 +20,22 @@ class CWeightDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int {
+    kNoWeightingRadio = 3191,
+    kByScanTypeRadio = 3192,
+    kFromPlateauRadio = 3193,
+    kStdDevRadio = 3194,
+    kStdDevFileRadio = 3198,
+    kHeading = 3197,
+    kStdDevEdit = 3196,
+    kStdDevFileEdit = 5523,
+    kUseScanErrorsCheck = 3195,
+    kStdDevShown = 3030,
+    kWeightShown = 5700,
+    kScanPairNote = 5702,
+  };
+
   // cell: the data set, 0-based; its cell header gives the data type and
   // whether it is equilibrium data.
   CWeightDlg(const WeightSpec& weights, int cell, bool multiWavelength, const CellInfo& cellInfo,

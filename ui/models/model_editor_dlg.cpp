@@ -49,21 +49,21 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
 
   auto* top = new QHBoxLayout;
   auto* choose = new QVBoxLayout;
-  list_ = PageControl<QComboBox>(this, 1318);
+  list_ = PageControl<QComboBox>(this, kModelList);
   list_->setItemDelegate(new ModelListDelegate(list_));
   list_->setMinimumWidth(320);
   choose->addWidget(list_);
   choose->addWidget(new QLabel(QStringLiteral("Choose a model to edit, or click 'New model'"), this));
   top->addLayout(choose);
-  auto* store = PageControl<QPushButton>(this, 1319, QStringLiteral("STORE"));
+  auto* store = PageControl<QPushButton>(this, kStoreButton, QStringLiteral("STORE"));
   store->setDefault(true);
-  auto* exit = PageControl<QPushButton>(this, 1310, QStringLiteral("EXIT"));
-  newModel_ = PageControl<CClrButton>(this, 5621);
+  auto* exit = PageControl<QPushButton>(this, kExitButton, QStringLiteral("EXIT"));
+  newModel_ = PageControl<CClrButton>(this, kNewModelButton);
   newModel_->setText(QStringLiteral("New\nmodel"));
-  auto* copy = PageControl<QPushButton>(this, 5900, QStringLiteral("Copy to\nnew model"));
-  auto* remove = PageControl<QPushButton>(this, 4415, QStringLiteral("Delete this model"));
-  auto* purge = PageControl<QPushButton>(this, 4811, QStringLiteral("Purge model file..."));
-  auto* help = PageControl<QPushButton>(this, 3694, QStringLiteral("?"));
+  auto* copy = PageControl<QPushButton>(this, kCopyButton, QStringLiteral("Copy to\nnew model"));
+  auto* remove = PageControl<QPushButton>(this, kDeleteButton, QStringLiteral("Delete this model"));
+  auto* purge = PageControl<QPushButton>(this, kPurgeButton, QStringLiteral("Purge model file..."));
+  auto* help = PageControl<QPushButton>(this, kHelpButton, QStringLiteral("?"));
   for (QPushButton* button : {store, exit, static_cast<QPushButton*>(newModel_), copy, remove, purge, help}) {
     button->setAutoDefault(false);
     top->addWidget(button);
@@ -71,7 +71,7 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
   store->setDefault(true);
   layout->addLayout(top);
 
-  tabs_ = PageControl<QTabWidget>(this, 1317);
+  tabs_ = PageControl<QTabWidget>(this, kPagesTab);
   names_ = new CModelEditorNames(model_.working, tabs_);
   species_ = new CModelEditorSpecies(model_.working, tabs_);
   params_ = new CModelEditorParams1(model_.working, tabs_);
@@ -90,7 +90,7 @@ CModelEditorNewDlg::CModelEditorNewDlg(std::string modelDirectory, std::filesyst
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel(QStringLiteral("Model file path"), this));
-  path_ = PageControl<QLineEdit>(this, 5901);
+  path_ = PageControl<QLineEdit>(this, kModelFilePathEdit);
   ReadOnlyFieldSet(path_);
   bottom->addWidget(path_);
   layout->addLayout(bottom);

@@ -26,6 +26,20 @@ class CModelEditorNewDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The editor's own controls by their template identifiers.
+  enum ControlId : int {
+    kModelList = 1318,
+    kPagesTab = 1317,
+    kStoreButton = 1319,
+    kExitButton = 1310,
+    kNewModelButton = 5621,
+    kCopyButton = 5900,
+    kDeleteButton = 4415,
+    kPurgeButton = 4811,
+    kHelpButton = 3694,
+    kModelFilePathEdit = 5901,
+  };
+
   // starter: the screen that opened a modeless editor, or none.
   CModelEditorNewDlg(std::string modelDirectory, std::filesystem::path helpFolder, QWidget* starter = nullptr,
                      QWidget* parent = nullptr);

@@ -22,8 +22,11 @@ using namespace brunvel;
 namespace {
 
 // Control numbers of low, high, fit and copy-from of Keq, kf and kr in row 0.
-constexpr int kConstantIds[3][4] = {{1120, 1090, 1000, 1010}, {1240, 1210, 1030, 1040}, {1300, 1270, 1060, 1070}};
-constexpr COLORREF kKeqCaption = 0x5555FF;  // RGB(255, 85, 85)
+using Id = CModelEditorKinetics::ControlId;
+constexpr int kConstantIds[3][4] = {{Id::kKeqLowFirst, Id::kKeqHighFirst, Id::kKeqFitFirst, Id::kKeqCopyFirst},
+                                    {Id::kKfLowFirst, Id::kKfHighFirst, Id::kKfFitFirst, Id::kKfCopyFirst},
+                                    {Id::kKrLowFirst, Id::kKrHighFirst, Id::kKrFitFirst, Id::kKrCopyFirst}};
+constexpr COLORREF kKeqCaptionColour = 0x5555FF;  // RGB(255, 85, 85)
 
 void BackgroundSet(QWidget* widget, COLORREF colour, QPalette::ColorRole role) {
   QPalette palette = widget->palette();
@@ -36,9 +39,9 @@ void BackgroundSet(QWidget* widget, COLORREF colour, QPalette::ColorRole role) {
 
 CModelEditorKinetics::CModelEditorKinetics(ModelRecord& record, QWidget* parent) : QWidget(parent), record_(record) {
   auto* page = new QVBoxLayout(this);
-  down_ = PageControl<QPushButton>(this, 1160);
+  down_ = PageControl<QPushButton>(this, kRowsDownButton);
   down_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-  up_ = PageControl<QPushButton>(this, 1161);
+  up_ = PageControl<QPushButton>(this, kRowsUpButton);
   up_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   auto* grid = new QGridLayout;
   const char* captions[] = {"Keq", "kf", "kr"};
@@ -46,8 +49,8 @@ CModelEditorKinetics::CModelEditorKinetics(ModelRecord& record, QWidget* parent)
     auto* caption = new QLabel(QString::fromLatin1(captions[kind]), this);
     caption->setAlignment(Qt::AlignCenter);
     if (kind == 0) {
-      caption->setObjectName(QStringLiteral("6670"));
-      BackgroundSet(caption, kKeqCaption, QPalette::Window);
+      caption->setObjectName(QString::number(kKeqCaption));
+      BackgroundSet(caption, kKeqCaptionColour, QPalette::Window);
     }
     grid->addWidget(caption, 0, 2 + 4 * kind, 1, 4);
     const char* headings[] = {"min", "max", "Fit", "Copy\nfrom\nrxn"};
@@ -56,8 +59,8 @@ CModelEditorKinetics::CModelEditorKinetics(ModelRecord& record, QWidget* parent)
   }
   for (int r = 0; r < kRows; ++r) {
     Row& row = rows_[r];
-    row.label = PageControl<QLabel>(this, 1180 + r);
-    row.name = PageControl<QLineEdit>(this, 1150 + r);
+    row.label = PageControl<QLabel>(this, kReactionLabelFirst + r);
+    row.name = PageControl<QLineEdit>(this, kReactionNameFirst + r);
     ReadOnlyFieldSet(row.name);
     row.name->setMinimumWidth(180);
     grid->addWidget(row.label, 2 + r, 0);

@@ -20,6 +20,28 @@ class CModelEditorKinetics : public QWidget {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers; row r of a column is
+  // its first + r.
+  enum ControlId : int {
+    kRowsDownButton = 1160,
+    kRowsUpButton = 1161,
+    kKeqCaption = 6670,
+    kReactionLabelFirst = 1180,
+    kReactionNameFirst = 1150,
+    kKeqLowFirst = 1120,
+    kKeqHighFirst = 1090,
+    kKeqFitFirst = 1000,
+    kKeqCopyFirst = 1010,
+    kKfLowFirst = 1240,
+    kKfHighFirst = 1210,
+    kKfFitFirst = 1030,
+    kKfCopyFirst = 1040,
+    kKrLowFirst = 1300,
+    kKrHighFirst = 1270,
+    kKrFitFirst = 1060,
+    kKrCopyFirst = 1070,
+  };
+
   static constexpr int kRows = 10;
 
   CModelEditorKinetics(brunvel::ModelRecord& record, QWidget* parent = nullptr);

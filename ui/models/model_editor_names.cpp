@@ -44,10 +44,10 @@ using namespace brunvel;
 
 CModelEditorNames::CModelEditorNames(ModelRecord& record, QWidget* parent) : QWidget(parent), record_(record) {
   auto* form = new QFormLayout(this);
-  name_ = PageControl<QLineEdit>(this, 1307);
-  alternates_[0] = PageControl<QLineEdit>(this, 1308);
-  alternates_[1] = PageControl<QLineEdit>(this, 1309);
-  comments_ = PageControl<QTextEdit>(this, 4400);
+  name_ = PageControl<QLineEdit>(this, kNameEdit);
+  alternates_[0] = PageControl<QLineEdit>(this, kAlternateNameFirst);
+  alternates_[1] = PageControl<QLineEdit>(this, kAlternateNameFirst + 1);
+  comments_ = PageControl<QTextEdit>(this, kCommentsEdit);
   comments_->setAcceptRichText(false);
   form->addRow(QStringLiteral("Model name"), name_);
   form->addRow(QStringLiteral("Alternate name 1"), alternates_[0]);

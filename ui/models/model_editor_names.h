@@ -17,6 +17,9 @@ class CModelEditorNames : public QWidget {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers.
+  enum ControlId : int { kNameEdit = 1307, kAlternateNameFirst = 1308, kCommentsEdit = 4400 };
+
   CModelEditorNames(brunvel::ModelRecord& record, QWidget* parent = nullptr);
 
   // The record's names and its comments, unescaped onto their lines.

@@ -75,13 +75,13 @@ CModelEditorParams1::CModelEditorParams1(ModelRecord& record, QWidget* parent) :
   QFont title(QStringLiteral("Tahoma"));
   title.setPointSize(24);
   title.setBold(true);
-  auto* velocityTitle = PageControl<QLabel>(this, 1620, QStringLiteral("Sedimentation velocity"));
-  auto* equilibriumTitle = PageControl<QLabel>(this, 1560, QStringLiteral("Sedimentation equilibrium"));
+  auto* velocityTitle = PageControl<QLabel>(this, kVelocityTitle, QStringLiteral("Sedimentation velocity"));
+  auto* equilibriumTitle = PageControl<QLabel>(this, kEquilibriumTitle, QStringLiteral("Sedimentation equilibrium"));
   velocityTitle->setFont(title);
   equilibriumTitle->setFont(title);
   velocity_ = new CParamListCtrl(kVelocityList, this);
   equilibrium_ = new CParamListCtrl(kEquilibriumList, this);
-  auto* guidance = PageControl<QLabel>(this, 4802, QString::fromLatin1(kGuidance));
+  auto* guidance = PageControl<QLabel>(this, kGuidanceText, QString::fromLatin1(kGuidance));
   guidance->setWordWrap(true);
   guidance->setAutoFillBackground(true);
   QPalette note = guidance->palette();

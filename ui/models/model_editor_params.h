@@ -42,8 +42,14 @@ class CModelEditorParams1 : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kVelocityList = 4801;
-  static constexpr int kEquilibriumList = 4800;
+  // The page's controls by their template identifiers.
+  enum ControlId : int {
+    kVelocityList = 4801,
+    kEquilibriumList = 4800,
+    kVelocityTitle = 1620,
+    kEquilibriumTitle = 1560,
+    kGuidanceText = 4802,
+  };
 
   CModelEditorParams1(brunvel::ModelRecord& record, QWidget* parent = nullptr);
 

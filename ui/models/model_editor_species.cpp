@@ -59,14 +59,14 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   page->addLayout(left);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("Number of species"), this));
-  count_ = PageControl<QSpinBox>(this, 2008);
+  count_ = PageControl<QSpinBox>(this, kSpeciesCountSpin);
   count_->setRange(0, 999);
   top->addWidget(count_);
-  auto* reset = PageControl<QPushButton>(this, 4415, QStringLiteral("Reset components"));
+  auto* reset = PageControl<QPushButton>(this, kResetComponentsButton, QStringLiteral("Reset components"));
   top->addWidget(reset);
   top->addStretch();
   left->addLayout(top);
-  down_ = PageControl<QPushButton>(this, 1830);
+  down_ = PageControl<QPushButton>(this, kRowsDownButton);
   down_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
   left->addWidget(down_);
   auto* grid = new QGridLayout;
@@ -75,18 +75,18 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   for (int c = 0; c < 8; ++c) grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), this), 0, c);
   for (int r = 0; r < kRows; ++r) {
     Row& row = rows_[r];
-    row.number = PageControl<QLabel>(this, 1880 + r);
-    row.name = PageControl<QLineEdit>(this, 1790 + r);
+    row.number = PageControl<QLabel>(this, kSpeciesNumberFirst + r);
+    row.name = PageControl<QLineEdit>(this, kSpeciesNameFirst + r);
     row.group = new QButtonGroup(this);
     const char* roles[] = {"C", "I", "N"};
     for (int k = 0; k < 3; ++k) {
-      row.roles[k] = PageControl<QRadioButton>(this, 6601 + 3 * r + k, QString::fromLatin1(roles[k]));
+      row.roles[k] = PageControl<QRadioButton>(this, kRoleFirst + 3 * r + k, QString::fromLatin1(roles[k]));
       row.group->addButton(row.roles[k], k);
       grid->addWidget(row.roles[k], r + 1, 2 + k);
     }
-    row.low = PageControl<QLineEdit>(this, 2010 + r);
-    row.high = PageControl<QLineEdit>(this, 1978 + r);
-    row.fit = PageControl<QCheckBox>(this, 1918 + r);
+    row.low = PageControl<QLineEdit>(this, kLoadConcLowFirst + r);
+    row.high = PageControl<QLineEdit>(this, kLoadConcHighFirst + r);
+    row.fit = PageControl<QCheckBox>(this, kLoadConcFitFirst + r);
     grid->addWidget(row.number, r + 1, 0);
     grid->addWidget(row.name, r + 1, 1);
     grid->addWidget(row.low, r + 1, 5);
@@ -102,12 +102,12 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
     connect(row.high, &QLineEdit::textEdited, this, [this, r] { LoadEdited(r, rows_[r].high); });
     connect(row.fit, &QCheckBox::clicked, this, [this, r] { LoadEdited(r, nullptr); });
   }
-  up_ = PageControl<QPushButton>(this, 1831);
+  up_ = PageControl<QPushButton>(this, kRowsUpButton);
   up_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   left->addWidget(up_);
   auto* units = new QHBoxLayout;
-  molar_ = PageControl<QRadioButton>(this, 2021, QStringLiteral("mol/L"));
-  grams_ = PageControl<QRadioButton>(this, 2020, QStringLiteral("g/L"));
+  molar_ = PageControl<QRadioButton>(this, kMolarUnitsRadio, QStringLiteral("mol/L"));
+  grams_ = PageControl<QRadioButton>(this, kGramUnitsRadio, QStringLiteral("g/L"));
   grams_->setChecked(true);
   units->addWidget(new QLabel(QStringLiteral("Load concentration units"), this));
   units->addWidget(molar_);
@@ -121,14 +121,14 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   page->addLayout(right);
   auto* type = new QGroupBox(QStringLiteral("Model type"), this);
   auto* typeLayout = new QHBoxLayout(type);
-  velocityChoice_ = PageControl<QRadioButton>(type, 1771, QStringLiteral("Velocity"));
-  equilibriumChoice_ = PageControl<QRadioButton>(type, 1770, QStringLiteral("Equilibrium"));
+  velocityChoice_ = PageControl<QRadioButton>(type, kVelocityRadio, QStringLiteral("Velocity"));
+  equilibriumChoice_ = PageControl<QRadioButton>(type, kEquilibriumRadio, QStringLiteral("Equilibrium"));
   velocityChoice_->setChecked(true);
   typeLayout->addWidget(velocityChoice_);
   typeLayout->addWidget(equilibriumChoice_);
   right->addWidget(type);
-  title_ = PageControl<QLabel>(this, 1860);
-  speciesTitle_ = PageControl<QLabel>(this, 1832);
+  title_ = PageControl<QLabel>(this, kTableTitle);
+  speciesTitle_ = PageControl<QLabel>(this, kSpeciesTitle);
   title_->setFont(TitleFont());
   speciesTitle_->setFont(TitleFont());
   right->addWidget(title_);
@@ -149,15 +149,15 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   for (int c = 0; c < 9; ++c) panel->addWidget(new QLabel(QString::fromLatin1(columns[c]), this), 0, c);
   for (int i = 0; i < kParams; ++i) {
     ParamRow& p = params_[i];
-    p.name = PageControl<QLabel>(this, 1850 + i);
-    p.fit = PageControl<QCheckBox>(this, 1910 + i);
-    p.sum = PageControl<QCheckBox>(this, 1730 + i);
-    p.average = PageControl<QCheckBox>(this, 1760 + i);
-    p.copy = PageControl<QCheckBox>(this, 1700 + i);
-    p.required = PageControl<QCheckBox>(this, 2030 + i);
-    p.omitted = PageControl<QLineEdit>(this, 1940 + i);
-    p.low = PageControl<QLineEdit>(this, 2000 + i);
-    p.high = PageControl<QLineEdit>(this, 1970 + i);
+    p.name = PageControl<QLabel>(this, kParamNameFirst + i);
+    p.fit = PageControl<QCheckBox>(this, kParamFitFirst + i);
+    p.sum = PageControl<QCheckBox>(this, kParamSumFirst + i);
+    p.average = PageControl<QCheckBox>(this, kParamAverageFirst + i);
+    p.copy = PageControl<QCheckBox>(this, kParamCopyFirst + i);
+    p.required = PageControl<QCheckBox>(this, kParamRequiredFirst + i);
+    p.omitted = PageControl<QLineEdit>(this, kParamOmittedValueFirst + i);
+    p.low = PageControl<QLineEdit>(this, kParamLowFirst + i);
+    p.high = PageControl<QLineEdit>(this, kParamHighFirst + i);
     QWidget* cells[] = {p.name, p.fit, p.sum, p.average, p.copy, p.required, p.omitted, p.low, p.high};
     for (int c = 0; c < 9; ++c) panel->addWidget(cells[c], i + 1, c);
     // The three ways to calculate exclude one another.

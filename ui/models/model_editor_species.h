@@ -25,6 +25,38 @@ class CModelEditorSpecies : public QWidget {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers. Species row r is the
+  // row's first + r; parameter i of the current species is its first + i;
+  // the role choice k ("C" component, "I" intermediate, "N" neither) of row r is
+  // kRoleFirst + 3 * r + k.
+  enum ControlId : int {
+    kSpeciesCountSpin = 2008,
+    kResetComponentsButton = 4415,
+    kRowsDownButton = 1830,
+    kRowsUpButton = 1831,
+    kSpeciesNumberFirst = 1880,
+    kSpeciesNameFirst = 1790,
+    kRoleFirst = 6601,
+    kLoadConcLowFirst = 2010,
+    kLoadConcHighFirst = 1978,
+    kLoadConcFitFirst = 1918,
+    kMolarUnitsRadio = 2021,
+    kGramUnitsRadio = 2020,
+    kVelocityRadio = 1771,
+    kEquilibriumRadio = 1770,
+    kTableTitle = 1860,
+    kSpeciesTitle = 1832,
+    kParamNameFirst = 1850,
+    kParamFitFirst = 1910,
+    kParamSumFirst = 1730,
+    kParamAverageFirst = 1760,
+    kParamCopyFirst = 1700,
+    kParamRequiredFirst = 2030,
+    kParamOmittedValueFirst = 1940,
+    kParamLowFirst = 2000,
+    kParamHighFirst = 1970,
+  };
+
   static constexpr int kRows = 10;
   static constexpr int kParams = 8;
 

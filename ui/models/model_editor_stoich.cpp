@@ -44,13 +44,13 @@ CModelEditorStoich::CModelEditorStoich(ModelEditorModel& model, QWidget* parent)
   auto* page = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("Number of reactions"), this));
-  count_ = PageControl<QSpinBox>(this, 2080);
+  count_ = PageControl<QSpinBox>(this, kReactionCountSpin);
   count_->setRange(0, 999);
   top->addWidget(count_);
-  kinetic_ = PageControl<QCheckBox>(this, 4714, QStringLiteral("Kinetic model"));
+  kinetic_ = PageControl<QCheckBox>(this, kKineticCheck, QStringLiteral("Kinetic model"));
   top->addWidget(kinetic_);
-  auto* showDetails = PageControl<QPushButton>(this, 4715, QStringLiteral("Show details"));
-  auto* constraints = PageControl<QPushButton>(this, 4716, QStringLiteral("Calculate constraints"));
+  auto* showDetails = PageControl<QPushButton>(this, kShowDetailsButton, QStringLiteral("Show details"));
+  auto* constraints = PageControl<QPushButton>(this, kConstraintsButton, QStringLiteral("Calculate constraints"));
   top->addWidget(showDetails);
   top->addWidget(constraints);
   top->addStretch();
@@ -61,15 +61,15 @@ CModelEditorStoich::CModelEditorStoich(ModelEditorModel& model, QWidget* parent)
   page->addLayout(grid);
   // Row 0: the column scroll buttons and numbers; row 1: species names; rows
   // 3..12 the reactions between the row scroll buttons in rows 2 and 13.
-  columnsDown_ = PageControl<QPushButton>(this, 2180);
+  columnsDown_ = PageControl<QPushButton>(this, kColumnsDownButton);
   columnsDown_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-  columnsUp_ = PageControl<QPushButton>(this, 2181);
+  columnsUp_ = PageControl<QPushButton>(this, kColumnsUpButton);
   columnsUp_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
   grid->addWidget(columnsDown_, 1, 1);
   grid->addWidget(columnsUp_, 1, 2 + kColumns);
   for (int c = 0; c < kColumns; ++c) {
-    columnLabels_[c] = PageControl<QLabel>(this, 2330 + c);
-    names_[c] = PageControl<QLineEdit>(this, 2090 + c);
+    columnLabels_[c] = PageControl<QLabel>(this, kSpeciesNumberFirst + c);
+    names_[c] = PageControl<QLineEdit>(this, kSpeciesNameFirst + c);
     ReadOnlyFieldSet(names_[c]);
     names_[c]->setMaximumWidth(60);
     grid->addWidget(columnLabels_[c], 0, 2 + c, Qt::AlignHCenter);
@@ -77,27 +77,27 @@ CModelEditorStoich::CModelEditorStoich(ModelEditorModel& model, QWidget* parent)
   }
   auto* hint = new QLabel(QStringLiteral("Enter \"SA\" in the stoichio-\nmetric number to enable"), this);
   grid->addWidget(hint, 0, 3 + kColumns, 1, 2);
-  isodesmicLabel_ = PageControl<QLabel>(this, 4713, QStringLiteral("Isodesmic"));
-  isoenthalpicLabel_ = PageControl<QLabel>(this, 4712, QStringLiteral("Isoenthalpic"));
+  isodesmicLabel_ = PageControl<QLabel>(this, kIsodesmicHeading, QStringLiteral("Isodesmic"));
+  isoenthalpicLabel_ = PageControl<QLabel>(this, kIsoenthalpicHeading, QStringLiteral("Isoenthalpic"));
   grid->addWidget(isodesmicLabel_, 1, 3 + kColumns);
   grid->addWidget(isoenthalpicLabel_, 1, 4 + kColumns);
-  rowsDown_ = PageControl<QPushButton>(this, 2082);
+  rowsDown_ = PageControl<QPushButton>(this, kRowsDownButton);
   rowsDown_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-  rowsUp_ = PageControl<QPushButton>(this, 2083);
+  rowsUp_ = PageControl<QPushButton>(this, kRowsUpButton);
   rowsUp_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   grid->addWidget(rowsDown_, 2, 0);
   grid->addWidget(rowsUp_, 3 + kRows, 0);
   for (int r = 0; r < kRows; ++r) {
-    rowLabels_[r] = PageControl<QLabel>(this, 2300 + r);
+    rowLabels_[r] = PageControl<QLabel>(this, kReactionLabelFirst + r);
     grid->addWidget(rowLabels_[r], 3 + r, 0);
     for (int c = 0; c < kColumns; ++c) {
       auto* cellBox = new QWidget(this);
       auto* cellLayout = new QHBoxLayout(cellBox);
       cellLayout->setContentsMargins(0, 0, 0, 0);
       cellLayout->setSpacing(0);
-      QLineEdit* cell = PageControl<QLineEdit>(cellBox, 2500 + 10 * c + r);
+      QLineEdit* cell = PageControl<QLineEdit>(cellBox, kCellFirst + 10 * c + r);
       cell->setMaximumWidth(38);
-      auto* spin = PageControl<QWidget>(cellBox, 2700 + 10 * c + r);
+      auto* spin = PageControl<QWidget>(cellBox, kCellSpinFirst + 10 * c + r);
       auto* arrows = new QVBoxLayout(spin);
       arrows->setContentsMargins(0, 0, 0, 0);
       arrows->setSpacing(0);
@@ -114,13 +114,13 @@ CModelEditorStoich::CModelEditorStoich(ModelEditorModel& model, QWidget* parent)
       connect(upArrow, &QToolButton::clicked, this, [this, c, r] { CellStep(c, r, 1); });
       connect(downArrow, &QToolButton::clicked, this, [this, c, r] { CellStep(c, r, -1); });
     }
-    isodesmic_[r] = PageControl<QRadioButton>(this, 2240 + r);
-    isoenthalpic_[r] = PageControl<QRadioButton>(this, 2270 + r);
+    isodesmic_[r] = PageControl<QRadioButton>(this, kIsodesmicFirst + r);
+    isoenthalpic_[r] = PageControl<QRadioButton>(this, kIsoenthalpicFirst + r);
     isodesmic_[r]->setAutoExclusive(false);
     isoenthalpic_[r]->setAutoExclusive(false);
     grid->addWidget(isodesmic_[r], 3 + r, 3 + kColumns, Qt::AlignHCenter);
     grid->addWidget(isoenthalpic_[r], 3 + r, 4 + kColumns, Qt::AlignHCenter);
-    texts_[r] = PageControl<QLineEdit>(this, 2060 + r);
+    texts_[r] = PageControl<QLineEdit>(this, kReactionTextFirst + r);
     texts_[r]->setMinimumWidth(220);
     grid->addWidget(texts_[r], 3 + r, 5 + kColumns);
     for (bool isoenthalpic : {false, true}) {
@@ -139,7 +139,7 @@ CModelEditorStoich::CModelEditorStoich(ModelEditorModel& model, QWidget* parent)
     });
   }
   // The constraints box goes where this hidden placeholder lies.
-  placeholder_ = PageControl<QLabel>(this, 1162);
+  placeholder_ = PageControl<QLabel>(this, kConstraintsPlace);
   placeholder_->setFixedHeight(90);
   page->addWidget(placeholder_);
   page->addStretch();

@@ -25,6 +25,31 @@ class CModelEditorStoich : public QWidget {
   Q_OBJECT
 
  public:
+  // The page's controls by their template identifiers. Reaction row r is its
+  // first + r, species column c its first + c; the cell of column c and row
+  // r is kCellFirst + 10 * c + r, its spin kCellSpinFirst + 10 * c + r.
+  enum ControlId : int {
+    kReactionCountSpin = 2080,
+    kKineticCheck = 4714,
+    kShowDetailsButton = 4715,
+    kConstraintsButton = 4716,
+    kColumnsDownButton = 2180,
+    kColumnsUpButton = 2181,
+    kSpeciesNumberFirst = 2330,
+    kSpeciesNameFirst = 2090,
+    kIsodesmicHeading = 4713,
+    kIsoenthalpicHeading = 4712,
+    kRowsDownButton = 2082,
+    kRowsUpButton = 2083,
+    kReactionLabelFirst = 2300,
+    kCellFirst = 2500,
+    kCellSpinFirst = 2700,
+    kIsodesmicFirst = 2240,
+    kIsoenthalpicFirst = 2270,
+    kReactionTextFirst = 2060,
+    kConstraintsPlace = 1162,
+  };
+
   static constexpr int kRows = 10;
   static constexpr int kColumns = 10;
 

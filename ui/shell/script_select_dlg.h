@@ -40,6 +40,18 @@ class CScriptSelectDlg : public QDialog {
   Q_OBJECT
 
  public:
+  // The dialog's controls by their template identifiers.
+  enum ControlId : int {
+    kBrowseButton = 1130,
+    kScriptCombo = 3412,
+    kLinesList = 3413,
+    kPathField = 3693,
+    kHelpButton = 3694,
+    kHelpText = 3309,
+    kRunButton = 1,
+    kCancelButton = 2,
+  };
+
   // Reads the recent scripts; mainWindow receives the chooser's messages.
   explicit CScriptSelectDlg(QWidget* mainWindow);
   // Playback ends with the chooser at once, so no step can reach a chooser

@@ -18,6 +18,8 @@
 namespace brunvel {
 namespace {
 
+using enum CDeveloperOptionsDlg::ControlId;
+
 using testing::Child;
 
 DeveloperValues Given() {
@@ -37,9 +39,10 @@ class DeveloperOptionsDlgTest : public ::testing::Test {
 
   void Click(int id) { Child<QCheckBox>(dialog_, id)->click(); }
   bool PairShown(int k) {
-    return Child<QLabel>(dialog_, 5644 + k)->isVisible() && Child<QLineEdit>(dialog_, 5654 + k)->isVisible();
+    return Child<QLabel>(dialog_, kParamLabelFirst + k)->isVisible() &&
+           Child<QLineEdit>(dialog_, kParamFirst + k)->isVisible();
   }
-  QString Label(int k) { return Child<QLabel>(dialog_, 5644 + k)->text(); }
+  QString Label(int k) { return Child<QLabel>(dialog_, kParamLabelFirst + k)->text(); }
 
   testing::ScriptedAnswerer answerer_;
   CDeveloperOptionsDlg dialog_{Given()};
@@ -48,56 +51,57 @@ class DeveloperOptionsDlgTest : public ::testing::Test {
 TEST_F(DeveloperOptionsDlgTest, OpensWithCaptionsFlagsParametersAndThePath) {
   dialog_.show();
   EXPECT_EQ(dialog_.windowTitle(), "Developer options: experimental features of Brunvel");
-  EXPECT_EQ(Child<QCheckBox>(dialog_, 1240)->text(), "001 Show additional detail on steps in equilibration output file");
-  auto* eight = Child<QCheckBox>(dialog_, 1247);
+  EXPECT_EQ(Child<QCheckBox>(dialog_, kOptionFirst)->text(),
+            "001 Show additional detail on steps in equilibration output file");
+  auto* eight = Child<QCheckBox>(dialog_, kOptionFirst + 7);
   EXPECT_EQ(eight->text(),
             "008 USe 16-byte precision for equilibrium calculations\\nwas Limit eta=1-D/D0 for species k");
   EXPECT_TRUE(eight->isChecked());
-  EXPECT_FALSE(Child<QCheckBox>(dialog_, 1248)->isChecked());
-  EXPECT_EQ(Child<QCheckBox>(dialog_, 4779)->text(), "030 [not in use]");
-  EXPECT_TRUE(Child<QCheckBox>(dialog_, 4779)->isChecked());
-  EXPECT_EQ(Child<QCheckBox>(dialog_, 4419)->text(), "Mod 1");
-  EXPECT_TRUE(Child<QCheckBox>(dialog_, 4420)->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(dialog_, kOptionFirst + 8)->isChecked());
+  EXPECT_EQ(Child<QCheckBox>(dialog_, kDebugOutputFirst + 29)->text(), "030 [not in use]");
+  EXPECT_TRUE(Child<QCheckBox>(dialog_, kDebugOutputFirst + 29)->isChecked());
+  EXPECT_EQ(Child<QCheckBox>(dialog_, kSpareFirst)->text(), "Mod 1");
+  EXPECT_TRUE(Child<QCheckBox>(dialog_, kSpareFirst + 1)->isChecked());
   const char* texts[] = {"1.5", "", "1e-7", "", "42", ""};
   for (int k = 0; k < 6; ++k) {
     EXPECT_TRUE(PairShown(k)) << k;
     EXPECT_EQ(Label(k), QStringLiteral("Parameter %1").arg(k + 1));
-    EXPECT_EQ(Child<QLineEdit>(dialog_, 5654 + k)->text(), texts[k]) << k;
+    EXPECT_EQ(Child<QLineEdit>(dialog_, kParamFirst + k)->text(), texts[k]) << k;
   }
-  EXPECT_EQ(Child<QLineEdit>(dialog_, 5618)->text(), "/data/options.txt");
-  Click(1240 + 24);
+  EXPECT_EQ(Child<QLineEdit>(dialog_, kOptionFileEdit)->text(), "/data/options.txt");
+  Click(kOptionFirst + 24);
   testing::Settle();
   testing::Screenshot(dialog_, "developer_options_dlg");
 }
 
 TEST_F(DeveloperOptionsDlgTest, OptionClicksShowTheirLabelledPairsOrHideThemAll) {
   dialog_.show();
-  Click(1240 + 24);  // option 25
+  Click(kOptionFirst + 24);  // option 25
   EXPECT_TRUE(PairShown(0) && PairShown(1) && PairShown(2));
   EXPECT_FALSE(PairShown(3) || PairShown(4) || PairShown(5));
   EXPECT_EQ(Label(0), "Rel tolerance");
   EXPECT_EQ(Label(1), "Abs tolerance");
   EXPECT_EQ(Label(2), "Max steps");
-  Click(1240 + 2);  // option 3 has no labels: the pairs stay
+  Click(kOptionFirst + 2);  // option 3 has no labels: the pairs stay
   EXPECT_TRUE(PairShown(2));
   EXPECT_FALSE(PairShown(3));
-  Click(1240 + 27);  // option 28
+  Click(kOptionFirst + 27);  // option 28
   EXPECT_EQ(Label(0), "Seed array size");
   EXPECT_EQ(Label(1), "seed 1");
   EXPECT_EQ(Label(2), "seed2");
-  Click(1240 + 2);  // unchecking any option hides all six
+  Click(kOptionFirst + 2);  // unchecking any option hides all six
   for (int k = 0; k < 6; ++k) EXPECT_FALSE(PairShown(k)) << k;
 }
 
 TEST_F(DeveloperOptionsDlgTest, OkReturnsAllFiveGroupsAndKeepsPathsTwoAndThree) {
   dialog_.show();
-  Click(1240);
-  Click(1247);
-  Click(4750 + 4);
-  Click(4419);
-  Child<QLineEdit>(dialog_, 5654)->setText("[none]");
-  Child<QLineEdit>(dialog_, 5655)->setText("2.5e3x");
-  Child<QLineEdit>(dialog_, 5618)->setText("/data/other.txt");
+  Click(kOptionFirst);
+  Click(kOptionFirst + 7);
+  Click(kDebugOutputFirst + 4);
+  Click(kSpareFirst);
+  Child<QLineEdit>(dialog_, kParamFirst)->setText("[none]");
+  Child<QLineEdit>(dialog_, kParamFirst + 1)->setText("2.5e3x");
+  Child<QLineEdit>(dialog_, kOptionFileEdit)->setText("/data/other.txt");
   testing::ClickOk(dialog_);
   EXPECT_EQ(dialog_.result(), QDialog::Accepted);
   DeveloperValues expected = Given();
@@ -113,9 +117,9 @@ TEST_F(DeveloperOptionsDlgTest, OkReturnsAllFiveGroupsAndKeepsPathsTwoAndThree) 
 
 TEST_F(DeveloperOptionsDlgTest, CancelChangesNothing) {
   dialog_.show();
-  Click(1240);
-  Child<QLineEdit>(dialog_, 5654)->setText("9");
-  Child<QLineEdit>(dialog_, 5618)->setText("/elsewhere");
+  Click(kOptionFirst);
+  Child<QLineEdit>(dialog_, kParamFirst)->setText("9");
+  Child<QLineEdit>(dialog_, kOptionFileEdit)->setText("/elsewhere");
   testing::ClickCancel(dialog_);
   EXPECT_EQ(dialog_.result(), QDialog::Rejected);
   EXPECT_EQ(dialog_.values, Given());
@@ -123,13 +127,13 @@ TEST_F(DeveloperOptionsDlgTest, CancelChangesNothing) {
 
 TEST_F(DeveloperOptionsDlgTest, ShowSaysItIsNoLongerInUseAndAddendumOpensTheControlScreensEditor) {
   dialog_.show();
-  Child<QPushButton>(dialog_, 4415)->click();
+  Child<QPushButton>(dialog_, kShowButton)->click();
   ASSERT_EQ(answerer_.messages().size(), 1u);
   EXPECT_EQ(answerer_.messages()[0].text, "This function is no longer in use");
   EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Information);
   QWidget* opener = nullptr;
   dialog_.addendumEdit = [&](QWidget* parent) { opener = parent; };
-  Child<QPushButton>(dialog_, 4416)->click();
+  Child<QPushButton>(dialog_, kAddendumButton)->click();
   EXPECT_EQ(opener, &dialog_);
   EXPECT_EQ(dialog_.values, Given());
 }
@@ -140,7 +144,7 @@ TEST_F(DeveloperOptionsDlgTest, TheFileBoxBrowsesThroughThePromptService) {
   QList<QToolButton*> browse = dialog_.findChildren<QToolButton*>();
   ASSERT_EQ(browse.size(), 1);
   browse[0]->click();
-  EXPECT_EQ(Child<QLineEdit>(dialog_, 5618)->text(), "/picked/file.dat");
+  EXPECT_EQ(Child<QLineEdit>(dialog_, kOptionFileEdit)->text(), "/picked/file.dat");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 namespace brunvel {
 namespace {
 
+using enum BaseAdjDlg::ControlId;
+
 using namespace testing;
 
 class BaseAdjDlgTest : public ::testing::Test {
@@ -29,21 +31,22 @@ TEST_F(BaseAdjDlgTest, UnsetCountsStayUnsetAndAnEmptiedLimitIsUnset) {
   params.flags[0] = true;
   WhenShown<BaseAdjDlg>([](BaseAdjDlg& dialog) {
     Screenshot(dialog, "base_adj_dlg");
-    for (int id : {4423, 5705, 5708}) EXPECT_EQ(Child<QLineEdit>(dialog, id)->text(), "") << id;
-    EXPECT_TRUE(Child<QRadioButton>(dialog, 5716)->isChecked());
-    EXPECT_EQ(Child<QLineEdit>(dialog, 5704)->text(), "0.05");
-    EXPECT_EQ(Child<QLineEdit>(dialog, 5713)->text(), "100");
-    EXPECT_TRUE(Child<QCheckBox>(dialog, 5709)->isChecked());
-    EXPECT_FALSE(Child<QCheckBox>(dialog, 5707)->isEnabled());
-    EXPECT_FALSE(Child<QLineEdit>(dialog, 5708)->isEnabled());
-    EXPECT_FALSE(Child<QPlainTextEdit>(dialog, 3310)->isVisible());
-    EXPECT_TRUE(Child<QPlainTextEdit>(dialog, 3309)->toPlainText().startsWith("Concentrations of each species"));
+    for (int id : {kCountEdit, kSmoothEdit, kDegreeEdit}) EXPECT_EQ(Child<QLineEdit>(dialog, id)->text(), "") << id;
+    EXPECT_TRUE(Child<QRadioButton>(dialog, kFractionRadio)->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, kFractionEdit)->text(), "0.05");
+    EXPECT_EQ(Child<QLineEdit>(dialog, kMaximumEdit)->text(), "100");
+    EXPECT_TRUE(Child<QCheckBox>(dialog, kExponentialCheck)->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(dialog, kPolynomialCheck)->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, kDegreeEdit)->isEnabled());
+    EXPECT_FALSE(Child<QPlainTextEdit>(dialog, kDeveloperPane)->isVisible());
+    EXPECT_TRUE(
+        Child<QPlainTextEdit>(dialog, kExplanationPane)->toPlainText().startsWith("Concentrations of each species"));
 
-    Child<QLineEdit>(dialog, 5713)->clear();
-    Child<QCheckBox>(dialog, 5706)->setChecked(true);
-    Child<QLineEdit>(dialog, 5705)->setText("5");
-    Child<QRadioButton>(dialog, 5710)->setChecked(true);
-    EXPECT_FALSE(Child<QCheckBox>(dialog, 5707)->isEnabled()) << "no control enables another";
+    Child<QLineEdit>(dialog, kMaximumEdit)->clear();
+    Child<QCheckBox>(dialog, kSmoothCheck)->setChecked(true);
+    Child<QLineEdit>(dialog, kSmoothEdit)->setText("5");
+    Child<QRadioButton>(dialog, kCountRadio)->setChecked(true);
+    EXPECT_FALSE(Child<QCheckBox>(dialog, kPolynomialCheck)->isEnabled()) << "no control enables another";
     ClickOk(dialog);
   });
   ASSERT_TRUE(BaseAdjEdit(params, nullptr));
@@ -63,10 +66,12 @@ TEST_F(BaseAdjDlgTest, DeveloperPaneShowsAndCancelKeepsTheRecord) {
   params.nPoints = 12;
   WhenShown<BaseAdjDlg>([](BaseAdjDlg& dialog) {
     Screenshot(dialog, "base_adj_dlg_developer");
-    EXPECT_TRUE(Child<QPlainTextEdit>(dialog, 3310)->isVisible());
-    EXPECT_TRUE(Child<QPlainTextEdit>(dialog, 3310)->toPlainText().startsWith("Developers: You should remove DO 31."));
-    EXPECT_EQ(Child<QLineEdit>(dialog, 4423)->text(), "12");
-    Child<QLineEdit>(dialog, 4423)->setText("40");
+    EXPECT_TRUE(Child<QPlainTextEdit>(dialog, kDeveloperPane)->isVisible());
+    EXPECT_TRUE(Child<QPlainTextEdit>(dialog, kDeveloperPane)
+                    ->toPlainText()
+                    .startsWith("Developers: You should remove DO 31."));
+    EXPECT_EQ(Child<QLineEdit>(dialog, kCountEdit)->text(), "12");
+    Child<QLineEdit>(dialog, kCountEdit)->setText("40");
     ClickCancel(dialog);
   });
   EXPECT_FALSE(BaseAdjEdit(params, nullptr));

@@ -43,7 +43,7 @@ std::unique_ptr<CFitParamsDlg> ControlScreenFixture::ScreenShow(const ControlScr
 }
 
 void ControlScreenFixture::ModelChoose(CFitParamsDlg& screen, const std::string& model) {
-  auto* combo = Child<QComboBox>(screen, 1233);
+  auto* combo = Child<QComboBox>(screen, kModelCombo);
   combo->setCurrentIndex(combo->findText(QString::fromStdString(model)));
   Settle();
 }

@@ -25,6 +25,8 @@
 namespace brunvel {
 namespace {
 
+using enum ExtinctionCoeffFileDlg::ControlId;
+
 using namespace testing;
 
 class ExtCoeffFileDlgTest : public ::testing::Test {
@@ -67,13 +69,13 @@ TEST_F(ExtCoeffFileDlgTest, ALaterDataSetWithoutFilesTakesThePreviousOnes) {
   dialog.previousPaths = {(dir_ / "a.txt").string(), (dir_ / "b.txt").string()};
   WhenShown(dialog, [&dialog, this] {
     Screenshot(dialog, "ext_coeff_file_dlg");
-    auto* same = Child<QCheckBox>(dialog, 5566);
+    auto* same = Child<QCheckBox>(dialog, kSamePreviousCheck);
     EXPECT_EQ(same->text(), "Use the same extinction coefficient files as for cell 1");
     EXPECT_TRUE(same->isChecked());
-    EXPECT_TRUE(Child<QLineEdit>(dialog, 3131)->isReadOnly());
-    EXPECT_EQ(Child<QLineEdit>(dialog, 3132)->text().toStdString(), (dir_ / "b.txt").string());
-    EXPECT_FALSE(Child<QLineEdit>(dialog, 3133)->isVisible());
-    EXPECT_EQ(Child<QLabel>(dialog, 5540)->text(), "A");
+    EXPECT_TRUE(Child<QLineEdit>(dialog, kFileEditFirst)->isReadOnly());
+    EXPECT_EQ(Child<QLineEdit>(dialog, kFileEditFirst + 1)->text().toStdString(), (dir_ / "b.txt").string());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, kFileEditFirst + 2)->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, kSpeciesLabelFirst)->text(), "A");
     ClickOk(dialog);
   });
   ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
@@ -89,14 +91,14 @@ TEST_F(ExtCoeffFileDlgTest, DerivedSpeciesNeedNoFileAndUntickingEmptiesEveryRow)
   paths_[0] = "a.txt";
   dialog.previousPaths = {"x", "y"};
   WhenShown(dialog, [&dialog] {
-    EXPECT_FALSE(Child<QCheckBox>(dialog, 5566)->isChecked()) << "a file is given";
-    EXPECT_EQ(Child<QLineEdit>(dialog, 3132)->text(), "[calculated from other spectra]");
-    EXPECT_TRUE(Child<QLineEdit>(dialog, 3132)->isReadOnly());
-    EXPECT_FALSE(Child<QPushButton>(dialog, 1131)->isEnabled());
-    EXPECT_FALSE(Child<QLabel>(dialog, 6091)->isVisible());
-    Child<QCheckBox>(dialog, 5566)->click();
-    Child<QCheckBox>(dialog, 5566)->click();
-    EXPECT_EQ(Child<QLineEdit>(dialog, 3132)->text(), "");
+    EXPECT_FALSE(Child<QCheckBox>(dialog, kSamePreviousCheck)->isChecked()) << "a file is given";
+    EXPECT_EQ(Child<QLineEdit>(dialog, kFileEditFirst + 1)->text(), "[calculated from other spectra]");
+    EXPECT_TRUE(Child<QLineEdit>(dialog, kFileEditFirst + 1)->isReadOnly());
+    EXPECT_FALSE(Child<QPushButton>(dialog, kBrowseButtonFirst + 1)->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(dialog, kHint)->isVisible());
+    Child<QCheckBox>(dialog, kSamePreviousCheck)->click();
+    Child<QCheckBox>(dialog, kSamePreviousCheck)->click();
+    EXPECT_EQ(Child<QLineEdit>(dialog, kFileEditFirst + 1)->text(), "");
     ClickCancel(dialog);
   });
   dialog.Exec();
@@ -110,11 +112,11 @@ TEST_F(ExtCoeffFileDlgTest, AMissingFileIsMarkedAndShowsNoWavelengths) {
   paths_ = {"a.txt", "gone.txt"};
   WhenShown(dialog, [&dialog] {
     Screenshot(dialog, "ext_coeff_file_dlg_missing");
-    EXPECT_TRUE(Child<QLabel>(dialog, 6093)->isVisible());
-    EXPECT_EQ(Child<QLabel>(dialog, 6093)->text(), "X");
-    EXPECT_FALSE(Child<QLabel>(dialog, 6092)->isVisible());
-    EXPECT_TRUE(Child<QLabel>(dialog, 6091)->isVisible());
-    EXPECT_FALSE(Child<QCheckBox>(dialog, 5566)->isEnabled()) << "the first data set has no previous one";
+    EXPECT_TRUE(Child<QLabel>(dialog, kMarkFirst + 1)->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, kMarkFirst + 1)->text(), "X");
+    EXPECT_FALSE(Child<QLabel>(dialog, kMarkFirst)->isVisible());
+    EXPECT_TRUE(Child<QLabel>(dialog, kHint)->isVisible());
+    EXPECT_FALSE(Child<QCheckBox>(dialog, kSamePreviousCheck)->isEnabled()) << "the first data set has no previous one";
     EXPECT_EQ(dialog.wavelengthPanel, nullptr);
     ClickOk(dialog);
   });
@@ -131,7 +133,7 @@ TEST_F(ExtCoeffFileDlgTest, ASimulationTakesTheFilesWavelengthsAndBrowsingRememb
   answerer_.nextFileAnswer((dir_ / "b.txt").string());
   paths_[0] = "a.txt";
   WhenShown(dialog, [&dialog] {
-    Child<QPushButton>(dialog, 1131)->click();
+    Child<QPushButton>(dialog, kBrowseButtonFirst + 1)->click();
     ASSERT_NE(dialog.wavelengthPanel, nullptr);
     EXPECT_EQ(dialog.wavelengthPanel->windowTitle(), "Select wavelengths to be simulated");
     ClickOk(dialog);
@@ -156,10 +158,10 @@ TEST_F(ExtCoeffFileDlgTest, NoiseModeHasOneUnlabelledRowAndLeavesWavelengthsAlon
   dialog.baseFolder = dir_.path().string();
   WhenShown(dialog, [&dialog] {
     Screenshot(dialog, "ext_coeff_file_dlg_noise");
-    EXPECT_EQ(Child<QLabel>(dialog, 3197)->text(), "Noise spectrum file for simulation");
-    EXPECT_FALSE(Child<QLabel>(dialog, 5540)->isVisible());
-    EXPECT_FALSE(Child<QLineEdit>(dialog, 3132)->isVisible());
-    EXPECT_FALSE(Child<QCheckBox>(dialog, 5566)->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, kTitle)->text(), "Noise spectrum file for simulation");
+    EXPECT_FALSE(Child<QLabel>(dialog, kSpeciesLabelFirst)->isVisible());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, kFileEditFirst + 1)->isVisible());
+    EXPECT_FALSE(Child<QCheckBox>(dialog, kSamePreviousCheck)->isVisible());
     ClickOk(dialog);
   });
   ASSERT_EQ(dialog.Exec(), QDialog::Accepted);

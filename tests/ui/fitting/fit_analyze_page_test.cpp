@@ -33,6 +33,8 @@
 namespace brunvel {
 namespace {
 
+using enum CFitAnalyzeDialog::ControlId;
+
 using namespace testing;
 
 // Two components A and B (no reactions); velocity rows M and s.
@@ -96,43 +98,43 @@ TEST_F(FitAnalyzePageTest, MouseMarksFieldsAndLinksRuns) {
   Settle();
 
   // Right click holds a loading concentration; Shift + right click on a y offset gives log form.
-  Press(Edit(2800 + 4 * 1 + 1), Qt::RightButton);
+  Press(Edit(kRowLoadConcEdit + 4 * 1 + 1), Qt::RightButton);
   EXPECT_TRUE(c.loadConcHeld[1][1]);
-  Press(Edit(3035 + 2), Qt::RightButton, Qt::ShiftModifier);
+  Press(Edit(kRowYOffsetEdit + 2), Qt::RightButton, Qt::ShiftModifier);
   EXPECT_TRUE(c.yOffsetLog[2]);
-  EXPECT_TRUE(Edit(3035 + 2)->font().italic());
+  EXPECT_TRUE(Edit(kRowYOffsetEdit + 2)->font().italic());
 
   // The preprocessor's meniscus becomes fittable after Yes, with limits 5% of 5.9 cm wide.
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
-  Press(Edit(1088), Qt::RightButton);
+  Press(Edit(kRowMeniscusEdit), Qt::RightButton);
   ASSERT_FALSE(answerer_.messages().empty());
   EXPECT_EQ(answerer_.messages().back().text, "Do you want to allow fitting of meniscus in run 1?");
   EXPECT_TRUE(c.meniscusGiven[0]);
   EXPECT_FALSE(c.meniscusHeld[0]);
-  EXPECT_FALSE(Edit(1088)->isReadOnly());
+  EXPECT_FALSE(Edit(kRowMeniscusEdit)->isReadOnly());
   const double m = c.meniscus[0];
   EXPECT_NEAR(c.meniscusLo[0], m - m * 0.05 / 5.9, 1e-9);
 
   // Data sets 2 and 3 linked to 1; clicking 4 links it to 1 too, and the tip says so.
   c.masterCell[1] = c.masterCell[2] = 0;
-  Press(Child<QLabel>(Page(), 1098 + 3), Qt::LeftButton);
+  Press(Child<QLabel>(Page(), kRowNumber + 3), Qt::LeftButton);
   EXPECT_EQ(c.masterCell[3], 0);
-  EXPECT_TRUE(Edit(2800 + 4 * 3)->isReadOnly());
-  EXPECT_EQ(Page().TipText(1098 + 1).substr(0, 40), "Runs 1 - 4 are all the same physical cel");
-  EXPECT_EQ(Page().TipText(1108 + 2), FitFromTip(3));
+  EXPECT_TRUE(Edit(kRowLoadConcEdit + 4 * 3)->isReadOnly());
+  EXPECT_EQ(Page().TipText(kRowNumber + 1).substr(0, 40), "Runs 1 - 4 are all the same physical cel");
+  EXPECT_EQ(Page().TipText(kRowFitFromEdit + 2), FitFromTip(3));
   // The range to fit is the cell data file's: its boxes take no typing.
-  for (int id : {1108 + 2, 1118 + 2}) {
+  for (int id : {kRowFitFromEdit + 2, kRowFitToEdit + 2}) {
     EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
     Press(Edit(id), Qt::RightButton);
     EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
   }
 
   // The units square of B's header: mol/L to g/L keeps each amount.
-  QWidget* header = Child<QWidget>(Page(), 3404);
+  QWidget* header = Child<QWidget>(Page(), kLoadConcHeadingId + 1);
   Press(header, Qt::LeftButton, Qt::NoModifier, QPoint(header->width() - 3, header->height() - 3));
   EXPECT_EQ(c.loadConcUnits[0][1], 0);
   EXPECT_NEAR(c.loadConc[0][1], 1e-5 * 20000.0, 1e-9);
-  EXPECT_EQ(Edit(2801)->text(), "0.2");
+  EXPECT_EQ(Edit(kRowLoadConcEdit + 1)->text(), "0.2");
 }
 
 TEST_F(FitAnalyzePageTest, LimitsDialogEditsTheFocusedField) {
@@ -149,7 +151,7 @@ TEST_F(FitAnalyzePageTest, LimitsDialogEditsTheFocusedField) {
     dialog.maximumText = "";
     dialog.QDialog::accept();
   });
-  Press(Edit(2800 + 4), Qt::LeftButton, Qt::ShiftModifier);
+  Press(Edit(kRowLoadConcEdit + 4), Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_TRUE(shown);
   EXPECT_EQ(c.loadConcLo[1][0], 1e-7);
   EXPECT_EQ(c.loadConcHi[1][0], NO_VALUE);
@@ -183,25 +185,25 @@ TEST_F(FitAnalyzePageTest, TwelveDataSetsScreenshot) {
   Screenshot(*screen_, "fit_analyze_page_12_sets");
   // Scrolling down to the last rows and back keeps what was typed.
   Page().show();
-  Edit(2800 + 4 * 9 + 1)->setText("0.75");
+  Edit(kRowLoadConcEdit + 4 * 9 + 1)->setText("0.75");
   Page().RowBar()->triggerAction(QAbstractSlider::SliderToMaximum);
   Settle();
   EXPECT_EQ(c.firstRow, 22);
   EXPECT_EQ(c.loadConc[9][1], 0.75);
   Page().RowBar()->triggerAction(QAbstractSlider::SliderToMinimum);
   Settle();
-  EXPECT_EQ(Edit(2800 + 4 * 9 + 1)->text(), "0.75");
+  EXPECT_EQ(Edit(kRowLoadConcEdit + 4 * 9 + 1)->text(), "0.75");
 
   // The focused box's data set keeps the focus when it moves up a row.
   screen_->activateWindow();
   QApplication::setActiveWindow(screen_.get());
-  Edit(1088 + 2)->setFocus();  // data set 3's meniscus
+  Edit(kRowMeniscusEdit + 2)->setFocus();  // data set 3's meniscus
   Settle();
-  ASSERT_TRUE(Edit(1088 + 2)->hasFocus());
+  ASSERT_TRUE(Edit(kRowMeniscusEdit + 2)->hasFocus());
   Page().RowBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   Settle();
   EXPECT_EQ(c.firstRow, 1);
-  EXPECT_TRUE(Edit(1088 + 1)->hasFocus());
+  EXPECT_TRUE(Edit(kRowMeniscusEdit + 1)->hasFocus());
 }
 
 }  // namespace
@@ -217,17 +219,17 @@ TEST_F(FitAnalyzePageTest, DeleteKeyRemovesADataSet) {
   screen_->ShowControlData();
   Page().show();
   Settle();
-  QComboBox* box = Child<QComboBox>(Page(), 1172);
+  QComboBox* box = Child<QComboBox>(Page(), kRowFileBox);
   box->setFocus();
   QTest::keyClick(box, Qt::Key_Delete);
   Settle();
   EXPECT_EQ(c.numDataSets, 2);
   EXPECT_EQ(c.cellFile[0].baseName, "cell2");
   EXPECT_EQ(c.masterCell[0], -1) << "the next data set heads the chain no more";
-  EXPECT_EQ(Child<QLineEdit>(Page(), 1194)->text(), "Run 2");
+  EXPECT_EQ(Child<QLineEdit>(Page(), kRowDescriptionEdit)->text(), "Run 2");
   // A row without a file only beeps.
   const int beeps = SystemSoundCount(SystemSound::Beep);
-  QComboBox* empty = Child<QComboBox>(Page(), 1172 + 5);
+  QComboBox* empty = Child<QComboBox>(Page(), kRowFileBox + 5);
   empty->setFocus();
   QTest::keyClick(empty, Qt::Key_Delete);
   EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
@@ -250,11 +252,11 @@ TEST_F(FitAnalyzePageTest, BrowsedFileTakesTheNextDataSet) {
   std::filesystem::create_directories(other);
   ASSERT_TRUE(CellDataFileWrite(request, run, run, (other / "browsed.abr").string(), error)) << error;
   answerer_.nextFileAnswer((other / "browsed.abr").string());
-  QTest::mouseClick(Child<QPushButton>(Page(), 3099), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(Page(), kBrowseButton), Qt::LeftButton);
   ControlFileRecord& c = screen_->Record();
   EXPECT_EQ(c.numDataSets, 2);
   EXPECT_EQ(c.cellFile[1].baseName, "browsed");
-  EXPECT_EQ(Child<QComboBox>(Page(), 1173)->currentText(), "browsed.abr");
+  EXPECT_EQ(Child<QComboBox>(Page(), kRowFileBox + 1)->currentText(), "browsed.abr");
   EXPECT_FALSE(Page().RowState().listsFolder[1]);
   EXPECT_EQ(Page().DataFiles().ForDataSet(1).size(), 1u);
   EXPECT_EQ(Page().DataFiles().ForDataSet(0).size(), 0u);
@@ -275,13 +277,13 @@ TEST_F(FitAnalyzePageTest, TypingIntoAChainHeadShowsInItsMembers) {
   screen_->ShowControlData();
   Page().show();
   Settle();
-  QLineEdit* head = Edit(2801);
+  QLineEdit* head = Edit(kRowLoadConcEdit + 1);
   head->setFocus();
   head->selectAll();
   QTest::keyClicks(head, "0.5");
   Settle();
-  EXPECT_EQ(Edit(2801 + 4)->text(), "0.5");
-  EXPECT_EQ(Edit(2801 + 8)->text(), "0.5");
+  EXPECT_EQ(Edit(kRowLoadConcEdit + 1 + 4)->text(), "0.5");
+  EXPECT_EQ(Edit(kRowLoadConcEdit + 1 + 8)->text(), "0.5");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 namespace brunvel {
 namespace {
 
+using enum CFitClavsimWindow::ControlId;
+
 using testing::Child;
 
 QColor Pixel(QWidget& widget, int x) {
@@ -39,10 +41,10 @@ TEST(ClaverieWindow, SetUpGivesEachBarItsColoursAndHidesTheWindow) {
   const struct {
     int id;
     QColor start, end;
-  } bars[] = {{3572, {0, 160, 0}, {0, 255, 0}},
-              {3570, {128, 128, 255}, {192, 192, 255}},
-              {3571, {255, 128, 64}, {255, 220, 0}},
-              {3573, {0, 174, 174}, {0, 255, 255}}};
+  } bars[] = {{kRunBar, {0, 160, 0}, {0, 255, 0}},
+              {kScansBar, {128, 128, 255}, {192, 192, 255}},
+              {kTimeBar, {255, 128, 64}, {255, 220, 0}},
+              {kTimeToScanBar, {0, 174, 174}, {0, 255, 255}}};
   for (const auto& b : bars) {
     CGradientProgressCtrl* bar = Child<CGradientProgressCtrl>(window, b.id);
     ASSERT_NE(bar, nullptr);
@@ -104,7 +106,8 @@ TEST(ClaverieWindow, FitModeShowsTheTimersTextsAndRunRows) {
   window.StepAppend({"1", "2.5", "300", "0", "0", "300", "0"});
 
   window.ModeSet(false, {});  // a new fit empties everything
-  const std::pair<int, const char*> empty[] = {{3409, ""}, {3414, ""}, {3704, ""}, {3712, ""}};
+  const std::pair<int, const char*> empty[] = {
+      {kIterationBox, ""}, {kFuncEvalBox, ""}, {kClaverieModeBox, ""}, {kKineticThreadsUsedBox, ""}};
   for (const auto& [id, text] : empty) EXPECT_EQ(Child<QLineEdit>(window, id)->text(), text) << id;
   EXPECT_EQ(window.bar(0)->pos(), 0);
   EXPECT_EQ(window.bar(0)->text(), "");
@@ -121,10 +124,20 @@ TEST(ClaverieWindow, FitModeShowsTheTimersTextsAndRunRows) {
 
   window.ProgressShow(texts);
   window.StepAppend({"1", "2.5", "300", "0", "0", "300", "0"});
-  const std::pair<int, const char*> shown[] = {{3409, "12"},    {3410, "3"},        {3411, "0.500000"}, {3412, "40"},
-                                               {3413, "---"},   {3414, "77"},       {3704, "Parallel"}, {3707, "Serial"},
-                                               {3709, "8"},     {3708, "16"},       {3711, "6"},        {3713, "6"},
-                                               {3710, "4"},     {3712, "1"}};
+  const std::pair<int, const char*> shown[] = {{kIterationBox, "12"},
+                                               {kPartBox, "3"},
+                                               {kTimeIncrementBox, "0.500000"},
+                                               {kStepsBox, "40"},
+                                               {kSpeciesBox, "---"},
+                                               {kFuncEvalBox, "77"},
+                                               {kClaverieModeBox, "Parallel"},
+                                               {kKineticModeBox, "Serial"},
+                                               {kProcessorsBox, "8"},
+                                               {kMaxThreadsBox, "16"},
+                                               {kClaverieThreadsAvailableBox, "6"},
+                                               {kKineticThreadsAvailableBox, "6"},
+                                               {kClaverieThreadsUsedBox, "4"},
+                                               {kKineticThreadsUsedBox, "1"}};
   for (const auto& [id, text] : shown) {
     QLineEdit* box = Child<QLineEdit>(window, id);
     EXPECT_EQ(box->text(), text) << id;

@@ -39,7 +39,7 @@ class FStatWindows : public ::testing::Test {
 };
 
 TEST_F(FStatWindows, ListHasItsColumnsAndOneRowPerTableLine) {
-  QTreeWidget* list = Child<QTreeWidget>(list_, 3433);
+  QTreeWidget* list = Child<QTreeWidget>(list_, CFitFStatWindow::kValueList);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list_.windowTitle(), "F-statistics");
   const QStringList captions{"Variable", "Dir", "Max", "Iter", "Value", "F", "Result"};
@@ -48,7 +48,7 @@ TEST_F(FStatWindows, ListHasItsColumnsAndOneRowPerTableLine) {
   const int valueWidth = QFontMetrics(list->font()).horizontalAdvance("-1.234567890123456E+99");
   const int widths[] = {60, 25, 35, 35, valueWidth, valueWidth, 120};
   for (int c = 0; c < 7; ++c) EXPECT_EQ(list->columnWidth(c), widths[c]) << c;
-  EXPECT_NE(Child<QPushButton>(list_, 4420), nullptr);
+  EXPECT_NE(Child<QPushButton>(list_, CFitFStatWindow::kCalculatorButton), nullptr);
 
   // The rows keep the table's order; missing cells stay empty.
   list_.RowsSet(FStatTableRows("s1\tLow\t16\t3\t4.1E+00\t1.2\tConverged\ns1\tHigh\t16\t1\n   "));
@@ -102,7 +102,7 @@ TEST_F(FStatWindows, TheCalculatorButtonRunsTheCalculator) {
     shown = true;
     dialog.reject();
   });
-  Child<QPushButton>(list_, 4420)->click();
+  Child<QPushButton>(list_, CFitFStatWindow::kCalculatorButton)->click();
   EXPECT_TRUE(shown);
 }
 

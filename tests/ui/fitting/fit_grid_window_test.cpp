@@ -22,6 +22,8 @@
 namespace brunvel {
 namespace {
 
+using enum CFitGridWindow::ControlId;
+
 using testing::Child;
 
 class GridWindow : public ::testing::Test {
@@ -63,60 +65,71 @@ TEST_F(GridWindow, ControlsShowTheSettings) {
   const struct {
     int x, y;
     int xRadio, yRadio;
-  } grids[] = {{1, 2, 3680, 3684}, {2, 0, 3681, 3685}, {0, 1, 3682, 3683}, {9, -3, 3682, 3685}};
+  } grids[] = {{1, 2, kXGridFirst, kYGridFirst + 1},
+               {2, 0, kXGridFirst + 1, kYGridFirst + 2},
+               {0, 1, kXGridFirst + 2, kYGridFirst},
+               {9, -3, kXGridFirst + 2, kYGridFirst + 2}};
   for (const auto& g : grids) {
     style_.gridTypeX = g.x;
     style_.gridTypeY = g.y;
     window_->ControlsFromSettings();
-    for (int id = 3680; id <= 3685; ++id) EXPECT_EQ(Checked(id), id == g.xRadio || id == g.yRadio) << g.x << " " << id;
+    for (int id = kXGridFirst; id <= kYGridFirst + 2; ++id)
+      EXPECT_EQ(Checked(id), id == g.xRadio || id == g.yRadio) << g.x << " " << id;
   }
   const struct {
     int cell, stat;
     int cellButton, statButton;  // 0: none
-  } corners[] = {{1, 11, 6050, 4831}, {2, 12, 6051, 4832}, {3, 13, 4829, 4833}, {5, 15, 4830, 4834}, {0, 4, 0, 0}, {12, 5, 6051, 4834}};
+  } corners[] = {{1, 11, kCellTopLeftRadio, kStatTopLeftRadio},
+                 {2, 12, kCellTopRightRadio, kStatTopRightRadio},
+                 {3, 13, kCellBottomLeftRadio, kStatBottomLeftRadio},
+                 {5, 15, kCellBottomRightRadio, kStatBottomRightRadio},
+                 {0, 4, 0, 0},
+                 {12, 5, kCellTopRightRadio, kStatBottomRightRadio}};
   for (const auto& c : corners) {
     style_.cellNumPos = c.cell;
     style_.fitStatPos = c.stat;
     window_->ControlsFromSettings();
-    for (int id : {6050, 6051, 4829, 4830}) EXPECT_EQ(Checked(id), id == c.cellButton) << c.cell << " " << id;
-    for (int id : {4831, 4832, 4833, 4834}) EXPECT_EQ(Checked(id), id == c.statButton) << c.stat << " " << id;
+    for (int id : {kCellTopLeftRadio, kCellTopRightRadio, kCellBottomLeftRadio, kCellBottomRightRadio})
+      EXPECT_EQ(Checked(id), id == c.cellButton) << c.cell << " " << id;
+    for (int id : {kStatTopLeftRadio, kStatTopRightRadio, kStatBottomLeftRadio, kStatBottomRightRadio})
+      EXPECT_EQ(Checked(id), id == c.statButton) << c.stat << " " << id;
   }
   style_.showCellNumPlots = true;
   style_.showCellStatPlots = false;
   style_.fitExpScreenPointSize = -4;
   style_.fitResidScreenPointSize = 3;
   window_->ControlsFromSettings();
-  EXPECT_TRUE(Checked(6049));
-  EXPECT_FALSE(Checked(6048));
-  EXPECT_EQ(Control<QSpinBox>(5619).value(), -4);
-  EXPECT_EQ(Control<QSpinBox>(3609).value(), 3);
-  EXPECT_EQ(Control<QLabel>(6663).text(), "Observed");
-  EXPECT_TRUE(Control<QLineEdit>(5525).isHidden());
-  EXPECT_FALSE(Control<QCheckBox>(6049).isHidden());
+  EXPECT_TRUE(Checked(kCellNumberCheck));
+  EXPECT_FALSE(Checked(kFitStatCheck));
+  EXPECT_EQ(Control<QSpinBox>(kObservedStepSpin).value(), -4);
+  EXPECT_EQ(Control<QSpinBox>(kResidualStepSpin).value(), 3);
+  EXPECT_EQ(Control<QLabel>(kObservedCaption).text(), "Observed");
+  EXPECT_TRUE(Control<QLineEdit>(kEndTimeEdit).isHidden());
+  EXPECT_FALSE(Control<QCheckBox>(kCellNumberCheck).isHidden());
   EXPECT_EQ(window_->scalingList()->columnCount(), 11);
   EXPECT_EQ(redraws_, 0);  // showing settings changes none
 }
 
 TEST_F(GridWindow, EachControlStoresItsSettingAndRedraws) {
   window_->ControlsFromSettings();
-  Control<QRadioButton>(3681).click();
+  Control<QRadioButton>(kXGridFirst + 1).click();
   EXPECT_EQ(style_.gridTypeX, 2);
-  Control<QRadioButton>(3683).click();
+  Control<QRadioButton>(kYGridFirst).click();
   EXPECT_EQ(style_.gridTypeY, 1);
-  Control<QRadioButton>(3682).click();
+  Control<QRadioButton>(kXGridFirst + 2).click();
   EXPECT_EQ(style_.gridTypeX, 0);
-  Control<QCheckBox>(6049).click();
+  Control<QCheckBox>(kCellNumberCheck).click();
   EXPECT_TRUE(style_.showCellNumPlots);
-  Control<QCheckBox>(6048).click();
+  Control<QCheckBox>(kFitStatCheck).click();
   EXPECT_TRUE(style_.showCellStatPlots);
-  Control<QRadioButton>(4829).click();
+  Control<QRadioButton>(kCellBottomLeftRadio).click();
   EXPECT_EQ(style_.cellNumPos, 3);
-  Control<QRadioButton>(4834).click();
+  Control<QRadioButton>(kStatBottomRightRadio).click();
   EXPECT_EQ(style_.fitStatPos, 15);
-  Control<QRadioButton>(4831).click();
+  Control<QRadioButton>(kStatTopLeftRadio).click();
   EXPECT_EQ(style_.fitStatPos, 11);
-  EXPECT_FALSE(Checked(4834));  // one corner per label
-  EXPECT_TRUE(Checked(4829));   // the other label keeps its own
+  EXPECT_FALSE(Checked(kStatBottomRightRadio));  // one corner per label
+  EXPECT_TRUE(Checked(kCellBottomLeftRadio));    // the other label keeps its own
   EXPECT_EQ(redraws_, 8);
 }
 
@@ -125,34 +138,34 @@ TEST_F(GridWindow, PointSizesBeyondSixteenAreRefusedWithTheQuestionSound) {
   style_.fitResidScreenPointSize = -16;
   window_->ControlsFromSettings();
   const int sounds = SystemSoundCount(SystemSound::Question);
-  Control<QSpinBox>(5619).stepUp();
-  Control<QSpinBox>(3609).stepDown();
+  Control<QSpinBox>(kObservedStepSpin).stepUp();
+  Control<QSpinBox>(kResidualStepSpin).stepDown();
   EXPECT_EQ(SystemSoundCount(SystemSound::Question), sounds + 2);
   EXPECT_EQ(style_.fitExpScreenPointSize, 16);
   EXPECT_EQ(style_.fitResidScreenPointSize, -16);
   EXPECT_EQ(redraws_, 0);
-  Control<QSpinBox>(5619).stepDown();
-  Control<QSpinBox>(3609).stepUp();
+  Control<QSpinBox>(kObservedStepSpin).stepDown();
+  Control<QSpinBox>(kResidualStepSpin).stepUp();
   EXPECT_EQ(style_.fitExpScreenPointSize, 15);
   EXPECT_EQ(style_.fitResidScreenPointSize, -15);
-  EXPECT_EQ(Control<QSpinBox>(5619).value(), 15);
+  EXPECT_EQ(Control<QSpinBox>(kObservedStepSpin).value(), 15);
   EXPECT_EQ(redraws_, 2);
 }
 
 TEST_F(GridWindow, DetailsGrowTheWindowAndUncheckingShrinksItToTheFrame) {
   window_->show();
   testing::Settle();
-  const QSize frame = Control<QWidget>(3691).size();
+  const QSize frame = Control<QWidget>(kSizingFrameBox).size();
   EXPECT_FALSE(window_->detailsShown());
   EXPECT_EQ(window_->size(), frame);
   EXPECT_TRUE(window_->scalingList()->isHidden());
   testing::Screenshot(*window_, "fit_grid_window");
 
-  Control<QCheckBox>(3692).click();
+  Control<QCheckBox>(kDetailsCheck).click();
   EXPECT_TRUE(window_->detailsShown());
   EXPECT_GT(window_->height(), frame.height());
   EXPECT_FALSE(window_->scalingList()->isHidden());
-  EXPECT_EQ(Control<QLabel>(3309).text(), CFitGridWindow::kHelpText);
+  EXPECT_EQ(Control<QLabel>(kHelpNote).text(), CFitGridWindow::kHelpText);
   window_->RunListFill(2, {{6.0f, 7.0f, -0.1f, 1.5f, 4, 0, 12, 3, 1, 300}});
   ASSERT_EQ(window_->scalingList()->rowCount(), 1);
   EXPECT_EQ(window_->scalingList()->item(0, 0)->text(), " 3");
@@ -160,7 +173,7 @@ TEST_F(GridWindow, DetailsGrowTheWindowAndUncheckingShrinksItToTheFrame) {
   testing::Settle();
   testing::Screenshot(*window_, "fit_grid_window_details");
 
-  Control<QCheckBox>(3692).click();
+  Control<QCheckBox>(kDetailsCheck).click();
   EXPECT_FALSE(window_->detailsShown());
   EXPECT_EQ(window_->size(), frame);
   EXPECT_TRUE(window_->scalingList()->isHidden());
@@ -171,14 +184,18 @@ TEST_F(GridWindow, KineticLayoutTakesTheCalculatorsRange) {
   window_->ScalingTextsSet("For time (x-axis), show", "For conc (y-axis), show");
   window_->ControlsFromSettings();
   EXPECT_TRUE(window_->isVisible());
-  for (int id : {6659, 6660, 6661, 5524, 5525, 4415, 6664, 5523}) EXPECT_FALSE(Control<QWidget>(id).isHidden()) << id;
-  for (int id : {6049, 6048, 6050, 6051, 4829, 4830, 4831, 4832, 4833, 4834, 6662, 3609})
+  for (int id :
+       {kFromLabel, kToLabel, kSecondsLabel, kStartTimeEdit, kEndTimeEdit, kGoButton, kPointsCaption, kPointsEdit})
+    EXPECT_FALSE(Control<QWidget>(id).isHidden()) << id;
+  for (int id : {kCellNumberCheck, kFitStatCheck, kCellTopLeftRadio, kCellTopRightRadio, kCellBottomLeftRadio,
+                 kCellBottomRightRadio, kStatTopLeftRadio, kStatTopRightRadio, kStatBottomLeftRadio,
+                 kStatBottomRightRadio, kResidualCaption, kResidualStepSpin})
     EXPECT_TRUE(Control<QWidget>(id).isHidden()) << id;
-  EXPECT_EQ(Control<QLabel>(6663).text(), "Set size");
-  EXPECT_EQ(Control<QGroupBox>(6676).title(), "For time (x-axis), show");
-  EXPECT_EQ(Control<QLineEdit>(5523).text(), "500");
-  EXPECT_EQ(Control<QLineEdit>(5525).text(), "");
-  EXPECT_TRUE(Control<QLineEdit>(5524).isReadOnly());
+  EXPECT_EQ(Control<QLabel>(kObservedCaption).text(), "Set size");
+  EXPECT_EQ(Control<QGroupBox>(kXGridGroup).title(), "For time (x-axis), show");
+  EXPECT_EQ(Control<QLineEdit>(kPointsEdit).text(), "500");
+  EXPECT_EQ(Control<QLineEdit>(kEndTimeEdit).text(), "");
+  EXPECT_TRUE(Control<QLineEdit>(kStartTimeEdit).isReadOnly());
   EXPECT_EQ(window_->lastRange().points, 500);
   EXPECT_EQ(window_->scalingList()->columnCount(), 10);
   EXPECT_EQ(window_->scalingList()->horizontalHeaderItem(0)->text(), "Species");
@@ -190,20 +207,20 @@ TEST_F(GridWindow, GoSendsAValidRangeAndRefusesTheRest) {
   kinetic_ = true;
   window_->RunTimeSet(3600.0);
   window_->ControlsFromSettings();
-  QLineEdit& end = Control<QLineEdit>(5525);
-  QLineEdit& points = Control<QLineEdit>(5523);
+  QLineEdit& end = Control<QLineEdit>(kEndTimeEdit);
+  QLineEdit& points = Control<QLineEdit>(kPointsEdit);
   end.setText("100%");
-  Control<QPushButton>(4415).click();
+  Control<QPushButton>(kGoButton).click();
   ASSERT_EQ(posted_.size(), 1u);
   EXPECT_EQ(posted_[0].points, 500);
   EXPECT_EQ(posted_[0].startPercent, 0.0f);
   EXPECT_EQ(posted_[0].endPercent, 100.0f);
 
   end.setText("101%");
-  Control<QPushButton>(4415).click();
+  Control<QPushButton>(kGoButton).click();
   end.setText("0.01");
   points.setText("9");
-  Control<QPushButton>(4415).click();
+  Control<QPushButton>(kGoButton).click();
   EXPECT_EQ(posted_.size(), 1u);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Percent must be between 0 and 100",
                                                   "Number of points must be between 10 and 10,000"}));
@@ -218,8 +235,8 @@ TEST_F(GridWindow, GoSendsAValidRangeAndRefusesTheRest) {
   testing::KeyClick(&end, Qt::Key_Return);
   ASSERT_EQ(posted_.size(), 2u);
   EXPECT_EQ(posted_[1].endPercent, 50.0f);
-  Control<QRadioButton>(3680).setFocus();
-  testing::KeyClick(&Control<QRadioButton>(3680), Qt::Key_Return);
+  Control<QRadioButton>(kXGridFirst).setFocus();
+  testing::KeyClick(&Control<QRadioButton>(kXGridFirst), Qt::Key_Return);
   EXPECT_TRUE(window_->isVisible());
   EXPECT_EQ(posted_.size(), 2u);
   EXPECT_EQ(answerer_.messages().size(), 2u);

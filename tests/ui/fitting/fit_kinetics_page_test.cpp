@@ -53,7 +53,7 @@ TEST_F(KineticsPageTest, ShowsTwentyEightSpeciesAndKeepsTheOthersConcentrations)
   CFitParamsDlg screen(request, QPoint(0, 0));
   screen.show();
   Settle();
-  auto* models = Child<QComboBox>(screen, 1233);
+  auto* models = Child<QComboBox>(screen, kModelCombo);
   models->setCurrentIndex(models->findText("Thirty"));
   Settle();
   ControlFileRecord& c = screen.Record();
@@ -61,13 +61,14 @@ TEST_F(KineticsPageTest, ShowsTwentyEightSpeciesAndKeepsTheOthersConcentrations)
   screen.ShowControlData();
   CFitKineticsDialog& page = *screen.KineticsPage();
   for (int i = 0; i < CFitKineticsDialog::kShown; ++i) {
-    EXPECT_TRUE(Child<QLineEdit>(page, CFitKineticsDialog::kLabel + i)->isVisible()) << i;
-    EXPECT_EQ(Child<QLineEdit>(page, CFitKineticsDialog::kLabel + i)->text().toStdString(), "S" + std::to_string(i + 1));
+    EXPECT_TRUE(Child<QLineEdit>(page, CFitKineticsDialog::kSpeciesLabelFirst + i)->isVisible()) << i;
+    EXPECT_EQ(Child<QLineEdit>(page, CFitKineticsDialog::kSpeciesLabelFirst + i)->text().toStdString(),
+              "S" + std::to_string(i + 1));
   }
-  EXPECT_EQ(Child<QLineEdit>(page, CFitKineticsDialog::kValue + 27)->text(), "2.8e-5");
+  EXPECT_EQ(Child<QLineEdit>(page, CFitKineticsDialog::kConcentrationEditFirst + 27)->text(), "2.8e-5");
   Screenshot(page, "fit_kinetics_page");
 
-  Child<QLineEdit>(page, CFitKineticsDialog::kValue + 1)->setText("7e-3");
+  Child<QLineEdit>(page, CFitKineticsDialog::kConcentrationEditFirst + 1)->setText("7e-3");
   screen.ScreenToControlData();
   EXPECT_EQ(c.initConc[1], 7e-3);
   EXPECT_EQ(c.initConc[0], 1e-6);

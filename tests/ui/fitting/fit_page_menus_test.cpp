@@ -113,7 +113,7 @@ TEST_F(FitPageMenusTest, CellMenuOffersItsCommandsOnlyOnARowWithAFile) {
 
   PopupWatch watch([&](QMenu& menu) {
     for (const QAction* action : menu.actions()) texts << action->text();
-    extEnabled = menu.findChild<QAction*>("32805")->isEnabled();
+    extEnabled = menu.findChild<QAction*>(QString::number(CFitAnalyzeDialog::kExtCoeffFile))->isEnabled();
     menu.close();
   });
   RightPress(1);
@@ -128,22 +128,22 @@ TEST_F(FitPageMenusTest, WeightsAndSyntheticBoundaryEditThatRowsDataSet) {
   ControlFileRecord& c = screen_->Record();
   const int firstChoice = c.weighting[0].weightingChoice;
   WhenShown<CWeightDlg>([](CWeightDlg& dialog) {
-    Child<QRadioButton>(dialog, 3194)->click();
-    Child<QLineEdit>(dialog, 3196)->setText("0.02");
+    Child<QRadioButton>(dialog, CWeightDlg::kStdDevRadio)->click();
+    Child<QLineEdit>(dialog, CWeightDlg::kStdDevEdit)->setText("0.02");
     ClickOk(dialog);
   });
-  PopupWatch weights([](QMenu& menu) { Choose(menu, 32783); });
+  PopupWatch weights([](QMenu& menu) { Choose(menu, CFitAnalyzeDialog::kWeights); });
   RightPress(1);
   EXPECT_EQ(c.weighting[1].weightingChoice, 3);
   EXPECT_EQ(c.weighting[1].stdDevUser, 0.02);
   EXPECT_EQ(c.weighting[0].weightingChoice, firstChoice) << "the other data set keeps its weights";
 
   WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
-    Child<QCheckBox>(dialog, 5639)->click();
-    Child<QLineEdit>(dialog, 5523)->setText("4");
+    Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();
+    Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->setText("4");
     ClickOk(dialog);
   });
-  PopupWatch boundary([](QMenu& menu) { Choose(menu, 32809); });
+  PopupWatch boundary([](QMenu& menu) { Choose(menu, CFitAnalyzeDialog::kSyntheticBoundary); });
   RightPress(1);
   EXPECT_EQ(c.syntheticBoundary[1], 1) << "scan 4 is the run's second scan";
   EXPECT_EQ(c.syntheticBoundary[0], -1);
@@ -157,12 +157,12 @@ TEST_F(FitPageMenusTest, ExtinctionFilesOpenForAMultiWavelengthRowsDataSet) {
   c.extCoeffPath[0][1] = spectrum;
   std::string pathShown;
   WhenShown<ExtinctionCoeffFileDlg>([&pathShown](ExtinctionCoeffFileDlg& dialog) {
-    pathShown = Child<QLineEdit>(dialog, 3131)->text().toStdString();
+    pathShown = Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->text().toStdString();
     ClickCancel(dialog);
   });
   PopupWatch watch([](QMenu& menu) {
-    EXPECT_TRUE(menu.findChild<QAction*>("32805")->isEnabled());
-    Choose(menu, 32805);
+    EXPECT_TRUE(menu.findChild<QAction*>(QString::number(CFitAnalyzeDialog::kExtCoeffFile))->isEnabled());
+    Choose(menu, CFitAnalyzeDialog::kExtCoeffFile);
   });
   RightPress(1);
   EXPECT_EQ(pathShown, spectrum) << "the dialog shows the row's data set, not the first";
@@ -171,14 +171,14 @@ TEST_F(FitPageMenusTest, ExtinctionFilesOpenForAMultiWavelengthRowsDataSet) {
 TEST_F(FitPageMenusTest, PreprocessThisCellLeavesForThePreprocessorUnlessTheUserStays) {
   TwoDataSets(0);
   answerer_.nextMessageAnswer(PromptAnswer::Cancel);
-  PopupWatch stay([](QMenu& menu) { Choose(menu, 32808); });
+  PopupWatch stay([](QMenu& menu) { Choose(menu, CFitAnalyzeDialog::kPreprocess); });
   RightPress(1);
   ASSERT_EQ(answerer_.messages().size(), 1u);
   EXPECT_NE(answerer_.messages()[0].text.find("Do you want to save the changes"), std::string::npos);
   EXPECT_TRUE(screen_->isVisible()) << "Cancel keeps the screen";
 
   answerer_.nextMessageAnswer(PromptAnswer::No);
-  PopupWatch leave([](QMenu& menu) { Choose(menu, 32808); });
+  PopupWatch leave([](QMenu& menu) { Choose(menu, CFitAnalyzeDialog::kPreprocess); });
   RightPress(1);
   EXPECT_FALSE(screen_->isVisible());
   const ControlScreenOutcome outcome = screen_->Outcome();
@@ -191,7 +191,7 @@ class SimulationButtonsTest : public FitPageMenusTest {
  protected:
   void SetUp() override {
     FitPageMenusTest::SetUp();
-    Child<QRadioButton>(*screen_, 1391)->click();
+    Child<QRadioButton>(*screen_, CFitParamsDlg::kSimulateRadio)->click();
     Settle();
     page_ = screen_->SimulationPage();
   }
@@ -199,11 +199,11 @@ class SimulationButtonsTest : public FitPageMenusTest {
 };
 
 TEST_F(SimulationButtonsTest, ExtinctionButtonWantsAMultiWavelengthFormatFirst) {
-  auto* format = Child<QComboBox>(*page_, 5662);
+  auto* format = Child<QComboBox>(*page_, CFitSimulateDialog::kScanFormatCombo);
   format->setEnabled(true);
-  Child<QPushButton>(*page_, 4415)->setEnabled(true);
+  Child<QPushButton>(*page_, CFitSimulateDialog::kExtCoeffsButton)->setEnabled(true);
   format->setCurrentIndex(format->findData(0));
-  Child<QPushButton>(*page_, 4415)->click();
+  Child<QPushButton>(*page_, CFitSimulateDialog::kExtCoeffsButton)->click();
   ASSERT_EQ(answerer_.messages().size(), 1u);
   EXPECT_EQ(answerer_.messages()[0].text,
             "You have to select a multi-wavelength format before you can specify the wavelengths.");
@@ -211,10 +211,10 @@ TEST_F(SimulationButtonsTest, ExtinctionButtonWantsAMultiWavelengthFormatFirst) 
   format->setCurrentIndex(format->findData(3));
   bool shown = false;
   WhenShown<ExtinctionCoeffFileDlg>([&shown](ExtinctionCoeffFileDlg& dialog) {
-    shown = Child<QLineEdit>(dialog, 3131)->isVisible() && !dialog.noiseMode;
+    shown = Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->isVisible() && !dialog.noiseMode;
     ClickCancel(dialog);
   });
-  Child<QPushButton>(*page_, 4415)->click();
+  Child<QPushButton>(*page_, CFitSimulateDialog::kExtCoeffsButton)->click();
   EXPECT_TRUE(shown);
   EXPECT_EQ(answerer_.messages().size(), 1u);
 }
@@ -222,14 +222,14 @@ TEST_F(SimulationButtonsTest, ExtinctionButtonWantsAMultiWavelengthFormatFirst) 
 TEST_F(SimulationButtonsTest, NoiseSpectrumFileReplacesTheTypedNoiseUntilItIsCleared) {
   const std::string noiseFile = (dir_ / "noise.txt").string();
   std::ofstream(noiseFile) << "200 0.01\n";
-  auto* noise = Child<QLineEdit>(*page_, 2930);
-  auto* button = Child<QPushButton>(*page_, 5567);
+  auto* noise = Child<QLineEdit>(*page_, CFitSimulateDialog::kNoiseEdit);
+  auto* button = Child<QPushButton>(*page_, CFitSimulateDialog::kNoiseSpectrumButton);
   button->setEnabled(true);
   noise->setText("0.005");
   const auto answer = [](const std::string& path) {
     WhenShown<ExtinctionCoeffFileDlg>([path](ExtinctionCoeffFileDlg& dialog) {
       EXPECT_TRUE(dialog.noiseMode);
-      Child<QLineEdit>(dialog, 3131)->setText(QString::fromStdString(path));
+      Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->setText(QString::fromStdString(path));
       ClickOk(dialog);
     });
   };

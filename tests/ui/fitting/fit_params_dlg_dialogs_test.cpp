@@ -31,9 +31,11 @@
 namespace brunvel {
 namespace {
 
+using enum CFitParamsDlg::ControlId;
+
 using namespace testing;
 
-constexpr int kExtinctionRow = 2;
+constexpr int kRowExt = 2;
 
 // A + B = AB with components A and B; velocity rows M, s and e.
 ModelRecord TwoComponentModel() {
@@ -54,12 +56,12 @@ class FitParamsDlgDialogsTest : public ControlScreenFixture {
 
 TEST_F(FitParamsDlgDialogsTest, ExtCoeffByCellSitsOnItsRowAndStoresTheGrid) {
   ControlFileRecord& c = screen_->Record();
-  ASSERT_EQ(c.extCoeffPar, kExtinctionRow);
+  ASSERT_EQ(c.extCoeffPar, kRowExt);
   c.numDataSets = 2;
   screen_->ShowControlData();
   Settle();
-  auto* button = Child<QPushButton>(*screen_, 3365);
-  auto* label = Child<QLabel>(*screen_, 1289 + kExtinctionRow);
+  auto* button = Child<QPushButton>(*screen_, kExtByCellButton);
+  auto* label = Child<QLabel>(*screen_, kParamLabelFirst + kRowExt);
   ASSERT_TRUE(button->isVisible());
   EXPECT_EQ(button->text(), "Ext coeff by cell");
   EXPECT_GE(button->geometry().top(), label->geometry().top());
@@ -68,12 +70,12 @@ TEST_F(FitParamsDlgDialogsTest, ExtCoeffByCellSitsOnItsRowAndStoresTheGrid) {
 
   WhenShown<MFCGridCtrl>([](MFCGridCtrl& grid) {
     for (int r = 1; r <= 3; ++r) grid.grid().SetCellText(r, 2, "0.5");
-    Child<QPushButton>(grid, 1)->click();
+    Child<QPushButton>(grid, MFCGridCtrl::kOkButton)->click();
   });
   button->click();
-  EXPECT_EQ(c.molPar[kExtinctionRow][1], 0.5);
+  EXPECT_EQ(c.molPar[kRowExt][1], 0.5);
   EXPECT_EQ(c.molParCell[1][1], NO_VALUE);
-  EXPECT_EQ(Child<QLineEdit>(*screen_, 1312 + 7 * kExtinctionRow + 1)->text(), "0.5");
+  EXPECT_EQ(Child<QLineEdit>(*screen_, kMolParEditFirst + 7 * kRowExt + 1)->text(), "0.5");
 }
 
 TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes) {
@@ -83,11 +85,13 @@ TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes)
   for (int number : {3, 4}) run->ScanAppend().params.scanNum = number;
   c.cellRun[1] = run;
   c.syntheticBoundary[1] = -1;
-  const auto box = [this](int col) { return Child<QLineEdit>(*screen_->AnalysisPage(), 2800 + 4 * 1 + col); };
+  const auto box = [this](int col) {
+    return Child<QLineEdit>(*screen_->AnalysisPage(), kRowLoadConcEdit + 4 * 1 + col);
+  };
 
   WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
-    Child<QCheckBox>(dialog, 5639)->click();
-    Child<QLineEdit>(dialog, 5523)->setText("8");
+    Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();
+    Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->setText("8");
     ClickOk(dialog);
   });
   screen_->SyntheticBoundaryEdit(1);
@@ -97,8 +101,8 @@ TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes)
 
   WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
     Screenshot(dialog, "synthetic_boundary_dlg_from_screen");
-    Child<QCheckBox>(dialog, 5639)->click();
-    Child<QLineEdit>(dialog, 5523)->setText("4");
+    Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();
+    Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->setText("4");
     ClickOk(dialog);
   });
   screen_->SyntheticBoundaryEdit(1);
@@ -107,7 +111,7 @@ TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes)
   EXPECT_TRUE(box(0)->isReadOnly());
 
   WhenShown<CSyntheticBoundaryDlg>([](CSyntheticBoundaryDlg& dialog) {
-    Child<QCheckBox>(dialog, 5639)->click();  // off
+    Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();  // off
     ClickOk(dialog);
   });
   screen_->SyntheticBoundaryEdit(1);

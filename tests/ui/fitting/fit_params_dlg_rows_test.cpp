@@ -22,8 +22,6 @@ namespace {
 
 using namespace testing;
 
-constexpr int kDescriptionEdit = 1194;
-
 class FitParamsDlgRowsTest : public ControlScreenFixture {
  protected:
   void SetUp() override {
@@ -51,7 +49,7 @@ class FitParamsDlgRowsTest : public ControlScreenFixture {
   }
 
   std::string ShownDescription() {
-    return Child<QLineEdit>(*screen_->AnalysisPage(), kDescriptionEdit)->text().toStdString();
+    return Child<QLineEdit>(*screen_->AnalysisPage(), kRowDescriptionEdit)->text().toStdString();
   }
 
   // Picks a file of the folder in row 0's box, as the user does.

@@ -47,6 +47,7 @@
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fitting_outputs.h"
+#include "ui/fitting/fitting_outputs_pages.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/models/model_editor_dlg.h"
@@ -56,6 +57,8 @@
 
 namespace brunvel {
 namespace {
+
+using enum CFitParamsDlg::ControlId;
 
 using namespace testing;
 
@@ -150,29 +153,29 @@ TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
     auto screen = Open(c.equilibrium, c.kinetic);
     Choose(*screen, "Trimer");
     EXPECT_TRUE(screen->windowTitle().startsWith(c.title)) << screen->windowTitle().toStdString();
-    EXPECT_EQ(Child<QPushButton>(*screen, 1)->text(), c.okCaption);
+    EXPECT_EQ(Child<QPushButton>(*screen, kOkButton)->text(), c.okCaption);
     EXPECT_EQ(screen->width(), std::max(static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)),
                                         screen->minimumSize().width()));
     EXPECT_EQ(screen->pos(), QPoint(20, 30));
-    QLineEdit* massOfA = Screen(*screen, 1312);
-    QLineEdit* kf = Screen(*screen, 1277);
+    QLineEdit* massOfA = Screen(*screen, kMolParEditFirst);
+    QLineEdit* kf = Screen(*screen, kKfEditFirst);
     if (c.kinetic) {
       EXPECT_FALSE(massOfA->isVisible()) << "the fitting area is hidden";
-      EXPECT_FALSE(Child<QGroupBox>(*screen, 3565)->isVisible());
+      EXPECT_FALSE(Child<QGroupBox>(*screen, kMolecularParametersGroup)->isVisible());
       EXPECT_TRUE(screen->KineticsPage()->isVisible());
       EXPECT_FALSE(screen->AnalysisPage()->isVisible());
-      EXPECT_EQ(Child<QLineEdit>(*screen->KineticsPage(), 3434 + 2)->text(), "A3");
-      EXPECT_FALSE(Child<QLineEdit>(*screen->KineticsPage(), 3434 + 3)->isVisible());
+      EXPECT_EQ(Child<QLineEdit>(*screen->KineticsPage(), CFitKineticsDialog::kSpeciesLabelFirst + 2)->text(), "A3");
+      EXPECT_FALSE(Child<QLineEdit>(*screen->KineticsPage(), CFitKineticsDialog::kSpeciesLabelFirst + 3)->isVisible());
     } else {
       EXPECT_TRUE(massOfA->isVisible());
       EXPECT_EQ(massOfA->isEnabled(), !c.equilibrium) << "disabled, not hidden, on the equilibrium calculator";
       EXPECT_EQ(kf->isEnabled(), !c.equilibrium);
       EXPECT_TRUE(screen->AnalysisPage()->isVisible());
-      EXPECT_EQ(Child<QLabel>(*screen, 1289 + 3)->text(), "Ext coeff\n");
-      EXPECT_FALSE(Child<QLabel>(*screen, 1289 + 4)->isVisible()) << "four rows only";
-      EXPECT_EQ(Child<QGroupBox>(*screen, 1048)->isEnabled(), !c.equilibrium);
+      EXPECT_EQ(Child<QLabel>(*screen, kParamLabelFirst + 3)->text(), "Ext coeff\n");
+      EXPECT_FALSE(Child<QLabel>(*screen, kParamLabelFirst + 4)->isVisible()) << "four rows only";
+      EXPECT_EQ(Child<QGroupBox>(*screen, kCriterionGroup)->isEnabled(), !c.equilibrium);
     }
-    EXPECT_EQ(Child<QLabel>(*screen, 1418)->text(), "A + A = A2");
+    EXPECT_EQ(Child<QLabel>(*screen, kReactionLabelFirst)->text(), "A + A = A2");
     EXPECT_EQ(screen->TimingLines().size(), 26u);
     Screenshot(*screen, c.screenshot);
   }
@@ -186,7 +189,7 @@ TEST_F(FitParamsDlgTest, SizePreferencesNeverShrinkTheScreenBelowItsLayout) {
   const QSize layoutSize = screen->layout()->minimumSize();
   EXPECT_GE(screen->width(), layoutSize.width());
   EXPECT_GE(screen->height(), layoutSize.height());
-  QLineEdit* path = Screen(*screen, 1128);
+  QLineEdit* path = Screen(*screen, kControlFileNameEdit);
   EXPECT_GE(path->width(), path->minimumSizeHint().width());
   screen->resize(10, 10);
   EXPECT_GE(screen->width(), layoutSize.width()) << "nor can the user shrink it";
@@ -215,14 +218,15 @@ TEST_F(FitParamsDlgTest, FilledRecordReadsBackUnchanged) {
 
   screen->ShowControlData();
   ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
-  EXPECT_EQ(Screen(*screen, 1312 + 7 * kRowExt + 1)->text(), "2.25") << "data set 2's own value";
-  EXPECT_EQ(Child<QLineEdit>(*screen->AnalysisPage(), 2800 + 4 * 2)->text(), "synth bndry");
-  EXPECT_EQ(Child<QLineEdit>(*screen->SimulationPage(), 1408)->text(), "30");
-  for (int id : {1049, 1046, 1047}) EXPECT_FALSE(Child<QRadioButton>(*screen, id)->isChecked());
+  EXPECT_EQ(Screen(*screen, kMolParEditFirst + 7 * kRowExt + 1)->text(), "2.25") << "data set 2's own value";
+  EXPECT_EQ(Child<QLineEdit>(*screen->AnalysisPage(), kRowLoadConcEdit + 4 * 2)->text(), "synth bndry");
+  EXPECT_EQ(Child<QLineEdit>(*screen->SimulationPage(), CFitSimulateDialog::kFirstScanEdit)->text(), "30");
+  for (int id : {kChiSquareRadio, kStandardDeviationRadio, kAbsoluteDeviationRadio})
+    EXPECT_FALSE(Child<QRadioButton>(*screen, id)->isChecked());
   Settle();
   Screenshot(*screen, "fit_params_filled");
 
-  Child<QLineEdit>(*screen->AnalysisPage(), 1088 + 1)->setText("6.1");  // shown, but read-only
+  Child<QLineEdit>(*screen->AnalysisPage(), kRowMeniscusEdit + 1)->setText("6.1");  // shown, but read-only
   screen->ScreenToControlData();
   EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
   EXPECT_EQ(c.minimize, 3);
@@ -252,7 +256,7 @@ TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
   c.claverie.clavDtInitial = 0.005;
   screen->ShowControlData();
   ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
-  ASSERT_TRUE(Child<QPushButton>(*screen, 1385)->isEnabled());
+  ASSERT_TRUE(Child<QPushButton>(*screen, kAdvancedButton)->isEnabled());
   const int32_t minimize = thePreferences.minimize;
 
   std::vector<std::string> captions;
@@ -269,9 +273,11 @@ TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
       baseShown = true;
       ClickCancel(base);
     });
-    Child<QPushButton>(*sheet.claverie, 4418)->click();
+    Child<QPushButton>(*sheet.claverie, CClavParams::kBaseConcButton)->click();
     EXPECT_TRUE(baseShown);
-    for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{{3106, "2"}, {3107, "3"}}) {  // no density 1: corrected on leaving
+    for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{
+             {CClavParams::kDensityFirst, "2"},
+             {CClavParams::kDensityFirst + 1, "3"}}) {  // no density 1: corrected on leaving
       auto* box = Child<QLineEdit>(*sheet.claverie, id);
       box->setText(text);
       Q_EMIT box->textEdited(box->text());
@@ -280,7 +286,7 @@ TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
     EXPECT_EQ(sheet.claverie->data.gridDens[0], 1);
     ClickCancel(sheet);
   });
-  Child<QPushButton>(*screen, 1385)->click();
+  Child<QPushButton>(*screen, kAdvancedButton)->click();
   EXPECT_EQ(captions, (std::vector<std::string>{"Error estimation control", "Claverie control",
                                                 "Kinetics/equilibrium control", "Fitting", "Simulating",
                                                 "Non-ideality"}));
@@ -291,7 +297,7 @@ TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
     for (int i = 0; i < sheet.PageCount(); ++i) sheet.SetActivePage(i);
     ClickOk(sheet);
   });
-  Child<QPushButton>(*screen, 1385)->click();
+  Child<QPushButton>(*screen, kAdvancedButton)->click();
   ControlFileRecord& expected = screen->Model().StoredCopy().record();
   for (int d = 0; d < kControlDataSets; ++d) {
     expected.nSpacings[d] = 2, expected.fractDist[d] = {0.75, 0.25, NO_VALUE}, expected.gridDens[d] = {1, 4, -1};
@@ -324,17 +330,18 @@ TEST_F(FitParamsDlgTest, AdvancedSheetOkStoresTypedValuesAndAsksAboutConfidenceL
     screen->ShowControlData();
     answerer_.nextMessageAnswer(answer);
     WhenShown<CAdvancedParameters>([](CAdvancedParameters& sheet) {
-      Child<QLineEdit>(*sheet.errorEstimation, 3031)->setText("0.99");
+      Child<QLineEdit>(*sheet.errorEstimation, CErrorEstParams::kConfidenceEdit)->setText("0.99");
       sheet.SetActivePage(1);
-      for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{{3110, "0.5"}, {3107, "4"}}) {
+      for (auto [id, text] : std::initializer_list<std::pair<int, const char*>>{
+               {CClavParams::kFractionFirst + 1, "0.5"}, {CClavParams::kDensityFirst + 1, "4"}}) {
         auto* box = Child<QLineEdit>(*sheet.claverie, id);
         box->setText(text);
         Q_EMIT box->textEdited(box->text());
       }
-      EXPECT_EQ(Child<QLineEdit>(*sheet.claverie, 3132)->text(), "200");
+      EXPECT_EQ(Child<QLineEdit>(*sheet.claverie, CClavParams::kPointsFirst)->text(), "200");
       ClickOk(sheet);
     });
-    Child<QPushButton>(*screen, 1385)->click();
+    Child<QPushButton>(*screen, kAdvancedButton)->click();
     EXPECT_EQ(c.confidenceLevel, 0.99);
     EXPECT_EQ(c.kfFStatConfLev[1], answer == PromptAnswer::Yes ? 0.99 : 0.9);
     for (int d : {0, 31}) {
@@ -347,7 +354,7 @@ TEST_F(FitParamsDlgTest, AdvancedSheetOkStoresTypedValuesAndAsksAboutConfidenceL
 }
 
 // "Output files ..." hands the sheet the control file's name and the run's
-// geometry: the conc(r) page counts its points from box 1042.
+// geometry: the conc(r) page counts its points from the points box.
 TEST_F(FitParamsDlgTest, OutputFilesSheetGetsTheSimulatedRunsGeometry) {
   auto screen = Open();
   Choose(*screen, "Trimer");
@@ -356,16 +363,17 @@ TEST_F(FitParamsDlgTest, OutputFilesSheetGetsTheSimulatedRunsGeometry) {
   c.simSettings.meniscus = 6.0, c.simSettings.base = 7.0;
   c.concROutput.R0 = c.concROutput.R1 = NO_VALUE;
   c.concROutput.FREQ = 4;
-  Screen(*screen, 1042)->setText("800");
-  ASSERT_TRUE(Child<QPushButton>(*screen, 3066)->isEnabled());
+  Screen(*screen, kPointsEdit)->setText("800");
+  ASSERT_TRUE(Child<QPushButton>(*screen, kOutputFilesButton)->isEnabled());
   WhenShown<CFittingOutputs>([](CFittingOutputs& sheet) {
     sheet.SetActivePage(2);
-    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), 3072)->text(), "6");
-    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), 3073)->text(), "7");
-    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), 3082)->text(), "200");  // 800 points, every 4th
+    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), CFittingOutputsConcR::kStartEdit)->text(), "6");
+    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), CFittingOutputsConcR::kEndEdit)->text(), "7");
+    EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), CFittingOutputsConcR::kCountEdit)->text(),
+              "200");  // 800 points, every 4th
     ClickCancel(sheet);
   });
-  Child<QPushButton>(*screen, 3066)->click();
+  Child<QPushButton>(*screen, kOutputFilesButton)->click();
   EXPECT_EQ(c.concROutput.FREQ, 4);
 }
 
@@ -428,9 +436,9 @@ TEST_F(FitParamsDlgTest, MatrixRowShowsTheDiagonalAsDerivedValues) {
   for (int s = 0; s < 3; ++s) {
     EXPECT_EQ(c.molPar[kRowKs][s], s + 1.0);
     EXPECT_TRUE(c.molParDerived[kRowKs][s]);
-    EXPECT_EQ(Screen(*screen, 1312 + 7 * kRowKs + s)->text(), "matrix");
+    EXPECT_EQ(Screen(*screen, kMolParEditFirst + 7 * kRowKs + s)->text(), "matrix");
   }
-  EXPECT_NE(Screen(*screen, 1312 + 7 * kRowM)->text(), "matrix");
+  EXPECT_NE(Screen(*screen, kMolParEditFirst + 7 * kRowM)->text(), "matrix");
 }
 
 TEST_F(FitParamsDlgTest, CellDataFilesLoadIntoTheirRows) {
@@ -448,11 +456,11 @@ TEST_F(FitParamsDlgTest, CellDataFilesLoadIntoTheirRows) {
   FileSet(c, 1, equilibrium);
   screen->ShowControlData();
   const CFitAnalyzeDialog& rows = *screen->AnalysisPage();
-  EXPECT_EQ(Child<QLineEdit>(rows, 1194)->text(), "Velocity one");
-  EXPECT_EQ(Child<QComboBox>(rows, 1172)->currentText(), "velocity.abr");
-  EXPECT_EQ(Child<QLineEdit>(rows, 1088)->text(), "6");
-  EXPECT_TRUE(Child<QLineEdit>(rows, 1088)->isReadOnly()) << "the run's own meniscus";
-  EXPECT_EQ(Child<QLineEdit>(rows, 1108)->text(), "6.01");
+  EXPECT_EQ(Child<QLineEdit>(rows, kRowDescriptionEdit)->text(), "Velocity one");
+  EXPECT_EQ(Child<QComboBox>(rows, kRowFileBox)->currentText(), "velocity.abr");
+  EXPECT_EQ(Child<QLineEdit>(rows, kRowMeniscusEdit)->text(), "6");
+  EXPECT_TRUE(Child<QLineEdit>(rows, kRowMeniscusEdit)->isReadOnly()) << "the run's own meniscus";
+  EXPECT_EQ(Child<QLineEdit>(rows, kRowFitFromEdit)->text(), "6.01");
   EXPECT_DOUBLE_EQ(c.avgTemperature[0], (20.0 + 21.0 + 23.0 + 24.0) / 4) << "the bad scan 3 left out";
   EXPECT_FALSE(c.fitType);
   ASSERT_FALSE(answerer_.messages().empty());
@@ -464,11 +472,11 @@ TEST_F(FitParamsDlgTest, CellDataFilesLoadIntoTheirRows) {
   screen->ShowControlData();
   EXPECT_TRUE(c.fitType) << "the first data set decides";
   EXPECT_EQ(c.relStdDevToExit, thePreferences.relStdDevToExitEq);
-  EXPECT_EQ(Child<QLineEdit>(rows, 1194 + 1)->text(), "Short scan");
+  EXPECT_EQ(Child<QLineEdit>(rows, kRowDescriptionEdit + 1)->text(), "Short scan");
   ASSERT_TRUE(c.cellRun[1]);
   EXPECT_EQ(c.cellRun[1]->cellInfo.badScanSet.count(4), 1u);
   EXPECT_DOUBLE_EQ(c.avgTemperature[1], (20.0 + 21.0 + 23.0) / 3);
-  EXPECT_TRUE(Child<QLineEdit>(rows, 3035)->isVisible()) << "equilibrium data show the y offset";
+  EXPECT_TRUE(Child<QLineEdit>(rows, kRowYOffsetEdit)->isVisible()) << "equilibrium data show the y offset";
 }
 
 TEST_F(FitParamsDlgTest, ScansToFitAreChosenInTheDialogThePreferenceGives) {
@@ -522,7 +530,7 @@ TEST_F(FitParamsDlgTest, SimulationAndKineticCalculatorRecordsReadBackUnchanged)
     c.numDataSets = 1;
     ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
     EXPECT_TRUE(screen->SimulationPage()->isVisible());
-    EXPECT_EQ(Child<QPushButton>(*screen, 1)->text(), "Store control file and simulate");
+    EXPECT_EQ(Child<QPushButton>(*screen, kOkButton)->text(), "Store control file and simulate");
     Settle();
     Screenshot(*screen, "fit_params_simulation");
     screen->ScreenToControlData();
@@ -534,7 +542,7 @@ TEST_F(FitParamsDlgTest, SimulationAndKineticCalculatorRecordsReadBackUnchanged)
   c.initConc[0] = 1e-5, c.initConc[2] = 2.5e-7;
   screen->ShowControlData();
   ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
-  EXPECT_EQ(Child<QLineEdit>(*screen->KineticsPage(), 3537)->text(), "1e-5");
+  EXPECT_EQ(Child<QLineEdit>(*screen->KineticsPage(), CFitKineticsDialog::kConcentrationEditFirst)->text(), "1e-5");
   screen->ScreenToControlData();
   EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
 }
@@ -547,7 +555,7 @@ TEST_F(FitParamsDlgTest, TypingAnExtinctionCoefficientReachesEveryDataSet) {
   c.molParCellFromFit[0].fill(true);
   c.molParFromFit[kRowExt][0] = true;
   screen->ShowControlData();
-  QLineEdit* ext = Screen(*screen, 1312 + 7 * kRowExt);
+  QLineEdit* ext = Screen(*screen, kMolParEditFirst + 7 * kRowExt);
   ext->setText("7");  // the program's own change: nothing happens
   EXPECT_NE(c.molParCell[0][5], 7.0);
   Type(ext, "3.5");
@@ -566,7 +574,7 @@ TEST_F(FitParamsDlgTest, NewMolarMassRescalesMolarLoadingLimits) {
   ControlFileRecord& c = screen->Record();
   for (int d = 0; d < kControlDataSets; ++d) c.loadConcUnits[d][0] = d == 4 ? 0 : 1;
   c.loadConcLo[4][0] = 0.02;
-  Type(Screen(*screen, 1312 + 7 * kRowM), "20000");
+  Type(Screen(*screen, kMolParEditFirst + 7 * kRowM), "20000");
   EXPECT_DOUBLE_EQ(c.loadConcLo[0][0], 0.01 / 20000);
   EXPECT_DOUBLE_EQ(c.loadConcHi[31][0], 50.0 / 20000);
   EXPECT_EQ(c.loadConcLo[4][0], 0.02) << "limits in g/L stay";
@@ -575,10 +583,10 @@ TEST_F(FitParamsDlgTest, NewMolarMassRescalesMolarLoadingLimits) {
 TEST_F(FitParamsDlgTest, TypingRateConstantsCompletesTheModelConstraint) {
   auto screen = Open();
   Choose(*screen, "Trimer");
-  QLineEdit* kf1 = Screen(*screen, 1277);
-  QLineEdit* kf2 = Screen(*screen, 1278);
-  QLineEdit* kr1 = Screen(*screen, 1283);
-  QLineEdit* kr2 = Screen(*screen, 1284);
+  QLineEdit* kf1 = Screen(*screen, kKfEditFirst);
+  QLineEdit* kf2 = Screen(*screen, kKfEditFirst + 1);
+  QLineEdit* kr1 = Screen(*screen, kKrEditFirst);
+  QLineEdit* kr2 = Screen(*screen, kKrEditFirst + 1);
   kf2->setText("3");
   kr1->setText("4");
   kr2->clear();
@@ -605,7 +613,7 @@ TEST_F(FitParamsDlgTest, TypingRateConstantsCompletesTheModelConstraint) {
 TEST_F(FitParamsDlgTest, EquationsOkRefreshesWhichConstantsAreDerived) {
   auto screen = Open();
   Choose(*screen, "Trimer");
-  QLineEdit* kf1 = Screen(*screen, 1277);
+  QLineEdit* kf1 = Screen(*screen, kKfEditFirst);
   ASSERT_FALSE(kf1->isReadOnly());
   for (const bool ok : {false, true}) {
     WhenShown<CEqnDlg>([ok](CEqnDlg& dialog) {
@@ -617,11 +625,11 @@ TEST_F(FitParamsDlgTest, EquationsOkRefreshesWhichConstantsAreDerived) {
       Screenshot(dialog, "eqn_dlg_from_control_screen");
       ok ? ClickOk(dialog) : ClickCancel(dialog);
     });
-    Child<QPushButton>(*screen, 3340)->click();
+    Child<QPushButton>(*screen, kEquationsButton)->click();
     EXPECT_EQ(kf1->isReadOnly(), ok);
     EXPECT_EQ(screen->Record().eqnU, ok ? std::vector<std::string>{"kf(1) = 2*kr(1)"} : std::vector<std::string>{});
   }
-  EXPECT_FALSE(Screen(*screen, 1278)->isReadOnly()) << "the second reaction's constant stays free";
+  EXPECT_FALSE(Screen(*screen, kKfEditFirst + 1)->isReadOnly()) << "the second reaction's constant stays free";
 }
 
 TEST_F(FitParamsDlgTest, TipsDescribeWhatTheControlsShow) {
@@ -632,18 +640,19 @@ TEST_F(FitParamsDlgTest, TipsDescribeWhatTheControlsShow) {
   c.molPar[kRowExt][0] = 1.5;
   c.molParCell[0].fill(NO_VALUE);
   c.molParCell[0][1] = 2.25;
-  Screen(*screen, 1277 + 1)->setText("2");
-  Screen(*screen, 1283 + 1)->setText("4");
-  EXPECT_EQ(screen->TipText(1312 + 7 * kRowExt),
-            "A\nCell  Extinction coeff\nall       1.5\n 1 *     1.5\n 2       2.25\n 3 *     1.5\n* From all-cells default");
-  EXPECT_EQ(screen->TipText(1272).substr(0, 50), "Equilibrium constant for rxn 2;\r\nKeq = kf/kr = 0.5");
-  EXPECT_EQ(screen->TipText(1419), "rxn 2:  #A + #B = #C");
-  Type(Child<QLineEdit>(*screen, 1375 + 1), "Dimer");
+  Screen(*screen, kKfEditFirst + 1)->setText("2");
+  Screen(*screen, kKrEditFirst + 1)->setText("4");
+  EXPECT_EQ(
+      screen->TipText(kMolParEditFirst + 7 * kRowExt),
+      "A\nCell  Extinction coeff\nall       1.5\n 1 *     1.5\n 2       2.25\n 3 *     1.5\n* From all-cells default");
+  EXPECT_EQ(screen->TipText(kKeqEditFirst + 1).substr(0, 50), "Equilibrium constant for rxn 2;\r\nKeq = kf/kr = 0.5");
+  EXPECT_EQ(screen->TipText(kReactionLabelFirst + 1), "rxn 2:  #A + #B = #C");
+  Type(Child<QLineEdit>(*screen, kSpeciesNameFirst + 1), "Dimer");
   EXPECT_EQ(c.speciesName[1], "Dimer");
-  EXPECT_EQ(Child<QLabel>(*screen, 1419)->text(), "A + Dimer = A3") << "labels take the typed name";
-  EXPECT_NE(screen->TipText(1233).find("\nModel Trimer, last stored "), std::string::npos);
+  EXPECT_EQ(Child<QLabel>(*screen, kReactionLabelFirst + 1)->text(), "A + Dimer = A3") << "labels take the typed name";
+  EXPECT_NE(screen->TipText(kModelCombo).find("\nModel Trimer, last stored "), std::string::npos);
 
-  QLineEdit* box = Screen(*screen, 1312 + 7 * kRowS + 2);
+  QLineEdit* box = Screen(*screen, kMolParEditFirst + 7 * kRowS + 2);
   QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(box, &help);
   EXPECT_EQ(QToolTip::text().toStdString(), screen->TipText(box->objectName().toInt()));
@@ -658,42 +667,42 @@ TEST_F(FitParamsDlgTest, BoxesAreColouredByState) {
   c.molParHeld[kRowS][0] = false, c.molParLog[kRowS][0] = true;
   screen->ShowControlData();
   c.KeqDerived[0] = true;  // as a relation of the model marks it
-  screen->Redraw(ControlPage::kScreen, 1271);
-  QLineEdit* mass = Screen(*screen, 1312 + 7 * kRowM);
-  QLineEdit* s = Screen(*screen, 1312 + 7 * kRowS);
+  screen->Redraw(ControlPage::kScreen, kKeqEditFirst);
+  QLineEdit* mass = Screen(*screen, kMolParEditFirst + 7 * kRowM);
+  QLineEdit* s = Screen(*screen, kMolParEditFirst + 7 * kRowS);
   EXPECT_EQ(mass->palette().color(QPalette::Base), QColor(160, 192, 255));
   EXPECT_EQ(mass->palette().color(QPalette::Text), QColor(255, 0, 0));
   EXPECT_EQ(s->palette().color(QPalette::Base), QColor(224, 224, 224));
   EXPECT_TRUE(s->font().italic());
-  EXPECT_EQ(Screen(*screen, 1271)->palette().color(QPalette::Base), QColor(255, 255, 192));
+  EXPECT_EQ(Screen(*screen, kKeqEditFirst)->palette().color(QPalette::Base), QColor(255, 255, 192));
   // The legend shows the colours of fitted and held boxes.
   const auto background = [&](int id) { return Child<QWidget>(*screen, id)->palette().color(QPalette::Window); };
-  EXPECT_EQ(ColorRefOf(background(1236)), static_cast<COLORREF>(*FixedBoxBackground(1236)));
-  EXPECT_EQ(ColorRefOf(background(1237)), static_cast<COLORREF>(*FixedBoxBackground(1237)));
-  EXPECT_NE(background(1236), background(1237));
+  EXPECT_EQ(ColorRefOf(background(kFitLegend)), static_cast<COLORREF>(*FixedBoxBackground(kFitLegend)));
+  EXPECT_EQ(ColorRefOf(background(kConstantLegend)), static_cast<COLORREF>(*FixedBoxBackground(kConstantLegend)));
+  EXPECT_NE(background(kFitLegend), background(kConstantLegend));
 }
 
 TEST_F(FitParamsDlgTest, ScrollingKeepsTypedValues) {
   auto screen = Open();
   Choose(*screen, "Chain");
   ControlFileRecord& c = screen->Record();
-  auto* reactions = Child<QScrollBar>(*screen, 3093);
-  auto* species = Child<QScrollBar>(*screen, 3094);
+  auto* reactions = Child<QScrollBar>(*screen, kReactionScrollBar);
+  auto* species = Child<QScrollBar>(*screen, kSpeciesScrollBar);
   ASSERT_TRUE(reactions->isEnabled());
-  Screen(*screen, 1271)->setText("42");
+  Screen(*screen, kKeqEditFirst)->setText("42");
   reactions->triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(c.firstReaction, 2);
   EXPECT_EQ(c.Keq[0], 42.0);
-  EXPECT_EQ(Child<QLabel>(*screen, 1418)->text().toStdString(), screen->Model().ControlTextItemGet(2));
+  EXPECT_EQ(Child<QLabel>(*screen, kReactionLabelFirst)->text().toStdString(), screen->Model().ControlTextItemGet(2));
   reactions->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_EQ(c.firstReaction, 0);
-  EXPECT_EQ(Screen(*screen, 1271)->text(), "42");
+  EXPECT_EQ(Screen(*screen, kKeqEditFirst)->text(), "42");
 
-  Screen(*screen, 1312 + 7 * kRowS + 1)->setText("3e-13");
+  Screen(*screen, kMolParEditFirst + 7 * kRowS + 1)->setText("3e-13");
   species->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(c.firstSpecies, 1);
   EXPECT_EQ(c.molPar[kRowS][1], 3e-13);
-  EXPECT_EQ(Screen(*screen, 1312 + 7 * kRowS)->text(), "3e-13") << "species 2 is now the first column";
+  EXPECT_EQ(Screen(*screen, kMolParEditFirst + 7 * kRowS)->text(), "3e-13") << "species 2 is now the first column";
 }
 
 TEST_F(FitParamsDlgTest, SimulationShowsTheTimeEstimate) {
@@ -705,14 +714,15 @@ TEST_F(FitParamsDlgTest, SimulationShowsTheTimeEstimate) {
   c.molPar[kRowS] = {};
   c.molPar[kRowS][0] = 8e-13, c.molPar[kRowS][1] = 4e-13, c.molPar[kRowS][2] = 6e-13;
   screen->ShowControlData();
-  Type(Screen(*screen, 1312 + 7 * kRowS + 2), "5e-13");
+  Type(Screen(*screen, kMolParEditFirst + 7 * kRowS + 2), "5e-13");
   CFitSimulateDialog& page = *screen->SimulationPage();
-  EXPECT_EQ(Child<QLineEdit>(page, 1398)->text(), "25978");
-  EXPECT_EQ(Child<QLineEdit>(page, 1402)->text(), "7 hr 12 min");
-  EXPECT_EQ(Child<QGroupBox>(page, 3415)->title(), "Time for slowest species (A2) to reach");
-  Child<QLineEdit>(page, 1088)->setText("7.5");  // meniscus beyond the base
-  Type(Screen(*screen, 1312 + 7 * kRowS + 2), "5.5e-13");
-  EXPECT_EQ(Child<QLineEdit>(page, 1398)->text(), "");
+  EXPECT_EQ(Child<QLineEdit>(page, CFitSimulateDialog::kBottomSecondsEdit)->text(), "25978");
+  EXPECT_EQ(Child<QLineEdit>(page, CFitSimulateDialog::kBottomTimeEdit)->text(), "7 hr 12 min");
+  EXPECT_EQ(Child<QGroupBox>(page, CFitSimulateDialog::kTimeEstimateGroup)->title(),
+            "Time for slowest species (A2) to reach");
+  Child<QLineEdit>(page, CFitSimulateDialog::kMeniscusEdit)->setText("7.5");  // meniscus beyond the base
+  Type(Screen(*screen, kMolParEditFirst + 7 * kRowS + 2), "5.5e-13");
+  EXPECT_EQ(Child<QLineEdit>(page, CFitSimulateDialog::kBottomSecondsEdit)->text(), "");
   EXPECT_EQ(page.timeEstimate, -1.0);
 }
 
@@ -726,23 +736,23 @@ TEST_F(FitParamsDlgTest, NewPutsTheControlFileInTheChosenFolder) {
     tree->setCurrentItem(tree->findItems("Exp1", Qt::MatchExactly | Qt::MatchRecursive).front());
     ClickOk(dialog);
   });
-  Child<QPushButton>(*screen, 1224)->click();
+  Child<QPushButton>(*screen, kNewButton)->click();
   CurrentDataDir = savedData;
   EXPECT_EQ(screen->Record().controlFilePath, (dir_ / "Exp1" / "New_Control_Filename").string());
-  EXPECT_EQ(Screen(*screen, 1128)->text(), "Exp1/New_Control_Filename");
-  EXPECT_EQ(Screen(*screen, 1128)->selectedText(), "New_Control_Filename");
+  EXPECT_EQ(Screen(*screen, kControlFileNameEdit)->text(), "Exp1/New_Control_Filename");
+  EXPECT_EQ(Screen(*screen, kControlFileNameEdit)->selectedText(), "New_Control_Filename");
 }
 
 TEST_F(FitParamsDlgTest, ModelEditorStoresReachTheModelList) {
   auto screen = Open();
-  auto* combo = Child<QComboBox>(*screen, 1233);
+  auto* combo = Child<QComboBox>(*screen, kModelCombo);
   EXPECT_EQ(combo->count(), 2);
-  Child<QPushButton>(*screen, 4415)->click();
+  Child<QPushButton>(*screen, kModelEditorButton)->click();
   Settle();
   auto* editor = screen->findChild<CModelEditorNewDlg*>();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->isVisible());
-  Child<QPushButton>(*screen, 4415)->click();
+  Child<QPushButton>(*screen, kModelEditorButton)->click();
   EXPECT_EQ(screen->findChildren<CModelEditorNewDlg*>().size(), 1) << "one editor, brought forward";
 
   ModelsWrite({DimerModelRecord("Added")});
@@ -758,7 +768,7 @@ TEST_F(FitParamsDlgTest, MainWindowEntryOpensTheScreenAndReadsItsOutcome) {
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     shown = true;
     EXPECT_TRUE(screen.windowTitle().startsWith("Kinetic calculations"));
-    Child<QPushButton>(screen, 2)->click();
+    Child<QPushButton>(screen, kCancelButton)->click();
   });
   ControlScreenRequest request;
   request.kineticCalculator = true;

@@ -68,30 +68,31 @@ TEST_F(FitResidWindow, GreyRampAcrossThePlot) {
   brunvel::testing::Screenshot(*window_, "fit_resid_window_grey");
 
   // Fill vert stretches the 40 rows over the plot's height.
-  brunvel::testing::Child<QCheckBox>(*window_, 3607)->click();
+  brunvel::testing::Child<QCheckBox>(*window_, CFitResidWindow::kFillCheck)->click();
   const int height = window_->plot()->height;
   EXPECT_EQ(Data().pixelColor(width / 4, (height / 40) * 40 - 1), Data().pixelColor(width / 4, 0));
-  brunvel::testing::Child<QCheckBox>(*window_, 3607)->click();
+  brunvel::testing::Child<QCheckBox>(*window_, CFitResidWindow::kFillCheck)->click();
 
   // A run beyond the snapshot draws nothing.
-  brunvel::testing::Child<QSpinBox>(*window_, 3594)->setValue(2);
-  EXPECT_EQ(brunvel::testing::Child<QSpinBox>(*window_, 3594)->value(), 1);  // one run: the spin keeps it in range
+  brunvel::testing::Child<QSpinBox>(*window_, CFitResidWindow::kRunSpin)->setValue(2);
+  EXPECT_EQ(brunvel::testing::Child<QSpinBox>(*window_, CFitResidWindow::kRunSpin)->value(),
+            1);  // one run: the spin keeps it in range
 }
 
 TEST_F(FitResidWindow, AbsoluteLimitsNeedMinimumBelowMaximum) {
   window_->PlotDataSet(Ramp(4));
-  QCheckBox* absolute = brunvel::testing::Child<QCheckBox>(*window_, 3618);
+  QCheckBox* absolute = brunvel::testing::Child<QCheckBox>(*window_, CFitResidWindow::kAbsoluteCheck);
   brunvel::testing::WhenShown<CFitResidualLimits>([](CFitResidualLimits& limits) {
-    brunvel::testing::Child<QLineEdit>(limits, 3619)->setText("0.5");
-    brunvel::testing::Child<QLineEdit>(limits, 3620)->setText("0.5");
+    brunvel::testing::Child<QLineEdit>(limits, CFitResidualLimits::kMinimumEdit)->setText("0.5");
+    brunvel::testing::Child<QLineEdit>(limits, CFitResidualLimits::kMaximumEdit)->setText("0.5");
     brunvel::testing::ClickOk(limits);
   });
   absolute->click();
   EXPECT_FALSE(absolute->isChecked());
 
   brunvel::testing::WhenShown<CFitResidualLimits>([](CFitResidualLimits& limits) {
-    brunvel::testing::Child<QLineEdit>(limits, 3619)->setText("-0.01");
-    brunvel::testing::Child<QLineEdit>(limits, 3620)->setText("0.01");
+    brunvel::testing::Child<QLineEdit>(limits, CFitResidualLimits::kMinimumEdit)->setText("-0.01");
+    brunvel::testing::Child<QLineEdit>(limits, CFitResidualLimits::kMaximumEdit)->setText("0.01");
     brunvel::testing::ClickOk(limits);
   });
   absolute->click();

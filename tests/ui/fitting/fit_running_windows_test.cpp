@@ -169,7 +169,7 @@ TEST_F(RunningWindows, PlotAppearanceChangesTheMainWindowsSettings) {
   EXPECT_FALSE(grid->isVisible());
   Command(screen, 32794);
   EXPECT_TRUE(grid->isVisible());
-  testing::Child<QRadioButton>(*grid, 3681)->click();
+  testing::Child<QRadioButton>(*grid, CFitGridWindow::kXGridFirst + 1)->click();
   EXPECT_EQ(menu.fitScreenStyle.gridTypeX, 2);
   Command(screen, 32794);
   EXPECT_FALSE(grid->isVisible());
@@ -185,8 +185,8 @@ TEST_F(RunningWindows, KineticRangeGoesToTheMainWindowAsARecord) {
   ASSERT_NE(grid, nullptr);
   EXPECT_TRUE(grid->isVisible());  // the kinetic calculator shows it at once
   grid->RunTimeSet(200.0);
-  testing::Child<QLineEdit>(*grid, 5525)->setText("50");
-  testing::Child<QLineEdit>(*grid, 5523)->setText("300");
+  testing::Child<QLineEdit>(*grid, CFitGridWindow::kEndTimeEdit)->setText("50");
+  testing::Child<QLineEdit>(*grid, CFitGridWindow::kPointsEdit)->setText("300");
   grid->OnKineticRangeGo();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !courses_.empty(); }, 5000));
   EXPECT_EQ(courses_[0].points, 300);

@@ -55,7 +55,9 @@
 #include "tests/support/session_log_capture.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/fitting/fit_companions.h"
+#include "ui/fitting/fit_input_window.h"
 #include "ui/fitting/fit_messages.h"
+#include "ui/fitting/fit_tool_bar.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/worker_thread.h"
 #include "ui/shell/main_menu.h"
@@ -148,7 +150,7 @@ TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
   EXPECT_EQ(FitThreadInputs::programVersion, 794);
   EXPECT_EQ(screen.headerLines()[5], "Starting");
   QTreeWidget* list = screen.parameterList();
-  EXPECT_EQ(list->objectName(), "4633");
+  EXPECT_EQ(list->objectName(), QString::number(CFitScreen::kParameterList));
   ASSERT_EQ(list->columnCount(), 4);
   EXPECT_EQ(list->headerItem()->text(2), "Value");
   EXPECT_EQ(list->topLevelItem(0)->text(1), "s");
@@ -691,21 +693,22 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   menu.repeatChoice = false;
   QTest::keyClick(&menu, 'f');
   CFitScreen& screen = Screen(menu);
-  const auto trigger = [&](const char* number) {
-    QAction* action = screen.toolbar()->findChild<QAction*>(number);
-    ASSERT_NE(action, nullptr) << number;
+  const auto command = [&](int id) { return screen.toolbar()->findChild<QAction*>(QString::number(id)); };
+  const auto trigger = [&](int id) {
+    QAction* action = command(id);
+    ASSERT_NE(action, nullptr) << id;
     action->trigger();
   };
-  trigger("32787");
-  trigger("32790");
-  trigger("32788");  // no Claverie window: nothing
-  trigger("32807");  // run 0 is not a multi-wavelength run: nothing
-  EXPECT_EQ(screen.toolbar()->findChild<QAction*>("32789")->toolTip(), "Show the progress of F-statistics");
+  trigger(CFitToolBar::kInputData);
+  trigger(CFitToolBar::kResiduals);
+  trigger(CFitToolBar::kClaverie);    // no Claverie window: nothing
+  trigger(CFitToolBar::kWavelength);  // run 0 is not a multi-wavelength run: nothing
+  EXPECT_EQ(command(CFitToolBar::kFStatistics)->toolTip(), "Show the progress of F-statistics");
 
   ASSERT_TRUE(progressServices().fitToolbarWavelengthPlotEnable);
   std::thread([] { progressServices().fitToolbarWavelengthPlotEnable(false); }).join();
   brunvel::testing::Settle();
-  EXPECT_FALSE(screen.toolbar()->findChild<QAction*>("32807")->isEnabled());
+  EXPECT_FALSE(command(CFitToolBar::kWavelength)->isEnabled());
 
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
@@ -745,7 +748,7 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   QTest::keyClick(&menu, 'f');
   CFitScreen& screen = Screen(menu);
   EXPECT_EQ(FITPLOTS::PlottedWavelength[1], 0);
-  QAction* command = screen.toolbar()->findChild<QAction*>("32807");
+  QAction* command = screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kWavelength));
   command->trigger();
   CWavelengthPlotSelectDlg* first = screen.wavelengthDialogs().Dialog(0);
   ASSERT_NE(first, nullptr);
@@ -865,7 +868,7 @@ TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
   CFitScreen& screen = Screen(menu);
   ASSERT_NE(screen.inputWindow(), nullptr);
   QTreeWidget* list = screen.inputWindow()->list();
-  EXPECT_EQ(list->objectName(), "3569");
+  EXPECT_EQ(list->objectName(), QString::number(CFitInputWindow::kInputList));
   ASSERT_EQ(list->topLevelItemCount(), 2);
   EXPECT_EQ(list->topLevelItem(0)->text(0), "cell1.abr");
   EXPECT_EQ(list->topLevelItem(0)->text(1), "Sample 1");
@@ -874,7 +877,7 @@ TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
   EXPECT_TRUE(screen.runFileNames()[0].starts_with("cell1  Last modified ")) << screen.runFileNames()[0];
   EXPECT_EQ(std::count(screen.runFileNames()[0].begin(), screen.runFileNames()[0].end(), ':'), 2);
 
-  QAction* command = screen.toolbar()->findChild<QAction*>("32787");
+  QAction* command = screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kInputData));
   command->trigger();
   EXPECT_TRUE(screen.inputWindow()->isVisible());
   EXPECT_EQ(written, 1);
@@ -1034,7 +1037,7 @@ TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
   QTest::keyClick(&menu, 'f');
   CFitScreen& screen = Screen(menu);
   QProgressBar* bar = screen.writeProgressBar();
-  EXPECT_EQ(bar->objectName(), "6543");
+  EXPECT_EQ(bar->objectName(), QString::number(CFitScreen::kWriteProgressBar));
   std::thread([] {
     CellDataWriteProgressPost(-1, 1);
   }).join();

@@ -35,6 +35,8 @@
 namespace brunvel {
 namespace {
 
+using enum CFitSimulateDialog::ControlId;
+
 using testing::Child;
 
 class SimulatePageTest : public ::testing::Test {
@@ -63,46 +65,46 @@ class SimulatePageTest : public ::testing::Test {
 
 TEST_F(SimulatePageTest, EquilibriumFixesOneScanAndVelocityFreesTheFieldsAgain) {
   ControlFileRecord& c = model_.record();
-  Edit(1393)->setText("50");
-  Edit(1396)->setText("60");
-  Child<QRadioButton>(page_, 3127)->click();
+  Edit(kTotalScansEdit)->setText("50");
+  Edit(kScanIntervalEdit)->setText("60");
+  Child<QRadioButton>(page_, kEquilibriumRadio)->click();
   EXPECT_EQ(c.simSettings.type, 'E');
   EXPECT_TRUE(c.fitType);
-  EXPECT_EQ(Edit(1393)->text(), "1");
-  EXPECT_TRUE(Edit(1393)->isReadOnly());
-  EXPECT_EQ(Edit(1396)->text(), "");
-  EXPECT_FALSE(Edit(1396)->isEnabled());
-  EXPECT_EQ(Background(1393), QColor(255, 255, 192)) << "read-only colour while fixed";
+  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "1");
+  EXPECT_TRUE(Edit(kTotalScansEdit)->isReadOnly());
+  EXPECT_EQ(Edit(kScanIntervalEdit)->text(), "");
+  EXPECT_FALSE(Edit(kScanIntervalEdit)->isEnabled());
+  EXPECT_EQ(Background(kTotalScansEdit), QColor(255, 255, 192)) << "read-only colour while fixed";
   EXPECT_EQ(estimates_, 1) << "the estimates are refreshed";
   testing::Screenshot(page_, "fit_simulate_page_equilibrium");
 
-  Child<QRadioButton>(page_, 3126)->click();
+  Child<QRadioButton>(page_, kVelocityRadio)->click();
   EXPECT_EQ(c.simSettings.type, 'V');
   EXPECT_FALSE(c.fitType);
-  EXPECT_FALSE(Edit(1393)->isReadOnly());
-  EXPECT_TRUE(Edit(1396)->isEnabled());
-  EXPECT_NE(Background(1393), QColor(255, 255, 192));
+  EXPECT_FALSE(Edit(kTotalScansEdit)->isReadOnly());
+  EXPECT_TRUE(Edit(kScanIntervalEdit)->isEnabled());
+  EXPECT_NE(Background(kTotalScansEdit), QColor(255, 255, 192));
   EXPECT_EQ(previous_, (std::vector<bool>{false, true})) << "the screen is told the analysis type it left";
 }
 
 TEST_F(SimulatePageTest, TypedScanTimesSetTheScanCountFromTheRunTime) {
   page_.timeEstimate = 3600.0;
-  Edit(1393)->setText("7");
-  Edit(1396)->setText("60");
-  Type(Edit(1408), "600");
-  EXPECT_EQ(Edit(1393)->text(), "50") << "(3600 - 600) / 60";
-  Type(Edit(1396), "0");
-  EXPECT_EQ(Edit(1393)->text(), "50") << "a zero interval leaves the count";
-  Edit(1396)->clear();
-  Type(Edit(1408), "0");
-  EXPECT_EQ(Edit(1393)->text(), "50") << "no interval leaves the count";
+  Edit(kTotalScansEdit)->setText("7");
+  Edit(kScanIntervalEdit)->setText("60");
+  Type(Edit(kFirstScanEdit), "600");
+  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "(3600 - 600) / 60";
+  Type(Edit(kScanIntervalEdit), "0");
+  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "a zero interval leaves the count";
+  Edit(kScanIntervalEdit)->clear();
+  Type(Edit(kFirstScanEdit), "0");
+  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "no interval leaves the count";
   page_.timeEstimate = -1.0;
-  Edit(1396)->setText("10");
-  Type(Edit(1088), "6.1");
-  EXPECT_EQ(Edit(1393)->text(), "50") << "no run time, no count";
+  Edit(kScanIntervalEdit)->setText("10");
+  Type(Edit(kMeniscusEdit), "6.1");
+  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "no run time, no count";
   EXPECT_GE(estimates_, 4) << "every typed time or geometry refreshes the estimate";
-  Edit(1408)->setText("100");
-  EXPECT_EQ(Edit(1393)->text(), "50") << "the screen's own filling changes nothing";
+  Edit(kFirstScanEdit)->setText("100");
+  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "the screen's own filling changes nothing";
 }
 
 TEST_F(SimulatePageTest, ComponentScrollKeepsTypedValuesAndStopsAtTheLastFour) {
@@ -136,23 +138,23 @@ TEST_F(SimulatePageTest, ComponentScrollKeepsTypedValuesAndStopsAtTheLastFour) {
 TEST_F(SimulatePageTest, MultiWavelengthForcesAbsorbanceAndUncheckingGoesBackToNotMwl) {
   ControlFileRecord& c = model_.record();
   c.cellRun[0] = std::make_shared<CellScanData2>();
-  auto* format = Child<QComboBox>(page_, 5662);
+  auto* format = Child<QComboBox>(page_, kScanFormatCombo);
   EXPECT_EQ(format->count(), 3);
   EXPECT_EQ(format->itemText(0), "not MWL (0)");
   page_.OpticsSet(0);
   format->setCurrentIndex(format->findData(4));
-  auto* check = Child<QCheckBox>(page_, 5568);
+  auto* check = Child<QCheckBox>(page_, kMultiWavelengthCheck);
   check->click();
   EXPECT_EQ(page_.Optics(), 1);
-  EXPECT_FALSE(Child<QRadioButton>(page_, 1397)->isEnabled());
-  EXPECT_TRUE(Child<QPushButton>(page_, 4415)->isEnabled());
+  EXPECT_FALSE(Child<QRadioButton>(page_, kInterferenceRadio)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(page_, kExtCoeffsButton)->isEnabled());
   EXPECT_EQ(format->currentData().toInt(), 4);
   EXPECT_EQ(c.cellRun[0]->mwlFormat, 4);
   EXPECT_TRUE(c.cellRun[0]->cellInfo.flags & kCellMultiWavelength);
   check->click();
   EXPECT_EQ(format->currentData().toInt(), 0);
-  EXPECT_TRUE(Child<QRadioButton>(page_, 1397)->isEnabled());
-  EXPECT_FALSE(Child<QPushButton>(page_, 5567)->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(page_, kInterferenceRadio)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(page_, kNoiseSpectrumButton)->isEnabled());
   EXPECT_FALSE(format->isEnabled());
   EXPECT_EQ(c.cellRun[0]->mwlFormat, 0);
   EXPECT_FALSE(c.cellRun[0]->cellInfo.flags & kCellMultiWavelength);
@@ -170,7 +172,7 @@ TEST_F(SimulatePageTest, ScheduleOffersTheSelectedWavelengthsAndKeepsACarriedOve
   c.extCoeffPath[0][0] = path;
   c.wavelengthsToFit[0] = {{0x5u}, 3};  // 280 and 282 nm of 280, 281, 282
   c.simSettings.schedule = {{{0, 2820, 4.0, 1.0}}, {{1, 2810, 3.0, 0.5}}};
-  Edit(1396)->setText("120");
+  Edit(kScanIntervalEdit)->setText("120");
   std::vector<MwlScheduleEntry> offered;
   float interval = 0.0f;
   testing::WhenShown<MWLScheduleDlg>([&](MWLScheduleDlg& dialog) {
@@ -179,7 +181,7 @@ TEST_F(SimulatePageTest, ScheduleOffersTheSelectedWavelengthsAndKeepsACarriedOve
     testing::Screenshot(dialog, "fit_simulate_page_schedule");
     testing::ClickOk(dialog);
   });
-  Child<QPushButton>(page_, 6682)->click();
+  Child<QPushButton>(page_, kMwlScheduleButton)->click();
   ASSERT_EQ(offered.size(), 2u);
   EXPECT_EQ(offered[0].wavelength, 2800);
   EXPECT_EQ(offered[1].wavelength, 2820);
@@ -219,7 +221,7 @@ TEST_F(SimulatePageTest, ExperimentInformationEditsTheSimulatedSolution) {
     dialog.OnOK();
   });
   const int estimates = estimates_;
-  Child<QPushButton>(page_, 3306)->click();
+  Child<QPushButton>(page_, kExperimentInfoButton)->click();
   theExperimentDatabase = savedDatabase;
   thePreferences.experimentDatabaseLoaded = savedLoaded;
 
@@ -259,11 +261,11 @@ TEST_F(SimulatePageTest, ShiftClickEditsTheLimitsOfALoadingConcentration) {
   QString caption, minimum;
   bool fStatistics = true;
   testing::WhenShown<CLimitsDlg>([&](CLimitsDlg& dialog) {
-    caption = Child<QLabel>(dialog, 3025)->text();
-    minimum = Child<QLineEdit>(dialog, 3023)->text();
-    fStatistics = Child<QCheckBox>(dialog, 3223)->isChecked();
-    Child<QLineEdit>(dialog, 3024)->clear();
-    Child<QCheckBox>(dialog, 3223)->click();
+    caption = Child<QLabel>(dialog, CLimitsDlg::kCaption)->text();
+    minimum = Child<QLineEdit>(dialog, CLimitsDlg::kMinimumEdit)->text();
+    fStatistics = Child<QCheckBox>(dialog, CLimitsDlg::kFStatisticsCheck)->isChecked();
+    Child<QLineEdit>(dialog, CLimitsDlg::kMaximumEdit)->clear();
+    Child<QCheckBox>(dialog, CLimitsDlg::kFStatisticsCheck)->click();
     testing::ClickOk(dialog);
   });
   testing::MouseClick(Edit(kLoadConcEditId + 1), QPoint(5, 5), Qt::LeftButton);  // no Shift: nothing opens
@@ -300,7 +302,7 @@ TEST_F(SimulatePageTest, UnitsSquareOfAHeaderKeepsTheAmountAndTheTipShowsIt) {
 TEST_F(SimulatePageTest, OutputFileIsChosenInASaveDialogFromTheTypedPath) {
   testing::ScriptedAnswerer answerer;
   PromptService::SetAnswerer(&answerer);
-  Edit(6078)->setText("/data/run7/sim.abr");
+  Edit(kOutputFileEdit)->setText("/data/run7/sim.abr");
   answerer.nextFileAnswer("/data/run8/other.abr");
   Child<QToolButton>(page_, "6078browse")->click();
   answerer.nextFileAnswer(std::nullopt);
@@ -310,8 +312,8 @@ TEST_F(SimulatePageTest, OutputFileIsChosenInASaveDialogFromTheTypedPath) {
   EXPECT_EQ(answerer.fileDialogs()[0].kind, FileDialogKind::Save);
   EXPECT_EQ(answerer.fileDialogs()[0].directory, "/data/run7");
   EXPECT_EQ(answerer.fileDialogs()[0].fileName, "sim.abr");
-  EXPECT_EQ(Edit(6078)->text(), "/data/run8/other.abr") << "Cancel keeps the chosen path";
-  EXPECT_EQ(Edit(6078)->placeholderText(), "[default]");
+  EXPECT_EQ(Edit(kOutputFileEdit)->text(), "/data/run8/other.abr") << "Cancel keeps the chosen path";
+  EXPECT_EQ(Edit(kOutputFileEdit)->placeholderText(), "[default]");
 }
 
 TEST_F(SimulatePageTest, TipsOfTheFixedControlsAndTheDateElsewhere) {
@@ -322,10 +324,11 @@ TEST_F(SimulatePageTest, TipsOfTheFixedControlsAndTheDateElsewhere) {
     QApplication::sendEvent(control, &help);
     return QToolTip::text().toStdString();
   };
-  EXPECT_EQ(tip(5523),
-            "The scans will be simulated on a grid of 600 points,\nbut will be interpolated on output to a grid of this many.");
-  EXPECT_EQ(Background(1398), QColor(255, 255, 192));
-  const std::string date = tip(1393);
+  EXPECT_EQ(tip(kOutputGridPointsEdit),
+            "The scans will be simulated on a grid of 600 points,\nbut will be interpolated on output to a grid of "
+            "this many.");
+  EXPECT_EQ(Background(kBottomSecondsEdit), QColor(255, 255, 192));
+  const std::string date = tip(kTotalScansEdit);
   EXPECT_GE(date.size(), 20u);
   EXPECT_NE(date.find("  "), std::string::npos) << "\"%A %B %d %Y  %H:%M:%S\": " << date;
   testing::Screenshot(page_, "fit_simulate_page");

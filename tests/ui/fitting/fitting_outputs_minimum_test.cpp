@@ -17,6 +17,8 @@
 namespace brunvel {
 namespace {
 
+using enum CFittingOutputsMinimum::ControlId;
+
 using testing::Child;
 
 class MinimaPageTest : public testing::PageTest {
@@ -42,55 +44,57 @@ class MinimaPageTest : public testing::PageTest {
 TEST_F(MinimaPageTest, ShowsTheRecordTheDcdtListAndTheSchedule) {
   record_.NUMBERSEQ = 0;
   CFittingOutputsMinimum* page = Open();
-  EXPECT_TRUE(Child<QCheckBox>(*page, 3333)->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(*page, 3334)->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(*page, 3335)->isChecked());
-  EXPECT_FALSE(Child<QCheckBox>(*page, 3336)->isChecked());
-  EXPECT_EQ(Text(*page, 3337), "5");
-  EXPECT_EQ(Text(*page, 3338), "");
-  EXPECT_EQ(Text(*page, 3721), "N");
-  EXPECT_EQ(Text(*page, 3722), "N-3");
-  EXPECT_EQ(Text(*page, 3725), "N/2");
-  EXPECT_EQ(Text(*page, 3729), "2N/3+1");
-  EXPECT_EQ(Text(*page, 3726), "0");
-  EXPECT_TRUE(Child<QRadioButton>(*page, 3712)->isChecked());
-  EXPECT_TRUE(Enabled(*page, 3721));
-  EXPECT_FALSE(Enabled(*page, 3353));
-  EXPECT_FALSE(Enabled(*page, 3079));
-  EXPECT_EQ(Child<QTextEdit>(*page, 3084)->toPlainText(), "run7_rr.min");
+  EXPECT_TRUE(Child<QCheckBox>(*page, kIncludeDcdtCheck)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*page, kFirstPairCheck)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*page, kLastPairCheck)->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(*page, kMiddlePairCheck)->isChecked());
+  EXPECT_EQ(Text(*page, kExplicitPairFirst), "5");
+  EXPECT_EQ(Text(*page, kExplicitPairFirst + 1), "");
+  EXPECT_EQ(Text(*page, kScheduleFirst), "N");
+  EXPECT_EQ(Text(*page, kScheduleFirst + 1), "N-3");
+  EXPECT_EQ(Text(*page, kScheduleFirst + 4), "N/2");
+  EXPECT_EQ(Text(*page, kScheduleFirst + 8), "2N/3+1");
+  EXPECT_EQ(Text(*page, kScheduleFirst + 5), "0");
+  EXPECT_TRUE(Child<QRadioButton>(*page, kSelectedRadio)->isChecked());
+  EXPECT_TRUE(Enabled(*page, kScheduleFirst));
+  EXPECT_FALSE(Enabled(*page, kEveryNthEdit));
+  EXPECT_FALSE(Enabled(*page, kGramUnitsRadio));
+  EXPECT_EQ(Child<QTextEdit>(*page, kExampleText)->toPlainText(), "run7_rr.min");
   testing::Screenshot(*sheet_, "fitting_outputs_minimum");
 
-  Child<QCheckBox>(*page, 3070)->click();
-  EXPECT_EQ(Child<QTextEdit>(*page, 3084)->toPlainText(), "run7_rrMinnnn.txt");
+  Child<QCheckBox>(*page, kNumberSequentiallyCheck)->click();
+  EXPECT_EQ(Child<QTextEdit>(*page, kExampleText)->toPlainText(), "run7_rrMinnnn.txt");
 }
 
 TEST_F(MinimaPageTest, BriefFormAndTheChoicesEnableTheirBoxes) {
   CFittingOutputsMinimum* page = Open();
-  Child<QCheckBox>(*page, 3622)->click();
-  for (int id : {3710, 3071, 3073, 3712, 3721, 3732, 3353, 3352, 3720})
+  Child<QCheckBox>(*page, kBriefFormCheck)->click();
+  for (int id :
+       std::initializer_list<int>{kAllPairsRadio, kEveryNthRadio, kUniformRadio, kSelectedRadio, kScheduleFirst,
+                                  kScheduleFirst + 11, kEveryNthEdit, kUniformCountEdit, kUniformLabel})
     EXPECT_FALSE(Enabled(*page, id)) << id;
-  Child<QCheckBox>(*page, 3622)->click();  // back to the state of "Selected"
-  EXPECT_TRUE(Enabled(*page, 3721));
-  EXPECT_FALSE(Enabled(*page, 3352));
+  Child<QCheckBox>(*page, kBriefFormCheck)->click();  // back to the state of "Selected"
+  EXPECT_TRUE(Enabled(*page, kScheduleFirst));
+  EXPECT_FALSE(Enabled(*page, kUniformCountEdit));
 
-  Child<QRadioButton>(*page, 3073)->click();
-  EXPECT_TRUE(Enabled(*page, 3352));
-  EXPECT_FALSE(Enabled(*page, 3721));
-  Child<QRadioButton>(*page, 3710)->click();
-  EXPECT_FALSE(Enabled(*page, 3352));
-  EXPECT_EQ(Text(*page, 3721), "");  // "All" empties the schedule
+  Child<QRadioButton>(*page, kUniformRadio)->click();
+  EXPECT_TRUE(Enabled(*page, kUniformCountEdit));
+  EXPECT_FALSE(Enabled(*page, kScheduleFirst));
+  Child<QRadioButton>(*page, kAllPairsRadio)->click();
+  EXPECT_FALSE(Enabled(*page, kUniformCountEdit));
+  EXPECT_EQ(Text(*page, kScheduleFirst), "");  // "All" empties the schedule
 }
 
 TEST_F(MinimaPageTest, RefusesAnUnusableTextNamingItsBoxThenStoresTheCorrectedPage) {
   CFittingOutputsMinimum* page = Open();
-  Child<QLineEdit>(*page, 3727)->setText("N/");
+  Child<QLineEdit>(*page, kScheduleFirst + 6)->setText("N/");
   EXPECT_FALSE(page->OnKillActive());
   ASSERT_EQ(MessageTexts().size(), 1u);
   EXPECT_NE(MessageTexts()[0].find("Mid Show"), std::string::npos);
 
-  Child<QLineEdit>(*page, 3727)->setText(" N / 4 ");
-  Child<QLineEdit>(*page, 3721)->clear();
-  Child<QCheckBox>(*page, 3336)->click();  // Middle
+  Child<QLineEdit>(*page, kScheduleFirst + 6)->setText(" N / 4 ");
+  Child<QLineEdit>(*page, kScheduleFirst)->clear();
+  Child<QCheckBox>(*page, kMiddlePairCheck)->click();  // Middle
   ASSERT_TRUE(page->OnKillActive());
   OUTPUTSWITCHTYPE record{};
   int32_t count = 0;
@@ -124,7 +128,7 @@ TEST_F(MinimaPageTest, PreferencesOutputsSheetHoldsThePageAndKeepsUnchangedValue
     if (outputs->tabText(i) == "Minima") minima = i;
   ASSERT_GE(minima, 0);
   outputs->setCurrentIndex(minima);
-  EXPECT_EQ(Child<QTextEdit>(*outputs->widget(minima), 3084)->toPlainText(), "<control file name>_rr.min");
+  EXPECT_EQ(Child<QTextEdit>(*outputs->widget(minima), kExampleText)->toPlainText(), "<control file name>_rr.min");
   testing::Screenshot(*sheet_, "preferences_outputs_minima");
   ASSERT_TRUE(ext->OnKillActive());
   PreferenceSet after = before;

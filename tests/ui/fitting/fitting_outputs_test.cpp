@@ -94,31 +94,31 @@ TEST_F(OutputsSheetTest, ConcRPageShowsTheRunsRangeAndCountsItsPoints) {
   record_.concROutput.FREQ = 1;
   page->data = ConcROutputLoad(record_.concROutput, 5.9, 7.2, 1000);
   auto sheet = testing::SheetShown(page);
-  EXPECT_EQ(Text(*page, 3072), "5.9");
-  EXPECT_EQ(Text(*page, 3073), "7.2");
-  EXPECT_EQ(Text(*page, 3082), "1000");
+  EXPECT_EQ(Text(*page, CFittingOutputsConcR::kStartEdit), "5.9");
+  EXPECT_EQ(Text(*page, CFittingOutputsConcR::kEndEdit), "7.2");
+  EXPECT_EQ(Text(*page, CFittingOutputsConcR::kCountEdit), "1000");
 
-  Child<QLineEdit>(*page, 3072)->setText("6.0");
-  Child<QLineEdit>(*page, 3073)->setText("7.0");
-  Child<QLineEdit>(*page, 3074)->setText("2");
-  EXPECT_EQ(Text(*page, 3082), "385");
-  Child<QLineEdit>(*page, 3072)->setText("4");
-  Child<QLineEdit>(*page, 3073)->setText("8");
-  EXPECT_EQ(Text(*page, 3082), "500");  // counted from the meniscus to the base
-  Child<QLineEdit>(*page, 3074)->clear();
-  EXPECT_EQ(Text(*page, 3082), "");
+  Child<QLineEdit>(*page, CFittingOutputsConcR::kStartEdit)->setText("6.0");
+  Child<QLineEdit>(*page, CFittingOutputsConcR::kEndEdit)->setText("7.0");
+  Child<QLineEdit>(*page, CFittingOutputsConcR::kFrequencyEdit)->setText("2");
+  EXPECT_EQ(Text(*page, CFittingOutputsConcR::kCountEdit), "385");
+  Child<QLineEdit>(*page, CFittingOutputsConcR::kStartEdit)->setText("4");
+  Child<QLineEdit>(*page, CFittingOutputsConcR::kEndEdit)->setText("8");
+  EXPECT_EQ(Text(*page, CFittingOutputsConcR::kCountEdit), "500");  // counted from the meniscus to the base
+  Child<QLineEdit>(*page, CFittingOutputsConcR::kFrequencyEdit)->clear();
+  EXPECT_EQ(Text(*page, CFittingOutputsConcR::kCountEdit), "");
 
   EXPECT_FALSE(page->OnKillActive());
   ASSERT_EQ(MessageTexts().size(), 1u);
   EXPECT_NE(MessageTexts()[0].find("Frequency of radial points"), std::string::npos);
-  Child<QLineEdit>(*page, 3074)->setText("3");
-  Child<QLineEdit>(*page, 3073)->clear();
+  Child<QLineEdit>(*page, CFittingOutputsConcR::kFrequencyEdit)->setText("3");
+  Child<QLineEdit>(*page, CFittingOutputsConcR::kEndEdit)->clear();
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.frequency, 3);
   EXPECT_EQ(page->data.r0, 4.0);
   EXPECT_EQ(page->data.r1, NO_VALUE);  // an emptied box is the default again
   // A default shown and left alone stays the default: the next run takes its own.
-  Child<QLineEdit>(*page, 3072)->setText("5.9");
+  Child<QLineEdit>(*page, CFittingOutputsConcR::kStartEdit)->setText("5.9");
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.r0, NO_VALUE);
 }
@@ -132,14 +132,15 @@ TEST_F(OutputsSheetTest, ConcRPageRefusesARadiusThatIsNoNumber) {
   const struct {
     int box;
     const char* named;
-  } cases[] = {{3072, "Start at radius (default = meniscus)"}, {3073, "End at radius (default = base)"}};
+  } cases[] = {{CFittingOutputsConcR::kStartEdit, "Start at radius (default = meniscus)"},
+               {CFittingOutputsConcR::kEndEdit, "End at radius (default = base)"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.named);
     const ConcROutputPageData before = page->data;
     const size_t shown = MessageTexts().size();
-    Child<QLineEdit>(*page, 3074)->setText("4");
+    Child<QLineEdit>(*page, CFittingOutputsConcR::kFrequencyEdit)->setText("4");
     Child<QLineEdit>(*page, k.box)->setText("abc");
-    EXPECT_EQ(Text(*page, 3082), "") << "no count for a radius that is no number";
+    EXPECT_EQ(Text(*page, CFittingOutputsConcR::kCountEdit), "") << "no count for a radius that is no number";
     EXPECT_FALSE(page->OnKillActive());
     ASSERT_EQ(MessageTexts().size(), shown + 1);
     EXPECT_NE(MessageTexts().back().find(k.named), std::string::npos) << MessageTexts().back();
@@ -148,7 +149,7 @@ TEST_F(OutputsSheetTest, ConcRPageRefusesARadiusThatIsNoNumber) {
     EXPECT_EQ(page->data.frequency, before.frequency);
     Child<QLineEdit>(*page, k.box)->setText("6.5");
     ASSERT_TRUE(page->OnKillActive());
-    EXPECT_EQ(k.box == 3072 ? page->data.r0 : page->data.r1, 6.5);
+    EXPECT_EQ(k.box == CFittingOutputsConcR::kStartEdit ? page->data.r0 : page->data.r1, 6.5);
   }
 }
 
@@ -156,12 +157,12 @@ TEST_F(OutputsSheetTest, LogPageNamesTheFilesAndTiesSymbolValuesToTheGeneralLog)
   CFittingOutputsLogs* page = new CFittingOutputsLogs;
   page->data = LogOutputLoad(record_.logsOutput, "run7");
   auto sheet = testing::SheetShown(page);
-  EXPECT_NE(Child<QLabel>(*page, 3590)->text().indexOf("run7_LogNNN.txt"), -1);
-  EXPECT_NE(Child<QLabel>(*page, 6053)->text().indexOf("run7_LMLogNNN.txt"), -1);
-  EXPECT_NE(Child<QCheckBox>(*page, 3084)->text().indexOf("run7_LogNNN.txt"), -1);
-  EXPECT_EQ(Child<QLabel>(*page, 3592)->text().indexOf("<>"), -1);
-  auto* general = Child<QCheckBox>(*page, 3083);
-  auto* symbols = Child<QCheckBox>(*page, 3589);
+  EXPECT_NE(Child<QLabel>(*page, CFittingOutputsLogs::kGeneralLogNote)->text().indexOf("run7_LogNNN.txt"), -1);
+  EXPECT_NE(Child<QLabel>(*page, CFittingOutputsLogs::kLmLogNote)->text().indexOf("run7_LMLogNNN.txt"), -1);
+  EXPECT_NE(Child<QCheckBox>(*page, CFittingOutputsLogs::kXmlLogCheck)->text().indexOf("run7_LogNNN.txt"), -1);
+  EXPECT_EQ(Child<QLabel>(*page, CFittingOutputsLogs::kFStatLogNote)->text().indexOf("<>"), -1);
+  auto* general = Child<QCheckBox>(*page, CFittingOutputsLogs::kGeneralLogCheck);
+  auto* symbols = Child<QCheckBox>(*page, CFittingOutputsLogs::kSymbolValuesCheck);
   ASSERT_TRUE(general->isChecked());
   EXPECT_TRUE(symbols->isEnabled());
   general->click();

@@ -8,6 +8,8 @@
 namespace brunvel {
 namespace {
 
+using enum CKinIntParams::ControlId;
+
 using testing::Child;
 
 class KinIntPageTest : public testing::PageTest {
@@ -31,20 +33,21 @@ TEST_F(KinIntPageTest, MethodCodesShowAsRadiosAndHiddenChoicesSurvive) {
   p.equilibFitEquilKinMeth[0] = 3;
   p.equilibFitEquilKinMeth[1] = 2;  // a hidden radio
   CKinIntParams* page = Open();
-  EXPECT_TRUE(Checked(*page, 3654));
-  EXPECT_TRUE(Checked(*page, 3623));
-  EXPECT_TRUE(Checked(*page, 3631));
-  for (int id : {3646, 3659, 3633}) EXPECT_FALSE(Checked(*page, id)) << id;
-  EXPECT_TRUE(Checked(*page, 3638));
-  EXPECT_TRUE(Checked(*page, 3635));
-  EXPECT_FALSE(Child<QWidget>(*page, 3635)->isVisible());
+  EXPECT_TRUE(Checked(*page, kInitialNoAnalyticSEulExRadio));
+  EXPECT_TRUE(Checked(*page, kInitialAnalyticRadio));
+  EXPECT_TRUE(Checked(*page, kRunNRRadio));
+  for (int id : {kRunNoAnalyticBulStRadio, kRunNoAnalyticSEulExRadio, kRunNoAnalyticNRRadio})
+    EXPECT_FALSE(Checked(*page, id)) << id;
+  EXPECT_TRUE(Checked(*page, kFitNoAnalyticNRRadio));
+  EXPECT_TRUE(Checked(*page, kFitBulStRadio));
+  EXPECT_FALSE(Child<QWidget>(*page, kFitBulStRadio)->isVisible());
   testing::Screenshot(*sheet_, "kin_int_params");
 
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.methods[0], (std::array<int32_t, 2>{4, 1}));
   EXPECT_EQ(page->data.methods[1], (std::array<int32_t, 2>{1, 3}));
   EXPECT_EQ(page->data.methods[2], (std::array<int32_t, 2>{3, 2}));
-  Child<QRadioButton>(*page, 3636)->click();
+  Child<QRadioButton>(*page, kFitNRRadio)->click();
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.methods[2], (std::array<int32_t, 2>{3, 3}));
   PreferenceSet stored = p;
@@ -56,17 +59,17 @@ TEST_F(KinIntPageTest, MethodCodesShowAsRadiosAndHiddenChoicesSurvive) {
 TEST_F(KinIntPageTest, BoxesReadBackWithTheirEmpties) {
   thePreferences.maxKIntSteps = 5000000000LL;
   CKinIntParams* page = Open();
-  EXPECT_EQ(Child<QLineEdit>(*page, 1389)->text(), "5000000000");
-  Child<QLineEdit>(*page, 1389)->setText("12345.9");
-  Child<QLineEdit>(*page, 1390)->clear();
-  Child<QLineEdit>(*page, 3614)->clear();
-  Child<QLineEdit>(*page, 1407)->setText("0.5");
+  EXPECT_EQ(Child<QLineEdit>(*page, kMaxStepsEdit)->text(), "5000000000");
+  Child<QLineEdit>(*page, kMaxStepsEdit)->setText("12345.9");
+  Child<QLineEdit>(*page, kAccuracyEdit)->clear();
+  Child<QLineEdit>(*page, kStepHalvingsEdit)->clear();
+  Child<QLineEdit>(*page, kReverseRateEdit)->setText("0.5");
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.maxKIntSteps, 12345);
   EXPECT_EQ(page->data.kIntAccuracy, NO_VALUE);
   EXPECT_EQ(page->data.stepSizeHalved, -1);
   EXPECT_EQ(page->data.krEquilibrium, 0.5);
-  Child<QLineEdit>(*page, 1389)->clear();
+  Child<QLineEdit>(*page, kMaxStepsEdit)->clear();
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.maxKIntSteps, 0);
 }

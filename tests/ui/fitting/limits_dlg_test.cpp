@@ -13,6 +13,8 @@
 namespace brunvel {
 namespace {
 
+using enum CLimitsDlg::ControlId;
+
 using testing::Child;
 
 struct Seen {
@@ -22,9 +24,12 @@ struct Seen {
 };
 
 Seen SeenIn(CLimitsDlg& dialog) {
-  return {Child<QLabel>(dialog, 3025)->text(),      Child<QLineEdit>(dialog, 3023)->text(),
-          Child<QLineEdit>(dialog, 3024)->text(),   Child<QLineEdit>(dialog, 3227)->text(),
-          Child<QCheckBox>(dialog, 3223)->isChecked(), Child<QLineEdit>(dialog, 3227)->isEnabled(),
+  return {Child<QLabel>(dialog, kCaption)->text(),
+          Child<QLineEdit>(dialog, kMinimumEdit)->text(),
+          Child<QLineEdit>(dialog, kMaximumEdit)->text(),
+          Child<QLineEdit>(dialog, kConfidenceEdit)->text(),
+          Child<QCheckBox>(dialog, kFStatisticsCheck)->isChecked(),
+          Child<QLineEdit>(dialog, kConfidenceEdit)->isEnabled(),
           dialog.frameGeometry().topLeft()};
 }
 
@@ -40,7 +45,7 @@ TEST(LimitsDlgTest, ShowsTheCallersTextsAndReturnsWhatTheUserLeft) {
   testing::WhenShown(dialog, [&] {
     seen = SeenIn(dialog);
     testing::Screenshot(dialog, "limits_dlg");
-    Child<QLineEdit>(dialog, 3024)->setText("6");
+    Child<QLineEdit>(dialog, kMaximumEdit)->setText("6");
     testing::ClickOk(dialog);
   });
   ASSERT_EQ(dialog.exec(), QDialog::Accepted);
@@ -60,11 +65,11 @@ TEST(LimitsDlgTest, CheckEnablesTheLevelAndAnEmptyLevelShowsTheDefault) {
   Seen opened, unchecked, emptiedAndChecked;
   testing::WhenShown(dialog, [&] {
     opened = SeenIn(dialog);
-    auto* check = Child<QCheckBox>(dialog, 3223);
+    auto* check = Child<QCheckBox>(dialog, kFStatisticsCheck);
     check->click();
     check->click();
     unchecked = SeenIn(dialog);
-    Child<QLineEdit>(dialog, 3227)->clear();
+    Child<QLineEdit>(dialog, kConfidenceEdit)->clear();
     check->click();
     emptiedAndChecked = SeenIn(dialog);
     testing::ClickCancel(dialog);
@@ -84,8 +89,8 @@ TEST(LimitsDlgTest, EmptyLimitsReachTheCallerAsNoValue) {
   dialog.minimumText = "1";
   dialog.maximumText = "2";
   testing::WhenShown(dialog, [&] {
-    Child<QLineEdit>(dialog, 3023)->clear();
-    Child<QLineEdit>(dialog, 3024)->clear();
+    Child<QLineEdit>(dialog, kMinimumEdit)->clear();
+    Child<QLineEdit>(dialog, kMaximumEdit)->clear();
     testing::ClickOk(dialog);
   });
   ASSERT_EQ(dialog.exec(), QDialog::Accepted);

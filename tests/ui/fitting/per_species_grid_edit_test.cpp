@@ -36,7 +36,7 @@ TEST_F(PerSpeciesGridEditTest, ExtinctionCoefficientsByCellAreStoredOnOk) {
     EXPECT_EQ(grid.CellText(1, 0), "All cells");
     for (int r = 1; r <= 3; ++r) grid.SetCellText(r, 1, "0.5");
     grid.SetCellText(3, 2, "0.6");
-    Child<QPushButton>(dialog, 1)->click();
+    Child<QPushButton>(dialog, MFCGridCtrl::kOkButton)->click();
   });
   EXPECT_EQ(ExtCoeffGridRun(c, 2, nullptr), kGridResultOk);
   EXPECT_EQ(c.molPar[2][0], 0.5);
@@ -46,7 +46,7 @@ TEST_F(PerSpeciesGridEditTest, ExtinctionCoefficientsByCellAreStoredOnOk) {
 
   WhenShown<MFCGridCtrl>([](MFCGridCtrl& dialog) {
     dialog.grid().SetCellText(1, 1, "9");
-    Child<QPushButton>(dialog, 2)->click();
+    Child<QPushButton>(dialog, MFCGridCtrl::kCancelButton)->click();
   });
   EXPECT_EQ(ExtCoeffGridRun(c, 2, nullptr), kGridResultCancel);
   EXPECT_EQ(c.molPar[2][0], 0.5);
@@ -55,7 +55,7 @@ TEST_F(PerSpeciesGridEditTest, ExtinctionCoefficientsByCellAreStoredOnOk) {
 TEST_F(PerSpeciesGridEditTest, ACancelledNewMatrixStaysAndAnEditedOneIsStored) {
   WhenShown<MFCGridCtrl>([](MFCGridCtrl& dialog) {
     EXPECT_EQ(dialog.title, "Non-ideality cross-coefficients");
-    Child<QPushButton>(dialog, 2)->click();
+    Child<QPushButton>(dialog, MFCGridCtrl::kCancelButton)->click();
   });
   EXPECT_EQ(CrossMatrixGridRun(c, 0, "hydrodynamic coefficient, Ks,", "Non-ideality cross-coefficients", 3, nullptr),
             kGridResultCancel);
@@ -66,7 +66,7 @@ TEST_F(PerSpeciesGridEditTest, ACancelledNewMatrixStaysAndAnEditedOneIsStored) {
   WhenShown<MFCGridCtrl>([](MFCGridCtrl& dialog) {
     Screenshot(dialog, "cross_matrix_grid");
     dialog.grid().SetCellText(1, 2, "0.25");
-    Child<QPushButton>(dialog, 1)->click();
+    Child<QPushButton>(dialog, MFCGridCtrl::kOkButton)->click();
   });
   EXPECT_EQ(CrossMatrixGridRun(c, 0, "hydrodynamic coefficient, Ks,", "Non-ideality cross-coefficients", 3, nullptr),
             kGridResultOk);
@@ -78,20 +78,20 @@ TEST_F(PerSpeciesGridEditTest, AddendumDialogOpensEachMatrixAndClosesWithACancel
   dialog.show();
   Settle();
   Screenshot(dialog, "fit_params_addendum");
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 4812)->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CFitParams_Addendum::kKsMatrixRadio)->isChecked());
 
   WhenShown<MFCGridCtrl>([](MFCGridCtrl& grid) {
     EXPECT_EQ(grid.title, "Enter or edit the BM1 matrix");
     grid.grid().SetCellText(2, 2, "3");
-    Child<QPushButton>(grid, 1)->click();
+    Child<QPushButton>(grid, MFCGridCtrl::kOkButton)->click();
   });
-  Child<QRadioButton>(dialog, 4814)->click();
+  Child<QRadioButton>(dialog, CFitParams_Addendum::kBm1MatrixRadio)->click();
   EXPECT_EQ(c.addendum[1].title, "BM1 matrix");
   EXPECT_EQ(c.addendum[1].matrix, " 0 0\n 0 3");
   EXPECT_TRUE(dialog.isVisible());
 
-  WhenShown<MFCGridCtrl>([](MFCGridCtrl& grid) { Child<QPushButton>(grid, 2)->click(); });
-  Child<QRadioButton>(dialog, 4812)->click();
+  WhenShown<MFCGridCtrl>([](MFCGridCtrl& grid) { Child<QPushButton>(grid, MFCGridCtrl::kCancelButton)->click(); });
+  Child<QRadioButton>(dialog, CFitParams_Addendum::kKsMatrixRadio)->click();
   EXPECT_EQ(c.addendum[0].title, "Ks matrix");
   EXPECT_EQ(c.addendum[0].kind, 1);
   EXPECT_EQ(c.addendumCount, 2);
@@ -110,7 +110,7 @@ TEST_F(PerSpeciesGridEditTest, FStatisticsOverviewShowsTheScreensParameters) {
     EXPECT_EQ(dialog.title, "Test the grid control");
     EXPECT_EQ(dialog.grid().CellText(0, 6), "F formula to use         ");
     EXPECT_EQ(dialog.grid().CellText(dialog.grid().rowCount() - 1, 0), "L(1,1)");
-    Child<QPushButton>(dialog, 1)->click();
+    Child<QPushButton>(dialog, MFCGridCtrl::kOkButton)->click();
   });
   ErrorEstSettingsGridFill(screen, FStatGridIncrements{}, nullptr);
 }

@@ -19,6 +19,8 @@
 namespace brunvel {
 namespace {
 
+using enum CSelfAssocPropPage::ControlId;
+
 using namespace testing;
 
 class SelfAssocPropPageTest : public PageTest {
@@ -42,27 +44,27 @@ TEST_F(SelfAssocPropPageTest, ShowsTheReactionAndChecksWhatIsTyped) {
   auto sheet = SheetShown(page);
   Settle();
   Screenshot(*sheet, "self_assoc_prop_page");
-  QLabel* heading = Child<QLabel>(*page, 3102);
+  QLabel* heading = Child<QLabel>(*page, kHeading);
   EXPECT_EQ(heading->text(), "A + An = An+1");
   EXPECT_TRUE(heading->font().bold());
-  EXPECT_EQ(Child<QLineEdit>(*page, 3047)->text(), "");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3050)->text(), "1");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3051)->text(), "3");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3052)->text(), "0.007");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3053)->text(), "");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3054)->text(), "-1");
-  EXPECT_TRUE(Child<QRadioButton>(*page, 3060)->isChecked());
-  EXPECT_TRUE(Child<QGroupBox>(*page, 3058)->isEnabled());
+  EXPECT_EQ(Child<QLineEdit>(*page, kMaxNMersEdit)->text(), "");
+  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst)->text(), "1");
+  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 1)->text(), "3");
+  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 2)->text(), "0.007");
+  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 3)->text(), "");
+  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 4)->text(), "-1");
+  EXPECT_TRUE(Child<QRadioButton>(*page, kMethodFirst + 1)->isChecked());
+  EXPECT_TRUE(Child<QGroupBox>(*page, kMethodGroup)->isEnabled());
 
   EXPECT_FALSE(page->OnKillActive()) << "no maximum n-mer count";
-  Type(*page, 3047, "1001");
+  Type(*page, kMaxNMersEdit, "1001");
   EXPECT_FALSE(page->OnKillActive());
-  Type(*page, 3047, "250");
-  Type(*page, 3054, "");
+  Type(*page, kMaxNMersEdit, "250");
+  Type(*page, kCoefficientFirst + 4, "");
   EXPECT_FALSE(page->OnKillActive());
-  Type(*page, 3054, "2.3");
-  Type(*page, 3056, "6");
-  Type(*page, 3057, "0");
+  Type(*page, kCoefficientFirst + 4, "2.3");
+  Type(*page, kCoefficientFirst + 6, "6");
+  Type(*page, kCoefficientFirst + 7, "0");
   EXPECT_FALSE(page->OnKillActive());
   EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
                                 "Maximum number of n-mers is required", "Maximum number of n-mers must be 10 - 1000",
@@ -70,8 +72,8 @@ TEST_F(SelfAssocPropPageTest, ShowsTheReactionAndChecksWhatIsTyped) {
                                 "The denominator for the coefficient a3 must be a non-zero integer"}));
   EXPECT_EQ(page->settings().maxNMers, -1) << "a refused page stores nothing";
 
-  Type(*page, 3057, "-4");
-  Child<QRadioButton>(*page, 3061)->setChecked(true);
+  Type(*page, kCoefficientFirst + 7, "-4");
+  Child<QRadioButton>(*page, kMethodFirst + 2)->setChecked(true);
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->settings().maxNMers, 250);
   EXPECT_EQ(page->settings().polyMeth, 3);
@@ -86,8 +88,8 @@ TEST_F(SelfAssocPropPageTest, ShowsTheReactionAndChecksWhatIsTyped) {
 TEST_F(SelfAssocPropPageTest, OtherModelsKeepTheirMethod) {
   CSelfAssocPropPage* page = NewPage(1);
   auto sheet = SheetShown(page);
-  EXPECT_FALSE(Child<QGroupBox>(*page, 3058)->isEnabled());
-  Type(*page, 3047, "100");
+  EXPECT_FALSE(Child<QGroupBox>(*page, kMethodGroup)->isEnabled());
+  Type(*page, kMaxNMersEdit, "100");
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->settings().polyMeth, 2);
 }
@@ -112,8 +114,8 @@ TEST_F(SelfAssocPropPageTest, TheScreensSheetStoresOnlyThePagesShown) {
     EXPECT_EQ(sheet.tabs()->tabText(0), "Rxn 1");
     EXPECT_EQ(sheet.tabs()->tabText(1), "Rxn 3");
     Screenshot(sheet, "self_assoc_prop_sheet");
-    Child<QLineEdit>(*sheet.Page(0), 3047)->setText("500");
-    Child<QLineEdit>(*sheet.Page(0), 3050)->setText("0.5");
+    Child<QLineEdit>(*sheet.Page(0), CSelfAssocPropPage::kMaxNMersEdit)->setText("500");
+    Child<QLineEdit>(*sheet.Page(0), CSelfAssocPropPage::kCoefficientFirst)->setText("0.5");
     ClickOk(sheet);
   });
   EXPECT_TRUE(SelfAssociationEdit(screen, nullptr));
@@ -124,7 +126,7 @@ TEST_F(SelfAssocPropPageTest, TheScreensSheetStoresOnlyThePagesShown) {
   EXPECT_EQ(record.selfAssociation[1].expCoeffsS[0].DENOMINATOR, 4);
 
   WhenShown<CPropertySheet>([](CPropertySheet& sheet) {
-    Child<QLineEdit>(*sheet.Page(0), 3047)->setText("20");
+    Child<QLineEdit>(*sheet.Page(0), CSelfAssocPropPage::kMaxNMersEdit)->setText("20");
     ClickCancel(sheet);
   });
   EXPECT_FALSE(SelfAssociationEdit(screen, nullptr));
@@ -140,11 +142,11 @@ TEST_F(SelfAssocPropPageTest, ThePreferencesPageEditsTheDefaults) {
   page->Load(p);
   auto sheet = SheetShown(page);
   EXPECT_EQ(page->caption(), "Indefinite self-association");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3047)->text(), "123");
-  EXPECT_EQ(Child<QLineEdit>(*page, 3053)->text(), "3");
-  ASSERT_TRUE(Child<QGroupBox>(*page, 3058)->isEnabled()) << "no model restricts the default method";
-  Child<QRadioButton>(*page, 3059 + 2)->setChecked(true);
-  Child<QLineEdit>(*page, 3056)->setText("1.5");
+  EXPECT_EQ(Child<QLineEdit>(*page, kMaxNMersEdit)->text(), "123");
+  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 3)->text(), "3");
+  ASSERT_TRUE(Child<QGroupBox>(*page, kMethodGroup)->isEnabled()) << "no model restricts the default method";
+  Child<QRadioButton>(*page, kMethodFirst + 2)->setChecked(true);
+  Child<QLineEdit>(*page, kCoefficientFirst + 6)->setText("1.5");
   ASSERT_TRUE(page->OnKillActive());
   page->Store(p);
   EXPECT_EQ(p.polyMeth, 3);

@@ -20,6 +20,8 @@
 namespace brunvel {
 namespace {
 
+using enum CSyntheticBoundaryDlg::ControlId;
+
 using namespace testing;
 
 SyntheticBoundaryChoice ThreeComponents() {
@@ -45,13 +47,13 @@ TEST(SyntheticBoundaryDlgTest, FirstDataSetEditsTheRatiosOfAScan) {
   dialog.show();
   Settle();
   Screenshot(dialog, "synthetic_boundary_dlg");
-  EXPECT_EQ(Child<QCheckBox>(dialog, 5639)->text(), "Fit this cell with synthetic boundary");
-  EXPECT_TRUE(Child<QCheckBox>(dialog, 5639)->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(dialog, 5703)->isEnabled());
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 5640)->isChecked());
-  EXPECT_EQ(Child<QLineEdit>(dialog, 5523)->text(), "7");
-  EXPECT_TRUE(Child<QLineEdit>(dialog, 5523)->isEnabled());
-  EXPECT_FALSE(Child<QLineEdit>(dialog, 5642)->isEnabled());
+  EXPECT_EQ(Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->text(), "Fit this cell with synthetic boundary");
+  EXPECT_TRUE(Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, kSameForAllCheck)->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, kFromScanRadio)->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(dialog, kScanEdit)->text(), "7");
+  EXPECT_TRUE(Child<QLineEdit>(dialog, kScanEdit)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, kPathEdit)->isEnabled());
 
   CGridCtrl* grid = dialog.RatioGrid();
   ASSERT_EQ(grid->rowCount(), 3);
@@ -70,8 +72,8 @@ TEST(SyntheticBoundaryDlgTest, FirstDataSetEditsTheRatiosOfAScan) {
   EXPECT_EQ(grid->CellColour(1, 1), HeldColour(true));
 
   grid->SetCellText(1, 1, "0.75");
-  Child<QLineEdit>(dialog, 5523)->setText("9");
-  Child<QCheckBox>(dialog, 5703)->setChecked(false);
+  Child<QLineEdit>(dialog, kScanEdit)->setText("9");
+  Child<QCheckBox>(dialog, kSameForAllCheck)->setChecked(false);
   dialog.accept();
   EXPECT_EQ(dialog.choice.scanNumber, 9);
   EXPECT_TRUE(dialog.choice.perCell);
@@ -84,8 +86,8 @@ TEST(SyntheticBoundaryDlgTest, ALaterDataSetWithSharedRatiosCannotEditThem) {
   SyntheticBoundaryChoice choice = ThreeComponents();
   choice.cell = 2;
   CSyntheticBoundaryDlg dialog(choice);
-  EXPECT_FALSE(Child<QCheckBox>(dialog, 5703)->isEnabled());
-  EXPECT_TRUE(Child<QCheckBox>(dialog, 5703)->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, kSameForAllCheck)->isEnabled());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, kSameForAllCheck)->isChecked());
   EXPECT_FALSE(dialog.RatioGrid()->isEnabled());
 }
 
@@ -93,23 +95,24 @@ TEST(SyntheticBoundaryDlgTest, SourcesExcludeOneAnotherAndAConcentrationFileTake
   SyntheticBoundaryChoice choice = ThreeComponents();
   choice.firstCell = true;
   CSyntheticBoundaryDlg dialog(choice);
-  Child<QRadioButton>(dialog, 5641)->click();
-  EXPECT_FALSE(Child<QRadioButton>(dialog, 5640)->isChecked());
+  Child<QRadioButton>(dialog, kConcentrationFileRadio)->click();
+  EXPECT_FALSE(Child<QRadioButton>(dialog, kFromScanRadio)->isChecked());
   EXPECT_TRUE(dialog.choice.fromConcFile);
-  EXPECT_FALSE(Child<QLineEdit>(dialog, 5523)->isEnabled());
-  EXPECT_TRUE(Child<QLineEdit>(dialog, 5642)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, kScanEdit)->isEnabled());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, kPathEdit)->isEnabled());
   EXPECT_FALSE(dialog.RatioGrid()->isEnabled());
-  EXPECT_FALSE(Child<QLabel>(dialog, 5661)->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(dialog, kGridLabel)->isEnabled());
 
-  Child<QRadioButton>(dialog, 5643)->click();
-  EXPECT_FALSE(Child<QRadioButton>(dialog, 5641)->isChecked());
+  Child<QRadioButton>(dialog, kScanFileRadio)->click();
+  EXPECT_FALSE(Child<QRadioButton>(dialog, kConcentrationFileRadio)->isChecked());
   EXPECT_TRUE(dialog.RatioGrid()->isEnabled());
 
-  Child<QCheckBox>(dialog, 5639)->click();  // off
-  for (int id : {5640, 5641, 5643}) EXPECT_FALSE(Child<QRadioButton>(dialog, id)->isEnabled()) << id;
+  Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->click();  // off
+  for (int id : {kFromScanRadio, kConcentrationFileRadio, kScanFileRadio})
+    EXPECT_FALSE(Child<QRadioButton>(dialog, id)->isEnabled()) << id;
   EXPECT_FALSE(dialog.RatioGrid()->isEnabled());
-  Child<QCheckBox>(dialog, 5639)->click();  // on again: a fit starts from a scan
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 5640)->isChecked());
+  Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->click();  // on again: a fit starts from a scan
+  EXPECT_TRUE(Child<QRadioButton>(dialog, kFromScanRadio)->isChecked());
   EXPECT_TRUE(dialog.choice.fromScan);
 }
 
@@ -124,17 +127,17 @@ TEST(SyntheticBoundaryDlgTest, ASimulationStartsFromFilesAndFitsNoRatio) {
   dialog.show();
   Settle();
   Screenshot(dialog, "synthetic_boundary_dlg_simulation");
-  EXPECT_EQ(Child<QCheckBox>(dialog, 5639)->text(), "Simulate with synthetic boundary");
-  Child<QCheckBox>(dialog, 5639)->click();
-  EXPECT_FALSE(Child<QRadioButton>(dialog, 5640)->isEnabled());
-  EXPECT_FALSE(Child<QLineEdit>(dialog, 5523)->isEnabled());
-  EXPECT_TRUE(Child<QLineEdit>(dialog, 5642)->isEnabled());
-  Child<QRadioButton>(dialog, 5643)->click();
+  EXPECT_EQ(Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->text(), "Simulate with synthetic boundary");
+  Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->click();
+  EXPECT_FALSE(Child<QRadioButton>(dialog, kFromScanRadio)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, kScanEdit)->isEnabled());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, kPathEdit)->isEnabled());
+  Child<QRadioButton>(dialog, kScanFileRadio)->click();
   CGridCtrl* grid = dialog.RatioGrid();
   ASSERT_TRUE(grid->isEnabled());
   MouseClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center(), Qt::RightButton);
   EXPECT_TRUE(dialog.choice.ratioHeld[1]) << "nothing is fitted in a simulation";
-  Child<QLineEdit>(dialog, 5642)->setText("/data/scan.ip1");
+  Child<QLineEdit>(dialog, kPathEdit)->setText("/data/scan.ip1");
   dialog.accept();
   EXPECT_TRUE(dialog.choice.fromScanFile);
   EXPECT_EQ(dialog.choice.initPath, "/data/scan.ip1");
@@ -151,9 +154,9 @@ TEST(SyntheticBoundaryDlgTest, ShiftClickOnARatioEditsItsLimits) {
   Settle();
   QString caption;
   WhenShown<CLimitsDlg>([&caption](CLimitsDlg& limits) {
-    caption = Child<QLabel>(limits, 3025)->text();
-    EXPECT_EQ(Child<QLineEdit>(limits, 3023)->text(), "0.1");
-    Child<QLineEdit>(limits, 3024)->setText("5");
+    caption = Child<QLabel>(limits, CLimitsDlg::kCaption)->text();
+    EXPECT_EQ(Child<QLineEdit>(limits, CLimitsDlg::kMinimumEdit)->text(), "0.1");
+    Child<QLineEdit>(limits, CLimitsDlg::kMaximumEdit)->setText("5");
     ClickOk(limits);
   });
   CGridCtrl* grid = dialog.RatioGrid();

@@ -17,6 +17,8 @@
 namespace brunvel {
 namespace {
 
+using enum CWeightDlg::ControlId;
+
 using namespace testing;
 
 QString Shown(const CWeightDlg& dialog, int id) { return Child<QLineEdit>(dialog, id)->text(); }
@@ -31,38 +33,38 @@ TEST(WeightDlgTest, ReadOutFollowsTheChoiceAndTheScansOwnErrors) {
   dialog.show();
   Settle();
   Screenshot(dialog, "weight_dlg");
-  QLabel* heading = Child<QLabel>(dialog, 3197);
+  QLabel* heading = Child<QLabel>(dialog, kHeading);
   EXPECT_EQ(heading->text(), "Weighting for cell 3");
   EXPECT_TRUE(heading->font().bold());
   EXPECT_EQ(heading->font().pointSize(), 16);
-  EXPECT_TRUE(Child<QLabel>(dialog, 5702)->isVisible()) << "velocity weights are for scan pairs";
-  EXPECT_EQ(Shown(dialog, 3030), "0.01");
-  EXPECT_EQ(Shown(dialog, 5700), "10000");
-  EXPECT_FALSE(Child<QRadioButton>(dialog, 3198)->isEnabled());
-  EXPECT_FALSE(Child<QRadioButton>(dialog, 3193)->isEnabled());
-  EXPECT_FALSE(Child<QLineEdit>(dialog, 3196)->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dialog, kScanPairNote)->isVisible()) << "velocity weights are for scan pairs";
+  EXPECT_EQ(Shown(dialog, kStdDevShown), "0.01");
+  EXPECT_EQ(Shown(dialog, kWeightShown), "10000");
+  EXPECT_FALSE(Child<QRadioButton>(dialog, kStdDevFileRadio)->isEnabled());
+  EXPECT_FALSE(Child<QRadioButton>(dialog, kFromPlateauRadio)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, kStdDevEdit)->isEnabled());
 
-  Child<QRadioButton>(dialog, 3191)->click();
-  EXPECT_EQ(Shown(dialog, 3030), "1");
-  EXPECT_EQ(Shown(dialog, 5700), "1");
+  Child<QRadioButton>(dialog, kNoWeightingRadio)->click();
+  EXPECT_EQ(Shown(dialog, kStdDevShown), "1");
+  EXPECT_EQ(Shown(dialog, kWeightShown), "1");
 
-  Child<QRadioButton>(dialog, 3194)->click();
-  QLineEdit* stdDev = Child<QLineEdit>(dialog, 3196);
+  Child<QRadioButton>(dialog, kStdDevRadio)->click();
+  QLineEdit* stdDev = Child<QLineEdit>(dialog, kStdDevEdit);
   ASSERT_TRUE(stdDev->isEnabled());
   stdDev->clear();
   QTest::keyClicks(stdDev, "0.5");
-  EXPECT_EQ(Shown(dialog, 3030), "0.5");
-  EXPECT_EQ(Shown(dialog, 5700), "4");
+  EXPECT_EQ(Shown(dialog, kStdDevShown), "0.5");
+  EXPECT_EQ(Shown(dialog, kWeightShown), "4");
   stdDev->setText("0");
-  EXPECT_EQ(Shown(dialog, 3030), "ERROR");
-  EXPECT_EQ(Shown(dialog, 5700), "must be >0");
+  EXPECT_EQ(Shown(dialog, kStdDevShown), "ERROR");
+  EXPECT_EQ(Shown(dialog, kWeightShown), "must be >0");
 
-  Child<QCheckBox>(dialog, 3195)->click();
-  EXPECT_EQ(Shown(dialog, 3030), "data-dependent");
+  Child<QCheckBox>(dialog, kUseScanErrorsCheck)->click();
+  EXPECT_EQ(Shown(dialog, kStdDevShown), "data-dependent");
   EXPECT_FALSE(stdDev->isEnabled());
-  Child<QCheckBox>(dialog, 3195)->click();
+  Child<QCheckBox>(dialog, kUseScanErrorsCheck)->click();
   EXPECT_TRUE(stdDev->isEnabled()) << "without the scans' errors the chosen deviation is editable again";
-  EXPECT_EQ(Shown(dialog, 3030), "ERROR");
+  EXPECT_EQ(Shown(dialog, kStdDevShown), "ERROR");
 
   dialog.accept();
   EXPECT_EQ(dialog.weights.weightingChoice, 3);
@@ -80,11 +82,11 @@ TEST(WeightDlgTest, MultiWavelengthDataTakesAFileAndEquilibriumDataHasNoPairNote
   CWeightDlg dialog(weights, 0, true, equilibrium);
   dialog.show();
   Settle();
-  EXPECT_FALSE(Child<QLabel>(dialog, 5702)->isVisible());
-  EXPECT_TRUE(Child<QRadioButton>(dialog, 3198)->isChecked());
-  EXPECT_TRUE(Child<QLineEdit>(dialog, 5523)->isEnabled());
-  EXPECT_EQ(Shown(dialog, 3030), "by wavelength");
-  EXPECT_EQ(Shown(dialog, 5700), "by wavelength");
+  EXPECT_FALSE(Child<QLabel>(dialog, kScanPairNote)->isVisible());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, kStdDevFileRadio)->isChecked());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, kStdDevFileEdit)->isEnabled());
+  EXPECT_EQ(Shown(dialog, kStdDevShown), "by wavelength");
+  EXPECT_EQ(Shown(dialog, kWeightShown), "by wavelength");
   dialog.accept();
   EXPECT_EQ(dialog.weights.weightingChoice, 4);
   EXPECT_EQ(dialog.weights.stdDevPath, "/data/sd.txt");
@@ -95,13 +97,13 @@ TEST(WeightDlgTest, CancelKeepsTheDataSetsWeights) {
   weights.weightingChoice = 3;
   weights.stdDevUser = 0.02;
   WhenShown<CWeightDlg>([](CWeightDlg& dialog) {
-    Child<QRadioButton>(dialog, 3191)->click();
+    Child<QRadioButton>(dialog, kNoWeightingRadio)->click();
     ClickCancel(dialog);
   });
   EXPECT_FALSE(WeightsEdit(weights, 0, false, CellInfo(), nullptr));
   EXPECT_EQ(weights.weightingChoice, 3);
   WhenShown<CWeightDlg>([](CWeightDlg& dialog) {
-    Child<QRadioButton>(dialog, 3191)->click();
+    Child<QRadioButton>(dialog, kNoWeightingRadio)->click();
     ClickOk(dialog);
   });
   EXPECT_TRUE(WeightsEdit(weights, 0, false, CellInfo(), nullptr));

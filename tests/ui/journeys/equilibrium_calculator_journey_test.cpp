@@ -23,6 +23,8 @@
 namespace brunvel {
 namespace {
 
+using enum CFitParamsDlg::ControlId;
+
 using namespace testing;
 
 constexpr double kKeq = 1e5;      // per molar
@@ -53,18 +55,19 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
   std::filesystem::create_directories(DataFolder() / "dimer");  // the experiment's folder
 
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, 1233);
+    auto* models = Child<QComboBox>(screen, kModelCombo);
     models->setCurrentIndex(models->findText("Dimer"));
     Settle();
-    Type(screen, 1271, "1e5");  // K of the one reaction
+    Type(screen, kKeqEditFirst, "1e5");  // K of the one reaction
     QWidget& rows = *screen.AnalysisPage();
     // The units square at the heading's lower right switches A from g/L to mol/L.
-    auto* heading = Child<QPushButton>(rows, 3403);
+    auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
     MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));
     Settle();
     EXPECT_EQ(heading->text(), "Loading conc of A,\nmol/L");
-    Type(rows, 2800, "1e-5");  // loading concentration of A, in row 1
-    Type(screen, 1128, "dimer/dimer_equilibrium");  // an experiment folder of the data folder and a name
+    Type(rows, kRowLoadConcEdit, "1e-5");  // loading concentration of A, in row 1
+    Type(screen, kControlFileNameEdit,
+         "dimer/dimer_equilibrium");  // an experiment folder of the data folder and a name
     Settle(20);
     Screenshot(screen, "journey_equilibrium_calculator_setup");
     ControlScreenStart(screen);  // store the control file and calculate

@@ -16,12 +16,15 @@
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/fit_grid_window.h"
+#include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_running_windows.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
 namespace {
+
+using enum CFitParamsDlg::ControlId;
 
 using namespace testing;
 
@@ -72,13 +75,13 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
   std::filesystem::create_directories(DataFolder() / "dimer");  // the experiment's folder
 
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    auto* models = Child<QComboBox>(screen, 1233);
+    auto* models = Child<QComboBox>(screen, kModelCombo);
     models->setCurrentIndex(models->findText("Dimer"));
     Settle();
-    Type(screen, 1271, "1e5");   // K
-    Type(screen, 1277, "1000");  // kf
-    Type(screen, 3537, "1e-5");  // A at time 0, mol/L
-    Type(screen, 1128, (DataFolder() / "dimer" / "dimer_kinetics").c_str());
+    Type(screen, kKeqEditFirst, "1e5");                                 // K
+    Type(screen, kKfEditFirst, "1000");                                 // kf
+    Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");  // A at time 0, mol/L
+    Type(screen, kControlFileNameEdit, (DataFolder() / "dimer" / "dimer_kinetics").c_str());
     Settle(20);
     Screenshot(screen, "journey_kinetics_setup");
     ControlScreenStart(screen);  // store the control file and calculate
@@ -102,9 +105,10 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
   CFitGridWindow* grid = RunningGridWindow();
   ASSERT_NE(grid, nullptr);
   ASSERT_TRUE(grid->isVisible());
-  EXPECT_EQ(Child<QLineEdit>(*grid, 5523)->text().toInt(), KINETICPLOT::CONCTIMECOURSEEXPORT().points);
-  Type(*grid, 5525, "1000");
-  Child<QPushButton>(*grid, 4415)->click();
+  EXPECT_EQ(Child<QLineEdit>(*grid, CFitGridWindow::kPointsEdit)->text().toInt(),
+            KINETICPLOT::CONCTIMECOURSEEXPORT().points);
+  Type(*grid, CFitGridWindow::kEndTimeEdit, "1000");
+  Child<QPushButton>(*grid, CFitGridWindow::kGoButton)->click();
   Settle(200);
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   main.repaint();

@@ -19,6 +19,9 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/models/model_editor_dlg.h"
+#include "ui/models/model_editor_names.h"
+#include "ui/models/model_editor_species.h"
+#include "ui/models/model_editor_stoich.h"
 
 namespace brunvel {
 namespace {
@@ -60,22 +63,23 @@ class ModelEditorJourney : public JourneyTest {};
 TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered) {
   ASSERT_TRUE(Start());
   WhenShown<CModelEditorNewDlg>([&](CModelEditorNewDlg& editor) {
-    Type(PageOf(editor, kNaming), 1307, "Monomer-dimer");
-    Type(PageOf(editor, kNaming), 1308, "2A = A2");
+    Type(PageOf(editor, kNaming), CModelEditorNames::kNameEdit, "Monomer-dimer");
+    Type(PageOf(editor, kNaming), CModelEditorNames::kAlternateNameFirst, "2A = A2");
 
     QWidget& species = PageOf(editor, kSpecies);
-    CountType(species, 2008, "2");
-    Type(species, 1790, "A");
-    Type(species, 1791, "A2");
+    CountType(species, CModelEditorSpecies::kSpeciesCountSpin, "2");
+    Type(species, CModelEditorSpecies::kSpeciesNameFirst, "A");
+    Type(species, CModelEditorSpecies::kSpeciesNameFirst + 1, "A2");
     // The monomer's load range, and the limits of its molar mass.
-    Type(species, 2010, "0.01");
-    Type(species, 1978, "2.5");
-    Child<QLineEdit>(species, 1790)->setFocus();
-    Type(species, 2000, "50000");
-    Type(species, 1970, "150000");
+    Type(species, CModelEditorSpecies::kLoadConcLowFirst, "0.01");
+    Type(species, CModelEditorSpecies::kLoadConcHighFirst, "2.5");
+    Child<QLineEdit>(species, CModelEditorSpecies::kSpeciesNameFirst)->setFocus();
+    Type(species, CModelEditorSpecies::kParamLowFirst, "50000");
+    Type(species, CModelEditorSpecies::kParamHighFirst, "150000");
     Settle(20);
     // Every number shows whole in its box, and every box in the window.
-    for (const int box : {2010, 1978, 2000, 1970}) {
+    for (const int box : {CModelEditorSpecies::kLoadConcLowFirst, CModelEditorSpecies::kLoadConcHighFirst,
+                          CModelEditorSpecies::kParamLowFirst, CModelEditorSpecies::kParamHighFirst}) {
       QLineEdit* field = Child<QLineEdit>(species, box);
       EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8)
           << box << " shows part of " << field->text().toStdString();
@@ -84,21 +88,21 @@ TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered
     Screenshot(editor, "journey_model_editor_species");
 
     QWidget& reactions = PageOf(editor, kReactions);
-    CountType(reactions, 2080, "1");
-    Type(reactions, 2500, "-2");  // A
-    Type(reactions, 2510, "1");   // A2
+    CountType(reactions, CModelEditorStoich::kReactionCountSpin, "1");
+    Type(reactions, CModelEditorStoich::kCellFirst, "-2");      // A
+    Type(reactions, CModelEditorStoich::kCellFirst + 10, "1");  // A2
     Settle(20);
-    QLineEdit* reaction = Child<QLineEdit>(reactions, 2060);
+    QLineEdit* reaction = Child<QLineEdit>(reactions, CModelEditorStoich::kReactionTextFirst);
     EXPECT_EQ(reaction->text(), "2A = A2");
     EXPECT_EQ(reaction->visibleRegion().boundingRect(), reaction->rect()) << "the reaction is not wholly in sight";
     Screenshot(editor, "journey_model_editor_reactions");
 
-    Child<QPushButton>(editor, 1319)->click();  // STORE
+    Child<QPushButton>(editor, CModelEditorNewDlg::kStoreButton)->click();  // STORE
     Settle(20);
-    const auto* list = Child<QComboBox>(editor, 1318);
+    const auto* list = Child<QComboBox>(editor, CModelEditorNewDlg::kModelList);
     EXPECT_NE(list->findText("Monomer-dimer"), -1);
     Screenshot(editor, "journey_model_editor_stored");
-    Child<QPushButton>(editor, 1310)->click();  // EXIT
+    Child<QPushButton>(editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT
     StillOpenClose(editor);
   });
   Press('M');
@@ -122,7 +126,7 @@ TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered
 
   QStringList offered;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
-    const auto* models = Child<QComboBox>(screen, 1233);
+    const auto* models = Child<QComboBox>(screen, kModelCombo);
     for (int i = 0; i < models->count(); ++i) offered << models->itemText(i);
     Screenshot(screen, "journey_model_editor_control_screen");
     screen.QDialog::done(QDialog::Rejected);

@@ -104,11 +104,11 @@ TEST_F(ScriptJourney, JourneyAScriptSimulatesTheRunAgainAtTwiceTheLoading) {
   ASSERT_FALSE(menu.scriptChooser.isNull());
   CScriptSelectDlg& chooser = *menu.scriptChooser;
   answerer_.nextFileAnswer((DataFolder() / "twice.abs").string());
-  Child<QPushButton>(chooser, 1130)->click();  // Browse...
+  Child<QPushButton>(chooser, CScriptSelectDlg::kBrowseButton)->click();  // Browse...
   Settle(20);
   Screenshot(chooser, "journey_script_chosen");
-  Child<QPushButton>(chooser, 1)->click();  // Run script
-  rows = Child<QListWidget>(chooser, 3413);
+  Child<QPushButton>(chooser, CScriptSelectDlg::kRunButton)->click();  // Run script
+  rows = Child<QListWidget>(chooser, CScriptSelectDlg::kLinesList);
   if (!QTest::qWaitFor([&] { return menu.mode == 0 && finished(); }, 180000)) {
     std::string state = "the script ends; mode " + std::to_string(menu.mode) + ", rows:";
     for (int i = 0; i < rows->count(); ++i) state += "\n  " + rows->item(i)->text().toStdString();

@@ -40,7 +40,7 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     SimulationType(screen, folder / "journey.abc");
     Screenshot(screen, "journey_simulate_control_screen");
-    Child<QPushButton>(screen, 1)->click();  // Store control file and simulate
+    Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
     if (screen.isVisible()) screen.done(QDialog::Rejected);  // a refused store ends the test's modal loop
   });
   CMainMenu& menu = *App().mainWindow();

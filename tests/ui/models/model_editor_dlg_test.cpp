@@ -27,6 +27,7 @@
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "ui/models/model_editor_kinetics.h"
+#include "ui/models/model_editor_names.h"
 #include "ui/models/model_editor_params.h"
 #include "ui/models/model_editor_species.h"
 #include "ui/models/model_editor_stoich.h"
@@ -53,7 +54,7 @@ QWidget& PageOf(CModelEditorNewDlg& editor, Page page) {
 }
 
 QLineEdit* Cell(CModelEditorNewDlg& editor, int column, int row) {
-  return Child<QLineEdit>(PageOf(editor, kReactions), 2500 + 10 * column + row);
+  return Child<QLineEdit>(PageOf(editor, kReactions), CModelEditorStoich::kCellFirst + 10 * column + row);
 }
 
 void Check(CModelEditorNewDlg& editor, char analysis, const QString& symbol, bool on) {
@@ -91,9 +92,9 @@ class ModelEditorDlgTest : public ::testing::Test {
 
   // Species A, B, C and the reaction A + B = C, typed into the pages.
   void AssociationType(CModelEditorNewDlg& editor, const QString& name) {
-    Type(Child<QLineEdit>(PageOf(editor, kNaming), 1307), name);
-    Child<QSpinBox>(PageOf(editor, kSpecies), 2008)->setValue(3);
-    Child<QSpinBox>(PageOf(editor, kReactions), 2080)->setValue(1);
+    Type(Child<QLineEdit>(PageOf(editor, kNaming), CModelEditorNames::kNameEdit), name);
+    Child<QSpinBox>(PageOf(editor, kSpecies), CModelEditorSpecies::kSpeciesCountSpin)->setValue(3);
+    Child<QSpinBox>(PageOf(editor, kReactions), CModelEditorStoich::kReactionCountSpin)->setValue(1);
     Type(Cell(editor, 0, 0), "-1");
     Type(Cell(editor, 1, 0), "-1");
     Type(Cell(editor, 2, 0), "1");
@@ -110,7 +111,7 @@ TEST_F(ModelEditorDlgTest, AUserBuildsChecksStoresAndReopensAModelFromTheMainWin
     editor.resize(1400, 820);
     AssociationType(editor, "Heterodimer");
     QWidget& reactions = PageOf(editor, kReactions);
-    EXPECT_EQ(Child<QLineEdit>(reactions, 2060)->text(), "A + B = C");
+    EXPECT_EQ(Child<QLineEdit>(reactions, CModelEditorStoich::kReactionTextFirst)->text(), "A + B = C");
     EXPECT_EQ(editor.Model().working.componentCount, 2);
     Screenshot(editor, "model_editor_reactions");
 
@@ -126,57 +127,59 @@ TEST_F(ModelEditorDlgTest, AUserBuildsChecksStoresAndReopensAModelFromTheMainWin
     // Species page: C's molar mass range, shown for the velocity table.
     QWidget& species = PageOf(editor, kSpecies);
     QFocusEvent focus(QEvent::FocusIn);
-    QApplication::sendEvent(Child<QLineEdit>(species, 1792), &focus);
+    QApplication::sendEvent(Child<QLineEdit>(species, CModelEditorSpecies::kSpeciesNameFirst + 2), &focus);
     EXPECT_EQ(editor.SpeciesPage()->CurrentSpecies(), 2);
-    EXPECT_EQ(Child<QLabel>(species, 1853)->text(), "Diffusion coeff. (F)");
-    Type(Child<QLineEdit>(species, 1970), "250000");
+    EXPECT_EQ(Child<QLabel>(species, CModelEditorSpecies::kParamNameFirst + 3)->text(), "Diffusion coeff. (F)");
+    Type(Child<QLineEdit>(species, CModelEditorSpecies::kParamHighFirst), "250000");
     EXPECT_EQ(editor.Model().working.velocityParams.rangeHigh[0][2], 250000.0);
     Screenshot(editor, "model_editor_species");
 
     // Kinetic constants of the reaction.
     QWidget& kinetics = PageOf(editor, kKinetics);
-    EXPECT_EQ(Child<QLineEdit>(kinetics, 1150)->text(), "A + B = C");
-    Type(Child<QLineEdit>(kinetics, 1090), "1e5");
-    Child<QCheckBox>(kinetics, 1000)->click();
+    EXPECT_EQ(Child<QLineEdit>(kinetics, CModelEditorKinetics::kReactionNameFirst)->text(), "A + B = C");
+    Type(Child<QLineEdit>(kinetics, CModelEditorKinetics::kKeqHighFirst), "1e5");
+    Child<QCheckBox>(kinetics, CModelEditorKinetics::kKeqFitFirst)->click();
     EXPECT_EQ(editor.Model().working.kineticValues[0][1][0], 1e5);
     Screenshot(editor, "model_editor_kinetics");
 
     // Two species named alike are refused; nothing is stored.
-    Type(Child<QLineEdit>(PageOf(editor, kSpecies), 1791), "A");
-    Child<QPushButton>(editor, 1319)->click();
+    Type(Child<QLineEdit>(PageOf(editor, kSpecies), CModelEditorSpecies::kSpeciesNameFirst + 1), "A");
+    Child<QPushButton>(editor, CModelEditorNewDlg::kStoreButton)->click();
     EXPECT_EQ(LastMessage(),
               "The name \"A\" is being used for both species 1 and species 2; species names must be unique");
-    EXPECT_EQ(Child<QComboBox>(editor, 1318)->count(), 0);
-    Type(Child<QLineEdit>(PageOf(editor, kSpecies), 1791), "B");
-    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kReactions), 2060)->text(), "A + B = C");
+    EXPECT_EQ(Child<QComboBox>(editor, CModelEditorNewDlg::kModelList)->count(), 0);
+    Type(Child<QLineEdit>(PageOf(editor, kSpecies), CModelEditorSpecies::kSpeciesNameFirst + 1), "B");
+    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kReactions), CModelEditorStoich::kReactionTextFirst)->text(),
+              "A + B = C");
 
     PageOf(editor, kNaming);
     Screenshot(editor, "model_editor_naming");
-    Child<QPushButton>(editor, 1319)->click();
-    EXPECT_EQ(Child<QComboBox>(editor, 1318)->count(), 1);
-    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kNaming), 1307)->text(), "");
+    Child<QPushButton>(editor, CModelEditorNewDlg::kStoreButton)->click();
+    EXPECT_EQ(Child<QComboBox>(editor, CModelEditorNewDlg::kModelList)->count(), 1);
+    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kNaming), CModelEditorNames::kNameEdit)->text(), "");
     PageOf(editor, kSettings);
     Screenshot(editor, "model_editor_settings");
-    Child<QPushButton>(editor, 1310)->click();
+    Child<QPushButton>(editor, CModelEditorNewDlg::kExitButton)->click();
   });
   TheMainWorkflows().modelEditor(WorkflowContext{});
 
   // Opened again, the stored model is listed and shows what was typed.
   WhenShown<CModelEditorNewDlg>([this](CModelEditorNewDlg& editor) {
-    auto* list = Child<QComboBox>(editor, 1318);
+    auto* list = Child<QComboBox>(editor, CModelEditorNewDlg::kModelList);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->itemText(0), "Heterodimer");
     Q_EMIT list->activated(0);
     EXPECT_EQ(editor.Model().currentIndex, 0);
-    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kNaming), 1307)->text(), "Heterodimer");
-    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kReactions), 2060)->text(), "A + B = C");
-    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kKinetics), 1090)->text(), "100000");
-    EXPECT_TRUE(Child<QCheckBox>(PageOf(editor, kKinetics), 1000)->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kNaming), CModelEditorNames::kNameEdit)->text(), "Heterodimer");
+    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kReactions), CModelEditorStoich::kReactionTextFirst)->text(),
+              "A + B = C");
+    EXPECT_EQ(Child<QLineEdit>(PageOf(editor, kKinetics), CModelEditorKinetics::kKeqHighFirst)->text(), "100000");
+    EXPECT_TRUE(Child<QCheckBox>(PageOf(editor, kKinetics), CModelEditorKinetics::kKeqFitFirst)->isChecked());
     EXPECT_EQ(editor.Model().working.velocityParams.symbols[3], "D");
     EXPECT_EQ(editor.Model().working.velocityParams.rangeHigh[0][2], 250000.0);
     Screenshot(editor, "model_editor_reopened");
     const size_t asked = answerer_.messages().size();
-    Child<QPushButton>(editor, 1310)->click();
+    Child<QPushButton>(editor, CModelEditorNewDlg::kExitButton)->click();
     EXPECT_EQ(answerer_.messages().size(), asked);  // nothing changed, nothing asked
   });
   TheMainWorkflows().modelEditor(WorkflowContext{});
@@ -184,31 +187,32 @@ TEST_F(ModelEditorDlgTest, AUserBuildsChecksStoresAndReopensAModelFromTheMainWin
 
 TEST_F(ModelEditorDlgTest, SaMarksASelfAssociationInTheGridAndHidesItsRateConstants) {
   auto editor = Editor();
-  Child<QSpinBox>(PageOf(*editor, kSpecies), 2008)->setValue(2);
-  Child<QSpinBox>(PageOf(*editor, kReactions), 2080)->setValue(1);
+  Child<QSpinBox>(PageOf(*editor, kSpecies), CModelEditorSpecies::kSpeciesCountSpin)->setValue(2);
+  Child<QSpinBox>(PageOf(*editor, kReactions), CModelEditorStoich::kReactionCountSpin)->setValue(1);
   Type(Cell(*editor, 1, 0), "2");
   const int beeps = SystemSoundCount(SystemSound::Beep);
   Type(Cell(*editor, 0, 0), "sa");
   EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
   EXPECT_EQ(Cell(*editor, 1, 0)->text(), "0");
   QWidget& reactions = PageOf(*editor, kReactions);
-  EXPECT_EQ(Child<QLineEdit>(reactions, 2060)->text(), "A + A = A2 / A2 + A = A3 / ...");
-  EXPECT_TRUE(Child<QRadioButton>(reactions, 2240)->isChecked());
-  Child<QRadioButton>(reactions, 2270)->click();
+  EXPECT_EQ(Child<QLineEdit>(reactions, CModelEditorStoich::kReactionTextFirst)->text(),
+            "A + A = A2 / A2 + A = A3 / ...");
+  EXPECT_TRUE(Child<QRadioButton>(reactions, CModelEditorStoich::kIsodesmicFirst)->isChecked());
+  Child<QRadioButton>(reactions, CModelEditorStoich::kIsoenthalpicFirst)->click();
   EXPECT_EQ(editor->Model().working.stoichiometry[0][0], -127);
   Screenshot(*editor, "model_editor_self_association");
   QWidget& kinetics = PageOf(*editor, kKinetics);
-  EXPECT_TRUE(Child<QLineEdit>(kinetics, 1240)->isHidden());
-  EXPECT_TRUE(Child<QLineEdit>(kinetics, 1270)->isHidden());
-  EXPECT_FALSE(Child<QLineEdit>(kinetics, 1120)->isHidden());
-  EXPECT_FALSE(Child<QLineEdit>(kinetics, 1040)->isHidden());
+  EXPECT_TRUE(Child<QLineEdit>(kinetics, CModelEditorKinetics::kKfLowFirst)->isHidden());
+  EXPECT_TRUE(Child<QLineEdit>(kinetics, CModelEditorKinetics::kKrHighFirst)->isHidden());
+  EXPECT_FALSE(Child<QLineEdit>(kinetics, CModelEditorKinetics::kKeqLowFirst)->isHidden());
+  EXPECT_FALSE(Child<QLineEdit>(kinetics, CModelEditorKinetics::kKfCopyFirst)->isHidden());
 
   // A number typed beside the mark gives way to it.
   Type(Cell(*editor, 1, 0), "3");
   EXPECT_EQ(Cell(*editor, 1, 0)->text(), "0");
 
   // Beyond 99 a cell is clamped with the message.
-  Child<QSpinBox>(PageOf(*editor, kReactions), 2080)->setValue(2);
+  Child<QSpinBox>(PageOf(*editor, kReactions), CModelEditorStoich::kReactionCountSpin)->setValue(2);
   Type(Cell(*editor, 1, 1), "-150");
   EXPECT_EQ(LastMessage(), "Stoichiometric numbers cannot exceed ±99; use \"SA\" for infinite self-association");
   EXPECT_EQ(Cell(*editor, 1, 1)->text(), "-99");
@@ -237,34 +241,34 @@ TEST_F(ModelEditorDlgTest, ANinthParameterIsRefusedAndTheCheckCleared) {
 TEST_F(ModelEditorDlgTest, CountsAreLimitedAndTheGridScrollsToItsLastRowsAndColumns) {
   auto editor = Editor();
   QWidget& reactions = PageOf(*editor, kReactions);
-  auto* reactionCount = Child<QSpinBox>(reactions, 2080);
+  auto* reactionCount = Child<QSpinBox>(reactions, CModelEditorStoich::kReactionCountSpin);
   reactionCount->setValue(120);
   EXPECT_EQ(LastMessage(), "A maximum of 95 reactions is available");
   EXPECT_EQ(reactionCount->value(), 95);
-  auto* speciesCount = Child<QSpinBox>(PageOf(*editor, kSpecies), 2008);
+  auto* speciesCount = Child<QSpinBox>(PageOf(*editor, kSpecies), CModelEditorSpecies::kSpeciesCountSpin);
   speciesCount->setValue(97);
   EXPECT_EQ(LastMessage(), "A maximum of 96 species can be modeled");
   EXPECT_EQ(speciesCount->value(), 96);
 
   PageOf(*editor, kReactions);
-  auto* rowsUp = Child<QPushButton>(reactions, 2083);
-  auto* columnsUp = Child<QPushButton>(reactions, 2181);
+  auto* rowsUp = Child<QPushButton>(reactions, CModelEditorStoich::kRowsUpButton);
+  auto* columnsUp = Child<QPushButton>(reactions, CModelEditorStoich::kColumnsUpButton);
   for (int k = 0; k < 100 && rowsUp->isEnabled(); ++k) rowsUp->click();
   for (int k = 0; k < 100 && columnsUp->isEnabled(); ++k) columnsUp->click();
   EXPECT_EQ(editor->ReactionsPage()->FirstReaction(), 85);
   EXPECT_EQ(editor->ReactionsPage()->FirstSpecies(), 86);
-  EXPECT_EQ(Child<QLabel>(reactions, 2309)->text(), "Reaction 95");
-  EXPECT_EQ(Child<QLabel>(reactions, 2339)->text(), "96");
-  EXPECT_EQ(Child<QLineEdit>(reactions, 2099)->text(), "RRRR");
+  EXPECT_EQ(Child<QLabel>(reactions, CModelEditorStoich::kReactionLabelFirst + 9)->text(), "Reaction 95");
+  EXPECT_EQ(Child<QLabel>(reactions, CModelEditorStoich::kSpeciesNumberFirst + 9)->text(), "96");
+  EXPECT_EQ(Child<QLineEdit>(reactions, CModelEditorStoich::kSpeciesNameFirst + 9)->text(), "RRRR");
   // The last cell is the last reaction's number of the last species.
   Type(Cell(*editor, 9, 9), "-1");
   EXPECT_EQ(editor->Model().working.stoichiometry[94][95], -1);
   Screenshot(*editor, "model_editor_reactions_scrolled");
 
   QWidget& kinetics = PageOf(*editor, kKinetics);
-  auto* kineticsUp = Child<QPushButton>(kinetics, 1161);
+  auto* kineticsUp = Child<QPushButton>(kinetics, CModelEditorKinetics::kRowsUpButton);
   for (int k = 0; k < 100 && kineticsUp->isEnabled(); ++k) kineticsUp->click();
-  EXPECT_EQ(Child<QLabel>(kinetics, 1189)->text(), "Reaction95");
+  EXPECT_EQ(Child<QLabel>(kinetics, CModelEditorKinetics::kReactionLabelFirst + 9)->text(), "Reaction95");
 }
 
 TEST_F(ModelEditorDlgTest, TypedLoadConcentrationsAreKeptOverScrolling) {
@@ -272,20 +276,20 @@ TEST_F(ModelEditorDlgTest, TypedLoadConcentrationsAreKeptOverScrolling) {
   QWidget& species = PageOf(*editor, kSpecies);
   // Without reactions every species is a component: B is taken out of the
   // list and put back, so its row's fields are empty until typed in.
-  Child<QSpinBox>(species, 2008)->setValue(14);
-  Child<QRadioButton>(species, 6601 + 3 * 1 + 2)->click();
-  EXPECT_FALSE(Child<QLineEdit>(species, 2011)->isEnabled());
-  Child<QRadioButton>(species, 6601 + 3 * 1)->click();
+  Child<QSpinBox>(species, CModelEditorSpecies::kSpeciesCountSpin)->setValue(14);
+  Child<QRadioButton>(species, CModelEditorSpecies::kRoleFirst + 3 * 1 + 2)->click();
+  EXPECT_FALSE(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1)->isEnabled());
+  Child<QRadioButton>(species, CModelEditorSpecies::kRoleFirst + 3 * 1)->click();
   ASSERT_EQ(editor->Model().working.componentSpecies[1], 1);
-  ASSERT_TRUE(Child<QLineEdit>(species, 2011)->isEnabled());
-  Type(Child<QLineEdit>(species, 2011), "0.5");
-  Type(Child<QLineEdit>(species, 1979), "7");
-  for (int k = 0; k < 3; ++k) Child<QPushButton>(species, 1831)->click();
+  ASSERT_TRUE(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1)->isEnabled());
+  Type(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1), "0.5");
+  Type(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcHighFirst + 1), "7");
+  for (int k = 0; k < 3; ++k) Child<QPushButton>(species, CModelEditorSpecies::kRowsUpButton)->click();
   EXPECT_EQ(editor->SpeciesPage()->FirstShown(), 3);
-  EXPECT_EQ(Child<QLabel>(species, 1880)->text(), " 4");
-  for (int k = 0; k < 3; ++k) Child<QPushButton>(species, 1830)->click();
-  EXPECT_EQ(Child<QLineEdit>(species, 2011)->text(), "0.5");
-  EXPECT_EQ(Child<QLineEdit>(species, 1979)->text(), "7");
+  EXPECT_EQ(Child<QLabel>(species, CModelEditorSpecies::kSpeciesNumberFirst)->text(), " 4");
+  for (int k = 0; k < 3; ++k) Child<QPushButton>(species, CModelEditorSpecies::kRowsDownButton)->click();
+  EXPECT_EQ(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1)->text(), "0.5");
+  EXPECT_EQ(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcHighFirst + 1)->text(), "7");
   EXPECT_EQ(editor->Model().working.loadConcentrations[1].rangeLow, 0.5);
   Screenshot(*editor, "model_editor_species_components");
 }
@@ -293,31 +297,31 @@ TEST_F(ModelEditorDlgTest, TypedLoadConcentrationsAreKeptOverScrolling) {
 TEST_F(ModelEditorDlgTest, CommentsKeepTheirLinesAndKineticDetailsAreShown) {
   auto editor = Editor();
   AssociationType(*editor, "Pathways");
-  auto* comments = Child<QTextEdit>(PageOf(*editor, kNaming), 4400);
+  auto* comments = Child<QTextEdit>(PageOf(*editor, kNaming), CModelEditorNames::kCommentsEdit);
   comments->setPlainText("first line\nsecond\tline\nthird");
   EXPECT_EQ(editor->Model().working.comments, "first line\\r\\nsecond\\tline\\r\\nthird");
 
   // Without intermediates the details have nothing to analyse.
   QWidget& reactions = PageOf(*editor, kReactions);
-  Child<QPushButton>(reactions, 4716)->click();
+  Child<QPushButton>(reactions, CModelEditorStoich::kConstraintsButton)->click();
   EXPECT_EQ(LastMessage(), "One or more species must be designated as intermediates on the Species tab.");
   ASSERT_NE(editor->ReactionsPage()->ConstraintsBox(), nullptr);
   EXPECT_EQ(editor->ReactionsPage()->ConstraintsBox()->toPlainText(), "Error: no intermediates\nchosen");
 
   // Two pathways from A and B to C, one through the intermediate D.
-  Child<QSpinBox>(PageOf(*editor, kSpecies), 2008)->setValue(4);
-  Child<QSpinBox>(reactions, 2080)->setValue(3);
+  Child<QSpinBox>(PageOf(*editor, kSpecies), CModelEditorSpecies::kSpeciesCountSpin)->setValue(4);
+  Child<QSpinBox>(reactions, CModelEditorStoich::kReactionCountSpin)->setValue(3);
   Type(Cell(*editor, 0, 1), "-1");
   Type(Cell(*editor, 3, 1), "1");
   Type(Cell(*editor, 3, 2), "-1");
   Type(Cell(*editor, 1, 2), "-1");
   Type(Cell(*editor, 2, 2), "1");
-  Child<QCheckBox>(reactions, 4714)->click();
+  Child<QCheckBox>(reactions, CModelEditorStoich::kKineticCheck)->click();
   EXPECT_EQ(editor->Model().working.isKinetic, 1);
-  Child<QRadioButton>(PageOf(*editor, kSpecies), 6601 + 3 * 3 + 1)->click();
+  Child<QRadioButton>(PageOf(*editor, kSpecies), CModelEditorSpecies::kRoleFirst + 3 * 3 + 1)->click();
   ASSERT_EQ(editor->Model().working.intermediateCount, 1);
   PageOf(*editor, kReactions);
-  Child<QPushButton>(reactions, 4715)->click();
+  Child<QPushButton>(reactions, CModelEditorStoich::kShowDetailsButton)->click();
   RichEditWindow* details = editor->ReactionsPage()->DetailsWindow();
   ASSERT_NE(details, nullptr);
   EXPECT_TRUE(details->isVisible());
@@ -328,9 +332,10 @@ TEST_F(ModelEditorDlgTest, CommentsKeepTheirLinesAndKineticDetailsAreShown) {
   Screenshot(*editor, "model_editor_constraints");
   Screenshot(*details, "model_editor_kinetic_details");
 
-  Child<QPushButton>(*editor, 1319)->click();
-  Q_EMIT Child<QComboBox>(*editor, 1318)->activated(0);
-  EXPECT_EQ(Child<QTextEdit>(PageOf(*editor, kNaming), 4400)->toPlainText(), "first line\nsecond\tline\nthird");
+  Child<QPushButton>(*editor, CModelEditorNewDlg::kStoreButton)->click();
+  Q_EMIT Child<QComboBox>(*editor, CModelEditorNewDlg::kModelList)->activated(0);
+  EXPECT_EQ(Child<QTextEdit>(PageOf(*editor, kNaming), CModelEditorNames::kCommentsEdit)->toPlainText(),
+            "first line\nsecond\tline\nthird");
   EXPECT_EQ(editor->Model().working.constraintCount, 1);
 }
 
@@ -338,30 +343,30 @@ TEST_F(ModelEditorDlgTest, NumbersShownShorterThanStoredAreNeverTakenBackFromThe
   auto editor = Editor();
   AssociationType(*editor, "Precise");
   QWidget& kinetics = PageOf(*editor, kKinetics);
-  Type(Child<QLineEdit>(kinetics, 1120), "0.123456789");
+  Type(Child<QLineEdit>(kinetics, CModelEditorKinetics::kKeqLowFirst), "0.123456789");
   QWidget& species = PageOf(*editor, kSpecies);
-  Type(Child<QLineEdit>(species, 2010), "0.000123456789");
-  Type(Child<QLineEdit>(species, 2000), "123.456789");
-  Child<QPushButton>(*editor, 1319)->click();
-  Q_EMIT Child<QComboBox>(*editor, 1318)->activated(0);
-  EXPECT_EQ(Child<QLineEdit>(PageOf(*editor, kKinetics), 1120)->text(), "0.123457");
+  Type(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst), "0.000123456789");
+  Type(Child<QLineEdit>(species, CModelEditorSpecies::kParamLowFirst), "123.456789");
+  Child<QPushButton>(*editor, CModelEditorNewDlg::kStoreButton)->click();
+  Q_EMIT Child<QComboBox>(*editor, CModelEditorNewDlg::kModelList)->activated(0);
+  EXPECT_EQ(Child<QLineEdit>(PageOf(*editor, kKinetics), CModelEditorKinetics::kKeqLowFirst)->text(), "0.123457");
 
   // Clicks and edits beside the long numbers leave them as stored.
-  Child<QCheckBox>(kinetics, 1000)->click();
-  Child<QCheckBox>(kinetics, 1000)->click();
-  Type(Child<QLineEdit>(kinetics, 1090), "1e15");
-  Child<QCheckBox>(PageOf(*editor, kSpecies), 1918)->click();
-  Child<QCheckBox>(species, 1918)->click();
-  Child<QCheckBox>(species, 1910)->click();
-  Child<QCheckBox>(species, 1910)->click();
-  Type(Child<QLineEdit>(species, 1970), "1e8");
+  Child<QCheckBox>(kinetics, CModelEditorKinetics::kKeqFitFirst)->click();
+  Child<QCheckBox>(kinetics, CModelEditorKinetics::kKeqFitFirst)->click();
+  Type(Child<QLineEdit>(kinetics, CModelEditorKinetics::kKeqHighFirst), "1e15");
+  Child<QCheckBox>(PageOf(*editor, kSpecies), CModelEditorSpecies::kLoadConcFitFirst)->click();
+  Child<QCheckBox>(species, CModelEditorSpecies::kLoadConcFitFirst)->click();
+  Child<QCheckBox>(species, CModelEditorSpecies::kParamFitFirst)->click();
+  Child<QCheckBox>(species, CModelEditorSpecies::kParamFitFirst)->click();
+  Type(Child<QLineEdit>(species, CModelEditorSpecies::kParamHighFirst), "1e8");
   const ModelRecord& working = editor->Model().working;
   EXPECT_EQ(working.kineticValues[0][0][0], 0.123456789);
   EXPECT_EQ(working.loadConcentrations[0].rangeLow, 0.000123456789);
   EXPECT_EQ(working.velocityParams.rangeLow[0][0], 123.456789);
   EXPECT_TRUE(working.IsEqual(editor->Model().stored));
   const size_t asked = answerer_.messages().size();
-  Child<QPushButton>(*editor, 1310)->click();
+  Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton)->click();
   EXPECT_EQ(answerer_.messages().size(), asked);
 }
 
@@ -375,18 +380,18 @@ TEST_F(ModelEditorDlgTest, TheModelessEditorTellsItsStarterAndIsOpenedOnce) {
   QPointer<CModelEditorNewDlg> alive(editor);
 
   AssociationType(*editor, "Told");
-  Child<QPushButton>(*editor, 1319)->click();
+  Child<QPushButton>(*editor, CModelEditorNewDlg::kStoreButton)->click();
   ASSERT_EQ(changed.count(), 1);
   EXPECT_EQ(changed[0][0].toInt(), 1);
   EXPECT_EQ(changed[0][1].toInt(), -1);
 
-  Q_EMIT Child<QComboBox>(*editor, 1318)->activated(0);
+  Q_EMIT Child<QComboBox>(*editor, CModelEditorNewDlg::kModelList)->activated(0);
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
-  Child<QPushButton>(*editor, 4415)->click();
+  Child<QPushButton>(*editor, CModelEditorNewDlg::kDeleteButton)->click();
   ASSERT_EQ(changed.count(), 2);
   EXPECT_EQ(changed[1][0].toInt(), 0);
 
-  Child<QPushButton>(*editor, 1310)->click();
+  Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton)->click();
   brunvel::testing::Settle();
   EXPECT_TRUE(alive.isNull());
   ASSERT_EQ(closed.count(), 1);
@@ -399,7 +404,8 @@ TEST_F(ModelEditorDlgTest, LimitsStayReadableOnANarrowScreen) {
   editor->resize(1000, 700);
   QWidget& species = PageOf(*editor, kSpecies);
   brunvel::testing::Settle(20);
-  for (const int id : {2000, 1970}) {  // Low and High of the first parameter
+  for (const int id : {CModelEditorSpecies::kParamLowFirst,
+                       CModelEditorSpecies::kParamHighFirst}) {  // Low and High of the first parameter
     auto* field = Child<QLineEdit>(species, id);
     field->setText("250000");
     EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance("250000") + 8) << id;
@@ -418,7 +424,7 @@ TEST_F(ModelEditorDlgTest, EnterOnTheParametersPageGoesToTheGuidanceText) {
   QWidget& page = PageOf(*editor, kParams);
   editor->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-  auto* guidance = Child<QLabel>(page, 4802);
+  auto* guidance = Child<QLabel>(page, CModelEditorParams1::kGuidanceText);
   CParamListCtrl* list = editor->ParamsPage()->List('V');
   int row = 0;
   while (row < list->rowCount() && list->item(row, 0)->checkState() != Qt::Checked) ++row;

@@ -31,6 +31,8 @@
 
 namespace {
 
+using enum CScriptSelectDlg::ControlId;
+
 using namespace brunvel;
 using brunvel::testing::Child;
 using brunvel::testing::Screenshot;
@@ -92,17 +94,17 @@ class ScriptChooserTest : public brunvel::testing::ShellTest {
   }
   // Chooses a script by typing its name, as the combo box's selection does.
   void Choose(CScriptSelectDlg& chooser, const std::string& name) {
-    auto* combo = Child<QComboBox>(chooser, 3412);
+    auto* combo = Child<QComboBox>(chooser, kScriptCombo);
     combo->setEditText(QString::fromStdString(name));
     Q_EMIT combo->activated(0);
     Settle();
   }
   void RunScript(CScriptSelectDlg& chooser) {
-    Child<QPushButton>(chooser, 1)->click();
+    Child<QPushButton>(chooser, kRunButton)->click();
     Settle();
   }
   std::vector<std::string> Rows(CScriptSelectDlg& chooser) {
-    auto* list = Child<QListWidget>(chooser, 3413);
+    auto* list = Child<QListWidget>(chooser, kLinesList);
     std::vector<std::string> rows;
     for (int i = 0; i < list->count(); ++i) rows.push_back(list->item(i)->text().toStdString());
     return rows;
@@ -123,7 +125,7 @@ TEST_F(ScriptChooserTest, LoadFailuresShowTheirMessageDisableRunAndKeepTheScript
   std::filesystem::create_directory(config_ / "data" / "folder.abs");
   CScriptSelectDlg* chooser = ChooserOpen();
   ASSERT_NE(chooser, nullptr);
-  auto* run = Child<QPushButton>(*chooser, 1);
+  auto* run = Child<QPushButton>(*chooser, kRunButton);
   EXPECT_FALSE(run->isEnabled());
 
   Choose(*chooser, "good");
@@ -168,7 +170,7 @@ TEST_F(ScriptChooserTest, RecentScriptsShowRelativeWithoutExtensionAndBrowseSele
   RecentFilesUpdate(kRecentScriptFilesList, "", CurrentDataDir + "2/near.abs", '0', 0, nullptr);
   CScriptSelectDlg* chooser = ChooserOpen();
   ASSERT_NE(chooser, nullptr);
-  auto* combo = Child<QComboBox>(*chooser, 3412);
+  auto* combo = Child<QComboBox>(*chooser, kScriptCombo);
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemText(i));
   // In alphabetical order, whatever the case; the data folder's own path
@@ -178,7 +180,7 @@ TEST_F(ScriptChooserTest, RecentScriptsShowRelativeWithoutExtensionAndBrowseSele
   EXPECT_EQ(items, expected);
 
   answerer_.nextFileAnswer("/ELSEWHERE/other.abs");
-  Child<QPushButton>(*chooser, 1130)->click();
+  Child<QPushButton>(*chooser, kBrowseButton)->click();
   Settle();
   ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Choose a script file");
@@ -191,7 +193,7 @@ TEST_F(ScriptChooserTest, RecentScriptsShowRelativeWithoutExtensionAndBrowseSele
   EXPECT_EQ(answerer_.messages()[0].text, "Unable to open the script file /elsewhere/Other.abs");
 
   answerer_.nextFileAnswer(std::nullopt);
-  Child<QPushButton>(*chooser, 1130)->click();
+  Child<QPushButton>(*chooser, kBrowseButton)->click();
   Settle();
   EXPECT_EQ(combo->currentText(), "/elsewhere/Other");
   EXPECT_EQ(answerer_.messages().size(), 1u);
@@ -216,7 +218,7 @@ TEST_F(ScriptChooserTest, RunScriptTwiceRecordsTheScriptOnceAndTakesTwoSteps) {
   EXPECT_TRUE(answerer_.messages().empty());
 
   // The row being run is light red, every other row light yellow.
-  auto* list = Child<QListWidget>(*chooser, 3413);
+  auto* list = Child<QListWidget>(*chooser, kLinesList);
   EXPECT_EQ(TheScriptPlayback().currentLine, 2);
   for (int row = 0; row < list->count(); ++row)
     EXPECT_EQ(list->item(row)->background().color(), row == 2 ? QColor(255, 160, 160) : QColor(255, 255, 192));
@@ -225,8 +227,8 @@ TEST_F(ScriptChooserTest, RunScriptTwiceRecordsTheScriptOnceAndTakesTwoSteps) {
 TEST_F(ScriptChooserTest, HelpTogglesBetweenTheShortAndTheFullDialog) {
   CScriptSelectDlg* chooser = ChooserOpen();
   ASSERT_NE(chooser, nullptr);
-  auto* help = Child<QPushButton>(*chooser, 3694);
-  auto* text = Child<QLabel>(*chooser, 3309);
+  auto* help = Child<QPushButton>(*chooser, kHelpButton);
+  auto* text = Child<QLabel>(*chooser, kHelpText);
   EXPECT_EQ(chooser->height(), chooser->shortRect.height());
   EXPECT_LT(chooser->shortRect.height(), chooser->fullRect.height());
   EXPECT_FALSE(text->isVisible());
@@ -255,7 +257,7 @@ TEST_F(ScriptChooserTest, TheChooserShowsThePathOfEachScriptCopy) {
   ASSERT_NE(chooser, nullptr);
   ASSERT_TRUE(TheScriptPlayback().copyPathShow);
   TheScriptPlayback().copyPathShow("/data/MyExperiment/sim_MonTriHex_script002.abc");
-  auto* path = chooser->findChild<QLineEdit*>("3693");
+  auto* path = chooser->findChild<QLineEdit*>(QString::number(kPathField));
   ASSERT_NE(path, nullptr);
   EXPECT_EQ(path->text(), "/data/MyExperiment/sim_MonTriHex_script002.abc");
   EXPECT_TRUE(path->isReadOnly());
@@ -407,7 +409,7 @@ TEST_F(ScriptChooserTest, CancelInTheMiddleOfAScriptEndsPlayback) {
   Choose(*chooser, "loads");
   RunScript(*chooser);
   EXPECT_EQ(TheScriptPlayback().scriptLine, 1);
-  Child<QPushButton>(*chooser, 2)->click();
+  Child<QPushButton>(*chooser, kCancelButton)->click();
   Settle();
   EXPECT_TRUE(chooser.isNull());
   EXPECT_TRUE(menu_->scriptChooser.isNull());
@@ -419,7 +421,7 @@ TEST_F(ScriptChooserTest, CancelInTheMiddleOfAScriptEndsPlayback) {
   CScriptSelectDlg* again = ChooserOpen();
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(Rows(*again).empty());
-  EXPECT_FALSE(Child<QPushButton>(*again, 1)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(*again, kRunButton)->isEnabled());
 
   // A chooser opened before the end message of the one before arrives keeps
   // its own playback.

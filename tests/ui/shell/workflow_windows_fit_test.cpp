@@ -43,6 +43,8 @@
 namespace brunvel {
 namespace {
 
+using enum CFitParamsDlg::ControlId;
+
 using namespace testing;
 
 std::string Text(const QRect& rect) {
@@ -149,10 +151,10 @@ class WorkflowWindowsFitTest : public ShellTest {
     bool shown = false;
     WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
       shown = true;
-      ExpectFits(screen, name, true, {3110});
+      ExpectFits(screen, name, true, {kStoreOnlyButton});
       if (simulating) {
-        Child<QRadioButton>(screen, 1391)->click();
-        ExpectFits(screen, name + "_simulation", true, {3110});
+        Child<QRadioButton>(screen, kSimulateRadio)->click();
+        ExpectFits(screen, name + "_simulation", true, {kStoreOnlyButton});
       }
       screen.QDialog::done(QDialog::Rejected);
     });
@@ -246,7 +248,7 @@ TEST_F(WorkflowWindowsFitTest, TheModelEditorFits) {
   bool shown = false;
   WhenShown<CModelEditorNewDlg>([&](CModelEditorNewDlg& editor) {
     shown = true;
-    ExpectFits(editor, "model_editor", true, {1319, 1310});
+    ExpectFits(editor, "model_editor", true, {CModelEditorNewDlg::kStoreButton, CModelEditorNewDlg::kExitButton});
     editor.QDialog::done(QDialog::Rejected);
   });
   TheMainWorkflows().modelEditor(Context());
@@ -259,7 +261,7 @@ TEST_F(WorkflowWindowsFitTest, TheScriptChooserFitsWithAndWithoutItsHelp) {
   ASSERT_FALSE(menu_->scriptChooser.isNull());
   CScriptSelectDlg& chooser = *menu_->scriptChooser;
   ExpectFits(chooser, "script_chooser");
-  Child<QPushButton>(chooser, 3694)->click();  // the help grows the window
+  Child<QPushButton>(chooser, CScriptSelectDlg::kHelpButton)->click();  // the help grows the window
   ExpectFits(chooser, "script_chooser_help");
   chooser.close();
 }
