@@ -17,15 +17,15 @@ using namespace pages;
 
 namespace {
 
-using Id = CClavParams::ControlId;
-constexpr int kDoubleIds[5] = {Id::kInitialTimeStepEdit, Id::kConcentrationChangeEdit, Id::kMinimumFractionEdit,
-                               Id::kSedimentationStepFirstEdit, Id::kSedimentationStepNextEdit};
+using ClavParamsId = CClavParams::ControlId;
+constexpr int kDoubleIds[5] = {ClavParamsId::kInitialTimeStepEdit, ClavParamsId::kConcentrationChangeEdit, ClavParamsId::kMinimumFractionEdit,
+                               ClavParamsId::kSedimentationStepFirstEdit, ClavParamsId::kSedimentationStepNextEdit};
 constexpr const char* kDoubleLabels[5] = {"Initial time step for simulation, sec", "Concentration fractional change",
                                           "Minimum fraction of total conc-\nentration to be considered",
                                           "Sedimentation time step initial fractional change",
                                           "Sedimentation time step subsequent fractional change"};
-constexpr int kDefaultIds[4] = {Id::kFitEquilibriumPointsEdit, Id::kFitVelocityPointsEdit,
-                                Id::kSimulateEquilibriumPointsEdit, Id::kSimulateVelocityPointsEdit};
+constexpr int kDefaultIds[4] = {ClavParamsId::kFitEquilibriumPointsEdit, ClavParamsId::kFitVelocityPointsEdit,
+                                ClavParamsId::kSimulateEquilibriumPointsEdit, ClavParamsId::kSimulateVelocityPointsEdit};
 constexpr const char* kReadOnlyStyle = "background-color: rgb(255, 255, 192);";
 
 QLineEdit* Box(QWidget* parent, int id, int width) {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr QColor kReadOnlyCountColour(255, 255, 192);
 
-using Id = CFitClavsimWindow::ControlId;
+using ClavsimWindowId = CFitClavsimWindow::ControlId;
 
 struct BarLook {
   int id;
@@ -28,30 +28,30 @@ struct BarLook {
   QColor start, end;
 };
 constexpr std::array<BarLook, 4> kBars{
-    {{Id::kRunBar, "Run", QColor(0, 160, 0), QColor(0, 255, 0)},
-     {Id::kScansBar, "Scans in run", QColor(128, 128, 255), QColor(192, 192, 255)},
-     {Id::kTimeBar, "Time in run", QColor(255, 128, 64), QColor(255, 220, 0)},
-     {Id::kTimeToScanBar, "Time to scan", QColor(0, 174, 174), QColor(0, 255, 255)}}};
+    {{ClavsimWindowId::kRunBar, "Run", QColor(0, 160, 0), QColor(0, 255, 0)},
+     {ClavsimWindowId::kScansBar, "Scans in run", QColor(128, 128, 255), QColor(192, 192, 255)},
+     {ClavsimWindowId::kTimeBar, "Time in run", QColor(255, 128, 64), QColor(255, 220, 0)},
+     {ClavsimWindowId::kTimeToScanBar, "Time to scan", QColor(0, 174, 174), QColor(0, 255, 255)}}};
 constexpr QColor kBarBackground(255, 255, 210);
 
 struct BoxLook {
   int id;
   const char* caption;
 };
-constexpr std::array<BoxLook, 6> kBoxes{{{Id::kIterationBox, "Iteration"},
-                                         {Id::kPartBox, "Part"},
-                                         {Id::kTimeIncrementBox, "Claverie time increment"},
-                                         {Id::kStepsBox, "Steps at this increment"},
-                                         {Id::kSpeciesBox, "Species"},
-                                         {Id::kFuncEvalBox, "Func eval"}}};
-constexpr std::array<int, 8> kCountIds{Id::kClaverieModeBox,
-                                       Id::kKineticModeBox,
-                                       Id::kProcessorsBox,
-                                       Id::kMaxThreadsBox,
-                                       Id::kClaverieThreadsAvailableBox,
-                                       Id::kKineticThreadsAvailableBox,
-                                       Id::kClaverieThreadsUsedBox,
-                                       Id::kKineticThreadsUsedBox};
+constexpr std::array<BoxLook, 6> kBoxes{{{ClavsimWindowId::kIterationBox, "Iteration"},
+                                         {ClavsimWindowId::kPartBox, "Part"},
+                                         {ClavsimWindowId::kTimeIncrementBox, "Claverie time increment"},
+                                         {ClavsimWindowId::kStepsBox, "Steps at this increment"},
+                                         {ClavsimWindowId::kSpeciesBox, "Species"},
+                                         {ClavsimWindowId::kFuncEvalBox, "Func eval"}}};
+constexpr std::array<int, 8> kCountIds{ClavsimWindowId::kClaverieModeBox,
+                                       ClavsimWindowId::kKineticModeBox,
+                                       ClavsimWindowId::kProcessorsBox,
+                                       ClavsimWindowId::kMaxThreadsBox,
+                                       ClavsimWindowId::kClaverieThreadsAvailableBox,
+                                       ClavsimWindowId::kKineticThreadsAvailableBox,
+                                       ClavsimWindowId::kClaverieThreadsUsedBox,
+                                       ClavsimWindowId::kKineticThreadsUsedBox};
 
 struct RunColumn {
   const char* caption;

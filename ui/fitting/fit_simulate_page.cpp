@@ -53,11 +53,11 @@ namespace brunvel {
 
 namespace {
 
-using Id = CFitSimulateDialog::ControlId;
-constexpr int kEstimateBoxes[] = {Id::kBottomSecondsEdit, Id::kEquilibriumSecondsEdit, Id::kBottomTimeEdit,
-                                  Id::kEquilibriumTimeEdit};
-constexpr int kWavelengthControls[] = {Id::kExtCoeffsButton, Id::kNoiseSpectrumButton, Id::kScanFormatCombo,
-                                       Id::kScanFormatLabel};
+using SimulatePageId = CFitSimulateDialog::ControlId;
+constexpr int kEstimateBoxes[] = {SimulatePageId::kBottomSecondsEdit, SimulatePageId::kEquilibriumSecondsEdit, SimulatePageId::kBottomTimeEdit,
+                                  SimulatePageId::kEquilibriumTimeEdit};
+constexpr int kWavelengthControls[] = {SimulatePageId::kExtCoeffsButton, SimulatePageId::kNoiseSpectrumButton, SimulatePageId::kScanFormatCombo,
+                                       SimulatePageId::kScanFormatLabel};
 
 MyGroupBox* Group(QWidget* parent, int id, const char* title) {
   auto* box = NamedControl<MyGroupBox>(parent, id, title);

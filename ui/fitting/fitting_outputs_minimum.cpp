@@ -17,8 +17,8 @@ using namespace pages;
 
 namespace {
 
-using Id = CFittingOutputsMinimum::ControlId;
-constexpr int kChoiceIds[4] = {Id::kAllPairsRadio, Id::kEveryNthRadio, Id::kUniformRadio, Id::kSelectedRadio};
+using MinimumPageId = CFittingOutputsMinimum::ControlId;
+constexpr int kChoiceIds[4] = {MinimumPageId::kAllPairsRadio, MinimumPageId::kEveryNthRadio, MinimumPageId::kUniformRadio, MinimumPageId::kSelectedRadio};
 constexpr const char* kScheduleLabels[7] = {"Start", "End", "Show", "Skip", "Early", "Mid", "Late"};
 constexpr const char* kPreferencesControlPath = "<control file name>.abc";
 

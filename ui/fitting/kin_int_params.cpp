@@ -18,7 +18,7 @@ using namespace pages;
 
 namespace {
 
-using Id = CKinIntParams::ControlId;
+using KinIntId = CKinIntParams::ControlId;
 
 struct BoxSpec {
   int id;
@@ -26,17 +26,17 @@ struct BoxSpec {
 };
 // In the order of the page data: the step limit, seven doubles, two integers.
 constexpr BoxSpec kBoxes[10] = {
-    {Id::kMaxStepsEdit, "Maximum integration steps allowed"},
-    {Id::kFunctionChangeEdit, "Fractional change of conservation+equilibrium function magnitude between iterations"},
-    {Id::kComponentChangeEdit, "Fractional change of component concentration magnitude between iterations"},
-    {Id::kAccuracyEdit, "Fractional accuracy required"},
-    {Id::kMinStepEdit, "Minimum step size allowed (may be 0)"},
-    {Id::kReverseRateEdit, "Reverse rate constant to be used when an equilibrium constant is specified"},
-    {Id::kEquilibratedChangeEdit, "Maximum fractional change for all species to declare equilibrated"},
-    {Id::kConcTChangeLimitEdit,
+    {KinIntId::kMaxStepsEdit, "Maximum integration steps allowed"},
+    {KinIntId::kFunctionChangeEdit, "Fractional change of conservation+equilibrium function magnitude between iterations"},
+    {KinIntId::kComponentChangeEdit, "Fractional change of component concentration magnitude between iterations"},
+    {KinIntId::kAccuracyEdit, "Fractional accuracy required"},
+    {KinIntId::kMinStepEdit, "Minimum step size allowed (may be 0)"},
+    {KinIntId::kReverseRateEdit, "Reverse rate constant to be used when an equilibrium constant is specified"},
+    {KinIntId::kEquilibratedChangeEdit, "Maximum fractional change for all species to declare equilibrated"},
+    {KinIntId::kConcTChangeLimitEdit,
      "When conc(t) output is being produced, limit the fractional change of any concentration to"},
-    {Id::kStepHalvingsEdit, "How many times the kinetic integrator step size can be halved (initial step size=1 sec)"},
-    {Id::kStepDoublingsEdit, "How many times the maximum number of kinetic integrator steps can be doubled"},
+    {KinIntId::kStepHalvingsEdit, "How many times the kinetic integrator step size can be halved (initial step size=1 sec)"},
+    {KinIntId::kStepDoublingsEdit, "How many times the maximum number of kinetic integrator steps can be doubled"},
 };
 
 struct MethodGroupSpec {
@@ -47,20 +47,20 @@ struct MethodGroupSpec {
   bool integrators;   // the integrators can be chosen
 };
 constexpr MethodGroupSpec kGroups[3] = {
-    {Id::kInitialGroup,
+    {KinIntId::kInitialGroup,
      "Initial equilibration",
-     {Id::kInitialAnalyticRadio, Id::kInitialBulStRadio, Id::kInitialSEulExRadio, Id::kInitialNRRadio},
-     {Id::kInitialNoAnalyticBulStRadio, Id::kInitialNoAnalyticSEulExRadio, Id::kInitialNoAnalyticNRRadio},
+     {KinIntId::kInitialAnalyticRadio, KinIntId::kInitialBulStRadio, KinIntId::kInitialSEulExRadio, KinIntId::kInitialNRRadio},
+     {KinIntId::kInitialNoAnalyticBulStRadio, KinIntId::kInitialNoAnalyticSEulExRadio, KinIntId::kInitialNoAnalyticNRRadio},
      true},
-    {Id::kRunGroup,
+    {KinIntId::kRunGroup,
      "Equilibration during run",
-     {Id::kRunAnalyticRadio, Id::kRunBulStRadio, Id::kRunSEulExRadio, Id::kRunNRRadio},
-     {Id::kRunNoAnalyticBulStRadio, Id::kRunNoAnalyticSEulExRadio, Id::kRunNoAnalyticNRRadio},
+     {KinIntId::kRunAnalyticRadio, KinIntId::kRunBulStRadio, KinIntId::kRunSEulExRadio, KinIntId::kRunNRRadio},
+     {KinIntId::kRunNoAnalyticBulStRadio, KinIntId::kRunNoAnalyticSEulExRadio, KinIntId::kRunNoAnalyticNRRadio},
      true},
-    {Id::kFitGroup,
+    {KinIntId::kFitGroup,
      "Equilibrium fitting",
-     {Id::kFitAnalyticRadio, Id::kFitBulStRadio, Id::kFitSEulExRadio, Id::kFitNRRadio},
-     {Id::kFitNoAnalyticBulStRadio, Id::kFitNoAnalyticSEulExRadio, Id::kFitNoAnalyticNRRadio},
+     {KinIntId::kFitAnalyticRadio, KinIntId::kFitBulStRadio, KinIntId::kFitSEulExRadio, KinIntId::kFitNRRadio},
+     {KinIntId::kFitNoAnalyticBulStRadio, KinIntId::kFitNoAnalyticSEulExRadio, KinIntId::kFitNoAnalyticNRRadio},
      false},
 };
 

@@ -21,7 +21,7 @@ using namespace pages;
 
 namespace {
 
-using Id = CSelfAssocPropPage::ControlId;
+using SelfAssocId = CSelfAssocPropPage::ControlId;
 
 // The n-mer count and the method. The count is checked when the page is
 // left, by the reader that gives its messages, before the form takes it; the
@@ -30,8 +30,8 @@ const SettingsBinding<PreferenceValues>& SelfAssociationBinding() {
   static const SettingsBinding<PreferenceValues> binding = [] {
     using P = PreferenceValues;
     SettingsBinding<P> b;
-    b.Integer(Id::kMaxNMersEdit, &P::maxNMers, "maxNMers").Blank(-1);
-    b.Choice({Id::kMethodFirst, Id::kMethodFirst + 1, Id::kMethodFirst + 2}, &P::polyMeth, "polyMeth")
+    b.Integer(SelfAssocId::kMaxNMersEdit, &P::maxNMers, "maxNMers").Blank(-1);
+    b.Choice({SelfAssocId::kMethodFirst, SelfAssocId::kMethodFirst + 1, SelfAssocId::kMethodFirst + 2}, &P::polyMeth, "polyMeth")
         .Codes({1, 2, 3})
         .Otherwise(-1);
     return b;

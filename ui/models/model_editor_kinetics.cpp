@@ -22,10 +22,10 @@ using namespace brunvel;
 namespace {
 
 // Control numbers of low, high, fit and copy-from of Keq, kf and kr in row 0.
-using Id = CModelEditorKinetics::ControlId;
-constexpr int kConstantIds[3][4] = {{Id::kKeqLowFirst, Id::kKeqHighFirst, Id::kKeqFitFirst, Id::kKeqCopyFirst},
-                                    {Id::kKfLowFirst, Id::kKfHighFirst, Id::kKfFitFirst, Id::kKfCopyFirst},
-                                    {Id::kKrLowFirst, Id::kKrHighFirst, Id::kKrFitFirst, Id::kKrCopyFirst}};
+using KineticsPageId = CModelEditorKinetics::ControlId;
+constexpr int kConstantIds[3][4] = {{KineticsPageId::kKeqLowFirst, KineticsPageId::kKeqHighFirst, KineticsPageId::kKeqFitFirst, KineticsPageId::kKeqCopyFirst},
+                                    {KineticsPageId::kKfLowFirst, KineticsPageId::kKfHighFirst, KineticsPageId::kKfFitFirst, KineticsPageId::kKfCopyFirst},
+                                    {KineticsPageId::kKrLowFirst, KineticsPageId::kKrHighFirst, KineticsPageId::kKrFitFirst, KineticsPageId::kKrCopyFirst}};
 constexpr COLORREF kKeqCaptionColour = 0x5555FF;  // RGB(255, 85, 85)
 
 void BackgroundSet(QWidget* widget, COLORREF colour, QPalette::ColorRole role) {

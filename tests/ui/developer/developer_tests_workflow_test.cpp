@@ -26,8 +26,6 @@
 namespace brunvel {
 namespace {
 
-using enum TestStuffSelectionDlg::ControlId;
-
 using testing::Child;
 
 class DeveloperTestsWorkflowTest : public ::testing::Test {
@@ -55,19 +53,19 @@ TEST_F(DeveloperTestsWorkflowTest, TheSelectionListsItsEntriesAndOpensOnTestSix)
   EXPECT_EQ(dialog.windowTitle(), "Test stuff selection");
   EXPECT_EQ(dialog.namedTests, 6);
   EXPECT_EQ(dialog.testNumber, 6);
-  EXPECT_TRUE(Child<QRadioButton>(dialog, kEntryFirst + 5)->isChecked());
-  EXPECT_EQ(Child<QRadioButton>(dialog, kEntryFirst)->text(), " 1 File locate using regex");
-  EXPECT_EQ(Child<QRadioButton>(dialog, kEntryFirst + 2)->text(), " 3 Std dev of moments test");
-  EXPECT_EQ(Child<QRadioButton>(dialog, kEntryFirst + 6)->text(), "7 [unused]");
-  EXPECT_EQ(Child<QRadioButton>(dialog, kEntryFirst + 39)->text(), "40 [unused]");
+  EXPECT_TRUE(Child<QRadioButton>(dialog, TestStuffSelectionDlg::kEntryFirst + 5)->isChecked());
+  EXPECT_EQ(Child<QRadioButton>(dialog, TestStuffSelectionDlg::kEntryFirst)->text(), " 1 File locate using regex");
+  EXPECT_EQ(Child<QRadioButton>(dialog, TestStuffSelectionDlg::kEntryFirst + 2)->text(), " 3 Std dev of moments test");
+  EXPECT_EQ(Child<QRadioButton>(dialog, TestStuffSelectionDlg::kEntryFirst + 6)->text(), "7 [unused]");
+  EXPECT_EQ(Child<QRadioButton>(dialog, TestStuffSelectionDlg::kEntryFirst + 39)->text(), "40 [unused]");
   for (int k = 0; k < 3; ++k) {
-    EXPECT_TRUE(Child<QLineEdit>(dialog, kParamFirst + k)->text().isEmpty());
-    EXPECT_FALSE(Child<QLineEdit>(dialog, kParamFirst + k)->isEnabled());
-    EXPECT_FALSE(Child<QLabel>(dialog, kParamLabelFirst + k)->isEnabled());
+    EXPECT_TRUE(Child<QLineEdit>(dialog, TestStuffSelectionDlg::kParamFirst + k)->text().isEmpty());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, TestStuffSelectionDlg::kParamFirst + k)->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(dialog, TestStuffSelectionDlg::kParamLabelFirst + k)->isEnabled());
   }
-  EXPECT_EQ(Child<QPushButton>(dialog, kRunButton)->text(), "Run selected test");
-  EXPECT_EQ(Child<QPushButton>(dialog, kCancelButton)->text(), "Cancel-don't run any test");
-  Child<QRadioButton>(dialog, kEntryFirst + 1)->click();
+  EXPECT_EQ(Child<QPushButton>(dialog, TestStuffSelectionDlg::kRunButton)->text(), "Run selected test");
+  EXPECT_EQ(Child<QPushButton>(dialog, TestStuffSelectionDlg::kCancelButton)->text(), "Cancel-don't run any test");
+  Child<QRadioButton>(dialog, TestStuffSelectionDlg::kEntryFirst + 1)->click();
   EXPECT_EQ(dialog.testNumber, 2);
   testing::Screenshot(dialog, "test_stuff_selection_dlg");
 }
@@ -77,8 +75,8 @@ TEST_F(DeveloperTestsWorkflowTest, EachChoiceRunsOnlyItsOwnTest) {
     SCOPED_TRACE(choice);
     runs_ = {};
     testing::WhenShown<TestStuffSelectionDlg>([choice](TestStuffSelectionDlg& dialog) {
-      Child<QRadioButton>(dialog, kEntryFirst + choice - 1)->click();
-      Child<QPushButton>(dialog, kRunButton)->click();
+      Child<QRadioButton>(dialog, TestStuffSelectionDlg::kEntryFirst + choice - 1)->click();
+      Child<QPushButton>(dialog, TestStuffSelectionDlg::kRunButton)->click();
     });
     DeveloperTestsOpen(WorkflowContext{}, tests_);
     for (int test = 1; test <= 6; ++test) EXPECT_EQ(runs_[static_cast<size_t>(test - 1)], test == choice ? 1 : 0);
@@ -87,11 +85,11 @@ TEST_F(DeveloperTestsWorkflowTest, EachChoiceRunsOnlyItsOwnTest) {
 
 TEST_F(DeveloperTestsWorkflowTest, CancelRunsNothingAndRunWithoutAChoiceRunsTestSix) {
   testing::WhenShown<TestStuffSelectionDlg>(
-      [](TestStuffSelectionDlg& dialog) { Child<QPushButton>(dialog, kCancelButton)->click(); });
+      [](TestStuffSelectionDlg& dialog) { Child<QPushButton>(dialog, TestStuffSelectionDlg::kCancelButton)->click(); });
   DeveloperTestsOpen(WorkflowContext{}, tests_);
   EXPECT_EQ(runs_, (std::array<int, 6>{}));
   testing::WhenShown<TestStuffSelectionDlg>(
-      [](TestStuffSelectionDlg& dialog) { Child<QPushButton>(dialog, kRunButton)->click(); });
+      [](TestStuffSelectionDlg& dialog) { Child<QPushButton>(dialog, TestStuffSelectionDlg::kRunButton)->click(); });
   DeveloperTestsOpen(WorkflowContext{}, tests_);
   EXPECT_EQ(runs_, (std::array<int, 6>{0, 0, 0, 0, 0, 1}));
 }
@@ -109,8 +107,8 @@ TEST_F(DeveloperTestsWorkflowTest, TheInstalledEntryRunsTheMomentTestIntoTheTest
   InstallDeveloperTestsWorkflow();
   ASSERT_TRUE(TheMainWorkflows().developerTests);
   testing::WhenShown<TestStuffSelectionDlg>([](TestStuffSelectionDlg& dialog) {
-    Child<QRadioButton>(dialog, kEntryFirst + 2)->click();
-    Child<QPushButton>(dialog, kRunButton)->click();
+    Child<QRadioButton>(dialog, TestStuffSelectionDlg::kEntryFirst + 2)->click();
+    Child<QPushButton>(dialog, TestStuffSelectionDlg::kRunButton)->click();
   });
   TheMainWorkflows().developerTests(WorkflowContext{});
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "tests" / "MomentStdDevTest.txt"));

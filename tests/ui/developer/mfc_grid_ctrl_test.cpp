@@ -17,8 +17,6 @@
 namespace brunvel {
 namespace {
 
-using enum MFCGridCtrl::ControlId;
-
 using testing::Child;
 
 const QColor kWhite(255, 255, 255);
@@ -84,8 +82,8 @@ class MfcGridCtrlTest : public ::testing::Test {
 TEST_F(MfcGridCtrlTest, OpensWithCellsByKindStateColoursAndReadOnlyDerivedValues) {
   dialog_.show();
   EXPECT_EQ(dialog_.windowTitle(), "Extinction coefficients");
-  EXPECT_TRUE(Child<QLabel>(dialog_, kInstructionsNote)->isVisible());
-  EXPECT_FALSE(Child<QLabel>(dialog_, kFootnote)->isVisible());
+  EXPECT_TRUE(Child<QLabel>(dialog_, MFCGridCtrl::kInstructionsNote)->isVisible());
+  EXPECT_FALSE(Child<QLabel>(dialog_, MFCGridCtrl::kFootnote)->isVisible());
   EXPECT_EQ(grid().CellText(0, 1), "Species 1");
   EXPECT_EQ(grid().CellText(2, 0), "Cell 1");
   EXPECT_EQ(grid().CellText(1, 1), "1.5");
@@ -133,7 +131,7 @@ TEST_F(MfcGridCtrlTest, EditsCopyTheAllCellsRowMarkDerivedCellsOnceAndShowTheFoo
   EXPECT_EQ(grid().CellText(2, 1), "1.5");  // an empty "All cells" entry copies nothing
   EXPECT_EQ(notified, 1);
   EXPECT_EQ(grid().CellText(2, 2), "2.25 *");
-  auto* footnote = Child<QLabel>(dialog_, kFootnote);
+  auto* footnote = Child<QLabel>(dialog_, MFCGridCtrl::kFootnote);
   EXPECT_TRUE(footnote->isVisible());
   EXPECT_EQ(footnote->text(),
             "* This derived value may change.\nTo see the changes, exit this window and either open it again, or "
@@ -158,7 +156,7 @@ TEST_F(MfcGridCtrlTest, OkWritesValuesAndStatesBackKeepingReadOnlyStates) {
   grid().item(3, 4)->setCheckState(Qt::Checked);
   const GridTable before = dialog_.table;
   EXPECT_EQ(before.rowData[2].reals[1], 1.5);  // nothing changes before OK
-  Child<QPushButton>(dialog_, kOkButton)->click();
+  Child<QPushButton>(dialog_, MFCGridCtrl::kOkButton)->click();
   EXPECT_EQ(dialog_.result(), QDialog::Accepted);
   const auto& rows = dialog_.table.rowData;
   EXPECT_EQ(rows[2].reals[1], NO_VALUE);
@@ -181,7 +179,7 @@ TEST(MfcGridCtrlLayout, OpensShowingAtMost25RowsAndHidesEmptyInstructions) {
     dialog.table.columnSpecs[2].dataIndex = 1;
     for (int r = 1; r < rows; ++r) dialog.table.rowData[static_cast<size_t>(r)].reals = {0.0, r * 1.0};
     dialog.show();
-    EXPECT_FALSE(Child<QLabel>(dialog, kInstructionsNote)->isVisible());
+    EXPECT_FALSE(Child<QLabel>(dialog, MFCGridCtrl::kInstructionsNote)->isVisible());
     const int rowHeight = dialog.grid().rowHeight(rows - 1);
     EXPECT_EQ(dialog.grid().height(), std::min(rows, 25) * rowHeight + 5);
     const int width = dialog.width();

@@ -16,8 +16,6 @@
 namespace brunvel {
 namespace {
 
-using enum MWLScheduleDlg::ControlId;
-
 using testing::Child;
 
 std::vector<MwlScheduleEntry> Three() {
@@ -52,7 +50,7 @@ TEST_F(MwlScheduleDlgTest, FillsTheGridWithHeadersWavelengthsOrdersAndTimes) {
   EXPECT_EQ(grid.CellColour(2, 0), QColor(255, 255, 192));
   EXPECT_FALSE(grid.CellReadOnly(2, 2));
   EXPECT_TRUE(
-      Child<QLabel>(dialog, kInstructionsNote)->text().startsWith(" For each of the wavelengths you have chosen"));
+      Child<QLabel>(dialog, MWLScheduleDlg::kInstructionsNote)->text().startsWith(" For each of the wavelengths you have chosen"));
   testing::Screenshot(dialog, "mwl_schedule_dlg");
 }
 
@@ -61,7 +59,7 @@ TEST_F(MwlScheduleDlgTest, CopiesTheFirstRowsTimesAndReadsTheGridBackOnOk) {
   dialog.show();
   dialog.grid().SetCellText(1, 2, "7");
   dialog.grid().SetCellText(1, 3, "2.5");
-  Child<QPushButton>(dialog, kCopyTimesButton)->click();
+  Child<QPushButton>(dialog, MWLScheduleDlg::kCopyTimesButton)->click();
   EXPECT_EQ(dialog.grid().CellText(3, 2), "7");
   EXPECT_EQ(dialog.grid().CellText(3, 3), "2.5");
   dialog.grid().SetCellText(1, 1, "2");
@@ -124,7 +122,7 @@ TEST_F(MwlScheduleDlgTest, AnUnsoundScheduleIsRefusedAndCancelKeepsTheList) {
 TEST_F(MwlScheduleDlgTest, CopyingWithOneEntryChangesNothing) {
   MWLScheduleDlg dialog({{0, 2800, 4.0f, 1.0f}}, 10.0f);
   dialog.show();
-  Child<QPushButton>(dialog, kCopyTimesButton)->click();
+  Child<QPushButton>(dialog, MWLScheduleDlg::kCopyTimesButton)->click();
   EXPECT_EQ(dialog.grid().rowCount(), 2);
   EXPECT_EQ(dialog.grid().CellText(1, 2), "4");
   EXPECT_EQ(dialog.grid().CellText(1, 3), "1");

@@ -17,8 +17,6 @@
 namespace brunvel {
 namespace {
 
-using enum BaseAdjDlg::ControlId;
-
 using namespace testing;
 
 class BaseAdjDlgTest : public ::testing::Test {
@@ -31,22 +29,22 @@ TEST_F(BaseAdjDlgTest, UnsetCountsStayUnsetAndAnEmptiedLimitIsUnset) {
   params.flags[0] = true;
   WhenShown<BaseAdjDlg>([](BaseAdjDlg& dialog) {
     Screenshot(dialog, "base_adj_dlg");
-    for (int id : {kCountEdit, kSmoothEdit, kDegreeEdit}) EXPECT_EQ(Child<QLineEdit>(dialog, id)->text(), "") << id;
-    EXPECT_TRUE(Child<QRadioButton>(dialog, kFractionRadio)->isChecked());
-    EXPECT_EQ(Child<QLineEdit>(dialog, kFractionEdit)->text(), "0.05");
-    EXPECT_EQ(Child<QLineEdit>(dialog, kMaximumEdit)->text(), "100");
-    EXPECT_TRUE(Child<QCheckBox>(dialog, kExponentialCheck)->isChecked());
-    EXPECT_FALSE(Child<QCheckBox>(dialog, kPolynomialCheck)->isEnabled());
-    EXPECT_FALSE(Child<QLineEdit>(dialog, kDegreeEdit)->isEnabled());
-    EXPECT_FALSE(Child<QPlainTextEdit>(dialog, kDeveloperPane)->isVisible());
+    for (int id : {BaseAdjDlg::kCountEdit, BaseAdjDlg::kSmoothEdit, BaseAdjDlg::kDegreeEdit}) EXPECT_EQ(Child<QLineEdit>(dialog, id)->text(), "") << id;
+    EXPECT_TRUE(Child<QRadioButton>(dialog, BaseAdjDlg::kFractionRadio)->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, BaseAdjDlg::kFractionEdit)->text(), "0.05");
+    EXPECT_EQ(Child<QLineEdit>(dialog, BaseAdjDlg::kMaximumEdit)->text(), "100");
+    EXPECT_TRUE(Child<QCheckBox>(dialog, BaseAdjDlg::kExponentialCheck)->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(dialog, BaseAdjDlg::kPolynomialCheck)->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, BaseAdjDlg::kDegreeEdit)->isEnabled());
+    EXPECT_FALSE(Child<QPlainTextEdit>(dialog, BaseAdjDlg::kDeveloperPane)->isVisible());
     EXPECT_TRUE(
-        Child<QPlainTextEdit>(dialog, kExplanationPane)->toPlainText().startsWith("Concentrations of each species"));
+        Child<QPlainTextEdit>(dialog, BaseAdjDlg::kExplanationPane)->toPlainText().startsWith("Concentrations of each species"));
 
-    Child<QLineEdit>(dialog, kMaximumEdit)->clear();
-    Child<QCheckBox>(dialog, kSmoothCheck)->setChecked(true);
-    Child<QLineEdit>(dialog, kSmoothEdit)->setText("5");
-    Child<QRadioButton>(dialog, kCountRadio)->setChecked(true);
-    EXPECT_FALSE(Child<QCheckBox>(dialog, kPolynomialCheck)->isEnabled()) << "no control enables another";
+    Child<QLineEdit>(dialog, BaseAdjDlg::kMaximumEdit)->clear();
+    Child<QCheckBox>(dialog, BaseAdjDlg::kSmoothCheck)->setChecked(true);
+    Child<QLineEdit>(dialog, BaseAdjDlg::kSmoothEdit)->setText("5");
+    Child<QRadioButton>(dialog, BaseAdjDlg::kCountRadio)->setChecked(true);
+    EXPECT_FALSE(Child<QCheckBox>(dialog, BaseAdjDlg::kPolynomialCheck)->isEnabled()) << "no control enables another";
     ClickOk(dialog);
   });
   ASSERT_TRUE(BaseAdjEdit(params, nullptr));
@@ -66,12 +64,12 @@ TEST_F(BaseAdjDlgTest, DeveloperPaneShowsAndCancelKeepsTheRecord) {
   params.nPoints = 12;
   WhenShown<BaseAdjDlg>([](BaseAdjDlg& dialog) {
     Screenshot(dialog, "base_adj_dlg_developer");
-    EXPECT_TRUE(Child<QPlainTextEdit>(dialog, kDeveloperPane)->isVisible());
-    EXPECT_TRUE(Child<QPlainTextEdit>(dialog, kDeveloperPane)
+    EXPECT_TRUE(Child<QPlainTextEdit>(dialog, BaseAdjDlg::kDeveloperPane)->isVisible());
+    EXPECT_TRUE(Child<QPlainTextEdit>(dialog, BaseAdjDlg::kDeveloperPane)
                     ->toPlainText()
                     .startsWith("Developers: You should remove DO 31."));
-    EXPECT_EQ(Child<QLineEdit>(dialog, kCountEdit)->text(), "12");
-    Child<QLineEdit>(dialog, kCountEdit)->setText("40");
+    EXPECT_EQ(Child<QLineEdit>(dialog, BaseAdjDlg::kCountEdit)->text(), "12");
+    Child<QLineEdit>(dialog, BaseAdjDlg::kCountEdit)->setText("40");
     ClickCancel(dialog);
   });
   EXPECT_FALSE(BaseAdjEdit(params, nullptr));

@@ -8,8 +8,6 @@
 namespace brunvel {
 namespace {
 
-using enum CClavParams::ControlId;
-
 using testing::Child;
 
 class ClavPageTest : public testing::PageTest {
@@ -34,56 +32,56 @@ class ClavPageTest : public testing::PageTest {
 
 TEST_F(ClavPageTest, TypedFractionsAndDensitiesMoveRegionOneAndRecountThePoints) {
   CClavParams* page = Open(false);
-  EXPECT_EQ(Text(*page, kPointsFirst), "999");
-  Type(*page, kFractionFirst + 1, "0.5");
-  EXPECT_EQ(Text(*page, kFractionFirst), "0.5");
-  Type(*page, kDensityFirst + 1, "4");
-  EXPECT_EQ(Text(*page, kPointsFirst), "200");
-  EXPECT_EQ(Text(*page, kPointsFirst + 1), "799");
+  EXPECT_EQ(Text(*page, CClavParams::kPointsFirst), "999");
+  Type(*page, CClavParams::kFractionFirst + 1, "0.5");
+  EXPECT_EQ(Text(*page, CClavParams::kFractionFirst), "0.5");
+  Type(*page, CClavParams::kDensityFirst + 1, "4");
+  EXPECT_EQ(Text(*page, CClavParams::kPointsFirst), "200");
+  EXPECT_EQ(Text(*page, CClavParams::kPointsFirst + 1), "799");
   testing::Screenshot(*sheet_, "clav_params");
 
-  Type(*page, kFractionFirst + 2, "0.8");
-  EXPECT_EQ(Text(*page, kFractionFirst + 2), "0.5");  // only what region 1 had
-  EXPECT_EQ(Text(*page, kFractionFirst), "0");
-  Type(*page, kDensityFirst + 1, "x");
-  EXPECT_EQ(Text(*page, kDensityFirst + 1), "4");  // refused: the previous density again
+  Type(*page, CClavParams::kFractionFirst + 2, "0.8");
+  EXPECT_EQ(Text(*page, CClavParams::kFractionFirst + 2), "0.5");  // only what region 1 had
+  EXPECT_EQ(Text(*page, CClavParams::kFractionFirst), "0");
+  Type(*page, CClavParams::kDensityFirst + 1, "x");
+  EXPECT_EQ(Text(*page, CClavParams::kDensityFirst + 1), "4");  // refused: the previous density again
   EXPECT_EQ(page->data.gridDens[1], 4);
 }
 
 TEST_F(ClavPageTest, LeavingCompactsTheRegionsWithItsMessage) {
   CClavParams* page = Open(false);
-  Type(*page, kFractionFirst + 1, "0.5");
-  Type(*page, kDensityFirst, "2");
-  Type(*page, kDensityFirst + 1, "3");
+  Type(*page, CClavParams::kFractionFirst + 1, "0.5");
+  Type(*page, CClavParams::kDensityFirst, "2");
+  Type(*page, CClavParams::kDensityFirst + 1, "3");
   ASSERT_TRUE(page->OnKillActive());
   ASSERT_EQ(MessageTexts().size(), 1u);
   EXPECT_EQ(MessageTexts()[0], "One of the densities must be 1; others are relative to that\n\nMaking region 1 density = 1");
   EXPECT_EQ(page->data.gridDens[0], 1);
   EXPECT_EQ(page->data.gridDens[1], 3);
-  EXPECT_EQ(Text(*page, kDensityFirst), "1");
+  EXPECT_EQ(Text(*page, CClavParams::kDensityFirst), "1");
 
-  Type(*page, kFractionFirst + 2, "0.2");  // region 3 without a density is dropped on leaving
+  Type(*page, CClavParams::kFractionFirst + 2, "0.2");  // region 3 without a density is dropped on leaving
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.nSpacings, 2);
-  EXPECT_EQ(Text(*page, kFractionFirst + 2), "");
+  EXPECT_EQ(Text(*page, CClavParams::kFractionFirst + 2), "");
 }
 
 TEST_F(ClavPageTest, PreferencesEditTheDefaultPointsAndTheControlScreenTheCounts) {
   CClavParams* preferences = Open(true);
-  EXPECT_TRUE(Child<QWidget>(*preferences, kSimulateVelocityPointsEdit)->isVisible());
-  EXPECT_FALSE(Child<QWidget>(*preferences, kFitEquilibriumPointsEdit)->isVisible());
-  EXPECT_FALSE(Child<QWidget>(*preferences, kPointsFirst)->isVisible());
-  EXPECT_FALSE(Child<QWidget>(*preferences, kBaseConcButton)->isVisible());
-  Child<QLineEdit>(*preferences, kSimulateVelocityPointsEdit)->setText("2000");
+  EXPECT_TRUE(Child<QWidget>(*preferences, CClavParams::kSimulateVelocityPointsEdit)->isVisible());
+  EXPECT_FALSE(Child<QWidget>(*preferences, CClavParams::kFitEquilibriumPointsEdit)->isVisible());
+  EXPECT_FALSE(Child<QWidget>(*preferences, CClavParams::kPointsFirst)->isVisible());
+  EXPECT_FALSE(Child<QWidget>(*preferences, CClavParams::kBaseConcButton)->isVisible());
+  Child<QLineEdit>(*preferences, CClavParams::kSimulateVelocityPointsEdit)->setText("2000");
   ASSERT_TRUE(preferences->OnKillActive());
   PreferenceSet stored = thePreferences;
   preferences->Store(stored);
   EXPECT_EQ(stored.claverie.nPointsDefSimSV, 2000);
 
   CClavParams* control = Open(false);
-  EXPECT_FALSE(Child<QWidget>(*control, kSimulateVelocityPointsEdit)->isVisible());
-  EXPECT_TRUE(Child<QWidget>(*control, kPointsFirst)->isVisible());
-  EXPECT_TRUE(Child<QWidget>(*control, kBaseConcButton)->isVisible());
+  EXPECT_FALSE(Child<QWidget>(*control, CClavParams::kSimulateVelocityPointsEdit)->isVisible());
+  EXPECT_TRUE(Child<QWidget>(*control, CClavParams::kPointsFirst)->isVisible());
+  EXPECT_TRUE(Child<QWidget>(*control, CClavParams::kBaseConcButton)->isVisible());
 }
 
 }  // namespace

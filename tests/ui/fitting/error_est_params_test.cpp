@@ -13,8 +13,6 @@
 namespace brunvel {
 namespace {
 
-using enum CErrorEstParams::ControlId;
-
 using testing::Child;
 
 class ErrorEstPageTest : public testing::PageTest {
@@ -37,11 +35,11 @@ class ErrorEstPageTest : public testing::PageTest {
 
 TEST_F(ErrorEstPageTest, FStatisticsSwitchOpensItsMethodAndLeavingStoresIt) {
   CErrorEstParams* page = Open(kBootstrap, true, 5);
-  EXPECT_TRUE(Child<QRadioButton>(*page, kFStatisticsRadio)->isChecked());
-  for (int id : {kConfidenceEdit, kMaxTriesEdit, kConfidenceErrorEdit, kMolarMassIncrementEdit, kAux2IncrementEdit,
-                 kBrunvelFRadio, kIncrementsGroup})
+  EXPECT_TRUE(Child<QRadioButton>(*page, CErrorEstParams::kFStatisticsRadio)->isChecked());
+  for (int id : {CErrorEstParams::kConfidenceEdit, CErrorEstParams::kMaxTriesEdit, CErrorEstParams::kConfidenceErrorEdit, CErrorEstParams::kMolarMassIncrementEdit, CErrorEstParams::kAux2IncrementEdit,
+                 CErrorEstParams::kBrunvelFRadio, CErrorEstParams::kIncrementsGroup})
     EXPECT_TRUE(Enabled(*page, id)) << id;
-  for (int id : {kAdditionalFitsEdit, kNoiseEdit}) EXPECT_FALSE(Enabled(*page, id)) << id;
+  for (int id : {CErrorEstParams::kAdditionalFitsEdit, CErrorEstParams::kNoiseEdit}) EXPECT_FALSE(Enabled(*page, id)) << id;
   testing::Screenshot(*sheet_, "error_est_params");
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.errEstMethod, kFStatistics);
@@ -51,14 +49,14 @@ TEST_F(ErrorEstPageTest, FStatisticsSwitchOpensItsMethodAndLeavingStoresIt) {
 
 TEST_F(ErrorEstPageTest, BootstrapOffersTenFitsForZeroAndKeepsAnEmptyBox) {
   CErrorEstParams* page = Open(kNoErrorEstimation, false, 0);
-  Child<QRadioButton>(*page, kBootstrapRadio)->click();
-  EXPECT_EQ(Text(*page, kAdditionalFitsEdit), "10");
-  EXPECT_TRUE(Enabled(*page, kAdditionalFitsEdit));
-  EXPECT_FALSE(Enabled(*page, kConfidenceEdit));
+  Child<QRadioButton>(*page, CErrorEstParams::kBootstrapRadio)->click();
+  EXPECT_EQ(Text(*page, CErrorEstParams::kAdditionalFitsEdit), "10");
+  EXPECT_TRUE(Enabled(*page, CErrorEstParams::kAdditionalFitsEdit));
+  EXPECT_FALSE(Enabled(*page, CErrorEstParams::kConfidenceEdit));
 
   CErrorEstParams* empty = Open(kNoErrorEstimation, false, -1);
-  Child<QRadioButton>(*empty, kBootstrapRadio)->click();
-  EXPECT_EQ(Text(*empty, kAdditionalFitsEdit), "");
+  Child<QRadioButton>(*empty, CErrorEstParams::kBootstrapRadio)->click();
+  EXPECT_EQ(Text(*empty, CErrorEstParams::kAdditionalFitsEdit), "");
   ASSERT_TRUE(empty->OnKillActive());
   EXPECT_EQ(empty->data.nSubsets, -1);
   EXPECT_EQ(empty->data.errEstMethod, kBootstrap);
@@ -66,8 +64,8 @@ TEST_F(ErrorEstPageTest, BootstrapOffersTenFitsForZeroAndKeepsAnEmptyBox) {
 
 TEST_F(ErrorEstPageTest, NoMethodClearsFitsAndNoiseWhateverTheBoxesShow) {
   CErrorEstParams* page = Open(kMonteCarlo, false, 12);
-  Child<QLineEdit>(*page, kNoiseEdit)->setText("0.02");
-  Child<QRadioButton>(*page, kNoErrorEstimationRadio)->click();
+  Child<QLineEdit>(*page, CErrorEstParams::kNoiseEdit)->setText("0.02");
+  Child<QRadioButton>(*page, CErrorEstParams::kNoErrorEstimationRadio)->click();
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.errEstMethod, kNoErrorEstimation);
   EXPECT_EQ(page->data.nSubsets, 0);
@@ -76,7 +74,7 @@ TEST_F(ErrorEstPageTest, NoMethodClearsFitsAndNoiseWhateverTheBoxesShow) {
 
 TEST_F(ErrorEstPageTest, WarningsForMonteCarloWithoutNoiseAndAClampedConfidence) {
   CErrorEstParams* page = Open(kMonteCarlo, false, 10);
-  Child<QLineEdit>(*page, kNoiseEdit)->setText("0");
+  Child<QLineEdit>(*page, CErrorEstParams::kNoiseEdit)->setText("0");
   ASSERT_TRUE(page->OnKillActive());
   ASSERT_TRUE(page->OnKillActive());
   ASSERT_EQ(MessageTexts().size(), 2u);  // once per leaving
@@ -87,22 +85,22 @@ TEST_F(ErrorEstPageTest, WarningsForMonteCarloWithoutNoiseAndAClampedConfidence)
   ASSERT_EQ(MessageTexts().size(), 3u);
   EXPECT_EQ(MessageTexts()[2], "Confidence level must be from 0.6827 - 0.999; it has been changed to 0.6827");
   EXPECT_EQ(fstat->data.confidenceLevel, 0.6827);
-  EXPECT_EQ(Text(*fstat, kConfidenceEdit), "0.6827");
+  EXPECT_EQ(Text(*fstat, CErrorEstParams::kConfidenceEdit), "0.6827");
 }
 
 TEST_F(ErrorEstPageTest, TestGridButtonOnlyWithTheControlScreenInDeveloperMode) {
   thePreferences.developerMode = true;
   CErrorEstParams* preferences = Open(kNoErrorEstimation, false, 0);
-  EXPECT_FALSE(Child<QWidget>(*preferences, kTestGridButton)->isVisible());
+  EXPECT_FALSE(Child<QWidget>(*preferences, CErrorEstParams::kTestGridButton)->isVisible());
 
   auto* page = new CErrorEstParams;
   int shown = 0;
   page->testGrid = [&shown](const ErrorEstPageData& data) { shown += data.increments[0].value == 0.5 ? 1 : 100; };
   page->data.increments[0].value = 0.03;
   sheet_ = testing::SheetShown(page);
-  ASSERT_TRUE(Child<QWidget>(*page, kTestGridButton)->isVisible());
-  Child<QLineEdit>(*page, kMolarMassIncrementEdit)->setText("0.5");
-  Child<QPushButton>(*page, kTestGridButton)->click();
+  ASSERT_TRUE(Child<QWidget>(*page, CErrorEstParams::kTestGridButton)->isVisible());
+  Child<QLineEdit>(*page, CErrorEstParams::kMolarMassIncrementEdit)->setText("0.5");
+  Child<QPushButton>(*page, CErrorEstParams::kTestGridButton)->click();
   EXPECT_EQ(shown, 1);  // the page's own increments
 }
 
@@ -132,9 +130,9 @@ TEST_F(ErrorEstPageTest, PreferencesNoiseIsKeptAndResetRecordsStartWithIt) {
   auto* page = new CErrorEstParams;
   page->Load(thePreferences);
   sheet_ = testing::SheetShown(page);
-  EXPECT_EQ(Text(*page, kNoiseEdit), "");
-  ASSERT_TRUE(Enabled(*page, kNoiseEdit));
-  Child<QLineEdit>(*page, kNoiseEdit)->setText("0.004");
+  EXPECT_EQ(Text(*page, CErrorEstParams::kNoiseEdit), "");
+  ASSERT_TRUE(Enabled(*page, CErrorEstParams::kNoiseEdit));
+  Child<QLineEdit>(*page, CErrorEstParams::kNoiseEdit)->setText("0.004");
   ASSERT_TRUE(page->OnKillActive());
   page->Store(thePreferences);
   EXPECT_EQ(thePreferences.monteCarloStdDev, 0.004);

@@ -25,8 +25,6 @@
 namespace brunvel {
 namespace {
 
-using enum ExtinctionCoeffFileDlg::ControlId;
-
 using namespace testing;
 
 class ExtCoeffFileDlgTest : public ::testing::Test {
@@ -69,13 +67,13 @@ TEST_F(ExtCoeffFileDlgTest, ALaterDataSetWithoutFilesTakesThePreviousOnes) {
   dialog.previousPaths = {(dir_ / "a.txt").string(), (dir_ / "b.txt").string()};
   WhenShown(dialog, [&dialog, this] {
     Screenshot(dialog, "ext_coeff_file_dlg");
-    auto* same = Child<QCheckBox>(dialog, kSamePreviousCheck);
+    auto* same = Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck);
     EXPECT_EQ(same->text(), "Use the same extinction coefficient files as for cell 1");
     EXPECT_TRUE(same->isChecked());
-    EXPECT_TRUE(Child<QLineEdit>(dialog, kFileEditFirst)->isReadOnly());
-    EXPECT_EQ(Child<QLineEdit>(dialog, kFileEditFirst + 1)->text().toStdString(), (dir_ / "b.txt").string());
-    EXPECT_FALSE(Child<QLineEdit>(dialog, kFileEditFirst + 2)->isVisible());
-    EXPECT_EQ(Child<QLabel>(dialog, kSpeciesLabelFirst)->text(), "A");
+    EXPECT_TRUE(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->isReadOnly());
+    EXPECT_EQ(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->text().toStdString(), (dir_ / "b.txt").string());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 2)->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kSpeciesLabelFirst)->text(), "A");
     ClickOk(dialog);
   });
   ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
@@ -91,14 +89,14 @@ TEST_F(ExtCoeffFileDlgTest, DerivedSpeciesNeedNoFileAndUntickingEmptiesEveryRow)
   paths_[0] = "a.txt";
   dialog.previousPaths = {"x", "y"};
   WhenShown(dialog, [&dialog] {
-    EXPECT_FALSE(Child<QCheckBox>(dialog, kSamePreviousCheck)->isChecked()) << "a file is given";
-    EXPECT_EQ(Child<QLineEdit>(dialog, kFileEditFirst + 1)->text(), "[calculated from other spectra]");
-    EXPECT_TRUE(Child<QLineEdit>(dialog, kFileEditFirst + 1)->isReadOnly());
-    EXPECT_FALSE(Child<QPushButton>(dialog, kBrowseButtonFirst + 1)->isEnabled());
-    EXPECT_FALSE(Child<QLabel>(dialog, kHint)->isVisible());
-    Child<QCheckBox>(dialog, kSamePreviousCheck)->click();
-    Child<QCheckBox>(dialog, kSamePreviousCheck)->click();
-    EXPECT_EQ(Child<QLineEdit>(dialog, kFileEditFirst + 1)->text(), "");
+    EXPECT_FALSE(Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck)->isChecked()) << "a file is given";
+    EXPECT_EQ(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->text(), "[calculated from other spectra]");
+    EXPECT_TRUE(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->isReadOnly());
+    EXPECT_FALSE(Child<QPushButton>(dialog, ExtinctionCoeffFileDlg::kBrowseButtonFirst + 1)->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kHint)->isVisible());
+    Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck)->click();
+    Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck)->click();
+    EXPECT_EQ(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->text(), "");
     ClickCancel(dialog);
   });
   dialog.Exec();
@@ -112,11 +110,11 @@ TEST_F(ExtCoeffFileDlgTest, AMissingFileIsMarkedAndShowsNoWavelengths) {
   paths_ = {"a.txt", "gone.txt"};
   WhenShown(dialog, [&dialog] {
     Screenshot(dialog, "ext_coeff_file_dlg_missing");
-    EXPECT_TRUE(Child<QLabel>(dialog, kMarkFirst + 1)->isVisible());
-    EXPECT_EQ(Child<QLabel>(dialog, kMarkFirst + 1)->text(), "X");
-    EXPECT_FALSE(Child<QLabel>(dialog, kMarkFirst)->isVisible());
-    EXPECT_TRUE(Child<QLabel>(dialog, kHint)->isVisible());
-    EXPECT_FALSE(Child<QCheckBox>(dialog, kSamePreviousCheck)->isEnabled()) << "the first data set has no previous one";
+    EXPECT_TRUE(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kMarkFirst + 1)->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kMarkFirst + 1)->text(), "X");
+    EXPECT_FALSE(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kMarkFirst)->isVisible());
+    EXPECT_TRUE(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kHint)->isVisible());
+    EXPECT_FALSE(Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck)->isEnabled()) << "the first data set has no previous one";
     EXPECT_EQ(dialog.wavelengthPanel, nullptr);
     ClickOk(dialog);
   });
@@ -133,7 +131,7 @@ TEST_F(ExtCoeffFileDlgTest, ASimulationTakesTheFilesWavelengthsAndBrowsingRememb
   answerer_.nextFileAnswer((dir_ / "b.txt").string());
   paths_[0] = "a.txt";
   WhenShown(dialog, [&dialog] {
-    Child<QPushButton>(dialog, kBrowseButtonFirst + 1)->click();
+    Child<QPushButton>(dialog, ExtinctionCoeffFileDlg::kBrowseButtonFirst + 1)->click();
     ASSERT_NE(dialog.wavelengthPanel, nullptr);
     EXPECT_EQ(dialog.wavelengthPanel->windowTitle(), "Select wavelengths to be simulated");
     ClickOk(dialog);
@@ -158,10 +156,10 @@ TEST_F(ExtCoeffFileDlgTest, NoiseModeHasOneUnlabelledRowAndLeavesWavelengthsAlon
   dialog.baseFolder = dir_.path().string();
   WhenShown(dialog, [&dialog] {
     Screenshot(dialog, "ext_coeff_file_dlg_noise");
-    EXPECT_EQ(Child<QLabel>(dialog, kTitle)->text(), "Noise spectrum file for simulation");
-    EXPECT_FALSE(Child<QLabel>(dialog, kSpeciesLabelFirst)->isVisible());
-    EXPECT_FALSE(Child<QLineEdit>(dialog, kFileEditFirst + 1)->isVisible());
-    EXPECT_FALSE(Child<QCheckBox>(dialog, kSamePreviousCheck)->isVisible());
+    EXPECT_EQ(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kTitle)->text(), "Noise spectrum file for simulation");
+    EXPECT_FALSE(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kSpeciesLabelFirst)->isVisible());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->isVisible());
+    EXPECT_FALSE(Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck)->isVisible());
     ClickOk(dialog);
   });
   ASSERT_EQ(dialog.Exec(), QDialog::Accepted);

@@ -33,8 +33,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitAnalyzeDialog::ControlId;
-
 using namespace testing;
 
 // Two components A and B (no reactions); velocity rows M and s.
@@ -252,7 +250,7 @@ TEST_F(FitAnalyzePageTest, BrowsedFileTakesTheNextDataSet) {
   std::filesystem::create_directories(other);
   ASSERT_TRUE(CellDataFileWrite(request, run, run, (other / "browsed.abr").string(), error)) << error;
   answerer_.nextFileAnswer((other / "browsed.abr").string());
-  QTest::mouseClick(Child<QPushButton>(Page(), kBrowseButton), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(Page(), CFitAnalyzeDialog::kBrowseButton), Qt::LeftButton);
   ControlFileRecord& c = screen_->Record();
   EXPECT_EQ(c.numDataSets, 2);
   EXPECT_EQ(c.cellFile[1].baseName, "browsed");

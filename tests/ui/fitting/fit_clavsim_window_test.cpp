@@ -18,8 +18,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitClavsimWindow::ControlId;
-
 using testing::Child;
 
 QColor Pixel(QWidget& widget, int x) {
@@ -41,10 +39,10 @@ TEST(ClaverieWindow, SetUpGivesEachBarItsColoursAndHidesTheWindow) {
   const struct {
     int id;
     QColor start, end;
-  } bars[] = {{kRunBar, {0, 160, 0}, {0, 255, 0}},
-              {kScansBar, {128, 128, 255}, {192, 192, 255}},
-              {kTimeBar, {255, 128, 64}, {255, 220, 0}},
-              {kTimeToScanBar, {0, 174, 174}, {0, 255, 255}}};
+  } bars[] = {{CFitClavsimWindow::kRunBar, {0, 160, 0}, {0, 255, 0}},
+              {CFitClavsimWindow::kScansBar, {128, 128, 255}, {192, 192, 255}},
+              {CFitClavsimWindow::kTimeBar, {255, 128, 64}, {255, 220, 0}},
+              {CFitClavsimWindow::kTimeToScanBar, {0, 174, 174}, {0, 255, 255}}};
   for (const auto& b : bars) {
     CGradientProgressCtrl* bar = Child<CGradientProgressCtrl>(window, b.id);
     ASSERT_NE(bar, nullptr);
@@ -107,7 +105,7 @@ TEST(ClaverieWindow, FitModeShowsTheTimersTextsAndRunRows) {
 
   window.ModeSet(false, {});  // a new fit empties everything
   const std::pair<int, const char*> empty[] = {
-      {kIterationBox, ""}, {kFuncEvalBox, ""}, {kClaverieModeBox, ""}, {kKineticThreadsUsedBox, ""}};
+      {CFitClavsimWindow::kIterationBox, ""}, {CFitClavsimWindow::kFuncEvalBox, ""}, {CFitClavsimWindow::kClaverieModeBox, ""}, {CFitClavsimWindow::kKineticThreadsUsedBox, ""}};
   for (const auto& [id, text] : empty) EXPECT_EQ(Child<QLineEdit>(window, id)->text(), text) << id;
   EXPECT_EQ(window.bar(0)->pos(), 0);
   EXPECT_EQ(window.bar(0)->text(), "");
@@ -124,20 +122,20 @@ TEST(ClaverieWindow, FitModeShowsTheTimersTextsAndRunRows) {
 
   window.ProgressShow(texts);
   window.StepAppend({"1", "2.5", "300", "0", "0", "300", "0"});
-  const std::pair<int, const char*> shown[] = {{kIterationBox, "12"},
-                                               {kPartBox, "3"},
-                                               {kTimeIncrementBox, "0.500000"},
-                                               {kStepsBox, "40"},
-                                               {kSpeciesBox, "---"},
-                                               {kFuncEvalBox, "77"},
-                                               {kClaverieModeBox, "Parallel"},
-                                               {kKineticModeBox, "Serial"},
-                                               {kProcessorsBox, "8"},
-                                               {kMaxThreadsBox, "16"},
-                                               {kClaverieThreadsAvailableBox, "6"},
-                                               {kKineticThreadsAvailableBox, "6"},
-                                               {kClaverieThreadsUsedBox, "4"},
-                                               {kKineticThreadsUsedBox, "1"}};
+  const std::pair<int, const char*> shown[] = {{CFitClavsimWindow::kIterationBox, "12"},
+                                               {CFitClavsimWindow::kPartBox, "3"},
+                                               {CFitClavsimWindow::kTimeIncrementBox, "0.500000"},
+                                               {CFitClavsimWindow::kStepsBox, "40"},
+                                               {CFitClavsimWindow::kSpeciesBox, "---"},
+                                               {CFitClavsimWindow::kFuncEvalBox, "77"},
+                                               {CFitClavsimWindow::kClaverieModeBox, "Parallel"},
+                                               {CFitClavsimWindow::kKineticModeBox, "Serial"},
+                                               {CFitClavsimWindow::kProcessorsBox, "8"},
+                                               {CFitClavsimWindow::kMaxThreadsBox, "16"},
+                                               {CFitClavsimWindow::kClaverieThreadsAvailableBox, "6"},
+                                               {CFitClavsimWindow::kKineticThreadsAvailableBox, "6"},
+                                               {CFitClavsimWindow::kClaverieThreadsUsedBox, "4"},
+                                               {CFitClavsimWindow::kKineticThreadsUsedBox, "1"}};
   for (const auto& [id, text] : shown) {
     QLineEdit* box = Child<QLineEdit>(window, id);
     EXPECT_EQ(box->text(), text) << id;

@@ -22,8 +22,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitGridWindow::ControlId;
-
 using testing::Child;
 
 class GridWindow : public ::testing::Test {
@@ -65,33 +63,33 @@ TEST_F(GridWindow, ControlsShowTheSettings) {
   const struct {
     int x, y;
     int xRadio, yRadio;
-  } grids[] = {{1, 2, kXGridFirst, kYGridFirst + 1},
-               {2, 0, kXGridFirst + 1, kYGridFirst + 2},
-               {0, 1, kXGridFirst + 2, kYGridFirst},
-               {9, -3, kXGridFirst + 2, kYGridFirst + 2}};
+  } grids[] = {{1, 2, CFitGridWindow::kXGridFirst, CFitGridWindow::kYGridFirst + 1},
+               {2, 0, CFitGridWindow::kXGridFirst + 1, CFitGridWindow::kYGridFirst + 2},
+               {0, 1, CFitGridWindow::kXGridFirst + 2, CFitGridWindow::kYGridFirst},
+               {9, -3, CFitGridWindow::kXGridFirst + 2, CFitGridWindow::kYGridFirst + 2}};
   for (const auto& g : grids) {
     style_.gridTypeX = g.x;
     style_.gridTypeY = g.y;
     window_->ControlsFromSettings();
-    for (int id = kXGridFirst; id <= kYGridFirst + 2; ++id)
+    for (int id = CFitGridWindow::kXGridFirst; id <= CFitGridWindow::kYGridFirst + 2; ++id)
       EXPECT_EQ(Checked(id), id == g.xRadio || id == g.yRadio) << g.x << " " << id;
   }
   const struct {
     int cell, stat;
     int cellButton, statButton;  // 0: none
-  } corners[] = {{1, 11, kCellTopLeftRadio, kStatTopLeftRadio},
-                 {2, 12, kCellTopRightRadio, kStatTopRightRadio},
-                 {3, 13, kCellBottomLeftRadio, kStatBottomLeftRadio},
-                 {5, 15, kCellBottomRightRadio, kStatBottomRightRadio},
+  } corners[] = {{1, 11, CFitGridWindow::kCellTopLeftRadio, CFitGridWindow::kStatTopLeftRadio},
+                 {2, 12, CFitGridWindow::kCellTopRightRadio, CFitGridWindow::kStatTopRightRadio},
+                 {3, 13, CFitGridWindow::kCellBottomLeftRadio, CFitGridWindow::kStatBottomLeftRadio},
+                 {5, 15, CFitGridWindow::kCellBottomRightRadio, CFitGridWindow::kStatBottomRightRadio},
                  {0, 4, 0, 0},
-                 {12, 5, kCellTopRightRadio, kStatBottomRightRadio}};
+                 {12, 5, CFitGridWindow::kCellTopRightRadio, CFitGridWindow::kStatBottomRightRadio}};
   for (const auto& c : corners) {
     style_.cellNumPos = c.cell;
     style_.fitStatPos = c.stat;
     window_->ControlsFromSettings();
-    for (int id : {kCellTopLeftRadio, kCellTopRightRadio, kCellBottomLeftRadio, kCellBottomRightRadio})
+    for (int id : {CFitGridWindow::kCellTopLeftRadio, CFitGridWindow::kCellTopRightRadio, CFitGridWindow::kCellBottomLeftRadio, CFitGridWindow::kCellBottomRightRadio})
       EXPECT_EQ(Checked(id), id == c.cellButton) << c.cell << " " << id;
-    for (int id : {kStatTopLeftRadio, kStatTopRightRadio, kStatBottomLeftRadio, kStatBottomRightRadio})
+    for (int id : {CFitGridWindow::kStatTopLeftRadio, CFitGridWindow::kStatTopRightRadio, CFitGridWindow::kStatBottomLeftRadio, CFitGridWindow::kStatBottomRightRadio})
       EXPECT_EQ(Checked(id), id == c.statButton) << c.stat << " " << id;
   }
   style_.showCellNumPlots = true;
@@ -99,37 +97,37 @@ TEST_F(GridWindow, ControlsShowTheSettings) {
   style_.fitExpScreenPointSize = -4;
   style_.fitResidScreenPointSize = 3;
   window_->ControlsFromSettings();
-  EXPECT_TRUE(Checked(kCellNumberCheck));
-  EXPECT_FALSE(Checked(kFitStatCheck));
-  EXPECT_EQ(Control<QSpinBox>(kObservedStepSpin).value(), -4);
-  EXPECT_EQ(Control<QSpinBox>(kResidualStepSpin).value(), 3);
-  EXPECT_EQ(Control<QLabel>(kObservedCaption).text(), "Observed");
-  EXPECT_TRUE(Control<QLineEdit>(kEndTimeEdit).isHidden());
-  EXPECT_FALSE(Control<QCheckBox>(kCellNumberCheck).isHidden());
+  EXPECT_TRUE(Checked(CFitGridWindow::kCellNumberCheck));
+  EXPECT_FALSE(Checked(CFitGridWindow::kFitStatCheck));
+  EXPECT_EQ(Control<QSpinBox>(CFitGridWindow::kObservedStepSpin).value(), -4);
+  EXPECT_EQ(Control<QSpinBox>(CFitGridWindow::kResidualStepSpin).value(), 3);
+  EXPECT_EQ(Control<QLabel>(CFitGridWindow::kObservedCaption).text(), "Observed");
+  EXPECT_TRUE(Control<QLineEdit>(CFitGridWindow::kEndTimeEdit).isHidden());
+  EXPECT_FALSE(Control<QCheckBox>(CFitGridWindow::kCellNumberCheck).isHidden());
   EXPECT_EQ(window_->scalingList()->columnCount(), 11);
   EXPECT_EQ(redraws_, 0);  // showing settings changes none
 }
 
 TEST_F(GridWindow, EachControlStoresItsSettingAndRedraws) {
   window_->ControlsFromSettings();
-  Control<QRadioButton>(kXGridFirst + 1).click();
+  Control<QRadioButton>(CFitGridWindow::kXGridFirst + 1).click();
   EXPECT_EQ(style_.gridTypeX, 2);
-  Control<QRadioButton>(kYGridFirst).click();
+  Control<QRadioButton>(CFitGridWindow::kYGridFirst).click();
   EXPECT_EQ(style_.gridTypeY, 1);
-  Control<QRadioButton>(kXGridFirst + 2).click();
+  Control<QRadioButton>(CFitGridWindow::kXGridFirst + 2).click();
   EXPECT_EQ(style_.gridTypeX, 0);
-  Control<QCheckBox>(kCellNumberCheck).click();
+  Control<QCheckBox>(CFitGridWindow::kCellNumberCheck).click();
   EXPECT_TRUE(style_.showCellNumPlots);
-  Control<QCheckBox>(kFitStatCheck).click();
+  Control<QCheckBox>(CFitGridWindow::kFitStatCheck).click();
   EXPECT_TRUE(style_.showCellStatPlots);
-  Control<QRadioButton>(kCellBottomLeftRadio).click();
+  Control<QRadioButton>(CFitGridWindow::kCellBottomLeftRadio).click();
   EXPECT_EQ(style_.cellNumPos, 3);
-  Control<QRadioButton>(kStatBottomRightRadio).click();
+  Control<QRadioButton>(CFitGridWindow::kStatBottomRightRadio).click();
   EXPECT_EQ(style_.fitStatPos, 15);
-  Control<QRadioButton>(kStatTopLeftRadio).click();
+  Control<QRadioButton>(CFitGridWindow::kStatTopLeftRadio).click();
   EXPECT_EQ(style_.fitStatPos, 11);
-  EXPECT_FALSE(Checked(kStatBottomRightRadio));  // one corner per label
-  EXPECT_TRUE(Checked(kCellBottomLeftRadio));    // the other label keeps its own
+  EXPECT_FALSE(Checked(CFitGridWindow::kStatBottomRightRadio));  // one corner per label
+  EXPECT_TRUE(Checked(CFitGridWindow::kCellBottomLeftRadio));    // the other label keeps its own
   EXPECT_EQ(redraws_, 8);
 }
 
@@ -138,34 +136,34 @@ TEST_F(GridWindow, PointSizesBeyondSixteenAreRefusedWithTheQuestionSound) {
   style_.fitResidScreenPointSize = -16;
   window_->ControlsFromSettings();
   const int sounds = SystemSoundCount(SystemSound::Question);
-  Control<QSpinBox>(kObservedStepSpin).stepUp();
-  Control<QSpinBox>(kResidualStepSpin).stepDown();
+  Control<QSpinBox>(CFitGridWindow::kObservedStepSpin).stepUp();
+  Control<QSpinBox>(CFitGridWindow::kResidualStepSpin).stepDown();
   EXPECT_EQ(SystemSoundCount(SystemSound::Question), sounds + 2);
   EXPECT_EQ(style_.fitExpScreenPointSize, 16);
   EXPECT_EQ(style_.fitResidScreenPointSize, -16);
   EXPECT_EQ(redraws_, 0);
-  Control<QSpinBox>(kObservedStepSpin).stepDown();
-  Control<QSpinBox>(kResidualStepSpin).stepUp();
+  Control<QSpinBox>(CFitGridWindow::kObservedStepSpin).stepDown();
+  Control<QSpinBox>(CFitGridWindow::kResidualStepSpin).stepUp();
   EXPECT_EQ(style_.fitExpScreenPointSize, 15);
   EXPECT_EQ(style_.fitResidScreenPointSize, -15);
-  EXPECT_EQ(Control<QSpinBox>(kObservedStepSpin).value(), 15);
+  EXPECT_EQ(Control<QSpinBox>(CFitGridWindow::kObservedStepSpin).value(), 15);
   EXPECT_EQ(redraws_, 2);
 }
 
 TEST_F(GridWindow, DetailsGrowTheWindowAndUncheckingShrinksItToTheFrame) {
   window_->show();
   testing::Settle();
-  const QSize frame = Control<QWidget>(kSizingFrameBox).size();
+  const QSize frame = Control<QWidget>(CFitGridWindow::kSizingFrameBox).size();
   EXPECT_FALSE(window_->detailsShown());
   EXPECT_EQ(window_->size(), frame);
   EXPECT_TRUE(window_->scalingList()->isHidden());
   testing::Screenshot(*window_, "fit_grid_window");
 
-  Control<QCheckBox>(kDetailsCheck).click();
+  Control<QCheckBox>(CFitGridWindow::kDetailsCheck).click();
   EXPECT_TRUE(window_->detailsShown());
   EXPECT_GT(window_->height(), frame.height());
   EXPECT_FALSE(window_->scalingList()->isHidden());
-  EXPECT_EQ(Control<QLabel>(kHelpNote).text(), CFitGridWindow::kHelpText);
+  EXPECT_EQ(Control<QLabel>(CFitGridWindow::kHelpNote).text(), CFitGridWindow::kHelpText);
   window_->RunListFill(2, {{6.0f, 7.0f, -0.1f, 1.5f, 4, 0, 12, 3, 1, 300}});
   ASSERT_EQ(window_->scalingList()->rowCount(), 1);
   EXPECT_EQ(window_->scalingList()->item(0, 0)->text(), " 3");
@@ -173,7 +171,7 @@ TEST_F(GridWindow, DetailsGrowTheWindowAndUncheckingShrinksItToTheFrame) {
   testing::Settle();
   testing::Screenshot(*window_, "fit_grid_window_details");
 
-  Control<QCheckBox>(kDetailsCheck).click();
+  Control<QCheckBox>(CFitGridWindow::kDetailsCheck).click();
   EXPECT_FALSE(window_->detailsShown());
   EXPECT_EQ(window_->size(), frame);
   EXPECT_TRUE(window_->scalingList()->isHidden());
@@ -185,17 +183,17 @@ TEST_F(GridWindow, KineticLayoutTakesTheCalculatorsRange) {
   window_->ControlsFromSettings();
   EXPECT_TRUE(window_->isVisible());
   for (int id :
-       {kFromLabel, kToLabel, kSecondsLabel, kStartTimeEdit, kEndTimeEdit, kGoButton, kPointsCaption, kPointsEdit})
+       {CFitGridWindow::kFromLabel, CFitGridWindow::kToLabel, CFitGridWindow::kSecondsLabel, CFitGridWindow::kStartTimeEdit, CFitGridWindow::kEndTimeEdit, CFitGridWindow::kGoButton, CFitGridWindow::kPointsCaption, CFitGridWindow::kPointsEdit})
     EXPECT_FALSE(Control<QWidget>(id).isHidden()) << id;
-  for (int id : {kCellNumberCheck, kFitStatCheck, kCellTopLeftRadio, kCellTopRightRadio, kCellBottomLeftRadio,
-                 kCellBottomRightRadio, kStatTopLeftRadio, kStatTopRightRadio, kStatBottomLeftRadio,
-                 kStatBottomRightRadio, kResidualCaption, kResidualStepSpin})
+  for (int id : {CFitGridWindow::kCellNumberCheck, CFitGridWindow::kFitStatCheck, CFitGridWindow::kCellTopLeftRadio, CFitGridWindow::kCellTopRightRadio, CFitGridWindow::kCellBottomLeftRadio,
+                 CFitGridWindow::kCellBottomRightRadio, CFitGridWindow::kStatTopLeftRadio, CFitGridWindow::kStatTopRightRadio, CFitGridWindow::kStatBottomLeftRadio,
+                 CFitGridWindow::kStatBottomRightRadio, CFitGridWindow::kResidualCaption, CFitGridWindow::kResidualStepSpin})
     EXPECT_TRUE(Control<QWidget>(id).isHidden()) << id;
-  EXPECT_EQ(Control<QLabel>(kObservedCaption).text(), "Set size");
-  EXPECT_EQ(Control<QGroupBox>(kXGridGroup).title(), "For time (x-axis), show");
-  EXPECT_EQ(Control<QLineEdit>(kPointsEdit).text(), "500");
-  EXPECT_EQ(Control<QLineEdit>(kEndTimeEdit).text(), "");
-  EXPECT_TRUE(Control<QLineEdit>(kStartTimeEdit).isReadOnly());
+  EXPECT_EQ(Control<QLabel>(CFitGridWindow::kObservedCaption).text(), "Set size");
+  EXPECT_EQ(Control<QGroupBox>(CFitGridWindow::kXGridGroup).title(), "For time (x-axis), show");
+  EXPECT_EQ(Control<QLineEdit>(CFitGridWindow::kPointsEdit).text(), "500");
+  EXPECT_EQ(Control<QLineEdit>(CFitGridWindow::kEndTimeEdit).text(), "");
+  EXPECT_TRUE(Control<QLineEdit>(CFitGridWindow::kStartTimeEdit).isReadOnly());
   EXPECT_EQ(window_->lastRange().points, 500);
   EXPECT_EQ(window_->scalingList()->columnCount(), 10);
   EXPECT_EQ(window_->scalingList()->horizontalHeaderItem(0)->text(), "Species");
@@ -207,20 +205,20 @@ TEST_F(GridWindow, GoSendsAValidRangeAndRefusesTheRest) {
   kinetic_ = true;
   window_->RunTimeSet(3600.0);
   window_->ControlsFromSettings();
-  QLineEdit& end = Control<QLineEdit>(kEndTimeEdit);
-  QLineEdit& points = Control<QLineEdit>(kPointsEdit);
+  QLineEdit& end = Control<QLineEdit>(CFitGridWindow::kEndTimeEdit);
+  QLineEdit& points = Control<QLineEdit>(CFitGridWindow::kPointsEdit);
   end.setText("100%");
-  Control<QPushButton>(kGoButton).click();
+  Control<QPushButton>(CFitGridWindow::kGoButton).click();
   ASSERT_EQ(posted_.size(), 1u);
   EXPECT_EQ(posted_[0].points, 500);
   EXPECT_EQ(posted_[0].startPercent, 0.0f);
   EXPECT_EQ(posted_[0].endPercent, 100.0f);
 
   end.setText("101%");
-  Control<QPushButton>(kGoButton).click();
+  Control<QPushButton>(CFitGridWindow::kGoButton).click();
   end.setText("0.01");
   points.setText("9");
-  Control<QPushButton>(kGoButton).click();
+  Control<QPushButton>(CFitGridWindow::kGoButton).click();
   EXPECT_EQ(posted_.size(), 1u);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Percent must be between 0 and 100",
                                                   "Number of points must be between 10 and 10,000"}));
@@ -235,8 +233,8 @@ TEST_F(GridWindow, GoSendsAValidRangeAndRefusesTheRest) {
   testing::KeyClick(&end, Qt::Key_Return);
   ASSERT_EQ(posted_.size(), 2u);
   EXPECT_EQ(posted_[1].endPercent, 50.0f);
-  Control<QRadioButton>(kXGridFirst).setFocus();
-  testing::KeyClick(&Control<QRadioButton>(kXGridFirst), Qt::Key_Return);
+  Control<QRadioButton>(CFitGridWindow::kXGridFirst).setFocus();
+  testing::KeyClick(&Control<QRadioButton>(CFitGridWindow::kXGridFirst), Qt::Key_Return);
   EXPECT_TRUE(window_->isVisible());
   EXPECT_EQ(posted_.size(), 2u);
   EXPECT_EQ(answerer_.messages().size(), 2u);

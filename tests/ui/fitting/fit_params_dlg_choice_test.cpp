@@ -49,8 +49,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitParamsDlg::ControlId;
-
 using namespace testing;
 
 class FitParamsChoiceTest : public ControlScreenFixture {
@@ -92,7 +90,7 @@ TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {
   const std::string path = ControlFileMake("dimer.abc");
   auto screen = Open();
   answerer_.nextFileAnswer(path);
-  QTest::mouseClick(Button(*screen, kBrowseButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kBrowseButton), Qt::LeftButton);
   Settle();
   ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Control file to open");
@@ -102,7 +100,7 @@ TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {
   EXPECT_EQ(c.controlFileDir, dir_.path().string());
   EXPECT_EQ(c.molPar[0][0], 43210.0);
   EXPECT_EQ(c.Keq[0], 2.5e5);
-  EXPECT_EQ(Child<QLineEdit>(*screen, kPointsEdit)->text(), "640");
+  EXPECT_EQ(Child<QLineEdit>(*screen, CFitParamsDlg::kPointsEdit)->text(), "640");
   EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0)
       << "a file just chosen counts as unchanged";
   EXPECT_EQ(AppProfile::Instance().ProfileStringGet("FitParams", "ControlFileDir", ""), dir_.path().string());
@@ -110,7 +108,7 @@ TEST_F(FitParamsChoiceTest, BrowseThenLastBringTheFileBackAsStored) {
   // "Last" after a fresh start of the screen reloads the same file.
   screen.reset();
   auto again = Open();
-  QTest::mouseClick(Button(*again, kLastButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*again, CFitParamsDlg::kLastButton), Qt::LeftButton);
   Settle();
   EXPECT_EQ(again->Record().controlFilePath, path);
   EXPECT_EQ(again->Record().molPar[0][0], 43210.0);
@@ -129,7 +127,7 @@ TEST_F(FitParamsChoiceTest, BrowsingStartsAtTheLastFileWithoutAFolderAndAScriptS
   screen->Record().controlFileDir.clear();
   TheLastControlFile().path = path;
   answerer_.nextFileAnswer(std::nullopt);
-  QTest::mouseClick(Button(*screen, kBrowseButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kBrowseButton), Qt::LeftButton);
   ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
   EXPECT_EQ(answerer_.fileDialogs()[0].directory, path);
   EXPECT_TRUE(screen->Record().controlFilePath.empty()) << "Cancel loads nothing";
@@ -149,7 +147,7 @@ TEST_F(FitParamsChoiceTest, BrowsingStartsAtTheLastFileWithoutAFolderAndAScriptS
 TEST_F(FitParamsChoiceTest, LastWithNothingToLoadBeeps) {
   auto screen = Open();
   const int beeps = SystemSoundCount(SystemSound::Beep);
-  QTest::mouseClick(Button(*screen, kLastButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kLastButton), Qt::LeftButton);
   EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
   EXPECT_TRUE(screen->Record().controlFilePath.empty());
 }
@@ -162,11 +160,11 @@ TEST_F(FitParamsChoiceTest, TheRecentListLoadsTheChosenEntry) {
   RecentFilesUpdate(kRecentControlFilesList, "", "/elsewhere/kinetic.abc", 'K', 0, nullptr);
   thePreferences.showOnlyValidInLastList = true;
   auto screen = Open();
-  QTest::mouseClick(Button(*screen, kRecentButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kRecentButton), Qt::LeftButton);
   Settle();
-  auto* combo = Child<QComboBox>(*screen, kRecentCombo);
+  auto* combo = Child<QComboBox>(*screen, CFitParamsDlg::kRecentCombo);
   ASSERT_TRUE(combo->isVisible());
-  EXPECT_FALSE(Child<QLineEdit>(*screen, kControlFileNameEdit)->isVisible()) << "the list takes the name box's place";
+  EXPECT_FALSE(Child<QLineEdit>(*screen, CFitParamsDlg::kControlFileNameEdit)->isVisible()) << "the list takes the name box's place";
   ASSERT_EQ(combo->count(), 2) << "a kinetic file is not offered to a fit";
   EXPECT_EQ(combo->itemText(0).toStdString() + ".abc", second) << "newest first";
   Screenshot(*screen, "fit_params_recent_list");
@@ -174,7 +172,7 @@ TEST_F(FitParamsChoiceTest, TheRecentListLoadsTheChosenEntry) {
   Q_EMIT combo->activated(1);
   Settle();
   EXPECT_FALSE(combo->isVisible());
-  EXPECT_TRUE(Child<QLineEdit>(*screen, kControlFileNameEdit)->isVisible());
+  EXPECT_TRUE(Child<QLineEdit>(*screen, CFitParamsDlg::kControlFileNameEdit)->isVisible());
   EXPECT_EQ(screen->Record().controlFilePath, first);
   EXPECT_EQ(ControlScreenModel::CompareControlData(screen->Model(), screen->Model().StoredCopy()), 0);
   thePreferences.showOnlyValidInLastList = false;
@@ -183,17 +181,17 @@ TEST_F(FitParamsChoiceTest, TheRecentListLoadsTheChosenEntry) {
 TEST_F(FitParamsChoiceTest, BestFitValuesLoadMarkedAndTheLimitSummaryFollows) {
   const std::string path = ControlFileMake("dimer.abc");
   auto screen = Open();
-  QTest::mouseClick(Button(*screen, kBestFitButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kBestFitButton), Qt::LeftButton);
   EXPECT_TRUE(answerer_.messages().empty()) << "\"B\" without a control file does nothing";
 
   answerer_.nextFileAnswer(path);
-  QTest::mouseClick(Button(*screen, kBrowseButton), Qt::LeftButton);
-  QTest::mouseClick(Button(*screen, kShowLimitsButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kBrowseButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kShowLimitsButton), Qt::LeftButton);
   Settle();
   FittingParams_LimitSummary* summary = screen->LimitSummary();
   ASSERT_NE(summary, nullptr);
   EXPECT_EQ(summary->windowTitle(), "Limits for the parameters being fit");
-  QTest::mouseClick(Button(*screen, kShowLimitsButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kShowLimitsButton), Qt::LeftButton);
   EXPECT_EQ(screen->LimitSummary(), summary) << "one window, shown again";
   CListCtrlKeyboard& list = summary->list();
   ASSERT_GE(list.rowCount(), 1);
@@ -203,14 +201,14 @@ TEST_F(FitParamsChoiceTest, BestFitValuesLoadMarkedAndTheLimitSummaryFollows) {
   // The fit wrote its minimum file: M of species 1 and Keq of reaction 1.
   std::ofstream(dir_ / "dimer_01.min") << "Run 1\n*%* StdDev   =  1.0E-002 Params:  5.4321E+004  7.5E+005\n"
                                           "Param codes:    4      1   12      1\n";
-  QTest::mouseClick(Button(*screen, kBestFitButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kBestFitButton), Qt::LeftButton);
   Settle();
   ControlFileRecord& c = screen->Record();
   EXPECT_EQ(c.molPar[0][0], 54321.0);
   EXPECT_TRUE(c.molParFromFit[0][0]);
   EXPECT_EQ(c.Keq[0], 7.5e5);
   EXPECT_TRUE(c.KeqFromFit[0]);
-  QLineEdit* mass = Child<QLineEdit>(*screen, kMolParEditFirst);
+  QLineEdit* mass = Child<QLineEdit>(*screen, CFitParamsDlg::kMolParEditFirst);
   EXPECT_EQ(mass->text(), "54321");
   EXPECT_EQ(mass->palette().color(QPalette::Text), QColor(Qt::red)) << "a best-fit value shows red";
   Screenshot(*screen, "fit_params_best_fit");
@@ -225,16 +223,16 @@ TEST_F(FitParamsChoiceTest, BestFitWithoutMinimumFileOrMatchingValuesSaysSo) {
   const std::string path = ControlFileMake("lonely.abc");
   auto screen = Open();
   answerer_.nextFileAnswer(path);
-  QTest::mouseClick(Button(*screen, kBrowseButton), Qt::LeftButton);
-  QTest::mouseClick(Button(*screen, kBestFitButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kBrowseButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kBestFitButton), Qt::LeftButton);
   ASSERT_EQ(answerer_.messages().size(), 1u);
   EXPECT_NE(answerer_.messages()[0].text.find("control file\nlonely.abc."), std::string::npos);
 
   // A minimum file from another set-up: its codes name nothing on this screen.
   std::ofstream(dir_ / "lonely_01.min") << " Params:  5.4321E+004  7.5E+005\nParam codes:   40      1   12      9\n";
   const ControlFileRecord before = screen->Record();
-  const QString massBefore = Child<QLineEdit>(*screen, kMolParEditFirst)->text();
-  QTest::mouseClick(Button(*screen, kBestFitButton), Qt::LeftButton);
+  const QString massBefore = Child<QLineEdit>(*screen, CFitParamsDlg::kMolParEditFirst)->text();
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kBestFitButton), Qt::LeftButton);
   Settle();
   ASSERT_EQ(answerer_.messages().size(), 2u);
   EXPECT_EQ(answerer_.messages()[1].text,
@@ -242,12 +240,12 @@ TEST_F(FitParamsChoiceTest, BestFitWithoutMinimumFileOrMatchingValuesSaysSo) {
   EXPECT_EQ(screen->Record().molPar, before.molPar);
   EXPECT_EQ(screen->Record().Keq, before.Keq);
   EXPECT_EQ(screen->Record().KeqFromFit, before.KeqFromFit);
-  EXPECT_EQ(Child<QLineEdit>(*screen, kMolParEditFirst)->text(), massBefore);
+  EXPECT_EQ(Child<QLineEdit>(*screen, CFitParamsDlg::kMolParEditFirst)->text(), massBefore);
 }
 
 TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {
   auto screen = Open();
-  QLineEdit* points = Child<QLineEdit>(*screen, kPointsEdit);
+  QLineEdit* points = Child<QLineEdit>(*screen, CFitParamsDlg::kPointsEdit);
   points->setFocus();
   points->selectAll();
   QTest::keyClicks(points, "1234");
@@ -264,7 +262,7 @@ TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {
     dialog.values.options.fill(false);
     dialog.reject();
   });
-  QTest::mouseClick(Button(*screen, kDeveloperOptionsButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kDeveloperOptionsButton), Qt::LeftButton);
   EXPECT_EQ(screen->Record().developerOptions, before.developerOptions);
   EXPECT_EQ(screen->Record().developerParams, before.developerParams);
   thePreferences.developerMode = false;
@@ -277,9 +275,9 @@ TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {
   thePreferences.helpFilePath = dir_.path().string();
   std::ofstream(dir_ / "Kin_General.htm") << "k";
   std::ofstream(dir_ / "Fit_ControlScreen.htm") << "f";
-  QTest::mouseClick(Button(*screen, kHelpButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kHelpButton), Qt::LeftButton);
   auto kinetic = Open(true);
-  QTest::mouseClick(Button(*kinetic, kHelpButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*kinetic, CFitParamsDlg::kHelpButton), Qt::LeftButton);
   HelpBrowserSet({});
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].find("Fit_ControlScreen.htm"), std::string::npos);
@@ -291,7 +289,7 @@ TEST_F(FitParamsChoiceTest, PointsMirrorDeveloperOptionsCancelAndHelpTopics) {
 TEST_F(FitParamsChoiceTest, DeveloperOptionsComeBackOnOkAndTheSpareFlagsLiveWithTheScreen) {
   thePreferences.developerMode = true;
   auto screen = Open();
-  EXPECT_TRUE(Button(*screen, kDeveloperOptionsButton)->isVisibleTo(screen.get()));
+  EXPECT_TRUE(Button(*screen, CFitParamsDlg::kDeveloperOptionsButton)->isVisibleTo(screen.get()));
   SessionLogCapture log;
   WhenShown<CDeveloperOptionsDlg>([](CDeveloperOptionsDlg& dialog) {
     EXPECT_EQ(dialog.values.spare, (std::array<bool, 2>{false, false}));
@@ -302,7 +300,7 @@ TEST_F(FitParamsChoiceTest, DeveloperOptionsComeBackOnOkAndTheSpareFlagsLiveWith
     dialog.values.paths[0] = "/tmp/options.txt";
     dialog.done(QDialog::Accepted);
   });
-  QTest::mouseClick(Button(*screen, kDeveloperOptionsButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kDeveloperOptionsButton), Qt::LeftButton);
   const ControlFileRecord& c = screen->Record();
   EXPECT_TRUE(c.developerOptions[24]);
   EXPECT_TRUE(c.debugOutputs[2]);
@@ -315,7 +313,7 @@ TEST_F(FitParamsChoiceTest, DeveloperOptionsComeBackOnOkAndTheSpareFlagsLiveWith
     spareShown = dialog.values.spare;
     dialog.reject();
   });
-  QTest::mouseClick(Button(*screen, kDeveloperOptionsButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kDeveloperOptionsButton), Qt::LeftButton);
   EXPECT_EQ(spareShown, (std::array<bool, 2>{false, true}));
   thePreferences.developerMode = false;
 }
@@ -343,7 +341,7 @@ TEST_F(FitParamsChoiceTest, TheDevelopersRunListIsOneWindowOverTheConfiguredFold
   AppProfile::Instance().ProfileStringWrite(kDeveloperProfileSection, kDeveloperRunListFolderKey,
                                             (dir_ / "runs").string());
   auto screen = Open();
-  auto* test = Child<QPushButton>(*screen, kTestButton);
+  auto* test = Child<QPushButton>(*screen, CFitParamsDlg::kTestButton);
   EXPECT_FALSE(test->isVisible());
   test->click();
   test->click();
@@ -369,10 +367,10 @@ TEST_F(FitParamsChoiceTest, AWrittenPackageIsConfirmedInTheBalloon) {
   const std::string path = ControlFileMake("dimer.abc");
   auto screen = Open();
   answerer_.nextFileAnswer(path);
-  QTest::mouseClick(Button(*screen, kBrowseButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kBrowseButton), Qt::LeftButton);
   WhenShown<QDialog>([](QDialog& dialog) { Child<QPushButton>(dialog, 1)->click(); });
   SessionLogCapture log;
-  QTest::mouseClick(Button(*screen, kPackageButton), Qt::LeftButton);
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kPackageButton), Qt::LeftButton);
   Settle();
   const std::vector<std::string> lines = log.Lines();
   ASSERT_GE(lines.size(), 2u);

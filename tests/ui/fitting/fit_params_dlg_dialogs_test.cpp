@@ -31,11 +31,9 @@
 namespace brunvel {
 namespace {
 
-using enum CFitParamsDlg::ControlId;
-
 using namespace testing;
 
-constexpr int kRowExt = 2;
+constexpr int kExtinctionRow = 2;
 
 // A + B = AB with components A and B; velocity rows M, s and e.
 ModelRecord TwoComponentModel() {
@@ -56,12 +54,12 @@ class FitParamsDlgDialogsTest : public ControlScreenFixture {
 
 TEST_F(FitParamsDlgDialogsTest, ExtCoeffByCellSitsOnItsRowAndStoresTheGrid) {
   ControlFileRecord& c = screen_->Record();
-  ASSERT_EQ(c.extCoeffPar, kRowExt);
+  ASSERT_EQ(c.extCoeffPar, kExtinctionRow);
   c.numDataSets = 2;
   screen_->ShowControlData();
   Settle();
-  auto* button = Child<QPushButton>(*screen_, kExtByCellButton);
-  auto* label = Child<QLabel>(*screen_, kParamLabelFirst + kRowExt);
+  auto* button = Child<QPushButton>(*screen_, CFitParamsDlg::kExtByCellButton);
+  auto* label = Child<QLabel>(*screen_, CFitParamsDlg::kParamLabelFirst + kExtinctionRow);
   ASSERT_TRUE(button->isVisible());
   EXPECT_EQ(button->text(), "Ext coeff by cell");
   EXPECT_GE(button->geometry().top(), label->geometry().top());
@@ -73,9 +71,9 @@ TEST_F(FitParamsDlgDialogsTest, ExtCoeffByCellSitsOnItsRowAndStoresTheGrid) {
     Child<QPushButton>(grid, MFCGridCtrl::kOkButton)->click();
   });
   button->click();
-  EXPECT_EQ(c.molPar[kRowExt][1], 0.5);
+  EXPECT_EQ(c.molPar[kExtinctionRow][1], 0.5);
   EXPECT_EQ(c.molParCell[1][1], NO_VALUE);
-  EXPECT_EQ(Child<QLineEdit>(*screen_, kMolParEditFirst + 7 * kRowExt + 1)->text(), "0.5");
+  EXPECT_EQ(Child<QLineEdit>(*screen_, CFitParamsDlg::kMolParEditFirst + 7 * kExtinctionRow + 1)->text(), "0.5");
 }
 
 TEST_F(FitParamsDlgDialogsTest, SyntheticBoundaryOfADataSetMarksItsLoadingBoxes) {

@@ -33,8 +33,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitParamsDlg::ControlId;
-
 using namespace testing;
 
 constexpr int kKeq = 1271, kKf = 1277, kKr = 1283, kMolPar = 1312;
@@ -281,9 +279,9 @@ TEST_F(FitParamsDlgMouseTest, DeleteRemovesTheHighlightedRecentFile) {
   RecentFilesUpdate(kRecentControlFilesList, "", "/runs/one.abc", 'F', 0, nullptr);
   RecentFilesUpdate(kRecentControlFilesList, "", "/runs/kinetic.abc", 'K', 0, nullptr);
   RecentFilesUpdate(kRecentControlFilesList, "", "/runs/two.abc", 'F', 0, nullptr);
-  QTest::mouseClick(Child<QWidget>(*screen_, kRecentButton), Qt::LeftButton);
+  QTest::mouseClick(Child<QWidget>(*screen_, CFitParamsDlg::kRecentButton), Qt::LeftButton);
   Settle();
-  auto* combo = Child<QComboBox>(*screen_, kRecentCombo);
+  auto* combo = Child<QComboBox>(*screen_, CFitParamsDlg::kRecentCombo);
   ASSERT_EQ(combo->count(), 2);
   ASSERT_TRUE(combo->view()->isVisible());
   combo->view()->setCurrentIndex(combo->model()->index(1, 0));

@@ -34,8 +34,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitParamsDlg::ControlId;
-
 using namespace testing;
 
 class FitParamsStoreTest : public ControlScreenFixture {
@@ -60,7 +58,7 @@ class FitParamsStoreTest : public ControlScreenFixture {
   static std::unique_ptr<CFitParamsDlg> Open() { return ScreenShow(); }
   static void Choose(CFitParamsDlg& screen) { ModelChoose(screen, "Dimer"); }
   static void NameType(CFitParamsDlg& screen, const std::string& text) {
-    Child<QLineEdit>(screen, kControlFileNameEdit)->setText(QString::fromStdString(text));
+    Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit)->setText(QString::fromStdString(text));
   }
   static void Click(CFitParamsDlg& screen, int id) { QTest::mouseClick(Child<QPushButton>(screen, id), Qt::LeftButton); }
   std::string ExpPath(const std::string& name) const { return (dir_ / "data" / "exp" / name).string(); }
@@ -98,7 +96,7 @@ class FitParamsStoreTest : public ControlScreenFixture {
     c.ptsMenToBase = 800;
     first.ShowControlData();
     NameType(first, path);
-    Click(first, kStoreOnlyButton);
+    Click(first, CFitParamsDlg::kStoreOnlyButton);
     Settle();
     ASSERT_TRUE(std::filesystem::exists(path)) << LastText();
     EXPECT_TRUE(first.Balloon()->isVisible());
@@ -118,7 +116,7 @@ TEST_F(FitParamsStoreTest, StoreOnlyConfirmsInTheBalloonAndLeavingAsksNothing) {
   auto screen = Open();
   Choose(*screen);
   NameType(*screen, ExpPath("only.abc"));
-  Click(*screen, kStoreOnlyButton);
+  Click(*screen, CFitParamsDlg::kStoreOnlyButton);
   Settle();
   ASSERT_TRUE(std::filesystem::exists(ExpPath("only.abc"))) << LastText();
   CBalloonHelp* balloon = screen->Balloon();
@@ -127,7 +125,7 @@ TEST_F(FitParamsStoreTest, StoreOnlyConfirmsInTheBalloonAndLeavingAsksNothing) {
   EXPECT_EQ(balloon->Title(), "Control file stored");
   EXPECT_EQ(balloon->Text().toStdString(), ExpPath("only.abc"));
   EXPECT_EQ(balloon->Timeout(), 5000);
-  const QPoint corner = Child<QPushButton>(*screen, kStoreOnlyButton)->mapTo(screen.get(), QPoint(0, 0));
+  const QPoint corner = Child<QPushButton>(*screen, CFitParamsDlg::kStoreOnlyButton)->mapTo(screen.get(), QPoint(0, 0));
   EXPECT_EQ(balloon->pos() + balloon->PointerTip(), corner) << "the pointer's tip on the button's corner";
   EXPECT_TRUE(screen->isVisible()) << "storing only stays on the screen";
   Screenshot(*screen, "fit_params_store_balloon");
@@ -152,7 +150,7 @@ TEST_F(FitParamsStoreTest, AStoredFileLoadedAgainAndLeftAsksNothing) {
   c.loadConc[0][0] = 0.4;
   first->ShowControlData();
   NameType(*first, path);
-  Click(*first, kStoreOnlyButton);
+  Click(*first, CFitParamsDlg::kStoreOnlyButton);
   Settle();
   ASSERT_TRUE(std::filesystem::exists(path)) << LastText();
 
@@ -215,7 +213,7 @@ TEST_F(FitParamsStoreTest, StoringWithoutAPlaceAsksForItInASaveAsDialogOfTheExpe
   screen->ShowControlData();
   NameType(*screen, "dimer fit");  // a bare name: no place yet
   answerer_.nextFileAnswer(ExpPath("dimer fit.abc"));
-  Click(*screen, kStoreOnlyButton);
+  Click(*screen, CFitParamsDlg::kStoreOnlyButton);
   Settle();
   ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
   const FileDialogRequest request = answerer_.fileDialogs()[0];
@@ -225,11 +223,11 @@ TEST_F(FitParamsStoreTest, StoringWithoutAPlaceAsksForItInASaveAsDialogOfTheExpe
   EXPECT_EQ(request.defaultExtension, "abc");
   EXPECT_EQ(request.filter, "Fitting control files (*.abc);;All files (*)");
   ASSERT_TRUE(std::filesystem::exists(ExpPath("dimer fit.abc"))) << LastText();
-  EXPECT_EQ(Child<QLineEdit>(*screen, kControlFileNameEdit)->text().toStdString(), ExpPath("dimer fit.abc"));
+  EXPECT_EQ(Child<QLineEdit>(*screen, CFitParamsDlg::kControlFileNameEdit)->text().toStdString(), ExpPath("dimer fit.abc"));
   EXPECT_TRUE(screen->Balloon()->isVisible());
 
   // Named now: a second store asks no more.
-  Click(*screen, kStoreOnlyButton);
+  Click(*screen, CFitParamsDlg::kStoreOnlyButton);
   Settle();
   EXPECT_EQ(answerer_.fileDialogs().size(), 1u);
 }
@@ -237,7 +235,7 @@ TEST_F(FitParamsStoreTest, StoringWithoutAPlaceAsksForItInASaveAsDialogOfTheExpe
 TEST_F(FitParamsStoreTest, EnterInTheNameBoxNeverClosesTheScreen) {
   auto screen = Open();
   Choose(*screen);
-  QLineEdit* box = Child<QLineEdit>(*screen, kControlFileNameEdit);
+  QLineEdit* box = Child<QLineEdit>(*screen, CFitParamsDlg::kControlFileNameEdit);
   const int beeps = SystemSoundCount(SystemSound::Beep);
   box->setFocus();
   box->setText("newrun");
@@ -262,7 +260,7 @@ TEST_F(FitParamsStoreTest, EnterInTheNameBoxOpensAStoredFile) {
   FitSetUpStore(*first, path);
   const size_t before = answerer_.messages().size();
   auto screen = Open();
-  QLineEdit* box = Child<QLineEdit>(*screen, kControlFileNameEdit);
+  QLineEdit* box = Child<QLineEdit>(*screen, CFitParamsDlg::kControlFileNameEdit);
   box->setFocus();
   box->setText(QString::fromStdString(path));
   QTest::keyClick(box, Qt::Key_Return);
@@ -291,7 +289,7 @@ TEST_F(FitParamsStoreTest, AFitIsSetUpStoredReopenedStartedAndItsBestValuesLoade
   const ControlFileRecord& set = first->Record();
   bool reloaded = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& again) {
-    Click(again, kLastButton);
+    Click(again, CFitParamsDlg::kLastButton);
     Settle();
     const ControlFileRecord& r = again.Record();
     reloaded = true;
@@ -327,8 +325,8 @@ TEST_F(FitParamsStoreTest, AFitIsSetUpStoredReopenedStartedAndItsBestValuesLoade
   std::ofstream(ExpPath("fit_01.min")) << "Run 1\n*%* StdDev   =  1.0E-002 Params:  3.5E+004  3.2E+004\n"
                                           "  0.55\nParam codes:   12      1    4      1    7   1001\n";
   auto third = Open();
-  Click(*third, kLastButton);
-  Click(*third, kBestFitButton);
+  Click(*third, CFitParamsDlg::kLastButton);
+  Click(*third, CFitParamsDlg::kBestFitButton);
   Settle();
   const ControlFileRecord& b = third->Record();
   EXPECT_EQ(b.Keq[0], 3.5e4);

@@ -58,8 +58,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitParamsDlg::ControlId;
-
 using namespace testing;
 
 constexpr int kRowM = 0, kRowS = 1, kRowExt = 3;
@@ -153,15 +151,15 @@ TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
     auto screen = Open(c.equilibrium, c.kinetic);
     Choose(*screen, "Trimer");
     EXPECT_TRUE(screen->windowTitle().startsWith(c.title)) << screen->windowTitle().toStdString();
-    EXPECT_EQ(Child<QPushButton>(*screen, kOkButton)->text(), c.okCaption);
+    EXPECT_EQ(Child<QPushButton>(*screen, CFitParamsDlg::kOkButton)->text(), c.okCaption);
     EXPECT_EQ(screen->width(), std::max(static_cast<int>(std::lround(screen->DesignedSize().width() * 0.8f)),
                                         screen->minimumSize().width()));
     EXPECT_EQ(screen->pos(), QPoint(20, 30));
-    QLineEdit* massOfA = Screen(*screen, kMolParEditFirst);
-    QLineEdit* kf = Screen(*screen, kKfEditFirst);
+    QLineEdit* massOfA = Screen(*screen, CFitParamsDlg::kMolParEditFirst);
+    QLineEdit* kf = Screen(*screen, CFitParamsDlg::kKfEditFirst);
     if (c.kinetic) {
       EXPECT_FALSE(massOfA->isVisible()) << "the fitting area is hidden";
-      EXPECT_FALSE(Child<QGroupBox>(*screen, kMolecularParametersGroup)->isVisible());
+      EXPECT_FALSE(Child<QGroupBox>(*screen, CFitParamsDlg::kMolecularParametersGroup)->isVisible());
       EXPECT_TRUE(screen->KineticsPage()->isVisible());
       EXPECT_FALSE(screen->AnalysisPage()->isVisible());
       EXPECT_EQ(Child<QLineEdit>(*screen->KineticsPage(), CFitKineticsDialog::kSpeciesLabelFirst + 2)->text(), "A3");
@@ -171,11 +169,11 @@ TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
       EXPECT_EQ(massOfA->isEnabled(), !c.equilibrium) << "disabled, not hidden, on the equilibrium calculator";
       EXPECT_EQ(kf->isEnabled(), !c.equilibrium);
       EXPECT_TRUE(screen->AnalysisPage()->isVisible());
-      EXPECT_EQ(Child<QLabel>(*screen, kParamLabelFirst + 3)->text(), "Ext coeff\n");
-      EXPECT_FALSE(Child<QLabel>(*screen, kParamLabelFirst + 4)->isVisible()) << "four rows only";
-      EXPECT_EQ(Child<QGroupBox>(*screen, kCriterionGroup)->isEnabled(), !c.equilibrium);
+      EXPECT_EQ(Child<QLabel>(*screen, CFitParamsDlg::kParamLabelFirst + 3)->text(), "Ext coeff\n");
+      EXPECT_FALSE(Child<QLabel>(*screen, CFitParamsDlg::kParamLabelFirst + 4)->isVisible()) << "four rows only";
+      EXPECT_EQ(Child<QGroupBox>(*screen, CFitParamsDlg::kCriterionGroup)->isEnabled(), !c.equilibrium);
     }
-    EXPECT_EQ(Child<QLabel>(*screen, kReactionLabelFirst)->text(), "A + A = A2");
+    EXPECT_EQ(Child<QLabel>(*screen, CFitParamsDlg::kReactionLabelFirst)->text(), "A + A = A2");
     EXPECT_EQ(screen->TimingLines().size(), 26u);
     Screenshot(*screen, c.screenshot);
   }
@@ -189,7 +187,7 @@ TEST_F(FitParamsDlgTest, SizePreferencesNeverShrinkTheScreenBelowItsLayout) {
   const QSize layoutSize = screen->layout()->minimumSize();
   EXPECT_GE(screen->width(), layoutSize.width());
   EXPECT_GE(screen->height(), layoutSize.height());
-  QLineEdit* path = Screen(*screen, kControlFileNameEdit);
+  QLineEdit* path = Screen(*screen, CFitParamsDlg::kControlFileNameEdit);
   EXPECT_GE(path->width(), path->minimumSizeHint().width());
   screen->resize(10, 10);
   EXPECT_GE(screen->width(), layoutSize.width()) << "nor can the user shrink it";
@@ -218,10 +216,10 @@ TEST_F(FitParamsDlgTest, FilledRecordReadsBackUnchanged) {
 
   screen->ShowControlData();
   ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
-  EXPECT_EQ(Screen(*screen, kMolParEditFirst + 7 * kRowExt + 1)->text(), "2.25") << "data set 2's own value";
+  EXPECT_EQ(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowExt + 1)->text(), "2.25") << "data set 2's own value";
   EXPECT_EQ(Child<QLineEdit>(*screen->AnalysisPage(), kRowLoadConcEdit + 4 * 2)->text(), "synth bndry");
   EXPECT_EQ(Child<QLineEdit>(*screen->SimulationPage(), CFitSimulateDialog::kFirstScanEdit)->text(), "30");
-  for (int id : {kChiSquareRadio, kStandardDeviationRadio, kAbsoluteDeviationRadio})
+  for (int id : {CFitParamsDlg::kChiSquareRadio, CFitParamsDlg::kStandardDeviationRadio, CFitParamsDlg::kAbsoluteDeviationRadio})
     EXPECT_FALSE(Child<QRadioButton>(*screen, id)->isChecked());
   Settle();
   Screenshot(*screen, "fit_params_filled");
@@ -256,7 +254,7 @@ TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
   c.claverie.clavDtInitial = 0.005;
   screen->ShowControlData();
   ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
-  ASSERT_TRUE(Child<QPushButton>(*screen, kAdvancedButton)->isEnabled());
+  ASSERT_TRUE(Child<QPushButton>(*screen, CFitParamsDlg::kAdvancedButton)->isEnabled());
   const int32_t minimize = thePreferences.minimize;
 
   std::vector<std::string> captions;
@@ -286,7 +284,7 @@ TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
     EXPECT_EQ(sheet.claverie->data.gridDens[0], 1);
     ClickCancel(sheet);
   });
-  Child<QPushButton>(*screen, kAdvancedButton)->click();
+  Child<QPushButton>(*screen, CFitParamsDlg::kAdvancedButton)->click();
   EXPECT_EQ(captions, (std::vector<std::string>{"Error estimation control", "Claverie control",
                                                 "Kinetics/equilibrium control", "Fitting", "Simulating",
                                                 "Non-ideality"}));
@@ -297,7 +295,7 @@ TEST_F(FitParamsDlgTest, AdvancedSheetCancelKeepsTheRecordAndOkSpreadsTheGrid) {
     for (int i = 0; i < sheet.PageCount(); ++i) sheet.SetActivePage(i);
     ClickOk(sheet);
   });
-  Child<QPushButton>(*screen, kAdvancedButton)->click();
+  Child<QPushButton>(*screen, CFitParamsDlg::kAdvancedButton)->click();
   ControlFileRecord& expected = screen->Model().StoredCopy().record();
   for (int d = 0; d < kControlDataSets; ++d) {
     expected.nSpacings[d] = 2, expected.fractDist[d] = {0.75, 0.25, NO_VALUE}, expected.gridDens[d] = {1, 4, -1};
@@ -341,7 +339,7 @@ TEST_F(FitParamsDlgTest, AdvancedSheetOkStoresTypedValuesAndAsksAboutConfidenceL
       EXPECT_EQ(Child<QLineEdit>(*sheet.claverie, CClavParams::kPointsFirst)->text(), "200");
       ClickOk(sheet);
     });
-    Child<QPushButton>(*screen, kAdvancedButton)->click();
+    Child<QPushButton>(*screen, CFitParamsDlg::kAdvancedButton)->click();
     EXPECT_EQ(c.confidenceLevel, 0.99);
     EXPECT_EQ(c.kfFStatConfLev[1], answer == PromptAnswer::Yes ? 0.99 : 0.9);
     for (int d : {0, 31}) {
@@ -363,8 +361,8 @@ TEST_F(FitParamsDlgTest, OutputFilesSheetGetsTheSimulatedRunsGeometry) {
   c.simSettings.meniscus = 6.0, c.simSettings.base = 7.0;
   c.concROutput.R0 = c.concROutput.R1 = NO_VALUE;
   c.concROutput.FREQ = 4;
-  Screen(*screen, kPointsEdit)->setText("800");
-  ASSERT_TRUE(Child<QPushButton>(*screen, kOutputFilesButton)->isEnabled());
+  Screen(*screen, CFitParamsDlg::kPointsEdit)->setText("800");
+  ASSERT_TRUE(Child<QPushButton>(*screen, CFitParamsDlg::kOutputFilesButton)->isEnabled());
   WhenShown<CFittingOutputs>([](CFittingOutputs& sheet) {
     sheet.SetActivePage(2);
     EXPECT_EQ(Child<QLineEdit>(*sheet.Page(2), CFittingOutputsConcR::kStartEdit)->text(), "6");
@@ -373,7 +371,7 @@ TEST_F(FitParamsDlgTest, OutputFilesSheetGetsTheSimulatedRunsGeometry) {
               "200");  // 800 points, every 4th
     ClickCancel(sheet);
   });
-  Child<QPushButton>(*screen, kOutputFilesButton)->click();
+  Child<QPushButton>(*screen, CFitParamsDlg::kOutputFilesButton)->click();
   EXPECT_EQ(c.concROutput.FREQ, 4);
 }
 
@@ -436,9 +434,9 @@ TEST_F(FitParamsDlgTest, MatrixRowShowsTheDiagonalAsDerivedValues) {
   for (int s = 0; s < 3; ++s) {
     EXPECT_EQ(c.molPar[kRowKs][s], s + 1.0);
     EXPECT_TRUE(c.molParDerived[kRowKs][s]);
-    EXPECT_EQ(Screen(*screen, kMolParEditFirst + 7 * kRowKs + s)->text(), "matrix");
+    EXPECT_EQ(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowKs + s)->text(), "matrix");
   }
-  EXPECT_NE(Screen(*screen, kMolParEditFirst + 7 * kRowM)->text(), "matrix");
+  EXPECT_NE(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowM)->text(), "matrix");
 }
 
 TEST_F(FitParamsDlgTest, CellDataFilesLoadIntoTheirRows) {
@@ -530,7 +528,7 @@ TEST_F(FitParamsDlgTest, SimulationAndKineticCalculatorRecordsReadBackUnchanged)
     c.numDataSets = 1;
     ControlScreenModel::CopyControlData(screen->Model(), screen->Model().StoredCopy());
     EXPECT_TRUE(screen->SimulationPage()->isVisible());
-    EXPECT_EQ(Child<QPushButton>(*screen, kOkButton)->text(), "Store control file and simulate");
+    EXPECT_EQ(Child<QPushButton>(*screen, CFitParamsDlg::kOkButton)->text(), "Store control file and simulate");
     Settle();
     Screenshot(*screen, "fit_params_simulation");
     screen->ScreenToControlData();
@@ -555,7 +553,7 @@ TEST_F(FitParamsDlgTest, TypingAnExtinctionCoefficientReachesEveryDataSet) {
   c.molParCellFromFit[0].fill(true);
   c.molParFromFit[kRowExt][0] = true;
   screen->ShowControlData();
-  QLineEdit* ext = Screen(*screen, kMolParEditFirst + 7 * kRowExt);
+  QLineEdit* ext = Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowExt);
   ext->setText("7");  // the program's own change: nothing happens
   EXPECT_NE(c.molParCell[0][5], 7.0);
   Type(ext, "3.5");
@@ -574,7 +572,7 @@ TEST_F(FitParamsDlgTest, NewMolarMassRescalesMolarLoadingLimits) {
   ControlFileRecord& c = screen->Record();
   for (int d = 0; d < kControlDataSets; ++d) c.loadConcUnits[d][0] = d == 4 ? 0 : 1;
   c.loadConcLo[4][0] = 0.02;
-  Type(Screen(*screen, kMolParEditFirst + 7 * kRowM), "20000");
+  Type(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowM), "20000");
   EXPECT_DOUBLE_EQ(c.loadConcLo[0][0], 0.01 / 20000);
   EXPECT_DOUBLE_EQ(c.loadConcHi[31][0], 50.0 / 20000);
   EXPECT_EQ(c.loadConcLo[4][0], 0.02) << "limits in g/L stay";
@@ -583,10 +581,10 @@ TEST_F(FitParamsDlgTest, NewMolarMassRescalesMolarLoadingLimits) {
 TEST_F(FitParamsDlgTest, TypingRateConstantsCompletesTheModelConstraint) {
   auto screen = Open();
   Choose(*screen, "Trimer");
-  QLineEdit* kf1 = Screen(*screen, kKfEditFirst);
-  QLineEdit* kf2 = Screen(*screen, kKfEditFirst + 1);
-  QLineEdit* kr1 = Screen(*screen, kKrEditFirst);
-  QLineEdit* kr2 = Screen(*screen, kKrEditFirst + 1);
+  QLineEdit* kf1 = Screen(*screen, CFitParamsDlg::kKfEditFirst);
+  QLineEdit* kf2 = Screen(*screen, CFitParamsDlg::kKfEditFirst + 1);
+  QLineEdit* kr1 = Screen(*screen, CFitParamsDlg::kKrEditFirst);
+  QLineEdit* kr2 = Screen(*screen, CFitParamsDlg::kKrEditFirst + 1);
   kf2->setText("3");
   kr1->setText("4");
   kr2->clear();
@@ -613,7 +611,7 @@ TEST_F(FitParamsDlgTest, TypingRateConstantsCompletesTheModelConstraint) {
 TEST_F(FitParamsDlgTest, EquationsOkRefreshesWhichConstantsAreDerived) {
   auto screen = Open();
   Choose(*screen, "Trimer");
-  QLineEdit* kf1 = Screen(*screen, kKfEditFirst);
+  QLineEdit* kf1 = Screen(*screen, CFitParamsDlg::kKfEditFirst);
   ASSERT_FALSE(kf1->isReadOnly());
   for (const bool ok : {false, true}) {
     WhenShown<CEqnDlg>([ok](CEqnDlg& dialog) {
@@ -625,11 +623,11 @@ TEST_F(FitParamsDlgTest, EquationsOkRefreshesWhichConstantsAreDerived) {
       Screenshot(dialog, "eqn_dlg_from_control_screen");
       ok ? ClickOk(dialog) : ClickCancel(dialog);
     });
-    Child<QPushButton>(*screen, kEquationsButton)->click();
+    Child<QPushButton>(*screen, CFitParamsDlg::kEquationsButton)->click();
     EXPECT_EQ(kf1->isReadOnly(), ok);
     EXPECT_EQ(screen->Record().eqnU, ok ? std::vector<std::string>{"kf(1) = 2*kr(1)"} : std::vector<std::string>{});
   }
-  EXPECT_FALSE(Screen(*screen, kKfEditFirst + 1)->isReadOnly()) << "the second reaction's constant stays free";
+  EXPECT_FALSE(Screen(*screen, CFitParamsDlg::kKfEditFirst + 1)->isReadOnly()) << "the second reaction's constant stays free";
 }
 
 TEST_F(FitParamsDlgTest, TipsDescribeWhatTheControlsShow) {
@@ -640,19 +638,19 @@ TEST_F(FitParamsDlgTest, TipsDescribeWhatTheControlsShow) {
   c.molPar[kRowExt][0] = 1.5;
   c.molParCell[0].fill(NO_VALUE);
   c.molParCell[0][1] = 2.25;
-  Screen(*screen, kKfEditFirst + 1)->setText("2");
-  Screen(*screen, kKrEditFirst + 1)->setText("4");
+  Screen(*screen, CFitParamsDlg::kKfEditFirst + 1)->setText("2");
+  Screen(*screen, CFitParamsDlg::kKrEditFirst + 1)->setText("4");
   EXPECT_EQ(
-      screen->TipText(kMolParEditFirst + 7 * kRowExt),
+      screen->TipText(CFitParamsDlg::kMolParEditFirst + 7 * kRowExt),
       "A\nCell  Extinction coeff\nall       1.5\n 1 *     1.5\n 2       2.25\n 3 *     1.5\n* From all-cells default");
-  EXPECT_EQ(screen->TipText(kKeqEditFirst + 1).substr(0, 50), "Equilibrium constant for rxn 2;\r\nKeq = kf/kr = 0.5");
-  EXPECT_EQ(screen->TipText(kReactionLabelFirst + 1), "rxn 2:  #A + #B = #C");
-  Type(Child<QLineEdit>(*screen, kSpeciesNameFirst + 1), "Dimer");
+  EXPECT_EQ(screen->TipText(CFitParamsDlg::kKeqEditFirst + 1).substr(0, 50), "Equilibrium constant for rxn 2;\r\nKeq = kf/kr = 0.5");
+  EXPECT_EQ(screen->TipText(CFitParamsDlg::kReactionLabelFirst + 1), "rxn 2:  #A + #B = #C");
+  Type(Child<QLineEdit>(*screen, CFitParamsDlg::kSpeciesNameFirst + 1), "Dimer");
   EXPECT_EQ(c.speciesName[1], "Dimer");
-  EXPECT_EQ(Child<QLabel>(*screen, kReactionLabelFirst + 1)->text(), "A + Dimer = A3") << "labels take the typed name";
+  EXPECT_EQ(Child<QLabel>(*screen, CFitParamsDlg::kReactionLabelFirst + 1)->text(), "A + Dimer = A3") << "labels take the typed name";
   EXPECT_NE(screen->TipText(kModelCombo).find("\nModel Trimer, last stored "), std::string::npos);
 
-  QLineEdit* box = Screen(*screen, kMolParEditFirst + 7 * kRowS + 2);
+  QLineEdit* box = Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowS + 2);
   QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(box, &help);
   EXPECT_EQ(QToolTip::text().toStdString(), screen->TipText(box->objectName().toInt()));
@@ -667,42 +665,42 @@ TEST_F(FitParamsDlgTest, BoxesAreColouredByState) {
   c.molParHeld[kRowS][0] = false, c.molParLog[kRowS][0] = true;
   screen->ShowControlData();
   c.KeqDerived[0] = true;  // as a relation of the model marks it
-  screen->Redraw(ControlPage::kScreen, kKeqEditFirst);
-  QLineEdit* mass = Screen(*screen, kMolParEditFirst + 7 * kRowM);
-  QLineEdit* s = Screen(*screen, kMolParEditFirst + 7 * kRowS);
+  screen->Redraw(ControlPage::kScreen, CFitParamsDlg::kKeqEditFirst);
+  QLineEdit* mass = Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowM);
+  QLineEdit* s = Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowS);
   EXPECT_EQ(mass->palette().color(QPalette::Base), QColor(160, 192, 255));
   EXPECT_EQ(mass->palette().color(QPalette::Text), QColor(255, 0, 0));
   EXPECT_EQ(s->palette().color(QPalette::Base), QColor(224, 224, 224));
   EXPECT_TRUE(s->font().italic());
-  EXPECT_EQ(Screen(*screen, kKeqEditFirst)->palette().color(QPalette::Base), QColor(255, 255, 192));
+  EXPECT_EQ(Screen(*screen, CFitParamsDlg::kKeqEditFirst)->palette().color(QPalette::Base), QColor(255, 255, 192));
   // The legend shows the colours of fitted and held boxes.
   const auto background = [&](int id) { return Child<QWidget>(*screen, id)->palette().color(QPalette::Window); };
-  EXPECT_EQ(ColorRefOf(background(kFitLegend)), static_cast<COLORREF>(*FixedBoxBackground(kFitLegend)));
-  EXPECT_EQ(ColorRefOf(background(kConstantLegend)), static_cast<COLORREF>(*FixedBoxBackground(kConstantLegend)));
-  EXPECT_NE(background(kFitLegend), background(kConstantLegend));
+  EXPECT_EQ(ColorRefOf(background(CFitParamsDlg::kFitLegend)), static_cast<COLORREF>(*FixedBoxBackground(CFitParamsDlg::kFitLegend)));
+  EXPECT_EQ(ColorRefOf(background(CFitParamsDlg::kConstantLegend)), static_cast<COLORREF>(*FixedBoxBackground(CFitParamsDlg::kConstantLegend)));
+  EXPECT_NE(background(CFitParamsDlg::kFitLegend), background(CFitParamsDlg::kConstantLegend));
 }
 
 TEST_F(FitParamsDlgTest, ScrollingKeepsTypedValues) {
   auto screen = Open();
   Choose(*screen, "Chain");
   ControlFileRecord& c = screen->Record();
-  auto* reactions = Child<QScrollBar>(*screen, kReactionScrollBar);
-  auto* species = Child<QScrollBar>(*screen, kSpeciesScrollBar);
+  auto* reactions = Child<QScrollBar>(*screen, CFitParamsDlg::kReactionScrollBar);
+  auto* species = Child<QScrollBar>(*screen, CFitParamsDlg::kSpeciesScrollBar);
   ASSERT_TRUE(reactions->isEnabled());
-  Screen(*screen, kKeqEditFirst)->setText("42");
+  Screen(*screen, CFitParamsDlg::kKeqEditFirst)->setText("42");
   reactions->triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(c.firstReaction, 2);
   EXPECT_EQ(c.Keq[0], 42.0);
-  EXPECT_EQ(Child<QLabel>(*screen, kReactionLabelFirst)->text().toStdString(), screen->Model().ControlTextItemGet(2));
+  EXPECT_EQ(Child<QLabel>(*screen, CFitParamsDlg::kReactionLabelFirst)->text().toStdString(), screen->Model().ControlTextItemGet(2));
   reactions->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_EQ(c.firstReaction, 0);
-  EXPECT_EQ(Screen(*screen, kKeqEditFirst)->text(), "42");
+  EXPECT_EQ(Screen(*screen, CFitParamsDlg::kKeqEditFirst)->text(), "42");
 
-  Screen(*screen, kMolParEditFirst + 7 * kRowS + 1)->setText("3e-13");
+  Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowS + 1)->setText("3e-13");
   species->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(c.firstSpecies, 1);
   EXPECT_EQ(c.molPar[kRowS][1], 3e-13);
-  EXPECT_EQ(Screen(*screen, kMolParEditFirst + 7 * kRowS)->text(), "3e-13") << "species 2 is now the first column";
+  EXPECT_EQ(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowS)->text(), "3e-13") << "species 2 is now the first column";
 }
 
 TEST_F(FitParamsDlgTest, SimulationShowsTheTimeEstimate) {
@@ -714,14 +712,14 @@ TEST_F(FitParamsDlgTest, SimulationShowsTheTimeEstimate) {
   c.molPar[kRowS] = {};
   c.molPar[kRowS][0] = 8e-13, c.molPar[kRowS][1] = 4e-13, c.molPar[kRowS][2] = 6e-13;
   screen->ShowControlData();
-  Type(Screen(*screen, kMolParEditFirst + 7 * kRowS + 2), "5e-13");
+  Type(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowS + 2), "5e-13");
   CFitSimulateDialog& page = *screen->SimulationPage();
   EXPECT_EQ(Child<QLineEdit>(page, CFitSimulateDialog::kBottomSecondsEdit)->text(), "25978");
   EXPECT_EQ(Child<QLineEdit>(page, CFitSimulateDialog::kBottomTimeEdit)->text(), "7 hr 12 min");
   EXPECT_EQ(Child<QGroupBox>(page, CFitSimulateDialog::kTimeEstimateGroup)->title(),
             "Time for slowest species (A2) to reach");
   Child<QLineEdit>(page, CFitSimulateDialog::kMeniscusEdit)->setText("7.5");  // meniscus beyond the base
-  Type(Screen(*screen, kMolParEditFirst + 7 * kRowS + 2), "5.5e-13");
+  Type(Screen(*screen, CFitParamsDlg::kMolParEditFirst + 7 * kRowS + 2), "5.5e-13");
   EXPECT_EQ(Child<QLineEdit>(page, CFitSimulateDialog::kBottomSecondsEdit)->text(), "");
   EXPECT_EQ(page.timeEstimate, -1.0);
 }
@@ -736,23 +734,23 @@ TEST_F(FitParamsDlgTest, NewPutsTheControlFileInTheChosenFolder) {
     tree->setCurrentItem(tree->findItems("Exp1", Qt::MatchExactly | Qt::MatchRecursive).front());
     ClickOk(dialog);
   });
-  Child<QPushButton>(*screen, kNewButton)->click();
+  Child<QPushButton>(*screen, CFitParamsDlg::kNewButton)->click();
   CurrentDataDir = savedData;
   EXPECT_EQ(screen->Record().controlFilePath, (dir_ / "Exp1" / "New_Control_Filename").string());
-  EXPECT_EQ(Screen(*screen, kControlFileNameEdit)->text(), "Exp1/New_Control_Filename");
-  EXPECT_EQ(Screen(*screen, kControlFileNameEdit)->selectedText(), "New_Control_Filename");
+  EXPECT_EQ(Screen(*screen, CFitParamsDlg::kControlFileNameEdit)->text(), "Exp1/New_Control_Filename");
+  EXPECT_EQ(Screen(*screen, CFitParamsDlg::kControlFileNameEdit)->selectedText(), "New_Control_Filename");
 }
 
 TEST_F(FitParamsDlgTest, ModelEditorStoresReachTheModelList) {
   auto screen = Open();
   auto* combo = Child<QComboBox>(*screen, kModelCombo);
   EXPECT_EQ(combo->count(), 2);
-  Child<QPushButton>(*screen, kModelEditorButton)->click();
+  Child<QPushButton>(*screen, CFitParamsDlg::kModelEditorButton)->click();
   Settle();
   auto* editor = screen->findChild<CModelEditorNewDlg*>();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->isVisible());
-  Child<QPushButton>(*screen, kModelEditorButton)->click();
+  Child<QPushButton>(*screen, CFitParamsDlg::kModelEditorButton)->click();
   EXPECT_EQ(screen->findChildren<CModelEditorNewDlg*>().size(), 1) << "one editor, brought forward";
 
   ModelsWrite({DimerModelRecord("Added")});
@@ -768,7 +766,7 @@ TEST_F(FitParamsDlgTest, MainWindowEntryOpensTheScreenAndReadsItsOutcome) {
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     shown = true;
     EXPECT_TRUE(screen.windowTitle().startsWith("Kinetic calculations"));
-    Child<QPushButton>(screen, kCancelButton)->click();
+    Child<QPushButton>(screen, CFitParamsDlg::kCancelButton)->click();
   });
   ControlScreenRequest request;
   request.kineticCalculator = true;

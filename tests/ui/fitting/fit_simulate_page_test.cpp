@@ -35,8 +35,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitSimulateDialog::ControlId;
-
 using testing::Child;
 
 class SimulatePageTest : public ::testing::Test {
@@ -65,46 +63,46 @@ class SimulatePageTest : public ::testing::Test {
 
 TEST_F(SimulatePageTest, EquilibriumFixesOneScanAndVelocityFreesTheFieldsAgain) {
   ControlFileRecord& c = model_.record();
-  Edit(kTotalScansEdit)->setText("50");
-  Edit(kScanIntervalEdit)->setText("60");
-  Child<QRadioButton>(page_, kEquilibriumRadio)->click();
+  Edit(CFitSimulateDialog::kTotalScansEdit)->setText("50");
+  Edit(CFitSimulateDialog::kScanIntervalEdit)->setText("60");
+  Child<QRadioButton>(page_, CFitSimulateDialog::kEquilibriumRadio)->click();
   EXPECT_EQ(c.simSettings.type, 'E');
   EXPECT_TRUE(c.fitType);
-  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "1");
-  EXPECT_TRUE(Edit(kTotalScansEdit)->isReadOnly());
-  EXPECT_EQ(Edit(kScanIntervalEdit)->text(), "");
-  EXPECT_FALSE(Edit(kScanIntervalEdit)->isEnabled());
-  EXPECT_EQ(Background(kTotalScansEdit), QColor(255, 255, 192)) << "read-only colour while fixed";
+  EXPECT_EQ(Edit(CFitSimulateDialog::kTotalScansEdit)->text(), "1");
+  EXPECT_TRUE(Edit(CFitSimulateDialog::kTotalScansEdit)->isReadOnly());
+  EXPECT_EQ(Edit(CFitSimulateDialog::kScanIntervalEdit)->text(), "");
+  EXPECT_FALSE(Edit(CFitSimulateDialog::kScanIntervalEdit)->isEnabled());
+  EXPECT_EQ(Background(CFitSimulateDialog::kTotalScansEdit), QColor(255, 255, 192)) << "read-only colour while fixed";
   EXPECT_EQ(estimates_, 1) << "the estimates are refreshed";
   testing::Screenshot(page_, "fit_simulate_page_equilibrium");
 
-  Child<QRadioButton>(page_, kVelocityRadio)->click();
+  Child<QRadioButton>(page_, CFitSimulateDialog::kVelocityRadio)->click();
   EXPECT_EQ(c.simSettings.type, 'V');
   EXPECT_FALSE(c.fitType);
-  EXPECT_FALSE(Edit(kTotalScansEdit)->isReadOnly());
-  EXPECT_TRUE(Edit(kScanIntervalEdit)->isEnabled());
-  EXPECT_NE(Background(kTotalScansEdit), QColor(255, 255, 192));
+  EXPECT_FALSE(Edit(CFitSimulateDialog::kTotalScansEdit)->isReadOnly());
+  EXPECT_TRUE(Edit(CFitSimulateDialog::kScanIntervalEdit)->isEnabled());
+  EXPECT_NE(Background(CFitSimulateDialog::kTotalScansEdit), QColor(255, 255, 192));
   EXPECT_EQ(previous_, (std::vector<bool>{false, true})) << "the screen is told the analysis type it left";
 }
 
 TEST_F(SimulatePageTest, TypedScanTimesSetTheScanCountFromTheRunTime) {
   page_.timeEstimate = 3600.0;
-  Edit(kTotalScansEdit)->setText("7");
-  Edit(kScanIntervalEdit)->setText("60");
-  Type(Edit(kFirstScanEdit), "600");
-  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "(3600 - 600) / 60";
-  Type(Edit(kScanIntervalEdit), "0");
-  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "a zero interval leaves the count";
-  Edit(kScanIntervalEdit)->clear();
-  Type(Edit(kFirstScanEdit), "0");
-  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "no interval leaves the count";
+  Edit(CFitSimulateDialog::kTotalScansEdit)->setText("7");
+  Edit(CFitSimulateDialog::kScanIntervalEdit)->setText("60");
+  Type(Edit(CFitSimulateDialog::kFirstScanEdit), "600");
+  EXPECT_EQ(Edit(CFitSimulateDialog::kTotalScansEdit)->text(), "50") << "(3600 - 600) / 60";
+  Type(Edit(CFitSimulateDialog::kScanIntervalEdit), "0");
+  EXPECT_EQ(Edit(CFitSimulateDialog::kTotalScansEdit)->text(), "50") << "a zero interval leaves the count";
+  Edit(CFitSimulateDialog::kScanIntervalEdit)->clear();
+  Type(Edit(CFitSimulateDialog::kFirstScanEdit), "0");
+  EXPECT_EQ(Edit(CFitSimulateDialog::kTotalScansEdit)->text(), "50") << "no interval leaves the count";
   page_.timeEstimate = -1.0;
-  Edit(kScanIntervalEdit)->setText("10");
-  Type(Edit(kMeniscusEdit), "6.1");
-  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "no run time, no count";
+  Edit(CFitSimulateDialog::kScanIntervalEdit)->setText("10");
+  Type(Edit(CFitSimulateDialog::kMeniscusEdit), "6.1");
+  EXPECT_EQ(Edit(CFitSimulateDialog::kTotalScansEdit)->text(), "50") << "no run time, no count";
   EXPECT_GE(estimates_, 4) << "every typed time or geometry refreshes the estimate";
-  Edit(kFirstScanEdit)->setText("100");
-  EXPECT_EQ(Edit(kTotalScansEdit)->text(), "50") << "the screen's own filling changes nothing";
+  Edit(CFitSimulateDialog::kFirstScanEdit)->setText("100");
+  EXPECT_EQ(Edit(CFitSimulateDialog::kTotalScansEdit)->text(), "50") << "the screen's own filling changes nothing";
 }
 
 TEST_F(SimulatePageTest, ComponentScrollKeepsTypedValuesAndStopsAtTheLastFour) {
@@ -138,23 +136,23 @@ TEST_F(SimulatePageTest, ComponentScrollKeepsTypedValuesAndStopsAtTheLastFour) {
 TEST_F(SimulatePageTest, MultiWavelengthForcesAbsorbanceAndUncheckingGoesBackToNotMwl) {
   ControlFileRecord& c = model_.record();
   c.cellRun[0] = std::make_shared<CellScanData2>();
-  auto* format = Child<QComboBox>(page_, kScanFormatCombo);
+  auto* format = Child<QComboBox>(page_, CFitSimulateDialog::kScanFormatCombo);
   EXPECT_EQ(format->count(), 3);
   EXPECT_EQ(format->itemText(0), "not MWL (0)");
   page_.OpticsSet(0);
   format->setCurrentIndex(format->findData(4));
-  auto* check = Child<QCheckBox>(page_, kMultiWavelengthCheck);
+  auto* check = Child<QCheckBox>(page_, CFitSimulateDialog::kMultiWavelengthCheck);
   check->click();
   EXPECT_EQ(page_.Optics(), 1);
-  EXPECT_FALSE(Child<QRadioButton>(page_, kInterferenceRadio)->isEnabled());
-  EXPECT_TRUE(Child<QPushButton>(page_, kExtCoeffsButton)->isEnabled());
+  EXPECT_FALSE(Child<QRadioButton>(page_, CFitSimulateDialog::kInterferenceRadio)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(page_, CFitSimulateDialog::kExtCoeffsButton)->isEnabled());
   EXPECT_EQ(format->currentData().toInt(), 4);
   EXPECT_EQ(c.cellRun[0]->mwlFormat, 4);
   EXPECT_TRUE(c.cellRun[0]->cellInfo.flags & kCellMultiWavelength);
   check->click();
   EXPECT_EQ(format->currentData().toInt(), 0);
-  EXPECT_TRUE(Child<QRadioButton>(page_, kInterferenceRadio)->isEnabled());
-  EXPECT_FALSE(Child<QPushButton>(page_, kNoiseSpectrumButton)->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(page_, CFitSimulateDialog::kInterferenceRadio)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(page_, CFitSimulateDialog::kNoiseSpectrumButton)->isEnabled());
   EXPECT_FALSE(format->isEnabled());
   EXPECT_EQ(c.cellRun[0]->mwlFormat, 0);
   EXPECT_FALSE(c.cellRun[0]->cellInfo.flags & kCellMultiWavelength);
@@ -172,7 +170,7 @@ TEST_F(SimulatePageTest, ScheduleOffersTheSelectedWavelengthsAndKeepsACarriedOve
   c.extCoeffPath[0][0] = path;
   c.wavelengthsToFit[0] = {{0x5u}, 3};  // 280 and 282 nm of 280, 281, 282
   c.simSettings.schedule = {{{0, 2820, 4.0, 1.0}}, {{1, 2810, 3.0, 0.5}}};
-  Edit(kScanIntervalEdit)->setText("120");
+  Edit(CFitSimulateDialog::kScanIntervalEdit)->setText("120");
   std::vector<MwlScheduleEntry> offered;
   float interval = 0.0f;
   testing::WhenShown<MWLScheduleDlg>([&](MWLScheduleDlg& dialog) {
@@ -181,7 +179,7 @@ TEST_F(SimulatePageTest, ScheduleOffersTheSelectedWavelengthsAndKeepsACarriedOve
     testing::Screenshot(dialog, "fit_simulate_page_schedule");
     testing::ClickOk(dialog);
   });
-  Child<QPushButton>(page_, kMwlScheduleButton)->click();
+  Child<QPushButton>(page_, CFitSimulateDialog::kMwlScheduleButton)->click();
   ASSERT_EQ(offered.size(), 2u);
   EXPECT_EQ(offered[0].wavelength, 2800);
   EXPECT_EQ(offered[1].wavelength, 2820);
@@ -221,7 +219,7 @@ TEST_F(SimulatePageTest, ExperimentInformationEditsTheSimulatedSolution) {
     dialog.OnOK();
   });
   const int estimates = estimates_;
-  Child<QPushButton>(page_, kExperimentInfoButton)->click();
+  Child<QPushButton>(page_, CFitSimulateDialog::kExperimentInfoButton)->click();
   theExperimentDatabase = savedDatabase;
   thePreferences.experimentDatabaseLoaded = savedLoaded;
 
@@ -302,7 +300,7 @@ TEST_F(SimulatePageTest, UnitsSquareOfAHeaderKeepsTheAmountAndTheTipShowsIt) {
 TEST_F(SimulatePageTest, OutputFileIsChosenInASaveDialogFromTheTypedPath) {
   testing::ScriptedAnswerer answerer;
   PromptService::SetAnswerer(&answerer);
-  Edit(kOutputFileEdit)->setText("/data/run7/sim.abr");
+  Edit(CFitSimulateDialog::kOutputFileEdit)->setText("/data/run7/sim.abr");
   answerer.nextFileAnswer("/data/run8/other.abr");
   Child<QToolButton>(page_, "6078browse")->click();
   answerer.nextFileAnswer(std::nullopt);
@@ -312,8 +310,8 @@ TEST_F(SimulatePageTest, OutputFileIsChosenInASaveDialogFromTheTypedPath) {
   EXPECT_EQ(answerer.fileDialogs()[0].kind, FileDialogKind::Save);
   EXPECT_EQ(answerer.fileDialogs()[0].directory, "/data/run7");
   EXPECT_EQ(answerer.fileDialogs()[0].fileName, "sim.abr");
-  EXPECT_EQ(Edit(kOutputFileEdit)->text(), "/data/run8/other.abr") << "Cancel keeps the chosen path";
-  EXPECT_EQ(Edit(kOutputFileEdit)->placeholderText(), "[default]");
+  EXPECT_EQ(Edit(CFitSimulateDialog::kOutputFileEdit)->text(), "/data/run8/other.abr") << "Cancel keeps the chosen path";
+  EXPECT_EQ(Edit(CFitSimulateDialog::kOutputFileEdit)->placeholderText(), "[default]");
 }
 
 TEST_F(SimulatePageTest, TipsOfTheFixedControlsAndTheDateElsewhere) {
@@ -324,11 +322,11 @@ TEST_F(SimulatePageTest, TipsOfTheFixedControlsAndTheDateElsewhere) {
     QApplication::sendEvent(control, &help);
     return QToolTip::text().toStdString();
   };
-  EXPECT_EQ(tip(kOutputGridPointsEdit),
+  EXPECT_EQ(tip(CFitSimulateDialog::kOutputGridPointsEdit),
             "The scans will be simulated on a grid of 600 points,\nbut will be interpolated on output to a grid of "
             "this many.");
-  EXPECT_EQ(Background(kBottomSecondsEdit), QColor(255, 255, 192));
-  const std::string date = tip(kTotalScansEdit);
+  EXPECT_EQ(Background(CFitSimulateDialog::kBottomSecondsEdit), QColor(255, 255, 192));
+  const std::string date = tip(CFitSimulateDialog::kTotalScansEdit);
   EXPECT_GE(date.size(), 20u);
   EXPECT_NE(date.find("  "), std::string::npos) << "\"%A %B %d %Y  %H:%M:%S\": " << date;
   testing::Screenshot(page_, "fit_simulate_page");

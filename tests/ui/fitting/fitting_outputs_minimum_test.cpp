@@ -17,8 +17,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFittingOutputsMinimum::ControlId;
-
 using testing::Child;
 
 class MinimaPageTest : public testing::PageTest {
@@ -44,57 +42,57 @@ class MinimaPageTest : public testing::PageTest {
 TEST_F(MinimaPageTest, ShowsTheRecordTheDcdtListAndTheSchedule) {
   record_.NUMBERSEQ = 0;
   CFittingOutputsMinimum* page = Open();
-  EXPECT_TRUE(Child<QCheckBox>(*page, kIncludeDcdtCheck)->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(*page, kFirstPairCheck)->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(*page, kLastPairCheck)->isChecked());
-  EXPECT_FALSE(Child<QCheckBox>(*page, kMiddlePairCheck)->isChecked());
-  EXPECT_EQ(Text(*page, kExplicitPairFirst), "5");
-  EXPECT_EQ(Text(*page, kExplicitPairFirst + 1), "");
-  EXPECT_EQ(Text(*page, kScheduleFirst), "N");
-  EXPECT_EQ(Text(*page, kScheduleFirst + 1), "N-3");
-  EXPECT_EQ(Text(*page, kScheduleFirst + 4), "N/2");
-  EXPECT_EQ(Text(*page, kScheduleFirst + 8), "2N/3+1");
-  EXPECT_EQ(Text(*page, kScheduleFirst + 5), "0");
-  EXPECT_TRUE(Child<QRadioButton>(*page, kSelectedRadio)->isChecked());
-  EXPECT_TRUE(Enabled(*page, kScheduleFirst));
-  EXPECT_FALSE(Enabled(*page, kEveryNthEdit));
-  EXPECT_FALSE(Enabled(*page, kGramUnitsRadio));
-  EXPECT_EQ(Child<QTextEdit>(*page, kExampleText)->toPlainText(), "run7_rr.min");
+  EXPECT_TRUE(Child<QCheckBox>(*page, CFittingOutputsMinimum::kIncludeDcdtCheck)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*page, CFittingOutputsMinimum::kFirstPairCheck)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(*page, CFittingOutputsMinimum::kLastPairCheck)->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(*page, CFittingOutputsMinimum::kMiddlePairCheck)->isChecked());
+  EXPECT_EQ(Text(*page, CFittingOutputsMinimum::kExplicitPairFirst), "5");
+  EXPECT_EQ(Text(*page, CFittingOutputsMinimum::kExplicitPairFirst + 1), "");
+  EXPECT_EQ(Text(*page, CFittingOutputsMinimum::kScheduleFirst), "N");
+  EXPECT_EQ(Text(*page, CFittingOutputsMinimum::kScheduleFirst + 1), "N-3");
+  EXPECT_EQ(Text(*page, CFittingOutputsMinimum::kScheduleFirst + 4), "N/2");
+  EXPECT_EQ(Text(*page, CFittingOutputsMinimum::kScheduleFirst + 8), "2N/3+1");
+  EXPECT_EQ(Text(*page, CFittingOutputsMinimum::kScheduleFirst + 5), "0");
+  EXPECT_TRUE(Child<QRadioButton>(*page, CFittingOutputsMinimum::kSelectedRadio)->isChecked());
+  EXPECT_TRUE(Enabled(*page, CFittingOutputsMinimum::kScheduleFirst));
+  EXPECT_FALSE(Enabled(*page, CFittingOutputsMinimum::kEveryNthEdit));
+  EXPECT_FALSE(Enabled(*page, CFittingOutputsMinimum::kGramUnitsRadio));
+  EXPECT_EQ(Child<QTextEdit>(*page, CFittingOutputsMinimum::kExampleText)->toPlainText(), "run7_rr.min");
   testing::Screenshot(*sheet_, "fitting_outputs_minimum");
 
-  Child<QCheckBox>(*page, kNumberSequentiallyCheck)->click();
-  EXPECT_EQ(Child<QTextEdit>(*page, kExampleText)->toPlainText(), "run7_rrMinnnn.txt");
+  Child<QCheckBox>(*page, CFittingOutputsMinimum::kNumberSequentiallyCheck)->click();
+  EXPECT_EQ(Child<QTextEdit>(*page, CFittingOutputsMinimum::kExampleText)->toPlainText(), "run7_rrMinnnn.txt");
 }
 
 TEST_F(MinimaPageTest, BriefFormAndTheChoicesEnableTheirBoxes) {
   CFittingOutputsMinimum* page = Open();
-  Child<QCheckBox>(*page, kBriefFormCheck)->click();
+  Child<QCheckBox>(*page, CFittingOutputsMinimum::kBriefFormCheck)->click();
   for (int id :
-       std::initializer_list<int>{kAllPairsRadio, kEveryNthRadio, kUniformRadio, kSelectedRadio, kScheduleFirst,
-                                  kScheduleFirst + 11, kEveryNthEdit, kUniformCountEdit, kUniformLabel})
+       std::initializer_list<int>{CFittingOutputsMinimum::kAllPairsRadio, CFittingOutputsMinimum::kEveryNthRadio, CFittingOutputsMinimum::kUniformRadio, CFittingOutputsMinimum::kSelectedRadio, CFittingOutputsMinimum::kScheduleFirst,
+                                  CFittingOutputsMinimum::kScheduleFirst + 11, CFittingOutputsMinimum::kEveryNthEdit, CFittingOutputsMinimum::kUniformCountEdit, CFittingOutputsMinimum::kUniformLabel})
     EXPECT_FALSE(Enabled(*page, id)) << id;
-  Child<QCheckBox>(*page, kBriefFormCheck)->click();  // back to the state of "Selected"
-  EXPECT_TRUE(Enabled(*page, kScheduleFirst));
-  EXPECT_FALSE(Enabled(*page, kUniformCountEdit));
+  Child<QCheckBox>(*page, CFittingOutputsMinimum::kBriefFormCheck)->click();  // back to the state of "Selected"
+  EXPECT_TRUE(Enabled(*page, CFittingOutputsMinimum::kScheduleFirst));
+  EXPECT_FALSE(Enabled(*page, CFittingOutputsMinimum::kUniformCountEdit));
 
-  Child<QRadioButton>(*page, kUniformRadio)->click();
-  EXPECT_TRUE(Enabled(*page, kUniformCountEdit));
-  EXPECT_FALSE(Enabled(*page, kScheduleFirst));
-  Child<QRadioButton>(*page, kAllPairsRadio)->click();
-  EXPECT_FALSE(Enabled(*page, kUniformCountEdit));
-  EXPECT_EQ(Text(*page, kScheduleFirst), "");  // "All" empties the schedule
+  Child<QRadioButton>(*page, CFittingOutputsMinimum::kUniformRadio)->click();
+  EXPECT_TRUE(Enabled(*page, CFittingOutputsMinimum::kUniformCountEdit));
+  EXPECT_FALSE(Enabled(*page, CFittingOutputsMinimum::kScheduleFirst));
+  Child<QRadioButton>(*page, CFittingOutputsMinimum::kAllPairsRadio)->click();
+  EXPECT_FALSE(Enabled(*page, CFittingOutputsMinimum::kUniformCountEdit));
+  EXPECT_EQ(Text(*page, CFittingOutputsMinimum::kScheduleFirst), "");  // "All" empties the schedule
 }
 
 TEST_F(MinimaPageTest, RefusesAnUnusableTextNamingItsBoxThenStoresTheCorrectedPage) {
   CFittingOutputsMinimum* page = Open();
-  Child<QLineEdit>(*page, kScheduleFirst + 6)->setText("N/");
+  Child<QLineEdit>(*page, CFittingOutputsMinimum::kScheduleFirst + 6)->setText("N/");
   EXPECT_FALSE(page->OnKillActive());
   ASSERT_EQ(MessageTexts().size(), 1u);
   EXPECT_NE(MessageTexts()[0].find("Mid Show"), std::string::npos);
 
-  Child<QLineEdit>(*page, kScheduleFirst + 6)->setText(" N / 4 ");
-  Child<QLineEdit>(*page, kScheduleFirst)->clear();
-  Child<QCheckBox>(*page, kMiddlePairCheck)->click();  // Middle
+  Child<QLineEdit>(*page, CFittingOutputsMinimum::kScheduleFirst + 6)->setText(" N / 4 ");
+  Child<QLineEdit>(*page, CFittingOutputsMinimum::kScheduleFirst)->clear();
+  Child<QCheckBox>(*page, CFittingOutputsMinimum::kMiddlePairCheck)->click();  // Middle
   ASSERT_TRUE(page->OnKillActive());
   OUTPUTSWITCHTYPE record{};
   int32_t count = 0;
@@ -128,7 +126,7 @@ TEST_F(MinimaPageTest, PreferencesOutputsSheetHoldsThePageAndKeepsUnchangedValue
     if (outputs->tabText(i) == "Minima") minima = i;
   ASSERT_GE(minima, 0);
   outputs->setCurrentIndex(minima);
-  EXPECT_EQ(Child<QTextEdit>(*outputs->widget(minima), kExampleText)->toPlainText(), "<control file name>_rr.min");
+  EXPECT_EQ(Child<QTextEdit>(*outputs->widget(minima), CFittingOutputsMinimum::kExampleText)->toPlainText(), "<control file name>_rr.min");
   testing::Screenshot(*sheet_, "preferences_outputs_minima");
   ASSERT_TRUE(ext->OnKillActive());
   PreferenceSet after = before;

@@ -8,8 +8,6 @@
 namespace brunvel {
 namespace {
 
-using enum CKinIntParams::ControlId;
-
 using testing::Child;
 
 class KinIntPageTest : public testing::PageTest {
@@ -33,21 +31,21 @@ TEST_F(KinIntPageTest, MethodCodesShowAsRadiosAndHiddenChoicesSurvive) {
   p.equilibFitEquilKinMeth[0] = 3;
   p.equilibFitEquilKinMeth[1] = 2;  // a hidden radio
   CKinIntParams* page = Open();
-  EXPECT_TRUE(Checked(*page, kInitialNoAnalyticSEulExRadio));
-  EXPECT_TRUE(Checked(*page, kInitialAnalyticRadio));
-  EXPECT_TRUE(Checked(*page, kRunNRRadio));
-  for (int id : {kRunNoAnalyticBulStRadio, kRunNoAnalyticSEulExRadio, kRunNoAnalyticNRRadio})
+  EXPECT_TRUE(Checked(*page, CKinIntParams::kInitialNoAnalyticSEulExRadio));
+  EXPECT_TRUE(Checked(*page, CKinIntParams::kInitialAnalyticRadio));
+  EXPECT_TRUE(Checked(*page, CKinIntParams::kRunNRRadio));
+  for (int id : {CKinIntParams::kRunNoAnalyticBulStRadio, CKinIntParams::kRunNoAnalyticSEulExRadio, CKinIntParams::kRunNoAnalyticNRRadio})
     EXPECT_FALSE(Checked(*page, id)) << id;
-  EXPECT_TRUE(Checked(*page, kFitNoAnalyticNRRadio));
-  EXPECT_TRUE(Checked(*page, kFitBulStRadio));
-  EXPECT_FALSE(Child<QWidget>(*page, kFitBulStRadio)->isVisible());
+  EXPECT_TRUE(Checked(*page, CKinIntParams::kFitNoAnalyticNRRadio));
+  EXPECT_TRUE(Checked(*page, CKinIntParams::kFitBulStRadio));
+  EXPECT_FALSE(Child<QWidget>(*page, CKinIntParams::kFitBulStRadio)->isVisible());
   testing::Screenshot(*sheet_, "kin_int_params");
 
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.methods[0], (std::array<int32_t, 2>{4, 1}));
   EXPECT_EQ(page->data.methods[1], (std::array<int32_t, 2>{1, 3}));
   EXPECT_EQ(page->data.methods[2], (std::array<int32_t, 2>{3, 2}));
-  Child<QRadioButton>(*page, kFitNRRadio)->click();
+  Child<QRadioButton>(*page, CKinIntParams::kFitNRRadio)->click();
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.methods[2], (std::array<int32_t, 2>{3, 3}));
   PreferenceSet stored = p;
@@ -59,17 +57,17 @@ TEST_F(KinIntPageTest, MethodCodesShowAsRadiosAndHiddenChoicesSurvive) {
 TEST_F(KinIntPageTest, BoxesReadBackWithTheirEmpties) {
   thePreferences.maxKIntSteps = 5000000000LL;
   CKinIntParams* page = Open();
-  EXPECT_EQ(Child<QLineEdit>(*page, kMaxStepsEdit)->text(), "5000000000");
-  Child<QLineEdit>(*page, kMaxStepsEdit)->setText("12345.9");
-  Child<QLineEdit>(*page, kAccuracyEdit)->clear();
-  Child<QLineEdit>(*page, kStepHalvingsEdit)->clear();
-  Child<QLineEdit>(*page, kReverseRateEdit)->setText("0.5");
+  EXPECT_EQ(Child<QLineEdit>(*page, CKinIntParams::kMaxStepsEdit)->text(), "5000000000");
+  Child<QLineEdit>(*page, CKinIntParams::kMaxStepsEdit)->setText("12345.9");
+  Child<QLineEdit>(*page, CKinIntParams::kAccuracyEdit)->clear();
+  Child<QLineEdit>(*page, CKinIntParams::kStepHalvingsEdit)->clear();
+  Child<QLineEdit>(*page, CKinIntParams::kReverseRateEdit)->setText("0.5");
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.maxKIntSteps, 12345);
   EXPECT_EQ(page->data.kIntAccuracy, NO_VALUE);
   EXPECT_EQ(page->data.stepSizeHalved, -1);
   EXPECT_EQ(page->data.krEquilibrium, 0.5);
-  Child<QLineEdit>(*page, kMaxStepsEdit)->clear();
+  Child<QLineEdit>(*page, CKinIntParams::kMaxStepsEdit)->clear();
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->data.maxKIntSteps, 0);
 }

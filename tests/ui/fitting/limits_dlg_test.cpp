@@ -13,8 +13,6 @@
 namespace brunvel {
 namespace {
 
-using enum CLimitsDlg::ControlId;
-
 using testing::Child;
 
 struct Seen {
@@ -24,12 +22,12 @@ struct Seen {
 };
 
 Seen SeenIn(CLimitsDlg& dialog) {
-  return {Child<QLabel>(dialog, kCaption)->text(),
-          Child<QLineEdit>(dialog, kMinimumEdit)->text(),
-          Child<QLineEdit>(dialog, kMaximumEdit)->text(),
-          Child<QLineEdit>(dialog, kConfidenceEdit)->text(),
-          Child<QCheckBox>(dialog, kFStatisticsCheck)->isChecked(),
-          Child<QLineEdit>(dialog, kConfidenceEdit)->isEnabled(),
+  return {Child<QLabel>(dialog, CLimitsDlg::kCaption)->text(),
+          Child<QLineEdit>(dialog, CLimitsDlg::kMinimumEdit)->text(),
+          Child<QLineEdit>(dialog, CLimitsDlg::kMaximumEdit)->text(),
+          Child<QLineEdit>(dialog, CLimitsDlg::kConfidenceEdit)->text(),
+          Child<QCheckBox>(dialog, CLimitsDlg::kFStatisticsCheck)->isChecked(),
+          Child<QLineEdit>(dialog, CLimitsDlg::kConfidenceEdit)->isEnabled(),
           dialog.frameGeometry().topLeft()};
 }
 
@@ -45,7 +43,7 @@ TEST(LimitsDlgTest, ShowsTheCallersTextsAndReturnsWhatTheUserLeft) {
   testing::WhenShown(dialog, [&] {
     seen = SeenIn(dialog);
     testing::Screenshot(dialog, "limits_dlg");
-    Child<QLineEdit>(dialog, kMaximumEdit)->setText("6");
+    Child<QLineEdit>(dialog, CLimitsDlg::kMaximumEdit)->setText("6");
     testing::ClickOk(dialog);
   });
   ASSERT_EQ(dialog.exec(), QDialog::Accepted);
@@ -65,11 +63,11 @@ TEST(LimitsDlgTest, CheckEnablesTheLevelAndAnEmptyLevelShowsTheDefault) {
   Seen opened, unchecked, emptiedAndChecked;
   testing::WhenShown(dialog, [&] {
     opened = SeenIn(dialog);
-    auto* check = Child<QCheckBox>(dialog, kFStatisticsCheck);
+    auto* check = Child<QCheckBox>(dialog, CLimitsDlg::kFStatisticsCheck);
     check->click();
     check->click();
     unchecked = SeenIn(dialog);
-    Child<QLineEdit>(dialog, kConfidenceEdit)->clear();
+    Child<QLineEdit>(dialog, CLimitsDlg::kConfidenceEdit)->clear();
     check->click();
     emptiedAndChecked = SeenIn(dialog);
     testing::ClickCancel(dialog);
@@ -89,8 +87,8 @@ TEST(LimitsDlgTest, EmptyLimitsReachTheCallerAsNoValue) {
   dialog.minimumText = "1";
   dialog.maximumText = "2";
   testing::WhenShown(dialog, [&] {
-    Child<QLineEdit>(dialog, kMinimumEdit)->clear();
-    Child<QLineEdit>(dialog, kMaximumEdit)->clear();
+    Child<QLineEdit>(dialog, CLimitsDlg::kMinimumEdit)->clear();
+    Child<QLineEdit>(dialog, CLimitsDlg::kMaximumEdit)->clear();
     testing::ClickOk(dialog);
   });
   ASSERT_EQ(dialog.exec(), QDialog::Accepted);

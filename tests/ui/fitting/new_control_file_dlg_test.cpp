@@ -21,8 +21,6 @@
 namespace brunvel {
 namespace {
 
-using enum CNewControlFileDlg::ControlId;
-
 using namespace testing;
 namespace fs = std::filesystem;
 
@@ -62,14 +60,14 @@ TEST_F(NewControlFileDlgTest, TreeHidesRunFoldersAndRefusesTheDataFolder) {
   ASSERT_NE(Item(tree, "132326"), nullptr);
   ASSERT_NE(Item(tree, "Run1"), nullptr);
   tree->setCurrentItem(Item(tree, "Run1"));
-  EXPECT_EQ(Child<QLineEdit>(dialog, kFolderEdit)->text().toStdString(), (dir_ / "Run1").string());
+  EXPECT_EQ(Child<QLineEdit>(dialog, CNewControlFileDlg::kFolderEdit)->text().toStdString(), (dir_ / "Run1").string());
   tree->setCurrentItem(tree->topLevelItem(0));
   EXPECT_EQ(tree->currentItem(), Item(tree, "Run1")) << "the root is never selected";
-  EXPECT_EQ(Child<QLineEdit>(dialog, kFolderEdit)->text().toStdString(), (dir_ / "Run1").string());
+  EXPECT_EQ(Child<QLineEdit>(dialog, CNewControlFileDlg::kFolderEdit)->text().toStdString(), (dir_ / "Run1").string());
   Screenshot(dialog, "new_control_file_dlg");
 
   const int beeps = SystemSoundCount(SystemSound::Beep);
-  Child<QLineEdit>(dialog, kFolderEdit)->clear();
+  Child<QLineEdit>(dialog, CNewControlFileDlg::kFolderEdit)->clear();
   ClickOk(dialog);
   EXPECT_EQ(SystemSoundCount(SystemSound::Beep), beeps + 1);
   EXPECT_TRUE(dialog.isVisible());

@@ -19,8 +19,6 @@
 namespace brunvel {
 namespace {
 
-using enum CSelfAssocPropPage::ControlId;
-
 using namespace testing;
 
 class SelfAssocPropPageTest : public PageTest {
@@ -44,27 +42,27 @@ TEST_F(SelfAssocPropPageTest, ShowsTheReactionAndChecksWhatIsTyped) {
   auto sheet = SheetShown(page);
   Settle();
   Screenshot(*sheet, "self_assoc_prop_page");
-  QLabel* heading = Child<QLabel>(*page, kHeading);
+  QLabel* heading = Child<QLabel>(*page, CSelfAssocPropPage::kHeading);
   EXPECT_EQ(heading->text(), "A + An = An+1");
   EXPECT_TRUE(heading->font().bold());
-  EXPECT_EQ(Child<QLineEdit>(*page, kMaxNMersEdit)->text(), "");
-  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst)->text(), "1");
-  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 1)->text(), "3");
-  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 2)->text(), "0.007");
-  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 3)->text(), "");
-  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 4)->text(), "-1");
-  EXPECT_TRUE(Child<QRadioButton>(*page, kMethodFirst + 1)->isChecked());
-  EXPECT_TRUE(Child<QGroupBox>(*page, kMethodGroup)->isEnabled());
+  EXPECT_EQ(Child<QLineEdit>(*page, CSelfAssocPropPage::kMaxNMersEdit)->text(), "");
+  EXPECT_EQ(Child<QLineEdit>(*page, CSelfAssocPropPage::kCoefficientFirst)->text(), "1");
+  EXPECT_EQ(Child<QLineEdit>(*page, CSelfAssocPropPage::kCoefficientFirst + 1)->text(), "3");
+  EXPECT_EQ(Child<QLineEdit>(*page, CSelfAssocPropPage::kCoefficientFirst + 2)->text(), "0.007");
+  EXPECT_EQ(Child<QLineEdit>(*page, CSelfAssocPropPage::kCoefficientFirst + 3)->text(), "");
+  EXPECT_EQ(Child<QLineEdit>(*page, CSelfAssocPropPage::kCoefficientFirst + 4)->text(), "-1");
+  EXPECT_TRUE(Child<QRadioButton>(*page, CSelfAssocPropPage::kMethodFirst + 1)->isChecked());
+  EXPECT_TRUE(Child<QGroupBox>(*page, CSelfAssocPropPage::kMethodGroup)->isEnabled());
 
   EXPECT_FALSE(page->OnKillActive()) << "no maximum n-mer count";
-  Type(*page, kMaxNMersEdit, "1001");
+  Type(*page, CSelfAssocPropPage::kMaxNMersEdit, "1001");
   EXPECT_FALSE(page->OnKillActive());
-  Type(*page, kMaxNMersEdit, "250");
-  Type(*page, kCoefficientFirst + 4, "");
+  Type(*page, CSelfAssocPropPage::kMaxNMersEdit, "250");
+  Type(*page, CSelfAssocPropPage::kCoefficientFirst + 4, "");
   EXPECT_FALSE(page->OnKillActive());
-  Type(*page, kCoefficientFirst + 4, "2.3");
-  Type(*page, kCoefficientFirst + 6, "6");
-  Type(*page, kCoefficientFirst + 7, "0");
+  Type(*page, CSelfAssocPropPage::kCoefficientFirst + 4, "2.3");
+  Type(*page, CSelfAssocPropPage::kCoefficientFirst + 6, "6");
+  Type(*page, CSelfAssocPropPage::kCoefficientFirst + 7, "0");
   EXPECT_FALSE(page->OnKillActive());
   EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
                                 "Maximum number of n-mers is required", "Maximum number of n-mers must be 10 - 1000",
@@ -72,8 +70,8 @@ TEST_F(SelfAssocPropPageTest, ShowsTheReactionAndChecksWhatIsTyped) {
                                 "The denominator for the coefficient a3 must be a non-zero integer"}));
   EXPECT_EQ(page->settings().maxNMers, -1) << "a refused page stores nothing";
 
-  Type(*page, kCoefficientFirst + 7, "-4");
-  Child<QRadioButton>(*page, kMethodFirst + 2)->setChecked(true);
+  Type(*page, CSelfAssocPropPage::kCoefficientFirst + 7, "-4");
+  Child<QRadioButton>(*page, CSelfAssocPropPage::kMethodFirst + 2)->setChecked(true);
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->settings().maxNMers, 250);
   EXPECT_EQ(page->settings().polyMeth, 3);
@@ -88,8 +86,8 @@ TEST_F(SelfAssocPropPageTest, ShowsTheReactionAndChecksWhatIsTyped) {
 TEST_F(SelfAssocPropPageTest, OtherModelsKeepTheirMethod) {
   CSelfAssocPropPage* page = NewPage(1);
   auto sheet = SheetShown(page);
-  EXPECT_FALSE(Child<QGroupBox>(*page, kMethodGroup)->isEnabled());
-  Type(*page, kMaxNMersEdit, "100");
+  EXPECT_FALSE(Child<QGroupBox>(*page, CSelfAssocPropPage::kMethodGroup)->isEnabled());
+  Type(*page, CSelfAssocPropPage::kMaxNMersEdit, "100");
   ASSERT_TRUE(page->OnKillActive());
   EXPECT_EQ(page->settings().polyMeth, 2);
 }
@@ -142,11 +140,11 @@ TEST_F(SelfAssocPropPageTest, ThePreferencesPageEditsTheDefaults) {
   page->Load(p);
   auto sheet = SheetShown(page);
   EXPECT_EQ(page->caption(), "Indefinite self-association");
-  EXPECT_EQ(Child<QLineEdit>(*page, kMaxNMersEdit)->text(), "123");
-  EXPECT_EQ(Child<QLineEdit>(*page, kCoefficientFirst + 3)->text(), "3");
-  ASSERT_TRUE(Child<QGroupBox>(*page, kMethodGroup)->isEnabled()) << "no model restricts the default method";
-  Child<QRadioButton>(*page, kMethodFirst + 2)->setChecked(true);
-  Child<QLineEdit>(*page, kCoefficientFirst + 6)->setText("1.5");
+  EXPECT_EQ(Child<QLineEdit>(*page, CSelfAssocPropPage::kMaxNMersEdit)->text(), "123");
+  EXPECT_EQ(Child<QLineEdit>(*page, CSelfAssocPropPage::kCoefficientFirst + 3)->text(), "3");
+  ASSERT_TRUE(Child<QGroupBox>(*page, CSelfAssocPropPage::kMethodGroup)->isEnabled()) << "no model restricts the default method";
+  Child<QRadioButton>(*page, CSelfAssocPropPage::kMethodFirst + 2)->setChecked(true);
+  Child<QLineEdit>(*page, CSelfAssocPropPage::kCoefficientFirst + 6)->setText("1.5");
   ASSERT_TRUE(page->OnKillActive());
   page->Store(p);
   EXPECT_EQ(p.polyMeth, 3);

@@ -20,8 +20,6 @@
 namespace brunvel {
 namespace {
 
-using enum CSyntheticBoundaryDlg::ControlId;
-
 using namespace testing;
 
 SyntheticBoundaryChoice ThreeComponents() {
@@ -47,13 +45,13 @@ TEST(SyntheticBoundaryDlgTest, FirstDataSetEditsTheRatiosOfAScan) {
   dialog.show();
   Settle();
   Screenshot(dialog, "synthetic_boundary_dlg");
-  EXPECT_EQ(Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->text(), "Fit this cell with synthetic boundary");
-  EXPECT_TRUE(Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->isChecked());
-  EXPECT_TRUE(Child<QCheckBox>(dialog, kSameForAllCheck)->isEnabled());
-  EXPECT_TRUE(Child<QRadioButton>(dialog, kFromScanRadio)->isChecked());
-  EXPECT_EQ(Child<QLineEdit>(dialog, kScanEdit)->text(), "7");
-  EXPECT_TRUE(Child<QLineEdit>(dialog, kScanEdit)->isEnabled());
-  EXPECT_FALSE(Child<QLineEdit>(dialog, kPathEdit)->isEnabled());
+  EXPECT_EQ(Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->text(), "Fit this cell with synthetic boundary");
+  EXPECT_TRUE(Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSameForAllCheck)->isEnabled());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CSyntheticBoundaryDlg::kFromScanRadio)->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->text(), "7");
+  EXPECT_TRUE(Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kPathEdit)->isEnabled());
 
   CGridCtrl* grid = dialog.RatioGrid();
   ASSERT_EQ(grid->rowCount(), 3);
@@ -72,8 +70,8 @@ TEST(SyntheticBoundaryDlgTest, FirstDataSetEditsTheRatiosOfAScan) {
   EXPECT_EQ(grid->CellColour(1, 1), HeldColour(true));
 
   grid->SetCellText(1, 1, "0.75");
-  Child<QLineEdit>(dialog, kScanEdit)->setText("9");
-  Child<QCheckBox>(dialog, kSameForAllCheck)->setChecked(false);
+  Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->setText("9");
+  Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSameForAllCheck)->setChecked(false);
   dialog.accept();
   EXPECT_EQ(dialog.choice.scanNumber, 9);
   EXPECT_TRUE(dialog.choice.perCell);
@@ -86,8 +84,8 @@ TEST(SyntheticBoundaryDlgTest, ALaterDataSetWithSharedRatiosCannotEditThem) {
   SyntheticBoundaryChoice choice = ThreeComponents();
   choice.cell = 2;
   CSyntheticBoundaryDlg dialog(choice);
-  EXPECT_FALSE(Child<QCheckBox>(dialog, kSameForAllCheck)->isEnabled());
-  EXPECT_TRUE(Child<QCheckBox>(dialog, kSameForAllCheck)->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSameForAllCheck)->isEnabled());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSameForAllCheck)->isChecked());
   EXPECT_FALSE(dialog.RatioGrid()->isEnabled());
 }
 
@@ -95,24 +93,24 @@ TEST(SyntheticBoundaryDlgTest, SourcesExcludeOneAnotherAndAConcentrationFileTake
   SyntheticBoundaryChoice choice = ThreeComponents();
   choice.firstCell = true;
   CSyntheticBoundaryDlg dialog(choice);
-  Child<QRadioButton>(dialog, kConcentrationFileRadio)->click();
-  EXPECT_FALSE(Child<QRadioButton>(dialog, kFromScanRadio)->isChecked());
+  Child<QRadioButton>(dialog, CSyntheticBoundaryDlg::kConcentrationFileRadio)->click();
+  EXPECT_FALSE(Child<QRadioButton>(dialog, CSyntheticBoundaryDlg::kFromScanRadio)->isChecked());
   EXPECT_TRUE(dialog.choice.fromConcFile);
-  EXPECT_FALSE(Child<QLineEdit>(dialog, kScanEdit)->isEnabled());
-  EXPECT_TRUE(Child<QLineEdit>(dialog, kPathEdit)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->isEnabled());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kPathEdit)->isEnabled());
   EXPECT_FALSE(dialog.RatioGrid()->isEnabled());
-  EXPECT_FALSE(Child<QLabel>(dialog, kGridLabel)->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(dialog, CSyntheticBoundaryDlg::kGridLabel)->isEnabled());
 
-  Child<QRadioButton>(dialog, kScanFileRadio)->click();
-  EXPECT_FALSE(Child<QRadioButton>(dialog, kConcentrationFileRadio)->isChecked());
+  Child<QRadioButton>(dialog, CSyntheticBoundaryDlg::kScanFileRadio)->click();
+  EXPECT_FALSE(Child<QRadioButton>(dialog, CSyntheticBoundaryDlg::kConcentrationFileRadio)->isChecked());
   EXPECT_TRUE(dialog.RatioGrid()->isEnabled());
 
-  Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->click();  // off
-  for (int id : {kFromScanRadio, kConcentrationFileRadio, kScanFileRadio})
+  Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();  // off
+  for (int id : {CSyntheticBoundaryDlg::kFromScanRadio, CSyntheticBoundaryDlg::kConcentrationFileRadio, CSyntheticBoundaryDlg::kScanFileRadio})
     EXPECT_FALSE(Child<QRadioButton>(dialog, id)->isEnabled()) << id;
   EXPECT_FALSE(dialog.RatioGrid()->isEnabled());
-  Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->click();  // on again: a fit starts from a scan
-  EXPECT_TRUE(Child<QRadioButton>(dialog, kFromScanRadio)->isChecked());
+  Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();  // on again: a fit starts from a scan
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CSyntheticBoundaryDlg::kFromScanRadio)->isChecked());
   EXPECT_TRUE(dialog.choice.fromScan);
 }
 
@@ -127,17 +125,17 @@ TEST(SyntheticBoundaryDlgTest, ASimulationStartsFromFilesAndFitsNoRatio) {
   dialog.show();
   Settle();
   Screenshot(dialog, "synthetic_boundary_dlg_simulation");
-  EXPECT_EQ(Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->text(), "Simulate with synthetic boundary");
-  Child<QCheckBox>(dialog, kSyntheticBoundaryCheck)->click();
-  EXPECT_FALSE(Child<QRadioButton>(dialog, kFromScanRadio)->isEnabled());
-  EXPECT_FALSE(Child<QLineEdit>(dialog, kScanEdit)->isEnabled());
-  EXPECT_TRUE(Child<QLineEdit>(dialog, kPathEdit)->isEnabled());
-  Child<QRadioButton>(dialog, kScanFileRadio)->click();
+  EXPECT_EQ(Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->text(), "Simulate with synthetic boundary");
+  Child<QCheckBox>(dialog, CSyntheticBoundaryDlg::kSyntheticBoundaryCheck)->click();
+  EXPECT_FALSE(Child<QRadioButton>(dialog, CSyntheticBoundaryDlg::kFromScanRadio)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kScanEdit)->isEnabled());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kPathEdit)->isEnabled());
+  Child<QRadioButton>(dialog, CSyntheticBoundaryDlg::kScanFileRadio)->click();
   CGridCtrl* grid = dialog.RatioGrid();
   ASSERT_TRUE(grid->isEnabled());
   MouseClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center(), Qt::RightButton);
   EXPECT_TRUE(dialog.choice.ratioHeld[1]) << "nothing is fitted in a simulation";
-  Child<QLineEdit>(dialog, kPathEdit)->setText("/data/scan.ip1");
+  Child<QLineEdit>(dialog, CSyntheticBoundaryDlg::kPathEdit)->setText("/data/scan.ip1");
   dialog.accept();
   EXPECT_TRUE(dialog.choice.fromScanFile);
   EXPECT_EQ(dialog.choice.initPath, "/data/scan.ip1");

@@ -17,8 +17,6 @@
 namespace brunvel {
 namespace {
 
-using enum CWeightDlg::ControlId;
-
 using namespace testing;
 
 QString Shown(const CWeightDlg& dialog, int id) { return Child<QLineEdit>(dialog, id)->text(); }
@@ -33,38 +31,38 @@ TEST(WeightDlgTest, ReadOutFollowsTheChoiceAndTheScansOwnErrors) {
   dialog.show();
   Settle();
   Screenshot(dialog, "weight_dlg");
-  QLabel* heading = Child<QLabel>(dialog, kHeading);
+  QLabel* heading = Child<QLabel>(dialog, CWeightDlg::kHeading);
   EXPECT_EQ(heading->text(), "Weighting for cell 3");
   EXPECT_TRUE(heading->font().bold());
   EXPECT_EQ(heading->font().pointSize(), 16);
-  EXPECT_TRUE(Child<QLabel>(dialog, kScanPairNote)->isVisible()) << "velocity weights are for scan pairs";
-  EXPECT_EQ(Shown(dialog, kStdDevShown), "0.01");
-  EXPECT_EQ(Shown(dialog, kWeightShown), "10000");
-  EXPECT_FALSE(Child<QRadioButton>(dialog, kStdDevFileRadio)->isEnabled());
-  EXPECT_FALSE(Child<QRadioButton>(dialog, kFromPlateauRadio)->isEnabled());
-  EXPECT_FALSE(Child<QLineEdit>(dialog, kStdDevEdit)->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(dialog, CWeightDlg::kScanPairNote)->isVisible()) << "velocity weights are for scan pairs";
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kStdDevShown), "0.01");
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kWeightShown), "10000");
+  EXPECT_FALSE(Child<QRadioButton>(dialog, CWeightDlg::kStdDevFileRadio)->isEnabled());
+  EXPECT_FALSE(Child<QRadioButton>(dialog, CWeightDlg::kFromPlateauRadio)->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, CWeightDlg::kStdDevEdit)->isEnabled());
 
-  Child<QRadioButton>(dialog, kNoWeightingRadio)->click();
-  EXPECT_EQ(Shown(dialog, kStdDevShown), "1");
-  EXPECT_EQ(Shown(dialog, kWeightShown), "1");
+  Child<QRadioButton>(dialog, CWeightDlg::kNoWeightingRadio)->click();
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kStdDevShown), "1");
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kWeightShown), "1");
 
-  Child<QRadioButton>(dialog, kStdDevRadio)->click();
-  QLineEdit* stdDev = Child<QLineEdit>(dialog, kStdDevEdit);
+  Child<QRadioButton>(dialog, CWeightDlg::kStdDevRadio)->click();
+  QLineEdit* stdDev = Child<QLineEdit>(dialog, CWeightDlg::kStdDevEdit);
   ASSERT_TRUE(stdDev->isEnabled());
   stdDev->clear();
   QTest::keyClicks(stdDev, "0.5");
-  EXPECT_EQ(Shown(dialog, kStdDevShown), "0.5");
-  EXPECT_EQ(Shown(dialog, kWeightShown), "4");
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kStdDevShown), "0.5");
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kWeightShown), "4");
   stdDev->setText("0");
-  EXPECT_EQ(Shown(dialog, kStdDevShown), "ERROR");
-  EXPECT_EQ(Shown(dialog, kWeightShown), "must be >0");
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kStdDevShown), "ERROR");
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kWeightShown), "must be >0");
 
-  Child<QCheckBox>(dialog, kUseScanErrorsCheck)->click();
-  EXPECT_EQ(Shown(dialog, kStdDevShown), "data-dependent");
+  Child<QCheckBox>(dialog, CWeightDlg::kUseScanErrorsCheck)->click();
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kStdDevShown), "data-dependent");
   EXPECT_FALSE(stdDev->isEnabled());
-  Child<QCheckBox>(dialog, kUseScanErrorsCheck)->click();
+  Child<QCheckBox>(dialog, CWeightDlg::kUseScanErrorsCheck)->click();
   EXPECT_TRUE(stdDev->isEnabled()) << "without the scans' errors the chosen deviation is editable again";
-  EXPECT_EQ(Shown(dialog, kStdDevShown), "ERROR");
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kStdDevShown), "ERROR");
 
   dialog.accept();
   EXPECT_EQ(dialog.weights.weightingChoice, 3);
@@ -82,11 +80,11 @@ TEST(WeightDlgTest, MultiWavelengthDataTakesAFileAndEquilibriumDataHasNoPairNote
   CWeightDlg dialog(weights, 0, true, equilibrium);
   dialog.show();
   Settle();
-  EXPECT_FALSE(Child<QLabel>(dialog, kScanPairNote)->isVisible());
-  EXPECT_TRUE(Child<QRadioButton>(dialog, kStdDevFileRadio)->isChecked());
-  EXPECT_TRUE(Child<QLineEdit>(dialog, kStdDevFileEdit)->isEnabled());
-  EXPECT_EQ(Shown(dialog, kStdDevShown), "by wavelength");
-  EXPECT_EQ(Shown(dialog, kWeightShown), "by wavelength");
+  EXPECT_FALSE(Child<QLabel>(dialog, CWeightDlg::kScanPairNote)->isVisible());
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CWeightDlg::kStdDevFileRadio)->isChecked());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, CWeightDlg::kStdDevFileEdit)->isEnabled());
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kStdDevShown), "by wavelength");
+  EXPECT_EQ(Shown(dialog, CWeightDlg::kWeightShown), "by wavelength");
   dialog.accept();
   EXPECT_EQ(dialog.weights.weightingChoice, 4);
   EXPECT_EQ(dialog.weights.stdDevPath, "/data/sd.txt");
@@ -97,13 +95,13 @@ TEST(WeightDlgTest, CancelKeepsTheDataSetsWeights) {
   weights.weightingChoice = 3;
   weights.stdDevUser = 0.02;
   WhenShown<CWeightDlg>([](CWeightDlg& dialog) {
-    Child<QRadioButton>(dialog, kNoWeightingRadio)->click();
+    Child<QRadioButton>(dialog, CWeightDlg::kNoWeightingRadio)->click();
     ClickCancel(dialog);
   });
   EXPECT_FALSE(WeightsEdit(weights, 0, false, CellInfo(), nullptr));
   EXPECT_EQ(weights.weightingChoice, 3);
   WhenShown<CWeightDlg>([](CWeightDlg& dialog) {
-    Child<QRadioButton>(dialog, kNoWeightingRadio)->click();
+    Child<QRadioButton>(dialog, CWeightDlg::kNoWeightingRadio)->click();
     ClickOk(dialog);
   });
   EXPECT_TRUE(WeightsEdit(weights, 0, false, CellInfo(), nullptr));

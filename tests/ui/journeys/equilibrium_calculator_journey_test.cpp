@@ -23,8 +23,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitParamsDlg::ControlId;
-
 using namespace testing;
 
 constexpr double kKeq = 1e5;      // per molar
@@ -58,7 +56,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
     auto* models = Child<QComboBox>(screen, kModelCombo);
     models->setCurrentIndex(models->findText("Dimer"));
     Settle();
-    Type(screen, kKeqEditFirst, "1e5");  // K of the one reaction
+    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");  // K of the one reaction
     QWidget& rows = *screen.AnalysisPage();
     // The units square at the heading's lower right switches A from g/L to mol/L.
     auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
@@ -66,7 +64,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
     Settle();
     EXPECT_EQ(heading->text(), "Loading conc of A,\nmol/L");
     Type(rows, kRowLoadConcEdit, "1e-5");  // loading concentration of A, in row 1
-    Type(screen, kControlFileNameEdit,
+    Type(screen, CFitParamsDlg::kControlFileNameEdit,
          "dimer/dimer_equilibrium");  // an experiment folder of the data folder and a name
     Settle(20);
     Screenshot(screen, "journey_equilibrium_calculator_setup");

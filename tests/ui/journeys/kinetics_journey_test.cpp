@@ -24,8 +24,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitParamsDlg::ControlId;
-
 using namespace testing;
 
 constexpr double kDimerKeq = 1e5;  // per molar
@@ -78,10 +76,10 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     auto* models = Child<QComboBox>(screen, kModelCombo);
     models->setCurrentIndex(models->findText("Dimer"));
     Settle();
-    Type(screen, kKeqEditFirst, "1e5");                                 // K
-    Type(screen, kKfEditFirst, "1000");                                 // kf
+    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");                                 // K
+    Type(screen, CFitParamsDlg::kKfEditFirst, "1000");                                 // kf
     Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");  // A at time 0, mol/L
-    Type(screen, kControlFileNameEdit, (DataFolder() / "dimer" / "dimer_kinetics").c_str());
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, (DataFolder() / "dimer" / "dimer_kinetics").c_str());
     Settle(20);
     Screenshot(screen, "journey_kinetics_setup");
     ControlScreenStart(screen);  // store the control file and calculate

@@ -31,8 +31,6 @@
 
 namespace {
 
-using enum CScriptSelectDlg::ControlId;
-
 using namespace brunvel;
 using brunvel::testing::Child;
 using brunvel::testing::Screenshot;
@@ -94,17 +92,17 @@ class ScriptChooserTest : public brunvel::testing::ShellTest {
   }
   // Chooses a script by typing its name, as the combo box's selection does.
   void Choose(CScriptSelectDlg& chooser, const std::string& name) {
-    auto* combo = Child<QComboBox>(chooser, kScriptCombo);
+    auto* combo = Child<QComboBox>(chooser, CScriptSelectDlg::kScriptCombo);
     combo->setEditText(QString::fromStdString(name));
     Q_EMIT combo->activated(0);
     Settle();
   }
   void RunScript(CScriptSelectDlg& chooser) {
-    Child<QPushButton>(chooser, kRunButton)->click();
+    Child<QPushButton>(chooser, CScriptSelectDlg::kRunButton)->click();
     Settle();
   }
   std::vector<std::string> Rows(CScriptSelectDlg& chooser) {
-    auto* list = Child<QListWidget>(chooser, kLinesList);
+    auto* list = Child<QListWidget>(chooser, CScriptSelectDlg::kLinesList);
     std::vector<std::string> rows;
     for (int i = 0; i < list->count(); ++i) rows.push_back(list->item(i)->text().toStdString());
     return rows;
@@ -125,7 +123,7 @@ TEST_F(ScriptChooserTest, LoadFailuresShowTheirMessageDisableRunAndKeepTheScript
   std::filesystem::create_directory(config_ / "data" / "folder.abs");
   CScriptSelectDlg* chooser = ChooserOpen();
   ASSERT_NE(chooser, nullptr);
-  auto* run = Child<QPushButton>(*chooser, kRunButton);
+  auto* run = Child<QPushButton>(*chooser, CScriptSelectDlg::kRunButton);
   EXPECT_FALSE(run->isEnabled());
 
   Choose(*chooser, "good");
@@ -170,7 +168,7 @@ TEST_F(ScriptChooserTest, RecentScriptsShowRelativeWithoutExtensionAndBrowseSele
   RecentFilesUpdate(kRecentScriptFilesList, "", CurrentDataDir + "2/near.abs", '0', 0, nullptr);
   CScriptSelectDlg* chooser = ChooserOpen();
   ASSERT_NE(chooser, nullptr);
-  auto* combo = Child<QComboBox>(*chooser, kScriptCombo);
+  auto* combo = Child<QComboBox>(*chooser, CScriptSelectDlg::kScriptCombo);
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemText(i));
   // In alphabetical order, whatever the case; the data folder's own path
@@ -180,7 +178,7 @@ TEST_F(ScriptChooserTest, RecentScriptsShowRelativeWithoutExtensionAndBrowseSele
   EXPECT_EQ(items, expected);
 
   answerer_.nextFileAnswer("/ELSEWHERE/other.abs");
-  Child<QPushButton>(*chooser, kBrowseButton)->click();
+  Child<QPushButton>(*chooser, CScriptSelectDlg::kBrowseButton)->click();
   Settle();
   ASSERT_EQ(answerer_.fileDialogs().size(), 1u);
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Choose a script file");
@@ -193,7 +191,7 @@ TEST_F(ScriptChooserTest, RecentScriptsShowRelativeWithoutExtensionAndBrowseSele
   EXPECT_EQ(answerer_.messages()[0].text, "Unable to open the script file /elsewhere/Other.abs");
 
   answerer_.nextFileAnswer(std::nullopt);
-  Child<QPushButton>(*chooser, kBrowseButton)->click();
+  Child<QPushButton>(*chooser, CScriptSelectDlg::kBrowseButton)->click();
   Settle();
   EXPECT_EQ(combo->currentText(), "/elsewhere/Other");
   EXPECT_EQ(answerer_.messages().size(), 1u);
@@ -218,7 +216,7 @@ TEST_F(ScriptChooserTest, RunScriptTwiceRecordsTheScriptOnceAndTakesTwoSteps) {
   EXPECT_TRUE(answerer_.messages().empty());
 
   // The row being run is light red, every other row light yellow.
-  auto* list = Child<QListWidget>(*chooser, kLinesList);
+  auto* list = Child<QListWidget>(*chooser, CScriptSelectDlg::kLinesList);
   EXPECT_EQ(TheScriptPlayback().currentLine, 2);
   for (int row = 0; row < list->count(); ++row)
     EXPECT_EQ(list->item(row)->background().color(), row == 2 ? QColor(255, 160, 160) : QColor(255, 255, 192));
@@ -227,8 +225,8 @@ TEST_F(ScriptChooserTest, RunScriptTwiceRecordsTheScriptOnceAndTakesTwoSteps) {
 TEST_F(ScriptChooserTest, HelpTogglesBetweenTheShortAndTheFullDialog) {
   CScriptSelectDlg* chooser = ChooserOpen();
   ASSERT_NE(chooser, nullptr);
-  auto* help = Child<QPushButton>(*chooser, kHelpButton);
-  auto* text = Child<QLabel>(*chooser, kHelpText);
+  auto* help = Child<QPushButton>(*chooser, CScriptSelectDlg::kHelpButton);
+  auto* text = Child<QLabel>(*chooser, CScriptSelectDlg::kHelpText);
   EXPECT_EQ(chooser->height(), chooser->shortRect.height());
   EXPECT_LT(chooser->shortRect.height(), chooser->fullRect.height());
   EXPECT_FALSE(text->isVisible());
@@ -257,7 +255,7 @@ TEST_F(ScriptChooserTest, TheChooserShowsThePathOfEachScriptCopy) {
   ASSERT_NE(chooser, nullptr);
   ASSERT_TRUE(TheScriptPlayback().copyPathShow);
   TheScriptPlayback().copyPathShow("/data/MyExperiment/sim_MonTriHex_script002.abc");
-  auto* path = chooser->findChild<QLineEdit*>(QString::number(kPathField));
+  auto* path = chooser->findChild<QLineEdit*>(QString::number(CScriptSelectDlg::kPathField));
   ASSERT_NE(path, nullptr);
   EXPECT_EQ(path->text(), "/data/MyExperiment/sim_MonTriHex_script002.abc");
   EXPECT_TRUE(path->isReadOnly());
@@ -409,7 +407,7 @@ TEST_F(ScriptChooserTest, CancelInTheMiddleOfAScriptEndsPlayback) {
   Choose(*chooser, "loads");
   RunScript(*chooser);
   EXPECT_EQ(TheScriptPlayback().scriptLine, 1);
-  Child<QPushButton>(*chooser, kCancelButton)->click();
+  Child<QPushButton>(*chooser, CScriptSelectDlg::kCancelButton)->click();
   Settle();
   EXPECT_TRUE(chooser.isNull());
   EXPECT_TRUE(menu_->scriptChooser.isNull());
@@ -421,7 +419,7 @@ TEST_F(ScriptChooserTest, CancelInTheMiddleOfAScriptEndsPlayback) {
   CScriptSelectDlg* again = ChooserOpen();
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(Rows(*again).empty());
-  EXPECT_FALSE(Child<QPushButton>(*again, kRunButton)->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(*again, CScriptSelectDlg::kRunButton)->isEnabled());
 
   // A chooser opened before the end message of the one before arrives keeps
   // its own playback.

@@ -43,8 +43,6 @@
 namespace brunvel {
 namespace {
 
-using enum CFitParamsDlg::ControlId;
-
 using namespace testing;
 
 std::string Text(const QRect& rect) {
@@ -151,10 +149,10 @@ class WorkflowWindowsFitTest : public ShellTest {
     bool shown = false;
     WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
       shown = true;
-      ExpectFits(screen, name, true, {kStoreOnlyButton});
+      ExpectFits(screen, name, true, {CFitParamsDlg::kStoreOnlyButton});
       if (simulating) {
-        Child<QRadioButton>(screen, kSimulateRadio)->click();
-        ExpectFits(screen, name + "_simulation", true, {kStoreOnlyButton});
+        Child<QRadioButton>(screen, CFitParamsDlg::kSimulateRadio)->click();
+        ExpectFits(screen, name + "_simulation", true, {CFitParamsDlg::kStoreOnlyButton});
       }
       screen.QDialog::done(QDialog::Rejected);
     });
