@@ -615,7 +615,7 @@ TEST_F(FitParamsDlgTest, EquationsOkRefreshesWhichConstantsAreDerived) {
   ASSERT_FALSE(kf1->isReadOnly());
   for (const bool ok : {false, true}) {
     WhenShown<CEqnDlg>([ok](CEqnDlg& dialog) {
-      QTextEdit* edit = Child<QTextEdit>(dialog, 3340);
+      QTextEdit* edit = Child<QTextEdit>(dialog, CEqnDlg::kEditor);
       QTextCursor cursor = edit->textCursor();
       cursor.movePosition(QTextCursor::End);
       edit->setTextCursor(cursor);

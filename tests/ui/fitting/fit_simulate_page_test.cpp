@@ -212,9 +212,9 @@ TEST_F(SimulatePageTest, ExperimentInformationEditsTheSimulatedSolution) {
   sim.psv = 0.73;
   QString shownTemperature;
   testing::WhenShown<CExperimentConditionsDlg>([&](CExperimentConditionsDlg& dialog) {
-    shownTemperature = Child<QLineEdit>(dialog, 3265)->text();
-    Child<QLineEdit>(dialog, 3265)->setText("4");
-    Child<QLineEdit>(dialog, 3269)->clear();
+    shownTemperature = Child<QLineEdit>(dialog, CExperimentConditionsDlg::kTemperatureEdit)->text();
+    Child<QLineEdit>(dialog, CExperimentConditionsDlg::kTemperatureEdit)->setText("4");
+    Child<QLineEdit>(dialog, CExperimentConditionsDlg::kPartialSpecificVolumeEdit)->clear();
     testing::Screenshot(dialog, "fit_simulate_page_experiment_info");
     dialog.OnOK();
   });

@@ -119,7 +119,7 @@ TEST_F(MinimaPageTest, PreferencesOutputsSheetHoldsThePageAndKeepsUnchangedValue
   auto* ext = new CPreferenceControlExt;
   ext->Load(p);
   sheet_ = testing::SheetShown(ext);
-  Child<QRadioButton>(*ext, 3066)->click();
+  Child<QRadioButton>(*ext, CPreferenceControlExt::kOutputsButton)->click();
   QTabWidget* outputs = ext->outputsSheet();
   int minima = -1;
   for (int i = 0; i < outputs->count(); ++i)

@@ -38,9 +38,9 @@ TEST_F(DcdtJourney, JourneyAPreprocessedVelocityRunGivesTheSOfItsBoundary) {
 
   double peak = NAN;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
-    Child<QRadioButton>(dialog, 2969)->click();  // dc/dt
+    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();  // dc/dt
     answerer_.nextFileAnswer(stored.string());
-    Child<QPushButton>(dialog, 1216)->click();
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
     QElapsedTimer timer;
     timer.start();
     do Settle(20);

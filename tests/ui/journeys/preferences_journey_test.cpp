@@ -54,7 +54,7 @@ TEST_F(PreferencesJourney, JourneyPreferencesChangedOnThreePagesAreKeptAndCancel
 
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
     Type(PageShow<CPreferenceGeneral>(sheet), 3138, "Okafor");
-    Child<QRadioButton>(PageShow<CPreferenceDcdt>(sheet), 2969)->click();  // dc/dt, not wide distribution
+    Child<QRadioButton>(PageShow<CPreferenceDcdt>(sheet), CPreferenceDcdt::kDcdtRadio)->click();  // dc/dt, not wide distribution
     Screenshot(sheet, "journey_preferences_dcdt");
     Type(PageShow<CPreferenceQuorbin>(sheet), 3190, "24");
     Screenshot(sheet, "journey_preferences_quorbin");
@@ -82,12 +82,12 @@ TEST_F(PreferencesJourney, JourneyPreferencesChangedOnThreePagesAreKeptAndCancel
 
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
     QWidget& general = PageShow<CPreferenceGeneral>(sheet);
-    EXPECT_EQ(Child<QLineEdit>(general, 3138)->text(), "Okafor");
+    EXPECT_EQ(Child<QLineEdit>(general, CPreferenceGeneral::kOwnerEdit)->text(), "Okafor");
     Type(general, 3138, "Someone else");
     QWidget& quorbin = PageShow<CPreferenceQuorbin>(sheet);
-    EXPECT_EQ(Child<QLineEdit>(quorbin, 3190)->text(), "24");
+    EXPECT_EQ(Child<QLineEdit>(quorbin, CPreferenceQuorbin::kMinimumPointsEdit)->text(), "24");
     Type(quorbin, 3190, "40");
-    Child<QRadioButton>(PageShow<CPreferenceDcdt>(sheet), 2970)->click();
+    Child<QRadioButton>(PageShow<CPreferenceDcdt>(sheet), CPreferenceDcdt::kWideDistributionRadio)->click();
     ClickCancel(sheet);
     StillOpenClose(sheet);
   });

@@ -77,11 +77,11 @@ TEST_F(QuorbinJourney, JourneyAStoredEquilibriumRunGivesItsMolecularWeight) {
   ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
   WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
-    Choose(Child<CComboBoxFile>(dialog, 1408), "equilibrium");
-    Choose(Child<CComboBoxFile>(dialog, 1003), QString::fromStdString(stored.filename().string()));
+    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "equilibrium");
+    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), QString::fromStdString(stored.filename().string()));
     Settle(20);
     Screenshot(dialog, "journey_quorbin_analysis");
-    Child<QPushButton>(dialog, 3167)->click();  // write the tables and the plot file
+    Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();  // write the tables and the plot file
     dialog.reject();
   });
   Press('B');  // the Quorbin box's letter

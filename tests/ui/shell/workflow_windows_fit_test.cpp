@@ -200,9 +200,9 @@ TEST_F(WorkflowWindowsFitTest, TheDcdtScreenFitsInBothModes) {
   bool shown = false;
   WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
     shown = true;
-    Child<QRadioButton>(dialog, 2969)->click();
+    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
     ExpectFits(dialog, "dcdt");
-    Child<QRadioButton>(dialog, 2970)->click();
+    Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
     ExpectFits(dialog, "wda");
     dialog.QDialog::done(QDialog::Rejected);
   });
