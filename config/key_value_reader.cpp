@@ -92,7 +92,7 @@ std::string QuotedText(const std::string& text) {
 }
 
 template <typename T>
-T& At(void* pointer, int64_t i) {
+T& ElementRef(void* pointer, int64_t i) {
   return static_cast<T*>(pointer)[i];
 }
 
@@ -178,7 +178,7 @@ bool StatementParser::CountedList() {
     if (type == kPrefBoolList) {
       std::string word;
       scan.Word(word, 50);
-      At<bool>(Companion(), k) = TrueWord(word);
+      ElementRef<bool>(Companion(), k) = TrueWord(word);
     } else if (type == kPrefDoubleList) {
       double value = NO_VALUE;
       if (numbers && !scan.Real(value)) {
@@ -187,16 +187,16 @@ bool StatementParser::CountedList() {
         numbers = scan.Word(word, 50) && word == "[none]";
         value = NO_VALUE;
       }
-      At<double>(Companion(), k) = numbers ? value : NO_VALUE;
+      ElementRef<double>(Companion(), k) = numbers ? value : NO_VALUE;
     } else {
       long long value = -1;
       if (numbers && !scan.Integer(value)) numbers = false;
       if (!numbers) value = -1;
       else if (type == kPrefIntListFrom0) value -= 1;
-      At<int32_t>(Companion(), k) = static_cast<int32_t>(value);
+      ElementRef<int32_t>(Companion(), k) = static_cast<int32_t>(value);
     }
   }
-  if (record_.elementCount == 0) At<int32_t>(Variable(), 0) = static_cast<int32_t>(count);
+  if (record_.elementCount == 0) ElementRef<int32_t>(Variable(), 0) = static_cast<int32_t>(count);
   return true;
 }
 
@@ -210,9 +210,9 @@ bool StatementParser::Real() {
   }
   const int64_t element = record_.typeCode == kPrefFloatArray || record_.typeCode == kPrefDoubleArray ? index_ : 0;
   if (record_.typeCode == kPrefFloat || record_.typeCode == kPrefFloatArray) {
-    At<float>(Variable(), element) = value == NO_VALUE ? NO_VALUE_FLOAT : static_cast<float>(value);
+    ElementRef<float>(Variable(), element) = value == NO_VALUE ? NO_VALUE_FLOAT : static_cast<float>(value);
   } else {
-    At<double>(Variable(), element) = value;
+    ElementRef<double>(Variable(), element) = value;
   }
   return true;
 }
@@ -230,7 +230,7 @@ bool StatementParser::Fractions() {
     parsed[count++] = FRACTION{static_cast<int32_t>(numerator), static_cast<int32_t>(denominator)};
   }
   const int64_t element = record_.typeCode == kPrefFractionsArray ? index_ : 0;
-  for (int f = 0; f < count; ++f) At<FRACTION>(Variable(), 4 * element + f) = parsed[f];
+  for (int f = 0; f < count; ++f) ElementRef<FRACTION>(Variable(), 4 * element + f) = parsed[f];
   return true;
 }
 
@@ -253,7 +253,7 @@ bool StatementParser::OutputFile() {
                               "\" describing output files has invalid format");
     return false;
   }
-  OutputFileSpec& choice = At<OutputFileSpec>(Variable(), 0);
+  OutputFileSpec& choice = ElementRef<OutputFileSpec>(Variable(), 0);
   const std::string name = record_.name;
   if (name == "reportOutput") {
     choice.TYPE = w3 == "RTF" ? 0 : (w3 == "ASCII" ? 1 : 2);
@@ -303,7 +303,7 @@ bool StatementParser::Keyword() {
       break;
     }
   }
-  At<int32_t>(Variable(), record_.typeCode == kPrefKeyword ? 0 : index_) = code;
+  ElementRef<int32_t>(Variable(), record_.typeCode == kPrefKeyword ? 0 : index_) = code;
   return true;
 }
 
@@ -318,7 +318,7 @@ bool StatementParser::Addendum() {
 bool StatementParser::DebugOutput() {
   std::vector<std::string> pieces = StringSplit(statement_.text, '"');
   if (pieces.size() < 11) Refuse();
-  DebugOutputFile& file = At<DebugOutputFile>(Variable(), index_);
+  DebugOutputFile& file = ElementRef<DebugOutputFile>(Variable(), index_);
   auto piece = [&pieces](int n) -> const std::string& { return pieces[static_cast<size_t>(n - 1)]; };
   file.description = piece(2);
   file.baseFileName = piece(4);
@@ -390,23 +390,23 @@ bool StatementParser::Apply() {
   switch (type) {
     case kPrefRetired: return true;
     case kPrefInt8:
-      if (scan.Integer(number)) At<int8_t>(Variable(), 0) = static_cast<int8_t>(number);
+      if (scan.Integer(number)) ElementRef<int8_t>(Variable(), 0) = static_cast<int8_t>(number);
       return true;
     case kPrefInt16:
-      if (scan.Integer(number)) At<int16_t>(Variable(), 0) = static_cast<int16_t>(number);
+      if (scan.Integer(number)) ElementRef<int16_t>(Variable(), 0) = static_cast<int16_t>(number);
       return true;
     case kPrefInt32:
     case kPrefColour:
-      At<int32_t>(Variable(), 0) = scan.Integer(number) ? static_cast<int32_t>(number) : -1;
+      ElementRef<int32_t>(Variable(), 0) = scan.Integer(number) ? static_cast<int32_t>(number) : -1;
       return true;
     case kPrefInt32Array:
     case kPrefColourArray:
-      At<int32_t>(Variable(), index_) = scan.Integer(number) ? static_cast<int32_t>(number) : -1;
+      ElementRef<int32_t>(Variable(), index_) = scan.Integer(number) ? static_cast<int32_t>(number) : -1;
       return true;
     case kPrefInt32ArrayFrom0:
-      At<int32_t>(Variable(), index_) = scan.Integer(number) ? static_cast<int32_t>(number - 1) : -1;
+      ElementRef<int32_t>(Variable(), index_) = scan.Integer(number) ? static_cast<int32_t>(number - 1) : -1;
       return true;
-    case kPrefInt64: At<int64_t>(Variable(), 0) = scan.Integer(number) ? number : -1; return true;
+    case kPrefInt64: ElementRef<int64_t>(Variable(), 0) = scan.Integer(number) ? number : -1; return true;
     case kPrefBoolList:
     case kPrefDoubleList:
     case kPrefIntList:
@@ -427,22 +427,22 @@ bool StatementParser::Apply() {
         scan.Word(word, 300);
         if (word != "[none]") return true;  // no number: the value stays
       }
-      At<double>(Variable(), element) = value;
+      ElementRef<double>(Variable(), element) = value;
       if (Companion() != nullptr) {
         scan.Word(word, 6);
         if (type == kPrefDoubleFlag || type == kPrefDoubleFlagArray) {
-          At<bool>(Companion(), element) = TrueWord(word);
+          ElementRef<bool>(Companion(), element) = TrueWord(word);
         } else {
-          At<uint8_t>(Companion(), element) = word == "FITLOG" ? 2 : (word == "CONST" ? 1 : 0);
+          ElementRef<uint8_t>(Companion(), element) = word == "FITLOG" ? 2 : (word == "CONST" ? 1 : 0);
         }
       }
       return true;
     }
-    case kPrefBool: At<bool>(Variable(), 0) = TrueWord(value_); return true;
-    case kPrefBoolArray: At<bool>(Variable(), index_) = TrueWord(value_); return true;
+    case kPrefBool: ElementRef<bool>(Variable(), 0) = TrueWord(value_); return true;
+    case kPrefBoolArray: ElementRef<bool>(Variable(), index_) = TrueWord(value_); return true;
     case kPrefFitCriterion: {
       const std::string word = Word(50);
-      At<int32_t>(Variable(), 0) = word == "Standard_deviation"           ? 1
+      ElementRef<int32_t>(Variable(), 0) = word == "Standard_deviation"           ? 1
                                    : word == "Sum_of_absolute_deviations" ? 2
                                    : word == "Variance"                   ? 3
                                    : word == "Chi2"                       ? 4
@@ -451,22 +451,22 @@ bool StatementParser::Apply() {
     }
     case kPrefOptics: {
       const std::string word = Word(50);
-      if (word == "ABSORB") At<int32_t>(Variable(), 0) = 1;
-      if (word == "INTERF") At<int32_t>(Variable(), 0) = 0;
+      if (word == "ABSORB") ElementRef<int32_t>(Variable(), 0) = 1;
+      if (word == "INTERF") ElementRef<int32_t>(Variable(), 0) = 0;
       return true;
     }
     case kPrefGridType: {
       const std::string word = Word(50);
-      if (word == "NOGRID") At<int32_t>(Variable(), 0) = 0;
-      if (word == "TICKS") At<int32_t>(Variable(), 0) = 1;
-      if (word == "GRID") At<int32_t>(Variable(), 0) = 2;
+      if (word == "NOGRID") ElementRef<int32_t>(Variable(), 0) = 0;
+      if (word == "TICKS") ElementRef<int32_t>(Variable(), 0) = 1;
+      if (word == "GRID") ElementRef<int32_t>(Variable(), 0) = 2;
       return true;
     }
     case kPrefErrorEstimation: {
       const std::string word = Word(50);
       const char* const names[] = {"NONE", "BOOTSTRAP", "MONTECARLO", "FSTATS"};
       for (int code = 0; code < 4; ++code) {
-        if (word == names[code]) At<int32_t>(Variable(), 0) = code;
+        if (word == names[code]) ElementRef<int32_t>(Variable(), 0) = code;
       }
       return true;
     }
@@ -474,7 +474,7 @@ bool StatementParser::Apply() {
     case kPrefTextArray: {
       std::string text = QuotedText(statement_.text);
       if (record_.size > 0 && static_cast<int64_t>(text.size()) > record_.size) text.resize(record_.size);
-      At<std::string>(Variable(), type == kPrefText ? 0 : index_) = std::move(text);
+      ElementRef<std::string>(Variable(), type == kPrefText ? 0 : index_) = std::move(text);
       return true;
     }
     case kPrefConcRatio: {
@@ -482,14 +482,14 @@ bool StatementParser::Apply() {
       std::string second;
       scan.Word(first, 6);
       scan.Word(second, 6);
-      At<int32_t>(Variable(), index_) = first == "ratio" ? 3 : 0;
-      if (Companion() != nullptr) At<int32_t>(Companion(), index_) = second == "mol/L" ? 1 : 0;
+      ElementRef<int32_t>(Variable(), index_) = first == "ratio" ? 3 : 0;
+      if (Companion() != nullptr) ElementRef<int32_t>(Companion(), index_) = second == "mol/L" ? 1 : 0;
       return true;
     }
     case kPrefAnalysisKind: {
       const std::string word = Word(50);
-      if (word == "EQUIL") At<uint8_t>(Variable(), 0) = 1;
-      if (word == "SEDVEL") At<uint8_t>(Variable(), 0) = 0;
+      if (word == "EQUIL") ElementRef<uint8_t>(Variable(), 0) = 1;
+      if (word == "SEDVEL") ElementRef<uint8_t>(Variable(), 0) = 0;
       return true;
     }
     case kPrefFractions:
@@ -499,7 +499,7 @@ bool StatementParser::Apply() {
       const std::string word = Word(50);
       const char* const names[] = {"ISODES", "ISOENR", "ISOENL", "ISOENLR", "ISODES2"};
       for (int code = 0; code < 5; ++code) {
-        if (word == names[code]) At<int32_t>(Variable(), type == kPrefIsodesmic ? 0 : index_) = code;
+        if (word == names[code]) ElementRef<int32_t>(Variable(), type == kPrefIsodesmic ? 0 : index_) = code;
       }
       return true;
     }
@@ -507,7 +507,7 @@ bool StatementParser::Apply() {
     case kPrefTextList: return TextList();
     case kPrefChar: {
       const std::string column = std::string(TabColumn(statement_.text, 2));
-      At<char>(Variable(), 0) = column.empty() ? '\0' : column[0];
+      ElementRef<char>(Variable(), 0) = column.empty() ? '\0' : column[0];
       return true;
     }
     case kPrefKeyword:
@@ -519,7 +519,7 @@ bool StatementParser::Apply() {
       std::string quoted;
       std::string rest;
       QuotedValueSplit(std::string(TabColumn(statement_.text, 2)), quoted, rest);
-      At<std::string>(Variable(), 0) = quoted;
+      ElementRef<std::string>(Variable(), 0) = quoted;
       return true;
     }
     case kPrefDebugOutputFiles: return DebugOutput();

@@ -18,7 +18,7 @@ namespace brunvel {
 namespace {
 
 template <typename T>
-const T& At(const void* pointer, int32_t i) {
+const T& ElementOf(const void* pointer, int32_t i) {
   return static_cast<const T*>(pointer)[i];
 }
 
@@ -77,7 +77,7 @@ std::string DebugOutputText(const DebugOutputFile& record) {
 // The counted lists write their count and then every stored value.
 std::string CountedListText(const PreferenceRecord& record) {
   if (record.companion == nullptr || record.variable == nullptr) return {};
-  int32_t count = record.elementCount != 0 ? record.elementCount : At<int32_t>(record.variable, 0);
+  int32_t count = record.elementCount != 0 ? record.elementCount : ElementOf<int32_t>(record.variable, 0);
   if (count < 0) count = 0;
   if (count > PreferenceCapacity(record)) count = PreferenceCapacity(record);
   std::string text = std::to_string(count);
@@ -85,9 +85,9 @@ std::string CountedListText(const PreferenceRecord& record) {
     if (record.typeCode == kPrefDoubleList) {
       // Exact rather than six fixed decimals, so that small radii and
       // coefficients read back unchanged.
-      text += " " + ExactNumber(At<double>(record.companion, i));
+      text += " " + ExactNumber(ElementOf<double>(record.companion, i));
     } else {
-      text += " " + std::to_string(At<int32_t>(record.companion, i) + (record.typeCode == kPrefIntListFrom0 ? 1 : 0));
+      text += " " + std::to_string(ElementOf<int32_t>(record.companion, i) + (record.typeCode == kPrefIntListFrom0 ? 1 : 0));
     }
   }
   return text;
@@ -98,50 +98,50 @@ std::string ValueText(const PreferenceRecord& record, int32_t i) {
   const void* c = record.companion;
   if (v == nullptr && record.typeCode != kPrefComment) return {};
   switch (record.typeCode) {
-    case kPrefInt8: return IntTextNone(At<int8_t>(v, 0));
-    case kPrefInt16: return IntTextNone(static_cast<uint16_t>(At<int16_t>(v, 0)));
+    case kPrefInt8: return IntTextNone(ElementOf<int8_t>(v, 0));
+    case kPrefInt16: return IntTextNone(static_cast<uint16_t>(ElementOf<int16_t>(v, 0)));
     case kPrefInt32:
-    case kPrefColour: return IntTextNone(At<int32_t>(v, 0));
+    case kPrefColour: return IntTextNone(ElementOf<int32_t>(v, 0));
     case kPrefInt32Array:
-    case kPrefColourArray: return IntTextNone(At<int32_t>(v, i));
-    case kPrefInt64: return Int64TextNone(At<int64_t>(v, 0));
+    case kPrefColourArray: return IntTextNone(ElementOf<int32_t>(v, i));
+    case kPrefInt64: return Int64TextNone(ElementOf<int64_t>(v, 0));
     case kPrefDoubleList:
     case kPrefIntList:
     case kPrefIntListFrom0: return CountedListText(record);
-    case kPrefFloat: return FloatText(At<float>(v, 0));
-    case kPrefDouble: return DoubleText(At<double>(v, 0));
-    case kPrefDoubleArray: return DoubleText(At<double>(v, i));
+    case kPrefFloat: return FloatText(ElementOf<float>(v, 0));
+    case kPrefDouble: return DoubleText(ElementOf<double>(v, 0));
+    case kPrefDoubleArray: return DoubleText(ElementOf<double>(v, i));
     case kPrefDoubleFlag:
     case kPrefDoubleFlagArray: {
       const int32_t e = record.typeCode == kPrefDoubleFlag ? 0 : i;
       if (c == nullptr) return {};
-      return DoubleText(At<double>(v, e)) + " " + BoolText(At<bool>(c, e));
+      return DoubleText(ElementOf<double>(v, e)) + " " + BoolText(ElementOf<bool>(c, e));
     }
-    case kPrefBool: return BoolText(At<bool>(v, 0));
-    case kPrefBoolArray: return BoolText(At<bool>(v, i));
-    case kPrefGridType: return GridTypeName(At<int32_t>(v, 0));
-    case kPrefText: return Quoted(record, At<std::string>(v, 0));
-    case kPrefTextArray: return Quoted(record, At<std::string>(v, i));
+    case kPrefBool: return BoolText(ElementOf<bool>(v, 0));
+    case kPrefBoolArray: return BoolText(ElementOf<bool>(v, i));
+    case kPrefGridType: return GridTypeName(ElementOf<int32_t>(v, 0));
+    case kPrefText: return Quoted(record, ElementOf<std::string>(v, 0));
+    case kPrefTextArray: return Quoted(record, ElementOf<std::string>(v, i));
     case kPrefTextBuffer: {
       const char* buffer = static_cast<const char*>(v);
       return record.size > 0 ? Quoted(record, std::string(buffer, strnlen(buffer, record.size))) : std::string();
     }
     case kPrefFractions: return FractionsText(static_cast<const FRACTION*>(v));
-    case kPrefIsodesmic: return IsodesmicModelKeyword(At<int32_t>(v, 0));
-    case kPrefOutputFile: return OutputFileText(At<OutputFileSpec>(v, 0));
+    case kPrefIsodesmic: return IsodesmicModelKeyword(ElementOf<int32_t>(v, 0));
+    case kPrefOutputFile: return OutputFileText(ElementOf<OutputFileSpec>(v, 0));
     case kPrefChar: {
-      const char character = At<char>(v, 0);
+      const char character = ElementOf<char>(v, 0);
       return character == '\0' ? std::string() : std::string(1, character);
     }
     case kPrefKeyword:
     case kPrefKeywordArray: {
-      const int32_t position = At<int32_t>(v, record.typeCode == kPrefKeyword ? 0 : i);
+      const int32_t position = ElementOf<int32_t>(v, record.typeCode == kPrefKeyword ? 0 : i);
       if (c == nullptr || position < 0 || position >= record.size) return {};
-      const KeywordEntry& entry = At<KeywordEntry>(c, position);
+      const KeywordEntry& entry = ElementOf<KeywordEntry>(c, position);
       return std::string(entry.name, strnlen(entry.name, sizeof entry.name));
     }
     case kPrefDebugOutputFiles: {
-      const DebugOutputFile& file = At<DebugOutputFile>(v, i);
+      const DebugOutputFile& file = ElementOf<DebugOutputFile>(v, i);
       return file.IsInUse() ? DebugOutputText(file) : std::string();
     }
     default: return {};  // read-only types have no text form
