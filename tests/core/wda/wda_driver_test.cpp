@@ -349,8 +349,6 @@ TEST_F(WdaDriver, SmoothingWindowFromThePercentage) {
   EXPECT_DOUBLE_EQ(DCDT::sStar_x_gHat(10, 1, 1), y);
 }
 
-}  // namespace
-
 TEST_F(WdaDriver, AStopLeavesTheWavelengthsNotYetStartedUnanalysed) {
   WdaRun run = SingleSpeedRun(5e-13, 5e-8, 1.0, false);
   run.Load();
@@ -362,3 +360,5 @@ TEST_F(WdaDriver, AStopLeavesTheWavelengthsNotYetStartedUnanalysed) {
   for (int32_t i = 1; i <= DCDT::nSGridPoints; ++i) largest = std::max(largest, std::fabs(DCDT::gGrid(i, 2, 1)));
   EXPECT_EQ(largest, 0.0);
 }
+
+}  // namespace
