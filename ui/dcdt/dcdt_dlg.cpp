@@ -40,11 +40,11 @@
 #include "ui/controls/text_progress_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/framework/private_message.h"
+#include "ui/framework/text_conversions.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
 #include "util/program_texts.h"
 #include "util/tracked_files.h"
-#include "util/value_text_formats.h"
 
 namespace brunvel {
 
@@ -462,7 +462,7 @@ void CdcdtDlg::SmoothPctReset() {
   const double x =
       doWide_ != 0 && radialOptions_.dcdtSmoothingPercent != NO_VALUE ? radialOptions_.dcdtSmoothingPercent : 0.0;
   WDA_ANALYSIS::smoothPct = x;
-  Edit(kSmoothingPercentEdit)->setText(QString::fromStdString(DoubleTextCompact6(x)));
+  Edit(kSmoothingPercentEdit)->setText(CompactNumberText(x));
   OnChangeSmoothPct();
 }
 

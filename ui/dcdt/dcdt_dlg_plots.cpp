@@ -40,6 +40,7 @@
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/dcdt/dcdt_plot_parts.h"
 #include "ui/framework/system_sound.h"
+#include "ui/framework/text_conversions.h"
 #include "util/axis_ticks.h"
 #include "util/tracked_files.h"
 
@@ -496,7 +497,7 @@ void CdcdtDlg::WtAvgShow() {
   SessionLogWrite(true, "dc/dt WtAvg");
   wtAvgList_->clear();
   const auto add = [this](const std::vector<std::string>& rows) {
-    for (const std::string& row : rows) wtAvgList_->addItem(QString::fromLatin1(row.c_str()));
+    for (const std::string& row : rows) wtAvgList_->addItem(Latin1Text(row));
   };
   if (xAvgRange_[0] == NO_VALUE) {
     add(WtAvgNoRangeRows());

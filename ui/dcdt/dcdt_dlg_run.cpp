@@ -44,8 +44,8 @@
 #include "ui/controls/text_progress_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/framework/text_conversions.h"
 #include "util/tracked_files.h"
-#include "util/value_text_formats.h"
 
 namespace brunvel {
 
@@ -203,7 +203,7 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   SmoothPctReset();
   // A control file's smoothing, when it named one.
   if (pendingSmoothPct_ && *pendingSmoothPct_ != NO_VALUE)
-    Edit(kSmoothingPercentEdit)->setText(QString::fromStdString(DoubleTextCompact6(*pendingSmoothPct_)));
+    Edit(kSmoothingPercentEdit)->setText(CompactNumberText(*pendingSmoothPct_));
   pendingSmoothPct_.reset();
   flotation_ = flotationCheck_->isChecked() ? 1 : 0;
   CellDataProcess(keepSelection);

@@ -23,7 +23,7 @@
 #include "core/data/records/core_capacities.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/fitting/fit_companions.h"
-#include "util/value_text_formats.h"
+#include "ui/framework/text_conversions.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ CFitResidualLimits::CFitResidualLimits(QWidget* parent, float minimum, float max
   note->setPalette(palette);
   layout->addWidget(note);
   auto* form = new QFormLayout;
-  minimumEdit_ = new QLineEdit(QString::fromStdString(DoubleTextCompact6(minimum)), this);
+  minimumEdit_ = new QLineEdit(brunvel::CompactNumberText(minimum), this);
   minimumEdit_->setObjectName(QString::number(kMinimumEdit));
-  maximumEdit_ = new QLineEdit(QString::fromStdString(DoubleTextCompact6(maximum)), this);
+  maximumEdit_ = new QLineEdit(brunvel::CompactNumberText(maximum), this);
   maximumEdit_->setObjectName(QString::number(kMaximumEdit));
   form->addRow("Minimum", minimumEdit_);
   form->addRow("Maximum", maximumEdit_);

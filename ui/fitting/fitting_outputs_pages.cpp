@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "core/data/records/core_capacities.h"
+#include "ui/framework/text_conversions.h"
 #include "ui/preferences/page_controls.h"
-#include "util/value_text_formats.h"
 
 namespace brunvel {
 
@@ -183,8 +183,8 @@ void CFittingOutputsConcR::Load(const PreferenceSet& set) {
 void CFittingOutputsConcR::OnInitDialog() {
   ConcROutputPageData shown = data;
   ConcRDefaultsApply(shown);
-  start_->setText(QString::fromStdString(DoubleTextCompact6(shown.r0)));
-  end_->setText(QString::fromStdString(DoubleTextCompact6(shown.r1)));
+  start_->setText(CompactNumberText(shown.r0));
+  end_->setText(CompactNumberText(shown.r1));
   defaultStart_ = data.r0 == NO_VALUE ? start_->text() : QString();
   defaultEnd_ = data.r1 == NO_VALUE ? end_->text() : QString();
   produce_->setChecked(data.produce);

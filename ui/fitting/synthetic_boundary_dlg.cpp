@@ -17,8 +17,8 @@
 #include "ui/controls/grid_ctrl.h"
 #include "ui/fitting/file_browse_edit.h"
 #include "ui/fitting/limits_dlg.h"
+#include "ui/framework/text_conversions.h"
 #include "ui/preferences/page_controls.h"
-#include "util/value_text_formats.h"
 
 namespace brunvel {
 
@@ -141,7 +141,7 @@ void CSyntheticBoundaryDlg::RatioGridBuild() {
     grid_->SetCellText(k, 0, QString::fromStdString(choice.rowLabel[static_cast<size_t>(k)]));
     grid_->SetCellColour(k, 0, Background(true, false));
     grid_->SetCellReadOnly(k, 0, true);
-    grid_->SetCellText(k, 1, QString::fromStdString(DoubleTextCompact6(choice.ratio[static_cast<size_t>(k)])));
+    grid_->SetCellText(k, 1, CompactNumberText(choice.ratio[static_cast<size_t>(k)]));
     RatioCellPaint(k);
   }
   // Component 1 against itself.

@@ -11,8 +11,8 @@
 #include "files/control/control_file_services.h"
 #include "screens/control/weight_display.h"
 #include "ui/fitting/file_browse_edit.h"
+#include "ui/framework/text_conversions.h"
 #include "ui/preferences/page_controls.h"
-#include "util/value_text_formats.h"
 
 namespace brunvel {
 
@@ -107,7 +107,7 @@ CWeightDlg::CWeightDlg(const WeightSpec& initial, int cell, bool multiWavelength
 
   const int choice = weights.weightingChoice;
   if (choice >= 0 && choice <= 4) choices_->button(choice)->setChecked(true);
-  stdDevEdit_->setText(QString::fromStdString(DoubleTextCompact6(weights.stdDevUser)));
+  stdDevEdit_->setText(CompactNumberText(weights.stdDevUser));
   useErrors_->setChecked(weights.weightUseError);
   pathEdit_->Edit()->setText(QString::fromStdString(weights.stdDevPath));
   stdDevEdit_->setEnabled(choice == 3);
