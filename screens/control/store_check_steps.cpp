@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "screens/control/control_screen_model.h"
 #include "screens/control/developer_values.h"
 #include "screens/control/last_control_file.h"
+#include "screens/control/load_conc_values.h"
 #include "screens/control/model_constraint.h"
 #include "screens/control/store_checks.h"
 #include "util/program_texts.h"
@@ -221,12 +223,43 @@ int KineticConstants(StoreState& s) {
   return 0;
 }
 
+// The first reaction whose molar masses, as the calculator will take them,
+// do not balance (mass on the left differs from mass on the right by more
+// than one part in a million): "<name>: 2 x 25000 = 50000 g/mol on the left,
+// 25000 g/mol on the right". Empty when every reaction balances or a mass is
+// derived by the model or not given.
+std::string MolarMassImbalance(const StoreState& s, int massRow) {
+  const ControlFileRecord& c = s.c;
+  const size_t row = static_cast<size_t>(massRow);
+  for (int r = 0; r < s.reactions(); ++r) {
+    const auto& coefficients = s.model.stoichiometry[static_cast<size_t>(r)];
+    double left = 0.0, right = 0.0;
+    std::string leftText, rightText;
+    bool usable = true;
+    for (int sp = 0; sp < s.species() && usable; ++sp) {
+      const int n = coefficients[static_cast<size_t>(sp)];
+      if (n == 0) continue;
+      const double mass = c.molPar[row][static_cast<size_t>(sp)];
+      usable = n >= kSelfAssociationMark && !c.molParDerived[row][static_cast<size_t>(sp)] && HasValue(mass) && mass > 0;
+      std::string& text = n < 0 ? leftText : rightText;
+      text += (text.empty() ? "" : " + ") + (std::abs(n) == 1 ? "" : fmt::format("{} x ", std::abs(n))) +
+              fmt::format("{:g}", mass);
+      (n < 0 ? left : right) += std::abs(n) * mass;
+    }
+    if (!usable || std::abs(left - right) <= 1e-6 * std::max(left, right)) continue;
+    return fmt::format("{}: {} = {:g} g/mol on the left, {} = {:g} g/mol on the right", s.reactionName(r), leftText,
+                       left, rightText, right);
+  }
+  return {};
+}
+
 int KineticCalculator(StoreState& s) {
   if (!s.c.kineticCalculator) return 0;
   const ModelParamTable& velocity = s.model.velocityParams;
-  bool hasMass = false;
+  int massRow = -1;
   for (int p = 0; p < std::clamp(velocity.paramCount, 0, kControlParams); ++p)
-    hasMass = hasMass || velocity.types[static_cast<size_t>(p)] == 4;
+    if (massRow < 0 && velocity.types[static_cast<size_t>(p)] == 4) massRow = p;
+  const bool hasMass = massRow >= 0;
   if (!hasMass) {
     CoreErrorShow(
         "For the kinetic calculator, molar mass (M) must be one of the molecular parameters.\n\nChoice of molecular "
@@ -239,6 +272,15 @@ int KineticCalculator(StoreState& s) {
         "Newton-Raphson.\n\nAdvanced / Kinetics/equilibrium control / Initial equilibration");
     return 13;
   }
+  // Reactions conserve mass; molar masses that do not balance (species that
+  // kept one shared default, say) make the total g/L drift with time.
+  const std::string imbalance = MolarMassImbalance(s, massRow);
+  if (!imbalance.empty() &&
+      !CoreYesNo("The molar masses do not balance the reaction\n" + imbalance +
+                     "\n\nso the total g/L will not stay constant during the calculation. Molar masses are set in "
+                     "the model editor.\n\nDo you want to continue?",
+                 PromptIcon::Warning))
+    return 80;
   s.skipToStore = true;
   return 0;
 }
@@ -793,6 +835,31 @@ int MolecularLimits(StoreState& s) {
   return 0;
 }
 
+// The equilibrium calculator works in mol/L: a loading concentration given in
+// g/L is divided by its species' molar mass, which the calculator's screen
+// cannot set (its molecular-parameter boxes are disabled). Without one the
+// calculation would run on no concentration at all, so the store stops and
+// says what to change.
+int EquilibriumCalculatorMolarMasses(StoreState& s) {
+  if (!s.equilibriumCalculator() || s.storeOnly()) return 0;
+  const ControlFileRecord& c = s.c;
+  for (int k = 0; k < s.components(); ++k) {
+    const size_t ki = static_cast<size_t>(k);
+    if (c.loadConcUnits[0][ki] != 0 || c.loadConcType[0][ki] != 0) continue;
+    const int species = std::clamp(s.model.componentSpecies[ki], 0, kControlSpecies - 1);
+    std::string note;
+    const double mass = DerivedQuantityGet(s.screen, 0, species, note);
+    if (HasValue(mass) && mass > 0.0) continue;
+    CoreErrorShow(fmt::format(
+        "The loading concentration of component {} ({}) is in g/L, but the molar mass of {} is not known, so it "
+        "cannot be converted to mol/L.\n\nEnter the loading concentration in mol/L: the square at the lower right "
+        "of its heading switches the units.",
+        k + 1, s.speciesName(species), s.speciesName(species)));
+    return 79;
+  }
+  return 0;
+}
+
 int LoadConcentrations(StoreState& s) {
   const ControlFileRecord& c = s.c;
   const int sets = s.equilibriumCalculator() ? 1 : s.dataSets();
@@ -882,7 +949,7 @@ constexpr StoreStep kStoreSteps[] = {
     Preparation,  NameAndPlace,       KineticConstants,  KineticCalculator,   RunKind,          ModelErrors,
     MolecularParameters, SyntheticBoundary, GridPoints,  WeightsAndRuns,      IntervalAndIterations, DataSets,
     WeightConsistency,   RunKinds,          SimulationOutput, NothingFitted,  MassAndDensity,   KineticLimits,
-    MolecularLimits,     LoadConcentrations, ErrorEstimation, RunDataAndRanges,
+    MolecularLimits,     EquilibriumCalculatorMolarMasses, LoadConcentrations, ErrorEstimation, RunDataAndRanges,
 };
 
 // Writes the file, a simulation's companion, the recent entry and the last file.

@@ -122,6 +122,12 @@ TEST(StoreChecks, EachCheckStopsWithItsNumberAndMessage) {
        "Since you have not specified any parameters to be fitted,  there is nothing to do."},
       {"loading concentration outside its limits", [](auto& c, auto&) { c.loadConc[0][0] = 60; }, false, 47,
        "Your initial guess for Loading concentration of component 1 in cell 1 is incorrect"},
+      {"equilibrium calculator with g/L and no molar mass",
+       [](auto& c, auto&) { c.equilibriumCalculator = true, c.molPar[0][0] = NO_VALUE; }, false, 79,
+       "The loading concentration of component 1 (A) is in g/L, but the molar mass of A is not known"},
+      {"equilibrium calculator with g/L and a molar mass of 0",
+       [](auto& c, auto&) { c.equilibriumCalculator = true, c.molPar[0][0] = 0; }, false, 79,
+       "The loading concentration of component 1 (A) is in g/L"},
       {"Monte Carlo without full minimum files",
        [](auto& c, auto&) {
          c.ErrEstMeth = 2;
@@ -173,6 +179,25 @@ TEST_F(StoreChecksTest, TheEquilibriumCalculatorNeedsNoMeasureOfFit) {
     EXPECT_EQ(message.text.find("measures of fit"), std::string::npos) << message.text;
     EXPECT_EQ(message.text.find("Levenberg-Marquardt can only fit"), std::string::npos) << message.text;
   }
+}
+
+// 2A = B conserves mass only when M(B) = 2 M(A): with B given A's molar mass
+// half the dimerised mass would vanish from the total g/L.
+TEST_F(StoreChecksTest, TheKineticCalculatorAsksWhenMolarMassesDoNotBalance) {
+  C().kineticCalculator = true;
+  C().initialEquilKinMeth[0] = 1;
+  ASSERT_EQ(Check(), 0) << LastText();  // 2 x 25000 = 50000: balanced
+  EXPECT_TRUE(answerer_.messages().empty()) << LastText();
+  C().molPar[0][1] = 25000;
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  EXPECT_EQ(Check(), 80);
+  EXPECT_EQ(LastText(),
+            "The molar masses do not balance the reaction\nA + A = B: 2 x 25000 = 50000 g/mol on the left, 25000 = "
+            "25000 g/mol on the right\n\nso the total g/L will not stay constant during the calculation. Molar masses "
+            "are set in the model editor.\n\nDo you want to continue?");
+  EXPECT_EQ(answerer_.messages().back().icon, PromptIcon::Warning);
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);
+  EXPECT_EQ(Check(), 0) << LastText();
 }
 
 TEST_F(StoreChecksTest, AnExactEndingAndGridPointBoundsPass) {

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
+
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_dlg.h"
@@ -64,6 +66,20 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
     }
   }
   return current;
+}
+
+double FitListLastValue(const QTreeWidget& list, const std::string& heading) {
+  int column = -1;
+  for (int k = 0; k < list.columnCount(); ++k)
+    if (list.headerItem()->text(k).trimmed().toStdString() == heading) column = k;
+  EXPECT_GE(column, 0) << heading;
+  double value = NAN;
+  for (int row = 0; row < list.topLevelItemCount() && column >= 0; ++row) {
+    bool number = false;
+    const double cell = list.topLevelItem(row)->text(column).trimmed().toDouble(&number);
+    if (number) value = cell;
+  }
+  return value;
 }
 
 }  // namespace brunvel::testing

@@ -12,6 +12,8 @@
 
 #include "tests/support/gui/journey.h"
 
+class QTreeWidget;
+
 namespace brunvel::testing {
 
 class FitJourneyTest : public JourneyTest {
@@ -33,6 +35,11 @@ class FitJourneyTest : public JourneyTest {
   // screenshots at 1366x768, the fit screen left open.
   std::map<std::string, double> Fit(const FitSetUp& setUp);
 };
+
+// The number under the heading (trimmed) in the last row of the fit screen's
+// list that holds one there; NaN, with a failure, when the list has no such
+// column.
+double FitListLastValue(const QTreeWidget& list, const std::string& heading);
 
 // The molecular-parameter box of a row and species.
 constexpr int MolecularBox(int row, int species = 0) { return 1312 + 7 * row + species; }

@@ -14,6 +14,7 @@
 
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_fit.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_dlg.h"
@@ -27,21 +28,6 @@ using namespace testing;
 
 constexpr double kKeq = 1e5;      // per molar
 constexpr double kLoading = 1e-5;  // molar, as monomer
-
-// The value under the heading in the last filled row of the fit screen's list.
-double ListedValue(const QTreeWidget& list, const QString& heading) {
-  int column = -1;
-  for (int k = 0; k < list.columnCount(); ++k)
-    if (list.headerItem()->text(k).trimmed() == heading) column = k;
-  EXPECT_GE(column, 0) << heading.toStdString();
-  double value = NAN;
-  for (int row = 0; row < list.topLevelItemCount() && column >= 0; ++row) {
-    bool number = false;
-    const double cell = list.topLevelItem(row)->text(column).trimmed().toDouble(&number);
-    if (number) value = cell;
-  }
-  return value;
-}
 
 class EquilibriumCalculatorJourney : public JourneyTest {};
 
@@ -81,7 +67,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
   // c = a + 2 K a^2 for the free monomer a: the root of the quadratic.
   const double monomer = (std::sqrt(1.0 + 8.0 * kKeq * kLoading) - 1.0) / (4.0 * kKeq);
   const QTreeWidget& list = *CFitScreen::Of(main).parameterList();
-  const double a = ListedValue(list, "(A), mol/L"), a2 = ListedValue(list, "(A2), mol/L");
+  const double a = FitListLastValue(list, "(A), mol/L"), a2 = FitListLastValue(list, "(A2), mol/L");
   EXPECT_NEAR(a, monomer, 1e-4 * monomer);
   EXPECT_NEAR(a2, kKeq * monomer * monomer, 1e-4 * monomer);  // mass action
   EXPECT_NEAR(a + 2.0 * a2, kLoading, 1e-4 * kLoading);        // nothing lost
