@@ -52,6 +52,8 @@ bool CONCTIMECOURSEEXPORT(ConcTimeCourseCopy& copy) {
   out.values.reserve(static_cast<size_t>(out.count) * static_cast<size_t>(out.nSpecies));
   for (int32_t s = 1; s <= out.nSpecies; ++s)
     for (int32_t k = 1; k <= out.count; ++k) out.values.push_back(CONCVALUES(k, s));
+  const int32_t legends = std::clamp<int32_t>(NCALCLEGENDS, 0, brunvel::kMaxSpecies);
+  for (int32_t s = 1; s <= legends; ++s) out.legends.push_back(CALCLEGENDS(s));
   copy = std::move(out);
   return true;
 }

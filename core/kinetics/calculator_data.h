@@ -74,16 +74,18 @@ void CONCTIMESALLOC(const int32_t& n);
 void CONCVALUESALLOC(const int32_t& points, const int32_t& species);
 
 // A copy of the time course for the interface: count valid points of
-// nSpecies species; values(k, s) = values[(k − 1) + (s − 1)·count].
+// nSpecies species; values(k, s) = values[(k − 1) + (s − 1)·count]; and the
+// legend entries of the curves.
 struct ConcTimeCourseCopy {
   int32_t count = 0;
   int32_t nSpecies = 0;
   std::vector<double> times;
   std::vector<double> values;
+  std::vector<CalcLegendEntry> legends;
 };
 
-// Copies the valid points. False (copy untouched) while a calculation holds
-// the calculator data.
+// Copies the valid points and the legends. False (copy untouched) while a
+// calculation holds the calculator data.
 bool CONCTIMECOURSEEXPORT(ConcTimeCourseCopy& copy);
 
 // Output unit by code: 0 g/L, 1 mol/L (1/MOLARMASS), 2 scan units (the

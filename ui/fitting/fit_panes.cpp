@@ -389,6 +389,9 @@ void PlotAnnotationDraw(QPainter& painter, const CalcLegendEntry& entry, const P
 
 // Mode 4: the kinetic calculator's curves over time, each held inside the
 // pane, with circles at its points, then the legend placed clear of them.
+// Every curve is drawn on the one scale its axis shows (the union of all the
+// curves' ranges): a curve on a scale of its own would stand at heights the
+// axis does not give.
 void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane,
                      std::vector<QRect>& boxes) {
   const ConcTimeCourseView course =
@@ -422,7 +425,7 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
       const double* values = course.values + static_cast<size_t>(w) * n;
       for (int i = 0; i < n; ++i) {
         const double x = course.times[i] * scales.xScale + scales.xOffset;
-        const double y = std::clamp(values[i] * scales.yScale[static_cast<size_t>(w)] + scales.yOffset[static_cast<size_t>(w)],
+        const double y = std::clamp(values[i] * scales.yScale[last] + scales.yOffset[last],
                                     static_cast<double>(pane.top), static_cast<double>(pane.bottom));
         points[static_cast<size_t>(i)] = QPointF(x, y);
         if (x >= pane.left && x <= pane.right) inside.emplace_back(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
@@ -441,7 +444,7 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
       }
     }
   }
-  const int legends = std::clamp(KINETICPLOT::NCALCLEGENDS.load(), 0, kMaxSpecies);
+  const int legends = course.legends != nullptr ? std::clamp(course.legendCount, 0, kMaxSpecies) : 0;
   if (legends == 0) return;
   const PixelRect box = KineticLegendBox(pane, inside);
   const QRect frame(box.left, box.top, box.right - box.left, box.bottom - box.top);
@@ -450,7 +453,7 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
   painter.drawRect(frame);
   const QPoint offset(box.left - pane.left + 10, box.top - pane.top + 10);
   for (int j = 0; j < legends; ++j)
-    PlotAnnotationDraw(painter, KINETICPLOT::CALCLEGENDS[static_cast<size_t>(j)], pane, pane, offset, settings, boxes);
+    PlotAnnotationDraw(painter, course.legends[j], pane, pane, offset, settings, boxes);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/kinetic_plot_data.h"
@@ -56,6 +57,28 @@ std::vector<std::string> SpeciesNames() {
   const int count = std::clamp<int>(COMMON_SPECIES::NSPECIES, 0, kMaxSpecies);
   for (int i = 1; i <= count; ++i) names.push_back(COMMON_SPECIES::SPECIESNAME(i).str());
   return names;
+}
+
+// The calculator's legend entry as the plot draws it: its text up to the
+// terminating zero.
+brunvel::CalcLegendEntry LegendForPlot(const EQUILIBRATEMODULE::CalcLegendEntry& core) {
+  brunvel::CalcLegendEntry entry;
+  for (char16_t ch : core.text) {
+    if (ch == u'\0') break;
+    entry.text.push_back(ch);
+  }
+  entry.font = core.font;
+  entry.textColour = core.textColour;
+  entry.backColour = core.backColour;
+  entry.alignment = core.alignment;
+  entry.x = core.x;
+  entry.y = core.y;
+  entry.identifier = core.identifier;
+  entry.sampleOffset = core.sampleOffset;
+  entry.penStyle = core.penStyle;
+  entry.colour = core.colour;
+  entry.sampleLength = core.sampleLength;
+  return entry;
 }
 
 // A run's scaling as the core left it: the fitted radial range, and for each
@@ -211,8 +234,13 @@ void InstallRunningFitWindows() {
   // copy; while a calculation holds the data the last copy stays on screen.
   KINETICPLOT::CONCTIMECOURSEEXPORT = [] {
     static EQUILIBRATEMODULE::ConcTimeCourseCopy copy;
-    EQUILIBRATEMODULE::CONCTIMECOURSEEXPORT(copy);
-    return ConcTimeCourseView{copy.count, copy.nSpecies, copy.times.data(), copy.values.data()};
+    static std::vector<brunvel::CalcLegendEntry> legends;
+    if (EQUILIBRATEMODULE::CONCTIMECOURSEEXPORT(copy)) {
+      legends.clear();
+      for (const EQUILIBRATEMODULE::CalcLegendEntry& core : copy.legends) legends.push_back(LegendForPlot(core));
+    }
+    return ConcTimeCourseView{copy.count,    copy.nSpecies, copy.times.data(), copy.values.data(),
+                              static_cast<int32_t>(legends.size()), legends.data()};
   };
   // The plot appearance window's "Go": the kinetic calculator's course again
   // over the chosen range, once a calculation has given one (refused while a

@@ -1,11 +1,9 @@
 // What the kinetic calculator's plot on the fit screen reads of the reaction
-// calculator: its time course, handed out by the calculator's export entry,
-// and the legend entries of its curves. The calculator fills both on the fit
-// thread; the interface reads them after the plots-ready word is set.
+// calculator: its time course and the legend entries of its curves, both
+// handed out together by the calculator's export entry. The calculator fills
+// them on the fit thread; the interface reads its own copy.
 #pragma once
 
-#include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,15 +11,6 @@
 #include "core/data/records/core_capacities.h"
 
 namespace brunvel {
-
-// Sizes and addresses of the time course: `points` times and, species after
-// species, `points` concentrations each (time index running fastest).
-struct ConcTimeCourseView {
-  int32_t points = 0;
-  int32_t species = 0;
-  const double* times = nullptr;
-  const double* values = nullptr;
-};
 
 // One legend entry of a calculator curve, drawn at (x, y) from the plot's
 // origin; identifier is the curve number. penStyle -1 draws no line sample.
@@ -40,15 +29,24 @@ struct CalcLegendEntry {
   int32_t sampleLength = 0;
 };
 
+// Sizes and addresses of the time course: `points` times and, species after
+// species, `points` concentrations each (time index running fastest), with
+// the `legendCount` legend entries of its curves.
+struct ConcTimeCourseView {
+  int32_t points = 0;
+  int32_t species = 0;
+  const double* times = nullptr;
+  const double* values = nullptr;
+  int32_t legendCount = 0;
+  const CalcLegendEntry* legends = nullptr;
+};
+
 }  // namespace brunvel
 
 namespace KINETICPLOT {
 
-// The reaction calculator's export of its time course; installed by the
-// calculator. While it is empty the kinetic plot has no curves.
+// The reaction calculator's export of its time course and legends; installed
+// by the calculator. While it is empty the kinetic plot has no curves.
 inline std::function<brunvel::ConcTimeCourseView()> CONCTIMECOURSEEXPORT;
-
-inline std::array<brunvel::CalcLegendEntry, brunvel::kMaxSpecies> CALCLEGENDS{};
-inline std::atomic<int32_t> NCALCLEGENDS{0};
 
 }  // namespace KINETICPLOT

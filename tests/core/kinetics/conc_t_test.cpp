@@ -269,10 +269,13 @@ TEST_F(ConcT, CopiesOutliveTheNextCourseAndBusyDataRefuses) {
   CONCUNITFACTORSET(1, 0, 0);
   ASSERT_TRUE(CONCTRANGEREQUEST(10, 0.0f, 100.0f));
   CONCTNSPECIES = 2;
+  CalcLegendsSet();  // the plot's legends leave with the course
   ConcTimeCourseCopy copy;
   ASSERT_TRUE(CONCTIMECOURSEEXPORT(copy));
   ASSERT_EQ(copy.count, 10);
   ASSERT_EQ(copy.nSpecies, 2);
+  ASSERT_EQ(copy.legends.size(), 2u);
+  EXPECT_EQ(copy.legends[1].identifier, 1);
   const double last = copy.values[9 + 10];  // species 2 at point 10
   EXPECT_EQ(last, CONCVALUES(10, 2));
   ASSERT_TRUE(CONCTRANGEREQUEST(40, 0.0f, 10.0f));

@@ -155,10 +155,12 @@ TEST_F(FitPanesTest, TheEquilibriumCalculatorPlotsNmersAgainstTheirNumber) {
 TEST_F(FitPanesTest, TheKineticCalculatorDrawsItsCurvesAndLegend) {
   const std::vector<double> times{0.0, 5.0, 10.0};
   const std::vector<double> values{0.0, 0.5, 1.0, /* species 2 */ 1.0, 1.0, 1.0};
-  KINETICPLOT::CONCTIMECOURSEEXPORT = [&] { return ConcTimeCourseView{3, 2, times.data(), values.data()}; };
+  std::vector<CalcLegendEntry> legends(2);
+  KINETICPLOT::CONCTIMECOURSEEXPORT = [&] {
+    return ConcTimeCourseView{3, 2, times.data(), values.data(), 2, legends.data()};
+  };
   for (int s = 0; s < 2; ++s) {
-    CalcLegendEntry& entry = KINETICPLOT::CALCLEGENDS[static_cast<size_t>(s)];
-    entry = CalcLegendEntry{};
+    CalcLegendEntry& entry = legends[static_cast<size_t>(s)];
     entry.text = s == 0 ? u"A" : u"B";
     entry.identifier = s;
     entry.x = 0;
@@ -167,7 +169,6 @@ TEST_F(FitPanesTest, TheKineticCalculatorDrawsItsCurvesAndLegend) {
     entry.sampleOffset = 120;
     entry.sampleLength = 40;
   }
-  KINETICPLOT::NCALCLEGENDS = 2;
   PaneDrawSettings settings;
   settings.plotMode = 4;
   settings.plotArea = {0, 0, 600, 300};
@@ -181,8 +182,8 @@ TEST_F(FitPanesTest, TheKineticCalculatorDrawsItsCurvesAndLegend) {
   }
   brunvel::testing::Screenshot(image, "fit_panes_kinetic");
   ASSERT_EQ(result.legendBoxes.size(), 2u);
-  // species 2 (red) runs level near the top on the scale of both curves;
-  // species 1 (black) rises across the pane on its own scale
+  // species 2 (red) runs level near the top, species 1 (black) rises across
+  // the pane: both on the axis' scale [0, 1]
   const auto redIn = [](const QImage& picture, int x) {
     for (int y = 0; y < 30; ++y)
       if (picture.pixelColor(x, y) == QColor(255, 0, 0)) return true;
@@ -196,7 +197,30 @@ TEST_F(FitPanesTest, TheKineticCalculatorDrawsItsCurvesAndLegend) {
   const QImage hidden = Render(settings, {600, 300});
   EXPECT_FALSE(redIn(hidden, 20));
   KINETICPLOT::CONCTIMECOURSEEXPORT = nullptr;
-  KINETICPLOT::NCALCLEGENDS = 0;
+}
+
+// A decays from 1e-5 to 5e-6 M while B forms from 0 to 2.5e-6 M: the axis
+// covers [0, 1e-5] widened by 2 % each way, [-2e-7, 1.02e-5], so over 300
+// pixels A's 7.5e-6 at mid-time stands at (1.02e-5 - 7.5e-6) / 1.04e-5 * 300
+// = 77.9 and its last value 5e-6 at mid-height (150), not on the bottom edge.
+TEST_F(FitPanesTest, EveryKineticCurveStandsOnTheAxisScale) {
+  const std::vector<double> times{0.0, 5.0, 10.0};
+  const std::vector<double> values{1e-5, 7.5e-6, 5e-6, /* B */ 0.0, 1.25e-6, 2.5e-6};
+  KINETICPLOT::CONCTIMECOURSEEXPORT = [&] { return ConcTimeCourseView{3, 2, times.data(), values.data()}; };
+  PaneDrawSettings settings;
+  settings.plotMode = 4;
+  settings.plotArea = {0, 0, 600, 300};
+  settings.curveVisible.fill(1);
+  const QImage image = Render(settings, {600, 300});
+  const auto blackNear = [&](int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      if (image.pixelColor(x, y + dy) == QColor(0, 0, 0)) return true;
+    return false;
+  };
+  EXPECT_TRUE(blackNear(300, 78));
+  EXPECT_TRUE(blackNear(594, 150)) << "A ends at 5e-6 M, half the axis";
+  for (int y = 200; y < 285; ++y) EXPECT_NE(image.pixelColor(594, y), QColor(0, 0, 0)) << y;  // above the zero line
+  KINETICPLOT::CONCTIMECOURSEEXPORT = nullptr;
 }
 
 // Mode 2: a running simulation's two curves from its own buffers (the scan

@@ -904,10 +904,12 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   for (int w = 0; w < kCurves; ++w)
     for (int i = 0; i < kPoints; ++i)
       values[static_cast<size_t>(w * kPoints + i)] = (1.0 + 0.1 * w) * std::exp(-(w + 1) * 2e-4 * times[static_cast<size_t>(i)]);
-  KINETICPLOT::CONCTIMECOURSEEXPORT = [&] { return ConcTimeCourseView{kPoints, kCurves, times.data(), values.data()}; };
+  std::vector<CalcLegendEntry> legends(kCurves);
+  KINETICPLOT::CONCTIMECOURSEEXPORT = [&] {
+    return ConcTimeCourseView{kPoints, kCurves, times.data(), values.data(), kCurves, legends.data()};
+  };
   for (int s = 1; s <= kCurves; ++s) {
-    CalcLegendEntry& entry = KINETICPLOT::CALCLEGENDS[static_cast<size_t>(s - 1)];
-    entry = CalcLegendEntry{};
+    CalcLegendEntry& entry = legends[static_cast<size_t>(s - 1)];
     const std::string name = "Species " + std::to_string(s);
     entry.text = std::u16string(name.begin(), name.end());
     entry.identifier = s - 1;
@@ -918,7 +920,6 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
     entry.sampleOffset = 120;
     entry.sampleLength = 40;
   }
-  KINETICPLOT::NCALCLEGENDS = kCurves;
   std::pair<std::string, std::string> captions;
   TheFitCompanionWindows().scalingTextsSet = [&](const std::string& x, const std::string& y) { captions = {x, y}; };
   UNITTABLE::nFilesOpen = 5;  // files of an earlier fit
@@ -955,7 +956,6 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   EXPECT_EQ(screen.curveVisible()[2], 1);
   ASSERT_TRUE(WaitForMode(menu, 2));
   KINETICPLOT::CONCTIMECOURSEEXPORT = nullptr;
-  KINETICPLOT::NCALCLEGENDS = 0;
   TheFitCompanionWindows() = FitCompanionWindows{};
 }
 
