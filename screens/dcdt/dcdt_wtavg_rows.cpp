@@ -3,6 +3,8 @@
 
 #include <fmt/printf.h>
 
+#include <cmath>
+
 #include "core/data/numerics/physical_constants.h"
 
 namespace brunvel {
@@ -40,5 +42,23 @@ std::vector<std::string> WtAvgTooNarrowRows(int count, const std::string& headin
 }
 
 std::vector<std::string> WtAvgNoRangeRows() { return {"", "", "Select a range for averages"}; }
+
+namespace {
+
+// Within a part in a million, as the averages are summed.
+bool AveragesOrdered(const DCDT::WeightAverageRecord& r) {
+  const auto notAbove = [](double a, double b) { return a <= b + 1e-6 * std::fabs(b); };
+  return r.sn > 0 && notAbove(r.sn, r.sw) && notAbove(r.sw, r.sz) && notAbove(r.sz, r.szPlus1);
+}
+
+}  // namespace
+
+std::vector<std::string> WtAvgUnphysicalRows(const DCDT::WeightAverageRecord& cp,
+                                             const DCDT::WeightAverageRecord& co) {
+  if (AveragesOrdered(cp) && AveragesOrdered(co)) return {};
+  return {"", "Warning: these averages are not those of any distribution of positive s*",
+          "(0 < Sn <= Sw <= Sz <= Sz1 does not hold): the range takes in negative",
+          "values of the distribution. Select a narrower range."};
+}
 
 }  // namespace brunvel

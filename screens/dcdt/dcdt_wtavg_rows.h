@@ -20,4 +20,11 @@ std::vector<std::string> WtAvgTooNarrowRows(int count, const std::string& headin
 // The rows while no averaging range is chosen.
 std::vector<std::string> WtAvgNoRangeRows();
 
+// A distribution that is nowhere negative over positive s* has
+// 0 < Sn <= Sw <= Sz <= Sz1. Averages that break this (a range that takes in
+// noise or a baseline below zero, say) stand for no distribution: the rows
+// that say so, or none when both records keep the order.
+std::vector<std::string> WtAvgUnphysicalRows(const DCDT::WeightAverageRecord& cp,
+                                             const DCDT::WeightAverageRecord& co);
+
 }  // namespace brunvel

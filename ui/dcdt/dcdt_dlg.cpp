@@ -481,6 +481,12 @@ void CdcdtDlg::OnChangeSmoothPct() {
 }
 
 bool CdcdtDlg::event(QEvent* event) {
+  // The screen opens in WDA mode with the radii to choose beside it: set-up
+  // ran before the screen had a place to put the panel next to.
+  if (event->type() == QEvent::Show && !event->spontaneous() && doWide_ != 0 &&
+      (radialPanel_ == nullptr || !radialPanel_->isVisible()))
+    QMetaObject::invokeMethod(this, [this] { if (doWide_ != 0 && isVisible()) RadialPointsPanelShow(true); },
+                              Qt::QueuedConnection);
   if (const int message = PrivateMessageEvent::MessageOf(event); message != 0) {
     if (message == kWavelengthSelectionMessage) {
       OnWavelengthSelectionChanged();

@@ -518,7 +518,11 @@ void CdcdtDlg::WtAvgShow() {
       heading = "For scans at " + cellData_->WavelengthTextAt(w) + " nm";
       add({heading});
     }
-    add(WtAvgRows(wtAvgCp_[static_cast<size_t>(w)], wtAvgCo_[static_cast<size_t>(w)], concUnits_));
+    const DCDT::WeightAverageRecord& cp = wtAvgCp_[static_cast<size_t>(w)];
+    const DCDT::WeightAverageRecord& co = wtAvgCo_[static_cast<size_t>(w)];
+    add(WtAvgRows(cp, co, concUnits_));
+    // Floating species have negative s*: their averages keep no such order.
+    if (flotation_ == 0) add(WtAvgUnphysicalRows(cp, co));
   }
 }
 

@@ -56,7 +56,12 @@ struct SpeedPiece {
 void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
   const int nR = DCDT::nRadialPoints;
   const auto& plotBits = radialOptions_.plotBits[0];
-  const auto plotted = [&plotBits](int j) { return static_cast<size_t>(j) < plotBits.size() && plotBits[j]; };
+  // A radius the last WDA left out (before the meniscus or past the base) has
+  // no curves: what its arrays hold is not its own.
+  const auto plotted = [this, &plotBits](int j) {
+    const size_t k = static_cast<size_t>(j);
+    return k < plotBits.size() && plotBits[k] && !(k < radialInvalid_.size() && radialInvalid_[k]);
+  };
   bool anyPlotted = false;
   for (int j = 0; j < nR; ++j) anyPlotted = anyPlotted || plotted(j);
   for (int j = 0; j < nR; ++j) WDA_ANALYSIS::wdaRadiusSelected(j + 1) = plotted(j) ? 1 : 0;
@@ -139,17 +144,28 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
           if (x[static_cast<size_t>(i)] != 0) finder.Add(x[static_cast<size_t>(i)], yAt(i));
         if ((wdaPlotShow_ & 1) == 0) continue;
         for (const SpeedPiece& piece : pieces) {
-          WdaCurve c;
-          c.colour = piece.colour;
-          c.marker = marker;
-          c.table = piece.speed;
-          // Per scan, point i of a piece is the taken scan piece.first + i.
-          c.hitIdBase = interpolate_ ? 0 : -piece.first - 1;
-          for (int i = std::max(piece.first, first); i <= std::min(piece.last, last); ++i) {
-            c.x.push_back(x[static_cast<size_t>(i)]);
-            c.y.push_back(yAt(i));
+          // A scan with no place on the log axis ends the curve and the next
+          // placed scan starts another: a line drawn through it would cut
+          // across the plot to the axis origin.
+          const auto placed = [&](int i) { return interpolate_ || x[static_cast<size_t>(i)] != 0; };
+          const int end = std::min(piece.last, last);
+          for (int start = std::max(piece.first, first); start <= end;) {
+            if (!placed(start)) {
+              ++start;
+              continue;
+            }
+            WdaCurve c;
+            c.colour = piece.colour;
+            c.marker = marker;
+            c.table = piece.speed;
+            // Per scan, point i of a curve is the taken scan start + i.
+            c.hitIdBase = interpolate_ ? 0 : -start - 1;
+            for (; start <= end && placed(start); ++start) {
+              c.x.push_back(x[static_cast<size_t>(start)]);
+              c.y.push_back(yAt(start));
+            }
+            curves.push_back(std::move(c));
           }
-          curves.push_back(std::move(c));
         }
       }
     }

@@ -199,6 +199,26 @@ TEST(WtAvgRows, FifteenRowsInSvedberg) {
   EXPECT_EQ(WtAvgNoRangeRows()[2], "Select a range for averages");
 }
 
+// Two species of equal loading at 2 and 4 S: Sn = 2 / (1/2 + 1/4) = 2.667,
+// Sw = (2 + 4) / 2 = 3, Sz = (4 + 16) / 6 = 3.333, Sz1 = (8 + 64) / 20 = 3.6.
+// A range that takes in negative values gives Sn = -9 S: no distribution.
+TEST(WtAvgRows, AveragesOutOfOrderAreFlaggedAsNoDistribution) {
+  DCDT::WeightAverageRecord two;
+  two.sn = 8.0 / 3.0 * 1e-13, two.sw = 3e-13, two.sz = 20.0 / 6.0 * 1e-13, two.szPlus1 = 3.6e-13;
+  EXPECT_TRUE(WtAvgUnphysicalRows(two, two).empty());
+  DCDT::WeightAverageRecord one;  // a single species: all four equal
+  one.sn = one.sw = one.sz = one.szPlus1 = 4.4e-13;
+  EXPECT_TRUE(WtAvgUnphysicalRows(one, one).empty());
+  DCDT::WeightAverageRecord noisy = two;
+  noisy.sn = -9e-13;
+  const auto rows = WtAvgUnphysicalRows(two, noisy);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1], "Warning: these averages are not those of any distribution of positive s*");
+  DCDT::WeightAverageRecord reversed = two;
+  reversed.sz = 2.9e-13;  // below Sw
+  EXPECT_EQ(WtAvgUnphysicalRows(reversed, two).size(), 4u);
+}
+
 }  // namespace
 }  // namespace brunvel
 

@@ -174,6 +174,38 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
   Screenshot(*dialog.RadialPanel(), "dcdt_dlg_radial_points");
 }
 
+// The screen opens in WDA mode (the preferences' default) with no radius
+// plotted: the radii window opens with it, so opening a file leads straight
+// to the choice. "Select all" then plots every computed radius, also those
+// in air before the meniscus, which the last WDA left out: only the radii
+// inside the cell are drawn and averaged, and the band from s/2 to 3s/2 gives
+// the boundary's s back as Sw.
+TEST_F(DcdtDlgTest, InWdaModeTheRadiiWindowOpensWithTheScreenAndSelectAllKeepsToTheCell) {
+  thePreferences.plotOptions.plotBits[0].assign(131, false);
+  const std::string path = Write("one.abr", VelocityRunSpec{});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1200, 800);
+  dialog.show();
+  SettleUntil([&dialog] { return dialog.RadialPanel() != nullptr && dialog.RadialPanel()->isVisible(); }, 5000);
+  ASSERT_NE(dialog.RadialPanel(), nullptr);
+  EXPECT_TRUE(dialog.RadialPanel()->isVisible());
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  EXPECT_TRUE(dialog.RadialPanel()->isVisible());
+
+  Child<QPushButton>(*dialog.RadialPanel(), CWavelengthPlotSelectDlg::kSelectAllPlot)->click();
+  Settle(50);
+  EXPECT_EQ(dialog.RadialPanel()->plotFlags[0] & 1, 1) << "5.90 cm, before the meniscus, is chosen too";
+  Screenshot(dialog, "dcdt_dlg_wda_all_radii");
+  EXPECT_NEAR(std::pow(10.0, PeakX(dialog.RightCurveX(), dialog.RightCurveY())), kS * 1e13, 0.05 * kS * 1e13);
+  AverageRangeDrag(dialog, dialog.RightPlot(), std::log10(0.5 * kS * 1e13), std::log10(1.5 * kS * 1e13));
+  EXPECT_NEAR(dialog.WtAvgCo(0).sw, kS, 0.03 * kS);
+  auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+  for (int row = 0; row < list->count(); ++row)
+    EXPECT_FALSE(list->item(row)->text().startsWith("Warning")) << list->item(row)->text().toStdString();
+}
+
 TEST_F(DcdtDlgTest, MultiSpeedFileInDcdtModeSwitchesToWdaOrIsCancelledSilently) {
   VelocityRunSpec spec;
   spec.rpms = {40000, 50000};
