@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace QUORBIN {
 
@@ -43,6 +44,9 @@ struct QuorbinState {
 
   // Index limits of the defined ranges.
   int32_t i1 = 0, a = 0, b = 0, xl = 0;
+
+  // Which minimum the data fell short of, when a step gives up for want of data.
+  std::string shortfall;
 };
 
 // Fits over first..last into the state's coefficients; false when the fit

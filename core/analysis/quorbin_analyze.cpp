@@ -141,7 +141,11 @@ bool SmoothingPasses(QuorbinState& st) {
       if (CSMOOTHERR(st.n + 1 - q) >= 0.015f) --st.n;
     }
     if (st.n == before) return true;
-    if (st.n < 8) return false;
+    if (st.n < 8) {
+      st.shortfall = "after the noisy end points were dropped " + std::to_string(st.n) +
+                     " points remain; at least 8 are needed";
+      return false;
+    }
     first = false;
   }
 }
@@ -175,6 +179,13 @@ std::string RunTitle() {
   return title + std::string(15, ' ');
 }
 
+// "NOT ENOUGH DATA", followed by the minimum the data fell short of when a
+// step named it (a fit that failed for want of weighted points names none).
+std::string NotEnoughData(const QuorbinState& st) {
+  if (st.shortfall.empty()) return kQuorbinNotEnoughData;
+  return std::string(kQuorbinNotEnoughData) + ": " + st.shortfall + ".";
+}
+
 // The analysis proper; returns the message that stops it, or nothing.
 std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSettings& plots) {
   if (args.read != 0) {
@@ -196,7 +207,11 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
   }
   // The points must lie inside the arrays the read filled.
   const int32_t column = columns / 2 >= 2 ? columns / 2 : 1;
-  if (n < 8 || columns < 1 || !arrays || RUNINFO::NSTART(1, 1) < 1 ||
+  if (n < 8) {
+    st.shortfall = "the range to fit holds " + std::to_string(std::max(n, 0)) + " points; at least 8 are needed";
+    return NotEnoughData(st);
+  }
+  if (columns < 1 || !arrays || RUNINFO::NSTART(1, 1) < 1 ||
       RUNINFO::NCUTOFF(1, 1) > std::min(SCANDATA::RADII.extent(1), SCANDATA::SCANSEQ.extent(1)) ||
       column > SCANDATA::SCANSEQ.extent(2)) {
     return kQuorbinNotEnoughData;
@@ -244,7 +259,10 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
     for (int32_t i = 1; i <= n; ++i) CWORK(i) = c1 - CWORK(i);
   }
   st.q = n;
-  if (!st.offsetGiven && !QuorbinOffsetFind(st)) return kQuorbinNotEnoughData;
+  if (!st.offsetGiven && !QuorbinOffsetFind(st)) {
+    st.shortfall = "the search for the offset y0 found none; give y0 to analyse without it";
+    return NotEnoughData(st);
+  }
 
   for (int32_t i = 1; i <= n; ++i) {
     CWORK(i) -= st.y0;
@@ -264,21 +282,21 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
   st.kStart = st.k;
   st.rangeStart = st.range;
 
-  if (!SmoothingPasses(st)) return kQuorbinNotEnoughData;
+  if (!SmoothingPasses(st)) return NotEnoughData(st);
 
-  if (!QuorbinFit(st, st.i0, st.n, st.degree(), 0, 0)) return kQuorbinNotEnoughData;
+  if (!QuorbinFit(st, st.i0, st.n, st.degree(), 0, 0)) return NotEnoughData(st);
   st.M[1] = st.b1;
   st.cMid = std::exp(FITYMEAN - st.b2 * FITX2MEAN + FITB3 * (0.0f - FITX3MEAN));
   const float t = st.sigmaTot * st.b1 / st.cMid;
   st.E[1] = std::sqrt(t * t + st.e1 * st.e1);
 
   while (true) {
-    if (!SlopePass(st)) return kQuorbinNotEnoughData;
+    if (!SlopePass(st)) return NotEnoughData(st);
     const QuorbinZOutcome z = QuorbinZAverage(st);
-    if (z == QuorbinZOutcome::Failed) return kQuorbinNotEnoughData;
+    if (z == QuorbinZOutcome::Failed) return NotEnoughData(st);
     if (z == QuorbinZOutcome::Done) break;
   }
-  if (!QuorbinDerivedAverages(st, title)) return kQuorbinNotEnoughData;
+  if (!QuorbinDerivedAverages(st, title)) return NotEnoughData(st);
 
   args.windowSizeUsed = st.k;
   args.y0 = st.y0;

@@ -3,6 +3,7 @@
 #include "core/analysis/quorbin_local_fits.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/analysis/quorbin_data.h"
 #include "core/analysis/quorbin_listings.h"
@@ -34,7 +35,12 @@ bool QuorbinSearchStart(QuorbinState& st) {
       break;
     }
   }
-  if (st.i0 == 0) return false;
+  if (st.i0 == 0) {
+    char text[120];
+    std::snprintf(text, sizeof text, "no point reaches the lowest concentration analysed, %.3g", cMin);
+    st.shortfall = text;
+    return false;
+  }
   const int32_t i0 = st.i0, n = st.n;
   if (i0 + 3 < n - 2 && i0 + 5 < n - 5) {
     st.mode = 0;
@@ -53,7 +59,13 @@ bool QuorbinWindowSearch(QuorbinState& st) {
   while (true) {
     if (st.n - st.i0 - st.k < st.step) {
       if (st.mode == 3) {
-        if (st.k < 5) return false;
+        if (st.k < 5) {
+          char text[120];
+          std::snprintf(text, sizeof text, "only %d points are analysed; a window needs at least 5",
+                        st.n - st.i0 + 1);
+          st.shortfall = text;
+          return false;
+        }
         --st.k;
       } else if (st.k < 10) {
         ConfigurationC(st);
@@ -65,7 +77,14 @@ bool QuorbinWindowSearch(QuorbinState& st) {
     }
     if (CWORK(st.hi) - CWORK(st.lo) >= st.range) return true;
     if (st.mode == 3) {
-      if (st.range < 0.2f) return false;
+      if (st.range < 0.2f) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the points analysed span a concentration range of %.3g; the range of data must be at least 0.2",
+                      CWORK(st.hi) - CWORK(st.lo));
+        st.shortfall = text;
+        return false;
+      }
       st.range -= 0.1f;
     } else if (st.range >= 0.3f) {
       st.range -= 0.1f;

@@ -11,11 +11,12 @@
 namespace QUORBIN {
 
 // Steps 13 and 14: the first usable point i0 and the window configuration.
-// False when no point reaches the start concentration.
+// False, with the shortfall named, when no point reaches the start
+// concentration.
 bool QuorbinSearchStart(QuorbinState& st);
 
 // Step 15: lowers k and the range, and changes configuration, until the
-// profile supports them. False when it gives up.
+// profile supports them. False, with the shortfall named, when it gives up.
 bool QuorbinWindowSearch(QuorbinState& st);
 
 // Step 16 after a successful search: the window line and the end shortening m.

@@ -193,7 +193,7 @@ void CQuorbinDlg::ControlsCreate() {
   connect(experiments_, &QComboBox::activated, this, [this] { OnExperimentChange(); });
   connect(cellFiles_, &QComboBox::activated, this, [this] { OnCellFileSelect(); });
   connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-  connect(go, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(go, &QPushButton::clicked, this, [this] { OnGo(); });
   connect(exit, &QPushButton::clicked, this, [this] { reject(); });
   connect(write, &QPushButton::clicked, this, [this] { OnWriteFiles(); });
   connect(log_, &QRadioButton::clicked, this, [this] { OnLogPlot(); });
@@ -371,6 +371,17 @@ bool CQuorbinDlg::Calculate(bool firstCall, bool writeFiles) {
   }
   results_.AnalysisEnded(failed, writeFiles);
   return !failed;
+}
+
+// An analysis that stopped with a message leaves no result to redo, but the
+// file stays chosen: GO reads it again with the settings shown, so that the
+// settings the message asks for can be tried.
+void CQuorbinDlg::OnGo() {
+  if (!results_.exists() && selectedFile_.sourceKind != 0) {
+    Calculate(true, false);
+    return;
+  }
+  OnOK();
 }
 
 void CQuorbinDlg::OnOK() {

@@ -83,6 +83,7 @@ class CQuorbinDlg : public QDialog {
   void OnExperimentChange();
   void OnCellFileSelect();
   void OnBrowse();
+  void OnGo();
   void OnOK();
   void OnPlotChoice();
   void OnWriteFiles();

@@ -179,6 +179,25 @@ TEST_F(QuorbinAnalyze, PointsBelowTheStartConcentrationKeepTheirAbscissae) {
   }
 }
 
+// A shallow profile, 0.1 exp(0.05 x) over x = 0 .. (7.2^2 - 6.9^2) / 2 =
+// 2.115, spans at most 0.1 (e^0.1058 - 1) = 0.0112 in concentration: no
+// window can reach the smallest range of data, 0.2, and the message says how
+// far the data fall short.
+TEST_F(QuorbinAnalyze, NotEnoughDataNamesTheMinimumTheDataMiss) {
+  Feed([](double x) { return 0.1 * std::exp(0.05 * x); });
+  QuorbinAnalyzeArgs args = Args(true);
+  QUORBIN_ANALYZE(args);
+  const std::string head = "NOT ENOUGH DATA: the points analysed span a concentration range of ";
+  ASSERT_EQ(args.message.rfind(head, 0), 0u) << args.message;
+  const std::string tail = "; the range of data must be at least 0.2.";
+  ASSERT_GT(args.message.size(), head.size() + tail.size());
+  EXPECT_EQ(args.message.substr(args.message.size() - tail.size()), tail);
+  const double span = std::stod(args.message.substr(head.size()));
+  EXPECT_GT(span, 0.0);
+  EXPECT_LE(span, 0.0113);
+  EXPECT_LE(args.message.size(), 160u) << "the dialog shows 160 characters";
+}
+
 TEST_F(QuorbinAnalyze, RefusalsGiveTheirMessages) {
   Feed([](double x) { return 0.1 * std::exp(x); });
   QuorbinAnalyzeArgs args = Args(true);
@@ -202,7 +221,7 @@ TEST_F(QuorbinAnalyze, RefusalsGiveTheirMessages) {
   Feed([](double x) { return 0.1 * std::exp(x); }, 16);  // 6 points in the range
   args = Args(true);
   QUORBIN_ANALYZE(args);
-  EXPECT_EQ(args.message, kQuorbinNotEnoughData);
+  EXPECT_EQ(args.message, "NOT ENOUGH DATA: the range to fit holds 6 points; at least 8 are needed.");
 
   args = Args(true);
   args.path = "/" + std::string(300, 'a') + ".abr";

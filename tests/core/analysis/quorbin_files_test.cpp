@@ -158,7 +158,7 @@ TEST_F(QuorbinFiles, AnAnalysisThatStopsAfterOpeningTheFilesKeepsTheEarlierFiles
   args.path = (dir / "exp" / "cells" / "flat.abr").string();
   args.writeFiles = 1;
   QUORBIN_ANALYZE(args);
-  EXPECT_EQ(args.message, kQuorbinNotEnoughData);
+  EXPECT_EQ(args.message.rfind(kQuorbinNotEnoughData, 0), 0u) << args.message;
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kTablesUnit));
   EXPECT_FALSE(UNITTABLE::UnitIsOpen(kPlotUnit));
   EXPECT_EQ(Lines(dir.path() / "flat_QuorbinTables.txt"), std::vector<std::string>{"an earlier result"});

@@ -28,6 +28,7 @@
 #include "tests/ui/analysis/equilibrium_run_file.h"
 #include "ui/controls/colour_button.h"
 #include "ui/controls/combo_box_file.h"
+#include "ui/controls/plot/plot_window.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_workflows.h"
 
@@ -313,6 +314,45 @@ TEST_F(QuorbinDlgTest, AnAnalysisMessageIsShownAndKeepsTheState) {
   EXPECT_EQ(answerer_.messages()[0].text, "Quorbin can only be used to analyze sedimentation equilibrium data.");
   EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Error);
   EXPECT_FALSE(dialog.Results().exists());
+}
+
+// A faint cell, signal 0.001 at the meniscus, spans 0.001 (e^{sigma x_b} - 1)
+// = 0.0136 in signal (sigma = 1.269 / cm^2, x_b = (7.2^2 - 6.9^2) / 2): too
+// little for the smallest range of data. The message names the minimum; GO
+// then tries the file again with the settings the user changed, and with the
+// signal read as 0.01 per concentration unit the molar mass comes back.
+TEST_F(QuorbinDlgTest, NotEnoughDataSaysWhichMinimumAndGoTriesAgain) {
+  EquilibriumRunSpec spec;
+  spec.c0 = 0.001;
+  Write("faint.abr", spec);
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "faint.abr");
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  const std::string message = answerer_.messages()[0].text;
+  EXPECT_EQ(message.rfind("NOT ENOUGH DATA: ", 0), 0u) << message;
+  EXPECT_GT(message.size(), std::string("NOT ENOUGH DATA: ").size() + 10) << message;
+  EXPECT_FALSE(dialog.Results().exists());
+
+  Child<QLineEdit>(dialog, CQuorbinDlg::kY0Edit)->setText("0");
+  Child<QLineEdit>(dialog, CQuorbinDlg::kCScaleEdit)->setText("0.01");
+  Child<QPushButton>(dialog, 1)->click();
+  ASSERT_EQ(MessageTexts().size(), 1u) << MessageTexts().back();
+  EXPECT_TRUE(dialog.Results().exists());
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  const auto plot = Lines(dir_ / "faint_QuorbinPlot.txt");
+  ASSERT_GT(plot.size(), 100u);
+  for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
+
+  // A degree of polymerisation of 2 analyses again and draws the averages.
+  Child<QLineEdit>(dialog, CQuorbinDlg::kDegreeOfPolymerizationEdit)->setText("2");
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_EQ(MessageTexts().size(), 1u) << MessageTexts().back();
+  const QImage& drawn = Child<CPlotWindow>(dialog, CQuorbinDlg::kPlot1)->DataLayer();
+  int ink = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) ink += qAlpha(drawn.pixel(x, y)) > 0 && (drawn.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_GT(ink, 100);
 }
 
 TEST_F(QuorbinDlgTest, LogAndLinearRelabelPlotFour) {
