@@ -97,4 +97,18 @@ std::string CellDataReadCodeText(int code, const std::string& path) {
   }
 }
 
+bool CellDataReadCodeShown(int code) {
+  switch (code) {
+    case kCellReadNotFound:
+    case kCellReadOpenFailed:
+    case kCellReadNotRecognized:
+    case kCellReadIncomplete:
+    case kCellReadLaterVersion:
+    case kCellReadCorrupt:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace brunvel

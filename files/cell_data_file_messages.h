@@ -28,4 +28,8 @@ extern const char kCellFileMwlConvertedText[];
 // What a caller shows for a nonzero reader code of the file at path.
 std::string CellDataReadCodeText(int code, const std::string& path);
 
+// Whether the reader itself has shown why a read ended with this code, so
+// that a caller which names the code too would only say it a second time.
+bool CellDataReadCodeShown(int code);
+
 }  // namespace brunvel

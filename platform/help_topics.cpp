@@ -1,6 +1,7 @@
 // Finds the topic file and hands it to the browser.
 #include "platform/help_topics.h"
 
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -31,11 +32,17 @@ bool HelpTopicShow(const std::filesystem::path& helpFolder, HelpTopic topic) {
                                                  "\" was looked for in\n" + helpFolder.string());
     return false;
   }
+  const auto notShown = [path = file.string()](const std::string& why) {
+    return "The help topic\n" + path + "\ncould not be shown: the desktop's opener (xdg-open) " + why +
+           ".\n\nOpen the file in a web browser yourself.";
+  };
+  const auto openerFailed = [notShown](int exitCode) {
+    CoreNotice({notShown("found no program to show it (exit code " + std::to_string(exitCode) + ")"), "Brunvel",
+                PromptButtons::Ok, PromptIcon::Warning, 1});
+  };
   const auto& browser = Browser();
-  if (browser ? browser(file.string()) : SystemBrowserOpen(file.string())) return true;
-  CoreMessageShow(PromptIcon::Warning, "The help topic\n" + file.string() +
-                                           "\ncould not be shown: the desktop's opener (xdg-open) could not be "
-                                           "started.\n\nOpen the file in a web browser yourself.");
+  if (browser ? browser(file.string()) : SystemBrowserOpen(file.string(), openerFailed)) return true;
+  CoreMessageShow(PromptIcon::Warning, notShown("could not be started"));
   return false;
 }
 

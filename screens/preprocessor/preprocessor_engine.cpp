@@ -19,6 +19,7 @@
 #include "core/data/services/prompt_services.h"
 #include "files/binary_scan_files.h"
 #include "files/blank_scan_count_check.h"
+#include "files/cell_data_file_messages.h"
 #include "files/cell_data_file_writer.h"
 #include "files/simulation/sim_info_file.h"
 #include "platform/app_profile.h"
@@ -36,29 +37,6 @@ constexpr const char* kRunTypeMissing = "You must choose the type of run (sedime
 constexpr int kCurrentCellFileVersion = 19;
 // The read's code when the user would not leave out a scan lacking wavelengths.
 constexpr int kWavelengthsRefused = 6;
-
-// The cell data loader's messages by result code.
-std::string CellDataReadMessage(int result, const std::string& path) {
-  switch (result) {
-    case 1: return fmt::format("File {} was not found", path);
-    case 2: return fmt::format("File {} was found, but error opening it", path);
-    case 3: return "Cell data file format not recognized";
-    case 4: return "Premature end of file";
-    case 5: return "Error in reading file, other than premature end";
-    case 6: return "File format incorrect or inconsistent";
-    case 7:
-      return fmt::format(
-          "This cell data file contains more than the maximum of {} scans that Brunvel can handle\nOnly the first {} "
-          "scans will be used",
-          kMaxScans, kMaxScans);
-    case 8: return "Later version of Brunvel needed";
-    case 9: return "Bad value for extraLen indicates corrupted or incorrect .abr file";
-    case 10: return "Bad value for experiment information length indicates corrupted or incorrect .abr file";
-    default:
-      return fmt::format("Error {} occurred while reading {}.\nThis usually means file is not correctly formatted",
-                         result, path);
-  }
-}
 
 bool FloatsDiffer(float a, float b) {
   // More than 30 units in the last place apart.
@@ -549,7 +527,8 @@ void PreprocessorEngine::CellDataReadRun(CellDataReadRequest& request) {
 int PreprocessorEngine::CellDataReadComplete(std::unique_ptr<CellDataReadRequest> request) {
   if (view_ != nullptr) view_->ProgressHide();
   const int result = request->result;
-  if (result != 0) CoreMessageShow(PromptIcon::Error, CellDataReadMessage(result, request->path));
+  if (result != 0 && !CellDataReadCodeShown(result))
+    CoreMessageShow(PromptIcon::Error, CellDataReadCodeText(result, request->path));
   if ((result != 0 && result != 7) || request->run == nullptr) {
     // The previous run and set stay.
     currentSet = request->previousSet;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "core/data/services/prompt_services.h"
 #include "ui/controls/dialog_units.h"
@@ -204,14 +205,7 @@ void CMessageBoxDlg::FixedLayout() {
   const int yB = margin + sizes[0].height() + g12 + middleHeight + g23 + sizes[2].height() + g3b;
   resize(clientWidth, yB + bh + margin);
 
-  if (captionAlignment == 1) {
-    const QFontMetrics captionMetrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int blank = std::max(1, captionMetrics.horizontalAdvance(QLatin1Char(' ')));
-    const int blanks = Trunc(Trunc((clientWidth - captionMetrics.horizontalAdvance(caption)) / 2.0) / double(blank));
-    setWindowTitle(QString(std::max(0, blanks), QLatin1Char(' ')) + caption);
-  } else {
-    setWindowTitle(caption);
-  }
+  CaptionShow(clientWidth);
 
   int x0 = Trunc((clientWidth - widest) / 2.0);
   if (icons[0] && !icons[1]) x0 += kIconSize / 2 + 10;
@@ -245,6 +239,44 @@ void CMessageBoxDlg::FixedLayout() {
     buttons_[i]->setGeometry(x, yB, eachWidth, eachHeight);
     x += eachWidth + gap;
   }
+}
+
+void CMessageBoxDlg::CaptionShow(int clientWidth) {
+  if (captionAlignment == 1) {
+    const QFontMetrics captionMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int blank = std::max(1, captionMetrics.horizontalAdvance(QLatin1Char(' ')));
+    const int blanks = Trunc(Trunc((clientWidth - captionMetrics.horizontalAdvance(caption)) / 2.0) / double(blank));
+    setWindowTitle(QString(std::max(0, blanks), QLatin1Char(' ')) + caption);
+  } else {
+    setWindowTitle(caption);
+  }
+}
+
+// Texts longer than their places push the choices and buttons down and
+// widen the box, so that every line stays readable.
+void CMessageBoxDlg::ItemsMakeRoom() {
+  const int gap = Trunc(8 * scale);
+  int textBottom = 0, textRight = 0, controlsTop = std::numeric_limits<int>::max();
+  for (const MessageBoxItem& item : items) {
+    if (item.control == nullptr) continue;
+    if (item.kind == MessageBoxItem::kText) {
+      textBottom = std::max(textBottom, item.textRect.bottom());
+      textRight = std::max(textRight, item.textRect.right());
+    } else {
+      controlsTop = std::min(controlsTop, item.textRect.top());
+    }
+  }
+  const int shift = controlsTop == std::numeric_limits<int>::max() ? 0 : std::max(0, textBottom + gap - controlsTop);
+  int controlsRight = 0, controlsBottom = 0;
+  for (MessageBoxItem& item : items) {
+    if (item.control == nullptr || item.kind == MessageBoxItem::kText) continue;
+    item.textRect.translate(0, shift);
+    item.control->move(item.textRect.topLeft());
+    controlsRight = std::max(controlsRight, item.textRect.right());
+    controlsBottom = std::max(controlsBottom, item.textRect.bottom());
+  }
+  resize(std::max({width(), textRight + gap, controlsRight + gap}),
+         std::max({height() + shift, textBottom + gap, controlsBottom + gap}));
 }
 
 void CMessageBoxDlg::ItemLayout() {
@@ -323,6 +355,8 @@ void CMessageBoxDlg::ItemLayout() {
     }
     item.control->show();
   }
+  ItemsMakeRoom();
+  if (!caption.isEmpty()) CaptionShow(width());
 }
 
 void CMessageBoxDlg::ButtonPressed(int index) {

@@ -87,6 +87,8 @@ class CMessageBoxDlg : public QDialog {
 
  private:
   void OnInitDialog();
+  void CaptionShow(int clientWidth);
+  void ItemsMakeRoom();
   void TextColoursApply();
   void FixedLayout();
   void ItemLayout();

@@ -264,6 +264,20 @@ TEST_F(PreprocessorEngineTest, MissingCellDataFileIsToldBeforeTheReadAndKeepsThe
   EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", 0), 2);
 }
 
+// A file that only bears the name of a cell data file: the reader says it is
+// not one, once.
+TEST_F(PreprocessorEngineTest, AFileThatIsNoCellDataFileIsToldOnce) {
+  std::ofstream(dir_ / "random.abr", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n not a run", 18);
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  CFileInfo file;
+  file.DirAndNameSet(dir_.path().string(), "random.abr");
+  file.TypeSet(kSourceRun);
+  EXPECT_NE(engine.CellDataRead(&file, "random.abr"), 0);
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  EXPECT_EQ(answerer_.messages()[0].text, "Cell data file format not recognized");
+  EXPECT_EQ(engine.CurrentRun(), nullptr);
+}
+
 // A screen that records what the engine offers and answers Cancel.
 class RecordingView : public PreprocessorView {
  public:

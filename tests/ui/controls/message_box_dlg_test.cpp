@@ -153,6 +153,38 @@ TEST(MessageBoxDlg, ItemModeShowsChoicesAndReportsTheChosenOne) {
   EXPECT_EQ(text.textRect.left(), (text.controlRect.width() - text.textRect.width()) / 2);
 }
 
+// The dc/dt screen's multi-speed warning runs to nine lines: the box takes
+// its caption, every line stays inside it and the choices move below them.
+TEST(MessageBoxDlg, ItemModeMakesRoomForLongTextsAndShowsItsCaption) {
+  CMessageBoxDlg box;
+  box.caption = "Brunvel";
+  box.itemMode = true;
+  box.items[box.ItemAdd(MessageBoxItem::kText)].TextAdd(
+      "WARNING: Your cell data file contains scans at multiple speeds.\n\nMultispeed data is best analyzed with "
+      "Wide Distribution Analysis (WDA),\nwhich you can choose at the upper left.\n\nAlthough dc/dt analysis of a "
+      "single speed of multispeed data\nis not generally useful, it can be done.\n\nTo continue with dc/dt "
+      "analysis for a single speed, select the speed below\nand click 'Use dc/dt on selected speed'.");
+  const int combo = box.ItemAdd(MessageBoxItem::kCombo);
+  for (const char* speed : {"5000", "10000"}) box.items[combo].TextAdd(speed);
+  for (const char* caption : {"Switch to WDA", "Use dc/dt on selected speed", "", "Cancel"})
+    box.items[box.ItemAdd(MessageBoxItem::kButton)].TextAdd(caption);
+  RunShown(box, [&box] {
+    brunvel::testing::Screenshot(box, "message_box_dlg_long_items");
+    const QRect inside = box.rect();
+    QLabel* text = Child<QLabel>(box, CMessageBoxDlg::kTextFirst);
+    EXPECT_GE(text->height(), text->sizeHint().height());
+    EXPECT_TRUE(inside.contains(text->geometry())) << text->geometry().bottom() << " " << inside.bottom();
+    for (QWidget* control : {static_cast<QWidget*>(Child<QComboBox>(box, CMessageBoxDlg::kChoiceCombo)),
+                             static_cast<QWidget*>(Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst)),
+                             static_cast<QWidget*>(Child<QPushButton>(box, CMessageBoxDlg::kButtonFirst + 3))}) {
+      EXPECT_GT(control->y(), text->geometry().bottom());
+      EXPECT_TRUE(inside.contains(control->geometry()));
+    }
+    box.reject();
+  });
+  EXPECT_EQ(box.windowTitle(), "Brunvel");
+}
+
 TEST(MessageBoxDlg, InstalledAnswererIsAskedInPlaceOfTheBox) {
   brunvel::testing::ScriptedAnswerer answerer;
   brunvel::PromptService::SetAnswerer(&answerer);

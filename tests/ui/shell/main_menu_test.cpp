@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -140,6 +142,27 @@ TEST_F(MainMenuTest, HelpShowsTheOverviewTopicOfTheHelpFolder) {
   QTest::keyClick(&menu, 'H');
   EXPECT_EQ(shown, (config_ / "help" / "Overview.htm").string());
   EXPECT_TRUE(MessageTexts().empty());
+}
+
+// A desktop without a browser: xdg-open starts but ends with exit code 3
+// ("a tool could not be found"); the user is told, not only the terminal.
+TEST_F(MainMenuTest, HelpWithoutABrowserSaysSo) {
+  std::filesystem::create_directories(config_ / "help");
+  std::ofstream(config_ / "help" / "Overview.htm") << "<html></html>";
+  const std::filesystem::path bin = config_ / "bin";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 3\n";
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", bin.c_str(), 1);
+  CMainMenu menu(*profile_);
+  QTest::keyClick(&menu, 'H');
+  brunvel::testing::SettleUntil([&] { return !MessageTexts().empty(); }, 10000);
+  setenv("PATH", savedPath.c_str(), 1);
+  ASSERT_EQ(MessageTexts().size(), 1u);
+  EXPECT_EQ(MessageTexts()[0], "The help topic\n" + (config_ / "help" / "Overview.htm").string() +
+                                   "\ncould not be shown: the desktop's opener (xdg-open) found no program to show it "
+                                   "(exit code 3).\n\nOpen the file in a web browser yourself.");
 }
 
 // The red warning of the experimental build, drawn in the program's fonts,
