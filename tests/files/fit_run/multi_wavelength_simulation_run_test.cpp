@@ -5,8 +5,9 @@
 // reader, holds every chosen wavelength, and each column is the species'
 // closed-form equilibrium profile times its extinction at that wavelength.
 #include <cstdio>
-#include <iostream>
 
+#include "core/claverie/simulation_output.h"
+#include "core/claverie/writers/simulated_output_writers_install.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"
 #include "files/control/ext_coeff_wavelengths.h"
@@ -39,7 +40,7 @@ class MultiWavelengthSimulationRun : public ControlFileFitRun {
   }
 
   // Stores the simulation of A at the scan format and runs it; the cell data
-  // file goes to simulated.abr.
+  // file goes to simulated<format>.abr.
   int32_t Simulate(uint8_t format) {
     ModelStore();
     ControlDataSet set;
@@ -62,7 +63,7 @@ class MultiWavelengthSimulationRun : public ControlFileFitRun {
       sim.meniscus = 6.9, sim.base = 7.2;
       sim.speed = kSimRpm;
       sim.temperature = 20.0;
-      sim.totalScans = 2;
+      sim.totalScans = 1;  // an equilibrium simulation gives its one scan at equilibrium
       sim.time0 = 360000.0;
       sim.timeInterval = 3600.0;
       sim.noiseStdDev = 0.0;
@@ -75,28 +76,39 @@ class MultiWavelengthSimulationRun : public ControlFileFitRun {
       c.wavelengthsToFit[0] = chosen;
       c.simulationWritesAbr = true;
       c.simulationWritesScans = true;
-      c.simulationAbrPath = (dir_ / "simulated.abr").string();
+      c.simulationAbrPath = (dir_ / ("simulated" + std::to_string(format) + ".abr")).string();
       screen.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(screen));
     });
     if (::testing::Test::HasFatalFailure()) return -99;
+    // The writers the program installs at start-up.
     InstallSimulatedRunServices();
+    InstallSimulatedOutputWriters();
     return StoredControlFileFit();
   }
 
   testing::ScopedTable<SimulatedRunServices> simulatedRuns_{simulatedRunServices()};
+  testing::ScopedTable<SimulatedOutputWriters> writers_{simulatedOutputWriters()};
 };
 
 TEST_F(MultiWavelengthSimulationRun, EveryChosenWavelengthIsWrittenWithItsSpectrum) {
   for (const uint8_t format : {uint8_t{3}, uint8_t{4}}) {
     SCOPED_TRACE(static_cast<int>(format));
     ASSERT_EQ(Simulate(format), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) std::cerr << entry.path() << "\n";
-    std::cerr << Output("_Report001.txt") << "\n";
     std::unique_ptr<CellScanData2> run;
     uint32_t tags = 0, status = 0;
-    ASSERT_EQ(CellDataFileLoad((dir_ / "simulated.abr").string(), false, false, false, false, tags, run, status,
-                               nullptr),
-              0);
+    const std::string stored = (dir_ / ("simulated" + std::to_string(format) + ".abr")).string();
+    ASSERT_EQ(CellDataFileLoad(stored, false, false, false, false, tags, run, status, nullptr), 0);
+    if (format == 3) {
+      // The instrument's RunId scan files: one per wavelength, named by it.
+      for (const uint16_t wavelength : kSimWavelengths) {
+        const std::string mark = "-w" + std::to_string(wavelength / 10) + "-";
+        bool found = false;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+          found |= entry.path().filename().string().starts_with("RunId") &&
+                   entry.path().filename().string().find(mark) != std::string::npos;
+        EXPECT_TRUE(found) << mark;
+      }
+    }
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->mwlFormat, format);
     ASSERT_EQ(run->WavelengthCount(), static_cast<int>(kSimWavelengths.size()));
@@ -104,7 +116,7 @@ TEST_F(MultiWavelengthSimulationRun, EveryChosenWavelengthIsWrittenWithItsSpectr
     const ScanRecord& last = run->scans.back();
     for (int c = 0; c < run->WavelengthCount(); ++c) {
       SCOPED_TRACE(c);
-      const uint16_t wavelength = run->WavelengthOfColumn(1, c);
+      const auto wavelength = static_cast<uint16_t>(run->WavelengthOfColumn(run->ScanCount() - 1, c));
       const auto at = std::find(kSimWavelengths.begin(), kSimWavelengths.end(), wavelength);
       ASSERT_NE(at, kSimWavelengths.end()) << wavelength;
       const double extinction = kSimSpectrum[static_cast<size_t>(at - kSimWavelengths.begin())];
