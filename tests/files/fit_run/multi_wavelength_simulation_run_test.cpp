@@ -57,6 +57,7 @@ class MultiWavelengthSimulationRun : public ControlFileFitRun {
       SimulationSettings& sim = c.simSettings;
       SimDefaultsInit(sim);
       sim.type = 'E';
+      sim.compressibility = 0.0;  // the closed-form profile is that of an incompressible solvent
       sim.multiWavelength = true;
       sim.mwlScanFormat = format;
       sim.optics = 1;

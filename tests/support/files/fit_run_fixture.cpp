@@ -407,6 +407,10 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
   static const MODELINFO::MODELDATATYPE freshModel{};
   theBlock = freshBlock;
   MODELINFO::MODEL = freshModel;
+  // A fit of single-wavelength runs, as the hand-over marks a fit's runs
+  // before the cell-data read, whatever an earlier simulation left.
+  FITINFO::SIMULATION = 0;
+  RUNINFO::ISMULTIWL.fill(0);
   MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
   m.NSPECIES = 1;
   m.NCOMP = 1;

@@ -777,7 +777,8 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   };
   send(1, 1);  // 260.0 nm in run 1
   // The pane of run 1 names the chosen wavelength.
-  EXPECT_TRUE(brunvel::testing::DrawnTexts(screen).contains("260.0 nm")) << brunvel::testing::DrawnTexts(screen).join(" | ").toStdString();
+  const QStringList drawn = brunvel::testing::DrawnTexts(screen);
+  EXPECT_TRUE(drawn.contains("260.0 nm")) << drawn.join(" | ").toStdString();
   EXPECT_EQ(FITPLOTS::PlottedWavelength[0], 1);
   EXPECT_EQ(replots, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
   EXPECT_EQ(FITPLOTS::WavelengthReplotBusy, 0);
