@@ -195,7 +195,7 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
   if ((info.flags & kCellEquilibrium) != 0 && run.blankInfo.nBlankScans >= 1)
     info.numScansTaken = static_cast<int16_t>(BlankCorrectedScanCompute(run.blankInfo, run));
   if (args.multiWavelengthBlock != nullptr) *args.multiWavelengthBlock = run.blankInfo;
-  RUNINFO::RUNMWLFORMAT(r) = run.mwlFormat;
+  RUNINFO::ISMULTIWL(r) = run.mwlFormat;
   if (const auto& toolbar = progressServices().fitToolbarWavelengthPlotEnable) toolbar(run.mwlFormat != 0);
 
   // The scans of the stage, never more than the run holds or the hand-over arrays take.

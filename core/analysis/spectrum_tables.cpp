@@ -200,7 +200,7 @@ void DECONVOLVESPECTRA(int32_t run, std::array<int32_t, 4>& status, int32_t noCh
     if (!SlotRead(run, slot, std::span<char>(field.data(), 261), slot == 0 ? 1 : 2, *table, status)) break;
   }
   if (noCheck == 0) Check(run);
-  if (simulation && FITINFO::SIMULATIONWRITESSCANS != 0 && RUNINFO::RUNMWLFORMAT(1) == 3) EXTCOEFF_NMRESAMPLE();
+  if (simulation && FITINFO::SIMULATIONWRITESSCANS != 0 && RUNINFO::ISMULTIWL(1) == 3) EXTCOEFF_NMRESAMPLE();
 }
 
 void EXTCOEFF_NMRESAMPLE() {

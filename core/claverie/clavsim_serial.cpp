@@ -178,7 +178,7 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
       std::copy(conc, conc + n, &CLAVERIEINFO::CM(1, s, run));
     }
   }
-  if (FITINFO::MWLSIMKIND(run) != 0 && FITINFO::SIMULATION != 0) {
+  if (RUNINFO::ISMULTIWL(run) != 0 && FITINFO::SIMULATION != 0) {
     st.ctx.t = 0.0;
     SIMOUTPUT("INIT", st.ctx.iTime, st.ctx.t, RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius, RUNINFO::OMEGASQ(run), RUNINFO::RPM(run),
               nScans, st.TSCAN.data(), run, n);

@@ -8,6 +8,7 @@
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/objective_records.h"
+#include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/simulated_run_services.h"
 #include "core/data/text/blank_trim.h"
@@ -41,7 +42,7 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
                const int32_t& run, const int32_t& nRadii) {
   const brunvel::SimulatedOutputWriters& w = brunvel::simulatedOutputWriters();
   const std::string_view kind = brunvel::TrailingBlanksTrimmed(mode);
-  if (FITINFO::MWLSIMKIND(1) != 0) {
+  if (RUNINFO::ISMULTIWL(1) != 0) {
     if (w.multiWavelengthWrite) {
       w.multiWavelengthWrite(run, mode, scan, t, temperature, omegaSq, scanTimes, nRadii,
                              DATAXFERCONTROL::XF_NOUTPUTGRIDPTS);

@@ -41,7 +41,7 @@ SimulatedOutputWriters& simulatedOutputWriters();
 // (trailing blanks ignored); scan from 1; t its time, s; temperature °C;
 // omegaSq (rad/s)²; scanTimes(1..nScans) in scanTimes[0..]; R the grid array
 // SIMRADIUS, of which R(1, 1, run) and R(nRadii, 1, run) are read.
-//   multi-wavelength output (MWLSIMKIND(1) ≠ 0): its writer alone, every mode;
+//   multi-wavelength output (ISMULTIWL(1) ≠ 0): its writer alone, every mode;
 //   "SCAN": plots; the information file before scan 1's file and the scan file
 //           when scans or a cell data file are wanted; scan 1's path kept for
 //           the run; the concentration-versus-radius file when wanted;

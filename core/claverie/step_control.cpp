@@ -51,7 +51,7 @@ void ProgressWords(const ClaverieState& st, int32_t stepsAtDt) {
 // The number of segments of the scan, and whether they are wavelength entries.
 int32_t SegmentCount(int32_t run, bool& multiWavelength) {
   const auto& list = RUNINFO::RUNRECORDS;
-  multiWavelength = FITINFO::MWLSIMKIND(run) != 0 && list.allocated() && run <= list.extent(2);
+  multiWavelength = RUNINFO::ISMULTIWL(run) != 0 && list.allocated() && run <= list.extent(2);
   return multiWavelength ? static_cast<int32_t>(list.extent(1)) : 1;
 }
 

@@ -10,6 +10,7 @@
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/eqn_value_record.h"
 #include "core/data/records/run_info.h"
+#include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/equation_services.h"
@@ -94,6 +95,6 @@ int32_t EXTCOEFF_EQUATION_EVALUATE(std::string_view text) {
     COMMON_SPECIES::EXTCOEFF(left.species, w, left.run) = result.type == kRealType ? result.real() : NO_VALUE;
     if (answer == 2) break;
   }
-  COMMON_SPECIES::EXTCOEFFBYEQN(left.species, left.run) = 1;
+  SIMULATEDOUTPUT::EXTCOEFFDERIVED(left.species, left.run) = -1;
   return answer;
 }

@@ -9,7 +9,7 @@
 // For each wavelength w of the left side's run r0 the text after "=" is
 // evaluated as "z=...@" with every right-side reference e(r, s) replaced by
 // EXTCOEFF(s, w, r) in exponent form; the result goes to EXTCOEFF(s0, w, r0),
-// and EXTCOEFFBYEQN(s0, r0) is set. A reference to a run or species outside
+// and EXTCOEFFDERIVED(s0, r0) is set. A reference to a run or species outside
 // the fit (or a wavelength the other run lacks) is left in the text, so the
 // evaluator reports it as an equation error; an invalid left side is
 // reported the same way and nothing is stored. Returns the evaluator's

@@ -34,6 +34,7 @@
 #include "core/fit/fit_data_size.h"
 #include "core/fit/fit_log_lines.h"
 #include "core/fit/loadconc_units.h"
+#include "core/fit/report/fit_plot_data.h"
 #include "core/fit/report/report_lines.h"
 #include "core/fit/run_data_report.h"
 #include "core/fit/run_fit_arrays.h"
@@ -163,16 +164,22 @@ int32_t DataRunFetch(int32_t run, RunScans& scans) {
   return 0;
 }
 
+// The run's wavelengths to fit, as the hand-over listed them, into its column
+// of WAVELENGTHS: the spectrum tables look each species' coefficients up there.
+void RunWavelengthsCopy(int32_t run) {
+  auto& table = SCANDATA::WAVELENGTHS;
+  if (!RUNINFO::WLFITTEMP.allocated() || run > RUNINFO::WLFITTEMP.ubound(1) || !table.allocated() ||
+      run > table.extent(2))
+    return;
+  const auto& list = RUNINFO::WLFITTEMP(run).WAVELENGTHS;
+  if (!list.allocated()) return;
+  const int64_t count = std::min(list.size(), table.extent(1));
+  for (int64_t w = 1; w <= count; ++w) table(w, run) = list(list.lbound(1) + w - 1);
+}
+
 // Builds a simulated run from the simulation settings; returns the data-type
 // letter of its optics.
 char SimulatedRunBuild(int32_t run, RunScans& scans) {
-  if (RUNINFO::WLFITTEMP.allocated() && run <= RUNINFO::WLFITTEMP.ubound(1) && SCANDATA::WAVELENGTHS.allocated()) {
-    const auto& list = RUNINFO::WLFITTEMP(run).WAVELENGTHS;
-    if (list.allocated()) {
-      const int64_t count = std::min(list.size(), SCANDATA::WAVELENGTHS.extent(1));
-      for (int64_t w = 1; w <= count; ++w) SCANDATA::WAVELENGTHS(w, run) = list(list.lbound(1) + w - 1);
-    }
-  }
   using namespace DATAXFERCONTROL;
   const int32_t count = std::clamp(XF_TOTALSCANS, 0, brunvel::kMaxScans);
   RUNINFO::NSCANS(run) = count;
@@ -281,6 +288,7 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
   for (int32_t run = 1; run <= runs; ++run) {
     RUNINFO::NPOINTSCALC(run) = FITINFO::RRSIZE;
     char letter = static_cast<char>(DATAXFERCONTROL::XF_DATATYPE);
+    RunWavelengthsCopy(run);
     if (simulation) {
       const bool outputs = FITINFO::SIMULATIONWRITESSCANS != 0 || FITINFO::SIMULATIONWRITESABR != 0 ||
                            DATAXFERCONTROL::XF_OPARCONCR.PRODUCE != 0;
@@ -325,9 +333,10 @@ void FITDATA_READ(int32_t iFit, int32_t later, int32_t mode, std::array<int32_t,
     // The spectrum tables, the simulators and the minimum files work on the
     // run's fitted wavelengths, as the fit arrays are laid out.
     RUNINFO::NWAVELENGTHS(run) = RUNINFO::NWL(run);
+    brunvel::RunWavelengthsPublish(run);
     // A multi-wavelength run gets its species' spectrum tables; the first
     // failing run's words stay the result and the other runs are read.
-    if (!simulation && RUNINFO::ISMULTIWL(run) != 0 && status[3] == 0) {
+    if (RUNINFO::ISMULTIWL(run) != 0 && status[3] == 0) {
       std::array<int32_t, 4> words{};
       SPECTRUMTABLES::DECONVOLVESPECTRA(run, words, 0);
       if (words[0] != 0 && status[0] == 0) status = words;

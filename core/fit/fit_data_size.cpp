@@ -9,10 +9,12 @@
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
+#include "core/data/records/ext_coeff_reference.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
+#include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/cell_data_fetch.h"
@@ -99,6 +101,11 @@ void RunTablesAllocate() {
   Release(COMMON_SPECIES::EXTCOEFF, 1192);
   Allocate(COMMON_SPECIES::EXTCOEFF, 56, "EXTCOEFF", species, wavelengths, runs);
   COMMON_SPECIES::EXTCOEFF.fill(3e10);
+  // No coefficient of the new fit has come from an equation yet.
+  SIMULATEDOUTPUT::EXTCOEFFDERIVED.fill(0);
+  // Filled by the spectrum step: each species' coefficient at the reference wavelength.
+  Release(COMMON_SPECIES::EXTCOEFFREF, 1193);
+  Allocate(COMMON_SPECIES::EXTCOEFFREF, 57, "EXTCOEFFREF", species);
   Release(SCANDATA::DECONSPECIES, 2316);
   Allocate(SCANDATA::DECONSPECIES, 119, "DECONSPECIES", species);
   Release(SCANDATA::WLSTDDEV, 1231);

@@ -264,7 +264,7 @@ void SimulationSettingsSet(const ControlData& screen, const ControlHandOverConte
   const ControlFileRecord& c = screen.record();
   const SimSettings& sim = c.simSettings;
   if (c.simulation) {
-    RUNINFO::RUNMWLFORMAT(1) = sim.multiWavelength ? static_cast<int8_t>(sim.mwlScanFormat) : 0;
+    RUNINFO::ISMULTIWL(1) = sim.multiWavelength ? static_cast<int8_t>(sim.mwlScanFormat) : 0;
     RUNINFO::DENSITY(1) = sim.density;
     RUNINFO::VISCOSITYRATIO(1) = sim.viscRatio;
     RUNINFO::RUNPSV(1) = sim.psv;
@@ -278,7 +278,7 @@ void SimulationSettingsSet(const ControlData& screen, const ControlHandOverConte
     RUNINFO::SBPERCELL = -1;
   } else {
     // A fit takes each run's multi-wavelength format from its cell data file.
-    for (int r = 1; r <= kMaxRuns; ++r) RUNINFO::RUNMWLFORMAT(r) = 0;
+    for (int r = 1; r <= kMaxRuns; ++r) RUNINFO::ISMULTIWL(r) = 0;
   }
   FITINFO::SIMULATIONWRITESABR = c.simulationWritesAbr;
   FITINFO::SIMULATIONWRITESSCANS = c.simulationWritesScans;

@@ -5,6 +5,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "screens/control/control_screen_model.h"
+#include "screens/control/simulation_page_rules.h"
 #include "util/value_text_formats.h"
 
 namespace brunvel {
@@ -137,6 +138,7 @@ std::shared_ptr<CellScanData2> ControlScreenModel::SimulatedRunBuild(
   }
   run->WavelengthsSetFromVector(wavelengths);
   run->wavelengthsToFit = c.wavelengthsToFit[0].Flags(static_cast<int>(wavelengths.size()));
+  SimulatedRunMultiWavelengthSet(*run, true, static_cast<uint8_t>(c.simSettings.mwlScanFormat));
   return run;
 }
 

@@ -28,6 +28,12 @@ MultiWavelengthState MultiWavelengthStateFor(bool checked, uint8_t storedFormat)
   return {storedFormat, true, false, true};
 }
 
+void SimulatedRunMultiWavelengthSet(CellScanData2& run, bool multiWavelength, uint8_t scanFormat) {
+  run.cellInfo.flags = multiWavelength ? run.cellInfo.flags | kCellMultiWavelength
+                                       : run.cellInfo.flags & static_cast<uint8_t>(~kCellMultiWavelength);
+  run.MwlFormatSet(multiWavelength ? scanFormat : 0);
+}
+
 std::optional<std::string> ExtCoeffFormatRefusal(int scanFormat) {
   if (scanFormat >= 1 && scanFormat <= 4) return std::nullopt;
   return "You have to select a multi-wavelength format before you can specify the wavelengths.";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/cell_records.h"
+#include "files/cell_scan_data.h"
 #include "files/scan_range_validation.h"
 #include "screens/developer/mwl_schedule_model.h"
 
@@ -44,6 +45,10 @@ struct MultiWavelengthState {
   bool wavelengthControlsEnabled = false;
 };
 MultiWavelengthState MultiWavelengthStateFor(bool checked, uint8_t storedFormat);
+// Marks the simulated run multi-wavelength (or not) with its scan format, as
+// the cell data file it becomes records them; every road that builds or
+// switches the simulated run goes through here.
+void SimulatedRunMultiWavelengthSet(CellScanData2& run, bool multiWavelength, uint8_t scanFormat);
 
 // The scan-format choices of the page's combo box, by item data.
 inline constexpr uint8_t kSimScanFormats[] = {0, 3, 4};

@@ -180,7 +180,7 @@ TEST_F(CoreReadFixture, StoredFileFillsTheCoreRecords) {
   EXPECT_NEAR(CELLDATA::W_XL(1, 1, 1), 100.0f, 1e-2);
   EXPECT_EQ(CELLDATA::Y_XL(1, 1, 4), 0.0f);
   EXPECT_DOUBLE_EQ(RUNINFO::DENSITY(3), 0.99823);  // defaults without experiment information
-  EXPECT_EQ(RUNINFO::RUNMWLFORMAT(3), 0);
+  EXPECT_EQ(RUNINFO::ISMULTIWL(3), 0);
 
   // With the bad scans kept, all four are copied.
   args.readFlag = 1;

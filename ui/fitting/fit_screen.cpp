@@ -186,7 +186,13 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   selectedPane_ = 0;
   imageCounter_ = 0;
   savedTipText_.reset();
-  for (std::atomic<int32_t>& column : FITPLOTS::PlottedWavelength) column = 0;
+  // The fit's runs tell which of them are multi-wavelength as they are read;
+  // until the user chooses, no run has a wavelength to plot.
+  for (size_t r = 0; r < FITPLOTS::PlottedWavelength.size(); ++r) {
+    FITPLOTS::RunIsMultiWavelength[r] = 0;
+    FITPLOTS::RUNWAVELENGTHCOUNT[r] = 0;
+    FITPLOTS::PlottedWavelength[r] = -1;
+  }
   noTooltips_ = outcome.noTooltips;
   noCursorChanges_ = outcome.noCursorChanges;
   xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;

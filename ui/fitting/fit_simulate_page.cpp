@@ -347,11 +347,8 @@ void CFitSimulateDialog::OnMultiWavelength(bool checked) {
   format->setCurrentIndex(std::max(0, format->findData(state.scanFormat)));
   for (int id : kWavelengthControls) findChild<QWidget*>(QString::number(id))->setEnabled(state.wavelengthControlsEnabled);
   if (model_ == nullptr) return;
-  if (const std::shared_ptr<CellScanData2>& run = model_->record().cellRun[0]) {
-    run->cellInfo.flags = checked ? run->cellInfo.flags | kCellMultiWavelength
-                                  : run->cellInfo.flags & static_cast<uint8_t>(~kCellMultiWavelength);
-    run->MwlFormatSet(state.scanFormat);
-  }
+  if (const std::shared_ptr<CellScanData2>& run = model_->record().cellRun[0])
+    SimulatedRunMultiWavelengthSet(*run, checked, state.scanFormat);
 }
 
 void CFitSimulateDialog::OnMwlSchedule() {

@@ -92,7 +92,7 @@ void RunCreate(MwlSimState& state) {
     std::copy_n(name.begin(), std::min<size_t>(name.size(), 25), names.begin() + (s - 1) * 25);
     const std::string_view path = RUNINFO::EXTCOEFFPATH(s, 1).view();
     std::copy_n(path.begin(), std::min<size_t>(path.size(), 261), paths.begin() + (s - 1) * 261);
-    derived[static_cast<size_t>(s - 1)] = SIMULATEDOUTPUT::EXTCOEFFDERIVED(s) != 0;
+    derived[static_cast<size_t>(s - 1)] = SIMULATEDOUTPUT::EXTCOEFFDERIVED(s, 1) != 0;
   }
   const std::string model = MODELINFO::MODEL.MODELNAME.trimmed();
   SimulatedRunSpec spec;
@@ -272,7 +272,7 @@ void MWLSIMWRITE(const int32_t& run, std::string_view mode, const int32_t& scan,
   } else if (kind == "RUN") {
     const std::string folder = SIMULATEDOUTPUT::SIMOUTPUTPREFIX.trimmed();
     for (int32_t s = 1; s <= std::min(COMMON_SPECIES::NSPECIES, kMaxSpecies); ++s) {
-      if (SIMULATEDOUTPUT::EXTCOEFFDERIVED(s) != 0) DERIVEDEXTCOEFFWRITE(state.run, s, 1, folder, 0);
+      if (SIMULATEDOUTPUT::EXTCOEFFDERIVED(s, 1) != 0) DERIVEDEXTCOEFFWRITE(state.run, s, 1, folder, 0);
     }
     if (state.run != nullptr) {
       if (const auto& write = simulatedRunServices().write) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/data/records/ext_coeff_reference.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/species_records.h"
@@ -30,6 +31,7 @@ void FITARRAYSFREE() {
   Free(SCANDATA::DCDTSAVECONC, "DCDTSAVECONC", 1142);
   Free(SCANDATA::SIM, "SIM", 1141);
   Free(COMMON_SPECIES::EXTCOEFF, "EXTCOEFF", 1192);
+  Free(COMMON_SPECIES::EXTCOEFFREF, "EXTCOEFFREF", 1193);
   Free(CELLDATA::R_XL, "r_xl", 1043);
   Free(CELLDATA::Y_XL, "y_xl", 1044);
   Free(CELLDATA::W_XL, "w_xl", 1045);

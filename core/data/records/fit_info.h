@@ -51,12 +51,11 @@ inline FixedText<30> FITMETHODNAME;   // "Simplex", "Levenberg-Marquardt", blank
 inline Logical EQUILCALCULATOR;       // the job is the equilibrium calculator
 inline std::atomic<int32_t> KINETICCALCULATOR;  // the job is the kinetic calculator (read by the main window)
 // Outputs of a simulation (control-file keys "simulationWritesScans" and
-// "simulationWritesAbr"), the multi-wavelength output kind of each run (0:
-// single-wavelength scan files), the cell data file to produce and the
-// control file's name without directory and extension.
+// "simulationWritesAbr"), the cell data file to produce and the control
+// file's name without directory and extension. The multi-wavelength format
+// of a simulated run is RUNINFO::ISMULTIWL, as for a measured one.
 inline Logical SIMULATIONWRITESSCANS;
 inline Logical SIMULATIONWRITESABR;
-inline FixedArray<int32_t, Dim1(brunvel::kMaxRuns)> MWLSIMKIND;
 inline FixedText<260> SIMABRNAME;
 // A text the simulated-data writers fill, and the names of the three
 // simulation outputs, "[simulation incomplete]" until they are written.

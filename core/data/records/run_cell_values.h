@@ -1,6 +1,6 @@
 // Per-run records of RUNINFO that the interface's cell-data read fills beside
 // the run arrays of run_info.h: the weighting record of each run, the solvent
-// values of its cell data file and its multi-wavelength format.
+// values of its cell data file.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,6 @@ inline PerRun<double> RUNCOMPRESSIBILITY;  // compressibility of the solvent
 inline PerRun<double> RUNPSV;              // partial specific volume, cm3/g
 inline PerRun<double> RUNPH;               // pH
 inline PerRun<int32_t> SOLVENTSTATUS;      // 1 when every solvent value came from the file
-inline PerRun<int32_t> RUNMWLFORMAT;       // multi-wavelength format of the run's file, 0 single wavelength
 // True (-1) once a run with a compressibility other than zero has been read;
 // never cleared by the read.
 inline int32_t COMPRESSIBILITYSET = 0;

@@ -50,7 +50,9 @@ inline PerRun<FixedText<260>> CELLDATAFILEPATH;     // path of the run's cell da
 inline PerRun<FixedText<85>> RUNDESCRIPTION;        // description of the run
 inline PerRun<FixedText<8>> RUNDATE;                // date of the run
 inline PerRun<FixedText<6>> RUNTIME;                // time of day of the run
-inline PerRun<int32_t> ISMULTIWL;                   // non-zero: multi-wavelength data
+// The multi-wavelength format of each run, 0 single wavelength: the cell-data
+// read sets it from the run's file, the hand-over for a simulated run.
+inline PerRun<int32_t> ISMULTIWL;
 
 // One entry of RUNRECORDS: the schedule of a simulated run as the control
 // data hold it. The Claverie simulation adds the two delays to its elapsed time.

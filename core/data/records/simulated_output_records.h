@@ -8,6 +8,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/records/run_data_arrays.h"
 #include "core/data/text/fixed_text.h"
 
 namespace SIMULATEDOUTPUT {
@@ -25,11 +26,15 @@ inline double SIGNALLIMITLO = std::numeric_limits<double>::lowest();
 inline double SIGNALLIMITHI = std::numeric_limits<double>::max();
 // Radius error of the output grid per wavelength, cm (element 1 for single-wavelength files).
 inline FixedArray<double, Dim1(brunvel::kMaxNoiseStdDevs)> RADIUSNOISESTDDEV;
-// Wavelength of each wavelength index of each run, tenths of a nanometre.
+// Wavelength of each wavelength index of each run, tenths of a nanometre:
+// the run's own table, which the fit's data read fills; 0 where it has none.
 inline constexpr int32_t kMaxOutputWavelengths = 2500;
-inline FixedArray<int32_t, Dim1(kMaxOutputWavelengths), Dim1(brunvel::kMaxRuns)> WAVELENGTHTENTHS;
-// Species whose extinction coefficients of run 1 came from a user equation, not a file.
-inline FixedArray<brunvel::Logical, Dim1(brunvel::kMaxSpecies)> EXTCOEFFDERIVED;
+inline int32_t WAVELENGTHTENTHS(int32_t wavelength, int32_t run) {
+  return SCANDATA::WAVELENGTHS.holds(wavelength, run) ? SCANDATA::WAVELENGTHS(wavelength, run) : 0;
+}
+// (species, run): the run's extinction coefficients of the species came from
+// an e(run, species) equation, not a file; cleared when a fit sizes its arrays.
+inline FixedArray<brunvel::Logical, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> EXTCOEFFDERIVED;
 // Start of the simulation: year, month, day, minutes from UTC, hour, minute,
 // second, millisecond; the binary scan files date themselves from it.
 inline FixedArray<int32_t, Dim1(8)> SIMSTARTDATETIME;

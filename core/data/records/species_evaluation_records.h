@@ -23,8 +23,6 @@ using brunvel::FixedArray;
 inline FixedArray<double, Dim1(brunvel::kMaxSpecies)> FRICT;  // frictional ratio f/f0
 // R·T / (M · density increment) of each species in each run, D/s in cm²/s².
 inline FixedArray<double, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> DOVERS;
-// Non-zero: the run's extinction coefficients of the species come from an e(run, species) equation.
-inline FixedArray<int32_t, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> EXTCOEFFBYEQN;
 
 }  // namespace COMMON_SPECIES
 

@@ -160,4 +160,18 @@ int32_t PlottedWavelengthOf(int32_t run) {
   return std::max(column, 0) + 1;
 }
 
+void RunWavelengthsPublish(int32_t run) {
+  if (run < 1 || run > kMaxRuns) return;
+  const size_t r = static_cast<size_t>(run - 1);
+  const auto& table = SCANDATA::WAVELENGTHS;
+  const bool listed = table.allocated() && run <= table.extent(2);
+  const int32_t count =
+      listed ? static_cast<int32_t>(std::min<int64_t>({std::max(RUNINFO::NWL(run), 0), table.extent(1),
+                                                       FITPLOTS::kMaxRunWavelengths}))
+             : 0;
+  for (int32_t w = 1; w <= count; ++w) FITPLOTS::RUNWAVELENGTHS(w, run) = table(w, run);
+  FITPLOTS::RUNWAVELENGTHCOUNT[r] = count;
+  FITPLOTS::RunIsMultiWavelength[r] = RUNINFO::ISMULTIWL(run) != 0 && count > 0 ? 1 : 0;
+}
+
 }  // namespace brunvel

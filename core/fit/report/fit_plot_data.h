@@ -79,4 +79,8 @@ int32_t RunCurveCount(int32_t run);
 // The run's plotted wavelength, 1-based (the first when none is chosen).
 int32_t PlottedWavelengthOf(int32_t run);
 
+// Tells the fit screen whether run `run` (1-based) is multi-wavelength and
+// which wavelengths its columns hold, once the run has been read.
+void RunWavelengthsPublish(int32_t run);
+
 }  // namespace brunvel

@@ -143,7 +143,7 @@ TEST_F(MultiWavelengthRun, EachEntryIsASegmentWhoseSignalIsItsColumn) {
   p.dt0 = 1.0;
   ClaverieWorld world(p);
   FITINFO::SIMULATION = 1;
-  FITINFO::MWLSIMKIND(1) = 1;
+  RUNINFO::ISMULTIWL(1) = 1;
   const float delays[4][2] = {{1.0f, 1.0f}, {2.0f, 0.0f}, {0.0f, 3.0f}, {5.0f, 5.0f}};
   RUNINFO::RUNRECORDS.deallocate();
   RUNINFO::RUNRECORDS.allocate(4, 1);
@@ -177,7 +177,7 @@ TEST_F(MultiWavelengthRun, ARunWithoutScansStillEndsItsOutput) {
   p.scanTimes = {};
   ClaverieWorld world(p);
   FITINFO::SIMULATION = 1;
-  FITINFO::MWLSIMKIND(1) = 1;
+  RUNINFO::ISMULTIWL(1) = 1;
   simulatedOutputWriters().multiWavelengthWrite = [this](int32_t, std::string_view mode, int32_t, double, double,
                                                          double, const double*, int32_t,
                                                          int32_t) { modes_.emplace_back(mode); };

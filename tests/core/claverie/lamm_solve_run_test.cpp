@@ -24,7 +24,7 @@ using CLAVSIM_SUBS::LammSolveEntry;
 class LammBranch : public ::testing::Test {
  protected:
   LammBranch() : writers_(simulatedOutputWriters()), prompts_(answerer_), kept_(LammSolve()) {
-    FITINFO::MWLSIMKIND(1) = 1;
+    RUNINFO::ISMULTIWL(1) = 1;
     simulatedOutputWriters().multiWavelengthWrite = [this](int32_t, std::string_view mode, int32_t scan, double,
                                                            double, double, const double*, int32_t, int32_t) {
       outputs_.push_back(std::string(mode) + std::to_string(scan));
@@ -35,7 +35,7 @@ class LammBranch : public ::testing::Test {
   }
   ~LammBranch() override {
     LammSolve() = kept_;
-    FITINFO::MWLSIMKIND(1) = 0;
+    RUNINFO::ISMULTIWL(1) = 0;
     FITINFO::SIMULATION = 0;
   }
   void Run() {

@@ -122,7 +122,7 @@ TEST_F(OutputDispatch, ConcentrationFilesNameTheAnalysis) {
 }
 
 TEST_F(OutputDispatch, MultiWavelengthRunsReachOnlyTheirWriter) {
-  FITINFO::MWLSIMKIND(1) = 2;
+  RUNINFO::ISMULTIWL(1) = 2;
   FITINFO::SIMULATIONWRITESSCANS = FITINFO::SIMULATIONWRITESABR = 1;
   const double times[2] = {100.0, 200.0};
   SIMOUTPUT("INIT", 0, 0.0, 20.0, 4.0, 40000.0, 2, times, 2, 41);

@@ -22,6 +22,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_setup_records.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/records/run_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
@@ -134,7 +135,7 @@ TEST_F(EqRunSim, IdealSpeciesFollowsItsBoltzmannProfileAndKeepsTheLoadedAmount) 
 }
 
 TEST_F(EqRunSim, SimulationCopiesTheProfileAndHandsItToTheOutputAsOneScan) {
-  FITINFO::MWLSIMKIND(1) = 0;
+  RUNINFO::ISMULTIWL(1) = 0;
   FITINFO::SIMULATIONWRITESSCANS = 0;
   FITINFO::SIMULATIONWRITESABR = 0;
   std::vector<int32_t> plotted;

@@ -26,6 +26,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
+#include "core/data/records/simulated_output_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/fit/fit_error_stop.h"
 #include "core/fit/kratio_compute.h"
@@ -315,7 +316,7 @@ TEST_F(SpeciesParams, ExtinctionEquationRunsOverTheWavelengths) {
   Evaluate(status);
   ASSERT_EQ(status, 0);
   for (int32_t w = 1; w <= 3; ++w) EXPECT_DOUBLE_EQ(CS::EXTCOEFF(2, w, 1), 0.25 * w) << w;
-  EXPECT_EQ(CS::EXTCOEFFBYEQN(2, 1), 1);
+  EXPECT_NE(SIMULATEDOUTPUT::EXTCOEFFDERIVED(2, 1), 0);
   std::vector<std::string> work;
   for (const std::string& t : eq_.evaluated)
     if (t.rfind("z=", 0) == 0) work.push_back(t);

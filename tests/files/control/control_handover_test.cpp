@@ -328,7 +328,7 @@ TEST_F(ControlHandOverTest, MultiWavelengthSimulation) {
   ASSERT_EQ(status.code, 0) << status.message;
 
   EXPECT_EQ(FITINFO::SIMULATION, 1);
-  EXPECT_EQ(RUNINFO::RUNMWLFORMAT(1), 3);
+  EXPECT_EQ(RUNINFO::ISMULTIWL(1), 3);
   // The output header, its named fields and the places the hand-over fills.
   const SimInfoRecord& header = SIMOUTPUTHEADER;
   EXPECT_EQ(header.fixedPartLength, 8792);

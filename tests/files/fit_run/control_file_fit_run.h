@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "config/preference_set.h"
@@ -42,13 +43,16 @@ struct ControlDataSet {
 
 class ControlFileFitRun : public FitRunTest {
  protected:
-  // One ideal species A at equilibrium: molar mass, density increment and
-  // extinction, as the model file holds it.
-  void ModelStore() {
+  // Ideal non-interacting species (A alone unless named), each its own
+  // component, at equilibrium: molar mass, density increment and extinction,
+  // as the model file holds them.
+  void ModelStore(const std::vector<std::string>& species = {"A"}) {
     prefs_.actPathModel = (dir_ / "models").string();
     prefs_.modelFileName = "ModelInfo.txt";
     std::filesystem::create_directories(prefs_.actPathModel);
-    ModelRecord model = testing::ControlTestModel("Ideal", {"A"}, {}, {0}, {{4, "M"}, {15, "d"}, {6, "e"}});
+    std::vector<int> components;
+    for (size_t s = 0; s < species.size(); ++s) components.push_back(static_cast<int>(s));
+    ModelRecord model = testing::ControlTestModel("Ideal", species, {}, components, {{4, "M"}, {15, "d"}, {6, "e"}});
     model.equilibriumParams = model.velocityParams;
     model.equilibriumParams.names = {"Molar mass", "Density increment", "Extinction"};
     ModelFileWriteFlags flags;
@@ -62,8 +66,10 @@ class ControlFileFitRun : public FitRunTest {
   }
 
   // The control screen's set-up of a Levenberg-Marquardt fit of the data
-  // sets from molarMassStart, stored at control_.
-  void ControlFileStore(const std::vector<ControlDataSet>& sets, double molarMassStart) {
+  // sets from molarMassStart, stored at control_; more names what a test
+  // adds to that record before it is stored.
+  void ControlFileStore(const std::vector<ControlDataSet>& sets, double molarMassStart,
+                        const std::function<void(ControlScreenModel&)>& more = {}) {
     ControlScreenModel screen(prefs_);
     int version = 0;
     ASSERT_EQ(screen.ModelFileLoadAll(version), 1);
@@ -129,6 +135,7 @@ class ControlFileFitRun : public FitRunTest {
     c.minOutput.PRODUCE = 1;
     c.minOutput.PRODUCE2 = 0;
     c.logsOutput.PRODUCE2 = 1;
+    if (more) more(screen);
     std::string text, refused;
     ASSERT_TRUE(ControlFileTextBuild(screen, control_, 1700000000, text, refused)) << refused;
     std::ofstream(control_, std::ios::binary) << text;

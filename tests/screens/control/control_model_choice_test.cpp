@@ -173,11 +173,15 @@ TEST_F(ControlModelChoiceTest, SimulatedWavelengthsAreTheWholeNanometresInside) 
   PromptCatcher prompts;
   ControlFileRecord& c = screen_.record();
   c.simSettings.multiWavelength = true;
+  c.simSettings.mwlScanFormat = 4;
   c.wavelengthsToFit[0] = {{0x5u}, 3};
   const auto run = screen_.SimulatedRunBuild([](const ControlFileRecord&) { return std::vector<int32_t>{2783, 2811}; });
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->columnWavelengths, (std::map<uint16_t, uint16_t>{{0, 2790}, {1, 2800}, {2, 2810}}));
   EXPECT_EQ(run->wavelengthsToFit, (std::vector<bool>{true, false, true}));
+  // The model marks the run itself, without the simulation window's handler.
+  EXPECT_NE(run->cellInfo.flags & kCellMultiWavelength, 0);
+  EXPECT_EQ(run->mwlFormat, 4);
   EXPECT_EQ(screen_.SimulatedRunBuild([](const ControlFileRecord&) { return std::vector<int32_t>{2781}; }), nullptr);
   EXPECT_EQ(prompts.texts.size(), 1u) << "an empty list is refused with a message";
 }

@@ -48,7 +48,9 @@ double OmegaSquared(int32_t rpm) {
 bool StoredRunWrite(const StoredRun& stored, const std::string& path) {
   CellScanData2 run;
   CellInfo& info = run.cellInfo;
-  info.flags = stored.equilibrium ? kCellEquilibrium : 0;
+  const bool multiWavelength = !stored.wavelengths.empty();
+  info.flags = static_cast<uint8_t>((stored.equilibrium ? kCellEquilibrium : 0) |
+                                    (multiWavelength ? kCellMultiWavelength : 0));
   info.dataType = 'R';
   info.nSpeeds = 1;
   info.speedForScans[0] = stored.speedRpm;
@@ -62,7 +64,9 @@ bool StoredRunWrite(const StoredRun& stored, const std::string& path) {
   info.cellNum = 1;
   info.channel = 'A';
   info.scan0Number = 1;
-  run.WavelengthsSetFromVector({2800});
+  const std::vector<uint16_t> wavelengths = multiWavelength ? stored.wavelengths : std::vector<uint16_t>{2800};
+  if (multiWavelength) run.MwlFormatSet(3);
+  run.WavelengthsSetFromVector(wavelengths);
   for (size_t s = 0; s < stored.scans.size(); ++s) {
     ScanRecord& scan = run.ScanAppend();
     CentrifugeParams& p = scan.params;
@@ -70,15 +74,19 @@ bool StoredRunWrite(const StoredRun& stored, const std::string& path) {
     p.elapsedSec = stored.scans[s].elapsedSeconds;
     p.tempDegC = stored.temperature;
     p.w2t = static_cast<float>(OmegaSquared(stored.speedRpm) * stored.scans[s].elapsedSeconds);
-    p.waveLengthNm = 280.0f;
-    p.waveLengthNum = 1;
+    p.waveLengthNm = static_cast<float>(wavelengths.front()) / 10.0f;
+    p.waveLengthNum = static_cast<int16_t>(wavelengths.size());
     p.scanNum = static_cast<int16_t>(s + 1);
     const std::vector<float>& radii = stored.scans[s].radii.empty() ? stored.radii : stored.scans[s].radii;
     p.nPoints = static_cast<int16_t>(radii.size());
     p.iYMin = 1;
     p.iYMax = static_cast<int16_t>(radii.size());
-    ScanColumn& column = scan.columns.emplace_back();
-    for (size_t k = 0; k < radii.size(); ++k) column.points.push_back({radii[k], stored.scans[s].values[k], 0.0f, 0.0f});
+    for (size_t c = 0; c < wavelengths.size(); ++c) {
+      std::vector<ScanPoint> points;
+      for (size_t k = 0; k < radii.size(); ++k)
+        points.push_back({radii[k], stored.scans[s].values[c * radii.size() + k], 0.0f, 0.0f});
+      scan.ColumnAdd(static_cast<int32_t>(c), points, static_cast<int>(points.size()), {wavelengths[c], 0.0f});
+    }
   }
   info.numScansTaken = static_cast<int32_t>(stored.scans.size());
   CellDataWriteRequest request;
@@ -399,6 +407,10 @@ void IdealFitHandOver(const IdealFitSetUp& setUp) {
   static const MODELINFO::MODELDATATYPE freshModel{};
   theBlock = freshBlock;
   MODELINFO::MODEL = freshModel;
+  // A fit of single-wavelength runs, as the hand-over marks a fit's runs
+  // before the cell-data read, whatever an earlier simulation left.
+  FITINFO::SIMULATION = 0;
+  RUNINFO::ISMULTIWL.fill(0);
   MODELINFO::MODELDATATYPE& m = MODELINFO::MODEL;
   m.NSPECIES = 1;
   m.NCOMP = 1;

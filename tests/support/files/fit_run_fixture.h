@@ -11,17 +11,20 @@
 
 namespace brunvel::testruns {
 
-// One scan of a stored run: its time, the signal at every radius and, when
-// the scan has radii of its own, those radii.
+// One scan of a stored run: its time, the signal at every radius (of a
+// multi-wavelength run every column's signals, one column after the other)
+// and, when the scan has radii of its own, those radii.
 struct StoredScan {
   int32_t elapsedSeconds = 0;
   std::vector<float> values;
   std::vector<float> radii;  // empty: the run's
 };
 
-// A single-wavelength (280 nm) run at one speed: meniscus and base (cm), the
-// range to fit (negative: the radii's first to last), the radii of every
-// scan and the scans; equilibrium marks an equilibrium run.
+// A run at one speed: meniscus and base (cm), the range to fit (negative:
+// the radii's first to last), the radii of every scan and the scans;
+// equilibrium marks an equilibrium run. Without wavelengths it is a
+// single-wavelength run at 280 nm; with them (0.1 nm) a multi-wavelength run
+// of the instrument's RunId format.
 struct StoredRun {
   int32_t speedRpm = 20000;
   float meniscus = 6.9f, base = 7.2f;
@@ -30,6 +33,7 @@ struct StoredRun {
   bool equilibrium = true;
   std::vector<float> radii;
   std::vector<StoredScan> scans;
+  std::vector<uint16_t> wavelengths;
 };
 
 // The radii of an instrument's step scan in thousandths of a centimetre (so

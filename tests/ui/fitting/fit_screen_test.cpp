@@ -33,7 +33,9 @@
 #include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/run_data_arrays.h"
 #include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fit_thread_inputs.h"
@@ -41,6 +43,7 @@
 #include "core/data/records/kinetic_plot_data.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
+#include "core/fit/report/fit_plot_data.h"
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/job_gate.h"
@@ -50,6 +53,7 @@
 #include "screens/shell/fit_screen_layout.h"
 #include "screens/shell/fit_status_rows.h"
 #include "screens/shell/wavelength_grid_model.h"
+#include "tests/support/gui/drawn_texts.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/session_log_capture.h"
@@ -718,25 +722,36 @@ TEST_F(FitScreenTest, ToolbarCommandsReachTheCompanionWindows) {
   companions = FitCompanionWindows{};
 }
 
-// Two multi-wavelength runs and one without wavelengths: command 32807
-// makes the selected run's dialog; a wavelength chosen there is plotted with
-// the residuals recomputed meanwhile; "all runs" carries the choice by value
-// to the others, and a run without it asks for one; several at once are
-// refused; a click on another pane moves the shown dialog; CLOSE deletes them.
+// Two multi-wavelength runs and one without wavelengths, as the fit's data
+// read tells the screen: command 32807 makes the selected run's dialog; a
+// wavelength chosen there is plotted with the residuals recomputed
+// meanwhile; "all runs" carries the choice by value to the others, and a run
+// without it asks for one; several at once are refused; a click on another
+// pane moves the shown dialog; CLOSE deletes them.
 TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   const std::vector<std::vector<int32_t>> tables{{2800, 2600}, {2600, 2800, 3000}, {}};
-  for (size_t run = 0; run < tables.size(); ++run) {
-    for (size_t column = 0; column < tables[run].size(); ++column)
-      FITPLOTS::RUNWAVELENGTHS(static_cast<int>(column) + 1, static_cast<int>(run) + 1) = tables[run][column];
-    FITPLOTS::RUNWAVELENGTHCOUNT[run] = static_cast<int32_t>(tables[run].size());
-    FITPLOTS::RunIsMultiWavelength[run] = tables[run].empty() ? 0 : 1;
-  }
+  // A run read by an earlier fit stays no multi-wavelength run of this one.
+  FITPLOTS::RunIsMultiWavelength[3] = 1;
+  FITPLOTS::RUNWAVELENGTHCOUNT[3] = 1;
   RUNINFO::NRUNS = 3;
+  std::atomic<bool> read{false};
   FitThreadInputs::plotsAvailable = 1;
   std::vector<std::pair<int32_t, int32_t>> replots;  // run, busy word
   FITPLOTS::RESIDUALS_REPLOT = [&](int32_t run) { replots.emplace_back(run, FITPLOTS::WavelengthReplotBusy.load()); };
   style_.maxRunsToPlot = 3;
-  TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
+  TheFitDriver() = [this, &tables, &read](std::string&, int32_t&, int32_t&, int32_t& status) {
+    // The core's run records of the three runs as the cell-data read leaves
+    // them, each published to the screen as the fit's data read does.
+    SCANDATA::WAVELENGTHS.allocate(3, 3);
+    for (size_t run = 0; run < tables.size(); ++run) {
+      const int32_t r = static_cast<int32_t>(run) + 1;
+      RUNINFO::ISMULTIWL(r) = tables[run].empty() ? 0 : 3;
+      RUNINFO::NWL(r) = static_cast<int32_t>(tables[run].size());
+      for (size_t column = 0; column < tables[run].size(); ++column)
+        SCANDATA::WAVELENGTHS(static_cast<int32_t>(column) + 1, r) = tables[run][column];
+      RunWavelengthsPublish(r);
+    }
+    read = true;
     FitThreadInputs::plotsAvailable = 1;
     while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     status = 0;
@@ -747,7 +762,9 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   menu.repeatChoice = false;
   QTest::keyClick(&menu, 'f');
   CFitScreen& screen = Screen(menu);
-  EXPECT_EQ(FITPLOTS::PlottedWavelength[1], 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return read.load(); }, 5000));
+  EXPECT_EQ(FITPLOTS::RunIsMultiWavelength[3], 0) << "the start of the fit forgets earlier runs";
+  EXPECT_EQ(FITPLOTS::PlottedWavelength[1], -1) << "no wavelength is chosen at the start";
   QAction* command = screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kWavelength));
   command->trigger();
   CWavelengthPlotSelectDlg* first = screen.wavelengthDialogs().Dialog(0);
@@ -759,6 +776,9 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
     QApplication::sendEvent(&screen, &message);
   };
   send(1, 1);  // 260.0 nm in run 1
+  // The pane of run 1 names the chosen wavelength.
+  const QStringList drawn = brunvel::testing::DrawnTexts(screen);
+  EXPECT_TRUE(drawn.contains("260.0 nm")) << drawn.join(" | ").toStdString();
   EXPECT_EQ(FITPLOTS::PlottedWavelength[0], 1);
   EXPECT_EQ(replots, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
   EXPECT_EQ(FITPLOTS::WavelengthReplotBusy, 0);
@@ -802,10 +822,13 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   EXPECT_EQ(screen.wavelengthDialogs().Dialog(0), nullptr);
   FITPLOTS::RESIDUALS_REPLOT = nullptr;
   for (size_t run = 0; run < tables.size(); ++run) {
+    RUNINFO::ISMULTIWL(static_cast<int32_t>(run) + 1) = 0;
+    RUNINFO::NWL(static_cast<int32_t>(run) + 1) = 0;
     FITPLOTS::RUNWAVELENGTHCOUNT[run] = 0;
     FITPLOTS::RunIsMultiWavelength[run] = 0;
     FITPLOTS::PlottedWavelength[run] = 0;
   }
+  SCANDATA::WAVELENGTHS.deallocate();
 }
 
 // A paint with plots hands the residual data over once; a new sizing of the

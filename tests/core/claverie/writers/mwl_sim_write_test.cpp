@@ -36,11 +36,11 @@ class MwlSimWrite : public SimOutputTest {
     SimOutputTest::SetUp();
     Grid(3, 0.5, 2, 2, [](double r, int32_t k, int32_t scan, int32_t) { return k + scan / 10.0 + r / 100.0; });
     RUNINFO::NWAVELENGTHS(1) = 2;
-    SIMULATEDOUTPUT::WAVELENGTHTENTHS(1, 1) = 2805;
-    SIMULATEDOUTPUT::WAVELENGTHTENTHS(2, 1) = 70000;  // 7000 nm: handed over modulo 65536 tenths
+    WavelengthSet(1, 2805);
+    WavelengthSet(2, 70000);  // 7000 nm: handed over modulo 65536 tenths
     SIMULATEDOUTPUT::MWLSCANFORMAT = 4;
     SIMULATEDOUTPUT::SIMFILEEXT = "RAS";
-    SIMULATEDOUTPUT::EXTCOEFFDERIVED(1) = 0;
+    SIMULATEDOUTPUT::EXTCOEFFDERIVED(1, 1) = 0;
     SIMOUTPUTHEADER = SimInfoRecord{};
     SIMOUTPUTHEADER.dataLength = 2;
     SIMOUTPUTHEADER.dataType = 1;
@@ -217,7 +217,7 @@ TEST_F(MwlSimWrite, FormatOneWritesNoScanFilesButFillsTheRun) {
 
 TEST_F(MwlSimWrite, RunIdTextFilesOfFormatThree) {
   SIMULATEDOUTPUT::MWLSCANFORMAT = 3;
-  SIMULATEDOUTPUT::WAVELENGTHTENTHS(2, 1) = 2900;
+  WavelengthSet(2, 2900);
   Simulate();
   EXPECT_TRUE(std::filesystem::exists(dir_ / "RunId001-s0001-c1-s0002-w280-n1.RAS"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "RunId001-s0001-c1-s0002-w290-n1.RAS"));
@@ -257,13 +257,13 @@ TEST_F(MwlSimWrite, OneWavelengthHasNoScheduleOffset) {
 }
 
 TEST_F(MwlSimWrite, DerivedSpectraAreWrittenAndAttachedAtTheEnd) {
-  SIMULATEDOUTPUT::EXTCOEFFDERIVED(1) = 1;
+  SIMULATEDOUTPUT::EXTCOEFFDERIVED(1, 1) = 1;
   COMMON_SPECIES::EXTCOEFF.deallocate();
   COMMON_SPECIES::EXTCOEFF.allocate(1, 2, 1);
   Simulate();
   EXPECT_TRUE(std::filesystem::exists(dir_ / "ExtCoeff_Mono_derived.txt"));
   EXPECT_EQ(deconv_, std::vector<int32_t>{1});
-  SIMULATEDOUTPUT::EXTCOEFFDERIVED(1) = 0;
+  SIMULATEDOUTPUT::EXTCOEFFDERIVED(1, 1) = 0;
   COMMON_SPECIES::EXTCOEFF.deallocate();
 }
 

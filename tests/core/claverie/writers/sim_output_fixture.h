@@ -17,6 +17,7 @@
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/parameter_table.h"
+#include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/simulated_output_records.h"
@@ -37,9 +38,11 @@ class SimOutputTest : public ::testing::Test {
     // earlier test in this process left with the table freed.
     COMMON_PARAMETERS::NPARAMTABLE = 0;
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    SCANDATA::WAVELENGTHS.deallocate();
     SimOutputCreatedFilesClear();
   }
   void TearDown() override {
+    SCANDATA::WAVELENGTHS.deallocate();
     OBJECTIVE::SIMRADIUS.deallocate();
     CLAVERIEINFO::SCANSEQHAT.deallocate();
     SCANDATA::SIM.deallocate();
@@ -70,6 +73,15 @@ class SimOutputTest : public ::testing::Test {
             CLAVERIEINFO::SCANSEQHAT(i, k, scan, run) = SCANDATA::SIM(i, k, scan, run) = f(r, k, scan, run);
       }
     }
+  }
+  // The wavelength (tenths of a nanometre) of column k of run 1, in the run's
+  // table as the fit's data read leaves it (room for 8 columns).
+  static void WavelengthSet(int32_t k, int32_t tenths) {
+    if (!SCANDATA::WAVELENGTHS.allocated()) {
+      SCANDATA::WAVELENGTHS.allocate(8, 1);
+      SCANDATA::WAVELENGTHS.fill(0);
+    }
+    SCANDATA::WAVELENGTHS(k, 1) = tenths;
   }
   static std::string Contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

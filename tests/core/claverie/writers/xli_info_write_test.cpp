@@ -77,7 +77,8 @@ class SimInfoFile : public ::testing::Test {
     CLAVERIEINFO::NOISEYSTDDEV(1) = 0.005;
     COMMON_SPECIES::COMPONENTISSPECIES(1) = 1;
     COMMON_CONCENTRATIONL::CONCLOAD(1, 1) = 0.5;
-    SIMULATEDOUTPUT::WAVELENGTHTENTHS(1, 1) = 2800;
+    SCANDATA::WAVELENGTHS.allocate(1, 1);
+    SCANDATA::WAVELENGTHS(1, 1) = 2800;
     SIMULATEDOUTPUT::RADIUSNOISESTDDEV(1) = 0.0;
     SIMULATEDOUTPUT::SIMFILEEXT = "RAS";
     for (int32_t i = 1; i <= kDeveloperOptions; ++i) FITINFO::DEVELOPEROPTIONS(i) = 0;
@@ -88,6 +89,7 @@ class SimInfoFile : public ::testing::Test {
     Parameter(3, 1, 2002, 99000.0);
   }
   void TearDown() override {
+    SCANDATA::WAVELENGTHS.deallocate();
     PARAMETERS_DEALLOCATE();
     COMMON_PARAMETERS::NPARAMTABLE = 0;
     logServices() = saved_;
