@@ -18,6 +18,7 @@
 #include "core/claverie/claverie_state.h"
 #include "core/claverie/time_step.h"
 
+namespace claverie_bench {
 namespace {
 
 using brunvel::bench::StandardProblemSet;
@@ -99,3 +100,4 @@ void BM_ThirtyTwoRunsSerialAndParallel(benchmark::State& state) {
 BENCHMARK(BM_ThirtyTwoRunsSerialAndParallel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+}  // namespace claverie_bench

@@ -12,6 +12,7 @@
 #include "models/model_file.h"
 #include "ui/fitting/fit_params_dlg.h"
 
+namespace control_screen_startup_bench {
 namespace {
 
 using namespace brunvel;
@@ -50,3 +51,4 @@ void ControlScreenStartup500Models(benchmark::State& state) {
 BENCHMARK(ControlScreenStartup500Models)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace control_screen_startup_bench

@@ -22,6 +22,7 @@
 #include "screens/dcdt/wda_cavg.h"
 #include "ui/dcdt/dcdt_jobs.h"
 
+namespace dcdt_worker_bench {
 namespace {
 
 using namespace brunvel;
@@ -178,3 +179,4 @@ void BM_DcdtAndWdaThroughTheWorkers(benchmark::State& state) {
 BENCHMARK(BM_DcdtAndWdaThroughTheWorkers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+}  // namespace dcdt_worker_bench

@@ -14,6 +14,7 @@
 #include "core/data/records/species_records.h"
 #include "core/linalg/lapack.h"
 
+namespace deconvolve_scan_bench {
 namespace {
 
 constexpr int32_t kWavelengths = 200;
@@ -68,3 +69,4 @@ void BM_DeconvolveScanPerRadius(benchmark::State& state) {
 BENCHMARK(BM_DeconvolveScanPerRadius)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace deconvolve_scan_bench

@@ -11,6 +11,7 @@
 #include "core/data/records/model_records.h"
 #include "core/data/records/species_records.h"
 
+namespace equilibrium_bench {
 namespace {
 
 using namespace EQUILIBRIUMSOLVERS;
@@ -80,3 +81,4 @@ void BM_ThreeComponentSolves(benchmark::State& state) {
 BENCHMARK(BM_ThreeComponentSolves)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace equilibrium_bench

@@ -11,6 +11,7 @@
 #include "core/kinetics/kinetic_step.h"
 #include "tests/core/kinetics/kinetic_models.h"
 
+namespace kinetic_step_bench {
 namespace {
 
 using namespace kinetic_test;
@@ -64,3 +65,4 @@ BENCHMARK(BM_KineticStep)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace kinetic_step_bench

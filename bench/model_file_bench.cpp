@@ -12,6 +12,7 @@
 #include "bench/binding_models.h"
 #include "models/model_file.h"
 
+namespace model_file_bench {
 namespace {
 
 using namespace brunvel;
@@ -60,3 +61,4 @@ void ModelRecordCopy500(benchmark::State& state) {
 BENCHMARK(ModelRecordCopy500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace model_file_bench

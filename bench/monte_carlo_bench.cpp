@@ -26,6 +26,7 @@
 #include "tests/support/files/fit_run_fixture.h"
 #include "tests/support/temp_dir.h"
 
+namespace monte_carlo_bench {
 namespace {
 
 using namespace brunvel;
@@ -160,3 +161,4 @@ void BM_EquilibriumFitOfThirtyTwoRuns(benchmark::State& state) {
 BENCHMARK(BM_EquilibriumFitOfThirtyTwoRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+}  // namespace monte_carlo_bench

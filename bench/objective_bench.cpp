@@ -27,6 +27,7 @@
 #include "core/fit/objective_state.h"
 #include "tests/core/fit/fake_equations.h"
 
+namespace objective_bench {
 namespace {
 
 constexpr int32_t kRuns = 32;
@@ -159,3 +160,4 @@ void BM_ObjectiveThirtyTwoVelocityRuns(benchmark::State& state) {
 BENCHMARK(BM_ObjectiveThirtyTwoVelocityRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+}  // namespace objective_bench

@@ -13,6 +13,7 @@
 
 #include "screens/preprocessor/preprocessor_engine.h"
 
+namespace preprocessor_bench {
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,3 +70,4 @@ void BM_PreprocessorOpenAndStore(benchmark::State& state) {
 BENCHMARK(BM_PreprocessorOpenAndStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+}  // namespace preprocessor_bench

@@ -8,6 +8,7 @@
 #include "screens/preprocessor/fringe_matching.h"
 #include "screens/preprocessor/jitter_adjust.h"
 
+namespace preprocessor_corrections_bench {
 namespace {
 
 using namespace brunvel;
@@ -53,3 +54,4 @@ void FringeMatchLarge(benchmark::State& state) {
 BENCHMARK(FringeMatchLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace preprocessor_corrections_bench

@@ -7,6 +7,7 @@
 
 #include "util/residual_image.h"
 
+namespace residual_image_bench {
 namespace {
 
 constexpr int32_t kRows = 2000;
@@ -42,3 +43,4 @@ void BM_ResidualFullReplot(benchmark::State& state) {
 BENCHMARK(BM_ResidualFullReplot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace residual_image_bench

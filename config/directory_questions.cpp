@@ -47,16 +47,23 @@ bool DirectoryCreateAsk(const void* guard, const std::string& baseFolder, const 
   return CreateOneLevel(folder, full);
 }
 
-int32_t OutputDirectoryCheck(bool ask, const std::string& givenFolder, const std::string& fullPath) {
+int32_t OutputDirectoryCheck(bool ask, const std::string& givenFolder, const std::string& fullPath,
+                             bool offerYesForAll) {
   std::error_code error;
   const auto status = std::filesystem::status(fullPath, error);
   if (std::filesystem::is_directory(status)) {
     if (!ask) return kOutputFolderUse;
-    return Ask("Directory " + givenFolder + InOtherWords(givenFolder, fullPath) +
-                   " already exists\n\nDo you want to use it, possibly overwriting files already in it?",
-               PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes
-               ? kOutputFolderUse
-               : kOutputFolderDeclined;
+    const std::string question = "Directory " + givenFolder + InOtherWords(givenFolder, fullPath) +
+                                 " already exists\n\nDo you want to use it, possibly overwriting files already in it?";
+    if (offerYesForAll) {
+      ChoiceRequest request;
+      request.texts = {question};
+      request.buttons = {"Yes", "Yes for all", "No"};
+      const int button = CoreChoice(request).button;
+      return button == 0 ? kOutputFolderUse : button == 1 ? kOutputFolderUseForAll : kOutputFolderDeclined;
+    }
+    return Ask(question, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes ? kOutputFolderUse
+                                                                                           : kOutputFolderDeclined;
   }
   if (std::filesystem::exists(status)) {
     Ask("A file " + givenFolder + InOtherWords(givenFolder, fullPath) +

@@ -326,6 +326,19 @@ struct ScanLayout {
   std::vector<uint16_t> wavelengths;
 };
 
+// A radius of a single-wavelength scan: the first radius plus an offset in
+// 0.0001 cm, formed in double precision and rounded once, so that a radius
+// written reads back as the same float (a sum in single precision can land
+// one step above it and put a point at the fit limit outside the range).
+// Instrument radii lie on the 0.0001 cm grid: a first radius that is such a
+// radius up to its float rounding is taken at its grid value.
+float StoredRadius(float first, uint16_t offset) {
+  const double tenThousandths = static_cast<double>(first) * 10000.0;
+  const double onGrid = std::round(tenThousandths);
+  if (std::fabs(tenThousandths - onGrid) < 0.01) return static_cast<float>((onGrid + offset) / 10000.0);
+  return static_cast<float>(static_cast<double>(first) + offset / 10000.0);
+}
+
 // Parses one scan; with a run, appends it with its points and deleted-point marks.
 bool ScanParse(const ReadSession& session, ByteReader& scan, const ScanLayout& layout, CellDataReadState& state,
                CellScanData2* run, const std::vector<ScanMark>& marks, CentrifugeParams& params,
@@ -364,7 +377,7 @@ bool ScanParse(const ReadSession& session, ByteReader& scan, const ScanLayout& l
     if (!SingleWavelengthScanGet(scan, layout.version, layout.columnHeader, layout.withStdDev, block)) return false;
     params = block.params;
     radii.resize(block.radiusD.size());
-    for (size_t k = 0; k < radii.size(); ++k) radii[k] = block.r0 + block.radiusD[k] / 10000.0f;
+    for (size_t k = 0; k < radii.size(); ++k) radii[k] = StoredRadius(block.r0, block.radiusD[k]);
     if (run == nullptr) return true;
     ScanRecord& record = run->ScanAppend();
     record.params = params;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/claverie/base_conc_adjust.h"
 #include "core/claverie/clavsim_diagnostics.h"
@@ -19,6 +18,7 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/simulation_clock.h"
 #include "core/data/records/species_records.h"
+#include "core/kinetics/profile_smoothing.h"
 #include "core/lamm/crank_nicolson.h"
 #include "core/lamm/faxen.h"
 #include "core/lamm/isodesmic_coefficients.h"
@@ -38,16 +38,12 @@ int32_t FirstBad(const LammVector& cp, int32_t from, int32_t to, double threshol
   return 0;
 }
 
-// Each interior value of CP(from..to) becomes the mean of itself and its two
-// neighbours, the last the mean of itself and its inner neighbour; the first
-// is kept. All from the unsmoothed values.
-void SmoothBaseRegion(LammVector& cp, int32_t from, int32_t to) {
+// The three-point smoothing of CP(from..to) of species s, handed the radii of
+// that stretch of its grid.
+void SmoothBaseRegion(LammVector& cp, const LammContext& ctx, int32_t species, int32_t from, int32_t to) {
   if (to <= from) return;
-  thread_local std::vector<double> q;
-  q.assign(&cp(from), &cp(to) + 1);
-  const auto old = [from](int32_t i) { return q[static_cast<size_t>(i - from)]; };
-  for (int32_t i = from + 1; i < to; ++i) cp(i) = (old(i - 1) + old(i) + old(i + 1)) / 3.0;
-  cp(to) = (old(to - 1) + old(to)) / 2.0;
+  const int64_t n = to - from + 1;
+  KINETICSTEPMODULE::KINVECTORSTORE({&(*ctx.r)(from, ctx.gridOf(species), ctx.run), n, 1}, {&cp(from), n, 1});
 }
 
 // Solves the species' tridiagonal system GREV·CP = Z by forward elimination
@@ -164,7 +160,7 @@ AttemptResult StepAttempt(ClaverieState& st, bool lastAttempt, bool& held, bool&
     }
 
     if (checkBase && FirstBad(st.CP, st.i0, n, threshold) != 0) {
-      SmoothBaseRegion(st.CP, st.i0, n);
+      SmoothBaseRegion(st.CP, st.ctx, s, st.i0, n);
       if (const int32_t i = FirstBad(st.CP, st.i0, n, threshold); i != 0) {
         if (!failed) bad = BadPoint{s, i, st.CP(i)};
         failed = true;

@@ -192,7 +192,7 @@ void FITDATA_SIZE(int32_t& status, int32_t& fitRangePoints, int32_t& pointsPerSc
 
   // The interface drops the addresses of the old arrays before they go.
   const bool kineticCalculator = FITINFO::KINETICCALCULATOR.load(std::memory_order_relaxed) != 0;
-  if (!kineticCalculator) brunvel::FitDataSizesSet(nullptr, nullptr, 0, 0, nullptr, 0);
+  if (!kineticCalculator) brunvel::FitDataSizesSet(nullptr, nullptr, 0, 0, 0);
   SCANDATA::SCANARRAYSFREE();
 
   Release(work1, 1046);
@@ -207,7 +207,7 @@ void FITDATA_SIZE(int32_t& status, int32_t& fitRangePoints, int32_t& pointsPerSc
 
   if (!kineticCalculator) {
     const double* observed = equilibrium != 0 ? SCANDATA::SCANSEQ.data() : SCANDATA::OBS.data();
-    brunvel::FitDataSizesSet(observed, SCANDATA::RADII.data(), SCANDATA::MAXRADII, nCurves, nullptr, wavelengths);
+    brunvel::FitDataSizesSet(observed, SCANDATA::RADII.data(), SCANDATA::MAXRADII, nCurves, wavelengths);
   }
 }
 

@@ -144,9 +144,20 @@ void PreprocessorEngine::BlankReadingCancel() {
 
 void PreprocessorEngine::SlotReadFinish() {
   if (blankSource_) {
-    // The blank stays in slot 1 when it is not attached (refused or No).
-    const bool attached = runs_[1] != nullptr && BlankAttach(*runs_[0], *runs_[1]);
+    // A run read as a blank brings no blank sets of its own. It stays in
+    // slot 1 when it is not attached (refused or No); when it held data scans
+    // of an equilibrium run, the user learns that its blanks went.
+    CellScanData2* blank = runs_[1].get();
+    const bool dataScans =
+        blank != nullptr && (blank->cellInfo.flags & kCellEquilibrium) != 0 && blank->blankInfo.nDataScans > 0;
+    if (blank != nullptr) blank->blankInfo.nBlankSets = 0;
+    const bool attached = blank != nullptr && BlankAttach(*runs_[0], *blank);
     BlankReadingCancel();
+    if (!attached && dataScans)
+      CoreMessageShow(PromptIcon::Information,
+                      "Blanks were removed from the run file containing the data scans.\nTo get back the old blanks, "
+                      "uncheck \"Equilibrium run\" and read the data scan run file again,\nor read the centrifuge or "
+                      "run file containing the original blank scans.");
     if (attached) {
       runs_[1].reset();
       changes |= kChangeUnknown;

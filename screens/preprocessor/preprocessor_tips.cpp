@@ -73,6 +73,10 @@ std::string BlankSetsTip(const CellScanData2& run) {
 }
 
 std::string FixedTip(int control) {
+  static const char* const kScalingTip =
+      "These affect the scaling for the plots on the screen\n\"Plot\" (or Enter) uses the values in the boxes as the "
+      "min/max for plotting.\n\"Scale\" determines the min/max for the data as adjusted";
+  static const char* const kFitKindTip = "One of these must be chosen,\nto determine how the data is to be fitted.";
   static const std::map<int, std::string> tips = {
       {1007, "Magnification of the plotted data; clicking\non the plot changes the magnification."},
       {1022, "Meniscus may be typed here, followed by Enter"},
@@ -83,14 +87,34 @@ std::string FixedTip(int control) {
       {1204, "Range to fit may be typed here, followed by Enter."},
       {1205, "Range to fit may be typed here, followed by Enter."},
       {1213, "Specify the range of data to be included\nin simulation with least-squares fitting."},
+      {1216, "Identify a cell data (run) file, normally in a non-standard location,\nto be processed. Files in the "
+             "standard folders\n(i e, User_data\\<experiment>\\<date>\\<time>) appear in the drop-down list."},
+      {1217, "Identify a set of centrifuge scan files, normally in a non-standard location,\nto be processed. Files in "
+             "the standard folders\n(i e, User_data\\<experiment>\\<date>\\<time>) appear in the drop-down list."},
       {1214, "Locate the base of the cell."},
       {1225, "Locate the meniscus"},
       {1229, "Radius at which to do the jitter adjustment may be typed here, followed by Enter."},
       {1230, "Radius to be used for removing integral fringe\njumps may be typed here, followed by Enter."},
+      {2507, "This chooses which scan files will be displayed on this screen\nIf you suspect a bad scan, you can use "
+             "this function to see which one."},
+      {2936, kScalingTip},
+      {2937, kScalingTip},
+      {2938, kScalingTip},
+      {2939, kScalingTip},
+      {2941, kScalingTip},
+      {2942, kScalingTip},
       {3090, "Number of points to average for the jitter adjustment."},
       {3105, "Undo any previous jitter adjustment."},
       {3119, "Select individual points to be removed from\nfurther processing for this set of scans."},
+      {3126, kFitKindTip},
+      {3306, "Add or edit the conditions of the experiment."},
+      {3316, kFitKindTip},
+      {3608, "Change the size of points in the plot.\nTop -> larger hollow circles;\nbottom -> larger filled circles."},
+      {3694, "Access online help for Brunvel"},
+      {5564, "Examine details of the current .abr file [developer only]"},
+      {5565, "Chek equilibrium [developer only]"},
       {5665, "Combine sample + reference intensity scans to absorbance scans"},
+      {5751, "Toggles intensity scan data between pseudo-absorbance and pseudo-emittance"},
   };
   const auto found = tips.find(control);
   return found == tips.end() ? std::string() : found->second;

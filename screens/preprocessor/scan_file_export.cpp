@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/directory_questions.h"
 #include "files/xli_scan_export.h"
 #include "util/file_name_checks.h"
 
@@ -127,10 +128,13 @@ ScanExportResult ScanFilesExport(const CellScanData2& run, const ScanExportChoic
   }
   std::vector<std::pair<int, std::string>> folders;  // wavelength, folder
   if (choice.separateDirectories) {
+    bool ask = true;  // until the user answers "Yes for all"
     for (const ColumnPair& pair : pairs) {
       const std::string folder =
           choice.directory + "/" + WavelengthText(static_cast<uint16_t>(pair.wavelength)) + " nm";
-      if (folderCheck(true, folder) < 0) return result;
+      const int code = folderCheck(ask, folder);
+      if (code < 0) return result;
+      if (code == kOutputFolderUseForAll) ask = false;
       folders.emplace_back(pair.wavelength, folder);
     }
   }

@@ -66,6 +66,15 @@ TEST_F(DirectoryQuestions, OutputDirectoryCheckCodes) {
             "files already in it?");
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
   EXPECT_EQ(OutputDirectoryCheck(true, "out", base_ + "/out"), kOutputFolderUse);
+  // The scan-file export's question also offers "Yes for all".
+  promptServices().choice = [this](const ChoiceRequest& request) { return answerer_.answerChoice(request); };
+  for (const auto& [button, code] : {std::pair{0, kOutputFolderUse}, std::pair{1, kOutputFolderUseForAll},
+                                     std::pair{2, kOutputFolderDeclined}}) {
+    answerer_.nextChoiceAnswer({button, -1, -1});
+    EXPECT_EQ(OutputDirectoryCheck(true, "out", base_ + "/out", true), code) << button;
+    ASSERT_FALSE(answerer_.choices().empty());
+    EXPECT_EQ(answerer_.choices().back().buttons, (std::vector<std::string>{"Yes", "Yes for all", "No"}));
+  }
 
   std::ofstream(dir_ / "file") << "x";
   EXPECT_EQ(OutputDirectoryCheck(false, base_ + "/file", base_ + "/file"), kOutputFolderIsFile);

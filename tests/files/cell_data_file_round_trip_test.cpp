@@ -83,6 +83,39 @@ TEST(CellDataFileRoundTrip, RunsReadBackEqual) {
   }
 }
 
+TEST(CellDataFileRoundTrip, InstrumentRadiiReadBackAsTheFloatsWritten) {
+  // Scans from each first radius to each last one on the 0.0001 cm grid: the
+  // last radius (a "Fit to" limit typed as that number) reads back exactly,
+  // where a sum in single precision lands one float step away.
+  struct Case {
+    double first, last;
+  };
+  const Case cases[] = {{5.9, 7.1}, {5.8, 7.1}, {5.8, 6.85}, {5.95, 6.8}, {5.7, 7.15}, {6.1, 6.8}, {5.85, 6.9},
+                        {5.9, 7.0}, {5.8123, 7.1234}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.last));
+    CellScanData2 run = testruns::SingleWavelengthRun();
+    for (ScanRecord& scan : run.scans) {
+      std::vector<ScanPoint>& points = scan.columns.front().points;
+      points.front().radius = static_cast<float>(c.first);
+      for (size_t k = 1; k < points.size(); ++k)
+        points[k].radius = static_cast<float>(
+            std::round(10000.0 * (c.first + (c.last - c.first) * static_cast<double>(k) / (points.size() - 1))) /
+            10000.0);
+      points.back().radius = static_cast<float>(c.last);
+    }
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(CellDataFileWrite(testruns::Request(false), run, run, (dir / "r.abr").string(), error)) << error;
+    int code = -1;
+    const auto back = Load((dir / "r.abr").string(), code);
+    ASSERT_EQ(code, kCellReadOk);
+    const std::vector<ScanPoint>& read = back->scans.front().columns.front().points;
+    EXPECT_EQ(read.front().radius, static_cast<float>(c.first));
+    EXPECT_EQ(read.back().radius, static_cast<float>(c.last));
+  }
+}
+
 TEST(CellDataFileRoundTrip, SummaryCountsTheFile) {
   TempDir dir;
   CellScanData2 run = testruns::EquilibriumRun();

@@ -161,6 +161,13 @@ void CdcdtDlg::ControlsCreate() {
   }
   autoScaleOffCheck_ = Named<QCheckBox>(this, kAutoScaleOffCheck, "Disable auto-scale");
   tools->addWidget(autoScaleOffCheck_);
+  auto* advanced = Named<QPushButton>(this, kAdvancedButton, "Adv");
+  auto* compare = Named<QPushButton>(this, kLibraryCompareButton, "C");
+  compare->setFixedWidth(24);
+  tools->addWidget(advanced);
+  tools->addWidget(compare);
+  connect(advanced, &QPushButton::clicked, this, &CdcdtDlg::OnAdvanced);
+  connect(compare, &QPushButton::clicked, this, &CdcdtDlg::OnLibraryCompare);
   // The developer's WDA plot table; its button stays hidden.
   auto* plotTable = Named<QPushButton>(this, kPlotTableButton, "P");
   plotTable->hide();
@@ -494,6 +501,10 @@ bool CdcdtDlg::event(QEvent* event) {
     }
     if (message == kRadiusSelectionMessage) {
       OnRadialPointsChanged();
+      return true;
+    }
+    if (message == CdcdtAdvancedDlg::kAppliedMessage) {
+      OnAdvancedApply();
       return true;
     }
     if (message == CPeakIntegrationDlg::kPeaksClearedMessage) {

@@ -16,6 +16,7 @@
 
 #include "config/plot_options.h"
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/records/core_capacities.h"
 #include "core/dcdt/weight_averages.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
@@ -23,6 +24,7 @@
 #include "screens/dcdt/dcdt_averaging_range.h"
 #include "screens/dcdt/dcdt_scan_choice.h"
 #include "screens/shell/wavelength_grid_model.h"
+#include "ui/dcdt/dcdt_advanced_dlg.h"
 #include "ui/dcdt/dcdt_jobs.h"
 #include "ui/dcdt/peak_integration_dlg.h"
 
@@ -153,6 +155,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   const ZoomHistory& ZoomOf(char plot) const { return plot == 'D' ? zoomLeft_ : zoomRight_; }
   CPeakIntegrationDlg* PeakWindow() const { return peakDlg_; }
   CWDAPlotTableDlg* WdaTable() const { return wdaTableDlg_; }
+  CdcdtAdvancedDlg* AdvancedDialog() const { return advancedDlg_; }
   // Which scan the WDA plot shows at a pixel of the right plot (0: none).
   const CurveHitGrid& HitGrid() const { return curveHitGrid_; }
 
@@ -274,6 +277,13 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void ControlTipsSetup();
   void BalloonPlace();
 
+  // "Adv" and "C" (dcdt_dlg_advanced.cpp): the advanced settings, shown
+  // modeless; their Apply runs the analysis again with the new values (-1
+  // when there is nothing to run); the comparison of stored plots.
+  void OnAdvanced();
+  int OnAdvancedApply();
+  void OnLibraryCompare();
+
   // The WDA plot and its table (dcdt_dlg_wda_plot.cpp).
   void WdaPlotDraw(const PlotRange& range, bool storeRange = true);
   void OnPlotTableToggle();
@@ -309,6 +319,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   CWavelengthPlotSelectDlg* wavelengthPanel_ = nullptr;
   CPeakIntegrationDlg* peakDlg_ = nullptr;  // created on the first showing; holds the peak ranges
   CWDAPlotTableDlg* wdaTableDlg_ = nullptr;  // created on the first showing
+  CdcdtAdvancedDlg* advancedDlg_ = nullptr;  // created on the first "Adv"
   QFont labelFont_, noteFont_;
 
   // The loaded run and its settings.
@@ -338,7 +349,10 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   double pendingDcdt0_ = 0;
   std::string concUnits_;
   double viscosityRatio_ = 1.0, density_ = kWaterDensity, vbar_ = kReferencePartialSpecificVolume;
+  double compressibility_ = ::kWaterCompressibility;
   double sStarFactor_ = 1.0;
+  // The advanced settings' s* limits of g(s*), kept for that dialog.
+  double sgLimit_[2] = {NO_VALUE, NO_VALUE};
   int nPoints_ = 1600;
   double ds_ = 0;
   bool userChoseDeltaS_ = false;

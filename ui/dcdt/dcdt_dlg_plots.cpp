@@ -658,6 +658,15 @@ void CdcdtDlg::OnWavelengthSelectionChanged() {
   ZoomReset(zoomRight_);
   if (doWide_ == 0) DcdtAveragesCompute();
   PlotsReset();
+  // No wavelength chosen leaves the WDA plot empty: the plot says what to do.
+  if (doWide_ != 0 && std::find(wavelengthMask_.begin(), wavelengthMask_.end(), true) == wavelengthMask_.end()) {
+    PlotAnnotation note;
+    note.text = "Choose one or more wavelengths to display.";
+    note.alignment = 34;
+    note.x = 10;
+    note.y = 10;
+    rightPlot_->AnnotationAdd(note);
+  }
 }
 
 void CdcdtDlg::OnRadialPointsChanged() {

@@ -141,6 +141,13 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   if ((run->cellInfo.flags & kCellEquilibrium) != 0) return kReadEquilibrium;
   cellData_ = std::move(run);
   CellInfo& info = cellData_->cellInfo;
+  // Every run is analysed with its own solvent values until the advanced
+  // settings change them.
+  viscosityRatio_ = info.viscRatio;
+  density_ = info.density;
+  vbar_ = info.psv;
+  compressibility_ = kWaterCompressibility;
+  sStarFactor_ = SStarCorrectionFactor(viscosityRatio_, vbar_, density_);
 
   flotationCheck_->setChecked(flotationChoice_ == 0 || flotationChoice_ == 1 ? flotationChoice_ == 1
                                                                               : info.flotation != 0);
@@ -221,15 +228,10 @@ void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
     return;
   }
   CorePipeSend("CellDataProcess " + cellDataFile_.ScanFileName(0) + "." + cellDataFile_.extension);
-  const CellInfo& info = cellData_->cellInfo;
   const int scanCount = std::min(cellData_->ScanCount(), kDcdtScanRows);
   scanNumbers_.clear();
   for (int s = cellData_->NextSelectedScan(-1); s >= 0 && s < scanCount; s = cellData_->NextSelectedScan(s))
     scanNumbers_.push_back(static_cast<int16_t>(cellData_->ScanNumber(s)));
-  viscosityRatio_ = info.viscRatio;
-  density_ = info.density;
-  vbar_ = info.psv;
-  sStarFactor_ = SStarCorrectionFactor(viscosityRatio_, vbar_, density_);
   DCDT_REPORTNAMESET(cellDataPath_.c_str(), static_cast<int32_t>(cellDataPath_.size()) + 1);
   DCDT::wdaChosen = doWide_;
   DCDT::dumpDcdtData = radialOptions_.dumpDcdtData;

@@ -28,6 +28,10 @@ CFitKineticsDialog::CFitKineticsDialog(QWidget* parent) : QWidget(parent) {
   }
 }
 
+void CFitKineticsDialog::ConstantsGridPlace(QWidget* grid) {
+  static_cast<QGridLayout*>(layout())->addWidget(grid, 8, 0, 1, 8, Qt::AlignLeft | Qt::AlignTop);
+}
+
 void CFitKineticsDialog::Exchange(bool saving) {
   for (int i = 0; i < kShown; ++i) {
     auto* edit = findChild<QLineEdit*>(QString::number(kConcentrationEditFirst + i));

@@ -22,6 +22,8 @@ class CFitKineticsDialog : public QWidget {
   std::array<std::string, 96> texts;
   // Edits → texts (saving) or texts → edits.
   void Exchange(bool saving);
+  // The screen's grid of kinetic constants, below the concentrations.
+  void ConstantsGridPlace(QWidget* grid);
 };
 
 }  // namespace brunvel

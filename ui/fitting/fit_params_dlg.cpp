@@ -29,6 +29,7 @@
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_pages.h"
 #include "ui/fitting/fit_simulate_page.h"
+#include "ui/fitting/kin_const_grid_ctrl.h"
 #include "ui/fitting/fitting_outputs.h"
 #include "ui/fitting/new_control_file_dlg.h"
 #include "ui/fitting/per_species_grid_edit.h"
@@ -247,8 +248,10 @@ void CFitParamsDlg::ChildPagesCreate() {
     layout->addWidget(kineticsPage_, 1, Qt::AlignHCenter | Qt::AlignTop);
     simulationPage_->hide();
     analysisPage_->hide();
+    kineticsPage_->ConstantsGridPlace(KinConstGridCreate(kineticsPage_));
   } else {
     simulationPage_->hide();
+    layout->addWidget(KinConstGridCreate(pageFrame_), 0, Qt::AlignHCenter | Qt::AlignTop);
   }
   // What the simulation page asks of the screen.
   simulationPage_->Attach(model_);
@@ -363,14 +366,17 @@ void CFitParamsDlg::ReactionRowsShow(bool fromModel, bool keepValues) {
       }
     }
   }
+  KinConstGridRowsShow(fromModel, keepValues);
 }
 
 void CFitParamsDlg::OnNew() {
-  SessionLogWriteText(false, "New");
+  SessionLogWriteText(false, "New control file");
   CNewControlFileDlg dialog(CurrentDataDir, this);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.controlFileFolder.empty();
   SessionLogWriteText(false, "Done new");
-  if (chosen) model_.MakeNewControlFile(dialog.controlFileFolder, true);
+  if (!chosen) return;
+  SessionLogWriteText(false, "Make new control file");
+  model_.MakeNewControlFile(dialog.controlFileFolder, true);
 }
 
 void CFitParamsDlg::OnModelEditor() {
@@ -418,19 +424,19 @@ void CFitParamsDlg::OnSpeciesNameChange(int id) {
 void CFitParamsDlg::SignalsConnect() {
   auto* combo = qobject_cast<QComboBox*>(Control(ControlPage::kScreen, kModelCombo));
   connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
-    SessionLogWriteText(false, "Model change");
+    SessionLogWriteText(false, "Model changed");
     model_.comboSelection = index;
     model_.OnModelChange();
     ShowControlData();
   });
   connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, kAnalyzeRadio)), &QRadioButton::clicked, this,
           [this] {
-            SessionLogWriteText(false, "Analyze");
+            SessionLogWriteText(false, "Analyze selected");
             model_.AnalyzeModeSet(true);
           });
   connect(qobject_cast<QRadioButton*>(Control(ControlPage::kScreen, kSimulateRadio)), &QRadioButton::clicked, this,
           [this] {
-            SessionLogWriteText(false, "Simulate");
+            SessionLogWriteText(false, "Simulate selected");
             model_.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(model_));
           });
   for (int id = kMolParEditFirst; id < kMolParEditFirst + 56; ++id)

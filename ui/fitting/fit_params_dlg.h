@@ -34,6 +34,7 @@ namespace brunvel {
 
 class CFitAnalyzeDialog;
 class CFitKineticsDialog;
+class KinConstGridCtrl;
 class CFitSimulateDialog;
 class FittingParams_LimitSummary;
 class CBalloonHelp;
@@ -126,6 +127,7 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   CFitAnalyzeDialog* AnalysisPage() const { return analysisPage_; }
   CFitSimulateDialog* SimulationPage() const { return simulationPage_; }
   CFitKineticsDialog* KineticsPage() const { return kineticsPage_; }
+  KinConstGridCtrl* KinConstGrid() const { return kinConstGrid_; }
   // The window's designed size, before the size preferences.
   QSize DesignedSize() const { return designedSize_; }
 
@@ -197,6 +199,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void ScrollRangesSet();
 
   // Record ↔ screen (fit_params_dlg_show.cpp).
+  // The compact text of a value at the screen's digits; empty when unset.
+  static std::string ValueText(double x);
   void KineticConstantsShow(int reactions);
   void KineticEditsToData();
   void MolecularGridShow();
@@ -221,6 +225,17 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // The constants as the screen shows them, published to the evaluator.
   KineticValues KineticValuesFromScreen();
 
+  // The kinetic-constant grid (fit_params_dlg_kin_grid.cpp): every reaction of
+  // the model in one table, row 0 the header, column 0 the reaction's number,
+  // then its name, Keq, kf and kr; a derived constant's cell is read-only.
+  // Made on the kinetics page (the kinetic calculator) or below the data
+  // rows (a fit), which place it; shown while the model has reactions.
+  KinConstGridCtrl* KinConstGridCreate(QWidget* page);
+  void KinConstGridRowsShow(bool fromModel, bool keepValues);
+  void KinConstGridValuesShow(int reactions);
+  // Constants typed into the grid since it was last filled reach the record.
+  void KinConstGridToData();
+
   // Scrolling (fit_params_dlg_scroll.cpp).
   void OnReactionScroll(int action);
   void OnSpeciesScroll(int action);
@@ -238,6 +253,7 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   CFitAnalyzeDialog* analysisPage_ = nullptr;
   CFitSimulateDialog* simulationPage_ = nullptr;
   CFitKineticsDialog* kineticsPage_ = nullptr;
+  KinConstGridCtrl* kinConstGrid_ = nullptr;
   QWidget* pageFrame_ = nullptr;
   QScrollBar* reactionBar_ = nullptr;
   QScrollBar* speciesBar_ = nullptr;

@@ -35,8 +35,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-// The compact text of a value at the screen's digits; empty when unset.
-static std::string ValueText(double x) {
+std::string CFitParamsDlg::ValueText(double x) {
   if (x == NO_VALUE) return "";
   const int digits = thePreferences.controlScreenNSigDig > 0 ? thePreferences.controlScreenNSigDig : 9;
   return DoubleTextCompact(x, digits);
@@ -123,6 +122,7 @@ void CFitParamsDlg::KineticConstantsShow(int reactions) {
     TextSet(ControlPage::kScreen, kKfEditFirst + row, ValueText(c.kf[i]));
     TextSet(ControlPage::kScreen, kKrEditFirst + row, ValueText(c.kr[i]));
   }
+  KinConstGridValuesShow(reactions);
 }
 
 void CFitParamsDlg::KineticEditsToData() {
@@ -134,6 +134,7 @@ void CFitParamsDlg::KineticEditsToData() {
     c.kf[i] = TextToDouble(Text(ControlPage::kScreen, kKfEditFirst + row));
     c.kr[i] = TextToDouble(Text(ControlPage::kScreen, kKrEditFirst + row));
   }
+  KinConstGridToData();
 }
 
 void CFitParamsDlg::SpeciesNamesShow() {

@@ -52,4 +52,11 @@ bool KinConstGridCtrl::CellModified(int row, int column) const {
   return cell != nullptr && cell->data(kModifiedRole).toBool();
 }
 
+void KinConstGridCtrl::ModifiedClear() {
+  for (int row = 0; row < rowCount(); ++row)
+    for (int column = 0; column < columnCount(); ++column)
+      if (QTableWidgetItem* cell = item(row, column)) cell->setData(kModifiedRole, QVariant());
+  modified_ = false;
+}
+
 }  // namespace brunvel

@@ -16,6 +16,8 @@ class KinConstGridCtrl : public CGridCtrl {
   // Whether an edit ended in the cell, or in any cell.
   bool CellModified(int row, int column) const;
   bool Modified() const { return modified_; }
+  // Forgets every mark, once the screen has filled or read the cells.
+  void ModifiedClear();
 
  protected:
   // The end of an in-place edit: the cell keeps the text as typed and is

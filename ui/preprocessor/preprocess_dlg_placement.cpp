@@ -54,6 +54,9 @@ constexpr PlacementLook kLooks[6] = {{0, "", 0},
 constexpr int kBoxIds[6] = {CPreprocessDlg::kMeniscusEdit, CPreprocessDlg::kCellBaseEdit,
                             CPreprocessDlg::kFitFromEdit,  CPreprocessDlg::kFitToEdit,
                             CPreprocessDlg::kJitterAtEdit, CPreprocessDlg::kFringeAtEdit};
+// Their names: the screen shows each as its button's caption, "at" and the box.
+constexpr const char* kBoxNames[6] = {"Meniscus at", "Cell base at",     "Fit from",
+                                      "Fit to",      "Jitter adjust at", "Integral fringe subtract at"};
 
 // Reports the double clicks of one widget.
 class DoubleClickFilter : public QObject {
@@ -112,6 +115,7 @@ void CPreprocessDlg::PlacementBuild() {
   for (int b = 0; b < 6; ++b) {
     placementEdits_[b] = new QLineEdit(this);
     placementEdits_[b]->setObjectName(QString::number(kBoxIds[b]));
+    placementEdits_[b]->setAccessibleName(kBoxNames[b]);
     placementEdits_[b]->setToolTip(QString::fromStdString(FixedTip(kBoxIds[b])));
     placementEdits_[b]->setMaximumWidth(90);
     placementEdits_[b]->setMinimumWidth(70);
@@ -182,7 +186,6 @@ void CPreprocessDlg::PlacementBuild() {
   alignment_->setObjectName(QString::number(kAlignmentLabel));
   auto* equilibriumCheck = new QPushButton("eq", this);
   equilibriumCheck->setObjectName(QString::number(kEquilibriumInfoButton));
-  equilibriumCheck->setToolTip("Check equilibrium [developer only]");
   equilibriumCheck->hide();  // a developer's check the dialog keeps hidden
   connect(equilibriumCheck, &QPushButton::clicked, this, [this] {
     if (const CellScanData2* run = engine_.CurrentRun()) EquilibriumCheckWrite(*run, screen_.userDataDir);

@@ -135,7 +135,7 @@ void CPreprocessDlg::OnScanFilesWrite() {
   const ScanExportChoice& choice = dialog.choice;
   const ScanExportResult result =
       ScanFilesExport(*run, choice, engine_.description, [](bool ask, const std::string& folder) {
-        return OutputDirectoryCheck(ask, folder, folder);
+        return OutputDirectoryCheck(ask, folder, folder, true);
       });
   CoreMessageShow(PromptIcon::Information, ExportResultMessage(result, choice.directory));
 }

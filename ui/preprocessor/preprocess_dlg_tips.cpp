@@ -1,10 +1,12 @@
-// The preprocessor's tips that follow its state: each is made when it shows,
-// from the run, the stage, the lists and the switches as they are then.
+// The preprocessor's tips: the fixed ones, and those that follow its state,
+// each made when it shows from the run, the stage, the lists and the
+// switches as they are then.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "screens/preprocessor/control_tips.h"
+#include "screens/preprocessor/preprocessor_tips.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
 #include "ui/preprocessor/preprocess_dlg.h"
@@ -12,6 +14,11 @@
 namespace brunvel {
 
 void CPreprocessDlg::StateTipsBuild() {
+  // Every control with a fixed tip shows it, unless it was given one of its own.
+  for (QWidget* control : findChildren<QWidget*>()) {
+    const std::string tip = FixedTip(control->objectName().toInt());
+    if (!tip.empty() && control->toolTip().isEmpty()) control->setToolTip(QString::fromStdString(tip));
+  }
   auto* tips = new CToolTipCtrlEx(this);
   tips->setObjectName("stateTips");
   tips->SetDelayTime(-1, 30000);

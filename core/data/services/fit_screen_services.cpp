@@ -80,7 +80,7 @@ void FitProgressPost(int32_t wParam, int32_t lParam) {
 }
 
 int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t pointsPerScan, int32_t scansPerRun,
-                        const void* /*ignored*/, int32_t wavelengthsPerScan) {
+                        int32_t wavelengthsPerScan) {
   FitRunDataRegistered = FitRunData{observed, radii, pointsPerScan, scansPerRun, wavelengthsPerScan};
   const auto& sized = progressServices().fitDataSized;
   return sized ? sized() : 0;

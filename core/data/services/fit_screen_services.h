@@ -20,7 +20,7 @@ void FitProgressPost(int32_t wParam, int32_t lParam);
 
 // Registers the fit's run arrays, then tells the main window and returns its answer.
 int32_t FitDataSizesSet(const double* observed, const double* radii, int32_t pointsPerScan, int32_t scansPerRun,
-                        const void* ignored, int32_t wavelengthsPerScan);
+                        int32_t wavelengthsPerScan);
 // Registers the equilibrium calculator's n-mer concentrations (CONCNMER) and
 // the largest n-mer of the first self-association for the status table.
 void EquilCalcSpeciesSet(const double* values, int32_t count);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "equations/eqn_services.h"
+#include "screens/control/per_species_grid.h"
 #include "tests/files/control/control_test_support.h"
 
 namespace brunvel {
@@ -181,6 +182,27 @@ TEST_F(ControlDerivedValuesTest, BuildMarksTargetsAndListsUnresolved) {
   EXPECT_TRUE(c.molParCellDerived[0][31]);
   EXPECT_TRUE(c.yOffsetReadOnly[1]);
   EXPECT_TRUE(c.loadConcReadOnly[1][1]);
+}
+
+TEST_F(ControlDerivedValuesTest, ExtinctionGridMarksTheCellsThatEquationsCompute) {
+  // The grid finds its computed cells through the derived marks that the
+  // equations set; rows: "", "All cells", "Cell 1", "Cell 2"; columns: species A..D from 1.
+  ControlFileRecord& c = screen_.record();
+  const struct {
+    const char* equation;
+    int row, column;
+  } cases[] = {{"e(2,4)=1", 3, 4}, {"e(1,2)=1", 2, 2}, {"e(0,1)=1", 1, 1}};
+  for (const auto& k : cases) {
+    c.eqnU = {k.equation};
+    screen_.KineticRelationsUpdate(screen_.CurrentRecordGet());
+    const GridTable table = ExtCoeffGridTable(c, 4);
+    for (int row = 1; row <= 3; ++row)
+      for (int column = 1; column <= 4; ++column) {
+        const bool computed = (row == k.row || (k.row == 1 && row > 1)) && column == k.column;
+        EXPECT_EQ(table.rowData[row].states[column] == kGridDerived, computed)
+            << k.equation << " row " << row << " column " << column;
+      }
+  }
 }
 
 bool ReadOnly(const FakeControlView& view, ControlPage page, int id) {

@@ -208,6 +208,30 @@ TEST_F(PreprocessorCorrectionsTest, ABlankReadBesideAnEquilibriumRunIsAttachedAn
   EXPECT_NE(engine.CurrentRun()->cellInfo.flags & kCellEquilibrium, 0);
 }
 
+TEST_F(PreprocessorCorrectionsTest, ADataRunReadAsABlankAndRefusedSaysItsBlanksWent) {
+  const CFileInfo data = InterferenceSet();
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  ASSERT_EQ(engine.CentDataSelect(&data, "00001-00005", 0), 0);
+  ASSERT_TRUE(engine.RunTypeSet(true));
+  std::string stored = (dir_ / "equilibrium.abr").string();
+  ASSERT_TRUE(engine.RunFileStore(stored, false, false));
+  // The data now differ from the stored run: attaching it asks, and the user says No.
+  engine.CurrentRun()->cellInfo.density += 0.1f;
+  ASSERT_TRUE(engine.BlankReadingStart());
+  CFileInfo file;
+  file.DirAndNameSet(dir_.path().string(), "equilibrium.abr");
+  file.TypeSet(kSourceRun);
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  ASSERT_EQ(engine.CellDataRead(&file, "equilibrium.abr"), 0);
+  EXPECT_FALSE(engine.BlankReading());
+  EXPECT_EQ(engine.CurrentRun()->blankInfo.nBlankSets, 0);
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text,
+            "Blanks were removed from the run file containing the data scans.\nTo get back the old blanks, uncheck "
+            "\"Equilibrium run\" and read the data scan run file again,\nor read the centrifuge or run file "
+            "containing the original blank scans.");
+}
+
 TEST_F(PreprocessorCorrectionsTest, AnEquilibriumRunWithThreeBlankSetsRefusesAnother) {
   const CFileInfo data = InterferenceSet();
   PreprocessorEngine engine(PreprocessorSettings{}, &profile_);

@@ -12,6 +12,7 @@
 #include "files/centrifuge_scan_file.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
+#include "config/directory_questions.h"
 #include "tests/support/temp_dir.h"
 
 namespace brunvel {
@@ -167,6 +168,38 @@ TEST(ScanFileExport, BlankSetOfAnEquilibriumRun) {
   EXPECT_EQ(line, "Blank set 2\r");
   EXPECT_TRUE(std::filesystem::exists(dir / "00015.RA2"));
   EXPECT_FALSE(std::filesystem::exists(dir / "00013.RA2"));
+}
+
+TEST(ScanFileExport, YesForAllAsksNoMoreForTheOtherWavelengthFolders) {
+  CellScanData2 run;
+  run.cellInfo.dataType = 'R';
+  run.cellInfo.cellNum = 2;
+  run.MwlFormatSet(4);
+  const uint16_t wavelengths[] = {2300, 2600, 2800};
+  for (const uint16_t w : wavelengths) run.WavelengthColumnGetOrAdd(w);
+  for (int s = 0; s < 2; ++s) {
+    ScanRecord& scan = run.ScanAppend();
+    scan.params = {42000, 42000, 600 * (s + 1), 20.0f, 1.0e10f * (s + 1), 280.0f, 1, static_cast<int16_t>(11 + s),
+                   4, 0, 0, 0};
+    for (int c = 0; c < 3; ++c) {
+      std::vector<ScanPoint> points;
+      for (int i = 0; i < 4; ++i) points.push_back({6.0f + 0.01f * i, 0.5f + 0.1f * i + s, 0.0f, 0.0f});
+      scan.ColumnAdd(run.WavelengthColumnGetOrAdd(wavelengths[c]), points, 4, {wavelengths[c], 0.0f});
+    }
+  }
+  testing::TempDir dir;
+  ScanExportChoice choice;
+  choice.directory = dir.path().string();
+  choice.extension = "RA2";
+  choice.separateDirectories = true;
+  std::vector<bool> asked;
+  const auto check = [&asked](bool ask, const std::string& folder) {
+    asked.push_back(ask);
+    std::filesystem::create_directories(folder);
+    return asked.size() == 1 ? kOutputFolderUseForAll : kOutputFolderUse;
+  };
+  EXPECT_EQ(ScanFilesExport(run, choice, "", check).written, 6);
+  EXPECT_EQ(asked, (std::vector<bool>{true, false, false}));
 }
 
 TEST(ScanFileExport, CancelAtAnOverwriteQuestionCountsTheFilesWritten) {

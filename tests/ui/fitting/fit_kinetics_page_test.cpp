@@ -76,6 +76,64 @@ TEST_F(KineticsPageTest, ShowsTwentyEightSpeciesAndKeepsTheOthersConcentrations)
   EXPECT_DOUBLE_EQ(c.initConc[29], 30e-6);
 }
 
+// The grid of kinetic constants on the kinetic calculator's page and on a
+// kinetic fit's screen: one row per reaction of the model under a header, the
+// record's constants, at most nine rows tall, derived constants read-only,
+// and a constant typed into it reaching the record.
+TEST_F(KineticsPageTest, KineticConstantGridListsEveryReactionOfTheModel) {
+  ModelRecord model = ThirtySpeciesModel();
+  model.copyFrom[2][3] = 0;  // kr of reaction 4 is reaction 1's
+  ModelsWrite({model});
+  for (const bool calculator : {true, false}) {
+    SCOPED_TRACE(calculator ? "kinetic calculator" : "kinetic fit");
+    ControlScreenRequest request;
+    request.kineticCalculator = calculator;
+    screen_ = ScreenOpen("Thirty", request);
+    CFitParamsDlg& screen = *screen_;
+    ControlFileRecord& c = screen.Record();
+    for (int i = 0; i < 29; ++i) {
+      c.Keq[static_cast<size_t>(i)] = 1000.0 * (i + 1);
+      c.kf[static_cast<size_t>(i)] = 0.5 * (i + 1);
+    }
+    screen.ShowControlData();
+    Settle();
+    KinConstGridCtrl* grid = screen.KinConstGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+    if (calculator) {
+      EXPECT_TRUE(screen.KineticsPage()->isAncestorOf(grid));
+    }
+    ASSERT_EQ(grid->rowCount(), 30);
+    EXPECT_EQ(grid->CellText(0, 2), "Keq");
+    EXPECT_EQ(grid->CellText(0, 4), "kr");
+    EXPECT_EQ(grid->CellText(1, 1).toStdString(), screen.Model().ControlTextItemGet(0));
+    EXPECT_FALSE(grid->CellText(1, 1).isEmpty());
+    EXPECT_EQ(grid->CellText(1, 2), "1000");
+    EXPECT_EQ(grid->CellText(29, 2), "29000");
+    EXPECT_EQ(grid->CellText(29, 3), "14.5");
+    EXPECT_TRUE(grid->CellReadOnly(4, 4)) << "derived from reaction 1";
+    EXPECT_FALSE(grid->CellReadOnly(4, 3));
+    EXPECT_FALSE(grid->CellReadOnly(5, 4));
+    int nineRows = 2 * grid->frameWidth();
+    for (int row = 0; row < 9; ++row) nineRows += grid->rowHeight(row);
+    EXPECT_EQ(grid->maximumHeight(), nineRows);
+    Screenshot(screen, calculator ? "kin_const_grid_calculator" : "kin_const_grid_fit");
+
+    // Reaction 20's kf typed into the grid; the six reaction rows do not show it.
+    grid->setCurrentCell(20, 3);
+    grid->editItem(grid->item(20, 3));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(20, 3)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("7.25");
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    screen.ScreenToControlData();
+    EXPECT_EQ(c.kf[19], 7.25);
+    EXPECT_EQ(c.kf[18], 9.5);
+    screen_.reset();
+  }
+}
+
 TEST(KinConstGridTest, CellsKeepAnyTypedTextWithoutTellingTheParent) {
   KinConstGridCtrl grid;
   grid.SetGridSize(3, 4);

@@ -484,7 +484,7 @@ TEST_F(FitScreenTest, FStatisticsRecordsAndSendsFromTheFitThreadReachTheScreen) 
     FStatParamStatusPost(0, 2.0, 0, 1, "F to match", 10);
     FStatPointsPost(1, x, y, 6);
     FStatStatusTextPost("Searching", 9);
-    sized = FitDataSizesSet(x, y, 2, 1, nullptr, 1);
+    sized = FitDataSizesSet(x, y, 2, 1, 1);
   });
   EXPECT_TRUE(QTest::qWaitFor([&] { return sized.load() == 0; }, 5000));
   fit.join();
@@ -612,7 +612,7 @@ TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
   TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status) {
     COMMON_UNCLASSIFIED::SIMULATIONU = 1;
     RUNINFO::NRUNS = 1;
-    FitDataSizesSet(nullptr, radii.data(), kPoints, 1, nullptr, 1);
+    FitDataSizesSet(nullptr, radii.data(), kPoints, 1, 1);
     FitProgressPost(1, 0);
     while (!scanDone) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     SIMPLOTDATA::SIMPLOTREADY = 1;
@@ -852,7 +852,7 @@ TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
   EXPECT_EQ(handed, std::vector<bool>{true});
   std::atomic<bool> sized{false};
   std::thread fit([&] {
-    FitDataSizesSet(nullptr, nullptr, 0, 0, nullptr, 0);  // waits for the interface
+    FitDataSizesSet(nullptr, nullptr, 0, 0, 0);  // waits for the interface
     sized = true;
   });
   EXPECT_TRUE(QTest::qWaitFor([&] { return sized.load(); }, 5000));

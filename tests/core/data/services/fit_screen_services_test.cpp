@@ -53,14 +53,14 @@ TEST_F(FitScreenServicesTest, WithNoEntryPostsAreDroppedAndSizingAnswersZero) {
   FStatCurvePost(1, x, x);  // the record is freed: a leak checker would say otherwise
   FitDriverSyncPost();
   const double observed[4] = {};
-  EXPECT_EQ(FitDataSizesSet(observed, observed, 2, 1, nullptr, 2), 0);
+  EXPECT_EQ(FitDataSizesSet(observed, observed, 2, 1, 2), 0);
   EXPECT_EQ(FitRunDataRegistered.observed, observed);
   EXPECT_EQ(FitRunDataRegistered.wavelengthsPerScan, 2);
 }
 
 TEST_F(FitScreenServicesTest, SizingWaitsForTheWindowsAnswerAndTheStyleGoesAsACopy) {
   progressServices().fitDataSized = [] { return 5; };
-  EXPECT_EQ(FitDataSizesSet(nullptr, nullptr, 0, 0, nullptr, 0), 5);
+  EXPECT_EQ(FitDataSizesSet(nullptr, nullptr, 0, 0, 0), 5);
   FitScreenStyleRecord handed;
   progressServices().fitScreenStyleSet = [&](const FitScreenStyleRecord& style) { handed = style; };
   FitScreenStyleCore.maxRunsToPlot = 3;

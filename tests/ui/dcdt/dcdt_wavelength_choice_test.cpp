@@ -1,0 +1,42 @@
+// The dc/dt screen's WDA plot when the user takes every wavelength out of the
+// choice: the empty plot says what to do, and the note goes with a new choice.
+#include <gtest/gtest.h>
+
+#include "tests/ui/dcdt/dcdt_dlg_fixture.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+
+bool NoteShown(const CPlotWindow& plot, const QString& text) {
+  for (int k = 0; k < plot.annotationCount; ++k)
+    if (plot.annotations[static_cast<size_t>(k)].text == text) return true;
+  return false;
+}
+
+TEST_F(DcdtDlgTest, AnEmptyWavelengthChoiceAsksForOneOnTheWdaPlot) {
+  VelocityRunSpec spec;
+  spec.amplitudes = {1.0, 0.5};
+  const std::string path = Write("two.abr", spec);
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1200, 800);
+  dialog.show();
+  ModeChoose(dialog, true);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded());
+  ASSERT_NE(dialog.WavelengthPanel(), nullptr);
+  const QString note = "Choose one or more wavelengths to display.";
+  EXPECT_FALSE(NoteShown(*dialog.RightPlot(), note));
+  dialog.WavelengthPanel()->OnClearAll();
+  Settle(50);
+  EXPECT_TRUE(NoteShown(*dialog.RightPlot(), note));
+  dialog.WavelengthPanel()->OnSelectAll();
+  Settle(50);
+  EXPECT_FALSE(NoteShown(*dialog.RightPlot(), note));
+}
+
+}  // namespace
+}  // namespace brunvel

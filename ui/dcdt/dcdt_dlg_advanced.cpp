@@ -1,0 +1,92 @@
+// The dc/dt screen's "Adv" and "C": the advanced settings of one analysis
+// (solvent values, WDA averaging points, the WDA debug listings), applied by
+// running the analysis again, and the comparison of stored plots from the
+// report library.
+#include "config/preference_set.h"
+#include "core/data/services/prompt_services.h"
+#include "core/dcdt/sstar_interpolation.h"
+#include "core/wda/wda_settings.h"
+#include "ui/dcdt/compare_plots_dlg.h"
+#include "ui/dcdt/dcdt_advanced_dlg.h"
+#include "ui/dcdt/dcdt_dlg.h"
+
+namespace brunvel {
+
+void CdcdtDlg::OnAdvanced() {
+  if (advancedDlg_ == nullptr) {
+    advancedDlg_ = new CdcdtAdvancedDlg(this);
+    advancedDlg_->dumpSelectedOnly = 1;
+  }
+  CdcdtAdvancedDlg& advanced = *advancedDlg_;
+  // The dialog shows the run's own solvent values each time it opens (the
+  // defaults of the experiment information when no run is loaded).
+  const CellInfo* info = cellData_ != nullptr ? &cellData_->cellInfo : nullptr;
+  advanced.expViscosityRatio = info != nullptr ? info->viscRatio : 1.0;
+  advanced.expDensity = info != nullptr ? info->density : kWaterDensity;
+  advanced.expVbar = info != nullptr ? info->psv : kReferencePartialSpecificVolume;
+  advanced.expCompressibility = compressibility_;
+  advanced.viscosityRatio = advanced.expViscosityRatio;
+  advanced.density = advanced.expDensity;
+  advanced.vbar = advanced.expVbar;
+  advanced.compressibility = advanced.expCompressibility;
+  advanced.avgConcMinus = radialOptions_.avgPointsMinus;
+  advanced.avgConcPlus = radialOptions_.avgPointsPlus;
+  advanced.sgLimitMinus = sgLimit_[0];
+  advanced.sgLimitPlus = sgLimit_[1];
+  advanced.dumpFlags = WDA_ANALYSIS::wdaDumpFlags;
+  advanced.FieldsShow();
+  advanced.show();
+  advanced.raise();
+  advanced.activateWindow();
+}
+
+int CdcdtDlg::OnAdvancedApply() {
+  // The core's settings are written only while no computation reads them
+  // (the dialog is disabled with the screen during a run).
+  if (advancedDlg_ == nullptr || Busy()) return -1;
+  const CdcdtAdvancedDlg& advanced = *advancedDlg_;
+  WDA_ANALYSIS::wdaDumpFlags = advanced.dumpFlags;
+  WDA_ANALYSIS::wdaDumpSelectedOnly = advanced.dumpSelectedOnly != 0;
+  if (!dataLoaded_) return -1;
+  viscosityRatio_ = advanced.viscosityRatio;
+  density_ = advanced.density;
+  vbar_ = advanced.vbar;
+  compressibility_ = advanced.compressibility;
+  radialOptions_.avgPointsMinus = advanced.avgConcMinus;
+  radialOptions_.avgPointsPlus = advanced.avgConcPlus;
+  sgLimit_[0] = advanced.sgLimitMinus;
+  sgLimit_[1] = advanced.sgLimitPlus;
+  sStarFactor_ = SStarCorrectionFactor(viscosityRatio_, vbar_, density_);
+  resultsChanged_ = true;
+  if (doWide_ != 0) {
+    CAvgCompute();
+    if (WDA_Calc() < 0) AfterRunFailed();
+    return 0;
+  }
+  // dc/dt again on its worker with the new s* scale, on the automatic grid;
+  // the plots take their ranges afresh when it ends.
+  ds_ = 0;
+  userChoseDeltaS_ = false;
+  CellDataProcess(true);
+  return 0;
+}
+
+void CdcdtDlg::OnLibraryCompare() {
+  if (thePreferences.plotOptions.dcdtReportDir.empty()) {
+    ChoiceRequest request;
+    request.caption = "Library needs to be set up";
+    request.texts = {"In order to use the library to compare dc/dt or WDA plots, you must first set up the library:",
+                     "1) Use Preferences / dc/dt to specify a directory for the library list.",
+                     "2) Click the button you used to get here again; then you will get instructions on how to build "
+                     "the library."};
+    request.buttons = {"OK"};
+    CoreChoice(request);
+    return;
+  }
+  // The comparison runs over the screen, which stays as it is: hiding a
+  // screen that runs modally would end it.
+  ComparePlotsDlg compare(doWide_ != 0, 6, this);
+  compare.exec();
+}
+
+}  // namespace brunvel

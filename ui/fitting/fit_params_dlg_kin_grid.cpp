@@ -1,0 +1,104 @@
+// The control screen's grid of kinetic constants: every reaction of the model
+// with its Keq, kf and kr in one table, where the six reaction rows show a few
+// at a time.
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/kin_const_grid_ctrl.h"
+#include "util/value_text_formats.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kKinGridColumns = 5;  // number, name, Keq, kf, kr
+constexpr int kKinGridNameColumn = 1;
+constexpr int kKinGridKeqColumn = 2;  // kf and kr follow
+constexpr int kKinGridRowsShown = 9;  // the header included; a scroll bar for the rest
+
+}  // namespace
+
+KinConstGridCtrl* CFitParamsDlg::KinConstGridCreate(QWidget* page) {
+  kinConstGrid_ = new KinConstGridCtrl(page);
+  kinConstGrid_->setObjectName("kinConstGrid");
+  kinConstGrid_->SetGridSize(1, kKinGridColumns);
+  kinConstGrid_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  // It never enlarges the screen: with less room than its rows ask it
+  // scrolls, and its place is kept while no model with reactions shows it.
+  kinConstGrid_->setMinimumSize(1, 1);
+  QSizePolicy policy = kinConstGrid_->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  kinConstGrid_->setSizePolicy(policy);
+  const char* const headers[kKinGridColumns] = {"", "Reaction", "Keq", "kf", "kr"};
+  for (int column = 0; column < kKinGridColumns; ++column) kinConstGrid_->SetCellText(0, column, headers[column]);
+  kinConstGrid_->hide();
+  return kinConstGrid_;
+}
+
+void CFitParamsDlg::KinConstGridRowsShow(bool fromModel, bool keepValues) {
+  if (kinConstGrid_ == nullptr) return;
+  KinConstGridCtrl& grid = *kinConstGrid_;
+  const ControlFileRecord& c = Record();
+  const ModelRecord& model = model_.currentModel();
+  const int reactions = std::clamp(model.reactionCount, 0, kControlReactions);
+  grid.SetGridSize(reactions + 1, kKinGridColumns);
+  // A model of the file labels its reactions with the user's species names.
+  const bool modelLabel = fromModel || model_.currentSlot < kModelSlots;
+  for (int i = 0; i < reactions; ++i) {
+    const size_t r = static_cast<size_t>(i);
+    const int row = i + 1;
+    grid.SetCellText(row, 0, QString::number(row));
+    grid.SetCellText(row, kKinGridNameColumn,
+                     QString::fromStdString(modelLabel ? model_.ControlTextItemGet(i) : c.rxnName[r]));
+    grid.SetCellReadOnly(row, kKinGridNameColumn, true);
+    // A constant the model or a user equation gives a source is not the user's to type.
+    const bool derived[3] = {c.KeqDerived[r] || model.copyFrom[0][r] >= 0, c.kfDerived[r] || model.copyFrom[1][r] >= 0,
+                             c.krDerived[r] || model.copyFrom[2][r] >= 0};
+    for (int k = 0; k < 3; ++k) {
+      grid.SetCellReadOnly(row, kKinGridKeqColumn + k, derived[k]);
+      if (!keepValues) grid.SetCellText(row, kKinGridKeqColumn + k, QString());
+    }
+  }
+  grid.resizeColumnsToContents();
+  int height = 2 * grid.frameWidth();
+  for (int row = 0; row < std::min(reactions + 1, kKinGridRowsShown); ++row) height += grid.rowHeight(row);
+  int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < kKinGridColumns; ++column) width += grid.columnWidth(column);
+  // As large as its rows ask, at most nine.
+  grid.setMaximumSize(width, height);
+  grid.ModifiedClear();
+  grid.setVisible(reactions > 0);
+}
+
+void CFitParamsDlg::KinConstGridValuesShow(int reactions) {
+  if (kinConstGrid_ == nullptr) return;
+  KinConstGridCtrl& grid = *kinConstGrid_;
+  const ControlFileRecord& c = Record();
+  const int n = std::clamp(reactions, 0, grid.rowCount() - 1);
+  for (int i = 0; i < n; ++i) {
+    const size_t r = static_cast<size_t>(i);
+    grid.SetCellText(i + 1, kKinGridKeqColumn, QString::fromStdString(ValueText(c.Keq[r])));
+    grid.SetCellText(i + 1, kKinGridKeqColumn + 1, QString::fromStdString(ValueText(c.kf[r])));
+    grid.SetCellText(i + 1, kKinGridKeqColumn + 2, QString::fromStdString(ValueText(c.kr[r])));
+  }
+  grid.resizeColumnsToContents();
+  grid.ModifiedClear();
+}
+
+void CFitParamsDlg::KinConstGridToData() {
+  if (kinConstGrid_ == nullptr || !kinConstGrid_->Modified()) return;
+  KinConstGridCtrl& grid = *kinConstGrid_;
+  ControlFileRecord& c = Record();
+  ControlFileRecord::PerReaction<double>* const constants[3] = {&c.Keq, &c.kf, &c.kr};
+  const int reactions = std::min(grid.rowCount() - 1, kControlReactions);
+  for (int i = 0; i < reactions; ++i)
+    for (int k = 0; k < 3; ++k)
+      if (grid.CellModified(i + 1, kKinGridKeqColumn + k))
+        (*constants[k])[static_cast<size_t>(i)] = TextToDouble(grid.CellText(i + 1, kKinGridKeqColumn + k).toStdString());
+  // The reaction rows show what the grid took, so that reading them again keeps it.
+  KineticConstantsShow(model_.currentModel().reactionCount);
+}
+
+}  // namespace brunvel
