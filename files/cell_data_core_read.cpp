@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/records/run_cell_values.h"
+#include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "files/blank_scans.h"
@@ -83,6 +84,12 @@ float* Element(Array* array, Index... index) {
   return array->data() + offset;
 }
 
+// A value of the experiment information with six decimals, or, when those
+// would hide it (a compressibility of 1e-10 Ba^-1), with six significant digits.
+std::string ExperimentNumber(double value) {
+  return Formatted(value != 0.0 && std::fabs(value) < 1e-3 ? "%g" : "%f", value);
+}
+
 }  // namespace
 
 void ExperimentTextListBuild(const ExperimentInfo& info, std::span<const ExperimentFieldText> fields,
@@ -97,7 +104,7 @@ void ExperimentTextListBuild(const ExperimentInfo& info, std::span<const Experim
     const int16_t index = info.index[k];
     std::string item;
     if (index == kExperimentEntryNumber) {
-      item = Formatted("%s: %f", name.c_str(), info.value[k]);
+      item = Formatted("%s: %s", name.c_str(), ExperimentNumber(info.value[k]).c_str());
     } else if (index == kExperimentEntryBoolean) {
       item = Formatted("%s: %s", name.c_str(),
                        (*reinterpret_cast<const unsigned char*>(&info.value[k]) & 1) != 0 ? "yes" : "no");
@@ -106,13 +113,13 @@ void ExperimentTextListBuild(const ExperimentInfo& info, std::span<const Experim
     } else if (index > 0) {
       item = Formatted("%s: %s", name.c_str(), ChoiceText(field, index).c_str());
     } else if (info.instance[k] == 0) {
-      item = Formatted("%s: %f %s %s", name.c_str(), info.value[k], UnitText(info.iUnit[k]),
+      item = Formatted("%s: %s %s %s", name.c_str(), ExperimentNumber(info.value[k]).c_str(), UnitText(info.iUnit[k]),
                        ChoiceText(field, -index).c_str());
     } else {
       // A further value of the same field follows its first as a new item
       // holding both, so each item of the list stays whole.
-      item = (previous +
-              Formatted("; %f %s %s", info.value[k], UnitText(info.iUnit[k]), ChoiceText(field, -index).c_str()))
+      item = (previous + Formatted("; %s %s %s", ExperimentNumber(info.value[k]).c_str(), UnitText(info.iUnit[k]),
+                                   ChoiceText(field, -index).c_str()))
                  .substr(0, 129);
     }
     previous = item;
@@ -239,7 +246,9 @@ void CellDataRunHandOver(CELLDATA::CellDataFileReadArgs& args, CellScanData2& ru
       run.SolventValuesGet(words.word33, RUNINFO::DENSITY(r), RUNINFO::VISCOSITYRATIO(r),
                            RUNINFO::RUNCOMPRESSIBILITY(r), RUNINFO::RUNPSV(r), RUNINFO::RUNPH(r), kinds, job.read);
   RUNINFO::SOLVENTSTATUS(r) = allPresent ? 1 : 0;
-  if (!(RUNINFO::RUNCOMPRESSIBILITY(r) == 0.0)) RUNINFO::COMPRESSIBILITYSET = -1;
+  // A solvent that compresses switches on the pressure correction of the
+  // fit's s (never switched off here: another run may need it).
+  if (!(RUNINFO::RUNCOMPRESSIBILITY(r) == 0.0)) COMMON_SPECIES::COMPRESSIBILITYUSED = -1;
   CELLDATAXFER.NWAVELENGTHSFILE = run.WavelengthCount();
 
   Selection selection{};

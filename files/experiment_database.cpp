@@ -18,6 +18,7 @@
 #include "core/data/services/whole_file_read.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/experiment_database_lines.h"
+#include "util/text_helpers.h"
 
 namespace brunvel {
 
@@ -300,6 +301,25 @@ ExperimentDatabaseReadResult ExperimentDatabaseXmlRead(const std::string& conten
   return result;
 }
 
+void ExperimentFieldKindsFromNames(ExperimentDatabase& database) {
+  static const std::pair<const char*, int32_t> kNamedKinds[] = {{"PH", kFieldKindPH},
+                                                                {"TEMP", kFieldKindTemperature},
+                                                                {"VISC", kFieldKindViscosityRatio},
+                                                                {"DENS", kFieldKindDensity},
+                                                                {"PARTIAL", kFieldKindPartialSpecificVolume},
+                                                                {"COMPRESS", kFieldKindCompressibility}};
+  const uint32_t n = std::min(database.nFields, ExperimentDatabase::kMaxFields);
+  for (uint32_t j = 0; j < n; ++j) {
+    ExperimentField& field = database.experimentFields[j];
+    if (field.type != kFieldReal) continue;
+    const std::string upper = StringUpper(field.name);
+    const auto named = std::find_if(std::begin(kNamedKinds), std::end(kNamedKinds), [&upper](const auto& entry) {
+      return upper.find(entry.first) != std::string::npos;
+    });
+    if (named != std::end(kNamedKinds)) field.kind = named->second;
+  }
+}
+
 int ExperimentDatabaseRead(ExperimentDatabase& database, const std::string& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -313,6 +333,7 @@ int ExperimentDatabaseRead(ExperimentDatabase& database, const std::string& path
   const ExperimentDatabaseReadResult result = firstLine.find('<') != std::string::npos
                                                   ? ExperimentDatabaseXmlRead(contents, database)
                                                   : ExperimentDatabaseTextRead(contents, database);
+  ExperimentFieldKindsFromNames(database);
   if (!result.leftOut.empty()) {
     std::string text = "The experiment database " + path + " holds more than Brunvel can keep:";
     for (const std::string& line : result.leftOut) text += "\n" + line;

@@ -89,12 +89,21 @@ void ExperimentFieldChoicesFree(ExperimentDatabase& database);
 // field has that name and the table has room; returns how many were appended.
 int ExperimentDatabaseFieldsComplete(ExperimentDatabase& database);
 
+// Gives every field of type real the kind its name names, by the first of
+// "PH", "TEMP", "VISC", "DENS", "PARTIAL", "COMPRESS" that its upper-case name
+// contains; a name holding none keeps its kind. The experiment conditions
+// dialog names its fields so, and the readers of solvent values find them by
+// kind.
+void ExperimentFieldKindsFromNames(ExperimentDatabase& database);
+
 // Reads the database file into database: 0 when it was read, -1 when it does
 // not exist or cannot be read (the database then keeps what it held). A file
 // that holds more than the table can keep (fields, choices, name or text
 // lengths) is read as far as it fits and the user is told what was left out.
 // When reading added the missing standard fields, the file is written back
 // at once (not when anything was left out, so the file never loses data).
+// Every real field then has the kind its name gives
+// (ExperimentFieldKindsFromNames), also in a database that stored kind 0.
 int ExperimentDatabaseRead(ExperimentDatabase& database, const std::string& path);
 
 // Writes the database as XML with mode 0600, whole or not at all, then reads

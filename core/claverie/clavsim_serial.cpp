@@ -24,6 +24,7 @@
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/objective_records.h"
@@ -164,7 +165,7 @@ void CLAVSIM_SERIAL(const int32_t& nSpacings, const double* dr, const int32_t& n
   }
   st.TSCAN.assign(scanTime, scanTime + nScans);
   st.t0 = 0.0;
-  if (CLAVERIEINFO::SBWANTED(run) != 0) {
+  if (RUNINFO::SBSTART(run) != 0) {
     // A synthetic-boundary run starts at its I-scan; a simulation's scan
     // times count from there.
     if (!CLAVSIM_SUBS::SBCONCINIT(run)) return;

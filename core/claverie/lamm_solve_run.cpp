@@ -14,6 +14,7 @@
 #include "core/claverie/simulation_output.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/objective_records.h"
@@ -73,7 +74,7 @@ void RecordsFill(LammRecords& rec, double tempC, double rpm, int32_t nScans, con
     rec.species.MOLARMASS[k - 1] = COMMON_SPECIES::MOLARMASS(k);
     rec.species.SED0[k - 1] = COMMON_SPECIES::SED0(k);
     rec.species.DENSINCR[k - 1] = COMMON_SPECIES::DENSINCR(k, run);
-    if (CLAVERIEINFO::SBWANTED(run) == 0) rec.species.CONCSTART[k - 1] = COMMON_CONCENTRATIONL::CONC(n, k, run);
+    if (RUNINFO::SBSTART(run) == 0) rec.species.CONCSTART[k - 1] = COMMON_CONCENTRATIONL::CONC(n, k, run);
     for (int32_t m = 1; m <= nSpecies; ++m) {
       // Stored first index fastest: element (k, m) at [m − 1][k − 1].
       rec.species.BM1MATRIX[m - 1][k - 1] = COMMON_SPECIES::BM1MATRIXUSED != 0 ? COMMON_SPECIES::BM1MATRIX(k, m)
@@ -106,7 +107,7 @@ void LAMMSOLVERUN(const double& tempC, const double& omSq, const double& rpm, co
   const int32_t n = CLAVERIEINFO::NRADII;
   const int32_t nSpecies = COMMON_SPECIES::NSPECIES;
   double start = 0.0;
-  if (CLAVERIEINFO::SBWANTED(run) != 0) {
+  if (RUNINFO::SBSTART(run) != 0) {
     if (!SBCONCINIT(run)) return;
     start = CLAVERIEINFO::SBTIME(run);
   }

@@ -22,6 +22,7 @@
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/objective_records.h"
+#include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/run_data_services.h"
@@ -64,9 +65,16 @@ bool Refuse(const std::string& text, const char* caption) {
 
 const double* Grid(int32_t run) { return &OBJECTIVE::SIMRADIUS(1, 1, run); }
 
+// The run's initial-concentration file: the hand-over stores the path with
+// its end mark, so the text ends there (or at the field's trailing blanks).
+std::string InitPath(int32_t run) {
+  const std::string field = RUNINFO::SYNBNDYINITPATH(run).trimmed();
+  return field.substr(0, field.find('\0'));
+}
+
 // The run's file, read again only when it changed; false after its fault was shown.
 bool ConcFileGet(int32_t run, const SbConcFile*& result) {
-  const std::string path = RUNINFO::SYNBNDYINITPATH(run).trimmed();
+  const std::string path = InitPath(run);
   ConcFileCache& cache = Cache(run);
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);
@@ -119,7 +127,7 @@ bool FromConcFile(int32_t run, std::vector<double>& weights) {
 
 // The signal of the run's scan file onto the grid, into species 1's column.
 bool FromScanFile(int32_t run, std::vector<double>& weights) {
-  const std::string path = RUNINFO::SYNBNDYINITPATH(run).trimmed();
+  const std::string path = InitPath(run);
   const auto& read = brunvel::runDataServices().centrifugeScanFileRead;
   if (!read) return Refuse("No scan file reader is installed.", kLoadingCaption);
   std::vector<double> radii(kProfileCapacity), signal(kProfileCapacity);
@@ -174,7 +182,7 @@ void LogBlockWrite(int32_t run, bool fromFile, const std::vector<double>& signal
   for (int32_t j = 1; j <= nSpecies; ++j) {
     block += '\n' + brunvel::FortranWrite("(A25)", name(j)) + "   " + Es(COMMON_SPECIES::EXTCOEFF(j, 1, run));
     const int32_t k = COMMON_SPECIES::COMPONENTOFSPECIES(j);
-    if (k > 0 && !fromFile) block += "   " + Es(CLAVERIEINFO::SBRATIO(k, run));
+    if (k > 0 && !fromFile) block += "   " + Es(RUNINFO::SBFRACTION(k, run));
   }
   block += '\n' + brunvel::FortranWrite("(A6,3(3X,A23))", "iRad", "r", "Signal from I-scan", "Weighting");
   for (int32_t j = 1; j <= nSpecies; ++j) block += "   " + brunvel::FortranWrite("(A23)", name(j));
@@ -215,7 +223,7 @@ bool SBCONCINIT(const int32_t& run) {
     for (int32_t j = 1; j <= COMMON_SPECIES::NSPECIES; ++j)
       load.LOADEXTCOEFF[static_cast<size_t>(j - 1)] = COMMON_SPECIES::EXTCOEFF(j, 1, run);
     for (int32_t i = 1; i <= n; ++i) signal[static_cast<size_t>(i - 1)] = CM(i, 1, run);
-    ConcInitFromScan1(load, run, &CM(1, 1, run), brunvel::kMaxRadialIndex + 1, &CLAVERIEINFO::SBRATIO(1, run));
+    ConcInitFromScan1(load, run, &CM(1, 1, run), brunvel::kMaxRadialIndex + 1, &RUNINFO::SBFRACTION(1, run));
   }
   if (FITINFO::GNLOG != 0) LogBlockWrite(run, fromFile, signal, weights);
   return true;

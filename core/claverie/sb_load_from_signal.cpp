@@ -14,6 +14,7 @@
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
+#include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "core/data/text/fortran_format.h"
@@ -129,7 +130,7 @@ void SBLOAD_RESIDUALS(const SbLoadState& load, const double* x, double* f, int32
   double signal = 0.0;
   for (int32_t j = 1; j <= nSpecies; ++j) signal += load.LOADEXTCOEFF[static_cast<size_t>(j - 1)] * c[j - 1];
   f[0] = signal - load.LOADSIGNAL;
-  for (int32_t k = 2; k <= n; ++k) f[k - 1] = CLAVERIEINFO::SBRATIO(k, load.LOADRUN) * x[0] - x[k - 1];
+  for (int32_t k = 2; k <= n; ++k) f[k - 1] = RUNINFO::SBFRACTION(k, load.LOADRUN) * x[0] - x[k - 1];
   if (load.LOADSIGNAL != 0.0 || std::isnan(load.LOADSIGNAL)) {
     std::string line = "fVec: signal=" + E23(load.LOADSIGNAL) + " f(1)=" + E23(f[0]);
     for (int32_t j = 1; j <= nSpecies; ++j) {
@@ -154,7 +155,7 @@ void SBLOAD_JACOBIAN(const SbLoadState& load, double* J, int32_t ldJ, const doub
   }
   for (int32_t k = 2; k <= n; ++k) {
     for (int32_t col = 1; col <= n; ++col) at(k, col) = 0.0;
-    at(k, 1) = CLAVERIEINFO::SBRATIO(k, load.LOADRUN);
+    at(k, 1) = RUNINFO::SBFRACTION(k, load.LOADRUN);
     at(k, k) = -1.0;
   }
 }

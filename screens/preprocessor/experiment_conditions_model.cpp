@@ -148,23 +148,7 @@ bool ExperimentConditionsModel::FieldMapBuild(bool tell) {
     databaseChanged_ = true;
   }
   for (const ConditionsGroup& group : kGroups) db.experimentFields[screenToDatabase_[group.field]].kind = 0;
-  static const std::pair<const char*, int32_t> kKinds[] = {{"PH", kFieldKindPH},
-                                                           {"TEMP", kFieldKindTemperature},
-                                                           {"VISC", kFieldKindViscosityRatio},
-                                                           {"DENS", kFieldKindDensity},
-                                                           {"PARTIAL", kFieldKindPartialSpecificVolume},
-                                                           {"COMPRESS", kFieldKindCompressibility}};
-  for (uint32_t j = 0; j < db.nFields; ++j) {
-    ExperimentField& field = db.experimentFields[j];
-    if (field.type != kFieldReal) continue;
-    const std::string upper = StringUpper(field.name);
-    for (const auto& [part, kind] : kKinds) {
-      if (upper.find(part) != std::string::npos) {
-        field.kind = kind;
-        break;
-      }
-    }
-  }
+  ExperimentFieldKindsFromNames(db);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "config/preference_set.h"
@@ -78,12 +79,20 @@ TEST_F(ExperimentDatabaseFile, WrittenAndReadBack) {
   EXPECT_EQ(read.loadedDatabaseKey, 424242);
   EXPECT_EQ(read.realFieldCount, 6);
   for (int k = 0; k < 8; ++k) EXPECT_EQ(read.encryptionWords[k], written.encryptionWords[k]);
+  // The file stored kind 0 for all but pH: every real field is read with the
+  // kind its name names, so the readers of solvent values find it.
+  const std::map<uint32_t, int32_t> namedKinds = {{14, kFieldKindPH},
+                                                  {15, kFieldKindTemperature},
+                                                  {16, kFieldKindViscosityRatio},
+                                                  {17, kFieldKindDensity},
+                                                  {18, kFieldKindPartialSpecificVolume},
+                                                  {20, kFieldKindCompressibility}};
   for (uint32_t i = 0; i < 22; ++i) {
     const ExperimentField& a = written.experimentFields[i];
     const ExperimentField& b = read.experimentFields[i];
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.type, b.type);
-    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(b.kind, namedKinds.contains(i) ? namedKinds.at(i) : a.kind) << a.name;
     ASSERT_EQ(a.nChoices, b.nChoices);
     for (int c = 0; c < a.nChoices; ++c) {
       EXPECT_EQ(a.code[c], b.code[c]);

@@ -47,14 +47,13 @@ inline FixedArray<double, Dim1(kMaxRuns)> TRUN, DTRUN;
 // Copies of developer options 2, 11 and 14 made before a fit: every species on
 // a grid of its own, profiles from the Crank-Nicolson step, from the Faxen solution.
 inline Logical VARIABLEGRID, CRANKNICOLSON, FAXENSOLUTION;
-// A run that starts from a synthetic-boundary loading, and its start time, s.
-inline FixedArray<Logical, Dim1(kMaxRuns)> SBWANTED;
+// Start time (s) of a run that starts from a synthetic-boundary loading.
+// Whether a run does, the source of its loading and the path of its file are
+// the hand-over's RUNINFO::SBSTART, SBSCAN and SYNBNDYINITPATH
+// (control_handover_records.h); the ratio of each component's loading to
+// component 1's is the evaluated fraction RUNINFO::SBFRACTION
+// (species_evaluation_records.h), so a fitted ratio reaches the loading.
 inline FixedArray<double, Dim1(kMaxRuns)> SBTIME;
-// The source of the loading and the path of its file are the hand-over's
-// RUNINFO::SBSCAN and RUNINFO::SYNBNDYINITPATH (control_handover_records.h).
-// Loading concentration of each component relative to component 1, by mass
-// (0 for a concentrations file).
-inline FixedArray<double, Dim1(brunvel::kMaxComponents), Dim1(kMaxRuns)> SBRATIO;
 // Points of the run's own synthetic-boundary scan (in r_SB, y_SB), and its ω²t.
 inline FixedArray<int32_t, Dim1(kMaxRuns)> SBNPOINTS;
 inline FixedArray<double, Dim1(kMaxRuns)> SBW2T;

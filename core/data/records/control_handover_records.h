@@ -19,9 +19,11 @@ namespace RUNINFO {
 using brunvel::Logical;
 
 // Synthetic boundary of each run: the scan (from 1) that holds it, or the
-// stored negative code (-1 none, -2 scan file, -3 concentration file).
+// stored negative code (-1 none, -2 scan file, -3 concentration file); and
+// whether the run starts from that loading (-1) or from a uniform one (0),
+// which the fit's data read, the run simulators and the report read.
 inline PerRun<int32_t> SBSCAN;
-inline PerRun<int32_t> SBSTART;                   // -1: the run starts from a synthetic boundary, 0 not
+inline PerRun<int32_t> SBSTART;
 inline PerRun<FixedText<260>> SYNBNDYINITPATH;    // initial-concentration file (codes -2, -3), with its NUL
 inline Logical SBPERCELL;                         // fractions fitted per run rather than per component
 // Fractions of the synthetic boundary, (component, run).

@@ -22,8 +22,7 @@ inline PerRun<double> RUNCOMPRESSIBILITY;  // compressibility of the solvent
 inline PerRun<double> RUNPSV;              // partial specific volume, cm3/g
 inline PerRun<double> RUNPH;               // pH
 inline PerRun<int32_t> SOLVENTSTATUS;      // 1 when every solvent value came from the file
-// True (-1) once a run with a compressibility other than zero has been read;
-// never cleared by the read.
-inline int32_t COMPRESSIBILITYSET = 0;
+// Whether some run has a compressibility is COMMON_SPECIES::COMPRESSIBILITYUSED
+// (species_records.h): the fit's pressure correction reads it.
 
 }  // namespace RUNINFO

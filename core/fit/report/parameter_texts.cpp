@@ -32,6 +32,16 @@ std::string WithoutTrailingZeros(std::string mantissa) {
   return mantissa;
 }
 
+// The run a synthetic-boundary fraction is named for: its own, or for a
+// fraction that all runs share (identifier without a run) the first
+// synthetic-boundary run, whose values the fit's set-up gave it.
+int32_t SyntheticBoundaryRun(int32_t run) {
+  if (run > 0) return run;
+  for (int32_t r = 1; r <= std::min(RUNINFO::NRUNS.load(), brunvel::kMaxRuns); ++r)
+    if (RUNINFO::SBSTART(r) != 0) return r;
+  return 1;
+}
+
 std::string LoadConcentrationName(const PARAMETERDATATYPE& record, int32_t run, int32_t index) {
   const std::string units = record.CONCUNITS == 1 ? "mol/L" : record.CONCUNITS == 0 ? "g/L" : "";
   std::string text = "Load concentration ";
@@ -134,7 +144,8 @@ std::string PARAMETERNAMETEXT(const int32_t& width, const PARAMETERDATATYPE& rec
       text = "Compressibility (1/Ba)" + forRun;
       break;
     case 42:
-      text = "Synthetic boundary " + SpeciesName(index) + "/" + SpeciesName(1) + forRun;
+      text = "Synthetic boundary " + SpeciesName(index) + "/" + SpeciesName(1) + " for run " +
+             Number(SyntheticBoundaryRun(run));
       break;
     default:
       text = SpeciesParameterName(record, run, index);

@@ -10,6 +10,7 @@
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
@@ -68,7 +69,7 @@ class ClaverieWorld {
     CLAVERIEINFO::DEBUGOUTPUTENABLED.fill(0);
     CLAVERIEINFO::CLAVMSGSHOWN.fill(0);
     CLAVERIEINFO::VARIABLEGRID = CLAVERIEINFO::CRANKNICOLSON = CLAVERIEINFO::FAXENSOLUTION = 0;
-    CLAVERIEINFO::SBWANTED.fill(0);
+    RUNINFO::SBSTART.fill(0);
     CLAVERIEINFO::CONCCHANGE = spec.concChange;
     CLAVERIEINFO::CONCFRACLIMIT = 0.01;
     CLAVERIEINFO::DTCHANGE0 = CLAVERIEINFO::DTCHANGE1 = spec.growth;

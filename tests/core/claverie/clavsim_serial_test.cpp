@@ -57,12 +57,12 @@ TEST(ClaverieDriver, ASyntheticBoundaryLoadingThatFailsStopsTheEvaluation) {
   ScriptedAnswerer answerer;
   ScopedCorePrompt prompts(answerer);
   ClaverieWorld world(ClaverieRunSpec{});
-  CLAVERIEINFO::SBWANTED(1) = 1;
+  RUNINFO::SBSTART(1) = -1;
   RUNINFO::SBSCAN(1) = -3;
   RUNINFO::SYNBNDYINITPATH(1) = "/nonexistent/concentrations.txt";
   CLAVERIEINFO::TRUN(1) = -5.0;
   world.simulate();
-  CLAVERIEINFO::SBWANTED(1) = 0;
+  RUNINFO::SBSTART(1) = 0;
   const std::vector<PromptRequest> boxes = answerer.messages();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Error 2 opening concentrations file /nonexistent/concentrations.txt");
@@ -70,9 +70,9 @@ TEST(ClaverieDriver, ASyntheticBoundaryLoadingThatFailsStopsTheEvaluation) {
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
   EXPECT_EQ(CLAVERIEINFO::TRUN(1), -5.0);
   // A second run of the same evaluation adds no box.
-  CLAVERIEINFO::SBWANTED(1) = 1;
+  RUNINFO::SBSTART(1) = -1;
   world.simulate();
-  CLAVERIEINFO::SBWANTED(1) = 0;
+  RUNINFO::SBSTART(1) = 0;
   EXPECT_EQ(answerer.messages().size(), 1u);
 }
 

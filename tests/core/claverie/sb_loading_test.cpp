@@ -16,6 +16,7 @@
 #include "core/chemistry/equilibrium_tables.h"
 #include "core/claverie/sb_load_from_signal.h"
 #include "core/data/records/control_handover_records.h"
+#include "core/data/records/species_evaluation_records.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -56,12 +57,12 @@ class SbLoading : public ::testing::Test {
   }
   ~SbLoading() override {
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
-    CLAVERIEINFO::SBWANTED.fill(0);
+    RUNINFO::SBSTART.fill(0);
   }
 
   // Run 1 loads from a scan file whose points are grid radii from..to.
   void ScanFileSet(int32_t from, int32_t to, double (*signal)(double)) {
-    CLAVERIEINFO::SBWANTED(1) = 1;
+    RUNINFO::SBSTART(1) = -1;
     RUNINFO::SBSCAN(1) = -2;
     RUNINFO::SYNBNDYINITPATH(1) = "iscan.ra1";
     scan_.r.clear();
@@ -76,7 +77,7 @@ class SbLoading : public ::testing::Test {
   std::string ConcFileSet(const std::string& text) {
     const std::string path = ::testing::TempDir() + "sb_loading_" + std::to_string(getpid()) + "_" + std::to_string(++files_) + ".txt";
     std::ofstream(path) << text;
-    CLAVERIEINFO::SBWANTED(1) = 1;
+    RUNINFO::SBSTART(1) = -1;
     RUNINFO::SBSCAN(1) = -3;
     RUNINFO::SYNBNDYINITPATH(1) = path;
     return path;
@@ -111,7 +112,7 @@ TEST_F(SbLoading, ScanFileGivesTheSignalOverTheExtinctionWithinItsRange) {
 
 TEST_F(SbLoading, DataScanHasNoAppendedPointAndIsRefusedInASimulation) {
   COMMON_SPECIES::EXTCOEFF(1, 1, 1) = 2.0;
-  CLAVERIEINFO::SBWANTED(1) = 1;
+  RUNINFO::SBSTART(1) = -1;
   RUNINFO::SBSCAN(1) = 3;
   CLAVERIEINFO::SBNPOINTS(1) = 51;
   DCDT::r_SB.deallocate();
@@ -265,7 +266,7 @@ TEST_F(SbLoading, LogBlockDocumentsTheLoading) {
   COMMON_SPECIES::SPECIESNAME(1) = "Monomer";
   COMMON_SPECIES::COMPONENTOFSPECIES(1) = 1;
   COMMON_SPECIES::NCOMPONENTS = 1;
-  CLAVERIEINFO::SBRATIO(1, 1) = 1.0;
+  RUNINFO::SBFRACTION(1, 1) = 1.0;
   COMMON_SPECIES::EXTCOEFF(1, 1, 1) = 0.125;
   ScanFileSet(1, 121, Layer);
   FITINFO::GNLOG = 1;

@@ -2,24 +2,36 @@
 // fitting control screen from the main menu and simulated on the fit screen.
 // The scan files it writes hold the boundary a sedimenting species makes: its
 // midpoint at meniscus·exp(s ω²t) and its plateau diluted by exp(-2 s ω²t).
+// The solvent typed in the simulation's experiment information is stored
+// with the simulated run, also over a database that named no field's kind.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTest>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
+#include "config/configuration_location.h"
+#include "config/preference_set.h"
 #include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/run_info.h"
 #include "core/output/report_document.h"
+#include "files/cell_data_file_reader.h"
+#include "files/experiment_database.h"
+#include "files/file_job_settings.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_ref.h"
+#include "ui/files/experiment_conditions_dialog.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
@@ -129,6 +141,59 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   EXPECT_GT(count(image, labels, radiusLabels), 20) << "the radius axis";
 
   QTest::mouseClick(&screen, Qt::LeftButton, {}, screen.stopButtonRect().center());
+}
+
+TEST_F(SimulateJourney, JourneyTheSolventTypedInTheExperimentInformationIsInTheSimulatedCellDataFile) {
+  ASSERT_TRUE(Start());
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  // An experiment database made by another installation's dialog: its
+  // standard fields, stored with kind 0, read as the start-up reads it.
+  ExperimentDatabase made;
+  made.nFields = static_cast<uint32_t>(ExperimentStandardFieldsFill(made.experimentFields));
+  ASSERT_EQ(ExperimentDatabaseWrite(made, ExperimentDatabasePathFor(DataFolder().string())), 0);
+  ExperimentDatabaseLoad(DataFolder().string());
+  ASSERT_TRUE(thePreferences.experimentDatabaseLoaded);
+  const fs::path folder = DataFolder() / "solvent";
+  fs::create_directories(folder);
+
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    SimulationType(screen, folder / "solvent.abc");
+    WhenShown<CExperimentConditionsDlg>([](CExperimentConditionsDlg& dialog) {
+      Child<QLineEdit>(dialog, CExperimentConditionsDlg::kDensityEdit)->setText("1.02");
+      Child<QLineEdit>(dialog, CExperimentConditionsDlg::kViscosityRatioEdit)->setText("1.1");
+      Child<QLineEdit>(dialog, CExperimentConditionsDlg::kCompressibilityEdit)->setText("1e-10");
+      dialog.OnOK();
+    });
+    Child<QPushButton>(*screen.SimulationPage(), CFitSimulateDialog::kExperimentInfoButton)->click();
+    Settle(20);
+    Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
+    if (screen.isVisible()) screen.done(QDialog::Rejected);
+  });
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  Press('F');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 2; }, 120000)) << "the simulation ends";
+  Settle(50);
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+
+  fs::path cellData;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.path().extension() == ".abr") cellData = entry.path();
+  ASSERT_FALSE(cellData.empty()) << "the simulated run is stored as a cell data file";
+  std::ifstream in(cellData, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  CellDataReadOptions options;
+  options.fetchExperimentInfo = true;
+  options.database = &theExperimentDatabase;
+  const CellDataLoadResult loaded = CellDataFileLoadBytes(cellData.string(), bytes, options);
+  ASSERT_EQ(loaded.code, 0);
+  std::vector<int32_t> kinds;
+  for (const ExperimentFieldText& field : ExperimentFieldTexts(theExperimentDatabase)) kinds.push_back(field.kind);
+  EXPECT_DOUBLE_EQ(loaded.run->ExperimentFieldValue(kFieldKindDensity, kinds), 1.02);
+  EXPECT_DOUBLE_EQ(loaded.run->ExperimentFieldValue(kFieldKindViscosityRatio, kinds), 1.1);
+  EXPECT_DOUBLE_EQ(loaded.run->ExperimentFieldValue(kFieldKindCompressibility, kinds), 1e-10);
+
+  QTest::mouseClick(&CFitScreen::Of(menu), Qt::LeftButton, {}, CFitScreen::Of(menu).stopButtonRect().center());
 }
 
 }  // namespace

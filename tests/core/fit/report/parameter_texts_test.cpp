@@ -74,6 +74,10 @@ TEST_F(ParameterNameText, EveryKindOfName) {
   EXPECT_EQ(Name(12, 3), "\\iK\\n\\_eq\\- for reaction 3");
   EXPECT_EQ(Name(16, 4001), "\\ir\\n\\_meniscus\\- for run 4");
   EXPECT_EQ(Name(42, 1002), "Synthetic boundary dimer/monomer for run 1");
+  // A fraction all runs share names the first synthetic-boundary run, whose values it took.
+  RUNINFO::NRUNS = 3;
+  EXPECT_EQ(Name(42, 2), "Synthetic boundary dimer/monomer for run 2");
+  RUNINFO::NRUNS = 1;
   EXPECT_EQ(Name(7, 2001, 1), "Load concentration (mol/L) of monomer, run 2 [SB]");
   EXPECT_EQ(Name(7, 1002, 1, 3), "Load concentration mol/L ratio dimer/monomer, run 1");
   EXPECT_EQ(Name(7, 2, 0), "Load concentration (g/L) of dimer");
