@@ -8,6 +8,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/records/run_data_arrays.h"
 #include "core/data/text/fixed_text.h"
 
 namespace SIMULATEDOUTPUT {
@@ -20,14 +21,24 @@ inline FixedText<260> SIMOUTPUTPREFIX;  // folder (or path prefix) of every simu
 inline FixedText<3> SIMFILEEXT;         // "RAS" absorbance, "IPS" interference
 inline FixedText<80> SIMDESCRIPTION;    // the user's description, line 1 of every scan file
 inline int32_t MWLSCANFORMAT = 0;       // 3: RunId file names of a multi-wavelength run
-// Clamp of the simulated signal; unset limits let every value through.
+// Clamp of the simulated signal ("simSignalLimit0" and "simSignalLimit1"),
+// set by the control-file hand-over; unset limits let every value through.
 inline double SIGNALLIMITLO = std::numeric_limits<double>::lowest();
 inline double SIGNALLIMITHI = std::numeric_limits<double>::max();
-// Radius error of the output grid per wavelength, cm (element 1 for single-wavelength files).
+// Radius error of the output grid per wavelength, cm (element 1, "outputGridError",
+// for single-wavelength files); the model set-up copies it from the hand-over.
 inline FixedArray<double, Dim1(brunvel::kMaxNoiseStdDevs)> RADIUSNOISESTDDEV;
-// Wavelength of each wavelength index of each run, tenths of a nanometre.
+// Most wavelength indices a simulated run's output has.
 inline constexpr int32_t kMaxOutputWavelengths = 2500;
-inline FixedArray<int32_t, Dim1(kMaxOutputWavelengths), Dim1(brunvel::kMaxRuns)> WAVELENGTHTENTHS;
+// The wavelength of wavelength index k of a run, tenths of a nanometre: the
+// run data's own list (SCANDATA::WAVELENGTHS), so the writers name what the
+// run holds; 0 for an index the list does not have.
+inline int32_t WAVELENGTHTENTHS(int64_t k, int64_t run) {
+  const auto& list = SCANDATA::WAVELENGTHS;
+  if (!list.allocated() || k < list.lbound(1) || k > list.ubound(1) || run < list.lbound(2) || run > list.ubound(2))
+    return 0;
+  return list(k, run);
+}
 // Species whose extinction coefficients of run 1 came from a user equation, not a file.
 inline FixedArray<brunvel::Logical, Dim1(brunvel::kMaxSpecies)> EXTCOEFFDERIVED;
 // Start of the simulation: year, month, day, minutes from UTC, hour, minute,

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,15 @@
 #include "core/data/records/simulated_output_records.h"
 
 namespace brunvel {
+
+// The run data's wavelengths of run 1, tenths of a nanometre: the list the
+// writers name their wavelengths from.
+inline void RunWavelengthsSet(std::initializer_list<int32_t> tenths) {
+  SCANDATA::WAVELENGTHS.deallocate();
+  ASSERT_EQ(SCANDATA::WAVELENGTHS.allocate(static_cast<int64_t>(tenths.size()), 1), 0);
+  int32_t k = 1;
+  for (const int32_t t : tenths) SCANDATA::WAVELENGTHS(k++, 1) = t;
+}
 
 class SimOutputTest : public ::testing::Test {
  protected:
@@ -43,6 +53,7 @@ class SimOutputTest : public ::testing::Test {
     OBJECTIVE::SIMRADIUS.deallocate();
     CLAVERIEINFO::SCANSEQHAT.deallocate();
     SCANDATA::SIM.deallocate();
+    SCANDATA::WAVELENGTHS.deallocate();
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
     SimOutputCreatedFilesClear();
     std::error_code ec;

@@ -197,7 +197,7 @@ TEST_F(ModelSetup, AnalyticSchemes) {
     KINETICS::STOICH = {};
     KINETICS::GROUPMETHSLOT = {};
     KINETICS::GROUPMETHSLOT(1) = 1;
-    KINETICS::ANALYTICVARIANT = 0;
+    KINETICS::ISODESMICTOTAL = 0;
     COMMON_SPECIES::NSPECIES = c.species;
     KINETICS::NRXNS = static_cast<int32_t>(c.reactions.size());
     for (size_t r = 0; r < c.reactions.size(); ++r) Reaction(static_cast<int32_t>(r) + 1, c.reactions[r]);
@@ -213,14 +213,15 @@ TEST_F(ModelSetup, AnalyticSchemes) {
   EXPECT_EQ(SELFASSOCINFO::DWEIGHTED(1, 1), -1.0);
 }
 
-TEST_F(ModelSetup, OneReactionChoiceEightIsTheSecondVariant) {
+// Choice 8 takes the isodesmic chain's equilibrium and non-ideality from its total.
+TEST_F(ModelSetup, OneReactionChoiceEightTakesTheIsodesmicChainFromItsTotal) {
   KINETICS::NRXNS = 1;
   MODELINFO::MODEL.KINETICANALYTICMODEL(1) = 8;
   brunvel::AnalyticSchemeDetect();
-  EXPECT_EQ(KINETICS::ANALYTICVARIANT, 1);
+  EXPECT_NE(KINETICS::ISODESMICTOTAL, 0);
   MODELINFO::MODEL.KINETICANALYTICMODEL(1) = 7;
   brunvel::AnalyticSchemeDetect();
-  EXPECT_EQ(KINETICS::ANALYTICVARIANT, 0);
+  EXPECT_EQ(KINETICS::ISODESMICTOTAL, 0);
 }
 
 TEST_F(ModelSetup, TwentyEightReactionsNeverGetAScheme) {
