@@ -35,6 +35,7 @@ const std::vector<std::string> kProgramFolders = {"core",    "files",  "config",
 const std::map<std::string, std::string> kAllowedWithoutWriter = {
     {"CONCTOTALNMERIN", "the self-association's input totals: no Part names a writer; the state dump lists them"},
     {"DCONCFORCE", "a species switch the Parts say the hand-over sets, with no control key to set it from"},
+    {"SCONCFORCE", "a species switch the Parts say the hand-over sets, with no control key to set it from"},
     {"DECONSPECIES", "the deconvolution records of a fit's run arrays: allocated and released, no Part fills them"},
     {"DECONVRHSSAVE", "the deconvolution's saved right-hand sides: no Part names a writer"},
     {"DUMPWRITTEN", "the state dump's once-only flag: no Part sets it"},
@@ -172,14 +173,27 @@ struct FieldUse {
 std::map<std::string, FieldUse> RecordFields(const fs::path& root) {
   static const std::regex declaration(
       R"re(^\s*inline\s+(?!constexpr\b)(?!const\b)(?!static\b)[^;={]*?\b([A-Z][A-Z0-9_]*[A-Z0-9])\s*(\{[^;]*\})?\s*(=[^;]*)?;)re");
+  static const std::regex listed(R"re(\b([A-Z][A-Z0-9_]*[A-Z0-9])\s*,)re");
   std::map<std::string, FieldUse> fields;
   for (const auto& entry : fs::recursive_directory_iterator(root / "core")) {
     if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
     std::ifstream in(entry.path());
     for (std::string line; std::getline(in, line);) {
       std::smatch match;
-      if (std::regex_search(line, match, declaration))
-        fields[match[1]].declaredIn = fs::relative(entry.path(), root).generic_string();
+      if (!std::regex_search(line, match, declaration)) continue;
+      const std::string declaredIn = fs::relative(entry.path(), root).generic_string();
+      fields[match[1]].declaredIn = declaredIn;
+      // The names before it in a list ("inline double A, B;").
+      std::smatch earlier;
+      std::string before = match.prefix().str() + line.substr(static_cast<size_t>(match.position(0)),
+                                                              static_cast<size_t>(match.position(1) - match.position(0)));
+      // Only the declarators after the type (whose template arguments hold commas too).
+      const size_t typeEnd = before.find_last_of(">)");
+      if (typeEnd != std::string::npos) before = before.substr(typeEnd + 1);
+      while (std::regex_search(before, earlier, listed)) {
+        fields[earlier[1]].declaredIn = declaredIn;
+        before = earlier.suffix();
+      }
     }
   }
   return fields;
