@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
@@ -84,7 +85,8 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
     if (store) {
       const auto& R = OBJECTIVE::SIMRADIUS;
       store(SimFirstScanFileName(run), 1, nScans, R(1, 1, run), R(nRadii, 1, run),
-            brunvel::TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), temperature, 1);
+            brunvel::TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), temperature,
+            FITINFO::SIMULATIONABRCOMPRESSED != 0 ? 1 : 0);
     } else {
       Missing("cell data store");
     }

@@ -52,6 +52,7 @@
 #include "core/fit/setup/fit_log.h"
 #include "core/fit/setup/fit_setup.h"
 #include "core/fit/status_table.h"
+#include "core/kinetics/kinetic_step.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
 
@@ -114,7 +115,10 @@ void StartUp(const std::string& path, int32_t eqcalc, int32_t kincalc) {
   FITDRIVER::ERRORSTOP = 0;
   FITINFO::EQUILCALCULATOR = eqcalc;
   FITINFO::KINETICCALCULATOR = kincalc;
-  FITDRIVER::RUNSTATUSLINES = eqcalc != 0 ? 25 : 6;
+  // The equilibrium calculator lists its solution on more status pages.
+  FITSTATUS::NSTATUSPAGES = eqcalc != 0 ? FITSTATUS::kMaxStatusPages : FITSTATUS::kFitStatusPages;
+  FITPROGRESS::CLAVERIETHREADS = 0;
+  KINETICSTEPMODULE_PARALLEL::KINTHREADCOUNT = 0;
   FitDriverShared::syncFlag = 1;
   TEXTFORMATS::NUMBERFORMAT_SET();
   FITSTATUS::FITSTATUSLINE(0, " ", false);

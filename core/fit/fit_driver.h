@@ -11,9 +11,6 @@
 namespace FITDRIVER {
 // Number of the fit in progress: 1 the fit to the data as read.
 inline int32_t FITNUMBER = 0;
-// Status lines of each run on the fit screen: 25 for the equilibrium
-// calculator, 6 otherwise.
-inline int32_t RUNSTATUSLINES = 6;
 // The status of a run whose logs or debug files could not be opened.
 inline constexpr int32_t kUnitOpenFailureStatus = 30;
 // The status of a run whose model refused a fit (REPORTMODEL's reason shown).

@@ -237,6 +237,12 @@ void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int
   const int32_t runs = RUNINFO::NRUNS.load();
   int32_t threads = std::max(omp_get_max_threads(), 1);
   if (DeveloperOption(kOptionThreadCap)) threads = std::clamp(PARALLELINFO::OMPTHREADCAP, 1, threads);
-#pragma omp parallel for schedule(static) num_threads(threads)
-  for (int32_t run = 1; run <= runs; ++run) RunEvaluate(run, n, x, status, sums);
+#pragma omp parallel num_threads(threads)
+  {
+    // Threads beyond the number of runs get no run to simulate.
+#pragma omp single nowait
+    FITPROGRESS::CLAVERIETHREADS.store(std::min(omp_get_num_threads(), runs), std::memory_order_relaxed);
+#pragma omp for schedule(static)
+    for (int32_t run = 1; run <= runs; ++run) RunEvaluate(run, n, x, status, sums);
+  }
 }

@@ -295,6 +295,10 @@ void CONCT(const int32_t& iRun, const int32_t& nPoints, const float& pc0, const 
 bool CONCTRANGEREQUEST(int32_t nPoints, float pc0, float pc1) {
   std::unique_lock lock(CalculatorDataMutex(), std::try_to_lock);
   if (!lock.owns_lock()) return false;
+  // The range the user asked for last is the calculator's setting for its next run.
+  KINETICS::CONCTNPOINTS = nPoints;
+  KINETICS::CONCTPC0 = pc0;
+  KINETICS::CONCTPC1 = pc1;
   EQUILIBRATIONREPORT();
   CONCTHEADERWRITE();
   // While the calculator's course is on show it starts again from that course's mixture.

@@ -28,8 +28,9 @@ namespace EQUILIBRATEMODULE {
 void CONCT(const int32_t& iRun, const int32_t& nPoints, const float& pc0, const float& pc1);
 
 // The interface's request for another range of the calculator's course: the
-// report is written again and CONCT runs for run 1. Refused at once (false)
-// while a calculation holds the calculator data.
+// range becomes the calculator's setting (CONCTNPOINTS, CONCTPC0, CONCTPC1)
+// for its later runs, the report is written again and CONCT runs for run 1.
+// Refused at once (false) while a calculation holds the calculator data.
 bool CONCTRANGEREQUEST(int32_t nPoints, float pc0, float pc1);
 
 }  // namespace EQUILIBRATEMODULE

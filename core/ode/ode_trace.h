@@ -17,7 +17,7 @@ inline int32_t ODEDEBUG = 0;
 // call, on every thread.
 inline std::atomic<int32_t> ODEDETAIL{0};
 // Species of the active model: the number of RPAR values in trace records.
-// The fit's log writer and model report set it.
+// Each fit's model set-up sets it with the trace switch.
 inline int32_t NSPECIESACTIVE = 0;
 
 inline constexpr int32_t kOdeDetailUnit = 10;

@@ -18,6 +18,7 @@
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_model_arrays.h"
 #include "core/data/records/sim_info_record.h"
+#include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_data_file_reader.h"
@@ -239,8 +240,10 @@ void SimOutputHeaderSet(const ControlData& screen, const ControlHandOverContext&
   header.nGrid = sim.nOutputGridPts;
   header.BrunvelVersion = kSimInfoProgramVersion;
   header.temperatureDegC = sim.temperature;
-  header.signalLimitLo = sim.signalLimit0 == NO_VALUE ? -DBL_MAX : sim.signalLimit0;
-  header.signalLimitHi = sim.signalLimit1 == NO_VALUE ? DBL_MAX : sim.signalLimit1;
+  // The clamp every simulated output writer applies (and the stored
+  // simulation information records).
+  SIMULATEDOUTPUT::SIGNALLIMITLO = sim.signalLimit0 == NO_VALUE ? -DBL_MAX : sim.signalLimit0;
+  SIMULATEDOUTPUT::SIGNALLIMITHI = sim.signalLimit1 == NO_VALUE ? DBL_MAX : sim.signalLimit1;
   header.scanFormat = static_cast<int8_t>(sim.mwlScanFormat);
   header.dataLength = static_cast<int8_t>(sim.dataLength);
   header.dataType = static_cast<int8_t>(sim.dataType);

@@ -29,6 +29,7 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/kinetics/kinetic_step.h"
 #include "files/cell_data_core_services.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
@@ -345,7 +346,7 @@ FitProgressCounters ProgressCountersRead() {
   c.maxThreads = FITPROGRESS::MAXTHREADS;
   c.threadsAvailable = FITPROGRESS::THREADSAVAILABLE;
   c.claverieThreads = FITPROGRESS::CLAVERIETHREADS;
-  c.kineticThreads = FITPROGRESS::KINETICTHREADS;
+  c.kineticThreads = KINETICSTEPMODULE_PARALLEL::KINTHREADCOUNT;
   return c;
 }
 

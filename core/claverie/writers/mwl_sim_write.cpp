@@ -197,8 +197,8 @@ SimInfoRecord MwlSimInfoFill(int32_t nRadii, double temperatureC) {
   info.maxSpecies = given.maxSpecies;
   info.maxRxns = given.maxRxns;
   info.maxParPerSpecies = given.maxParPerSpecies;
-  info.signalLimitLo = given.signalLimitLo;
-  info.signalLimitHi = given.signalLimitHi;
+  info.signalLimitLo = SIMULATEDOUTPUT::SIGNALLIMITLO;
+  info.signalLimitHi = SIMULATEDOUTPUT::SIGNALLIMITHI;
   info.scanFormat = given.scanFormat;
   info.dataLength = given.dataLength;
   info.dataType = given.dataType;
@@ -277,7 +277,8 @@ void MWLSIMWRITE(const int32_t& run, std::string_view mode, const int32_t& scan,
     if (state.run != nullptr) {
       if (const auto& write = simulatedRunServices().write) {
         write(state.run, state.firstScanPath, OUTPUTNAMES::OUTPUTSTEM.trimmed(),
-              TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), state.startTime, 1);
+              TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), state.startTime,
+              FITINFO::SIMULATIONABRCOMPRESSED != 0 ? 1 : 0);
       }
       state.run = nullptr;
     }

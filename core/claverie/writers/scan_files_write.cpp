@@ -91,8 +91,10 @@ class Sampler {
   size_t c_ = 0;
 };
 
+double ScanSignalClamped(double signal) { return std::min(std::max(signal, SIGNALLIMITLO), SIGNALLIMITHI); }
+
 // Resamples the points onto n equally spaced nominal radii, each sampled at
-// its own radius plus a drawn radius error.
+// its own radius plus a drawn radius error and written at the nominal radius.
 void OutputGridResample(std::vector<Point>& points, int32_t n) {
   const double r1 = points.front().radius;
   const double rn = points.back().radius;
@@ -108,8 +110,10 @@ void OutputGridResample(std::vector<Point>& points, int32_t n) {
   }
   std::stable_sort(q.begin(), q.end(),
                    [](const OutputPoint& a, const OutputPoint& b) { return a.sampling < b.sampling; });
+  // The clamp holds for what is written: a curve through clamped points
+  // overshoots the limits where it bends.
   Sampler sample(points);
-  for (OutputPoint& o : q) o.signal = sample.at(o.sampling);
+  for (OutputPoint& o : q) o.signal = ScanSignalClamped(sample.at(o.sampling));
   std::stable_sort(q.begin(), q.end(),
                    [](const OutputPoint& a, const OutputPoint& b) { return a.nominal < b.nominal; });
   points.clear();
@@ -216,7 +220,7 @@ void SCANFILESWRITE(const int32_t& deleteFlag, const int32_t& scan, const double
   points.reserve(radii.size());
   for (size_t i = 0; i < radii.size(); ++i) {
     const double s = signal(static_cast<int64_t>(i + 1), wavelengthIndex, scan, run);
-    points.push_back({radii[i], std::min(std::max(s, SIGNALLIMITLO), SIGNALLIMITHI)});
+    points.push_back({radii[i], ScanSignalClamped(s)});
   }
   const int32_t nOutput = DATAXFERCONTROL::XF_NOUTPUTGRIDPTS;
   if (nOutput >= 2 && nOutput < static_cast<int32_t>(points.size()) && points.size() >= 3) {

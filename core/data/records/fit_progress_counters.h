@@ -1,6 +1,6 @@
 // The fit's counters that the fit screen's 10-second timer reads without a
 // lock while the fit thread writes them: the minimisers' iteration, Jacobian
-// column and function-evaluation counts, the driver's thread counts, and the
+// column and function-evaluation counts, the thread counts, and the
 // step record of the last run simulated, which the timer takes once.
 #pragma once
 
@@ -18,8 +18,9 @@ inline std::atomic<int32_t> FUNCEVALS{0};              // function evaluations
 inline std::atomic<int32_t> PROCESSORS{0};             // processors, as the fit driver found them
 inline std::atomic<int32_t> MAXTHREADS{0};             // maximum threads, as the fit driver found them
 inline std::atomic<int32_t> THREADSAVAILABLE{0};       // threads available (shown on both rows)
-inline std::atomic<int32_t> CLAVERIETHREADS{0};        // threads of the Claverie simulation
-inline std::atomic<int32_t> KINETICTHREADS{0};         // threads of the kinetic integrator
+// Threads of the objective's loop over runs, in which the Claverie simulation
+// runs; the kinetic integrator's are KINETICSTEPMODULE_PARALLEL::KINTHREADCOUNT.
+inline std::atomic<int32_t> CLAVERIETHREADS{0};
 
 // How the last run simulated went; run 0 is no record.
 struct ClaverieStepRecord {

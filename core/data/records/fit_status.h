@@ -19,10 +19,11 @@ inline constexpr int32_t kStatusTextSize = 1000;   // bytes of the main text and
 inline constexpr int32_t kStatusLines = 6;
 inline constexpr int32_t kStatusPageSize = 70634;  // bytes of each page
 inline constexpr int32_t kMaxStatusPages = 25;     // NSTATUSPAGES of the equilibrium calculator
+inline constexpr int32_t kFitStatusPages = 6;      // NSTATUSPAGES of every other job
 
 // Status pages of the current job (25 for the equilibrium calculator, else 6);
 // the interface is told that NSTATUSPAGES + 1 pages exist.
-inline std::atomic<int32_t> NSTATUSPAGES{6};
+inline std::atomic<int32_t> NSTATUSPAGES{kFitStatusPages};
 
 // For each column of the status table, the tab-separated field of a row it
 // shows; the n-mer concentrations registered by the equilibrium calculator

@@ -47,7 +47,6 @@ inline bool InfiniteSelfAssociationModel() {
   return model == 8 || model == 10 || model == 12;
 }
 inline FixedArray<int32_t, Dim1(5)> GROUPMETHSLOT;                     // method-pair element of each group: 1 no closed form, 2 closed form
-inline int32_t ANALYTICVARIANT;                                        // the second form of the one-reaction closed form
 inline FixedArray<double, Dim1(kMaxReactions)> KF;                     // forward rate constant
 inline FixedArray<double, Dim1(kMaxReactions)> KR;                     // reverse rate constant
 inline FixedArray<double, Dim1(kMaxReactions)> KEQ;                    // equilibrium constant
@@ -55,12 +54,12 @@ inline FixedArray<double, Dim1(kMaxReactions)> KEQMASS;                // KEQ fo
 inline brunvel::Logical NOKINETICS;                                    // no reaction needs kinetics
 // The model is an isodesmic self-association (species 1 the monomer, KEQ(1) its constant).
 inline brunvel::Logical ISODESMICMODEL;
-// Non-ideality of the isodesmic self-association from the chain's total concentration.
+// The second form of the one-reaction isodesmic closed form (the model's
+// analytic choice 8): the self-association's equilibrium and non-ideality come
+// from the chain's total concentration. Set by each fit's model set-up.
 inline brunvel::Logical ISODESMICTOTAL;
-// Copies of developer options 30 (species as isodesmic n-mers) and 5 (the
-// integrator's detail file on unit 10) made before each fit.
+// Copy of developer option 30 (species as isodesmic n-mers) made before each fit.
 inline brunvel::Logical ISODESMICSPECIES;
-inline brunvel::Logical ODEINTDETAILS;
 inline double CONCCHGFRACTION;
 inline double CONCCHGTOLERANCE;
 inline AKINTYPE AKIN;

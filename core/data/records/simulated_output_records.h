@@ -21,10 +21,12 @@ inline FixedText<260> SIMOUTPUTPREFIX;  // folder (or path prefix) of every simu
 inline FixedText<3> SIMFILEEXT;         // "RAS" absorbance, "IPS" interference
 inline FixedText<80> SIMDESCRIPTION;    // the user's description, line 1 of every scan file
 inline int32_t MWLSCANFORMAT = 0;       // 3: RunId file names of a multi-wavelength run
-// Clamp of the simulated signal; unset limits let every value through.
+// Clamp of the simulated signal ("simSignalLimit0" and "simSignalLimit1"),
+// set by the control-file hand-over; unset limits let every value through.
 inline double SIGNALLIMITLO = std::numeric_limits<double>::lowest();
 inline double SIGNALLIMITHI = std::numeric_limits<double>::max();
-// Radius error of the output grid per wavelength, cm (element 1 for single-wavelength files).
+// Radius error of the output grid per wavelength, cm (element 1, "outputGridError",
+// for single-wavelength files); the model set-up copies it from the hand-over.
 inline FixedArray<double, Dim1(brunvel::kMaxNoiseStdDevs)> RADIUSNOISESTDDEV;
 // Wavelength of each wavelength index of each run, tenths of a nanometre:
 // the run's own table, which the fit's data read fills; 0 where it has none.

@@ -15,12 +15,14 @@
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/self_association_records.h"
+#include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/equation_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/fit/fstatistics_module.h"
 #include "core/fit/setup/fit_parameter_list.h"
 #include "core/fit/setup/parameter_lookup.h"
+#include "core/ode/ode_trace.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
 
@@ -33,6 +35,10 @@ using COMMON_PARAMETERS::PARAMTABLE;
 
 constexpr std::array<int32_t, 4> kConcDependenceTypes = {80, 78, 81, 79};
 constexpr int32_t kIntegratorDetailUnit = 10;
+// Non-ideality samples the general log of each fit lists (the control file
+// holds no count): enough to follow the coefficients at the start of a fit
+// without letting the listing swamp the log.
+constexpr int32_t kNonIdealSamplesPerFit = 10;
 
 bool Option(int32_t k) { return FITINFO::DEVELOPEROPTIONS(k) != 0; }
 
@@ -213,6 +219,7 @@ void ConcDependenceCodesSet(ConcDependenceFlags flags) {
     COMMON_SPECIES::DCONCDEPENDENTUSED(j) = dUsed ? code : 0;
   }
   COMMON_SPECIES::DCONCDEPENDENTANY = dUsed ? 1 : 0;
+  COMMON_SPECIES::NONIDEALSAMPLES = kNonIdealSamplesPerFit;
   if (Option(22))
     for (int32_t j = 1; j <= kMaxSpecies; ++j) COMMON_SPECIES::DCONCDEPENDENTUSED(j) = 5;
 }
@@ -231,7 +238,7 @@ void KineticsFromModel() {
     KINETICS::KINETICANALYTICMODEL(g) = model.KINETICANALYTICMODEL(g);
     KINETICS::GROUPMETHSLOT(g) = model.KINETICANALYTICMODEL(g) == 0 ? 1 : 2;
   }
-  KINETICS::ANALYTICVARIANT = 0;
+  KINETICS::ISODESMICTOTAL = 0;
 }
 
 void SelfAssociationsFromModel() {
@@ -256,7 +263,7 @@ void AnalyticSchemeDetect() {
   int32_t kam = 0;
   if (reactions == 1 && (choice == 7 || choice == 8 || choice == 9 || choice == 10)) {
     kam = choice <= 8 ? 7 : 9;
-    if (choice <= 8) KINETICS::ANALYTICVARIANT = choice == 8 ? 1 : 0;
+    if (choice <= 8) KINETICS::ISODESMICTOTAL = choice == 8 ? -1 : 0;
     SELFASSNNCONS(1) = 1;
     SELFASSNCONS(1, 1) = 1;
   } else if (reactions == 3 && (choice == 11 || choice == 12)) {
@@ -336,6 +343,7 @@ void KineticControlsSet() {
   CLAVERIEINFO::DTCHANGE1 = XF_CLAVDTCHANGE1;
   CLAVERIEINFO::NEGATIVECONTINUE = XF_NEGATIVECONTINUE;
   CLAVERIEINFO::NOISEYSTDDEV(1) = XF_NOISESTDDEV;
+  SIMULATEDOUTPUT::RADIUSNOISESTDDEV(1) = XF_OUTPUTGRIDERROR;
   for (int32_t j = 1; j <= Species(); ++j) COMMON_SPECIES::SPECIESNAME(j) = MODELINFO::MODEL.SPECIESNAME(j).view();
 }
 
@@ -404,8 +412,10 @@ void ModelSetupCommonTail() {
   CLAVERIEINFO::VARIABLEGRID = Option(2);
   CLAVERIEINFO::FAXENSOLUTION = Option(14);
   EquationSymbolsDeclare();
-  KINETICS::ODEINTDETAILS = Option(5);
-  if (!KINETICS::ODEINTDETAILS) return;
+  // The integrator traces its steps into the detail file while option 5 is on.
+  ODE_INTEGRATORS::ODEDEBUG = Option(5) ? 1 : 0;
+  ODE_INTEGRATORS::NSPECIESACTIVE = Species();
+  if (ODE_INTEGRATORS::ODEDEBUG == 0) return;
   const std::string path = std::string(OUTPUTNAMES::OUTPUTBASE.view().substr(
                                0, static_cast<size_t>(std::clamp<int32_t>(OUTPUTNAMES::OUTPUTBASELEN, 0, 260)))) +
                            "_ODEInt" + std::to_string(OUTPUTNAMES::OUTPUTNUMBER) + ".txt";

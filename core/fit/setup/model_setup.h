@@ -53,7 +53,8 @@ void EquilibriumEndsFill();
 std::string FittedParametersSet(ConcDependenceFlags& flags);
 
 // The concentration-dependence method codes of s and D from the flags, the
-// force switches and developer options 7, 22 and 24.
+// force switches and developer options 7, 22 and 24; the count of
+// non-ideality samples the fit's general log lists starts again.
 void ConcDependenceCodesSet(ConcDependenceFlags flags);
 
 // The model's stoichiometry, reaction groups and analytic-model choices
@@ -75,8 +76,8 @@ void AnalyticSchemeDetect();
 // a first group without kr moves on by one.
 void KineticsSummaryAdjust();
 
-// The kinetic step controls, the Claverie controls from the hand-over, and
-// the core's species names.
+// The kinetic step controls, the Claverie controls and the output grid's
+// radius error from the hand-over, and the core's species names.
 void KineticControlsSet();
 
 // The number of data points of the fit: every scan of equilibrium runs, the

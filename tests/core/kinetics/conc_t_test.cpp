@@ -302,6 +302,20 @@ TEST_F(ConcT, CopiesOutliveTheNextCourseAndBusyDataRefuses) {
   holder.join();
 }
 
+// The range the plot window asked for last is the one the calculator's next run draws.
+TEST_F(ConcT, TheLastRangeAskedForIsTheNextRunsCourse) {
+  IsomerCalculatorModel(0.8, 0.3);
+  FITINFO::KINETICCALCULATOR = 1;
+  CONCLOAD(1, 1) = CONCINIT(1, 1) = 3.0;
+  CONCLOAD(2, 1) = CONCINIT(2, 1) = 0.5;
+  CONCUNITFACTORSET(1, 0, 1);
+  ASSERT_TRUE(CONCTRANGEREQUEST(25, 0.0f, 40.0f));
+  int32_t status = -1;
+  REACTIONCALC(1, 1, 0, status);
+  ASSERT_EQ(CONCTCOUNT, 25);
+  EXPECT_NEAR(CONCTIMES(25), 0.4 * KINETICS::EQUILTIME, 1e-6 * KINETICS::EQUILTIME);  // a single-precision percent
+}
+
 TEST_F(ConcT, TwoPointCourseWidensToAStep) {
   IsomerCalculatorModel(0.8, 0.3);
   FITINFO::KINETICCALCULATOR = 1;

@@ -24,6 +24,7 @@
 #include "core/data/records/model_records.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/sim_info_record.h"
+#include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "files/control/control_handover.h"
@@ -337,10 +338,9 @@ TEST_F(ControlHandOverTest, MultiWavelengthSimulation) {
   EXPECT_EQ(header.BrunvelVersion, 794);
   EXPECT_EQ(header.temperatureDegC, 25.0);
   const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
-  double limits[2];
-  std::memcpy(limits, bytes + 8696, sizeof limits);
-  EXPECT_EQ(limits[0], -DBL_MAX);
-  EXPECT_EQ(limits[1], 1.5);
+  // The signal clamp of the writers: an unset lower limit lets everything through.
+  EXPECT_EQ(SIMULATEDOUTPUT::SIGNALLIMITLO, -DBL_MAX);
+  EXPECT_EQ(SIMULATEDOUTPUT::SIGNALLIMITHI, 1.5);
   EXPECT_EQ(std::vector<uint8_t>(bytes + 8712, bytes + 8716), (std::vector<uint8_t>{3, 4, 3, 0}));
   float reference = 0.0f;
   std::memcpy(&reference, bytes + 8716, sizeof reference);

@@ -38,8 +38,7 @@ class SimulatedMwlRoundTrip : public SimOutputTest {
     SimOutputTest::SetUp();
     Grid(5, 0.25, 2, 2, [](double r, int32_t k, int32_t, int32_t) { return Absorbance(r, k); });
     RUNINFO::NWAVELENGTHS(1) = 2;
-    WavelengthSet(1, 2800);
-    WavelengthSet(2, 2600);
+    RunWavelengthsSet({2800, 2600});
     CLAVERIEINFO::NOISEYSTDDEV(1) = CLAVERIEINFO::NOISEYSTDDEV(2) = 0.0;
     SIMOUTPUTHEADER = SimInfoRecord{};
   }

@@ -27,8 +27,7 @@ class DerivedExtCoeff : public SimOutputTest {
     COMMON_SPECIES::SPECIESNAME(1) = "Mono";
     RUNINFO::NWAVELENGTHS(1) = 2;
     RUNINFO::NWAVELENGTHS(3) = 0;
-    WavelengthSet(1, 2800);
-    WavelengthSet(2, 2805);
+    RunWavelengthsSet({2800, 2805});
     OUTPUTNAMES::OUTPUTSTEM = "MyRun";
     logServices().programTitleForCore = [](char* buffer, int size) {
       std::memcpy(buffer, "Brunvel 7.94", std::min(size, 12));

@@ -62,8 +62,7 @@ class MwlBinScanWrite : public SimOutputTest {
     SIMOUTPUTHEADER.dataLength = 2;
     SIMOUTPUTHEADER.dataType = 1;
     RUNINFO::NWAVELENGTHS(1) = 2;
-    WavelengthSet(1, 2800);
-    WavelengthSet(2, 2805);
+    RunWavelengthsSet({2800, 2805});
     CLAVERIEINFO::NOISEYSTDDEV(1) = CLAVERIEINFO::NOISEYSTDDEV(2) = 0.0;
     for (int32_t i = 1; i <= 8; ++i) SIMULATEDOUTPUT::SIMSTARTDATETIME(i) = 0;
     SIMULATEDOUTPUT::SIMSTARTDATETIME(1) = 2026;

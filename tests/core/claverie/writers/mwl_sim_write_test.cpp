@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/numerics/normal_deviates.h"
@@ -36,15 +37,14 @@ class MwlSimWrite : public SimOutputTest {
     SimOutputTest::SetUp();
     Grid(3, 0.5, 2, 2, [](double r, int32_t k, int32_t scan, int32_t) { return k + scan / 10.0 + r / 100.0; });
     RUNINFO::NWAVELENGTHS(1) = 2;
-    WavelengthSet(1, 2805);
-    WavelengthSet(2, 70000);  // 7000 nm: handed over modulo 65536 tenths
+    RunWavelengthsSet({2805, 70000});  // 7000 nm: handed over modulo 65536 tenths
     SIMULATEDOUTPUT::MWLSCANFORMAT = 4;
     SIMULATEDOUTPUT::SIMFILEEXT = "RAS";
     SIMULATEDOUTPUT::EXTCOEFFDERIVED(1, 1) = 0;
     SIMOUTPUTHEADER = SimInfoRecord{};
     SIMOUTPUTHEADER.dataLength = 2;
     SIMOUTPUTHEADER.dataType = 1;
-    SIMOUTPUTHEADER.signalLimitHi = 3.0;
+    SIMULATEDOUTPUT::SIGNALLIMITHI = 3.0;
     RUNINFO::RUNRECORDS.deallocate();
     RUNINFO::RUNRECORDS.allocate(2, 1);
     RUNINFO::RUNRECORDS(1, 1) = {1, 2805, 30.0f, 5.0f};
@@ -114,6 +114,7 @@ class MwlSimWrite : public SimOutputTest {
     RUNINFO::RUNRECORDS.deallocate();
     SIMOUTPUTHEADER = SimInfoRecord{};
     SIMULATEDOUTPUT::MWLSCANFORMAT = 0;
+    SIMULATEDOUTPUT::SIGNALLIMITHI = std::numeric_limits<double>::max();
     SimOutputTest::TearDown();
   }
   SimulatedRunHandle* Handle() { return reinterpret_cast<SimulatedRunHandle*>(&created_); }
@@ -217,7 +218,7 @@ TEST_F(MwlSimWrite, FormatOneWritesNoScanFilesButFillsTheRun) {
 
 TEST_F(MwlSimWrite, RunIdTextFilesOfFormatThree) {
   SIMULATEDOUTPUT::MWLSCANFORMAT = 3;
-  WavelengthSet(2, 2900);
+  RunWavelengthsSet({2805, 2900});
   Simulate();
   EXPECT_TRUE(std::filesystem::exists(dir_ / "RunId001-s0001-c1-s0002-w280-n1.RAS"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "RunId001-s0001-c1-s0002-w290-n1.RAS"));

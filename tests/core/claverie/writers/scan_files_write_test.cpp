@@ -123,7 +123,7 @@ TEST_F(ScanFilesWrite, TimeFieldWidensWithItsDigits) {
 
 TEST_F(ScanFilesWrite, RunIdNameCarriesSpeedStepScanAndWavelength) {
   SIMULATEDOUTPUT::MWLSCANFORMAT = 3;
-  WavelengthSet(1, 2805);
+  RunWavelengthsSet({2805});
   SCANFILESWRITE(0, 12, 20.0, 1.0e9, 1, 40000.0, 100.0, 1, 1);
   const std::vector<std::string> lines = Lines(dir_ / "RunId001-s0001-c1-s0012-w280-n1.RAS");
   ASSERT_FALSE(lines.empty());
@@ -317,8 +317,7 @@ TEST_F(ScanFilesWrite, MultiWavelengthScanWritesOneRunIdFilePerWavelength) {
   SIMULATEDOUTPUT::MWLSCANFORMAT = 3;
   RUNINFO::NWAVELENGTHS(1) = 3;
   RUNINFO::RPM(1) = 50000.0;
-  const int32_t tenths[] = {2800, 2600, 2300};
-  for (int32_t i = 1; i <= 3; ++i) WavelengthSet(i, tenths[i - 1]);
+  RunWavelengthsSet({2800, 2600, 2300});
   const RUNINFO::RUNRECORDTYPE schedule[] = {{0, 280, 10.0f, 5.0f}, {1, 260, 20.0f, 0.0f}, {2, 230, 1.0f, 1.0f}};
   ASSERT_EQ(RUNRECORDS_SET(1, 3, 1, schedule), 0);
   SCANDATA::SIM.deallocate();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,15 @@
 #include "core/data/records/simulated_output_records.h"
 
 namespace brunvel {
+
+// The run data's wavelengths of run 1, tenths of a nanometre: the list the
+// writers name their wavelengths from.
+inline void RunWavelengthsSet(std::initializer_list<int32_t> tenths) {
+  SCANDATA::WAVELENGTHS.deallocate();
+  ASSERT_EQ(SCANDATA::WAVELENGTHS.allocate(static_cast<int64_t>(tenths.size()), 1), 0);
+  int32_t k = 1;
+  for (const int32_t t : tenths) SCANDATA::WAVELENGTHS(k++, 1) = t;
+}
 
 class SimOutputTest : public ::testing::Test {
  protected:
@@ -46,6 +56,7 @@ class SimOutputTest : public ::testing::Test {
     OBJECTIVE::SIMRADIUS.deallocate();
     CLAVERIEINFO::SCANSEQHAT.deallocate();
     SCANDATA::SIM.deallocate();
+    SCANDATA::WAVELENGTHS.deallocate();
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
     SimOutputCreatedFilesClear();
     std::error_code ec;
@@ -73,15 +84,6 @@ class SimOutputTest : public ::testing::Test {
             CLAVERIEINFO::SCANSEQHAT(i, k, scan, run) = SCANDATA::SIM(i, k, scan, run) = f(r, k, scan, run);
       }
     }
-  }
-  // The wavelength (tenths of a nanometre) of column k of run 1, in the run's
-  // table as the fit's data read leaves it (room for 8 columns).
-  static void WavelengthSet(int32_t k, int32_t tenths) {
-    if (!SCANDATA::WAVELENGTHS.allocated()) {
-      SCANDATA::WAVELENGTHS.allocate(8, 1);
-      SCANDATA::WAVELENGTHS.fill(0);
-    }
-    SCANDATA::WAVELENGTHS(k, 1) = tenths;
   }
   static std::string Contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -25,6 +25,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
 #include "core/output/output_names.h"
+#include "tests/core/claverie/writers/sim_output_fixture.h"
 
 namespace brunvel {
 namespace {
@@ -77,8 +78,7 @@ class SimInfoFile : public ::testing::Test {
     CLAVERIEINFO::NOISEYSTDDEV(1) = 0.005;
     COMMON_SPECIES::COMPONENTISSPECIES(1) = 1;
     COMMON_CONCENTRATIONL::CONCLOAD(1, 1) = 0.5;
-    SCANDATA::WAVELENGTHS.allocate(1, 1);
-    SCANDATA::WAVELENGTHS(1, 1) = 2800;
+    RunWavelengthsSet({2800});
     SIMULATEDOUTPUT::RADIUSNOISESTDDEV(1) = 0.0;
     SIMULATEDOUTPUT::SIMFILEEXT = "RAS";
     for (int32_t i = 1; i <= kDeveloperOptions; ++i) FITINFO::DEVELOPEROPTIONS(i) = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
@@ -23,8 +24,14 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/equation_services.h"
+#include "core/data/services/unit_table.h"
 #include "core/fit/fstatistics_module.h"
+#include "core/ode/bulirsch_stoer.h"
+#include "core/ode/ode_trace.h"
+#include "core/ode/odeint.h"
+#include "core/output/output_names.h"
 #include "tests/support/scoped_table.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -197,7 +204,7 @@ TEST_F(ModelSetup, AnalyticSchemes) {
     KINETICS::STOICH = {};
     KINETICS::GROUPMETHSLOT = {};
     KINETICS::GROUPMETHSLOT(1) = 1;
-    KINETICS::ANALYTICVARIANT = 0;
+    KINETICS::ISODESMICTOTAL = 0;
     COMMON_SPECIES::NSPECIES = c.species;
     KINETICS::NRXNS = static_cast<int32_t>(c.reactions.size());
     for (size_t r = 0; r < c.reactions.size(); ++r) Reaction(static_cast<int32_t>(r) + 1, c.reactions[r]);
@@ -213,14 +220,15 @@ TEST_F(ModelSetup, AnalyticSchemes) {
   EXPECT_EQ(SELFASSOCINFO::DWEIGHTED(1, 1), -1.0);
 }
 
-TEST_F(ModelSetup, OneReactionChoiceEightIsTheSecondVariant) {
+// Choice 8 takes the isodesmic chain's equilibrium and non-ideality from its total.
+TEST_F(ModelSetup, OneReactionChoiceEightTakesTheIsodesmicChainFromItsTotal) {
   KINETICS::NRXNS = 1;
   MODELINFO::MODEL.KINETICANALYTICMODEL(1) = 8;
   brunvel::AnalyticSchemeDetect();
-  EXPECT_EQ(KINETICS::ANALYTICVARIANT, 1);
+  EXPECT_NE(KINETICS::ISODESMICTOTAL, 0);
   MODELINFO::MODEL.KINETICANALYTICMODEL(1) = 7;
   brunvel::AnalyticSchemeDetect();
-  EXPECT_EQ(KINETICS::ANALYTICVARIANT, 0);
+  EXPECT_EQ(KINETICS::ISODESMICTOTAL, 0);
 }
 
 TEST_F(ModelSetup, TwentyEightReactionsNeverGetAScheme) {
@@ -381,3 +389,43 @@ TEST_F(ModelSetup, DeveloperOptionThirtyLimitsTheSpecies) {
 }
 
 }  // namespace
+
+namespace {
+
+// One decay step of the kinetic integrator, as the kinetics make it.
+void DecayIntegrate() {
+  auto decay = [](const double&, const double* y, double* dydx, double*) { dydx[0] = -y[0]; };
+  ODE_INTEGRATORS::BsStepStateOfThisThread().LASTTOL = -1.0;
+  double y[1] = {1.0};
+  const int32_t thread[2] = {0, 1};
+  double rpar[1] = {0.0};
+  int32_t nok = 0, nbad = 0, fail = 0;
+  char message[80];
+  ODE_INTEGRATORS::ODEINT(y, 1, 0.0, 1.0, thread, rpar, 1e-8, 1.0, 1e-12, nok, nbad, decay, ODE_INTEGRATORS::BSSTEP, 1000, fail,
+         message, 80);
+}
+
+}  // namespace
+
+// Developer option 5 sends the integrator's lines to "<control file>_ODEInt<n>.txt".
+TEST_F(ModelSetup, DeveloperOptionFiveWritesTheIntegratorsLines) {
+  brunvel::testing::TempDir dir;
+  const std::string base = (dir / std::string("run")).string();
+  OUTPUTNAMES::OUTPUTBASE = base;
+  OUTPUTNAMES::OUTPUTBASELEN = static_cast<int32_t>(base.size());
+  OUTPUTNAMES::OUTPUTNUMBER = 3;
+  COMMON_SPECIES::NSPECIES = 1;
+  FITINFO::DEVELOPEROPTIONS(5) = 1;
+  brunvel::ModelSetupCommonTail();
+  DecayIntegrate();
+  UNITTABLE::UNIT_CLOSE(10);
+  std::ifstream in(base + "_ODEInt3.txt");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("ODEInt 1: thread = 0 iRadius = 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nrPar:"), std::string::npos) << "one value for the model's one species";
+
+  // Without the option the next fit writes no lines.
+  FITINFO::DEVELOPEROPTIONS(5) = 0;
+  brunvel::ModelSetupCommonTail();
+  EXPECT_EQ(ODE_INTEGRATORS::ODEDEBUG, 0);
+}
