@@ -237,9 +237,13 @@ TEST_F(FitDriverOutputTest, AReadOnlyFolderEndsTheRunWithOneBoxAndWritesNothing)
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(control_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const bool superuser = ::geteuid() == 0;
-  if (superuser) ASSERT_EQ(::seteuid(65534), 0);
+  if (superuser) {
+    ASSERT_EQ(::seteuid(65534), 0);
+  }
   const int32_t status = Run();
-  if (superuser) ASSERT_EQ(::seteuid(0), 0);
+  if (superuser) {
+    ASSERT_EQ(::seteuid(0), 0);
+  }
   fs::permissions(dir_.path(), fs::perms::owner_all);
 
   EXPECT_EQ(status, FITDRIVER::kUnitOpenFailureStatus);

@@ -448,7 +448,9 @@ TEST_F(PackageImportTest, AnUnreadableModelOrAnEscapeInANameImportsNothing) {
     EXPECT_FALSE(fs::exists(fs::path(receiver_.currentDataDir) / "New"));
     EXPECT_TRUE(FilesBelow(receiver_.modelDir).empty());
     EXPECT_TRUE(models.models.empty());
-    if (c.result == kPackageImportDamaged) EXPECT_TRUE(results_.controlFilePath.empty());
+    if (c.result == kPackageImportDamaged) {
+      EXPECT_TRUE(results_.controlFilePath.empty());
+    }
   }
   // The listing names the entry with the same escape.
   PackageImportResults listing;

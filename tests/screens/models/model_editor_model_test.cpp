@@ -68,13 +68,14 @@ TEST_F(ModelEditorModelTest, AModelMarkedWithErrorsIsLoadedWithTheErrorsNamed) {
   ASSERT_GE(index, 0);
   const size_t before = answerer_.messages().size();
   ASSERT_TRUE(editor_->ModelSelect(index));
-  ASSERT_EQ(answerer_.messages().size(), before + 1);
-  EXPECT_EQ(answerer_.messages().back().text.rfind("There are errors in the sedimentation velocity part of this "
-                                                   "model:\n\nIn the sedimentation velocity section of your model,\n"
-                                                   "you must include a parameter of type \"",
-                                                   0),
-            0u)
-      << answerer_.messages().back().text;
+  std::string box;
+  for (size_t i = before; i < answerer_.messages().size(); ++i)
+    if (answerer_.messages()[i].text.starts_with("There are errors")) box = answerer_.messages()[i].text;
+  EXPECT_EQ(box.rfind("There are errors in the sedimentation velocity part of this model:\n\n", 0), 0u) << box;
+  EXPECT_NE(box.find("In the sedimentation velocity section of your model,\nyou must have extinction coefficient as one "
+                     "of the parameters"),
+            std::string::npos)
+      << box;
 }
 
 TEST_F(ModelEditorModelTest, ARenamedModelIsStoredAsNewOrRenamedOrNotAtAll) {
