@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/text/blank_trim.h"
 #include "equations/eqn_symbol_names.h"
@@ -27,11 +29,54 @@ std::string ParamSymbolName(const PARAMETERDATATYPE& p) {
   return EqnSymbolNameForParam(p.PTYPE, p.ID, p.CALCTYPE, p.CONCUNITS, p.SYMBOL.data(), 8);
 }
 
+// Which refused equations the user has been asked about in the current job.
+// A control file with hundreds of bad statements, each evaluated again at
+// every step of a fit, must not open a box per statement and evaluation: each
+// kind of refusal (the evaluator's messages) is asked about once per job, and
+// a statement once; the others go on as if OK had been pressed and reach the
+// caller's message area (the fit's log) only. A job is one fit or simulation
+// while the job gate is held; outside a job, the span from one clearing of
+// the symbol table to the next (the control screen's derivation of a file).
+struct EquationRefusalLedger {
+  std::mutex lock;
+  uint64_t job = 0;  // JobGate::jobNumber() of the job the ledger holds; 0 outside a job
+  std::set<std::string, std::less<>> statements;
+  std::set<std::string, std::less<>> kinds;
+
+  static EquationRefusalLedger& Of() {
+    static EquationRefusalLedger ledger;
+    return ledger;
+  }
+  // True when the refusal is to be asked about: neither the statement nor
+  // the kind was met in this job. Marks both as met.
+  bool FirstMet(std::string_view statement, const std::string& messages) {
+    const std::lock_guard guard(lock);
+    if (const uint64_t now = JobGate::jobNumber(); now != job) Forget(now);
+    const bool newStatement = statements.emplace(statement).second;
+    const bool newKind = kinds.insert(messages).second;
+    return newStatement && newKind;
+  }
+  // A new span outside a job: the symbol table was cleared while no job runs.
+  void ForgetOutsideJob() {
+    if (JobGate::busy()) return;
+    const std::lock_guard guard(lock);
+    Forget(0);
+  }
+
+ private:
+  void Forget(uint64_t newJob) {
+    statements.clear();
+    kinds.clear();
+    job = newJob;
+  }
+};
+
 }  // namespace
 
 void EqnSymbolsClear() {
   Lock lock(SymbolTableMutex());
   SymbolTableReinitialise();
+  EquationRefusalLedger::Of().ForgetOutsideJob();
 }
 
 void EqnSymbolDeclareArray(std::string_view name, int32_t n, const int32_t* low, const int32_t* high,
@@ -135,12 +180,14 @@ int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& p
   int32_t answer = 1;
   messageArea.clear();
   if (!errors.empty()) {
-    std::string box = "There is an error in the equation\n\n\"";
-    box += text.substr(0, text.empty() ? 0 : text.size() - 1);
-    box += '"';
-    for (const std::string& message : errors) box += "\n" + message;
+    const std::string_view statement = text.substr(0, text.empty() ? 0 : text.size() - 1);
+    std::string messages;
+    for (const std::string& message : errors) messages += "\n" + message;
+    std::string box = "There is an error in the equation\n\n\"" + std::string(statement) + '"' + messages;
     messageArea = box;
-    answer = CoreAsk(std::move(box), PromptButtons::OkCancel, PromptIcon::Error) == PromptAnswer::Cancel ? 2 : 1;
+    // Asked once per kind of refusal and statement in a job; the rest reach the message area (the fit's log).
+    if (EquationRefusalLedger::Of().FirstMet(statement, messages))
+      answer = CoreAsk(std::move(box), PromptButtons::OkCancel, PromptIcon::Error) == PromptAnswer::Cancel ? 2 : 1;
   }
   if (end < 0) {
     // A missing value took part: the result and the equation's target are

@@ -213,6 +213,36 @@ int FileContentsRead(const std::string& path, std::string& contents) {
 // Which column of a point line holds the signal, and how it is read.
 enum class SignalRule { A, A1, B, Quotient };
 
+// The lines of one file whose values were not numbers a scan can hold: left
+// out (no number as signal or radius) or bounded (an infinite signal), told
+// once when the file is read.
+struct UnusableValueLines {
+  std::vector<int> leftOut;
+  std::vector<int> bounded;
+
+  static std::string Listed(const std::vector<int>& lines) {
+    constexpr size_t kShown = 10;
+    std::string text;
+    for (size_t i = 0; i < std::min(lines.size(), kShown); ++i) text += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+    if (lines.size() > kShown) text += " and " + std::to_string(lines.size() - kShown) + " more";
+    return text;
+  }
+  void Tell(const std::string& fileName, ReadDiagnostics& diagnostics) const {
+    if (leftOut.empty() && bounded.empty()) return;
+    std::string text = "Some values in file " + fileName + " are not numbers a scan can hold.";
+    if (!leftOut.empty())
+      text += "\nNot read, as their signal or radius is not a number: line" +
+              std::string(leftOut.size() > 1 ? "s " : " ") + Listed(leftOut) + ".";
+    if (!bounded.empty())
+      text += "\nStored at the bound -1000000 or 1000000, as their signal is infinite: line" +
+              std::string(bounded.size() > 1 ? "s " : " ") + Listed(bounded) + ".";
+    ReadDiagnosticAdd(diagnostics, PromptIcon::Warning, std::move(text));
+  }
+};
+
+// The largest signal a scan keeps; an infinite one is stored at this bound, with its sign.
+constexpr float kScanSignalBound = 1000000.0f;
+
 SignalRule SignalRuleFor(int32_t sourceKind, uint8_t mwlFormat) {
   const bool runId = mwlFormat == 3;
   switch (sourceKind) {
@@ -281,6 +311,7 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
   int previousCount = 0;  // values of the last line taken as a point
   float signalMin = 0.0f, signalMax = 0.0f;
   std::vector<PointTriple> points;
+  UnusableValueLines unusable;
 
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::string_view line = lines[n];
@@ -354,11 +385,18 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
       // A line without its third value holds no signal; values of earlier lines never stand in.
       if (count < 3) continue;
       signal = values[2];
+      if (std::isnan(signal) || !std::isfinite(radius)) {
+        unusable.leftOut.push_back(lineNumber);
+        continue;
+      }
     } else {
       if (count < 2) continue;
       signal = values[1];
       if (rule == SignalRule::Quotient && count >= 3) signal = values[1] / values[2];
-      if (std::isnan(signal)) continue;
+      if (std::isnan(signal)) {
+        unusable.leftOut.push_back(lineNumber);
+        continue;
+      }
       if (!(radius >= 1.0f && radius <= 100.0f)) {
         ReadDiagnosticAdd(diagnostics, PromptIcon::Error, "Bad radius " + ShortestText(radius) + " seen in file " + fileName +
                                                " at line " + std::to_string(lineNumber) + ":\n\"" + std::string(line) +
@@ -381,7 +419,11 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
         }
       }
     }
-    signal = std::min(signal, 1000000.0f);
+    if (std::isinf(signal)) {
+      unusable.bounded.push_back(lineNumber);
+      signal = std::copysign(kScanSignalBound, signal);
+    }
+    signal = std::min(signal, kScanSignalBound);
     const int index = static_cast<int>(points.size());
     if (index == 0) {
       scan.params.iYMin = scan.params.iYMax = 0;
@@ -399,6 +441,7 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
     scan.params.nPoints = static_cast<int16_t>(points.size());
   }
 
+  unusable.Tell(fileName, diagnostics);
   // A file that ends, or has an empty line, before its parameter line gives
   // no scan settings at all: refused like a parameter line of too few fields.
   if (!parametersRead) {

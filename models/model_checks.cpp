@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/data/services/prompt_services.h"
+#include "models/model_record_io.h"
 #include "models/molecular_param_types.h"
 
 namespace brunvel {
@@ -44,7 +45,7 @@ int Weight(int code) {
 
 }  // namespace
 
-int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table, bool show) {
+ModelTableFault ModelParamTableFault(const ModelRecord& record, const ModelParamTable& table) {
   const char* section = table.analysis == 'V'   ? "sedimentation velocity"
                         : table.analysis == 'E' ? "equilibrium"
                                                 : "???";
@@ -53,21 +54,14 @@ int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table
   std::array<int, 17> counts{};
   for (int p = 0; p < params; ++p) {
     const int index = MolecularParamTypeIndex(table.types[p]);
-    if (index < 0) {
-      CoreMessageShow(PromptIcon::Error,
-                      prefix + "illegal parameter type.\n\nThis is a programming error in Model editor");
-      return -1;
-    }
+    if (index < 0) return {-1, prefix + "illegal parameter type.\n\nThis is a programming error in Model editor"};
     ++counts[index];
   }
   for (int p = 0; p < params; ++p) {
     const int index = MolecularParamTypeIndex(table.types[p]);
-    if (counts[index] > 1) {
-      CoreMessageShow(PromptIcon::Error, prefix + "you have " + std::to_string(counts[index]) +
-                                             " parameters of type \"" + MolecularParamTypes[index].name +
-                                             "\"; only one is allowed");
-      return -2;
-    }
+    if (counts[index] > 1)
+      return {-2, prefix + "you have " + std::to_string(counts[index]) + " parameters of type \"" +
+                      MolecularParamTypes[index].name + "\"; only one is allowed"};
   }
   int n = 0, m = 0, w = 0;
   bool extinction = false;
@@ -102,23 +96,20 @@ int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table
       }
     }
   }
-  if (!fault.empty()) {
-    if (show) {
-      CoreMessageShow(PromptIcon::Error, "For model \"" + record.name + "\":\n\n" + prefix + "you " + fault);
-    }
-    return -3;
-  }
+  if (!fault.empty()) return {-3, "For model \"" + record.name + "\":\n\n" + prefix + "you " + fault};
   const int extinctions = params > 0 ? counts[static_cast<size_t>(MolecularParamTypeIndex(6))] : 0;
-  if (extinctions == 1) return counts[static_cast<size_t>(MolecularParamTypeIndex(15))] > 0 ? 2 : 1;
-  if (show) {
-    CoreMessageShow(PromptIcon::Error, prefix + "you must include a parameter of type \"" +
-                                           MolecularParamTypes[static_cast<size_t>(MolecularParamTypeIndex(6))].name +
-                                           "\"");
-  }
-  return -4;
+  if (extinctions == 1) return {counts[static_cast<size_t>(MolecularParamTypeIndex(15))] > 0 ? 2 : 1, {}};
+  return {-4, prefix + "you must include a parameter of type \"" +
+                  MolecularParamTypes[static_cast<size_t>(MolecularParamTypeIndex(6))].name + "\""};
 }
 
-bool ModelReactionSidesCheck(const ModelRecord& record) {
+int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table, bool show) {
+  const ModelTableFault fault = ModelParamTableFault(record, table);
+  if (fault.code == -1 || fault.code == -2 || (fault.code < 0 && show)) CoreMessageShow(PromptIcon::Error, fault.text);
+  return fault.code;
+}
+
+std::string ModelReactionSidesFault(const ModelRecord& record) {
   for (int r = 0; r < std::clamp(record.reactionCount, 0, kMaxReactions); ++r) {
     const char* missing = nullptr;
     if (record.speciesCount <= 0) {
@@ -142,12 +133,26 @@ bool ModelReactionSidesCheck(const ModelRecord& record) {
         missing = "reactants";
       }
     }
-    if (missing != nullptr) {
-      CoreMessageShow(PromptIcon::Error, "Reaction " + std::to_string(r + 1) + " has no " + missing);
-      return false;
-    }
+    if (missing != nullptr) return "Reaction " + std::to_string(r + 1) + " has no " + missing;
   }
-  return true;
+  return {};
+}
+
+bool ModelReactionSidesCheck(const ModelRecord& record) {
+  const std::string fault = ModelReactionSidesFault(record);
+  if (!fault.empty()) CoreMessageShow(PromptIcon::Error, fault);
+  return fault.empty();
+}
+
+std::string ModelReadFault(const ModelRecord& record, int readResult, const std::vector<std::string>& messages) {
+  if (readResult == kModelReadEnd) return "the model file ends, or a line of it is missing, inside this model";
+  if (readResult != kModelReadDone) {
+    std::string text;
+    for (const std::string& message : messages) text += (text.empty() ? "" : "\n") + message;
+    return text.empty() ? "the model cannot be read" : text;
+  }
+  if (record.status == kModelDeleted || record.status == kModelNameLink) return {};
+  return ModelReactionSidesFault(record);
 }
 
 }  // namespace brunvel

@@ -2,9 +2,19 @@
 // table's set of types, and species on both sides of every reaction.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "models/model_record.h"
 
 namespace brunvel {
+
+// What ModelParamTableCheck finds, and the text it shows for a negative code.
+struct ModelTableFault {
+  int code = 0;
+  std::string text;
+};
+ModelTableFault ModelParamTableFault(const ModelRecord& record, const ModelParamTable& table);
 
 // Negative on failure: -1 a type not in the catalogue, -2 a type used twice,
 // -3 an invalid parameter set or an impossible stoichiometric calculation,
@@ -16,6 +26,15 @@ int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table
 // True when every reaction has reactants and products (a self-association
 // reaction always has); otherwise the first failing reaction is reported.
 bool ModelReactionSidesCheck(const ModelRecord& record);
+// The text ModelReactionSidesCheck shows ("Reaction 1 has no products");
+// empty when every reaction has both sides.
+std::string ModelReactionSidesFault(const ModelRecord& record);
+
+// What is wrong with the structure of a model just read from the model file,
+// in words: the reader's result and messages (ModelRecordRead), then the
+// reactions' sides. Empty when nothing is wrong. (The parameter tables'
+// checks are the model editor's; the file marks a table that failed them.)
+std::string ModelReadFault(const ModelRecord& record, int readResult, const std::vector<std::string>& messages);
 
 // The first reaction in which species k alone is on one side; -1 when none.
 int ReactionWithSpeciesAlone(const ModelRecord& record, int k);

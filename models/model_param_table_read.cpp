@@ -162,8 +162,12 @@ int EquilibriumTablesRead(ModelRecord& record, int columns, MODELINFO::EQINFOTYP
     int used = 0;
     if (std::sscanf(line.c_str(), "Rxn %d Species %d%n", &number, &speciesNumber, &used) < 2 || number != i + 1)
       continue;
-    if (speciesNumber < 1 || speciesNumber > kMaxSpecies)
-      return TableDamaged(record, "species " + std::to_string(speciesNumber) + " of \"Rxn\"", messages);
+    // The species columns: the model's species, then one per self-association.
+    if (speciesNumber < 1 || speciesNumber > columns)
+      return TableDamaged(record,
+                          "\"Rxn " + std::to_string(number) + "\" names species " + std::to_string(speciesNumber) +
+                              " of a model of " + std::to_string(columns) + " species",
+                          messages);
     MODELINFO::EQEXPRESSIONTYPE& element = info.EEX(i + 1);
     element.IRXN = i;
     element.ISPECIES = speciesNumber - 1;

@@ -28,6 +28,7 @@
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/progress_services.h"
+#include "core/data/services/prompt_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/core_texts.h"
 #include "core/data/text/text_formats.h"
@@ -85,12 +86,26 @@ class OutputsClosing {
   }
 };
 
-// The status and its text when a log or debug file could not be opened.
-bool UnitOpenFailuresReported(int32_t& status) {
-  if (UNITTABLE::UNIT_OPENFAILURES() == 0) return false;
-  std::string text = "These output files could not be opened:";
-  for (const std::string& failure : UNITTABLE::UNIT_OPENFAILURETEXTS()) text += "\n" + failure;
+// The status and its text when a log or debug file could not be opened, or
+// an output could not be written: the fit screen's failure text and one
+// message for the whole run.
+bool OutputFailuresReported(int32_t& status) {
+  const std::vector<std::string> unopened = UNITTABLE::UNIT_OPENFAILURETEXTS();
+  const std::vector<std::string> unwritten = UNITTABLE::OUTPUTFAILURETEXTS();
+  if (unopened.empty() && unwritten.empty()) return false;
+  std::string text;
+  if (!unopened.empty()) {
+    text = "These output files could not be opened:";
+    for (const std::string& failure : unopened) text += "\n" + failure;
+  }
+  if (!unwritten.empty()) {
+    text += text.empty() ? "" : "\n\n";
+    text += "The run was stopped because its results could not be written:";
+    for (const std::string& failure : unwritten) text += "\n" + failure;
+    text += "\nA file cut short is kept with \".incomplete\" added to its name.";
+  }
   FITSTATUS::FITFAILURESET(text);
+  CoreMessageShow(PromptIcon::Error, text);
   status = FITDRIVER::kUnitOpenFailureStatus;
   return true;
 }
@@ -278,7 +293,8 @@ FitFault FitsRun() {
     const bool firstFit = k == 1;
     const bool ran = FitRun(k, firstFit, totalIterations, fstat, fstatDone, fault);
     // A stop that an error asked for (its text on the fit screen) is no user's stop.
-    if (fault == FitFault::None && FITDRIVER::ERRORSTOP != 0) fault = FitFault::Error;
+    if (fault == FitFault::None && (FITDRIVER::ERRORSTOP != 0 || !UNITTABLE::OUTPUTFAILURETEXTS().empty()))
+      fault = FitFault::Error;
     if (ran) {
       // The report shows the best run: its vector becomes the current one and
       // the records' best values, once a run has been kept.
@@ -349,7 +365,7 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
   }
   // A failure here is kept in the unit table's open failures.
   DebugFilesOpen();
-  if (UnitOpenFailuresReported(status)) return;
+  if (OutputFailuresReported(status)) return;
   if (eqcalc != 0) {
     status = EquilibriumCalculatorRun() != 0 ? FITDRIVER::kFitErrorStatus : 0;
     return;
@@ -364,7 +380,7 @@ void FITTER_MAIN(std::string& path, int32_t& eqcalc, int32_t& kincalc, int32_t& 
       status = COMMON_UNCLASSIFIED::StopWanted() ? -1 : 0;
       break;
   }
-  UnitOpenFailuresReported(status);
+  OutputFailuresReported(status);
   SyncWait();
   RUNINFO::WLFITTEMP_FREE(0);
 }

@@ -11,7 +11,8 @@
 namespace FITDRIVER {
 // Number of the fit in progress: 1 the fit to the data as read.
 inline int32_t FITNUMBER = 0;
-// The status of a run whose logs or debug files could not be opened.
+// The status of a run whose logs or debug files could not be opened, or
+// whose outputs could not be written (named in one message at its end).
 inline constexpr int32_t kUnitOpenFailureStatus = 30;
 // The status of a run whose model refused a fit (REPORTMODEL's reason shown).
 inline constexpr int32_t kModelRefusedStatus = 31;
@@ -27,7 +28,7 @@ namespace brunvel {
 // report); kincalc 1: the kinetic calculator. status: 0 complete; -1 stopped
 // by the user; above 0 the control file was not handed over (FITLOGWRITE's
 // code, its text on the fit screen), kUnitOpenFailureStatus when a log or
-// debug file could not be opened, kModelRefusedStatus when the model refused
+// debug file could not be opened or an output could not be written, kModelRefusedStatus when the model refused
 // a fit, or kFitErrorStatus when an error stopped reading, setting up or
 // running a fit (its message on the fit screen). Every unit is closed and the
 // XML log's elements ended on every return.

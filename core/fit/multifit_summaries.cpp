@@ -45,7 +45,7 @@ void MultifitsFileWrite(const std::vector<std::string>& rows, int32_t nFits) {
   if (writer.write(text) && writer.commit()) {
     UNITTABLE::UNIT_OPEN_APPEND(path, "summary of fits");
   } else {
-    FITSTATUS::FITFAILURESET("Could not write " + path + ": " + writer.error());
+    UNITTABLE::OUTPUTFAILURE_ADD(WriteFailureText(path, writer.errorNumber()));
   }
 }
 

@@ -23,10 +23,10 @@ namespace {
 
 using Species = std::array<double, brunvel::kMaxSpecies>;
 
-inline constexpr int32_t kCheckEquilibria = 9;
+inline constexpr int32_t kClosedFormCheckEquilibria = 9;
 inline constexpr int32_t kRootErrorClass = 3;
 
-bool CheckEquilibriaOn() { return CLAVERIEINFO::DEBUGOUTPUTENABLED(kCheckEquilibria) != 0; }
+bool CheckEquilibriaOn() { return CLAVERIEINFO::DEBUGOUTPUTENABLED(kClosedFormCheckEquilibria) != 0; }
 
 void AToB(Species& c, double dt) {
   const double kf = KINETICS::KF(1), kr = KINETICS::KR(1);
@@ -189,7 +189,7 @@ void PointByPoint(KineticGroupCall& call, int32_t m) {
         }
     }
     for (int32_t j = 1; j <= nSpecies; ++j) call.G(i, j) = c[static_cast<size_t>(j - 1)] * M(j);
-    if (check) EQUILIBRIUMCHECK(UNITTABLE::DEBUGOUTPUTUNIT(kCheckEquilibria), i, c.data(), massTotal);
+    if (check) EQUILIBRIUMCHECK(UNITTABLE::DEBUGOUTPUTUNIT(kClosedFormCheckEquilibria), i, c.data(), massTotal);
   }
   if (m == 14) SELFASSOCINFO::SIGNMERS(1) = SELFASSOCINFO::MAXNMERS(1);
 }

@@ -17,7 +17,7 @@ namespace {
 
 // A message text followed by its values in free (list-directed) format.
 template <typename... T>
-void Message(std::string_view text, const T&... values) {
+void SeulexMessageKeep(std::string_view text, const T&... values) {
   std::string line(text);
   if constexpr (sizeof...(T) > 0) line += brunvel::FortranWrite("*", values...);
   brunvel::SeulexMessageBuffer() = line;
@@ -26,7 +26,7 @@ void Message(std::string_view text, const T&... values) {
 }  // namespace
 
 double CONTEX(const int32_t& II) {
-  Message(" NO DENSE OUTPUT AVAILABLE FOR COMP.", II);
+  SeulexMessageKeep(" NO DENSE OUTPUT AVAILABLE FOR COMP.", II);
   return 0.0;
 }
 
@@ -43,27 +43,27 @@ void SEULEX(const int32_t& N, brunvel::FcnRoutine FCN, const int32_t& IFCN, doub
 
   r.NMAX = iw(2) == 0 ? 100000 : iw(2);
   if (r.NMAX <= 0) {
-    Message(" WRONG INPUT iWork(2)=", iw(2));
+    SeulexMessageKeep(" WRONG INPUT iWork(2)=", iw(2));
     ARRET = true;
   }
   r.KM = iw(3) == 0 ? 12 : iw(3);
   if (r.KM <= 2) {
-    Message(" CURIOUS INPUT iWork(3)=", iw(3));
+    SeulexMessageKeep(" CURIOUS INPUT iWork(3)=", iw(3));
     ARRET = true;
   }
   r.NSEQU = iw(4) == 0 ? 2 : iw(4);
   if (r.NSEQU <= 0 || r.NSEQU >= 5) {
-    Message(" CURIOUS INPUT iWork(4)=", iw(4));
+    SeulexMessageKeep(" CURIOUS INPUT iWork(4)=", iw(4));
     ARRET = true;
   }
   r.LAMBDA = iw(5);
   if (r.LAMBDA < 0 || r.LAMBDA >= 2) {
-    Message(" CURIOUS INPUT iWork(5)=", iw(5));
+    SeulexMessageKeep(" CURIOUS INPUT iWork(5)=", iw(5));
     ARRET = true;
   }
   const int32_t NRDENS = iw(6);
   if (NRDENS < 0 || NRDENS > N) {
-    Message(" CURIOUS INPUT iWork(6)=", iw(6));
+    SeulexMessageKeep(" CURIOUS INPUT iWork(6)=", iw(6));
     ARRET = true;
   }
   r.M1 = iw(9);
@@ -72,12 +72,12 @@ void SEULEX(const int32_t& N, brunvel::FcnRoutine FCN, const int32_t& IFCN, doub
   if (r.M2 == 0) r.M2 = r.M1;
   r.NM1 = N - r.M1;
   if (r.M1 < 0 || r.M2 < 0 || r.M1 + r.M2 > N) {
-    Message(" CURIOUS INPUT FOR iWork(9,10)=", r.M1, r.M2);
+    SeulexMessageKeep(" CURIOUS INPUT FOR iWork(9,10)=", r.M1, r.M2);
     ARRET = true;
   }
   r.UROUND = rw(1) == 0.0 ? 1.0e-16 : rw(1);
   if (r.UROUND <= 0.0 || r.UROUND >= 1.0) {
-    Message("  UROUND=", rw(1));
+    SeulexMessageKeep("  UROUND=", rw(1));
     ARRET = true;
   }
   r.HMAX = rw(2) == 0.0 ? XEND - X : rw(2);
@@ -96,7 +96,7 @@ void SEULEX(const int32_t& N, brunvel::FcnRoutine FCN, const int32_t& IFCN, doub
 
   if (ITOL == 0) {
     if (ATOL[0] <= 0.0 || RTOL[0] <= 10.0 * r.UROUND) {
-      Message(" Tolerances are too small");
+      SeulexMessageKeep(" Tolerances are too small");
       ARRET = true;
     }
   } else {
@@ -130,7 +130,7 @@ void SEULEX(const int32_t& N, brunvel::FcnRoutine FCN, const int32_t& IFCN, doub
       r.IJOB = r.BANDED ? 4 : 3;
     }
     if (MLMAS > MLJAC || MUMAS > MUJAC) {
-      Message("Bandwidth of \"MAS\" not larger than bandwidth of \"JAC\"");
+      SeulexMessageKeep("Bandwidth of \"MAS\" not larger than bandwidth of \"JAC\"");
       ARRET = true;
     }
   } else {
@@ -149,13 +149,14 @@ void SEULEX(const int32_t& N, brunvel::FcnRoutine FCN, const int32_t& IFCN, doub
                             static_cast<int64_t>(r.NM1) * (r.LDE + LDMAS) + static_cast<int64_t>(N) * KM +
                             static_cast<int64_t>(NRDENS) * (KM + 2 + KM2);
   if (leastWork > lWork) {
-    Message(" Insufficient storage for work, min. lWork=",
-            static_cast<int32_t>(std::min<int64_t>(leastWork, INT32_MAX)));
+    SeulexMessageKeep(" Insufficient storage for work, min. lWork=",
+                      static_cast<int32_t>(std::min<int64_t>(leastWork, INT32_MAX)));
     ARRET = true;
   }
   const int64_t leastIWork = 2LL * N + KM + 20 + NRDENS;
   if (leastIWork > lIWork) {
-    Message(" Insuff. storage for iWork, min. lIWork=", static_cast<int32_t>(std::min<int64_t>(leastIWork, INT32_MAX)));
+    SeulexMessageKeep(" Insuff. storage for iWork, min. lIWork=",
+                      static_cast<int32_t>(std::min<int64_t>(leastIWork, INT32_MAX)));
     ARRET = true;
   }
   if (ARRET) {

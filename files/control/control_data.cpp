@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "core/data/services/prompt_services.h"
+#include "models/model_checks.h"
 #include "models/model_file.h"
 #include "models/model_record_io.h"
 #include "util/tracked_files.h"
@@ -41,12 +42,25 @@ int ControlData::ModelFileLoadAll(int& version) {
   version = scan.version;
   modelCount = static_cast<int32_t>(std::min<size_t>(scan.list.size(), kModelSlots));
   currentSlot = 0;
+  std::string damaged;
   for (int d = 0; d < modelCount; ++d) {
-    ModelRecordRead((*slots_)[static_cast<size_t>(d)], scan.list[static_cast<size_t>(d)].start, version, d + 1,
-                    stream);
+    ModelRecord& model = (*slots_)[static_cast<size_t>(d)];
+    std::vector<std::string> messages;
+    const int read = ModelRecordRead(model, scan.list[static_cast<size_t>(d)].start, version, d + 1, stream,
+                                     {&messages});
+    // A damaged model stays listed, marked as having errors: a fit with it is refused when it is chosen.
+    if (const std::string fault = ModelReadFault(model, read, messages); !fault.empty()) {
+      damaged += "\n\nModel " + std::to_string(scan.list[static_cast<size_t>(d)].modelNumber) + " \"" + model.name +
+                 "\": " + fault;
+      model.velocityParams.errorFlag = model.equilibriumParams.errorFlag = true;
+    }
     currentSlot = d + 1;
   }
   FileClose(stream);
+  if (!damaged.empty())
+    CoreMessageShow(PromptIcon::Warning, "These models of the model file " + path +
+                                             " are damaged; mend them in the model editor before you fit with "
+                                             "them:" + damaged);
   return modelCount;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -63,9 +64,28 @@ struct Archive {
   }
 };
 
+// An entry's name as a message shows it: the name comes from another machine,
+// so a control byte (an ESC that a terminal would obey, a line end that
+// would split the message) is shown as its code, \x1B.
+std::string NameShown(const std::string& name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    }
+  }
+  return shown;
+}
+
 // Tells the user why the package stops, naming the entry; returns code.
 int Refuse(int code, const PackageEntry& entry, const std::string& reason, bool listing) {
-  const std::string name = entry.nameCut ? entry.name + "..." : entry.name;
+  const std::string name = NameShown(entry.nameCut ? entry.name + "..." : entry.name);
   CoreMessageShow(PromptIcon::Error,
                   "The package entry \"" + name + "\" " + reason + (listing ? "." : "; nothing was imported."));
   return code;
@@ -178,7 +198,7 @@ int DirectoryRead(unzFile zip, const std::string& packagePath, std::vector<Packa
     entries.push_back(std::move(entry));
   }
   if (step == UNZ_END_OF_LIST_OF_FILE) return 0;
-  std::string where = entries.empty() ? "" : " after the entry \"" + entries.back().name + "\"";
+  std::string where = entries.empty() ? "" : " after the entry \"" + NameShown(entries.back().name) + "\"";
   CoreMessageShow(PromptIcon::Error,
                   "The package \"" + packagePath + "\" is damaged" + where + "; its list of files cannot be read.");
   return kPackageImportUnreadable;
@@ -189,7 +209,7 @@ int PackageList(unzFile zip, const std::vector<PackageEntry>& entries, const Pac
                 PackageImportResults& results) {
   std::string modelName;
   for (const PackageEntry& entry : entries) {
-    std::string line = entry.name;
+    std::string line = NameShown(entry.name);
     if (entry.model) {
       std::string text;
       if (const int result = EntryRead(zip, entry, std::min(limits.entryBytes, kModelEntryMaxBytes), text, true);
@@ -249,22 +269,28 @@ int EntryStage(unzFile zip, const PackageEntry& entry, WholeFileWriter& file, co
   return 0;
 }
 
-// The model of the placed temporary model file merged into the model file and
+// Reads the model entry's text as the model file it was made as, before
+// anything of the package is placed, so that an unreadable model refuses the
+// whole import; 0, or kPackageImportDamaged with the reason shown.
+int ModelEntryRead(std::string& text, ModelRecord& model) {
+  FILE* stream = text.empty() ? nullptr : fmemopen(text.data(), text.size(), "rb");
+  bool read = false;
+  if (stream != nullptr) {
+    ModelFileScanResult scan;
+    ModelFileScan(1, stream, false, scan);
+    std::vector<std::string> messages;
+    read = !scan.list.empty() &&
+           ModelRecordRead(model, scan.list[0].start, scan.version, 1, stream, {&messages}) == kModelReadDone;
+    std::fclose(stream);
+  }
+  if (read) return 0;
+  CoreMessageShow(PromptIcon::Error, "The model in the package cannot be read.");
+  return kPackageImportDamaged;
+}
+
+// The package's model (read by ModelEntryRead) merged into the model file and
 // the control screen's list.
 int ModelMerge(const PackagePlaces& places, PackageModelList& models, PackageImportResults& results) {
-  const std::string temporary = (fs::path(places.modelDir) / kPackageModelTemporary).string();
-  FILE* stream = std::fopen(temporary.c_str(), "rb");
-  if (stream == nullptr) return kPackageImportDamaged;
-  ModelFileScanResult scan;
-  ModelFileScan(1, stream, false, scan);
-  std::vector<std::string> messages;
-  const bool read = !scan.list.empty() && ModelRecordRead(results.model, scan.list[0].start, scan.version, 1, stream,
-                                                          {&messages}) == kModelReadDone;
-  std::fclose(stream);
-  if (!read) {
-    CoreMessageShow(PromptIcon::Error, "The model in the package cannot be read.");
-    return kPackageImportDamaged;
-  }
   results.modelNameAsRead = results.model.name;
   for (int slot = 0; slot < models.ModelCount(); ++slot) {
     if (models.ModelAt(slot).IsEqual(results.model)) {
@@ -414,13 +440,20 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
     if (error || !PackagePathInside(dataRoot, parent)) return RefuseUnsafe(entry);
     if (const auto [other, added] = targets.emplace(entry.target, &entry); !added)
       return Refuse(kPackageImportUnsafeEntry, entry,
-                    "would be placed where the entry \"" + other->second->name + "\" goes", false);
+                    "would be placed where the entry \"" + NameShown(other->second->name) + "\" goes", false);
     if (entry.size > limits.entryBytes || (declared += entry.size) > limits.packageBytes)
       return Refuse(kPackageImportTooLarge, entry, kTooLarge, false);
     const fs::file_status status = fs::symlink_status(entry.target, error);
     if (fs::is_directory(status)) return Refuse(kPackageImportNotCreated, entry, "would replace a folder", false);
     if (fs::exists(status)) existing.push_back(entry.target.string());
     if (control) results.controlFilePath = entry.target.string();
+  }
+  const bool modelMerged = modelEntry != nullptr && !results.dcdt;
+  if (modelMerged && models != nullptr) {
+    if (const int read = ModelEntryRead(modelText, results.model); read != 0) {
+      results.controlFilePath.clear();
+      return read;
+    }
   }
   if (!existing.empty()) {
     PromptRequest question;
@@ -439,7 +472,6 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   // Stage the model and every file in the archive's order, then place them all.
   PackageStaging staging(dataRoot);
   std::string reason;
-  const bool modelMerged = modelEntry != nullptr && !results.dcdt;
   if (modelMerged) {
     WholeFileWriter* file = staging.Add(fs::path(places.modelDir) / kPackageModelTemporary, std::nullopt, reason);
     if (file == nullptr || !file->write(modelText) || !file->finish())
@@ -461,7 +493,7 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   }
   size_t failed = 0;
   if (!staging.Place(failed, reason)) {
-    CoreMessageShow(PromptIcon::Error, "The package entry \"" + staged[failed]->name + "\" " + reason +
+    CoreMessageShow(PromptIcon::Error, "The package entry \"" + NameShown(staged[failed]->name) + "\" " + reason +
                                            "; the entries before it were imported, the others were not.");
     return kPackageImportNotCreated;
   }

@@ -114,7 +114,7 @@ void SimInfoFileRead(const std::string& directory, const std::string& extension,
       record.nRxns = std::clamp(counts[0], 0, SimInfoRecord::kMaxRxns);
       record.nSpecies = std::clamp(counts[1], 0, SimInfoRecord::kMaxSpecies);
       record.parPerSpecies = std::clamp(counts[2], 0, SimInfoRecord::kMaxParPerSpecies);
-      record.nComp = counts[3];
+      record.nComp = std::clamp(counts[3], 0, SimInfoRecord::kMaxComp);
       if (const size_t q1 = rest.find('"'); q1 != std::string::npos) {
         const size_t q2 = rest.find('"', q1 + 1);
         modelName = rest.substr(q1 + 1, q2 == std::string::npos ? std::string::npos : q2 - q1 - 1);

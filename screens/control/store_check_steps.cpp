@@ -3,20 +3,28 @@
 // the control file, its companion, the recent list and the last control file.
 #include <fmt/format.h>
 #include <fmt/printf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/whole_file_read.h"
 #include "core/fit/setup/fit_parameter_list.h"
 #include "files/cell_data_core_read.h"
+#include "files/cell_data_file_messages.h"
+#include "files/cell_data_file_reader.h"
 #include "files/control/control_file_writer.h"
 #include "files/control/control_handover.h"
 #include "files/control/data_set_geometry.h"
@@ -454,6 +462,23 @@ int GridPoints(StoreState& s) {
   return 0;
 }
 
+// What is wrong with a cell data file that is there but was not loaded, in
+// the reader's own words (its first error, or the text of its code); empty
+// when no file is at path (it is missing, not damaged) or it reads whole.
+// Reads the whole file and shows nothing.
+std::string CellDataFileDamageText(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  const std::optional<std::string> bytes = ReadFileWhole(path);
+  if (!bytes) return "The file " + path + " cannot be read: " + std::strerror(errno);
+  const CellDataLoadResult read = CellDataFileLoadBytes(
+      path, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), CellDataReadOptions{});
+  if (read.code == kCellReadOk) return {};
+  for (const PromptRequest& message : read.diagnostics)
+    if (message.icon == PromptIcon::Error) return message.text;
+  return CellDataReadCodeText(read.code, path);
+}
+
 int WeightsAndRuns(StoreState& s) {
   if (s.equilibriumCalculator() || s.simulation()) return 0;
   const ControlFileRecord& c = s.c;
@@ -469,7 +494,23 @@ int WeightsAndRuns(StoreState& s) {
     }
   }
   int missing = 0;
-  for (int d = 0; d < s.dataSets(); ++d) missing += c.cellRun[static_cast<size_t>(d)] ? 0 : 1;
+  std::string unreadable;
+  for (int d = 0; d < s.dataSets(); ++d) {
+    if (c.cellRun[static_cast<size_t>(d)]) continue;
+    const CFileInfo& file = c.cellFile[static_cast<size_t>(d)];
+    const std::string path =
+        file.directory + "/" + file.baseName + (file.extension.empty() ? "" : "." + file.extension);
+    const std::string damage = file.baseName.empty() ? std::string() : CellDataFileDamageText(path);
+    if (damage.empty())
+      ++missing;
+    else
+      unreadable += fmt::format("\n\nCell {}: {}", d + 1, damage);
+  }
+  if (!unreadable.empty()) {
+    CoreErrorShow("These cell data files were found but cannot be read:" + unreadable +
+                  "\n\nThey must be mended or replaced before you can store or fit.");
+    return 54;
+  }
   if (missing > 0) {
     CoreErrorShow(
         fmt::sprintf("Brunvel was unable to locate %d of the %d specified datasets.\nThese must be located before "

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/data/services/prompt_services.h"
+#include "models/model_checks.h"
 #include "models/model_file_location.h"
 #include "models/model_file_repair.h"
 #include "models/model_record_io.h"
@@ -16,6 +17,16 @@ namespace brunvel {
 namespace {
 
 void Trace(const char* text) { SessionLogWriteText(true, text); }
+
+// The errors of a table the model file marks as wrong, named for the box that
+// announces them: the check a stored table has to pass, or, when the table
+// passes it now, the mark itself.
+std::string TableErrorsNamed(const ModelRecord& model, const ModelParamTable& table) {
+  const ModelTableFault fault = ModelParamTableFault(model, table);
+  if (fault.code < 0) return "\n\n" + fault.text;
+  return "\n\nthe model file marks this part as wrong, though its parameters pass the checks now; store the model "
+         "again to clear the mark.";
+}
 
 }  // namespace
 
@@ -111,9 +122,11 @@ bool ModelEditorModel::ModelSelect(int listIndex) {
   ReactionTextsRebuild(kMaxReactions);
   stored = working;
   if (working.velocityParams.errorFlag)
-    CoreMessageShow(PromptIcon::Warning, "There are errors in the sedimentation velocity part of this model:");
+    CoreMessageShow(PromptIcon::Warning, "There are errors in the sedimentation velocity part of this model:" +
+                                             TableErrorsNamed(working, working.velocityParams));
   if (working.equilibriumParams.errorFlag)
-    CoreMessageShow(PromptIcon::Warning, "There are errors in the equilibrium part of this model:");
+    CoreMessageShow(PromptIcon::Warning, "There are errors in the equilibrium part of this model:" +
+                                             TableErrorsNamed(working, working.equilibriumParams));
   return true;
 }
 

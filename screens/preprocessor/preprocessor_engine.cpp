@@ -321,7 +321,10 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
                           ", then try loading the dataset again.");
       return code;
     }
-    if (code != kScanFileRead) return code;
+    // A bad radius or too many points end only that file's points, as the
+    // reader's message says: the set goes on with every good point.
+    const bool pointsKept = code == kScanFileBadRadius || code == kScanFileTooManyPoints;
+    if (code != kScanFileRead && !pointsKept) return code;
     if (run.ScanCount() == 0) continue;
     ScanRecord& scan = run.scans.back();
     scan.params.scanNum = static_cast<int16_t>(scanNumber);

@@ -12,6 +12,7 @@
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/equation_services.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/prompt_services.h"
 #include "equations/eqn_core_services.h"
 #include "equations/eqn_symbol_names.h"
@@ -35,6 +36,7 @@ class EqnServicesTest : public ExprTest {
  protected:
   void SetUp() override {
     ExprTest::SetUp();
+    EqnSymbolsClear();  // a new span of refusals
     prompt_ = std::make_unique<ScopedCorePrompt>(answerer);
     InstallEquationServices();
   }
@@ -188,8 +190,13 @@ TEST_F(EqnServicesTest, ErrorBoxAndAnswers) {
   EXPECT_EQ(box.icon, PromptIcon::Error);
   EXPECT_EQ(area.substr(0, box.text.size()), box.text);
 
+  // The same kind of error again is not asked about; in a new span it is.
   answerer.nextMessageAnswer(PromptAnswer::Cancel);
+  EXPECT_EQ(ValueOf("5 + 6@", record), 1);
+  EXPECT_EQ(answerer.messages().size(), 1u);
+  EqnSymbolsClear();
   EXPECT_EQ(ValueOf("y@", record), 2);
+  EXPECT_EQ(answerer.messages().size(), 2u);
   EXPECT_EQ(record.type, kExprUndefined);
 
   int32_t position = 1;
@@ -289,7 +296,9 @@ TEST_F(EqnServicesTest, HostileTextsGiveShortErrorLists) {
 
 // Statements that each make an array of a million elements, as a hostile
 // control file or script may hold: the arrays together stay within their
-// memory, and every statement refused is named in its box.
+// memory, and the user is asked once about the first statement refused; the
+// others, refused for the same reason, reach only the message area. Evaluated
+// again (as a fit does at every step), none is asked about again.
 TEST_F(EqnServicesTest, ArraysTogetherStayWithinTheirMemory) {
   const struct {
     const char* name;
@@ -298,25 +307,32 @@ TEST_F(EqnServicesTest, ArraysTogetherStayWithinTheirMemory) {
   } cases[] = {{"s", " = \"x\";", 60}, {"q", "=1.0;", 325}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SymbolTableReinitialise();
+    EqnSymbolsClear();
     const size_t boxesBefore = answerer.messages().size();
-    int made = 0;
+    int made = 0, refused = 0;
     std::string firstRefused;
-    for (int n = 1; n <= c.statements; ++n) {
+    for (int n = 1; n <= 2 * c.statements; ++n) {
+      const int k = (n - 1) % c.statements + 1;
       const std::string subscripts = c.name[0] == 's' ? "(99999, 99999, 99999)" : "(99999,99999,99999)";
-      const std::string statement = c.name + std::to_string(n) + subscripts + c.assigned;
+      const std::string statement = c.name + std::to_string(k) + subscripts + c.assigned;
       int32_t position = 1;
       ExprValue value;
       ExprToken terminator;
       std::string message;
       EqnEvaluateText(statement, 0, position, value, terminator, message);
-      if (message.empty()) ++made;
-      else if (firstRefused.empty()) firstRefused = statement;
+      if (message.empty()) {
+        ++made;
+      } else {
+        ++refused;
+        EXPECT_NE(message.find(statement.substr(0, statement.size() - 1)), std::string::npos);
+        if (firstRefused.empty()) firstRefused = statement;
+      }
       ASSERT_LE(SymbolArraysBytes(), kSymbolArraysMaxBytes);
     }
     EXPECT_GE(made, 1);
+    EXPECT_GE(refused, c.statements);
     ASSERT_FALSE(firstRefused.empty());
-    ASSERT_EQ(answerer.messages().size() - boxesBefore, static_cast<size_t>(c.statements - made));
+    ASSERT_EQ(answerer.messages().size() - boxesBefore, 1u);
     EXPECT_EQ(answerer.messages()[boxesBefore].text,
               "There is an error in the equation\n\n\"" + firstRefused.substr(0, firstRefused.size() - 1) +
                   "\"\nArray not made: the arrays of the equations would take more than 256 MB");
@@ -324,6 +340,32 @@ TEST_F(EqnServicesTest, ArraysTogetherStayWithinTheirMemory) {
   // Arrays taken away give their memory back.
   SymbolTableReinitialise();
   EXPECT_EQ(SymbolArraysBytes(), 0);
+}
+
+// In a fit the symbol table is cleared at every fit of the job; a refusal
+// met in one fit is not asked about again in the next, only in a new job.
+TEST_F(EqnServicesTest, RefusalsAreAskedOncePerJob) {
+  const auto evaluate = [](const std::string& statement) {
+    EqnSymbolsClear();
+    int32_t position = 1;
+    ExprValue value;
+    ExprToken terminator;
+    std::string message;
+    EqnEvaluateText(statement, 1, position, value, terminator, message);
+    return message;
+  };
+  for (int job = 1; job <= 2; ++job) {
+    std::string refusal;
+    JobGateHold hold = JobGate::begin("The fit", refusal);
+    ASSERT_TRUE(hold) << refusal;
+    const size_t boxesBefore = answerer.messages().size();
+    for (int fit = 0; fit < 3; ++fit) {
+      EXPECT_NE(evaluate("w = nothing@"), "");
+      EXPECT_NE(evaluate("u = nothing@"), "");  // the same kind: undefined
+      EXPECT_NE(evaluate("3 + 4@"), "");        // another kind: no "="
+    }
+    EXPECT_EQ(answerer.messages().size() - boxesBefore, 2u) << "job " << job;
+  }
 }
 
 TEST_F(EqnServicesTest, RandomTextsNeverBreakTheEvaluator) {

@@ -293,7 +293,7 @@ TEST(CentrifugeScanFile, UnderflowReadsAsSignedZeroOverflowAsBefore) {
        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
        0, 0.0f, 0.0f, false},
-      {"6.0 1.0E+0400", 0, 1.0e6f, 0.0f, false},  // capped as every large signal
+      {"6.0 1.0E+0400", 0, 1.0e6f, 0.0f, false},  // held at the bound, and told (below)
       {"6.0 0.5 -1.0E+0400", 0, 0.5f, 0.0f, true},
       {"1.0E+0400 0.5", kScanFileBadRadius, 0.0f, 0.0f, false},
   };
@@ -311,7 +311,15 @@ TEST(CentrifugeScanFile, UnderflowReadsAsSignedZeroOverflowAsBefore) {
       EXPECT_TRUE(Points(run).empty());
       continue;
     }
-    EXPECT_TRUE(answerer.messages().empty());
+    // An infinite signal is held at the bound with one message naming its line.
+    if (std::string(c.line) == "6.0 1.0E+0400") {
+      ASSERT_EQ(answerer.messages().size(), 1u);
+      EXPECT_EQ(answerer.messages()[0].text,
+                "Some values in file 00001.RA1 are not numbers a scan can hold.\nStored at the bound -1000000 or "
+                "1000000, as their signal is infinite: line 3.");
+    } else {
+      EXPECT_TRUE(answerer.messages().empty());
+    }
     ASSERT_EQ(Points(run).size(), 1u);
     const ScanPoint& point = Points(run)[0];
     EXPECT_EQ(point.signal, c.signal);

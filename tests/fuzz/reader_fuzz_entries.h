@@ -64,6 +64,15 @@ int SessionFilesFuzzOne(const uint8_t* data, size_t size);
 // As the best-fit listing at the head of a minimum file: at most 4,413 values,
 // a code for none beyond them.
 int BestFitListingFuzzOne(const uint8_t* data, size_t size);
+// As the information file beside a simulated set: counts and codes stay
+// within the record's capacities.
+int SimInfoFileFuzzOne(const uint8_t* data, size_t size);
+// As a model file and a fitting control file that names one of its models
+// (the two joined by kFuzzControlFileMark), read by the fit thread's road: the
+// model chosen, the derivations with the model and the equations handed over
+// to the core; the cell data files it names are not read.
+int ControlFileHandOverFuzzOne(const uint8_t* data, size_t size);
+inline constexpr char kFuzzControlFileMark[] = "\n#### control file\n";
 // As a downloaded version index, stored only when it is one.
 int UpdateIndexFuzzOne(const uint8_t* data, size_t size);
 

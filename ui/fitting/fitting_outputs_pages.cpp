@@ -282,6 +282,9 @@ constexpr const char* kLogTexts[kLogSwitches] = {
     "Output general log", "Output function minimization log", "Output F-statistics log",
     "Show all symbol values (useful for debugging equations)",
     "Output XML-formatted general log. The XML file name will be <>_LogNNN.txt."};
+constexpr const char* kGeneralLogSizeTip =
+    "The general log grows with every iteration and has no size limit: a long Monte Carlo or bootstrap run can write "
+    "gigabytes. Should the disk fill up, the run stops and says so.";
 constexpr int kExplanationIds[4] = {LogId::kGeneralLogNote, LogId::kMinimisationLogNote, LogId::kLmLogNote,
                                     LogId::kFStatLogNote};
 constexpr const char* kExplanationTexts[4] = {
@@ -309,6 +312,8 @@ CFittingOutputsLogs::CFittingOutputsLogs(QWidget* parent) : CPreferencePage("Log
   layout->addWidget(switches_[kFStatLog]);
   layout->addWidget(explanations_[3]);
   layout->addStretch();
+  // The log has no size limit of its own: say so where it is switched on.
+  switches_[kGeneralLog]->setToolTip(Latin1Text(kGeneralLogSizeTip));
   connect(switches_[kGeneralLog], &QCheckBox::clicked, this, [this] { OnGeneralLog(); });
 }
 

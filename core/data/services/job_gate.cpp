@@ -21,6 +21,7 @@ constexpr const char* kRefusalEnd = " is still running. Wait until it has ended,
 struct GateState {
   std::mutex lock;
   bool held = false;
+  uint64_t jobsGranted = 0;
   std::string job;
   std::thread::id workingThread;
   JobProgressSink sink;
@@ -89,6 +90,7 @@ JobGateHold JobGate::begin(std::string_view job, std::string& refusal) {
     return hold;
   }
   gate.held = true;
+  ++gate.jobsGranted;
   gate.job = std::string(job);
   gate.workingThread = std::this_thread::get_id();
   gate.sink = nullptr;
@@ -101,6 +103,12 @@ bool JobGate::busy() {
   GateState& gate = Gate();
   const std::lock_guard guard(gate.lock);
   return gate.held;
+}
+
+uint64_t JobGate::jobNumber() {
+  GateState& gate = Gate();
+  const std::lock_guard guard(gate.lock);
+  return gate.held ? gate.jobsGranted : 0;
 }
 
 void JobGate::stop() { StopWordSet(); }

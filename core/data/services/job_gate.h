@@ -66,6 +66,9 @@ class JobGate {
   [[nodiscard]] static JobGateHold begin(std::string_view job, std::string& refusal);
   // True while a job holds the gate.
   static bool busy();
+  // The number of the job holding the gate (1 for the first job granted in
+  // this process, counting up); 0 while the gate is open.
+  static uint64_t jobNumber();
   // Asks the job holding the gate to stop: sets the stop word.
   static void stop();
   // The core's progress post: to the sink of the job holding the gate;

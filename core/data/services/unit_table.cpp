@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,8 +15,10 @@
 #include <system_error>
 
 #include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/services/log_services.h"
+#include "core/data/services/whole_file_writer.h"
 #include "core/data/text/core_texts.h"
 
 namespace UNITTABLE {
@@ -61,21 +64,32 @@ namespace {
 
 struct Unit {
   std::FILE* file = nullptr;
+  std::string path;
   bool readable = false;
   bool writable = false;
   bool truncatePending = false;  // REWIND or ASIS on a kept file: the first write ends it there
   bool listed = false;           // has an entry in filesOpen
+  int writeError = 0;            // the first failed write's error number; the unit writes no more
 };
 
 struct Registry {
   std::mutex lock;
   std::map<int32_t, Unit> units;
-  std::vector<std::string> failures;
+  std::vector<std::string> failures;        // units that could not be opened
+  std::vector<std::string> outputFailures;  // outputs that could not be written
 };
 
 Registry& registry() {
   static Registry instance;
   return instance;
+}
+
+// Keeps the text of an output that could not be written (once) and stops the
+// job (the caller holds the lock).
+void OutputFailureKeep(std::string text) {
+  std::vector<std::string>& kept = registry().outputFailures;
+  if (std::find(kept.begin(), kept.end(), text) == kept.end()) kept.push_back(std::move(text));
+  COMMON_UNCLASSIFIED::STOPWANTED = 1;
 }
 
 std::string Upper(std::string_view text) {
@@ -104,8 +118,19 @@ int32_t NameStart(std::string_view path) {
   return last == std::string_view::npos ? 1 : static_cast<int32_t>(last + 2);
 }
 
+// Closes the unit's file. A file whose writes failed (here or at the close's
+// flush) is cut short: it is renamed "<name>.incomplete", so that nothing
+// partial looks whole (removed when even the rename fails).
 void CloseUnit(Unit& unit) {
-  if (unit.file) std::fclose(unit.file);
+  if (unit.file) {
+    errno = 0;
+    if (std::fclose(unit.file) != 0 && unit.writable && unit.writeError == 0) {
+      unit.writeError = errno != 0 ? errno : EIO;
+      OutputFailureKeep(brunvel::WriteFailureText(unit.path, unit.writeError));
+    }
+    if (unit.writeError != 0 && std::rename(unit.path.c_str(), (unit.path + ".incomplete").c_str()) != 0)
+      std::remove(unit.path.c_str());
+  }
   unit = Unit{};
 }
 
@@ -155,6 +180,7 @@ int OpenFile(const std::string& path, const std::string& action, const std::stri
     return error;
   }
   unit.file = file;
+  unit.path = path;
   unit.readable = action != "WRITE";
   unit.writable = action != "READ";
   unit.truncatePending = unit.writable && position != "APPEND" && !(flags & O_TRUNC);
@@ -164,7 +190,7 @@ int OpenFile(const std::string& path, const std::string& action, const std::stri
 // Keeps the failure for the fit (the caller holds the lock) and returns its text.
 std::string RecordFailure(int32_t unitNumber, std::string_view path, std::string_view description, int error) {
   std::string text = "Cannot open unit " + std::to_string(unitNumber) + " on file " + std::string(path) + " (" +
-                     std::string(description) + "): " + std::generic_category().message(error);
+                     std::string(description) + "): " + brunvel::WriteFailureReason(error);
   registry().failures.push_back(text);
   return text;
 }
@@ -329,6 +355,19 @@ void UNIT_OPENFAILURES_CLEAR() {
   Registry& r = registry();
   const std::lock_guard guard(r.lock);
   r.failures.clear();
+  r.outputFailures.clear();
+}
+
+void OUTPUTFAILURE_ADD(std::string_view text) {
+  Registry& r = registry();
+  const std::lock_guard guard(r.lock);
+  OutputFailureKeep(std::string(text));
+}
+
+std::vector<std::string> OUTPUTFAILURETEXTS() {
+  Registry& r = registry();
+  const std::lock_guard guard(r.lock);
+  return r.outputFailures;
 }
 
 void GeneralLogWrite(std::string_view line) { UnitWrite(kGeneralLogUnit, line); }
@@ -339,13 +378,19 @@ int32_t UnitWrite(int32_t unit, std::string_view records) {
   const auto open = r.units.find(unit);
   if (open == r.units.end() || !open->second.writable) return EBADF;
   Unit& u = open->second;
+  if (u.writeError != 0) return u.writeError;
+  errno = 0;
+  bool written = true;
   if (u.truncatePending) {
     u.truncatePending = false;
-    if (std::fflush(u.file) != 0 || ::ftruncate(::fileno(u.file), std::ftell(u.file)) != 0) return errno;
+    written = std::fflush(u.file) == 0 && ::ftruncate(::fileno(u.file), std::ftell(u.file)) == 0;
   }
-  if (std::fwrite(records.data(), 1, records.size(), u.file) != records.size() || std::fputc('\n', u.file) == EOF)
-    return EIO;
-  return 0;
+  written = written && std::fwrite(records.data(), 1, records.size(), u.file) == records.size() &&
+            std::fputc('\n', u.file) != EOF;
+  if (written) return 0;
+  u.writeError = errno != 0 ? errno : EIO;
+  OutputFailureKeep(brunvel::WriteFailureText(u.path, u.writeError));
+  return u.writeError;
 }
 
 bool UnitReadLine(int32_t unit, std::string& record) {

@@ -106,11 +106,20 @@ void GeneralLogWrite(std::string_view line);
 // is also traced and written to the general fit log).
 int32_t UNIT_OPENFAILURES();
 std::vector<std::string> UNIT_OPENFAILURETEXTS();
+// Clears the open failures and the output failures.
 void UNIT_OPENFAILURES_CLEAR();
+
+// Outputs that could not be written since the last clear, each in words
+// (WriteFailureText) and each once: a unit's failed write (the unit writes nothing more,
+// and its file is renamed "<name>.incomplete" when it is closed) and what
+// other writers of the job add. Each failure also stops the job
+// (COMMON_UNCLASSIFIED::STOPWANTED), which reports them once at its end.
+void OUTPUTFAILURE_ADD(std::string_view text);
+std::vector<std::string> OUTPUTFAILURETEXTS();
 
 // Writes one record (a line end is added; '\n' inside starts further records).
 // Returns 0, or a positive code when the unit is not open for writing or the
-// write fails.
+// write fails (kept as an output failure).
 int32_t UnitWrite(int32_t unit, std::string_view records);
 
 template <typename... T>

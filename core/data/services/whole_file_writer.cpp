@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 #include <vector>
 
 namespace brunvel {
@@ -224,6 +225,32 @@ WholeFileResult CopyFileWhole(const std::filesystem::path& source, const std::fi
   ::close(input);
   if (readError != 0) result.errorNumber = readError;
   return result;
+}
+
+std::string WriteFailureReason(int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+      return "no space is left on its disk";
+    case EDQUOT:
+      return "your disk quota is used up";
+    case EFBIG:
+      return "it would be larger than the system allows a file to be";
+    case EROFS:
+      return "its folder is on a read-only disk";
+    case EACCES:
+    case EPERM:
+      return "its folder is read-only for you (no permission to write there)";
+    case ENOENT:
+      return "its folder does not exist";
+    case 0:
+      return "the write failed";
+    default:
+      return std::generic_category().message(errorNumber);
+  }
+}
+
+std::string WriteFailureText(const std::string& path, int errorNumber) {
+  return "The file " + path + " could not be written: " + WriteFailureReason(errorNumber) + ".";
 }
 
 }  // namespace brunvel

@@ -92,4 +92,11 @@ WholeFileResult CopyFileWhole(const std::filesystem::path& source, const std::fi
 // writer calls it before it makes its own.
 void StaleTemporariesRemove(const std::filesystem::path& target);
 
+// Why a file could not be written, in words a user can act on (no space
+// left, a read-only folder) instead of a bare system status: the cause of the
+// system's error number as the end of a sentence ("no space is left on its
+// disk"), and "The file PATH could not be written: CAUSE.".
+std::string WriteFailureReason(int errorNumber);
+std::string WriteFailureText(const std::string& path, int errorNumber);
+
 }  // namespace brunvel

@@ -66,12 +66,16 @@ void FailuresForThisFit() {
   f.evaluations = COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load();
 }
 
+// The box names the file and its status, then says in words why it failed;
+// the failure stops the run, which names it again at its end.
 void FailureShow(int32_t run, const std::string& name, int status) {
   Failures().failed[static_cast<size_t>(run)] = true;
-  CoreMessageShow(
-      PromptIcon::Error,
-      "File = " + name + "  Unit = " + std::to_string(kMinimumFileUnit) + "  I/O status = " + std::to_string(status),
-      "Error opening minimum file");
+  const std::string words = WriteFailureText(name, status);
+  CoreMessageShow(PromptIcon::Error,
+                  "File = " + name + "  Unit = " + std::to_string(kMinimumFileUnit) +
+                      "  I/O status = " + std::to_string(status) + "\n\n" + words,
+                  "Error opening minimum file");
+  UNITTABLE::OUTPUTFAILURE_ADD(words);
 }
 
 // Rows of the latest minima (up to four columns of the point table) on the

@@ -27,10 +27,10 @@ namespace {
 // Backslashes doubled, so that a path shows as it is in the report.
 std::string Unmarked(std::string_view text) { return ESCAPEBACKSLASHES(static_cast<int32_t>(2 * text.size()), text); }
 
-void ReportFileFailure(const std::string& path, const std::string& error) {
-  const std::string text = "The report file " + path + " could not be written: " + error;
-  brunvel::CoreTrace(text);
-  FITSTATUS::FITFAILURESET(text);
+// A report that cannot be written stops the run; the run's end names it.
+void ReportFileFailure(const std::string& path, const brunvel::WholeFileResult& result) {
+  brunvel::CoreTrace("The report file " + path + " could not be written: " + result.error);
+  UNITTABLE::OUTPUTFAILURE_ADD(brunvel::WriteFailureText(path, result.errorNumber));
 }
 
 void DocumentWrite(int32_t line, std::string_view text) {
@@ -47,7 +47,7 @@ void ReportCreate(std::string_view extension) {
   if (placed.ok)
     UNITTABLE::UNIT_OPEN_APPEND(path, "results");
   else
-    ReportFileFailure(path, placed.error);
+    ReportFileFailure(path, placed);
   REPORTLINEMAX = 0;
   DocumentWrite(0, {});
 }
@@ -70,7 +70,11 @@ void ReportFinish() {
   const std::string path = REPORTFILENAME.trimmed();
   const brunvel::WholeFileResult saved =
       brunvel::ReportWindowWrite(status, path.data(), static_cast<int32_t>(path.size()));
-  if (!saved.ok) ReportFileFailure(path, saved.error);
+  if (!saved.ok) {
+    ReportFileFailure(path, saved);
+    // The placeholder would promise a report that never comes.
+    std::remove(path.c_str());
+  }
 }
 
 }  // namespace

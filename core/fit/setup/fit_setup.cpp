@@ -267,7 +267,9 @@ std::string ControlFileCopy(std::string_view path) {
   if (!bytes) return "The control file " + std::string(path) + " could not be read for its numbered copy.";
   const std::string target = OUTPUTFILEPATH("_", true, ".abc");
   const brunvel::WholeFileResult result = brunvel::WriteFileWhole(target, *bytes);
-  return result.ok ? std::string() : "The copy " + target + " of the control file was not written: " + result.error;
+  if (result.ok) return {};
+  UNITTABLE::OUTPUTFAILURE_ADD(brunvel::WriteFailureText(target, result.errorNumber));
+  return "The copy " + target + " of the control file was not written: " + result.error;
 }
 
 // Selection sort by CELLKEY; NPARAMS becomes the number of fitted records.

@@ -8,9 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/chemistry/equilibrium_slot.h"
 #include "core/data/records/common_unclassified.h"
@@ -23,6 +31,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
+#include "core/data/services/prompt_services.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/fit/report/report_lines.h"
@@ -150,6 +159,100 @@ TEST_F(FitDriverTest, AnUnwritableLogFolderEndsTheRunWithTheFileNamed) {
   const std::string text = StatusText();
   EXPECT_NE(text.find("no such folder/fit run_Log"), std::string::npos) << text;
   ExpectUnitsClosed();
+}
+
+// The files of the test's folder but the control file, by name.
+std::vector<std::string> OutputsIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() != ".abc") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FitDriverOutputTest : public FitDriverTest {
+ protected:
+  void SetUp() override {
+    FitDriverTest::SetUp();
+    prompts_ = promptServices();
+    promptServices().message = [this](const PromptRequest& request) {
+      boxes_.push_back(request.text);
+      return PromptAnswer::Ok;
+    };
+  }
+  void TearDown() override {
+    promptServices() = prompts_;
+    UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+    FitDriverTest::TearDown();
+  }
+  PromptServices prompts_;
+  std::vector<std::string> boxes_;
+};
+
+// A disk that fills up while the run writes: every file may grow to 300
+// bytes, then the system refuses the write (the file-size limit of the
+// process, with its signal ignored, gives the error a full disk gives a
+// writer: the write fails, the bytes before it stay). The run stops, one box
+// names the file and the cause in words, and what was cut short is marked.
+TEST_F(FitDriverOutputTest, AFullDiskStopsTheRunNamesTheFileAndLeavesNothingThatLooksWhole) {
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &saved), 0);
+  rlimit limit{}, before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  limit = before;
+  limit.rlim_cur = 300;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const int32_t status = Run();
+  setrlimit(RLIMIT_FSIZE, &before);
+  sigaction(SIGXFSZ, &saved, nullptr);
+
+  EXPECT_EQ(status, FITDRIVER::kUnitOpenFailureStatus);
+  std::string shown;
+  for (const std::string& box : boxes_) shown += "\n---\n" + box;
+  // At most the box of a minimum file and the run's own at its end.
+  ASSERT_GE(boxes_.size(), 1u);
+  ASSERT_LE(boxes_.size(), 2u) << shown;
+  const std::string& last = boxes_.back();
+  EXPECT_EQ(last.rfind("The run was stopped because its results could not be written:\nThe file ", 0), 0u) << shown;
+  EXPECT_NE(last.find("could not be written: it would be larger than the system allows a file to be."),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(StatusText().find(last), std::string::npos);
+  ExpectUnitsClosed();
+  // The log was cut short and says so by its name; no report claims to be
+  // finished, or to be coming.
+  const std::vector<std::string> outputs = OutputsIn(dir_.path());
+  EXPECT_NE(std::find(outputs.begin(), outputs.end(), "fit run_Log001.txt.incomplete"), outputs.end());
+  for (const std::string& name : outputs)
+    EXPECT_TRUE(name.ends_with(".incomplete")) << name << " is left as if it were whole";
+}
+
+// An experiment folder the user may not write in: the run ends before its
+// fit with one box naming the file and saying why, and writes nothing. (A
+// superuser writes anywhere: the run then takes another user's rights.)
+TEST_F(FitDriverOutputTest, AReadOnlyFolderEndsTheRunWithOneBoxAndWritesNothing) {
+  namespace fs = std::filesystem;
+  fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(control_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const bool superuser = ::geteuid() == 0;
+  if (superuser) {
+    ASSERT_EQ(::seteuid(65534), 0);
+  }
+  const int32_t status = Run();
+  if (superuser) {
+    ASSERT_EQ(::seteuid(0), 0);
+  }
+  fs::permissions(dir_.path(), fs::perms::owner_all);
+
+  EXPECT_EQ(status, FITDRIVER::kUnitOpenFailureStatus);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("fit run_Log001.txt (details of fit): its folder is read-only for you"), std::string::npos)
+      << boxes_[0];
+  ExpectUnitsClosed();
+  EXPECT_TRUE(OutputsIn(dir_.path()).empty());
+  EXPECT_TRUE(TheReportDocument().plainText().empty());
 }
 
 TEST(ExtCoeffListing, ListsEachRunsWavelengthsAndSpeciesInFixedColumns) {

@@ -58,6 +58,25 @@ std::vector<ModelRecord> ModelsIn(const fs::path& path) {
   return records;
 }
 
+// The bytes of a model entry as the writer makes it: a model file of one
+// record, written as the temporary model file in folder, naming the sender's
+// data folder C:\Data in its first line.
+std::string ModelEntryBytes(const fs::path& folder) {
+  fs::create_directories(folder);
+  const std::string path = (folder / kPackageModelTemporary).string();
+  ModelRecord record = DimerModel("Dimer");
+  ModelFileWriteFlags flags;
+  std::string error;
+  int counter = 0;
+  EXPECT_EQ(ModelFileWrite(&record, nullptr, path, error, flags, nullptr, counter), kModelFileWriteDone) << error;
+  // Made on the sender's machine, in its data folder C:\Data.
+  std::string bytes = FileGet(path);
+  const size_t named = bytes.find(path);
+  EXPECT_LT(named, bytes.find('\n'));
+  if (named != std::string::npos) bytes.replace(named, path.size(), "C:\\Data\\ModelInfo.tmp");
+  return bytes;
+}
+
 class PackageImportTest : public PackageTest {
  protected:
   void SetUp() override {
@@ -255,7 +274,9 @@ TEST_F(PackageImportTest, HostileArchivesWriteNothingOutside) {
     const size_t before = answerer_.messages().size();
     EXPECT_EQ(Import(package, nullptr), kPackageImportUnsafeEntry);
     ASSERT_EQ(answerer_.messages().size(), before + 1);
-    EXPECT_NE(answerer_.messages().back().text.find(c.name), std::string::npos);
+    std::string shown = c.name;
+    if (const size_t control = shown.find('\x01'); control != std::string::npos) shown.replace(control, 1, "\\x01");
+    EXPECT_NE(answerer_.messages().back().text.find(shown), std::string::npos);
     EXPECT_TRUE(FilesBelow(data).empty());
     EXPECT_TRUE(FilesBelow(outside).empty());
     EXPECT_FALSE(fs::exists(temp_ / "evil.abr"));
@@ -318,7 +339,7 @@ TEST_F(PackageImportTest, UnreadablePackagesAreNamedWithTheirReason) {
 // Whatever stops an import, nothing of the package stays: no file, no folder,
 // no temporary file, no model copy; the message names the entry and the reason.
 TEST_F(PackageImportTest, AnImportThatStopsLeavesNothing) {
-  const std::string header = "// File C:\\Data\\ModelInfo.tmp contains model information\n";
+  const std::string modelEntry = ModelEntryBytes(temp_ / "madeModel");
   const fs::path data(receiver_.currentDataDir);
   FilePut(data / "Blocked", "a file where a folder would be made");
   const std::string longName = "Data\\Exp1\\" + std::string(260, 'n') + ".abr";
@@ -365,7 +386,7 @@ TEST_F(PackageImportTest, AnImportThatStopsLeavesNothing) {
     SCOPED_TRACE(c.title);
     const fs::path package = temp_ / "stops.zip";
     fs::remove(package);
-    std::vector<ArchiveSource> entries = {{"Models\\ModelInfo.txt", "MODL", header, true}};
+    std::vector<ArchiveSource> entries = {{"Models\\ModelInfo.txt", "MODL", modelEntry, true}};
     entries.insert(entries.end(), c.entries.begin(), c.entries.end());
     ArchiveBuild(package, entries);
     if (c.damagedByte > 0) {
@@ -389,6 +410,53 @@ TEST_F(PackageImportTest, AnImportThatStopsLeavesNothing) {
                                               "user/Data/Blocked"}));
     EXPECT_TRUE(models.models.empty());
   }
+}
+
+// A model entry that cannot be read refuses the import before anything is
+// placed: no data file, no new folder, no model; and an entry name's control
+// bytes are shown as codes, never sent raw to the screen.
+TEST_F(PackageImportTest, AnUnreadableModelOrAnEscapeInANameImportsNothing) {
+  const std::string header = "// File C:\\Data\\ModelInfo.tmp contains model information\n";
+  const std::string goodModel = ModelEntryBytes(temp_ / "madeModel");
+  const struct {
+    const char* title;
+    std::string model;
+    const char* cell;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"model entry of a header only", header, "Data\\New\\cell1.abr", kPackageImportDamaged,
+       "The model in the package cannot be read."},
+      {"model entry cut short", goodModel.substr(0, goodModel.size() / 2), "Data\\New\\cell1.abr",
+       kPackageImportDamaged, "The model in the package cannot be read."},
+      {"escape in a name", goodModel, "Data\\New\\\x1b[2Jcell1.abr", kPackageImportUnsafeEntry,
+       "The package entry \"Data\\New\\\\x1B[2Jcell1.abr\" would be placed outside the current data folder or has a "
+       "name that cannot be used; nothing was imported."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const fs::path package = temp_ / "model.zip";
+    fs::remove(package);
+    ArchiveBuild(package, {{"Models\\ModelInfo.txt", "MODL", c.model},
+                           {"Data\\New\\run1.abc", "FITC", "control\r\n"},
+                           {c.cell, "CELL", "cell data"}});
+    FakeModelList models;
+    EXPECT_EQ(Import(package, &models), c.result);
+    ASSERT_FALSE(answerer_.messages().empty());
+    EXPECT_EQ(answerer_.messages().back().text, c.message);
+    EXPECT_TRUE(FilesBelow(receiver_.currentDataDir).empty());
+    EXPECT_FALSE(fs::exists(fs::path(receiver_.currentDataDir) / "New"));
+    EXPECT_TRUE(FilesBelow(receiver_.modelDir).empty());
+    EXPECT_TRUE(models.models.empty());
+    if (c.result == kPackageImportDamaged) {
+      EXPECT_TRUE(results_.controlFilePath.empty());
+    }
+  }
+  // The listing names the entry with the same escape.
+  PackageImportResults listing;
+  EXPECT_EQ(PackageImport((temp_ / "model.zip").string(), true, receiver_, {}, nullptr, listing), kPackageImportDone);
+  ASSERT_EQ(listing.listLines.size(), 3u);
+  EXPECT_EQ(listing.listLines[2], "Data\\New\\\\x1B[2Jcell1.abr");
 }
 
 TEST(PackageNamesTest, SafeNamesAndRoots) {

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "models/model_file.h"
 #include "models/model_record_io.h"
@@ -117,6 +119,64 @@ TEST_F(ControlModelSlotsTest, MissingFileGivesItsMessageOnly) {
                 (directory_ / kModelFileName).string());
 }
 
+// A model file edited by hand: the list is read whole, the damaged model is
+// named in one message with what is wrong, and it is marked as having errors
+// (so that a fit with it is refused), while the sound model stays usable.
+TEST_F(ControlModelSlotsTest, DamagedModelsAreNamedWhenTheListIsRead) {
+  const struct {
+    const char* title;
+    const char* lineMark;  // a text of the line edited
+    const char* was;
+    const char* edited;
+    const char* named;
+  } cases[] = {
+      {"one species counted, two species' lines", "reactions, species", "  1   2", "  1   1",
+       "Model 2 \"Dimer\": "},
+      {"a reaction without a product", "stoichiometry for reaction 1", "  -2   1", "  -2   0",
+       "Model 2 \"Dimer\": Reaction 1 has no products"},
+      {"an equilibrium line naming species 3 of 2", "Rxn  1 Species", "Species  2", "Species  3",
+       "Model 2 \"Dimer\": The model \"Dimer\" in the model file is damaged: \"Rxn 1\" names species 3 of a model "
+       "of 2 species."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    fs::remove(directory_ / kModelFileName);
+    counter_ = 0;
+    Store(ControlTestModel("Other", {"A", "B", "D"}, {{{0, -1}, {1, -1}, {2, 1}}}, {0, 1},
+                           {{4, "M"}, {30, "s"}, {15, "di"}, {6, "e"}}));
+    // Parameter tables that pass the model editor's checks: the file marks no errors.
+    Store(ControlTestModel("Dimer", {"A", "B"}, {{{0, -2}, {1, 1}}}, {0},
+                           {{4, "M"}, {30, "s"}, {15, "di"}, {6, "e"}}));
+    std::ifstream in(directory_ / kModelFileName, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t dimer = text.find("\"Dimer\"");
+    ASSERT_NE(dimer, std::string::npos);
+    const size_t mark = text.find(c.lineMark, dimer);
+    ASSERT_NE(mark, std::string::npos);
+    const size_t lineStart = text.rfind('\n', mark) + 1;
+    const size_t at = text.find(c.was, lineStart);
+    ASSERT_LT(at, text.find('\n', lineStart)) << text.substr(lineStart, 80);
+    text.replace(at, std::string(c.was).size(), c.edited);
+    std::ofstream(directory_ / kModelFileName, std::ios::binary | std::ios::trunc) << text;
+
+    PromptCatcher prompts;
+    ControlScreenModel screen(prefs_);
+    screen.ModelListLoad();
+    EXPECT_EQ(screen.modelCount, 2);
+    ASSERT_EQ(prompts.texts.size(), 1u);
+    EXPECT_EQ(prompts.texts[0].rfind("These models of the model file " + (directory_ / kModelFileName).string() +
+                                         " are damaged; mend them in the model editor before you fit with them:\n\n" +
+                                         c.named,
+                                     0),
+              0u)
+        << prompts.texts[0];
+    EXPECT_EQ(prompts.texts[0].find("Other"), std::string::npos);
+    EXPECT_FALSE(screen.slots()[0].velocityParams.errorFlag);
+    EXPECT_TRUE(screen.slots()[1].velocityParams.errorFlag);
+  }
+}
+
 TEST_F(ControlModelSlotsTest, OldModelFileIsRefused) {
   std::ofstream(directory_ / kModelFileName) << "Model file\n11\n\n";
   PromptCatcher prompts;
@@ -125,10 +185,11 @@ TEST_F(ControlModelSlotsTest, OldModelFileIsRefused) {
   EXPECT_TRUE(screen.closeRequested);
   ASSERT_EQ(prompts.texts.size(), 1u);
   EXPECT_EQ(prompts.icons[0], PromptIcon::Error);
-  EXPECT_EQ(prompts.texts[0].rfind("Before you can do fitting, simulation, or kinetic calculations, your model file must "
-                                   "be updated from v11 to v12\n\n",
-                                   0),
-            0u);
+  EXPECT_EQ(
+      prompts.texts[0].rfind("Before you can do fitting, simulation, or kinetic calculations, your model file must "
+                             "be updated from v11 to v12\n\n",
+                             0),
+      0u);
 }
 
 TEST_F(ControlModelSlotsTest, ModelChangeCarriesSharedSpeciesParametersAndComponents) {

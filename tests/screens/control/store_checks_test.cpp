@@ -13,10 +13,12 @@
 #include <memory>
 
 #include "core/data/records/core_capacities.h"
+#include "files/cell_data_file_writer.h"
 #include "files/recent_file_list.h"
 #include "screens/control/control_screen_model.h"
 #include "screens/control/last_control_file.h"
 #include "tests/screens/control/store_test_setup.h"
+#include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -97,6 +99,18 @@ TEST(StoreChecks, EachCheckStopsWithItsNumberAndMessage) {
        "The weighting for cell 1 is invalid"},
       {"run not found", [](auto& c, auto&) { c.cellRun[0].reset(); }, false, 54,
        "Brunvel was unable to locate 1 of the 1 specified datasets."},
+      {"cell data file cut short",
+       [](auto& c, auto& t) {
+         // Stored by the program's writer, then cut in half: there, but not loaded.
+         const std::string path = t.Path("data/exp/run.abr");
+         std::filesystem::create_directories(t.Path("data/exp"));
+         CellScanData2 run = testruns::SingleWavelengthRun();
+         std::string error;
+         ASSERT_TRUE(CellDataFileWrite(testruns::Request(false), run, run, path, error)) << error;
+         std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+         c.cellRun[0].reset();
+       },
+       false, 54, "These cell data files were found but cannot be read:\n\nCell 1: "},
       {"missing I-scan file",
        [](auto& c, auto&) { c.syntheticBoundary[0] = -2, c.syntheticBoundaryInit[0] = "/nonexistent/i.ra1"; }, false,
        60,

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
+#include "models/model_file.h"
 #include "models/model_record_io.h"
+#include "tests/files/control/control_test_support.h"
 #include "tests/screens/models/model_editor_test_support.h"
 
 namespace brunvel::testing {
@@ -46,6 +48,34 @@ TEST_F(ModelEditorModelTest, AnAssociationModelIsStoredAndReadsBackAsBuilt) {
   const size_t asked = answerer_.messages().size();
   EXPECT_TRUE(editor_->Exit());
   EXPECT_EQ(answerer_.messages().size(), asked);
+}
+
+// A model whose file marks its velocity table as wrong (no extinction
+// coefficient among its parameters): the box that announces the errors names
+// them.
+TEST_F(ModelEditorModelTest, AModelMarkedWithErrorsIsLoadedWithTheErrorsNamed) {
+  editor_.reset();  // the editor opens the file as it is when it starts
+  ModelRecord model = ControlTestModel("Marked", {"A", "B"}, {{{0, -2}, {1, 1}}}, {0}, {{4, "M"}, {30, "s"}});
+  ModelFileWriteFlags flags;
+  std::string error;
+  int counter = 0;
+  ASSERT_EQ(ModelFileWrite(&model, nullptr, ModelFile().string(), error, flags, nullptr, counter), kModelFileWriteDone)
+      << error;
+  editor_ = std::make_unique<ModelEditorModel>(folder_.path().string());
+  ASSERT_EQ(editor_->ModelListFill(), kModelListReady);
+  editor_->Start();
+  const int index = ListIndex("Marked");
+  ASSERT_GE(index, 0);
+  const size_t before = answerer_.messages().size();
+  ASSERT_TRUE(editor_->ModelSelect(index));
+  std::string box;
+  for (size_t i = before; i < answerer_.messages().size(); ++i)
+    if (answerer_.messages()[i].text.starts_with("There are errors")) box = answerer_.messages()[i].text;
+  EXPECT_EQ(box.rfind("There are errors in the sedimentation velocity part of this model:\n\n", 0), 0u) << box;
+  EXPECT_NE(box.find("In the sedimentation velocity section of your model,\nyou must have extinction coefficient as one "
+                     "of the parameters"),
+            std::string::npos)
+      << box;
 }
 
 TEST_F(ModelEditorModelTest, ARenamedModelIsStoredAsNewOrRenamedOrNotAtAll) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <thread>
 
@@ -12,6 +14,7 @@
 #include "platform/app_profile.h"
 #include "tests/support/file_text.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
+#include "tests/support/files/instrument_scans.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -248,6 +251,56 @@ TEST_F(PreprocessorEngineTest, CancelBeforeNewDataAndAFailedReadKeepRunSetAndPro
   EXPECT_EQ(engine.CellDataRead(nullptr, "(no files found)"), -1);
   EXPECT_EQ(engine.CurrentRun(), before);
   EXPECT_EQ(answerer_.messages().size(), asked);
+}
+
+// Scan files as the instrument writes them, one with a radius that is no
+// number (the reader keeps the points before it), one with signals that are
+// infinite or no number: the set loads with all three scans and every good
+// point, and each file's trouble is told once, naming its lines.
+TEST_F(PreprocessorEngineTest, ABadRadiusOrValueLosesOnlyItsLineAndIsToldOncePerFile) {
+  testing::InstrumentAbsorbanceRun velocity;
+  velocity.times = {1200, 1600, 2000};
+  velocity.absorbance = testing::MovingBoundary{};
+  const std::vector<std::filesystem::path> scans = testing::InstrumentAbsorbanceScansWrite(dir_.path(), velocity);
+  const auto lineReplace = [](const std::filesystem::path& scan, int point, const std::string& text) {
+    std::string bytes = testing::FileText(scan);
+    size_t at = 0;
+    for (int skipped = 0; skipped < point + 1; ++skipped) at = bytes.find('\n', at) + 1;
+    bytes.replace(at, bytes.find('\r', at) - at, text);
+    std::ofstream(scan, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  const std::string first = testing::FileText(scans[0]);
+  const size_t points = static_cast<size_t>(std::count(first.begin(), first.end(), '\n') - 2);
+  ASSERT_GT(points, 400u);
+  lineReplace(scans[1], 300, "nan 0.5000 0.0000");
+  lineReplace(scans[2], 100, "6.0500 inf 0.0000");
+  lineReplace(scans[2], 101, "6.0520 -1.0E+999 0.0000");
+  lineReplace(scans[2], 102, "6.0540 nan 0.0000");
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), scans[0].filename().string());
+  set.TypeSet(kSourceCentNormal);
+  set.ScanRangeSet(1, 3);
+
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001-00003", 0), 0);
+  ASSERT_EQ(answerer_.messages().size(), 2u);
+  EXPECT_EQ(answerer_.messages()[0].text.rfind(
+                "Bad radius nan seen in file " + scans[1].filename().string() + " at line 302:", 0),
+            0u)
+      << answerer_.messages()[0].text;
+  EXPECT_EQ(answerer_.messages()[1].text,
+            "Some values in file " + scans[2].filename().string() +
+                " are not numbers a scan can hold.\nNot read, as their signal or radius is not a number: line 104."
+                "\nStored at the bound -1000000 or 1000000, as their signal is infinite: lines 102, 103.");
+  const CellScanData2& run = *engine.CurrentRun();
+  ASSERT_EQ(run.ScanCount(), 3);
+  EXPECT_EQ(run.PointCount(0, 0), static_cast<int>(points));
+  EXPECT_EQ(run.PointCount(1, 0), 299);  // the points before the bad radius
+  ASSERT_EQ(run.PointCount(2, 0), static_cast<int>(points) - 1);
+  const std::vector<ScanPoint>& third = run.scans[2].columns[0].points;
+  EXPECT_EQ(third[99].signal, 1.0e6f);
+  EXPECT_EQ(third[100].signal, -1.0e6f);
+  for (const ScanPoint& point : third) EXPECT_TRUE(std::isfinite(point.signal));
 }
 
 TEST_F(PreprocessorEngineTest, MissingCellDataFileIsToldBeforeTheReadAndKeepsTheRun) {

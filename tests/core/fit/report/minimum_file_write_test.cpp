@@ -359,7 +359,13 @@ TEST_F(MinimumFileWrite, AFileThatCannotBeWrittenIsNamedOncePerFitAndNothingElse
   Write();
   Write();
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0], "Error opening minimum file: File = " + MINFILENAME(1) + "  Unit = 4  I/O status = 2");
+  EXPECT_EQ(boxes_[0], "Error opening minimum file: File = " + MINFILENAME(1) +
+                           "  Unit = 4  I/O status = 2\n\nThe file " + MINFILENAME(1) +
+                           " could not be written: its folder does not exist.");
+  EXPECT_EQ(UNITTABLE::OUTPUTFAILURETEXTS().size(), 1u);  // the run is stopped
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
   EXPECT_EQ(COMMON_UNCLASSIFIED::PLOTCURVES(2, 1, 1), static_cast<float>(Calc(2, 1, 1)));  // still plotted
   MINIMISERS::REPLICATEINDEX = 2;                                                          // the next fit tries again

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/services/progress_services.h"
+#include "core/data/services/unit_table.h"
 #include "core/output/output_names.h"
 #include "core/output/report_document.h"
 #include "core/output/report_texts.h"
@@ -161,18 +164,24 @@ TEST_F(ReportLines, WithoutAnImageOnlyTheBlankLineIsAdded) {
   EXPECT_EQ(FileText(dir_ / "b_Report007.txt"), "x\n \n");
 }
 
-TEST_F(ReportLines, AReportFileThatCannotBeWrittenIsShownWithItsPath) {
+// A report that cannot be written is kept, in words, as a failure of the
+// run's outputs, which stops the run; the run's end names it to the user.
+TEST_F(ReportLines, AReportFileThatCannotBeWrittenStopsTheRunWithItsPathNamed) {
+  UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
   const auto base = dir_ / "missing folder" / "b";
   BaseSet(base, 7);
   Line(0);
   const std::string path = base.string() + "_Report007.txt";
-  std::string shown = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-  EXPECT_NE(shown.find(path), std::string::npos) << shown;
+  const std::string named = "The file " + path + " could not be written: its folder does not exist.";
+  EXPECT_EQ(UNITTABLE::OUTPUTFAILURETEXTS(), std::vector<std::string>{named});
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
   Line(-1, "results stand");
   Line(-2);
-  shown = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
-  EXPECT_NE(shown.find(path), std::string::npos) << shown;
+  EXPECT_EQ(UNITTABLE::OUTPUTFAILURETEXTS(), std::vector<std::string>{named});  // named once
   EXPECT_EQ(DocumentText(), "results stand\n \n");
+  UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
 }
 
 }  // namespace
