@@ -77,7 +77,7 @@ bool PreprocessorEngine::SampleReferenceSubtract() {
     if (view_ != nullptr) view_->ProgressStep();
   });
   if (view_ != nullptr) view_->ProgressHide();
-  runs_[1].reset();
+  SlotRunSet(1, nullptr);
   currentSlot_ = 0;
   referenceReading = false;
   fringesAdjusted = false;
@@ -148,7 +148,7 @@ void PreprocessorEngine::SlotReadFinish() {
     const bool attached = runs_[1] != nullptr && BlankAttach(*runs_[0], *runs_[1]);
     BlankReadingCancel();
     if (attached) {
-      runs_[1].reset();
+      SlotRunSet(1, nullptr);
       changes |= kChangeUnknown;
       plotRanges = PlotRangesCompute();
       editedLimits = plotRanges;
@@ -165,7 +165,7 @@ void PreprocessorEngine::SlotReadFinish() {
     editedLimits = plotRanges;
     return;
   }
-  runs_[1].reset();  // a new sample: an old reference goes
+  SlotRunSet(1, nullptr);  // a new sample: an old reference goes
   fringesAdjusted = false;
 }
 

@@ -5,12 +5,17 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/gui/journey.h"
+
+namespace brunvel {
+class CFitParamsDlg;
+}
 
 namespace brunvel::testing {
 
@@ -26,6 +31,8 @@ class FitJourneyTest : public JourneyTest {
     const char* yOffset = "";               // of data set 1 (equilibrium fits); "": left as it is
     std::vector<int> fitted;                // molecular-parameter boxes right-clicked to fit
     std::string name;                       // of the screenshots
+    // What else the user does on the screen before starting (choosing scans, ...).
+    std::function<void(CFitParamsDlg&)> beforeStart;
   };
   // Fits as set up from the main menu and waits for the fit's end. Returns the
   // fit screen's parameter list row "curr" by column heading (empty when the
