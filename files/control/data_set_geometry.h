@@ -12,6 +12,9 @@ namespace brunvel {
 // is chosen.
 int DataSetSpeedStage(const CellScanData2& run, const ControlBitSet& scans);
 
+// The number of speed stages the chosen scans of run belong to.
+int DataSetSpeedCount(const CellScanData2& run, const ControlBitSet& scans);
+
 // The meniscus and base (cm) of that stage, as the file holds them (negative
 // when not located).
 float DataSetFileMeniscus(const CellScanData2& run, const ControlBitSet& scans);

@@ -141,6 +141,15 @@ bool RunDataCheck(ControlScreenModel& screen, bool storeOnly) {
       lines.push_back(fmt::sprintf("No scans were selected for run %d", number));
     else if (selected == 1 && (info.flags & kCellEquilibrium) == 0)
       lines.push_back(fmt::sprintf("Only one scan was selected for run %d; a minimum of two are required", number));
+    // An equilibrium run is fitted as one gradient at one speed: scans of
+    // several speeds in one run would be fitted at the speed of its last scan.
+    const bool equilibriumRun = run != nullptr && (info.flags & kCellEquilibrium) != 0;
+    const int speeds = equilibriumRun ? DataSetSpeedCount(*run, c.scansToFit[i]) : 0;
+    if (!storeOnly && speeds > 1)
+      lines.push_back(fmt::sprintf("The scans selected for run %d are at %d speeds, but a run is fitted at one speed: "
+                                   "choose the scans of one speed (\"Select scans to fit\") and add the cell data "
+                                   "file again as another run for each other speed",
+                                   number, speeds));
     if (static_cast<int>(lines.size()) >= kRunDataErrorLimit) {
       lines.push_back("Maximum errors reached; no more checking will be done");
       break;
@@ -193,9 +202,28 @@ bool ControlFileNameWanted(const std::string& path, const std::string& actualPat
          (!ControlFilePlaceAcceptable(path, actualPathData) && !ControlFilePlaceAcceptable(path, defPathData));
 }
 
-std::string ControlFileSaveFolder(const ControlFileRecord& c, const std::string& currentDataFolder) {
-  if (!c.cellFile[0].directory.empty()) return c.cellFile[0].directory;
-  return currentDataFolder;
+std::string ControlFileSaveFolder(const ControlFileRecord& c, const ControlFileFolders& folders) {
+  const auto accepted = [&](const std::filesystem::path& folder) {
+    return !folder.empty() &&
+           !ControlFileNameWanted((folder / "control.abc").string(), folders.actualPathData, folders.defPathData);
+  };
+  if (accepted(c.cellFile[0].directory)) return c.cellFile[0].directory;
+  const std::filesystem::path recent = std::filesystem::path(folders.recentControlFile).parent_path();
+  if (!folders.recentControlFile.empty() && accepted(recent)) return recent.string();
+  std::error_code error;
+  std::filesystem::path latest;
+  std::filesystem::file_time_type latestTime;
+  for (std::filesystem::directory_iterator it(folders.dataFolder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::filesystem::directory_entry& entry = *it;
+    std::error_code entryError;
+    if (!entry.is_directory(entryError) || !accepted(entry.path())) continue;
+    if (!folders.modelFolder.empty() && std::filesystem::equivalent(entry.path(), folders.modelFolder, entryError))
+      continue;
+    const auto changed = entry.last_write_time(entryError);
+    if (!entryError && (latest.empty() || changed > latestTime)) latest = entry.path(), latestTime = changed;
+  }
+  return latest.empty() ? folders.dataFolder : latest.string();
 }
 
 std::string ControlFilePlaceForms(const std::string& actualPathData, const std::string& defPathData) {

@@ -68,9 +68,20 @@ bool ControlFilePlaceAcceptable(const std::string& path, const std::string& root
 // or its path lies in no experiment folder of either data folder.
 bool ControlFileNameWanted(const std::string& path, const std::string& actualPathData, const std::string& defPathData);
 
-// The folder a dialog naming a new control file opens in: that of the first
-// data set's cell data file (its experiment's), else the current data folder.
-std::string ControlFileSaveFolder(const ControlFileRecord& c, const std::string& currentDataFolder);
+// Where a dialog naming a new control file may open.
+struct ControlFileFolders {
+  std::string recentControlFile;  // the most recent control file's path, if any
+  std::string dataFolder;         // the current data folder
+  std::string modelFolder;        // inside the data folder, but no experiment's
+  std::string actualPathData, defPathData;
+};
+
+// The folder a dialog naming a new control file opens in, one whose files
+// the store accepts: that of the first data set's cell data file (its
+// experiment's), else that of the most recent control file, else the most
+// recently changed experiment folder of the data folder; the data folder
+// itself only when none of these is known.
+std::string ControlFileSaveFolder(const ControlFileRecord& c, const ControlFileFolders& folders);
 
 // The lines of the refusal of a control file's place: the form a path must
 // have below each data folder, a folder named twice or not at all left out.

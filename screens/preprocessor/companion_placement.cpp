@@ -1,6 +1,8 @@
 // The placement rules of the preprocessor's companion windows.
 #include "screens/preprocessor/companion_placement.h"
 
+#include <algorithm>
+
 namespace brunvel {
 
 namespace {
@@ -70,6 +72,28 @@ CompanionPlace PlaceBelow(const ScreenRect& workArea, ScreenRect owner, bool own
     place = {owner.left, owner.bottom + kGap, true, owner.left, owner.top};
   }
   return place;
+}
+
+CompanionPlace WithinWorkArea(const ScreenRect& workArea, const ScreenRect& ownerButtons, ScreenRect companion) {
+  const int width = companion.Width(), height = companion.Height();
+  int x = std::max(workArea.left, std::min(companion.left, workArea.right - width));
+  int y = std::max(workArea.top, std::min(companion.top, workArea.bottom - height));
+  const bool coversButtons = x < ownerButtons.right && x + width > ownerButtons.left && y < ownerButtons.bottom &&
+                             y + height > ownerButtons.top;
+  if (coversButtons) y = std::max(workArea.top, ownerButtons.top - kGap - height);
+  return {x, y};
+}
+
+CompanionPlace BesideWithinWorkArea(const ScreenRect& workArea, const ScreenRect& ownerButtons,
+                                    const ScreenRect& anchor, int width, int height) {
+  const ScreenRect right{anchor.right, anchor.top, anchor.right + width, anchor.top + height};
+  const ScreenRect left{anchor.left - width, anchor.top, anchor.left, anchor.top + height};
+  const auto inside = [&workArea](const ScreenRect& r) {
+    return r.left >= workArea.left && r.top >= workArea.top && r.right <= workArea.right && r.bottom <= workArea.bottom;
+  };
+  if (inside(right)) return WithinWorkArea(workArea, ownerButtons, right);
+  if (inside(left)) return WithinWorkArea(workArea, ownerButtons, left);
+  return WithinWorkArea(workArea, ownerButtons, right);
 }
 
 }  // namespace brunvel

@@ -31,4 +31,17 @@ CompanionPlace PlaceUnderPanel(const ScreenRect& virtualScreen, const ScreenRect
 // (shrunk by 8 when maximised) and the companion goes 10 pixels under it.
 CompanionPlace PlaceBelow(const ScreenRect& workArea, ScreenRect owner, bool ownerMaximised, int height);
 
+// A companion's rectangle moved as little as needed to lie wholly in the work
+// area (its top-left corner inside when it is the larger), then, when it
+// covers the owner's buttons, up to end 10 pixels above them, never above
+// the work area's top: no companion runs off the screen or hides the
+// owner's OK and Cancel.
+CompanionPlace WithinWorkArea(const ScreenRect& workArea, const ScreenRect& ownerButtons, ScreenRect companion);
+
+// A companion beside another one (the anchor), level with its top: on its
+// right when the work area holds it there, else on its left, else where
+// WithinWorkArea puts it on the right.
+CompanionPlace BesideWithinWorkArea(const ScreenRect& workArea, const ScreenRect& ownerButtons,
+                                    const ScreenRect& anchor, int width, int height);
+
 }  // namespace brunvel

@@ -77,7 +77,7 @@ bool PreprocessorEngine::SampleReferenceSubtract() {
     if (view_ != nullptr) view_->ProgressStep();
   });
   if (view_ != nullptr) view_->ProgressHide();
-  runs_[1].reset();
+  SlotRunSet(1, nullptr);
   currentSlot_ = 0;
   referenceReading = false;
   fringesAdjusted = false;
@@ -159,7 +159,7 @@ void PreprocessorEngine::SlotReadFinish() {
                       "uncheck \"Equilibrium run\" and read the data scan run file again,\nor read the centrifuge or "
                       "run file containing the original blank scans.");
     if (attached) {
-      runs_[1].reset();
+      SlotRunSet(1, nullptr);
       changes |= kChangeUnknown;
       plotRanges = PlotRangesCompute();
       editedLimits = plotRanges;
@@ -176,7 +176,7 @@ void PreprocessorEngine::SlotReadFinish() {
     editedLimits = plotRanges;
     return;
   }
-  runs_[1].reset();  // a new sample: an old reference goes
+  SlotRunSet(1, nullptr);  // a new sample: an old reference goes
   fringesAdjusted = false;
 }
 

@@ -92,7 +92,12 @@ void PreprocessorEngine::ProfileWrite() {
   profile_->ProfileStringWrite(kSection, "centDataBrowseDir", centDataBrowseDir);
 }
 
-void PreprocessorEngine::RunInstall(std::unique_ptr<CellScanData2> run) { runs_[currentSlot_] = std::move(run); }
+void PreprocessorEngine::RunInstall(std::unique_ptr<CellScanData2> run) { SlotRunSet(currentSlot_, std::move(run)); }
+
+void PreprocessorEngine::SlotRunSet(int slot, std::unique_ptr<CellScanData2> run) {
+  if (view_ != nullptr && runs_[slot] != nullptr) view_->RunRelease(runs_[slot].get());
+  runs_[slot] = std::move(run);
+}
 
 std::optional<CFileInfo> PreprocessorEngine::NewDataPrepare(const CFileInfo* chosen, const std::string& itemText,
                                                             bool ask) {
@@ -167,7 +172,7 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
   if (result == 0 && set.sourceKind == 7) result = ReferencePair(*run, set, files);
   if (result != 0) return result;  // the previous run and set stay
 
-  runs_[currentSlot_] = std::move(run);
+  SlotRunSet(currentSlot_, std::move(run));
   CellScanData2& current = *runs_[currentSlot_];
   currentSet = set;
   lastCellData.clear();
@@ -540,11 +545,11 @@ int PreprocessorEngine::CellDataReadComplete(std::unique_ptr<CellDataReadRequest
   if (request->slot != currentSlot_) {
     // The developer's second run, read for comparison only: it waits in its
     // slot and the run shown keeps its set, its changes and its texts.
-    runs_[request->slot] = std::move(request->run);
+    SlotRunSet(request->slot, std::move(request->run));
     currentSet = request->previousSet;
     return result;
   }
-  runs_[request->slot] = std::move(request->run);
+  SlotRunSet(request->slot, std::move(request->run));
   CellScanData2& run = *runs_[request->slot];
   loadedTagBits = request->tagBits;
   loadedFormatVersion = run.cellInfo.inputCellInfoVersion != 0 ? run.cellInfo.inputCellInfoVersion

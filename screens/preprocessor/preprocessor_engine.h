@@ -74,6 +74,8 @@ class PreprocessorView : public ScanFileScreen {
   virtual bool ExperimentConditionsEdit(ExperimentInfo& info) = 0;
   // The run or its plot ranges changed: show them again.
   virtual void RunShow() = 0;
+  // The run is about to be freed: whatever still shows it lets go of it.
+  virtual void RunRelease(const CellScanData2* /*run*/) {}
 };
 
 struct PlotRanges {
@@ -261,6 +263,8 @@ class PreprocessorEngine {
   // After a set was read into the current slot: a blank is attached, a
   // reference is shown beside its sample.
   void SlotReadFinish();
+  // The one way a slot's run is replaced or freed: the screen lets go of the old run first.
+  void SlotRunSet(int slot, std::unique_ptr<CellScanData2> run);
 
   // What blank reading keeps of the data run's source.
   struct DataSource {

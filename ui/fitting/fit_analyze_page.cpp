@@ -403,11 +403,14 @@ void CFitAnalyzeDialog::OnDataFileSelect(int row, int index, bool browsed) {
   scans.Clear();
   if (cell == c.numDataSets) ++c.numDataSets;
   screen_->ExtByCellButtonShow(true);
-  // Every scan the file does not mark as bad is fitted.
-  if (const CellScanData2* run = c.cellRun[static_cast<size_t>(cell)].get()) {
+  // Every scan the file does not mark as bad is fitted, and the run shows
+  // that choice: the scans the preprocessor plotted are no choice of scans
+  // to fit, and "Select scans to fit" starts from what will be fitted.
+  if (CellScanData2* run = c.cellRun[static_cast<size_t>(cell)].get()) {
     scans.Reset(run->ScanCount());
     for (int s = 0; s < run->ScanCount(); ++s)
       if (!run->cellInfo.badScanSet.count(static_cast<int16_t>(s))) scans.Set(s);
+    run->SelectionSet(scans.Flags(run->ScanCount()));
   }
   DataSetSpectraTake(c, cell);
   DataSetDefaultLimitsSet(screen_->Model(), cell);

@@ -74,7 +74,9 @@ bool CFitParamsDlg::ControlFileNameAsk() {
   FileDialogRequest request;
   request.kind = FileDialogKind::Save;
   request.caption = "Store the control file as";
-  request.directory = ControlFileSaveFolder(c, CurrentDataDir);
+  // Where the store will accept the name typed: never a folder it then refuses.
+  request.directory = ControlFileSaveFolder(c, {reference, CurrentDataDir, prefs.actPathModel, prefs.actualPathData,
+                                                prefs.defPathData});
   request.fileName = controlFileName_.substr(controlFileName_.find_last_of("/\\") + 1);
   request.filter = "Fitting control files (*.abc);;All files (*)";
   request.defaultExtension = "abc";

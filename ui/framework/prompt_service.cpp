@@ -67,10 +67,24 @@ std::vector<ButtonChoice> ChoicesOf(PromptButtons buttons) {
   return {{B::Ok, PromptAnswer::Ok}};
 }
 
+// The window a prompt belongs to. Just after another dialog closed (a Save
+// As) no window is active yet: the prompt then goes to the modal window the
+// user is in, else to a visible window. A prompt without a parent would be a
+// main window of its own, and with the main menu hidden closing it would end
+// the program.
+QWidget* PromptParent() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip) return window;
+  return nullptr;
+}
+
 PromptAnswer ShowOnInterfaceThread(const PromptRequest& request) {
   if (PromptAnswerer* answerer = installedAnswerer.load()) return answerer->answerMessage(request);
   QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+                  QMessageBox::NoButton, PromptParent());
+  box.setAttribute(Qt::WA_QuitOnClose, false);  // a prompt never ends the program
   const std::vector<ButtonChoice> choices = ChoicesOf(request.buttons);
   for (const ButtonChoice& choice : choices) {
     QPushButton* button = box.addButton(choice.qt);
@@ -91,8 +105,9 @@ PromptAnswer ShowOnInterfaceThread(const PromptRequest& request) {
 // The paths chosen in the file dialog of `request`; empty for Cancel. A
 // proposed name with wildcards is left out: the filter already shows those files.
 QStringList FilesChosen(const FileDialogRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.caption),
-                     QString::fromStdString(request.directory), QString::fromStdString(request.filter));
+  QFileDialog dialog(PromptParent(), QString::fromStdString(request.caption), QString::fromStdString(request.directory),
+                     QString::fromStdString(request.filter));
+  dialog.setAttribute(Qt::WA_QuitOnClose, false);
   switch (request.kind) {
     case FileDialogKind::Open:
       dialog.setFileMode(QFileDialog::ExistingFile);

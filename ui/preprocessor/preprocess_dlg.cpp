@@ -449,6 +449,7 @@ void CPreprocessDlg::OnRunType(bool equilibrium) {
   if (!engine_.RunTypeSet(equilibrium)) velocity_->setChecked(true);
   CorrectionButtonsUpdate();
   StepControlsShow(3);
+  CompanionsRefresh();  // the approach to equilibrium opens once the run is one
 }
 
 void CPreprocessDlg::OnWriteAdjusted() {

@@ -173,6 +173,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
                                                     const std::string& directory, bool compress) override;
   bool ExperimentConditionsEdit(ExperimentInfo& info) override;
   void RunShow() override;
+  void RunRelease(const CellScanData2* run) override;
 
   // DataFilesScreen
   DataFilesFields& DataFilesFieldsGet() override { return fields_; }
@@ -232,6 +233,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   void OnPlotDragEnd();
   void OnPlotClick(int lParam);
   void OnPlacementTyped(PlacementBox box, const QString& text);
+  // A value typed in a placement box counts once it is complete: on Enter or
+  // when the focus leaves the box.
+  void PlacementTypedTake(PlacementBox box);
   void PlacementTextsShow();
   // The stage's speed, wavelength, temperature and scan numbers, its marks,
   // and the warning of scans without points.
@@ -344,6 +348,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   int zoomStep_ = 0;
   bool pointEditMode_ = false;
   QLineEdit* placementEdits_[6] = {};  // by PlacementBox: 1022, 1026, 1204, 1205, 1229, 1230
+  bool placementTyped_[6] = {};        // typed since its value was last taken
   QPushButton* placementButtons_[6] = {};  // by PlacementKind: -, 1225, 1027, 1030, 1214, 1213
   QPushButton* fringeButton_ = nullptr;      // 1032
   CClrButton* pointEditButton_ = nullptr;    // 3119

@@ -3,6 +3,7 @@
 // information, help and the developer's header viewer.
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,7 +220,7 @@ void CPreprocessDlg::OnHeaderShow() {
   headerWindow_->CellSet(run, engine_.loadedTagBits);
   headerWindow_->FieldsShow();
   // Placed below the preprocessor when first made; later it only comes forward.
-  if (created) CompanionPlaceBelow(*this, *headerWindow_);
+  if (created) CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), *headerWindow_);
   headerWindow_->show();
   headerWindow_->raise();
   headerWindow_->setFocus();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -128,7 +129,7 @@ void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) 
   if (summary_ == nullptr) {
     summary_ = new CScanSummaryDlg(this);
     summary_->setWindowFlag(Qt::Window);
-    CompanionPlaceBelow(*this, *summary_);
+    CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), *summary_);
   }
   summary_->run = engine_.CurrentRun();
   summary_->SummaryFill(comparison);
@@ -149,9 +150,24 @@ void CPreprocessDlg::OnShowScanSummary() {
 
 int CPreprocessDlg::SummaryFlag() const { return engine_.currentSet.sourceKind == kSourceRun ? 1 : 0; }
 
+// The approach to equilibrium means something only for an equilibrium run:
+// a velocity run, or scans whose run type is not chosen yet, keep it closed.
 void CPreprocessDlg::CompanionsRefresh() {
-  if (approachCheck_->isChecked() && PlotReplot(SummaryFlag())) return;
+  const CellScanData2* run = engine_.CurrentRun();
+  const bool equilibrium = run != nullptr && (run->cellInfo.flags & kCellEquilibrium) != 0;
+  if (approachCheck_->isChecked() && equilibrium && PlotReplot(SummaryFlag())) return;
+  if (approach_ != nullptr && !equilibrium) approach_->hide();
   ScanSummaryWindowShow({{}, 0, 0, SummaryFlag()});
+}
+
+// The companion windows keep the run they show until the next refresh; a run
+// about to be freed leaves them first, so nothing they do reads it afterwards.
+void CPreprocessDlg::RunRelease(const CellScanData2* run) {
+  if (approach_ != nullptr && approach_->cellData == run) {
+    approach_->cellData = nullptr;
+    approach_->nScans = 0;
+  }
+  if (summary_ != nullptr && summary_->run == run) summary_->run = nullptr;
 }
 
 bool CPreprocessDlg::PlotReplot(int summaryFlag) {
@@ -175,9 +191,10 @@ bool CPreprocessDlg::PlotReplot(int summaryFlag) {
   approach_->TextsClear(false, false, false);
   approach_->RangeReplot({feed.firstScan, feed.referenceScan + 1});
   ScanSummaryWindowShow({feed.rmsd, feed.firstScan, feed.referenceScan, feed.rmsd.empty() ? summaryFlag : 2});
-  // The approach window sits right of the summary, level with its top.
+  // The approach window sits right of the summary (left of it where the
+  // screen ends), level with its top.
   if (screen_.showScanSummary && summary_ != nullptr)
-    approach_->move(summary_->frameGeometry().right() + 1, summary_->frameGeometry().top());
+    CompanionPlaceBeside(*this, findChild<QDialogButtonBox*>(), *summary_, *approach_);
   return true;
 }
 
@@ -185,7 +202,7 @@ void CPreprocessDlg::ApproachWindowShow(bool show) {
   if (approach_ == nullptr) {
     approach_ = new RMSDPlotDlg(this);
     approach_->setWindowFlag(Qt::Window);
-    CompanionPlaceBelow(*this, *approach_);
+    CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), *approach_);
   } else if (show) {
     approach_->setFocus();
   }

@@ -120,26 +120,34 @@ void CPreprocessDlg::PlacementBuild() {
     placementEdits_[b]->setMaximumWidth(90);
     placementEdits_[b]->setMinimumWidth(70);
     const auto box = static_cast<PlacementBox>(b);
-    // Only the user's own typing counts: texts the program writes never feed back.
-    connect(placementEdits_[b], &QLineEdit::textEdited, this,
-            [this, box](const QString& text) { OnPlacementTyped(box, text); });
+    // Only the user's own typing counts: texts the program writes never feed
+    // back. A typed radius is taken whole, when the user leaves the box or
+    // presses Enter, never after its first key stroke.
+    connect(placementEdits_[b], &QLineEdit::textEdited, this, [this, b] { placementTyped_[b] = true; });
+    connect(placementEdits_[b], &QLineEdit::editingFinished, this, [this, box] { PlacementTypedTake(box); });
   }
   // Enter in a placement box acts there and never reaches the default button,
-  // which would store the run and end the screen: the radii were taken while
-  // typed, the jitter and fringe boxes apply their corrections.
-  placementEdits_[static_cast<int>(PlacementBox::Jitter)]->installEventFilter(new EnterApplies(this, [this] {
+  // which would store the run and end the screen: the typed value is taken,
+  // the jitter and fringe boxes apply their corrections.
+  const auto enterApplies = [this](PlacementBox box, std::function<void()> apply) {
+    placementEdits_[static_cast<int>(box)]->installEventFilter(new EnterApplies(this, [this, box, apply] {
+      PlacementTypedTake(box);
+      if (apply) apply();
+    }));
+  };
+  enterApplies(PlacementBox::Jitter, [this] {
     if (!engine_.JitterAdjustApply()) return;
     StepControlsShow(4);
     ScanPlotStart();
     CompanionsRefresh();
-  }));
-  placementEdits_[static_cast<int>(PlacementBox::Fringe)]->installEventFilter(new EnterApplies(this, [this] {
+  });
+  enterApplies(PlacementBox::Fringe, [this] {
     if (const CellScanData2* run = engine_.CurrentRun(); run != nullptr && (run->cellInfo.flags & kCellEquilibrium) == 0)
       OnFringeButton();
-  }));
+  });
   for (const PlacementBox box : {PlacementBox::Meniscus, PlacementBox::CellBase, PlacementBox::FitFrom,
                                  PlacementBox::FitTo})
-    placementEdits_[static_cast<int>(box)]->installEventFilter(new EnterApplies(this, {}));
+    enterApplies(box, {});
   fringeButton_ = new QPushButton("Subtract", this);
   fringeButton_->setObjectName(QString::number(kFringeSubtractButton));
   connect(fringeButton_, &QPushButton::clicked, this, [this] { OnFringeButton(); });
@@ -247,6 +255,8 @@ void CPreprocessDlg::PlacementBuild() {
 
 void CPreprocessDlg::StepControlsShow(int step) {
   if (screen_.stepsInPreprocessor) {
+    // Controls are switched off and on again: the one the user is in keeps the focus.
+    QWidget* focus = focusWidget();
     for (int id : StepControlledControls()) {
       if (auto* widget = findChild<QWidget*>(QString::number(id))) widget->setEnabled(false);
     }
@@ -255,6 +265,7 @@ void CPreprocessDlg::StepControlsShow(int step) {
     }
     // From step 5 the integral-fringe or blank controls follow the run.
     if (step >= 5) CorrectionButtonsUpdate();
+    if (focus != nullptr && focus->isEnabled() && focusWidget() != focus) focus->setFocus();
   }
   preprocessorStep_ = step;
   LabelColoursApply();
@@ -369,6 +380,12 @@ void CPreprocessDlg::OnPlotDragEnd() {
   PlacementTextsShow();
   ScanPlotStart();
   if (kind == PlacementKind::Jitter) CompanionsRefresh();
+}
+
+void CPreprocessDlg::PlacementTypedTake(PlacementBox box) {
+  const int b = static_cast<int>(box);
+  if (!std::exchange(placementTyped_[b], false)) return;
+  OnPlacementTyped(box, placementEdits_[b]->text());
 }
 
 void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {

@@ -374,6 +374,10 @@ void CMainMenu::ControlScreenRun(char key) {
 
   const QRect saved = geometry();
   hide();
+  // While the main menu is out of sight no window closing may end the
+  // program: the control screen and its boxes are all the user has.
+  const bool quitOnLastClosed = QGuiApplication::quitOnLastWindowClosed();
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   SendPlotMonitor("Main menu start control screen");
   const ControlScreenOutcome outcome = workflows.controlScreen(context, request);
   if (outcome.exitAction == 2) {
@@ -389,6 +393,7 @@ void CMainMenu::ControlScreenRun(char key) {
   }
   setGeometry(saved);
   show();
+  QGuiApplication::setQuitOnLastWindowClosed(quitOnLastClosed);
 
   if (outcome.accepted && outcome.exitAction == 1) {
     if (workflows.fitStart)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -410,10 +411,29 @@ TEST(ControlFileName, AskedForWhenEmptyOrOutsideEveryExperimentFolder) {
   EXPECT_FALSE(ControlFileNameWanted(data + "/exp/fit.abc", data, other));
   EXPECT_FALSE(ControlFileNameWanted(other + "/exp/fit", data, other));
 
+}
+
+// The Save As for a new control file opens where a name typed is accepted.
+TEST(ControlFileSaveFolder, OpensInAnExperimentFolderTheStoreAccepts) {
+  testing::TempDir home;
+  const std::string data = (home / "Brunvel").string();
+  std::filesystem::create_directories(home / "Brunvel" / "ModelEditor");
+  const ControlFileFolders folders{"", data, data + "/ModelEditor", data, data};
   ControlFileRecord c;
-  EXPECT_EQ(ControlFileSaveFolder(c, data), data);
+  EXPECT_EQ(ControlFileSaveFolder(c, folders), data) << "no experiment folder yet: the data folder";
+  std::filesystem::create_directories(home / "Brunvel" / "older");
+  std::filesystem::create_directories(home / "Brunvel" / "albumin");
+  std::filesystem::last_write_time(home / "Brunvel" / "older",
+                                   std::filesystem::last_write_time(home / "Brunvel" / "albumin") -
+                                       std::chrono::hours(1));
+  EXPECT_EQ(ControlFileSaveFolder(c, folders), data + "/albumin") << "the experiment changed last, not the models";
+  ControlFileFolders recent = folders;
+  recent.recentControlFile = data + "/older/fit.abc";
+  EXPECT_EQ(ControlFileSaveFolder(c, recent), data + "/older") << "the most recent control file's experiment";
+  recent.recentControlFile = data + "/fit.abc";
+  EXPECT_EQ(ControlFileSaveFolder(c, recent), data + "/albumin") << "a refused place is never offered";
   c.cellFile[0].DirAndNameSet(data + "/lysozyme", "run1.abr");
-  EXPECT_EQ(ControlFileSaveFolder(c, data), data + "/lysozyme") << "the experiment of the first data set";
+  EXPECT_EQ(ControlFileSaveFolder(c, recent), data + "/lysozyme") << "the experiment of the first data set";
 }
 
 TEST(SimulationOutputNumbered, CountsUpPastExistingFiles) {

@@ -79,5 +79,37 @@ TEST(CompanionPlacement, BelowWithAnOwnerLargerThanTheWorkAreaLeavesItInPlace) {
   EXPECT_EQ(p.y, 710);
 }
 
+// A laptop's work area with the preprocessor filling it: the companions stay
+// on the screen and off the OK/Cancel row (y 700-730 across the owner).
+TEST(CompanionPlacement, WithinTheWorkAreaAndOffTheOwnersButtons) {
+  const ScreenRect laptop{0, 0, 1366, 728};
+  const ScreenRect buttons{0, 690, 1300, 720};
+  struct Case {
+    const char* what;
+    ScreenRect companion;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"free space stays as it is", {100, 100, 500, 300}, 100, 100},
+      {"past the right edge: pulled in", {1200, 100, 1600, 300}, 966, 100},
+      {"below the screen, over the buttons: above them", {20, 738, 863, 884}, 20, 690 - 10 - 146},
+      {"taller than the room above the buttons: at the top", {20, 600, 400, 1400}, 20, 0},
+  };
+  for (const Case& c : cases) {
+    const CompanionPlace p = WithinWorkArea(laptop, buttons, c.companion);
+    EXPECT_EQ(p.x, c.x) << c.what;
+    EXPECT_EQ(p.y, c.y) << c.what;
+  }
+  // Beside the scan summary: on its right while the screen holds it, else on its left.
+  const ScreenRect summary{20, 300, 863, 446};
+  CompanionPlace p = BesideWithinWorkArea(laptop, buttons, summary, 400, 300);
+  EXPECT_EQ(p.x, 863);
+  EXPECT_EQ(p.y, 300);
+  p = BesideWithinWorkArea(laptop, buttons, {900, 300, 1300, 446}, 500, 300);
+  EXPECT_EQ(p.x, 400) << "no room on the right";
+  p = BesideWithinWorkArea(laptop, buttons, {300, 300, 1100, 446}, 500, 300);
+  EXPECT_EQ(p.x, 866) << "no room on either side: on the right, pulled in";
+}
+
 }  // namespace
 }  // namespace brunvel

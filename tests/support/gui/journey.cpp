@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "models/model_file.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -128,27 +129,9 @@ void JourneyTest::Type(QWidget& window, int box, const char* text) {
 
 std::filesystem::path JourneyTest::Preprocess(const std::vector<std::filesystem::path>& scans,
                                               const Placements& placements, int scansKept) {
-  std::vector<std::string> chosen;
-  for (const std::filesystem::path& scan : scans) chosen.push_back(scan.string());
-  answerer_.nextFilesAnswer(chosen);
   WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
-    Child<QPushButton>(dialog, 1217)->click();
-    for (int i = 0; i < 300 && (dialog.Engine().CurrentRun() == nullptr || dialog.PlotRunning()); ++i) Settle(10);
-    ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
-    EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), scansKept > 0 ? scansKept : static_cast<int>(scans.size()));
-    Child<QRadioButton>(dialog, placements.equilibrium ? 3316 : 3126)->click();
-    Child<QPushButton>(dialog, 3105)->click();  // Skip: no jitter to adjust
-    Type(dialog, 1022, placements.meniscus);
-    Type(dialog, 1026, placements.base);
-    Type(dialog, 1204, placements.fitFrom);
-    Type(dialog, 1205, placements.fitTo);
-    Settle(20);
-    Screenshot(dialog, std::string("journey_preprocess_") + placements.name);
-    WhenShown<CCellFilenameDlg>([&](CCellFilenameDlg& names) {
-      names.findChild<QLineEdit*>("1212")->setText(placements.name);
-      ClickOk(names);
-    });
-    Child<QPushButton>(dialog, 1035)->click();
+    ScansOpen(dialog, scans, scansKept);
+    if (!HasFatalFailure()) RunStore(dialog, placements);
     dialog.accept();
   });
   Press('P');
@@ -156,6 +139,48 @@ std::filesystem::path JourneyTest::Preprocess(const std::vector<std::filesystem:
     if (entry.path().extension() == ".abr" && entry.path().stem().string().ends_with(placements.name))
       return entry.path();
   return {};
+}
+
+void JourneyTest::ScansOpen(CPreprocessDlg& dialog, const std::vector<std::filesystem::path>& scans, int scansKept) {
+  std::vector<std::string> chosen;
+  for (const std::filesystem::path& scan : scans) chosen.push_back(scan.string());
+  answerer_.nextFilesAnswer(chosen);
+  const int expected = scansKept > 0 ? scansKept : static_cast<int>(scans.size());
+  Child<QPushButton>(dialog, 1217)->click();
+  SettleUntil(
+      [&] {
+        const CellScanData2* run = dialog.Engine().CurrentRun();
+        return run != nullptr && run->ScanCount() == expected && !dialog.PlotRunning();
+      },
+      20000);
+  ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+  EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), expected);
+}
+
+void JourneyTest::RunStore(CPreprocessDlg& dialog, const Placements& placements) {
+  Child<QRadioButton>(dialog, placements.equilibrium ? 3316 : 3126)->click();
+  Child<QPushButton>(dialog, 3105)->click();  // Skip: no jitter to adjust
+  PlacementsType(dialog, placements);
+  Screenshot(dialog, std::string("journey_preprocess_") + placements.name);
+  RunFileStore(dialog, placements.name);
+}
+
+void JourneyTest::PlacementsType(CPreprocessDlg& dialog, const Placements& placements) {
+  const std::pair<int, const char*> typed[] = {
+      {1022, placements.meniscus}, {1026, placements.base}, {1204, placements.fitFrom}, {1205, placements.fitTo}};
+  for (const auto& [box, text] : typed) {
+    Type(dialog, box, text);
+    KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
+  }
+  Settle(20);
+}
+
+void JourneyTest::RunFileStore(CPreprocessDlg& dialog, const char* name) {
+  WhenShown<CCellFilenameDlg>([name](CCellFilenameDlg& names) {
+    names.findChild<QLineEdit*>("1212")->setText(name);
+    ClickOk(names);
+  });
+  Child<QPushButton>(dialog, 1035)->click();
 }
 
 }  // namespace brunvel::testing

@@ -21,6 +21,10 @@
 #include "tests/support/temp_dir.h"
 #include "ui/shell/brunvel_app.h"
 
+namespace brunvel {
+class CPreprocessDlg;
+}
+
 namespace brunvel::testing {
 
 class JourneyTest : public ::testing::Test {
@@ -75,6 +79,16 @@ class JourneyTest : public ::testing::Test {
   // leaves scans out gives the number of scans the run keeps (0: all).
   std::filesystem::path Preprocess(const std::vector<std::filesystem::path>& scans, const Placements& placements,
                                    int scansKept = 0);
+  // The two halves of Preprocess on an open preprocessor. ScansOpen browses
+  // to the scan files and waits until the run is read and drawn; RunStore
+  // chooses the run type, skips the jitter step, types the placements (each
+  // finished with Enter, as the help says) and stores the run under the name.
+  void ScansOpen(CPreprocessDlg& dialog, const std::vector<std::filesystem::path>& scans, int scansKept = 0);
+  void RunStore(CPreprocessDlg& dialog, const Placements& placements);
+  // RunStore's steps: the placements of the speed shown typed, and the run
+  // stored under a name.
+  static void PlacementsType(CPreprocessDlg& dialog, const Placements& placements);
+  static void RunFileStore(CPreprocessDlg& dialog, const char* name);
 
   TempDir home_;
   ScriptedAnswerer answerer_;

@@ -41,6 +41,7 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
       QTest::mouseRelease(edit, Qt::RightButton, {}, QPoint(5, 5));
       Settle();
     }
+    if (setUp.beforeStart) setUp.beforeStart(screen);
     Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(setUp.controlFile.string()));
     Settle(20);
     Screenshot(screen, "journey_" + setUp.name + "_control_screen");

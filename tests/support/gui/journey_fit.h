@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,6 +14,10 @@
 #include "tests/support/gui/journey.h"
 
 class QTreeWidget;
+
+namespace brunvel {
+class CFitParamsDlg;
+}
 
 namespace brunvel::testing {
 
@@ -28,6 +33,8 @@ class FitJourneyTest : public JourneyTest {
     const char* yOffset = "";               // of data set 1 (equilibrium fits); "": left as it is
     std::vector<int> fitted;                // molecular-parameter boxes right-clicked to fit
     std::string name;                       // of the screenshots
+    // What else the user does on the screen before starting (choosing scans, ...).
+    std::function<void(CFitParamsDlg&)> beforeStart;
   };
   // Fits as set up from the main menu and waits for the fit's end. Returns the
   // fit screen's parameter list row "curr" by column heading (empty when the

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -191,6 +193,39 @@ TEST(PromptServiceNotices, ANoticePostedWhileOneIsOpenComesAfterIt) {
   PromptService::SetAnswerer(nullptr);
   EXPECT_EQ(TextsOf(answerer.messages()), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(answerer.deepest, 1);
+}
+
+// The road of a refused Save As: the main menu hidden, the control screen
+// open, the file dialog just closed so that no window is active, then a
+// refusal. The box belongs to the control screen, and closing it leaves the
+// program running (the application's event loop is the one a user's runs in).
+TEST(PromptServiceDialogs, ABoxShownWhenNoWindowIsActiveBelongsToTheScreenAndClosingItEndsNothing) {
+  QWidget mainMenu;  // out of sight while the control screen is open
+  QDialog screen(&mainMenu);
+  bool programEnded = false;
+  const QMetaObject::Connection ending =
+      QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&programEnded] { programEnded = true; });
+  QWidget* parent = nullptr;
+  testing::WhenShown<QMessageBox>([&parent](QMessageBox& box) {
+    parent = box.parentWidget();
+    box.accept();
+  });
+  testing::WhenShown(screen, [&screen] {
+    QApplication::setActiveWindow(nullptr);  // the Save As has just closed
+    PromptRequest refusal;
+    refusal.text = "You need to specify a complete path";
+    refusal.icon = PromptIcon::Error;
+    PromptService::Show(refusal);
+    QTimer::singleShot(20, &screen, [&screen] { screen.accept(); });  // the user goes on
+  });
+  QTimer::singleShot(0, [&screen] {
+    screen.exec();
+    QCoreApplication::exit(0);
+  });
+  QApplication::exec();
+  QObject::disconnect(ending);
+  EXPECT_EQ(parent, &screen);
+  EXPECT_FALSE(programEnded);
 }
 
 // Without an answerer the notice is the program's real message box.

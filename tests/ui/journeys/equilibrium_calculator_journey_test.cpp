@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/journey_fit.h"
@@ -29,7 +30,73 @@ using namespace testing;
 constexpr double kKeq = 1e5;      // per molar
 constexpr double kLoading = 1e-5;  // molar, as monomer
 
-class EquilibriumCalculatorJourney : public JourneyTest {};
+class EquilibriumCalculatorJourney : public JourneyTest {
+ protected:
+  // The dimer model chosen, its constant and a loading of A in mol/L typed.
+  static void DimerCalculationType(CFitParamsDlg& screen) {
+    auto* models = Child<QComboBox>(screen, kModelCombo);
+    models->setCurrentIndex(models->findText("Dimer"));
+    Settle();
+    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
+    QWidget& rows = *screen.AnalysisPage();
+    auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
+    MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));
+    Settle();
+    Type(rows, kRowLoadConcEdit, "1e-5");
+  }
+  // The monomer and dimer the fit screen lists agree with mass action and the mass balance.
+  void MassBalanceConcentrationsExpect() {
+    const double monomer = (std::sqrt(1.0 + 8.0 * kKeq * kLoading) - 1.0) / (4.0 * kKeq);
+    const QTreeWidget& list = *CFitScreen::Of(*App().mainWindow()).parameterList();
+    const double a = FitListLastValue(list, "(A), mol/L"), a2 = FitListLastValue(list, "(A2), mol/L");
+    EXPECT_NEAR(a, monomer, 1e-4 * monomer);
+    EXPECT_NEAR(a2, kKeq * monomer * monomer, 1e-4 * monomer);
+  }
+};
+
+// A user who leaves the control file unnamed gets a Save As that opens in
+// the experiment folder of the run on disk, where the name typed is
+// accepted; a place the store refuses all the same (the data folder itself)
+// brings the user back to the screen with the program running, and the next
+// store runs the calculation.
+TEST_F(EquilibriumCalculatorJourney, JourneyTheSaveAsOffersAnAcceptedFolderAndARefusalKeepsTheScreen) {
+  ASSERT_TRUE(Start());
+  ModelRecord model = DimerModelRecord("Dimer");
+  model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
+  ModelAdd(model);
+  const std::filesystem::path experiment = DataFolder() / "albumin";
+  std::filesystem::create_directories(experiment);
+  InstrumentAbsorbanceRun run;  // the user's run, as the instrument left it
+  run.times = {600, 1200};
+  run.absorbance = EquilibriumGradient{};
+  InstrumentAbsorbanceScansWrite(experiment, run);
+
+  bool refusedThenBack = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    DimerCalculationType(screen);
+    answerer_.nextFileAnswer((DataFolder() / "calculation.abc").string());  // no experiment folder
+    auto* start = Child<QPushButton>(screen, 1);
+    start->setFocus(Qt::MouseFocusReason);
+    MouseClick(start, start->rect().center());
+    Settle(20);
+    refusedThenBack = screen.isVisible() && !MessagesSinceStart().empty() &&
+                      MessagesSinceStart().back().starts_with("You need to specify a complete path");
+    answerer_.nextFileAnswer((experiment / "calculation.abc").string());
+    ControlScreenStart(screen);
+  });
+  Press('E');
+  EXPECT_TRUE(refusedThenBack) << "the refusal leaves the user on the control screen";
+  const std::vector<FileDialogRequest> dialogs = answerer_.fileDialogs();
+  ASSERT_GE(dialogs.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(dialogs[dialogs.size() - 2].directory), experiment)
+      << "the first Save As opens where its name is accepted";
+  ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
+  Settle(50);
+  EXPECT_TRUE(std::filesystem::is_regular_file(experiment / "calculation.abc"));
+  EXPECT_EQ(MessagesSinceStart().size(), 1u) << "the one refusal, nothing more";
+  EXPECT_TRUE(App().mainWindow()->isVisible());
+  MassBalanceConcentrationsExpect();
+}
 
 TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBalanceConcentrations) {
   ASSERT_TRUE(Start());

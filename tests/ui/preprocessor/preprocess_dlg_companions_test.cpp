@@ -151,14 +151,18 @@ TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAnd
     EXPECT_EQ(table->item(3, 9)->text(), "Ref scan");
     ASSERT_EQ(approach->rmsd.size(), 4u);
     Screenshot(*approach, "preprocess_approach_window");
-    // Beside the summary, level with its top.
+    // Beside the summary, on the screen.
     auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
     EXPECT_EQ(approach->frameGeometry().left(), summary->frameGeometry().right() + 1);
-    EXPECT_EQ(approach->frameGeometry().top(), summary->frameGeometry().top());
+    EXPECT_TRUE(dialog.screen()->availableGeometry().contains(approach->frameGeometry()));
 
-    // A typed jitter radius voids the computed radius range.
+    // A typed jitter radius voids the computed radius range once it is whole
+    // (the user leaves the box).
     EXPECT_FALSE(Child<QLineEdit>(*approach, RMSDPlotDlg::kRadiusFromEdit)->text().isEmpty());
-    QTest::keyClicks(Child<QLineEdit>(dialog, CPreprocessDlg::kJitterAtEdit), "6.1");
+    auto* jitterAt = Child<QLineEdit>(dialog, CPreprocessDlg::kJitterAtEdit);
+    QTest::keyClicks(jitterAt, "6.1");
+    EXPECT_FALSE(Child<QLineEdit>(*approach, RMSDPlotDlg::kRadiusFromEdit)->text().isEmpty()) << "not yet whole";
+    Q_EMIT jitterAt->editingFinished();  // what the box sends when the user leaves it
     EXPECT_TRUE(Child<QLineEdit>(*approach, RMSDPlotDlg::kRadiusFromEdit)->text().isEmpty());
     EXPECT_TRUE(Child<QPushButton>(*approach, RMSDPlotDlg::kReplotButton)->isEnabled());
 

@@ -204,10 +204,13 @@ TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDo
   const CellScanData2* run = dialog.Engine().CurrentRun();
   auto* from = Child<QLineEdit>(dialog, CPreprocessDlg::kFitFromEdit);
   auto* to = Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit);
+  const float before = run->cellInfo.xFitRange0;
   from->setFocus();
   QTest::keyClicks(from, "6.4");
-  to->setFocus();
+  EXPECT_EQ(run->cellInfo.xFitRange0, before) << "taken once the user leaves the box or presses Enter";
+  to->setFocus();  // leaving "from"
   QTest::keyClicks(to, "6.1");
+  QTest::keyClick(to, Qt::Key_Return);
   EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.4f);  // typed ends stay as typed
   EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 6.1f);
   dialog.Engine().changes = 0;
