@@ -388,10 +388,6 @@ TEST_F(ModelSetup, DeveloperOptionThirtyLimitsTheSpecies) {
   EXPECT_EQ(COMMON_SPECIES::NSPECIES, 12);
 }
 
-}  // namespace
-
-namespace {
-
 // One decay step of the kinetic integrator, as the kinetics make it.
 void DecayIntegrate() {
   auto decay = [](const double&, const double* y, double* dydx, double*) { dydx[0] = -y[0]; };
@@ -404,8 +400,6 @@ void DecayIntegrate() {
   ODE_INTEGRATORS::ODEINT(y, 1, 0.0, 1.0, thread, rpar, 1e-8, 1.0, 1e-12, nok, nbad, decay, ODE_INTEGRATORS::BSSTEP, 1000, fail,
          message, 80);
 }
-
-}  // namespace
 
 // Developer option 5 sends the integrator's lines to "<control file>_ODEInt<n>.txt".
 TEST_F(ModelSetup, DeveloperOptionFiveWritesTheIntegratorsLines) {
@@ -429,3 +423,5 @@ TEST_F(ModelSetup, DeveloperOptionFiveWritesTheIntegratorsLines) {
   brunvel::ModelSetupCommonTail();
   EXPECT_EQ(ODE_INTEGRATORS::ODEDEBUG, 0);
 }
+
+}  // namespace
