@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/fitting/fit_tool_bar.h"
 #include "ui/shell/main_menu.h"
@@ -70,7 +73,7 @@ class FitMultiWavelengthJourney : public FitJourneyTest {
   }
 };
 
-TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBothMasses) {
+TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBothMassesAndAGoneSpectrumStopsTheNextFit) {
   ASSERT_TRUE(Start());
   ModelAdd(TwoSpeciesModelRecord("Two ideal"));
   const fs::path experiment = DataFolder() / "spectra";
@@ -142,6 +145,32 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
   EXPECT_TRUE(drawn.contains("270.0 nm")) << drawn.join(" | ").toStdString();
   Screenshot(menu, "journey_fit_multi_wavelength_choice");
   QTest::mouseClick(&screen, Qt::LeftButton, {}, screen.stopButtonRect().center());
+
+  // B's spectrum file gone, the last control file started again: the fit
+  // says which file it could not read and ends without a result.
+  fs::remove(spectrumB);
+  const size_t before = MessagesSinceStart().size();
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& again) {
+    Child<QPushButton>(again, CFitParamsDlg::kLastButton)->click();
+    Settle(20);
+    ControlScreenStart(again);
+  });
+  menu.repeatChoice = false;
+  Press('F');
+  ASSERT_TRUE(RunEnded(60000));
+  Settle(50);
+  Screenshot(menu, "journey_fit_multi_wavelength_missing_spectrum");
+  const std::vector<std::string> messages = MessagesSinceStart();
+  EXPECT_TRUE(std::any_of(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end(),
+                          [&](const std::string& text) { return text.find(spectrumB.string()) != std::string::npos; }))
+      << "a message names the missing file";
+  const QStringList status = DrawnTexts(CFitScreen::Of(menu));
+  EXPECT_TRUE(status.contains("Errors occurred while reading the spectrum file for run 1."))
+      << status.join(" | ").toStdString();
+  EXPECT_TRUE(status.contains(QString::fromStdString("File was " + spectrumB.string())))
+      << status.join(" | ").toStdString();
+  EXPECT_EQ(CFitScreen::Of(menu).parameterList()->topLevelItemCount(), 0) << "no fitted values are listed";
+  QTest::mouseClick(&CFitScreen::Of(menu), Qt::LeftButton, {}, CFitScreen::Of(menu).stopButtonRect().center());
 }
 
 }  // namespace
