@@ -11,6 +11,7 @@
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"
 #include "files/control/ext_coeff_wavelengths.h"
+#include "files/control/extinction_coeff_file.h"
 #include "screens/preprocessor/simulated_run_handover.h"
 #include "tests/files/fit_run/control_file_fit_run.h"
 #include "tests/support/scoped_table.h"
@@ -39,10 +40,12 @@ class MultiWavelengthSimulationRun : public ControlFileFitRun {
     return path.string();
   }
 
-  // Stores the simulation of A at the scan format and runs it; the cell data
-  // file goes to simulated<format>.abr.
-  int32_t Simulate(uint8_t format) {
-    ModelStore();
+  // Stores the simulation of the model's species (A first) at the scan
+  // format, with what more adds to the control screen's record, and runs it;
+  // the cell data file goes to simulated<format>.abr.
+  int32_t Simulate(uint8_t format, const std::vector<std::string>& species = {"A"},
+                   const std::function<void(ControlFileRecord&)>& more = {}) {
+    ModelStore(species);
     ControlDataSet set;
     set.cellPath = (dir_ / "none.abr").string();
     set.scans = ScanBits(0, 1);
@@ -78,6 +81,7 @@ class MultiWavelengthSimulationRun : public ControlFileFitRun {
       c.simulationWritesAbr = true;
       c.simulationWritesScans = true;
       c.simulationAbrPath = (dir_ / ("simulated" + std::to_string(format) + ".abr")).string();
+      if (more) more(c);
       screen.SimulateModeSet(true, ExtCoeffWavelengthsReaderFor(screen));
     });
     if (::testing::Test::HasFatalFailure()) return -99;
@@ -131,6 +135,42 @@ TEST_F(MultiWavelengthSimulationRun, EveryChosenWavelengthIsWrittenWithItsSpectr
     }
     ReportClear();
   }
+  EXPECT_TRUE(prompts_.texts.empty()) << prompts_.texts.front();
+}
+
+// B's spectrum is A's doubled by an equation of the control file: the
+// simulation writes the derived spectrum beside its output, and the
+// extinction-coefficient reader reads it back at every chosen wavelength.
+TEST_F(MultiWavelengthSimulationRun, ASpectrumEquationWritesTheDerivedSpectrum) {
+  ASSERT_EQ(Simulate(3, {"A", "B"},
+                     [](ControlFileRecord& c) {
+                       c.speciesName[1] = "B";
+                       c.componentOfSpecies[1] = 1;
+                       c.component[1] = 1;
+                       const double values[3] = {60000.0, c.molPar[1][0], 1.0};
+                       for (int p = 0; p < 3; ++p) {
+                         c.molPar[p][1] = values[p];
+                         c.molParLo[p][1] = c.molParHi[p][1] = NO_VALUE;
+                         c.molParHeld[p][1] = true;
+                       }
+                       c.molParCell[1][0] = 1.0;
+                       c.loadConc[0][1] = 0.2;
+                       c.loadConcLo[0][1] = c.loadConcHi[0][1] = NO_VALUE;
+                       c.loadConcHeld[0][1] = true;
+                       c.extCoeffPath[1][0] = c.extCoeffPath[0][0];  // replaced by the equation
+                       c.eqnU = {"e(1,2)=2*e(1,1)"};
+                     }),
+            0)
+      << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  int32_t count = 0, minimumKey = 0;
+  ExtCoeffTable entries;
+  ASSERT_EQ(ExtCoeffFileRead((dir_ / "ExtCoeff_B_derived.txt").string(), count, entries, minimumKey), 0);
+  ASSERT_EQ(count, static_cast<int32_t>(kSimWavelengths.size()));
+  for (size_t w = 0; w < kSimWavelengths.size(); ++w) {
+    EXPECT_EQ(entries[w].wavelengthKey, kSimWavelengths[w]);
+    EXPECT_NEAR(entries[w].coefficient, 2.0 * kSimSpectrum[w], 1e-9);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "ExtCoeff_A_derived.txt")) << "A's spectrum is read, not derived";
   EXPECT_TRUE(prompts_.texts.empty()) << prompts_.texts.front();
 }
 

@@ -44,29 +44,54 @@ double EquilibriumGradient::operator()(double r, double /*t*/) const {
   return baseline + atReference * std::exp(0.5 * sigma * (r * r - reference * reference));
 }
 
+namespace {
+
+// One scan file of the run at time t and wavelength nm, the signal at radius
+// r being signal(r).
+void InstrumentScanFileWrite(const std::filesystem::path& path, const InstrumentAbsorbanceRun& run, int t, int nm,
+                             const std::function<double(double r)>& signal) {
+  std::mt19937 steps(run.seed);
+  std::uniform_int_distribution<int> thousandths(1, 3);
+  const double omega = run.rpm * 2.0 * kPi / 60.0;
+  std::ofstream out(path, std::ios::binary);
+  char omega2t[32];
+  std::snprintf(omega2t, sizeof omega2t, "%.4E", omega * omega * t);
+  out << run.description << "\r\n"
+      << "R " << run.cell << ' ' << Formatted("%.1f", run.temperature, 0, 0) << ' ' << run.rpm << ' ' << t << ' '
+      << omega2t << ' ' << nm << " 1\r\n";
+  // The same irregular radii in every scan of a cell, as a step scan gives them.
+  for (double r = run.firstRadius; r <= run.lastRadius; r += 0.001 * thousandths(steps))
+    out << Formatted("%.4f %.5f %.5f", r, signal(r), 0.005) << "\r\n";
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::filesystem::path& folder,
                                                                   const InstrumentAbsorbanceRun& run,
                                                                   int firstNumber) {
   std::vector<std::filesystem::path> paths;
-  std::mt19937 steps(run.seed);
-  std::uniform_int_distribution<int> thousandths(1, 3);
-  const double omega = run.rpm * 2.0 * kPi / 60.0;
   for (size_t k = 0; k < run.times.size(); ++k) {
     char name[32];
     std::snprintf(name, sizeof name, "%05d.RA%d", firstNumber + static_cast<int>(k), run.cell);
-    const std::filesystem::path path = folder / name;
-    std::ofstream out(path, std::ios::binary);
-    const double t = run.times[k];
-    char omega2t[32];
-    std::snprintf(omega2t, sizeof omega2t, "%.4E", omega * omega * t);
-    out << run.description << "\r\n"
-        << "R " << run.cell << ' ' << Formatted("%.1f", run.temperature, 0, 0) << ' ' << run.rpm << ' '
-        << run.times[k] << ' ' << omega2t << ' ' << run.wavelength << " 1\r\n";
-    // The same irregular radii in every scan of a cell, as a step scan gives them.
-    steps.seed(run.seed);
-    for (double r = run.firstRadius; r <= run.lastRadius; r += 0.001 * thousandths(steps))
-      out << Formatted("%.4f %.5f %.5f", r, run.absorbance(r, t), 0.005) << "\r\n";
-    paths.push_back(path);
+    const int t = run.times[k];
+    paths.push_back(folder / name);
+    InstrumentScanFileWrite(paths.back(), run, t, run.wavelength, [&](double r) { return run.absorbance(r, t); });
+  }
+  return paths;
+}
+
+std::vector<std::filesystem::path> InstrumentRunIdScansWrite(const std::filesystem::path& folder,
+                                                             const InstrumentSpectralRun& run) {
+  std::vector<std::filesystem::path> paths;
+  for (size_t k = 0; k < run.scan.times.size(); ++k) {
+    const int t = run.scan.times[k];
+    for (const int nm : run.wavelengths) {
+      char name[64];
+      std::snprintf(name, sizeof name, "RunID%d-s0001-c%d-s%04d-w%d-r_-n1.ra%d", run.runId, run.scan.cell,
+                    static_cast<int>(k) + 1, nm, run.scan.cell);
+      paths.push_back(folder / name);
+      InstrumentScanFileWrite(paths.back(), run.scan, t, nm, [&](double r) { return run.absorbance(r, t, nm); });
+    }
   }
   return paths;
 }

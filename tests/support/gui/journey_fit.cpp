@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -11,12 +12,30 @@
 #include <cmath>
 
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/fitting/ext_coeff_file_dlg.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel::testing {
+
+void FitJourneyTest::SpectraType(QWidget& page, const std::vector<std::filesystem::path>& spectra) {
+  WhenShown<QMenu>([](QMenu& menu) {
+    const QAction* files = menu.findChild<QAction*>(QString::number(CFitAnalyzeDialog::kExtCoeffFile));
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(files->isEnabled()) << "the row of a multi-wavelength run offers its spectrum files";
+    MouseClick(&menu, menu.actionGeometry(const_cast<QAction*>(files)).center());
+  });
+  WhenShown<ExtinctionCoeffFileDlg>([&](ExtinctionCoeffFileDlg& dialog) {
+    for (size_t s = 0; s < spectra.size(); ++s)
+      Type(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + static_cast<int>(s), spectra[s].string().c_str());
+    ClickOk(dialog);
+  });
+  MousePress(Child<QWidget>(page, 1172), QPoint(5, 5), Qt::RightButton);  // the row's file box
+  MouseRelease(Child<QWidget>(page, 1172), QPoint(5, 5), Qt::RightButton);
+  Settle();
+}
 
 std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
   CMainMenu& menu = *App().mainWindow();
@@ -33,7 +52,8 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
     Child<QPushButton>(page, 3099)->click();  // Browse
     Settle();
     for (const auto& [box, text] : setUp.values) Type(screen, box, text);
-    Type(page, 2800, setUp.loadingConcentration);
+    for (size_t k = 0; k < setUp.loadingConcentrations.size(); ++k)
+      Type(page, 2800 + static_cast<int>(k), setUp.loadingConcentrations[k]);
     if (*setUp.yOffset) Type(page, 3035, setUp.yOffset);
     for (const int box : setUp.fitted) {
       auto* edit = Child<QLineEdit>(screen, box);
@@ -41,6 +61,7 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
       QTest::mouseRelease(edit, Qt::RightButton, {}, QPoint(5, 5));
       Settle();
     }
+    if (!setUp.spectra.empty()) SpectraType(page, setUp.spectra);
     if (setUp.beforeStart) setUp.beforeStart(screen);
     Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(setUp.controlFile.string()));
     Settle(20);

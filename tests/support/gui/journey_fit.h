@@ -29,9 +29,13 @@ class FitJourneyTest : public JourneyTest {
     std::filesystem::path controlFile;  // typed into the control-file box
     // Molecular-parameter boxes (by id) and the starting values typed into them.
     std::vector<std::pair<int, const char*>> values;
-    const char* loadingConcentration = "";  // of the first component in data set 1
+    // Of the components of data set 1, in order.
+    std::vector<const char*> loadingConcentrations;
     const char* yOffset = "";               // of data set 1 (equilibrium fits); "": left as it is
     std::vector<int> fitted;                // molecular-parameter boxes right-clicked to fit
+    // The species' spectrum files of a multi-wavelength data set 1, typed
+    // into the dialog its row's menu opens ("Extinction coeff file").
+    std::vector<std::filesystem::path> spectra{};
     std::string name;                       // of the screenshots
     // What else the user does on the screen before starting (choosing scans, ...).
     std::function<void(CFitParamsDlg&)> beforeStart;
@@ -41,6 +45,11 @@ class FitJourneyTest : public JourneyTest {
   // fit did not end); the control screen and the fit screen are saved as
   // screenshots at 1366x768, the fit screen left open.
   std::map<std::string, double> Fit(const FitSetUp& setUp);
+
+ private:
+  // Opens the spectrum files of data set 1 from its row's menu on the
+  // control screen's analysis page and types the species' files.
+  void SpectraType(QWidget& page, const std::vector<std::filesystem::path>& spectra);
 };
 
 // The number under the heading (trimmed) in the last row of the fit screen's

@@ -96,10 +96,13 @@ void detail::WhenModalShown(const QMetaObject& type, std::function<void(QWidget&
   WhenFound(
       PendingActions(),
       [&type]() -> QWidget* {
-        QWidget* window = QApplication::activeModalWidget();
-        const bool found = window != nullptr && window->metaObject()->inherits(&type) && window->isVisible() &&
-                           !window->property("actedOn").toBool();
-        return found ? window : nullptr;
+        // A popup menu's loop holds the user as a modal window's does.
+        for (QWidget* window : {QApplication::activePopupWidget(), QApplication::activeModalWidget()}) {
+          if (window != nullptr && window->metaObject()->inherits(&type) && window->isVisible() &&
+              !window->property("actedOn").toBool())
+            return window;
+        }
+        return nullptr;
       },
       [act](QWidget& window) {
         window.setProperty("actedOn", true);

@@ -50,13 +50,13 @@ void MouseDrag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button =
 void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               const QString& text = QString());
 
-// Acting on windows that a modal loop shows. A test arranges the action, then
+// Acting on windows that a modal loop shows (dialogs and popup menus). A test arranges the action, then
 // opens the window; the action runs from the window's own event loop.
 namespace detail {
 void WhenModalShown(const QMetaObject& type, std::function<void(QWidget&)> act);
 }
-// Runs act on the next visible modal window of type Window that no earlier
-// action has acted on, as soon as it shows.
+// Runs act on the next visible modal window (or popup menu) of type Window
+// that no earlier action has acted on, as soon as it shows.
 template <class Window>
 void WhenShown(std::function<void(Window&)> act) {
   detail::WhenModalShown(Window::staticMetaObject, [act](QWidget& window) { act(static_cast<Window&>(window)); });

@@ -52,7 +52,7 @@ TEST_F(FitEquilibriumJourney, JourneyAFittedEquilibriumRunGivesTheMOfItsSpecies)
                                                     .values = {{MolecularBox(0), "12000"},
                                                                {MolecularBox(1), "0.27"},  // density increment
                                                                {MolecularBox(2), "1"}},    // extinction coefficient
-                                                    .loadingConcentration = "0.2",
+                                                    .loadingConcentrations = {"0.2"},
                                                     .yOffset = "0",
                                                     .fitted = {MolecularBox(0)},
                                                     .name = "fit_equilibrium"});

@@ -66,7 +66,7 @@ TEST_F(FitVelocityJourney, JourneyAFittedVelocityRunGivesTheSAndMOfItsSpecies) {
                                                                {MolecularBox(1), "3"},
                                                                {MolecularBox(2), "0.27"},
                                                                {MolecularBox(3), "1"}},
-                                                    .loadingConcentration = "0.5",
+                                                    .loadingConcentrations = {"0.5"},
                                                     .fitted = {MolecularBox(0), MolecularBox(1)},
                                                     .name = "fit_velocity"});
   ASSERT_FALSE(HasFailure());
