@@ -32,7 +32,9 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/services/whole_file_writer.h"
+#include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
+#include "core/fit/number_to_text.h"
 #include "core/output/output_names.h"
 
 namespace CLAVSIM_SUBS {
@@ -267,7 +269,8 @@ std::string ScanTable(const ClaverieState& st) {
     const bool listed = lists.allocated() && run <= lists.extent(1) && lists(run).WAVELENGTHS.allocated() &&
                         w <= lists(run).WAVELENGTHS.extent(1);
     const double nm = listed ? lists(run).WAVELENGTHS(w) / 10.0 : RUNINFO::WAVELENGTHNM(run);
-    block += FortranWrite("(A23)", FortranWrite("('scansHat ',F0.1,' nm')", nm));
+    const std::string wavelength = brunvel::NUMBERTOTEXT(1, 9, 4, nm);
+    block += FortranWrite("(A23)", "scansHat " + std::string(brunvel::TrailingBlanksTrimmed(wavelength)) + " nm");
   }
   for (int32_t i = 1; i <= n; ++i) {
     block += '\n' + FortranWrite("(I8,ES23.14)", i, Radius(i, run));

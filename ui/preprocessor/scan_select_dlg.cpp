@@ -3,6 +3,7 @@
 #include "ui/preprocessor/scan_select_dlg.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -18,6 +19,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "screens/shell/fit_screen_layout.h"
+#include "ui/controls/my_static.h"
 #include "ui/preprocessor/scan_select_asst.h"
 
 namespace brunvel {
@@ -108,8 +110,8 @@ CScanSelectDlg::CScanSelectDlg(QWidget* parent)
     : ScanSelectClass(parent),
       canvas_(new ScanGridCanvas(this)),
       instructions_(new QLabel("INSTRUCTIONS GO HERE", this)),
-      columnHeader_(new QLabel(this)),
-      rowHeader_(new QLabel(this)),
+      columnHeader_(new CMyStatic(this)),
+      rowHeader_(new CMyStatic(this)),
       badList_(new QLineEdit(this)),
       copyPlot_(new QPushButton("Copy from Preprocessor's list of scans chosen to plot", this)),
       ok_(new QPushButton("OK", this)) {
@@ -123,7 +125,12 @@ CScanSelectDlg::CScanSelectDlg(QWidget* parent)
   instructions_->setPalette(notes);
   columnHeader_->setObjectName(QString::number(kColumnHeader));
   rowHeader_->setObjectName(QString::number(kRowHeader));
-  rowHeader_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  rowHeader_->alignTop = true;  // the rows' numbers stack downwards from the first row
+  for (CMyStatic* header : {columnHeader_, rowHeader_}) {
+    header->textFont = &headerFont_;
+    header->textColour = 0xFF0000;  // blue
+    header->backColour = ColorRefOf(palette().button().color());
+  }
   badList_->setObjectName(QString::number(kBadScansEdit));
   copyPlot_->setObjectName(QString::number(kCopyPlotListButton));
   copyPlot_->setAutoDefault(false);
@@ -196,28 +203,22 @@ bool CScanSelectDlg::Setup() {
   layout_ = GridLayoutCompute(s.scanCount, s.largestScanNumber, scale);
   boxes_.assign(static_cast<size_t>(layout_.boxCount), Box{});
   canvas_->setFixedSize(layout_.perRow * layout_.boxSize + 1, layout_.rows * layout_.boxSize + 1);
-  columnHeader_->setStyleSheet("color: rgb(0,0,255)");
-  rowHeader_->setStyleSheet("color: rgb(0,0,255)");
-  if (layout_.numberedHeaders) {
-    QFont font("Tahoma");
-    font.setBold(true);
-    font.setPointSizeF(layout_.headerFont / 10.0);
-    columnHeader_->setFont(font);
-    rowHeader_->setFont(font);
-    QString columns, rows;
-    for (const std::string& item : GridColumnHeaderItems(layout_))
-      columns += QString::fromStdString(item).trimmed().rightJustified(3);
-    columnHeader_->setText(columns);
-    for (const std::string& item : GridRowHeaderItems(layout_)) rows += QString::fromStdString(item).trimmed() + "\n";
-    rowHeader_->setText(rows.trimmed());
-    rowHeader_->show();
-  } else {
-    QFont font("MS Sans Serif", 9);
-    font.setBold(true);
-    columnHeader_->setFont(font);
-    columnHeader_->setText(kGridHeaderInvitation);
-    rowHeader_->hide();
-  }
+  // Each header item stands over (or beside) its column (or row) of boxes.
+  columnHeader_->partStepX = layout_.boxSize;
+  rowHeader_->partStepY = layout_.boxSize;
+  headerFont_ = layout_.numberedHeaders ? QFont("Tahoma") : QFont("MS Sans Serif", 9);
+  headerFont_.setBold(true);
+  if (layout_.numberedHeaders) headerFont_.setPointSizeF(layout_.headerFont / 10.0);
+  QString columns, rows;
+  for (const std::string& item : GridColumnHeaderItems(layout_)) columns += QString::fromStdString(item);
+  for (const std::string& item : GridRowHeaderItems(layout_)) rows += QString::fromStdString(item);
+  const QFontMetrics metrics(headerFont_);
+  const int columnHeaderWidth = layout_.numberedHeaders ? canvas_->width() : metrics.horizontalAdvance(columns);
+  columnHeader_->setFixedSize(columnHeaderWidth, metrics.height());
+  rowHeader_->setFixedSize(metrics.horizontalAdvance("00000 "), canvas_->height());
+  columnHeader_->TextSet(columns);
+  rowHeader_->TextSet(rows);
+  rowHeader_->setVisible(layout_.numberedHeaders);
 
   model_.ModelBuild(s);
   model_.BoxMapSize(layout_.boxCount);

@@ -3,12 +3,15 @@
 // several scans bad.
 #pragma once
 
+#include <QFont>
+
 #include <cstdint>
 #include <vector>
 
 #include "screens/preprocessor/scan_grid_layout.h"
 #include "ui/preprocessor/scan_select_class.h"
 
+class CMyStatic;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -78,8 +81,9 @@ class CScanSelectDlg : public ScanSelectClass {
   std::vector<Box> boxes_;
   ScanGridCanvas* canvas_;
   QLabel* instructions_;     // 3353
-  QLabel* columnHeader_;     // 6033
-  QLabel* rowHeader_;        // 6034
+  CMyStatic* columnHeader_;  // 6033
+  CMyStatic* rowHeader_;     // 6034
+  QFont headerFont_;         // the headers' font, set for each layout
   QLineEdit* badList_;       // 5523
   QPushButton* copyPlot_;    // 2945
   QPushButton* ok_;          // 1

@@ -20,6 +20,7 @@
 #include "core/claverie/simulation_listings.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/parameter_table.h"
+#include "core/data/records/run_info.h"
 #include "core/data/services/unit_table.h"
 #include "core/output/output_names.h"
 #include "tests/core/claverie/claverie_world.h"
@@ -120,6 +121,8 @@ TEST_F(DebugListings, EveryListingIsWrittenAndTheRunIsUnchanged) {
   CLAVERIEINFO::DUMPWRITTEN.fill(0);  // no species' dump written yet, whatever an earlier test marked
   FITINFO::DEVELOPERPARAMS(5) = 0.0;  // dump window of output 12: the first 100 s
   FITINFO::DEVELOPERPARAMS(6) = 100.0;
+  RUNINFO::WLFITTEMP_FREE(0);  // no fitted wavelength list: the run's own wavelength heads output 10
+  RUNINFO::WAVELENGTHNM(1) = 280.5;
   world.simulate();
   const std::vector<double> quiet = Signal(p.points, 3);
 
@@ -144,6 +147,7 @@ TEST_F(DebugListings, EveryListingIsWrittenAndTheRunIsUnchanged) {
   EXPECT_NE(Contents(Listing(19)).find(" t=  3.7"), std::string::npos);  // from the first hour on
   EXPECT_EQ(Contents(Listing(19)).find(" t=  1."), std::string::npos);
   EXPECT_NE(Contents(Listing(18)).find("OMP th0/1"), std::string::npos);
+  EXPECT_NE(Contents(Listing(10)).find("B/x      scansHat 280.5 nm\n"), std::string::npos);
   // The per-point files of output 5: the last three points of each species,
   // a record per step ending at the run's last time.
   for (const char* species : {"A", "B_x"}) {

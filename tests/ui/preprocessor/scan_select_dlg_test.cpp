@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,11 +16,13 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/screens/preprocessor/synthetic_runs.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
+#include "ui/controls/my_static.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/scan_select_asst.h"
@@ -103,6 +106,54 @@ TEST_F(ScanSelectDlgTest, GridClicksRightClicksPastedListAndOk) {
             "Warning: Your list contains duplicates:\n\n5 \nThe duplicates will be ignored.\n\n"
             "Warning: Your list contains non-existent scans (not in the range 1 - 40):\n\n400 \n"
             "The scans will be ignored.");
+}
+
+// Ink columns of a widget's picture: those holding a pixel of the blue header text.
+std::vector<int> BlueInkColumns(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  std::vector<int> columns;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.blue() > 128 && pixel.red() < 128) {
+        columns.push_back(x);
+        break;
+      }
+    }
+  return columns;
+}
+
+TEST_F(ScanSelectDlgTest, HeadersNumberTheColumnsAndRowsOneBoxApart) {
+  Prepare(NumberedRun(1, 40), 0);
+  CScanSelectDlg dialog;
+  Fields(dialog, "Choose the scans which are to be plotted", true);
+  dialog.scale = 1.5;  // boxes large enough for numbered headers
+  WhenShown(dialog, [&] {
+    const int box = dialog.Layout().boxSize;
+    auto* columns = Child<CMyStatic>(dialog, CScanSelectDlg::kColumnHeader);
+    auto* rows = Child<CMyStatic>(dialog, CScanSelectDlg::kRowHeader);
+    EXPECT_EQ(columns->text, " 1\t 2\t 3\t 4\t 5\t 6\t 7\t 8\t 9\t10\t");
+    EXPECT_EQ(rows->text, "    0\t   10\t   20\t   30\t");
+    EXPECT_EQ(columns->partStepX, box);
+    EXPECT_EQ(rows->partStepY, box);
+    EXPECT_TRUE(rows->isVisible());
+    // The column numbers stand over their own columns of boxes: ink in every column's span.
+    const std::vector<int> ink = BlueInkColumns(columns);
+    for (int k = 0; k < 10; ++k)
+      EXPECT_TRUE(std::any_of(ink.begin(), ink.end(), [&](int x) { return x >= k * box && x < (k + 1) * box; }))
+          << "column " << k + 1;
+    Child<QPushButton>(dialog, 2)->click();
+  });
+  dialog.DoModal();
+
+  CScanSelectDlg small;
+  Fields(small, "Choose the scans which are to be plotted", true);
+  WhenShown(small, [&] {
+    EXPECT_EQ(Child<CMyStatic>(small, CScanSelectDlg::kColumnHeader)->text, "Mouse over to see scan numbers");
+    EXPECT_FALSE(Child<CMyStatic>(small, CScanSelectDlg::kRowHeader)->isVisible());
+    Child<QPushButton>(small, 2)->click();
+  });
+  small.DoModal();
 }
 
 TEST_F(ScanSelectDlgTest, GridCancelKeepsTheWordsAndDashClearsMarks) {
