@@ -11,10 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <chrono>
-#include <cstdio>
-static double Now(){return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();}
-#define T(x) std::fprintf(stderr,"T %s %.3f\n",x,Now())
 
 #include "core/dcdt/dcdt_accessors.h"
 #include "files/cell_data_file_reader.h"
@@ -47,11 +43,11 @@ class DcdtAdjustedRunTest : public DcdtDlgTest {
 
   // dc/dt of the file over the screen's default scans: g(s*) as the core left it.
   Distribution Dcdt(const std::string& path) {
-    T("d0");CdcdtDlg dialog(&profile_);
-    dialog.show();T("d1");
-    ModeChoose(dialog, false);T("d2");
-    Browse(dialog, path);T("d3");
-    EXPECT_TRUE(WaitIdle(dialog));T("d4");
+    CdcdtDlg dialog(&profile_);
+    dialog.show();
+    ModeChoose(dialog, false);
+    Browse(dialog, path);
+    EXPECT_TRUE(WaitIdle(dialog));
     EXPECT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
     Distribution d;
     int32_t n = 0;
@@ -70,18 +66,18 @@ class DcdtAdjustedRunTest : public DcdtDlgTest {
     CdcdtDlg dialog(&profile_);
     dialog.resize(1200, 800);
     dialog.show();
-    T("w1");ModeChoose(dialog, true);T("w2");
-    Browse(dialog, path);T("w3");
-    EXPECT_TRUE(WaitIdle(dialog));T("w4");
+    ModeChoose(dialog, true);
+    Browse(dialog, path);
+    EXPECT_TRUE(WaitIdle(dialog));
     EXPECT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
     AverageRangeDrag(dialog, dialog.RightPlot(), std::log10(0.5 * s * 1e13), std::log10(1.5 * s * 1e13));
-    T("w5");return dialog.WtAvgCo(0).sw;
+    return dialog.WtAvgCo(0).sw;
   }
 };
 
 TEST_F(DcdtAdjustedRunTest, FringeJumpsAndJitterRemovedInThePreprocessorLeaveDcdtAndWdaAsWithout) {
   const double s = InterferenceRunSpec{}.s;
-  T("p0");const std::string clean = Preprocessed("clean", false);T("p1");
+  const std::string clean = Preprocessed("clean", false);
   const std::string disturbed = Preprocessed("disturbed", true);
 
   // The stored file holds both adjustments, not corrected signals.

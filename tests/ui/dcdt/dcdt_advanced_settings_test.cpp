@@ -52,12 +52,7 @@ std::string FileText(const fs::path& path) {
 TEST_F(DcdtDlgTest, AdvancedSolventValuesRescaleTheDcdtDistribution) {
   const std::string path = Write("one.abr", {});
   CdcdtDlg dialog(&profile_);
-  dialog.resize(1200, 800);
-  dialog.show();
-  ModeChoose(dialog, false);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
-  ASSERT_TRUE(dialog.DataLoaded());
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false));
   const double plain = PeakX(dialog.RightCurveX(), dialog.RightCurveY());
   ASSERT_NEAR(plain, kBoundaryS * 1e13, 0.05 * kBoundaryS * 1e13);
 
@@ -90,12 +85,7 @@ TEST_F(DcdtDlgTest, AdvancedDumpFlagsWriteTheWdaListingOfTheRadiiAskedFor) {
   thePreferences.developerMode = true;
   const std::string path = Write("wide.abr", {});
   CdcdtDlg dialog(&profile_);
-  dialog.resize(1200, 800);
-  dialog.show();
-  ModeChoose(dialog, true);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
-  ASSERT_TRUE(dialog.DataLoaded());
+  ASSERT_TRUE(OpenedWithRun(dialog, path, true));
   const auto listings = [this] {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir_ / "exp1"))

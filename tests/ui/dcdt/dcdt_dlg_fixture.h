@@ -77,6 +77,16 @@ class DcdtDlgTest : public ::testing::Test {
     return !dialog.Busy();
   }
 
+  // The screen at a working size in the mode asked for, with the file read:
+  // whether the read ended with the run loaded.
+  bool OpenedWithRun(CdcdtDlg& dialog, const std::string& path, bool wide) {
+    dialog.resize(1200, 800);
+    dialog.show();
+    ModeChoose(dialog, wide);
+    Browse(dialog, path);
+    return WaitIdle(dialog) && dialog.DataLoaded();
+  }
+
   // The x of the largest y of a curve.
   static double PeakX(const std::vector<double>& x, const std::vector<double>& y) {
     const auto at = std::max_element(y.begin(), y.end());

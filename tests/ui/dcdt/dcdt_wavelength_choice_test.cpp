@@ -21,12 +21,7 @@ TEST_F(DcdtDlgTest, AnEmptyWavelengthChoiceAsksForOneOnTheWdaPlot) {
   spec.amplitudes = {1.0, 0.5};
   const std::string path = Write("two.abr", spec);
   CdcdtDlg dialog(&profile_);
-  dialog.resize(1200, 800);
-  dialog.show();
-  ModeChoose(dialog, true);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
-  ASSERT_TRUE(dialog.DataLoaded());
+  ASSERT_TRUE(OpenedWithRun(dialog, path, true));
   ASSERT_NE(dialog.WavelengthPanel(), nullptr);
   const QString note = "Choose one or more wavelengths to display.";
   EXPECT_FALSE(NoteShown(*dialog.RightPlot(), note));
