@@ -9,6 +9,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
+#include "core/data/records/parameter_table.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
@@ -99,7 +100,10 @@ void EquilibriumStatusTableStart(const EquilibriumSlot& slot) {
   const int32_t n = COMMON_SPECIES::NSPECIES;
   const int32_t r = KINETICS::NRXNS;
   FITSTATUS::STATUSNMERCOLUMNS = 0;
-  for (int32_t i = 1; i <= n + r + 1; ++i) FITSTATUS::STATUSFIELDS[static_cast<size_t>(i - 1)] = static_cast<int16_t>(i);
+  // The columns show the row's fields in order; a fit's report order must not
+  // carry over into the component changes.
+  COMMON_PARAMETERS::REPORTORDER.fill(0);
+  for (int32_t i = 1; i <= n + r + 1; ++i) COMMON_PARAMETERS::REPORTORDER(i) = static_cast<int16_t>(i);
   std::string header = "Iter ";
   for (int32_t s = 1; s <= n; ++s) header += "\t(" + Name(s) + "), mol/L";
   for (int32_t j = 1; j <= r; ++j) header += "\tcalculated K" + std::to_string(j);

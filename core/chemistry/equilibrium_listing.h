@@ -20,7 +20,7 @@ bool EquilibriumListingOn();
 void SHOWRESULTS(const EquilibriumSlot& slot, const brunvel::Logical& display, const int32_t& iter,
                  const double* dx, const int32_t& nred);
 
-// The status table's header row and "init" row, and the STATUSFIELDS.
+// The status table's header row and "init" row, and the column map of its list.
 void EquilibriumStatusTableStart(const EquilibriumSlot& slot);
 
 // Listing lines of the calculation itself.

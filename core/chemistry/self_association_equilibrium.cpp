@@ -14,6 +14,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
+#include "core/data/records/parameter_table.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
@@ -40,7 +41,7 @@ void StatusTableStart(int32_t run) {
   for (int32_t s = 1; s <= brunvel::kMaxSelfAssociations; ++s) MAXNMERS(s) = DATAXFERCONTROL::XF_MAXNMERS(s);
   FITSTATUS::STATUSNMERCOLUMNS = 1;
   brunvel::EquilCalcSpeciesSet(&SELFASSOCINFO::CONCNMER(1, 1, run), MAXNMERS(1));
-  FITSTATUS::STATUSFIELDS[0] = 1;
+  COMMON_PARAMETERS::REPORTORDER(1) = 1;
   FITSTATUS::FITSTATUSRUNLINE(1, "i-mer of " + MODELINFO::MODEL.SPECIESNAME(1).trimmed() + ", mol/L", false);
 }
 

@@ -184,6 +184,9 @@ class CFitScreen final : public QWidget {
   std::vector<std::string> rows_;  // the parameter table, row 0 the headings
   bool widthsFitted_ = false;
   int dataColumns_ = 0;  // data columns of the list, by the core's column map
+  // For data column k (from 1), entry k - 1: the field of a row it shows, as
+  // the core's column map gave it when the columns were built.
+  std::vector<int> columnFields_;
   int nmerColumns_ = 0;  // n-mer columns inserted from position 2 on
   double scale_ = 1.0;
   FitScreenLayout layout_;

@@ -12,6 +12,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/fstat_records.h"
 #include "core/data/records/fstat_status_table.h"
+#include "core/data/records/parameter_table.h"
 #include "screens/shell/fit_status_rows.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_screen_shared.h"
@@ -62,9 +63,10 @@ void CFitScreen::ProgressUpdate(long long reset, long long pages) {
 namespace {
 
 // The field of a row that data column k (from 1) shows: the core's column
-// map, or field k where the map has no entry.
-int ColumnField(int k) {
-  const int16_t field = k >= 1 && k <= FITSTATUS::kStatusFields ? FITSTATUS::STATUSFIELDS[static_cast<size_t>(k - 1)] : 0;
+// map (the fit's report order), or field k where the map has no entry.
+int FitListColumnField(int k) {
+  const auto& map = COMMON_PARAMETERS::REPORTORDER;
+  const int16_t field = k >= 1 && k <= map.size() ? map(k) : 0;
   return field > 0 ? field : k;
 }
 
@@ -77,9 +79,14 @@ void CFitScreen::ParameterColumnsBuild() {
   dataColumns_ = StatusColumnCount(rows_[0]);
   if (dataColumns_ == 0) return;
   nmerColumns_ = FITSTATUS::STATUSNMERCOLUMNS != 0 ? std::clamp(NmerResultsRegistered.count, 0, kMaxNmers) : 0;
+  // The map is read once per build: the core rewrites it only before the
+  // post that has the list built again.
+  columnFields_.resize(static_cast<size_t>(dataColumns_));
+  for (int k = 1; k <= dataColumns_; ++k) columnFields_[static_cast<size_t>(k - 1)] = FitListColumnField(k);
   QStringList labels(dataColumns_ + nmerColumns_ + 1);
   for (int k = 1; k <= dataColumns_; ++k)
-    labels[ColumnPosition(k)] = QString::fromStdString(StatusRowField(rows_[0], ColumnField(k)));
+    labels[ColumnPosition(k)] =
+        QString::fromStdString(StatusRowField(rows_[0], columnFields_[static_cast<size_t>(k - 1)]));
   for (int n = 1; n <= nmerColumns_; ++n) labels[1 + n] = QString::number(n);
   list_->setColumnCount(static_cast<int>(labels.size()));
   list_->setHeaderLabels(labels);
@@ -98,7 +105,8 @@ void CFitScreen::ParameterRowsFill(int first, int last) {
     if (item == nullptr) continue;
     const std::string& text = rows_[static_cast<size_t>(row)];
     for (int k = 1; k <= dataColumns_; ++k)
-      item->setText(ColumnPosition(k), QString::fromStdString(StatusRowField(text, ColumnField(k))));
+      item->setText(ColumnPosition(k),
+                    QString::fromStdString(StatusRowField(text, columnFields_[static_cast<size_t>(k - 1)])));
     if (nmerColumns_ > 0 && row == last && nmers.values != nullptr) {
       const std::string format(main_.fitScreenStyle.paramFmt,
                                strnlen(main_.fitScreenStyle.paramFmt, sizeof main_.fitScreenStyle.paramFmt));

@@ -25,11 +25,9 @@ inline constexpr int32_t kFitStatusPages = 6;      // NSTATUSPAGES of every othe
 // the interface is told that NSTATUSPAGES + 1 pages exist.
 inline std::atomic<int32_t> NSTATUSPAGES{kFitStatusPages};
 
-// For each column of the status table, the tab-separated field of a row it
-// shows; the n-mer concentrations registered by the equilibrium calculator
-// are further columns when STATUSNMERCOLUMNS is set.
-inline constexpr int32_t kStatusFields = 96 + 95 + 1;
-inline std::array<int16_t, kStatusFields> STATUSFIELDS{};
+// The n-mer concentrations registered by the equilibrium calculator are
+// further columns of the status table when STATUSNMERCOLUMNS is set; which
+// field of a row each column shows is COMMON_PARAMETERS::REPORTORDER.
 inline std::atomic<int32_t> STATUSNMERCOLUMNS{0};
 
 // The buffer kinds, numbered as FITSTATUSTEXTSET numbers them.

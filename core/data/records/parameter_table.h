@@ -82,7 +82,9 @@ inline AllocatableArray<brunvel::FixedText<10>, 1> PARAMNAME;  // display names
 inline AllocatableArray<PARAMETERDATATYPE, 1> PARAMTABLE;      // the records
 inline int32_t NPARAMTABLE;                                    // records in use
 // Column order of the main window's fit-progress list: column k shows field
-// REPORTORDER(k) of a progress line (field 1, one per fitted parameter, one after).
+// REPORTORDER(k) of a status row (in a fit: field 1, one per fitted parameter,
+// one after; the equilibrium calculator lists its own fields). An entry of 0
+// shows field k.
 inline FixedArray<int16_t, Dim1(brunvel::kMaxFitParameters + 2)> REPORTORDER;
 inline AllocatableArray<double, 2> PARAMLIMITS;    // (n, 2): limits in the minimiser's space, low then high
 // Loading concentration of each species in each run, as the kinetics and the

@@ -14,6 +14,7 @@
 #include "core/chemistry/equilibrium_calc.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/fit_status.h"
+#include "core/data/records/parameter_table.h"
 #include "core/data/services/unit_table.h"
 #include "tests/core/chemistry/equilibrium_models.h"
 
@@ -47,9 +48,9 @@ TEST(EquilibriumListing, CalculatorStatusTable) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(Row(1), "Iter \t(A), mol/L\t(B), mol/L\t(AB), mol/L\tcalculated K1\td(A)\td(B)");
   EXPECT_EQ(Row(2), "init\t 1.00000000E-05\t 1.00000000E-05\t 0.00000000E+00");
-  EXPECT_EQ(FITSTATUS::STATUSFIELDS[0], 1);
-  EXPECT_EQ(FITSTATUS::STATUSFIELDS[4], 5);
-  EXPECT_EQ(FITSTATUS::STATUSFIELDS[5], 0);
+  EXPECT_EQ(COMMON_PARAMETERS::REPORTORDER(1), 1);
+  EXPECT_EQ(COMMON_PARAMETERS::REPORTORDER(5), 5);
+  EXPECT_EQ(COMMON_PARAMETERS::REPORTORDER(6), 0);
   const std::string first = Row(3);
   EXPECT_EQ(first.substr(0, 5), "   1\t");
   EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 3 + 1 + 2);

@@ -45,8 +45,10 @@ class ControlFileFitRun : public FitRunTest {
  protected:
   // Ideal non-interacting species (A alone unless named), each its own
   // component, at equilibrium: molar mass, density increment and extinction,
-  // as the model file holds them.
-  void ModelStore(const std::vector<std::string>& species = {"A"}) {
+  // as the model file holds them; more names what a test changes in that
+  // model before it is stored.
+  void ModelStore(const std::vector<std::string>& species = {"A"},
+                  const std::function<void(ModelRecord&)>& more = {}) {
     prefs_.actPathModel = (dir_ / "models").string();
     prefs_.modelFileName = "ModelInfo.txt";
     std::filesystem::create_directories(prefs_.actPathModel);
@@ -55,6 +57,7 @@ class ControlFileFitRun : public FitRunTest {
     ModelRecord model = testing::ControlTestModel("Ideal", species, {}, components, {{4, "M"}, {15, "d"}, {6, "e"}});
     model.equilibriumParams = model.velocityParams;
     model.equilibriumParams.names = {"Molar mass", "Density increment", "Extinction"};
+    if (more) more(model);
     ModelFileWriteFlags flags;
     flags.updateDate = true;
     std::string error;

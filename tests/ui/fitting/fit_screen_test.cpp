@@ -41,6 +41,7 @@
 #include "core/data/records/fit_thread_inputs.h"
 #include "core/data/records/fstat_status_table.h"
 #include "core/data/records/kinetic_plot_data.h"
+#include "core/data/records/parameter_table.h"
 #include "core/data/records/report_image_paths.h"
 #include "core/data/records/run_info.h"
 #include "core/fit/report/fit_plot_data.h"
@@ -398,8 +399,8 @@ TEST_F(FitScreenTest, ColumnMapNmerColumnsAndTheFStatisticsList) {
   const std::vector<double> nmers{0.25, 0.5, 0.125};
   NmerResultsRegistered = NmerResults{nmers.data(), 3};
   FITSTATUS::STATUSNMERCOLUMNS = 1;
-  FITSTATUS::STATUSFIELDS[0] = 2;  // column 1 shows field 2
-  FITSTATUS::STATUSFIELDS[1] = 1;  // column 2 shows field 1
+  COMMON_PARAMETERS::REPORTORDER(1) = 2;  // column 1 shows field 2
+  COMMON_PARAMETERS::REPORTORDER(2) = 1;  // column 2 shows field 1
   FITSTATUS::FITSTATUSLINE(0, "", true);
   FITSTATUS::FITSTATUSRUNLINE(-1, "", true);
   FITSTATUS::FITSTATUSRUNLINE(1, "Conc\tRun", true);
@@ -418,7 +419,7 @@ TEST_F(FitScreenTest, ColumnMapNmerColumnsAndTheFStatisticsList) {
   EXPECT_EQ(row->text(4), "0.12");
   EXPECT_EQ(fstatRows, (std::vector<std::vector<std::string>>{{"Variable", "Dir"}, {"k1", "+"}}));
   FITSTATUS::STATUSNMERCOLUMNS = 0;
-  FITSTATUS::STATUSFIELDS.fill(0);
+  COMMON_PARAMETERS::REPORTORDER.fill(0);
   NmerResultsRegistered = NmerResults{};
   FSTATTABLE::StatusTableSet("");
   TheFitCompanionWindows() = FitCompanionWindows{};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTreeWidget>
 
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
@@ -61,6 +62,14 @@ TEST_F(FitEquilibriumJourney, JourneyAFittedEquilibriumRunGivesTheMOfItsSpecies)
   ASSERT_TRUE(fitted.contains("MW(A)")) << "the fit screen lists M";
   EXPECT_NEAR(fitted.at("MW(A)"), gradient.M, 0.02 * gradient.M);
   CMainMenu& menu = *App().mainWindow();
+  // The list's columns in the order the report gives the fit: the iteration,
+  // the criterion, then the parameters by kind (molar masses first, loading
+  // concentrations after them, y offsets last), whatever order the fit holds
+  // them in.
+  const QTreeWidget& list = *CFitScreen::Of(menu).parameterList();
+  QStringList headings;
+  for (int column = 1; column < list.columnCount(); ++column) headings << list.headerItem()->text(column).trimmed();
+  EXPECT_EQ(headings, (QStringList{"Iter", "Chi2", "MW(A)", "Ld01(A)", "YO01"}));
   QTest::mouseClick(&CFitScreen::Of(menu), Qt::LeftButton, {}, CFitScreen::Of(menu).stopButtonRect().center());
 }
 
