@@ -34,7 +34,7 @@
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
-#include "core/fit/number_to_text.h"
+#include "core/data/text/number_to_text.h"
 #include "core/output/output_names.h"
 
 namespace CLAVSIM_SUBS {

@@ -232,6 +232,9 @@ int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::st
   if (run == nullptr) return 1;
   SimulatedRunStoreService store;
   store.SimulatedScanSetPrepare(scanFilePath, 1, 1, job.read.defaultCellInfo);
+  // The run counts the scans the simulation gave it, not the scans the
+  // control file planned: an equilibrium simulation gives its one profile.
+  run->cellInfo.numScansTaken = static_cast<int16_t>(run->ScanCount());
   const double temperature = run->cellInfo.simInfoLength != 0 ? run->simInfo.temperatureDegC : 0.0;
   SimulatedCellPrepare(store, *run, temperature, job.experimentFields);
   // The scans first plotted, chosen as the preprocessor chooses them.

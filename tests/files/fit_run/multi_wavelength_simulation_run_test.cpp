@@ -5,6 +5,7 @@
 // reader, holds every chosen wavelength, and each column is the species'
 // closed-form equilibrium profile times its extinction at that wavelength.
 #include <cstdio>
+#include <utility>
 
 #include "core/claverie/simulation_output.h"
 #include "core/claverie/writers/simulated_output_writers_install.h"
@@ -67,7 +68,7 @@ class MultiWavelengthSimulationRun : public ControlFileFitRun {
       sim.meniscus = 6.9, sim.base = 7.2;
       sim.speed = kSimRpm;
       sim.temperature = 20.0;
-      sim.totalScans = 1;  // an equilibrium simulation gives its one scan at equilibrium
+      sim.totalScans = 1;
       sim.time0 = 360000.0;
       sim.timeInterval = 3600.0;
       sim.noiseStdDev = 0.0;
@@ -96,9 +97,12 @@ class MultiWavelengthSimulationRun : public ControlFileFitRun {
 };
 
 TEST_F(MultiWavelengthSimulationRun, EveryChosenWavelengthIsWrittenWithItsSpectrum) {
-  for (const uint8_t format : {uint8_t{3}, uint8_t{4}}) {
+  // Whatever number of scans the control file plans, an equilibrium
+  // simulation stores its one profile.
+  for (const auto [format, plannedScans] : {std::pair{uint8_t{3}, 1}, std::pair{uint8_t{4}, 3}}) {
     SCOPED_TRACE(static_cast<int>(format));
-    ASSERT_EQ(Simulate(format), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+    ASSERT_EQ(Simulate(format, {"A"}, [&](ControlFileRecord& c) { c.simSettings.totalScans = plannedScans; }), 0)
+        << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
     std::unique_ptr<CellScanData2> run;
     uint32_t tags = 0, status = 0;
     const std::string stored = (dir_ / ("simulated" + std::to_string(format) + ".abr")).string();
@@ -117,7 +121,7 @@ TEST_F(MultiWavelengthSimulationRun, EveryChosenWavelengthIsWrittenWithItsSpectr
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->mwlFormat, format);
     ASSERT_EQ(run->WavelengthCount(), static_cast<int>(kSimWavelengths.size()));
-    ASSERT_GE(run->ScanCount(), 1);
+    ASSERT_EQ(run->ScanCount(), 1);
     const ScanRecord& last = run->scans.back();
     for (int c = 0; c < run->WavelengthCount(); ++c) {
       SCOPED_TRACE(c);

@@ -1,5 +1,5 @@
 // The general numeric form of a number in a field chosen at run time.
-#include "core/fit/number_to_text.h"
+#include "core/data/text/number_to_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The general numeric form of listed wavelengths.
-#include "core/fit/number_to_text.h"
+#include "core/data/text/number_to_text.h"
 
 #include <gtest/gtest.h>
 
