@@ -1,5 +1,5 @@
-// A static text that lays out a list of text parts at fixed steps, such as the
-// scan selection grid of the preprocessor.
+// A static text that lays out a list of text parts at fixed steps: the scan
+// selection grid's headers, and the upward y-axis labels beside plots.
 #pragma once
 
 #include <QChar>
@@ -20,6 +20,9 @@ class CMyStatic : public QFrame {
 
   bool alignTop = false;            // parts at the top of their rectangle instead of the bottom
   const QFont* textFont = nullptr;  // set by the owner before the control is painted; null = the widget's font
+  // The owner's font is turned a quarter turn counter-clockwise, so the text
+  // reads upwards (a font carries no turn of its own here).
+  bool textUpward = false;
   QString text;                     // the parts, separated by `separator`
   int partStepX = 0, partStepY = 0; // offset from one part's rectangle to the next
   QChar separator = QChar(u'\t');

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -19,6 +20,8 @@
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
 #include "files/report_library.h"
+#include "ui/controls/colour_ref.h"
+#include "ui/controls/my_static.h"
 #include "ui/controls/keyboard_list.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/dcdt/compare_plots_file_picker.h"
@@ -117,14 +120,17 @@ ComparePlotsDlg::ComparePlotsDlg(bool isWda, int plotKind, QWidget* parent)
   kinds_->button(plotKind_)->setChecked(true);
   xAxisKind_ = plotKind_ == 0 || plotKind_ == 4 ? 2 : 0;
 
-  QFont labelFont("Tahoma", 14, QFont::Bold);
+  labelFont_ = QFont("Tahoma", 14, QFont::Bold);
   xLabel_ = new QLabel(this);
   xLabel_->setObjectName(QString::number(kXAxisLabel));
-  xLabel_->setFont(labelFont);
+  xLabel_->setFont(labelFont_);
   xLabel_->setAlignment(Qt::AlignCenter);
-  yLabel_ = new QLabel(this);
+  yLabel_ = new CMyStatic(this);
   yLabel_->setObjectName(QString::number(kYAxisLabel));
-  yLabel_->setFont(labelFont);
+  yLabel_->textFont = &labelFont_;
+  yLabel_->textUpward = true;
+  yLabel_->backColour = brunvel::ColorRefOf(palette().window().color());
+  yLabel_->setFixedWidth(QFontMetrics(labelFont_).height());
   plot_ = new CPlotWindow(this);
   plot_->setObjectName(QString::number(kPlot));
   plot_->setMinimumSize(400, 300);
@@ -191,14 +197,14 @@ void ComparePlotsDlg::ModeControlsSet(bool isWda) {
     YLabelSet();
   } else {
     xLabel_->setText("s*");
-    yLabel_->setText(QString(QChar(0x011D)));
+    yLabel_->TextSet(QString(QChar(0x011D)));
   }
 }
 
-void ComparePlotsDlg::YLabelSet() { yLabel_->setText(YLabelOfKind(plotKind_)); }
+void ComparePlotsDlg::YLabelSet() { yLabel_->TextSet(YLabelOfKind(plotKind_)); }
 
 QString ComparePlotsDlg::xLabel() const { return xLabel_->text(); }
-QString ComparePlotsDlg::yLabel() const { return yLabel_->text(); }
+QString ComparePlotsDlg::yLabel() const { return yLabel_->text; }
 
 void ComparePlotsDlg::PlotKindChoose(int kind) {
   plotKind_ = kind;

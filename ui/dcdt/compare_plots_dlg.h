@@ -11,6 +11,7 @@
 
 #include "files/report_file_parse.h"
 
+class CMyStatic;
 class CPlotWindow;
 class ComparePlotsFilePicker;
 class QButtonGroup;
@@ -81,7 +82,8 @@ class ComparePlotsDlg : public QDialog {
   QRadioButton* wdaRadio_;
   QButtonGroup* kinds_;
   QLabel* xLabel_;
-  QLabel* yLabel_;
+  CMyStatic* yLabel_;
   QMenu* viewMenu_;
   QFont legendFont_;
+  QFont labelFont_;  // the axis labels'; the y label's reads upwards
 };

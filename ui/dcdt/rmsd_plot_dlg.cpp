@@ -3,12 +3,12 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,27 +25,11 @@
 #include "files/approach_equilibrium_input.h"
 #include "files/cell_scan_data.h"
 #include "files/scan_range_validation.h"
+#include "ui/controls/colour_ref.h"
+#include "ui/controls/my_static.h"
 #include "ui/controls/plot/plot_window.h"
 
 namespace {
-
-// A label whose text reads upwards, beside the plot's vertical axes.
-class UpwardLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  QSize sizeHint() const override { return QLabel::sizeHint().transposed(); }
-  QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().transposed(); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().button());
-    painter.setFont(font());
-    painter.translate(0, height());
-    painter.rotate(-90);
-    painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
-  }
-};
 
 QString Compact(double value) { return QString::fromStdString(fmt::sprintf("%.6g", value)); }
 
@@ -99,9 +83,9 @@ RMSDPlotDlg::RMSDPlotDlg(QWidget* parent) : QDialog(parent) {
   plot_->setObjectName(QString::number(kPlot));
   plot_->setMinimumSize(360, 240);
   plot_->installEventFilter(this);
-  leftLabel_ = new UpwardLabel(this);
+  leftLabel_ = new CMyStatic(this);
   leftLabel_->setObjectName(QString::number(kLeftAxisLabel));
-  rightLabel_ = new UpwardLabel(this);
+  rightLabel_ = new CMyStatic(this);
   rightLabel_->setObjectName(QString::number(kRightAxisLabel));
   auto* bottomLabel = label(kBottomAxisLabel, "Scan number");
   bottomLabel->setAlignment(Qt::AlignCenter);
@@ -156,8 +140,13 @@ void RMSDPlotDlg::OnInitDialog() {
   labelFont_ = QFont("Times New Roman");
   labelFont_.setBold(true);
   labelFont_.setPixelSize(static_cast<int>(std::lround(20.0 * scale)));
-  for (QLabel* l : {leftLabel_, rightLabel_, findChild<QLabel*>(QString::number(kBottomAxisLabel))})
-    l->setFont(labelFont_);
+  findChild<QLabel*>(QString::number(kBottomAxisLabel))->setFont(labelFont_);
+  for (CMyStatic* axisLabel : {leftLabel_, rightLabel_}) {
+    axisLabel->textFont = &labelFont_;
+    axisLabel->textUpward = true;
+    axisLabel->backColour = brunvel::ColorRefOf(palette().button().color());
+    axisLabel->setFixedWidth(QFontMetrics(labelFont_).height());
+  }
   showRmsd_->setChecked((settings.plotWhich & 1) != 0);
   showAngle_->setChecked((settings.plotWhich & 2) != 0);
   const double radii[2] = {5.9, 7.2};
@@ -175,9 +164,9 @@ void RMSDPlotDlg::PlotAttach() {
 void RMSDPlotDlg::AxisLabelsUpdate() {
   std::string left, right;
   brunvel::ApproachAxisLabels(settings.plotWhich, left, right);
-  leftLabel_->setText(QString::fromStdString(left));
+  leftLabel_->TextSet(QString::fromStdString(left));
   leftLabel_->setVisible(!left.empty());
-  rightLabel_->setText(QString::fromStdString(right));
+  rightLabel_->TextSet(QString::fromStdString(right));
   rightLabel_->setVisible(!right.empty());
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class CMyStatic;
 class CPlotWindow;
 class QCheckBox;
 class QLabel;
@@ -96,8 +97,8 @@ class RMSDPlotDlg : public QDialog {
   QCheckBox* showRmsd_;
   QCheckBox* showAngle_;
   QLabel* speedLabel_;
-  QLabel* leftLabel_;
-  QLabel* rightLabel_;
+  CMyStatic* leftLabel_;
+  CMyStatic* rightLabel_;
   QFont boldFont_;
   QFont labelFont_;
   bool initDone_ = false;

@@ -141,6 +141,14 @@ std::filesystem::path ScreenshotFolder() {
   return folder.toStdString();
 }
 
+QRect InkBounds(const QImage& image) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) bounds |= QRect(x, y, 1, 1);
+  return bounds;
+}
+
 void Screenshot(QWidget& widget, const std::string& name) { Screenshot(widget.grab().toImage(), name); }
 
 void Screenshot(const QImage& image, const std::string& name) {

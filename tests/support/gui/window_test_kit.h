@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -73,6 +74,10 @@ void Settle(int milliseconds = 0);
 // Serves events until done() holds (true) or the time is up (false): the
 // wait for work whose end the test can see.
 bool SettleUntil(const std::function<bool()>& done, int timeoutMilliseconds = 10000);
+
+// The smallest rectangle holding every pixel darker than mid grey: where a
+// control's text is drawn, and which way it runs (empty when nothing is).
+QRect InkBounds(const QImage& image);
 
 // Screenshots of windows for a person to look at: <name>.png in the
 // screenshots folder beside the test program (build/tests/screenshots).

@@ -47,6 +47,29 @@ TEST(MyStaticTest, PartsAreLaidOutAtTheirSteps) {
   EXPECT_TRUE(InkColumns(label.grab().toImage()).empty());
 }
 
+// Turned a quarter turn, the parts start at the bottom (the turned left) and
+// sit against the right edge (the turned bottom), or the left with alignTop.
+TEST(MyStaticTest, UpwardTextReadsUpFromTheBottom) {
+  CMyStatic label;
+  QFont font = label.font();
+  font.setPixelSize(20);
+  const int lineHeight = QFontMetrics(font).height();
+  label.textFont = &font;
+  label.textUpward = true;
+  label.resize(lineHeight + 12, 200);
+  label.TextSet("Angle, deg");
+  QRect ink = brunvel::testing::InkBounds(label.grab().toImage());
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GT(ink.height(), 2 * ink.width());
+  EXPECT_GE(ink.bottom(), 200 - 4);
+  EXPECT_GE(ink.left(), 12);
+  brunvel::testing::Screenshot(label, "my_static_upward");
+  label.alignTop = true;
+  ink = brunvel::testing::InkBounds(label.grab().toImage());
+  EXPECT_LT(ink.right(), lineHeight);
+  EXPECT_GE(ink.bottom(), 200 - 4);
+}
+
 TEST(TextProgressCtrlTest, PositionsAreClampedAndStepsWrap) {
   CTextProgressCtrl bar;
   EXPECT_EQ(bar.SetPos(150), 0);

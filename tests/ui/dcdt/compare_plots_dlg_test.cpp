@@ -19,6 +19,7 @@
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/controls/keyboard_list.h"
+#include "ui/controls/my_static.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/dcdt/compare_plots_file_picker.h"
 #include "ui/dcdt/dcdt_library_maintenance_dlg.h"
@@ -154,6 +155,8 @@ TEST_F(ComparePlots, WdaKindsSwitchColumnLabelAndRange) {
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Drawn(plot, i * 4.0, i * 11.0, colour)) << i;
   Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst + 1)->click();  // s* x g: column 14
   EXPECT_EQ(dialog.yLabel(), "s* x g");
+  const QRect ink = testing::InkBounds(Child<CMyStatic>(dialog, ComparePlotsDlg::kYAxisLabel)->grab().toImage());
+  EXPECT_GT(ink.height(), 2 * ink.width()) << "the y-axis label reads upwards";
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Drawn(plot, i * 4.0, i * 15.0, colour)) << i;
   EXPECT_NEAR(plot.yMax, 60.0, 1e-9);
   Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst + 3)

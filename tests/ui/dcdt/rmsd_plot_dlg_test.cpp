@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -14,6 +13,7 @@
 #include "files/cell_scan_data.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
+#include "ui/controls/my_static.h"
 #include "ui/controls/plot/layer_raster.h"
 #include "ui/controls/plot/plot_window.h"
 
@@ -102,8 +102,12 @@ TEST_F(RmsdPlot, BeforeTheFirstComputationThePlotAsksForARange) {
   EXPECT_EQ(Child<QLineEdit>(*dialog_, RMSDPlotDlg::kWavelengthEdit)->text(), "280.0");
   dialog_->RangeReplot({0, 0});
   EXPECT_TRUE(Child<QLineEdit>(*dialog_, RMSDPlotDlg::kRadiusFromEdit)->text().isEmpty());
-  EXPECT_EQ(Child<QLabel>(*dialog_, RMSDPlotDlg::kLeftAxisLabel)->text(), "RMSD");
-  EXPECT_EQ(Child<QLabel>(*dialog_, RMSDPlotDlg::kRightAxisLabel)->text(), "Angle, deg");
+  EXPECT_EQ(Child<CMyStatic>(*dialog_, RMSDPlotDlg::kLeftAxisLabel)->text, "RMSD");
+  EXPECT_EQ(Child<CMyStatic>(*dialog_, RMSDPlotDlg::kRightAxisLabel)->text, "Angle, deg");
+  for (const int id : {RMSDPlotDlg::kLeftAxisLabel, RMSDPlotDlg::kRightAxisLabel}) {
+    const QRect ink = brunvel::testing::InkBounds(Child<CMyStatic>(*dialog_, id)->grab().toImage());
+    EXPECT_GT(ink.height(), 2 * ink.width()) << id << ": the axis label reads upwards";
+  }
   brunvel::testing::Screenshot(*dialog_, "rmsd_plot_dlg_empty");
 }
 
@@ -136,8 +140,8 @@ TEST_F(RmsdPlot, ReplotDrawsRmsdAndAnglePerScan) {
   // Only the angle: the left label names it, the right one hides, no RMSD drawn.
   Child<QCheckBox>(*dialog_, RMSDPlotDlg::kShowRmsdCheck)->click();
   EXPECT_EQ(dialog_->settings.plotWhich, 2);
-  EXPECT_EQ(Child<QLabel>(*dialog_, RMSDPlotDlg::kLeftAxisLabel)->text(), "Angle, deg");
-  EXPECT_FALSE(Child<QLabel>(*dialog_, RMSDPlotDlg::kRightAxisLabel)->isVisible());
+  EXPECT_EQ(Child<CMyStatic>(*dialog_, RMSDPlotDlg::kLeftAxisLabel)->text, "Angle, deg");
+  EXPECT_FALSE(Child<CMyStatic>(*dialog_, RMSDPlotDlg::kRightAxisLabel)->isVisible());
   Replot();
   EXPECT_EQ(PixelsOf(dialog_->plot()->DataLayer(), 0x0000FF), 0);
   EXPECT_GT(PixelsOf(dialog_->plot()->DataLayer(), 0x008000), 0);
