@@ -77,6 +77,9 @@ void CFitParamsDlg::KinConstGridValuesShow(int reactions) {
   KinConstGridCtrl& grid = *kinConstGrid_;
   const ControlFileRecord& c = Record();
   const int n = std::clamp(reactions, 0, grid.rowCount() - 1);
+  // An edit still open in the grid ends before the values are shown over it:
+  // moving the current cell away commits and closes its editor.
+  grid.setCurrentIndex(QModelIndex());
   for (int i = 0; i < n; ++i) {
     const size_t r = static_cast<size_t>(i);
     grid.SetCellText(i + 1, kKinGridKeqColumn, QString::fromStdString(ValueText(c.Keq[r])));

@@ -130,6 +130,18 @@ TEST_F(KineticsPageTest, KineticConstantGridListsEveryReactionOfTheModel) {
     screen.ScreenToControlData();
     EXPECT_EQ(c.kf[19], 7.25);
     EXPECT_EQ(c.kf[18], 9.5);
+
+    // An edit left open when the screen shows the constants again is ended
+    // first: the cell shows the reaction's Keq, and no editor is left over it.
+    grid->setCurrentCell(21, 2);
+    grid->editItem(grid->item(21, 2));
+    auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(21, 2)));
+    ASSERT_NE(open, nullptr);
+    open->setText("12");
+    screen.ShowControlData();
+    Settle();
+    EXPECT_EQ(grid->indexWidget(grid->model()->index(21, 2)), nullptr);
+    EXPECT_EQ(grid->CellText(21, 2), "21000");
     screen_.reset();
   }
 }
