@@ -29,6 +29,24 @@ inline ControlBitSet ScanBits(int first, int count) {
   return bits;
 }
 
+// The fit's settings of the tests' control files: Levenberg-Marquardt on a
+// grid of the given points from meniscus to base, tight exits, the report,
+// minimum file and text log written once each.
+inline void FitSettingsSet(ControlFileRecord& c, int32_t pointsMeniscusToBase) {
+  c.ptsMenToBase = pointsMeniscusToBase, c.maxIter = 200, c.minimize = 1, c.fitMethod = 2;
+  c.perturbMin = c.perturbMax = 0;
+  c.LMScale = true;
+  c.relStdSSQ = c.relParToExit = 1e-10;
+  c.orthogToExit = c.relErrorInFunc = 0.0;
+  c.LMStepBound = 100.0;
+  c.relStdDevToExit = 1e-8;
+  for (OutputFileSpec* output : {&c.reportOutput, &c.minOutput, &c.logsOutput}) output->NUMBERSEQ = 1;
+  c.reportOutput.PRODUCE = 1;
+  c.reportOutput.TYPE = 1;
+  c.minOutput.PRODUCE = 1;
+  c.logsOutput.PRODUCE2 = 1;  // the text log
+}
+
 // One data set of the control file: its cell data file and scans, its
 // loading concentration's start, its meniscus and base typed on the control
 // screen (else those the preprocessor located) and its y offset, fitted or held.
@@ -125,19 +143,8 @@ class ControlFileFitRun : public FitRunTest {
       c.yOffsetLo[d] = c.yOffsetHi[d] = NO_VALUE;
       c.yOffsetHeld[d] = !set.yOffsetFitted;
     }
-    c.ptsMenToBase = 200, c.maxIter = 200, c.minimize = 1, c.fitMethod = 2;
-    c.perturbMin = c.perturbMax = 0;
-    c.LMScale = true;
-    c.relStdSSQ = c.relParToExit = 1e-10;
-    c.orthogToExit = c.relErrorInFunc = 0.0;
-    c.LMStepBound = 100.0;
-    c.relStdDevToExit = 1e-8;
-    for (OutputFileSpec* output : {&c.reportOutput, &c.minOutput, &c.logsOutput}) output->NUMBERSEQ = 1;
-    c.reportOutput.PRODUCE = 1;
-    c.reportOutput.TYPE = 1;
-    c.minOutput.PRODUCE = 1;
+    FitSettingsSet(c, 200);
     c.minOutput.PRODUCE2 = 0;
-    c.logsOutput.PRODUCE2 = 1;
     if (more) more(screen);
     std::string text, refused;
     ASSERT_TRUE(ControlFileTextBuild(screen, control_, 1700000000, text, refused)) << refused;

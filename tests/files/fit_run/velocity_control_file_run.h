@@ -106,18 +106,7 @@ class VelocityControlFileRun : public FitRunTest {
     c.masterCell.fill(-1);
     c.syntheticBoundary.fill(-1);
     c.meniscusHeld.fill(true), c.baseHeld.fill(true), c.yOffsetHeld.fill(true);
-    c.ptsMenToBase = kVelocityGrid, c.maxIter = 200, c.minimize = 1, c.fitMethod = 2;
-    c.perturbMin = c.perturbMax = 0;
-    c.LMScale = true;
-    c.relStdSSQ = c.relParToExit = 1e-10;
-    c.orthogToExit = c.relErrorInFunc = 0.0;
-    c.LMStepBound = 100.0;
-    c.relStdDevToExit = 1e-8;
-    for (OutputFileSpec* output : {&c.reportOutput, &c.minOutput, &c.logsOutput}) output->NUMBERSEQ = 1;
-    c.reportOutput.PRODUCE = 1;
-    c.reportOutput.TYPE = 1;
-    c.minOutput.PRODUCE = 1;
-    c.logsOutput.PRODUCE2 = 1;  // the text log
+    FitSettingsSet(c, kVelocityGrid);
   }
 
   ControlFileRecord& Record() { return screen_->record(); }
