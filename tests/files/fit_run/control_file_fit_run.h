@@ -29,6 +29,16 @@ inline ControlBitSet ScanBits(int first, int count) {
   return bits;
 }
 
+// Stores the model in the model file as the model editor does.
+inline void ModelFileStore(ModelRecord& model, const std::string& modelFilePath) {
+  ModelFileWriteFlags flags;
+  flags.updateDate = true;
+  std::string error;
+  int counter = 0;
+  ASSERT_EQ(ModelFileWrite(&model, nullptr, modelFilePath, error, flags, nullptr, counter), kModelFileWriteDone)
+      << error;
+}
+
 // The fit's settings of the tests' control files: Levenberg-Marquardt on a
 // grid of the given points from meniscus to base, tight exits, the report,
 // minimum file and text log written once each.
@@ -76,14 +86,7 @@ class ControlFileFitRun : public FitRunTest {
     model.equilibriumParams = model.velocityParams;
     model.equilibriumParams.names = {"Molar mass", "Density increment", "Extinction"};
     if (more) more(model);
-    ModelFileWriteFlags flags;
-    flags.updateDate = true;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, prefs_.actPathModel + "/" + prefs_.modelFileName, error, flags, nullptr,
-                             counter),
-              kModelFileWriteDone)
-        << error;
+    ModelFileStore(model, prefs_.actPathModel + "/" + prefs_.modelFileName);
   }
 
   // The control screen's set-up of a Levenberg-Marquardt fit of the data

@@ -71,14 +71,7 @@ class VelocityControlFileRun : public FitRunTest {
     model.velocityParams.scales[0] = 1e-13;
     model.velocityParams.scales[1] = 1e-7;
     model.velocityParams.names = {"Sed coeff", "Diff coeff", "Density increment", "Extinction"};
-    ModelFileWriteFlags flags;
-    flags.updateDate = true;
-    std::string error;
-    int counter = 0;
-    ASSERT_EQ(ModelFileWrite(&model, nullptr, prefs_.actPathModel + "/" + prefs_.modelFileName, error, flags, nullptr,
-                             counter),
-              kModelFileWriteDone)
-        << error;
+    ModelFileStore(model, prefs_.actPathModel + "/" + prefs_.modelFileName);
     screen_ = std::make_unique<ControlScreenModel>(prefs_);
     int version = 0;
     ASSERT_EQ(screen_->ModelFileLoadAll(version), 1);
