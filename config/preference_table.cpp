@@ -211,7 +211,7 @@ void PreferenceTableInit() {
         "control screen height factor");
   t.Bool("showOnlyValidInLastList", &p.showOnlyValidInLastList, false, 788, "show only valid files in recent lists");
   t.Bool("missingModelLookup", &p.missingModelLookup, false, 791, "look up missing models");
-  t.Bool("numberKCOutputFiles", &p.numberKCOutputFiles, false, 791, "number kinetic calculator output files");
+  t.Bool("numberKCOutputFiles", &p.numberKCOutputFiles, false, 791, "number the Kinetic calculator's output files");
   t.Add("wtAbsorbanceScans", kPrefDouble, &p.wtAbsorbanceScans, nullptr, 0, -1, NO_VALUE, false, -1,
         "default weight for absorbance data", 0, true);
   t.Add("wtInterferenceScans", kPrefDouble, &p.wtInterferenceScans, nullptr, 0, -1, NO_VALUE, false, -1,

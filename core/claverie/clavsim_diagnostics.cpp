@@ -221,9 +221,7 @@ std::string StepTable(const ClaverieState& st, int32_t species) {
                                    0, CLAVSIMCALLS.load(std::memory_order_relaxed), species, date, time, st.ctx.t,
                                    st.ctx.dt);
   block += '\n' + FortranWrite("(A6,A23)", "iRad", "r(iRad, iSpec, iRun)");
-  for (int32_t k = 1; k <= COMMON_SPECIES::NSPECIES; ++k) {
-    block += FortranWrite("(A23)", "Cm(iRad, " + std::to_string(k) + ")");
-  }
+  for (int32_t k = 1; k <= COMMON_SPECIES::NSPECIES; ++k) block += FortranWrite("(A23)", "Cm(iRad, jSpec)");
   for (const char* head : {"Xt(iRadius)", "Z(iRadius)", "Y(iRadius)", "Cp(iRadius)", "Grev(iRadius, 1)",
                            "Grev(iRadius, 2)", "Grev(iRadius, 3)", "Brev(iRadius, 1)", "Brev(iRadius, 2)",
                            "Brev(iRadius, 3)", "A1rev(iRadius, 1)", "A1rev(iRadius, 2)", "A1rev(iRadius, 3)",

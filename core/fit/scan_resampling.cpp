@@ -2,6 +2,7 @@
 #include "core/fit/scan_resampling.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/data/numerics/normal_deviates.h"
 #include "core/data/records/control_handover_records.h"
@@ -16,12 +17,25 @@
 namespace FITDATA {
 namespace {
 
+// The words the draws were seeded with (so that a subset can be drawn again),
+// 12 characters each; the two words fit on one line.
+std::string SeedArrayWords() {
+  std::string text;
+  for (const uint32_t word : brunvel::UniformRandomSeedWords()) {
+    text += brunvel::FortranWrite("(I12)", static_cast<int64_t>(word));
+  }
+  return text;
+}
+
+constexpr int32_t kSeedArraySize = static_cast<int32_t>(std::tuple_size_v<decltype(brunvel::UniformRandomSeedWords())>);
+
 // Debug output 28: the points drawn for one scan and wavelength, each copy of
 // a point on a row of its own, before the scan is replaced.
 void DrawsList(int32_t iFit, int32_t scan, int32_t w, const std::vector<int32_t>& counts) {
   using brunvel::FortranWrite;
-  std::string text = FortranWrite("('Bootstrap ',I0,3X,'Scan ',I0,3X,'Wavelength ',I0)", iFit - 1, scan, w) + '\n' +
-                     FortranWrite("(A5,1X,A5,2X,A10,2X,A16,2X,A16)", "iRad", "Count", "r", "y", "w");
+  std::string text = FortranWrite("('Bootstrap ',I0,3X,'Scan ',I0,3X,'Wavelength ',I0,3X,'Seeds:')", iFit - 1, scan, w);
+  for (const uint32_t word : brunvel::UniformRandomSeedWords()) text += FortranWrite("(2X,I0)", static_cast<int64_t>(word));
+  text += '\n' + FortranWrite("(A5,1X,A5,2X,A10,2X,A16,2X,A16)", "iRad", "Count", "r", "y", "w");
   int32_t total = 0;
   for (int32_t k = 1; k <= static_cast<int32_t>(counts.size()); ++k) {
     const int32_t count = counts[static_cast<size_t>(k - 1)];
@@ -39,6 +53,11 @@ void DrawsList(int32_t iFit, int32_t scan, int32_t w, const std::vector<int32_t>
 }  // namespace
 
 void ScanResampler::resample(int32_t iFit, int32_t run, int32_t scan) {
+  if (scan == 1) {
+    GeneralLogLines(brunvel::FortranWrite("('iFit=',I0,2X,'iRun=',I0,2X,'seedArraySize=',I0,2X,'seedArray:')", iFit,
+                                          run, kSeedArraySize) +
+                    SeedArrayWords());
+  }
   const int32_t n = RUNINFO::NPOINTSEXP(scan, run);
   if (n >= 1) {
     counts_.assign(static_cast<size_t>(n), 0);
@@ -65,10 +84,12 @@ void ScanResampler::resample(int32_t iFit, int32_t run, int32_t scan) {
       replace([&](int32_t j) -> float& { return CELLDATA::W_XL(j, w, scan); });
     }
   }
-  GeneralLogLines(brunvel::FortranWrite(
-      "('Random subset ioLog = ',I0,2X,'sxLog = ',I0,2X,'lmLog = ',I0,2X,'gnLog = ',I0,2X,'fsLog = ',I0,2X,"
-      "'iFit = ',I0,2X,'iRun = ',I0,2X,'Scan ',I0)",
-      9, FITINFO::SXLOG, FITINFO::LMLOG, FITINFO::GNLOG, FITINFO::FSLOG, iFit, run, scan));
+  GeneralLogLines(brunvel::FortranWrite("('Random subset ioLog = ',I0,2X,'sxLog = ',I0,2X,'lmLog = ',I0,2X,'gnLog = ',"
+                                        "I0,2X,'xmlLog = ',I0,2X,'fsLog = ',I0,2X,'iFit = ',I0,2X,'iRun = ',I0,2X,"
+                                        "'Scan ',I0,2X,'seedArraySize = ',I0,2X,'seedArray:')",
+                                        9, FITINFO::SXLOG, FITINFO::LMLOG, FITINFO::GNLOG, XmlLogOn() ? 1 : 0,
+                                        FITINFO::FSLOG, iFit, run, scan, kSeedArraySize) +
+                  SeedArrayWords());
 }
 
 }  // namespace FITDATA

@@ -94,9 +94,14 @@ void ModelLines(ControlData& data, ControlFileLines& out) {
   }
 }
 
+// One reaction constant: its value line and, outside the kinetic calculator,
+// its limit and F-statistics lines (printf formats over the reaction number,
+// the value texts and the reaction's text).
 struct KineticConstant {
-  const char* key;
-  const char* what;
+  const char* valueLine;
+  const char* loLine;
+  const char* hiLine;
+  const char* levelLine;
   const ControlFileRecord::PerReaction<double>& value;
   const ControlFileRecord::PerReaction<double>& lo;
   const ControlFileRecord::PerReaction<double>& hi;
@@ -110,25 +115,31 @@ void KineticLines(ControlData& data, bool kinetic, ControlFileLines& out) {
   out.Line("//");
   out.Line("// Kinetic parameters");
   const KineticConstant constants[] = {
-      {"Keq", "association constant", c.Keq, c.KeqLo, c.KeqHi, c.KeqFStatConfLev, c.KeqHeld, c.KeqLog},
-      {"kf", "forward rate constant", c.kf, c.kfLo, c.kfHi, c.kfFStatConfLev, c.kfHeld, c.kfLog},
-      {"kr", "reverse rate constant", c.kr, c.krLo, c.krHi, c.krFStatConfLev, c.krHeld, c.krLog},
+      {"Keq(%d)\t%s %s\tAssociation constant for reaction %d, %s",
+       "KeqLo(%d)\t%s\tMinimum allowed value for association constant for reaction %d, %s",
+       "KeqHi(%d)\t%s\tMaximum allowed value for association constant for reaction %d, %s",
+       "KeqFStatConfLev(%d)\t%s\t>0 if F-statistics rq for association constant for reaction %d, %s", c.Keq, c.KeqLo,
+       c.KeqHi, c.KeqFStatConfLev, c.KeqHeld, c.KeqLog},
+      {"kf(%d)\t%s %s\tForward rate constant for reaction %d, %s",
+       "kfLo(%d)\t%s\tMinimum allowed value for forward rate constant for reaction %d, %s",
+       "kfHi(%d)\t%s\tMaximum allowed value for forward rate constant for reaction %d, %s",
+       "kfFStatConfLev(%d)\t%s\t>0 if F-statistics rq for forward rate constant for reaction %d, %s", c.kf, c.kfLo,
+       c.kfHi, c.kfFStatConfLev, c.kfHeld, c.kfLog},
+      {"kr(%d)\t%s %s\tReverse rate constant for reaction %d, %s",
+       "krLo(%d)\t%s\tMinimum allowed value for reverse rate constant for reaction %d, %s",
+       "krHi(%d)\t%s\tMaximum allowed value for reverse rate constant for reaction %d, %s",
+       "krFStatConfLev(%d)\t%s\t>0 if F-statistics rq for reverse rate constant for reaction %d, %s", c.kr, c.krLo,
+       c.krHi, c.krFStatConfLev, c.krHeld, c.krLog},
   };
   for (int32_t r = 0; r < data.currentModel().reactionCount; ++r) {
     const std::string reaction = data.ControlTextItemGet(r);
+    const int number = r + 1;
     for (const KineticConstant& k : constants) {
-      std::string what = k.what;
-      std::string capital = what;
-      capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
-      out.Line(fmt::format("{}({})\t{} {}\t{} for reaction {}, {}", k.key, r + 1, Real(k.value[r]),
-                           State(k.held[r], k.log[r]), capital, r + 1, reaction));
+      out.Line(fmt::sprintf(k.valueLine, number, Real(k.value[r]), State(k.held[r], k.log[r]), number, reaction));
       if (kinetic) continue;
-      out.Line(fmt::format("{}Lo({})\t{}\tMinimum allowed value for {} for reaction {}, {}", k.key, r + 1,
-                           Real(k.lo[r]), what, r + 1, reaction));
-      out.Line(fmt::format("{}Hi({})\t{}\tMaximum allowed value for {} for reaction {}, {}", k.key, r + 1,
-                           Real(k.hi[r]), what, r + 1, reaction));
-      out.Line(fmt::format("{}FStatConfLev({})\t{}\t>0 if F-statistics rq for {} for reaction {}, {}", k.key, r + 1,
-                           Real(k.level[r]), what, r + 1, reaction));
+      out.Line(fmt::sprintf(k.loLine, number, Real(k.lo[r]), number, reaction));
+      out.Line(fmt::sprintf(k.hiLine, number, Real(k.hi[r]), number, reaction));
+      out.Line(fmt::sprintf(k.levelLine, number, Real(k.level[r]), number, reaction));
     }
   }
 }
@@ -235,29 +246,35 @@ void ErrorEstimationLines(const ControlFileRecord& c, ControlFileLines& out) {
   out.Line(fmt::format("FStatErrInConf\t{}\ttolerance in fractional part of confidence level for F-statistics",
                        Real(c.FStatErrInConf)));
   out.Line(fmt::format("triesMax\t{}\tmaximum retries to fit for F-statistics", IntTextNone(c.triesMax)));
-  // Written order; the record holds Ks, BM1, Ks2, CM1.
+  // Written order; the record holds Ks, BM1, Ks2, CM1. Each line is a printf
+  // format over the increment's value text.
   struct Increment {
-    const char* key;
     int index;
-    const char* kind;
-    const char* type;
+    const char* line;
   };
   static const Increment kIncrements[] = {
-      {"FIncM", 0, "fractional", "M"},         {"FIncS", 1, "fractional", "s"},
-      {"FIncD", 2, "fractional", "D"},         {"FIncDensIncr", 3, "fractional", "densIncr"},
-      {"FIncExtCoeff", 4, "fractional", "ext coeff"}, {"FIncK", 5, "fractional", "kf/kr/K"},
-      {"FIncLoadConc", 6, "fractional", "load conc"}, {"FIncMb", 7, "absolute", "men,base"},
-      {"FIncYOff", 8, "absolute", "yOff"},     {"FIncF", 9, "absolute", "f/fo"},
-      {"FIncKs", 10, "fractional", "Ks"},      {"FIncKs2", 12, "fractional", "Ks2"},
-      {"FIncBM1", 11, "fractional", "BM1"},    {"FIncCM1", 13, "fractional", "CM1"},
-      {"FIncTheta", 14, "fractional", "theta"}, {"FIncTemp", 15, "fractional", "temp"},
-      {"FIncDens", 16, "fractional", "dens"},  {"FIncViscR", 17, "fractional", "viscR"},
-      {"FIncUserAux1", 18, "fractional", "user aux"}, {"FIncUserAux2", 19, "fractional", "user aux"},
+      {0, "FIncM\t%s\tinitial fractional increment in F-statistics for parameter type M"},
+      {1, "FIncS\t%s\tinitial fractional increment in F-statistics for parameter type s"},
+      {2, "FIncD\t%s\tinitial fractional increment in F-statistics for parameter type D"},
+      {3, "FIncDensIncr\t%s\tinitial fractional increment in F-statistics for parameter type densIncr"},
+      {4, "FIncExtCoeff\t%s\tinitial fractional increment in F-statistics for parameter type ext coeff"},
+      {5, "FIncK\t%s\tinitial fractional increment in F-statistics for parameter type kf/kr/K"},
+      {6, "FIncLoadConc\t%s\tinitial fractional increment in F-statistics for parameter type load conc"},
+      {7, "FIncMb\t%s\tinitial absolute increment in F-statistics for parameter type men,base"},
+      {8, "FIncYOff\t%s\tinitial absolute increment in F-statistics for parameter type yOff"},
+      {9, "FIncF\t%s\tinitial absolute increment in F-statistics for parameter type f/fo"},
+      {10, "FIncKs\t%s\tinitial fractional increment in F-statistics for parameter type Ks"},
+      {12, "FIncKs2\t%s\tinitial fractional increment in F-statistics for parameter type Ks2"},
+      {11, "FIncBM1\t%s\tinitial fractional increment in F-statistics for parameter type BM1"},
+      {13, "FIncCM1\t%s\tinitial fractional increment in F-statistics for parameter type CM1"},
+      {14, "FIncTheta\t%s\tinitial fractional increment in F-statistics for parameter type theta"},
+      {15, "FIncTemp\t%s\tinitial fractional increment in F-statistics for parameter type temp"},
+      {16, "FIncDens\t%s\tinitial fractional increment in F-statistics for parameter type dens"},
+      {17, "FIncViscR\t%s\tinitial fractional increment in F-statistics for parameter type viscR"},
+      {18, "FIncUserAux1\t%s\tinitial fractional increment in F-statistics for parameter type user aux"},
+      {19, "FIncUserAux2\t%s\tinitial fractional increment in F-statistics for parameter type user aux"},
   };
-  for (const Increment& i : kIncrements) {
-    out.Line(fmt::format("{}\t{}\tinitial {} increment in F-statistics for parameter type {}", i.key,
-                         Real(c.FInc[i.index].value), i.kind, i.type));
-  }
+  for (const Increment& i : kIncrements) out.Line(fmt::sprintf(i.line, Real(c.FInc[i.index].value)));
 }
 
 bool Differs(double a, double b) { return !ControlDoubleEqual(a, b); }

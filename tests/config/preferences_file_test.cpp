@@ -118,6 +118,7 @@ TEST_F(PreferencesFileTest, WriteReadWriteGivesTheSameBody) {
   EXPECT_EQ(first.rfind("Brunvel 10 file format, written by Brunvel ", 0), 0u);
   EXPECT_NE(first.find("\ndataDir\t\"User_data\"\t"), std::string::npos);
   EXPECT_NE(first.find("\nmodelDir\t\"/srv/models\"\t"), std::string::npos);
+  EXPECT_NE(first.find("\nnumberKCOutputFiles\tFALSE\tnumber the Kinetic calculator's output files"), std::string::npos);
 
   // Scramble what was written, then read it back.
   PreferenceDefaultsSet(PreferencesTable);

@@ -5,6 +5,7 @@
 // normal deviates. The arithmetic is in 4-byte reals.
 #include "core/data/numerics/normal_deviates.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <random>
@@ -17,10 +18,11 @@ constexpr uint32_t kDefaultSeed = 20250101u;
 std::atomic<uint32_t> nextStream{0};
 
 struct ThreadDeviates {
-  ThreadDeviates() {
-    std::seed_seq seeds{kDefaultSeed, nextStream.fetch_add(1, std::memory_order_relaxed)};
+  ThreadDeviates() : seedWords{kDefaultSeed, nextStream.fetch_add(1, std::memory_order_relaxed)} {
+    std::seed_seq seeds{seedWords[0], seedWords[1]};
     generator.seed(seeds);
   }
+  std::array<uint32_t, 2> seedWords;
   std::mt19937 generator;
   bool savedValid = false;
   float saved = 0.0f;
@@ -37,10 +39,13 @@ namespace brunvel {
 
 void SeedUniformRandom(uint64_t seed) {
   ThreadDeviates& state = Deviates();
-  std::seed_seq seeds{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
+  state.seedWords = {static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
+  std::seed_seq seeds{state.seedWords[0], state.seedWords[1]};
   state.generator.seed(seeds);
   state.savedValid = false;
 }
+
+std::array<uint32_t, 2> UniformRandomSeedWords() { return Deviates().seedWords; }
 
 float UniformRandom() { return static_cast<float>(Deviates().generator() >> 8) * 0x1.0p-24f; }
 

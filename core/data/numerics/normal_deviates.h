@@ -7,12 +7,18 @@
 // of its own, different from every other thread's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace brunvel {
 
 // Seeds the calling thread's uniform source and forgets its saved deviate.
 void SeedUniformRandom(uint64_t seed);
+
+// The two 32-bit seed words the calling thread's source was last seeded with
+// (low word first; a thread never seeded: its default pair), for the logs that
+// document a random draw.
+std::array<uint32_t, 2> UniformRandomSeedWords();
 
 // A uniform number in [0, 1) from the calling thread's source: 24 random bits,
 // exact in a 4-byte real.

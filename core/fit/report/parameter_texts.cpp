@@ -107,23 +107,22 @@ void PARAMETERVALUETEXT(brunvel::FixedText<40>& field, const double& value, cons
 std::string PARAMETERNAMETEXT(const int32_t& width, const PARAMETERDATATYPE& record) {
   const int32_t run = record.ID / 1000;
   const int32_t index = record.ID % 1000;
-  const std::string forRun = " for run " + Number(run);
   std::string text;
   switch (record.PTYPE) {
     case 1:
-      text = "Temperature (deg K)" + forRun;
+      text = "Temperature (deg K) for run " + Number(run);
       break;
     case 2:
-      text = "Viscosity ratio" + forRun;
+      text = "Viscosity ratio for run " + Number(run);
       break;
     case 3:
-      text = "Density (g/cm\xB3)" + forRun;
+      text = "Density (g/cm\xB3) for run " + Number(run);
       break;
     case 7:
       text = LoadConcentrationName(record, run, index);
       break;
     case 9:
-      text = "\\iy\\n\\_offset\\-" + forRun;
+      text = "\\iy\\n\\_offset\\- for run " + Number(run);
       break;
     case 10:
       text = "\\ik\\n\\_f\\- for reaction " + Number(index);
@@ -135,13 +134,13 @@ std::string PARAMETERNAMETEXT(const int32_t& width, const PARAMETERDATATYPE& rec
       text = "\\iK\\n\\_eq\\- for reaction " + Number(index);
       break;
     case 16:
-      text = "\\ir\\n\\_meniscus\\-" + forRun;
+      text = "\\ir\\n\\_meniscus\\- for run " + Number(run);
       break;
     case 17:
-      text = "\\ir\\n\\_base\\-" + forRun;
+      text = "\\ir\\n\\_base\\- for run " + Number(run);
       break;
     case 41:
-      text = "Compressibility (1/Ba)" + forRun;
+      text = "Compressibility (1/Ba) for run " + Number(run);
       break;
     case 42:
       text = "Synthetic boundary " + SpeciesName(index) + "/" + SpeciesName(1) + " for run " +

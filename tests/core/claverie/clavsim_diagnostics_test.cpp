@@ -144,6 +144,8 @@ TEST_F(DebugListings, EveryListingIsWrittenAndTheRunIsUnchanged) {
   EXPECT_NE(Contents(Listing(7)).find("Before KineticStep"), std::string::npos);
   EXPECT_NE(Contents(Listing(7)).find("After KineticStep"), std::string::npos);
   EXPECT_NE(Contents(Listing(12)).find("*** TOTALS:"), std::string::npos);
+  EXPECT_NE(Contents(Listing(13)).find("   r(iRad, iSpec, iRun)        Cm(iRad, jSpec)        Cm(iRad, jSpec)"),
+            std::string::npos);
   EXPECT_NE(Contents(Listing(19)).find(" t=  3.7"), std::string::npos);  // from the first hour on
   EXPECT_EQ(Contents(Listing(19)).find(" t=  1."), std::string::npos);
   EXPECT_NE(Contents(Listing(18)).find("OMP th0/1"), std::string::npos);

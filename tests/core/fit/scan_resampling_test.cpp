@@ -14,6 +14,9 @@
 #include "core/data/records/claverie_records.h"
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/records/fit_info.h"
+#include "core/data/services/log_services.h"
+#include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
 
 namespace FITDATA {
@@ -109,6 +112,7 @@ TEST_F(ScanResampling, DebugListingShowsEveryCopyAndTheTotal) {
   ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, path, "bootstrap"), 0);
   UNITTABLE::DEBUGOUTPUTUNIT(28) = 31;
   CLAVERIEINFO::DEBUGOUTPUTENABLED(28) = 1;
+  brunvel::SeedUniformRandom(uint64_t{7} << 32 | 5);
   ScanResampler resampler;
   resampler.resample(3, 1, 2);
   CLAVERIEINFO::DEBUGOUTPUTENABLED(28) = 0;
@@ -116,12 +120,31 @@ TEST_F(ScanResampling, DebugListingShowsEveryCopyAndTheTotal) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("Bootstrap 2   Scan 2   Wavelength 2\n"
+  EXPECT_NE(text.str().find("Bootstrap 2   Scan 2   Wavelength 2   Seeds:  5  7\n"
                             " iRad Count           r                 y                 w\n"
                             "    1     1    6.010000   1.000000000E+02   2.001000000E+03\n"
                             "TOTAL     1"),
             std::string::npos)
       << text.str();
+}
+
+// The general log names the seed words the subsets were drawn with: once per
+// run before its first scan, and again on each scan's subset line.
+TEST_F(ScanResampling, GeneralLogNamesTheSeedOfEveryRunAndScan) {
+  brunvel::testing::ScopedTable<brunvel::LogServices> logs(brunvel::logServices());
+  std::vector<std::string> lines;
+  brunvel::logServices().generalLogLine = [&](std::string_view line) { lines.emplace_back(line); };
+  FITINFO::GNLOG = 1;
+  brunvel::SeedUniformRandom(uint64_t{7} << 32 | 5);
+  ScanResampler resampler;
+  resampler.resample(3, 1, 1);
+  resampler.resample(3, 1, 2);
+  FITINFO::GNLOG = 0;
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "iFit=3  iRun=1  seedArraySize=2  seedArray:           5           7");
+  EXPECT_EQ(lines[2].substr(lines[2].find("xmlLog")),
+            "xmlLog = 0  fsLog = 0  iFit = 3  iRun = 1  Scan 2  seedArraySize = 2  seedArray:           5           7");
+  EXPECT_EQ(lines[2].rfind("Random subset ioLog = 9  sxLog = ", 0), 0u);
 }
 
 }  // namespace

@@ -90,6 +90,32 @@ TEST_F(ControlFileWriterTest, FitFileHoldsEverySectionInOrder) {
   EXPECT_FALSE(HasKey(text, "// Parameters for infinite self-association"));
 }
 
+// The key description lines are read by people editing the file: each one
+// stands as written, for every reaction constant and every F increment.
+TEST_F(ControlFileWriterTest, KeyDescriptionLinesOfReactionsAndIncrements) {
+  ControlFileRecord& c = screen_.record();
+  c.kfLo[0] = 0.5;
+  c.KeqFStatConfLev[0] = 0.95;
+  c.krHi[0] = 2e6;
+  c.kf[0] = 1000;
+  c.kfHeld[0] = false;
+  c.kfLog[0] = true;
+  c.FInc[12].value = 0.02;  // Ks2
+  c.FInc[8].value = 0.005;  // yOff
+  const std::string text = Text();
+  for (const char* line :
+       {"kf(1)\t1000 FITLOG\tForward rate constant for reaction 1, A + B <-> C",
+        "kfLo(1)\t0.5\tMinimum allowed value for forward rate constant for reaction 1, A + B <-> C",
+        "krHi(1)\t2000000\tMaximum allowed value for reverse rate constant for reaction 1, A + B <-> C",
+        "KeqFStatConfLev(1)\t0.95\t>0 if F-statistics rq for association constant for reaction 1, A + B <-> C",
+        "FIncKs2\t0.02\tinitial fractional increment in F-statistics for parameter type Ks2",
+        "FIncYOff\t0.005\tinitial absolute increment in F-statistics for parameter type yOff"}) {
+    EXPECT_TRUE(Has(text, line)) << line;
+  }
+  EXPECT_LT(text.find("\r\nFIncKs2\t"), text.find("\r\nFIncBM1\t"));
+  EXPECT_LT(text.find("\r\nFIncBM1\t"), text.find("\r\nFIncCM1\t"));
+}
+
 TEST_F(ControlFileWriterTest, DataSetBlocksTiedSetsAndSelections) {
   ControlFileRecord& c = screen_.record();
   c.syntheticBoundary[0] = 6;
