@@ -18,6 +18,7 @@
 #include "files/cell_data_file_messages.h"
 #include "files/cell_data_file_scans.h"
 #include "files/cell_data_file_sections.h"
+#include "files/cell_data_scan_trace.h"
 #include "files/experiment_info_section.h"
 #include "files/file_exception_text.h"
 #include "files/simulation_info_section.h"
@@ -323,6 +324,7 @@ struct ScanLayout {
   bool columnHeader = false;
   bool withStdDev = false;
   bool doTransform = false;
+  bool integerCounts = false;  // the signals are raw integer counts
   std::vector<uint16_t> wavelengths;
 };
 
@@ -340,8 +342,8 @@ float StoredRadius(float first, uint16_t offset) {
 }
 
 // Parses one scan; with a run, appends it with its points and deleted-point marks.
-bool ScanParse(const ReadSession& session, ByteReader& scan, const ScanLayout& layout, CellDataReadState& state,
-               CellScanData2* run, const std::vector<ScanMark>& marks, CentrifugeParams& params,
+bool ScanParse(const ReadSession& session, ByteReader& scan, int scanIndex, const ScanLayout& layout,
+               CellDataReadState& state, CellScanData2* run, const std::vector<ScanMark>& marks, CentrifugeParams& params,
                std::vector<float>& radii) {
   radii.clear();
   if (layout.format != 0) {
@@ -350,6 +352,7 @@ bool ScanParse(const ReadSession& session, ByteReader& scan, const ScanLayout& l
                                 layout.format == 3, block)) {
       return false;
     }
+    MultiWavelengthScanTrace(scanIndex, layout.version, block, layout.integerCounts, layout.format == 3);
     size_t most = 0;
     for (const auto& column : block.columns) most = std::max(most, column.signals.size());
     block.params.nPoints = static_cast<int16_t>(most);
@@ -375,6 +378,7 @@ bool ScanParse(const ReadSession& session, ByteReader& scan, const ScanLayout& l
   } else {
     SingleWavelengthScanBlock block;
     if (!SingleWavelengthScanGet(scan, layout.version, layout.columnHeader, layout.withStdDev, block)) return false;
+    SingleWavelengthScanTrace(block);
     params = block.params;
     radii.resize(block.radiusD.size());
     for (size_t k = 0; k < radii.size(); ++k) radii[k] = StoredRadius(block.r0, block.radiusD[k]);
@@ -441,6 +445,7 @@ int ScansRead(const ReadSession& session, std::span<const uint8_t> bytes, CellSc
   layout.doTransform = options.doTransform;
   layout.wavelengths = header.wavelengths;
   const uint64_t flags = index.fileFormatFlags;
+  layout.integerCounts = (flags & kIndexRawSignalInteger) != 0;
   if (info.flags & kCellMultiWavelength) {
     layout.format = static_cast<int>((flags & kIndexMwlFormatMask) >> kIndexMwlFormatShift);
     if (layout.format == 0) layout.format = (flags & kIndexRawRadiiEquispaced) ? 1 : 3;
@@ -489,7 +494,7 @@ int ScansRead(const ReadSession& session, std::span<const uint8_t> bytes, CellSc
       }
       if (params.speedRpm > options.startSpeed) keep = run;
     }
-    if (!ScanParse(session, scan, layout, state, keep, found == marksOfScan.end() ? none : found->second, params,
+    if (!ScanParse(session, scan, i, layout, state, keep, found == marksOfScan.end() ? none : found->second, params,
                    radii)) {
       return session.fail(kCellReadCorrupt, "scan " + std::to_string(i + 1) +
                                                 " has a point or column count out of "

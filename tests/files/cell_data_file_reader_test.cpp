@@ -14,6 +14,7 @@
 #include "files/cell_data_file_scans.h"
 #include "files/cell_data_file_sections.h"
 #include "files/cell_data_file_writer.h"
+#include "platform/trace.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
@@ -717,6 +718,57 @@ TEST_F(CellDataFileReader, BytesEntryCollectsTheMessagesThePathEntryShows) {
   ASSERT_EQ(none.diagnostics.size(), 1u);
   EXPECT_EQ(none.diagnostics[0].caption, "Brunvel");
   EXPECT_EQ(none.diagnostics[0].icon, PromptIcon::Error);
+}
+
+// With tracing on, the reader names each scan's radius words, every column's
+// point count and the form its values were stored in; the lines that do not
+// fit a file's layout stay out.
+TEST_F(CellDataFileReader, TracesTheLayoutOfEachScanWhileTracing) {
+  OldFile single;
+  single.scans = {SingleScan(4, 20)};
+  OldFile withRadii;
+  withRadii.version = 15;
+  withRadii.multiWavelength = true;
+  withRadii.format = 3;
+  withRadii.wavelengths = {230, 280};
+  withRadii.scans = {MultiScan(1, 2, 6)};
+  OldFile equispaced;
+  equispaced.version = 17;
+  equispaced.multiWavelength = true;
+  equispaced.radiiEquispacedFlag = true;
+  equispaced.wavelengths = {2500, 2600, 2800};
+  equispaced.scans = {MultiScan(1, 3, 5), MultiScan(2, 3, 5)};
+  struct Case {
+    const char* name;
+    const OldFile& file;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"single wavelength", single, {"SWL signal\nr0\nradiusD\nyIn\n"}, {"yStdDev", "MWL "}},
+      {"radii in every column",
+       withRadii,
+       {"Scan 0 radius0=5900 rStep=0 radius1=0 (vn=15)\n",
+        "MWL 1/2 before nRadii\nMWL 1/2 signal  nRadii=6\nRadii (float)\nSignal (float)\n"},
+       {"SWL signal", "Intensity"}},
+      {"equispaced radii",
+       equispaced,
+       {"Scan 1 radius0=5900 rStep=0 radius1=7100 (vn=17)\n", "MWL 2/3 signal  nRadii=5\nSignal (float)\n"},
+       {"Radii (float)"}},
+  };
+  const bool wasTracing = TraceEnabled();
+  for (const Case& c : cases) {
+    std::unique_ptr<CellScanData2> run;
+    const std::string path = Write(OldFileBytes(c.file, c.file.version >= 17), std::string(c.name) + ".abr");
+    TraceEnable(true);
+    ::testing::internal::CaptureStderr();
+    const int code = Load(path, run);
+    const std::string traced = ::testing::internal::GetCapturedStderr();
+    TraceEnable(wasTracing);
+    ASSERT_EQ(code, kCellReadOk) << c.name;
+    for (const std::string& line : c.present) EXPECT_NE(traced.find(line), std::string::npos) << c.name << ": " << line;
+    for (const std::string& line : c.absent) EXPECT_EQ(traced.find(line), std::string::npos) << c.name << ": " << line;
+  }
 }
 
 TEST(CellDataFileSolventValues, MissingValuesTakeTheirDefaults) {

@@ -73,6 +73,7 @@ CFitScreen::CFitScreen(CMainMenu& mainWindow)
   setAutoFillBackground(true);
   list_ = new QTreeWidget(this);
   list_->setObjectName(QString::number(kParameterList));
+  list_->setAccessibleName("Parameter list");
   list_->setRootIsDecorated(false);
   list_->header()->setMinimumSectionSize(0);  // column 0 is kept out of sight
   list_->setColumnCount(0);

@@ -155,6 +155,10 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent)
   auto* scans = NewEdit(smoothing, kSmoothingScansEdit);
   scans->setReadOnly(true);
   smoothingLayout->addWidget(scans, 1, 1);
+  // The window counts scans for dc/dt and points for WDA.
+  QLabel* scansUnit = NewLabel(smoothing, "Scans/Pts");
+  scansUnit->setBuddy(scans);
+  smoothingLayout->addWidget(scansUnit, 1, 2);
   top->addWidget(smoothing);
   page->addLayout(top);
 

@@ -156,6 +156,7 @@ TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
   EXPECT_EQ(screen.headerLines()[5], "Starting");
   QTreeWidget* list = screen.parameterList();
   EXPECT_EQ(list->objectName(), QString::number(CFitScreen::kParameterList));
+  EXPECT_EQ(list->accessibleName(), "Parameter list");
   ASSERT_EQ(list->columnCount(), 4);
   EXPECT_EQ(list->headerItem()->text(2), "Value");
   EXPECT_EQ(list->topLevelItem(0)->text(1), "s");

@@ -4,6 +4,10 @@
 // the preference set only through Store.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
+#include <algorithm>
+
 #include "tests/ui/preferences/page_test_support.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/preferences/preference_dcdt.h"
@@ -116,6 +120,11 @@ TEST_F(DcdtPageTest, MaxSStarAndTheSmoothingWindowFollowTheirSettings) {
     EXPECT_EQ(maxS->text().toStdString(), c.maxText);
     EXPECT_EQ(window->text().toStdString(), c.windowText);
   }
+  const auto labels = page->findChildren<QLabel*>();
+  const auto windowLabel =
+      std::find_if(labels.begin(), labels.end(), [window](const QLabel* label) { return label->buddy() == window; });
+  ASSERT_NE(windowLabel, labels.end());
+  EXPECT_EQ((*windowLabel)->text().toStdString(), "Scans/Pts");
 }
 
 TEST_F(DcdtPageTest, LogScaledAxisForcesBase10) {
