@@ -164,7 +164,7 @@ void PreferenceTableInit() {
   t.Bool("dcdtDoWide", &o.dcdtDoWide, true, -1, "wide distribution analysis by default");
   t.Bool("dcdtComputeWtAvg", &o.dcdtComputeWtAvg, false, -1, "compute weight averages");
   t.Bool("dcdtDoInterpolation", &o.dcdtDoInterpolation, true, -1, "WDA interpolation");
-  t.Bool("dcdtUseUnsmoothed", &o.dcdtUseUnsmoothed, true, 726, "errors of WDA averages from unsmoothed curves");
+  t.Bool("dcdtUseUnsmoothed", &o.dcdtUseUnsmoothed, true, 726, "use unsmoothed to calc S.E.M. for WDA");
   t.Bool("dcdtLogPlot", &o.dcdtLogPlot, false, -1, "log s* axis");
   t.Bool("dcdtLogBase10", &o.dcdtLogBase10, true, -1, "base-10 logarithms");
   t.Bool("dcdtLogScaleX", &o.dcdtLogScaleX, true, -1, "log-scaled x axis");

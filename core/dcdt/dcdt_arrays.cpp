@@ -239,8 +239,12 @@ int32_t SBDataAllocate(const int32_t& a, const int32_t& b) {
 
 int32_t WtAllocate(const int32_t& nR, const int32_t& nScansToFit) {
   if (wt.allocated()) {
+    // A failed release only goes to the fit log: the allocation below then
+    // fails in its turn and is reported to the user.
     const int32_t released = wt.deallocate();
-    ALLOCSTATUS_CHECK(released, 2134);
+    const auto& writeLine = brunvel::logServices().generalLogLine;
+    if (released != 0 && FITINFO::GNLOG != 0 && writeLine)
+      writeLine("*** dcdt_dcdtCompute:wt deallocation error = " + std::to_string(released));
   }
   const int32_t status = wt.allocate(std::max(nR, 0), std::max(nScansToFit, 0));
   ALLOCSTATUS_CHECK(status, 12);

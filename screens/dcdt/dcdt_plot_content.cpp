@@ -20,6 +20,22 @@ std::string GPlotYTitle(int gPlotShow, bool logAxis) {
   return logAxis ? "s*\u00B7" + title : title;
 }
 
+std::string SStarAxisTitle(bool flotation, bool logAxis, bool decadeAxis, bool base10) {
+  const std::string s = flotation ? "s_f*" : "s*";
+  if (!logAxis) return s;
+  if (decadeAxis) return s + " (log scale)";
+  return (base10 ? "log10 " : "ln ") + s;
+}
+
+DecadeAxisStart DecadeAxisStartOf(double lo) {
+  if (!std::isfinite(lo)) return {lo, 0};
+  const double k = std::floor(lo);
+  // A range that starts on a whole multiple keeps it as its first tick,
+  // although 10^(lo - k) may come out a rounding step below it.
+  const int m = std::clamp(static_cast<int>(std::pow(10.0, lo - k) * (1 + 1e-12)), 1, 9);
+  return {std::log10(static_cast<double>(m)) + k, m - 1};
+}
+
 GridIndexRange DcdtAutoGridWindow(bool wholeGrid, const AutoRangeCell& cell, double g0, double dg, int n) {
   if (wholeGrid || n <= 0 || !(dg != 0) || !(cell.refRadius > 0)) return {0, n - 1};
   const double m = cell.meniscus, b = cell.base < 0 ? 7.2 : cell.base;

@@ -17,6 +17,20 @@ int PlotShowCycle(int show);
 // "s*·" in front on the log axis; UTF-8.
 std::string GPlotYTitle(int gPlotShow, bool logAxis);
 
+// The right plot's x title: "s*" ("s_f*" for flotation); on the log axis
+// either " (log scale)" after it, when the axis counts decades, or the
+// logarithm's name ("log10 " or "ln ") before it.
+std::string SStarAxisTitle(bool flotation, bool logAxis, bool decadeAxis, bool base10);
+
+// Where the ticks of a decade axis start for a range from `lo` (a decimal
+// logarithm): at the largest m x 10^k (m = 1..9) not above 10^lo, as
+// log10(m x 10^k), with m - 1 as the phase of the 1..9 cycle of ticks.
+struct DecadeAxisStart {
+  double firstTick = 0;
+  int phase = 0;
+};
+DecadeAxisStart DecadeAxisStartOf(double lo);
+
 // The grid indices the automatic range of the dc/dt plots looks at: the whole
 // grid when `wholeGrid` is set, otherwise the s* of the radii inside the
 // cell's margins (fractions of meniscus to base at either end; a negative

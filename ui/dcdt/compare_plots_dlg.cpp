@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "config/preference_set.h"
+#include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "files/report_library.h"
 #include "ui/controls/colour_ref.h"
@@ -274,6 +275,10 @@ void ComparePlotsDlg::PlotsRedraw() {
     } else {
       r = record.ranges[2];
     }
+    brunvel::CoreTrace(QString::asprintf(isWda_ ? " WDA: %le <= x <= %le   %le <= y <= %le"
+                                                : " dc/dt: %le <= x <= %le   %le <= y <= %le",
+                                         r.xMin, r.xMax, r.yMin, r.yMax)
+                           .toStdString());
     all.xMin = std::min(all.xMin, r.xMin);
     all.xMax = std::max(all.xMax, r.xMax);
     all.yMin = std::min(all.yMin, r.yMin);

@@ -234,7 +234,10 @@ void CdcdtDlg::ControlsCreate() {
   end->addLayout(packageAndHelp);
   connect(help, &QPushButton::clicked, this, [] { HelpTopicShow(thePreferences.helpFilePath, HelpTopic::Dcdt); });
   connect(package, &QPushButton::clicked, this, &CdcdtDlg::OnPackage);
-  connect(report, &QPushButton::clicked, this, [this] { ReportWrite(); });
+  connect(report, &QPushButton::clicked, this, [this] {
+    SessionLogWrite(true, "dc/dt WriteReportFile");
+    ReportWrite();
+  });
   screenShotButton_ = Named<QPushButton>(this, kScreenShotButton, "(*)");
   end->addWidget(screenShotButton_);
   connect(screenShotButton_, &QPushButton::clicked, this, &CdcdtDlg::OnScreenShot);
@@ -443,6 +446,7 @@ void CdcdtDlg::OnDisableAutoScale() {
 }
 
 void CdcdtDlg::OnPlotShowCycle() {
+  if (!PlotChangeAllowed()) return;
   if (doWide_ != 0) {
     wdaPlotShow_ = PlotShowCycle(wdaPlotShow_);
     ZoomApply('G');
@@ -453,11 +457,17 @@ void CdcdtDlg::OnPlotShowCycle() {
 }
 
 void CdcdtDlg::OnGPlotShowCycle() {
+  if (!PlotChangeAllowed()) return;
   gPlotShow_ = PlotShowCycle(gPlotShow_);
-  if (!dataLoaded_) return;
   // A range computed afresh for the new curves, not kept in the zoom history.
   if (doWide_ != 0) WdaPlotDraw(PlotRange::ComputeMarker(), false);
   else RightPlotDraw(PlotRange::ComputeMarker(), false);
+}
+
+bool CdcdtDlg::PlotChangeAllowed() const {
+  if (!dataLoaded_)
+    CoreMessageShow(PromptIcon::Information, "You have to load a cell data file before you change the plot.");
+  return dataLoaded_;
 }
 
 void CdcdtDlg::OnErrorBarsToggle() {
@@ -474,6 +484,7 @@ void CdcdtDlg::SmoothPctReset() {
 }
 
 void CdcdtDlg::OnChangeSmoothPct() {
+  SessionLogWrite(true, "dc/dt ChangeSmoothPct");
   resultsChanged_ = true;
   const QString text = Edit(kSmoothingPercentEdit)->text();
   if (text.isEmpty()) {

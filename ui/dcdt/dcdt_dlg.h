@@ -225,12 +225,17 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void OnDisableAutoScale();
   void OnPlotShowCycle();
   void OnGPlotShowCycle();
+  // False, after telling the user why, while no cell data file is loaded.
+  bool PlotChangeAllowed() const;
   void OnErrorBarsToggle();
 
   // Plots, zoom, ranges and averages (dcdt_dlg_plots.cpp).
   void PlotsReset();
   void LeftPlotDraw(const PlotRange& range);
   void RightPlotDraw(const PlotRange& range, bool storeRange = true);
+  // The right plot's log s* axis counts decades (the preference's log-scaled x axis).
+  bool DecadeAxis() const;
+  void DecadeAxisDraw(CPlotWindow* plot);
   void AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabelScale, const QString& xTitle,
                 const QString& yTitle);
   void BandsDraw(CPlotWindow* plot);

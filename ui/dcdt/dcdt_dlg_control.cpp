@@ -84,7 +84,7 @@ bool CdcdtDlg::ControlFileSave() {
 }
 
 void CdcdtDlg::OnLast() {
-  SessionLogWrite(true, "dc/dt Last");
+  SessionLogWrite(true, "dc/dt LastControlFile");
   std::vector<RecentFileEntry> entries;
   RecentFilesRead(kRecentList, entries);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

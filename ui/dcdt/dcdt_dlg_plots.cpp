@@ -21,6 +21,7 @@
 #include "config/preference_set.h"
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/dcdt/dcdt_accessors.h"
 #include "core/dcdt/dcdt_arrays.h"
@@ -73,6 +74,32 @@ void CdcdtDlg::SelectedColumns(std::vector<int>& columns) const {
     if (wavelengthMask_[w]) columns.push_back(static_cast<int>(w));
 }
 
+bool CdcdtDlg::DecadeAxis() const { return logPlot_ && radialOptions_.dcdtLogScaleX; }
+
+void CdcdtDlg::DecadeAxisDraw(CPlotWindow* plot) {
+  // The x values are decimal or natural logarithms of s* in svedbergs; the
+  // ticks stand at 1, 2, ..., 9 times each power of ten and carry s* itself.
+  const double perDecade = logBase10_ ? 1.0 : std::log(10.0);
+  const auto firstTicks = plot->xFirstTick, lastTicks = plot->xLastTick, steps = plot->xTickStep;
+  const auto exponents = plot->xTickExponent;
+  const double scale = plot->xScale;
+  const DecadeAxisStart start = DecadeAxisStartOf(plot->xMin / perDecade);
+  const double firstStep = std::log10((start.phase + 2.0) / (start.phase + 1.0));
+  plot->xFirstTick = {start.firstTick, start.firstTick};
+  plot->xLastTick = {plot->xMax / perDecade, plot->xMax / perDecade};
+  plot->xTickStep = {firstStep, firstStep};
+  plot->xTickExponent = {0, 0};
+  plot->xScale = scale * perDecade;
+  plot->xLogAxis = true;
+  plot->XAxisDraw(1.0, 1, 0, start.phase);
+  plot->xLogAxis = false;
+  plot->xScale = scale;
+  plot->xFirstTick = firstTicks;
+  plot->xLastTick = lastTicks;
+  plot->xTickStep = steps;
+  plot->xTickExponent = exponents;
+}
+
 void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabelScale, const QString& xTitle,
                         const QString& yTitle) {
   // A plot a layout has resized is attached again at its new size.
@@ -94,7 +121,8 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   plot->yScale = range.yMax > range.yMin ? -(h - 10) / (range.yMax - range.yMin) : h - 10;
   plot->yOffset = 5 - plot->yScale * range.yMax;
   plot->OriginLinesDraw();
-  plot->XAxisDraw(xLabelScale, 1, 0, 0);
+  if (plot == rightPlot_ && DecadeAxis()) DecadeAxisDraw(plot);
+  else plot->XAxisDraw(xLabelScale, 1, 0, 0);
   // Labels on as many y ticks as leave a line of text between them.
   const int labelRoom = QFontMetrics(plot->plotFont).height() + 2;
   plot->YAxisDraw(1.0, LabelIntervalForRoom(plot->yTickStep[0] * plot->yScale, labelRoom, plot->yTickStep[0],
@@ -297,9 +325,9 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
     range.xMax = x.back();
     if (storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, logPlot_, logBase10_);
   }
-  const QString sTitle = flotation_ != 0 ? "s_f*" : "s*";
-  const QString xTitle = logPlot_ ? (logBase10_ ? "log10 " : "ln ") + sTitle : sTitle;
-  AxesDraw(rightPlot_, range, 1.0, xTitle, QString::fromStdString(GPlotYTitle(gPlotShow_, logPlot_)));
+  AxesDraw(rightPlot_, range, 1.0,
+           QString::fromStdString(SStarAxisTitle(flotation_ != 0, logPlot_, DecadeAxis(), logBase10_)),
+           QString::fromStdString(GPlotYTitle(gPlotShow_, logPlot_)));
   // Grey outside the averaging range, the curve's colour inside it.
   const AveragingPieces pieces = AveragingRangePieces(avgGrid_.first, avgGrid_.last, n);
   const int marker = logPlot_ ? 6 : 29;
@@ -653,6 +681,12 @@ void CdcdtDlg::WavelengthPanelShow(bool show) {
 }
 
 void CdcdtDlg::OnWavelengthSelectionChanged() {
+  const std::string trace =
+      QString::asprintf("OnWavelengthSelectionChgd: %d wavelengths selected",
+                        static_cast<int>(std::count(wavelengthMask_.begin(), wavelengthMask_.end(), true)))
+          .toStdString();
+  CoreTrace(trace);
+  CorePipeSend(trace);
   if (!dataLoaded_ || Busy()) return;
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);

@@ -32,6 +32,7 @@ void CdcdtDlg::OnLastShowList() {
 }
 
 void CdcdtDlg::OnLastListSelect(int index) {
+  SessionLogWrite(true, "dc/dt LastListSelect");
   const QString text = recentCombo_->itemText(index);
   const bool suffixCut = recentCombo_->itemData(index).toInt() == 2;
   RecentListClose();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "config/preference_set.h"
+#include "core/data/services/log_services.h"
 #include "core/dcdt/dcdt_accessors.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
@@ -41,7 +42,26 @@ struct WdaCurve {
   int marker = 0;
   int hitIdBase = 0;
   bool table = false;
+  // An average over the radii (of gHat or of g) and its grid indices.
+  bool average = false, gHat = false;
+  int gridFirst = 0, gridLast = 0;
 };
+
+// The developer's trace of a drawn average and of the first points of the last one.
+void WdaAverageTrace(const WdaCurve& c, const CPlotWindow& plot) {
+  CoreTrace(QString::asprintf("\nReplotWide1: %s avg: %d pts (iGridMax = %d iGridMin = %d) color=%06X x=(%f - %f)  "
+                              "y=(%f - %f)",
+                              c.gHat ? "gHat" : "g", static_cast<int>(c.x.size()), c.gridLast, c.gridFirst, c.colour,
+                              plot.xMin, plot.xMax, plot.yMin, plot.yMax)
+                .toStdString());
+}
+
+void WdaAverageFirstPointsTrace(const WdaCurve& c) {
+  std::string line = "  Inital points:";
+  for (size_t i = 0; i < std::min<size_t>(c.x.size(), 5); ++i)
+    line += QString::asprintf(" (%f, %f)", c.x[i], c.y[i]).toStdString();
+  CoreTrace(line);
+}
 
 // Index ranges [first, last] (zero-based) of one radial point's curve per
 // rotor speed, with the grey pieces between speeds of the interpolated grid.
@@ -54,6 +74,12 @@ struct SpeedPiece {
 }  // namespace
 
 void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
+  // The plot is always drawn whole, for every selected wavelength.
+  CorePipeSend("ReplotWide: scaleOnly=0 iWavelengthToPlot=-1");
+  // Every way out of the drawing tells the display program that it is done.
+  struct ExitTrace {
+    ~ExitTrace() { CorePipeSend("Exit ReplotWide"); }
+  } exitTrace;
   const int nR = DCDT::nRadialPoints;
   const auto& plotBits = radialOptions_.plotBits[0];
   // A radius the last WDA left out (before the meniscus or past the base) has
@@ -181,6 +207,10 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
       WdaCurve c;
       c.colour = colour;
       c.marker = 29;
+      c.average = true;
+      c.gHat = bit == 1;
+      c.gridFirst = avg.first;
+      c.gridLast = avg.last;
       for (int i = avg.first; i <= avg.last; ++i) {
         c.x.push_back(LnSStarToLogAxis(DCDT::sStarLogGrid(i), logBase10_));
         c.y.push_back((*values)[static_cast<size_t>(i - 1)]);
@@ -198,13 +228,19 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
   const bool automatic = wanted.IsComputeMarker() || zoomRight_.current == 0;
   const PlotRange range = automatic ? finder.range : wanted;
   if (automatic && storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, true, logBase10_);
-  AxesDraw(rightPlot_, range, 1.0, (logBase10_ ? "log10 " : "ln ") + QString(flotation_ != 0 ? "s_f*" : "s*"),
+  AxesDraw(rightPlot_, range, 1.0,
+           QString::fromStdString(SStarAxisTitle(flotation_ != 0, true, DecadeAxis(), logBase10_)),
            QString::fromStdString(GPlotYTitle(gPlotShow_, true)));
   // AxesDraw may have attached the plot again at a new size.
   curveHitGrid_.Reset(rightPlot_->width, rightPlot_->height);
   const bool tableShown = wdaTableDlg_ != nullptr && wdaTableDlg_->isVisible();
+  const WdaCurve* lastAverage = nullptr;
   for (const WdaCurve& c : curves) {
     if (c.x.empty()) continue;
+    if (c.average) {
+      WdaAverageTrace(c, *rightPlot_);
+      lastAverage = &c;
+    }
     // Each radial-point piece replaces the rows of the one before.
     if (tableShown && c.table) {
       wdaTableDlg_->RowsClear();
@@ -230,6 +266,7 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
       rightPlot_->PixelDataPlot(static_cast<int>(points.size()), points.data(), nullptr, errors.data(), c.colour,
                                 errorBarColour_, 34, 34, -1, 0, 0xFFFF, true);
   }
+  if (lastAverage != nullptr) WdaAverageFirstPointsTrace(*lastAverage);
   if (tableShown) wdaTableDlg_->list()->resizeColumnsToContents();
   if ((wdaPlotShow_ & 2) != 0 && !interpolate_) {
     PlotAnnotation note;

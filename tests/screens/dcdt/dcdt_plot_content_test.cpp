@@ -2,6 +2,8 @@
 // plot's y title, the automatic range's grid window and the averaging pieces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "screens/dcdt/dcdt_plot_content.h"
 
 namespace brunvel {
@@ -24,6 +26,29 @@ TEST(DcdtPlotContent, RightYTitleFollowsTheGSwitchAndAxis) {
   EXPECT_EQ(GPlotYTitle(3, false), "\u011D, g(s*)");
   EXPECT_EQ(GPlotYTitle(0, false), "???");
   EXPECT_EQ(GPlotYTitle(3, true), "s*\u00B7\u011D, g(s*)");
+}
+
+TEST(DcdtPlotContent, XTitleNamesTheLogarithmOrTheLogScale) {
+  EXPECT_EQ(SStarAxisTitle(false, false, true, true), "s*");
+  EXPECT_EQ(SStarAxisTitle(true, false, false, true), "s_f*");
+  EXPECT_EQ(SStarAxisTitle(false, true, true, false), "s* (log scale)");
+  EXPECT_EQ(SStarAxisTitle(false, true, false, true), "log10 s*");
+  EXPECT_EQ(SStarAxisTitle(true, true, false, false), "ln s_f*");
+}
+
+TEST(DcdtPlotContent, DecadeTicksStartAtTheLastWholeMultipleBelowTheRange) {
+  struct Case {
+    double value;  // the lower end of the range, as a plain number
+    double firstTickValue;
+    int phase;
+  };
+  for (const Case& c : {Case{350, 300, 2}, Case{1, 1, 0}, Case{0.05, 0.05, 4}, Case{0.0999, 0.09, 8},
+                        Case{9.99, 9, 8}, Case{2e4, 2e4, 1}}) {
+    SCOPED_TRACE(c.value);
+    const DecadeAxisStart start = DecadeAxisStartOf(std::log10(c.value));
+    EXPECT_NEAR(start.firstTick, std::log10(c.firstTickValue), 1e-12);
+    EXPECT_EQ(start.phase, c.phase);
+  }
 }
 
 TEST(DcdtPlotContent, AutomaticWindowKeepsInsideTheCellMargins) {

@@ -675,6 +675,28 @@ TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
   EXPECT_FALSE(dialog.WdaTable()->isVisible());
 }
 
+// The preference's log-scaled x axis counts decades of s* on the right plot's
+// log axis and says so in its title; without it the title names the logarithm.
+TEST_F(DcdtDlgTest, TheLogAxisCountsDecadesWhenThePreferenceLogScalesIt) {
+  const std::string path = Write("one.abr", {});
+  for (const bool logScaled : {true, false}) {
+    SCOPED_TRACE(logScaled);
+    thePreferences.plotOptions.dcdtLogScaleX = logScaled;
+    thePreferences.plotOptions.dcdtLogBase10 = true;
+    CdcdtDlg dialog(&profile_);
+    dialog.resize(1000, 700);
+    dialog.show();
+    ModeChoose(dialog, false);
+    Browse(dialog, path);
+    ASSERT_TRUE(WaitIdle(dialog));
+    ASSERT_TRUE(dialog.DataLoaded());
+    EXPECT_TRUE(HasAnnotation(*dialog.RightPlot(), "s*"));
+    Child<QRadioButton>(dialog, CdcdtDlg::kLogAxisRadio)->click();
+    EXPECT_TRUE(HasAnnotation(*dialog.RightPlot(), logScaled ? "s* (log scale)" : "log10 s*"));
+    if (logScaled) Screenshot(dialog, "dcdt_dlg_log_scaled_axis");
+  }
+}
+
 TEST_F(DcdtDlgTest, TheLeftPlotPausesWhileTheTreeIsOpen) {
   Write("one.abr", {});
   CdcdtDlg dialog(&profile_);
@@ -927,12 +949,63 @@ TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
   ASSERT_GE(recent->count(), 1);
   EXPECT_EQ(recent->itemText(0).toStdString(), dbc.substr(0, dbc.size() - 4));
   recent->hidePopup();
+  SessionLogCapture log;
   Q_EMIT recent->activated(0);
+  EXPECT_EQ(log.Lines().front(), "dc/dt LastListSelect");
   ASSERT_TRUE(WaitIdle(dialog));
   EXPECT_TRUE(dialog.DataLoaded());
   EXPECT_FALSE(recent->isVisible());
   EXPECT_TRUE(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo)->isVisible());
   EXPECT_EQ(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo)->currentText().toStdString().find("abc_def"), 0u);
+}
+
+
+TEST_F(DcdtDlgTest, TipsFollowTheModeAndThePlotButtonsWithoutAFileSayWhy) {
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  auto* tips = dialog.findChild<CToolTipCtrlEx*>("controlTips");
+  ASSERT_NE(tips, nullptr);
+  struct Case {
+    bool wide;
+    int control;
+    std::string start;  // the start of the tip the user reads
+  };
+  const std::vector<Case> cases{
+      {false, CdcdtDlg::kZoomLeftButton,
+       "Use Ctrl-Z to undo the zoom; use Ctrl-Y to redo it.\nThese apply to the \"active\" window"},
+      {false, CdcdtDlg::kZeroAdjustButton,
+       "To adjust the offset to dc/dt, click here, move the mouse cursor\ninto the dc/dt (left) window"},
+      {false, CdcdtDlg::kSStarStepEdit,
+       "Allows you to choose your own spacing for the s* grid;\nthe default is (1/(w\u00B2t(nScans)*tSed))"},
+      {true, CdcdtDlg::kSmoothingPercentEdit, "User-selected parameter for smoothing the scans in WDA."},
+      {true, CdcdtDlg::kSmoothingPointsEdit, "The number of scans corresponding to the user-selected percent."},
+      {false, CdcdtDlg::kLeftPlotShowButton, "Successive clicks of this button will show dc/dt for\n"},
+      {true, CdcdtDlg::kLeftPlotShowButton, "Successive clicks of this button will show s*\u00B7gHat,g(s*) for\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    ModeChoose(dialog, c.wide);
+    QString tip;
+    Q_EMIT tips->textNeeded(dialog.findChild<QWidget*>(QString::number(c.control)), &tip);
+    EXPECT_EQ(tip.toStdString().rfind(c.start, 0), 0u) << tip.toStdString();
+  }
+
+  // Without a file the plot content buttons say why nothing changes; the error bars need no file.
+  const std::string noFile = "You have to load a cell data file before you change the plot.";
+  Child<QPushButton>(dialog, CdcdtDlg::kLeftPlotShowButton)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kRightPlotShowButton)->click();
+  Child<QPushButton>(dialog, CdcdtDlg::kErrorBarsButton)->click();
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{noFile, noFile}));
+
+  // The session log names what the user did.
+  SessionLogCapture log;
+  Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
+  QTest::keyClicks(Child<QLineEdit>(dialog, CdcdtDlg::kSmoothingPercentEdit), "3");
+  Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->click();
+  const std::vector<std::string> lines = log.Lines();
+  for (const char* line : {"dc/dt LastControlFile", "dc/dt ChangeSmoothPct", "dc/dt WriteReportFile"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 }  // namespace
