@@ -338,7 +338,7 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
         params.waveLengthNum = 1;
       } else if (fields != 8) {
         ReadDiagnosticAdd(diagnostics, PromptIcon::Error,
-                        "Unexpected centrifuge parameter format in file " + fileName + "\n" + std::string(line));
+                        "Unexpected centrifuge parameter format in file " + fileName + "\n" + LineForMessage(line));
         code = kScanFileBadParameters;
       }
       // A file outside the wavelengths asked for leaves nothing of itself in the run.
@@ -357,7 +357,7 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
 
     if (static_cast<int>(points.size()) >= kMaxPoints) {
       ReadDiagnosticAdd(diagnostics, PromptIcon::Error, "Maximum number of points (" + std::to_string(kMaxPoints) +
-                                             ") exceeded in file " + fileName + "\n at line " + std::string(line) +
+                                             ") exceeded in file " + fileName + "\n at line " + LineForMessage(line) +
                                              "\nRemaining points will be ignored");
       code = kScanFileTooManyPoints;
       break;
@@ -373,7 +373,7 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
                                                " is cut short: the file ends inside it (" + std::to_string(count) +
                                                " of the " + std::to_string(previousCount) +
                                                " values of the line before).\nIt is not read:\n\"" +
-                                               std::string(line) + "\"");
+                                               LineForMessage(line) + "\"");
       break;
     }
     const float radius = values[0];
@@ -399,7 +399,7 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
       }
       if (!(radius >= 1.0f && radius <= 100.0f)) {
         ReadDiagnosticAdd(diagnostics, PromptIcon::Error, "Bad radius " + ShortestText(radius) + " seen in file " + fileName +
-                                               " at line " + std::to_string(lineNumber) + ":\n\"" + std::string(line) +
+                                               " at line " + std::to_string(lineNumber) + ":\n\"" + LineForMessage(line) +
                                                "\"\nRemaining points in this scan will be ignored");
         code = kScanFileBadRadius;
         break;

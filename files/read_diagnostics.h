@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data/services/prompt_types.h"
@@ -16,6 +17,11 @@ using ReadDiagnostics = std::vector<PromptRequest>;
 
 // Appends an OK box with the program's caption, as CoreMessageShow shows it.
 void ReadDiagnosticAdd(ReadDiagnostics& diagnostics, PromptIcon icon, std::string text);
+
+// A line of the file as a message quotes it: printable ASCII and TAB as they
+// are, every other byte as \xNN, and no more than 100 characters of it (then
+// "..."), so that a binary file named like a text file shows a readable box.
+std::string LineForMessage(std::string_view line);
 
 // Shows the messages one after the other through the core's prompt service.
 void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics);

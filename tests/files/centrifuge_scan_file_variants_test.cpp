@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,9 @@ TEST(CentrifugeScanFileVariants, BrokenFilesAreRefusedWhereTheyBreak) {
        "Unexpected centrifuge parameter format in file cut.RA2\n"},
       {"an empty line before the parameters", Joined({"d", "", kParams, "6.0 0.5"}, "\n"), kScanFileBadParameters, 0,
        "Unexpected centrifuge parameter format in file cut.RA2\n"},
+      // Control bytes, a zero byte and 8-bit bytes of the line are shown escaped.
+      {"binary bytes in the parameter line", std::string("d\nR 2 \x01\x00\xFE 42000\n6.0 0.5\n", 24),
+       kScanFileBadParameters, 1, "Unexpected centrifuge parameter format in file cut.RA2\nR 2 \\x01\\x00\\xFE 42000"},
       {"a radius out of range", Joined({"d", kParams, "6.0 0.5", "6.1 0.6", "5800 0.7"}, "\n"), kScanFileBadRadius, 2,
        "Bad radius 5800 seen in file cut.RA2 at line 5:\n\"5800 0.7\"\nRemaining points in this scan will be ignored"},
   };
@@ -215,6 +219,23 @@ TEST(CentrifugeScanFileVariants, BrokenFilesAreRefusedWhereTheyBreak) {
     ASSERT_EQ(out.messages.size(), 1u);
     EXPECT_EQ(out.messages[0].text.rfind(c.message, 0), 0u) << out.messages[0].text;
   }
+}
+
+// Random bytes under a scan file's name: one message that names the file and
+// quotes its second line in printable characters, cut short.
+TEST(CentrifugeScanFileVariants, RandomBytesGiveOneReadableMessage) {
+  std::mt19937 bytes(85);
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += static_cast<char>(bytes() & 0xFF);
+  const Outcome out = ReadText(text, "00003.RA1");
+  EXPECT_NE(out.code, kScanFileRead);
+  ASSERT_EQ(out.messages.size(), 1u);
+  const std::string& message = out.messages[0].text;
+  const std::string opening = "Unexpected centrifuge parameter format in file 00003.RA1\n";
+  ASSERT_EQ(message.rfind(opening, 0), 0u) << message;
+  const std::string quoted = message.substr(opening.size());
+  EXPECT_LE(quoted.size(), 103u) << "at most 100 characters and \"...\"";
+  for (const char c : quoted) EXPECT_TRUE((c >= 0x20 && c < 0x7F) || c == '\t') << "byte " << int(c) << " in " << quoted;
 }
 
 }  // namespace

@@ -171,8 +171,10 @@ void CFitParamsDlg::ScanSelectMenu(int dataSet) {
   CellScanData2& run = *c.cellRun[i];
   std::vector<uint32_t> words;
   run.SelectionToMask(words);
+  // Every speed's scans can be chosen: a run of several speeds is fitted one
+  // speed to a data set, and the data set may be any of its speeds.
   ScanSelection selection;
-  selection.Init(run, 0, std::span<uint32_t>(words), run.cellInfo.badScanSet,
+  selection.Init(run, ScanSelection::kAllSets, std::span<uint32_t>(words), run.cellInfo.badScanSet,
                  (run.cellInfo.flags & kCellEquilibrium) != 0, &run.blankInfo, thePreferences.speedTolerance);
   const int result = AnalysisScanChoice(this, selection, "Choose the scans which are to be fitted");
   if (result == QDialog::Accepted) {

@@ -230,6 +230,9 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // Placements, corrections, zoom and the plot's tip (preprocess_dlg_placement.cpp).
   void PlacementBuild();
   void PlacementArm(PlacementKind kind);
+  // Ends a placement armed and not dragged, and closes its balloon: the user
+  // clicked the button again, typed a radius, or moved to another speed.
+  void PlacementEnd();
   void OnPlotDragEnd();
   void OnPlotClick(int lParam);
   void OnPlacementTyped(PlacementBox box, const QString& text);

@@ -53,8 +53,14 @@ void CPreprocessDlg::CommandsBuild() {
   speedHigher_ = CommandButton(this, kSpeedHigherButton, "Speed higher");
   speedLower_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
   speedHigher_->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-  speedLower_->hide();
-  speedHigher_->hide();
+  // A hidden speed button keeps its place, so that "Speed higher" stays under
+  // the mouse when "Speed lower" appears beside it.
+  for (QPushButton* button : {speedLower_, speedHigher_}) {
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+    button->hide();
+  }
   QPushButton* plot = CommandButton(this, kPlotButton, "Plot");
   QPushButton* scale = CommandButton(this, kScaleButton, "Scale");
   QPushButton* flip = CommandButton(this, kFlipButton, "F");
@@ -147,6 +153,7 @@ void CPreprocessDlg::OnSpeedDoubleClicked(int direction) {
 }
 
 void CPreprocessDlg::SpeedButtonsShow() {
+  PlacementEnd();
   const bool run = engine_.CurrentRun() != nullptr;
   speedLower_->setVisible(run && engine_.speedIndex > 0);
   speedHigher_->setVisible(run && engine_.speedIndex < engine_.SpeedStageCount() - 1);

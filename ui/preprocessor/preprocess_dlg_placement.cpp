@@ -310,9 +310,7 @@ void CPreprocessDlg::PlacementArm(PlacementKind kind) {
   }
   // A second click of any placement button cancels what was armed.
   if (placementMode_ != PlacementKind::None) {
-    placementMode_ = PlacementKind::None;
-    plot_->dragArmed = false;
-    if (balloon_ != nullptr) balloon_->hide();
+    PlacementEnd();
     return;
   }
   placementMode_ = kind;
@@ -346,6 +344,12 @@ void CPreprocessDlg::PlacementArm(PlacementKind kind) {
     BalloonShow(QString::fromStdString("<b>" + guidance.title + "</b><br>" + guidance.text).replace("\n", "<br>"),
                 placementButtons_[k]);
   }
+}
+
+void CPreprocessDlg::PlacementEnd() {
+  placementMode_ = PlacementKind::None;
+  plot_->dragArmed = false;
+  if (balloon_ != nullptr) balloon_->hide();
 }
 
 void CPreprocessDlg::StripeExtentGet(QWidget* owner, double radius, int count, int results[3]) {
@@ -391,6 +395,7 @@ void CPreprocessDlg::PlacementTypedTake(PlacementBox box) {
 void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
   CellScanData2* run = engine_.CurrentRun();
   if (run == nullptr) return;
+  PlacementEnd();
   engine_.PlacementTypedStore(box, text.trimmed().toStdString());
   if (box == PlacementBox::Meniscus) StepControlsShow(5);
   if (box == PlacementBox::Jitter) StepControlsShow(4);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <tuple>
 
 #include "config/preference_set.h"
 #include "platform/app_profile.h"
@@ -261,6 +262,35 @@ TEST_F(PreprocessDlgPlacementTest, EnterInEachPlacementBoxAppliesItAndKeepsTheSc
   for (int s = 1; s < 4; ++s)
     EXPECT_NEAR(run->scans[s].columns[0].jitterAdjust - run->scans[0].columns[0].jitterAdjust, 0.05 * s, 1e-4) << s;
   Screenshot(dialog, "preprocess_dlg_enter_in_placement_boxes");
+}
+
+// A placement armed by its button and then typed instead of dragged is over:
+// its balloon no longer covers the range boxes and a later drag places nothing.
+TEST_F(PreprocessDlgPlacementTest, ARadiusTypedAfterArmingEndsThePlacementAndItsBalloon) {
+  screen_.stepsInPreprocessor = false;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  Open(dialog);
+  const CellScanData2* run = dialog.Engine().CurrentRun();
+  ASSERT_NE(run, nullptr);
+  for (const auto& [button, box, text] : {std::tuple{CPreprocessDlg::kMeniscusButton, 1022, "6.02"},
+                                          std::tuple{CPreprocessDlg::kRangeToFitButton, 1204, "6.05"}}) {
+    SCOPED_TRACE(text);
+    Child<QPushButton>(dialog, button)->click();
+    auto* balloon = Child<QLabel>(dialog, "balloon");
+    ASSERT_TRUE(balloon->isVisible());
+    auto* edit = Child<QLineEdit>(dialog, box);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    WaitForPlot(dialog);
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_FALSE(Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot)->dragArmed);
+  }
+  Drag(dialog, 6.3, 6.35);
+  EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[0], 6.02f) << "a drag after the typed radius moves nothing";
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.05f);
+  Screenshot(dialog, "preprocess_dlg_typed_after_arming");
 }
 
 TEST_F(PreprocessDlgPlacementTest, ClicksCycleTheZoomAndTheTipNamesTheScan) {
