@@ -101,8 +101,9 @@ int Preparation(StoreState& s) {
   ControlFileRecord& c = s.c;
   if (c.simulation && c.simSettings.multiWavelength) {
     if (c.simSettings.mwlScanFormat != 3 && c.simSettings.mwlScanFormat != 4) {
-      CoreErrorShow(fmt::format("The only multi-wavelength scan file formats available at present are {} and {}",
-                                ScanFileFormatName(4), ScanFileFormatName(3)));
+      CoreErrorShow(fmt::format(
+          "The only multi-wavelength scan file formats available at present are {} (Varnholt v1.2) and {} (Beckman-Optima)",
+          4, 3));
       return 73;
     }
     if (!c.simSettings.schedule.empty()) {

@@ -152,7 +152,10 @@ void CFitParamsDlg::ControlsCreate() {
     kindLayout->addWidget(button);
   }
   settings->addWidget(kind, 0, 1, 2, 2);
-  settings->addWidget(add(NamedControl<QLabel>(this, kPointsLabel, "Points, meniscus\nto base")), 2, 1);
+  auto* pointsLabel = static_cast<QLabel*>(
+      add(NamedControl<QLabel>(this, kPointsLabel, "Number of points between meniscus and base of cell")));
+  pointsLabel->setWordWrap(true);
+  settings->addWidget(pointsLabel, 2, 1);
   settings->addWidget(add(NamedControl<QLineEdit>(this, kPointsEdit)), 2, 2);
   settings->addWidget(add(NamedControl<QCheckBox>(this, kUseDeletedPointsCheck, "Use deleted points")), 3, 0);
   for (int id : {kFitLegend, kConstantLegend}) {
@@ -161,10 +164,10 @@ void CFitParamsDlg::ControlsCreate() {
     legend->setFixedWidth(70);
     settings->addWidget(legend, 3, id == kFitLegend ? 1 : 2);
   }
-  auto* hintFit =
-      static_cast<QLabel*>(add(NamedControl<QLabel>(this, kFitHoldHint, "Right-click a value to fit or hold it")));
-  auto* hintLog = static_cast<QLabel*>(
-      add(NamedControl<QLabel>(this, kLogLimitsHint, "Shift+right-click: fit on a log scale; Shift+click: limits")));
+  auto* hintFit = static_cast<QLabel*>(
+      add(NamedControl<QLabel>(this, kFitHoldHint, "Right-click on a parameter to have it held constant while fitting")));
+  auto* hintLog =
+      static_cast<QLabel*>(add(NamedControl<QLabel>(this, kLogLimitsHint, "Shift-click on a parameter to set limits")));
   settings->addWidget(hintFit, 4, 0, 1, 3);
   settings->addWidget(hintLog, 5, 0, 1, 3);
   middle->addLayout(settings);

@@ -17,6 +17,7 @@
 
 #include "config/preference_set.h"
 #include "core/data/services/log_services.h"
+#include "core/data/services/prompt_services.h"
 #include "equations/symbol_table.h"
 #include "platform/app_profile.h"
 #include "platform/display_pipe.h"
@@ -38,6 +39,9 @@ int64_t ClockMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+// Model files before this version hold no equilibrium information.
+constexpr int kEquilibriumModelFileVersion = 5;
 
 void Trace(const std::string& text) {
   if (logServices().trace) logServices().trace(text);
@@ -73,14 +77,21 @@ void CFitParamsDlg::ScreenInit() {
   TextSet(ControlPage::kScreen, kConstantLegend, "Constant");
   Trace("Control, load models");
   model_.slots()[kWorkingSlot].SetDefaults();
-  model_.ModelListLoad();
+  const int modelFileVersion = model_.ModelListLoad();
   reading();
   Trace("Control, model load complete");
   c.equilibriumCalculator = equilibriumCalculator_;
   c.kineticCalculator = kineticCalculator_;
-  if (equilibriumCalculator_)
+  if (equilibriumCalculator_) {
+    if (modelFileVersion >= 0 && modelFileVersion < kEquilibriumModelFileVersion) {
+      CoreMessageShow(PromptIcon::Error,
+                      "Your model file does not contain the information needed to do equilibrium calculations.\n"
+                      "To add it, you need use Model Editor v1.55 or later; in the Model Editor,\n"
+                      "load any model, and click STORE. This will update your model file.");
+      model_.closeRequested = true;
+    }
     EquilibriumCalculatorLayout(true, false);
-  else if (kineticCalculator_)
+  } else if (kineticCalculator_)
     KineticCalculatorLayout();
   reading();
   reading();

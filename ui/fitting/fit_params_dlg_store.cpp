@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "config/control_file_path.h"
@@ -143,7 +144,8 @@ PromptAnswer CFitParamsDlg::SaveChangesAsk(int32_t exitAction) {
   const int status = ControlScreenModel::CompareControlData(model_, stored);
   if (status > 0) {
     const PromptAnswer answer =
-        CoreAsk("Do you want to save the changes to the control file?", PromptButtons::YesNoCancel, PromptIcon::Error);
+        CoreAsk("Do you want to save the changes to the control file (Status=" + std::to_string(status) + ")?",
+                PromptButtons::YesNoCancel, PromptIcon::Error);
     if (answer == PromptAnswer::Cancel) return PromptAnswer::Cancel;
     if (answer == PromptAnswer::Yes) {
       // The store keeps the way out asked for; a store that fails keeps the screen open.

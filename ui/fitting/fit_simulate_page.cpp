@@ -178,14 +178,17 @@ CFitSimulateDialog::CFitSimulateDialog(QWidget* parent) : QWidget(parent) {
   const struct {
     int id;
     const char* caption;
-  } outputEdits[] = {{kOutputGridPointsEdit, "Output grid\nsize, points"},
-                     {kRadiusNoiseEdit, "Radius noise\nstd dev"},
-                     {kSignalFromEdit, "Signal from"},
-                     {kSignalToEdit, "to"}};
-  for (int c = 0; c < 4; ++c) {
+  } outputEdits[] = {{kOutputGridPointsEdit, "Output grid\nsize, points"}, {kRadiusNoiseEdit, "Radius noise\nstd dev"}};
+  for (int c = 0; c < 2; ++c) {
     output->addWidget(new QLabel(outputEdits[c].caption, this), 0, c);
     output->addWidget(FixedWidthEdit(this, outputEdits[c].id, 80), 1, c);
   }
+  // The signal limits read as one bound: low <= Output signal <= high.
+  auto* signalLimits = new QHBoxLayout;
+  signalLimits->addWidget(FixedWidthEdit(this, kSignalFromEdit, 80));
+  signalLimits->addWidget(new QLabel("<= Output signal <=", this));
+  signalLimits->addWidget(FixedWidthEdit(this, kSignalToEdit, 80));
+  output->addLayout(signalLimits, 1, 2, 1, 2);
   output->addWidget(new QLabel("Output cell data file", this), 2, 0);
   auto* outputPath = NamedControl<QLineEdit>(this, kOutputFileEdit);
   outputPath->setPlaceholderText("[default]");

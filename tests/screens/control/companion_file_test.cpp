@@ -178,8 +178,8 @@ TEST_F(CompanionFileTest, ManyMultiWavelengthScanFilesAsk) {
   }
   C().simSettings.mwlScanFormat = 2;
   EXPECT_EQ(Check(), 73);
-  EXPECT_EQ(LastText(), "The only multi-wavelength scan file formats available at present are Varnholt v1.2 (4) and "
-                        "Beckman Optima (3)");
+  EXPECT_EQ(LastText(), "The only multi-wavelength scan file formats available at present are 4 (Varnholt v1.2) and "
+                        "3 (Beckman-Optima)");
 }
 
 }  // namespace

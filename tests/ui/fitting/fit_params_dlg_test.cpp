@@ -25,10 +25,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
+#include "models/model_file.h"
 #include "screens/control/parameter_colours.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
 #include "tests/support/files/model_test_records.h"
@@ -176,6 +180,64 @@ TEST_F(FitParamsDlgTest, OpensForEachKindOfWork) {
     EXPECT_EQ(Child<QLabel>(*screen, CFitParamsDlg::kReactionLabelFirst)->text(), "A + A = A2");
     EXPECT_EQ(screen->TimingLines().size(), 26u);
     Screenshot(*screen, c.screenshot);
+  }
+}
+
+// The legends and labels tell the user how to use the screen's boxes.
+TEST_F(FitParamsDlgTest, LegendsAndLabelsTellHowToUseTheBoxes) {
+  auto screen = Open();
+  Choose(*screen, "Trimer");
+  const struct {
+    int id;
+    const char* text;
+  } labels[] = {
+      {CFitParamsDlg::kFitHoldHint, "Right-click on a parameter to have it held constant while fitting"},
+      {CFitParamsDlg::kLogLimitsHint, "Shift-click on a parameter to set limits"},
+      {CFitParamsDlg::kPointsLabel, "Number of points between meniscus and base of cell"},
+  };
+  for (const auto& row : labels) {
+    const QLabel* label = Child<QLabel>(*screen, row.id);
+    EXPECT_TRUE(label->isVisible()) << row.text;
+    EXPECT_EQ(label->text().toStdString(), row.text);
+  }
+
+  // A simulation's signal limits read as one bound between their two boxes.
+  Child<QRadioButton>(*screen, CFitParamsDlg::kSimulateRadio)->click();
+  Settle();
+  CFitSimulateDialog& page = *screen->SimulationPage();
+  const QList<QLabel*> pageLabels = page.findChildren<QLabel*>();
+  const auto bound = std::find_if(pageLabels.begin(), pageLabels.end(),
+                                  [](const QLabel* label) { return label->text() == "<= Output signal <="; });
+  ASSERT_NE(bound, pageLabels.end());
+  ASSERT_TRUE((*bound)->isVisible());
+  const QWidget* low = Child<QLineEdit>(page, CFitSimulateDialog::kSignalFromEdit);
+  const QWidget* high = Child<QLineEdit>(page, CFitSimulateDialog::kSignalToEdit);
+  EXPECT_LE(low->geometry().right(), (*bound)->geometry().left());
+  EXPECT_LE((*bound)->geometry().right(), high->geometry().left());
+}
+
+// The equilibrium calculator needs a model file that holds equilibrium
+// information; an older one is refused after the general version message.
+TEST_F(FitParamsDlgTest, EquilibriumCalculatorRefusesAModelFileWithoutEquilibriumInformation) {
+  const std::string refusal =
+      "Your model file does not contain the information needed to do equilibrium calculations.\nTo add it, you need "
+      "use Model Editor v1.55 or later; in the Model Editor,\nload any model, and click STORE. This will update your "
+      "model file.";
+  const struct {
+    const char* header;
+    bool refused;
+  } cases[] = {{"4\n\n", true}, {"5\n\n", false}};
+  for (const auto& c : cases) {
+    { std::ofstream(dir_ / kModelFileName, std::ios::binary | std::ios::trunc) << c.header; }
+    const size_t before = answerer_.messages().size();
+    auto screen = Open(true);
+    Settle();
+    const std::vector<PromptRequest> messages = answerer_.messages();
+    ASSERT_GT(messages.size(), before) << "the general message about an old model file comes first";
+    EXPECT_EQ(messages[before].text.rfind("Before you can do fitting, simulation, or kinetic calculations", 0), 0u);
+    EXPECT_EQ(messages.back().text == refusal, c.refused) << c.header;
+    EXPECT_EQ(messages.back().icon, PromptIcon::Error);
+    EXPECT_FALSE(screen->isVisible()) << "the screen closes as cancelled";
   }
 }
 
