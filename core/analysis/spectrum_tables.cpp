@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ int32_t SpectrumRead(const std::string& path, Table& table, int32_t& n) {
   return code;
 }
 
-void SortFirst(Table& table, int32_t n) { KEYINDEX_QUICKSORT(std::span<KEYEDVALUE>(table.data(), static_cast<size_t>(n))); }
+void SortFirst(Table& table, int32_t n) {
+  KEYINDEX_QUICKSORT(std::span<KEYEDVALUE>(table.data(), static_cast<size_t>(n)));
+}
 
 int32_t Columns(int32_t run) {
   const auto& wl = SCANDATA::WAVELENGTHS;
@@ -63,10 +66,10 @@ bool ExtCoeffRoom(int32_t species, int32_t column, int32_t run) {
 // The failure trace of a species or noise file.
 void ReadFailureTrace(int32_t code, int32_t species, const std::string& path, std::string_view field,
                       const KEYEDVALUE& first) {
-  brunvel::CoreTrace("\nCellDataRead_ExtCoeff error%code=" + std::to_string(code) + " iSpecies=" +
-                     std::to_string(species) + " nSpecies=" + std::to_string(COMMON_SPECIES::NSPECIES) + " path=\"" +
-                     path + "\" ecPath=\"" + std::string(field.substr(0, field.find('\0'))) + "\" e(1)=(" + Wide(first.VALUE) +
-                     std::to_string(first.KEY) + ")");
+  brunvel::CoreTrace("\nCellDataRead_ExtCoeff error%code=" + std::to_string(code) +
+                     " iSpecies=" + std::to_string(species) + " nSpecies=" + std::to_string(COMMON_SPECIES::NSPECIES) +
+                     " path=\"" + path + "\" ecPath=\"" + std::string(field.substr(0, field.find('\0'))) + "\" e(1)=(" +
+                     Wide(first.VALUE) + std::to_string(first.KEY) + ")");
 }
 
 // The standard-deviation file of a type-4 run, sorted, into WLSTDDEV; a
@@ -104,40 +107,67 @@ bool SlotRead(int32_t run, int32_t slot, std::span<char> field, int32_t target, 
   return true;
 }
 
+// A wavelength of run r's table as the user reads it ("270.0 nm").
+std::string WavelengthWords(int32_t column, int32_t run) {
+  const auto& wl = SCANDATA::WAVELENGTHS;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f nm", wl(column, run) / 10.0);
+  return text;
+}
+
+// One missing or unusable value: what the user is told, and its trace line.
+struct UnusableValue {
+  std::string words;
+  std::string trace;
+};
+
 // Traces every missing coefficient and unusable standard deviation of run r
-// and shows the count and the first entries in one box.
+// and shows them in one box: first in words (species, wavelength, file), then
+// the trace lines of the first entries.
 void Check(int32_t run) {
-  std::vector<std::string> bad;
+  std::vector<UnusableValue> bad;
   const int32_t columns = Columns(run);
   for (int32_t k = 1; k <= COMMON_SPECIES::NSPECIES; ++k) {
     if (RUNINFO::EXTCOEFFPATH(k, run)[0] == '[') continue;
     for (int32_t l = 1; l <= columns; ++l) {
       const double v = ExtCoeffRoom(k, l, run) ? COMMON_SPECIES::EXTCOEFF(k, l, run) : NAN;
       if (v == 0.0 || v < -1.0 || v > 100.0 || std::isnan(v)) {
-        bad.push_back("CellDataRead_ExtCoeff badCount=" + std::to_string(bad.size() + 1) + " iSpecies=" +
-                      std::to_string(k) + " iWL=" + std::to_string(l) + " extCoeff(iSpecies, iWL, " +
-                      std::to_string(run) + ")=" + Wide(v));
+        bad.push_back({"Species " + COMMON_SPECIES::SPECIESNAME(k).trimmed() +
+                           " has no usable extinction coefficient at " + WavelengthWords(l, run) +
+                           " in its spectrum file " + FieldPath(RUNINFO::EXTCOEFFPATH(k, run).view()) + ".",
+                       "CellDataRead_ExtCoeff badCount=" + std::to_string(bad.size() + 1) +
+                           " iSpecies=" + std::to_string(k) + " iWL=" + std::to_string(l) +
+                           " extCoeff(iSpecies, iWL, " + std::to_string(run) + ")=" + Wide(v)});
       }
     }
   }
   const RUNINFO::CELLWEIGHTTYPE& weight = RUNINFO::cellWeight(run);
   const auto& sd = SCANDATA::WLSTDDEV;
   if (weight.type == 4 && sd.allocated() && run <= sd.extent(2)) {
+    const std::string path(weight.stdDevFile, std::find(weight.stdDevFile, weight.stdDevFile + 260, '\0'));
     for (int32_t l = 1; l <= std::min<int64_t>(columns, sd.extent(1)); ++l) {
       const double v = sd(l, run);
       if (!(v > 0.0))
-        bad.push_back("CellDataRead_StdDev badCount=" + std::to_string(bad.size() + 1) + " iWL=" +
-                      std::to_string(l) + " stdDev(iWL, " + std::to_string(run) + ")=" + Wide(v));
+        bad.push_back({"There is no usable standard deviation at " + WavelengthWords(l, run) +
+                           " in the standard-deviation file " + path + ".",
+                       "CellDataRead_StdDev badCount=" + std::to_string(bad.size() + 1) + " iWL=" + std::to_string(l) +
+                           " stdDev(iWL, " + std::to_string(run) + ")=" + Wide(v)});
     }
   }
   if (bad.empty()) return;
-  std::string text = std::to_string(bad.size()) + " missing or unusable values in run " + std::to_string(run) + ":";
+  const size_t shown = std::min(bad.size(), static_cast<size_t>(kCheckBoxEntries));
+  std::string words, traces;
   for (size_t i = 0; i < bad.size(); ++i) {
-    brunvel::CoreTrace("\n" + bad[i]);
-    if (i < static_cast<size_t>(kCheckBoxEntries)) text += "\n" + bad[i];
+    brunvel::CoreTrace("\n" + bad[i].trace);
+    if (i >= shown) continue;
+    words += bad[i].words + "\n";
+    traces += "\n" + bad[i].trace;
   }
-  if (bad.size() > static_cast<size_t>(kCheckBoxEntries)) text += "\n...";
-  brunvel::CoreMessageShow(brunvel::PromptIcon::Error, text, "Error, missing extinction coeff");
+  const std::string more = bad.size() > shown ? "\n..." : "";
+  brunvel::CoreMessageShow(brunvel::PromptIcon::Error,
+                           words + more + "\n" + std::to_string(bad.size()) + " missing or unusable values in run " +
+                               std::to_string(run) + ":" + traces + more,
+                           "Error, missing extinction coeff");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/data_transfer_control.h"
@@ -84,9 +85,14 @@ void SIMOUTPUT(std::string_view mode, const int32_t& scan, const double& t, cons
     const auto& store = brunvel::simulatedRunServices().store;
     if (store) {
       const auto& R = OBJECTIVE::SIMRADIUS;
-      store(SimFirstScanFileName(run), 1, nScans, R(1, 1, run), R(nRadii, 1, run),
-            brunvel::TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), temperature,
-            FITINFO::SIMULATIONABRCOMPRESSED != 0 ? 1 : 0);
+      const std::string failure = store(SimFirstScanFileName(run), 1, nScans, R(1, 1, run), R(nRadii, 1, run),
+                                        brunvel::TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), temperature,
+                                        FITINFO::SIMULATIONABRCOMPRESSED != 0 ? 1 : 0);
+      if (!failure.empty()) {
+        // The scan files are what is left of the run: they stay.
+        brunvel::SimOutputWriteFailed(failure);
+        return;
+      }
     } else {
       Missing("cell data store");
     }

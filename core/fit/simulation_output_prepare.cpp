@@ -9,7 +9,6 @@
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
-#include "core/data/records/run_info.h"
 #include "core/data/records/simulated_output_records.h"
 
 namespace FITDATA {
@@ -44,7 +43,6 @@ int32_t SIMOUTPUT_PREPARE(std::string& message) {
   // The simulated-data writers name their files from these.
   SIMULATEDOUTPUT::SIMOUTPUTPREFIX = (folder / "").string();
   SIMULATEDOUTPUT::SIMDESCRIPTION = DATAXFERCONTROL::XF_DESCRIPTION.view();
-  SIMULATEDOUTPUT::MWLSCANFORMAT = RUNINFO::ISMULTIWL(1);
   // Files of an earlier simulation are no longer this one's to replace or remove.
   brunvel::SimOutputCreatedFilesClear();
   FITINFO::SIMULATIONOUTPUTTEXT = " ";

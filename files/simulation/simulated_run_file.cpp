@@ -5,8 +5,8 @@
 
 namespace brunvel {
 
-bool SimulatedRunFileStore(CellScanData2& run, const std::string& path, const SimulatedRunFileFacts& facts,
-                           const CellDataWriteSettings& settings, const ExperimentDatabase& database) {
+std::string SimulatedRunFileStore(CellScanData2& run, const std::string& path, const SimulatedRunFileFacts& facts,
+                                  const CellDataWriteSettings& settings, const ExperimentDatabase& database) {
   const CellInfo& info = run.cellInfo;
   CellDataWriteRequest request;
   request.description = facts.description;
@@ -21,7 +21,8 @@ bool SimulatedRunFileStore(CellScanData2& run, const std::string& path, const Si
   request.simulated = facts.simulated;
   request.settings = settings;
   std::string error;
-  return CellDataFileWrite(request, run, run, path, error, database);
+  if (CellDataFileWrite(request, run, run, path, error, database)) return {};
+  return "The cell data file " + path + " could not be stored: " + error + ".";
 }
 
 }  // namespace brunvel

@@ -23,8 +23,9 @@ struct SimulatedRunFileFacts {
 
 // Writes run as the file at path with the job's write settings and
 // experiment database; the plot scales and grid types come from the run's
-// cell information. False when it was not stored (the user was told why).
-bool SimulatedRunFileStore(CellScanData2& run, const std::string& path, const SimulatedRunFileFacts& facts,
-                           const CellDataWriteSettings& settings, const ExperimentDatabase& database);
+// cell information. "" when stored, else why not, naming the file (the
+// writer has also shown it to the user).
+std::string SimulatedRunFileStore(CellScanData2& run, const std::string& path, const SimulatedRunFileFacts& facts,
+                                  const CellDataWriteSettings& settings, const ExperimentDatabase& database);
 
 }  // namespace brunvel

@@ -71,12 +71,12 @@ int32_t SimulatedRunStoreService::CentDataRead(CellScanData2& run) {
   return kScanFileRead;
 }
 
-int32_t SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool compress,
-                                                  const CellDataWriteSettings& settings,
-                                                  const ExperimentDatabase& database) {
-  if (current == nullptr) return 1;
+std::string SimulatedRunStoreService::RunFileNameMake(const std::string& path, bool compress,
+                                                      const CellDataWriteSettings& settings,
+                                                      const ExperimentDatabase& database) {
+  if (current == nullptr) return "The simulated run for " + path + " was not built; nothing was stored.";
   const SimulatedRunFileFacts facts{description, runTime, simulated, compress};
-  return SimulatedRunFileStore(*current, path, facts, settings, database) ? 0 : 1;
+  return SimulatedRunFileStore(*current, path, facts, settings, database);
 }
 
 CellInfo& SimulatedCellPrepare(SimulatedRunStoreService& store, CellScanData2& run, double temperature,
@@ -226,10 +226,10 @@ int32_t DeconvSpeciesSet(SimulatedRunHandle* run, int32_t index, const DeconvSpe
   return 0;
 }
 
-int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::string& scanFilePath,
-                          const std::string& nameText, const std::string& outputName, int64_t runTime, bool compress,
-                          const CellDataJobSettings& job) {
-  if (run == nullptr) return 1;
+std::string SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::string& scanFilePath,
+                              const std::string& nameText, const std::string& outputName, int64_t runTime,
+                              bool compress, const CellDataJobSettings& job) {
+  if (run == nullptr) return "The simulated run was not built; no cell data file was stored.";
   SimulatedRunStoreService store;
   store.SimulatedScanSetPrepare(scanFilePath, 1, 1, job.read.defaultCellInfo);
   // The run counts the scans the simulation gave it, not the scans the
@@ -248,14 +248,16 @@ int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::st
   return store.RunFileNameMake(path, compress, job.write, job.experimentDatabase);
 }
 
-int32_t SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
-                          double base, const std::string& outputName, double temperature, bool compress,
-                          const CellDataJobSettings& job) {
+std::string SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
+                              double base, const std::string& outputName, double temperature, bool compress,
+                              const CellDataJobSettings& job) {
   SimulatedRunStoreService store;
   store.SimulatedScanSetPrepare(scanFilePath, firstScan, lastScan, job.read.defaultCellInfo);
   CellScanData2 run(store.cellInfo);
   const int32_t read = store.CentDataRead(run);
-  if (read != kScanFileRead) return read;
+  if (read != kScanFileRead)
+    return "The simulated scan files from " + scanFilePath + " could not be read back (reader code " +
+           std::to_string(read) + "); no cell data file was stored.";
   // The first scan's speed is known once the files are read.
   SimulatedCellPrepare(store, run, temperature, job.experimentFields);
   CellInfo& info = run.cellInfo;

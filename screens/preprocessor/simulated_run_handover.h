@@ -35,9 +35,9 @@ class SimulatedRunStoreService {
   // or the reader's code of the first file that could not be read.
   int32_t CentDataRead(CellScanData2& run);
   // Stores the current run as the file at path with the job's write settings
-  // and experiment database; 0, or 1 when it was not stored.
-  int32_t RunFileNameMake(const std::string& path, bool compress, const CellDataWriteSettings& settings,
-                          const ExperimentDatabase& database);
+  // and experiment database; "", or why it was not stored, naming the file.
+  std::string RunFileNameMake(const std::string& path, bool compress, const CellDataWriteSettings& settings,
+                              const ExperimentDatabase& database);
 
   CFileInfo scanSet;
   CellInfo cellInfo;
@@ -81,19 +81,19 @@ int32_t SimulatedScanValuesSet(SimulatedRunHandle* run, int32_t scan, int32_t co
 int32_t DeconvSpeciesSet(SimulatedRunHandle* run, int32_t index, const DeconvSpecies& species);
 
 // Stores the run with the job's settings and ends its handle. outputName
-// empty: a name made from runTime and nameText. 0 when stored, 1 when not
-// (the user was told why).
-int32_t SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::string& scanFilePath,
-                          const std::string& nameText, const std::string& outputName, int64_t runTime, bool compress,
-                          const CellDataJobSettings& job);
+// empty: a name made from runTime and nameText. "" when stored, else why not,
+// in words naming the file.
+std::string SimulatedRunWrite(std::unique_ptr<SimulatedRunHandle> run, const std::string& scanFilePath,
+                              const std::string& nameText, const std::string& outputName, int64_t runTime,
+                              bool compress, const CellDataJobSettings& job);
 
 // Reads the scan files firstScan to lastScan of the set that begins with
 // scanFilePath and stores them as the cell data file outputName beside them,
-// with the job's settings. 0 when stored, else the reader's or the store's
-// failure (the user was told).
-int32_t SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
-                          double base, const std::string& outputName, double temperature, bool compress,
-                          const CellDataJobSettings& job);
+// with the job's settings. "" when stored, else why not (the scan files could
+// not be read back, or the cell data file not be written), naming the file.
+std::string SimulatedRunStore(const std::string& scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
+                              double base, const std::string& outputName, double temperature, bool compress,
+                              const CellDataJobSettings& job);
 
 // Fills the core's simulated-run table with the hand-over above, working with
 // the settings the current job handed over by CellDataJobSettingsSet.

@@ -503,11 +503,14 @@ void WavelengthLabelsDraw(QPainter& painter, const PaneDrawSettings& settings) {
     const auto tenths = static_cast<uint16_t>(FITPLOTS::RUNWAVELENGTHS(column + 1, run + 1));
     const QString text = QString::fromStdString(WavelengthText(tenths) + " nm");
     const PixelRect& p = panes[pane];
-    painter.setClipRect(QRect(QPoint(p.left + 2, p.top + 2 + down), QPoint(p.right - 3, p.bottom - 3)));
-    const int x = p.right - 2 - metrics.horizontalAdvance(text);
-    const int y = p.top + 2 + down;
+    const QRect inside(QPoint(p.left + 2, p.top + 2 + down), QPoint(p.right - 3, p.bottom - 3));
+    painter.setClipRect(inside);
+    // The glyphs' ink may reach past the advance; the label ends a pixel
+    // inside the clip so that its last letter is whole.
+    const int width = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+    const QRect label(inside.right() - width, inside.top(), width, metrics.height());
     painter.setPen(Qt::black);
-    painter.drawText(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignTop, text);
   }
   painter.restore();
 }

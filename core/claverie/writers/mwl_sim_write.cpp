@@ -96,7 +96,7 @@ void RunCreate(MwlSimState& state) {
   }
   const std::string model = MODELINFO::MODEL.MODELNAME.trimmed();
   SimulatedRunSpec spec;
-  spec.mwlFormat = SIMULATEDOUTPUT::MWLSCANFORMAT;
+  spec.mwlFormat = SIMULATEDOUTPUT::MWLSCANFORMAT();
   spec.wavelengths = wavelengths;
   spec.wavelengthSelected = selected;
   spec.scanCount = static_cast<int16_t>(RUNINFO::NSCANS(1));
@@ -162,7 +162,7 @@ void ScanAdd(MwlSimState& state, int32_t scan, double time, double temperatureC,
   for (size_t i = 0; i < n; ++i) radii[i] = OBJECTIVE::SIMRADIUS(static_cast<int64_t>(i + 1), 1, 1);
   const SimulatedRunServices& services = simulatedRunServices();
   if (!services.scanAdd || !services.scanValuesSet) return;
-  services.scanAdd(state.run, SIMULATEDOUTPUT::MWLSCANFORMAT, params, nWavelengths, durations.data(),
+  services.scanAdd(state.run, SIMULATEDOUTPUT::MWLSCANFORMAT(), params, nWavelengths, durations.data(),
                    static_cast<uint16_t>(1000.0 * RUNINFO::RM(1)), static_cast<uint16_t>(1000.0 * RUNINFO::RB(1)), 0,
                    nRadii, radii.data());
   for (int32_t k = 1; k <= nWavelengths; ++k) {
@@ -173,7 +173,7 @@ void ScanAdd(MwlSimState& state, int32_t scan, double time, double temperatureC,
 
 // The scan files of the scan; the name of the last one written.
 std::string ScanFilesWrite(int32_t scan, double time, double temperatureC, double omega2) {
-  switch (SIMULATEDOUTPUT::MWLSCANFORMAT) {
+  switch (SIMULATEDOUTPUT::MWLSCANFORMAT()) {
     case 3:
       MWLSCANFILESWRITE(scan, time, temperatureC, omega2, 1);
       return SimScanFileName(scan, 1, 1, Wavelengths());
@@ -276,9 +276,10 @@ void MWLSIMWRITE(const int32_t& run, std::string_view mode, const int32_t& scan,
     }
     if (state.run != nullptr) {
       if (const auto& write = simulatedRunServices().write) {
-        write(state.run, state.firstScanPath, OUTPUTNAMES::OUTPUTSTEM.trimmed(),
-              TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), state.startTime,
-              FITINFO::SIMULATIONABRCOMPRESSED != 0 ? 1 : 0);
+        const std::string failure = write(state.run, state.firstScanPath, OUTPUTNAMES::OUTPUTSTEM.trimmed(),
+                                          TrailingBlanksTrimmed(FITINFO::SIMABRNAME.view()), state.startTime,
+                                          FITINFO::SIMULATIONABRCOMPRESSED != 0 ? 1 : 0);
+        if (!failure.empty()) SimOutputWriteFailed(failure);
       }
       state.run = nullptr;
     }

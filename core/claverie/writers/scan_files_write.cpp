@@ -172,7 +172,7 @@ std::string SimScanOmegaSqTText(double omega2t) {
 std::string SimScanFileName(int32_t scan, int32_t speedStep, int32_t run, int32_t wavelengthIndex) {
   const std::string ext(SIMFILEEXT.view());
   char name[96];
-  if (MWLSCANFORMAT == 3) {
+  if (MWLSCANFORMAT() == 3) {
     std::snprintf(name, sizeof name, "RunId001-s%04d-c1-s%04d-w%d-n1.%s", static_cast<int>(speedStep),
                   static_cast<int>(scan), static_cast<int>(WavelengthNm(wavelengthIndex, run)), ext.c_str());
   } else {
@@ -201,7 +201,7 @@ void SCANFILESWRITE(const int32_t& deleteFlag, const int32_t& scan, const double
   out += (description.find_first_not_of(' ') == std::string::npos ? std::string("(Put your description here)")
                                                                   : description) +
          "\n";
-  out += ParameterLine(temperatureC, omega2t, rpm, time, MWLSCANFORMAT == 3 ? WavelengthNm(wavelengthIndex, run) : 278);
+  out += ParameterLine(temperatureC, omega2t, rpm, time, MWLSCANFORMAT() == 3 ? WavelengthNm(wavelengthIndex, run) : 278);
 
   const std::vector<double> radii = ScanRadii(run);
   const double noiseStdDev = CLAVERIEINFO::NOISEYSTDDEV(1);

@@ -10,6 +10,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/simulated_output_records.h"
+#include "core/data/services/unit_table.h"
 #include "core/data/services/whole_file_writer.h"
 
 namespace brunvel {
@@ -29,12 +30,6 @@ bool CreatedHere(const std::string& path) {
   return CreatedFiles().count(path) != 0;
 }
 
-// The fit-status error of a file that could not be written; it stops the job.
-void WriteFailed(const std::string& text) {
-  FITSTATUS::FITFAILURESET(text);
-  COMMON_UNCLASSIFIED::STOPWANTED.store(1);
-}
-
 bool FolderHoldsSimulationInfo(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -44,6 +39,11 @@ bool FolderHoldsSimulationInfo(const fs::path& folder) {
 }
 
 }  // namespace
+
+void SimOutputWriteFailed(const std::string& text) {
+  FITSTATUS::FITFAILURESET(text);
+  UNITTABLE::OUTPUTFAILURE_ADD(text);
+}
 
 std::mutex& SimulatedOutputLock() {
   static std::mutex lock;
@@ -82,17 +82,17 @@ bool SimOutputFileWrite(const std::string& path, std::string_view contents) {
   std::error_code ec;
   // Without a chosen folder the file would land wherever the program was started.
   if (SIMULATEDOUTPUT::SIMOUTPUTPREFIX.trimmed().empty()) {
-    WriteFailed("No folder is set for the simulated file " + path + "; nothing was written.");
+    SimOutputWriteFailed("No folder is set for the simulated file " + path + "; nothing was written.");
     return false;
   }
   if (fs::exists(target, ec) && !CreatedHere(path) && !FolderHoldsSimulationInfo(target.parent_path())) {
-    WriteFailed("The simulated file " + path + " would replace a file of no simulation; nothing was written.");
+    SimOutputWriteFailed("The simulated file " + path + " would replace a file of no simulation; nothing was written.");
     return false;
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   const WholeFileResult result = WriteFileWhole(target, contents);
   if (!result.ok) {
-    WriteFailed("Could not write the simulated file " + path + ": " + result.error);
+    SimOutputWriteFailed("Could not write the simulated file " + path + ": " + result.error);
     return false;
   }
   std::lock_guard lock(gCreatedLock);

@@ -25,9 +25,14 @@ std::string SimFileNamePart(std::string_view name);
 // Writes contents whole to path. Refuses, before writing, any file while
 // SIMOUTPUTPREFIX is blank, and a path whose file exists, was not created by a
 // simulation of this process and lies in a folder holding no simulation
-// information file ("XLIinfo.*"). Any failure posts a fit-status error naming
-// the path, sets STOPWANTED and returns false.
+// information file ("XLIinfo.*"). Any failure is a SimOutputWriteFailed
+// naming the path, and returns false.
 bool SimOutputFileWrite(const std::string& path, std::string_view contents);
+
+// An output of the simulation that could not be written: the fit-status
+// error, and an output failure of the job (it stops the job, which ends as
+// an error and tells the user at its end).
+void SimOutputWriteFailed(const std::string& text);
 
 // Removes path only when a simulation of this process created it, and only
 // while no write of the job has failed (STOPWANTED clear).

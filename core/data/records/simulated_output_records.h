@@ -9,6 +9,7 @@
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/run_data_arrays.h"
+#include "core/data/records/run_info.h"
 #include "core/data/text/fixed_text.h"
 
 namespace SIMULATEDOUTPUT {
@@ -20,7 +21,10 @@ using brunvel::FixedText;
 inline FixedText<260> SIMOUTPUTPREFIX;  // folder (or path prefix) of every simulated output file
 inline FixedText<3> SIMFILEEXT;         // "RAS" absorbance, "IPS" interference
 inline FixedText<80> SIMDESCRIPTION;    // the user's description, line 1 of every scan file
-inline int32_t MWLSCANFORMAT = 0;       // 3: RunId file names of a multi-wavelength run
+// The scan format of a simulated multi-wavelength run: the run's own
+// multi-wavelength format (0 single wavelength; 3 RunId text files, 4 binary
+// files). A simulation is run 1.
+inline int32_t MWLSCANFORMAT() { return RUNINFO::ISMULTIWL(1); }
 // Clamp of the simulated signal ("simSignalLimit0" and "simSignalLimit1"),
 // set by the control-file hand-over; unset limits let every value through.
 inline double SIGNALLIMITLO = std::numeric_limits<double>::lowest();

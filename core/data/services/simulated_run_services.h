@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/data/records/centrifuge_params.h"
@@ -17,8 +18,8 @@ namespace brunvel {
 // holds one from create until write, which stores the run and ends the handle.
 struct SimulatedRunHandle;
 
-// Called on the simulation thread, one run at a time. The stores return 0, or
-// non-zero when nothing was stored (the user has been told why).
+// Called on the simulation thread, one run at a time. The stores return ""
+// when the run was stored, else why it was not, in words naming the file.
 struct SimulatedRunServices {
   std::function<SimulatedRunHandle*(const SimulatedRunSpec& spec)> create;
   // Appends a scan: its parameters, per-column time offsets, radii from first
@@ -35,11 +36,11 @@ struct SimulatedRunServices {
       scanValuesSet;
   // Copies a deconvolution species into slot index - 1 (1-10; others do nothing). 0.
   std::function<int32_t(SimulatedRunHandle* run, int32_t index, const DeconvSpecies& species)> deconvSpeciesSet;
-  std::function<int32_t(SimulatedRunHandle* run, std::string_view scanFilePath, std::string_view nameText,
-                        std::string_view outputName, int64_t runTime, int32_t compress)>
+  std::function<std::string(SimulatedRunHandle* run, std::string_view scanFilePath, std::string_view nameText,
+                            std::string_view outputName, int64_t runTime, int32_t compress)>
       write;
-  std::function<int32_t(std::string_view scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
-                        double base, std::string_view outputName, double temperature, int32_t compress)>
+  std::function<std::string(std::string_view scanFilePath, int32_t firstScan, int32_t lastScan, double meniscus,
+                            double base, std::string_view outputName, double temperature, int32_t compress)>
       store;
   // Gives back a run that will not be written (a simulation stopped before its end).
   std::function<void(SimulatedRunHandle* run)> discard;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_cell_values.h"
 #include "core/data/records/run_data_arrays.h"
-#include "core/data/records/spectral_table_arrays.h"
 #include "core/data/records/species_records.h"
+#include "core/data/records/spectral_table_arrays.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/run_data_services.h"
 #include "tests/core/data/trace_recorder.h"
@@ -36,9 +37,9 @@ TEST(SpectrumValueAt, ExactInterpolatedAndOutsideTheTable) {
     int32_t n, wavelength;
     double value;
   };
-  for (const Case& c : {Case{3, 2810, 0.95}, Case{3, 2830, 0.95 + 0.5 * 1.05}, Case{3, 2805, 0.975},
-                        Case{3, 2799, 0.0}, Case{3, 2851, 0.0}, Case{3, 2850, 2.0}, Case{2, 2850, 0.0},
-                        Case{0, 2800, 0.0}, Case{-1, 2800, 0.0}})
+  for (const Case& c :
+       {Case{3, 2810, 0.95}, Case{3, 2830, 0.95 + 0.5 * 1.05}, Case{3, 2805, 0.975}, Case{3, 2799, 0.0},
+        Case{3, 2851, 0.0}, Case{3, 2850, 2.0}, Case{2, 2850, 0.0}, Case{0, 2800, 0.0}, Case{-1, 2800, 0.0}})
     EXPECT_DOUBLE_EQ(SPECTRUM_VALUEAT(table, c.n, c.wavelength), c.value) << c.n << " " << c.wavelength;
 }
 
@@ -64,6 +65,8 @@ class SpectrumRun : public ::testing::Test {
     FITINFO::SIMULATIONWRITESSCANS = 0;
     RUNINFO::cellWeight(1) = {};
     COMMON_SPECIES::EXTCOEFFREF.deallocate();
+    for (const auto& [k, name] : {std::pair{1, "Monomer"}, std::pair{2, "Dimer"}, std::pair{3, "Trimer"}})
+      COMMON_SPECIES::SPECIESNAME(k) = name;
     Columns({2800, 2810, 2830}, 3);
   }
   void Columns(const std::vector<int32_t>& wavelengths, int32_t species) {
@@ -72,7 +75,8 @@ class SpectrumRun : public ::testing::Test {
     int32_t status = -1;
     SCANDATA::Deconvolution_Allocate(status, static_cast<int32_t>(wavelengths.size()), 1);
     ASSERT_EQ(status, 0);
-    for (size_t l = 0; l < wavelengths.size(); ++l) SCANDATA::WAVELENGTHS(static_cast<int32_t>(l) + 1, 1) = wavelengths[l];
+    for (size_t l = 0; l < wavelengths.size(); ++l)
+      SCANDATA::WAVELENGTHS(static_cast<int32_t>(l) + 1, 1) = wavelengths[l];
     for (int k = 1; k <= brunvel::kMaxSpecies; ++k) RUNINFO::EXTCOEFFPATH(k, 1) = "[none]";
   }
   std::array<int32_t, 4> Prepare(int32_t noCheck) {
@@ -118,10 +122,16 @@ TEST_F(SpectrumRun, AFailedFileStopsTheLaterSpeciesAndTheCheckStillRuns) {
   EXPECT_EQ(E(3, 1), 5.0e10);
   ASSERT_FALSE(traces.lines().empty());
   EXPECT_EQ(traces.lines()[0],
-            "\nCellDataRead_ExtCoeff error%code=-2 iSpecies=2 nSpecies=3 path=\"b.txt\" ecPath=\"b.txt\" e(1)=( 1.2345600000000000E+05789)");
+            "\nCellDataRead_ExtCoeff error%code=-2 iSpecies=2 nSpecies=3 path=\"b.txt\" ecPath=\"b.txt\" e(1)=( "
+            "1.2345600000000000E+05789)");
   ASSERT_EQ(boxes_.size(), 1u);  // species 2 and 3 still hold 5e10: six entries, one box
+  // First in words: the species, the wavelength and the file.
   EXPECT_EQ(boxes_[0].substr(0, boxes_[0].find('\n')),
-            "Error, missing extinction coeff: 6 missing or unusable values in run 1:");
+            "Error, missing extinction coeff: Species Dimer has no usable extinction coefficient at 280.0 nm in its "
+            "spectrum file b.txt.");
+  EXPECT_NE(boxes_[0].find("\n6 missing or unusable values in run 1:\nCellDataRead_ExtCoeff badCount=1 iSpecies=2 "),
+            std::string::npos)
+      << boxes_[0];
 }
 
 TEST_F(SpectrumRun, TheCheckReportsEveryBadValueInOneBoxAndTracesEach) {
@@ -131,6 +141,11 @@ TEST_F(SpectrumRun, TheCheckReportsEveryBadValueInOneBoxAndTracesEach) {
   brunvel::testing::TraceRecorder traces;
   EXPECT_EQ(Prepare(0)[0], 0);
   ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind("Error, missing extinction coeff: Species Monomer has no usable extinction coefficient at "
+                            "282.0 nm in its spectrum file a.txt.\n",
+                            0),
+            0u)
+      << boxes_[0];
   // 0.0, 100.0001, -1.0001, NaN and 2860, beyond the table (0.0).
   EXPECT_NE(boxes_[0].find("5 missing or unusable values in run 1:\nCellDataRead_ExtCoeff badCount=1 iSpecies=1 "
                            "iWL=3 extCoeff(iSpecies, iWL, 1)= 0.0000000000000000E+00\n"),
@@ -157,6 +172,11 @@ TEST_F(SpectrumRun, StandardDeviationsAreSortedAndAFailureIsReported) {
   files_["sd.txt"] = {{0.02, 2830}, {0.01, 2805}};  // the first column lies below the file
   Prepare(0);
   ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind("Error, missing extinction coeff: There is no usable standard deviation at 280.0 nm in "
+                            "the standard-deviation file sd.txt.\n",
+                            0),
+            0u)
+      << boxes_[0];
   EXPECT_NE(boxes_[0].find("CellDataRead_StdDev badCount=1 iWL=1 stdDev(iWL, 1)="), std::string::npos);
 
   std::snprintf(RUNINFO::cellWeight(1).stdDevFile, 261, "%s", "missing.txt");

@@ -110,7 +110,7 @@ TEST(ClaverieDriver, AStopDuringAScanEndsTheOutputsThereAndAFitHasNone) {
     if (scan == 2) COMMON_UNCLASSIFIED::STOPWANTED = 1;
   };
   simulatedRunServices().store = [&stores](std::string_view, int32_t, int32_t, double, double, std::string_view, double,
-                                           int32_t) { return ++stores, 0; };
+                                           int32_t) { return ++stores, std::string(); };
   ClaverieRunSpec p;
   p.points = 21;
   p.scanTimes = {10.0, 20.0, 30.0};

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/data/records/common_unclassified.h"
+#include "core/data/records/fit_status.h"
 #include "core/data/services/simulated_run_services.h"
+#include "core/data/services/unit_table.h"
 #include "tests/core/claverie/claverie_world.h"
 #include "tests/support/scoped_table.h"
 
@@ -44,7 +47,7 @@ class OutputDispatch : public ::testing::Test {
                        std::string(name));
       meniscus_ = meniscus;
       base_ = base;
-      return 0;
+      return storeFailure_;
     };
     FITINFO::SIMABRNAME = "Simulated.abr";
   }
@@ -68,6 +71,7 @@ class OutputDispatch : public ::testing::Test {
   }()};
   std::vector<std::string> calls_;
   double omegaSqT_ = 0.0, meniscus_ = 0.0, base_ = 0.0;
+  std::string storeFailure_;  // what the fake store answers
 };
 
 struct FlagCase {
@@ -106,6 +110,21 @@ TEST_F(OutputDispatch, StoreGetsTheGridEndsAndRunWithoutItsBlankIsTheEnd) {
   EXPECT_EQ(meniscus_, OBJECTIVE::SIMRADIUS(1, 1, 2));
   EXPECT_EQ(base_, OBJECTIVE::SIMRADIUS(41, 1, 2));
   EXPECT_DOUBLE_EQ(omegaSqT_, 800.0);  // t·ω² of the last scan written
+}
+
+// A run that could not be stored ends the job as a failure that names the
+// file, and the scan files it was to be stored from are kept.
+TEST_F(OutputDispatch, AFailedStoreStopsTheJobWithItsReasonAndKeepsTheScans) {
+  UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+  FITINFO::SIMULATIONWRITESABR = 1;
+  storeFailure_ = "The cell data file /out/Simulated.abr could not be stored: its folder is read-only for you.";
+  run();
+  EXPECT_EQ(calls_.back(), kStore) << "no scan file is removed";
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  EXPECT_EQ(UNITTABLE::OUTPUTFAILURETEXTS(), std::vector<std::string>{storeFailure_});
+  EXPECT_NE(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1).find(storeFailure_), std::string::npos);
+  UNITTABLE::UNIT_OPENFAILURES_CLEAR();
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
 }
 
 TEST_F(OutputDispatch, ConcentrationFilesNameTheAnalysis) {

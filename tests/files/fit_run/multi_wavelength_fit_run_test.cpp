@@ -4,6 +4,7 @@
 // spectrum in its own extinction-coefficient file. The run's format comes to
 // the core from the file alone; the fit must read the spectra, find both
 // masses and write the multi-wavelength lines of its minimum file.
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -171,6 +172,13 @@ TEST_F(MultiWavelengthFitRun, ASpectrumThatCannotBeFoundStopsTheFitWithItsName) 
   const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
   EXPECT_NE(status.find("Errors occurred while reading the spectrum file for run 1"), std::string::npos) << status;
   EXPECT_NE(status.find(missing), std::string::npos) << status;
+  // The check of the coefficients that follows tells the user in words which
+  // species lacks them, at which wavelength, from which file.
+  const std::string words =
+      "Species B has no usable extinction coefficient at 250.0 nm in its spectrum file " + missing + ".";
+  EXPECT_TRUE(std::any_of(prompts_.texts.begin(), prompts_.texts.end(),
+                          [&](const std::string& text) { return text.rfind(words, 0) == 0; }))
+      << (prompts_.texts.empty() ? std::string("no message") : prompts_.texts.front());
 }
 
 }  // namespace

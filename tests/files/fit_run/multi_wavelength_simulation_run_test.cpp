@@ -9,6 +9,7 @@
 
 #include "core/claverie/simulation_output.h"
 #include "core/claverie/writers/simulated_output_writers_install.h"
+#include "core/fit/fit_driver.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_reader.h"
 #include "files/control/ext_coeff_wavelengths.h"
@@ -132,8 +133,8 @@ TEST_F(MultiWavelengthSimulationRun, EveryChosenWavelengthIsWrittenWithItsSpectr
       const ScanColumn& column = last.columns.at(static_cast<size_t>(c));
       ASSERT_GT(column.points.size(), 10u);
       for (const ScanPoint& p : column.points) {
-        const double expected = extinction * testruns::IdealEquilibriumValue(species_, kSimLoading, kSimRpm, 20.0,
-                                                                             6.9, 7.2, p.radius);
+        const double expected =
+            extinction * testruns::IdealEquilibriumValue(species_, kSimLoading, kSimRpm, 20.0, 6.9, 7.2, p.radius);
         EXPECT_NEAR(p.signal, expected, 0.01 * expected + 1e-4) << p.radius;
       }
     }
@@ -176,6 +177,22 @@ TEST_F(MultiWavelengthSimulationRun, ASpectrumEquationWritesTheDerivedSpectrum) 
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "ExtCoeff_A_derived.txt")) << "A's spectrum is read, not derived";
   EXPECT_TRUE(prompts_.texts.empty()) << prompts_.texts.front();
+}
+
+// A cell data file that cannot be written (a folder stands in its place):
+// the simulation ends as a failure that names the file and says why, not as
+// a success.
+TEST_F(MultiWavelengthSimulationRun, ACellDataFileThatCannotBeWrittenFailsTheSimulation) {
+  const std::filesystem::path taken = dir_ / "simulated3.abr";
+  std::filesystem::create_directory(taken);
+  EXPECT_EQ(Simulate(3), FITDRIVER::kUnitOpenFailureStatus);
+  const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  const std::string failure = "The cell data file " + taken.string() + " could not be stored: ";
+  EXPECT_NE(status.find("The run was stopped because its results could not be written:"), std::string::npos) << status;
+  EXPECT_NE(status.find(failure), std::string::npos) << status;
+  ASSERT_FALSE(prompts_.texts.empty());
+  EXPECT_NE(prompts_.texts.back().find(failure), std::string::npos) << prompts_.texts.back();
+  EXPECT_TRUE(std::filesystem::is_directory(taken));
 }
 
 }  // namespace

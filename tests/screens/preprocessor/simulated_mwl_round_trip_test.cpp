@@ -139,7 +139,7 @@ TEST_F(SimulatedMwlRoundTrip, StoredRunOpensWithItsScans) {
   SIMOUTPUTHEADER.dataType = 3;
   for (const int32_t format : {3, 4}) {
     SCOPED_TRACE(format);
-    SIMULATEDOUTPUT::MWLSCANFORMAT = format;
+    RUNINFO::ISMULTIWL(1) = format;
     const std::string name = "sim" + std::to_string(format) + ".abr";
     FITINFO::SIMABRNAME = name;
     const double times[2] = {600.0, 1200.0};
@@ -166,7 +166,7 @@ TEST_F(SimulatedMwlRoundTrip, StoredRunOpensWithItsScans) {
     EXPECT_EQ(run->simModelName, "Monomer");
   }
   CellDataJobSettingsSet({});
-  SIMULATEDOUTPUT::MWLSCANFORMAT = 0;
+  RUNINFO::ISMULTIWL(1) = 0;
 }
 
 }  // namespace

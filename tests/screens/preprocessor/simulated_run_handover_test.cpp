@@ -74,7 +74,8 @@ TEST(SimulatedRunHandOver, CreateAddAndSet) {
   EXPECT_EQ(std::string(run->deconvSpecies[1].name), "IgG");
   EXPECT_EQ(DeconvSpeciesSet(run.get(), 11, later), 0);
 
-  const std::unique_ptr<SimulatedRunHandle> four = SimulatedRunCreate(Spec(4, wavelengths, selected, simInfo), defaults);
+  const std::unique_ptr<SimulatedRunHandle> four =
+      SimulatedRunCreate(Spec(4, wavelengths, selected, simInfo), defaults);
   EXPECT_EQ(four->cellInfo.dataType, 'I');
   EXPECT_NE(four->fileIndex.fileFormatFlags & kIndexRawRadiiEquispaced, 0u);
 
@@ -168,7 +169,7 @@ TEST(SimulatedRunHandOver, MultiWavelengthRunStoredThroughTheServiceTable) {
       ASSERT_EQ(core.scanValuesSet(run, s + 1, c, signals, deviations), 0);
     }
   }
-  ASSERT_EQ(core.write(run, (dir / "sim00001.mws").string(), "Cell1", "mwl.abr", 1700000000, 1), 0);
+  ASSERT_EQ(core.write(run, (dir / "sim00001.mws").string(), "Cell1", "mwl.abr", 1700000000, 1), "");
   CellDataJobSettingsSet({});
 
   const auto back = testruns::StoredRunLoad((dir / "mwl.abr").string());
@@ -201,7 +202,7 @@ TEST(SimulatedRunHandOver, SingleWavelengthScanFilesStored) {
     out << "Simulated data\r\nR 1 20.0 50000 " << 600 * s << " " << s << ".0E+10 280 1\r\n";
     for (int i = 0; i < 4; ++i) out << " 6." << i << "000 " << 0.1 * s + 0.01 * i << " 0.005\r\n";
   }
-  ASSERT_EQ(SimulatedRunStore((dir / "00001.RA1").string(), 1, 3, 5.9, 7.2, "single.abr", 21.0, false, {}), 0);
+  ASSERT_EQ(SimulatedRunStore((dir / "00001.RA1").string(), 1, 3, 5.9, 7.2, "single.abr", 21.0, false, {}), "");
   const auto back = testruns::StoredRunLoad((dir / "single.abr").string());
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(back->ScanCount(), 3);
@@ -212,9 +213,20 @@ TEST(SimulatedRunHandOver, SingleWavelengthScanFilesStored) {
   EXPECT_FLOAT_EQ(back->cellInfo.xFitRange1, 7.1f);
   EXPECT_EQ(back->cellInfo.speedForScans[0], 50000);
 
-  // Scan files that are not there: nothing stored, and the core is told.
-  EXPECT_NE(SimulatedRunStore((dir / "00001.RI5").string(), 1, 2, 5.9, 7.2, "none.abr", 21.0, false, {}), 0);
+  // Scan files that are not there, or a cell data file that cannot be
+  // written (a folder in its place): nothing stored, and the core is told
+  // which file and why.
+  const std::string unread =
+      SimulatedRunStore((dir / "00001.RI5").string(), 1, 2, 5.9, 7.2, "none.abr", 21.0, false, {});
+  EXPECT_NE(unread.find((dir / "00001.RI5").string() + " could not be read back"), std::string::npos) << unread;
   EXPECT_FALSE(std::filesystem::exists(dir / "none.abr"));
+  std::filesystem::create_directory(dir / "taken.abr");
+  const std::string unwritten =
+      SimulatedRunStore((dir / "00001.RA1").string(), 1, 3, 5.9, 7.2, "taken.abr", 21.0, false, {});
+  EXPECT_EQ(unwritten.rfind("The cell data file " + (dir / "taken.abr").string() + " could not be stored: ", 0), 0u)
+      << unwritten;
+  EXPECT_GT(unwritten.size(), ("The cell data file " + (dir / "taken.abr").string() + " could not be stored: .").size())
+      << "the reason is given";
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/numerics/normal_deviates.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/species_records.h"
@@ -38,7 +40,7 @@ class MwlSimWrite : public SimOutputTest {
     Grid(3, 0.5, 2, 2, [](double r, int32_t k, int32_t scan, int32_t) { return k + scan / 10.0 + r / 100.0; });
     RUNINFO::NWAVELENGTHS(1) = 2;
     RunWavelengthsSet({2805, 70000});  // 7000 nm: handed over modulo 65536 tenths
-    SIMULATEDOUTPUT::MWLSCANFORMAT = 4;
+    RUNINFO::ISMULTIWL(1) = 4;
     SIMULATEDOUTPUT::SIMFILEEXT = "RAS";
     SIMULATEDOUTPUT::EXTCOEFFDERIVED(1, 1) = 0;
     SIMOUTPUTHEADER = SimInfoRecord{};
@@ -106,14 +108,14 @@ class MwlSimWrite : public SimOutputTest {
                      int32_t) {
       EXPECT_EQ(run, Handle());
       written_.push_back(std::string(path) + "|" + std::string(output));
-      return 0;
+      return writeFailure_;
     };
   }
   void TearDown() override {
     simulatedRunServices() = SimulatedRunServices{};
     RUNINFO::RUNRECORDS.deallocate();
     SIMOUTPUTHEADER = SimInfoRecord{};
-    SIMULATEDOUTPUT::MWLSCANFORMAT = 0;
+    RUNINFO::ISMULTIWL(1) = 0;
     SIMULATEDOUTPUT::SIGNALLIMITHI = std::numeric_limits<double>::max();
     SimOutputTest::TearDown();
   }
@@ -132,6 +134,7 @@ class MwlSimWrite : public SimOutputTest {
   std::vector<ScanSeen> scans_;
   std::vector<int32_t> deconv_;
   std::vector<std::string> written_;
+  std::string writeFailure_;  // what the fake store answers
 };
 
 TEST_F(MwlSimWrite, BinaryRunReachesFilesAndRunObject) {
@@ -182,6 +185,16 @@ TEST_F(MwlSimWrite, ARunStoppedBeforeItsEndIsGivenBackByTheNextSimulation) {
   EXPECT_EQ(written_.size(), 1u);  // the finished simulation's run is written, not discarded
 }
 
+TEST_F(MwlSimWrite, ARunThatCouldNotBeStoredStopsTheJobWithItsReason) {
+  writeFailure_ =
+      "The cell data file " + (dir_ / "sim.abr").string() + " could not be stored: no space is left on its disk.";
+  Simulate();
+  ASSERT_EQ(written_.size(), 1u);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  EXPECT_EQ(UNITTABLE::OUTPUTFAILURETEXTS(), std::vector<std::string>{writeFailure_});
+  EXPECT_NE(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1).find(writeFailure_), std::string::npos);
+}
+
 TEST_F(MwlSimWrite, InformationRecordOfTheRun) {
   Simulate();
   EXPECT_EQ(info_.fixedPartLength, 8792);
@@ -208,7 +221,7 @@ TEST_F(MwlSimWrite, SwitchesOffOnlyRefreshThePlots) {
 }
 
 TEST_F(MwlSimWrite, FormatOneWritesNoScanFilesButFillsTheRun) {
-  SIMULATEDOUTPUT::MWLSCANFORMAT = 1;
+  RUNINFO::ISMULTIWL(1) = 1;
   Simulate();
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
   ASSERT_EQ(scans_.size(), 2u);
@@ -217,7 +230,7 @@ TEST_F(MwlSimWrite, FormatOneWritesNoScanFilesButFillsTheRun) {
 }
 
 TEST_F(MwlSimWrite, RunIdTextFilesOfFormatThree) {
-  SIMULATEDOUTPUT::MWLSCANFORMAT = 3;
+  RUNINFO::ISMULTIWL(1) = 3;
   RunWavelengthsSet({2805, 2900});
   Simulate();
   EXPECT_TRUE(std::filesystem::exists(dir_ / "RunId001-s0001-c1-s0002-w280-n1.RAS"));
@@ -229,7 +242,7 @@ TEST_F(MwlSimWrite, RunIdTextFilesOfFormatThree) {
 // Drawn wavelength by wavelength, point by point, each g x sd in single
 // precision; the deviations are the set ones.
 TEST_F(MwlSimWrite, NoiseOfTheRunIsPredictedDrawByDraw) {
-  SIMULATEDOUTPUT::MWLSCANFORMAT = 1;
+  RUNINFO::ISMULTIWL(1) = 1;
   CLAVERIEINFO::NOISEYSTDDEV(1) = 0.01;
   CLAVERIEINFO::NOISEYSTDDEV(2) = 0.03;
   SeedUniformRandom(5);

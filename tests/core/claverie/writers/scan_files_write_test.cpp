@@ -41,7 +41,7 @@ class ScanFilesWrite : public SimOutputTest {
   void SetUp() override {
     SimOutputTest::SetUp();
     SIMULATEDOUTPUT::SIMFILEEXT = "RAS";
-    SIMULATEDOUTPUT::MWLSCANFORMAT = 0;
+    RUNINFO::ISMULTIWL(1) = 0;
     SIMULATEDOUTPUT::RADIUSNOISESTDDEV(1) = 0.0;
     CLAVERIEINFO::NOISEYSTDDEV(1) = 0.0;
     CLAVERIEINFO::VARIABLEGRID = 0;
@@ -122,7 +122,7 @@ TEST_F(ScanFilesWrite, TimeFieldWidensWithItsDigits) {
 }
 
 TEST_F(ScanFilesWrite, RunIdNameCarriesSpeedStepScanAndWavelength) {
-  SIMULATEDOUTPUT::MWLSCANFORMAT = 3;
+  RUNINFO::ISMULTIWL(1) = 3;
   RunWavelengthsSet({2805});
   SCANFILESWRITE(0, 12, 20.0, 1.0e9, 1, 40000.0, 100.0, 1, 1);
   const std::vector<std::string> lines = Lines(dir_ / "RunId001-s0001-c1-s0012-w280-n1.RAS");
@@ -314,7 +314,7 @@ TEST_F(ScanFilesWrite, SyntheticTestDataEncodesRunScanAndPoint) {
 // The last wavelength of a multi-wavelength scan carries the scan's time, the
 // earlier ones the time less the schedule's delays after them.
 TEST_F(ScanFilesWrite, MultiWavelengthScanWritesOneRunIdFilePerWavelength) {
-  SIMULATEDOUTPUT::MWLSCANFORMAT = 3;
+  RUNINFO::ISMULTIWL(1) = 3;
   RUNINFO::NWAVELENGTHS(1) = 3;
   RUNINFO::RPM(1) = 50000.0;
   RunWavelengthsSet({2800, 2600, 2300});

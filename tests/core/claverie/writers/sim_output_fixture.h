@@ -22,6 +22,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/simulated_output_records.h"
+#include "core/data/services/unit_table.h"
 
 namespace brunvel {
 
@@ -48,6 +49,7 @@ class SimOutputTest : public ::testing::Test {
     // earlier test in this process left with the table freed.
     COMMON_PARAMETERS::NPARAMTABLE = 0;
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    UNITTABLE::UNIT_OPENFAILURES_CLEAR();
     SCANDATA::WAVELENGTHS.deallocate();
     SimOutputCreatedFilesClear();
   }
@@ -58,6 +60,7 @@ class SimOutputTest : public ::testing::Test {
     SCANDATA::SIM.deallocate();
     SCANDATA::WAVELENGTHS.deallocate();
     COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    UNITTABLE::UNIT_OPENFAILURES_CLEAR();  // a failed write is the job's until its end
     SimOutputCreatedFilesClear();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
