@@ -127,9 +127,11 @@ bool ModelFileVersionUpdate(ModelFileScanResult& scan, const std::string& path, 
       std::error_code failed;
       std::filesystem::copy_file(directory / "ModelInfo_previous.txt", directory / copy,
                                  std::filesystem::copy_options::overwrite_existing, failed);
-      message += "\n\nAnother copy of the model file before conversion is in " + copy +
-                 ".\n\nIf you need to use a Brunvel version earlier than " + VersionNumberText(0) +
-                 ", rename ModelInfo.txt, then copy " + copy + " to ModelInfo.txt.";
+      // Only a copy that exists is named.
+      if (!failed)
+        message += "\n\nAnother copy of the model file before conversion is in " + copy +
+                   ".\n\nIf you need to use a Brunvel version earlier than " + VersionNumberText(0) +
+                   ", rename ModelInfo.txt, then copy " + copy + " to ModelInfo.txt.";
     }
   } else {
     message = "The model file before conversion is in ModelInfo_previous.txt";

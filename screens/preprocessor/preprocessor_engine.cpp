@@ -180,7 +180,8 @@ int PreprocessorEngine::CentDataSelect(const CFileInfo* chosen, const std::strin
   centDataBrowseDir = set.directory;
   ProfileWrite();
   SpeedQuestion(current);
-  current.sourceName = set.ScanFilePath(0).substr(0, 300);
+  // A blank keeps the path of its scans: its blank set records where it came from.
+  if (!BlankReading()) current.sourceName = "cent scan files";
   current.sourceKind = kSourceCentNormal;
   changes = 0;
   runTypeChosen = false;

@@ -88,9 +88,9 @@ std::string FixedTip(int control) {
       {1205, "Range to fit may be typed here, followed by Enter."},
       {1213, "Specify the range of data to be included\nin simulation with least-squares fitting."},
       {1216, "Identify a cell data (run) file, normally in a non-standard location,\nto be processed. Files in the "
-             "standard folders\n(i e, User_data\\<experiment>\\<date>\\<time>) appear in the drop-down list."},
+             "standard folders\n(i e, User_data/<experiment>/<date>/<time>) appear in the drop-down list."},
       {1217, "Identify a set of centrifuge scan files, normally in a non-standard location,\nto be processed. Files in "
-             "the standard folders\n(i e, User_data\\<experiment>\\<date>\\<time>) appear in the drop-down list."},
+             "the standard folders\n(i e, User_data/<experiment>/<date>/<time>) appear in the drop-down list."},
       {1214, "Locate the base of the cell."},
       {1225, "Locate the meniscus"},
       {1229, "Radius at which to do the jitter adjustment may be typed here, followed by Enter."},

@@ -21,6 +21,7 @@
 #include "models/model_record_io.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/scoped_table.h"
+#include "util/program_texts.h"
 #include "util/tracked_files.h"
 
 namespace brunvel {
@@ -373,7 +374,19 @@ TEST_F(ModelFileVersionTest, VersionFourteenKeepsTwoCopies) {
   EXPECT_EQ(Text("ModelInfo_v14.txt"), OldFile(14));
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[0], "Your ModelInfo.txt file is version 14; you need to update it to version 16\n\nDo so now?");
-  EXPECT_NE(messages_[1].find("ModelInfo_v14.txt"), std::string::npos);
+  EXPECT_EQ(messages_[1],
+            "The model file before conversion is in ModelInfo_previous.txt.\n\nAnother copy of the model "
+            "file before conversion is in ModelInfo_v14.txt.\n\nIf you need to use a Brunvel version "
+            "earlier than " +
+                VersionNumberText(0) + ", rename ModelInfo.txt, then copy ModelInfo_v14.txt to ModelInfo.txt.");
+}
+
+TEST_F(ModelFileVersionTest, VersionFourteenNamesNoSecondCopyThatCouldNotBeMade) {
+  fs::create_directory(directory_ / "ModelInfo_v14.txt");  // the copy's name is taken by a folder
+  ASSERT_TRUE(Update(14, PromptAnswer::Ok));
+  EXPECT_EQ(scan_.version, 16);
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[1], "The model file before conversion is in ModelInfo_previous.txt.");
 }
 
 TEST_F(ModelFileVersionTest, DuplicatesOfOldFilesAreDropped) {

@@ -71,8 +71,11 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   left->addWidget(down_);
   auto* grid = new QGridLayout;
   left->addLayout(grid);
-  const char* headings[] = {"", "Default name", "C", "I", "N", "Min load conc", "Max load conc", "Default is fit"};
-  for (int c = 0; c < 8; ++c) grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), this), 0, c);
+  const char* headings[] = {"", "Default name", "C", "I", "N"};
+  for (int c = 0; c < 5; ++c) grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), this), 0, c);
+  // One heading over both fields of the load range.
+  grid->addWidget(new QLabel(QStringLiteral("Min -- Max load conc"), this), 0, 5, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Default is fit"), this), 0, 7);
   for (int r = 0; r < kRows; ++r) {
     Row& row = rows_[r];
     row.number = PageControl<QLabel>(this, kSpeciesNumberFirst + r);
@@ -135,18 +138,22 @@ CModelEditorSpecies::CModelEditorSpecies(ModelRecord& record, QWidget* parent) :
   right->addWidget(speciesTitle_);
   auto* panel = new QGridLayout;
   right->addLayout(panel);
-  // The long headings on two lines, so that the panel and the species rows
-  // fit a laptop's screen side by side.
+  // The long headings wrap, so that the panel and the species rows fit a
+  // laptop's screen side by side.
   const char* columns[] = {"Parameter",
-                           "Default\nis fit",
+                           "Default is fit",
                            "Sum",
-                           "mass-wtd\navg",
+                           "mass-wtd avg",
                            "Copy",
-                           "Parameter\nis required",
-                           "Value to use if\nparameter is omitted",
+                           "Parameter is required",
+                           "Value to use if parameter is omitted",
                            "Low",
                            "High"};
-  for (int c = 0; c < 9; ++c) panel->addWidget(new QLabel(QString::fromLatin1(columns[c]), this), 0, c);
+  for (int c = 0; c < 9; ++c) {
+    auto* heading = new QLabel(QString::fromLatin1(columns[c]), this);
+    heading->setWordWrap(true);
+    panel->addWidget(heading, 0, c);
+  }
   for (int i = 0; i < kParams; ++i) {
     ParamRow& p = params_[i];
     p.name = PageControl<QLabel>(this, kParamNameFirst + i);

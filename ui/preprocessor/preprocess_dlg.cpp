@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "ui/controls/keyboard_list.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/files/experiment_conditions_dialog.h"
+#include "ui/files/run_file_pickers.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
@@ -195,25 +197,35 @@ void CPreprocessDlg::Build() {
   plot_->setMinimumSize(600, 400);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel("Experiment", this), 0, 0);
+  auto* experimentLabel = new QLabel("Experiment", this);
+  experimentLabel->setObjectName(QString::number(kExperimentGroup));
+  grid->addWidget(experimentLabel, 0, 0);
   grid->addWidget(experimentName_, 0, 1, 1, 2);
+  auto* dataFiles = new QGroupBox("Centrifuge and cell data files", this);
+  dataFiles->setObjectName(QString::number(kDataFilesGroup));
+  auto* files = new QGridLayout(dataFiles);
   auto* cellLabel = new QLabel("Cell data", this);
   cellLabel->setObjectName(QString::number(kCellDataLabel));
-  grid->addWidget(cellLabel, 1, 0);
-  grid->addWidget(cellData_, 1, 1);
+  files->addWidget(cellLabel, 0, 0);
+  files->addWidget(cellData_, 0, 1);
   QPushButton* browseCell = Button(this, kCellDataBrowseButton, "Browse");
-  grid->addWidget(browseCell, 1, 2);
+  files->addWidget(browseCell, 0, 2);
   auto* scanLabel = new QLabel("Centrifuge", this);
   scanLabel->setObjectName(QString::number(kCentrifugeLabel));
-  grid->addWidget(scanLabel, 2, 0);
-  grid->addWidget(centrifuge_, 2, 1);
+  files->addWidget(scanLabel, 1, 0);
+  files->addWidget(centrifuge_, 1, 1);
   QPushButton* browseScans = Button(this, kCentrifugeBrowseButton, "Browse");
-  grid->addWidget(browseScans, 2, 2);
-  grid->addWidget(new QLabel("Data file description", this), 3, 0);
-  grid->addWidget(description_, 3, 1, 1, 2);
+  files->addWidget(browseScans, 1, 2);
+  files->setColumnStretch(1, 1);
+  grid->addWidget(dataFiles, 1, 0, 1, 3);
+  grid->addWidget(new QLabel("Data file description", this), 2, 0);
+  grid->addWidget(description_, 2, 1, 1, 2);
   grid->setColumnStretch(1, 1);
   auto* types = new QHBoxLayout;
   types->setObjectName("types");
+  auto* runTypeLabel = new QLabel("Type of run", this);
+  runTypeLabel->setObjectName(QString::number(kRunTypeGroup));
+  types->addWidget(runTypeLabel);
   types->addWidget(velocity_);
   types->addWidget(equilibrium_);
   writeButton_ = Button(this, kWriteButton, "Write adjusted data file...");
@@ -490,7 +502,7 @@ void CPreprocessDlg::OnSaveAs() {
   request.caption = "Save cell data as";
   request.directory = engine_.currentSet.directory;
   request.fileName = "*.abr";
-  request.filter = "Cell data files (*.abr);;All files (*)";
+  request.filter = FileDialogFilterText("Cell data files (*.abr)|*.abr|All files (*.*)|*.*||");
   request.defaultExtension = "abr";
   const std::optional<std::string> chosen = PromptService::FileDialog(request);
   if (!chosen.has_value()) return;

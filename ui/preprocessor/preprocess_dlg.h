@@ -93,6 +93,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
     kFitToEdit = 1205,
     kRangeToFitButton = 1213,
     kCellBaseButton = 1214,
+    kDataFilesGroup = 1215,
     kCellDataBrowseButton = 1216,
     kCentrifugeBrowseButton = 1217,
     kProgressBar = 1219,

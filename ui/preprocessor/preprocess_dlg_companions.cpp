@@ -10,6 +10,11 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "core/data/services/prompt_services.h"
 #include "screens/dcdt/dcdt_paths.h"
 #include "screens/preprocessor/approach_feed.h"
 #include "screens/preprocessor/scan_summary_rows.h"
@@ -91,7 +96,20 @@ void CPreprocessDlg::OnExperimentTreeToggle() {
                      std::max(plot_->QWidget::height() * 2 / 3, 240));
   tree_->raise();
   tree_->siblings = {static_cast<QWidget*>(cellData_), centrifuge_, description_};
-  RunFolderTreeFill(screen_.scanFileFilter, *tree_);
+  // A fill that fails (out of memory on a huge folder) leaves the tree hidden.
+  std::optional<std::string> failure;
+  try {
+    RunFolderTreeFill(screen_.scanFileFilter, *tree_);
+  } catch (const std::exception& exception) {
+    failure = exception.what();
+  } catch (...) {
+    failure = "";
+  }
+  if (failure.has_value()) {
+    treeShown_ = false;
+    CoreMessageShow(PromptIcon::None, failure->empty() ? "Unknown exception" : "Exception '" + *failure + "' occurred");
+    return;
+  }
   tree_->ShowDropDown(true, QString::fromStdString(engine_.experimentName));
 }
 

@@ -4,6 +4,7 @@
 // the point under the mouse.
 #include <QBoxLayout>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -286,6 +287,8 @@ void CPreprocessDlg::LabelColoursApply() {
       label->setStyleSheet({});
     }
   }
+  if (auto* dataFiles = findChild<QGroupBox*>(QString::number(kDataFilesGroup)))
+    dataFiles->setStyleSheet(sideReading ? "QGroupBox::title { background: rgb(160, 192, 255); }" : QString());
 }
 
 void CPreprocessDlg::paintEvent(QPaintEvent* event) {

@@ -16,7 +16,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <fmt/format.h>
 
+#include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "screens/shell/fit_screen_layout.h"
 #include "ui/controls/my_static.h"
@@ -369,7 +371,11 @@ void CScanSelectDlg::accept() {
   for (int b = 0; b < static_cast<int>(boxes_.size()); ++b) {
     const int scan = model_.ScanOfBox(b);
     if (scan < 0 || scan < first || scan > last) continue;
-    selection->SelectedBitSet(scan, boxes_[static_cast<size_t>(b)].selected);
+    const Box& box = boxes_[static_cast<size_t>(b)];
+    const int before = selection->SelectedBitSet(scan, box.selected);
+    CoreTrace(fmt::format("\niBox={} nBoxes={} userScanNum={} scanSeq={} IsInSpeedSet={} Selected={}->{}", b,
+                          boxes_.size(), box.number, scan, model_.IsInActiveSet(scan) ? 1 : 0, before,
+                          selection->IsSelected(scan) ? 1 : 0));
   }
   QDialog::accept();
 }

@@ -200,6 +200,7 @@ TEST_F(PreprocessorCorrectionsTest, ABlankReadBesideAnEquilibriumRunIsAttachedAn
   const CellScanData2& run = *engine.CurrentRun();
   ASSERT_EQ(run.ScanCount(), 11);
   EXPECT_EQ(run.blankInfo.nBlankSets, 1);
+  EXPECT_EQ(std::string(run.blankInfo.blankSets[0].sourcePath), blank.ScanFilePath(0));
   // Data and blank are the same: the corrected scan is zero.
   for (const ScanPoint& p : run.scans[10].columns[0].points) EXPECT_NEAR(p.signal, 0.0, 1e-5);
   EXPECT_TRUE(answerer_.messages().empty());

@@ -75,6 +75,7 @@ TEST_F(PreprocessorEngineTest, ClassicSetIsOpenedTypedStoredAndReadBackOnAWorker
     PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
     ASSERT_EQ(engine.CentDataSelect(&set, "00001-00004", 3), 0);
     EXPECT_FALSE(engine.runTypeChosen);
+    EXPECT_EQ(engine.CurrentRun()->ScanRangeText(), "cent scan files CentNormal scans 1 - 4");
     std::string path = stored;
     EXPECT_TRUE(engine.ChangesStoreAsk(""));  // nothing changed: nothing to store
     engine.description = "BSA in PBS, cell 2";

@@ -132,6 +132,11 @@ TEST_F(ModelEditorDlgTest, AUserBuildsChecksStoresAndReopensAModelFromTheMainWin
     EXPECT_EQ(Child<QLabel>(species, CModelEditorSpecies::kParamNameFirst + 3)->text(), "Diffusion coeff. (F)");
     Type(Child<QLineEdit>(species, CModelEditorSpecies::kParamHighFirst), "250000");
     EXPECT_EQ(editor.Model().working.velocityParams.rangeHigh[0][2], 250000.0);
+    QStringList headings;
+    for (const QLabel* label : species.findChildren<QLabel*>()) headings << label->text();
+    for (const char* heading : {"Min -- Max load conc", "Default is fit", "mass-wtd avg", "Parameter is required",
+                                "Value to use if parameter is omitted"})
+      EXPECT_TRUE(headings.contains(heading)) << heading;
     Screenshot(editor, "model_editor_species");
 
     // Kinetic constants of the reaction.

@@ -270,6 +270,25 @@ TEST_F(PreprocessDlgCommandsTest, DeveloperHeaderViewerShowsTheRunAndTheSignFlip
   dialog.reject();
 }
 
+TEST_F(PreprocessDlgCommandsTest, SaveAsOffersCellDataFilesAndCancelWritesNothing) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  const fs::path run = RunFolder();
+  ChooseSet(dialog, run);
+  answerer_.nextFileAnswer(std::nullopt);
+  dialog.findChild<QAction*>("32803")->trigger();
+  ASSERT_FALSE(answerer_.fileDialogs().empty());
+  const FileDialogRequest asked = answerer_.fileDialogs().back();
+  EXPECT_EQ(asked.caption, "Save cell data as");
+  EXPECT_EQ(asked.fileName, "*.abr");
+  EXPECT_TRUE(asked.filter.starts_with("Cell data files (*.abr) ")) << asked.filter;
+  EXPECT_NE(asked.filter.find(";;All files (*.*) "), std::string::npos) << asked.filter;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir_.path()))
+    EXPECT_NE(entry.path().extension(), ".abr") << entry.path();
+  answerer_.nextMessageAnswer(PromptAnswer::No);
+  dialog.reject();
+}
+
 TEST_F(PreprocessDlgCommandsTest, TemperaturesPointStyleJitterPointsAndSkip) {
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   dialog.resize(900, 700);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +172,9 @@ TEST_F(PreprocessDlgPlacementTest, TheStageFieldsAndTheEquilibriumRunsBlankContr
   Child<QPushButton>(dialog, CPreprocessDlg::kLocateButton)->click();
   EXPECT_TRUE(dialog.Engine().BlankReading());
   EXPECT_TRUE(Child<QLabel>(dialog, CPreprocessDlg::kCellDataLabel)->styleSheet().contains("160, 192, 255"));
+  auto* dataFiles = Child<QGroupBox>(dialog, CPreprocessDlg::kDataFilesGroup);
+  EXPECT_EQ(dataFiles->title(), "Centrifuge and cell data files");
+  EXPECT_TRUE(dataFiles->styleSheet().contains("160, 192, 255"));
 }
 
 TEST_F(PreprocessDlgPlacementTest, StepsEnableOnlyWhatCanBeDoneNextAndMarkThePresentStep) {
@@ -181,6 +185,9 @@ TEST_F(PreprocessDlgPlacementTest, StepsEnableOnlyWhatCanBeDoneNextAndMarkThePre
   EXPECT_TRUE(Child<QLabel>(dialog, CPreprocessDlg::kCellDataLabel)->styleSheet().contains("255, 85, 85"));
   Open(dialog);
   EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->isEnabled());
+  auto* runType = Child<QLabel>(dialog, CPreprocessDlg::kRunTypeGroup);
+  EXPECT_EQ(runType->text(), "Type of run");
+  EXPECT_TRUE(runType->styleSheet().contains("255, 85, 85"));
   Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
   EXPECT_TRUE(Child<QPushButton>(dialog, CPreprocessDlg::kGoButton)->isEnabled());
   EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kMeniscusButton)->isEnabled());

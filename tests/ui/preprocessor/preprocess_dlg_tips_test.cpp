@@ -44,6 +44,10 @@ TEST(PreprocessDlgTips, FixedTipsAndPlacementNamesReachTheirControls) {
       ASSERT_NE(control, nullptr) << tip.id;
       EXPECT_TRUE(control->toolTip().startsWith(tip.start)) << tip.id << ": " << control->toolTip().toStdString();
     }
+    // The standard folders are named with this system's separator.
+    EXPECT_EQ(Child<QWidget>(dialog, CPreprocessDlg::kCellDataBrowseButton)->toolTip(),
+              "Identify a cell data (run) file, normally in a non-standard location,\nto be processed. Files in the "
+              "standard folders\n(i e, User_data/<experiment>/<date>/<time>) appear in the drop-down list.");
     const struct {
       int id;
       const char* name;

@@ -17,10 +17,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/data/services/log_services.h"
 #include "tests/screens/preprocessor/synthetic_runs.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/support/scoped_table.h"
 #include "tests/support/scripted_answerer.h"
 #include "ui/controls/my_static.h"
 #include "ui/framework/prompt_service.h"
@@ -76,6 +80,9 @@ TEST_F(ScanSelectDlgTest, GridClicksRightClicksPastedListAndOk) {
   CScanSelectDlg dialog;
   Fields(dialog, "Choose the scans which are to be plotted", true);
   dialog.pinkCross = 0;
+  std::vector<std::string> traces;
+  ScopedTable<LogServices> log{logServices()};
+  logServices().trace = [&](std::string_view line) { traces.emplace_back(line); };
   WhenShown(dialog, [&] {
     EXPECT_EQ(dialog.windowTitle(), "Choose the scans which are to be plotted");
     EXPECT_EQ(dialog.Layout().perRow, 10);
@@ -100,6 +107,10 @@ TEST_F(ScanSelectDlgTest, GridClicksRightClicksPastedListAndOk) {
   EXPECT_TRUE(Bit(words_, 2));  // marked bad here: its bit is never set, nor taken away
   EXPECT_TRUE(Bit(words_, 1));
   EXPECT_EQ(selection_.badScans, (std::set<int16_t>{2, 4, 6}));
+  // OK traces each box it takes over.
+  const std::string box15 = "\niBox=14 nBoxes=" + std::to_string(dialog.Boxes().size()) +
+                            " userScanNum=15 scanSeq=14 IsInSpeedSet=1 Selected=0->1";
+  EXPECT_NE(std::find(traces.begin(), traces.end(), box15), traces.end());
   const std::vector<PromptRequest> messages = answerer_.messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text,
