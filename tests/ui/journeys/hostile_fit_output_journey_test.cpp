@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_profile.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/ordinary_user_rights.h"
 #include "tests/support/small_disk.h"
@@ -41,13 +42,12 @@ class HostileFitOutputJourney : public HostileFitJourney {
   }
 };
 
-// Files owned by the user "nobody", so that the home stays the user's own
-// when the test takes that user's rights.
-void OwnerSetToNobody(const fs::path& folder) {
-  constexpr uid_t kNobody = 65534;
-  ASSERT_EQ(::lchown(folder.c_str(), kNobody, kNobody), 0);
+// The folder and everything in it given to the owner, so that the home and
+// the profile stay the user's own while the test has the rights of "nobody".
+void OwnerSetBelow(const fs::path& folder, uid_t owner) {
+  ASSERT_EQ(::lchown(folder.c_str(), owner, owner), 0);
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    ASSERT_EQ(::lchown(entry.path().c_str(), owner, owner), 0) << entry.path();
 }
 
 TEST_F(HostileFitOutputJourney, JourneyAReadOnlyExperimentFolderStopsTheFitWithOneBox) {
@@ -58,8 +58,16 @@ TEST_F(HostileFitOutputJourney, JourneyAReadOnlyExperimentFolderStopsTheFitWithO
   ASSERT_FALSE(VelocityFit(run, folder / "fit.abc").empty());
   const std::map<std::string, uintmax_t> written = FilesIn(folder);
 
-  // The user's home stays writable for them; the experiment folder does not.
-  if (::geteuid() == 0) OwnerSetToNobody(Home());
+  // The user's home and profile stay writable for them; the experiment
+  // folder does not. (The profile's settings keep the first failed write as
+  // their state: one refused write would spoil the later tests' profile.)
+  constexpr uid_t kNobody = 65534;
+  const bool superuser = ::geteuid() == 0;
+  const fs::path profile = fs::path(AppProfile::Instance().filePath()).parent_path();
+  if (superuser) {
+    OwnerSetBelow(Home(), kNobody);
+    OwnerSetBelow(profile, kNobody);
+  }
   fs::permissions(Home(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -73,6 +81,7 @@ TEST_F(HostileFitOutputJourney, JourneyAReadOnlyExperimentFolderStopsTheFitWithO
     if (unavailable.empty()) ended = LastControlFileRestart();
   }
   fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  if (superuser) OwnerSetBelow(profile, 0);
   if (!unavailable.empty()) GTEST_SKIP() << unavailable;
 
   ASSERT_TRUE(ended);
