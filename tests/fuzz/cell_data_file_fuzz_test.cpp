@@ -1,6 +1,7 @@
 // The cell data file reader's fuzz entry over corrupted files of every kind:
-// stored runs with bytes flipped, runs of bytes overwritten, cut short or
-// grown, each mutation drawn from a fixed seed so a failure repeats.
+// stored runs, and files of each older version the reader still reads, with
+// bytes flipped, runs of bytes overwritten, cut short or grown, each mutation
+// drawn from a fixed seed so a failure repeats.
 #include "tests/fuzz/reader_fuzz_entries.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_seeds.h"
+#include "files/cell_data_file_reader.h"
 #include "tests/support/files/cell_data_file_test_runs.h"
+#include "tests/support/files/old_cell_data_files.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,11 +48,61 @@ std::vector<std::vector<uint8_t>> Seeds() {
   return seeds;
 }
 
+// One file of each older version, 13 to 18, as that version lays it out (the
+// writer writes only the current one): single-wavelength up to 14, then
+// multi-wavelength of the formats the versions knew, compressed from 17 on;
+// each with a bad scan and a deleted point.
+std::vector<std::vector<uint8_t>> OldVersionSeeds() {
+  std::vector<std::vector<uint8_t>> seeds;
+  for (int32_t version = 13; version <= 18; ++version) {
+    testruns::OldFile file;
+    file.version = version;
+    file.badScans = {1};
+    if (version <= 14) {
+      file.scans = {testruns::SingleScan(1, 6), testruns::SingleScan(2, 6)};
+      file.deletedPoints = {{0, 2, 0}};
+    } else {
+      file.multiWavelength = true;
+      file.format = version == 15 ? 3 : 4;
+      // Whole nanometres up to version 15, tenths after.
+      file.wavelengths = version == 15 ? std::vector<uint16_t>{230, 280} : std::vector<uint16_t>{2600, 2800};
+      file.scans = {testruns::MultiScan(1, 2, 5), testruns::MultiScan(2, 2, 5)};
+      file.deletedPoints = {{1, 3, 1}};
+    }
+    seeds.push_back(testruns::OldFileBytes(file, version >= 17));
+  }
+  return seeds;
+}
+
+// The old seeds are files the reader reads whole, so that the mutations start
+// from every version's sound layout.
+TEST(CellDataFileFuzz, OldVersionSeedsAreReadBack) {
+  testing::ScriptedAnswerer answerer;
+  testing::ScopedCorePrompt prompt(answerer);
+  const std::vector<std::vector<uint8_t>> seeds = OldVersionSeeds();
+  for (size_t s = 0; s < seeds.size(); ++s) {
+    const int32_t version = 13 + static_cast<int32_t>(s);
+    SCOPED_TRACE("version " + std::to_string(version));
+    const CellDataLoadResult read = CellDataFileLoadBytes("old.abr", seeds[s], CellDataReadOptions{});
+    ASSERT_EQ(read.code, kCellReadOk);
+    ASSERT_NE(read.run, nullptr);
+    EXPECT_EQ(read.versions.fileFormatVersion, version);
+    ASSERT_EQ(read.run->ScanCount(), 2);
+    EXPECT_TRUE(read.run->scans[1].badScan);
+    const size_t columns = version <= 14 ? 1u : 2u;
+    ASSERT_EQ(read.run->scans[1].columns.size(), columns);
+    EXPECT_EQ(read.run->scans[1].columns[0].points.size(), version <= 14 ? 6u : 5u);
+    EXPECT_EQ(read.run->scans[version <= 14 ? 0 : 1].deletedMarks.size(), 1u);
+  }
+  EXPECT_TRUE(answerer.messages().empty());
+}
+
 TEST(CellDataFileFuzz, CorruptedSeedsGiveACode) {
   testing::ScriptedAnswerer answerer;
   testing::ScopedCorePrompt prompt(answerer);
-  const std::vector<std::vector<uint8_t>> seeds = Seeds();
+  std::vector<std::vector<uint8_t>> seeds = Seeds();
   ASSERT_EQ(seeds.size(), 8u);
+  for (std::vector<uint8_t>& old : OldVersionSeeds()) seeds.push_back(std::move(old));
   std::vector<std::string> corpus;
   for (const std::vector<uint8_t>& seed : seeds) corpus.emplace_back(seed.begin(), seed.end());
   testing::FuzzCorpusKeep("cell_data_file", corpus);

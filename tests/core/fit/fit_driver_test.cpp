@@ -39,6 +39,7 @@
 #include "core/output/report_document.h"
 #include "tests/core/chemistry/equilibrium_models.h"
 #include "tests/core/fit/velocity_fit_handover.h"
+#include "tests/support/ordinary_user_rights.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
 
@@ -236,15 +237,15 @@ TEST_F(FitDriverOutputTest, AReadOnlyFolderEndsTheRunWithOneBoxAndWritesNothing)
   fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(control_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const bool superuser = ::geteuid() == 0;
-  if (superuser) {
-    ASSERT_EQ(::seteuid(65534), 0);
-  }
-  const int32_t status = Run();
-  if (superuser) {
-    ASSERT_EQ(::seteuid(0), 0);
+  int32_t status = 0;
+  std::string unavailable;
+  {
+    const testing::OrdinaryUserRights rights;
+    unavailable = rights.unavailable();
+    if (unavailable.empty()) status = Run();
   }
   fs::permissions(dir_.path(), fs::perms::owner_all);
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
 
   EXPECT_EQ(status, FITDRIVER::kUnitOpenFailureStatus);
   ASSERT_EQ(boxes_.size(), 1u);

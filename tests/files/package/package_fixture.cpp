@@ -1,9 +1,7 @@
-// The package tests' shared folders, model and archive helpers.
+// The package tests' shared folders, model and archive reader.
 #include "tests/files/package/package_fixture.h"
 
 #include <minizip/unzip.h>
-#include <minizip/zip.h>
-#include <zlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -46,20 +44,6 @@ ArchiveContents ArchiveRead(const fs::path& path) {
   unzClose(zip);
   contents.read = true;
   return contents;
-}
-
-void ArchiveBuild(const fs::path& path, const std::vector<ArchiveSource>& entries) {
-  zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-  ASSERT_NE(zip, nullptr);
-  for (const ArchiveSource& entry : entries) {
-    zip_fileinfo info{};
-    ASSERT_EQ(zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, entry.comment.c_str(),
-                                    entry.stored ? 0 : Z_DEFLATED, entry.stored ? 0 : 9, 0),
-              ZIP_OK);
-    zipWriteInFileInZip(zip, entry.bytes.data(), static_cast<unsigned>(entry.bytes.size()));
-    zipCloseFileInZip(zip);
-  }
-  zipClose(zip, "test archive");
 }
 
 void FilePut(const fs::path& path, const std::string& bytes) {

@@ -1,6 +1,6 @@
 // What the package tests share: a sender's and a receiver's folders in a
 // fresh test folder, a scripted person at the screen, a small model, and
-// reading and building ZIP archives with minizip.
+// reading ZIP archives with minizip.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/package/package_export.h"
+#include "tests/support/files/zip_archive_build.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,14 +26,6 @@ struct ArchiveEntry {
   int method = 8;  // 0 stored, 8 deflated
 };
 
-// One entry of an archive a test builds.
-struct ArchiveSource {
-  std::string name;
-  std::string comment;
-  std::string bytes;
-  bool stored = false;  // without compression
-};
-
 struct ArchiveContents {
   bool read = false;
   std::string comment;
@@ -40,8 +33,6 @@ struct ArchiveContents {
 };
 
 ArchiveContents ArchiveRead(const std::filesystem::path& path);
-// A ZIP archive of the entries, built directly with minizip.
-void ArchiveBuild(const std::filesystem::path& path, const std::vector<ArchiveSource>& entries);
 
 void FilePut(const std::filesystem::path& path, const std::string& bytes);
 std::string FileGet(const std::filesystem::path& path);

@@ -90,6 +90,19 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
   return current;
 }
 
+bool FitJourneyTest::LastControlFileRestart(int milliseconds) {
+  CMainMenu& menu = *App().mainWindow();
+  if (menu.mode == 2) MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
+    Settle(20);
+    ControlScreenStart(screen);
+  });
+  menu.repeatChoice = false;
+  Press('F');
+  return RunEnded(milliseconds);
+}
+
 double FitListLastValue(const QTreeWidget& list, const std::string& heading) {
   int column = -1;
   for (int k = 0; k < list.columnCount(); ++k)

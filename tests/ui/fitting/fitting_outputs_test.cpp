@@ -164,6 +164,8 @@ TEST_F(OutputsSheetTest, LogPageNamesTheFilesAndTiesSymbolValuesToTheGeneralLog)
   auto* general = Child<QCheckBox>(*page, CFittingOutputsLogs::kGeneralLogCheck);
   auto* symbols = Child<QCheckBox>(*page, CFittingOutputsLogs::kSymbolValuesCheck);
   ASSERT_TRUE(general->isChecked());
+  // The log grows with every iteration: its switch says that it has no limit.
+  EXPECT_NE(general->toolTip().indexOf("has no size limit"), -1) << general->toolTip().toStdString();
   EXPECT_TRUE(symbols->isEnabled());
   general->click();
   EXPECT_FALSE(symbols->isEnabled());

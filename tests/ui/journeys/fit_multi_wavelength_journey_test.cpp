@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -144,20 +143,12 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
   const QStringList drawn = DrawnTexts(screen);
   EXPECT_TRUE(drawn.contains("270.0 nm")) << drawn.join(" | ").toStdString();
   Screenshot(menu, "journey_fit_multi_wavelength_choice");
-  QTest::mouseClick(&screen, Qt::LeftButton, {}, screen.stopButtonRect().center());
 
   // B's spectrum file gone, the last control file started again: the fit
   // says which file it could not read and ends without a result.
   fs::remove(spectrumB);
   const size_t before = MessagesSinceStart().size();
-  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& again) {
-    Child<QPushButton>(again, CFitParamsDlg::kLastButton)->click();
-    Settle(20);
-    ControlScreenStart(again);
-  });
-  menu.repeatChoice = false;
-  Press('F');
-  ASSERT_TRUE(RunEnded(60000));
+  ASSERT_TRUE(LastControlFileRestart());
   Settle(50);
   Screenshot(menu, "journey_fit_multi_wavelength_missing_spectrum");
   const std::vector<std::string> messages = MessagesSinceStart();
