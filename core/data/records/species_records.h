@@ -7,6 +7,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/records/model_records.h"
 #include "core/data/text/fixed_text.h"
 
 namespace COMMON_SPECIES {
@@ -46,7 +47,10 @@ inline int32_t DCONCDEPENDENTANY;                                      // some s
 inline brunvel::Logical SCONCFORCE, DCONCFORCE;
 // The component's loading concentration is a constant ratio to the first's.
 inline FixedArray<brunvel::Logical, Dim1(kMaxComponents)> LOADCONCCONSTANTRATIO;
-inline FixedArray<brunvel::FixedText<25>, Dim1(kMaxSpecies)> SPECIESNAME;
+// The species' names as the user gave them: the same record as the model's
+// names, which the control-data hand-over fills; a second copy would keep
+// the names of whatever ran before.
+inline auto& SPECIESNAME = MODELINFO::MODEL.SPECIESNAME;
 
 
 // Read by the Lamm-equation routines; set before the runs of a fit are

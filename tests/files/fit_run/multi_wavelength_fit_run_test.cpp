@@ -178,7 +178,7 @@ TEST_F(MultiWavelengthFitRun, ASpectrumThatCannotBeFoundStopsTheFitWithItsName) 
       "Species B has no usable extinction coefficient at 250.0 nm in its spectrum file " + missing + ".";
   EXPECT_TRUE(std::any_of(prompts_.texts.begin(), prompts_.texts.end(),
                           [&](const std::string& text) { return text.rfind(words, 0) == 0; }))
-      << (prompts_.texts.empty() ? std::string("no message") : prompts_.texts.front());
+      << (prompts_.texts.empty() ? std::string("no message") : prompts_.texts.back());
 }
 
 }  // namespace
