@@ -684,12 +684,7 @@ TEST_F(DcdtDlgTest, TheLogAxisCountsDecadesWhenThePreferenceLogScalesIt) {
     thePreferences.plotOptions.dcdtLogScaleX = logScaled;
     thePreferences.plotOptions.dcdtLogBase10 = true;
     CdcdtDlg dialog(&profile_);
-    dialog.resize(1000, 700);
-    dialog.show();
-    ModeChoose(dialog, false);
-    Browse(dialog, path);
-    ASSERT_TRUE(WaitIdle(dialog));
-    ASSERT_TRUE(dialog.DataLoaded());
+    ASSERT_TRUE(OpenedWithRun(dialog, path, false));
     EXPECT_TRUE(HasAnnotation(*dialog.RightPlot(), "s*"));
     Child<QRadioButton>(dialog, CdcdtDlg::kLogAxisRadio)->click();
     EXPECT_TRUE(HasAnnotation(*dialog.RightPlot(), logScaled ? "s* (log scale)" : "log10 s*"));
