@@ -25,12 +25,11 @@ TEST_F(DcdtDlgTest, AnEmptyWavelengthChoiceAsksForOneOnTheWdaPlot) {
   ASSERT_NE(dialog.WavelengthPanel(), nullptr);
   const QString note = "Choose one or more wavelengths to display.";
   EXPECT_FALSE(NoteShown(*dialog.RightPlot(), note));
+  // The plot is redrawn from a posted event: wait for the note to come and go.
   dialog.WavelengthPanel()->OnClearAll();
-  Settle(50);
-  EXPECT_TRUE(NoteShown(*dialog.RightPlot(), note));
+  EXPECT_TRUE(SettleUntil([&] { return NoteShown(*dialog.RightPlot(), note); }));
   dialog.WavelengthPanel()->OnSelectAll();
-  Settle(50);
-  EXPECT_FALSE(NoteShown(*dialog.RightPlot(), note));
+  EXPECT_TRUE(SettleUntil([&] { return !NoteShown(*dialog.RightPlot(), note); }));
 }
 
 }  // namespace
