@@ -89,19 +89,22 @@ class FitMultiWavelengthJourney : public FitJourneyTest {
       QWidget& page = *screen.SimulationPage();
       Child<QRadioButton>(page, CFitSimulateDialog::kEquilibriumRadio)->click();
       Settle();
-      Type(screen, MolecularBox(0, 0), "30000");
-      Type(screen, MolecularBox(0, 1), "60000");
-      Type(screen, MolecularBox(1, 0), "0.27");  // density increments
-      Type(screen, MolecularBox(1, 1), "0.27");
+      const auto type = [](QWidget& window, int box, double value) {
+        Type(window, box, QString::number(value).toStdString().c_str());
+      };
+      type(screen, MolecularBox(0, 0), kJourneyMassA);
+      type(screen, MolecularBox(0, 1), kJourneyMassB);
+      type(screen, MolecularBox(1, 0), kJourneyDensityIncrement);
+      type(screen, MolecularBox(1, 1), kJourneyDensityIncrement);
       Child<QRadioButton>(page, CFitSimulateDialog::kAbsorbanceRadio)->click();
       Type(page, CFitSimulateDialog::kDescriptionEdit, "Two species, five wavelengths");
-      Type(page, CFitSimulateDialog::kMeniscusEdit, "6.9");
-      Type(page, CFitSimulateDialog::kBaseEdit, "7.2");
-      Type(page, CFitSimulateDialog::kSpeedEdit, "16000");
-      Type(page, 2800, "0.4");  // loading concentrations
-      Type(page, 2801, "0.3");
-      Type(page, CFitSimulateDialog::kFirstScanEdit, "172800");
-      Type(page, CFitSimulateDialog::kNoiseEdit, "0.002");
+      type(page, CFitSimulateDialog::kMeniscusEdit, kJourneyMeniscus);
+      type(page, CFitSimulateDialog::kBaseEdit, kJourneyBase);
+      type(page, CFitSimulateDialog::kSpeedEdit, kJourneyRpm);
+      type(page, 2800, kJourneyLoadingA);  // loading concentrations
+      type(page, 2801, kJourneyLoadingB);
+      Type(page, CFitSimulateDialog::kFirstScanEdit, "172800");  // two days: long past equilibrium
+      type(page, CFitSimulateDialog::kNoiseEdit, kJourneyNoise);
       Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck)->click();
       auto* format = Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo);
       format->setCurrentIndex(format->findData(3));  // files named by run ID
