@@ -144,10 +144,11 @@ bool ExtinctionCoeffFileDlg::FilesCheckShow() {
   if (missing) {
     hint_->show();
   } else if (usable && !noiseMode) {
-    std::vector<std::string> files;
-    for (std::string* path : paths) files.push_back(path ? *path : std::string());
-    ExtCoeffSimWavelengthsSet(files, simulation, run);
-    CWavelengthPlotSelectDlg::Attach(wavelengthPanel, screen ? screen : this, run, true);
+    ExtCoeffSimWavelengthsSet(PathTexts(), simulation, run);
+    // The panel edits the data set's wavelengths to fit or simulate, the
+    // selection OK hands back, not the run's plotted ones.
+    CWavelengthPlotSelectDlg::Attach(wavelengthPanel, screen ? screen : this, run, true,
+                                     run ? &run->wavelengthsToFit : nullptr);
     if (wavelengthPanel)
       wavelengthPanel->setWindowTitle(simulation ? "Select wavelengths to be simulated"
                                                  : "Select wavelengths to be fitted");
@@ -168,6 +169,12 @@ void ExtinctionCoeffFileDlg::OnBrowse(int row) {
   FilesCheckShow();
 }
 
+std::vector<std::string> ExtinctionCoeffFileDlg::PathTexts() const {
+  std::vector<std::string> files;
+  for (const std::string* path : paths) files.push_back(path ? *path : std::string());
+  return files;
+}
+
 void ExtinctionCoeffFileDlg::OnSameAsPreviousClicked() {
   const bool same = samePrevious_->isChecked();
   for (int i = 0; i < kExtCoeffFileRows; ++i) {
@@ -177,7 +184,8 @@ void ExtinctionCoeffFileDlg::OnSameAsPreviousClicked() {
 }
 
 void ExtinctionCoeffFileDlg::accept() {
-  FilesCheck();
+  // Files typed rather than browsed for give a simulation its wavelengths here.
+  if (FilesCheck() && !noiseMode && simulation) ExtCoeffSimWavelengthsSet(PathTexts(), simulation, run);
   if (!noiseMode && run && wavelengths) *wavelengths = ControlBitSet::FromFlags(run->wavelengthsToFit);
   QDialog::accept();
 }

@@ -76,6 +76,8 @@ class ExtinctionCoeffFileDlg : public QDialog {
   void OnInitDialog();
   void OnBrowse(int row);
   void OnSameAsPreviousClicked();
+  // The paths as the checks last rewrote them.
+  std::vector<std::string> PathTexts() const;
 
   std::array<QLineEdit*, kExtCoeffFileRows> edits_{};
   std::array<QLabel*, kExtCoeffFileRows> labels_{};

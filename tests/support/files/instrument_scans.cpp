@@ -80,20 +80,4 @@ std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::fil
   return paths;
 }
 
-std::vector<std::filesystem::path> InstrumentRunIdScansWrite(const std::filesystem::path& folder,
-                                                             const InstrumentSpectralRun& run) {
-  std::vector<std::filesystem::path> paths;
-  for (size_t k = 0; k < run.scan.times.size(); ++k) {
-    const int t = run.scan.times[k];
-    for (const int nm : run.wavelengths) {
-      char name[64];
-      std::snprintf(name, sizeof name, "RunID%d-s0001-c%d-s%04d-w%d-r_-n1.ra%d", run.runId, run.scan.cell,
-                    static_cast<int>(k) + 1, nm, run.scan.cell);
-      paths.push_back(folder / name);
-      InstrumentScanFileWrite(paths.back(), run.scan, t, nm, [&](double r) { return run.absorbance(r, t, nm); });
-    }
-  }
-  return paths;
-}
-
 }  // namespace brunvel::testing

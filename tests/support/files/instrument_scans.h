@@ -4,7 +4,7 @@
 // instrument's number formats (an exponent in the omega-squared-t field,
 // fixed decimals in the data lines), one file per scan named as the
 // instrument names them ("00001.RA1" for scan 1 of cell 1), so that several
-// cells can share a folder; multi-wavelength runs are named by their run ID.
+// cells can share a folder.
 #pragma once
 
 #include <filesystem>
@@ -79,22 +79,5 @@ struct EquilibriumGradient {
 std::vector<std::filesystem::path> InstrumentAbsorbanceScansWrite(const std::filesystem::path& folder,
                                                                   const InstrumentAbsorbanceRun& run,
                                                                   int firstNumber = 1);
-
-// A multi-wavelength run as the instrument stores it: one file per scan and
-// wavelength, named by the run's ID, speed step, cell, scan and wavelength
-// ("RunID493-s0001-c1-s0002-w280-r_-n1.ra1"). The scan's own wavelength and
-// absorbance are not used.
-struct InstrumentSpectralRun {
-  InstrumentAbsorbanceRun scan;
-  int runId = 493;
-  std::vector<int> wavelengths;  // nm, in the order of the run
-  // The absorbance at radius r (cm), time t (s) and wavelength nm.
-  std::function<double(double r, double t, int nm)> absorbance;
-};
-
-// Writes every wavelength of every scan of the run into folder; returns their
-// paths, scan by scan, wavelength by wavelength.
-std::vector<std::filesystem::path> InstrumentRunIdScansWrite(const std::filesystem::path& folder,
-                                                             const InstrumentSpectralRun& run);
 
 }  // namespace brunvel::testing

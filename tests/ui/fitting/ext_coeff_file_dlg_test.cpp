@@ -10,15 +10,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <array>
 #include <fstream>
 #include <memory>
 
 #include "platform/app_profile.h"
+#include "screens/shell/wavelength_grid_model.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
+#include "ui/controls/colour_swatch.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/framework/prompt_service.h"
 
@@ -142,6 +145,41 @@ TEST_F(ExtCoeffFileDlgTest, ASimulationTakesTheFilesWavelengthsAndBrowsingRememb
   EXPECT_EQ(run_.WavelengthCount(), 4) << "200 to 203 nm";
   EXPECT_EQ(bits_.bitCount, 4);
   EXPECT_EQ(bits_.words[0] & 0b1111u, 0b0101u) << "the data set's selection is kept";
+}
+
+// The two roads of a user who does not browse and then click: files typed
+// and OK give the simulation the files' wavelengths; a click on the panel's
+// grid is a wavelength to simulate, handed back by OK.
+TEST_F(ExtCoeffFileDlgTest, TypedFilesAndPanelClicksReachTheSimulatedWavelengths) {
+  {
+    ExtinctionCoeffFileDlg dialog;
+    Fill(dialog, 0);
+    dialog.simulation = true;
+    WhenShown(dialog, [&dialog, this] {
+      Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->setText(QString::fromStdString((dir_ / "a.txt").string()));
+      Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst + 1)->setText("b.txt");
+      ClickOk(dialog);
+    });
+    ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
+    EXPECT_TRUE(answerer_.messages().empty());
+    EXPECT_EQ(run_.WavelengthCount(), 4) << "200 to 203 nm, from the typed files";
+    EXPECT_EQ(bits_.bitCount, 4);
+  }
+  ExtinctionCoeffFileDlg dialog;
+  Fill(dialog, 0);
+  dialog.simulation = true;
+  bits_ = ControlBitSet{{0b0101u}, 4};
+  WhenShown(dialog, [&dialog] {
+    ASSERT_NE(dialog.wavelengthPanel, nullptr) << "the files are usable: the panel opens with the dialog";
+    CWavelengthPlotSelectDlg& panel = *dialog.wavelengthPanel;
+    panel.grid()->grab();  // places the grid's hit areas as drawn
+    // 201 nm: the second intersection of the 200 nm row.
+    const GridPixels pixels = GridPixelsFor(1.0);
+    QTest::mouseClick(panel.grid(), Qt::LeftButton, {}, QPoint(pixels.firstX + pixels.pitch, pixels.firstY));
+    ClickOk(dialog);
+  });
+  ASSERT_EQ(dialog.Exec(), QDialog::Accepted);
+  EXPECT_EQ(bits_.words[0] & 0b1111u, 0b0111u) << "200, 201 (clicked) and 202 nm";
 }
 
 TEST_F(ExtCoeffFileDlgTest, NoiseModeHasOneUnlabelledRowAndLeavesWavelengthsAlone) {

@@ -1,32 +1,41 @@
 // A user fits a multi-wavelength equilibrium run: two ideal species of
-// different molar masses and different known spectra at sedimentation
-// equilibrium, scanned at five wavelengths into instrument files named by
-// their run ID, preprocessed from the main menu into one cell data file, then
-// fitted from the control screen with each species' spectrum file: both
-// masses come back, the fit screen offers the run's wavelengths and its pane
-// names the one chosen. A spectrum file gone by the next fit stops that fit
-// with its name.
+// different molar masses and different known spectra, simulated from the
+// control screen to sedimentation equilibrium with noise at five wavelengths
+// picked beside the spectra, written as scan files named by their run ID,
+// preprocessed from the main menu into one cell data file, then fitted from
+// the control screen with each species' spectrum file: both masses come back
+// within 1 % and both loadings within their noise, the fit screen offers the
+// run's wavelengths and its pane names the one chosen. A spectrum file gone
+// by the next fit stops that fit with its name.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 
 #include "screens/shell/wavelength_grid_model.h"
-#include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/drawn_texts.h"
 #include "tests/support/gui/journey_fit.h"
+#include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/controls/colour_swatch.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/fitting/ext_coeff_file_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/fitting/fit_tool_bar.h"
 #include "ui/shell/main_menu.h"
 
@@ -42,6 +51,15 @@ const std::vector<int> kJourneyWavelengths = {250, 260, 270, 280, 290};  // nm
 const std::vector<double> kJourneySpectrumA = {0.9, 1.2, 1.0, 0.6, 0.3};
 const std::vector<double> kJourneySpectrumB = {0.2, 0.4, 0.8, 1.1, 1.3};
 
+// What the simulation is given: molar masses (g/mol), loadings (in units of
+// each species' spectrum), the noise added to every point (OD) and the cell.
+constexpr double kJourneyMassA = 30000.0, kJourneyMassB = 60000.0;
+constexpr double kJourneyLoadingA = 0.4, kJourneyLoadingB = 0.3;
+constexpr double kJourneyNoise = 0.002;
+constexpr double kJourneyRpm = 16000.0, kJourneyMeniscus = 6.9, kJourneyBase = 7.2;
+constexpr double kJourneyDensityIncrement = 0.27, kJourneyKelvin = 293.15;
+constexpr double kJourneyFitFrom = 6.92, kJourneyFitTo = 7.18;
+
 // A and B, each its own component, with the equilibrium parameters the
 // model editor offers a new model.
 ModelRecord TwoSpeciesModelRecord(const std::string& name) {
@@ -55,13 +73,140 @@ ModelRecord TwoSpeciesModelRecord(const std::string& name) {
 
 class FitMultiWavelengthJourney : public FitJourneyTest {
  protected:
-  // The mean of the gradient over the sector between meniscus and base, the
-  // reference at the meniscus: c_m (e^(k (b^2 - m^2)) - 1) / (k (b^2 - m^2)).
-  static double SectorMean(const EquilibriumGradient& g) {
-    const double omega = g.rpm * 2.0 * 3.14159265358979323846 / 60.0;
-    const double k = g.M * g.densityIncrement * omega * omega / (2.0 * 8.314462618e7 * (g.temperature + 273.15));
-    const double x = k * (g.base * g.base - g.meniscus * g.meniscus);
-    return g.atReference * std::expm1(x) / x;
+  // An equilibrium run of both species simulated from the control screen,
+  // written at the five wavelengths as scan files named by their run ID, as
+  // a user sets it up: the spectra browsed for, the wavelengths clicked on
+  // the panel beside them. Returns the scan files written.
+  std::vector<fs::path> Simulate(const fs::path& folder, const fs::path& spectrumA, const fs::path& spectrumB) {
+    fs::create_directories(folder);
+    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+      screen.resize(1366, 768);
+      auto* models = Child<QComboBox>(screen, 1233);
+      models->setCurrentIndex(models->findText("Two ideal"));
+      Settle();
+      Child<QRadioButton>(screen, 1391)->click();  // Simulate data
+      Settle();
+      QWidget& page = *screen.SimulationPage();
+      Child<QRadioButton>(page, CFitSimulateDialog::kEquilibriumRadio)->click();
+      Settle();
+      const auto type = [](QWidget& window, int box, double value) {
+        Type(window, box, QString::number(value).toStdString().c_str());
+      };
+      type(screen, MolecularBox(0, 0), kJourneyMassA);
+      type(screen, MolecularBox(0, 1), kJourneyMassB);
+      type(screen, MolecularBox(1, 0), kJourneyDensityIncrement);
+      type(screen, MolecularBox(1, 1), kJourneyDensityIncrement);
+      Child<QRadioButton>(page, CFitSimulateDialog::kAbsorbanceRadio)->click();
+      Type(page, CFitSimulateDialog::kDescriptionEdit, "Two species, five wavelengths");
+      type(page, CFitSimulateDialog::kMeniscusEdit, kJourneyMeniscus);
+      type(page, CFitSimulateDialog::kBaseEdit, kJourneyBase);
+      type(page, CFitSimulateDialog::kSpeedEdit, kJourneyRpm);
+      type(page, 2800, kJourneyLoadingA);  // loading concentrations
+      type(page, 2801, kJourneyLoadingB);
+      Type(page, CFitSimulateDialog::kFirstScanEdit, "172800");  // two days: long past equilibrium
+      type(page, CFitSimulateDialog::kNoiseEdit, kJourneyNoise);
+      Child<QCheckBox>(page, CFitSimulateDialog::kMultiWavelengthCheck)->click();
+      auto* format = Child<QComboBox>(page, CFitSimulateDialog::kScanFormatCombo);
+      format->setCurrentIndex(format->findData(3));  // files named by run ID
+      Settle();
+      WhenShown<ExtinctionCoeffFileDlg>([&](ExtinctionCoeffFileDlg& dialog) {
+        answerer_.nextFileAnswer(spectrumA.string());
+        Child<QPushButton>(dialog, ExtinctionCoeffFileDlg::kBrowseButtonFirst)->click();
+        answerer_.nextFileAnswer(spectrumB.string());
+        Child<QPushButton>(dialog, ExtinctionCoeffFileDlg::kBrowseButtonFirst + 1)->click();
+        Settle(20);
+        ASSERT_NE(dialog.wavelengthPanel, nullptr) << "the wavelengths the spectra cover are offered";
+        CWavelengthPlotSelectDlg& panel = *dialog.wavelengthPanel;
+        panel.grid()->grab();  // places the grid's hit areas as drawn
+        // The first intersection of each 10-nm row: 250, 260, ... 290 nm.
+        const GridPixels pixels = GridPixelsFor(1.0);
+        for (size_t w = 0; w < kJourneyWavelengths.size(); ++w)
+          QTest::mouseClick(panel.grid(), Qt::LeftButton, {},
+                            QPoint(pixels.firstX, pixels.firstY + static_cast<int>(w) * pixels.pitch));
+        Screenshot(panel, "journey_fit_multi_wavelength_simulated_wavelengths");
+        ClickOk(dialog);
+      });
+      Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton)->click();
+      Settle(20);
+      Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString((folder / "simulate.abc").string()));
+      Settle(20);
+      Screenshot(screen, "journey_fit_multi_wavelength_simulation");
+      Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
+      if (screen.isVisible()) screen.done(QDialog::Rejected);
+    });
+    CMainMenu& menu = *App().mainWindow();
+    menu.repeatChoice = false;
+    Press('F');
+    // A refused store says why at once; a simulation ends on the fit screen.
+    QTest::qWaitFor([&] { return menu.mode == 2 || !MessagesSinceStart().empty(); }, 120000);
+    EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+    EXPECT_EQ(menu.mode, 2) << "the simulation ends";
+    if (menu.mode != 2) return {};
+    QTest::mouseClick(&CFitScreen::Of(menu), Qt::LeftButton, {}, CFitScreen::Of(menu).stopButtonRect().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mode == 0; }, 10000)) << "the fit screen closes";
+    std::vector<fs::path> scans;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.path().filename().string().starts_with("RunId")) scans.push_back(entry.path());
+    std::sort(scans.begin(), scans.end());
+    return scans;
+  }
+  // An ideal species at equilibrium in a sector, in units of its loading
+  // (its mean between meniscus and base is 1): x e^(k (r^2 - m^2)) / (e^x - 1),
+  // x = k (b^2 - m^2), k = M (1 - vbar rho) omega^2 / 2RT.
+  static double EquilibriumShape(double r, double mass) {
+    const double omega = kJourneyRpm * 2.0 * 3.14159265358979323846 / 60.0;
+    const double k = mass * kJourneyDensityIncrement * omega * omega / (2.0 * 8.314462618e7 * kJourneyKelvin);
+    const double m2 = kJourneyMeniscus * kJourneyMeniscus;
+    const double x = k * (kJourneyBase * kJourneyBase - m2);
+    return x * std::exp(k * (r * r - m2)) / std::expm1(x);
+  }
+  // The standard deviations of the two loadings a least-squares fit of both
+  // loadings, both masses and the data set's baseline gets from noise of
+  // kJourneyNoise on these radii at every wavelength: sigma^2 (J^T J)^-1,
+  // J the model's derivatives.
+  static std::array<double, 2> LoadingScatter(const std::vector<double>& radii) {
+    const size_t waves = kJourneyWavelengths.size(), parameters = 5;
+    std::vector<std::vector<double>> normal(parameters, std::vector<double>(parameters, 0.0));
+    for (size_t w = 0; w < waves; ++w)
+      for (const double r : radii) {
+        std::vector<double> d(parameters, 0.0);
+        const double masses[2] = {kJourneyMassA, kJourneyMassB}, loadings[2] = {kJourneyLoadingA, kJourneyLoadingB};
+        const double spectra[2] = {kJourneySpectrumA[w], kJourneySpectrumB[w]};
+        for (int s = 0; s < 2; ++s) {
+          d[static_cast<size_t>(s)] = spectra[s] * EquilibriumShape(r, masses[s]);
+          const double h = 1e-4 * masses[s];
+          d[static_cast<size_t>(2 + s)] = spectra[s] * loadings[s] *
+                                          (EquilibriumShape(r, masses[s] + h) - EquilibriumShape(r, masses[s] - h)) / (2 * h);
+        }
+        d[4] = 1.0;
+        for (size_t i = 0; i < parameters; ++i)
+          for (size_t j = 0; j < parameters; ++j) normal[i][j] += d[i] * d[j];
+      }
+    // Gauss-Jordan inverse of the normal matrix.
+    std::vector<std::vector<double>> inverse(parameters, std::vector<double>(parameters, 0.0));
+    for (size_t i = 0; i < parameters; ++i) inverse[i][i] = 1.0;
+    for (size_t c = 0; c < parameters; ++c) {
+      size_t pivot = c;
+      for (size_t i = c + 1; i < parameters; ++i)
+        if (std::fabs(normal[i][c]) > std::fabs(normal[pivot][c])) pivot = i;
+      std::swap(normal[c], normal[pivot]);
+      std::swap(inverse[c], inverse[pivot]);
+      const double p = normal[c][c];
+      for (size_t j = 0; j < parameters; ++j) normal[c][j] /= p, inverse[c][j] /= p;
+      for (size_t i = 0; i < parameters; ++i) {
+        if (i == c) continue;
+        const double f = normal[i][c];
+        for (size_t j = 0; j < parameters; ++j) normal[i][j] -= f * normal[c][j], inverse[i][j] -= f * inverse[c][j];
+      }
+    }
+    return {kJourneyNoise * std::sqrt(inverse[0][0]), kJourneyNoise * std::sqrt(inverse[1][1])};
+  }
+  // The radii of a scan file inside the fitted range.
+  static std::vector<double> FittedRadii(const fs::path& scan) {
+    std::vector<double> radii;
+    for (const double r : SimulatedScanRead(scan).radii)
+      if (r >= kJourneyFitFrom && r <= kJourneyFitTo) radii.push_back(r);
+    return radii;
   }
   // "nm value" per wavelength after a comment line, as a spectrum file holds them.
   static fs::path SpectrumWrite(const fs::path& path, const std::vector<double>& spectrum) {
@@ -77,29 +222,35 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
   ModelAdd(TwoSpeciesModelRecord("Two ideal"));
   const fs::path experiment = DataFolder() / "spectra";
   fs::create_directories(experiment);
-  EquilibriumGradient a, b;
-  a.rpm = b.rpm = 16000;
-  a.M = 30000.0, b.M = 60000.0;
-  a.atReference = 0.3, b.atReference = 0.1;
-  InstrumentSpectralRun run;
-  run.scan.description = "Two species, five wavelengths";
-  run.scan.rpm = a.rpm;
-  run.scan.firstRadius = 6.80;
-  run.scan.lastRadius = 7.25;
-  run.scan.times = {86400, 93600};
-  run.wavelengths = kJourneyWavelengths;
-  run.absorbance = [&](double r, double t, int nm) {
-    const size_t w = static_cast<size_t>(std::find(kJourneyWavelengths.begin(), kJourneyWavelengths.end(), nm) -
-                                         kJourneyWavelengths.begin());
-    return kJourneySpectrumA[w] * a(r, t) + kJourneySpectrumB[w] * b(r, t);
-  };
-  const fs::path stored = Preprocess(InstrumentRunIdScansWrite(experiment, run),
-                                     {true, "6.9", "7.2", "6.92", "7.18", "spectra"}, 2);
+  const fs::path spectrumA = SpectrumWrite(experiment / "A.txt", kJourneySpectrumA);
+  const fs::path spectrumB = SpectrumWrite(experiment / "B.txt", kJourneySpectrumB);
+  const std::vector<fs::path> scans = Simulate(experiment / "simulated", spectrumA, spectrumB);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  ASSERT_EQ(scans.size(), kJourneyWavelengths.size()) << "one scan file per wavelength";
+  // Each file holds both species' gradients at equilibrium seen through their
+  // spectra at its wavelength, and the noise asked for.
+  for (size_t w = 0; w < scans.size(); ++w) {
+    EXPECT_NE(scans[w].filename().string().find("-w" + std::to_string(kJourneyWavelengths[w]) + "-"), std::string::npos)
+        << scans[w];
+    const SimulatedScan scan = SimulatedScanRead(scans[w]);
+    double squares = 0.0;
+    int points = 0;
+    for (size_t i = 0; i < scan.radii.size(); ++i) {
+      const double r = scan.radii[i];
+      if (r < kJourneyFitFrom || r > kJourneyFitTo) continue;
+      const double expected = kJourneySpectrumA[w] * kJourneyLoadingA * EquilibriumShape(r, kJourneyMassA) +
+                              kJourneySpectrumB[w] * kJourneyLoadingB * EquilibriumShape(r, kJourneyMassB);
+      squares += (scan.values[i] - expected) * (scan.values[i] - expected);
+      ++points;
+    }
+    ASSERT_GT(points, 100) << scans[w];
+    EXPECT_NEAR(std::sqrt(squares / points), kJourneyNoise, 0.1 * kJourneyNoise) << scans[w];
+  }
+  const fs::path stored = Preprocess(scans, {true, "6.9", "7.2", "6.92", "7.18", "spectra"}, 1);
   ASSERT_FALSE(stored.empty());
   ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
-  const fs::path spectrumA = SpectrumWrite(experiment / "A.txt", kJourneySpectrumA);
-  const fs::path spectrumB = SpectrumWrite(experiment / "B.txt", kJourneySpectrumB);
   const FitSetUp setUp{.model = "Two ideal",
                        .cellData = stored,
                        .controlFile = experiment / "fit.fit",
@@ -116,14 +267,15 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
   ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   ASSERT_TRUE(fitted.contains("MW(A)") && fitted.contains("MW(B)")) << "the fit screen lists both masses";
-  EXPECT_NEAR(fitted.at("MW(A)"), a.M, 0.01 * a.M);
-  EXPECT_NEAR(fitted.at("MW(B)"), b.M, 0.01 * b.M);
-  // Each loading is its species' mean over the sector, in units of its own
-  // spectrum: both right only when every wavelength took each species' own
-  // coefficient.
+  EXPECT_NEAR(fitted.at("MW(A)"), kJourneyMassA, 0.01 * kJourneyMassA);
+  EXPECT_NEAR(fitted.at("MW(B)"), kJourneyMassB, 0.01 * kJourneyMassB);
+  // At equilibrium each species' mean over the sector is its loading (no mass
+  // is lost), in units of its own spectrum: a loading within its noise is
+  // each wavelength's extinction coefficient within its noise.
   ASSERT_TRUE(fitted.contains("Ld01(A)") && fitted.contains("Ld01(B)"));
-  EXPECT_NEAR(fitted.at("Ld01(A)"), SectorMean(a), 0.01 * SectorMean(a));
-  EXPECT_NEAR(fitted.at("Ld01(B)"), SectorMean(b), 0.01 * SectorMean(b));
+  const std::array<double, 2> scatter = LoadingScatter(FittedRadii(scans.front()));
+  EXPECT_NEAR(fitted.at("Ld01(A)"), kJourneyLoadingA, 3.0 * scatter[0]);
+  EXPECT_NEAR(fitted.at("Ld01(B)"), kJourneyLoadingB, 3.0 * scatter[1]);
 
   // The wavelength choice opens for the run, and its pane names the wavelength chosen.
   CMainMenu& menu = *App().mainWindow();
