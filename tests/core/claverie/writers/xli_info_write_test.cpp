@@ -24,8 +24,8 @@
 #include "core/data/records/species_params_table.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
-#include "core/output/output_names.h"
 #include "tests/core/claverie/writers/sim_output_fixture.h"
+#include "tests/support/dimer_model_records.h"
 
 namespace brunvel {
 namespace {
@@ -49,18 +49,10 @@ class SimInfoFile : public ::testing::Test {
       std::memset(buffer, ' ', static_cast<size_t>(size));
       std::memcpy(buffer, "Brunvel test", 12);
     };
-    OUTPUTNAMES::CONTROLFILEPATH = "/runs/sim.ctl";
+    testing::DimerModelRecordsSet();
     auto& model = MODELINFO::MODEL;
-    model.NRXNS = 1;
-    model.NSPECIES = 2;
-    model.PARPERSPECIES = 2;
-    model.NCOMP = 1;
-    model.MODELNAME = "dimer";
-    model.PTYPE(1) = 1;
-    model.PTYPE(2) = 2;
     model.SPECIESPARAMETERBRIEFNAME(1) = "M";
     model.SPECIESPARAMETERBRIEFNAME(2) = "s";
-    KINETICS::NRXNS = 1;
     KINETICS::KF(1) = 2.0;
     KINETICS::KR(1) = 4.0;
     KINETICS::KEQ(1) = 0.5;
