@@ -1,7 +1,6 @@
 // Collected reader messages, and showing them.
 #include "files/read_diagnostics.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/data/services/prompt_services.h"
@@ -15,19 +14,31 @@ void ReadDiagnosticAdd(ReadDiagnostics& diagnostics, PromptIcon icon, std::strin
   request.icon = icon;
 }
 
+std::string BytesShown(std::string_view text, QuotedText kind) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool kept = kind == QuotedText::Line ? (byte >= 0x20 && byte < 0x7F) || byte == '\t'
+                                               : byte >= 0x20 && byte != 0x7F;
+    if (kept) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    }
+  }
+  return shown;
+}
+
 std::string LineForMessage(std::string_view line) {
   constexpr size_t kShownCharacters = 100;
   std::string shown;
-  for (const char c : line) {
-    if (shown.size() >= kShownCharacters) return shown + "...";
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 0x20 && byte < 0x7F) || byte == '\t') {
-      shown += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    }
+  for (size_t k = 0; k < line.size(); ++k) {
+    const std::string piece = BytesShown(line.substr(k, 1), QuotedText::Line);
+    if (shown.size() + piece.size() > kShownCharacters) return shown + "...";
+    shown += piece;
   }
   return shown;
 }

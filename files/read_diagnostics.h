@@ -18,9 +18,17 @@ using ReadDiagnostics = std::vector<PromptRequest>;
 // Appends an OK box with the program's caption, as CoreMessageShow shows it.
 void ReadDiagnosticAdd(ReadDiagnostics& diagnostics, PromptIcon icon, std::string text);
 
-// A line of the file as a message quotes it: printable ASCII and TAB as they
-// are, every other byte as \xNN, and no more than 100 characters of it (then
-// "..."), so that a binary file named like a text file shows a readable box.
+// Text from outside as a message quotes it, every byte not kept shown as its
+// code (\x1B), so that an ESC a terminal would obey or a line end that would
+// split the message never reaches the box as itself. A line of a text file
+// keeps printable ASCII and TAB (a binary file named like a text file then
+// shows a readable box); a name keeps every byte from space up but DEL, so
+// that a UTF-8 name reads as it is.
+enum class QuotedText { Line, Name };
+std::string BytesShown(std::string_view text, QuotedText kind);
+
+// A line of a file as a message quotes it: BytesShown of the line, cut to at
+// most 100 shown characters (then "...") between two bytes' forms.
 std::string LineForMessage(std::string_view line);
 
 // Shows the messages one after the other through the core's prompt service.

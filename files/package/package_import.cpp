@@ -22,6 +22,7 @@
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/package/package_staging.h"
+#include "files/read_diagnostics.h"
 #include "models/model_file.h"
 #include "models/model_record_io.h"
 
@@ -64,24 +65,8 @@ struct Archive {
   }
 };
 
-// An entry's name as a message shows it: the name comes from another machine,
-// so a control byte (an ESC that a terminal would obey, a line end that
-// would split the message) is shown as its code, \x1B.
-std::string NameShown(const std::string& name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f) {
-      shown += c;
-    } else {
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 0xF];
-    }
-  }
-  return shown;
-}
+// An entry's name as a message shows it: the name comes from another machine.
+std::string NameShown(const std::string& name) { return BytesShown(name, QuotedText::Name); }
 
 // Tells the user why the package stops, naming the entry; returns code.
 int Refuse(int code, const PackageEntry& entry, const std::string& reason, bool listing) {
