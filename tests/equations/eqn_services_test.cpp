@@ -356,7 +356,7 @@ TEST_F(EqnServicesTest, RefusalsAreAskedOncePerJob) {
   };
   for (int job = 1; job <= 2; ++job) {
     std::string refusal;
-    JobGateHold hold = JobGate::begin("The fit", refusal);
+    JobGateHold hold = JobGate::begin("The fit", kFitJob, refusal);
     ASSERT_TRUE(hold) << refusal;
     const size_t boxesBefore = answerer.messages().size();
     for (int fit = 0; fit < 3; ++fit) {

@@ -309,7 +309,7 @@ void CQuorbinDlg::OnCellFileSelect() {
 bool CQuorbinDlg::Calculate(bool firstCall, bool writeFiles) {
   // The analysis fills the core's run records: no other job may be using them.
   std::string refusal;
-  const JobGateHold hold = JobGate::begin("The Quorbin analysis", refusal);
+  const JobGateHold hold = JobGate::begin("The Quorbin analysis", kQuorbinJob, refusal);
   if (!hold) {
     PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
     return false;

@@ -221,7 +221,7 @@ void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
   ControlsEnable(false);
   // The core's dc/dt records are written from here on: another job must not hold them.
   std::string refusal;
-  JobGateHold hold = JobGate::begin("The dc/dt computation", refusal);
+  JobGateHold hold = JobGate::begin("The dc/dt computation", kDcdtJob, refusal);
   if (!hold) {
     CoreMessageShow(PromptIcon::Warning, refusal);
     AfterRunFailed();
@@ -409,7 +409,7 @@ int CdcdtDlg::WDA_Calc() {
   CorePipeSend("WDA_Calc");
   // The core's WDA records are written from here on: another job must not hold them.
   std::string refusal;
-  JobGateHold hold = JobGate::begin("The wide distribution analysis", refusal);
+  JobGateHold hold = JobGate::begin("The wide distribution analysis", kWdaJob, refusal);
   if (!hold) {
     CoreMessageShow(PromptIcon::Warning, refusal);
     return -1;

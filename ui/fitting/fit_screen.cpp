@@ -157,7 +157,7 @@ CFitScreen& CFitScreen::Of(CMainMenu& mainWindow) {
 void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bool kinetic) {
   // The fit fills the core's records: no other job may be using them.
   std::string refusal;
-  JobGateHold gate = JobGate::begin("The fit", refusal);
+  JobGateHold gate = JobGate::begin("The fit", kFitJob, refusal);
   if (!gate) {
     PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
     return;

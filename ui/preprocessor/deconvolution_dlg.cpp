@@ -259,7 +259,7 @@ bool CDeconvolutionDlg::OnDeconvolve() {
   // The core's tables are process-wide: a worker left running by a closed
   // screen still writes them, so no new set-up may touch them meanwhile.
   std::string busy;
-  JobGateHold hold = JobGate::begin("The deconvolution", busy);
+  JobGateHold hold = JobGate::begin("The deconvolution", kDeconvolutionJob, busy);
   if (!hold) {
     CoreMessageShow(PromptIcon::Warning, busy);
     return false;

@@ -81,7 +81,7 @@ void JobGateHold::end() {
   held_ = false;
 }
 
-JobGateHold JobGate::begin(std::string_view job, std::string& refusal) {
+JobGateHold JobGate::begin(std::string_view job, CoreJobs reads, std::string& refusal) {
   GateState& gate = Gate();
   const std::lock_guard guard(gate.lock);
   JobGateHold hold;
@@ -95,6 +95,8 @@ JobGateHold JobGate::begin(std::string_view job, std::string& refusal) {
   gate.workingThread = std::this_thread::get_id();
   gate.sink = nullptr;
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  // The taking thread is the working thread now, so module arrays may be freed here.
+  RecordFamiliesReset(reads);
   hold.held_ = true;
   return hold;
 }

@@ -2,6 +2,10 @@
 // the WDA, the deconvolution, Quorbin): the core's module records serve one
 // job at a time, so at most one job holds the gate and a second is refused.
 //
+// When it grants a job, the gate puts every record family that job reads
+// back to its initial value (core/data/services/record_families.h), so the
+// job starts from the state of a fresh process, whatever ran before it.
+//
 // The job that holds the gate owns the core's stop word
 // (COMMON_UNCLASSIFIED::STOPWANTED, cleared when the gate is taken) and the
 // core's progress posts, which go to the sink the holder names. A job takes
@@ -10,7 +14,7 @@
 // ends (the gate opens) when the worker leaves the job, whatever way it leaves.
 //
 //   std::string refusal;
-//   JobGateHold hold = JobGate::begin("The dc/dt computation", refusal);
+//   JobGateHold hold = JobGate::begin("The dc/dt computation", kDcdtJob, refusal);
 //   if (!hold) { show refusal; return; }
 //   ... set the core's inputs, start the worker with std::move(hold) ...
 #pragma once
@@ -21,6 +25,8 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+
+#include "core/data/services/record_families.h"
 
 namespace brunvel {
 
@@ -60,10 +66,11 @@ class JobGateHold {
 
 class JobGate {
  public:
-  // Takes the gate for the job named `job` ("The fit", shown in a refusal)
-  // and clears the stop word. While another job holds it, returns an empty
-  // hold and sets `refusal` to the text the caller shows.
-  [[nodiscard]] static JobGateHold begin(std::string_view job, std::string& refusal);
+  // Takes the gate for the job named `job` ("The fit", shown in a refusal),
+  // clears the stop word and puts the record families that `reads` names
+  // back to their initial values. While another job holds it, returns an
+  // empty hold, changes nothing and sets `refusal` to the text the caller shows.
+  [[nodiscard]] static JobGateHold begin(std::string_view job, CoreJobs reads, std::string& refusal);
   // True while a job holds the gate.
   static bool busy();
   // The number of the job holding the gate (1 for the first job granted in

@@ -327,7 +327,7 @@ TEST_F(FitScreenTest, TheFitRunsOnAWorkerWithTheSpecifiedStackAtTheLowestPriorit
 
 TEST_F(FitScreenTest, AnotherJobHoldingTheGateRefusesTheFitWithAMessage) {
   std::string refusal;
-  JobGateHold deconvolution = JobGate::begin("The deconvolution", refusal);
+  JobGateHold deconvolution = JobGate::begin("The deconvolution", kDeconvolutionJob, refusal);
   CMainMenu menu(*profile_);
   QTest::keyClick(&menu, 'f');
   ASSERT_FALSE(answerer_.messages().empty());

@@ -32,7 +32,7 @@ using COMMON_UNCLASSIFIED::STOPWANTED;
 
 JobGateHold Take(const char* job) {
   std::string refusal;
-  JobGateHold hold = JobGate::begin(job, refusal);
+  JobGateHold hold = JobGate::begin(job, kFitJob, refusal);
   EXPECT_TRUE(hold) << refusal;
   return hold;
 }
@@ -59,13 +59,13 @@ TEST(WorkerJobGate, ACancelReachesTheCoreAsTheStopWordAndTheGateOpensBeforeTheCa
   EXPECT_EQ(STOPWANTED, 0);
   EXPECT_FALSE(JobGate::arraysMayChangeHere()) << "the worker, not the interface, owns the arrays now";
   std::string refusal;
-  EXPECT_FALSE(JobGate::begin("The fit", refusal));
+  EXPECT_FALSE(JobGate::begin("The fit", kFitJob, refusal));
 
   job.cancel();
   EXPECT_EQ(STOPWANTED, 1);
   ASSERT_TRUE(testing::SettleUntil([&] { return !outcomes.empty(); }));
   EXPECT_EQ(outcomes, (std::vector<std::string>{"cancelled"}));
-  EXPECT_TRUE(JobGate::begin("The fit", refusal));
+  EXPECT_TRUE(JobGate::begin("The fit", kFitJob, refusal));
 }
 
 TEST(WorkerJobGate, TheNextJobStartsFromTheFinalCallbackWhetherTheWorkSucceededOrFailed) {
@@ -81,7 +81,7 @@ TEST(WorkerJobGate, TheNextJobStartsFromTheFinalCallbackWhetherTheWorkSucceededO
   job.onFailed([&](const std::string& why) {
     outcomes.push_back("failed: " + why);
     std::string refusal;
-    outcomes.push_back(JobGate::begin("The fit", refusal) ? "gate open" : refusal);
+    outcomes.push_back(JobGate::begin("The fit", kFitJob, refusal) ? "gate open" : refusal);
   });
   ASSERT_TRUE(job.start(1, Take("The deconvolution")));
   ASSERT_TRUE(testing::SettleUntil([&] { return outcomes.size() == 3; }));
