@@ -22,7 +22,7 @@ std::string DcdtControlTip(int id, const DcdtTipState& state) {
       return "Click here to locate an existing cell data (.abr) file to load.";
     case 1385:
       return "Open a window to view or change the viscosity ratio (viscosity\nof your buffer relative to that of water "
-             "at 20\xC2\xB0 C), density,\nor partial specific volume (v-bar). These can be set in the\npreprocessor's "
+             "at 20° C), density,\nor partial specific volume (v-bar). These can be set in the\npreprocessor's "
              "\"Experiment information\" function, or you can\nchange the values for a single analysis here.";
     case 2950:
       return "Click once to reload the control file last used for dc/dt.\nThis will fill in the parameters on the "
@@ -53,31 +53,31 @@ std::string DcdtControlTip(int id, const DcdtTipState& state) {
              "or two (WDA) text files.";
     case 2967:
       return "Allows you to choose your own spacing for the s* grid;\nthe default is "
-             "(1/(w\xC2\xB2t(nScans)*tSed))*ln(7.3/Rm)/n.\nThe number of points, n, is set in Preferences,\nand tSed is "
+             "(1/(w²t(nScans)*tSed))*ln(7.3/Rm)/n.\nThe number of points, n, is set in Preferences,\nand tSed is "
              "the harmonic mean for first scan pair.";
     case 2968:
       return "Shows the maximum value for s* for the grid selected;\npoints are spaced at ds. The number of points is "
              "set in Preferences.";
     case 2969:
-      return "Process the scan data as dc/dt vs s* and g(s*) vs s*\n(or s*\xC2\xB7g(s*) vs ln(s*), if \"Log\" is "
+      return "Process the scan data as dc/dt vs s* and g(s*) vs s*\n(or s*·g(s*) vs ln(s*), if \"Log\" is "
              "chosen).";
     case 2970:
-      return "Wide distribution analysis (WDA):\nProcess the scan data as s*\xC2\xB7g(s*) vs ln(s*) at selected radii.";
+      return "Wide distribution analysis (WDA):\nProcess the scan data as s*·g(s*) vs ln(s*) at selected radii.";
     case 2971:
       return "User-selected parameter for smoothing the scans in WDA. The number of\nscans corresponding to the "
              "percentage is shown in the \"Smoothing Scans\" window.";
     case 2972:
-      return "The number of scans corresponding to the user-selected percent.\nThis is just the percent \xC3\x97 the "
+      return "The number of scans corresponding to the user-selected percent.\nThis is just the percent × the "
              "number of selected scans or points.";
     case 3002:
       return "Click here to show a list of recent control files last used for dc/dt.";
     case 3012:
-      return "The maximum molar mass is calculated from the difference in w\xC2\xB2*t between\nthe scan pairs used to "
-             "approximate dc/dt, using the rule of thumb\n\n(75 * (w\xC2\xB2t(1) + w\xC2\xB2t(nScans))/(speed in kRPM "
-             "\xC3\x97 (w\xC2\xB2t(nScans)-w\xC2\xB2t(1)))";
+      return "The maximum molar mass is calculated from the difference in w²*t between\nthe scan pairs used to "
+             "approximate dc/dt, using the rule of thumb\n\n(75 * (w²t(1) + w²t(nScans))/(speed in kRPM "
+             "× (w²t(nScans)-w²t(1)))";
     case 3013:
     case 3014:
-      return "These are the values of w\xC2\xB2t for the minimum and\nmaximum scans that were chosen for the plots.";
+      return "These are the values of w²t for the minimum and\nmaximum scans that were chosen for the plots.";
     case 3188:
       return "Toggle error bars on/off";
     case 3203:
@@ -90,10 +90,10 @@ std::string DcdtControlTip(int id, const DcdtTipState& state) {
     case 3399:
       return "Changes the right-hand plot to g(s*) vs s*";
     case 3400:
-      return "Changes the right-hand plot to s*\xC2\xB7g(s*) vs ln(s*)";
+      return "Changes the right-hand plot to s*·g(s*) vs ln(s*)";
     case 3695:
       if (state.doWide)
-        return "Successive clicks of this button will show s*\xC2\xB7gHat,g(s*) for\nindividual scans (colored), average "
+        return "Successive clicks of this button will show s*·gHat,g(s*) for\nindividual scans (colored), average "
                "of all scans\n (black), or both.";
       return "Successive clicks of this button will show dc/dt for\nindividual scan pairs (colored), average of all "
              "scan\npairs (black), or both in the left plot window.";

@@ -116,7 +116,7 @@ CPreferenceControl::CPreferenceControl(QWidget* parent)
   const std::pair<int, const char*> weightButtons[] = {
       {kNoWeighting, "No weighting (i e, all points are weighted equally)"},
       {kWeightByType,
-       "Assign weight based on scan type (interference, absorbance, etc). The weight will be 1/(std dev)\xC2\xB2."},
+       "Assign weight based on scan type (interference, absorbance, etc). The weight will be 1/(std dev)²."},
       {kWeightPlateau, "Determine weights automatically from plateau region\n [not yet implemented]"}};
   int row = 0;
   for (int k = 0; k < 3; ++k) {

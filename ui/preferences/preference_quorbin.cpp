@@ -89,7 +89,7 @@ CPreferenceQuorbin::CPreferenceQuorbin(QWidget* parent)
     QLabel* plot = NewLabel(this, "Plot", plotId);
     plot->setFont(titleFont);
     // The Greek sigma in place of a symbol font's "s".
-    QLabel* sigma = NewLabel(this, "\xCF\x83", sigmaId);
+    QLabel* sigma = NewLabel(this, "σ", sigmaId);
     sigma->setFont(titleFont);
     heading->addStretch();
     heading->addWidget(plot);

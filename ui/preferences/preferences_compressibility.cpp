@@ -86,8 +86,8 @@ Preferences_Compressibility::Preferences_Compressibility(QWidget* parent)
       this,
       "For each type of analysis, choose the default method for dealing with solvent compressibility. The default "
       "will be used for each cell data file unless you use the Preprocessor's Experiment information window to "
-      "override it.\n\nCompressibility is measured in units of 1/barye (Ba^-1); 1 barye = 1 dyne/cm\xC2\xB2. The "
-      "compressibility of water at 20\xC2\xB0 C  and 1 atmosphere is 4.591\xC3\x97"
+      "override it.\n\nCompressibility is measured in units of 1/barye (Ba^-1); 1 barye = 1 dyne/cm². The "
+      "compressibility of water at 20° C  and 1 atmosphere is 4.591×"
       "10^-11 Ba^-1.\n\nGrayed choices are not yet implemented in Brunvel.",
       kNoticeLabel);
   notice->setWordWrap(true);
