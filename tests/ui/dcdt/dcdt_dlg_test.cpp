@@ -909,6 +909,32 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   thePreferences.plotOptions.dcdtReportDir = keptLibrary;
 }
 
+// The dc/dt report of a flotation run says so (its log column then keys the
+// rows by -s*), also when no WDA report came before it in the session.
+TEST_F(DcdtDlgTest, AFlotationRunsDcdtReportSaysSo) {
+  VelocityRunSpec spec;
+  spec.flotation = true;
+  spec.s = -kS;
+  const std::string path = Write("floating.abr", spec);
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  std::string offered;
+  WhenShown<CCellFilenameDlg>([&offered](CCellFilenameDlg& names) {
+    offered = Child<QLineEdit>(names, CCellFilenameDlg::kFileNameEdit)->text().toStdString();
+    ClickOk(names);
+  });
+  Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->click();
+  std::ifstream in(dir_ / "exp1" / offered, std::ios::binary);
+  ASSERT_TRUE(in.good()) << offered;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Flotation experiment"), std::string::npos);
+}
+
 TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
   const std::string path = Write("abc_def.abr", {});
   const std::string dbc = (dir_ / "exp1" / "def.dbc").string();
