@@ -19,7 +19,7 @@ struct DcdtRunState {
   int32_t flotation = 0;       // non-zero: a flotation run
   int32_t nSGridPoints = 0;    // points of the dc/dt s* grid
   int32_t nRadialPoints = 0;   // points of the window's WDA radial grid
-  int32_t listingSwitches = 0; // bits of the debugging listing (0: none)
+  int32_t listingSwitches = 0;  // bits of the debugging listing (0: none)
   double sStarFactor = 1;      // s* to corrected s, printed by the dc/dt report
 };
 

@@ -1,4 +1,7 @@
 // The dc/dt window's state as its jobs' set-ups take it.
+#include <algorithm>
+#include <cstddef>
+
 #include "screens/dcdt/wda_radial_points.h"
 #include "ui/dcdt/dcdt_dlg.h"
 
@@ -49,7 +52,8 @@ WdaRunState CdcdtDlg::WdaRunStateOf(const std::vector<double>& validRadii, const
   for (int s = cellData_->NextSelectedScan(-1); s >= 0; s = cellData_->NextSelectedScan(s))
     state.omegaSqTs.push_back(cellData_->ScanAt(s)->params.w2t);
   state.scansTaken = numScansTaken_;
-  state.rGrid.assign(tables_->rGrid.begin(), tables_->rGrid.begin() + nPoints_);
+  const auto gridPoints = std::min(tables_->rGrid.size(), static_cast<size_t>(std::max(nPoints_, 0)));
+  state.rGrid.assign(tables_->rGrid.begin(), tables_->rGrid.begin() + static_cast<std::ptrdiff_t>(gridPoints));
   state.gridScans = gridScans_;
   state.avgPointsMinus = radialOptions_.avgPointsMinus;
   state.avgPointsPlus = radialOptions_.avgPointsPlus;
