@@ -15,65 +15,113 @@
 #include <string_view>
 
 #include "core/data/numerics/arrays.h"
+#include "core/data/services/record_families.h"
 
 namespace DCDT {
 
 using brunvel::AllocatableArray;
 
-// Counts kept beside the arrays.
-inline int32_t nDcdtSGridPoints = 0;  // points of the dc/dt s* grid
-inline int32_t nSGridPoints = 0;      // points of the WDA s* grid
-inline int32_t nRadialPoints = 0;     // WDA radial points
-inline int32_t wdaChosen = 0;         // 1 when the user chose WDA; sStarGrid then belongs to the WDA
+// The arrays and their counts, as one value in static storage.
+struct ArrayRecords {
+  // Counts kept beside the arrays.
+  int32_t nDcdtSGridPoints = 0;  // points of the dc/dt s* grid
+  int32_t nSGridPoints = 0;      // points of the WDA s* grid
+  int32_t nRadialPoints = 0;     // WDA radial points
+  int32_t wdaChosen = 0;         // 1 when the user chose WDA; sStarGrid then belongs to the WDA
 
-// Scans of the dc/dt computation (single precision as read from the cell).
-// Radii have a wavelength dimension too: each wavelength column of a scan has
-// its own points, and the wavelengths are read in parallel.
-inline AllocatableArray<float, 3> r_xl;    // (point, wavelength, scan) radii
-inline AllocatableArray<float, 3> y_xl;    // (point, wavelength, scan) signals
-inline AllocatableArray<float, 3> w_xl;    // (point, wavelength, scan) weights
-inline AllocatableArray<float, 3> scans;   // (radial grid point, scan, wavelength) signals on rGrid
-inline AllocatableArray<float, 2> wt;      // (radial grid point, scan) weights on rGrid
+  // Scans of the dc/dt computation (single precision as read from the cell).
+  // Radii have a wavelength dimension too: each wavelength column of a scan has
+  // its own points, and the wavelengths are read in parallel.
+  AllocatableArray<float, 3> r_xl;    // (point, wavelength, scan) radii
+  AllocatableArray<float, 3> y_xl;    // (point, wavelength, scan) signals
+  AllocatableArray<float, 3> w_xl;    // (point, wavelength, scan) weights
+  AllocatableArray<float, 3> scans;   // (radial grid point, scan, wavelength) signals on rGrid
+  AllocatableArray<float, 2> wt;      // (radial grid point, scan) weights on rGrid
 
-// s* grids (seconds) and dc/dt results.
-inline AllocatableArray<double, 1> sStarGrid;          // dc/dt (without WDA) or WDA s* grid
-inline AllocatableArray<double, 1> sStarDcdtGrid;      // uniform dc/dt s* grid
-inline AllocatableArray<double, 3> dcdt;               // (s* point, pair, wavelength): -dc/dt of each pair
-inline AllocatableArray<double, 2> dcdtAvg;            // (s* point, wavelength) smoothed mean over the pairs
-inline AllocatableArray<double, 2> stdDevMeanDcdt;     // standard deviation of the mean of dcdt
-inline AllocatableArray<double, 2> stdDevMeanGs;       // ... of g
-inline AllocatableArray<double, 2> stdDevMeanGHats;    // ... of gHat
+  // s* grids (seconds) and dc/dt results.
+  AllocatableArray<double, 1> sStarGrid;          // dc/dt (without WDA) or WDA s* grid
+  AllocatableArray<double, 1> sStarDcdtGrid;      // uniform dc/dt s* grid
+  AllocatableArray<double, 3> dcdt;               // (s* point, pair, wavelength): -dc/dt of each pair
+  AllocatableArray<double, 2> dcdtAvg;            // (s* point, wavelength) smoothed mean over the pairs
+  AllocatableArray<double, 2> stdDevMeanDcdt;     // standard deviation of the mean of dcdt
+  AllocatableArray<double, 2> stdDevMeanGs;       // ... of g
+  AllocatableArray<double, 2> stdDevMeanGHats;    // ... of gHat
 
-// Filled by the screen before a computation.
-inline AllocatableArray<double, 1> omSqT;              // omega^2 t of each selected scan, selection order
-inline AllocatableArray<int32_t, 1> nScans;            // selected scans per WDA radial point
-inline AllocatableArray<int32_t, 1> nScansAtSpeed;     // scans of each rotor-speed group
-inline AllocatableArray<double, 3> cAvg;               // (scan, radial point, wavelength) average signal
+  // Written by the WDA job's set-up before the analysis.
+  AllocatableArray<double, 1> omSqT;              // omega^2 t of each selected scan, selection order
+  AllocatableArray<int32_t, 1> nScans;            // selected scans per WDA radial point
+  AllocatableArray<int32_t, 1> nScansAtSpeed;     // scans of each rotor-speed group
+  AllocatableArray<double, 3> cAvg;               // (scan, radial point, wavelength) average signal
 
-// g(s*) family: (s* point, radial point, wavelength); one radial point for dc/dt.
-inline AllocatableArray<double, 3> gHat;
-inline AllocatableArray<double, 3> g;
-inline AllocatableArray<double, 3> sStar_x_gHat;
-inline AllocatableArray<double, 3> sStar_x_g;
+  // g(s*) family: (s* point, radial point, wavelength); one radial point for dc/dt.
+  AllocatableArray<double, 3> gHat;
+  AllocatableArray<double, 3> g;
+  AllocatableArray<double, 3> sStar_x_gHat;
+  AllocatableArray<double, 3> sStar_x_g;
 
-// WDA grids.
-inline AllocatableArray<double, 1> sStarLogGrid;
-inline AllocatableArray<double, 3> gHatGrid;
-inline AllocatableArray<double, 3> gGrid;
-inline AllocatableArray<double, 2> sStarGrid_x_gHatGridAvg;
-inline AllocatableArray<double, 3> gHatGridU;
-inline AllocatableArray<double, 3> gGridU;
-inline AllocatableArray<double, 3> sStarGrid_x_gHatGrid;
-inline AllocatableArray<double, 3> sStarGrid_x_gGrid;
-inline AllocatableArray<double, 3> sStarGrid_x_gHatGridU;
-inline AllocatableArray<double, 3> sStarGrid_x_gGridU;
-inline AllocatableArray<double, 2> sStar;
-inline AllocatableArray<double, 2> omSqTGrid;
+  // WDA grids.
+  AllocatableArray<double, 1> sStarLogGrid;
+  AllocatableArray<double, 3> gHatGrid;
+  AllocatableArray<double, 3> gGrid;
+  AllocatableArray<double, 2> sStarGrid_x_gHatGridAvg;
+  AllocatableArray<double, 3> gHatGridU;
+  AllocatableArray<double, 3> gGridU;
+  AllocatableArray<double, 3> sStarGrid_x_gHatGrid;
+  AllocatableArray<double, 3> sStarGrid_x_gGrid;
+  AllocatableArray<double, 3> sStarGrid_x_gHatGridU;
+  AllocatableArray<double, 3> sStarGrid_x_gGridU;
+  AllocatableArray<double, 2> sStar;
+  AllocatableArray<double, 2> omSqTGrid;
 
-// Scans of the fit's data reading (not freed by DcdtArraysFree).
-inline AllocatableArray<double, 2> r_SB;
-inline AllocatableArray<double, 2> y_SB;
-inline AllocatableArray<double, 2> w_SB;
+  // Scans of the fit's data reading (not freed by DcdtArraysFree).
+  AllocatableArray<double, 2> r_SB;
+  AllocatableArray<double, 2> y_SB;
+  AllocatableArray<double, 2> w_SB;
+};
+inline ArrayRecords theArrays;
+inline const bool theArraysJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kDcdtJob | brunvel::kWdaJob,
+                                                              [] { brunvel::RecordsToInitial(theArrays); });
+
+// The module's names of the arrays and counts.
+inline auto& nDcdtSGridPoints = theArrays.nDcdtSGridPoints;
+inline auto& nSGridPoints = theArrays.nSGridPoints;
+inline auto& nRadialPoints = theArrays.nRadialPoints;
+inline auto& wdaChosen = theArrays.wdaChosen;
+inline auto& r_xl = theArrays.r_xl;
+inline auto& y_xl = theArrays.y_xl;
+inline auto& w_xl = theArrays.w_xl;
+inline auto& scans = theArrays.scans;
+inline auto& wt = theArrays.wt;
+inline auto& sStarGrid = theArrays.sStarGrid;
+inline auto& sStarDcdtGrid = theArrays.sStarDcdtGrid;
+inline auto& dcdt = theArrays.dcdt;
+inline auto& dcdtAvg = theArrays.dcdtAvg;
+inline auto& stdDevMeanDcdt = theArrays.stdDevMeanDcdt;
+inline auto& stdDevMeanGs = theArrays.stdDevMeanGs;
+inline auto& stdDevMeanGHats = theArrays.stdDevMeanGHats;
+inline auto& omSqT = theArrays.omSqT;
+inline auto& nScans = theArrays.nScans;
+inline auto& nScansAtSpeed = theArrays.nScansAtSpeed;
+inline auto& cAvg = theArrays.cAvg;
+inline auto& gHat = theArrays.gHat;
+inline auto& g = theArrays.g;
+inline auto& sStar_x_gHat = theArrays.sStar_x_gHat;
+inline auto& sStar_x_g = theArrays.sStar_x_g;
+inline auto& sStarLogGrid = theArrays.sStarLogGrid;
+inline auto& gHatGrid = theArrays.gHatGrid;
+inline auto& gGrid = theArrays.gGrid;
+inline auto& sStarGrid_x_gHatGridAvg = theArrays.sStarGrid_x_gHatGridAvg;
+inline auto& gHatGridU = theArrays.gHatGridU;
+inline auto& gGridU = theArrays.gGridU;
+inline auto& sStarGrid_x_gHatGrid = theArrays.sStarGrid_x_gHatGrid;
+inline auto& sStarGrid_x_gGrid = theArrays.sStarGrid_x_gGrid;
+inline auto& sStarGrid_x_gHatGridU = theArrays.sStarGrid_x_gHatGridU;
+inline auto& sStarGrid_x_gGridU = theArrays.sStarGrid_x_gGridU;
+inline auto& sStar = theArrays.sStar;
+inline auto& omSqTGrid = theArrays.omSqTGrid;
+inline auto& r_SB = theArrays.r_SB;
+inline auto& y_SB = theArrays.y_SB;
+inline auto& w_SB = theArrays.w_SB;
 
 }  // namespace DCDT
 

@@ -9,11 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/services/record_families.h"
+
 namespace DCDT {
-// The core's copy of the preference dumpDcdtData, set by the screen before a
-// computation: 0 no listing; bit 1 the raw points and the pairs' dc/dt; bit 2
+// The core's copy of the preference dumpDcdtData, written by the dc/dt job's
+// set-up: 0 no listing; bit 1 the raw points and the pairs' dc/dt; bit 2
 // the interpolated scans and the pairs' dc/dt; bit 4 the pairs' dc/dt on the s* grid.
-inline int32_t dumpDcdtData = 0;
+struct ListingSwitchRecords {
+  int32_t dumpDcdtData = 0;
+};
+inline ListingSwitchRecords theListingSwitch;
+inline const bool theListingSwitchJoined =
+    brunvel::RecordFamilyJoin(brunvel::kDcdtJob, [] { brunvel::RecordsToInitial(theListingSwitch); });
+inline auto& dumpDcdtData = theListingSwitch.dumpDcdtData;
 }  // namespace DCDT
 
 namespace brunvel {

@@ -20,10 +20,19 @@ struct ListRanges {
 
 namespace DCDT {
 // Left-out stretches [lo1, hi1) and [lo2, hi2) of the current table.
-inline int32_t listSkipLo1 = 0;
-inline int32_t listSkipHi1 = 0;
-inline int32_t listSkipLo2 = 0;
-inline int32_t listSkipHi2 = 0;
+struct ListingRangeRecords {
+  int32_t listSkipLo1 = 0;
+  int32_t listSkipHi1 = 0;
+  int32_t listSkipLo2 = 0;
+  int32_t listSkipHi2 = 0;
+};
+// Joins no job: no job reads it (the computations list their tables through
+// ListRanges values of their own), so no job's answer depends on it.
+inline ListingRangeRecords theListingRanges;
+inline auto& listSkipLo1 = theListingRanges.listSkipLo1;
+inline auto& listSkipHi1 = theListingRanges.listSkipHi1;
+inline auto& listSkipLo2 = theListingRanges.listSkipLo2;
+inline auto& listSkipHi2 = theListingRanges.listSkipHi2;
 }  // namespace DCDT
 
 // Of a table of n lines, lines 1..first-1, `middle` lines from n/2 + 1 and the

@@ -25,10 +25,19 @@ static_assert(sizeof(WeightAverageRecord) == 9 * sizeof(double));
 // WDA-mode inputs that the screen fills for one wavelength just before
 // DCDT_WEIGHTAVERAGES, at the indices of the WDA s* grid.
 inline constexpr int32_t kWtAvgBufferPoints = 2000;
-inline brunvel::FixedArray<double, brunvel::Dim1(kWtAvgBufferPoints)> wtAvgGHat;    // average gHat over the radial points
-inline brunvel::FixedArray<double, brunvel::Dim1(kWtAvgBufferPoints)> wtAvgSdGHat;  // its standard deviation of the mean
-inline brunvel::FixedArray<double, brunvel::Dim1(kWtAvgBufferPoints)> wtAvgG;       // average g
-inline brunvel::FixedArray<double, brunvel::Dim1(kWtAvgBufferPoints)> wtAvgSdG;     // its standard deviation of the mean
+struct WeightAverageBuffers {
+  brunvel::FixedArray<double, brunvel::Dim1(kWtAvgBufferPoints)> wtAvgGHat;    // average gHat over the radial points
+  brunvel::FixedArray<double, brunvel::Dim1(kWtAvgBufferPoints)> wtAvgSdGHat;  // its standard deviation of the mean
+  brunvel::FixedArray<double, brunvel::Dim1(kWtAvgBufferPoints)> wtAvgG;       // average g
+  brunvel::FixedArray<double, brunvel::Dim1(kWtAvgBufferPoints)> wtAvgSdG;     // its standard deviation of the mean
+};
+// Joins no job: no job reads it; the screen fills it just before its own call
+// of DCDT_WEIGHTAVERAGES, outside any job.
+inline WeightAverageBuffers theWeightAverageBuffers;
+inline auto& wtAvgGHat = theWeightAverageBuffers.wtAvgGHat;
+inline auto& wtAvgSdGHat = theWeightAverageBuffers.wtAvgSdGHat;
+inline auto& wtAvgG = theWeightAverageBuffers.wtAvgG;
+inline auto& wtAvgSdG = theWeightAverageBuffers.wtAvgSdG;
 
 }  // namespace DCDT
 

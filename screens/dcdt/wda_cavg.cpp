@@ -9,8 +9,8 @@
 namespace brunvel {
 
 std::vector<double> CAvgFill(const CellDataSource& source, int32_t nWL, int32_t nScans,
-                             std::span<const double> radii, std::span<const double> rGrid, int avgMinus,
-                             int avgPlus) {
+                             std::span<const double> radii, std::span<const double> rGrid,
+                             const RadialGridScans& gridScans, int avgMinus, int avgPlus) {
   const auto nR = static_cast<int32_t>(radii.size());
   if (nR == 0 || CAvgAllocate(nScans, nR, nWL) != 0) return {};
   WAVELENGTHFLAGS_SET(source, nWL);
@@ -24,7 +24,7 @@ std::vector<double> CAvgFill(const CellDataSource& source, int32_t nWL, int32_t 
       double* column = CAvgGet(w, k);
       if (column == nullptr) continue;
       for (int32_t s = 0; s < nScans; ++s) {
-        const float* scan = ScansGet(s, w);
+        const float* scan = gridScans.Scan(s, w);
         double sum = 0;
         for (int i = window.first; scan != nullptr && i <= window.last; ++i) sum += scan[i];
         column[s] = sum / window.width;

@@ -194,10 +194,9 @@ bool CdcdtAdvancedDlg::OnApply() {
       break;
     }
   }
-  WDA_ANALYSIS::wdaDumpRadius = dumpRadiusIndex == kNoRadius ? 0 : dumpRadiusIndex + 1;
   const float w = static_cast<float>(LeadingReal(Text30(Edit(kOutputWavelengthEdit))));
   const auto tenths = static_cast<uint16_t>(static_cast<int32_t>(std::round(10.0f * w)));
-  WDA_ANALYSIS::wdaDumpWavelength = -static_cast<int32_t>(tenths);
+  dumpWavelength = -static_cast<int32_t>(tenths);
 
   if (QObject* owner = parent()) {
     brunvel::PrivateMessageEvent event(kAppliedMessage, 0, 0);

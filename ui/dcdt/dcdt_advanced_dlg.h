@@ -60,6 +60,7 @@ class CdcdtAdvancedDlg : public QDialog {
   int32_t dumpFlags = 0;
   int32_t dumpSelectedOnly = 1;
   int32_t dumpRadiusIndex = kNoRadius;
+  int32_t dumpWavelength = 0;  // minus the listed wavelength in tenths of a nm
 
   void OnInitDialog();
   void FieldsShow();

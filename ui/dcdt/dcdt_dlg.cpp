@@ -27,7 +27,6 @@
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "core/dcdt/dcdt_arrays.h"
-#include "core/wda/wda_settings.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
 #include "screens/dcdt/dcdt_plot_content.h"
@@ -289,7 +288,7 @@ void CdcdtDlg::ControlsCreate() {
     SessionLogWrite(true, "dc/dt ChangeDs");
     const double value = std::atof(text.toStdString().c_str());
     ds_ = value * kSecondsPerSvedberg;
-    Edit(kMaxSStarEdit)->setText(QString::fromStdString(MaxSStarText(DCDT::nDcdtSGridPoints, value)));
+    Edit(kMaxSStarEdit)->setText(QString::fromStdString(MaxSStarText(radialOptions_.nDcdtSGridPoints, value)));
     userChoseDeltaS_ = ds_ != 0;
     resultsChanged_ = true;
   });
@@ -354,12 +353,6 @@ void CdcdtDlg::DialogSetUp() {
   linearRadio_->setChecked(!logPlot_);
   logRadio_->setChecked(logPlot_);
   interpolateCheck_->setChecked(radialOptions_.dcdtDoInterpolation);
-  DCDT::nDcdtSGridPoints = radialOptions_.nDcdtSGridPoints;
-  DCDT::nRadialPoints = static_cast<int32_t>(
-      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc}).radii.size());
-  WDA_ANALYSIS::wdaDumpFlags = 0;
-  WDA_ANALYSIS::wdaDumpRadius = 0;
-  WDA_ANALYSIS::wdaDumpWavelength = 0;
   // The experiment last chosen, below the user data directory.
   const std::string experiment =
       profile_ != nullptr ? profile_->ProfileStringGet("dcdt", "Experiment", "") : std::string();
@@ -478,7 +471,7 @@ void CdcdtDlg::OnErrorBarsToggle() {
 void CdcdtDlg::SmoothPctReset() {
   const double x =
       doWide_ != 0 && radialOptions_.dcdtSmoothingPercent != NO_VALUE ? radialOptions_.dcdtSmoothingPercent : 0.0;
-  WDA_ANALYSIS::smoothPct = x;
+  smoothPct_ = x;
   Edit(kSmoothingPercentEdit)->setText(CompactNumberText(x));
   OnChangeSmoothPct();
 }
@@ -492,8 +485,8 @@ void CdcdtDlg::OnChangeSmoothPct() {
     return;
   }
   const double percent = std::atof(text.toStdString().c_str());
-  WDA_ANALYSIS::smoothPct = percent;
-  const int n = SmoothingWindow(percent, doWide_ != 0, DCDT::nDcdtSGridPoints);
+  smoothPct_ = percent;
+  const int n = SmoothingWindow(percent, doWide_ != 0, radialOptions_.nDcdtSGridPoints);
   if (doWide_ == 0) smoothScans_ = n;
   Edit(kSmoothingPointsEdit)->setText(QString::number(n));
 }

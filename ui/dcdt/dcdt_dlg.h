@@ -22,7 +22,10 @@
 #include "files/file_info.h"
 #include "screens/dcdt/curve_hit_grid.h"
 #include "screens/dcdt/dcdt_averaging_range.h"
+#include "screens/dcdt/dcdt_job_setup.h"
 #include "screens/dcdt/dcdt_scan_choice.h"
+#include "screens/dcdt/radial_grid_scans.h"
+#include "screens/dcdt/wda_job_setup.h"
 #include "screens/shell/wavelength_grid_model.h"
 #include "ui/dcdt/dcdt_advanced_dlg.h"
 #include "ui/dcdt/dcdt_jobs.h"
@@ -209,13 +212,17 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void OnProgress(int phase);
   void OnDcdtDone(const DcdtJobResult& result);
   void SpeedGroupsSet();
-  void CAvgCompute();
   int WDA_Calc();
   void OnWdaDone();
   void RunStop();
   void ProgressHide();
   void AfterRunFailed();
   int WavelengthColumnsForCore() const;
+
+  // What the window holds that each job reads (dcdt_dlg_job_state.cpp).
+  DcdtRunState DcdtRunStateOf() const;
+  // validRadii: per radial point, its radius when inside the cell, -1 when skipped.
+  WdaRunState WdaRunStateOf(const std::vector<double>& validRadii, const CellDataSource& run) const;
 
   // Settings (dcdt_dlg.cpp).
   void OnModeRadio(bool wide);
@@ -338,6 +345,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   bool logPlot_ = false;
   bool logBase10_ = false;
   bool interpolate_ = true;  // WDA curves on the log s* grid; per scan otherwise
+  double smoothPct_ = 2.0;   // the WDA's smoothing window, per cent of its grid
+  WdaDumpChoice wdaDump_;    // the WDA table file's debugging sections
   bool dataLoaded_ = false;
   bool resultsChanged_ = false;  // results or settings differ from what was last reported
   bool initDone_ = false;
@@ -376,6 +385,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   std::vector<int16_t> scanNumbers_;
   PlotOptionsBlock radialOptions_;
   std::vector<double> wdaRadii_;
+  // The last dc/dt's scans on its radial grid, which every WDA of the run averages.
+  std::shared_ptr<const RadialGridScans> gridScans_;
   int nValidRadialPoints_ = 0;
   std::vector<bool> radialInvalid_;  // per radial point: outside the cell's margins at the last WDA
   int progressCount_ = 0;

@@ -5,7 +5,6 @@
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
 #include "core/dcdt/sstar_interpolation.h"
-#include "core/wda/wda_settings.h"
 #include "ui/dcdt/compare_plots_dlg.h"
 #include "ui/dcdt/dcdt_advanced_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
@@ -33,7 +32,7 @@ void CdcdtDlg::OnAdvanced() {
   advanced.avgConcPlus = radialOptions_.avgPointsPlus;
   advanced.sgLimitMinus = sgLimit_[0];
   advanced.sgLimitPlus = sgLimit_[1];
-  advanced.dumpFlags = WDA_ANALYSIS::wdaDumpFlags;
+  advanced.dumpFlags = wdaDump_.flags;
   advanced.FieldsShow();
   advanced.show();
   advanced.raise();
@@ -45,8 +44,10 @@ int CdcdtDlg::OnAdvancedApply() {
   // (the dialog is disabled with the screen during a run).
   if (advancedDlg_ == nullptr || Busy()) return -1;
   const CdcdtAdvancedDlg& advanced = *advancedDlg_;
-  WDA_ANALYSIS::wdaDumpFlags = advanced.dumpFlags;
-  WDA_ANALYSIS::wdaDumpSelectedOnly = advanced.dumpSelectedOnly != 0;
+  wdaDump_.flags = advanced.dumpFlags;
+  wdaDump_.selectedOnly = advanced.dumpSelectedOnly != 0;
+  wdaDump_.radius = advanced.dumpRadiusIndex == CdcdtAdvancedDlg::kNoRadius ? 0 : advanced.dumpRadiusIndex + 1;
+  wdaDump_.wavelength = advanced.dumpWavelength;
   if (!dataLoaded_) return -1;
   viscosityRatio_ = advanced.viscosityRatio;
   density_ = advanced.density;
@@ -59,7 +60,6 @@ int CdcdtDlg::OnAdvancedApply() {
   sStarFactor_ = SStarCorrectionFactor(viscosityRatio_, vbar_, density_);
   resultsChanged_ = true;
   if (doWide_ != 0) {
-    CAvgCompute();
     if (WDA_Calc() < 0) AfterRunFailed();
     return 0;
   }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <tuple>
 
 #include "config/preference_set.h"
@@ -35,6 +36,7 @@
 #include "screens/dcdt/dcdt_zoom.h"
 #include "screens/dcdt/panel_placement.h"
 #include "screens/dcdt/wda_radial_points.h"
+#include "screens/dcdt/wda_weight_averages.h"
 #include "ui/controls/plot/plot_legend.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
@@ -575,15 +577,12 @@ int CdcdtDlg::WtAvgCompute(int w) {
                             avg.last - 1);
   const int count = avgGrid_.Count();
   if (count < 2) return count;
-  // The weight averages take the distributions themselves (their moments are
-  // integrals over ds), averaged over the plotted radii.
-  for (int i = 0; i < DCDT::kWtAvgBufferPoints && i < n; ++i) {
-    DCDT::wtAvgGHat(i + 1) = avg.gHat[static_cast<size_t>(i)];
-    DCDT::wtAvgSdGHat(i + 1) = avg.semGHat[static_cast<size_t>(i)];
-    DCDT::wtAvgG(i + 1) = avg.g[static_cast<size_t>(i)];
-    DCDT::wtAvgSdG(i + 1) = avg.semG[static_cast<size_t>(i)];
-  }
-  DCDT_WEIGHTAVERAGES(1, w + 1, avgGrid_.first, count, cp, co);
+  const auto points = static_cast<size_t>(n);
+  const auto upToGrid = [points](const std::vector<double>& curve) {
+    return std::span<const double>(curve).first(std::min(points, curve.size()));
+  };
+  WdaWeightAveragesOf(w, avgGrid_.first, count,
+                      {upToGrid(avg.gHat), upToGrid(avg.semGHat), upToGrid(avg.g), upToGrid(avg.semG)}, cp, co);
   return count;
 }
 

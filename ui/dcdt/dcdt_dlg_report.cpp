@@ -17,7 +17,6 @@
 #include "core/data/services/prompt_services.h"
 #include "core/dcdt/dcdt_accessors.h"
 #include "core/dcdt/dcdt_results.h"
-#include "core/dcdt/report_inputs.h"
 #include "core/output/output_header_c.h"
 #include "core/wda/wda_settings.h"
 #include "files/dcdt_cell_data_source.h"
@@ -81,7 +80,6 @@ bool CdcdtDlg::ReportWrite() {
       sLow = grid != nullptr && count > 0 ? grid[0] : 0.0;
       sHigh = grid != nullptr && count > 1 ? count * (grid[1] - grid[0]) : 0.0;
     }
-    DCDT::reportSCorrection = sStarFactor_;
     const uint8_t log10 = logBase10_ ? 1 : 0;
     const size_t last = static_cast<size_t>(std::clamp(numScansTaken_ - 1, 0, static_cast<int>(tables_->omegaSqTs.size()) - 1));
     DCDT_OUTPUTWRITE(&source, baseName, path1, log10, avgGridFirst, firstScan, tables_->omegaSqTs[0], lastScan,
@@ -101,7 +99,6 @@ bool CdcdtDlg::ReportWrite() {
     menisci[static_cast<size_t>(k)] = cellData_->cellInfo.xMeniscus[k];
   const int32_t first = cellData_->ScanNumber(0);
   const int32_t lastNumber = first + cellData_->ScanCount() - 1;
-  DCDT::reportFlotation = static_cast<uint8_t>(flotation_ != 0);
   const auto toLn = [this](double x) {
     return logBase10_ ? (x - std::log10(kSvedbergsPerSecond)) / std::log10(std::exp(1.0)) : x - kLnSvedbergsPerSecond;
   };

@@ -18,15 +18,10 @@
 #include "core/data/services/job_gate.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
-#include "core/dcdt/dcdt_accessors.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/dcdt_compute.h"
-#include "core/dcdt/dcdt_listing.h"
-#include "core/dcdt/dcdt_report_name.h"
 #include "core/dcdt/dcdt_results.h"
-#include "core/dcdt/report_inputs.h"
 #include "core/dcdt/sstar_interpolation.h"
-#include "core/wda/wda_settings.h"
 #include "files/cell_data_core_services.h"
 #include "files/cell_data_file_format.h"
 #include "files/dcdt_cell_data_source.h"
@@ -36,7 +31,6 @@
 #include "screens/dcdt/dcdt_progress.h"
 #include "screens/dcdt/dcdt_zoom.h"
 #include "screens/dcdt/sstar_grid_texts.h"
-#include "screens/dcdt/wda_cavg.h"
 #include "screens/dcdt/wda_radial_points.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/combo_box_file.h"
@@ -159,9 +153,6 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
     case 'R': concUnits_ = "A.U."; break;
     default: concUnits_.clear();
   }
-  // The reports print the run's description.
-  DCDT::RunDescriptionText = RunTitle();
-
   const int columns = WavelengthColumnsForCore();
   wavelengthMask_.assign(static_cast<size_t>(columns), false);
   if (remember) {
@@ -202,7 +193,7 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   gPlotShow_ = shown.gPlotShow;
   errorBarsShow_ = shown.plotErrorBars[2];
   errorBarColour_ = static_cast<uint32_t>(shown.plotErrorBarColor[2]);
-  avgGrid_ = {0, DCDT::nDcdtSGridPoints - 1};
+  avgGrid_ = {0, radialOptions_.nDcdtSGridPoints - 1};
   ds_ = 0;
   userChoseDeltaS_ = false;
   xAvgRange_[0] = xAvgRange_[1] = NO_VALUE;
@@ -232,21 +223,7 @@ void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
   scanNumbers_.clear();
   for (int s = cellData_->NextSelectedScan(-1); s >= 0 && s < scanCount; s = cellData_->NextSelectedScan(s))
     scanNumbers_.push_back(static_cast<int16_t>(cellData_->ScanNumber(s)));
-  DCDT_REPORTNAMESET(cellDataPath_.c_str(), static_cast<int32_t>(cellDataPath_.size()) + 1);
-  DCDT::wdaChosen = doWide_;
-  DCDT::dumpDcdtData = radialOptions_.dumpDcdtData;
-
-  const int nR = static_cast<int>(
-      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc}).radii.size());
-  const int selected = cellData_->SelectedScanCount();
-  int32_t* counts = nullptr;
-  if (nR > 0 && NScansAllocate(nR, counts) == 0)
-    for (int j = 0; j < nR; ++j) counts[j] = selected;
-  double* omSqT = nullptr;
-  std::vector<double> omegaSqTs;
-  for (int s = cellData_->NextSelectedScan(-1); s >= 0; s = cellData_->NextSelectedScan(s))
-    omegaSqTs.push_back(cellData_->ScanAt(s)->params.w2t);
-  if (OmSqTAllocate(selected, omSqT) == 0) OmSqTSet(static_cast<int32_t>(omegaSqTs.size()), omegaSqTs.data());
+  DcdtJobSetUp(DcdtRunStateOf());
 
   progress_->SetRange(0, 100);
   ProgressShow(progress_, {20, "Computing dc/dt", 0x0000FF});
@@ -352,8 +329,9 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   PeakWindowShow(cellData_->IsMultiWavelength(), false);
 
   if (doWide_ != 0) {
+    // Every WDA of this run averages these scans; the WDA job starts without the core's copy.
+    gridScans_ = std::make_shared<const RadialGridScans>(RadialGridScans::OfLastDcdt());
     SpeedGroupsSet();
-    CAvgCompute();
     OnChangeSmoothPct();
     if (WDA_Calc() < 0) AfterRunFailed();
     return;
@@ -391,18 +369,6 @@ void CdcdtDlg::SpeedGroupsSet() {
     speedLabels_[i]->setText(QString::number(speedGroups_[i].rpm));
     speedLabels_[i]->show();
   }
-  int32_t* perSpeed = nullptr;
-  if (NScansAtSpeedAllocate(static_cast<int32_t>(speedGroups_.size()), perSpeed) == 0)
-    for (size_t i = 0; i < speedGroups_.size(); ++i) perSpeed[i] = speedGroups_[i].scans;
-}
-
-void CdcdtDlg::CAvgCompute() {
-  const RadialPointList points =
-      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
-  const CellScanDataSource source(*cellData_, wavelengthMask_);
-  wdaRadii_ = CAvgFill(source, WavelengthColumnsForCore(), numScansTaken_, points.radii,
-                       std::span<const double>(tables_->rGrid.data(), static_cast<size_t>(nPoints_)),
-                       radialOptions_.avgPointsMinus, radialOptions_.avgPointsPlus);
 }
 
 int CdcdtDlg::WDA_Calc() {
@@ -415,7 +381,6 @@ int CdcdtDlg::WDA_Calc() {
     return -1;
   }
   interpolate_ = interpolateCheck_->isChecked();
-  DCDT::WdaInterpolationSetting = interpolate_ ? 1 : 0;
   const RadialPointList points =
       RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
   if (points.overLimit)
@@ -458,24 +423,8 @@ int CdcdtDlg::WDA_Calc() {
       return -1;
     }
   }
-  using namespace WDA_ANALYSIS;
-  WDA_ANALYSIS::flotation = flotation_ != 0;
-  wdaSemUnsmoothed = radialOptions_.dcdtUseUnsmoothed;
-  DCDT::nRadialPoints = static_cast<int32_t>(points.radii.size());
-  sCorr = sStarFactor_;
-  wdaViscosityRatio = viscosityRatio_;
-  wdaPsv = vbar_;
-  wdaDensity = density_;
-  speedChangeSplit = true;
-  nPasses = 3;
-  nPlateauIterations = radialOptions_.nPlateauIterations;
-  nSpeeds = static_cast<int32_t>(speedGroups_.size());
-  for (size_t i = 0; i < speedGroups_.size(); ++i) rpmOfSpeed(static_cast<int32_t>(i + 1)) = speedGroups_[i].rpm;
-  const auto& plotBits = radialOptions_.plotBits[0];
-  for (size_t j = 0; j < points.radii.size(); ++j) {
-    wdaRadiusSelected(static_cast<int32_t>(j + 1)) = j < plotBits.size() && plotBits[j] ? 1 : 0;
-    radialPoints(static_cast<int32_t>(j + 1)) = validity.coreRadii[j];
-  }
+  const CellScanDataSource source(*cellData_, wavelengthMask_);
+  wdaRadii_ = WdaJobSetUp(WdaRunStateOf(validity.coreRadii, source));
   input.scanNumbers = scanNumbers_;
   if (tables_->omegaSqTs[0] == 0)
     CoreMessageShow(PromptIcon::None, "Warning: scan 1 has w^2t = 0.\n\nThis scan should be removed from the .abr "

@@ -90,7 +90,9 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
   };
   bool anyPlotted = false;
   for (int j = 0; j < nR; ++j) anyPlotted = anyPlotted || plotted(j);
-  for (int j = 0; j < nR; ++j) WDA_ANALYSIS::wdaRadiusSelected(j + 1) = plotted(j) ? 1 : 0;
+  std::vector<bool> chosen(static_cast<size_t>(std::max(nR, 0)));
+  for (int j = 0; j < nR; ++j) chosen[static_cast<size_t>(j)] = plotted(j);
+  WdaPlottedRadiiWrite(chosen);
   curveHitGrid_.Clear();
   if (!anyPlotted) {
     rightPlot_->DataClear(false);

@@ -69,7 +69,7 @@ struct DcdtJobResult {
   double gridStep = 0;
 };
 
-// What the WDA worker reads besides the core words the screen has set.
+// What the WDA worker reads besides the core words its job's set-up has written.
 struct WdaJobInput {
   int32_t nWL = 1;
   WDA_ANALYSIS::RadiusOfSpeed menisci;

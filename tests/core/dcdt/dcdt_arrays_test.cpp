@@ -8,6 +8,11 @@
 
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/services/job_gate.h"
+#include "core/dcdt/dcdt_listing.h"
+#include "core/dcdt/dcdt_results.h"
+#include "core/dcdt/report_inputs.h"
+#include "core/wda/wda_settings.h"
 #include "tests/core/data/trace_recorder.h"
 
 namespace {
@@ -119,6 +124,63 @@ TEST_F(DcdtArrays, GroupAllocationsSizeEveryMemberAndTheFreeAllReleasesThem) {
   for (bool allocated : {DCDT::gHat.allocated(), DCDT::dcdtAvg.allocated(), DCDT::gHatGrid.allocated(),
                          DCDT::gGridU.allocated(), DCDT::sStarGrid.allocated()})
     EXPECT_FALSE(allocated);
+}
+
+// Values a finished dc/dt and WDA leave behind.
+void RecordsOfAFinishedRunSet() {
+  ASSERT_EQ(ScansAllocate(4, 2, 1), 0);
+  DCDT::nDcdtSGridPoints = 7;
+  DCDT::wdaChosen = 1;
+  DCDT::omegaSqDcdt = 3.5;
+  DCDT::dumpDcdtData = 4;
+  DCDT::RunDescriptionText = "Last run";
+  DCDT::WdaInterpolationSetting = 0;
+  WDA_ANALYSIS::smoothPct = 9.0;
+  WDA_ANALYSIS::nSmoothPoints = 11;
+}
+
+void RecordsToFreshProcess() {
+  brunvel::RecordsToInitial(DCDT::theArrays);
+  brunvel::RecordsToInitial(DCDT::theResults);
+  brunvel::RecordsToInitial(DCDT::theListingSwitch);
+  brunvel::RecordsToInitial(DCDT::theReportInputs);
+  brunvel::RecordsToInitial(WDA_ANALYSIS::theWdaRecords);
+}
+
+// The dc/dt and WDA records at the start of each job: a job that reads a
+// family finds it as a fresh process has it, and a job that does not read it
+// leaves what the other job's window still shows.
+TEST(DcdtRecordFamilies, AJobStartsFromTheInitialValuesOfTheFamiliesItReads) {
+  struct Case {
+    const char* job;
+    brunvel::CoreJobs reads;
+    bool arrays, results, wda;  // whether the job reads the family
+  };
+  const Case cases[] = {
+      {"The fit", brunvel::kFitJob, true, false, false},
+      {"The dc/dt computation", brunvel::kDcdtJob, true, true, false},
+      {"The wide distribution analysis", brunvel::kWdaJob, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.job);
+    RecordsOfAFinishedRunSet();
+    std::string refusal;
+    brunvel::JobGateHold hold = brunvel::JobGate::begin(c.job, c.reads, refusal);
+    ASSERT_TRUE(hold) << refusal;
+    EXPECT_EQ(DCDT::scans.allocated(), !c.arrays);
+    EXPECT_EQ(DCDT::nDcdtSGridPoints, c.arrays ? 0 : 7);
+    EXPECT_EQ(DCDT::wdaChosen, c.arrays ? 0 : 1);
+    EXPECT_EQ(DCDT::omegaSqDcdt, c.results ? 0.0 : 3.5);
+    EXPECT_EQ(DCDT::dumpDcdtData, c.results ? 0 : 4);
+    // The report values of a run: every job that computes one starts without the last run's.
+    const bool reportInputs = c.reads != brunvel::kFitJob;
+    EXPECT_EQ(DCDT::RunDescriptionText.blank(), reportInputs);
+    EXPECT_EQ(DCDT::WdaInterpolationSetting, reportInputs ? 1 : 0);
+    EXPECT_EQ(WDA_ANALYSIS::smoothPct, c.wda ? 2.0 : 9.0);
+    EXPECT_EQ(WDA_ANALYSIS::nSmoothPoints, c.wda ? 0 : 11);
+    hold.end();
+    RecordsToFreshProcess();
+  }
 }
 
 }  // namespace

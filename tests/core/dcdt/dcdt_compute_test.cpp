@@ -27,6 +27,7 @@
 #include "core/lamm/crank_nicolson.h"
 #include "core/output/output_header.h"
 #include "core/output/output_names.h"
+#include "tests/core/dcdt/lamm_velocity_run.h"
 #include "tests/core/dcdt/synthetic_run.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scoped_table.h"
@@ -37,96 +38,15 @@ using brunvel::testing::FileLines;
 
 namespace {
 
+using brunvel::testing::EvenTimes;
+using brunvel::testing::kLammBase;
+using brunvel::testing::kLammMeniscus;
+using brunvel::testing::kLammRpm;
+using brunvel::testing::LammSpecies;
+using brunvel::testing::Omega2;
 using brunvel::testing::SyntheticRun;
 using brunvel::testing::SyntheticScan;
-
-constexpr double kPi = 3.141592653589793;
-constexpr int32_t kRpm = 50000;
-constexpr double kLammMeniscus = 6.0, kLammBase = 7.2;
-
-double Omega2(int32_t rpm) { return std::pow(2 * kPi * rpm / 60, 2); }
-
-struct LammSpecies {
-  double s, d, c0;  // s, cm^2/s, loading concentration
-};
-
-// The Lamm equation of one species from a uniform start, solved with
-// Crank-Nicolson steps on a fine uniform grid: profiles at the given times.
-std::vector<std::vector<double>> LammProfiles(const LammSpecies& sp, const std::vector<double>& times,
-                                              int32_t intervals) {
-  const double h = (kLammBase - kLammMeniscus) / intervals, omega2 = Omega2(kRpm);
-  std::vector<double> c(static_cast<size_t>(intervals) + 1, sp.c0), next(c.size());
-  std::vector<std::vector<double>> profiles;
-  double t = 0;
-  for (double until : times) {
-    while (t < until - 1e-9) {
-      const double dt = std::min(t < 200 ? 0.25 : 1.0, until - t);
-      int32_t status = 0;
-      CLAVSIM_LAMMSOLNS::CLAVSIM_CNUNIFORMSTEP(intervals, c.data(), t, dt, h, sp.s, sp.d, omega2, kLammMeniscus,
-                                               kLammBase, next.data(), status);
-      EXPECT_EQ(status, 0);
-      c.swap(next);
-      t += dt;
-    }
-    profiles.push_back(c);
-  }
-  return profiles;
-}
-
-// A velocity run of the species, scans at the given times, each with points
-// every 0.002 cm from the meniscus to the base, on `columns` wavelength
-// columns (column c scaled by c + 1).
-SyntheticRun VelocityRun(const std::vector<LammSpecies>& species, const std::vector<double>& times,
-                         int32_t columns = 1) {
-  SyntheticRun run;
-  run.columns = columns;
-  run.wavelengths.clear();
-  run.dcdtColumns.clear();
-  for (int32_t c = 0; c < columns; ++c) {
-    run.wavelengths.push_back(2300 + 100 * c);
-    run.dcdtColumns.push_back(c);
-  }
-  run.header.nSpeeds = 1;
-  run.header.meniscus[0] = static_cast<float>(kLammMeniscus);
-  run.header.base[0] = static_cast<float>(kLammBase);
-  run.header.speedRpm = kRpm;
-  const int32_t intervals = 2400, points = 600;
-  std::vector<double> total(times.size() * (intervals + 1), 0.0);
-  for (const LammSpecies& sp : species) {
-    const auto profiles = LammProfiles(sp, times, intervals);
-    for (size_t k = 0; k < times.size(); ++k)
-      for (int32_t i = 0; i <= intervals; ++i) total[k * (intervals + 1) + i] += profiles[k][static_cast<size_t>(i)];
-  }
-  for (size_t k = 0; k < times.size(); ++k) {
-    SyntheticScan scan;
-    scan.values.rpm = kRpm;
-    scan.values.omegaSqT = Omega2(kRpm) * times[k];
-    scan.values.scanNumber = static_cast<int32_t>(k) + 1;
-    scan.values.temperature = 20;
-    scan.r.resize(static_cast<size_t>(columns));
-    scan.y.resize(scan.r.size());
-    scan.w.resize(scan.r.size());
-    for (int32_t c = 0; c < columns; ++c)
-      for (int32_t p = 0; p <= points; ++p) {
-        const double r = kLammMeniscus + (kLammBase - kLammMeniscus) * p / points;
-        const double x = (r - kLammMeniscus) / (kLammBase - kLammMeniscus) * intervals;
-        const int32_t i = std::min(static_cast<int32_t>(x), intervals - 1);
-        const double f = x - i;
-        const double v = total[k * (intervals + 1) + i] * (1 - f) + total[k * (intervals + 1) + i + 1] * f;
-        scan.r[static_cast<size_t>(c)].push_back(static_cast<float>(r));
-        scan.y[static_cast<size_t>(c)].push_back(static_cast<float>(v * (c + 1)));
-        scan.w[static_cast<size_t>(c)].push_back(1.0f);
-      }
-    run.scans.push_back(scan);
-  }
-  return run;
-}
-
-std::vector<double> EvenTimes(int32_t n, double first, double step) {
-  std::vector<double> times;
-  for (int32_t k = 0; k < n; ++k) times.push_back(first + step * k);
-  return times;
-}
+using brunvel::testing::VelocityRun;
 
 // The screen's side of one computation: its arrays and outputs.
 struct Screen {
@@ -250,7 +170,7 @@ TEST_F(DcdtCompute, TwoSpeciesGiveTwoPeaks) {
 // A sedimenting boundary of the Faxen form, quick to build, for the cases
 // that do not measure s.
 double Boundary(double r, double t) {
-  const double s = 5e-13, d = 1e-7, omega2 = Omega2(kRpm);
+  const double s = 5e-13, d = 1e-7, omega2 = Omega2(kLammRpm);
   const double rb = kLammMeniscus * std::exp(omega2 * s * t);
   return std::exp(-2 * omega2 * s * t) * 0.5 * std::erfc((rb - r) / (2 * std::sqrt(d * t)));
 }
@@ -270,8 +190,8 @@ SyntheticRun BoundaryRun(int32_t scans, int32_t columns) {
   for (int32_t k = 0; k < scans; ++k) {
     SyntheticScan scan;
     const double t = 1500 + 100 * k;
-    scan.values.rpm = kRpm;
-    scan.values.omegaSqT = Omega2(kRpm) * t;
+    scan.values.rpm = kLammRpm;
+    scan.values.omegaSqT = Omega2(kLammRpm) * t;
     scan.values.temperature = 20 + 0.1 * k;
     scan.r.resize(static_cast<size_t>(columns));
     scan.y.resize(scan.r.size());
@@ -335,15 +255,15 @@ TEST_F(DcdtCompute, ScanValuesPairingAndTimesOfAnOddNumberOfScans) {
   EXPECT_EQ(DCDT::iPairSecond, 4);
   EXPECT_EQ(screen.secondHalf, 4);
   EXPECT_EQ(DCDT::nScans(1), 7);
-  EXPECT_DOUBLE_EQ(DCDT::omegaSqDcdt, Omega2(kRpm));
+  EXPECT_DOUBLE_EQ(DCDT::omegaSqDcdt, Omega2(kLammRpm));
   double inverses = 0, sum = 0;
   for (int32_t k = 1; k <= 7; ++k) {
     const double t = 1500 + 100 * (k - 1);
     EXPECT_NEAR(DCDT::scanTimeDcdt(k), t, 1e-9 * t);
-    EXPECT_EQ(screen.rpms[static_cast<size_t>(k - 1)], kRpm);
+    EXPECT_EQ(screen.rpms[static_cast<size_t>(k - 1)], kLammRpm);
     EXPECT_DOUBLE_EQ(screen.temperatures[static_cast<size_t>(k - 1)], 20 + 0.1 * (k - 1));
     inverses += 1 / t;
-    sum += Omega2(kRpm) * t;
+    sum += Omega2(kLammRpm) * t;
   }
   EXPECT_NEAR(screen.sedTimeHarmonic, 7 / inverses, 1e-9);
   EXPECT_NEAR(screen.omSqTMean, sum / 7, 1e-6 * sum);

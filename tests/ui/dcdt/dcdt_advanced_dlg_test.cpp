@@ -47,8 +47,6 @@ class AdvancedSettings : public ::testing::Test {
   }
   void TearDown() override {
     brunvel::thePreferences.developerMode = false;
-    WDA_ANALYSIS::wdaDumpRadius = 0;
-    WDA_ANALYSIS::wdaDumpWavelength = 0;
   }
   void Set(int id, const QString& text) { Child<QLineEdit>(*dialog_, id)->setText(text); }
   void Apply() { Child<QPushButton>(*dialog_, 1)->click(); }
@@ -57,7 +55,7 @@ class AdvancedSettings : public ::testing::Test {
   CdcdtAdvancedDlg* dialog_ = nullptr;
 };
 
-TEST_F(AdvancedSettings, ApplyReachesTheCoreWordsAndTellsTheScreen) {
+TEST_F(AdvancedSettings, ApplyTakesTheSettingsAndTellsTheScreen) {
   Set(CdcdtAdvancedDlg::kViscosityRatioEdit, "1.1");
   Set(CdcdtAdvancedDlg::kAverageMinusEdit, "7");
   Set(CdcdtAdvancedDlg::kOutputRadiusEdit, "6.51");  // radial points at 6.50 and 6.52 only within 0.01
@@ -70,18 +68,17 @@ TEST_F(AdvancedSettings, ApplyReachesTheCoreWordsAndTellsTheScreen) {
   EXPECT_EQ(dialog_->avgConcMinus, 7);
   EXPECT_EQ(dialog_->dumpFlags, 4);
   EXPECT_EQ(dialog_->dumpSelectedOnly, 0);
-  EXPECT_EQ(WDA_ANALYSIS::wdaDumpRadius, 0);
   EXPECT_EQ(dialog_->dumpRadiusIndex, CdcdtAdvancedDlg::kNoRadius);
-  EXPECT_EQ(WDA_ANALYSIS::wdaDumpWavelength, -2800);
+  EXPECT_EQ(dialog_->dumpWavelength, -2800);
 
   Set(CdcdtAdvancedDlg::kOutputRadiusEdit, "6.5");  // 6.50 (position 1) comes before 6.504 (position 3)
   Set(CdcdtAdvancedDlg::kOutputWavelengthEdit, "");
   Apply();
-  EXPECT_EQ(WDA_ANALYSIS::wdaDumpRadius, 2);
-  EXPECT_EQ(WDA_ANALYSIS::wdaDumpWavelength, 0);
+  EXPECT_EQ(dialog_->dumpRadiusIndex, 1);
+  EXPECT_EQ(dialog_->dumpWavelength, 0);
   WDA_ANALYSIS::radialPoints(2) = -1.0;
   Apply();
-  EXPECT_EQ(WDA_ANALYSIS::wdaDumpRadius, 4);
+  EXPECT_EQ(dialog_->dumpRadiusIndex, 3);
   brunvel::testing::Screenshot(*dialog_, "dcdt_advanced_dlg");
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -71,10 +72,12 @@ class DcdtDlgTest : public ::testing::Test {
     Child<QRadioButton>(dialog, wide ? CdcdtDlg::kWideDistributionRadio : CdcdtDlg::kDcdtRadio)->click();
   }
 
+  // Waits until every worker has ended and its final callback has run, then
+  // serves the events those callbacks posted.
   static bool WaitIdle(CdcdtDlg& dialog, int milliseconds = 300000) {
-    SettleUntil([&dialog] { return !dialog.Busy(); }, milliseconds);
-    Settle(50);
-    return !dialog.Busy();
+    const bool idle = SettleUntil([&dialog] { return !dialog.Busy(); }, milliseconds);
+    Settle();
+    return idle && !dialog.Busy();
   }
 
   // The screen at a working size in the mode asked for, with the file read:
@@ -98,7 +101,7 @@ class DcdtDlgTest : public ::testing::Test {
     Child<QPushButton>(dialog, CdcdtDlg::kAveragesButton)->click();
     const int y = plot->height / 2;
     MouseDrag(plot, {plot->DataToScreenX(x0), y}, {plot->DataToScreenX(x1), y});
-    Settle(50);
+    SettleUntil([&dialog] { return Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList)->count() > 0; });
   }
 
   std::vector<std::string> MessageTexts() const {

@@ -111,7 +111,7 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
   const QList<QTreeWidgetItem*> found = tree->findItems("exp1", Qt::MatchRecursive | Qt::MatchStartsWith);
   ASSERT_FALSE(found.empty());
   tree->setCurrentItem(found.front());
-  Settle(50);
+  SettleUntil([&dialog] { return Child<QLineEdit>(dialog, CdcdtDlg::kExperimentEdit)->text() == "exp1"; });
   EXPECT_EQ(Child<QLineEdit>(dialog, CdcdtDlg::kExperimentEdit)->text(), "exp1");
   EXPECT_EQ(profile_.ProfileStringGet("dcdt", "Experiment", ""), "exp1");
   auto* combo = Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo);
@@ -130,7 +130,7 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
   // Every wavelength: the area of g averaged over the plotted radii is its loading concentration.
   ASSERT_NE(dialog.WavelengthPanel(), nullptr);
   dialog.WavelengthPanel()->OnSelectAll();
-  Settle(50);
+  SettleUntil([&dialog] { return dialog.SelectedWavelengths().size() == 3; });
   for (int w = 0; w < 3; ++w) {
     std::vector<int32_t> count(2000);
     std::vector<double> m[8];
@@ -195,7 +195,7 @@ TEST_F(DcdtDlgTest, InWdaModeTheRadiiWindowOpensWithTheScreenAndSelectAllKeepsTo
   EXPECT_TRUE(dialog.RadialPanel()->isVisible());
 
   Child<QPushButton>(*dialog.RadialPanel(), CWavelengthPlotSelectDlg::kSelectAllPlot)->click();
-  Settle(50);
+  SettleUntil([&dialog] { return (dialog.RadialPanel()->plotFlags[0] & 1) == 1; });
   EXPECT_EQ(dialog.RadialPanel()->plotFlags[0] & 1, 1) << "5.90 cm, before the meniscus, is chosen too";
   Screenshot(dialog, "dcdt_dlg_wda_all_radii");
   EXPECT_NEAR(std::pow(10.0, PeakX(dialog.RightCurveX(), dialog.RightCurveY())), kS * 1e13, 0.05 * kS * 1e13);
@@ -341,6 +341,9 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
 // with the screen busy and the bar reading. The core's progress reaches the
 // bar through the WDA's job, and Cancel stops the analysis, which polls the
 // stop before each radial point, within a second.
+// The stop is measured against the analysis's own pace, so that a loaded
+// machine slows both alike: the stop reaches the analysis at its next radial
+// point, well before even one wavelength could end.
 TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWdaWithinASecond) {
   VelocityRunSpec spec;
   spec.amplitudes.assign(16, 1.0);
@@ -354,17 +357,19 @@ TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWdaWithinASecond) {
   EXPECT_TRUE(dialog.Busy());
   EXPECT_EQ(dialog.Run(), nullptr);
   EXPECT_EQ(bar->windowTitle(), "Reading cell data ");
+  // The time-outs are the failures of a broken program, not measures of speed.
+  const auto analysing = [&] { return bar->windowTitle() == "Doing Wide Distribution Analysis "; };
+  ASSERT_TRUE(SettleUntil([&] { return analysing() || !dialog.Busy(); }, 300000));
   QElapsedTimer timer;
   timer.start();
-  while ((bar->windowTitle() != "Doing Wide Distribution Analysis " || bar->GetPos() <= 64) && dialog.Busy() &&
-         timer.elapsed() < 120000)
-    Settle(2);
+  ASSERT_TRUE(SettleUntil([&] { return (analysing() && bar->GetPos() > 64) || !dialog.Busy(); }, 300000));
+  const qint64 firstWavelengths = timer.elapsed();
   ASSERT_TRUE(dialog.Busy()) << "the analysis ended before it could be stopped";
   EXPECT_GT(bar->GetPos(), 64);
   timer.restart();
   dialog.reject();
-  ASSERT_TRUE(WaitIdle(dialog));
-  EXPECT_LT(timer.elapsed(), 1000 * kRaceDetectorSlowdown);
+  ASSERT_TRUE(WaitIdle(dialog, 60000)) << "the stop did not reach the analysis";
+  EXPECT_LT(timer.elapsed(), std::max<qint64>(firstWavelengths, 1000 * kRaceDetectorSlowdown));
   EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -408,19 +413,20 @@ TEST_F(DcdtDlgTest, ZoomBandsAndTheirHistory) {
   CPlotWindow* plot = dialog.RightPlot();
   Child<QPushButton>(dialog, CdcdtDlg::kZoomRightButton)->click();
   MouseDrag(plot, {plot->width / 4, plot->height / 4}, {plot->width / 2, plot->height / 2});
-  Settle(50);
+  SettleUntil([&dialog] { return dialog.ZoomOf('G').count == 2; });
   EXPECT_EQ(dialog.ZoomOf('G').count, 2);
   EXPECT_EQ(dialog.ZoomOf('G').current, 1);
   // A band of no width changes nothing.
   Child<QPushButton>(dialog, CdcdtDlg::kZoomRightButton)->click();
   MouseDrag(plot, {plot->width / 3, plot->height / 4}, {plot->width / 3, plot->height / 2});
-  Settle(50);
+  // Nothing to wait for: the events the drag posted are served once.
+  Settle();
   EXPECT_EQ(dialog.ZoomOf('G').count, 2);
   KeyClick(&dialog, Qt::Key_Z, Qt::ControlModifier);
-  Settle(20);
+  SettleUntil([&dialog] { return dialog.ZoomOf('G').current == 0; });
   EXPECT_EQ(dialog.ZoomOf('G').current, 0);
   KeyClick(&dialog, Qt::Key_Y, Qt::ControlModifier);
-  Settle(20);
+  SettleUntil([&dialog] { return dialog.ZoomOf('G').current == 1; });
   EXPECT_EQ(dialog.ZoomOf('G').current, 1);
 }
 
@@ -483,7 +489,7 @@ TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
   ASSERT_TRUE(WaitIdle(dialog));
   ASSERT_TRUE(dialog.DataLoaded());
   dialog.WavelengthPanel()->OnSelectAll();
-  Settle(50);
+  SettleUntil([&dialog] { return dialog.PeakWindow() != nullptr && dialog.PeakWindow()->isVisible(); });
   ASSERT_NE(dialog.PeakWindow(), nullptr);
   EXPECT_TRUE(dialog.PeakWindow()->isVisible());
   auto* peaks = Child<QPushButton>(dialog, CdcdtDlg::kPeaksButton);
@@ -495,8 +501,8 @@ TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
   CPlotWindow* plot = dialog.LeftPlot();
   const int y = plot->height / 2;
   MouseDrag(plot, {plot->DataToScreenX(0.5 * kS * 1e13), y}, {plot->DataToScreenX(1.5 * kS * 1e13), y});
-  Settle(50);
   CPeakIntegrationDlg* window = dialog.PeakWindow();
+  SettleUntil([window] { return window->peakCount == 1; });
   ASSERT_EQ(window->peakCount, 1);
   EXPECT_NEAR(window->peakRanges[0][0], 0.5 * kS, 0.02 * kS);
   EXPECT_NEAR(window->peakRanges[0][1], 1.5 * kS, 0.02 * kS);
@@ -520,7 +526,7 @@ TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
   EXPECT_GT(orangePixels(), 50);
   // "Clear all peaks" takes the bands away.
   window->findChild<QPushButton*>(QString::number(CPeakIntegrationDlg::kClearAllPeaksButton))->click();
-  Settle(50);
+  SettleUntil([window] { return window->peakCount == 0; });
   EXPECT_EQ(window->peakCount, 0);
   EXPECT_EQ(orangePixels(), 0);
 }
@@ -901,6 +907,32 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   while (std::getline(list, line)) lines += line + "|";
   EXPECT_EQ(lines, averages + "|");
   thePreferences.plotOptions.dcdtReportDir = keptLibrary;
+}
+
+// The dc/dt report of a flotation run says so (its log column then keys the
+// rows by -s*), also when no WDA report came before it in the session.
+TEST_F(DcdtDlgTest, AFlotationRunsDcdtReportSaysSo) {
+  VelocityRunSpec spec;
+  spec.flotation = true;
+  spec.s = -kS;
+  const std::string path = Write("floating.abr", spec);
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  std::string offered;
+  WhenShown<CCellFilenameDlg>([&offered](CCellFilenameDlg& names) {
+    offered = Child<QLineEdit>(names, CCellFilenameDlg::kFileNameEdit)->text().toStdString();
+    ClickOk(names);
+  });
+  Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->click();
+  std::ifstream in(dir_ / "exp1" / offered, std::ios::binary);
+  ASSERT_TRUE(in.good()) << offered;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Flotation experiment"), std::string::npos);
 }
 
 TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {

@@ -4,6 +4,8 @@
 // shows whole.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +31,8 @@ std::string NameOf(const QWidget* widget) {
 }
 
 void ExpectClearLayout(CdcdtDlg& dialog, const std::string& name) {
-  Settle(50);
+  // The geometry checked below is the layouts' work: run the pending ones now.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QWidget* content = Child<QPushButton>(dialog, 1)->parentWidget();
   std::vector<QWidget*> shown;
   for (QWidget* widget : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
