@@ -50,6 +50,12 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// "B" of "A::B".
+std::string LastComponent(const std::string& path) {
+  const size_t last = path.rfind("::");
+  return last == std::string::npos ? path : path.substr(last + 2);
+}
+
 // The code with its preprocessor lines blanked: they end no statement.
 std::string WithoutPreprocessorLines(std::string code) {
   size_t lineStart = 0;
@@ -109,8 +115,8 @@ std::vector<std::string> DeclaredVariables(const std::string& rawHead) {
 // Adds the records that one header's code declares.
 void RecordsDeclaredIn(const std::string& headerCode, CoreRecords& records) {
   const std::string code = WithoutPreprocessorLines(headerCode);
-  static const std::regex namespaceHead(R"re((^|[;{}])\s*(inline\s+)?namespace\s+([\w:]*)\s*$)re");
-  static const std::regex externHead(R"re((^|[;{}])\s*extern\s*""\s*$)re");
+  static const std::regex namespaceHead(R"re(^\s*(inline\s+)?namespace\s+([\w:]*)\s*$)re");
+  static const std::regex externHead(R"re(^\s*extern\s*""\s*$)re");
   // Per open brace: the namespace it opens, or nothing for any other brace.
   std::vector<std::optional<std::string>> braces;
   const auto atNamespaceScope = [&] {
@@ -123,9 +129,7 @@ void RecordsDeclaredIn(const std::string& headerCode, CoreRecords& records) {
       const std::string before = code.substr(statementStart, i - statementStart);
       std::smatch named;
       if (std::regex_search(before, named, namespaceHead)) {
-        const std::string path = named[3];
-        const size_t last = path.rfind("::");
-        braces.emplace_back(last == std::string::npos ? path : path.substr(last + 2));
+        braces.emplace_back(LastComponent(named[2]));
       } else if (std::regex_search(before, externHead) && !braces.empty()) {
         braces.push_back(braces.back());
       } else {
@@ -158,11 +162,8 @@ CoreRecords CoreRecordsOfTree(const fs::path& root) {
 std::vector<std::string> CoreWritesIn(const std::string& code, const CoreRecords& records) {
   std::set<std::string> opened;
   static const std::regex opening(R"re(\b(using\s+namespace|namespace)\s+([\w:]+)\s*[;{])re");
-  for (auto it = std::sregex_iterator(code.begin(), code.end(), opening); it != std::sregex_iterator(); ++it) {
-    const std::string path = (*it)[2];
-    const size_t last = path.rfind("::");
-    opened.insert(last == std::string::npos ? path : path.substr(last + 2));
-  }
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), opening); it != std::sregex_iterator(); ++it)
+    opened.insert(LastComponent((*it)[2]));
   std::map<std::string, std::string> usedNames;  // using X::NAME;
   static const std::regex usingName(R"re(\busing\s+(?:[\w]+::)*(\w+)::(\w+)\s*;)re");
   for (auto it = std::sregex_iterator(code.begin(), code.end(), usingName); it != std::sregex_iterator(); ++it)
