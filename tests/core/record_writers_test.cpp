@@ -7,26 +7,23 @@
 // allow-list below, with its reason.
 //
 // The reading is textual: a field is a namespace-scope `inline` variable of a
-// header under core/; an occurrence writes it when it is assigned (also
-// through an index, a member or a compound operator), incremented,
-// decremented, has its address or a non-const reference taken, is filled,
-// allocated, stored or cleared through a member call, or is the target of a
-// fixed-text or memory fill. Any other occurrence reads it.
+// header under core/; whether an occurrence writes or reads it is the shared
+// reading of tests/support/source_code_reading.h.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/source_code_reading.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using brunvel::testing::IdentifierChar;
 
 const std::vector<std::string> kProgramFolders = {"core",    "files",  "config",   "models", "equations",
                                                   "util",    "screens", "platform", "ui",     "app"};
@@ -53,107 +50,6 @@ const std::map<std::string, std::string> kAllowedWithoutWriter = {
     {"WANTBANDSOLVE", "the Lamm step's band-solver switch: the design gives it no writer"},
 
 };
-
-// The text of a source file without comments and with string and character
-// literals emptied, so that neither counts as a use.
-std::string CodeOf(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream whole;
-  whole << in.rdbuf();
-  const std::string text = whole.str();
-  std::string code;
-  code.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "//") == 0) {
-      while (i < text.size() && text[i] != '\n') ++i;
-      code += '\n';
-    } else if (text.compare(i, 2, "/*") == 0) {
-      const size_t end = text.find("*/", i + 2);
-      i = end == std::string::npos ? text.size() : end + 1;
-      code += ' ';
-    } else if (text[i] == '"' || text[i] == '\'') {
-      const char quote = text[i];
-      code += quote;
-      for (++i; i < text.size() && text[i] != quote; ++i)
-        if (text[i] == '\\') ++i;
-      code += quote;
-    } else {
-      code += text[i];
-    }
-  }
-  return code;
-}
-
-bool IdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
-// The position after the balanced bracket that opens at `at`.
-size_t AfterBalanced(const std::string& code, size_t at) {
-  int depth = 0;
-  for (size_t i = at; i < code.size(); ++i) {
-    if (code[i] == '(' || code[i] == '[') ++depth;
-    if (code[i] == ')' || code[i] == ']') {
-      if (--depth == 0) return i + 1;
-    }
-  }
-  return code.size();
-}
-
-size_t SkipBlanks(const std::string& code, size_t i) {
-  while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i])) != 0) ++i;
-  return i;
-}
-
-// Whether the occurrence of a field at [begin, end) writes it.
-bool Writes(const std::string& code, size_t begin, size_t end) {
-  // Qualified names count from the first qualifier.
-  while (begin >= 2 && code.compare(begin - 2, 2, "::") == 0) {
-    size_t q = begin - 2;
-    while (q > 0 && IdentifierChar(code[q - 1])) --q;
-    begin = q;
-  }
-  size_t before = begin;
-  while (before > 0 && std::isspace(static_cast<unsigned char>(code[before - 1])) != 0) --before;
-  if (before >= 2 && (code.compare(before - 2, 2, "++") == 0 || code.compare(before - 2, 2, "--") == 0)) return true;
-  if (before >= 1 && code[before - 1] == '&' && (before < 2 || (code[before - 2] != '&' && !IdentifierChar(code[before - 2]) &&
-                                                                code[before - 2] != ')' && code[before - 2] != ']')))
-    return true;
-  // A non-const reference bound to it: "Type& name = FIELD".
-  const std::string head = code.substr(before >= 160 ? before - 160 : 0, before >= 160 ? 160 : before);
-  static const std::regex alias(R"re((^|[^\w])([A-Za-z_][\w:]*(<[^;>]*>)?)\s*&\s*\w+\s*=$)re");
-  std::smatch bound;
-  if (std::regex_search(head, bound, alias) && bound[2].str() != "const") {
-    const size_t start = static_cast<size_t>(bound.position(2));
-    if (start < 6 || head.compare(start - 6, 6, "const ") != 0) return true;
-  }
-  // The target of a fill.
-  static const std::regex fill(
-      R"re((FixedFieldSet|FixedFieldSetWithEnd|AssignFixedText|std::fill|std::fill_n|std::copy|std::copy_n|std::memcpy|std::memset|std::swap)\s*\(\s*$)re");
-  if (std::regex_search(head, fill)) return true;
-  // After the name: indices and members, then an assignment or a changing call.
-  size_t i = SkipBlanks(code, end);
-  for (;;) {
-    if (i < code.size() && (code[i] == '(' || code[i] == '[')) {
-      i = SkipBlanks(code, AfterBalanced(code, i));
-    } else if (i < code.size() && code[i] == '.' && i + 1 < code.size() && IdentifierChar(code[i + 1])) {
-      size_t member = i + 1;
-      while (member < code.size() && IdentifierChar(code[member])) ++member;
-      static const std::set<std::string> kChanging = {"store", "fetch_add", "fetch_sub", "exchange", "allocate",
-                                                      "deallocate", "fill", "clear", "assign", "data", "push_back",
-                                                      "resize", "reset", "emplace_back", "insert", "erase"};
-      const size_t open = SkipBlanks(code, member);
-      if (open < code.size() && code[open] == '(' && kChanging.count(code.substr(i + 1, member - i - 1)) != 0)
-        return true;
-      i = SkipBlanks(code, member);
-    } else {
-      break;
-    }
-  }
-  if (i >= code.size()) return false;
-  if (code.compare(i, 2, "++") == 0 || code.compare(i, 2, "--") == 0) return true;
-  if (code[i] == '=' && (i + 1 >= code.size() || code[i + 1] != '=')) return true;
-  static const std::string kCompound = "+-*/|&^";
-  return kCompound.find(code[i]) != std::string::npos && i + 1 < code.size() && code[i + 1] == '=';
-}
 
 struct FieldUse {
   std::string declaredIn;
@@ -201,7 +97,7 @@ TEST(RecordWriters, EveryRecordFieldTheProgramReadsHasAWriter) {
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string extension = entry.path().extension().string();
       if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
-      const std::string code = CodeOf(entry.path());
+      const std::string code = brunvel::testing::SourceCode(entry.path());
       for (size_t i = 0; i < code.size();) {
         if (!IdentifierChar(code[i]) || (i > 0 && IdentifierChar(code[i - 1]))) {
           ++i;
@@ -217,7 +113,7 @@ TEST(RecordWriters, EveryRecordFieldTheProgramReadsHasAWriter) {
           const bool declared = code.compare(lineStart, 7, "inline ") == 0 ||
                                 code.substr(lineStart, i - lineStart).find("inline ") != std::string::npos;
           if (!declared) {
-            if (Writes(code, i, end)) {
+            if (brunvel::testing::WritesAt(code, i, end)) {
               ++field->second.writes;
             } else {
               ++field->second.reads;

@@ -15,6 +15,7 @@
 #include "core/fit/report/fit_plot_data.h"
 #include "core/kinetics/calculator_data.h"
 #include "core/kinetics/conc_t.h"
+#include "screens/shell/kinetic_plot_export.h"
 #include "ui/fitting/fit_clavsim_window.h"
 #include "ui/fitting/fit_companions.h"
 #include "ui/fitting/fit_fstat_plot_window.h"
@@ -57,28 +58,6 @@ std::vector<std::string> SpeciesNames() {
   const int count = std::clamp<int>(COMMON_SPECIES::NSPECIES, 0, kMaxSpecies);
   for (int i = 1; i <= count; ++i) names.push_back(COMMON_SPECIES::SPECIESNAME(i).str());
   return names;
-}
-
-// The calculator's legend entry as the plot draws it: its text up to the
-// terminating zero.
-brunvel::CalcLegendEntry LegendForPlot(const EQUILIBRATEMODULE::CalcLegendEntry& core) {
-  brunvel::CalcLegendEntry entry;
-  for (char16_t ch : core.text) {
-    if (ch == u'\0') break;
-    entry.text.push_back(ch);
-  }
-  entry.font = core.font;
-  entry.textColour = core.textColour;
-  entry.backColour = core.backColour;
-  entry.alignment = core.alignment;
-  entry.x = core.x;
-  entry.y = core.y;
-  entry.identifier = core.identifier;
-  entry.sampleOffset = core.sampleOffset;
-  entry.penStyle = core.penStyle;
-  entry.colour = core.colour;
-  entry.sampleLength = core.sampleLength;
-  return entry;
 }
 
 // A run's scaling as the core left it: the fitted radial range, and for each
@@ -230,18 +209,7 @@ void InstallRunningFitWindows() {
     w.grid->ScalingTextsSet(QString::fromStdString(xCaption), QString::fromStdString(yCaption));
     if (w.screen) ScalingListRefill(*w.grid, *w.screen, w.screen->record().isKineticCalcRun);
   };
-  // The kinetic calculator's plot reads the course through the interface's own
-  // copy; while a calculation holds the data the last copy stays on screen.
-  KINETICPLOT::CONCTIMECOURSEEXPORT = [] {
-    static EQUILIBRATEMODULE::ConcTimeCourseCopy copy;
-    static std::vector<brunvel::CalcLegendEntry> legends;
-    if (EQUILIBRATEMODULE::CONCTIMECOURSEEXPORT(copy)) {
-      legends.clear();
-      for (const EQUILIBRATEMODULE::CalcLegendEntry& core : copy.legends) legends.push_back(LegendForPlot(core));
-    }
-    return ConcTimeCourseView{copy.count,    copy.nSpecies, copy.times.data(), copy.values.data(),
-                              static_cast<int32_t>(legends.size()), legends.data()};
-  };
+  KineticPlotExportInstall();
   // The plot appearance window's "Go": the kinetic calculator's course again
   // over the chosen range, once a calculation has given one (refused while a
   // calculation holds its data).

@@ -15,7 +15,7 @@
 #include <atomic>
 
 #include "config/preference_set.h"
-#include "core/claverie/writers/sim_plot_update.h"
+#include "core/claverie/writers/fit_plots_ready.h"
 #include "core/data/records/claverie_progress.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_arrays.h"
@@ -28,11 +28,11 @@
 #include "core/data/services/job_gate.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
-#include "core/data/services/unit_table.h"
 #include "core/kinetics/kinetic_step.h"
 #include "files/cell_data_core_services.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
+#include "screens/shell/fit_job_inputs.h"
 #include "screens/shell/fit_pane_scales.h"
 #include "screens/shell/wavelength_grid_model.h"
 #include "ui/controls/screen_capture.h"
@@ -163,15 +163,14 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
     return;
   }
   SessionLogWriteText(true, "Start fit");
+  FitJobInputsHandOver({.fitScreenStyle = outcome.fitScreenStyle, .numberKCOutputFiles = thePreferences.numberKCOutputFiles});
   main_.fitScreenStyle = outcome.fitScreenStyle;
-  FitScreenStyleCore = outcome.fitScreenStyle;
 
   // A fresh record: a thread of an earlier run may still hold the old one.
   record_ = std::make_shared<FitThreadRecord>();
   record_->controlFilePath = outcome.controlFilePath.substr(0, kMaxControlPath);
   record_->isEquilibriumCalcRun = equilibrium;
   record_->isKineticCalcRun = kinetic;
-  record_->numberKCOutputFiles = thePreferences.numberKCOutputFiles;
   record_->gate = std::move(gate);
   record_->mode = 1;
   main_.mode = 1;
@@ -188,13 +187,6 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   selectedPane_ = 0;
   imageCounter_ = 0;
   savedTipText_.reset();
-  // The fit's runs tell which of them are multi-wavelength as they are read;
-  // until the user chooses, no run has a wavelength to plot.
-  for (size_t r = 0; r < FITPLOTS::PlottedWavelength.size(); ++r) {
-    FITPLOTS::RunIsMultiWavelength[r] = 0;
-    FITPLOTS::RUNWAVELENGTHCOUNT[r] = 0;
-    FITPLOTS::PlottedWavelength[r] = -1;
-  }
   noTooltips_ = outcome.noTooltips;
   noCursorChanges_ = outcome.noCursorChanges;
   xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
@@ -207,7 +199,6 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   raise();
   repaint();
 
-  UNITTABLE::nFilesOpen = 0;  // the input window lists only this fit's output files
   if (const auto& create = TheFitCompanionWindows().windowsCreate) create();
   // Called on the fit thread: carried to the interface thread.
   progressServices().fitToolbarWavelengthPlotEnable = [](bool enable) {
@@ -259,7 +250,7 @@ bool CFitScreen::event(QEvent* event) {
       return true;
     }
     case kFitFinishedMessage: Finished(static_cast<PrivateMessageEvent*>(event)->wParam()); return true;
-    case kFitDriverSyncMessage: FitDriverShared::syncFlag = 1; return true;
+    case kFitDriverSyncMessage: FitDriverShared::SyncAnswer(); return true;
     case kWavelengthSelectionMessage: {
       const auto* message = static_cast<PrivateMessageEvent*>(event);
       wavelengths_.Selection(message->wParam(), message->lParam(), selectedRun());
@@ -382,8 +373,7 @@ void CFitScreen::Close() {
   if (main_.mode != 2) return;  // closed already (a click and the script's close)
   CorePipeSend("Fit screen close");
   FITARRAYS::FITARRAYSFREE();
-  FitThreadInputs::plotsAvailable = 0;
-  SIMPLOTDATA::SIMPLOTREADY = 0;
+  FitPlotsReadyWithdraw();
   record_->mode = 0;
   residualsCurrent_ = false;  // the residuals window forgets its data
   CurvesShowAll();
@@ -476,9 +466,10 @@ void InstallFitScreen() {
       return 12345;
     });
   };
-  progress.fitScreenImageSave = [] {
-    return OnInterfaceThread<int32_t>([] {
-      if (auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) screen->ImageSave();
+  // The image's path goes back to the core, which waits for it.
+  progress.fitScreenImageSave = [](std::string& imagePath) {
+    return OnInterfaceThread<int32_t>([&imagePath] {
+      if (auto* screen = qobject_cast<CFitScreen*>(FitMessageTarget())) imagePath = screen->ImageSave();
       return 23456;
     });
   };

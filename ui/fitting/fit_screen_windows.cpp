@@ -46,12 +46,10 @@ void CFitScreen::InputWindowToggle() {
 
 std::string CFitScreen::ImageSave() {
   const std::string report = REPORTIMAGE::REPORTPATH.trimmed();
-  REPORTIMAGE::IMAGEPATH.clear();
   if (report.empty()) return {};
   std::string path = ScreenImageName(report, ++imageCounter_);
   if (ScreenImageSave(thePreferences.imageFormat, window(), path) != kScreenImageSaved) return {};
   if (!noTooltips_) savedTipText_ = QString::fromStdString("Screen saved as image in file\r\n" + path);
-  REPORTIMAGE::IMAGEPATH = path;
   return path;
 }
 

@@ -1,12 +1,9 @@
 // The fit thread's procedure and its thread object.
 #include "ui/fitting/fit_thread.h"
 
-#include "core/data/records/fit_thread_inputs.h"
-#include "core/claverie/writers/sim_plot_update.h"
 #include "core/data/services/prompt_services.h"
 #include "core/fit/report/residuals_replot.h"
 #include "ui/fitting/fit_messages.h"
-#include "util/program_texts.h"
 #include "util/tracked_files.h"
 
 #include <string>
@@ -22,13 +19,9 @@ FitDriver& TheFitDriver() {
 
 int FitThreadProc(FitThreadRecord& record) {
   record.gate.workOnThisThread();
-  FitThreadInputs::plotsAvailable = 0;
-  SIMPLOTDATA::SIMPLOTREADY = 0;  // no simulated scan yet
   record.mode = 1;
   int32_t equilibrium = record.isEquilibriumCalcRun ? 1 : 0;
   int32_t kinetic = record.isKineticCalcRun ? 1 : 0;
-  FitThreadInputs::numberKCOutputFiles = record.numberKCOutputFiles ? 1 : 0;
-  FitThreadInputs::programVersion = kProgramVersion;
 
   int32_t status = 0;
   std::string path = record.controlFilePath;

@@ -23,7 +23,6 @@ struct FitThreadRecord {
   bool isEquilibriumCalcRun = false;
   bool isKineticCalcRun = false;
   std::string controlFilePath;  // at most kMaxControlPath characters
-  bool numberKCOutputFiles = false;  // copy of the preference taken at the start
   // The fit's hold of the core's job gate: taken by the screen at the start,
   // handed to the thread, which opens the gate before it reports the end.
   JobGateHold gate;

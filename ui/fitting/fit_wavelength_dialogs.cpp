@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/plotted_wavelength.h"
 #include "core/data/records/run_info.h"
 #include "files/cell_scan_data.h"
 #include "screens/shell/fit_pane_scales.h"
@@ -38,10 +38,13 @@ bool FitWavelengthDialogs::Create(int run) {
   for (int column = 0; column < count; ++column) wavelengths.push_back(static_cast<uint16_t>(WavelengthAt(run, column)));
   entry.run->MwlFormatSet(3);
   entry.run->WavelengthsSetFromVector(std::move(wavelengths));
-  std::atomic<int32_t>& plotted = FITPLOTS::PlottedWavelength[static_cast<size_t>(run)];
-  if (plotted < 0 || plotted >= count) plotted = 0;
+  int32_t plotted = FITPLOTS::PlottedWavelength[static_cast<size_t>(run)];
+  if (plotted < 0 || plotted >= count) {
+    plotted = 0;
+    FITPLOTS::PlottedWavelengthSet(run, plotted);
+  }
   entry.run->wavelengthsToPlot.assign(static_cast<size_t>(count), false);
-  entry.run->wavelengthsToPlot[static_cast<size_t>(plotted.load())] = true;
+  entry.run->wavelengthsToPlot[static_cast<size_t>(plotted)] = true;
 
   auto* dialog = new CWavelengthPlotSelectDlg(&parent_);
   dialog->setWindowFlag(Qt::Tool);
@@ -89,10 +92,7 @@ bool FitWavelengthDialogs::Set(int run, int selectedRun, int index, int32_t wave
       entry.run->wavelengthsToPlot[static_cast<size_t>(index)] = true;
     Redraw(run);
   }
-  FITPLOTS::PlottedWavelength[static_cast<size_t>(run)] = index;
-  FITPLOTS::WavelengthReplotBusy = 1;
-  if (FITPLOTS::RESIDUALS_REPLOT) FITPLOTS::RESIDUALS_REPLOT(run + 1);
-  FITPLOTS::WavelengthReplotBusy = 0;
+  FITPLOTS::PlottedWavelengthApply(run, index);
   return true;
 }
 
@@ -106,7 +106,7 @@ void FitWavelengthDialogs::AllRunsMark(int selectedRun, bool on) {
     CWavelengthPlotSelectDlg* dialog = Dialog(run);
     dialog->useForAllRuns = on;
     dialog->RunComboFill();
-    if (on && !Set(run, selectedRun, 0, wavelength)) FITPLOTS::PlottedWavelength[static_cast<size_t>(run)] = -1;
+    if (on && !Set(run, selectedRun, 0, wavelength)) FITPLOTS::PlottedWavelengthSet(run, -1);
   }
 }
 
@@ -116,7 +116,7 @@ void FitWavelengthDialogs::Selection(long long wParam, long long lParam, int sel
     case WavelengthSelect::Nothing: return;
     case WavelengthSelect::AllRunsOn: AllRunsMark(selectedRun, true); return;
     case WavelengthSelect::AllRunsOff: AllRunsMark(selectedRun, false); return;
-    case WavelengthSelect::Clear: FITPLOTS::PlottedWavelength[static_cast<size_t>(selectedRun)] = -1; return;
+    case WavelengthSelect::Clear: FITPLOTS::PlottedWavelengthSet(selectedRun, -1); return;
     case WavelengthSelect::TooMany: {
       PromptRequest request;
       request.text = "Only a single wavelength can be plotted at once.";
@@ -131,7 +131,7 @@ void FitWavelengthDialogs::Selection(long long wParam, long long lParam, int sel
       const bool allRuns = dialog != nullptr && dialog->useForAllRuns;
       for (int run = 0; run < std::min(RUNINFO::NRUNS.load(), kMaxRuns); ++run) {
         if (run != selectedRun && !allRuns) continue;
-        if (!Set(run, selectedRun, index, wavelength)) FITPLOTS::PlottedWavelength[static_cast<size_t>(run)] = -1;
+        if (!Set(run, selectedRun, index, wavelength)) FITPLOTS::PlottedWavelengthSet(run, -1);
       }
       return;
     }

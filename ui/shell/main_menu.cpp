@@ -281,7 +281,6 @@ bool CMainMenu::event(QEvent* event) {
 
 void CMainMenu::OnMainChoice(char key) {
   fitScreenStyle = static_cast<const FitScreenStyleRecord&>(thePreferences);
-  FitScreenStyleCore = fitScreenStyle;
 
   menuWindowRect_ = geometry();
   profile_.ProfileIntWrite(kProfileSection, "window rect x0", menuWindowRect_.left());

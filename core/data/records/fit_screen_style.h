@@ -43,8 +43,8 @@ struct FitScreenStyleRecord {
   int32_t fitStatPos = 0;
 };
 
-// The core's copy: written by the interface thread at each main-menu choice
-// and at fit start, while no fit runs; read by the fit driver.
+// The core's copy: a fit's input, handed over when the job gate grants the
+// fit and before its thread starts; read by the fit's set-up.
 inline FitScreenStyleRecord FitScreenStyleCore;
 
 }  // namespace brunvel

@@ -28,3 +28,11 @@ namespace FitDriverShared {
 inline std::atomic<int32_t> syncFlag{0};
 
 }  // namespace FitDriverShared
+
+namespace FitDriverShared {
+
+// The main window's answer to the driver's sync message, given once it has
+// consumed every record posted before that message.
+inline void SyncAnswer() { syncFlag = 1; }
+
+}  // namespace FitDriverShared

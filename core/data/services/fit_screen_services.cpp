@@ -10,6 +10,7 @@
 #include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_screen_style.h"
 #include "core/data/records/fstat_records.h"
+#include "core/data/records/report_image_paths.h"
 #include "core/data/services/progress_services.h"
 
 namespace brunvel {
@@ -124,7 +125,10 @@ void FitScreenHeaderSet() {
 int32_t FitScreenImageForReport() {
   const ProgressServices& services = progressServices();
   if (services.mainWindowToFront) services.mainWindowToFront();
-  return services.fitScreenImageSave ? services.fitScreenImageSave() : 0;
+  std::string image;
+  const int32_t answer = services.fitScreenImageSave ? services.fitScreenImageSave(image) : 0;
+  REPORTIMAGE::IMAGEPATH = image;
+  return answer;
 }
 
 void CellDataWriteProgressPost(int32_t word, int32_t scanCount) {

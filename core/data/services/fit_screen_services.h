@@ -31,8 +31,8 @@ void FitScreenStyleSet();
 void FitScreenHeaderSet();
 
 // The report writer's screen shot: brings the main window to the front, then
-// has it save the fit screen as an image named after REPORTIMAGE::REPORTPATH
-// and leave the image's path in REPORTIMAGE::IMAGEPATH (blank when none).
+// has it save the fit screen as an image named after REPORTIMAGE::REPORTPATH,
+// and puts the image's path in REPORTIMAGE::IMAGEPATH (blank when none).
 // Returns the second answer (23456), 0 without a main window.
 int32_t FitScreenImageForReport();
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/data/records/fit_screen_style.h"
 #include "core/data/records/fstat_records.h"
@@ -54,8 +55,9 @@ struct ProgressServices {
   // (answers 12345); waits.
   std::function<int32_t()> mainWindowToFront;
   // The report writer's request to save the fit screen as an image for the
-  // report (answers 23456); waits until the image is saved.
-  std::function<int32_t()> fitScreenImageSave;
+  // report (answers 23456); waits until the image is saved, and leaves its
+  // path in imagePath (empty when none was saved).
+  std::function<int32_t(std::string& imagePath)> fitScreenImageSave;
   // The cell data writer's progress (its progress words and scan count) for
   // the main window's progress bar; never waits.
   std::function<void(int32_t word, int32_t scanCount)> cellDataWriteProgressPost;

@@ -140,6 +140,8 @@ class FitScreenTest : public brunvel::testing::ShellTest {
 };
 
 TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
+  style_.obsColor = 0x123456;  // the control screen's style, the fit's input
+  thePreferences.numberKCOutputFiles = true;
   CMainMenu menu(*profile_);
   menu.show();
   menu.repeatChoice = false;
@@ -153,6 +155,8 @@ TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
   EXPECT_EQ(driverPath_, "/data/fits/run.fit");
   EXPECT_EQ(driverFlags_, std::make_pair(0, 0));
   EXPECT_EQ(FitThreadInputs::programVersion, 794);
+  EXPECT_EQ(FitScreenStyleCore.obsColor, 0x123456);
+  EXPECT_EQ(FitThreadInputs::numberKCOutputFiles, 1);
   EXPECT_EQ(screen.headerLines()[5], "Starting");
   QTreeWidget* list = screen.parameterList();
   EXPECT_EQ(list->objectName(), QString::number(CFitScreen::kParameterList));

@@ -70,10 +70,11 @@ TEST_F(MainMenuTest, AClickOnABoxEdgeRunsThatWorkflow) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(menu.choice, -1);
   EXPECT_EQ(LogLines().back(), "Choose dc/dt");
-  // Each choice hands the fit screen's settings to the window and the core.
+  // Each choice hands the fit screen's settings to the window; the core's
+  // copy is the fit's input, handed over when a fit starts.
   EXPECT_EQ(menu.fitScreenStyle.maxRunsToPlot, 7);
-  EXPECT_EQ(FitScreenStyleCore.obsColor, 0x0000FF);
-  EXPECT_STREQ(FitScreenStyleCore.paramFmt, thePreferences.paramFmt);
+  EXPECT_EQ(menu.fitScreenStyle.obsColor, 0x0000FF);
+  EXPECT_STREQ(menu.fitScreenStyle.paramFmt, thePreferences.paramFmt);
   // The menu's place is kept in the profile at every choice.
   EXPECT_EQ(profile_->ProfileIntGet("MainMenu", "window rect x1", -1), menu.geometry().right() + 1);
 }

@@ -121,10 +121,10 @@ TEST_F(ReportLines, FinishWritesTheImageLineAndSavesOverThePlaceholder) {
   brunvel::testing::ScopedTable keep(brunvel::progressServices());
   int32_t imageRequests = 0;
   const std::string image = (dir_ / "b_Report007.PNG").string();
-  brunvel::progressServices().fitScreenImageSave = [&] {
+  brunvel::progressServices().fitScreenImageSave = [&](std::string& imagePath) {
     ++imageRequests;
     EXPECT_EQ(REPORTIMAGE::REPORTPATH.trimmed(), (dir_ / "b_Report007.txt").string());
-    REPORTIMAGE::IMAGEPATH = image;
+    imagePath = image;
     return 23456;
   };
   int32_t index = 0;
@@ -143,8 +143,8 @@ TEST_F(ReportLines, FinishWritesTheImageLineAndSavesOverThePlaceholder) {
   // An RTF report; an image folder not yet listed is added to the list.
   DATAXFERCONTROL::XF_OPARREPT.TYPE = 0;
   REPORTTEXTS::OUTPUTDIRS.clear();
-  brunvel::progressServices().fitScreenImageSave = [&] {
-    REPORTIMAGE::IMAGEPATH = image;
+  brunvel::progressServices().fitScreenImageSave = [&](std::string& imagePath) {
+    imagePath = image;
     return 23456;
   };
   Line(0);
