@@ -7,7 +7,8 @@
 // allow-list below, with its reason.
 //
 // The reading is textual: a field is a namespace-scope `inline` variable of a
-// header under core/; an occurrence writes it when it is assigned (also
+// header under core/ (or the name a record struct's member keeps there, its
+// member declaration counting as neither); an occurrence writes it when it is assigned (also
 // through an index, a member or a compound operator), incremented,
 // decremented, has its address or a non-const reference taken, is filled,
 // allocated, stored or cleared through a member call, or is the target of a
@@ -155,6 +156,16 @@ bool Writes(const std::string& code, size_t begin, size_t end) {
   return kCompound.find(code[i]) != std::string::npos && i + 1 < code.size() && code[i + 1] == '=';
 }
 
+// Whether the occurrence at [begin, end) declares the field as a member of
+// its record struct ("Type NAME;", "Type NAME = value;", "Type NAME{value};"),
+// which is neither a read nor a write.
+bool MemberDeclaration(const std::string& code, size_t lineStart, size_t begin, size_t end) {
+  static const std::regex type(R"re(^\s*(?!return\b)[A-Za-z_][\w:]*(<.*>)?\s+$)re");
+  const size_t after = SkipBlanks(code, end);
+  return after < code.size() && (code[after] == '=' || code[after] == '{' || code[after] == ';') &&
+         std::regex_match(code.substr(lineStart, begin - lineStart), type);
+}
+
 struct FieldUse {
   std::string declaredIn;
   int reads = 0;
@@ -202,6 +213,7 @@ TEST(RecordWriters, EveryRecordFieldTheProgramReadsHasAWriter) {
       const std::string extension = entry.path().extension().string();
       if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
       const std::string code = CodeOf(entry.path());
+      const std::string file = fs::relative(entry.path(), root).generic_string();
       for (size_t i = 0; i < code.size();) {
         if (!IdentifierChar(code[i]) || (i > 0 && IdentifierChar(code[i - 1]))) {
           ++i;
@@ -215,7 +227,8 @@ TEST(RecordWriters, EveryRecordFieldTheProgramReadsHasAWriter) {
         if (field != fields.end() && !member) {
           const size_t lineStart = code.rfind('\n', i) == std::string::npos ? 0 : code.rfind('\n', i) + 1;
           const bool declared = code.compare(lineStart, 7, "inline ") == 0 ||
-                                code.substr(lineStart, i - lineStart).find("inline ") != std::string::npos;
+                                code.substr(lineStart, i - lineStart).find("inline ") != std::string::npos ||
+                                (file == field->second.declaredIn && MemberDeclaration(code, lineStart, i, end));
           if (!declared) {
             if (Writes(code, i, end)) {
               ++field->second.writes;
