@@ -16,6 +16,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace NEWTONFUNCTION {
 
@@ -24,13 +25,26 @@ using brunvel::FixedArray;
 using brunvel::kMaxRuns;
 using brunvel::kMaxSpecies;
 
-inline FixedArray<double, Dim1(kMaxSpecies)> BMTERM;  // BM1(k)·MOLARMASS(k)
-inline FixedArray<double, Dim1(kMaxSpecies)> CMTERM;  // CM1(k)·MOLARMASS(k)²
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxSpecies)> BMCROSSTERM;  // cross (j, k)·MOLARMASS(k)
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> HALFSIGMA;   // coefficient of r²
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> LNBOLTZREF;  // −HALFSIGMA·r_ref²
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> ZPREFACTOR;  // c_ref·γ_ref of FUNCZ
-inline FixedArray<double, Dim1(kMaxRuns)> SOLVERADIUS;                     // r of the current solve, cm
+// The terms of the current equilibrium run simulation.
+struct BoltzmannTerms {
+  FixedArray<double, Dim1(kMaxSpecies)> BMTERM;                          // BM1(k)·MOLARMASS(k)
+  FixedArray<double, Dim1(kMaxSpecies)> CMTERM;                          // CM1(k)·MOLARMASS(k)²
+  FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxSpecies)> BMCROSSTERM;  // cross (j, k)·MOLARMASS(k)
+  FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> HALFSIGMA;       // coefficient of r²
+  FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> LNBOLTZREF;      // −HALFSIGMA·r_ref²
+  FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)> ZPREFACTOR;      // c_ref·γ_ref of FUNCZ
+  FixedArray<double, Dim1(kMaxRuns)> SOLVERADIUS;                        // r of the current solve, cm
+};
+inline BoltzmannTerms theBoltzmannTerms;
+inline const bool theBoltzmannTermsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theBoltzmannTerms); });
+inline auto& BMTERM = theBoltzmannTerms.BMTERM;
+inline auto& CMTERM = theBoltzmannTerms.CMTERM;
+inline auto& BMCROSSTERM = theBoltzmannTerms.BMCROSSTERM;
+inline auto& HALFSIGMA = theBoltzmannTerms.HALFSIGMA;
+inline auto& LNBOLTZREF = theBoltzmannTerms.LNBOLTZREF;
+inline auto& ZPREFACTOR = theBoltzmannTerms.ZPREFACTOR;
+inline auto& SOLVERADIUS = theBoltzmannTerms.SOLVERADIUS;
 
 // ln of the Boltzmann factor of species j in run iRun at radius r (cm).
 inline double BoltzmannExponent(int32_t j, int32_t iRun, double r) {

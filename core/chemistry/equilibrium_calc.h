@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/chemistry/equilibrium_slot.h"
+#include "core/data/services/record_families.h"
 
 namespace EQUILIBRIUMSOLVERS {
 
@@ -25,9 +26,16 @@ inline constexpr int32_t kIterationsBeforeConvergenceTest = 5;
 // The status text of a failed solve (code character "6" first).
 inline constexpr char kNotConvergedText[] = "6Equilibrium simulator's conservation of mass didn't converge";
 
-// The mode word of the run-column form, a copy of its last homogeneous
-// argument; atomic because runs are solved on several threads at once.
-inline std::atomic<brunvel::Logical> EQHOMOGENEOUS{0};
+// The run-column form's mode.
+struct EquilibriumModeRecord {
+  // The mode word of the run-column form, a copy of its last homogeneous
+  // argument; atomic because runs are solved on several threads at once.
+  std::atomic<brunvel::Logical> EQHOMOGENEOUS{0};
+};
+inline EquilibriumModeRecord theEquilibriumModeRecord;
+inline const bool theEquilibriumModeRecordJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theEquilibriumModeRecord); });
+inline auto& EQHOMOGENEOUS = theEquilibriumModeRecord.EQHOMOGENEOUS;
 
 // Solves the slot: on return slot.out holds the equilibrium species (the last
 // iterate when status is 1). status 0 converged; 1 no convergence within the

@@ -13,6 +13,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace EQUILIBRIUMSOLVERS {
 
@@ -23,10 +24,21 @@ using brunvel::kMaxSpecies;
 
 using SpeciesRunTable = FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxRuns)>;
 
-inline SpeciesRunTable EQCONCIN;   // starting (total) species concentrations, mol/L
-inline SpeciesRunTable EQCONCOUT;  // start of the iteration on entry, equilibrium on return
-inline SpeciesRunTable EQFACTOR;   // species factors of the mass balances
-inline SpeciesRunTable EQTARGET;   // species amounts whose component totals are conserved
+// The equilibrium calculation's species tables, one column per run.
+struct EquilibriumRunTables {
+  SpeciesRunTable EQCONCIN;   // starting (total) species concentrations, mol/L
+  SpeciesRunTable EQCONCOUT;  // start of the iteration on entry, equilibrium on return
+  SpeciesRunTable EQFACTOR;   // species factors of the mass balances
+  SpeciesRunTable EQTARGET;   // species amounts whose component totals are conserved
+};
+inline EquilibriumRunTables theEquilibriumRunTables;
+inline const bool theEquilibriumRunTablesJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theEquilibriumRunTables); });
+inline auto& EQCONCIN = theEquilibriumRunTables.EQCONCIN;
+inline auto& EQCONCOUT = theEquilibriumRunTables.EQCONCOUT;
+inline auto& EQFACTOR = theEquilibriumRunTables.EQFACTOR;
+inline auto& EQTARGET = theEquilibriumRunTables.EQTARGET;
+
 // The trace tag of the calling thread, printed at the start of listing lines.
 inline thread_local int32_t EQTRACETAG = 0;
 

@@ -16,6 +16,7 @@
 #include "core/data/numerics/arrays.h"
 #include "core/data/numerics/fraction.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace EQUILIBRIUMSOLVERS {
 
@@ -28,22 +29,44 @@ using brunvel::kMaxSpecies;
 // Marks an exponent that is not a whole number.
 inline constexpr int32_t kFractionalExponent = 99;
 
-inline FixedArray<int32_t, Dim1(kMaxSpecies)> SPECIESRXN;  // expression giving each species, 0 none
-inline FixedArray<FRACTION, Dim1(kMaxReactions), Dim1(kMaxReactions)> EEXR;
-inline FixedArray<FRACTION, Dim1(kMaxReactions), Dim1(kMaxSpecies)> EEXQ;
-inline FixedArray<int32_t, Dim1(kMaxReactions), Dim1(kMaxSpecies)> EEXQINT;
-inline FixedArray<FRACTION, Dim1(kMaxSpecies), Dim1(kMaxComponents)> JTERMP;
-inline FixedArray<FRACTION, Dim1(kMaxSpecies), Dim1(kMaxComponents), Dim1(kMaxReactions)> JTERMR;
-inline FixedArray<FRACTION, Dim1(kMaxSpecies), Dim1(kMaxComponents), Dim1(kMaxSpecies)> JTERMQ;
-inline FixedArray<int32_t, Dim1(kMaxSpecies), Dim1(kMaxComponents), Dim1(kMaxSpecies)> JTERMQINT;
-inline FixedArray<double, Dim1(kMaxComponents), Dim1(kMaxSpecies)> CONREAL;  // amount of component in species
-inline FixedArray<double, Dim1(kMaxSpecies)> SPECIESK;       // from KEQ; unset -1
-inline FixedArray<double, Dim1(kMaxSpecies)> SPECIESKMASS;   // from KEQMASS; unset -2
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxComponents)> JTERMK;      // unset +9.87654e-35
-inline FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxComponents)> JTERMKMASS;  // unset NO_VALUE
-inline FixedArray<__float128, Dim1(kMaxSpecies)> QPSPECIESK;      // unset -1234567890123456789
-inline FixedArray<__float128, Dim1(kMaxSpecies)> QPSPECIESKMASS;  // unset +1234567890123456789
-inline FixedArray<__float128, Dim1(kMaxSpecies), Dim1(kMaxComponents)> QPJTERMK;  // unset 1e500
+// The active model's equilibrium expressions and constants.
+struct EquilibriumTables {
+  FixedArray<int32_t, Dim1(kMaxSpecies)> SPECIESRXN;  // expression giving each species, 0 none
+  FixedArray<FRACTION, Dim1(kMaxReactions), Dim1(kMaxReactions)> EEXR;
+  FixedArray<FRACTION, Dim1(kMaxReactions), Dim1(kMaxSpecies)> EEXQ;
+  FixedArray<int32_t, Dim1(kMaxReactions), Dim1(kMaxSpecies)> EEXQINT;
+  FixedArray<FRACTION, Dim1(kMaxSpecies), Dim1(kMaxComponents)> JTERMP;
+  FixedArray<FRACTION, Dim1(kMaxSpecies), Dim1(kMaxComponents), Dim1(kMaxReactions)> JTERMR;
+  FixedArray<FRACTION, Dim1(kMaxSpecies), Dim1(kMaxComponents), Dim1(kMaxSpecies)> JTERMQ;
+  FixedArray<int32_t, Dim1(kMaxSpecies), Dim1(kMaxComponents), Dim1(kMaxSpecies)> JTERMQINT;
+  FixedArray<double, Dim1(kMaxComponents), Dim1(kMaxSpecies)> CONREAL;       // amount of component in species
+  FixedArray<double, Dim1(kMaxSpecies)> SPECIESK;                            // from KEQ; unset -1
+  FixedArray<double, Dim1(kMaxSpecies)> SPECIESKMASS;                        // from KEQMASS; unset -2
+  FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxComponents)> JTERMK;        // unset +9.87654e-35
+  FixedArray<double, Dim1(kMaxSpecies), Dim1(kMaxComponents)> JTERMKMASS;    // unset NO_VALUE
+  FixedArray<__float128, Dim1(kMaxSpecies)> QPSPECIESK;                      // unset -1234567890123456789
+  FixedArray<__float128, Dim1(kMaxSpecies)> QPSPECIESKMASS;                  // unset +1234567890123456789
+  FixedArray<__float128, Dim1(kMaxSpecies), Dim1(kMaxComponents)> QPJTERMK;  // unset 1e500
+};
+inline EquilibriumTables theEquilibriumTables;
+inline const bool theEquilibriumTablesJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theEquilibriumTables); });
+inline auto& SPECIESRXN = theEquilibriumTables.SPECIESRXN;
+inline auto& EEXR = theEquilibriumTables.EEXR;
+inline auto& EEXQ = theEquilibriumTables.EEXQ;
+inline auto& EEXQINT = theEquilibriumTables.EEXQINT;
+inline auto& JTERMP = theEquilibriumTables.JTERMP;
+inline auto& JTERMR = theEquilibriumTables.JTERMR;
+inline auto& JTERMQ = theEquilibriumTables.JTERMQ;
+inline auto& JTERMQINT = theEquilibriumTables.JTERMQINT;
+inline auto& CONREAL = theEquilibriumTables.CONREAL;
+inline auto& SPECIESK = theEquilibriumTables.SPECIESK;
+inline auto& SPECIESKMASS = theEquilibriumTables.SPECIESKMASS;
+inline auto& JTERMK = theEquilibriumTables.JTERMK;
+inline auto& JTERMKMASS = theEquilibriumTables.JTERMKMASS;
+inline auto& QPSPECIESK = theEquilibriumTables.QPSPECIESK;
+inline auto& QPSPECIESKMASS = theEquilibriumTables.QPSPECIESKMASS;
+inline auto& QPJTERMK = theEquilibriumTables.QPJTERMK;
 
 // Unpacks MODEL's EQINFO within the current counts and marks the constants unset.
 void SPECIESARRAYSINIT();

@@ -10,6 +10,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace BASECONCADJUSTMODULE {
 
@@ -19,22 +20,40 @@ using brunvel::FixedArray;
 using brunvel::kMaxSpecies;
 using brunvel::Logical1;
 
-// Settings per species, handed over from the control data before a fit and
-// only read while runs are simulated. Concentrations in g/L.
-inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJLASTN;   // last NBASEADJPOINTS points, else a fraction
-inline int32_t NBASEADJPOINTS;                                 // points adjusted in last-N mode
-inline FixedArray<double, Dim1(kMaxSpecies)> BASEADJFRACTION;  // fraction of NRADII adjusted
-inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJUSEMAX;
-inline FixedArray<double, Dim1(kMaxSpecies)> BASEADJMAXCONC;  // upper limit
-inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJUSEMIN;
-inline FixedArray<double, Dim1(kMaxSpecies)> BASEADJMINCONC;  // lower limit
-inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJSMOOTH;
-inline FixedArray<int32_t, Dim1(kMaxSpecies)> BASEADJSMOOTHPTS;  // smoothing width; half-width m = width/2
-inline FixedArray<int32_t, Dim{-10, 10}> BASEADJFILTER;          // smoothing weights f(−10..10)
-inline FixedArray<Logical1, Dim1(kMaxSpecies)>
-    BASEADJFITPOLY;  // restores the unadjusted values; no polynomial is fitted
-inline FixedArray<int32_t, Dim1(kMaxSpecies)> BASEADJPOLYDEG;  // carried, not used
-inline FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJFITEXP;  // replace the points by the exponential fit
+// The base concentration adjustment of the fit's model.
+struct BaseAdjustSettings {
+  // Settings per species, handed over from the control data before a fit and
+  // only read while runs are simulated. Concentrations in g/L.
+  FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJLASTN;   // last NBASEADJPOINTS points, else a fraction
+  int32_t NBASEADJPOINTS;                                 // points adjusted in last-N mode
+  FixedArray<double, Dim1(kMaxSpecies)> BASEADJFRACTION;  // fraction of NRADII adjusted
+  FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJUSEMAX;
+  FixedArray<double, Dim1(kMaxSpecies)> BASEADJMAXCONC;  // upper limit
+  FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJUSEMIN;
+  FixedArray<double, Dim1(kMaxSpecies)> BASEADJMINCONC;  // lower limit
+  FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJSMOOTH;
+  FixedArray<int32_t, Dim1(kMaxSpecies)> BASEADJSMOOTHPTS;  // smoothing width; half-width m = width/2
+  FixedArray<int32_t, Dim{-10, 10}> BASEADJFILTER;          // smoothing weights f(−10..10)
+  FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJFITPOLY;   // restores the unadjusted values; no polynomial is fitted
+  FixedArray<int32_t, Dim1(kMaxSpecies)> BASEADJPOLYDEG;    // carried, not used
+  FixedArray<Logical1, Dim1(kMaxSpecies)> BASEADJFITEXP;    // replace the points by the exponential fit
+};
+inline BaseAdjustSettings theBaseAdjustSettings;
+inline const bool theBaseAdjustSettingsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theBaseAdjustSettings); });
+inline auto& BASEADJLASTN = theBaseAdjustSettings.BASEADJLASTN;
+inline auto& NBASEADJPOINTS = theBaseAdjustSettings.NBASEADJPOINTS;
+inline auto& BASEADJFRACTION = theBaseAdjustSettings.BASEADJFRACTION;
+inline auto& BASEADJUSEMAX = theBaseAdjustSettings.BASEADJUSEMAX;
+inline auto& BASEADJMAXCONC = theBaseAdjustSettings.BASEADJMAXCONC;
+inline auto& BASEADJUSEMIN = theBaseAdjustSettings.BASEADJUSEMIN;
+inline auto& BASEADJMINCONC = theBaseAdjustSettings.BASEADJMINCONC;
+inline auto& BASEADJSMOOTH = theBaseAdjustSettings.BASEADJSMOOTH;
+inline auto& BASEADJSMOOTHPTS = theBaseAdjustSettings.BASEADJSMOOTHPTS;
+inline auto& BASEADJFILTER = theBaseAdjustSettings.BASEADJFILTER;
+inline auto& BASEADJFITPOLY = theBaseAdjustSettings.BASEADJFITPOLY;
+inline auto& BASEADJPOLYDEG = theBaseAdjustSettings.BASEADJPOLYDEG;
+inline auto& BASEADJFITEXP = theBaseAdjustSettings.BASEADJFITEXP;
 
 // Listing switches of the calling thread (debug output 20): the listing is on;
 // the settings header is due at the next call (lowered once written).

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-// Calls of CLAVSIM_SERIAL since the program started.
+// Calls of CLAVSIM_SERIAL since the program started; not reset at a job's start.
 inline std::atomic<int64_t> CLAVSIMCALLS{0};
 
 // Simulates run `run` (1..32) over its nScans scans at scanTime(1..nScans)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
+#include "core/data/services/record_families.h"
 
 namespace FITDATA {
 
@@ -21,8 +22,16 @@ inline constexpr int32_t kMaxWavelengthsPerRun = 2000;
 // (recorded as an allocation failure, so the fit ends with the memory message).
 inline constexpr int32_t kSummaryUnreadable = 1;
 inline constexpr int32_t kBeyondCapacity = 2;
-inline int32_t SIZINGFAILEDRUN = 0;
-inline int32_t SIZINGREADCODE = 0;
+// The failure of the latest sizing.
+struct FitDataSizeRecords {
+  int32_t SIZINGFAILEDRUN = 0;
+  int32_t SIZINGREADCODE = 0;
+};
+inline FitDataSizeRecords theFitDataSizeRecords;
+inline const bool theFitDataSizeRecordsJoined = brunvel::RecordFamilyJoin(
+    brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theFitDataSizeRecords); });
+inline auto& SIZINGFAILEDRUN = theFitDataSizeRecords.SIZINGFAILEDRUN;
+inline auto& SIZINGREADCODE = theFitDataSizeRecords.SIZINGREADCODE;
 
 // status: 0, kSummaryUnreadable or kBeyondCapacity; fitRangePoints: the most points inside the
 // range to fit of any run (left alone for a simulation); pointsPerScan:

@@ -8,9 +8,19 @@
 #include <cstdint>
 #include <string>
 
+#include "core/data/services/record_families.h"
+
 namespace FITDRIVER {
-// Number of the fit in progress: 1 the fit to the data as read.
-inline int32_t FITNUMBER = 0;
+// The fit driver's record of the fit in progress.
+struct FitDriverRecords {
+  // Number of the fit in progress: 1 the fit to the data as read.
+  int32_t FITNUMBER = 0;
+};
+inline FitDriverRecords theFitDriverRecords;
+inline const bool theFitDriverRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitDriverRecords); });
+inline auto& FITNUMBER = theFitDriverRecords.FITNUMBER;
+
 // The status of a run whose logs or debug files could not be opened, or
 // whose outputs could not be written (named in one message at its end).
 inline constexpr int32_t kUnitOpenFailureStatus = 30;

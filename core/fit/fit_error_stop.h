@@ -7,10 +7,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/data/services/record_families.h"
+
 namespace FITDRIVER {
-// Set when an error stopped the fit; the fit driver clears it at every start
-// and reports such a stop as an error, not as the user's.
-inline std::atomic<int32_t> ERRORSTOP{0};
+// The fit's own stop word.
+struct FitErrorStopRecords {
+  // Set when an error stopped the fit; the fit driver clears it at every start
+  // and reports such a stop as an error, not as the user's.
+  std::atomic<int32_t> ERRORSTOP{0};
+};
+inline FitErrorStopRecords theFitErrorStopRecords;
+inline const bool theFitErrorStopRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitErrorStopRecords); });
+inline auto& ERRORSTOP = theFitErrorStopRecords.ERRORSTOP;
 }  // namespace FITDRIVER
 
 namespace brunvel {

@@ -10,26 +10,45 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 // The outcome of the runs of a fit. The start of the next run is
 // MINIMISERS::STARTPOINT; the iteration counter of the running minimiser is
 // FITPROGRESS::FitIterationCounter.
 namespace FITRUNNER {
-inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxFitParameters)> RUNENDPARAMS;  // end of the last run
-inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxFitParameters)> BESTPARAMS;    // end of the best run
-inline double RUNCRITERION = 0.0;        // criterion at the end of the last run
 // BESTCRITERION before any run has been kept.
 inline constexpr double kNoBestCriterion = 1e40;
-inline double BESTCRITERION = kNoBestCriterion;  // of the best run; kept from fit to fit within a driver call
-inline double CRITERIONRELCHANGE = 0.0;  // relative improvement of the last run over the best before it
-inline int32_t BESTPERTURBATION = 0;     // pass index of the best run (0: the run from the start parameters)
-inline int32_t BESTEVALUATION = 0;       // GRAND_TOTAL_COUNT at the best run's minimum
-inline int32_t RUNITERATIONS = 0;        // iterations of the last run
-// The last run, and the best run kept, ended at the minimiser's limit
-// (simplex iterations, Levenberg-Marquardt function evaluations) rather than
-// by convergence.
-inline bool RUNATLIMIT = false;
-inline bool BESTATLIMIT = false;
+
+// The runs of the fit in progress.
+struct FitRunnerRecords {
+  brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxFitParameters)> RUNENDPARAMS;  // end of the last run
+  brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxFitParameters)> BESTPARAMS;    // end of the best run
+  double RUNCRITERION = 0.0;                // criterion at the end of the last run
+  double BESTCRITERION = kNoBestCriterion;  // of the best run; kept from fit to fit within a driver call
+  double CRITERIONRELCHANGE = 0.0;          // relative improvement of the last run over the best before it
+  int32_t BESTPERTURBATION = 0;             // pass index of the best run (0: the run from the start parameters)
+  int32_t BESTEVALUATION = 0;               // GRAND_TOTAL_COUNT at the best run's minimum
+  int32_t RUNITERATIONS = 0;                // iterations of the last run
+  // The last run, and the best run kept, ended at the minimiser's limit
+  // (simplex iterations, Levenberg-Marquardt function evaluations) rather than
+  // by convergence.
+  bool RUNATLIMIT = false;
+  bool BESTATLIMIT = false;
+};
+inline FitRunnerRecords theFitRunnerRecords;
+inline const bool theFitRunnerRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitRunnerRecords); });
+inline auto& RUNENDPARAMS = theFitRunnerRecords.RUNENDPARAMS;
+inline auto& BESTPARAMS = theFitRunnerRecords.BESTPARAMS;
+inline auto& RUNCRITERION = theFitRunnerRecords.RUNCRITERION;
+inline auto& BESTCRITERION = theFitRunnerRecords.BESTCRITERION;
+inline auto& CRITERIONRELCHANGE = theFitRunnerRecords.CRITERIONRELCHANGE;
+inline auto& BESTPERTURBATION = theFitRunnerRecords.BESTPERTURBATION;
+inline auto& BESTEVALUATION = theFitRunnerRecords.BESTEVALUATION;
+inline auto& RUNITERATIONS = theFitRunnerRecords.RUNITERATIONS;
+inline auto& RUNATLIMIT = theFitRunnerRecords.RUNATLIMIT;
+inline auto& BESTATLIMIT = theFitRunnerRecords.BESTATLIMIT;
+
 }  // namespace FITRUNNER
 
 namespace brunvel {

@@ -10,17 +10,32 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace MINIMISERS {
 
-inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxFitParameters)> STARTPOINT;  // start of the next minimisation
-inline int32_t REPLICATEINDEX = 0;   // number of the fit in progress, given to LMFIT_SETUP (1: the data as read)
-inline int32_t NRESIDUALS = 0;       // residuals of a Levenberg-Marquardt fit, counted by the fit set-up
-inline brunvel::AllocatableArray<double, 2> LMJACOBIAN;  // (NRESIDUALS, n), column-major
-inline brunvel::AllocatableArray<double, 1> LMRESIDUALS; // (NRESIDUALS)
-inline int32_t LMINFO = 0;           // outcome of the last Levenberg-Marquardt run
-inline double PERTURBFRACTMIN = 0.2; // smallest relative change of a restart coordinate
-inline double PERTURBFRACTMAX = 0.9; // largest relative change of a restart coordinate
+// The minimisers' records of the fit in progress.
+struct MinimiserRecords {
+  brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxFitParameters)> STARTPOINT;  // start of the next minimisation
+  int32_t REPLICATEINDEX = 0;  // number of the fit in progress, given to LMFIT_SETUP (1: the data as read)
+  int32_t NRESIDUALS = 0;      // residuals of a Levenberg-Marquardt fit, counted by the fit set-up
+  brunvel::AllocatableArray<double, 2> LMJACOBIAN;   // (NRESIDUALS, n), column-major
+  brunvel::AllocatableArray<double, 1> LMRESIDUALS;  // (NRESIDUALS)
+  int32_t LMINFO = 0;                                // outcome of the last Levenberg-Marquardt run
+  double PERTURBFRACTMIN = 0.2;                      // smallest relative change of a restart coordinate
+  double PERTURBFRACTMAX = 0.9;                      // largest relative change of a restart coordinate
+};
+inline MinimiserRecords theMinimiserRecords;
+inline const bool theMinimiserRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theMinimiserRecords); });
+inline auto& STARTPOINT = theMinimiserRecords.STARTPOINT;
+inline auto& REPLICATEINDEX = theMinimiserRecords.REPLICATEINDEX;
+inline auto& NRESIDUALS = theMinimiserRecords.NRESIDUALS;
+inline auto& LMJACOBIAN = theMinimiserRecords.LMJACOBIAN;
+inline auto& LMRESIDUALS = theMinimiserRecords.LMRESIDUALS;
+inline auto& LMINFO = theMinimiserRecords.LMINFO;
+inline auto& PERTURBFRACTMIN = theMinimiserRecords.PERTURBFRACTMIN;
+inline auto& PERTURBFRACTMAX = theMinimiserRecords.PERTURBFRACTMAX;
 
 inline constexpr int32_t kLmLogUnit = 43;       // "_LMLog"
 inline constexpr int32_t kSimplexLogUnit = 44;  // "_SimplexLog.txt"

@@ -10,24 +10,37 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace OBJECTIVE {
 
-// Non-zero: every evaluation checks the point against PARAMLIMITS. The fit
-// driver and the F-statistics search set it; nothing clears it.
-inline int32_t PARAMLIMITCHECK = 0;
-// Calendar time in seconds at which the fit started (set by the fit driver).
-inline int64_t FITSTARTTIME = 0;
-// TAVG of each run minus 273.15, stored before each simulation.
-inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxRuns)> TAVGCELSIUS;
+// The objective's records of the fit in progress.
+struct ObjectiveRecords {
+  // Non-zero: every evaluation checks the point against PARAMLIMITS. The fit
+  // driver and the F-statistics search set it; a job's start clears it.
+  int32_t PARAMLIMITCHECK = 0;
+  // Calendar time in seconds at which the fit started (set by the fit driver).
+  int64_t FITSTARTTIME = 0;
+  // TAVG of each run minus 273.15, stored before each simulation.
+  brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxRuns)> TAVGCELSIUS;
+};
+inline ObjectiveRecords theObjectiveRecords;
+inline const bool theObjectiveRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theObjectiveRecords); });
+inline auto& PARAMLIMITCHECK = theObjectiveRecords.PARAMLIMITCHECK;
+inline auto& FITSTARTTIME = theObjectiveRecords.FITSTARTTIME;
+inline auto& TAVGCELSIUS = theObjectiveRecords.TAVGCELSIUS;
+
 // EQUILIBRIUMFIT as of the latest simulation; the fit screen's timer picks
-// its progress counter by it.
+// its progress counter by it. Not reset at a job's start: a progress word the
+// interface polls.
 inline std::atomic<int32_t> PROGRESSEQUILIBRIUM{0};
 
 // For tests: when set, it stands in for the simulator of every run, filling
 // the run's calculated values (SIM for velocity, SCANSEQHAT for equilibrium
 // runs) from the point x of the minimiser. Called from the objective's
-// parallel loop, one run per call.
+// parallel loop, one run per call. Not reset at a job's start: the test sets
+// it before it starts the job.
 using RunSimulation = std::function<void(int32_t run, std::span<const double> x)>;
 inline RunSimulation RUNSIMULATIONHOOK;
 

@@ -6,13 +6,21 @@
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
+#include "core/data/services/record_families.h"
 
 namespace OBJECTIVE {
 
-// One value per grid point and species of each run ((point, species) folded
-// into the first index, run): exists only with developer option 2, when
-// every species has a grid of its own.
-inline brunvel::AllocatableArray<double, 2> SIMSPECIESPROFILE;
+// The objective's per-species simulation profiles.
+struct SimArrayRecords {
+  // One value per grid point and species of each run ((point, species) folded
+  // into the first index, run): exists only with developer option 2, when
+  // every species has a grid of its own.
+  brunvel::AllocatableArray<double, 2> SIMSPECIESPROFILE;
+};
+inline SimArrayRecords theSimArrayRecords;
+inline const bool theSimArrayRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSimArrayRecords); });
+inline auto& SIMSPECIESPROFILE = theSimArrayRecords.SIMSPECIESPROFILE;
 
 }  // namespace OBJECTIVE
 

@@ -12,6 +12,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace EQUILIBRATEMODULE {
@@ -20,20 +21,6 @@ using brunvel::Dim;
 using brunvel::Dim1;
 using brunvel::FixedArray;
 using brunvel::kMaxSpecies;
-
-// Time course: times (s) and concentrations (time point, species) in the
-// output unit; CONCTCOUNT valid points, at most 10000 and at most the
-// allocated length.
-inline brunvel::AllocatableArray<double, 1> CONCTIMES;
-inline brunvel::AllocatableArray<double, 2> CONCVALUES;
-inline int32_t CONCTCOUNT = 0;
-inline int32_t CONCTNSPECIES = 0;
-inline constexpr int32_t kMaxCourseStored = 10000;
-
-// Output unit: "g/L", "mol/L", "scanUn" or "???", and the factor that takes
-// each species' concentration in g/L to it.
-inline brunvel::FixedText<10> CONCUNITLABEL;
-inline FixedArray<double, Dim1(kMaxSpecies)> CONCUNITFACTOR;
 
 // One legend line of the calculator's plot.
 struct CalcLegendEntry {
@@ -50,16 +37,50 @@ struct CalcLegendEntry {
   int32_t colour = 0;
   int32_t sampleLength = 0;
 };
-inline FixedArray<CalcLegendEntry, Dim1(kMaxSpecies)> CALCLEGENDS;
-inline int32_t NCALCLEGENDS = 0;
 
-// The single point the reaction calculator and CONCT step: radial indices 0
-// and 1 by species, g/L (index 1 is the point handed to the kinetics step, so
-// the kinetics step sees it as a slab of stride 2).
-inline FixedArray<double, Dim{0, 1}, Dim1(kMaxSpecies)> KINCALCCONC;
-inline std::array<double, 2> KINCALCTOTAL{};
-inline double KINCALCOUT = 0.0;
-inline FixedArray<double, Dim1(kMaxSpecies)> KINCALCPREV;
+inline constexpr int32_t kMaxCourseStored = 10000;
+
+// The kinetic calculator's results and working point.
+struct CalculatorRecords {
+  // Time course: times (s) and concentrations (time point, species) in the
+  // output unit; CONCTCOUNT valid points, at most 10000 and at most the
+  // allocated length.
+  brunvel::AllocatableArray<double, 1> CONCTIMES;
+  brunvel::AllocatableArray<double, 2> CONCVALUES;
+  int32_t CONCTCOUNT = 0;
+  int32_t CONCTNSPECIES = 0;
+
+  // Output unit: "g/L", "mol/L", "scanUn" or "???", and the factor that takes
+  // each species' concentration in g/L to it.
+  brunvel::FixedText<10> CONCUNITLABEL;
+  FixedArray<double, Dim1(kMaxSpecies)> CONCUNITFACTOR;
+
+  FixedArray<CalcLegendEntry, Dim1(kMaxSpecies)> CALCLEGENDS;
+  int32_t NCALCLEGENDS = 0;
+
+  // The single point the reaction calculator and CONCT step: radial indices 0
+  // and 1 by species, g/L (index 1 is the point handed to the kinetics step, so
+  // the kinetics step sees it as a slab of stride 2).
+  FixedArray<double, Dim{0, 1}, Dim1(kMaxSpecies)> KINCALCCONC;
+  std::array<double, 2> KINCALCTOTAL{};
+  double KINCALCOUT = 0.0;
+  FixedArray<double, Dim1(kMaxSpecies)> KINCALCPREV;
+};
+inline CalculatorRecords theCalculatorRecords;
+inline const bool theCalculatorRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theCalculatorRecords); });
+inline auto& CONCTIMES = theCalculatorRecords.CONCTIMES;
+inline auto& CONCVALUES = theCalculatorRecords.CONCVALUES;
+inline auto& CONCTCOUNT = theCalculatorRecords.CONCTCOUNT;
+inline auto& CONCTNSPECIES = theCalculatorRecords.CONCTNSPECIES;
+inline auto& CONCUNITLABEL = theCalculatorRecords.CONCUNITLABEL;
+inline auto& CONCUNITFACTOR = theCalculatorRecords.CONCUNITFACTOR;
+inline auto& CALCLEGENDS = theCalculatorRecords.CALCLEGENDS;
+inline auto& NCALCLEGENDS = theCalculatorRecords.NCALCLEGENDS;
+inline auto& KINCALCCONC = theCalculatorRecords.KINCALCCONC;
+inline auto& KINCALCTOTAL = theCalculatorRecords.KINCALCTOTAL;
+inline auto& KINCALCOUT = theCalculatorRecords.KINCALCOUT;
+inline auto& KINCALCPREV = theCalculatorRecords.KINCALCPREV;
 
 // Allocation location codes of the time course (allocation, release).
 inline constexpr int32_t kConcTimesAllocCode = 121;

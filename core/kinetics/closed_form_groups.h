@@ -18,7 +18,7 @@
 namespace KINETICSTEPMODULE {
 
 // The largest and the sum of model 12's Newton iteration counts since the
-// program started.
+// program started. Not reset at a job's start: they count over the whole session.
 inline std::atomic<int32_t> ISOEQITERMAX{0};
 inline std::atomic<int32_t> ISOEQITERSUM{0};
 

@@ -8,18 +8,28 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace EQUILIBRATEMODULE {
 
-// Conservation table: component c is species CONSNAME(c); its members are
-// the species whose trimmed name contains that name (case-sensitive), in
-// species order.
-inline int32_t CONSNCOMP = 0;
-inline brunvel::FixedArray<brunvel::FixedText<25>, brunvel::Dim1(brunvel::kMaxComponents)> CONSNAME;
-inline brunvel::FixedArray<int32_t, brunvel::Dim1(brunvel::kMaxComponents)> CONSNMEMBER;
-inline brunvel::FixedArray<int32_t, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxComponents)>
-    CONSMEMBER;
+// The kinetic calculator's components and their member species.
+struct ConservationTable {
+  // Conservation table: component c is species CONSNAME(c); its members are
+  // the species whose trimmed name contains that name (case-sensitive), in
+  // species order.
+  int32_t CONSNCOMP = 0;
+  brunvel::FixedArray<brunvel::FixedText<25>, brunvel::Dim1(brunvel::kMaxComponents)> CONSNAME;
+  brunvel::FixedArray<int32_t, brunvel::Dim1(brunvel::kMaxComponents)> CONSNMEMBER;
+  brunvel::FixedArray<int32_t, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxComponents)> CONSMEMBER;
+};
+inline ConservationTable theConservationTable;
+inline const bool theConservationTableJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theConservationTable); });
+inline auto& CONSNCOMP = theConservationTable.CONSNCOMP;
+inline auto& CONSNAME = theConservationTable.CONSNAME;
+inline auto& CONSNMEMBER = theConservationTable.CONSNMEMBER;
+inline auto& CONSMEMBER = theConservationTable.CONSMEMBER;
 
 // Unit codes: 0 g/L, 1 mol/L, 2 scan units.
 // CONCUNITFACTOR(s) takes a concentration held in unit `mode` to g/L (1,

@@ -68,7 +68,7 @@ struct KineticIntegratorLimits {
 
 // KINETICSTEP's calls since the program started, also those of the parallel
 // step; progress texts are posted in every call whose count is a multiple of
-// kProgressEvery.
+// kProgressEvery. Not reset at a job's start: it counts over the whole session.
 inline std::atomic<int64_t> KINSTEPCALLS{0};
 inline constexpr int64_t kProgressEvery = 10000;
 
@@ -100,7 +100,8 @@ void KINETICSTEP_PARALLEL(const int32_t& run, const double& dt, KINETICSTEPMODUL
                           const KINETICSTEPMODULE::KineticMethodPair& methods, const int32_t& caller,
                           int32_t& allAtEquilibrium, double& ratio);
 
-// Threads that worked in this module's latest parallel region.
+// Threads that worked in this module's latest parallel region. Not reset at a
+// job's start: the main window's thread display polls it.
 inline std::atomic<int32_t> KINTHREADCOUNT{0};
 
 }  // namespace KINETICSTEPMODULE_PARALLEL

@@ -21,7 +21,7 @@
 #include "core/lamm/lamm_data.h"
 
 namespace SEDCOEFFMOD {
-inline std::atomic<int64_t> SEDCOEFFCALLS{0};  // calls since program start
+inline std::atomic<int64_t> SEDCOEFFCALLS{0};  // calls since program start, not reset at a job's start
 // s of `species` at radial index `radialIndex` of `run`; totals are the
 // totals of the point (all species, or each self-association's).
 double SEDCOEFF(const int32_t& run, const int32_t& species, const int32_t& radialIndex,
@@ -29,7 +29,7 @@ double SEDCOEFF(const int32_t& run, const int32_t& species, const int32_t& radia
 }  // namespace SEDCOEFFMOD
 
 namespace DIFFCOEFFMOD {
-inline std::atomic<int64_t> DIFFCOEFFCALLS{0};  // calls since program start
+inline std::atomic<int64_t> DIFFCOEFFCALLS{0};  // calls since program start, not reset at a job's start
 // D of `species` at radial index `radialIndex` of `run`.
 double DIFFCOEFF(const int32_t& run, const int32_t& species, const int32_t& radialIndex,
                  const std::array<double, 2>& totals, brunvel::LammContext& ctx);

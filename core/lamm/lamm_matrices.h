@@ -11,14 +11,23 @@
 
 #include <cstdint>
 
+#include "core/data/services/record_families.h"
 #include "core/lamm/lamm_data.h"
 
 namespace CLAVSIM_MATRICESMODULE {
 
-// s and D of the self-associating species last handled in each run (points
-// 0..10001), kept for the run simulation's isodesmic listing.
-inline brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> SRADIUS;
-inline brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> DRADIUS;
+// The isodesmic species' coefficients.
+struct IsodesmicCoefficientRecords {
+  // s and D of the self-associating species last handled in each run (points
+  // 0..10001), kept for the run simulation's isodesmic listing.
+  brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> SRADIUS;
+  brunvel::FixedArray<double, brunvel::Dim{0, brunvel::kMaxRadialIndex}, brunvel::Dim1(brunvel::kMaxRuns)> DRADIUS;
+};
+inline IsodesmicCoefficientRecords theIsodesmicCoefficientRecords;
+inline const bool theIsodesmicCoefficientRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theIsodesmicCoefficientRecords); });
+inline auto& SRADIUS = theIsodesmicCoefficientRecords.SRADIUS;
+inline auto& DRADIUS = theIsodesmicCoefficientRecords.DRADIUS;
 
 // Caption of the box shown when the isodesmic equilibrium fails in a run.
 inline constexpr const char* kSelfAssociationFailureCaption = "Unable to complete Claverie simulation";

@@ -8,17 +8,28 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/services/record_families.h"
+
 namespace ODE_INTEGRATORS {
 
-// Trace switch (0 = off); the fit's model report sets it from developer
-// option 005 before the kinetics of a fit run.
-inline int32_t ODEDEBUG = 0;
-// Detail switch of the step routines; ODEINT copies ODEDEBUG into it at every
-// call, on every thread.
-inline std::atomic<int32_t> ODEDETAIL{0};
-// Species of the active model: the number of RPAR values in trace records.
-// Each fit's model set-up sets it with the trace switch.
-inline int32_t NSPECIESACTIVE = 0;
+// The kinetic integrator's trace of the fit in progress.
+struct OdeTraceSwitches {
+  // Trace switch (0 = off); the fit's model report sets it from developer
+  // option 005 before the kinetics of a fit run.
+  int32_t ODEDEBUG = 0;
+  // Detail switch of the step routines; ODEINT copies ODEDEBUG into it at every
+  // call, on every thread.
+  std::atomic<int32_t> ODEDETAIL{0};
+  // Species of the active model: the number of RPAR values in trace records.
+  // Each fit's model set-up sets it with the trace switch.
+  int32_t NSPECIESACTIVE = 0;
+};
+inline OdeTraceSwitches theOdeTraceSwitches;
+inline const bool theOdeTraceSwitchesJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theOdeTraceSwitches); });
+inline auto& ODEDEBUG = theOdeTraceSwitches.ODEDEBUG;
+inline auto& ODEDETAIL = theOdeTraceSwitches.ODEDETAIL;
+inline auto& NSPECIESACTIVE = theOdeTraceSwitches.NSPECIESACTIVE;
 
 inline constexpr int32_t kOdeDetailUnit = 10;
 

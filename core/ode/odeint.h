@@ -15,7 +15,8 @@
 
 namespace ODE_INTEGRATORS {
 
-// Number of ODEINT calls since the program started (labels trace records).
+// Number of ODEINT calls since the program started (labels trace records);
+// not reset at a job's start.
 inline std::atomic<int64_t> callcount{0};
 
 void ODEINT(double* yStart, const int32_t& nVar, const double& x1, const double& x2, const int32_t* ITHREAD,

@@ -128,6 +128,8 @@ void NearBaseSet(const BaseAdjParams& b, int32_t nSpecies) {
     BASEADJSMOOTHPTS(s) = b.nSmooth;
   }
   NBASEADJPOINTS = b.nPoints;
+  // The smoothing divides by the weights' sum: without them every smoothed point is 0/0.
+  for (int32_t j = -10; j <= 10; ++j) BASEADJFILTER(j) = b.smoothCoeffs[j + 10];
 }
 
 // Packs the selected table's, the kinetic and the user equations.

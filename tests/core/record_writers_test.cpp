@@ -7,7 +7,8 @@
 // allow-list below, with its reason.
 //
 // The reading is textual: a field is a namespace-scope `inline` variable of a
-// header under core/; whether an occurrence writes or reads it is the shared
+// header under core/ (or the name a record struct's member keeps there, its
+// member declaration counting as neither); whether an occurrence writes or reads it is the shared
 // reading of tests/support/source_code_reading.h.
 #include <gtest/gtest.h>
 
@@ -50,6 +51,17 @@ const std::map<std::string, std::string> kAllowedWithoutWriter = {
     {"WANTBANDSOLVE", "the Lamm step's band-solver switch: the design gives it no writer"},
 
 };
+
+// Whether the occurrence at [begin, end) declares the field as a member of
+// its record struct ("Type NAME;", "Type NAME = value;", "Type NAME{value};"),
+// which is neither a read nor a write.
+bool MemberDeclaration(const std::string& code, size_t lineStart, size_t begin, size_t end) {
+  static const std::regex type(R"re(^\s*(?!return\b)[A-Za-z_][\w:]*(<.*>)?\s+$)re");
+  size_t after = end;
+  while (after < code.size() && (code[after] == ' ' || code[after] == '\t')) ++after;
+  return after < code.size() && (code[after] == '=' || code[after] == '{' || code[after] == ';') &&
+         std::regex_match(code.substr(lineStart, begin - lineStart), type);
+}
 
 struct FieldUse {
   std::string declaredIn;
@@ -98,6 +110,7 @@ TEST(RecordWriters, EveryRecordFieldTheProgramReadsHasAWriter) {
       const std::string extension = entry.path().extension().string();
       if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
       const std::string code = brunvel::testing::SourceCode(entry.path());
+      const std::string file = fs::relative(entry.path(), root).generic_string();
       for (size_t i = 0; i < code.size();) {
         if (!IdentifierChar(code[i]) || (i > 0 && IdentifierChar(code[i - 1]))) {
           ++i;
@@ -111,7 +124,8 @@ TEST(RecordWriters, EveryRecordFieldTheProgramReadsHasAWriter) {
         if (field != fields.end() && !member) {
           const size_t lineStart = code.rfind('\n', i) == std::string::npos ? 0 : code.rfind('\n', i) + 1;
           const bool declared = code.compare(lineStart, 7, "inline ") == 0 ||
-                                code.substr(lineStart, i - lineStart).find("inline ") != std::string::npos;
+                                code.substr(lineStart, i - lineStart).find("inline ") != std::string::npos ||
+                                (file == field->second.declaredIn && MemberDeclaration(code, lineStart, i, end));
           if (!declared) {
             if (brunvel::testing::WritesAt(code, i, end)) {
               ++field->second.writes;

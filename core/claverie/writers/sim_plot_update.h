@@ -8,6 +8,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace SIMPLOTDATA {
 
@@ -15,14 +16,26 @@ inline constexpr int32_t kPlotPoints = 10000;
 using brunvel::Dim1;
 using brunvel::FixedArray;
 
-// Written on the fit thread; the main window reads them after the fit-status
-// post with code 1, once SIMPLOTREADY (stored with release after them) is 1.
-inline FixedArray<float, Dim1(kPlotPoints), Dim1(brunvel::kMaxRuns)> SIMPLOTSCAN;      // current scan
-inline FixedArray<float, Dim1(kPlotPoints), Dim1(brunvel::kMaxRuns)> SIMPLOTPREVSCAN;  // the scan before (velocity)
-inline FixedArray<float, Dim1(2), Dim1(brunvel::kMaxRuns)> SIMPLOTYMIN;
-inline FixedArray<float, Dim1(2), Dim1(brunvel::kMaxRuns)> SIMPLOTYMAX;
-inline FixedArray<float, Dim1(brunvel::kMaxRuns)> SIMPLOTXMIN;  // each run's own meniscus, cm
-inline std::atomic<int32_t> SIMPLOTREADY{0};
+// The running simulation's plot.
+struct SimulationPlotRecords {
+  // Written on the fit thread; the main window reads them after the fit-status
+  // post with code 1, once SIMPLOTREADY (stored with release after them) is 1.
+  FixedArray<float, Dim1(kPlotPoints), Dim1(brunvel::kMaxRuns)> SIMPLOTSCAN;      // current scan
+  FixedArray<float, Dim1(kPlotPoints), Dim1(brunvel::kMaxRuns)> SIMPLOTPREVSCAN;  // the scan before (velocity)
+  FixedArray<float, Dim1(2), Dim1(brunvel::kMaxRuns)> SIMPLOTYMIN;
+  FixedArray<float, Dim1(2), Dim1(brunvel::kMaxRuns)> SIMPLOTYMAX;
+  FixedArray<float, Dim1(brunvel::kMaxRuns)> SIMPLOTXMIN;  // each run's own meniscus, cm
+  std::atomic<int32_t> SIMPLOTREADY{0};
+};
+inline SimulationPlotRecords theSimulationPlotRecords;
+inline const bool theSimulationPlotRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSimulationPlotRecords); });
+inline auto& SIMPLOTSCAN = theSimulationPlotRecords.SIMPLOTSCAN;
+inline auto& SIMPLOTPREVSCAN = theSimulationPlotRecords.SIMPLOTPREVSCAN;
+inline auto& SIMPLOTYMIN = theSimulationPlotRecords.SIMPLOTYMIN;
+inline auto& SIMPLOTYMAX = theSimulationPlotRecords.SIMPLOTYMAX;
+inline auto& SIMPLOTXMIN = theSimulationPlotRecords.SIMPLOTXMIN;
+inline auto& SIMPLOTREADY = theSimulationPlotRecords.SIMPLOTREADY;
 
 }  // namespace SIMPLOTDATA
 

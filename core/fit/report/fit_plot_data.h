@@ -12,6 +12,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace FITPLOTDATA {
 
@@ -20,12 +21,21 @@ inline constexpr int32_t kExtremeCalculated = 2;
 inline constexpr int32_t kExtremeObserved = 3;
 inline constexpr int32_t kExtremeResidual = 4;
 
-// Per run: minimum and maximum of plotted scan 1, then of scan 2; the curve
-// code and the radial index of each extreme.
-inline brunvel::FixedArray<int32_t, brunvel::Dim1(4), brunvel::Dim1(brunvel::kMaxRuns)> PLOTEXTREMECODES;
-inline brunvel::FixedArray<int32_t, brunvel::Dim1(4), brunvel::Dim1(brunvel::kMaxRuns)> PLOTEXTREMEPOSITIONS;
-// The meniscus of every run (RUNINFO::RM) as the plot last took it.
-inline brunvel::FixedArray<float, brunvel::Dim1(brunvel::kMaxRuns)> PLOTMENISCI;
+// The fit plot's extremes and menisci.
+struct FitPlotRecords {
+  // Per run: minimum and maximum of plotted scan 1, then of scan 2; the curve
+  // code and the radial index of each extreme.
+  brunvel::FixedArray<int32_t, brunvel::Dim1(4), brunvel::Dim1(brunvel::kMaxRuns)> PLOTEXTREMECODES;
+  brunvel::FixedArray<int32_t, brunvel::Dim1(4), brunvel::Dim1(brunvel::kMaxRuns)> PLOTEXTREMEPOSITIONS;
+  // The meniscus of every run (RUNINFO::RM) as the plot last took it.
+  brunvel::FixedArray<float, brunvel::Dim1(brunvel::kMaxRuns)> PLOTMENISCI;
+};
+inline FitPlotRecords theFitPlotRecords;
+inline const bool theFitPlotRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitPlotRecords); });
+inline auto& PLOTEXTREMECODES = theFitPlotRecords.PLOTEXTREMECODES;
+inline auto& PLOTEXTREMEPOSITIONS = theFitPlotRecords.PLOTEXTREMEPOSITIONS;
+inline auto& PLOTMENISCI = theFitPlotRecords.PLOTMENISCI;
 
 }  // namespace FITPLOTDATA
 

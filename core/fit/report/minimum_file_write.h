@@ -7,11 +7,20 @@
 #include <cstdint>
 #include <span>
 
+#include "core/data/services/record_families.h"
+
 namespace MINFILES {
 
-// New minima of the current minimisation; the fit runner sets it to 0 before
-// each minimisation.
-inline int32_t MINIMUMCOUNT = 0;
+// The minima of the minimisation in progress.
+struct MinimumFileRecords {
+  // New minima of the current minimisation; the fit runner sets it to 0 before
+  // each minimisation.
+  int32_t MINIMUMCOUNT = 0;
+};
+inline MinimumFileRecords theMinimumFileRecords;
+inline const bool theMinimumFileRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theMinimumFileRecords); });
+inline auto& MINIMUMCOUNT = theMinimumFileRecords.MINIMUMCOUNT;
 
 }  // namespace MINFILES
 

@@ -8,11 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "core/data/services/record_families.h"
+
 namespace REPORTLINES {
-// Report lines that later sections rewrite: the "Species and kinetics"
-// heading and the first line of the parameter table.
-inline int32_t ReportModelStartLine = 0;
-inline int32_t ReportParamTableLine = 0;
+// The model sections' lines.
+struct ModelReportLines {
+  // Report lines that later sections rewrite: the "Species and kinetics"
+  // heading and the first line of the parameter table.
+  int32_t ReportModelStartLine = 0;
+  int32_t ReportParamTableLine = 0;
+};
+inline ModelReportLines theModelReportLines;
+inline const bool theModelReportLinesJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theModelReportLines); });
+inline auto& ReportModelStartLine = theModelReportLines.ReportModelStartLine;
+inline auto& ReportParamTableLine = theModelReportLines.ReportParamTableLine;
+
 }  // namespace REPORTLINES
 
 namespace brunvel {

@@ -7,9 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/services/record_families.h"
+
 namespace REPORTLINES {
-// The first line after the heading block, kept for the whole run of the fit driver.
-inline int32_t ReportDataStartLine = 0;
+// The heading block's end.
+struct ReportHeadingLines {
+  // The first line after the heading block, kept for the whole run of the fit driver.
+  int32_t ReportDataStartLine = 0;
+};
+inline ReportHeadingLines theReportHeadingLines;
+inline const bool theReportHeadingLinesJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theReportHeadingLines); });
+inline auto& ReportDataStartLine = theReportHeadingLines.ReportDataStartLine;
+
 }  // namespace REPORTLINES
 
 namespace brunvel {

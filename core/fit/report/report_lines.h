@@ -7,14 +7,25 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace REPORTLINES {
-// The report file's path, set when a report is created; a fixed placeholder
-// path while no report is wanted.
-inline brunvel::FixedText<290> REPORTFILENAME;
-inline int32_t REPORTLINEMAX = 0;  // highest line written since the report was created
-inline int32_t REPORTLINECUR = 0;  // line of the latest write
+// The report being written.
+struct ReportLineRecords {
+  // The report file's path, set when a report is created; a fixed placeholder
+  // path while no report is wanted.
+  brunvel::FixedText<290> REPORTFILENAME;
+  int32_t REPORTLINEMAX = 0;  // highest line written since the report was created
+  int32_t REPORTLINECUR = 0;  // line of the latest write
+};
+inline ReportLineRecords theReportLineRecords;
+inline const bool theReportLineRecordsJoined = brunvel::RecordFamilyJoin(
+    brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theReportLineRecords); });
+inline auto& REPORTFILENAME = theReportLineRecords.REPORTFILENAME;
+inline auto& REPORTLINEMAX = theReportLineRecords.REPORTLINEMAX;
+inline auto& REPORTLINECUR = theReportLineRecords.REPORTLINECUR;
+
 inline constexpr std::string_view kNoReportPath = "C:\\NoDir\\NoReport.xxx";
 inline constexpr std::string_view kPlaceholderLine = "This file will be completed when the fit is finished";
 // The line number of REPORTLINE that appends after the highest line written.

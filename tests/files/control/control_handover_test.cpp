@@ -143,6 +143,7 @@ class ControlHandOverTest : public ::testing::Test {
     c.concTOutput.PRODUCE = 0;
     c.eqnU = {"a=b*2", "s(1)=a+1"};
     c.baseAdj.concLimitHi = 55.0;
+    c.baseAdj.smoothCoeffs[0] = 3, c.baseAdj.smoothCoeffs[20] = 7;
     c.addendum[0].kind = 1;
     c.addendum[0].values[0] = 1;
     c.addendum[0].matrix = "1 2 3\n4 5 6\n7 8 9";
@@ -260,6 +261,9 @@ TEST_F(ControlHandOverTest, VelocityFitOfThreeRuns) {
   EXPECT_NE(COMMON_SPECIES::BM1MATRIXUSED, 0);
   EXPECT_EQ(XF_ADDENDUMINTS(1), 2);  // the second entry's integers remain
   EXPECT_EQ(BASECONCADJUSTMODULE::BASEADJMAXCONC(3), 55.0);
+  EXPECT_EQ(BASECONCADJUSTMODULE::BASEADJFILTER(-10), 3);  // the smoothing weights, in order
+  EXPECT_EQ(BASECONCADJUSTMODULE::BASEADJFILTER(0), 1);
+  EXPECT_EQ(BASECONCADJUSTMODULE::BASEADJFILTER(10), 7);
   EXPECT_EQ(XF_NMODELEQNS, 3);
   EXPECT_EQ(XF_NEQNSU, 2);
 

@@ -603,14 +603,7 @@ TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
   style_.gridTypeX = style_.gridTypeY = 1;
   constexpr int kPoints = 300;
   std::vector<double> radii(kPoints);
-  for (int i = 0; i < kPoints; ++i) {
-    radii[static_cast<size_t>(i)] = 6.0 + 1.2 * i / (kPoints - 1);
-    const float boundary = static_cast<float>(0.5 * (1.0 + std::erf((radii[static_cast<size_t>(i)] - 6.5) / 0.05)));
-    SIMPLOTDATA::SIMPLOTSCAN(i + 1, 1) = SIMPLOTDATA::SIMPLOTPREVSCAN(i + 1, 1) = boundary;
-  }
-  SIMPLOTDATA::SIMPLOTYMIN(1, 1) = SIMPLOTDATA::SIMPLOTYMIN(2, 1) = 0.0f;
-  SIMPLOTDATA::SIMPLOTYMAX(1, 1) = SIMPLOTDATA::SIMPLOTYMAX(2, 1) = 1.0f;
-  SIMPLOTDATA::SIMPLOTXMIN(1) = 6.0f;
+  for (int i = 0; i < kPoints; ++i) radii[static_cast<size_t>(i)] = 6.0 + 1.2 * i / (kPoints - 1);
   RUNINFO::NSTART(1, 1) = 1;
   RUNINFO::NCUTOFF(1, 1) = kPoints;
   RUNINFO::RRANGE1(1) = 7.2;
@@ -621,6 +614,14 @@ TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
     FitDataSizesSet(nullptr, radii.data(), kPoints, 1, 1);
     FitProgressPost(1, 0);
     while (!scanDone) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // The simulation's scan, written by the job as the simulator writes it.
+    for (int i = 0; i < kPoints; ++i) {
+      const float boundary = static_cast<float>(0.5 * (1.0 + std::erf((radii[static_cast<size_t>(i)] - 6.5) / 0.05)));
+      SIMPLOTDATA::SIMPLOTSCAN(i + 1, 1) = SIMPLOTDATA::SIMPLOTPREVSCAN(i + 1, 1) = boundary;
+    }
+    SIMPLOTDATA::SIMPLOTYMIN(1, 1) = SIMPLOTDATA::SIMPLOTYMIN(2, 1) = 0.0f;
+    SIMPLOTDATA::SIMPLOTYMAX(1, 1) = SIMPLOTDATA::SIMPLOTYMAX(2, 1) = 1.0f;
+    SIMPLOTDATA::SIMPLOTXMIN(1) = 6.0f;
     SIMPLOTDATA::SIMPLOTREADY = 1;
     FitProgressPost(1, 0);
     while (!release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
