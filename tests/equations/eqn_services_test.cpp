@@ -7,8 +7,8 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <random>
-#include <thread>
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/equation_services.h"
@@ -215,7 +215,10 @@ TEST_F(EqnServicesTest, ABoxFromAWorkerDoesNotBlockTheTable) {
   // the box shows would deadlock here.
   std::promise<void> evaluated;
   std::shared_future<void> done = evaluated.get_future().share();
-  promptServices().message = [done](const PromptRequest&) {
+  std::promise<void> boxShown;
+  std::once_flag boxShownOnce;
+  promptServices().message = [done, &boxShown, &boxShownOnce](const PromptRequest&) {
+    std::call_once(boxShownOnce, [&] { boxShown.set_value(); });
     done.wait();
     return PromptAnswer::Cancel;
   };
@@ -225,7 +228,7 @@ TEST_F(EqnServicesTest, ABoxFromAWorkerDoesNotBlockTheTable) {
     char area[200];
     return EqnValueOf("1 +@", 1, position, record, area, sizeof area);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(boxShown.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EqnSymbolSetReal("z", 1.0);
   std::vector<std::string> errors;
   int32_t position = 0;

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <QElapsedTimer>
 
 #include <cstdlib>
 #include <optional>
@@ -97,10 +96,7 @@ void JourneyTest::ModelAdd(ModelRecord model) {
 }
 
 bool JourneyTest::RunEnded(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (app_->mainWindow()->mode != 2 && clock.elapsed() < milliseconds) Settle(10);
-  return app_->mainWindow()->mode == 2;
+  return SettleUntil([this] { return app_->mainWindow()->mode == 2; }, milliseconds);
 }
 
 void JourneyTest::ControlScreenStart(QDialog& screen) const {
@@ -111,8 +107,7 @@ void JourneyTest::ControlScreenStart(QDialog& screen) const {
 }
 
 void JourneyTest::StillOpenClose(QDialog& dialog) const {
-  Settle(20);
-  if (!dialog.isVisible()) return;
+  if (SettleUntil([&dialog] { return !dialog.isVisible(); })) return;
   std::string shown;
   for (const std::string& text : MessagesSinceStart()) shown += "\n" + text;
   ADD_FAILURE() << dialog.windowTitle().toStdString() << " stayed open; messages:" << shown;
@@ -172,7 +167,7 @@ void JourneyTest::PlacementsType(CPreprocessDlg& dialog, const Placements& place
     Type(dialog, box, text);
     KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
   }
-  Settle(20);
+  SettleUntil([&dialog] { return !dialog.PlotRunning(); });  // the placements drawn
 }
 
 void JourneyTest::RunFileStore(CPreprocessDlg& dialog, const char* name) {

@@ -64,14 +64,14 @@ std::map<std::string, double> FitJourneyTest::Fit(const FitSetUp& setUp) {
     if (!setUp.spectra.empty()) SpectraType(page, setUp.spectra);
     if (setUp.beforeStart) setUp.beforeStart(screen);
     Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(setUp.controlFile.string()));
-    Settle(20);
+    Settle();
     Screenshot(screen, "journey_" + setUp.name + "_control_screen");
     ControlScreenStart(screen);  // store control file and start fit
   });
   menu.repeatChoice = false;
   Press('F');
   if (::testing::Test::HasFailure() || !RunEnded(120000)) return {};
-  Settle(50);
+  Settle();
   Screenshot(menu, "journey_" + setUp.name + "_fit_screen");
   std::map<std::string, double> current;
   const QTreeWidget& list = *CFitScreen::Of(menu).parameterList();
@@ -95,7 +95,7 @@ bool FitJourneyTest::LastControlFileRestart(int milliseconds) {
   if (menu.mode == 2) MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
-    Settle(20);
+    Settle();
     ControlScreenStart(screen);
   });
   menu.repeatChoice = false;

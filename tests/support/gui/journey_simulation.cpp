@@ -44,7 +44,7 @@ void SimulationType(CFitParamsDlg& screen, const fs::path& controlFile) {
   JourneyTest::Type(page, 1393, "8");
   JourneyTest::Type(page, 2930, "0.005");
   Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString(controlFile.string()));
-  Settle(20);
+  Settle();
 }
 
 SimulatedScan SimulatedScanRead(const fs::path& path) {

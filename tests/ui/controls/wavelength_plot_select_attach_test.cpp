@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QScreen>
+#include <QTest>
 
 #include "files/cell_scan_data.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -22,7 +23,7 @@ TEST(WavelengthPanelAttach, PlacedBesideTheOwnerAndHiddenAgain) {
   owner.resize(300, 200);
   owner.move(20, 30);
   owner.show();
-  testing::Settle(20);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
 
   CWavelengthPlotSelectDlg* panel = nullptr;
   CWavelengthPlotSelectDlg::Attach(panel, &owner, &run, false);
@@ -41,7 +42,7 @@ TEST(WavelengthPanelAttach, PlacedBesideTheOwnerAndHiddenAgain) {
 
   // Flush against the right edge: 10 pixels to its left.
   owner.move(screen.right() + 1 - owner.frameGeometry().width(), 30);
-  testing::Settle(20);
+  testing::SettleUntil([&] { return owner.frameGeometry().right() == screen.right(); });
   CWavelengthPlotSelectDlg::Attach(panel, &owner, &run, true);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->frameGeometry().right() + 1, owner.frameGeometry().left() - 10);

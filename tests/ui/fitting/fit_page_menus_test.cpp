@@ -106,8 +106,7 @@ TEST_F(FitPageMenusTest, CellMenuOffersItsCommandsOnlyOnARowWithAFile) {
   bool extEnabled = true;
   {
     PopupWatch empty([](QMenu& menu) { menu.close(); });
-    RightPress(2);
-    Settle(30);
+    RightPress(2);  // a menu shows inside the press, as row 1's does below
     EXPECT_FALSE(empty.shown()) << "a row without a file has no menu";
   }
 

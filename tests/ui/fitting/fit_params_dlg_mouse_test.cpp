@@ -241,9 +241,8 @@ TEST_F(FitParamsDlgMouseTest, LimitsForAllCellsAndForOneDataSet) {
     opened = true;
     dialog.reject();
   });
-  Press(kKeq, Qt::LeftButton, Qt::ShiftModifier);
+  Press(kKeq, Qt::LeftButton, Qt::ShiftModifier);  // a window it opened would have shown inside the press
   EXPECT_FALSE(opened);
-  Settle(50);
 }
 
 TEST_F(FitParamsDlgMouseTest, DoubleClickEmptiesTheKineticRow) {

@@ -198,7 +198,7 @@ TEST_F(FitScreenTest, StopAsksFirstAndCancelLetsTheFitRunOn) {
   ASSERT_FALSE(answerer_.messages().empty());
   EXPECT_EQ(answerer_.messages().back().text, "The fitting procedure will terminate immediately");
   EXPECT_EQ(answerer_.messages().back().buttons, PromptButtons::OkCancel);
-  QTest::qWait(50);
+  brunvel::testing::Settle();  // the answer's effects served: no stop reached the fit
   EXPECT_EQ(menu.mode, 1);
 
   answerer_.nextMessageAnswer(PromptAnswer::Ok);
@@ -264,15 +264,18 @@ TEST_F(FitScreenTest, UnderAScriptTheScreenClosesItselfAfterThePauseWhileEventsA
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
   release_ = true;
+  // Timed from before the fit starts, so the pause measured can only be too
+  // long, never too short, however late this thread sees the fit's end.
+  QElapsedTimer sinceStart;
+  sinceStart.start();
   QTest::keyClick(&menu, 'f');
   ASSERT_TRUE(WaitForMode(menu, 2));
   int ticks = 0;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
   ticker.start(10);
-  QTest::qWait(CFitScreen::scriptCloseDelayMs - 200);
-  EXPECT_EQ(menu.mode, 2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mode == 0; }, 2000));
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return menu.mode == 0; }));
+  EXPECT_GE(sinceStart.elapsed(), CFitScreen::scriptCloseDelayMs) << "the screen stays for the pause";
   EXPECT_GT(ticks, 40);  // the interface never slept
 }
 
@@ -681,13 +684,15 @@ TEST_F(FitScreenTest, BenchmarkTimerLatenessUnderAFloodOfStatusPosts) {
     ++ticks;
   });
   ticker.start(10);
-  QTest::qWait(1000);
+  // A hundred ticks: about a second of the flood on an idle machine.
+  const bool served = brunvel::testing::SettleUntil([&] { return ticks >= 100; });
+  const qint64 servedMs = clock.elapsed();
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
-  std::cout << "[ BENCHMARK ] 10 ms timer under a flood of status posts: " << ticks << " ticks in 1 s, worst lateness "
-            << worst << " ms\n";
+  std::cout << "[ BENCHMARK ] 10 ms timer under a flood of status posts: " << ticks << " ticks in " << servedMs
+            << " ms, worst lateness " << worst << " ms\n";
   RecordProperty("worst_lateness_ms", static_cast<int>(worst));
-  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(served) << "the interface served its timer while the posts flooded in";
 }
 
 // The toolbar's commands reach the companion windows through their entries;

@@ -137,7 +137,7 @@ TEST(WindowFitTest, AShownWindowThatGrowsPastTheScreenIsFittedAgain) {
   Settle();
   grown->setMinimumHeight(Area().height() + 100);  // a file loaded: the plot wants more room
   // The refit is queued behind the layout's own resize: wait for it, however busy the machine.
-  for (int i = 0; i < 300 && !Area().contains(dialog.frameGeometry()); ++i) Settle(10);
+  SettleUntil([&] { return Area().contains(dialog.frameGeometry()); });
   ExpectOnArea(dialog);
   for (QAbstractButton* button : buttons->buttons()) EXPECT_TRUE(WhollyInSight(*button));
 }

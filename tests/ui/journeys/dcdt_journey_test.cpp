@@ -3,7 +3,6 @@
 // opened on the dc/dt screen: g(s*) peaks at the s the scans were made with.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -41,11 +40,8 @@ TEST_F(DcdtJourney, JourneyAPreprocessedVelocityRunGivesTheSOfItsBoundary) {
     Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();  // dc/dt
     answerer_.nextFileAnswer(stored.string());
     Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
-    QElapsedTimer timer;
-    timer.start();
-    do Settle(20);
-    while (dialog.Busy() && timer.elapsed() < 120000);
-    Settle(50);
+    // The read and the dc/dt computation run one after the other; the curve is there once both have ended.
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
     ASSERT_TRUE(dialog.DataLoaded());
     const std::vector<double>& x = dialog.RightCurveX();
     const std::vector<double>& y = dialog.RightCurveY();

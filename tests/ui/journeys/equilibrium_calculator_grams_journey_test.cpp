@@ -49,11 +49,11 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyGramsPerLitreWithoutAMolarMassA
     EXPECT_EQ(heading->text(), "Loading conc of A,\ng/L");
     Type(rows, kRowLoadConcEdit, "0.25");
     Type(screen, CFitParamsDlg::kControlFileNameEdit, "dimer/dimer_grams");
-    Settle(20);
+    Settle();
     auto* start = Child<QPushButton>(screen, 1);
     start->setFocus(Qt::MouseFocusReason);
     MouseClick(start, start->rect().center());
-    Settle(20);
+    SettleUntil([&] { return !MessagesSinceStart().empty() || !screen.isVisible(); });
     ASSERT_TRUE(screen.isVisible()) << "the user stays on the screen to change the units";
     ASSERT_FALSE(MessagesSinceStart().empty());
     EXPECT_EQ(MessagesSinceStart().back(),
@@ -71,7 +71,7 @@ TEST_F(EquilibriumCalculatorGramsJourney, JourneyGramsPerLitreWithoutAMolarMassA
   });
   Press('E');
   ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
-  Settle(50);
+  Settle();
   CMainMenu& main = *App().mainWindow();
   EXPECT_EQ(MessagesSinceStart().size(), 1u) << MessagesSinceStart().back();
 

@@ -78,7 +78,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyTheSaveAsOffersAnAcceptedFolderAndAR
     auto* start = Child<QPushButton>(screen, 1);
     start->setFocus(Qt::MouseFocusReason);
     MouseClick(start, start->rect().center());
-    Settle(20);
+    SettleUntil([&] { return !MessagesSinceStart().empty() || !screen.isVisible(); });
     refusedThenBack = screen.isVisible() && !MessagesSinceStart().empty() &&
                       MessagesSinceStart().back().starts_with("You need to specify a complete path");
     answerer_.nextFileAnswer((experiment / "calculation.abc").string());
@@ -91,7 +91,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyTheSaveAsOffersAnAcceptedFolderAndAR
   EXPECT_EQ(std::filesystem::path(dialogs[dialogs.size() - 2].directory), experiment)
       << "the first Save As opens where its name is accepted";
   ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
-  Settle(50);
+  Settle();
   EXPECT_TRUE(std::filesystem::is_regular_file(experiment / "calculation.abc"));
   EXPECT_EQ(MessagesSinceStart().size(), 1u) << "the one refusal, nothing more";
   EXPECT_TRUE(App().mainWindow()->isVisible());
@@ -119,13 +119,13 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
     Type(rows, kRowLoadConcEdit, "1e-5");  // loading concentration of A, in row 1
     Type(screen, CFitParamsDlg::kControlFileNameEdit,
          "dimer/dimer_equilibrium");  // an experiment folder of the data folder and a name
-    Settle(20);
+    Settle();
     Screenshot(screen, "journey_equilibrium_calculator_setup");
     ControlScreenStart(screen);  // store the control file and calculate
   });
   Press('E');
   ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().front());
-  Settle(50);
+  Settle();
   EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder() / "dimer" / "dimer_equilibrium.abc"));
   CMainMenu& main = *App().mainWindow();
   Screenshot(main, "journey_equilibrium_calculator_result");

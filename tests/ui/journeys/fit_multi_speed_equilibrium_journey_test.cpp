@@ -249,7 +249,7 @@ TEST_F(FitMultiSpeedEquilibriumJourney, JourneyEachSpeedFittedAsItsOwnRunGivesTh
          const size_t before = answerer_.messages().size();
          auto* start = Child<QPushButton>(screen, 1);
          MouseClick(start, start->rect().center());
-         Settle(20);
+         SettleUntil([&] { return answerer_.messages().size() > before || !screen.isVisible(); });
          ASSERT_TRUE(screen.isVisible()) << "the fit of three speeds as one run did not start";
          ASSERT_GT(answerer_.messages().size(), before);
          refusal = answerer_.messages().back().text;

@@ -114,7 +114,7 @@ class FitMultiWavelengthJourney : public FitJourneyTest {
         Child<QPushButton>(dialog, ExtinctionCoeffFileDlg::kBrowseButtonFirst)->click();
         answerer_.nextFileAnswer(spectrumB.string());
         Child<QPushButton>(dialog, ExtinctionCoeffFileDlg::kBrowseButtonFirst + 1)->click();
-        Settle(20);
+        SettleUntil([&] { return dialog.wavelengthPanel != nullptr; });
         ASSERT_NE(dialog.wavelengthPanel, nullptr) << "the wavelengths the spectra cover are offered";
         CWavelengthPlotSelectDlg& panel = *dialog.wavelengthPanel;
         panel.grid()->grab();  // places the grid's hit areas as drawn
@@ -127,9 +127,8 @@ class FitMultiWavelengthJourney : public FitJourneyTest {
         ClickOk(dialog);
       });
       Child<QPushButton>(page, CFitSimulateDialog::kExtCoeffsButton)->click();
-      Settle(20);
       Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString((folder / "simulate.abc").string()));
-      Settle(20);
+      Settle();
       Screenshot(screen, "journey_fit_multi_wavelength_simulation");
       Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
       if (screen.isVisible()) screen.done(QDialog::Rejected);
@@ -281,7 +280,10 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
   CMainMenu& menu = *App().mainWindow();
   CFitScreen& screen = CFitScreen::Of(menu);
   screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kWavelength))->trigger();
-  Settle(20);
+  SettleUntil([&] {
+    const CWavelengthPlotSelectDlg* shown = screen.wavelengthDialogs().Dialog(0);
+    return shown != nullptr && shown->isVisible();
+  });
   CWavelengthPlotSelectDlg* choice = screen.wavelengthDialogs().Dialog(0);
   ASSERT_NE(choice, nullptr) << "the wavelength choice opens for the multi-wavelength run";
   EXPECT_TRUE(choice->isVisible());
@@ -291,7 +293,7 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
   choice->grid()->grab();  // places the grid's hit areas as drawn
   const GridPixels pixels = GridPixelsFor(1.0);
   QTest::mouseClick(choice->grid(), Qt::LeftButton, {}, QPoint(pixels.firstX, pixels.firstY + 2 * pixels.pitch));
-  Settle(20);
+  SettleUntil([&] { return DrawnTexts(screen).contains("270.0 nm"); });
   const QStringList drawn = DrawnTexts(screen);
   EXPECT_TRUE(drawn.contains("270.0 nm")) << drawn.join(" | ").toStdString();
   Screenshot(menu, "journey_fit_multi_wavelength_choice");
@@ -301,7 +303,7 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
   fs::remove(spectrumB);
   const size_t before = MessagesSinceStart().size();
   ASSERT_TRUE(LastControlFileRestart());
-  Settle(50);
+  Settle();
   Screenshot(menu, "journey_fit_multi_wavelength_missing_spectrum");
   const std::vector<std::string> messages = MessagesSinceStart();
   EXPECT_TRUE(std::any_of(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end(),

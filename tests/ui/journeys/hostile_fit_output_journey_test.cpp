@@ -85,7 +85,7 @@ TEST_F(HostileFitOutputJourney, JourneyAReadOnlyExperimentFolderStopsTheFitWithO
   if (!unavailable.empty()) GTEST_SKIP() << unavailable;
 
   ASSERT_TRUE(ended);
-  Settle(50);
+  Settle();
   Screenshot(*App().mainWindow(), "journey_hostile_read_only_folder");
   OneBoxNamesTheFileAndWhy(before, folder, "could not be written: its folder is read-only for you");
   EXPECT_EQ(FilesIn(folder), written) << "nothing was added or changed";
@@ -105,7 +105,7 @@ TEST_F(HostileFitOutputJourney, JourneyAFullDiskStopsTheFitWithOneBoxAndNothingL
   disk.Fill("filler");
   const size_t before = MessagesSinceStart().size();
   ASSERT_TRUE(LastControlFileRestart());
-  Settle(50);
+  Settle();
   Screenshot(*App().mainWindow(), "journey_hostile_full_disk");
   OneBoxNamesTheFileAndWhy(before, folder, "could not be written: no space is left on its disk");
   // What the first fit wrote is as it was; what the second began is marked

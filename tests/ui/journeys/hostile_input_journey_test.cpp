@@ -116,18 +116,17 @@ TEST_F(HostileInputJourney, JourneyACellDataFileCutShortIsNamedAtTheStart) {
              {MolecularBox(0), "40000"}, {MolecularBox(1), "3"}, {MolecularBox(2), "0.27"}, {MolecularBox(3), "1"}})
       Type(screen, box, text);
     Child<QLineEdit>(screen, 1128)->setText(QString::fromStdString((folder / "fit.abc").string()));
-    Settle(20);
+    Settle();
     const size_t before = MessagesSinceStart().size();
     Child<QPushButton>(screen, 1)->click();  // store the control file and start the fit
-    Settle(20);
+    SettleUntil([&] { return MessagesSinceStart().size() > before || !screen.isVisible(); });
     started = MessagesSinceStart().size() - before;
     if (started > 0) atStart = MessagesSinceStart().back();
     EXPECT_TRUE(screen.isVisible()) << "a run that cannot start keeps the screen open";
     // Leaving: the changes are not to be kept, as the file cannot be fitted.
     answerer_.nextMessageAnswer(PromptAnswer::No);
     screen.reject();
-    Settle(20);
-    if (screen.isVisible()) {
+    if (!SettleUntil([&] { return !screen.isVisible(); })) {
       ADD_FAILURE() << "the control screen stayed open after Cancel and No";
       screen.done(QDialog::Rejected);
     }

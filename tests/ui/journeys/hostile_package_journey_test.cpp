@@ -74,12 +74,13 @@ TEST_F(HostilePackageJourney, JourneyAPackageWhoseModelCannotBeReadPlacesNothing
       dataBefore = Below(CurrentDataDir);
       modelsBefore = FileText(models);
       Child<QPushButton>(dialog, 1)->click();  // OK: import
-      Settle(20);
+      // The refusal's message shows that the import was handled.
+      SettleUntil([&] { return MessagesSinceStart().size() > before; });
       EXPECT_TRUE(dialog.isVisible()) << "a refused import keeps the dialog open";
       Child<QPushButton>(dialog, 2)->click();  // Cancel
     });
     Child<QPushButton>(screen, CFitParamsDlg::kPackageButton)->click();
-    Settle(20);
+    Settle();
     screen.reject();
   });
   CMainMenu& menu = *App().mainWindow();

@@ -80,13 +80,13 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     Type(screen, CFitParamsDlg::kKfEditFirst, "1000");                                 // kf
     Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");  // A at time 0, mol/L
     Type(screen, CFitParamsDlg::kControlFileNameEdit, (DataFolder() / "dimer" / "dimer_kinetics").c_str());
-    Settle(20);
+    Settle();
     Screenshot(screen, "journey_kinetics_setup");
     ControlScreenStart(screen);  // store the control file and calculate
   });
   Press('K');
   ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().front());
-  Settle(50);
+  Settle();
   CMainMenu& main = *App().mainWindow();
   Screenshot(main, "journey_kinetics_course");
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
@@ -107,7 +107,11 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
             KINETICPLOT::CONCTIMECOURSEEXPORT().points);
   Type(*grid, CFitGridWindow::kEndTimeEdit, "1000");
   Child<QPushButton>(*grid, CFitGridWindow::kGoButton)->click();
-  Settle(200);
+  // The course is calculated again from a posted request: wait for its new end.
+  SettleUntil([] {
+    const ConcTimeCourseView course = KINETICPLOT::CONCTIMECOURSEEXPORT();
+    return course.points > 0 && std::abs(course.times[course.points - 1] - 1000.0) <= 1e-6 * 1000.0;
+  });
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   main.repaint();
   Screenshot(main, "journey_kinetics_course_to_1000s");

@@ -76,7 +76,7 @@ TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered
     Child<QLineEdit>(species, CModelEditorSpecies::kSpeciesNameFirst)->setFocus();
     Type(species, CModelEditorSpecies::kParamLowFirst, "50000");
     Type(species, CModelEditorSpecies::kParamHighFirst, "150000");
-    Settle(20);
+    Settle();  // the layout's posted resizes
     // Every number shows whole in its box, and every box in the window.
     for (const int box : {CModelEditorSpecies::kLoadConcLowFirst, CModelEditorSpecies::kLoadConcHighFirst,
                           CModelEditorSpecies::kParamLowFirst, CModelEditorSpecies::kParamHighFirst}) {
@@ -91,15 +91,15 @@ TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered
     CountType(reactions, CModelEditorStoich::kReactionCountSpin, "1");
     Type(reactions, CModelEditorStoich::kCellFirst, "-2");      // A
     Type(reactions, CModelEditorStoich::kCellFirst + 10, "1");  // A2
-    Settle(20);
     QLineEdit* reaction = Child<QLineEdit>(reactions, CModelEditorStoich::kReactionTextFirst);
+    SettleUntil([&] { return reaction->text() == "2A = A2"; });
     EXPECT_EQ(reaction->text(), "2A = A2");
     EXPECT_EQ(reaction->visibleRegion().boundingRect(), reaction->rect()) << "the reaction is not wholly in sight";
     Screenshot(editor, "journey_model_editor_reactions");
 
     Child<QPushButton>(editor, CModelEditorNewDlg::kStoreButton)->click();  // STORE
-    Settle(20);
     const auto* list = Child<QComboBox>(editor, CModelEditorNewDlg::kModelList);
+    SettleUntil([&] { return list->findText("Monomer-dimer") != -1; });
     EXPECT_NE(list->findText("Monomer-dimer"), -1);
     Screenshot(editor, "journey_model_editor_stored");
     Child<QPushButton>(editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT

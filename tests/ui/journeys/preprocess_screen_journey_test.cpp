@@ -76,12 +76,12 @@ TEST_F(PreprocessScreenJourney, JourneyATypedMeniscusIsTakenWholeOnEnterAndTheSc
     Child<QPushButton>(dialog, 3105)->click();   // skip the jitter step
     auto* meniscus = Child<QLineEdit>(dialog, 1022);
     Type(dialog, 1022, "6");
-    Settle(20);
+    SettleUntil([&] { return meniscus->text() == "6"; });  // the key stroke handled: the box shows it
     EXPECT_EQ(run.cellInfo.xMeniscus[0], -1.0f) << "the first key stroke is no radius";
     EXPECT_EQ(dialog.focusWidget(), meniscus) << "the focus stays where the user types";
     for (const char* key : {".", "1", "9"}) KeyClick(meniscus, key[0], Qt::NoModifier, key);
     KeyClick(meniscus, Qt::Key_Return);
-    Settle(20);
+    SettleUntil([&] { return run.cellInfo.xMeniscus[0] == 6.19f; });
     EXPECT_FLOAT_EQ(run.cellInfo.xMeniscus[0], 6.19f);
     EXPECT_EQ(meniscus->text(), "6.19");
     EXPECT_EQ(dialog.focusWidget(), meniscus);
@@ -134,7 +134,7 @@ TEST_F(PreprocessScreenJourney, JourneyASecondRunOpenedAfterAStoredOneIsWhatTheC
         << "one scan fewer: the new run's";
     EXPECT_FALSE(approach->isVisible()) << "the new scans' run type is not chosen yet";
     Child<QRadioButton>(dialog, 3316)->click();
-    Settle(20);
+    SettleUntil([&] { return approach->isVisible() && approach->nScans == 3; });
     EXPECT_TRUE(approach->isVisible());
     EXPECT_EQ(approach->nScans, 3) << "the new run";
     EXPECT_TRUE(Child<QLineEdit>(*approach, RMSDPlotDlg::kWavelengthEdit)->text().contains("230"));
@@ -167,7 +167,8 @@ TEST_F(PreprocessScreenJourney, JourneyCompanionWindowsStayOnTheScreenAndOffTheB
     EXPECT_TRUE(summary->isVisible());
     OnScreenAndOffTheButtons(dialog, *summary);
     Child<QRadioButton>(dialog, 3126)->click();  // velocity
-    Settle(20);
+    // The run type taken shows that the choice was handled.
+    SettleUntil([&] { return dialog.Engine().runTypeChosen; });
     const auto* approach = dialog.findChild<RMSDPlotDlg*>();
     EXPECT_TRUE(approach == nullptr || !approach->isVisible()) << "no approach to equilibrium in a velocity run";
     Screenshot(dialog, "journey_preprocess_companions_velocity_" + ScreenName());
@@ -175,7 +176,10 @@ TEST_F(PreprocessScreenJourney, JourneyCompanionWindowsStayOnTheScreenAndOffTheB
     ScansOpen(dialog, equilibriumScans);
     ASSERT_FALSE(HasFatalFailure());
     Child<QRadioButton>(dialog, 3316)->click();  // equilibrium
-    Settle(20);
+    SettleUntil([&] {
+      const auto* shown = dialog.findChild<RMSDPlotDlg*>();
+      return shown != nullptr && shown->isVisible();
+    });
     approach = dialog.findChild<RMSDPlotDlg*>();
     ASSERT_NE(approach, nullptr);
     EXPECT_TRUE(approach->isVisible());

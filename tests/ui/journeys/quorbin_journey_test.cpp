@@ -79,7 +79,7 @@ TEST_F(QuorbinJourney, JourneyAStoredEquilibriumRunGivesItsMolecularWeight) {
   WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "equilibrium");
     Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), QString::fromStdString(stored.filename().string()));
-    Settle(20);
+    Settle();
     Screenshot(dialog, "journey_quorbin_analysis");
     Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();  // write the tables and the plot file
     dialog.reject();

@@ -105,7 +105,7 @@ TEST_F(ScriptJourney, JourneyAScriptSimulatesTheRunAgainAtTwiceTheLoading) {
   CScriptSelectDlg& chooser = *menu.scriptChooser;
   answerer_.nextFileAnswer((DataFolder() / "twice.abs").string());
   Child<QPushButton>(chooser, CScriptSelectDlg::kBrowseButton)->click();  // Browse...
-  Settle(20);
+  Settle();
   Screenshot(chooser, "journey_script_chosen");
   Child<QPushButton>(chooser, CScriptSelectDlg::kRunButton)->click();  // Run script
   rows = Child<QListWidget>(chooser, CScriptSelectDlg::kLinesList);
@@ -129,7 +129,7 @@ TEST_F(ScriptJourney, JourneyAScriptSimulatesTheRunAgainAtTwiceTheLoading) {
     EXPECT_NEAR(ScanMidpoint(scan, plateau), kSimulatedMeniscus * std::exp(kSimulatedS * scan.w2t), 0.01) << path;
   }
   chooser.close();
-  Settle(20);
+  Settle();
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   menu.repeatChoice = false;
   Press('F');
   ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 2; }, 120000)) << "the simulation ends";
-  Settle(50);
+  Settle();
   Screenshot(menu, "journey_simulate_fit_screen");
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
@@ -120,7 +120,7 @@ TEST_F(SimulateJourney, JourneyASimulatedVelocityRunWritesTheBoundaryOfItsSpecie
   // axes labelled (a new profile's ticks on the radius axis, grid lines on the signal axis).
   CFitScreen& screen = CFitScreen::Of(menu);
   menu.resize(1366, 768);
-  Settle(20);
+  Settle();  // the layout's posted resizes
   Screenshot(menu, "journey_simulate_fit_screen_1366x768");
   const QRect plots(0, screen.togglesRect().bottom() + 1, screen.width(),
                     screen.parameterList()->geometry().top() - screen.togglesRect().bottom() - 1);
@@ -165,7 +165,7 @@ TEST_F(SimulateJourney, JourneyTheSolventTypedInTheExperimentInformationIsInTheS
       dialog.OnOK();
     });
     Child<QPushButton>(*screen.SimulationPage(), CFitSimulateDialog::kExperimentInfoButton)->click();
-    Settle(20);
+    Settle();
     Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
     if (screen.isVisible()) screen.done(QDialog::Rejected);
   });
@@ -173,7 +173,7 @@ TEST_F(SimulateJourney, JourneyTheSolventTypedInTheExperimentInformationIsInTheS
   menu.repeatChoice = false;
   Press('F');
   ASSERT_TRUE(QTest::qWaitFor([&] { return menu.mode == 2; }, 120000)) << "the simulation ends";
-  Settle(50);
+  Settle();
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
 
   fs::path cellData;

@@ -70,7 +70,7 @@ class SimulationOutputSettingsJourney : public JourneyTest {
       Type(page, CFitSimulateDialog::kSignalFromEdit, settings.lowerLimit);
       Type(page, CFitSimulateDialog::kSignalToEdit, settings.upperLimit);
       Child<QCheckBox>(page, CFitSimulateDialog::kCompressCheck)->setChecked(settings.compressed);
-      Settle(20);
+      Settle();
       Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
       if (screen.isVisible()) screen.done(QDialog::Rejected);
     });

@@ -408,7 +408,7 @@ TEST_F(ModelEditorDlgTest, LimitsStayReadableOnANarrowScreen) {
   AssociationType(*editor, "Narrow");
   editor->resize(1000, 700);
   QWidget& species = PageOf(*editor, kSpecies);
-  brunvel::testing::Settle(20);
+  brunvel::testing::Settle();  // the layout's posted resizes
   for (const int id : {CModelEditorSpecies::kParamLowFirst,
                        CModelEditorSpecies::kParamHighFirst}) {  // Low and High of the first parameter
     auto* field = Child<QLineEdit>(species, id);

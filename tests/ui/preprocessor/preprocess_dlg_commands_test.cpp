@@ -15,9 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 
 #include "config/preference_set.h"
@@ -81,7 +82,7 @@ class PreprocessDlgCommandsTest : public ::testing::Test {
   }
 
   static void WaitForPlot(CPreprocessDlg& dialog) {
-    for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(10);
+    SettleUntil([&] { return !dialog.PlotRunning(); });
   }
 
   static QString Annotations(CPlotWindow& plot) {
@@ -122,7 +123,7 @@ TEST_F(PreprocessDlgCommandsTest, KeyAListsTheLastExperimentAndChoosesItsSetOrRe
     EXPECT_EQ(sets->count(), 1);
     EXPECT_EQ(sets->currentIndex(), -1);
     sets->showPopup();
-    Settle(50);
+    SettleUntil([&] { return sets->view()->isVisible(); });
     EXPECT_EQ(sets->view()->sizeHintForRow(0), 32);  // two lines an entry
     Screenshot(sets->view()->window()->grab().toImage(), "preprocess_dlg_scan_set_list");
     sets->hidePopup();
@@ -158,7 +159,7 @@ TEST_F(PreprocessDlgCommandsTest, KeyAListsTheLastExperimentAndChoosesItsSetOrRe
   dialog.show();
   dialog.LastDataReload();
   EXPECT_TRUE(dialog.ReadUnderWay());
-  for (int i = 0; i < 100 && dialog.ReadUnderWay(); ++i) Settle(20);
+  SettleUntil([&] { return !dialog.ReadUnderWay(); });
   ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 5);
   EXPECT_EQ(Child<QComboBox>(dialog, CPreprocessDlg::kCentrifugeCombo)->currentIndex(), -1);
@@ -176,7 +177,7 @@ TEST_F(PreprocessDlgCommandsTest, SpeedButtonsStepOnAClickAfterTheDoubleClickTim
 
   higher->click();
   EXPECT_EQ(dialog.Engine().speedIndex, 0);  // waits out the double-click time first
-  Settle(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+  SettleUntil([&] { return dialog.Engine().speedIndex == 1; });
   EXPECT_EQ(dialog.Engine().speedIndex, 1);
   WaitForPlot(dialog);
   EXPECT_EQ(dialog.ScansPlotted(), 3);
@@ -186,7 +187,10 @@ TEST_F(PreprocessDlgCommandsTest, SpeedButtonsStepOnAClickAfterTheDoubleClickTim
   // A double click goes to the first stage at once, and its clicks do nothing more.
   QTest::mouseDClick(lower, Qt::LeftButton);
   EXPECT_EQ(dialog.Engine().speedIndex, 0);
-  Settle(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+  // No single click is left waiting for the double-click time: a step still to come would show here.
+  const QList<QTimer*> timers = dialog.findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+  ASSERT_FALSE(timers.empty()) << "the single click's timer";
+  SettleUntil([&] { return std::ranges::none_of(timers, &QTimer::isActive); });
   EXPECT_EQ(dialog.Engine().speedIndex, 0);
 }
 
@@ -215,9 +219,12 @@ TEST_F(PreprocessDlgCommandsTest, ViewMenuPlotNotesSizeAndHelp) {
   EXPECT_FALSE(Annotations(*plot).contains("scans"));
 
   // A bigger window draws at its new size.
+  const QSize before = plot->QWidget::size();
   dialog.resize(1100, 800);
-  Settle(50);
-  WaitForPlot(dialog);
+  SettleUntil([&] {
+    return plot->QWidget::size() != before && plot->width == plot->QWidget::width() &&
+           plot->height == plot->QWidget::height() && !dialog.PlotRunning();
+  });
   EXPECT_EQ(plot->width, plot->QWidget::width());
   EXPECT_EQ(plot->height, plot->QWidget::height());
 

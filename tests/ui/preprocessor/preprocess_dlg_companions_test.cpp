@@ -72,7 +72,7 @@ class PreprocessDlgCompanionsTest : public ::testing::Test {
     list.selected = 0;
     dialog.ScanSetListSet(list);
     dialog.OnCentDataSelected();
-    for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(10);
+    SettleUntil([&] { return !dialog.PlotRunning(); });
   }
 
   TempDir dir_;
@@ -87,7 +87,7 @@ TEST_F(PreprocessDlgCompanionsTest, SummaryFollowsTheReadBelowTheDialogAndTheVie
   dialog.resize(900, 500);
   dialog.move(50, 30);
   dialog.show();
-  Settle(20);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_EQ(dialog.minimumSize(), dialog.size());  // never smaller than it opened
   ChooseSet(dialog, RunFolder());
   auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
@@ -181,7 +181,7 @@ TEST_F(PreprocessDlgCompanionsTest, TreeChoosesAFolderInsideTheRootAndLeavesTheN
   CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
   dialog.resize(900, 600);
   dialog.show();
-  Settle(20);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   auto* tree = Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree);
   Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton)->click();
   EXPECT_TRUE(SettleUntil([&] { return tree->isVisible(); }));
@@ -258,7 +258,7 @@ TEST_F(PreprocessDlgCompanionsTest, ACellDataFileBringsItsStoredAxisStylesAndSca
   CFileInfo file;
   file.DirAndNameSet(folder.string(), "run.abr");
   dialog.CellFilePreset(file);
-  for (int i = 0; i < 100 && dialog.ReadUnderWay(); ++i) Settle(20);
+  SettleUntil([&] { return !dialog.ReadUnderWay(); });
   ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
   EXPECT_TRUE(dialog.findChild<QAction*>("32772")->isChecked());   // "Show x grid"
   EXPECT_FALSE(dialog.findChild<QAction*>("32776")->isChecked());  // "Show y ticks": none
@@ -275,7 +275,7 @@ TEST_F(PreprocessDlgCompanionsTest, DisabledTreeNeverShows) {
   dialog.show();
   EXPECT_FALSE(Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton)->isVisible());
   Child<QPushButton>(dialog, CPreprocessDlg::kExperimentTreeButton)->click();
-  Settle(50);
+  Settle();  // the click is handled at once; a tree shown from it would be visible now
   EXPECT_FALSE(Child<CMyTreeCtrl>(dialog, CPreprocessDlg::kExperimentTree)->isVisible());
 }
 

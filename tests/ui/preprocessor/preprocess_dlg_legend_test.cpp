@@ -75,7 +75,7 @@ TEST(PreprocessDlgLegendTest, LegendFollowsTheRunsWavelengthsOpticsAndDeconvolut
     if (!c.multi) run->MwlFormatSet(0);
     dialog.Engine().RunInstall(std::move(run));
     dialog.RunShow();
-    for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(5);
+    SettleUntil([&] { return !dialog.PlotRunning(); });
     const std::vector<QString> texts = Texts(*Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot));
 
     for (const QString& t : c.present) EXPECT_TRUE(Has(texts, t)) << c.name << ": " << t.toStdString();
@@ -93,7 +93,7 @@ TEST(PreprocessDlgLegendTest, NoSelectedWavelengthClearsTheLegendAndAsksForOne) 
   auto run = ThreeWavelengthRun('R', false);
   dialog.Engine().RunInstall(std::move(run));
   dialog.RunShow();
-  for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(5);
+  SettleUntil([&] { return !dialog.PlotRunning(); });
   dialog.Engine().CurrentRun()->wavelengthsToPlot.assign(3, false);
   dialog.RunShow();
   const std::vector<QString> texts = Texts(*Child<CPlotWindow>(dialog, CPreprocessDlg::kPlot));

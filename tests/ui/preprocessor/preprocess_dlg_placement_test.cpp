@@ -62,7 +62,7 @@ class PreprocessDlgPlacementTest : public ::testing::Test {
   void Open(CPreprocessDlg& dialog) {
     dialog.resize(1100, 800);
     dialog.show();
-    Settle(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto record = std::make_shared<CFileInfo>();
     record->DirAndNameSet(dir_.path().string(), "00001.IP2");
     record->TypeSet(kSourceCentNormal);
@@ -75,9 +75,10 @@ class PreprocessDlgPlacementTest : public ::testing::Test {
     WaitForPlot(dialog);
   }
 
+  // A click or drag on the plot reaches the dialog as a posted message, which
+  // starts the drawing again; the wait serves it first, then the drawing.
   static void WaitForPlot(CPreprocessDlg& dialog) {
-    Settle(10);
-    for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(10);
+    SettleUntil([&] { return !dialog.PlotRunning(); });
   }
 
   // A drag on the plot from radius a to radius b.
@@ -89,7 +90,6 @@ class PreprocessDlgPlacementTest : public ::testing::Test {
     MouseMove(plot, (from + to) / 2, Qt::LeftButton);
     MouseMove(plot, to, Qt::LeftButton);
     MouseRelease(plot, to);
-    Settle(10);
     WaitForPlot(dialog);
   }
 
@@ -309,19 +309,19 @@ TEST_F(PreprocessDlgPlacementTest, ClicksCycleTheZoomAndTheTipNamesTheScan) {
   const char* expected[] = {"1 X", "2 X", "3 X", "1 X"};
   for (const char* text : expected) {
     MouseClick(plot, centre);
-    Settle(10);
+    SettleUntil([&] { return label->text() == text; });
     EXPECT_EQ(label->text(), text);
   }
   EXPECT_EQ(plot->zoomFactor, 1);
   // Near the left edge at factor 2 a band on the left of the window stays empty.
   MouseClick(plot, QPoint(5, centre.y()));
-  Settle(10);
+  SettleUntil([&] { return plot->zoomFactor == 2; });
   EXPECT_EQ(plot->zoomFactor, 2);
   EXPECT_GT(plot->zoomDest.x, 0);
   Screenshot(dialog, "preprocess_dlg_zoomed");
   MouseClick(plot, centre);
   MouseClick(plot, centre);
-  Settle(10);
+  SettleUntil([&] { return plot->zoomFactor == 1; });
   ASSERT_EQ(plot->zoomFactor, 1);
 
   // The tip over a drawn point of scan 3 (point 30).
@@ -347,7 +347,6 @@ TEST_F(PreprocessDlgPlacementTest, AClickInPointEditModeDeletesThePointUnderItAn
   const ScanPoint p = run->scans[1].columns[0].points[20];
   QPoint at(plot->DataToScreenX(p.radius), plot->DataToScreenY(p.signal));
   MouseClick(plot, at);
-  Settle(10);
   WaitForPlot(dialog);
   EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kDeletedPointsField)->text(), "1");
   ASSERT_EQ(run->scans[1].deletedMarks.size(), 1u);
@@ -355,7 +354,6 @@ TEST_F(PreprocessDlgPlacementTest, AClickInPointEditModeDeletesThePointUnderItAn
   // The plot may have been laid out anew meanwhile: the point's place again.
   at = QPoint(plot->DataToScreenX(p.radius), plot->DataToScreenY(p.signal));
   MouseClick(plot, at);
-  Settle(10);
   WaitForPlot(dialog);
   EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kDeletedPointsField)->text(), "0");
   EXPECT_TRUE(run->scans[1].deletedMarks.empty());
@@ -379,7 +377,7 @@ TEST_F(PreprocessDlgPlacementTest, ADoubleClickOnPointEditOffersTheRestoreAndEnd
   });
   edit->click();  // the first click of the double click turns the mode on
   QTest::mouseDClick(edit, Qt::LeftButton);
-  Settle(10);
+  SettleUntil([&] { return !offered.isEmpty() && edit->text() == "Edit individual points"; });
   EXPECT_EQ(offered, "This scan (3) only");
   const CellScanData2* run = dialog.Engine().CurrentRun();
   EXPECT_TRUE(run->scans[2].deletedMarks.empty());

@@ -41,7 +41,7 @@ class PreprocessDlgScansTest : public ::testing::Test {
     run->cellInfo.badScanSet = {11};
     dialog->Engine().RunInstall(std::move(run));
     dialog->RunShow();
-    for (int i = 0; i < 200 && dialog->PlotRunning(); ++i) Settle(5);
+    SettleUntil([&] { return !dialog->PlotRunning(); });
     return dialog;
   }
 

@@ -54,7 +54,7 @@ class PreprocessDlgTest : public ::testing::Test {
     list.selected = 0;
     dialog.ScanSetListSet(list);
     dialog.OnCentDataSelected();
-    Settle(50);
+    SettleUntil([&] { return !dialog.PlotRunning(); });
   }
 
   TempDir dir_;
@@ -72,7 +72,7 @@ TEST_F(PreprocessDlgTest, SetChosenPlottedTypedAndStoredThroughTheNameDialog) {
   ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 5);
   // One scan is drawn per posted message.
-  for (int i = 0; i < 200 && dialog.ScansPlotted() < 5; ++i) Settle(10);
+  SettleUntil([&] { return dialog.ScansPlotted() == 5; });
   EXPECT_EQ(dialog.ScansPlotted(), 5);
   EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kDescriptionEdit)->text(), "Lysozyme");
   Screenshot(dialog, "preprocess_dlg_plotted_run");
@@ -111,7 +111,7 @@ TEST_F(PreprocessDlgTest, BrowsePickOfScanFilesIsReadAsANamedSet) {
   answerer_.nextFilesAnswer(std::vector<std::string>{(dir_ / "00002.RA1").string(), (dir_ / "00003.RA1").string(),
                                                      (dir_ / "00004.RA1").string()});
   Child<QPushButton>(dialog, CPreprocessDlg::kCentrifugeBrowseButton)->click();
-  Settle(20);
+  SettleUntil([&] { return dialog.Engine().CurrentRun() != nullptr; });
   ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 3);
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanNumber(0), 2);
@@ -190,7 +190,7 @@ TEST_F(PreprocessDlgTest, EmptyChoiceSoundsAndCellDataFileIsReadOnAWorker) {
   file.DirAndNameSet(dir_.path().string(), "eq.abr");
   dialog.CellFilePreset(file);
   EXPECT_TRUE(dialog.ReadUnderWay());
-  for (int i = 0; i < 100 && dialog.ReadUnderWay(); ++i) Settle(20);
+  SettleUntil([&] { return !dialog.ReadUnderWay(); });
   ASSERT_FALSE(dialog.ReadUnderWay());
   ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 5);
@@ -211,7 +211,7 @@ TEST_F(PreprocessDlgTest, DeconvolutionOutputWrittenListsTheExperimentsFilesAnew
   EXPECT_EQ(cellFiles->findText("species1", Qt::MatchContains), -1);
   std::ofstream(dir_ / "species1.abr", std::ios::binary) << "x";
   PostPrivateMessage(&dialog, kPreprocessorDeconvolutionDone);
-  Settle(20);
+  SettleUntil([&] { return cellFiles->findText("species1", Qt::MatchContains) != -1; });
   EXPECT_NE(cellFiles->findText("species1", Qt::MatchContains), -1);
 }
 

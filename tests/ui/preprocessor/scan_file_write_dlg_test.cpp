@@ -83,7 +83,7 @@ TEST_F(ScanFileWriteDlgTest, PreprocessorWritesItsRun) {
   run->cellInfo.cellNum = 1;
   dialog.Engine().RunInstall(std::move(run));
   dialog.RunShow();
-  for (int i = 0; i < 200 && dialog.PlotRunning(); ++i) Settle(5);
+  SettleUntil([&] { return !dialog.PlotRunning(); });
   const QString folder = QString::fromStdString(dir.path().string());
   WhenShown<CScanFileWriteDlg>([&](CScanFileWriteDlg& write) {
     EXPECT_EQ(Child<QLineEdit>(write, CScanFileWriteDlg::kExtensionEdit)->text(), "RA1");

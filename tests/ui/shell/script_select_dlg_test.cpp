@@ -35,6 +35,7 @@ using namespace brunvel;
 using brunvel::testing::Child;
 using brunvel::testing::Screenshot;
 using brunvel::testing::Settle;
+using brunvel::testing::SettleUntil;
 
 const char kExample[] =
     "Brunvel script 1\n"
@@ -319,7 +320,7 @@ TEST_F(ScriptChooserTest, TheHelpTextsExampleRunsItsFourFitsInOrder) {
   ASSERT_NE(chooser, nullptr);
   Choose(*chooser, "example");
   RunScript(*chooser);
-  for (int wait = 0; wait < 100 && TheScriptPlayback().rows.size() < 14; ++wait) Settle(10);
+  SettleUntil([] { return TheScriptPlayback().rows.size() >= 14; });
 
   ASSERT_EQ(fits.size(), 4u);
   const std::vector<std::vector<std::string>> modifications = {

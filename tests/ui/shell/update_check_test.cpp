@@ -166,7 +166,7 @@ TEST_F(UpdateCheckTest, TheReleaseNotesOfAChosenVersionAreShownInsideThePage) {
   page.show();
   ReleaseNotesView* view = page.releaseNotes();
   const auto shownText = [&](const char* text) {
-    for (int wait = 0; wait < 400 && !view->toPlainText().contains(text); ++wait) Settle(5);
+    SettleUntil([&] { return view->toPlainText().contains(text); });
     return view->toPlainText();
   };
   EXPECT_TRUE(shownText("You have the latest.").contains("You have the latest."));

@@ -188,7 +188,7 @@ TEST_F(WorkflowWindowsFitTest, ThePreprocessorFitsEmptyAndWithScansChosen) {
     list.selected = 0;
     dialog.ScanSetListSet(list);
     dialog.OnCentDataSelected();
-    Settle(100);
+    SettleUntil([&] { return dialog.Engine().CurrentRun() != nullptr && !dialog.PlotRunning(); });
     ExpectFits(dialog, "preprocessor_scans");
     dialog.QDialog::done(QDialog::Rejected);
   });
