@@ -29,6 +29,12 @@ class TrackedFiles : public ::testing::Test {
     std::fseek(log_, 0, SEEK_END);
     return lines;
   }
+  // The log's lines as one text, for a failure message.
+  std::string LogText() {
+    std::string text;
+    for (const std::string& line : LogLines()) text += line;
+    return text;
+  }
   std::string Name(const char* file) const { return (dir_ / file).string(); }
 
   brunvel::testing::TempDir dir_;
@@ -45,7 +51,7 @@ TEST_F(TrackedFiles, ReopeningAfterACloseLogsNothing) {
   EXPECT_EQ(FileNameOfStream(f), name);
   EXPECT_EQ(FileNameOfStream(f), "");
   std::fclose(f);
-  EXPECT_TRUE(LogLines().empty());
+  EXPECT_EQ(LogText(), "");
 }
 
 TEST_F(TrackedFiles, NameOpenedTwiceAndClosedTwice) {
@@ -78,7 +84,7 @@ TEST_F(TrackedFiles, FailedOpenRegistersNothing) {
   EXPECT_EQ(f, nullptr);
   ASSERT_EQ(FileOpen(f, name.c_str(), "w"), 0);
   EXPECT_EQ(FileClose(f), 0);
-  EXPECT_TRUE(LogLines().empty());
+  EXPECT_EQ(LogText(), "");
 }
 
 TEST_F(TrackedFiles, WholeFileReadGivesEveryByteOrNothing) {

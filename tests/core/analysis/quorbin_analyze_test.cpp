@@ -116,6 +116,7 @@ TEST_F(QuorbinAnalyze, ARunThatCannotBeReadStopsTheAnalysisInsteadOfUsingTheLast
 }
 
 TEST_F(QuorbinAnalyze, ARunReadAfterAFitAddsItsHeldParametersToAnEmptyTable) {
+  ALLOCFAILURE_CLEAR();  // the check below is on this analysis's own allocations
   // A fit leaves its parameter table behind, full.
   PARAMETERS_ALLOCATE(9);
   COMMON_PARAMETERS::NPARAMTABLE = 9;

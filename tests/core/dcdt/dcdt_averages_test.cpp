@@ -30,6 +30,7 @@ class DcdtAverages : public ::testing::Test {
   // scaled by w.
   void Prepare(const std::vector<double>& grid, const std::vector<std::vector<double>>& pairs, int32_t nWL) {
     DCDT::nDcdtSGridPoints = static_cast<int32_t>(grid.size());
+    DCDT::omegaSqDcdt = 0;  // no dilution unless a test sets the speed
     ASSERT_EQ(DcdtAllocate(DCDT::nDcdtSGridPoints, static_cast<int32_t>(pairs.size()), nWL), 0);
     for (size_t i = 0; i < grid.size(); ++i) DCDT::sStarDcdtGrid(i + 1) = grid[i];
     for (int32_t w = 1; w <= nWL; ++w)

@@ -33,6 +33,7 @@
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/progress_services.h"
+#include "core/data/services/record_families.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/fit/run_fit_arrays.h"
@@ -131,7 +132,10 @@ class FitDataRead : public ::testing::Test {
                       run.blankFiles[k].c_str());
     }
     if (run.readStatus != 0) return;
+    // The reader sets every field of the transfer block it fills: the speed
+    // stage and scan numbers an earlier read left must not show through.
     CELLDATA::CELLDATAXFERTYPE& x = CELLDATA::CELLDATAXFER;
+    brunvel::RecordsToInitial(x);
     x.NSCANSREAD = run.scans;
     x.CELLNUM = 2;
     x.MENISCUSBYSPEED(1) = 5.95;

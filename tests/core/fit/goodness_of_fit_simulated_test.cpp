@@ -60,6 +60,7 @@ std::vector<Param> Table() {
 class SimulatedObjective : public ::testing::Test {
  protected:
   void SetUp() override {
+    COMMON_UNCLASSIFIED::STOPWANTED = 0;  // as the job gate leaves it for a job
     const std::vector<Param> table = Table();
     const auto total = static_cast<int32_t>(table.size());
     ASSERT_EQ(PARAMETERS_ALLOCATE(total), 0);
@@ -79,6 +80,7 @@ class SimulatedObjective : public ::testing::Test {
     OBJECTIVE::PARAMLIMITCHECK = 0;
     TEXTFORMATS::NUMBERFORMAT_SET();
     FITINFO::FITTYPE = 1;
+    FITINFO::EQUILIBRIUMFIT = 0;  // velocity runs
     FITINFO::MOLPARSETCODE = 7;
     FITINFO::CLAVDTINITIAL = 1.0;
     COMMON_SPECIES::NSPECIES = COMMON_SPECIES::NCOMPONENTS = 1;

@@ -299,6 +299,8 @@ TEST_F(GoodnessOfFit, ResidualVectorLaysOutRunsPairsWavelengthsAndPointsInOrder)
 // Equilibrium runs are laid out scan by scan from SCANSEQHAT against SCANSEQ.
 TEST_F(GoodnessOfFit, EquilibriumResidualsComeScanByScan) {
   FITINFO::EQUILIBRIUMFIT = 1;
+  SCANDATA::SCANSEQ.deallocate();
+  CLAVERIEINFO::SCANSEQHAT.deallocate();
   ASSERT_EQ(SCANDATA::SCANSEQ.allocate(kAnalyticPoints, 2, kAnalyticScans, kAnalyticRuns), 0);
   ASSERT_EQ(CLAVERIEINFO::SCANSEQHAT.allocate(kAnalyticPoints, 2, kAnalyticScans, kAnalyticRuns), 0);
   for (int32_t r = 1; r <= kAnalyticRuns; ++r) {

@@ -36,6 +36,7 @@ class ScanResampling : public ::testing::Test {
     Fill();
   }
   void TearDown() override {
+    FITINFO::GNLOG = 0;
     CELLDATA::R_XL.deallocate();
     CELLDATA::Y_XL.deallocate();
     CELLDATA::W_XL.deallocate();
@@ -135,6 +136,7 @@ TEST_F(ScanResampling, GeneralLogNamesTheSeedOfEveryRunAndScan) {
   std::vector<std::string> lines;
   brunvel::logServices().generalLogLine = [&](std::string_view line) { lines.emplace_back(line); };
   FITINFO::GNLOG = 1;
+  FITINFO::XMLLOG = 0;
   brunvel::SeedUniformRandom(uint64_t{7} << 32 | 5);
   ScanResampler resampler;
   resampler.resample(3, 1, 1);

@@ -309,6 +309,7 @@ TEST_F(SpeciesParams, MissingOrNonFiniteQuantityStopsNamingQuantitySpeciesAndRun
 TEST_F(SpeciesParams, ExtinctionEquationRunsOverTheWavelengths) {
   RUNINFO::ISMULTIWL(1) = 1;
   RUNINFO::NWL(1) = 3;
+  CS::EXTCOEFF.deallocate();
   ASSERT_EQ(CS::EXTCOEFF.allocate(2, 3, 1), 0);
   for (int32_t w = 1; w <= 3; ++w) CS::EXTCOEFF(1, w, 1) = 0.5 * w;
   SetEquations({"e(1, 2) = 0.5*e(1, 1)"});
@@ -346,6 +347,7 @@ TEST_F(SpeciesParams, ANameEndingInEBeforeItsBracketIsNotAnExtinctionCoefficient
 TEST_F(SpeciesParams, ExtinctionReferenceOutsideTheFitIsAnEquationError) {
   RUNINFO::ISMULTIWL(1) = 1;
   RUNINFO::NWL(1) = 2;
+  CS::EXTCOEFF.deallocate();
   ASSERT_EQ(CS::EXTCOEFF.allocate(2, 2, 1), 0);
   CS::EXTCOEFF.fill(1.0);
   SetEquations({"e(1, 2) = 0.5*e(4, 1)", "e(1, 7) = 2*e(1, 1)"});

@@ -231,6 +231,7 @@ TEST(ClosedForms, IsodesmicQuadraticRootConservesTheMassTotal) {
 }
 
 TEST(ClosedForms, TwoComponentSelfAssociationMeetsItsConservation) {
+  KINETICS::KINTERRORCOUNT.fill(0);  // as a fit starts: the counts below are this test's own
   equilibrium_test::ModelClear(3, 3, 2);
   const double K1 = 1e4, KH = 1e6, K3 = 2e4;
   KINETICS::KEQ(1) = K1;

@@ -207,6 +207,7 @@ TEST(KineticStep, HiresBySeulexMatchesTheReferenceSolution) {
 }
 
 TEST(KineticStep, TooSmallAStepLimitCountsOneErrorPerPointAndReports) {
+  KINETICS::KINTERRORCOUNT.fill(0);  // as a fit starts: the counts below are this test's own
   IsomerModel(0.8, 0.3);
   Controls(1e-10);
   OneGroup(0);

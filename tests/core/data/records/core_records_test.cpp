@@ -11,12 +11,13 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
+#include "tests/support/fresh_process.h"
 
 namespace brunvel {
 namespace {
 
-// Fields that no other test writes, so that the test holds in any order.
-TEST(CoreRecords, StartZeroAndBlank) {
+TEST(CoreRecords, StartZeroAndBlankInAFreshProcess) {
+  if (testing::OtherTestsRanInThisProcess()) GTEST_SKIP() << testing::kFreshProcessOnly;
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 0);
   EXPECT_EQ(FITINFO::KINETICCALCULATOR, 0);
   EXPECT_EQ(FITINFO::MONTECARLOSTDDEV, 0.0);

@@ -9,6 +9,7 @@
 #include "core/data/records/model_records.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_records.h"
+#include "tests/support/fresh_process.h"
 
 namespace brunvel {
 namespace {
@@ -24,7 +25,8 @@ int64_t ResidentBytes() {
   return read == 2 ? static_cast<int64_t>(resident) * 4096 : -1;
 }
 
-TEST(ModelRecords, ConcentrationGridsCostNothingUntilTouched) {
+TEST(ModelRecords, ConcentrationGridsCostNothingUntilTouchedInAFreshProcess) {
+  if (testing::OtherTestsRanInThisProcess()) GTEST_SKIP() << testing::kFreshProcessOnly;
   using COMMON_CONCENTRATIONL::CONC;
   using CLAVERIEINFO::CM;
   constexpr int64_t kGridBytes = int64_t{10002} * 96 * 32 * 8;
@@ -43,8 +45,8 @@ TEST(ModelRecords, ConcentrationGridsCostNothingUntilTouched) {
   EXPECT_LT(ResidentBytes() - before, int64_t{1} << 20) << "touching a few entries costs a few pages";
 }
 
-// Fields that no other test writes, so that the test holds in any order.
-TEST(ModelRecords, ModelStartsEmptyWithBlankNames) {
+TEST(ModelRecords, ModelStartsEmptyWithBlankNamesInAFreshProcess) {
+  if (testing::OtherTestsRanInThisProcess()) GTEST_SKIP() << testing::kFreshProcessOnly;
   const MODELINFO::MODELDATATYPE& model = MODELINFO::MODEL;
   EXPECT_EQ(model.NSPECIES, 0);
   EXPECT_EQ(model.MODELNAME.str(), std::string(101, ' '));

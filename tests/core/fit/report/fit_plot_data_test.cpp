@@ -117,6 +117,8 @@ TEST_F(FitPlotData, EquilibriumCurvesComeFromTheSimulatedScans) {
   FITINFO::EQUILIBRIUMFIT = 1;
   RUNINFO::NSCANS(2) = 3;
   RUNINFO::NWAVELENGTHS(2) = 1;
+  SCANDATA::SCANSEQ.deallocate();
+  CLAVERIEINFO::SCANSEQHAT.deallocate();
   ASSERT_EQ(SCANDATA::SCANSEQ.allocate(10, 1, 3, 2), 0);
   ASSERT_EQ(CLAVERIEINFO::SCANSEQHAT.allocate(10, 1, 3, 2), 0);
   SCANDATA::SCANSEQ.fill(2.0);

@@ -121,6 +121,9 @@ TEST_F(MinimumFileRecords, VelocityLinesLeaveAPairOutsideItsRangeBlank) {
 TEST_F(MinimumFileRecords, EquilibriumLinesHoldEveryScan) {
   FITINFO::EQUILIBRIUMFIT = 1;
   RUNINFO::NSCANS(1) = 150;
+  SCANDATA::SCANSEQ.deallocate();
+  CLAVERIEINFO::SCANSEQHAT.deallocate();
+  SCANDATA::RADII.deallocate();
   ASSERT_EQ(SCANDATA::SCANSEQ.allocate(3, 1, 150, 1), 0);
   ASSERT_EQ(CLAVERIEINFO::SCANSEQHAT.allocate(3, 1, 150, 1), 0);
   ASSERT_EQ(SCANDATA::RADII.allocate(3, 150, 1), 0);
@@ -155,6 +158,8 @@ TEST_F(MinimumFileRecords, DcdtSectionListsEachNamedPairBySpecies) {
   SCANDATA::DCDTINMIN.COUNT = 5;
   const int32_t entries[] = {-2, 0, 11, -1, -2};  // last, nothing, beyond the run, middle, last again
   for (int32_t e = 1; e <= 5; ++e) SCANDATA::DCDTINMIN.ENTRIES(e) = entries[e - 1];
+  SCANDATA::DCDTSAVECONC.deallocate();
+  OBJECTIVE::SIMRADIUS.deallocate();
   ASSERT_EQ(SCANDATA::DCDTSAVECONC.allocate(2, 5, 2, 1), 0);
   ASSERT_EQ(OBJECTIVE::SIMRADIUS.allocate(2, 2, 1), 0);
   for (int32_t i = 1; i <= 2; ++i) {

@@ -8,6 +8,7 @@
 
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/data_transfer_control.h"
+#include "core/data/records/model_records.h"
 #include "core/data/records/parameter_table.h"
 
 namespace {
@@ -18,6 +19,7 @@ class ReportParameterTable : public ::testing::Test {
   // density of run 2, and a held viscosity ratio of run 1.
   void SetUp() override {
     DATAXFERCONTROL::XF_OPARREPT.TYPE = 1;  // plain text
+    MODELINFO::MODEL.PARPERSPECIES = 0;  // no model scale on the values shown
     ASSERT_EQ(PARAMETERS_ALLOCATE(3), 0);
     COMMON_PARAMETERS::NPARAMS = 2;
     COMMON_PARAMETERS::NPARAMTABLE = 3;

@@ -1,0 +1,23 @@
+// Some tests check what a fresh process holds: memory not yet touched, the
+// core's records at their initial values. Such a test says so in its name
+// (...InAFreshProcess) and holds only as the first test of its process. ctest
+// runs every test alone, so there it always runs; a run of a whole test
+// executable (by hand, or shuffled) skips it unless it happens to come first.
+//
+//   TEST(Records, StartEmptyInAFreshProcess) {
+//     if (OtherTestsRanInThisProcess()) GTEST_SKIP() << kFreshProcessOnly;
+//     ...
+#pragma once
+
+namespace brunvel::testing {
+
+inline constexpr const char* kFreshProcessOnly =
+    "checks a fresh process: other tests ran before it here (ctest runs it alone)";
+
+// Counts the tests started in this process; the test main installs it.
+void TestStartCountInstall();
+
+// True when a test other than the running one started earlier in this process.
+bool OtherTestsRanInThisProcess();
+
+}  // namespace brunvel::testing
