@@ -40,7 +40,7 @@ namespace SA = SELFASSOCINFO;
 using COMMON_CONCENTRATIONL::CONCINIT;
 using COMMON_CONCENTRATIONL::CONCLOAD;
 
-constexpr double kGasConstantCgs = 83144720.0;
+constexpr double kR = 83144720.0;
 constexpr double kT = 293.15;
 
 struct Param {
@@ -134,12 +134,12 @@ TEST_F(SpeciesParams, VelocityRunGetsSvedbergDStokesFrictionAndItsConditions) {
   const double na = 6.02214076e23, eta = 0.01002, rho = 0.99823;
   const double m[] = {20000.0, 40000.0}, s[] = {2e-13, 3e-13}, b[] = {0.26, 0.27};
   for (int32_t k = 1; k <= 2; ++k) {
-    const double d = s[k - 1] * kGasConstantCgs * kT / (m[k - 1] * b[k - 1]);
+    const double d = s[k - 1] * kR * kT / (m[k - 1] * b[k - 1]);
     EXPECT_NEAR(CS::DIFF0(k, 1), d, 1e-12 * d) << k;
     EXPECT_NEAR(CS::DOVERS(k, 1), d / s[k - 1], 1e-12 * d / s[k - 1]) << k;
     const double vbar = (1.0 - b[k - 1]) / rho;
     const double f0 = 6 * std::numbers::pi * eta * std::cbrt(3 * vbar * m[k - 1] / (4 * std::numbers::pi * na));
-    const double ratio = kGasConstantCgs * kT / (na * d) / f0;
+    const double ratio = kR * kT / (na * d) / f0;
     EXPECT_NEAR(CS::FRICT(k), ratio, 1e-5 * ratio) << k;
   }
   EXPECT_EQ(RUNINFO::TAVG(1), kT);
@@ -264,7 +264,7 @@ TEST_F(SpeciesParams, EquilibriumLoadingBecomesMolarAndLogsGramsAgain) {
   EXPECT_DOUBLE_EQ(CONCINIT(1, 1), 1.0 / 20000.0);
   EXPECT_DOUBLE_EQ(CONCLOAD(2, 1), 0.5 / 40000.0);
   EXPECT_EQ(RUNINFO::YOFFSET(1), 0.01);
-  EXPECT_DOUBLE_EQ(CS::DOVERS(2, 1), kGasConstantCgs * kT / (40000.0 * 0.27));
+  EXPECT_DOUBLE_EQ(CS::DOVERS(2, 1), kR * kT / (40000.0 * 0.27));
   FITINFO::GNLOG = 0;
   UNITTABLE::UNIT_CLOSE(9);
   std::ifstream in(path);

@@ -64,7 +64,8 @@ TEST_F(DeconvolutionJobBuilderTest, TheScreensRowsBecomeEachSpeciesConcentration
         double found = 0.0;
         DECONVOLUTION::DECONVCONC_VALUE(k - 1, s, p, found);
         const float radius = run.scans[s].columns[0].points[p].radius;
-        EXPECT_NEAR(found, MixedConcentration(k, radius, s), 5e-5) << "species " << k << " scan " << s << " point " << p;
+        EXPECT_NEAR(found, MixedConcentration(k, radius, s), 5e-5)
+            << "species " << k << " scan " << s << " point " << p;
       }
     }
   }
