@@ -9,20 +9,39 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace DECONVOLUTION {
 
 using brunvel::AllocatableArray;
 using brunvel::Logical1;
 
-inline AllocatableArray<float, 2> DECONVABSORB;   // (point, wavelength column) of the scan being solved
-inline AllocatableArray<double, 3> DECONVCONC;    // (point, scan, species)
-inline AllocatableArray<float, 2> DECONVRADII;    // (point, scan), only when a common grid is wanted
-inline AllocatableArray<double, 2> DECONVRHS;     // (usable wavelength, point) of one solve
-inline AllocatableArray<double, 2> DECONVRHSSAVE; // DECONVRHS before the solve, for the residuals
-inline int32_t DECONVNSCANS = 0;
-inline int32_t DECONVNPOINTS = 0;
-inline Logical1 DECONVGRIDWANTED = 0;
+struct DeconvolutionArrays {
+  AllocatableArray<float, 2> DECONVABSORB;   // (point, wavelength column) of the scan being solved
+  AllocatableArray<double, 3> DECONVCONC;    // (point, scan, species)
+  AllocatableArray<float, 2> DECONVRADII;    // (point, scan), only when a common grid is wanted
+  AllocatableArray<double, 2> DECONVRHS;     // (usable wavelength, point) of one solve
+  AllocatableArray<double, 2> DECONVRHSSAVE; // DECONVRHS before the solve, for the residuals
+  int32_t DECONVNSCANS = 0;
+  int32_t DECONVNPOINTS = 0;
+  Logical1 DECONVGRIDWANTED = 0;
+};
+
+// One deconvolution's arrays. The screen writes the species files from them
+// after the worker has ended, before the next deconvolution starts fresh.
+inline DeconvolutionArrays theDeconvolutionArrays;
+inline const bool theDeconvolutionArraysJoined = brunvel::RecordFamilyJoin(
+    brunvel::kDeconvolutionJob, [] { brunvel::RecordsToInitial(theDeconvolutionArrays); });
+
+// The module's names, each a field of theDeconvolutionArrays.
+inline auto& DECONVABSORB = theDeconvolutionArrays.DECONVABSORB;
+inline auto& DECONVCONC = theDeconvolutionArrays.DECONVCONC;
+inline auto& DECONVRADII = theDeconvolutionArrays.DECONVRADII;
+inline auto& DECONVRHS = theDeconvolutionArrays.DECONVRHS;
+inline auto& DECONVRHSSAVE = theDeconvolutionArrays.DECONVRHSSAVE;
+inline auto& DECONVNSCANS = theDeconvolutionArrays.DECONVNSCANS;
+inline auto& DECONVNPOINTS = theDeconvolutionArrays.DECONVNPOINTS;
+inline auto& DECONVGRIDWANTED = theDeconvolutionArrays.DECONVGRIDWANTED;
 
 // The most bytes the three run arrays may take together.
 inline constexpr int64_t kDeconvolutionByteLimit = int64_t{2} << 30;

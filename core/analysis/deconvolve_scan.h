@@ -7,12 +7,22 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/data/services/record_families.h"
+
 namespace DECONVOLUTION {
 
 inline constexpr int32_t kDeconvMaxSpecies = 10;
 inline constexpr int32_t kDeconvListingUnit = 14;
 inline constexpr double kDeconvRcond = 1.0e-8;
-inline int32_t DECONVDEBUGUNIT = kDeconvListingUnit;
+
+// The unit of the solver's listing, opened when a deconvolution asks for one.
+struct DeconvolutionListing {
+  int32_t DECONVDEBUGUNIT = kDeconvListingUnit;
+};
+inline DeconvolutionListing theDeconvolutionListing;
+inline const bool theDeconvolutionListingJoined = brunvel::RecordFamilyJoin(
+    brunvel::kDeconvolutionJob, [] { brunvel::RecordsToInitial(theDeconvolutionListing); });
+inline auto& DECONVDEBUGUNIT = theDeconvolutionListing.DECONVDEBUGUNIT;
 
 // What DECONVOLVESCAN found.
 enum class ScanSolve : int32_t {

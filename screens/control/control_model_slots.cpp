@@ -12,11 +12,11 @@ namespace brunvel {
 namespace {
 
 // Loading-concentration edits: analysis page 2800 + 4 x row + column, simulation page 2800 + column.
-constexpr int kLoadConcEdit = 2800;
+constexpr int kSlotLoadConcEdit = 2800;
 constexpr int kComponentHeading = 3403;
-constexpr int kMeniscusEdit = 1088;
-constexpr int kBaseEdit = 1140;
-constexpr int kYOffsetEdit = 3035;
+constexpr int kSlotMeniscusEdit = 1088;
+constexpr int kSlotBaseEdit = 1140;
+constexpr int kSlotYOffsetEdit = 3035;
 constexpr int kIndefiniteSelfAssociation = 1386;
 constexpr int kExtByCellButton = 3365;
 
@@ -192,9 +192,9 @@ void ControlScreenModel::ModelUpdate(bool previousFitType, bool modelChosen, boo
       }
       const int row = r - c.firstRow;
       if (view_ && columnVisible && row >= 0 && row < 10) {
-        view_->ShownSet(ControlPage::kAnalysis, kLoadConcEdit + 4 * row + col,
+        view_->ShownSet(ControlPage::kAnalysis, kSlotLoadConcEdit + 4 * row + col,
                         k < newComponents && (!c.simulation || row == 0));
-        if (row == 0) view_->ShownSet(ControlPage::kSimulation, kLoadConcEdit + col, k < newComponents);
+        if (row == 0) view_->ShownSet(ControlPage::kSimulation, kSlotLoadConcEdit + col, k < newComponents);
       }
       if (modelChosen) c.loadConcHeld[r][k] = c.simulation;
     }
@@ -207,7 +207,7 @@ void ControlScreenModel::ModelUpdate(bool previousFitType, bool modelChosen, boo
     }
     const int row = r - c.firstRow;
     if (view_ && row >= 0 && row < 10)
-      for (int id : {kMeniscusEdit, kBaseEdit, kYOffsetEdit}) view_->Redraw(ControlPage::kAnalysis, id + row);
+      for (int id : {kSlotMeniscusEdit, kSlotBaseEdit, kSlotYOffsetEdit}) view_->Redraw(ControlPage::kAnalysis, id + row);
   }
   Run(ControlScreenOperation::kMolecularRowsLayout);
   for (int p = 0; p < kControlParams; ++p) {

@@ -15,7 +15,7 @@ namespace brunvel {
 namespace {
 
 // The leading decimal integer of a text, 0 when there is none.
-int32_t LeadingInteger(const std::string& text) {
+int32_t FStatLeadingInteger(const std::string& text) {
   const long value = std::strtol(text.c_str(), nullptr, 10);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
@@ -51,8 +51,8 @@ FCalculatorPresets FCalculatorPresetsRead() {
 std::optional<std::array<double, kFCalculatorShownFormulas>> FCalculatorValuesCompute(const std::string& params,
                                                                                        const std::string& points,
                                                                                        const std::string& percent) {
-  const int32_t p = LeadingInteger(params);
-  const int32_t n = LeadingInteger(points);
+  const int32_t p = FStatLeadingInteger(params);
+  const int32_t n = FStatLeadingInteger(points);
   const double pct = LeadingReal(percent);
   if (p < 1 || n < 1 || n - p < 1 || !(pct >= 50.0 && pct < 100.0)) return std::nullopt;
   const double conf = pct / 100.0;

@@ -34,6 +34,9 @@ TEST(SimulatedScanRoundTrip, AbsorbanceAndInterferenceReadBack) {
   COMMON_UNCLASSIFIED::STOPWANTED = 0;
   SimOutputCreatedFilesClear();
   constexpr int32_t n = 6;
+  // An earlier read may have left these arrays allocated at other sizes.
+  OBJECTIVE::SIMRADIUS.deallocate();
+  SCANDATA::SIM.deallocate();
   OBJECTIVE::SIMRADIUS.allocate(n, 1, 1);
   FITINFO::EQUILIBRIUMFIT = 0;  // a velocity run: its signal is SIM
   SCANDATA::SIM.allocate(n, 1, 1, 1);

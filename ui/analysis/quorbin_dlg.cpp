@@ -15,11 +15,11 @@
 #include "config/preference_set.h"
 #include "config/run_folder_scan.h"
 #include "core/analysis/quorbin_analyze.h"
-#include "core/data/records/run_info.h"
 #include "core/data/services/job_gate.h"
-#include "files/cell_data_core_services.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
+#include "screens/analysis/quorbin_job_builder.h"
+#include "screens/analysis/quorbin_run_source.h"
 #include "ui/controls/colour_button.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/dialog_units.h"
@@ -303,10 +303,10 @@ void CQuorbinDlg::OnCellFileSelect() {
   cellFiles_->hidePopup();
   scanMask_.fill(0xFFFFFFFFu);
   SettingsShow();
-  Calculate(true, false);
+  Calculate(false);
 }
 
-bool CQuorbinDlg::Calculate(bool firstCall, bool writeFiles) {
+bool CQuorbinDlg::Calculate(bool writeFiles) {
   // The analysis fills the core's run records: no other job may be using them.
   std::string refusal;
   const JobGateHold hold = JobGate::begin("The Quorbin analysis", kQuorbinJob, refusal);
@@ -314,7 +314,10 @@ bool CQuorbinDlg::Calculate(bool firstCall, bool writeFiles) {
     PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
     return false;
   }
-  QuorbinBoxTexts texts;
+  QuorbinWindowState state;
+  state.cellDataPath = (std::filesystem::path(selectedFile_.directory) / selectedFile_.ScanFileNameWithExt()).string();
+  state.scanMask = scanMask_;
+  QuorbinBoxTexts& texts = state.boxes;
   texts.points = points_->text().toStdString();
   texts.nMer = nMer_->text().toStdString();
   texts.y0 = y0_->text().toStdString();
@@ -325,40 +328,20 @@ bool CQuorbinDlg::Calculate(bool firstCall, bool writeFiles) {
   texts.max3 = max3_->text().toStdString();
   texts.min3 = min3_->text().toStdString();
   texts.cScale = cScale_->text().toStdString();
-  const QuorbinBoxValues boxes = QuorbinBoxesRead(texts);
-  RUNINFO::YOFFSET(1) = boxes.y0;
-
-  std::array<bool, 6> on12{};
-  for (size_t k = 0; k < 6; ++k) on12[k] = curveButtons_[k]->CheckGet();
-  std::array<bool, 4> on3{};
-  for (size_t k = 0; k < 4; ++k) on3[k] = curveButtons_[6 + k]->CheckGet();
-
-  QUORBIN::QuorbinAnalyzeArgs args;
-  args.read = firstCall ? 1 : 0;
-  args.writeFiles = writeFiles ? 1 : 0;
-  args.path = (std::filesystem::path(selectedFile_.directory) / selectedFile_.ScanFileNameWithExt()).string();
-  args.scanMask = scanMask_;
-  args.offsetGiven = boxes.y0Given ? 1 : 0;
-  args.quadratics = quadratics_->isChecked() ? 1 : 0;
-  args.errorBars = errorBars_->isChecked() ? 1 : 0;
-  args.windowSize = boxes.points;
-  args.nMer = boxes.nMer;
-  args.range = boxes.range;
-  args.sigma1Given = boxes.sigma1Given ? 1 : 0;
-  args.sigma1 = boxes.sigma1;
-  for (size_t k = 0; k < 4; ++k) args.windows[k] = &handles_[k];
-  args.mask12 = QuorbinButtonMask(on12);
-  args.mask3 = QuorbinButtonMask(on3);
-  args.logPlot = log_->isChecked() ? 1 : 0;
-  args.min12 = boxes.min12, args.max12 = boxes.max12, args.min3 = boxes.min3, args.max3 = boxes.max3;
-  args.colours = kQuorbinColours;
-  args.cScale = boxes.cScale;
+  state.quadratics = quadratics_->isChecked();
+  state.errorBars = errorBars_->isChecked();
+  state.logPlot = log_->isChecked();
+  for (size_t k = 0; k < 6; ++k) state.curves12[k] = curveButtons_[k]->CheckGet();
+  for (size_t k = 0; k < 4; ++k) state.curves3[k] = curveButtons_[6 + k]->CheckGet();
+  for (size_t k = 0; k < 4; ++k) state.windows[k] = &handles_[k];
+  state.writeFiles = writeFiles;
+  state.settings = CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase);
 
   for (CPlotWindow* plot : plots_) {
     plot->DataClear(false);
     plot->AnnotationsRedraw();
   }
-  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
+  QUORBIN::QuorbinAnalyzeArgs args = QuorbinJobBuild(state);
   QUORBIN::QUORBIN_ANALYZE(args);
 
   y0_->setText(Text(DoubleTextCompact6(args.y0)));
@@ -374,24 +357,20 @@ bool CQuorbinDlg::Calculate(bool firstCall, bool writeFiles) {
 }
 
 // An analysis that stopped with a message leaves no result to redo, but the
-// file stays chosen: GO reads it again with the settings shown, so that the
-// settings the message asks for can be tried.
+// file stays chosen: GO analyses it again with the settings shown, so that
+// the settings the message asks for can be tried.
 void CQuorbinDlg::OnGo() {
-  if (!results_.exists() && selectedFile_.sourceKind != 0) {
-    Calculate(true, false);
-    return;
-  }
-  OnOK();
+  if (results_.exists() || selectedFile_.sourceKind != 0) Calculate(false);
 }
 
 void CQuorbinDlg::OnOK() {
-  if (results_.exists()) Calculate(false, false);
+  if (results_.exists()) Calculate(false);
 }
 
 void CQuorbinDlg::OnPlotChoice() { OnOK(); }
 
 void CQuorbinDlg::OnWriteFiles() {
-  if (results_.exists()) Calculate(false, true);
+  if (results_.exists()) Calculate(true);
 }
 
 void CQuorbinDlg::OnLogPlot() {
@@ -410,7 +389,7 @@ void CQuorbinDlg::reject() {
         PromptService::Show({kSaveQuestion, "Brunvel", PromptButtons::YesNoCancel, PromptIcon::Error, 1});
     if (answer == PromptAnswer::Cancel) return;
     // A save that ends with a message has shown it; the user stays.
-    if (answer == PromptAnswer::Yes && !Calculate(false, true)) return;
+    if (answer == PromptAnswer::Yes && !Calculate(true)) return;
   }
   QDialog::reject();
 }

@@ -95,8 +95,9 @@ class CQuorbinDlg : public QDialog {
   void ControlsCreate();
   void OnInitDialog();
   void SettingsShow();
-  // One analysis; false when it ended with a message (shown).
-  bool Calculate(bool firstCall, bool writeFiles);
+  // One analysis of the chosen file with the settings shown; false when it
+  // ended with a message (shown).
+  bool Calculate(bool writeFiles);
   void CellFileBrowse(const std::string& folder);
   QRect Dlu(int x, int y, int w, int h) const;
   QLabel* Label(int id, const QString& text, const QRect& at, const QFont* font);

@@ -1,6 +1,6 @@
 // The interface's side of the Quorbin analysis: its opaque plot handle (which
-// plot window of the dialog the core draws into) and the installers of its
-// graph services and run reader.
+// plot window of the dialog the core draws into) and the installer of its
+// graph services.
 #pragma once
 
 #include "core/data/services/quorbin_graph_services.h"
@@ -16,7 +16,5 @@ struct QuorbinPlotWindow {
 // Maps the core's Quorbin graph services onto the plot windows; each drawing
 // service repaints its window at once.
 void InstallQuorbinGraphServices();
-// Gives the analysis its run reader (quorbin_run_source.cpp).
-void InstallQuorbinRunSource();
 
 }  // namespace brunvel

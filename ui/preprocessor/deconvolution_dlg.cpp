@@ -19,10 +19,10 @@
 #include "config/preference_set.h"
 #include "core/data/services/job_gate.h"
 #include "core/data/services/prompt_services.h"
-#include "files/cell_data_core_services.h"
 #include "files/deconvolution/deconvolution_output.h"
 #include "files/experiment_database.h"
 #include "files/file_job_settings.h"
+#include "screens/analysis/deconvolution_job_builder.h"
 #include "screens/preprocessor/companion_placement.h"
 #include "screens/preprocessor/preprocessor_engine.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
@@ -234,28 +234,22 @@ DeconvolutionInputs CDeconvolutionDlg::InputsRead() const {
 bool CDeconvolutionDlg::OnDeconvolve() {
   DoneShow(false);
   if (worker_.running()) return false;
-  const CellScanData2* run = currentRun ? currentRun() : nullptr;
-  if (run == nullptr || !run->IsMultiWavelength() || run->ScanCount() == 0) {
-    CoreMessageShow(PromptIcon::Warning, "There is no multi-wavelength run to deconvolve.");
-    return false;
-  }
-  std::string directory = directory_->text().toStdString();
-  if (directory.empty()) directory = defaultOutputDirectory;
-  std::vector<DeconvolutionRow> rows;
+  DeconvolutionWindowState state;
+  state.run = currentRun ? currentRun() : nullptr;
   for (int i = 0; i < kRows; ++i)
-    rows.push_back({names_[i]->text().toStdString(), paths_[i]->text().toStdString(),
-                    outputs_[i]->text().toStdString()});
+    state.rows.push_back({names_[i]->text().toStdString(), paths_[i]->text().toStdString(),
+                          outputs_[i]->text().toStdString()});
+  state.outputDirectory = directory_->text().toStdString();
+  state.defaultOutputDirectory = defaultOutputDirectory;
+  state.debug = debug_->isChecked();
+  state.detail = thePreferences.debugOutputFiles[1];
+  state.userDataDirectory = thePreferences.defPathData;
   auto job = std::make_shared<DeconvolutionJob>();
-  const std::string refused = DeconvolutionRowsCheck(rows, directory, *job);
+  const std::string refused = DeconvolutionJobPrepare(state, *job);
   if (!refused.empty()) {
     CoreMessageShow(PromptIcon::Warning, refused);
     return false;
   }
-  // The worker solves a copy: the preprocessor's run stays as it is.
-  job->run = std::make_shared<CellScanData2>(*run);
-  job->debug = debug_->isChecked();
-  job->detail = thePreferences.debugOutputFiles[1];
-  job->userDataDirectory = thePreferences.defPathData;
   // The core's tables are process-wide: a worker left running by a closed
   // screen still writes them, so no new set-up may touch them meanwhile.
   std::string busy;
@@ -264,15 +258,15 @@ bool CDeconvolutionDlg::OnDeconvolve() {
     CoreMessageShow(PromptIcon::Warning, busy);
     return false;
   }
-  CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
-  const std::string failure = DeconvolutionCoreSetUp(*job);
+  const std::string failure =
+      DeconvolutionJobInputsWrite(*job, CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
   if (!failure.empty()) {
     CoreMessageShow(PromptIcon::Error, failure);
     return false;
   }
   job_ = job;
   progress_->setStyleSheet(QString());
-  progress_->setRange(0, run->ScanCount());
+  progress_->setRange(0, job->run->ScanCount());
   progress_->setValue(0);
   progress_->show();
   ControlsEnable(false);

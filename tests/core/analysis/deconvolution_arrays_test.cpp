@@ -1,12 +1,17 @@
-// The deconvolution work arrays: allocation, the NO_VALUE fill and the accessors' answers out of range.
+// The deconvolution work arrays: allocation, the NO_VALUE fill, the
+// accessors' answers out of range, and their reset when a job is granted.
 #include "core/analysis/deconvolution_arrays.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "core/analysis/deconvolve_scan.h"
+#include "core/analysis/quorbin_data.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/job_gate.h"
 
 namespace DECONVOLUTION {
 namespace {
@@ -92,6 +97,50 @@ TEST(DeconvolutionArrays, RightHandSidesComeAndGoInPairs) {
   DECONVABSORB_FREE();
   DECONVABSORB_FREE();
   EXPECT_FALSE(DECONVABSORB.allocated());
+}
+
+// What a finished Quorbin analysis and a finished deconvolution leave behind.
+void LeftByEarlierAnalyses() {
+  QUORBIN::FITB3 = 2.5f;
+  QUORBIN::SIGW(7) = 1.25f;
+  QUORBIN::LETTERLAST(1) = 40;
+  ASSERT_EQ(DECONVARRAYS_ALLOCATE(2, 3, 4, 5, true), 0);
+  DECONVDEBUGUNIT = 99;
+}
+
+// Granting the Quorbin analysis or the deconvolution puts that job's own
+// records back to a fresh process's values (arrays freed, the listing unit
+// back to its number) and leaves the other's.
+TEST(DeconvolutionArrays, GrantingAJobResetsItsOwnRecordsOnly) {
+  LeftByEarlierAnalyses();
+  std::string refusal;
+  {
+    const brunvel::JobGateHold hold = brunvel::JobGate::begin("The Quorbin analysis", brunvel::kQuorbinJob, refusal);
+    ASSERT_TRUE(hold) << refusal;
+    EXPECT_EQ(QUORBIN::FITB3, 0.0f);
+    EXPECT_EQ(QUORBIN::SIGW(7), 0.0f);
+    EXPECT_EQ(QUORBIN::LETTERLAST(1), 0);
+    EXPECT_TRUE(DECONVCONC.allocated());
+    EXPECT_EQ(DECONVNSCANS, 3);
+    EXPECT_EQ(DECONVDEBUGUNIT, 99);
+  }
+  LeftByEarlierAnalyses();
+  {
+    const brunvel::JobGateHold hold =
+        brunvel::JobGate::begin("The deconvolution", brunvel::kDeconvolutionJob, refusal);
+    ASSERT_TRUE(hold) << refusal;
+    for (const bool allocated : {DECONVABSORB.allocated(), DECONVCONC.allocated(), DECONVRADII.allocated()})
+      EXPECT_FALSE(allocated);
+    EXPECT_EQ(DECONVNSCANS, 0);
+    EXPECT_EQ(DECONVNPOINTS, 0);
+    EXPECT_EQ(DECONVGRIDWANTED, 0);
+    EXPECT_EQ(DECONVDEBUGUNIT, kDeconvListingUnit);
+    EXPECT_EQ(QUORBIN::FITB3, 2.5f);
+  }
+  // Nothing left behind for the next test.
+  const brunvel::JobGateHold hold =
+      brunvel::JobGate::begin("Both analyses", brunvel::kQuorbinJob | brunvel::kDeconvolutionJob, refusal);
+  EXPECT_TRUE(hold) << refusal;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
-#include "tests/ui/analysis/equilibrium_run_file.h"
+#include "tests/support/files/equilibrium_run_file.h"
 #include "ui/controls/colour_button.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/plot/plot_window.h"

@@ -80,8 +80,7 @@ TEST_F(DeconvolutionDlgTest, DeconvolvesACopyOfTheRunIntoOneFilePerSpecies) {
   deconvolve->click();
   EXPECT_FALSE(deconvolve->isEnabled());
   EXPECT_FALSE(Child<QLineEdit>(dialog, CDeconvolutionDlg::kOutputFileFirst)->isEnabled());
-  for (int i = 0; i < 500 && !done->isVisible(); ++i) Settle(10);
-  ASSERT_TRUE(done->isVisible()) << ::testing::PrintToString(Messages());
+  ASSERT_TRUE(SettleUntil([done] { return done->isVisible(); })) << ::testing::PrintToString(Messages());
   EXPECT_TRUE(Child<QLabel>(dialog, CDeconvolutionDlg::kHintLabel)->isVisible());
   EXPECT_TRUE(deconvolve->isEnabled());
   EXPECT_TRUE(Messages().empty());
@@ -150,7 +149,7 @@ TEST_F(DeconvolutionDlgTest, ThePreprocessorShowsItForAMultiWavelengthRunOnly) {
   preprocessor.Engine().RunInstall(std::make_unique<CellScanData2>(testruns::SingleWavelengthRun()));
   preprocessor.RunShow();
   EXPECT_FALSE(panel->isVisible());
-  for (int i = 0; i < 100 && preprocessor.PlotRunning(); ++i) Settle(10);
+  EXPECT_TRUE(SettleUntil([&preprocessor] { return !preprocessor.PlotRunning(); }));
 }
 
 // The preprocessor's store question compares the panel with the run, and a
@@ -193,7 +192,7 @@ TEST_F(DeconvolutionDlgTest, ThePanelsSpeciesAreAskedAboutAndStoredWithTheRun) {
   ASSERT_TRUE(engine.RunFileNameMake(path, false, compress));
   EXPECT_STREQ(engine.CurrentRun()->deconvSpecies[0].name, "renamed species");
   EXPECT_STREQ(engine.CurrentRun()->deconvSpecies[0].outputFileName, "stored.abr");
-  for (int i = 0; i < 100 && preprocessor.PlotRunning(); ++i) Settle(10);
+  EXPECT_TRUE(SettleUntil([&preprocessor] { return !preprocessor.PlotRunning(); }));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Builds and stores the ideal equilibrium run of the Quorbin dialog's tests.
-#include "tests/ui/analysis/equilibrium_run_file.h"
+#include "tests/support/files/equilibrium_run_file.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,8 @@
 // The Quorbin analysis's run reader: run 1's wavelength lists from the cell
 // data file itself (no control file names them), then the core's data read.
-#include "ui/analysis/quorbin_plot_handle.h"
+#include "screens/analysis/quorbin_run_source.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>

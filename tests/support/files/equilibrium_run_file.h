@@ -1,4 +1,4 @@
-// An equilibrium cell data file for the Quorbin dialog's tests: one scan of
+// An equilibrium cell data file for the Quorbin tests: one scan of
 // one ideal species at a known molar mass, partial specific volume, density,
 // speed and temperature, with meniscus, base and range to fit set.
 #pragma once

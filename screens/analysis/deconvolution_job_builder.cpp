@@ -1,0 +1,30 @@
+// The deconvolution's job from its screen's state.
+#include "screens/analysis/deconvolution_job_builder.h"
+
+#include <memory>
+#include <utility>
+
+#include "files/cell_data_core_services.h"
+
+namespace brunvel {
+
+std::string DeconvolutionJobPrepare(const DeconvolutionWindowState& state, DeconvolutionJob& job) {
+  const CellScanData2* run = state.run;
+  if (run == nullptr || !run->IsMultiWavelength() || run->ScanCount() == 0)
+    return "There is no multi-wavelength run to deconvolve.";
+  const std::string& directory = state.outputDirectory.empty() ? state.defaultOutputDirectory : state.outputDirectory;
+  if (std::string refused = DeconvolutionRowsCheck(state.rows, directory, job); !refused.empty()) return refused;
+  // The worker solves a copy: the preprocessor's run stays as it is.
+  job.run = std::make_shared<CellScanData2>(*run);
+  job.debug = state.debug;
+  job.detail = state.detail;
+  job.userDataDirectory = state.userDataDirectory;
+  return std::string();
+}
+
+std::string DeconvolutionJobInputsWrite(const DeconvolutionJob& job, CellDataJobSettings settings) {
+  CellDataJobSettingsSet(std::move(settings));
+  return DeconvolutionCoreSetUp(job);
+}
+
+}  // namespace brunvel

@@ -1,0 +1,37 @@
+// The Quorbin analysis's inputs from its window's state.
+#include "screens/analysis/quorbin_job_builder.h"
+
+#include "core/data/records/run_info.h"
+#include "files/cell_data_core_services.h"
+
+namespace brunvel {
+
+QUORBIN::QuorbinAnalyzeArgs QuorbinJobBuild(const QuorbinWindowState& state) {
+  CellDataJobSettingsSet(state.settings);
+  const QuorbinBoxValues boxes = QuorbinBoxesRead(state.boxes);
+  RUNINFO::YOFFSET(1) = boxes.y0;
+
+  QUORBIN::QuorbinAnalyzeArgs args;
+  args.read = 1;
+  args.writeFiles = state.writeFiles ? 1 : 0;
+  args.path = state.cellDataPath;
+  args.scanMask = state.scanMask;
+  args.offsetGiven = boxes.y0Given ? 1 : 0;
+  args.quadratics = state.quadratics ? 1 : 0;
+  args.errorBars = state.errorBars ? 1 : 0;
+  args.windowSize = boxes.points;
+  args.nMer = boxes.nMer;
+  args.range = boxes.range;
+  args.sigma1Given = boxes.sigma1Given ? 1 : 0;
+  args.sigma1 = boxes.sigma1;
+  args.windows = state.windows;
+  args.mask12 = QuorbinButtonMask(state.curves12);
+  args.mask3 = QuorbinButtonMask(state.curves3);
+  args.logPlot = state.logPlot ? 1 : 0;
+  args.min12 = boxes.min12, args.max12 = boxes.max12, args.min3 = boxes.min3, args.max3 = boxes.max3;
+  args.colours = kQuorbinColours;
+  args.cScale = boxes.cScale;
+  return args;
+}
+
+}  // namespace brunvel
