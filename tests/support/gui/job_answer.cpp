@@ -20,7 +20,11 @@ std::string JobAnswerNumberText(double value) {
   return text;
 }
 
+// Equal bits, with one exception: a zero's sign. Noise of standard
+// deviation 0 still draws its signs from a clock-seeded source, so a
+// noise-free simulation writes 0 or -0 at random, in a fresh process too.
 bool JobAnswerSameBits(double a, double b) {
+  if (a == 0.0 && b == 0.0) return true;
   return (std::isnan(a) && std::isnan(b)) || std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 

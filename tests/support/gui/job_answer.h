@@ -20,7 +20,7 @@ bool JobAnswerWrite(const JobAnswer& answer, const std::filesystem::path& path);
 // The answer a file holds; nothing when it cannot be read or is malformed.
 std::optional<JobAnswer> JobAnswerRead(const std::filesystem::path& path);
 
-// Where `got` is not bit for bit `expected` (NaN equals NaN): one line per
+// Where `got` is not bit for bit `expected` (NaN equals NaN, 0 equals -0): one line per
 // list that differs, naming its first differing values and how many differ.
 // Empty when the answers are equal.
 std::vector<std::string> JobAnswerDifferences(const JobAnswer& expected, const JobAnswer& got);

@@ -15,11 +15,10 @@
 #include "tests/support/gui/journey_simulation.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/dcdt/dcdt_dlg.h"
-#include "ui/fitting/advanced_parameters.h"
-#include "ui/fitting/error_est_params.h"
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
+#include "ui/fitting/fit_simulate_page.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel::testing {
@@ -63,21 +62,6 @@ ModelRecord JourneyJobDimerModel() {
   model.equilibriumParams.defaultValue[0][0] = 14300.0;
   model.equilibriumParams.calcType[0][1] = 1;
   return model;
-}
-
-// The fitted values' errors from a few Monte Carlo refits, chosen on the
-// advanced sheet's error-estimation page: their random numbers are part of
-// the answer.
-void JourneyJobMonteCarloErrorsChoose(CFitParamsDlg& screen) {
-  WhenShown<CAdvancedParameters>([](CAdvancedParameters& sheet) {
-    sheet.SetActivePage(0);
-    Child<QRadioButton>(*sheet.errorEstimation, CErrorEstParams::kMonteCarloRadio)->click();
-    JourneyTest::Type(*sheet.errorEstimation, CErrorEstParams::kAdditionalFitsEdit, "4");
-    JourneyTest::Type(*sheet.errorEstimation, CErrorEstParams::kNoiseEdit, "0.002");
-    ClickOk(sheet);
-  });
-  Child<QPushButton>(screen, CFitParamsDlg::kAdvancedButton)->click();
-  Settle();
 }
 
 void JourneyJobSimulatedOutputsRemove(const fs::path& folder) {
@@ -151,8 +135,7 @@ void JourneyJobs::JobInputsPrepare(const fs::path& folder) {
         .loadingConcentrations = {"0.2"},
         .yOffset = "0",
         .fitted = {MolecularBox(0)},
-        .name = "jobs_equilibrium",
-        .beforeStart = JourneyJobMonteCarloErrorsChoose},
+        .name = "jobs_equilibrium"},
   };
   for (const FitSetUp& setUp : fits) {
     ASSERT_FALSE(Fit(setUp).empty()) << setUp.controlFile;
@@ -176,9 +159,12 @@ void JourneyJobs::JobInputsPrepare(const fs::path& folder) {
   ASSERT_TRUE(RunEnded()) << "the kinetic calculation ends";
   FitScreenClose();
 
-  // The velocity simulation the simulation journey types.
+  // The velocity simulation the simulation journey types, without noise:
+  // unless the developer fixes a seed, noise is drawn from a clock-seeded
+  // source, different in every run, fresh process or not.
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     SimulationType(screen, inputs.simulationControl);
+    Type(*screen.SimulationPage(), 2930, "0");  // noise
     ControlScreenStart(screen);
   });
   App().mainWindow()->repeatChoice = false;
@@ -204,7 +190,7 @@ JobAnswer JourneyJobs::JobRun(const std::string& job, const fs::path& folder) {
     // earlier ones go, so that the answer holds this run's scans only.
     if (job == "simulation") JourneyJobSimulatedOutputsRemove(inputs.simulationFolder);
     ControlFileRun(job == "kinetics" ? 'K' : 'F', control);
-    if (::testing::Test::HasFailure()) return {};
+    if (::testing::Test::HasFatalFailure()) return {};
     const JobAnswer answer = job == "kinetics"     ? KineticsAnswer()
                              : job == "simulation" ? SimulationAnswer(inputs.simulationFolder)
                                                    : FitAnswer();
@@ -216,17 +202,21 @@ JobAnswer JourneyJobs::JobRun(const std::string& job, const fs::path& folder) {
 }
 
 void JourneyJobs::ControlFileRun(char key, const fs::path& control) {
+  bool started = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     answerer_.nextFileAnswer(control.string());
     Child<QPushButton>(screen, CFitParamsDlg::kBrowseButton)->click();
-    // Stored again under the name it came from, as the box shows it.
-    Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit)->setText(QString::fromStdString(control.string()));
+    // Stored again under the name it came from, which the box takes within
+    // the user's data folder.
+    const std::string name = fs::relative(control, DataFolder()).string();
+    Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit)->setText(QString::fromStdString(name));
     Settle(20);
     ControlScreenStart(screen);  // store the control file and start
+    started = !screen.isVisible();
   });
   App().mainWindow()->repeatChoice = false;
   Press(key);
-  ASSERT_FALSE(::testing::Test::HasFailure()) << "the control screen starts " << control;
+  ASSERT_TRUE(started) << "the control screen starts " << control;
   ASSERT_TRUE(RunEnded(120000)) << "the run of " << control << " ends";
 }
 
