@@ -1,0 +1,295 @@
+// The session's jobs, run from their stored inputs.
+#include "tests/support/gui/journey_jobs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "core/data/records/kinetic_plot_data.h"
+#include "core/data/records/parameter_table.h"
+#include "tests/support/files/instrument_scans.h"
+#include "tests/support/files/model_test_records.h"
+#include "tests/support/gui/journey_simulation.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/dcdt/dcdt_dlg.h"
+#include "ui/fitting/fit_kinetics_page.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_screen.h"
+#include "ui/fitting/fit_simulate_page.h"
+#include "ui/shell/main_menu.h"
+
+namespace brunvel::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where JobInputsPrepare keeps each input in its folder.
+struct JourneyJobInputs {
+  fs::path velocityScans, equilibriumScans, simulationFolder;
+  fs::path velocityControl, velocityOtherControl, equilibriumControl, kineticsControl, simulationControl;
+  explicit JourneyJobInputs(const fs::path& folder)
+      : velocityScans(folder / "velocity"),
+        equilibriumScans(folder / "equilibrium"),
+        simulationFolder(folder / "simulated"),
+        velocityControl(folder / "velocity_fit.abc"),
+        velocityOtherControl(folder / "velocity_other_fit.abc"),
+        equilibriumControl(folder / "equilibrium_fit.abc"),
+        kineticsControl(folder / "kinetics.abc"),
+        simulationControl(simulationFolder / "simulation.abc") {}
+};
+
+// The cell data file the preprocessor stored under `name` among the scans.
+fs::path JourneyJobStoredRun(const fs::path& scans, const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(scans))
+    if (entry.path().extension() == ".abr" && entry.path().stem().string().ends_with(name)) return entry.path();
+  ADD_FAILURE() << "no stored run " << name << " in " << scans;
+  return {};
+}
+
+// A dimerisation 2A = A2 with A's molar mass, as the kinetic calculator asks
+// every model for one.
+ModelRecord JourneyJobDimerModel() {
+  ModelRecord model = DimerModelRecord("Dimer");
+  model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
+  model.equilibriumParams.paramCount = 1;
+  model.equilibriumParams.types[0] = 4;
+  model.equilibriumParams.names[0] = model.equilibriumParams.symbols[0] = "M";
+  model.equilibriumParams.scales[0] = 1.0;
+  model.equilibriumParams.defaultValue[0][0] = 14300.0;
+  model.equilibriumParams.calcType[0][1] = 1;
+  return model;
+}
+
+void JourneyJobSimulatedOutputsRemove(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_directory()) fs::remove_all(entry.path());
+}
+
+}  // namespace
+
+void JourneyJobs::JobModelsAdd() {
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  ModelAdd(JourneyJobDimerModel());
+}
+
+void JourneyJobs::JobInputsPrepare(const fs::path& folder) {
+  const JourneyJobInputs inputs(folder);
+  for (const fs::path& made : {inputs.velocityScans, inputs.equilibriumScans, inputs.simulationFolder})
+    fs::create_directories(made);
+
+  // A velocity run of one ideal species of 66.5 kg/mol at 4.3 S.
+  LammBoundary boundary;
+  boundary.s = 4.3e-13;
+  boundary.D = boundary.s * 8.314462618e7 * 293.15 / (66500.0 * 0.27);
+  boundary.baseline = 0.01;
+  InstrumentAbsorbanceRun velocity;
+  velocity.description = "Velocity 4.3 S";
+  for (int k = 0; k < 8; ++k) velocity.times.push_back(1200 + 500 * k);
+  velocity.absorbance = boundary;
+  const fs::path velocityRun = Preprocess(InstrumentAbsorbanceScansWrite(inputs.velocityScans, velocity),
+                                          {false, "5.95", "7.2", "6.0", "7.1", "velocity"});
+  ASSERT_FALSE(velocityRun.empty());
+
+  // An equilibrium run of one ideal species of 20 kg/mol.
+  EquilibriumGradient gradient;
+  gradient.M = 20000.0;
+  gradient.atReference = 0.1;
+  gradient.baseline = 0.02;
+  InstrumentAbsorbanceRun equilibrium;
+  equilibrium.description = "Equilibrium 20 kDa";
+  equilibrium.rpm = gradient.rpm;
+  equilibrium.firstRadius = 6.80;
+  equilibrium.lastRadius = 7.25;
+  equilibrium.times = {72000, 79200, 86400};
+  equilibrium.absorbance = gradient;
+  const fs::path equilibriumRun = Preprocess(InstrumentAbsorbanceScansWrite(inputs.equilibriumScans, equilibrium),
+                                             {true, "6.9", "7.2", "6.92", "7.18", "equilibrium"});
+  ASSERT_FALSE(equilibriumRun.empty());
+
+  // The velocity run fitted twice, from different control files: the second
+  // starts elsewhere and holds a y offset the first does not have.
+  const FitSetUp fits[] = {
+      {.model = "Ideal",
+        .cellData = velocityRun,
+        .controlFile = inputs.velocityControl,
+        .values = {{MolecularBox(0), "40000"}, {MolecularBox(1), "3"}, {MolecularBox(2), "0.27"}, {MolecularBox(3), "1"}},
+        .loadingConcentrations = {"0.5"},
+        .fitted = {MolecularBox(0), MolecularBox(1)},
+        .name = "jobs_velocity"},
+      {.model = "Ideal",
+        .cellData = velocityRun,
+        .controlFile = inputs.velocityOtherControl,
+        .values = {{MolecularBox(0), "90000"}, {MolecularBox(1), "5.5"}, {MolecularBox(2), "0.27"}, {MolecularBox(3), "1"}},
+        .loadingConcentrations = {"0.9"},
+        .yOffset = "0.01",
+        .fitted = {MolecularBox(1)},
+        .name = "jobs_velocity_other"},
+      {.model = "Ideal",
+        .cellData = equilibriumRun,
+        .controlFile = inputs.equilibriumControl,
+        .values = {{MolecularBox(0), "12000"}, {MolecularBox(1), "0.27"}, {MolecularBox(2), "1"}},
+        .loadingConcentrations = {"0.2"},
+        .yOffset = "0",
+        .fitted = {MolecularBox(0)},
+        .name = "jobs_equilibrium"},
+  };
+  for (const FitSetUp& setUp : fits) {
+    ASSERT_FALSE(Fit(setUp).empty()) << setUp.controlFile;
+    FitScreenClose();
+  }
+
+  // The dimerisation's course from pure monomer.
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    auto* models = Child<QComboBox>(screen, kModelCombo);
+    models->setCurrentIndex(models->findText("Dimer"));
+    Settle();
+    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
+    Type(screen, CFitParamsDlg::kKfEditFirst, "1000");
+    Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, inputs.kineticsControl.c_str());
+    Settle(20);
+    ControlScreenStart(screen);
+  });
+  App().mainWindow()->repeatChoice = false;
+  Press('K');
+  ASSERT_TRUE(RunEnded()) << "the kinetic calculation ends";
+  FitScreenClose();
+
+  // The velocity simulation the simulation journey types, without noise:
+  // unless the developer fixes a seed, noise is drawn from a clock-seeded
+  // source, different in every run, fresh process or not.
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    SimulationType(screen, inputs.simulationControl);
+    Type(*screen.SimulationPage(), 2930, "0");  // noise
+    ControlScreenStart(screen);
+  });
+  App().mainWindow()->repeatChoice = false;
+  Press('F');
+  ASSERT_TRUE(RunEnded(120000)) << "the simulation ends";
+  FitScreenClose();
+  for (const fs::path& control : {inputs.velocityControl, inputs.velocityOtherControl, inputs.equilibriumControl,
+                                  inputs.kineticsControl, inputs.simulationControl})
+    EXPECT_TRUE(fs::exists(control)) << control << " stored";
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+}
+
+JobAnswer JourneyJobs::JobRun(const std::string& job, const fs::path& folder) {
+  const JourneyJobInputs inputs(folder);
+  if (job == "dcdt") return DcdtAnswer(JourneyJobStoredRun(inputs.velocityScans, "velocity"));
+  const std::pair<const char*, fs::path> controls[] = {
+      {"velocity", inputs.velocityControl},       {"velocity-other", inputs.velocityOtherControl},
+      {"equilibrium", inputs.equilibriumControl}, {"kinetics", inputs.kineticsControl},
+      {"simulation", inputs.simulationControl}};
+  for (const auto& [name, control] : controls) {
+    if (job != name) continue;
+    // Each simulation writes its scans into a new folder of the time it ran:
+    // earlier ones go, so that the answer holds this run's scans only.
+    if (job == "simulation") JourneyJobSimulatedOutputsRemove(inputs.simulationFolder);
+    ControlFileRun(job == "kinetics" ? 'K' : 'F', control);
+    if (::testing::Test::HasFatalFailure()) return {};
+    const JobAnswer answer = job == "kinetics"     ? KineticsAnswer()
+                             : job == "simulation" ? SimulationAnswer(inputs.simulationFolder)
+                                                   : FitAnswer();
+    FitScreenClose();
+    return answer;
+  }
+  ADD_FAILURE() << "no job named " << job;
+  return {};
+}
+
+void JourneyJobs::ControlFileRun(char key, const fs::path& control) {
+  bool started = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    answerer_.nextFileAnswer(control.string());
+    Child<QPushButton>(screen, CFitParamsDlg::kBrowseButton)->click();
+    // Stored again under the name it came from, which the box takes within
+    // the user's data folder.
+    const std::string name = fs::relative(control, DataFolder()).string();
+    Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit)->setText(QString::fromStdString(name));
+    Settle(20);
+    ControlScreenStart(screen);  // store the control file and start
+    started = !screen.isVisible();
+  });
+  App().mainWindow()->repeatChoice = false;
+  Press(key);
+  ASSERT_TRUE(started) << "the control screen starts " << control;
+  ASSERT_TRUE(RunEnded(120000)) << "the run of " << control << " ends";
+}
+
+void JourneyJobs::FitScreenClose() {
+  CMainMenu& menu = *App().mainWindow();
+  menu.repeatChoice = false;
+  CFitScreen& screen = CFitScreen::Of(menu);
+  QTest::mouseClick(&screen, Qt::LeftButton, {}, screen.stopButtonRect().center());
+  EXPECT_TRUE(SettleUntil([&] { return menu.mode == 0; })) << "the fit screen closes";
+}
+
+// What the user reads of a fit: every number of the fit screen's list (the
+// criterion and the parameters at each listed iteration), and the best value
+// of every parameter of the fit with the sums its errors come from, to the
+// full precision the report prints from.
+JobAnswer JourneyJobs::FitAnswer() {
+  JobAnswer answer;
+  const QTreeWidget& list = *CFitScreen::Of(*App().mainWindow()).parameterList();
+  for (int row = 0; row < list.topLevelItemCount(); ++row) {
+    const QTreeWidgetItem& item = *list.topLevelItem(row);
+    for (int column = 0; column < list.columnCount(); ++column) {
+      bool number = false;
+      const double value = item.text(column).trimmed().toDouble(&number);
+      if (number) answer["fit screen " + list.headerItem()->text(column).trimmed().toStdString()].push_back(value);
+    }
+  }
+  for (int k = 1; k <= COMMON_PARAMETERS::NPARAMTABLE; ++k) {
+    const PARAMETERDATATYPE& parameter = COMMON_PARAMETERS::PARAMTABLE(k);
+    // The sums over repeated fits give the errors the report prints.
+    answer["parameter " + std::to_string(k) + " best, sum, sum of squares"] = {parameter.BESTVALUE, parameter.SUM,
+                                                                               parameter.SUM2};
+  }
+  return answer;
+}
+
+// The calculated course: its times, then every species' concentrations.
+JobAnswer JourneyJobs::KineticsAnswer() {
+  JobAnswer answer;
+  if (!KINETICPLOT::CONCTIMECOURSEEXPORT) return answer;
+  const ConcTimeCourseView course = KINETICPLOT::CONCTIMECOURSEEXPORT();
+  const auto points = static_cast<size_t>(course.points);
+  answer["course times"].assign(course.times, course.times + points);
+  answer["course concentrations"].assign(course.values, course.values + points * static_cast<size_t>(course.species));
+  return answer;
+}
+
+// The simulated scans as the files the simulation wrote hold them.
+JobAnswer JourneyJobs::SimulationAnswer(const fs::path& folder) {
+  JobAnswer answer;
+  for (const fs::path& file : SimulatedScansFind(folder)) {
+    const SimulatedScan scan = SimulatedScanRead(file);
+    std::vector<double>& values = answer["scan " + file.filename().string()];
+    values = {scan.seconds, scan.w2t};
+    values.insert(values.end(), scan.radii.begin(), scan.radii.end());
+    values.insert(values.end(), scan.values.begin(), scan.values.end());
+  }
+  return answer;
+}
+
+// g(s*) of the run by dc/dt, as the dc/dt window draws it.
+JobAnswer JourneyJobs::DcdtAnswer(const fs::path& cellData) {
+  JobAnswer answer;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
+    answerer_.nextFileAnswer(cellData.string());
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
+    EXPECT_TRUE(SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000)) << "dc/dt ends";
+    answer["g(s*) s*"] = dialog.RightCurveX();
+    answer["g(s*)"] = dialog.RightCurveY();
+    dialog.reject();
+  });
+  Press('D');
+  return answer;
+}
+
+}  // namespace brunvel::testing
