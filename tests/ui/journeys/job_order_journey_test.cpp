@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/gui/fresh_process.h"
+#include "tests/support/gui/child_test_process.h"
 #include "tests/support/gui/job_answer.h"
 #include "tests/support/gui/journey_jobs.h"
 

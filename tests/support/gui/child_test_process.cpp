@@ -1,5 +1,5 @@
 // The child process runs the executable the parent runs.
-#include "tests/support/gui/fresh_process.h"
+#include "tests/support/gui/child_test_process.h"
 
 #include <QCoreApplication>
 #include <QProcess>
