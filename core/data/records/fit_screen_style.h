@@ -43,8 +43,14 @@ struct FitScreenStyleRecord {
   int32_t fitStatPos = 0;
 };
 
-// The core's copy: written by the interface thread at each main-menu choice
-// and at fit start, while no fit runs; read by the fit driver.
-inline FitScreenStyleRecord FitScreenStyleCore;
+struct FitScreenStyleCoreRecords {
+  // The core's copy: written by the interface thread at each main-menu choice
+  // and at fit start, while no fit runs; read by the fit driver.
+  FitScreenStyleRecord FitScreenStyleCore;
+};
+inline FitScreenStyleCoreRecords theFitScreenStyleCoreRecords;
+// No job resets it: the main window sets it from the preferences at start-up.
+// The module's names, each a field of theFitScreenStyleCoreRecords.
+inline auto& FitScreenStyleCore = theFitScreenStyleCoreRecords.FitScreenStyleCore;
 
 }  // namespace brunvel
