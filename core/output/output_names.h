@@ -7,17 +7,33 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace OUTPUTNAMES {
-inline brunvel::FixedText<261> CONTROLFILEPATH;  // the control file the run was started with
-inline brunvel::FixedText<260> OUTPUTBASE;  // directory and file name of the control file, without extension
-inline brunvel::FixedText<260> OUTPUTSTEM;  // the file name alone, without directory and extension
-inline int32_t OUTPUTBASELEN = 0;           // significant length of OUTPUTBASE
-inline int32_t OUTPUTNUMBER = 0;            // the run's output number
-// On entry: above 0 when the equilibration output is wanted; then, on exit,
-// the number of the equilibration file.
-inline int32_t EQUILIBRATIONNUMBER = 0;
+
+struct OutputNamesRecords {
+  brunvel::FixedText<261> CONTROLFILEPATH;  // the control file the run was started with
+  brunvel::FixedText<260> OUTPUTBASE;  // directory and file name of the control file, without extension
+  brunvel::FixedText<260> OUTPUTSTEM;  // the file name alone, without directory and extension
+  int32_t OUTPUTBASELEN = 0;           // significant length of OUTPUTBASE
+  int32_t OUTPUTNUMBER = 0;            // the run's output number
+  // On entry: above 0 when the equilibration output is wanted; then, on exit,
+  // the number of the equilibration file.
+  int32_t EQUILIBRATIONNUMBER = 0;
+};
+inline OutputNamesRecords theOutputNamesRecords;
+inline const bool theOutputNamesRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kDcdtJob | brunvel::kWdaJob | brunvel::kQuorbinJob,
+                              [] { brunvel::RecordsToInitial(theOutputNamesRecords); });
+// The module's names, each a field of theOutputNamesRecords.
+inline auto& CONTROLFILEPATH = theOutputNamesRecords.CONTROLFILEPATH;
+inline auto& OUTPUTBASE = theOutputNamesRecords.OUTPUTBASE;
+inline auto& OUTPUTSTEM = theOutputNamesRecords.OUTPUTSTEM;
+inline auto& OUTPUTBASELEN = theOutputNamesRecords.OUTPUTBASELEN;
+inline auto& OUTPUTNUMBER = theOutputNamesRecords.OUTPUTNUMBER;
+inline auto& EQUILIBRATIONNUMBER = theOutputNamesRecords.EQUILIBRATIONNUMBER;
+
 }  // namespace OUTPUTNAMES
 
 // For a path whose file-name part holds a run of "?" characters: the highest

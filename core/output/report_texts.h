@@ -8,10 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/services/record_families.h"
+
 namespace REPORTTEXTS {
 inline constexpr int32_t kMaxOutputDirs = 65;
-inline std::vector<std::string> OUTPUTDIRS;  // drive and directory with its trailing separator
-inline int32_t OUTPUTDIRNEXT = 1;            // the entry that the next iteration hands out
+
+struct ReportTextsRecords {
+  std::vector<std::string> OUTPUTDIRS;  // drive and directory with its trailing separator
+  int32_t OUTPUTDIRNEXT = 1;            // the entry that the next iteration hands out
+};
+inline ReportTextsRecords theReportTextsRecords;
+inline const bool theReportTextsRecordsJoined = brunvel::RecordFamilyJoin(
+    brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theReportTextsRecords); });
+// The module's names, each a field of theReportTextsRecords.
+inline auto& OUTPUTDIRS = theReportTextsRecords.OUTPUTDIRS;
+inline auto& OUTPUTDIRNEXT = theReportTextsRecords.OUTPUTDIRNEXT;
+
 }  // namespace REPORTTEXTS
 
 // mode 0: empties the list. mode 1: splits path into directory, name and

@@ -17,6 +17,7 @@
 #include "core/data/text/fixed_text.h"
 #include "core/data/numerics/fraction.h"
 #include "core/data/records/parameter_table.h"
+#include "core/data/services/record_families.h"
 
 // One output switch of the hand-over; the five share this layout with the
 // interface byte for byte.
@@ -184,8 +185,12 @@ struct Block {
   FixedArray<brunvel::Logical1, Dim1(1024)> XF_EQNNEEDED;
 };
 
-// The hand-over the core reads (static storage: several megabytes).
+// The hand-over the core reads (static storage: several megabytes). The fit
+// thread fills it after the fit takes the gate; the Quorbin analysis and the
+// deconvolution read the fit's data read and spectra with parts of it.
 inline Block theBlock;
+inline const bool theBlockJoined = brunvel::RecordFamilyJoin(
+    brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob, [] { brunvel::RecordsToInitial(theBlock); });
 
 // The module's names, each a field of theBlock.
 inline auto& XF_RRSIZE = theBlock.XF_RRSIZE;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
+#include "core/data/services/record_families.h"
 
 namespace COMMON_SPECIES {
 
@@ -13,6 +14,14 @@ struct EXTCOEFFREFTYPE {
   int32_t WAVELENGTH = 0;  // tenths of a nanometre
 };
 
-inline brunvel::AllocatableArray<EXTCOEFFREFTYPE, 1> EXTCOEFFREF;  // (species)
+struct ExtCoeffReferenceRecords {
+  brunvel::AllocatableArray<EXTCOEFFREFTYPE, 1> EXTCOEFFREF;  // (species)
+};
+inline ExtCoeffReferenceRecords theExtCoeffReferenceRecords;
+inline const bool theExtCoeffReferenceRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
+                              [] { brunvel::RecordsToInitial(theExtCoeffReferenceRecords); });
+// The module's names, each a field of theExtCoeffReferenceRecords.
+inline auto& EXTCOEFFREF = theExtCoeffReferenceRecords.EXTCOEFFREF;
 
 }  // namespace COMMON_SPECIES

@@ -12,6 +12,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace FITPLOTS {
 
@@ -20,29 +21,41 @@ namespace FITPLOTS {
 // in PLOTYMIN/PLOTYMAX(series, run).
 inline constexpr int32_t kCalcPointsPerSlot = 10000;
 
-// The fit statistic of each run (0-based), NO_VALUE when none.
-inline std::array<double, brunvel::kMaxRuns> RUNFITSTATISTIC = [] {
-  std::array<double, brunvel::kMaxRuns> values{};
-  values.fill(NO_VALUE);
-  return values;
-}();
-
-// Per run (0-based): 1 for a multi-wavelength run; the wavelength column the
-// panes show, -1 while none is chosen.
-inline std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RunIsMultiWavelength{};
-inline std::array<std::atomic<int32_t>, brunvel::kMaxRuns> PlottedWavelength{};
-// Set while the core recomputes a run's residuals for a newly chosen wavelength.
-inline std::atomic<int32_t> WavelengthReplotBusy{0};
-
 // The wavelengths of each run's columns (0.1 nm): RUNWAVELENGTHS(column, run),
 // both 1-based, RUNWAVELENGTHCOUNT(run) of them.
 inline constexpr int32_t kMaxRunWavelengths = 2000;
-inline brunvel::FixedArray<int32_t, brunvel::Dim1(kMaxRunWavelengths), brunvel::Dim1(brunvel::kMaxRuns)> RUNWAVELENGTHS;
-inline std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RUNWAVELENGTHCOUNT{};
+
+struct FitPlotTablesRecords {
+  // The fit statistic of each run (0-based), NO_VALUE when none.
+  std::array<double, brunvel::kMaxRuns> RUNFITSTATISTIC = [] {
+    std::array<double, brunvel::kMaxRuns> values{};
+    values.fill(NO_VALUE);
+    return values;
+  }();
+  // Per run (0-based): 1 for a multi-wavelength run; the wavelength column the
+  // panes show, -1 while none is chosen.
+  std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RunIsMultiWavelength{};
+  std::array<std::atomic<int32_t>, brunvel::kMaxRuns> PlottedWavelength{};
+  // Set while the core recomputes a run's residuals for a newly chosen wavelength.
+  std::atomic<int32_t> WavelengthReplotBusy{0};
+  brunvel::FixedArray<int32_t, brunvel::Dim1(kMaxRunWavelengths), brunvel::Dim1(brunvel::kMaxRuns)> RUNWAVELENGTHS;
+  std::array<std::atomic<int32_t>, brunvel::kMaxRuns> RUNWAVELENGTHCOUNT{};
+};
+inline FitPlotTablesRecords theFitPlotTablesRecords;
+inline const bool theFitPlotTablesRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitPlotTablesRecords); });
+// The module's names, each a field of theFitPlotTablesRecords.
+inline auto& RUNFITSTATISTIC = theFitPlotTablesRecords.RUNFITSTATISTIC;
+inline auto& RunIsMultiWavelength = theFitPlotTablesRecords.RunIsMultiWavelength;
+inline auto& PlottedWavelength = theFitPlotTablesRecords.PlottedWavelength;
+inline auto& WavelengthReplotBusy = theFitPlotTablesRecords.WavelengthReplotBusy;
+inline auto& RUNWAVELENGTHS = theFitPlotTablesRecords.RUNWAVELENGTHS;
+inline auto& RUNWAVELENGTHCOUNT = theFitPlotTablesRecords.RUNWAVELENGTHCOUNT;
 
 // Recomputes the residuals of run `run` (1-based) for its plotted wavelength;
 // installed by the residuals' owner. While a fit runs it only queues the
-// request, and the redraw comes later by the usual status post.
+// request, and the redraw comes later by the usual status post. Installed at
+// start-up, so it stays out of the records the fit's start resets.
 inline std::function<void(int32_t run)> RESIDUALS_REPLOT;
 
 }  // namespace FITPLOTS

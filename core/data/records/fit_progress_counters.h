@@ -9,18 +9,34 @@
 #include <mutex>
 #include <optional>
 
+#include "core/data/services/record_families.h"
+
 namespace FITPROGRESS {
 
-inline std::atomic<int32_t> FitIterationCounter{0};    // iterations of the current fit
-inline std::atomic<int32_t> EQUILITERATIONS{0};        // iterations of an equilibrium fit
-inline std::atomic<int32_t> JACOBIANCOLUMN{0};         // parameter column being differenced ("Part")
-inline std::atomic<int32_t> FUNCEVALS{0};              // function evaluations
-inline std::atomic<int32_t> PROCESSORS{0};             // processors, as the fit driver found them
-inline std::atomic<int32_t> MAXTHREADS{0};             // maximum threads, as the fit driver found them
-inline std::atomic<int32_t> THREADSAVAILABLE{0};       // threads available (shown on both rows)
-// Threads of the objective's loop over runs, in which the Claverie simulation
-// runs; the kinetic integrator's are KINETICSTEPMODULE_PARALLEL::KINTHREADCOUNT.
-inline std::atomic<int32_t> CLAVERIETHREADS{0};
+struct FitProgressCountersRecords {
+  std::atomic<int32_t> FitIterationCounter{0};    // iterations of the current fit
+  std::atomic<int32_t> EQUILITERATIONS{0};        // iterations of an equilibrium fit
+  std::atomic<int32_t> JACOBIANCOLUMN{0};         // parameter column being differenced ("Part")
+  std::atomic<int32_t> FUNCEVALS{0};              // function evaluations
+  std::atomic<int32_t> PROCESSORS{0};             // processors, as the fit driver found them
+  std::atomic<int32_t> MAXTHREADS{0};             // maximum threads, as the fit driver found them
+  std::atomic<int32_t> THREADSAVAILABLE{0};       // threads available (shown on both rows)
+  // Threads of the objective's loop over runs, in which the Claverie simulation
+  // runs; the kinetic integrator's are KINETICSTEPMODULE_PARALLEL::KINTHREADCOUNT.
+  std::atomic<int32_t> CLAVERIETHREADS{0};
+};
+inline FitProgressCountersRecords theFitProgressCountersRecords;
+inline const bool theFitProgressCountersRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitProgressCountersRecords); });
+// The module's names, each a field of theFitProgressCountersRecords.
+inline auto& FitIterationCounter = theFitProgressCountersRecords.FitIterationCounter;
+inline auto& EQUILITERATIONS = theFitProgressCountersRecords.EQUILITERATIONS;
+inline auto& JACOBIANCOLUMN = theFitProgressCountersRecords.JACOBIANCOLUMN;
+inline auto& FUNCEVALS = theFitProgressCountersRecords.FUNCEVALS;
+inline auto& PROCESSORS = theFitProgressCountersRecords.PROCESSORS;
+inline auto& MAXTHREADS = theFitProgressCountersRecords.MAXTHREADS;
+inline auto& THREADSAVAILABLE = theFitProgressCountersRecords.THREADSAVAILABLE;
+inline auto& CLAVERIETHREADS = theFitProgressCountersRecords.CLAVERIETHREADS;
 
 // How the last run simulated went; run 0 is no record.
 struct ClaverieStepRecord {

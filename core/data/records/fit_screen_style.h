@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/data/services/record_families.h"
+
 namespace brunvel {
 
 struct FitScreenStyleRecord {
@@ -43,8 +45,15 @@ struct FitScreenStyleRecord {
   int32_t fitStatPos = 0;
 };
 
-// The core's copy: a fit's input, handed over when the job gate grants the
-// fit and before its thread starts; read by the fit's set-up.
-inline FitScreenStyleRecord FitScreenStyleCore;
+struct FitScreenStyleCoreRecords {
+  // The core's copy: a fit's input, handed over when the job gate grants the
+  // fit and before its thread starts; read by the fit's set-up.
+  FitScreenStyleRecord FitScreenStyleCore;
+};
+inline FitScreenStyleCoreRecords theFitScreenStyleCoreRecords;
+inline const bool theFitScreenStyleCoreRecordsJoined =
+    RecordFamilyJoin(kFitJob, [] { RecordsToInitial(theFitScreenStyleCoreRecords); });
+// The module's names, each a field of theFitScreenStyleCoreRecords.
+inline auto& FitScreenStyleCore = theFitScreenStyleCoreRecords.FitScreenStyleCore;
 
 }  // namespace brunvel

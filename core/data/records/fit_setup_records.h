@@ -9,38 +9,75 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace FITINFO {
 
-inline brunvel::Logical XMLLOG;            // write the XML fit log (unit 5)
-inline brunvel::Logical CONTROLFILECOPY;   // a numbered copy of the control file is written
-// ftol, xtol, gtol, epsfcn and factor of the Levenberg-Marquardt minimiser.
-inline double LMFTOL, LMXTOL, LMGTOL, LMEPSFCN, LMFACTOR;
-inline int32_t LMMODE;                     // its mode
-inline int32_t LMNPRINT;                   // its nprint, always 0
-inline brunvel::FixedText<80> FITDESCRIPTION;
+struct FitSetupRecords {
+  brunvel::Logical XMLLOG;            // write the XML fit log (unit 5)
+  brunvel::Logical CONTROLFILECOPY;   // a numbered copy of the control file is written
+  // ftol, xtol, gtol, epsfcn and factor of the Levenberg-Marquardt minimiser.
+  double LMFTOL, LMXTOL, LMGTOL, LMEPSFCN, LMFACTOR;
+  int32_t LMMODE;                     // its mode
+  int32_t LMNPRINT;                   // its nprint, always 0
+  brunvel::FixedText<80> FITDESCRIPTION;
+};
+inline FitSetupRecords theFitSetupRecords;
+inline const bool theFitSetupRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitSetupRecords); });
+// The module's names, each a field of theFitSetupRecords.
+inline auto& XMLLOG = theFitSetupRecords.XMLLOG;
+inline auto& CONTROLFILECOPY = theFitSetupRecords.CONTROLFILECOPY;
+inline auto& LMFTOL = theFitSetupRecords.LMFTOL;
+inline auto& LMXTOL = theFitSetupRecords.LMXTOL;
+inline auto& LMGTOL = theFitSetupRecords.LMGTOL;
+inline auto& LMEPSFCN = theFitSetupRecords.LMEPSFCN;
+inline auto& LMFACTOR = theFitSetupRecords.LMFACTOR;
+inline auto& LMMODE = theFitSetupRecords.LMMODE;
+inline auto& LMNPRINT = theFitSetupRecords.LMNPRINT;
+inline auto& FITDESCRIPTION = theFitSetupRecords.FITDESCRIPTION;
 
 }  // namespace FITINFO
 
 namespace COMMON_PARAMETERS {
 
-// Whether each parameter is fitted as its logarithm (LOGTRANSFORMLOADCONC is
-// declared with the table).
-inline brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxReactions)> LOGTRANSFORMKEQ,
-    LOGTRANSFORMKF, LOGTRANSFORMKR;
-inline brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxSpeciesParameters),
-                           brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxRuns)>
-    LOGTRANSFORMMOLPAR;
-inline brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxRuns)> LOGTRANSFORMYOFFSET,
-    LOGTRANSFORMMENISCUS, LOGTRANSFORMBASE;
+struct LogTransformRecords {
+  // Whether each parameter is fitted as its logarithm (LOGTRANSFORMLOADCONC is
+  // declared with the table).
+  brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxReactions)> LOGTRANSFORMKEQ,
+      LOGTRANSFORMKF, LOGTRANSFORMKR;
+  brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxSpeciesParameters),
+                             brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxRuns)>
+      LOGTRANSFORMMOLPAR;
+  brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxRuns)> LOGTRANSFORMYOFFSET,
+      LOGTRANSFORMMENISCUS, LOGTRANSFORMBASE;
+};
+inline LogTransformRecords theLogTransformRecords;
+inline const bool theLogTransformRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theLogTransformRecords); });
+// The module's names, each a field of theLogTransformRecords.
+inline auto& LOGTRANSFORMKEQ = theLogTransformRecords.LOGTRANSFORMKEQ;
+inline auto& LOGTRANSFORMKF = theLogTransformRecords.LOGTRANSFORMKF;
+inline auto& LOGTRANSFORMKR = theLogTransformRecords.LOGTRANSFORMKR;
+inline auto& LOGTRANSFORMMOLPAR = theLogTransformRecords.LOGTRANSFORMMOLPAR;
+inline auto& LOGTRANSFORMYOFFSET = theLogTransformRecords.LOGTRANSFORMYOFFSET;
+inline auto& LOGTRANSFORMMENISCUS = theLogTransformRecords.LOGTRANSFORMMENISCUS;
+inline auto& LOGTRANSFORMBASE = theLogTransformRecords.LOGTRANSFORMBASE;
 
 }  // namespace COMMON_PARAMETERS
 
 namespace COMMON_CONCENTRATIONL {
 
-// Initial species concentrations of the equilibrium and kinetic calculators (species, run).
-inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxRuns)>
-    CALCINITCONC;
+struct InitialConcentrationRecords {
+  // Initial species concentrations of the equilibrium and kinetic calculators (species, run).
+  brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxRuns)>
+      CALCINITCONC;
+};
+inline InitialConcentrationRecords theInitialConcentrationRecords;
+inline const bool theInitialConcentrationRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theInitialConcentrationRecords); });
+// The module's names, each a field of theInitialConcentrationRecords.
+inline auto& CALCINITCONC = theInitialConcentrationRecords.CALCINITCONC;
 
 }  // namespace COMMON_CONCENTRATIONL

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace FITSTATUS {
@@ -21,15 +22,6 @@ inline constexpr int32_t kStatusPageSize = 70634;  // bytes of each page
 inline constexpr int32_t kMaxStatusPages = 25;     // NSTATUSPAGES of the equilibrium calculator
 inline constexpr int32_t kFitStatusPages = 6;      // NSTATUSPAGES of every other job
 
-// Status pages of the current job (25 for the equilibrium calculator, else 6);
-// the interface is told that NSTATUSPAGES + 1 pages exist.
-inline std::atomic<int32_t> NSTATUSPAGES{kFitStatusPages};
-
-// The n-mer concentrations registered by the equilibrium calculator are
-// further columns of the status table when STATUSNMERCOLUMNS is set; which
-// field of a row each column shows is COMMON_PARAMETERS::REPORTORDER.
-inline std::atomic<int32_t> STATUSNMERCOLUMNS{0};
-
 // The buffer kinds, numbered as FITSTATUSTEXTSET numbers them.
 enum class StatusBuffer : int32_t { Line = 0, Page = 1, Main = 2 };
 
@@ -38,8 +30,26 @@ struct FITDETAILTYPE {
   std::array<double, 4> REALS{};
   std::array<int32_t, 2> INTEGERS{};
 };
-inline std::array<double, 10> FITPROGRESSCOPY{};
-inline FITDETAILTYPE FITDETAILCOPY;
+
+struct FitStatusRecords {
+  // Status pages of the current job (25 for the equilibrium calculator, else 6);
+  // the interface is told that NSTATUSPAGES + 1 pages exist.
+  std::atomic<int32_t> NSTATUSPAGES{kFitStatusPages};
+  // The n-mer concentrations registered by the equilibrium calculator are
+  // further columns of the status table when STATUSNMERCOLUMNS is set; which
+  // field of a row each column shows is COMMON_PARAMETERS::REPORTORDER.
+  std::atomic<int32_t> STATUSNMERCOLUMNS{0};
+  std::array<double, 10> FITPROGRESSCOPY{};
+  FITDETAILTYPE FITDETAILCOPY;
+};
+inline FitStatusRecords theFitStatusRecords;
+inline const bool theFitStatusRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitStatusRecords); });
+// The module's names, each a field of theFitStatusRecords.
+inline auto& NSTATUSPAGES = theFitStatusRecords.NSTATUSPAGES;
+inline auto& STATUSNMERCOLUMNS = theFitStatusRecords.STATUSNMERCOLUMNS;
+inline auto& FITPROGRESSCOPY = theFitStatusRecords.FITPROGRESSCOPY;
+inline auto& FITDETAILCOPY = theFitStatusRecords.FITDETAILCOPY;
 
 // Tells the interface, once per job, the sizes and counts of the buffers.
 void FITSTATUSEXPORT();

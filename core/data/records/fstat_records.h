@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/services/record_families.h"
+
 namespace brunvel {
 
 inline constexpr size_t kFStatTextChars = 100;   // longest caption of the F-statistics plot
@@ -50,13 +52,22 @@ struct FitRunData {
   int32_t scansPerRun = 0;
   int32_t wavelengthsPerScan = 0;
 };
-inline FitRunData FitRunDataRegistered;
 
 // The equilibrium calculator's n-mer values (EquilCalcSpeciesSet).
 struct NmerResults {
   const double* values = nullptr;
   int32_t count = 0;
 };
-inline NmerResults NmerResultsRegistered;
+
+struct FitScreenRegisteredRecords {
+  FitRunData FitRunDataRegistered;
+  NmerResults NmerResultsRegistered;
+};
+inline FitScreenRegisteredRecords theFitScreenRegisteredRecords;
+inline const bool theFitScreenRegisteredRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theFitScreenRegisteredRecords); });
+// The module's names, each a field of theFitScreenRegisteredRecords.
+inline auto& FitRunDataRegistered = theFitScreenRegisteredRecords.FitRunDataRegistered;
+inline auto& NmerResultsRegistered = theFitScreenRegisteredRecords.NmerResultsRegistered;
 
 }  // namespace brunvel

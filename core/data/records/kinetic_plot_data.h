@@ -45,8 +45,14 @@ struct ConcTimeCourseView {
 
 namespace KINETICPLOT {
 
-// The reaction calculator's export of its time course and legends; installed
-// by the calculator. While it is empty the kinetic plot has no curves.
-inline std::function<brunvel::ConcTimeCourseView()> CONCTIMECOURSEEXPORT;
+struct KineticPlotDataRecords {
+  // The reaction calculator's export of its time course and legends; installed
+  // by the calculator. While it is empty the kinetic plot has no curves.
+  std::function<brunvel::ConcTimeCourseView()> CONCTIMECOURSEEXPORT;
+};
+inline KineticPlotDataRecords theKineticPlotDataRecords;
+// No job resets it: a hook the kinetic plot window installs, not a value of a job.
+// The module's names, each a field of theKineticPlotDataRecords.
+inline auto& CONCTIMECOURSEEXPORT = theKineticPlotDataRecords.CONCTIMECOURSEEXPORT;
 
 }  // namespace KINETICPLOT

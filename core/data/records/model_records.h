@@ -11,6 +11,7 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/text/fixed_text.h"
 #include "core/data/numerics/fraction.h"
+#include "core/data/services/record_families.h"
 
 namespace MODELINFO {
 
@@ -81,8 +82,16 @@ struct DLSTRING_T {
   int64_t length() const { return TEXT.allocated() ? TEXT.size() : 0; }
 };
 
-inline MODELDATATYPE MODEL;
-// One text per model constraint, "left = right".
-inline AllocatableArray<DLSTRING_T, 1> MODELSTRINGS;
+struct ModelRecords {
+  MODELDATATYPE MODEL;
+  // One text per model constraint, "left = right".
+  AllocatableArray<DLSTRING_T, 1> MODELSTRINGS;
+};
+inline ModelRecords theModelRecords;
+inline const bool theModelRecordsJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob,
+                                                                    [] { brunvel::RecordsToInitial(theModelRecords); });
+// The module's names, each a field of theModelRecords.
+inline auto& MODEL = theModelRecords.MODEL;
+inline auto& MODELSTRINGS = theModelRecords.MODELSTRINGS;
 
 }  // namespace MODELINFO

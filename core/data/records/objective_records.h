@@ -7,16 +7,9 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 
 namespace OBJECTIVE {
-
-// Radius of each grid point (point, grid, run), cm; grid k > 1 exists only
-// when every species has a grid of its own. Allocated per fit.
-inline brunvel::AllocatableArray<double, 3> SIMRADIUS;
-
-// −1 lets the velocity simulation run; any other value holds it before its
-// next time step. Written by the objective and the interface.
-inline std::atomic<int32_t> SIMPAUSE{-1};
 
 // The statistics of a run's latest simulation. Each run's record is written
 // by the thread simulating it; the fit screen's timer reads it without a lock.
@@ -29,7 +22,23 @@ struct RUNSIMSTATSTYPE {
   std::atomic<int32_t> GOOD{0};
   std::atomic<int32_t> BAD{0};
 };
-inline RUNSIMSTATSTYPE RUNSIMSTATS[brunvel::kMaxRuns];
+
+struct ObjectiveRecords {
+  // Radius of each grid point (point, grid, run), cm; grid k > 1 exists only
+  // when every species has a grid of its own. Allocated per fit.
+  brunvel::AllocatableArray<double, 3> SIMRADIUS;
+  // −1 lets the velocity simulation run; any other value holds it before its
+  // next time step. Written by the objective and the interface.
+  std::atomic<int32_t> SIMPAUSE{-1};
+  RUNSIMSTATSTYPE RUNSIMSTATS[brunvel::kMaxRuns];
+};
+inline ObjectiveRecords theObjectiveRecords;
+inline const bool theObjectiveRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theObjectiveRecords); });
+// The module's names, each a field of theObjectiveRecords.
+inline auto& SIMRADIUS = theObjectiveRecords.SIMRADIUS;
+inline auto& SIMPAUSE = theObjectiveRecords.SIMPAUSE;
+inline auto& RUNSIMSTATS = theObjectiveRecords.RUNSIMSTATS;
 
 // RUNSIMSTATS of run 1..32.
 inline RUNSIMSTATSTYPE& RunSimStats(int32_t run) { return RUNSIMSTATS[run - 1]; }

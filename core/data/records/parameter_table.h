@@ -11,6 +11,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 // Parameter type codes the fit's set-up and evaluation name.
@@ -67,29 +68,50 @@ using brunvel::Dim;
 using brunvel::Dim1;
 using brunvel::FixedArray;
 
-inline AllocatableArray<double, 2> PARAMS;         // (n, n+1): the minimisers' working points
-inline AllocatableArray<double, 1> FUNCVALUE;      // (n+1): objective value at each point
-inline double RELSTDDEVTOEXIT;                     // simplex stops at this relative std dev
-inline int32_t NPARAMS;                            // fitted parameters
-inline FixedArray<brunvel::Logical, Dim1(brunvel::kMaxRuns), Dim1(brunvel::kMaxComponents)> LOGTRANSFORMLOADCONC;
-inline FixedArray<int32_t, Dim1(brunvel::kMaxFitParameters)> PARAMPERTURBTYPE;
-inline AllocatableArray<int32_t, 1> ITER;          // (n+1): one integer per working point
-inline int32_t SIMPLEXINITMETHOD;                  // how the initial simplex is built
-// Record number of the parameter of type t, cell c, index i; 0 when none.
-inline FixedArray<int32_t, Dim1(brunvel::kParameterTypes), Dim{0, brunvel::kMaxRuns}, Dim1(brunvel::kMaxSpecies)>
-    PARAMINDEX;
-inline AllocatableArray<brunvel::FixedText<10>, 1> PARAMNAME;  // display names
-inline AllocatableArray<PARAMETERDATATYPE, 1> PARAMTABLE;      // the records
-inline int32_t NPARAMTABLE;                                    // records in use
-// Column order of the main window's fit-progress list: column k shows field
-// REPORTORDER(k) of a status row (in a fit: field 1, one per fitted parameter,
-// one after; the equilibrium calculator lists its own fields). An entry of 0
-// shows field k.
-inline FixedArray<int16_t, Dim1(brunvel::kMaxFitParameters + 2)> REPORTORDER;
-inline AllocatableArray<double, 2> PARAMLIMITS;    // (n, 2): limits in the minimiser's space, low then high
-// Loading concentration of each species in each run, as the kinetics and the
-// equilibrium calculations use it.
-inline FixedArray<double, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> SPECIESLOADCONC;
+struct ParameterTableRecords {
+  AllocatableArray<double, 2> PARAMS;         // (n, n+1): the minimisers' working points
+  AllocatableArray<double, 1> FUNCVALUE;      // (n+1): objective value at each point
+  double RELSTDDEVTOEXIT;                     // simplex stops at this relative std dev
+  int32_t NPARAMS;                            // fitted parameters
+  FixedArray<brunvel::Logical, Dim1(brunvel::kMaxRuns), Dim1(brunvel::kMaxComponents)> LOGTRANSFORMLOADCONC;
+  FixedArray<int32_t, Dim1(brunvel::kMaxFitParameters)> PARAMPERTURBTYPE;
+  AllocatableArray<int32_t, 1> ITER;          // (n+1): one integer per working point
+  int32_t SIMPLEXINITMETHOD;                  // how the initial simplex is built
+  // Record number of the parameter of type t, cell c, index i; 0 when none.
+  FixedArray<int32_t, Dim1(brunvel::kParameterTypes), Dim{0, brunvel::kMaxRuns}, Dim1(brunvel::kMaxSpecies)>
+      PARAMINDEX;
+  AllocatableArray<brunvel::FixedText<10>, 1> PARAMNAME;  // display names
+  AllocatableArray<PARAMETERDATATYPE, 1> PARAMTABLE;      // the records
+  int32_t NPARAMTABLE;                                    // records in use
+  // Column order of the main window's fit-progress list: column k shows field
+  // REPORTORDER(k) of a status row (in a fit: field 1, one per fitted parameter,
+  // one after; the equilibrium calculator lists its own fields). An entry of 0
+  // shows field k.
+  FixedArray<int16_t, Dim1(brunvel::kMaxFitParameters + 2)> REPORTORDER;
+  AllocatableArray<double, 2> PARAMLIMITS;    // (n, 2): limits in the minimiser's space, low then high
+  // Loading concentration of each species in each run, as the kinetics and the
+  // equilibrium calculations use it.
+  FixedArray<double, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> SPECIESLOADCONC;
+};
+inline ParameterTableRecords theParameterTableRecords;
+inline const bool theParameterTableRecordsJoined = brunvel::RecordFamilyJoin(
+    brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theParameterTableRecords); });
+// The module's names, each a field of theParameterTableRecords.
+inline auto& PARAMS = theParameterTableRecords.PARAMS;
+inline auto& FUNCVALUE = theParameterTableRecords.FUNCVALUE;
+inline auto& RELSTDDEVTOEXIT = theParameterTableRecords.RELSTDDEVTOEXIT;
+inline auto& NPARAMS = theParameterTableRecords.NPARAMS;
+inline auto& LOGTRANSFORMLOADCONC = theParameterTableRecords.LOGTRANSFORMLOADCONC;
+inline auto& PARAMPERTURBTYPE = theParameterTableRecords.PARAMPERTURBTYPE;
+inline auto& ITER = theParameterTableRecords.ITER;
+inline auto& SIMPLEXINITMETHOD = theParameterTableRecords.SIMPLEXINITMETHOD;
+inline auto& PARAMINDEX = theParameterTableRecords.PARAMINDEX;
+inline auto& PARAMNAME = theParameterTableRecords.PARAMNAME;
+inline auto& PARAMTABLE = theParameterTableRecords.PARAMTABLE;
+inline auto& NPARAMTABLE = theParameterTableRecords.NPARAMTABLE;
+inline auto& REPORTORDER = theParameterTableRecords.REPORTORDER;
+inline auto& PARAMLIMITS = theParameterTableRecords.PARAMLIMITS;
+inline auto& SPECIESLOADCONC = theParameterTableRecords.SPECIESLOADCONC;
 
 }  // namespace COMMON_PARAMETERS
 

@@ -4,15 +4,24 @@
 // while the interface saves the image, so the two never write at once.
 #pragma once
 
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace REPORTIMAGE {
 
 inline constexpr size_t kPathChars = 261;
 
-// Set by the report writer; blank while no report is written.
-inline brunvel::FixedText<kPathChars> REPORTPATH;
-// The saved image's path with its extension, blank-padded; blank when none was saved.
-inline brunvel::FixedText<kPathChars> IMAGEPATH;
+struct ReportImagePathsRecords {
+  // Set by the report writer; blank while no report is written.
+  brunvel::FixedText<kPathChars> REPORTPATH;
+  // The saved image's path with its extension, blank-padded; blank when none was saved.
+  brunvel::FixedText<kPathChars> IMAGEPATH;
+};
+inline ReportImagePathsRecords theReportImagePathsRecords;
+inline const bool theReportImagePathsRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theReportImagePathsRecords); });
+// The module's names, each a field of theReportImagePathsRecords.
+inline auto& REPORTPATH = theReportImagePathsRecords.REPORTPATH;
+inline auto& IMAGEPATH = theReportImagePathsRecords.IMAGEPATH;
 
 }  // namespace REPORTIMAGE

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/data/records/run_info.h"
+#include "core/data/services/record_families.h"
 
 namespace RUNINFO {
 
@@ -17,11 +18,24 @@ struct CELLWEIGHTTYPE {
   char stdDevFile[261] = {};  // per-wavelength standard deviations (type 4)
 };
 
-inline PerRun<CELLWEIGHTTYPE> cellWeight;
-inline PerRun<double> RUNCOMPRESSIBILITY;  // compressibility of the solvent
-inline PerRun<double> RUNPSV;              // partial specific volume, cm3/g
-inline PerRun<double> RUNPH;               // pH
-inline PerRun<int32_t> SOLVENTSTATUS;      // 1 when every solvent value came from the file
+struct RunCellValuesRecords {
+  PerRun<CELLWEIGHTTYPE> cellWeight;
+  PerRun<double> RUNCOMPRESSIBILITY;  // compressibility of the solvent
+  PerRun<double> RUNPSV;              // partial specific volume, cm3/g
+  PerRun<double> RUNPH;               // pH
+  PerRun<int32_t> SOLVENTSTATUS;      // 1 when every solvent value came from the file
+};
+inline RunCellValuesRecords theRunCellValuesRecords;
+inline const bool theRunCellValuesRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
+                              [] { brunvel::RecordsToInitial(theRunCellValuesRecords); });
+// The module's names, each a field of theRunCellValuesRecords.
+inline auto& cellWeight = theRunCellValuesRecords.cellWeight;
+inline auto& RUNCOMPRESSIBILITY = theRunCellValuesRecords.RUNCOMPRESSIBILITY;
+inline auto& RUNPSV = theRunCellValuesRecords.RUNPSV;
+inline auto& RUNPH = theRunCellValuesRecords.RUNPH;
+inline auto& SOLVENTSTATUS = theRunCellValuesRecords.SOLVENTSTATUS;
+
 // Whether some run has a compressibility is COMMON_SPECIES::COMPRESSIBILITYUSED
 // (species_records.h): the fit's pressure correction reads it.
 

@@ -9,27 +9,42 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/simulated_run_records.h"
+#include "core/data/services/record_families.h"
 
 namespace SCANDATA {
 
 using brunvel::AllocatableArray;
 
-// (point, wavelength, pair, run): observed velocity pair difference, earlier
-// minus later scan.
-inline AllocatableArray<double, 4> OBS;
-// (point, wavelength, pair or scan, run): weight of each fitted point.
-inline AllocatableArray<float, 4> WT;
-// (point, wavelength, pair or scan, run): the values the fit screen's
-// residual window draws.
-inline AllocatableArray<float, 4> RESIDPLOT;
-// (point, pair or scan, run): radius of each fitted point, cm.
-inline AllocatableArray<double, 3> RADII;
-// (wavelength, run): wavelength of each column, tenths of a nanometre.
-inline AllocatableArray<int32_t, 2> WAVELENGTHS;
-// (wavelength, run): noise standard deviation of each wavelength.
-inline AllocatableArray<double, 2> WLSTDDEV;
-// (species): the deconvolution record of each species.
-inline AllocatableArray<brunvel::DeconvSpecies, 1> DECONSPECIES;
+struct RunDataArraysRecords {
+  // (point, wavelength, pair, run): observed velocity pair difference, earlier
+  // minus later scan.
+  AllocatableArray<double, 4> OBS;
+  // (point, wavelength, pair or scan, run): weight of each fitted point.
+  AllocatableArray<float, 4> WT;
+  // (point, wavelength, pair or scan, run): the values the fit screen's
+  // residual window draws.
+  AllocatableArray<float, 4> RESIDPLOT;
+  // (point, pair or scan, run): radius of each fitted point, cm.
+  AllocatableArray<double, 3> RADII;
+  // (wavelength, run): wavelength of each column, tenths of a nanometre.
+  AllocatableArray<int32_t, 2> WAVELENGTHS;
+  // (wavelength, run): noise standard deviation of each wavelength.
+  AllocatableArray<double, 2> WLSTDDEV;
+  // (species): the deconvolution record of each species.
+  AllocatableArray<brunvel::DeconvSpecies, 1> DECONSPECIES;
+};
+inline RunDataArraysRecords theRunDataArraysRecords;
+inline const bool theRunDataArraysRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
+                              [] { brunvel::RecordsToInitial(theRunDataArraysRecords); });
+// The module's names, each a field of theRunDataArraysRecords.
+inline auto& OBS = theRunDataArraysRecords.OBS;
+inline auto& WT = theRunDataArraysRecords.WT;
+inline auto& RESIDPLOT = theRunDataArraysRecords.RESIDPLOT;
+inline auto& RADII = theRunDataArraysRecords.RADII;
+inline auto& WAVELENGTHS = theRunDataArraysRecords.WAVELENGTHS;
+inline auto& WLSTDDEV = theRunDataArraysRecords.WLSTDDEV;
+inline auto& DECONSPECIES = theRunDataArraysRecords.DECONSPECIES;
 
 // Releases, where allocated and in this order, OBS, RESIDPLOT, WT, RADII,
 // WAVELENGTHS, WLSTDDEV, SCANSEQ and SCANSEQHAT, each checked at its release

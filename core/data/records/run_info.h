@@ -10,6 +10,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace RUNINFO {
@@ -26,34 +27,6 @@ using PerRun = FixedArray<T, Dim1(kMaxRuns)>;
 template <class T>
 using PerScanAndRun = FixedArray<T, Dim1(kMaxScans), Dim1(kMaxRuns)>;
 
-// Read by the interface thread while a fit runs.
-inline std::atomic<int32_t> NRUNS;                  // runs of the fit, 1..32
-inline PerRun<int32_t> NPOINTSCALC;                 // radial points calculated for each run
-inline PerRun<int32_t> NSCANS;                      // scans of each run
-inline PerScanAndRun<int32_t> NPOINTSEXP;           // experimental points of each scan
-inline PerScanAndRun<int32_t> NSTART;               // first fitted point of each scan
-inline PerScanAndRun<int32_t> NCUTOFF;              // last fitted point of each scan
-inline PerRun<double> RM;                           // meniscus radius
-inline PerRun<double> RB;                           // cell-base radius
-inline PerRun<double> RPM;                          // rotor speed, revolutions per minute
-inline PerRun<double> YOFFSET;                      // baseline offset
-inline PerRun<double> RRANGE0;                      // lower radius of the range to fit
-inline PerRun<double> RRANGE1;                      // upper radius of the range to fit
-inline PerScanAndRun<double> OMSQT;                 // omega-squared-t of each scan
-inline PerRun<double> TAVG;                         // average temperature
-inline PerRun<double> OMEGASQ;                      // squared angular velocity, (2·π·rpm/60)², rad²/s²
-inline PerRun<double> WAVELENGTHNM;                 // wavelength, nanometres
-inline PerRun<int32_t> NWAVELENGTHS;                // signal columns (wavelengths) of each run
-inline PerRun<double> DENSITY;                      // solvent density
-inline PerRun<double> VISCOSITYRATIO;               // solvent viscosity ratio
-inline PerRun<FixedText<260>> CELLDATAFILEPATH;     // path of the run's cell data file
-inline PerRun<FixedText<85>> RUNDESCRIPTION;        // description of the run
-inline PerRun<FixedText<8>> RUNDATE;                // date of the run
-inline PerRun<FixedText<6>> RUNTIME;                // time of day of the run
-// The multi-wavelength format of each run, 0 single wavelength: the cell-data
-// read sets it from the run's file, the hand-over for a simulated run.
-inline PerRun<int32_t> ISMULTIWL;
-
 // One entry of RUNRECORDS: the schedule of a simulated run as the control
 // data hold it. The Claverie simulation adds the two delays to its elapsed time.
 struct RUNRECORDTYPE {
@@ -69,12 +42,74 @@ struct WLFITTEMPTYPE {
   AllocatableArray<int16_t, 1> WAVELENGTHS;
 };
 
-// Interface-sized arrays, all unallocated at start-up and indexed from 1; set
-// by the routines of run_model_arrays.h.
-inline AllocatableArray<RUNRECORDTYPE, 2> RUNRECORDS;  // (n, m), set by RUNRECORDS_SET
-inline AllocatableArray<int32_t, 2> WAVELENGTHFLAGS;   // (entries, runs): wavelength columns to read
-inline AllocatableArray<WLFITTEMPTYPE, 1> WLFITTEMP;   // per run of the job: its wavelength list
-inline int32_t NWAVELENGTHFLAGS;                       // n of the last WAVELENGTHFLAGS_SET
+struct RunInfoRecords {
+  // Read by the interface thread while a fit runs.
+  std::atomic<int32_t> NRUNS;                  // runs of the fit, 1..32
+  PerRun<int32_t> NPOINTSCALC;                 // radial points calculated for each run
+  PerRun<int32_t> NSCANS;                      // scans of each run
+  PerScanAndRun<int32_t> NPOINTSEXP;           // experimental points of each scan
+  PerScanAndRun<int32_t> NSTART;               // first fitted point of each scan
+  PerScanAndRun<int32_t> NCUTOFF;              // last fitted point of each scan
+  PerRun<double> RM;                           // meniscus radius
+  PerRun<double> RB;                           // cell-base radius
+  PerRun<double> RPM;                          // rotor speed, revolutions per minute
+  PerRun<double> YOFFSET;                      // baseline offset
+  PerRun<double> RRANGE0;                      // lower radius of the range to fit
+  PerRun<double> RRANGE1;                      // upper radius of the range to fit
+  PerScanAndRun<double> OMSQT;                 // omega-squared-t of each scan
+  PerRun<double> TAVG;                         // average temperature
+  PerRun<double> OMEGASQ;                      // squared angular velocity, (2·π·rpm/60)², rad²/s²
+  PerRun<double> WAVELENGTHNM;                 // wavelength, nanometres
+  PerRun<int32_t> NWAVELENGTHS;                // signal columns (wavelengths) of each run
+  PerRun<double> DENSITY;                      // solvent density
+  PerRun<double> VISCOSITYRATIO;               // solvent viscosity ratio
+  PerRun<FixedText<260>> CELLDATAFILEPATH;     // path of the run's cell data file
+  PerRun<FixedText<85>> RUNDESCRIPTION;        // description of the run
+  PerRun<FixedText<8>> RUNDATE;                // date of the run
+  PerRun<FixedText<6>> RUNTIME;                // time of day of the run
+  // The multi-wavelength format of each run, 0 single wavelength: the cell-data
+  // read sets it from the run's file, the hand-over for a simulated run.
+  PerRun<int32_t> ISMULTIWL;
+  // Interface-sized arrays, all unallocated at start-up and indexed from 1; set
+  // by the routines of run_model_arrays.h.
+  AllocatableArray<RUNRECORDTYPE, 2> RUNRECORDS;  // (n, m), set by RUNRECORDS_SET
+  AllocatableArray<int32_t, 2> WAVELENGTHFLAGS;   // (entries, runs): wavelength columns to read
+  AllocatableArray<WLFITTEMPTYPE, 1> WLFITTEMP;   // per run of the job: its wavelength list
+  int32_t NWAVELENGTHFLAGS;                       // n of the last WAVELENGTHFLAGS_SET
+};
+inline RunInfoRecords theRunInfoRecords;
+inline const bool theRunInfoRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kWdaJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
+                              [] { brunvel::RecordsToInitial(theRunInfoRecords); });
+// The module's names, each a field of theRunInfoRecords.
+inline auto& NRUNS = theRunInfoRecords.NRUNS;
+inline auto& NPOINTSCALC = theRunInfoRecords.NPOINTSCALC;
+inline auto& NSCANS = theRunInfoRecords.NSCANS;
+inline auto& NPOINTSEXP = theRunInfoRecords.NPOINTSEXP;
+inline auto& NSTART = theRunInfoRecords.NSTART;
+inline auto& NCUTOFF = theRunInfoRecords.NCUTOFF;
+inline auto& RM = theRunInfoRecords.RM;
+inline auto& RB = theRunInfoRecords.RB;
+inline auto& RPM = theRunInfoRecords.RPM;
+inline auto& YOFFSET = theRunInfoRecords.YOFFSET;
+inline auto& RRANGE0 = theRunInfoRecords.RRANGE0;
+inline auto& RRANGE1 = theRunInfoRecords.RRANGE1;
+inline auto& OMSQT = theRunInfoRecords.OMSQT;
+inline auto& TAVG = theRunInfoRecords.TAVG;
+inline auto& OMEGASQ = theRunInfoRecords.OMEGASQ;
+inline auto& WAVELENGTHNM = theRunInfoRecords.WAVELENGTHNM;
+inline auto& NWAVELENGTHS = theRunInfoRecords.NWAVELENGTHS;
+inline auto& DENSITY = theRunInfoRecords.DENSITY;
+inline auto& VISCOSITYRATIO = theRunInfoRecords.VISCOSITYRATIO;
+inline auto& CELLDATAFILEPATH = theRunInfoRecords.CELLDATAFILEPATH;
+inline auto& RUNDESCRIPTION = theRunInfoRecords.RUNDESCRIPTION;
+inline auto& RUNDATE = theRunInfoRecords.RUNDATE;
+inline auto& RUNTIME = theRunInfoRecords.RUNTIME;
+inline auto& ISMULTIWL = theRunInfoRecords.ISMULTIWL;
+inline auto& RUNRECORDS = theRunInfoRecords.RUNRECORDS;
+inline auto& WAVELENGTHFLAGS = theRunInfoRecords.WAVELENGTHFLAGS;
+inline auto& WLFITTEMP = theRunInfoRecords.WLFITTEMP;
+inline auto& NWAVELENGTHFLAGS = theRunInfoRecords.NWAVELENGTHFLAGS;
 
 // NRUNS = 1 and blank description, date and time of every run.
 void RUNINFO_CLEAR();

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/data/services/record_families.h"
+
 namespace brunvel {
 
 // The simulation information of a simulated run: how the numerical core
@@ -80,7 +82,14 @@ static_assert(offsetof(SimInfoRecord, loadConc) == 40 && offsetof(SimInfoRecord,
 // The program version the simulated runs of this build record.
 inline constexpr int32_t kSimInfoProgramVersion = 794;
 
-// The header of the run the next simulation produces.
-inline SimInfoRecord SIMOUTPUTHEADER;
+struct SimOutputHeaderRecords {
+  // The header of the run the next simulation produces.
+  SimInfoRecord SIMOUTPUTHEADER;
+};
+inline SimOutputHeaderRecords theSimOutputHeaderRecords;
+inline const bool theSimOutputHeaderRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSimOutputHeaderRecords); });
+// The module's names, each a field of theSimOutputHeaderRecords.
+inline auto& SIMOUTPUTHEADER = theSimOutputHeaderRecords.SIMOUTPUTHEADER;
 
 }  // namespace brunvel

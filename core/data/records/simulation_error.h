@@ -7,6 +7,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace brunvel {
@@ -28,6 +29,15 @@ struct SELFASSNSTATUS {
 }  // namespace brunvel
 
 namespace CLAVERIEINFO {
-// Per run, nonzero once a simulation error of the run has been shown.
-inline brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxRuns)> CLAVMSGSHOWN;
+
+struct SimulationErrorRecords {
+  // Per run, nonzero once a simulation error of the run has been shown.
+  brunvel::FixedArray<brunvel::Logical, brunvel::Dim1(brunvel::kMaxRuns)> CLAVMSGSHOWN;
+};
+inline SimulationErrorRecords theSimulationErrorRecords;
+inline const bool theSimulationErrorRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSimulationErrorRecords); });
+// The module's names, each a field of theSimulationErrorRecords.
+inline auto& CLAVMSGSHOWN = theSimulationErrorRecords.CLAVMSGSHOWN;
+
 }  // namespace CLAVERIEINFO

@@ -13,6 +13,7 @@
 
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace COMMON_SPECIES {
@@ -20,9 +21,17 @@ namespace COMMON_SPECIES {
 using brunvel::Dim1;
 using brunvel::FixedArray;
 
-inline FixedArray<double, Dim1(brunvel::kMaxSpecies)> FRICT;  // frictional ratio f/f0
-// R·T / (M · density increment) of each species in each run, D/s in cm²/s².
-inline FixedArray<double, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> DOVERS;
+struct SpeciesEvaluationRecords {
+  FixedArray<double, Dim1(brunvel::kMaxSpecies)> FRICT;  // frictional ratio f/f0
+  // R·T / (M · density increment) of each species in each run, D/s in cm²/s².
+  FixedArray<double, Dim1(brunvel::kMaxSpecies), Dim1(brunvel::kMaxRuns)> DOVERS;
+};
+inline SpeciesEvaluationRecords theSpeciesEvaluationRecords;
+inline const bool theSpeciesEvaluationRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSpeciesEvaluationRecords); });
+// The module's names, each a field of theSpeciesEvaluationRecords.
+inline auto& FRICT = theSpeciesEvaluationRecords.FRICT;
+inline auto& DOVERS = theSpeciesEvaluationRecords.DOVERS;
 
 }  // namespace COMMON_SPECIES
 
@@ -30,34 +39,60 @@ namespace FITINFO {
 
 inline constexpr int32_t kMaxEvaluatedEquations = 999;
 
-// Which three of M, s, density increment, D and f/f0 are given (bits 1, 2, 4,
-// 8, 16); the other two are computed. Set by the model report's parameter check.
-inline int32_t MOLPARSETCODE;
-// Equations evaluated for the latest run prepared, and the value of each.
-inline int32_t NEQNEVAL;
-inline brunvel::FixedArray<double, brunvel::Dim1(kMaxEvaluatedEquations)> EQNVALUE;
-// Set once the kinetic calculator's results are ready for the fit screen;
-// cleared by the fit thread when a job starts.
-inline std::atomic<int32_t> CALCRESULTSREADY{0};
-// Start of the current evaluation: "yyyy-mm-dd" and "hh:mm:ss.mmm".
-inline brunvel::FixedText<10> EVALUATIONDATE;
-inline brunvel::FixedText<12> EVALUATIONTIME;
+struct EquationEvaluationRecords {
+  // Which three of M, s, density increment, D and f/f0 are given (bits 1, 2, 4,
+  // 8, 16); the other two are computed. Set by the model report's parameter check.
+  int32_t MOLPARSETCODE;
+  // Equations evaluated for the latest run prepared, and the value of each.
+  int32_t NEQNEVAL;
+  brunvel::FixedArray<double, brunvel::Dim1(kMaxEvaluatedEquations)> EQNVALUE;
+  // Set once the kinetic calculator's results are ready for the fit screen;
+  // cleared by the fit thread when a job starts.
+  std::atomic<int32_t> CALCRESULTSREADY{0};
+  // Start of the current evaluation: "yyyy-mm-dd" and "hh:mm:ss.mmm".
+  brunvel::FixedText<10> EVALUATIONDATE;
+  brunvel::FixedText<12> EVALUATIONTIME;
+};
+inline EquationEvaluationRecords theEquationEvaluationRecords;
+inline const bool theEquationEvaluationRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theEquationEvaluationRecords); });
+// The module's names, each a field of theEquationEvaluationRecords.
+inline auto& MOLPARSETCODE = theEquationEvaluationRecords.MOLPARSETCODE;
+inline auto& NEQNEVAL = theEquationEvaluationRecords.NEQNEVAL;
+inline auto& EQNVALUE = theEquationEvaluationRecords.EQNVALUE;
+inline auto& CALCRESULTSREADY = theEquationEvaluationRecords.CALCRESULTSREADY;
+inline auto& EVALUATIONDATE = theEquationEvaluationRecords.EVALUATIONDATE;
+inline auto& EVALUATIONTIME = theEquationEvaluationRecords.EVALUATIONTIME;
 
 }  // namespace FITINFO
 
 namespace RUNINFO {
 
-// Synthetic-boundary fraction of each component in each run at the current
-// point (component, run); the control data's own values stay in SYNBNDYFRAC.
-inline brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxComponents), brunvel::Dim1(brunvel::kMaxRuns)>
-    SBFRACTION;
+struct SyntheticBoundaryFractionRecords {
+  // Synthetic-boundary fraction of each component in each run at the current
+  // point (component, run); the control data's own values stay in SYNBNDYFRAC.
+  brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxComponents), brunvel::Dim1(brunvel::kMaxRuns)>
+      SBFRACTION;
+};
+inline SyntheticBoundaryFractionRecords theSyntheticBoundaryFractionRecords;
+inline const bool theSyntheticBoundaryFractionRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theSyntheticBoundaryFractionRecords); });
+// The module's names, each a field of theSyntheticBoundaryFractionRecords.
+inline auto& SBFRACTION = theSyntheticBoundaryFractionRecords.SBFRACTION;
 
 }  // namespace RUNINFO
 
 namespace OBJECTIVE {
 
-// Solvent density at each grid point of each run (point, run), g/cm³;
-// allocated for each evaluation.
-inline brunvel::AllocatableArray<double, 2> COMPRESSPROFILE;
+struct CompressibilityProfileRecords {
+  // Solvent density at each grid point of each run (point, run), g/cm³;
+  // allocated for each evaluation.
+  brunvel::AllocatableArray<double, 2> COMPRESSPROFILE;
+};
+inline CompressibilityProfileRecords theCompressibilityProfileRecords;
+inline const bool theCompressibilityProfileRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theCompressibilityProfileRecords); });
+// The module's names, each a field of theCompressibilityProfileRecords.
+inline auto& COMPRESSPROFILE = theCompressibilityProfileRecords.COMPRESSPROFILE;
 
 }  // namespace OBJECTIVE

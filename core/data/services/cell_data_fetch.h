@@ -12,6 +12,7 @@
 #include "core/data/numerics/arrays.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/run_cell_values.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace brunvel {
@@ -62,13 +63,23 @@ struct CELLDATAXFERTYPE {
   double FITRANGE0READ = 0.0;
   double FITRANGE1READ = 0.0;
 };
-inline CELLDATAXFERTYPE CELLDATAXFER;
 
-// The run's read buffers (single precision), sized by the run reading: radius
-// (point, scan), value and weight (point, wavelength, scan).
-inline AllocatableArray<float, 2> R_XL;
-inline AllocatableArray<float, 3> Y_XL;
-inline AllocatableArray<float, 3> W_XL;
+struct CellDataFetchRecords {
+  CELLDATAXFERTYPE CELLDATAXFER;
+  // The run's read buffers (single precision), sized by the run reading: radius
+  // (point, scan), value and weight (point, wavelength, scan).
+  AllocatableArray<float, 2> R_XL;
+  AllocatableArray<float, 3> Y_XL;
+  AllocatableArray<float, 3> W_XL;
+};
+inline CellDataFetchRecords theCellDataFetchRecords;
+inline const bool theCellDataFetchRecordsJoined = brunvel::RecordFamilyJoin(
+    brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theCellDataFetchRecords); });
+// The module's names, each a field of theCellDataFetchRecords.
+inline auto& CELLDATAXFER = theCellDataFetchRecords.CELLDATAXFER;
+inline auto& R_XL = theCellDataFetchRecords.R_XL;
+inline auto& Y_XL = theCellDataFetchRecords.Y_XL;
+inline auto& W_XL = theCellDataFetchRecords.W_XL;
 
 // Words of the run reading that the fetch hands to the reader unchanged.
 struct CellDataReaderWords {

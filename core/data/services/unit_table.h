@@ -41,14 +41,22 @@ inline constexpr int32_t kDebugOutputs = 30;
 inline constexpr int32_t kFirstDebugUnit = 31;
 inline constexpr int32_t kGeneralLogUnit = 9;  // the general fit log
 
-// Entries 1..nFilesOpen are valid; an entry is filled before the count
-// covers it, so the interface may read the count and then the entries while a
-// fit runs. The main window sets the count to 0 when it starts a fit.
-inline brunvel::FixedArray<FILEOPENENTRY, brunvel::Dim1(kMaxFilesOpen)> filesOpen;
-inline std::atomic<int32_t> nFilesOpen{0};
+struct UnitTableRecords {
+  // Entries 1..nFilesOpen are valid; an entry is filled before the count
+  // covers it, so the interface may read the count and then the entries while a
+  // fit runs. The main window sets the count to 0 when it starts a fit.
+  brunvel::FixedArray<FILEOPENENTRY, brunvel::Dim1(kMaxFilesOpen)> filesOpen;
+  std::atomic<int32_t> nFilesOpen{0};
+  // Unit of each enabled debug output, set by DEBUGFILE_OPEN.
+  brunvel::FixedArray<int32_t, brunvel::Dim1(kDebugOutputs)> DEBUGOUTPUTUNIT;
+};
+inline UnitTableRecords theUnitTableRecords;
+// No job resets it: files opened by one job stay open and listed (the fit screen shows them).
+// The module's names, each a field of theUnitTableRecords.
+inline auto& filesOpen = theUnitTableRecords.filesOpen;
+inline auto& nFilesOpen = theUnitTableRecords.nFilesOpen;
+inline auto& DEBUGOUTPUTUNIT = theUnitTableRecords.DEBUGOUTPUTUNIT;
 
-// Unit of each enabled debug output, set by DEBUGFILE_OPEN.
-inline brunvel::FixedArray<int32_t, brunvel::Dim1(kDebugOutputs)> DEBUGOUTPUTUNIT;
 // Tag of each debug output ("." runs are number placeholders) and its mode
 // (1: the file starts empty at every run of the fit driver; 0: it grows).
 extern const std::array<std::string_view, kDebugOutputs + 1> DEBUGOUTPUTTAG;

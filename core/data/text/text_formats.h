@@ -8,17 +8,25 @@
 #include <span>
 #include <string_view>
 
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace TEXTFORMATS {
 
-// The parameter display format of the fit: the first ten characters of the
-// user's format, NUL-terminated when shorter. Filled by the interface before
-// the fit starts.
-inline char PARAMFMT[10] = {};
-
-// The current number edit descriptor, such as "ES15.8".
-inline brunvel::FixedText<50> NUMBERFORMAT;
+struct TextFormatsRecords {
+  // The parameter display format of the fit: the first ten characters of the
+  // user's format, NUL-terminated when shorter. Filled by the interface before
+  // the fit starts.
+  char PARAMFMT[10] = {};
+  // The current number edit descriptor, such as "ES15.8".
+  brunvel::FixedText<50> NUMBERFORMAT;
+};
+inline TextFormatsRecords theTextFormatsRecords;
+inline const bool theTextFormatsRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theTextFormatsRecords); });
+// The module's names, each a field of theTextFormatsRecords.
+inline auto& PARAMFMT = theTextFormatsRecords.PARAMFMT;
+inline auto& NUMBERFORMAT = theTextFormatsRecords.NUMBERFORMAT;
 
 // Sets NUMBERFORMAT from PARAMFMT: "%<w>.<d><letter>" with w >= 7, d >= 0,
 // w >= d + 3 and the letter one of E e F f G g gives that descriptor (E gains an

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/data/numerics/arrays.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
 
 namespace XMLWRITER {
@@ -59,11 +60,19 @@ inline XMLATTRIBUTE XmlFlag(std::string_view name, bool value) {
 
 inline constexpr int32_t kMaxXmlDepth = 16;
 
-// The stack of open elements for the whole process (entry 1 the outermost)
-// and its depth. Callers in parallel loops hold XmlLogLock() around the call
-// and the write of its line.
-inline brunvel::FixedArray<brunvel::FixedText<20>, brunvel::Dim1(kMaxXmlDepth)> XMLELEMENTS;
-inline int32_t XMLDEPTH = 0;
+struct XmlElementWriterRecords {
+  // The stack of open elements for the whole process (entry 1 the outermost)
+  // and its depth. Callers in parallel loops hold XmlLogLock() around the call
+  // and the write of its line.
+  brunvel::FixedArray<brunvel::FixedText<20>, brunvel::Dim1(kMaxXmlDepth)> XMLELEMENTS;
+  int32_t XMLDEPTH = 0;
+};
+inline XmlElementWriterRecords theXmlElementWriterRecords;
+inline const bool theXmlElementWriterRecordsJoined = brunvel::RecordFamilyJoin(
+    brunvel::kFitJob | brunvel::kQuorbinJob, [] { brunvel::RecordsToInitial(theXmlElementWriterRecords); });
+// The module's names, each a field of theXmlElementWriterRecords.
+inline auto& XMLELEMENTS = theXmlElementWriterRecords.XMLELEMENTS;
+inline auto& XMLDEPTH = theXmlElementWriterRecords.XMLDEPTH;
 
 // The one lock of the XML log's writers that run inside parallel loops.
 std::mutex& XmlLogLock();

@@ -29,6 +29,7 @@ class DcdtAverages : public ::testing::Test {
   // pairs[k][i]: dcdt of pair k at grid point i (0-based here) for every wavelength w,
   // scaled by w.
   void Prepare(const std::vector<double>& grid, const std::vector<std::vector<double>>& pairs, int32_t nWL) {
+    DCDT::omegaSqDcdt = 0;  // no speed unless the test gives one: other tests leave theirs
     DCDT::nDcdtSGridPoints = static_cast<int32_t>(grid.size());
     DCDT::omegaSqDcdt = 0;  // no dilution unless a test sets the speed
     ASSERT_EQ(DcdtAllocate(DCDT::nDcdtSGridPoints, static_cast<int32_t>(pairs.size()), nWL), 0);
