@@ -41,7 +41,7 @@ namespace {
 using brunvel::ClaverieState;
 
 constexpr const char* kRefusalCaption = "Unable to complete Claverie simulation";
-constexpr int32_t kSignalBySpeciesOutput = 23;
+using CLAVERIEINFO::kSignalBySpeciesOutput;
 
 // Ends every run of the evaluation with one message (none when a stop is
 // already under way, so parallel runs do not repeat it).

@@ -31,7 +31,7 @@ namespace EQUILIBRIUMRUNSIMULATE {
 
 namespace {
 
-constexpr int32_t kSignalBySpeciesOutput = 23;
+using CLAVERIEINFO::kSignalBySpeciesOutput;
 
 // Index (1-based) of the radius of r(1..n) nearest to x, the lower on a tie.
 int32_t NearestIndex(const double* r, int32_t n, double x) {

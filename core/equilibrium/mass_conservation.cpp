@@ -55,7 +55,7 @@ void EqRunTables::Size(int32_t points, int32_t species, int32_t wavelengths) {
 namespace {
 
 constexpr int32_t kEquilibriumCallSite = 10000000;
-constexpr int32_t kSignalBySpeciesOutput = 23;
+using CLAVERIEINFO::kSignalBySpeciesOutput;
 
 // Posts a status text with its records; entries a case does not set keep the
 // no-value markers. The detail record carries the first two integers.

@@ -15,7 +15,7 @@
 namespace OBJECTIVE {
 
 // The objective's records of the fit in progress.
-struct ObjectiveRecords {
+struct ObjectiveStateRecords {
   // Non-zero: every evaluation checks the point against PARAMLIMITS. The fit
   // driver and the F-statistics search set it; a job's start clears it.
   int32_t PARAMLIMITCHECK = 0;
@@ -24,12 +24,12 @@ struct ObjectiveRecords {
   // TAVG of each run minus 273.15, stored before each simulation.
   brunvel::FixedArray<double, brunvel::Dim1(brunvel::kMaxRuns)> TAVGCELSIUS;
 };
-inline ObjectiveRecords theObjectiveRecords;
-inline const bool theObjectiveRecordsJoined =
-    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theObjectiveRecords); });
-inline auto& PARAMLIMITCHECK = theObjectiveRecords.PARAMLIMITCHECK;
-inline auto& FITSTARTTIME = theObjectiveRecords.FITSTARTTIME;
-inline auto& TAVGCELSIUS = theObjectiveRecords.TAVGCELSIUS;
+inline ObjectiveStateRecords theObjectiveStateRecords;
+inline const bool theObjectiveStateRecordsJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(theObjectiveStateRecords); });
+inline auto& PARAMLIMITCHECK = theObjectiveStateRecords.PARAMLIMITCHECK;
+inline auto& FITSTARTTIME = theObjectiveStateRecords.FITSTARTTIME;
+inline auto& TAVGCELSIUS = theObjectiveStateRecords.TAVGCELSIUS;
 
 // EQUILIBRIUMFIT as of the latest simulation; the fit screen's timer picks
 // its progress counter by it. Not reset at a job's start: a progress word the

@@ -43,7 +43,6 @@ constexpr double SAFE1 = 0.25;
 constexpr double SAFE2 = 0.7;
 constexpr double REDMAX = 1.0e-5;
 constexpr double REDMIN = 0.7;
-constexpr double TINY = 1.0e-30;
 constexpr double SCALMX = 0.1;
 constexpr int32_t kTableauColumns = 13;
 // Largest correction, relative to the value or to its error scale, that is

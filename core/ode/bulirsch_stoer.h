@@ -11,6 +11,9 @@
 
 namespace ODE_INTEGRATORS {
 
+// Keeps an error scale or a relative error away from zero.
+inline constexpr double TINY = 1.0e-30;
+
 // Largest number of equations of every working vector and tableau row: all
 // the equations the kinetics can pass.
 inline constexpr int32_t kMaxBsEquations = 96;

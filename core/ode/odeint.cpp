@@ -19,7 +19,6 @@
 namespace ODE_INTEGRATORS {
 namespace {
 
-constexpr double TINY = 1.0e-30;
 
 struct OdeintWork {
   double y[kMaxBsEquations];

@@ -11,6 +11,9 @@
 
 namespace CLAVERIEINFO {
 
+// The debug output that lists the signal of each species (DEBUGOUTPUTENABLED).
+inline constexpr int32_t kSignalBySpeciesOutput = 23;
+
 using brunvel::Dim;
 using brunvel::Dim1;
 using brunvel::FixedArray;

@@ -7,6 +7,7 @@
 
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/control_handover_records.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/run_data_arrays.h"

@@ -15,6 +15,7 @@
 #include "core/data/services/cell_data_fetch.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/records/fit_info.h"
+#include "core/data/records/fit_setup_records.h"
 #include "core/data/services/log_services.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
