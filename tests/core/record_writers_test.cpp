@@ -53,12 +53,13 @@ const std::map<std::string, std::string> kAllowedWithoutWriter = {
 };
 
 // Whether the occurrence at [begin, end) declares the field as a member of
-// its record struct ("Type NAME;", "Type NAME = value;", "Type NAME{value};"),
-// which is neither a read nor a write.
+// its record struct ("Type NAME;", "Type NAME = value;", "Type NAME{value};",
+// "Type NAME[count];"), which is neither a read nor a write.
 bool MemberDeclaration(const std::string& code, size_t lineStart, size_t begin, size_t end) {
   static const std::regex type(R"re(^\s*(?!return\b)[A-Za-z_][\w:]*(<.*>)?\s+$)re");
   size_t after = end;
   while (after < code.size() && (code[after] == ' ' || code[after] == '\t')) ++after;
+  if (after < code.size() && code[after] == '[') after = code.find(']', after) + 1;
   return after < code.size() && (code[after] == '=' || code[after] == '{' || code[after] == ';') &&
          std::regex_match(code.substr(lineStart, begin - lineStart), type);
 }

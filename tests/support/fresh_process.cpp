@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "core/data/services/record_families.h"
+
 namespace brunvel::testing {
 namespace {
 
@@ -13,7 +15,17 @@ class TestStartCounter : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo& /*test*/) override { ++theTestsStarted; }
 };
 
+class TestRecordsFresh : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo& /*test*/) override {
+    RecordFamiliesReset(kFitJob | kDcdtJob | kWdaJob | kQuorbinJob | kDeconvolutionJob);
+  }
+};
+
 }  // namespace
+
+void TestRecordsFreshInstall() {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TestRecordsFresh);
+}
 
 void TestStartCountInstall() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new TestStartCounter);

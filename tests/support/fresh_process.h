@@ -17,6 +17,12 @@ inline constexpr const char* kFreshProcessOnly =
 // Counts the tests started in this process; the test main installs it.
 void TestStartCountInstall();
 
+// Puts every record family of the core back to its initial value before each
+// test, as the job gate does before each job: a test starts from the records
+// of a fresh process whatever ran before it, so the tests pass in any order.
+// The test main of the core and services tests installs it.
+void TestRecordsFreshInstall();
+
 // True when a test other than the running one started earlier in this process.
 bool OtherTestsRanInThisProcess();
 

@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
   brunvel::testing::TestHomeUse();
   ::testing::InitGoogleTest(&argc, argv);
   brunvel::testing::TestStartCountInstall();
+  brunvel::testing::TestRecordsFreshInstall();
   return RUN_ALL_TESTS();
 }

@@ -19,6 +19,7 @@
 #include <iostream>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -94,6 +95,7 @@ class FitScreenTest : public brunvel::testing::ShellTest {
       return outcome;
     };
     TheFitDriver() = [this](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status) {
+      if (fitReads_) fitReads_();
       driverPath_ = path;
       driverFlags_ = {equilibrium, kinetic};
       FITSTATUS::FITSTATUSLINE(0, "Starting", true);
@@ -136,6 +138,9 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   std::pair<int, int> pauses_{CFitScreen::scriptCloseDelayMs, CFitScreen::threadRetryMs};
   std::atomic<bool> release_{false};
   int32_t driverStatus_ = 0;
+  // The core's records the fit's job fills, written by the fake driver when
+  // the job runs (the gate gives every job fresh records when it starts).
+  std::function<void()> fitReads_;
   FitScreenStyleRecord style_;
 };
 
@@ -441,10 +446,12 @@ TEST_F(FitScreenTest, TheTimerFeedsTheClaverieWindow) {
   std::vector<std::array<std::string, 7>> rows;
   TheFitCompanionWindows().claverieProgressShow = [&](const FitProgressTexts& texts) { shown.push_back(texts); };
   TheFitCompanionWindows().claverieStepAppend = [&](const std::array<std::string, 7>& row) { rows.push_back(row); };
-  RUNINFO::NRUNS = 2;
-  CLAVPROGRESS::RUN = 1;
-  FITPROGRESS::FUNCEVALS = 42;
-  FITPROGRESS::ClaverieStepRecordSet({1, 2.25, 10, 0, 0, 10, 0});
+  fitReads_ = [] {
+    RUNINFO::NRUNS = 2;
+    CLAVPROGRESS::RUN = 1;
+    FITPROGRESS::FUNCEVALS = 42;
+    FITPROGRESS::ClaverieStepRecordSet({1, 2.25, 10, 0, 0, 10, 0});
+  };
   CMainMenu menu(*profile_);
   menu.repeatChoice = false;
   QTest::keyClick(&menu, 'f');
@@ -538,33 +545,35 @@ TEST_F(FitScreenTest, PanesPageTogglesFlipAndTipsExplainTheAlert) {
   // Seven runs of two scans of a sedimenting boundary with a little noise.
   constexpr int kPoints = 200;
   std::vector<double> radii(7 * 2 * kPoints), observed(radii.size());
-  for (int r = 0; r < 7; ++r)
-    for (int s = 0; s < 2; ++s) {
-      for (int i = 0; i < kPoints; ++i) {
-        const size_t at = (static_cast<size_t>(r) * 2 + s) * kPoints + i;
-        radii[at] = 6.0 + 1.2 * i / (kPoints - 1);
-        const double calc = 0.5 * (1.0 + std::erf((radii[at] - 6.3 - 0.25 * s - 0.05 * r) / 0.06));
-        observed[at] = calc + 0.01 * std::sin(37.0 * i + r);
-        COMMON_UNCLASSIFIED::PLOTCURVES(i + 1, s + 1, r + 1) = static_cast<float>(calc);
+  const auto fitReadsTheRuns = [&] {
+    for (int r = 0; r < 7; ++r)
+      for (int s = 0; s < 2; ++s) {
+        for (int i = 0; i < kPoints; ++i) {
+          const size_t at = (static_cast<size_t>(r) * 2 + s) * kPoints + i;
+          radii[at] = 6.0 + 1.2 * i / (kPoints - 1);
+          const double calc = 0.5 * (1.0 + std::erf((radii[at] - 6.3 - 0.25 * s - 0.05 * r) / 0.06));
+          observed[at] = calc + 0.01 * std::sin(37.0 * i + r);
+          COMMON_UNCLASSIFIED::PLOTCURVES(i + 1, s + 1, r + 1) = static_cast<float>(calc);
+        }
+        COMMON_UNCLASSIFIED::PLOTYMIN(s + 1, r + 1) = 0.0f;
+        COMMON_UNCLASSIFIED::PLOTYMAX(s + 1, r + 1) = 1.0f;
+        COMMON_UNCLASSIFIED::PLOTSCAN(s + 1, r + 1) = s + 1;
+        RUNINFO::NSTART(s + 1, r + 1) = 1;
+        RUNINFO::NCUTOFF(s + 1, r + 1) = kPoints;
       }
-      COMMON_UNCLASSIFIED::PLOTYMIN(s + 1, r + 1) = 0.0f;
-      COMMON_UNCLASSIFIED::PLOTYMAX(s + 1, r + 1) = 1.0f;
-      COMMON_UNCLASSIFIED::PLOTSCAN(s + 1, r + 1) = s + 1;
-      RUNINFO::NSTART(s + 1, r + 1) = 1;
-      RUNINFO::NCUTOFF(s + 1, r + 1) = kPoints;
+    for (int r = 1; r <= 7; ++r) {
+      RUNINFO::RRANGE0(r) = 6.0;
+      RUNINFO::RRANGE1(r) = 7.2;
     }
-  for (int r = 1; r <= 7; ++r) {
-    RUNINFO::RRANGE0(r) = 6.0;
-    RUNINFO::RRANGE1(r) = 7.2;
-  }
+    RUNINFO::NRUNS = 7;
+  };
   FitRunDataRegistered = FitRunData{observed.data(), radii.data(), kPoints, 2, 1};
-  RUNINFO::NRUNS = 7;
-  FitThreadInputs::plotsAvailable = 1;
   CMainMenu menu(*profile_);
   menu.resize(1000, 700);
   menu.show();
   menu.repeatChoice = false;
-  TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
+  TheFitDriver() = [this, &fitReadsTheRuns](std::string&, int32_t&, int32_t&, int32_t& status) {
+    fitReadsTheRuns();
     FitThreadInputs::plotsAvailable = 1;
     FITSTATUS::FITSTATUSLINE(0, "Iteration 12", true);
     FITSTATUS::FITSTATUSMAINLINE(1, std::string("\x25") + "CHI^2 went down in an F-statistics fit", true);
@@ -607,11 +616,11 @@ TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
   constexpr int kPoints = 300;
   std::vector<double> radii(kPoints);
   for (int i = 0; i < kPoints; ++i) radii[static_cast<size_t>(i)] = 6.0 + 1.2 * i / (kPoints - 1);
-  RUNINFO::NSTART(1, 1) = 1;
-  RUNINFO::NCUTOFF(1, 1) = kPoints;
-  RUNINFO::RRANGE1(1) = 7.2;
   std::atomic<bool> scanDone{false};
   TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status) {
+    RUNINFO::NSTART(1, 1) = 1;
+    RUNINFO::NCUTOFF(1, 1) = kPoints;
+    RUNINFO::RRANGE1(1) = 7.2;
     COMMON_UNCLASSIFIED::SIMULATIONU = 1;
     RUNINFO::NRUNS = 1;
     FitDataSizesSet(nullptr, radii.data(), kPoints, 1, 1);
@@ -745,7 +754,6 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   // A run read by an earlier fit stays no multi-wavelength run of this one.
   FITPLOTS::RunIsMultiWavelength[3] = 1;
   FITPLOTS::RUNWAVELENGTHCOUNT[3] = 1;
-  RUNINFO::NRUNS = 3;
   std::atomic<bool> read{false};
   FitThreadInputs::plotsAvailable = 1;
   std::vector<std::pair<int32_t, int32_t>> replots;  // run, busy word
@@ -754,6 +762,7 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
   TheFitDriver() = [this, &tables, &read](std::string&, int32_t&, int32_t&, int32_t& status) {
     // The core's run records of the three runs as the cell-data read leaves
     // them, each published to the screen as the fit's data read does.
+    RUNINFO::NRUNS = 3;
     SCANDATA::WAVELENGTHS.allocate(3, 3);
     for (size_t run = 0; run < tables.size(); ++run) {
       const int32_t r = static_cast<int32_t>(run) + 1;

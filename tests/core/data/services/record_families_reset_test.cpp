@@ -64,14 +64,14 @@ std::vector<JobCase> JobCases() {
            {"a paused simulation", [] { OBJECTIVE::SIMPAUSE = 0; }, [] { return OBJECTIVE::SIMPAUSE != -1; }},
            {"a run's fit statistic", [] { FITPLOTS::RUNFITSTATISTIC[0] = 2.0; },
             [] { return FITPLOTS::RUNFITSTATISTIC[0] != NO_VALUE; }},
+           {"the fit screen's style of the last fit", [] { FitScreenStyleCore.gridTypeX = 2; },
+            [] { return FitScreenStyleCore.gridTypeX == 2; }},
            {"a capped thread count", [] { PARALLELINFO::MAXTHREADCOUNT = 6; },
             [] { return PARALLELINFO::MAXTHREADCOUNT != 1; }},
        },
        {
            {"the residuals' replot hook", [] { FITPLOTS::RESIDUALS_REPLOT = [](int32_t) {}; },
             [] { return static_cast<bool>(FITPLOTS::RESIDUALS_REPLOT); }},
-           {"the fit screen's style preference", [] { FitScreenStyleCore.gridTypeX = 2; },
-            [] { return FitScreenStyleCore.gridTypeX == 2; }},
            {"a debug output's unit", [] { UNITTABLE::DEBUGOUTPUTUNIT(4) = 34; },
             [] { return UNITTABLE::DEBUGOUTPUTUNIT(4) == 34; }},
        }},
@@ -135,7 +135,6 @@ TEST(CoreRecordFamilies, AGrantedJobFindsWhatAnEarlierJobLeftAtAFreshProcesssVal
     for (const LeftValue& value : job.kept) EXPECT_TRUE(value.found()) << job.job << ": " << value.what;
   }
   FITPLOTS::RESIDUALS_REPLOT = nullptr;
-  FitScreenStyleCore = {};
   UNITTABLE::DEBUGOUTPUTUNIT(4) = 0;
   KINETICS::NRXNS = 0;
 }
