@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "core/data/records/common_unclassified.h"
+#include "core/data/services/alloc_status_check.h"
 #include "core/data/services/record_families.h"
 
 namespace brunvel::testing {
@@ -18,6 +20,9 @@ class TestStartCounter : public ::testing::EmptyTestEventListener {
 class TestRecordsFresh : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo& /*test*/) override {
     RecordFamiliesReset(kFitJob | kDcdtJob | kWdaJob | kQuorbinJob | kDeconvolutionJob);
+    // What a job's start clears besides: the stop word and the allocation failures.
+    COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    ALLOCFAILURE_CLEAR();
   }
 };
 

@@ -18,7 +18,8 @@ inline constexpr const char* kFreshProcessOnly =
 void TestStartCountInstall();
 
 // Puts every record family of the core back to its initial value before each
-// test, as the job gate does before each job: a test starts from the records
+// test, and clears the stop word and the allocation failures, as a job's start
+// does: a test starts from the records
 // of a fresh process whatever ran before it, so the tests pass in any order.
 // The test main of the core and services tests installs it.
 void TestRecordsFreshInstall();
