@@ -151,7 +151,7 @@ void JourneyJobs::JobInputsPrepare(const fs::path& folder) {
     Type(screen, CFitParamsDlg::kKfEditFirst, "1000");
     Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");
     Type(screen, CFitParamsDlg::kControlFileNameEdit, inputs.kineticsControl.c_str());
-    Settle(20);
+    Settle();
     ControlScreenStart(screen);
   });
   App().mainWindow()->repeatChoice = false;
@@ -210,7 +210,7 @@ void JourneyJobs::ControlFileRun(char key, const fs::path& control) {
     // the user's data folder.
     const std::string name = fs::relative(control, DataFolder()).string();
     Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit)->setText(QString::fromStdString(name));
-    Settle(20);
+    Settle();
     ControlScreenStart(screen);  // store the control file and start
     started = !screen.isVisible();
   });
