@@ -25,6 +25,7 @@
 #include "platform/file_lock.h"
 #include "util/program_texts.h"
 #include "util/session_files.h"
+#include "util/tracked_files.h"
 
 namespace brunvel {
 
@@ -130,7 +131,9 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
   namespace fs = std::filesystem;
   errorText.clear();
   if (openFile != nullptr && *openFile != nullptr) {
-    std::fclose(*openFile);
+    // The caller opened it through the tracked-file registry: closed there,
+    // or a later stream at the same address would be taken for it.
+    FileClose(*openFile);
     *openFile = nullptr;
   }
   const fs::path target(path);

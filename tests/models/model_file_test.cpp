@@ -128,6 +128,32 @@ TEST_F(ModelFileTest, StoreEditDeleteAndPurge) {
   EXPECT_EQ(ReadCurrent(scan.list[0]).comments, "third instance");
 }
 
+// The editor keeps the model file open through the tracked-file registry and
+// hands that stream to the store, which closes it: closed there too, so the
+// next open of the file is not logged as a second open.
+TEST_F(ModelFileTest, TheEditorsOpenStreamIsClosedThroughTheRegistry) {
+  ASSERT_EQ(Store(Model("Dimer")), kModelFileWriteDone);
+  FILE* log = std::tmpfile();
+  SessionLogStreamSet(log);
+  FILE* open = nullptr;
+  ASSERT_EQ(FileOpen(open, path_.c_str(), "rb"), 0);
+  ModelRecord record = Model("Trimer");
+  ModelFileWriteFlags flags;
+  std::string error;
+  ASSERT_EQ(ModelFileWrite(&record, &open, path_, error, flags, nullptr, counter_), kModelFileWriteDone) << error;
+  EXPECT_EQ(open, nullptr);
+  FILE* again = nullptr;
+  ASSERT_EQ(FileOpen(again, path_.c_str(), "rb"), 0);
+  FileClose(again);
+  SessionLogStreamSet(nullptr);
+  std::rewind(log);
+  char line[512];
+  std::string logged;
+  while (std::fgets(line, sizeof line, log) != nullptr) logged += line;
+  std::fclose(log);
+  EXPECT_EQ(logged.find("already open"), std::string::npos) << logged;
+}
+
 TEST_F(ModelFileTest, TheEventLogHasTwentyThreeLines) {
   ASSERT_EQ(Store(Model("dimer")), kModelFileWriteDone);
   ASSERT_EQ(Store(Model("trimer")), kModelFileWriteDone);

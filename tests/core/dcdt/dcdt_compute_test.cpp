@@ -42,6 +42,7 @@ using brunvel::testing::EvenTimes;
 using brunvel::testing::kLammBase;
 using brunvel::testing::kLammMeniscus;
 using brunvel::testing::kLammRpm;
+using brunvel::testing::LammCellRun;
 using brunvel::testing::LammSpecies;
 using brunvel::testing::Omega2;
 using brunvel::testing::SyntheticRun;
@@ -176,17 +177,7 @@ double Boundary(double r, double t) {
 }
 
 SyntheticRun BoundaryRun(int32_t scans, int32_t columns) {
-  SyntheticRun run;
-  run.columns = columns;
-  run.wavelengths.clear();
-  run.dcdtColumns.clear();
-  for (int32_t c = 0; c < columns; ++c) {
-    run.wavelengths.push_back(2300 + 100 * c);
-    run.dcdtColumns.push_back(c);
-  }
-  run.header.nSpeeds = 1;
-  run.header.meniscus[0] = static_cast<float>(kLammMeniscus);
-  run.header.base[0] = static_cast<float>(kLammBase);
+  SyntheticRun run = LammCellRun(columns);
   for (int32_t k = 0; k < scans; ++k) {
     SyntheticScan scan;
     const double t = 1500 + 100 * k;

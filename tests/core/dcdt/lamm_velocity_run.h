@@ -46,11 +46,9 @@ inline std::vector<std::vector<double>> LammProfiles(const LammSpecies& sp, cons
   return profiles;
 }
 
-// A velocity run of the species, scans at the given times, each with points
-// every 0.002 cm from the meniscus to the base, on `columns` wavelength
-// columns (column c scaled by c + 1).
-inline SyntheticRun VelocityRun(const std::vector<LammSpecies>& species, const std::vector<double>& times,
-                                int32_t columns = 1) {
+// A run of one speed in the cell of these runs, without scans, on `columns`
+// wavelength columns (2300, 2400, ... in tenths of nm).
+inline SyntheticRun LammCellRun(int32_t columns) {
   SyntheticRun run;
   run.columns = columns;
   run.wavelengths.clear();
@@ -62,6 +60,15 @@ inline SyntheticRun VelocityRun(const std::vector<LammSpecies>& species, const s
   run.header.nSpeeds = 1;
   run.header.meniscus[0] = static_cast<float>(kLammMeniscus);
   run.header.base[0] = static_cast<float>(kLammBase);
+  return run;
+}
+
+// A velocity run of the species, scans at the given times, each with points
+// every 0.002 cm from the meniscus to the base, on `columns` wavelength
+// columns (column c scaled by c + 1).
+inline SyntheticRun VelocityRun(const std::vector<LammSpecies>& species, const std::vector<double>& times,
+                                int32_t columns = 1) {
+  SyntheticRun run = LammCellRun(columns);
   run.header.speedRpm = kLammRpm;
   const int32_t intervals = 2400, points = 600;
   std::vector<double> total(times.size() * (intervals + 1), 0.0);

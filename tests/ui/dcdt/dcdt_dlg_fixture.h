@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSize>
 
 #include <algorithm>
 #include <cmath>
@@ -82,8 +83,8 @@ class DcdtDlgTest : public ::testing::Test {
 
   // The screen at a working size in the mode asked for, with the file read:
   // whether the read ended with the run loaded.
-  bool OpenedWithRun(CdcdtDlg& dialog, const std::string& path, bool wide) {
-    dialog.resize(1200, 800);
+  bool OpenedWithRun(CdcdtDlg& dialog, const std::string& path, bool wide, QSize size = {1200, 800}) {
+    dialog.resize(size);
     dialog.show();
     ModeChoose(dialog, wide);
     Browse(dialog, path);

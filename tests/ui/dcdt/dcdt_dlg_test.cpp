@@ -376,12 +376,7 @@ TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWdaWithinASecond) {
 TEST_F(DcdtDlgTest, ModeSwitchReloadsAndAResizeKeepsTheCurves) {
   const std::string path = Write("one.abr", {});
   CdcdtDlg dialog(&profile_);
-  dialog.resize(1000, 700);
-  dialog.show();
-  ModeChoose(dialog, false);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
-  ASSERT_TRUE(dialog.DataLoaded());
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
   const auto curvePixels = [](const CPlotWindow* plot) {
     const QImage image = plot->DataLayer();
     int count = 0;
@@ -433,12 +428,7 @@ TEST_F(DcdtDlgTest, ZoomBandsAndTheirHistory) {
 TEST_F(DcdtDlgTest, PlotContentButtonsAutoScaleAndTheAveragingRangeInColour) {
   const std::string path = Write("one.abr", {});
   CdcdtDlg dialog(&profile_);
-  dialog.resize(1000, 700);
-  dialog.show();
-  ModeChoose(dialog, false);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
-  ASSERT_TRUE(dialog.DataLoaded());
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
   const auto pixelsOf = [](const CPlotWindow* plot, QRgb colour) {
     const QImage image = plot->DataLayer();
     int count = 0;
@@ -482,12 +472,7 @@ TEST_F(DcdtDlgTest, PeakRangesGiveEachWavelengthsAreaInTheIntegrationWindow) {
   spec.amplitudes = {1.0, 0.5, 2.0};
   const std::string path = Write("three.abr", spec);
   CdcdtDlg dialog(&profile_);
-  dialog.resize(1000, 700);
-  dialog.show();
-  ModeChoose(dialog, false);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
-  ASSERT_TRUE(dialog.DataLoaded());
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
   dialog.WavelengthPanel()->OnSelectAll();
   SettleUntil([&dialog] { return dialog.PeakWindow() != nullptr && dialog.PeakWindow()->isVisible(); });
   ASSERT_NE(dialog.PeakWindow(), nullptr);
@@ -917,12 +902,7 @@ TEST_F(DcdtDlgTest, AFlotationRunsDcdtReportSaysSo) {
   spec.s = -kS;
   const std::string path = Write("floating.abr", spec);
   CdcdtDlg dialog(&profile_);
-  dialog.resize(1000, 700);
-  dialog.show();
-  ModeChoose(dialog, false);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
-  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700})) << (MessageTexts().empty() ? "" : MessageTexts().back());
   std::string offered;
   WhenShown<CCellFilenameDlg>([&offered](CCellFilenameDlg& names) {
     offered = Child<QLineEdit>(names, CCellFilenameDlg::kFileNameEdit)->text().toStdString();
