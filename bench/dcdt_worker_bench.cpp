@@ -136,7 +136,8 @@ Outcome DcdtAndWda(const std::shared_ptr<CellScanData2>& run, int threads) {
   });
   dcdt.onDone([&](DcdtJobResult result) {
     const CellScanDataSource source(*run, input.wavelengths);
-    CAvgFill(source, kWavelengths, result.scansUsed, kRadii, std::span<const double>(input.tables->rGrid), 5, 5);
+    CAvgFill(source, kWavelengths, result.scansUsed, kRadii, std::span<const double>(input.tables->rGrid),
+             RadialGridScans::OfLastDcdt(), 5, 5);
     WdaJobInput next;
     next.nWL = kWavelengths;
     next.menisci(1) = kMeniscus;
