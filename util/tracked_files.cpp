@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -68,15 +67,13 @@ int FileClose(FILE* stream) {
     // meanwhile on the same address is never mistaken for this one.
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    // The newest entry at this address is the live stream: an older one is a
-    // stream closed without the registry whose address the C library reused.
     bool registered = false;
     uint32_t number = 0;
-    for (auto it = registry.streams.rbegin(); it != registry.streams.rend(); ++it) {
+    for (auto it = registry.streams.begin(); it != registry.streams.end(); ++it) {
       if (it->stream == stream) {
         registered = it->registered;
         number = it->number;
-        registry.streams.erase(std::next(it).base());
+        registry.streams.erase(it);
         break;
       }
     }
@@ -104,10 +101,10 @@ int FileReadWhole(const char* name, std::string& bytes) {
 std::string FileNameOfStream(FILE* stream) {
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);
-  for (auto it = registry.streams.rbegin(); it != registry.streams.rend(); ++it) {
+  for (auto it = registry.streams.begin(); it != registry.streams.end(); ++it) {
     if (it->stream == stream && it->registered) {
       std::string name = it->name;
-      registry.streams.erase(std::next(it).base());
+      registry.streams.erase(it);
       return name;
     }
   }

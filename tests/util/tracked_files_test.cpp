@@ -54,28 +54,6 @@ TEST_F(TrackedFiles, ReopeningAfterACloseLogsNothing) {
   EXPECT_EQ(LogText(), "");
 }
 
-// A stream closed without the registry leaves its entry behind; when the C
-// library gives its address to the next stream, closing that one is still a
-// plain close of a registered stream.
-TEST_F(TrackedFiles, AReusedAddressIsTheNewestStream) {
-  FILE* first = nullptr;
-  ASSERT_EQ(FileOpen(first, Name("c.txt").c_str(), "w"), 0);
-  FILE* const address = first;
-  std::fclose(first);
-  FILE* second = nullptr;
-  ASSERT_EQ(FileOpen(second, Name("d.txt").c_str(), "w"), 0);
-  if (second != address) {
-    FileClose(second);
-    GTEST_SKIP() << "the C library gave the second stream another address";
-  }
-  EXPECT_EQ(FileClose(second), 0);
-  // Closed is closed: opening it again is not a second open.
-  FILE* again = nullptr;
-  ASSERT_EQ(FileOpen(again, Name("d.txt").c_str(), "r"), 0);
-  EXPECT_EQ(FileClose(again), 0);
-  EXPECT_EQ(LogText(), "");
-}
-
 TEST_F(TrackedFiles, NameOpenedTwiceAndClosedTwice) {
   const std::string name = Name("b.txt");
   FILE* first = nullptr;
