@@ -14,6 +14,7 @@
 #include "models/model_record_io.h"
 #include "screens/models/model_editor_model.h"
 #include "tests/support/scoped_table.h"
+#include "util/tracked_files.h"
 
 namespace brunvel {
 namespace {
@@ -64,11 +65,14 @@ class ModelFileRepair : public ::testing::Test {
     std::fclose(out);
   }
 
+  // As the editor does: the stream is the registry's, and the repair may
+  // close it and hand back another, so both go through the registry.
   ModelFileScanResult ScanChecked() {
-    FILE* stream = std::fopen(path_.c_str(), "r");
+    FILE* stream = nullptr;
+    FileOpen(stream, path_.c_str(), "r");
     ModelFileScanResult scan;
     ModelFileScanChecked(500, path_, stream, false, scan);
-    if (stream != nullptr) std::fclose(stream);
+    FileClose(stream);
     return scan;
   }
 
