@@ -381,11 +381,14 @@ class ModelFileVersionTest : public ModelFileTest {
       messages_.push_back(request.text);
       return request.buttons == PromptButtons::OkCancel ? answer : PromptAnswer::Ok;
     };
-    FILE* stream = std::fopen(path_.c_str(), "rb");
+    // The update closes the stream and opens the new file through the
+    // tracked-file registry, so the test's stream goes through it as well.
+    FILE* stream = nullptr;
+    FileOpen(stream, path_.c_str(), "rb");
     ModelFileScanResult scan;
     ModelFileScan(500, stream, false, scan);
     const bool result = ModelFileVersionUpdate(scan, path_, stream);
-    if (stream != nullptr) std::fclose(stream);
+    FileClose(stream);
     scan_ = scan;
     return result;
   }
