@@ -12,6 +12,7 @@
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
+#include "core/data/text/windows_1252.h"
 #include "core/dcdt/dcdt_arrays.h"
 #include "core/dcdt/report_inputs.h"
 #include "core/output/output_header.h"
@@ -19,13 +20,10 @@
 using brunvel::FortranWrite;
 using brunvel::kLnSvedbergsPerSecond;
 using brunvel::kSvedbergsPerSecond;
+using brunvel::Windows1252FromUtf8;
 using namespace DCDT;
 
 namespace {
-
-constexpr char kSquared[] = "\xB2";    // "²" in Windows-1252
-constexpr char kPlusMinus[] = "\xB1";  // "±"
-constexpr char kDot[] = "\xB7";        // "·"
 
 // One row of tab-separated cells, trailing blanks removed.
 std::string Row(const std::vector<std::string>& cells) {
@@ -70,7 +68,7 @@ void WeightAverageBlock(std::vector<std::string>& lines, const DCDT::WeightAvera
 }  // namespace
 
 std::string brunvel::DcdtAverageText(const char* name, double value, double error, const char* tail) {
-  return std::string(name) + FortranWrite("(F8.3)", value * kSvedbergsPerSecond) + " " + kPlusMinus +
+  return std::string(name) + FortranWrite("(F8.3)", value * kSvedbergsPerSecond) + Windows1252FromUtf8(" ±") +
          FortranWrite("(F8.3)", error * kSvedbergsPerSecond) + tail;
 }
 
@@ -127,9 +125,10 @@ void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view 
   lines.push_back("dc/dt zero at" + FortranWrite("(G13.3)", dcdtZero) + "     Averages computed from " +
                   FortranWrite("(F0.3)", sStarLow * kSvedbergsPerSecond) + " to " +
                   FortranWrite("(F0.3)", sStarHigh * kSvedbergsPerSecond) + " S");
-  lines.push_back("Processed scan " + FortranWrite("(I0)", firstScan) + " (w" + kSquared +
-                  "t=" + FortranWrite("(ES14.6)", firstOmegaSqT) + ") to " + FortranWrite("(I0)", lastScan) + " (w" +
-                  kSquared + "t=" + FortranWrite("(ES14.6)", lastOmegaSqT) + ")");
+  const std::string omegaSqT = Windows1252FromUtf8(" (w²t=");
+  lines.push_back("Processed scan " + FortranWrite("(I0)", firstScan) + omegaSqT +
+                  FortranWrite("(ES14.6)", firstOmegaSqT) + ") to " + FortranWrite("(I0)", lastScan) + omegaSqT +
+                  FortranWrite("(ES14.6)", lastOmegaSqT) + ")");
   if (flotation) lines.emplace_back("Flotation experiment");
   lines.push_back("sed time=" + FortranWrite("(F8.0)", sedTime));
   lines.push_back("meniscus=" + FortranWrite("(F8.4)", header.meniscus[0]));
@@ -159,12 +158,12 @@ void DCDT_OUTPUTWRITE(const brunvel::CellDataSource* cellData, std::string_view 
       const double nm = CellDataScanHasWavelength(cellData, 0, static_cast<int16_t>(k)) / 10.0;
       lines.push_back("Wavelength = " + FortranWrite("(F0.1)", nm) + " nm");
     }
-    std::vector<std::string> heading = {"s*  (svedbergs)", "<g(s*)> (" + units + ")",         "S.E.M.",
-                                        "S.E.M./5",        "<g^(s*)> (" + units + ")",        "S.E.M./5",
-                                        logLabel,          std::string("s*") + kDot + "g(s*)"};
+    std::vector<std::string> heading = {"s*  (svedbergs)", "<g(s*)> (" + units + ")",      "S.E.M.",
+                                        "S.E.M./5",        "<g^(s*)> (" + units + ")",     "S.E.M./5",
+                                        logLabel,          Windows1252FromUtf8("s*·g(s*)")};
     if (computed) {
-      heading.push_back(std::string("s*") + kDot + "g(s*)/Co (1/svedberg)");
-      heading.push_back(std::string("s*") + kDot + "S.E.M./5");
+      heading.push_back(Windows1252FromUtf8("s*·g(s*)/Co (1/svedberg)"));
+      heading.push_back(Windows1252FromUtf8("s*·S.E.M./5"));
       heading.insert(heading.end(), {"<g(s*)/Co> (1/svedberg)", "<g^(s*)/Cp> (1/svedberg)", "S.E.M.N./5"});
     }
     lines.push_back(Row(heading));

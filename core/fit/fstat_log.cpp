@@ -6,6 +6,7 @@
 #include "core/data/services/unit_table.h"
 #include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
+#include "core/data/text/windows_1252.h"
 #include "core/fit/fstat_refit.h"
 #include "core/fit/fstatistics_module.h"
 
@@ -37,8 +38,8 @@ std::string FStatParamName(int32_t i) {
 }
 
 std::string FStatBestFitBlock(int32_t p, double rmsd, int32_t count) {
-  std::string text = "Best fit RMSD for " + std::to_string(p) + " params=" + FStatSci23(rmsd) +
-                     " chi^2=" + FStatSci23(M::bestFitChi2);
+  std::string text =
+      "Best fit RMSD for " + std::to_string(p) + " params=" + FStatSci23(rmsd) + " chi^2=" + FStatSci23(M::bestFitChi2);
   for (int32_t i = 1; i <= count; ++i) {
     text += (i - 1) % 10 == 0 ? "\n" : "";
     text += "  " + std::to_string(i) + " (" + FStatParamName(i) +
@@ -55,7 +56,7 @@ std::string FStatTargetLine(int32_t N, int32_t p, double target) {
 }
 
 std::string FStatColumnHeading(int32_t p) {
-  std::string line = "Pt#    Func\xB9 X\xB2";  // superscripts one and two in Latin-1
+  std::string line = Windows1252FromUtf8("Pt#    Func¹ X²");
   PadTo(line, 17);
   line += "Fixed " + FStatParamName(M::nParamsActual);
   PadTo(line, 42);
@@ -69,8 +70,8 @@ std::string FStatColumnHeading(int32_t p) {
 std::string FStatDirPlusLine(int32_t p, double rmsd, double f0) {
   std::string count = std::to_string(p) + ")";
   PadTo(count, 5);
-  std::string line = "Dir+ Best(" + count + FStatSci25(M::paramBestValSave(M::iParamFix)) + FStatSci25(rmsd) +
-                     FStatSci25(f0);
+  std::string line =
+      "Dir+ Best(" + count + FStatSci25(M::paramBestValSave(M::iParamFix)) + FStatSci25(rmsd) + FStatSci25(f0);
   for (int32_t i = 1; i <= p - 1; ++i) line += FStatSci25(M::paramBestValSave(FStatSourceIndex(i)));
   return line;
 }
@@ -83,7 +84,7 @@ std::string FStatPointLine(int32_t point, double heldValue) {
 }
 
 std::string FStatFootnotes(int32_t fitMethod) {
-  std::string text = "\n\xB9 The number of function evaluations\n\xB2 The reason the fitter terminated:";
+  std::string text = Windows1252FromUtf8("\n¹ The number of function evaluations\n² The reason the fitter terminated:");
   const char* const lm[] = {
       "0 Improper input parameters.",
       "1 Both actual and predicted relative reductions in the sum of squares are at most ftol.",

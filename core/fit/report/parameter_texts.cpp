@@ -11,10 +11,12 @@
 #include "core/data/records/run_info.h"
 #include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
+#include "core/data/text/windows_1252.h"
 
 namespace {
 
 using brunvel::FortranWrite;
+using brunvel::Windows1252FromUtf8;
 
 std::string Number(int32_t value) { return std::to_string(value); }
 
@@ -116,7 +118,7 @@ std::string PARAMETERNAMETEXT(const int32_t& width, const PARAMETERDATATYPE& rec
       text = "Viscosity ratio for run " + Number(run);
       break;
     case 3:
-      text = "Density (g/cm\xB3) for run " + Number(run);
+      text = Windows1252FromUtf8("Density (g/cm³) for run ") + Number(run);
       break;
     case 7:
       text = LoadConcentrationName(record, run, index);
