@@ -40,7 +40,7 @@ bool RecordFamilyJoin(CoreJobs jobs, RecordFamilyReset reset);
 // calls it when it grants a job, on the thread that took the gate.
 void RecordFamiliesReset(CoreJobs job);
 
-// The number of families `job` reads (for the tests and the state dump).
+// The number of families `job` reads (used by the tests).
 int RecordFamilyCount(CoreJobs job);
 
 // A record struct to the value it has in a fresh process, in place: records
