@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -91,7 +92,12 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
   ASSERT_GE(list->count(), 15);
   EXPECT_EQ(list->item(0)->text(), "These are the average S's to use for interacting systems");
-  EXPECT_TRUE(list->item(2)->text().startsWith("Sw  ="));
+  EXPECT_TRUE(QRegularExpression("^Sw  = +[0-9.]+  ± +[0-9.]+ S$").match(list->item(2)->text()).hasMatch())
+      << list->item(2)->text().toStdString();
+  // The file's solvent values stand on the plot as the user reads them.
+  const auto& notes = dialog.LeftPlot()->annotations;
+  EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                          [](const PlotAnnotation& a) { return a.text == "ηr=1 ρ=0.99823 v̅=0.725"; }));
   Screenshot(dialog, "dcdt_dlg_dcdt_mode");
 }
 
@@ -148,10 +154,13 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
 
   // A band from s/2 to 3s/2 on the log axis gives Sw.
   AverageRangeDrag(dialog, dialog.RightPlot(), std::log10(0.5 * kS * 1e13), std::log10(1.5 * kS * 1e13));
+  auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
   for (int w = 0; w < 3; ++w) {
     EXPECT_NEAR(dialog.WtAvgCo(w).sw, kS, 0.03 * kS) << "wavelength " << w;
     const double c = kC0 * spec.amplitudes[static_cast<size_t>(w)];
     EXPECT_NEAR(dialog.WtAvgCo(w).area, c, 0.05 * c) << "wavelength " << w;
+    const QString heading = QString("For scans at %1.0 nm").arg(230 + 25 * w);
+    EXPECT_EQ(list->findItems(heading, Qt::MatchExactly).size(), 1) << heading.toStdString();
   }
   Screenshot(dialog, "dcdt_dlg_wda_mode");
   // The averages carry error bars in the preference colour (the preference
@@ -276,7 +285,8 @@ TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
   flotationNoBase.s = -5e-13;
   flotationNoBase.baseMissing = true;
   const std::vector<Case> cases{
-      {"equilibrium.abr", equilibrium, false, false, "Cell data file equilibrium.abr is an equilibrium run."},
+      {"equilibrium.abr", equilibrium, false, false,
+       "Cell data file equilibrium.abr is an equilibrium run.\nEquilibrium runs cannot be analyzed by dc/dt or WDA."},
       {"unreadable.abr", {}, false, true, "Error "},
       {"nomeniscus.abr", noMeniscus, false, false, "This cell data file has not had the meniscus located"},
       {"atrest.abr", atRest, false, false, "Scan "},
