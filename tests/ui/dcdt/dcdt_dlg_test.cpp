@@ -777,6 +777,10 @@ TEST_F(DcdtDlgTest, OkKeepsTheAnalysisInAControlFileThatLastReopens) {
     EXPECT_EQ(answerer_.messages().back().text.rfind("Control file " + dbc + " could not be written: ", 0), 0u)
         << answerer_.messages().back().text;
     EXPECT_TRUE(std::filesystem::exists(dir_ / "moved" / "def.dbc"));
+    // "Last" then names the control file that is not there, and why.
+    Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
+    ASSERT_EQ(answerer_.messages().size(), before + 2);
+    EXPECT_EQ(answerer_.messages().back().text, "\nControl file " + dbc + "\nThe file could not be located");
     std::filesystem::rename(dir_ / "moved", dir_ / "exp1");
   }
 }
