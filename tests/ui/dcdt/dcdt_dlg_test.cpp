@@ -52,6 +52,7 @@
 #include "ui/dcdt/wda_plot_table_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
+#include "ui/preprocessor/file_select_dlg.h"
 #include "ui/shell/main_workflows.h"
 
 namespace brunvel {
@@ -314,6 +315,45 @@ TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
     thePreferences.plotOptions.WDARadius0 = 5.9;
     thePreferences.plotOptions.WDARadius1 = 7.2;
   }
+}
+
+// A right click on the cell data list of an analysed run opens the scan
+// choice; leaving dc/dt a single scan (no pair) is refused and a default
+// pair is chosen again.
+TEST_F(DcdtDlgTest, ARightClickOnTheCellDataListChoosesTheScansAndRefusesTooFew) {
+  thePreferences.scanSelectChoice = 0;  // check boxes
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  bool shown = false;
+  WhenShown<CFileSelectDlg>([&shown](CFileSelectDlg& choice) {
+    shown = true;
+    EXPECT_EQ(choice.windowTitle(), "Choose the scans which are to be used");
+    EXPECT_EQ(Child<QLabel>(choice, CFileSelectDlg::kInstructionsLabel)->text(),
+              "Right-click on a data scan to mark it bad, or to change it from bad to good.\nBad scan marks will NOT "
+              "be stored in cell data file; use Preprocessor to permanently mark a scan bad.");
+    bool kept = false;
+    for (int s = 0; s < choice.selection->scanCount; ++s) {
+      if (!choice.selection->IsSelected(s)) continue;
+      if (kept) MouseClick(choice.Field(), choice.PositionCentre(s + 1));
+      kept = true;
+    }
+    Child<QPushButton>(choice, 1)->click();
+  });
+  QTest::mousePress(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo), Qt::RightButton);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_FALSE(MessageTexts().empty());
+  EXPECT_EQ(MessageTexts().back(),
+            "You must choose at least 2 scans which are not marked bad.\n\nDefault choice of scans is being restored.");
+  // A pair of scans is chosen again and analysed.
+  EXPECT_EQ(std::count(dialog.Run()->selectedScans.begin(), dialog.Run()->selectedScans.end(), true), 2);
+  EXPECT_TRUE(dialog.DataLoaded());
 }
 
 TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
