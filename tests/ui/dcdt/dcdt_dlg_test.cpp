@@ -698,8 +698,9 @@ TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
     for (int x = 0; x < plot.width && !tipChecked; ++x)
       if (const int scan = dialog.HitGrid().LabelAt(plot.ScreenToPixelX(x), plot.ScreenToPixelY(y)); scan != 0) {
         const QString tip = dialog.PlotTipText(&plot, {x, y});
-        EXPECT_TRUE(tip.startsWith("log10(s*)=")) << tip.toStdString();
-        EXPECT_TRUE(tip.endsWith(QString("\nScan %1").arg(scan))) << tip.toStdString();
+        const QRegularExpression form(
+            QString(R"(^log10\(s\*\)=\S+   s\*=\S+   s\*·g\(s\*\)=\S+\nScan %1$)").arg(scan));
+        EXPECT_TRUE(form.match(tip).hasMatch()) << tip.toStdString();
         tipChecked = true;
       }
   EXPECT_TRUE(tipChecked);
