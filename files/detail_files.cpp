@@ -3,7 +3,8 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
+
+#include <fmt/format.h>
 
 #include "config/folder_entries.h"
 #include "config/path_helpers.h"
@@ -37,7 +38,7 @@ int DetailFileOpen(DebugOutputFile& record, const std::string& path, const std::
       folder = record.directory;
       break;
     case 1:
-      folder = userDataDirectory + "/.Brunvel debugging";
+      folder = fmt::format("{}/.Brunvel debugging", userDataDirectory);
       break;
     default: {
       const size_t separator = path.find_last_of("\\/");
@@ -45,13 +46,9 @@ int DetailFileOpen(DebugOutputFile& record, const std::string& path, const std::
     }
   }
   DirectoryPathCreate(folder);
-  std::string number;
-  if (record.numbering == 2) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%03d", DetailFileNextNumber(folder, record.baseFileName));
-    number = digits;
-  }
-  record.filePath = folder + "/" + record.baseFileName + number + ".txt";
+  const std::string number =
+      record.numbering == 2 ? fmt::format("{:03}", DetailFileNextNumber(folder, record.baseFileName)) : "";
+  record.filePath = fmt::format("{}/{}{}.txt", folder, record.baseFileName, number);
   errno = 0;
   auto file = std::make_unique<std::ofstream>(
       record.filePath, record.numbering == 1 ? std::ios::binary | std::ios::app : std::ios::binary | std::ios::trunc);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include <fmt/printf.h>
+
 #include "core/data/services/prompt_services.h"
 #include "core/data/text/blank_trim.h"
 #include "core/data/text/tab_columns.h"
@@ -241,8 +243,8 @@ int ReportFileParse(bool isWda, const std::string& reportPath, ComparePlotRecord
 
   if (!report.Search("s*", line)) return kReportNoHeading;
   if (!ColumnsFind(isWda, line, record)) {
-    CoreMessageShow(PromptIcon::Warning, "Unrecognized header format\nReport file: " + reportPath + "\nHeader: \"" +
-                                             std::string(line) + "\"");
+    CoreMessageShow(PromptIcon::Warning, fmt::sprintf("Unrecognized header format\nReport file: %s\nHeader: \"%s\"",
+                                                      reportPath, std::string(line)));
     return kReportMissingColumn;
   }
 

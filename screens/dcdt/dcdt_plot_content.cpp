@@ -12,12 +12,12 @@ int PlotShowCycle(int show) { return show % 3 + 1; }
 std::string GPlotYTitle(int gPlotShow, bool logAxis) {
   std::string title;
   switch (gPlotShow) {
-    case 1: title = "\u011D(s*)"; break;
+    case 1: title = "ĝ(s*)"; break;
     case 2: title = "g(s*)"; break;
-    case 3: title = "\u011D, g(s*)"; break;
+    case 3: title = "ĝ, g(s*)"; break;
     default: title = "???"; break;
   }
-  return logAxis ? "s*\u00B7" + title : title;
+  return logAxis ? "s*·" + title : title;
 }
 
 std::string SStarAxisTitle(bool flotation, bool logAxis, bool decadeAxis, bool base10) {

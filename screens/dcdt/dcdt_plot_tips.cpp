@@ -12,10 +12,9 @@ std::string LeftPlotTipText(double sSvedberg, double dcdt) {
 }
 
 std::string RightPlotTipText(bool logAxis, bool base10, bool flotation, double x, double y, int scan) {
-  std::string text =
-      logAxis ? fmt::sprintf("%s(%ss*)=%lg   s*=%lg   s*\u00B7g(s*)=%lg", base10 ? "log10" : "ln", flotation ? "-" : "",
-                             x, base10 ? std::pow(10.0, x) : std::exp(x), y)
-              : fmt::sprintf("s*=%lg   g(s*)=%lg", x, y);
+  std::string text = logAxis ? fmt::sprintf("%s(%ss*)=%lg   s*=%lg   s*·g(s*)=%lg", base10 ? "log10" : "ln",
+                                            flotation ? "-" : "", x, base10 ? std::pow(10.0, x) : std::exp(x), y)
+                             : fmt::sprintf("s*=%lg   g(s*)=%lg", x, y);
   if (scan != 0) text += fmt::sprintf("\nScan %d", scan);
   return text;
 }

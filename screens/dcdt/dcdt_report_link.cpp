@@ -2,6 +2,7 @@
 #include "screens/dcdt/dcdt_report_link.h"
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -41,10 +42,10 @@ int ReportLibraryLink(char kind, const std::string& path, const std::string& dir
     const int error = errno;
     if (error == ENOENT) {
       CoreMessageShow(PromptIcon::Error,
-                      "The link directory " + directory +
-                          " does not exist, or is illegal.\n\nTo fix this, change the directory using Preferences / "
-                          "dc/dt,\n\"Directory for lists of dc/dt and WDA\".\nReports will still be generated, but "
-                          "not available in the library.");
+                      fmt::sprintf("The link directory %s does not exist, or is illegal.\n\nTo fix this, change the "
+                                   "directory using Preferences / dc/dt,\n\"Directory for lists of dc/dt and WDA\".\n"
+                                   "Reports will still be generated, but not available in the library.",
+                                   directory));
     } else {
       CoreMessageShow(PromptIcon::Error, std::string(std::strerror(error)).substr(0, kSystemTextCharacters));
     }

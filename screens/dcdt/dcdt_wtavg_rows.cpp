@@ -12,10 +12,11 @@ namespace brunvel {
 namespace {
 
 void SRows(const DCDT::WeightAverageRecord& r, std::vector<std::string>& rows) {
-  rows.push_back(fmt::sprintf("Sn  =%8.3f  \xB1%8.3f S", r.sn * kSvedbergsPerSecond, r.snError * kSvedbergsPerSecond));
-  rows.push_back(fmt::sprintf("Sw  =%8.3f  \xB1%8.3f S", r.sw * kSvedbergsPerSecond, r.swError * kSvedbergsPerSecond));
-  rows.push_back(fmt::sprintf("Sz  =%8.3f  \xB1%8.3f S", r.sz * kSvedbergsPerSecond, r.szError * kSvedbergsPerSecond));
-  rows.push_back(fmt::sprintf("Sz1 =%8.3f  \xB1%8.3f S", r.szPlus1 * kSvedbergsPerSecond, r.szPlus1Error * kSvedbergsPerSecond));
+  rows.push_back(fmt::sprintf("Sn  =%8.3f  ±%8.3f S", r.sn * kSvedbergsPerSecond, r.snError * kSvedbergsPerSecond));
+  rows.push_back(fmt::sprintf("Sw  =%8.3f  ±%8.3f S", r.sw * kSvedbergsPerSecond, r.swError * kSvedbergsPerSecond));
+  rows.push_back(fmt::sprintf("Sz  =%8.3f  ±%8.3f S", r.sz * kSvedbergsPerSecond, r.szError * kSvedbergsPerSecond));
+  rows.push_back(
+      fmt::sprintf("Sz1 =%8.3f  ±%8.3f S", r.szPlus1 * kSvedbergsPerSecond, r.szPlus1Error * kSvedbergsPerSecond));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The rows of the dc/dt screen's weight-average list: Sn, Sw, Sz and Sz+1 of
-// one wavelength referred to Cp and to Co, or why there are none. Rows are
-// 8-bit texts (Windows-1252: the plus-minus sign is the byte 0xB1).
+// one wavelength referred to Cp and to Co, or why there are none.
 #pragma once
 
 #include <string>

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/printf.h>
+
 #include "config/preference_set.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
@@ -45,19 +47,10 @@ constexpr unsigned kShowXAxis = 32771, kXGrid = 32772, kXTicks = 32773, kShowYAx
 const char* const kKindCaptions[8] = {"g",  "s* x g",  "Norm<s* x g>",  "<s* x g>*ln 10",
                                       "g^", "s* x g^", "Norm<s* x g^>", "<s* x g^>*ln 10"};
 
-QString YLabelOfKind(int kind) {
-  const QString hat(QChar(0x011D));
-  switch (kind) {
-    case 0: return "g(s*)";
-    case 1: return "s* x g";
-    case 2: return "Norm(s* x g)";
-    case 3: return "s* x g x ln 10";
-    case 4: return hat;
-    case 5: return "s* x " + hat;
-    case 7: return "s* x " + hat + " x ln 10";
-    default: return "Norm(s* x " + hat + ")";
-  }
-}
+// The y-axis label of each WDA kind; the dc/dt plot shows gHat as kind 4 does.
+const char* const kKindYLabels[8] = {"g(s*)", "s* x g", "Norm(s* x g)", "s* x g x ln 10",
+                                     "ĝ",     "s* x ĝ", "Norm(s* x ĝ)", "s* x ĝ x ln 10"};
+constexpr int kGHatKind = 4;
 
 QAction* CommandAdd(QMenu* menu, const QString& text, unsigned command) {
   QAction* action = menu->addAction(text);
@@ -198,11 +191,11 @@ void ComparePlotsDlg::ModeControlsSet(bool isWda) {
     YLabelSet();
   } else {
     xLabel_->setText("s*");
-    yLabel_->TextSet(QString(QChar(0x011D)));
+    yLabel_->TextSet(QString::fromUtf8(kKindYLabels[kGHatKind]));
   }
 }
 
-void ComparePlotsDlg::YLabelSet() { yLabel_->TextSet(YLabelOfKind(plotKind_)); }
+void ComparePlotsDlg::YLabelSet() { yLabel_->TextSet(QString::fromUtf8(kKindYLabels[plotKind_])); }
 
 QString ComparePlotsDlg::xLabel() const { return xLabel_->text(); }
 QString ComparePlotsDlg::yLabel() const { return yLabel_->text; }
@@ -357,8 +350,8 @@ void ComparePlotsDlg::ReportOpen(int row) {
   if (!brunvel::ReportOpenable(record)) return;
   const int error = ReportOpener()(record.reportPath);
   if (error != 0)
-    brunvel::CoreMessageShow(brunvel::PromptIcon::Error, "Error " + std::to_string(error) +
-                                                             " attempting to open report file " + record.reportPath);
+    brunvel::CoreMessageShow(brunvel::PromptIcon::Error,
+                             fmt::sprintf("Error %d attempting to open report file %s", error, record.reportPath));
 }
 
 void ComparePlotsDlg::PathsFill() {

@@ -8,7 +8,6 @@
 #include <QRadioButton>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +15,7 @@
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/control/bit_set_text.h"
+#include "files/file_exception_text.h"
 #include "files/recent_file_list.h"
 #include "screens/dcdt/dcdt_control_file.h"
 #include "screens/dcdt/dcdt_paths.h"
@@ -99,7 +99,8 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
   if (Busy()) return;
   std::ifstream file(path);
   if (!file) {
-    CoreMessageShow(PromptIcon::Error, "\nControl file " + path + "\n" + std::strerror(errno));
+    CoreMessageShow(PromptIcon::Error,
+                    "\nControl file " + path + "\n" + FileExceptionCauseText(FileExceptionCauseFromErrno(errno)));
     return;
   }
   // What the file does not name keeps the screen's value.

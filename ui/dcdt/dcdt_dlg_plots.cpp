@@ -19,6 +19,8 @@
 #include <span>
 #include <tuple>
 
+#include <fmt/printf.h>
+
 #include "config/preference_set.h"
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
@@ -43,7 +45,6 @@
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/dcdt/dcdt_plot_parts.h"
 #include "ui/framework/system_sound.h"
-#include "ui/framework/text_conversions.h"
 #include "util/axis_ticks.h"
 #include "util/tracked_files.h"
 
@@ -144,7 +145,7 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
     plot->AnnotationAdd(a);
   }
   PlotAnnotation solvent;
-  solvent.text = QString::fromUtf8("\u03B7r=%1 \u03C1=%2 v\u0305=%3").arg(viscosityRatio_).arg(density_).arg(vbar_);
+  solvent.text = QString::fromStdString(fmt::sprintf("ηr=%lg ρ=%lg v̅=%lg", viscosityRatio_, density_, vbar_));
   solvent.textColour = 0;
   solvent.backColour = 0xFFFFFF;
   solvent.alignment = 49;
@@ -527,7 +528,7 @@ void CdcdtDlg::WtAvgShow() {
   SessionLogWrite(true, "dc/dt WtAvg");
   wtAvgList_->clear();
   const auto add = [this](const std::vector<std::string>& rows) {
-    for (const std::string& row : rows) wtAvgList_->addItem(Latin1Text(row));
+    for (const std::string& row : rows) wtAvgList_->addItem(QString::fromStdString(row));
   };
   if (xAvgRange_[0] == NO_VALUE) {
     add(WtAvgNoRangeRows());
@@ -545,7 +546,7 @@ void CdcdtDlg::WtAvgShow() {
       return;
     }
     if (cellData_->IsMultiWavelength()) {
-      heading = "For scans at " + cellData_->WavelengthTextAt(w) + " nm";
+      heading = fmt::sprintf("For scans at %s nm", cellData_->WavelengthTextAt(w));
       add({heading});
     }
     const DCDT::WeightAverageRecord& cp = wtAvgCp_[static_cast<size_t>(w)];

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <utility>
 
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
 #include "config/preference_set.h"
 #include "config/program_colours.h"
 #include "core/data/numerics/physical_constants.h"
@@ -109,11 +112,12 @@ void CdcdtDlg::ReadFailed(int r) {
   const std::string name = std::filesystem::path(cellDataPath_).filename().string();
   ProgressHide();
   if (r == kReadEquilibrium)
-    CoreMessageShow(PromptIcon::Error, "Cell data file " + name +
-                                           " is an equilibrium run.\nEquilibrium runs cannot be analyzed by dc/dt or "
-                                           "WDA.");
+    CoreMessageShow(PromptIcon::Error,
+                    fmt::format("Cell data file {} is an equilibrium run.\nEquilibrium runs cannot be analyzed by "
+                                "dc/dt or WDA.",
+                                name));
   else if (r != kReadCancelled)
-    CoreMessageShow(PromptIcon::Error, "Error " + std::to_string(r) + " reading cell data file " + name + ".");
+    CoreMessageShow(PromptIcon::Error, fmt::format("Error {} reading cell data file {}.", r, name));
   // What a control file asked for belonged to the file that was not read.
   pendingDcdt0_ = 0;
   pendingSmoothPct_.reset();
@@ -455,7 +459,7 @@ void CdcdtDlg::OnWdaDone() {
     return;
   }
   ZoomReset(zoomRight_);
-  CorePipeSend("WDA_CalcPlot nRadialPoints=" + std::to_string(DCDT::nRadialPoints));
+  CorePipeSend(fmt::sprintf("WDA_CalcPlot nRadialPoints=%d", DCDT::nRadialPoints));
   PlotsReset();
   ControlsEnable(true);
 }

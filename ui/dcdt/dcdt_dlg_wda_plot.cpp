@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 
+#include <fmt/printf.h>
+
 #include "config/preference_set.h"
 #include "core/data/services/log_services.h"
 #include "core/dcdt/dcdt_accessors.h"
@@ -49,17 +51,16 @@ struct WdaCurve {
 
 // The developer's trace of a drawn average and of the first points of the last one.
 void WdaAverageTrace(const WdaCurve& c, const CPlotWindow& plot) {
-  CoreTrace(QString::asprintf("\nReplotWide1: %s avg: %d pts (iGridMax = %d iGridMin = %d) color=%06X x=(%f - %f)  "
-                              "y=(%f - %f)",
-                              c.gHat ? "gHat" : "g", static_cast<int>(c.x.size()), c.gridLast, c.gridFirst, c.colour,
-                              plot.xMin, plot.xMax, plot.yMin, plot.yMax)
-                .toStdString());
+  const char* const format =
+      c.gHat ? "\nReplotWide1: gHat avg: %d pts (iGridMax = %d iGridMin = %d) color=%06X x=(%f - %f)  y=(%f - %f)"
+             : "\nReplotWide1: g avg: %d pts (iGridMax = %d iGridMin = %d) color=%06X x=(%f - %f)  y=(%f - %f)";
+  CoreTrace(fmt::sprintf(format, static_cast<int>(c.x.size()), c.gridLast, c.gridFirst, c.colour, plot.xMin, plot.xMax,
+                         plot.yMin, plot.yMax));
 }
 
 void WdaAverageFirstPointsTrace(const WdaCurve& c) {
   std::string line = "  Inital points:";
-  for (size_t i = 0; i < std::min<size_t>(c.x.size(), 5); ++i)
-    line += QString::asprintf(" (%f, %f)", c.x[i], c.y[i]).toStdString();
+  for (size_t i = 0; i < std::min<size_t>(c.x.size(), 5); ++i) line += fmt::sprintf(" (%f, %f)", c.x[i], c.y[i]);
   CoreTrace(line);
 }
 

@@ -192,7 +192,7 @@ TEST(WtAvgRows, FifteenRowsInSvedberg) {
   co.area = 0.8;
   const auto rows = WtAvgRows(cp, co, "A.U.");
   ASSERT_EQ(rows.size(), 15u);
-  EXPECT_EQ(rows[2], "Sw  =   5.000  \xB1   0.010 S");
+  EXPECT_EQ(rows[2], "Sw  =   5.000  ±   0.010 S");
   EXPECT_EQ(rows[14], "Co =  0.8000 A.U.");
   EXPECT_EQ(WtAvgTooNarrowRows(1, "", true)[3], "Select a wider range, or more radii");
   EXPECT_EQ(WtAvgTooNarrowRows(0, "h", false)[2], "Your range for averages does not contain any data points");

@@ -129,7 +129,7 @@ TEST_F(ComparePlots, NewestReportIsListedCheckedAndDrawnFromItsRows) {
     EXPECT_TRUE(Drawn(plot, i, 2.0 * (i % 3 + 1), static_cast<unsigned>(colours[0]))) << i;
     EXPECT_TRUE(Drawn(plot, i, 1.0 * (i % 3 + 1), static_cast<unsigned>(colours[1]))) << i;
   }
-  EXPECT_EQ(dialog.yLabel(), QString(QChar(0x011D)));
+  EXPECT_EQ(dialog.yLabel(), QString("ĝ"));
   testing::Screenshot(dialog, "compare_plots_dlg");
   testing::Screenshot(picker, "compare_plots_file_picker");
 
@@ -152,6 +152,7 @@ TEST_F(ComparePlots, WdaKindsSwitchColumnLabelAndRange) {
   const unsigned colour = static_cast<unsigned>(thePreferences.plotOptions.wavelengthColours[0]);
   // Kind 6 (Norm s* gHat, column 10) against ln s* (column 3): row i holds i (k + 1).
   EXPECT_EQ(dialog.xLabel(), "ln s*");
+  EXPECT_EQ(dialog.yLabel(), "Norm(s* x ĝ)");
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Drawn(plot, i * 4.0, i * 11.0, colour)) << i;
   Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst + 1)->click();  // s* x g: column 14
   EXPECT_EQ(dialog.yLabel(), "s* x g");
@@ -162,9 +163,12 @@ TEST_F(ComparePlots, WdaKindsSwitchColumnLabelAndRange) {
   Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst + 3)
       ->click();  // s* g ln 10: range ln 10 times that of s* g
   EXPECT_NEAR(plot.yMax, 60.0 * std::log(10.0), 1e-9);
+  EXPECT_EQ(dialog.yLabel(), "s* x g x ln 10");
+  Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst + 7)->click();
+  EXPECT_EQ(dialog.yLabel(), "s* x ĝ x ln 10");
   Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst + 4)->click();  // gHat against s* (column 2 and 4)
   EXPECT_EQ(dialog.xLabel(), "s*");
-  EXPECT_EQ(dialog.yLabel(), QString(QChar(0x011D)));
+  EXPECT_EQ(dialog.yLabel(), QString("ĝ"));
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Drawn(plot, i * 3.0, i * 5.0, colour)) << i;
   Child<QRadioButton>(dialog, ComparePlotsDlg::kPlotKindRadioFirst)->click();
   EXPECT_EQ(dialog.yLabel(), "g(s*)");

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -51,6 +52,7 @@
 #include "ui/dcdt/wda_plot_table_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/preprocessor/cell_filename_dlg.h"
+#include "ui/preprocessor/file_select_dlg.h"
 #include "ui/shell/main_workflows.h"
 
 namespace brunvel {
@@ -91,7 +93,12 @@ TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
   ASSERT_GE(list->count(), 15);
   EXPECT_EQ(list->item(0)->text(), "These are the average S's to use for interacting systems");
-  EXPECT_TRUE(list->item(2)->text().startsWith("Sw  ="));
+  EXPECT_TRUE(QRegularExpression("^Sw  = +[0-9.]+  ± +[0-9.]+ S$").match(list->item(2)->text()).hasMatch())
+      << list->item(2)->text().toStdString();
+  // The file's solvent values stand on the plot as the user reads them.
+  const auto& notes = dialog.LeftPlot()->annotations;
+  EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                          [](const PlotAnnotation& a) { return a.text == "ηr=1 ρ=0.99823 v̅=0.725"; }));
   Screenshot(dialog, "dcdt_dlg_dcdt_mode");
 }
 
@@ -148,10 +155,13 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
 
   // A band from s/2 to 3s/2 on the log axis gives Sw.
   AverageRangeDrag(dialog, dialog.RightPlot(), std::log10(0.5 * kS * 1e13), std::log10(1.5 * kS * 1e13));
+  auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
   for (int w = 0; w < 3; ++w) {
     EXPECT_NEAR(dialog.WtAvgCo(w).sw, kS, 0.03 * kS) << "wavelength " << w;
     const double c = kC0 * spec.amplitudes[static_cast<size_t>(w)];
     EXPECT_NEAR(dialog.WtAvgCo(w).area, c, 0.05 * c) << "wavelength " << w;
+    const QString heading = QString("For scans at %1.0 nm").arg(230 + 25 * w);
+    EXPECT_EQ(list->findItems(heading, Qt::MatchExactly).size(), 1) << heading.toStdString();
   }
   Screenshot(dialog, "dcdt_dlg_wda_mode");
   // The averages carry error bars in the preference colour (the preference
@@ -276,7 +286,8 @@ TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
   flotationNoBase.s = -5e-13;
   flotationNoBase.baseMissing = true;
   const std::vector<Case> cases{
-      {"equilibrium.abr", equilibrium, false, false, "Cell data file equilibrium.abr is an equilibrium run."},
+      {"equilibrium.abr", equilibrium, false, false,
+       "Cell data file equilibrium.abr is an equilibrium run.\nEquilibrium runs cannot be analyzed by dc/dt or WDA."},
       {"unreadable.abr", {}, false, true, "Error "},
       {"nomeniscus.abr", noMeniscus, false, false, "This cell data file has not had the meniscus located"},
       {"atrest.abr", atRest, false, false, "Scan "},
@@ -304,6 +315,45 @@ TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
     thePreferences.plotOptions.WDARadius0 = 5.9;
     thePreferences.plotOptions.WDARadius1 = 7.2;
   }
+}
+
+// A right click on the cell data list of an analysed run opens the scan
+// choice; leaving dc/dt a single scan (no pair) is refused and a default
+// pair is chosen again.
+TEST_F(DcdtDlgTest, ARightClickOnTheCellDataListChoosesTheScansAndRefusesTooFew) {
+  thePreferences.scanSelectChoice = 0;  // check boxes
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  dialog.resize(1000, 700);
+  dialog.show();
+  ModeChoose(dialog, false);
+  Browse(dialog, path);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  bool shown = false;
+  WhenShown<CFileSelectDlg>([&shown](CFileSelectDlg& choice) {
+    shown = true;
+    EXPECT_EQ(choice.windowTitle(), "Choose the scans which are to be used");
+    EXPECT_EQ(Child<QLabel>(choice, CFileSelectDlg::kInstructionsLabel)->text(),
+              "Right-click on a data scan to mark it bad, or to change it from bad to good.\nBad scan marks will NOT "
+              "be stored in cell data file; use Preprocessor to permanently mark a scan bad.");
+    bool kept = false;
+    for (int s = 0; s < choice.selection->scanCount; ++s) {
+      if (!choice.selection->IsSelected(s)) continue;
+      if (kept) MouseClick(choice.Field(), choice.PositionCentre(s + 1));
+      kept = true;
+    }
+    Child<QPushButton>(choice, 1)->click();
+  });
+  QTest::mousePress(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo), Qt::RightButton);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_FALSE(MessageTexts().empty());
+  EXPECT_EQ(MessageTexts().back(),
+            "You must choose at least 2 scans which are not marked bad.\n\nDefault choice of scans is being restored.");
+  // A pair of scans is chosen again and analysed.
+  EXPECT_EQ(std::count(dialog.Run()->selectedScans.begin(), dialog.Run()->selectedScans.end(), true), 2);
+  EXPECT_TRUE(dialog.DataLoaded());
 }
 
 TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
@@ -648,8 +698,9 @@ TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
     for (int x = 0; x < plot.width && !tipChecked; ++x)
       if (const int scan = dialog.HitGrid().LabelAt(plot.ScreenToPixelX(x), plot.ScreenToPixelY(y)); scan != 0) {
         const QString tip = dialog.PlotTipText(&plot, {x, y});
-        EXPECT_TRUE(tip.startsWith("log10(s*)=")) << tip.toStdString();
-        EXPECT_TRUE(tip.endsWith(QString("\nScan %1").arg(scan))) << tip.toStdString();
+        const QRegularExpression form(
+            QString(R"(^log10\(s\*\)=\S+   s\*=\S+   s\*·g\(s\*\)=\S+\nScan %1$)").arg(scan));
+        EXPECT_TRUE(form.match(tip).hasMatch()) << tip.toStdString();
         tipChecked = true;
       }
   EXPECT_TRUE(tipChecked);
@@ -767,6 +818,10 @@ TEST_F(DcdtDlgTest, OkKeepsTheAnalysisInAControlFileThatLastReopens) {
     EXPECT_EQ(answerer_.messages().back().text.rfind("Control file " + dbc + " could not be written: ", 0), 0u)
         << answerer_.messages().back().text;
     EXPECT_TRUE(std::filesystem::exists(dir_ / "moved" / "def.dbc"));
+    // "Last" then names the control file that is not there, and why.
+    Child<QPushButton>(dialog, CdcdtDlg::kLastControlFileButton)->click();
+    ASSERT_EQ(answerer_.messages().size(), before + 2);
+    EXPECT_EQ(answerer_.messages().back().text, "\nControl file " + dbc + "\nThe file could not be located");
     std::filesystem::rename(dir_ / "moved", dir_ / "exp1");
   }
 }
