@@ -92,6 +92,7 @@ class FitScreenTest : public brunvel::testing::ShellTest {
       outcome.exitAction = 1;
       outcome.controlFilePath = "/data/fits/run.fit";
       outcome.fitScreenStyle = style_;
+      outcome.noCursorChanges = noCursorChanges_;
       return outcome;
     };
     TheFitDriver() = [this](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status) {
@@ -142,6 +143,7 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   // the job runs (the gate gives every job fresh records when it starts).
   std::function<void()> fitReads_;
   FitScreenStyleRecord style_;
+  bool noCursorChanges_ = false;  // the control screen's developer option 9
 };
 
 TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
@@ -1121,6 +1123,25 @@ TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
   menu.close();
   EXPECT_EQ(menu.mode, 0);
   EXPECT_TRUE(menu.isVisible());
+}
+
+// With the control screen's option to turn off the cursor changes, the fit
+// screen keeps the window's own cursor everywhere.
+TEST_F(FitScreenTest, TheCursorStaysWhenTheControlScreenTurnsItsChangesOff) {
+  noCursorChanges_ = true;
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  for (const QPoint at : {QPoint(screen.width() / 2, screen.height() / 2), QPoint(5, 2)}) {
+    brunvel::testing::MouseMove(&screen, at);
+    EXPECT_FALSE(screen.testAttribute(Qt::WA_SetCursor)) << at.x() << "," << at.y();
+  }
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  menu.close();
 }
 
 }  // namespace
