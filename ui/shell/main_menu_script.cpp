@@ -92,9 +92,8 @@ void CMainMenu::ScriptMenuStep() {
     } else if (menu == "preprocessor") {
       choice = 0;
     } else {
-      ScriptMessageShow(
-          fmt::sprintf("Menu \"%s\" is not recognized.\n\n Should be \"Fit\" or \"Preprocessor\"", value), caption,
-          PromptIcon::None);
+      ScriptMessageShow(fmt::sprintf("Menu \"%s\" is not recognized.\n\n Should be \"Fit\" or \"Preprocessor\"", value),
+                        caption, PromptIcon::None);
     }
     OnMainChoice(0);
     return;
