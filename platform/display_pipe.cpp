@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include <fmt/printf.h>
+
 #include "platform/paths.h"
 #include "util/program_texts.h"
 
@@ -86,7 +88,7 @@ DisplayPipe& TheDisplayPipe() {
 }
 
 int ConnectPlotMonitor(const std::filesystem::path& socketPath) {
-  const std::string hello = "Brunvel " + VersionNumberText(0) + " has connected to PlotMonitor";
+  const std::string hello = fmt::sprintf("Brunvel %s has connected to PlotMonitor", VersionNumberText(0));
   return TheDisplayPipe().Connect(socketPath.empty() ? DisplayPipePath() : socketPath, hello);
 }
 

@@ -2,6 +2,7 @@
 #include "util/program_texts.h"
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include <algorithm>
 #include <cstring>
@@ -93,14 +94,14 @@ std::string HelpTopicTitle(int n) {
 }
 
 std::string VersionText() {
-  return fmt::format("v{}.{:02d}{}{}", kProgramVersion / 100, kProgramVersion % 100, ReleaseKindNames[kReleaseKind],
-                     kReleaseNumber);
+  return fmt::sprintf("v%d.%02d%s%d", kProgramVersion / 100, kProgramVersion % 100, ReleaseKindNames[kReleaseKind],
+                      kReleaseNumber);
 }
 
 std::string VersionNumberText(int n) {
   if (n == 0) n = kProgramVersion;
-  if (n > 100000) return fmt::format("v{}.{:02d}d", (n - 100000) / 100, (n - 100000) % 100);
-  return fmt::format("v{}.{:02d}", n / 100, n % 100);
+  if (n > 100000) return fmt::sprintf("v%d.%02dd", (n - 100000) / 100, (n - 100000) % 100);
+  return fmt::sprintf("v%d.%02d", n / 100, n % 100);
 }
 
 std::string DateStampText() {

@@ -122,26 +122,30 @@ ScriptPath ScriptPathResolve(const std::string& name) {
 
 ScriptLoadResult ScriptFileLoad(const ScriptPath& path) {
   ScriptLoadResult result;
+  const auto cannotOpen = [&result, &path] {
+    result.status = ScriptLoadStatus::CannotOpen;
+    result.message = fmt::sprintf("Unable to open the script file %s", path.path);
+    result.rows.clear();
+  };
   FILE* stream = nullptr;
   if (path.foreign || FileOpen(stream, path.path.c_str(), "r") != 0 || stream == nullptr) {
-    result.status = ScriptLoadStatus::CannotOpen;
-    result.message = "Unable to open the script file " + path.path;
+    cannotOpen();
     return result;
   }
   std::string first;
   bool ended = false;
   WholeLineRead(stream, first, ended);
   if (std::ferror(stream) != 0) {
-    result.status = ScriptLoadStatus::CannotOpen;
-    result.message = "Unable to open the script file " + path.path;
+    cannotOpen();
   } else if (!ended) {
     result.status = ScriptLoadStatus::Empty;
-    result.message = "Script file " + path.path + " is empty";
+    result.message = fmt::sprintf("Script file %s is empty", path.path);
   } else if (!ScriptIdentificationValid(first)) {
     result.status = ScriptLoadStatus::BadIdentification;
-    result.message = "Script file " + path.path +
-                     " does not have a correct initial identification line\n\nShould be \"Brunvel script 1\", but "
-                     "actually is\n\"" + first + "\"";
+    result.message = fmt::sprintf(
+        "Script file %s does not have a correct initial identification line\n\nShould be \"Brunvel script 1\", but "
+        "actually is\n\"%s\"",
+        path.path, first);
   } else {
     std::string line;
     std::string faults;
@@ -152,9 +156,7 @@ ScriptLoadResult ScriptFileLoad(const ScriptPath& path) {
         faults += "\nline " + std::to_string(result.rows.size() + 1) + ": " + result.rows.back() + "\n    " + fault;
     }
     if (std::ferror(stream) != 0) {
-      result.status = ScriptLoadStatus::CannotOpen;
-      result.message = "Unable to open the script file " + path.path;
-      result.rows.clear();
+      cannotOpen();
     } else if (faults.empty()) {
       result.status = ScriptLoadStatus::Loaded;
     } else {

@@ -20,10 +20,10 @@ const double kLn10 = std::log(10.0);
 // ln s* (seconds) as log10 of s* in S.
 double Log10Svedberg(double lnSeconds) { return lnSeconds / kLn10 + 13; }
 
-// The title of a per-radius section after its name: jRadius, radius, scans.
-std::string RadiusTitle(std::string_view name, const brunvel::WdaRadialPointData& point) {
-  return FortranWrite("(A,'jRadius = ',I0,3X,'Actual radius =',G13.4,3X,'nScans = ',I0)", name, point.j, point.r,
-                      point.n);
+// The title of a per-radius section: its lead text, which ends in
+// "jRadius = ", then the radial point, its radius and its scan count.
+std::string RadiusTitle(std::string_view lead, const brunvel::WdaRadialPointData& point) {
+  return FortranWrite("(A,I0,3X,'Actual radius =',G13.4,3X,'nScans = ',I0)", lead, point.j, point.r, point.n);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void DUMPINPUTDATA(WdaTableFile& table, const int32_t& iWL, const RadiusOfSpeed&
 }
 
 void DUMPCAVGDATA(WdaTableFile& table, const WdaRadialPointData& point) {
-  table.Line(RadiusTitle("Transform cAvg, w2t to (s*, f): ", point));
+  table.Line(RadiusTitle("Transform cAvg, w2t to (s*, f): jRadius = ", point));
   table.Line(FortranWrite("(A5,2(3X,A25),3X,A10)", "iScan", "sStar,_S", "f=cAvg/sCorr", "Speed,_RPM"));
   for (int32_t i = 1; i <= point.n; ++i) {
     table.Line(FortranWrite("(I5,2(3X,ES25.16),3X,I10)", i, kSvedbergsPerSecond * DCDT::sStar(i, point.j),
@@ -110,7 +110,7 @@ void DUMPSSTARLOGGRID(WdaTableFile& table) {
 }
 
 void DUMPAFTERDERIV2(WdaTableFile& table, const WdaRadialPointData& point) {
-  table.Line(RadiusTitle("After Derivative2: ", point));
+  table.Line(RadiusTitle("After Derivative2: jRadius = ", point));
   table.Line(FortranWrite("(A5,5(3X,A25))", "iScan", "sStar,_S", "f", "dcds,_1/S", "sStar*dcds", "OmSqT"));
   for (int32_t i = 1; i <= point.n; ++i) {
     const double s = point.s[i - 1], dcds = point.dcds[i - 1];
@@ -120,7 +120,7 @@ void DUMPAFTERDERIV2(WdaTableFile& table, const WdaRadialPointData& point) {
 }
 
 void DUMPAFTERPLATEAU(WdaTableFile& table, const WdaRadialPointData& point) {
-  table.Line(RadiusTitle("After Wide_plateau: ", point));
+  table.Line(RadiusTitle("After Wide_plateau: jRadius = ", point));
   table.Line(FortranWrite("(A5,3(3X,A25))", "iScan", "LOG(sStar)_(s*_in_S)", "sStar,_S", "sxgs"));
   for (int32_t i = 1; i <= point.n; ++i) {
     const double s = point.s[i - 1];
@@ -130,7 +130,7 @@ void DUMPAFTERPLATEAU(WdaTableFile& table, const WdaRadialPointData& point) {
 }
 
 void DUMPAFTERINTERP(WdaTableFile& table, const int32_t& iWL, const WdaRadialPointData& point) {
-  table.Line(RadiusTitle("After Interp4: ", point) +
+  table.Line(RadiusTitle("After Interp4: jRadius = ", point) +
              FortranWrite("(' nGridPts = ',I0,' [ order now reverse of scans]')", nGridPoints));
   table.Line(FortranWrite("(A5,2(3X,A25))", "iGrid", "sStarLog10Grid_(s*_in_S)", "sxgsGrid"));
   for (int32_t k = point.first; k <= point.last; ++k) {
@@ -140,7 +140,7 @@ void DUMPAFTERINTERP(WdaTableFile& table, const int32_t& iWL, const WdaRadialPoi
 }
 
 void DUMPAFTERSMOOTH(WdaTableFile& table, const int32_t& iWL, const WdaRadialPointData& point) {
-  table.Line(RadiusTitle("After Smooth3: ", point) +
+  table.Line(RadiusTitle("After Smooth3: jRadius = ", point) +
              FortranWrite("(3X,'Smooth % =',G10.3,1X,'nPasses = ',I0,1X,'nSmoothPoints = ',I0,' points')", smoothPct,
                           nPasses, nSmoothPoints));
   table.Line(FortranWrite("(A5,3(3X,A25))", "iGrid", "sStarLogGrid_(log10_S)", "gHatGrid,_units_of_S",

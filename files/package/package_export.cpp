@@ -12,6 +12,8 @@
 #include <map>
 #include <sstream>
 
+#include <fmt/printf.h>
+
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_read.h"
@@ -88,7 +90,7 @@ int PreferencesCopyAdd(const PackagePlaces& places, std::vector<FileListEntry>& 
   PackageFileRecord record;
   std::ifstream file(places.preferencesFile, std::ios::binary);
   if (!file.is_open() || !PackageFileRecordRead(places.preferencesFile, record)) {
-    CoreMessageShow(PromptIcon::Error, "Cannot find preference file " + places.preferencesFile);
+    CoreMessageShow(PromptIcon::Error, fmt::sprintf("Cannot find preference file %s", places.preferencesFile));
     return kPackageNoPreferences;
   }
   std::string copy;
@@ -221,8 +223,9 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
           run < static_cast<int>(input.syntheticBoundaryInit.size()) ? input.syntheticBoundaryInit[run] : "";
       if (!IsFile(name)) {
         PromptRequest question;
-        question.text = "Error locating synthetic boundary initialization file " + name +
-                        " for package.\nPackage may be unusable. Continue?";
+        question.text = fmt::sprintf(
+            "Error locating synthetic boundary initialization file %s for package.\nPackage may be unusable. Continue?",
+            name);
         question.buttons = PromptButtons::YesNo;
         question.icon = PromptIcon::Error;
         if (CorePrompt(question) == PromptAnswer::No) return kPackageSyntheticBoundaryDeclined;
@@ -296,7 +299,7 @@ int PackageWrite(const std::vector<FileListEntry>& list, const std::string& pack
   WholeFileWriter file(packagePath);
   zipFile zip = file.ok() ? zipOpen64(file.temporaryPath().c_str(), APPEND_STATUS_CREATE) : nullptr;
   if (zip == nullptr) {
-    CoreMessageShow(PromptIcon::Error, "Unable to open output package file " + packagePath);
+    CoreMessageShow(PromptIcon::Error, fmt::sprintf("Unable to open output package file %s", packagePath));
     return kPackageWriteNotCreated;
   }
   // The key of the package's experiment information, read back from its database.

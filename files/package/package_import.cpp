@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 
+#include <fmt/printf.h>
+
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
 #include "files/package/package_staging.h"
@@ -204,7 +206,7 @@ int PackageList(unzFile zip, const std::vector<PackageEntry>& entries, const Pac
       const size_t open = mark == std::string::npos ? mark : text.find('"', mark);
       const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
       if (modelName.empty() && close != std::string::npos) modelName = text.substr(open + 1, close - open - 1);
-      line += ", containing the model \"" + modelName + "\"";
+      line += fmt::sprintf(", containing the model \"%s\"", modelName);
     }
     results.listLines.push_back(line);
   }
@@ -284,9 +286,9 @@ int ModelMerge(const PackagePlaces& places, PackageModelList& models, PackageImp
     }
   }
   if (models.ModelCount() >= kPackageMaxModels) {
-    CoreMessageShow(PromptIcon::Error, "This is a new model \"" + results.model.name +
-                                           "\", but it can't be imported, \nbecause you already have the maximum " +
-                                           std::to_string(kPackageMaxModels) + " models in your model file.");
+    CoreMessageShow(PromptIcon::Error, fmt::sprintf("This is a new model \"%s\", but it can't be imported, \nbecause "
+                                                    "you already have the maximum %d models in your model file.",
+                                                    results.model.name, kPackageMaxModels));
     return kPackageImportModelFileFull;
   }
   auto nameTaken = [&](const std::string& name) {
@@ -314,7 +316,7 @@ int ModelMerge(const PackagePlaces& places, PackageModelList& models, PackageImp
     return kPackageImportModelNotWritten;
   }
   CoreMessageShow(PromptIcon::Information,
-                  "Added model \"" + results.model.name + "\" to your model file, " + modelFile);
+                  fmt::sprintf("Added model \"%s\" to your model file, %s", results.model.name, modelFile));
   results.modelIndex = models.ModelAdd(results.model);
   return kPackageImportDone;
 }

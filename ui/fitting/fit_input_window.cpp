@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
+#include "config/run_dates.h"
 #include "files/file_info.h"
 #include "ui/shell/main_workflows.h"
 
@@ -110,12 +110,8 @@ std::string RunFileNameText(const std::string& baseName, const std::string& path
   const auto sinceNow = written - std::filesystem::file_time_type::clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(
       std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceNow));
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "  Last modified %d-%d-%d  %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return text + stamp;
+  // "%-m" and "%-d": month and day without a leading zero.
+  return text + LocalTimeText(seconds, "  Last modified %Y-%-m-%-d  %H:%M:%S");
 }
 
 }  // namespace brunvel

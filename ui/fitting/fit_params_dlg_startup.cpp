@@ -43,6 +43,9 @@ int64_t ClockMilliseconds() {
 // Model files before this version hold no equilibrium information.
 constexpr int kEquilibriumModelFileVersion = 5;
 
+// Developer option 9, "Turn off fit window cursor changes" (zero-based here).
+constexpr size_t kFitCursorChangesOffOption = 8;
+
 void Trace(const std::string& text) {
   if (logServices().trace) logServices().trace(text);
   SendPlotMonitor(text);
@@ -282,6 +285,8 @@ ControlScreenOutcome CFitParamsDlg::Outcome() const {
     outcome.cellDataFilePath = first.directory + "/" + first.baseName + (first.extension.empty() ? "" : "." + first.extension);
   if (c.exitAction == 2 && !preprocessFilePath.empty()) outcome.cellDataFilePath = preprocessFilePath;
   outcome.controlFilePath = c.controlFilePath;
+  // Developer options count only in developer mode, as they do for the core.
+  outcome.noCursorChanges = model_.preferences().developerMode && c.developerOptions[kFitCursorChangesOffOption];
   for (int d = 0; d < std::clamp(c.numDataSets, 0, kControlDataSets); ++d)
     outcome.rows.push_back({c.cellFile[static_cast<size_t>(d)], c.runDescription[static_cast<size_t>(d)]});
   return outcome;

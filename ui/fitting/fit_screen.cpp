@@ -380,7 +380,7 @@ void CFitScreen::Close() {
   MenuFaceReturn();
   if (!main_.repeatChoice) return;
   main_.choice = record_->isEquilibriumCalcRun ? 4 : record_->isKineticCalcRun ? 6 : 2;
-  SessionLogWriteText(true, "Auto choice " + std::to_string(main_.choice));
+  SessionLogWrite(true, "Auto choice %d", main_.choice);
   main_.OnMainChoice(0);
 }
 

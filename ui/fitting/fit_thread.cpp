@@ -40,7 +40,7 @@ int FitThreadProc(FitThreadRecord& record) {
   else if (status == 0)
     SessionLogWriteText(true, "Fit complete");
   else
-    SessionLogWriteText(true, "Fit error " + std::to_string(status));
+    SessionLogWrite(true, "Fit error %d", status);
   record.mode = 2;
   record.gate.end();  // the core's records are free before the screen hears of the end
   // Posted, not sent: the thread ends without waiting for the fit screen.

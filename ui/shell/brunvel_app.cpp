@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QPalette>
 
-#include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "config/preference_set.h"
 #include "config/preference_table.h"
@@ -63,7 +63,7 @@ bool CBrunvelApp::InitInstance(std::string_view commandLine) {
   thePreferences.startupProgress = 0;
   if (StartupProgressRequested(commandLine)) {
     thePreferences.startupProgress = 1;
-    Tell(fmt::format("You have activated startup progress information with the command line \"{}\"", commandLine));
+    Tell(fmt::sprintf("You have activated startup progress information with the command line \"%s\"", commandLine));
   }
 
   SendPlotMonitor("MonitorInfoGet");
@@ -72,8 +72,8 @@ bool CBrunvelApp::InitInstance(std::string_view commandLine) {
 
   SendPlotMonitor("BrunvelInstanceCount");
   if (instanceSlot_.Acquire(InstanceSlotFolder(places_.configurationFolder)) == InstanceSlot::Result::AllHeld) {
-    Tell(fmt::format("You can only have a maximum of {} copies of Brunvel running at once.\n\nExiting.",
-                     kMaxRunningCopies));
+    Tell(fmt::sprintf("You can only have a maximum of %d copies of Brunvel running at once.\n\nExiting.",
+                      kMaxRunningCopies));
     return false;
   }
 

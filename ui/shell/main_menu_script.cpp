@@ -1,5 +1,7 @@
 // The main window's part in script playback: loading the chosen script,
 // running its MENU lines, and the chooser's three messages.
+#include <fmt/printf.h>
+
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/shell/main_menu.h"
@@ -90,8 +92,8 @@ void CMainMenu::ScriptMenuStep() {
     } else if (menu == "preprocessor") {
       choice = 0;
     } else {
-      ScriptMessageShow("Menu \"" + value + "\" is not recognized.\n\n Should be \"Fit\" or \"Preprocessor\"", caption,
-                        PromptIcon::None);
+      ScriptMessageShow(fmt::sprintf("Menu \"%s\" is not recognized.\n\n Should be \"Fit\" or \"Preprocessor\"", value),
+                        caption, PromptIcon::None);
     }
     OnMainChoice(0);
     return;

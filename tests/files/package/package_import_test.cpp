@@ -150,6 +150,9 @@ TEST_F(PackageImportTest, FittingPackageRoundTripPlacesFilesAndMergesTheModel) {
   EXPECT_EQ(file[0].name, "dimer (imported)");
   EXPECT_EQ(file[0].status, kModelNew);
   EXPECT_EQ(file[0].modelNumber, 8);
+  EXPECT_EQ(answerer_.messages().back().text, "Added model \"dimer (imported)\" to your model file, " +
+                                                  (fs::path(receiver_.modelDir) / kModelFileName).string());
+  EXPECT_EQ(answerer_.messages().back().icon, PromptIcon::Information);
   ModelRecord renamed = file[0];
   renamed.name = "dimer";
   EXPECT_TRUE(renamed.IsEqual(stored));

@@ -113,6 +113,19 @@ TEST_F(PackageDlgTest, ExportWritesThePackageAndCloses) {
   EXPECT_TRUE(fs::exists(dialog.packagePath()));
 }
 
+// The experiment folder removed while the dialog is open: the package cannot
+// be made there, the user is told, and the dialog stays for another try.
+TEST_F(PackageDlgTest, APackageThatCannotBeCreatedKeepsTheDialogOpen) {
+  CPackageDlg dialog(input_, nullptr);
+  dialog.show();
+  fs::remove_all(control_.parent_path());
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_EQ(answerer_.messages().back().text, "Unable to open output package file " + dialog.packagePath());
+  EXPECT_FALSE(fs::exists(dialog.packagePath()));
+}
+
 TEST_F(PackageDlgTest, WithoutAListNothingIsWritten) {
   fs::remove(thePreferences.preferenceUsers[0].path);
   CPackageDlg dialog(input_, nullptr);

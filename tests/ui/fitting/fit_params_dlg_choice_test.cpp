@@ -7,6 +7,7 @@
 // set of output files.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -316,6 +317,26 @@ TEST_F(FitParamsChoiceTest, DeveloperOptionsComeBackOnOkAndTheSpareFlagsLiveWith
   QTest::mouseClick(Button(*screen, CFitParamsDlg::kDeveloperOptionsButton), Qt::LeftButton);
   EXPECT_EQ(spareShown, (std::array<bool, 2>{false, true}));
   thePreferences.developerMode = false;
+}
+
+// Option 9 of the developer options, checked in its dialog, turns off the fit
+// screen's cursor changes; outside developer mode it counts for nothing, as
+// every developer option does.
+TEST_F(FitParamsChoiceTest, DeveloperOptionNineTurnsOffTheFitScreenCursorChanges) {
+  thePreferences.developerMode = true;
+  auto screen = Open();
+  EXPECT_FALSE(screen->Outcome().noCursorChanges);
+  WhenShown<CDeveloperOptionsDlg>([](CDeveloperOptionsDlg& dialog) {
+    QCheckBox* box = Child<QCheckBox>(dialog, CDeveloperOptionsDlg::kOptionFirst + 9 - 1);
+    EXPECT_EQ(box->text(), "009 Turn off fit window cursor changes");
+    box->click();
+    Child<QPushButton>(dialog, CDeveloperOptionsDlg::kOkButton)->click();
+  });
+  QTest::mouseClick(Button(*screen, CFitParamsDlg::kDeveloperOptionsButton), Qt::LeftButton);
+  EXPECT_TRUE(screen->Outcome().noCursorChanges);
+  EXPECT_FALSE(screen->Outcome().noTooltips);
+  thePreferences.developerMode = false;
+  EXPECT_FALSE(screen->Outcome().noCursorChanges);
 }
 
 TEST_F(FitParamsChoiceTest, ARowsRunIsDescribedOnlyWithADescription) {

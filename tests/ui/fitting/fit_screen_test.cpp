@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <QHeaderView>
 #include <QProgressBar>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -92,6 +94,7 @@ class FitScreenTest : public brunvel::testing::ShellTest {
       outcome.exitAction = 1;
       outcome.controlFilePath = "/data/fits/run.fit";
       outcome.fitScreenStyle = style_;
+      outcome.noCursorChanges = noCursorChanges_;
       return outcome;
     };
     TheFitDriver() = [this](std::string& path, int32_t& equilibrium, int32_t& kinetic, int32_t& status) {
@@ -142,6 +145,7 @@ class FitScreenTest : public brunvel::testing::ShellTest {
   // the job runs (the gate gives every job fresh records when it starts).
   std::function<void()> fitReads_;
   FitScreenStyleRecord style_;
+  bool noCursorChanges_ = false;  // the control screen's developer option 9
 };
 
 TEST_F(FitScreenTest, AFitRunsShowsItsStatusAndClosesBackToTheMenu) {
@@ -891,7 +895,14 @@ TEST_F(FitScreenTest, ResidualDataIsHandedOverAgainAfterTheRunDataIsSized) {
 TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
   const std::filesystem::path file = config_ / "cell1.abr";
   std::ofstream(file) << "x";
-  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now());
+  // Written on 4 March 2026 at 09:05:07 local time: month and day show without a leading zero.
+  std::tm modified{};
+  modified.tm_year = 2026 - 1900, modified.tm_mon = 2, modified.tm_mday = 4;
+  modified.tm_hour = 9, modified.tm_min = 5, modified.tm_sec = 7;
+  modified.tm_isdst = -1;
+  const std::time_t stamp = std::mktime(&modified);
+  const utimbuf times{stamp, stamp};
+  ASSERT_EQ(::utime(file.c_str(), &times), 0);
   TheMainWorkflows().controlScreen = [&](const WorkflowContext&, const ControlScreenRequest&) {
     ControlScreenOutcome outcome;
     outcome.accepted = true;
@@ -918,8 +929,7 @@ TEST_F(FitScreenTest, TheFitInputWindowListsTheDataAndOutputs) {
   EXPECT_EQ(list->topLevelItem(0)->text(1), "Sample 1");
   EXPECT_EQ(list->topLevelItem(1)->text(0), "----- Output files");
   EXPECT_EQ(screen.runDescriptions()[0], "Sample 1");
-  EXPECT_TRUE(screen.runFileNames()[0].starts_with("cell1  Last modified ")) << screen.runFileNames()[0];
-  EXPECT_EQ(std::count(screen.runFileNames()[0].begin(), screen.runFileNames()[0].end(), ':'), 2);
+  EXPECT_EQ(screen.runFileNames()[0], "cell1  Last modified 2026-3-4  09:05:07");
 
   QAction* command = screen.toolbar()->findChild<QAction*>(QString::number(CFitToolBar::kInputData));
   command->trigger();
@@ -1121,6 +1131,25 @@ TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
   menu.close();
   EXPECT_EQ(menu.mode, 0);
   EXPECT_TRUE(menu.isVisible());
+}
+
+// With the control screen's option to turn off the cursor changes, the fit
+// screen keeps the window's own cursor everywhere.
+TEST_F(FitScreenTest, TheCursorStaysWhenTheControlScreenTurnsItsChangesOff) {
+  noCursorChanges_ = true;
+  CMainMenu menu(*profile_);
+  menu.resize(900, 600);
+  menu.show();
+  menu.repeatChoice = false;
+  QTest::keyClick(&menu, 'f');
+  CFitScreen& screen = Screen(menu);
+  for (const QPoint at : {QPoint(screen.width() / 2, screen.height() / 2), QPoint(5, 2)}) {
+    brunvel::testing::MouseMove(&screen, at);
+    EXPECT_FALSE(screen.testAttribute(Qt::WA_SetCursor)) << at.x() << "," << at.y();
+  }
+  release_ = true;
+  ASSERT_TRUE(WaitForMode(menu, 2));
+  menu.close();
 }
 
 }  // namespace
