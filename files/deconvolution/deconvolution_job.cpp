@@ -84,9 +84,9 @@ std::string DeconvolutionRowsCheck(const std::vector<DeconvolutionRow>& rows, co
     std::error_code error;
     const std::string full = std::filesystem::absolute(path, error).lexically_normal().string();
     if (error || full.size() > kCorePathChars || !std::filesystem::exists(full, error)) {
-      return fmt::format(
-          "Extinction coefficient filename \"{}\" was not found, or filename is illegal.\nComplete path was \"{}\" "
-          "(length={})",
+      return fmt::sprintf(
+          "Extinction coefficient filename \"%s\" was not found, or filename is illegal.\n"
+          "Complete path was \"%s\" (length=%d)",
           path, full, full.size());
     }
     if (output.empty()) return "Output filename is missing" + line;
