@@ -122,8 +122,13 @@ TEST_F(ExtCoeffFileDlgTest, AMissingFileIsMarkedAndShowsNoWavelengths) {
     ClickOk(dialog);
   });
   EXPECT_EQ(dialog.Exec(), QDialog::Accepted);
-  EXPECT_EQ(answerer_.messages().size(), 2u) << "one warning at the start, one at OK";
-  EXPECT_EQ(paths_[1], (dir_ / "gone.txt").string());
+  const std::string full = (dir_ / "gone.txt").string();
+  ASSERT_EQ(answerer_.messages().size(), 2u) << "one warning at the start, one at OK";
+  EXPECT_EQ(answerer_.messages()[0].text,
+            "WARNING: Extinction coefficient filename \"gone.txt\" was not found,\nor filename is illegal.\n"
+            "Complete path was \"" +
+                full + "\" (length=" + std::to_string(full.size()) + ")");
+  EXPECT_EQ(paths_[1], full);
 }
 
 TEST_F(ExtCoeffFileDlgTest, ASimulationTakesTheFilesWavelengthsAndBrowsingRemembersTheFolder) {

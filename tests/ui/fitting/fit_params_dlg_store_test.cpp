@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "config/preference_set.h"
 #include "files/cell_data_file_writer.h"
@@ -135,6 +136,46 @@ TEST_F(FitParamsStoreTest, StoreOnlyConfirmsInTheBalloonAndLeavingAsksNothing) {
   EXPECT_FALSE(screen->isVisible());
   EXPECT_EQ(answerer_.messages().size(), before) << "nothing changed since the store";
   EXPECT_EQ(screen->Outcome().exitAction, 0);
+}
+
+// What the screen says when a store or a command cannot go on, from what the
+// user typed and clicked.
+TEST_F(FitParamsStoreTest, RefusalsNameTheirCauseInTheScreensMessages) {
+  struct Case {
+    const char* what;
+    std::function<void(CFitParamsDlg&)> act;
+    std::string message;
+  };
+  const Case cases[] = {
+      // The model names no reaction, so the row label names it.
+      {"Keq typed above its limit",
+       [](CFitParamsDlg& screen) {
+         Child<QLineEdit>(screen, CFitParamsDlg::kKeqEditFirst)->setText("1e21");
+         Click(screen, CFitParamsDlg::kStoreOnlyButton);
+       },
+       "The equilibrium constant for the reaction Reaction 1 must be in the range 0 - 1e+20"},
+      {"best values of a control file that was never fitted",
+       [this](CFitParamsDlg& screen) {
+         NameType(screen, ExpPath("unfitted.abc"));
+         Click(screen, CFitParamsDlg::kStoreOnlyButton);
+         Settle();
+         ASSERT_TRUE(std::filesystem::exists(ExpPath("unfitted.abc"))) << LastText();
+         Click(screen, CFitParamsDlg::kBestFitButton);
+       },
+       "No best-fit information is available for the control file\nunfitted.abc.\n\nTo have a fit store the best-fit "
+       "parameters,\n   - click Output files... on the control screen,\n   - select the Minima tab,\n   - check "
+       "\"Produce concentration files at minima\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = Open();
+    Choose(*screen);
+    NameType(*screen, ExpPath("refused.abc"));
+    c.act(*screen);
+    Settle();
+    EXPECT_EQ(LastText(), c.message);
+    screen->done(QDialog::Rejected);
+  }
 }
 
 TEST_F(FitParamsStoreTest, AStoredFileLoadedAgainAndLeftAsksNothing) {
