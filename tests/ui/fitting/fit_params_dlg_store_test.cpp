@@ -6,6 +6,7 @@
 // the best values of a minimum file loaded with "B".
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
+#include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
 #include "util/script_playback.h"
 
@@ -214,6 +216,61 @@ TEST_F(FitParamsStoreTest, AStoredFileLoadedAgainAndLeftAsksNothing) {
   Click(*again, 2);
   EXPECT_FALSE(again->isVisible());
   EXPECT_EQ(answerer_.messages().size(), before) << LastText();
+}
+
+// The hint of the scan dialog that data set 1's scan menu opens; the dialog
+// is closed unchanged.
+template <typename Dialog>
+std::string ScanDialogHint(CFitParamsDlg& screen) {
+  std::string shown;
+  WhenShown<Dialog>([&shown](Dialog& dialog) {
+    shown = Child<QLabel>(dialog, Dialog::kInstructionsLabel)->text().toStdString();
+    dialog.reject();
+  });
+  screen.ScanSelectMenu(0);
+  return shown;
+}
+
+// The scan dialog the user's preference chooses tells, in its own form of the
+// hint, that bad marks made here are not stored.
+TEST_F(FitParamsStoreTest, TheScanDialogsHintSaysBadMarksAreNotStored) {
+  RunWrite("run1.abr");
+  const std::string path = ExpPath("hint.abc");
+  auto first = Open();
+  Choose(*first);
+  ControlFileRecord& c = first->Record();
+  c.numDataSets = 1;
+  c.cellFile[0].PathSplit(ExpPath("run1.abr"));
+  c.cellFile[0].TypeSet(8);
+  c.loadConc[0][0] = 0.4;
+  first->ShowControlData();
+  NameType(*first, path);
+  Click(*first, CFitParamsDlg::kStoreOnlyButton);
+  Settle();
+  ASSERT_TRUE(std::filesystem::exists(path)) << LastText();
+  auto screen = Open();
+  ASSERT_TRUE(screen->ControlFileChoose(path, true)) << LastText();
+  Settle();
+
+  const std::string notStored =
+      "\nBad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
+  struct Case {
+    int scanSelectChoice;
+    std::string (*hintShown)(CFitParamsDlg&);
+    std::string hint;
+  };
+  const Case cases[] = {
+      {1, &ScanDialogHint<CScanSelectDlg>,
+       "Right-click on a scan to mark it bad, or to change it from bad to good." + notStored},
+      // The check boxes put their own first sentence in place of the "^".
+      {0, &ScanDialogHint<CFileSelectDlg>,
+       "Right-click on a data scan to mark it bad, or to change it from bad to good." + notStored},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.scanSelectChoice);
+    thePreferences.scanSelectChoice = row.scanSelectChoice;
+    EXPECT_EQ(row.hintShown(*screen), row.hint);
+  }
 }
 
 TEST_F(FitParamsStoreTest, CancelAsksAboutChangesAndAFailedStoreKeepsTheScreenOpen) {
