@@ -79,7 +79,7 @@ std::string DeconvolutionRowsCheck(const std::vector<DeconvolutionRow>& rows, co
     const std::string output = rows[i].outputFileName.substr(0, kOutputNameChars);
     const std::string& path = rows[i].extCoeffPath;
     if (name.empty() && output.empty() && path.empty()) continue;
-    const std::string line = fmt::format(" in line {}.", i + 1);
+    const std::string line = fmt::sprintf(" in line %d.", i + 1);
     if (!FilePathValid(path.c_str())) return "The extinction coefficient path " + path + " is invalid" + line;
     std::error_code error;
     const std::string full = std::filesystem::absolute(path, error).lexically_normal().string();

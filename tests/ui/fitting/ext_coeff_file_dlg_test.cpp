@@ -71,6 +71,7 @@ TEST_F(ExtCoeffFileDlgTest, ALaterDataSetWithoutFilesTakesThePreviousOnes) {
   WhenShown(dialog, [&dialog, this] {
     Screenshot(dialog, "ext_coeff_file_dlg");
     auto* same = Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck);
+    EXPECT_EQ(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kTitle)->text(), "Extinction coefficient files for cell 2");
     EXPECT_EQ(same->text(), "Use the same extinction coefficient files as for cell 1");
     EXPECT_TRUE(same->isChecked());
     EXPECT_TRUE(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->isReadOnly());
