@@ -35,9 +35,9 @@ std::string SpectrumProposedName(int peak) {
 std::string SpectrumFileText(const SpectraOutput& output, int peak) {
   const auto [low, high] = SpectrumRange(output, peak);
   std::string text = std::string("Spectra output from dc/dt   File version 1") + kLineEnd;
-  text += fmt::format("Peak {} ({}){}", peak, fmt::sprintf("%5.4g-%5.4g", low, high), kLineEnd);
-  text += "Input file: " + output.inputPath + kLineEnd;
-  text += "Descr: " + output.runTitle + kLineEnd;
+  text += fmt::sprintf("Peak %d (%s)", peak, fmt::sprintf("%5.4g-%5.4g", low, high)) + kLineEnd;
+  text += fmt::sprintf("Input file: %s", output.inputPath) + kLineEnd;
+  text += fmt::sprintf("Descr: %s", output.runTitle) + kLineEnd;
   text += std::string("WL,nm    Area") + kLineEnd;
   for (size_t row = 0; row < output.wavelengths.size(); ++row) {
     std::string area;

@@ -8,6 +8,7 @@
 #include "core/analysis/quorbin_listings.h"
 #include "core/analysis/quorbin_range_fit.h"
 #include "core/data/text/fortran_format.h"
+#include "core/data/text/windows_1252.h"
 
 namespace QUORBIN {
 
@@ -44,8 +45,8 @@ void QUORBIN_NOISE(int32_t writeList, int32_t nPoints, float& noise) {
   if (writeList != 0) {
     if (!line.empty()) QuorbinTablesWrite(line);
     QuorbinTablesWrite(
-        "Average std deviation over first 30 points=" + brunvel::FortranWrite("(F10.5)", mean / 1000.0f) + " \xB1" +
-        brunvel::FortranWrite("(F10.5)", spread / 1000.0f));
+        "Average std deviation over first 30 points=" + brunvel::FortranWrite("(F10.5)", mean / 1000.0f) +
+        brunvel::Windows1252FromUtf8(" ±") + brunvel::FortranWrite("(F10.5)", spread / 1000.0f));
   }
   noise = mean / 1000.0f;
 }

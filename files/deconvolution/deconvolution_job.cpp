@@ -79,14 +79,14 @@ std::string DeconvolutionRowsCheck(const std::vector<DeconvolutionRow>& rows, co
     const std::string output = rows[i].outputFileName.substr(0, kOutputNameChars);
     const std::string& path = rows[i].extCoeffPath;
     if (name.empty() && output.empty() && path.empty()) continue;
-    const std::string line = fmt::format(" in line {}.", i + 1);
+    const std::string line = fmt::sprintf(" in line %d.", i + 1);
     if (!FilePathValid(path.c_str())) return "The extinction coefficient path " + path + " is invalid" + line;
     std::error_code error;
     const std::string full = std::filesystem::absolute(path, error).lexically_normal().string();
     if (error || full.size() > kCorePathChars || !std::filesystem::exists(full, error)) {
-      return fmt::format(
-          "Extinction coefficient filename \"{}\" was not found, or filename is illegal.\nComplete path was \"{}\" "
-          "(length={})",
+      return fmt::sprintf(
+          "Extinction coefficient filename \"%s\" was not found, or filename is illegal.\n"
+          "Complete path was \"%s\" (length=%d)",
           path, full, full.size());
     }
     if (output.empty()) return "Output filename is missing" + line;

@@ -7,15 +7,18 @@
 #include <system_error>
 #include <vector>
 
+#include <fmt/printf.h>
+
 #include "core/analysis/deconvolution_arrays.h"
 
 namespace brunvel {
 
 std::string DeconvolutionOutputNameWarning(const std::string& typed) {
   if (typed.find_first_of("\\/") == std::string::npos) return std::string();
-  return "The output run (.abr) filename \"" + typed +
-         "\" must be a filename only (no directories or subdirectories).\nSpecify the remainder of the path in the "
-         "Output directory window.";
+  return fmt::sprintf(
+      "The output run (.abr) filename \"%s\" must be a filename only (no directories or subdirectories).\nSpecify the "
+      "remainder of the path in the Output directory window.",
+      typed);
 }
 
 void DeconvolutionRunSingleWavelength(CellScanData2& run) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include <fmt/printf.h>
+
 #include "files/cell_scan_data.h"
 #include "util/value_text_formats.h"
 
@@ -156,7 +158,7 @@ void ConstantRatioSet(ControlFileRecord& c, ControlScreenView* view, int comp, b
 std::optional<std::string> DataFileChoiceRefusal(const ControlFileRecord& c, int cell) {
   if (cell <= 0 || cell >= kControlDataSets || !c.cellFile[static_cast<size_t>(cell) - 1].baseName.empty())
     return std::nullopt;
-  return "Before you can select data set #" + std::to_string(cell + 1) + ", you have to select #" + std::to_string(cell);
+  return fmt::sprintf("Before you can select data set #%d, you have to select #%d", cell + 1, cell);
 }
 
 bool DataFileTake(ControlFileRecord& c, DataFileList& list, AnalysisRowState& state, int cell, int index) {

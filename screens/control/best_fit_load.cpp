@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+#include <fmt/printf.h>
+
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/output/output_names.h"
@@ -283,9 +285,10 @@ BestFitOutcome BestFitLoad(ControlScreenModel& model, const std::function<void()
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     CoreMessageShow(PromptIcon::None,
-                    "No best-fit information is available for the control file\n" + PathFileName(controlFilePath) +
-                        ".\n\nTo have a fit store the best-fit parameters,\n   - click Output files... on the control "
-                        "screen,\n   - select the Minima tab,\n   - check \"Produce concentration files at minima\"");
+                    fmt::sprintf("No best-fit information is available for the control file\n%s.\n\nTo have a fit "
+                                 "store the best-fit parameters,\n   - click Output files... on the control screen,\n"
+                                 "   - select the Minima tab,\n   - check \"Produce concentration files at minima\"",
+                                 PathFileName(controlFilePath)));
     outcome = BestFitOutcome::kNoFile;
   } else {
     const BestFitValues fit = BestFitParse(in);

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <map>
 
+#include <fmt/printf.h>
+
 #include "core/data/records/core_capacities.h"
 #include "util/value_text_formats.h"
 
@@ -106,23 +108,24 @@ std::string RateTip(bool reverse, int reaction, double low, double high) {
 
 std::string ExtinctionTip(const std::string& speciesName, double allCells, const std::vector<double>& perDataSet) {
   std::string tip = speciesName + "\nCell  Extinction coeff";
-  char line[80];
   if (allCells == NO_VALUE) {
     for (size_t d = 0; d < perDataSet.size(); ++d) {
-      std::snprintf(line, sizeof line, "\n%2d       ", static_cast<int>(d + 1));
-      tip += line + (perDataSet[d] == NO_VALUE ? std::string("unspecified") : Compact(perDataSet[d]));
+      const int cell = static_cast<int>(d + 1);
+      tip += perDataSet[d] == NO_VALUE ? fmt::sprintf("\n%2d       unspecified", cell)
+                                       : fmt::sprintf("\n%2d       %s", cell, Compact(perDataSet[d]));
     }
     return tip;
   }
-  tip += "\nall       " + Compact(allCells);
+  tip += fmt::sprintf("\nall       %s", Compact(allCells));
   bool anyOwn = false;
   for (double x : perDataSet) anyOwn = anyOwn || x != NO_VALUE;
   if (!anyOwn) return tip;
   bool defaultUsed = false;
   for (size_t d = 0; d < perDataSet.size(); ++d) {
+    const int cell = static_cast<int>(d + 1);
     const bool own = perDataSet[d] != NO_VALUE;
-    std::snprintf(line, sizeof line, own ? "\n%2d       " : "\n%2d *     ", static_cast<int>(d + 1));
-    tip += line + Compact(own ? perDataSet[d] : allCells);
+    tip += own ? fmt::sprintf("\n%2d       %s", cell, Compact(perDataSet[d]))
+               : fmt::sprintf("\n%2d *     %s", cell, Compact(allCells));
     defaultUsed = defaultUsed || !own;
   }
   if (defaultUsed) tip += "\n* From all-cells default";

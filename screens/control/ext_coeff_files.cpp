@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fmt/printf.h>
+
 namespace brunvel {
 
 namespace fs = std::filesystem;
@@ -35,9 +37,9 @@ ExtCoeffFilesChecked ExtCoeffFilesCheck(std::vector<std::string>& texts, const s
     } else {
       result.rowStatus.push_back(kRowMissing);
       ++result.missing;
-      result.warnings.push_back("WARNING: " + kind + " filename \"" + text +
-                                "\" was not found,\nor filename is illegal.\nComplete path was \"" + fullText +
-                                "\" (length=" + std::to_string(fullText.size()) + ")");
+      result.warnings.push_back(fmt::sprintf(
+          "WARNING: %s filename \"%s\" was not found,\nor filename is illegal.\nComplete path was \"%s\" (length=%d)",
+          kind, text, fullText, fullText.size()));
     }
     text = fullText.substr(0, 260);
   }

@@ -165,23 +165,26 @@ int KineticConstants(StoreState& s) {
       double value, low, high;
       bool log;
       int rangeCode, logCode;
-      const char* title;
+      const char* rangeMessage;  // reaction, low, high
+      const char* logMessage;    // reaction; the positivity check completes it
     };
     const Constant constants[] = {
-        {c.Keq[i], c.KeqLo[i], c.KeqHi[i], c.KeqLog[i], 4, 5, "equilibrium constant"},
-        {c.kf[i], c.kfLo[i], c.kfHi[i], c.kfLog[i], 6, 7, "forward rate constant"},
-        {c.kr[i], c.krLo[i], c.krHi[i], c.krLog[i], 8, 9, "reverse rate constant"},
+        {c.Keq[i], c.KeqLo[i], c.KeqHi[i], c.KeqLog[i], 4, 5,
+         "The equilibrium constant for the reaction %s must be in the range %g - %g",
+         "Because you are doing a log fit, the equilibrium constant for the reaction %s"},
+        {c.kf[i], c.kfLo[i], c.kfHi[i], c.kfLog[i], 6, 7,
+         "The forward rate constant for the reaction %s must be in the range %g - %g",
+         "Because you are doing a log fit, the forward rate constant for the reaction %s"},
+        {c.kr[i], c.krLo[i], c.krHi[i], c.krLog[i], 8, 9,
+         "The reverse rate constant for the reaction %s must be in the range %g - %g",
+         "Because you are doing a log fit, the reverse rate constant for the reaction %s"},
     };
     for (const Constant& k3 : constants) {
       if (HasValue(k3.value) && (k3.value < k3.low || k3.value > k3.high)) {
-        CoreErrorShow(
-            fmt::sprintf("The %s for the reaction %s must be in the range %g - %g", k3.title, name, k3.low, k3.high));
+        CoreErrorShow(fmt::sprintf(k3.rangeMessage, name, k3.low, k3.high));
         return k3.rangeCode;
       }
-      if (k3.log && !PositiveCheck(fmt::sprintf("Because you are doing a log fit, the %s for the reaction %s", k3.title,
-                                                name),
-                                   k3.value, blank))
-        return k3.logCode;
+      if (k3.log && !PositiveCheck(fmt::sprintf(k3.logMessage, name), k3.value, blank)) return k3.logCode;
     }
     for (double level : {c.KeqFStatConfLev[i], c.kfFStatConfLev[i], c.krFStatConfLev[i]})
       if (level != 0) ++s.fStatCount;

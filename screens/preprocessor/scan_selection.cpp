@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <fmt/printf.h>
+
 #include "files/cell_scan_data.h"
 #include "screens/preprocessor/scan_check_layout.h"
 
@@ -152,8 +154,9 @@ ScanDialogKind ScanDialogFor(int choice, int scans) {
 }
 
 std::string ScanDialogTooManyText(int scans) {
-  return "This data set has " + std::to_string(scans) + " scans; only " + std::to_string(kCheckVisiblePositions) +
-         " can be selected using your choice of scan selection method.";
+  static_assert(kCheckVisiblePositions == 1000, "the message names the check-box dialog's capacity");
+  return fmt::sprintf(
+      "This data set has %d scans; only 1000 can be selected using your choice of scan selection method.", scans);
 }
 
 }  // namespace brunvel

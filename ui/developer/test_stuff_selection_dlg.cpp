@@ -32,7 +32,7 @@ TestStuffSelectionDlg::TestStuffSelectionDlg(QWidget* parent) : QDialog(parent),
       text = QString::fromUtf8(kNamedTests[i]);
       ++namedTests;
     } else {
-      text = QStringLiteral("%1 [unused]").arg(i + 1);
+      text = QString::asprintf("%d [unused]", i + 1);
     }
     auto* entry = new QRadioButton(text, this);
     entry->setObjectName(QString::number(kEntryFirst + i));

@@ -89,7 +89,7 @@ int ExtinctionCoeffFileDlg::Exec() {
 void ExtinctionCoeffFileDlg::OnInitDialog() {
   const int rows = noiseMode ? 1 : std::clamp(rowCount, 0, kExtCoeffFileRows);
   title_->setText(noiseMode ? QString("Noise spectrum file for simulation")
-                            : QString("Extinction coefficient files for cell %1").arg(cell + 1));
+                            : QString::asprintf("Extinction coefficient files for cell %d", cell + 1));
   bool allEmpty = true;
   for (int i = 0; i < kExtCoeffFileRows; ++i) {
     const bool shown = i < rows && i < static_cast<int>(paths.size()) && paths[i] != nullptr;

@@ -12,8 +12,6 @@
 namespace brunvel {
 
 int AnalysisScanChoice(QWidget* parent, ScanSelection& selection, const QString& caption) {
-  const QString notStored =
-      "Bad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
   const double scale = thePreferences.displayScale > 0 ? thePreferences.displayScale : 1.0;
   const ScanDialogKind kind = ScanDialogFor(thePreferences.scanSelectChoice, selection.scanCount);
   if (kind == ScanDialogKind::TooMany) {
@@ -24,14 +22,17 @@ int AnalysisScanChoice(QWidget* parent, ScanSelection& selection, const QString&
     CFileSelectDlg dialog(parent);
     dialog.selection = &selection;
     dialog.caption = caption;
-    dialog.instructions = "^\n" + notStored;
+    dialog.instructions =
+        "^\nBad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
     dialog.scale = scale;
     return dialog.DoModal();
   }
   CScanSelectDlg dialog(parent);
   dialog.selection = &selection;
   dialog.caption = caption;
-  dialog.instructions = "Right-click on a scan to mark it bad, or to change it from bad to good.\n" + notStored;
+  dialog.instructions =
+      "Right-click on a scan to mark it bad, or to change it from bad to good.\nBad scan marks will NOT be stored in "
+      "cell data file; use Preprocessor to permanently mark a scan bad.";
   dialog.scale = scale;
   return dialog.DoModal();
 }

@@ -10,6 +10,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/parameter_table.h"
+#include "core/data/text/windows_1252.h"
 #include "core/fit/report/parameter_texts.h"
 #include "core/fit/report/report_lines.h"
 
@@ -80,7 +81,7 @@ std::vector<std::string> ReportParameterTableLines(int32_t mode, int32_t w, cons
     if (r <= fitted && w < 0 && !(record.FPROB > 0.0f)) continue;
     std::string line = PARAMETERNAMETEXT(300, record);
     if (record.USELOG != 0) {
-      line += '\xB9';
+      line += brunvel::Windows1252FromUtf8("¹");
       logSpace = true;
     }
     line += "\\T";

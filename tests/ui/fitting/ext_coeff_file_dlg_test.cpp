@@ -71,6 +71,7 @@ TEST_F(ExtCoeffFileDlgTest, ALaterDataSetWithoutFilesTakesThePreviousOnes) {
   WhenShown(dialog, [&dialog, this] {
     Screenshot(dialog, "ext_coeff_file_dlg");
     auto* same = Child<QCheckBox>(dialog, ExtinctionCoeffFileDlg::kSamePreviousCheck);
+    EXPECT_EQ(Child<QLabel>(dialog, ExtinctionCoeffFileDlg::kTitle)->text(), "Extinction coefficient files for cell 2");
     EXPECT_EQ(same->text(), "Use the same extinction coefficient files as for cell 1");
     EXPECT_TRUE(same->isChecked());
     EXPECT_TRUE(Child<QLineEdit>(dialog, ExtinctionCoeffFileDlg::kFileEditFirst)->isReadOnly());
@@ -122,8 +123,13 @@ TEST_F(ExtCoeffFileDlgTest, AMissingFileIsMarkedAndShowsNoWavelengths) {
     ClickOk(dialog);
   });
   EXPECT_EQ(dialog.Exec(), QDialog::Accepted);
-  EXPECT_EQ(answerer_.messages().size(), 2u) << "one warning at the start, one at OK";
-  EXPECT_EQ(paths_[1], (dir_ / "gone.txt").string());
+  const std::string full = (dir_ / "gone.txt").string();
+  ASSERT_EQ(answerer_.messages().size(), 2u) << "one warning at the start, one at OK";
+  EXPECT_EQ(answerer_.messages()[0].text,
+            "WARNING: Extinction coefficient filename \"gone.txt\" was not found,\nor filename is illegal.\n"
+            "Complete path was \"" +
+                full + "\" (length=" + std::to_string(full.size()) + ")");
+  EXPECT_EQ(paths_[1], full);
 }
 
 TEST_F(ExtCoeffFileDlgTest, ASimulationTakesTheFilesWavelengthsAndBrowsingRemembersTheFolder) {

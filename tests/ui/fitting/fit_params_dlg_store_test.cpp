@@ -6,12 +6,14 @@
 // the best values of a minimum file loaded with "B".
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "config/preference_set.h"
 #include "files/cell_data_file_writer.h"
@@ -28,6 +30,7 @@
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
+#include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
 #include "util/script_playback.h"
 
@@ -137,6 +140,46 @@ TEST_F(FitParamsStoreTest, StoreOnlyConfirmsInTheBalloonAndLeavingAsksNothing) {
   EXPECT_EQ(screen->Outcome().exitAction, 0);
 }
 
+// What the screen says when a store or a command cannot go on, from what the
+// user typed and clicked.
+TEST_F(FitParamsStoreTest, RefusalsNameTheirCauseInTheScreensMessages) {
+  struct Case {
+    const char* what;
+    std::function<void(CFitParamsDlg&)> act;
+    std::string message;
+  };
+  const Case cases[] = {
+      // The model names no reaction, so the row label names it.
+      {"Keq typed above its limit",
+       [](CFitParamsDlg& screen) {
+         Child<QLineEdit>(screen, CFitParamsDlg::kKeqEditFirst)->setText("1e21");
+         Click(screen, CFitParamsDlg::kStoreOnlyButton);
+       },
+       "The equilibrium constant for the reaction Reaction 1 must be in the range 0 - 1e+20"},
+      {"best values of a control file that was never fitted",
+       [this](CFitParamsDlg& screen) {
+         NameType(screen, ExpPath("unfitted.abc"));
+         Click(screen, CFitParamsDlg::kStoreOnlyButton);
+         Settle();
+         ASSERT_TRUE(std::filesystem::exists(ExpPath("unfitted.abc"))) << LastText();
+         Click(screen, CFitParamsDlg::kBestFitButton);
+       },
+       "No best-fit information is available for the control file\nunfitted.abc.\n\nTo have a fit store the best-fit "
+       "parameters,\n   - click Output files... on the control screen,\n   - select the Minima tab,\n   - check "
+       "\"Produce concentration files at minima\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = Open();
+    Choose(*screen);
+    NameType(*screen, ExpPath("refused.abc"));
+    c.act(*screen);
+    Settle();
+    EXPECT_EQ(LastText(), c.message);
+    screen->done(QDialog::Rejected);
+  }
+}
+
 TEST_F(FitParamsStoreTest, AStoredFileLoadedAgainAndLeftAsksNothing) {
   RunWrite("run1.abr");
   const std::string path = ExpPath("loaded.abc");
@@ -173,6 +216,61 @@ TEST_F(FitParamsStoreTest, AStoredFileLoadedAgainAndLeftAsksNothing) {
   Click(*again, 2);
   EXPECT_FALSE(again->isVisible());
   EXPECT_EQ(answerer_.messages().size(), before) << LastText();
+}
+
+// The hint of the scan dialog that data set 1's scan menu opens; the dialog
+// is closed unchanged.
+template <typename Dialog>
+std::string ScanDialogHint(CFitParamsDlg& screen) {
+  std::string shown;
+  WhenShown<Dialog>([&shown](Dialog& dialog) {
+    shown = Child<QLabel>(dialog, Dialog::kInstructionsLabel)->text().toStdString();
+    dialog.reject();
+  });
+  screen.ScanSelectMenu(0);
+  return shown;
+}
+
+// The scan dialog the user's preference chooses tells, in its own form of the
+// hint, that bad marks made here are not stored.
+TEST_F(FitParamsStoreTest, TheScanDialogsHintSaysBadMarksAreNotStored) {
+  RunWrite("run1.abr");
+  const std::string path = ExpPath("hint.abc");
+  auto first = Open();
+  Choose(*first);
+  ControlFileRecord& c = first->Record();
+  c.numDataSets = 1;
+  c.cellFile[0].PathSplit(ExpPath("run1.abr"));
+  c.cellFile[0].TypeSet(8);
+  c.loadConc[0][0] = 0.4;
+  first->ShowControlData();
+  NameType(*first, path);
+  Click(*first, CFitParamsDlg::kStoreOnlyButton);
+  Settle();
+  ASSERT_TRUE(std::filesystem::exists(path)) << LastText();
+  auto screen = Open();
+  ASSERT_TRUE(screen->ControlFileChoose(path, true)) << LastText();
+  Settle();
+
+  const std::string notStored =
+      "\nBad scan marks will NOT be stored in cell data file; use Preprocessor to permanently mark a scan bad.";
+  struct Case {
+    int scanSelectChoice;
+    std::string (*hintShown)(CFitParamsDlg&);
+    std::string hint;
+  };
+  const Case cases[] = {
+      {1, &ScanDialogHint<CScanSelectDlg>,
+       "Right-click on a scan to mark it bad, or to change it from bad to good." + notStored},
+      // The check boxes put their own first sentence in place of the "^".
+      {0, &ScanDialogHint<CFileSelectDlg>,
+       "Right-click on a data scan to mark it bad, or to change it from bad to good." + notStored},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.scanSelectChoice);
+    thePreferences.scanSelectChoice = row.scanSelectChoice;
+    EXPECT_EQ(row.hintShown(*screen), row.hint);
+  }
 }
 
 TEST_F(FitParamsStoreTest, CancelAsksAboutChangesAndAFailedStoreKeepsTheScreenOpen) {
