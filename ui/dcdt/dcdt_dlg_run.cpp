@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "config/preference_set.h"
 #include "config/program_colours.h"
 #include "core/data/numerics/physical_constants.h"
@@ -113,7 +115,7 @@ void CdcdtDlg::ReadFailed(int r) {
                                            " is an equilibrium run.\nEquilibrium runs cannot be analyzed by dc/dt or "
                                            "WDA.");
   else if (r != kReadCancelled)
-    CoreMessageShow(PromptIcon::Error, "Error " + std::to_string(r) + " reading cell data file " + name + ".");
+    CoreMessageShow(PromptIcon::Error, fmt::format("Error {} reading cell data file {}.", r, name));
   // What a control file asked for belonged to the file that was not read.
   pendingDcdt0_ = 0;
   pendingSmoothPct_.reset();
