@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include <fmt/printf.h>
+
 #include "config/preference_set.h"
 #include "config/preference_table.h"
 #include "config/preferences_file.h"
@@ -33,8 +35,6 @@ PromptAnswer Ask(PromptIcon icon, PromptButtons buttons, std::string text) {
 }
 
 void Tell(std::string text) { Ask(PromptIcon::Information, PromptButtons::Ok, std::move(text)); }
-
-std::string UserKey(int user, const char* value) { return "User_" + std::to_string(user) + "\\" + value; }
 
 void OutputChoicesSet(PreferenceSet& p) {
   p.reportOutput = OutputFileSpecMake(0, 0, 0, true, true, 0.0, 0.0, 0);
@@ -93,9 +93,9 @@ void PreferenceUsersRead(const AppProfile& profile) {
   p.preferenceUserIndex = profile.ProfileIntGet(kSection, "PreferenceUserCurrent", -1);
   for (int user = 0; user < PreferenceValues::kMaxUsers; ++user) {
     PreferenceUser& slot = p.preferenceUsers[user];
-    slot.name = profile.ProfileStringGet(kSection, UserKey(user, "Name"), "[name not found]");
-    slot.path = profile.ProfileStringGet(kSection, UserKey(user, "Path"), "[path not found]");
-    slot.sameDir = profile.ProfileIntGet(kSection, UserKey(user, "SameDir"), 1) != 0;
+    slot.name = profile.ProfileStringGet(kSection, fmt::sprintf("User_%d\\Name", user), "[name not found]");
+    slot.path = profile.ProfileStringGet(kSection, fmt::sprintf("User_%d\\Path", user), "[path not found]");
+    slot.sameDir = profile.ProfileIntGet(kSection, fmt::sprintf("User_%d\\SameDir", user), 1) != 0;
   }
 }
 
@@ -105,9 +105,9 @@ bool PreferenceUsersWrite(AppProfile& profile) {
   ok = profile.ProfileIntWrite(kSection, "PreferenceUserCurrent", p.preferenceUserIndex) && ok;
   for (int user = 0; user < PreferenceValues::kMaxUsers; ++user) {
     const PreferenceUser& slot = p.preferenceUsers[user];
-    ok = profile.ProfileStringWrite(kSection, UserKey(user, "Name"), slot.name) && ok;
-    ok = profile.ProfileStringWrite(kSection, UserKey(user, "Path"), slot.path) && ok;
-    ok = profile.ProfileIntWrite(kSection, UserKey(user, "SameDir"), slot.sameDir ? 1 : 0) && ok;
+    ok = profile.ProfileStringWrite(kSection, fmt::sprintf("User_%d\\Name", user), slot.name) && ok;
+    ok = profile.ProfileStringWrite(kSection, fmt::sprintf("User_%d\\Path", user), slot.path) && ok;
+    ok = profile.ProfileIntWrite(kSection, fmt::sprintf("User_%d\\SameDir", user), slot.sameDir ? 1 : 0) && ok;
   }
   return ok;
 }

@@ -53,17 +53,19 @@ int32_t OutputDirectoryCheck(bool ask, const std::string& givenFolder, const std
   const auto status = std::filesystem::status(fullPath, error);
   if (std::filesystem::is_directory(status)) {
     if (!ask) return kOutputFolderUse;
-    const std::string question = "Directory " + givenFolder + InOtherWords(givenFolder, fullPath) +
-                                 " already exists\n\nDo you want to use it, possibly overwriting files already in it?";
+    const std::string inOtherWords = InOtherWords(givenFolder, fullPath);
+    const std::string question = "Do you want to use it, possibly overwriting files already in it?";
     if (offerYesForAll) {
       ChoiceRequest request;
-      request.texts = {question};
+      request.caption = "Output directory for scan files";
+      request.texts = {"Directory " + givenFolder + " already exists", inOtherWords, question};
       request.buttons = {"Yes", "Yes for all", "No"};
       const int button = CoreChoice(request).button;
       return button == 0 ? kOutputFolderUse : button == 1 ? kOutputFolderUseForAll : kOutputFolderDeclined;
     }
-    return Ask(question, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes ? kOutputFolderUse
-                                                                                           : kOutputFolderDeclined;
+    const std::string text = "Directory " + givenFolder + inOtherWords + " already exists\n\n" + question;
+    return Ask(text, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes ? kOutputFolderUse
+                                                                                      : kOutputFolderDeclined;
   }
   if (std::filesystem::exists(status)) {
     Ask("A file " + givenFolder + InOtherWords(givenFolder, fullPath) +

@@ -3,6 +3,8 @@
 
 #include <ctime>
 
+#include <fmt/printf.h>
+
 #include "config/run_dates.h"
 #include "util/line_file.h"
 #include "util/program_texts.h"
@@ -18,7 +20,8 @@ void FileHeaderWrite(const std::string& fileName, const std::string& description
   std::string identification = DateStampText();
   StringTrimChars(identification, " \t\r\n");
   const std::string second =
-      "// Written by Brunvel " + identification + "; do not attempt to edit this file unless you know what you are doing";
+      fmt::sprintf("// Written by %s; do not attempt to edit this file unless you know what you are doing",
+                   "Brunvel " + identification);
   const std::string version = std::to_string(formatVersion);
   if (stream != nullptr) {
     std::fprintf(stream, "%s\n%s\n", first.c_str(), second.c_str());

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <fmt/printf.h>
+
 #include "config/debug_output_files.h"
 #include "core/data/numerics/fraction.h"
 #include "core/data/services/prompt_services.h"
@@ -249,8 +251,8 @@ bool StatementParser::OutputFile() {
   if (n == 5 && scan.Real(radiusLast)) ++n;
   if (n == 6 && scan.Integer(frequency)) ++n;
   if (n < 4) {
-    state_.messages.push_back("The " + reader_.kindName + " file line \"" + statement_.text +
-                              "\" describing output files has invalid format");
+    state_.messages.push_back(fmt::sprintf("The %s file line \"%s\" describing output files has invalid format",
+                                           reader_.kindName, statement_.text));
     return false;
   }
   OutputFileSpec& choice = ElementRef<OutputFileSpec>(Variable(), 0);
@@ -525,8 +527,8 @@ bool StatementParser::Apply() {
     case kPrefDebugOutputFiles: return DebugOutput();
     case kPrefQuadrupleList: return Quadruples();
     default:
-      state_.messages.push_back("Brunvel has made a type error in " + reader_.kindName + " file line \"" +
-                                statement_.text + "\"; expected type=" + std::to_string(type));
+      state_.messages.push_back(fmt::sprintf("Brunvel has made a type error in %s file line \"%s\"; expected type=%d",
+                                             reader_.kindName, statement_.text, type));
       return false;
   }
 }
@@ -646,17 +648,17 @@ bool PreferenceLineParse(const KeyTableLine& statement, KeyTableReader& reader, 
     long long version = 0;
     if (!Scanner(std::string(TabColumn(text, 4))).Integer(version)) version = 0;
     if (version <= kProgramVersion && reader.reportUnknownKeys) {
-      state.messages.push_back("The " + reader.kindName + " file line " + std::to_string(statement.lineNumber) +
-                               "\n\"" + text + "\"\nbegins with the unrecognized symbol \"" + key +
-                               "\"It will be ignored\n\nPath: " + reader.path);
+      state.messages.push_back(fmt::sprintf(
+          "The %s file line %d\n\"%s\"\nbegins with the unrecognized symbol \"%s\"It will be ignored\n\nPath: %s",
+          reader.kindName, statement.lineNumber, text, key, reader.path));
     }
     return false;
   }
 
   const int dimensions = Dimensions(record->name);
   if (paren != std::string::npos && given > dimensions) {
-    state.messages.push_back("The " + reader.kindName + " file line \"" + text +
-                             "\" has too many subscripts\nIt will be ignored");
+    state.messages.push_back(
+        fmt::sprintf("The %s file line \"%s\" has too many subscripts\nIt will be ignored", reader.kindName, text));
     return false;
   }
   // Subscripts are right-aligned: i, j, k are the first, middle and last.
@@ -693,8 +695,9 @@ bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state) {
   state.recordCount = PreferenceDefaultsSet(reader.table);
   state.addendumCount = 0;
   if (reader.highestVersion < reader.fileVersion) {
-    CoreMessageShow(PromptIcon::Error, "Preference file version is " + std::to_string(reader.fileVersion) +
-                               ", but Brunvel only supports version <= " + std::to_string(reader.highestVersion));
+    CoreMessageShow(PromptIcon::Error,
+                    fmt::sprintf("Preference file version is %d, but Brunvel only supports version <= %d",
+                                 reader.fileVersion, reader.highestVersion));
   }
   reader.lines.clear();
   reader.nextLine = 0;

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include <fmt/printf.h>
+
 #include "config/developer_mode.h"
 #include "config/key_value_reader.h"
 #include "config/key_value_writer.h"
@@ -303,8 +305,8 @@ WholeFileResult PreferenceFileWrite(const AppProfile& profile) {
 
   SessionLogWrite(false, "PreferenceFileWrite to %s", user.path);
   std::ostringstream body;
-  body << "Brunvel " << kPreferencesFileVersion << " file format, written by Brunvel " << VersionText() << " on "
-       << LocalTimeText() << " (Brunvel.exe is in " << ProgramDirectory().string() << ")\n";
+  body << fmt::sprintf("Brunvel %d file format, written by Brunvel %s on %s (Brunvel.exe is in %s)\n",
+                       kPreferencesFileVersion, VersionText(), LocalTimeText(), ProgramDirectory().string());
   PreferenceTableWrite(PreferencesTable, body);
   // Preferences are per user: nobody else reads or plants them.
   const WholeFileResult result = WriteFileWhole(user.path, body.str(), 0600);

@@ -88,16 +88,8 @@ std::tm FileModifiedTimeGet(const std::string& path) {
 }
 
 std::string FileModifiedTimeText(const std::string& text, int64_t time) {
-  const std::string stamp = LocalTimeText(time, "%m/%d/%y %H:%M");
-  // strftime has no form without leading zeros for month and day.
-  std::string date;
-  size_t start = 0;
-  for (int field = 0; field < 2 && stamp.size() >= start + 2; ++field, start += 3) {
-    date += stamp[start] == '0' ? stamp.substr(start + 1, 1) : stamp.substr(start, 2);
-    date += '/';
-  }
-  if (stamp.empty()) return text + " ";
-  return text + " " + date + stamp.substr(6);
+  // glibc's "-" flag writes month and day without leading zeros.
+  return text + " " + LocalTimeText(time, "%-m/%-d/%y %H:%M");
 }
 
 }  // namespace brunvel

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/data/services/prompt_services.h"
 #include "files/byte_codec.h"
 #include "files/file_exception_text.h"
@@ -223,8 +225,8 @@ int32_t DataFileOpenChecked(const std::string& path, const std::string& director
                                       : "The cell data file " + name + " was not found\nin directory " + directory);
     return kMwlScanFileNotFound;
   }
-  CoreMessageShow(PromptIcon::Error, "Error \"" + FileExceptionCauseText(FileExceptionCauseFromErrno(error)) +
-                                         "\" occurred while searching for the cell data file " + name + "\n");
+  CoreMessageShow(PromptIcon::Error, fmt::format("Error \"{}\" occurred while searching for the cell data file {}\n",
+                                                 FileExceptionCauseText(FileExceptionCauseFromErrno(error)), name));
   return kMwlScanFileOpenFailed;
 }
 

@@ -2,6 +2,7 @@
 #include "files/cell_data_file_messages.h"
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "files/cell_data_file_format.h"
 #include "files/cell_data_file_sections.h"
@@ -32,22 +33,22 @@ std::string CellFileDamagedText(const std::string& folder, const std::string& na
 }
 
 std::string CellFileLaterVersionText(int fileVersion) {
-  return fmt::format(
-      "This cell data file was created with a later version of Brunvel.\nFile version is {}; this version of Brunvel "
-      "expects {} or earlier",
+  return fmt::sprintf(
+      "This cell data file was created with a later version of Brunvel.\nFile version is %d; this version of Brunvel "
+      "expects %d or earlier",
       fileVersion, kCellFileVersion);
 }
 
 std::string CellFileLaterProgramText(int vnRequired) {
-  return fmt::format(
-      "This cell data file was created with a later version of Brunvel.\nIt requires Brunvel v{}.{:02d} or later to "
+  return fmt::sprintf(
+      "This cell data file was created with a later version of Brunvel.\nIt requires Brunvel v%d.%02d or later to "
       "read.",
       vnRequired / 100, vnRequired % 100);
 }
 
 std::string CellFileBadDeletedPointsText(const std::string& name, int count, int dropped) {
-  return fmt::format(
-      "The .abr file {} contained {} deleted points, of which {} were bad.\n\nThese bad points are being ignored. You "
+  return fmt::sprintf(
+      "The .abr file %s contained %d deleted points, of which %d were bad.\n\nThese bad points are being ignored. You "
       "must store the .abr file to avoid seeing this message each time you load this .abr file.",
       name, count, dropped);
 }
@@ -66,9 +67,9 @@ const char kCellFileMwlConvertedText[] =
 std::string CellDataReadCodeText(int code, const std::string& path) {
   switch (code) {
     case kCellReadNotFound:
-      return fmt::format("File {} was not found", path);
+      return fmt::sprintf("File %s was not found", path);
     case kCellReadOpenFailed:
-      return fmt::format("File {} was found, but error opening it", path);
+      return fmt::sprintf("File %s was found, but error opening it", path);
     case kCellReadNotRecognized:
       return kCellFileNotRecognizedText;
     case kCellReadIncomplete:
@@ -76,8 +77,8 @@ std::string CellDataReadCodeText(int code, const std::string& path) {
     case kCellReadError:
       return "Error in reading file, other than premature end";
     case kCellReadTooManyScans:
-      return fmt::format(
-          "This cell data file contains more than the maximum of {} scans that Brunvel can handle\nOnly the first {} "
+      return fmt::sprintf(
+          "This cell data file contains more than the maximum of %d scans that Brunvel can handle\nOnly the first %d "
           "scans will be used",
           kCellFileMaxScans, kCellFileMaxScans);
     case kCellReadLaterVersion:
@@ -92,8 +93,8 @@ std::string CellDataReadCodeText(int code, const std::string& path) {
           "a run",
           path);
     default:
-      return fmt::format("Error {} occurred while reading {}.\nThis usually means file is not correctly formatted",
-                         code, path);
+      return fmt::sprintf("Error %d occurred while reading %s.\nThis usually means file is not correctly formatted",
+                          code, path);
   }
 }
 

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <fmt/printf.h>
+
 #include "config/file_header.h"
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
@@ -148,27 +150,28 @@ std::string XmlForm(const ExperimentDatabase& database, const std::string& path)
   FileHeaderWrite(path, "experiment conditions", 5, nullptr, &header);
   std::ostringstream out;
   out << "<ExperimentDatabase>\n<header>\n";
-  out << "  <version>" << header[2] << "</version>\n";
-  out << "  <info>\n    <line1>" << Escaped(header[0]) << "</line1>\n";
-  out << "    <line2>" << Escaped(header[1]) << "</line2>\n  </info>\n";
-  out << "  <nFields>" << database.nFields << "</nFields>\n";
-  out << "  <key>" << thePreferences.databaseKey << "</key>\n";
+  out << fmt::sprintf("  <version>%s</version>\n", header[2]);
+  out << "  <info>\n";
+  out << fmt::sprintf("    <line1>%s</line1>\n", Escaped(header[0]));
+  out << fmt::sprintf("    <line2>%s</line2>\n", Escaped(header[1]));
+  out << "  </info>\n";
+  out << fmt::sprintf("  <nFields>%d</nFields>\n", database.nFields);
+  out << fmt::sprintf("  <key>%d</key>\n", thePreferences.databaseKey);
   out << "  <encryption>";
-  for (uint32_t word : database.encryptionWords) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%08x ", word);
-    out << hex;
-  }
+  for (uint32_t word : database.encryptionWords) out << fmt::sprintf("%08x ", word);
   out << "</encryption>\n</header>\n";
   for (uint32_t i = 0; i < database.nFields; ++i) {
     const ExperimentField& field = database.experimentFields[i];
-    out << "<field>\n  <name>" << Escaped(field.name) << "</name>\n";
-    out << "  <type>" << (field.type < 5 ? kTypeNames[field.type] : "unknown") << "</type>\n";
-    out << "  <kind>" << field.kind << "</kind>\n";
+    out << "<field>\n";
+    out << fmt::sprintf("  <name>%s</name>\n", Escaped(field.name));
+    out << fmt::sprintf("  <type>%s</type>\n", field.type < 5 ? kTypeNames[field.type] : "unknown");
+    out << fmt::sprintf("  <kind>%d</kind>\n", field.kind);
     if (field.type == kFieldChoices) {
       for (int c = 0; c < field.nChoices; ++c) {
-        out << "  <choice>\n    <code>" << int{field.code[c]} << "</code>\n";
-        out << "    <description>" << Escaped(field.description[c]) << "</description>\n  </choice>\n";
+        out << "  <choice>\n";
+        out << fmt::sprintf("    <code>%d</code>\n", int{field.code[c]});
+        out << fmt::sprintf("    <description>%s</description>\n", Escaped(field.description[c]));
+        out << "  </choice>\n";
       }
     }
     out << "</field>\n";

@@ -3,17 +3,15 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <fmt/printf.h>
 
 namespace brunvel {
 
 namespace {
 
 bool NumberedFileExists(const std::string& stem, int32_t n) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%02d", n);
   struct stat status {};
-  return ::stat((stem + number).c_str(), &status) == 0;
+  return ::stat(fmt::sprintf("%s%02d", stem, n).c_str(), &status) == 0;
 }
 
 }  // namespace

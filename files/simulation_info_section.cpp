@@ -3,9 +3,10 @@
 #include "files/simulation_info_section.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
+
+#include <fmt/printf.h>
 
 #include "files/cell_data_file_format.h"
 #include "platform/trace.h"
@@ -213,11 +214,8 @@ void SimInfoLegacyConvert(std::span<const uint8_t> bytes, uint64_t K, uint64_t R
   };
   convert();
   if (discardedNonzero) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Warning: In simulation info, 1-%" PRIu64 " kinetic constants were discarded.",
-                  dropped);
     PromptRequest& request = diagnostics.emplace_back();
-    request.text = text;
+    request.text = fmt::sprintf("Warning: In simulation info, 1-%d kinetic constants were discarded.", dropped);
     request.icon = PromptIcon::Warning;
   }
 }

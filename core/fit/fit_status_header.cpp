@@ -2,6 +2,7 @@
 #include "core/fit/fit_status_header.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_status.h"
@@ -26,23 +27,17 @@ std::string ReplicateKind(int32_t fitRepeat) {
 // after a tab, in the user's number format; the criterion follows in mode 1.
 std::string StartingValuesRow(std::span<const double> point, bool withCriterion) {
   using namespace COMMON_PARAMETERS;
-  // Before the fit has set a number format, the core's default one.
-  const std::string format =
-      TEXTFORMATS::NUMBERFORMAT.blank() ? std::string("(ES15.8)") : TEXTFORMATS::NUMBERFORMAT_APPLY("(%)").trimmed();
+  const FixedText<50> format = NumberFormatTemplateApply("('init  ', *(A, %))");
   const int32_t n = std::min<int32_t>(NPARAMS, static_cast<int32_t>(point.size()));
   const ArrayView<const double, 1> x(point.data(), static_cast<int64_t>(point.size()));
-  std::string row = "init  ";
+  std::vector<FortranItem> items;
   for (int32_t i = 1; i <= n; ++i) {
     int32_t run = i <= PARAMTABLE.size() ? PARAMID_CELL(PARAMTABLE(i)) : 0;
     if (run == 0) run = 1;
-    row += '\t';
-    row += FortranWrite(format, PARAMVECTOR_VALUE(x, i, run, 1, withCriterion ? 1 : 0));
+    items.insert(items.end(), {"\t", PARAMVECTOR_VALUE(x, i, run, 1, withCriterion ? 1 : 0)});
   }
-  if (withCriterion) {
-    row += '\t';
-    row += FortranWrite(format, FUNCVALUE.size() >= 1 ? FUNCVALUE(1) : 0.0);
-  }
-  return row;
+  if (withCriterion) items.insert(items.end(), {"\t", FUNCVALUE.size() >= 1 ? FUNCVALUE(1) : 0.0});
+  return FortranWriteItems(format.trimmed(), items);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fmt/printf.h>
+
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
@@ -125,10 +127,10 @@ bool ExperimentConditionsModel::FieldMapBuild(bool tell) {
       databaseToScreen_[j] = i;
       screenToDatabase_[i] = static_cast<int>(j);
     } else if (tell) {
-      Tell(PromptIcon::Warning, "Warning: The field \"" + db.experimentFields[j].name +
-                                    "\" in your experimental database is no longer found on the screen.\n"
-                                    "No data will be lost, but you will not be able to edit that field, "
-                                    "or use it on future data.");
+      Tell(PromptIcon::Warning,
+           fmt::sprintf("Warning: The field \"%s\" in your experimental database is no longer found on the screen.\n"
+                        "No data will be lost, but you will not be able to edit that field, or use it on future data.",
+                        db.experimentFields[j].name));
     }
   }
   const int missing = static_cast<int>(std::count(std::begin(screenToDatabase_), std::end(screenToDatabase_), -1));

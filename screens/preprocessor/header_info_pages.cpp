@@ -2,6 +2,7 @@
 #include "screens/preprocessor/header_info_pages.h"
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include <algorithm>
 #include <cstring>
@@ -151,7 +152,7 @@ void ExperimentInfoPageShow(PropertyList& list, const CellScanData2& run) {
   list.RowAdd("warn", V::Integer(info.warn ? 1 : 0), "CellDataFileRead should warn on db key mismatches.");
   const int entries = std::min<int>(info.n, ExperimentInfo::kMaxEntries);
   for (int i = 0; i < entries; ++i) {
-    list.GroupAdd(fmt::format("Field {}", i), group);
+    list.GroupAdd(fmt::sprintf("Field %d", i), group);
     list.RowAdd("field", V::Integer(info.field[i]), "Index of the field in the user's db.");
     list.RowAdd("instance", V::Integer(info.instance[i]), "Sequence of this occurrence.");
     list.RowAdd("index", V::Integer(info.index[i]),

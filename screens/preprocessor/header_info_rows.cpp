@@ -2,6 +2,7 @@
 #include "screens/preprocessor/header_info_rows.h"
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,13 +23,13 @@ using V = PropertyValue;
 template <class T>
 std::string IntegerListText(const T* values, int n) {
   std::string text;
-  for (int i = 0; i < n; ++i) text += fmt::format("{} ", static_cast<int64_t>(values[i]));
+  for (int i = 0; i < n; ++i) text += fmt::sprintf("%d ", static_cast<int64_t>(values[i]));
   return text;
 }
 
 std::string RealListText(const float* values, int n) {
   std::string text;
-  for (int i = 0; i < n; ++i) text += fmt::format("{:f} ", values[i]);
+  for (int i = 0; i < n; ++i) text += fmt::sprintf("%f ", values[i]);
   return text;
 }
 
@@ -85,10 +86,9 @@ void TitleGroupAdd(PropertyList& list, const CellTitle& title) {
 void EnvironmentGroupAdd(PropertyList& list, const CellEnvironment& e) {
   list.GroupAdd("Environment");
   StructureHeaderRowAdd(list, e.header.vn, e.header.length, e.header.vnRequired);
-  list.RowAdd(
-      "testFloat",
-      V::Text(fmt::format("{:f} {:f} {:f} {:f}", e.testFloat[0], e.testFloat[1], e.testFloat[2], e.testFloat[3])),
-      "Storage of the real constants 1.0,  1.2345F, 7E-10F and 3.1415926535F");
+  list.RowAdd("testFloat",
+              V::Text(fmt::sprintf("%f %f %f %f", e.testFloat[0], e.testFloat[1], e.testFloat[2], e.testFloat[3])),
+              "Storage of the real constants 1.0,  1.2345F, 7E-10F and 3.1415926535F");
   list.RowAdd("pgmVersion", V::Integer(e.pgmVersion), "Brunvel version that produced this .abr file");
   list.RowAdd("maxPath", V::Integer(e.maxPath), "Maximum allowed path length");
   list.RowAdd("maxTimes", V::Integer(e.maxTimes),
@@ -119,7 +119,7 @@ void EnvironmentGroupAdd(PropertyList& list, const CellEnvironment& e) {
 void ScanGroupsAdd(PropertyList& list, const CellScanData2& run) {
   const int scans = list.GroupAdd("Scans");
   for (int s = 0; s < run.ScanCount(); ++s) {
-    const int scanGroup = list.GroupAdd(fmt::format("Scan {}", s), scans);
+    const int scanGroup = list.GroupAdd(fmt::sprintf("Scan %d", s), scans);
     list.GroupAdd("Centrifuge params", scanGroup);
     const CentrifugeParams& p = *run.ScanParams(s);
     list.RowAdd("speedRpm", V::Integer(p.speedRpm), "Actual speed");
@@ -140,12 +140,10 @@ void ScanGroupsAdd(PropertyList& list, const CellScanData2& run) {
     for (int i : SamplePointIndices(n)) {
       float radius = 0.0f, signal = 0.0f, stdDev = 0.0f;
       run.PointGet(s, 0, i, radius, signal, stdDev);
-      const std::string deviation = stdDev != 0.0f ? fmt::format(" (stdDev = {:f})", stdDev) : std::string();
-      std::string name = fmt::format("{} {:f} {}", i, radius, deviation);
-      if (run.IsIntensity()) {
-        const double intensity = signal < 0.0f ? std::pow(10.0, -static_cast<double>(signal)) : 0.0;
-        name += fmt::format("  I={:f}", intensity);
-      }
+      const std::string deviation = stdDev != 0.0f ? fmt::sprintf(" (stdDev = %f)", stdDev) : std::string();
+      const double intensity = signal < 0.0f ? std::pow(10.0, -static_cast<double>(signal)) : 0.0;
+      const std::string name = run.IsIntensity() ? fmt::sprintf("%d %f %s  I=%f", i, radius, deviation, intensity)
+                                                 : fmt::sprintf("%d %f %s", i, radius, deviation);
       list.RowAdd(name, V::Real(signal), "A single scan point (I=intensity)");
     }
   }
@@ -165,13 +163,13 @@ std::string HexGroupsText(uint64_t value) {
 
 std::string SixByteDateText(const uint8_t (&bytes)[6]) {
   const int year = bytes[0] < 71 ? 2000 + bytes[0] : 1900 + bytes[0];
-  return fmt::format("{}-{}-{} {:02}:{:02}:{:02}", year, bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]);
+  return fmt::sprintf("%d-%d-%d %02d:%02d:%02d", year, bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]);
 }
 
 std::string UnusedWordsText(std::span<const uint16_t> words) {
   const auto firstNonZero = std::find_if(words.begin(), words.end(), [](uint16_t w) { return w != 0; });
-  std::string text = fmt::format("{} x zero", firstNonZero - words.begin());
-  for (auto it = firstNonZero; it != words.end(); ++it) text += fmt::format(" {}", *it);
+  std::string text = fmt::sprintf("%d x zero", firstNonZero - words.begin());
+  for (auto it = firstNonZero; it != words.end(); ++it) text += fmt::sprintf(" %d", *it);
   return text;
 }
 
@@ -189,7 +187,7 @@ std::vector<int> SamplePointIndices(int n) {
 
 void StructureHeaderRowAdd(PropertyList& list, int32_t vn, int32_t length, int32_t vnRequired) {
   list.RowAdd("vn, length, Brunvel vn rq",
-              V::Text(fmt::format("{} {} {}.{:02}", vn, length, vnRequired / 100, vnRequired % 100)),
+              V::Text(fmt::sprintf("%d %d %d.%02d", vn, length, vnRequired / 100, vnRequired % 100)),
               "Version number of this structure, length in bytes, and Brunvel version required to read it");
 }
 
@@ -270,7 +268,7 @@ void CellInfoPageShow(PropertyList& list, const CellScanData2& run) {
   int listed = 0;
   for (int scan = 0; scan < CellInfo::kScansToPlotBits; ++scan) {
     if (c.scansToPlot[scan / 32] & (1u << (scan % 32)))
-      list.RowAdd(fmt::format("scan {}", listed++), V::Integer(scan), "0-based scan number to be plotted");
+      list.RowAdd(fmt::sprintf("scan %d", listed++), V::Integer(scan), "0-based scan number to be plotted");
   }
 
   row("plotScaleXmin", V::Real(c.plotScaleXmin), "Minimum r for plotting (x-axis).");

@@ -66,14 +66,20 @@ TEST_F(DirectoryQuestions, OutputDirectoryCheckCodes) {
             "files already in it?");
   answerer_.nextMessageAnswer(PromptAnswer::Yes);
   EXPECT_EQ(OutputDirectoryCheck(true, "out", base_ + "/out"), kOutputFolderUse);
-  // The scan-file export's question also offers "Yes for all".
+  // The scan-file export's question also offers "Yes for all", in a box of
+  // its own with the full path on a line of its own.
   promptServices().choice = [this](const ChoiceRequest& request) { return answerer_.answerChoice(request); };
   for (const auto& [button, code] : {std::pair{0, kOutputFolderUse}, std::pair{1, kOutputFolderUseForAll},
                                      std::pair{2, kOutputFolderDeclined}}) {
     answerer_.nextChoiceAnswer({button, -1, -1});
     EXPECT_EQ(OutputDirectoryCheck(true, "out", base_ + "/out", true), code) << button;
     ASSERT_FALSE(answerer_.choices().empty());
-    EXPECT_EQ(answerer_.choices().back().buttons, (std::vector<std::string>{"Yes", "Yes for all", "No"}));
+    const ChoiceRequest asked = answerer_.choices().back();
+    EXPECT_EQ(asked.caption, "Output directory for scan files");
+    EXPECT_EQ(asked.texts,
+              (std::vector<std::string>{"Directory out already exists", " (i e, " + base_ + "/out)",
+                                        "Do you want to use it, possibly overwriting files already in it?"}));
+    EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Yes", "Yes for all", "No"}));
   }
 
   std::ofstream(dir_ / "file") << "x";

@@ -180,6 +180,11 @@ TEST(BinaryScanFiles, BadFilesAddNoScan) {
   EXPECT_EQ(answerer.messages().back().text,
             "The cell data file absent.MW1 was not found\nin directory " + dir.path().string());
   EXPECT_EQ(answerer.messages().back().icon, PromptIcon::Error);
+  // A path through a file cannot be opened for another cause than absence.
+  EXPECT_EQ(MwlScanFileRead(run, (dir / "bad.MW1" / "inner.MW1").string()), kMwlScanFileOpenFailed);
+  EXPECT_EQ(answerer.messages().back().text,
+            "Error \"All or part of the path is invalid\" occurred while searching for the cell data file "
+            "inner.MW1\n");
 
   // A single radius lies at the first radius.
   CellScanData2 one = MwlRun(2);

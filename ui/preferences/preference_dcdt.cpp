@@ -61,14 +61,18 @@ const SettingsBinding<PlotOptionsBlock>& DcdtBinding() {
     using O = PlotOptionsBlock;
     using P = CPreferenceDcdt;
     constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+    constexpr int kMostSStarGridPoints = 1000;
+    constexpr int kMostRadialGridPoints = 3200;
     SettingsBinding<O> b;
     b.Integer(P::kSStarGridPointsEdit, &O::nDcdtSGridPoints, "nDcdtSGridPoints")
         .Strict()
-        .Range(100, 1000, "The number of points in the s* grid must be 100 - 1000")
+        .Range(100, kMostSStarGridPoints,
+               fmt::sprintf("The number of points in the s* grid must be 100 - %d", kMostSStarGridPoints))
         .AsError();
     b.Integer(P::kRadialGridPointsEdit, &O::nDcdtRGridPoints, "nDcdtRGridPoints")
         .Strict()
-        .Range(100, 3200, "The number of points in the radial grid must be 100 - 3200")
+        .Range(100, kMostRadialGridPoints,
+               fmt::sprintf("The number of points in the radial grid must be 100 - %d", kMostRadialGridPoints))
         .AsError();
     b.Integer(P::kPlateauIterationsEdit, &O::nPlateauIterations, "nPlateauIterations").Clamp(0, 99);
     b.Choice({P::kDcdtRadio, P::kWideDistributionRadio}, &O::dcdtDoWide, "dcdtDoWide").Codes({0, 1});

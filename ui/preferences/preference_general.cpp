@@ -328,7 +328,7 @@ bool CPreferenceGeneral::OnKillActive() {
     int32_t version = 0;
     int32_t items = 0;
     if (!FileHeaderCheck(path, file, version, items)) {
-      Warning(path + "\nis not a valid preferences file.");
+      Warning(fmt::sprintf("%s\nis not a valid preferences file.", path));
       return false;
     }
   } else if (path != CurrentUserPath(copy)) {

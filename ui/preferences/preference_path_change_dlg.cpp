@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include <fmt/printf.h>
+
 #include "ui/preferences/page_controls.h"
 
 using namespace brunvel;
@@ -64,12 +66,12 @@ void PreferencePathChangeDlg::accept() {
   const std::string directory = target.parent_path().string();
   std::error_code error;
   if (!std::filesystem::is_directory(target.parent_path(), error)) {
-    Error("The directory " + directory + " does not exist, or is not accessible");
+    Error(fmt::sprintf("The directory %s does not exist, or is not accessible", directory));
     return;
   }
   if (std::filesystem::exists(target, error)) {
     PromptRequest request;
-    request.text = "The file\n\n" + newPath + "\n\nalready exists. Do you want to overwrite it?";
+    request.text = fmt::sprintf("The file\n\n%s\n\nalready exists. Do you want to overwrite it?", newPath);
     request.icon = PromptIcon::Warning;
     request.buttons = PromptButtons::YesNo;
     if (PromptService::Show(request) != PromptAnswer::Yes) {

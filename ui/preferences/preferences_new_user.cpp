@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <fmt/printf.h>
+
 #include "ui/preferences/page_controls.h"
 #include "ui/files/folder_browse.h"
 
@@ -74,26 +76,26 @@ void Preferences_NewUser::reject() { done(2); }
 void Preferences_NewUser::accept() {
   const std::string name = TextOf(name_);
   if (name.empty() || name.size() > kNameLength) {
-    Error("The user name must be between 1 and " + std::to_string(kNameLength) + " characters in length.");
+    Error(fmt::sprintf("The user name must be between 1 and %d characters in length.", kNameLength));
     return;
   }
   userName = name;
   const std::string file = TextOf(file_);
   if (file.empty() || file.size() > kNameLength) {
-    Error("The file name must be between 1 and " + std::to_string(kNameLength) + " characters in length.");
+    Error(fmt::sprintf("The file name must be between 1 and %d characters in length.", kNameLength));
     return;
   }
   fileName = file;
   const std::string folder = TextOf(directory_);
   if (file.size() + folder.size() > kPathLength) {
-    Error("The directory name must be between 1 and " + std::to_string(kPathLength - static_cast<int>(file.size())) +
-          " characters in length.");
+    Error(fmt::sprintf("The directory name must be between 1 and %d characters in length.",
+                       kPathLength - static_cast<int>(file.size())));
     return;
   }
   directory = folder;
   std::error_code error;
   if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
-    Error("\"" + folder + "\" is not a valid directory, or the directory does not exist.");
+    Error(fmt::sprintf("\"%s\" is not a valid directory, or the directory does not exist.", folder));
     return;
   }
   done(1);

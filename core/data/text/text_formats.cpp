@@ -22,6 +22,15 @@ size_t TrimmedLength(std::string_view text) {
   return last == std::string_view::npos ? 0 : last + 1;
 }
 
+brunvel::FixedText<50> NumberDescriptorApply(std::string_view templateText, std::string_view descriptor) {
+  std::string result(templateText.substr(0, 50));
+  for (size_t at = result.find('%'); at != std::string::npos; at = result.find('%')) {
+    result.replace(at, 1, descriptor);
+    if (result.size() > 50) result.resize(50);
+  }
+  return brunvel::FixedText<50>(result);
+}
+
 }  // namespace
 
 // The display format is read as the runtime reads it: positions are counted
@@ -60,13 +69,7 @@ void NUMBERFORMAT_SET() {
 }
 
 brunvel::FixedText<50> NUMBERFORMAT_APPLY(std::string_view templateText) {
-  const std::string descriptor = NUMBERFORMAT.trimmed();
-  std::string result(templateText.substr(0, 50));
-  for (size_t at = result.find('%'); at != std::string::npos; at = result.find('%')) {
-    result.replace(at, 1, descriptor);
-    if (result.size() > 50) result.resize(50);
-  }
-  return brunvel::FixedText<50>(result);
+  return NumberDescriptorApply(templateText, NUMBERFORMAT.trimmed());
 }
 
 void FSTRING_TERMINATE(std::span<char> text, int32_t size) {
@@ -103,3 +106,12 @@ void CBUFFER_TO_FSTRING(std::span<char> text, std::span<const char> buffer, int3
 }
 
 }  // namespace TEXTFORMATS
+
+namespace brunvel {
+
+FixedText<50> NumberFormatTemplateApply(std::string_view templateText) {
+  return TEXTFORMATS::NUMBERFORMAT.blank() ? TEXTFORMATS::NumberDescriptorApply(templateText, "ES15.8")
+                                           : TEXTFORMATS::NUMBERFORMAT_APPLY(templateText);
+}
+
+}  // namespace brunvel

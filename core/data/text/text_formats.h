@@ -60,3 +60,11 @@ void CSTRING_TO_FSTRING(std::span<char> text, std::string_view interfaceText, in
 void CBUFFER_TO_FSTRING(std::span<char> text, std::span<const char> buffer, int32_t& length, bool terminate);
 
 }  // namespace TEXTFORMATS
+
+namespace brunvel {
+
+// NUMBERFORMAT_APPLY of a row template; before a fit has set NUMBERFORMAT the
+// core's default descriptor ES15.8 takes the place of "%".
+FixedText<50> NumberFormatTemplateApply(std::string_view templateText);
+
+}  // namespace brunvel

@@ -84,23 +84,21 @@ void StatusRowsPost() {
   using namespace COMMON_PARAMETERS;
   const int32_t n = NPARAMS;
   if (PARAMS.extent(1) < n || ITER.size() < 1) return;
-  const std::string format =
-      TEXTFORMATS::NUMBERFORMAT.blank() ? std::string("(ES15.8)") : TEXTFORMATS::NUMBERFORMAT_APPLY("(%)").trimmed();
+  const FixedText<50> format = NumberFormatTemplateApply("(I0, *(A, %))");
   const int32_t last = FITSTATUS::NSTATUSPAGES.load();
   const int32_t columns = std::min({kStatusRows, n + 1, static_cast<int32_t>(PARAMS.extent(2)),
                                     static_cast<int32_t>(ITER.size()), static_cast<int32_t>(FUNCVALUE.size())});
+  std::vector<FortranItem> items;
   for (int32_t k = 1; k <= columns; ++k) {
     if (ITER(k) <= -1000) continue;
     const ArrayView<const double, 1> point(&PARAMS(1, k), n);
-    std::string row = std::to_string(ITER(k));
+    items.assign({ITER(k)});
     for (int32_t j = 1; j <= n; ++j) {
       const int32_t cell = j <= PARAMTABLE.size() ? std::max(PARAMID_CELL(PARAMTABLE(j)), 1) : 1;
-      row += '\t';
-      row += FortranWrite(format, PARAMVECTOR_VALUE(point, j, cell, 1, 0));
+      items.insert(items.end(), {"\t", PARAMVECTOR_VALUE(point, j, cell, 1, 0)});
     }
-    row += '\t';
-    row += FortranWrite(format, FUNCVALUE(k));
-    FITSTATUS::FITSTATUSRUNLINE(last - k + 1, row, false);
+    items.insert(items.end(), {"\t", FUNCVALUE(k)});
+    FITSTATUS::FITSTATUSRUNLINE(last - k + 1, FortranWriteItems(format.trimmed(), items), false);
   }
 }
 

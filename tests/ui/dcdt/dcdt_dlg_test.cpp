@@ -288,7 +288,7 @@ TEST_F(DcdtDlgTest, EveryRefusalTellsWhyAndLeavesAUsableScreen) {
   const std::vector<Case> cases{
       {"equilibrium.abr", equilibrium, false, false,
        "Cell data file equilibrium.abr is an equilibrium run.\nEquilibrium runs cannot be analyzed by dc/dt or WDA."},
-      {"unreadable.abr", {}, false, true, "Error "},
+      {"unreadable.abr", {}, false, true, "Error 3 reading cell data file unreadable.abr."},
       {"nomeniscus.abr", noMeniscus, false, false, "This cell data file has not had the meniscus located"},
       {"atrest.abr", atRest, false, false, "Scan "},
       {"noradii.abr", {}, true, false, "There were no valid radial points to analyze."},

@@ -327,6 +327,9 @@ TEST(PreferenceUserDialogs, NewUserChecksLengthsAndTheFolder) {
     Child<QLineEdit>(shown, Preferences_NewUser::kFileEdit)->setText("");
     testing::ClickOk(shown);  // no file name
     Child<QLineEdit>(shown, Preferences_NewUser::kFileEdit)->setText("Preferences_2.txt");
+    Child<QLineEdit>(shown, Preferences_NewUser::kDirectoryEdit)->setText(QString(243, 'd'));
+    testing::ClickOk(shown);  // folder and file name longer than a path holds
+    Child<QLineEdit>(shown, Preferences_NewUser::kDirectoryEdit)->setText("");
     testing::ClickOk(shown);  // no folder
     EXPECT_TRUE(shown.isVisible());
     testing::ClickCancel(shown);
@@ -336,6 +339,7 @@ TEST(PreferenceUserDialogs, NewUserChecksLengthsAndTheFolder) {
   for (const PromptRequest& request : answerer.messages()) texts.push_back(request.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"The user name must be between 1 and 50 characters in length.",
                                              "The file name must be between 1 and 50 characters in length.",
+                                             "The directory name must be between 1 and 242 characters in length.",
                                              "\"\" is not a valid directory, or the directory does not exist."}));
   dialog.directory = dir.path().string();
   WhenShown(dialog, [&dialog] { testing::ClickOk(dialog); });

@@ -95,5 +95,52 @@ TEST_F(ScanFileWriteDlgTest, PreprocessorWritesItsRun) {
   EXPECT_TRUE(std::filesystem::exists(dir / "00012.RA1"));
 }
 
+// A multi-wavelength run goes into a folder per wavelength; one that exists
+// already is written into only after the user says so.
+TEST_F(ScanFileWriteDlgTest, PreprocessorAsksBeforeUsingAnExistingWavelengthFolder) {
+  TempDir dir;
+  CPreprocessDlg dialog(PreprocessorSettings{}, nullptr, nullptr, PreprocessDlgSettings{});
+  dialog.resize(900, 700);
+  dialog.show();
+  auto run = std::make_unique<CellScanData2>();
+  run->cellInfo.dataType = 'R';
+  run->cellInfo.cellNum = 1;
+  run->MwlFormatSet(4);
+  const uint16_t wavelengths[] = {2300, 2800};
+  for (int s = 0; s < 2; ++s) {
+    ScanRecord& scan = run->ScanAppend();
+    scan.params = {42000, 42000, 600 * (s + 1), 20.0f, 1.0e10f * (s + 1), 230.0f, 1, static_cast<int16_t>(s + 1), 4, 0,
+                   0,     0};
+    for (const uint16_t w : wavelengths) {
+      std::vector<ScanPoint> points;
+      for (int i = 0; i < 4; ++i) points.push_back({6.0f + 0.01f * i, 0.5f + 0.1f * i + s, 0.0f, 0.0f});
+      scan.ColumnAdd(run->WavelengthColumnGetOrAdd(w), points, 4, {w, 0.0f});
+    }
+  }
+  run->wavelengthsToPlot.assign(2, true);
+  run->selectedScans.assign(2, true);
+  dialog.Engine().RunInstall(std::move(run));
+  dialog.RunShow();
+  SettleUntil([&] { return !dialog.PlotRunning(); });
+  std::filesystem::create_directories(dir / "230.0 nm");
+  const std::string folder = dir.path().string();
+  WhenShown<CScanFileWriteDlg>([&](CScanFileWriteDlg& write) {
+    EXPECT_TRUE(Child<QCheckBox>(write, CScanFileWriteDlg::kSeparateDirectoriesCheck)->isChecked());
+    Child<QLineEdit>(write, CScanFileWriteDlg::kDirectoryEdit)->setText(QString::fromStdString(folder));
+    Child<QPushButton>(write, 1)->click();
+  });
+  answerer_.nextChoiceAnswer({2, -1, -1});  // "No"
+  Child<QPushButton>(dialog, CPreprocessDlg::kScanFilesWriteButton)->click();
+  ASSERT_EQ(answerer_.choices().size(), 1u);
+  const ChoiceRequest shown = answerer_.choices()[0];
+  EXPECT_EQ(shown.caption, "Output directory for scan files");
+  EXPECT_EQ(shown.texts,
+            (std::vector<std::string>{"Directory " + folder + "/230.0 nm already exists",
+                                      "Do you want to use it, possibly overwriting files already in it?"}));
+  EXPECT_EQ(shown.buttons, (std::vector<std::string>{"Yes", "Yes for all", "No", ""}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "230.0 nm"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "280.0 nm"));
+}
+
 }  // namespace
 }  // namespace brunvel
