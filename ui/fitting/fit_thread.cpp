@@ -1,6 +1,8 @@
 // The fit thread's procedure and its thread object.
 #include "ui/fitting/fit_thread.h"
 
+#include <fmt/printf.h>
+
 #include "core/data/services/prompt_services.h"
 #include "core/fit/report/residuals_replot.h"
 #include "ui/fitting/fit_messages.h"
@@ -40,7 +42,7 @@ int FitThreadProc(FitThreadRecord& record) {
   else if (status == 0)
     SessionLogWriteText(true, "Fit complete");
   else
-    SessionLogWriteText(true, "Fit error " + std::to_string(status));
+    SessionLogWriteText(true, fmt::sprintf("Fit error %d", status));
   record.mode = 2;
   record.gate.end();  // the core's records are free before the screen hears of the end
   // Posted, not sent: the thread ends without waiting for the fit screen.
