@@ -21,7 +21,6 @@
 #include "core/fit/fit_fcn.h"
 #include "core/fit/goodness_of_fit.h"
 #include "core/fit/lm_fit.h"
-#include "core/fit/lm_log.h"
 #include "core/fit/minimiser_records.h"
 #include "core/fit/minimiser_setup.h"
 #include "core/fit/minimiser_start.h"
@@ -147,7 +146,8 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
       minimisers.levenbergMarquardt(RUNCRITERION, bestEvaluation, RUNITERATIONS);
       RUNATLIMIT = MINIMISERS::LMINFO == kLmEvaluationLimit;
       if (MINIMISERS::LMINFO < -1) {
-        FITSTATUS::FITFAILURESET(LmAllocationFailureText(MINIMISERS::LMINFO, "fitting"));
+        FITSTATUS::FITFAILURESET("Memory allocation failure during Levenberg-Marquardt fitting. Code " +
+                                 std::to_string(-static_cast<int64_t>(MINIMISERS::LMINFO)));
         result = 1;
         break;
       }

@@ -11,13 +11,12 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/services/alloc_status_check.h"
+#include "core/data/text/fortran_format.h"
 #include "core/fit/fit_runner.h"
 #include "core/fit/fstat_log.h"
 #include "core/fit/fstat_sum_of_squares.h"
 #include "core/fit/fstatistics_module.h"
-#include "core/data/text/fortran_format.h"
 #include "core/fit/goodness_of_fit.h"
-#include "core/fit/lm_log.h"
 #include "core/fit/minimiser_setup.h"
 #include "core/fit/simplex_fit.h"
 
@@ -114,7 +113,8 @@ void FSTAT_REFIT(int32_t trial) {
     routines.levenbergMarquardt(criterion, evaluations, M::refitIterations);
     M::minimizerInfo = MINIMISERS::LMINFO;
     if (M::minimizerInfo < -1) {
-      RefitFailed(LmAllocationFailureText(M::minimizerInfo, "fitting for F-statistic"));
+      RefitFailed("Memory allocation failure during Levenberg-Marquardt fitting for F-statistic. Code " +
+                  std::to_string(-static_cast<int64_t>(M::minimizerInfo)));
       return;
     }
     for (int32_t i = 1; i <= n; ++i) M::refitParams(i) = MINIMISERS::STARTPOINT(i);

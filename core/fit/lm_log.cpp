@@ -67,11 +67,6 @@ std::string LmOutcomeText(int32_t info, bool stopAsked) {
   return {};
 }
 
-std::string LmAllocationFailureText(int32_t info, std::string_view fitting) {
-  return "Memory allocation failure during Levenberg-Marquardt " + std::string(fitting) + ". Code " +
-         std::to_string(-static_cast<int64_t>(info));
-}
-
 std::string LmTerminationLine(int32_t info, int32_t iterations, int32_t evaluations, bool stopAsked) {
   return "Levenberg-Marquardt termination with info=" + std::to_string(info) + " (" + LmOutcomeText(info, stopAsked) +
          ")" +

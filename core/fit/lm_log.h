@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace brunvel {
 
@@ -14,11 +13,6 @@ namespace brunvel {
 // shared by a failed work allocation and a stop asked by the residual
 // function; stopAsked tells them apart.
 std::string LmOutcomeText(int32_t info, bool stopAsked = false);
-
-// The fit status of a failed work allocation (info below -1):
-// "Memory allocation failure during Levenberg-Marquardt <fitting>. Code " and
-// the magnitude of info.
-std::string LmAllocationFailureText(int32_t info, std::string_view fitting);
 
 // "Levenberg-Marquardt termination with info=..." for the code and counts.
 std::string LmTerminationLine(int32_t info, int32_t iterations, int32_t evaluations, bool stopAsked = false);

@@ -2,6 +2,7 @@
 #include "core/fit/minimum_file_read.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -106,9 +107,17 @@ class RunReader {
   bool tooLong_ = false;
 };
 
+// The captions of the mismatch boxes, by check: the multi-wavelength mark and
+// the line after it (1, 2); between two wavelengths the separator, its mark,
+// the heading's separator and its "Radius" (3 to 6).
+constexpr std::array<const char*, 6> kMinimumFileMismatchCaptions = {
+    "Error 1 reading minimum file", "Error 2 reading minimum file", "Error 3 reading minimum file",
+    "Error 4 reading minimum file", "Error 5 reading minimum file", "Error 6 reading minimum file"};
+
+// Shows the offending line under the caption of check `number` (1 to 6).
 void MismatchShow(int number, const std::string& line) {
   brunvel::CoreMessageShow(brunvel::PromptIcon::Error, line,
-                           "Error " + std::to_string(number) + " reading minimum file");
+                           kMinimumFileMismatchCaptions.at(static_cast<size_t>(number - 1)));
 }
 
 std::string ShortestNumber(double value) { return brunvel::FormatNumberShortestC(value); }

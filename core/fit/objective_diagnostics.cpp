@@ -11,6 +11,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/fortran_format.h"
 #include "core/fit/setup/fit_log.h"
 
 namespace {
@@ -32,14 +33,15 @@ std::string WorkerStackSize() {
 }  // namespace
 
 void ObjectiveThreadsTrace(int32_t run) {
-  std::string text = run == 0 ? "Loc A, Th0" : "Loc B, Th" + std::to_string(omp_get_thread_num()) + ": iRun=" +
-                                                   std::to_string(run);
-  if (run == 0) text += ":";
-  text += " Stack avail=" + std::to_string(StackLeft()) + " KMP_Stacksize=" + WorkerStackSize() +
-          " nThreads=" + std::to_string(omp_get_num_threads()) + " nMaxThreads=" +
-          std::to_string(omp_get_max_threads()) + " nThreadLimit=" + std::to_string(omp_get_thread_limit()) +
-          " nProcessors=" + std::to_string(omp_get_num_procs()) + " nThreadsInUse=" +
-          std::to_string(omp_get_num_threads());
+  using brunvel::FortranWrite;
+  std::string text = run == 0 ? FortranWrite("('Loc A, Th0: Stack avail=',I0)", StackLeft())
+                              : FortranWrite("('Loc B, Th',I0,': iRun=',I0,' Stack avail=',I0)", omp_get_thread_num(),
+                                             run, StackLeft());
+  text += FortranWrite(
+      "(' KMP_Stacksize=',A,' nThreads=',I0,' nMaxThreads=',I0,' nThreadLimit=',I0,' nProcessors=',I0,"
+      "' nThreadsInUse=',I0)",
+      WorkerStackSize(), omp_get_num_threads(), omp_get_max_threads(), omp_get_thread_limit(), omp_get_num_procs(),
+      omp_get_num_threads());
   brunvel::CoreTrace(text);
   if (FITINFO::GNLOG != 0) {
     text.resize(kLogLineLength, ' ');

@@ -45,20 +45,16 @@ void ReadScansList(const RunDataListing& listing, int32_t run) {
   if (!listing.enabled) return;
   for (int32_t s = 1; s <= RUNINFO::NSCANS(run); ++s) {
     for (int32_t w = 1; w <= RUNINFO::NWL(run); ++w) {
-      RunDataListingWrite(listing,
-                          "Scan data for fit " + std::to_string(listing.fit) + " run " + std::to_string(run) +
-                              " scan " + std::to_string(s) + " wavelength " + std::to_string(w),
-                          RUNINFO::NPOINTSEXP(s, run), [&](int32_t j, double& r, double& y, double& wt) {
-                            r = CELLDATA::R_XL(j, s);
-                            y = CELLDATA::Y_XL(j, w, s);
-                            wt = CELLDATA::W_XL(j, w, s);
-                          });
+      RunDataListingWrite(
+          listing,
+          FortranWrite("('Scan data for fit ',I0,' run ',I0,' scan ',I0,' wavelength ',I0)", listing.fit, run, s, w),
+          RUNINFO::NPOINTSEXP(s, run), [&](int32_t j, double& r, double& y, double& wt) {
+            r = CELLDATA::R_XL(j, s);
+            y = CELLDATA::Y_XL(j, w, s);
+            wt = CELLDATA::W_XL(j, w, s);
+          });
     }
   }
-}
-
-std::string FitRunText(const RunDataListing& listing, int32_t run) {
-  return " for fit " + std::to_string(listing.fit) + " run " + std::to_string(run);
 }
 
 }  // namespace
@@ -156,12 +152,14 @@ void VelocityRunArraysBuild(int32_t run, double lo, double hi, brunvel::Allocata
     for (int32_t w = 1; w <= wavelengths; ++w) {
       INTERPPAIR_R4(n, &CELLDATA::R_XL(1, k), &CELLDATA::Y_XL(1, w, k), &CELLDATA::W_XL(1, w, k), m,
                     &SCANDATA::RADII(1, k - pairs, run), &signal(1, k, w), &weight(1, k, w), 0.0f);
-      RunDataListingWrite(listing, "Interpolated 2nd half data" + FitRunText(listing, run) + " scan " + std::to_string(k),
-                          m, [&](int32_t j, double& r, double& y, double& wt) {
-                            r = SCANDATA::RADII(j, k - pairs, run);
-                            y = signal(j, k, w);
-                            wt = weight(j, k, w);
-                          });
+      RunDataListingWrite(
+          listing,
+          FortranWrite("('Interpolated 2nd half data for fit ',I0,' run ',I0,' scan ',I0)", listing.fit, run, k), m,
+          [&](int32_t j, double& r, double& y, double& wt) {
+            r = SCANDATA::RADII(j, k - pairs, run);
+            y = signal(j, k, w);
+            wt = weight(j, k, w);
+          });
     }
   }
   // One noise value per wavelength replaces the points' weights.
@@ -202,8 +200,8 @@ void VelocityRunArraysBuild(int32_t run, double lo, double hi, brunvel::Allocata
         SCANDATA::WT(j, w, p, run) = pairw(j, p);
       }
       RunDataListingWrite(listing,
-                          "Difference of scan pairs" + FitRunText(listing, run) + " scan " + std::to_string(p) +
-                              " - scan " + std::to_string(p + pairs),
+                          FortranWrite("('Difference of scan pairs for fit ',I0,' run ',I0,' scan ',I0,' - scan ',I0)",
+                                       listing.fit, run, p, p + pairs),
                           points[static_cast<size_t>(p - 1)], [&](int32_t j, double& r, double& y, double& wt) {
                             r = SCANDATA::RADII(j, p, run);
                             y = SCANDATA::OBS(j, w, p, run);

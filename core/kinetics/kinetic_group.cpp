@@ -13,8 +13,10 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
+#include "core/data/records/simulation_clock.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/unit_table.h"
+#include "core/data/text/fortran_format.h"
 #include "core/kinetics/closed_form_groups.h"
 #include "core/kinetics/kinetic_point.h"
 #include "core/kinetics/kinetic_rates.h"
@@ -82,16 +84,17 @@ void NumericalPath(KineticGroupCall& call, int32_t method) {
     PointIntegration result;
     for (;;) {
       if (trace)
-        brunvel::WriteOdeDetail("KineticGroup:" + TraceTimes() + " iRadius=" + std::to_string(i) + "/" +
-                                std::to_string(call.n));
+        brunvel::WriteOdeDetail(brunvel::FortranWrite("('KineticGroup: t=',ES15.6,' dt=',ES15.6,' iRadius=',I0,'/',I0)",
+                                                      CLAVERIEINFO::CLAVTIME, CLAVERIEINFO::CLAVDT, i, call.n));
       result = IntegratePoint(method, call.dt, c.data(), xi.data(), 0, i, abcd, call.limits);
       if (!result.stiff) break;
       method = kMethodSeulex;
     }
     RunStepCountsAdd(call.run, result.accepted, result.rejected);
     if (trace)
-      brunvel::WriteOdeDetail("KineticGroup2:" + TraceTimes() + " iRadius=" + std::to_string(i) +
-                              " rxnDegree=" + brunvel::TraceVector(xi.data(), nRxns, 23, 16));
+      brunvel::WriteOdeDetail(brunvel::FortranWrite(
+          "('KineticGroup2: t=',ES15.6,' dt=',ES15.6,' iRadius=',I0,' rxnDegree=',A)", CLAVERIEINFO::CLAVTIME,
+          CLAVERIEINFO::CLAVDT, i, brunvel::TraceVector(xi.data(), nRxns, 23, 16)));
     if (call.callCount % kProgressEvery == 0)
       KineticProgressPost(IntegratorProgressText(call.callCount, call.dt, result, false));
     if (result.code != 0) {
@@ -103,7 +106,9 @@ void NumericalPath(KineticGroupCall& call, int32_t method) {
     FromMolar(call.G, i, cOut.data());
   }
   if (trace)
-    brunvel::WriteOdeDetail("KineticGroup complete: " + TraceTimes() + "\n" + ConcentrationTable(call.G, call.n, false));
+    brunvel::WriteOdeDetail(brunvel::FortranWrite("('KineticGroup complete:  t=',ES15.6,' dt=',ES15.6)",
+                                                  CLAVERIEINFO::CLAVTIME, CLAVERIEINFO::CLAVDT) +
+                            "\n" + ConcentrationTable(call.G, call.n, false));
 }
 
 }  // namespace

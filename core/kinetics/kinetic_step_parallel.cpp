@@ -11,7 +11,9 @@
 #include "core/data/parallel/team_size.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/kinetics_records.h"
+#include "core/data/records/simulation_clock.h"
 #include "core/data/records/species_records.h"
+#include "core/data/text/fortran_format.h"
 #include "core/kinetics/kinetic_group.h"
 #include "core/kinetics/kinetic_point.h"
 #include "core/kinetics/kinetic_rates.h"
@@ -41,14 +43,16 @@ void IntegratePointOfBlock(KineticGroupCall& call, int32_t i, int32_t method, bo
   std::array<double, brunvel::kMaxReactions> xi{};
   for (int32_t j = 1; j <= nSpecies; ++j) c[static_cast<size_t>(j - 1)] = call.G(i, j) / COMMON_SPECIES::MOLARMASS(j);
   if (trace)
-    TraceWrite("KineticGroup1: " + TraceThread(tag) + TraceTimes() + " iRadius=" + std::to_string(i) + "/" +
-               std::to_string(call.n) + " concIn=" + brunvel::TraceVector(c.data(), nSpecies, 23, 16));
+    TraceWrite(brunvel::FortranWrite(
+        "('KineticGroup1: thread=',I0,' t=',ES15.6,' dt=',ES15.6,' iRadius=',I0,'/',I0,' concIn=',A)", tag,
+        CLAVERIEINFO::CLAVTIME, CLAVERIEINFO::CLAVDT, i, call.n, brunvel::TraceVector(c.data(), nSpecies, 23, 16)));
   const int32_t integrator = method == kMethodSeulex ? kMethodSeulex : kMethodBulirschStoer;
   const PointIntegration result = IntegratePoint(integrator, call.dt, c.data(), xi.data(), tag, i, abcd, call.limits);
   RunStepCountsAdd(call.run, result.accepted, result.rejected);
   if (trace)
-    TraceWrite("KineticGroup2: " + TraceThread(tag) + TraceTimes() + " iRadius=" + std::to_string(i) +
-               " rxnDegree=" + brunvel::TraceVector(xi.data(), nRxns, 23, 16));
+    TraceWrite(brunvel::FortranWrite(
+        "('KineticGroup2: thread=',I0,' t=',ES15.6,' dt=',ES15.6,' iRadius=',I0,' rxnDegree=',A)", tag,
+        CLAVERIEINFO::CLAVTIME, CLAVERIEINFO::CLAVDT, i, brunvel::TraceVector(xi.data(), nRxns, 23, 16)));
   if (call.callCount % kProgressEvery == 0)
     KineticProgressPost(IntegratorProgressText(call.callCount, call.dt, result, true));
   if (result.code != 0) {
@@ -60,12 +64,14 @@ void IntegratePointOfBlock(KineticGroupCall& call, int32_t i, int32_t method, bo
   EQUILIBRIUMSOLVERS::SPECIESFROMEXTENTS(xi.data(), cOut.data());
   for (int32_t j = 1; j <= nSpecies; ++j) call.G(i, j) = cOut[static_cast<size_t>(j - 1)] * COMMON_SPECIES::MOLARMASS(j);
   if (trace) {
-    std::string record = "KineticGroup3: " + TraceThread(tag) + TraceTimes() + " iRadius=" + std::to_string(i) +
-                         " rxnDegree=" + brunvel::TraceVector(xi.data(), nRxns, 15, 6) +
-                         " concOut=" + brunvel::TraceVector(cOut.data(), nSpecies, 15, 6) + " molarMass=" +
-                         brunvel::TraceVector(&COMMON_SPECIES::MOLARMASS(1), nSpecies, 15, 6) + " Cm=";
-    for (int32_t j = 1; j <= nSpecies; ++j) record += brunvel::TraceReal(call.G(i, j), 15, 6);
-    TraceWrite(record);
+    std::string cm;
+    for (int32_t j = 1; j <= nSpecies; ++j) cm += brunvel::TraceReal(call.G(i, j), 15, 6);
+    TraceWrite(brunvel::FortranWrite(
+        "('KineticGroup3: thread=',I0,' t=',ES15.6,' dt=',ES15.6,' iRadius=',I0,' rxnDegree=',A,' concOut=',A,"
+        "' molarMass=',A,' Cm=',A)",
+        tag, CLAVERIEINFO::CLAVTIME, CLAVERIEINFO::CLAVDT, i, brunvel::TraceVector(xi.data(), nRxns, 15, 6),
+        brunvel::TraceVector(cOut.data(), nSpecies, 15, 6),
+        brunvel::TraceVector(&COMMON_SPECIES::MOLARMASS(1), nSpecies, 15, 6), cm));
   }
 }
 
@@ -101,8 +107,9 @@ void KINETICGROUP_PARALLEL(KineticGroupCall& call, int32_t m, int32_t method, in
   KINTHREADCOUNT.store(omp_get_num_threads(), std::memory_order_relaxed);
   if (trace) {
     EQUILIBRIUMSOLVERS::EQTRACETAG = omp_get_thread_num();
-    TraceWrite("KineticGroup complete: " + TraceThread(EQUILIBRIUMSOLVERS::EQTRACETAG) + TraceTimes() + "\n" +
-               ConcentrationTable(call.G, n, true));
+    TraceWrite(brunvel::FortranWrite("('KineticGroup complete: thread=',I0,' t=',ES15.6,' dt=',ES15.6)",
+                                     EQUILIBRIUMSOLVERS::EQTRACETAG, CLAVERIEINFO::CLAVTIME, CLAVERIEINFO::CLAVDT) +
+               "\n" + ConcentrationTable(call.G, n, true));
   }
 }
 

@@ -1,20 +1,12 @@
 // Trace records of the kinetic integration.
 #include "core/kinetics/kinetic_traces.h"
 
-#include "core/data/records/simulation_clock.h"
 #include "core/data/records/species_records.h"
 #include "core/ode/ode_trace.h"
 
 namespace KINETICSTEPMODULE {
 
 bool OdeTraceOn() { return ODE_INTEGRATORS::ODEDEBUG != 0; }
-
-std::string TraceTimes() {
-  return " t=" + brunvel::TraceReal(CLAVERIEINFO::CLAVTIME, 15, 6) + " dt=" +
-         brunvel::TraceReal(CLAVERIEINFO::CLAVDT, 15, 6);
-}
-
-std::string TraceThread(int32_t tag) { return "thread=" + std::to_string(tag); }
 
 namespace {
 

@@ -1,7 +1,8 @@
-// The kinetic integrator's trace records in the ODE detail file (written
-// only while the integrator trace, ODEDEBUG, is on): the point and extent
-// records of the serial and parallel steps and the closing table of the new
-// mass concentrations.
+// What the kinetic integrator's trace records in the ODE detail file share
+// (they are written only while the integrator trace, ODEDEBUG, is on): the
+// switch itself and the closing table of the new mass concentrations. The
+// point and extent records are written where the serial and parallel steps
+// integrate a point.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,6 @@
 namespace KINETICSTEPMODULE {
 
 bool OdeTraceOn();
-
-// " t=" and " dt=" with the calling thread's simulated time and step.
-std::string TraceTimes();
-// "thread=" and the tag, for the parallel records.
-std::string TraceThread(int32_t tag);
 
 // The table of G(i, 1..NSPECIES) for points 1..n: two points a line (i and
 // i + n/2) under a doubled header; for odd n the last point on a line of its

@@ -257,7 +257,7 @@ struct Equilibration {
                   "G16.8,' sec')",
                   stepLimit, t) +
                   "\n\n" +
-                  FortranWrite("('Last time step''s max fractional concentration change = ',E13.6)", maxDelta);
+                  FortranWrite("(A,E13.6)", "Last time step's max fractional concentration change = ", maxDelta);
     const std::string text = what + "\n\nExpect incorrect results. Do you want to continue?";
     const brunvel::PromptRequest request{text, "Problem with initial equilibration", brunvel::PromptButtons::YesNo,
                                          brunvel::PromptIcon::Warning, 1};
@@ -270,10 +270,10 @@ struct Equilibration {
       Line(FortranWrite("('Equilibrium has been reached, with max fractional concentration change = ',ES23.16)",
                         maxDelta));
     } else if (end == LoopEnd::StepLimit) {
-      Line(
-          FortranWrite("('Max steps = ',I0,' taken, but equilibrium was not reached; last time step''s max "
-                       "fractional concentration change = ',ES23.16)",
-                       stepLimit, maxDelta));
+      Line(FortranWrite(
+          "(A,I0,A,ES23.16)", "Max steps = ", stepLimit,
+          " taken, but equilibrium was not reached; last time step's max fractional concentration change = ",
+          maxDelta));
       Line(
           "Try increasing \"When conc(t)...fractional change of any concentration\" in "
           "Advanced/Kinetics/equilibrium control.");

@@ -14,7 +14,7 @@ std::string XerblaMessage(std::string_view routine, int32_t parameter) {
   std::string name(routine);
   if (name.size() < 6) name.resize(6, ' ');
   std::string text = "\nOn entry to " + name + " parameter number " + brunvel::FortranWrite("(I2)", parameter) +
-                     " had " + "an illegal value." + "\n\n" + "When you click OK, Brunvel will exit." + "\n\n" +
+                     " had an illegal value.\n\nWhen you click OK, Brunvel will exit.\n\n"
                      "Please report this program error to Brunvel's developers.";
   if (text.size() > 239) text.resize(239);  // the box's text holds 240 with its terminating zero
   return text;

@@ -2,6 +2,8 @@
 // letter and the shared value texts.
 #include "files/control/control_file_format.h"
 
+#include <fmt/printf.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -31,9 +33,9 @@ void ControlFileHeaderWrite(const std::string& path, char letter, std::string& o
   char time[16];
   std::strftime(date, sizeof date, "%m/%d/%y", &local);
   std::strftime(time, sizeof time, "%H:%M:%S", &local);
-  out += std::string(kControlProductWord) + " " + std::to_string(kControlFormatVersion) + " " +
-         std::to_string(kControlProgramVersion) + " " + letter + " \"" + path + "\"  Last modified " + date + " " +
-         time + kControlLineEnd;
+  out += fmt::sprintf("%s %d %d %c \"%s\"  Last modified %s %s", kControlProductWord, kControlFormatVersion,
+                      kControlProgramVersion, letter, path, date, time) +
+         kControlLineEnd;
   out += "// Control parameters for " + AnalysisTypeText(letter) + kControlLineEnd;
   out += std::string("// Lines beginning with \"//\" are comments, and are ignored by programs") + kControlLineEnd;
   out += std::string("//") + kControlLineEnd;

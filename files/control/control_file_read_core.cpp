@@ -1,6 +1,8 @@
 // The fit thread's read and hand-over of a fitting control file.
 #include "files/control/control_file_read_core.h"
 
+#include <fmt/printf.h>
+
 #include <memory>
 #include <vector>
 
@@ -14,7 +16,7 @@ namespace brunvel {
 
 int32_t ControlFileRead_Core(const std::string& path, bool kineticCalculator, std::string& message,
                              const PreferenceValues& preferences, ControlHandOverContext context) {
-  CoreTrace("ControlFileRead_Core: " + path + " calling ControlFileRead");
+  CoreTrace(fmt::sprintf("\nControlFileRead_Core: %s calling ControlFileRead", path));
   // The data hold the model file's 501 records: on the heap, never on a worker's stack.
   auto data = std::make_unique<ControlData>(preferences);
   data->record().kineticCalculator = kineticCalculator;

@@ -2,6 +2,9 @@
 // folders, the statements, the model lookup and the derivations, in order.
 #include "files/control/control_file_reader.h"
 
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -117,15 +120,19 @@ bool ControlFileRead(ControlData& data, const std::string& path, bool quiet,
     return Finish(data);
   }
   if (c.kineticCalculator && c.analysisLetter != 'K') {
-    CoreMessageShow(PromptIcon::Error, "\nControl file " + path +
-                                           "\nis not a kinetic calculator control file; use option \"Fit "
-                                           "preprocessed data\" from the main menu");
+    CoreMessageShow(
+        PromptIcon::Error,
+        fmt::format(
+            "\nControl file {}\nis not a kinetic calculator control file; use option \"Fit preprocessed data\" from the main menu",
+            path));
     return false;
   }
   if (!c.kineticCalculator && c.analysisLetter == 'K') {
-    CoreMessageShow(PromptIcon::Error, "\nControl file " + path +
-                                           "\nis a kinetic calculator control file; use option \"Kinetics\" from "
-                                           "the main menu");
+    CoreMessageShow(
+        PromptIcon::Error,
+        fmt::format(
+            "\nControl file {}\nis a kinetic calculator control file; use option \"Kinetics\" from the main menu",
+            path));
     return false;
   }
   std::string writtenPath;
@@ -156,7 +163,7 @@ bool ControlFileRead(ControlData& data, const std::string& path, bool quiet,
   const int32_t slot = ModelLookup(data, staging->modelName);
   data.currentSlot = slot < 0 ? kWorkingSlot : slot;
   if (slot < 0 && !quiet) {
-    found.push_back("The model name \"" + staging->modelName + "\" was not found in the model file");
+    found.push_back(fmt::sprintf("The model name \"%s\" was not found in the model file", staging->modelName));
   }
   ControlReadDeriveWithModel(data, *staging, path);
 

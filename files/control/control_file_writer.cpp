@@ -67,11 +67,11 @@ std::string DeveloperParamText(double x) {
 void FitSettingsLines(const ControlFileRecord& c, ControlFileLines& out) {
   out.Line("// Fitting parameters");
   out.Line("// Symbol\tValue\tDescription");
-  out.Line(fmt::format("fitType\t{}\tType of data being fit", c.fitType ? "EQUIL" : "SEDVEL"));
-  out.Line(fmt::format("useDeletedPoints\t{}\tUse all points, even if deleted", Bool(c.useDeletedPoints != 0)));
-  out.Line(fmt::format("ptsMenToBase\t{}\tNumber of points between meniscus and base of the cell", c.ptsMenToBase));
+  out.Line(fmt::sprintf("fitType\t%s\tType of data being fit", c.fitType ? "EQUIL" : "SEDVEL"));
+  out.Line(fmt::sprintf("useDeletedPoints\t%s\tUse all points, even if deleted", Bool(c.useDeletedPoints != 0)));
+  out.Line(fmt::sprintf("ptsMenToBase\t%i\tNumber of points between meniscus and base of the cell", c.ptsMenToBase));
   out.Line("minimize\t" + MinimizeName(c.minimize));
-  out.Line(fmt::format("maxIter\t{}\tMaximum number of iterations allowed in the fitting procedure", c.maxIter));
+  out.Line(fmt::sprintf("maxIter\t%i\tMaximum number of iterations allowed in the fitting procedure", c.maxIter));
 }
 
 void ModelLines(ControlData& data, ControlFileLines& out) {
@@ -147,65 +147,74 @@ void KineticLines(ControlData& data, bool kinetic, ControlFileLines& out) {
 void DisplayLines(const ControlFileRecord& c, ControlFileLines& out) {
   out.Line("//");
   out.Line("// Fitting parameters (advanced)");
-  out.Line(fmt::format("maximizeFitWindow\t{}\tduring fitting, expand the display to screen size", Bool(c.maximizeFitWindow)));
+  out.Line(fmt::sprintf("maximizeFitWindow\t%s\tduring fitting, expand the display to screen size",
+                        Bool(c.maximizeFitWindow)));
   out.Line("paramFmt\t" + out.Quoted(c.paramFmt, "paramFmt") + "\tduring fitting, this format is used to display the parameters");
-  out.Line(fmt::format("maxRunsToPlot\t{}\tduring fitting, maximum number of plots to be shown at once",
-                       IntTextNone(c.maxRunsToPlot)));
-  out.Line(fmt::format("gridTypeX\t{}\tfitting plots grid/ticks", GridTypeName(c.gridTypeX)));
-  out.Line(fmt::format("gridTypeY\t{}\tfitting plots grid/ticks", GridTypeName(c.gridTypeY)));
-  out.Line(fmt::format("labelPlots\t{}\teach plot on the fitting screen has a title", Bool(c.labelPlots)));
-  std::string colors;
-  for (int32_t color : c.plotColors) colors += fmt::format("{}{:X}", colors.empty() ? "" : " ", static_cast<uint32_t>(color));
-  out.Line("plotColors\t" + colors +
-           "\tRGB (hex) for observed, calculated earlier/previous, calculated later/current, residuals, equilibrium "
-           "concs, axes, ticks");
-  out.Line(fmt::format("pointSize\t{} {} {} {}\tsize of individual obs and resid points on screen and print (<0 is "
-                       "hollow circle, >0 is solid circle, 0=1 pixel)",
-                       c.pointSize[0], c.pointSize[1], c.pointSize[2], c.pointSize[3]));
-  out.Line(fmt::format("calcCurveWidth\t{} {}\twidth of calculated curves, in pixels", c.calcCurveWidth[0],
-                       c.calcCurveWidth[1]));
+  out.Line(fmt::sprintf("maxRunsToPlot\t%s\tduring fitting, maximum number of plots to be shown at once",
+                        IntTextNone(c.maxRunsToPlot)));
+  out.Line(fmt::sprintf("gridTypeX\t%s\tfitting plots grid/ticks", GridTypeName(c.gridTypeX)));
+  out.Line(fmt::sprintf("gridTypeY\t%s\tfitting plots grid/ticks", GridTypeName(c.gridTypeY)));
+  out.Line(fmt::sprintf("labelPlots\t%s\teach plot on the fitting screen has a title", Bool(c.labelPlots)));
+  const auto hex = [&](size_t k) { return static_cast<uint32_t>(c.plotColors[k]); };
+  out.Line(fmt::sprintf(
+      "plotColors\t%X %X %X %X %X %X %X\tRGB (hex) for observed, calculated earlier/previous, calculated later/current, residuals, equilibrium concs, axes, ticks",
+      hex(0), hex(1), hex(2), hex(3), hex(4), hex(5), hex(6)));
+  out.Line(fmt::sprintf(
+      "pointSize\t%d %d %d %d\tsize of individual obs and resid points on screen and print (<0 is hollow circle, >0 is solid circle, 0=1 pixel)",
+      c.pointSize[0], c.pointSize[1], c.pointSize[2], c.pointSize[3]));
+  out.Line(fmt::sprintf("calcCurveWidth\t%d %d\twidth of calculated curves, in pixels", c.calcCurveWidth[0],
+                        c.calcCurveWidth[1]));
 }
 
 void MinimiserLines(const ControlFileRecord& c, ControlFileLines& out) {
-  out.Line(fmt::format("fitMethod\t{}\t1=use simplex  2=use Levenberg-Marquardt", IntTextNone(c.fitMethod)));
-  out.Line(fmt::format("perturbMin\t{}\tMinimum number of parameter perturbations after best fit", IntTextNone(c.perturbMin)));
-  out.Line(fmt::format("perturbMax\t{}\tMaximum number of parameter perturbations after best fit", IntTextNone(c.perturbMax)));
-  out.Line(fmt::format("perturbFractChg\t{}\tMinimum fit criterion fract change to continue perturbing if",
-                       Real(c.perturbFractChg)));
-  out.Line(fmt::format("perturbAll\t{}\tuse perturbations on every bootstrap/Monte Carlo fit, not just initial fit",
-                       Bool(c.perturbAll)));
-  out.Line(fmt::format("simplexInitMethod\t{}\tChoice of ways to set up initial simplex", c.simplexInitMethod));
-  out.Line(fmt::format("relStdDevToExit\t{}\tFractional change in simplex points for convergence", Real(c.relStdDevToExit)));
-  out.Line(fmt::format("LMScale\t{}\tscale parameters in L-M sed vel fit", Bool(c.LMScale)));
-  out.Line(fmt::format("relParToExit\t{}\trelative change in parameters to stop L-M sed vel fit", Real(c.relParToExit)));
-  out.Line(fmt::format("relErrorInFunc\t{}\trelative change in function for numerical derivatives for L-M sed vel fit",
-                       Real(c.relErrorInFunc)));
-  out.Line(fmt::format("relStdSSQ\t{}\trelative change in sum of squares to stop L-M sed vel fit", Real(c.relStdSSQ)));
-  out.Line(fmt::format("orthogToExit\t{}\torthogonality between parameters and derivatives to stop L-M sed vel fit",
-                       Real(c.orthogToExit)));
-  out.Line(fmt::format("LMStepBound\t{}\trelative initial step bound in L-M sed vel fit", Real(c.LMStepBound)));
+  out.Line(fmt::sprintf("fitMethod\t%s\t1=use simplex  2=use Levenberg-Marquardt", IntTextNone(c.fitMethod)));
+  out.Line(fmt::sprintf("perturbMin\t%s\tMinimum number of parameter perturbations after best fit",
+                        IntTextNone(c.perturbMin)));
+  out.Line(fmt::sprintf("perturbMax\t%s\tMaximum number of parameter perturbations after best fit",
+                        IntTextNone(c.perturbMax)));
+  out.Line(fmt::sprintf("perturbFractChg\t%s\tMinimum fit criterion fract change to continue perturbing if",
+                        Real(c.perturbFractChg)));
+  out.Line(fmt::sprintf("perturbAll\t%s\tuse perturbations on every bootstrap/Monte Carlo fit, not just initial fit",
+                        Bool(c.perturbAll)));
+  out.Line(fmt::sprintf("simplexInitMethod\t%d\tChoice of ways to set up initial simplex", c.simplexInitMethod));
+  out.Line(fmt::sprintf("relStdDevToExit\t%s\tFractional change in simplex points for convergence",
+                        Real(c.relStdDevToExit)));
+  out.Line(fmt::sprintf("LMScale\t%s\tscale parameters in L-M sed vel fit", Bool(c.LMScale)));
+  out.Line(
+      fmt::sprintf("relParToExit\t%s\trelative change in parameters to stop L-M sed vel fit", Real(c.relParToExit)));
+  out.Line(fmt::sprintf("relErrorInFunc\t%s\trelative change in function for numerical derivatives for L-M sed vel fit",
+                        Real(c.relErrorInFunc)));
+  out.Line(fmt::sprintf("relStdSSQ\t%s\trelative change in sum of squares to stop L-M sed vel fit", Real(c.relStdSSQ)));
+  out.Line(fmt::sprintf("orthogToExit\t%s\torthogonality between parameters and derivatives to stop L-M sed vel fit",
+                        Real(c.orthogToExit)));
+  out.Line(fmt::sprintf("LMStepBound\t%s\trelative initial step bound in L-M sed vel fit", Real(c.LMStepBound)));
 
   const ClaverieParams& v = c.claverie;
   out.Line("//");
   out.Line("// Claverie parameters (advanced)");
-  out.Line(fmt::format("clavDtInitial\t{}\tInitial time interval for simulation, in seconds", Real(v.clavDtInitial)));
-  out.Line(fmt::format("clavConcChange\t{}\tMaximum fractional concentration change to increase dt", Real(v.clavConcChange)));
-  out.Line(fmt::format("clavConcFracLimit\t{}\tMaximum absolute concentration to increase dt", Real(v.clavConcFracLimit)));
-  out.Line(fmt::format("clavDtChange0\t{}\tFractional time step increase at t=0", Real(v.clavDtChange0)));
-  out.Line(fmt::format("clavDtChange1\t{}\tFractional time step increase at t>0", Real(v.clavDtChange1)));
-  out.Line(fmt::format("nTimeStepTries\t{}\tMaximum halving of time steps to avoid negative concentrations", v.nTimeStepTries));
-  out.Line(fmt::format("negativeContinue\t{}\tContinue even if negative concentrations after halvings", Bool(v.negativeContinue)));
-  out.Line(fmt::format("nConcCheck0\t{}\tNumber of points at meniscus ignored in checking rate of conc change to adjust dt",
-                       v.nConcCheck0));
-  out.Line(fmt::format("nConcCheck1\t{}\tNumber of points at base ignored in checking rate of conc change to adjust dt",
-                       v.nConcCheck1));
-  out.Line(fmt::format("nAllowedBad\t{}\tnumber of points at base allowed 'bad' (<eps or NAN) before requiring reduced time "
-                       "step",
-                       v.nAllowedBad));
-  out.Line(fmt::format("nPointsDefFitSE\t{}\tfor sed eq fits", v.nPointsDefFitSE));
-  out.Line(fmt::format("nPointsDefFitSV\t{}\tnumber of points for sed vel fits", v.nPointsDefFitSV));
-  out.Line(fmt::format("nPointsDefSimSE\t{}\tnumber of points for sed eq simulations", v.nPointsDefSimSE));
-  out.Line(fmt::format("nPointsDefSimSV\t{}\tnumber of points for sed vel simulations", v.nPointsDefSimSV));
+  out.Line(fmt::sprintf("clavDtInitial\t%s\tInitial time interval for simulation, in seconds", Real(v.clavDtInitial)));
+  out.Line(fmt::sprintf("clavConcChange\t%s\tMaximum fractional concentration change to increase dt",
+                        Real(v.clavConcChange)));
+  out.Line(
+      fmt::sprintf("clavConcFracLimit\t%s\tMaximum absolute concentration to increase dt", Real(v.clavConcFracLimit)));
+  out.Line(fmt::sprintf("clavDtChange0\t%s\tFractional time step increase at t=0", Real(v.clavDtChange0)));
+  out.Line(fmt::sprintf("clavDtChange1\t%s\tFractional time step increase at t>0", Real(v.clavDtChange1)));
+  out.Line(fmt::sprintf("nTimeStepTries\t%d\tMaximum halving of time steps to avoid negative concentrations",
+                        v.nTimeStepTries));
+  out.Line(fmt::sprintf("negativeContinue\t%s\tContinue even if negative concentrations after halvings",
+                        Bool(v.negativeContinue)));
+  out.Line(
+      fmt::sprintf("nConcCheck0\t%d\tNumber of points at meniscus ignored in checking rate of conc change to adjust dt",
+                   v.nConcCheck0));
+  out.Line(fmt::sprintf(
+      "nConcCheck1\t%d\tNumber of points at base ignored in checking rate of conc change to adjust dt", v.nConcCheck1));
+  out.Line(fmt::sprintf(
+      "nAllowedBad\t%d\tnumber of points at base allowed 'bad' (<eps or NAN) before requiring reduced time step",
+      v.nAllowedBad));
+  out.Line(fmt::sprintf("nPointsDefFitSE\t%d\tfor sed eq fits", v.nPointsDefFitSE));
+  out.Line(fmt::sprintf("nPointsDefFitSV\t%d\tnumber of points for sed vel fits", v.nPointsDefFitSV));
+  out.Line(fmt::sprintf("nPointsDefSimSE\t%d\tnumber of points for sed eq simulations", v.nPointsDefSimSE));
+  out.Line(fmt::sprintf("nPointsDefSimSV\t%d\tnumber of points for sed vel simulations", v.nPointsDefSimSV));
 }
 
 std::string MethodPair(const std::array<int32_t, 2>& methods) { return fmt::format("2 {} {}", methods[0], methods[1]); }
@@ -213,39 +222,43 @@ std::string MethodPair(const std::array<int32_t, 2>& methods) { return fmt::form
 void IntegrationLines(const ControlFileRecord& c, ControlFileLines& out) {
   out.Line("//");
   out.Line("// Kinetic integration parameters (advanced)");
-  out.Line(fmt::format("maxKIntSteps\t{}\tMaximum steps for kinetic integration of a single sedimentation step",
-                       c.maxKIntSteps));
-  out.Line(fmt::format("kIntAccuracy\t{}\tMaximum fractional error for kinetic integration", Real(c.kIntAccuracy)));
-  out.Line(fmt::format("minKIntStep\t{}\tMinimum step for kinetic integration", Real(c.minKIntStep)));
-  out.Line(fmt::format("krEquilibrium\t{}\tReverse rate constant to use when Keq given", Real(c.krEquilibrium)));
+  out.Line(fmt::sprintf("maxKIntSteps\t%lld\tMaximum steps for kinetic integration of a single sedimentation step",
+                        c.maxKIntSteps));
+  out.Line(fmt::sprintf("kIntAccuracy\t%s\tMaximum fractional error for kinetic integration", Real(c.kIntAccuracy)));
+  out.Line(fmt::sprintf("minKIntStep\t%s\tMinimum step for kinetic integration", Real(c.minKIntStep)));
+  out.Line(fmt::sprintf("krEquilibrium\t%s\tReverse rate constant to use when Keq given", Real(c.krEquilibrium)));
   out.Line("initialEquilKinMeth\t" + MethodPair(c.initialEquilKinMeth) +
            "\tWhich methods to use for initial kinetics/equilibria");
   out.Line("runEquilKinMeth\t" + MethodPair(c.runEquilKinMeth) + "\tWhich methods to use for run kinetics/equilibria");
   out.Line("equilibFitEquilKinMeth\t" + MethodPair(c.equilibFitEquilKinMeth) + "\tWhich methods to use for equilibrium data");
-  out.Line(fmt::format("equilMaxChg\t{}\tWargest fractional concentration change allowed at equilibrium", Real(c.equilMaxChg)));
-  out.Line(fmt::format("stepChgLimit\t{}\tFractional concentration change limit for conc(t)", Real(c.stepChgLimit)));
-  out.Line(fmt::format("stepSizeHalved\t{}\tHow many of times equilibrating time step may be halved",
-                       IntTextNone(c.stepSizeHalved)));
-  out.Line(fmt::format("numSteps\t{}\tTimes kinetic integrator step limit can be doubled during equilibration",
-                       IntTextNone(c.numSteps)));
-  out.Line(fmt::format("NRfChgMin\t{}\tFractional concentration change limit for N-R successive approx", Real(c.NRfChgMin)));
-  out.Line(fmt::format("NRChgMin\t{}\tabsolute concentration change limit for N-R successive approx", Real(c.NRChgMin)));
+  out.Line(fmt::sprintf("equilMaxChg\t%s\tWargest fractional concentration change allowed at equilibrium",
+                        Real(c.equilMaxChg)));
+  out.Line(fmt::sprintf("stepChgLimit\t%s\tFractional concentration change limit for conc(t)", Real(c.stepChgLimit)));
+  out.Line(fmt::sprintf("stepSizeHalved\t%s\tHow many of times equilibrating time step may be halved",
+                        IntTextNone(c.stepSizeHalved)));
+  out.Line(fmt::sprintf("numSteps\t%s\tTimes kinetic integrator step limit can be doubled during equilibration",
+                        IntTextNone(c.numSteps)));
+  out.Line(fmt::sprintf("NRfChgMin\t%s\tFractional concentration change limit for N-R successive approx",
+                        Real(c.NRfChgMin)));
+  out.Line(
+      fmt::sprintf("NRChgMin\t%s\tabsolute concentration change limit for N-R successive approx", Real(c.NRChgMin)));
 }
 
 void ErrorEstimationLines(const ControlFileRecord& c, ControlFileLines& out) {
   out.Line("//");
   out.Line("// Error estimation parameters (advanced)");
-  out.Line(fmt::format("ErrEstMeth\t{}\tMethod for estimating error in fitted parameters", ErrorMethodName(c.ErrEstMeth)));
-  out.Line(fmt::format("nSubsets\t{}\tNumber of data sets to fit in addition to data", c.nSubsets));
-  out.Line(fmt::format("monteCarloMean\t{}\tMean if Monte Carlo simulation; else 0.0", Real(c.monteCarloMean)));
-  out.Line(fmt::format("monteCarloStdDev\t{}\tStandard deviation if Monte Carlo simulation; else 0.0",
-                       Real(c.monteCarloStdDev)));
-  out.Line(fmt::format("FStatistics\t{}\tCalculate F-statistics after fitting", Bool(c.FStatistics)));
-  out.Line(fmt::format("FFormula\t{}\tWhich F-statistics formula to be used for F", IntTextNone(c.FFormula)));
-  out.Line(fmt::format("confidenceLevel\t{}\tconfidence level for F-statistics", Real(c.confidenceLevel)));
-  out.Line(fmt::format("FStatErrInConf\t{}\ttolerance in fractional part of confidence level for F-statistics",
-                       Real(c.FStatErrInConf)));
-  out.Line(fmt::format("triesMax\t{}\tmaximum retries to fit for F-statistics", IntTextNone(c.triesMax)));
+  out.Line(
+      fmt::sprintf("ErrEstMeth\t%s\tMethod for estimating error in fitted parameters", ErrorMethodName(c.ErrEstMeth)));
+  out.Line(fmt::sprintf("nSubsets\t%d\tNumber of data sets to fit in addition to data", c.nSubsets));
+  out.Line(fmt::sprintf("monteCarloMean\t%s\tMean if Monte Carlo simulation; else 0.0", Real(c.monteCarloMean)));
+  out.Line(fmt::sprintf("monteCarloStdDev\t%s\tStandard deviation if Monte Carlo simulation; else 0.0",
+                        Real(c.monteCarloStdDev)));
+  out.Line(fmt::sprintf("FStatistics\t%s\tCalculate F-statistics after fitting", Bool(c.FStatistics)));
+  out.Line(fmt::sprintf("FFormula\t%s\tWhich F-statistics formula to be used for F", IntTextNone(c.FFormula)));
+  out.Line(fmt::sprintf("confidenceLevel\t%s\tconfidence level for F-statistics", Real(c.confidenceLevel)));
+  out.Line(fmt::sprintf("FStatErrInConf\t%s\ttolerance in fractional part of confidence level for F-statistics",
+                        Real(c.FStatErrInConf)));
+  out.Line(fmt::sprintf("triesMax\t%s\tmaximum retries to fit for F-statistics", IntTextNone(c.triesMax)));
   // Written order; the record holds Ks, BM1, Ks2, CM1. Each line is a printf
   // format over the increment's value text.
   struct Increment {
@@ -291,31 +304,35 @@ void MolecularLines(ControlData& data, bool kinetic, ControlFileLines& out) {
     const std::string& name = table.names[p];
     for (int32_t s = 0; s < nSpecies; ++s) {
       const std::string& species = c.speciesName[s];
-      out.Line(fmt::format("molPar({},{})\t{} {} \t{} for {}", p + 1, s + 1, Real(c.molPar[p][s]),
-                           State(c.molParHeld[p][s], c.molParLog[p][s]), name, species));
+      out.Line(fmt::sprintf("molPar(%d,%d)\t%s %s \t%s for %s", p + 1, s + 1, Real(c.molPar[p][s]),
+                            State(c.molParHeld[p][s], c.molParLog[p][s]), name, species));
       if (kinetic) continue;
-      out.Line(fmt::format("molParLo({},{})\t{}\t{} for {}, minimum", p + 1, s + 1, Real(c.molParLo[p][s]), name, species));
-      out.Line(fmt::format("molParHi({},{})\t{}\t{} for {}, maximum", p + 1, s + 1, Real(c.molParHi[p][s]), name, species));
-      out.Line(fmt::format("molParFStatConfLev({},{})\t{}\t>0 is F-statistics confidence level for {}", p + 1, s + 1,
-                           Real(c.molParFStatConfLev[p][s]), name));
+      out.Line(
+          fmt::sprintf("molParLo(%d,%d)\t%s\t%s for %s, minimum", p + 1, s + 1, Real(c.molParLo[p][s]), name, species));
+      out.Line(
+          fmt::sprintf("molParHi(%d,%d)\t%s\t%s for %s, maximum", p + 1, s + 1, Real(c.molParHi[p][s]), name, species));
+      out.Line(fmt::sprintf("molParFStatConfLev(%d,%d)\t%s\t>0 is F-statistics confidence level for %s", p + 1, s + 1,
+                            Real(c.molParFStatConfLev[p][s]), name));
       if (p != c.extCoeffPar) continue;
       for (int32_t d = 0; d < nSets; ++d) {
         const int32_t f = d + 1;
         if (Differs(c.molParCell[s][d], c.molPar[p][s]) || c.molParCellHeld[s][d] != c.molParHeld[p][s]) {
-          out.Line(fmt::format("molPar({},{},{})\t{} {} \t{} for {} in cell {}", p + 1, s + 1, f, Real(c.molParCell[s][d]),
-                               State(c.molParCellHeld[s][d], c.molParCellLog[s][d]), name, species, f));
+          out.Line(fmt::sprintf("molPar(%d,%d,%d)\t%s %s \t%s for %s in cell %d", p + 1, s + 1, f,
+                                Real(c.molParCell[s][d]), State(c.molParCellHeld[s][d], c.molParCellLog[s][d]), name,
+                                species, f));
         }
         if (Differs(c.molParCellLo[s][d], c.molParLo[p][s])) {
-          out.Line(fmt::format("molParLo({},{},{})\t{}\t{} for {} in cell {}, minimum", p + 1, s + 1, f,
-                               Real(c.molParCellLo[s][d]), name, species, f));
+          out.Line(fmt::sprintf("molParLo(%d,%d,%d)\t%s\t%s for %s in cell %d, minimum", p + 1, s + 1, f,
+                                Real(c.molParCellLo[s][d]), name, species, f));
         }
         if (Differs(c.molParCellHi[s][d], c.molParHi[p][s])) {
-          out.Line(fmt::format("molParHi({},{},{})\t{}\t{} for {} in cell {}, maximum", p + 1, s + 1, f,
-                               Real(c.molParCellHi[s][d]), name, species, f));
+          out.Line(fmt::sprintf("molParHi(%d,%d,%d)\t%s\t%s for %s in cell %d, maximum", p + 1, s + 1, f,
+                                Real(c.molParCellHi[s][d]), name, species, f));
         }
         if (Differs(c.molParCellFStatConfLev[s][d], c.molParFStatConfLev[p][s])) {
-          out.Line(fmt::format("molParFStatConfLev({},{},{})\t{}\t>0 is F-statistics confidence level for {} in cell {}",
-                               p + 1, s + 1, f, Real(c.molParCellFStatConfLev[s][d]), name, f));
+          out.Line(
+              fmt::sprintf("molParFStatConfLev(%d,%d,%d)\t%s\t>0 is F-statistics confidence level for %s in cell %d",
+                           p + 1, s + 1, f, Real(c.molParCellFStatConfLev[s][d]), name, f));
         }
       }
     }
@@ -342,7 +359,7 @@ void DeveloperLines(const ControlFileRecord& c, ControlFileLines& out) {
   any = false;
   for (size_t i = 0; i < c.developerParams.size(); ++i) {
     if (c.developerParams[i] == NO_VALUE) continue;
-    out.Line(fmt::format("developerParams({})\t{}", i + 1, DeveloperParamText(c.developerParams[i])));
+    out.Line(fmt::sprintf("developerParams(%d)\t%s", i + 1, DeveloperParamText(c.developerParams[i])));
     any = true;
   }
   if (!any) out.Line("// [no developer params]");
@@ -361,13 +378,14 @@ void ComponentSectionLines(ControlData& data, const std::string& path, ControlFi
   out.Line("//");
   out.Line("// Component information");
   for (int32_t k = 0; k < model.componentCount; ++k) {
-    out.Line(fmt::format("component({})\t{}\tComponent {} is species {}", k + 1, c.component[k] + 1, k + 1,
-                         c.component[k] + 1));
-    out.Line(fmt::format("constantRatio({})\t{}\tForce ratio for this component to be same as for run #1", k + 1,
-                         Bool(c.constantRatio[k])));
+    out.Line(fmt::sprintf("component(%d)\t%d\tComponent %d is species %d", k + 1, c.component[k] + 1, k + 1,
+                          c.component[k] + 1));
+    out.Line(fmt::sprintf("constantRatio(%d)\t%s\tForce ratio for this component to be same as for run #1", k + 1,
+                          Bool(c.constantRatio[k])));
   }
   out.Line("//");
-  out.Line(fmt::format("numDataSets\t{}\tNumber of datasets to be fit", std::clamp(c.numDataSets, 0, kControlDataSets)));
+  out.Line(
+      fmt::sprintf("numDataSets\t%i\tNumber of datasets to be fit", std::clamp(c.numDataSets, 0, kControlDataSets)));
   out.Line("//");
   out.Line("// Parameters for each individual run (numDataSets sets, 13+4(# components)+2(# grid densities)+(1 if same "
            "cell) lines per set)");
@@ -403,73 +421,77 @@ void SimulationLines(ControlFileRecord& c, ControlFileLines& out) {
   const size_t kept = m.text.find_last_not_of(" \t\r\n");
   m.text.erase(kept == std::string::npos ? 0 : kept + 1);
   out.Line("// Parameters for simulated data (not used unless 'simulation' is true)");
-  out.Line(fmt::format("simulation\t{}\tThis run is to produce simulated data", Bool(c.simulation)));
-  out.Line(fmt::format("simType\t{}\tV=sed vel  E=sed equil", m.type));
-  out.Line(fmt::format("isFlotation\t{}\tsimulation is flotation, not sedimentation", Bool(m.isFlotation)));
-  out.Line(fmt::format("multiWavelength\t{}\tThis run is to produce multiwavelength scans", Bool(m.multiWavelength)));
-  out.Line(fmt::format("MWLScanFormat\t{}\tscan file multiwavelength format", static_cast<int8_t>(m.mwlScanFormat)));
+  out.Line(fmt::sprintf("simulation\t%s\tThis run is to produce simulated data", Bool(c.simulation)));
+  out.Line(fmt::sprintf("simType\t%c\tV=sed vel  E=sed equil", m.type));
+  out.Line(fmt::sprintf("isFlotation\t%s\tsimulation is flotation, not sedimentation", Bool(m.isFlotation)));
+  out.Line(fmt::sprintf("multiWavelength\t%s\tThis run is to produce multiwavelength scans", Bool(m.multiWavelength)));
+  out.Line(fmt::sprintf("MWLScanFormat\t%d\tscan file multiwavelength format", static_cast<int8_t>(m.mwlScanFormat)));
   out.Line("description\t" + out.Quoted(m.text, "description"));
-  out.Line(fmt::format("time0\t{}\tTime for initial scan, in sec", Real(m.time0)));
-  out.Line(fmt::format("timeInterval\t{}\tTime between simulated scans, in sec", Real(m.timeInterval)));
-  out.Line(fmt::format("totalScans\t{}\tNumber of simulated scans", m.totalScans));
-  out.Line(fmt::format("optics\t{}\tChoice of optical measurement", m.optics != 0 ? "ABSORB" : "INTERF"));
-  out.Line(fmt::format("meniscus\t{}\tPosition of meniscus, in cm", Real(m.meniscus)));
-  out.Line(fmt::format("base\t{}\tPosition of base, in cm", Real(m.base)));
-  out.Line(fmt::format("speed\t{}\tRotational speed in RPM", Real(m.speed)));
-  out.Line(fmt::format("nOutputGridPts\t{}\tNumber of points in simulated scan output", m.nOutputGridPts));
-  out.Line(fmt::format("outputGridError\t{}\tStd dev of random error added to radius", Real(m.outputGridError)));
-  out.Line(fmt::format("noiseStdDev\t{}\tStd dev of noise to be added (for MWL, ignored if noiseSpectrumPath is present)",
-                       Real(m.noiseStdDev)));
+  out.Line(fmt::sprintf("time0\t%s\tTime for initial scan, in sec", Real(m.time0)));
+  out.Line(fmt::sprintf("timeInterval\t%s\tTime between simulated scans, in sec", Real(m.timeInterval)));
+  out.Line(fmt::sprintf("totalScans\t%i\tNumber of simulated scans", m.totalScans));
+  out.Line(fmt::sprintf("optics\t%s\tChoice of optical measurement", m.optics != 0 ? "ABSORB" : "INTERF"));
+  out.Line(fmt::sprintf("meniscus\t%s\tPosition of meniscus, in cm", Real(m.meniscus)));
+  out.Line(fmt::sprintf("base\t%s\tPosition of base, in cm", Real(m.base)));
+  out.Line(fmt::sprintf("speed\t%s\tRotational speed in RPM", Real(m.speed)));
+  out.Line(fmt::sprintf("nOutputGridPts\t%i\tNumber of points in simulated scan output", m.nOutputGridPts));
+  out.Line(fmt::sprintf("outputGridError\t%s\tStd dev of random error added to radius", Real(m.outputGridError)));
+  out.Line(
+      fmt::sprintf("noiseStdDev\t%s\tStd dev of noise to be added (for MWL, ignored if noiseSpectrumPath is present)",
+                   Real(m.noiseStdDev)));
   out.Line("noiseSpectrumPath\t" + out.Quoted(c.noiseSpectrumPath, "noiseSpectrumPath") +
            "\tfile containing the noise spectrum to be added (multi-wavelength only)");
-  out.Line(fmt::format("temperature\t{}\tTemperature", Real(m.temperature)));
-  out.Line(fmt::format("simDensity\t{}\tSolution density", Real(m.density)));
-  out.Line(fmt::format("simViscRatio\t{}\tViscosity ratio", Real(m.viscRatio)));
-  out.Line(fmt::format("simpH\t{}\tpH", Real(m.pH)));
-  out.Line(fmt::format("simCompressibility\t{}\tSolvent compressibility", Real(m.compressibility)));
-  out.Line(fmt::format("simPSV\t{}\tPartial specific volume", Real(m.psv)));
-  out.Line(fmt::format("simulationWritesAbr\t{}\tOutput of the simulation will include run file", Bool(c.simulationWritesAbr)));
+  out.Line(fmt::sprintf("temperature\t%s\tTemperature", Real(m.temperature)));
+  out.Line(fmt::sprintf("simDensity\t%s\tSolution density", Real(m.density)));
+  out.Line(fmt::sprintf("simViscRatio\t%s\tViscosity ratio", Real(m.viscRatio)));
+  out.Line(fmt::sprintf("simpH\t%s\tpH", Real(m.pH)));
+  out.Line(fmt::sprintf("simCompressibility\t%s\tSolvent compressibility", Real(m.compressibility)));
+  out.Line(fmt::sprintf("simPSV\t%s\tPartial specific volume", Real(m.psv)));
+  out.Line(fmt::sprintf("simulationWritesAbr\t%s\tOutput of the simulation will include run file",
+                        Bool(c.simulationWritesAbr)));
   out.Line("simulationAbrPath\t" + out.Quoted(c.simulationAbrPath, "simulationAbrPath") +
            "\tPath of the simulation output run file");
-  out.Line(fmt::format("simulationAbrCompressed\t{}\tOutput of the simulation run file will be compressed",
-                       Bool(m.abrCompressed)));
-  out.Line(fmt::format("simulationWritesScans\t{}\tOutput of the simulation will include individual scan files",
-                       Bool(c.simulationWritesScans)));
-  out.Line(fmt::format("simulationWritesControl\t{}\tOutput of the simulation will include a prototype control file",
-                       Bool(c.simulationWritesControl)));
-  out.Line(fmt::format("simSignalLimit0\t{}\tlower limit for signal", Real(m.signalLimit0)));
-  out.Line(fmt::format("simSignalLimit1\t{}\tupper limit for signal", Real(m.signalLimit1)));
-  out.Line(fmt::format("simDataLength\t{}\tsimulation data length", static_cast<int8_t>(m.dataLength)));
-  out.Line(fmt::format("simDataType\t{}\tsimulation data type: 1 = integer 2 = signed integer 3 = float",
-                       static_cast<int8_t>(m.dataType)));
+  out.Line(fmt::sprintf("simulationAbrCompressed\t%s\tOutput of the simulation run file will be compressed",
+                        Bool(m.abrCompressed)));
+  out.Line(fmt::sprintf("simulationWritesScans\t%s\tOutput of the simulation will include individual scan files",
+                        Bool(c.simulationWritesScans)));
+  out.Line(fmt::sprintf("simulationWritesControl\t%s\tOutput of the simulation will include a prototype control file",
+                        Bool(c.simulationWritesControl)));
+  out.Line(fmt::sprintf("simSignalLimit0\t%s\tlower limit for signal", Real(m.signalLimit0)));
+  out.Line(fmt::sprintf("simSignalLimit1\t%s\tupper limit for signal", Real(m.signalLimit1)));
+  out.Line(fmt::sprintf("simDataLength\t%d\tsimulation data length", static_cast<int8_t>(m.dataLength)));
+  out.Line(fmt::sprintf("simDataType\t%d\tsimulation data type: 1 = integer 2 = signed integer 3 = float",
+                        static_cast<int8_t>(m.dataType)));
   if (static_cast<int8_t>(m.dataType) >= 3) {
-    out.Line(fmt::format("simIRefFloat\t{}\treference intensity as float", Real(static_cast<double>(m.iRefFloat))));
+    out.Line(fmt::sprintf("simIRefFloat\t%s\treference intensity as float", Real(static_cast<double>(m.iRefFloat))));
   } else {
     int32_t asInteger = 0;
     std::memcpy(&asInteger, &m.iRefFloat, sizeof asInteger);
-    out.Line(fmt::format("simIRefInt\t{}\treference intensity as an integer", asInteger));
+    out.Line(fmt::sprintf("simIRefInt\t%d\treference intensity as an integer", asInteger));
   }
   ScheduleLines(m.schedule, out);
   out.Line("// End Parameters for simulated data");
-  out.Line(fmt::format("controlFileCopy\t{}\tfitting data makes a numbered copy of the control file", Bool(c.controlFileCopy)));
+  out.Line(fmt::sprintf("controlFileCopy\t%s\tfitting data makes a numbered copy of the control file",
+                        Bool(c.controlFileCopy)));
 }
 
 void OutputLines(const ControlFileRecord& c, ControlFileLines& out) {
   out.Line("");
   out.Line("// Output files");
   const OutputFileSpec& report = c.reportOutput;
-  out.Line(fmt::format("reportOutput\t{} {} {} {}\tReport file: produce [unused] textType numberSeq",
-                       Bool(report.PRODUCE != 0), Bool((report.PRODUCE2 & 1) != 0), report.TYPE != 0 ? "ASCII" : "RTF",
-                       Bool(report.NUMBERSEQ != 0)));
+  out.Line(fmt::sprintf("reportOutput\t%s %s %s %s\tReport file: produce [unused] textType numberSeq",
+                        Bool(report.PRODUCE != 0), Bool((report.PRODUCE2 & 1) != 0), report.TYPE != 0 ? "ASCII" : "RTF",
+                        Bool(report.NUMBERSEQ != 0)));
   const OutputFileSpec& minimum = c.minOutput;
-  out.Line(fmt::format("minOutput\t{} {} {} {}\tMinimum file: produce brief concUnits numberSeq", Bool(minimum.PRODUCE != 0),
-                       Bool((minimum.PRODUCE2 & 1) != 0), ConcUnitsKeyword(minimum.TYPE), Bool(minimum.NUMBERSEQ != 0)));
+  out.Line(fmt::sprintf("minOutput\t%s %s %s %s\tMinimum file: produce brief concUnits numberSeq",
+                        Bool(minimum.PRODUCE != 0), Bool((minimum.PRODUCE2 & 1) != 0), ConcUnitsKeyword(minimum.TYPE),
+                        Bool(minimum.NUMBERSEQ != 0)));
   std::string pairs = "minScanPairPrint\t16";
-  for (int32_t v : c.minScanPairPrint) pairs += fmt::format(" {}", v);
+  for (int32_t v : c.minScanPairPrint) pairs += fmt::sprintf(" %d", v);
   out.Line(pairs + "\tMinimum file: scan pairs to be printed");
   const int32_t nDcdt = std::clamp(c.dcdtInMinCount, 0, static_cast<int32_t>(c.dcdtInMin.size()));
-  std::string dcdt = fmt::format("dcdtInMin\t{}", nDcdt);
-  for (int32_t i = 0; i < nDcdt; ++i) dcdt += fmt::format(" {}", c.dcdtInMin[i] + 1);
+  std::string dcdt = fmt::sprintf("dcdtInMin\t%d", nDcdt);
+  for (int32_t i = 0; i < nDcdt; ++i) dcdt += fmt::sprintf(" %d", c.dcdtInMin[i] + 1);
   out.Line(dcdt + "\tdc/dt scans to be saved in minimum files: # loScan (-1=middle, -2=last)");
   const OutputFileSpec& concR = c.concROutput;
   out.Line(fmt::sprintf("concROutput\t%s UNUSED %s UNUSED %le %le %d\tConc(r) file: produce [unused] concUnits [unused] r0 "
@@ -492,8 +514,9 @@ void SelfAssociationLines(ControlData& data, ControlFileLines& out) {
     std::string coefficients;
     for (const FRACTION& f : spec.expCoeffsS) coefficients += (coefficients.empty() ? "" : " ") + FRACTION_TO_TEXT(f).trimmed();
     out.Line(fmt::format("expCoeffsS({})\t{}\ta0, a1, a2 a3 in dependence of s on n-mer, rxn {}", a + 1, coefficients, reaction));
-    out.Line(fmt::format("maxNMers({})\t{}\tmaximum n-mers to be computed, rxn {}", a + 1, spec.maxNMers, reaction));
-    out.Line(fmt::format("polyMeth({})\t{}\tpolymerization method, rxn {}", a + 1, PolymerizationName(spec.polyMeth), reaction));
+    out.Line(fmt::sprintf("maxNMers(%d)\t%d\tmaximum n-mers to be computed, rxn %d", a + 1, spec.maxNMers, reaction));
+    out.Line(fmt::sprintf("polyMeth(%d)\t%s\tpolymerization method, rxn %d", a + 1, PolymerizationName(spec.polyMeth),
+                          reaction));
   }
 }
 
@@ -543,7 +566,7 @@ bool ControlFileTextBuild(ControlData& data, const std::string& path, std::time_
   if (kinetic) {
     out.Line("// Initial concentrations of all species");
     for (int32_t s = 0; s < data.currentModel().speciesCount; ++s) {
-      out.Line(fmt::format("initConc({})\t{}\t{}", s + 1, Real(c.initConc[s]), c.speciesName[s]));
+      out.Line(fmt::sprintf("initConc(%d)\t%s\t%s", s + 1, Real(c.initConc[s]), c.speciesName[s]));
     }
   } else {
     SimulationLines(c, out);

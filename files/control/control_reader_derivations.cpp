@@ -2,7 +2,7 @@
 // control data, before and after the model lookup.
 #include "files/control/control_reader_derivations.h"
 
-#include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +222,7 @@ void DataSetsDerive(ControlData& data, const ControlReadStaging& s, const std::s
     c.scansToFit[d] = s.scansToFit[d].empty() ? BitSetFirst(kAllScans, kAllScans) : BitSetFromText(s.scansToFit[d]);
     const std::string& wavelengths = s.wavelengthsToFit[d];
     c.wavelengthsToFit[d] = wavelengths.empty() ? BitSetFirst(kAllWavelengths, 1) : BitSetFromText(wavelengths);
-    CoreTrace(fmt::format("\nControlFileRead: {} n={} ecstf=\"{}\"", path, wavelengths.size(), wavelengths));
+    CoreTrace(fmt::sprintf("\nControlFileRead: %s n=%d ecstf=\"%s\"", path, wavelengths.size(), wavelengths));
   }
 }
 

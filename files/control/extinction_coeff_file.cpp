@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/log_services.h"
@@ -25,7 +25,7 @@ int32_t ExtCoeffFileRead(const std::string& path, int32_t& count, ExtCoeffTable&
   for (ExtCoeffEntry& entry : entries) entry.coefficient = NO_VALUE;
   FILE* stream = nullptr;
   const int error = FileOpen(stream, path.c_str(), "r");
-  CoreTrace(fmt::format("\nExtCoeffFileRead: path={} err={}", path, error));
+  CoreTrace(fmt::sprintf("\nExtCoeffFileRead: path=%s err=%d", path, error));
   if (error != 0) return error;
 
   int32_t filled = 0;
@@ -50,7 +50,7 @@ int32_t ExtCoeffFileRead(const std::string& path, int32_t& count, ExtCoeffTable&
     ++filled;
   }
   FileClose(stream);
-  CoreTrace(fmt::format("\nExtCoeffFileRead: nValidLines={}", filled));
+  CoreTrace(fmt::sprintf("\nExtCoeffFileRead: nValidLines=%d", filled));
   if (filled == 0) return -2;
   count = filled;
   minimumKey = lowest;

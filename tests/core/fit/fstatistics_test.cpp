@@ -10,13 +10,14 @@
 #include <sstream>
 
 #include "core/data/records/core_capacities.h"
+#include "core/data/records/fit_status.h"
 #include "core/fit/fit_criterion.h"
 #include "core/fit/lm_fit.h"
 #include "core/fit/minimiser_records.h"
 #include "core/fit/minimiser_start.h"
 #include "core/fit/simplex_fit.h"
-#include "core/output/output_names.h"
 #include "core/fit/status_table.h"
+#include "core/output/output_names.h"
 #include "tests/core/fit/fstat_search_fixture.h"
 
 namespace fstat_test {
@@ -155,6 +156,19 @@ TEST_F(QuadraticProfile, AStopAtTheFirstRefitRestoresTheTableAndClosesTheLog) {
                             "    2 Maximum iterations exceeded."),
             std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(QuadraticProfile, ALevenbergMarquardtRefitWithoutMemoryStopsTheSearchAndSaysSo) {
+  FITINFO::FITMETHOD = 2;
+  brunvel::FStatRefitTable().levenbergMarquardt = [this](double&, int32_t&, int32_t&) {
+    ++refits;
+    MINIMISERS::LMINFO = -7;
+  };
+  Run(0.1);
+  EXPECT_EQ(refits, 1);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 1);
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1),
+            "\bMemory allocation failure during Levenberg-Marquardt fitting for F-statistic. Code 7");
 }
 
 // y = a + b x with seeded noise; the refit of a straight line with one

@@ -17,18 +17,19 @@
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
+#include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/kinetics_records.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
-#include "core/data/records/data_transfer_control.h"
-#include "core/data/records/kinetics_records.h"
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/log_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/text_formats.h"
 #include "core/fit/fit_criterion.h"
@@ -36,9 +37,11 @@
 #include "core/fit/lm_fit.h"
 #include "core/fit/minimiser_records.h"
 #include "core/fit/minimiser_start.h"
+#include "core/fit/objective_diagnostics.h"
 #include "core/fit/objective_state.h"
 #include "core/fit/sim_arrays.h"
 #include "tests/core/fit/fake_equations.h"
+#include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -479,6 +482,30 @@ TEST_F(GoodnessOfFit, LevenbergMarquardtOnTheResidualFunctionReachesTheLeastSqua
   EXPECT_NEAR(x[1], b, 1e-8);
   EXPECT_NEAR(x[0], 1.5, 0.05);
   EXPECT_NEAR(fbest, std::sqrt(Expected(a, b).sum / Expected(a, b).weight), 1e-10);
+}
+
+// The thread diagnostics of the fit thread before the loop over runs and of
+// a loop thread at the start of its run.
+TEST(ObjectiveDiagnostics, TraceNamesThePlaceTheThreadAndTheRuntimeCounts) {
+  brunvel::testing::ScopedTable<brunvel::LogServices> scoped(brunvel::logServices());
+  std::vector<std::string> traced;
+  brunvel::logServices().trace = [&](std::string_view line) { traced.emplace_back(line); };
+  brunvel::logServices().stackSpaceAvailable = [] { return int64_t{65536}; };
+  FITINFO::GNLOG = 0;
+  ObjectiveThreadsTrace(0);
+  ObjectiveThreadsTrace(3);
+  ASSERT_EQ(traced.size(), 2u);
+  // Outside a parallel region the thread is alone: one thread, number 0.
+  for (const auto& [line, head] :
+       {std::pair{traced[0], std::string("Loc A, Th0: Stack avail=65536 KMP_Stacksize=")},
+        std::pair{traced[1], std::string("Loc B, Th0: iRun=3 Stack avail=65536 KMP_Stacksize=")}}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(line.rfind(head, 0), 0u);
+    EXPECT_NE(line.find(" nThreads=1 nMaxThreads="), std::string::npos);
+    EXPECT_NE(line.find(" nThreadLimit="), std::string::npos);
+    EXPECT_NE(line.find(" nProcessors="), std::string::npos);
+    EXPECT_EQ(line.substr(line.size() - 16), " nThreadsInUse=1");
+  }
 }
 
 }  // namespace

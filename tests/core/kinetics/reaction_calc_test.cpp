@@ -225,6 +225,25 @@ TEST_F(ReactionCalc, StepLimitWarnsAndNoStopsTheFit) {
   }
 }
 
+TEST_F(ReactionCalc, ReportAtTheStepLimitSaysWhatToChange) {
+  IsomerCalculatorModel(1e-12, 1e-12);
+  COMMON_SPECIES::COMPONENTOFSPECIES(2) = 2;
+  CONCLOAD(1, kRun) = 1.0;
+  CONCLOAD(2, kRun) = 0.0;
+  brunvel::testing::ScriptedAnswerer answerer;
+  brunvel::testing::ScopedCorePrompt scoped(answerer);
+  answerer.nextMessageAnswer(brunvel::PromptAnswer::Yes);
+  EXPECT_EQ(Run(1), kReactionCalcOk);
+  const std::string report = FitReport();
+  EXPECT_NE(report.find("\nMax steps = 10000 taken, but equilibrium was not reached; last time step's max fractional "
+                        "concentration change =  "),
+            std::string::npos);
+  EXPECT_NE(report.find("\nTry increasing \"When conc(t)...fractional change of any concentration\" in "
+                        "Advanced/Kinetics/equilibrium control.\nThis will not affect the accuracy of the solution, "
+                        "just the time between points.\n"),
+            std::string::npos);
+}
+
 TEST_F(ReactionCalc, NonNumberEndsWithStatusAndWarning) {
   IsomerCalculatorModel(std::nan(""), 0.3, 1);
   COMMON_SPECIES::COMPONENTOFSPECIES(2) = 2;

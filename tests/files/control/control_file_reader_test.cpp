@@ -623,8 +623,9 @@ TEST_F(ControlFileReaderTest, RefusedFilesAndMissingModels) {
   FileSave(kFile, Text(*kinetic, kFile));
   auto fitting = Read(kFile, false, &result);
   EXPECT_FALSE(result);
-  EXPECT_NE(prompts_.texts.back().find("is a kinetic calculator control file; use option \"Kinetics\""),
-            std::string::npos);
+  EXPECT_EQ(
+      prompts_.texts.back(),
+      "\nControl file " + kFile + "\nis a kinetic calculator control file; use option \"Kinetics\" from the main menu");
   EXPECT_EQ(fitting->record().analysisLetter, 'K');
   EXPECT_EQ(fitting->record().maxIter, prefs_.maxIterations);  // nothing else changed
 
@@ -634,7 +635,9 @@ TEST_F(ControlFileReaderTest, RefusedFilesAndMissingModels) {
   FileSave(fFile, Text(*fit, fFile));
   Read(fFile, true, &result);
   EXPECT_FALSE(result);
-  EXPECT_NE(prompts_.texts.back().find("is not a kinetic calculator control file"), std::string::npos);
+  EXPECT_EQ(prompts_.texts.back(),
+            "\nControl file " + fFile +
+                "\nis not a kinetic calculator control file; use option \"Fit preprocessed data\" from the main menu");
 
   // The alternate name chooses the model, and so does the last model's name in
   // its package, case ignored; an unknown or empty name chooses none but loads the rest.
