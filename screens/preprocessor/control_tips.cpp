@@ -2,12 +2,14 @@
 #include "screens/preprocessor/control_tips.h"
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include <algorithm>
 
 #include "files/cell_info.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
+#include "files/run_description.h"
 #include "screens/preprocessor/experiment_file_lists.h"
 
 namespace brunvel {
@@ -18,11 +20,15 @@ std::string DescriptionTip(const CellScanData2* run) {
   std::string text = (info.flags & kCellEquilibrium) != 0 ? "Equilibrium run" : "Sedimentation velocity run";
   if ((info.flags & kCellIntensity) != 0) text += "; intensity data";
   if ((info.flags & kCellMwlDeconvolved) != 0) text += "\nScans deconvolved from MWL input.";
-  text += fmt::format("\nCell {}", info.cellNum);
+  text += fmt::sprintf("\nCell %d", info.cellNum);
   int points = 0;
   for (const ScanRecord& scan : run->scans) points += scan.columns.empty() ? -2 : scan.PointCount(0);
-  text +=
-      fmt::format("\n{} scans; {} marked bad. Total scan points={}", run->ScanCount(), info.badScanSet.size(), points);
+  text += fmt::sprintf("\n%d scans; %lld marked bad. Total scan points=%d", run->ScanCount(),
+                       static_cast<long long>(info.badScanSet.size()), points);
+  SimInfoRecord simulation;
+  std::string controlFile, modelName;
+  if (run->SimInfoGet(simulation, controlFile, modelName) != nullptr && simulation.nSpecies != 0)
+    text += SimulationAddendumBuild(simulation, controlFile, modelName);
   return text;
 }
 

@@ -2,6 +2,8 @@
 // marks and the selected bits.
 #include "screens/preprocessor/scan_selection.h"
 
+#include <fmt/printf.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -113,8 +115,8 @@ void ScanSelection::SelectedBitsCopy(std::span<const uint32_t> other) {
 }
 
 std::string BadScanLimitMessage() {
-  return "This data set already has " + std::to_string(ScanSelection::kMaxBadScans) +
-         " bad scans, and you can't set any more";
+  return fmt::sprintf("This data set already has %d bad scans, and you can't set any more",
+                      ScanSelection::kMaxBadScans);
 }
 
 void ScanSelection::SelectedStrideFind(int count, int& first, int& step, int& last) const {
@@ -152,8 +154,9 @@ ScanDialogKind ScanDialogFor(int choice, int scans) {
 }
 
 std::string ScanDialogTooManyText(int scans) {
-  return "This data set has " + std::to_string(scans) + " scans; only " + std::to_string(kCheckVisiblePositions) +
-         " can be selected using your choice of scan selection method.";
+  static_assert(kCheckVisiblePositions == 1000, "the message names the check-box dialog's capacity");
+  return fmt::sprintf(
+      "This data set has %d scans; only 1000 can be selected using your choice of scan selection method.", scans);
 }
 
 }  // namespace brunvel
