@@ -1,7 +1,6 @@
 // The state-dependent tips of the preprocessor's controls.
 #include "screens/preprocessor/control_tips.h"
 
-#include <fmt/format.h>
 #include <fmt/printf.h>
 
 #include <algorithm>
@@ -36,11 +35,11 @@ std::string SpeedButtonTip(const CellScanData2& run, int stage, int direction) {
   const int stages = CellInfoStageCount(run.cellInfo);
   const auto speed = [&](int k) { return k >= 0 && k < stages ? run.cellInfo.speedForScans[k] : 0; };
   if (direction < 0)
-    return fmt::format(
-        "Click to move to the next lower speed set ({} RPM).\nDouble-click to move to the lowest speed set ({} RPM)",
+    return fmt::sprintf(
+        "Click to move to the next lower speed set (%d RPM).\nDouble-click to move to the lowest speed set (%d RPM)",
         speed(stage - 1), speed(0));
-  return fmt::format(
-      "Click to move to the next higher speed set ({} RPM).\nDouble-click to move to the highest speed set ({} RPM)",
+  return fmt::sprintf(
+      "Click to move to the next higher speed set (%d RPM).\nDouble-click to move to the highest speed set (%d RPM)",
       speed(stage + 1), speed(stages - 1));
 }
 
