@@ -1,6 +1,8 @@
 // Parameter-table and reaction-side checks of a model.
 #include "models/model_checks.h"
 
+#include <fmt/printf.h>
+
 #include <algorithm>
 
 #include "core/data/services/prompt_services.h"
@@ -45,11 +47,15 @@ int Weight(int code) {
 
 }  // namespace
 
-ModelTableFault ModelParamTableFault(const ModelRecord& record, const ModelParamTable& table) {
+std::string ModelTableMessagePrefix(const ModelParamTable& table) {
   const char* section = table.analysis == 'V'   ? "sedimentation velocity"
                         : table.analysis == 'E' ? "equilibrium"
                                                 : "???";
-  const std::string prefix = std::string("In the ") + section + " section of your model,\n";
+  return fmt::sprintf("In the %s section of your model,\n", section);
+}
+
+ModelTableFault ModelParamTableFault(const ModelRecord& record, const ModelParamTable& table) {
+  const std::string prefix = ModelTableMessagePrefix(table);
   const int params = std::clamp(table.paramCount, 0, kModelParamsPerSpecies);
   std::array<int, 17> counts{};
   for (int p = 0; p < params; ++p) {
@@ -60,8 +66,8 @@ ModelTableFault ModelParamTableFault(const ModelRecord& record, const ModelParam
   for (int p = 0; p < params; ++p) {
     const int index = MolecularParamTypeIndex(table.types[p]);
     if (counts[index] > 1)
-      return {-2, prefix + "you have " + std::to_string(counts[index]) + " parameters of type \"" +
-                      MolecularParamTypes[index].name + "\"; only one is allowed"};
+      return {-2, fmt::sprintf("%syou have %d parameters of type \"%s\"; only one is allowed", prefix, counts[index],
+                               MolecularParamTypes[index].name)};
   }
   int n = 0, m = 0, w = 0;
   bool extinction = false;
@@ -79,28 +85,33 @@ ModelTableFault ModelParamTableFault(const ModelRecord& record, const ModelParam
     if (w == 25)
       fault = "have an invalid set of sedimentation parameters.\nThe combination M, D and f/fo cannot be used.";
     if (n != 3)
-      fault = "have an invalid set of sedimentation parameters.\nYou have " + std::to_string(n) +
-              "; exactly 3 of (M,s,di,D,f/fo) are required.";
+      fault = fmt::sprintf(
+          "have an invalid set of sedimentation parameters.\nYou have %d; exactly 3 of (M,s,di,D,f/fo) are required.",
+          n);
   } else if (m != 2 || w != 5) {
-    fault = "have an invalid set of sedimentation parameters.\nYou have " + std::to_string(n) +
-            "; M and di are required, and s, D and f/fo cannot be used.";
+    fault = fmt::sprintf(
+        "have an invalid set of sedimentation parameters.\n"
+        "You have %d; M and di are required, and s, D and f/fo cannot be used.",
+        n);
   }
   for (int p = 0; p < params; ++p) {
     for (int k = 0; k < std::clamp(record.speciesCount, 0, kMaxSpecies); ++k) {
       const int calc = table.calcType[p][k];
       if ((calc == 1 || calc == 2) && ReactionWithSpeciesAlone(record, k) < 0) {
         const std::string& species = record.speciesNames[k];
-        fault = "specified the molecular parameter " + table.names[p] + " for species " + species +
-                " was to\nbe calculated by stoichiometric " + (calc == 1 ? "sum" : "weight average") +
-                ", but there is no reaction\nwith only species " + species + " on one side.";
+        fault = fmt::sprintf(
+            "specified the molecular parameter %s for species %s was to\n"
+            "be calculated by stoichiometric %s, but there is no reaction\n"
+            "with only species %s on one side.",
+            table.names[p], species, calc == 1 ? "sum" : "weight average", species);
       }
     }
   }
-  if (!fault.empty()) return {-3, "For model \"" + record.name + "\":\n\n" + prefix + "you " + fault};
+  if (!fault.empty()) return {-3, fmt::sprintf("For model \"%s\":\n\n%syou %s", record.name, prefix, fault)};
   const int extinctions = params > 0 ? counts[static_cast<size_t>(MolecularParamTypeIndex(6))] : 0;
   if (extinctions == 1) return {counts[static_cast<size_t>(MolecularParamTypeIndex(15))] > 0 ? 2 : 1, {}};
-  return {-4, prefix + "you must include a parameter of type \"" +
-                  MolecularParamTypes[static_cast<size_t>(MolecularParamTypeIndex(6))].name + "\""};
+  return {-4, fmt::sprintf("%syou must include a parameter of type \"%s\"", prefix,
+                           MolecularParamTypes[static_cast<size_t>(MolecularParamTypeIndex(6))].name)};
 }
 
 int ModelParamTableCheck(const ModelRecord& record, const ModelParamTable& table, bool show) {
@@ -133,7 +144,7 @@ std::string ModelReactionSidesFault(const ModelRecord& record) {
         missing = "reactants";
       }
     }
-    if (missing != nullptr) return "Reaction " + std::to_string(r + 1) + " has no " + missing;
+    if (missing != nullptr) return fmt::sprintf("Reaction %d has no %s", r + 1, missing);
   }
   return {};
 }

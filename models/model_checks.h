@@ -9,6 +9,10 @@
 
 namespace brunvel {
 
+// The opening of every message about one of a model's parameter tables:
+// "In the sedimentation velocity section of your model,\n" and its kin.
+std::string ModelTableMessagePrefix(const ModelParamTable& table);
+
 // What ModelParamTableCheck finds, and the text it shows for a negative code.
 struct ModelTableFault {
   int code = 0;

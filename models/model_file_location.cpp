@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <fmt/printf.h>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -34,14 +36,14 @@ int ModelFileLocate(std::string& modelDirectory, std::string& path, FILE*& strea
   while (true) {
     if (FileOpen(stream, path.c_str(), "rb") == 0) return 0;
     PromptRequest question;
-    question.text = std::string("Required file ") + kModelFileName +
-                    " was not found\n\nDo you want to create a new, empty, model file?";
+    question.text = fmt::sprintf("Required file %s was not found\n\nDo you want to create a new, empty, model file?",
+                                 kModelFileName);
     question.buttons = PromptButtons::YesNo;
     question.icon = PromptIcon::Error;
     if (CorePrompt(question) != PromptAnswer::Yes) return 1;
     const int result = ModelFileCreateEmpty(path);
     if (result == 0) {
-      CoreMessageShow(PromptIcon::Information, "New model file created:\n\n" + path + " ");
+      CoreMessageShow(PromptIcon::Information, fmt::sprintf("New model file created:\n\n%s ", path));
       continue;
     }
     if (result == ENOENT || result == ENOTDIR) {
@@ -50,8 +52,8 @@ int ModelFileLocate(std::string& modelDirectory, std::string& path, FILE*& strea
                                              "\n\nYou must either create it, or change the directory for the model "
                                              "file using Preferences.");
     } else {
-      CoreMessageShow(PromptIcon::Error, "Error " + std::to_string(result) +
-                                             " when attempting to write model file. The path was\n\n" + path);
+      CoreMessageShow(PromptIcon::Error,
+                      fmt::sprintf("Error %d when attempting to write model file. The path was\n\n%s", result, path));
     }
     return 1;
   }
@@ -86,12 +88,12 @@ bool ModelFileComponentsRefresh(ModelFileScanResult& scan, const std::string& pa
 bool ModelFileVersionUpdate(ModelFileScanResult& scan, const std::string& path, FILE*& stream) {
   const int version = scan.version;
   if (version == 0 || version > 14) return true;
-  std::string text = "Your ModelInfo.txt file is version " + std::to_string(version) +
-                     "; you need to update it to version " + std::to_string(kModelFileVersion);
+  std::string text = fmt::sprintf("Your ModelInfo.txt file is version %d; you need to update it to version %d",
+                                  version, kModelFileVersion);
   if (scan.duplicates > 0)
-    text += "\n\nNote that " + std::to_string(scan.duplicates) +
-            " model(s) with duplicate names will be deleted during the update to version " +
-            std::to_string(kModelFileVersion);
+    text += fmt::sprintf(
+        "\n\nNote that %d model(s) with duplicate names will be deleted during the update to version %d",
+        scan.duplicates, kModelFileVersion);
   text += "\n\nDo so now?";
   PromptRequest question;
   question.text = text;
@@ -123,15 +125,17 @@ bool ModelFileVersionUpdate(ModelFileScanResult& scan, const std::string& path, 
     message = "The model file before conversion is in ModelInfo_previous.txt.";
     if (version == 14) {
       const std::filesystem::path directory = std::filesystem::path(path).parent_path();
-      const std::string copy = "ModelInfo_v" + std::to_string(version) + ".txt";
+      const std::string copy = fmt::sprintf("ModelInfo_v%d.txt", version);
       std::error_code failed;
       std::filesystem::copy_file(directory / "ModelInfo_previous.txt", directory / copy,
                                  std::filesystem::copy_options::overwrite_existing, failed);
       // Only a copy that exists is named.
       if (!failed)
-        message += "\n\nAnother copy of the model file before conversion is in " + copy +
-                   ".\n\nIf you need to use a Brunvel version earlier than " + VersionNumberText(0) +
-                   ", rename ModelInfo.txt, then copy " + copy + " to ModelInfo.txt.";
+        message += fmt::sprintf(
+            "\n\nAnother copy of the model file before conversion is in ModelInfo_v%d.txt.\n\n"
+            "If you need to use a Brunvel version earlier than %s"
+            ", rename ModelInfo.txt, then copy ModelInfo_v%d.txt to ModelInfo.txt.",
+            version, VersionNumberText(0), version);
     }
   } else {
     message = "The model file before conversion is in ModelInfo_previous.txt";

@@ -1,5 +1,7 @@
 // The scan of the model file: header block, current instance of every model
 // with its file positions, and the table of names in use.
+#include <fmt/printf.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -119,9 +121,11 @@ void ModelFileScan(int capacity, FILE* stream, bool reportDuplicates, ModelFileS
     bool skip = false;
     if (found >= 0 && version < 13) {
       if (reportDuplicates)
-        CoreMessageShow(PromptIcon::Information,
-                        std::string("The model \"") + slots[0] +
-                            "\" appears more than once in the model file.\nOnly the first copy will be kept.");
+        CoreMessageShow(
+            PromptIcon::Information,
+            fmt::sprintf("The model \"%s\" appears more than once in the model file.\n"
+                         "Only the first copy will be kept.",
+                         static_cast<const char*>(slots[0])));
       ++result.duplicates;
       skip = true;
     } else if (found >= 0) {
@@ -156,13 +160,13 @@ void ModelFileScan(int capacity, FILE* stream, bool reportDuplicates, ModelFileS
 bool ModelNameInUseCheck(const ModelFileScanResult& scan, int number, int slot, const std::string& name) {
   const auto found = scan.names.find(ModelNameNormalise(name));
   if (found == scan.names.end() || (found->second / 100 == number && found->second % 100 == slot)) return false;
-  std::string text = "The name \"" + name + "\" is already in use";
+  std::string text = fmt::sprintf("The name \"%s\" is already in use", name);
   if (found->second % 100 > 0) {
     std::string owner;
     for (const ModelListEntry& entry : scan.list) {
       if (entry.modelNumber == found->second / 100) owner = entry.names[0];
     }
-    text += " as an alias for model \"" + owner + "\".";
+    text += fmt::sprintf(" as an alias for model \"%s\".", owner);
   }
   text += "\n\nThe model has not been changed.";
   CoreMessageShow(PromptIcon::Error, text);

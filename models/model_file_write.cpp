@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/printf.h>
+
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -61,7 +63,7 @@ void LogEvent(int kind, int result, int error, const std::string& first, const s
   ring.next = (ring.next + 1) % ring.entries.size();
 }
 
-std::string SystemError(int error) { return "\nO/S error " + std::to_string(error) + ": " + std::strerror(error); }
+std::string SystemError(int error) { return fmt::sprintf("\nO/S error %d: %s", error, std::strerror(error)); }
 
 // The record that starts at the stream's position (after empty lines): its
 // lines and its start; false at the end of the file.
@@ -145,10 +147,10 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
   // temporary file beside the model file that replaces it after the backup.
   WholeFileWriter file(path, 0644);
   if (!file.ok()) {
-    CoreMessageShow(PromptIcon::Error, "Error when attempting to open temporary file " +
-                                           (directory / ".ModelEdit").string() + ".\n\nError was code " +
-                                           std::to_string(file.errorNumber()) + ", \"" +
-                                           std::strerror(file.errorNumber()) + "\"");
+    CoreMessageShow(PromptIcon::Error, fmt::sprintf("Error when attempting to open temporary file %s.\n\n"
+                                                    "Error was code %d, \"%s\"",
+                                                    (directory / ".ModelEdit").string(), file.errorNumber(),
+                                                    std::strerror(file.errorNumber())));
     return kModelFileWriteNoTemporary;
   }
   char* contents = nullptr;
@@ -256,7 +258,8 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
     if (!copied.ok) {
       const int error = copied.errorNumber;
       LogEvent(2, -1, error, path, backup);
-      errorText = "Error 1 writing model file: copy of " + path + " to " + backup + " failed." + SystemError(error);
+      errorText =
+          fmt::sprintf("Error 1 writing model file: copy of %s to %s failed.", path, backup) + SystemError(error);
       ModelFileLogToClipboard(errorText);
       return kModelFileWriteBackupFailed;
     }
@@ -266,7 +269,8 @@ int ModelFileWrite(ModelRecord* record, FILE** openFile, const std::string& path
   if (!file.replace()) {
     const int error = file.errorNumber();
     LogEvent(4, -1, error, temporary, path);
-    errorText = "Error 2 writing model file: rename of " + temporary + " to " + path + " failed." + SystemError(error);
+    errorText =
+        fmt::sprintf("Error 2 writing model file: rename of %s to %s failed.", temporary, path) + SystemError(error);
     ModelFileLogToClipboard(errorText);
     return kModelFileWriteRenameFailed;
   }

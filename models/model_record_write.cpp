@@ -174,19 +174,19 @@ int ModelRecordWrite(bool newModel, int numberOverride, bool check, ModelRecord&
   }
   Line(stream, components, componentsComment);
   for (int s = 0; s < record.speciesCount; ++s)
-    Line(stream, "\"" + record.speciesNames[s] + "\"", "default name for species " + std::to_string(s + 1));
+    Line(stream, "\"" + record.speciesNames[s] + "\"", Formatted("default name for species %d", s + 1));
 
   record.ReactionGroupsBuild();
   for (int r = 0; r < record.reactionCount; ++r) {
     Line(stream,
          "\"" + record.reactionNames[r] + "\"" +
              Formatted("%5d%5d", record.reactionGroup[r] + 1, record.analyticSolution[r]),
-         "name, group, analytic solution for its group, for reaction " + std::to_string(r + 1));
+         Formatted("name, group, analytic solution for its group, for reaction %d", r + 1));
   }
   for (int r = 0; r < record.reactionCount; ++r) {
     std::string row;
     for (int s = 0; s < record.speciesCount; ++s) row += Formatted("%4d", record.stoichiometry[r][s]);
-    Line(stream, row, "stoichiometry for reaction " + std::to_string(r + 1));
+    Line(stream, row, Formatted("stoichiometry for reaction %d", r + 1));
   }
   std::fprintf(stream, "// Load concentration for each component\n");
   for (int c = 0; c < record.componentCount; ++c) {
@@ -199,13 +199,16 @@ int ModelRecordWrite(bool newModel, int numberOverride, bool check, ModelRecord&
          Formatted("for component %d (%s): fit, range, calc type, units", c + 1, name.c_str()));
   }
   std::fprintf(stream, "// Kinetic parameters\n");
-  static const char* const kConstants[3] = {"Keq", "kf", "kr"};
+  // One comment per rate constant, in the order Keq, kf, kr of the record's arrays.
+  static const char* const kConstantComments[3] = {"fit, range of Keq for reaction %d, copy Keq from rxn",
+                                                   "fit, range of kf for reaction %d, copy kf from rxn",
+                                                   "fit, range of kr for reaction %d, copy kr from rxn"};
   for (int r = 0; r < record.reactionCount; ++r) {
     for (int kind = 0; kind < 3; ++kind) {
       Line(stream,
            Formatted("%d %24.16lg %24.16le %d", record.fitFlags[kind][r] ? 1 : 0, record.kineticValues[kind][0][r],
                      record.kineticValues[kind][1][r], record.copyFrom[kind][r] + 1),
-           Formatted("fit, range of %s for reaction %d, copy %s from rxn", kConstants[kind], r + 1, kConstants[kind]));
+           Formatted(kConstantComments[kind], r + 1));
     }
   }
   int written = 0;

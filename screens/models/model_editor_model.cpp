@@ -1,6 +1,8 @@
 // The model editor's commands on the model file and the working model.
 #include "screens/models/model_editor_model.h"
 
+#include <fmt/printf.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -254,7 +256,7 @@ bool ModelEditorModel::Reopen() {
   const int error = ::FileOpen(file_, path_.c_str(), "rb");
   if (error == 0) return true;
   file_ = nullptr;
-  CoreMessageShow(PromptIcon::Error, "Error " + std::to_string(error) + " reopening model file " + path_);
+  CoreMessageShow(PromptIcon::Error, fmt::sprintf("Error %d reopening model file %s", error, path_));
   return false;
 }
 

@@ -1,6 +1,8 @@
 // The page rules of the model editor, applied to the working model.
 #include "screens/models/model_editor_rules.h"
 
+#include <fmt/printf.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -142,8 +144,9 @@ int StoichiometryEntryRead(const std::string& text, bool& clamped) {
   const long value = std::strtol(text.c_str(), nullptr, 10);
   if (std::labs(value) <= kStoichiometryLimit) return static_cast<int>(value);
   clamped = true;
-  MessageShow(PromptIcon::Error, "Stoichiometric numbers cannot exceed ±" + std::to_string(kStoichiometryLimit) +
-                                     "; use \"SA\" for infinite self-association");
+  MessageShow(PromptIcon::Error,
+              fmt::sprintf("Stoichiometric numbers cannot exceed ±%d; use \"SA\" for infinite self-association",
+                           kStoichiometryLimit));
   return value < 0 ? -kStoichiometryLimit : kStoichiometryLimit;
 }
 
@@ -204,7 +207,7 @@ ParamRowEnabling ParamRowEnablingOf(const ModelRecord& record, const ModelParamT
 
 int ReactionCountLimit(int count) {
   if (count > kMaxReactions) {
-    MessageShow(PromptIcon::Warning, "A maximum of " + std::to_string(kMaxReactions) + " reactions is available");
+    MessageShow(PromptIcon::Warning, fmt::sprintf("A maximum of %d reactions is available", kMaxReactions));
     return kMaxReactions;
   }
   return std::max(count, 0);
@@ -212,7 +215,7 @@ int ReactionCountLimit(int count) {
 
 int SpeciesCountLimit(int count) {
   if (count > kMaxSpecies) {
-    MessageShow(PromptIcon::Warning, "A maximum of " + std::to_string(kMaxSpecies) + " species can be modeled");
+    MessageShow(PromptIcon::Warning, fmt::sprintf("A maximum of %d species can be modeled", kMaxSpecies));
     return kMaxSpecies;
   }
   return std::max(count, 1);
@@ -291,8 +294,8 @@ int ComponentsReset(ModelRecord& record) {
     box.texts.push_back("Be sure your reactions are independent, and that each has at least one reactant and product.");
   } else {
     const int most = record.reactionCount - 1;
-    box.texts.push_back("With " + std::to_string(record.speciesCount) + " species, you cannot have\nmore than " +
-                        std::to_string(most) + " independent reaction" + (record.reactionCount == 2 ? "" : "s") + ".");
+    box.texts.push_back(fmt::sprintf("With %d species, you cannot have\nmore than %d independent reaction%s.",
+                                     record.speciesCount, most, record.reactionCount == 2 ? "" : "s"));
   }
   box.buttons = {"OK"};
   CoreChoice(box);

@@ -1,5 +1,7 @@
 // STORE: the working model is checked step by step, each refusal one message
 // with nothing written, then written to the model file as a new instance.
+#include <fmt/printf.h>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -19,15 +21,6 @@ namespace {
 constexpr size_t kNameMax = 100;
 
 void Refuse(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); }
-
-std::string Prefix(const ModelParamTable& table) {
-  const char* section = table.analysis == 'V'   ? "sedimentation velocity"
-                        : table.analysis == 'E' ? "equilibrium"
-                                                : "???";
-  return std::string("In the ") + section + " section of your model,\n";
-}
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 bool IsReservedSymbol(const std::string& symbol) {
   static const char* const kReserved[] = {"kf", "kr", "K", "r", "rw", "L", "m", "b", "y", "p", "v", "T"};
@@ -55,11 +48,13 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
     if (ModelNameInUseCheck(scan_, working.modelNumber, 0, working.name)) return false;
     ChoiceRequest box;
     box.caption = "Model name changed";
+    const std::string question = fmt::sprintf(
+        "\nDo you want to store this as a new model \"%s\", retaining the existing model \"%s\",\n"
+        "or rename the existing model from \"%s\" to \"%s\".\n"
+        "The latter will cause control files that used that model to stop working.",
+        working.name, stored.name, stored.name, working.name);
     box.texts = {"You have changed the model name.", "Before: " + stored.name + "\nAfter:     " + working.name,
-                 "\nDo you want to store this as a new model " + Quoted(working.name) +
-                     ", retaining the existing model " + Quoted(stored.name) + ",\nor rename the existing model from " +
-                     Quoted(stored.name) + " to " + Quoted(working.name) +
-                     ".\nThe latter will cause control files that used that model to stop working."};
+                 question};
     box.buttons = {"Store as new model", "Rename existing model", "Cancel"};
     const int choice = CoreChoice(box).button;
     if (choice == 0) {
@@ -83,8 +78,8 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
     return false;
   }
   if (currentIndex < 0 && scan_.list.size() > static_cast<size_t>(kEditorMaxModels - 1)) {
-    Refuse("The maximum number of models, " + std::to_string(kEditorMaxModels) +
-           ", have already been stored. You cannot store any more models.");
+    Refuse(fmt::sprintf("The maximum number of models, %d, have already been stored. You cannot store any more models.",
+                        kEditorMaxModels));
     return false;
   }
   if (!NamesCheck()) return false;
@@ -94,13 +89,14 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
   for (int i = 0; i < working.speciesCount; ++i) {
     const std::string& name = working.speciesNames[i];
     if (name.empty()) {
-      Refuse("A default name for species " + std::to_string(i + 1) + " is missing; every species must have a name");
+      Refuse(fmt::sprintf("A default name for species %d is missing; every species must have a name", i + 1));
       return false;
     }
     for (int j = 0; j < i; ++j) {
       if (working.speciesNames[j] != name) continue;
-      Refuse("The name " + Quoted(name) + " is being used for both species " + std::to_string(j + 1) + " and species " +
-             std::to_string(i + 1) + "; species names must be unique");
+      Refuse(fmt::sprintf(
+          "The name \"%s\" is being used for both species %d and species %d; species names must be unique", name,
+          j + 1, i + 1));
       return false;
     }
   }
@@ -119,13 +115,13 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
   }
   working.ReactionGroupsBuild();
   if (working.speciesCount - working.reactionCount > kMaxComponents) {
-    Refuse("You can't have more than " + std::to_string(kMaxComponents) + " components, and this model has " +
-           std::to_string(working.speciesCount - working.reactionCount));
+    Refuse(fmt::sprintf("You can't have more than %d components, and this model has %d", kMaxComponents,
+                        working.speciesCount - working.reactionCount));
     return false;
   }
   if (ComponentsRecompute() != 0 && working.isKinetic == 0) {
-    Refuse(std::to_string(DependentReactionCount(working)) + " of the " + std::to_string(working.reactionCount) +
-           " reactions is (are) not independent");
+    Refuse(fmt::sprintf("%d of the %d reactions is (are) not independent", DependentReactionCount(working),
+                        working.reactionCount));
     return false;
   }
   if (working.componentCount == 0) {
@@ -139,15 +135,16 @@ bool ModelEditorModel::ComponentCountCheck() {
   const int need = working.speciesCount - working.reactionCount + working.selfAssociationCount;
   if (working.componentCount == need) return true;
   const bool many = working.componentCount > need;
-  std::string text = std::string("You have chosen too ") + (many ? "many" : "few") + " components. With " +
-                     std::to_string(working.speciesCount) + " species and " + std::to_string(working.reactionCount) +
-                     " reaction" + (working.reactionCount == 1 ? "" : "s");
+  const auto plural = [](int count) { return count == 1 ? "" : "s"; };
+  std::string text = fmt::sprintf("You have chosen too %s components. With %d species and %d reaction%s",
+                                  many ? "many" : "few", working.speciesCount, working.reactionCount,
+                                  plural(working.reactionCount));
   if (working.selfAssociationCount > 0)
-    text += " (including " + std::to_string(working.selfAssociationCount) + " indefinite self-association reaction" +
-            (working.selfAssociationCount == 1 ? "" : "s") + ")";
-  text += std::string(", there ") + (many ? "can only be" : "must be exactly") + " " + std::to_string(need) + ".";
+    text += fmt::sprintf(" (including %d indefinite self-association reaction%s)", working.selfAssociationCount,
+                         plural(working.selfAssociationCount));
+  text += fmt::sprintf(", there %s %d.", many ? "can only be" : "must be exactly", need);
   if (working.componentCount > kMaxComponents || need > kMaxComponents)
-    text += "\n\nNOTE: You can have no more than " + std::to_string(kMaxComponents) + " components.";
+    text += fmt::sprintf("\n\nNOTE: You can have no more than %d components.", kMaxComponents);
   Refuse(text);
   return false;
 }
@@ -159,16 +156,16 @@ bool ModelEditorModel::NamesCheck() {
     return false;
   }
   if (working.name.size() > kNameMax) {
-    Refuse("Model names can only be " + std::to_string(kNameMax) + " characters long; " + Quoted(working.name) +
-           " is " + std::to_string(working.name.size()) + " characters");
+    Refuse(fmt::sprintf("Model names can only be %d characters long; \"%s\" is %d characters", kNameMax, working.name,
+                        working.name.size()));
     return false;
   }
   for (size_t i = 0; i < scan_.list.size(); ++i) {
     if (static_cast<int>(i) == currentIndex) continue;
     for (int slot = 0; slot < 3; ++slot) {
       if (scan_.list[i].names[slot] != working.name) continue;
-      Refuse("The model name " + Quoted(working.name) + " is already being used" +
-             (slot > 0 ? " as an alternate name for another model" : "") + ";\nyou need to change the name");
+      Refuse(fmt::sprintf("The model name \"%s\" is already being used%s;\nyou need to change the name", working.name,
+                          slot > 0 ? " as an alternate name for another model" : ""));
       return false;
     }
   }
@@ -176,26 +173,27 @@ bool ModelEditorModel::NamesCheck() {
 }
 
 bool ModelEditorModel::SymbolsFirstPass(ModelParamTable& table) {
-  const std::string prefix = Prefix(table);
+  const std::string prefix = ModelTableMessagePrefix(table);
   for (int p = 0; p < std::min(table.paramCount, kModelParamsPerSpecies); ++p) {
-    const std::string number = std::to_string(p + 1);
+    const int number = p + 1;
     std::string& symbol = table.symbols[p];
     symbol = std::string(WhitespaceTrimmed(symbol).substr(0, 8));
     const std::string& name = table.names[p];
     if (symbol.empty()) {
-      Refuse(prefix + "the symbol for parameter " + number + ", " + Quoted(name) + " is missing");
+      Refuse(fmt::sprintf("%sthe symbol for parameter %d, \"%s\" is missing", prefix, number, name));
       return false;
     }
     const bool valid = std::all_of(symbol.begin(), symbol.end(),
                                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
     if (!valid) {
-      Refuse(prefix + "the symbol " + Quoted(symbol) + " for parameter " + number + ", " + Quoted(name) +
-             " has invalid characters;\nonly letters, digits and \"_\" are allowed");
+      Refuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\" has invalid characters;\n"
+                          "only letters, digits and \"_\" are allowed",
+                          prefix, symbol, number, name));
       return false;
     }
     if (std::isdigit(static_cast<unsigned char>(symbol[0])) != 0) {
-      Refuse(prefix + "the symbol " + Quoted(symbol) + " for parameter " + number + ", " + Quoted(name) +
-             " cannot begin with a digit");
+      Refuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\" cannot begin with a digit", prefix, symbol,
+                          number, name));
       return false;
     }
   }
@@ -203,39 +201,43 @@ bool ModelEditorModel::SymbolsFirstPass(ModelParamTable& table) {
 }
 
 bool ModelEditorModel::SymbolsSecondPass(ModelParamTable& table) {
-  const std::string prefix = Prefix(table);
+  const std::string prefix = ModelTableMessagePrefix(table);
   const int count = std::min(table.paramCount, kModelParamsPerSpecies);
   for (int p = 0; p < count; ++p) {
-    const std::string number = std::to_string(p + 1);
+    const int number = p + 1;
     const std::string& symbol = table.symbols[p];
     std::string& name = table.names[p];
     if (IsReservedSymbol(symbol)) {
-      Refuse(prefix + "the symbol " + Quoted(symbol) + " for parameter " + number + ", " + Quoted(name) +
-             "\nis the same as the one of the reserved symbols\nused for kinetic constants (kf, kr, K), load "
-             "concentrations (r, rw, L),\nmeniscus (m), base (b), y-offset (y), density (p), viscosity ratio (v)\nor "
-             "temperature (T)");
+      Refuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\"\n"
+                          "is the same as the one of the reserved symbols\n"
+                          "used for kinetic constants (kf, kr, K), load concentrations (r, rw, L),\n"
+                          "meniscus (m), base (b), y-offset (y), density (p), viscosity ratio (v)\n"
+                          "or temperature (T)",
+                          prefix, symbol, number, name));
       return false;
     }
     for (int q = p + 1; q < count; ++q) {
       if (table.symbols[q] != symbol) continue;
-      Refuse(prefix + "the symbol " + Quoted(symbol) + " for parameter " + number + ", " + Quoted(name) +
-             " is the same as the one for parameter " + std::to_string(q + 1) + ", " + Quoted(table.names[q]) +
-             "\n\nParameter symbols must be unique");
+      Refuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\" is the same as the one for parameter %d, "
+                          "\"%s\"\n\nParameter symbols must be unique",
+                          prefix, symbol, number, name, q + 1, table.names[q]));
       return false;
     }
     if (symbol == "M" && table.types[p] != 4) {
-      Refuse(prefix + "the symbol \"M\" which you used for parameter " + number + ", " + Quoted(name) +
-             "\nis reserved for internal use as molar mass");
+      Refuse(fmt::sprintf("%sthe symbol \"M\" which you used for parameter %d, \"%s\"\n"
+                          "is reserved for internal use as molar mass",
+                          prefix, number, name));
       return false;
     }
     name = std::string(WhitespaceTrimmed(name));
     if (name.empty()) {
-      Refuse(prefix + "the description for parameter " + number + " is missing;\nit cannot be left blank");
+      Refuse(fmt::sprintf("%sthe description for parameter %d is missing;\nit cannot be left blank", prefix, number));
       return false;
     }
     if (table.scales[p] == 0.0 || table.scales[p] == NO_VALUE) {
-      Refuse(prefix + "the scale factor for parameter " + number + ", " + Quoted(name) +
-             "\nis missing; it cannot be either 0 or left blank");
+      Refuse(fmt::sprintf("%sthe scale factor for parameter %d, \"%s\"\n"
+                          "is missing; it cannot be either 0 or left blank",
+                          prefix, number, name));
       return false;
     }
   }

@@ -1,6 +1,8 @@
 // The molecular-parameter list rules of the model editor.
 #include "screens/models/param_list.h"
 
+#include <fmt/printf.h>
+
 #include <cstdio>
 
 #include "core/data/services/prompt_services.h"
@@ -88,9 +90,9 @@ bool ParamListCheck(std::vector<ParamListRow>& rows, ModelParamTable& table, int
   if (checked) {
     if (table.paramCount >= kModelParamsPerSpecies) {
       changed.checked = false;
-      CoreMessageShow(PromptIcon::Error, "You already have " + std::to_string(kModelParamsPerSpecies) +
-                                             " parameters, the maximum allowed.\nBefore you can add another, you "
-                                             "must uncheck one or more.");
+      CoreMessageShow(PromptIcon::Error, fmt::sprintf("You already have %d parameters, the maximum allowed.\n"
+                                                      "Before you can add another, you must uncheck one or more.",
+                                                      kModelParamsPerSpecies));
       return false;
     }
     changed.checked = true;
@@ -124,7 +126,7 @@ bool ParamListEdit(std::vector<ParamListRow>& rows, ModelParamTable& table, int 
     case 4:
       if (text.size() > kSymbolMax) {
         CoreMessageShow(PromptIcon::Error,
-                        "Symbol names cannot be longer than " + std::to_string(kSymbolMax) + " characters");
+                        fmt::sprintf("Symbol names cannot be longer than %d characters", kSymbolMax));
         if (edited.checked) edited.symbol = table.symbols[p];
         return false;
       }
@@ -134,7 +136,7 @@ bool ParamListEdit(std::vector<ParamListRow>& rows, ModelParamTable& table, int 
     case 5:
       if (text.size() > kBriefNameMax) {
         CoreMessageShow(PromptIcon::Error,
-                        "Parameter brief names cannot be longer than " + std::to_string(kBriefNameMax) + " characters");
+                        fmt::sprintf("Parameter brief names cannot be longer than %d characters", kBriefNameMax));
         if (edited.checked) edited.briefName = table.briefNames[p];
         return false;
       }

@@ -1,13 +1,14 @@
 // The state-dependent tips of the preprocessor's controls.
 #include "screens/preprocessor/control_tips.h"
 
-#include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include <algorithm>
 
 #include "files/cell_info.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
+#include "files/run_description.h"
 #include "screens/preprocessor/experiment_file_lists.h"
 
 namespace brunvel {
@@ -18,11 +19,15 @@ std::string DescriptionTip(const CellScanData2* run) {
   std::string text = (info.flags & kCellEquilibrium) != 0 ? "Equilibrium run" : "Sedimentation velocity run";
   if ((info.flags & kCellIntensity) != 0) text += "; intensity data";
   if ((info.flags & kCellMwlDeconvolved) != 0) text += "\nScans deconvolved from MWL input.";
-  text += fmt::format("\nCell {}", info.cellNum);
+  text += fmt::sprintf("\nCell %d", info.cellNum);
   int points = 0;
   for (const ScanRecord& scan : run->scans) points += scan.columns.empty() ? -2 : scan.PointCount(0);
-  text +=
-      fmt::format("\n{} scans; {} marked bad. Total scan points={}", run->ScanCount(), info.badScanSet.size(), points);
+  text += fmt::sprintf("\n%d scans; %lld marked bad. Total scan points=%d", run->ScanCount(),
+                       static_cast<long long>(info.badScanSet.size()), points);
+  SimInfoRecord simulation;
+  std::string controlFile, modelName;
+  if (run->SimInfoGet(simulation, controlFile, modelName) != nullptr && simulation.nSpecies != 0)
+    text += SimulationAddendumBuild(simulation, controlFile, modelName);
   return text;
 }
 
@@ -30,11 +35,11 @@ std::string SpeedButtonTip(const CellScanData2& run, int stage, int direction) {
   const int stages = CellInfoStageCount(run.cellInfo);
   const auto speed = [&](int k) { return k >= 0 && k < stages ? run.cellInfo.speedForScans[k] : 0; };
   if (direction < 0)
-    return fmt::format(
-        "Click to move to the next lower speed set ({} RPM).\nDouble-click to move to the lowest speed set ({} RPM)",
+    return fmt::sprintf(
+        "Click to move to the next lower speed set (%d RPM).\nDouble-click to move to the lowest speed set (%d RPM)",
         speed(stage - 1), speed(0));
-  return fmt::format(
-      "Click to move to the next higher speed set ({} RPM).\nDouble-click to move to the highest speed set ({} RPM)",
+  return fmt::sprintf(
+      "Click to move to the next higher speed set (%d RPM).\nDouble-click to move to the highest speed set (%d RPM)",
       speed(stage + 1), speed(stages - 1));
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "util/text_helpers.h"
 
@@ -67,7 +68,7 @@ std::pair<std::string, std::string> CentrifugeSetItemText(const std::string& ite
   }
   std::string head = set.baseName.substr(0, 5);
   StringToUpper(head);
-  if (head == "RUNID") lines.first += fmt::format(" ID {}", set.runId);
+  if (head == "RUNID") lines.first += fmt::sprintf(" ID %d", set.runId);
   if (set.signalKind == 3 || set.signalKind == 4) lines.first += " Intens";
 
   lines.second = set.SelectionText() + "." + set.extension + "  ";
@@ -75,7 +76,7 @@ std::pair<std::string, std::string> CentrifugeSetItemText(const std::string& ite
   if (type == 2 || type == 5) lines.second += "Sam";
   if (type == 3 || type == 6) lines.second += "Ref";
   if (const size_t caret = itemText.find('^'); caret != std::string::npos) lines.second += itemText.substr(caret + 1);
-  if (Lower(set.extension) == "mwrs" && set.cellNumber > 0) lines.second += fmt::format(" Cell {}", set.cellNumber);
+  if (Lower(set.extension) == "mwrs" && set.cellNumber > 0) lines.second += fmt::sprintf(" Cell %d", set.cellNumber);
   return lines;
 }
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "files/cell_scan_data.h"
 #include "screens/preprocessor/jitter_adjust.h"
@@ -29,11 +29,11 @@ bool PointMarkToggle(CellScanData2& run, int scan, int column, int point) {
 std::string DeletedPointsText(const CellScanData2& run, int stage) {
   std::vector<DeletedPointEntry> marks;
   const int all = run.BadPointsCollect(marks);
-  if (CellInfoStageCount(run.cellInfo) <= 1) return fmt::format("{}", all);
+  if (CellInfoStageCount(run.cellInfo) <= 1) return fmt::sprintf("%d", all);
   const int first = StageFirstScan(run, stage), end = first + StageScanCount(run, stage);
   int inStage = 0;
   for (const DeletedPointEntry& entry : marks) inStage += entry.scan >= first && entry.scan < end;
-  return fmt::format("{} / {}", inStage, all);
+  return fmt::sprintf("%d / %d", inStage, all);
 }
 
 }  // namespace brunvel

@@ -1,7 +1,7 @@
 // The preprocessor's corrections of the run it holds: placements, the jitter
 // adjustment, integral-fringe removal, point deletion, the sample/reference
 // combination and the blank sets of an equilibrium run.
-#include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "core/data/services/prompt_services.h"
 #include "files/blank_scans.h"
@@ -123,10 +123,10 @@ bool PreprocessorEngine::BlankReadingStart() {
     return false;
   if (run->blankInfo.nBlankSets >= BlankInfo::kMaxBlankSets) {
     CoreMessageShow(PromptIcon::Warning,
-                    fmt::format("You already have {} blank sets for this data;\nno more can be added.\n\nTo see "
-                                "which blanks you already have, mouse over \"Info\" above.\n\nYou can remove all the "
-                                "blanks using \"Remove all\" below.",
-                                static_cast<int>(run->blankInfo.nBlankSets)));
+                    fmt::sprintf("You already have %d blank sets for this data;\nno more can be added.\n\n"
+                                 "To see which blanks you already have, mouse over \"Info\" above.\n\n"
+                                 "You can remove all the blanks using \"Remove all\" below.",
+                                 static_cast<int>(run->blankInfo.nBlankSets)));
     return false;
   }
   blankSource_ = SourceSave();

@@ -13,6 +13,7 @@
 #include <set>
 
 #include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "config/preference_set.h"
 #include "core/data/records/core_capacities.h"
@@ -350,9 +351,9 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
   run.cellInfo.numScansTaken = static_cast<int16_t>(run.ScanCount());
   if (interference > 0) {
     CoreMessageShow(PromptIcon::Information,
-                    fmt::format("Warning: {} entries in column 3 were ignored,\nbecause interference data cannot have "
-                                "standard deviations in the scan file.",
-                                interference));
+                    fmt::sprintf("Warning: %d entries in column 3 were ignored,\n"
+                                 "because interference data cannot have standard deviations in the scan file.",
+                                 interference));
   }
   run.BadScanFlagsUpdate();
   if (view_ == nullptr) description = screen.description;

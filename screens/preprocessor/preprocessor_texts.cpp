@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string_view>
 
-#include <fmt/format.h>
+#include <fmt/printf.h>
 
 namespace brunvel {
 
@@ -53,11 +53,11 @@ std::string ChangeListText(uint32_t changes) {
 }
 
 std::string EmptyScanQuestionText(int scanNumber, int pointCount) {
-  std::string text = fmt::format("Scan {} in this set has ", scanNumber);
+  std::string text = fmt::sprintf("Scan %d in this set has ", scanNumber);
   if (pointCount <= 0) {
     text += "no data";
   } else {
-    text += fmt::format("only {} point{}", pointCount, pointCount > 1 ? "s" : "");
+    text += fmt::sprintf("only %d point%s", pointCount, pointCount > 1 ? "s" : "");
   }
   text += "\n\nDo you want to mark it as unusable in the output run file?";
   return text.substr(0, 200);

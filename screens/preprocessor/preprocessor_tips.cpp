@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "files/cell_scan_data.h"
 #include "screens/preprocessor/jitter_adjust.h"
@@ -13,7 +13,7 @@
 
 namespace brunvel {
 
-std::string SpeedText(int rpm) { return fmt::format("{},{:03d}", rpm / 1000, rpm % 1000); }
+std::string SpeedText(int rpm) { return fmt::sprintf("%d,%03d", rpm / 1000, rpm % 1000); }
 
 std::string EmptyScansWarning(const CellScanData2& run, int stage) {
   const int first = StageFirstScan(run, stage), count = StageScanCount(run, stage);
@@ -23,7 +23,7 @@ std::string EmptyScansWarning(const CellScanData2& run, int stage) {
     empty += !scan.columns.empty() && scan.columns[0].points.empty();
   }
   if (empty == 0) return {};
-  return fmt::format("WARNING: {} of the {} scans contain no data points", empty, count);
+  return fmt::sprintf("WARNING: %d of the %d scans contain no data points", empty, count);
 }
 
 std::string StageScanNumbersText(const CellScanData2& run, int stage) {
@@ -32,7 +32,7 @@ std::string StageScanNumbersText(const CellScanData2& run, int stage) {
   if (count == 0) return {};
   int a = run.ScanNumber(first), b = run.ScanNumber(first + count - 1);
   if (run.mwlFormat == 3) a -= first, b -= first;
-  return fmt::format("{} - {}", a, b);
+  return fmt::sprintf("%d - %d", a, b);
 }
 
 std::string SpeedTableTip(const CellScanData2& run) {
@@ -40,9 +40,9 @@ std::string SpeedTableTip(const CellScanData2& run) {
   const int stages = CellInfoStageCount(run.cellInfo);
   const int firstNumber = run.ScanCount() > 0 ? run.ScanNumber(0) : 0;
   for (int k = 0; k < stages; ++k)
-    text += fmt::format("\n{:2d}{:7d}{:6d}{:6d}", k + 1, run.cellInfo.speedForScans[k], StageScanCount(run, k),
-                        firstNumber + StageFirstScan(run, k));
-  return text + fmt::format("\nTotal scans{:6d}", run.ScanCount());
+    text += fmt::sprintf("\n%2d%7d%6d%6d", k + 1, run.cellInfo.speedForScans[k], StageScanCount(run, k),
+                         firstNumber + StageFirstScan(run, k));
+  return text + fmt::sprintf("\nTotal scans%6d", run.ScanCount());
 }
 
 std::string DeletedPointsTip(const CellScanData2& run) {
@@ -50,11 +50,11 @@ std::string DeletedPointsTip(const CellScanData2& run) {
   if (CellInfoStageCount(run.cellInfo) > 1) text += "\n<this speed> / <all speeds>";
   std::vector<DeletedPointEntry> marks;
   if (run.BadPointsCollect(marks) == 0) return text;
-  text += fmt::format("\n\n{:>6} {:>6}    {}   {:>5}   {:>9}   {:>9}", "Speed", "Scan", "WL", "iPt", "r", "y");
+  text += fmt::sprintf("\n\n%6s %6s    %s   %5s   %9s   %9s", "Speed", "Scan", "WL", "iPt", "r", "y");
   for (const DeletedPointEntry& mark : marks) {
     const int speed = run.cellInfo.speedForScans[std::max(run.SpeedIndexOfScan(mark.scan), 0)];
-    text += fmt::format("\n{:6d} {:6d}       {}   {:5d}   {:f}   {:f}", speed, mark.scan + 1,
-                        run.WavelengthTextAt(mark.column), mark.point + 1, mark.radius, mark.signal);
+    text += fmt::sprintf("\n%6d %6d       %s   %5d   %f   %f", speed, mark.scan + 1, run.WavelengthTextAt(mark.column),
+                         mark.point + 1, mark.radius, mark.signal);
   }
   return text;
 }
@@ -65,10 +65,10 @@ std::string BlankSetsTip(const CellScanData2& run) {
   if (info.nBlankSets == 0)
     return "This cell data file has no blanks yet.\nClick Add to add a set of blanks.\n\nA set of blanks is a group "
            "of consecutively-numbered scans in the same directory.";
-  std::string text = fmt::format("This cell data file contains {} blank set{}.\n\nSet Scans File",
-                                 static_cast<int>(info.nBlankSets), info.nBlankSets > 1 ? "s" : "");
+  std::string text = fmt::sprintf("This cell data file contains %d blank set%s.\n\nSet Scans File",
+                                  static_cast<int>(info.nBlankSets), info.nBlankSets > 1 ? "s" : "");
   for (int b = 0; b < std::min<int>(info.nBlankSets, BlankInfo::kMaxBlankSets); ++b)
-    text += fmt::format("\n{:3d} {:8d}       {}", b + 1, info.blankSets[b].nScans, info.blankSets[b].sourcePath);
+    text += fmt::sprintf("\n%3d %8d       %s", b + 1, info.blankSets[b].nScans, info.blankSets[b].sourcePath);
   return text;
 }
 
@@ -165,9 +165,9 @@ std::string PlotPointTip(const CellScanData2& run, int64_t label, int stage, boo
   float r = 0.0f, y = 0.0f, d = 0.0f;
   if (run.PointGet(scan, column, point, r, y, d) < 0) return "+";
   std::string deviation;
-  if (d > 0.0f) deviation = std::fabs(d) > 10.0f * std::fabs(y) ? fmt::format("±{:.3g}", d) : fmt::format("±{:.3f}", d);
-  const std::string pointText = developer ? fmt::format(" iR = {}", point) : std::string();
-  const std::string wavelength = run.IsMultiWavelength() ? fmt::format(", {} nm", run.WavelengthTextAt(column)) : "";
+  if (d > 0.0f) deviation = fmt::sprintf(std::fabs(d) > 10.0f * std::fabs(y) ? "±%.3g" : "±%.3f", d);
+  const std::string pointText = developer ? fmt::sprintf(" iR = %d", point) : std::string();
+  const std::string wavelength = run.IsMultiWavelength() ? fmt::sprintf(", %s nm", run.WavelengthTextAt(column)) : "";
   const int number = run.ScanNumber(scan);
   if ((run.cellInfo.flags & kCellEquilibrium) != 0) {
     const int position = scan - StageFirstScan(run, stage);
@@ -180,14 +180,14 @@ std::string PlotPointTip(const CellScanData2& run, int64_t label, int stage, boo
       for (int b = 0; b < std::min<int>(info.nBlankSets, BlankInfo::kMaxBlankSets); ++b) {
         end += info.blankSets[b].nScans;
         if (position < end) {
-          role = fmt::format("Blank set {}", b + 1);
+          role = fmt::sprintf("Blank set %d", b + 1);
           break;
         }
       }
     }
-    return fmt::format("{} scan {}{}\nr={:f} y={:f}{}{}", role, number, wavelength, r, y, deviation, pointText);
+    return fmt::sprintf("%s scan %d%s\nr=%f y=%f%s%s", role, number, wavelength, r, y, deviation, pointText);
   }
-  return fmt::format("Scan {}{}\nr={:f} y={:f}{}{}", number, wavelength, r, y, deviation, pointText);
+  return fmt::sprintf("Scan %d%s\nr=%f y=%f%s%s", number, wavelength, r, y, deviation, pointText);
 }
 
 PlacementGuidance PlacementGuidanceFor(PlacementKind kind) {

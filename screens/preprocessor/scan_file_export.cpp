@@ -1,6 +1,8 @@
 // The plan and loop of the scan-file export.
 #include "screens/preprocessor/scan_file_export.h"
 
+#include <fmt/printf.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -99,8 +101,9 @@ std::optional<std::string> StartNumberRefusal(const std::string& text, int digit
     value = 0;
     return std::nullopt;
   }
-  if (end == start || *end != '\0' || errno != 0) return "\"" + text + "\" is not a valid number. Use digits only.";
-  if (number < 0 || number > limit) return "Starting scan number must be 0-" + std::to_string(limit);
+  if (end == start || *end != '\0' || errno != 0)
+    return fmt::sprintf("\"%s\" is not a valid number. Use digits only.", text);
+  if (number < 0 || number > limit) return fmt::sprintf("Starting scan number must be 0-%d", limit);
   value = static_cast<int>(number);
   return std::nullopt;
 }
@@ -174,7 +177,7 @@ ScanExportResult ScanFilesExport(const CellScanData2& run, const ScanExportChoic
 
 std::string ExportResultMessage(const ScanExportResult& result, const std::string& directory) {
   if (result.written == 0) return "No scan files were written";
-  return std::to_string(result.written) + " scan files written into directory " + directory +
+  return fmt::sprintf("%d scan files written into directory %s", result.written, directory) +
          (result.failed ? "\nbefore a file could not be written" : result.stopped ? "\nbefore Cancel" : "");
 }
 

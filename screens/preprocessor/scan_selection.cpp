@@ -2,6 +2,8 @@
 // marks and the selected bits.
 #include "screens/preprocessor/scan_selection.h"
 
+#include <fmt/printf.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -115,8 +117,8 @@ void ScanSelection::SelectedBitsCopy(std::span<const uint32_t> other) {
 }
 
 std::string BadScanLimitMessage() {
-  return "This data set already has " + std::to_string(ScanSelection::kMaxBadScans) +
-         " bad scans, and you can't set any more";
+  return fmt::sprintf("This data set already has %d bad scans, and you can't set any more",
+                      ScanSelection::kMaxBadScans);
 }
 
 void ScanSelection::SelectedStrideFind(int count, int& first, int& step, int& last) const {

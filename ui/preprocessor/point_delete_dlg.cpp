@@ -26,10 +26,13 @@ Preprocess_PointDeleteDlg::Preprocess_PointDeleteDlg(int scanNumber, int wavelen
     button->setObjectName(QString::number(id));
     return button;
   };
-  QRadioButton* thisScan = radio(kThisScanRadio, QString("This scan (%1) only").arg(scanNumber));
+  // The two "this ..." captions name the scan and the wavelength in place of NNN.
+  QRadioButton* thisScan =
+      radio(kThisScanRadio, QString("This scan (NNN) only").replace("NNN", QString::number(scanNumber)));
   QRadioButton* everyScan = everyScan_ = radio(kAllScansRadio, "All scans");
   QRadioButton* thisWavelength =
-      radio(kThisWavelengthRadio, QString("This wavelength (%1.%2) only").arg(wavelength / 10).arg(wavelength % 10));
+      radio(kThisWavelengthRadio, QString("This wavelength (NNN) only")
+                                      .replace("NNN", QString("%1.%2").arg(wavelength / 10).arg(wavelength % 10)));
   QRadioButton* everyWavelength = everyWavelength_ = radio(kAllWavelengthsRadio, "All wavelengths");
   // Marks are restored at every wavelength.
   thisWavelength->setEnabled(false);

@@ -14,6 +14,7 @@
 #include "ui/framework/private_message.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "util/axis_ticks.h"
+#include "util/tracked_files.h"
 
 namespace brunvel {
 
@@ -118,6 +119,7 @@ void CPreprocessDlg::AxisStylesApply(int xStyle, int yStyle) {
 }
 
 void CPreprocessDlg::resizeEvent(QResizeEvent* event) {
+  SessionLogWrite(true, "Preprocessor Size");
   QDialog::resizeEvent(event);
   // The plot is laid out anew after this event; draw again at its new size.
   QTimer::singleShot(0, this, [this] {

@@ -1,6 +1,8 @@
 // The preprocessor's scan commands: choosing the scans to plot and marking
 // bad scans (grid or check boxes), writing the run as XL-I scan files, and the
 // developer's scan comparison.
+#include <fmt/printf.h>
+
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -92,8 +94,12 @@ void CPreprocessDlg::OnScanSelect(bool otherMethod) {
     dialog.scale = screen_.displayScale;
     result = dialog.DoModal();
   } else if (kind == ScanDialogKind::TooMany) {
-    CoreMessageShow(PromptIcon::Error,
-                    ScanDialogTooManyText(scans) + "\n\nTo change your choice, use Preferences / Preprocessor");
+    CoreMessageShow(
+        PromptIcon::Error,
+        fmt::sprintf(
+            "This data set has %d scans; only 1000 can be selected using your choice of scan selection method.\n\n"
+            "To change your choice, use Preferences / Preprocessor",
+            scans));
   } else {
     CFileSelectDlg dialog(this);
     dialog.selection = &selection;

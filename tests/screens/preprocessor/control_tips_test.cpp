@@ -26,6 +26,22 @@ TEST(ControlTips, DescriptionNamesTypeCellScansBadScansAndPoints) {
             "Total scan points=98");
 }
 
+TEST(ControlTips, DescriptionOfASimulatedRunSaysHowItWasSimulated) {
+  CellScanData2 run = SyntheticCellRun(2, 10, [](int, float) { return 0.0f; });
+  run.cellInfo.cellNum = 1;
+  run.cellInfo.simInfoLength = SimInfoRecord::kBytes;
+  run.simControlFilePath = "/data/sim.abc";
+  run.simModelName = "Dimer";
+  run.simInfo.nSpecies = 2;
+  const std::string counts = "Cell 1\n2 scans; 0 marked bad. Total scan points=20";
+  const std::string simulated = DescriptionTip(&run);
+  EXPECT_NE(simulated.find(counts + "\n-----"), std::string::npos) << simulated;
+  EXPECT_NE(simulated.find("\nThe control file was /data/sim.abc\nThe model was Dimer"), std::string::npos) << simulated;
+  // A record without species describes no simulation.
+  run.simInfo.nSpecies = 0;
+  EXPECT_TRUE(DescriptionTip(&run).ends_with(counts));
+}
+
 TEST(ControlTips, SpeedButtonsNameTheNeighbourAndTheEndStage) {
   CellScanData2 run = SyntheticCellRun(6, 10, [](int, float) { return 0.0f; });
   StagesSet(run, {0, 2, 4});

@@ -243,6 +243,35 @@ TEST_F(ModelEditorDlgTest, ANinthParameterIsRefusedAndTheCheckCleared) {
   Screenshot(*editor, "model_editor_parameters_full");
 }
 
+TEST_F(ModelEditorDlgTest, StoreRefusesASymbolTypedIntoTheParameterList) {
+  const std::string opening = "In the sedimentation velocity section of your model,\nthe symbol ";
+  const struct {
+    const char* symbol;
+    std::string refusal;
+  } rows[] = {
+      {"2nd", "\"2nd\" for parameter 2, \"Sedimentation coeff. (S)\" cannot begin with a digit"},
+      {"a-b",
+       "\"a-b\" for parameter 2, \"Sedimentation coeff. (S)\" has invalid characters;\nonly letters, digits and \"_\" "
+       "are allowed"},
+      {"rw",
+       "\"rw\" for parameter 2, \"Sedimentation coeff. (S)\"\nis the same as the one of the reserved symbols\nused for "
+       "kinetic constants (kf, kr, K), load concentrations (r, rw, L),\nmeniscus (m), base (b), y-offset (y), density "
+       "(p), viscosity ratio (v)\nor temperature (T)"},
+  };
+  for (const auto& row : rows) {
+    auto editor = Editor();
+    AssociationType(*editor, "Assoc");
+    PageOf(*editor, kParams);
+    CParamListCtrl* list = editor->ParamsPage()->List('V');
+    for (int r = 0; r < list->rowCount(); ++r) {
+      if (list->item(r, 4)->text() == "s") list->item(r, 4)->setText(row.symbol);
+    }
+    Child<QPushButton>(*editor, CModelEditorNewDlg::kStoreButton)->click();
+    EXPECT_EQ(LastMessage(), opening + row.refusal) << row.symbol;
+    EXPECT_EQ(Child<QComboBox>(*editor, CModelEditorNewDlg::kModelList)->count(), 0) << row.symbol;
+  }
+}
+
 TEST_F(ModelEditorDlgTest, CountsAreLimitedAndTheGridScrollsToItsLastRowsAndColumns) {
   auto editor = Editor();
   QWidget& reactions = PageOf(*editor, kReactions);

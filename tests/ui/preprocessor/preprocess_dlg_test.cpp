@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <fstream>
 
 #include "files/cell_data_file_reader.h"
 #include "platform/app_profile.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/scripted_answerer.h"
+#include "tests/support/session_log_capture.h"
 #include "tests/support/temp_dir.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
@@ -117,6 +119,17 @@ TEST_F(PreprocessDlgTest, BrowsePickOfScanFilesIsReadAsANamedSet) {
   EXPECT_EQ(dialog.Engine().CurrentRun()->ScanNumber(0), 2);
   EXPECT_EQ(dialog.Engine().currentSet.firstScan, 2);
   EXPECT_EQ(dialog.Engine().currentSet.lastScan, 4);
+}
+
+TEST_F(PreprocessDlgTest, ResizingTheScreenIsNotedInTheSessionLog) {
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_);
+  dialog.show();
+  const QSize larger = dialog.size() + QSize(100, 50);
+  SessionLogCapture log;
+  dialog.resize(larger);
+  SettleUntil([&] { return dialog.size() == larger; });
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Preprocessor Size"), lines.end());
 }
 
 TEST_F(PreprocessDlgTest, OkWithChangesStoresWithoutAskingAndStaysWhenTheNameIsCancelled) {
