@@ -130,7 +130,8 @@ ControlPathShown ControlFilePathShown(const std::string& dataDirectory, const st
 }
 
 std::string ControlFilePathFromShown(const std::string& oldPath, int32_t prefixLength, const std::string& shown) {
-  if (prefixLength <= 0) return shown;
+  // The hidden prefix goes before a name below the data folder, never before a whole path.
+  if (prefixLength <= 0 || shown.starts_with('/')) return shown;
   return oldPath.substr(0, std::min(oldPath.size(), static_cast<size_t>(prefixLength))) + shown;
 }
 

@@ -68,7 +68,8 @@ struct ControlPathShown {
   int32_t prefixLength = 0;
 };
 ControlPathShown ControlFilePathShown(const std::string& dataDirectory, const std::string& controlFilePath);
-// The full path from the shown text: the hidden prefix of the old path again.
+// The full path from the shown text: the hidden prefix of the old path again,
+// unless the user typed a whole path.
 std::string ControlFilePathFromShown(const std::string& oldPath, int32_t prefixLength, const std::string& shown);
 
 // The start-up timing report: a header, three lines of the main window's

@@ -93,6 +93,8 @@ TEST(ControlScreenLayoutTest, PathBelowTheDataDirectoryLosesItsPrefix) {
     EXPECT_EQ(ControlFilePathFromShown(c.path, shown.prefixLength, shown.text), c.path);
   }
   EXPECT_EQ(ControlFilePathFromShown("/home/u/Data/Exp1/run.abc", 13, "Exp2/new.abc"), "/home/u/Data/Exp2/new.abc");
+  EXPECT_EQ(ControlFilePathFromShown("/home/u/Data/Exp1/run.abc", 13, "/home/u/Other/Exp2/new.abc"),
+            "/home/u/Other/Exp2/new.abc");
 }
 
 TEST(ControlScreenLayoutTest, TimingReportHasOneLinePerReadingAndTheTotal) {

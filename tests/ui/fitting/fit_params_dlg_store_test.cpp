@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include "config/preference_set.h"
 #include "files/cell_data_file_writer.h"
@@ -33,6 +34,7 @@
 #include "ui/preprocessor/file_select_dlg.h"
 #include "ui/preprocessor/scan_select_dlg.h"
 #include "util/script_playback.h"
+#include "util/session_files.h"
 
 namespace brunvel {
 namespace {
@@ -44,6 +46,7 @@ class FitParamsStoreTest : public ControlScreenFixture {
   void SetUp() override {
     ControlScreenFixture::SetUp();
     thePreferences.actualPathData = (dir_ / "data").string();
+    savedDataDir_ = std::exchange(CurrentDataDir, thePreferences.actualPathData);
     std::filesystem::create_directories(dir_ / "data" / "exp");
     ModelRecord model = DimerModelRecord("Dimer");
     model.speciesNames[0] = "A", model.speciesNames[1] = "A2";
@@ -56,6 +59,11 @@ class FitParamsStoreTest : public ControlScreenFixture {
     table.symbols = {"M", "s", "di", "e"};
     for (int p = 0; p < 4; ++p) table.scales[p] = 1.0;
     ModelsWrite({model});
+  }
+
+  void TearDown() override {
+    CurrentDataDir = savedDataDir_;
+    ControlScreenFixture::TearDown();
   }
 
   static std::unique_ptr<CFitParamsDlg> Open() { return ScreenShow(); }
@@ -113,6 +121,7 @@ class FitParamsStoreTest : public ControlScreenFixture {
   }
 
   ScopedControlFileHistory history_{dir_.path()};
+  std::string savedDataDir_;
 };
 
 TEST_F(FitParamsStoreTest, StoreOnlyConfirmsInTheBalloonAndLeavingAsksNothing) {
@@ -216,6 +225,33 @@ TEST_F(FitParamsStoreTest, AStoredFileLoadedAgainAndLeftAsksNothing) {
   Click(*again, 2);
   EXPECT_FALSE(again->isVisible());
   EXPECT_EQ(answerer_.messages().size(), before) << LastText();
+}
+
+// A loaded file's box shows its path below the data folder; a whole path typed
+// over it is taken as it stands, not put below the data folder again.
+TEST_F(FitParamsStoreTest, AWholePathTypedOverALoadedFilesNameIsStoredWhereItSays) {
+  RunWrite("run1.abr");
+  auto first = Open();
+  Choose(*first);
+  ControlFileRecord& c = first->Record();
+  c.numDataSets = 1;
+  c.cellFile[0].PathSplit(ExpPath("run1.abr"));
+  c.cellFile[0].TypeSet(8);
+  c.loadConc[0][0] = 0.4;
+  first->ShowControlData();
+  NameType(*first, ExpPath("loaded.abc"));
+  Click(*first, CFitParamsDlg::kStoreOnlyButton);
+  Settle();
+  ASSERT_TRUE(std::filesystem::exists(ExpPath("loaded.abc"))) << LastText();
+
+  auto again = Open();
+  ASSERT_TRUE(again->ControlFileChoose(ExpPath("loaded.abc"), true)) << LastText();
+  Settle();
+  ASSERT_EQ(Child<QLineEdit>(*again, CFitParamsDlg::kControlFileNameEdit)->text().toStdString(), "exp/loaded.abc");
+  NameType(*again, ExpPath("copy.abc"));
+  Click(*again, CFitParamsDlg::kStoreOnlyButton);
+  Settle();
+  EXPECT_TRUE(std::filesystem::exists(ExpPath("copy.abc"))) << LastText();
 }
 
 // The hint of the scan dialog that data set 1's scan menu opens; the dialog
