@@ -199,13 +199,19 @@ TEST_F(ReactionCalc, IntegratorFailuresAreRecoveredOrReported) {
             std::string::npos);
 }
 
+// An isomerisation too slow to reach equilibrium within the step limit, all of
+// the loading in the first form.
+void SlowIsomerLoad() {
+  IsomerCalculatorModel(1e-12, 1e-12);
+  COMMON_SPECIES::COMPONENTOFSPECIES(2) = 2;
+  CONCLOAD(1, kRun) = 1.0;
+  CONCLOAD(2, kRun) = 0.0;
+}
+
 TEST_F(ReactionCalc, StepLimitWarnsAndNoStopsTheFit) {
   for (const auto answer : {brunvel::PromptAnswer::Yes, brunvel::PromptAnswer::No}) {
     SetUp();
-    IsomerCalculatorModel(1e-12, 1e-12);
-    COMMON_SPECIES::COMPONENTOFSPECIES(2) = 2;
-    CONCLOAD(1, kRun) = 1.0;
-    CONCLOAD(2, kRun) = 0.0;
+    SlowIsomerLoad();
     brunvel::testing::ScriptedAnswerer answerer;
     brunvel::testing::ScopedCorePrompt scoped(answerer);
     answerer.nextMessageAnswer(answer);
@@ -226,10 +232,7 @@ TEST_F(ReactionCalc, StepLimitWarnsAndNoStopsTheFit) {
 }
 
 TEST_F(ReactionCalc, ReportAtTheStepLimitSaysWhatToChange) {
-  IsomerCalculatorModel(1e-12, 1e-12);
-  COMMON_SPECIES::COMPONENTOFSPECIES(2) = 2;
-  CONCLOAD(1, kRun) = 1.0;
-  CONCLOAD(2, kRun) = 0.0;
+  SlowIsomerLoad();
   brunvel::testing::ScriptedAnswerer answerer;
   brunvel::testing::ScopedCorePrompt scoped(answerer);
   answerer.nextMessageAnswer(brunvel::PromptAnswer::Yes);

@@ -149,7 +149,8 @@ TEST_F(DcdtDlgTest, WdaOfThreeWavelengthsChosenInTheTree) {
     for (int i = first; i < last; ++i)
       area += 0.5 * (m[1][static_cast<size_t>(i - 1)] + m[1][static_cast<size_t>(i)]) *
               (DCDT::sStarGrid(i + 1) - DCDT::sStarGrid(i));
-    EXPECT_NEAR(area, kC0 * spec.amplitudes[static_cast<size_t>(w)], 0.05 * kC0 * spec.amplitudes[static_cast<size_t>(w)])
+    EXPECT_NEAR(area, kC0 * spec.amplitudes[static_cast<size_t>(w)],
+                0.05 * kC0 * spec.amplitudes[static_cast<size_t>(w)])
         << "wavelength " << w;
   }
 
@@ -324,12 +325,7 @@ TEST_F(DcdtDlgTest, ARightClickOnTheCellDataListChoosesTheScansAndRefusesTooFew)
   thePreferences.scanSelectChoice = 0;  // check boxes
   const std::string path = Write("one.abr", {});
   CdcdtDlg dialog(&profile_);
-  dialog.resize(1000, 700);
-  dialog.show();
-  ModeChoose(dialog, false);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
-  ASSERT_TRUE(dialog.DataLoaded()) << (MessageTexts().empty() ? "" : MessageTexts().back());
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700})) << (MessageTexts().empty() ? "" : MessageTexts().back());
   bool shown = false;
   WhenShown<CFileSelectDlg>([&shown](CFileSelectDlg& choice) {
     shown = true;
@@ -373,8 +369,7 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
     ModeChoose(dialog, duringWda);
     Browse(dialog, path);
     auto* bar = Child<CTextProgressCtrl>(dialog, CdcdtDlg::kProgressBar);
-    if (duringWda)
-      SettleUntil([bar] { return bar->windowTitle() == "Doing Wide Distribution Analysis "; }, 60000);
+    if (duringWda) SettleUntil([bar] { return bar->windowTitle() == "Doing Wide Distribution Analysis "; }, 60000);
     ASSERT_TRUE(dialog.Busy());
     const size_t messages = answerer_.messages().size();
     dialog.reject();
@@ -450,11 +445,7 @@ TEST_F(DcdtDlgTest, ModeSwitchReloadsAndAResizeKeepsTheCurves) {
 TEST_F(DcdtDlgTest, ZoomBandsAndTheirHistory) {
   const std::string path = Write("one.abr", {});
   CdcdtDlg dialog(&profile_);
-  dialog.resize(1000, 700);
-  dialog.show();
-  ModeChoose(dialog, false);
-  Browse(dialog, path);
-  ASSERT_TRUE(WaitIdle(dialog));
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
   CPlotWindow* plot = dialog.RightPlot();
   Child<QPushButton>(dialog, CdcdtDlg::kZoomRightButton)->click();
   MouseDrag(plot, {plot->width / 4, plot->height / 4}, {plot->width / 2, plot->height / 2});
@@ -698,8 +689,7 @@ TEST_F(DcdtDlgTest, UninterpolatedWdaDrawsPerScanWithScanLabelsAndNoAverage) {
     for (int x = 0; x < plot.width && !tipChecked; ++x)
       if (const int scan = dialog.HitGrid().LabelAt(plot.ScreenToPixelX(x), plot.ScreenToPixelY(y)); scan != 0) {
         const QString tip = dialog.PlotTipText(&plot, {x, y});
-        const QRegularExpression form(
-            QString(R"(^log10\(s\*\)=\S+   s\*=\S+   s\*·g\(s\*\)=\S+\nScan %1$)").arg(scan));
+        const QRegularExpression form(QString(R"(^log10\(s\*\)=\S+   s\*=\S+   s\*·g\(s\*\)=\S+\nScan %1$)").arg(scan));
         EXPECT_TRUE(form.match(tip).hasMatch()) << tip.toStdString();
         tipChecked = true;
       }
@@ -924,7 +914,8 @@ TEST_F(DcdtDlgTest, ReportFileWritesTheReportsAndListsThemInTheLibrary) {
   ModeChoose(dialog, true);
   ASSERT_TRUE(WaitIdle(dialog));
   ASSERT_TRUE(dialog.DataLoaded());
-  AverageRangeDrag(dialog, dialog.RightPlot(), std::log(0.5 * kS) + std::log(1e13), std::log(1.5 * kS) + std::log(1e13));
+  AverageRangeDrag(dialog, dialog.RightPlot(), std::log(0.5 * kS) + std::log(1e13),
+                   std::log(1.5 * kS) + std::log(1e13));
   std::vector<std::string> paths;
   WhenShown<CCellFilenameDlg>([&offered, &paths](CCellFilenameDlg& names) {
     offered = Child<QLineEdit>(names, CCellFilenameDlg::kFileNameEdit)->text().toStdString();
@@ -1020,7 +1011,6 @@ TEST_F(DcdtDlgTest, RecentListLoadsAControlFileAndPackageKeepsTheSessionFirst) {
   EXPECT_TRUE(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo)->isVisible());
   EXPECT_EQ(Child<QComboBox>(dialog, CdcdtDlg::kCellDataCombo)->currentText().toStdString().find("abc_def"), 0u);
 }
-
 
 TEST_F(DcdtDlgTest, TipsFollowTheModeAndThePlotButtonsWithoutAFileSayWhy) {
   CdcdtDlg dialog(&profile_);

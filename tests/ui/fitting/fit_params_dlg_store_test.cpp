@@ -71,8 +71,21 @@ class FitParamsStoreTest : public ControlScreenFixture {
   static void NameType(CFitParamsDlg& screen, const std::string& text) {
     Child<QLineEdit>(screen, CFitParamsDlg::kControlFileNameEdit)->setText(QString::fromStdString(text));
   }
-  static void Click(CFitParamsDlg& screen, int id) { QTest::mouseClick(Child<QPushButton>(screen, id), Qt::LeftButton); }
+  static void Click(CFitParamsDlg& screen, int id) {
+    QTest::mouseClick(Child<QPushButton>(screen, id), Qt::LeftButton);
+  }
   std::string ExpPath(const std::string& name) const { return (dir_ / "data" / "exp" / name).string(); }
+  // The model chosen and one data set, run1.abr of the experiment folder, at
+  // a loading of 0.4; the caller shows the data once it has added its own.
+  void OneRunChoose(CFitParamsDlg& screen) {
+    RunWrite("run1.abr");
+    Choose(screen);
+    ControlFileRecord& c = screen.Record();
+    c.numDataSets = 1;
+    c.cellFile[0].PathSplit(ExpPath("run1.abr"));
+    c.cellFile[0].TypeSet(8);
+    c.loadConc[0][0] = 0.4;
+  }
   // A velocity run stored as a cell data file of the experiment folder.
   void RunWrite(const std::string& name) {
     CellScanData2 run = testruns::SingleWavelengthRun();
@@ -190,16 +203,10 @@ TEST_F(FitParamsStoreTest, RefusalsNameTheirCauseInTheScreensMessages) {
 }
 
 TEST_F(FitParamsStoreTest, AStoredFileLoadedAgainAndLeftAsksNothing) {
-  RunWrite("run1.abr");
   const std::string path = ExpPath("loaded.abc");
   auto first = Open();
-  Choose(*first);
-  ControlFileRecord& c = first->Record();
-  c.numDataSets = 1;
-  c.cellFile[0].PathSplit(ExpPath("run1.abr"));
-  c.cellFile[0].TypeSet(8);
-  c.scansToFit[0] = ControlBitSet{{0x1Bu}, 5};  // scan 2 is the run's bad scan
-  c.loadConc[0][0] = 0.4;
+  OneRunChoose(*first);
+  first->Record().scansToFit[0] = ControlBitSet{{0x1Bu}, 5};  // scan 2 is the run's bad scan
   first->ShowControlData();
   NameType(*first, path);
   Click(*first, CFitParamsDlg::kStoreOnlyButton);
@@ -230,14 +237,8 @@ TEST_F(FitParamsStoreTest, AStoredFileLoadedAgainAndLeftAsksNothing) {
 // A loaded file's box shows its path below the data folder; a whole path typed
 // over it is taken as it stands, not put below the data folder again.
 TEST_F(FitParamsStoreTest, AWholePathTypedOverALoadedFilesNameIsStoredWhereItSays) {
-  RunWrite("run1.abr");
   auto first = Open();
-  Choose(*first);
-  ControlFileRecord& c = first->Record();
-  c.numDataSets = 1;
-  c.cellFile[0].PathSplit(ExpPath("run1.abr"));
-  c.cellFile[0].TypeSet(8);
-  c.loadConc[0][0] = 0.4;
+  OneRunChoose(*first);
   first->ShowControlData();
   NameType(*first, ExpPath("loaded.abc"));
   Click(*first, CFitParamsDlg::kStoreOnlyButton);
@@ -336,14 +337,8 @@ TEST_F(FitParamsStoreTest, CancelAsksAboutChangesAndAFailedStoreKeepsTheScreenOp
 }
 
 TEST_F(FitParamsStoreTest, StoringWithoutAPlaceAsksForItInASaveAsDialogOfTheExperimentFolder) {
-  RunWrite("run1.abr");
   auto screen = Open();
-  Choose(*screen);
-  ControlFileRecord& c = screen->Record();
-  c.numDataSets = 1;
-  c.cellFile[0].PathSplit(ExpPath("run1.abr"));
-  c.cellFile[0].TypeSet(8);
-  c.loadConc[0][0] = 0.4;
+  OneRunChoose(*screen);
   screen->ShowControlData();
   NameType(*screen, "dimer fit");  // a bare name: no place yet
   answerer_.nextFileAnswer(ExpPath("dimer fit.abc"));
@@ -357,7 +352,8 @@ TEST_F(FitParamsStoreTest, StoringWithoutAPlaceAsksForItInASaveAsDialogOfTheExpe
   EXPECT_EQ(request.defaultExtension, "abc");
   EXPECT_EQ(request.filter, "Fitting control files (*.abc);;All files (*)");
   ASSERT_TRUE(std::filesystem::exists(ExpPath("dimer fit.abc"))) << LastText();
-  EXPECT_EQ(Child<QLineEdit>(*screen, CFitParamsDlg::kControlFileNameEdit)->text().toStdString(), ExpPath("dimer fit.abc"));
+  EXPECT_EQ(Child<QLineEdit>(*screen, CFitParamsDlg::kControlFileNameEdit)->text().toStdString(),
+            ExpPath("dimer fit.abc"));
   EXPECT_TRUE(screen->Balloon()->isVisible());
 
   // Named now: a second store asks no more.
