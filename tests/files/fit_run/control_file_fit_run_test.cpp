@@ -3,6 +3,10 @@
 // control-file writer, is read back on the fit's road by the installed
 // reader and fitted by the driver; the result is the fit of the same run
 // handed over in code.
+#include <regex>
+
+#include "core/data/services/job_gate.h"
+#include "screens/shell/fit_job_inputs.h"
 #include "tests/files/fit_run/control_file_fit_run.h"
 
 namespace brunvel::fitrun {
@@ -42,6 +46,37 @@ TEST_F(ControlFileFitRun, AStoredControlFileFitsLikeTheHandOverInCode) {
   EXPECT_NEAR(stored.rms, inCode.rms, 1e-6 * inCode.rms);
   EXPECT_NEAR(stored.params[0], 30000.0, 0.05 * 30000.0);
   EXPECT_TRUE(prompts_.texts.empty()) << prompts_.texts.front();
+}
+
+// The parameter display format the fit screen's style carries from the
+// preferences reaches the numbers of the status rows the fit screen lists.
+TEST_F(ControlFileFitRun, TheStylesParameterFormatWritesTheStatusRowsNumbers) {
+  testruns::StoredRun run;
+  for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
+  run.scans.push_back({90000, testruns::IdealEquilibriumSignal(species_, 0.5, run), {}});
+  ModelStore();
+  ControlDataSet set;
+  set.cellPath = RunStore("ideal", run, 11);
+  set.scans = ScanBits(0, 1);
+  set.geometryGiven = true;
+  set.meniscus = 6.9, set.base = 7.2;
+  ControlFileStore({set}, 24000.0);
+
+  const std::regex wide(R"(-?\d\.\d{10}E[+-]\d\d)");  // %17.10E: eleven figures
+  for (const char* format : {"%15.8E", "%17.10E"}) {
+    std::string refusal;
+    JobGateHold fit = JobGate::begin("The fit", kFitJob, refusal);
+    ASSERT_TRUE(fit) << refusal;
+    FitJobInputs inputs;
+    std::snprintf(inputs.fitScreenStyle.paramFmt, sizeof inputs.fitScreenStyle.paramFmt, "%s", format);
+    FitJobInputsHandOver(inputs);
+    ASSERT_EQ(StoredControlFileFit(), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+    fit.end();
+    const std::string rows = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, FITSTATUS::NSTATUSPAGES.load());
+    ASSERT_NE(rows.find('\t'), std::string::npos) << rows;
+    EXPECT_EQ(std::regex_search(rows, wide), std::string(format) == "%17.10E") << format << "\n" << rows;
+    ReportClear();
+  }
 }
 
 }  // namespace
