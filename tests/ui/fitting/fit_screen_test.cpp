@@ -126,6 +126,14 @@ class FitScreenTest : public brunvel::testing::ShellTest {
 
   std::vector<std::string> LogLines() { return log_.Lines(); }
   static CFitScreen& Screen(CMainMenu& menu) { return CFitScreen::Of(menu); }
+  // The main menu shown at 900 x 600 and a fit's choice (its key) made, with
+  // no return to the control screen when the fit screen closes.
+  static void MenuChoose(CMainMenu& menu, char key = 'f') {
+    menu.resize(900, 600);
+    menu.show();
+    menu.repeatChoice = false;
+    QTest::keyClick(&menu, key);
+  }
   static bool WaitForMode(CMainMenu& menu, int32_t mode) {
     return QTest::qWaitFor([&] { return menu.mode == mode; }, 5000);
   }
@@ -782,10 +790,7 @@ TEST_F(FitScreenTest, WavelengthDialogsChooseOneWavelengthPerRun) {
     status = 0;
   };
   CMainMenu menu(*profile_);
-  menu.resize(900, 600);
-  menu.show();
-  menu.repeatChoice = false;
-  QTest::keyClick(&menu, 'f');
+  MenuChoose(menu);
   CFitScreen& screen = Screen(menu);
   ASSERT_TRUE(QTest::qWaitFor([&] { return read.load(); }, 5000));
   EXPECT_EQ(FITPLOTS::RunIsMultiWavelength[3], 0) << "the start of the fit forgets earlier runs";
@@ -984,10 +989,7 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
   style_.gridTypeY = 1;
   RUNINFO::NRUNS = 3;
   CMainMenu menu(*profile_);
-  menu.resize(900, 600);
-  menu.show();
-  menu.repeatChoice = false;
-  QTest::keyClick(&menu, 'k');
+  MenuChoose(menu, 'k');
   CFitScreen& screen = Screen(menu);
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.parameterList()->topLevelItemCount() > 0; }, 5000));
   EXPECT_EQ(screen.panesShown(), 1);
@@ -1016,10 +1018,7 @@ TEST_F(FitScreenTest, AKineticRunShowsOnePaneAndTheListCopiesItsRows) {
 // A drag down over the header lines, then a click, reads the buffers again.
 TEST_F(FitScreenTest, ADragDownOverTheHeaderThenAClickRefreshesTheScreen) {
   CMainMenu menu(*profile_);
-  menu.resize(900, 600);
-  menu.show();
-  menu.repeatChoice = false;
-  QTest::keyClick(&menu, 'f');
+  MenuChoose(menu);
   CFitScreen& screen = Screen(menu);
   ASSERT_TRUE(QTest::qWaitFor([&] { return screen.headerLines()[0] == "Starting"; }, 5000));
   FITSTATUS::FITSTATUSLINE(2, "fresh", false);  // not posted: no refresh is wanted
@@ -1085,10 +1084,7 @@ TEST_F(FitScreenTest, ImagesForTheReportAreNamedAfterItAndTheTipTellsOnce) {
 // the parts of the face; the list shows black on the screen colour.
 TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
   CMainMenu menu(*profile_);
-  menu.resize(900, 600);
-  menu.show();
-  menu.repeatChoice = false;
-  QTest::keyClick(&menu, 'f');
+  MenuChoose(menu);
   CFitScreen& screen = Screen(menu);
   QProgressBar* bar = screen.writeProgressBar();
   EXPECT_EQ(bar->objectName(), QString::number(CFitScreen::kWriteProgressBar));
@@ -1138,10 +1134,7 @@ TEST_F(FitScreenTest, WriterProgressSystemCloseCursorsAndColours) {
 TEST_F(FitScreenTest, TheCursorStaysWhenTheControlScreenTurnsItsChangesOff) {
   noCursorChanges_ = true;
   CMainMenu menu(*profile_);
-  menu.resize(900, 600);
-  menu.show();
-  menu.repeatChoice = false;
-  QTest::keyClick(&menu, 'f');
+  MenuChoose(menu);
   CFitScreen& screen = Screen(menu);
   for (const QPoint at : {QPoint(screen.width() / 2, screen.height() / 2), QPoint(5, 2)}) {
     brunvel::testing::MouseMove(&screen, at);
