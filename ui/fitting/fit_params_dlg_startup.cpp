@@ -285,6 +285,8 @@ ControlScreenOutcome CFitParamsDlg::Outcome() const {
     outcome.cellDataFilePath = first.directory + "/" + first.baseName + (first.extension.empty() ? "" : "." + first.extension);
   if (c.exitAction == 2 && !preprocessFilePath.empty()) outcome.cellDataFilePath = preprocessFilePath;
   outcome.controlFilePath = c.controlFilePath;
+  // The screen's copy of the fit screen's appearance: the preferences it was opened with.
+  outcome.fitScreenStyle = static_cast<const FitScreenStyleRecord&>(model_.preferences());
   // Developer options count only in developer mode, as they do for the core.
   outcome.noCursorChanges = model_.preferences().developerMode && c.developerOptions[kFitCursorChangesOffOption];
   for (int d = 0; d < std::clamp(c.numDataSets, 0, kControlDataSets); ++d)

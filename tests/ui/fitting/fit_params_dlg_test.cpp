@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -830,12 +831,17 @@ TEST_F(FitParamsDlgTest, MainWindowEntryOpensTheScreenAndReadsItsOutcome) {
     EXPECT_TRUE(screen.windowTitle().startsWith("Kinetic calculations"));
     Child<QPushButton>(screen, CFitParamsDlg::kCancelButton)->click();
   });
+  // The fit screen's appearance the preferences pages set goes with the outcome to the fit's start.
+  std::strcpy(thePreferences.paramFmt, "%18.11E");
+  thePreferences.obsColor = 0x123456;
   ControlScreenRequest request;
   request.kineticCalculator = true;
   const ControlScreenOutcome outcome = TheMainWorkflows().controlScreen({nullptr, QRect(0, 0, 100, 100)}, request);
   EXPECT_TRUE(shown);
   EXPECT_FALSE(outcome.accepted);
   EXPECT_EQ(outcome.exitAction, 0);
+  EXPECT_STREQ(outcome.fitScreenStyle.paramFmt, "%18.11E");
+  EXPECT_EQ(outcome.fitScreenStyle.obsColor, 0x123456);
 }
 
 }  // namespace
