@@ -2,7 +2,6 @@
 #include "core/fit/minimum_file_read.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -107,31 +106,27 @@ class RunReader {
   bool tooLong_ = false;
 };
 
-// The captions of the mismatch boxes, by check: the multi-wavelength mark and
-// the line after it (1, 2); between two wavelengths the separator, its mark,
-// the heading's separator and its "Radius" (3 to 6).
-constexpr std::array<const char*, 6> kMinimumFileMismatchCaptions = {
-    "Error 1 reading minimum file", "Error 2 reading minimum file", "Error 3 reading minimum file",
-    "Error 4 reading minimum file", "Error 5 reading minimum file", "Error 6 reading minimum file"};
-
-// Shows the offending line under the caption of check `number` (1 to 6).
+// Shows the offending line under the caption "Error n reading minimum file",
+// n the check: the multi-wavelength mark and the line after it (1, 2);
+// between two wavelengths the separator, its mark, the heading's separator and
+// its "Radius" (3 to 6).
 void MismatchShow(int number, const std::string& line) {
   brunvel::CoreMessageShow(brunvel::PromptIcon::Error, line,
-                           kMinimumFileMismatchCaptions.at(static_cast<size_t>(number - 1)));
+                           "Error " + std::to_string(number) + " reading minimum file");
 }
 
 std::string ShortestNumber(double value) { return brunvel::FormatNumberShortestC(value); }
 
 // The listing of debug output 11 for one wavelength of a run after its noise.
-void ListingWrite(int32_t iFit, int32_t run, int32_t w, int32_t n, int32_t lo, int32_t hi, double sigma,
-                  double noise, const std::vector<double>& lastDeviates) {
+void ListingWrite(int32_t iFit, int32_t run, int32_t w, int32_t n, int32_t lo, int32_t hi, double sigma, double noise,
+                  const std::vector<double>& lastDeviates) {
   const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
   auto& values = Target();
   const double nm = SCANDATA::WAVELENGTHS.allocated() ? SCANDATA::WAVELENGTHS(w, run) / 10.0 : 0.0;
-  std::string text = brunvel::FortranWrite("(A,I0,A,I0,A,F0.1,5X,A,A,A,A)",
-                                           equilibrium ? "Equilibrium scans for fit " : "Difference curves for fit ",
-                                           iFit, " run ", run, " Wavelength ", nm, "Monte Carlo std dev=",
-                                           ShortestNumber(sigma), "  Noise std dev=", ShortestNumber(noise));
+  std::string text = brunvel::FortranWrite(
+      "(A,I0,A,I0,A,F0.1,5X,A,A,A,A)", equilibrium ? "Equilibrium scans for fit " : "Difference curves for fit ", iFit,
+      " run ", run, " Wavelength ", nm, "Monte Carlo std dev=", ShortestNumber(sigma),
+      "  Noise std dev=", ShortestNumber(noise));
   for (int32_t s = 1; s <= n; ++s) {
     text += std::string("\n") + (equilibrium ? "Scan " : "Scan pair ") + std::to_string(s) + "     " +
             (equilibrium ? "Noise added this scan=" : "Noise=") +
@@ -198,8 +193,7 @@ MinimumFileReadResult MINIMUMFILE_READ(const int32_t& iFit) {
     const bool fits = values.allocated() && run <= values.extent(4) && n <= values.extent(3) &&
                       nwl <= values.extent(2) &&
                       (hi < lo || (lo >= 1 && hi <= std::min<int64_t>(values.extent(1), SCANDATA::MAXRADII)));
-    if (!fits)
-      return Failure(kMinimumFileOutsideRun, run, path, "does not fit the run's data arrays");
+    if (!fits) return Failure(kMinimumFileOutsideRun, run, path, "does not fit the run's data arrays");
 
     for (int32_t w = 1; w <= nwl; ++w) {
       for (int32_t count = 0; hi >= lo && count <= hi - lo; ++count) {

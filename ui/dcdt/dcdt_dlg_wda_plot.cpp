@@ -51,11 +51,11 @@ struct WdaCurve {
 
 // The developer's trace of a drawn average and of the first points of the last one.
 void WdaAverageTrace(const WdaCurve& c, const CPlotWindow& plot) {
-  const char* const format =
-      c.gHat ? "\nReplotWide1: gHat avg: %d pts (iGridMax = %d iGridMin = %d) color=%06X x=(%f - %f)  y=(%f - %f)"
-             : "\nReplotWide1: g avg: %d pts (iGridMax = %d iGridMin = %d) color=%06X x=(%f - %f)  y=(%f - %f)";
-  CoreTrace(fmt::sprintf(format, static_cast<int>(c.x.size()), c.gridLast, c.gridFirst, c.colour, plot.xMin, plot.xMax,
-                         plot.yMin, plot.yMax));
+  CoreTrace(
+      fmt::sprintf("\nReplotWide1: %s avg: %d pts (iGridMax = %d iGridMin = %d) color=%06X x=(%f - %f)  "
+                   "y=(%f - %f)",
+                   c.gHat ? "gHat" : "g", static_cast<int>(c.x.size()), c.gridLast, c.gridFirst, c.colour, plot.xMin,
+                   plot.xMax, plot.yMin, plot.yMax));
 }
 
 void WdaAverageFirstPointsTrace(const WdaCurve& c) {
@@ -143,9 +143,11 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
         for (int i = 0; i <= last; ++i) x[static_cast<size_t>(i)] = LnSStarToLogAxis(lnGrid[i], logBase10_);
         int previousLast = -1;
         for (int s = 0; s < nSpeeds; ++s) {
-          const int a = WDA_ANALYSIS::speedGridRange(1, s + 1, j + 1), b = WDA_ANALYSIS::speedGridRange(2, s + 1, j + 1);
+          const int a = WDA_ANALYSIS::speedGridRange(1, s + 1, j + 1),
+                    b = WDA_ANALYSIS::speedGridRange(2, s + 1, j + 1);
           if (a <= 0 || b <= 0) continue;
-          if (previousLast >= 0 && a - 2 > previousLast) pieces.push_back({previousLast + 1, a - 2, kBetweenSpeeds, false});
+          if (previousLast >= 0 && a - 2 > previousLast)
+            pieces.push_back({previousLast + 1, a - 2, kBetweenSpeeds, false});
           pieces.push_back({a - 1, b - 1, static_cast<uint32_t>(thePreferences.plotColours[s % 20]), true});
           previousLast = b - 1;
         }
@@ -158,7 +160,8 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
         last = numScansTaken_ - 1;
         x.resize(static_cast<size_t>(numScansTaken_));
         // A scan whose s* is not positive has no place on the log axis: (0, 0).
-        for (int i = 0; i <= last; ++i) x[static_cast<size_t>(i)] = sStar[i] > 0 ? SStarToLogAxis(sStar[i], logBase10_) : 0;
+        for (int i = 0; i <= last; ++i)
+          x[static_cast<size_t>(i)] = sStar[i] > 0 ? SStarToLogAxis(sStar[i], logBase10_) : 0;
         for (int s = 0; s < nSpeeds; ++s)
           if (speedScans[static_cast<size_t>(s)].Count() > 0)
             pieces.push_back({speedScans[static_cast<size_t>(s)].first, speedScans[static_cast<size_t>(s)].last,
@@ -285,9 +288,7 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
   rightPlot_->update();
 }
 
-void CdcdtDlg::OnPlotTableToggle() {
-  WdaTableShow(wdaTableDlg_ == nullptr || !wdaTableDlg_->isVisible());
-}
+void CdcdtDlg::OnPlotTableToggle() { WdaTableShow(wdaTableDlg_ == nullptr || !wdaTableDlg_->isVisible()); }
 
 void CdcdtDlg::WdaTableShow(bool show) {
   if (wdaTableDlg_ == nullptr) {
