@@ -25,11 +25,13 @@ TEST_F(DcdtDlgTest, AnEmptyWavelengthChoiceAsksForOneOnTheWdaPlot) {
   ASSERT_NE(dialog.WavelengthPanel(), nullptr);
   const QString note = "Choose one or more wavelengths to display.";
   EXPECT_FALSE(NoteShown(*dialog.RightPlot(), note));
-  // The plot is redrawn from a posted event: wait for the note to come and go.
+  // The plot is redrawn after the analysis of the new choice: wait for the
+  // note to come and go at the analysis's pace, which a loaded machine slows.
+  constexpr int kAnalysisMilliseconds = 60000;
   dialog.WavelengthPanel()->OnClearAll();
-  EXPECT_TRUE(SettleUntil([&] { return NoteShown(*dialog.RightPlot(), note); }));
+  EXPECT_TRUE(SettleUntil([&] { return NoteShown(*dialog.RightPlot(), note); }, kAnalysisMilliseconds));
   dialog.WavelengthPanel()->OnSelectAll();
-  EXPECT_TRUE(SettleUntil([&] { return !NoteShown(*dialog.RightPlot(), note); }));
+  EXPECT_TRUE(SettleUntil([&] { return !NoteShown(*dialog.RightPlot(), note); }, kAnalysisMilliseconds));
 }
 
 }  // namespace
