@@ -25,13 +25,11 @@ TEST_F(DcdtDlgTest, AnEmptyWavelengthChoiceAsksForOneOnTheWdaPlot) {
   ASSERT_NE(dialog.WavelengthPanel(), nullptr);
   const QString note = "Choose one or more wavelengths to display.";
   EXPECT_FALSE(NoteShown(*dialog.RightPlot(), note));
-  // The plot is redrawn after the analysis of the new choice: wait for the
-  // note to come and go at the analysis's pace, which a loaded machine slows.
-  constexpr int kAnalysisMilliseconds = 60000;
+  // The plot is redrawn from a posted event: wait for the note to come and go.
   dialog.WavelengthPanel()->OnClearAll();
-  EXPECT_TRUE(SettleUntil([&] { return NoteShown(*dialog.RightPlot(), note); }, kAnalysisMilliseconds));
+  EXPECT_TRUE(SettleUntil([&] { return NoteShown(*dialog.RightPlot(), note); }));
   dialog.WavelengthPanel()->OnSelectAll();
-  EXPECT_TRUE(SettleUntil([&] { return !NoteShown(*dialog.RightPlot(), note); }, kAnalysisMilliseconds));
+  EXPECT_TRUE(SettleUntil([&] { return !NoteShown(*dialog.RightPlot(), note); }));
 }
 
 }  // namespace
