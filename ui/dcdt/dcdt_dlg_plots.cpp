@@ -109,8 +109,10 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   if (plot->size() != QSize(plot->width, plot->height)) {
     plot->BuffersRelease();
     plot->Attach(this, plot == leftPlot_ ? 68 : 71, kDcdtPlotClick, kDcdtPlotDragEnd, 0);
-    if (plot == leftPlot_) plot->ColoursSet(0xFFFFFF, 0xFFFF00, 0xFF0000, 128);
-    else plot->ColoursSet(0xFFFFFF, 0xFF00FF, 0x000000, 255);
+    if (plot == leftPlot_)
+      plot->ColoursSet(0xFFFFFF, 0xFFFF00, 0xFF0000, 128);
+    else
+      plot->ColoursSet(0xFFFFFF, 0xFF00FF, 0x000000, 255);
   }
   plot->DataClear(false);
   plot->AnnotationsClear();
@@ -124,13 +126,16 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
   plot->yScale = range.yMax > range.yMin ? -(h - 10) / (range.yMax - range.yMin) : h - 10;
   plot->yOffset = 5 - plot->yScale * range.yMax;
   plot->OriginLinesDraw();
-  if (plot == rightPlot_ && DecadeAxis()) DecadeAxisDraw(plot);
-  else plot->XAxisDraw(xLabelScale, 1, 0, 0);
+  if (plot == rightPlot_ && DecadeAxis())
+    DecadeAxisDraw(plot);
+  else
+    plot->XAxisDraw(xLabelScale, 1, 0, 0);
   // Labels on as many y ticks as leave a line of text between them.
   const int labelRoom = QFontMetrics(plot->plotFont).height() + 2;
-  plot->YAxisDraw(1.0, LabelIntervalForRoom(plot->yTickStep[0] * plot->yScale, labelRoom, plot->yTickStep[0],
-                                            plot->yTickExponent[0]),
-                  0, 3);
+  plot->YAxisDraw(
+      1.0,
+      LabelIntervalForRoom(plot->yTickStep[0] * plot->yScale, labelRoom, plot->yTickStep[0], plot->yTickExponent[0]), 0,
+      3);
   BandsDraw(plot);
   PeakBandsDraw(plot);
   for (const auto& [text, alignment] : {std::pair{xTitle, 35}, std::pair{yTitle, 18}}) {
@@ -192,11 +197,11 @@ void CdcdtDlg::PeakBandsDraw(CPlotWindow* plot) {
   }
 }
 
-void CdcdtDlg::CurveDraw(CPlotWindow* plot, const std::vector<double>& x, const std::vector<double>& y,
-                         uint32_t colour, int marker, bool connect) {
+void CdcdtDlg::CurveDraw(CPlotWindow* plot, const std::vector<double>& x, const std::vector<double>& y, uint32_t colour,
+                         int marker, bool connect) {
   if (x.empty()) return;
-  plot->DataPlot(static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr, colour, marker, marker, 1, 0,
-                 0xFFFF, connect);
+  plot->DataPlot(static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr, colour, marker, marker, 1, 0, 0xFFFF,
+                 connect);
 }
 
 void CdcdtDlg::PlotsReset() {
@@ -215,7 +220,7 @@ void CdcdtDlg::PlotsReset() {
 GridIndexRange CdcdtDlg::AutoGridWindow(int n, const double* grid) const {
   if (n < 2 || grid == nullptr || cellData_ == nullptr) return {0, n - 1};
   const CellInfo& info = cellData_->cellInfo;
-  const AutoRangeCell cell{info.xMeniscus[0], info.xCellBase[0], radialOptions_.rFractDcdt0,
+  const AutoRangeCell cell{info.xMeniscus[0],          info.xCellBase[0],  radialOptions_.rFractDcdt0,
                            radialOptions_.rFractDcdt1, DCDT::refRadiusMid, DCDT::sStarScaleMid};
   return DcdtAutoGridWindow(doWide_ != 0 || autoScaleOffCheck_->isChecked(), cell, grid[0], grid[1] - grid[0], n);
 }
@@ -268,8 +273,8 @@ void CdcdtDlg::LeftPlotDraw(const PlotRange& wanted) {
   AxesDraw(leftPlot_, range, 1.0, flotation_ != 0 ? "s_f*" : "s*", "dc/dt");
   for (const Curve& c : curves) CurveDraw(leftPlot_, x, c.y, c.colour, c.marker, false);
   if (dcdt0_ != 0)
-    leftPlot_->HorizontalLineDraw(leftPlot_->DataToScreenY(0), 0x0000FF, 1, CPlotWindow::PS_SOLID, leftPlot_->width,
-                                  "", "");
+    leftPlot_->HorizontalLineDraw(leftPlot_->DataToScreenY(0), 0x0000FF, 1, CPlotWindow::PS_SOLID, leftPlot_->width, "",
+                                  "");
   leftPlot_->update();
 }
 
@@ -304,7 +309,8 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
     for (const auto& [values, colour, bit] : {std::tuple{gHat, gHatColour, 1}, std::tuple{g, kGColour, 2}}) {
       if ((gPlotShow_ & bit) == 0) continue;
       Curve c{std::vector<double>(static_cast<size_t>(n)), colour};
-      for (int i = 0; i < n; ++i) c.y[static_cast<size_t>(i)] = logPlot_ ? grid[i] * values[i] : values[i] / kSvedbergsPerSecond;
+      for (int i = 0; i < n; ++i)
+        c.y[static_cast<size_t>(i)] = logPlot_ ? grid[i] * values[i] : values[i] / kSvedbergsPerSecond;
       if (bit == 1 && rightCurveX_.empty()) {
         for (int i = 0; i < n; ++i) {
           if (!onAxis[static_cast<size_t>(i)]) continue;
@@ -335,9 +341,9 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
   const AveragingPieces pieces = AveragingRangePieces(avgGrid_.first, avgGrid_.last, n);
   const int marker = logPlot_ ? 6 : 29;
   for (const Curve& c : curves) {
-    for (const auto& [piece, colour] : {std::pair{pieces.greyBefore, kOutsideAverages},
-                                        std::pair{pieces.coloured, c.colour},
-                                        std::pair{pieces.greyAfter, kOutsideAverages}}) {
+    for (const auto& [piece, colour] :
+         {std::pair{pieces.greyBefore, kOutsideAverages}, std::pair{pieces.coloured, c.colour},
+          std::pair{pieces.greyAfter, kOutsideAverages}}) {
       std::vector<double> px, py;
       for (int i = piece.first; i <= piece.last; ++i) {
         if (!onAxis[static_cast<size_t>(i)]) continue;
@@ -443,8 +449,10 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     zoomPlot_ = plot == leftPlot_ ? 'D' : 'G';
     ZoomHistory& history = plot == leftPlot_ ? zoomLeft_ : zoomRight_;
     ZoomHistory::Entry entry = history.entries[history.current];
-    if (plot == leftPlot_) entry.linear = r;
-    else ZoomRangeStore(entry, r, logPlot_ || doWide_ != 0, logBase10_);
+    if (plot == leftPlot_)
+      entry.linear = r;
+    else
+      ZoomRangeStore(entry, r, logPlot_ || doWide_ != 0, logBase10_);
     ZoomPush(history, entry);
     ZoomApply(zoomPlot_);
     return;
@@ -454,7 +462,8 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
     const double scale = doWide_ != 0 ? 1.0 : kSvedbergsPerSecond;
     auto& range = peakDlg_->peakRanges[static_cast<size_t>(peakDlg_->peakCount)];
-    range = {static_cast<float>(plot->ScreenToDataX(left) / scale), static_cast<float>(plot->ScreenToDataX(right) / scale)};
+    range = {static_cast<float>(plot->ScreenToDataX(left) / scale),
+             static_cast<float>(plot->ScreenToDataX(right) / scale)};
     ++peakDlg_->peakCount;
     PeakBandsDraw(plot);
     plot->update();
@@ -472,8 +481,10 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     xAvgRange_[1] = plot->ScreenToDataX(right);
     Edit(kAverageFromEdit)->setText(QString::asprintf("%g", xAvgRange_[0]));
     Edit(kAverageToEdit)->setText(QString::asprintf("%g", xAvgRange_[1]));
-    if (doWide_ == 0) DcdtAveragesCompute();
-    else WtAvgShow();
+    if (doWide_ == 0)
+      DcdtAveragesCompute();
+    else
+      WtAvgShow();
     if (doWide_ == 0) LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
     ZoomApply('G');
   }
@@ -495,8 +506,10 @@ void CdcdtDlg::ZoomApply(char which) {
     return;
   }
   const ZoomHistory::Entry& entry = zoomRight_.entries[zoomRight_.current];
-  if (doWide_ != 0) WdaPlotDraw(entry.log);
-  else RightPlotDraw(logPlot_ ? entry.log : entry.linear);
+  if (doWide_ != 0)
+    WdaPlotDraw(entry.log);
+  else
+    RightPlotDraw(logPlot_ ? entry.log : entry.linear);
 }
 
 void CdcdtDlg::DcdtZeroApply() {
@@ -573,9 +586,8 @@ int CdcdtDlg::WtAvgCompute(int w) {
   RadiiAverages avg;
   avg.Compute(w);
   // The band becomes grid indices inside the filled part of the averages.
-  avgGrid_ = WdaRangeToGrid(std::min(xAvgRange_[0], xAvgRange_[1]), std::max(xAvgRange_[0], xAvgRange_[1]),
-                            logBase10_, std::span<const double>(grid, static_cast<size_t>(n)), avg.first - 1,
-                            avg.last - 1);
+  avgGrid_ = WdaRangeToGrid(std::min(xAvgRange_[0], xAvgRange_[1]), std::max(xAvgRange_[0], xAvgRange_[1]), logBase10_,
+                            std::span<const double>(grid, static_cast<size_t>(n)), avg.first - 1, avg.last - 1);
   const int count = avgGrid_.Count();
   if (count < 2) return count;
   const auto points = static_cast<size_t>(n);
@@ -600,9 +612,9 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   // Beside the screen inside its monitor's work area, moving the screen when it must.
   const QRect p = radialPanel_->frameGeometry();
   const QRect w = screen() != nullptr ? screen()->availableGeometry() : d;
-  const PanelPlace place = RadialPanelPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
-                                            {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()},
-                                            p.width(), p.height());
+  const PanelPlace place =
+      RadialPanelPlace({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
+                       {w.left(), w.top(), w.left() + w.width(), w.top() + w.height()}, p.width(), p.height());
   if (place.placed) {
     if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
     radialPanel_->move(place.x, place.y);
@@ -692,15 +704,6 @@ void CdcdtDlg::OnWavelengthSelectionChanged() {
   ZoomReset(zoomRight_);
   if (doWide_ == 0) DcdtAveragesCompute();
   PlotsReset();
-  // No wavelength chosen leaves the WDA plot empty: the plot says what to do.
-  if (doWide_ != 0 && std::find(wavelengthMask_.begin(), wavelengthMask_.end(), true) == wavelengthMask_.end()) {
-    PlotAnnotation note;
-    note.text = "Choose one or more wavelengths to display.";
-    note.alignment = 34;
-    note.x = 10;
-    note.y = 10;
-    rightPlot_->AnnotationAdd(note);
-  }
 }
 
 void CdcdtDlg::OnRadialPointsChanged() {

@@ -239,6 +239,15 @@ void CdcdtDlg::WdaPlotDraw(const PlotRange& wanted, bool storeRange) {
            QString::fromStdString(GPlotYTitle(gPlotShow_, true)));
   // AxesDraw may have attached the plot again at a new size.
   curveHitGrid_.Reset(rightPlot_->width, rightPlot_->height);
+  // No wavelength chosen leaves the plot empty: every drawing of it says what to do.
+  if (columns.empty()) {
+    PlotAnnotation note;
+    note.text = "Choose one or more wavelengths to display.";
+    note.alignment = 34;
+    note.x = 10;
+    note.y = 10;
+    rightPlot_->AnnotationAdd(note);
+  }
   const bool tableShown = wdaTableDlg_ != nullptr && wdaTableDlg_->isVisible();
   const WdaCurve* lastAverage = nullptr;
   for (const WdaCurve& c : curves) {

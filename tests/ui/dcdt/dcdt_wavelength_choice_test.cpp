@@ -28,6 +28,11 @@ TEST_F(DcdtDlgTest, AnEmptyWavelengthChoiceAsksForOneOnTheWdaPlot) {
   // The plot is redrawn from a posted event: wait for the note to come and go.
   dialog.WavelengthPanel()->OnClearAll();
   EXPECT_TRUE(SettleUntil([&] { return NoteShown(*dialog.RightPlot(), note); }));
+  // A redrawing of the plot, here from a resize, keeps the note.
+  const int plotWidth = dialog.RightPlot()->width;
+  dialog.resize(dialog.width() + 200, dialog.height());
+  ASSERT_TRUE(SettleUntil([&] { return dialog.RightPlot()->width != plotWidth; }));
+  EXPECT_TRUE(NoteShown(*dialog.RightPlot(), note));
   dialog.WavelengthPanel()->OnSelectAll();
   EXPECT_TRUE(SettleUntil([&] { return !NoteShown(*dialog.RightPlot(), note); }));
 }
