@@ -184,9 +184,11 @@ int CellScanData2::ScanComparisonCompute(ScanComparisonSettings& settings, int& 
     }
     int padded = 0;
     for (; static_cast<int>(rmsd.size()) < scan.index - firstScan; ++padded) rmsd.push_back(NO_VALUE);
-    rmsd.push_back(std::sqrt(dev2 / count));
+    // A window without points has no deviation to show (the no-value marker,
+    // which the plots leave out) and the angle of opposite vectors.
+    rmsd.push_back(count > 0 ? std::sqrt(dev2 / count) : NO_VALUE);
     const double ratio = dp / (std::sqrt(magI2) * magRef);
-    const double arg = std::clamp(ratio, -1.0, 1.0);
+    const double arg = std::isnan(ratio) ? -1.0 : std::clamp(ratio, -1.0, 1.0);
     angles.push_back(std::acos(arg) * 57.29577951308232);
     if (listed) {
       listing.Print(

@@ -141,6 +141,27 @@ TEST(ScanComparison, FewerThanTwoScans) {
   EXPECT_TRUE(angles.empty());
 }
 
+// A scan that ends before the comparison window leaves the window without
+// points for it and, the window staying narrowed, for the reference after it:
+// no RMSD (the marker the plots leave out) and the angle of opposite vectors.
+TEST(ScanComparison, AWindowWithoutPointsHasNoRmsdAndAnAngleOf180Degrees) {
+  testing::ScriptedAnswerer answerer;
+  testing::ScopedCorePrompt scope(answerer);
+  CellScanData2 run = RunOf({{1.0, 2.0}, {1.0, 2.0}});
+  run.scans[0].columns[0].points.resize(4);  // 6.0 to 6.047 cm
+  ScanComparisonSettings settings = SettingsFor(run);
+  int first = 0, last = 1;
+  double from = 6.5, to = 6.9;
+  std::vector<double> rmsd, angles;
+  ASSERT_EQ(run.ScanComparisonCompute(settings, first, last, from, to, rmsd, angles), 0);
+  ASSERT_EQ(rmsd.size(), 2u);
+  ASSERT_EQ(angles.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(rmsd[k], NO_VALUE) << k;
+    EXPECT_DOUBLE_EQ(angles[k], 180.0) << k;
+  }
+}
+
 TEST(ScanComparison, DebugListing) {
   testing::ScriptedAnswerer answerer;
   testing::ScopedCorePrompt scope(answerer);
