@@ -4,8 +4,9 @@
 //        times s_j^e (half the spacing at the ends, half the span inside),
 //   S(k+1)/k = M(k+1) / Mk, error = |S| sqrt(V(k+1)/M(k+1)^2 + Vk/Mk^2)
 // (a magnitude, so flotation ranges with negative s* get positive errors).
-// No denominator is tested: a zero moment gives an infinity or NaN, as the
-// user then sees that the range holds no material.
+// A ratio whose denominator is zero or not finite (a range over which the
+// distribution is zero, or one that takes in s* = 0, where s^-1 has no
+// value) is NO_VALUE with its error: the range holds no distribution for it.
 #include "core/dcdt/weight_averages.h"
 
 #include <array>
@@ -49,10 +50,15 @@ void WTAVG_MOMENTS(const double* y, const double* sigma, const double* s, const 
   }
   std::array<double, 4> ratio{}, error{};
   for (size_t k = 0; k < 4; ++k) {
+    ratio[k] = error[k] = NO_VALUE;
+    if (m[k] == 0 || !std::isfinite(m[k]) || !std::isfinite(m[k + 1])) continue;
     ratio[k] = m[k + 1] / m[k];
-    error[k] = std::fabs(ratio[k]) * std::sqrt(v[k + 1] / (m[k + 1] * m[k + 1]) + v[k] / (m[k] * m[k]));
+    const double e = std::fabs(ratio[k]) * std::sqrt(v[k + 1] / (m[k + 1] * m[k + 1]) + v[k] / (m[k] * m[k]));
+    if (std::isfinite(e)) error[k] = e;
   }
-  result = {ratio[0], ratio[1], ratio[2], ratio[3], error[0], error[1], error[2], error[3], m[1]};
+  result = {ratio[0], ratio[1], ratio[2],
+            ratio[3], error[0], error[1],
+            error[2], error[3], std::isfinite(m[1]) ? m[1] : NO_VALUE};
 }
 
 void DCDT_WEIGHTAVERAGES(const int32_t& mode, const int32_t& wavelength, const int32_t& first, const int32_t& count,

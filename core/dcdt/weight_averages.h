@@ -46,7 +46,9 @@ inline auto& wtAvgSdG = theWeightAverageBuffers.wtAvgSdG;
 // integral of s^(k-1) y ds for k = 0..4, their variances from the trapezoid
 // weights with independent points, the four ratios and their errors by
 // propagation of relative errors, and the area M1. A range of fewer than two
-// points gives NO_VALUE in every field.
+// points gives NO_VALUE in every field; a ratio whose denominator is zero or
+// not finite (no distribution over the range for it) gives NO_VALUE for the
+// ratio and its error, and an error that cannot be propagated is NO_VALUE.
 void WTAVG_MOMENTS(const double* y, const double* sigma, const double* s, const int32_t& lo, const int32_t& hi,
                    DCDT::WeightAverageRecord& result);
 

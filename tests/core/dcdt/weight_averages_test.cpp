@@ -67,6 +67,35 @@ TEST(WeightAverages, ARangeOfOnePointGivesNoValues) {
   EXPECT_EQ(r.area, NO_VALUE);
 }
 
+// A range with no distribution for an average gives that average no value
+// (and no error) instead of 0/0: a zero curve has no average at all, and a
+// range that takes in s* = 0 has no number average (M0 holds 1/s there),
+// while M2 / M1 stays: on s = (0, 1, 2), y = 1, Sw = 2 / 2 = 1.
+TEST(WeightAverages, ARangeWithoutDistributionGivesNoValueForTheAveragesItCannotHave) {
+  struct Case {
+    const char* name;
+    std::vector<double> s, y;
+    bool snNone, swNone;
+    double sw, area;
+  };
+  const Case cases[] = {
+      {"zero curve", {1, 2, 3}, {0, 0, 0}, true, true, 0, 0},
+      {"s* = 0 in the range", {0, 1, 2}, {1, 1, 1}, true, false, 1.0, 2.0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> sd(c.s.size(), 0.1);
+    DCDT::WeightAverageRecord r;
+    WTAVG_MOMENTS(c.y.data(), sd.data(), c.s.data(), 1, static_cast<int32_t>(c.s.size()), r);
+    EXPECT_EQ(r.sn == NO_VALUE, c.snNone) << c.name;
+    EXPECT_EQ(r.snError == NO_VALUE, c.snNone) << c.name;
+    EXPECT_EQ(r.sw == NO_VALUE, c.swNone) << c.name;
+    if (!c.swNone) EXPECT_DOUBLE_EQ(r.sw, c.sw) << c.name;
+    EXPECT_DOUBLE_EQ(r.area, c.area) << c.name;
+    for (double v : {r.sn, r.sw, r.sz, r.szPlus1, r.snError, r.swError, r.szError, r.szPlus1Error})
+      EXPECT_TRUE(std::isfinite(v)) << c.name;
+  }
+}
+
 class WeightAveragesOfTheAnalysis : public ::testing::Test {
  protected:
   void TearDown() override { DcdtArraysFree(); }
