@@ -17,9 +17,6 @@
 
 #include "core/data/numerics/physical_constants.h"
 #include "core/dcdt/dcdt_arrays.h"
-#include "core/wda/wda_settings.h"
-#include "files/dcdt_cell_data_source.h"
-#include "screens/dcdt/wda_cavg.h"
 #include "ui/dcdt/dcdt_jobs.h"
 
 namespace dcdt_worker_bench {
@@ -59,7 +56,8 @@ std::shared_ptr<CellScanData2> VelocityRun() {
       std::vector<ScanPoint> points;
       for (int i = 0; i < kPoints; ++i) {
         const double r = kMeniscus + (kBase - kMeniscus) * (i + 0.5) / kPoints;
-        const double value = (1 + c / 100.0) * std::exp(-2 * omegaSq * kS * t) * 0.5 * std::erfc((boundary - r) / width);
+        const double value =
+            (1 + c / 100.0) * std::exp(-2 * omegaSq * kS * t) * 0.5 * std::erfc((boundary - r) / width);
         points.push_back({static_cast<float>(r), static_cast<float>(value), 0.0f, 0.0f});
       }
       scan.ColumnAdd(c, points, kPoints, {run->columnWavelengths[static_cast<uint16_t>(c)], 0.0f});
@@ -84,42 +82,17 @@ struct Outcome {
   double longestGapMs = 0;
 };
 
-// The screen's road in WDA mode: dc/dt on a worker, cAvg, then the WDA on a worker.
+// The screen's road in WDA mode: dc/dt on a worker, then the WDA (its cAvg
+// among its set-up) on a worker, each from its one input.
 Outcome DcdtAndWda(const std::shared_ptr<CellScanData2>& run, int threads) {
   omp_set_num_threads(threads);
   DcdtArraysFree();
-  DCDT::nDcdtSGridPoints = 1000;
-  DCDT::wdaChosen = 1;
-  DCDT::nRadialPoints = static_cast<int32_t>(kRadii.size());
-  int32_t* counts = nullptr;
-  NScansAllocate(DCDT::nRadialPoints, counts);
-  std::fill(counts, counts + DCDT::nRadialPoints, kScans);
-  std::vector<double> omegaSqTs;
-  for (int k = 0; k < kScans; ++k) omegaSqTs.push_back(run->ScanAt(k)->params.w2t);
-  double* omSqT = nullptr;
-  OmSqTAllocate(kScans, omSqT);
-  OmSqTSet(kScans, omegaSqTs.data());
-  int32_t* perSpeed = nullptr;
-  NScansAtSpeedAllocate(1, perSpeed);
-  perSpeed[0] = kScans;
-  using namespace WDA_ANALYSIS;
-  sCorr = 1;
-  flotation = false;
-  speedChangeSplit = true;
-  nPlateauIterations = 1;
-  smoothPct = 2;
-  nPasses = 3;
-  wdaSemUnsmoothed = true;
-  nSpeeds = 1;
-  rpmOfSpeed(1) = kRpm;
-  for (size_t j = 0; j < kRadii.size(); ++j) {
-    radialPoints(static_cast<int32_t>(j + 1)) = kRadii[j];
-    wdaRadiusSelected(static_cast<int32_t>(j + 1)) = 1;
-  }
-
   DcdtJob dcdt(&DcdtJobRun);
   WdaJob wda(&WdaJobRun);
   DcdtJobInput input;
+  input.records.nSGridPoints = 1000;
+  input.records.doWide = 1;
+  input.records.nRadialPoints = static_cast<int32_t>(kRadii.size());
   input.run = run;
   input.wavelengths.assign(kWavelengths, true);
   input.doWide = 1;
@@ -135,18 +108,28 @@ Outcome DcdtAndWda(const std::shared_ptr<CellScanData2>& run, int threads) {
     tick.restart();
   });
   dcdt.onDone([&](DcdtJobResult result) {
-    const CellScanDataSource source(*run, input.wavelengths);
-    CAvgFill(source, kWavelengths, result.scansUsed, kRadii, std::span<const double>(input.tables->rGrid),
-             RadialGridScans::OfLastDcdt(), 5, 5);
     WdaJobInput next;
-    next.nWL = kWavelengths;
-    next.menisci(1) = kMeniscus;
-    next.bases(1) = kBase;
+    WdaRunState& state = next.records;
+    state.wavelengthColumns = kWavelengths;
+    state.smoothPct = 2;
+    state.radialGrid = kRadii;
+    state.validRadii = kRadii;
+    state.plotted.assign(kRadii.size(), true);
+    state.speeds = {{kRpm, kScans}};
+    for (int k = 0; k < kScans; ++k) state.omegaSqTs.push_back(run->ScanAt(k)->params.w2t);
+    state.scansTaken = result.scansUsed;
+    state.rGrid = input.tables->rGrid;
+    state.gridScans = result.gridScans;
+    state.avgPointsMinus = state.avgPointsPlus = 5;
+    next.run = run;
+    next.wavelengths = input.wavelengths;
+    next.menisci = {kMeniscus};
+    next.bases = {kBase};
     for (int k = 0; k < kScans; ++k) next.scanNumbers.push_back(static_cast<int16_t>(k + 1));
     wda.start(std::move(next));
   });
   dcdt.onFailed([&](const std::string&) { loop.quit(); });
-  wda.onDone([&](int) { loop.quit(); });
+  wda.onDone([&](WdaJobResult) { loop.quit(); });
   wda.onFailed([&](const std::string&) { loop.quit(); });
   clock.start();
   tick.start();

@@ -6,17 +6,29 @@
 #include <cmath>
 
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/records/core_capacities.h"
 
 namespace brunvel {
 
 namespace {
 
+// One average and its error in Svedberg; "none" for an average the range
+// gives no value.
+std::string SRow(const char* name, double value, double error) {
+  if (value == NO_VALUE) return fmt::sprintf("%s=    none", name);
+  if (error == NO_VALUE) return fmt::sprintf("%s=%8.3f S", name, value * kSvedbergsPerSecond);
+  return fmt::sprintf("%s=%8.3f  ±%8.3f S", name, value * kSvedbergsPerSecond, error * kSvedbergsPerSecond);
+}
+
 void SRows(const DCDT::WeightAverageRecord& r, std::vector<std::string>& rows) {
-  rows.push_back(fmt::sprintf("Sn  =%8.3f  ±%8.3f S", r.sn * kSvedbergsPerSecond, r.snError * kSvedbergsPerSecond));
-  rows.push_back(fmt::sprintf("Sw  =%8.3f  ±%8.3f S", r.sw * kSvedbergsPerSecond, r.swError * kSvedbergsPerSecond));
-  rows.push_back(fmt::sprintf("Sz  =%8.3f  ±%8.3f S", r.sz * kSvedbergsPerSecond, r.szError * kSvedbergsPerSecond));
-  rows.push_back(
-      fmt::sprintf("Sz1 =%8.3f  ±%8.3f S", r.szPlus1 * kSvedbergsPerSecond, r.szPlus1Error * kSvedbergsPerSecond));
+  rows.push_back(SRow("Sn  ", r.sn, r.snError));
+  rows.push_back(SRow("Sw  ", r.sw, r.swError));
+  rows.push_back(SRow("Sz  ", r.sz, r.szError));
+  rows.push_back(SRow("Sz1 ", r.szPlus1, r.szPlus1Error));
+}
+
+bool AnyNone(const DCDT::WeightAverageRecord& r) {
+  return r.sn == NO_VALUE || r.sw == NO_VALUE || r.sz == NO_VALUE || r.szPlus1 == NO_VALUE;
 }
 
 }  // namespace
@@ -42,6 +54,13 @@ std::vector<std::string> WtAvgTooNarrowRows(int count, const std::string& headin
           std::string("Select a wider range") + (wda ? ", or more radii" : "")};
 }
 
+std::vector<std::string> WtAvgNoDistributionRows(const DCDT::WeightAverageRecord& cp,
+                                                 const DCDT::WeightAverageRecord& co) {
+  if (!AnyNone(cp) && !AnyNone(co)) return {};
+  return {"", "The range for averages holds no distribution for the averages marked none",
+          "(the distribution is zero there, or the range takes in s* = 0).", "Select another range."};
+}
+
 std::vector<std::string> WtAvgNoRangeRows() { return {"", "", "Select a range for averages"}; }
 
 namespace {
@@ -54,8 +73,7 @@ bool AveragesOrdered(const DCDT::WeightAverageRecord& r) {
 
 }  // namespace
 
-std::vector<std::string> WtAvgUnphysicalRows(const DCDT::WeightAverageRecord& cp,
-                                             const DCDT::WeightAverageRecord& co) {
+std::vector<std::string> WtAvgUnphysicalRows(const DCDT::WeightAverageRecord& cp, const DCDT::WeightAverageRecord& co) {
   if (AveragesOrdered(cp) && AveragesOrdered(co)) return {};
   return {"", "Warning: these averages are not those of any distribution of positive s*",
           "(0 < Sn <= Sw <= Sz <= Sz1 does not hold): the range takes in negative",

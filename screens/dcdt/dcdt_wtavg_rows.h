@@ -16,6 +16,11 @@ std::vector<std::string> WtAvgRows(const DCDT::WeightAverageRecord& cp, const DC
 // (count 1 or less); heading is the last heading written (may be empty).
 std::vector<std::string> WtAvgTooNarrowRows(int count, const std::string& heading, bool wda);
 
+// The rows that say the range holds no distribution for one or more of the
+// averages (those the rows show as "none"); none when every average has a value.
+std::vector<std::string> WtAvgNoDistributionRows(const DCDT::WeightAverageRecord& cp,
+                                                 const DCDT::WeightAverageRecord& co);
+
 // The rows while no averaging range is chosen.
 std::vector<std::string> WtAvgNoRangeRows();
 
@@ -23,7 +28,6 @@ std::vector<std::string> WtAvgNoRangeRows();
 // 0 < Sn <= Sw <= Sz <= Sz1. Averages that break this (a range that takes in
 // noise or a baseline below zero, say) stand for no distribution: the rows
 // that say so, or none when both records keep the order.
-std::vector<std::string> WtAvgUnphysicalRows(const DCDT::WeightAverageRecord& cp,
-                                             const DCDT::WeightAverageRecord& co);
+std::vector<std::string> WtAvgUnphysicalRows(const DCDT::WeightAverageRecord& cp, const DCDT::WeightAverageRecord& co);
 
 }  // namespace brunvel

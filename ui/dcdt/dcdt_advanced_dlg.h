@@ -8,15 +8,12 @@
 #include <cstdint>
 
 #include "core/data/numerics/physical_constants.h"
+#include "screens/dcdt/dcdt_solvent.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-
-// The compressibility of water at 20 degrees Celsius (1/Pa), the solvent's
-// when the experiment names none.
-inline constexpr double kWaterCompressibility = 4.591e-11;
 
 class CdcdtAdvancedDlg : public QDialog {
   Q_OBJECT
@@ -50,9 +47,9 @@ class CdcdtAdvancedDlg : public QDialog {
   explicit CdcdtAdvancedDlg(QWidget* parent = nullptr);
 
   // Values in use and the experiment's values, set by the screen before showing.
-  double viscosityRatio = 1.0, density = brunvel::kWaterDensity, compressibility = kWaterCompressibility,
+  double viscosityRatio = 1.0, density = brunvel::kWaterDensity, compressibility = brunvel::kWaterCompressibility,
          vbar = brunvel::kReferencePartialSpecificVolume;
-  double expViscosityRatio = 1.0, expDensity = brunvel::kWaterDensity, expCompressibility = kWaterCompressibility,
+  double expViscosityRatio = 1.0, expDensity = brunvel::kWaterDensity, expCompressibility = brunvel::kWaterCompressibility,
          expVbar = brunvel::kReferencePartialSpecificVolume;
   int32_t avgConcMinus = 5, avgConcPlus = 5;
   double sgLimitMinus, sgLimitPlus;  // the no-value mark when empty

@@ -5,13 +5,13 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -22,17 +22,13 @@
 #include <memory>
 
 #include "config/preference_set.h"
-#include "core/data/numerics/physical_constants.h"
-#include "core/data/records/core_capacities.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
-#include "core/dcdt/dcdt_arrays.h"
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
 #include "screens/dcdt/dcdt_plot_content.h"
 #include "screens/dcdt/dcdt_zoom.h"
 #include "screens/dcdt/sstar_grid_texts.h"
-#include "screens/dcdt/wda_radial_points.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/controls/folder_tree.h"
 #include "ui/controls/plot/plot_window.h"
@@ -59,7 +55,11 @@ Widget* Named(QWidget* parent, int id, Args&&... args) {
 }  // namespace
 
 CdcdtDlg::CdcdtDlg(AppProfile* profile, QWidget* parent)
-    : QDialog(parent), profile_(profile), xAvgRange_{NO_VALUE, NO_VALUE}, readJob_(&DcdtReadJobRun), dcdtJob_(&DcdtJobRun, kComputationThread),
+    : QDialog(parent),
+      profile_(profile),
+      screen_(thePreferences.plotOptions),
+      readJob_(&DcdtReadJobRun),
+      dcdtJob_(&DcdtJobRun, kComputationThread),
       wdaJob_(&WdaJobRun, kComputationThread) {
   setObjectName("154");
   ControlsCreate();
@@ -69,7 +69,7 @@ CdcdtDlg::CdcdtDlg(AppProfile* profile, QWidget* parent)
 
 CdcdtDlg::~CdcdtDlg() {
   // A run still going is told to stop by its job, which lets the worker finish alone.
-  if (!Busy()) DcdtArraysFree();
+  if (!Busy()) DcdtScreen::ResultsRelease();
 }
 
 QLineEdit* CdcdtDlg::Edit(int id) const { return findChild<QLineEdit*>(QString::number(id)); }
@@ -185,9 +185,12 @@ void CdcdtDlg::ControlsCreate() {
   values->addWidget(Named<QLineEdit>(this, kSStarStepEdit));
   values->addWidget(Named<QLabel>(this, kMaxSStarLabel, "max s*"));
   values->addWidget(Named<QLineEdit>(this, kMaxSStarEdit));
+  // The smoothing window: per cent of the grid, and what that makes, in
+  // scans for dc/dt and in grid points for a WDA.
+  values->addWidget(new QLabel("Smoothing", this));
   values->addWidget(Named<QLabel>(this, kSmoothingPercentLabel, "Percent"));
   values->addWidget(Named<QLineEdit>(this, kSmoothingPercentEdit));
-  values->addWidget(Named<QLabel>(this, kSmoothingPointsLabel, "Points"));
+  values->addWidget(Named<QLabel>(this, kSmoothingPointsLabel, "Scs/Pts"));
   values->addWidget(Named<QLineEdit>(this, kSmoothingPointsEdit));
   values->addStretch(1);
   auto* span = new QHBoxLayout;
@@ -271,7 +274,7 @@ void CdcdtDlg::ControlsCreate() {
   connect(linearRadio_, &QRadioButton::clicked, this, [this] { OnAxisRadio(false); });
   connect(logRadio_, &QRadioButton::clicked, this, [this] { OnAxisRadio(true); });
   connect(flotationCheck_, &QCheckBox::clicked, this, [this](bool checked) {
-    flotationChoice_ = checked ? 1 : 0;
+    screen_.flotationChoice = checked ? 1 : 0;
     if (dataLoaded_)
       CoreMessageShow(PromptIcon::Information,
                       "You must reload the cell data file for this to be effective.\n\nTip: Use Experiment "
@@ -279,7 +282,7 @@ void CdcdtDlg::ControlsCreate() {
                       "avoid having to check or uncheck the Flotation box each time.");
   });
   connect(interpolateCheck_, &QCheckBox::clicked, this, [this](bool) {
-    if (!dataLoaded_ || doWide_ == 0) return;
+    if (!dataLoaded_ || screen_.doWide == 0) return;
     ZoomReset(zoomRight_);
     if (WDA_Calc() < 0) AfterRunFailed();
   });
@@ -287,18 +290,18 @@ void CdcdtDlg::ControlsCreate() {
   connect(Edit(kSStarStepEdit), &QLineEdit::textEdited, this, [this](const QString& text) {
     SessionLogWrite(true, "dc/dt ChangeDs");
     const double value = std::atof(text.toStdString().c_str());
-    ds_ = value * kSecondsPerSvedberg;
-    Edit(kMaxSStarEdit)->setText(QString::fromStdString(MaxSStarText(radialOptions_.nDcdtSGridPoints, value)));
-    userChoseDeltaS_ = ds_ != 0;
+    screen_.ds = value * kSecondsPerSvedberg;
+    Edit(kMaxSStarEdit)->setText(QString::fromStdString(MaxSStarText(screen_.options.nDcdtSGridPoints, value)));
+    screen_.userChoseDeltaS = screen_.ds != 0;
     resultsChanged_ = true;
   });
   // Limits typed by the user (plot units) take effect as they are typed.
   for (int k = 0; k < 2; ++k)
     connect(Edit(kAverageFromEdit + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
-      xAvgRange_[k] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
+      screen_.xAvgRange[static_cast<size_t>(k)] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
       if (dataLoaded_) resultsChanged_ = true;
-      if (!dataLoaded_ || Busy() || xAvgRange_[0] == NO_VALUE || xAvgRange_[1] == NO_VALUE) return;
-      if (doWide_ == 0) {
+      if (!dataLoaded_ || Busy() || screen_.xAvgRange[0] == NO_VALUE || screen_.xAvgRange[1] == NO_VALUE) return;
+      if (screen_.doWide == 0) {
         DcdtAveragesCompute();
         ZoomApply('D');
       } else {
@@ -323,18 +326,14 @@ void CdcdtDlg::ControlsCreate() {
 }
 
 void CdcdtDlg::DialogSetUp() {
-  setWindowTitle(QString::fromStdString("Concentration profile time-derivative analysis   Brunvel " +
-                                        DateStampText()));
+  setWindowTitle(QString::fromStdString("Concentration profile time-derivative analysis   Brunvel " + DateStampText()));
   labelFont_ = QFont("Arial", 12, QFont::Bold);
   noteFont_ = QFont("Microsoft Sans Serif", 12);
   if (profile_ != nullptr) {
     cellDataPath_ = profile_->ProfileStringGet("dcdt", "CellData", "");
     cellDataBrowseDir_ = profile_->ProfileStringGet("dcdt", "cellDataBrowseDir", "");
   }
-  PlotOptionsBlock::CopyFrom(radialOptions_, thePreferences.plotOptions);
-  logPlot_ = radialOptions_.dcdtLogPlot;
-  logBase10_ = radialOptions_.dcdtLogBase10;
-  doWide_ = radialOptions_.dcdtDoWide ? 1 : 0;
+  logPlot_ = screen_.options.dcdtLogPlot;
   leftPlot_->Attach(this, 68, kDcdtPlotClick, kDcdtPlotDragEnd, 0);
   leftPlot_->ColoursSet(0xFFFFFF, 0xFFFF00, 0xFF0000, 128);
   rightPlot_->Attach(this, 71, kDcdtPlotClick, kDcdtPlotDragEnd, 0);
@@ -348,11 +347,11 @@ void CdcdtDlg::DialogSetUp() {
   ControlTipsSetup();
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
-  dcdtRadio_->setChecked(doWide_ == 0);
-  wideRadio_->setChecked(doWide_ != 0);
+  dcdtRadio_->setChecked(screen_.doWide == 0);
+  wideRadio_->setChecked(screen_.doWide != 0);
   linearRadio_->setChecked(!logPlot_);
   logRadio_->setChecked(logPlot_);
-  interpolateCheck_->setChecked(radialOptions_.dcdtDoInterpolation);
+  interpolateCheck_->setChecked(screen_.interpolate);
   // The experiment last chosen, below the user data directory.
   const std::string experiment =
       profile_ != nullptr ? profile_->ProfileStringGet("dcdt", "Experiment", "") : std::string();
@@ -375,16 +374,16 @@ void CdcdtDlg::ControlsEnable(bool enable) {
   }
   for (QWidget* w : {static_cast<QWidget*>(linearRadio_), static_cast<QWidget*>(logRadio_)}) w->setEnabled(enable);
   if (enable) {
-    interpolateCheck_->setEnabled(doWide_ != 0);
-    linearRadio_->setEnabled(doWide_ == 0);
-    wtAvgList_->setEnabled(xAvgRange_[0] != NO_VALUE);
+    interpolateCheck_->setEnabled(screen_.doWide != 0);
+    linearRadio_->setEnabled(screen_.doWide == 0);
+    wtAvgList_->setEnabled(screen_.xAvgRange[0] != NO_VALUE);
     // Peak ranges are measured across wavelengths: multi-wavelength data only.
-    peaksButton_->setEnabled(dataLoaded_ && cellData_ != nullptr && cellData_->IsMultiWavelength());
+    peaksButton_->setEnabled(dataLoaded_ && screen_.run != nullptr && screen_.run->IsMultiWavelength());
   }
 }
 
 void CdcdtDlg::ModeControlsShow() {
-  const bool wide = doWide_ != 0;
+  const bool wide = screen_.doWide != 0;
   interpolateCheck_->setEnabled(wide);
   if (!wide)
     for (QLabel* label : speedLabels_) label->hide();
@@ -405,15 +404,15 @@ void CdcdtDlg::ModeControlsShow() {
 
 void CdcdtDlg::OnModeRadio(bool wide) {
   SessionLogWriteText(true, wide ? "dc/dt Wide" : "dc/dt Normal");
-  const int old = doWide_;
-  doWide_ = wide ? 1 : 0;
+  const int old = screen_.doWide;
+  screen_.doWide = wide ? 1 : 0;
   if (old != 0 && !wide) {
     logPlot_ = false;
     linearRadio_->setChecked(true);
     logRadio_->setChecked(false);
   }
   ModeControlsShow();
-  if (dataLoaded_ && old != doWide_) {
+  if (dataLoaded_ && old != screen_.doWide) {
     dataLoaded_ = false;
     SmoothPctReset();
     CorePipeSend("WideSwitch -> DatafileCellSelected");
@@ -433,14 +432,14 @@ void CdcdtDlg::OnAxisRadio(bool log) {
 }
 
 void CdcdtDlg::OnDisableAutoScale() {
-  if (!dataLoaded_ || doWide_ != 0) return;
+  if (!dataLoaded_ || screen_.doWide != 0) return;
   LeftPlotDraw(PlotRange::ComputeMarker());
   RightPlotDraw(PlotRange::ComputeMarker());
 }
 
 void CdcdtDlg::OnPlotShowCycle() {
   if (!PlotChangeAllowed()) return;
-  if (doWide_ != 0) {
+  if (screen_.doWide != 0) {
     wdaPlotShow_ = PlotShowCycle(wdaPlotShow_);
     ZoomApply('G');
   } else {
@@ -453,8 +452,10 @@ void CdcdtDlg::OnGPlotShowCycle() {
   if (!PlotChangeAllowed()) return;
   gPlotShow_ = PlotShowCycle(gPlotShow_);
   // A range computed afresh for the new curves, not kept in the zoom history.
-  if (doWide_ != 0) WdaPlotDraw(PlotRange::ComputeMarker(), false);
-  else RightPlotDraw(PlotRange::ComputeMarker(), false);
+  if (screen_.doWide != 0)
+    WdaPlotDraw(PlotRange::ComputeMarker(), false);
+  else
+    RightPlotDraw(PlotRange::ComputeMarker(), false);
 }
 
 bool CdcdtDlg::PlotChangeAllowed() const {
@@ -469,9 +470,8 @@ void CdcdtDlg::OnErrorBarsToggle() {
 }
 
 void CdcdtDlg::SmoothPctReset() {
-  const double x =
-      doWide_ != 0 && radialOptions_.dcdtSmoothingPercent != NO_VALUE ? radialOptions_.dcdtSmoothingPercent : 0.0;
-  smoothPct_ = x;
+  const double x = screen_.SmoothPctDefault();
+  screen_.smoothPct = x;
   Edit(kSmoothingPercentEdit)->setText(CompactNumberText(x));
   OnChangeSmoothPct();
 }
@@ -484,20 +484,20 @@ void CdcdtDlg::OnChangeSmoothPct() {
     Edit(kSmoothingPointsEdit)->clear();
     return;
   }
-  const double percent = std::atof(text.toStdString().c_str());
-  smoothPct_ = percent;
-  const int n = SmoothingWindow(percent, doWide_ != 0, radialOptions_.nDcdtSGridPoints);
-  if (doWide_ == 0) smoothScans_ = n;
-  Edit(kSmoothingPointsEdit)->setText(QString::number(n));
+  Edit(kSmoothingPointsEdit)->setText(QString::number(screen_.SmoothingApply(std::atof(text.toStdString().c_str()))));
 }
 
 bool CdcdtDlg::event(QEvent* event) {
   // The screen opens in WDA mode with the radii to choose beside it: set-up
   // ran before the screen had a place to put the panel next to.
-  if (event->type() == QEvent::Show && !event->spontaneous() && doWide_ != 0 &&
+  if (event->type() == QEvent::Show && !event->spontaneous() && screen_.doWide != 0 &&
       (radialPanel_ == nullptr || !radialPanel_->isVisible()))
-    QMetaObject::invokeMethod(this, [this] { if (doWide_ != 0 && isVisible()) RadialPointsPanelShow(true); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (screen_.doWide != 0 && isVisible()) RadialPointsPanelShow(true);
+        },
+        Qt::QueuedConnection);
   if (const int message = PrivateMessageEvent::MessageOf(event); message != 0) {
     if (message == kWavelengthSelectionMessage) {
       OnWavelengthSelectionChanged();
@@ -531,7 +531,8 @@ bool CdcdtDlg::eventFilter(QObject* watched, QEvent* event) {
   if (recentCombo_ != nullptr && recentCombo_->isVisible() &&
       ((watched == recentCombo_->view() && event->type() == QEvent::Hide) ||
        (watched == recentCombo_ && event->type() == QEvent::FocusOut && !recentCombo_->view()->isVisible())))
-    QMetaObject::invokeMethod(this, [this] { RecentListClose(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { RecentListClose(); }, Qt::QueuedConnection);
   // A right click on the cell data list of an analysed run chooses its scans.
   if (watched == cellCombo_ && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && dataLoaded_ && !Busy()) {
@@ -540,7 +541,12 @@ bool CdcdtDlg::eventFilter(QObject* watched, QEvent* event) {
   }
   // The plot windows remake their layers at a new size: the curves are drawn again.
   if ((watched == leftPlot_ || watched == rightPlot_) && event->type() == QEvent::Resize && dataLoaded_ && !Busy())
-    QMetaObject::invokeMethod(this, [this] { if (dataLoaded_ && !Busy()) PlotsReset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (dataLoaded_ && !Busy()) PlotsReset();
+        },
+        Qt::QueuedConnection);
   return QDialog::eventFilter(watched, event);
 }
 
@@ -559,7 +565,7 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
         // The limits are typed in plot units: Svedberg, or the log s* axis in WDA mode.
         for (int k = 0; k < 2; ++k) {
           const QString text = Edit(kAverageFromEdit + k)->text();
-          xAvgRange_[k] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
+          screen_.xAvgRange[static_cast<size_t>(k)] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
         }
       }
       if (dataLoaded_ && !Busy()) CellDataProcess(true);
@@ -567,7 +573,7 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
     }
     if (id == kZeroEdit) {
       SessionLogWrite(true, "dc/dt ENTER=do fit range");
-      dcdt0_ = std::atof(Edit(kZeroEdit)->text().toStdString().c_str());
+      screen_.dcdt0 = std::atof(Edit(kZeroEdit)->text().toStdString().c_str());
       DcdtZeroApply();
       return;
     }
@@ -582,7 +588,7 @@ void CdcdtDlg::accept() {
   // button leaves the settings unsaved otherwise); results not yet reported get
   // a report too. The screen stays open when either is not written.
   if (dataLoaded_ && (!ControlFileSave() || (resultsChanged_ && !ReportWrite()))) return;
-  DcdtArraysFree();
+  DcdtScreen::ResultsRelease();
   cellCombo_->ResetContent();
   QDialog::accept();
 }
@@ -604,7 +610,7 @@ void CdcdtDlg::reject() {
     request.buttons = {"Yes", "No"};
     if (CoreChoice(request).button != 0) return;
   }
-  DcdtArraysFree();
+  DcdtScreen::ResultsRelease();
   SessionLogWrite(true, "dc/dt Cancel");
   cellCombo_->ResetContent();
   QDialog::reject();

@@ -15,17 +15,10 @@
 #include <vector>
 
 #include "config/plot_options.h"
-#include "core/data/numerics/physical_constants.h"
-#include "core/data/records/core_capacities.h"
-#include "core/dcdt/weight_averages.h"
 #include "files/cell_scan_data.h"
 #include "files/file_info.h"
 #include "screens/dcdt/curve_hit_grid.h"
-#include "screens/dcdt/dcdt_averaging_range.h"
-#include "screens/dcdt/dcdt_job_setup.h"
-#include "screens/dcdt/dcdt_scan_choice.h"
-#include "screens/dcdt/radial_grid_scans.h"
-#include "screens/dcdt/wda_job_setup.h"
+#include "screens/dcdt/dcdt_screen.h"
 #include "screens/shell/wavelength_grid_model.h"
 #include "ui/dcdt/dcdt_advanced_dlg.h"
 #include "ui/dcdt/dcdt_jobs.h"
@@ -146,11 +139,12 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   // Read by tests and the plots.
   bool DataLoaded() const { return dataLoaded_; }
   bool Busy() const;
-  int DoWide() const { return doWide_; }
-  const CellScanData2* Run() const { return cellData_.get(); }
-  const DCDT::WeightAverageRecord& WtAvgCp(int w) const { return wtAvgCp_.at(static_cast<size_t>(w)); }
-  const DCDT::WeightAverageRecord& WtAvgCo(int w) const { return wtAvgCo_.at(static_cast<size_t>(w)); }
-  const std::vector<SpeedGroup>& SpeedGroups() const { return speedGroups_; }
+  int DoWide() const { return screen_.doWide; }
+  const CellScanData2* Run() const { return screen_.run.get(); }
+  const DcdtScreen& Screen() const { return screen_; }
+  const DCDT::WeightAverageRecord& WtAvgCp(int w) const { return screen_.WtAvgCp(w); }
+  const DCDT::WeightAverageRecord& WtAvgCo(int w) const { return screen_.WtAvgCo(w); }
+  const std::vector<SpeedGroup>& SpeedGroups() const { return screen_.speedGroups; }
   CPlotWindow* LeftPlot() const { return leftPlot_; }
   CPlotWindow* RightPlot() const { return rightPlot_; }
   CWavelengthPlotSelectDlg* RadialPanel() const { return radialPanel_; }
@@ -163,11 +157,11 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   const CurveHitGrid& HitGrid() const { return curveHitGrid_; }
 
   // What the peak Integration window reads of the screen.
-  bool doWide() const override { return doWide_ != 0; }
-  bool logBase10() const override { return logBase10_; }
+  bool doWide() const override { return screen_.doWide != 0; }
+  bool logBase10() const override { return screen_.logBase10; }
   std::vector<std::pair<int32_t, uint16_t>> SelectedWavelengths() const override;
   std::string InputPath() const override { return cellDataPath_; }
-  std::string RunTitle() const override;
+  std::string RunTitle() const override { return screen_.RunTitle(); }
   QObject* OwnerWindow() override { return this; }
 
   // The tip of a plot for the cursor at `position` (the plot's own
@@ -211,18 +205,12 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void ScanSelect();
   void OnProgress(int phase);
   void OnDcdtDone(const DcdtJobResult& result);
-  void SpeedGroupsSet();
+  void SpeedLabelsShow();
   int WDA_Calc();
-  void OnWdaDone();
+  void OnWdaDone(const WdaJobResult& result);
   void RunStop();
   void ProgressHide();
   void AfterRunFailed();
-  int WavelengthColumnsForCore() const;
-
-  // What the window holds that each job reads (dcdt_dlg_job_state.cpp).
-  DcdtRunState DcdtRunStateOf() const;
-  // validRadii: per radial point, its radius when inside the cell, -1 when skipped.
-  WdaRunState WdaRunStateOf(const std::vector<double>& validRadii, const CellDataSource& run) const;
 
   // Settings (dcdt_dlg.cpp).
   void OnModeRadio(bool wide);
@@ -261,15 +249,11 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void DcdtZeroApply();
   void DcdtAveragesCompute();
   void WtAvgShow();
-  int WtAvgCompute(int w);
   void RadialPointsPanelShow(bool show);
   void RadialPanelFlagsSet();
-  void RadialPanelChoices(size_t n, RadiusFlags& compute, std::array<uint8_t, kMaxGridRadii>& plot) const;
   void WavelengthPanelShow(bool show);
   void OnWavelengthSelectionChanged();
   void OnRadialPointsChanged();
-  void SelectedColumns(std::vector<int>& columns) const;
-  GridIndexRange AutoGridWindow(int n, const double* grid) const;
 
   // The control file (dcdt_dlg_control.cpp).
   void ControlValuesGet(DcdtControlValues& values);
@@ -329,24 +313,16 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   QPushButton* cancelButton_;
   CWavelengthPlotSelectDlg* radialPanel_ = nullptr;
   CWavelengthPlotSelectDlg* wavelengthPanel_ = nullptr;
-  CPeakIntegrationDlg* peakDlg_ = nullptr;  // created on the first showing; holds the peak ranges
+  CPeakIntegrationDlg* peakDlg_ = nullptr;   // created on the first showing; holds the peak ranges
   CWDAPlotTableDlg* wdaTableDlg_ = nullptr;  // created on the first showing
   CdcdtAdvancedDlg* advancedDlg_ = nullptr;  // created on the first "Adv"
   QFont labelFont_, noteFont_;
 
-  // The loaded run and its settings.
-  std::shared_ptr<CellScanData2> cellData_;
-  std::vector<bool> wavelengthMask_;  // wavelength columns analysed and plotted
+  // The run, the analysis settings and results, the averaging range.
+  DcdtScreen screen_;
   CFileInfo cellDataFile_;
   std::string cellDataPath_, cellDataBrowseDir_, experimentPath_;
-  int flotation_ = 0;
-  int flotationChoice_ = -1;
-  int doWide_ = 0;
   bool logPlot_ = false;
-  bool logBase10_ = false;
-  bool interpolate_ = true;  // WDA curves on the log s* grid; per scan otherwise
-  double smoothPct_ = 2.0;   // the WDA's smoothing window, per cent of its grid
-  WdaDumpChoice wdaDump_;    // the WDA table file's debugging sections
   bool dataLoaded_ = false;
   bool resultsChanged_ = false;  // results or settings differ from what was last reported
   bool initDone_ = false;
@@ -357,46 +333,19 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   std::string lastImagePath_;    // the screen image last saved
   QPushButton* screenShotButton_ = nullptr;
   QComboBox* recentCombo_ = nullptr;  // 3001, shown while the recent list is open
-  QLabel* balloon_ = nullptr;  // made on the first image
+  QLabel* balloon_ = nullptr;         // made on the first image
   // Read from a control file, set once its cell data file has been read again.
   std::optional<double> pendingSmoothPct_;
   double pendingDcdt0_ = 0;
-  std::string concUnits_;
-  double viscosityRatio_ = 1.0, density_ = kWaterDensity, vbar_ = kReferencePartialSpecificVolume;
-  double compressibility_ = ::kWaterCompressibility;
-  double sStarFactor_ = 1.0;
-  // The advanced settings' s* limits of g(s*), kept for that dialog.
-  double sgLimit_[2] = {NO_VALUE, NO_VALUE};
-  int nPoints_ = 1600;
-  double ds_ = 0;
-  bool userChoseDeltaS_ = false;
-  int smoothScans_ = 0;
   // What the plots show (bit 0 and bit 1: the two kinds of curve of a plot),
   // copied from the preferences on every read.
   int dcdtPlotShow_ = 3, wdaPlotShow_ = 3, gPlotShow_ = 3;
   bool errorBarsShow_ = true;
   uint32_t errorBarColour_ = 0x808080;
 
-  // Results handed back by the core.
-  std::shared_ptr<DcdtTables> tables_;
-  DcdtJobResult dcdtResult_;
-  int numScansTaken_ = 0;
-  std::vector<SpeedGroup> speedGroups_;
-  std::vector<int16_t> scanNumbers_;
-  PlotOptionsBlock radialOptions_;
-  std::vector<double> wdaRadii_;
-  // The last dc/dt's scans on its radial grid, which every WDA of the run averages.
-  std::shared_ptr<const RadialGridScans> gridScans_;
-  int nValidRadialPoints_ = 0;
-  std::vector<bool> radialInvalid_;  // per radial point: outside the cell's margins at the last WDA
   int progressCount_ = 0;
   int progressTotal_ = 0;
-
-  // Averaging range and dc/dt zero.
-  double xAvgRange_[2];
-  GridIndexRange avgGrid_;
-  double dcdt0_ = 0, dcdt0Offset_ = 0;
-  std::vector<DCDT::WeightAverageRecord> wtAvgCp_, wtAvgCo_;
+  double dcdt0Offset_ = 0;
 
   // Plot interaction.
   ZoomHistory zoomLeft_, zoomRight_;

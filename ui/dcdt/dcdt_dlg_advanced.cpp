@@ -4,7 +4,6 @@
 // report library.
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
-#include "core/dcdt/sstar_interpolation.h"
 #include "ui/dcdt/compare_plots_dlg.h"
 #include "ui/dcdt/dcdt_advanced_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
@@ -19,20 +18,20 @@ void CdcdtDlg::OnAdvanced() {
   CdcdtAdvancedDlg& advanced = *advancedDlg_;
   // The dialog shows the run's own solvent values each time it opens (the
   // defaults of the experiment information when no run is loaded).
-  const CellInfo* info = cellData_ != nullptr ? &cellData_->cellInfo : nullptr;
+  const CellInfo* info = screen_.run != nullptr ? &screen_.run->cellInfo : nullptr;
   advanced.expViscosityRatio = info != nullptr ? info->viscRatio : 1.0;
   advanced.expDensity = info != nullptr ? info->density : kWaterDensity;
   advanced.expVbar = info != nullptr ? info->psv : kReferencePartialSpecificVolume;
-  advanced.expCompressibility = compressibility_;
+  advanced.expCompressibility = screen_.compressibility;
   advanced.viscosityRatio = advanced.expViscosityRatio;
   advanced.density = advanced.expDensity;
   advanced.vbar = advanced.expVbar;
   advanced.compressibility = advanced.expCompressibility;
-  advanced.avgConcMinus = radialOptions_.avgPointsMinus;
-  advanced.avgConcPlus = radialOptions_.avgPointsPlus;
-  advanced.sgLimitMinus = sgLimit_[0];
-  advanced.sgLimitPlus = sgLimit_[1];
-  advanced.dumpFlags = wdaDump_.flags;
+  advanced.avgConcMinus = screen_.options.avgPointsMinus;
+  advanced.avgConcPlus = screen_.options.avgPointsPlus;
+  advanced.sgLimitMinus = screen_.sgLimit[0];
+  advanced.sgLimitPlus = screen_.sgLimit[1];
+  advanced.dumpFlags = screen_.wdaDump.flags;
   advanced.FieldsShow();
   advanced.show();
   advanced.raise();
@@ -44,29 +43,25 @@ int CdcdtDlg::OnAdvancedApply() {
   // (the dialog is disabled with the screen during a run).
   if (advancedDlg_ == nullptr || Busy()) return -1;
   const CdcdtAdvancedDlg& advanced = *advancedDlg_;
-  wdaDump_.flags = advanced.dumpFlags;
-  wdaDump_.selectedOnly = advanced.dumpSelectedOnly != 0;
-  wdaDump_.radius = advanced.dumpRadiusIndex == CdcdtAdvancedDlg::kNoRadius ? 0 : advanced.dumpRadiusIndex + 1;
-  wdaDump_.wavelength = advanced.dumpWavelength;
+  screen_.wdaDump.flags = advanced.dumpFlags;
+  screen_.wdaDump.selectedOnly = advanced.dumpSelectedOnly != 0;
+  screen_.wdaDump.radius = advanced.dumpRadiusIndex == CdcdtAdvancedDlg::kNoRadius ? 0 : advanced.dumpRadiusIndex + 1;
+  screen_.wdaDump.wavelength = advanced.dumpWavelength;
   if (!dataLoaded_) return -1;
-  viscosityRatio_ = advanced.viscosityRatio;
-  density_ = advanced.density;
-  vbar_ = advanced.vbar;
-  compressibility_ = advanced.compressibility;
-  radialOptions_.avgPointsMinus = advanced.avgConcMinus;
-  radialOptions_.avgPointsPlus = advanced.avgConcPlus;
-  sgLimit_[0] = advanced.sgLimitMinus;
-  sgLimit_[1] = advanced.sgLimitPlus;
-  sStarFactor_ = SStarCorrectionFactor(viscosityRatio_, vbar_, density_);
+  screen_.SolventSet(advanced.viscosityRatio, advanced.density, advanced.vbar, advanced.compressibility);
+  screen_.options.avgPointsMinus = advanced.avgConcMinus;
+  screen_.options.avgPointsPlus = advanced.avgConcPlus;
+  screen_.sgLimit[0] = advanced.sgLimitMinus;
+  screen_.sgLimit[1] = advanced.sgLimitPlus;
   resultsChanged_ = true;
-  if (doWide_ != 0) {
+  if (screen_.doWide != 0) {
     if (WDA_Calc() < 0) AfterRunFailed();
     return 0;
   }
   // dc/dt again on its worker with the new s* scale, on the automatic grid;
   // the plots take their ranges afresh when it ends.
-  ds_ = 0;
-  userChoseDeltaS_ = false;
+  screen_.ds = 0;
+  screen_.userChoseDeltaS = false;
   CellDataProcess(true);
   return 0;
 }
@@ -85,7 +80,7 @@ void CdcdtDlg::OnLibraryCompare() {
   }
   // The comparison runs over the screen, which stays as it is: hiding a
   // screen that runs modally would end it.
-  ComparePlotsDlg compare(doWide_ != 0, 6, this);
+  ComparePlotsDlg compare(screen_.doWide != 0, 6, this);
   compare.exec();
 }
 

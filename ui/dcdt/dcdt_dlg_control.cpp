@@ -4,7 +4,6 @@
 // again, setting the stored smoothing and dc/dt zero.
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include <cerrno>
@@ -14,12 +13,10 @@
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
-#include "files/control/bit_set_text.h"
 #include "files/file_exception_text.h"
 #include "files/recent_file_list.h"
 #include "screens/dcdt/dcdt_control_file.h"
 #include "screens/dcdt/dcdt_paths.h"
-#include "screens/dcdt/wda_radial_points.h"
 #include "ui/controls/combo_box_file.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/files/run_file_pickers.h"
@@ -32,32 +29,10 @@ constexpr const char* kRecentList = "RecentDcdtControlFiles.txt";
 }  // namespace
 
 void CdcdtDlg::ControlValuesGet(DcdtControlValues& v) {
-  v.experimentPath = experimentPath_;
-  v.cellDataFile = cellDataPath_;
   const QString smoothing = Edit(kSmoothingPercentEdit)->text();
-  v.smoothPct = smoothing.isEmpty() ? NO_VALUE : std::atof(smoothing.toStdString().c_str());
-  v.doWide = doWide_ != 0;
+  v = screen_.ControlValuesOf(experimentPath_, cellDataPath_,
+                              smoothing.isEmpty() ? NO_VALUE : std::atof(smoothing.toStdString().c_str()), logPlot_);
   v.interpolate = interpolateCheck_->isChecked();
-  v.flotation = flotation_ != 0;
-  v.logPlot = logPlot_;
-  v.logBase10 = logBase10_;
-  v.ds = ds_;
-  v.userChoseDeltaS = userChoseDeltaS_;
-  v.dcdt0 = dcdt0_;
-  v.xAvgRange0 = xAvgRange_[0];
-  v.xAvgRange1 = xAvgRange_[1];
-  const RadialPointList points =
-      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
-  v.nRadialPoints = static_cast<int32_t>(std::min<size_t>(points.radii.size(), kDcdtControlRadii));
-  const auto& plotBits = radialOptions_.plotBits[0];
-  for (int i = 0; i < kDcdtControlRadii; ++i) {
-    v.radialPoints[static_cast<size_t>(i)] = i < v.nRadialPoints ? points.radii[static_cast<size_t>(i)] : 0;
-    v.radialPlotOn[static_cast<size_t>(i)] = i < v.nRadialPoints && static_cast<size_t>(i) < plotBits.size() && plotBits[i];
-  }
-  v.numScansTaken = numScansTaken_;
-  std::vector<uint32_t> mask;
-  if (cellData_ != nullptr) cellData_->SelectionToMask(mask);
-  v.scansToFit = BitSetToText(numScansTaken_, mask);
 }
 
 bool CdcdtDlg::ControlFileSave() {
@@ -128,15 +103,15 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
     cellCombo_->setCurrentIndex(cellCombo_->count() - 1);
   }
   logPlot_ = v.logPlot;
-  logBase10_ = v.logBase10;
+  screen_.logBase10 = v.logBase10;
   logRadio_->setChecked(logPlot_);
   linearRadio_->setChecked(!logPlot_);
   interpolateCheck_->setChecked(v.interpolate);
   flotationCheck_->setChecked(v.flotation);
-  flotationChoice_ = v.flotation ? 1 : 0;
+  screen_.flotationChoice = v.flotation ? 1 : 0;
   // The mode is set without the reload a mode change starts: the file is opened below.
   dataLoaded_ = false;
-  doWide_ = v.doWide ? 1 : 0;
+  screen_.doWide = v.doWide ? 1 : 0;
   wideRadio_->setChecked(v.doWide);
   dcdtRadio_->setChecked(!v.doWide);
   ModeControlsShow();

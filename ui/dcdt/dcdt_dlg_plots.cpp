@@ -15,35 +15,23 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <span>
 #include <tuple>
 
 #include <fmt/printf.h>
 
 #include "config/preference_set.h"
 #include "core/data/numerics/physical_constants.h"
-#include "core/data/records/core_capacities.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
-#include "core/dcdt/dcdt_accessors.h"
-#include "core/dcdt/dcdt_arrays.h"
-#include "core/dcdt/dcdt_averages.h"
-#include "core/dcdt/dcdt_results.h"
-#include "core/wda/wda_averages.h"
-#include "core/wda/wda_settings.h"
-#include "files/dcdt_cell_data_source.h"
 #include "screens/dcdt/dcdt_plot_content.h"
-#include "screens/dcdt/dcdt_wtavg_rows.h"
 #include "screens/dcdt/dcdt_zoom.h"
 #include "screens/dcdt/panel_placement.h"
+#include "screens/dcdt/plot_range_finder.h"
 #include "screens/dcdt/wda_radial_points.h"
-#include "screens/dcdt/wda_weight_averages.h"
 #include "ui/controls/plot/plot_legend.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
-#include "ui/dcdt/dcdt_plot_parts.h"
 #include "ui/framework/system_sound.h"
 #include "util/axis_ticks.h"
 #include "util/tracked_files.h"
@@ -63,26 +51,14 @@ constexpr COLORREF kOutsideAverages = 0xA0A0A0;
 constexpr std::array<COLORREF, 12> kPairColours = {0x00FF00, 0xFF4040, 0x0000FF, 0xFF0000, 0x00FFFF, 0xFF00FF,
                                                    0xFFFF00, 0x0080FF, 0x8000FF, 0x00FF80, 0xFF0080, 0xFF8000};
 
-std::vector<double> Column(const double* values, int n) {
-  std::vector<double> column;
-  if (values != nullptr && n > 0) column.assign(values, values + n);
-  return column;
-}
-
 }  // namespace
 
-void CdcdtDlg::SelectedColumns(std::vector<int>& columns) const {
-  columns.clear();
-  for (size_t w = 0; w < wavelengthMask_.size(); ++w)
-    if (wavelengthMask_[w]) columns.push_back(static_cast<int>(w));
-}
-
-bool CdcdtDlg::DecadeAxis() const { return logPlot_ && radialOptions_.dcdtLogScaleX; }
+bool CdcdtDlg::DecadeAxis() const { return logPlot_ && screen_.options.dcdtLogScaleX; }
 
 void CdcdtDlg::DecadeAxisDraw(CPlotWindow* plot) {
   // The x values are decimal or natural logarithms of s* in svedbergs; the
   // ticks stand at 1, 2, ..., 9 times each power of ten and carry s* itself.
-  const double perDecade = logBase10_ ? 1.0 : std::log(10.0);
+  const double perDecade = screen_.logBase10 ? 1.0 : std::log(10.0);
   const auto firstTicks = plot->xFirstTick, lastTicks = plot->xLastTick, steps = plot->xTickStep;
   const auto exponents = plot->xTickExponent;
   const double scale = plot->xScale;
@@ -150,33 +126,33 @@ void CdcdtDlg::AxesDraw(CPlotWindow* plot, const PlotRange& range, double xLabel
     plot->AnnotationAdd(a);
   }
   PlotAnnotation solvent;
-  solvent.text = QString::fromStdString(fmt::sprintf("ηr=%lg ρ=%lg v̅=%lg", viscosityRatio_, density_, vbar_));
+  solvent.text =
+      QString::fromStdString(fmt::sprintf("ηr=%lg ρ=%lg v̅=%lg", screen_.viscosityRatio, screen_.density, screen_.vbar));
   solvent.textColour = 0;
   solvent.backColour = 0xFFFFFF;
   solvent.alignment = 49;
   solvent.x = -10;
   solvent.y = 2;
   plot->AnnotationAdd(solvent);
-  if (cellData_ != nullptr && cellData_->IsMultiWavelength()) {
-    std::vector<int> columns;
-    SelectedColumns(columns);
+  if (screen_.run != nullptr && screen_.run->IsMultiWavelength()) {
     std::vector<PlotLegendEntry> entries;
-    for (const int c : columns) entries.push_back({c, QString::fromStdString(cellData_->WavelengthTextAt(c))});
+    for (const int c : screen_.SelectedColumns())
+      entries.push_back({c, QString::fromStdString(screen_.run->WavelengthTextAt(c))});
     COLORREF backs[10], texts[10];
     for (int i = 0; i < 10; ++i) {
-      backs[i] = static_cast<COLORREF>(radialOptions_.wavelengthColours[i]);
-      texts[i] = static_cast<COLORREF>(radialOptions_.legendTextColours[i]);
+      backs[i] = static_cast<COLORREF>(screen_.options.wavelengthColours[i]);
+      texts[i] = static_cast<COLORREF>(screen_.options.legendTextColours[i]);
     }
     // Deconvolved columns are concentrations, not wavelengths.
-    PlotLegendWrite(*plot, cellData_->cellInfo.dataType == 'P', (cellData_->cellInfo.flags & kCellMwlDeconvolved) != 0,
-                    entries, backs, texts, font());
+    PlotLegendWrite(*plot, screen_.run->cellInfo.dataType == 'P',
+                    (screen_.run->cellInfo.flags & kCellMwlDeconvolved) != 0, entries, backs, texts, font());
   }
 }
 
 void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
-  const bool primary = plot == (doWide_ != 0 ? rightPlot_ : leftPlot_);
-  if (xAvgRange_[0] == NO_VALUE || (!primary && !(plot == rightPlot_ && !logPlot_))) return;
-  const int x0 = plot->DataToScreenX(xAvgRange_[0]), x1 = plot->DataToScreenX(xAvgRange_[1]);
+  const bool primary = plot == (screen_.doWide != 0 ? rightPlot_ : leftPlot_);
+  if (screen_.xAvgRange[0] == NO_VALUE || (!primary && !(plot == rightPlot_ && !logPlot_))) return;
+  const int x0 = plot->DataToScreenX(screen_.xAvgRange[0]), x1 = plot->DataToScreenX(screen_.xAvgRange[1]);
   std::array<int, 2> last{};
   for (const int x : {x0, x1})
     plot->VerticalLineDraw(x, kAverageBand, 1, CPlotWindow::PS_SOLID, plot->height, "", "", last);
@@ -187,8 +163,8 @@ void CdcdtDlg::BandsDraw(CPlotWindow* plot) {
 // axis in WDA mode) and drawn on the plot they were chosen on, stacked below
 // the averaging band.
 void CdcdtDlg::PeakBandsDraw(CPlotWindow* plot) {
-  if (peakDlg_ == nullptr || plot != (doWide_ != 0 ? rightPlot_ : leftPlot_)) return;
-  const double scale = doWide_ != 0 ? 1.0 : kSvedbergsPerSecond;
+  if (peakDlg_ == nullptr || plot != (screen_.doWide != 0 ? rightPlot_ : leftPlot_)) return;
+  const double scale = screen_.doWide != 0 ? 1.0 : kSvedbergsPerSecond;
   for (int i = 0; i < std::min(peakDlg_->peakCount, CPeakIntegrationDlg::kMaxPeaks); ++i) {
     const auto& range = peakDlg_->peakRanges[static_cast<size_t>(i)];
     const int x0 = plot->DataToScreenX(range[0] * scale), x1 = plot->DataToScreenX(range[1] * scale);
@@ -206,7 +182,7 @@ void CdcdtDlg::CurveDraw(CPlotWindow* plot, const std::vector<double>& x, const 
 
 void CdcdtDlg::PlotsReset() {
   if (!dataLoaded_) return;
-  if (doWide_ != 0) {
+  if (screen_.doWide != 0) {
     WdaPlotDraw(zoomRight_.entries[zoomRight_.current].log);
   } else {
     curveHitGrid_.Clear();  // only the WDA curves are labelled
@@ -217,50 +193,35 @@ void CdcdtDlg::PlotsReset() {
   WtAvgShow();
 }
 
-GridIndexRange CdcdtDlg::AutoGridWindow(int n, const double* grid) const {
-  if (n < 2 || grid == nullptr || cellData_ == nullptr) return {0, n - 1};
-  const CellInfo& info = cellData_->cellInfo;
-  const AutoRangeCell cell{info.xMeniscus[0],          info.xCellBase[0],  radialOptions_.rFractDcdt0,
-                           radialOptions_.rFractDcdt1, DCDT::refRadiusMid, DCDT::sStarScaleMid};
-  return DcdtAutoGridWindow(doWide_ != 0 || autoScaleOffCheck_->isChecked(), cell, grid[0], grid[1] - grid[0], n);
-}
-
 void CdcdtDlg::LeftPlotDraw(const PlotRange& wanted) {
-  int32_t n = 0;
-  double* grid = nullptr;
-  SStarGridGet(0, n, grid);
-  if (grid == nullptr || n <= 0) return;
-  std::vector<double> x(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = grid[i] * kSvedbergsPerSecond;
-  std::vector<int> columns;
-  SelectedColumns(columns);
+  const std::vector<double> grid = screen_.DcdtGrid();
+  const int n = static_cast<int>(grid.size());
+  if (n <= 0) return;
+  std::vector<double> x(grid);
+  for (double& v : x) v *= kSvedbergsPerSecond;
   struct Curve {
     std::vector<double> y;
     uint32_t colour;
     int marker;
   };
   std::vector<Curve> curves;
-  for (const int w : columns) {
+  for (const int w : screen_.SelectedColumns()) {
     if ((dcdtPlotShow_ & 1) != 0) {
-      for (int p = 0; p < DCDT::nScanPairs; ++p) {
-        std::vector<double> y = Column(DcdtGet(w, p), n);
-        if (y.empty()) continue;
-        for (double& v : y) v -= dcdt0_;
-        curves.push_back({std::move(y), kPairColours[static_cast<size_t>(p) % kPairColours.size()], 0});
-      }
+      size_t p = 0;
+      for (std::vector<double>& y : screen_.DcdtPairCurves(w))
+        curves.push_back({std::move(y), kPairColours[p++ % kPairColours.size()], 0});
     }
-    // The average comes from the core with the dc/dt zero already taken off.
     if ((dcdtPlotShow_ & 2) != 0) {
-      std::vector<double> avg = Column(DcdtAvgGet(w), n);
+      std::vector<double> avg = screen_.DcdtAverageCurve(w);
       if (avg.empty()) continue;
       const uint32_t colour =
-          cellData_->IsMultiWavelength() ? static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10]) : 0u;
+          screen_.run->IsMultiWavelength() ? static_cast<uint32_t>(screen_.options.wavelengthColours[w % 10]) : 0u;
       curves.push_back({std::move(avg), colour, 29});
     }
   }
   PlotRange range = wanted;
   if (wanted.IsComputeMarker()) {
-    const GridIndexRange window = AutoGridWindow(n, grid);
+    const GridIndexRange window = screen_.AutoGridWindow(autoScaleOffCheck_->isChecked());
     RangeFinder finder;
     for (const Curve& c : curves)
       for (int i = window.first; i <= window.last; ++i)
@@ -270,28 +231,25 @@ void CdcdtDlg::LeftPlotDraw(const PlotRange& wanted) {
     range.xMax = x.back();
     zoomLeft_.entries[zoomLeft_.current].linear = range;
   }
-  AxesDraw(leftPlot_, range, 1.0, flotation_ != 0 ? "s_f*" : "s*", "dc/dt");
+  AxesDraw(leftPlot_, range, 1.0, screen_.flotation != 0 ? "s_f*" : "s*", "dc/dt");
   for (const Curve& c : curves) CurveDraw(leftPlot_, x, c.y, c.colour, c.marker, false);
-  if (dcdt0_ != 0)
+  if (screen_.dcdt0 != 0)
     leftPlot_->HorizontalLineDraw(leftPlot_->DataToScreenY(0), 0x0000FF, 1, CPlotWindow::PS_SOLID, leftPlot_->width, "",
                                   "");
   leftPlot_->update();
 }
 
 void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
-  int32_t n = 0;
-  double* grid = nullptr;
-  SStarGridGet(0, n, grid);
-  if (grid == nullptr || n <= 0) return;
-  std::vector<int> columns;
-  SelectedColumns(columns);
+  const std::vector<double> grid = screen_.DcdtGrid();
+  const int n = static_cast<int>(grid.size());
+  if (n <= 0) return;
   // Every grid point's place on the axis; a non-positive s* has none on the log axis.
   std::vector<double> x(static_cast<size_t>(n));
   std::vector<bool> onAxis(static_cast<size_t>(n), true);
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i);
-    onAxis[k] = !logPlot_ || grid[i] > 0;
-    x[k] = logPlot_ ? SStarToLogAxis(grid[i], logBase10_) : grid[i] * kSvedbergsPerSecond;
+    onAxis[k] = !logPlot_ || grid[k] > 0;
+    x[k] = logPlot_ ? SStarToLogAxis(grid[k], screen_.logBase10) : grid[k] * kSvedbergsPerSecond;
   }
   struct Curve {
     std::vector<double> y;
@@ -300,17 +258,16 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
   std::vector<Curve> curves;
   rightCurveX_.clear();
   rightCurveY_.clear();
-  for (const int w : columns) {
-    double *gHat = nullptr, *g = nullptr;
-    GHatGet(w, 0, gHat, g);
-    if (gHat == nullptr || g == nullptr) continue;
+  for (const int w : screen_.SelectedColumns()) {
+    std::vector<double> gHat, g;
+    if (!screen_.GCurves(w, gHat, g)) continue;
     const uint32_t gHatColour =
-        logPlot_ ? kGHatLogColour : static_cast<uint32_t>(radialOptions_.wavelengthColours[w % 10]);
-    for (const auto& [values, colour, bit] : {std::tuple{gHat, gHatColour, 1}, std::tuple{g, kGColour, 2}}) {
+        logPlot_ ? kGHatLogColour : static_cast<uint32_t>(screen_.options.wavelengthColours[w % 10]);
+    for (const auto& [values, colour, bit] : {std::tuple{&gHat, gHatColour, 1}, std::tuple{&g, kGColour, 2}}) {
       if ((gPlotShow_ & bit) == 0) continue;
       Curve c{std::vector<double>(static_cast<size_t>(n)), colour};
-      for (int i = 0; i < n; ++i)
-        c.y[static_cast<size_t>(i)] = logPlot_ ? grid[i] * values[i] : values[i] / kSvedbergsPerSecond;
+      for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        c.y[i] = logPlot_ ? grid[i] * (*values)[i] : (*values)[i] / kSvedbergsPerSecond;
       if (bit == 1 && rightCurveX_.empty()) {
         for (int i = 0; i < n; ++i) {
           if (!onAxis[static_cast<size_t>(i)]) continue;
@@ -323,7 +280,7 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
   }
   PlotRange range = wanted;
   if (wanted.IsComputeMarker()) {
-    const GridIndexRange window = AutoGridWindow(n, grid);
+    const GridIndexRange window = screen_.AutoGridWindow(autoScaleOffCheck_->isChecked());
     RangeFinder finder;
     for (const Curve& c : curves)
       for (int i = window.first; i <= window.last; ++i)
@@ -332,13 +289,13 @@ void CdcdtDlg::RightPlotDraw(const PlotRange& wanted, bool storeRange) {
     // The log axis starts at the second grid point.
     range.xMin = logPlot_ && n > 1 ? x[1] : x.front();
     range.xMax = x.back();
-    if (storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, logPlot_, logBase10_);
+    if (storeRange) ZoomRangeStore(zoomRight_.entries[zoomRight_.current], range, logPlot_, screen_.logBase10);
   }
   AxesDraw(rightPlot_, range, 1.0,
-           QString::fromStdString(SStarAxisTitle(flotation_ != 0, logPlot_, DecadeAxis(), logBase10_)),
+           QString::fromStdString(SStarAxisTitle(screen_.flotation != 0, logPlot_, DecadeAxis(), screen_.logBase10)),
            QString::fromStdString(GPlotYTitle(gPlotShow_, logPlot_)));
   // Grey outside the averaging range, the curve's colour inside it.
-  const AveragingPieces pieces = AveragingRangePieces(avgGrid_.first, avgGrid_.last, n);
+  const AveragingPieces pieces = AveragingRangePieces(screen_.avgGrid.first, screen_.avgGrid.last, n);
   const int marker = logPlot_ ? 6 : 29;
   for (const Curve& c : curves) {
     for (const auto& [piece, colour] :
@@ -375,10 +332,10 @@ void CdcdtDlg::OnAvgRangeChoose() {
     CoreMessageShow(PromptIcon::Information, "You have to load a cell data file before you can select a range.");
     return;
   }
-  xAvgRange_[0] = xAvgRange_[1] = NO_VALUE;
+  screen_.AvgRangeClear();
   Edit(kAverageFromEdit)->clear();
   Edit(kAverageToEdit)->clear();
-  CPlotWindow* plot = doWide_ != 0 ? rightPlot_ : leftPlot_;
+  CPlotWindow* plot = screen_.doWide != 0 ? rightPlot_ : leftPlot_;
   plot->dragArmed = true;
   plot->rubberBand = false;
   plot->vCursorMode = 2;
@@ -399,7 +356,7 @@ void CdcdtDlg::OnPeakRangeChoose() {
     CoreMessageShow(PromptIcon::Information, "You have to load a cell data file before you can select a range.");
     return;
   }
-  CPlotWindow* plot = doWide_ != 0 ? rightPlot_ : leftPlot_;
+  CPlotWindow* plot = screen_.doWide != 0 ? rightPlot_ : leftPlot_;
   plot->dragArmed = true;
   plot->rubberBand = false;
   plot->vCursorMode = 2;
@@ -414,8 +371,8 @@ void CdcdtDlg::OnPeakRangeChoose() {
 void CdcdtDlg::OnZeroAdjust() {
   SessionLogWrite(true, "dc/dt ZeroAdjust");
   if (!dataLoaded_) return;
-  dcdt0Offset_ = dcdt0_;
-  dcdt0_ = 0;
+  dcdt0Offset_ = screen_.dcdt0;
+  screen_.dcdt0 = 0;
   Edit(kZeroEdit)->clear();
   leftPlot_->dragArmed = true;
   leftPlot_->rubberBand = false;
@@ -452,7 +409,7 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     if (plot == leftPlot_)
       entry.linear = r;
     else
-      ZoomRangeStore(entry, r, logPlot_ || doWide_ != 0, logBase10_);
+      ZoomRangeStore(entry, r, logPlot_ || screen_.doWide != 0, screen_.logBase10);
     ZoomPush(history, entry);
     ZoomApply(zoomPlot_);
     return;
@@ -460,7 +417,7 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
   if (drag == Drag::Peak) {
     PeakWindowShow(true, true);
     const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
-    const double scale = doWide_ != 0 ? 1.0 : kSvedbergsPerSecond;
+    const double scale = screen_.doWide != 0 ? 1.0 : kSvedbergsPerSecond;
     auto& range = peakDlg_->peakRanges[static_cast<size_t>(peakDlg_->peakCount)];
     range = {static_cast<float>(plot->ScreenToDataX(left) / scale),
              static_cast<float>(plot->ScreenToDataX(right) / scale)};
@@ -471,21 +428,20 @@ void CdcdtDlg::OnPlotDragEnd(CPlotWindow* plot) {
     return;
   }
   if (drag == Drag::Zero) {
-    dcdt0_ = plot->ScreenToDataY(b.y()) + dcdt0Offset_;
+    screen_.dcdt0 = plot->ScreenToDataY(b.y()) + dcdt0Offset_;
     DcdtZeroApply();
     return;
   }
   if (drag == Drag::Average) {
     const int left = std::max(std::min(a.x(), b.x()), 0), right = std::min(std::max(a.x(), b.x()), plot->width - 1);
-    xAvgRange_[0] = plot->ScreenToDataX(left);
-    xAvgRange_[1] = plot->ScreenToDataX(right);
-    Edit(kAverageFromEdit)->setText(QString::asprintf("%g", xAvgRange_[0]));
-    Edit(kAverageToEdit)->setText(QString::asprintf("%g", xAvgRange_[1]));
-    if (doWide_ == 0)
+    screen_.AvgRangeSet(plot->ScreenToDataX(left), plot->ScreenToDataX(right));
+    Edit(kAverageFromEdit)->setText(QString::asprintf("%g", screen_.xAvgRange[0]));
+    Edit(kAverageToEdit)->setText(QString::asprintf("%g", screen_.xAvgRange[1]));
+    if (screen_.doWide == 0)
       DcdtAveragesCompute();
     else
       WtAvgShow();
-    if (doWide_ == 0) LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
+    if (screen_.doWide == 0) LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
     ZoomApply('G');
   }
 }
@@ -506,105 +462,38 @@ void CdcdtDlg::ZoomApply(char which) {
     return;
   }
   const ZoomHistory::Entry& entry = zoomRight_.entries[zoomRight_.current];
-  if (doWide_ != 0)
+  if (screen_.doWide != 0)
     WdaPlotDraw(entry.log);
   else
     RightPlotDraw(logPlot_ ? entry.log : entry.linear);
 }
 
 void CdcdtDlg::DcdtZeroApply() {
-  Edit(kZeroEdit)->setText(QString::asprintf("%g", dcdt0_));
+  Edit(kZeroEdit)->setText(QString::asprintf("%g", screen_.dcdt0));
   DcdtAveragesCompute();
   LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
   ZoomApply('G');
 }
 
 void CdcdtDlg::DcdtAveragesCompute() {
-  if (cellData_ == nullptr || doWide_ != 0) return;
-  if (xAvgRange_[0] != NO_VALUE) {
-    int32_t n = 0;
-    double* grid = nullptr;
-    SStarGridGet(0, n, grid);
-    if (grid != nullptr && n > 1)
-      avgGrid_ = AvgRangeToGrid(xAvgRange_[0] / kSvedbergsPerSecond, xAvgRange_[1] / kSvedbergsPerSecond,
-                                std::span<const double>(grid, static_cast<size_t>(n)));
-  }
-  const CellScanDataSource source(*cellData_, wavelengthMask_);
-  const int32_t first = std::max(avgGrid_.first, 0) + 1;
-  const int32_t last = std::max(avgGrid_.last, avgGrid_.first + 1) + 1;
-  DCDT_AVGSTDDEVMEAN(&source, dcdtResult_.sedTimeHarmonic, flotation_, dcdt0_, first,
-                     std::min(last, DCDT::nDcdtSGridPoints), smoothScans_);
+  screen_.DcdtAveragesCompute();
   WtAvgShow();
 }
 
 void CdcdtDlg::WtAvgShow() {
   SessionLogWrite(true, "dc/dt WtAvg");
+  const WtAvgListRows list = screen_.WtAvgList();
   wtAvgList_->clear();
-  const auto add = [this](const std::vector<std::string>& rows) {
-    for (const std::string& row : rows) wtAvgList_->addItem(QString::fromStdString(row));
-  };
-  if (xAvgRange_[0] == NO_VALUE) {
-    add(WtAvgNoRangeRows());
-    wtAvgList_->setEnabled(false);
-    return;
-  }
-  wtAvgList_->setEnabled(true);
-  std::vector<int> columns;
-  SelectedColumns(columns);
-  std::string heading;
-  for (const int w : columns) {
-    const int count = WtAvgCompute(w);
-    if (count <= 1) {
-      add(WtAvgTooNarrowRows(count, heading, doWide_ != 0));
-      return;
-    }
-    if (cellData_->IsMultiWavelength()) {
-      heading = fmt::sprintf("For scans at %s nm", cellData_->WavelengthTextAt(w));
-      add({heading});
-    }
-    const DCDT::WeightAverageRecord& cp = wtAvgCp_[static_cast<size_t>(w)];
-    const DCDT::WeightAverageRecord& co = wtAvgCo_[static_cast<size_t>(w)];
-    add(WtAvgRows(cp, co, concUnits_));
-    // Floating species have negative s*: their averages keep no such order.
-    if (flotation_ == 0) add(WtAvgUnphysicalRows(cp, co));
-  }
-}
-
-int CdcdtDlg::WtAvgCompute(int w) {
-  if (static_cast<size_t>(w) >= wtAvgCp_.size()) return 0;
-  DCDT::WeightAverageRecord& cp = wtAvgCp_[static_cast<size_t>(w)];
-  DCDT::WeightAverageRecord& co = wtAvgCo_[static_cast<size_t>(w)];
-  if (doWide_ == 0) {
-    const int count = avgGrid_.Count();
-    DCDT_WEIGHTAVERAGES(0, w + 1, avgGrid_.first, count, cp, co);
-    return count;
-  }
-  int32_t n = 0;
-  double* grid = nullptr;
-  SStarGridGet(1, n, grid);
-  if (grid == nullptr || n < 2) return 0;
-  RadiiAverages avg;
-  avg.Compute(w);
-  // The band becomes grid indices inside the filled part of the averages.
-  avgGrid_ = WdaRangeToGrid(std::min(xAvgRange_[0], xAvgRange_[1]), std::max(xAvgRange_[0], xAvgRange_[1]), logBase10_,
-                            std::span<const double>(grid, static_cast<size_t>(n)), avg.first - 1, avg.last - 1);
-  const int count = avgGrid_.Count();
-  if (count < 2) return count;
-  const auto points = static_cast<size_t>(n);
-  const auto upToGrid = [points](const std::vector<double>& curve) {
-    return std::span<const double>(curve).first(std::min(points, curve.size()));
-  };
-  WdaWeightAveragesOf(w, avgGrid_.first, count,
-                      {upToGrid(avg.gHat), upToGrid(avg.semGHat), upToGrid(avg.g), upToGrid(avg.semG)}, cp, co);
-  return count;
+  for (const std::string& row : list.rows) wtAvgList_->addItem(QString::fromStdString(row));
+  wtAvgList_->setEnabled(list.enabled);
 }
 
 void CdcdtDlg::RadialPointsPanelShow(bool show) {
   const RadialPointList points =
-      RadialPointsOf({radialOptions_.WDARadius0, radialOptions_.WDARadius1, radialOptions_.WDARadiusInc});
+      RadialPointsOf({screen_.options.WDARadius0, screen_.options.WDARadius1, screen_.options.WDARadiusInc});
   RadiusFlags compute;
   std::array<uint8_t, kMaxGridRadii> plot{};
-  RadialPanelChoices(points.radii.size(), compute, plot);
+  screen_.RadialPanelCells(points.radii.size(), compute, plot);
   const QRect d = frameGeometry();
   CWavelengthPlotSelectDlg::PanelShow(radialPanel_, this, {d.left(), d.bottom() - 30}, show, points.radii, compute,
                                       plot);
@@ -621,26 +510,13 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   }
 }
 
-// The panel's cells from the dialog's choices: computed and plotted, and
-// bit 1 for a point the last WDA found outside the cell's margins (drawn in
-// the light form of its colour).
-void CdcdtDlg::RadialPanelChoices(size_t n, RadiusFlags& compute, std::array<uint8_t, kMaxGridRadii>& plot) const {
-  const auto& computed = radialOptions_.computeBits[0];
-  const auto& plotted = radialOptions_.plotBits[0];
-  for (size_t i = 0; i < n && i < kMaxGridRadii; ++i) {
-    compute[i] = i < computed.size() && computed[i];
-    const bool invalid = i < radialInvalid_.size() && radialInvalid_[i];
-    plot[i] = static_cast<uint8_t>((i < plotted.size() && plotted[i] ? 1 : 0) | (invalid ? 2 : 0));
-  }
-}
-
 void CdcdtDlg::RadialPanelFlagsSet() {
   if (radialPanel_ == nullptr) return;
   const size_t n = static_cast<size_t>(std::max(radialPanel_->radiusCount, 0));
   const std::vector<double> radii(radialPanel_->radii.begin(), radialPanel_->radii.begin() + n);
   RadiusFlags compute;
   std::array<uint8_t, kMaxGridRadii> plot{};
-  RadialPanelChoices(n, compute, plot);
+  screen_.RadialPanelCells(n, compute, plot);
   radialPanel_->ChoicesSet(radii, compute, plot);
   radialPanel_->WavelengthGridLayout();
   radialPanel_->WavelengthGridDraw();
@@ -675,42 +551,37 @@ void CdcdtDlg::PeakWindowShow(bool show, bool keep) {
 
 std::vector<std::pair<int32_t, uint16_t>> CdcdtDlg::SelectedWavelengths() const {
   std::vector<std::pair<int32_t, uint16_t>> rows;
-  if (cellData_ == nullptr) return rows;
+  if (screen_.run == nullptr) return rows;
   std::vector<ColumnPair> pairs;
-  cellData_->WavelengthsFromMask(wavelengthMask_, pairs);
+  screen_.run->WavelengthsFromMask(screen_.wavelengthMask, pairs);
   for (const ColumnPair& p : pairs) rows.emplace_back(p.column, static_cast<uint16_t>(p.wavelength));
   return rows;
 }
 
-std::string CdcdtDlg::RunTitle() const {
-  if (cellData_ == nullptr) return {};
-  const auto& descr = cellData_->title.descr;
-  return std::string(descr, strnlen(descr, sizeof descr));
-}
-
 void CdcdtDlg::WavelengthPanelShow(bool show) {
-  CWavelengthPlotSelectDlg::Attach(wavelengthPanel_, this, cellData_.get(), show, &wavelengthMask_);
+  CWavelengthPlotSelectDlg::Attach(wavelengthPanel_, this, screen_.run.get(), show, &screen_.wavelengthMask);
 }
 
 void CdcdtDlg::OnWavelengthSelectionChanged() {
   const std::string trace =
-      QString::asprintf("OnWavelengthSelectionChgd: %d wavelengths selected",
-                        static_cast<int>(std::count(wavelengthMask_.begin(), wavelengthMask_.end(), true)))
+      QString::asprintf(
+          "OnWavelengthSelectionChgd: %d wavelengths selected",
+          static_cast<int>(std::count(screen_.wavelengthMask.begin(), screen_.wavelengthMask.end(), true)))
           .toStdString();
   CoreTrace(trace);
   CorePipeSend(trace);
   if (!dataLoaded_ || Busy()) return;
   ZoomReset(zoomLeft_);
   ZoomReset(zoomRight_);
-  if (doWide_ == 0) DcdtAveragesCompute();
+  if (screen_.doWide == 0) DcdtAveragesCompute();
   PlotsReset();
 }
 
 void CdcdtDlg::OnRadialPointsChanged() {
   if (radialPanel_ == nullptr) return;
   const int n = radialPanel_->radiusCount;
-  auto& compute = radialOptions_.computeBits[0];
-  auto& plot = radialOptions_.plotBits[0];
+  auto& compute = screen_.options.computeBits[0];
+  auto& plot = screen_.options.plotBits[0];
   compute.resize(std::max<size_t>(compute.size(), static_cast<size_t>(n)));
   plot.resize(compute.size());
   for (int i = 0; i < n; ++i) {
@@ -719,7 +590,7 @@ void CdcdtDlg::OnRadialPointsChanged() {
     compute[static_cast<size_t>(i)] = computed;
     plot[static_cast<size_t>(i)] = computed && (radialPanel_->plotFlags[static_cast<size_t>(i)] & 1) != 0;
   }
-  if (!dataLoaded_ || doWide_ == 0) return;
+  if (!dataLoaded_ || screen_.doWide == 0) return;
   ZoomReset(zoomRight_);
   WdaPlotDraw(PlotRange::ComputeMarker());
   WtAvgShow();

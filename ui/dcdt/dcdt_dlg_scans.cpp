@@ -5,7 +5,6 @@
 
 #include "config/preference_set.h"
 #include "core/data/services/prompt_services.h"
-#include "screens/dcdt/dcdt_scan_choice.h"
 #include "screens/preprocessor/scan_selection.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/preprocessor/analysis_scan_choice.h"
@@ -15,39 +14,21 @@ namespace brunvel {
 
 void CdcdtDlg::ScanSelect() {
   SessionLogWriteText(true, "dc/dt ScanSelect");
-  CellScanData2& run = *cellData_;
+  CellScanData2& run = *screen_.run;
   CellInfo& info = run.cellInfo;
   std::vector<uint32_t> words;
   run.SelectionToMask(words);
   const bool equilibrium = (info.flags & kCellEquilibrium) != 0;
   ScanSelection selection;
-  selection.Init(run, doWide_ != 0 ? ScanSelection::kAllSets : 0, std::span<uint32_t>(words), info.badScanSet,
+  selection.Init(run, screen_.doWide != 0 ? ScanSelection::kAllSets : 0, std::span<uint32_t>(words), info.badScanSet,
                  equilibrium, &run.blankInfo, thePreferences.speedTolerance);
   const int result = AnalysisScanChoice(this, selection, "Choose the scans which are to be used");
   if (result != QDialog::Accepted) return;
 
-  const int count = run.ScanCount();
-  std::vector<bool> chosen(static_cast<size_t>(count)), badBefore(static_cast<size_t>(count));
-  for (int s = 0; s < count; ++s) {
-    chosen[static_cast<size_t>(s)] = selection.IsSelected(s);
-    badBefore[static_cast<size_t>(s)] = info.badScanSet.contains(static_cast<int16_t>(s));
-  }
-  if (const auto taken = ScanChoiceTake(std::move(chosen), badBefore, doWide_ == 0)) {
-    run.SelectionSet(*taken);
-  } else {
+  if (!screen_.ScanChoiceApply(selection))
     CoreMessageShow(PromptIcon::Error,
                     "You must choose at least 2 scans which are not marked bad.\n\nDefault choice of scans is being "
                     "restored.");
-    std::vector<bool> bad(static_cast<size_t>(count));
-    for (int s = 0; s < count; ++s) bad[static_cast<size_t>(s)] = selection.badScans.contains(static_cast<int16_t>(s));
-    if (const auto middle = MiddleScans(numScansTaken_, bad)) {
-      run.SelectionClear();
-      for (const int s : *middle) run.ScanRangeSelect(s, s);
-    }
-  }
-  // The marks hold while the screen has the run; the file keeps its own.
-  info.badScanSet = selection.badScans;
-  run.BadScanFlagsUpdate();
   CellDataProcess(true);
   resultsChanged_ = true;
 }

@@ -1,20 +1,19 @@
 // The work of the dc/dt screen as worker jobs: reading the cell data file,
-// dc/dt of the loaded run and the wide distribution analysis (WDA), with the
-// snapshot each takes and what each hands back. The computations run holding
-// the core's job gate, through which the core's progress posts reach their
-// job and the job's stop reaches the core's stop word.
+// dc/dt of the loaded run and the wide distribution analysis (WDA), each with
+// the one input it takes and the one result it gives back
+// (screens/dcdt/dcdt_job_values.h). The computations run holding the core's
+// job gate, through which the core's progress posts reach their job and the
+// job's stop reaches the core's stop word.
 #pragma once
-
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "core/wda/wda_kernels.h"
 #include "files/cell_scan_data.h"
 #include "files/experiment_database.h"
+#include "screens/dcdt/dcdt_job_values.h"
 #include "ui/framework/worker_job.h"
 
 namespace brunvel {
@@ -38,50 +37,11 @@ struct DcdtReadResult {
 // Position and range of a read, in units of 1,024 bytes.
 using DcdtReadProgress = std::pair<int64_t, int64_t>;
 
-// The tables dcdt_dcdtCompute fills, on the heap and sized by the run.
-struct DcdtTables {
-  DcdtTables(int32_t wavelengthColumns, int32_t radialGridPoints);
-  std::vector<int32_t> pointCounts;  // kDcdtScanRows rows per wavelength column
-  std::vector<double> temperatures, omegaSqTs;
-  std::vector<int32_t> rpms;
-  std::vector<double> rGrid;
-};
-
-// What the dc/dt worker reads: the run (unchanged while it works), its
-// wavelength mask and the analysis settings.
-struct DcdtJobInput {
-  std::shared_ptr<const CellScanData2> run;
-  std::vector<bool> wavelengths;
-  int32_t doWide = 0;
-  int32_t flotation = 0;
-  int32_t nPoints = 0;     // radial grid points
-  double ds = 0;           // s* grid spacing, 0: automatic
-  double sStarFactor = 1;  // s* to corrected s
-  std::shared_ptr<DcdtTables> tables;
-};
-
-struct DcdtJobResult {
-  int32_t status = 0;
-  double omSqTMean = 0;
-  int32_t scansUsed = 0;
-  int32_t secondHalf = 0;
-  double sedTimeHarmonic = 0;  // s
-  double gridStep = 0;
-};
-
-// What the WDA worker reads besides the core words its job's set-up has written.
-struct WdaJobInput {
-  int32_t nWL = 1;
-  WDA_ANALYSIS::RadiusOfSpeed menisci;
-  WDA_ANALYSIS::RadiusOfSpeed bases;
-  std::vector<int16_t> scanNumbers;
-};
-
 using DcdtReadJob = WorkerJob<DcdtReadInput, DcdtReadProgress, DcdtReadResult>;
 // The computations report the core's progress phase (2 dc/dt, 3 WDA) once per
 // finished wavelength.
 using DcdtJob = WorkerJob<DcdtJobInput, int, DcdtJobResult>;
-using WdaJob = WorkerJob<WdaJobInput, int, int>;
+using WdaJob = WorkerJob<WdaJobInput, int, WdaJobResult>;
 
 // The computations give way to the interface: their workers, and the threads
 // of any team they start, run at the lowest priority.
@@ -93,7 +53,7 @@ DcdtReadResult DcdtReadJobRun(const DcdtReadInput& input, ProgressReporter<DcdtR
 // core's stop word, which the computation polls before each wavelength (and
 // the WDA before each radial point); their progress is the core's posts.
 DcdtJobResult DcdtJobRun(const DcdtJobInput& input, ProgressReporter<int>& progress, std::stop_token stop);
-int WdaJobRun(const WdaJobInput& input, ProgressReporter<int>& progress, std::stop_token stop);
+WdaJobResult WdaJobRun(const WdaJobInput& input, ProgressReporter<int>& progress, std::stop_token stop);
 
 // The progress value of a core post to the dc/dt screen: its phase.
 int DcdtProgressOf(int32_t kind, int32_t lParam);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/data/records/core_capacities.h"
 #include "screens/dcdt/dcdt_averaging_range.h"
 #include "screens/dcdt/dcdt_progress.h"
 #include "screens/dcdt/dcdt_wtavg_rows.h"
@@ -217,6 +218,35 @@ TEST(WtAvgRows, AveragesOutOfOrderAreFlaggedAsNoDistribution) {
   DCDT::WeightAverageRecord reversed = two;
   reversed.sz = 2.9e-13;  // below Sw
   EXPECT_EQ(WtAvgUnphysicalRows(reversed, two).size(), 4u);
+}
+
+// An average the range gives no value (its distribution is zero there, or
+// the range takes in s* = 0) reads "none", and the rows say why.
+TEST(WtAvgRows, AnAverageWithoutDistributionReadsNoneAndTheRowsSayWhy) {
+  DCDT::WeightAverageRecord atZero;  // s* = 0 in the range: no number average
+  atZero.sn = atZero.snError = NO_VALUE;
+  atZero.sw = atZero.sz = atZero.szPlus1 = 4.4e-13;
+  DCDT::WeightAverageRecord empty;  // zero distribution: no average at all
+  empty.sn = empty.sw = empty.sz = empty.szPlus1 = NO_VALUE;
+  empty.snError = empty.swError = empty.szError = empty.szPlus1Error = NO_VALUE;
+  struct Case {
+    const DCDT::WeightAverageRecord& cp;
+    const char* sn;
+    const char* sw;
+  };
+  for (const Case& c : {Case{atZero, "Sn  =    none", "Sw  =   4.400  ±   0.000 S"},
+                        Case{empty, "Sn  =    none", "Sw  =    none"}}) {
+    const auto rows = WtAvgRows(c.cp, c.cp, "fringes");
+    EXPECT_EQ(rows[1], c.sn);
+    EXPECT_EQ(rows[2], c.sw);
+    for (const std::string& row : rows) EXPECT_EQ(row.find("nan"), std::string::npos) << row;
+    const auto why = WtAvgNoDistributionRows(c.cp, c.cp);
+    ASSERT_EQ(why.size(), 4u);
+    EXPECT_EQ(why[1], "The range for averages holds no distribution for the averages marked none");
+  }
+  DCDT::WeightAverageRecord one;
+  one.sn = one.sw = one.sz = one.szPlus1 = 4.4e-13;
+  EXPECT_TRUE(WtAvgNoDistributionRows(one, one).empty());
 }
 
 }  // namespace

@@ -569,6 +569,19 @@ TEST_F(DcdtDlgTest, TheMainWindowEntryOpensTheScreen) {
   EXPECT_TRUE(answerer_.choices().empty());
 }
 
+// The smoothing edits stand under their caption; the second holds scans in
+// dc/dt mode and grid points in WDA mode, and says both.
+TEST_F(DcdtDlgTest, TheSmoothingEditsAreCaptionedAndTheSecondHoldsScansOrPoints) {
+  CdcdtDlg dialog(&profile_);
+  dialog.show();
+  EXPECT_EQ(Child<QLabel>(dialog, CdcdtDlg::kSmoothingPercentLabel)->text(), "Percent");
+  EXPECT_EQ(Child<QLabel>(dialog, CdcdtDlg::kSmoothingPointsLabel)->text(), "Scs/Pts");
+  bool captioned = false;
+  for (const QLabel* label : dialog.findChildren<QLabel*>())
+    captioned = captioned || (label->text() == "Smoothing" && label->isVisible());
+  EXPECT_TRUE(captioned);
+}
+
 TEST_F(DcdtDlgTest, HelpShowsTheScreensTopicOfTheHelpFolder) {
   thePreferences.helpFilePath = (dir_ / "help").string();
   std::filesystem::create_directories(dir_ / "help");

@@ -1,18 +1,28 @@
 // A new user analyses a velocity run by dc/dt: instrument scan files made from
 // a boundary sedimenting at 4.3 S, preprocessed from the main menu, then
 // opened on the dc/dt screen: g(s*) peaks at the s the scans were made with.
+// And the report of an interference run's weight averages names the range
+// they were computed over.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
+#include "platform/app_profile.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/dcdt/interference_velocity_run.h"
 #include "ui/dcdt/dcdt_dlg.h"
+#include "ui/preprocessor/cell_filename_dlg.h"
 
 namespace brunvel {
 namespace {
@@ -53,6 +63,57 @@ TEST_F(DcdtJourney, JourneyAPreprocessedVelocityRunGivesTheSOfItsBoundary) {
   Press('D');
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   EXPECT_NEAR(peak, boundary.s * 1e13, 0.05 * boundary.s * 1e13);
+}
+
+// The averages listed over a typed range stay on the list while "Averages"
+// waits for a band to be dragged (its boxes emptied); the report then states
+// the range those averages were computed over, and its Sw is the s of the
+// run's one species, which lies well inside the range.
+TEST_F(DcdtJourney, JourneyTheReportOfAveragesOverATypedRangeNamesThatRange) {
+  ASSERT_TRUE(Start());
+  InterferenceRunSpec spec;
+  spec.scans = 40;
+  const fs::path scans = DataFolder() / "antibody-scans";
+  const fs::path experiment = DataFolder() / "antibody";
+  fs::create_directories(scans);
+  fs::create_directories(experiment);
+  const std::string stored = (experiment / "antibody.abr").string();
+  ASSERT_TRUE(InterferenceRunPreprocess(spec, InterferenceScansWrite(spec, scans), AppProfile::Instance(), stored));
+
+  std::string report;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
+    answerer_.nextFileAnswer(stored);
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    ASSERT_TRUE(dialog.DataLoaded());
+    Type(dialog, CdcdtDlg::kAverageFromEdit, "1");
+    Type(dialog, CdcdtDlg::kAverageToEdit, "13");
+    auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+    SettleUntil([&] { return list->count() > 1 && list->item(1)->text().startsWith("Sn"); });
+    Child<QPushButton>(dialog, CdcdtDlg::kAveragesButton)->click();
+    EXPECT_TRUE(Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit)->text().isEmpty());
+    WhenShown<CCellFilenameDlg>([&report](CCellFilenameDlg& names) {
+      ClickOk(names);
+      report = names.paths.empty() ? std::string() : names.paths[0];
+    });
+    Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->click();
+    SettleUntil([&] { return !report.empty() && fs::exists(report); });
+    Screenshot(dialog, "journey_dcdt_report_range");
+    dialog.reject();
+  });
+  Press('D');
+  ASSERT_FALSE(report.empty());
+  std::ifstream file(report);
+  std::string line, range;
+  double sw = NAN;
+  while (std::getline(file, line)) {
+    if (const size_t at = line.find("Averages computed from"); at != std::string::npos) range = line.substr(at);
+    if (line.rfind("Sw   =", 0) == 0 && std::isnan(sw)) sw = std::atof(line.c_str() + 6);
+  }
+  while (!range.empty() && (range.back() == '\r' || range.back() == ' ')) range.pop_back();
+  EXPECT_EQ(range, "Averages computed from 1.000 to 13.000 S");
+  EXPECT_NEAR(sw, spec.s * 1e13, 0.05 * spec.s * 1e13);
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+// The dc/dt and WDA screen without its window: the loaded run and the
+// analysis settings, the decisions made on a read (solvent, units, default
+// scans), each computation's input built as one value and its result taken as
+// one value, the averaging range with the weight averages over it, the
+// report's inputs, and the curves the plots draw, read from the core's result
+// arrays. The window (ui/dcdt/dcdt_dlg.h) owns one, draws and forwards.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/plot_options.h"
+#include "core/data/numerics/physical_constants.h"
+#include "core/data/records/core_capacities.h"
+#include "core/dcdt/weight_averages.h"
+#include "files/cell_scan_data.h"
+#include "screens/dcdt/dcdt_averaging_range.h"
+#include "screens/dcdt/dcdt_control_file.h"
+#include "screens/dcdt/dcdt_job_values.h"
+#include "screens/dcdt/dcdt_scan_choice.h"
+#include "screens/dcdt/dcdt_solvent.h"
+#include "screens/shell/wavelength_grid_model.h"
+
+namespace brunvel {
+
+struct ScanSelection;
+
+// Why a read gave no run to analyse (besides the reader's own codes).
+inline constexpr int kDcdtReadEquilibrium = -1;
+inline constexpr int kDcdtReadCancelled = -4;  // the multi-speed question was cancelled
+
+// What the screen shows once a dc/dt has ended, or why it shows nothing.
+struct DcdtDoneView {
+  std::string refusal;  // non-empty: the message the user is given instead of results
+  bool refusalIsWarning = false;
+  std::string sStarStep, maxSStar;  // the s* grid, Svedberg
+  std::string firstScanSpan, lastScanSpan, maxMolarMass;
+};
+
+// A WDA the screen can start, or the message that says why not.
+struct WdaJobPlan {
+  struct Note {
+    std::string text;
+    bool warning = false;  // a warning icon; none otherwise
+  };
+  std::optional<WdaJobInput> input;
+  std::vector<Note> notes;  // shown before the job starts (it starts all the same)
+  std::string refusal;      // shown when there is no input
+};
+
+// The rows of the weight-average list and whether the list is enabled.
+struct WtAvgListRows {
+  std::vector<std::string> rows;
+  bool enabled = false;
+};
+
+// One radial point's WDA curves of one wavelength on the log s* axis: x and
+// the two curves s* gHat and s* g over indices first..last, cut into pieces
+// by rotor speed (speed -1: the gap between two speeds).
+struct WdaRadialCurves {
+  struct Piece {
+    int first = 0, last = -1;
+    int speed = -1;
+  };
+  std::vector<double> x, sxGHat, sxG;
+  int first = 0, last = -1;
+  std::vector<Piece> pieces;
+};
+
+// The averages over the radii of one wavelength, from grid point 1: gHat and
+// g with their standard deviations of the mean, the same times s*, and x on
+// the log s* axis; the filled grid points are first..last (1-based).
+struct WdaAverageCurves {
+  std::vector<double> gHat, semGHat, g, semG;
+  std::vector<double> x, sxGHat, semSxGHat, sxG, semSxG;
+  int first = 1, last = 0;
+};
+
+class DcdtScreen {
+ public:
+  // The screen's copy of the dc/dt settings, taken when the screen opens.
+  explicit DcdtScreen(const PlotOptionsBlock& options);
+
+  // The loaded run and what it was read with.
+  std::shared_ptr<CellScanData2> run;
+  std::vector<bool> wavelengthMask;  // wavelength columns analysed and plotted
+  std::string concUnits;
+  // Analysis settings.
+  PlotOptionsBlock options;
+  int doWide = 0;
+  int flotation = 0;
+  int flotationChoice = -1;  // the user's Flotation tick since the screen opened; -1 none
+  bool logBase10 = false;
+  bool interpolate = true;  // WDA curves on the log s* grid; per scan otherwise
+  double smoothPct = 2.0;   // the WDA's smoothing window, per cent of its grid
+  int smoothScans = 0;      // the dc/dt's smoothing window, scans
+  WdaDumpChoice wdaDump;    // the WDA table file's debugging sections
+  double viscosityRatio = 1.0, density = kWaterDensity, vbar = kReferencePartialSpecificVolume;
+  double compressibility = kWaterCompressibility;
+  double sStarFactor = 1.0;
+  std::array<double, 2> sgLimit = {NO_VALUE, NO_VALUE};  // the advanced settings' s* limits of g(s*)
+  int nPoints = 1600;
+  double ds = 0;  // s; typed by the user when userChoseDeltaS
+  bool userChoseDeltaS = false;
+  // Results handed back by the jobs.
+  DcdtJobResult dcdtResult;
+  int numScansTaken = 0;
+  std::vector<SpeedGroup> speedGroups;
+  std::vector<int16_t> scanNumbers;
+  std::vector<bool> radialInvalid;  // per radial point: outside the cell's margins at the last WDA
+  // The averaging range (plot units: Svedberg in dc/dt mode, the log axis in
+  // WDA mode; NO_VALUE: none), its grid indices and the dc/dt zero.
+  std::array<double, 2> xAvgRange = {NO_VALUE, NO_VALUE};
+  GridIndexRange avgGrid;
+  double dcdt0 = 0;
+
+  // Frees the core's dc/dt and WDA result arrays (no job may run).
+  static void ResultsRelease();
+
+  int WavelengthColumns() const;
+  std::vector<int> SelectedColumns() const;
+  std::string RunTitle() const;
+
+  // A read's run: 0 when it is taken, else why not (the reader's code,
+  // kDcdtReadEquilibrium). keepWavelengths keeps the wavelength choice of the
+  // run before. Returns with the solvent, units and flotation of the run.
+  int RunTake(int code, std::shared_ptr<CellScanData2> read, bool keepWavelengths);
+  // The solvent the advanced settings give, and the s* correction it makes.
+  void SolventSet(double viscosity, double solventDensity, double partialSpecificVolume, double compressibilityValue);
+  // Whether a dc/dt of the run asks which speed to analyse first.
+  bool MultiSpeedQuestion() const;
+  // The default scans (every good scan for a WDA; the middle scans of speed
+  // stage `stage` for dc/dt), and the analysis reset for a new file: the s*
+  // step, the averaging range and the dc/dt zero.
+  void DefaultScansChoose(int stage);
+  void AnalysisReset();
+  // The scans a confirmed scan choice gives, with its bad marks (held while
+  // the screen has the run); false when no good scan was chosen and the
+  // default choice was made again.
+  bool ScanChoiceApply(const ScanSelection& selection);
+  // The smoothing window the percent gives: scans in dc/dt mode, points in WDA mode.
+  int SmoothingApply(double percent);
+  double SmoothPctDefault() const;
+
+  // The dc/dt computation's input for the run of cellDataPath.
+  DcdtJobInput DcdtJobInputOf(const std::string& cellDataPath);
+  DcdtDoneView DcdtResultTake(const DcdtJobResult& result);
+  // The WDA's input; speedTolerance groups the taken scans by speed.
+  WdaJobPlan WdaJobInputOf(const std::string& cellDataPath, int32_t speedTolerance);
+  // The rotor-speed groups of the scans the last dc/dt took.
+  void SpeedGroupsSet(int32_t speedTolerance);
+
+  // What the screen's control file keeps of the analysis; smoothPct as typed
+  // (NO_VALUE when the box is empty).
+  DcdtControlValues ControlValuesOf(const std::string& experimentPath, const std::string& cellDataPath,
+                                    double typedSmoothPct, bool logPlot) const;
+
+  // The averaging range typed or dragged (plot units), or none.
+  void AvgRangeSet(double lo, double hi);
+  void AvgRangeClear();
+  // dc/dt mode: the averaged curves again over the range with the zero taken off.
+  void DcdtAveragesCompute();
+  // The weight averages of every selected wavelength over the range, as listed.
+  WtAvgListRows WtAvgList();
+  const DCDT::WeightAverageRecord& WtAvgCp(int w) const { return wtAvgCp_.at(static_cast<size_t>(w)); }
+  const DCDT::WeightAverageRecord& WtAvgCo(int w) const { return wtAvgCo_.at(static_cast<size_t>(w)); }
+  // The range (s) the listed averages were computed over; NO_VALUE before any.
+  const std::array<double, 2>& AveragedRange() const { return averagedRange_; }
+  // Writes the report (two files in WDA mode, the second at path2); the
+  // writer's status (0 when written). chosenOnly: only the plotted radial points.
+  int ReportWrite(const std::string& cellDataPath, const std::string& path1, const std::string& path2, bool chosenOnly);
+
+  // The dc/dt s* grid (s) and its curves for wavelength column w.
+  std::vector<double> DcdtGrid() const;
+  std::vector<std::vector<double>> DcdtPairCurves(int w) const;  // the zero taken off
+  std::vector<double> DcdtAverageCurve(int w) const;
+  bool GCurves(int w, std::vector<double>& gHat, std::vector<double>& g) const;
+  // The grid indices of the automatic plot range (wholeGrid: every point).
+  GridIndexRange AutoGridWindow(bool wholeGrid) const;
+  // The WDA's curves.
+  int RadialPointCount() const;
+  std::optional<WdaRadialCurves> WdaRadialCurvesOf(int w, int j) const;
+  std::optional<WdaAverageCurves> WdaAveragesOf(int w) const;
+  // The radial-point panel's cells of the first n points: computed and
+  // plotted, and bit 1 for a point the last WDA found outside the cell's
+  // margins (drawn in the light form of its colour).
+  void RadialPanelCells(size_t n, RadiusFlags& compute, std::array<uint8_t, kMaxGridRadii>& plot) const;
+  // The radial points the user plots, as the core's averages over the radii read them.
+  void PlottedRadiiSet(const std::vector<bool>& plotted) const;
+
+ private:
+  // The weight averages of column w: the grid points the range holds.
+  int WtAvgCompute(int w);
+
+  std::shared_ptr<const RadialGridScans> gridScans_;
+  std::vector<DCDT::WeightAverageRecord> wtAvgCp_, wtAvgCo_;
+  std::array<double, 2> averagedRange_ = {NO_VALUE, NO_VALUE};
+};
+
+}  // namespace brunvel

@@ -1,0 +1,168 @@
+// The dc/dt screen's averaging range, the weight averages over it and the report.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+
+#include <fmt/printf.h>
+
+#include "core/dcdt/dcdt_accessors.h"
+#include "core/dcdt/dcdt_arrays.h"
+#include "core/dcdt/dcdt_averages.h"
+#include "core/dcdt/dcdt_results.h"
+#include "core/output/output_header_c.h"
+#include "files/dcdt_cell_data_source.h"
+#include "files/dcdt_report.h"
+#include "files/dcdt_report_wide.h"
+#include "screens/dcdt/dcdt_screen.h"
+#include "screens/dcdt/dcdt_wtavg_rows.h"
+#include "screens/dcdt/wda_radial_points.h"
+#include "screens/dcdt/wda_weight_averages.h"
+
+namespace brunvel {
+
+namespace {
+
+constexpr int kWdaReportPoints = 200;
+
+DCDT::WeightAverageRecord NoAverages() {
+  DCDT::WeightAverageRecord none;
+  none.sn = none.sw = none.sz = none.szPlus1 = NO_VALUE;
+  none.snError = none.swError = none.szError = none.szPlus1Error = none.area = NO_VALUE;
+  return none;
+}
+
+}  // namespace
+
+void DcdtScreen::AvgRangeSet(double lo, double hi) { xAvgRange = {lo, hi}; }
+
+void DcdtScreen::AvgRangeClear() { xAvgRange = {NO_VALUE, NO_VALUE}; }
+
+void DcdtScreen::DcdtAveragesCompute() {
+  if (run == nullptr || doWide != 0) return;
+  const std::vector<double> grid = DcdtGrid();
+  if (xAvgRange[0] != NO_VALUE && grid.size() > 1)
+    avgGrid = AvgRangeToGrid(xAvgRange[0] / kSvedbergsPerSecond, xAvgRange[1] / kSvedbergsPerSecond, grid);
+  const CellScanDataSource source(*run, wavelengthMask);
+  const int32_t first = std::max(avgGrid.first, 0) + 1;
+  const int32_t last = std::max(avgGrid.last, avgGrid.first + 1) + 1;
+  DCDT_AVGSTDDEVMEAN(&source, dcdtResult.sedTimeHarmonic, flotation, dcdt0, first,
+                     std::min(last, DCDT::nDcdtSGridPoints), smoothScans);
+}
+
+WtAvgListRows DcdtScreen::WtAvgList() {
+  WtAvgListRows list;
+  const auto add = [&list](const std::vector<std::string>& rows) {
+    list.rows.insert(list.rows.end(), rows.begin(), rows.end());
+  };
+  // The averages listed, and so reported, are those of the range as it is now.
+  averagedRange_ = {NO_VALUE, NO_VALUE};
+  if (xAvgRange[0] == NO_VALUE || run == nullptr) {
+    add(WtAvgNoRangeRows());
+    return list;
+  }
+  list.enabled = true;
+  std::string heading;
+  for (const int w : SelectedColumns()) {
+    const int count = WtAvgCompute(w);
+    if (count <= 1) {
+      add(WtAvgTooNarrowRows(count, heading, doWide != 0));
+      return list;
+    }
+    if (run->IsMultiWavelength()) {
+      heading = fmt::sprintf("For scans at %s nm", run->WavelengthTextAt(w));
+      add({heading});
+    }
+    const DCDT::WeightAverageRecord& cp = WtAvgCp(w);
+    const DCDT::WeightAverageRecord& co = WtAvgCo(w);
+    add(WtAvgRows(cp, co, concUnits));
+    const std::vector<std::string> empty = WtAvgNoDistributionRows(cp, co);
+    add(empty);
+    // Floating species have negative s*: their averages keep no such order.
+    if (flotation == 0 && empty.empty()) add(WtAvgUnphysicalRows(cp, co));
+  }
+  averagedRange_ = xAvgRange;
+  return list;
+}
+
+int DcdtScreen::WtAvgCompute(int w) {
+  if (static_cast<size_t>(w) >= wtAvgCp_.size()) return 0;
+  DCDT::WeightAverageRecord& cp = wtAvgCp_[static_cast<size_t>(w)];
+  DCDT::WeightAverageRecord& co = wtAvgCo_[static_cast<size_t>(w)];
+  if (doWide == 0) {
+    const int count = avgGrid.Count();
+    DCDT_WEIGHTAVERAGES(0, w + 1, avgGrid.first, count, cp, co);
+    return count;
+  }
+  int32_t n = 0;
+  double* grid = nullptr;
+  SStarGridGet(1, n, grid);
+  const std::optional<WdaAverageCurves> avg = WdaAveragesOf(w);
+  if (grid == nullptr || n < 2 || !avg) return 0;
+  // The band becomes grid indices inside the filled part of the averages.
+  avgGrid = WdaRangeToGrid(std::min(xAvgRange[0], xAvgRange[1]), std::max(xAvgRange[0], xAvgRange[1]), logBase10,
+                           std::span<const double>(grid, static_cast<size_t>(n)), avg->first - 1, avg->last - 1);
+  const int count = avgGrid.Count();
+  if (count < 2) return count;
+  WdaWeightAveragesOf(w, avgGrid.first, count, {avg->gHat, avg->semGHat, avg->g, avg->semG}, cp, co);
+  return count;
+}
+
+int DcdtScreen::ReportWrite(const std::string& cellDataPath, const std::string& path1, const std::string& path2,
+                            bool chosenOnly) {
+  int firstIndex = -1, lastIndex = -1;
+  run->SelectedScanBounds(firstIndex, lastIndex);
+  const int firstScan = run->ScanNumber(firstIndex), lastScan = run->ScanNumber(lastIndex);
+  const int32_t nAvgPoints = avgGrid.last - avgGrid.first + 1;
+  const int32_t avgGridFirst = avgGrid.first;
+  OUTPUTHEADER_C("", 0, "Control", 7);
+  const CellScanDataSource source(*run, wavelengthMask);
+  // Averages are reported with the range they were computed over, or not at all.
+  const bool averaged = averagedRange_[0] != NO_VALUE;
+  std::vector<DCDT::WeightAverageRecord> cp = wtAvgCp_, co = wtAvgCo_;
+  // The dc/dt report writes its placeholder block for records without values.
+  if (!averaged && doWide == 0) cp.assign(1, NoAverages()), co = cp;
+  if (cp.empty()) cp.push_back(NoAverages());
+  if (co.empty()) co.push_back(NoAverages());
+  const uint8_t log10 = logBase10 ? 1 : 0;
+  int32_t status = 0;
+  if (doWide == 0) {
+    double sLow = averagedRange_[0] / kSvedbergsPerSecond, sHigh = averagedRange_[1] / kSvedbergsPerSecond;
+    if (!averaged) {
+      const std::vector<double> grid = DcdtGrid();
+      const auto count = static_cast<double>(grid.size());
+      sLow = grid.empty() ? 0.0 : grid[0];
+      sHigh = grid.size() > 1 ? count * (grid[1] - grid[0]) : 0.0;
+    }
+    const auto& omegaSqTs = dcdtResult.tables->omegaSqTs;
+    const size_t last = static_cast<size_t>(std::clamp(numScansTaken - 1, 0, static_cast<int>(omegaSqTs.size()) - 1));
+    DCDT_OUTPUTWRITE(&source, cellDataPath, path1, log10, avgGridFirst, firstScan, omegaSqTs[0], lastScan,
+                     omegaSqTs[last], nAvgPoints, DCDT::omegaSqDcdt, dcdtResult.sedTimeHarmonic, cp[0], co[0], dcdt0,
+                     sLow, sHigh, status);
+    return status;
+  }
+  std::array<double, CellInfo::kMaxSpeeds> menisci{};
+  for (int k = 0; k < std::min<int>(run->cellInfo.nSpeeds, CellInfo::kMaxSpeeds); ++k)
+    menisci[static_cast<size_t>(k)] = run->cellInfo.xMeniscus[k];
+  const int32_t first = run->ScanNumber(0);
+  const int32_t lastNumber = first + run->ScanCount() - 1;
+  const auto toLn = [this](double x) {
+    return logBase10 ? (x - std::log10(kSvedbergsPerSecond)) / std::log10(std::exp(1.0)) : x - kLnSvedbergsPerSecond;
+  };
+  const double normLow = toLn(averagedRange_[0]), normHigh = toLn(averagedRange_[1]);
+  std::vector<double> radii = RadialPointsOf({options.WDARadius0, options.WDARadius1, options.WDARadiusInc}).radii;
+  radii.resize(kWdaReportPoints, 0.0);
+  const uint8_t chosen = chosenOnly ? 1 : 0;
+  const std::string description(run->cellInfo.scanFilePath,
+                                strnlen(run->cellInfo.scanFilePath, sizeof run->cellInfo.scanFilePath));
+  for (int32_t pass = 0; pass < 2 && status == 0; ++pass) {
+    const int32_t gridData = pass;
+    DCDT_OUTPUTWRITEWIDE(&source, pass, gridData, cellDataPath, path1, path2, log10, radii.data(), chosen, nAvgPoints,
+                         avgGridFirst, normLow, normHigh, reinterpret_cast<const double*>(cp.data()),
+                         reinterpret_cast<const double*>(co.data()), menisci.data(), first, lastNumber,
+                         description.substr(0, 260), status);
+  }
+  return status;
+}
+
+}  // namespace brunvel

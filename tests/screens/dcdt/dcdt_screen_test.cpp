@@ -1,0 +1,136 @@
+// The dc/dt screen without its window: a read's run taken with its solvent
+// and units, the dc/dt job from its one input to its one result, the weight
+// averages over a typed range, and the report that names the range those
+// averages were computed over, on a run of one species of known s.
+#include "screens/dcdt/dcdt_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "config/preference_set.h"
+#include "config/preference_table.h"
+#include "core/data/services/job_gate.h"
+#include "files/cell_data_file_format.h"
+#include "tests/support/scripted_answerer.h"
+#include "tests/support/temp_dir.h"
+
+namespace brunvel {
+namespace {
+
+constexpr int kRpm = 50000, kScans = 20, kPoints = 600;
+constexpr double kMeniscus = 6.0, kBase = 7.2, kS = 5e-13, kD = 1e-7;
+
+// An interference run of one species with a Faxen boundary, plateau diluted
+// radially, scans every 300 s from 600 s.
+std::shared_ptr<CellScanData2> BoundaryRun() {
+  auto run = std::make_shared<CellScanData2>();
+  CellInfo& info = run->cellInfo;
+  info.dataType = 'P';
+  info.nSpeeds = 1;
+  info.speedForScans[0] = kRpm;
+  info.xMeniscus[0] = static_cast<float>(kMeniscus);
+  info.xCellBase[0] = static_cast<float>(kBase);
+  info.viscRatio = 1.0f;
+  info.density = static_cast<float>(kWaterDensity);
+  info.psv = static_cast<float>(kReferencePartialSpecificVolume);
+  const double omegaSq = std::pow(AngularVelocityFromRpm(kRpm), 2);
+  for (int k = 0; k < kScans; ++k) {
+    const double t = 600.0 + 300.0 * k;
+    ScanRecord& scan = run->ScanAppend();
+    scan.params.speedRpm = scan.params.speedRpmNominal = kRpm;
+    scan.params.elapsedSec = static_cast<int32_t>(t);
+    scan.params.w2t = static_cast<float>(omegaSq * t);
+    scan.params.scanNum = static_cast<int16_t>(k + 1);
+    scan.params.nPoints = kPoints;
+    const double boundary = kMeniscus * std::exp(omegaSq * kS * t), width = 2 * std::sqrt(kD * t);
+    std::vector<ScanPoint> points;
+    for (int i = 0; i < kPoints; ++i) {
+      const double r = kMeniscus + (kBase - kMeniscus) * (i + 0.5) / kPoints;
+      const double value = 3.0 * std::exp(-2 * omegaSq * kS * t) * 0.5 * std::erfc((boundary - r) / width);
+      points.push_back({static_cast<float>(r), static_cast<float>(value), 0.0f, 0.0f});
+    }
+    scan.columns.emplace_back().points = std::move(points);
+  }
+  info.numScansTaken = kScans;
+  return run;
+}
+
+class DcdtScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PreferenceTableInit();
+    PreferenceDefaultsSet(PreferencesTable);
+  }
+  void TearDown() override { DcdtScreen::ResultsRelease(); }
+
+  // The screen with the run read and dc/dt done, as the window runs it.
+  DcdtDoneView Analysed(DcdtScreen& screen) {
+    EXPECT_EQ(screen.RunTake(0, BoundaryRun(), false), 0);
+    screen.DefaultScansChoose(-1);
+    screen.AnalysisReset();
+    std::string refusal;
+    JobGateHold hold = JobGate::begin("The dc/dt computation", kDcdtJob, refusal);
+    EXPECT_TRUE(hold) << refusal;
+    return screen.DcdtResultTake(DcdtJobExecute(screen.DcdtJobInputOf(path_)));
+  }
+
+  testing::TempDir dir_;
+  std::string path_ = (dir_.path() / "boundary.abr").string();
+  testing::ScriptedAnswerer answerer_;
+  testing::ScopedCorePrompt prompts_{answerer_};
+};
+
+TEST_F(DcdtScreenTest, AReadRunBringsItsSolventAndUnitsAndAnEquilibriumRunIsRefused) {
+  DcdtScreen screen(thePreferences.plotOptions);
+  auto equilibrium = BoundaryRun();
+  equilibrium->cellInfo.flags |= kCellEquilibrium;
+  EXPECT_EQ(screen.RunTake(0, equilibrium, false), kDcdtReadEquilibrium);
+  EXPECT_EQ(screen.RunTake(7, nullptr, false), 7);
+  EXPECT_EQ(screen.run, nullptr);
+  auto run = BoundaryRun();
+  run->cellInfo.viscRatio = 1.1f;
+  ASSERT_EQ(screen.RunTake(0, run, false), 0);
+  EXPECT_EQ(screen.concUnits, "fringes");
+  EXPECT_FLOAT_EQ(static_cast<float>(screen.viscosityRatio), 1.1f);
+  EXPECT_NEAR(screen.sStarFactor, 1.1, 1e-6);  // water and the reference v-bar: the viscosity alone
+  EXPECT_EQ(screen.wavelengthMask, std::vector<bool>{true});
+}
+
+TEST_F(DcdtScreenTest, TheAveragesOverATypedRangeAreThoseOfTheSpeciesAndTheReportNamesTheirRange) {
+  DcdtScreen screen(thePreferences.plotOptions);
+  screen.doWide = 0;
+  const DcdtDoneView view = Analysed(screen);
+  ASSERT_TRUE(view.refusal.empty()) << view.refusal;
+  ASSERT_EQ(screen.dcdtResult.status, 0);
+  EXPECT_EQ(view.firstScanSpan.rfind("Scan ", 0), 0u);
+
+  // From 1 to 13 S: the whole boundary, whose weight average is its s.
+  screen.AvgRangeSet(1, 13);
+  screen.DcdtAveragesCompute();
+  const WtAvgListRows list = screen.WtAvgList();
+  EXPECT_TRUE(list.enabled);
+  EXPECT_NEAR(screen.WtAvgCo(0).sw / kS, 1.0, 0.02);
+  EXPECT_EQ(screen.AveragedRange(), (std::array<double, 2>{1, 13}));
+
+  // "Averages" empties the range until a band is dragged; the averages shown
+  // keep the range they were computed over, which the report states.
+  screen.AvgRangeClear();
+  const std::string report = (dir_.path() / "report.txt").string();
+  ASSERT_EQ(screen.ReportWrite(path_, report, "", true), 0);
+  std::ifstream file(report);
+  std::string line, header;
+  while (std::getline(file, line))
+    if (line.find("Averages computed from") != std::string::npos) header = line;
+  EXPECT_NE(header.find("Averages computed from 1.000 to 13.000 S"), std::string::npos) << header;
+
+  // Listed again without a range, there are no averages and none are reported.
+  EXPECT_EQ(screen.WtAvgList().rows.back(), "Select a range for averages");
+  EXPECT_EQ(screen.AveragedRange()[0], NO_VALUE);
+}
+
+}  // namespace
+}  // namespace brunvel
