@@ -164,7 +164,9 @@ class DcdtScreen {
   void AvgRangeClear();
   // dc/dt mode: the averaged curves again over the range with the zero taken off.
   void DcdtAveragesCompute();
-  // The weight averages of every selected wavelength over the range, as listed.
+  // The weight averages of every selected wavelength over the range, as
+  // listed; over the range they were last computed over while the range is
+  // empty ("Averages" waiting for a band), until a new file.
   WtAvgListRows WtAvgList();
   const DCDT::WeightAverageRecord& WtAvgCp(int w) const { return wtAvgCp_.at(static_cast<size_t>(w)); }
   const DCDT::WeightAverageRecord& WtAvgCo(int w) const { return wtAvgCo_.at(static_cast<size_t>(w)); }
@@ -193,8 +195,9 @@ class DcdtScreen {
   void PlottedRadiiSet(const std::vector<bool>& plotted) const;
 
  private:
-  // The weight averages of column w: the grid points the range holds.
-  int WtAvgCompute(int w);
+  // The weight averages of column w over the range (plot units): the grid
+  // points the range holds.
+  int WtAvgCompute(int w, const std::array<double, 2>& range);
 
   std::shared_ptr<const RadialGridScans> gridScans_;
   std::vector<DCDT::WeightAverageRecord> wtAvgCp_, wtAvgCo_;

@@ -41,8 +41,9 @@ void DcdtScreen::AvgRangeClear() { xAvgRange = {NO_VALUE, NO_VALUE}; }
 void DcdtScreen::DcdtAveragesCompute() {
   if (run == nullptr || doWide != 0) return;
   const std::vector<double> grid = DcdtGrid();
-  if (xAvgRange[0] != NO_VALUE && grid.size() > 1)
-    avgGrid = AvgRangeToGrid(xAvgRange[0] / kSvedbergsPerSecond, xAvgRange[1] / kSvedbergsPerSecond, grid);
+  const std::array<double, 2> range = xAvgRange[0] != NO_VALUE ? xAvgRange : averagedRange_;
+  if (range[0] != NO_VALUE && grid.size() > 1)
+    avgGrid = AvgRangeToGrid(range[0] / kSvedbergsPerSecond, range[1] / kSvedbergsPerSecond, grid);
   const CellScanDataSource source(*run, wavelengthMask);
   const int32_t first = std::max(avgGrid.first, 0) + 1;
   const int32_t last = std::max(avgGrid.last, avgGrid.first + 1) + 1;
@@ -55,16 +56,18 @@ WtAvgListRows DcdtScreen::WtAvgList() {
   const auto add = [&list](const std::vector<std::string>& rows) {
     list.rows.insert(list.rows.end(), rows.begin(), rows.end());
   };
-  // The averages listed, and so reported, are those of the range as it is now.
+  // While "Averages" waits for a new band the range is empty: the averages
+  // listed, and so reported, stay those of the range they were computed over.
+  const std::array<double, 2> range = xAvgRange[0] != NO_VALUE ? xAvgRange : averagedRange_;
   averagedRange_ = {NO_VALUE, NO_VALUE};
-  if (xAvgRange[0] == NO_VALUE || run == nullptr) {
+  if (range[0] == NO_VALUE || run == nullptr) {
     add(WtAvgNoRangeRows());
     return list;
   }
   list.enabled = true;
   std::string heading;
   for (const int w : SelectedColumns()) {
-    const int count = WtAvgCompute(w);
+    const int count = WtAvgCompute(w, range);
     if (count <= 1) {
       add(WtAvgTooNarrowRows(count, heading, doWide != 0));
       return list;
@@ -81,11 +84,11 @@ WtAvgListRows DcdtScreen::WtAvgList() {
     // Floating species have negative s*: their averages keep no such order.
     if (flotation == 0 && empty.empty()) add(WtAvgUnphysicalRows(cp, co));
   }
-  averagedRange_ = xAvgRange;
+  averagedRange_ = range;
   return list;
 }
 
-int DcdtScreen::WtAvgCompute(int w) {
+int DcdtScreen::WtAvgCompute(int w, const std::array<double, 2>& range) {
   if (static_cast<size_t>(w) >= wtAvgCp_.size()) return 0;
   DCDT::WeightAverageRecord& cp = wtAvgCp_[static_cast<size_t>(w)];
   DCDT::WeightAverageRecord& co = wtAvgCo_[static_cast<size_t>(w)];
@@ -100,7 +103,7 @@ int DcdtScreen::WtAvgCompute(int w) {
   const std::optional<WdaAverageCurves> avg = WdaAveragesOf(w);
   if (grid == nullptr || n < 2 || !avg) return 0;
   // The band becomes grid indices inside the filled part of the averages.
-  avgGrid = WdaRangeToGrid(std::min(xAvgRange[0], xAvgRange[1]), std::max(xAvgRange[0], xAvgRange[1]), logBase10,
+  avgGrid = WdaRangeToGrid(std::min(range[0], range[1]), std::max(range[0], range[1]), logBase10,
                            std::span<const double>(grid, static_cast<size_t>(n)), avg->first - 1, avg->last - 1);
   const int count = avgGrid.Count();
   if (count < 2) return count;

@@ -127,7 +127,10 @@ TEST_F(DcdtScreenTest, TheAveragesOverATypedRangeAreThoseOfTheSpeciesAndTheRepor
     if (line.find("Averages computed from") != std::string::npos) header = line;
   EXPECT_NE(header.find("Averages computed from 1.000 to 13.000 S"), std::string::npos) << header;
 
-  // Listed again without a range, there are no averages and none are reported.
+  // A redraw lists the same averages; a new file has none until a range is chosen.
+  EXPECT_EQ(screen.WtAvgList().rows, list.rows);
+  EXPECT_EQ(screen.AveragedRange(), (std::array<double, 2>{1, 13}));
+  screen.AnalysisReset();
   EXPECT_EQ(screen.WtAvgList().rows.back(), "Select a range for averages");
   EXPECT_EQ(screen.AveragedRange()[0], NO_VALUE);
 }
