@@ -2,6 +2,7 @@
 // (relaxation time comparable to the step), by the closed form, by SEULEX and
 // by Bulirsch-Stoer, serially and with the points shared among threads
 // (developer option 18), as the run simulation takes it at every time step.
+// Each row's label names what it runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -28,7 +29,17 @@ void PointsSet() {
   }
 }
 
-// range(0): the method (1 closed form, 2 Bulirsch-Stoer, 4 SEULEX); range(1): 1 parallel.
+// What a row runs, as its label: the parallel step has no closed forms, so a
+// group whose closed form is chosen is integrated there by Bulirsch-Stoer.
+const char* RowLabel(int32_t method, bool parallel) {
+  switch (method) {
+    case 1: return parallel ? "closed form chosen, integrated by Bulirsch-Stoer" : "closed form";
+    case 2: return "Bulirsch-Stoer";
+    default: return "SEULEX";
+  }
+}
+
+// range(0): the method chosen (1 closed form, 2 Bulirsch-Stoer, 4 SEULEX); range(1): 1 parallel.
 void BM_KineticStep(benchmark::State& state) {
   const auto method = static_cast<int32_t>(state.range(0));
   const bool parallel = state.range(1) != 0;
@@ -50,6 +61,7 @@ void BM_KineticStep(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(Conc()(kPoints, 2));
   }
+  state.SetLabel(RowLabel(method, parallel));
   state.SetItemsProcessed(state.iterations() * kPoints);
   // The team the parallel step takes at the end (it follows the free processors).
   state.counters["team"] = parallel ? brunvel::TeamSize() : 1;

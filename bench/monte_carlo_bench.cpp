@@ -1,9 +1,9 @@
 // Fits run by the fit driver as a user runs them, on equilibrium runs of one
 // ideal species stored as cell data files with seeded noise: 50 Monte Carlo
 // replicates of a one-run fit, timed on a quiet machine and beside competing
-// processes that keep every core busy; and a fit of 32 runs (an equilibrium
-// objective of 32 runs at every evaluation) on one thread and on all, with
-// the speed-up. The label shows the OpenMP wait policy in effect.
+// processes that keep every core busy; and fits of one run and of 32 runs
+// (an equilibrium objective of 32 runs at every evaluation) on one thread and
+// on all, with the speed-up. The label shows the OpenMP wait policy in effect.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -132,11 +133,13 @@ void BM_MonteCarloReplicatesQuietAndBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_MonteCarloReplicatesQuietAndBusy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_EquilibriumFitOfThirtyTwoRuns(benchmark::State& state) {
-  constexpr int32_t kRuns = 32;
+// range(0) runs of the fit, on one thread and on all; each time is the best
+// of the benchmark's iterations.
+void BM_EquilibriumFitOnOneThreadAndAll(benchmark::State& state) {
+  const auto runs = static_cast<int32_t>(state.range(0));
   testing::TempDir dir;
   testruns::IdealFitSetUp setUp;
-  for (int32_t r = 1; r <= kRuns; ++r) {
+  for (int32_t r = 1; r <= runs; ++r) {
     setUp.cellPaths.push_back(EquilibriumRunStore(dir, "run" + std::to_string(r), 15000 + 250 * r, 0.5, 100 + r));
     setUp.loadStarts.push_back(0.4);
   }
@@ -145,20 +148,21 @@ void BM_EquilibriumFitOfThirtyTwoRuns(benchmark::State& state) {
   // Warm threads: the runtime's team exists before anything is timed.
 #pragma omp parallel
   benchmark::DoNotOptimize(omp_get_thread_num());
-  double serial = 0.0, parallel = 0.0;
+  double serial = 1e300, parallel = 1e300;
   int32_t status = 0, parallelStatus = 0;
   for (auto _ : state) {
     omp_set_num_threads(1);
-    serial = FitSeconds(dir, setUp, status);
+    serial = std::min(serial, FitSeconds(dir, setUp, status));
     omp_set_num_threads(threads);
-    parallel = FitSeconds(dir, setUp, parallelStatus);
+    parallel = std::min(parallel, FitSeconds(dir, setUp, parallelStatus));
   }
   TimesReport(state, {"serial_s", serial}, {"parallel_s", parallel}, "", status + parallelStatus);
   state.counters["speedup"] = serial / parallel;
-  state.counters["runs"] = kRuns;
+  state.counters["runs"] = runs;
   state.counters["threads"] = threads;
 }
-BENCHMARK(BM_EquilibriumFitOfThirtyTwoRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EquilibriumFitOnOneThreadAndAll)->ArgName("runs")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EquilibriumFitOnOneThreadAndAll)->ArgName("runs")->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace monte_carlo_bench

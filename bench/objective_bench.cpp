@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -139,25 +140,26 @@ void BM_ObjectiveThirtyTwoVelocityRuns(benchmark::State& state) {
   // worker's simulation state before anything is timed.
   omp_set_num_threads(processors);
   Seconds(x);
-  double oneThread = 0.0, allThreads = 0.0;
+  // Each time is the best of the benchmark's iterations.
+  double oneThread = 1e300, allThreads = 1e300;
   for (auto _ : state) {
     omp_set_num_threads(1);
-    oneThread += Seconds(x);
+    oneThread = std::min(oneThread, Seconds(x));
     omp_set_num_threads(processors);
-    allThreads += Seconds(x);
+    allThreads = std::min(allThreads, Seconds(x));
   }
   state.counters["runs"] = kRuns;
   state.counters["grid"] = kGrid;
   state.counters["scans"] = kScans;
   state.counters["points"] = kPoints;
   state.counters["threads"] = processors;
-  state.counters["oneThread_s"] = oneThread / static_cast<double>(state.iterations());
-  state.counters["allThreads_s"] = allThreads / static_cast<double>(state.iterations());
+  state.counters["oneThread_s"] = oneThread;
+  state.counters["allThreads_s"] = allThreads;
   state.counters["speedup"] = oneThread / allThreads;
   state.counters["stopped"] = COMMON_UNCLASSIFIED::STOPWANTED.load();
   PARAMETERS_DEALLOCATE();
 }
-BENCHMARK(BM_ObjectiveThirtyTwoVelocityRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ObjectiveThirtyTwoVelocityRuns)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace objective_bench

@@ -3,11 +3,10 @@
 // count and the status word are shared, each changed atomically.
 #include "core/fit/objective_runs.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "core/claverie/clavsim_serial.h"
 #include "core/claverie/lamm_solve_run.h"
 #include "core/claverie/writers/sim_test_data.h"
+#include "core/data/parallel/team_size.h"
 #include "core/data/numerics/physical_constants.h"
 #include "core/data/numerics/radial_grid.h"
 #include "core/data/records/claverie_records.h"
@@ -149,6 +149,28 @@ void StatsShow(int32_t run, double seconds) {
                                       stats.BADSTEPS.load(), stats.GOOD.load(), stats.BAD.load()});
 }
 
+// A thread is worth waking for an evaluation only when its share of the
+// runs' work is well above what waking it and joining it again costs (tens of
+// microseconds where the runtime's threads sleep between regions).
+constexpr int64_t kShareNanoseconds = 200000;
+
+// The processor time the runs of the latest evaluation took, summed over the
+// threads: the measure of the next one's work. The team changes only how the
+// runs are shared, never what any run computes.
+std::atomic<int64_t> evaluationWork{0};
+
+int64_t ThreadCpuNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The most threads the work can keep busy: all while it is not known (0).
+int32_t TeamForWork(int64_t work) {
+  if (work <= 0) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::clamp<int64_t>(work / kShareNanoseconds, 1, std::numeric_limits<int32_t>::max()));
+}
+
 void Stop(std::atomic<int32_t>& status) {
   status.store(kObjectiveStop);
   COMMON_UNCLASSIFIED::STOPWANTED = 1;
@@ -235,14 +257,25 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
 
 void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int32_t>& status, ObjectiveSums& sums) {
   const int32_t runs = RUNINFO::NRUNS.load();
-  int32_t threads = std::max(omp_get_max_threads(), 1);
+  int32_t threads = std::min(brunvel::TeamSize(), std::max(runs, 1));
   if (DeveloperOption(kOptionThreadCap)) threads = std::clamp(PARALLELINFO::OMPTHREADCAP, 1, threads);
-#pragma omp parallel num_threads(threads)
-  {
-    // Threads beyond the number of runs get no run to simulate.
-#pragma omp single nowait
-    FITPROGRESS::CLAVERIETHREADS.store(std::min(omp_get_num_threads(), runs), std::memory_order_relaxed);
-#pragma omp for schedule(static)
-    for (int32_t run = 1; run <= runs; ++run) RunEvaluate(run, n, x, status, sums);
+  // A fit's first evaluation takes the whole team and measures the work.
+  const bool first = COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load(std::memory_order_relaxed) <= 1;
+  threads = std::min(threads, TeamForWork(first ? 0 : evaluationWork.load(std::memory_order_relaxed)));
+  std::atomic<int64_t> work{0};
+  const auto evaluate = [&](int32_t run) {
+    const int64_t start = ThreadCpuNanoseconds();
+    RunEvaluate(run, n, x, status, sums);
+    work.fetch_add(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
+  };
+  FITPROGRESS::CLAVERIETHREADS.store(threads, std::memory_order_relaxed);
+  if (threads <= 1) {
+    for (int32_t run = 1; run <= runs; ++run) evaluate(run);
+  } else {
+    // One team for all the runs of the evaluation: each thread takes its
+    // block of runs one after another without going back to sleep between them.
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int32_t run = 1; run <= runs; ++run) evaluate(run);
   }
+  evaluationWork.store(work.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }

@@ -29,8 +29,11 @@ struct ObjectiveSums {
   double OrderedWeightTotal() const { return std::accumulate(runWeight.begin() + 1, runWeight.end(), 0.0); }
 };
 
-// Simulates and scores runs 1..NRUNS with a static schedule, at most
-// OMPTHREADCAP threads under developer option 32. For each run: the grid
+// Simulates and scores runs 1..NRUNS, shared in static blocks among a team
+// of at most one thread per run, the processors other programs leave free,
+// OMPTHREADCAP threads under developer option 32, and as many threads as the
+// previous evaluation's work keeps busy (one when it is too small to share);
+// what each run computes does not depend on the team. For each run: the grid
 // radii SIMRADIUS(·, 1, run) from RADIALGRID_BUILD, the compressibility
 // profile when needed, the run's simulation (the test hook, SIMTESTDATA under
 // developer option 6, EQRUNSIM on the grid and then, unless it is a

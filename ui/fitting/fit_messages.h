@@ -13,7 +13,7 @@
 
 namespace brunvel {
 
-inline constexpr int kFitProgressMessage = 33026;   // fit status changed: (reset, pages)
+inline constexpr int kFitProgressMessage = 33026;   // fit status changed (flags kept by the poster)
 inline constexpr int kFitFinishedMessage = 33029;   // the fit thread's driver returned
 inline constexpr int kFitDataSizedMessage = 33030;  // the run data was sized anew
 inline constexpr int kFStatCurveMessage = 33035;

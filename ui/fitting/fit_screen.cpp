@@ -50,6 +50,22 @@ namespace {
 
 std::atomic<int32_t> refreshWanted{0};
 
+// The fit's progress posts, merged: one message is queued at a time and the
+// flags of the posts made meanwhile are gathered here, so a job that writes
+// status faster than the screen draws cannot grow the interface's queue. The
+// screen takes the flags before it reads the buffers, so a write after that
+// queues the next message.
+constexpr uint32_t kProgressQueued = 1u << 31;
+constexpr uint32_t kProgressReset = 1u;
+constexpr uint32_t kProgressPages = 2u;
+std::atomic<uint32_t> progressPending{0};
+
+void ProgressPost(int32_t reset, int32_t pages) {
+  const uint32_t flags = kProgressQueued | (reset != 0 ? kProgressReset : 0u) | ((pages & 1) != 0 ? kProgressPages : 0u);
+  if ((progressPending.fetch_or(flags, std::memory_order_acq_rel) & kProgressQueued) != 0) return;
+  FitMessagePost(kFitProgressMessage, 0, 0);
+}
+
 constexpr const char* kStopText = "The fitting procedure will terminate immediately";
 constexpr const char* kThreadFailedText =
     "The fit could not be started: no thread could be created for it. The fit screen is closed.";
@@ -212,6 +228,9 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
 
   // The fit driver reads the runs' cell data files on the fit thread.
   CellDataJobSettingsSet(CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase));
+  // A message queued for a screen that is gone, or dropped while no screen
+  // was the target, must not hold back this job's posts.
+  progressPending.store(0, std::memory_order_release);
   FitMessageTargetSet(this);
   attempts_ = 0;
   ThreadStartAttempt();
@@ -245,8 +264,8 @@ void CFitScreen::ThreadNotStarted() {
 bool CFitScreen::event(QEvent* event) {
   switch (PrivateMessageEvent::MessageOf(event)) {
     case kFitProgressMessage: {
-      const auto* message = static_cast<PrivateMessageEvent*>(event);
-      ProgressUpdate(message->wParam(), message->lParam());
+      const uint32_t flags = progressPending.exchange(0, std::memory_order_acq_rel);
+      ProgressUpdate((flags & kProgressReset) != 0 ? 1 : 0, (flags & kProgressPages) != 0 ? 1 : 0);
       return true;
     }
     case kFitFinishedMessage: Finished(static_cast<PrivateMessageEvent*>(event)->wParam()); return true;
@@ -427,7 +446,7 @@ void InstallFitScreen() {
     CFitScreen::Of(main).Start(outcome, main.choice == 4, main.choice == 6);
   };
   ProgressServices& progress = progressServices();
-  progress.fitProgressPost = [](int32_t reset, int32_t pages) { FitMessagePost(kFitProgressMessage, reset, pages); };
+  progress.fitProgressPost = ProgressPost;
   progress.fitScreenShown = [] { return FitScreenRefreshWanted(); };
   progress.fstatTextPost = [](std::unique_ptr<FStatTextRecord> record) {
     FitMessagePost(kFStatTextMessage, std::move(record));

@@ -68,6 +68,8 @@ Buffer* Find(StatusBuffer kind, int32_t n) {
   return nullptr;
 }
 
+// The interface merges posts: one made while another is still queued adds
+// nothing, so its queue stays bounded however fast a job writes.
 void Post(int32_t reset, int32_t pages, bool force) {
   const brunvel::ProgressServices& services = brunvel::progressServices();
   const bool shown = services.fitScreenShown && services.fitScreenShown() != 0;
@@ -121,8 +123,7 @@ void FITSTATUSSET(std::string_view text, const std::array<double, 10>* progress,
   Write(buffers().main, text);
   if (progress) FITPROGRESSCOPY = *progress;
   if (detail) FITDETAILCOPY = *detail;
-  const brunvel::ProgressServices& services = brunvel::progressServices();
-  if (services.fitScreenShown && services.fitScreenShown() != 0 && services.fitProgressPost) services.fitProgressPost(0, 0);
+  Post(0, 0, false);
 }
 
 void FITSTATUSLINE(int32_t n, std::string_view text, bool force) { Set(0, n, text, force); }

@@ -57,6 +57,16 @@ inline void FitSettingsSet(ControlFileRecord& c, int32_t pointsMeniscusToBase) {
   c.logsOutput.PRODUCE2 = 1;  // the text log
 }
 
+// The random draws of the fit's replicates from a fixed seed, as a developer
+// fixes it in the control file (option 28, the seed's words in parameters 2
+// and 3): a series of a few replicates then has the same spread on every run.
+inline void ReplicateSeedFix(ControlFileRecord& c, uint32_t seed) {
+  FITINFO::DEVELOPER = 1;
+  c.developerOptions[27] = true;
+  c.developerParams[1] = 0.0;
+  c.developerParams[2] = seed;
+}
+
 // One data set of the control file: its cell data file and scans, its
 // loading concentration's start, its meniscus and base typed on the control
 // screen (else those the preprocessor located) and its y offset, fitted or held.

@@ -79,5 +79,49 @@ TEST_F(ControlFileFitRun, TheStylesParameterFormatWritesTheStatusRowsNumbers) {
   }
 }
 
+// A fit of several runs prints the same numbers whatever the threads that
+// share its runs: each run is simulated and scored on its own, and the runs'
+// sums are added in run order.
+// The minimum file from its best point on: the criterion, every fitted value
+// and its codes as printed (what comes before names the file and its time).
+std::string BestPointText(const std::string& minimum) {
+  const size_t at = minimum.find("*%* Std dev");
+  EXPECT_NE(at, std::string::npos) << minimum;
+  return at == std::string::npos ? std::string() : minimum.substr(at);
+}
+
+TEST_F(ControlFileFitRun, AFitOfSixRunsPrintsTheSameNumbersOnOneThreadAndOnSeveral) {
+  ModelStore();
+  std::vector<ControlDataSet> sets;
+  for (int32_t r = 1; r <= 6; ++r) {
+    ControlDataSet set;
+    set.cellPath = EquilibriumRunStore("run" + std::to_string(r), 14000 + 1000 * r, 20 + r,
+                                       [&](const testruns::StoredRun& run) {
+                                         return testruns::IdealEquilibriumSignal(species_, 0.5, run);
+                                       });
+    set.scans = ScanBits(0, 1);
+    set.geometryGiven = true;
+    set.meniscus = 6.9, set.base = 7.2;
+    sets.push_back(set);
+  }
+  ControlFileStore(sets, 24000.0);
+  if (HasFatalFailure()) return;
+
+  // Several threads first: a fit's first evaluation takes the whole team.
+  omp_set_num_threads(4);
+  ASSERT_EQ(StoredControlFileFit(), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  const std::string several = Output("_01Min001.txt");
+  ReportClear();
+  omp_set_num_threads(1);
+  ASSERT_EQ(StoredControlFileFit(), 0) << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  const std::string one = Output("_01Min002.txt");
+
+  const BestPoint best = MinimumFileBest(one);
+  ASSERT_EQ(best.params.size(), 7u) << "the molar mass and six loadings";
+  EXPECT_NEAR(best.params[0], 30000.0, 0.05 * 30000.0);
+  EXPECT_EQ(BestPointText(several), BestPointText(one));
+  EXPECT_TRUE(prompts_.texts.empty()) << prompts_.texts.front();
+}
+
 }  // namespace
 }  // namespace brunvel::fitrun

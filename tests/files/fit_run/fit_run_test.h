@@ -126,6 +126,7 @@ class FitRunTest : public ::testing::Test {
   }
   void TearDown() override {
     omp_set_num_threads(threads_);
+    FITINFO::DEVELOPER = 0;
     FITINFO::DEVELOPEROPTIONS(28) = 0;
     FITINFO::DEVELOPERPARAMS(3) = 0.0;
     COMMON_UNCLASSIFIED::STOPWANTED = 0;

@@ -17,8 +17,6 @@
 #include <QGuiApplication>
 #include <QTreeWidget>
 
-#include <iostream>
-
 #include <atomic>
 #include <functional>
 #include <chrono>
@@ -287,13 +285,15 @@ TEST_F(FitScreenTest, UnderAScriptTheScreenClosesItselfAfterThePauseWhileEventsA
   sinceStart.start();
   QTest::keyClick(&menu, 'f');
   ASSERT_TRUE(WaitForMode(menu, 2));
-  int ticks = 0;
+  // The pause is a timer, not a sleep: the interface serves a timer of its
+  // own while the screen still shows.
+  int ticksWhileShown = 0;
   QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ticksWhileShown += menu.mode == 2 ? 1 : 0; });
   ticker.start(10);
   ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return menu.mode == 0; }));
   EXPECT_GE(sinceStart.elapsed(), CFitScreen::scriptCloseDelayMs) << "the screen stays for the pause";
-  EXPECT_GT(ticks, 40);  // the interface never slept
+  EXPECT_GT(ticksWhileShown, 0) << "the interface never slept";
 }
 
 TEST_F(FitScreenTest, AThreadThatCannotBeCreatedIsTriedThreeTimesThenTheMenuReturns) {
@@ -678,42 +678,63 @@ TEST_F(FitScreenTest, ASimulationsCurvesShowWhileItRuns) {
   FitRunDataRegistered = FitRunData{};
 }
 
-// Not a timed test: reports how late a 10 ms timer of the interface comes
-// while a fake fit posts status updates without any pause.
-TEST_F(FitScreenTest, BenchmarkTimerLatenessUnderAFloodOfStatusPosts) {
-  TheFitDriver() = [this](std::string&, int32_t&, int32_t&, int32_t& status) {
-    for (int n = 0; !release_; ++n) {
+// Counts the fit-progress messages a window receives.
+class ProgressMessageCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (PrivateMessageEvent::MessageOf(event) == kFitProgressMessage) ++count;
+    return false;
+  }
+};
+
+// However fast a job writes its status, at most one progress message waits
+// in the interface's queue: while the interface is held, a job writes a line
+// and a page 20,000 times, then the screen receives one message and shows
+// the last write. A job that goes on writing without a pause leaves the
+// interface serving its other events, and the screen goes back to the menu
+// once the job ends.
+TEST_F(FitScreenTest, AFloodOfStatusWritesQueuesOneMessageAndShowsTheLastWrite) {
+  constexpr int kWrites = 20000;
+  std::atomic<bool> go{false};
+  std::atomic<bool> written{false};
+  TheFitDriver() = [&](std::string&, int32_t&, int32_t&, int32_t& status) {
+    FITSTATUS::FITSTATUSRUNLINE(1, "Name\tValue", true);
+    while (!go && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int n = 1; !release_; ++n) {
       FITSTATUS::FITSTATUSLINE(1, "Iteration " + std::to_string(n), true);
       FITSTATUS::FITSTATUSRUNLINE(2, "s\t" + std::to_string(n), true);
+      if (n == kWrites) {
+        written = true;
+        while (go && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
     }
     status = 0;
   };
   CMainMenu menu(*profile_);
-  menu.repeatChoice = false;
-  menu.show();
-  QTest::keyClick(&menu, 'f');
-  QElapsedTimer clock;
-  clock.start();
-  qint64 previous = 0;
-  qint64 worst = 0;
-  int ticks = 0;
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    const qint64 now = clock.elapsed();
-    worst = std::max(worst, now - previous - 10);
-    previous = now;
-    ++ticks;
-  });
-  ticker.start(10);
-  // A hundred ticks: about a second of the flood on an idle machine.
-  const bool served = brunvel::testing::SettleUntil([&] { return ticks >= 100; });
-  const qint64 servedMs = clock.elapsed();
+  MenuChoose(menu);
+  CFitScreen& screen = Screen(menu);
+  brunvel::testing::Settle();
+  ProgressMessageCounter counter;
+  screen.installEventFilter(&counter);
+  go = true;
+  // The interface thread handles no event until the job has written.
+  while (!written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(brunvel::testing::SettleUntil([&] { return screen.headerLines()[0] == "Iteration 20000"; }));
+  EXPECT_EQ(counter.count, 1);
+  ASSERT_GT(screen.parameterList()->topLevelItemCount(), 0);
+  EXPECT_EQ(screen.parameterList()->topLevelItem(0)->text(2).toStdString(), std::to_string(kWrites));
+
+  // The job writes on without a pause: an event posted behind the flood is served.
+  go = false;
+  bool served = false;
+  QTimer::singleShot(0, &menu, [&] { served = true; });
+  EXPECT_TRUE(brunvel::testing::SettleUntil([&] { return served; }));
+  screen.removeEventFilter(&counter);
   release_ = true;
   ASSERT_TRUE(WaitForMode(menu, 2));
-  std::cout << "[ BENCHMARK ] 10 ms timer under a flood of status posts: " << ticks << " ticks in " << servedMs
-            << " ms, worst lateness " << worst << " ms\n";
-  RecordProperty("worst_lateness_ms", static_cast<int>(worst));
-  EXPECT_TRUE(served) << "the interface served its timer while the posts flooded in";
 }
 
 // The toolbar's commands reach the companion windows through their entries;

@@ -59,6 +59,12 @@ constexpr double kJourneyNoise = 0.002;
 constexpr double kJourneyRpm = 16000.0, kJourneyMeniscus = 6.9, kJourneyBase = 7.2;
 constexpr double kJourneyDensityIncrement = 0.27, kJourneyKelvin = 293.15;
 constexpr double kJourneyFitFrom = 6.92, kJourneyFitTo = 7.18;
+// The simulation draws its noise afresh on every run (it is seeded from the
+// clock unless a developer fixes the seed), so each check of a noisy value
+// allows this many standard deviations: the journey's seven such checks (five
+// noise levels, two loadings) then fail together by chance about once in
+// 250,000 runs (two-sided 5.7e-7 each), where three would fail once in 50.
+constexpr double kChecksSigmas = 5.0;
 
 // A and B, each its own component, with the equilibrium parameters the
 // model editor offers a new model.
@@ -244,7 +250,10 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
       ++points;
     }
     ASSERT_GT(points, 100) << scans[w];
-    EXPECT_NEAR(std::sqrt(squares / points), kJourneyNoise, 0.1 * kJourneyNoise) << scans[w];
+    // The root mean square of n deviates of the noise scatters by
+    // noise/sqrt(2n); the limit is kChecksSigmas of that scatter.
+    EXPECT_NEAR(std::sqrt(squares / points), kJourneyNoise,
+                kChecksSigmas * kJourneyNoise / std::sqrt(2.0 * points)) << scans[w];
   }
   const fs::path stored = Preprocess(scans, {true, "6.9", "7.2", "6.92", "7.18", "spectra"}, 1);
   ASSERT_FALSE(stored.empty());
@@ -273,8 +282,8 @@ TEST_F(FitMultiWavelengthJourney, JourneyTwoSpeciesSeenAtFiveWavelengthsGiveBoth
   // each wavelength's extinction coefficient within its noise.
   ASSERT_TRUE(fitted.contains("Ld01(A)") && fitted.contains("Ld01(B)"));
   const std::array<double, 2> scatter = LoadingScatter(FittedRadii(scans.front()));
-  EXPECT_NEAR(fitted.at("Ld01(A)"), kJourneyLoadingA, 3.0 * scatter[0]);
-  EXPECT_NEAR(fitted.at("Ld01(B)"), kJourneyLoadingB, 3.0 * scatter[1]);
+  EXPECT_NEAR(fitted.at("Ld01(A)"), kJourneyLoadingA, kChecksSigmas * scatter[0]);
+  EXPECT_NEAR(fitted.at("Ld01(B)"), kJourneyLoadingB, kChecksSigmas * scatter[1]);
 
   // The wavelength choice opens for the run, and its pane names the wavelength chosen.
   CMainMenu& menu = *App().mainWindow();

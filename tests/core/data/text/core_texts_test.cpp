@@ -2,6 +2,7 @@
 #include "core/data/text/core_texts.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -38,12 +39,20 @@ TEST(CoreTexts, SolutionMethodNames) {
   EXPECT_EQ(SOLUTIONMETHOD_NAME(-1).trimmed(), "???");
 }
 
+// The thread's voluntary context switches: each sleep adds one, a busy
+// machine's preemptions add none.
+long VoluntarySwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
 TEST(CoreTexts, SleepReturnsAtOnceForNothingOrLess) {
-  const auto start = std::chrono::steady_clock::now();
+  const long before = VoluntarySwitches();
   SLEEP_SECONDS();
   SLEEP_SECONDS(-1);
   SLEEP_SECONDS(0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(VoluntarySwitches(), before) << "the thread never slept";
 }
 
 TEST(CoreTexts, ComputerNameFitsOrIsCut) {
