@@ -2,14 +2,21 @@
 // where their controls cannot shrink, and moved so that the frame is on it.
 #include "ui/framework/window_fit.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QTimer>
@@ -27,6 +34,8 @@ namespace {
 constexpr char kScrollName[] = "windowFitScroll";
 constexpr char kRefitPending[] = "windowFitPending";
 constexpr char kShrinkOnly[] = "windowFitShrinkOnly";
+// Placed on an estimated frame: placed again once the real one is known.
+constexpr char kFrameEstimated[] = "windowFitFrameEstimated";
 
 // Windows with a frame of their own that a user moves and sizes; menus, tool
 // tips and balloons place themselves.
@@ -54,10 +63,14 @@ QScreen* ScreenOf(const QWidget& window) {
 // The window's frame: as the window system reports it, else the largest frame
 // seen on any window so far (a window manager decorates a new window only once
 // it is mapped), else a title bar and thin edges.
+QMargins KnownFrameOf(const QWidget& window) {
+  return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+}
+
 QMargins FrameOf(const QWidget& window) {
   static QMargins largestSeen;
   if (window.windowFlags() & Qt::FramelessWindowHint) return {};
-  const QMargins known = window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+  const QMargins known = KnownFrameOf(window);
   if (!known.isNull()) {
     largestSeen = QMargins(std::max(largestSeen.left(), known.left()), std::max(largestSeen.top(), known.top()),
                            std::max(largestSeen.right(), known.right()),
@@ -262,12 +275,35 @@ class WindowFitFilter : public QObject {
     if (!Fittable(window)) return false;
     // The size before the window's own show handling (a dialog centres itself
     // on its size); the place once that has run.
-    if (type == QEvent::Show)
+    if (type == QEvent::Show) {
       WindowSizeFit(window);
-    else if (type == QEvent::ShowToParent)
+    } else if (type == QEvent::ShowToParent) {
       WindowPlaceFit(window);
-    else if (window.isVisible())
+      const bool estimated = KnownFrameOf(window).isNull() && !(window.windowFlags() & Qt::FramelessWindowHint);
+      window.setProperty(kFrameEstimated, estimated);
+    } else if (window.isVisible()) {
       RefitLater(window);
+    }
+    return false;
+  }
+};
+
+// A window system that decorates a window once it is mapped moves it then:
+// a window placed on an estimated frame is placed again on the real one.
+class FrameKnownFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Move || !watched->isWidgetType()) return false;
+    auto& window = static_cast<QWidget&>(*watched);
+    if (!window.isWindow() || !window.property(kFrameEstimated).toBool() || KnownFrameOf(window).isNull())
+      return false;
+    window.setProperty(kFrameEstimated, false);
+    QTimer::singleShot(0, &window, [guarded = QPointer<QWidget>(&window)] {
+      if (guarded != nullptr && guarded->isVisible() && Fittable(*guarded)) WindowPlaceFit(*guarded);
+    });
     return false;
   }
 };
@@ -304,14 +340,124 @@ void WindowPlaceFit(QWidget& window) {
   if (clientAt != client.topLeft()) window.setGeometry(QRect(clientAt, client.size()));
 }
 
+namespace {
+
+// What a user types in or clicks: buttons, boxes, lists.
+bool IsControl(const QWidget& widget) {
+  return qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
+         qobject_cast<const QLineEdit*>(&widget) != nullptr || qobject_cast<const QComboBox*>(&widget) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr ||
+         qobject_cast<const QAbstractItemView*>(&widget) != nullptr || qobject_cast<const QSlider*>(&widget) != nullptr;
+}
+
+// The part of a child of the window that the window shows, on the screen.
+QRect ShownOnScreen(const QWidget& child) {
+  const QRect shown = child.visibleRegion().boundingRect();
+  return shown.isEmpty() ? QRect() : QRect(child.mapToGlobal(shown.topLeft()), shown.size());
+}
+
+// The owner's controls in sight, and the largest part of it in sight that
+// holds none (its plot, its picture), on the screen.
+struct OwnerParts {
+  std::vector<QRect> controls;
+  QRect free;
+};
+
+OwnerParts OwnerPartsOf(const QWidget& owner) {
+  OwnerParts parts;
+  std::vector<const QWidget*> leaves;
+  for (const QWidget* child : owner.findChildren<QWidget*>()) {
+    if (child->window() != &owner || !child->isVisible()) continue;
+    if (IsControl(*child)) {
+      if (const QRect shown = ShownOnScreen(*child); !shown.isEmpty()) parts.controls.push_back(shown);
+    } else if (child->findChildren<QWidget*>().isEmpty() && qobject_cast<const QScrollBar*>(child) == nullptr) {
+      leaves.push_back(child);
+    }
+  }
+  for (const QWidget* leaf : leaves) {
+    const QRect shown = ShownOnScreen(*leaf);
+    const auto covers = [&shown](const QRect& control) { return shown.intersects(control); };
+    if (shown.isEmpty() || std::any_of(parts.controls.begin(), parts.controls.end(), covers)) continue;
+    if (static_cast<qint64>(shown.width()) * shown.height() >
+        static_cast<qint64>(parts.free.width()) * parts.free.height())
+      parts.free = shown;
+  }
+  return parts;
+}
+
+// Moves and sizes the window so that its frame is `frame`.
+void FrameSet(QWidget& window, const QRect& frame, const QMargins& margins) {
+  window.setGeometry(frame.marginsRemoved(margins));
+}
+
+}  // namespace
+
+void WindowPlaceOffOwner(QWidget& companion, const QWidget& owner, const std::vector<const QWidget*>& others) {
+  const QRect area = ScreenOf(owner)->availableGeometry();
+  const QMargins margins = FrameOf(companion);
+  const QRect ownerFrame = owner.frameGeometry();
+  const QSize size = companion.size().grownBy(margins);
+  std::vector<QRect> taken{ownerFrame};
+  for (const QWidget* other : others)
+    if (other != nullptr && other->isVisible()) taken.push_back(other->frameGeometry());
+  const auto clear = [&](const QRect& frame) {
+    return area.contains(frame) &&
+           std::none_of(taken.begin(), taken.end(), [&frame](const QRect& t) { return frame.intersects(t); });
+  };
+  const QRect candidates[] = {
+      QRect(QPoint(ownerFrame.left(), ownerFrame.bottom() + 1), size),
+      QRect(QPoint(ownerFrame.right() + 1, ownerFrame.top()), size),
+      QRect(QPoint(ownerFrame.left() - size.width(), ownerFrame.top()), size),
+      QRect(QPoint(ownerFrame.left(), ownerFrame.top() - size.height()), size),
+  };
+  for (QRect frame : candidates) {
+    // Slid along the owner's edge onto the area, where that clears it.
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    if (clear(frame)) {
+      FrameSet(companion, frame, margins);
+      return;
+    }
+  }
+  // No room beside the owner: over its largest control-free part, at most
+  // half as wide so that a second companion finds room beside the first,
+  // and at its right end or else its left end, clear of the others.
+  const QRect free = OwnerPartsOf(owner).free.intersected(area);
+  if (free.width() < margins.left() + margins.right() + 40 || free.height() < margins.top() + margins.bottom() + 40) {
+    WindowPlaceFit(companion);
+    return;
+  }
+  const QSize fitted = size.boundedTo(QSize(std::max(free.width() / 2, 1), free.height()));
+  QRect frame(QPoint(free.right() + 1 - fitted.width(), free.top()), fitted);
+  const auto coversOthers = [&](const QRect& f) {
+    return std::any_of(taken.begin() + 1, taken.end(), [&f](const QRect& t) { return f.intersects(t); });
+  };
+  if (coversOthers(frame)) frame.moveLeft(free.left());
+  FrameSet(companion, frame, margins);
+}
+
+void WindowPlaceInCorner(QWidget& window, Qt::Corner corner, int gap) {
+  const QRect area = ScreenOf(window)->availableGeometry().adjusted(gap, gap, -gap, -gap);
+  const QMargins margins = FrameOf(window);
+  QRect frame = window.geometry().marginsAdded(margins);
+  const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
+  const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
+  if (right) frame.moveRight(area.right()); else frame.moveLeft(area.left());
+  if (bottom) frame.moveBottom(area.bottom()); else frame.moveTop(area.top());
+  window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window.size()));
+}
+
 void WindowFitShrinkOnly(QWidget& window) { window.setProperty(kShrinkOnly, true); }
 
 void WindowFitInstall() {
   // Owned by the application object: installed again for a new one.
   static QPointer<WindowFitFilter> filter;
+  static QPointer<FrameKnownFilter> frameFilter;
   if (filter != nullptr) return;
   filter = new WindowFitFilter(qApp);
+  frameFilter = new FrameKnownFilter(qApp);
   qApp->installEventFilter(filter);
+  qApp->installEventFilter(frameFilter);
 }
 
 }  // namespace brunvel

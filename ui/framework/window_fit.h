@@ -6,6 +6,10 @@
 // title bar included, is not wholly on the area is moved onto it.
 #pragma once
 
+#include <Qt>
+
+#include <vector>
+
 class QWidget;
 
 namespace brunvel {
@@ -19,6 +23,20 @@ void WindowSizeFit(QWidget& window);
 // frame yet, the frame of a window shown earlier (or a title bar's height)
 // stands in for it.
 void WindowPlaceFit(QWidget& window);
+
+// Places a companion window (a panel or a report beside a dialog) on the
+// available area clear of its owner: below the owner, else right of it, else
+// left, else above, each level with the owner's near edge and the first whose
+// frame lies whole on the area without covering the owner's. Where the area
+// leaves no such room, the companion keeps clear of the owner's controls: it
+// goes over the owner's largest control-free part (a plot, a picture),
+// shrunk to it where it is larger, so that what the user types and clicks
+// stays in sight. `others`: companions already placed, which it keeps clear of too.
+void WindowPlaceOffOwner(QWidget& companion, const QWidget& owner, const std::vector<const QWidget*>& others = {});
+
+// Moves the window so that its frame, title bar included, ends `gap` pixels
+// inside the given corner of its screen's available area.
+void WindowPlaceInCorner(QWidget& window, Qt::Corner corner, int gap);
 
 // Marks a window that draws its face itself: too large, it is shrunk, never
 // put into a scroll area, which would cover the drawing.

@@ -4,7 +4,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <vector>
+
 #include "screens/preprocessor/companion_placement.h"
+#include "ui/framework/window_fit.h"
 
 namespace brunvel {
 
@@ -31,6 +34,13 @@ QSize CompanionSize(QWidget& companion) {
   return companion.frameGeometry().size();
 }
 
+// Where the rules above could only put the companion over its owner (a
+// small screen, a large scale), it keeps clear of the owner's controls.
+void KeepOffOwner(const QWidget& owner, QWidget& companion, const std::vector<const QWidget*>& others) {
+  const QRect frame(companion.pos(), companion.frameGeometry().size());
+  if (frame.intersects(owner.frameGeometry())) WindowPlaceOffOwner(companion, owner, others);
+}
+
 }  // namespace
 
 void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, QWidget& companion) {
@@ -41,6 +51,7 @@ void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, QWidget& c
   const CompanionPlace within = WithinWorkArea(
       work, ButtonRowOf(owner, ownerButtons), {place.x, place.y, place.x + size.width(), place.y + size.height()});
   companion.move(within.x, within.y);
+  KeepOffOwner(owner, companion, {});
 }
 
 void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const QWidget& anchor, QWidget& companion) {
@@ -48,6 +59,7 @@ void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const QWi
   const CompanionPlace place = BesideWithinWorkArea(ScreenRectOf(WorkAreaOf(owner)), ButtonRowOf(owner, ownerButtons),
                                                     ScreenRectOf(anchor.frameGeometry()), size.width(), size.height());
   companion.move(place.x, place.y);
+  KeepOffOwner(owner, companion, {&anchor});
 }
 
 }  // namespace brunvel

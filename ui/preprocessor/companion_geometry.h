@@ -1,7 +1,8 @@
 // Placing a companion window of a screen on the screen's monitor: below it
 // (or above it, or under the screen moved to the work area's corner), or
 // beside another companion; always within the work area and off the
-// screen's buttons.
+// screen's buttons, and where those places cover the screen, clear of its
+// controls (WindowPlaceOffOwner).
 #pragma once
 
 class QWidget;
