@@ -2,21 +2,14 @@
 // where their controls cannot shrink, and moved so that the frame is on it.
 #include "ui/framework/window_fit.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QLayout>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QSlider>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QTimer>
@@ -342,49 +335,6 @@ void WindowPlaceFit(QWidget& window) {
 
 namespace {
 
-// What a user types in or clicks: buttons, boxes, lists.
-bool IsControl(const QWidget& widget) {
-  return qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
-         qobject_cast<const QLineEdit*>(&widget) != nullptr || qobject_cast<const QComboBox*>(&widget) != nullptr ||
-         qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr ||
-         qobject_cast<const QAbstractItemView*>(&widget) != nullptr || qobject_cast<const QSlider*>(&widget) != nullptr;
-}
-
-// The part of a child of the window that the window shows, on the screen.
-QRect ShownOnScreen(const QWidget& child) {
-  const QRect shown = child.visibleRegion().boundingRect();
-  return shown.isEmpty() ? QRect() : QRect(child.mapToGlobal(shown.topLeft()), shown.size());
-}
-
-// The owner's controls in sight, and the largest part of it in sight that
-// holds none (its plot, its picture), on the screen.
-struct OwnerParts {
-  std::vector<QRect> controls;
-  QRect free;
-};
-
-OwnerParts OwnerPartsOf(const QWidget& owner) {
-  OwnerParts parts;
-  std::vector<const QWidget*> leaves;
-  for (const QWidget* child : owner.findChildren<QWidget*>()) {
-    if (child->window() != &owner || !child->isVisible()) continue;
-    if (IsControl(*child)) {
-      if (const QRect shown = ShownOnScreen(*child); !shown.isEmpty()) parts.controls.push_back(shown);
-    } else if (child->findChildren<QWidget*>().isEmpty() && qobject_cast<const QScrollBar*>(child) == nullptr) {
-      leaves.push_back(child);
-    }
-  }
-  for (const QWidget* leaf : leaves) {
-    const QRect shown = ShownOnScreen(*leaf);
-    const auto covers = [&shown](const QRect& control) { return shown.intersects(control); };
-    if (shown.isEmpty() || std::any_of(parts.controls.begin(), parts.controls.end(), covers)) continue;
-    if (static_cast<qint64>(shown.width()) * shown.height() >
-        static_cast<qint64>(parts.free.width()) * parts.free.height())
-      parts.free = shown;
-  }
-  return parts;
-}
-
 // Moves and sizes the window so that its frame is `frame`.
 void FrameSet(QWidget& window, const QRect& frame, const QMargins& margins) {
   window.setGeometry(frame.marginsRemoved(margins));
@@ -392,7 +342,7 @@ void FrameSet(QWidget& window, const QRect& frame, const QMargins& margins) {
 
 }  // namespace
 
-void WindowPlaceOffOwner(QWidget& companion, const QWidget& owner, const std::vector<const QWidget*>& others) {
+void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<QWidget*>& others) {
   const QRect area = ScreenOf(owner)->availableGeometry();
   const QMargins margins = FrameOf(companion);
   const QRect ownerFrame = owner.frameGeometry();
@@ -419,20 +369,43 @@ void WindowPlaceOffOwner(QWidget& companion, const QWidget& owner, const std::ve
       return;
     }
   }
-  // No room beside the owner: over its largest control-free part, at most
-  // half as wide so that a second companion finds room beside the first,
-  // and at its right end or else its left end, clear of the others.
-  const QRect free = OwnerPartsOf(owner).free.intersected(area);
-  if (free.width() < margins.left() + margins.right() + 40 || free.height() < margins.top() + margins.bottom() + 40) {
-    WindowPlaceFit(companion);
-    return;
+  // No room beside the owner: the owner gives up a strip along the area's
+  // foot, at most half the area, and scrolls what no longer shows; the
+  // companion takes the strip, right of the companions already there.
+  const int stripHeight = std::min(size.height(), area.height() / 2);
+  const int stripTop = area.bottom() + 1 - stripHeight;
+  // The strip is shared: the companion takes at least half of it, and those
+  // already there narrow to leave it that.
+  int left = area.left();
+  for (auto t = taken.begin() + 1; t != taken.end(); ++t)
+    if (t->bottom() >= stripTop) left = std::max(left, t->right() + 1);
+  left = std::min(left, area.right() + 1 - std::min(size.width(), area.width() / 2));
+  const int width = std::min(size.width(), area.right() + 1 - left);
+  for (QWidget* other : others) {
+    if (other == nullptr || !other->isVisible()) continue;
+    const QRect otherFrame = other->frameGeometry();
+    if (otherFrame.bottom() < stripTop || otherFrame.right() < left) continue;
+    const QMargins otherMargins = FrameOf(*other);
+    const QRect narrowed(otherFrame.topLeft(), QPoint(left - 1, otherFrame.bottom()));
+    if (Needed(*other).width() > narrowed.width() - otherMargins.left() - otherMargins.right() && !Scrolled(*other))
+      ContentScroll(*other, narrowed.marginsRemoved(otherMargins).size());
+    FrameSet(*other, narrowed, otherMargins);
   }
-  const QSize fitted = size.boundedTo(QSize(std::max(free.width() / 2, 1), free.height()));
-  QRect frame(QPoint(free.right() + 1 - fitted.width(), free.top()), fitted);
-  const auto coversOthers = [&](const QRect& f) {
-    return std::any_of(taken.begin() + 1, taken.end(), [&f](const QRect& t) { return f.intersects(t); });
-  };
-  if (coversOthers(frame)) frame.moveLeft(free.left());
+  const QRect frame(left, stripTop, width, stripHeight);
+  const QMargins ownerMargins = FrameOf(owner);
+  const int ownerHeight = stripTop - owner.geometry().top() - ownerMargins.bottom();
+  if (owner.frameGeometry().bottom() >= stripTop && ownerHeight > 0) {
+    if (Needed(owner).height() > ownerHeight && !Scrolled(owner) && !owner.property(kShrinkOnly).toBool())
+      ContentScroll(owner, QSize(owner.width(), ownerHeight));
+    owner.setMinimumHeight(std::min(owner.minimumHeight(), ownerHeight));
+    owner.resize(owner.width(), ownerHeight);
+  }
+  // Controls that cannot shrink so far scroll inside the companion.
+  const QSize client = frame.marginsRemoved(margins).size();
+  const QSize needed = Needed(companion);
+  if ((needed.width() > client.width() || needed.height() > client.height()) && !Scrolled(companion) &&
+      !companion.property(kShrinkOnly).toBool())
+    ContentScroll(companion, client);
   FrameSet(companion, frame, margins);
 }
 

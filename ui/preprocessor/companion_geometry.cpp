@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 #include "screens/preprocessor/companion_placement.h"
@@ -36,9 +37,13 @@ QSize CompanionSize(QWidget& companion) {
 
 // Where the rules above could only put the companion over its owner (a
 // small screen, a large scale), it keeps clear of the owner's controls.
-void KeepOffOwner(const QWidget& owner, QWidget& companion, const std::vector<const QWidget*>& others) {
+void KeepOffOwner(QWidget& owner, QWidget& companion, const std::vector<QWidget*>& others) {
   const QRect frame(companion.pos(), companion.frameGeometry().size());
-  if (frame.intersects(owner.frameGeometry())) WindowPlaceOffOwner(companion, owner, others);
+  const auto covers = [&frame](const QWidget* other) {
+    return other != nullptr && other->isVisible() && frame.intersects(other->frameGeometry());
+  };
+  if (frame.intersects(owner.frameGeometry()) || std::any_of(others.begin(), others.end(), covers))
+    WindowPlaceOffOwner(companion, owner, others);
 }
 
 }  // namespace
@@ -54,7 +59,7 @@ void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, QWidget& c
   KeepOffOwner(owner, companion, {});
 }
 
-void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const QWidget& anchor, QWidget& companion) {
+void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, QWidget& anchor, QWidget& companion) {
   const QSize size = CompanionSize(companion);
   const CompanionPlace place = BesideWithinWorkArea(ScreenRectOf(WorkAreaOf(owner)), ButtonRowOf(owner, ownerButtons),
                                                     ScreenRectOf(anchor.frameGeometry()), size.width(), size.height());

@@ -12,6 +12,6 @@ namespace brunvel {
 // ownerButtons: the owner's OK and Cancel row, which no companion covers.
 void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, QWidget& companion);
 // Level with the anchor's top, on its right or else on its left.
-void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const QWidget& anchor, QWidget& companion);
+void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, QWidget& anchor, QWidget& companion);
 
 }  // namespace brunvel
