@@ -291,8 +291,7 @@ class FrameKnownFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Move || !watched->isWidgetType()) return false;
     auto& window = static_cast<QWidget&>(*watched);
-    if (!window.isWindow() || !window.property(kFrameEstimated).toBool() || KnownFrameOf(window).isNull())
-      return false;
+    if (!window.isWindow() || !window.property(kFrameEstimated).toBool() || KnownFrameOf(window).isNull()) return false;
     window.setProperty(kFrameEstimated, false);
     QTimer::singleShot(0, &window, [guarded = QPointer<QWidget>(&window)] {
       if (guarded != nullptr && guarded->isVisible() && Fittable(*guarded)) WindowPlaceFit(*guarded);
@@ -415,8 +414,14 @@ void WindowPlaceInCorner(QWidget& window, Qt::Corner corner, int gap) {
   QRect frame = window.geometry().marginsAdded(margins);
   const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
   const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
-  if (right) frame.moveRight(area.right()); else frame.moveLeft(area.left());
-  if (bottom) frame.moveBottom(area.bottom()); else frame.moveTop(area.top());
+  if (right)
+    frame.moveRight(area.right());
+  else
+    frame.moveLeft(area.left());
+  if (bottom)
+    frame.moveBottom(area.bottom());
+  else
+    frame.moveTop(area.top());
   window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window.size()));
 }
 

@@ -32,8 +32,9 @@ void WindowPlaceFit(QWidget& window);
 // small screen, a large scale), the owner gives up a strip along the area's
 // foot, at most half of it, and scrolls what no longer shows; the companion
 // takes the strip beside the others there (at least half of it: they narrow
-// to leave it that), its own controls scrolled where they cannot shrink so far. Nothing the user types or clicks in the owner is
-// covered: it is in sight, or reached by scrolling.
+// to leave it that), its own controls scrolled where they cannot shrink so
+// far. Nothing the user types or clicks in the owner is covered: it is in
+// sight, or reached by scrolling.
 void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<QWidget*>& others = {});
 
 // Moves the window so that its frame, title bar included, ends `gap` pixels

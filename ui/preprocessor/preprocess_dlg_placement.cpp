@@ -161,8 +161,8 @@ void CPreprocessDlg::PlacementBuild() {
   // which would store the run and end the screen: the typed value is taken,
   // the jitter and fringe boxes apply their corrections.
   const auto enterApplies = [this](PlacementBox box, std::function<void()> apply) {
-    placementEdits_[static_cast<int>(box)]->installEventFilter(
-        new EnterApplies(this, [this, box] { PlacementTypedTake(box); }, std::move(apply)));
+    placementEdits_[static_cast<int>(box)]->installEventFilter(new EnterApplies(
+        this, [this, box] { PlacementTypedTake(box); }, std::move(apply)));
   };
   // Leaving a box takes its value; a click on a box still disabled leaves the
   // box typed in only once the value is taken.

@@ -135,8 +135,8 @@ TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanions
       EXPECT_TRUE(Area().contains(onScreen)) << id << " at " << Text(onScreen);
       for (QWidget* companion : companions)
         EXPECT_FALSE(companion->frameGeometry().intersects(onScreen))
-            << companion->windowTitle().toStdString() << " at " << Text(companion->frameGeometry()) << " covers "
-            << id << " at " << Text(onScreen);
+            << companion->windowTitle().toStdString() << " at " << Text(companion->frameGeometry()) << " covers " << id
+            << " at " << Text(onScreen);
     }
     ScreenShot({&dialog, summary, approach}, "journey_scaled_preprocessor_placements_" + ScreenName());
     // The radii typed there are the run's.

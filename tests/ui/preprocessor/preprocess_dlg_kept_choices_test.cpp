@@ -202,7 +202,7 @@ TEST_F(PreprocessKeptChoicesTest, ASummaryTheUserClosedStaysClosed) {
 
   Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->click();
   answerer_.nextMessageAnswer(PromptAnswer::No);  // the run on the screen is not kept
-  dialog.OnCentDataSelected();                     // the scans read again
+  dialog.OnCentDataSelected();                    // the scans read again
   SettleUntil([&] { return !dialog.PlotRunning(); });
   Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
   Settle();
