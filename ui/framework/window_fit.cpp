@@ -53,13 +53,14 @@ QScreen* ScreenOf(const QWidget& window) {
   return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
-// The window's frame: as the window system reports it, else the largest frame
-// seen on any window so far (a window manager decorates a new window only once
-// it is mapped), else a title bar and thin edges.
+// The frame as the window system reports it: none before it knows it.
 QMargins KnownFrameOf(const QWidget& window) {
   return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
 }
 
+// The window's frame: as the window system reports it, else the largest frame
+// seen on any window so far (a window manager decorates a new window only once
+// it is mapped), else a title bar and thin edges.
 QMargins FrameOf(const QWidget& window) {
   static QMargins largestSeen;
   if (window.windowFlags() & Qt::FramelessWindowHint) return {};
