@@ -468,9 +468,12 @@ void PreprocessorEngine::PlotScanBitsInit(CellInfo& info, bool plotStart) const 
 
 bool PreprocessorEngine::RunTypeSet(bool equilibrium) {
   CellScanData2* run = CurrentRun();
+  const bool was = run != nullptr && (run->cellInfo.flags & kCellEquilibrium) != 0;
+  // Too many scans for an equilibrium run: the box says so, and the run, its
+  // type and whether one was chosen stay as the user had them.
+  if (run != nullptr && equilibrium && !was && !BlankScanCountCheck(run, nullptr)) return false;
   runTypeChosen = true;
   if (run == nullptr) return true;
-  const bool was = (run->cellInfo.flags & kCellEquilibrium) != 0;
   if (was != equilibrium) changes |= kChangeRunType;
   if (!equilibrium) {
     run->cellInfo.flags &= static_cast<uint8_t>(~kCellEquilibrium);
@@ -483,10 +486,6 @@ bool PreprocessorEngine::RunTypeSet(bool equilibrium) {
   run->blankInfo = BlankInfo{};
   run->blankInfo.blankFlags = 1;
   run->blankInfo.nDataScans = static_cast<uint16_t>(std::min(scans, 0xFFFF));
-  if (!BlankScanCountCheck(run, nullptr)) {
-    RunTypeSet(false);
-    return false;
-  }
   // No blanks, and every data scan selected.
   for (int s = 0; s < run->blankInfo.nDataScans; ++s) run->blankInfo.dataScansToAverage[s / 32] |= 1u << (s % 32);
   return true;

@@ -126,7 +126,8 @@ class PreprocessorEngine {
 
   // Sedimentation velocity or equilibrium (a change when the run was of the
   // other type). An equilibrium run starts with no blanks and all its data
-  // scans; false when it holds too many scans and stays a velocity run.
+  // scans; false when it holds too many scans: then nothing changes, the
+  // choice made before (or none) included.
   bool RunTypeSet(bool equilibrium);
 
   // The user chose a cell data file: reads it on this thread. 0 read; -1

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -102,6 +103,14 @@ PromptAnswer ShowOnInterfaceThread(const PromptRequest& request) {
   return choices.size() == 1 ? choices.front().answer : PromptAnswer::Cancel;
 }
 
+// The file type each list of filters showed last, by the list's text: a file
+// dialog opens on the type the user chose there last in this session (the
+// scan files' dialog on absorbance once the user picked absorbance).
+std::map<std::string, QString>& LastFilterChoices() {
+  static std::map<std::string, QString> choices;
+  return choices;
+}
+
 // The paths chosen in the file dialog of `request`; empty for Cancel. A
 // proposed name with wildcards is left out: the filter already shows those files.
 QStringList FilesChosen(const FileDialogRequest& request) {
@@ -133,7 +142,11 @@ QStringList FilesChosen(const FileDialogRequest& request) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.move(request.left, request.top);
   }
-  if (dialog.exec() != QDialog::Accepted) return {};
+  const auto last = LastFilterChoices().find(request.filter);
+  if (last != LastFilterChoices().end()) dialog.selectNameFilter(last->second);
+  const int result = dialog.exec();
+  if (!request.filter.empty()) LastFilterChoices()[request.filter] = dialog.selectedNameFilter();
+  if (result != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }
 

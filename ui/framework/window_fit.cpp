@@ -27,6 +27,8 @@ namespace {
 constexpr char kScrollName[] = "windowFitScroll";
 constexpr char kRefitPending[] = "windowFitPending";
 constexpr char kShrinkOnly[] = "windowFitShrinkOnly";
+// Placed on an estimated frame: placed again once the real one is known.
+constexpr char kFrameEstimated[] = "windowFitFrameEstimated";
 
 // Windows with a frame of their own that a user moves and sizes; menus, tool
 // tips and balloons place themselves.
@@ -51,13 +53,18 @@ QScreen* ScreenOf(const QWidget& window) {
   return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
+// The frame as the window system reports it: none before it knows it.
+QMargins KnownFrameOf(const QWidget& window) {
+  return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+}
+
 // The window's frame: as the window system reports it, else the largest frame
 // seen on any window so far (a window manager decorates a new window only once
 // it is mapped), else a title bar and thin edges.
 QMargins FrameOf(const QWidget& window) {
   static QMargins largestSeen;
   if (window.windowFlags() & Qt::FramelessWindowHint) return {};
-  const QMargins known = window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+  const QMargins known = KnownFrameOf(window);
   if (!known.isNull()) {
     largestSeen = QMargins(std::max(largestSeen.left(), known.left()), std::max(largestSeen.top(), known.top()),
                            std::max(largestSeen.right(), known.right()),
@@ -262,12 +269,34 @@ class WindowFitFilter : public QObject {
     if (!Fittable(window)) return false;
     // The size before the window's own show handling (a dialog centres itself
     // on its size); the place once that has run.
-    if (type == QEvent::Show)
+    if (type == QEvent::Show) {
       WindowSizeFit(window);
-    else if (type == QEvent::ShowToParent)
+    } else if (type == QEvent::ShowToParent) {
       WindowPlaceFit(window);
-    else if (window.isVisible())
+      const bool estimated = KnownFrameOf(window).isNull() && !(window.windowFlags() & Qt::FramelessWindowHint);
+      window.setProperty(kFrameEstimated, estimated);
+    } else if (window.isVisible()) {
       RefitLater(window);
+    }
+    return false;
+  }
+};
+
+// A window system that decorates a window once it is mapped moves it then:
+// a window placed on an estimated frame is placed again on the real one.
+class FrameKnownFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Move || !watched->isWidgetType()) return false;
+    auto& window = static_cast<QWidget&>(*watched);
+    if (!window.isWindow() || !window.property(kFrameEstimated).toBool() || KnownFrameOf(window).isNull()) return false;
+    window.setProperty(kFrameEstimated, false);
+    QTimer::singleShot(0, &window, [guarded = QPointer<QWidget>(&window)] {
+      if (guarded != nullptr && guarded->isVisible() && Fittable(*guarded)) WindowPlaceFit(*guarded);
+    });
     return false;
   }
 };
@@ -304,14 +333,110 @@ void WindowPlaceFit(QWidget& window) {
   if (clientAt != client.topLeft()) window.setGeometry(QRect(clientAt, client.size()));
 }
 
+namespace {
+
+// Moves and sizes the window so that its frame is `frame`.
+void FrameSet(QWidget& window, const QRect& frame, const QMargins& margins) {
+  window.setGeometry(frame.marginsRemoved(margins));
+}
+
+}  // namespace
+
+void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<QWidget*>& others) {
+  const QRect area = ScreenOf(owner)->availableGeometry();
+  const QMargins margins = FrameOf(companion);
+  const QRect ownerFrame = owner.frameGeometry();
+  const QSize size = companion.size().grownBy(margins);
+  std::vector<QRect> taken{ownerFrame};
+  for (const QWidget* other : others)
+    if (other != nullptr && other->isVisible()) taken.push_back(other->frameGeometry());
+  const auto clear = [&](const QRect& frame) {
+    return area.contains(frame) &&
+           std::none_of(taken.begin(), taken.end(), [&frame](const QRect& t) { return frame.intersects(t); });
+  };
+  const QRect candidates[] = {
+      QRect(QPoint(ownerFrame.left(), ownerFrame.bottom() + 1), size),
+      QRect(QPoint(ownerFrame.right() + 1, ownerFrame.top()), size),
+      QRect(QPoint(ownerFrame.left() - size.width(), ownerFrame.top()), size),
+      QRect(QPoint(ownerFrame.left(), ownerFrame.top() - size.height()), size),
+  };
+  for (QRect frame : candidates) {
+    // Slid along the owner's edge onto the area, where that clears it.
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    if (clear(frame)) {
+      FrameSet(companion, frame, margins);
+      return;
+    }
+  }
+  // No room beside the owner: the owner gives up a strip along the area's
+  // foot, at most half the area, and scrolls what no longer shows; the
+  // companion takes the strip, right of the companions already there.
+  const int stripHeight = std::min(size.height(), area.height() / 2);
+  const int stripTop = area.bottom() + 1 - stripHeight;
+  // The strip is shared: the companion takes at least half of it, and those
+  // already there narrow to leave it that.
+  int left = area.left();
+  for (auto t = taken.begin() + 1; t != taken.end(); ++t)
+    if (t->bottom() >= stripTop) left = std::max(left, t->right() + 1);
+  left = std::min(left, area.right() + 1 - std::min(size.width(), area.width() / 2));
+  const int width = std::min(size.width(), area.right() + 1 - left);
+  for (QWidget* other : others) {
+    if (other == nullptr || !other->isVisible()) continue;
+    const QRect otherFrame = other->frameGeometry();
+    if (otherFrame.bottom() < stripTop || otherFrame.right() < left) continue;
+    const QMargins otherMargins = FrameOf(*other);
+    const QRect narrowed(otherFrame.topLeft(), QPoint(left - 1, otherFrame.bottom()));
+    if (Needed(*other).width() > narrowed.width() - otherMargins.left() - otherMargins.right() && !Scrolled(*other))
+      ContentScroll(*other, narrowed.marginsRemoved(otherMargins).size());
+    FrameSet(*other, narrowed, otherMargins);
+  }
+  const QRect frame(left, stripTop, width, stripHeight);
+  const QMargins ownerMargins = FrameOf(owner);
+  const int ownerHeight = stripTop - owner.geometry().top() - ownerMargins.bottom();
+  if (owner.frameGeometry().bottom() >= stripTop && ownerHeight > 0) {
+    if (Needed(owner).height() > ownerHeight && !Scrolled(owner) && !owner.property(kShrinkOnly).toBool())
+      ContentScroll(owner, QSize(owner.width(), ownerHeight));
+    owner.setMinimumHeight(std::min(owner.minimumHeight(), ownerHeight));
+    owner.resize(owner.width(), ownerHeight);
+  }
+  // Controls that cannot shrink so far scroll inside the companion.
+  const QSize client = frame.marginsRemoved(margins).size();
+  const QSize needed = Needed(companion);
+  if ((needed.width() > client.width() || needed.height() > client.height()) && !Scrolled(companion) &&
+      !companion.property(kShrinkOnly).toBool())
+    ContentScroll(companion, client);
+  FrameSet(companion, frame, margins);
+}
+
+void WindowPlaceInCorner(QWidget& window, Qt::Corner corner, int gap) {
+  const QRect area = ScreenOf(window)->availableGeometry().adjusted(gap, gap, -gap, -gap);
+  const QMargins margins = FrameOf(window);
+  QRect frame = window.geometry().marginsAdded(margins);
+  const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
+  const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
+  if (right)
+    frame.moveRight(area.right());
+  else
+    frame.moveLeft(area.left());
+  if (bottom)
+    frame.moveBottom(area.bottom());
+  else
+    frame.moveTop(area.top());
+  window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window.size()));
+}
+
 void WindowFitShrinkOnly(QWidget& window) { window.setProperty(kShrinkOnly, true); }
 
 void WindowFitInstall() {
   // Owned by the application object: installed again for a new one.
   static QPointer<WindowFitFilter> filter;
+  static QPointer<FrameKnownFilter> frameFilter;
   if (filter != nullptr) return;
   filter = new WindowFitFilter(qApp);
+  frameFilter = new FrameKnownFilter(qApp);
   qApp->installEventFilter(filter);
+  qApp->installEventFilter(frameFilter);
 }
 
 }  // namespace brunvel

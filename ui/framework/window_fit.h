@@ -6,6 +6,10 @@
 // title bar included, is not wholly on the area is moved onto it.
 #pragma once
 
+#include <Qt>
+
+#include <vector>
+
 class QWidget;
 
 namespace brunvel {
@@ -19,6 +23,23 @@ void WindowSizeFit(QWidget& window);
 // frame yet, the frame of a window shown earlier (or a title bar's height)
 // stands in for it.
 void WindowPlaceFit(QWidget& window);
+
+// Places a companion window (a panel or a report beside a dialog) on the
+// available area clear of its owner: below the owner, else right of it, else
+// left, else above, each level with the owner's near edge and the first whose
+// frame lies whole on the area without covering the owner's or those of
+// `others` (companions already placed). Where the area leaves no such room (a
+// small screen, a large scale), the owner gives up a strip along the area's
+// foot, at most half of it, and scrolls what no longer shows; the companion
+// takes the strip beside the others there (at least half of it: they narrow
+// to leave it that), its own controls scrolled where they cannot shrink so
+// far. Nothing the user types or clicks in the owner is covered: it is in
+// sight, or reached by scrolling.
+void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<QWidget*>& others = {});
+
+// Moves the window so that its frame, title bar included, ends `gap` pixels
+// inside the given corner of its screen's available area.
+void WindowPlaceInCorner(QWidget& window, Qt::Corner corner, int gap);
 
 // Marks a window that draws its face itself: too large, it is shrunk, never
 // put into a scroll area, which would cover the drawing.

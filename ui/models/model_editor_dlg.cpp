@@ -2,12 +2,10 @@
 #include "ui/models/model_editor_dlg.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +14,7 @@
 #include "core/data/services/prompt_services.h"
 #include "platform/help_topics.h"
 #include "ui/controls/colour_button.h"
+#include "ui/framework/window_fit.h"
 #include "ui/models/model_editor_kinetics.h"
 #include "ui/models/model_editor_names.h"
 #include "ui/models/model_editor_page.h"
@@ -174,11 +173,8 @@ CModelEditorNewDlg* CModelEditorNewDlg::OpenFor(QWidget* starter, std::string mo
     return nullptr;
   }
   editor->adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    editor->move(area.width() - editor->frameGeometry().width() - 3,
-                 area.height() - editor->frameGeometry().height() - 3);
-  }
+  // In the screen's lower right corner, title bar and frame on the free area.
+  WindowPlaceInCorner(*editor, Qt::BottomRightCorner, 3);
   editor->show();
   open = editor;
   return editor;

@@ -18,6 +18,7 @@
 #include "ui/controls/colour_swatch.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/files/folder_browse.h"
+#include "ui/framework/window_fit.h"
 #include "ui/preferences/page_controls.h"
 #include "util/value_text_formats.h"
 
@@ -311,7 +312,9 @@ void CPreferenceDcdt::OnInitDialog() {
 }
 
 void CPreferenceDcdt::OnSetActive() {
-  if (radiiPanel_ != nullptr) radiiPanel_->show();
+  if (radiiPanel_ == nullptr) return;
+  radiiPanel_->show();
+  WindowPlaceOffOwner(*radiiPanel_, *window());
 }
 
 void CPreferenceDcdt::GridTextsShow() {
@@ -382,8 +385,12 @@ void CPreferenceDcdt::RadiiPanelSetup(const RadialGrid& oldGrid, const RadialGri
   const QRect sheetFrame = window()->frameGeometry();
   CWavelengthPlotSelectDlg::Setup(radiiPanel_, old, this, {sheetFrame.left() + 30, sheetFrame.bottom() + 5}, oldGrid,
                                   newGrid);
-  // A page not on show keeps its panel hidden until it is.
-  if (!isVisible()) radiiPanel_->hide();
+  // A page not on show keeps its panel hidden until it is; a page on show
+  // has it beside the preferences, off them.
+  if (!isVisible())
+    radiiPanel_->hide();
+  else
+    WindowPlaceOffOwner(*radiiPanel_, *window());
 }
 
 bool CPreferenceDcdt::OnKillActive() {

@@ -4,7 +4,11 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 #include "screens/preprocessor/companion_placement.h"
+#include "ui/framework/window_fit.h"
 
 namespace brunvel {
 
@@ -31,6 +35,17 @@ QSize CompanionSize(QWidget& companion) {
   return companion.frameGeometry().size();
 }
 
+// Where the rules above could only put the companion over its owner (a
+// small screen, a large scale), it keeps clear of the owner's controls.
+void KeepOffOwner(QWidget& owner, QWidget& companion, const std::vector<QWidget*>& others) {
+  const QRect frame(companion.pos(), companion.frameGeometry().size());
+  const auto covers = [&frame](const QWidget* other) {
+    return other != nullptr && other->isVisible() && frame.intersects(other->frameGeometry());
+  };
+  if (frame.intersects(owner.frameGeometry()) || std::any_of(others.begin(), others.end(), covers))
+    WindowPlaceOffOwner(companion, owner, others);
+}
+
 }  // namespace
 
 void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, QWidget& companion) {
@@ -41,13 +56,15 @@ void CompanionPlaceBelow(QWidget& owner, const QWidget* ownerButtons, QWidget& c
   const CompanionPlace within = WithinWorkArea(
       work, ButtonRowOf(owner, ownerButtons), {place.x, place.y, place.x + size.width(), place.y + size.height()});
   companion.move(within.x, within.y);
+  KeepOffOwner(owner, companion, {});
 }
 
-void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, const QWidget& anchor, QWidget& companion) {
+void CompanionPlaceBeside(QWidget& owner, const QWidget* ownerButtons, QWidget& anchor, QWidget& companion) {
   const QSize size = CompanionSize(companion);
   const CompanionPlace place = BesideWithinWorkArea(ScreenRectOf(WorkAreaOf(owner)), ButtonRowOf(owner, ownerButtons),
                                                     ScreenRectOf(anchor.frameGeometry()), size.width(), size.height());
   companion.move(place.x, place.y);
+  KeepOffOwner(owner, companion, {&anchor});
 }
 
 }  // namespace brunvel

@@ -392,17 +392,21 @@ bool CPreprocessDlg::ExperimentConditionsEdit(ExperimentInfo& info) {
 }
 
 void CPreprocessDlg::RunShow() {
-  const CellScanData2* run = engine_.CurrentRun();
   description_->setText(QString::fromStdString(engine_.description));
-  const bool chosen = engine_.runTypeChosen && run != nullptr;
-  RadioClear(velocity_, equilibrium_);
-  if (chosen) ((run->cellInfo.flags & kCellEquilibrium) != 0 ? equilibrium_ : velocity_)->setChecked(true);
+  RunTypeRadiosShow();
   SpeedButtonsShow();
   showData_ = true;
   tempToggle_->setText("Temp");
   ScanPlotStart();
   const std::string& folder = engine_.currentSet.directory;
   DeconvolutionScreenUpdate(deconvolution_, *this, engine_, folder.empty() ? engine_.experimentFolder : folder);
+}
+
+void CPreprocessDlg::RunTypeRadiosShow() {
+  const CellScanData2* run = engine_.CurrentRun();
+  RadioClear(velocity_, equilibrium_);
+  if (engine_.runTypeChosen && run != nullptr)
+    ((run->cellInfo.flags & kCellEquilibrium) != 0 ? equilibrium_ : velocity_)->setChecked(true);
 }
 
 // DataFilesScreen
@@ -438,6 +442,7 @@ void CPreprocessDlg::CellDataReadStart() {
   std::unique_ptr<CellDataReadRequest> request =
       engine_.CellDataReadBegin(cellData_->ItemRecord(index), cellData_->currentText().toStdString());
   if (request == nullptr) return;
+  failedRead_.centrifugeIndex = centrifuge_->currentIndex();
   centrifuge_->setCurrentIndex(-1);
   failedRead_.path = request->path;
   failedRead_.previousSet = request->previousSet;
@@ -445,8 +450,25 @@ void CPreprocessDlg::CellDataReadStart() {
 }
 
 void CPreprocessDlg::CellDataReadDone(std::unique_ptr<CellDataReadRequest> request) {
+  const bool refused = (request->result != 0 && request->result != 7) || request->run == nullptr;
   const int result = engine_.CellDataReadComplete(std::move(request));
-  if (result == 0 || result == 7) PlacementMarksShow();
+  if (refused)
+    DataListsRestore();
+  else if (result == 0 || result == 7)
+    PlacementMarksShow();
+}
+
+void CPreprocessDlg::DataListsRestore() {
+  // The engine has put back the earlier run's set.
+  const CFileInfo& set = engine_.currentSet;
+  if (set.sourceKind == kSourceRun) {
+    RunFileChoice list;
+    RunFilesComboFill(list, set, std::filesystem::path(set.ScanFilePath(0)).filename().string());
+    CellDataListSet(list);
+    return;
+  }
+  cellData_->setCurrentIndex(-1);
+  if (set.sourceKind != 0) centrifuge_->setCurrentIndex(failedRead_.centrifugeIndex);
 }
 
 // Run type, store and ending
@@ -457,8 +479,12 @@ void CPreprocessDlg::OnRunType(bool equilibrium) {
     RadioClear(velocity_, equilibrium_);
     return;
   }
-  // Too many scans for equilibrium: the run stays a velocity run.
-  if (!engine_.RunTypeSet(equilibrium)) velocity_->setChecked(true);
+  // Too many scans for equilibrium: the radios show the type the run kept,
+  // or none when none was chosen yet.
+  if (!engine_.RunTypeSet(equilibrium)) {
+    RunTypeRadiosShow();
+    return;
+  }
   CorrectionButtonsUpdate();
   StepControlsShow(3);
   CompanionsRefresh();  // the approach to equilibrium opens once the run is one

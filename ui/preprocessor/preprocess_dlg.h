@@ -199,9 +199,15 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QMenu* ViewMenuBuild(QMenu* menu);
   void OnExperimentPicked();
   void OnRunType(bool equilibrium);
+  // The run-type radios as the engine holds the type: none before a choice.
+  void RunTypeRadiosShow();
   void OnWriteAdjusted();
   void OnSaveAs();
   void CellDataReadDone(std::unique_ptr<CellDataReadRequest> request);
+  // After a refused read: the data lists name the run still on the screen.
+  void DataListsRestore();
+  // The user closed a companion window (companions file).
+  void CompanionClosed(QObject* companion);
   void BalloonShow(const QString& text, QWidget* anchor);
 
   // Commands (preprocess_dlg_commands.cpp).
@@ -314,10 +320,12 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // The cell data file read, off the interface thread: progress as (position, range).
   WorkerJob<std::shared_ptr<CellDataReadRequest>, std::pair<int64_t, int64_t>, std::unique_ptr<CellDataReadRequest>>
       reader_;
-  // What a read that fails by an exception needs to end like a failed read.
+  // What a read that fails by an exception needs to end like a failed read,
+  // and the centrifuge list's choice to show again when the read is refused.
   struct {
     std::string path;
     CFileInfo previousSet;
+    int centrifugeIndex = -1;
   } failedRead_;
   int nextScan_ = -1;    // absolute scan index of the next scan drawn; -1 none
   int nextColumn_ = -1;  // its wavelength column

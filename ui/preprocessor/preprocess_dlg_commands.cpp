@@ -126,6 +126,7 @@ bool CPreprocessDlg::eventFilter(QObject* watched, QEvent* event) {
     OnSpeedDoubleClicked(watched == speedHigher_ ? 1 : -1);
     return true;
   }
+  if (event->type() == QEvent::Close) CompanionClosed(watched);
   return QDialog::eventFilter(watched, event);
 }
 

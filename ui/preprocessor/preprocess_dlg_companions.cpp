@@ -147,6 +147,7 @@ void CPreprocessDlg::ScanSummaryWindowShow(const SummaryComparison& comparison) 
   if (summary_ == nullptr) {
     summary_ = new CScanSummaryDlg(this);
     summary_->setWindowFlag(Qt::Window);
+    summary_->installEventFilter(this);
     CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), *summary_);
   }
   summary_->run = engine_.CurrentRun();
@@ -220,11 +221,25 @@ void CPreprocessDlg::ApproachWindowShow(bool show) {
   if (approach_ == nullptr) {
     approach_ = new RMSDPlotDlg(this);
     approach_->setWindowFlag(Qt::Window);
+    approach_->installEventFilter(this);
     CompanionPlaceBelow(*this, findChild<QDialogButtonBox*>(), *approach_);
   } else if (show) {
     approach_->setFocus();
   }
   approach_->setVisible(show);
+}
+
+// A companion the user closes stays closed, as if unticked in the View menu,
+// until the user opens it again there: new data or a run type chosen do not
+// bring it back over the screen.
+void CPreprocessDlg::CompanionClosed(QObject* companion) {
+  if (companion == summary_ && summary_ != nullptr) {
+    screen_.showScanSummary = false;
+    if (QAction* item = viewMenu_->findChild<QAction*>(QString::number(kShowScanSummary))) item->setChecked(false);
+  } else if (companion == approach_ && approach_ != nullptr) {
+    approachCheck_->setChecked(false);
+    if (QAction* item = viewMenu_->findChild<QAction*>(QString::number(kShowApproachWindow))) item->setChecked(false);
+  }
 }
 
 void CPreprocessDlg::ApprEqRangeUpdate() {

@@ -78,17 +78,47 @@ class DoubleClickFilter : public QObject {
 };
 
 // Takes Enter (either key) in the widget it watches: `apply`, when given,
-// acts on the widget's value, and the key goes no further.
+// acts on the widget's value, and the key goes no further. Tab and Shift+Tab
+// take the value first and then move on, so that the box they move to may be
+// one the value just enabled.
 class EnterApplies : public QObject {
  public:
-  EnterApplies(QObject* parent, std::function<void()> apply) : QObject(parent), apply_(std::move(apply)) {}
+  EnterApplies(QObject* parent, std::function<void()> take, std::function<void()> apply)
+      : QObject(parent), take_(std::move(take)), apply_(std::move(apply)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        take_();
         if (apply_) apply_();
+        return true;
+      }
+      if (key == Qt::Key_Tab || key == Qt::Key_Backtab) take_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> take_;
+  std::function<void()> apply_;
+};
+
+// A click on a box that is disabled until a value typed elsewhere is taken:
+// `take` takes what was typed, and the box, enabled by it, gets the focus the
+// click was meant to give it.
+class DisabledClickTakes : public QObject {
+ public:
+  DisabledClickTakes(QObject* parent, std::function<void()> take) : QObject(parent), take_(std::move(take)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::MouseButtonPress && box != nullptr && !box->isEnabled()) {
+      take_();
+      if (box->isEnabled()) {
+        box->setFocus(Qt::MouseFocusReason);
         return true;
       }
     }
@@ -96,7 +126,7 @@ class EnterApplies : public QObject {
   }
 
  private:
-  std::function<void()> apply_;
+  std::function<void()> take_;
 };
 
 }  // namespace
@@ -131,11 +161,16 @@ void CPreprocessDlg::PlacementBuild() {
   // which would store the run and end the screen: the typed value is taken,
   // the jitter and fringe boxes apply their corrections.
   const auto enterApplies = [this](PlacementBox box, std::function<void()> apply) {
-    placementEdits_[static_cast<int>(box)]->installEventFilter(new EnterApplies(this, [this, box, apply] {
-      PlacementTypedTake(box);
-      if (apply) apply();
-    }));
+    placementEdits_[static_cast<int>(box)]->installEventFilter(new EnterApplies(
+        this, [this, box] { PlacementTypedTake(box); }, std::move(apply)));
   };
+  // Leaving a box takes its value; a click on a box still disabled leaves the
+  // box typed in only once the value is taken.
+  for (QLineEdit* edit : placementEdits_) {
+    edit->installEventFilter(new DisabledClickTakes(this, [this] {
+      for (int b = 0; b < 6; ++b) PlacementTypedTake(static_cast<PlacementBox>(b));
+    }));
+  }
   enterApplies(PlacementBox::Jitter, [this] {
     if (!engine_.JitterAdjustApply()) return;
     StepControlsShow(4);

@@ -108,17 +108,19 @@ CMainMenu::CMainMenu(AppProfile& profile, QWidget* parent) : QWidget(parent), pr
 
   credits_ = new QLabel(QString::fromLatin1(kCreditsText), this);
   credits_->setObjectName("65535");
-  credits_->setFont(PixelFontOf("MS Shell Dlg", 10, false, false, dotsPerInch));
-  credits_->setGeometry(0, 0, Scaled(kDesignWidth), Scaled(20));
+  creditsFont_ = PixelFontOf("MS Shell Dlg", 10, false, false, dotsPerInch);
 
-  // The menu is drawn on the window itself: a screen too small for it shrinks it.
+  // The menu is drawn on the window itself: a screen too small for it shrinks
+  // the window, and the drawing with it.
   WindowFitShrinkOnly(*this);
   ChoiceBoxesLayout();
   // The boxes are measured in the dialog font's units, which need not match
   // the design's pixels: the window is as wide as its widest box needs.
   int width = Scaled(kDesignWidth);
   for (const PixelRect& box : boxes_) width = std::max(width, box.right + Scaled(kBoxMargin));
-  resize(width, Scaled(kDesignHeight));
+  designSize_ = QSize(width, Scaled(kDesignHeight));
+  resize(designSize_);
+  ZoomFit();
   defaultWindowRect_ = geometry();
   SessionLogWriteText(true, "Main menu created");
   SavedRectangleRestore();
@@ -127,6 +129,26 @@ CMainMenu::CMainMenu(AppProfile& profile, QWidget* parent) : QWidget(parent), pr
 CMainMenu::~CMainMenu() = default;
 
 int CMainMenu::Scaled(double value) const { return static_cast<int>(std::lround(value * scale_)); }
+
+void CMainMenu::ZoomFit() {
+  zoom_ = std::min({1.0, static_cast<double>(width()) / designSize_.width(),
+                    static_cast<double>(height()) / designSize_.height()});
+  const auto zoomed = [this](int value) { return static_cast<int>(std::lround(value * zoom_)); };
+  for (size_t i = 0; i < boxes_.size(); ++i) {
+    const PixelRect& box = boxes_[i];
+    shownBoxes_[i] = {zoomed(box.left), zoomed(box.top), zoomed(box.right), zoomed(box.bottom)};
+  }
+  QFont font = creditsFont_;
+  font.setPixelSize(std::max(1, zoomed(creditsFont_.pixelSize())));
+  credits_->setFont(font);
+  credits_->setGeometry(0, 0, zoomed(designSize_.width()), zoomed(Scaled(20)));
+  update();
+}
+
+void CMainMenu::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ZoomFit();
+}
 
 void CMainMenu::DisplayScaleMeasure() {
   PreferenceSet& p = thePreferences;
@@ -161,6 +183,7 @@ void CMainMenu::SavedRectangleRestore() {
 void CMainMenu::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   credits_->show();
+  painter.scale(zoom_, zoom_);
   MenuPaint(painter);
 }
 
@@ -217,7 +240,7 @@ void CMainMenu::MenuPaint(QPainter& painter) {
 
 void CMainMenu::ChoiceBandRepaint(int shownChoice) {
   if (shownChoice < 0 || shownChoice >= kMainChoices) return;
-  const PixelRect& box = boxes_[static_cast<size_t>(shownChoice)];
+  const PixelRect& box = shownBoxes_[static_cast<size_t>(shownChoice)];
   repaint(QRect(0, box.top, width(), box.bottom - box.top + 1));
 }
 
@@ -227,7 +250,7 @@ void CMainMenu::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QPoint point = event->position().toPoint();
-  choice = ChoiceAt(boxes_, point.x(), point.y());
+  choice = ChoiceAt(shownBoxes_, point.x(), point.y());
   if (choice < 0) return;
   ChoiceBandRepaint(choice);
   OnMainChoice(0);
@@ -418,10 +441,12 @@ void CMainMenu::PrintPage(QPrinter& printer) {
   QPainter painter(&printer);
   if (!painter.isActive()) return;
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const double fit = std::min(static_cast<double>(page.width()) / width(), static_cast<double>(page.height()) / height());
+  // The page shows the menu at its design's size, whatever the window's.
+  const double fit = std::min(static_cast<double>(page.width()) / designSize_.width(),
+                              static_cast<double>(page.height()) / designSize_.height());
   painter.scale(fit, fit);
-  painter.setFont(credits_->font());
+  painter.setFont(creditsFont_);
   painter.setPen(Qt::black);
-  painter.drawText(credits_->geometry(), Qt::AlignLeft | Qt::AlignVCenter, credits_->text());
+  painter.drawText(QRect(0, 0, designSize_.width(), Scaled(20)), Qt::AlignLeft | Qt::AlignVCenter, credits_->text());
   MenuPaint(painter);
 }

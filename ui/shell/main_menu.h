@@ -1,7 +1,9 @@
 // The program's main window. In menu mode it shows the title, the eleven
 // choice boxes with picture, caption and description, and a credits line; a
 // click in a box or a letter key runs that choice's workflow through
-// OnMainChoice. (Its second face, the fit screen, comes with the fit.)
+// OnMainChoice. (Its second face, the fit screen, comes with the fit.) A
+// window smaller than the menu's design (a small screen, a large scale) shows
+// the whole menu drawn smaller, never a part of it.
 #pragma once
 
 #include <QFont>
@@ -64,7 +66,8 @@ class CMainMenu : public QWidget {
   // The fit screen's display settings, refreshed at each choice.
   brunvel::FitScreenStyleRecord fitScreenStyle;
 
-  const std::array<brunvel::PixelRect, brunvel::kMainChoices>& choiceBoxes() const { return boxes_; }
+  // The choice boxes where the window shows them.
+  const std::array<brunvel::PixelRect, brunvel::kMainChoices>& choiceBoxes() const { return shownBoxes_; }
   QRect defaultWindowRect() const { return defaultWindowRect_; }
   QRect menuWindowRect() const { return menuWindowRect_; }
 
@@ -77,6 +80,7 @@ class CMainMenu : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void DisplayScaleMeasure();
@@ -93,10 +97,16 @@ class CMainMenu : public QWidget {
   void ChoiceBandRepaint(int shownChoice);
   void Centre(bool horizontally, bool vertically);
   int Scaled(double value) const;
+  // The drawing's size to the window's: 1 at the design's size or larger.
+  void ZoomFit();
 
   brunvel::AppProfile& profile_;
   float scale_ = 1.0f;
-  std::array<brunvel::PixelRect, brunvel::kMainChoices> boxes_{};
+  std::array<brunvel::PixelRect, brunvel::kMainChoices> boxes_{};       // in the design's pixels
+  std::array<brunvel::PixelRect, brunvel::kMainChoices> shownBoxes_{};  // zoomed, as shown
+  QSize designSize_;
+  double zoom_ = 1.0;
+  QFont creditsFont_;
   std::array<QPixmap, brunvel::kMainChoices> images_;
   QFont titleFont_;
   QFont captionFont_;

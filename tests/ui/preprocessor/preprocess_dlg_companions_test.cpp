@@ -151,9 +151,11 @@ TEST_F(PreprocessDlgCompanionsTest, ApproachWindowFeedsTheSummaryOnceMeniscusAnd
     EXPECT_EQ(table->item(3, 9)->text(), "Ref scan");
     ASSERT_EQ(approach->rmsd.size(), 4u);
     Screenshot(*approach, "preprocess_approach_window");
-    // Beside the summary, on the screen.
+    // On the screen, clear of the summary and of the screen it serves (beside
+    // the summary where that leaves the screen clear, else beside the screen).
     auto* summary = dialog.findChild<CScanSummaryDlg*>("272");
-    EXPECT_EQ(approach->frameGeometry().left(), summary->frameGeometry().right() + 1);
+    EXPECT_FALSE(approach->frameGeometry().intersects(summary->frameGeometry()));
+    EXPECT_FALSE(approach->frameGeometry().intersects(dialog.frameGeometry()));
     EXPECT_TRUE(dialog.screen()->availableGeometry().contains(approach->frameGeometry()));
 
     // A typed jitter radius voids the computed radius range once it is whole

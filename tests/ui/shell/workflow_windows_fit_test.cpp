@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
 
 #include <cmath>
 #include <fstream>
@@ -27,11 +28,13 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/shell/shell_fixture.h"
 #include "ui/analysis/quorbin_dlg.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_resid_window.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/models/model_editor_dlg.h"
+#include "ui/preferences/preference_dcdt.h"
 #include "ui/preferences/preferences_edit.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
@@ -236,6 +239,36 @@ TEST_F(WorkflowWindowsFitTest, PreferencesFit) {
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
     shown = true;
     ExpectFits(sheet, "preferences");
+    sheet.QDialog::done(QDialog::Rejected);
+  });
+  PreferencesEdit(*profile_);
+  EXPECT_TRUE(shown);
+}
+
+// Preferences, dc/dt tab: the WDA radii panel opens whole on the free area,
+// clear of the preferences (beside them, or in a strip they leave it).
+TEST_F(WorkflowWindowsFitTest, TheWdaRadiiPanelOpensClearOfThePreferences) {
+  bool shown = false;
+  WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
+    auto* page = sheet.findChild<CPreferenceDcdt*>();
+    ASSERT_NE(page, nullptr);
+    int index = -1;
+    for (int i = 0; i < sheet.tabs()->count(); ++i)
+      if (sheet.tabs()->widget(i) == page || sheet.tabs()->widget(i)->isAncestorOf(page)) index = i;
+    ASSERT_GE(index, 0);
+    sheet.SetActivePage(index);
+    SettleUntil([&] { return page->RadiiPanel() != nullptr && page->RadiiPanel()->isVisible(); });
+    CWavelengthPlotSelectDlg* panel = page->RadiiPanel();
+    ASSERT_TRUE(panel != nullptr && panel->isVisible());
+    shown = true;
+    Settle();
+    const QRect area = sheet.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(panel->frameGeometry())) << "panel " << brunvel::Text(panel->frameGeometry());
+    EXPECT_FALSE(panel->frameGeometry().intersects(sheet.frameGeometry()))
+        << "panel " << brunvel::Text(panel->frameGeometry()) << " over the preferences "
+        << brunvel::Text(sheet.frameGeometry());
+    EXPECT_TRUE(area.contains(sheet.frameGeometry())) << "preferences " << brunvel::Text(sheet.frameGeometry());
+    Screenshot(*panel, "window_fit_" + ScreenName() + "_wda_radii_panel");
     sheet.QDialog::done(QDialog::Rejected);
   });
   PreferencesEdit(*profile_);

@@ -1,0 +1,158 @@
+// A new user on a small room: a 1920x1080 screen with the program scaled
+// twice (960x540 to lay windows out in), a 1366x768 laptop, a desktop (CTest
+// runs these journeys on each). From the first start: every choice of the
+// main menu in sight and answering a click; the preprocessor's run type and
+// placement boxes in sight, clear of its companion windows, while those are
+// open, and the radii typed there taken.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/files/instrument_scans.h"
+#include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/dcdt/rmsd_plot_dlg.h"
+#include "ui/framework/property_sheet.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+#include "ui/preprocessor/scan_summary_dlg.h"
+#include "ui/shell/main_menu.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+QRect Area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+// The screen as the user sees it: the windows drawn at their places, the
+// last one listed on top.
+void ScreenShot(const std::vector<QWidget*>& windows, const std::string& name) {
+  QImage screen(Area().size(), QImage::Format_RGB32);
+  screen.fill(QColor(40, 60, 90));
+  QPainter painter(&screen);
+  for (QWidget* window : windows) {
+    if (window == nullptr || !window->isVisible()) continue;
+    const QRect at(window->geometry().topLeft() - Area().topLeft(), window->size());
+    painter.drawPixmap(at, window->grab());
+    painter.setPen(Qt::black);
+    painter.drawRect(at.adjusted(-1, -1, 0, 0));
+  }
+  painter.end();
+  Screenshot(screen, name);
+}
+
+class ScaledScreenJourney : public JourneyTest {};
+
+TEST_F(ScaledScreenJourney, JourneyEveryMainMenuChoiceIsInSightAndAnswersAClick) {
+  ASSERT_TRUE(Start());
+  CMainMenu& menu = *App().mainWindow();
+  SettleUntil([&] { return menu.isVisible(); });
+  EXPECT_TRUE(Area().contains(menu.frameGeometry()))
+      << "the main menu's frame " << Text(menu.frameGeometry()) << " on the area " << Text(Area());
+  for (int i = 0; i < kMainChoices; ++i) {
+    const PixelRect& box = menu.choiceBoxes()[static_cast<size_t>(i)];
+    const QRect inMenu(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+    const QRect onScreen(menu.mapToGlobal(inMenu.topLeft()), inMenu.size());
+    EXPECT_TRUE(menu.rect().contains(inMenu) && Area().contains(onScreen))
+        << MainChoiceCaption(i) << " at " << Text(onScreen) << " in a window of " << menu.width() << "x"
+        << menu.height() << " on the area " << Text(Area());
+  }
+  Screenshot(menu, "journey_main_menu_" + ScreenName());
+
+  // Preferences, in the bottom row that was once off the screen, opens on a click.
+  bool opened = false;
+  WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
+    opened = true;
+    EXPECT_TRUE(Area().contains(sheet.frameGeometry())) << "preferences at " << Text(sheet.frameGeometry());
+    sheet.QDialog::done(QDialog::Rejected);
+  });
+  const PixelRect& preferences = menu.choiceBoxes()[kPreferencesChoice];
+  MouseClick(&menu, QPoint((preferences.left + preferences.right) / 2, (preferences.top + preferences.bottom) / 2));
+  EXPECT_TRUE(opened) << "a click in the Preferences box opens them";
+}
+
+TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanionsOpen) {
+  ASSERT_TRUE(Start());
+  InstrumentAbsorbanceRun run;
+  run.description = "Equilibrium cell 1";
+  run.rpm = 20000;
+  run.firstRadius = 6.80;
+  run.lastRadius = 7.25;
+  for (int k = 0; k < 4; ++k) run.times.push_back(72000 + 7200 * k);
+  run.absorbance = EquilibriumGradient{};
+  fs::create_directories(DataFolder() / "small");
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(DataFolder() / "small", run);
+  bool checked = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ScansOpen(dialog, scans);
+    ASSERT_FALSE(HasFatalFailure());
+    Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->click();
+    Child<QPushButton>(dialog, 3105)->click();  // skip the jitter step
+    auto* summary = dialog.findChild<CScanSummaryDlg*>();
+    SettleUntil([&] {
+      const auto* approach = dialog.findChild<RMSDPlotDlg*>();
+      return summary != nullptr && summary->isVisible() && approach != nullptr && approach->isVisible();
+    });
+    auto* approach = dialog.findChild<RMSDPlotDlg*>();
+    ASSERT_TRUE(summary != nullptr && summary->isVisible()) << "the summary of scans is open";
+    ASSERT_TRUE(approach != nullptr && approach->isVisible()) << "the approach to equilibrium is open";
+    Settle();
+    ScreenShot({&dialog, summary, approach}, "journey_scaled_preprocessor_companions_" + ScreenName());
+
+    const std::vector<QWidget*> companions{summary, approach};
+    for (QWidget* companion : companions)
+      EXPECT_TRUE(Area().contains(companion->frameGeometry()))
+          << companion->windowTitle().toStdString() << " at " << Text(companion->frameGeometry());
+    EXPECT_FALSE(summary->frameGeometry().intersects(approach->frameGeometry()))
+        << "the companions share the room: " << Text(summary->frameGeometry()) << " and "
+        << Text(approach->frameGeometry());
+    const int boxes[] = {CPreprocessDlg::kVelocityRadio, CPreprocessDlg::kEquilibriumRadio,
+                         CPreprocessDlg::kMeniscusEdit,  CPreprocessDlg::kCellBaseEdit,
+                         CPreprocessDlg::kFitFromEdit,   CPreprocessDlg::kFitToEdit};
+    for (int id : boxes) {
+      auto* box = Child<QWidget>(dialog, id);
+      // Where the screen scrolls, the user scrolls to the box first.
+      if (auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll")) scroll->ensureWidgetVisible(box);
+      Settle();
+      const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+      EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << id << " is not wholly in the screen's sight";
+      EXPECT_TRUE(Area().contains(onScreen)) << id << " at " << Text(onScreen);
+      for (QWidget* companion : companions)
+        EXPECT_FALSE(companion->frameGeometry().intersects(onScreen))
+            << companion->windowTitle().toStdString() << " at " << Text(companion->frameGeometry()) << " covers " << id
+            << " at " << Text(onScreen);
+    }
+    ScreenShot({&dialog, summary, approach}, "journey_scaled_preprocessor_placements_" + ScreenName());
+    // The radii typed there are the run's.
+    PlacementsType(dialog, {true, "6.82", "7.22", "6.85", "7.18", "small"});
+    const CellInfo& info = dialog.Engine().CurrentRun()->cellInfo;
+    EXPECT_FLOAT_EQ(info.xMeniscus[0], 6.82f);
+    EXPECT_FLOAT_EQ(info.xCellBase[0], 7.22f);
+    EXPECT_FLOAT_EQ(info.xFitRange0, 6.85f);
+    EXPECT_FLOAT_EQ(info.xFitRange1, 7.18f);
+    checked = true;
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // Cancel: the run is not kept
+    dialog.reject();
+  });
+  Press('P');
+  EXPECT_TRUE(checked);
+}
+
+}  // namespace
+}  // namespace brunvel
