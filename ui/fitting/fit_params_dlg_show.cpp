@@ -219,7 +219,9 @@ void CFitParamsDlg::DataRowsShow() {
     if (row < 0 || row >= kAnalysisRows) continue;
     QComboBox* combo = analysisPage_->FileCombo(row);
     const QSignalBlocker blocker(combo);
-    if (d < c.numDataSets) {
+    // The equilibrium calculator's mixture is data set 1 whatever the count
+    // read says, as reading the screen back counts it: its loading shows.
+    if (d < c.numDataSets || (d == 0 && equilibriumCalculator_)) {
       const CFileInfo& file = c.cellFile[i];
       if (!file.baseName.empty() && !(d == 0 && (file.ScanFileName(0) == "simulated" || file.baseName == "simulated"))) {
         const std::string name = file.ScanFileName(0).empty() ? file.baseName : file.ScanFileName(0);
@@ -267,6 +269,10 @@ void CFitParamsDlg::DataRowsShow() {
     }
     ReadOnlySet(ControlPage::kAnalysis, kRowMeniscusEdit + row, c.meniscusReadOnly[i]);
     ReadOnlySet(ControlPage::kAnalysis, kRowBaseEdit + row, c.baseReadOnly[i]);
+    // A mixture in a tube has no meniscus, base or range to fit: the
+    // equilibrium calculator offers none of them for typing.
+    for (int id : {kRowMeniscusEdit, kRowBaseEdit, kRowFitFromEdit, kRowFitToEdit})
+      EnabledSet(ControlPage::kAnalysis, id + row, !equilibriumCalculator_);
     ReadOnlySet(ControlPage::kAnalysis, kRowYOffsetEdit + row, c.yOffsetReadOnly[i]);
   }
   if (!c.simulation)
