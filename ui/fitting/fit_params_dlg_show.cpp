@@ -275,8 +275,11 @@ void CFitParamsDlg::DataRowsShow() {
       EnabledSet(ControlPage::kAnalysis, id + row, !equilibriumCalculator_);
     ReadOnlySet(ControlPage::kAnalysis, kRowYOffsetEdit + row, c.yOffsetReadOnly[i]);
   }
+  // The equilibrium calculator's mixture names no file: there is no run to
+  // load, and checking for one would empty the row it just showed.
   if (!c.simulation)
-    for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d) RunTypeCheck(d, false);
+    for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d)
+      if (!equilibriumCalculator_ || !c.cellFile[static_cast<size_t>(d)].baseName.empty()) RunTypeCheck(d, false);
   for (int d = c.numDataSets; d < kControlDataSets; ++d)
     for (int k = 0; k < kControlComponents; ++k) {
       c.loadConcType[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcType[0][static_cast<size_t>(k)];

@@ -4,7 +4,8 @@
 // started; the fit screen shows the monomer and dimer concentrations that
 // the mass-action law and the mass balance give. The same model made in the
 // model editor as a kinetic model is refused with its cause and remedy, and
-// the calculation reloaded with "Last" is never run on a blank loading.
+// the calculation reloaded with "Last" shows its loading and is never run on
+// a blank one.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -175,7 +176,8 @@ void ClosedFormExpect(CMainMenu& main, const char* when) {
 // store refuses it, naming the cause and the remedy, before any file dialog;
 // Enter in the Keq box before the loading is typed asks for the loading; the
 // same model with "Kinetic model" clear gives the closed form. From "Last",
-// a blank loading is refused and the file keeps the loading it holds.
+// the screen shows the loading the file holds; emptied, it is refused and the
+// file keeps it.
 TEST_F(EquilibriumCalculatorJourney, JourneyAKineticMonoDimerIsRefusedAndItsEquilibriumTwinMeetsTheClosedForm) {
   ASSERT_TRUE(Start());
   for (const auto& [name, kinetic] : {std::pair{"MonoDimer", true}, std::pair{"MonoDimerEq", false}}) {
@@ -250,9 +252,11 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAKineticMonoDimerIsRefusedAndItsEqui
   MouseClick(&CFitScreen::Of(main), CFitScreen::Of(main).stopButtonRect().center());
   Settle();
   bool stayed = false;
+  QString shown;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
     Settle();
+    shown = Child<QLineEdit>(*screen.AnalysisPage(), kRowLoadConcEdit)->text();  // the file's loading
     auto* loading = Child<QLineEdit>(*screen.AnalysisPage(), kRowLoadConcEdit);
     loading->setFocus();
     loading->selectAll();
@@ -266,6 +270,7 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAKineticMonoDimerIsRefusedAndItsEqui
     screen.QDialog::done(QDialog::Rejected);
   });
   Press('E');
+  EXPECT_DOUBLE_EQ(shown.toDouble(), kLoading) << shown.toStdString();
   EXPECT_TRUE(stayed) << "a blank loading is not calculated";
   ASSERT_GT(MessagesSinceStart().size(), 2u);
   EXPECT_EQ(MessagesSinceStart()[2], "load conc for component 1, run 1 must be filled in; you cannot leave it blank");
