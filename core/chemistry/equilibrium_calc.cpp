@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/chemistry/component_jacobian.h"
 #include "core/chemistry/dense_lu.h"
@@ -27,10 +28,13 @@ namespace {
 using brunvel::kMaxComponents;
 
 // The fit screen's alert tip reads its numbers from the progress record, so
-// the failure's amounts go there as well as into the detail record.
+// the failure's amounts go there as well as into the detail record. The cell's
+// total of component 1 is what the solve conserves: the input's own amounts in
+// the homogeneous mode (the calculator's), the targets otherwise.
 void ReportFailure(const EquilibriumSlot& slot, double x1, int32_t run) {
+  const int32_t first = COMMON_SPECIES::COMPONENTISSPECIES(1);
   FITSTATUS::FITDETAILTYPE detail;
-  detail.REALS[0] = slot.Target(COMMON_SPECIES::COMPONENTISSPECIES(1));
+  detail.REALS[0] = slot.homogeneous != 0 ? slot.In(first) : slot.Target(first);
   detail.REALS[1] = x1;
   detail.INTEGERS = {run, COMMON_SPECIES::NCOMPONENTS};
   std::array<double, 10> reals;
@@ -40,6 +44,22 @@ void ReportFailure(const EquilibriumSlot& slot, double x1, int32_t run) {
   FITSTATUS::FITSTATUSSET(kNotConvergedText, &reals, &detail);
 }
 
+// A singular Jacobian leaves no Newton step to take: the mass balances do not
+// fix the free component concentrations (a model whose conservation links no
+// species to its components, or a component absent from every balance). Said
+// as such, since neither the iteration count nor the cell's total is the cause.
+void ReportSingular(int32_t iteration, int32_t run) {
+  const std::string text =
+      iteration == 1 ? std::string(kSingularFirstStepText)
+                     : std::string(kSingularStepText) + " " + std::to_string(iteration) + " (run " +
+                           std::to_string(run) + ")";
+  FITSTATUS::FITDETAILTYPE detail;
+  detail.INTEGERS = {run, COMMON_SPECIES::NCOMPONENTS};
+  std::array<double, 10> reals;
+  reals.fill(NO_VALUE);
+  FITSTATUS::FITSTATUSSET(text.c_str(), &reals, &detail);
+}
+
 // A change below rounding is no change: a tolerance of 0 then asks for the
 // iteration to stop moving, which a converged Newton iteration does, instead
 // of a strictly smaller change that can never come.
@@ -47,7 +67,10 @@ double ToleranceAtLeastRounding(double tolerance) {
   return std::max(tolerance, 4.0 * std::numeric_limits<double>::epsilon());
 }
 
-int32_t NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display) {
+enum class NewtonEnd { kConverged, kNotConverged, kSingular };
+
+// The iteration; `iteration` is the step at which it ended.
+NewtonEnd NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display, int32_t& iteration) {
   const bool listing = EquilibriumListingOn();
   const int32_t m = COMMON_SPECIES::NCOMPONENTS;
   const auto& component = COMMON_SPECIES::COMPONENTISSPECIES;
@@ -61,6 +84,7 @@ int32_t NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display) {
   double ssqPrev = 0.0;
   int32_t nred = 0;
   for (int32_t iter = 1; iter <= kMaxNewtonIterations; ++iter) {
+    iteration = iter;
     if (listing) EquilibriumListingIterationHead(slot, iter, x);
     MASSBALANCEFUNC(slot, x, f);
     if (listing) EquilibriumListingResiduals(slot, f);
@@ -83,7 +107,7 @@ int32_t NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display) {
           const int32_t finalNred = 0;
           SHOWRESULTS(slot, display, iter, dx, finalNred);
         }
-        return 0;
+        return NewtonEnd::kConverged;
       }
     }
     ssqPrev = ssq;
@@ -93,7 +117,7 @@ int32_t NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display) {
     double det = 0.0;
     LUDECOMPOSE(m, A, ipvt, det);
     // A singular or non-finite system ends the solve: there is no step to take.
-    if (!(std::fabs(det) >= kSingularDeterminant) || !std::isfinite(det)) return 1;
+    if (!(std::fabs(det) >= kSingularDeterminant) || !std::isfinite(det)) return NewtonEnd::kSingular;
     for (int32_t k = 0; k < m; ++k) dx[k] = -f[k];
     LUBACKSUBST(m, A, ipvt, dx);
     for (int32_t k = 0; k < m; ++k) {
@@ -116,7 +140,7 @@ int32_t NewtonSolve(const EquilibriumSlot& slot, brunvel::Logical display) {
     }
     if (display != 0 || listing) SHOWRESULTS(slot, display, iter, dx, nred);
   }
-  return 1;
+  return NewtonEnd::kNotConverged;
 }
 
 }  // namespace
@@ -131,8 +155,13 @@ void EQUILIBRIUMCALC(EquilibriumSlot& slot, const int32_t& from, const brunvel::
     return;
   }
   if (display != 0) EquilibriumStatusTableStart(slot);
-  status = NewtonSolve(slot, display);
-  if (status != 0) ReportFailure(slot, slot.Out(COMMON_SPECIES::COMPONENTISSPECIES(1)), slot.run);
+  int32_t iteration = 0;
+  const NewtonEnd end = NewtonSolve(slot, display, iteration);
+  status = end == NewtonEnd::kConverged ? 0 : 1;
+  if (end == NewtonEnd::kSingular)
+    ReportSingular(iteration, slot.run);
+  else if (end == NewtonEnd::kNotConverged)
+    ReportFailure(slot, slot.Out(COMMON_SPECIES::COMPONENTISSPECIES(1)), slot.run);
 }
 
 void EQUILIBRIUMCALC(const int32_t& run, const int32_t& from, const brunvel::Logical& homogeneous,

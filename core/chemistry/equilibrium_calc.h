@@ -25,6 +25,11 @@ inline constexpr int32_t kIterationsBeforeConvergenceTest = 5;
 
 // The status text of a failed solve (code character "6" first).
 inline constexpr char kNotConvergedText[] = "6Equilibrium simulator's conservation of mass didn't converge";
+// The status texts of a singular Jacobian (code character "0": no tip of
+// amounts); a later step adds its number and the run.
+inline constexpr char kSingularFirstStepText[] =
+    "0Equilibrium calculation stopped: the mass balances are singular at the first Newton step";
+inline constexpr char kSingularStepText[] = "0Equilibrium calculation stopped: the mass balances are singular at Newton step";
 
 // The run-column form's mode.
 struct EquilibriumModeRecord {
@@ -40,7 +45,7 @@ inline auto& EQHOMOGENEOUS = theEquilibriumModeRecord.EQHOMOGENEOUS;
 // Solves the slot: on return slot.out holds the equilibrium species (the last
 // iterate when status is 1). status 0 converged; 1 no convergence within the
 // iteration limit, a singular Jacobian, or a refused self-association solve;
-// failures also set the fit screen's status text. `from` is the caller code,
+// failures also set the fit screen's status text (a singular Jacobian its own). `from` is the caller code,
 // printed in the listing; display writes the fit screen's status rows.
 void EQUILIBRIUMCALC(EquilibriumSlot& slot, const int32_t& from, const brunvel::Logical& display, int32_t& status);
 

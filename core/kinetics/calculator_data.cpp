@@ -98,7 +98,9 @@ void CalcLegendsSet() {
     CalcLegendEntry& entry = CALCLEGENDS(s);
     CALCLEGENDDEFAULTS(entry);
     int32_t colour = 0, style = 0, width = 0;
-    brunvel::CalcCurveStyleSet(s, colour, style, width);
+    // Curves are numbered from 0 where the pane draws them: the legend names
+    // each species in the colour and style its curve has.
+    brunvel::CalcCurveStyleSet(s - 1, colour, style, width);
     entry.text = LegendText(COMMON_SPECIES::SPECIESNAME(s).trimmed());
     entry.identifier = s - 1;
     entry.textColour = 0;

@@ -102,6 +102,19 @@ int ControlScreenModel::ModelListLoad() {
   return version;
 }
 
+void ControlScreenModel::ModelListReload() {
+  const bool chosen = currentSlot != kWorkingSlot;
+  const std::string name = chosen ? currentModel().name : std::string();
+  ModelListLoad();
+  if (!chosen) return;
+  for (int i = 0; i < modelCount; ++i) {
+    if ((*slots_)[static_cast<size_t>(i)].name != name) continue;
+    currentSlot = i;
+    comboSelection = modelComboIndex[static_cast<size_t>(i)];
+    return;
+  }
+}
+
 void ControlScreenModel::ModelUpdate(bool previousFitType, bool modelChosen, bool setLoadConcDefaults,
                                      bool runTypeChanged) {
   ControlFileRecord& c = *record_;

@@ -70,6 +70,10 @@ class ControlScreenModel : public ControlData {
 
   // Model list and model switching.
   int ModelListLoad();
+  // The list read again after the model editor stored a model or closed: the
+  // model chosen stays chosen when the file still holds a model of its name
+  // (as the editor left it), so the screen never shows a model it does not use.
+  void ModelListReload();
   void ModelUpdate(bool previousFitType, bool modelChosen, bool setLoadConcDefaults, bool runTypeChanged);
   // Set when ModelListLoad refused an old model file: the screen closes as by Cancel.
   bool closeRequested = false;

@@ -154,6 +154,8 @@ int NameAndPlace(StoreState& s) {
   return 0;
 }
 
+int EquilibriumCalculatorSetUp(StoreState& s) { return EquilibriumCalculatorSetUpCheck(s.screen, s.storeOnly()); }
+
 // The kinetic constants of every reaction, then the model's rules for them.
 int KineticConstants(StoreState& s) {
   ControlFileRecord& c = s.c;
@@ -991,8 +993,8 @@ int RunDataAndRanges(StoreState& s) {
 
 // In the order the checks run; the kinetic calculator stops after its own.
 constexpr StoreStep kStoreSteps[] = {
-    Preparation,  NameAndPlace,       KineticConstants,  KineticCalculator,   RunKind,          ModelErrors,
-    MolecularParameters, SyntheticBoundary, GridPoints,  WeightsAndRuns,      IntervalAndIterations, DataSets,
+    Preparation,  NameAndPlace,       EquilibriumCalculatorSetUp, KineticConstants,  KineticCalculator,   RunKind,
+    ModelErrors,  MolecularParameters, SyntheticBoundary, GridPoints,  WeightsAndRuns,      IntervalAndIterations, DataSets,
     WeightConsistency,   RunKinds,          SimulationOutput, NothingFitted,  MassAndDensity,   KineticLimits,
     MolecularLimits,     EquilibriumCalculatorMolarMasses, LoadConcentrations, ErrorEstimation, RunDataAndRanges,
 };
@@ -1016,6 +1018,28 @@ int Store(StoreState& s) {
 }
 
 }  // namespace
+
+int EquilibriumCalculatorSetUpCheck(ControlScreenModel& screen, bool storeOnly) {
+  const ControlFileRecord& c = screen.record();
+  if (!c.equilibriumCalculator || storeOnly || screen.currentSlot == kWorkingSlot) return 0;
+  const ModelRecord& model = screen.currentModel();
+  if (model.isKinetic) {
+    CoreErrorShow(fmt::format(
+        "The equilibrium calculator cannot use the model \"{}\": it is a kinetic model, and a kinetic model is "
+        "stored with its rate equations only, without the conservation of mass that the equilibrium calculation "
+        "solves.\n\nIn the model editor, clear \"Kinetic model\" for this model (or store a copy of it with the "
+        "box clear) and choose that model here; use \"Kinetics\" from the main menu to follow the kinetic model "
+        "over time.",
+        model.name));
+    return kKineticModelRefused;
+  }
+  const int components = std::clamp(model.componentCount, 0, kControlComponents);
+  for (int k = 0; k < components; ++k)
+    if (!FilledInCheck(fmt::sprintf("load conc for component %d, run %d", k + 1, 1),
+                       c.loadConc[0][static_cast<size_t>(k)]))
+      return 27;
+  return 0;
+}
 
 int CheckBeforeStore(ControlScreenModel& screen, const StoreRequest& request, StoreOutcome* outcome) {
   StoreOutcome local;

@@ -38,6 +38,14 @@ struct StoreOutcome {
 inline constexpr int kStoreWriteFailed = 90;
 int CheckBeforeStore(ControlScreenModel& screen, const StoreRequest& request, StoreOutcome* outcome = nullptr);
 
+// The equilibrium calculator's own set-up, checked before the store asks for a
+// file name and again among the store's checks: a kinetic model is refused
+// (its stored equilibrium lines hold no conservation of mass to solve) and so
+// is a blank loading concentration. 0, or the number of the refusal; nothing
+// is checked in store-only mode, on other screens or without a model.
+inline constexpr int kKineticModelRefused = 81;
+int EquilibriumCalculatorSetUpCheck(ControlScreenModel& screen, bool storeOnly);
+
 // The collected problems of the runs' meniscus, base, fit range and scans, one
 // box for all; false when any was found or a limits check failed.
 bool RunDataCheck(ControlScreenModel& screen, bool storeOnly);

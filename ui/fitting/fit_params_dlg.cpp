@@ -406,7 +406,10 @@ void CFitParamsDlg::ModelEditorClose() {
 }
 
 void CFitParamsDlg::ModelListReload() {
-  model_.ModelListLoad();
+  // What the user typed is kept, and the screen then shows the model it uses.
+  ScreenToControlData();
+  model_.ModelListReload();
+  ShowControlData();
 }
 
 void CFitParamsDlg::OnSpeciesNameChange(int id) {

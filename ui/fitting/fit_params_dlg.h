@@ -233,6 +233,9 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   KinConstGridCtrl* KinConstGridCreate(QWidget* page);
   void KinConstGridRowsShow(bool fromModel, bool keepValues);
   void KinConstGridValuesShow(int reactions);
+  // The visible reaction rows' boxes as typed, on their reactions' grid rows;
+  // a cell typed in the grid and not yet taken keeps its text.
+  void KinConstGridFollowBoxes();
   // Constants typed into the grid since it was last filled reach the record.
   void KinConstGridToData();
 

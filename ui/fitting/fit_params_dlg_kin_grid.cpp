@@ -90,6 +90,22 @@ void CFitParamsDlg::KinConstGridValuesShow(int reactions) {
   grid.ModifiedClear();
 }
 
+void CFitParamsDlg::KinConstGridFollowBoxes() {
+  if (kinConstGrid_ == nullptr) return;
+  KinConstGridCtrl& grid = *kinConstGrid_;
+  const ControlFileRecord& c = Record();
+  const int reactions = std::min(grid.rowCount() - 1, kControlReactions);
+  const int boxes[3] = {kKeqEditFirst, kKfEditFirst, kKrEditFirst};
+  for (int row = 0; row < 6; ++row) {
+    const int gridRow = c.firstReaction + row + 1;
+    if (gridRow > reactions) break;
+    for (int k = 0; k < 3; ++k)
+      if (!grid.CellModified(gridRow, kKinGridKeqColumn + k))
+        grid.SetCellText(gridRow, kKinGridKeqColumn + k,
+                         QString::fromStdString(Text(ControlPage::kScreen, boxes[k] + row)));
+  }
+}
+
 void CFitParamsDlg::KinConstGridToData() {
   if (kinConstGrid_ == nullptr || !kinConstGrid_->Modified()) return;
   KinConstGridCtrl& grid = *kinConstGrid_;

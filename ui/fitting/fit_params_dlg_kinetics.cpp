@@ -66,6 +66,8 @@ void CFitParamsDlg::OnKineticEditChange(int id) {
     TextSet(ControlPage::kScreen, (completion->target.reverse ? kKrEditFirst : kKfEditFirst) + row,
             DoubleTextCompact(completion->value, digits));
   }
+  // The grid of every reaction's constants shows what the rows now hold.
+  KinConstGridFollowBoxes();
 }
 
 bool CFitParamsDlg::ModelConstraintCheck() {

@@ -256,8 +256,13 @@ bool CFitParamsDlg::FileChoiceTake(int d, int index) {
   ControlFileRecord& c = Record();
   RunFileList list;
   FileTypeComboFill(list, d, fileChoices_);
-  // The item after the choices is the data set's own file, kept as it is.
-  if (index >= static_cast<int>(list.size())) return !c.cellFile[static_cast<size_t>(d)].baseName.empty();
+  // The item after the choices is the data set's own file: picked again, it is
+  // read again, as Browse reads it (it may have been stored anew since).
+  if (index >= static_cast<int>(list.size())) {
+    if (c.cellFile[static_cast<size_t>(d)].baseName.empty()) return false;
+    c.cellRun[static_cast<size_t>(d)].reset();
+    return true;
+  }
   const std::shared_ptr<CFileInfo>& record = list[static_cast<size_t>(index)].record;
   const auto found = std::find(fileChoices_.begin(), fileChoices_.end(), record);
   fileChoice_[static_cast<size_t>(d)] = found == fileChoices_.end() ? -1 : static_cast<int>(found - fileChoices_.begin());

@@ -219,7 +219,9 @@ void CFitParamsDlg::DataRowsShow() {
     if (row < 0 || row >= kAnalysisRows) continue;
     QComboBox* combo = analysisPage_->FileCombo(row);
     const QSignalBlocker blocker(combo);
-    if (d < c.numDataSets) {
+    // The equilibrium calculator's mixture is data set 1 whatever the count
+    // read says, as reading the screen back counts it: its loading shows.
+    if (d < c.numDataSets || (d == 0 && equilibriumCalculator_)) {
       const CFileInfo& file = c.cellFile[i];
       if (!file.baseName.empty() && !(d == 0 && (file.ScanFileName(0) == "simulated" || file.baseName == "simulated"))) {
         const std::string name = file.ScanFileName(0).empty() ? file.baseName : file.ScanFileName(0);
@@ -267,10 +269,17 @@ void CFitParamsDlg::DataRowsShow() {
     }
     ReadOnlySet(ControlPage::kAnalysis, kRowMeniscusEdit + row, c.meniscusReadOnly[i]);
     ReadOnlySet(ControlPage::kAnalysis, kRowBaseEdit + row, c.baseReadOnly[i]);
+    // A mixture in a tube has no meniscus, base or range to fit: the
+    // equilibrium calculator offers none of them for typing.
+    for (int id : {kRowMeniscusEdit, kRowBaseEdit, kRowFitFromEdit, kRowFitToEdit})
+      EnabledSet(ControlPage::kAnalysis, id + row, !equilibriumCalculator_);
     ReadOnlySet(ControlPage::kAnalysis, kRowYOffsetEdit + row, c.yOffsetReadOnly[i]);
   }
+  // The equilibrium calculator's mixture names no file: there is no run to
+  // load, and checking for one would empty the row it just showed.
   if (!c.simulation)
-    for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d) RunTypeCheck(d, false);
+    for (int d = 0; d < std::min(c.numDataSets, kControlDataSets); ++d)
+      if (!equilibriumCalculator_ || !c.cellFile[static_cast<size_t>(d)].baseName.empty()) RunTypeCheck(d, false);
   for (int d = c.numDataSets; d < kControlDataSets; ++d)
     for (int k = 0; k < kControlComponents; ++k) {
       c.loadConcType[static_cast<size_t>(d)][static_cast<size_t>(k)] = c.loadConcType[0][static_cast<size_t>(k)];

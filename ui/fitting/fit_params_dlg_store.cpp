@@ -32,6 +32,8 @@ constexpr int kStoredBalloonMs = 5000;
 
 int CFitParamsDlg::CheckBeforeStore(bool storeOnly, bool forceWrite) {
   ScreenToControlData();
+  // A set-up the calculation refuses is said before a file name is asked for.
+  if (const int refused = EquilibriumCalculatorSetUpCheck(model_, storeOnly)) return refused;
   if (!ControlFileNameAsk()) return kNameCheck;
   const PreferenceValues& prefs = model_.preferences();
   StoreRequest request;

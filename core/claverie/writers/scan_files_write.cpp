@@ -201,7 +201,11 @@ void SCANFILESWRITE(const int32_t& deleteFlag, const int32_t& scan, const double
   out += (description.find_first_not_of(' ') == std::string::npos ? std::string("(Put your description here)")
                                                                   : description) +
          "\n";
-  out += ParameterLine(temperatureC, omega2t, rpm, time, MWLSCANFORMAT() == 3 ? WavelengthNm(wavelengthIndex, run) : 278);
+  // A RunId file names its own wavelength; a single-wavelength run the one it has.
+  const int32_t wavelength = MWLSCANFORMAT() == 3   ? WavelengthNm(wavelengthIndex, run)
+                             : MWLSCANFORMAT() == 0 ? SINGLEWAVELENGTHTENTHS() / 10
+                                                    : 278;
+  out += ParameterLine(temperatureC, omega2t, rpm, time, wavelength);
 
   const std::vector<double> radii = ScanRadii(run);
   const double noiseStdDev = CLAVERIEINFO::NOISEYSTDDEV(1);

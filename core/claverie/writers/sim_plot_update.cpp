@@ -49,7 +49,10 @@ void SIMPLOTUPDATE(const int32_t& scan) {
     const float limit =
         static_cast<float>(std::clamp(2.0 * cmax * COMMON_CONCENTRATIONL::CTOT(r), -floatMax, floatMax));
     SIMPLOTYMIN(1, r) = SIMPLOTYMIN(2, r) = lo;
-    SIMPLOTYMAX(1, r) = SIMPLOTYMAX(2, r) = std::min(hi, limit);
+    // A velocity run's signal stays below twice its loading's, so a peak above
+    // that is a numerical spike and is cut off; an equilibrium gradient rises
+    // far above its loading towards the base, and its plot shows all of it.
+    SIMPLOTYMAX(1, r) = SIMPLOTYMAX(2, r) = velocity ? std::min(hi, limit) : hi;
     SIMPLOTXMIN(r) = static_cast<float>(RUNINFO::RM(r));
   }
   SIMPLOTREADY.store(1, std::memory_order_release);

@@ -67,14 +67,16 @@ std::string SimInfoFileText(int32_t nScans) {
     out += FortranWrite("(ES17.7)", COMMON_CONCENTRATIONL::CONCLOAD(COMMON_SPECIES::COMPONENTISSPECIES(c), 1));
   }
   out += "\n";
-  const int32_t nWavelengths = RUNINFO::NWAVELENGTHS(1);
+  // A single-wavelength run has its one wavelength, the one its scan files name.
+  const bool single = SIMULATEDOUTPUT::MWLSCANFORMAT() == 0;
+  const int32_t nWavelengths = single ? 1 : RUNINFO::NWAVELENGTHS(1);
   if (nWavelengths < 1) out += "Wavelength \n";
   for (int32_t k = 1; k <= nWavelengths; ++k) {
+    const int32_t tenths = single ? SIMULATEDOUTPUT::SINGLEWAVELENGTHTENTHS() : SIMULATEDOUTPUT::WAVELENGTHTENTHS(k, 1);
     out += FortranWrite(
                "('Wavelength ',F6.1,' nm   Radius noise std dev = ',ES17.7,'   Signal noise std dev = ',"
                "ES17.7)",
-               SIMULATEDOUTPUT::WAVELENGTHTENTHS(k, 1) / 10.0, SIMULATEDOUTPUT::RADIUSNOISESTDDEV(k),
-               CLAVERIEINFO::NOISEYSTDDEV(k)) +
+               tenths / 10.0, SIMULATEDOUTPUT::RADIUSNOISESTDDEV(k), CLAVERIEINFO::NOISEYSTDDEV(k)) +
            "\n";
   }
   out += "Developer options: \n";

@@ -30,6 +30,15 @@ inline int32_t WAVELENGTHTENTHS(int32_t wavelength, int32_t run) {
   return SCANDATA::WAVELENGTHS.holds(wavelength, run) ? SCANDATA::WAVELENGTHS(wavelength, run) : 0;
 }
 
+// The one wavelength of a single-wavelength simulated run (run 1), tenths of
+// a nanometre: the first it lists, whose extinction coefficients its signal
+// takes, or 278 nm when it lists none. Every file of the run names this one.
+inline constexpr int32_t kSingleWavelengthDefaultTenths = 2780;
+inline int32_t SINGLEWAVELENGTHTENTHS() {
+  const int32_t first = RUNINFO::NWAVELENGTHS(1) >= 1 ? WAVELENGTHTENTHS(1, 1) : 0;
+  return first > 0 ? first : kSingleWavelengthDefaultTenths;
+}
+
 struct SimulatedOutputRecords {
   FixedText<260> SIMOUTPUTPREFIX;  // folder (or path prefix) of every simulated output file
   FixedText<3> SIMFILEEXT;         // "RAS" absorbance, "IPS" interference

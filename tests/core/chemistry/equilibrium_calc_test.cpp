@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_status.h"
@@ -132,7 +133,10 @@ TEST(EquilibriumCalc, OneIdealSpeciesCarriesItsTargetOverItsFactor) {
   EXPECT_NEAR(Out(1) * 2.5, 4e-5, 1e-20);
 }
 
-TEST(EquilibriumCalc, SingularJacobianFailsWithTheLastIterate) {
+// A component no balance holds (as a kinetic model's all-zero conservation
+// gives): the first step is singular, and the status says so rather than
+// reporting an iteration limit and a cell total the calculator never had.
+TEST(EquilibriumCalc, SingularJacobianFailsWithTheLastIterateAndSaysSo) {
   ModelClear(1, 0, 1);
   Component(1, 1);
   Term(1, 1, Frac(1), {}, {});  // no amount of the component anywhere
@@ -142,11 +146,10 @@ TEST(EquilibriumCalc, SingularJacobianFailsWithTheLastIterate) {
   EQUILIBRIUMCALC(kCalcRun, 20000000, 1, 0, nullptr, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Out(1), 0.5e-5);
-  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1), kNotConvergedText);
+  const std::string text = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+  EXPECT_EQ(text, kSingularFirstStepText);
+  EXPECT_EQ(text.find("converge"), std::string::npos);
   EXPECT_EQ(FITSTATUS::FITDETAILCOPY.INTEGERS[0], kCalcRun);
-  EXPECT_EQ(FITSTATUS::FITDETAILCOPY.REALS[1], 0.5e-5);
-  // The alert's tip reads the amounts from the progress record.
-  EXPECT_EQ(FITSTATUS::FITPROGRESSCOPY[1], 0.5e-5);
 }
 
 TEST(EquilibriumCalc, ToleranceOfZeroConvergesOnceTheIterationStopsMoving) {

@@ -162,8 +162,10 @@ TEST(CalcLegends, TextsPositionsAndStyles) {
   EXPECT_EQ(first.x, 0);
   EXPECT_EQ(first.y, 0);
   EXPECT_EQ(first.identifier, 0);
-  EXPECT_EQ(first.colour, 0x0000FF);
+  // Each entry in the style of its curve, curve 0 black as the pane draws it.
+  EXPECT_EQ(first.colour, 0x000000);
   EXPECT_EQ(first.penStyle, 0);
+  EXPECT_EQ(CALCLEGENDS(2).colour, 0x0000FF);
   EXPECT_EQ(first.backColour, 0xFFFFFF);
   EXPECT_EQ(first.alignment, 17);
   EXPECT_EQ(first.sampleOffset, 120);
@@ -172,9 +174,9 @@ TEST(CalcLegends, TextsPositionsAndStyles) {
   EXPECT_EQ(CALCLEGENDS(7).y, 108);
   EXPECT_EQ(CALCLEGENDS(8).x, 200);
   EXPECT_EQ(CALCLEGENDS(8).y, 0);
-  EXPECT_EQ(CALCLEGENDS(11).colour, 0);  // curve 11: black, dashed
-  EXPECT_EQ(CALCLEGENDS(11).penStyle, 1);
-  EXPECT_EQ(CALCLEGENDS(11).identifier, 10);
+  EXPECT_EQ(CALCLEGENDS(12).colour, 0);  // curve 11: black, dashed
+  EXPECT_EQ(CALCLEGENDS(12).penStyle, 1);
+  EXPECT_EQ(CALCLEGENDS(12).identifier, 11);
   // A long name keeps 31 characters and its NUL.
   const auto text = LegendText(std::string(40, 'n'));
   EXPECT_EQ(text[30], u'n');

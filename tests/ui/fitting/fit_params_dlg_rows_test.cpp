@@ -103,6 +103,35 @@ TEST_F(FitParamsDlgRowsTest, ChoosingAFileReadsItEvenWhenAlreadyLoaded) {
   EXPECT_EQ(ShownDescription(), "second, rewritten");
 }
 
+// Row 2 holds a file of another folder, its box's own item after the folder's
+// files: picked again after it changed on disk, it is read again, as Browse
+// reads it.
+TEST_F(FitParamsDlgRowsTest, PickingRowTwosOwnFileAgainReadsIt) {
+  RunWrite("cell1.abr", "first");
+  std::filesystem::create_directories(dir_ / "other");
+  RunWrite("other/cell9.abr", "elsewhere");
+  ControlFileRecord& c = screen_->Record();
+  c.controlFileDir = dir_.path().string();
+  c.cellFile[0].DirAndNameSet(dir_.path().string(), "cell1.abr");
+  c.cellFile[1].DirAndNameSet((dir_ / "other").string(), "cell9.abr");
+  c.numDataSets = 2;
+  screen_->Run(ControlScreenOperation::kCellDataFileChoicesFill);
+  screen_->ShowControlData();
+  Settle();
+  ASSERT_EQ(c.runDescription[1], "elsewhere");
+
+  RunWrite("other/cell9.abr", "elsewhere, stored anew");
+  QComboBox* box = screen_->AnalysisPage()->FileCombo(1);
+  const int own = box->findText("cell9.abr", Qt::MatchStartsWith);
+  ASSERT_EQ(own, box->count() - 1) << "the row's own file follows the folder's";
+  box->setCurrentIndex(own);
+  Q_EMIT box->activated(own);
+  Settle();
+  EXPECT_EQ(c.runDescription[1], "elsewhere, stored anew");
+  EXPECT_EQ(Child<QLineEdit>(*screen_->AnalysisPage(), kRowDescriptionEdit + 1)->text().toStdString(),
+            "elsewhere, stored anew");
+}
+
 TEST_F(FitParamsDlgRowsTest, NewControlDataReadTheirFiles) {
   RunWrite("cell1.abr", "first");
   FirstDataSetShow("cell1.abr");

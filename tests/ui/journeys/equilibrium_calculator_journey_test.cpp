@@ -2,24 +2,33 @@
 // once, the equilibrium calculator opened from the main menu, the constant
 // typed, the loading concentration switched to mol/L and typed, stored and
 // started; the fit screen shows the monomer and dimer concentrations that
-// the mass-action law and the mass balance give.
+// the mass-action law and the mass balance give. The same model made in the
+// model editor as a kinetic model is refused with its cause and remedy, and
+// the calculation reloaded with "Last" shows its loading and is never run on
+// a blank one.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/journey_fit.h"
+#include "tests/support/gui/journey_models.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_screen.h"
+#include "ui/models/model_editor_dlg.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -138,6 +147,137 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
   EXPECT_NEAR(a, monomer, 1e-4 * monomer);
   EXPECT_NEAR(a2, kKeq * monomer * monomer, 1e-4 * monomer);  // mass action
   EXPECT_NEAR(a + 2.0 * a2, kLoading, 1e-4 * kLoading);        // nothing lost
+}
+
+// The model chosen, its Keq typed and its loading heading switched to mol/L.
+void MonoDimerChoose(CFitParamsDlg& screen, const char* model) {
+  auto* models = Child<QComboBox>(screen, kModelCombo);
+  models->setCurrentIndex(models->findText(model));
+  Settle();
+  JourneyTest::Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
+  QWidget& rows = *screen.AnalysisPage();
+  auto* heading = Child<QPushButton>(rows, kLoadConcHeadingId);
+  if (!heading->text().contains("mol/L")) MouseClick(heading, QPoint(heading->width() - 3, heading->height() - 3));
+  Settle();
+  EXPECT_EQ(heading->text(), "Loading conc of A,\nmol/L");
+}
+
+// The concentrations the calculator listed, against the closed form of 2A = B.
+void ClosedFormExpect(CMainMenu& main, const char* when) {
+  SCOPED_TRACE(when);
+  const double a0 = (std::sqrt(1.0 + 8.0 * kKeq * kLoading) - 1.0) / (4.0 * kKeq);
+  const QTreeWidget& list = *CFitScreen::Of(main).parameterList();
+  const double a = FitListLastValue(list, "(A), mol/L"), b = FitListLastValue(list, "(B), mol/L");
+  EXPECT_NEAR(a, a0, 1e-6 * a0);
+  EXPECT_NEAR(b, kKeq * a0 * a0, 1e-6 * kKeq * a0 * a0);
+}
+
+// Both roads of 2A = B from a model editor's model: as a kinetic model the
+// store refuses it, naming the cause and the remedy, before any file dialog;
+// Enter in the Keq box before the loading is typed asks for the loading; the
+// same model with "Kinetic model" clear gives the closed form. From "Last",
+// the screen shows the loading the file holds; emptied, it is refused and the
+// file keeps it.
+TEST_F(EquilibriumCalculatorJourney, JourneyAKineticMonoDimerIsRefusedAndItsEquilibriumTwinMeetsTheClosedForm) {
+  ASSERT_TRUE(Start());
+  for (const auto& [name, kinetic] : {std::pair{"MonoDimer", true}, std::pair{"MonoDimerEq", false}}) {
+    WhenShown<CModelEditorNewDlg>([&](CModelEditorNewDlg& editor) {
+      MonoDimerMake(editor, name, kinetic);
+      Child<QPushButton>(editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT
+      StillOpenClose(editor);
+    });
+    Press('M');
+  }
+  ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  std::filesystem::create_directories(DataFolder() / "dimer");
+
+  std::vector<std::string> refusals;
+  bool fileDialogAsked = true;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    const auto refusal = [&] {
+      const size_t before = refusals.size();
+      SettleUntil([&] { return MessagesSinceStart().size() > before || !screen.isVisible(); });
+      if (MessagesSinceStart().size() > before) refusals.push_back(MessagesSinceStart().back());
+    };
+    MonoDimerChoose(screen, "MonoDimer");
+    QWidget& rows = *screen.AnalysisPage();
+    // The row's meniscus and base mean nothing to a mixture in a tube: they
+    // are not offered for typing.
+    EXPECT_FALSE(Child<QLineEdit>(rows, kRowMeniscusEdit)->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(rows, kRowBaseEdit)->isEnabled());
+    Type(rows, kRowLoadConcEdit, "1e-5");
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, "dimer/monodimer");
+    Settle();
+    auto* start = Child<QPushButton>(screen, CFitParamsDlg::kOkButton);
+    start->setFocus(Qt::MouseFocusReason);
+    MouseClick(start, start->rect().center());
+    refusal();  // the kinetic model
+    EXPECT_TRUE(screen.isVisible()) << "the refusal keeps the user on the screen";
+    // The same reaction without kinetics; the loading emptied, and Enter
+    // pressed in the Keq box to take the constant.
+    MonoDimerChoose(screen, "MonoDimerEq");
+    auto* loading = Child<QLineEdit>(rows, kRowLoadConcEdit);
+    loading->setFocus();
+    loading->selectAll();
+    QTest::keyClick(loading, Qt::Key_Delete);
+    auto* keq = Child<QLineEdit>(screen, CFitParamsDlg::kKeqEditFirst);
+    keq->setFocus();
+    QTest::keyClick(keq, Qt::Key_Return);
+    refusal();  // the blank loading
+    EXPECT_TRUE(screen.isVisible());
+    fileDialogAsked = !answerer_.fileDialogs().empty();
+    Type(rows, kRowLoadConcEdit, "1e-5");
+    Settle();
+    Screenshot(screen, "journey_equilibrium_calculator_monodimer");
+    ControlScreenStart(screen);
+  });
+  Press('E');
+  ASSERT_EQ(refusals.size(), 2u);
+  EXPECT_NE(refusals[0].find("\"MonoDimer\": it is a kinetic model"), std::string::npos) << refusals[0];
+  EXPECT_NE(refusals[0].find("clear \"Kinetic model\""), std::string::npos) << refusals[0];
+  EXPECT_EQ(refusals[1], "load conc for component 1, run 1 must be filled in; you cannot leave it blank");
+  EXPECT_FALSE(fileDialogAsked) << "a refused set-up asks for no file name";
+  ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
+  Settle();
+  CMainMenu& main = *App().mainWindow();
+  EXPECT_EQ(MessagesSinceStart().size(), 2u) << MessagesSinceStart().back();
+  ClosedFormExpect(main, "the calculation typed");
+
+  // The calculation again from "Last", its loading box emptied: the store
+  // refuses the blank loading, so nothing runs on it and the file keeps the
+  // loading it holds.
+  const std::filesystem::path file = DataFolder() / "dimer" / "monodimer.abc";
+  ASSERT_TRUE(std::filesystem::is_regular_file(file));
+  main.repeatChoice = false;  // back to the main menu, where the user chooses again
+  MouseClick(&CFitScreen::Of(main), CFitScreen::Of(main).stopButtonRect().center());
+  Settle();
+  bool stayed = false;
+  QString shown;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    Child<QPushButton>(screen, CFitParamsDlg::kLastButton)->click();
+    Settle();
+    shown = Child<QLineEdit>(*screen.AnalysisPage(), kRowLoadConcEdit)->text();  // the file's loading
+    auto* loading = Child<QLineEdit>(*screen.AnalysisPage(), kRowLoadConcEdit);
+    loading->setFocus();
+    loading->selectAll();
+    QTest::keyClick(loading, Qt::Key_Delete);
+    auto* start = Child<QPushButton>(screen, CFitParamsDlg::kOkButton);
+    start->setFocus(Qt::MouseFocusReason);
+    MouseClick(start, start->rect().center());
+    SettleUntil([&] { return MessagesSinceStart().size() > 2 || !screen.isVisible(); });
+    stayed = screen.isVisible();
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // no changes to save
+    screen.QDialog::done(QDialog::Rejected);
+  });
+  Press('E');
+  EXPECT_DOUBLE_EQ(shown.toDouble(), kLoading) << shown.toStdString();
+  EXPECT_TRUE(stayed) << "a blank loading is not calculated";
+  ASSERT_GT(MessagesSinceStart().size(), 2u);
+  EXPECT_EQ(MessagesSinceStart()[2], "load conc for component 1, run 1 must be filled in; you cannot leave it blank");
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("loadConc(1,1)\t1e-05 FIT"), std::string::npos) << text.str();
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // the kinetic calculator opened from the main menu, the constants and the
 // starting concentration typed, stored and started; the plotted course is
 // the closed form of the reversible dimerisation, and asking for the course
-// over 0 to 1000 s in the plot appearance window draws exactly that.
+// over 0 to 1000 s in the plot appearance window draws exactly that. The
+// grid of kinetic constants shows the constants as they are typed, and the
+// legend names each curve in the colour it is drawn in.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -19,6 +22,9 @@
 #include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/fit_running_windows.h"
+#include "ui/fitting/fit_screen.h"
+#include "ui/fitting/kin_const_grid_ctrl.h"
+#include "ui/controls/colour_ref.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -78,6 +84,12 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     Settle();
     Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");                                 // K
     Type(screen, CFitParamsDlg::kKfEditFirst, "1000");                                 // kf
+    // The grid of every reaction's constants follows the reaction row as typed.
+    const KinConstGridCtrl& constants = *screen.KinConstGrid();
+    EXPECT_TRUE(constants.isVisible());
+    EXPECT_DOUBLE_EQ(constants.CellText(1, 2).toDouble(), kDimerKeq) << constants.CellText(1, 2).toStdString();
+    EXPECT_DOUBLE_EQ(constants.CellText(1, 3).toDouble(), kDimerKf) << constants.CellText(1, 3).toStdString();
+    EXPECT_EQ(constants.CellText(1, 4), Child<QLineEdit>(screen, CFitParamsDlg::kKrEditFirst)->text());
     Type(screen, CFitKineticsDialog::kConcentrationEditFirst, "1e-5");  // A at time 0, mol/L
     Type(screen, CFitParamsDlg::kControlFileNameEdit, (DataFolder() / "dimer" / "dimer_kinetics").c_str());
     Settle();
@@ -90,6 +102,27 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
   CMainMenu& main = *App().mainWindow();
   Screenshot(main, "journey_kinetics_course");
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  {
+    // Each legend entry's colour is drawn as a curve outside the legend box.
+    CFitScreen& screen = CFitScreen::Of(main);
+    main.repaint();
+    const ConcTimeCourseView course = KINETICPLOT::CONCTIMECOURSEEXPORT();
+    ASSERT_EQ(course.legendCount, 2);
+    ASSERT_EQ(screen.legendBoxes().size(), 2u);
+    const QRect first = screen.legendBoxes()[0];
+    const QRect legend(first.left() - 10, first.top() - 10, 440, 160);  // the box's frame and a margin
+    const QRect plot(0, screen.togglesRect().bottom() + 1, screen.width(),
+                     screen.parameterList()->geometry().top() - screen.togglesRect().bottom() - 1);
+    const QImage image = screen.grab().toImage();
+    for (int j = 0; j < course.legendCount; ++j) {
+      const QColor ink = QColorOf(static_cast<COLORREF>(course.legends[j].colour));
+      int drawn = 0;
+      for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x)
+          drawn += !legend.contains(x, y) && image.pixelColor(x, y) == ink ? 1 : 0;
+      EXPECT_GT(drawn, 50) << "no curve in the colour the legend gives species " << j + 1;
+    }
+  }
   {
     SCOPED_TRACE("the course the calculator chose");
     ASSERT_TRUE(KINETICPLOT::CONCTIMECOURSEEXPORT);

@@ -1,8 +1,11 @@
 // A new user makes a monomer-dimer model in the model editor from the main
 // menu and stores it: the model file in the user's models folder holds the
-// model as typed, and the fitting control screen lists it.
+// model as typed, and the fitting control screen lists it. A model made in
+// the editor opened from the control screen leaves the screen on the model
+// it shows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +18,9 @@
 
 #include "models/model_file.h"
 #include "models/model_record_io.h"
+#include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
+#include "tests/support/gui/journey_models.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/models/model_editor_dlg.h"
@@ -134,6 +139,55 @@ TEST_F(ModelEditorJourney, JourneyAMonomerDimerMadeInTheEditorIsStoredAndOffered
   Press('F');
   EXPECT_TRUE(offered.contains("Monomer-dimer")) << offered.join(", ").toStdString();
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+}
+
+// A user who has stored models and control files before opens the control
+// screen, chooses a model, builds and stores another in the model editor the
+// screen opens, and leaves the editor: the Model box shows the model the
+// screen uses, its parameters show, and the control file is stored.
+TEST_F(ModelEditorJourney, JourneyAModelStoredFromTheControlScreenLeavesTheScreenOnTheModelItShows) {
+  ASSERT_TRUE(Start());
+  ModelRecord earlier = DimerModelRecord("Dimer");
+  earlier.speciesNames[0] = "M", earlier.speciesNames[1] = "D";
+  ModelAdd(earlier);
+  ModelAdd(IdealSpeciesModelRecord("Ideal"));
+  fs::create_directories(DataFolder() / "runs");
+
+  std::string shown, used, speciesShown;
+  bool stored = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    auto* models = Child<QComboBox>(screen, kModelCombo);
+    models->setCurrentIndex(models->findText("Dimer"));
+    Settle();
+    Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
+    CModelEditorNewDlg* editor = nullptr;
+    SettleUntil([&] {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CModelEditorNewDlg*>(window); found && found->isVisible()) editor = found;
+      return editor != nullptr;
+    });
+    ASSERT_NE(editor, nullptr) << "the model editor opens";
+    MonoDimerMake(*editor, "MonoDimer", false);
+    Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT
+    SettleUntil([&] { return !editor || !editor->isVisible(); });
+    Settle();
+    shown = models->currentText().toStdString();
+    used = screen.Model().currentModel().name;
+    speciesShown = screen.Record().speciesName[0];
+    Screenshot(screen, "journey_model_editor_back_on_the_control_screen");
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, (DataFolder() / "runs" / "dimer").c_str());
+    Child<QPushButton>(screen, CFitParamsDlg::kStoreOnlyButton)->click();
+    Settle();
+    stored = fs::is_regular_file(DataFolder() / "runs" / "dimer.abc");
+    screen.QDialog::done(QDialog::Rejected);
+  });
+  Press('F');
+  EXPECT_EQ(shown, "Dimer");
+  EXPECT_EQ(used, "Dimer") << "the model shown is the model used";
+  EXPECT_EQ(speciesShown, "M");
+  EXPECT_TRUE(stored);
+  for (const std::string& message : MessagesSinceStart())
+    EXPECT_EQ(message.find("A model must be chosen"), std::string::npos) << message;
 }
 
 }  // namespace

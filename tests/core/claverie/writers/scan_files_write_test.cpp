@@ -99,6 +99,29 @@ TEST_F(ScanFilesWrite, AbsorbanceFileGoldenLines) {
   EXPECT_EQ(SimScanFilePath(2, 1), File().string());
 }
 
+// A single-wavelength run names the wavelength its signal is taken at (its
+// first listed one), or 278 nm when it lists none; the information file names
+// the same (SimInfoFile.SingleWavelengthRunNamesTheScanFilesWavelength).
+TEST_F(ScanFilesWrite, SingleWavelengthFileNamesTheRunsWavelength) {
+  const struct {
+    std::vector<int32_t> listed;
+    const char* field;
+  } cases[] = {{{1850, 1860, 1870}, " 185 1"}, {{}, " 278 1"}};
+  for (const auto& c : cases) {
+    SCANDATA::WAVELENGTHS.deallocate();
+    if (!c.listed.empty()) {
+      ASSERT_EQ(SCANDATA::WAVELENGTHS.allocate(static_cast<int64_t>(c.listed.size()), 1), 0);
+      for (size_t k = 0; k < c.listed.size(); ++k) SCANDATA::WAVELENGTHS(static_cast<int32_t>(k) + 1, 1) = c.listed[k];
+    }
+    RUNINFO::NWAVELENGTHS(1) = static_cast<int32_t>(c.listed.size());
+    Write();
+    const std::string line = Lines(File()).at(1);
+    EXPECT_EQ(line.substr(line.size() - 6), c.field) << line;
+  }
+  SCANDATA::WAVELENGTHS.deallocate();
+  RUNINFO::NWAVELENGTHS(1) = 0;
+}
+
 TEST_F(ScanFilesWrite, InterferenceFileHasTwoColumnsAndLetterP) {
   SIMULATEDOUTPUT::SIMFILEEXT = "IPS";
   SIMULATEDOUTPUT::SIMDESCRIPTION = "run A";

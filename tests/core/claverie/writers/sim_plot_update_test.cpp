@@ -75,11 +75,22 @@ TEST_F(SimPlotUpdate, EquilibriumRunShowsTheScanTwice) {
   FITINFO::EQUILIBRIUMFIT = 0;
 }
 
-TEST_F(SimPlotUpdate, PeakAboveTwiceExtinctionTimesLoadIsCut) {
-  COMMON_CONCENTRATIONL::CTOT(2) = 0.6;  // limit 1.2, run 2 peaks at 2.5
-  SIMPLOTUPDATE(3);
-  EXPECT_FLOAT_EQ(SIMPLOTDATA::SIMPLOTYMAX(1, 2), 1.2f);
-  EXPECT_FLOAT_EQ(SIMPLOTDATA::SIMPLOTYMAX(1, 1), 1.5f);
+// A velocity run's peak above twice its extinction times its loading is a
+// spike and is cut; an equilibrium gradient rises that far towards the base
+// (4 times the loading of 0.6 at 2.5 here) and its whole height is plotted.
+TEST_F(SimPlotUpdate, OnlyAVelocityPeakAboveTwiceExtinctionTimesLoadIsCut) {
+  const struct {
+    int32_t equilibrium;
+    float top;
+  } cases[] = {{0, 1.2f}, {1, 2.5f}};
+  for (const auto& c : cases) {
+    FITINFO::EQUILIBRIUMFIT = c.equilibrium;
+    COMMON_CONCENTRATIONL::CTOT(2) = 0.6;  // limit 1.2, run 2 peaks at 2.5
+    SIMPLOTUPDATE(3);
+    EXPECT_FLOAT_EQ(SIMPLOTDATA::SIMPLOTYMAX(1, 2), c.top) << "equilibrium " << c.equilibrium;
+    EXPECT_FLOAT_EQ(SIMPLOTDATA::SIMPLOTYMAX(1, 1), 1.5f) << "equilibrium " << c.equilibrium;
+  }
+  FITINFO::EQUILIBRIUMFIT = 0;
 }
 
 TEST_F(SimPlotUpdate, EmptyRangeLeavesPointsAndTakesTheStartingLimits) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/claverie/writers/simulated_output_files.h"
 #include "core/data/records/claverie_records.h"
@@ -106,6 +107,32 @@ TEST_F(SimInfoFile, SmallModelGoldenText) {
       "    5.0000000E+04    9.9000000E+04    1 \"M\"\n"
       "   -9.8765400E-35   -9.8765400E-35    2 \"s\"\n";
   EXPECT_EQ(SimInfoFileText(40), expected);
+}
+
+// A single-wavelength run lists one wavelength, the one its scan files name,
+// whatever else its spectra offered; a multi-wavelength run lists them all.
+TEST_F(SimInfoFile, SingleWavelengthRunNamesTheScanFilesWavelength) {
+  const struct {
+    int8_t format;
+    std::initializer_list<int32_t> listed;
+    std::vector<std::string> lines;
+  } cases[] = {{0, {1850, 1860}, {"Wavelength  185.0"}},
+               {0, {}, {"Wavelength  278.0"}},
+               {3, {1850, 1860}, {"Wavelength  185.0", "Wavelength  186.0"}}};
+  for (const auto& c : cases) {
+    RUNINFO::ISMULTIWL(1) = c.format;
+    if (c.listed.size() > 0)
+      RunWavelengthsSet(c.listed);
+    else
+      SCANDATA::WAVELENGTHS.deallocate();
+    RUNINFO::NWAVELENGTHS(1) = static_cast<int32_t>(c.listed.size());
+    std::istringstream text(SimInfoFileText(40));
+    std::vector<std::string> named;
+    for (std::string line; std::getline(text, line);)
+      if (line.starts_with("Wavelength")) named.push_back(line.substr(0, 17));
+    EXPECT_EQ(named, c.lines) << "format " << static_cast<int>(c.format);
+  }
+  RUNINFO::ISMULTIWL(1) = 0;
 }
 
 TEST_F(SimInfoFile, NoReactionsAndTwoDeveloperOptions) {

@@ -1,0 +1,54 @@
+// The model editor's road of a journey.
+#include "tests/support/gui/journey_models.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/models/model_editor_dlg.h"
+#include "ui/models/model_editor_names.h"
+#include "ui/models/model_editor_species.h"
+#include "ui/models/model_editor_stoich.h"
+
+namespace brunvel::testing {
+
+void MonoDimerMake(CModelEditorNewDlg& editor, const char* name, bool kinetic) {
+  QTabWidget& tabs = *editor.Tabs();
+  const auto page = [&](int index) -> QWidget& {
+    tabs.setCurrentIndex(index);
+    Settle();
+    return *tabs.widget(index);
+  };
+  const auto count = [](QWidget& on, int box, const char* value) {
+    auto* spin = Child<QSpinBox>(on, box);
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, value);
+  };
+  JourneyTest::Type(page(0), CModelEditorNames::kNameEdit, name);
+  QWidget& species = page(1);
+  count(species, CModelEditorSpecies::kSpeciesCountSpin, "2");
+  JourneyTest::Type(species, CModelEditorSpecies::kSpeciesNameFirst, "A");
+  JourneyTest::Type(species, CModelEditorSpecies::kSpeciesNameFirst + 1, "B");
+  QWidget& reactions = page(3);
+  count(reactions, CModelEditorStoich::kReactionCountSpin, "1");
+  JourneyTest::Type(reactions, CModelEditorStoich::kCellFirst, "-2");
+  JourneyTest::Type(reactions, CModelEditorStoich::kCellFirst + 10, "1");
+  auto* box = Child<QCheckBox>(reactions, CModelEditorStoich::kKineticCheck);
+  if (box->isChecked() != kinetic) box->click();
+  Settle();
+  EXPECT_EQ(box->isChecked(), kinetic);
+  Child<QPushButton>(editor, CModelEditorNewDlg::kStoreButton)->click();  // STORE
+  const auto* list = Child<QComboBox>(editor, CModelEditorNewDlg::kModelList);
+  SettleUntil([&] { return list->findText(name) != -1; });
+  EXPECT_NE(list->findText(name), -1) << name << " is stored";
+}
+
+}  // namespace brunvel::testing
