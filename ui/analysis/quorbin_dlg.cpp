@@ -107,10 +107,10 @@ void CQuorbinDlg::ControlsCreate() {
   auto* browse = Button(this, kBrowseButton, "Browse", Dlu(36, 41, 50, 14));
 
   // The scan analysed, then the settings of the analysis below it.
-  Label(kScanLabel, "Scan", Dlu(4, 60, 30, 10), nullptr);
+  // Each entry begins with "Scan": the list needs no label and has the column's width.
   scans_ = new QComboBox(this);
   scans_->setObjectName(QString::number(kScanCombo));
-  scans_->setGeometry(Dlu(36, 58, 112, 13));
+  scans_->setGeometry(Dlu(4, 58, 144, 13));
   scans_->setToolTip("The scan the analysis takes; with several speeds, each scan names its speed.");
   const auto below = [this](int x, int y, int w, int h) { return Dlu(x, y + 16, w, h); };
   Label(0, "y<sub>0</sub>", below(4, 64, 20, 10), nullptr);

@@ -74,7 +74,6 @@ class CQuorbinDlg : public QDialog {
     kMinimumPointsEdit = 3190,
     kMinimumRangeEdit = 3191,
     kScanCombo = 3192,  // the scan analysed
-    kScanLabel = 3193,
   };
 
   explicit CQuorbinDlg(QWidget* parent = nullptr);
