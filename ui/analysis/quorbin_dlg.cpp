@@ -106,8 +106,8 @@ void CQuorbinDlg::ControlsCreate() {
   cellFiles_->setGeometry(Dlu(36, 24, 112, 13));
   auto* browse = Button(this, kBrowseButton, "Browse", Dlu(36, 41, 50, 14));
 
-  // The scan analysed, then the settings of the analysis below it.
-  // Each entry begins with "Scan": the list needs no label and has the column's width.
+  // The scan analysed (each entry begins with "Scan", so the list needs no
+  // label and takes the column's width), then the settings below it.
   scans_ = new QComboBox(this);
   scans_->setObjectName(QString::number(kScanCombo));
   scans_->setGeometry(Dlu(4, 58, 144, 13));
@@ -270,6 +270,7 @@ void CQuorbinDlg::OnExperimentChange() {
   cellFiles_->ListSet(list);
   cellFiles_->setCurrentIndex(-1);
   ComboBoxDropWidthFit(*cellFiles_, *this);
+  scans_->clear();
   results_.ExperimentChanged();
 }
 
