@@ -22,6 +22,13 @@ void ScriptPlayback::End() {
   running = false;
   rowsShow = nullptr;
   copyPathShow = nullptr;
+  chooserClose = nullptr;
+}
+
+void ScriptPlayback::Stop() {
+  running = false;
+  // The chooser's end calls End(), which drops the hook being run: run a copy.
+  if (const std::function<void()> close = chooserClose) close();
 }
 
 ScriptPlayback& TheScriptPlayback() {

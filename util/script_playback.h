@@ -29,11 +29,16 @@ struct ScriptPlayback {
   // Called with the path of each script copy the control screen names: the
   // chooser shows it in its path field.
   std::function<void(const std::string&)> copyPathShow;
+  // Closes the chooser as its Cancel button does, which ends playback.
+  std::function<void()> chooserClose;
 
   // Starts the script with these rows from its first line.
   void Start(std::vector<std::string> scriptRows);
   // The chooser has gone: playback ends.
   void End();
+  // The user ends the script from a screen it drives: no further line runs
+  // and the chooser closes.
+  void Stop();
 };
 
 ScriptPlayback& TheScriptPlayback();

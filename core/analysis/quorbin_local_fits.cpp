@@ -78,10 +78,13 @@ bool QuorbinWindowSearch(QuorbinState& st) {
     if (CWORK(st.hi) - CWORK(st.lo) >= st.range) return true;
     if (st.mode == 3) {
       if (st.range < 0.2f) {
-        char text[160];
+        // The range the search asked for last is the smallest it tried: the
+        // "Range of data" lowered by 0.1 at a time.
+        char text[200];
         std::snprintf(text, sizeof text,
-                      "the points analysed span a concentration range of %.3g; the range of data must be at least 0.2",
-                      CWORK(st.hi) - CWORK(st.lo));
+                      "the points analysed span a concentration range of %.3g; a fit needs at least %.2g (the range "
+                      "of data %.3g, lowered by 0.1 at a time)",
+                      CWORK(st.hi) - CWORK(st.lo), st.range, st.rangeStart);
         st.shortfall = text;
         return false;
       }

@@ -207,7 +207,9 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
   } else {
     for (int run = 0; run < runCount; ++run) {
       const std::string path = input.runs[run].ScanFilePath(0);
-      if (!EntryAdd(list, path, kPackageCellData)) continue;
+      // A cell data file fitted as several runs (one speed each) goes once:
+      // the archive holds one entry per name.
+      if (ListedWithoutCase(list, path) || !EntryAdd(list, path, kPackageCellData)) continue;
       CellDataSummary summary;
       if (CellDataFileSummaryRead(path, summary) == 0 && (summary.flags & kCellFlagExtinctionFiles) != 0)
         PackageExtCoeffFilesAdd(input, input.runs[run].cellNumber, speciesCount, list);

@@ -81,13 +81,15 @@ bool SymbolKnown(std::string_view name) {
 
 bool PerDataSetType(int32_t type) { return type == 5 || type == 6 || type == 15; }
 
-// Evaluates one equation as the evaluator wants it ended; false on an error.
-bool EquationEvaluate(const std::string& text) {
+// Evaluates one equation as the evaluator wants it ended; false on an error,
+// with cancelled set when the user answered its error box with Cancel.
+bool EquationEvaluate(const std::string& text, bool* cancelled) {
   int32_t position = 1;
   ExprValue result;
   ExprToken terminator;
   std::string message;
   const int32_t answer = EqnEvaluateText(text + "+0.0@", 1, position, result, terminator, message);
+  if (cancelled != nullptr && answer == 2) *cancelled = true;
   return answer == 1 && message.empty();
 }
 
@@ -321,7 +323,7 @@ bool ControlScreenModel::FocusedFieldCheck() {
 }
 
 bool ControlScreenModel::KineticRelationsEvaluate(const std::vector<std::string>& equations, int focusedId,
-                                                  int leaveOut) {
+                                                  int leaveOut, bool* cancelled) {
   ControlFileRecord& c = *record_;
   if (currentSlot >= kModelSlots || equations.empty() || equations.front().empty()) return true;
   const ModelRecord& model = currentModel();
@@ -395,7 +397,7 @@ bool ControlScreenModel::KineticRelationsEvaluate(const std::vector<std::string>
 
   for (const std::string& text : equations) {
     if (text.empty()) break;
-    if (!EquationEvaluate(text)) return false;
+    if (!EquationEvaluate(text, cancelled)) return false;
     int a = 0, s = 0;
     char name[3] = {};
     if (std::sscanf(text.c_str(), "%1[rL](%d,%d)=", name, &a, &s) != 3 || a <= 0 || s <= 0) continue;
@@ -405,7 +407,7 @@ bool ControlScreenModel::KineticRelationsEvaluate(const std::vector<std::string>
     if (name[0] == 'L' && referenceSpecies >= 0 && s - 1 != referenceSpecies) {
       char ratio[96];
       std::snprintf(ratio, sizeof ratio, "r(%d,%d)=L(%d,%d)/L(%d,%d)", a, s, a, s, a, referenceSpecies + 1);
-      if (!EquationEvaluate(ratio)) return false;
+      if (!EquationEvaluate(ratio, cancelled)) return false;
     }
   }
 

@@ -86,7 +86,10 @@ class ControlScreenModel : public ControlData {
   int KineticRelationsBuild(const ModelParamTable& table, std::vector<UnresolvedEquation>* unresolved);
   bool KineticParamTextSet(int species, int code, int reaction, int cell);
   bool FocusedFieldCheck();
-  bool KineticRelationsEvaluate(const std::vector<std::string>& equations, int focusedId, int leaveOut);
+  // False when an equation is refused; cancelled (when given) is set when the
+  // user answered its error box with Cancel.
+  bool KineticRelationsEvaluate(const std::vector<std::string>& equations, int focusedId, int leaveOut,
+                                bool* cancelled = nullptr);
   void CellFieldValueShow(int what, int i, int j, double value, bool isRatio, int focusedId, double* baseUsed = nullptr);
   void MolParFromSymbolSet(const ModelParamTable& table, int param, int species, int cell, int focusedId);
   double CellFieldUnscale(int dataSet, int component, double x, bool isRatio, double base) const;

@@ -120,13 +120,14 @@ void FitFlagSet(ControlScreenModel& screen, const std::string& arguments, const 
   ScriptLogicalParse(value, *held);
 }
 
-void Modify(ControlScreen& screen, const std::string& argument, int32_t line) {
-  if (argument.empty() || argument[0] != '$') {
-    screen.KineticRelationsEvaluate(argument);
-    return;
-  }
+// False when the user cancelled the script at the equation's error box.
+bool Modify(ControlScreen& screen, const std::string& argument, int32_t line) {
+  if (argument.empty() || argument[0] != '$') return screen.KineticRelationsEvaluate(argument);
   const size_t equals = argument.find('=');
-  if (equals == std::string::npos) return Refuse(line, "a variable needs \"=\" and a value");
+  if (equals == std::string::npos) {
+    Refuse(line, "a variable needs \"=\" and a value");
+    return true;
+  }
   const std::string value = argument.substr(equals + 1);
   const std::string head = argument.substr(1, equals - 1);
   const size_t open = head.find('(');
@@ -146,6 +147,7 @@ void Modify(ControlScreen& screen, const std::string& argument, int32_t line) {
   } else if (name == "FIT") {
     FitFlagSet(screen.Model(), arguments, value, line);
   }
+  return true;
 }
 
 void Load(ControlScreen& screen, const std::string& argument) {
@@ -186,7 +188,12 @@ void ControlScriptCommand(ControlScreen& screen) {
         break;
       case kScriptModify:
         SessionLogWrite(true, "Script Modify");
-        Modify(screen, argument, line);
+        if (!Modify(screen, argument, line)) {
+          SessionLogWrite(true, "Script cancelled");
+          screen.ShowControlData();
+          screen.ScriptEnd();
+          return;
+        }
         screen.ShowControlData();
         break;
       case kScriptFit:

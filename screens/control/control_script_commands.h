@@ -22,8 +22,11 @@ class ControlScreen {
   virtual std::string RecentControlFileReference() = 0;
   // Loads a control file as if the user had chosen it.
   virtual void ControlFileChoose(const std::string& path) = 0;
-  // Applies one equation to the control data.
-  virtual void KineticRelationsEvaluate(const std::string& equation) = 0;
+  // Applies one equation to the control data; false when the user answered
+  // the equation's error box with Cancel, which ends the script.
+  virtual bool KineticRelationsEvaluate(const std::string& equation) = 0;
+  // Ends the script as the chooser's Cancel does: the chooser closes.
+  virtual void ScriptEnd() = 0;
   virtual void ShowControlData() = 0;
   virtual void ModelComboFocus() = 0;
   // Checks and stores the set-up and closes the screen, which starts the fit.
@@ -31,7 +34,8 @@ class ControlScreen {
 };
 
 // Runs the script's next lines on the screen until a FIT line, a line it does
-// not know, or the end of the script.
+// not know, the end of the script, or a MODIFY whose error box the user
+// cancelled (the script ends there and the screen stays open).
 void ControlScriptCommand(ControlScreen& screen);
 
 // ".TRUE.", ".true.", "true", "1" and their false forms; false (value

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,59 +106,65 @@ void CQuorbinDlg::ControlsCreate() {
   cellFiles_->setGeometry(Dlu(36, 24, 112, 13));
   auto* browse = Button(this, kBrowseButton, "Browse", Dlu(36, 41, 50, 14));
 
-  // Settings of the analysis.
-  Label(0, "y<sub>0</sub>", Dlu(4, 64, 20, 10), nullptr);
-  y0_ = Edit(this, kY0Edit, Dlu(24, 62, 44, 12));
-  Label(0, "cScale", Dlu(74, 64, 28, 10), nullptr);
-  cScale_ = Edit(this, kCScaleEdit, Dlu(104, 62, 44, 12));
-  Label(0, "Degree of poly-\nmerization, N", Dlu(4, 79, 64, 18), nullptr);
-  nMer_ = Edit(this, kDegreeOfPolymerizationEdit, Dlu(70, 82, 30, 12));
-  Label(kSigma1Label, "σ<sub>1</sub>", Dlu(4, 102, 20, 10), &symbolFont_);
-  sigma1_ = Edit(this, kSigma1Edit, Dlu(24, 100, 44, 12));
+  // The scan analysed (each entry begins with "Scan", so the list needs no
+  // label and takes the column's width), then the settings below it.
+  scans_ = new QComboBox(this);
+  scans_->setObjectName(QString::number(kScanCombo));
+  scans_->setGeometry(Dlu(4, 58, 144, 13));
+  scans_->setToolTip("The scan the analysis takes; with several speeds, each scan names its speed.");
+  const auto below = [this](int x, int y, int w, int h) { return Dlu(x, y + 16, w, h); };
+  Label(0, "y<sub>0</sub>", below(4, 64, 20, 10), nullptr);
+  y0_ = Edit(this, kY0Edit, below(24, 62, 44, 12));
+  Label(0, "cScale", below(74, 64, 28, 10), nullptr);
+  cScale_ = Edit(this, kCScaleEdit, below(104, 62, 44, 12));
+  Label(0, "Degree of poly-\nmerization, N", below(4, 79, 64, 18), nullptr);
+  nMer_ = Edit(this, kDegreeOfPolymerizationEdit, below(70, 82, 30, 12));
+  Label(kSigma1Label, "σ<sub>1</sub>", below(4, 102, 20, 10), &symbolFont_);
+  sigma1_ = Edit(this, kSigma1Edit, below(24, 100, 44, 12));
   auto* fitGroup = new QGroupBox("Fit data to", this);
-  fitGroup->setGeometry(Dlu(4, 118, 144, 28));
-  quadratics_ = Radio(this, kQuadraticsRadio, "Quadratics", Dlu(10, 130, 62, 10));
-  cubics_ = Radio(this, kCubicsRadio, "Cubics", Dlu(80, 130, 60, 10));
+  fitGroup->setGeometry(below(4, 118, 144, 28));
+  quadratics_ = Radio(this, kQuadraticsRadio, "Quadratics", below(10, 130, 62, 10));
+  cubics_ = Radio(this, kCubicsRadio, "Cubics", below(80, 130, 60, 10));
   auto* degree = new QButtonGroup(this);
   degree->addButton(quadratics_);
   degree->addButton(cubics_);
   auto* minimumGroup = new QGroupBox("Minimum for fit", this);
-  minimumGroup->setGeometry(Dlu(4, 150, 144, 44));
-  Label(0, "# points", Dlu(10, 163, 56, 10), nullptr);
-  points_ = Edit(this, kMinimumPointsEdit, Dlu(70, 161, 40, 12));
-  Label(0, "Range of data", Dlu(10, 178, 58, 10), nullptr);
-  range_ = Edit(this, kMinimumRangeEdit, Dlu(70, 176, 40, 12));
+  minimumGroup->setGeometry(below(4, 150, 144, 44));
+  Label(0, "# points", below(10, 163, 56, 10), nullptr);
+  points_ = Edit(this, kMinimumPointsEdit, below(70, 161, 40, 12));
+  Label(0, "Range of data", below(10, 178, 58, 10), nullptr);
+  range_ = Edit(this, kMinimumRangeEdit, below(70, 176, 40, 12));
 
   // Curve buttons of plots 1 and 2, then of plot 3.
-  Label(kPlot12Label, "Plot", Dlu(4, 202, 22, 10), &labelFont_);
-  Label(kPlot12SigmaLabel, "σ", Dlu(28, 202, 10, 10), &symbolFont_);
+  Label(kPlot12Label, "Plot", below(4, 202, 22, 10), &labelFont_);
+  Label(kPlot12SigmaLabel, "σ", below(28, 202, 10, 10), &symbolFont_);
   const char* names12[] = {"w", "n", "Y1", "Y2", "z", "z+1"};
   for (int k = 0; k < 6; ++k) {
     auto* button = new CClrButton(this);
     button->setObjectName(QString::number(kPlot12CurveButtonFirst + k));
     button->setText(names12[k]);
-    button->setGeometry(Dlu(4 + 24 * k, 213, 22, 14));
+    button->setGeometry(below(4 + 24 * k, 213, 22, 14));
     curveButtons_[static_cast<size_t>(k)] = button;
   }
-  Label(kPlot3Label, "Plot", Dlu(4, 234, 22, 10), &labelFont_);
-  Label(kPlot3SigmaLabel, "σ", Dlu(28, 234, 10, 10), &symbolFont_);
+  Label(kPlot3Label, "Plot", below(4, 234, 22, 10), &labelFont_);
+  Label(kPlot3SigmaLabel, "σ", below(28, 234, 10, 10), &symbolFont_);
   const char* names3[] = {"Hy", "z", "w", "z+1"};
   for (int k = 0; k < 4; ++k) {
     auto* button = new CClrButton(this);
     button->setObjectName(QString::number(kPlot3CurveButtonFirst + k));
     button->setText(names3[k]);
-    button->setGeometry(Dlu(4 + 24 * k, 245, 22, 14));
+    button->setGeometry(below(4 + 24 * k, 245, 22, 14));
     curveButtons_[static_cast<size_t>(6 + k)] = button;
   }
   errorBars_ = new QCheckBox("Show error bars", this);
   errorBars_->setObjectName(QString::number(kErrorBarsCheck));
-  errorBars_->setGeometry(Dlu(4, 266, 100, 10));
-  log_ = Radio(this, kLogRadio, "log", Dlu(4, 282, 40, 10));
-  linear_ = Radio(this, kLinearRadio, "linear", Dlu(50, 282, 50, 10));
+  errorBars_->setGeometry(below(4, 266, 100, 10));
+  log_ = Radio(this, kLogRadio, "log", below(4, 282, 40, 10));
+  linear_ = Radio(this, kLinearRadio, "linear", below(50, 282, 50, 10));
   auto* scale = new QButtonGroup(this);
   scale->addButton(log_);
   scale->addButton(linear_);
-  auto* write = Button(this, kWriteFilesButton, "Write table and plot files", Dlu(4, 300, 144, 16));
+  auto* write = Button(this, kWriteFilesButton, "Write table and plot files", below(4, 300, 144, 16));
   auto* go = Button(this, 1, "GO", Dlu(4, 404, 68, 18));
   go->setDefault(true);
   auto* exit = Button(this, 2, "Exit Quorbin", Dlu(80, 404, 68, 18));
@@ -192,6 +199,7 @@ void CQuorbinDlg::ControlsCreate() {
 
   connect(experiments_, &QComboBox::activated, this, [this] { OnExperimentChange(); });
   connect(cellFiles_, &QComboBox::activated, this, [this] { OnCellFileSelect(); });
+  connect(scans_, &QComboBox::activated, this, [this] { OnScanSelect(); });
   connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
   connect(go, &QPushButton::clicked, this, [this] { OnGo(); });
   connect(exit, &QPushButton::clicked, this, [this] { reject(); });
@@ -262,6 +270,7 @@ void CQuorbinDlg::OnExperimentChange() {
   cellFiles_->ListSet(list);
   cellFiles_->setCurrentIndex(-1);
   ComboBoxDropWidthFit(*cellFiles_, *this);
+  scans_->clear();
   results_.ExperimentChanged();
 }
 
@@ -301,9 +310,35 @@ void CQuorbinDlg::OnCellFileSelect() {
   selectedFile_ = record != nullptr ? *record : CFileInfo();
   if (selectedFile_.sourceKind == 0) return;
   cellFiles_->hidePopup();
-  scanMask_.fill(0xFFFFFFFFu);
+  // The analysis takes one scan: the list names each with its speed, and a
+  // new file starts on the scan nearest equilibrium.
+  const std::vector<QuorbinScanChoice> choices = QuorbinFileScanChoices(CellDataPath());
+  scans_->clear();
+  for (const QuorbinScanChoice& choice : choices) scans_->addItem(Text(choice.text), choice.scan);
+  ComboBoxDropWidthFit(*scans_, *this);
+  scans_->setCurrentIndex(QuorbinDefaultScanChoice(choices));
+  ScanMaskFromChoice();
   SettingsShow();
   Calculate(false);
+}
+
+void CQuorbinDlg::OnScanSelect() {
+  if (selectedFile_.sourceKind == 0) return;
+  ScanMaskFromChoice();
+  Calculate(false);
+}
+
+void CQuorbinDlg::ScanMaskFromChoice() {
+  // A file whose scans could not be listed keeps every scan; its read says why.
+  if (scans_->currentIndex() < 0) {
+    scanMask_.fill(0xFFFFFFFFu);
+    return;
+  }
+  scanMask_ = QuorbinScanMask(scans_->currentData().toInt());
+}
+
+std::string CQuorbinDlg::CellDataPath() const {
+  return (std::filesystem::path(selectedFile_.directory) / selectedFile_.ScanFileNameWithExt()).string();
 }
 
 bool CQuorbinDlg::Calculate(bool writeFiles) {
@@ -315,7 +350,7 @@ bool CQuorbinDlg::Calculate(bool writeFiles) {
     return false;
   }
   QuorbinWindowState state;
-  state.cellDataPath = (std::filesystem::path(selectedFile_.directory) / selectedFile_.ScanFileNameWithExt()).string();
+  state.cellDataPath = CellDataPath();
   state.scanMask = scanMask_;
   QuorbinBoxTexts& texts = state.boxes;
   texts.points = points_->text().toStdString();

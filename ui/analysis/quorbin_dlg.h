@@ -13,13 +13,14 @@
 
 #include "core/data/records/core_capacities.h"
 #include "files/file_info.h"
-#include "screens/shell/quorbin_dialog_model.h"
+#include "screens/analysis/quorbin_dialog_model.h"
 #include "ui/analysis/quorbin_plot_handle.h"
 
 class CClrButton;
 class CComboBoxFile;
 class CPlotWindow;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,6 +73,7 @@ class CQuorbinDlg : public QDialog {
     kErrorBarsCheck = 3188,
     kMinimumPointsEdit = 3190,
     kMinimumRangeEdit = 3191,
+    kScanCombo = 3192,  // the scan analysed
   };
 
   explicit CQuorbinDlg(QWidget* parent = nullptr);
@@ -82,6 +84,7 @@ class CQuorbinDlg : public QDialog {
   // The handlers, as the controls call them.
   void OnExperimentChange();
   void OnCellFileSelect();
+  void OnScanSelect();
   void OnBrowse();
   void OnGo();
   void OnOK();
@@ -99,6 +102,8 @@ class CQuorbinDlg : public QDialog {
   // ended with a message (shown).
   bool Calculate(bool writeFiles);
   void CellFileBrowse(const std::string& folder);
+  void ScanMaskFromChoice();
+  std::string CellDataPath() const;
   QRect Dlu(int x, int y, int w, int h) const;
   QLabel* Label(int id, const QString& text, const QRect& at, const QFont* font);
 
@@ -111,6 +116,7 @@ class CQuorbinDlg : public QDialog {
 
   CComboBoxFile* experiments_ = nullptr;
   CComboBoxFile* cellFiles_ = nullptr;
+  QComboBox* scans_ = nullptr;
   QLineEdit *y0_ = nullptr, *cScale_ = nullptr, *nMer_ = nullptr, *sigma1_ = nullptr;
   QLineEdit *points_ = nullptr, *range_ = nullptr;
   QLineEdit *max12_ = nullptr, *min12_ = nullptr, *max3_ = nullptr, *min3_ = nullptr;

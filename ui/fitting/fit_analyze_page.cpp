@@ -47,6 +47,12 @@ QLineEdit* RowEdit(QWidget* parent, int id, int width) {
 
 bool AskYesNo(const std::string& text) { return CoreYesNo(text, PromptIcon::Warning); }
 
+// A row's value in its box; empty for a negative or missing one.
+void RowValueShow(QLineEdit* edit, double x) {
+  const QSignalBlocker blocker(edit);
+  edit->setText(x < 0.0 || x == NO_VALUE ? QString() : QString::fromStdString(DoubleTextCompact(x, 6)));
+}
+
 void BarPlace(QScrollBar* bar, int first) {
   const QSignalBlocker blocker(bar);
   bar->setSliderPosition(first);
@@ -418,6 +424,19 @@ void CFitAnalyzeDialog::OnDataFileSelect(int row, int index, bool browsed) {
   ColoursRefresh();
 }
 
+// The meniscus and base of a row: the ones given, else those of its scans'
+// speed in its file.
+void CFitAnalyzeDialog::RowGeometryShow(int row) {
+  const ControlFileRecord& c = screen_->Record();
+  const int cell = c.firstRow + row;
+  if (row < 0 || row >= kAnalysisRows || cell < 0 || cell >= std::min(c.numDataSets, kControlDataSets)) return;
+  const size_t d = static_cast<size_t>(cell);
+  const CellScanData2* run = c.cellRun[d].get();
+  RowValueShow(Edit(kRowMeniscusEdit + row),
+            c.meniscusGiven[d] ? c.meniscus[d] : run ? DataSetFileMeniscus(*run, c.scansToFit[d]) : NO_VALUE);
+  RowValueShow(Edit(kRowBaseEdit + row), c.baseGiven[d] ? c.base[d] : run ? DataSetFileBase(*run, c.scansToFit[d]) : NO_VALUE);
+}
+
 void CFitAnalyzeDialog::RowsShow() {
   if (!screen_) return;
   const ControlFileRecord& c = screen_->Record();
@@ -438,15 +457,9 @@ void CFitAnalyzeDialog::RowsShow() {
         Edit(id + r)->clear();
       continue;
     }
-    const auto set = [this](int id, double x) {
-      QLineEdit* edit = Edit(id);
-      const QSignalBlocker blocker(edit);
-      edit->setText(x < 0.0 || x == NO_VALUE ? QString() : QString::fromStdString(DoubleTextCompact(x, 6)));
-    };
+    const auto set = [this](int id, double x) { RowValueShow(Edit(id), x); };
     set(kRowYOffsetEdit + r, c.yOffset[d]);
-    const CellScanData2* run = c.cellRun[d].get();
-    set(kRowMeniscusEdit + r, c.meniscusGiven[d] ? c.meniscus[d] : run ? DataSetFileMeniscus(*run, c.scansToFit[d]) : NO_VALUE);
-    set(kRowBaseEdit + r, c.baseGiven[d] ? c.base[d] : run ? DataSetFileBase(*run, c.scansToFit[d]) : NO_VALUE);
+    RowGeometryShow(r);
     set(kRowFitFromEdit + r, c.fitRangeStart[d]);
     set(kRowFitToEdit + r, c.fitRangeEnd[d]);
     Edit(kRowDescriptionEdit + r)->setText(QString::fromStdString(c.runDescription[d]));
@@ -592,7 +605,10 @@ void CFitAnalyzeDialog::RowMenuShow(int row, const QPoint& globalPos) {
 
 void CFitAnalyzeDialog::RowCommand(int cell, int command) {
   switch (command) {
-    case kScansToFit: screen_->ScanSelectMenu(cell); break;
+    case kScansToFit:
+      screen_->ScanSelectMenu(cell);
+      RowGeometryShow(cell - screen_->Record().firstRow);  // the chosen scans' speed may have its own
+      break;
     case kWeights: WeightsEditFor(cell); break;
     case kSyntheticBoundary: screen_->SyntheticBoundaryEdit(cell); break;
     case kExtCoeffFile: screen_->ExtCoeffFilesEdit(cell, false); break;

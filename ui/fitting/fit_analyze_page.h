@@ -118,6 +118,7 @@ class CFitAnalyzeDialog : public QWidget {
   FocusedBox FocusedBoxGet() const;
   void FocusedBoxRestore(const FocusedBox& box);
   void RowsShow();
+  void RowGeometryShow(int row);
 
   CFitParamsDlg* screen_ = nullptr;
   std::array<QComboBox*, kAnalysisRows> fileCombos_{};

@@ -26,9 +26,12 @@ class ScriptTarget final : public ControlScreen {
     return path;
   }
   void ControlFileChoose(const std::string& path) override { screen_.ControlFileChoose(path, false); }
-  void KineticRelationsEvaluate(const std::string& equation) override {
-    screen_.Model().KineticRelationsEvaluate({equation}, 0, -1);
+  bool KineticRelationsEvaluate(const std::string& equation) override {
+    bool cancelled = false;
+    screen_.Model().KineticRelationsEvaluate({equation}, 0, -1, &cancelled);
+    return !cancelled;
   }
+  void ScriptEnd() override { TheScriptPlayback().Stop(); }
   void ShowControlData() override { screen_.ShowControlData(); }
   void ModelComboFocus() override {
     if (auto* combo = screen_.findChild<QComboBox*>(QString::number(kModelCombo))) combo->setFocus();

@@ -91,6 +91,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
     kWriteButton = 1035,
     kFitFromEdit = 1204,
     kFitToEdit = 1205,
+    kRangeAllSpeedsLabel = 1206,  // beside the range boxes of a run of several speeds
     kRangeToFitButton = 1213,
     kCellBaseButton = 1214,
     kDataFilesGroup = 1215,
@@ -367,6 +368,7 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QPushButton* sampleButton_ = nullptr;      // 5664
   QPushButton* referenceButton_ = nullptr;   // 5665
   QLabel* zoomLabel_ = nullptr;              // 1007
+  QLabel* rangeAllSpeeds_ = nullptr;         // 1206 "for all speeds"
   QLineEdit* deletedPoints_ = nullptr;       // 3123
   QLineEdit* stageFields_[4] = {};           // 1405 speed, 3097 wavelength, 3098 temperature, 2995 scans
   QLabel* fringeGroup_ = nullptr;            // 3318 "Integral fringe" / "Blanks"

@@ -246,6 +246,12 @@ void CPreprocessDlg::PlacementBuild() {
   row->addWidget(placementButtons_[5]);
   labelled(row, "from", placementEdits_[2]);
   labelled(row, "to", placementEdits_[3]);
+  // A run keeps one range to fit: at several speeds the screen says so where it is typed.
+  rangeAllSpeeds_ = new QLabel("for all speeds", this);
+  rangeAllSpeeds_->setObjectName(QString::number(kRangeAllSpeedsLabel));
+  rangeAllSpeeds_->setToolTip("The run keeps one range to fit: every speed is fitted over it.");
+  rangeAllSpeeds_->hide();
+  row->addWidget(rangeAllSpeeds_);
   row->addStretch(1);
   row->addWidget(zoomLabel_);
   auto* stageRow = new QHBoxLayout;
@@ -458,6 +464,7 @@ void CPreprocessDlg::PlacementTextsShow() {
   show(PlacementBox::CellBase, info.xCellBase[stage]);
   show(PlacementBox::FitFrom, info.xFitRange0);
   show(PlacementBox::FitTo, info.xFitRange1);
+  rangeAllSpeeds_->setVisible(run != nullptr && CellInfoStageCount(info) > 1);
   show(PlacementBox::Jitter, info.xJitterAdjust[stage]);
   show(PlacementBox::Fringe, info.xFringeLocate[stage]);
   if (run != nullptr) {

@@ -72,6 +72,7 @@ void ScriptChooserOpen(const WorkflowContext& context) {
   TheScriptPlayback().chooserOpen = true;
   TheScriptPlayback().rowsShow = [chooser] { chooser->RowsShow(); };
   TheScriptPlayback().copyPathShow = [chooser](const std::string& path) { chooser->ScriptCopyPathShow(path); };
+  TheScriptPlayback().chooserClose = [chooser] { chooser->reject(); };
   chooser->show();
 }
 

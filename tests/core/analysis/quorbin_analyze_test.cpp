@@ -182,21 +182,35 @@ TEST_F(QuorbinAnalyze, PointsBelowTheStartConcentrationKeepTheirAbscissae) {
 
 // A shallow profile, 0.1 exp(0.05 x) over x = 0 .. (7.2^2 - 6.9^2) / 2 =
 // 2.115, spans at most 0.1 (e^0.1058 - 1) = 0.0112 in concentration: no
-// window can reach the smallest range of data, 0.2, and the message says how
-// far the data fall short.
+// window can reach the range of data even lowered by 0.1 at a time below 0.2,
+// and the message says how far the data fall short of which minimum, naming
+// the range of data it started from (the box's, or 0.6 when it is empty).
 TEST_F(QuorbinAnalyze, NotEnoughDataNamesTheMinimumTheDataMiss) {
   Feed([](double x) { return 0.1 * std::exp(0.05 * x); });
-  QuorbinAnalyzeArgs args = Args(true);
-  QUORBIN_ANALYZE(args);
-  const std::string head = "NOT ENOUGH DATA: the points analysed span a concentration range of ";
-  ASSERT_EQ(args.message.rfind(head, 0), 0u) << args.message;
-  const std::string tail = "; the range of data must be at least 0.2.";
-  ASSERT_GT(args.message.size(), head.size() + tail.size());
-  EXPECT_EQ(args.message.substr(args.message.size() - tail.size()), tail);
-  const double span = std::stod(args.message.substr(head.size()));
-  EXPECT_GT(span, 0.0);
-  EXPECT_LE(span, 0.0113);
-  EXPECT_LE(args.message.size(), 160u) << "the dialog shows 160 characters";
+  const struct {
+    double range;  // the box; 0: empty
+    const char* tail;
+  } cases[] = {
+      {0.0, "; a fit needs at least 0.1 (the range of data 0.6, lowered by 0.1 at a time)."},
+      {0.45, "; a fit needs at least 0.15 (the range of data 0.45, lowered by 0.1 at a time)."},
+      {0.6, "; a fit needs at least 0.1 (the range of data 0.6, lowered by 0.1 at a time)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range);
+    QuorbinAnalyzeArgs args = Args(true);
+    args.range = c.range;
+    QUORBIN_ANALYZE(args);
+    const std::string head = "NOT ENOUGH DATA: the points analysed span a concentration range of ";
+    ASSERT_EQ(args.message.rfind(head, 0), 0u) << args.message;
+    const std::string tail = c.tail;
+    ASSERT_GT(args.message.size(), head.size() + tail.size());
+    EXPECT_EQ(args.message.substr(args.message.size() - tail.size()), tail) << args.message;
+    const double span = std::stod(args.message.substr(head.size()));
+    EXPECT_GT(span, 0.0);
+    EXPECT_LE(span, 0.0113);
+    EXPECT_LE(args.message.size(), 160u) << "the dialog shows 160 characters";
+    EXPECT_EQ(args.rangeUsed, c.range) << "the box keeps what the user gave";
+  }
 }
 
 TEST_F(QuorbinAnalyze, RefusalsGiveTheirMessages) {

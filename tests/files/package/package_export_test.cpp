@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "files/cell_data_file_reader.h"
 #include "files/cell_data_file_writer.h"
@@ -101,6 +102,28 @@ TEST_F(PackageExportTest, ListsEveryFileOnceInOrderAndWritesTheArchive) {
   EXPECT_FALSE(fs::exists(data_ / "ModelInfo.tmp"));
   EXPECT_FALSE(fs::exists(data_ / "Preferences.tmp"));
   EXPECT_FALSE(fs::exists(data_ / "ModelInfo.lock"));
+}
+
+// A multi-speed equilibrium cell is fitted as one run per speed, each run
+// naming the same cell data file: the package holds that file once.
+TEST_F(PackageExportTest, ACellDataFileOfSeveralRunsIsOneEntry) {
+  const CFileInfo cell1 = input_.runs[0];
+  input_.runs = {cell1, cell1, input_.runs[1], cell1};
+  input_.syntheticBoundary.clear();
+  std::vector<FileListEntry> list;
+  ASSERT_GT(PackageListBuild(input_, places_, {}, list), 0);
+  int cellDataEntries = 0;
+  for (const FileListEntry& entry : list) cellDataEntries += entry.kind == kPackageCellData ? 1 : 0;
+  EXPECT_EQ(cellDataEntries, 2) << "cell1.abr and cell2.abr";
+
+  const fs::path package = data_ / "Exp1" / "three_speeds_Package.zip";
+  ASSERT_EQ(PackageWrite(list, package.string(), {}), kPackageWriteDone);
+  const ArchiveContents archive = ArchiveRead(package);
+  ASSERT_TRUE(archive.read);
+  std::set<std::string> names;
+  for (const ArchiveEntry& entry : archive.entries)
+    EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " is in the archive twice";
+  EXPECT_TRUE(names.contains(PackageEntryName(cell1.ScanFilePath(0))));
 }
 
 TEST_F(PackageExportTest, SessionFilesStayOutUnlessChecked) {

@@ -22,13 +22,18 @@ class FakeControlScreen : public ControlScreen {
   void OnLast() override { calls.push_back("last"); }
   std::string RecentControlFileReference() override { return "/runs/reference.abc"; }
   void ControlFileChoose(const std::string& path) override { calls.push_back("choose " + path); }
-  void KineticRelationsEvaluate(const std::string& equation) override { calls.push_back("eval " + equation); }
+  bool KineticRelationsEvaluate(const std::string& equation) override {
+    calls.push_back("eval " + equation);
+    return equation != cancelledEquation;
+  }
+  void ScriptEnd() override { calls.push_back("end"); }
   void ShowControlData() override { calls.push_back("show"); }
   void ModelComboFocus() override { calls.push_back("focus"); }
   void OnOK() override { calls.push_back("ok"); }
 
   ControlScreenModel model;
   std::vector<std::string> calls;
+  std::string cancelledEquation;  // the user answers its error box with Cancel
 };
 
 class ControlScriptTest : public ::testing::Test {
@@ -95,6 +100,13 @@ TEST_F(ControlScriptTest, LoadModifyFitStopsBeforeTheNextLoad) {
   screen_.calls.clear();
   ControlScriptCommand(screen_);  // the next opening of the screen takes the last LOAD
   EXPECT_EQ(screen_.calls, (std::vector<std::string>{"mark", "choose /runs/other.abc"}));
+}
+
+TEST_F(ControlScriptTest, CancelAtAnEquationsErrorBoxEndsTheScriptBeforeItsFit) {
+  screen_.cancelledEquation = "L(1,1)=Q*2";
+  Run({"MODIFY L(1,1)=Q*2", "FIT", "LOAD other"});
+  EXPECT_EQ(screen_.calls, (std::vector<std::string>{"eval L(1,1)=Q*2", "show", "end"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Script Modify", "Script cancelled"}));
 }
 
 TEST_F(ControlScriptTest, LastOnlyInUpperCaseAndUnknownLinesEnd) {

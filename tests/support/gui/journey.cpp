@@ -160,6 +160,56 @@ void JourneyTest::RunStore(CPreprocessDlg& dialog, const Placements& placements)
   RunFileStore(dialog, placements.name);
 }
 
+std::filesystem::path JourneyTest::PreprocessSpeeds(const std::vector<std::filesystem::path>& scans, int scansKept,
+                                                    const std::vector<SpeedPlacements>& speeds, const char* fitFrom,
+                                                    const char* fitTo, const char* name) {
+  const int stages = static_cast<int>(speeds.size());
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ScansOpen(dialog, scans, scansKept);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(dialog.Engine().SpeedStageCount(), stages);
+    Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->click();
+    Child<QPushButton>(dialog, CPreprocessDlg::kSkipButton)->click();
+    auto* higher = Child<QPushButton>(dialog, CPreprocessDlg::kSpeedHigherButton);
+    auto* lower = Child<QPushButton>(dialog, CPreprocessDlg::kSpeedLowerButton);
+    const QPoint higherAt = higher->pos();
+    const auto* allSpeeds = Child<QWidget>(dialog, CPreprocessDlg::kRangeAllSpeedsLabel);
+    for (int stage = 0; stage < stages; ++stage) {
+      SCOPED_TRACE("speed " + std::to_string(stage + 1));
+      EXPECT_EQ(dialog.Engine().speedIndex, stage);
+      EXPECT_EQ(lower->isVisible(), stage > 0);
+      if (stage + 1 < stages) {
+        EXPECT_EQ(higher->pos(), higherAt) << "\"Speed higher\" stays under the mouse";
+      }
+      EXPECT_TRUE(allSpeeds->isVisible()) << "the range boxes say they hold for every speed";
+      std::vector<std::pair<int, const char*>> typed = {{CPreprocessDlg::kMeniscusEdit, speeds[stage].meniscus},
+                                                        {CPreprocessDlg::kCellBaseEdit, speeds[stage].base}};
+      if (stage == 0) {
+        typed.emplace_back(CPreprocessDlg::kFitFromEdit, fitFrom);
+        typed.emplace_back(CPreprocessDlg::kFitToEdit, fitTo);
+      } else {
+        EXPECT_DOUBLE_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitFromEdit)->text().toDouble(), std::atof(fitFrom));
+        EXPECT_DOUBLE_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit)->text().toDouble(), std::atof(fitTo));
+      }
+      for (const auto& [box, text] : typed) {
+        Type(dialog, box, text);
+        KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
+      }
+      SettleUntil([&dialog] { return !dialog.PlotRunning(); });  // the placements drawn
+      if (stage + 1 == stages) break;
+      MouseClick(higher, higher->rect().center());
+      SettleUntil([&] { return dialog.Engine().speedIndex == stage + 1 && !dialog.PlotRunning(); }, 5000);
+    }
+    Screenshot(dialog, std::string("journey_speeds_") + name);
+    RunFileStore(dialog, name);
+    dialog.accept();
+  });
+  Press('P');
+  for (const auto& entry : std::filesystem::directory_iterator(scans.front().parent_path()))
+    if (entry.path().extension() == ".abr" && entry.path().stem().string().ends_with(name)) return entry.path();
+  return {};
+}
+
 void JourneyTest::PlacementsType(CPreprocessDlg& dialog, const Placements& placements) {
   const std::pair<int, const char*> typed[] = {
       {1022, placements.meniscus}, {1026, placements.base}, {1204, placements.fitFrom}, {1205, placements.fitTo}};

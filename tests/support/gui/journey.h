@@ -85,6 +85,21 @@ class JourneyTest : public ::testing::Test {
   // finished with Enter, as the help says) and stores the run under the name.
   void ScansOpen(CPreprocessDlg& dialog, const std::vector<std::filesystem::path>& scans, int scansKept = 0);
   void RunStore(CPreprocessDlg& dialog, const Placements& placements);
+  // A run of several speeds, as the preprocessor takes it: the scans read
+  // (a question the read asks answered beforehand by the caller), the run
+  // typed as equilibrium, the jitter step skipped, then at each speed in turn
+  // its meniscus and base typed, the range to fit typed at the first speed
+  // only (the run keeps one) and checked at every later one, where the screen
+  // says it holds for all speeds; the "Speed higher" button stays under the
+  // mouse from speed to speed. The run is stored under name; returns the cell
+  // data file found in the scans' folder (empty when none).
+  struct SpeedPlacements {
+    const char* meniscus;
+    const char* base;
+  };
+  std::filesystem::path PreprocessSpeeds(const std::vector<std::filesystem::path>& scans, int scansKept,
+                                         const std::vector<SpeedPlacements>& speeds, const char* fitFrom,
+                                         const char* fitTo, const char* name);
   // RunStore's steps: the placements of the speed shown typed, and the run
   // stored under a name.
   static void PlacementsType(CPreprocessDlg& dialog, const Placements& placements);

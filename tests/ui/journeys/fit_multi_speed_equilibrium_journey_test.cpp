@@ -2,12 +2,15 @@
 // three speeds, each speed with two scans of the approach to equilibrium
 // before three scans at equilibrium, with noise as the instrument gives it.
 // From the first start: the preprocessor reads every file of the folder, the
-// user picks cell 1, places meniscus, base and range at each speed and stores
-// the run; on the control screen the cell data file fitted whole is refused
-// (its scans are at three speeds), so the user adds it once per speed and
-// picks the equilibrium scans of that speed with "Select scans to fit". The
-// fitted M is the one the scans were made with, within the limit the noise
-// allows, and each run's minimum file holds only its range and its scans.
+// user picks cell 1, places meniscus and base at each speed (the rotor
+// stretches: each speed's column lies a little further out) and one range to
+// fit, which the screen shows at every speed and says holds for all of them,
+// and stores the run; on the control screen the cell data file fitted whole is
+// refused (its scans are at three speeds), so the user adds it once per speed
+// and picks the equilibrium scans of that speed with "Select scans to fit",
+// and each row shows its speed's own meniscus and base. The fitted M is the
+// one the scans were made with, within the limit the noise allows, and each
+// run's minimum file holds only its range and its scans.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -52,7 +55,9 @@ namespace fs = std::filesystem;
 constexpr double kGasConstant = 8.314462618e7;  // erg/(mol K)
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::array<int, 3> kSpeeds = {12000, 16000, 20000};  // rpm
-constexpr double kMeniscus = 6.90, kBase = 7.20, kFitFrom = 6.92, kFitTo = 7.18;  // cm
+constexpr double kFitFrom = 6.92, kFitTo = 7.18;                       // cm
+constexpr std::array<double, 3> kMeniscus = {6.900, 6.903, 6.906};  // cm, at each speed
+constexpr std::array<double, 3> kBase = {7.200, 7.203, 7.206};
 constexpr double kNoise = 0.005;  // OD, as the scans' third column says
 constexpr int kScansPerSpeed = 5;  // two approach scans, then three at equilibrium
 constexpr int kApproachScans = 2;
@@ -76,12 +81,13 @@ struct ThreeSpeedCell {
   }
   double Equilibrium(int stage, double r) const {
     if (stage < 0) return loading;
-    const double sigma = Sigma(stage), span = 0.5 * sigma * (kBase * kBase - kMeniscus * kMeniscus);
-    return loading * span / std::expm1(span) * std::exp(0.5 * sigma * (r * r - kMeniscus * kMeniscus));
+    const double rm = kMeniscus[static_cast<size_t>(stage)], rb = kBase[static_cast<size_t>(stage)];
+    const double sigma = Sigma(stage), span = 0.5 * sigma * (rb * rb - rm * rm);
+    return loading * span / std::expm1(span) * std::exp(0.5 * sigma * (r * r - rm * rm));
   }
   double operator()(double r, double t) const {
-    if (r < kMeniscus || r > kBase) return 0.0;
     const int stage = std::min(static_cast<int>(t / stageLength), 2);
+    if (r < kMeniscus[static_cast<size_t>(stage)] || r > kBase[static_cast<size_t>(stage)]) return 0.0;
     const double relax = std::exp(-(t - stage * stageLength) / tau);
     return baseline + Equilibrium(stage, r) + (Equilibrium(stage - 1, r) - Equilibrium(stage, r)) * relax;
   }
@@ -125,9 +131,10 @@ double MassStandardError(const ThreeSpeedCell& cell) {
     const double sigma = cell.Sigma(stage);
     // Gradients of c = baseline + A exp(sigma x), x = (r^2 - meniscus^2) / 2, by M, A and the baseline.
     double sums[3][3] = {};
-    const double A = cell.Equilibrium(stage, kMeniscus);
+    const double rm = kMeniscus[static_cast<size_t>(stage)];
+    const double A = cell.Equilibrium(stage, rm);
     for (double r = kFitFrom; r <= kFitTo; r += 0.002) {
-      const double x = 0.5 * (r * r - kMeniscus * kMeniscus), e = std::exp(sigma * x);
+      const double x = 0.5 * (r * r - rm * rm), e = std::exp(sigma * x);
       const double gradient[3] = {A * e * x * sigma / cell.M, e, 1.0};
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) sums[i][j] += gradient[i] * gradient[j];
@@ -145,37 +152,11 @@ double MassStandardError(const ThreeSpeedCell& cell) {
 class FitMultiSpeedEquilibriumJourney : public FitJourneyTest {
  protected:
   // The preprocessor from the main menu: all files of the folder, cell 1
-  // chosen, the run typed as equilibrium, the placements typed at each speed
-  // (the buttons to change speed staying where they are), the run stored.
+  // chosen, each speed's meniscus and base typed and one range to fit.
   fs::path PreprocessEverySpeed(const std::vector<fs::path>& files, int scansOfCell) {
     answerer_.nextChoiceAnswer({0, 0, -1});  // "Select all", then cell 1 in the question
-    WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
-      ScansOpen(dialog, files, scansOfCell);
-      ASSERT_FALSE(HasFatalFailure());
-      ASSERT_EQ(dialog.Engine().SpeedStageCount(), 3);
-      Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->click();
-      Child<QPushButton>(dialog, CPreprocessDlg::kSkipButton)->click();
-      auto* higher = Child<QPushButton>(dialog, CPreprocessDlg::kSpeedHigherButton);
-      auto* lower = Child<QPushButton>(dialog, CPreprocessDlg::kSpeedLowerButton);
-      const QPoint higherAt = higher->pos();
-      for (int stage = 0; stage < 3; ++stage) {
-        SCOPED_TRACE(stage);
-        EXPECT_EQ(dialog.Engine().speedIndex, stage);
-        EXPECT_EQ(lower->isVisible(), stage > 0);
-        if (stage < 2) EXPECT_EQ(higher->pos(), higherAt) << "\"Speed higher\" stays under the mouse";
-        PlacementsType(dialog, {true, "6.9", "7.2", "6.92", "7.18", "cell1"});
-        if (stage == 2) break;
-        MouseClick(higher, higher->rect().center());
-        SettleUntil([&] { return dialog.Engine().speedIndex == stage + 1 && !dialog.PlotRunning(); }, 5000);
-      }
-      Screenshot(dialog, "journey_multi_speed_preprocessor");
-      RunFileStore(dialog, "cell1");
-      dialog.accept();
-    });
-    Press('P');
-    for (const auto& entry : fs::directory_iterator(files.front().parent_path()))
-      if (entry.path().extension() == ".abr") return entry.path();
-    return {};
+    return PreprocessSpeeds(files, scansOfCell, {{"6.900", "7.200"}, {"6.903", "7.203"}, {"6.906", "7.206"}}, "6.92",
+                            "7.18", "cell1");
   }
 
   // "Select scans to fit" from the menu of a data set's file box: every scan
@@ -228,9 +209,11 @@ TEST_F(FitMultiSpeedEquilibriumJourney, JourneyEachSpeedFittedAsItsOwnRunGivesTh
     uint32_t tags = 0, status = 0;
     ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
     for (int stage = 0; stage < 3; ++stage) {
-      EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[stage], 6.9f) << stage;
-      EXPECT_FLOAT_EQ(run->cellInfo.xCellBase[stage], 7.2f) << stage;
+      EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[stage], static_cast<float>(kMeniscus[stage])) << stage;
+      EXPECT_FLOAT_EQ(run->cellInfo.xCellBase[stage], static_cast<float>(kBase[stage])) << stage;
     }
+    EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, static_cast<float>(kFitFrom));
+    EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, static_cast<float>(kFitTo));
   }
 
   std::string refusal;
@@ -261,7 +244,12 @@ TEST_F(FitMultiSpeedEquilibriumJourney, JourneyEachSpeedFittedAsItsOwnRunGivesTh
            Type(page, kRowLoadConcEdit + 4 * row, "0.3");
            Type(page, kRowYOffsetEdit + row, "0");
          }
-         for (int row = 0; row < 3; ++row) EquilibriumScansOfSpeedSelect(screen, row, row);
+         for (int row = 0; row < 3; ++row) {
+           EquilibriumScansOfSpeedSelect(screen, row, row);
+           // The row shows its speed's own meniscus and base as soon as its scans are chosen.
+           EXPECT_DOUBLE_EQ(Child<QLineEdit>(page, kRowMeniscusEdit + row)->text().toDouble(), kMeniscus[row]) << row;
+           EXPECT_DOUBLE_EQ(Child<QLineEdit>(page, kRowBaseEdit + row)->text().toDouble(), kBase[row]) << row;
+         }
          const ControlFileRecord& c = screen.Record();
          ASSERT_EQ(c.numDataSets, 3);
          for (int row = 0; row < 3; ++row)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -368,6 +369,25 @@ TEST_F(ScriptChooserTest, MenuValuesInAnyCaseAndAnUnknownOneIsNamedWithItsLine) 
   // The control screen took no line, so the FIT after "MENU Fit" came back
   // to the main window, which consumed it.
   EXPECT_EQ(TheScriptPlayback().scriptLine, 4);
+}
+
+// A screen the script drives may end it (Cancel at an equation's error box):
+// the chooser closes and playback ends, as the chooser's own Cancel does.
+TEST_F(ScriptChooserTest, AScriptStoppedFromItsControlScreenClosesTheChooser) {
+  ScriptWrite("stop.abs", "Brunvel script 1\nMENU FIT\nFIT\n");
+  TheMainWorkflows().controlScreen = [&](const WorkflowContext&, const ControlScreenRequest&) {
+    TheScriptPlayback().Stop();
+    return ControlScreenOutcome{};
+  };
+  QPointer<CScriptSelectDlg> chooser = ChooserOpen();
+  ASSERT_FALSE(chooser.isNull());
+  Choose(*chooser, "stop");
+  RunScript(*chooser);
+  SettleUntil([&] { return chooser.isNull(); });
+  EXPECT_TRUE(chooser.isNull()) << "the chooser stays after the script ended";
+  EXPECT_TRUE(menu_->scriptChooser.isNull());
+  EXPECT_FALSE(TheScriptPlayback().running);
+  EXPECT_FALSE(TheScriptPlayback().chooserOpen);
 }
 
 TEST_F(ScriptChooserTest, ALongRunOfMenuLinesRunsEveryWorkflowInOneStep) {

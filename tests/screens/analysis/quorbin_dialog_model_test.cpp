@@ -1,10 +1,13 @@
 // The Quorbin dialog's widget-free rules: preference digits to buttons, box
 // reading, and the result state behind the save question.
-#include "screens/shell/quorbin_dialog_model.h"
+#include "screens/analysis/quorbin_dialog_model.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/data/records/core_capacities.h"
+#include "files/cell_scan_data.h"
 
 namespace brunvel {
 namespace {
@@ -76,6 +79,64 @@ TEST(QuorbinDialogModel, ResultStateDecidesTheSaveQuestion) {
   EXPECT_FALSE(state.exists());
   EXPECT_FALSE(state.saved());
   EXPECT_FALSE(state.LeavingAsks());
+}
+
+// A run of five scans at three speeds (scans 1-2, 3-4, 5), scan 4 marked bad.
+CellScanData2 ThreeSpeedRun() {
+  CellScanData2 run;
+  const int speeds[] = {12000, 12000, 16000, 16000, 20000};
+  for (const int rpm : speeds) {
+    CentrifugeParams& p = run.ScanAppend().params;
+    p.speedRpm = rpm + 3;  // as measured
+    p.speedRpmNominal = rpm;
+  }
+  CellInfo& info = run.cellInfo;
+  info.numScansTaken = 5;
+  info.nSpeeds = 3;
+  const int16_t firsts[] = {0, 2, 4};
+  for (int k = 0; k < 3; ++k) {
+    info.scanAtSpeed[k] = firsts[k];
+    info.speedForScans[k] = speeds[firsts[k]];
+  }
+  info.badScanSet.insert(3);
+  return run;
+}
+
+TEST(QuorbinDialogModel, TheScanListNamesEachScansSpeedAndStartsOnTheLast) {
+  const std::vector<QuorbinScanChoice> choices = QuorbinScanChoices(ThreeSpeedRun());
+  ASSERT_EQ(choices.size(), 4u);
+  const char* texts[] = {"Scan 1 at 12,000 rpm (speed 1 of 3)", "Scan 2 at 12,000 rpm (speed 1 of 3)",
+                         "Scan 3 at 16,000 rpm (speed 2 of 3)", "Scan 5 at 20,000 rpm (speed 3 of 3)"};
+  const int scans[] = {0, 1, 2, 4};
+  for (size_t k = 0; k < choices.size(); ++k) {
+    EXPECT_EQ(choices[k].text, texts[k]);
+    EXPECT_EQ(choices[k].scan, scans[k]);
+  }
+  EXPECT_EQ(QuorbinDefaultScanChoice(choices), 3);
+  EXPECT_EQ(QuorbinDefaultScanChoice({}), -1);
+
+  // One speed: no stage named; the scan's own speed when no stage was found.
+  CellScanData2 single;
+  single.ScanAppend().params.speedRpm = 45000;
+  single.cellInfo.numScansTaken = 1;
+  ASSERT_EQ(QuorbinScanChoices(single).size(), 1u);
+  EXPECT_EQ(QuorbinScanChoices(single)[0].text, "Scan 1 at 45,000 rpm");
+}
+
+TEST(QuorbinDialogModel, TheScanMaskHoldsTheOneScanChosen) {
+  for (const int scan : {0, 31, 32, 4000, kScanBitWords * 32 - 1}) {
+    const auto mask = QuorbinScanMask(scan);
+    int set = 0;
+    for (size_t w = 0; w < mask.size(); ++w)
+      for (int b = 0; b < 32; ++b)
+        if ((mask[w] >> b) & 1u) {
+          ++set;
+          EXPECT_EQ(static_cast<int>(w) * 32 + b, scan);
+        }
+    EXPECT_EQ(set, 1) << scan;
+  }
+  const auto none = QuorbinScanMask(-1);
+  EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](uint32_t w) { return w == 0; }));
 }
 
 }  // namespace

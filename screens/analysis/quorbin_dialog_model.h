@@ -7,8 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/data/records/core_capacities.h"
 
 namespace brunvel {
+
+class CellScanData2;
 
 // The face colours of the ten curve buttons (w, n, Y1, Y2, z, z+1 of plots 1
 // and 2, then Hy, z, w, z+1 of plot 3), then the colour of plot 4's points;
@@ -77,6 +82,26 @@ class QuorbinResultState {
   bool exists_ = false;
   bool saved_ = false;
 };
+
+// One entry of the dialog's scan list: a scan of the file (index from 0)
+// named with its number and speed, and with its speed stage when the file
+// holds several ("Scan 8 at 16,000 rpm (speed 2 of 3)").
+struct QuorbinScanChoice {
+  int scan = 0;
+  std::string text;
+};
+// The file's scans in order, bad scans left out.
+std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run);
+// The same for the cell data file at path, read without a message; empty
+// when it cannot be read (the analysis's own read then says why).
+std::vector<QuorbinScanChoice> QuorbinFileScanChoices(const std::string& path);
+// The entry a newly chosen file starts on: its last scan, the one nearest
+// equilibrium (the first scans of a speed are often taken before the
+// gradient has formed). -1 when there is none.
+int QuorbinDefaultScanChoice(const std::vector<QuorbinScanChoice>& choices);
+// The analysis's scan mask for one scan: the analysis takes the first scan
+// its mask holds.
+std::array<uint32_t, kScanBitWords> QuorbinScanMask(int scan);
 
 // "Quorbin equilibrium analysis   Brunvel <version>".
 std::string QuorbinCaption(const std::string& version);

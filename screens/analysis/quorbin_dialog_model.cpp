@@ -1,0 +1,81 @@
+// Box reading, the result state and the caption of the Quorbin dialog.
+#include "screens/analysis/quorbin_dialog_model.h"
+
+#include <fmt/printf.h>
+
+#include "core/data/services/whole_file_read.h"
+#include "files/cell_data_file_reader.h"
+#include "files/cell_scan_data.h"
+#include "screens/preprocessor/preprocessor_tips.h"
+#include "util/value_text_formats.h"
+
+namespace brunvel {
+
+int32_t QuorbinLeadingInt(const std::string& text) { return text.empty() ? 0 : CStringToInt(text); }
+
+double QuorbinLeadingDouble(const std::string& text) {
+  const double value = TextToDouble(text);
+  return value == NO_VALUE ? 0.0 : value;
+}
+
+QuorbinBoxValues QuorbinBoxesRead(const QuorbinBoxTexts& texts) {
+  QuorbinBoxValues v;
+  v.points = QuorbinLeadingInt(texts.points);
+  v.nMer = QuorbinLeadingInt(texts.nMer);
+  v.y0Given = !texts.y0.empty();
+  v.y0 = v.y0Given ? QuorbinLeadingDouble(texts.y0) : 0.0;
+  v.sigma1Given = !texts.sigma1.empty();
+  v.sigma1 = v.sigma1Given ? QuorbinLeadingDouble(texts.sigma1) : 0.0;
+  v.range = QuorbinLeadingDouble(texts.range);
+  v.max12 = QuorbinLeadingDouble(texts.max12);
+  v.min12 = QuorbinLeadingDouble(texts.min12);
+  v.max3 = QuorbinLeadingDouble(texts.max3);
+  v.min3 = QuorbinLeadingDouble(texts.min3);
+  v.cScale = TextToDouble(texts.cScale);
+  return v;
+}
+
+void QuorbinResultState::AnalysisEnded(bool withMessage, bool filesWritten) {
+  if (withMessage) return;
+  exists_ = true;
+  saved_ = filesWritten;
+}
+
+std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run) {
+  std::vector<QuorbinScanChoice> choices;
+  const int stages = CellInfoStageCount(run.cellInfo);
+  for (int s = 0; s < run.ScanCount() && s < kMaxScans; ++s) {
+    if (run.cellInfo.badScanSet.count(static_cast<int16_t>(s)) != 0) continue;
+    // The stage's speed as the preprocessor shows it; the scan's own without stages.
+    const int stage = run.SpeedIndexOfScan(s);
+    const bool staged = stage >= 0 && stage < stages && run.cellInfo.speedForScans[stage] > 0;
+    const int rpm = staged ? run.cellInfo.speedForScans[stage] : run.ScanSpeed(s);
+    std::string text = fmt::sprintf("Scan %d at %s rpm", s + 1, SpeedText(rpm));
+    if (stages > 1) text += fmt::sprintf(" (speed %d of %d)", stage + 1, stages);
+    choices.push_back({s, std::move(text)});
+  }
+  return choices;
+}
+
+std::vector<QuorbinScanChoice> QuorbinFileScanChoices(const std::string& path) {
+  const std::optional<std::string> bytes = ReadFileWhole(path);
+  if (!bytes) return {};
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+  const CellDataLoadResult loaded = CellDataFileLoadBytes(path, {data, bytes->size()}, CellDataReadOptions{});
+  if (loaded.code != 0 || !loaded.run) return {};
+  return QuorbinScanChoices(*loaded.run);
+}
+
+int QuorbinDefaultScanChoice(const std::vector<QuorbinScanChoice>& choices) {
+  return static_cast<int>(choices.size()) - 1;
+}
+
+std::array<uint32_t, kScanBitWords> QuorbinScanMask(int scan) {
+  std::array<uint32_t, kScanBitWords> mask{};
+  if (scan >= 0 && scan < kScanBitWords * 32) mask[static_cast<size_t>(scan / 32)] = 1u << (scan % 32);
+  return mask;
+}
+
+std::string QuorbinCaption(const std::string& version) { return "Quorbin equilibrium analysis   Brunvel " + version; }
+
+}  // namespace brunvel
