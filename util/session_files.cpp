@@ -79,6 +79,11 @@ std::string SessionLogFileName(int32_t slot) { return fmt::sprintf("BrunvelSessi
 
 bool SessionLogIsOpen() { return Session().log != nullptr; }
 
+std::string SessionLogPath() {
+  const OpenSession& session = Session();
+  return session.log == nullptr ? std::string() : (session.dataDirectory / SessionLogFileName(SessionSlot)).string();
+}
+
 void SessionOpen(const std::string& userDataDirectory, const SessionProgress& progress) {
   OpenSession& session = Session();
   if (session.log != nullptr) return;

@@ -35,14 +35,19 @@ TEST(ControlFileHandOverFuzz, MutatedModelAndControlFilesNeverBreakTheRoad) {
   const std::string modelFile = testing::FileText(folder / "ModelInfo.txt");
 
   std::vector<std::string> seeds;
-  for (const bool equations : {false, true}) {
+  for (const int equations : {0, 1, 2}) {
     ControlScreenModel screen(preferences);
     int version = 0;
     ASSERT_EQ(screen.ModelFileLoadAll(version), 1);
     screen.currentSlot = 0;
     ControlFileRecord& c = screen.record();
     c.numDataSets = 2;
-    if (equations) c.eqnU = {"K(1) = kf(1)/kr(1)", "s(2) = s(1)*1.4", "q1(99999,99999,99999)=1.0"};
+    if (equations == 1) c.eqnU = {"K(1) = kf(1)/kr(1)", "s(2) = s(1)*1.4", "q1(99999,99999,99999)=1.0"};
+    // Refusals that name their own values, one kind for the whole job.
+    if (equations == 2) {
+      c.eqnU = {"qv(3) = 1"};
+      for (int n = 1; n <= 50; ++n) c.eqnU.push_back("qv(" + std::to_string(1000 + n) + ") = 1");
+    }
     std::string text, refused;
     ASSERT_TRUE(ControlFileTextBuild(screen, (folder / "fit.abc").string(), std::time_t{1700000000}, text, refused))
         << refused;
