@@ -1,6 +1,8 @@
 // Lists cut to what a box shows, the whole list kept in the session log.
 #include "util/box_list.h"
 
+#include <mutex>
+
 #include "util/session_files.h"
 #include "util/tracked_files.h"
 
@@ -31,6 +33,17 @@ std::string LineCut(const std::string& line) {
   return line.substr(0, end) + "…";
 }
 
+// The last list cut while no session log was open, written to the log when
+// it opens; one list at most, so nothing grows while no session opens.
+struct PendingList {
+  std::mutex lock;
+  std::vector<std::string> lines;
+};
+PendingList& Pending() {
+  static PendingList pending;
+  return pending;
+}
+
 }  // namespace
 
 std::string BoxListText(const std::vector<std::string>& lines, size_t shown) {
@@ -40,12 +53,31 @@ std::string BoxListText(const std::vector<std::string>& lines, size_t shown) {
   for (size_t i = 0; i < kept; ++i) text += (i == 0 ? "" : "\n") + LineCut(physical[i]);
   if (kept == physical.size()) return text;
 
-  const std::string log = SessionLogPath();
-  for (const std::string& line : physical) SessionLogWriteText(false, line);
-  SessionLogWriteText(true, "");
   text += "\n… and " + std::to_string(physical.size() - kept) + " more";
-  if (!log.empty()) text += " (all are listed in the session log " + log + ")";
-  return text;
+  const std::string log = SessionLogPath();
+  if (!log.empty()) {
+    for (const std::string& line : physical) SessionLogWriteText(false, line);
+    SessionLogWriteText(true, "");
+    return text + " (all are listed in the session log " + log + ")";
+  }
+  // Before the session opens (the preferences are read first) the list waits for its log.
+  PendingList& pending = Pending();
+  const std::lock_guard guard(pending.lock);
+  pending.lines = physical;
+  return text + " (all are listed in this session's log in the user data folder)";
+}
+
+}  // namespace brunvel
+
+namespace brunvel {
+
+void BoxListPendingWrite() {
+  PendingList& pending = Pending();
+  const std::lock_guard guard(pending.lock);
+  if (pending.lines.empty()) return;
+  for (const std::string& line : pending.lines) SessionLogWriteText(false, line);
+  SessionLogWriteText(true, "");
+  pending.lines.clear();
 }
 
 }  // namespace brunvel

@@ -18,7 +18,12 @@ inline constexpr size_t kBoxListLineChars = 300;   // characters of one line a b
 // The lines joined by line feeds, at most shown of them (a line that holds
 // line feeds counts as as many lines) and each at most kBoxListLineChars
 // characters; when lines are left out, "… and N more" ends the text, and the
-// whole list is written to the session log (named in that line when one is open).
+// whole list is written to the session log (named in that line), or, cut
+// before the session opens, when it opens.
 std::string BoxListText(const std::vector<std::string>& lines, size_t shown = kBoxListLines);
+
+// Writes the last list cut before the session log opened into the log; the
+// session's opening calls it.
+void BoxListPendingWrite();
 
 }  // namespace brunvel

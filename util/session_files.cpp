@@ -1,6 +1,7 @@
 // Opening and closing of a session, with the shared files read and rewritten
 // whole while the lock file is held.
 #include "util/session_files.h"
+#include "util/box_list.h"
 
 #include <unistd.h>
 
@@ -147,6 +148,7 @@ void SessionOpen(const std::string& userDataDirectory, const SessionProgress& pr
                kSessionSlots);
   std::fflush(session.log);
   SessionLogStreamSet(session.log);
+  BoxListPendingWrite();
   say("Brunvel has reached 5.96");
 }
 

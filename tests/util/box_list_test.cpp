@@ -28,8 +28,10 @@ TEST(BoxListText, ALongListIsCutToTheFirstLinesAndACount) {
   EXPECT_EQ(LinesOf(text), kBoxListLines + 1);
   EXPECT_EQ(text.rfind("Line 2, key", 0), 0u);
   const std::string last = text.substr(text.rfind('\n') + 1);
-  EXPECT_EQ(last.rfind("… and " + std::to_string(100000 - kBoxListLines) + " more", 0), 0u) << last;
+  EXPECT_EQ(last, "… and " + std::to_string(100000 - kBoxListLines) +
+                      " more (all are listed in this session's log in the user data folder)");
   EXPECT_LT(text.size(), 10000u);
+  BoxListPendingWrite();  // no log is open: nothing is left for a later session of this process
 }
 
 // A line of any length is cut, between whole UTF-8 characters.

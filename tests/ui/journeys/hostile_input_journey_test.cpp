@@ -377,6 +377,17 @@ TEST_F(HostileInputJourney, JourneyEveryNumericPreferenceAtAnExtremeStartsAndOpe
     const size_t before = answerer_.messages().size();
     ASSERT_TRUE(Restart());
     EXPECT_EQ(thePreferences.controlScreenNSigDig, 9);
+    // One box at the start names the file; the keys it cannot show are listed in the session's log.
+    ASSERT_GT(answerer_.messages().size(), before);
+    const std::string box = answerer_.messages()[before].text;
+    EXPECT_EQ(box.rfind("The preferences file " + file.string() + " holds values Brunvel cannot use.", 0), 0u) << box;
+    EXPECT_NE(box.find(" more (all are listed in this session's log in the user data folder)"), std::string::npos)
+        << box;
+    std::string logs;
+    for (const auto& entry : fs::directory_iterator(DataFolder()))
+      if (entry.path().filename().string().rfind("BrunvelSessionFile", 0) == 0) logs += FileText(entry.path());
+    EXPECT_NE(logs.find("controlScreenNSigDig " + std::string(extreme) + " lies outside 3 - 23; 9 is used"),
+              std::string::npos);
     for (const PreferenceRecord* r = PreferencesTable; r->name[0] != '\0'; ++r) {
       if (!numeric(*r) || (r->typeCode != kPrefInt32 && r->typeCode != kPrefDouble)) continue;
       const double held = r->typeCode == kPrefInt32 ? *static_cast<const int32_t*>(r->variable)
@@ -385,8 +396,10 @@ TEST_F(HostileInputJourney, JourneyEveryNumericPreferenceAtAnExtremeStartsAndOpe
         EXPECT_TRUE(range->Holds(held) || held == r->intDefault || held == r->doubleDefault) << r->name << " " << held;
     }
 
+    bool controlScreen = false, preprocessor = false;
     WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
       Settle();
+      controlScreen = screen.isVisible();
       answerer_.nextMessageAnswer(PromptAnswer::No);
       screen.done(QDialog::Rejected);
     });
@@ -394,9 +407,12 @@ TEST_F(HostileInputJourney, JourneyEveryNumericPreferenceAtAnExtremeStartsAndOpe
     Press('F');
     WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
       Settle();
+      preprocessor = dialog.isVisible();
       dialog.done(QDialog::Rejected);
     });
     Press('P');
+    EXPECT_TRUE(controlScreen) << "the control screen opened";
+    EXPECT_TRUE(preprocessor) << "the preprocessor opened";
 
     const std::vector<PromptRequest> all = answerer_.messages();
     std::string shown;
