@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "config/preference_ranges.h"
 #include "core/data/records/core_capacities.h"
 #include "util/text_helpers.h"
 #include "util/value_text_formats.h"
@@ -15,13 +16,15 @@ std::string ScreenSizeText(float size) { return size == kControlScreenMaximised 
 std::optional<float> ScreenSizeRead(const std::string& text) {
   if (StringUpper(text) == "MAX") return kControlScreenMaximised;
   const float size = std::strtof(text.c_str(), nullptr);
-  if (!(size >= 1.0f && size <= 5.0f)) return std::nullopt;
+  const PreferenceRange range = PreferenceRangeOf("controlScreenSizeX");
+  if (!(size >= range.low && size <= range.high)) return std::nullopt;
   return size;
 }
 
 std::optional<int32_t> SignificantFiguresRead(const std::string& text) {
   const long figures = std::strtol(text.c_str(), nullptr, 10);
-  if (figures < 3 || figures > 23) return std::nullopt;
+  const PreferenceRange range = PreferenceRangeOf("controlScreenNSigDig");
+  if (figures < range.low || figures > range.high) return std::nullopt;
   return static_cast<int32_t>(figures);
 }
 

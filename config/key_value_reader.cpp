@@ -5,16 +5,22 @@
 #include "config/key_value_reader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include <fmt/printf.h>
 
 #include "config/debug_output_files.h"
+#include "config/preference_ranges.h"
 #include "core/data/numerics/fraction.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/text/number_text.h"
 #include "core/data/text/tab_columns.h"
 #include "util/program_texts.h"
+#include "util/box_list.h"
 #include "util/text_helpers.h"
 #include "util/value_text_formats.h"
 
@@ -152,6 +158,10 @@ class StatementParser {
 
   bool CountedList();
   bool Real();
+  template <typename T>
+  bool CheckedInteger(int64_t element, long long shift, bool storeWithoutNumber);
+  bool Checked(double value, double lowest, double highest);
+  void ReplacedTell(const std::string& shown, double defaultValue);
   bool Fractions();
   bool OutputFile();
   bool TextList();
@@ -211,7 +221,13 @@ bool StatementParser::Real() {
     if (!number.Real(value)) return true;  // no number: the value stays
   }
   const int64_t element = record_.typeCode == kPrefFloatArray || record_.typeCode == kPrefDoubleArray ? index_ : 0;
-  if (record_.typeCode == kPrefFloat || record_.typeCode == kPrefFloatArray) {
+  const bool single = record_.typeCode == kPrefFloat || record_.typeCode == kPrefFloatArray;
+  if (value != NO_VALUE && !Checked(value, single ? -std::numeric_limits<float>::max() : -std::numeric_limits<double>::max(),
+                                    single ? std::numeric_limits<float>::max() : std::numeric_limits<double>::max())) {
+    ReplacedTell(word, record_.doubleDefault);
+    value = record_.doubleDefault;
+  }
+  if (single) {
     ElementRef<float>(Variable(), element) = value == NO_VALUE ? NO_VALUE_FLOAT : static_cast<float>(value);
   } else {
     ElementRef<double>(Variable(), element) = value;
@@ -369,6 +385,74 @@ bool StatementParser::Quadruples() {
   return true;
 }
 
+// Whether value may be stored: within the storage's range [lowest, highest]
+// and, when the reader checks ranges, within its key's range. Without range
+// checks every value is taken as before.
+bool StatementParser::Checked(double value, double lowest, double highest) {
+  if (!reader_.checkRanges) return true;
+  if (!(value >= lowest && value <= highest)) return false;
+  const std::optional<PreferenceRange> range = PreferenceRangeFind(record_.name);
+  return !range.has_value() || range->Holds(value);
+}
+
+// One line for a value replaced by its default, in one message for the read
+// that names the file; a key is named once however often the file gives it.
+void StatementParser::ReplacedTell(const std::string& shown, double defaultValue) {
+  std::string key = record_.name;
+  if (const size_t paren = key.find('('); paren != std::string::npos) key.resize(paren);
+  if (!state_.replacedKeys.insert(key).second) return;
+  std::string range;
+  if (const std::optional<PreferenceRange> found = PreferenceRangeFind(key)) {
+    range = " lies outside " + FormatNumberShortestC(found->low) + " - " + FormatNumberShortestC(found->high);
+  } else {
+    range = " is not a value Brunvel can hold";
+  }
+  const std::string line = "line " + std::to_string(statement_.lineNumber) + ": " + key + " " +
+                           shown + range + "; " + FormatNumberShortestC(defaultValue) + " is used";
+  if (state_.replacedMessage < 0) {
+    state_.replacedMessage = static_cast<int32_t>(state_.messages.size());
+    state_.messages.push_back("The " + reader_.kindName + " file " + reader_.path +
+                              " holds values Brunvel cannot use. Each is replaced by its default while Brunvel "
+                              "runs; the file is not changed:");
+  }
+  state_.messages[static_cast<size_t>(state_.replacedMessage)] += "\n" + line;
+}
+
+// Stores an integer statement in element of a T: the first word read whole as
+// an integer, or as a real of whole value ("1e9"); a value the reader's checks
+// refuse takes the key's default. Without checks the leading integer is
+// stored as before. A word that is no number stores -1 when
+// storeWithoutNumber, otherwise nothing. shift is subtracted before storing.
+template <typename T>
+bool StatementParser::CheckedInteger(int64_t element, long long shift, bool storeWithoutNumber) {
+  long long number = 0;
+  const bool read = Scanner(value_).Integer(number);
+  if (!reader_.checkRanges) {
+    if (read || storeWithoutNumber) ElementRef<T>(Variable(), element) = static_cast<T>(read ? number - shift : -1);
+    return true;
+  }
+  const std::string word = Word(300);
+  std::optional<double> value;
+  if (const std::optional<long long> whole = ParseIntegerC(word)) {
+    value = static_cast<double>(*whole);
+  } else if (const std::optional<double> real = ParseDoubleC(word)) {
+    value = *real;
+  } else if (read || storeWithoutNumber) {
+    value = read ? static_cast<double>(number) : -1.0;  // "[none]" and the like: unset
+  } else {
+    return true;
+  }
+  const bool whole = std::floor(*value) == *value;
+  if (!whole || !Checked(*value, static_cast<double>(std::numeric_limits<T>::min()),
+                         static_cast<double>(std::numeric_limits<T>::max()))) {
+    ReplacedTell(word, record_.intDefault);
+    ElementRef<T>(Variable(), element) = static_cast<T>(record_.intDefault);
+    return true;
+  }
+  ElementRef<T>(Variable(), element) = static_cast<T>(static_cast<long long>(*value) - shift);
+  return true;
+}
+
 void StatementParser::TextBuffer(int64_t start) {
   const int64_t size = record_.size;
   if (start < 0 || start >= size) Refuse();
@@ -387,28 +471,17 @@ bool StatementParser::Apply() {
     return true;  // a record without storage takes nothing
   }
   if (IsArrayType(type) && (index_ < 0 || index_ >= Capacity())) Refuse();
-  long long number = 0;
   Scanner scan(value_);
   switch (type) {
     case kPrefRetired: return true;
-    case kPrefInt8:
-      if (scan.Integer(number)) ElementRef<int8_t>(Variable(), 0) = static_cast<int8_t>(number);
-      return true;
-    case kPrefInt16:
-      if (scan.Integer(number)) ElementRef<int16_t>(Variable(), 0) = static_cast<int16_t>(number);
-      return true;
+    case kPrefInt8: return CheckedInteger<int8_t>(0, 0, false);
+    case kPrefInt16: return CheckedInteger<int16_t>(0, 0, false);
     case kPrefInt32:
-    case kPrefColour:
-      ElementRef<int32_t>(Variable(), 0) = scan.Integer(number) ? static_cast<int32_t>(number) : -1;
-      return true;
+    case kPrefColour: return CheckedInteger<int32_t>(0, 0, true);
     case kPrefInt32Array:
-    case kPrefColourArray:
-      ElementRef<int32_t>(Variable(), index_) = scan.Integer(number) ? static_cast<int32_t>(number) : -1;
-      return true;
-    case kPrefInt32ArrayFrom0:
-      ElementRef<int32_t>(Variable(), index_) = scan.Integer(number) ? static_cast<int32_t>(number - 1) : -1;
-      return true;
-    case kPrefInt64: ElementRef<int64_t>(Variable(), 0) = scan.Integer(number) ? number : -1; return true;
+    case kPrefColourArray: return CheckedInteger<int32_t>(index_, 0, true);
+    case kPrefInt32ArrayFrom0: return CheckedInteger<int32_t>(index_, 1, true);
+    case kPrefInt64: return CheckedInteger<int64_t>(0, 0, true);
     case kPrefBoolList:
     case kPrefDoubleList:
     case kPrefIntList:
@@ -428,6 +501,9 @@ bool StatementParser::Apply() {
       if (!scan.Real(value)) {
         scan.Word(word, 300);
         if (word != "[none]") return true;  // no number: the value stays
+      } else if (!Checked(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max())) {
+        ReplacedTell(Word(300), record_.doubleDefault);
+        value = record_.doubleDefault;
       }
       ElementRef<double>(Variable(), element) = value;
       if (Companion() != nullptr) {
@@ -717,9 +793,12 @@ bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state) {
 
 void KeyTableMessagesShow(const KeyTableReaderState& state) {
   if (state.messages.empty()) return;
-  std::string text;
-  for (const std::string& message : state.messages) text += (text.empty() ? "" : "\n\n") + message;
-  CoreMessageShow(PromptIcon::Warning, text);
+  std::vector<std::string> lines;
+  for (const std::string& message : state.messages) {
+    if (!lines.empty()) lines.emplace_back();
+    lines.push_back(message);
+  }
+  CoreMessageShow(PromptIcon::Warning, BoxListText(lines));
 }
 
 void PreferenceStatementsWalk(KeyTableReader& reader, KeyTableReaderState& state,

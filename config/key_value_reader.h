@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct KeyTableReader {
   int32_t highestVersion = 0;
   PreferenceRecord* table = nullptr;
   bool reportUnknownKeys = false;
+  // Numbers are checked against their keys' ranges (config/preference_ranges.h)
+  // and the range of their storage: a value outside is replaced by the key's
+  // default, with one line per key in one message naming the file. The file
+  // itself is never changed by a read.
+  bool checkRanges = false;
   // Receives type-48 lists; empty when the caller has none.
   std::function<void(const KeyTableQuadruple&)> owner;
 
@@ -45,6 +51,10 @@ struct KeyTableReaderState {
   std::vector<std::string> unknownLines;
   // What the statements refused, one text each, for the caller to show once.
   std::vector<std::string> messages;
+  // The message that lists the values replaced by defaults (an index into
+  // messages, -1 while none was), and the keys it names.
+  int32_t replacedMessage = -1;
+  std::set<std::string, std::less<>> replacedKeys;
 };
 
 void KeyTableReaderReset(KeyTableReaderState& state);
@@ -60,7 +70,8 @@ struct KeyTableLine {
 // What was refused is collected in state.messages, never shown mid-read.
 bool PreferenceFileParse(KeyTableReader& reader, KeyTableReaderState& state);
 
-// Shows the collected messages of a read in one warning, when there are any.
+// Shows the collected messages of a read in one warning, when there are any,
+// cut to what a person reads (util/box_list.h).
 void KeyTableMessagesShow(const KeyTableReaderState& state);
 
 // The next non-empty line without comment, line end and surrounding blanks;

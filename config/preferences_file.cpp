@@ -230,6 +230,7 @@ bool PreferenceFileRead(int32_t userIndex, const std::string& baseDirectory, std
     reader.highestVersion = kPreferencesFileVersion;
     reader.table = PreferencesTable;
     reader.reportUnknownKeys = true;
+    reader.checkRanges = true;
     KeyTableReaderState state;
     KeyTableReaderReset(state);
     PreferenceFileParse(reader, state);

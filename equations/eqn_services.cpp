@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "core/data/records/core_capacities.h"
@@ -25,36 +25,59 @@ namespace {
 
 using Lock = std::unique_lock<std::recursive_mutex>;
 
+// The kind of a refusal: its messages with every run of digits written as
+// "#", so that refusals which differ only in the numbers they name are one kind.
+std::string RefusalKind(std::string_view messages) {
+  std::string kind;
+  for (size_t k = 0; k < messages.size(); ++k) {
+    const bool digit = messages[k] >= '0' && messages[k] <= '9';
+    if (!digit) {
+      kind += messages[k];
+    } else if (kind.empty() || kind.back() != '#') {
+      kind += '#';
+    }
+  }
+  return kind;
+}
+
 std::string ParamSymbolName(const PARAMETERDATATYPE& p) {
   return EqnSymbolNameForParam(p.PTYPE, p.ID, p.CALCTYPE, p.CONCUNITS, p.SYMBOL.data(), 8);
 }
 
-// Which refused equations the user has been asked about in the current job.
+// Which kinds of refusal the user has been asked about in the current job.
 // A control file with hundreds of bad statements, each evaluated again at
-// every step of a fit, must not open a box per statement and evaluation: each
-// kind of refusal (the evaluator's messages) is asked about once per job, and
-// a statement once; the others go on as if OK had been pressed and reach the
-// caller's message area (the fit's log) only. A job is one fit or simulation
-// while the job gate is held; outside a job, the span from one clearing of
-// the symbol table to the next (the control screen's derivation of a file).
+// every step of a fit, must not open a box per statement and evaluation, nor
+// per value a message names ("Subscript 1 (value 757) not in range ..."):
+// each kind of refusal (the evaluator's messages with their numbers masked)
+// is asked about once per job; the others go on as if OK had been pressed and
+// reach the caller's message area (the fit's log) with the count of the kind
+// and its first statements. A job is one fit or simulation while the job
+// gate is held; outside a job, the span from one clearing of the symbol table
+// to the next (the control screen's derivation of a file).
 struct EquationRefusalLedger {
+  static constexpr size_t kStatementsKept = 3;
+  struct Tally {
+    int64_t count = 0;
+    std::vector<std::string> first;  // the first statements met, at most kStatementsKept
+  };
+
   std::mutex lock;
   uint64_t job = 0;  // JobGate::jobNumber() of the job the ledger holds; 0 outside a job
-  std::set<std::string, std::less<>> statements;
-  std::set<std::string, std::less<>> kinds;
+  std::map<std::string, Tally, std::less<>> kinds;
 
   static EquationRefusalLedger& Of() {
     static EquationRefusalLedger ledger;
     return ledger;
   }
-  // True when the refusal is to be asked about: neither the statement nor
-  // the kind was met in this job. Marks both as met.
-  bool FirstMet(std::string_view statement, const std::string& messages) {
+  // Counts the refusal under its kind and returns the kind's tally so far;
+  // a count of 1 means it is to be asked about.
+  Tally Meet(std::string_view statement, std::string_view messages) {
     const std::lock_guard guard(lock);
     if (const uint64_t now = JobGate::jobNumber(); now != job) Forget(now);
-    const bool newStatement = statements.emplace(statement).second;
-    const bool newKind = kinds.insert(messages).second;
-    return newStatement && newKind;
+    Tally& tally = kinds[RefusalKind(messages)];
+    ++tally.count;
+    if (tally.first.size() < kStatementsKept) tally.first.emplace_back(statement);
+    return tally;
   }
   // A new span outside a job: the symbol table was cleared while no job runs.
   void ForgetOutsideJob() {
@@ -65,7 +88,6 @@ struct EquationRefusalLedger {
 
  private:
   void Forget(uint64_t newJob) {
-    statements.clear();
     kinds.clear();
     job = newJob;
   }
@@ -185,9 +207,15 @@ int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& p
     for (const std::string& message : errors) messages += "\n" + message;
     std::string box = "There is an error in the equation\n\n\"" + std::string(statement) + '"' + messages;
     messageArea = box;
-    // Asked once per kind of refusal and statement in a job; the rest reach the message area (the fit's log).
-    if (EquationRefusalLedger::Of().FirstMet(statement, messages))
+    // Asked once per kind of refusal in a job; the rest reach the message area (the fit's log).
+    const EquationRefusalLedger::Tally tally = EquationRefusalLedger::Of().Meet(statement, messages);
+    if (tally.count == 1) {
       answer = CoreAsk(std::move(box), PromptButtons::OkCancel, PromptIcon::Error) == PromptAnswer::Cancel ? 2 : 1;
+    } else {
+      messageArea += "\n(" + std::to_string(tally.count) + " equations with this kind of error in this job; the first:";
+      for (const std::string& first : tally.first) messageArea += "\n\"" + first + '"';
+      messageArea += ")";
+    }
   }
   if (end < 0) {
     // A missing value took part: the result and the equation's target are

@@ -27,10 +27,11 @@ void EqnParamsRetrieve(int32_t count, PARAMETERDATATYPE* params);
 
 // Evaluates text (ending with ";" or "@") from the 1-based position; with
 // checkEquation the result must be real. On errors shows the error box with
-// OK and Cancel, once per kind of error and statement in a job (a fit, or
-// outside a job the span between two clearings of the symbols; the others
-// answer as OK without a box); messageArea receives its text (empty when
-// none). Returns 1 without error or for OK, 2 for Cancel. The caller must not
+// OK and Cancel, once per kind of error in a job (the messages with their
+// numbers masked; a job is a fit, or outside a job the span between two
+// clearings of the symbols; the others answer as OK without a box, and their
+// text tells the kind's count so far and its first statements); messageArea
+// receives the text (empty when none). Returns 1 without error or for OK, 2 for Cancel. The caller must not
 // hold SymbolTableMutex(): the lock is released while the box shows.
 int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& position, ExprValue& result,
                         ExprToken& terminator, std::string& messageArea);

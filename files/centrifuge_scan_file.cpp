@@ -6,9 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "config/scan_file_names.h"
 #include "core/data/services/prompt_services.h"
@@ -21,8 +24,6 @@ namespace {
 constexpr size_t kDescriptionLength = 85;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr int kMaxPoints = CellScanData2::kMaxPoints;
-// A scan file holds at most 10,000 short lines; anything far larger is not one.
-constexpr long kMaxFileBytes = 64L * 1024 * 1024;
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
 
@@ -187,17 +188,23 @@ std::string ShortestText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-// Reads the whole file; 0, or the errno of the failure.
+// Reads the whole file; 0, or the errno of the failure (EFBIG for a file
+// larger than kScanFileMostBytes, found before any byte is read).
 int FileContentsRead(const std::string& path, std::string& contents) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return errno != 0 ? errno : EIO;
   contents.clear();
+  struct stat status {};
+  if (::fstat(::fileno(file), &status) == 0 && status.st_size > kScanFileMostBytes) {
+    std::fclose(file);
+    return EFBIG;
+  }
   char buffer[65536];
   int error = 0;
   for (;;) {
     const size_t n = std::fread(buffer, 1, sizeof buffer, file);
     contents.append(buffer, n);
-    if (static_cast<long>(contents.size()) > kMaxFileBytes) {
+    if (static_cast<int64_t>(contents.size()) > kScanFileMostBytes) {
       error = EFBIG;
       break;
     }
@@ -455,20 +462,37 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
   return code;
 }
 
-int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest request, CellScanData2& run,
-                               int32_t& interferenceCount, float& w2t) {
+int32_t CentrifugeScanFileReadCollected(ScanFileScreen& screen, const ScanFileReadRequest& request,
+                                        CellScanData2& run, int32_t& interferenceCount, float& w2t,
+                                        ReadDiagnostics& diagnostics) {
   std::string contents;
   if (const int error = FileContentsRead(request.path, contents); error != 0) {
     run.scanFileType = ScanFileTypeFromExtension(request.path);
     if (error == ENOENT) return kScanFileNotFound;
+    if (error == EFBIG) {
+      std::error_code sizeError;
+      const std::uintmax_t bytes = std::filesystem::file_size(request.path, sizeError);
+      ReadDiagnosticAdd(diagnostics, PromptIcon::Error,
+                        "The scan file " + BytesShown(request.path, QuotedText::Name) +
+                            (sizeError ? std::string() : " holds " + std::to_string(bytes) + " bytes; it") +
+                            " is larger than the " + std::to_string(kScanFileMostBytes) +
+                            " bytes (64 MB) a scan file may hold, so it is not read");
+      return kScanFileTooLarge;
+    }
     const size_t slash = LastSeparator(request.path);
     const std::string directory = slash == std::string::npos ? std::string() : request.path.substr(0, slash);
-    CoreMessageShow(PromptIcon::Error, "An unidentified error occurred while searching for the centrifuge data file " +
-                                           request.path + " in directory " + directory + "\n");
+    ReadDiagnosticAdd(diagnostics, PromptIcon::Error,
+                      "An unidentified error occurred while searching for the centrifuge data file " + request.path +
+                          " in directory " + directory + "\n");
     return kScanFileOpenFailed;
   }
+  return CentrifugeScanTextRead(screen, request, contents, run, interferenceCount, w2t, diagnostics);
+}
+
+int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest request, CellScanData2& run,
+                               int32_t& interferenceCount, float& w2t) {
   ReadDiagnostics diagnostics;
-  const int32_t code = CentrifugeScanTextRead(screen, request, contents, run, interferenceCount, w2t, diagnostics);
+  const int32_t code = CentrifugeScanFileReadCollected(screen, request, run, interferenceCount, w2t, diagnostics);
   ReadDiagnosticsShow(diagnostics);
   return code;
 }

@@ -48,7 +48,12 @@ enum ScanFileReadCode : int32_t {
   kScanFileBadParameters = 5,
   kScanFileEmpty = 7,
   kScanFileBadRadius = 8,
+  kScanFileTooLarge = 9,  // larger than kScanFileMostBytes: not read
 };
+
+// The largest scan file read: one holds at most 10,000 short lines, so
+// anything far larger is not one.
+inline constexpr int64_t kScanFileMostBytes = 64LL * 1024 * 1024;
 
 // One read of one file.
 struct ScanFileReadRequest {
@@ -79,6 +84,12 @@ struct ScanFileReadRequest {
 int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest& request, std::string_view contents,
                                CellScanData2& run, int32_t& interferenceCount, float& w2t,
                                ReadDiagnostics& diagnostics);
+// Reads the request's file as above, the messages collected in diagnostics;
+// a file that cannot be opened, or is larger than kScanFileMostBytes (named
+// with its size), is not read.
+int32_t CentrifugeScanFileReadCollected(ScanFileScreen& screen, const ScanFileReadRequest& request,
+                                        CellScanData2& run, int32_t& interferenceCount, float& w2t,
+                                        ReadDiagnostics& diagnostics);
 // Reads the request's file as above and shows the messages once it is read.
 int32_t CentrifugeScanFileRead(ScanFileScreen& screen, ScanFileReadRequest request, CellScanData2& run,
                                int32_t& interferenceCount, float& w2t);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/data/services/prompt_services.h"
+#include "util/box_list.h"
 
 namespace brunvel {
 
@@ -45,6 +46,19 @@ std::string LineForMessage(std::string_view line) {
 
 void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics) {
   for (const PromptRequest& request : diagnostics) CorePrompt(request);
+}
+
+void ReadDiagnosticsShowTogether(const std::string& heading, const ReadDiagnostics& diagnostics) {
+  if (diagnostics.empty()) return;
+  std::vector<std::string> texts;
+  bool error = false;
+  for (const PromptRequest& request : diagnostics) {
+    std::string text = request.text;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    texts.push_back(std::move(text));
+    error = error || request.icon == PromptIcon::Error;
+  }
+  CoreMessageShow(error ? PromptIcon::Error : PromptIcon::Warning, heading + "\n\n" + BoxListText(texts));
 }
 
 }  // namespace brunvel

@@ -34,4 +34,9 @@ std::string LineForMessage(std::string_view line);
 // Shows the messages one after the other through the core's prompt service.
 void ReadDiagnosticsShow(const ReadDiagnostics& diagnostics);
 
+// Shows the messages of a read of many files in one box: heading, then the
+// messages cut to what a person reads (util/box_list.h), with the most
+// severe icon among them; nothing when there are none.
+void ReadDiagnosticsShowTogether(const std::string& heading, const ReadDiagnostics& diagnostics);
+
 }  // namespace brunvel

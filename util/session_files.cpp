@@ -1,6 +1,7 @@
 // Opening and closing of a session, with the shared files read and rewritten
 // whole while the lock file is held.
 #include "util/session_files.h"
+#include "util/box_list.h"
 
 #include <unistd.h>
 
@@ -79,6 +80,11 @@ std::string SessionLogFileName(int32_t slot) { return fmt::sprintf("BrunvelSessi
 
 bool SessionLogIsOpen() { return Session().log != nullptr; }
 
+std::string SessionLogPath() {
+  const OpenSession& session = Session();
+  return session.log == nullptr ? std::string() : (session.dataDirectory / SessionLogFileName(SessionSlot)).string();
+}
+
 void SessionOpen(const std::string& userDataDirectory, const SessionProgress& progress) {
   OpenSession& session = Session();
   if (session.log != nullptr) return;
@@ -142,6 +148,7 @@ void SessionOpen(const std::string& userDataDirectory, const SessionProgress& pr
                kSessionSlots);
   std::fflush(session.log);
   SessionLogStreamSet(session.log);
+  BoxListPendingWrite();
   say("Brunvel has reached 5.96");
 }
 

@@ -43,6 +43,8 @@ void SessionClose();
 
 // Whether a session log is open.
 bool SessionLogIsOpen();
+// The path of the open session log; empty when none is open.
+std::string SessionLogPath();
 
 // The file names, in the user data directory.
 inline constexpr char kSessionIdFileName[] = "SessionID.txt";

@@ -18,6 +18,7 @@
 #include "files/control/control_file_keys.h"
 #include "files/control/control_file_statements.h"
 #include "files/control/control_reader_derivations.h"
+#include "util/box_list.h"
 #include "util/text_helpers.h"
 
 namespace brunvel {
@@ -170,9 +171,7 @@ bool ControlFileRead(ControlData& data, const std::string& path, bool quiet,
   if (warnings != nullptr) {
     warnings->insert(warnings->end(), found.begin(), found.end());
   } else if (!found.empty()) {
-    std::string text = "Reading the control file " + path + ":";
-    for (const std::string& line : found) text += "\n" + line;
-    CoreMessageShow(PromptIcon::Warning, text);
+    CoreMessageShow(PromptIcon::Warning, "Reading the control file " + path + ":\n" + BoxListText(found));
   }
   return Finish(data);
 }

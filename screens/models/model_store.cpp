@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t kNameMax = 100;
 
-void Refuse(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); }
+void ModelRefuse(const std::string& text) { CoreMessageShow(PromptIcon::Error, text); }
 
 bool IsReservedSymbol(const std::string& symbol) {
   static const char* const kReserved[] = {"kf", "kr", "K", "r", "rw", "L", "m", "b", "y", "p", "v", "T"};
@@ -71,14 +71,14 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
   for (int k = 0; k < chosen && k < static_cast<int>(order.size()); ++k) order[k] = working.componentSpecies[k];
   int32_t rank = 0;
   if (ModelComponentsSelect(working, order, rank) != 0 && working.isKinetic == 0) {
-    Refuse(
+    ModelRefuse(
         "Your choice of the component species doesn't work.\nYou will have to change them, or you can use \"Reset "
         "components\" to get a correct set.\n\nIf you want a \"competing pathways\" model, check the Kinetic model "
         "box on the Reactions page.");
     return false;
   }
   if (currentIndex < 0 && scan_.list.size() > static_cast<size_t>(kEditorMaxModels - 1)) {
-    Refuse(fmt::sprintf("The maximum number of models, %d, have already been stored. You cannot store any more models.",
+    ModelRefuse(fmt::sprintf("The maximum number of models, %d, have already been stored. You cannot store any more models.",
                         kEditorMaxModels));
     return false;
   }
@@ -89,12 +89,12 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
   for (int i = 0; i < working.speciesCount; ++i) {
     const std::string& name = working.speciesNames[i];
     if (name.empty()) {
-      Refuse(fmt::sprintf("A default name for species %d is missing; every species must have a name", i + 1));
+      ModelRefuse(fmt::sprintf("A default name for species %d is missing; every species must have a name", i + 1));
       return false;
     }
     for (int j = 0; j < i; ++j) {
       if (working.speciesNames[j] != name) continue;
-      Refuse(fmt::sprintf(
+      ModelRefuse(fmt::sprintf(
           "The name \"%s\" is being used for both species %d and species %d; species names must be unique", name,
           j + 1, i + 1));
       return false;
@@ -106,7 +106,7 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
         int32_t& calc = table->calcType[p][s];
         if (calc < 10 || calc > 105) continue;
         if (s == 0) {
-          Refuse("Molecular parameters for species 1 cannot be specified as \"Calculate as copy\"");
+          ModelRefuse("Molecular parameters for species 1 cannot be specified as \"Calculate as copy\"");
           return false;
         }
         calc = s + 9;  // a copy of the species above
@@ -115,17 +115,17 @@ bool ModelEditorModel::StoreChecksPass(bool& asNew, bool& rename) {
   }
   working.ReactionGroupsBuild();
   if (working.speciesCount - working.reactionCount > kMaxComponents) {
-    Refuse(fmt::sprintf("You can't have more than %d components, and this model has %d", kMaxComponents,
+    ModelRefuse(fmt::sprintf("You can't have more than %d components, and this model has %d", kMaxComponents,
                         working.speciesCount - working.reactionCount));
     return false;
   }
   if (ComponentsRecompute() != 0 && working.isKinetic == 0) {
-    Refuse(fmt::sprintf("%d of the %d reactions is (are) not independent", DependentReactionCount(working),
+    ModelRefuse(fmt::sprintf("%d of the %d reactions is (are) not independent", DependentReactionCount(working),
                         working.reactionCount));
     return false;
   }
   if (working.componentCount == 0) {
-    Refuse("Your reactions do not conserve mass");
+    ModelRefuse("Your reactions do not conserve mass");
     return false;
   }
   return true;
@@ -145,18 +145,18 @@ bool ModelEditorModel::ComponentCountCheck() {
   text += fmt::sprintf(", there %s %d.", many ? "can only be" : "must be exactly", need);
   if (working.componentCount > kMaxComponents || need > kMaxComponents)
     text += fmt::sprintf("\n\nNOTE: You can have no more than %d components.", kMaxComponents);
-  Refuse(text);
+  ModelRefuse(text);
   return false;
 }
 
 bool ModelEditorModel::NamesCheck() {
   working.name = std::string(TrailingWhitespaceTrimmed(working.name));
   if (working.name.empty()) {
-    Refuse("You have to give the model a name of one or more non-blank characters");
+    ModelRefuse("You have to give the model a name of one or more non-blank characters");
     return false;
   }
   if (working.name.size() > kNameMax) {
-    Refuse(fmt::sprintf("Model names can only be %d characters long; \"%s\" is %d characters", kNameMax, working.name,
+    ModelRefuse(fmt::sprintf("Model names can only be %d characters long; \"%s\" is %d characters", kNameMax, working.name,
                         working.name.size()));
     return false;
   }
@@ -164,7 +164,7 @@ bool ModelEditorModel::NamesCheck() {
     if (static_cast<int>(i) == currentIndex) continue;
     for (int slot = 0; slot < 3; ++slot) {
       if (scan_.list[i].names[slot] != working.name) continue;
-      Refuse(fmt::sprintf("The model name \"%s\" is already being used%s;\nyou need to change the name", working.name,
+      ModelRefuse(fmt::sprintf("The model name \"%s\" is already being used%s;\nyou need to change the name", working.name,
                           slot > 0 ? " as an alternate name for another model" : ""));
       return false;
     }
@@ -180,19 +180,19 @@ bool ModelEditorModel::SymbolsFirstPass(ModelParamTable& table) {
     symbol = std::string(WhitespaceTrimmed(symbol).substr(0, 8));
     const std::string& name = table.names[p];
     if (symbol.empty()) {
-      Refuse(fmt::sprintf("%sthe symbol for parameter %d, \"%s\" is missing", prefix, number, name));
+      ModelRefuse(fmt::sprintf("%sthe symbol for parameter %d, \"%s\" is missing", prefix, number, name));
       return false;
     }
     const bool valid = std::all_of(symbol.begin(), symbol.end(),
                                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
     if (!valid) {
-      Refuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\" has invalid characters;\n"
+      ModelRefuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\" has invalid characters;\n"
                           "only letters, digits and \"_\" are allowed",
                           prefix, symbol, number, name));
       return false;
     }
     if (std::isdigit(static_cast<unsigned char>(symbol[0])) != 0) {
-      Refuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\" cannot begin with a digit", prefix, symbol,
+      ModelRefuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\" cannot begin with a digit", prefix, symbol,
                           number, name));
       return false;
     }
@@ -208,7 +208,7 @@ bool ModelEditorModel::SymbolsSecondPass(ModelParamTable& table) {
     const std::string& symbol = table.symbols[p];
     std::string& name = table.names[p];
     if (IsReservedSymbol(symbol)) {
-      Refuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\"\n"
+      ModelRefuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\"\n"
                           "is the same as the one of the reserved symbols\n"
                           "used for kinetic constants (kf, kr, K), load concentrations (r, rw, L),\n"
                           "meniscus (m), base (b), y-offset (y), density (p), viscosity ratio (v)\n"
@@ -218,24 +218,24 @@ bool ModelEditorModel::SymbolsSecondPass(ModelParamTable& table) {
     }
     for (int q = p + 1; q < count; ++q) {
       if (table.symbols[q] != symbol) continue;
-      Refuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\" is the same as the one for parameter %d, "
+      ModelRefuse(fmt::sprintf("%sthe symbol \"%s\" for parameter %d, \"%s\" is the same as the one for parameter %d, "
                           "\"%s\"\n\nParameter symbols must be unique",
                           prefix, symbol, number, name, q + 1, table.names[q]));
       return false;
     }
     if (symbol == "M" && table.types[p] != 4) {
-      Refuse(fmt::sprintf("%sthe symbol \"M\" which you used for parameter %d, \"%s\"\n"
+      ModelRefuse(fmt::sprintf("%sthe symbol \"M\" which you used for parameter %d, \"%s\"\n"
                           "is reserved for internal use as molar mass",
                           prefix, number, name));
       return false;
     }
     name = std::string(WhitespaceTrimmed(name));
     if (name.empty()) {
-      Refuse(fmt::sprintf("%sthe description for parameter %d is missing;\nit cannot be left blank", prefix, number));
+      ModelRefuse(fmt::sprintf("%sthe description for parameter %d is missing;\nit cannot be left blank", prefix, number));
       return false;
     }
     if (table.scales[p] == 0.0 || table.scales[p] == NO_VALUE) {
-      Refuse(fmt::sprintf("%sthe scale factor for parameter %d, \"%s\"\n"
+      ModelRefuse(fmt::sprintf("%sthe scale factor for parameter %d, \"%s\"\n"
                           "is missing; it cannot be either 0 or left blank",
                           prefix, number, name));
       return false;

@@ -296,6 +296,15 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
   int32_t interference = 0;
   int previousIndex = -1;
   int groupMaxPoints = 0;
+  // What the files of the set told, in one box once the folder is read, however many files told something.
+  ReadDiagnostics told;
+  const auto tellAndReturn = [&](int code) {
+    ReadDiagnosticsShowTogether("Reading the scan files in " + set.directory +
+                                    ":\nwhat could not be read was skipped; every good point of the files is loaded.",
+                                told);
+    told.clear();
+    return code;
+  };
   for (int position = 0; position < count; ++position) {
     const ScanFileEntry* entry = files.empty() ? nullptr : &files[static_cast<size_t>(position)];
     ScanFileReadRequest request;
@@ -316,10 +325,12 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     int scanNumber = set.firstScan + position;
     if (entry != nullptr) scanNumber = entry->scanNumber;
     float w2t = 0.0f;
-    const int code = CentrifugeScanFileRead(view_ != nullptr ? static_cast<ScanFileScreen&>(*view_) : screen,
-                                            request, run, interference, w2t);
+    const int code = CentrifugeScanFileReadCollected(
+        view_ != nullptr ? static_cast<ScanFileScreen&>(*view_) : screen, request, run, interference, w2t, told);
     const std::string name = request.FileName();
+    if (code == kScanFileTooLarge) continue;  // named in the box; the set goes on without it
     if (code == kScanFileNotFound || code == kScanFileEmpty) {
+      tellAndReturn(code);
       const bool missing = code == kScanFileNotFound;
       CoreMessageShow(PromptIcon::Error,
                       "Scan file " + name + " is " + (missing ? "missing" : "empty") + ".\n\nTo proceed, " +
@@ -331,7 +342,7 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     // A bad radius or too many points end only that file's points, as the
     // reader's message says: the set goes on with every good point.
     const bool pointsKept = code == kScanFileBadRadius || code == kScanFileTooManyPoints;
-    if (code != kScanFileRead && !pointsKept) return code;
+    if (code != kScanFileRead && !pointsKept) return tellAndReturn(code);
     if (run.ScanCount() == 0) continue;
     ScanRecord& scan = run.scans.back();
     scan.params.scanNum = static_cast<int16_t>(scanNumber);
@@ -346,6 +357,7 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     }
     if (newScan || !runId) EmptyScanAsk(run.ScanCount() - 1, scan, run.cellInfo, &run.selectedScans);
   }
+  tellAndReturn(0);
   if (runId && WavelengthsCheck(run) == 2) return kWavelengthsRefused;
   run.SpeedStagesFind(meanSpeed_, settings_.speedTolerance);
   run.cellInfo.numScansTaken = static_cast<int16_t>(run.ScanCount());

@@ -97,7 +97,7 @@ TEST_F(PreferencesFileTest, WriteReadWriteGivesTheSameBody) {
   p.concUnitsControl = 1;
   p.expCoeffsS[1] = FRACTION{2, 3};
   p.FIncS = {0.02, true};
-  p.controlScreenSizeY = 0.75f;
+  p.controlScreenSizeY = 1.25f;
   p.simDefaults.type = 'E';
   p.plotOptions.plotErrorBars[1] = true;
   p.plotOptions.dcdtReportColSeparator = ';';

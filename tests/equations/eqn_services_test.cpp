@@ -371,6 +371,34 @@ TEST_F(EqnServicesTest, RefusalsAreAskedOncePerJob) {
   }
 }
 
+// Refusals that name their own values (a subscript, each statement another)
+// are one kind: one box in a job, and the statements after it tell the
+// kind's count and its first statements in their message area.
+TEST_F(EqnServicesTest, RefusalsNamingTheirOwnValuesAreOneKind) {
+  std::string refusal;
+  JobGateHold hold = JobGate::begin("The fit", kFitJob, refusal);
+  ASSERT_TRUE(hold) << refusal;
+  const int32_t low[1] = {1}, high[1] = {3};
+  EqnSymbolDeclareArray("a", 1, low, high, kExprReal);
+  std::string last;
+  for (int k = 4; k <= 760; ++k) {
+    int32_t position = 1;
+    ExprValue value;
+    ExprToken terminator;
+    EqnEvaluateText("a(" + std::to_string(k) + ") = 1@", 1, position, value, terminator, last);
+  }
+  ASSERT_EQ(answerer.messages().size(), 1u);
+  EXPECT_EQ(answerer.messages()[0].text.rfind(
+                "There is an error in the equation\n\n\"a(4) = 1\"\nSubscript 1 (value 4) not in range 1- 3; assumed 1",
+                0),
+            0u)
+      << answerer.messages()[0].text;
+  EXPECT_NE(last.find("(757 equations with this kind of error in this job; the first:\n\"a(4) = 1\"\n\"a(5) = 1\"\n"
+                      "\"a(6) = 1\")"),
+            std::string::npos)
+      << last;
+}
+
 TEST_F(EqnServicesTest, RandomTextsNeverBreakTheEvaluator) {
   static constexpr char kAlphabet[] = "abxy01239.,;@()=+-*/<>!&|\"$ {}_eE:KkfrMd";
   std::mt19937 random(35);

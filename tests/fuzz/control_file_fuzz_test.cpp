@@ -22,7 +22,21 @@ TEST(ControlFileFuzz, MutatedControlFilesNeverBreakTheReader) {
   c.eqnU = {"K(1) = kf(1)/kr(1)", "s(2) = s(1)*1.4"};
   std::string text, refused;
   ASSERT_TRUE(ControlFileTextBuild(screen, "/data/Exp1/fit.abc", std::time_t{1700000000}, text, refused)) << refused;
-  testing::FuzzOverSeeds("control_file", {text}, ControlFileFuzzOne, 300);
+  // Seeds that reach past the first refusal: statements refused by the
+  // hundred (unknown keys, subscripts out of range, numbers that are none)
+  // and equations whose refusals name their own values.
+  std::string hostile = text;
+  const size_t end = hostile.rfind("\r\n", refused.size() - 3);
+  ASSERT_NE(end, std::string::npos);
+  std::string lines;
+  for (int n = 1; n <= 200; ++n) {
+    lines += "noSuchKey" + std::to_string(n) + "\t1\r\n";
+    lines += "sample#\t" + std::to_string(n) + "\r\n";
+    lines += "eqnU\tqv(" + std::to_string(1000 + n) + ")=1\r\n";
+    lines += "numDataSets\t1e" + std::to_string(n) + "\r\n";
+  }
+  hostile.insert(end + 2, lines);
+  testing::FuzzOverSeeds("control_file", {text, hostile}, ControlFileFuzzOne, 200);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The fit thread's control-file road under mutation: seeds of a model file
 // and a control file naming its model, both made by the program's writers,
 // one with user equations (a statement of the kind that makes huge arrays
-// among them).
+// among them, and refusals that name their own subscripts).
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -42,7 +42,11 @@ TEST(ControlFileHandOverFuzz, MutatedModelAndControlFilesNeverBreakTheRoad) {
     screen.currentSlot = 0;
     ControlFileRecord& c = screen.record();
     c.numDataSets = 2;
-    if (equations) c.eqnU = {"K(1) = kf(1)/kr(1)", "s(2) = s(1)*1.4", "q1(99999,99999,99999)=1.0"};
+    if (equations) {
+      c.eqnU = {"K(1) = kf(1)/kr(1)", "s(2) = s(1)*1.4", "q1(99999,99999,99999)=1.0", "qv(3) = 1"};
+      // Refusals that name their own values, one kind for the whole job.
+      for (int n = 1; n <= 8; ++n) c.eqnU.push_back("qv(" + std::to_string(1000 + n) + ") = 1");
+    }
     std::string text, refused;
     ASSERT_TRUE(ControlFileTextBuild(screen, (folder / "fit.abc").string(), std::time_t{1700000000}, text, refused))
         << refused;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "config/control_screen_preferences.h"
+#include "config/preference_ranges.h"
 #include "config/preference_table.h"
 #include "ui/preferences/page_controls.h"
 
@@ -18,7 +19,8 @@ using namespace brunvel::pages;
 namespace {
 
 using ControlPage = CPreferenceControl;
-constexpr int kRecentMin = 1, kRecentMax = 999;
+const PreferenceRange kRecent = PreferenceRangeOf("recentControlFilesMax");
+const int kRecentMin = static_cast<int>(kRecent.low), kRecentMax = static_cast<int>(kRecent.high);
 
 struct StdDevEdit {
   int id;

@@ -12,6 +12,7 @@
 
 #include <fmt/printf.h>
 
+#include "config/preference_ranges.h"
 #include "config/preference_table.h"
 #include "screens/dcdt/radius_grid_entry.h"
 #include "screens/dcdt/sstar_grid_texts.h"
@@ -61,21 +62,23 @@ const SettingsBinding<PlotOptionsBlock>& DcdtBinding() {
   static const SettingsBinding<PlotOptionsBlock> binding = [] {
     using O = PlotOptionsBlock;
     using P = CPreferenceDcdt;
-    constexpr double kNoLimit = std::numeric_limits<double>::infinity();
-    constexpr int kMostSStarGridPoints = 1000;
-    constexpr int kMostRadialGridPoints = 3200;
+    const PreferenceRange sGrid = PreferenceRangeOf("nDcdtSGridPoints");
+    const PreferenceRange rGrid = PreferenceRangeOf("nDcdtRGridPoints");
+    const PreferenceRange iterations = PreferenceRangeOf("nPlateauIterations");
+    const PreferenceRange smoothing = PreferenceRangeOf("dcdtSmoothingPercent");
+    const PreferenceRange spacing = PreferenceRangeOf("dcdtSSpacing");
     SettingsBinding<O> b;
     b.Integer(P::kSStarGridPointsEdit, &O::nDcdtSGridPoints, "nDcdtSGridPoints")
         .Strict()
-        .Range(100, kMostSStarGridPoints,
-               fmt::sprintf("The number of points in the s* grid must be 100 - %d", kMostSStarGridPoints))
+        .Range(sGrid.low, sGrid.high,
+               fmt::sprintf("The number of points in the s* grid must be %.0f - %.0f", sGrid.low, sGrid.high))
         .AsError();
     b.Integer(P::kRadialGridPointsEdit, &O::nDcdtRGridPoints, "nDcdtRGridPoints")
         .Strict()
-        .Range(100, kMostRadialGridPoints,
-               fmt::sprintf("The number of points in the radial grid must be 100 - %d", kMostRadialGridPoints))
+        .Range(rGrid.low, rGrid.high,
+               fmt::sprintf("The number of points in the radial grid must be %.0f - %.0f", rGrid.low, rGrid.high))
         .AsError();
-    b.Integer(P::kPlateauIterationsEdit, &O::nPlateauIterations, "nPlateauIterations").Clamp(0, 99);
+    b.Integer(P::kPlateauIterationsEdit, &O::nPlateauIterations, "nPlateauIterations").Clamp(iterations.low, iterations.high);
     b.Choice({P::kDcdtRadio, P::kWideDistributionRadio}, &O::dcdtDoWide, "dcdtDoWide").Codes({0, 1});
     b.Choice({P::kDcdtPlotShowFirst, P::kDcdtPlotShowFirst + 1, P::kDcdtPlotShowFirst + 2}, &O::dcdtPlotShow,
              "dcdtPlotShow")
@@ -99,11 +102,11 @@ const SettingsBinding<PlotOptionsBlock>& DcdtBinding() {
         .AsError();
     b.Real(P::kSmoothingPercentEdit, &O::dcdtSmoothingPercent, "dcdtSmoothingPercent")
         .EmptyAs(0.0)
-        .Range(0.0, 100.0, "The smoothing must be 0 - 100 %")
+        .Range(smoothing.low, smoothing.high, "The smoothing must be 0 - 100 %")
         .AsError();
     b.Real(P::kSStarStepEdit, &O::dcdtSSpacing, "dcdtSSpacing")
         .EmptyAs(0.0)
-        .Range(0.0, kNoLimit, "The s* spacing must not be negative (0: chosen automatically)")
+        .Range(spacing.low, spacing.high, "The s* spacing must not be negative (0: chosen automatically)")
         .AsError();
     b.Text(P::kReportDirEdit, &O::dcdtReportDir, "dcdtReportDir");
     b.Check(P::kCopyReportsCheck, &O::dcdtCopyReports, "dcdtCopyReports");

@@ -13,6 +13,7 @@
 
 #include <fmt/printf.h>
 
+#include "config/preference_ranges.h"
 #include "config/preference_table.h"
 #include "screens/control/plot_appearance.h"
 #include "ui/controls/colour_swatch.h"
@@ -118,7 +119,7 @@ const SettingsBinding<PreferenceValues>& FittingBinding() {
     b.Check(Page::kLmScaleEquilibriumCheck, &P::LMScaleEq, "LMScaleEq");
     // An empty count is -1, as it is shown.
     b.Integer(Page::kMaxIterationsEdit, &P::maxIterations, "maxIterations").Blank(-1);
-    b.Integer(Page::kPerturbMinEdit, &P::perturbMin, "perturbMin").Clamp(0, std::numeric_limits<int32_t>::max());
+    b.Integer(Page::kPerturbMinEdit, &P::perturbMin, "perturbMin").Clamp(PreferenceRangeOf("perturbMin").low, PreferenceRangeOf("perturbMin").high);
     b.Integer(Page::kPerturbMaxEdit, &P::perturbMax, "perturbMax").Blank(-1);
     b.Real(Page::kPerturbFractionEdit, &P::perturbFractChg, "perturbFractChg");
     b.Check(Page::kPerturbAllCheck, &P::perturbAll, "perturbAll");

@@ -48,14 +48,14 @@ const SettingsBinding<PreferenceValues>& PreprocessorBinding() {
         .Format("%.3g")
         .EmptyAs(0.0)
         .SwitchedBy(Page::kWavelengthSwitchCheck)
-        .Fallback(0.0, 10.0, 1.0,
+        .Fallback(PreferenceRangeOf("sameWavelengthTolerance").low, PreferenceRangeOf("sameWavelengthTolerance").high, 1.0,
                   "The wavelength tolerance must be in the range 0 - 10 nm\n\nIt has been set to 1.0 nm");
     b.Integer(Page::kSpeedToleranceEdit, &P::speedTolerance, "speedTolerance")
         .SwitchedBy(Page::kSpeedSwitchCheck)
-        .Fallback(1, 1000, 100, "The speed tolerance must be in the range 1 - 1000 RPM\n\nIt has been set to 100 RPM");
+        .Fallback(PreferenceRangeOf("speedTolerance").low, PreferenceRangeOf("speedTolerance").high, 100, "The speed tolerance must be in the range 1 - 1000 RPM\n\nIt has been set to 100 RPM");
     b.Integer(Page::kScansToPlotEdit, &P::plotInitMax, "plotInitMax")
         .Strict()
-        .Fallback(1, CPreferences_Preprocessor::kMaxScansToPlot, 30,
+        .Fallback(PreferenceRangeOf("plotInitMax").low, CPreferences_Preprocessor::kMaxScansToPlot, 30,
                   fmt::sprintf("The default number of scans to plot in the preprocessor must be in the range 1 - "
                                "%d\n\nIt has been set to 30",
                                CPreferences_Preprocessor::kMaxScansToPlot));

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "config/preference_ranges.h"
 #include "ui/framework/settings_form.h"
 #include "ui/preferences/preference_page.h"
 
@@ -92,7 +93,7 @@ class CPreferences_Preprocessor : public CPreferencePage {
     kRescaleUnlessUserScaledRadio = 6111,
   };
 
-  static constexpr int kMaxScansToPlot = 9801;
+  static inline const int kMaxScansToPlot = static_cast<int>(brunvel::PreferenceRangeOf("plotInitMax").high);
 
   explicit CPreferences_Preprocessor(QWidget* parent = nullptr);
 

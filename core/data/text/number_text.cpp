@@ -2,6 +2,7 @@
 #include "core/data/text/number_text.h"
 #include "core/data/text/blank_trim.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -22,8 +23,15 @@ std::chars_format FormatOf(NumberStyle style) {
 }  // namespace
 
 std::string FormatNumberC(double value, NumberStyle style, int precision) {
+  // A negative precision counts as none given, as in printf. Beyond
+  // kMostDigits a double has no further digit that is not 0 (its exact
+  // decimal form ends within 1074 places), so a larger precision is taken as
+  // kMostDigits and the text stays bounded whatever the caller hands in.
+  constexpr int kMostDigits = 1100;
+  if (precision < 0) precision = 6;
+  precision = std::min(precision, kMostDigits);
   // Fixed notation of 1e308 needs 309 digits plus the requested decimals.
-  std::string buffer(static_cast<size_t>(330 + (precision > 0 ? precision : 0)), '\0');
+  std::string buffer(static_cast<size_t>(330 + precision), '\0');
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, FormatOf(style), precision);
   buffer.resize(static_cast<size_t>(result.ptr - buffer.data()));
   return buffer;

@@ -10,7 +10,8 @@ namespace brunvel {
 
 enum class NumberStyle { Fixed, Scientific, General };
 
-// printf's %.<precision>f, %.<precision>e or %.<precision>g, always with a '.'.
+// printf's %.<precision>f, %.<precision>e or %.<precision>g, always with a '.';
+// a negative precision is 6, one above 1100 is 1100 (the digits beyond are 0).
 std::string FormatNumberC(double value, NumberStyle style, int precision);
 
 // Shortest text that reads back to exactly the same double.

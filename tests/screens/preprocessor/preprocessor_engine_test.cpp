@@ -257,8 +257,9 @@ TEST_F(PreprocessorEngineTest, CancelBeforeNewDataAndAFailedReadKeepRunSetAndPro
 // Scan files as the instrument writes them, one with a radius that is no
 // number (the reader keeps the points before it), one with signals that are
 // infinite or no number: the set loads with all three scans and every good
-// point, and each file's trouble is told once, naming its lines.
-TEST_F(PreprocessorEngineTest, ABadRadiusOrValueLosesOnlyItsLineAndIsToldOncePerFile) {
+// point, and each file's trouble is told in one box for the folder, naming
+// its file and lines.
+TEST_F(PreprocessorEngineTest, ABadRadiusOrValueLosesOnlyItsLineAndIsToldInOneBoxForTheFolder) {
   testing::InstrumentAbsorbanceRun velocity;
   velocity.times = {1200, 1600, 2000};
   velocity.absorbance = testing::MovingBoundary{};
@@ -284,12 +285,15 @@ TEST_F(PreprocessorEngineTest, ABadRadiusOrValueLosesOnlyItsLineAndIsToldOncePer
 
   PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
   ASSERT_EQ(engine.CentDataSelect(&set, "00001-00003", 0), 0);
-  ASSERT_EQ(answerer_.messages().size(), 2u);
-  EXPECT_EQ(answerer_.messages()[0].text.rfind(
-                "Bad radius nan seen in file " + scans[1].filename().string() + " at line 302:", 0),
+  ASSERT_EQ(answerer_.messages().size(), 1u);
+  const std::string box = answerer_.messages()[0].text;
+  EXPECT_EQ(box.rfind("Reading the scan files in " + dir_.path().string() +
+                          ":\nwhat could not be read was skipped; every good point of the files is loaded.\n\n"
+                          "Bad radius nan seen in file " + scans[1].filename().string() + " at line 302:",
+                      0),
             0u)
-      << answerer_.messages()[0].text;
-  EXPECT_EQ(answerer_.messages()[1].text,
+      << box;
+  EXPECT_EQ(box.substr(box.find("\nSome values in file ") + 1),
             "Some values in file " + scans[2].filename().string() +
                 " are not numbers a scan can hold.\nNot read, as their signal or radius is not a number: line 104."
                 "\nStored at the bound -1000000 or 1000000, as their signal is infinite: lines 102, 103.");

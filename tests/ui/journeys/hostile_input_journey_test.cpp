@@ -1,9 +1,12 @@
 // A user meets damaged input on the program's own roads: scan files with a
-// bad radius and values that are no numbers a scan can hold, loaded with the
-// preprocessor's Browse; a cell data file cut short, chosen on the control
-// screen and started; a control file whose equations ask for arrays larger
-// than the equations may take, started again. What the user is told names
-// the damage, in a few boxes, and every good point is kept.
+// bad radius and values that are no numbers a scan can hold, a hundred of
+// them, or one far too large, loaded with the preprocessor's Browse; a cell
+// data file cut short, chosen on the control screen and started; a control
+// file whose equations ask for arrays larger than the equations may take, or
+// name subscripts outside their arrays, started again; one with a hundred
+// thousand lines it cannot load; a preferences file with every number at an
+// extreme. What the user is told names the damage, in a few boxes of a size a
+// person reads, and every good point is kept.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -19,13 +22,19 @@
 #include <string>
 #include <vector>
 
+#include "config/preference_ranges.h"
+#include "config/preference_set.h"
+#include "config/preference_table.h"
 #include "files/cell_data_file_reader.h"
+#include "files/centrifuge_scan_file.h"
+#include "tests/support/files/instrument_scans.h"
 #include "tests/support/file_text.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/ui/journeys/hostile_fit_journey.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/shell/main_menu.h"
 
 namespace brunvel {
@@ -67,13 +76,17 @@ TEST_F(HostileInputJourney, JourneyABadRadiusOrValueLosesOnlyItsLine) {
 
   const fs::path stored = Preprocess(scans, {false, "5.95", "7.2", "6.0", "7.1", "damaged"});
   const std::vector<std::string> told = MessagesSinceStart();
-  ASSERT_EQ(told.size(), 2u);
-  EXPECT_EQ(told[0].rfind("Bad radius nan seen in file " + scans[1].filename().string() + " at line 302:", 0), 0u)
+  ASSERT_EQ(told.size(), 1u) << "one box for the folder";
+  EXPECT_EQ(told[0].rfind("Reading the scan files in ", 0), 0u) << told[0];
+  EXPECT_NE(told[0].find("\n\nBad radius nan seen in file " + scans[1].filename().string() + " at line 302:"),
+            std::string::npos)
       << told[0];
-  EXPECT_EQ(told[1], "Some values in file " + scans[2].filename().string() +
+  EXPECT_NE(told[0].find("\nSome values in file " + scans[2].filename().string() +
                          " are not numbers a scan can hold.\nNot read, as their signal or radius is not a number: "
                          "line 104.\nStored at the bound -1000000 or 1000000, as their signal is infinite: lines 102, "
-                         "103.");
+                         "103."),
+            std::string::npos)
+      << told[0];
   ASSERT_FALSE(stored.empty());
   std::unique_ptr<CellScanData2> run;
   uint32_t tags = 0, status = 0;
@@ -180,6 +193,239 @@ TEST_F(HostileInputJourney, JourneyEquationsRefusedByTheHundredGiveOneBoxPerJob)
     EXPECT_NE(box.find("\"\nArray not made: the arrays of the equations would take more than 256 MB"),
               std::string::npos)
         << box;
+  }
+}
+
+// A hundred scan files of a run, each with one value that is no number: one
+// box for the folder names the files, and every other point is loaded.
+TEST_F(HostileInputJourney, JourneyAHundredDamagedScanFilesGiveOneBox) {
+  ASSERT_TRUE(Start());
+  InstrumentAbsorbanceRun made;
+  made.description = "A hundred damaged scans";
+  for (int n = 0; n < 100; ++n) made.times.push_back(1200 + 30 * n);
+  made.absorbance = MovingBoundary{};
+  fs::create_directories(DataFolder() / "hundred");
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(DataFolder() / "hundred", made);
+  ASSERT_EQ(scans.size(), 100u);
+  std::vector<int> points;
+  for (const fs::path& scan : scans) {
+    points.push_back(PointLines(scan));
+    PointLineReplace(scan, 200, "6.3000 nan 0.0000");
+  }
+
+  const fs::path stored = Preprocess(scans, {false, "5.95", "7.2", "6.0", "7.1", "hundred"});
+  const std::vector<std::string> told = MessagesSinceStart();
+  ASSERT_EQ(told.size(), 1u) << "one box for the folder";
+  const std::string& box = told[0];
+  EXPECT_EQ(box.rfind("Reading the scan files in ", 0), 0u) << box;
+  EXPECT_NE(box.find("Some values in file " + scans[0].filename().string() + " are not numbers"), std::string::npos)
+      << box;
+  EXPECT_LE(std::count(box.begin(), box.end(), '\n'), 60) << "a box a person reads";
+  EXPECT_NE(box.find(" more"), std::string::npos) << "the files not shown are counted";
+  ASSERT_FALSE(stored.empty());
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
+  ASSERT_EQ(run->ScanCount(), 100);
+  for (int n = 0; n < 100; ++n)
+    EXPECT_EQ(run->scans[static_cast<size_t>(n)].columns[0].points.size(), static_cast<size_t>(points[n] - 1)) << n;
+}
+
+// A scan file past the 64 MB a scan file may hold, among good ones: the box
+// names it and its limit, and the others make the run.
+TEST_F(HostileInputJourney, JourneyAScanFileTooLargeIsNamedAndTheOthersLoad) {
+  ASSERT_TRUE(Start());
+  const std::vector<fs::path> scans = VelocityScans(DataFolder() / "large");
+  const int points = PointLines(scans[0]);
+  fs::resize_file(scans[1], 65ull * 1024 * 1024);  // sparse: quick to make, no disk taken
+
+  const fs::path stored = Preprocess(scans, {false, "5.95", "7.2", "6.0", "7.1", "large"}, 2);
+  fs::remove(scans[1]);
+  const std::vector<std::string> told = MessagesSinceStart();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(scans[1].string() + " holds 68157440 bytes; it is larger than the 67108864 bytes (64 MB)"),
+            std::string::npos)
+      << told[0];
+  ASSERT_FALSE(stored.empty());
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
+  ASSERT_EQ(run->ScanCount(), 2);
+  for (const ScanRecord& scan : run->scans) EXPECT_EQ(scan.columns[0].points.size(), static_cast<size_t>(points));
+}
+
+// Equations whose refusals name their own subscripts, one value each: at
+// most one box per kind of refusal in a job (the load, the fit), not one per
+// statement, and the fit runs to its end.
+TEST_F(HostileInputJourney, JourneyRefusalsNamingTheirValuesGiveOneBoxPerJob) {
+  ASSERT_TRUE(Start());
+  const fs::path folder = DataFolder() / "subscripts";
+  const fs::path run = StoredVelocityRun(folder, "subscripts");
+  ASSERT_FALSE(run.empty());
+  const fs::path control = folder / "fit.abc";
+  ASSERT_FALSE(VelocityFit(run, control).empty());
+
+  std::string text = FileText(control);
+  const std::string heading = "// Custom parameter equations\r\n";
+  const size_t at = text.find(heading);
+  ASSERT_NE(at, std::string::npos);
+  std::string equations = "eqnU\tqv(3)=1\r\n";
+  for (int n = 1; n <= 756; ++n) equations += "eqnU\tqv(" + std::to_string(1000 + n) + ")=1\r\n";
+  text.insert(at + heading.size(), equations);
+  std::ofstream(control, std::ios::binary | std::ios::trunc) << text;
+
+  const size_t before = MessagesSinceStart().size();
+  ASSERT_TRUE(LastControlFileRestart(120000));
+  const std::vector<std::string> all = MessagesSinceStart();
+  const std::vector<std::string> told(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  std::string shown;
+  for (const std::string& box : told) shown += "\n---\n" + box;
+  ASSERT_GE(told.size(), 1u);
+  ASSERT_LE(told.size(), 2u) << shown;
+  for (const std::string& box : told) EXPECT_NE(box.find(") not in range "), std::string::npos) << box;
+}
+
+// A control file with a hundred thousand lines it cannot load, opened with
+// Browse on the control screen: one box of the first lines and the count of
+// the rest, not ten million characters.
+TEST_F(HostileInputJourney, JourneyAHundredThousandRefusedLinesGiveOneShortBox) {
+  ASSERT_TRUE(Start());
+  const fs::path folder = DataFolder() / "refused";
+  const fs::path run = StoredVelocityRun(folder, "refused");
+  ASSERT_FALSE(run.empty());
+  const fs::path control = folder / "fit.abc";
+  ASSERT_FALSE(VelocityFit(run, control).empty());
+  std::string text = FileText(control);
+  const std::string heading = "// Custom parameter equations\r\n";
+  const size_t at = text.find(heading);
+  ASSERT_NE(at, std::string::npos);
+  std::string refused;
+  constexpr int kRefused = 100000;
+  for (int n = 1; n <= kRefused; ++n) refused += "noSuchKey" + std::to_string(n) + "\t1\r\n";
+  text.insert(at + heading.size(), refused);
+  std::ofstream(control, std::ios::binary | std::ios::trunc) << text;
+
+  CMainMenu& menu = *App().mainWindow();
+  if (menu.mode == 2) MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
+  size_t opened = 0;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    opened = MessagesSinceStart().size();
+    answerer_.nextFileAnswer(control.string());
+    Child<QPushButton>(screen, CFitParamsDlg::kBrowseButton)->click();
+    Settle();
+    answerer_.nextMessageAnswer(PromptAnswer::No);
+    screen.done(QDialog::Rejected);
+  });
+  menu.repeatChoice = false;
+  Press('F');
+  const std::vector<std::string> all = MessagesSinceStart();
+  std::vector<std::string> told;
+  for (size_t k = opened; k < all.size(); ++k)
+    if (all[k].find("noSuchKey") != std::string::npos) told.push_back(all[k]);
+  ASSERT_EQ(told.size(), 1u);
+  const std::string& box = told[0];
+  EXPECT_EQ(box.rfind("Reading the control file " + control.string() + ":\n", 0), 0u) << box.substr(0, 300);
+  EXPECT_LE(std::count(box.begin(), box.end(), '\n'), 300);
+  EXPECT_NE(box.find("\"noSuchKey1\": the key is not known"), std::string::npos) << box.substr(0, 300);
+  EXPECT_NE(box.find("… and "), std::string::npos);
+  EXPECT_LT(box.size(), 30000u);
+}
+
+// A preferences file with every numeric key at 2147483647, -2147483649 and
+// 1e9 in turn: the program starts, each key is named at most once, the
+// values it holds are ones their ranges allow or their defaults, and the
+// control screen and the preprocessor open and close. The file stays as the
+// user left it.
+TEST_F(HostileInputJourney, JourneyEveryNumericPreferenceAtAnExtremeStartsAndOpensTheScreens) {
+  ASSERT_TRUE(Start());
+  const fs::path file = Home() / ".config" / "brunvel" / "Preferences.txt";
+  ASSERT_TRUE(fs::exists(file));
+  const std::string written = FileText(file);
+  const auto numeric = [](const PreferenceRecord& r) {
+    switch (r.typeCode) {
+      case kPrefInt8: case kPrefInt16: case kPrefInt32: case kPrefInt64: case kPrefColour: case kPrefInt32Array:
+      case kPrefColourArray: case kPrefInt32ArrayFrom0: case kPrefFloat: case kPrefDouble: case kPrefFloatArray:
+      case kPrefDoubleArray: case kPrefDoubleFlag: case kPrefDoubleFlagArray: return r.variable != nullptr;
+      default: return false;
+    }
+  };
+  for (const char* extreme : {"2147483647", "-2147483649", "1e9"}) {
+    SCOPED_TRACE(extreme);
+    // Each numeric key's value, the second column of its line, at the extreme.
+    std::string hostile;
+    int keys = 0;
+    size_t start = 0;
+    while (start < written.size()) {
+      size_t end = written.find('\n', start);
+      if (end == std::string::npos) end = written.size();
+      std::string line = written.substr(start, end - start);
+      start = end + 1;
+      const size_t tab = line.find('\t');
+      const std::string key = line.substr(0, std::min(tab, line.find('(')));
+      const PreferenceRecord* record = tab == std::string::npos ? nullptr : PreferenceRecordFind(PreferencesTable, key);
+      if (record == nullptr) record = PreferenceRecordFind(PreferencesTable, key + "()");
+      if (record != nullptr && numeric(*record)) {
+        const size_t valueEnd = line.find('\t', tab + 1);
+        line.replace(tab + 1, (valueEnd == std::string::npos ? line.size() : valueEnd) - tab - 1, extreme);
+        ++keys;
+      }
+      hostile += line + "\n";
+    }
+    ASSERT_GT(keys, 150);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << hostile;
+
+    const size_t before = answerer_.messages().size();
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(thePreferences.controlScreenNSigDig, 9);
+    // One box at the start names the file; the keys it cannot show are listed in the session's log.
+    ASSERT_GT(answerer_.messages().size(), before);
+    const std::string box = answerer_.messages()[before].text;
+    EXPECT_EQ(box.rfind("The preferences file " + file.string() + " holds values Brunvel cannot use.", 0), 0u) << box;
+    EXPECT_NE(box.find(" more (all are listed in this session's log in the user data folder)"), std::string::npos)
+        << box;
+    std::string logs;
+    for (const auto& entry : fs::directory_iterator(DataFolder()))
+      if (entry.path().filename().string().rfind("BrunvelSessionFile", 0) == 0) logs += FileText(entry.path());
+    EXPECT_NE(logs.find("controlScreenNSigDig " + std::string(extreme) + " lies outside 3 - 23; 9 is used"),
+              std::string::npos);
+    for (const PreferenceRecord* r = PreferencesTable; r->name[0] != '\0'; ++r) {
+      if (!numeric(*r) || (r->typeCode != kPrefInt32 && r->typeCode != kPrefDouble)) continue;
+      const double held = r->typeCode == kPrefInt32 ? *static_cast<const int32_t*>(r->variable)
+                                                    : *static_cast<const double*>(r->variable);
+      if (const std::optional<PreferenceRange> range = PreferenceRangeFind(r->name))
+        EXPECT_TRUE(range->Holds(held) || held == r->intDefault || held == r->doubleDefault) << r->name << " " << held;
+    }
+
+    bool controlScreen = false, preprocessor = false;
+    WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+      Settle();
+      controlScreen = screen.isVisible();
+      answerer_.nextMessageAnswer(PromptAnswer::No);
+      screen.done(QDialog::Rejected);
+    });
+    App().mainWindow()->repeatChoice = false;
+    Press('F');
+    WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+      Settle();
+      preprocessor = dialog.isVisible();
+      dialog.done(QDialog::Rejected);
+    });
+    Press('P');
+    EXPECT_TRUE(controlScreen) << "the control screen opened";
+    EXPECT_TRUE(preprocessor) << "the preprocessor opened";
+
+    const std::vector<PromptRequest> all = answerer_.messages();
+    std::string shown;
+    for (size_t k = before; k < all.size(); ++k) shown += all[k].text + "\n";
+    for (const PreferenceRecord* r = PreferencesTable; r->name[0] != '\0'; ++r) {
+      std::string key = r->name;
+      key = key.substr(0, key.find('('));
+      size_t named = 0;
+      for (size_t at = shown.find(": " + key + " "); at != std::string::npos; at = shown.find(": " + key + " ", at + 1))
+        ++named;
+      EXPECT_LE(named, 1u) << key;
+    }
+    EXPECT_EQ(FileText(file), hostile) << "the file is not rewritten behind the user's back";
   }
 }
 

@@ -57,3 +57,27 @@ TEST(NumberText, FixedFormOfHugeValueIsWhole) {
 
 }  // namespace
 }  // namespace brunvel
+
+namespace brunvel {
+namespace {
+
+// Any precision is sound: 1/3 as a double is exactly
+// 0.333333333333333314829616256247390992939472198486328125, so every place
+// beyond the 54th is 0; a precision of any size gives a bounded text, and a
+// negative one counts as none given (6), as in printf.
+TEST(FormatNumberC, AnyPrecisionGivesABoundedText) {
+  const std::string exact = "0.333333333333333314829616256247390992939472198486328125";
+  const std::string huge = FormatNumberC(1.0 / 3.0, NumberStyle::Fixed, 2147483647);
+  ASSERT_EQ(huge.size(), 2u + 1100u);
+  EXPECT_EQ(huge.substr(0, exact.size()), exact);
+  EXPECT_EQ(huge.find_first_not_of('0', exact.size()), std::string::npos);
+  EXPECT_EQ(FormatNumberC(1.0 / 3.0, NumberStyle::Fixed, -2147483647 - 1), "0.333333");
+  for (const NumberStyle style : {NumberStyle::Scientific, NumberStyle::General}) {
+    EXPECT_LE(FormatNumberC(-1.0e308, style, 1000000000).size(), 1110u);
+    EXPECT_LE(FormatNumberC(4.9e-324, style, 2147483647).size(), 1110u);
+  }
+  EXPECT_EQ(FormatNumberC(1.0e308, NumberStyle::Fixed, 2147483647).size(), 309u + 1u + 1100u);
+}
+
+}  // namespace
+}  // namespace brunvel

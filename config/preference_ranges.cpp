@@ -1,0 +1,176 @@
+// The ranges of the numeric preferences. A page's own check comes first;
+// the others bound what a count, a size or a digit count may reach so that
+// no value typed into the preferences file can exhaust memory or time: grids
+// and scan counts stay within what the screens allocate, point sizes and line
+// widths within a screen, choices within their codes.
+#include "config/preference_ranges.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+#include "config/control_screen_preferences.h"
+
+namespace brunvel {
+
+namespace {
+
+struct KeyRange {
+  std::string_view key;
+  PreferenceRange range;
+};
+
+constexpr double kColourHigh = 0xFFFFFF;  // a colour's RGB bytes
+constexpr double kMostInt = std::numeric_limits<int32_t>::max();
+constexpr double kMostPoints = 100000;   // points of a grid or a scan
+constexpr double kMostScans = 100000;    // scans of a run
+constexpr double kMostPixels = 1000;     // a point's size or a line's width on the screen or paper
+constexpr double kUnset = -1;            // an integer shown blank on its page
+
+PreferenceRange R(double low, double high) { return PreferenceRange{low, high, false, std::nullopt}; }
+PreferenceRange Off(double low, double high) { return PreferenceRange{low, high, true, std::nullopt}; }
+
+const KeyRange* Table(size_t& count) {
+  static const KeyRange table[] = {
+      // The Control page.
+      {"recentControlFilesMax", R(1, 999)},
+      {"controlScreenNSigDig", R(3, 23)},
+      {"controlScreenSizeX", PreferenceRange{1, 5, false, kControlScreenMaximised}},
+      {"controlScreenSizeY", PreferenceRange{1, 5, false, kControlScreenMaximised}},
+      {"weightingChoice", R(0, 3)},
+      {"loadConcInputType", R(0, 3)},
+      // The Preprocessor page; a tolerance below its range is switched off.
+      {"sameWavelengthTolerance", Off(0, 10)},
+      {"speedTolerance", Off(1, 1000)},
+      {"plotInitMax", R(1, 9801)},
+      {"compressionRunFilesLevel", R(0, 22)},
+      {"imageFormat", R(0, 2)},
+      {"rescaleAfterScanSelect", R(0, 2)},
+      {"showScaleX", R(0, 2)},
+      {"showScaleY", R(0, 2)},
+      {"preprocPlotPointSize", R(0, kMostPixels)},
+      {"scanSelectChoice", R(0, 2)},
+      {"nameAbrChoice", R(0, 2)},
+      {"simulationAbrExists", R(0, 2)},
+      // Simulation defaults.
+      {"simDefNGrid", R(1, kMostPoints)},
+      {"simDefTotScans", R(1, kMostScans)},
+      {"simDefOptics", R(0, 1)},
+      {"simDefMen", R(0, 100)},
+      {"simDefBase", R(0, 100)},
+      {"simDefInterval", R(0, 1e7)},
+      {"simDefSpeed", R(0, 1e6)},
+      // Approach to equilibrium.
+      {"apprEqDScan0", R(0, kMostScans)},
+      {"apprEqDScan1", R(0, kMostScans)},
+      {"apprEqDr0", R(0, 10)},
+      {"apprEqDr1", R(0, 10)},
+      {"apprEqDr", R(1e-6, 10)},
+      {"apprEqPlotType", R(0, 100)},
+      {"apprEqPlotType2", R(0, 100)},
+      {"apprEqPlotWhich", R(0, 3)},
+      // Quorbin.
+      {"QuorbinFitDegree", R(2, 3)},
+      {"QuorbinNPoints", R(kUnset, kMostPoints)},
+      // The dc/dt page.
+      {"nDcdtSGridPoints", R(100, 1000)},
+      {"nDcdtRGridPoints", R(100, 3200)},
+      {"nPlateauIterations", R(0, 99)},
+      {"dcdtSmoothingPercent", R(0, 100)},
+      {"dcdtSSpacing", R(0, std::numeric_limits<double>::max())},
+      {"dcdtPlotShow", R(0, 3)},
+      {"WDAPlotShow", R(0, 3)},
+      {"gPlotShow", R(0, 3)},
+      {"dcdtAvgLineWidth", R(0, kMostPixels)},
+      {"dcdtReportColSeparator", R(1, 127)},
+      {"WDARadius0", R(0, 100)},
+      {"WDARadius1", R(0, 100)},
+      {"WDARadiusInc", R(0, 100)},
+      {"rFractDcdt0", R(0, 1)},
+      {"rFractDcdt1", R(0, 1)},
+      {"rFractWDA0", R(0, 1)},
+      {"rFractWDA1", R(0, 1)},
+      // Fitting.
+      {"maxNMers", R(kUnset, 10000)},
+      {"maxIterations", R(kUnset, kMostInt)},
+      {"perturbMin", R(0, kMostInt)},
+      {"perturbMax", R(kUnset, kMostInt)},
+      {"maxRunsToPlot", R(kUnset, 1000)},
+      {"fitMethod", R(1, 2)},
+      {"descrPos", R(0, 10)},
+      {"cellNumPos", R(0, 10)},
+      {"fitStatPos", R(0, 10)},
+      {"fitExpScreenPointSize", R(0, kMostPixels)},
+      {"fitExpPrintPointSize", R(0, kMostPixels)},
+      {"fitResidScreenPointSize", R(0, kMostPixels)},
+      {"fitResidPrintPointSize", R(0, kMostPixels)},
+      {"calc0Width", R(0, kMostPixels)},
+      {"calc1Width", R(0, kMostPixels)},
+      {"minimize", R(0, 10)},
+      {"simplexInitMethod", R(0, 10)},
+      {"stepSizeHalved", R(0, 100)},
+      {"numSteps", R(0, 10000)},
+      // Claverie simulation.
+      {"nTimeStepTries", R(0, 1000)},
+      {"nPointsDefFitSE", R(1, kMostPoints)},
+      {"nPointsDefFitSV", R(1, kMostPoints)},
+      {"nPointsDefSimSE", R(1, kMostPoints)},
+      {"nPointsDefSimSV", R(1, kMostPoints)},
+      {"nSpacings", R(1, 3)},
+      {"gridDens", R(1, 1000)},
+      {"fractDist", R(0, 1)},
+      // Error estimation and compressibility.
+      {"nSubsets", R(0, 1000)},
+      {"errEstMethod", R(0, 3)},
+      {"FFormula", R(0, 3)},
+      {"confidenceLevel", R(0, 1)},
+      {"FS_maxAddlFits", R(0, 10000)},
+      {"ComprChoiceDcdt", R(0, 2)},
+      {"ComprChoiceWDA", R(0, 2)},
+      {"ComprChoiceSE", R(0, 2)},
+      {"ComprChoiceSV", R(0, 2)},
+      // Colours.
+      {"apprEqPlotColor", R(0, kColourHigh)},
+      {"apprEqPlotColor2", R(0, kColourHigh)},
+      {"obsColor", R(0, kColourHigh)},
+      {"calc0Color", R(0, kColourHigh)},
+      {"calc1Color", R(0, kColourHigh)},
+      {"resColor", R(0, kColourHigh)},
+      {"eqCalcColor", R(0, kColourHigh)},
+      {"axisColor", R(0, kColourHigh)},
+      {"ticksColor", R(0, kColourHigh)},
+      {"descrColor", R(0, kColourHigh)},
+      {"descrBkgndColor", R(0, kColourHigh)},
+      {"cellNumColor", R(0, kColourHigh)},
+      {"cellNumBkgndColor", R(0, kColourHigh)},
+      {"fitStatColor", R(0, kColourHigh)},
+      {"fitStatBkgndColor", R(0, kColourHigh)},
+      {"optColor", R(0, kColourHigh)},
+      {"plotErrorBarColor", R(0, kColourHigh)},
+  };
+  count = std::size(table);
+  return table;
+}
+
+}  // namespace
+
+std::optional<PreferenceRange> PreferenceRangeFind(std::string_view key) {
+  const size_t paren = key.find('(');
+  if (paren != std::string_view::npos) key = key.substr(0, paren);
+  size_t count = 0;
+  const KeyRange* table = Table(count);
+  const KeyRange* end = table + count;
+  const KeyRange* found = std::find_if(table, end, [key](const KeyRange& entry) { return entry.key == key; });
+  if (found == end) return std::nullopt;
+  return found->range;
+}
+
+PreferenceRange PreferenceRangeOf(std::string_view key) {
+  const std::optional<PreferenceRange> range = PreferenceRangeFind(key);
+  assert(range.has_value());
+  return range.value_or(PreferenceRange{});
+}
+
+}  // namespace brunvel
