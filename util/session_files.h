@@ -41,7 +41,6 @@ void SessionOpen(const std::string& userDataDirectory, const SessionProgress& pr
 // Nothing when no session log is open.
 void SessionClose();
 
-// Whether a session log is open.
 bool SessionLogIsOpen();
 
 // The file names, in the user data directory.
