@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/data/numerics/physical_constants.h"
 #include "files/cell_data_file_format.h"
 #include "files/cell_data_file_sections.h"
 #include "files/cell_info.h"
@@ -63,7 +64,7 @@ void PositionsUnsetFrom1(float (&positions)[CellInfo::kMaxSpeeds]) {
 
 void SolventDefaults(CellInfo& info) {
   info.viscRatio = 1.0f;
-  info.density = 0.99823f;
+  info.density = static_cast<float>(kWaterDensity);
   info.psv = 0.725f;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/preference_set.h"
+#include "core/data/numerics/physical_constants.h"
 #include "util/value_text_formats.h"  // NO_VALUE (the preference headers bring it)
 
 namespace brunvel {
@@ -225,7 +226,7 @@ bool SolventValueDefaultsFill(int analysisType, double& density, double& viscRat
     value = fallback;
     allPresent = false;
   };
-  fill(density, 0.99823);
+  fill(density, kWaterDensity);
   fill(viscRatio, 1.0);
   fill(psv, 0.725);
   fill(pH, 7.0);

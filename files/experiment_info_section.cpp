@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/data/numerics/physical_constants.h"
 #include "files/cell_data_file_format.h"
 #include "platform/trace.h"
 #include "util/block_cipher.h"
@@ -202,7 +203,7 @@ int ExperimentInfoRead(ByteReader& in, ExperimentInfoHeader& header, StructureHe
 void ExperimentInfoSolventValuesCopy(const ExperimentInfo& info, const ExperimentDatabase& database,
                                      CellInfo& cellInfo) {
   cellInfo.viscRatio = 1.0f;
-  cellInfo.density = 0.99823f;
+  cellInfo.density = static_cast<float>(kWaterDensity);
   cellInfo.psv = 0.725f;
   const int n = std::min<int>(info.n, ExperimentInfo::kMaxEntries);
   const uint32_t fields = std::min(database.nFields, ExperimentDatabase::kMaxFields);

@@ -52,7 +52,6 @@ int ReportListRead(bool isWda, const std::string& libraryDir, std::vector<Compar
 
 // The part of a report's file name between its first and last "_".
 std::string ReportAnalysisInfo(const std::string& reportPath);
-// The file-name part of a path.
 std::string PathFileName(const std::string& path);
 
 // True for a parsed report that is a regular file named like a report: the

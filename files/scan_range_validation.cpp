@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "files/cell_scan_data.h"
@@ -73,7 +74,7 @@ SimulationSettings& SimDefaultsInit(SimulationSettings& settings) {
   settings = SimulationSettings{};
   settings.temperature = 20.0;
   settings.pH = 7.0;
-  settings.density = 0.99823;
+  settings.density = kWaterDensity;
   settings.compressibility = 4.591e-11;
   settings.viscRatio = 1.0;
   settings.psv = 0.725;

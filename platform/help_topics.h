@@ -13,7 +13,6 @@
 
 namespace brunvel {
 
-// The screens with a help topic.
 enum class HelpTopic { Overview, Preprocessor, Dcdt, ModelEditor, ControlScreen, KineticCalculator, Count };
 
 // Every topic file the program opens, in the order of HelpTopic; the help

@@ -41,7 +41,6 @@ void SessionOpen(const std::string& userDataDirectory, const SessionProgress& pr
 // Nothing when no session log is open.
 void SessionClose();
 
-// Whether a session log is open.
 bool SessionLogIsOpen();
 // The path of the open session log; empty when none is open.
 std::string SessionLogPath();

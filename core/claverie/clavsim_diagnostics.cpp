@@ -58,6 +58,8 @@ struct Diagnostics {
   std::vector<PointFile> pointFiles;
 };
 
+// A thread's, kept across jobs by the thread team: each run's start empties
+// its point files, and a step's snapshot is taken before it is read.
 thread_local Diagnostics tDiagnostics;
 
 bool On(int32_t n) { return CLAVERIEINFO::DEBUGOUTPUTENABLED(n) != 0; }

@@ -25,6 +25,7 @@
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/record_families.h"
 #include "core/data/services/run_data_services.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/fortran_format.h"
@@ -51,10 +52,15 @@ struct ConcFileCache {
   SbConcFile file;
 };
 
-ConcFileCache& Cache(int32_t run) {
+std::array<ConcFileCache, brunvel::kMaxRuns>& Caches() {
   static std::array<ConcFileCache, brunvel::kMaxRuns> caches;
-  return caches[static_cast<size_t>(run - 1)];
+  return caches;
 }
+ConcFileCache& Cache(int32_t run) { return Caches()[static_cast<size_t>(run - 1)]; }
+// A job reads its files afresh: a file rewritten within the clock's grain with
+// the same size would otherwise be taken from the last job's cache.
+[[maybe_unused]] const bool theConcFileCachesJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(Caches()); });
 
 // Stops the evaluation and shows why, once for all its runs.
 bool Refuse(const std::string& text, const char* caption) {

@@ -12,6 +12,7 @@
 #include "core/data/records/objective_records.h"
 #include "core/data/records/run_info.h"
 #include "core/data/services/log_services.h"
+#include "core/data/services/record_families.h"
 #include "core/data/services/simulated_run_services.h"
 #include "core/data/text/blank_trim.h"
 
@@ -26,8 +27,11 @@ SimulatedOutputWriters& simulatedOutputWriters() {
 
 namespace {
 
-// Each run's first scan file, written by the run's own thread at its scan 1.
+// Each run's first scan file, written by the run's own thread at its scan 1;
+// a simulation's, so the next fit's start forgets them.
 std::array<std::string, brunvel::kMaxRuns> SIMFIRSTSCANFILENAME;
+[[maybe_unused]] const bool theSimFirstScanFileNamesJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { brunvel::RecordsToInitial(SIMFIRSTSCANFILENAME); });
 
 void Missing(std::string_view writer) {
   brunvel::CoreTrace(std::string("Simulated output: no ") + std::string(writer));

@@ -9,25 +9,19 @@
 #include <cminpack.h>
 
 #include "core/data/records/fit_info.h"
-#include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/fit/fd_jacobian.h"
 #include "core/fit/fit_status_header.h"
 #include "core/fit/lm_log.h"
+#include "core/fit/minimiser_counters.h"
 
 namespace brunvel {
 
 namespace {
 
 constexpr double p1 = 0.1, p25 = 0.25, p5 = 0.5, p75 = 0.75, p0001 = 1.0e-4;
-
-std::atomic<int32_t>& IterationCount() { return FITPROGRESS::FitIterationCounter; }
-std::atomic<int32_t>& EvaluationCount() { return FITPROGRESS::FUNCEVALS; }
-int32_t Load(const std::atomic<int32_t>& counter) { return counter.load(std::memory_order_relaxed); }
-void Store(std::atomic<int32_t>& counter, int32_t value) { counter.store(value, std::memory_order_relaxed); }
-void Add(std::atomic<int32_t>& counter, int32_t value) { Store(counter, Load(counter) + value); }
 
 void StatusLine2(const std::string& text) { FITSTATUS::FITSTATUSLINE(2, text, false); }
 
@@ -94,7 +88,7 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
     if (nprint > 0 && inputValid)
       fcn(m, n, std::span<const double>(x.data(), static_cast<size_t>(n)),
           std::span<double>(MINIMISERS::LMRESIDUALS.data(), static_cast<size_t>(m)), iflag);
-    log.finish(LMINFO, Load(IterationCount()), Load(EvaluationCount()), stopAsked);
+    log.finish(LMINFO, MinimiserIteration(), MinimiserEvaluations(), stopAsked);
   };
   if (allocStatus != 0) {
     LMINFO = -1;
@@ -109,7 +103,7 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
 
   const double epsmch = dpmpar(1);
   LMINFO = 0;
-  Store(EvaluationCount(), 0);
+  MinimiserCountersStart();
   if (ImproperInput(m, n, ldfjac, ftol, xtol, gtol, maxfev, diag, mode, factor, x.size(), ipvt.size(), qtf.size()))
     return finish();
   inputValid = true;
@@ -127,7 +121,7 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
   if (COMMON_PARAMETERS::FUNCVALUE.size() >= 1) COMMON_PARAMETERS::FUNCVALUE(1) = fbest;
   log.start(xs, fbest);
   FITSTATUSHEADER(1, MINIMISERS::REPLICATEINDEX, xs, description, criterionName);
-  Store(EvaluationCount(), 1);
+  MinimiserEvaluationsAdd(1);
   if (iflag < 0) return finish();
   // A start outside the limits has no residuals to work with.
   if (MINIMISERS::IsPenalty(fbest)) return finish();
@@ -144,24 +138,24 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
 
   double fnorm = enorm(m, fvec.data());
   double par = 0.0, xnorm = 0.0, delta = 0.0;
-  Store(IterationCount(), 1);
+  MinimiserIterationSet(1);
 
   while (true) {  // one pass per Jacobian
-    StatusLine2("Levenberg-Marquardt iteration " + std::to_string(Load(IterationCount())) + std::string(20, ' ') +
+    StatusLine2("Levenberg-Marquardt iteration " + std::to_string(MinimiserIteration()) + std::string(20, ' ') +
                 description.trimmed());
     iflag = 2;
     fdjac2(fcn, m, n, xs, fvec, fjac, ldfjac, iflag, epsfcn, wa4);
-    Add(EvaluationCount(), n);
+    MinimiserEvaluationsAdd(n);
     if (iflag < 0) return finish();
     if (nprint > 0) {
       iflag = 0;
-      if ((Load(IterationCount()) - 1) % nprint == 0) fcn(m, n, xs, fvec, iflag);
+      if ((MinimiserIteration() - 1) % nprint == 0) fcn(m, n, xs, fvec, iflag);
       if (iflag < 0) return finish();
     }
 
     qrfac(m, n, fjac, ldfjac, 1, ipvt.data(), n, wa1.data(), wa2.data(), wa3.data());
 
-    const bool first = Load(IterationCount()) == 1;
+    const bool first = MinimiserIteration() == 1;
     if (first) {
       if (mode != 2)
         for (size_t j = 0; j < un; ++j) diag[j] = wa2[j] == 0.0 ? 1.0 : wa2[j];
@@ -206,7 +200,7 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
     do {  // one pass per trial step
       lmpar(n, fjac, ldfjac, ipvt.data(), diag.data(), qtf.data(), delta, &par, wa1.data(), wa2.data(),
             wa3.data(), wa4.data());
-      const int32_t iteration = Load(IterationCount());
+      const int32_t iteration = MinimiserIteration();
       log.direction(iteration, par, wa1);
       for (size_t j = 0; j < un; ++j) {
         wa1[j] = -wa1[j];
@@ -215,12 +209,12 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
       }
       log.trialPoint(wa2);
       const double pnorm = enorm(n, wa3.data());
-      if (Load(IterationCount()) == 1) delta = std::min(delta, pnorm);
+      if (MinimiserIteration() == 1) delta = std::min(delta, pnorm);
 
       iflag = 1;
       const double ftrial = fcn(m, n, wa2, wa4, iflag);
       log.trialValue(ftrial);
-      Add(EvaluationCount(), 1);
+      MinimiserEvaluationsAdd(1);
       if (iflag < 0) return finish();
 
       // A penalty leaves wa4 as it was: the trial is rejected and its
@@ -270,7 +264,7 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
           iflag = -99;
           return finish();
         }
-        Add(IterationCount(), 1);
+        MinimiserIterationSet(MinimiserIteration() + 1);
       }
 
       if (std::fabs(actred) <= ftol && prered <= ftol && p5 * ratio <= 1.0) LMINFO = 1;
@@ -281,7 +275,7 @@ void LMFIT(const ResidualFunction& fcn, int32_t m, int32_t n, std::span<double> 
       }
       if (LMINFO != 0) return finish();
 
-      if (Load(EvaluationCount()) >= maxfev) LMINFO = 5;
+      if (MinimiserEvaluations() >= maxfev) LMINFO = 5;
       if (std::fabs(actred) <= epsmch && prered <= epsmch && p5 * ratio <= 1.0) LMINFO = 6;
       if (delta <= epsmch * xnorm) LMINFO = 7;
       if (gnorm <= epsmch) LMINFO = 8;

@@ -18,7 +18,7 @@ namespace brunvel {
 // 0 improper input (also a start point answered with a penalty), 1..8 as
 // MINPACK's lmdif, -1 a stop asked by fcn or no work memory, -99 an allocation
 // failure recorded at a new best point. ITERATIONCOUNT and FUNCTIONEVALCOUNT
-// (FITPROGRESS::FitIterationCounter and FUNCEVALS) count the work; the first
+// (FITPROGRESS::FitIterationCounter and FUNCEVALS, core/fit/minimiser_counters.h) count the work; the first
 // columns of PARAMS, FUNCVALUE and ITER hold the last accepted points, newest
 // first; ipvt receives qrfac's pivot order (columns numbered from 1) and qtf
 // the first n elements of Q-transpose times the residuals; minimumWrite is called at the start point and at every accepted step.

@@ -8,12 +8,12 @@
 
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_info.h"
-#include "core/data/records/fit_progress_counters.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/parameter_table.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/text/fortran_format.h"
 #include "core/fit/fit_status_header.h"
+#include "core/fit/minimiser_counters.h"
 #include "core/fit/simplex_log.h"
 
 namespace brunvel {
@@ -24,8 +24,6 @@ constexpr double kUnevaluated = 1e38;
 constexpr int32_t kResetMark = -9999;   // not yet evaluated in this call
 constexpr int32_t kShrinkMark = -1000;  // waiting to be rebuilt by a shrink
 
-int32_t IterationCount() { return FITPROGRESS::FitIterationCounter.load(std::memory_order_relaxed); }
-void IterationCountSet(int32_t value) { FITPROGRESS::FitIterationCounter.store(value, std::memory_order_relaxed); }
 bool Pending(int32_t vertex) {
   const int32_t mark = COMMON_PARAMETERS::ITER(vertex);
   return mark == kResetMark || mark == kShrinkMark;
@@ -49,7 +47,7 @@ void InitialStatus(int32_t k, int32_t vertices, const FixedText<30>& description
 void IterationStatus(double rel, const FixedText<30>& description, const FixedText<11>& criterionName) {
   const std::string gap(20, ' ');
   FITSTATUS::FITSTATUSLINE(2,
-                           "Simplex iteration" + FortranWrite("(I5)", IterationCount()) + gap +
+                           "Simplex iteration" + FortranWrite("(I5)", MinimiserIteration()) + gap +
                                description.trimmed() + gap + "Rel " + criterionName.trimmed() + " =" + Sci16(rel) +
                                "  To exit = " + Sci16(COMMON_PARAMETERS::RELSTDDEVTOEXIT),
                            false);
@@ -90,14 +88,14 @@ int32_t SIMPLEXINSERT(std::span<const double> point, double value, int32_t verti
   }
   for (int32_t i = 1; i <= n; ++i) PARAMS(i, at) = point[static_cast<size_t>(i - 1)];
   FUNCVALUE(at) = value;
-  ITER(at) = IterationCount();
+  ITER(at) = MinimiserIteration();
   if (at != 1 || !std::isfinite(value) || value >= kUnevaluated) return at;
   if (FITINFO::SIMULATION == 0 && minimumWrite) minimumWrite(point, value);
   if (ALLOCFAILURE_ANY() != 0) {
     COMMON_UNCLASSIFIED::STOPWANTED = 1;
     return at;
   }
-  best.iteration = IterationCount();
+  best.iteration = MinimiserIteration();
   best.value = value;
   std::copy_n(point.begin(), n, best.parameters.begin());
   best.pointCount = FITINFO::GRAND_TOTAL_COUNT;
@@ -138,7 +136,11 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
   log.open();
   FUNCVALUE.fill(kUnevaluated);
   ITER.fill(kResetMark);
-  const auto evaluate = [&](std::span<const double> p) { return objective(n, p); };
+  MinimiserCountersStart();
+  const auto evaluate = [&](std::span<const double> p) {
+    MinimiserEvaluationsAdd(1);
+    return objective(n, p);
+  };
   const auto exit = [&] {
     log.close();
     ALLOCSTATUS_CHECK(copy.deallocate(), 2290);
@@ -159,13 +161,13 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
 
   std::vector<double> centroid(un), reflected(un), trial(un);
   double rel = 0.0;
-  IterationCountSet(0);
+  MinimiserIterationSet(0);
   while (true) {
-    if (IterationCount() >= maxIterations) {
+    if (MinimiserIteration() >= maxIterations) {
       status = 2;
       return exit();
     }
-    IterationCountSet(IterationCount() + 1);
+    MinimiserIterationSet(MinimiserIteration() + 1);
     IterationStatus(rel, description, criterionName);
     for (int32_t i = 1; i <= n; ++i) {
       double sum = 0.0;
@@ -175,7 +177,7 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
     for (size_t i = 0; i < un; ++i) reflected[i] = centroid[i] + (centroid[i] - column(vertices)[i]);
     const double fr = evaluate(reflected);
     if (COMMON_UNCLASSIFIED::StopWanted()) return exit();
-    log.SIMPLEXLIST(" ", vertices, IterationCount());
+    log.SIMPLEXLIST(" ", vertices, MinimiserIteration());
 
     const double f1 = FUNCVALUE(1), fn = FUNCVALUE(std::max(n, 1)), fw = FUNCVALUE(vertices);
     if (f1 <= fr && fr < fn) {
@@ -226,7 +228,7 @@ void SIMPLEXFIT(int32_t fitNumber, const ObjectiveFunction& objective, int32_t m
     rel = RelativeDeviation(n);
     IterationStatus(rel, description, criterionName);
     if (rel <= RELSTDDEVTOEXIT) {
-      status = IterationCount() < maxIterations ? 1 : 2;
+      status = MinimiserIteration() < maxIterations ? 1 : 2;
       return exit();
     }
   }

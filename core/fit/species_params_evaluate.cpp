@@ -158,7 +158,7 @@ void SpeciesQuantities(int32_t run) {
 // Steps 9 to 12: solvent, loading, extinction, density increments, geometry.
 void RunQuantities(int32_t run) {
   if (FITINFO::KINETICCALCULATOR != 0) {
-    RUNINFO::DENSITY(run) = 0.99823;
+    RUNINFO::DENSITY(run) = brunvel::kWaterDensity;
     RUNINFO::VISCOSITYRATIO(run) = 1.0;
     RUNINFO::TAVG(run) = 293.15;
     return;

@@ -2,6 +2,7 @@
 #include "core/fit/status_table.h"
 
 #include "core/data/records/fstat_status_table.h"
+#include "core/data/services/record_families.h"
 #include "core/data/text/blank_trim.h"
 #include "core/data/text/tab_columns.h"
 #include "core/fit/fstatistics_module.h"
@@ -16,6 +17,8 @@ std::string& Table() {
   static std::string table;
   return table;
 }
+[[maybe_unused]] const bool theStatusTableJoined =
+    brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { Table().clear(); });
 
 void Publish() { FSTATTABLE::StatusTableSet(Table()); }
 

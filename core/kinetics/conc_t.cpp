@@ -17,6 +17,7 @@
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/log_services.h"
+#include "core/data/services/record_families.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/text/blank_trim.h"
 #include "core/data/text/fortran_format.h"
@@ -215,6 +216,7 @@ namespace {
 // then hold the equilibrium; a course over another range starts again from
 // the mixture as loaded. Guarded by the calculator data's mutex.
 std::optional<std::array<double, brunvel::kMaxSpecies>> courseStart;
+[[maybe_unused]] const bool theCourseStartJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob, [] { courseStart.reset(); });
 
 std::array<double, brunvel::kMaxSpecies> LoadingMixture(int32_t iRun) {
   std::array<double, brunvel::kMaxSpecies> mixture{};

@@ -20,6 +20,8 @@ std::string XerblaMessage(std::string_view routine, int32_t parameter) {
   return text;
 }
 
+// Empty in the program, which ends; a test sets it to see the end and
+// empties it again, so it holds nothing a job could leave.
 std::function<void()>& XerblaEndHook() {
   static std::function<void()> hook;
   return hook;

@@ -102,6 +102,8 @@ void ExtrapolationLine(const char* when, const int32_t* ITHREAD, int32_t k, doub
 
 }  // namespace
 
+// A thread's, kept across jobs by the thread team: each kinetic point starts
+// its integration by forgetting the last tolerance (kinetic_point.cpp).
 BsStepState& BsStepStateOfThisThread() {
   thread_local BsStepState state;
   return state;

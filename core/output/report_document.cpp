@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/data/records/fit_info.h"
+#include "core/data/services/record_families.h"
 #include "core/data/services/whole_file_read.h"
 #include "core/output/output_names.h"
 
@@ -266,6 +267,12 @@ ReportDocument& TheReportDocument() {
   static ReportDocument document;
   return document;
 }
+
+namespace {
+// The last fit's report, until the next fit starts.
+[[maybe_unused]] const bool theReportDocumentJoined =
+    RecordFamilyJoin(kFitJob, [] { RecordsToInitial(TheReportDocument()); });
+}  // namespace
 
 WholeFileResult ReportWindowWrite(const int32_t& line, const char* text, int32_t length) {
   std::string_view given(text, text == nullptr ? 0 : static_cast<size_t>(std::max(length, 0)));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/data/numerics/physical_constants.h"
 #include "files/control/control_file_services.h"
 
 namespace brunvel {
@@ -281,7 +282,7 @@ void SimulationKeys(TableBuilder& b, ControlFileRecord& c, ControlReadStaging& s
   b.Scalar("noiseStdDev", kPrefDouble, &m.noiseStdDev, 0, 0.0);
   b.Scalar("noiseSpectrumPath", kPrefText, &c.noiseSpectrumPath, 0, 0.0);
   b.Scalar("temperature", kPrefDouble, &m.temperature, 0, 20.0);
-  b.Scalar("simDensity", kPrefDouble, &m.density, 0, 0.99823);
+  b.Scalar("simDensity", kPrefDouble, &m.density, 0, kWaterDensity);
   b.Scalar("simViscRatio", kPrefDouble, &m.viscRatio, 0, 1.0);
   b.Scalar("simpH", kPrefDouble, &m.pH, 0, 1.0);
   b.Scalar("simCompressibility", kPrefDouble, &m.compressibility, 0, 1.0);

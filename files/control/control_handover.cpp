@@ -166,6 +166,10 @@ void DeveloperSettingsSet(const ControlFileRecord& c) {
     FITINFO::DEVELOPEROPTIONS(i) = developer && c.developerOptions[static_cast<size_t>(i - 1)];
   for (int i = 1; i <= kDebugOutputs; ++i)
     CLAVERIEINFO::DEBUGOUTPUTENABLED(i) = developer && c.debugOutputs[static_cast<size_t>(i - 1)];
+  // Debug output 18's auxiliary dump comes with output 12's matrix dumps: with
+  // 12 off every species counts as dumped already. Set here, once per job,
+  // rather than by each run's simulation, whose threads would race on it.
+  CLAVERIEINFO::DUMPWRITTEN.fill(CLAVERIEINFO::DEBUGOUTPUTENABLED(12) != 0 ? 0 : 1);
   for (int i = 1; i <= 6; ++i) FITINFO::DEVELOPERPARAMS(i) = developer ? c.developerParams[static_cast<size_t>(i - 1)] : 0.0;
   for (int i = 1; i <= 3; ++i)
     FixedFieldSetWithEnd(FITINFO::DEVELOPERPATHS(i), developer ? c.developerPaths[static_cast<size_t>(i - 1)] : "");

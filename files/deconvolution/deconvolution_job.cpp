@@ -37,7 +37,6 @@ constexpr size_t kNameChars = 24;
 constexpr size_t kOutputNameChars = 259;
 constexpr size_t kCorePathChars = 260;
 
-// The columns of scan s share their radii.
 bool ColumnsShareRadii(const CellScanData2& run, int s) {
   std::vector<std::vector<float>> radii;
   run.ScanRadiiGet(s, radii);

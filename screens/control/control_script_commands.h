@@ -13,7 +13,6 @@ class ControlScreen {
  public:
   virtual ~ControlScreen() = default;
   virtual ControlScreenModel& Model() = 0;
-  // Marks the set-up as loaded by a script.
   virtual void ScriptLoadedMark() = 0;
   // Loads the most recent control file, as the "Last" button does.
   virtual void OnLast() = 0;

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/data/numerics/physical_constants.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_read.h"
@@ -780,7 +781,7 @@ int SimulationOutput(StoreState& s) {
     list += fmt::sprintf(format, value, proposal);
     value = proposal;
   };
-  propose(sim.density, 0.1, 5, 0.99823, "density\t\t%12g\t%12g\n");
+  propose(sim.density, 0.1, 5, kWaterDensity, "density\t\t%12g\t%12g\n");
   propose(sim.viscRatio, 0.5, 5, 1, "viscosity ratio\t%12g\t%12g\n");
   propose(sim.pH, 2, 14, 7, "pH\t\t%12g\t%12g\n");
   propose(sim.compressibility, 0, 1e-10, 0, "compressibility\t%12g\t%12g\n");

@@ -39,7 +39,6 @@ inline constexpr int kFlotationField = kStandardFieldFlotation;
 // The unit names of amounts, by unit index.
 extern const char* const kUnitNames[kUnitCount];
 
-// The group of combo box k.
 int ComboGroup(int k);
 
 struct ConditionsChoice {

@@ -12,7 +12,6 @@ struct CellInfo;
 
 enum class PlacementKind { None = 0, Meniscus = 1, Jitter = 2, Fringe = 3, CellBase = 4, FitRange = 5 };
 
-// The change kind a placement of this kind sets.
 uint32_t PlacementChange(PlacementKind kind);
 
 // Clears the mark of the kind at stage, or at every stage for stage < 0

@@ -42,7 +42,6 @@ class PropertyList {
   int GroupAdd(const std::string& name, int parent = -1);
   // Adds a row to the last group created (at the top when there is none).
   void RowAdd(const std::string& name, PropertyValue value, const std::string& description);
-  // Adds a row to a given group.
   void RowAddTo(int group, const std::string& name, PropertyValue value, const std::string& description);
   void Clear();
 

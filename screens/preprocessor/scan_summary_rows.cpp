@@ -45,8 +45,7 @@ std::string SummaryTitle(const CellScanData2* run) {
   return fmt::format("Summary of scans (type {})", run->cellInfo.dataType);
 }
 
-std::vector<SummaryRow> SummaryRows(const CellScanData2& run, const SummaryComparison& comparison,
-                                    double storedAverage) {
+std::vector<SummaryRow> SummaryRows(const CellScanData2& run, const SummaryComparison& comparison) {
   std::vector<SummaryRow> rows;
   const bool multi = SummaryMultiWavelength(&run);
   double speedSum = 0.0;
@@ -61,7 +60,7 @@ std::vector<SummaryRow> SummaryRows(const CellScanData2& run, const SummaryCompa
                     multi ? fmt::format("{}", run.WavelengthCount()) : WavelengthText(Tenths(p.waveLengthNm)),
                     ScanType(run, s), DeviationText(comparison, s), ""});
   }
-  const double average = storedAverage != 0.0 ? storedAverage : run.ScanCount() > 0 ? speedSum / run.ScanCount() : 0.0;
+  const double average = run.ScanCount() > 0 ? speedSum / run.ScanCount() : 0.0;
   SummaryRow last{};
   last[0] = "AVERAGE";
   last[1] = fmt::format("{:9.2f}", average);

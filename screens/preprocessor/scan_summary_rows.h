@@ -29,10 +29,9 @@ SummaryRow SummaryHeaders(bool multiWavelength);
 bool SummaryMultiWavelength(const CellScanData2* run);
 // "Summary of scans (type R)"; "Summary of scans" without a run.
 std::string SummaryTitle(const CellScanData2* run);
-// One row per scan and the "AVERAGE" row; storedAverage is the run's average
-// speed kept by the preprocessor (0: the mean of the actual speeds is shown).
-std::vector<SummaryRow> SummaryRows(const CellScanData2& run, const SummaryComparison& comparison,
-                                    double storedAverage);
+// One row per scan and the "AVERAGE" row: the mean of the run's actual
+// speeds, the value the preprocessor keeps with the run when it reads it.
+std::vector<SummaryRow> SummaryRows(const CellScanData2& run, const SummaryComparison& comparison);
 // "%s - %s": the wavelengths of scan 0's first and last column.
 std::string SummaryWavelengthRange(const CellScanData2& run);
 

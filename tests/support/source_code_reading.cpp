@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -26,6 +27,73 @@ size_t AfterBalanced(const std::string& code, size_t at) {
 size_t SkipBlanks(const std::string& code, size_t i) {
   while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i])) != 0) ++i;
   return i;
+}
+
+// The algorithms that write through one of their arguments, and which one
+// (from 0): the destination of a copy, the range of a fill.
+const std::map<std::string, std::set<int>>& WritingArguments() {
+  static const std::map<std::string, std::set<int>> kArguments = {
+      {"copy", {2}},   {"copy_n", {2}},   {"copy_backward", {2}}, {"copy_if", {2}},  {"move", {2}},
+      {"transform", {2, 3}}, {"fill", {0}}, {"fill_n", {0}},       {"iota", {0}},     {"generate", {0}},
+      {"generate_n", {0}},   {"memcpy", {0}}, {"memmove", {0}},     {"memset", {0}},   {"swap", {0, 1}},
+      {"FixedFieldSet", {0}}, {"FixedFieldSetWithEnd", {0}}, {"AssignFixedText", {0}}, {"RecordsToInitial", {0}},
+      {"StorageZeroWithoutTouching", {0}}};
+  return kArguments;
+}
+
+// Whether the use that starts at `begin` opens an argument of a call to one
+// of those algorithms in the place it writes: `std::copy(a, b, FIELD.begin())`,
+// `std::fill_n(&FIELD(1), n, 0)`, `std::fill(std::begin(FIELD), ...)`.
+bool WritingArgument(const std::string& code, size_t begin) {
+  // The argument's start: only blanks, '&', '(' and std::begin/std::data may come before the name.
+  size_t i = begin;
+  for (;;) {
+    while (i > 0 && (std::isspace(static_cast<unsigned char>(code[i - 1])) != 0 || code[i - 1] == '&')) --i;
+    static const std::regex wrapper(R"re((std::)?(begin|data|addressof)\s*\($)re");
+    if (i > 0 && code[i - 1] == '(') {
+      std::smatch wrapped;
+      const std::string head = code.substr(i >= 40 ? i - 40 : 0, i >= 40 ? 40 : i);
+      if (std::regex_search(head, wrapped, wrapper)) {
+        i -= static_cast<size_t>(wrapped.length(0));
+        continue;
+      }
+    }
+    break;
+  }
+  if (i == 0 || (code[i - 1] != ',' && code[i - 1] != '(')) return false;
+  // Count the arguments before it, back to the call's opening bracket.
+  int depth = 0, index = 0;
+  for (; i > 0; --i) {
+    const char c = code[i - 1];
+    if (c == ')' || c == ']' || c == '}') ++depth;
+    if (c == '[' || c == '{' || c == ';') {
+      if (depth == 0) return false;
+      --depth;
+    }
+    if (c == '(') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (c == ',' && depth == 0) ++index;
+  }
+  if (i == 0) return false;
+  size_t end = i - 1;
+  while (end > 0 && std::isspace(static_cast<unsigned char>(code[end - 1])) != 0) --end;
+  size_t start = end;
+  while (start > 0 && IdentifierChar(code[start - 1])) --start;
+  const auto found = WritingArguments().find(code.substr(start, end - start));
+  return found != WritingArguments().end() && found->second.contains(index);
+}
+
+// Whether the use at `begin` is what a one-line accessor returning a
+// non-const reference returns: `T& Name(...) { return FIELD; }`, through
+// which its callers write.
+bool ReturnedAsReference(const std::string& code, size_t before) {
+  const std::string head = code.substr(before >= 240 ? before - 240 : 0, before >= 240 ? 240 : before);
+  static const std::regex accessor(
+      R"re((^|[^\w:])((const\s+)?[A-Za-z_][\w:]*(<[^;{}]*>)?)\s*&\s*[A-Za-z_]\w*\s*\([^;{}]*\)\s*(noexcept\s*)?\{\s*return\s*$)re");
+  std::smatch returned;
+  return std::regex_search(head, returned, accessor) && !returned[3].matched;
 }
 
 }  // namespace
@@ -66,9 +134,18 @@ std::string SourceCode(const std::filesystem::path& path) {
 bool IdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 bool WritesAt(const std::string& code, size_t begin, size_t end) {
-  // Qualified names count from the first qualifier.
-  while (begin >= 2 && code.compare(begin - 2, 2, "::") == 0) {
-    size_t q = begin - 2;
+  // Qualified names and members count from the first qualifier or object:
+  // "A::B::NAME", "object.name", "pointer->name".
+  for (;;) {
+    size_t q = begin;
+    if (q >= 2 && (code.compare(q - 2, 2, "::") == 0 || code.compare(q - 2, 2, "->") == 0)) {
+      q -= 2;
+    } else if (q >= 1 && code[q - 1] == '.') {
+      q -= 1;
+    } else {
+      break;
+    }
+    if (q == 0 || !IdentifierChar(code[q - 1])) break;
     while (q > 0 && IdentifierChar(code[q - 1])) --q;
     begin = q;
   }
@@ -86,10 +163,7 @@ bool WritesAt(const std::string& code, size_t begin, size_t end) {
     const size_t start = static_cast<size_t>(bound.position(2));
     if (start < 6 || head.compare(start - 6, 6, "const ") != 0) return true;
   }
-  // The target of a fill.
-  static const std::regex fill(
-      R"re((FixedFieldSet|FixedFieldSetWithEnd|AssignFixedText|std::fill|std::fill_n|std::copy|std::copy_n|std::memcpy|std::memset|std::swap)\s*\(\s*$)re");
-  if (std::regex_search(head, fill)) return true;
+  if (WritingArgument(code, begin) || ReturnedAsReference(code, before)) return true;
   // After the name: indices and members, then an assignment or a changing call.
   size_t i = SkipBlanks(code, end);
   for (;;) {
@@ -98,9 +172,11 @@ bool WritesAt(const std::string& code, size_t begin, size_t end) {
     } else if (i < code.size() && code[i] == '.' && i + 1 < code.size() && IdentifierChar(code[i + 1])) {
       size_t member = i + 1;
       while (member < code.size() && IdentifierChar(code[member])) ++member;
-      static const std::set<std::string> kChanging = {"store", "fetch_add", "fetch_sub", "exchange", "allocate",
-                                                      "deallocate", "fill", "clear", "assign", "data", "push_back",
-                                                      "resize", "reset", "emplace_back", "insert", "erase"};
+      static const std::set<std::string> kChanging = {
+          "store",     "fetch_add", "fetch_sub",    "fetch_or",     "fetch_and", "exchange",
+          "compare_exchange_weak",  "compare_exchange_strong",      "allocate",  "deallocate",
+          "fill",      "clear",     "assign",       "data",         "push_back", "resize",
+          "reset",     "emplace_back", "insert",    "erase"};
       const size_t open = SkipBlanks(code, member);
       if (open < code.size() && code[open] == '(' && kChanging.count(code.substr(i + 1, member - i - 1)) != 0)
         return true;

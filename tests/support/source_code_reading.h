@@ -2,9 +2,12 @@
 // over the whole tree (who writes which record). The reading is textual, not
 // a compiler's: a use of a record writes it when it is assigned (also through
 // an index, a member or a compound operator), incremented, decremented, has
-// its address or a non-const reference taken, is filled, allocated, stored or
-// cleared through a member call, or is the target of a fixed-text or memory
-// fill. Any other use reads it. Passing a record to a function that takes a
+// its address or a non-const reference taken (also the reference a one-line
+// accessor returns), is filled, allocated, stored, exchanged or cleared
+// through a member call, or is the place an algorithm writes (the destination
+// of std::copy and its kin, the range of std::fill and fill_n, the target of
+// a fixed-text or memory fill, a record put back to its initial value). Any
+// other use reads it. Passing a record to any other function that takes a
 // non-const reference cannot be told from the call and counts as a read.
 #pragma once
 

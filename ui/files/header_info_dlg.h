@@ -35,7 +35,6 @@ class CHeaderInfoDlg : public QDialog {
   }
   // Shows the attached run anew; 11 with no run attached (nothing changes).
   int FieldsShow();
-  // The "Show MWL header" button.
   void MwlHeaderShow();
 
   const PropertyList& properties() const { return properties_; }

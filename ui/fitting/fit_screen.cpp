@@ -203,7 +203,6 @@ void CFitScreen::Start(const ControlScreenOutcome& outcome, bool equilibrium, bo
   selectedPane_ = 0;
   imageCounter_ = 0;
   savedTipText_.reset();
-  noTooltips_ = outcome.noTooltips;
   noCursorChanges_ = outcome.noCursorChanges;
   xAxisStyle_ = outcome.fitScreenStyle.gridTypeX;
   yAxisStyle_ = outcome.fitScreenStyle.gridTypeY;

@@ -168,7 +168,6 @@ class CFitScreen final : public QWidget {
   std::array<std::string, kMaxRuns> runFileNames_;
   std::array<std::string, kMaxRuns> runDescriptions_;
   QLabel* writeLabel_ = nullptr;
-  bool noTooltips_ = false;
   bool noCursorChanges_ = false;
   int imageCounter_ = 0;
   // Shown once by the STOP tip after an image was saved.

@@ -22,7 +22,6 @@ namespace brunvel {
 using namespace fit_screen;
 
 QString CFitScreen::TipAt(QPoint point) const {
-  if (noTooltips_) return {};
   if (stopButtonRect().contains(point)) return QString::fromUtf8(kStopTip);
   if (!statusRect().isEmpty() && statusRect().contains(point)) {
     std::array<int32_t, 10> integers{};

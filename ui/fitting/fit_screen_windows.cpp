@@ -49,7 +49,7 @@ std::string CFitScreen::ImageSave() {
   if (report.empty()) return {};
   std::string path = ScreenImageName(report, ++imageCounter_);
   if (ScreenImageSave(thePreferences.imageFormat, window(), path) != kScreenImageSaved) return {};
-  if (!noTooltips_) savedTipText_ = QString::fromStdString("Screen saved as image in file\r\n" + path);
+  savedTipText_ = QString::fromStdString("Screen saved as image in file\r\n" + path);
   return path;
 }
 

@@ -27,7 +27,6 @@ class CParamListCtrl : public QTableWidget {
  Q_SIGNALS:
   void checkboxClicked(int listId, int code);
   void editEnded(int listId, int code);
-  // Enter ended a cell edit.
   void editEndedByEnter();
 
  protected:

@@ -50,7 +50,6 @@ class Preferences_Updates : public CPreferencePage {
   // True when the row's version, without its first ".", reads as the
   // program's own version number.
   bool RowIsRunningVersion(int row) const;
-  // A click on a row of the version list.
   void OnVersionClick(int row);
 
   // The page of the update site that the release-notes view shows; empty for none.

@@ -99,7 +99,7 @@ void CScanSummaryDlg::SummaryFill(const SummaryComparison& comparison) {
   if (run != nullptr) {
     scans_->setHorizontalHeaderItem(7,
                                     new QTableWidgetItem(QString::fromStdString(SummaryHeaders(multiWavelength_)[7])));
-    const std::vector<SummaryRow> rows = SummaryRows(*run, comparison, storedAverageSpeed);
+    const std::vector<SummaryRow> rows = SummaryRows(*run, comparison);
     scans_->setRowCount(static_cast<int>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) RowSet(scans_, static_cast<int>(r), rows[r]);
     scans_->ColumnsAutoSize();

@@ -40,7 +40,6 @@ class CScanSummaryDlg : public QDialog {
   void OnOffsetsToggle();
 
   const CellScanData2* run = nullptr;
-  double storedAverageSpeed = 0.0;  // the run's average speed kept by the preprocessor; 0 none
   bool OffsetsShown() const { return offsetsShown_; }
 
  private:

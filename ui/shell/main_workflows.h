@@ -57,7 +57,6 @@ struct ControlScreenOutcome {
   std::string cellDataFilePath;  // the current cell data file
   std::string controlFilePath;  // full path, never shortened
   FitScreenStyleRecord fitScreenStyle;
-  bool noTooltips = false;
   bool noCursorChanges = false;
   std::vector<ControlScreenRow> rows;
 };

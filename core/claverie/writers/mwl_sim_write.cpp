@@ -30,6 +30,7 @@
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_params_table.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/record_families.h"
 #include "core/data/services/simulated_run_services.h"
 #include "core/data/text/blank_trim.h"
 #include "core/output/output_names.h"
@@ -51,6 +52,11 @@ MwlSimState& State() {
   static MwlSimState state;
   return state;
 }
+// One simulation's, from its INIT to its RUN: the next job starts without it.
+[[maybe_unused]] const bool theMwlSimStateJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob, [] {
+  const std::lock_guard lock(gStateLock);
+  State() = MwlSimState{};
+});
 
 void StartTimeTake(MwlSimState& state) {
   timeval now{};

@@ -10,6 +10,7 @@
 #include "core/data/records/fit_status.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/simulated_output_records.h"
+#include "core/data/services/record_families.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/services/whole_file_writer.h"
 
@@ -24,6 +25,11 @@ std::set<std::string>& CreatedFiles() {
   static std::set<std::string> created;
   return created;
 }
+// The files this job created: another job's are not this one's to replace.
+[[maybe_unused]] const bool theCreatedFilesJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob, [] {
+  const std::lock_guard lock(gCreatedLock);
+  CreatedFiles().clear();
+});
 
 bool CreatedHere(const std::string& path) {
   std::lock_guard lock(gCreatedLock);

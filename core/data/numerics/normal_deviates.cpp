@@ -28,6 +28,8 @@ struct ThreadDeviates {
   float saved = 0.0f;
 };
 
+// A thread's generator lives as long as the thread, across jobs: a job that
+// wants repeatable deviates seeds its thread at its start (the fit does).
 ThreadDeviates& Deviates() {
   thread_local ThreadDeviates state;
   return state;

@@ -1,6 +1,8 @@
 // FITINFO: the settings and counters of the current fit job, filled from the
 // interface hand-over when the fit log is written and read by every numerical
 // subsystem. Zero (blank) at start-up; a job's values stay until the next job.
+// Developer mode is a fact of the session, not of a job: it has its own record,
+// which no job resets.
 #pragma once
 
 #include <atomic>
@@ -42,7 +44,6 @@ struct FitInfoRecords {
   Logical SIMULATION;            // the job is a simulation, not a fit
   Logical WRITEMINFILES;         // write the minimum files after each fit
   Logical FSTATISTICSWANTED;     // F-statistics confidence limits after each fit
-  Logical DEVELOPER;             // developer mode is on
   Logical EQUILIBRIUMFIT;        // the runs are equilibrium runs
   FixedText<7> FITTYPENAME;      // short name of the criterion
   FixedText<30> FITCRITERION;    // long name of the criterion
@@ -68,6 +69,16 @@ inline FitInfoRecords theFitInfoRecords;
 inline const bool theFitInfoRecordsJoined =
     brunvel::RecordFamilyJoin(brunvel::kFitJob | brunvel::kDcdtJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
                               [] { brunvel::RecordsToInitial(theFitInfoRecords); });
+// Set from the preferences outside any job (config/developer_mode) and read by
+// the fit's hand-over, which passes the control file's developer options on
+// only while it is on; so it joins no family: a reset at a job's start would
+// switch developer mode off for every fit.
+struct FitInfoSessionRecords {
+  Logical DEVELOPER = 0;         // developer mode is on
+};
+inline FitInfoSessionRecords theFitInfoSessionRecords;
+inline auto& DEVELOPER = theFitInfoSessionRecords.DEVELOPER;
+
 // The module's names, each a field of theFitInfoRecords.
 inline auto& GRAND_TOTAL_COUNT = theFitInfoRecords.GRAND_TOTAL_COUNT;
 inline auto& TOTAL_ITERATIONS = theFitInfoRecords.TOTAL_ITERATIONS;
@@ -90,7 +101,6 @@ inline auto& FSLOG = theFitInfoRecords.FSLOG;
 inline auto& SIMULATION = theFitInfoRecords.SIMULATION;
 inline auto& WRITEMINFILES = theFitInfoRecords.WRITEMINFILES;
 inline auto& FSTATISTICSWANTED = theFitInfoRecords.FSTATISTICSWANTED;
-inline auto& DEVELOPER = theFitInfoRecords.DEVELOPER;
 inline auto& EQUILIBRIUMFIT = theFitInfoRecords.EQUILIBRIUMFIT;
 inline auto& FITTYPENAME = theFitInfoRecords.FITTYPENAME;
 inline auto& FITCRITERION = theFitInfoRecords.FITCRITERION;

@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "core/data/services/record_families.h"
+
 namespace FSTATTABLE {
 
 namespace {
@@ -16,6 +18,11 @@ std::string& Table() {
   static std::string table;
   return table;
 }
+// The fit screen reads the last fit's table until the next fit starts.
+[[maybe_unused]] const bool theFStatStatusTableJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob, [] {
+  const std::lock_guard lock(TableMutex());
+  Table().clear();
+});
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
+#include "core/data/services/record_families.h"
 
 namespace brunvel {
 
@@ -21,6 +22,11 @@ std::shared_ptr<const ResidualsSnapshot>& Latest() {
   static std::shared_ptr<const ResidualsSnapshot> latest;
   return latest;
 }
+// The residuals window shows the last fit's until the next fit starts.
+[[maybe_unused]] const bool theResidualsSnapshotJoined = RecordFamilyJoin(kFitJob, [] {
+  const std::lock_guard lock(SnapshotMutex());
+  Latest().reset();
+});
 
 }  // namespace
 

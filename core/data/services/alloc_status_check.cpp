@@ -12,6 +12,7 @@
 #include "core/data/services/job_gate.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/record_families.h"
 
 namespace {
 
@@ -100,6 +101,14 @@ void ALLOCFAILURE_CLEAR() {
   const std::lock_guard<std::mutex> lock(shownMutex);
   shownCodes.clear();
 }
+
+namespace {
+// A failure belongs to the job it stopped: every job starts with none, also
+// those (dc/dt, WDA, Quorbin, deconvolution) whose start does not clear it.
+[[maybe_unused]] const bool theAllocFailuresJoined = brunvel::RecordFamilyJoin(
+    brunvel::kFitJob | brunvel::kDcdtJob | brunvel::kWdaJob | brunvel::kQuorbinJob | brunvel::kDeconvolutionJob,
+    [] { ALLOCFAILURE_CLEAR(); });
+}  // namespace
 
 namespace brunvel {
 

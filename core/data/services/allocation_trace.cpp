@@ -23,6 +23,8 @@ struct TraceEntry {
   int64_t bytes = 0;
   int32_t inUse = 0;
 };
+// The session's: arrays a job leaves allocated for the screens stay in the
+// table until whoever frees them, in this job or a later one.
 std::mutex traceLock;
 std::vector<TraceEntry> traceTable;
 int64_t traceTotal = 0;

@@ -19,6 +19,9 @@ std::vector<Family>& Families() {
   return families;
 }
 
+// Set only by RecordFamiliesPoison, which runs while no job does.
+bool poisoning = false;
+
 }  // namespace
 
 bool RecordFamilyJoin(CoreJobs jobs, RecordFamilyReset reset) {
@@ -30,6 +33,15 @@ void RecordFamiliesReset(CoreJobs job) {
   for (const Family& family : Families())
     if ((family.jobs & job) != 0) family.reset();
 }
+
+void RecordFamiliesPoison(CoreJobs job) {
+  poisoning = true;
+  for (const Family& family : Families())
+    if ((family.jobs & job) == 0) family.reset();
+  poisoning = false;
+}
+
+bool RecordFamiliesPoisoning() { return poisoning; }
 
 int RecordFamilyCount(CoreJobs job) {
   int count = 0;

@@ -14,11 +14,15 @@
 //   inline auto& NRUNS = theRecords.NRUNS;   // the module's name, unchanged
 //
 // Families no job resets (the service tables, the unit table, the thread
-// count, the stop word, constants) do not join.
+// count, the stop word, constants) do not join. Nor do the facts of the
+// session, which live from start-up to exit and are set outside any job
+// (developer mode from the preferences): a job reads them but never resets them.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace brunvel {
 
@@ -43,12 +47,25 @@ void RecordFamiliesReset(CoreJobs job);
 // The number of families `job` reads (used by the tests).
 int RecordFamilyCount(CoreJobs job);
 
+// For the tests that prove a job's list complete: fills every family that
+// `job` does not read with poison (every byte 0x7F: huge numbers, switches on,
+// texts of DEL characters), so a job that reads a family its list leaves out
+// gives another answer than in a fresh process. Families that own memory
+// (allocatable arrays, strings, functions) are put back to their initial
+// value instead. Only while no job runs.
+void RecordFamiliesPoison(CoreJobs job);
+// True while RecordFamiliesPoison runs.
+bool RecordFamiliesPoisoning();
+
 // A record struct to the value it has in a fresh process, in place: records
 // are too large for the stack, so no temporary is made.
 template <class Records>
 void RecordsToInitial(Records& records) {
   std::destroy_at(&records);
   std::construct_at(&records);
+  if constexpr (std::is_trivially_destructible_v<Records>) {
+    if (RecordFamiliesPoisoning()) std::memset(static_cast<void*>(&records), 0x7F, sizeof records);
+  }
 }
 
 }  // namespace brunvel

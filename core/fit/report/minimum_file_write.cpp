@@ -20,6 +20,7 @@
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/fit_screen_services.h"
 #include "core/data/services/prompt_services.h"
+#include "core/data/services/record_families.h"
 #include "core/data/services/unit_table.h"
 #include "core/data/services/whole_file_writer.h"
 #include "core/data/text/fortran_format.h"
@@ -55,6 +56,8 @@ FailedRuns& Failures() {
   static FailedRuns failures;
   return failures;
 }
+[[maybe_unused]] const bool theFailedRunsJoined =
+    RecordFamilyJoin(kFitJob, [] { RecordsToInitial(Failures()); });
 void FailuresForThisFit() {
   FailedRuns& f = Failures();
   if (f.fit != MINIMISERS::REPLICATEINDEX || f.outputNumber != OUTPUTNAMES::OUTPUTNUMBER ||

@@ -12,6 +12,7 @@
 #include "core/data/records/scan_data.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/fit_screen_services.h"
+#include "core/data/services/record_families.h"
 #include "core/fit/report/fit_plot_data.h"
 #include "core/fit/residual_calculate.h"
 
@@ -26,6 +27,13 @@ ReplotQueue& Queue() {
   static ReplotQueue queue;
   return queue;
 }
+// Requests for the last fit's runs do not reach the next fit.
+[[maybe_unused]] const bool theReplotQueueJoined = brunvel::RecordFamilyJoin(brunvel::kFitJob, [] {
+  ReplotQueue& q = Queue();
+  const std::lock_guard lock(q.mutex);
+  q.fitThreadActive = false;
+  q.pending.reset();
+});
 
 // Runs the queued replots; returns whether there were any.
 bool Drain(std::bitset<brunvel::kMaxRuns + 1> pending) {

@@ -26,8 +26,11 @@
 #include "core/data/records/sim_info_record.h"
 #include "core/data/records/simulated_output_records.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/job_gate.h"
 #include "core/data/services/log_services.h"
+#include "config/developer_mode.h"
 #include "files/control/control_handover.h"
+#include "platform/app_profile.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -504,6 +507,34 @@ TEST_F(ControlHandOverTest, KineticCalculatorMolarMassesComeFromTheModelWhereThe
   context_.kineticCalculator = false;
   ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
   EXPECT_EQ(XF_MOLPAR(1, 1, 1), NO_VALUE);
+}
+
+// Developer mode is switched on from the preferences, outside any job, and
+// lives as long as the session: no job's start may switch it off, or the
+// fit's hand-over would drop every developer option of the control file.
+TEST_F(ControlHandOverTest, DeveloperModeFromThePreferencesOutlivesEveryJobsStartAndReachesTheFit) {
+  const testing::TempDir dir;
+  AppProfile profile((dir / "Brunvel.ini").string());
+  ASSERT_TRUE(profile.ProfileIntWrite("Developer", "AccessCode", 512));
+  ASSERT_TRUE(DeveloperModeSet(512, profile));
+  for (const CoreJobs job : {kFitJob, kDcdtJob, kWdaJob, kQuorbinJob, kDeconvolutionJob}) {
+    std::string refusal;
+    JobGateHold hold = JobGate::begin("A job", job, refusal);
+    ASSERT_TRUE(hold) << refusal;
+    EXPECT_EQ(FITINFO::DEVELOPER, 1) << "the start of job " << job << " switched developer mode off";
+  }
+  screen_.record().developerOptions[27] = true;  // 028: the fixed Monte Carlo seed
+  ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  EXPECT_EQ(FITINFO::DEVELOPEROPTIONS(28), 1);
+  EXPECT_EQ(FITINFO::DEVELOPEROPTIONS(4), 1);
+  EXPECT_TRUE(logLines_.empty()) << logLines_.front();
+  // Debug output 18's auxiliary dump follows output 12's matrix dumps.
+  EXPECT_EQ(CLAVERIEINFO::DUMPWRITTEN(1), 1) << "output 12 off: no species waits for its dump";
+  screen_.record().debugOutputs[11] = true;
+  ASSERT_EQ(HandOverOnWorker(screen_, context_).code, 0);
+  EXPECT_EQ(CLAVERIEINFO::DUMPWRITTEN(1), 0);
+  EXPECT_EQ(CLAVERIEINFO::DUMPWRITTEN(brunvel::kMaxSpecies), 0);
+  EXPECT_FALSE(DeveloperModeSet(0, profile));
 }
 
 TEST_F(ControlHandOverTest, DeveloperModeHandsOverOptionsAndCapsTheThreads) {

@@ -18,7 +18,7 @@ CellScanData2 FlatRun(int scans) {
 TEST(ScanSummaryRows, WithoutComparisonValuesTheFlagNamesWhatIsMissing) {
   const CellScanData2 run = FlatRun(3);
   for (const auto& [flag, text] : {std::pair{0, ".abr only"}, std::pair{1, "need m+b"}, std::pair{2, "need m+b"}}) {
-    const std::vector<SummaryRow> rows = SummaryRows(run, {{}, 0, 0, flag}, 0.0);
+    const std::vector<SummaryRow> rows = SummaryRows(run, {{}, 0, 0, flag});
     ASSERT_EQ(rows.size(), 4u);
     for (int s = 0; s < 3; ++s) EXPECT_EQ(rows[static_cast<size_t>(s)][9], text);
   }
@@ -27,7 +27,7 @@ TEST(ScanSummaryRows, WithoutComparisonValuesTheFlagNamesWhatIsMissing) {
 TEST(ScanSummaryRows, DeviationsRunFromTheFirstIndexToTheReference) {
   const CellScanData2 run = FlatRun(8);
   // First index 2, reference 5: four values, the last of which is the reference's own.
-  const std::vector<SummaryRow> rows = SummaryRows(run, {{0.25, 0.5, 0.75, 0.0}, 2, 5, 1}, 0.0);
+  const std::vector<SummaryRow> rows = SummaryRows(run, {{0.25, 0.5, 0.75, 0.0}, 2, 5, 1});
   const char* expected[8] = {"", "", "2.500000e-01", "5.000000e-01", "7.500000e-01", "Ref scan", "", ""};
   for (int s = 0; s < 8; ++s) EXPECT_EQ(rows[static_cast<size_t>(s)][9], expected[s]) << s;
 }
@@ -41,14 +41,12 @@ TEST(ScanSummaryRows, ScanColumnsAndTheAverageRow) {
   run.scans[1].params.waveLengthNm = 280.0f;
   run.scans[1].params.elapsedSec = 3600;
   run.scans[1].params.w2t = 1.5e10f;
-  std::vector<SummaryRow> rows = SummaryRows(run, {}, 0.0);
+  const std::vector<SummaryRow> rows = SummaryRows(run, {});
   const SummaryRow expected{"2",     "40000",   "40010",     "20.0", "1.500000e+10", "3600", "5",
                             "280.0", "sed vel", ".abr only", ""};
   EXPECT_EQ(rows[1], expected);
   EXPECT_EQ(rows[2][0], "AVERAGE");
   EXPECT_EQ(rows[2][1], " 40005.00");  // mean of the actual speeds
-  rows = SummaryRows(run, {}, 39999.5);
-  EXPECT_EQ(rows[2][1], " 39999.50");  // the stored average wins
   EXPECT_EQ(SummaryHeaders(false)[7], "WaveLn");
   EXPECT_EQ(SummaryTitle(&run), "Summary of scans (type R)");
   EXPECT_EQ(SummaryTitle(nullptr), "Summary of scans");
@@ -59,7 +57,7 @@ TEST(ScanSummaryRows, EquilibriumRunNamesDataBlankAndCorrectedScans) {
   run.cellInfo.flags |= kCellEquilibrium;
   run.blankInfo.nDataScans = 5;
   run.blankInfo.nBlankScans = 2;
-  const std::vector<SummaryRow> rows = SummaryRows(run, {}, 0.0);
+  const std::vector<SummaryRow> rows = SummaryRows(run, {});
   const char* expected[8] = {"data 1", "data 2", "data 3", "data 4", "data 5", "blank 1", "blank 2", "corrected"};
   for (int s = 0; s < 8; ++s) EXPECT_EQ(rows[static_cast<size_t>(s)][8], expected[s]);
 }
@@ -75,7 +73,7 @@ TEST(ScanSummaryRows, MultiWavelengthRangeAndOffsets) {
   }
   EXPECT_TRUE(SummaryMultiWavelength(&run));
   EXPECT_EQ(SummaryHeaders(true)[7], "#waveL");
-  EXPECT_EQ(SummaryRows(run, {}, 0.0)[0][7], "3");
+  EXPECT_EQ(SummaryRows(run, {})[0][7], "3");
   EXPECT_EQ(SummaryWavelengthRange(run), "280.0 - 290.0");
   const auto rows = SummaryOffsetRows(run, {1});
   ASSERT_EQ(rows.size(), 3u);

@@ -334,7 +334,6 @@ TEST_F(FitParamsChoiceTest, DeveloperOptionNineTurnsOffTheFitScreenCursorChanges
   });
   QTest::mouseClick(Button(*screen, CFitParamsDlg::kDeveloperOptionsButton), Qt::LeftButton);
   EXPECT_TRUE(screen->Outcome().noCursorChanges);
-  EXPECT_FALSE(screen->Outcome().noTooltips);
   thePreferences.developerMode = false;
   EXPECT_FALSE(screen->Outcome().noCursorChanges);
 }

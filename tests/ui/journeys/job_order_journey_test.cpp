@@ -7,6 +7,9 @@
 // again for the one job, which hands its answer back in a file. The fresh
 // process gets the same inputs (the same files) and the same profile (a new
 // user with the same models), so nothing but what ran before may differ.
+// Before each job every record family that the job's list leaves out is
+// filled with poison: a job that reads a family its list does not name gives
+// another answer (or fails), whatever the earlier job happened to leave there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/services/record_families.h"
 #include "tests/support/gui/child_test_process.h"
 #include "tests/support/gui/job_answer.h"
 #include "tests/support/gui/journey_jobs.h"
@@ -53,6 +57,11 @@ class JobOrder : public JourneyJobs {
 // velocity fit twice with the other velocity fit between (a fit left values of
 // its control file behind for the next), and every kind of job before a fit,
 // the simulation and the equilibrium fit twice.
+// The record families each job of the session names as read: the gate puts
+// those back to their initial values when it grants the job. The dc/dt
+// window may run the wide distribution analysis as well.
+CoreJobs JobReads(const std::string& job) { return job == "dcdt" ? kDcdtJob | kWdaJob : kFitJob; }
+
 struct JobOrderCase {
   const char* name;
   std::vector<std::string> jobs;
@@ -79,6 +88,7 @@ TEST_F(JobOrder, EveryJobGivesTheAnswerItGivesAloneInAFreshProcessWhateverRanBef
   for (const JobOrderCase& order : kJobOrders) {
     for (size_t k = 0; k < order.jobs.size(); ++k) {
       const std::string& job = order.jobs[k];
+      RecordFamiliesPoison(JobReads(job));
       const JobAnswer answer = JobRun(job, inputs);
       ASSERT_FALSE(HasFatalFailure()) << order.name << ", job " << k + 1 << ": " << job;
       std::string differences;
