@@ -1,5 +1,6 @@
 // The F-statistics settings overview's rows and columns.
 #include "screens/control/error_est_settings_grid.h"
+#include "screens/control/slot_index.h"
 
 #include <algorithm>
 #include <string>
@@ -7,8 +8,6 @@
 namespace brunvel {
 
 namespace {
-
-size_t Index(int i) { return static_cast<size_t>(i); }
 
 // Row data: checks fitted, wanted; integers tries, formula; reals level, F, error, increment.
 enum : int32_t { kFitted = 0, kWanted = 1 };

@@ -1,5 +1,6 @@
 // Extinction coefficients by data set and cross-coefficient matrices as grid tables.
 #include "screens/control/per_species_grid.h"
+#include "screens/control/slot_index.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,8 +11,6 @@
 namespace brunvel {
 
 namespace {
-
-size_t Index(int i) { return static_cast<size_t>(i); }
 
 int32_t StateOf(bool derived, bool held) { return derived ? kGridDerived : held ? kGridStateTwo : kGridStateOne; }
 

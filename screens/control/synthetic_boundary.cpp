@@ -1,5 +1,6 @@
 // Filling the synthetic-boundary dialog from the control data and storing its outcome.
 #include "screens/control/synthetic_boundary.h"
+#include "screens/control/slot_index.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,8 +10,6 @@
 namespace brunvel {
 
 namespace {
-
-size_t Index(int i) { return static_cast<size_t>(i); }
 
 int ComponentCount(const ModelRecord& model) { return std::clamp(model.componentCount, 0, kControlComponents); }
 
