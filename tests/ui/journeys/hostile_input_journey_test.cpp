@@ -34,6 +34,7 @@
 #include "tests/ui/journeys/hostile_fit_journey.h"
 #include "ui/fitting/fit_analyze_page.h"
 #include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/fit_screen.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/shell/main_menu.h"
 
