@@ -53,12 +53,10 @@ const std::map<std::string, std::string> kAllowedWithoutWriter = {
     {"WANTBANDSOLVE", "the Lamm step's band-solver switch: the design gives it no writer"},
     // Written through a function that takes them by non-const reference.
     {"cAvg", "allocated by the dc/dt arrays' Allocate, which takes the array by reference"},
-    // Read and written nowhere: the averages then see an empty range at every point.
-    {"iGrid0", "the WDA's first filled grid index per radial point: no writer yet (the WDA is being reworked)"},
-    {"iGrid1", "the WDA's last filled grid index per radial point: no writer yet (the WDA is being reworked)"},
+    {"iGrid0", "the WDA's first filled grid index per radial point, the grid interpolation's output argument"},
+    {"iGrid1", "the WDA's last filled grid index per radial point, the grid interpolation's output argument"},
     {"refitIterations", "the F-statistics refit's iteration count, the minimisers' output argument"},
     {"refitWork", "allocated by the F-statistics arrays' set-up, which takes each array by reference"},
-    {"scansUsed", "the dc/dt computation's output argument, bound to the result's field"},
     // Window-side structs.
     {"colourIndex", "a plot legend entry's colour, given by aggregate initialisation"},
     {"initialWidth", "the F-statistics plot's width at its creation, given by aggregate initialisation"},

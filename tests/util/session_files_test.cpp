@@ -13,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "util/box_list.h"
 #include "util/session_slot_queue.h"
 #include "util/tracked_files.h"
 
@@ -27,6 +28,9 @@ void Write(const std::filesystem::path& path, const std::string& text) { std::of
 
 TEST(SessionFiles, AFirstSessionLaysOutItsFilesAndClosingReturnsItsSlot) {
   TempDir dir;
+  // A long list another test cut while no log was open would wait for this
+  // log; with no log open the write drops it.
+  brunvel::BoxListPendingWrite();
   brunvel::SessionOpen(dir.path().string());
   ASSERT_TRUE(brunvel::SessionLogIsOpen());
   EXPECT_EQ(brunvel::SessionId, 1);

@@ -99,6 +99,22 @@ class ControlFileFitRun : public FitRunTest {
     ModelFileStore(model, prefs_.actPathModel + "/" + prefs_.modelFileName);
   }
 
+  // The model stored and one equilibrium scan of it (loading 0.5, 50 radii
+  // from 6.9 to 7.2 cm) stored as cell data, with the meniscus and base typed
+  // on the control screen.
+  ControlDataSet IdealRunStored() {
+    testruns::StoredRun run;
+    for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
+    run.scans.push_back({90000, testruns::IdealEquilibriumSignal(species_, 0.5, run), {}});
+    ModelStore();
+    ControlDataSet set;
+    set.cellPath = RunStore("ideal", run, 11);
+    set.scans = ScanBits(0, 1);
+    set.geometryGiven = true;
+    set.meniscus = 6.9, set.base = 7.2;
+    return set;
+  }
+
   // The control screen's set-up of a Levenberg-Marquardt fit of the data
   // sets from molarMassStart, stored at control_; more names what a test
   // adds to that record before it is stored.

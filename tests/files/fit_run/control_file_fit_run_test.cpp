@@ -51,15 +51,7 @@ TEST_F(ControlFileFitRun, AStoredControlFileFitsLikeTheHandOverInCode) {
 // The parameter display format the fit screen's style carries from the
 // preferences reaches the numbers of the status rows the fit screen lists.
 TEST_F(ControlFileFitRun, TheStylesParameterFormatWritesTheStatusRowsNumbers) {
-  testruns::StoredRun run;
-  for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
-  run.scans.push_back({90000, testruns::IdealEquilibriumSignal(species_, 0.5, run), {}});
-  ModelStore();
-  ControlDataSet set;
-  set.cellPath = RunStore("ideal", run, 11);
-  set.scans = ScanBits(0, 1);
-  set.geometryGiven = true;
-  set.meniscus = 6.9, set.base = 7.2;
+  const ControlDataSet set = IdealRunStored();
   ControlFileStore({set}, 24000.0);
 
   const std::regex wide(R"(-?\d\.\d{10}E[+-]\d\d)");  // %17.10E: eleven figures

@@ -24,15 +24,7 @@ FitProgressTexts BoxesNow() {
 }
 
 TEST_F(ControlFileFitRun, TheIterationAndFuncEvalBoxesCountTheEquilibriumFitOfEachMinimiser) {
-  testruns::StoredRun run;
-  for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
-  run.scans.push_back({90000, testruns::IdealEquilibriumSignal(species_, 0.5, run), {}});
-  ModelStore();
-  ControlDataSet set;
-  set.cellPath = RunStore("ideal", run, 11);
-  set.scans = ScanBits(0, 1);
-  set.geometryGiven = true;
-  set.meniscus = 6.9, set.base = 7.2;
+  const ControlDataSet set = IdealRunStored();
   struct Case {
     const char* name;
     int32_t fitMethod;

@@ -14,15 +14,7 @@ namespace brunvel::fitrun {
 namespace {
 
 TEST_F(ControlFileFitRun, AFitGivesItsFreshAnswerWithEveryFamilyOutsideItsListPoisoned) {
-  testruns::StoredRun run;
-  for (int k = 0; k < 50; ++k) run.radii.push_back(static_cast<float>(6.9 + 0.3 * k / 49));
-  run.scans.push_back({90000, testruns::IdealEquilibriumSignal(species_, 0.5, run), {}});
-  ModelStore();
-  ControlDataSet set;
-  set.cellPath = RunStore("ideal", run, 11);
-  set.scans = ScanBits(0, 1);
-  set.geometryGiven = true;
-  set.meniscus = 6.9, set.base = 7.2;
+  const ControlDataSet set = IdealRunStored();
   testruns::StoredRun other;
   for (int k = 0; k < 40; ++k) other.radii.push_back(static_cast<float>(6.85 + 0.25 * k / 39));
   other.scans.push_back({60000, testruns::IdealEquilibriumSignal(species_, 0.9, other), {}});

@@ -46,6 +46,22 @@ namespace fs = std::filesystem;
 
 class HostileInputJourney : public HostileFitJourney {
  protected:
+  // A velocity fit stored from the control screen in folder `name` of the
+  // data folder, with `lines` put under its equations' heading; the control
+  // file's path, or an empty path when a step failed.
+  fs::path FitWithEquationLines(const char* name, const std::string& lines) {
+    const fs::path folder = DataFolder() / name;
+    const fs::path run = StoredVelocityRun(folder, name);
+    const fs::path control = folder / "fit.abc";
+    if (run.empty() || VelocityFit(run, control).empty()) return {};
+    std::string text = FileText(control);
+    const std::string heading = "// Custom parameter equations\r\n";
+    const size_t at = text.find(heading);
+    if (at == std::string::npos) return {};
+    text.insert(at + heading.size(), lines);
+    std::ofstream(control, std::ios::binary | std::ios::trunc) << text;
+    return control;
+  }
   // Replaces the text of data line `line` (1-based, counting from the first
   // point line) of the scan file by `text`.
   static void PointLineReplace(const fs::path& scan, int line, const std::string& text) {
@@ -165,21 +181,11 @@ TEST_F(HostileInputJourney, JourneyACellDataFileCutShortIsNamedAtTheStart) {
 // evaluation, and the fit runs to its end.
 TEST_F(HostileInputJourney, JourneyEquationsRefusedByTheHundredGiveOneBoxPerJob) {
   ASSERT_TRUE(Start());
-  const fs::path folder = DataFolder() / "arrays";
-  const fs::path run = StoredVelocityRun(folder, "arrays");
-  ASSERT_FALSE(run.empty());
-  const fs::path control = folder / "fit.abc";
-  ASSERT_FALSE(VelocityFit(run, control).empty());
-
-  std::string text = FileText(control);
-  const std::string heading = "// Custom parameter equations\r\n";
-  const size_t at = text.find(heading);
-  ASSERT_NE(at, std::string::npos);
   std::string equations;
   constexpr int kStatements = 300;
   for (int n = 1; n <= kStatements; ++n) equations += "eqnU\tq" + std::to_string(n) + "(99999,99999,99999)=1\r\n";
-  text.insert(at + heading.size(), equations);
-  std::ofstream(control, std::ios::binary | std::ios::trunc) << text;
+  const fs::path control = FitWithEquationLines("arrays", equations);
+  ASSERT_FALSE(control.empty());
 
   const size_t before = MessagesSinceStart().size();
   ASSERT_TRUE(LastControlFileRestart(120000));
@@ -260,20 +266,10 @@ TEST_F(HostileInputJourney, JourneyAScanFileTooLargeIsNamedAndTheOthersLoad) {
 // statement, and the fit runs to its end.
 TEST_F(HostileInputJourney, JourneyRefusalsNamingTheirValuesGiveOneBoxPerJob) {
   ASSERT_TRUE(Start());
-  const fs::path folder = DataFolder() / "subscripts";
-  const fs::path run = StoredVelocityRun(folder, "subscripts");
-  ASSERT_FALSE(run.empty());
-  const fs::path control = folder / "fit.abc";
-  ASSERT_FALSE(VelocityFit(run, control).empty());
-
-  std::string text = FileText(control);
-  const std::string heading = "// Custom parameter equations\r\n";
-  const size_t at = text.find(heading);
-  ASSERT_NE(at, std::string::npos);
   std::string equations = "eqnU\tqv(3)=1\r\n";
   for (int n = 1; n <= 756; ++n) equations += "eqnU\tqv(" + std::to_string(1000 + n) + ")=1\r\n";
-  text.insert(at + heading.size(), equations);
-  std::ofstream(control, std::ios::binary | std::ios::trunc) << text;
+  const fs::path control = FitWithEquationLines("subscripts", equations);
+  ASSERT_FALSE(control.empty());
 
   const size_t before = MessagesSinceStart().size();
   ASSERT_TRUE(LastControlFileRestart(120000));
@@ -291,20 +287,11 @@ TEST_F(HostileInputJourney, JourneyRefusalsNamingTheirValuesGiveOneBoxPerJob) {
 // the rest, not ten million characters.
 TEST_F(HostileInputJourney, JourneyAHundredThousandRefusedLinesGiveOneShortBox) {
   ASSERT_TRUE(Start());
-  const fs::path folder = DataFolder() / "refused";
-  const fs::path run = StoredVelocityRun(folder, "refused");
-  ASSERT_FALSE(run.empty());
-  const fs::path control = folder / "fit.abc";
-  ASSERT_FALSE(VelocityFit(run, control).empty());
-  std::string text = FileText(control);
-  const std::string heading = "// Custom parameter equations\r\n";
-  const size_t at = text.find(heading);
-  ASSERT_NE(at, std::string::npos);
   std::string refused;
   constexpr int kRefused = 100000;
   for (int n = 1; n <= kRefused; ++n) refused += "noSuchKey" + std::to_string(n) + "\t1\r\n";
-  text.insert(at + heading.size(), refused);
-  std::ofstream(control, std::ios::binary | std::ios::trunc) << text;
+  const fs::path control = FitWithEquationLines("refused", refused);
+  ASSERT_FALSE(control.empty());
 
   CMainMenu& menu = *App().mainWindow();
   if (menu.mode == 2) MouseClick(&CFitScreen::Of(menu), CFitScreen::Of(menu).stopButtonRect().center());
