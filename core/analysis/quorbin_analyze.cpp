@@ -28,6 +28,8 @@
 
 namespace QUORBIN {
 
+// A service, not a job's fact: the Quorbin screen installs the reader and it
+// serves every analysis of the session.
 QuorbinRunReader& QuorbinRunSource() {
   static QuorbinRunReader reader;
   return reader;

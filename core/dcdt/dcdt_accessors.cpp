@@ -30,6 +30,8 @@ T* First(AllocatableArray<T, 1>& a) {
   return a.allocated() && a.size() > 0 ? a.data() : nullptr;
 }
 
+// Outside every job's reset: the WDA arms the wait for its own run and
+// releases it on every way out, so no job starts with it armed.
 std::mutex sStarLock;
 std::condition_variable sStarReleased;
 bool sStarArmed = false;

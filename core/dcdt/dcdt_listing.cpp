@@ -10,6 +10,8 @@
 
 namespace {
 
+// Outside every job's reset: the job that opens the listing closes it, and a
+// reset must not drop an open file without closing it.
 std::mutex listingLock;
 std::FILE* listing = nullptr;
 
