@@ -18,6 +18,7 @@
 #include "config/key_value_writer.h"
 #include "config/preference_set.h"
 #include "config/preference_table.h"
+#include "core/data/numerics/physical_constants.h"
 #include "files/control/bit_set_text.h"
 #include "platform/paths.h"
 #include "util/program_texts.h"
@@ -140,7 +141,7 @@ void DebugOutputIdentitiesSet(PreferenceSet& p) {
 void WorkingStateReset(PreferenceSet& p) {
   p.workingText.clear();
   for (float& value : p.workingValues) value = -1.0f;
-  const float solvent[6] = {-1.0f, -1.0f, 1.0f, 0.99823f, 0.725f, 1.0f};
+  const float solvent[6] = {-1.0f, -1.0f, 1.0f, static_cast<float>(kWaterDensity), 0.725f, 1.0f};
   std::copy(solvent, solvent + 6, p.solventValues);
   p.workingFlag = 1;
 }
