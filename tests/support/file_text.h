@@ -16,6 +16,8 @@ namespace brunvel::testing {
 std::string FileText(const std::filesystem::path& path);
 std::vector<std::string> FileLines(const std::filesystem::path& path);
 std::vector<std::string> TextLines(std::string_view text);
+// Column (from 1) of a file's rows that hold numbers only, as many as the column needs.
+std::vector<double> FileColumn(const std::filesystem::path& path, int column);
 
 // Writes the lines to path, each ended by CR LF.
 void FileLinesWrite(const std::filesystem::path& path, const std::vector<std::string>& lines);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/file_text.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -45,19 +46,6 @@ void Choose(CComboBoxFile* combo, const QString& text) {
   Q_EMIT combo->activated(index);
 }
 
-// Column (from 1) of the numeric rows of a file.
-std::vector<double> Column(const fs::path& path, int column) {
-  std::vector<double> values;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::vector<double> row;
-    for (double value; fields >> value;) row.push_back(value);
-    if (static_cast<int>(row.size()) >= column && fields.eof()) values.push_back(row[column - 1]);
-  }
-  return values;
-}
-
 class QuorbinJourney : public JourneyTest {};
 
 TEST_F(QuorbinJourney, JourneyAStoredEquilibriumRunGivesItsMolecularWeight) {
@@ -90,7 +78,7 @@ TEST_F(QuorbinJourney, JourneyAStoredEquilibriumRunGivesItsMolecularWeight) {
   // The plot file lies two folders above the cell data file: the home folder.
   const fs::path plot = Home() / (stored.stem().string() + "_QuorbinPlot.txt");
   ASSERT_TRUE(fs::exists(plot)) << plot;
-  const std::vector<double> sigmas = Column(plot, 5);  // Mw
+  const std::vector<double> sigmas = FileColumn(plot, 5);  // Mw
   ASSERT_GT(sigmas.size(), 20u);
   for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
 }

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/file_text.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
@@ -84,19 +85,6 @@ struct SixChannelCell {
   }
 };
 
-// The numeric rows of a plot file's column (from 1).
-std::vector<double> Column(const fs::path& path, int column) {
-  std::vector<double> values;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::vector<double> row;
-    for (double value; fields >> value;) row.push_back(value);
-    if (static_cast<int>(row.size()) >= column && fields.eof()) values.push_back(row[column - 1]);
-  }
-  return values;
-}
-
 class QuorbinMultiSpeedJourney : public JourneyTest {
  protected:
   void Choose(QComboBox* combo, const QString& text) {
@@ -155,7 +143,7 @@ TEST_F(QuorbinMultiSpeedJourney, JourneyEachSpeedsEquilibriumScanGivesTheSpecies
       // the plot file's four figures and the analysis's single precision.
       const double sigma = cell.Sigma(stage);
       for (const int column : {3, 5}) {
-        const std::vector<double> averages = Column(plot, column);
+        const std::vector<double> averages = FileColumn(plot, column);
         ASSERT_GT(averages.size(), 20u) << "column " << column;
         for (const double average : averages) EXPECT_NEAR(average, sigma, 0.001 * sigma) << "column " << column;
       }
