@@ -62,6 +62,20 @@ class HostileInputJourney : public HostileFitJourney {
     std::ofstream(control, std::ios::binary | std::ios::trunc) << text;
     return control;
   }
+  // The boxes shown while the session's last control file is loaded and fitted
+  // again; false when the fit did not start and end.
+  bool BoxesOfTheLastControlFilesFit(std::vector<std::string>& told) {
+    const size_t before = MessagesSinceStart().size();
+    if (!LastControlFileRestart(120000)) return false;
+    const std::vector<std::string> all = MessagesSinceStart();
+    told.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    return true;
+  }
+  static std::string BoxesText(const std::vector<std::string>& boxes) {
+    std::string text;
+    for (const std::string& box : boxes) text += "\n---\n" + box;
+    return text;
+  }
   // Replaces the text of data line `line` (1-based, counting from the first
   // point line) of the scan file by `text`.
   static void PointLineReplace(const fs::path& scan, int line, const std::string& text) {
@@ -165,8 +179,7 @@ TEST_F(HostileInputJourney, JourneyACellDataFileCutShortIsNamedAtTheStart) {
   Press('F');
 
   const std::vector<std::string> told = MessagesSinceStart();
-  std::string shown;
-  for (const std::string& text : told) shown += "\n---\n" + text;
+  const std::string shown = BoxesText(told);
   ASSERT_EQ(browsed, 1u) << "Browse tells the damage once" << shown;
   ASSERT_EQ(started, 1u) << "the start tells the damage once" << shown;
   EXPECT_EQ(atStart.rfind("These cell data files were found but cannot be read:\n\nCell 1: ", 0), 0u) << atStart;
@@ -187,14 +200,10 @@ TEST_F(HostileInputJourney, JourneyEquationsRefusedByTheHundredGiveOneBoxPerJob)
   const fs::path control = FitWithEquationLines("arrays", equations);
   ASSERT_FALSE(control.empty());
 
-  const size_t before = MessagesSinceStart().size();
-  ASSERT_TRUE(LastControlFileRestart(120000));
-  const std::vector<std::string> all = MessagesSinceStart();
-  const std::vector<std::string> told(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-  std::string shown;
-  for (const std::string& box : told) shown += "\n---\n" + box;
+  std::vector<std::string> told;
+  ASSERT_TRUE(BoxesOfTheLastControlFilesFit(told));
   ASSERT_GE(told.size(), 1u);
-  ASSERT_LE(told.size(), 2u) << shown;
+  ASSERT_LE(told.size(), 2u) << BoxesText(told);
   for (const std::string& box : told) {
     EXPECT_EQ(box.rfind("There is an error in the equation\n\n\"q", 0), 0u) << box;
     EXPECT_NE(box.find("\"\nArray not made: the arrays of the equations would take more than 256 MB"),
@@ -271,14 +280,10 @@ TEST_F(HostileInputJourney, JourneyRefusalsNamingTheirValuesGiveOneBoxPerJob) {
   const fs::path control = FitWithEquationLines("subscripts", equations);
   ASSERT_FALSE(control.empty());
 
-  const size_t before = MessagesSinceStart().size();
-  ASSERT_TRUE(LastControlFileRestart(120000));
-  const std::vector<std::string> all = MessagesSinceStart();
-  const std::vector<std::string> told(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-  std::string shown;
-  for (const std::string& box : told) shown += "\n---\n" + box;
+  std::vector<std::string> told;
+  ASSERT_TRUE(BoxesOfTheLastControlFilesFit(told));
   ASSERT_GE(told.size(), 1u);
-  ASSERT_LE(told.size(), 2u) << shown;
+  ASSERT_LE(told.size(), 2u) << BoxesText(told);
   for (const std::string& box : told) EXPECT_NE(box.find(") not in range "), std::string::npos) << box;
 }
 
