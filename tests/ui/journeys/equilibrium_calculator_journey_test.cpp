@@ -180,7 +180,10 @@ void ClosedFormExpect(CMainMenu& main, const char* when) {
 // file keeps it.
 TEST_F(EquilibriumCalculatorJourney, JourneyAKineticMonoDimerIsRefusedAndItsEquilibriumTwinMeetsTheClosedForm) {
   ASSERT_TRUE(Start());
-  for (const auto& [name, kinetic] : {std::pair{"MonoDimer", true}, std::pair{"MonoDimerEq", false}}) {
+  for (const auto& model : {std::pair{"MonoDimer", true}, std::pair{"MonoDimerEq", false}}) {
+    // A lambda takes the pair's members by name: Clang 14 cannot capture structured bindings.
+    const char* name = model.first;
+    const bool kinetic = model.second;
     WhenShown<CModelEditorNewDlg>([&](CModelEditorNewDlg& editor) {
       MonoDimerMake(editor, name, kinetic);
       Child<QPushButton>(editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT
