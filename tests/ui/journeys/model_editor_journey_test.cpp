@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -160,13 +161,14 @@ TEST_F(ModelEditorJourney, JourneyAModelStoredFromTheControlScreenLeavesTheScree
     models->setCurrentIndex(models->findText("Dimer"));
     Settle();
     Child<QPushButton>(screen, CFitParamsDlg::kModelEditorButton)->click();
-    CModelEditorNewDlg* editor = nullptr;
+    // The editor deletes itself once it is left: the guard reads null then.
+    QPointer<CModelEditorNewDlg> editor;
     SettleUntil([&] {
       for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* found = qobject_cast<CModelEditorNewDlg*>(window); found && found->isVisible()) editor = found;
       return editor != nullptr;
     });
-    ASSERT_NE(editor, nullptr) << "the model editor opens";
+    ASSERT_FALSE(editor.isNull()) << "the model editor opens";
     MonoDimerMake(*editor, "MonoDimer", false);
     Child<QPushButton>(*editor, CModelEditorNewDlg::kExitButton)->click();  // EXIT
     SettleUntil([&] { return !editor || !editor->isVisible(); });
