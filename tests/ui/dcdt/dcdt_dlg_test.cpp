@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,7 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 
 #include "config/preference_set.h"
@@ -37,7 +38,6 @@
 #include "platform/app_profile.h"
 #include "platform/help_topics.h"
 #include "tests/support/gui/window_test_kit.h"
-#include "tests/support/race_detector_slowdown.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/session_log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -61,6 +61,20 @@ namespace {
 using namespace testing;
 
 constexpr double kS = 5e-13, kC0 = 0.8;
+
+// Runs `cancel` in the event-loop turn after the WDA's job starts. The screen
+// titles the bar just before it starts the job, and the job's progress and
+// its end are posted after this call, so `cancel` finds the analysis running
+// whatever the machine's pace.
+void CancelInTheTurnAfterTheWdaStarts(CdcdtDlg& dialog, CTextProgressCtrl& bar, std::function<void()> cancel) {
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(&bar, &QWidget::windowTitleChanged, &dialog,
+                                 [&dialog, connection, cancel = std::move(cancel)](const QString& title) {
+                                   if (title != "Doing Wide Distribution Analysis ") return;
+                                   QObject::disconnect(*connection);
+                                   QMetaObject::invokeMethod(&dialog, cancel, Qt::QueuedConnection);
+                                 });
+}
 
 TEST_F(DcdtDlgTest, DcdtModeByBrowseGivesTheBoundarysSAndLoadingConcentration) {
   const std::string path = Write("one.abr", {});
@@ -356,26 +370,28 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
   VelocityRunSpec spec;
   spec.amplitudes.assign(16, 1.0);
   const std::string path = Write("large.abr", spec);
-  // Enough radial points that the WDA of the sixteen wavelengths outlasts a
-  // busy machine's pause between two looks at the dialog (with five it could
-  // end unseen).
-  thePreferences.plotOptions.WDARadius0 = 6.3;
-  thePreferences.plotOptions.WDARadius1 = 6.5;
-  thePreferences.plotOptions.WDARadiusInc = 0.002;
   for (const bool duringWda : {false, true}) {
     SCOPED_TRACE(duringWda ? "WDA" : "dc/dt");
     CdcdtDlg dialog(&profile_);
     dialog.show();
     ModeChoose(dialog, duringWda);
-    Browse(dialog, path);
+    size_t messages = 0;
+    bool cancelled = false;
+    const auto cancel = [&] {
+      EXPECT_TRUE(dialog.Busy());
+      messages = answerer_.messages().size();
+      dialog.reject();
+      EXPECT_TRUE(dialog.isVisible());  // not before the worker has ended
+      EXPECT_FALSE(Child<QPushButton>(dialog, 1)->isEnabled());
+      cancelled = true;
+    };
     auto* bar = Child<CTextProgressCtrl>(dialog, CdcdtDlg::kProgressBar);
-    if (duringWda) SettleUntil([bar] { return bar->windowTitle() == "Doing Wide Distribution Analysis "; }, 60000);
-    ASSERT_TRUE(dialog.Busy());
-    const size_t messages = answerer_.messages().size();
-    dialog.reject();
-    EXPECT_TRUE(dialog.isVisible());  // not before the worker has ended
-    EXPECT_FALSE(Child<QPushButton>(dialog, 1)->isEnabled());
+    if (duringWda) CancelInTheTurnAfterTheWdaStarts(dialog, *bar, cancel);
+    Browse(dialog, path);
+    // During the read, the job's end cannot reach the screen before the next turn of its event loop.
+    if (!duringWda) cancel();
     ASSERT_TRUE(WaitIdle(dialog));
+    ASSERT_TRUE(cancelled);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(answerer_.messages().size(), messages);  // a stop says nothing
@@ -383,13 +399,11 @@ TEST_F(DcdtDlgTest, CancelDuringARunClosesOnceTheWorkerHasEnded) {
 }
 
 // The file is read on a worker: the click that chooses it returns at once
-// with the screen busy and the bar reading. The core's progress reaches the
-// bar through the WDA's job, and Cancel stops the analysis, which polls the
-// stop before each radial point, within a second.
-// The stop is measured against the analysis's own pace, so that a loaded
-// machine slows both alike: the stop reaches the analysis at its next radial
-// point, well before even one wavelength could end.
-TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWdaWithinASecond) {
+// with the screen busy and the bar reading. Cancel pressed as the analysis
+// starts stops it, and the screen closes once the worker has left. (That the
+// analysis polls the stop before each radial point is the WDA driver's own
+// test; a time belongs in a benchmark.)
+TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWda) {
   VelocityRunSpec spec;
   spec.amplitudes.assign(16, 1.0);
   spec.scansPerSpeed = 60;
@@ -397,25 +411,22 @@ TEST_F(DcdtDlgTest, TheReadRunsOnAWorkerAndCancelStopsAWdaWithinASecond) {
   CdcdtDlg dialog(&profile_);
   dialog.show();
   ModeChoose(dialog, true);
-  Browse(dialog, path);
   auto* bar = Child<CTextProgressCtrl>(dialog, CdcdtDlg::kProgressBar);
+  bool cancelled = false;
+  CancelInTheTurnAfterTheWdaStarts(dialog, *bar, [&] {
+    EXPECT_TRUE(dialog.Busy());
+    EXPECT_EQ(bar->GetPos(), 64);
+    dialog.reject();
+    cancelled = true;
+  });
+  Browse(dialog, path);
   EXPECT_TRUE(dialog.Busy());
   EXPECT_EQ(dialog.Run(), nullptr);
   EXPECT_EQ(bar->windowTitle(), "Reading cell data ");
-  // The time-outs are the failures of a broken program, not measures of speed.
-  const auto analysing = [&] { return bar->windowTitle() == "Doing Wide Distribution Analysis "; };
-  ASSERT_TRUE(SettleUntil([&] { return analysing() || !dialog.Busy(); }, 300000));
-  QElapsedTimer timer;
-  timer.start();
-  ASSERT_TRUE(SettleUntil([&] { return (analysing() && bar->GetPos() > 64) || !dialog.Busy(); }, 300000));
-  const qint64 firstWavelengths = timer.elapsed();
-  ASSERT_TRUE(dialog.Busy()) << "the analysis ended before it could be stopped";
-  EXPECT_GT(bar->GetPos(), 64);
-  timer.restart();
-  dialog.reject();
-  ASSERT_TRUE(WaitIdle(dialog, 60000)) << "the stop did not reach the analysis";
-  EXPECT_LT(timer.elapsed(), std::max<qint64>(firstWavelengths, 1000 * kRaceDetectorSlowdown));
+  ASSERT_TRUE(WaitIdle(dialog, 300000)) << "the stop did not reach the analysis";
+  ASSERT_TRUE(cancelled);
   EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST_F(DcdtDlgTest, ModeSwitchReloadsAndAResizeKeepsTheCurves) {
