@@ -8,9 +8,9 @@
 
 namespace brunvel {
 
-int32_t CellDataFolderFlags(const std::string& folder, const RunFileFilter& filter) {
+int32_t CellDataFolderFlags(const std::string& folder) {
   std::vector<CFileInfo> listing;
-  ExperimentFoldersList(folder, filter, listing);
+  ExperimentFoldersList(folder, RunFileFilter(), listing);
   // The folder's own entry comes first, and only when its flags are not 0.
   if (listing.empty() || listing.front().directory != folder) return 0;
   return listing.front().treeFlags & (kTreeHoldsRuns | kTreeHoldsRunFiles);

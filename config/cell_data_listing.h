@@ -13,9 +13,10 @@
 namespace brunvel {
 
 // The tree flags of the folder itself (kTreeHoldsRuns, kTreeHoldsRunFiles of
-// config/experiment_folders.h), as the folder tree gives them; 0 when the
-// folder holds neither.
-int32_t CellDataFolderFlags(const std::string& folder, const RunFileFilter& filter);
+// config/experiment_folders.h) with only cell data files counted as run
+// files, so that loose scan files do not hide the runs' cell data files; 0
+// when the folder holds neither.
+int32_t CellDataFolderFlags(const std::string& folder);
 
 // Fills `list` with the files the filter accepts: with kTreeHoldsRuns those of
 // the folder's run folders, with kTreeHoldsRunFiles those of the folder itself

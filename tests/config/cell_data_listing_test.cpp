@@ -31,6 +31,7 @@ TEST(CellDataListing, AnExperimentListsTheCellDataFilesWhereItsLayoutKeepsThem) 
        {"eq.abr"}},
       {"two runs", {"121526/080000/a.abr", "121626/093000/b.abr"}, {"a.abr", "b.abr"}},
       {"loose files", {"eq.abr", "notes.txt"}, {"eq.abr"}},
+      {"scans loose beside a run folder", {"00001.RA1", "121526/080000/eq.abr"}, {"eq.abr"}},
       // Both: the files of the folder itself, as the folder tree's choice gives them.
       {"loose files beside a run folder", {"121526/080000/run.abr", "loose.abr"}, {"loose.abr"}},
       {"scans without a cell data file", {"121526/080000/00001.RA1"}, {"(no files found)"}},
@@ -47,7 +48,7 @@ TEST(CellDataListing, AnExperimentListsTheCellDataFilesWhereItsLayoutKeepsThem) 
       std::ofstream(experiment / file) << "x";
     }
     RunFileList list;
-    CellDataFilesList(experiment.string(), CellDataFolderFlags(experiment.string(), filter), filter, list);
+    CellDataFilesList(experiment.string(), CellDataFolderFlags(experiment.string()), filter, list);
     std::vector<std::string> texts;
     for (const RunFileListEntry& entry : list) {
       texts.push_back(entry.text);

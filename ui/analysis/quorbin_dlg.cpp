@@ -263,9 +263,9 @@ void CQuorbinDlg::OnExperimentChange() {
   experimentFolder_ = dataDir + "/" + experimentName_;
   // The experiment's cell data files lie in its run folders, where the
   // preprocessor writes them, or loose in the folder: listed as dc/dt lists them.
-  const RunFileFilter filter(2, thePreferences.abrFileNamePattern);
   RunFileList list;
-  CellDataFilesList(experimentFolder_, CellDataFolderFlags(experimentFolder_, filter), filter, list);
+  CellDataFilesList(experimentFolder_, CellDataFolderFlags(experimentFolder_),
+                    RunFileFilter(2, thePreferences.abrFileNamePattern), list);
   cellFiles_->ResetContent();
   cellFiles_->ListSet(list);
   cellFiles_->setCurrentIndex(-1);
