@@ -26,9 +26,7 @@ TEST(CellDataListing, AnExperimentListsTheCellDataFilesWhereItsLayoutKeepsThem) 
     std::vector<std::string> listed;
   };
   const Case cases[] = {
-      {"a run folder: the file beside its scans",
-       {"121526/080000/00001.RA1", "121526/080000/eq.abr"},
-       {"eq.abr"}},
+      {"a run folder: the file beside its scans", {"121526/080000/00001.RA1", "121526/080000/eq.abr"}, {"eq.abr"}},
       {"two runs", {"121526/080000/a.abr", "121626/093000/b.abr"}, {"a.abr", "b.abr"}},
       {"loose files", {"eq.abr", "notes.txt"}, {"eq.abr"}},
       {"scans loose beside a run folder", {"00001.RA1", "121526/080000/eq.abr"}, {"eq.abr"}},
