@@ -56,20 +56,25 @@ void WeightAverageBlock(std::vector<std::string>& lines, const DCDT::WeightAvera
   AverageLine(lines, "Sw   =", r1.sw, r1.swError, "");
   AverageLine(lines, "Sz   =", r1.sz, r1.szError, "");
   AverageLine(lines, "Sz+1 =", r1.szPlus1, r1.szPlus1Error, "");
-  lines.push_back("Cp =" + FortranWrite("(F8.4)", r1.area) + "  (i.e. referred to plateau concentration)");
+  lines.push_back("Cp =" + brunvel::DcdtReportNumber(r1.area, "(F8.4)") + "  (i.e. referred to plateau concentration)");
   lines.emplace_back(" ");
   AverageLine(lines, "Sn   =", r2.sn, r2.snError, "  for non-interacting systems");
   AverageLine(lines, "Sw   =", r2.sw, r2.swError, "");
   AverageLine(lines, "Sz   =", r2.sz, r2.szError, "");
   AverageLine(lines, "Sz+1 =", r2.szPlus1, r2.szPlus1Error, "");
-  lines.push_back("Co =" + FortranWrite("(F8.4)", r2.area) + "  (i.e. referred to load concentration)");
+  lines.push_back("Co =" + brunvel::DcdtReportNumber(r2.area, "(F8.4)") + "  (i.e. referred to load concentration)");
 }
 
 }  // namespace
 
 std::string brunvel::DcdtAverageText(const char* name, double value, double error, const char* tail) {
-  return std::string(name) + FortranWrite("(F8.3)", value * kSvedbergsPerSecond) + Windows1252FromUtf8(" ±") +
-         FortranWrite("(F8.3)", error * kSvedbergsPerSecond) + tail;
+  return std::string(name) + DcdtReportNumber(value, "(F8.3)", kSvedbergsPerSecond) + Windows1252FromUtf8(" ±") +
+         DcdtReportNumber(error, "(F8.3)", kSvedbergsPerSecond) + tail;
+}
+
+std::string brunvel::DcdtReportNumber(double value, const char* format, double scale) {
+  if (value == NO_VALUE) return "  [none]";
+  return FortranWrite(format, value * scale);
 }
 
 void KeyedValuesGet(const int32_t& a, const int32_t& count, const int32_t& c, const double* x, const double* y,

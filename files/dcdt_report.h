@@ -20,6 +20,9 @@ inline constexpr int32_t kDcdtReportNoResults = 51;
 inline constexpr int32_t kDcdtReportWriteFailed = 52;
 // One weight-average line of the report: name, value ± error in Svedbergs, tail.
 std::string DcdtAverageText(const char* name, double value, double error, const char* tail);
+// A number of the weight-average block: value times scale in an eight-wide
+// edit descriptor, or "[none]" in that width for a value that does not exist.
+std::string DcdtReportNumber(double value, const char* format, double scale = 1.0);
 }  // namespace brunvel
 
 // The screen's log-scale service for count values: v = x(i), negated when

@@ -210,13 +210,13 @@ void AveragesSection(ReportUnit& unit, int32_t w, const uint8_t log10, const dou
     AverageLine(unit, "Sw   =", inter[1], inter[5], "");
     AverageLine(unit, "Sz   =", inter[2], inter[6], "");
     AverageLine(unit, "Sz+1 =", inter[3], inter[7], "");
-    unit.Line("Cp =" + FortranWrite("(F8.4)", inter[8]) + "  (i.e. referred to plateau concentration)");
+    unit.Line("Cp =" + brunvel::DcdtReportNumber(inter[8], "(F8.4)") + "  (i.e. referred to plateau concentration)");
     unit.Line("");
     AverageLine(unit, "Sn   =", nonInter[0], nonInter[4], "  for non-interacting systems");
     AverageLine(unit, "Sw   =", nonInter[1], nonInter[5], "");
     AverageLine(unit, "Sz   =", nonInter[2], nonInter[6], "");
     AverageLine(unit, "Sz+1 =", nonInter[3], nonInter[7], "");
-    unit.Line("Co =" + FortranWrite("(F8.4)", nonInter[8]) + "  (i.e. referred to load concentration)");
+    unit.Line("Co =" + brunvel::DcdtReportNumber(nonInter[8], "(F8.4)") + "  (i.e. referred to load concentration)");
   }
 
   const std::string label = log10 != 0 ? "log10(s*)" : "ln(s*)";

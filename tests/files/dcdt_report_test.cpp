@@ -136,6 +136,23 @@ TEST_F(DcdtReport, ASingleWavelengthRunWithWeightAverages) {
   EXPECT_TRUE(answerer.messages().empty());
 }
 
+// An average the range holds no distribution for (and its error, and an area
+// that does not exist) is written as the no-value text in its field, never as
+// the marker scaled to a signed zero.
+TEST_F(DcdtReport, AnAverageWithoutAValueIsWrittenAsNone) {
+  DCDT::WeightAverageRecord r1{NO_VALUE, 2.5e-13, 3e-13, 3.5e-13, NO_VALUE, 0.02e-13, 0.03e-13, 0.04e-13, 1.0};
+  DCDT::WeightAverageRecord r2{NO_VALUE, 2.7e-13, 3.2e-13, 3.7e-13, 0.01e-13, 0.02e-13, 0.03e-13, 0.04e-13, NO_VALUE};
+  const std::string name = (dir / "run7.dcdt.txt").string();
+  ASSERT_EQ(Write(name, 1, 3, 3, r1, r2), 0);
+  const std::string text = FileText(name);
+  EXPECT_NE(text.find("Sn   =  [none] \xB1  [none]  for     interacting systems\r\n"
+                      "Sw   =   2.500 \xB1   0.020\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Sn   =  [none] \xB1   0.010  for non-interacting systems\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Co =  [none]  (i.e. referred to load concentration)\r\n"), std::string::npos) << text;
+}
+
 TEST_F(DcdtReport, AMultiWavelengthRunWithoutWeightAverages) {
   run.header.flags = brunvel::DcdtCellHeader::kMultiWavelength;
   run.header.dataType = 'P';

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "config/cell_data_listing.h"
 #include "config/preference_set.h"
 #include "config/run_folder_scan.h"
 #include "core/analysis/quorbin_analyze.h"
@@ -260,12 +261,11 @@ void CQuorbinDlg::OnExperimentChange() {
   const std::string dataDir =
       thePreferences.actualPathData.empty() ? thePreferences.defPathData : thePreferences.actualPathData;
   experimentFolder_ = dataDir + "/" + experimentName_;
-  RunScanOptions options;
-  options.useFilter = true;
-  options.filter = RunFileFilter(2, thePreferences.abrFileNamePattern);
+  // The experiment's cell data files lie in its run folders, where the
+  // preprocessor writes them, or loose in the folder: listed as dc/dt lists them.
   RunFileList list;
-  std::string unused;
-  if (RunFilesScan(experimentFolder_, options, &list, nullptr, unused) == 0) list = {{NoFilesFoundText, nullptr}};
+  CellDataFilesList(experimentFolder_, CellDataFolderFlags(experimentFolder_),
+                    RunFileFilter(2, thePreferences.abrFileNamePattern), list);
   cellFiles_->ResetContent();
   cellFiles_->ListSet(list);
   cellFiles_->setCurrentIndex(-1);

@@ -10,8 +10,8 @@
 
 #include <filesystem>
 
+#include "config/cell_data_listing.h"
 #include "config/preference_set.h"
-#include "config/run_folder_scan.h"
 #include "core/data/services/log_services.h"
 #include "core/data/services/prompt_services.h"
 #include "platform/app_profile.h"
@@ -78,19 +78,9 @@ void CdcdtDlg::OnExperimentSelected(uint32_t flags) {
 }
 
 void CdcdtDlg::CellDataListFill(const std::string& folder, uint32_t flags) {
-  RunFileList list;
-  RunScanOptions options;
-  options.useFilter = true;
-  options.filter = RunFileFilter(2, thePreferences.abrFileNamePattern);
-  std::string unused;
   // Bit 0: the folder is an experiment with dated run folders; bit 1: run files in the folder itself.
-  for (const bool dated : {true, false}) {
-    if ((flags & (dated ? kFolderHoldsRuns : kFolderHoldsRunFiles)) == 0) continue;
-    list.clear();
-    options.dateFolders = dated;
-    if (RunFilesScan(folder, options, &list, nullptr, unused) == 0) list = {{"(no files found)", nullptr}};
-  }
-  if (list.empty()) list = {{"(no files found)", nullptr}};
+  RunFileList list;
+  CellDataFilesList(folder, static_cast<int32_t>(flags), RunFileFilter(2, thePreferences.abrFileNamePattern), list);
   cellCombo_->ListSet(list);
   cellCombo_->setCurrentIndex(-1);
 }

@@ -125,6 +125,10 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   }
   screen_.DefaultScansChoose(stage);
   screen_.AnalysisReset();
+  // A new read has no range for averages: the boxes must not keep limits of
+  // the last road, whose unit (S or log s*) the new one may read differently.
+  Edit(kAverageFromEdit)->clear();
+  Edit(kAverageToEdit)->clear();
   const PlotOptionsBlock& shown = thePreferences.plotOptions;
   dcdtPlotShow_ = shown.dcdtPlotShow;
   wdaPlotShow_ = shown.WDAPlotShow;

@@ -177,6 +177,25 @@ TEST_F(QuorbinDlgTest, AnEmptyExperimentListsNoFilesAndItsEntryStartsNothing) {
   EXPECT_TRUE(answerer_.messages().empty());
 }
 
+// The preprocessor writes a cell data file into the run folder of its scans
+// (experiment, date folder, time folder): the experiment lists it there, as
+// the dc/dt screen does, and choosing it analyses it.
+TEST_F(QuorbinDlgTest, AnExperimentListsTheCellDataFilesOfItsRunFolders) {
+  const fs::path run = dir_ / "data" / "dated" / "121526" / "080000";
+  fs::create_directories(run);
+  std::ofstream(run / "00001.RA1") << "Eq scan\r\n";
+  std::string error;
+  ASSERT_TRUE(EquilibriumRunFileWrite(EquilibriumRunSpec{}, (run / "eq9.abr").string(), error)) << error;
+  CQuorbinDlg dialog;
+  Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "dated");
+  auto* files = Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo);
+  ASSERT_EQ(files->count(), 1);
+  EXPECT_EQ(files->itemText(0), "eq9.abr");
+  Choose(files, "eq9.abr");
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+  EXPECT_TRUE(dialog.Results().exists());
+}
+
 TEST_F(QuorbinDlgTest, AKnownMolarMassComesBackWithTheOffsetGivenAsZero) {
   const EquilibriumRunSpec spec;
   Write("eq7.abr", spec);

@@ -445,12 +445,24 @@ TEST_F(DcdtDlgTest, ModeSwitchReloadsAndAResizeKeepsTheCurves) {
   EXPECT_GT(curvePixels(dialog.RightPlot()), 100);
   EXPECT_GT(curvePixels(dialog.LeftPlot()), 100);
 
+  // A range typed in Svedberg; the reload in the other mode (whose boxes are
+  // read as log s*) starts without a range, and its boxes say so.
+  auto* from = Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit);
+  auto* to = Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit);
+  QTest::keyClicks(from, "2.5");
+  QTest::keyClicks(to, "7.5");
+  ASSERT_TRUE(WaitIdle(dialog));
   Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
   ASSERT_TRUE(WaitIdle(dialog));
   EXPECT_EQ(dialog.DoWide(), 1);
   EXPECT_TRUE(dialog.DataLoaded());
   EXPECT_FALSE(dialog.LeftPlot()->isVisible());
   EXPECT_GT(curvePixels(dialog.RightPlot()), 100);
+  EXPECT_EQ(from->text(), "");
+  EXPECT_EQ(to->text(), "");
+  auto* averages = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+  ASSERT_EQ(averages->count(), 3);
+  EXPECT_EQ(averages->item(2)->text(), "Select a range for averages");
 }
 
 TEST_F(DcdtDlgTest, ZoomBandsAndTheirHistory) {

@@ -2,7 +2,8 @@
 // a boundary sedimenting at 4.3 S, preprocessed from the main menu, then
 // opened on the dc/dt screen: g(s*) peaks at the s the scans were made with.
 // And the report of an interference run's weight averages names the range
-// they were computed over.
+// they were computed over; a range from s* = 0 reports no number average, and
+// the switch to WDA leaves no Svedberg limits in the range boxes.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -114,6 +115,62 @@ TEST_F(DcdtJourney, JourneyTheReportOfAveragesOverATypedRangeNamesThatRange) {
   while (!range.empty() && (range.back() == '\r' || range.back() == ' ')) range.pop_back();
   EXPECT_EQ(range, "Averages computed from 1.000 to 13.000 S");
   EXPECT_NEAR(sw, spec.s * 1e13, 0.05 * spec.s * 1e13);
+}
+
+// A range typed from s* = 0 gives no number average: the list says "none" and
+// the report writes the no-value text in its place. The switch to WDA then
+// reloads the run without a range, so the From and to boxes, read there as
+// log s*, are emptied rather than left holding Svedberg.
+TEST_F(DcdtJourney, JourneyARangeFromZeroReportsNoSnAndWdaStartsWithEmptyRangeBoxes) {
+  ASSERT_TRUE(Start());
+  const fs::path experiment = DataFolder() / "velocity";
+  fs::create_directories(experiment);
+  InstrumentAbsorbanceRun run;
+  run.description = "Lysozyme velocity";
+  for (int k = 0; k < 12; ++k) run.times.push_back(900 + 240 * k);
+  run.absorbance = MovingBoundary{};
+  const fs::path stored =
+      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {false, "5.95", "7.2", "6.0", "7.1", "velocity"});
+  ASSERT_FALSE(stored.empty());
+
+  std::string report, snRow, from = "?", to = "?", wdaRow;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Child<QRadioButton>(dialog, CdcdtDlg::kDcdtRadio)->click();
+    answerer_.nextFileAnswer(stored.string());
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && !dialog.RightCurveY().empty(); }, 120000);
+    ASSERT_TRUE(dialog.DataLoaded());
+    Type(dialog, CdcdtDlg::kAverageFromEdit, "0");
+    Type(dialog, CdcdtDlg::kAverageToEdit, "8");
+    auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+    SettleUntil([&] { return list->count() > 1 && list->item(1)->text().startsWith("Sn"); });
+    if (list->count() > 1) snRow = list->item(1)->text().toStdString();
+    WhenShown<CCellFilenameDlg>([&report](CCellFilenameDlg& names) {
+      ClickOk(names);
+      report = names.paths.empty() ? std::string() : names.paths[0];
+    });
+    Child<QPushButton>(dialog, CdcdtDlg::kReportFileButton)->click();
+    SettleUntil([&] { return !report.empty() && fs::exists(report); });
+
+    Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && list->count() == 3; }, 120000);
+    from = Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit)->text().toStdString();
+    to = Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit)->text().toStdString();
+    if (list->count() == 3) wdaRow = list->item(2)->text().toStdString();
+    Screenshot(dialog, "journey_dcdt_then_wda");
+    dialog.reject();
+  });
+  Press('D');
+  EXPECT_EQ(snRow, "Sn  =    none");
+  ASSERT_FALSE(report.empty());
+  std::ifstream file(report);
+  std::string line, sn;
+  while (std::getline(file, line))
+    if (line.rfind("Sn   =", 0) == 0 && sn.empty()) sn = line;
+  EXPECT_EQ(sn.rfind("Sn   =  [none] \xB1  [none]  for     interacting systems", 0), 0u) << sn;
+  EXPECT_EQ(from, "");
+  EXPECT_EQ(to, "");
+  EXPECT_EQ(wdaRow, "Select a range for averages");
 }
 
 }  // namespace

@@ -46,39 +46,59 @@ void Choose(CComboBoxFile* combo, const QString& text) {
   Q_EMIT combo->activated(index);
 }
 
-class QuorbinJourney : public JourneyTest {};
+class QuorbinJourney : public JourneyTest {
+ protected:
+  // The run's scans written into `scans` (the experiment folder or a run
+  // folder of it), preprocessed from the main menu, then the stored file
+  // chosen from Quorbin's experiment and cell data lists and analysed; the
+  // plot file (two folders above the cell data file) written. Returns the
+  // plot file's Mw column.
+  std::vector<double> AnalysedSigmas(const fs::path& scans, const QString& experiment) {
+    fs::create_directories(scans);
+    InstrumentAbsorbanceRun run;
+    run.description = "Lysozyme equilibrium";
+    run.rpm = 20000;
+    run.firstRadius = 6.80;
+    run.lastRadius = 7.25;
+    run.times = {72000, 79200, 86400};
+    run.absorbance = BoundaryAbsorbance;
+    const fs::path stored =
+        Preprocess(InstrumentAbsorbanceScansWrite(scans, run), {true, "6.9", "7.2", "6.92", "7.18", "eq"});
+    EXPECT_FALSE(stored.empty());
+    EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+    if (stored.empty()) return {};
+
+    WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
+      Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), experiment);
+      Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo),
+             QString::fromStdString(stored.filename().string()));
+      Settle();
+      Screenshot(dialog, "journey_quorbin_analysis");
+      Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();  // write the tables and the plot file
+      dialog.reject();
+    });
+    Press('B');  // the Quorbin box's letter
+    EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+    const fs::path plot =
+        stored.parent_path().parent_path().parent_path() / (stored.stem().string() + "_QuorbinPlot.txt");
+    EXPECT_TRUE(fs::exists(plot)) << plot;
+    return fs::exists(plot) ? FileColumn(plot, 5) : std::vector<double>{};
+  }
+};
 
 TEST_F(QuorbinJourney, JourneyAStoredEquilibriumRunGivesItsMolecularWeight) {
   ASSERT_TRUE(Start());
-  const fs::path experiment = DataFolder() / "equilibrium";
-  fs::create_directories(experiment);
-  InstrumentAbsorbanceRun run;
-  run.description = "Lysozyme equilibrium";
-  run.rpm = 20000;
-  run.firstRadius = 6.80;
-  run.lastRadius = 7.25;
-  run.times = {72000, 79200, 86400};
-  run.absorbance = BoundaryAbsorbance;
-  const fs::path stored =
-      Preprocess(InstrumentAbsorbanceScansWrite(experiment, run), {true, "6.9", "7.2", "6.92", "7.18", "eq"});
-  ASSERT_FALSE(stored.empty());
-  ASSERT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  const std::vector<double> sigmas = AnalysedSigmas(DataFolder() / "equilibrium", "equilibrium");
+  ASSERT_GT(sigmas.size(), 20u);
+  for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
+}
 
-  WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
-    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kExperimentCombo), "equilibrium");
-    Choose(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo), QString::fromStdString(stored.filename().string()));
-    Settle();
-    Screenshot(dialog, "journey_quorbin_analysis");
-    Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();  // write the tables and the plot file
-    dialog.reject();
-  });
-  Press('B');  // the Quorbin box's letter
-  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
-
-  // The plot file lies two folders above the cell data file: the home folder.
-  const fs::path plot = Home() / (stored.stem().string() + "_QuorbinPlot.txt");
-  ASSERT_TRUE(fs::exists(plot)) << plot;
-  const std::vector<double> sigmas = FileColumn(plot, 5);  // Mw
+// The instrument writes a run into a date folder and a time folder of the
+// experiment, and the preprocessor stores the cell data file beside the scans:
+// Quorbin lists it under the experiment.
+TEST_F(QuorbinJourney, JourneyARunInTheInstrumentsDatedFoldersIsListedUnderItsExperiment) {
+  ASSERT_TRUE(Start());
+  const std::vector<double> sigmas = AnalysedSigmas(DataFolder() / "eqdated" / "121526" / "080000", "eqdated");
   ASSERT_GT(sigmas.size(), 20u);
   for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
 }

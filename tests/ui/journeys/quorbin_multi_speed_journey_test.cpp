@@ -18,6 +18,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "tests/support/file_text.h"
 #include "tests/support/files/instrument_scans.h"
@@ -136,6 +137,12 @@ TEST_F(QuorbinMultiSpeedJourney, JourneyEachSpeedsEquilibriumScanGivesTheSpecies
       SCOPED_TRACE("speed " + std::to_string(stage + 1));
       if (stage != 2) Choose(scans, scans->itemText((stage + 1) * kScansPerSpeed - 1));
       EXPECT_TRUE(dialog.Results().exists()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
+      // The file opens on its last scan with y0 left empty: the offset the
+      // analysis finds there is the air's baseline.
+      if (stage == 2) {
+        EXPECT_NEAR(std::stod(Child<QLineEdit>(dialog, CQuorbinDlg::kY0Edit)->text().toStdString()), cell.baseline,
+                    0.001);
+      }
       fs::remove(plot);
       Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
       ASSERT_TRUE(fs::exists(plot)) << plot;
