@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/data/numerics/rel_diff_within.h"
+#include "core/data/records/model_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/text/conc_unit_label.h"
 #include "core/kinetics/calculator_data.h"
@@ -52,13 +53,28 @@ void CONSERVATIONTABLESET() {
     CONSNAME(j) = species >= 1 && species <= brunvel::kMaxSpecies ? COMMON_SPECIES::SPECIESNAME(species).view()
                                                                   : std::string_view();
     CONSNMEMBER(j) = 0;
-    const std::string component = CONSNAME(j).trimmed();
     for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s) {
-      if (COMMON_SPECIES::SPECIESNAME(s).trimmed().find(component) == std::string::npos) continue;
+      const FRACTION& amount = MODELINFO::MODEL.EQINFO.CON(j, s);
+      if (FRACTION_EQ_INT(amount, 0)) continue;
       CONSNMEMBER(j) += 1;
       CONSMEMBER(CONSNMEMBER(j), j) = s;
+      CONSAMOUNT(CONSNMEMBER(j), j) = FRACTION_COPY(amount);
     }
   }
+}
+
+double CONSERVATIONTOTAL(const int32_t& c, const double* conc) {
+  const int32_t own = COMMON_SPECIES::COMPONENTISSPECIES(c);
+  if (own < 1 || own > COMMON_SPECIES::NSPECIES) return 0.0;
+  const double ownMass = COMMON_SPECIES::MOLARMASS(own);
+  double sum = 0.0;
+  for (int32_t m = 1; m <= CONSNMEMBER(c); ++m) {
+    const int32_t s = CONSMEMBER(m, c);
+    const double mass = COMMON_SPECIES::MOLARMASS(s);
+    const double ratio = s == own ? 1.0 : mass > 0.0 ? ownMass / mass : 0.0;
+    sum += FRACTION_TO_REAL8(CONSAMOUNT(m, c)) * conc[s - 1] * ratio;
+  }
+  return sum * CONCUNITFACTOR(own);
 }
 
 bool CONCSCHANGED(const int32_t& n, const double* values, const double* reference) {
