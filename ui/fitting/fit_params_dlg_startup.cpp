@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include <chrono>
 #include <memory>
 
 #include "config/preference_set.h"
@@ -35,11 +34,6 @@ namespace brunvel {
 
 namespace {
 
-int64_t ClockMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 // Model files before this version hold no equilibrium information.
 constexpr int kEquilibriumModelFileVersion = 5;
 
@@ -56,7 +50,7 @@ void Trace(const std::string& text) {
 void CFitParamsDlg::ScreenInit() {
   ControlFileRecord& c = Record();
   std::vector<int64_t> readings;
-  const auto reading = [&readings] { readings.push_back(ClockMilliseconds()); };
+  const auto reading = [&readings] { readings.push_back(StartupClockMilliseconds()); };
   c.controlFileDir = AppProfile::Instance().ProfileStringGet("FitParams", "ControlFileDir", "");
   reading();
   Trace("Control screen init");
