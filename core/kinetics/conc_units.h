@@ -17,7 +17,7 @@ namespace EQUILIBRATEMODULE {
 // The kinetic calculator's components and their member species.
 struct ConservationTable {
   // Conservation table: component c is species CONSNAME(c); its members are
-  // the species that hold some of it by the model's amounts (a dimer B of
+  // the species that hold some of it as the reactions conserve it (the B of
   // 2A = B holds two A, whatever its name), in species order, with the
   // amount each holds. A name says nothing of composition: "ATP" holds no A.
   int32_t CONSNCOMP = 0;
@@ -43,8 +43,8 @@ inline auto& CONSAMOUNT = theConservationTable.CONSAMOUNT;
 void CONCUNITSSET(const int32_t& run, const int32_t& mode, const int32_t& units);
 
 // Rebuilds the conservation table from NCOMPONENTS, COMPONENTISSPECIES, the
-// species names and the model's amounts of each component in each species;
-// columns beyond NCOMPONENTS keep their values.
+// species names and the reactions' stoichiometry (KINETICS::STOICH over
+// NRXNS); columns beyond NCOMPONENTS keep their values.
 void CONSERVATIONTABLESET();
 
 // The total of component c over the species concentrations conc(s) (g/L,

@@ -70,8 +70,6 @@ inline void IsomerCalculatorModel(double kf, double kr, int32_t m = 0) {
   kinetic_test::IsomerModel(kf, kr);
   kinetic_test::OneGroup(m);
   equilibrium_test::Component(1, 1);
-  equilibrium_test::Amount(1, 1, equilibrium_test::Frac(1));
-  equilibrium_test::Amount(1, 2, equilibrium_test::Frac(1));
   COMMON_SPECIES::COMPONENTOFSPECIES(1) = 1;
   COMMON_SPECIES::COMPONENTOFSPECIES(2) = 0;
   COMMON_SPECIES::SPECIESNAME(1) = "A";
