@@ -30,18 +30,22 @@ void AttentionFrame::Mark(const std::vector<QWidget*>& controls) {
   Place();
 }
 
+QWidget* AttentionFrame::Owner() const {
+  return controls_.empty() || controls_.front() == nullptr ? nullptr : controls_.front()->parentWidget();
+}
+
 QRect AttentionFrame::Framed() const {
+  QWidget* owner = Owner();
   QRect framed;
+  if (owner == nullptr) return framed;
   for (const QPointer<QWidget>& control : controls_)
-    if (control != nullptr && control->parentWidget() != nullptr) {
-      const QRect area(control->mapTo(controls_.front()->parentWidget(), QPoint(0, 0)), control->size());
-      framed = framed.united(area);
-    }
+    if (control != nullptr && owner->isAncestorOf(control))
+      framed = framed.united(QRect(control->mapTo(owner, QPoint(0, 0)), control->size()));
   return framed.isNull() ? framed : framed.marginsAdded(kClearance);
 }
 
 void AttentionFrame::Place() {
-  QWidget* owner = controls_.empty() || controls_.front() == nullptr ? nullptr : controls_.front()->parentWidget();
+  QWidget* owner = Owner();
   if (owner == nullptr) {
     hide();
     return;

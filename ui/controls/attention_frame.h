@@ -25,6 +25,8 @@ class AttentionFrame : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The parent the frame is drawn on: that of the first control.
+  QWidget* Owner() const;
   void Place();
 
   std::vector<QPointer<QWidget>> controls_;
