@@ -158,19 +158,15 @@ void ReportWrite(int32_t nPoints, int32_t n, const brunvel::AllocatableArray<dou
   for (int32_t k = 1; k <= nPoints; ++k) {
     std::string point = FortranWrite("(ES23.16)", T(k));
     double total = 0.0;
+    std::array<double, brunvel::kMaxSpecies> row{};
     for (int32_t s = 1; s <= n; ++s) {
       point += FortranWrite("(ES23.16)", A(k, s) * CONCUNITFACTOR(s));
       total += A(k, s);
+      row[static_cast<size_t>(s - 1)] = A(k, s);
     }
     std::string components;
-    for (int32_t j = 1; j <= CONSNCOMP; ++j) {
-      double sum = 0.0;
-      for (int32_t m = 1; m <= CONSNMEMBER(j); ++m) {
-        const int32_t s = CONSMEMBER(m, j);
-        sum += CONCUNITFACTOR(s) * A(k, s);
-      }
-      components += brunvel::TrailingBlanksTrimmed(FortranWrite("(ES23.16)", sum));
-    }
+    for (int32_t j = 1; j <= CONSNCOMP; ++j)
+      components += brunvel::TrailingBlanksTrimmed(FortranWrite("(ES23.16)", CONSERVATIONTOTAL(j, row.data())));
     UnitWrite(kReportUnit, std::string(brunvel::TrailingBlanksTrimmed(point)) + "   " +
                                std::string(brunvel::TrailingBlanksTrimmed(FortranWrite("(ES23.16)", total))) + "   " +
                                std::string(brunvel::TrailingBlanksTrimmed(components)));

@@ -2,11 +2,14 @@
 // step-length rounding of the kinetic calculator.
 #include "core/kinetics/conc_units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data/numerics/rel_diff_within.h"
+#include "core/data/records/kinetics_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/text/conc_unit_label.h"
 #include "core/kinetics/calculator_data.h"
@@ -45,20 +48,81 @@ void CONCUNITSSET(const int32_t& run, const int32_t& mode, const int32_t& units)
   }
 }
 
+namespace {
+
+// The amount of each component in each species (species s, component c at
+// s * kMaxComponents + c - 1, 0-based s) as the reactions conserve them: a
+// component holds one of itself and none of another component; a reaction
+// with one species not yet known gives that species what the others bring,
+// Σ ν(s)·amount(s) = 0. Species no reaction reaches hold nothing.
+std::vector<FRACTION> AmountsFromReactions(int32_t nSpecies, int32_t nComponents) {
+  const auto at = [](int32_t species, int32_t c) {
+    return static_cast<size_t>(species - 1) * brunvel::kMaxComponents + static_cast<size_t>(c - 1);
+  };
+  std::vector<FRACTION> amounts(static_cast<size_t>(nSpecies) * brunvel::kMaxComponents, FRACTION_FROM_INT(0));
+  std::vector<bool> known(static_cast<size_t>(nSpecies) + 1, false);
+  for (int32_t c = 1; c <= nComponents; ++c) {
+    const int32_t own = COMMON_SPECIES::COMPONENTISSPECIES(c);
+    if (own < 1 || own > nSpecies) continue;
+    known[static_cast<size_t>(own)] = true;
+    amounts[at(own, c)] = FRACTION_FROM_INT(1);
+  }
+  const int32_t reactions = std::clamp<int32_t>(KINETICS::NRXNS, 0, brunvel::kMaxReactions);
+  for (bool found = true; found;) {
+    found = false;
+    for (int32_t r = 1; r <= reactions; ++r) {
+      int32_t unknown = 0, count = 0;
+      for (int32_t s = 1; s <= nSpecies; ++s)
+        if (KINETICS::STOICH(s, r) != 0 && !known[static_cast<size_t>(s)]) unknown = s, ++count;
+      if (count != 1) continue;
+      for (int32_t c = 1; c <= nComponents; ++c) {
+        FRACTION brought = FRACTION_FROM_INT(0);
+        for (int32_t s = 1; s <= nSpecies; ++s)
+          if (s != unknown && KINETICS::STOICH(s, r) != 0)
+            brought = brought + FRACTION_FROM_INT(KINETICS::STOICH(s, r)) * amounts[at(s, c)];
+        amounts[at(unknown, c)] = FRACTION_FROM_INT(0) - brought / FRACTION_FROM_INT(KINETICS::STOICH(unknown, r));
+      }
+      known[static_cast<size_t>(unknown)] = true;
+      found = true;
+    }
+  }
+  return amounts;
+}
+
+}  // namespace
+
 void CONSERVATIONTABLESET() {
   CONSNCOMP = COMMON_SPECIES::NCOMPONENTS;
-  for (int32_t j = 1; j <= CONSNCOMP; ++j) {
+  const int32_t nSpecies = std::clamp<int32_t>(COMMON_SPECIES::NSPECIES, 0, brunvel::kMaxSpecies);
+  const int32_t nComponents = std::clamp<int32_t>(CONSNCOMP, 0, brunvel::kMaxComponents);
+  const std::vector<FRACTION> amounts = AmountsFromReactions(nSpecies, nComponents);
+  for (int32_t j = 1; j <= nComponents; ++j) {
     const int32_t species = COMMON_SPECIES::COMPONENTISSPECIES(j);
     CONSNAME(j) = species >= 1 && species <= brunvel::kMaxSpecies ? COMMON_SPECIES::SPECIESNAME(species).view()
                                                                   : std::string_view();
     CONSNMEMBER(j) = 0;
-    const std::string component = CONSNAME(j).trimmed();
-    for (int32_t s = 1; s <= COMMON_SPECIES::NSPECIES; ++s) {
-      if (COMMON_SPECIES::SPECIESNAME(s).trimmed().find(component) == std::string::npos) continue;
+    for (int32_t s = 1; s <= nSpecies; ++s) {
+      const FRACTION& amount = amounts[static_cast<size_t>(s - 1) * brunvel::kMaxComponents + static_cast<size_t>(j - 1)];
+      if (FRACTION_EQ_INT(amount, 0)) continue;
       CONSNMEMBER(j) += 1;
       CONSMEMBER(CONSNMEMBER(j), j) = s;
+      CONSAMOUNT(CONSNMEMBER(j), j) = amount;
     }
   }
+}
+
+double CONSERVATIONTOTAL(const int32_t& c, const double* conc) {
+  const int32_t own = COMMON_SPECIES::COMPONENTISSPECIES(c);
+  if (own < 1 || own > COMMON_SPECIES::NSPECIES) return 0.0;
+  const double ownMass = COMMON_SPECIES::MOLARMASS(own);
+  double sum = 0.0;
+  for (int32_t m = 1; m <= CONSNMEMBER(c); ++m) {
+    const int32_t s = CONSMEMBER(m, c);
+    const double mass = COMMON_SPECIES::MOLARMASS(s);
+    const double ratio = s == own ? 1.0 : mass > 0.0 ? ownMass / mass : 0.0;
+    sum += FRACTION_TO_REAL8(CONSAMOUNT(m, c)) * conc[s - 1] * ratio;
+  }
+  return sum * CONCUNITFACTOR(own);
 }
 
 bool CONCSCHANGED(const int32_t& n, const double* values, const double* reference) {

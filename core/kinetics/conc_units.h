@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
+#include "core/data/numerics/fraction.h"
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/record_families.h"
 #include "core/data/text/fixed_text.h"
@@ -16,12 +17,14 @@ namespace EQUILIBRATEMODULE {
 // The kinetic calculator's components and their member species.
 struct ConservationTable {
   // Conservation table: component c is species CONSNAME(c); its members are
-  // the species whose trimmed name contains that name (case-sensitive), in
-  // species order.
+  // the species that hold some of it as the reactions conserve it (the B of
+  // 2A = B holds two A, whatever its name), in species order, with the
+  // amount each holds. A name says nothing of composition: "ATP" holds no A.
   int32_t CONSNCOMP = 0;
   brunvel::FixedArray<brunvel::FixedText<25>, brunvel::Dim1(brunvel::kMaxComponents)> CONSNAME;
   brunvel::FixedArray<int32_t, brunvel::Dim1(brunvel::kMaxComponents)> CONSNMEMBER;
   brunvel::FixedArray<int32_t, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxComponents)> CONSMEMBER;
+  brunvel::FixedArray<FRACTION, brunvel::Dim1(brunvel::kMaxSpecies), brunvel::Dim1(brunvel::kMaxComponents)> CONSAMOUNT;
 };
 inline ConservationTable theConservationTable;
 inline const bool theConservationTableJoined =
@@ -30,6 +33,7 @@ inline auto& CONSNCOMP = theConservationTable.CONSNCOMP;
 inline auto& CONSNAME = theConservationTable.CONSNAME;
 inline auto& CONSNMEMBER = theConservationTable.CONSNMEMBER;
 inline auto& CONSMEMBER = theConservationTable.CONSMEMBER;
+inline auto& CONSAMOUNT = theConservationTable.CONSAMOUNT;
 
 // Unit codes: 0 g/L, 1 mol/L, 2 scan units.
 // CONCUNITFACTOR(s) takes a concentration held in unit `mode` to g/L (1,
@@ -38,9 +42,17 @@ inline auto& CONSMEMBER = theConservationTable.CONSMEMBER;
 // extinction coefficient is that of the run's first wavelength.
 void CONCUNITSSET(const int32_t& run, const int32_t& mode, const int32_t& units);
 
-// Rebuilds the conservation table from NCOMPONENTS, COMPONENTISSPECIES and
-// the species names; columns beyond NCOMPONENTS keep their values.
+// Rebuilds the conservation table from NCOMPONENTS, COMPONENTISSPECIES, the
+// species names and the reactions' stoichiometry (KINETICS::STOICH over
+// NRXNS); columns beyond NCOMPONENTS keep their values.
 void CONSERVATIONTABLESET();
+
+// The total of component c over the species concentrations conc(s) (g/L,
+// s = 1..NSPECIES), counted as the component's own species in the output
+// unit: Σ amount × conc(s) × M(component) / M(s), times the component's
+// CONCUNITFACTOR. Conserved by every reaction of the model. A member
+// without a molar mass counts 0 (its amount of the component is unknown).
+double CONSERVATIONTOTAL(const int32_t& c, const double* conc);
 
 // True when some element of values differs from reference beyond a relative
 // 1e-8 (RELDIFFWITHIN); a NaN always differs. False for n ≤ 0.

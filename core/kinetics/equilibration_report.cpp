@@ -45,6 +45,8 @@ void CalculatorHead() {
     std::string members;
     for (int32_t k = 1; k <= CONSNMEMBER(c); ++k) {
       if (k > 1) members += ' ';
+      // A member holding other than one of the component shows its amount: 2(B).
+      if (!FRACTION_EQ_INT(CONSAMOUNT(k, c), 1)) members += FRACTION_TO_TEXT(CONSAMOUNT(k, c)).trimmed();
       members += "(" + COMMON_SPECIES::SPECIESNAME(CONSMEMBER(k, c)).trimmed() + ")";
     }
     UnitWrite(kReportUnit, FortranWrite("(2X,I2,1X,'Conservation of ',A,': ',A)", c, CONSNAME(c).trimmed(), members));

@@ -2,6 +2,7 @@
 // choice, shown control-file path and start-up timing report.
 #include "screens/control/control_screen_layout.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -133,6 +134,11 @@ std::string ControlFilePathFromShown(const std::string& oldPath, int32_t prefixL
   // The hidden prefix goes before a name below the data folder, never before a whole path.
   if (prefixLength <= 0 || shown.starts_with('/')) return shown;
   return oldPath.substr(0, std::min(oldPath.size(), static_cast<size_t>(prefixLength))) + shown;
+}
+
+int64_t StartupClockMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 std::vector<std::string> StartupTimingLines(const std::array<int64_t, 3>& launchTicks,

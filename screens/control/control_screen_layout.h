@@ -72,6 +72,10 @@ ControlPathShown ControlFilePathShown(const std::string& dataDirectory, const st
 // unless the user typed a whole path.
 std::string ControlFilePathFromShown(const std::string& oldPath, int32_t prefixLength, const std::string& shown);
 
+// The clock of the start-up timing report: a steady clock in milliseconds,
+// read by the main window as it hands over and by the screen's start-up.
+int64_t StartupClockMilliseconds();
+
 // The start-up timing report: a header, three lines of the main window's
 // clock readings, one line per start-up reading and the total; differences in
 // milliseconds and seconds.

@@ -527,8 +527,8 @@ std::unique_ptr<CellDataReadRequest> PreprocessorEngine::CellDataReadBegin(const
   auto request = std::make_unique<CellDataReadRequest>();
   request->previousSet = currentSet;
   currentSet = *prepared;
-  lastCellData = path;
-  lastCentrifuge = -1;
+  // The profile names the last data that were read: this file once the
+  // loader has taken it, so a refused file is never offered at the next start.
   cellDataBrowseDir = prepared->directory;
   ProfileWrite();
   if (view_ != nullptr) view_->ProgressShow("Reading cell data file", 100);
@@ -555,6 +555,9 @@ int PreprocessorEngine::CellDataReadComplete(std::unique_ptr<CellDataReadRequest
     currentSet = request->previousSet;
     return result;
   }
+  lastCellData = request->path;
+  lastCentrifuge = -1;
+  ProfileWrite();
   if (request->slot != currentSlot_) {
     // The developer's second run, read for comparison only: it waits in its
     // slot and the run shown keeps its set, its changes and its texts.

@@ -62,8 +62,6 @@ const std::map<std::string, std::string> kAllowedWithoutWriter = {
     {"initialWidth", "the F-statistics plot's width at its creation, given by aggregate initialisation"},
     {"edidRoot", "the system's display folder, its default; tests point it elsewhere"},
     {"lineExtension", "a colour swatch header's grid-line extension: no caller uses it, 0 is the only length"},
-    {"clockReadings", "the main window's clock readings at the control screen's launch: no caller takes them yet, "
-                      "so the screen's start-up timing counts from zero"},
 };
 
 // Whether the occurrence at [begin, end) declares the field as a member of

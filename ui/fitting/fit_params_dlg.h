@@ -232,6 +232,10 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // rows (a fit), which place it; shown while the model has reactions.
   KinConstGridCtrl* KinConstGridCreate(QWidget* page);
   void KinConstGridRowsShow(bool fromModel, bool keepValues);
+  // The size preferences never squeeze the controls shown (the kinetic
+  // calculator's control-file box, a model's reactions), nor can the user:
+  // the screen's least size follows them, and the screen grows to it.
+  void MinimumSizeKeep();
   void KinConstGridValuesShow(int reactions);
   // The visible reaction rows' boxes as typed, on their reactions' grid rows;
   // a cell typed in the grid and not yet taken keeps its text.

@@ -17,6 +17,25 @@ constexpr int kKinGridColumns = 5;  // number, name, Keq, kf, kr
 constexpr int kKinGridNameColumn = 1;
 constexpr int kKinGridKeqColumn = 2;  // kf and kr follow
 constexpr int kKinGridRowsShown = 9;  // the header included; a scroll bar for the rest
+constexpr int kKinGridRowsLeast = 4;  // the header and three reactions, whatever the room
+
+// Columns as wide as their texts, and the grid as large as its rows ask, at
+// most nine; never so low that the header and the first reactions cannot be
+// read and typed in: where the screen leaves less room, the screen scrolls,
+// and the grid scrolls the rest. It never widens the screen: narrowed, it
+// scrolls sideways.
+void GridFit(KinConstGridCtrl& grid) {
+  grid.resizeColumnsToContents();
+  const auto rowsHeight = [&grid](int rows) {
+    int height = 2 * grid.frameWidth();
+    for (int row = 0; row < rows; ++row) height += grid.rowHeight(row);
+    return height;
+  };
+  int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < kKinGridColumns; ++column) width += grid.columnWidth(column);
+  grid.setMaximumSize(width, rowsHeight(std::min(grid.rowCount(), kKinGridRowsShown)));
+  grid.setMinimumSize(1, rowsHeight(std::min(grid.rowCount(), kKinGridRowsLeast)));
+}
 
 }  // namespace
 
@@ -25,9 +44,7 @@ KinConstGridCtrl* CFitParamsDlg::KinConstGridCreate(QWidget* page) {
   kinConstGrid_->setObjectName("kinConstGrid");
   kinConstGrid_->SetGridSize(1, kKinGridColumns);
   kinConstGrid_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  // It never enlarges the screen: with less room than its rows ask it
-  // scrolls, and its place is kept while no model with reactions shows it.
-  kinConstGrid_->setMinimumSize(1, 1);
+  // Its place is kept while no model with reactions shows it.
   QSizePolicy policy = kinConstGrid_->sizePolicy();
   policy.setRetainSizeWhenHidden(true);
   kinConstGrid_->setSizePolicy(policy);
@@ -61,15 +78,12 @@ void CFitParamsDlg::KinConstGridRowsShow(bool fromModel, bool keepValues) {
       if (!keepValues) grid.SetCellText(row, kKinGridKeqColumn + k, QString());
     }
   }
-  grid.resizeColumnsToContents();
-  int height = 2 * grid.frameWidth();
-  for (int row = 0; row < std::min(reactions + 1, kKinGridRowsShown); ++row) height += grid.rowHeight(row);
-  int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
-  for (int column = 0; column < kKinGridColumns; ++column) width += grid.columnWidth(column);
-  // As large as its rows ask, at most nine.
-  grid.setMaximumSize(width, height);
+  GridFit(grid);
   grid.ModifiedClear();
   grid.setVisible(reactions > 0);
+  // A model chosen on the open screen: its rows may ask for more room (the
+  // start-up sets the limit once all its controls are shown).
+  if (isVisible()) MinimumSizeKeep();
 }
 
 void CFitParamsDlg::KinConstGridValuesShow(int reactions) {
@@ -86,7 +100,7 @@ void CFitParamsDlg::KinConstGridValuesShow(int reactions) {
     grid.SetCellText(i + 1, kKinGridKeqColumn + 1, QString::fromStdString(ValueText(c.kf[r])));
     grid.SetCellText(i + 1, kKinGridKeqColumn + 2, QString::fromStdString(ValueText(c.kr[r])));
   }
-  grid.resizeColumnsToContents();
+  GridFit(grid);
   grid.ModifiedClear();
 }
 
@@ -104,6 +118,7 @@ void CFitParamsDlg::KinConstGridFollowBoxes() {
         grid.SetCellText(gridRow, kKinGridKeqColumn + k,
                          QString::fromStdString(Text(ControlPage::kScreen, boxes[k] + row)));
   }
+  GridFit(grid);  // what was typed shows whole, not cut to "…"
 }
 
 void CFitParamsDlg::KinConstGridToData() {

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include <chrono>
 #include <memory>
 
 #include "config/preference_set.h"
@@ -35,11 +34,6 @@ namespace brunvel {
 
 namespace {
 
-int64_t ClockMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 // Model files before this version hold no equilibrium information.
 constexpr int kEquilibriumModelFileVersion = 5;
 
@@ -56,7 +50,7 @@ void Trace(const std::string& text) {
 void CFitParamsDlg::ScreenInit() {
   ControlFileRecord& c = Record();
   std::vector<int64_t> readings;
-  const auto reading = [&readings] { readings.push_back(ClockMilliseconds()); };
+  const auto reading = [&readings] { readings.push_back(StartupClockMilliseconds()); };
   c.controlFileDir = AppProfile::Instance().ProfileStringGet("FitParams", "ControlFileDir", "");
   reading();
   Trace("Control screen init");
@@ -132,10 +126,7 @@ void CFitParamsDlg::ScreenInit() {
   reading();
   Trace("Control, UpdateScreen");
   ShowControlData();
-  // The size preferences never squeeze the controls shown (the kinetic
-  // calculator's control-file box most of all), nor can the user.
-  setMinimumSize(layout()->minimumSize());
-  resize(size().expandedTo(minimumSize()));
+  MinimumSizeKeep();
   reading();
   Trace("Control, SaveVariables");
   ControlScreenModel::CopyControlData(model_, model_.StoredCopy());
@@ -147,6 +138,17 @@ void CFitParamsDlg::ScreenInit() {
   if (model_.closeRequested) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
   // A playing script carries on once the screen runs, so its FIT can close it.
   else QMetaObject::invokeMethod(this, &CFitParamsDlg::ScriptCommandsRun, Qt::QueuedConnection);
+}
+
+void CFitParamsDlg::MinimumSizeKeep() {
+  // Nested layouts settle from the innermost out, each telling its parent's
+  // layout what it now needs, so the limit is that of the controls shown now.
+  const QList<QWidget*> widgets = findChildren<QWidget*>();
+  for (auto inner = widgets.crbegin(); inner != widgets.crend(); ++inner)
+    if ((*inner)->layout() != nullptr) (*inner)->layout()->activate();
+  layout()->activate();
+  setMinimumSize(layout()->minimumSize());
+  resize(size().expandedTo(minimumSize()));
 }
 
 void CFitParamsDlg::TimingReport(const std::vector<int64_t>& readings) {

@@ -27,6 +27,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/files/experiment_conditions_dialog.h"
 #include "ui/files/run_file_pickers.h"
+#include "ui/framework/hide_on_next_input.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
@@ -432,7 +433,11 @@ void CPreprocessDlg::OnCentDataSelected() {
   const int index = centrifuge_->currentIndex();
   const int result = engine_.CentDataSelect(centrifuge_->ItemRecord(index), centrifuge_->currentText().toStdString(),
                                             index);
-  if (result == 0) cellData_->setCurrentIndex(-1);
+  if (result != 0) return;
+  cellData_->setCurrentIndex(-1);
+  // New scans: their run type comes next, unless they were read as blanks of
+  // an equilibrium run, whose type is settled.
+  StepControlsShow(engine_.runTypeChosen ? 3 : 2);
 }
 
 void CPreprocessDlg::CellDataReadStart() {
@@ -452,10 +457,14 @@ void CPreprocessDlg::CellDataReadStart() {
 void CPreprocessDlg::CellDataReadDone(std::unique_ptr<CellDataReadRequest> request) {
   const bool refused = (request->result != 0 && request->result != 7) || request->run == nullptr;
   const int result = engine_.CellDataReadComplete(std::move(request));
-  if (refused)
+  if (refused) {
     DataListsRestore();
-  else if (result == 0 || result == 7)
+  } else if (result == 0 || result == 7) {
     PlacementMarksShow();
+    // A cell data file states its run type and carries its marks: every step
+    // is open, and no label asks for what the file already says.
+    StepControlsShow(7);
+  }
 }
 
 void CPreprocessDlg::DataListsRestore() {
@@ -505,9 +514,12 @@ void CPreprocessDlg::OnWriteAdjusted() {
   RunFilesComboFill(list, folder, std::filesystem::path(path).filename().string());
   CellDataListSet(list);
   BalloonShow("Cell data file written", writeButton_);
+  // A note of what was done, not guidance: it goes when the user moves on.
+  balloonCloser_ = HideOnNextInput(*balloon_);
 }
 
 void CPreprocessDlg::BalloonShow(const QString& text, QWidget* anchor) {
+  delete balloonCloser_.data();  // guidance stays until its step is done
   if (balloon_ == nullptr) {
     balloon_ = new QLabel(this);
     balloon_->setObjectName("balloon");

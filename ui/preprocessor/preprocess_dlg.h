@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,8 @@ class QSpinBox;
 class QTimer;
 
 namespace brunvel {
+
+class AttentionFrame;
 
 class CDeconvolutionDlg;
 class CHeaderInfoDlg;
@@ -193,7 +196,6 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Build();
@@ -257,6 +259,8 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   // Labels coloured by state: the present step's in attention red, those of
   // the data choice in light blue while a blank or reference is being read.
   void LabelColoursApply();
+  // The red frame round the controls of steps 4 and 5, with showAttentionBoxes.
+  void AttentionFrameShow();
   void PlacementMarksDraw();
   void CorrectionButtonsUpdate();
   void OnLocate();
@@ -355,6 +359,8 @@ class CPreprocessDlg : public QDialog, public PreprocessorView, public DataFiles
   QProgressBar* progress_ = nullptr;      // 1219
   QLabel* progressCaption_ = nullptr;     // 1221
   QLabel* balloon_ = nullptr;             // the guidance balloon, made on first use
+  QPointer<QObject> balloonCloser_;       // hides a note in the balloon at the next input
+  AttentionFrame* attentionFrame_ = nullptr;  // made at the first step shown
   CPlotWindow* plot_ = nullptr;           // 1020
   PlacementKind placementMode_ = PlacementKind::None;
   float stripeEnds_[2][2] = {{-1, -1}, {-1, -1}};  // jitter, fringe: radii of the stripe ends

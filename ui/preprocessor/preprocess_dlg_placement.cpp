@@ -25,6 +25,7 @@
 #include "screens/preprocessor/jitter_adjust.h"
 #include "screens/preprocessor/point_deletion.h"
 #include "screens/preprocessor/preprocessor_tips.h"
+#include "ui/controls/attention_frame.h"
 #include "ui/controls/colour_button.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/plot/plot_window.h"
@@ -311,7 +312,7 @@ void CPreprocessDlg::StepControlsShow(int step) {
   }
   preprocessorStep_ = step;
   LabelColoursApply();
-  if (screen_.showAttentionBoxes) update();
+  AttentionFrameShow();
 }
 
 void CPreprocessDlg::LabelColoursApply() {
@@ -332,18 +333,19 @@ void CPreprocessDlg::LabelColoursApply() {
     dataFiles->setStyleSheet(sideReading ? "QGroupBox::title { background: rgb(160, 192, 255); }" : QString());
 }
 
-void CPreprocessDlg::paintEvent(QPaintEvent* event) {
-  QDialog::paintEvent(event);
-  if (!screen_.showAttentionBoxes || (preprocessorStep_ != 4 && preprocessorStep_ != 5)) return;
-  // Step 4 outlines "Meniscus", step 5 the cell base and range controls.
-  QRect area = placementButtons_[static_cast<int>(PlacementKind::Meniscus)]->geometry();
-  if (preprocessorStep_ == 5) {
-    area = placementButtons_[static_cast<int>(PlacementKind::CellBase)]->geometry().united(
-        placementEdits_[static_cast<int>(PlacementBox::FitTo)]->geometry());
+void CPreprocessDlg::AttentionFrameShow() {
+  if (attentionFrame_ == nullptr) attentionFrame_ = new AttentionFrame(this);
+  if (!screen_.showAttentionBoxes || (preprocessorStep_ != 4 && preprocessorStep_ != 5)) {
+    attentionFrame_->Clear();
+    return;
   }
-  QPainter painter(this);
-  painter.setPen(QPen(QColor(255, 85, 85), 3));
-  painter.drawRect(area.adjusted(-6, -4, 4, 3));
+  // Step 4 outlines "Meniscus", step 5 the cell base and range controls.
+  if (preprocessorStep_ == 4) {
+    attentionFrame_->Mark({placementButtons_[static_cast<int>(PlacementKind::Meniscus)]});
+  } else {
+    attentionFrame_->Mark({placementButtons_[static_cast<int>(PlacementKind::CellBase)],
+                           placementEdits_[static_cast<int>(PlacementBox::FitTo)]});
+  }
 }
 
 void CPreprocessDlg::PlacementArm(PlacementKind kind) {

@@ -22,6 +22,7 @@
 #include "platform/app_profile.h"
 #include "platform/display_pipe.h"
 #include "platform/help_topics.h"
+#include "screens/control/control_screen_layout.h"
 #include "ui/controls/dialog_units.h"
 #include "ui/controls/colour_ref.h"
 #include "ui/framework/private_message.h"
@@ -393,14 +394,17 @@ void CMainMenu::ControlScreenRun(char key) {
   request.equilibriumCalculator = choice == 4;
   request.kineticCalculator = choice == 6;
   request.key = key;
+  request.clockReadings[0] = StartupClockMilliseconds();
 
   const QRect saved = geometry();
   hide();
+  request.clockReadings[1] = StartupClockMilliseconds();
   // While the main menu is out of sight no window closing may end the
   // program: the control screen and its boxes are all the user has.
   const bool quitOnLastClosed = QGuiApplication::quitOnLastWindowClosed();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   SendPlotMonitor("Main menu start control screen");
+  request.clockReadings[2] = StartupClockMilliseconds();
   const ControlScreenOutcome outcome = workflows.controlScreen(context, request);
   if (outcome.exitAction == 2) {
     SessionLogWriteText(true, "Back to preprocessor");

@@ -40,7 +40,9 @@ struct ControlScreenRequest {
   bool equilibriumCalculator = false;
   bool kineticCalculator = false;
   char key = 0;  // 'L': load the most recent control file
-  // Processor-clock readings before construction, after it and before the run, for its start-up trace.
+  // The main window's readings of the start-up clock (StartupClockMilliseconds)
+  // for the screen's timing trace: as the choice is taken, once the main
+  // window is out of sight, and as it hands over to the screen.
   std::array<int64_t, 3> clockReadings{};
 };
 

@@ -65,7 +65,7 @@ class CalculatorTest : public ::testing::Test {
 };
 
 // A ⇌ A* (kf, kr) between two species of equal molar mass; A is the one
-// component and A* its member by name. Analytic model m.
+// component and A* holds one of it. Analytic model m.
 inline void IsomerCalculatorModel(double kf, double kr, int32_t m = 0) {
   kinetic_test::IsomerModel(kf, kr);
   kinetic_test::OneGroup(m);
@@ -94,7 +94,7 @@ inline void AssociationCalculatorModel(double kf, double kr, int32_t m = 0) {
 }
 
 // 2A ⇌ A2 (kf in L/(mol·s), kr in 1/s): A (the component, molar mass M) and
-// its dimer A2 of mass 2M, a member by name.
+// its dimer A2 of mass 2M, which holds two A.
 inline void DimerCalculatorModel(double kf, double kr, double M, int32_t m = 0) {
   kinetic_test::DimerKineticModel(kf, kr, M);
   kinetic_test::OneGroup(m);

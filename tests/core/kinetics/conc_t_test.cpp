@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -158,6 +159,7 @@ TEST_F(ConcT, DimerisationFollowsTheQuadraticRateLawToItsEquilibrium) {
     SCOPED_TRACE(model == 0 ? "integrated" : "closed form");
     SetUp();
     DimerCalculatorModel(kf, kr, M, model);
+    COMMON_SPECIES::SPECIESNAME(2) = "B";  // 2A = B: the dimer's name does not say it holds A
     auto& akin = KINETICS::AKIN;
     akin.KINTACCURACY = 1e-6;
     akin.MINKINTSTEP = 1e-10;
@@ -179,6 +181,17 @@ TEST_F(ConcT, DimerisationFollowsTheQuadraticRateLawToItsEquilibrium) {
       const double t = CONCTIMES(k), x = DimerFromMonomer(kf, kr, c0, t);
       EXPECT_NEAR(CONCVALUES(k, 2), x, 1e-5 * c0) << "at " << t << " s";
       EXPECT_NEAR(CONCVALUES(k, 1) + 2.0 * CONCVALUES(k, 2), c0, 1e-12 * c0) << "at " << t << " s";
+    }
+    // The report counts B's two A in the conservation of A, and its total of
+    // A in mol/L stays c0 in every row.
+    const auto lines = Lines(Report());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   1 Conservation of A: (A) 2(B)"), lines.end()) << Report();
+    const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("     Time,_sec"); });
+    ASSERT_NE(head, lines.end());
+    EXPECT_NE(head->find("Total A"), std::string::npos);
+    for (int32_t k = 1; k <= CONCTCOUNT; ++k) {
+      const std::string& row = *(head + k);
+      EXPECT_NEAR(std::stod(row.substr(row.find_last_of(' ') + 1)), c0, 1e-12 * c0) << row;
     }
     // The course ends at rest, and the equilibration after it at the law of mass action.
     EXPECT_NEAR(CONCVALUES(CONCTCOUNT, 1), 5e-6, 1e-5 * c0);

@@ -1,5 +1,5 @@
 // The kinetic calculator's small services: unit factors against hand values,
-// conservation membership by substring, the no-change test, the two-digit
+// conservation membership and totals by the reactions, the no-change test, the two-digit
 // rounding, and the plot legends.
 #include "core/kinetics/conc_units.h"
 
@@ -7,9 +7,13 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/data/records/species_records.h"
 #include "core/kinetics/calculator_data.h"
+#include "tests/core/chemistry/equilibrium_models.h"
 
 namespace {
 
@@ -78,31 +82,51 @@ TEST(ConcUnits, CalculatorOutputUnitByCode) {
   EXPECT_TRUE(std::isinf(CONCUNITFACTOR(2)));
 }
 
-TEST(ConservationTable, MembersBySubstringInSpeciesOrder) {
-  const char* names[6] = {"A", "B", "AB", "A2B", "C", "ATP"};
-  COMMON_SPECIES::NSPECIES = 6;
-  for (int32_t s = 1; s <= 6; ++s) COMMON_SPECIES::SPECIESNAME(s) = names[s - 1];
-  COMMON_SPECIES::NCOMPONENTS = 2;
-  COMMON_SPECIES::COMPONENTISSPECIES(1) = 1;
-  COMMON_SPECIES::COMPONENTISSPECIES(2) = 2;
+TEST(ConservationTable, MembersAndTotalsFollowTheReactions) {
+  // A + 2B = AB2 and AB2 + A = A2B2, beside an unrelated ATP that no
+  // reaction reaches: membership is what the reactions conserve, not names.
+  const char* names[5] = {"A", "B", "AB2", "ATP", "A2B2"};
+  const double masses[5] = {100.0, 10.0, 120.0, 500.0, 220.0};
+  equilibrium_test::ModelClear(5, 2, 2);
+  for (int32_t s = 1; s <= 5; ++s) {
+    COMMON_SPECIES::SPECIESNAME(s) = names[s - 1];
+    COMMON_SPECIES::MOLARMASS(s) = masses[s - 1];
+  }
+  for (const auto& [r, species, nu] : {std::tuple{1, 1, -1}, {1, 2, -2}, {1, 3, 1}, {2, 3, -1}, {2, 1, -1}, {2, 5, 1}})
+    equilibrium_test::Stoich(r, species, nu);
+  equilibrium_test::Component(1, 1);
+  equilibrium_test::Component(2, 2);
   CONSNMEMBER(3) = 77;
   CONSERVATIONTABLESET();
   EXPECT_EQ(CONSNCOMP, 2);
-  EXPECT_EQ(CONSNAME(1).trimmed(), "A");
-  ASSERT_EQ(CONSNMEMBER(1), 4);  // A, AB, A2B and the unrelated ATP
-  EXPECT_EQ(CONSMEMBER(1, 1), 1);
-  EXPECT_EQ(CONSMEMBER(2, 1), 3);
-  EXPECT_EQ(CONSMEMBER(3, 1), 4);
-  EXPECT_EQ(CONSMEMBER(4, 1), 6);
-  ASSERT_EQ(CONSNMEMBER(2), 3);  // B, AB, A2B
-  EXPECT_EQ(CONSMEMBER(1, 2), 2);
-  EXPECT_EQ(CONSMEMBER(2, 2), 3);
-  EXPECT_EQ(CONSMEMBER(3, 2), 4);
+  EXPECT_EQ(CONSNAME(2).trimmed(), "B");
+  const struct {
+    int32_t component;
+    std::vector<std::pair<int32_t, int32_t>> members;  // species, amount
+  } expected[] = {{1, {{1, 1}, {3, 1}, {5, 2}}}, {2, {{2, 1}, {3, 2}, {5, 2}}}};
+  for (const auto& e : expected) {
+    ASSERT_EQ(CONSNMEMBER(e.component), static_cast<int32_t>(e.members.size())) << e.component;
+    for (size_t k = 0; k < e.members.size(); ++k) {
+      const int32_t m = static_cast<int32_t>(k) + 1;
+      EXPECT_EQ(CONSMEMBER(m, e.component), e.members[k].first);
+      EXPECT_TRUE(FRACTION_EQ_INT(CONSAMOUNT(m, e.component), e.members[k].second)) << e.component << " " << m;
+    }
+  }
   EXPECT_EQ(CONSNMEMBER(3), 77);  // beyond NCOMPONENTS: kept
-  COMMON_SPECIES::NCOMPONENTS = 0;
-  CONSERVATIONTABLESET();
-  EXPECT_EQ(CONSNCOMP, 0);
-  EXPECT_EQ(CONSNMEMBER(1), 4);
+
+  // 1 mmol/L A, 2 of B, 3 of AB2, 0.5 of A2B2 and some ATP, held in g/L: in
+  // mol/L the totals are 1 + 3 + 2·0.5 = 5 mmol/L of A and 2 + 2·3 + 2·0.5 = 9
+  // of B; in g/L the same amounts at A's and B's own molar masses.
+  const double conc[5] = {1e-3 * 100.0, 2e-3 * 10.0, 3e-3 * 120.0, 1.0, 0.5e-3 * 220.0};
+  const struct {
+    int32_t units;
+    double a, b;
+  } cases[] = {{1, 5e-3, 9e-3}, {0, 5e-3 * 100.0, 9e-3 * 10.0}};
+  for (const auto& c : cases) {
+    CONCUNITSSET(1, 0, c.units);
+    EXPECT_NEAR(CONSERVATIONTOTAL(1, conc), c.a, 1e-15 * c.a) << "units " << c.units;
+    EXPECT_NEAR(CONSERVATIONTOTAL(2, conc), c.b, 1e-15 * c.b) << "units " << c.units;
+  }
 }
 
 TEST(ConcsChanged, RelativeToleranceSmallValuesAndNaN) {

@@ -12,7 +12,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/data/records/kinetic_plot_data.h"
 #include "tests/support/files/model_test_records.h"
@@ -122,6 +127,27 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
           drawn += !legend.contains(x, y) && image.pixelColor(x, y) == ink ? 1 : 0;
       EXPECT_GT(drawn, 50) << "no curve in the colour the legend gives species " << j + 1;
     }
+  }
+  {
+    // The report's conservation of A counts the dimer's two A, and its total
+    // of A stays what was loaded at every time.
+    SCOPED_TRACE("the report");
+    std::filesystem::path report;
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder() / "dimer"))
+      if (entry.path().filename().string().starts_with("dimer_kinetics_Equilibration")) report = entry.path();
+    ASSERT_FALSE(report.empty());
+    std::ifstream in(report);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   1 Conservation of A: (A) 2(A2)"), lines.end());
+    const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with("     Time,_sec") && line.find("Total A") != std::string::npos;
+    });
+    ASSERT_NE(head, lines.end());
+    int rows = 0;
+    for (auto row = head + 1; row != lines.end() && !row->empty(); ++row, ++rows)
+      EXPECT_NEAR(std::stod(row->substr(row->find_last_of(' ') + 1)), kStart, 1e-9 * kStart) << *row;
+    EXPECT_GE(rows, 10);
   }
   {
     SCOPED_TRACE("the course the calculator chose");

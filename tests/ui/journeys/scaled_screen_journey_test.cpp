@@ -13,15 +13,20 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QComboBox>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/files/instrument_scans.h"
+#include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/dcdt/rmsd_plot_dlg.h"
+#include "ui/fitting/fit_params_dlg.h"
+#include "ui/fitting/kin_const_grid_ctrl.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/preprocessor/preprocess_dlg.h"
 #include "ui/preprocessor/scan_summary_dlg.h"
@@ -55,6 +60,21 @@ void ScreenShot(const std::vector<QWidget*>& windows, const std::string& name) {
   }
   painter.end();
   Screenshot(screen, name);
+}
+
+// The red frame that points at the next step marks the control wherever the
+// screen is scrolled: it encloses the control and is drawn in sight.
+void FrameMarks(QWidget& control) {
+  auto* frame = control.window()->findChild<QWidget*>("attentionFrame");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->isVisible());
+  const QRect framed(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+  const QRect marked(control.mapToGlobal(QPoint(0, 0)), control.size());
+  EXPECT_TRUE(framed.contains(marked)) << "the frame at " << Text(framed) << ", the control at " << Text(marked);
+  QWidget& window = *control.window();
+  const QImage image = window.grab().toImage();
+  const QPoint edge = frame->mapTo(&window, QPoint(frame->width() / 2, 2)) * image.devicePixelRatio();
+  EXPECT_EQ(image.pixelColor(edge), QColor(255, 85, 85)) << "no red frame drawn above the control";
 }
 
 class ScaledScreenJourney : public JourneyTest {};
@@ -139,6 +159,25 @@ TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanions
             << " at " << Text(onScreen);
     }
     ScreenShot({&dialog, summary, approach}, "journey_scaled_preprocessor_placements_" + ScreenName());
+    {
+      // With the jitter step skipped the meniscus comes next, framed in red,
+      // the frame moving with the button as the screen scrolls.
+      SCOPED_TRACE("the frame of the next step");
+      auto* meniscus = Child<QWidget>(dialog, CPreprocessDlg::kMeniscusButton);
+      auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll");
+      if (scroll != nullptr) scroll->ensureWidgetVisible(meniscus);
+      Settle();
+      FrameMarks(*meniscus);
+      const auto* frame = dialog.findChild<QWidget*>("attentionFrame");
+      if (scroll != nullptr && frame != nullptr) {
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->value() == bar->minimum() ? bar->maximum() : bar->minimum());
+        Settle();
+        const QRect framed(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        EXPECT_TRUE(framed.contains(QRect(meniscus->mapToGlobal(QPoint(0, 0)), meniscus->size())))
+            << "scrolled, the frame at " << Text(framed) << " leaves the button";
+      }
+    }
     // The radii typed there are the run's.
     PlacementsType(dialog, {true, "6.82", "7.22", "6.85", "7.18", "small"});
     const CellInfo& info = dialog.Engine().CurrentRun()->cellInfo;
@@ -151,6 +190,49 @@ TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanions
     dialog.reject();
   });
   Press('P');
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(ScaledScreenJourney, JourneyTheKineticCalculatorsGridOfConstantsCanBeReadAndTyped) {
+  ASSERT_TRUE(Start());
+  // A chain of isomers A1 <=> A2 <=> ... <=> A10: ten species to start, nine reactions.
+  ModelRecord model = DimerModelRecord("Chain");
+  model.speciesCount = 10;
+  model.reactionCount = 9;
+  for (int s = 0; s < model.speciesCount; ++s) model.speciesNames[static_cast<size_t>(s)] = "A" + std::to_string(s + 1);
+  for (size_t r = 0; r < 9; ++r) {
+    model.stoichiometry[r] = {};
+    model.stoichiometry[r][r] = -1;
+    model.stoichiometry[r][r + 1] = 1;
+  }
+  ModelAdd(model);
+  bool checked = false;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    auto* models = Child<QComboBox>(screen, kModelCombo);
+    models->setCurrentIndex(models->findText("Chain"));
+    Settle();
+    Type(screen, CFitParamsDlg::kKfEditFirst, "1000");
+    KinConstGridCtrl& grid = *screen.KinConstGrid();
+    ASSERT_TRUE(grid.isVisible());
+    // Where the screen scrolls, the user scrolls to the grid first.
+    if (auto* scroll = screen.findChild<QScrollArea*>("windowFitScroll")) scroll->ensureWidgetVisible(&grid);
+    Settle();
+    Screenshot(screen, "journey_scaled_kinetic_constants_" + ScreenName());
+    // Its header and its reaction are drawn whole, in sight, with what was typed.
+    const int rows = grid.rowHeight(0) + grid.rowHeight(1) + 2 * grid.frameWidth();
+    EXPECT_GE(grid.height(), rows) << "the grid is " << grid.height() << " pixels tall";
+    const QRect seen = grid.visibleRegion().boundingRect();
+    EXPECT_GE(seen.height(), rows) << "of the grid " << Text(seen) << " is in sight";
+    const QRect onScreen(grid.mapToGlobal(seen.topLeft()), seen.size());
+    EXPECT_TRUE(Area().contains(onScreen)) << Text(onScreen);
+    EXPECT_EQ(grid.CellText(1, 3), "1000");
+    EXPECT_GE(grid.columnWidth(3), static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(3)) << "the kf typed is cut short";
+    checked = true;
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // nothing to keep
+    screen.reject();
+    if (!SettleUntil([&] { return !screen.isVisible(); })) screen.done(QDialog::Rejected);
+  });
+  Press('K');
   EXPECT_TRUE(checked);
 }
 

@@ -85,6 +85,40 @@ class PreprocessDlgCommandsTest : public ::testing::Test {
     SettleUntil([&] { return !dialog.PlotRunning(); });
   }
 
+  // The run on the screen stored as a cell data file of its type, under
+  // the suffix; returns the file's path.
+  static fs::path CellFileStore(CPreprocessDlg& dialog, bool equilibrium, const char* suffix) {
+    Child<QRadioButton>(dialog, equilibrium ? CPreprocessDlg::kEquilibriumRadio : CPreprocessDlg::kVelocityRadio)
+        ->click();
+    WhenShown<CCellFilenameDlg>([&](CCellFilenameDlg& names) {
+      names.findChild<QLineEdit*>(QString::number(CCellFilenameDlg::kSuffixEdit))->setText(suffix);
+      ClickOk(names);
+    });
+    Child<QPushButton>(dialog, CPreprocessDlg::kWriteButton)->click();
+    for (const auto& entry : fs::directory_iterator(dialog.Engine().currentSet.directory))
+      if (entry.path().extension() == ".abr" && entry.path().stem().string().find(suffix) != std::string::npos)
+        return entry.path();
+    return {};
+  }
+
+  // Chooses the cell data file in the screen's list and waits for its read.
+  static void CellFileRead(CPreprocessDlg& dialog, const fs::path& file) {
+    auto record = std::make_shared<CFileInfo>();
+    record->DirAndNameSet(file.parent_path().string(), file.filename().string());
+    record->TypeSet(kSourceRun);
+    RunFileChoice list;
+    list.entries.push_back({file.filename().string(), record});
+    list.selected = 0;
+    dialog.CellDataListSet(list);
+    dialog.CellDataReadStart();
+    SettleUntil([&] { return !dialog.ReadUnderWay(); });
+    WaitForPlot(dialog);
+  }
+
+  static bool AttentionRed(const CPreprocessDlg& dialog, int label) {
+    return Child<QLabel>(dialog, label)->styleSheet().contains("255, 85, 85");
+  }
+
   static QString Annotations(CPlotWindow& plot) {
     QString texts;
     for (int i = 0; i < plot.annotationCount; ++i) texts += plot.annotations[static_cast<size_t>(i)].text + "|";
@@ -144,6 +178,10 @@ TEST_F(PreprocessDlgCommandsTest, KeyAListsTheLastExperimentAndChoosesItsSetOrRe
     EXPECT_TRUE(balloon->isVisible());
     EXPECT_EQ(balloon->text(), "Cell data file written");
     Screenshot(dialog, "preprocess_dlg_cell_data_written");
+    // The note goes when the user moves on: here a click in the description.
+    auto* description = Child<QLineEdit>(dialog, CPreprocessDlg::kDescriptionEdit);
+    MouseClick(description, description->rect().center());
+    EXPECT_FALSE(balloon->isVisible());
     dialog.accept();
   }
   const std::string stored = profile_.ProfileStringGet("Preprocessor", "CellData", "");
@@ -334,6 +372,78 @@ TEST_F(PreprocessDlgCommandsTest, TemperaturesPointStyleJitterPointsAndSkip) {
   EXPECT_EQ(run.scans[0].columns[0].jitterAdjust, 0.0f);
   EXPECT_EQ(run.cellInfo.xJitterAdjust[0], -1.0f);
   answerer_.nextMessageAnswer(PromptAnswer::No);
+  dialog.reject();
+}
+
+TEST_F(PreprocessDlgCommandsTest, AReopenedCellDataFileKeepsTheRunTypeItStatesAndOpensEveryStep) {
+  screen_.stepsInPreprocessor = screen_.showAttentionBoxes = true;
+  const fs::path run = RunFolder();
+  fs::path stored;
+  {
+    CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+    dialog.show();
+    ChooseSet(dialog, run);
+    stored = CellFileStore(dialog, true, "eq");
+    dialog.accept();
+  }
+  ASSERT_TRUE(fs::exists(stored)) << stored;
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  // The scans of a set: their type is the user's to choose next.
+  ChooseSet(dialog, run);
+  EXPECT_TRUE(AttentionRed(dialog, CPreprocessDlg::kRunTypeGroup));
+  EXPECT_FALSE(Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->isChecked());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit)->isEnabled());
+  // The file says equilibrium: nothing asks for the type, and its marks can be edited.
+  CellFileRead(dialog, stored);
+  ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+  EXPECT_TRUE(Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->isChecked());
+  EXPECT_FALSE(AttentionRed(dialog, CPreprocessDlg::kRunTypeGroup));
+  EXPECT_TRUE(Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit)->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(dialog, CPreprocessDlg::kWriteButton)->isEnabled());
+  Screenshot(dialog, "preprocess_dlg_cell_file_reopened");
+  // Scans read after it ask for their type again.
+  ChooseSet(dialog, run);
+  EXPECT_TRUE(AttentionRed(dialog, CPreprocessDlg::kRunTypeGroup));
+  EXPECT_FALSE(Child<QRadioButton>(dialog, CPreprocessDlg::kEquilibriumRadio)->isChecked());
+  dialog.reject();
+}
+
+TEST_F(PreprocessDlgCommandsTest, ARefusedCellDataFileIsNeverTheOneTheNextStartReads) {
+  const fs::path run = RunFolder();
+  const fs::path broken = run / "broken.abr";
+  std::ofstream(broken, std::ios::binary) << "not a cell data file";
+  fs::path good;
+  {
+    CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+    dialog.show();
+    ChooseSet(dialog, run);
+    good = CellFileStore(dialog, false, "good");
+    ASSERT_TRUE(fs::exists(good)) << good;
+    // A refused file after the scans: the profile still names the scans.
+    const int centrifuge = profile_.ProfileIntGet("Preprocessor", "Centrifuge", -1);
+    CellFileRead(dialog, broken);
+    EXPECT_EQ(answerer_.messages().size(), 1u);
+    EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "CellData", "x"), "");
+    EXPECT_EQ(profile_.ProfileIntGet("Preprocessor", "Centrifuge", -1), centrifuge);
+    // A good file, then a refused one: the good one stays the last.
+    CellFileRead(dialog, good);
+    CellFileRead(dialog, broken);
+    EXPECT_EQ(answerer_.messages().size(), 2u);
+    ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+    EXPECT_EQ(dialog.Engine().CurrentRun()->sourceName, good.string());
+    dialog.accept();
+  }
+  EXPECT_EQ(profile_.ProfileStringGet("Preprocessor", "CellData", ""), good.string());
+  // The next start reads the good file again, without a message.
+  profile_.ProfileStringWrite("Preprocessor", "Experiment", "Exp1");
+  CPreprocessDlg dialog(PreprocessorSettings{}, &profile_, nullptr, screen_);
+  dialog.show();
+  dialog.LastDataReload();
+  SettleUntil([&] { return !dialog.ReadUnderWay(); });
+  ASSERT_NE(dialog.Engine().CurrentRun(), nullptr);
+  EXPECT_EQ(dialog.Engine().CurrentRun()->sourceName, good.string());
+  EXPECT_EQ(answerer_.messages().size(), 2u);
   dialog.reject();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/help_topics.h"
+#include "screens/control/control_screen_layout.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "tests/support/session_log_capture.h"
 #include "tests/ui/shell/shell_fixture.h"
@@ -202,10 +203,18 @@ TEST_F(MainMenuTest, TheWindowHidesWhileTheControlScreenIsOpenAndComesBackAtItsP
   const QRect before = menu.geometry();
   const std::string longPath = "/data/" + std::string(300, 'r') + "/run.abc";
   bool hiddenMeanwhile = false;
+  // The screen's start-up trace reads the main window's clock readings: taken
+  // in order on its clock, between the key press and the screen's start.
+  const int64_t pressed = StartupClockMilliseconds();
   TheMainWorkflows().controlScreen = [&](const WorkflowContext& context, const ControlScreenRequest& request) {
     hiddenMeanwhile = menu.isHidden();
     EXPECT_EQ(context.screenRect, before);
     EXPECT_TRUE(request.equilibriumCalculator);
+    const int64_t started = StartupClockMilliseconds();
+    EXPECT_LE(pressed, request.clockReadings[0]);
+    EXPECT_LE(request.clockReadings[0], request.clockReadings[1]);
+    EXPECT_LE(request.clockReadings[1], request.clockReadings[2]);
+    EXPECT_LE(request.clockReadings[2], started);
     ControlScreenOutcome outcome;
     outcome.accepted = true;
     outcome.exitAction = 1;
