@@ -3,11 +3,13 @@
 // runs these journeys on each). From the first start: every choice of the
 // main menu in sight and answering a click; the preprocessor's run type and
 // placement boxes in sight, clear of its companion windows, while those are
-// open, and the radii typed there taken.
+// open, and the radii typed there taken; the dc/dt screen's range boxes,
+// averages and end buttons in sight beside the WDA radial-point window.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
@@ -18,9 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_profile.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/dcdt/interference_velocity_run.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/dcdt/dcdt_dlg.h"
 #include "ui/dcdt/rmsd_plot_dlg.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/preprocessor/preprocess_dlg.h"
@@ -55,6 +61,21 @@ void ScreenShot(const std::vector<QWidget*>& windows, const std::string& name) {
   }
   painter.end();
   Screenshot(screen, name);
+}
+
+// Each box, scrolled to first where the window scrolls, lies wholly in its
+// window's sight and on the screen, and none of `others` covers it.
+void InSightAndClear(QWidget& window, QWidget* box, const std::string& name, const std::vector<QWidget*>& others) {
+  ASSERT_NE(box, nullptr) << name;
+  if (auto* scroll = window.findChild<QScrollArea*>("windowFitScroll")) scroll->ensureWidgetVisible(box);
+  Settle();
+  const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+  EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << name << " is not wholly in the screen's sight";
+  EXPECT_TRUE(Area().contains(onScreen)) << name << " at " << Text(onScreen);
+  for (QWidget* other : others)
+    EXPECT_FALSE(other->frameGeometry().intersects(onScreen))
+        << other->windowTitle().toStdString() << " at " << Text(other->frameGeometry()) << " covers " << name
+        << " at " << Text(onScreen);
 }
 
 class ScaledScreenJourney : public JourneyTest {};
@@ -125,19 +146,7 @@ TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanions
     const int boxes[] = {CPreprocessDlg::kVelocityRadio, CPreprocessDlg::kEquilibriumRadio,
                          CPreprocessDlg::kMeniscusEdit,  CPreprocessDlg::kCellBaseEdit,
                          CPreprocessDlg::kFitFromEdit,   CPreprocessDlg::kFitToEdit};
-    for (int id : boxes) {
-      auto* box = Child<QWidget>(dialog, id);
-      // Where the screen scrolls, the user scrolls to the box first.
-      if (auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll")) scroll->ensureWidgetVisible(box);
-      Settle();
-      const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
-      EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << id << " is not wholly in the screen's sight";
-      EXPECT_TRUE(Area().contains(onScreen)) << id << " at " << Text(onScreen);
-      for (QWidget* companion : companions)
-        EXPECT_FALSE(companion->frameGeometry().intersects(onScreen))
-            << companion->windowTitle().toStdString() << " at " << Text(companion->frameGeometry()) << " covers " << id
-            << " at " << Text(onScreen);
-    }
+    for (int id : boxes) InSightAndClear(dialog, Child<QWidget>(dialog, id), std::to_string(id), companions);
     ScreenShot({&dialog, summary, approach}, "journey_scaled_preprocessor_placements_" + ScreenName());
     // The radii typed there are the run's.
     PlacementsType(dialog, {true, "6.82", "7.22", "6.85", "7.18", "small"});
@@ -151,6 +160,52 @@ TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanions
     dialog.reject();
   });
   Press('P');
+  EXPECT_TRUE(checked);
+}
+
+// A velocity run opened on the dc/dt screen in WDA mode: the radial-point
+// window opens beside the screen, wholly on it, and leaves the s* range
+// boxes, the averages and the end buttons in sight and uncovered.
+TEST_F(ScaledScreenJourney, JourneyTheWdaRadiiWindowLeavesTheRangeAveragesAndEndButtonsInSight) {
+  ASSERT_TRUE(Start());
+  InterferenceRunSpec spec;
+  spec.scans = 20;
+  const fs::path scans = DataFolder() / "wda-scans";
+  const fs::path experiment = DataFolder() / "wda";
+  fs::create_directories(scans);
+  fs::create_directories(experiment);
+  const std::string stored = (experiment / "wda.abr").string();
+  ASSERT_TRUE(InterferenceRunPreprocess(spec, InterferenceScansWrite(spec, scans), AppProfile::Instance(), stored));
+
+  bool checked = false;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
+    answerer_.nextFileAnswer(stored);
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
+    auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && list->count() == 3; }, 120000);
+    ASSERT_TRUE(dialog.DataLoaded());
+    CWavelengthPlotSelectDlg* panel = dialog.RadialPanel();
+    ASSERT_TRUE(panel != nullptr && panel->isVisible()) << "the radial-point window is open in WDA mode";
+    Settle();
+    ScreenShot({&dialog, panel}, "journey_scaled_wda_radii_" + ScreenName());
+
+    EXPECT_TRUE(Area().contains(panel->frameGeometry()))
+        << "the radial-point window at " << Text(panel->frameGeometry()) << " on the area " << Text(Area());
+    const std::pair<const char*, QWidget*> boxes[] = {
+        {"From", Child<QWidget>(dialog, CdcdtDlg::kAverageFromEdit)},
+        {"to", Child<QWidget>(dialog, CdcdtDlg::kAverageToEdit)},
+        {"the averages", list},
+        {"Report file", Child<QWidget>(dialog, CdcdtDlg::kReportFileButton)},
+        {"OK", Child<QWidget>(dialog, "1")},
+        {"Cancel", Child<QWidget>(dialog, "2")},
+    };
+    for (const auto& [name, box] : boxes) InSightAndClear(dialog, box, name, {panel});
+    ScreenShot({&dialog, panel}, "journey_scaled_wda_radii_scrolled_" + ScreenName());
+    checked = true;
+    dialog.reject();
+  });
+  Press('D');
   EXPECT_TRUE(checked);
 }
 
