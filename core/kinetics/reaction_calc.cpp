@@ -346,8 +346,9 @@ void TwoPointCourseWiden(int32_t n) {
   CONCTCOUNT = 4;
 }
 
-void End(int32_t run, int32_t n, bool calculator) {
-  if (calculator) {
+// A calculator's course is offered for plotting only when `plotCourse`.
+void End(int32_t run, int32_t n, bool plotCourse) {
+  if (plotCourse) {
     TwoPointCourseWiden(n);
     COMMON_UNCLASSIFIED::CONCTREADY = 1;
   }
@@ -467,5 +468,7 @@ void REACTIONCALC(const int32_t& run, const int32_t& produce, const int32_t& uni
       molar[static_cast<size_t>(s - 1)] = CONCINIT(s, run) / COMMON_SPECIES::MOLARMASS(s);
     KINETICSTEPMODULE::EQUILIBRIUMCHECK(unit, 0, molar.data(), total);
   }
-  End(run, q.n, q.calculator);
+  // No to the question stops a calculator run as it stops a fit: the course
+  // of an equilibration the user gave up on is not plotted.
+  End(run, q.n, q.calculator && COMMON_UNCLASSIFIED::STOPWANTED == 0);
 }

@@ -24,7 +24,8 @@ inline constexpr int32_t kReactionCalcInputUnusable = 4;      // calculator: a m
 // shorter time step), as often as the KINETICS record allows in each step.
 // When the step limit (100, or 10000 with the report) passes without
 // equilibrium, or a concentration becomes a non-number, the user is asked
-// whether to go on, told which of the two ended it; No sets STOPWANTED.
+// whether to go on, told which of the two ended it; No sets STOPWANTED
+// and, in calculator mode, leaves CONCTREADY unset: nothing is plotted.
 // The calculator first checks that every species has a positive molar mass
 // and a starting concentration of at least 0, and names the first that
 // has not (status 4, nothing calculated). In calculator mode the time course

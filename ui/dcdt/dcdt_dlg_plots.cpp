@@ -33,6 +33,7 @@
 #include "ui/controls/wavelength_plot_select_dlg.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/framework/system_sound.h"
+#include "ui/framework/window_fit.h"
 #include "util/axis_ticks.h"
 #include "util/tracked_files.h"
 
@@ -507,7 +508,13 @@ void CdcdtDlg::RadialPointsPanelShow(bool show) {
   if (place.placed) {
     if (place.dialogDx != 0 || place.dialogDy != 0) move(pos() + QPoint(place.dialogDx, place.dialogDy));
     radialPanel_->move(place.x, place.y);
+    return;
   }
+  // No room beside the screen, however it moves (a small or scaled screen):
+  // left where it was first put, the panel would cover the range boxes, the
+  // averages and the end buttons. The screen gives up a strip at the foot
+  // instead and scrolls what no longer shows.
+  WindowPlaceOffOwner(*radialPanel_, *this);
 }
 
 void CdcdtDlg::RadialPanelFlagsSet() {
@@ -518,8 +525,12 @@ void CdcdtDlg::RadialPanelFlagsSet() {
   std::array<uint8_t, kMaxGridRadii> plot{};
   screen_.RadialPanelCells(n, compute, plot);
   radialPanel_->ChoicesSet(radii, compute, plot);
+  // The grid's layout and drawing size the panel to its design; it keeps the
+  // room it was given beside the screen, which on a small screen is less.
+  const QRect room = radialPanel_->geometry();
   radialPanel_->WavelengthGridLayout();
   radialPanel_->WavelengthGridDraw();
+  radialPanel_->setGeometry(room);
 }
 
 void CdcdtDlg::PeakWindowShow(bool show, bool keep) {

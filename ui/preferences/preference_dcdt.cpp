@@ -127,6 +127,16 @@ const SettingsBinding<PlotOptionsBlock>& DcdtBinding() {
   return binding;
 }
 
+// A box the page fills itself from other settings: it takes no typing, and
+// its background sets it apart from the white of the boxes that do, so that
+// nobody types into it and sees the typing come to nothing.
+void FilledBoxLook(QLineEdit* box, const QColor& background) {
+  box->setReadOnly(true);
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base, background);
+  box->setPalette(palette);
+}
+
 // The whole number of an edit, -1 when it holds none.
 int32_t IntOf(const QLineEdit* edit) {
   bool ok = false;
@@ -152,8 +162,10 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent)
   gridLayout->addWidget(NewLabel(grid, "ds"), 0, 0);
   gridLayout->addWidget(NewEdit(grid, kSStarStepEdit), 0, 1);
   gridLayout->addWidget(NewLabel(grid, "max s*"), 1, 0);
+  // The grid's points times its spacing: the points are set below, among the
+  // values the analysis uses internally.
   auto* maxS = NewEdit(grid, kMaxSStarEdit);
-  maxS->setReadOnly(true);
+  FilledBoxLook(maxS, maxS->palette().color(QPalette::Window));
   gridLayout->addWidget(maxS, 1, 1);
   top->addWidget(grid);
   auto* smoothing = NewGroup(this, "Smoothing");
@@ -161,7 +173,7 @@ CPreferenceDcdt::CPreferenceDcdt(QWidget* parent)
   smoothingLayout->addWidget(NewLabel(smoothing, "Percent    Scans"), 0, 0, 1, 2);
   smoothingLayout->addWidget(NewEdit(smoothing, kSmoothingPercentEdit), 1, 0);
   auto* scans = NewEdit(smoothing, kSmoothingScansEdit);
-  scans->setReadOnly(true);
+  FilledBoxLook(scans, QColorOf(ReadOnlyBackColour()));
   smoothingLayout->addWidget(scans, 1, 1);
   // The window counts scans for dc/dt and points for WDA.
   QLabel* scansUnit = NewLabel(smoothing, "Scans/Pts");

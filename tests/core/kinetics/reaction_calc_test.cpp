@@ -266,6 +266,27 @@ TEST_F(ReactionCalc, NonNumberEndsWithStatusAndWarning) {
   EXPECT_EQ(CONCINIT(2, kRun), 0.5);
 }
 
+// In the calculator the same question decides the plot: No stops the run
+// with no course offered for plotting, Yes plots it.
+TEST_F(ReactionCalc, CalculatorPlotsOnlyWhenTheUserGoesOnPastANonNumber) {
+  for (const auto answer : {brunvel::PromptAnswer::Yes, brunvel::PromptAnswer::No}) {
+    SetUp();
+    IsomerCalculatorModel(std::nan(""), 0.3, 1);
+    FITINFO::KINETICCALCULATOR = 1;
+    CONCLOAD(1, kRun) = 1.0;
+    CONCLOAD(2, kRun) = 0.5;
+    brunvel::testing::ScriptedAnswerer answerer;
+    brunvel::testing::ScopedCorePrompt scoped(answerer);
+    answerer.nextMessageAnswer(answer);
+    EXPECT_EQ(Run(0), kReactionCalcNotFinite);
+    ASSERT_EQ(answerer.messages().size(), 1u);
+    EXPECT_NE(answerer.messages()[0].text.find("Do you want to continue?"), std::string::npos);
+    const bool goOn = answer == brunvel::PromptAnswer::Yes;
+    EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, goOn ? 0 : 1);
+    EXPECT_EQ(COMMON_UNCLASSIFIED::CONCTREADY, goOn ? 1 : 0) << (goOn ? "Yes plots" : "No plots nothing");
+  }
+}
+
 TEST_F(ReactionCalc, CalculatorRefusesASpeciesWithoutMolarMassOrStart) {
   struct Case {
     const char* name;

@@ -3,11 +3,13 @@
 // runs these journeys on each). From the first start: every choice of the
 // main menu in sight and answering a click; the preprocessor's run type and
 // placement boxes in sight, clear of its companion windows, while those are
-// open, and the radii typed there taken.
+// open, and the radii typed there taken; the dc/dt screen's range boxes,
+// averages and end buttons in sight beside the WDA radial-point window.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
@@ -20,10 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_profile.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
+#include "tests/ui/dcdt/interference_velocity_run.h"
+#include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/dcdt/dcdt_dlg.h"
 #include "ui/dcdt/rmsd_plot_dlg.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/fitting/kin_const_grid_ctrl.h"
@@ -75,6 +81,21 @@ void FrameMarks(QWidget& control) {
   const QImage image = window.grab().toImage();
   const QPoint edge = frame->mapTo(&window, QPoint(frame->width() / 2, 2)) * image.devicePixelRatio();
   EXPECT_EQ(image.pixelColor(edge), QColor(255, 85, 85)) << "no red frame drawn above the control";
+}
+
+// Each box, scrolled to first where the window scrolls, lies wholly in its
+// window's sight and on the screen, and none of `others` covers it.
+void InSightAndClear(QWidget& window, QWidget* box, const std::string& name, const std::vector<QWidget*>& others) {
+  ASSERT_NE(box, nullptr) << name;
+  if (auto* scroll = window.findChild<QScrollArea*>("windowFitScroll")) scroll->ensureWidgetVisible(box);
+  Settle();
+  const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+  EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << name << " is not wholly in the screen's sight";
+  EXPECT_TRUE(Area().contains(onScreen)) << name << " at " << Text(onScreen);
+  for (QWidget* other : others)
+    EXPECT_FALSE(other->frameGeometry().intersects(onScreen))
+        << other->windowTitle().toStdString() << " at " << Text(other->frameGeometry()) << " covers " << name
+        << " at " << Text(onScreen);
 }
 
 class ScaledScreenJourney : public JourneyTest {};
@@ -145,19 +166,7 @@ TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanions
     const int boxes[] = {CPreprocessDlg::kVelocityRadio, CPreprocessDlg::kEquilibriumRadio,
                          CPreprocessDlg::kMeniscusEdit,  CPreprocessDlg::kCellBaseEdit,
                          CPreprocessDlg::kFitFromEdit,   CPreprocessDlg::kFitToEdit};
-    for (int id : boxes) {
-      auto* box = Child<QWidget>(dialog, id);
-      // Where the screen scrolls, the user scrolls to the box first.
-      if (auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll")) scroll->ensureWidgetVisible(box);
-      Settle();
-      const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
-      EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << id << " is not wholly in the screen's sight";
-      EXPECT_TRUE(Area().contains(onScreen)) << id << " at " << Text(onScreen);
-      for (QWidget* companion : companions)
-        EXPECT_FALSE(companion->frameGeometry().intersects(onScreen))
-            << companion->windowTitle().toStdString() << " at " << Text(companion->frameGeometry()) << " covers " << id
-            << " at " << Text(onScreen);
-    }
+    for (int id : boxes) InSightAndClear(dialog, Child<QWidget>(dialog, id), std::to_string(id), companions);
     ScreenShot({&dialog, summary, approach}, "journey_scaled_preprocessor_placements_" + ScreenName());
     {
       // With the jitter step skipped the meniscus comes next, framed in red,
@@ -233,6 +242,52 @@ TEST_F(ScaledScreenJourney, JourneyTheKineticCalculatorsGridOfConstantsCanBeRead
     if (!SettleUntil([&] { return !screen.isVisible(); })) screen.done(QDialog::Rejected);
   });
   Press('K');
+  EXPECT_TRUE(checked);
+}
+
+// A velocity run opened on the dc/dt screen in WDA mode: the radial-point
+// window opens beside the screen, wholly on it, and leaves the s* range
+// boxes, the averages and the end buttons in sight and uncovered.
+TEST_F(ScaledScreenJourney, JourneyTheWdaRadiiWindowLeavesTheRangeAveragesAndEndButtonsInSight) {
+  ASSERT_TRUE(Start());
+  InterferenceRunSpec spec;
+  spec.scans = 20;
+  const fs::path scans = DataFolder() / "wda-scans";
+  const fs::path experiment = DataFolder() / "wda";
+  fs::create_directories(scans);
+  fs::create_directories(experiment);
+  const std::string stored = (experiment / "wda.abr").string();
+  ASSERT_TRUE(InterferenceRunPreprocess(spec, InterferenceScansWrite(spec, scans), AppProfile::Instance(), stored));
+
+  bool checked = false;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    Child<QRadioButton>(dialog, CdcdtDlg::kWideDistributionRadio)->click();
+    answerer_.nextFileAnswer(stored);
+    Child<QPushButton>(dialog, CdcdtDlg::kBrowseButton)->click();
+    auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+    SettleUntil([&] { return !dialog.Busy() && dialog.DataLoaded() && list->count() == 3; }, 120000);
+    ASSERT_TRUE(dialog.DataLoaded());
+    CWavelengthPlotSelectDlg* panel = dialog.RadialPanel();
+    ASSERT_TRUE(panel != nullptr && panel->isVisible()) << "the radial-point window is open in WDA mode";
+    Settle();
+    ScreenShot({&dialog, panel}, "journey_scaled_wda_radii_" + ScreenName());
+
+    EXPECT_TRUE(Area().contains(panel->frameGeometry()))
+        << "the radial-point window at " << Text(panel->frameGeometry()) << " on the area " << Text(Area());
+    const std::pair<const char*, QWidget*> boxes[] = {
+        {"From", Child<QWidget>(dialog, CdcdtDlg::kAverageFromEdit)},
+        {"to", Child<QWidget>(dialog, CdcdtDlg::kAverageToEdit)},
+        {"the averages", list},
+        {"Report file", Child<QWidget>(dialog, CdcdtDlg::kReportFileButton)},
+        {"OK", Child<QWidget>(dialog, "1")},
+        {"Cancel", Child<QWidget>(dialog, "2")},
+    };
+    for (const auto& [name, box] : boxes) InSightAndClear(dialog, box, name, {panel});
+    ScreenShot({&dialog, panel}, "journey_scaled_wda_radii_scrolled_" + ScreenName());
+    checked = true;
+    dialog.reject();
+  });
+  Press('D');
   EXPECT_TRUE(checked);
 }
 

@@ -4,12 +4,15 @@
 // the preference set only through Store.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QTest>
 
 #include <algorithm>
 
 #include "tests/ui/preferences/page_test_support.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/preferences/page_controls.h"
 #include "ui/preferences/preference_dcdt.h"
 
 namespace brunvel {
@@ -125,6 +128,32 @@ TEST_F(DcdtPageTest, MaxSStarAndTheSmoothingWindowFollowTheirSettings) {
       std::find_if(labels.begin(), labels.end(), [window](const QLabel* label) { return label->buddy() == window; });
   ASSERT_NE(windowLabel, labels.end());
   EXPECT_EQ((*windowLabel)->text().toStdString(), "Scans/Pts");
+}
+
+// "max s*" and the smoothing window are the page's own sums: typing there
+// changes nothing, and their backgrounds are not the white of the boxes that
+// take typing (the smoothing window's is the set's colour of read-only cells).
+TEST_F(DcdtPageTest, FilledBoxesTakeNoTypingAndDoNotLookTypeable) {
+  CPreferenceDcdt* page = Open();
+  auto* ds = Child<QLineEdit>(*page, CPreferenceDcdt::kSStarStepEdit);
+  auto* maxS = Child<QLineEdit>(*page, CPreferenceDcdt::kMaxSStarEdit);
+  auto* window = Child<QLineEdit>(*page, CPreferenceDcdt::kSmoothingScansEdit);
+  Child<QLineEdit>(*page, CPreferenceDcdt::kSStarGridPointsEdit)->setText("1000");
+  ds->setText("0.01");
+  ASSERT_EQ(maxS->text().toStdString(), "10");
+  maxS->setFocus();
+  QTest::keyClicks(maxS, "20");
+  QTest::keyClick(maxS, Qt::Key_Tab);
+  EXPECT_EQ(maxS->text().toStdString(), "10");
+  // A pixel inside the box, right of its short text.
+  const auto background = [](QLineEdit* box) {
+    const QImage face = box->grab().toImage();
+    return face.pixelColor(face.width() * 9 / 10, face.height() / 2);
+  };
+  const QColor typeable = background(ds);
+  EXPECT_NE(background(maxS), typeable);
+  EXPECT_NE(background(window), typeable);
+  EXPECT_EQ(background(window), QColorOf(pages::ReadOnlyBackColour()));
 }
 
 TEST_F(DcdtPageTest, LogScaledAxisForcesBase10) {
