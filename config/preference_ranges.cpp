@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "config/control_screen_preferences.h"
+#include "core/claverie/writers/scan_files_write.h"
 
 namespace brunvel {
 
@@ -61,7 +62,7 @@ const KeyRange* Table(size_t& count) {
       {"simDefMen", R(0, 100)},
       {"simDefBase", R(0, 100)},
       {"simDefInterval", R(0, 1e7)},
-      {"simDefSpeed", R(0, 1e6)},
+      {"simDefSpeed", R(0, kScanFileMostRpm)},
       // Approach to equilibrium.
       {"apprEqDScan0", R(0, kMostScans)},
       {"apprEqDScan1", R(0, kMostScans)},

@@ -273,7 +273,8 @@ void SimulationKeys(TableBuilder& b, ControlFileRecord& c, ControlReadStaging& s
   b.Scalar("timeInterval", kPrefDouble, &m.timeInterval, 0, NO_VALUE);
   b.Scalar("totalScans", kPrefInt32, &m.totalScans, -1, 0.0);
   b.Scalar("optics", kPrefOptics, &m.optics, -1, 0.0);
-  b.Scalar("description", kPrefString, &m.text, 0, 0.0);
+  // The description typed on the simulation page: that of data set 0.
+  b.Scalar("description", kPrefString, &c.runDescription[0], 0, 0.0);
   b.Scalar("meniscus", kPrefDouble, &m.meniscus, 0, NO_VALUE);
   b.Scalar("base", kPrefDouble, &m.base, 0, NO_VALUE);
   b.Scalar("speed", kPrefDouble, &m.speed, 0, NO_VALUE);

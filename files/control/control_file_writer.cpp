@@ -418,15 +418,15 @@ void ScheduleLines(const std::vector<SimScheduleEntry>& schedule, ControlFileLin
 
 void SimulationLines(ControlFileRecord& c, ControlFileLines& out) {
   SimSettings& m = c.simSettings;
-  const size_t kept = m.text.find_last_not_of(" \t\r\n");
-  m.text.erase(kept == std::string::npos ? 0 : kept + 1);
+  std::string& description = c.runDescription[0];
+  description.erase(std::min(description.size(), description.find_last_not_of(" \t\r\n") + 1));
   out.Line("// Parameters for simulated data (not used unless 'simulation' is true)");
   out.Line(fmt::sprintf("simulation\t%s\tThis run is to produce simulated data", Bool(c.simulation)));
   out.Line(fmt::sprintf("simType\t%c\tV=sed vel  E=sed equil", m.type));
   out.Line(fmt::sprintf("isFlotation\t%s\tsimulation is flotation, not sedimentation", Bool(m.isFlotation)));
   out.Line(fmt::sprintf("multiWavelength\t%s\tThis run is to produce multiwavelength scans", Bool(m.multiWavelength)));
   out.Line(fmt::sprintf("MWLScanFormat\t%d\tscan file multiwavelength format", static_cast<int8_t>(m.mwlScanFormat)));
-  out.Line("description\t" + out.Quoted(m.text, "description"));
+  out.Line("description\t" + out.Quoted(description, "description"));
   out.Line(fmt::sprintf("time0\t%s\tTime for initial scan, in sec", Real(m.time0)));
   out.Line(fmt::sprintf("timeInterval\t%s\tTime between simulated scans, in sec", Real(m.timeInterval)));
   out.Line(fmt::sprintf("totalScans\t%i\tNumber of simulated scans", m.totalScans));

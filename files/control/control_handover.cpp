@@ -43,7 +43,7 @@ void ModelFirstPartSet(const ModelRecord& model, const ControlFileRecord& c) {
   m.LASTMODHR = model.storedDate[3];
   m.LASTMODMIN = model.storedDate[4];
   m.LASTMODSEC = model.storedDate[5];
-  FixedFieldSet(DATAXFERCONTROL::XF_DESCRIPTION, c.simSettings.text);
+  FixedFieldSet(DATAXFERCONTROL::XF_DESCRIPTION, c.runDescription[0]);
   m.NRXNS = model.reactionCount;
   m.NSPECIES = model.speciesCount;
   m.NCOMP = model.componentCount;

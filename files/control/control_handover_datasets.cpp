@@ -55,6 +55,17 @@ std::vector<int16_t> ExtCoeffCandidates(const ControlFileRecord& c, const Contro
   return std::vector<int16_t>(whole.begin(), whole.end());
 }
 
+// The wavelengths a simulation computes and names in its files (0.1 nm). A
+// single-wavelength run has one, 278 nm, in every file it writes: the
+// extinction-coefficient wavelengths and the choice among them belong to
+// multi-wavelength runs.
+std::vector<int16_t> SimulatedWavelengthsChosen(const ControlFileRecord& c, const ControlHandOverContext& context) {
+  const SimSettings& sim = c.simSettings;
+  if (!sim.multiWavelength || sim.mwlScanFormat == 0)
+    return {static_cast<int16_t>(SIMULATEDOUTPUT::kSingleWavelengthDefaultTenths)};
+  return WavelengthsSelected(c.wavelengthsToFit[0], ExtCoeffCandidates(c, context));
+}
+
 std::string CellDataFilePath(const ControlFileRecord& c, int dataSet) {
   return c.cellFile[static_cast<size_t>(dataSet)].ScanFilePath(0);
 }
@@ -256,7 +267,7 @@ void SimOutputHeaderSet(const ControlData& screen, const ControlHandOverContext&
     records.push_back({static_cast<int32_t>(e.values[0]), static_cast<int32_t>(e.values[1]),
                        static_cast<float>(e.values[2]), static_cast<float>(e.values[3])});
   if (records.empty()) {
-    const std::vector<int16_t> chosen = WavelengthsSelected(c.wavelengthsToFit[0], ExtCoeffCandidates(c, context));
+    const std::vector<int16_t> chosen = SimulatedWavelengthsChosen(c, context);
     for (size_t i = 0; i < chosen.size(); ++i) records.push_back({static_cast<int32_t>(i), chosen[i], 0.0f, 0.0f});
   }
   RUNRECORDS_SET(1, static_cast<int32_t>(records.size()), 1, records.data());
@@ -381,15 +392,14 @@ void DataSetsSet(const ControlData& screen, const ControlHandOverContext& contex
     }
     const std::string path = CellDataFilePath(c, L - 1);
     FixedFieldSetWithEnd(XF_CELLDATAFILEPATH(L), path);
-    std::vector<int16_t> candidates;
+    std::vector<int16_t> chosen;
     if (c.simulation) {
-      candidates = ExtCoeffCandidates(c, context);
+      chosen = SimulatedWavelengthsChosen(c, context);
     } else if (!c.cellFile[d].baseName.empty()) {
       // A data set that names no file (the equilibrium calculator's mixture)
       // has no columns to choose from: searching would report a missing file.
-      candidates = fileWavelengths(path);
+      chosen = WavelengthsSelected(c.wavelengthsToFit[d], fileWavelengths(path));
     }
-    const std::vector<int16_t> chosen = WavelengthsSelected(c.wavelengthsToFit[d], candidates);
     WLFITTEMP_SET(L, 0, static_cast<int32_t>(chosen.size()), chosen.data());
     RUNINFO::NWL(L) = static_cast<int32_t>(chosen.size());
     if (!c.simulation) FittedRunValuesSet(c, L);

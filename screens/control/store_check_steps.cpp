@@ -22,6 +22,7 @@
 #include "core/data/records/core_capacities.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_read.h"
+#include "core/claverie/writers/scan_files_write.h"
 #include "core/fit/setup/fit_parameter_list.h"
 #include "files/cell_data_core_read.h"
 #include "files/cell_data_file_messages.h"
@@ -770,6 +771,12 @@ int SimulationOutput(StoreState& s) {
   if (!PositiveCheck("Simulated meniscus", sim.meniscus, blank)) return 36;
   if (!PositiveCheck("Simulated base", sim.base, blank)) return 37;
   if (!PositiveCheck("Simulated speed", sim.speed, blank)) return 38;
+  if (HasValue(sim.speed) && sim.speed > kScanFileMostRpm) {
+    CoreErrorShow(fmt::sprintf("Simulated speed (the box \"Speed, rpm\") must be in the range 1 - %d rpm: a scan file "
+                               "holds no faster speed (you gave %.10g)",
+                               kScanFileMostRpm, sim.speed));
+    return 38;
+  }
   if (!(blank && (!HasValue(sim.meniscus) || !HasValue(sim.base))) && sim.meniscus >= sim.base) {
     CoreErrorShow("The radius of the meniscus must be less than that of the base");
     return 39;

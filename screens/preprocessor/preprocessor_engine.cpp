@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <utility>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -38,6 +40,68 @@ constexpr const char* kRunTypeMissing = "You must choose the type of run (sedime
 constexpr int kCurrentCellFileVersion = 19;
 // The read's code when the user would not leave out a scan lacking wavelengths.
 constexpr int kWavelengthsRefused = 6;
+
+// The code of a read that left every file out: nothing was loaded.
+constexpr int kNoScanLoaded = 10;
+
+// What the text reader may change in a run before a file's fault shows:
+// taken before each file that starts a new scan, put back when that file is
+// left out, so a file that is not loaded leaves no trace (no scan, no
+// wavelength column, no optics letter or description of its own).
+struct RunBeforeFile {
+  explicit RunBeforeFile(const CellScanData2& run)
+      : scans(run.scans.size()),
+        mwlFormat(run.mwlFormat),
+        scanFileType(run.scanFileType),
+        fileIndex(run.fileIndex),
+        title(run.title),
+        cellInfo(run.cellInfo),
+        columnWavelengths(run.columnWavelengths),
+        wavelengthColumns(run.wavelengthColumns),
+        selectedScans(run.selectedScans) {}
+  void Restore(CellScanData2& run) const {
+    run.scans.erase(run.scans.begin() + static_cast<std::ptrdiff_t>(std::min(scans, run.scans.size())),
+                    run.scans.end());
+    run.mwlFormat = mwlFormat;
+    run.scanFileType = scanFileType;
+    run.fileIndex = fileIndex;
+    run.title = title;
+    run.cellInfo = cellInfo;
+    run.columnWavelengths = columnWavelengths;
+    run.wavelengthColumns = wavelengthColumns;
+    run.selectedScans = selectedScans;
+  }
+  size_t scans;
+  uint8_t mwlFormat;
+  int32_t scanFileType;
+  CellFileIndex fileIndex;
+  CellTitle title;
+  CellInfo cellInfo;
+  std::map<uint16_t, uint16_t> columnWavelengths;
+  std::map<uint16_t, uint16_t> wavelengthColumns;
+  std::vector<bool> selectedScans;
+};
+
+// Why the text reader's result leaves a file out of its set; empty when its
+// points are kept. The reader names a file too large or not opened itself.
+std::string LeftOutReason(int code) {
+  switch (code) {
+    case kScanFileRead:
+    case kScanFileBadRadius:
+    case kScanFileTooManyPoints:
+      return {};
+    case kScanFileBadParameters:
+      return "its line 2 does not hold the centrifuge parameters";
+    case kScanFileWavelengthOutside:
+      return "its wavelength is outside 0 - 9999.9 nm";
+    case kScanFileOpenFailed:
+      return "it cannot be opened";
+    case kScanFileTooLarge:
+      return "it is too large";
+    default:
+      return "the reader gave code " + std::to_string(code);
+  }
+}
 
 bool FloatsDiffer(float a, float b) {
   // More than 30 units in the last place apart.
@@ -292,19 +356,25 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     std::map<int, int> perScan;
     for (const ScanFileEntry& entry : files) filesPerScan = std::max(filesPerScan, ++perScan[entry.scanIndex]);
   }
-  WindowlessScanFileScreen screen;
   int32_t interference = 0;
   int previousIndex = -1;
   int groupMaxPoints = 0;
   // What the files of the set told, in one box once the folder is read, however many files told something.
   ReadDiagnostics told;
+  int leftOut = 0;
+  // The heading says what the run holds now: nothing after a stop, or which files are in it.
   const auto tellAndReturn = [&](int code) {
-    ReadDiagnosticsShowTogether("Reading the scan files in " + set.directory +
-                                    ":\nwhat could not be read was skipped; every good point of the files is loaded.",
-                                told);
+    std::string outcome = "what could not be read was skipped; every good point of the files is loaded.";
+    if (code != 0)
+      outcome = "nothing is loaded.";
+    else if (leftOut > 0)
+      outcome = "the files named below as not loaded were left out; every good point of the others is loaded.";
+    ReadDiagnosticsShowTogether("Reading the scan files in " + set.directory + ":\n" + outcome, told);
     told.clear();
     return code;
   };
+  // The description is that of the last file loaded, never of one left out.
+  std::optional<std::string> loadedDescription;
   for (int position = 0; position < count; ++position) {
     const ScanFileEntry* entry = files.empty() ? nullptr : &files[static_cast<size_t>(position)];
     ScanFileReadRequest request;
@@ -325,10 +395,13 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     int scanNumber = set.firstScan + position;
     if (entry != nullptr) scanNumber = entry->scanNumber;
     float w2t = 0.0f;
-    const int code = CentrifugeScanFileReadCollected(
-        view_ != nullptr ? static_cast<ScanFileScreen&>(*view_) : screen, request, run, interference, w2t, told);
+    // A file that starts a scan can be left out whole; a further wavelength
+    // of a scan already read cannot, so its fault ends the read.
+    const bool ownScan = newScan || !runId;
+    const RunBeforeFile before(run);
+    WindowlessScanFileScreen fileScreen;
+    const int code = CentrifugeScanFileReadCollected(fileScreen, request, run, interference, w2t, told);
     const std::string name = request.FileName();
-    if (code == kScanFileTooLarge) continue;  // named in the box; the set goes on without it
     if (code == kScanFileNotFound || code == kScanFileEmpty) {
       tellAndReturn(code);
       const bool missing = code == kScanFileNotFound;
@@ -341,9 +414,20 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     }
     // A bad radius or too many points end only that file's points, as the
     // reader's message says: the set goes on with every good point.
-    const bool pointsKept = code == kScanFileBadRadius || code == kScanFileTooManyPoints;
-    if (code != kScanFileRead && !pointsKept) return tellAndReturn(code);
+    std::string reason = LeftOutReason(code);
+    if (reason.empty() && ownScan && run.ScanCount() > 0 && run.scans.back().params.speedRpm == 0)
+      reason = "its speed is 0 rpm";
+    if (!reason.empty()) {
+      if (!ownScan) return tellAndReturn(code != kScanFileRead ? code : kScanFileBadParameters);
+      before.Restore(run);
+      ++leftOut;
+      if (code != kScanFileTooLarge && code != kScanFileOpenFailed)
+        ReadDiagnosticAdd(told, PromptIcon::Error, "File " + BytesShown(name, QuotedText::Name) + " is not loaded: " +
+                                                       reason + ".");
+      continue;
+    }
     if (run.ScanCount() == 0) continue;
+    if (!fileScreen.description.empty()) loadedDescription = fileScreen.description;
     ScanRecord& scan = run.scans.back();
     scan.params.scanNum = static_cast<int16_t>(scanNumber);
     // Each scan keeps its own point count: the largest of its own files.
@@ -357,6 +441,7 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     }
     if (newScan || !runId) EmptyScanAsk(run.ScanCount() - 1, scan, run.cellInfo, &run.selectedScans);
   }
+  if (run.ScanCount() == 0 && leftOut > 0) return tellAndReturn(kNoScanLoaded);
   tellAndReturn(0);
   if (runId && WavelengthsCheck(run) == 2) return kWavelengthsRefused;
   run.SpeedStagesFind(meanSpeed_, settings_.speedTolerance);
@@ -368,7 +453,7 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
                                  interference));
   }
   run.BadScanFlagsUpdate();
-  if (view_ == nullptr) description = screen.description;
+  if (view_ == nullptr && loadedDescription.has_value()) description = *loadedDescription;
   // The run's time is that of its first scan file when the set names none.
   if (!runTime.has_value()) {
     struct stat status {};

@@ -201,6 +201,7 @@ void SCANFILESWRITE(const int32_t& deleteFlag, const int32_t& scan, const double
   out += (description.find_first_not_of(' ') == std::string::npos ? std::string("(Put your description here)")
                                                                   : description) +
          "\n";
+  const size_t numbersStart = out.size();
   // A RunId file names its own wavelength; a single-wavelength run the one it has.
   const int32_t wavelength = MWLSCANFORMAT() == 3   ? WavelengthNm(wavelengthIndex, run)
                              : MWLSCANFORMAT() == 0 ? SINGLEWAVELENGTHTENTHS() / 10
@@ -234,6 +235,17 @@ void SCANFILESWRITE(const int32_t& deleteFlag, const int32_t& scan, const double
     const double s = std::abs(p.signal) < 1e-99 ? 0.0 : p.signal;
     const float noise = NoiseDraw();
     DataLine(out, p.radius, s + noise, noiseStdDev);
+  }
+  // A number wider than its field comes out as asterisks, which no reader
+  // takes for a number: such a file is refused, not written.
+  const size_t overflow = out.find('*', numbersStart);
+  if (overflow != std::string::npos) {
+    const size_t lineStart = out.rfind('\n', overflow) + 1;
+    const int64_t line = std::count(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n') + 1;
+    SimOutputWriteFailed("The simulated scan file " + path + " was not written: a number of its line " +
+                         std::to_string(line) + " does not fit its field:\n" +
+                         out.substr(lineStart, out.find('\n', lineStart) - lineStart));
+    return;
   }
   SimOutputFileWrite(path, out);
 }

@@ -9,6 +9,10 @@
 
 namespace brunvel {
 
+// The fastest rotor speed a scan file holds, rpm: the six digits of the
+// speed field of its line 2. A simulation may not run faster.
+inline constexpr int32_t kScanFileMostRpm = 999999;
+
 // The nine-character omega-squared-t text of line 2.
 std::string SimScanOmegaSqTText(double omega2t);
 // The file name of a scan: "RunId001-s0001-c1-s0012-w280-n1.RAS" for

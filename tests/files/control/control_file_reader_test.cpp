@@ -208,7 +208,7 @@ void Fill(ControlScreenModel& screen, char letter) {
   c.simulationWritesControl = true, c.controlFileCopy = true, c.noiseSpectrumPath = "/noise/n.txt";
   SimSettings& m = c.simSettings;
   m.type = c.fitType ? 'E' : 'V', m.isFlotation = true, m.multiWavelength = c.simulation;
-  m.mwlScanFormat = c.simulation ? 4 : 0, m.text = "simulated run", m.time0 = 10.0, m.timeInterval = 300.0;
+  m.mwlScanFormat = c.simulation ? 4 : 0, c.runDescription[0] = "simulated run", m.time0 = 10.0, m.timeInterval = 300.0;
   m.totalScans = 12, m.optics = 1, m.meniscus = 6.0, m.base = 7.2, m.speed = 50000.0, m.nOutputGridPts = 500;
   m.outputGridError = 1e-4, m.noiseStdDev = 0.005, m.temperature = 25.0, m.density = 1.01, m.viscRatio = 1.02;
   m.pH = 7.4, m.compressibility = 4e-11, m.psv = 0.73, m.abrCompressed = true, m.signalLimit0 = -0.1;
@@ -463,7 +463,7 @@ TEST_F(ControlFileReaderTest, GoldenFileReadsFieldByField) {
   EXPECT_EQ(c.simSettings.meniscus, 6.1);
   EXPECT_EQ(c.simSettings.type, 'E');
   EXPECT_EQ(c.simSettings.optics, 1);
-  EXPECT_EQ(c.simSettings.text, "plain words");
+  EXPECT_EQ(c.runDescription[0], "plain words");
   EXPECT_EQ(c.simSettings.iRefFloat, 15000.0f);
   ASSERT_EQ(c.simSettings.schedule.size(), 2u);
   EXPECT_EQ(c.simSettings.schedule[0].values[0], 1.0);

@@ -30,6 +30,7 @@
 #include "core/data/services/log_services.h"
 #include "config/developer_mode.h"
 #include "files/control/control_handover.h"
+#include "files/control/ext_coeff_wavelengths.h"
 #include "platform/app_profile.h"
 #include "tests/files/control/control_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -306,6 +307,29 @@ TEST_F(ControlHandOverTest, EquilibriumFitTakesTheEquilibriumTable) {
   EXPECT_EQ(MODELINFO::MODEL.PTYPE(2), 6);
   EXPECT_EQ(XF_NMODELEQNS, 0);  // the velocity table's equation is not used
   EXPECT_TRUE(logLines_.empty());
+}
+
+// A single-wavelength simulation computes and names one wavelength, 278 nm,
+// whatever extinction-coefficient wavelengths are about (here the defaults
+// from 185 nm, the first chosen, as a new control file has it); the core
+// gets the description typed for it.
+TEST_F(ControlHandOverTest, SingleWavelengthSimulationHasOneWavelengthAndItsDescription) {
+  ControlFileRecord& c = screen_.record();
+  c.simulation = true;
+  c.numDataSets = 1;
+  c.runDescription[0] = "SimEq";
+  c.wavelengthsToFit[0] = Bits({0}, 2);
+  context_.extCoeffWavelengths = [](const ControlFileRecord&) { return DefaultExtCoeffWavelengths(); };
+  for (const bool multiWavelengthBoxWithoutFormat : {false, true}) {
+    c.simSettings.multiWavelength = multiWavelengthBoxWithoutFormat;
+    c.simSettings.mwlScanFormat = 0;
+    const HandOverStatus status = HandOverOnWorker(screen_, context_);
+    ASSERT_EQ(status.code, 0) << status.message;
+    EXPECT_EQ(RUNINFO::ISMULTIWL(1), 0);
+    ASSERT_EQ(RUNINFO::NWL(1), 1);
+    EXPECT_EQ(RUNINFO::WLFITTEMP(1).WAVELENGTHS(1), 2780);
+    EXPECT_EQ(Text(XF_DESCRIPTION.view()), "SimEq");
+  }
 }
 
 TEST_F(ControlHandOverTest, MultiWavelengthSimulation) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/data/records/data_transfer_control.h"
 #include "files/control/control_file_reader.h"
 #include "files/control/control_handover.h"
 #include "tests/screens/control/store_test_setup.h"
@@ -145,6 +146,34 @@ TEST_F(CompanionFileTest, SimulatedScansAreLimitedAndAnExistingOutputIsNumbered)
   answerer_.nextChoiceAnswer({2, -1, -1});  // "Go back"
   EXPECT_EQ(Check(), 71);
   EXPECT_EQ(answerer_.choices().size(), 3u);
+}
+
+// A speed past the six digits of a scan file's speed field is refused at the
+// store, naming the box and its range; the fastest it holds is stored.
+TEST_F(CompanionFileTest, ASimulatedSpeedNoScanFileHoldsIsRefusedAtTheStore) {
+  Simulation();
+  for (const double speed : {1.0e9, 1000000.0}) {
+    C().simSettings.speed = speed;
+    EXPECT_EQ(Check(), 38) << speed;
+    EXPECT_EQ(LastText().rfind("Simulated speed (the box \"Speed, rpm\") must be in the range 1 - 999999 rpm", 0), 0u)
+        << LastText();
+  }
+  C().simSettings.speed = 999999.0;
+  EXPECT_EQ(Check(), 0) << LastText();
+}
+
+// The description typed on the simulation page is the control file's
+// "description": stored, read back, and handed to the simulation, whose
+// scan files carry it as their first line.
+TEST_F(CompanionFileTest, TheSimulationsDescriptionIsStoredReadBackAndHandedOver) {
+  Simulation();
+  C().runDescription[0] = "SimEq";
+  ASSERT_EQ(Check(), 0) << LastText();
+  const auto simulation = ReadBack(C().controlFilePath);
+  EXPECT_EQ(simulation->record().runDescription[0], "SimEq");
+  const HandOverStatus status = ControlDataHandOver(*simulation, ControlHandOverContext{});
+  ASSERT_EQ(status.code, 0) << status.message;
+  EXPECT_EQ(std::string(DATAXFERCONTROL::XF_DESCRIPTION.view()).substr(0, 6), "SimEq ");
 }
 
 TEST_F(CompanionFileTest, ManyMultiWavelengthScanFilesAsk) {

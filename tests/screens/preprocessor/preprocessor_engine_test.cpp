@@ -308,6 +308,89 @@ TEST_F(PreprocessorEngineTest, ABadRadiusOrValueLosesOnlyItsLineAndIsToldInOneBo
   for (const ScanPoint& point : third) EXPECT_TRUE(std::isfinite(point.signal));
 }
 
+// Files picked one by one from a folder where some are no scans (plain text,
+// a broken parameter line, a picture, a scan at 0 rpm) and one is cut short:
+// every file left out is named with its reason, the good files make the run
+// and give it their description, wavelength and optics; a pick that holds no
+// scan at all, or an empty file, loads nothing, says so, and keeps the run
+// and description already there.
+TEST_F(PreprocessorEngineTest, FilesThatAreNoScansAreNamedAndLeftOutWhileTheGoodOnesLoad) {
+  const std::filesystem::path folder = dir_ / "damaged";
+  std::filesystem::create_directories(folder);
+  testing::InstrumentAbsorbanceRun velocity;
+  velocity.description = "Lysozyme velocity cell 1";
+  velocity.rpm = 40000;
+  velocity.times = {1200, 1440, 1680, 1920};
+  velocity.absorbance = testing::MovingBoundary{};
+  const std::vector<std::filesystem::path> good = testing::InstrumentAbsorbanceScansWrite(folder, velocity);
+  const std::string full = testing::FileText(good[1]);
+  std::filesystem::resize_file(good[1], full.size() / 2 + 7);  // ends inside a point line
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  };
+  write("00005.RA1", "this is not a scan file\nhello world\n1 2 3\n");
+  write("00006.RA1", "Lysozyme velocity cell 1\nR 1 20.0 abc xyz 1.0E+10 280 1\n   5.9000    1.0E-03    8.0E-03\n");
+  write("00007.RA1", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\xff\xd8", 22));
+  write("00008.RA1", "Stopped rotor\nR 1 20.0 0 1200 0.0E+00 280 1\n   5.9000    1.0E-03    8.0E-03\n");
+  write("00009.RA1", "");
+
+  struct Case {
+    std::vector<std::string> picked;
+    int result;
+    int scans;  // loaded; 0: the run before stays
+    std::vector<std::string> told;
+    std::string outcome;  // what the folder's box says of the run, or nothing when it shows none
+  };
+  const std::string parameters = "its line 2 does not hold the centrifuge parameters.";
+  const std::vector<Case> cases = {
+      {{"00001.RA1", "00002.RA1", "00003.RA1", "00004.RA1", "00005.RA1", "00006.RA1", "00007.RA1", "00008.RA1"},
+       0,
+       4,
+       {"Line ", "File 00005.RA1 is not loaded: " + parameters, "File 00006.RA1 is not loaded: " + parameters,
+        "File 00007.RA1 is not loaded: " + parameters, "File 00008.RA1 is not loaded: its speed is 0 rpm."},
+       "the files named below as not loaded were left out; every good point of the others is loaded."},
+      {{"00007.RA1"}, 10, 0, {"File 00007.RA1 is not loaded: " + parameters}, "nothing is loaded."},
+      {{"00005.RA1", "00006.RA1"}, 10, 0, {"File 00005.RA1", "File 00006.RA1"}, "nothing is loaded."},
+      {{"00001.RA1", "00009.RA1"}, kScanFileEmpty, 0, {"Scan file 00009.RA1 is empty."}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picked.back());
+    PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+    const CFileInfo classic = ClassicSet();
+    ASSERT_EQ(engine.CentDataSelect(&classic, "00001-00004", 0), 0);
+    const CellScanData2* before = engine.CurrentRun();
+    const size_t earlier = answerer_.messages().size();
+    CFileInfo set;
+    set.DirAndNameSet(folder.string(), c.picked.front());
+    set.TypeSet(kSourceCentNormal);
+    for (const std::string& name : c.picked) set.NameAdd(name);
+
+    EXPECT_EQ(engine.CentDataSelect(&set, c.picked.front(), 1), c.result);
+    std::string boxes;
+    const std::vector<PromptRequest> shown = answerer_.messages();
+    for (size_t k = earlier; k < shown.size(); ++k) boxes += shown[k].text + "\n---\n";
+    for (const std::string& text : c.told) EXPECT_NE(boxes.find(text), std::string::npos) << text << "\n" << boxes;
+    if (!c.outcome.empty())
+      EXPECT_EQ(boxes.rfind("Reading the scan files in " + folder.string() + ":\n" + c.outcome + "\n\n", 0), 0u)
+          << boxes;
+    const CellScanData2& run = *engine.CurrentRun();
+    if (c.scans == 0) {
+      EXPECT_EQ(&run, before) << "the run on the screen stays";
+      EXPECT_EQ(engine.description, "BSA in PBS");
+      EXPECT_EQ(boxes.find("every good point"), std::string::npos) << boxes;
+      continue;
+    }
+    ASSERT_EQ(run.ScanCount(), c.scans);
+    for (int s = 0; s < c.scans; ++s) EXPECT_EQ(run.scans[static_cast<size_t>(s)].params.speedRpm, 40000) << s;
+    EXPECT_GT(run.PointCount(1, 0), 100);
+    EXPECT_LT(run.PointCount(1, 0), run.PointCount(0, 0)) << "the cut-short file keeps its whole lines";
+    EXPECT_EQ(engine.description, velocity.description);
+    EXPECT_EQ(std::string(run.title.descr), velocity.description);
+    EXPECT_EQ(run.WavelengthCount(), 1) << "no wavelength column of a file left out";
+    EXPECT_EQ(run.cellInfo.dataType, 'R');
+  }
+}
+
 TEST_F(PreprocessorEngineTest, MissingCellDataFileIsToldBeforeTheReadAndKeepsTheRun) {
   const CFileInfo set = ClassicSet();
   PreprocessorEngine engine(PreprocessorSettings{}, &profile_);

@@ -247,6 +247,99 @@ TEST_F(HostileInputJourney, JourneyAHundredDamagedScanFilesGiveOneBox) {
     EXPECT_EQ(run->scans[static_cast<size_t>(n)].columns[0].points.size(), static_cast<size_t>(points[n] - 1)) << n;
 }
 
+// Files picked with Browse among good velocity scans: one cut short, one of
+// plain text, one with a broken parameter line, one a picture. The one box
+// names each file left out with its reason, the good scans (the cut one with
+// its whole lines) make the run with their own description, and the stored
+// file holds them at their own speed.
+TEST_F(HostileInputJourney, JourneyFilesThatAreNoScansAreNamedAndTheGoodOnesStored) {
+  ASSERT_TRUE(Start());
+  InstrumentAbsorbanceRun made;
+  made.description = "Lysozyme-like velocity cell 1";
+  made.rpm = 40000;
+  made.times = {1200, 1440, 1680, 1920, 2160, 2400, 2640};
+  made.absorbance = MovingBoundary{};
+  fs::create_directories(DataFolder() / "mixed");
+  const std::vector<fs::path> scans = InstrumentAbsorbanceScansWrite(DataFolder() / "mixed", made);
+  const int points = PointLines(scans[0]);
+  fs::resize_file(scans[2], fs::file_size(scans[2]) / 2 + 5);  // ends inside a point line
+  std::ofstream(scans[3], std::ios::binary | std::ios::trunc) << "this is not a scan file\r\nhello world\r\n1 2 3\r\n";
+  std::string broken = FileText(scans[4]);
+  const size_t line2 = broken.find('\n') + 1;
+  broken.replace(line2, broken.find('\r', line2) - line2, "R 1 20.0 abc xyz 1.0E+10 280 1");
+  std::ofstream(scans[4], std::ios::binary | std::ios::trunc) << broken;
+  std::ofstream(scans[6], std::ios::binary | std::ios::trunc)
+      << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80\0\0\x01\xe0\x08\x06", 26);
+
+  const fs::path stored = Preprocess(scans, {false, "5.95", "7.2", "6.0", "7.1", "mixed"}, 4);
+  const std::vector<std::string> told = MessagesSinceStart();
+  ASSERT_EQ(told.size(), 1u) << BoxesText(told);
+  const std::string& box = told[0];
+  EXPECT_EQ(box.rfind("Reading the scan files in " + (DataFolder() / "mixed").string() +
+                          ":\nthe files named below as not loaded were left out; every good point of the others is "
+                          "loaded.\n\n",
+                      0),
+            0u)
+      << box;
+  for (const size_t left : {3u, 4u, 6u})
+    EXPECT_NE(box.find("File " + scans[left].filename().string() +
+                       " is not loaded: its line 2 does not hold the centrifuge parameters."),
+              std::string::npos)
+        << left << "\n" << box;
+  EXPECT_NE(box.find(" of file " + scans[2].filename().string() + " is cut short"), std::string::npos) << box;
+  ASSERT_FALSE(stored.empty());
+  std::unique_ptr<CellScanData2> run;
+  uint32_t tags = 0, status = 0;
+  ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
+  EXPECT_EQ(std::string(run->title.descr), made.description);
+  ASSERT_EQ(run->ScanCount(), 4);
+  const int numbers[] = {1, 2, 3, 6};
+  for (int s = 0; s < 4; ++s) {
+    const ScanRecord& scan = run->scans[static_cast<size_t>(s)];
+    EXPECT_EQ(scan.params.scanNum, numbers[s]);
+    EXPECT_EQ(scan.params.speedRpm, 40000);
+    EXPECT_EQ(scan.params.elapsedSec, made.times[static_cast<size_t>(numbers[s] - 1)]);
+  }
+  EXPECT_EQ(run->scans[0].columns[0].points.size(), static_cast<size_t>(points));
+  EXPECT_LT(run->scans[2].columns[0].points.size(), static_cast<size_t>(points));
+  EXPECT_GT(run->scans[2].columns[0].points.size(), static_cast<size_t>(points) / 3);
+}
+
+// With a run on the screen, a pick that holds no scan (a picture named like a
+// scan file) loads nothing: the box says so and names the file, and the run
+// and its description stay on the screen as they were.
+TEST_F(HostileInputJourney, JourneyAPickWithNoScanLoadsNothingAndKeepsTheRunShown) {
+  ASSERT_TRUE(Start());
+  const std::vector<fs::path> scans = VelocityScans(DataFolder() / "shown");
+  const fs::path picture = DataFolder() / "junk" / "picture.RA1";
+  fs::create_directories(picture.parent_path());
+  std::ofstream(picture, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80", 20);
+  std::string box;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ScansOpen(dialog, scans);
+    if (HasFatalFailure()) return dialog.done(QDialog::Rejected);
+    const CellScanData2* before = dialog.Engine().CurrentRun();
+    auto* description = Child<QLineEdit>(dialog, CPreprocessDlg::kDescriptionEdit);
+    EXPECT_EQ(description->text().toStdString(), "Damaged velocity run");
+    const size_t shown = MessagesSinceStart().size();
+    answerer_.nextFilesAnswer(std::vector<std::string>{picture.string()});
+    Child<QPushButton>(dialog, CPreprocessDlg::kCentrifugeBrowseButton)->click();
+    SettleUntil([&] { return MessagesSinceStart().size() > shown; });
+    if (MessagesSinceStart().size() > shown) box = MessagesSinceStart().back();
+    EXPECT_EQ(dialog.Engine().CurrentRun(), before);
+    EXPECT_EQ(dialog.Engine().CurrentRun()->ScanCount(), 3);
+    EXPECT_EQ(description->text().toStdString(), "Damaged velocity run");
+    // Leaving without storing: the run has no run type yet, so OK would refuse.
+    dialog.done(QDialog::Rejected);
+  });
+  Press('P');
+  EXPECT_EQ(box.rfind("Reading the scan files in " + picture.parent_path().string() + ":\nnothing is loaded.\n\n", 0),
+            0u)
+      << box;
+  EXPECT_NE(box.find("File picture.RA1 is not loaded: "), std::string::npos) << box;
+  EXPECT_EQ(box.find("every good point"), std::string::npos) << box;
+}
+
 // A scan file past the 64 MB a scan file may hold, among good ones: the box
 // names it and its limit, and the others make the run.
 TEST_F(HostileInputJourney, JourneyAScanFileTooLargeIsNamedAndTheOthersLoad) {

@@ -40,6 +40,7 @@ struct OutputSettings {
   const char* lowerLimit = "";
   const char* upperLimit = "";
   bool compressed = true;
+  const char* description = "";
 };
 
 constexpr double kRadiusError = 0.002;  // cm
@@ -70,6 +71,7 @@ class SimulationOutputSettingsJourney : public JourneyTest {
       Type(page, CFitSimulateDialog::kSignalFromEdit, settings.lowerLimit);
       Type(page, CFitSimulateDialog::kSignalToEdit, settings.upperLimit);
       Child<QCheckBox>(page, CFitSimulateDialog::kCompressCheck)->setChecked(settings.compressed);
+      Type(page, CFitSimulateDialog::kDescriptionEdit, settings.description);
       Settle();
       Child<QPushButton>(screen, CFitParamsDlg::kOkButton)->click();  // Store control file and simulate
       if (screen.isVisible()) screen.done(QDialog::Rejected);
@@ -111,7 +113,7 @@ TEST_F(SimulationOutputSettingsJourney, JourneyOutputSettingsShapeTheSimulatedFi
   EXPECT_EQ(Child<QLineEdit>(*claverie, CFitClavsimWindow::kClaverieThreadsUsedBox)->text(), "1");
   FitScreenClose();
 
-  const fs::path settingsFolder = Simulate("settings", {"0.002", "0.1", "0.7", false});
+  const fs::path settingsFolder = Simulate("settings", {"0.002", "0.1", "0.7", false, "SimEq"});
   ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   const std::vector<SimulatedScan> settings = ScansOf(settingsFolder);
@@ -172,12 +174,23 @@ TEST_F(SimulationOutputSettingsJourney, JourneyOutputSettingsShapeTheSimulatedFi
     if (entry.path().filename() == "XLIinfo.RAS") infoFile = entry.path();
   const std::string info = FileBytes(infoFile);
   ASSERT_FALSE(info.empty());
-  // The run's wavelength: the first of the extinction table a new model has, 185 nm.
-  EXPECT_NE(info.find("Wavelength  185.0 nm   Radius noise std dev =     2.0000000E-03   Signal noise std dev = "
+  // A single-wavelength run's one wavelength, 278 nm, in every file it writes.
+  EXPECT_NE(info.find("Wavelength  278.0 nm   Radius noise std dev =     2.0000000E-03   Signal noise std dev = "
                       "    0.0000000E+00"),
             std::string::npos)
       << info;
   EXPECT_NE(info.find("Output 600 radii"), std::string::npos) << info;
+  // Each scan file begins with the description typed, and names that wavelength.
+  for (const fs::path& file : SimulatedScansFind(settingsFolder)) {
+    std::istringstream lines(FileBytes(file));
+    std::string description, parameters;
+    std::getline(lines, description);
+    std::getline(lines, parameters);
+    EXPECT_EQ(description.substr(0, description.find_last_not_of(' ') + 1), "SimEq") << file;
+    EXPECT_TRUE(parameters.ends_with(" 278 1")) << file << ": " << parameters;
+  }
+  // The stored control file keeps the description for the next time it is opened.
+  EXPECT_NE(FileBytes(settingsFolder / "settings.abc").find("\ndescription\t\"SimEq\""), std::string::npos);
   FitScreenClose();
 }
 

@@ -246,6 +246,41 @@ TEST_F(ScanFilesWrite, UnwritableFolderIsAFitStatusErrorAndAStop) {
   EXPECT_EQ(status.front(), '\b');  // the failure display code comes first
 }
 
+// Line 2 holds the speed in six digits and the temperature in five
+// characters: a value at the edge of its field is written, one past it is
+// refused (a stop with the file and line named), never written as asterisks.
+TEST_F(ScanFilesWrite, AHeaderNumberWiderThanItsFieldIsRefusedNotWritten) {
+  const struct {
+    double rpm, temperatureC;
+    const char* line;  // nullptr: refused
+  } cases[] = {
+      {999999.0, 20.0, "R 1 20.0999999 0001235 123457.E4 278 1"},
+      {1.0e9, 20.0, nullptr},
+      {1000000.0, 20.0, nullptr},
+      {40000.0, 999.9, "R 1999.9 40000 0001235 123457.E4 278 1"},
+      {40000.0, 1000.0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rpm);
+    fs::remove(File());
+    COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    SCANFILESWRITE(0, 2, c.temperatureC, 1234567890.0, 1, c.rpm, 1234.5, 1, 1);
+    if (c.line != nullptr) {
+      EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 0);
+      ASSERT_TRUE(fs::exists(File()));
+      EXPECT_EQ(Lines(File()).at(1), c.line);
+      continue;
+    }
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+    const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+    EXPECT_NE(status.find(File().string() + " was not written: a number of its line 2 does not fit its field"),
+              std::string::npos)
+        << status;
+  }
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+}
+
 TEST_F(ScanFilesWrite, BlankOutputFolderWritesNothing) {
   SIMULATEDOUTPUT::SIMOUTPUTPREFIX = "";
   Write();
