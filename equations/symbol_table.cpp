@@ -67,8 +67,19 @@ int64_t SymbolArraysBytes() {
 
 int32_t SymbolFind(std::string_view name) {
   SymbolTable& table = TheSymbolTable();
-  for (int32_t i = 0; i < table.count; ++i)
-    if (table.records[i].name == name) return i;
+  // Names are unique among the live records, so a place that still holds the
+  // name is the one a scan would find. Every evaluation looks its symbols up
+  // by name: a scan of hundreds of names each time was most of a fit's time.
+  if (const auto place = table.places.find(name); place != table.places.end()) {
+    const int32_t i = place->second;
+    if (i < table.count && table.records[i].name == name) return i;
+  }
+  for (int32_t i = 0; i < table.count; ++i) {
+    if (table.records[i].name == name) {
+      table.places.insert_or_assign(std::string(name), i);
+      return i;
+    }
+  }
   return -1;
 }
 
@@ -83,6 +94,7 @@ int32_t SymbolDefine(std::string_view name, const ExprValue& value, int32_t kind
   record.value = value;
   record.value.isArray = false;
   record.block.reset();
+  table.places.insert_or_assign(record.name, table.count);
   return table.count++;
 }
 
@@ -226,6 +238,7 @@ void SymbolDelete(int32_t index) {
   SymbolRecord& last = table.records[table.count - 1];
   last = SymbolRecord{};
   --table.count;
+  table.places.clear();
 }
 
 int32_t BuiltinSymbolsDefine() {
@@ -244,6 +257,7 @@ void SymbolTableReinitialise() {
   for (int32_t i = 0; i < table.count; ++i) table.records[i] = SymbolRecord{};
   table.SymbolOptions = 17;
   table.count = 0;
+  table.places.clear();
   table.SymbolBuiltinCount = BuiltinSymbolsDefine();
 }
 

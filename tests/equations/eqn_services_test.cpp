@@ -165,6 +165,38 @@ TEST_F(EqnServicesTest, ModelEquationsGiveTheValuesComputedHere) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// Publishing remembers each parameter's name and place in the table; a
+// cleared table, symbols moved by a deletion and a parameter that changed
+// identity in the same position must still reach the right element.
+TEST_F(EqnServicesTest, PublishedParametersFollowTheTableAsItChanges) {
+  std::vector<PARAMETERDATATYPE> params = {Param(7, 2001, "L", 0.4), Param(4, 1, "M", 24000.0)};  // L(2, 1), M(1)
+  const auto publishThenRead = [&](double scale) {
+    for (PARAMETERDATATYPE& p : params) p.VALUE *= scale;
+    EqnParamsPublish(2, params.data(), 2);
+    EqnSymbolSetReal("M(1)", params[1].VALUE * 2.0);  // an equation's change reaches the parameter
+    EqnParamsRetrieve(2, params.data());
+  };
+  publishThenRead(1.0);
+  EXPECT_EQ(Real("L(2, 1)"), 0.4);
+  EXPECT_EQ(params[1].VALUE, 48000.0);
+
+  EqnSymbolsClear();
+  EqnSymbolSetReal("first", 1.0);  // the parameters' symbols come back at other places
+  publishThenRead(0.5);
+  EXPECT_EQ(Real("L(2, 1)"), 0.2);
+  EXPECT_EQ(params[1].VALUE, 48000.0);
+
+  SymbolDelete(SymbolFind("first"));  // every later symbol moves down one place
+  publishThenRead(1.0);
+  EXPECT_EQ(Real("L(2, 1)"), 0.2);
+  EXPECT_EQ(params[1].VALUE, 96000.0);
+
+  params[0] = Param(7, 3002, "L", 0.7);  // the same position now names L(3, 2)
+  publishThenRead(1.0);
+  EXPECT_EQ(Real("L(3, 2)"), 0.7);
+  EXPECT_EQ(Real("L(2, 1)"), 0.2);
+}
+
 TEST_F(EqnServicesTest, RetrievalWithAWrongSubscriptCountKeepsTheValue) {
   const int32_t lows[2] = {1, 1}, highs[2] = {2, 2};
   EqnSymbolDeclareArray("s", 2, lows, highs, kExprReal);
