@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -308,6 +309,43 @@ int32_t EqnValueOf(std::string_view text, int32_t checkEquation, int32_t& positi
     default: break;
   }
   return answer;
+}
+
+namespace {
+
+// The evaluator's rule for a name: a letter or "_", then letters, digits and "_".
+bool PlainName(std::string_view name) {
+  const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (name.empty() || !(letter(name[0]) || name[0] == '_')) return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c) || c == '_'; });
+}
+
+}  // namespace
+
+bool EqnSymbolReal(std::string_view name, int32_t n, const int32_t* subscripts, double& value) {
+  // A very long name would be cut where the evaluator's text is made: leave it to that road.
+  if (name.size() > 100 || !PlainName(name) || n < 0 || n > kArrayMaxSubscripts) return false;
+  Lock lock(SymbolTableMutex());
+  const int32_t index = SymbolFind(name);
+  if (index < 0) return false;
+  const SymbolRecord& record = TheSymbolTable().records[index];
+  if (record.kind != kSymbolKindOrdinary) return false;
+  const SymbolArrayBlock* block = record.block.get();
+  if (n == 0) {
+    if (block != nullptr || record.value.type != kExprReal) return false;
+    value = record.value.real;
+    return true;
+  }
+  if (block == nullptr || block->elementType != kExprReal || block->subscriptCount() != n) return false;
+  std::array<int32_t, kArrayMaxSubscripts> chosen{};
+  for (int32_t k = 0; k < n; ++k) {
+    if (subscripts[k] < block->low[static_cast<size_t>(k)] || subscripts[k] > block->high[static_cast<size_t>(k)])
+      return false;
+    chosen[static_cast<size_t>(k)] = subscripts[k];
+  }
+  value = block->reals[static_cast<size_t>(SymbolSubscriptOffset(n, chosen.data(), *block))];
+  return true;
 }
 
 namespace {

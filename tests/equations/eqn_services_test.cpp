@@ -197,6 +197,44 @@ TEST_F(EqnServicesTest, PublishedParametersFollowTheTableAsItChanges) {
   EXPECT_EQ(Real("L(2, 1)"), 0.2);
 }
 
+// The direct read answers only where the evaluator would give the same real;
+// every other reference is left to the evaluator and changes nothing.
+TEST_F(EqnServicesTest, DirectReadsAgreeWithTheEvaluatorOrDecline) {
+  const int32_t lows[2] = {1, 1}, highs[2] = {3, 2};
+  EqnSymbolDeclareArray("L", 2, lows, highs, kExprReal);
+  EqnSymbolSetReal("L(2, 1)", 0.4);
+  EqnSymbolSetReal("vfc", 1.5);
+  EqnSymbolDeclareArray("n", 1, lows, highs, kExprInteger);
+  EqnSymbolSetReal("a_b", 2.0);
+  EqnSymbolSetReal("a", 7.0);
+  EqnSymbolSetReal("b", 3.0);
+  struct Case {
+    const char* name;
+    std::vector<int32_t> subscripts;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"L", {2, 1}, true},  {"L", {3, 2}, true},  // the second never set: the missing-value marker
+      {"vfc", {}, true},    {"a_b", {}, true},    {"L", {4, 1}, false}, {"L", {0, 1}, false},
+      {"L", {2}, false},    {"L", {}, false},     {"vfc", {1}, false},  {"n", {1}, false},
+      {"sqrt", {}, false},  {"true", {}, false},  {"unknown", {}, false}, {"a-b", {}, false},
+      {"1a", {}, false},    {"", {}, false},
+  };
+  for (const Case& c : cases) {
+    const int32_t count = TheSymbolTable().count;
+    double value = -1.0;
+    EXPECT_EQ(EqnSymbolReal(c.name, static_cast<int32_t>(c.subscripts.size()), c.subscripts.data(), value), c.direct)
+        << c.name;
+    EXPECT_EQ(TheSymbolTable().count, count) << c.name << ": a declined read defines nothing";
+    if (!c.direct) continue;
+    std::string text = c.name;
+    for (size_t k = 0; k < c.subscripts.size(); ++k) text += (k == 0 ? "(" : ", ") + std::to_string(c.subscripts[k]);
+    if (!c.subscripts.empty()) text += ")";
+    EXPECT_EQ(value, Real(text)) << text;
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(EqnServicesTest, RetrievalWithAWrongSubscriptCountKeepsTheValue) {
   const int32_t lows[2] = {1, 1}, highs[2] = {2, 2};
   EqnSymbolDeclareArray("s", 2, lows, highs, kExprReal);
