@@ -50,6 +50,10 @@ struct ParamSymbol {
   int32_t n = 0;
   std::array<int32_t, kEqnMaxSubscripts> subscripts{};
   int32_t place = -1;  // where base was last found in the table
+  // The real element the name chooses, while the table's generation is
+  // `generation`; null when the name is no element of a real array.
+  double* element = nullptr;
+  uint64_t generation = 0;
 };
 
 // The symbols of the parameters the latest publication named, by position.
@@ -73,6 +77,7 @@ ParamSymbol& ParamSymbolOf(int32_t k, const PARAMETERDATATYPE& p) {
     const std::string name = EqnSymbolNameForParam(p.PTYPE, p.ID, p.CALCTYPE, p.CONCUNITS, p.SYMBOL.data(), 8);
     s.n = EqnSubscriptsParse(name, s.base, s.subscripts.data());
     s.place = -1;
+    s.element = nullptr;
     s.made = true;
   }
   return s;
@@ -84,6 +89,21 @@ int32_t ParamSymbolFind(ParamSymbol& s) {
   const SymbolTable& table = TheSymbolTable();
   if (s.place < 0 || s.place >= table.count || table.records[s.place].name != s.base) s.place = SymbolFind(s.base);
   return s.place;
+}
+
+// The element of a real array that the parameter's name chooses, looked up
+// again only when the table's storage changed; null for anything else.
+double* ParamElement(ParamSymbol& s) {
+  const SymbolTable& table = TheSymbolTable();
+  if (s.element != nullptr && s.generation == table.generation) return s.element;
+  s.element = nullptr;
+  s.generation = table.generation;
+  const int32_t index = ParamSymbolFind(s);
+  SymbolArrayBlock* block = SymbolBlock(index);
+  if (s.n == 0 || block == nullptr || block->elementType != kExprReal || block->subscriptCount() != s.n) return nullptr;
+  std::array<int32_t, kEqnMaxSubscripts> subscripts = s.subscripts;
+  s.element = &block->reals[static_cast<size_t>(SymbolSubscriptOffset(s.n, subscripts.data(), *block))];
+  return s.element;
 }
 
 // Stores x in symbol index: its plain value without subscripts, else the
@@ -200,6 +220,13 @@ void EqnParamsPublish(int32_t count, PARAMETERDATATYPE* params, int32_t nRuns) {
       }
     } else {
       ParamSymbol& symbol = ParamSymbolOf(k, p);
+      // Most parameters name an element of a real array that exists: store
+      // straight into it, as SymbolElementSet would.
+      if (double* element = ParamElement(symbol)) {
+        *element = p.VALUE;
+        TheSymbolTable().records[symbol.place].value.type = kExprReal;
+        continue;
+      }
       if (ParamSymbolFind(symbol) < 0) symbol.place = SymbolDefine(symbol.base, ExprValue{}, kSymbolKindOrdinary);
       std::array<int32_t, kEqnMaxSubscripts> subscripts = symbol.subscripts;
       RealStore(symbol.place, symbol.n, subscripts.data(), p.VALUE);
@@ -213,8 +240,13 @@ void EqnParamsRetrieve(int32_t count, PARAMETERDATATYPE* params) {
     PARAMETERDATATYPE& p = params[k];
     ParamSymbol& symbol = ParamSymbolOf(k, p);
     const int32_t n = symbol.n;
-    const int32_t index = ParamSymbolFind(symbol);
+    const double* element = ParamElement(symbol);
+    const int32_t index = element != nullptr ? symbol.place : ParamSymbolFind(symbol);
     if (index < 0 || TheSymbolTable().records[index].value.type != kExprReal) continue;
+    if (element != nullptr) {
+      if (*element != p.VALUE) p.VALUE = *element;
+      continue;
+    }
     double x = 0.0;
     if (const SymbolArrayBlock* block = SymbolBlock(index)) {
       if (block->subscriptCount() != n) continue;  // the subscripts choose no element

@@ -94,6 +94,7 @@ int32_t SymbolDefine(std::string_view name, const ExprValue& value, int32_t kind
   record.value = value;
   record.value.isArray = false;
   record.block.reset();
+  ++table.generation;
   table.places.insert_or_assign(record.name, table.count);
   return table.count++;
 }
@@ -103,7 +104,10 @@ void SymbolValueSet(int32_t index, const ExprValue& value) {
   SymbolRecord& record = TheSymbolTable().records[index];
   record.value = value;
   // A single value replaces an array: the block goes with it.
-  if (!value.isArray) record.block.reset();
+  if (!value.isArray && record.block) {
+    record.block.reset();
+    ++TheSymbolTable().generation;
+  }
   record.value.isArray = record.block != nullptr;
 }
 
@@ -141,6 +145,7 @@ ArrayCreateResult SymbolArrayCreate(int32_t index, int32_t n, const int32_t* sub
   block->high.assign(high, high + n);
   BlockAllocate(*block, static_cast<size_t>(count));
   record.block = std::move(block);
+  ++TheSymbolTable().generation;
   record.value.isArray = true;
   return ArrayCreateResult::Ok;
 }
@@ -239,6 +244,7 @@ void SymbolDelete(int32_t index) {
   last = SymbolRecord{};
   --table.count;
   table.places.clear();
+  ++table.generation;
 }
 
 int32_t BuiltinSymbolsDefine() {
@@ -258,6 +264,7 @@ void SymbolTableReinitialise() {
   table.SymbolOptions = 17;
   table.count = 0;
   table.places.clear();
+  ++table.generation;
   table.SymbolBuiltinCount = BuiltinSymbolsDefine();
 }
 

@@ -66,6 +66,10 @@ struct SymbolTable {
   int32_t SymbolOptions = 0;
   int32_t SymbolBuiltinCount = 0;
   SymbolPlaces places;  // kept by SymbolFind and SymbolDefine; emptied when records move
+  // Changes whenever a record is given to a new symbol or moved, or an array's
+  // storage is made or dropped: a place or element address kept from an equal
+  // generation still holds the same symbol's storage.
+  uint64_t generation = 0;
 };
 
 SymbolTable& TheSymbolTable();

@@ -195,6 +195,12 @@ TEST_F(EqnServicesTest, PublishedParametersFollowTheTableAsItChanges) {
   publishThenRead(1.0);
   EXPECT_EQ(Real("L(3, 2)"), 0.7);
   EXPECT_EQ(Real("L(2, 1)"), 0.2);
+
+  const int32_t lows[2] = {1, 1}, highs[2] = {4, 4};
+  EqnSymbolDeclareArray("L", 2, lows, highs, kExprReal);  // new storage for L, every element unset
+  publishThenRead(2.0);
+  EXPECT_EQ(Real("L(3, 2)"), 1.4);
+  EXPECT_EQ(Real("L(2, 1)"), NO_VALUE);
 }
 
 // The direct read answers only where the evaluator would give the same real;
