@@ -15,11 +15,6 @@ int64_t SymbolArrayBlock::elementCount() const {
   return count;
 }
 
-SymbolTable& TheSymbolTable() {
-  static SymbolTable table;
-  return table;
-}
-
 std::recursive_mutex& SymbolTableMutex() {
   static std::recursive_mutex mutex;
   return mutex;

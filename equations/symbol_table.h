@@ -72,7 +72,11 @@ struct SymbolTable {
   uint64_t generation = 0;
 };
 
-SymbolTable& TheSymbolTable();
+// Inline: the table is reached for every element a fit publishes and reads.
+inline SymbolTable& TheSymbolTable() {
+  static SymbolTable table;
+  return table;
+}
 std::recursive_mutex& SymbolTableMutex();
 
 int32_t SymbolFind(std::string_view name);
