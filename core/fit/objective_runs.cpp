@@ -34,6 +34,7 @@
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
+#include "core/data/services/unit_table.h"
 #include "core/data/text/core_texts.h"
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/state_dump.h"
@@ -273,7 +274,10 @@ void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int
   FITPROGRESS::CLAVERIETHREADS.store(threads, std::memory_order_relaxed);
   if (threads <= 1) {
     const int64_t start = ThreadCpuNanoseconds();
-    for (int32_t run = 1; run <= runs; ++run) RunEvaluate(run, n, x, status, sums);
+    for (int32_t run = 1; run <= runs; ++run) {
+      const UNITTABLE::UnitWriteBatch logLines;
+      RunEvaluate(run, n, x, status, sums);
+    }
     work.store(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
   } else {
     // One team for all the runs of the evaluation: each thread takes its
@@ -282,7 +286,11 @@ void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int
     {
       const int64_t start = ThreadCpuNanoseconds();
 #pragma omp for schedule(static) nowait
-      for (int32_t run = 1; run <= runs; ++run) RunEvaluate(run, n, x, status, sums);
+      for (int32_t run = 1; run <= runs; ++run) {
+        // A run's log records go out together when it ends.
+        const UNITTABLE::UnitWriteBatch logLines;
+        RunEvaluate(run, n, x, status, sums);
+      }
       work.fetch_add(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
     }
   }
