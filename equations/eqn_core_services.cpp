@@ -16,6 +16,7 @@ void InstallEquationServices() {
   table.paramsPublish = EqnParamsPublish;
   table.paramsRetrieve = EqnParamsRetrieve;
   table.valueOf = EqnValueOf;
+  table.symbolReal = EqnSymbolReal;
   table.symbolsDump = EqnSymbolsDump;
 }
 

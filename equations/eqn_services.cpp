@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -40,8 +41,89 @@ std::string RefusalKind(std::string_view messages) {
   return kind;
 }
 
-std::string ParamSymbolName(const PARAMETERDATATYPE& p) {
-  return EqnSymbolNameForParam(p.PTYPE, p.ID, p.CALCTYPE, p.CONCUNITS, p.SYMBOL.data(), 8);
+// A parameter's symbol split as the table keeps it: base name and subscripts.
+struct ParamSymbol {
+  bool made = false;
+  int32_t type = 0, id = 0;
+  std::array<char, 8> symbol{};  // what the name was made from
+  std::string base;
+  int32_t n = 0;
+  std::array<int32_t, kEqnMaxSubscripts> subscripts{};
+  int32_t place = -1;  // where base was last found in the table
+  // The real element the name chooses, while the table's generation is
+  // `generation`; null when the name is no element of a real array.
+  double* element = nullptr;
+  uint64_t generation = 0;
+};
+
+// The symbols of the parameters the latest publication named, by position.
+// A fit publishes and takes back the same parameters for every run of every
+// evaluation, so each name is made and split once and reused while the
+// parameter's type, identifier and symbol stay the same. Used under the
+// table's lock.
+std::vector<ParamSymbol>& ParamSymbols() {
+  static std::vector<ParamSymbol> symbols;
+  return symbols;
+}
+
+ParamSymbol& ParamSymbolOf(int32_t k, const PARAMETERDATATYPE& p) {
+  std::vector<ParamSymbol>& symbols = ParamSymbols();
+  if (symbols.size() <= static_cast<size_t>(k)) symbols.resize(static_cast<size_t>(k) + 1);
+  ParamSymbol& s = symbols[static_cast<size_t>(k)];
+  if (!s.made || s.type != p.PTYPE || s.id != p.ID || std::memcmp(s.symbol.data(), p.SYMBOL.data(), 8) != 0) {
+    s.type = p.PTYPE;
+    s.id = p.ID;
+    std::memcpy(s.symbol.data(), p.SYMBOL.data(), 8);
+    const std::string name = EqnSymbolNameForParam(p.PTYPE, p.ID, p.CALCTYPE, p.CONCUNITS, p.SYMBOL.data(), 8);
+    s.n = EqnSubscriptsParse(name, s.base, s.subscripts.data());
+    s.place = -1;
+    s.element = nullptr;
+    s.made = true;
+  }
+  return s;
+}
+
+// The table index of the symbol's base name, -1 when there is none; the
+// place found last time is taken while it still holds the name.
+int32_t ParamSymbolFind(ParamSymbol& s) {
+  const SymbolTable& table = TheSymbolTable();
+  if (s.place < 0 || s.place >= table.count || table.records[s.place].name != s.base) s.place = SymbolFind(s.base);
+  return s.place;
+}
+
+// The element of a real array that the parameter's name chooses, looked up
+// again only when the table's storage changed; null for anything else.
+double* ParamElement(ParamSymbol& s) {
+  const SymbolTable& table = TheSymbolTable();
+  if (s.element != nullptr && s.generation == table.generation) return s.element;
+  s.element = nullptr;
+  s.generation = table.generation;
+  const int32_t index = ParamSymbolFind(s);
+  SymbolArrayBlock* block = SymbolBlock(index);
+  if (s.n == 0 || block == nullptr || block->elementType != kExprReal || block->subscriptCount() != s.n) return nullptr;
+  std::array<int32_t, kEqnMaxSubscripts> subscripts = s.subscripts;
+  s.element = &block->reals[static_cast<size_t>(SymbolSubscriptOffset(s.n, subscripts.data(), *block))];
+  return s.element;
+}
+
+// Stores x in symbol index: its plain value without subscripts, else the
+// element the n subscripts choose (a subscript outside the array's bounds
+// is moved to its low bound), the array made first when the symbol has none.
+void RealStore(int32_t index, int32_t n, int32_t* subscripts, double x) {
+  if (index < 0) return;
+  if (n == 0) {
+    SymbolValueSet(index, ExprValue::Real(x));
+    return;
+  }
+  std::array<int32_t, kEqnMaxSubscripts> low, high;
+  low.fill(-1);
+  high.fill(0);
+  if (SymbolBlock(index) == nullptr) {
+    if (SymbolArrayCreate(index, n, subscripts, low.data(), high.data(), kExprReal) != ArrayCreateResult::Ok) return;
+  }
+  const SymbolArrayBlock& block = *SymbolBlock(index);
+  if (block.subscriptCount() != n) return;  // a name with the wrong number of subscripts stores nothing
+  SymbolElementSet(index, SymbolSubscriptOffset(n, subscripts, block), ExprValue::Real(x));
 }
 
 // Which kinds of refusal the user has been asked about in the current job.
@@ -123,21 +205,7 @@ void EqnSymbolSetReal(std::string_view name, double x) {
   std::string base;
   int32_t subscripts[kEqnMaxSubscripts];
   const int32_t n = EqnSubscriptsParse(name, base, subscripts);
-  const int32_t index = SymbolDefine(base, ExprValue{}, kSymbolKindOrdinary);
-  if (index < 0) return;
-  if (n == 0) {
-    SymbolValueSet(index, ExprValue::Real(x));
-    return;
-  }
-  std::array<int32_t, kEqnMaxSubscripts> low, high;
-  low.fill(-1);
-  high.fill(0);
-  if (SymbolBlock(index) == nullptr) {
-    if (SymbolArrayCreate(index, n, subscripts, low.data(), high.data(), kExprReal) != ArrayCreateResult::Ok) return;
-  }
-  const SymbolArrayBlock& block = *SymbolBlock(index);
-  if (block.subscriptCount() != n) return;  // a name with the wrong number of subscripts stores nothing
-  SymbolElementSet(index, SymbolSubscriptOffset(n, subscripts, block), ExprValue::Real(x));
+  RealStore(SymbolDefine(base, ExprValue{}, kSymbolKindOrdinary), n, subscripts, x);
 }
 
 void EqnParamsPublish(int32_t count, PARAMETERDATATYPE* params, int32_t nRuns) {
@@ -146,10 +214,22 @@ void EqnParamsPublish(int32_t count, PARAMETERDATATYPE* params, int32_t nRuns) {
     const PARAMETERDATATYPE& p = params[k];
     if (p.PTYPE == 15) {
       // A density increment holds for every run, whatever run its identifier names.
-      for (int32_t run = 1; run <= nRuns; ++run)
-        EqnSymbolSetReal("d(" + std::to_string(run) + ", " + std::to_string(p.ID % 1000) + ")", p.VALUE);
+      for (int32_t run = 1; run <= nRuns; ++run) {
+        int32_t subscripts[2] = {run, p.ID % 1000};
+        RealStore(SymbolDefine("d", ExprValue{}, kSymbolKindOrdinary), 2, subscripts, p.VALUE);
+      }
     } else {
-      EqnSymbolSetReal(ParamSymbolName(p), p.VALUE);
+      ParamSymbol& symbol = ParamSymbolOf(k, p);
+      // Most parameters name an element of a real array that exists: store
+      // straight into it, as SymbolElementSet would.
+      if (double* element = ParamElement(symbol)) {
+        *element = p.VALUE;
+        TheSymbolTable().records[symbol.place].value.type = kExprReal;
+        continue;
+      }
+      if (ParamSymbolFind(symbol) < 0) symbol.place = SymbolDefine(symbol.base, ExprValue{}, kSymbolKindOrdinary);
+      std::array<int32_t, kEqnMaxSubscripts> subscripts = symbol.subscripts;
+      RealStore(symbol.place, symbol.n, subscripts.data(), p.VALUE);
     }
   }
 }
@@ -158,16 +238,21 @@ void EqnParamsRetrieve(int32_t count, PARAMETERDATATYPE* params) {
   Lock lock(SymbolTableMutex());
   for (int32_t k = 0; k < count; ++k) {
     PARAMETERDATATYPE& p = params[k];
-    std::string base;
-    int32_t subscripts[kEqnMaxSubscripts];
-    const int32_t n = EqnSubscriptsParse(ParamSymbolName(p), base, subscripts);
-    const int32_t index = SymbolFind(base);
+    ParamSymbol& symbol = ParamSymbolOf(k, p);
+    const int32_t n = symbol.n;
+    const double* element = ParamElement(symbol);
+    const int32_t index = element != nullptr ? symbol.place : ParamSymbolFind(symbol);
     if (index < 0 || TheSymbolTable().records[index].value.type != kExprReal) continue;
+    if (element != nullptr) {
+      if (*element != p.VALUE) p.VALUE = *element;
+      continue;
+    }
     double x = 0.0;
     if (const SymbolArrayBlock* block = SymbolBlock(index)) {
       if (block->subscriptCount() != n) continue;  // the subscripts choose no element
+      std::array<int32_t, kEqnMaxSubscripts> subscripts = symbol.subscripts;
       ExprValue element;
-      SymbolElementGet(index, SymbolSubscriptOffset(n, subscripts, *block), element);
+      SymbolElementGet(index, SymbolSubscriptOffset(n, subscripts.data(), *block), element);
       if (element.type != kExprReal) continue;
       x = element.real;
     } else {
@@ -256,6 +341,43 @@ int32_t EqnValueOf(std::string_view text, int32_t checkEquation, int32_t& positi
     default: break;
   }
   return answer;
+}
+
+namespace {
+
+// The evaluator's rule for a name: a letter or "_", then letters, digits and "_".
+bool PlainName(std::string_view name) {
+  const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (name.empty() || !(letter(name[0]) || name[0] == '_')) return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c) || c == '_'; });
+}
+
+}  // namespace
+
+bool EqnSymbolReal(std::string_view name, int32_t n, const int32_t* subscripts, double& value) {
+  // A very long name would be cut where the evaluator's text is made: leave it to that road.
+  if (name.size() > 100 || !PlainName(name) || n < 0 || n > kArrayMaxSubscripts) return false;
+  Lock lock(SymbolTableMutex());
+  const int32_t index = SymbolFind(name);
+  if (index < 0) return false;
+  const SymbolRecord& record = TheSymbolTable().records[index];
+  if (record.kind != kSymbolKindOrdinary) return false;
+  const SymbolArrayBlock* block = record.block.get();
+  if (n == 0) {
+    if (block != nullptr || record.value.type != kExprReal) return false;
+    value = record.value.real;
+    return true;
+  }
+  if (block == nullptr || block->elementType != kExprReal || block->subscriptCount() != n) return false;
+  std::array<int32_t, kArrayMaxSubscripts> chosen{};
+  for (int32_t k = 0; k < n; ++k) {
+    if (subscripts[k] < block->low[static_cast<size_t>(k)] || subscripts[k] > block->high[static_cast<size_t>(k)])
+      return false;
+    chosen[static_cast<size_t>(k)] = subscripts[k];
+  }
+  value = block->reals[static_cast<size_t>(SymbolSubscriptOffset(n, chosen.data(), *block))];
+  return true;
 }
 
 namespace {

@@ -39,6 +39,13 @@ int32_t EqnEvaluateText(std::string_view text, int32_t checkEquation, int32_t& p
 // blank-padded area of messageLength characters.
 int32_t EqnValueOf(std::string_view text, int32_t checkEquation, int32_t& position, EqnValueRecord& record,
                    char* messageArea, int32_t messageLength);
+// The real held by a plain variable (n = 0) or by the element of a real array
+// that n subscripts within its bounds choose: what EqnValueOf gives for the
+// text "name(s1, s2)@", read without building and parsing that text. False,
+// with nothing changed, for anything else (a name the evaluator would not read
+// as one identifier, a function, an unknown symbol, another type, a subscript
+// count or value the array refuses): those references go to EqnValueOf.
+bool EqnSymbolReal(std::string_view name, int32_t n, const int32_t* subscripts, double& value);
 // Lists the symbols into buffer, one terminated line each, ended by an empty
 // line; lines that do not fit are left out.
 void EqnSymbolsDump(char* buffer, int32_t capacity, int32_t skipBuiltins);

@@ -15,11 +15,6 @@ int64_t SymbolArrayBlock::elementCount() const {
   return count;
 }
 
-SymbolTable& TheSymbolTable() {
-  static SymbolTable table;
-  return table;
-}
-
 std::recursive_mutex& SymbolTableMutex() {
   static std::recursive_mutex mutex;
   return mutex;
@@ -67,8 +62,19 @@ int64_t SymbolArraysBytes() {
 
 int32_t SymbolFind(std::string_view name) {
   SymbolTable& table = TheSymbolTable();
-  for (int32_t i = 0; i < table.count; ++i)
-    if (table.records[i].name == name) return i;
+  // Names are unique among the live records, so a place that still holds the
+  // name is the one a scan would find. Every evaluation looks its symbols up
+  // by name: a scan of hundreds of names each time was most of a fit's time.
+  if (const auto place = table.places.find(name); place != table.places.end()) {
+    const int32_t i = place->second;
+    if (i < table.count && table.records[i].name == name) return i;
+  }
+  for (int32_t i = 0; i < table.count; ++i) {
+    if (table.records[i].name == name) {
+      table.places.insert_or_assign(std::string(name), i);
+      return i;
+    }
+  }
   return -1;
 }
 
@@ -83,6 +89,8 @@ int32_t SymbolDefine(std::string_view name, const ExprValue& value, int32_t kind
   record.value = value;
   record.value.isArray = false;
   record.block.reset();
+  ++table.generation;
+  table.places.insert_or_assign(record.name, table.count);
   return table.count++;
 }
 
@@ -91,7 +99,10 @@ void SymbolValueSet(int32_t index, const ExprValue& value) {
   SymbolRecord& record = TheSymbolTable().records[index];
   record.value = value;
   // A single value replaces an array: the block goes with it.
-  if (!value.isArray) record.block.reset();
+  if (!value.isArray && record.block) {
+    record.block.reset();
+    ++TheSymbolTable().generation;
+  }
   record.value.isArray = record.block != nullptr;
 }
 
@@ -129,6 +140,7 @@ ArrayCreateResult SymbolArrayCreate(int32_t index, int32_t n, const int32_t* sub
   block->high.assign(high, high + n);
   BlockAllocate(*block, static_cast<size_t>(count));
   record.block = std::move(block);
+  ++TheSymbolTable().generation;
   record.value.isArray = true;
   return ArrayCreateResult::Ok;
 }
@@ -226,6 +238,8 @@ void SymbolDelete(int32_t index) {
   SymbolRecord& last = table.records[table.count - 1];
   last = SymbolRecord{};
   --table.count;
+  table.places.clear();
+  ++table.generation;
 }
 
 int32_t BuiltinSymbolsDefine() {
@@ -244,6 +258,8 @@ void SymbolTableReinitialise() {
   for (int32_t i = 0; i < table.count; ++i) table.records[i] = SymbolRecord{};
   table.SymbolOptions = 17;
   table.count = 0;
+  table.places.clear();
+  ++table.generation;
   table.SymbolBuiltinCount = BuiltinSymbolsDefine();
 }
 

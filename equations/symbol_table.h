@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "equations/expr_value.h"
@@ -49,6 +50,14 @@ struct SymbolRecord {
   std::unique_ptr<SymbolArrayBlock> block;  // owned by the symbol
 };
 
+// Where each name was last found or defined: a hint that SymbolFind checks
+// against the records before it trusts it, so a stale entry only costs a scan.
+struct SymbolNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using SymbolPlaces = std::unordered_map<std::string, int32_t, SymbolNameHash, std::equal_to<>>;
+
 // Process-wide table data. Callers that use the table from more than one thread
 // hold SymbolTableMutex() around each evaluation and each service call.
 struct SymbolTable {
@@ -56,9 +65,18 @@ struct SymbolTable {
   int32_t count = 0;
   int32_t SymbolOptions = 0;
   int32_t SymbolBuiltinCount = 0;
+  SymbolPlaces places;  // kept by SymbolFind and SymbolDefine; emptied when records move
+  // Changes whenever a record is given to a new symbol or moved, or an array's
+  // storage is made or dropped: a place or element address kept from an equal
+  // generation still holds the same symbol's storage.
+  uint64_t generation = 0;
 };
 
-SymbolTable& TheSymbolTable();
+// Inline: the table is reached for every element a fit publishes and reads.
+inline SymbolTable& TheSymbolTable() {
+  static SymbolTable table;
+  return table;
+}
 std::recursive_mutex& SymbolTableMutex();
 
 int32_t SymbolFind(std::string_view name);

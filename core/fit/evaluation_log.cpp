@@ -1,6 +1,7 @@
 // The per-evaluation records of the fit logs and the symbol listing. Each
-// record is built as one text block and one XML block and written under the
-// XML log's lock, which also keeps the XML writer's element stack to one thread.
+// record is built as one text block and one XML block, each written whole;
+// the XML log's lock, held while an XML block is built and written, keeps the
+// XML writer's element stack to one thread.
 #include "core/fit/evaluation_log.h"
 
 #include <algorithm>
@@ -170,7 +171,10 @@ void GOODNESSOFFIT_LOGOUTPUT(const int32_t& run, const int32_t& n, const double*
   Block text{FITINFO::GNLOG != 0, {}};
   Block xml{FITINFO::XMLLOG != 0, {}};
   if (!text.on && !xml.on) return;
-  const std::lock_guard<std::mutex> hold(RecordLock());
+  // Only the XML writer needs the lock; the text block of one run is built
+  // beside the other runs' and reaches the log whole in one write.
+  std::unique_lock<std::mutex> hold(RecordLock(), std::defer_lock);
+  if (xml.on) hold.lock();
   const int32_t iteration = COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR;
   const int32_t runs = std::max<int32_t>(RUNINFO::NRUNS, 1);
   const std::string date(FITINFO::EVALUATIONDATE.view()), time(FITINFO::EVALUATIONTIME.view());

@@ -144,6 +144,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
     RUNATLIMIT = false;
     if (method == 2 && !simulation) {
       minimisers.levenbergMarquardt(RUNCRITERION, bestEvaluation, RUNITERATIONS);
+      MinimumFilesFinish();
       RUNATLIMIT = MINIMISERS::LMINFO == kLmEvaluationLimit;
       if (MINIMISERS::LMINFO < -1) {
         FITSTATUS::FITFAILURESET("Memory allocation failure during Levenberg-Marquardt fitting. Code " +
@@ -158,6 +159,7 @@ int32_t FITTERRUN(int32_t fit, int32_t& iterations, int32_t& perturbations, cons
         SIMPLEXSTART();
       }
       minimisers.simplex(fit, Vector(RUNENDPARAMS), RUNCRITERION, bestEvaluation, RUNITERATIONS);
+      MinimumFilesFinish();
       if (ALLOCFAILURE_ANY() != 0) {
         FITSTATUS::FITFAILURESET("Memory allocation failure during Simplex fitting. Code(s) " +
                                  AllocFailureIndexedText());

@@ -5,6 +5,7 @@
 
 #include <omp.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -30,17 +31,25 @@ std::string WorkerStackSize() {
   return setting != nullptr && *setting != '\0' ? setting : "default";
 }
 
+// The processors the process may use, as the runtime counts them (a system
+// call each time): read on the fit thread before the loop over runs and
+// shown again by every run of that evaluation.
+std::atomic<int32_t> processors{0};
+
 }  // namespace
 
 void ObjectiveThreadsTrace(int32_t run) {
   using brunvel::FortranWrite;
+  if (run == 0 || processors.load(std::memory_order_relaxed) == 0)
+    processors.store(omp_get_num_procs(), std::memory_order_relaxed);
   std::string text = run == 0 ? FortranWrite("('Loc A, Th0: Stack avail=',I0)", StackLeft())
                               : FortranWrite("('Loc B, Th',I0,': iRun=',I0,' Stack avail=',I0)", omp_get_thread_num(),
                                              run, StackLeft());
   text += FortranWrite(
       "(' KMP_Stacksize=',A,' nThreads=',I0,' nMaxThreads=',I0,' nThreadLimit=',I0,' nProcessors=',I0,"
       "' nThreadsInUse=',I0)",
-      WorkerStackSize(), omp_get_num_threads(), omp_get_max_threads(), omp_get_thread_limit(), omp_get_num_procs(),
+      WorkerStackSize(), omp_get_num_threads(), omp_get_max_threads(), omp_get_thread_limit(),
+      processors.load(std::memory_order_relaxed),
       omp_get_num_threads());
   brunvel::CoreTrace(text);
   if (FITINFO::GNLOG != 0) {

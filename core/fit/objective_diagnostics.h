@@ -6,5 +6,6 @@
 
 // Traces the situation of the calling thread and, with GNLOG, writes the same
 // text to the text fit log as one line of 199 characters. run 0 gives the
-// "Loc A" line of the fit thread, run > 0 the "Loc B" line of a loop thread.
+// "Loc A" line of the fit thread, run > 0 the "Loc B" line of a loop thread;
+// the processor count shown is the one read by the latest "Loc A" line.
 void ObjectiveThreadsTrace(int32_t run);

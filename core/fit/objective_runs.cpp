@@ -24,6 +24,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
 #include "core/data/records/fit_progress_counters.h"
+#include "core/data/records/fit_setup_records.h"
 #include "core/data/records/fit_status.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/parameter_table.h"
@@ -33,6 +34,7 @@
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/log_services.h"
+#include "core/data/services/unit_table.h"
 #include "core/data/text/core_texts.h"
 #include "core/data/text/fortran_format.h"
 #include "core/data/text/state_dump.h"
@@ -189,9 +191,12 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
   brunvel::FixedText<22> now;
 
   if (status.load() == 0) {
+    // The readings between the start and the simulation are shown only in
+    // the fit logs; each costs a system call that sums every thread's time.
+    const bool logged = FITINFO::GNLOG != 0 || FITINFO::XMLLOG != 0;
     t0 = ProcessCpuSeconds();
     if (FITINFO::SIMULATION == 0) CurrentValuesLine(n, x, run);
-    t1 = ProcessCpuSeconds() - t0;
+    if (logged) t1 = ProcessCpuSeconds() - t0;
     const bool grid = RunGridBuild(run, points);
     if (!grid) {
       brunvel::FitErrorStop("Run " + std::to_string(run) + ": its radial grid settings give no grid; the fit stops.");
@@ -200,7 +205,8 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
     if (grid && (COMMON_SPECIES::COMPRESSIBILITYUSED != 0 || DeveloperOption(kOptionPressureViscosity))) {
       COMPRESSIBILITY_PROFILE(run, RUNINFO::OMEGASQ(run));
     }
-    t2 = ProcessCpuSeconds() - t0;
+    if (logged) t2 = ProcessCpuSeconds() - t0;
+    t3 = t2;  // read again only when there is work in between
     if (grid && FITINFO::SIMULATION != 0 && SCANDATA::RADII.allocated()) {
       const int32_t kept = static_cast<int32_t>(std::min<int64_t>(points, SCANDATA::RADII.extent(1)));
       for (int32_t j = 1; j <= kept; ++j) SCANDATA::RADII(j, 1, run) = OBJECTIVE::SIMRADIUS(j, 1, run);
@@ -212,7 +218,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
       }
       STATE_NAMELIST_DUMP(run, OUTPUTNAMES::OUTPUTBASE.trimmed(), header);
     }
-    t3 = ProcessCpuSeconds() - t0;
+    if (logged && (FITINFO::SIMULATION != 0 || DeveloperOption(kOptionStateDump))) t3 = ProcessCpuSeconds() - t0;
     OBJECTIVE::TAVGCELSIUS(run) = RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius;
     OBJECTIVE::RunSimStats(run).GOOD = 0;
     OBJECTIVE::RunSimStats(run).BAD = 0;
@@ -262,20 +268,31 @@ void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int
   // A fit's first evaluation takes the whole team and measures the work.
   const bool first = COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.load(std::memory_order_relaxed) <= 1;
   threads = std::min(threads, TeamForWork(first ? 0 : evaluationWork.load(std::memory_order_relaxed)));
+  // Each thread's processor time over its block of runs, read once at each
+  // end of the block rather than around every run.
   std::atomic<int64_t> work{0};
-  const auto evaluate = [&](int32_t run) {
-    const int64_t start = ThreadCpuNanoseconds();
-    RunEvaluate(run, n, x, status, sums);
-    work.fetch_add(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
-  };
   FITPROGRESS::CLAVERIETHREADS.store(threads, std::memory_order_relaxed);
   if (threads <= 1) {
-    for (int32_t run = 1; run <= runs; ++run) evaluate(run);
+    const int64_t start = ThreadCpuNanoseconds();
+    for (int32_t run = 1; run <= runs; ++run) {
+      const UNITTABLE::UnitWriteBatch logLines;
+      RunEvaluate(run, n, x, status, sums);
+    }
+    work.store(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
   } else {
     // One team for all the runs of the evaluation: each thread takes its
     // block of runs one after another without going back to sleep between them.
-#pragma omp parallel for num_threads(threads) schedule(static)
-    for (int32_t run = 1; run <= runs; ++run) evaluate(run);
+#pragma omp parallel num_threads(threads)
+    {
+      const int64_t start = ThreadCpuNanoseconds();
+#pragma omp for schedule(static) nowait
+      for (int32_t run = 1; run <= runs; ++run) {
+        // A run's log records go out together when it ends.
+        const UNITTABLE::UnitWriteBatch logLines;
+        RunEvaluate(run, n, x, status, sums);
+      }
+      work.fetch_add(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
+    }
   }
   evaluationWork.store(work.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }

@@ -23,6 +23,9 @@ std::string SymbolText(std::string_view name, int32_t nSubscripts, const std::ar
 
 void SYMBOLVALUE_GET(std::string_view name, const int32_t& nSubscripts, const std::array<int32_t, 3>& subscripts,
                      double& value) {
+  // Most fetches name a real or an element of a real array: read directly.
+  // Anything else takes the evaluator's road, with its rules and messages.
+  if (brunvel::CoreEqnSymbolReal(name, std::clamp(nSubscripts, 0, 3), subscripts.data(), value)) return;
   EqnValueRecord result;
   int32_t position = 1;
   char message[kTextLength];

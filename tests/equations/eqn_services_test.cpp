@@ -165,6 +165,82 @@ TEST_F(EqnServicesTest, ModelEquationsGiveTheValuesComputedHere) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// Publishing remembers each parameter's name and place in the table; a
+// cleared table, symbols moved by a deletion and a parameter that changed
+// identity in the same position must still reach the right element.
+TEST_F(EqnServicesTest, PublishedParametersFollowTheTableAsItChanges) {
+  std::vector<PARAMETERDATATYPE> params = {Param(7, 2001, "L", 0.4), Param(4, 1, "M", 24000.0)};  // L(2, 1), M(1)
+  const auto publishThenRead = [&](double scale) {
+    for (PARAMETERDATATYPE& p : params) p.VALUE *= scale;
+    EqnParamsPublish(2, params.data(), 2);
+    EqnSymbolSetReal("M(1)", params[1].VALUE * 2.0);  // an equation's change reaches the parameter
+    EqnParamsRetrieve(2, params.data());
+  };
+  publishThenRead(1.0);
+  EXPECT_EQ(Real("L(2, 1)"), 0.4);
+  EXPECT_EQ(params[1].VALUE, 48000.0);
+
+  EqnSymbolsClear();
+  EqnSymbolSetReal("first", 1.0);  // the parameters' symbols come back at other places
+  publishThenRead(0.5);
+  EXPECT_EQ(Real("L(2, 1)"), 0.2);
+  EXPECT_EQ(params[1].VALUE, 48000.0);
+
+  SymbolDelete(SymbolFind("first"));  // every later symbol moves down one place
+  publishThenRead(1.0);
+  EXPECT_EQ(Real("L(2, 1)"), 0.2);
+  EXPECT_EQ(params[1].VALUE, 96000.0);
+
+  params[0] = Param(7, 3002, "L", 0.7);  // the same position now names L(3, 2)
+  publishThenRead(1.0);
+  EXPECT_EQ(Real("L(3, 2)"), 0.7);
+  EXPECT_EQ(Real("L(2, 1)"), 0.2);
+
+  const int32_t lows[2] = {1, 1}, highs[2] = {4, 4};
+  EqnSymbolDeclareArray("L", 2, lows, highs, kExprReal);  // new storage for L, every element unset
+  publishThenRead(2.0);
+  EXPECT_EQ(Real("L(3, 2)"), 1.4);
+  EXPECT_EQ(Real("L(2, 1)"), NO_VALUE);
+}
+
+// The direct read answers only where the evaluator would give the same real;
+// every other reference is left to the evaluator and changes nothing.
+TEST_F(EqnServicesTest, DirectReadsAgreeWithTheEvaluatorOrDecline) {
+  const int32_t lows[2] = {1, 1}, highs[2] = {3, 2};
+  EqnSymbolDeclareArray("L", 2, lows, highs, kExprReal);
+  EqnSymbolSetReal("L(2, 1)", 0.4);
+  EqnSymbolSetReal("vfc", 1.5);
+  EqnSymbolDeclareArray("n", 1, lows, highs, kExprInteger);
+  EqnSymbolSetReal("a_b", 2.0);
+  EqnSymbolSetReal("a", 7.0);
+  EqnSymbolSetReal("b", 3.0);
+  struct Case {
+    const char* name;
+    std::vector<int32_t> subscripts;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"L", {2, 1}, true},  {"L", {3, 2}, true},  // the second never set: the missing-value marker
+      {"vfc", {}, true},    {"a_b", {}, true},    {"L", {4, 1}, false}, {"L", {0, 1}, false},
+      {"L", {2}, false},    {"L", {}, false},     {"vfc", {1}, false},  {"n", {1}, false},
+      {"sqrt", {}, false},  {"true", {}, false},  {"unknown", {}, false}, {"a-b", {}, false},
+      {"1a", {}, false},    {"", {}, false},
+  };
+  for (const Case& c : cases) {
+    const int32_t count = TheSymbolTable().count;
+    double value = -1.0;
+    EXPECT_EQ(EqnSymbolReal(c.name, static_cast<int32_t>(c.subscripts.size()), c.subscripts.data(), value), c.direct)
+        << c.name;
+    EXPECT_EQ(TheSymbolTable().count, count) << c.name << ": a declined read defines nothing";
+    if (!c.direct) continue;
+    std::string text = c.name;
+    for (size_t k = 0; k < c.subscripts.size(); ++k) text += (k == 0 ? "(" : ", ") + std::to_string(c.subscripts[k]);
+    if (!c.subscripts.empty()) text += ")";
+    EXPECT_EQ(value, Real(text)) << text;
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(EqnServicesTest, RetrievalWithAWrongSubscriptCountKeepsTheValue) {
   const int32_t lows[2] = {1, 1}, highs[2] = {2, 2};
   EqnSymbolDeclareArray("s", 2, lows, highs, kExprReal);

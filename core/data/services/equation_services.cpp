@@ -69,6 +69,11 @@ int32_t CoreEqnValueOf(std::string_view text, int32_t checkEquation, int32_t& po
   return 2;
 }
 
+bool CoreEqnSymbolReal(std::string_view name, int32_t n, const int32_t* subscripts, double& value) {
+  auto& f = equationServices().symbolReal;
+  return f && f(name, n, subscripts, value);
+}
+
 void CoreEqnSymbolsDump(char* buffer, int32_t capacity, int32_t skipBuiltins) {
   if (auto& f = equationServices().symbolsDump) {
     f(buffer, capacity, skipBuiltins);

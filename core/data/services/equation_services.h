@@ -26,6 +26,10 @@ struct EquationServices {
   // text, checkEquation, 1-based position (in/out), result, blank-padded
   // message area and its length; returns 1 (no error or OK) or 2 (Cancel)
   std::function<int32_t(std::string_view, int32_t, int32_t&, EqnValueRecord&, char*, int32_t)> valueOf;
+  // name, subscript count, subscripts, the value: true when the name is a
+  // plain variable holding a real or names an element of a real array within
+  // its bounds, the value read directly; false when only valueOf can answer
+  std::function<bool(std::string_view, int32_t, const int32_t*, double&)> symbolReal;
   // buffer, capacity, skipBuiltins
   std::function<void(char*, int32_t, int32_t)> symbolsDump;
 };
@@ -47,5 +51,7 @@ void CoreEqnParamsRetrieve(int32_t count, PARAMETERDATATYPE* params);
 int32_t CoreEqnValueOf(std::string_view text, int32_t checkEquation, int32_t& position, EqnValueRecord& record,
                        char* messageArea, int32_t messageLength);
 void CoreEqnSymbolsDump(char* buffer, int32_t capacity, int32_t skipBuiltins);
+// False, and no trace, when nothing is installed: the caller asks CoreEqnValueOf.
+bool CoreEqnSymbolReal(std::string_view name, int32_t n, const int32_t* subscripts, double& value);
 
 }  // namespace brunvel

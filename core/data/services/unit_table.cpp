@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -372,9 +373,42 @@ std::vector<std::string> OUTPUTFAILURETEXTS() {
 
 void GeneralLogWrite(std::string_view line) { UnitWrite(kGeneralLogUnit, line); }
 
-int32_t UnitWrite(int32_t unit, std::string_view records) {
+namespace {
+
+// The records kept by the calling thread's batch, by unit; null without one.
+thread_local std::vector<std::pair<int32_t, std::string>>* batched = nullptr;
+
+int32_t UnitWriteHeld(Registry& r, int32_t unit, std::string_view records);
+
+}  // namespace
+
+UnitWriteBatch::UnitWriteBatch() : outer_(batched == nullptr) {
+  if (outer_) batched = new std::vector<std::pair<int32_t, std::string>>();
+}
+
+UnitWriteBatch::~UnitWriteBatch() {
+  if (!outer_) return;
+  const std::unique_ptr<std::vector<std::pair<int32_t, std::string>>> kept(batched);
+  batched = nullptr;
+  if (kept->empty()) return;
   Registry& r = registry();
   const std::lock_guard guard(r.lock);
+  for (const auto& [unit, records] : *kept) UnitWriteHeld(r, unit, records);
+}
+
+int32_t UnitWrite(int32_t unit, std::string_view records) {
+  if (batched != nullptr) {
+    batched->emplace_back(unit, records);
+    return 0;
+  }
+  Registry& r = registry();
+  const std::lock_guard guard(r.lock);
+  return UnitWriteHeld(r, unit, records);
+}
+
+namespace {
+
+int32_t UnitWriteHeld(Registry& r, int32_t unit, std::string_view records) {
   const auto open = r.units.find(unit);
   if (open == r.units.end() || !open->second.writable) return EBADF;
   Unit& u = open->second;
@@ -392,6 +426,8 @@ int32_t UnitWrite(int32_t unit, std::string_view records) {
   OutputFailureKeep(brunvel::WriteFailureText(u.path, u.writeError));
   return u.writeError;
 }
+
+}  // namespace
 
 bool UnitReadLine(int32_t unit, std::string& record) {
   Registry& r = registry();

@@ -130,6 +130,23 @@ std::vector<std::string> OUTPUTFAILURETEXTS();
 // write fails (kept as an output failure).
 int32_t UnitWrite(int32_t unit, std::string_view records);
 
+// While one lives, the calling thread's UnitWrite calls are kept, in order,
+// and answer 0; when it ends they are written in that order under one hold
+// of the units' lock (a failure is kept as UnitWrite keeps it). An iteration
+// of a parallel loop opens one, so that its records reach the logs together
+// rather than contending for the lock record by record. A batch opened while
+// another lives on the thread adds to the outer one.
+class UnitWriteBatch {
+ public:
+  UnitWriteBatch();
+  ~UnitWriteBatch();
+  UnitWriteBatch(const UnitWriteBatch&) = delete;
+  UnitWriteBatch& operator=(const UnitWriteBatch&) = delete;
+
+ private:
+  bool outer_;
+};
+
 template <typename... T>
 int32_t UnitWriteFormatted(int32_t unit, std::string_view format, const T&... items) {
   return UnitWrite(unit, brunvel::FortranWrite(format, items...));

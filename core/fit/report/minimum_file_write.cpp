@@ -27,6 +27,7 @@
 #include "core/data/text/text_formats.h"
 #include "core/fit/minimiser_records.h"
 #include "core/fit/report/fit_plot_data.h"
+#include "core/fit/report/minimum_file_committer.h"
 #include "core/fit/report/minimum_file_name.h"
 #include "core/fit/report/minimum_file_pairs.h"
 #include "core/fit/report/minimum_file_records.h"
@@ -105,33 +106,49 @@ void StatusRowsPost() {
   }
 }
 
-// One run's minimum file, written whole when it is closed.
+// Failures the committing thread met since the last look, each named as a
+// failure to open is.
+void CommitFailuresShow(const std::vector<MinimumFileFailure>& failures) {
+  for (const MinimumFileFailure& failure : failures) {
+    if (!Failures().failed[static_cast<size_t>(failure.run)]) FailureShow(failure.run, failure.name, failure.errorNumber);
+  }
+}
+
+// One run's minimum file, written into its temporary file here and handed to
+// the committing thread when it is closed, which puts it in place whole.
 class MinimumFile {
  public:
-  MinimumFile(int32_t run, std::string name) : run_(run), name_(std::move(name)), writer_(name_) {
-    if (!writer_.ok()) Fail();
+  MinimumFile(int32_t run, std::string name)
+      : run_(run), name_(std::move(name)), writer_(std::make_unique<WholeFileWriter>(name_)) {
+    if (!writer_->ok()) Fail();
   }
   bool open() const { return open_; }
   void line(std::string_view text) {
     if (!open_) return;
-    writer_.write(text);
-    writer_.write("\n", 1);
+    writer_->write(text);
+    writer_->write("\n", 1);
   }
   void lines(const std::vector<std::string>& texts) {
     for (const std::string& text : texts) line(text);
   }
   void close() {
-    if (open_ && !writer_.commit()) Fail();
+    if (!open_) return;
+    if (!writer_->ok()) {
+      Fail();
+      return;
+    }
+    open_ = false;
+    MinimumFileCommitLater(run_, name_, std::move(writer_));
   }
 
  private:
   void Fail() {
     open_ = false;
-    FailureShow(run_, name_, writer_.errorNumber());
+    FailureShow(run_, name_, writer_->errorNumber());
   }
   int32_t run_;
   std::string name_;
-  WholeFileWriter writer_;
+  std::unique_ptr<WholeFileWriter> writer_;
   bool open_ = true;
 };
 
@@ -175,8 +192,11 @@ void BESTVALUES_SET(std::span<const double> x) {
   }
 }
 
+void MinimumFilesFinish() { CommitFailuresShow(MinimumFilesSettle()); }
+
 void MINFILEWRITE(std::span<const double> x, const double& crit) {
   FailuresForThisFit();
+  CommitFailuresShow(MinimumFileFailuresTake());
   ++MINFILES::MINIMUMCOUNT;
   if (FITINFO::GNLOG != 0)
     UNITTABLE::UnitWrite(UNITTABLE::kGeneralLogUnit, "## New minimum " + std::to_string(MINFILES::MINIMUMCOUNT));

@@ -30,12 +30,19 @@ inline auto& MINIMUMCOUNT = theMinimumFileRecords.MINIMUMCOUNT;
 // Minimum files are written when the minimum-file switch (XF_OPARMIN's
 // PRODUCE) and WRITEMINFILES are set, in the brief form when bit 0 of
 // PRODUCE2 is; each replaces the run's previous file at once (a reader never
-// sees half a file). A file that cannot be written is named in one message
+// sees half a file), synced and renamed into place by the committing thread
+// (MinimumFilesFinish waits for it). A file that cannot be written is named in one message
 // per fit, and that run's later files of the fit are skipped. When the run's
 // calculated signal cannot be had, the failure is recorded for
 // ALLOCFAILURE_ANY and the call ends at once. Requests for a replot that came
 // while it ran are served before the redraw is posted.
 void MINFILEWRITE(std::span<const double> x, const double& crit);
+
+// Waits until every minimum file written so far is in place, and names each
+// that could not be put there as a file that cannot be opened is named. A
+// minimiser's files are in place once this has run after it; MINFILEWRITE
+// itself names the failures found by the time of its call.
+void MinimumFilesFinish();
 
 // BESTVALUE of every fitted parameter from x (exp of a log-fitted entry), and
 // of every derived parameter after them from its VALUE.

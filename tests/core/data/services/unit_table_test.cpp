@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/fit_info.h"
@@ -34,6 +36,49 @@ class UnitTable : public ::testing::Test {
 
   brunvel::testing::TempDir dir;
 };
+
+// A batch keeps its thread's records back until it ends, in their order and
+// with the units they name; two threads' batches each reach the file whole.
+TEST_F(UnitTable, ABatchWritesItsThreadsRecordsTogetherWhenItEnds) {
+  ASSERT_EQ(UNIT_OPEN(30, file("log.txt"), "log"), 0);
+  ASSERT_EQ(UNIT_OPEN(31, file("other.txt"), "other"), 0);
+  {
+    const UnitWriteBatch batch;
+    EXPECT_EQ(UnitWrite(30, "a1"), 0);
+    {
+      const UnitWriteBatch inner;  // adds to the outer batch
+      UnitWrite(31, "b1");
+    }
+    UnitWrite(30, "a2\na3");
+    EXPECT_EQ(FileText(file("log.txt")), "");
+    EXPECT_EQ(FileText(file("other.txt")), "");
+    // Another thread's writes are not held back.
+    std::thread([] { UnitWrite(30, "elsewhere"); }).join();
+  }
+  UNIT_CLOSE(31);
+  EXPECT_EQ(FileText(file("other.txt")), "b1\n");
+
+  const auto writer = [](const std::string& name) {
+    for (int block = 0; block < 50; ++block) {
+      const UnitWriteBatch batch;
+      for (int line = 0; line < 4; ++line) UnitWrite(30, name + std::to_string(line));
+    }
+  };
+  std::thread first(writer, "x"), second(writer, "y");
+  first.join();
+  second.join();
+  UNIT_CLOSE(30);
+  const std::string text = FileText(file("log.txt"));
+  ASSERT_EQ(text.rfind("elsewhere\na1\na2\na3\n", 0), 0u) << text;
+  // Every block of four stands together: x0 x1 x2 x3 or y0 y1 y2 y3.
+  std::vector<std::string> lines;
+  for (size_t at = std::string("elsewhere\na1\na2\na3\n").size(), end; (end = text.find('\n', at)) != std::string::npos;
+       at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 400u);
+  for (size_t k = 0; k < lines.size(); k += 4)
+    for (size_t j = 0; j < 4; ++j) EXPECT_EQ(lines[k + j], lines[k].substr(0, 1) + std::to_string(j)) << k;
+}
 
 TEST_F(UnitTable, EntriesRecordHowEachFileWasOpened) {
   ASSERT_EQ(UNIT_OPEN(7, file("fit.txt"), "results"), 0);

@@ -174,7 +174,10 @@ class MinimumFileWrite : public ::testing::Test {
     return Sim(j, w, p) - Sim(j, w, p + pairs);
   }
 
-  void Write() { MINFILEWRITE(x_, crit_); }
+  void Write() {
+    MINFILEWRITE(x_, crit_);
+    MinimumFilesFinish();
+  }
 
   TempDir dir_;
   ScopedTable<PromptServices> prompts_{promptServices()};
