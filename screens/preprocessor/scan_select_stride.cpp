@@ -63,6 +63,15 @@ AssistantFields AssistantFieldsFor(const AssistantStore& store, int scanSet, con
 StrideChoice StrideFromFields(const ScanSelectModel& model, int start, int step, int end, int startSet, int endSet) {
   const bool allSets = model.ActiveSet() == ScanSelection::kAllSets;
   if (!allSets) startSet = endSet = model.ActiveSet();
+  // Scan numbers are unique within a set; only a run whose sets each count
+  // from 1 needs the combo to say which scan a number means.
+  auto setOfNumber = [&](int number, int chosen) {
+    if (!allSets || model.ScanIndexFind(chosen, number) >= 0) return chosen;
+    const int scan = model.ScanIndexFind(ScanSelection::kAllSets, number);
+    return scan >= 0 ? model.SetOf(scan) : chosen;
+  };
+  startSet = setOfNumber(start, startSet);
+  endSet = setOfNumber(end, endSet);
   auto limit = [&](int value, int set) {
     const auto [low, high] = model.SpeedSetScanRange(set);
     return std::min(std::max(value, low), high);
@@ -77,6 +86,10 @@ StrideChoice StrideFromFields(const ScanSelectModel& model, int start, int step,
   choice.last = std::min(last, model.ScanCount() - 1);
   stride = std::min(stride, choice.last - choice.first + 1);
   choice.step = std::max(stride, 1);
+  if (allSets) {
+    choice.startSet = startSet;
+    choice.endSet = endSet;
+  }
   return choice;
 }
 

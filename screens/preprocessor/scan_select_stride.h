@@ -33,13 +33,19 @@ AssistantFields AssistantFieldsFor(const AssistantStore& store, int scanSet, con
 
 // What typed start, step and end select: scan indices first, first + step,
 // ... up to last (last -1: nothing). startShown and endShown are the limited
-// start and end, to be written back when they differ from what was typed.
+// start and end, to be written back when they differ from what was typed;
+// startSet and endSet the speed sets the combos then show (-1 without combos).
 struct StrideChoice {
   int first = 0, step = 1, last = -1;
   int startShown = 0, endShown = 0;
+  int startSet = -1, endSet = -1;
 };
 // startSet and endSet: the speed sets chosen when all speed sets are active;
-// otherwise the active set limits and looks up both.
+// otherwise the active set limits and looks up both. With all sets active, a
+// typed number that is a scan of another set than the chosen one names that
+// scan, and its set becomes the chosen one: the combo beside a field always
+// shows the set of the scan the field names. A number that names no scan is
+// limited to the chosen set's scans.
 StrideChoice StrideFromFields(const ScanSelectModel& model, int start, int step, int end, int startSet, int endSet);
 
 }  // namespace brunvel

@@ -117,6 +117,8 @@ void CScanSelectAsst::OnFieldChange() {
   fieldsActive_ = false;
   if (choice.startShown != start_->value()) start_->setValue(choice.startShown);
   if (choice.endShown != end_->value()) end_->setValue(choice.endShown);
+  if (choice.startSet >= 0) startSet_->setCurrentIndex(choice.startSet);
+  if (choice.endSet >= 0) endSet_->setCurrentIndex(choice.endSet);
   fieldsActive_ = true;
   owner_->ScanStrideSelect(scanSet_, choice.first, choice.step, choice.last);
 }

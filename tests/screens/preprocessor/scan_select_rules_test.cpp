@@ -208,6 +208,24 @@ TEST(SelectionAssistant, StridesFromTypedFields) {
   c = StrideFromFields(all.model, 1, 1, 10, 1, 2);
   EXPECT_EQ(c.first, 10);
   EXPECT_EQ(c.last, 29);
+  EXPECT_EQ(c.startSet, 1);
+  EXPECT_EQ(c.endSet, 2);
+
+  // All speeds, numbers running on across the sets: a number of another set
+  // is that scan, and its set is the one shown; a number of no scan is
+  // limited to the chosen set.
+  AssistantFixture unique(NumberedRun(1, 30, {10, 20}), ScanSelection::kAllSets, {});
+  c = StrideFromFields(unique.model, 1, 1, 5, 0, 2);
+  EXPECT_EQ(c.endShown, 5);
+  EXPECT_EQ(c.endSet, 0);
+  EXPECT_EQ(c.last, 4);
+  c = StrideFromFields(unique.model, 0, 1, 45, 1, 2);
+  EXPECT_EQ(c.startShown, 11);
+  EXPECT_EQ(c.startSet, 1);
+  EXPECT_EQ(c.endShown, 30);
+  EXPECT_EQ(c.endSet, 2);
+  EXPECT_EQ(c.first, 10);
+  EXPECT_EQ(c.last, 29);
 }
 
 }  // namespace

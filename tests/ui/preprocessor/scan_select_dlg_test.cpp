@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QClipboard>
 #include <QLabel>
@@ -237,6 +238,54 @@ TEST_F(ScanSelectDlgTest, AssistantStrideAndEnter) {
   EXPECT_EQ(selected, (std::vector<int>{11, 14, 17}));
 }
 
+// A three-speed run fitted from the control screen (every speed set offered):
+// what the user types into the assistant is the scan the stride starts or
+// ends at, its speed set shows beside it, and the ticks follow.
+TEST_F(ScanSelectDlgTest, AssistantTypedScansOfEverySpeedSetAreTheScansTicked) {
+  Prepare(NumberedRun(1, 15, {5, 10}), ScanSelection::kAllSets);  // 20000, 30000, 40000 rpm, five scans each
+  CFileSelectDlg dialog;
+  Fields(dialog, "Choose the scans which are to be fitted", false);
+  struct Case {
+    int field;  // the spin typed into
+    const char* typed;
+    const char* start;
+    const char* startAt;
+    const char* end;
+    const char* endAt;
+    std::vector<int> ticked;  // scan numbers
+  };
+  const std::vector<Case> cases{
+      {CScanSelectAsst::kEndSpin, "5", "1", "20000", "5", "20000", {1, 2, 3, 4, 5}},
+      {CScanSelectAsst::kEndSpin, "14", "1", "20000", "14", "40000", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {CScanSelectAsst::kStartSpin, "7", "7", "30000", "14", "40000", {7, 8, 9, 10, 11, 12, 13, 14}},
+      {CScanSelectAsst::kIncrementSpin, "3", "7", "30000", "14", "40000", {7, 10, 13}},
+      {CScanSelectAsst::kEndSpin, "9", "7", "30000", "9", "30000", {7}},
+  };
+  WhenShown(dialog, [&] {
+    auto text = [&](int id) { return Child<QAbstractSpinBox>(dialog, id)->text(); };
+    auto at = [&](int id) { return Child<QComboBox>(dialog, id)->currentText(); };
+    for (const Case& c : cases) {
+      auto* spin = Child<QAbstractSpinBox>(dialog, c.field);
+      spin->setFocus();
+      spin->selectAll();
+      QTest::keyClicks(spin, c.typed);
+      const std::string name = std::string("typed ") + c.typed;
+      EXPECT_EQ(text(CScanSelectAsst::kStartSpin), c.start) << name;
+      EXPECT_EQ(at(CScanSelectAsst::kStartSetCombo), c.startAt) << name;
+      EXPECT_EQ(text(CScanSelectAsst::kEndSpin), c.end) << name;
+      EXPECT_EQ(at(CScanSelectAsst::kEndSetCombo), c.endAt) << name;
+      std::vector<int> ticked;
+      for (int p = 1; p <= 15; ++p)  // position p shows scan number p
+        if (dialog.PositionAt(p).checked) ticked.push_back(p);
+      EXPECT_EQ(ticked, c.ticked) << name;
+    }
+    Screenshot(dialog, "file_select_dlg_typed_stride");
+    Ok(dialog);
+  });
+  EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
+  EXPECT_EQ(words_[0], 1u << 6);  // scan 7 alone, as the last stride ticked it
+}
+
 TEST_F(ScanSelectDlgTest, CheckBoxesQuestionAndSelection) {
   words_[0] = 1u << 3;
   Prepare(NumberedRun(7, 36), 0);
@@ -398,3 +447,4 @@ TEST_F(ScanSelectDlgTest, CopiesThePreprocessorsPlotList) {
 
 }  // namespace
 }  // namespace brunvel
+
