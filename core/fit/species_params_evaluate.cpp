@@ -318,7 +318,9 @@ bool InitialConcentrations(int32_t run) {
   int32_t calculated = 0;
   REACTIONCALC(run, produce, output.TYPE, calculated);
   if (FITINFO::KINETICCALCULATOR != 0) {
-    FITINFO::CALCRESULTSREADY = 1;
+    // Whether the calculator's course is ready to plot is REACTIONCALC's to
+    // say (COMMON_UNCLASSIFIED::CONCTREADY): not after the user answered No
+    // to going on with an equilibration that went wrong.
     brunvel::FitProgressPost(1, 0);
     COMMON_UNCLASSIFIED::STOPWANTED = 1;
     return false;

@@ -8,7 +8,6 @@
 // profile by the thread simulating its run); only read inside the loop.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "core/data/numerics/arrays.h"
@@ -46,9 +45,6 @@ struct EquationEvaluationRecords {
   // Equations evaluated for the latest run prepared, and the value of each.
   int32_t NEQNEVAL;
   brunvel::FixedArray<double, brunvel::Dim1(kMaxEvaluatedEquations)> EQNVALUE;
-  // Set once the kinetic calculator's results are ready for the fit screen;
-  // cleared by the fit thread when a job starts.
-  std::atomic<int32_t> CALCRESULTSREADY{0};
   // Start of the current evaluation: "yyyy-mm-dd" and "hh:mm:ss.mmm".
   brunvel::FixedText<10> EVALUATIONDATE;
   brunvel::FixedText<12> EVALUATIONTIME;
@@ -60,7 +56,6 @@ inline const bool theEquationEvaluationRecordsJoined =
 inline auto& MOLPARSETCODE = theEquationEvaluationRecords.MOLPARSETCODE;
 inline auto& NEQNEVAL = theEquationEvaluationRecords.NEQNEVAL;
 inline auto& EQNVALUE = theEquationEvaluationRecords.EQNVALUE;
-inline auto& CALCRESULTSREADY = theEquationEvaluationRecords.CALCRESULTSREADY;
 inline auto& EVALUATIONDATE = theEquationEvaluationRecords.EVALUATIONDATE;
 inline auto& EVALUATIONTIME = theEquationEvaluationRecords.EVALUATIONTIME;
 

@@ -30,7 +30,11 @@
 #include "core/data/services/unit_table.h"
 #include "core/fit/fit_error_stop.h"
 #include "core/fit/kratio_compute.h"
+#include "core/output/output_names.h"
+#include "tests/core/chemistry/equilibrium_models.h"
 #include "tests/core/fit/fake_equations.h"
+#include "tests/core/kinetics/kinetic_models.h"
+#include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -363,7 +367,7 @@ TEST_F(SpeciesParams, ExtinctionReferenceOutsideTheFitIsAnEquationError) {
 
 TEST_F(SpeciesParams, KineticCalculatorPreparesRunOneAndStops) {
   FITINFO::KINETICCALCULATOR = 1;
-  FITINFO::CALCRESULTSREADY = 0;
+  COMMON_UNCLASSIFIED::CONCTREADY = 0;
   RUNINFO::NRUNS = 2;
   COMMON_CONCENTRATIONL::CALCINITCONC(1, 1) = 7e-6;      // mol/L, as the calculator page asks
   COMMON_CONCENTRATIONL::CALCINITCONC(2, 1) = NO_VALUE;  // left blank: none at the start
@@ -372,13 +376,61 @@ TEST_F(SpeciesParams, KineticCalculatorPreparesRunOneAndStops) {
   EXPECT_EQ(Evaluate(status), 0.0);
   EXPECT_EQ(status, 998);
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 1);
-  EXPECT_EQ(FITINFO::CALCRESULTSREADY, 1);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::CONCTREADY, 1);  // no reaction: the course is ready at once
   EXPECT_EQ(RUNINFO::DENSITY(1), 0.99823);
   EXPECT_EQ(RUNINFO::VISCOSITYRATIO(1), 1.0);
   EXPECT_EQ(RUNINFO::TAVG(1), 293.15);
   EXPECT_NEAR(CONCINIT(1, 1), 7e-6 * 20000.0, 1e-15);  // g/L through the molar mass
   EXPECT_EQ(CONCINIT(2, 1), 0.0);
   EXPECT_EQ(RUNINFO::TAVG(2), -1.0);  // run 2 is not prepared
+  FITINFO::KINETICCALCULATOR = 0;
+}
+
+// The calculator's A ⇌ A* whose forward rate is not a number: the
+// equilibration asks whether to go on. Either way the evaluation ends the
+// calculator run; its course is offered for plotting only after a Yes.
+TEST_F(SpeciesParams, KineticCalculatorCourseIsReadyOnlyWhenTheUserGoesOn) {
+  const brunvel::testing::TempDir dir;
+  for (const auto answer : {brunvel::PromptAnswer::Yes, brunvel::PromptAnswer::No}) {
+    TearDown();
+    SetUp();
+    built_ = false;
+    kinetic_test::IsomerModel(std::nan(""), 0.3);
+    kinetic_test::OneGroup(1);
+    equilibrium_test::Component(1, 1);
+    CS::COMPONENTOFSPECIES(1) = 1;
+    CS::COMPONENTOFSPECIES(2) = 0;
+    KINETICS::NOKINETICS = 0;
+    auto& akin = KINETICS::AKIN;
+    akin.MAXKINTSTEPS = 100000;
+    akin.MINKINTSTEP = 1e-14;
+    akin.KINTACCURACY = 1e-11;
+    akin.EQUILMAXCHG = 1e-9;
+    akin.STEPCHGLIMIT = 0.5;
+    akin.INITIALEQUILKINMETH(1) = 2;
+    akin.INITIALEQUILKINMETH(2) = 1;
+    KINETICS::CONCTNPOINTS = 10;
+    KINETICS::CONCTPC0 = 0.0f;
+    KINETICS::CONCTPC1 = 100.0f;
+    OUTPUTNAMES::OUTPUTBASE = (dir / "run").string();
+    params_[1].value = 20000.0;  // A* weighs what A weighs
+    params_.insert(params_.end(), {{10, 1, "kf", std::nan("")}, {11, 1, "kr", 0.3}});
+    FITINFO::KINETICCALCULATOR = 1;
+    COMMON_CONCENTRATIONL::CALCINITCONC(1, 1) = 5e-5;
+    COMMON_CONCENTRATIONL::CALCINITCONC(2, 1) = NO_VALUE;
+    COMMON_UNCLASSIFIED::CONCTREADY = 0;
+    brunvel::testing::ScriptedAnswerer answerer;
+    brunvel::testing::ScopedCorePrompt scoped(answerer);
+    answerer.nextMessageAnswer(answer);
+    int32_t status = -1;
+    EXPECT_EQ(Evaluate(status), 0.0);
+    const bool goOn = answer == brunvel::PromptAnswer::Yes;
+    ASSERT_EQ(answerer.messages().size(), 1u) << goOn;
+    EXPECT_NE(answerer.messages()[0].text.find("Do you want to continue?"), std::string::npos);
+    EXPECT_EQ(status, 998) << goOn;
+    EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 1) << goOn;
+    EXPECT_EQ(COMMON_UNCLASSIFIED::CONCTREADY, goOn ? 1 : 0) << (goOn ? "Yes plots" : "No plots nothing");
+  }
   FITINFO::KINETICCALCULATOR = 0;
 }
 
