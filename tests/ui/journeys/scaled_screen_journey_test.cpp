@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QComboBox>
+#include <QFontInfo>
 
 #include <algorithm>
 #include <filesystem>
@@ -206,14 +207,19 @@ TEST_F(ScaledScreenJourney, JourneyEveryMainMenuChoiceIsInSightAndAnswersAClick)
 
   // Preferences, in the bottom row that was once off the screen, opens on a click.
   bool opened = false;
+  int dialogText = 0;
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
     opened = true;
     EXPECT_TRUE(Area().contains(sheet.frameGeometry())) << "preferences at " << Text(sheet.frameGeometry());
+    dialogText = QFontInfo(sheet.font()).pixelSize();
     sheet.QDialog::done(QDialog::Rejected);
   });
   const PixelRect& preferences = menu.choiceBoxes()[kPreferencesChoice];
   MouseClick(&menu, QPoint((preferences.left + preferences.right) / 2, (preferences.top + preferences.bottom) / 2));
   EXPECT_TRUE(opened) << "a click in the Preferences box opens them";
+  // The menu's descriptions read at least as large as the dialogs' texts.
+  EXPECT_GE(menu.descriptionPixelSize(), dialogText)
+      << "the menu draws its descriptions " << menu.descriptionPixelSize() << " pixels high, the dialogs " << dialogText;
 }
 
 TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanionsOpen) {
