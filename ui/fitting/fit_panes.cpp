@@ -116,8 +116,11 @@ int DescriptionHeight(const QPainter& painter, const PaneDrawSettings& settings,
 }
 
 // Ticks at the top edge start below the description label (run -1: none).
+// Labels stand where they show whole: clear of one another, in the pane below
+// its description; each axis labels as few ticks as leave every label room.
+// Adds the boxes of the labels drawn to `labels`.
 void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane, const PaneScales& scales,
-                  size_t lastSeries, int run) {
+                  size_t lastSeries, int run, std::vector<QRect>& labels) {
   const int top = pane.top + DescriptionHeight(painter, settings, run);
   const FitScreenStyleRecord& style = settings.style;
   const int xStyle = settings.xAxisStyle;
@@ -127,15 +130,26 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
   painter.save();
   painter.setFont(AxisLabelFont(painter.font(), settings.scale));
   const QFontMetrics metrics = painter.fontMetrics();
+  const size_t firstLabel = labels.size();
   const auto label = [&](const QString& text, int x, int y) {
     const QRect box = metrics.boundingRect(text).translated(x, y);
-    if (box.left() < pane.left || box.right() > pane.right || box.top() < pane.top || box.bottom() > pane.bottom) return;
+    if (box.left() < pane.left || box.right() > pane.right || box.top() < top || box.bottom() > pane.bottom) return;
+    if (std::any_of(labels.begin() + static_cast<std::ptrdiff_t>(firstLabel), labels.end(),
+                    [&box](const QRect& other) { return other.intersects(box); }))
+      return;
     painter.fillRect(box, Qt::white);
     painter.setPen(QColor(0, 0, 255));
     painter.drawText(QPoint(x, y), text);
+    labels.push_back(box);
   };
+  // Along the x axis a label needs its width and a space's; along the y axis a line of text.
+  const double space = metrics.horizontalAdvance(QStringLiteral("  "));
+  const auto widthNeeded = [&](const std::string& text) {
+    return metrics.boundingRect(QString::fromStdString(text)).width() + space;
+  };
+  const auto heightNeeded = [&](const std::string&) { return static_cast<double>(metrics.height() + 2); };
   if (xStyle == 1 || xStyle == 2) {
-    for (const PaneTick& tick : PaneAxisTicks(scales.xMin, scales.xMax, 3)) {
+    for (const PaneTick& tick : PaneAxisTicks(scales.xMin, scales.xMax, 3, scales.xScale, widthNeeded)) {
       const int x = static_cast<int>(std::lround(tick.value * scales.xScale + scales.xOffset));
       if (x <= pane.left || x >= pane.right) continue;
       const int length = tick.labelled ? longTick : shortTick;
@@ -155,7 +169,8 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
   if (yStyle == 1 || yStyle == 2) {
     const double yScale = scales.yScale[lastSeries];
     const double yOffset = scales.yOffset[lastSeries];
-    for (const PaneTick& tick : PaneAxisTicks(scales.yMin[lastSeries], scales.yMax[lastSeries], 10)) {
+    for (const PaneTick& tick :
+         PaneAxisTicks(scales.yMin[lastSeries], scales.yMax[lastSeries], 10, yScale, heightNeeded)) {
       const int y = static_cast<int>(std::lround(tick.value * yScale + yOffset));
       if (y <= pane.top || y >= pane.bottom) continue;
       const int length = tick.labelled ? longTick : shortTick;
@@ -172,7 +187,8 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
   painter.restore();
 }
 
-void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
+void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane,
+              std::vector<QRect>& labels) {
   const bool simulation = settings.plotMode == 2;
   const FitRunData data = FitRunDataRegistered;
   if ((data.observed == nullptr && !simulation) || data.radii == nullptr || data.pointsPerScan <= 0) return;
@@ -225,7 +241,7 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[lastSeries];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-  PaneAxesDraw(painter, settings, pane, scales, lastSeries, run);
+  PaneAxesDraw(painter, settings, pane, scales, lastSeries, run, labels);
 
   const FitScreenStyleRecord& style = settings.style;
   size_t scaleIndex = 0;
@@ -313,7 +329,8 @@ void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run
 
 // Mode 3: the equilibrium calculator's n-mer tables of a run against the
 // n-mer number, the first as markers, the second (cumulative) as a line.
-void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
+void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane,
+                  std::vector<QRect>& labels) {
   const int count = std::min(NmerResultsRegistered.count, FITPLOTS::kCalcPointsPerSlot);
   if (count < 2) return;
   PaneScaleInput in;
@@ -326,7 +343,7 @@ void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, 
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[1];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-  PaneAxesDraw(painter, settings, pane, scales, 1, run);
+  PaneAxesDraw(painter, settings, pane, scales, 1, run, labels);
 
   std::vector<QPointF> markers, line;
   markers.reserve(static_cast<size_t>(count));
@@ -393,7 +410,7 @@ void PlotAnnotationDraw(QPainter& painter, const CalcLegendEntry& entry, const P
 // curves' ranges): a curve on a scale of its own would stand at heights the
 // axis does not give.
 void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane,
-                     std::vector<QRect>& boxes) {
+                     std::vector<QRect>& boxes, std::vector<QRect>& labels) {
   const ConcTimeCourseView course =
       KINETICPLOT::CONCTIMECOURSEEXPORT ? KINETICPLOT::CONCTIMECOURSEEXPORT() : ConcTimeCourseView{};
   const int n = course.points;
@@ -415,7 +432,7 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
     painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
     const double zero = scales.yOffset[last];
     if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-    PaneAxesDraw(painter, settings, pane, scales, last, -1);
+    PaneAxesDraw(painter, settings, pane, scales, last, -1, labels);
 
     const int32_t size = settings.style.fitExpScreenPointSize;
     const int radius = std::abs(size);
@@ -466,7 +483,7 @@ PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings
     painter.save();
     const PixelRect& pane = panes[0];
     painter.setClipRect(QRect(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top));
-    KineticPaneDraw(painter, settings, pane, result.legendBoxes);
+    KineticPaneDraw(painter, settings, pane, result.legendBoxes, result.axisLabels);
     painter.restore();
     return result;
   }
@@ -478,9 +495,9 @@ PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings
     painter.setClipRect(QRect(panes[pane].left, panes[pane].top, panes[pane].right - panes[pane].left,
                               panes[pane].bottom - panes[pane].top));
     if (settings.plotMode == 3)
-      NmerPaneDraw(painter, settings, run, panes[pane]);
+      NmerPaneDraw(painter, settings, run, panes[pane], result.axisLabels);
     else
-      PaneDraw(painter, settings, run, panes[pane]);
+      PaneDraw(painter, settings, run, panes[pane], result.axisLabels);
     PaneLabelsDraw(painter, settings, run, panes[pane], static_cast<int>(pane) == settings.selectedPane);
   }
   painter.restore();
