@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/framework/flow_layout.h"
+
 namespace brunvel {
 
 namespace {
@@ -97,10 +99,10 @@ QSize Needed(const QWidget& window) {
 }
 
 // A window whose rows wrap and that Qt sized itself (at most two thirds of the
-// screen's width, for such a window) opens as wide as its rows on one line,
-// as far as the room allows, and as tall as they then are.
+// screen's width, which such rows accept) opens as wide as its rows on one
+// line, as far as the room allows, and as tall as they then are.
 void WrappingRowsWiden(QWidget& window) {
-  if (window.testAttribute(Qt::WA_Resized) || window.layout() == nullptr || !window.layout()->hasHeightForWidth())
+  if (window.testAttribute(Qt::WA_Resized) || window.layout() == nullptr || window.findChild<FlowLayout*>() == nullptr)
     return;
   const int width = std::min(window.sizeHint().width(), Room(window).width());
   if (width <= window.width()) return;
