@@ -57,6 +57,7 @@ class FitPanesTest : public ::testing::Test {
     RUNINFO::NRUNS = 0;
     FITPLOTS::RunIsMultiWavelength[0] = 0;
     FITPLOTS::PlottedWavelength[0] = 0;
+    FITPLOTS::RUNFITSTATISTIC.fill(NO_VALUE);
   }
   QImage Render(const PaneDrawSettings& settings, QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -125,10 +126,11 @@ TEST_F(FitPanesTest, CurvesResidualsAndTheWavelengthPromptAreDrawn) {
 
 // Three narrow panes of a radial range of 6.88 to 7.12 cm (ticks every
 // 0.02 cm, once labelled on every tick) under a description, as a fit of
-// three equilibrium cells shows them: the axis labels stand clear of one
-// another, whole in their pane and below its description, and each axis
-// still carries labels.
-TEST_F(FitPanesTest, AxisLabelsOfNarrowPanesStandClearOfOneAnotherWithinThePaneBelowItsDescription) {
+// three equilibrium cells shows them with each fit statistic at the bottom
+// left: the axis labels stand clear of one another and of the statistic,
+// whole in their pane and below its description, and each axis still
+// carries labels.
+TEST_F(FitPanesTest, AxisLabelsOfNarrowPanesStandClearOfOneAnotherAndTheFitStatisticBelowTheDescription) {
   Prepare(3, 101, 1);
   for (int r = 1; r <= 3; ++r) {
     RUNINFO::RRANGE0(r) = 6.88;
@@ -136,9 +138,13 @@ TEST_F(FitPanesTest, AxisLabelsOfNarrowPanesStandClearOfOneAnotherWithinThePaneB
     RUNINFO::RUNDESCRIPTION(r) = "Eq test M=50000 vbar 0.73 cell " + std::to_string(r);
     RUNINFO::RUNDATE(r) = "20261216";
     RUNINFO::RUNTIME(r) = "132012";
+    FITPLOTS::RUNFITSTATISTIC[static_cast<size_t>(r - 1)] = 0.819208;
   }
   PaneDrawSettings settings;
   settings.style.labelPlots = true;
+  settings.style.showCellStatPlots = true;
+  settings.style.fitStatPos = 13;               // bottom left, where the y axis has its "0"
+  settings.style.fitStatBkgndColor = 0x80C0FF;  // salmon
   settings.xAxisStyle = 1;
   settings.yAxisStyle = 2;
   settings.panes = 3;
@@ -166,6 +172,9 @@ TEST_F(FitPanesTest, AxisLabelsOfNarrowPanesStandClearOfOneAnotherWithinThePaneB
       ++inPane;
       EXPECT_TRUE(below.contains(label)) << "a label at " << label.x() << "," << label.y() << " leaves its pane";
       if (label.bottom() > (pane.top + pane.bottom) / 2 && label.width() > label.height()) ++onX;
+      for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+          ASSERT_NE(image.pixelColor(x, y), QColor(255, 192, 128)) << "the fit statistic covers a label";
     }
     EXPECT_GE(inPane, 4) << "a pane keeps labels on both axes";
     EXPECT_GE(onX, 1) << "the x axis keeps a label";
