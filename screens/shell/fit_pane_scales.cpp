@@ -2,6 +2,7 @@
 #include "screens/shell/fit_pane_scales.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "util/axis_ticks.h"
 
@@ -95,7 +96,8 @@ std::optional<std::pair<int, int>> PaneLabelPosition(int code, int width, int he
   }
 }
 
-std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits) {
+std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits, double pixelsPerUnit,
+                                    const std::function<double(const std::string&)>& labelRoom) {
   std::vector<PaneTick> ticks;
   if (!(maximum > minimum)) return ticks;
   int exponent = 0;
@@ -103,17 +105,32 @@ std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits) 
   if (!(step > 0.0)) return ticks;
   const double first = FloorToMultiple(minimum - step, step);
   const double last = FloorToMultiple(maximum + step, step);
-  int interval = 2;
-  int index = 0;
-  AxisLabelStepAdjust(exponent, first, step, interval, index);
-  for (int n = 0; n <= 100; ++n, ++index) {
+  for (int n = 0; n <= 100; ++n) {
     const double value = first + n * step;
     if (value > last + step * 1e-9) break;
     PaneTick tick;
     tick.value = value;
-    tick.labelled = interval != 0 && index % interval == 0;
-    if (tick.labelled) tick.label = AxisLabelTextAlt(value, 1.0, 1e-6 * step, digits);
+    tick.label = AxisLabelTextAlt(value, 1.0, 1e-6 * step, digits);
     ticks.push_back(std::move(tick));
+  }
+  int interval = 2;
+  int index = 0;
+  AxisLabelStepAdjust(exponent, first, step, interval, index);
+  if (labelRoom && pixelsPerUnit != 0.0) {
+    double widest = 0.0;
+    for (const PaneTick& tick : ticks) widest = std::max(widest, labelRoom(tick.label));
+    const int needed = LabelIntervalForRoom(step * pixelsPerUnit, widest, step, exponent);
+    if (needed > interval) {
+      // Labels on the multiples of the wider label spacing.
+      interval = needed;
+      const long long multiple = std::llround(first / step);
+      index = static_cast<int>((multiple % interval + interval) % interval);
+    }
+  }
+  for (PaneTick& tick : ticks) {
+    tick.labelled = interval != 0 && index % interval == 0;
+    if (!tick.labelled) tick.label.clear();
+    ++index;
   }
   return ticks;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,8 +77,12 @@ struct PaneTick {
 // The ticks of a pane axis over [minimum, maximum]: the nice step of the
 // range, from the multiple at or below minimum - step to the one at or below
 // maximum + step (at most 101), labelled on round values with `digits`
-// significant digits (3 on the x axis, 10 on the y axis).
-std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits);
+// significant digits (3 on the x axis, 10 on the y axis). Given the axis'
+// pixels per unit and the room a label's text needs along the axis (its
+// width plus a gap on the x axis, its height on the y axis), labels go on
+// as few ticks as leave the widest label that room, still on round values.
+std::vector<PaneTick> PaneAxisTicks(double minimum, double maximum, int digits, double pixelsPerUnit = 0.0,
+                                    const std::function<double(const std::string&)>& labelRoom = {});
 
 // The description label of a run: the description without trailing blanks,
 // a blank, the date "YYYY-MM-DD" from YYYYMMDD, two blanks and the time

@@ -1,6 +1,7 @@
 // The main menu's tables and rules.
 #include "screens/shell/main_menu_model.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -111,6 +112,23 @@ std::optional<MenuLetter> MenuLetterChoice(char letter) {
 bool ChoiceActsWhenIncomplete(int choice) {
   return choice == kPreferencesChoice || choice == kHelpChoice || choice == kExitChoice ||
          choice == kModelEditorChoice;
+}
+
+std::array<PixelRect, kMainChoices> ChoiceRowsClosed(const std::array<PixelRect, kMainChoices>& boxes, int gap) {
+  std::array<size_t, kMainChoices> order{};
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].top < boxes[b].top; });
+  std::array<PixelRect, kMainChoices> closed = boxes;
+  int bandBottom = boxes[order[0]].bottom;
+  int rise = 0;
+  for (size_t i : order) {
+    const PixelRect& box = boxes[i];
+    if (box.top > bandBottom) rise += std::max(0, box.top - bandBottom - gap);  // a new band below an empty one
+    bandBottom = std::max(bandBottom, box.bottom);
+    closed[i].top -= rise;
+    closed[i].bottom -= rise;
+  }
+  return closed;
 }
 
 int ChoiceAt(const std::array<PixelRect, kMainChoices>& boxes, int x, int y) {

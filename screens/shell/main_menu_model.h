@@ -1,7 +1,8 @@
 // What the main menu decides without drawing anything: its eleven choices
 // with their captions, descriptions and boxes (in dialog units), the letter
 // keys, which choices act while the configuration is incomplete, which box a
-// point falls in, and whether a saved window position lies on a monitor.
+// point falls in, the boxes closed up for a short window, and whether a saved
+// window position lies on a monitor.
 #pragma once
 
 #include <array>
@@ -51,6 +52,12 @@ std::optional<MenuLetter> MenuLetterChoice(char letter);
 // Only Preferences, Help, Exit and Model editor act (and show their images)
 // while the configuration is incomplete.
 bool ChoiceActsWhenIncomplete(int choice);
+
+// The boxes with the empty bands between their rows closed to `gap` pixels,
+// for a window shorter than the design: a band is a run of rows whose boxes
+// overlap in height; each box keeps its size, its left edge and its band and
+// moves up by what the empty bands above its band gave up.
+std::array<PixelRect, kMainChoices> ChoiceRowsClosed(const std::array<PixelRect, kMainChoices>& boxes, int gap);
 
 // The first box, in choice order, that holds the point, edges included; -1 for none.
 int ChoiceAt(const std::array<PixelRect, kMainChoices>& boxes, int x, int y);

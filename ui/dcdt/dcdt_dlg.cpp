@@ -34,6 +34,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/text_progress_ctrl.h"
 #include "ui/controls/wavelength_plot_select_dlg.h"
+#include "ui/framework/flow_layout.h"
 #include "ui/framework/private_message.h"
 #include "ui/framework/text_conversions.h"
 #include "ui/shell/main_menu.h"
@@ -75,28 +76,30 @@ CdcdtDlg::~CdcdtDlg() {
 QLineEdit* CdcdtDlg::Edit(int id) const { return findChild<QLineEdit*>(QString::number(id)); }
 
 void CdcdtDlg::ControlsCreate() {
-  auto* top = new QHBoxLayout;
-  top->addWidget(Named<QLabel>(this, kExperimentLabel, "Experiment"));
+  // The rows wrap on a narrow screen; a caption stays on one line with its
+  // box and the buttons that act on it.
+  auto* top = new FlowLayout;
+  top->addWidget(Named<QLabel>(this, kExperimentLabel, "Experiment"), 0, true);
   experimentEdit_ = Named<QLineEdit>(this, kExperimentEdit);
   experimentEdit_->setReadOnly(true);
-  top->addWidget(experimentEdit_, 2);
+  top->addWidget(experimentEdit_, 2, true);
   treeButton_ = Named<QPushButton>(this, kExperimentTreeButton, "V");
   treeButton_->setFixedWidth(24);
   top->addWidget(treeButton_);
-  top->addWidget(Named<QLabel>(this, kCellDataLabel, "Cell data"));
+  top->addWidget(Named<QLabel>(this, kCellDataLabel, "Cell data"), 0, true);
   cellCombo_ = Named<CComboBoxFile>(this, kCellDataCombo);
   cellCombo_->installEventFilter(this);
   cellCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cellCombo_->setMinimumContentsLength(24);
-  top->addWidget(cellCombo_, 3);
+  top->addWidget(cellCombo_, 3, true);
   browse_ = Named<QPushButton>(this, kBrowseButton, "Browse");
-  top->addWidget(browse_);
+  top->addWidget(browse_, 0, true);
   auto* last = Named<QPushButton>(this, kLastControlFileButton, "Last");
-  top->addWidget(last);
+  top->addWidget(last, 0, true);
   connect(last, &QPushButton::clicked, this, &CdcdtDlg::OnLast);
   auto* recent = Named<QPushButton>(this, kRecentControlFileButton, QString::fromUtf8("\u25BE"));
   recent->setFixedWidth(24);
-  top->addWidget(recent);
+  top->addWidget(recent, 0, true);
   connect(recent, &QPushButton::clicked, this, &CdcdtDlg::OnLastShowList);
   recentCombo_ = Named<QComboBox>(this, kRecentControlFileCombo);
   recentCombo_->hide();
@@ -106,8 +109,7 @@ void CdcdtDlg::ControlsCreate() {
   connect(recentCombo_, &QComboBox::activated, this, &CdcdtDlg::OnLastListSelect);
   dcdtRadio_ = Named<QRadioButton>(this, kDcdtRadio, "dc/dt");
   wideRadio_ = Named<QRadioButton>(this, kWideDistributionRadio, "Wide distribution");
-  top->addWidget(dcdtRadio_);
-  top->addWidget(wideRadio_);
+  top->addTogether({dcdtRadio_, wideRadio_});
   auto* axisBox = new QWidget(this);
   auto* axisLayout = new QHBoxLayout(axisBox);
   axisLayout->setContentsMargins(0, 0, 0, 0);
@@ -118,8 +120,7 @@ void CdcdtDlg::ControlsCreate() {
   top->addWidget(axisBox);
   flotationCheck_ = Named<QCheckBox>(this, kFlotationCheck, "Flotation");
   interpolateCheck_ = Named<QCheckBox>(this, kInterpolateCheck, "Interpolate");
-  top->addWidget(flotationCheck_);
-  top->addWidget(interpolateCheck_);
+  top->addTogether({flotationCheck_, interpolateCheck_});
 
   auto* plots = new QHBoxLayout;
   leftPlot_ = Named<CPlotWindow>(this, kLeftPlot);
@@ -131,40 +132,31 @@ void CdcdtDlg::ControlsCreate() {
     plots->addWidget(plot, 1);
   }
 
-  auto* tools = new QHBoxLayout;
+  auto* tools = new FlowLayout;
   zoomLeftButton_ = Named<QPushButton>(this, kZoomLeftButton, "Select zoom region");
   zeroButton_ = Named<QPushButton>(this, kZeroAdjustButton, "dc/dt zero adjust");
   auto* leftShow = Named<QPushButton>(this, kLeftPlotShowButton, "O");
   leftShow->setFixedWidth(24);
-  tools->addWidget(leftShow);
-  tools->addWidget(zoomLeftButton_);
-  tools->addWidget(zeroButton_);
-  tools->addWidget(Named<QLabel>(this, kZeroLabel, "dc/dt zero at"));
-  tools->addWidget(Named<QLineEdit>(this, kZeroEdit));
+  tools->addTogether({leftShow, zoomLeftButton_});
+  tools->addTogether({zeroButton_, Named<QLabel>(this, kZeroLabel, "dc/dt zero at"), Named<QLineEdit>(this, kZeroEdit)});
   averagesButton_ = Named<QPushButton>(this, kAveragesButton, "Averages");
   tools->addWidget(averagesButton_);
   peaksButton_ = Named<QPushButton>(this, kPeaksButton, "Peaks");
   peaksButton_->setEnabled(false);
   tools->addWidget(peaksButton_);
-  tools->addWidget(new QLabel("From", this));
-  tools->addWidget(Named<QLineEdit>(this, kAverageFromEdit));
-  tools->addWidget(new QLabel("to", this));
-  tools->addWidget(Named<QLineEdit>(this, kAverageToEdit));
+  tools->addTogether({new QLabel("From", this), Named<QLineEdit>(this, kAverageFromEdit), new QLabel("to", this),
+                      Named<QLineEdit>(this, kAverageToEdit)});
   zoomRightButton_ = Named<QPushButton>(this, kZoomRightButton, "Select zoom region");
-  tools->addWidget(zoomRightButton_);
   auto* rightShow = Named<QPushButton>(this, kRightPlotShowButton, "O");
   auto* errorBars = Named<QPushButton>(this, kErrorBarsButton, "E");
-  for (QPushButton* button : {rightShow, errorBars}) {
-    button->setFixedWidth(24);
-    tools->addWidget(button);
-  }
+  for (QPushButton* button : {rightShow, errorBars}) button->setFixedWidth(24);
+  tools->addTogether({zoomRightButton_, rightShow, errorBars});
   autoScaleOffCheck_ = Named<QCheckBox>(this, kAutoScaleOffCheck, "Disable auto-scale");
   tools->addWidget(autoScaleOffCheck_);
   auto* advanced = Named<QPushButton>(this, kAdvancedButton, "Adv");
   auto* compare = Named<QPushButton>(this, kLibraryCompareButton, "C");
   compare->setFixedWidth(24);
-  tools->addWidget(advanced);
-  tools->addWidget(compare);
+  tools->addTogether({advanced, compare});
   connect(advanced, &QPushButton::clicked, this, &CdcdtDlg::OnAdvanced);
   connect(compare, &QPushButton::clicked, this, &CdcdtDlg::OnLibraryCompare);
   // The developer's WDA plot table; its button stays hidden.
@@ -180,33 +172,29 @@ void CdcdtDlg::ControlsCreate() {
 
   // The analysis's values in two rows, so that the long caption of the molar
   // mass stays on one line beside its field.
-  auto* values = new QHBoxLayout;
-  values->addWidget(Named<QLabel>(this, kSStarStepLabel, "ds"));
-  values->addWidget(Named<QLineEdit>(this, kSStarStepEdit));
-  values->addWidget(Named<QLabel>(this, kMaxSStarLabel, "max s*"));
-  values->addWidget(Named<QLineEdit>(this, kMaxSStarEdit));
+  auto* values = new FlowLayout;
+  values->addTogether({Named<QLabel>(this, kSStarStepLabel, "ds"), Named<QLineEdit>(this, kSStarStepEdit)});
+  values->addTogether({Named<QLabel>(this, kMaxSStarLabel, "max s*"), Named<QLineEdit>(this, kMaxSStarEdit)});
   // The smoothing window: per cent of the grid, and what that makes, in
   // scans for dc/dt and in grid points for a WDA.
-  values->addWidget(new QLabel("Smoothing", this));
-  values->addWidget(Named<QLabel>(this, kSmoothingPercentLabel, "Percent"));
-  values->addWidget(Named<QLineEdit>(this, kSmoothingPercentEdit));
-  values->addWidget(Named<QLabel>(this, kSmoothingPointsLabel, "Scs/Pts"));
-  values->addWidget(Named<QLineEdit>(this, kSmoothingPointsEdit));
+  values->addTogether({new QLabel("Smoothing", this), Named<QLabel>(this, kSmoothingPercentLabel, "Percent"),
+                       Named<QLineEdit>(this, kSmoothingPercentEdit),
+                       Named<QLabel>(this, kSmoothingPointsLabel, "Scs/Pts"),
+                       Named<QLineEdit>(this, kSmoothingPointsEdit)});
   values->addStretch(1);
-  auto* span = new QHBoxLayout;
-  span->addWidget(Named<QLabel>(this, kScanSpanLabel, "Range of w\u00B2t"));
-  span->addWidget(Named<QLineEdit>(this, kFirstScanSpanEdit));
-  span->addWidget(Named<QLineEdit>(this, kLastScanSpanEdit));
-  span->addWidget(Named<QLabel>(this, kMaxMolarMassLabel,
-                                "Maximum molar mass (kg/mol) that can be accommodated by this time span"));
-  span->addWidget(Named<QLineEdit>(this, kMaxMolarMassEdit));
+  auto* span = new FlowLayout;
+  span->addTogether({Named<QLabel>(this, kScanSpanLabel, "Range of w\u00B2t"), Named<QLineEdit>(this, kFirstScanSpanEdit),
+                     Named<QLineEdit>(this, kLastScanSpanEdit)});
+  span->addTogether({Named<QLabel>(this, kMaxMolarMassLabel,
+                                   "Maximum molar mass (kg/mol) that can be accommodated by this time span"),
+                     Named<QLineEdit>(this, kMaxMolarMassEdit)});
   span->addStretch(1);
   for (int id : {kMaxSStarEdit, kFirstScanSpanEdit, kLastScanSpanEdit, kMaxMolarMassEdit}) Edit(id)->setReadOnly(true);
   // Room for the whole of a scan's w²t ("Scan 999  1.2345e+10").
   for (int id : {kFirstScanSpanEdit, kLastScanSpanEdit})
     Edit(id)->setMinimumWidth(Edit(id)->fontMetrics().horizontalAdvance("Scan 999  1.2345e+10") + 16);
 
-  auto* speeds = new QHBoxLayout;
+  auto* speeds = new FlowLayout;
   for (int i = 0; i < kDcdtMaxSpeedGroups; ++i) {
     speedLabels_[static_cast<size_t>(i)] = Named<QLabel>(this, kSpeedLabelFirst + i, QString("speed%1").arg(i));
     speedLabels_[static_cast<size_t>(i)]->setFrameShape(QFrame::Box);

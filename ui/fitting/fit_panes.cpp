@@ -116,8 +116,12 @@ int DescriptionHeight(const QPainter& painter, const PaneDrawSettings& settings,
 }
 
 // Ticks at the top edge start below the description label (run -1: none).
+// Labels stand where they show whole: clear of one another and of the pane's
+// run number and fit statistic (`clearOf`), in the pane below its
+// description; each axis labels as few ticks as leave every label room.
+// Adds the boxes of the labels drawn to `labels`.
 void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane, const PaneScales& scales,
-                  size_t lastSeries, int run) {
+                  size_t lastSeries, int run, const std::vector<QRect>& clearOf, std::vector<QRect>& labels) {
   const int top = pane.top + DescriptionHeight(painter, settings, run);
   const FitScreenStyleRecord& style = settings.style;
   const int xStyle = settings.xAxisStyle;
@@ -127,15 +131,27 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
   painter.save();
   painter.setFont(AxisLabelFont(painter.font(), settings.scale));
   const QFontMetrics metrics = painter.fontMetrics();
+  const size_t firstLabel = labels.size();
   const auto label = [&](const QString& text, int x, int y) {
     const QRect box = metrics.boundingRect(text).translated(x, y);
-    if (box.left() < pane.left || box.right() > pane.right || box.top() < pane.top || box.bottom() > pane.bottom) return;
+    if (box.left() < pane.left || box.right() > pane.right || box.top() < top || box.bottom() > pane.bottom) return;
+    const auto covers = [&box](const QRect& other) { return other.intersects(box); };
+    if (std::any_of(labels.begin() + static_cast<std::ptrdiff_t>(firstLabel), labels.end(), covers) ||
+        std::any_of(clearOf.begin(), clearOf.end(), covers))
+      return;
     painter.fillRect(box, Qt::white);
     painter.setPen(QColor(0, 0, 255));
     painter.drawText(QPoint(x, y), text);
+    labels.push_back(box);
   };
+  // Along the x axis a label needs its width and a space's; along the y axis a line of text.
+  const double space = metrics.horizontalAdvance(QStringLiteral("  "));
+  const auto widthNeeded = [&](const std::string& text) {
+    return metrics.boundingRect(QString::fromStdString(text)).width() + space;
+  };
+  const auto heightNeeded = [&](const std::string&) { return static_cast<double>(metrics.height() + 2); };
   if (xStyle == 1 || xStyle == 2) {
-    for (const PaneTick& tick : PaneAxisTicks(scales.xMin, scales.xMax, 3)) {
+    for (const PaneTick& tick : PaneAxisTicks(scales.xMin, scales.xMax, 3, scales.xScale, widthNeeded)) {
       const int x = static_cast<int>(std::lround(tick.value * scales.xScale + scales.xOffset));
       if (x <= pane.left || x >= pane.right) continue;
       const int length = tick.labelled ? longTick : shortTick;
@@ -155,7 +171,8 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
   if (yStyle == 1 || yStyle == 2) {
     const double yScale = scales.yScale[lastSeries];
     const double yOffset = scales.yOffset[lastSeries];
-    for (const PaneTick& tick : PaneAxisTicks(scales.yMin[lastSeries], scales.yMax[lastSeries], 10)) {
+    for (const PaneTick& tick :
+         PaneAxisTicks(scales.yMin[lastSeries], scales.yMax[lastSeries], 10, yScale, heightNeeded)) {
       const int y = static_cast<int>(std::lround(tick.value * yScale + yOffset));
       if (y <= pane.top || y >= pane.bottom) continue;
       const int length = tick.labelled ? longTick : shortTick;
@@ -172,7 +189,8 @@ void PaneAxesDraw(QPainter& painter, const PaneDrawSettings& settings, const Pix
   painter.restore();
 }
 
-void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
+void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane,
+              const std::vector<QRect>& clearOf, std::vector<QRect>& labels) {
   const bool simulation = settings.plotMode == 2;
   const FitRunData data = FitRunDataRegistered;
   if ((data.observed == nullptr && !simulation) || data.radii == nullptr || data.pointsPerScan <= 0) return;
@@ -225,7 +243,7 @@ void PaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, cons
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[lastSeries];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-  PaneAxesDraw(painter, settings, pane, scales, lastSeries, run);
+  PaneAxesDraw(painter, settings, pane, scales, lastSeries, run, clearOf, labels);
 
   const FitScreenStyleRecord& style = settings.style;
   size_t scaleIndex = 0;
@@ -274,46 +292,63 @@ void LabelDraw(QPainter& painter, const QString& text, QPoint at, int32_t colour
   painter.restore();
 }
 
-// The description label at the pane's top left, then the run number and the
-// fit statistic at their position codes in the area below it.
-void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane, bool selected) {
+// A run number or fit statistic label and where it stands.
+struct CornerLabel {
+  QString text;
+  QRect box;
+  int32_t colour = 0;
+  int32_t background = 0;
+};
+
+// The run number and the fit statistic at their position codes in the area
+// below the description label, in the painter's font.
+std::vector<CornerLabel> CornerLabelsPlace(const QFontMetrics& metrics, const PaneDrawSettings& settings, int run,
+                                           const PixelRect& pane, bool selected) {
   const FitScreenStyleRecord& style = settings.style;
   const int two = ScaledPixels(2, settings.scale);
-  const QFontMetrics metrics = painter.fontMetrics();
-  int descriptionHeight = 0;
-  {
-    const std::string text = DescriptionLabel(settings, run);
-    if (!text.empty()) {
-      LabelDraw(painter, QString::fromStdString(text), QPoint(pane.left + two, pane.top + two), style.descrColor,
-                style.descrBkgndColor,
-                QRect(QPoint(pane.left + two, pane.top), QPoint(pane.right - two - 1, pane.bottom - 1)));
-      descriptionHeight = metrics.height() + two;
-    }
-  }
+  const int descriptionHeight = DescriptionLabel(settings, run).empty() ? 0 : metrics.height() + two;
   PixelRect area{pane.left + 1, pane.top + 1 + descriptionHeight, pane.right, pane.bottom};
   if (settings.xAxisStyle == 1) {
     area.top += ScaledPixels(16, settings.scale);
     area.bottom -= ScaledPixels(16, settings.scale);
   }
   PaneLabelSizes placed;
-  const QRect clip(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top);
   // The selected pane of a multi-wavelength run marks its labels.
   const bool marked = selected && FITPLOTS::RunIsMultiWavelength[static_cast<size_t>(run)] != 0;
+  std::vector<CornerLabel> labels;
   const auto place = [&](const QString& text, int code, int32_t colour, int32_t background) {
     if (marked) background = 128 | (255 << 8) | (255 << 16);
-    const auto at = PaneLabelPosition(code, metrics.horizontalAdvance(text), metrics.height(), area, placed);
-    if (at) LabelDraw(painter, text, QPoint(at->first, at->second), colour, background, clip);
+    const int width = metrics.horizontalAdvance(text);
+    const auto at = PaneLabelPosition(code, width, metrics.height(), area, placed);
+    if (at) labels.push_back({text, QRect(QPoint(at->first, at->second), QSize(width, metrics.height())), colour, background});
   };
   if (style.showCellNumPlots && RUNINFO::NRUNS.load() > 1)
     place(QString::asprintf(" %d ", run + 1), style.cellNumPos, style.cellNumColor, style.cellNumBkgndColor);
   const double statistic = FITPLOTS::RUNFITSTATISTIC[static_cast<size_t>(run)];
   if (style.showCellStatPlots && statistic != NO_VALUE)
     place(QString::asprintf(" %lg ", statistic), style.fitStatPos, style.fitStatColor, style.fitStatBkgndColor);
+  return labels;
+}
+
+// The description label at the pane's top left, then the run number and the
+// fit statistic where they were placed.
+void PaneLabelsDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane,
+                    const std::vector<CornerLabel>& corners) {
+  const FitScreenStyleRecord& style = settings.style;
+  const int two = ScaledPixels(2, settings.scale);
+  const std::string text = DescriptionLabel(settings, run);
+  if (!text.empty())
+    LabelDraw(painter, QString::fromStdString(text), QPoint(pane.left + two, pane.top + two), style.descrColor,
+              style.descrBkgndColor, QRect(QPoint(pane.left + two, pane.top), QPoint(pane.right - two - 1, pane.bottom - 1)));
+  const QRect clip(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top);
+  for (const CornerLabel& label : corners)
+    LabelDraw(painter, label.text, label.box.topLeft(), label.colour, label.background, clip);
 }
 
 // Mode 3: the equilibrium calculator's n-mer tables of a run against the
 // n-mer number, the first as markers, the second (cumulative) as a line.
-void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane) {
+void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, const PixelRect& pane,
+                  const std::vector<QRect>& clearOf, std::vector<QRect>& labels) {
   const int count = std::min(NmerResultsRegistered.count, FITPLOTS::kCalcPointsPerSlot);
   if (count < 2) return;
   PaneScaleInput in;
@@ -326,7 +361,7 @@ void NmerPaneDraw(QPainter& painter, const PaneDrawSettings& settings, int run, 
   painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
   const double zero = scales.yOffset[1];
   if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-  PaneAxesDraw(painter, settings, pane, scales, 1, run);
+  PaneAxesDraw(painter, settings, pane, scales, 1, run, clearOf, labels);
 
   std::vector<QPointF> markers, line;
   markers.reserve(static_cast<size_t>(count));
@@ -393,7 +428,7 @@ void PlotAnnotationDraw(QPainter& painter, const CalcLegendEntry& entry, const P
 // curves' ranges): a curve on a scale of its own would stand at heights the
 // axis does not give.
 void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const PixelRect& pane,
-                     std::vector<QRect>& boxes) {
+                     std::vector<QRect>& boxes, std::vector<QRect>& labels) {
   const ConcTimeCourseView course =
       KINETICPLOT::CONCTIMECOURSEEXPORT ? KINETICPLOT::CONCTIMECOURSEEXPORT() : ConcTimeCourseView{};
   const int n = course.points;
@@ -415,7 +450,7 @@ void KineticPaneDraw(QPainter& painter, const PaneDrawSettings& settings, const 
     painter.setPen(QPen(FromColorRef(settings.style.axisColor), 1));
     const double zero = scales.yOffset[last];
     if (zero >= pane.top && zero <= pane.bottom) painter.drawLine(QPointF(pane.left, zero), QPointF(pane.right, zero));
-    PaneAxesDraw(painter, settings, pane, scales, last, -1);
+    PaneAxesDraw(painter, settings, pane, scales, last, -1, {}, labels);
 
     const int32_t size = settings.style.fitExpScreenPointSize;
     const int radius = std::abs(size);
@@ -466,7 +501,7 @@ PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings
     painter.save();
     const PixelRect& pane = panes[0];
     painter.setClipRect(QRect(pane.left, pane.top, pane.right - pane.left, pane.bottom - pane.top));
-    KineticPaneDraw(painter, settings, pane, result.legendBoxes);
+    KineticPaneDraw(painter, settings, pane, result.legendBoxes, result.axisLabels);
     painter.restore();
     return result;
   }
@@ -477,11 +512,16 @@ PaneDrawResult PlotPanesDraw(QPainter& painter, const PaneDrawSettings& settings
     if (run < 0 || run >= runs) continue;
     painter.setClipRect(QRect(panes[pane].left, panes[pane].top, panes[pane].right - panes[pane].left,
                               panes[pane].bottom - panes[pane].top));
+    // The run number and fit statistic are placed first: the axis labels keep clear of them.
+    const std::vector<CornerLabel> corners = CornerLabelsPlace(painter.fontMetrics(), settings, run, panes[pane],
+                                                               static_cast<int>(pane) == settings.selectedPane);
+    std::vector<QRect> cornerBoxes;
+    for (const CornerLabel& corner : corners) cornerBoxes.push_back(corner.box);
     if (settings.plotMode == 3)
-      NmerPaneDraw(painter, settings, run, panes[pane]);
+      NmerPaneDraw(painter, settings, run, panes[pane], cornerBoxes, result.axisLabels);
     else
-      PaneDraw(painter, settings, run, panes[pane]);
-    PaneLabelsDraw(painter, settings, run, panes[pane], static_cast<int>(pane) == settings.selectedPane);
+      PaneDraw(painter, settings, run, panes[pane], cornerBoxes, result.axisLabels);
+    PaneLabelsDraw(painter, settings, run, panes[pane], corners);
   }
   painter.restore();
   return result;

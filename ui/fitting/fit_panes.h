@@ -37,8 +37,10 @@ struct PaneDrawSettings {
 };
 
 // The legend's bullet boxes of the kinetic plot; entry j belongs to curve j.
+// The boxes of the axis labels drawn, pane after pane.
 struct PaneDrawResult {
   std::vector<QRect> legendBoxes;
+  std::vector<QRect> axisLabels;
 };
 
 // Draws every pane on screen in the chosen mode.

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/framework/flow_layout.h"
+
 namespace brunvel {
 
 namespace {
@@ -85,10 +87,26 @@ QSize Room(const QWidget& window) {
 }
 
 // The smallest size at which every control still shows whole. Controls placed
-// by hand have no layout to say so: the window's size is their design.
+// by hand have no layout to say so: the window's size is their design. Rows
+// that wrap need the more height the narrower the window is.
 QSize Needed(const QWidget& window) {
   const QSize least = window.layout() != nullptr ? window.minimumSizeHint() : window.size();
-  return least.expandedTo(window.minimumSize());
+  QSize needed = least.expandedTo(window.minimumSize());
+  if (window.layout() != nullptr && window.layout()->hasHeightForWidth())
+    needed.setHeight(std::max(needed.height(),
+                              window.layout()->minimumHeightForWidth(std::min(window.width(), Room(window).width()))));
+  return needed;
+}
+
+// A window whose rows wrap and that Qt sized itself (at most two thirds of the
+// screen's width, which such rows accept) opens as wide as its rows on one
+// line, as far as the room allows, and as tall as they then are.
+void WrappingRowsWiden(QWidget& window) {
+  if (window.testAttribute(Qt::WA_Resized) || window.layout() == nullptr || window.findChild<FlowLayout*>() == nullptr)
+    return;
+  const int width = std::min(window.sizeHint().width(), Room(window).width());
+  if (width <= window.width()) return;
+  window.resize(width, std::max(window.height(), window.heightForWidth(width)));
 }
 
 bool IsEndButton(const QWidget& widget) {
@@ -270,6 +288,7 @@ class WindowFitFilter : public QObject {
     // The size before the window's own show handling (a dialog centres itself
     // on its size); the place once that has run.
     if (type == QEvent::Show) {
+      WrappingRowsWiden(window);
       WindowSizeFit(window);
     } else if (type == QEvent::ShowToParent) {
       WindowPlaceFit(window);

@@ -18,6 +18,7 @@
 #include "platform/help_topics.h"
 #include "screens/preprocessor/plot_point_style.h"
 #include "ui/files/header_info_dlg.h"
+#include "ui/framework/flow_layout.h"
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/companion_geometry.h"
 #include "ui/preprocessor/preprocess_dlg.h"
@@ -48,7 +49,7 @@ class StepSpin : public QSpinBox {
 }  // namespace
 
 void CPreprocessDlg::CommandsBuild() {
-  auto* row = new QHBoxLayout;
+  auto* row = new FlowLayout;
   speedLower_ = CommandButton(this, kSpeedLowerButton, "Speed lower");
   speedHigher_ = CommandButton(this, kSpeedHigherButton, "Speed higher");
   speedLower_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
@@ -84,9 +85,13 @@ void CPreprocessDlg::CommandsBuild() {
   QPushButton* help = CommandButton(this, kHelpButton, "Help");
   QPushButton* header = CommandButton(this, kHeaderButton, "hd");
   header->setVisible(screen_.developerMode);
-  for (QWidget* widget : std::initializer_list<QWidget*>{speedLower_, speedHigher_, plot, scale, flip, tempToggle_,
-                                                         skip, jitterPoints, spin, pointsOrLine, experiment})
+  // On a narrow screen the row wraps; the point style stays beside its
+  // "pts/line" switch and Help at the right edge.
+  row->addTogether({speedLower_, speedHigher_});
+  for (QWidget* widget : std::initializer_list<QWidget*>{plot, scale, flip, tempToggle_, skip, jitterPoints})
     row->addWidget(widget);
+  row->addTogether({spin, pointsOrLine});
+  row->addWidget(experiment);
   row->addStretch(1);
   row->addWidget(header);
   row->addWidget(help);

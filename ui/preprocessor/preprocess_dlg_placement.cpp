@@ -30,6 +30,7 @@
 #include "ui/controls/colour_ref.h"
 #include "ui/controls/plot/plot_window.h"
 #include "ui/controls/tool_tip_ctrl_ex.h"
+#include "ui/framework/flow_layout.h"
 #include "ui/framework/system_sound.h"
 #include "ui/preprocessor/point_delete_dlg.h"
 #include "ui/preprocessor/preprocess_dlg.h"
@@ -133,7 +134,7 @@ class DisabledClickTakes : public QObject {
 }  // namespace
 
 void CPreprocessDlg::PlacementBuild() {
-  auto* row = new QHBoxLayout;
+  auto* row = new FlowLayout;
   row->setObjectName("placements");
   for (int k = 1; k < 6; ++k) {
     placementButtons_[k] = new QPushButton(kLooks[k].text, this);
@@ -236,17 +237,12 @@ void CPreprocessDlg::PlacementBuild() {
     if (const CellScanData2* run = engine_.CurrentRun()) EquilibriumCheckWrite(*run, screen_.userDataDir);
   });
 
-  const auto labelled = [&](QBoxLayout* into, const char* label, QWidget* widget) {
-    into->addWidget(new QLabel(label, this));
-    into->addWidget(widget);
-  };
-  row->addWidget(placementButtons_[1]);
-  labelled(row, "at", placementEdits_[0]);
-  row->addWidget(placementButtons_[4]);
-  labelled(row, "at", placementEdits_[1]);
-  row->addWidget(placementButtons_[5]);
-  labelled(row, "from", placementEdits_[2]);
-  labelled(row, "to", placementEdits_[3]);
+  const auto caption = [this](const char* text) { return new QLabel(text, this); };
+  // The rows under the plot wrap on a narrow screen; a button, its caption
+  // and its box stay on one line.
+  row->addTogether({placementButtons_[1], caption("at"), placementEdits_[0]});
+  row->addTogether({placementButtons_[4], caption("at"), placementEdits_[1]});
+  row->addTogether({placementButtons_[5], caption("from"), placementEdits_[2], caption("to"), placementEdits_[3]});
   // A run keeps one range to fit: at several speeds the screen says so where it is typed.
   rangeAllSpeeds_ = new QLabel("for all speeds", this);
   rangeAllSpeeds_->setObjectName(QString::number(kRangeAllSpeedsLabel));
@@ -255,31 +251,25 @@ void CPreprocessDlg::PlacementBuild() {
   row->addWidget(rangeAllSpeeds_);
   row->addStretch(1);
   row->addWidget(zoomLabel_);
-  auto* stageRow = new QHBoxLayout;
+  auto* stageRow = new FlowLayout;
   stageRow->setObjectName("stage");
-  labelled(stageRow, "Speed", stageFields_[0]);
-  labelled(stageRow, "Wavelength", stageFields_[1]);
-  labelled(stageRow, "Temperature", stageFields_[2]);
-  labelled(stageRow, "Scans", stageFields_[3]);
+  stageRow->addTogether({caption("Speed"), stageFields_[0]});
+  stageRow->addTogether({caption("Wavelength"), stageFields_[1]});
+  stageRow->addTogether({caption("Temperature"), stageFields_[2]});
+  stageRow->addTogether({caption("Scans"), stageFields_[3]});
   stageRow->addStretch(1);
   stageRow->addWidget(equilibriumCheck);
-  auto* second = new QHBoxLayout;
+  auto* second = new FlowLayout;
   second->setObjectName("corrections");
   auto* jitterLabel = new QLabel("Jitter adjust", this);
   jitterLabel->setObjectName(QString::number(kJitterGroup));
-  second->addWidget(jitterLabel);
-  second->addWidget(placementButtons_[2]);
-  labelled(second, "at", placementEdits_[4]);
-  second->addWidget(fringeGroup_);
-  second->addWidget(alignment_);
-  second->addWidget(placementButtons_[3]);
-  labelled(second, "at", placementEdits_[5]);
-  second->addWidget(fringeButton_);
+  second->addTogether({jitterLabel, placementButtons_[2], caption("at"), placementEdits_[4]});
+  second->addTogether(
+      {fringeGroup_, alignment_, placementButtons_[3], caption("at"), placementEdits_[5], fringeButton_});
   second->addStretch(1);
   second->addWidget(pointEditButton_);
-  labelled(second, "Deleted scan points", deletedPoints_);
-  second->addWidget(sampleButton_);
-  second->addWidget(referenceButton_);
+  second->addTogether({caption("Deleted scan points"), deletedPoints_});
+  second->addTogether({sampleButton_, referenceButton_});
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
     const int after = box->indexOf(plot_) + 1;
     box->insertLayout(after, second);

@@ -46,6 +46,7 @@ constexpr char kProfileSection[] = "MainMenu";
 constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 730;
 constexpr int kBoxMargin = 12;  // right of the widest box
+constexpr int kRowGapClosed = 6;  // between the rows of boxes closed up
 constexpr int kMaxDescriptionLines = 6;
 const QColor kHighlight(255, 164, 72);
 constexpr char kCreditsText[] = "Brunvel: analysis of analytical ultracentrifugation data, by the Brunvel developers";
@@ -120,6 +121,11 @@ CMainMenu::CMainMenu(AppProfile& profile, QWidget* parent) : QWidget(parent), pr
   int width = Scaled(kDesignWidth);
   for (const PixelRect& box : boxes_) width = std::max(width, box.right + Scaled(kBoxMargin));
   designSize_ = QSize(width, Scaled(kDesignHeight));
+  // Closed up, the drawing ends a box margin below the lowest box.
+  closedBoxes_ = ChoiceRowsClosed(boxes_, Scaled(kRowGapClosed));
+  int bottom = 0;
+  for (const PixelRect& box : closedBoxes_) bottom = std::max(bottom, box.bottom);
+  closedSize_ = QSize(width, std::min(designSize_.height(), bottom + Scaled(kBoxMargin)));
   resize(designSize_);
   ZoomFit();
   defaultWindowRect_ = geometry();
@@ -132,11 +138,15 @@ CMainMenu::~CMainMenu() = default;
 int CMainMenu::Scaled(double value) const { return static_cast<int>(std::lround(value * scale_)); }
 
 void CMainMenu::ZoomFit() {
-  zoom_ = std::min({1.0, static_cast<double>(width()) / designSize_.width(),
-                    static_cast<double>(height()) / designSize_.height()});
+  // A short window gives up the empty bands between the rows before the
+  // drawing shrinks, so that its texts stay as large as the screen allows.
+  closed_ = height() < designSize_.height();
+  const QSize drawing = closed_ ? closedSize_ : designSize_;
+  zoom_ = std::min({1.0, static_cast<double>(width()) / drawing.width(),
+                    static_cast<double>(height()) / drawing.height()});
   const auto zoomed = [this](int value) { return static_cast<int>(std::lround(value * zoom_)); };
   for (size_t i = 0; i < boxes_.size(); ++i) {
-    const PixelRect& box = boxes_[i];
+    const PixelRect& box = closed_ ? closedBoxes_[i] : boxes_[i];
     shownBoxes_[i] = {zoomed(box.left), zoomed(box.top), zoomed(box.right), zoomed(box.bottom)};
   }
   QFont font = creditsFont_;
@@ -185,10 +195,10 @@ void CMainMenu::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   credits_->show();
   painter.scale(zoom_, zoom_);
-  MenuPaint(painter);
+  MenuPaint(painter, closed_ ? closedBoxes_ : boxes_, (closed_ ? closedSize_ : designSize_).height());
 }
 
-void CMainMenu::MenuPaint(QPainter& painter) {
+void CMainMenu::MenuPaint(QPainter& painter, const std::array<PixelRect, kMainChoices>& boxes, int height) {
   painter.setPen(Qt::black);
   painter.setFont(titleFont_);
   TextAt(painter, Scaled(kTitleX), Scaled(kTitleY), kTitleText);
@@ -196,7 +206,7 @@ void CMainMenu::MenuPaint(QPainter& painter) {
   const QPen boxPen(QColorOf(static_cast<COLORREF>(thePreferences.optColor)), 1);
   const bool complete = !thePreferences.configurationIncomplete;
   for (int i = 0; i < kMainChoices; ++i) {
-    const PixelRect& box = boxes_[static_cast<size_t>(i)];
+    const PixelRect& box = boxes[static_cast<size_t>(i)];
     const QRect area(box.left, box.top, box.right - box.left, box.bottom - box.top);
     if (i == choice) painter.fillRect(area, kHighlight);
     painter.setPen(boxPen);
@@ -221,7 +231,7 @@ void CMainMenu::MenuPaint(QPainter& painter) {
   // the window's edges.
   if (ExperimentalBuild) {
     const QFontMetrics title(titleFont_, this), warning(captionFont_, this);
-    std::vector<PixelRect> obstacles(boxes_.begin(), boxes_.end());
+    std::vector<PixelRect> obstacles(boxes.begin(), boxes.end());
     obstacles.push_back(PixelRectOf(
         QRect(Scaled(kTitleX), Scaled(kTitleY), title.horizontalAdvance(kTitleText), title.height())));
     obstacles.push_back(PixelRectOf(credits_->geometry()));
@@ -229,7 +239,7 @@ void CMainMenu::MenuPaint(QPainter& painter) {
     for (const char* line : kWarningLines) width = std::max(width, warning.horizontalAdvance(QString::fromLatin1(line)));
     const int margin = Scaled(6);
     const PixelPoint at = FreePlaceNearest(obstacles,
-                                           {margin, margin, Scaled(kDesignWidth) - margin, Scaled(kDesignHeight) - margin},
+                                           {margin, margin, Scaled(kDesignWidth) - margin, height - margin},
                                            width, Scaled(kWarningLineStep) + warning.height(), margin,
                                            {Scaled(700), Scaled(500)});
     painter.setPen(Qt::red);
@@ -452,5 +462,5 @@ void CMainMenu::PrintPage(QPrinter& printer) {
   painter.setFont(creditsFont_);
   painter.setPen(Qt::black);
   painter.drawText(QRect(0, 0, designSize_.width(), Scaled(20)), Qt::AlignLeft | Qt::AlignVCenter, credits_->text());
-  MenuPaint(painter);
+  MenuPaint(painter, boxes_, designSize_.height());
 }

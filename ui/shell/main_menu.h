@@ -68,6 +68,8 @@ class CMainMenu : public QWidget {
 
   // The choice boxes where the window shows them.
   const std::array<brunvel::PixelRect, brunvel::kMainChoices>& choiceBoxes() const { return shownBoxes_; }
+  // The pixel size of the descriptions' text as the window draws it.
+  double descriptionPixelSize() const { return descriptionFont_.pixelSize() * zoom_; }
   QRect defaultWindowRect() const { return defaultWindowRect_; }
   QRect menuWindowRect() const { return menuWindowRect_; }
 
@@ -86,7 +88,8 @@ class CMainMenu : public QWidget {
   void DisplayScaleMeasure();
   void ChoiceBoxesLayout();
   void SavedRectangleRestore();
-  void MenuPaint(QPainter& painter);
+  // The menu with the boxes at their places in a drawing of the given height.
+  void MenuPaint(QPainter& painter, const std::array<brunvel::PixelRect, brunvel::kMainChoices>& boxes, int height);
   void ChoiceRun(char key);
   bool ScriptMessage(QEvent* event);
   void ScriptMenuStep();
@@ -97,14 +100,18 @@ class CMainMenu : public QWidget {
   void ChoiceBandRepaint(int shownChoice);
   void Centre(bool horizontally, bool vertically);
   int Scaled(double value) const;
-  // The drawing's size to the window's: 1 at the design's size or larger.
+  // The drawing's size to the window's: 1 at the design's size or larger. A
+  // window shorter than the design closes up the rows of boxes first.
   void ZoomFit();
 
   brunvel::AppProfile& profile_;
   float scale_ = 1.0f;
-  std::array<brunvel::PixelRect, brunvel::kMainChoices> boxes_{};       // in the design's pixels
-  std::array<brunvel::PixelRect, brunvel::kMainChoices> shownBoxes_{};  // zoomed, as shown
+  std::array<brunvel::PixelRect, brunvel::kMainChoices> boxes_{};        // in the design's pixels
+  std::array<brunvel::PixelRect, brunvel::kMainChoices> closedBoxes_{};  // the rows closed up
+  std::array<brunvel::PixelRect, brunvel::kMainChoices> shownBoxes_{};   // zoomed, as shown
   QSize designSize_;
+  QSize closedSize_;    // the drawing's size with the rows closed up
+  bool closed_ = false;  // the window draws the rows closed up
   double zoom_ = 1.0;
   QFont creditsFont_;
   std::array<QPixmap, brunvel::kMainChoices> images_;

@@ -113,6 +113,35 @@ TEST(FitPaneScales, AxisTicksCoverTheRangeWithRoundLabels) {
   EXPECT_TRUE(PaneAxisTicks(1.0, 1.0, 3).empty());
 }
 
+// A radial range of 6.88 to 7.12 cm on a narrow pane: ticks every 0.02 cm,
+// each labelled by the plain rule, are 5.6 pixels apart at 280 pixels per cm.
+// Labels 25 pixels wide go on every fifth tick (0.1 cm, the first round
+// spacing with room), on round values; every label keeps its room.
+TEST(FitPaneScales, AxisLabelsSpreadUntilEachHasItsRoom) {
+  const auto labelled = [](const std::vector<PaneTick>& ticks) {
+    std::vector<double> values;
+    for (const PaneTick& tick : ticks)
+      if (tick.labelled) values.push_back(tick.value);
+    return values;
+  };
+  const auto room = [](const std::string& text) { return 5.0 * static_cast<double>(text.size()) + 5.0; };
+  const std::vector<PaneTick> plenty = PaneAxisTicks(6.88, 7.12, 3);
+  const std::vector<PaneTick> narrow = PaneAxisTicks(6.88, 7.12, 3, 280.0, room);
+  ASSERT_EQ(narrow.size(), plenty.size());
+  EXPECT_EQ(labelled(plenty).size(), plenty.size()) << "every tick without a width to keep";
+  const std::vector<double> values = labelled(narrow);
+  ASSERT_FALSE(values.empty());
+  for (size_t i = 0; i < values.size(); ++i) {
+    EXPECT_NEAR(values[i] * 10.0, std::round(values[i] * 10.0), 1e-6) << values[i];
+    if (i > 0) EXPECT_GE((values[i] - values[i - 1]) * 280.0, 25.0 - 1e-9);
+  }
+  for (const PaneTick& tick : narrow) EXPECT_EQ(tick.label.empty(), !tick.labelled) << tick.value;
+  // Room enough on every tick: the labels of the plain rule stay.
+  EXPECT_EQ(labelled(PaneAxisTicks(6.88, 7.12, 3, 5000.0, room)), labelled(plenty));
+  // Downwards on the y axis: the pixels per unit are negative.
+  EXPECT_EQ(labelled(PaneAxisTicks(6.88, 7.12, 3, -280.0, room)), values);
+}
+
 TEST(FitPaneScales, TheDescriptionLabelJoinsDateAndTime) {
   EXPECT_EQ(PaneDescriptionLabel("BSA 1 mg/ml   ", "20240315", "134502"), "BSA 1 mg/ml 2024-03-15  13:45:02");
   EXPECT_EQ(PaneDescriptionLabel("     ", "20240315", "134502"), "");

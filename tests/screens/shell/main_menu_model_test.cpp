@@ -41,6 +41,34 @@ TEST(MainMenuModel, AClickOnABoxEdgeSelectsThatBox) {
   EXPECT_EQ(brunvel::ChoiceAt(boxes, 50, 320), 3);
 }
 
+// The menu's own boxes (base units 6 by 13) closed to 6 pixels between
+// bands: every box keeps its size, left edge and order; the rows of
+// Equilibrium, Kinetics and the four staggered boxes below overlap in height
+// and move as one band; nothing else moves but up.
+TEST(MainMenuModel, ClosedRowsKeepTheBoxesSizesColumnsAndBands) {
+  std::array<PixelRect, brunvel::kMainChoices> design{};
+  for (int i = 0; i < brunvel::kMainChoices; ++i) design[i] = brunvel::DialogUnitsToPixels(brunvel::MainChoiceBox(i), 6, 13);
+  const auto closed = brunvel::ChoiceRowsClosed(design, 6);
+  for (int i = 0; i < brunvel::kMainChoices; ++i) {
+    EXPECT_EQ(closed[i].left, design[i].left) << i;
+    EXPECT_EQ(closed[i].right - closed[i].left, design[i].right - design[i].left) << i;
+    EXPECT_EQ(closed[i].bottom - closed[i].top, design[i].bottom - design[i].top) << i;
+    EXPECT_LE(closed[i].top, design[i].top) << i;
+  }
+  EXPECT_EQ(closed[0].top, design[0].top) << "the first row stays under the title";
+  // Each band starts 6 pixels below the one above: Preprocess, dc/dt with
+  // Model editor, Fit, Quorbin, then the band of the six lower boxes.
+  EXPECT_EQ(closed[1].top, closed[0].bottom + 6);
+  EXPECT_EQ(closed[10].top, closed[1].top);
+  EXPECT_EQ(closed[2].top, closed[1].bottom + 6);
+  EXPECT_EQ(closed[3].top, closed[2].bottom + 6);
+  EXPECT_EQ(closed[6].top, closed[3].bottom + 6);  // Kinetics is the band's highest box
+  for (int i : {4, 5, 7, 8, 9}) EXPECT_EQ(closed[i].top - closed[6].top, design[i].top - design[6].top) << i;
+  // Bands already closer than the gap stay as they are.
+  EXPECT_EQ(brunvel::ChoiceRowsClosed(closed, 6), closed);
+  EXPECT_EQ(brunvel::ChoiceRowsClosed(design, 1000), design);
+}
+
 TEST(MainMenuModel, ASavedRectangleMustStartInsideOneMonitor) {
   const std::vector<PixelRect> twoMonitors = {{0, 0, 1000, 800}, {1000, 0, 2000, 800}};
   EXPECT_TRUE(brunvel::SavedRectangleAccepted({100, 100, 900, 700}, twoMonitors));

@@ -57,6 +57,7 @@ class FitPanesTest : public ::testing::Test {
     RUNINFO::NRUNS = 0;
     FITPLOTS::RunIsMultiWavelength[0] = 0;
     FITPLOTS::PlottedWavelength[0] = 0;
+    FITPLOTS::RUNFITSTATISTIC.fill(NO_VALUE);
   }
   QImage Render(const PaneDrawSettings& settings, QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -121,6 +122,63 @@ TEST_F(FitPanesTest, CurvesResidualsAndTheWavelengthPromptAreDrawn) {
   const QImage prompt = Render(settings, {400, 104});
   EXPECT_NE(prompt.copy(0, 0, 200, 104), image.copy(0, 0, 200, 104));
   EXPECT_EQ(prompt.copy(200, 0, 200, 104), image.copy(200, 0, 200, 104));  // the second run is unchanged
+}
+
+// Three narrow panes of a radial range of 6.88 to 7.12 cm (ticks every
+// 0.02 cm, once labelled on every tick) under a description, as a fit of
+// three equilibrium cells shows them with each fit statistic at the bottom
+// left: the axis labels stand clear of one another and of the statistic,
+// whole in their pane and below its description, and each axis still
+// carries labels.
+TEST_F(FitPanesTest, AxisLabelsOfNarrowPanesStandClearOfOneAnotherAndTheFitStatisticBelowTheDescription) {
+  Prepare(3, 101, 1);
+  for (int r = 1; r <= 3; ++r) {
+    RUNINFO::RRANGE0(r) = 6.88;
+    RUNINFO::RRANGE1(r) = 7.12;
+    RUNINFO::RUNDESCRIPTION(r) = "Eq test M=50000 vbar 0.73 cell " + std::to_string(r);
+    RUNINFO::RUNDATE(r) = "20261216";
+    RUNINFO::RUNTIME(r) = "132012";
+    FITPLOTS::RUNFITSTATISTIC[static_cast<size_t>(r - 1)] = 0.819208;
+  }
+  PaneDrawSettings settings;
+  settings.style.labelPlots = true;
+  settings.style.showCellStatPlots = true;
+  settings.style.fitStatPos = 13;               // bottom left, where the y axis has its "0"
+  settings.style.fitStatBkgndColor = 0x80C0FF;  // salmon
+  settings.xAxisStyle = 1;
+  settings.yAxisStyle = 2;
+  settings.panes = 3;
+  settings.plotArea = {0, 0, 660, 300};
+  QImage image(660, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  PaneDrawResult result;
+  int description = 0;
+  {
+    QPainter painter(&image);
+    description = painter.fontMetrics().height() + 2;
+    result = PlotPanesDraw(painter, settings);
+  }
+  brunvel::testing::Screenshot(image, "fit_panes_narrow_axis_labels");
+  const std::vector<PixelRect> panes = PaneRects(settings.plotArea, 3);
+  const std::vector<QRect>& labels = result.axisLabels;
+  for (size_t i = 0; i < labels.size(); ++i)
+    for (size_t j = i + 1; j < labels.size(); ++j)
+      EXPECT_FALSE(labels[i].intersects(labels[j])) << "labels " << i << " and " << j << " overlap";
+  for (const PixelRect& pane : panes) {
+    const QRect below(QPoint(pane.left, pane.top + description), QPoint(pane.right, pane.bottom));
+    int inPane = 0, onX = 0;
+    for (const QRect& label : labels) {
+      if (!label.intersects(QRect(QPoint(pane.left, pane.top), QPoint(pane.right, pane.bottom)))) continue;
+      ++inPane;
+      EXPECT_TRUE(below.contains(label)) << "a label at " << label.x() << "," << label.y() << " leaves its pane";
+      if (label.bottom() > (pane.top + pane.bottom) / 2 && label.width() > label.height()) ++onX;
+      for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+          ASSERT_NE(image.pixelColor(x, y), QColor(255, 192, 128)) << "the fit statistic covers a label";
+    }
+    EXPECT_GE(inPane, 4) << "a pane keeps labels on both axes";
+    EXPECT_GE(onX, 1) << "the x axis keeps a label";
+  }
 }
 
 // Mode 3: the n-mer weights as markers against the n-mer number and the

@@ -18,7 +18,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "tests/support/gui/window_test_kit.h"
+#include "ui/framework/flow_layout.h"
 
 namespace brunvel {
 namespace {
@@ -140,6 +143,28 @@ TEST(WindowFitTest, AShownWindowThatGrowsPastTheScreenIsFittedAgain) {
   SettleUntil([&] { return Area().contains(dialog.frameGeometry()); });
   ExpectOnArea(dialog);
   for (QAbstractButton* button : buttons->buttons()) EXPECT_TRUE(WhollyInSight(*button));
+}
+
+// A row that wraps, as wide on one line as five sixths of the screen: Qt
+// alone would open the window at two thirds of the screen's width with the
+// row wrapped; fitted, it opens with the row on one line.
+TEST(WindowFitTest, AWindowOfRowsThatWrapOpensWithItsRowsOnOneLine) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* row = new FlowLayout;
+  std::vector<QPushButton*> buttons;
+  for (int i = 0; i < 5; ++i) {
+    buttons.push_back(new QPushButton(QString("Button %1").arg(i), &dialog));
+    buttons.back()->setFixedWidth(Area().width() / 6);
+    row->addWidget(buttons.back());
+  }
+  layout->addLayout(row);
+  layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog));
+  dialog.show();
+  Settle();
+  ExpectOnArea(dialog);
+  EXPECT_GT(dialog.width(), Area().width() * 2 / 3);
+  for (QPushButton* button : buttons) EXPECT_EQ(button->y(), buttons.front()->y()) << "the row wrapped";
 }
 
 TEST(WindowFitTest, AWindowThatFitsIsLeftAlone) {

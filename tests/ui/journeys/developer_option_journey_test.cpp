@@ -9,11 +9,10 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include <fstream>
-#include <sstream>
 
 #include "config/preference_set.h"
 #include "platform/app_profile.h"
+#include "tests/support/file_text.h"
 #include "tests/support/files/instrument_scans.h"
 #include "tests/support/files/model_test_records.h"
 #include "tests/support/gui/journey_fit.h"
@@ -31,13 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr int kAccessCode = 4711;
 constexpr int kControlFileCopyOption = 20;  // "Append copy of control file to report"
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class DeveloperOptionJourney : public FitJourneyTest {};
 

@@ -7,10 +7,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include <fstream>
-#include <sstream>
 
 #include "config/preference_set.h"
+#include "tests/support/file_text.h"
 #include "tests/support/gui/journey.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/framework/property_sheet.h"
@@ -23,13 +22,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The page of that kind, made the sheet's current page as a click on its tab does.
 template <class Page>

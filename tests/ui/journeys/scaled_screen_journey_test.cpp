@@ -4,8 +4,13 @@
 // main menu in sight and answering a click; the preprocessor's run type and
 // placement boxes in sight, clear of its companion windows, while those are
 // open, and the radii typed there taken; the dc/dt screen's range boxes,
-// averages and end buttons in sight beside the WDA radial-point window.
+// averages and end buttons in sight beside the WDA radial-point window; the
+// preprocessor and the dc/dt screen as wide as the screen at most, every
+// control reached without scrolling sideways.
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -17,7 +22,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QComboBox>
+#include <QFontInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,7 +105,89 @@ void InSightAndClear(QWidget& window, QWidget* box, const std::string& name, con
         << " at " << Text(onScreen);
 }
 
+// The window scrolls, if at all, only up and down: every control shown lies
+// within the width in sight, and that width on the screen.
+void NoSidewaysScroll(QWidget& window, const std::string& name) {
+  Settle();
+  const QRect whole(window.mapToGlobal(QPoint(0, 0)), window.size());
+  EXPECT_TRUE(Area().left() <= whole.left() && whole.right() <= Area().right())
+      << name << " at " << Text(whole) << " on the area " << Text(Area());
+  const auto* scroll = window.findChild<QScrollArea*>("windowFitScroll");
+  if (scroll != nullptr) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << name << " scrolls sideways";
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    const bool kind = qobject_cast<QAbstractButton*>(control) != nullptr || qobject_cast<QLineEdit*>(control) != nullptr ||
+                      qobject_cast<QComboBox*>(control) != nullptr ||
+                      qobject_cast<QAbstractSpinBox*>(control) != nullptr;
+    if (!kind || control->window() != &window || !control->isVisible()) continue;
+    // What scrolls is in sight through the scroll area; the end buttons below it in the window.
+    const bool scrolled = scroll != nullptr && scroll->widget()->isAncestorOf(control);
+    const QRect sight = scrolled ? QRect(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size()) : whole;
+    const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+    EXPECT_TRUE(sight.left() <= at.left() && at.right() <= sight.right())
+        << name << ": control " << control->objectName().toStdString() << " \""
+        << control->property("text").toString().toStdString() << "\" at " << Text(at) << " beyond the width in sight "
+        << Text(sight);
+  }
+}
+
 class ScaledScreenJourney : public JourneyTest {};
+
+// The preprocessor, empty as it opens and with an interference run read, and
+// the dc/dt screen as it opens: Browse, V, Help and "Write adjusted data
+// file..." in sight, nothing beyond the screen's width.
+TEST_F(ScaledScreenJourney, JourneyThePreprocessorAndDcdtScreensFitTheScreensWidth) {
+  ASSERT_TRUE(Start());
+  InterferenceRunSpec spec;
+  spec.scans = 10;
+  const fs::path folder = DataFolder() / "fringes";
+  fs::create_directories(folder);
+  InterferenceScansWrite(spec, folder);
+  std::vector<fs::path> scans;
+  for (const auto& entry : fs::directory_iterator(folder)) scans.push_back(entry.path());
+  std::sort(scans.begin(), scans.end());
+  bool checked = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    const std::pair<const char*, int> buttons[] = {
+        {"Browse (cell data)", CPreprocessDlg::kCellDataBrowseButton},
+        {"Browse (centrifuge)", CPreprocessDlg::kCentrifugeBrowseButton},
+        {"V", CPreprocessDlg::kExperimentTreeButton},
+        {"Help", CPreprocessDlg::kHelpButton},
+        {"Write adjusted data file...", CPreprocessDlg::kWriteButton},
+    };
+    for (const char* state : {"as it opens", "with a run read"}) {
+      SCOPED_TRACE(state);
+      if (std::string(state) != "as it opens") {
+        ScansOpen(dialog, scans);
+        ASSERT_FALSE(HasFatalFailure());
+        Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
+      }
+      NoSidewaysScroll(dialog, "the preprocessor");
+      for (const auto& [name, id] : buttons) InSightAndClear(dialog, Child<QWidget>(dialog, id), name, {});
+      Screenshot(dialog, std::string("journey_scaled_preprocessor_width_") + (checked ? "run_" : "") + ScreenName());
+      checked = true;
+    }
+    answerer_.nextMessageAnswer(PromptAnswer::No);  // Cancel: the run is not kept
+    dialog.reject();
+  });
+  Press('P');
+  EXPECT_TRUE(checked);
+
+  checked = false;
+  WhenShown<CdcdtDlg>([&](CdcdtDlg& dialog) {
+    NoSidewaysScroll(dialog, "the dc/dt screen");
+    const std::pair<const char*, int> buttons[] = {
+        {"Browse", CdcdtDlg::kBrowseButton},
+        {"V", CdcdtDlg::kExperimentTreeButton},
+        {"Help", CdcdtDlg::kHelpButton},
+    };
+    for (const auto& [name, id] : buttons) InSightAndClear(dialog, Child<QWidget>(dialog, id), name, {});
+    Screenshot(dialog, "journey_scaled_dcdt_width_" + ScreenName());
+    checked = true;
+    dialog.reject();
+  });
+  Press('D');
+  EXPECT_TRUE(checked);
+}
 
 TEST_F(ScaledScreenJourney, JourneyEveryMainMenuChoiceIsInSightAndAnswersAClick) {
   ASSERT_TRUE(Start());
@@ -118,14 +207,19 @@ TEST_F(ScaledScreenJourney, JourneyEveryMainMenuChoiceIsInSightAndAnswersAClick)
 
   // Preferences, in the bottom row that was once off the screen, opens on a click.
   bool opened = false;
+  int dialogText = 0;
   WhenShown<CPropertySheet>([&](CPropertySheet& sheet) {
     opened = true;
     EXPECT_TRUE(Area().contains(sheet.frameGeometry())) << "preferences at " << Text(sheet.frameGeometry());
+    dialogText = QFontInfo(sheet.font()).pixelSize();
     sheet.QDialog::done(QDialog::Rejected);
   });
   const PixelRect& preferences = menu.choiceBoxes()[kPreferencesChoice];
   MouseClick(&menu, QPoint((preferences.left + preferences.right) / 2, (preferences.top + preferences.bottom) / 2));
   EXPECT_TRUE(opened) << "a click in the Preferences box opens them";
+  // The menu's descriptions read at least as large as the dialogs' texts.
+  EXPECT_GE(menu.descriptionPixelSize(), dialogText)
+      << "the menu draws its descriptions " << menu.descriptionPixelSize() << " pixels high, the dialogs " << dialogText;
 }
 
 TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanionsOpen) {
@@ -284,6 +378,7 @@ TEST_F(ScaledScreenJourney, JourneyTheWdaRadiiWindowLeavesTheRangeAveragesAndEnd
     };
     for (const auto& [name, box] : boxes) InSightAndClear(dialog, box, name, {panel});
     ScreenShot({&dialog, panel}, "journey_scaled_wda_radii_scrolled_" + ScreenName());
+    NoSidewaysScroll(dialog, "the dc/dt screen with the radial-point window");
     checked = true;
     dialog.reject();
   });
