@@ -3,6 +3,7 @@
 
 #include <fmt/printf.h>
 
+#include "core/analysis/quorbin_analyze.h"
 #include "core/data/services/whole_file_read.h"
 #include "files/cell_data_file_reader.h"
 #include "files/cell_scan_data.h"
@@ -33,6 +34,11 @@ QuorbinBoxValues QuorbinBoxesRead(const QuorbinBoxTexts& texts) {
   v.min3 = QuorbinLeadingDouble(texts.min3);
   v.cScale = TextToDouble(texts.cScale);
   return v;
+}
+
+std::string QuorbinBoxesRefusal(const QuorbinBoxValues& values) {
+  if (!(values.range >= 0.0 && values.range <= QUORBIN::kQuorbinMostRange)) return QUORBIN::kQuorbinRangeRefusal;
+  return {};
 }
 
 void QuorbinResultState::AnalysisEnded(bool withMessage, bool filesWritten) {

@@ -66,6 +66,10 @@ struct QuorbinBoxValues {
 // An empty y0 or sigma1 box means not given; cScale reads as TextToDouble.
 QuorbinBoxValues QuorbinBoxesRead(const QuorbinBoxTexts& texts);
 
+// Why the boxes cannot be analysed (a range of data outside 0 - the largest
+// range); empty when they can.
+std::string QuorbinBoxesRefusal(const QuorbinBoxValues& values);
+
 // Whether a result exists and whether it was written to the files.
 class QuorbinResultState {
  public:

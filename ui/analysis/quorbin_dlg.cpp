@@ -342,13 +342,6 @@ std::string CQuorbinDlg::CellDataPath() const {
 }
 
 bool CQuorbinDlg::Calculate(bool writeFiles) {
-  // The analysis fills the core's run records: no other job may be using them.
-  std::string refusal;
-  const JobGateHold hold = JobGate::begin("The Quorbin analysis", kQuorbinJob, refusal);
-  if (!hold) {
-    PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
-    return false;
-  }
   QuorbinWindowState state;
   state.cellDataPath = CellDataPath();
   state.scanMask = scanMask_;
@@ -371,6 +364,20 @@ bool CQuorbinDlg::Calculate(bool writeFiles) {
   for (size_t k = 0; k < 4; ++k) state.windows[k] = &handles_[k];
   state.writeFiles = writeFiles;
   state.settings = CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase);
+  if (const std::string refusal = QuorbinBoxesRefusal(QuorbinBoxesRead(texts)); !refusal.empty()) {
+    PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
+    range_->setFocus();
+    range_->selectAll();
+    return false;
+  }
+
+  // The analysis fills the core's run records: no other job may be using them.
+  std::string refusal;
+  const JobGateHold hold = JobGate::begin("The Quorbin analysis", kQuorbinJob, refusal);
+  if (!hold) {
+    PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
+    return false;
+  }
 
   for (CPlotWindow* plot : plots_) {
     plot->DataClear(false);

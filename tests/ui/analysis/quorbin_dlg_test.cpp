@@ -323,6 +323,43 @@ TEST_F(QuorbinDlgTest, BrowseChoosesAFileAndAnalysesIt) {
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Cell data files to open");
 }
 
+// The range of data is lowered by 0.1 until the profile spans it: a range of
+// 1e308 or 1e20 would never come down, so GO refuses it and keeps the result;
+// a range of 5 comes down to one no wider than the profile's span
+// c0 (e^{sigma x_b} - 1), x_b = (7.2^2 - 6.9^2) / 2, and the box shows it.
+TEST_F(QuorbinDlgTest, ARangeOfDataNoProfileSpansIsRefusedAndALargeOneShowsTheRangeUsed) {
+  const EquilibriumRunSpec spec;
+  Write("eq7.abr", spec);
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "eq7.abr");
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  for (const char* typed : {"1e308", "1e20", "inf"}) {
+    SCOPED_TRACE(typed);
+    const size_t before = MessageTexts().size();
+    Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->setText(typed);
+    Child<QPushButton>(dialog, 1)->click();
+    ASSERT_EQ(MessageTexts().size(), before + 1);
+    EXPECT_EQ(MessageTexts().back(), "The range of data must be 0 - 100 (0: chosen automatically)");
+    EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kMinimumRangeEdit), typed) << "kept for the user to mend";
+    EXPECT_TRUE(dialog.Results().exists());
+  }
+  const size_t before = MessageTexts().size();
+  Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->setText("5");
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_EQ(MessageTexts().size(), before);
+  const double sigma = ReducedMolecularWeight(spec);
+  const double span = spec.c0 * std::expm1(sigma * (spec.base * spec.base - spec.meniscus * spec.meniscus) / 2);
+  const double used = std::stod(BoxText(dialog, CQuorbinDlg::kMinimumRangeEdit));
+  EXPECT_GT(used, 0.0);
+  EXPECT_LE(used, span);
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  EXPECT_EQ(MessageTexts().size(), before);
+  const auto plot = Lines(dir_ / "eq7_QuorbinPlot.txt");
+  ASSERT_GT(plot.size(), 50u);
+  for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
+}
+
 TEST_F(QuorbinDlgTest, AnAnalysisMessageIsShownAndKeepsTheState) {
   EquilibriumRunSpec spec;
   spec.equilibrium = false;
