@@ -312,7 +312,12 @@ void CQuorbinDlg::OnCellFileSelect() {
   cellFiles_->hidePopup();
   // The analysis takes one scan: the list names each with its speed, and a
   // new file starts on the scan nearest equilibrium.
-  const std::vector<QuorbinScanChoice> choices = QuorbinFileScanChoices(CellDataPath());
+  const QuorbinFileScans read = QuorbinFileScanChoices(CellDataPath());
+  if (!read.refusal.empty()) {
+    FileRefuse(read.refusal);
+    return;
+  }
+  const std::vector<QuorbinScanChoice>& choices = read.choices;
   scans_->clear();
   for (const QuorbinScanChoice& choice : choices) scans_->addItem(Text(choice.text), choice.scan);
   ComboBoxDropWidthFit(*scans_, *this);
@@ -320,6 +325,25 @@ void CQuorbinDlg::OnCellFileSelect() {
   ScanMaskFromChoice();
   SettingsShow();
   Calculate(false);
+}
+
+// The file stays out of the analysis: kept chosen, every GO and the next
+// choice would read it again and repeat its message. A result of an earlier
+// file goes with its plots, as a new file's analysis replaces them.
+void CQuorbinDlg::FileRefuse(const std::string& message) {
+  selectedFile_ = CFileInfo();
+  cellFiles_->setCurrentIndex(-1);
+  scans_->clear();
+  results_.ExperimentChanged();
+  PlotsClear();
+  PromptService::Show({message, "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
+}
+
+void CQuorbinDlg::PlotsClear() {
+  for (CPlotWindow* plot : plots_) {
+    plot->DataClear(false);
+    plot->AnnotationsRedraw();
+  }
 }
 
 void CQuorbinDlg::OnScanSelect() {
@@ -379,10 +403,7 @@ bool CQuorbinDlg::Calculate(bool writeFiles) {
     return false;
   }
 
-  for (CPlotWindow* plot : plots_) {
-    plot->DataClear(false);
-    plot->AnnotationsRedraw();
-  }
+  PlotsClear();
   QUORBIN::QuorbinAnalyzeArgs args = QuorbinJobBuild(state);
   QUORBIN::QUORBIN_ANALYZE(args);
 

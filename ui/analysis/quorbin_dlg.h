@@ -103,6 +103,9 @@ class CQuorbinDlg : public QDialog {
   bool Calculate(bool writeFiles);
   void CellFileBrowse(const std::string& folder);
   void ScanMaskFromChoice();
+  // A chosen file that cannot be read: the one message, and nothing chosen.
+  void FileRefuse(const std::string& message);
+  void PlotsClear();
   std::string CellDataPath() const;
   QRect Dlu(int x, int y, int w, int h) const;
   QLabel* Label(int id, const QString& text, const QRect& at, const QFont* font);

@@ -360,6 +360,41 @@ TEST_F(QuorbinDlgTest, ARangeOfDataNoProfileSpansIsRefusedAndALargeOneShowsTheRa
   for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
 }
 
+// Bytes that are no cell data file (a version below 1 in the index) give one
+// message naming them so, and the file is not kept chosen: GO reads nothing,
+// and the next file chosen gives its analysis without a further message.
+TEST_F(QuorbinDlgTest, AFileThatIsNoCellDataGivesOneMessageAndIsNotKeptChosen) {
+  const fs::path good = Write("eq7.abr", EquilibriumRunSpec{});
+  const fs::path junk = dir_ / "data" / "exp1" / "junk.abr";
+  {
+    std::string bytes(4096, '\0');
+    uint32_t seed = 12345;
+    for (char& byte : bytes) {
+      seed = seed * 1664525u + 1013904223u;
+      byte = static_cast<char>(seed >> 24);
+    }
+    bytes[7] = static_cast<char>(0x89);  // the version field negative, as in the user's file
+    std::ofstream(junk, std::ios::binary) << bytes;
+  }
+  CQuorbinDlg dialog;
+  dialog.show();
+  answerer_.nextFileAnswer(junk.string());
+  Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{"Cell data file format not recognized"});
+  EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Error);
+  EXPECT_EQ(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo)->currentIndex(), -1);
+  EXPECT_FALSE(dialog.Results().exists());
+  Child<QPushButton>(dialog, 1)->click();
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  EXPECT_EQ(MessageTexts().size(), 1u);
+
+  answerer_.nextFileAnswer(good.string());
+  Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+  EXPECT_EQ(MessageTexts().size(), 1u) << MessageTexts().back();
+  EXPECT_EQ(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo)->currentText(), "eq7.abr");
+  EXPECT_TRUE(dialog.Results().exists());
+}
+
 TEST_F(QuorbinDlgTest, AnAnalysisMessageIsShownAndKeepsTheState) {
   EquilibriumRunSpec spec;
   spec.equilibrium = false;
