@@ -446,6 +446,31 @@ TEST_F(QuorbinDlgTest, NotEnoughDataSaysWhichMinimumAndGoTriesAgain) {
   EXPECT_GT(ink, 100);
 }
 
+// A window narrowed (as a screen too small for its design narrows it) gives
+// the plots the width left and draws the result again at that width.
+TEST_F(QuorbinDlgTest, ANarrowedWindowDrawsItsPlotsAgainAtTheirNewWidth) {
+  Write("eq7.abr", EquilibriumRunSpec{});
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "eq7.abr");
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  auto* plot = Child<CPlotWindow>(dialog, CQuorbinDlg::kPlot2);
+  const int before = plot->size().width();
+  dialog.setMinimumSize(0, 0);
+  dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  dialog.resize(dialog.width() * 3 / 4, dialog.height());
+  ASSERT_TRUE(SettleUntil([&] { return plot->size().width() < before && plot->DataLayer().width() == plot->size().width(); }));
+  const auto drawn = [](const QImage& image) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) ink += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return ink;
+  };
+  EXPECT_TRUE(SettleUntil([&] { return drawn(plot->DataLayer()) > 100; })) << "the result is drawn again";
+  EXPECT_LE(plot->geometry().right(), plot->parentWidget()->width()) << "the plot lies within the window";
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+}
+
 TEST_F(QuorbinDlgTest, LogAndLinearRelabelPlotFour) {
   Write("eq7.abr", EquilibriumRunSpec{});
   CQuorbinDlg dialog;

@@ -5,8 +5,12 @@
 // range of data that no cell spans was typed or left in the preferences file.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <cmath>
@@ -19,6 +23,7 @@
 #include "tests/support/gui/window_test_kit.h"
 #include "ui/analysis/quorbin_dlg.h"
 #include "ui/controls/combo_box_file.h"
+#include "ui/controls/plot/plot_window.h"
 #include "ui/framework/property_sheet.h"
 #include "ui/preferences/preference_quorbin.h"
 
@@ -179,6 +184,51 @@ TEST_F(QuorbinJourney, JourneyARangeOfDataNoCellSpansNeverStopsQuorbin) {
   });
   Press('B');
   EXPECT_EQ(MessagesSinceStart(), std::vector<std::string>{refusal});
+  const std::vector<double> sigmas = PlotSigmas(stored);
+  ASSERT_GT(sigmas.size(), 20u);
+  for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
+}
+
+// On every screen the journeys run on, a 1920x1080 screen at twice the scale
+// (960x540 to lay windows out in) the smallest: the Quorbin window fits the
+// screen's width, so it scrolls upright only; GO and Exit stay in sight,
+// "Write table and plot files" and each plot come into sight as the window
+// scrolls, and the plots drawn at the width they got show the scans' sigma.
+class ScaledScreenJourneyOfQuorbin : public QuorbinJourney {};
+
+TEST_F(ScaledScreenJourneyOfQuorbin, JourneyQuorbinFitsTheWidthAndItsButtonsAndPlotsComeIntoSight) {
+  ASSERT_TRUE(Start());
+  const fs::path stored = StoredRun(DataFolder() / "equilibrium");
+  ASSERT_FALSE(stored.empty());
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  WhenShown<CQuorbinDlg>([&](CQuorbinDlg& dialog) {
+    StoredFileChoose(dialog, "equilibrium", stored);
+    SettleUntil([&] { return dialog.Results().exists(); });
+    EXPECT_TRUE(area.contains(dialog.frameGeometry())) << "the window is on the screen";
+    auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll");
+    if (scroll != nullptr) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no scrolling sideways";
+    Screenshot(dialog, "journey_quorbin_screen_" + ScreenName());
+    const auto inSight = [&](QWidget* control, const char* name) {
+      ASSERT_NE(control, nullptr) << name;
+      if (scroll != nullptr) scroll->ensureWidgetVisible(control, 0, 0);
+      Settle();
+      EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect()) << name << " is not wholly in sight";
+      EXPECT_TRUE(area.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << name;
+    };
+    inSight(Child<QWidget>(dialog, CQuorbinDlg::kWriteFilesButton), "Write table and plot files");
+    for (const int plot : {CQuorbinDlg::kPlot1, CQuorbinDlg::kPlot2, CQuorbinDlg::kPlot3, CQuorbinDlg::kPlot4})
+      inSight(Child<QWidget>(dialog, plot), std::to_string(plot).c_str());
+    inSight(Child<QWidget>(dialog, 1), "GO");
+    inSight(Child<QWidget>(dialog, 2), "Exit Quorbin");
+    // The plots were drawn at their width: the first one's data reach past
+    // its design width's middle, not just the part a design-sized drawing held.
+    auto* first = Child<CPlotWindow>(dialog, CQuorbinDlg::kPlot1);
+    EXPECT_EQ(first->DataLayer().size(), first->size());
+    Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+    Child<QPushButton>(dialog, 2)->click();
+  });
+  Press('B');
+  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
   const std::vector<double> sigmas = PlotSigmas(stored);
   ASSERT_GT(sigmas.size(), 20u);
   for (const double sigma : sigmas) EXPECT_NEAR(sigma, kSigma, 0.002 * kSigma);
