@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "config/control_screen_preferences.h"
+#include "core/analysis/quorbin_analyze.h"
 #include "core/claverie/writers/scan_files_write.h"
 
 namespace brunvel {
@@ -75,6 +76,7 @@ const KeyRange* Table(size_t& count) {
       // Quorbin.
       {"QuorbinFitDegree", R(2, 3)},
       {"QuorbinNPoints", R(kUnset, kMostPoints)},
+      {"QuorbinRange", R(0, QUORBIN::kQuorbinMostRange)},
       // The dc/dt page.
       {"nDcdtSGridPoints", R(100, 1000)},
       {"nDcdtRGridPoints", R(100, 3200)},

@@ -114,7 +114,9 @@ int CellFileIndexRead(ByteReader& in, CellFileIndex& index) {
     index.fileFormatFlags = version >= 14 ? flags : 0;
     return in.ok() ? kCellReadOk : kCellReadIncomplete;
   }
-  if (version <= 0) return kCellReadLaterVersion;
+  // No Brunvel numbers a file below 1: such bytes are not a cell data file,
+  // whatever follows (a later version only ever counts up).
+  if (version <= 0) return kCellReadNotRecognized;
   if (identifier != kCellFileIdentifier) return kCellReadNotRecognized;
   if (version > kCellFileVersion) return kCellReadLaterVersion;
   if (version == 18) {

@@ -242,9 +242,11 @@ std::string Analyze(QuorbinAnalyzeArgs& args, QuorbinState& st, QuorbinPlotSetti
 
   // Settings.
   st.kGiven = args.windowSize >= 1;
-  st.k = args.windowSize;
-  st.range = args.range > 0.0 ? static_cast<float>(args.range) : 0.0f;
+  // A window wider than the points is lowered one point at a time until it
+  // fits; starting from N + 1 ends the same way in a bounded number of steps.
+  st.k = std::min(args.windowSize, n + 1);
   const bool rangeGiven = args.range > 0.0;
+  st.range = rangeGiven ? static_cast<float>(std::min(args.range, kQuorbinMostRange)) : 0.0f;
   st.quad = args.quadratics != 0 ? 1 : 0;
   st.zVariance = st.quad;
   st.offsetGiven = args.offsetGiven != 0;

@@ -53,6 +53,13 @@ inline constexpr const char* kQuorbinNoMeniscus =
     "You must locate the meniscus and base in the preprocessor before doing a Quorbin calculation";
 inline constexpr const char* kQuorbinNotEnoughData = "NOT ENOUGH DATA";
 
+// The largest "Range of data": the window search lowers an unmet range by 0.1
+// at a time, so a range far beyond any concentration span would keep the
+// search going for ever (in single precision 0.1 no longer changes a range
+// above about 2e6). Concentrations are signal units, a few OD or fringes.
+inline constexpr double kQuorbinMostRange = 100.0;
+inline constexpr const char* kQuorbinRangeRefusal = "The range of data must be 0 - 100 (0: chosen automatically)";
+
 // Reads run 1 into the core's run records (RADII, SCANSEQ, NSTART, NCUTOFF,
 // RM, RB, RRANGE0/1, NWAVELENGTHS, EQUILIBRIUMFIT, XF_DATATYPE and the run
 // description) after the analysis has set CELLDATAFILEPATH(1), the scan mask

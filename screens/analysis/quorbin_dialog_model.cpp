@@ -3,7 +3,12 @@
 
 #include <fmt/printf.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "core/analysis/quorbin_analyze.h"
 #include "core/data/services/whole_file_read.h"
+#include "files/cell_data_file_messages.h"
 #include "files/cell_data_file_reader.h"
 #include "files/cell_scan_data.h"
 #include "screens/preprocessor/preprocessor_tips.h"
@@ -35,6 +40,11 @@ QuorbinBoxValues QuorbinBoxesRead(const QuorbinBoxTexts& texts) {
   return v;
 }
 
+std::string QuorbinBoxesRefusal(const QuorbinBoxValues& values) {
+  if (!(values.range >= 0.0 && values.range <= QUORBIN::kQuorbinMostRange)) return QUORBIN::kQuorbinRangeRefusal;
+  return {};
+}
+
 void QuorbinResultState::AnalysisEnded(bool withMessage, bool filesWritten) {
   if (withMessage) return;
   exists_ = true;
@@ -57,13 +67,20 @@ std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run) {
   return choices;
 }
 
-std::vector<QuorbinScanChoice> QuorbinFileScanChoices(const std::string& path) {
+QuorbinFileScans QuorbinFileScanChoices(const std::string& path) {
   const std::optional<std::string> bytes = ReadFileWhole(path);
-  if (!bytes) return {};
+  if (!bytes) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    return {{}, CellDataReadCodeText(exists ? kCellReadOpenFailed : kCellReadNotFound, path)};
+  }
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
   const CellDataLoadResult loaded = CellDataFileLoadBytes(path, {data, bytes->size()}, CellDataReadOptions{});
-  if (loaded.code != 0 || !loaded.run) return {};
-  return QuorbinScanChoices(*loaded.run);
+  if (loaded.code == kCellReadOk && loaded.run) return {QuorbinScanChoices(*loaded.run), {}};
+  for (const PromptRequest& message : loaded.diagnostics) {
+    if (message.icon == PromptIcon::Error) return {{}, message.text};
+  }
+  return {{}, CellDataReadCodeText(loaded.code, path)};
 }
 
 int QuorbinDefaultScanChoice(const std::vector<QuorbinScanChoice>& choices) {

@@ -66,6 +66,10 @@ struct QuorbinBoxValues {
 // An empty y0 or sigma1 box means not given; cScale reads as TextToDouble.
 QuorbinBoxValues QuorbinBoxesRead(const QuorbinBoxTexts& texts);
 
+// Why the boxes cannot be analysed (a range of data outside 0 - the largest
+// range); empty when they can.
+std::string QuorbinBoxesRefusal(const QuorbinBoxValues& values);
+
 // Whether a result exists and whether it was written to the files.
 class QuorbinResultState {
  public:
@@ -92,9 +96,14 @@ struct QuorbinScanChoice {
 };
 // The file's scans in order, bad scans left out.
 std::vector<QuorbinScanChoice> QuorbinScanChoices(const CellScanData2& run);
-// The same for the cell data file at path, read without a message; empty
-// when it cannot be read (the analysis's own read then says why).
-std::vector<QuorbinScanChoice> QuorbinFileScanChoices(const std::string& path);
+// The same for the cell data file at path, read without a message. A file
+// that cannot be read gives no scans and the one message that says why (the
+// reader's own, or the text of its code): such a file is not analysed.
+struct QuorbinFileScans {
+  std::vector<QuorbinScanChoice> choices;
+  std::string refusal;  // empty when the file was read
+};
+QuorbinFileScans QuorbinFileScanChoices(const std::string& path);
 // The entry a newly chosen file starts on: its last scan, the one nearest
 // equilibrium (the first scans of a speed are often taken before the
 // gradient has formed). -1 when there is none.

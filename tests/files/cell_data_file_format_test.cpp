@@ -273,8 +273,9 @@ TEST(CellDataFileFormat, IndexRefusals) {
     int code;
   };
   for (const Case& c : {Case{0x12345678, 19, kCellReadNotRecognized}, Case{0x12345678, 18, kCellReadNotRecognized},
-                        Case{kCellFileIdentifier, 20, kCellReadLaterVersion}, Case{kCellFileIdentifier, 0, kCellReadLaterVersion},
-                        Case{0x12345678, -5, kCellReadLaterVersion}}) {
+                        Case{kCellFileIdentifier, 20, kCellReadLaterVersion}, Case{kCellFileIdentifier, 0, kCellReadNotRecognized},
+                        Case{0x12345678, -5, kCellReadNotRecognized},
+                        Case{kCellFileIdentifier, -1984686002, kCellReadNotRecognized}}) {
     CellFileIndex written = CellFileIndexNew(0);
     written.identifier = c.identifier;
     written.fileFormatVersion = c.version;

@@ -240,7 +240,10 @@ TEST_F(CellDataFileReader, EveryReaderCodeFromAFileMadeForIt) {
       {"version 20", kCellReadLaterVersion, [](auto& b) { b[4] = 20; },
        "This cell data file was created with a later version of Brunvel.\nFile version is 20; this version of "
        "Brunvel expects 19 or earlier"},
-      {"version 0", kCellReadLaterVersion, [](auto& b) { b[4] = 0; }, "This cell data file was created"},
+      // No Brunvel numbers a file below 1: bytes such as these are no cell data file.
+      {"version 0", kCellReadNotRecognized, [](auto& b) { b[4] = 0; }, "Cell data file format not recognized"},
+      {"negative version", kCellReadNotRecognized, [](auto& b) { b[7] = 0x89; },
+       "Cell data file format not recognized"},
       {"later title", kCellReadLaterVersion,
        [&](auto& b) {
          b[at(CellFileSection::title)] = 5;

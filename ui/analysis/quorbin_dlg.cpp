@@ -5,11 +5,13 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -29,6 +31,7 @@
 #include "ui/controls/plot/plot_window.h"
 #include "ui/files/run_file_pickers.h"
 #include "ui/framework/prompt_service.h"
+#include "ui/framework/stretch_area.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/main_workflows.h"
 #include "util/program_constants.h"
@@ -42,6 +45,7 @@ namespace {
 
 constexpr unsigned kPlotClick = 0x8104;
 constexpr unsigned kPlotDragEnd = 0x8103;
+constexpr int kPlotIdentifiers[4] = {74, 82, 50, 68};
 constexpr const char* kSaveQuestion = "Do you want to save the results of this Quorbin calculation?";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -79,8 +83,8 @@ CQuorbinDlg::~CQuorbinDlg() = default;
 
 QRect CQuorbinDlg::Dlu(int x, int y, int w, int h) const { return DialogUnitsRect(font(), x, y, w, h); }
 
-QLabel* CQuorbinDlg::Label(int id, const QString& text, const QRect& at, const QFont* font) {
-  auto* label = new QLabel(text, this);
+QLabel* CQuorbinDlg::Label(QWidget* parent, int id, const QString& text, const QRect& at, const QFont* font) {
+  auto* label = new QLabel(text, parent);
   if (id != 0) label->setObjectName(QString::number(id));
   label->setGeometry(at);
   if (font != nullptr) label->setFont(*font);
@@ -96,107 +100,138 @@ void CQuorbinDlg::ControlsCreate() {
   buttonFont_.setBold(true);
   setFixedSize(Dlu(0, 0, 678, 438).size());
 
+  // The settings at the left keep their places; the plots at the right share
+  // the width the window has (a narrow screen scrolls the window upright,
+  // never sideways); GO and Exit stand at the foot of the settings, where the
+  // window keeps them in sight when it scrolls.
+  auto* panel = new QWidget(this);
+  panel->setFixedSize(Dlu(0, 0, 150, 336).size());
+  auto* ends = new QWidget(this);
+  ends->setFixedSize(Dlu(0, 0, 150, 34).size());
+  auto* area = new StretchArea(this, Dlu(0, 0, 528, 438).size(), Dlu(0, 0, 30, 0).width());
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  grid->addWidget(panel, 0, 0, Qt::AlignTop);
+  grid->addWidget(area, 0, 1, 3, 1, Qt::AlignTop);
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(1, 1);
+  grid->addWidget(ends, 2, 0);
+
   // Files.
-  Label(0, "Exper-\niment", Dlu(4, 4, 30, 18), nullptr);
-  experiments_ = new CComboBoxFile(this);
+  Label(panel, 0, "Exper-\niment", Dlu(4, 4, 30, 18), nullptr);
+  experiments_ = new CComboBoxFile(panel);
   experiments_->setObjectName(QString::number(kExperimentCombo));
   experiments_->setGeometry(Dlu(36, 6, 112, 13));
-  Label(kCellDataLabel, "Cell data", Dlu(4, 26, 30, 10), nullptr);
-  cellFiles_ = new CComboBoxFile(this);
+  Label(panel, kCellDataLabel, "Cell data", Dlu(4, 26, 30, 10), nullptr);
+  cellFiles_ = new CComboBoxFile(panel);
   cellFiles_->setObjectName(QString::number(kCellDataCombo));
   cellFiles_->setGeometry(Dlu(36, 24, 112, 13));
-  auto* browse = Button(this, kBrowseButton, "Browse", Dlu(36, 41, 50, 14));
+  auto* browse = Button(panel, kBrowseButton, "Browse", Dlu(36, 41, 50, 14));
 
   // The scan analysed (each entry begins with "Scan", so the list needs no
   // label and takes the column's width), then the settings below it.
-  scans_ = new QComboBox(this);
+  scans_ = new QComboBox(panel);
   scans_->setObjectName(QString::number(kScanCombo));
   scans_->setGeometry(Dlu(4, 58, 144, 13));
   scans_->setToolTip("The scan the analysis takes; with several speeds, each scan names its speed.");
   const auto below = [this](int x, int y, int w, int h) { return Dlu(x, y + 16, w, h); };
-  Label(0, "y<sub>0</sub>", below(4, 64, 20, 10), nullptr);
-  y0_ = Edit(this, kY0Edit, below(24, 62, 44, 12));
-  Label(0, "cScale", below(74, 64, 28, 10), nullptr);
-  cScale_ = Edit(this, kCScaleEdit, below(104, 62, 44, 12));
-  Label(0, "Degree of poly-\nmerization, N", below(4, 79, 64, 18), nullptr);
-  nMer_ = Edit(this, kDegreeOfPolymerizationEdit, below(70, 82, 30, 12));
-  Label(kSigma1Label, "σ<sub>1</sub>", below(4, 102, 20, 10), &symbolFont_);
-  sigma1_ = Edit(this, kSigma1Edit, below(24, 100, 44, 12));
-  auto* fitGroup = new QGroupBox("Fit data to", this);
+  Label(panel, 0, "y<sub>0</sub>", below(4, 64, 20, 10), nullptr);
+  y0_ = Edit(panel, kY0Edit, below(24, 62, 44, 12));
+  Label(panel, 0, "cScale", below(74, 64, 28, 10), nullptr);
+  cScale_ = Edit(panel, kCScaleEdit, below(104, 62, 44, 12));
+  Label(panel, 0, "Degree of poly-\nmerization, N", below(4, 79, 64, 18), nullptr);
+  nMer_ = Edit(panel, kDegreeOfPolymerizationEdit, below(70, 82, 30, 12));
+  Label(panel, kSigma1Label, "σ<sub>1</sub>", below(4, 102, 20, 10), &symbolFont_);
+  sigma1_ = Edit(panel, kSigma1Edit, below(24, 100, 44, 12));
+  auto* fitGroup = new QGroupBox("Fit data to", panel);
   fitGroup->setGeometry(below(4, 118, 144, 28));
-  quadratics_ = Radio(this, kQuadraticsRadio, "Quadratics", below(10, 130, 62, 10));
-  cubics_ = Radio(this, kCubicsRadio, "Cubics", below(80, 130, 60, 10));
+  quadratics_ = Radio(panel, kQuadraticsRadio, "Quadratics", below(10, 130, 62, 10));
+  cubics_ = Radio(panel, kCubicsRadio, "Cubics", below(80, 130, 60, 10));
   auto* degree = new QButtonGroup(this);
   degree->addButton(quadratics_);
   degree->addButton(cubics_);
-  auto* minimumGroup = new QGroupBox("Minimum for fit", this);
+  auto* minimumGroup = new QGroupBox("Minimum for fit", panel);
   minimumGroup->setGeometry(below(4, 150, 144, 44));
-  Label(0, "# points", below(10, 163, 56, 10), nullptr);
-  points_ = Edit(this, kMinimumPointsEdit, below(70, 161, 40, 12));
-  Label(0, "Range of data", below(10, 178, 58, 10), nullptr);
-  range_ = Edit(this, kMinimumRangeEdit, below(70, 176, 40, 12));
+  Label(panel, 0, "# points", below(10, 163, 56, 10), nullptr);
+  points_ = Edit(panel, kMinimumPointsEdit, below(70, 161, 40, 12));
+  Label(panel, 0, "Range of data", below(10, 178, 58, 10), nullptr);
+  range_ = Edit(panel, kMinimumRangeEdit, below(70, 176, 40, 12));
 
   // Curve buttons of plots 1 and 2, then of plot 3.
-  Label(kPlot12Label, "Plot", below(4, 202, 22, 10), &labelFont_);
-  Label(kPlot12SigmaLabel, "σ", below(28, 202, 10, 10), &symbolFont_);
+  Label(panel, kPlot12Label, "Plot", below(4, 202, 22, 10), &labelFont_);
+  Label(panel, kPlot12SigmaLabel, "σ", below(28, 202, 10, 10), &symbolFont_);
   const char* names12[] = {"w", "n", "Y1", "Y2", "z", "z+1"};
   for (int k = 0; k < 6; ++k) {
-    auto* button = new CClrButton(this);
+    auto* button = new CClrButton(panel);
     button->setObjectName(QString::number(kPlot12CurveButtonFirst + k));
     button->setText(names12[k]);
     button->setGeometry(below(4 + 24 * k, 213, 22, 14));
     curveButtons_[static_cast<size_t>(k)] = button;
   }
-  Label(kPlot3Label, "Plot", below(4, 234, 22, 10), &labelFont_);
-  Label(kPlot3SigmaLabel, "σ", below(28, 234, 10, 10), &symbolFont_);
+  Label(panel, kPlot3Label, "Plot", below(4, 234, 22, 10), &labelFont_);
+  Label(panel, kPlot3SigmaLabel, "σ", below(28, 234, 10, 10), &symbolFont_);
   const char* names3[] = {"Hy", "z", "w", "z+1"};
   for (int k = 0; k < 4; ++k) {
-    auto* button = new CClrButton(this);
+    auto* button = new CClrButton(panel);
     button->setObjectName(QString::number(kPlot3CurveButtonFirst + k));
     button->setText(names3[k]);
     button->setGeometry(below(4 + 24 * k, 245, 22, 14));
     curveButtons_[static_cast<size_t>(6 + k)] = button;
   }
-  errorBars_ = new QCheckBox("Show error bars", this);
+  errorBars_ = new QCheckBox("Show error bars", panel);
   errorBars_->setObjectName(QString::number(kErrorBarsCheck));
   errorBars_->setGeometry(below(4, 266, 100, 10));
-  log_ = Radio(this, kLogRadio, "log", below(4, 282, 40, 10));
-  linear_ = Radio(this, kLinearRadio, "linear", below(50, 282, 50, 10));
+  log_ = Radio(panel, kLogRadio, "log", below(4, 282, 40, 10));
+  linear_ = Radio(panel, kLinearRadio, "linear", below(50, 282, 50, 10));
   auto* scale = new QButtonGroup(this);
   scale->addButton(log_);
   scale->addButton(linear_);
-  auto* write = Button(this, kWriteFilesButton, "Write table and plot files", below(4, 300, 144, 16));
-  auto* go = Button(this, 1, "GO", Dlu(4, 404, 68, 18));
+  auto* write = Button(panel, kWriteFilesButton, "Write table and plot files", below(4, 300, 144, 16));
+  auto* go = Button(ends, 1, "GO", Dlu(4, 0, 68, 18));
   go->setDefault(true);
-  auto* exit = Button(this, 2, "Exit Quorbin", Dlu(80, 404, 68, 18));
+  auto* exit = Button(ends, 2, "Exit Quorbin", Dlu(80, 0, 68, 18));
 
-  // Plot windows 1..4 with their limits and axis labels.
+  // Plot windows 1..4 with their limits and axis labels, placed in the area
+  // as the window's design places them (the area begins 150 units in).
+  const auto at = [this](int x, int y, int w, int h) { return Dlu(x - 150, y, w, h); };
   const int ids[] = {kPlot1, kPlot2, kPlot3, kPlot4};
-  const QRect places[] = {Dlu(180, 8, 240, 194), Dlu(434, 8, 240, 194), Dlu(180, 222, 240, 194),
-                          Dlu(434, 222, 240, 194)};
+  const QRect places[] = {at(180, 8, 240, 194), at(434, 8, 240, 194), at(180, 222, 240, 194),
+                          at(434, 222, 240, 194)};
   for (size_t k = 0; k < 4; ++k) {
-    plots_[k] = new CPlotWindow(this);
+    plots_[k] = new CPlotWindow(area);
     plots_[k]->setObjectName(QString::number(ids[k]));
-    plots_[k]->setGeometry(places[k]);
+    area->Place(plots_[k], places[k], true);
     handles_[k].plot = plots_[k];
   }
-  max12_ = Edit(this, kPlot12MaxEdit, Dlu(152, 8, 26, 12));
-  min12_ = Edit(this, kPlot12MinEdit, Dlu(152, 190, 26, 12));
-  max3_ = Edit(this, kPlot3MaxEdit, Dlu(152, 222, 26, 12));
-  min3_ = Edit(this, kPlot3MinEdit, Dlu(152, 404, 26, 12));
-  Label(0, "max", Dlu(156, 21, 20, 9), nullptr);
-  Label(0, "min", Dlu(156, 181, 20, 9), nullptr);
-  Label(0, "max", Dlu(156, 235, 20, 9), nullptr);
-  Label(0, "min", Dlu(156, 395, 20, 9), nullptr);
-  Label(kPlot1YAxisLabel, "σ", Dlu(166, 100, 12, 12), &symbolFont_);
-  Label(kPlot1XAxisLabel, "y-y<sub>0</sub>", Dlu(284, 203, 60, 11), &labelFont_);
-  Label(kPlot2YAxisLabel, "σ", Dlu(423, 100, 10, 12), &symbolFont_);
-  Label(kPlot2XAxisLabel, "(r<sup>2</sup>-rb<sup>2</sup>)/(rb<sup>2</sup>-rm<sup>2</sup>)", Dlu(510, 202, 120, 12),
+  const auto placed = [area](QWidget* control, const QRect& design) {
+    area->Place(control, design, false);
+    return control;
+  };
+  max12_ = Edit(area, kPlot12MaxEdit, at(152, 8, 26, 12));
+  min12_ = Edit(area, kPlot12MinEdit, at(152, 190, 26, 12));
+  max3_ = Edit(area, kPlot3MaxEdit, at(152, 222, 26, 12));
+  min3_ = Edit(area, kPlot3MinEdit, at(152, 404, 26, 12));
+  for (QWidget* edit : {static_cast<QWidget*>(max12_), static_cast<QWidget*>(min12_), static_cast<QWidget*>(max3_),
+                        static_cast<QWidget*>(min3_)})
+    placed(edit, edit->geometry());
+  const auto label = [&](int id, const char* text, const QRect& design, const QFont* font) {
+    return static_cast<QLabel*>(placed(Label(area, id, text, design, font), design));
+  };
+  label(0, "max", at(156, 21, 20, 9), nullptr);
+  label(0, "min", at(156, 181, 20, 9), nullptr);
+  label(0, "max", at(156, 235, 20, 9), nullptr);
+  label(0, "min", at(156, 395, 20, 9), nullptr);
+  label(kPlot1YAxisLabel, "σ", at(166, 100, 12, 12), &symbolFont_);
+  label(kPlot1XAxisLabel, "y-y<sub>0</sub>", at(284, 203, 60, 11), &labelFont_);
+  label(kPlot2YAxisLabel, "σ", at(423, 100, 10, 12), &symbolFont_);
+  label(kPlot2XAxisLabel, "(r<sup>2</sup>-rb<sup>2</sup>)/(rb<sup>2</sup>-rm<sup>2</sup>)", at(510, 202, 120, 12),
         &labelFont_);
-  Label(kPlot3YAxisLabel, "σ", Dlu(166, 314, 12, 12), &symbolFont_);
-  Label(kPlot3XAxisLabel, "1/σ", Dlu(290, 417, 40, 11), &labelFont_);
-  plot4Label_ = Label(kPlot4YAxisLabel, "y-y<sub>0</sub>", Dlu(436, 211, 80, 11), &labelFont_);
-  Label(kPlot4XAxisLabel, "½r<sup>2</sup>", Dlu(540, 417, 40, 11), &labelFont_);
+  label(kPlot3YAxisLabel, "σ", at(166, 314, 12, 12), &symbolFont_);
+  label(kPlot3XAxisLabel, "1/σ", at(290, 417, 40, 11), &labelFont_);
+  plot4Label_ = label(kPlot4YAxisLabel, "y-y<sub>0</sub>", at(436, 211, 80, 11), &labelFont_);
+  label(kPlot4XAxisLabel, "½r<sup>2</sup>", at(540, 417, 40, 11), &labelFont_);
+  area->OnArranged([this] { PlotsResized(); });
 
   connect(experiments_, &QComboBox::activated, this, [this] { OnExperimentChange(); });
   connect(cellFiles_, &QComboBox::activated, this, [this] { OnCellFileSelect(); });
@@ -228,14 +263,32 @@ void CQuorbinDlg::OnInitDialog() {
   experiments_->setCurrentIndex(-1);
 
   const COLORREF frames[] = {0xFFFF00, 0xFF00FF, 0xFFFF00, 0xFF00FF};
-  const int identifiers[] = {74, 82, 50, 68};
   for (size_t k = 0; k < 4; ++k) {
-    plots_[k]->Attach(this, identifiers[k], kPlotClick, kPlotDragEnd, 0);
+    plots_[k]->Attach(this, kPlotIdentifiers[k], kPlotClick, kPlotDragEnd, 0);
     plots_[k]->ColoursSet(0xFFFFFF, 0x000000, frames[k], 0x000080);
     plots_[k]->InvalidateCtrl();
   }
   for (size_t k = 0; k < curveButtons_.size(); ++k) curveButtons_[k]->Attach(kQuorbinColours[k], &buttonFont_);
   SettingsShow();
+}
+
+void CQuorbinDlg::PlotsResized() {
+  bool resized = false;
+  for (size_t k = 0; k < 4; ++k) {
+    CPlotWindow& plot = *plots_[k];
+    if (plot.size() == QSize(plot.width, plot.height)) continue;
+    plot.GeometrySet(font(), kPlotIdentifiers[k], kPlotClick, kPlotDragEnd, 0);
+    plot.InvalidateCtrl();
+    resized = true;
+  }
+  // A result is drawn again once the window has its new size: one analysis
+  // for a run of resizes.
+  if (!resized || !results_.exists() || redrawPending_) return;
+  redrawPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    redrawPending_ = false;
+    OnOK();
+  });
 }
 
 void CQuorbinDlg::SettingsShow() {
@@ -312,7 +365,12 @@ void CQuorbinDlg::OnCellFileSelect() {
   cellFiles_->hidePopup();
   // The analysis takes one scan: the list names each with its speed, and a
   // new file starts on the scan nearest equilibrium.
-  const std::vector<QuorbinScanChoice> choices = QuorbinFileScanChoices(CellDataPath());
+  const QuorbinFileScans read = QuorbinFileScanChoices(CellDataPath());
+  if (!read.refusal.empty()) {
+    FileRefuse(read.refusal);
+    return;
+  }
+  const std::vector<QuorbinScanChoice>& choices = read.choices;
   scans_->clear();
   for (const QuorbinScanChoice& choice : choices) scans_->addItem(Text(choice.text), choice.scan);
   ComboBoxDropWidthFit(*scans_, *this);
@@ -320,6 +378,25 @@ void CQuorbinDlg::OnCellFileSelect() {
   ScanMaskFromChoice();
   SettingsShow();
   Calculate(false);
+}
+
+// The file stays out of the analysis: kept chosen, every GO and the next
+// choice would read it again and repeat its message. A result of an earlier
+// file goes with its plots, as a new file's analysis replaces them.
+void CQuorbinDlg::FileRefuse(const std::string& message) {
+  selectedFile_ = CFileInfo();
+  cellFiles_->setCurrentIndex(-1);
+  scans_->clear();
+  results_.ExperimentChanged();
+  PlotsClear();
+  PromptService::Show({message, "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
+}
+
+void CQuorbinDlg::PlotsClear() {
+  for (CPlotWindow* plot : plots_) {
+    plot->DataClear(false);
+    plot->AnnotationsRedraw();
+  }
 }
 
 void CQuorbinDlg::OnScanSelect() {
@@ -342,13 +419,6 @@ std::string CQuorbinDlg::CellDataPath() const {
 }
 
 bool CQuorbinDlg::Calculate(bool writeFiles) {
-  // The analysis fills the core's run records: no other job may be using them.
-  std::string refusal;
-  const JobGateHold hold = JobGate::begin("The Quorbin analysis", kQuorbinJob, refusal);
-  if (!hold) {
-    PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
-    return false;
-  }
   QuorbinWindowState state;
   state.cellDataPath = CellDataPath();
   state.scanMask = scanMask_;
@@ -371,11 +441,22 @@ bool CQuorbinDlg::Calculate(bool writeFiles) {
   for (size_t k = 0; k < 4; ++k) state.windows[k] = &handles_[k];
   state.writeFiles = writeFiles;
   state.settings = CellDataJobSettingsFromPreferences(thePreferences, theExperimentDatabase);
-
-  for (CPlotWindow* plot : plots_) {
-    plot->DataClear(false);
-    plot->AnnotationsRedraw();
+  if (const std::string refusal = QuorbinBoxesRefusal(QuorbinBoxesRead(texts)); !refusal.empty()) {
+    PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Error, 1});
+    range_->setFocus();
+    range_->selectAll();
+    return false;
   }
+
+  // The analysis fills the core's run records: no other job may be using them.
+  std::string refusal;
+  const JobGateHold hold = JobGate::begin("The Quorbin analysis", kQuorbinJob, refusal);
+  if (!hold) {
+    PromptService::Show({refusal, "Brunvel", PromptButtons::Ok, PromptIcon::Warning, 1});
+    return false;
+  }
+
+  PlotsClear();
   QUORBIN::QuorbinAnalyzeArgs args = QuorbinJobBuild(state);
   QUORBIN::QUORBIN_ANALYZE(args);
 

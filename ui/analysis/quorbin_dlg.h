@@ -103,9 +103,14 @@ class CQuorbinDlg : public QDialog {
   bool Calculate(bool writeFiles);
   void CellFileBrowse(const std::string& folder);
   void ScanMaskFromChoice();
+  // A chosen file that cannot be read: the one message, and nothing chosen.
+  void FileRefuse(const std::string& message);
+  void PlotsClear();
   std::string CellDataPath() const;
   QRect Dlu(int x, int y, int w, int h) const;
-  QLabel* Label(int id, const QString& text, const QRect& at, const QFont* font);
+  QLabel* Label(QWidget* parent, int id, const QString& text, const QRect& at, const QFont* font);
+  // The plots at their new size, drawn again where a result exists.
+  void PlotsResized();
 
   QuorbinResultState results_;
   std::string experimentName_;
@@ -123,6 +128,7 @@ class CQuorbinDlg : public QDialog {
   QRadioButton *quadratics_ = nullptr, *cubics_ = nullptr, *log_ = nullptr, *linear_ = nullptr;
   QCheckBox* errorBars_ = nullptr;
   QLabel* plot4Label_ = nullptr;
+  bool redrawPending_ = false;
   std::array<CClrButton*, 10> curveButtons_{};
   std::array<CPlotWindow*, 4> plots_{};  // plot windows 1..4
   std::array<QuorbinPlotWindow, 4> handles_{};

@@ -6,7 +6,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <fmt/printf.h>
+
+#include "config/preference_ranges.h"
 #include "config/preference_table.h"
+#include "core/analysis/quorbin_analyze.h"
 #include "ui/preferences/page_controls.h"
 #include "ui/controls/colour_button.h"
 
@@ -53,8 +57,17 @@ const SettingsBinding<PreferenceValues>& QuorbinBinding() {
         .Radix(10);
     b.Real(Page::kSigmaMinEdit, &P::QuorbinMin, "QuorbinMin");
     b.Real(Page::kSigmaMaxEdit, &P::QuorbinMax, "QuorbinMax");
-    b.Integer(Page::kMinimumPointsEdit, &P::QuorbinNPoints, "QuorbinNPoints").Blank(-1);
-    b.Real(Page::kMinimumRangeEdit, &P::QuorbinRange, "QuorbinRange");
+    const PreferenceRange points = PreferenceRangeOf("QuorbinNPoints");
+    b.Integer(Page::kMinimumPointsEdit, &P::QuorbinNPoints, "QuorbinNPoints")
+        .Blank(-1)
+        .Range(points.low, points.high,
+               fmt::sprintf("The # points must be 0 - %.0f (blank or 0: chosen automatically)", points.high))
+        .AsError();
+    const PreferenceRange range = PreferenceRangeOf("QuorbinRange");
+    b.Real(Page::kMinimumRangeEdit, &P::QuorbinRange, "QuorbinRange")
+        .EmptyAs(0.0)
+        .Range(range.low, range.high, QUORBIN::kQuorbinRangeRefusal)
+        .AsError();
     b.Choice({Page::kLogRadio, Page::kLinearRadio}, &P::QuorbinLog, "QuorbinLog").Codes({1, 0});
     b.Choice({Page::kQuadraticsRadio, Page::kCubicsRadio}, &P::QuorbinFitDegree, "QuorbinFitDegree").Codes({2, 3});
     b.Check(Page::kErrorBarsCheck, &P::QuorbinErrorBars, "QuorbinErrorBars");

@@ -1,6 +1,7 @@
 // The Quorbin preference page: the defaults the Quorbin screen starts with
 // (curves of its plots, error bars, fitted polynomial, minimum points and
-// range of a fit, input scale and sigma limits). Every value is taken as typed.
+// range of a fit, input scale and sigma limits). The # points and the range
+// must lie in their preference ranges; the other values are taken as typed.
 #pragma once
 
 #include "ui/framework/settings_form.h"

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/analysis/quorbin_data.h"
@@ -211,6 +212,37 @@ TEST_F(QuorbinAnalyze, NotEnoughDataNamesTheMinimumTheDataMiss) {
     EXPECT_LE(args.message.size(), 160u) << "the dialog shows 160 characters";
     EXPECT_EQ(args.rangeUsed, c.range) << "the box keeps what the user gave";
   }
+}
+
+// The search lowers an unmet range by 0.1 and an unmet window by one point:
+// from a range of 1e20 (where single precision no longer moves by 0.1) or a
+// window of two billion points it must still end, on a range no wider than
+// the profile's span 0.1 (e^{1.3 x_b} - 1) and the window a wide one ends on.
+TEST_F(QuorbinAnalyze, ARangeOrWindowBeyondAnyProfileStillEnds) {
+  const double sigma = 1.3;
+  Feed([sigma](double x) { return 0.1 * std::exp(sigma * x); });
+  const double xLast = (std::pow(kMeniscus + 0.001 * (kPoints - 5), 2) - kMeniscus * kMeniscus) / 2;
+  const double span = 0.1 * (std::exp(sigma * xLast) - 1.0);
+  for (const double range : {1e308, 1e20, HUGE_VAL, kQuorbinMostRange}) {
+    SCOPED_TRACE(range);
+    QuorbinAnalyzeArgs args = Args(true);
+    args.range = range;
+    QUORBIN_ANALYZE(args);
+    ASSERT_EQ(args.message, "");
+    EXPECT_GT(args.rangeUsed, 0.0);
+    EXPECT_LE(args.rangeUsed, span);
+    for (int i = LETTERFIRST(1); i <= LETTERLAST(1); ++i) EXPECT_NEAR(SIGW(i), sigma, 0.03 * sigma) << i;
+  }
+  QuorbinAnalyzeArgs wide = Args(true);
+  wide.windowSize = kPoints;
+  QUORBIN_ANALYZE(wide);
+  ASSERT_EQ(wide.message, "");
+  QuorbinAnalyzeArgs widest = Args(true);
+  widest.windowSize = std::numeric_limits<int32_t>::max();
+  QUORBIN_ANALYZE(widest);
+  ASSERT_EQ(widest.message, "");
+  EXPECT_EQ(widest.windowSizeUsed, wide.windowSizeUsed);
+  EXPECT_LT(widest.windowSizeUsed, kPoints);
 }
 
 TEST_F(QuorbinAnalyze, RefusalsGiveTheirMessages) {

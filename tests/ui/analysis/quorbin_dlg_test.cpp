@@ -323,6 +323,78 @@ TEST_F(QuorbinDlgTest, BrowseChoosesAFileAndAnalysesIt) {
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Cell data files to open");
 }
 
+// The range of data is lowered by 0.1 until the profile spans it: a range of
+// 1e308 or 1e20 would never come down, so GO refuses it and keeps the result;
+// a range of 5 comes down to one no wider than the profile's span
+// c0 (e^{sigma x_b} - 1), x_b = (7.2^2 - 6.9^2) / 2, and the box shows it.
+TEST_F(QuorbinDlgTest, ARangeOfDataNoProfileSpansIsRefusedAndALargeOneShowsTheRangeUsed) {
+  const EquilibriumRunSpec spec;
+  Write("eq7.abr", spec);
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "eq7.abr");
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  for (const char* typed : {"1e308", "1e20", "inf"}) {
+    SCOPED_TRACE(typed);
+    const size_t before = MessageTexts().size();
+    Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->setText(typed);
+    Child<QPushButton>(dialog, 1)->click();
+    ASSERT_EQ(MessageTexts().size(), before + 1);
+    EXPECT_EQ(MessageTexts().back(), "The range of data must be 0 - 100 (0: chosen automatically)");
+    EXPECT_EQ(BoxText(dialog, CQuorbinDlg::kMinimumRangeEdit), typed) << "kept for the user to mend";
+    EXPECT_TRUE(dialog.Results().exists());
+  }
+  const size_t before = MessageTexts().size();
+  Child<QLineEdit>(dialog, CQuorbinDlg::kMinimumRangeEdit)->setText("5");
+  Child<QPushButton>(dialog, 1)->click();
+  EXPECT_EQ(MessageTexts().size(), before);
+  const double sigma = ReducedMolecularWeight(spec);
+  const double span = spec.c0 * std::expm1(sigma * (spec.base * spec.base - spec.meniscus * spec.meniscus) / 2);
+  const double used = std::stod(BoxText(dialog, CQuorbinDlg::kMinimumRangeEdit));
+  EXPECT_GT(used, 0.0);
+  EXPECT_LE(used, span);
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  EXPECT_EQ(MessageTexts().size(), before);
+  const auto plot = Lines(dir_ / "eq7_QuorbinPlot.txt");
+  ASSERT_GT(plot.size(), 50u);
+  for (const double mw : Column(plot, 4)) EXPECT_NEAR(MolarMass(mw, spec), spec.molarMass, 0.01 * spec.molarMass);
+}
+
+// Bytes that are no cell data file (a version below 1 in the index) give one
+// message naming them so, and the file is not kept chosen: GO reads nothing,
+// and the next file chosen gives its analysis without a further message.
+TEST_F(QuorbinDlgTest, AFileThatIsNoCellDataGivesOneMessageAndIsNotKeptChosen) {
+  const fs::path good = Write("eq7.abr", EquilibriumRunSpec{});
+  const fs::path junk = dir_ / "data" / "exp1" / "junk.abr";
+  {
+    std::string bytes(4096, '\0');
+    uint32_t seed = 12345;
+    for (char& byte : bytes) {
+      seed = seed * 1664525u + 1013904223u;
+      byte = static_cast<char>(seed >> 24);
+    }
+    bytes[7] = static_cast<char>(0x89);  // the version field negative, as in the user's file
+    std::ofstream(junk, std::ios::binary) << bytes;
+  }
+  CQuorbinDlg dialog;
+  dialog.show();
+  answerer_.nextFileAnswer(junk.string());
+  Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{"Cell data file format not recognized"});
+  EXPECT_EQ(answerer_.messages()[0].icon, PromptIcon::Error);
+  EXPECT_EQ(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo)->currentIndex(), -1);
+  EXPECT_FALSE(dialog.Results().exists());
+  Child<QPushButton>(dialog, 1)->click();
+  Child<QPushButton>(dialog, CQuorbinDlg::kWriteFilesButton)->click();
+  EXPECT_EQ(MessageTexts().size(), 1u);
+
+  answerer_.nextFileAnswer(good.string());
+  Child<QPushButton>(dialog, CQuorbinDlg::kBrowseButton)->click();
+  EXPECT_EQ(MessageTexts().size(), 1u) << MessageTexts().back();
+  EXPECT_EQ(Child<CComboBoxFile>(dialog, CQuorbinDlg::kCellDataCombo)->currentText(), "eq7.abr");
+  EXPECT_TRUE(dialog.Results().exists());
+}
+
 TEST_F(QuorbinDlgTest, AnAnalysisMessageIsShownAndKeepsTheState) {
   EquilibriumRunSpec spec;
   spec.equilibrium = false;
@@ -372,6 +444,31 @@ TEST_F(QuorbinDlgTest, NotEnoughDataSaysWhichMinimumAndGoTriesAgain) {
   for (int y = 0; y < drawn.height(); ++y)
     for (int x = 0; x < drawn.width(); ++x) ink += qAlpha(drawn.pixel(x, y)) > 0 && (drawn.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
   EXPECT_GT(ink, 100);
+}
+
+// A window narrowed (as a screen too small for its design narrows it) gives
+// the plots the width left and draws the result again at that width.
+TEST_F(QuorbinDlgTest, ANarrowedWindowDrawsItsPlotsAgainAtTheirNewWidth) {
+  Write("eq7.abr", EquilibriumRunSpec{});
+  CQuorbinDlg dialog;
+  dialog.show();
+  Open(dialog, "eq7.abr");
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{});
+  auto* plot = Child<CPlotWindow>(dialog, CQuorbinDlg::kPlot2);
+  const int before = plot->size().width();
+  dialog.setMinimumSize(0, 0);
+  dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  dialog.resize(dialog.width() * 3 / 4, dialog.height());
+  ASSERT_TRUE(SettleUntil([&] { return plot->size().width() < before && plot->DataLayer().width() == plot->size().width(); }));
+  const auto drawn = [](const QImage& image) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) ink += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return ink;
+  };
+  EXPECT_TRUE(SettleUntil([&] { return drawn(plot->DataLayer()) > 100; })) << "the result is drawn again";
+  EXPECT_LE(plot->geometry().right(), plot->parentWidget()->width()) << "the plot lies within the window";
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
 }
 
 TEST_F(QuorbinDlgTest, LogAndLinearRelabelPlotFour) {

@@ -85,6 +85,47 @@ TEST_F(QuorbinPageTest, ButtonDigitsDegreeAndBlankFields) {
   EXPECT_EQ(second->settings().QuorbinButtons12, 10);
 }
 
+// The range of data is lowered 0.1 at a time until the profile spans it, and
+// the # points sizes the fit windows: values that no cell could meet, or that
+// the preferences file's next read would replace, are refused where typed;
+// blank boxes mean "chosen automatically".
+TEST_F(QuorbinPageTest, RangeAndPointsOutsideTheirRangesAreRefused) {
+  auto* page = new CPreferenceQuorbin;
+  page->Load(thePreferences);
+  auto sheet = testing::SheetShown(page);
+  auto* range = Child<QLineEdit>(*page, CPreferenceQuorbin::kMinimumRangeEdit);
+  auto* points = Child<QLineEdit>(*page, CPreferenceQuorbin::kMinimumPointsEdit);
+  const std::string rangeRefusal = "The range of data must be 0 - 100 (0: chosen automatically)";
+  const std::string pointsRefusal = "The # points must be 0 - 100000 (blank or 0: chosen automatically)";
+  const struct {
+    const char* range;
+    const char* points;
+    const char* refusal;  // null: taken
+  } cases[] = {
+      {"1e308", "15", rangeRefusal.c_str()}, {"1e20", "15", rangeRefusal.c_str()},
+      {"-0.5", "15", rangeRefusal.c_str()},
+      {"0.6", "1000000", pointsRefusal.c_str()}, {"0.6", "-7", pointsRefusal.c_str()},
+      {"", "", nullptr},                     {"100", "100000", nullptr},
+      {"0.45", "20", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.range) + " / " + c.points);
+    const size_t before = MessageTexts().size();
+    range->setText(c.range);
+    points->setText(c.points);
+    EXPECT_EQ(page->OnKillActive(), c.refusal == nullptr);
+    if (c.refusal != nullptr) {
+      ASSERT_EQ(MessageTexts().size(), before + 1);
+      EXPECT_EQ(MessageTexts().back(), c.refusal);
+    } else {
+      EXPECT_EQ(MessageTexts().size(), before);
+    }
+  }
+  page->Store(thePreferences);
+  EXPECT_EQ(thePreferences.QuorbinRange, 0.45);
+  EXPECT_EQ(thePreferences.QuorbinNPoints, 20);
+}
+
 class CompressibilityPageTest : public testing::PageTest {};
 
 TEST_F(CompressibilityPageTest, OnlyImplementedChoicesAndTheValueOfTheThird) {
