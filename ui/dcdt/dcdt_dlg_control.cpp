@@ -24,10 +24,6 @@
 
 namespace brunvel {
 
-namespace {
-constexpr const char* kRecentList = "RecentDcdtControlFiles.txt";
-}  // namespace
-
 void CdcdtDlg::ControlValuesGet(DcdtControlValues& v) {
   const QString smoothing = Edit(kSmoothingPercentEdit)->text();
   v = screen_.ControlValuesOf(experimentPath_, cellDataPath_,
@@ -54,14 +50,14 @@ bool CdcdtDlg::ControlFileSave() {
     return false;
   }
   controlFilePath_ = path;
-  RecentFilesUpdate(kRecentList, "", path, values.doWide ? 'W' : 'D', 0, nullptr);
+  RecentFilesUpdate(kRecentDcdtControlFilesList, "", path, values.doWide ? 'W' : 'D', 0, nullptr);
   return true;
 }
 
 void CdcdtDlg::OnLast() {
   SessionLogWrite(true, "dc/dt LastControlFile");
   std::vector<RecentFileEntry> entries;
-  RecentFilesRead(kRecentList, entries);
+  RecentFilesRead(kRecentDcdtControlFilesList, entries);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     if (it->kind != 'D' && it->kind != 'W') continue;
     ControlFileLoad(it->path);

@@ -7,6 +7,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "files/package/package_export.h"
+#include "files/recent_file_list.h"
 #include "ui/controls/recent_files_combo.h"
 #include "ui/dcdt/dcdt_dlg.h"
 #include "ui/files/package_dlg.h"
@@ -16,7 +17,6 @@ namespace brunvel {
 
 namespace {
 
-constexpr const char* kRecentList = "RecentDcdtControlFiles.txt";
 constexpr const char* kNoRecentFiles = "[no recent files]";
 // The controls the open recent list lies over.
 constexpr int kCoveredControls[] = {CdcdtDlg::kCellDataCombo, CdcdtDlg::kBrowseButton, CdcdtDlg::kLastControlFileButton,
@@ -28,7 +28,7 @@ void CdcdtDlg::OnLastShowList() {
   SessionLogWrite(true, "dc/dt LastShowList");
   for (const int id : kCoveredControls)
     if (auto* control = findChild<QWidget*>(QString::number(id))) control->hide();
-  RecentFilesComboFill(kRecentList, *recentCombo_, {}, "DW", ".dbc", *this, nullptr, QRect());
+  RecentFilesComboFill(kRecentDcdtControlFilesList, *recentCombo_, {}, "DW", ".dbc", *this, nullptr, QRect());
 }
 
 void CdcdtDlg::OnLastListSelect(int index) {
