@@ -195,6 +195,10 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void KineticCalculatorLayout();
   void MolecularRowsLayout();
   void DataSetRowsShow(int count, bool allComponents);
+  // The data rows a user fills outside a simulation: the equilibrium
+  // calculator works out one mixture, the loading of data set 1, so it offers
+  // no row whose numbers it would drop; a fit offers all 32.
+  int AnalysisDataSetCount() const { return equilibriumCalculator_ ? 1 : kControlDataSets; }
   void ControlFilePathShow();
   void ScrollRangesSet();
 

@@ -1,6 +1,7 @@
 // A new user works out a monomer-dimer equilibrium: a model 2A = A2 made
 // once, the equilibrium calculator opened from the main menu, the constant
-// typed, the loading concentration switched to mol/L and typed, stored and
+// typed, the loading concentration switched to mol/L and typed into the one
+// data row the calculator offers, stored and
 // started; the fit screen shows the monomer and dimer concentrations that
 // the mass-action law and the mass balance give. The same model made in the
 // model editor as a kinetic model is refused with its cause and remedy, and
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -126,6 +128,9 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
     Settle();
     EXPECT_EQ(heading->text(), "Loading conc of A,\nmol/L");
     Type(rows, kRowLoadConcEdit, "1e-5");  // loading concentration of A, in row 1
+    // One mixture is worked out: no second row takes a loading only to drop it.
+    EXPECT_FALSE(Child<QLineEdit>(rows, kRowLoadConcEdit + 4)->isVisible());
+    EXPECT_FALSE(screen.AnalysisPage()->RowBar()->isVisible());
     Type(screen, CFitParamsDlg::kControlFileNameEdit,
          "dimer/dimer_equilibrium");  // an experiment folder of the data folder and a name
     Settle();
