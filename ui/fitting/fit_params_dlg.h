@@ -292,6 +292,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // Reads the screen back, checks it and stores the control file: 0, or the
   // number of the check that stopped it.
   int CheckBeforeStore(bool storeOnly, bool forceWrite);
+  // 0, or the refusal of the first shown number box that holds no number.
+  int NumberBoxesCheck();
   // Store without leaving: check, write, take the data as stored, confirm in
   // the balloon. 0 when stored.
   int ControlFileStore();
