@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,16 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     for (auto row = head + 1; row != lines.end() && !row->empty(); ++row, ++rows)
       EXPECT_NEAR(std::stod(row->substr(row->find_last_of(' ') + 1)), kStart, 1e-9 * kStart) << *row;
     EXPECT_GE(rows, 10);
+  }
+  {
+    // The calculation ran to its end, on no data and with no fit settings.
+    SCOPED_TRACE("the calculation's report");
+    std::ifstream in(DataFolder() / "dimer" / "dimer_kinetics_Report001.rtf");
+    const std::string rtf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(rtf.empty());
+    EXPECT_NE(rtf.find("Kinetic calculation complete at "), std::string::npos);
+    for (const char* untrue : {"interrupted", "Data which were being fit", "Initial simplex", "halvings"})
+      EXPECT_EQ(rtf.find(untrue), std::string::npos) << untrue;
   }
   {
     SCOPED_TRACE("the course the calculator chose");
