@@ -309,13 +309,16 @@ TEST_F(ModelEditorDlgTest, TypedLoadConcentrationsAreKeptOverScrolling) {
   auto editor = Editor();
   QWidget& species = PageOf(*editor, kSpecies);
   // Without reactions every species is a component: B is taken out of the
-  // list and put back, so its row's fields are empty until typed in.
+  // list and put back, its row's fields empty while it was none.
   Child<QSpinBox>(species, CModelEditorSpecies::kSpeciesCountSpin)->setValue(14);
   Child<QRadioButton>(species, CModelEditorSpecies::kRoleFirst + 3 * 1 + 2)->click();
   EXPECT_FALSE(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1)->isEnabled());
   Child<QRadioButton>(species, CModelEditorSpecies::kRoleFirst + 3 * 1)->click();
   ASSERT_EQ(editor->Model().working.componentSpecies[1], 1);
   ASSERT_TRUE(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1)->isEnabled());
+  // Its range is the blank model's, never 0 - 0, until typed in.
+  EXPECT_EQ(editor->Model().working.loadConcentrations[1].rangeLow, 1e-20);
+  EXPECT_EQ(editor->Model().working.loadConcentrations[1].rangeHigh, 200.0);
   Type(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1), "0.5");
   Type(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcHighFirst + 1), "7");
   for (int k = 0; k < 3; ++k) Child<QPushButton>(species, CModelEditorSpecies::kRowsUpButton)->click();
