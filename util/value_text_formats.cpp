@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -125,6 +126,18 @@ std::string BoolText(bool b) { return b ? "TRUE" : "FALSE"; }
 double TextToDouble(const std::string& text) {
   if (text.empty() || text == kNone) return NO_VALUE;
   return strtod_l(text.c_str(), nullptr, CLocale());
+}
+
+bool NumberTextReadable(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos || text == kNone) return true;
+  const size_t last = text.find_last_not_of(" \t");
+  const std::string number = text.substr(first, last - first + 1);
+  // strtod also takes "nan", "inf" and hexadecimal forms; a box holds none of them.
+  if (number.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  char* end = nullptr;
+  const double value = strtod_l(number.c_str(), &end, CLocale());
+  return end == number.c_str() + number.size() && std::isfinite(value);
 }
 
 int CStringToInt(const std::string& text) {

@@ -53,6 +53,10 @@ std::string BoolText(bool b);  // "TRUE" or "FALSE"
 // none (so "[none] " gives 0 and "  2.5e3x" gives 2500). It also serves for the
 // texts of edit fields.
 double TextToDouble(const std::string& text);
+// True when a box's text is blank, "[none]" or one finite decimal number and
+// nothing else (blanks around it aside): what TextToDouble reads without
+// dropping anything the user typed. "abc", "2x", "nan" and "inf" are not.
+bool NumberTextReadable(const std::string& text);
 // -1 for an empty text; else the longest valid integer prefix (0 when none, so
 // "[none]" gives 0), limited to the 32-bit range.
 int CStringToInt(const std::string& text);

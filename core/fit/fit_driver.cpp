@@ -24,6 +24,7 @@
 #include "core/data/records/parameter_table.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
+#include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/data/services/fit_screen_services.h"
@@ -311,6 +312,10 @@ FitFault FitsRun() {
     if (!COMMON_UNCLASSIFIED::StopWanted()) {
       fitLine = "Above fit complete";
       summary.FitFinished(k, FITRUNNER::RUNCRITERION);
+    } else if (fault == FitFault::None && FITINFO::KINETICCALCULATOR != 0 && COMMON_UNCLASSIFIED::CONCTREADY != 0) {
+      // The kinetic calculator ends its one evaluation with the stop word once
+      // its results are ready: that is its normal end, no user's stop.
+      fitLine = "Kinetic calculation complete";
     }
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
     REPORTLINE(-1, "");

@@ -930,9 +930,18 @@ int LoadConcentrations(StoreState& s) {
       const auto convert = [&](double x) {
         return LoadConcConvert(s.screen, units, type, species, x, ratio);
       };
-      if (!LimitsCheck(7, convert(c.loadConc[di][ki]), convert(c.loadConcLo[di][ki]), convert(c.loadConcHi[di][ki]),
+      const double guess = c.loadConc[di][ki];
+      if (!LimitsCheck(7, convert(guess), convert(c.loadConcLo[di][ki]), convert(c.loadConcHi[di][ki]),
                        fmt::sprintf("Loading concentration of component %d in cell %d", k + 1, d + 1), true, suffix))
         return 47;
+      // Without a molar mass a molar loading has no limits to meet in g/L, but
+      // a negative amount is wrong in any units.
+      if (HasValue(guess) && !HasValue(convert(guess)) && guess < 0) {
+        CoreErrorShow(fmt::sprintf("The loading concentration of component %d in cell %d must not be negative; you "
+                                   "have %lg %s",
+                                   k + 1, d + 1, guess, suffix));
+        return 47;
+      }
       if (c.loadConcFStatConfLev[di][ki] > 0) ++s.fStatCount;
       if (c.synBndyFracFStatCL[di][ki] > 0) ++s.fStatCount;
     }

@@ -89,6 +89,7 @@ bool ModelEditorModel::NewModelSetup() {
   const int answer = ChangesStoreAsk();
   if (answer == kChangesStoreRefused || answer == kChangesCancelled) return false;
   EditorBlankModel(working);
+  ComponentChoiceTake();
   ReactionTextsRebuild(kMaxReactions);
   currentIndex = kModelIndexNew;
   stored = working;
@@ -121,6 +122,7 @@ bool ModelEditorModel::ModelSelect(int listIndex) {
     EditorBlankModel(working);
     currentIndex = kModelIndexNew;
   }
+  ComponentChoiceTake();
   ReactionTextsRebuild(kMaxReactions);
   stored = working;
   if (working.velocityParams.errorFlag)
@@ -236,7 +238,19 @@ std::vector<int> ModelEditorModel::StoichiometryEdit(int reaction, int species, 
   return zeroed;
 }
 
-int ModelEditorModel::ComponentsRecompute() { return brunvel::ComponentsRecompute(working); }
+int ModelEditorModel::ComponentsRecompute() {
+  const std::vector<int32_t> current = ComponentList(working);
+  if (current != derivedComponents_) chosenComponents_ = current;
+  const int result = brunvel::ComponentsRecompute(working, chosenComponents_, rememberedLoads_);
+  derivedComponents_ = ComponentList(working);
+  return result;
+}
+
+void ModelEditorModel::ComponentChoiceTake() {
+  chosenComponents_ = ComponentList(working);
+  derivedComponents_ = chosenComponents_;
+  rememberedLoads_.clear();
+}
 
 void ModelEditorModel::ReactionTextsRebuild(int count) {
   for (int r = 0; r < std::min(count, kMaxReactions); ++r) ReactionTextBuild(working, r);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,15 @@ class ModelEditorModel {
   FILE* file_ = nullptr;
   ModelFileScanResult scan_;
   bool lastStoreWritten_ = false;
+  // The components as the user or the model file chose them, preferred each
+  // time the reactions change: a reaction typed cell by cell passes through
+  // states that rule out a chosen species, and the list derived there must
+  // not replace the choice. A component list that differs from the last
+  // derived one was chosen since (a click on the species page, a reset).
+  std::vector<int32_t> chosenComponents_;
+  std::vector<int32_t> derivedComponents_;
+  std::map<int32_t, LoadConcentration> rememberedLoads_;
+  void ComponentChoiceTake();
 };
 
 }  // namespace brunvel

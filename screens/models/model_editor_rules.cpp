@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "core/data/services/prompt_services.h"
@@ -73,7 +74,7 @@ void EditorBlankModel(ModelRecord& record) {
   }
   for (int k = 0; k < kMaxComponents; ++k) {
     record.componentSpecies[k] = k;
-    record.loadConcentrations[k] = LoadConcentration{1e-20, 200.0, 0, 0, 1};
+    record.loadConcentrations[k] = kBlankModelLoad;
   }
   record.componentsChosen = 0;
   record.componentCount = record.speciesCount - record.reactionCount;
@@ -236,21 +237,42 @@ int EditCopyFromGet(const std::string& text, int ownReaction, int reactionCount)
   return k - 1;
 }
 
-int ComponentsRecompute(ModelRecord& record) {
+std::vector<int32_t> ComponentList(const ModelRecord& record) {
+  const int count = std::clamp(record.componentCount, 0, kMaxComponents);
+  return {record.componentSpecies.begin(), record.componentSpecies.begin() + count};
+}
+
+int ComponentsRecompute(ModelRecord& record, const std::vector<int32_t>& preferred,
+                        std::map<int32_t, LoadConcentration>& remembered) {
+  for (int k = 0; k < std::clamp(record.componentCount, 0, kMaxComponents); ++k)
+    remembered[record.componentSpecies[k]] = record.loadConcentrations[k];
   std::vector<int32_t> order(kMaxSpecies);
   for (int s = 0; s < kMaxSpecies; ++s) order[s] = s;
   if (record.componentsChosen != 0) {
-    const int count = std::clamp(record.componentCount, 0, kMaxComponents);
-    for (int k = 0; k < count; ++k) {
-      const auto at = std::find(order.begin() + k, order.end(), record.componentSpecies[k]);
+    for (size_t k = 0; k < preferred.size(); ++k) {
+      const auto at = std::find(order.begin() + static_cast<std::ptrdiff_t>(k), order.end(), preferred[k]);
       if (at == order.end()) continue;
       const int32_t species = *at;
       order.erase(at);
-      order.insert(order.begin() + k, species);
+      order.insert(order.begin() + static_cast<std::ptrdiff_t>(k), species);
     }
   }
+  const int32_t units = record.loadConcentrations[0].units;
   int32_t rank = 0;
-  return ModelComponentsSelect(record, order, rank);
+  const int result = ModelComponentsSelect(record, order, rank);
+  // The load settings belong to a species, not to a slot: a component keeps
+  // its own, one that was never a component gets the blank model's.
+  for (int k = 0; k < std::clamp(record.componentCount, 0, kMaxComponents); ++k) {
+    const auto known = remembered.find(record.componentSpecies[k]);
+    record.loadConcentrations[k] = known != remembered.end() ? known->second : kBlankModelLoad;
+    if (known == remembered.end()) record.loadConcentrations[k].units = units;
+  }
+  return result;
+}
+
+int ComponentsRecompute(ModelRecord& record) {
+  std::map<int32_t, LoadConcentration> remembered;
+  return ComponentsRecompute(record, ComponentList(record), remembered);
 }
 
 int DependentReactionCount(const ModelRecord& record) {

@@ -4,6 +4,7 @@
 // kinetic-constant field readers and the "Reset components" chain.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,19 @@ double EditDoubleGet(const std::string& text);
 // an index; -1 when it names no other existing reaction.
 int EditCopyFromGet(const std::string& text, int ownReaction, int reactionCount);
 
-// Components recomputed from the preferred order (the chosen components
-// first when componentsChosen); 1 when they do not complete the rank.
+// The load settings of a blank model's components.
+inline constexpr LoadConcentration kBlankModelLoad{1e-20, 200.0, 0, 0, 1};
+
+// The model's component species, in slot order.
+std::vector<int32_t> ComponentList(const ModelRecord& record);
+// Components chosen again from the stoichiometry, trying the preferred
+// species first (in their order) when componentsChosen; 1 when they do not
+// complete the rank. Each component's load settings follow its species:
+// `remembered` collects the settings of every species seen as a component,
+// so one dropped while a reaction is half typed gets its own back.
+int ComponentsRecompute(ModelRecord& record, const std::vector<int32_t>& preferred,
+                        std::map<int32_t, LoadConcentration>& remembered);
+// The same, preferring the current components and remembering nothing else.
 int ComponentsRecompute(ModelRecord& record);
 // The number of reactions that depend on others: the reaction count less the
 // rank of the reaction columns (self-associations as pseudo-species).

@@ -334,7 +334,7 @@ void CFitParamsDlg::Run(ControlScreenOperation operation) {
     case ControlScreenOperation::kScreenToControlData: ScreenToControlData(); break;
     case ControlScreenOperation::kSimulationPageShow: SimulationPageShow(); break;
     case ControlScreenOperation::kAnalysisModeShow:
-      DataSetRowsShow(32, false);
+      DataSetRowsShow(AnalysisDataSetCount(), false);
       AnalysisTypeShow(equilibriumCalculator_ ? 2 : 0);
       break;
     case ControlScreenOperation::kSimulationModeShow:

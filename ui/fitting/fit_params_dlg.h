@@ -195,6 +195,10 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   void KineticCalculatorLayout();
   void MolecularRowsLayout();
   void DataSetRowsShow(int count, bool allComponents);
+  // The data rows a user fills outside a simulation: the equilibrium
+  // calculator works out one mixture, the loading of data set 1, so it offers
+  // no row whose numbers it would drop; a fit offers all 32.
+  int AnalysisDataSetCount() const { return equilibriumCalculator_ ? 1 : kControlDataSets; }
   void ControlFilePathShow();
   void ScrollRangesSet();
 
@@ -288,6 +292,8 @@ class CFitParamsDlg : public QDialog, public ControlScreenView {
   // Reads the screen back, checks it and stores the control file: 0, or the
   // number of the check that stopped it.
   int CheckBeforeStore(bool storeOnly, bool forceWrite);
+  // 0, or the refusal of the first shown number box that holds no number.
+  int NumberBoxesCheck();
   // Store without leaving: check, write, take the data as stored, confirm in
   // the balloon. 0 when stored.
   int ControlFileStore();

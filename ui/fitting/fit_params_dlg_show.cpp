@@ -98,7 +98,7 @@ void CFitParamsDlg::ShowControlData() {
   } else if (c.simulation) {
     model_.SimulateModeSet(false, ExtCoeffWavelengthsReaderFor(model_));
   } else {
-    DataSetRowsShow(32, false);
+    DataSetRowsShow(AnalysisDataSetCount(), false);
     AnalysisTypeShow(equilibriumCalculator_ ? 2 : 0);
   }
   const int reactions = std::clamp(model.reactionCount, 0, kControlReactions);

@@ -237,6 +237,8 @@ void CFitParamsDlg::DataSetRowsShow(int count, bool allComponents) {
       if (i == 0) ShownSet(ControlPage::kSimulation, kLoadConcEditId + j, shown && j < components);
     }
   }
+  // With no more rows than the view holds there is nothing to scroll to.
+  analysisPage_->RowBar()->setVisible(count > kAnalysisRows);
   if (allComponents)
     for (int j = 0; j < kLoadConcColumns; ++j) {
       ShownSet(ControlPage::kAnalysis, kLoadConcHeadingId + j, true);

@@ -13,13 +13,16 @@
 #include "config/control_file_path.h"
 #include "core/data/services/prompt_services.h"
 #include "files/recent_file_list.h"
+#include "screens/control/analysis_rows.h"
 #include "screens/control/store_checks.h"
 #include "ui/controls/balloon_help.h"
+#include "ui/fitting/fit_kinetics_page.h"
 #include "ui/fitting/fit_params_dlg.h"
 #include "ui/framework/prompt_service.h"
 #include "ui/framework/system_sound.h"
 #include "util/session_files.h"
 #include "util/tracked_files.h"
+#include "util/value_text_formats.h"
 
 namespace brunvel {
 
@@ -27,10 +30,48 @@ namespace {
 
 constexpr int kNameCheck = 2;  // the number of the store's check of the name
 constexpr int kStoredBalloonMs = 5000;
+constexpr int kNumberRefused = 82;  // a number box holds something else
+
+// The boxes whose text the screen reads as a number: first id and count.
+struct NumberBoxes {
+  ControlPage page;
+  int first, count;
+};
+constexpr NumberBoxes kNumberBoxes[] = {
+    {ControlPage::kScreen, CFitParamsDlg::kKeqEditFirst, 18},  // Keq, kf and kr of six reactions
+    {ControlPage::kScreen, CFitParamsDlg::kMolParEditFirst, 56},
+    {ControlPage::kAnalysis, kRowMeniscusEdit, kAnalysisPageRows},
+    {ControlPage::kAnalysis, kRowFitFromEdit, kAnalysisPageRows},
+    {ControlPage::kAnalysis, kRowFitToEdit, kAnalysisPageRows},
+    {ControlPage::kAnalysis, kRowBaseEdit, kAnalysisPageRows},
+    {ControlPage::kAnalysis, kRowYOffsetEdit, kAnalysisPageRows},
+    {ControlPage::kAnalysis, kRowLoadConcEdit, kAnalysisPageRows * kAnalysisPageColumns},
+    {ControlPage::kKinetics, CFitKineticsDialog::kConcentrationEditFirst, 28},
+};
 
 }  // namespace
 
+// TextToDouble reads a box's leading number and drops the rest, so "abc"
+// would go on as 0 and "nan" into the file, where the reader refuses it: such
+// a box is named before anything is read or asked.
+int CFitParamsDlg::NumberBoxesCheck() {
+  for (const NumberBoxes& boxes : kNumberBoxes) {
+    for (int id = boxes.first; id < boxes.first + boxes.count; ++id) {
+      auto* box = qobject_cast<QLineEdit*>(Control(boxes.page, id));
+      if (box == nullptr || !box->isVisibleTo(this) || !box->isEnabled() || box->isReadOnly()) continue;
+      const std::string text = box->text().toStdString();
+      if (NumberTextReadable(text)) continue;
+      CoreErrorShow("\"" + text + "\" is not a number.\n\nType a number into the box, or leave it empty.");
+      box->setFocus();
+      box->selectAll();
+      return kNumberRefused;
+    }
+  }
+  return 0;
+}
+
 int CFitParamsDlg::CheckBeforeStore(bool storeOnly, bool forceWrite) {
+  if (const int refused = NumberBoxesCheck()) return refused;
   ScreenToControlData();
   // A set-up the calculation refuses is said before a file name is asked for.
   if (const int refused = EquilibriumCalculatorSetUpCheck(model_, storeOnly)) return refused;

@@ -321,8 +321,14 @@ void CModelEditorSpecies::CurrentSet(int species) {
 void CModelEditorSpecies::RoleClicked(int row, int role) {
   const int s = first_ + row;
   const SpeciesRole roles[] = {SpeciesRole::Component, SpeciesRole::Intermediate, SpeciesRole::Neither};
-  SpeciesRoleSet(record_, s, roles[role], EditDoubleGet(FieldText(rows_[row].low)),
-                 EditDoubleGet(FieldText(rows_[row].high)));
+  // A row that was no component shows its load fields empty: a species made
+  // a component there gets the blank model's range, not 0 - 0.
+  const auto range = [](const QLineEdit* field, double blank) {
+    const std::string text = FieldText(field);
+    return text.find_first_not_of(' ') == std::string::npos ? blank : EditDoubleGet(text);
+  };
+  SpeciesRoleSet(record_, s, roles[role], range(rows_[row].low, kBlankModelLoad.rangeLow),
+                 range(rows_[row].high, kBlankModelLoad.rangeHigh));
   RowsShow();
 }
 

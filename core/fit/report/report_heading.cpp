@@ -84,7 +84,8 @@ void REPORTDATASETS() {
     }
     Line(REPORTLINES::kAppendLine, "");
   }
-  if (FITINFO::SIMULATION) return;
+  // A simulation and the kinetic calculator fit no data.
+  if (FITINFO::SIMULATION || FITINFO::KINETICCALCULATOR != 0) return;
   Line(REPORTLINES::kAppendLine, std::string("\\h\\bData which were being fit\\T\\T") +
                                      (FITINFO::EQUILIBRIUMFIT ? "Equilibrium" : "Sedimentation velocity") +
                                      " experiment");

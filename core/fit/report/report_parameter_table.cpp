@@ -128,24 +128,32 @@ std::vector<std::string> ReportParameterTableLines(int32_t mode, int32_t w, cons
 
 std::vector<std::string> ReportControlParameterLines() {
   const KINETICS::AKINTYPE& kinetics = KINETICS::AKIN;
-  return {
-      " ",
-      "\\bOther control parameters",
-      "Initial simplex " + std::to_string(COMMON_PARAMETERS::SIMPLEXINITMETHOD),
-      "Fractional change in simplex points for convergence: " + Value(COMMON_PARAMETERS::RELSTDDEVTOEXIT),
-      "Maximum halvings of time step to avoid negative concentrations: " +
-          std::to_string(CLAVERIEINFO::NTIMESTEPTRIES) +
-          "   Allow negative concentrations: " + (CLAVERIEINFO::NEGATIVECONTINUE != 0 ? "yes" : "no"),
-      "Maximum fractional concentration change to increase dt: " + Value(CLAVERIEINFO::CONCCHANGE, 6, 3),
-      "Maximum faction of total concentration to increase dt: " + Value(CLAVERIEINFO::CONCFRACLIMIT),
-      "Fractional time step increase at t=0: " + Value(CLAVERIEINFO::DTCHANGE0, 6, 3),
-      "Fractional time step increase at t>0: " + Value(CLAVERIEINFO::DTCHANGE1, 6, 3),
+  std::vector<std::string> lines = {" ", "\\bOther control parameters"};
+  // The kinetic calculator neither minimises nor simulates sedimentation:
+  // the simplex, time-step and Monte Carlo settings are not handed to it, so
+  // their records hold nothing of its run.
+  const bool calculator = FITINFO::KINETICCALCULATOR != 0;
+  if (!calculator) {
+    lines.insert(lines.end(), {
+        "Initial simplex " + std::to_string(COMMON_PARAMETERS::SIMPLEXINITMETHOD),
+        "Fractional change in simplex points for convergence: " + Value(COMMON_PARAMETERS::RELSTDDEVTOEXIT),
+        "Maximum halvings of time step to avoid negative concentrations: " +
+            std::to_string(CLAVERIEINFO::NTIMESTEPTRIES) +
+            "   Allow negative concentrations: " + (CLAVERIEINFO::NEGATIVECONTINUE != 0 ? "yes" : "no"),
+        "Maximum fractional concentration change to increase dt: " + Value(CLAVERIEINFO::CONCCHANGE, 6, 3),
+        "Maximum faction of total concentration to increase dt: " + Value(CLAVERIEINFO::CONCFRACLIMIT),
+        "Fractional time step increase at t=0: " + Value(CLAVERIEINFO::DTCHANGE0, 6, 3),
+        "Fractional time step increase at t>0: " + Value(CLAVERIEINFO::DTCHANGE1, 6, 3),
+    });
+  }
+  lines.insert(lines.end(), {
       "Maximum steps for kinetic integration of a single sedimentation step: " + std::to_string(kinetics.MAXKINTSTEPS),
       "Maximum fractional error for kinetic integration: " + Value(kinetics.KINTACCURACY),
       "Minimum step for kinetic integration: " + Value(kinetics.MINKINTSTEP),
       "Reverse rate constant to use when Keq given: " + Value(kinetics.KREQUILIBRIUM),
-      "Noise standard deviation to use for Monte Carlo: " + Value(FITINFO::MONTECARLOSTDDEV),
-  };
+  });
+  if (!calculator) lines.push_back("Noise standard deviation to use for Monte Carlo: " + Value(FITINFO::MONTECARLOSTDDEV));
+  return lines;
 }
 
 void REPORTPARAMETERTABLE(const int32_t& firstLine, const int32_t& mode, const int32_t& w,

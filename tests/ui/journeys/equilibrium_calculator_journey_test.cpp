@@ -1,6 +1,7 @@
 // A new user works out a monomer-dimer equilibrium: a model 2A = A2 made
 // once, the equilibrium calculator opened from the main menu, the constant
-// typed, the loading concentration switched to mol/L and typed, stored and
+// typed, the loading concentration switched to mol/L and typed into the one
+// data row the calculator offers, stored and
 // started; the fit screen shows the monomer and dimer concentrations that
 // the mass-action law and the mass balance give. The same model made in the
 // model editor as a kinetic model is refused with its cause and remedy, and
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -126,6 +128,9 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
     Settle();
     EXPECT_EQ(heading->text(), "Loading conc of A,\nmol/L");
     Type(rows, kRowLoadConcEdit, "1e-5");  // loading concentration of A, in row 1
+    // One mixture is worked out: no second row takes a loading only to drop it.
+    EXPECT_FALSE(Child<QLineEdit>(rows, kRowLoadConcEdit + 4)->isVisible());
+    EXPECT_FALSE(screen.AnalysisPage()->RowBar()->isVisible());
     Type(screen, CFitParamsDlg::kControlFileNameEdit,
          "dimer/dimer_equilibrium");  // an experiment folder of the data folder and a name
     Settle();
@@ -281,6 +286,66 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAKineticMonoDimerIsRefusedAndItsEqui
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("loadConc(1,1)\t1e-05 FIT"), std::string::npos) << text.str();
+}
+
+// Boxes that hold no number, and a negative loading, are each named on the
+// screen, nothing is stored meanwhile, and the numbers typed then give the
+// closed form.
+TEST_F(EquilibriumCalculatorJourney, JourneyTextsThatAreNoNumbersAndANegativeLoadingAreRefusedByName) {
+  ASSERT_TRUE(Start());
+  ModelRecord model = DimerModelRecord("Dimer");
+  model.speciesNames[0] = "A", model.speciesNames[1] = "B";
+  ModelAdd(model);
+  std::filesystem::create_directories(DataFolder() / "dimer");
+
+  struct Typed {
+    const char* keq;
+    const char* loading;
+    const char* refusal;
+  };
+  const Typed cases[] = {
+      {"NaN", "1e-5", "\"NaN\" is not a number.\n\nType a number into the box, or leave it empty."},
+      {"abc", "1e-5", "\"abc\" is not a number.\n\nType a number into the box, or leave it empty."},
+      {"inf", "1e-5", "\"inf\" is not a number.\n\nType a number into the box, or leave it empty."},
+      {"1e5", "2e-5x", "\"2e-5x\" is not a number.\n\nType a number into the box, or leave it empty."},
+      {"1e5", "-1e-5",
+       "The loading concentration of component 1 in cell 1 must not be negative; you have -1e-05 mol/L"},
+  };
+  std::vector<std::string> refusals;
+  std::vector<bool> stayed;
+  WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
+    MonoDimerChoose(screen, "Dimer");
+    QWidget& rows = *screen.AnalysisPage();
+    Type(screen, CFitParamsDlg::kControlFileNameEdit, "dimer/refusals");
+    for (const Typed& typed : cases) {
+      Type(screen, CFitParamsDlg::kKeqEditFirst, typed.keq);
+      Type(rows, kRowLoadConcEdit, typed.loading);
+      const size_t before = MessagesSinceStart().size();
+      auto* start = Child<QPushButton>(screen, CFitParamsDlg::kOkButton);
+      start->setFocus(Qt::MouseFocusReason);
+      MouseClick(start, start->rect().center());
+      SettleUntil([&] { return MessagesSinceStart().size() > before || !screen.isVisible(); });
+      refusals.push_back(MessagesSinceStart().size() > before ? MessagesSinceStart().back() : "");
+      stayed.push_back(screen.isVisible());
+      if (!screen.isVisible()) return;
+    }
+    Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");
+    Type(rows, kRowLoadConcEdit, "1e-5");
+    ControlScreenStart(screen);
+  });
+  Press('E');
+  ASSERT_EQ(refusals.size(), std::size(cases));
+  for (size_t k = 0; k < refusals.size(); ++k) {
+    EXPECT_EQ(refusals[k], cases[k].refusal) << cases[k].keq << " " << cases[k].loading;
+    EXPECT_TRUE(stayed[k]) << cases[k].keq << " " << cases[k].loading;
+  }
+  ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
+  Settle();
+  std::ifstream in(DataFolder() / "dimer" / "refusals.abc");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Keq(1)\t100000 "), std::string::npos) << text.str();
+  ClosedFormExpect(*App().mainWindow(), "after the refusals");
 }
 
 }  // namespace

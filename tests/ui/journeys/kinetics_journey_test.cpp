@@ -4,7 +4,8 @@
 // the closed form of the reversible dimerisation, and asking for the course
 // over 0 to 1000 s in the plot appearance window draws exactly that. The
 // grid of kinetic constants shows the constants as they are typed, and the
-// legend names each curve in the colour it is drawn in.
+// legend names each curve in the colour it is drawn in. A kf mistyped as
+// letters is named before anything runs.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,11 +85,22 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
   ModelAdd(model);
   std::filesystem::create_directories(DataFolder() / "dimer");  // the experiment's folder
 
+  std::string refusal;
+  bool stayed = false;
   WhenShown<CFitParamsDlg>([&](CFitParamsDlg& screen) {
     auto* models = Child<QComboBox>(screen, kModelCombo);
     models->setCurrentIndex(models->findText("Dimer"));
     Settle();
     Type(screen, CFitParamsDlg::kKeqEditFirst, "1e5");                                 // K
+    // A kf mistyped as letters is named, not run as 0.
+    Type(screen, CFitParamsDlg::kKfEditFirst, "abc");
+    auto* start = Child<QPushButton>(screen, CFitParamsDlg::kOkButton);
+    start->setFocus(Qt::MouseFocusReason);
+    MouseClick(start, start->rect().center());
+    SettleUntil([&] { return !MessagesSinceStart().empty() || !screen.isVisible(); });
+    refusal = MessagesSinceStart().empty() ? "" : MessagesSinceStart().back();
+    stayed = screen.isVisible();
+    if (!stayed) return;
     Type(screen, CFitParamsDlg::kKfEditFirst, "1000");                                 // kf
     // The grid of every reaction's constants follows the reaction row as typed.
     const KinConstGridCtrl& constants = *screen.KinConstGrid();
@@ -102,11 +115,13 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     ControlScreenStart(screen);  // store the control file and calculate
   });
   Press('K');
-  ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().front());
+  EXPECT_EQ(refusal, "\"abc\" is not a number.\n\nType a number into the box, or leave it empty.");
+  EXPECT_TRUE(stayed);
+  ASSERT_TRUE(RunEnded()) << (MessagesSinceStart().empty() ? "" : MessagesSinceStart().back());
   Settle();
   CMainMenu& main = *App().mainWindow();
   Screenshot(main, "journey_kinetics_course");
-  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  EXPECT_EQ(MessagesSinceStart().size(), 1u) << MessagesSinceStart().back();
   {
     // Each legend entry's colour is drawn as a curve outside the legend box.
     CFitScreen& screen = CFitScreen::Of(main);
@@ -150,6 +165,16 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     EXPECT_GE(rows, 10);
   }
   {
+    // The calculation ran to its end, on no data and with no fit settings.
+    SCOPED_TRACE("the calculation's report");
+    std::ifstream in(DataFolder() / "dimer" / "dimer_kinetics_Report001.rtf");
+    const std::string rtf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(rtf.empty());
+    EXPECT_NE(rtf.find("Kinetic calculation complete at "), std::string::npos);
+    for (const char* untrue : {"interrupted", "Data which were being fit", "Initial simplex", "halvings"})
+      EXPECT_EQ(rtf.find(untrue), std::string::npos) << untrue;
+  }
+  {
     SCOPED_TRACE("the course the calculator chose");
     ASSERT_TRUE(KINETICPLOT::CONCTIMECOURSEEXPORT);
     const ConcTimeCourseView chosen = KINETICPLOT::CONCTIMECOURSEEXPORT();
@@ -171,7 +196,7 @@ TEST_F(KineticsJourney, JourneyADimerisationFollowsItsClosedFormOverTheAskedRang
     const ConcTimeCourseView course = KINETICPLOT::CONCTIMECOURSEEXPORT();
     return course.points > 0 && std::abs(course.times[course.points - 1] - 1000.0) <= 1e-6 * 1000.0;
   });
-  EXPECT_TRUE(MessagesSinceStart().empty()) << MessagesSinceStart().front();
+  EXPECT_EQ(MessagesSinceStart().size(), 1u) << MessagesSinceStart().back();
   main.repaint();
   Screenshot(main, "journey_kinetics_course_to_1000s");
   SCOPED_TRACE("the course over 0 to 1000 s");

@@ -309,13 +309,16 @@ TEST_F(ModelEditorDlgTest, TypedLoadConcentrationsAreKeptOverScrolling) {
   auto editor = Editor();
   QWidget& species = PageOf(*editor, kSpecies);
   // Without reactions every species is a component: B is taken out of the
-  // list and put back, so its row's fields are empty until typed in.
+  // list and put back, its row's fields empty while it was none.
   Child<QSpinBox>(species, CModelEditorSpecies::kSpeciesCountSpin)->setValue(14);
   Child<QRadioButton>(species, CModelEditorSpecies::kRoleFirst + 3 * 1 + 2)->click();
   EXPECT_FALSE(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1)->isEnabled());
   Child<QRadioButton>(species, CModelEditorSpecies::kRoleFirst + 3 * 1)->click();
   ASSERT_EQ(editor->Model().working.componentSpecies[1], 1);
   ASSERT_TRUE(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1)->isEnabled());
+  // Its range is the blank model's, never 0 - 0, until typed in.
+  EXPECT_EQ(editor->Model().working.loadConcentrations[1].rangeLow, 1e-20);
+  EXPECT_EQ(editor->Model().working.loadConcentrations[1].rangeHigh, 200.0);
   Type(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst + 1), "0.5");
   Type(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcHighFirst + 1), "7");
   for (int k = 0; k < 3; ++k) Child<QPushButton>(species, CModelEditorSpecies::kRowsUpButton)->click();
@@ -326,6 +329,38 @@ TEST_F(ModelEditorDlgTest, TypedLoadConcentrationsAreKeptOverScrolling) {
   EXPECT_EQ(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcHighFirst + 1)->text(), "7");
   EXPECT_EQ(editor->Model().working.loadConcentrations[1].rangeLow, 0.5);
   Screenshot(*editor, "model_editor_species_components");
+}
+
+TEST_F(ModelEditorDlgTest, ComponentsChosenBeforeTheReactionIsTypedSurviveItsHalfTypedStates) {
+  auto editor = Editor();
+  QWidget& species = PageOf(*editor, kSpecies);
+  Child<QSpinBox>(species, CModelEditorSpecies::kSpeciesCountSpin)->setValue(3);
+  const auto role = [&species](int row, int choice) {
+    return Child<QRadioButton>(species, CModelEditorSpecies::kRoleFirst + 3 * row + choice);
+  };
+  // A and B are the components, C the complex; A's range is typed in.
+  role(0, 0)->click();
+  role(1, 0)->click();
+  role(2, 2)->click();
+  Type(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcLowFirst), "0.001");
+  Type(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcHighFirst), "5");
+  // A + B = C typed cell by cell: after "-1" for A alone, A is no component
+  // of that half-typed reaction, yet the finished one conserves A and B.
+  Child<QSpinBox>(PageOf(*editor, kReactions), CModelEditorStoich::kReactionCountSpin)->setValue(1);
+  Type(Cell(*editor, 0, 0), "-1");
+  Type(Cell(*editor, 1, 0), "-1");
+  Type(Cell(*editor, 2, 0), "1");
+  PageOf(*editor, kSpecies);
+  EXPECT_TRUE(role(0, 0)->isChecked());
+  EXPECT_TRUE(role(1, 0)->isChecked());
+  EXPECT_TRUE(role(2, 2)->isChecked());
+  const ModelRecord& model = editor->Model().working;
+  ASSERT_EQ(model.componentCount, 2);
+  EXPECT_EQ(model.componentSpecies[0], 0);
+  EXPECT_EQ(model.componentSpecies[1], 1);
+  EXPECT_EQ(model.loadConcentrations[0].rangeLow, 0.001);
+  EXPECT_EQ(model.loadConcentrations[0].rangeHigh, 5.0);
+  EXPECT_EQ(Child<QLineEdit>(species, CModelEditorSpecies::kLoadConcHighFirst)->text(), "5");
 }
 
 TEST_F(ModelEditorDlgTest, CommentsKeepTheirLinesAndKineticDetailsAreShown) {

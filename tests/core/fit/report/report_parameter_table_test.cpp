@@ -8,6 +8,7 @@
 
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/data_transfer_control.h"
+#include "core/data/records/fit_info.h"
 #include "core/data/records/model_records.h"
 #include "core/data/records/parameter_table.h"
 
@@ -112,6 +113,23 @@ TEST(ReportControlParameters, SectionLines) {
   EXPECT_EQ(lines[4],
             "Maximum halvings of time step to avoid negative concentrations: 4   Allow negative concentrations: no");
   EXPECT_EQ(lines[5], "Maximum fractional concentration change to increase dt: 0.050");
+}
+
+// The kinetic calculator is handed no simplex, time-step or Monte Carlo
+// settings: its section lists the kinetic integration alone, never zeros
+// that no run used.
+TEST(ReportControlParameters, TheKineticCalculatorListsOnlyWhatItUses) {
+  FITINFO::KINETICCALCULATOR = 1;
+  const std::vector<std::string> lines = ReportControlParameterLines();
+  FITINFO::KINETICCALCULATOR = 0;
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[1], "\\bOther control parameters");
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("simplex"), std::string::npos) << line;
+    EXPECT_EQ(line.find("time step"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Monte Carlo"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines[2].rfind("Maximum steps for kinetic integration", 0), 0u) << lines[2];
 }
 
 }  // namespace

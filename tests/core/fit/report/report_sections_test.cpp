@@ -338,8 +338,7 @@ TEST_F(ReportSections, NoReportStillListsTheDirectories) {
 
 TEST_F(ReportSections, KineticCalculatorReport) {
   DimerModel();
-  FITINFO::KINETICCALCULATOR = 1;
-  FITINFO::SIMULATION = 1;
+  FITINFO::KINETICCALCULATOR = 1;  // no simulation: the calculator's own kind of run
   brunvel::REPORTHEADER(controlPath_.string());
   brunvel::REPORTDATASETS();
   int32_t status = -1;
@@ -352,6 +351,7 @@ TEST_F(ReportSections, KineticCalculatorReport) {
                       "\n\n\n\n\n"),
             std::string::npos)
       << text;
+  EXPECT_EQ(text.find("Data which were being fit"), std::string::npos) << "the calculator fits no data: " << text;
   const std::vector<brunvel::ReportParagraph> paragraphs = brunvel::TheReportDocument().paragraphs();
   EXPECT_TRUE(paragraphs[3].formats.front().italic);
 }
