@@ -281,11 +281,15 @@ void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int
     work.store(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
   } else {
     // One team for all the runs of the evaluation: each thread takes its
-    // block of runs one after another without going back to sleep between them.
+    // runs one after another without going back to sleep between them. The
+    // runs are dealt out in turn (a static schedule of one run per chunk):
+    // run costs tend to follow the run number (speeds and point counts rise
+    // through a series), so contiguous blocks would leave the last thread
+    // with the heaviest block. The sums are added in run order afterwards.
 #pragma omp parallel num_threads(threads)
     {
       const int64_t start = ThreadCpuNanoseconds();
-#pragma omp for schedule(static) nowait
+#pragma omp for schedule(static, 1) nowait
       for (int32_t run = 1; run <= runs; ++run) {
         // A run's log records go out together when it ends.
         const UNITTABLE::UnitWriteBatch logLines;

@@ -29,10 +29,11 @@ struct ObjectiveSums {
   double OrderedWeightTotal() const { return std::accumulate(runWeight.begin() + 1, runWeight.end(), 0.0); }
 };
 
-// Simulates and scores runs 1..NRUNS, shared in static blocks among a team
-// of at most one thread per run, the processors other programs leave free,
-// OMPTHREADCAP threads under developer option 32, and as many threads as the
-// previous evaluation's work keeps busy (one when it is too small to share);
+// Simulates and scores runs 1..NRUNS, dealt out in turn (a static schedule
+// of one run per chunk) to a team of at most one thread per run, the
+// processors other programs leave free, OMPTHREADCAP threads under developer
+// option 32, and as many threads as the previous evaluation's work keeps
+// busy (one when it is too small to share);
 // what each run computes does not depend on the team. For each run: the grid
 // radii SIMRADIUS(·, 1, run) from RADIALGRID_BUILD, the compressibility
 // profile when needed, the run's simulation (the test hook, SIMTESTDATA under
