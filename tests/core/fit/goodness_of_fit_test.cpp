@@ -42,6 +42,7 @@
 #include "core/fit/sim_arrays.h"
 #include "tests/core/fit/fake_equations.h"
 #include "tests/support/scoped_table.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -371,6 +372,8 @@ TEST_F(GoodnessOfFit, TheLimitsLineNamesTheFirstFailingParameterOnly) {
   FITINFO::GNLOG = 1;
   COMMON_PARAMETERS::PARAMTABLE(2).USELOG = 1;
   EXPECT_EQ(Evaluate(11.0, 12.0), kLimitsPenalty);
+  // An evaluation's records are in the file when it returns, the log still open.
+  EXPECT_EQ(brunvel::testing::FileText(path).rfind("GoF param exceeds limit: Parameter 1: A =", 0), 0u);
   COMMON_PARAMETERS::PARAMLIMITS(1, 2) = 20.0;
   EXPECT_EQ(Evaluate(11.0, 12.0), kLimitsPenalty);
   UNITTABLE::UNIT_CLOSE(9);
