@@ -3,6 +3,8 @@
 // count and the status word are shared, each changed atomically.
 #include "core/fit/objective_runs.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -261,6 +263,12 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
 
 }  // namespace
 
+int32_t ObjectiveRunOfTurn(int32_t turn, int32_t team, int32_t runs) {
+  const int32_t pass = turn / team, place = turn % team, first = pass * team;
+  const bool down = pass % 2 == 1 && first + team <= runs;
+  return first + (down ? team - 1 - place : place) + 1;
+}
+
 void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int32_t>& status, ObjectiveSums& sums) {
   const int32_t runs = RUNINFO::NRUNS.load();
   int32_t threads = std::min(brunvel::TeamSize(), std::max(runs, 1));
@@ -282,18 +290,20 @@ void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int
   } else {
     // One team for all the runs of the evaluation: each thread takes its
     // runs one after another without going back to sleep between them. The
-    // runs are dealt out in turn (a static schedule of one run per chunk):
-    // run costs tend to follow the run number (speeds and point counts rise
-    // through a series), so contiguous blocks would leave the last thread
-    // with the heaviest block. The sums are added in run order afterwards.
+    // runs are dealt out in turn (a static schedule of one turn per chunk,
+    // turns mapped to runs by ObjectiveRunOfTurn): run costs tend to follow the run
+    // number (speeds and point counts rise through a series), so contiguous
+    // blocks would leave the last thread with the heaviest block. The sums
+    // are added in run order afterwards.
 #pragma omp parallel num_threads(threads)
     {
       const int64_t start = ThreadCpuNanoseconds();
+      const int32_t team = omp_get_num_threads();
 #pragma omp for schedule(static, 1) nowait
-      for (int32_t run = 1; run <= runs; ++run) {
+      for (int32_t turn = 0; turn < runs; ++turn) {
         // A run's log records go out together when it ends.
         const UNITTABLE::UnitWriteBatch logLines;
-        RunEvaluate(run, n, x, status, sums);
+        RunEvaluate(ObjectiveRunOfTurn(turn, team, runs), n, x, status, sums);
       }
       work.fetch_add(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
     }

@@ -12,6 +12,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/records/claverie_records.h"
@@ -38,6 +39,7 @@
 #include "core/fit/minimiser_records.h"
 #include "core/fit/minimiser_start.h"
 #include "core/fit/objective_diagnostics.h"
+#include "core/fit/objective_runs.h"
 #include "core/fit/objective_state.h"
 #include "core/fit/sim_arrays.h"
 #include "tests/core/fit/fake_equations.h"
@@ -424,6 +426,30 @@ TEST_F(GoodnessOfFit, OneThreadAndAllThreadsAgree) {
   FITINFO::DEVELOPEROPTIONS(32) = 1;
   PARALLELINFO::OMPTHREADCAP = 2;
   EXPECT_EQ(Evaluate(1.1, -0.3), serial);
+}
+
+// The loop's turns give every run once, whatever the team; with run costs
+// rising through the series (cost r for run r) and the runs making an even
+// number of whole passes of the team, every thread carries the same total.
+TEST(ObjectiveRunOfTurn, EveryRunHasOneTurnAndRisingCostsBalance) {
+  for (int32_t runs = 1; runs <= 40; ++runs) {
+    for (int32_t team = 1; team <= 9; ++team) {
+      std::vector<int32_t> turns(static_cast<size_t>(runs) + 1, 0);
+      for (int32_t turn = 0; turn < runs; ++turn) {
+        const int32_t run = ObjectiveRunOfTurn(turn, team, runs);
+        ASSERT_GE(run, 1) << runs << " runs, team " << team;
+        ASSERT_LE(run, runs) << runs << " runs, team " << team;
+        ++turns[static_cast<size_t>(run)];
+      }
+      for (int32_t run = 1; run <= runs; ++run) EXPECT_EQ(turns[static_cast<size_t>(run)], 1) << runs << " " << team;
+    }
+  }
+  for (const auto& [runs, team] : {std::pair{32, 8}, std::pair{32, 4}, std::pair{12, 3}, std::pair{30, 5}}) {
+    std::vector<int32_t> load(static_cast<size_t>(team), 0);
+    for (int32_t turn = 0; turn < runs; ++turn)
+      load[static_cast<size_t>(turn % team)] += ObjectiveRunOfTurn(turn, team, runs);
+    for (const int32_t share : load) EXPECT_EQ(share * team, runs * (runs + 1) / 2) << runs << " runs, team " << team;
+  }
 }
 
 TEST_F(GoodnessOfFit, AStopDuringTheLoopReturnsZeroAndSkipsLaterRuns) {
