@@ -57,6 +57,10 @@ double FITFCN(int32_t m, int32_t n, std::span<const double> x, std::span<double>
   std::vector<double> table;
   size_t k = 0;
   const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
+  // An equilibrium run's calculated values are SCANSEQHAT and its sums were
+  // formed by the objective: scoring it again changes nothing but the listing
+  // of every scored point, so it is scored again only for that listing.
+  const bool rescored = !equilibrium || CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDetailOutput) != 0;
   for (int32_t run = 1; run <= RUNINFO::NRUNS.load(); ++run) {
     const int32_t scans = RUNINFO::NSCANS(run);
     const int32_t pairs = std::max(scans / 2, 0);
@@ -65,7 +69,7 @@ double FITFCN(int32_t m, int32_t n, std::span<const double> x, std::span<double>
     const size_t size = static_cast<size_t>(points) * static_cast<size_t>(nWL) * static_cast<size_t>(pairs);
     int32_t status = 0;
     try {
-      table.assign(std::max<size_t>(size, 1), kUnfilled);
+      if (rescored) table.assign(std::max<size_t>(size, 1), kUnfilled);
     } catch (const std::bad_alloc&) {
       status = 1;
     }
@@ -73,7 +77,7 @@ double FITFCN(int32_t m, int32_t n, std::span<const double> x, std::span<double>
     const brunvel::ArrayView<double, 3> hat(table.data(), points, nWL, std::max(pairs, 1));
     double sum = 0.0, weightSum = 0.0;
     int32_t count = 0;
-    if (status == 0) {
+    if (status == 0 && rescored) {
       status = RESIDUALCALCULATE(nWL, scans, &RUNINFO::NSTART(1, run), &RUNINFO::NCUTOFF(1, run), run, sum, count,
                                  weightSum, kResidualFromFitFcn, &hat);
     }

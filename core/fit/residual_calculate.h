@@ -13,6 +13,9 @@ inline constexpr int32_t kResidualFromGoodnessOfFit = 2;
 inline constexpr int32_t kResidualFromMinFileWrite = 4;
 inline constexpr int32_t kResidualFromResidualsReplot = 5;
 
+// The debug output that lists every scored point of every call.
+inline constexpr int32_t kResidualDetailOutput = 25;
+
 // Scores run iRun with nWL wavelengths and total_scans scans.
 //
 // Velocity runs (EQUILIBRIUMFIT zero) are fitted as pairs: pair p of the P =

@@ -40,6 +40,7 @@
 #include "core/fit/minimiser_start.h"
 #include "core/fit/objective_diagnostics.h"
 #include "core/fit/objective_runs.h"
+#include "core/fit/residual_calculate.h"
 #include "core/fit/objective_state.h"
 #include "core/fit/sim_arrays.h"
 #include "tests/core/fit/fake_equations.h"
@@ -343,10 +344,25 @@ TEST_F(GoodnessOfFit, EquilibriumResidualsComeScanByScan) {
   std::vector<double> fvec(expected.size());
   int32_t iflag = 0;
   FITFCN(static_cast<int32_t>(fvec.size()), 2, std::vector<double>{0.3, 0.0}, fvec, iflag);
+  // With the listing of scored points on, the residual function scores every
+  // run again for it, and the vector stays the same.
+  brunvel::testing::TempDir dir;
+  const std::string path = (dir.path() / "detail.txt").string();
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, path, "detail"), 0);
+  UNITTABLE::DEBUGOUTPUTUNIT(kResidualDetailOutput) = 31;
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDetailOutput) = 1;
+  std::vector<double> listed(expected.size());
+  FITFCN(static_cast<int32_t>(listed.size()), 2, std::vector<double>{0.3, 0.0}, listed, iflag);
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDetailOutput) = 0;
+  UNITTABLE::UNIT_CLOSE(31);
   SCANDATA::SCANSEQ.deallocate();
   CLAVERIEINFO::SCANSEQHAT.deallocate();
   ASSERT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 0);
   for (size_t k = 0; k < fvec.size(); ++k) EXPECT_NEAR(fvec[k], expected[k], 1e-12) << k;
+  EXPECT_EQ(listed, fvec);
+  const std::string listing = brunvel::testing::FileText(path);
+  for (int32_t r = 1; r <= kAnalyticRuns; ++r)
+    EXPECT_NE(listing.find("iRun=" + std::to_string(r) + " from 1 "), std::string::npos) << r;
 }
 
 TEST_F(GoodnessOfFit, APointOnItsLimitsPassesAndOneOutsideIsAPenaltyWithoutSimulating) {
