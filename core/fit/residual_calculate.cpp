@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t kDifferenceListing = 10;
+constexpr int32_t kDifferenceListing = kResidualDifferenceOutput;
 constexpr int32_t kDetailListing = kResidualDetailOutput;
 constexpr int32_t kListingPairStride = 10;
 constexpr int32_t kListingPointStride = 50;

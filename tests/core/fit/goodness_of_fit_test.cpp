@@ -431,13 +431,20 @@ TEST_F(GoodnessOfFit, NoWeightAtAllGivesThePenaltyAndNoRunStatistic) {
 }
 
 TEST_F(GoodnessOfFit, OneThreadAndAllThreadsAgree) {
+  const size_t m = Expected(1.1, -0.3).residuals.size();
+  const std::vector<double> x{1.1, -0.3};
+  std::vector<double> serialVector(m), parallelVector(m);
+  int32_t iflag = 1;
   omp_set_num_threads(1);
   const double serial = Evaluate(1.1, -0.3);
   const auto serialRuns = FITPLOTS::RUNFITSTATISTIC;
+  FITFCN(static_cast<int32_t>(m), 2, x, serialVector, iflag);
   omp_set_num_threads(std::max(omp_get_num_procs(), kAnalyticRuns));
   const double parallel = Evaluate(1.1, -0.3);
   EXPECT_EQ(parallel, serial) << "the runs' sums are added in run order whatever the threads";
   for (int32_t r = 0; r < kAnalyticRuns; ++r) EXPECT_EQ(FITPLOTS::RUNFITSTATISTIC[r], serialRuns[r]);
+  FITFCN(static_cast<int32_t>(m), 2, x, parallelVector, iflag);
+  EXPECT_EQ(parallelVector, serialVector) << "each run's residuals have their own entries whatever the threads";
   // Developer option 32 caps the threads and changes nothing else.
   FITINFO::DEVELOPEROPTIONS(32) = 1;
   PARALLELINFO::OMPTHREADCAP = 2;
