@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "core/data/parallel/team_size.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
@@ -16,7 +17,6 @@
 #include "core/data/records/run_data_arrays.h"
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
-#include "core/data/parallel/team_size.h"
 #include "core/data/services/alloc_status_check.h"
 #include "core/fit/goodness_of_fit.h"
 #include "core/fit/minimiser_records.h"
@@ -26,9 +26,10 @@ namespace {
 
 constexpr double kUnfilled = 1.23e45;
 
-// Lays the run's residuals into fvec from entry k on; returns the next k.
+// Lays the run's residuals into fvec from entry k on (RunEntries of them;
+// those past the vector's end are dropped).
 template <class Calc, class Obs>
-size_t RunResiduals(int32_t run, int32_t curves, std::span<double> fvec, size_t k, const Calc& calc, const Obs& obs) {
+void RunResiduals(int32_t run, int32_t curves, std::span<double> fvec, size_t k, const Calc& calc, const Obs& obs) {
   const int32_t nWL = RUNINFO::NWL(run);
   for (int32_t j = 1; j <= curves; ++j) {
     const int32_t first = RUNINFO::NSTART(j, run);
@@ -40,7 +41,6 @@ size_t RunResiduals(int32_t run, int32_t curves, std::span<double> fvec, size_t 
       }
     }
   }
-  return k;
 }
 
 // The run's entries of the residual vector: every point of every fitted
