@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/data/records/common_unclassified.h"
+#include "core/data/records/data_transfer_control.h"
 #include "core/data/services/run_data_services.h"
 #include "core/fit/fit_driver.h"
 #include "tests/support/files/fit_run_fixture.h"
@@ -51,11 +52,17 @@ std::string EquilibriumRunStore(const testing::TempDir& dir, const std::string& 
   return path;
 }
 
+// Which fit logs a timed fit writes: the text log the fixture turns on, or
+// the program's default (no log).
+enum class FitLogs { Text, ProgramDefault };
+
 // The wall-clock seconds of the fit driver on setUp; the status in status.
-double FitSeconds(const testing::TempDir& dir, const testruns::IdealFitSetUp& setUp, int32_t& status) {
+double FitSeconds(const testing::TempDir& dir, const testruns::IdealFitSetUp& setUp, int32_t& status,
+                  FitLogs logs = FitLogs::Text) {
   testruns::FitReadersInstall();
-  runDataServices().controlFileReadCore = [setUp](const std::string&, bool, std::string&) {
+  runDataServices().controlFileReadCore = [setUp, logs](const std::string&, bool, std::string&) {
     testruns::IdealFitHandOver(setUp);
+    if (logs == FitLogs::ProgramDefault) DATAXFERCONTROL::XF_OPARLOGS.PRODUCE2 = 0;
     return 0;
   };
   std::string control = (dir / "bench fit.abc").string();
@@ -134,9 +141,12 @@ void BM_MonteCarloReplicatesQuietAndBusy(benchmark::State& state) {
 BENCHMARK(BM_MonteCarloReplicatesQuietAndBusy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // range(0) runs of the fit, on one thread and on all; each time is the best
-// of the benchmark's iterations.
+// of the benchmark's iterations. range(1) 1: the fit writes the text fit log
+// (as the fixture sets it up); 0: the program's default, no fit log. The
+// label says which.
 void BM_EquilibriumFitOnOneThreadAndAll(benchmark::State& state) {
   const auto runs = static_cast<int32_t>(state.range(0));
+  const FitLogs logs = state.range(1) != 0 ? FitLogs::Text : FitLogs::ProgramDefault;
   testing::TempDir dir;
   testruns::IdealFitSetUp setUp;
   for (int32_t r = 1; r <= runs; ++r) {
@@ -152,17 +162,29 @@ void BM_EquilibriumFitOnOneThreadAndAll(benchmark::State& state) {
   int32_t status = 0, parallelStatus = 0;
   for (auto _ : state) {
     omp_set_num_threads(1);
-    serial = std::min(serial, FitSeconds(dir, setUp, status));
+    serial = std::min(serial, FitSeconds(dir, setUp, status, logs));
     omp_set_num_threads(threads);
-    parallel = std::min(parallel, FitSeconds(dir, setUp, parallelStatus));
+    parallel = std::min(parallel, FitSeconds(dir, setUp, parallelStatus, logs));
   }
   TimesReport(state, {"serial_s", serial}, {"parallel_s", parallel}, "", status + parallelStatus);
+  state.SetLabel(std::string(logs == FitLogs::Text ? "text fit log on" : "program default: no fit log") + ", " +
+                 WaitPolicyLabel());
   state.counters["speedup"] = serial / parallel;
   state.counters["runs"] = runs;
   state.counters["threads"] = threads;
 }
-BENCHMARK(BM_EquilibriumFitOnOneThreadAndAll)->ArgName("runs")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_EquilibriumFitOnOneThreadAndAll)->ArgName("runs")->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EquilibriumFitOnOneThreadAndAll)
+    ->ArgNames({"runs", "textlog"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_EquilibriumFitOnOneThreadAndAll)
+    ->ArgNames({"runs", "textlog"})
+    ->Args({32, 1})
+    ->Args({32, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace monte_carlo_bench

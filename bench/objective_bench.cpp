@@ -1,6 +1,9 @@
 // One evaluation of the fit objective over 32 velocity runs of one ideal
 // species (800 grid points, 20 scans, 300 data points per scan pair), on one
-// thread and on all processors (warm threads), with the speed-up printed.
+// thread and on all processors (warm threads), with the speed-up printed and
+// whether the two gave the same value to the last bit. The parameters reach
+// the equations through the program's own equation services, under the
+// names the program gives them.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -23,10 +26,12 @@
 #include "core/data/records/self_association_records.h"
 #include "core/data/records/species_evaluation_records.h"
 #include "core/data/records/species_records.h"
+#include "core/data/services/equation_services.h"
 #include "core/data/text/text_formats.h"
 #include "core/fit/goodness_of_fit.h"
 #include "core/fit/objective_state.h"
-#include "tests/core/fit/fake_equations.h"
+#include "equations/eqn_core_services.h"
+#include "tests/support/scoped_table.h"
 
 namespace objective_bench {
 namespace {
@@ -37,19 +42,21 @@ constexpr int32_t kGrid = 800;
 constexpr int32_t kPoints = 300;
 
 // M, s (fitted) and the density increment of one species; each run's
-// temperature, viscosity, density, meniscus and base; run r spins at
-// 30,000 + 500·r rpm with scans every 300 s.
-void EvaluationSet(brunvel::testing::FakeEquations& equations, std::vector<double>& x) {
+// temperature, viscosity, density, meniscus, base and extinction (the
+// symbols T, v, p, m, b and ext that the program's names give them) and its
+// loading concentration L(run, 1); run r spins at 30,000 + 500·r rpm with
+// scans every 300 s.
+void EvaluationSet(std::vector<double>& x) {
   struct Param {
     int32_t type, id;
     const char* symbol;
     double value;
   };
-  std::vector<Param> table{{4, 1, "M", 50000.0}, {30, 1, "s", 4e-13}, {15, 1, "di", 0.26}};
+  std::vector<Param> table{{4, 1, "M", 50000.0}, {30, 1, "s", 4e-13}, {15, 1, "d", 0.26}};
   for (int32_t r = 1; r <= kRuns; ++r) {
     const int32_t id = r * 1000 + 1;
-    for (const Param& p : {Param{1, id, "T", 293.15}, Param{2, id, "visc", 1.0}, Param{3, id, "dens", 0.99823},
-                           Param{16, id, "men", 6.0}, Param{17, id, "bas", 7.2},
+    for (const Param& p : {Param{1, id, "T", 293.15}, Param{2, id, "v", 1.0}, Param{3, id, "p", 0.99823},
+                           Param{16, id, "m", 6.0}, Param{17, id, "b", 7.2},
                            Param{6, id, "ext", 1.0}}) {
       table.push_back(p);
     }
@@ -107,7 +114,7 @@ void EvaluationSet(brunvel::testing::FakeEquations& equations, std::vector<doubl
   COMMON_SPECIES::EXTCOEFF.fill(1.0);
   SCANDATA::WT.fill(1.0f);
   for (int32_t r = 1; r <= kRuns; ++r) {
-    equations.symbols["L(" + std::to_string(r) + ", 1)"] = 1.0;
+    brunvel::CoreEqnSymbolSetReal("L(" + std::to_string(r) + ", 1)", 1.0);
     RUNINFO::RPM(r) = 30000.0 + 500.0 * r;
     RUNINFO::NPOINTSCALC(r) = kGrid;
     RUNINFO::NSCANS(r) = kScans;
@@ -125,28 +132,36 @@ void EvaluationSet(brunvel::testing::FakeEquations& equations, std::vector<doubl
   }
 }
 
-double Seconds(const std::vector<double>& x) {
+// The seconds of one evaluation; its value in value.
+double Seconds(const std::vector<double>& x, double& value) {
   const auto t0 = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(GOODNESSOFFIT(2, x.data()));
+  value = GOODNESSOFFIT(2, x.data());
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_ObjectiveThirtyTwoVelocityRuns(benchmark::State& state) {
-  brunvel::testing::FakeEquations equations;
+  // The program's own equation services, on a symbol table of this
+  // benchmark's symbols only.
+  const brunvel::testing::ScopedTable<brunvel::EquationServices> saved(brunvel::equationServices());
+  brunvel::InstallEquationServices();
+  brunvel::CoreEqnSymbolsClear();
   std::vector<double> x;
-  EvaluationSet(equations, x);
+  EvaluationSet(x);
   const int32_t processors = omp_get_num_procs();
   // Warm threads: one untimed evaluation on all processors makes every
   // worker's simulation state before anything is timed.
   omp_set_num_threads(processors);
-  Seconds(x);
+  double oneValue = 0.0, allValue = 0.0;
+  Seconds(x, allValue);
   // Each time is the best of the benchmark's iterations.
   double oneThread = 1e300, allThreads = 1e300;
+  bool same = true;
   for (auto _ : state) {
     omp_set_num_threads(1);
-    oneThread = std::min(oneThread, Seconds(x));
+    oneThread = std::min(oneThread, Seconds(x, oneValue));
     omp_set_num_threads(processors);
-    allThreads = std::min(allThreads, Seconds(x));
+    allThreads = std::min(allThreads, Seconds(x, allValue));
+    same = same && oneValue == allValue;
   }
   state.counters["runs"] = kRuns;
   state.counters["grid"] = kGrid;
@@ -157,6 +172,7 @@ void BM_ObjectiveThirtyTwoVelocityRuns(benchmark::State& state) {
   state.counters["allThreads_s"] = allThreads;
   state.counters["speedup"] = oneThread / allThreads;
   state.counters["stopped"] = COMMON_UNCLASSIFIED::STOPWANTED.load();
+  state.counters["same_value"] = same ? 1 : 0;
   PARAMETERS_DEALLOCATE();
 }
 BENCHMARK(BM_ObjectiveThirtyTwoVelocityRuns)->Unit(benchmark::kMillisecond)->Iterations(5);

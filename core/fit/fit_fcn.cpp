@@ -4,10 +4,12 @@
 #include "core/fit/fit_fcn.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <vector>
 
+#include "core/data/parallel/team_size.h"
 #include "core/data/records/claverie_records.h"
 #include "core/data/records/common_unclassified.h"
 #include "core/data/records/control_handover_records.h"
@@ -24,9 +26,10 @@ namespace {
 
 constexpr double kUnfilled = 1.23e45;
 
-// Lays the run's residuals into fvec from entry k on; returns the next k.
+// Lays the run's residuals into fvec from entry k on (RunEntries of them;
+// those past the vector's end are dropped).
 template <class Calc, class Obs>
-size_t RunResiduals(int32_t run, int32_t curves, std::span<double> fvec, size_t k, const Calc& calc, const Obs& obs) {
+void RunResiduals(int32_t run, int32_t curves, std::span<double> fvec, size_t k, const Calc& calc, const Obs& obs) {
   const int32_t nWL = RUNINFO::NWL(run);
   for (int32_t j = 1; j <= curves; ++j) {
     const int32_t first = RUNINFO::NSTART(j, run);
@@ -38,7 +41,61 @@ size_t RunResiduals(int32_t run, int32_t curves, std::span<double> fvec, size_t 
       }
     }
   }
-  return k;
+}
+
+// The run's entries of the residual vector: every point of every fitted
+// range (scans of an equilibrium run, pairs of a velocity run) at every
+// wavelength.
+size_t RunEntries(int32_t run, bool equilibrium) {
+  const int32_t scans = RUNINFO::NSCANS(run);
+  const int32_t curves = equilibrium ? scans : std::max(scans / 2, 0);
+  size_t entries = 0;
+  for (int32_t j = 1; j <= curves; ++j) {
+    const int32_t points = RUNINFO::NCUTOFF(j, run) - RUNINFO::NSTART(j, run) + 1;
+    entries += static_cast<size_t>(std::max(points, 0)) * static_cast<size_t>(std::max(RUNINFO::NWL(run), 0));
+  }
+  return entries;
+}
+
+// Scores the run again when it needs to (rescored) and lays its residuals
+// into fvec from entry k on. False when a work table could not be had.
+bool RunLaidOut(int32_t run, bool equilibrium, bool rescored, std::span<double> fvec, size_t k) {
+  const int32_t scans = RUNINFO::NSCANS(run);
+  const int32_t pairs = std::max(scans / 2, 0);
+  const int32_t nWL = std::max(RUNINFO::NWL(run), 0);
+  const int32_t points = std::max(SCANDATA::MAXRADII, 0);
+  const size_t size = static_cast<size_t>(points) * static_cast<size_t>(nWL) * static_cast<size_t>(pairs);
+  // One calculated-signal table per thread, grown to the largest run and
+  // refilled for each.
+  thread_local std::vector<double> table;
+  int32_t status = 0;
+  try {
+    if (rescored) table.assign(std::max<size_t>(size, 1), kUnfilled);
+  } catch (const std::bad_alloc&) {
+    status = 1;
+  }
+  ALLOCSTATUS_CHECK(status, 13);
+  const brunvel::ArrayView<double, 3> hat(table.data(), points, nWL, std::max(pairs, 1));
+  double sum = 0.0, weightSum = 0.0;
+  int32_t count = 0;
+  if (status == 0 && rescored) {
+    status = RESIDUALCALCULATE(nWL, scans, &RUNINFO::NSTART(1, run), &RUNINFO::NCUTOFF(1, run), run, sum, count,
+                               weightSum, kResidualFromFitFcn, &hat);
+  }
+  if (status != 0) return false;
+  if (equilibrium) {
+    const auto& seqHat = CLAVERIEINFO::SCANSEQHAT;
+    const auto& seq = SCANDATA::SCANSEQ;
+    RunResiduals(
+        run, scans, fvec, k, [&](int32_t i, int32_t w, int32_t j) { return seqHat(i, w, j, run); },
+        [&](int32_t i, int32_t w, int32_t j) { return seq(i, w, j, run); });
+  } else {
+    const auto& obs = SCANDATA::OBS;
+    RunResiduals(
+        run, pairs, fvec, k, [&](int32_t i, int32_t w, int32_t j) { return hat(i, w, j); },
+        [&](int32_t i, int32_t w, int32_t j) { return obs(i, w, j, run); });
+  }
+  return true;
 }
 
 }  // namespace
@@ -53,48 +110,34 @@ double FITFCN(int32_t m, int32_t n, std::span<const double> x, std::span<double>
     return criterion;
   }
 
-  // One calculated-signal table, grown to the largest run and refilled for each.
-  std::vector<double> table;
-  size_t k = 0;
+  const int32_t runs = std::max(RUNINFO::NRUNS.load(), 0);
   const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
-  for (int32_t run = 1; run <= RUNINFO::NRUNS.load(); ++run) {
-    const int32_t scans = RUNINFO::NSCANS(run);
-    const int32_t pairs = std::max(scans / 2, 0);
-    const int32_t nWL = std::max(RUNINFO::NWL(run), 0);
-    const int32_t points = std::max(SCANDATA::MAXRADII, 0);
-    const size_t size = static_cast<size_t>(points) * static_cast<size_t>(nWL) * static_cast<size_t>(pairs);
-    int32_t status = 0;
-    try {
-      table.assign(std::max<size_t>(size, 1), kUnfilled);
-    } catch (const std::bad_alloc&) {
-      status = 1;
-    }
-    ALLOCSTATUS_CHECK(status, 13);
-    const brunvel::ArrayView<double, 3> hat(table.data(), points, nWL, std::max(pairs, 1));
-    double sum = 0.0, weightSum = 0.0;
-    int32_t count = 0;
-    if (status == 0) {
-      status = RESIDUALCALCULATE(nWL, scans, &RUNINFO::NSTART(1, run), &RUNINFO::NCUTOFF(1, run), run, sum, count,
-                                 weightSum, kResidualFromFitFcn, &hat);
-    }
-    if (status != 0) {
-      COMMON_UNCLASSIFIED::STOPWANTED = 1;
-      iflag = -1;
-      return criterion;
-    }
-    if (equilibrium) {
-      const auto& seqHat = CLAVERIEINFO::SCANSEQHAT;
-      const auto& seq = SCANDATA::SCANSEQ;
-      k = RunResiduals(
-          run, scans, out, k, [&](int32_t i, int32_t w, int32_t j) { return seqHat(i, w, j, run); },
-          [&](int32_t i, int32_t w, int32_t j) { return seq(i, w, j, run); });
-    } else {
-      const auto& obs = SCANDATA::OBS;
-      k = RunResiduals(
-          run, pairs, out, k, [&](int32_t i, int32_t w, int32_t j) { return hat(i, w, j); },
-          [&](int32_t i, int32_t w, int32_t j) { return obs(i, w, j, run); });
-    }
+  // An equilibrium run's calculated values are SCANSEQHAT and its sums were
+  // formed by the objective: scoring it again changes nothing but the listing
+  // of every scored point, so it is scored again only for that listing.
+  const bool rescored = !equilibrium || CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDetailOutput) != 0;
+  // Each run's entries start where the earlier runs' end.
+  std::vector<size_t> firstEntry(static_cast<size_t>(runs) + 2, 0);
+  for (int32_t run = 1; run <= runs; ++run)
+    firstEntry[static_cast<size_t>(run) + 1] = firstEntry[static_cast<size_t>(run)] + RunEntries(run, equilibrium);
+  // A velocity run is interpolated again here, work worth sharing among a
+  // team as the objective shares it; the listings keep their order on one
+  // thread, and the equilibrium runs' entries are only copied.
+  const bool listed = CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDetailOutput) != 0 ||
+                      CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDifferenceOutput) != 0;
+  const int32_t threads = equilibrium || listed ? 1 : std::min(brunvel::TeamSize(), std::max(runs, 1));
+  std::atomic<int32_t> failed{0};
+#pragma omp parallel for schedule(static, 1) num_threads(threads) if (threads > 1)
+  for (int32_t run = 1; run <= runs; ++run) {
+    if (failed.load() == 0 && !RunLaidOut(run, equilibrium, rescored, out, firstEntry[static_cast<size_t>(run)]))
+      failed.store(1);
   }
+  if (failed.load() != 0) {
+    COMMON_UNCLASSIFIED::STOPWANTED = 1;
+    iflag = -1;
+    return criterion;
+  }
+  const size_t k = firstEntry[static_cast<size_t>(runs) + 1];
   // Entries no run laid out must not keep an earlier point's residuals.
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(std::min(k, out.size())), out.end(), 0.0);
   return criterion;

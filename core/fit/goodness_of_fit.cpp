@@ -80,9 +80,15 @@ void CriterionLog(const brunvel::FixedText<20>& label, double criterion) {
   }
 }
 
-}  // namespace
+// Each evaluation's log records reach the files when it ends, so a log
+// followed while a fit runs stands at a whole evaluation.
+void LogsFlush() {
+  if (FITINFO::GNLOG != 0) UNITTABLE::UnitFlush(brunvel::kTextLogUnit);
+  if (FITINFO::XMLLOG != 0) UNITTABLE::UnitFlush(brunvel::kXmlLogUnit);
+}
 
-double GOODNESSOFFIT(const int32_t& n, const double* x) {
+// The evaluation itself, from counting it to its criterion.
+double Evaluate(const int32_t& n, const double* x) {
   COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.fetch_add(1, std::memory_order_relaxed);
   std::string date, time;
   CLAVSIM_SUBS::DATETIMETEXT(date, time);
@@ -134,5 +140,13 @@ double GOODNESSOFFIT(const int32_t& n, const double* x) {
     CriterionLog(label, criterion);
   }
   SIMARRAYS_FREE();
+  return criterion;
+}
+
+}  // namespace
+
+double GOODNESSOFFIT(const int32_t& n, const double* x) {
+  const double criterion = Evaluate(n, x);
+  LogsFlush();
   return criterion;
 }

@@ -3,6 +3,8 @@
 // count and the status word are shared, each changed atomically.
 #include "core/fit/objective_runs.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -61,11 +63,17 @@ constexpr int32_t kStatusLine = 7;
 
 bool DeveloperOption(int32_t k) { return FITINFO::DEVELOPEROPTIONS(k) != 0; }
 
-double ProcessCpuSeconds() {
+// The processor seconds of the calling thread. A run's step runs on one
+// thread, so the differences of these readings are the processor time of
+// that step alone, whatever the other threads do; the process clock would add
+// the other runs' time, and each reading of it sums every thread under a lock.
+int64_t ThreadCpuNanoseconds() {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+
+double ThreadCpuSeconds() { return 1e-9 * static_cast<double>(ThreadCpuNanoseconds()); }
 
 // Status line 7: "curr" and, tab-separated, the value of every fitted
 // parameter as the user sees it, in the job's number format. The items live
@@ -161,12 +169,6 @@ constexpr int64_t kShareNanoseconds = 200000;
 // runs are shared, never what any run computes.
 std::atomic<int64_t> evaluationWork{0};
 
-int64_t ThreadCpuNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // The most threads the work can keep busy: all while it is not known (0).
 int32_t TeamForWork(int64_t work) {
   if (work <= 0) return std::numeric_limits<int32_t>::max();
@@ -192,11 +194,11 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
 
   if (status.load() == 0) {
     // The readings between the start and the simulation are shown only in
-    // the fit logs; each costs a system call that sums every thread's time.
+    // the fit logs; each costs a system call.
     const bool logged = FITINFO::GNLOG != 0 || FITINFO::XMLLOG != 0;
-    t0 = ProcessCpuSeconds();
+    t0 = ThreadCpuSeconds();
     if (FITINFO::SIMULATION == 0) CurrentValuesLine(n, x, run);
-    if (logged) t1 = ProcessCpuSeconds() - t0;
+    if (logged) t1 = ThreadCpuSeconds() - t0;
     const bool grid = RunGridBuild(run, points);
     if (!grid) {
       brunvel::FitErrorStop("Run " + std::to_string(run) + ": its radial grid settings give no grid; the fit stops.");
@@ -205,7 +207,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
     if (grid && (COMMON_SPECIES::COMPRESSIBILITYUSED != 0 || DeveloperOption(kOptionPressureViscosity))) {
       COMPRESSIBILITY_PROFILE(run, RUNINFO::OMEGASQ(run));
     }
-    if (logged) t2 = ProcessCpuSeconds() - t0;
+    if (logged) t2 = ThreadCpuSeconds() - t0;
     t3 = t2;  // read again only when there is work in between
     if (grid && FITINFO::SIMULATION != 0 && SCANDATA::RADII.allocated()) {
       const int32_t kept = static_cast<int32_t>(std::min<int64_t>(points, SCANDATA::RADII.extent(1)));
@@ -218,7 +220,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
       }
       STATE_NAMELIST_DUMP(run, OUTPUTNAMES::OUTPUTBASE.trimmed(), header);
     }
-    if (logged && (FITINFO::SIMULATION != 0 || DeveloperOption(kOptionStateDump))) t3 = ProcessCpuSeconds() - t0;
+    if (logged && (FITINFO::SIMULATION != 0 || DeveloperOption(kOptionStateDump))) t3 = ThreadCpuSeconds() - t0;
     OBJECTIVE::TAVGCELSIUS(run) = RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius;
     OBJECTIVE::RunSimStats(run).GOOD = 0;
     OBJECTIVE::RunSimStats(run).BAD = 0;
@@ -226,7 +228,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
     // A compressibility profile that found the solvent compressed past its
     // limit has asked for the stop; the run is then not simulated.
     if (grid && COMMON_UNCLASSIFIED::STOPWANTED == 0) RunSimulate(run, points, x);
-    t4 = ProcessCpuSeconds() - t0;
+    t4 = ThreadCpuSeconds() - t0;
     elapsed = static_cast<int32_t>(std::time(nullptr) - OBJECTIVE::FITSTARTTIME);
     now = CORETEXTS::DATETIME_TEXT();
 
@@ -261,6 +263,12 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
 
 }  // namespace
 
+int32_t ObjectiveRunOfTurn(int32_t turn, int32_t team, int32_t runs) {
+  const int32_t pass = turn / team, place = turn % team, first = pass * team;
+  const bool down = pass % 2 == 1 && first + team <= runs;
+  return first + (down ? team - 1 - place : place) + 1;
+}
+
 void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int32_t>& status, ObjectiveSums& sums) {
   const int32_t runs = RUNINFO::NRUNS.load();
   int32_t threads = std::min(brunvel::TeamSize(), std::max(runs, 1));
@@ -281,15 +289,21 @@ void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int
     work.store(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
   } else {
     // One team for all the runs of the evaluation: each thread takes its
-    // block of runs one after another without going back to sleep between them.
+    // runs one after another without going back to sleep between them. The
+    // runs are dealt out in turn (a static schedule of one turn per chunk,
+    // turns mapped to runs by ObjectiveRunOfTurn): run costs tend to follow the run
+    // number (speeds and point counts rise through a series), so contiguous
+    // blocks would leave the last thread with the heaviest block. The sums
+    // are added in run order afterwards.
 #pragma omp parallel num_threads(threads)
     {
       const int64_t start = ThreadCpuNanoseconds();
-#pragma omp for schedule(static) nowait
-      for (int32_t run = 1; run <= runs; ++run) {
+      const int32_t team = omp_get_num_threads();
+#pragma omp for schedule(static, 1) nowait
+      for (int32_t turn = 0; turn < runs; ++turn) {
         // A run's log records go out together when it ends.
         const UNITTABLE::UnitWriteBatch logLines;
-        RunEvaluate(run, n, x, status, sums);
+        RunEvaluate(ObjectiveRunOfTurn(turn, team, runs), n, x, status, sums);
       }
       work.fetch_add(ThreadCpuNanoseconds() - start, std::memory_order_relaxed);
     }

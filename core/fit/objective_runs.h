@@ -29,11 +29,12 @@ struct ObjectiveSums {
   double OrderedWeightTotal() const { return std::accumulate(runWeight.begin() + 1, runWeight.end(), 0.0); }
 };
 
-// Simulates and scores runs 1..NRUNS, shared in static blocks among a team
-// of at most one thread per run, the processors other programs leave free,
-// OMPTHREADCAP threads under developer option 32, and as many threads as the
-// previous evaluation's work keeps busy (one when it is too small to share);
-// what each run computes does not depend on the team. For each run: the grid
+// Simulates and scores runs 1..NRUNS, dealt out in turn (a static schedule
+// of one run per chunk, up the series and down it in alternate passes) to a
+// team of at most one thread per run, the processors other programs leave
+// free, OMPTHREADCAP threads under developer option 32, and as many threads
+// as the previous evaluation's work keeps busy (one when it is too small to
+// share); what each run computes does not depend on the team. For each run: the grid
 // radii SIMRADIUS(·, 1, run) from RADIALGRID_BUILD, the compressibility
 // profile when needed, the run's simulation (the test hook, SIMTESTDATA under
 // developer option 6, EQRUNSIM on the grid and then, unless it is a
@@ -45,3 +46,10 @@ struct ObjectiveSums {
 // a grid that cannot be built or a work table that cannot be had stores
 // kObjectiveStop in status; runs not yet begun are then skipped.
 void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int32_t>& status, ObjectiveSums& sums);
+
+// The run of turn `turn` (from 0) of the loop over runs when a team of `team`
+// threads takes the turns in rotation: the runs are dealt up the series in
+// one pass and down it in the next (1..T, 2T..T+1, 2T+1..3T, ...; a last
+// short pass goes up), so that where run costs rise through the series every
+// thread's share is nearly the same. Turns 0..runs-1 give every run once.
+int32_t ObjectiveRunOfTurn(int32_t turn, int32_t team, int32_t runs);

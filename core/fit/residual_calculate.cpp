@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int32_t kDifferenceListing = 10;
-constexpr int32_t kDetailListing = 25;
+constexpr int32_t kDifferenceListing = kResidualDifferenceOutput;
+constexpr int32_t kDetailListing = kResidualDetailOutput;
 constexpr int32_t kListingPairStride = 10;
 constexpr int32_t kListingPointStride = 50;
 constexpr int32_t kListingMaxWavelengths = 2500;

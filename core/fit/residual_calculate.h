@@ -13,6 +13,11 @@ inline constexpr int32_t kResidualFromGoodnessOfFit = 2;
 inline constexpr int32_t kResidualFromMinFileWrite = 4;
 inline constexpr int32_t kResidualFromResidualsReplot = 5;
 
+// The debug outputs that list every scored point of every call, and the
+// calculated differences of every tenth velocity pair.
+inline constexpr int32_t kResidualDetailOutput = 25;
+inline constexpr int32_t kResidualDifferenceOutput = 10;
+
 // Scores run iRun with nWL wavelengths and total_scans scans.
 //
 // Velocity runs (EQUILIBRIUMFIT zero) are fitted as pairs: pair p of the P =

@@ -63,8 +63,11 @@ const std::array<int32_t, kDebugOutputs + 1> DEBUGOUTPUTMODE = {0, 0, 0, 0, 0, 0
 
 namespace {
 
+constexpr size_t kWriteBufferBytes = size_t{1} << 18;
+
 struct Unit {
   std::FILE* file = nullptr;
+  std::unique_ptr<char[]> buffer;  // the file's write buffer, freed after the close
   std::string path;
   bool readable = false;
   bool writable = false;
@@ -175,6 +178,14 @@ int OpenFile(const std::string& path, const std::string& action, const std::stri
     ::close(fd);
     return error;
   }
+  // A fit log takes kilobytes per run and evaluation: a large buffer hands
+  // them to the file in few system calls (UnitFlush and the close pass on
+  // what is left). The C library sizes a buffer of its own by the file's
+  // block size, whatever size is asked, so the unit brings its own.
+  if (action != "READ") {
+    unit.buffer = std::make_unique_for_overwrite<char[]>(kWriteBufferBytes);
+    std::setvbuf(file, unit.buffer.get(), _IOFBF, kWriteBufferBytes);
+  }
   if (position == "APPEND" && std::fseek(file, 0, SEEK_END) != 0) {
     const int error = errno;
     std::fclose(file);
@@ -233,7 +244,7 @@ int32_t UNIT_OPEN(int32_t unit, std::string_view path, std::string_view descript
   entry.openState = std::string_view(status.empty() ? "REPLACE" : status).substr(0, 1);
   entry.positionCode = positionText == "REWIND" ? 0 : positionText == "APPEND" ? 1 : positionText == "ASIS" ? -1 : -2;
   opened.listed = AddEntry(entry);
-  r.units[unit] = opened;
+  r.units[unit] = std::move(opened);
   return 0;
 }
 
@@ -428,6 +439,20 @@ int32_t UnitWriteHeld(Registry& r, int32_t unit, std::string_view records) {
 }
 
 }  // namespace
+
+int32_t UnitFlush(int32_t unit) {
+  Registry& r = registry();
+  const std::lock_guard guard(r.lock);
+  const auto open = r.units.find(unit);
+  if (open == r.units.end() || !open->second.writable) return EBADF;
+  Unit& u = open->second;
+  if (u.writeError != 0) return u.writeError;
+  errno = 0;
+  if (std::fflush(u.file) == 0) return 0;
+  u.writeError = errno != 0 ? errno : EIO;
+  OutputFailureKeep(brunvel::WriteFailureText(u.path, u.writeError));
+  return u.writeError;
+}
 
 bool UnitReadLine(int32_t unit, std::string& record) {
   Registry& r = registry();

@@ -130,6 +130,13 @@ std::vector<std::string> OUTPUTFAILURETEXTS();
 // write fails (kept as an output failure).
 int32_t UnitWrite(int32_t unit, std::string_view records);
 
+// Records reach a unit's buffer, which goes to the file when it fills, at
+// UnitFlush and when the unit closes. UnitFlush hands the file what the unit
+// holds; it returns 0, or a positive code when the unit is not open for
+// writing or the write fails (kept as an output failure, as UnitWrite keeps
+// it). Records kept by the calling thread's batch are not yet in the unit.
+int32_t UnitFlush(int32_t unit);
+
 // While one lives, the calling thread's UnitWrite calls are kept, in order,
 // and answer 0; when it ends they are written in that order under one hold
 // of the units' lock (a failure is kept as UnitWrite keeps it). An iteration

@@ -12,6 +12,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/records/claverie_records.h"
@@ -38,10 +39,13 @@
 #include "core/fit/minimiser_records.h"
 #include "core/fit/minimiser_start.h"
 #include "core/fit/objective_diagnostics.h"
+#include "core/fit/objective_runs.h"
+#include "core/fit/residual_calculate.h"
 #include "core/fit/objective_state.h"
 #include "core/fit/sim_arrays.h"
 #include "tests/core/fit/fake_equations.h"
 #include "tests/support/scoped_table.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -340,10 +344,25 @@ TEST_F(GoodnessOfFit, EquilibriumResidualsComeScanByScan) {
   std::vector<double> fvec(expected.size());
   int32_t iflag = 0;
   FITFCN(static_cast<int32_t>(fvec.size()), 2, std::vector<double>{0.3, 0.0}, fvec, iflag);
+  // With the listing of scored points on, the residual function scores every
+  // run again for it, and the vector stays the same.
+  brunvel::testing::TempDir dir;
+  const std::string path = (dir.path() / "detail.txt").string();
+  ASSERT_EQ(UNITTABLE::UNIT_OPEN(31, path, "detail"), 0);
+  UNITTABLE::DEBUGOUTPUTUNIT(kResidualDetailOutput) = 31;
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDetailOutput) = 1;
+  std::vector<double> listed(expected.size());
+  FITFCN(static_cast<int32_t>(listed.size()), 2, std::vector<double>{0.3, 0.0}, listed, iflag);
+  CLAVERIEINFO::DEBUGOUTPUTENABLED(kResidualDetailOutput) = 0;
+  UNITTABLE::UNIT_CLOSE(31);
   SCANDATA::SCANSEQ.deallocate();
   CLAVERIEINFO::SCANSEQHAT.deallocate();
   ASSERT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 0);
   for (size_t k = 0; k < fvec.size(); ++k) EXPECT_NEAR(fvec[k], expected[k], 1e-12) << k;
+  EXPECT_EQ(listed, fvec);
+  const std::string listing = brunvel::testing::FileText(path);
+  for (int32_t r = 1; r <= kAnalyticRuns; ++r)
+    EXPECT_NE(listing.find("iRun=" + std::to_string(r) + " from 1 "), std::string::npos) << r;
 }
 
 TEST_F(GoodnessOfFit, APointOnItsLimitsPassesAndOneOutsideIsAPenaltyWithoutSimulating) {
@@ -371,6 +390,8 @@ TEST_F(GoodnessOfFit, TheLimitsLineNamesTheFirstFailingParameterOnly) {
   FITINFO::GNLOG = 1;
   COMMON_PARAMETERS::PARAMTABLE(2).USELOG = 1;
   EXPECT_EQ(Evaluate(11.0, 12.0), kLimitsPenalty);
+  // An evaluation's records are in the file when it returns, the log still open.
+  EXPECT_EQ(brunvel::testing::FileText(path).rfind("GoF param exceeds limit: Parameter 1: A =", 0), 0u);
   COMMON_PARAMETERS::PARAMLIMITS(1, 2) = 20.0;
   EXPECT_EQ(Evaluate(11.0, 12.0), kLimitsPenalty);
   UNITTABLE::UNIT_CLOSE(9);
@@ -410,17 +431,48 @@ TEST_F(GoodnessOfFit, NoWeightAtAllGivesThePenaltyAndNoRunStatistic) {
 }
 
 TEST_F(GoodnessOfFit, OneThreadAndAllThreadsAgree) {
+  const size_t m = Expected(1.1, -0.3).residuals.size();
+  const std::vector<double> x{1.1, -0.3};
+  std::vector<double> serialVector(m), parallelVector(m);
+  int32_t iflag = 1;
   omp_set_num_threads(1);
   const double serial = Evaluate(1.1, -0.3);
   const auto serialRuns = FITPLOTS::RUNFITSTATISTIC;
+  FITFCN(static_cast<int32_t>(m), 2, x, serialVector, iflag);
   omp_set_num_threads(std::max(omp_get_num_procs(), kAnalyticRuns));
   const double parallel = Evaluate(1.1, -0.3);
   EXPECT_EQ(parallel, serial) << "the runs' sums are added in run order whatever the threads";
   for (int32_t r = 0; r < kAnalyticRuns; ++r) EXPECT_EQ(FITPLOTS::RUNFITSTATISTIC[r], serialRuns[r]);
+  FITFCN(static_cast<int32_t>(m), 2, x, parallelVector, iflag);
+  EXPECT_EQ(parallelVector, serialVector) << "each run's residuals have their own entries whatever the threads";
   // Developer option 32 caps the threads and changes nothing else.
   FITINFO::DEVELOPEROPTIONS(32) = 1;
   PARALLELINFO::OMPTHREADCAP = 2;
   EXPECT_EQ(Evaluate(1.1, -0.3), serial);
+}
+
+// The loop's turns give every run once, whatever the team; with run costs
+// rising through the series (cost r for run r) and the runs making an even
+// number of whole passes of the team, every thread carries the same total.
+TEST(ObjectiveRunOfTurn, EveryRunHasOneTurnAndRisingCostsBalance) {
+  for (int32_t runs = 1; runs <= 40; ++runs) {
+    for (int32_t team = 1; team <= 9; ++team) {
+      std::vector<int32_t> turns(static_cast<size_t>(runs) + 1, 0);
+      for (int32_t turn = 0; turn < runs; ++turn) {
+        const int32_t run = ObjectiveRunOfTurn(turn, team, runs);
+        ASSERT_GE(run, 1) << runs << " runs, team " << team;
+        ASSERT_LE(run, runs) << runs << " runs, team " << team;
+        ++turns[static_cast<size_t>(run)];
+      }
+      for (int32_t run = 1; run <= runs; ++run) EXPECT_EQ(turns[static_cast<size_t>(run)], 1) << runs << " " << team;
+    }
+  }
+  for (const auto& [runs, team] : {std::pair{32, 8}, std::pair{32, 4}, std::pair{12, 3}, std::pair{30, 5}}) {
+    std::vector<int32_t> load(static_cast<size_t>(team), 0);
+    for (int32_t turn = 0; turn < runs; ++turn)
+      load[static_cast<size_t>(turn % team)] += ObjectiveRunOfTurn(turn, team, runs);
+    for (const int32_t share : load) EXPECT_EQ(share * team, runs * (runs + 1) / 2) << runs << " runs, team " << team;
+  }
 }
 
 TEST_F(GoodnessOfFit, AStopDuringTheLoopReturnsZeroAndSkipsLaterRuns) {

@@ -2,7 +2,10 @@
 #include "core/data/services/unit_table.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "core/data/records/claverie_records.h"
+#include "core/data/records/common_unclassified.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/services/alloc_status_check.h"
@@ -78,6 +82,55 @@ TEST_F(UnitTable, ABatchWritesItsThreadsRecordsTogetherWhenItEnds) {
   ASSERT_EQ(lines.size(), 400u);
   for (size_t k = 0; k < lines.size(); k += 4)
     for (size_t j = 0; j < 4; ++j) EXPECT_EQ(lines[k + j], lines[k].substr(0, 1) + std::to_string(j)) << k;
+}
+
+// Records wait in the unit's buffer until a flush or the close hands them to
+// the file, in order and whole, however many buffers they fill.
+TEST_F(UnitTable, RecordsReachTheFileAtAFlushAndAtTheClose) {
+  ASSERT_EQ(UNIT_OPEN(30, file("log.txt"), "log"), 0);
+  UnitWrite(30, "first");
+  EXPECT_EQ(UnitFlush(30), 0);
+  EXPECT_EQ(FileText(file("log.txt")), "first\n");
+  const std::string wide(100000, 'w');
+  std::string expected = "first\n";
+  for (int k = 0; k < 7; ++k) {
+    UnitWrite(30, wide + std::to_string(k));
+    expected += wide + std::to_string(k) + "\n";
+  }
+  UNIT_CLOSE(30);
+  EXPECT_EQ(FileText(file("log.txt")), expected);
+  EXPECT_EQ(UnitFlush(30), EBADF);
+}
+
+// A disk that fills while records wait in the buffer: the flush that meets
+// the refusal reports it as a failed write does (kept once, the job stopped),
+// and the file cut short is marked when it closes. The file-size limit of
+// the process, its signal ignored, gives the error a full disk gives.
+TEST_F(UnitTable, AFlushThatCannotWriteIsKeptAsAnOutputFailure) {
+  ASSERT_EQ(UNIT_OPEN(30, file("log.txt"), "log"), 0);
+  EXPECT_EQ(UnitWrite(30, std::string(400, 'x')), 0);
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &saved), 0);
+  rlimit limit{}, before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  limit = before;
+  limit.rlim_cur = 300;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
+  const int32_t flushed = UnitFlush(30);
+  setrlimit(RLIMIT_FSIZE, &before);
+  sigaction(SIGXFSZ, &saved, nullptr);
+
+  EXPECT_EQ(flushed, EFBIG);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
+  ASSERT_EQ(OUTPUTFAILURETEXTS().size(), 1u);
+  EXPECT_NE(OUTPUTFAILURETEXTS()[0].find(file("log.txt")), std::string::npos);
+  EXPECT_EQ(UnitWrite(30, "after"), EFBIG);  // the unit writes no more
+  UNIT_CLOSE(30);
+  EXPECT_FALSE(std::filesystem::exists(file("log.txt")));
+  EXPECT_TRUE(std::filesystem::exists(file("log.txt.incomplete")));
+  COMMON_UNCLASSIFIED::STOPWANTED = 0;
 }
 
 TEST_F(UnitTable, EntriesRecordHowEachFileWasOpened) {
