@@ -68,9 +68,9 @@ QMargins FrameOf(const QWidget& window) {
   if (window.windowFlags() & Qt::FramelessWindowHint) return {};
   const QMargins known = KnownFrameOf(window);
   if (!known.isNull()) {
-    largestSeen = QMargins(std::max(largestSeen.left(), known.left()), std::max(largestSeen.top(), known.top()),
-                           std::max(largestSeen.right(), known.right()),
-                           std::max(largestSeen.bottom(), known.bottom()));
+    largestSeen =
+        QMargins(std::max(largestSeen.left(), known.left()), std::max(largestSeen.top(), known.top()),
+                 std::max(largestSeen.right(), known.right()), std::max(largestSeen.bottom(), known.bottom()));
     return known;
   }
   if (!largestSeen.isNull()) return largestSeen;
@@ -389,10 +389,23 @@ void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<Q
     }
   }
   // No room beside the owner: the owner gives up a strip along the area's
-  // foot, at most half the area, and scrolls what no longer shows; the
-  // companion takes the strip, right of the companions already there.
-  const int stripHeight = std::min(size.height(), area.height() / 2);
-  const int stripTop = area.bottom() + 1 - stripHeight;
+  // foot and scrolls what no longer shows; the companion takes the strip,
+  // right of the companions already there. The strip is at most a third of
+  // the area's height: the owner keeps two thirds, about 510 pixels of a
+  // 768-pixel laptop screen, so that a plot of 400 pixels (the preprocessor's,
+  // where the user places meniscus, base and jitter) still shows whole below
+  // the menu and above the end buttons, and 360 of the 540 a 1920x1080 screen
+  // at twice the scale leaves. Companions taller than the strip scroll inside.
+  int stripTop = area.bottom() + 1 - std::min(size.height(), area.height() / 3);
+  // A strip given up before is shared as it is: placing a companion again
+  // (after each step of the placements, say) never shrinks the owner further.
+  const auto belowOwner = [&](const QRect& frame) {
+    return frame.top() > ownerFrame.bottom() && frame.top() <= area.bottom();
+  };
+  if (std::any_of(taken.begin() + 1, taken.end(), belowOwner) ||
+      (companion.isVisible() && belowOwner(companion.frameGeometry())))
+    stripTop = std::max(stripTop, ownerFrame.bottom() + 1);
+  const int stripHeight = area.bottom() + 1 - stripTop;
   // The strip is shared: the companion takes at least half of it, and those
   // already there narrow to leave it that.
   int left = area.left();
@@ -412,9 +425,15 @@ void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<Q
   }
   const QRect frame(left, stripTop, width, stripHeight);
   const QMargins ownerMargins = FrameOf(owner);
+  // The owner keeps its two thirds: it first moves up to the area's top.
+  const int ownerAbove = owner.geometry().top() - ownerMargins.top() - area.top();
+  if (owner.frameGeometry().bottom() >= stripTop && ownerAbove > 0) owner.move(owner.pos() - QPoint(0, ownerAbove));
   const int ownerHeight = stripTop - owner.geometry().top() - ownerMargins.bottom();
   if (owner.frameGeometry().bottom() >= stripTop && ownerHeight > 0) {
-    if (Needed(owner).height() > ownerHeight && !Scrolled(owner) && !owner.property(kShrinkOnly).toBool())
+    // Scrolled even where its controls fit the smaller height for now: they
+    // keep the height their layout asks for as that grows (a run read, a mode
+    // chosen), never squeezed over one another by a minimum set here.
+    if (!Scrolled(owner) && !owner.property(kShrinkOnly).toBool())
       ContentScroll(owner, QSize(owner.width(), ownerHeight));
     owner.setMinimumHeight(std::min(owner.minimumHeight(), ownerHeight));
     owner.resize(owner.width(), ownerHeight);

@@ -2,8 +2,9 @@
 // free for windows (its available area, without panels and docks): a window
 // too large for it is shrunk, and where its controls cannot shrink that far
 // they are shown in a scroll area, with the row of the dialog's end buttons
-// (OK, Cancel and their kin) kept below it in sight; a window whose frame,
-// title bar included, is not wholly on the area is moved onto it.
+// (OK, Cancel and their kin) kept below it in sight at the height it needs; a
+// window whose frame, title bar included, is not wholly on the area is moved
+// onto it.
 #pragma once
 
 #include <Qt>
@@ -29,12 +30,13 @@ void WindowPlaceFit(QWidget& window);
 // left, else above, each level with the owner's near edge and the first whose
 // frame lies whole on the area without covering the owner's or those of
 // `others` (companions already placed). Where the area leaves no such room (a
-// small screen, a large scale), the owner gives up a strip along the area's
-// foot, at most half of it, and scrolls what no longer shows; the companion
-// takes the strip beside the others there (at least half of it: they narrow
-// to leave it that), its own controls scrolled where they cannot shrink so
-// far. Nothing the user types or clicks in the owner is covered: it is in
-// sight, or reached by scrolling.
+// small screen, a large scale), the owner moves up to the area's top and gives
+// up a strip along its foot, at most a third of it, and scrolls what no longer
+// shows; the companion takes the strip beside the others there (at least half
+// of it: they narrow to leave it that), its own controls scrolled where they
+// cannot shrink so far. A strip given up once is shared as it is: placing
+// companions again never shrinks the owner further. Nothing the user types or
+// clicks in the owner is covered: it is in sight, or reached by scrolling.
 void WindowPlaceOffOwner(QWidget& companion, QWidget& owner, const std::vector<QWidget*>& others = {});
 
 // Moves the window so that its frame, title bar included, ends `gap` pixels

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -53,8 +53,8 @@ struct TallDialog {
 
 void ExpectOnArea(const QWidget& window) {
   EXPECT_TRUE(Area().contains(window.frameGeometry()))
-      << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width()
-      << "x" << window.frameGeometry().height();
+      << window.frameGeometry().x() << "," << window.frameGeometry().y() << " " << window.frameGeometry().width() << "x"
+      << window.frameGeometry().height();
 }
 
 TEST(WindowFitTest, RowsTallerThanTheScreenScrollWithOkAndCancelInSight) {
@@ -62,7 +62,8 @@ TEST(WindowFitTest, RowsTallerThanTheScreenScrollWithOkAndCancelInSight) {
   tall.dialog.show();
   Settle();
   ExpectOnArea(tall.dialog);
-  for (QAbstractButton* button : tall.buttons->buttons()) EXPECT_TRUE(WhollyInSight(*button)) << button->text().toStdString();
+  for (QAbstractButton* button : tall.buttons->buttons())
+    EXPECT_TRUE(WhollyInSight(*button)) << button->text().toStdString();
   auto* scroll = tall.dialog.findChild<QScrollArea*>();
   ASSERT_NE(scroll, nullptr);
   EXPECT_FALSE(WhollyInSight(*tall.last));
@@ -177,6 +178,58 @@ TEST(WindowFitTest, AWindowThatFitsIsLeftAlone) {
   Settle();
   EXPECT_EQ(dialog.geometry(), QRect(Area().center(), QSize(200, 100)));
   EXPECT_EQ(dialog.findChild<QScrollArea*>(), nullptr);
+}
+
+// An owner as tall as the screen with a plot of half its height, and two
+// companions with no room beside it: the first (a quarter of the screen tall)
+// takes a strip at the foot; the second, taller, shares that strip, and
+// placing it again at its own size, as a screen does after each step, never
+// shrinks the owner further. The strip is never more than a third of the
+// screen, the plot in sight whole.
+TEST(WindowFitTest, CompanionsWithNoRoomBesideTheOwnerShareOneStripAtTheFoot) {
+  QDialog owner;
+  auto* layout = new QVBoxLayout(&owner);
+  auto* plot = new QLabel("plot", &owner);
+  plot->setMinimumHeight(Area().height() / 2);
+  layout->addWidget(new QTextEdit(&owner));
+  layout->addWidget(plot);
+  layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &owner));
+  owner.resize(Area().size());
+  owner.show();
+  Settle();
+  QDialog first, second;
+  for (QDialog* companion : {&first, &second}) {
+    auto* rows = new QVBoxLayout(companion);
+    rows->addWidget(new QTextEdit(companion));
+    rows->addWidget(new QPushButton("Replot", companion));
+  }
+  first.resize(Area().width() / 2, Area().height() / 4);
+  first.show();
+  WindowPlaceOffOwner(first, owner);
+  Settle();
+  const QRect ownerPlaced = owner.geometry();
+  second.resize(Area().width() / 2, Area().height() * 3 / 5);
+  second.show();
+  WindowPlaceOffOwner(second, owner, {&first});
+  Settle();
+  EXPECT_EQ(owner.geometry(), ownerPlaced) << "the owner shrank for the second companion";
+  second.resize(Area().width() / 2, Area().height() * 3 / 5);
+  WindowPlaceOffOwner(second, owner, {&first});
+  Settle();
+  EXPECT_EQ(owner.geometry(), ownerPlaced) << "the owner shrank when the companion was placed again";
+  const int stripTop = Area().bottom() + 1 - Area().height() / 3;
+  for (QDialog* companion : {&first, &second}) {
+    ExpectOnArea(*companion);
+    EXPECT_GE(companion->frameGeometry().top(), stripTop) << "the strip takes more than a third of the screen";
+    EXPECT_FALSE(companion->frameGeometry().intersects(owner.frameGeometry()));
+  }
+  EXPECT_FALSE(first.frameGeometry().intersects(second.frameGeometry()));
+  if (auto* scroll = owner.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+    scroll->ensureWidgetVisible(plot, 0, 0);
+    Settle();
+  }
+  EXPECT_TRUE(WhollyInSight(*plot)) << "the plot is in sight whole, scrolled to where the owner scrolls";
+  Screenshot(owner, "window_fit_owner_beside_companions");
 }
 
 }  // namespace

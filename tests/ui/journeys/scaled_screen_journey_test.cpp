@@ -11,18 +11,20 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QPushButton>
 
+#include <QComboBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QComboBox>
-#include <QFontInfo>
 
 #include <algorithm>
 #include <filesystem>
@@ -94,15 +96,16 @@ void FrameMarks(QWidget& control) {
 // window's sight and on the screen, and none of `others` covers it.
 void InSightAndClear(QWidget& window, QWidget* box, const std::string& name, const std::vector<QWidget*>& others) {
   ASSERT_NE(box, nullptr) << name;
-  if (auto* scroll = window.findChild<QScrollArea*>("windowFitScroll")) scroll->ensureWidgetVisible(box);
+  if (auto* scroll = window.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly))
+    scroll->ensureWidgetVisible(box);
   Settle();
   const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
   EXPECT_EQ(box->visibleRegion().boundingRect(), box->rect()) << name << " is not wholly in the screen's sight";
   EXPECT_TRUE(Area().contains(onScreen)) << name << " at " << Text(onScreen);
   for (QWidget* other : others)
     EXPECT_FALSE(other->frameGeometry().intersects(onScreen))
-        << other->windowTitle().toStdString() << " at " << Text(other->frameGeometry()) << " covers " << name
-        << " at " << Text(onScreen);
+        << other->windowTitle().toStdString() << " at " << Text(other->frameGeometry()) << " covers " << name << " at "
+        << Text(onScreen);
 }
 
 // The window scrolls, if at all, only up and down: every control shown lies
@@ -112,21 +115,49 @@ void NoSidewaysScroll(QWidget& window, const std::string& name) {
   const QRect whole(window.mapToGlobal(QPoint(0, 0)), window.size());
   EXPECT_TRUE(Area().left() <= whole.left() && whole.right() <= Area().right())
       << name << " at " << Text(whole) << " on the area " << Text(Area());
-  const auto* scroll = window.findChild<QScrollArea*>("windowFitScroll");
+  const auto* scroll = window.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
   if (scroll != nullptr) EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << name << " scrolls sideways";
   for (QWidget* control : window.findChildren<QWidget*>()) {
-    const bool kind = qobject_cast<QAbstractButton*>(control) != nullptr || qobject_cast<QLineEdit*>(control) != nullptr ||
-                      qobject_cast<QComboBox*>(control) != nullptr ||
+    const bool kind = qobject_cast<QAbstractButton*>(control) != nullptr ||
+                      qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QComboBox*>(control) != nullptr ||
                       qobject_cast<QAbstractSpinBox*>(control) != nullptr;
     if (!kind || control->window() != &window || !control->isVisible()) continue;
     // What scrolls is in sight through the scroll area; the end buttons below it in the window.
     const bool scrolled = scroll != nullptr && scroll->widget()->isAncestorOf(control);
-    const QRect sight = scrolled ? QRect(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size()) : whole;
+    const QRect sight =
+        scrolled ? QRect(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size()) : whole;
     const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
     EXPECT_TRUE(sight.left() <= at.left() && at.right() <= sight.right())
         << name << ": control " << control->objectName().toStdString() << " \""
         << control->property("text").toString().toStdString() << "\" at " << Text(at) << " beyond the width in sight "
         << Text(sight);
+  }
+}
+
+// Scrolled to, a plot beside the companion windows shows whole, or at least
+// the given share of the screen's height: meniscus, base and jitter are
+// placed on the preprocessor's (half the screen), the s* axis read under the
+// dc/dt screen's (a third: its list and five end buttons stay in sight too).
+void PlotInSight(QWidget& window, QWidget& plot, double share) {
+  if (auto* scroll = window.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly))
+    scroll->ensureWidgetVisible(&plot, 0, 0);
+  Settle();
+  const int least = std::min(plot.height(), static_cast<int>(Area().height() * share));
+  EXPECT_GE(plot.visibleRegion().boundingRect().height(), least)
+      << "the plot " << plot.height() << " pixels tall in the window at " << Text(window.geometry());
+}
+
+// Every button and box of a companion window is in its sight, scrolled to
+// where it scrolls, on the screen and clear of the other windows.
+void ControlsReachable(QWidget& companion, const std::vector<QWidget*>& others) {
+  for (QWidget* control : companion.findChildren<QWidget*>()) {
+    const bool kind = qobject_cast<QPushButton*>(control) != nullptr || qobject_cast<QCheckBox*>(control) != nullptr ||
+                      qobject_cast<QLineEdit*>(control) != nullptr;
+    if (!kind || control->window() != &companion || !control->isVisible()) continue;
+    InSightAndClear(companion, control,
+                    companion.windowTitle().toStdString() + ": " + control->property("text").toString().toStdString() +
+                        " " + control->objectName().toStdString(),
+                    others);
   }
 }
 
@@ -219,7 +250,8 @@ TEST_F(ScaledScreenJourney, JourneyEveryMainMenuChoiceIsInSightAndAnswersAClick)
   EXPECT_TRUE(opened) << "a click in the Preferences box opens them";
   // The menu's descriptions read at least as large as the dialogs' texts.
   EXPECT_GE(menu.descriptionPixelSize(), dialogText)
-      << "the menu draws its descriptions " << menu.descriptionPixelSize() << " pixels high, the dialogs " << dialogText;
+      << "the menu draws its descriptions " << menu.descriptionPixelSize() << " pixels high, the dialogs "
+      << dialogText;
 }
 
 TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanionsOpen) {
@@ -263,11 +295,30 @@ TEST_F(ScaledScreenJourney, JourneyThePlacementBoxesStayInSightWithTheCompanions
     for (int id : boxes) InSightAndClear(dialog, Child<QWidget>(dialog, id), std::to_string(id), companions);
     ScreenShot({&dialog, summary, approach}, "journey_scaled_preprocessor_placements_" + ScreenName());
     {
+      SCOPED_TRACE("the plot beside the companions, and again after a step that places them anew");
+      auto* plot = Child<QWidget>(dialog, CPreprocessDlg::kPlot);
+      PlotInSight(dialog, *plot, 0.5);
+      ControlsReachable(*summary, {&dialog, approach});
+      ControlsReachable(*approach, {&dialog, summary});
+      const QRect before = dialog.geometry();
+      for (int step = 0; step < 2; ++step) {
+        // Removing the blanks refreshes the companions, as the jitter step does.
+        Child<QPushButton>(dialog, 1032)->click();
+        Settle();
+      }
+      EXPECT_EQ(Text(dialog.geometry()), Text(before)) << "the preprocessor shrank again";
+      PlotInSight(dialog, *plot, 0.5);
+      for (QWidget* companion : companions)
+        EXPECT_TRUE(Area().contains(companion->frameGeometry()))
+            << companion->windowTitle().toStdString() << " at " << Text(companion->frameGeometry());
+      ScreenShot({&dialog, summary, approach}, "journey_scaled_preprocessor_plot_" + ScreenName());
+    }
+    {
       // With the jitter step skipped the meniscus comes next, framed in red,
       // the frame moving with the button as the screen scrolls.
       SCOPED_TRACE("the frame of the next step");
       auto* meniscus = Child<QWidget>(dialog, CPreprocessDlg::kMeniscusButton);
-      auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll");
+      auto* scroll = dialog.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly);
       if (scroll != nullptr) scroll->ensureWidgetVisible(meniscus);
       Settle();
       FrameMarks(*meniscus);
@@ -318,7 +369,8 @@ TEST_F(ScaledScreenJourney, JourneyTheKineticCalculatorsGridOfConstantsCanBeRead
     KinConstGridCtrl& grid = *screen.KinConstGrid();
     ASSERT_TRUE(grid.isVisible());
     // Where the screen scrolls, the user scrolls to the grid first.
-    if (auto* scroll = screen.findChild<QScrollArea*>("windowFitScroll")) scroll->ensureWidgetVisible(&grid);
+    if (auto* scroll = screen.findChild<QScrollArea*>("windowFitScroll", Qt::FindDirectChildrenOnly))
+      scroll->ensureWidgetVisible(&grid);
     Settle();
     Screenshot(screen, "journey_scaled_kinetic_constants_" + ScreenName());
     // Its header and its reaction are drawn whole, in sight, with what was typed.
@@ -329,7 +381,8 @@ TEST_F(ScaledScreenJourney, JourneyTheKineticCalculatorsGridOfConstantsCanBeRead
     const QRect onScreen(grid.mapToGlobal(seen.topLeft()), seen.size());
     EXPECT_TRUE(Area().contains(onScreen)) << Text(onScreen);
     EXPECT_EQ(grid.CellText(1, 3), "1000");
-    EXPECT_GE(grid.columnWidth(3), static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(3)) << "the kf typed is cut short";
+    EXPECT_GE(grid.columnWidth(3), static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(3))
+        << "the kf typed is cut short";
     checked = true;
     answerer_.nextMessageAnswer(PromptAnswer::No);  // nothing to keep
     screen.reject();
@@ -377,6 +430,11 @@ TEST_F(ScaledScreenJourney, JourneyTheWdaRadiiWindowLeavesTheRangeAveragesAndEnd
         {"Cancel", Child<QWidget>(dialog, "2")},
     };
     for (const auto& [name, box] : boxes) InSightAndClear(dialog, box, name, {panel});
+    for (int id : {CdcdtDlg::kLeftPlot, CdcdtDlg::kRightPlot}) {
+      auto* plot = Child<QWidget>(dialog, id);
+      if (plot->isVisible()) PlotInSight(dialog, *plot, 1.0 / 3);
+    }
+    ControlsReachable(*panel, {&dialog});
     ScreenShot({&dialog, panel}, "journey_scaled_wda_radii_scrolled_" + ScreenName());
     NoSidewaysScroll(dialog, "the dc/dt screen with the radial-point window");
     checked = true;
