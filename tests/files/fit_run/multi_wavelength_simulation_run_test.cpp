@@ -100,7 +100,9 @@ class MultiWavelengthSimulationRun : public ControlFileFitRun {
 TEST_F(MultiWavelengthSimulationRun, EveryChosenWavelengthIsWrittenWithItsSpectrum) {
   // Whatever number of scans the control file plans, an equilibrium
   // simulation stores its one profile.
-  for (const auto [format, plannedScans] : {std::pair{uint8_t{3}, 1}, std::pair{uint8_t{4}, 3}}) {
+  for (const auto& formatAndScans : {std::pair{uint8_t{3}, 1}, std::pair{uint8_t{4}, 3}}) {
+    const uint8_t format = formatAndScans.first;
+    const int plannedScans = formatAndScans.second;
     SCOPED_TRACE(static_cast<int>(format));
     ASSERT_EQ(Simulate(format, {"A"}, [&](ControlFileRecord& c) { c.simSettings.totalScans = plannedScans; }), 0)
         << FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
