@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +37,7 @@
 #include "core/output/report_document.h"
 #include "tests/core/chemistry/equilibrium_models.h"
 #include "tests/core/fit/velocity_fit_handover.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/ordinary_user_rights.h"
 #include "tests/support/scoped_table.h"
 #include "tests/support/temp_dir.h"
@@ -196,17 +195,12 @@ class FitDriverOutputTest : public FitDriverTest {
 // writer: the write fails, the bytes before it stay). The run stops, one box
 // names the file and the cause in words, and what was cut short is marked.
 TEST_F(FitDriverOutputTest, AFullDiskStopsTheRunNamesTheFileAndLeavesNothingThatLooksWhole) {
-  struct sigaction ignore {}, saved {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &saved), 0);
-  rlimit limit{}, before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  limit = before;
-  limit.rlim_cur = 300;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const int32_t status = Run();
-  setrlimit(RLIMIT_FSIZE, &before);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  int32_t status = 0;
+  {
+    const testing::FileSizeLimit limit(300);
+    ASSERT_TRUE(limit.set());
+    status = Run();
+  }
 
   EXPECT_EQ(status, FITDRIVER::kUnitOpenFailureStatus);
   std::string shown;

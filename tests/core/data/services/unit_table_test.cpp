@@ -2,8 +2,6 @@
 #include "core/data/services/unit_table.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "core/data/records/fit_info.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/services/alloc_status_check.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -109,18 +108,13 @@ TEST_F(UnitTable, RecordsReachTheFileAtAFlushAndAtTheClose) {
 TEST_F(UnitTable, AFlushThatCannotWriteIsKeptAsAnOutputFailure) {
   ASSERT_EQ(UNIT_OPEN(30, file("log.txt"), "log"), 0);
   EXPECT_EQ(UnitWrite(30, std::string(400, 'x')), 0);
-  struct sigaction ignore {}, saved {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &saved), 0);
-  rlimit limit{}, before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  limit = before;
-  limit.rlim_cur = 300;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  COMMON_UNCLASSIFIED::STOPWANTED = 0;
-  const int32_t flushed = UnitFlush(30);
-  setrlimit(RLIMIT_FSIZE, &before);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  int32_t flushed = 0;
+  {
+    const brunvel::testing::FileSizeLimit limit(300);
+    ASSERT_TRUE(limit.set());
+    COMMON_UNCLASSIFIED::STOPWANTED = 0;
+    flushed = UnitFlush(30);
+  }
 
   EXPECT_EQ(flushed, EFBIG);
   EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED.load(), 1);
