@@ -401,17 +401,7 @@ TEST_F(SpeciesParams, KineticCalculatorCourseIsReadyOnlyWhenTheUserGoesOn) {
     CS::COMPONENTOFSPECIES(1) = 1;
     CS::COMPONENTOFSPECIES(2) = 0;
     KINETICS::NOKINETICS = 0;
-    auto& akin = KINETICS::AKIN;
-    akin.MAXKINTSTEPS = 100000;
-    akin.MINKINTSTEP = 1e-14;
-    akin.KINTACCURACY = 1e-11;
-    akin.EQUILMAXCHG = 1e-9;
-    akin.STEPCHGLIMIT = 0.5;
-    akin.INITIALEQUILKINMETH(1) = 2;
-    akin.INITIALEQUILKINMETH(2) = 1;
-    KINETICS::CONCTNPOINTS = 10;
-    KINETICS::CONCTPC0 = 0.0f;
-    KINETICS::CONCTPC1 = 100.0f;
+    kinetic_test::CalculatorIntegrationSet();
     OUTPUTNAMES::OUTPUTBASE = (dir / "run").string();
     params_[1].value = 20000.0;  // A* weighs what A weighs
     params_.insert(params_.end(), {{10, 1, "kf", std::nan("")}, {11, 1, "kr", 0.3}});

@@ -37,19 +37,7 @@ class CalculatorTest : public ::testing::Test {
     OUTPUTNAMES::EQUILIBRATIONNUMBER = 0;
     OUTPUTHEADERDATA::NOUTPUTHEADERLINES = 0;
     MODELINFO::MODEL.NCONSTRAINTS = 0;
-    auto& akin = KINETICS::AKIN;
-    akin.MAXKINTSTEPS = 100000;
-    akin.MINKINTSTEP = 1e-14;
-    akin.KINTACCURACY = 1e-11;
-    akin.EQUILMAXCHG = 1e-9;
-    akin.STEPCHGLIMIT = 0.5;
-    akin.STEPSIZEHALVED = 3;
-    akin.NUMSTEPSDOUBLED = 3;
-    akin.INITIALEQUILKINMETH(1) = akin.RUNEQUILKINMETH(1) = 2;  // Bulirsch-Stoer without a closed form
-    akin.INITIALEQUILKINMETH(2) = akin.RUNEQUILKINMETH(2) = 1;  // the closed form where there is one
-    KINETICS::CONCTNPOINTS = 10;
-    KINETICS::CONCTPC0 = 0.0f;
-    KINETICS::CONCTPC1 = 100.0f;
+    kinetic_test::CalculatorIntegrationSet();
     EQUILIBRATEMODULE::CONCTCOUNT = 0;
   }
   void TearDown() override { ALLOCFAILURE_CLEAR(); }

@@ -85,4 +85,22 @@ inline void AssociationKineticModel(double kf, double kr) {
 inline double Molar(int32_t i, int32_t s) { return Conc()(i, s) / COMMON_SPECIES::MOLARMASS(s); }
 inline void SetMolar(int32_t i, int32_t s, double c) { Conc()(i, s) = c * COMMON_SPECIES::MOLARMASS(s); }
 
+// The calculator's kinetic integration: tight steps and accuracy, the
+// closed form where there is one, and a course of 10 points over the run.
+inline void CalculatorIntegrationSet() {
+  auto& akin = KINETICS::AKIN;
+  akin.MAXKINTSTEPS = 100000;
+  akin.MINKINTSTEP = 1e-14;
+  akin.KINTACCURACY = 1e-11;
+  akin.EQUILMAXCHG = 1e-9;
+  akin.STEPCHGLIMIT = 0.5;
+  akin.STEPSIZEHALVED = 3;
+  akin.NUMSTEPSDOUBLED = 3;
+  akin.INITIALEQUILKINMETH(1) = akin.RUNEQUILKINMETH(1) = 2;  // Bulirsch-Stoer without a closed form
+  akin.INITIALEQUILKINMETH(2) = akin.RUNEQUILKINMETH(2) = 1;  // the closed form where there is one
+  KINETICS::CONCTNPOINTS = 10;
+  KINETICS::CONCTPC0 = 0.0f;
+  KINETICS::CONCTPC1 = 100.0f;
+}
+
 }  // namespace kinetic_test
