@@ -226,7 +226,8 @@ void CFitParamsDlg::DataSetRowsShow(int count, bool allComponents) {
   const int components = allComponents ? kLoadConcColumns : std::clamp(model_.currentModel().componentCount, 0, 4);
   for (int i = 0; i < kAnalysisRows; ++i) {
     const bool shown = i < count;
-    for (int id : {kRowDescriptionEdit + i, kRowBaseEdit + i, kRowMeniscusEdit + i})
+    for (int id : {kRowDescriptionEdit + i, kRowBaseEdit + i, kRowMeniscusEdit + i, kRowFileBox + i,
+                   kRowFitFromEdit + i, kRowFitToEdit + i, kRowNumber + i})
       ShownSet(ControlPage::kAnalysis, id, shown);
     if (i == 0)
       for (int id :

@@ -130,6 +130,8 @@ TEST_F(EquilibriumCalculatorJourney, JourneyAMonomerDimerMixtureGivesTheMassBala
     Type(rows, kRowLoadConcEdit, "1e-5");  // loading concentration of A, in row 1
     // One mixture is worked out: no second row takes a loading only to drop it.
     EXPECT_FALSE(Child<QLineEdit>(rows, kRowLoadConcEdit + 4)->isVisible());
+    for (int id : {kRowFileBox + 1, kRowFitFromEdit + 1, kRowFitToEdit + 1, kRowNumber + 1})
+      EXPECT_FALSE(Child<QWidget>(rows, id)->isVisible()) << id;
     EXPECT_FALSE(screen.AnalysisPage()->RowBar()->isVisible());
     Type(screen, CFitParamsDlg::kControlFileNameEdit,
          "dimer/dimer_equilibrium");  // an experiment folder of the data folder and a name
