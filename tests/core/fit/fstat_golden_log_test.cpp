@@ -85,19 +85,15 @@ class QuadraticFitLog : public FStatSearchTest {
   std::array<std::array<double, 3>, 3> inverse{};
 };
 
-// The stored log, found from the working folder upward in the source tree.
+// The stored log, read from the source tree this test was built from, so the
+// test passes wherever it is started.
 std::string StoredLog() {
-  const std::filesystem::path name = "tests/support/files/fstat_three_parameter_log.txt";
-  for (std::filesystem::path dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (std::filesystem::exists(dir / name)) {
-      std::ifstream in(dir / name, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      return text.str();
-    }
-    if (dir == dir.root_path()) break;
-  }
-  return {};
+  const std::filesystem::path file =
+      std::filesystem::path(BRUNVEL_SOURCE_DIR) / "tests/support/files/fstat_three_parameter_log.txt";
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 TEST_F(QuadraticFitLog, LogMatchesTheStoredRunAndLimitsAreTheTextbookIntervals) {
