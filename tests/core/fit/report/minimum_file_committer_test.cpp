@@ -16,10 +16,8 @@
 namespace brunvel {
 namespace {
 
-std::unique_ptr<WholeFileWriter> Written(const std::filesystem::path& target, const std::string& text) {
-  auto file = std::make_unique<WholeFileWriter>(target);
-  EXPECT_TRUE(file->write(text));
-  return file;
+MinimumFileProducer Written(const std::string& text) {
+  return [text](WholeFileWriter& file) { return file.write(text); };
 }
 
 std::string Contents(const std::filesystem::path& path) {
@@ -35,7 +33,7 @@ TEST(MinimumFileCommitter, TheNewestTextOfEveryFileIsInPlaceOnceSettled) {
     for (int run = 1; run <= 3; ++run) {
       const auto target = dir / ("cell_0" + std::to_string(run) + ".min");
       MinimumFileCommitLater(run, target.string(),
-                             Written(target, "Run " + std::to_string(run) + " Minimum " + std::to_string(minimum)));
+                             Written("Run " + std::to_string(run) + " Minimum " + std::to_string(minimum)));
     }
   }
   EXPECT_TRUE(MinimumFilesSettle().empty());
@@ -49,7 +47,7 @@ TEST(MinimumFileCommitter, AFileThatCannotReplaceItsTargetIsAFailureOfItsRun) {
   testing::TempDir dir;
   const auto target = dir / "cell_02.min";
   std::filesystem::create_directories(target / "in the way");  // a folder cannot be replaced by a file
-  MinimumFileCommitLater(2, target.string(), Written(target, "Run 2"));
+  MinimumFileCommitLater(2, target.string(), Written("Run 2"));
   const std::vector<MinimumFileFailure> failures = MinimumFilesSettle();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].run, 2);
