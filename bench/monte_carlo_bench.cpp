@@ -12,19 +12,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/data/records/common_unclassified.h"
+#include "bench/fit_timing.h"
 #include "core/data/records/data_transfer_control.h"
-#include "core/data/services/run_data_services.h"
-#include "core/fit/fit_driver.h"
 #include "tests/support/files/fit_run_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -56,28 +52,13 @@ std::string EquilibriumRunStore(const testing::TempDir& dir, const std::string& 
 // the program's default (no log).
 enum class FitLogs { Text, ProgramDefault };
 
-// The wall-clock seconds of the fit driver on setUp; the status in status.
 double FitSeconds(const testing::TempDir& dir, const testruns::IdealFitSetUp& setUp, int32_t& status,
                   FitLogs logs = FitLogs::Text) {
-  testruns::FitReadersInstall();
-  runDataServices().controlFileReadCore = [setUp, logs](const std::string&, bool, std::string&) {
-    testruns::IdealFitHandOver(setUp);
-    if (logs == FitLogs::ProgramDefault) DATAXFERCONTROL::XF_OPARLOGS.PRODUCE2 = 0;
-    return 0;
-  };
-  std::string control = (dir / "bench fit.abc").string();
-  std::ofstream(control) << "stands for the stored control file";
-  COMMON_UNCLASSIFIED::STOPWANTED = 0;
-  int32_t equilibrium = 0, kinetic = 0;
-  const auto t0 = std::chrono::steady_clock::now();
-  FITTER_MAIN(control, equilibrium, kinetic, status);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (logs == FitLogs::Text) return benchfit::FitSeconds(dir, setUp, status);
+  return benchfit::FitSeconds(dir, setUp, status, [] { DATAXFERCONTROL::XF_OPARLOGS.PRODUCE2 = 0; });
 }
 
-std::string WaitPolicyLabel() {
-  const char* policy = std::getenv("OMP_WAIT_POLICY");
-  return std::string("OMP_WAIT_POLICY=") + (policy != nullptr ? policy : "(runtime default)");
-}
+using benchfit::WaitPolicyLabel;
 
 // Processes that keep `count` cores busy until they are ended (or the
 // benchmark ends).

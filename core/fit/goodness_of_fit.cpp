@@ -90,10 +90,13 @@ void LogsFlush() {
 // The evaluation itself, from counting it to its criterion.
 double Evaluate(const int32_t& n, const double* x) {
   COMMON_UNCLASSIFIED::ITERATIONS_SO_FAR.fetch_add(1, std::memory_order_relaxed);
-  std::string date, time;
-  CLAVSIM_SUBS::DATETIMETEXT(date, time);
-  FITINFO::EVALUATIONDATE = date;
-  FITINFO::EVALUATIONTIME = time;
+  // The evaluation's date and time head its records in the fit logs.
+  if (FITINFO::GNLOG != 0 || FITINFO::XMLLOG != 0) {
+    std::string date, time;
+    CLAVSIM_SUBS::DATETIMETEXT(date, time);
+    FITINFO::EVALUATIONDATE = date;
+    FITINFO::EVALUATIONTIME = time;
+  }
 
   const int32_t stored = std::min(n, COMMON_PARAMETERS::NPARAMTABLE);
   for (int32_t i = 1; i <= stored; ++i) {

@@ -42,6 +42,8 @@ void ObjectiveThreadsTrace(int32_t run) {
   using brunvel::FortranWrite;
   if (run == 0 || processors.load(std::memory_order_relaxed) == 0)
     processors.store(omp_get_num_procs(), std::memory_order_relaxed);
+  const bool traced = brunvel::CoreTraceOn();
+  if (!traced && FITINFO::GNLOG == 0) return;  // the text would go nowhere
   std::string text = run == 0 ? FortranWrite("('Loc A, Th0: Stack avail=',I0)", StackLeft())
                               : FortranWrite("('Loc B, Th',I0,': iRun=',I0,' Stack avail=',I0)", omp_get_thread_num(),
                                              run, StackLeft());
@@ -51,7 +53,7 @@ void ObjectiveThreadsTrace(int32_t run) {
       WorkerStackSize(), omp_get_num_threads(), omp_get_max_threads(), omp_get_thread_limit(),
       processors.load(std::memory_order_relaxed),
       omp_get_num_threads());
-  brunvel::CoreTrace(text);
+  if (traced) brunvel::CoreTrace(text);
   if (FITINFO::GNLOG != 0) {
     text.resize(kLogLineLength, ' ');
     UNITTABLE::UnitWrite(brunvel::kTextLogUnit, text);

@@ -75,14 +75,30 @@ int64_t ThreadCpuNanoseconds() {
 
 double ThreadCpuSeconds() { return 1e-9 * static_cast<double>(ThreadCpuNanoseconds()); }
 
+// The clock of one run's step. Where a fit log shows the step's readings
+// they are its thread's processor seconds, each a system call; otherwise
+// only the fit screen's step record shows the step's seconds, and they come
+// from the monotonic clock, which the C library reads without one.
+class RunClock {
+ public:
+  explicit RunClock(bool processor) : processor_(processor), start_(Now()) {}
+  double start() const { return start_; }
+  double sinceStart() const { return Now() - start_; }
+
+ private:
+  double Now() const {
+    if (processor_) return ThreadCpuSeconds();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  bool processor_;
+  double start_;
+};
+
 // Status line 7: "curr" and, tab-separated, the value of every fitted
-// parameter as the user sees it, in the job's number format. The items live
-// in a per-thread slot that keeps its capacity from run to run.
+// parameter as the user sees it for the run, in the job's number format.
 void CurrentValuesLine(int32_t n, std::span<const double> x, int32_t run) {
-  thread_local std::vector<double> values;
-  thread_local std::vector<brunvel::FortranItem> items;
-  values.clear();
-  items.clear();
+  std::vector<double> values;
+  std::vector<brunvel::FortranItem> items;
   const brunvel::ArrayView<const double, 1> point(x.data(), n);
   for (int32_t i = 1; i <= n; ++i) values.push_back(PARAMVECTOR_VALUE(point, i, run, 1, 0));
   for (const double& v : values) {
@@ -193,12 +209,12 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
   brunvel::FixedText<22> now;
 
   if (status.load() == 0) {
-    // The readings between the start and the simulation are shown only in
-    // the fit logs; each costs a system call.
+    // The readings between the start and the simulation, the date and the
+    // seconds since the fit's start are shown only in the fit logs.
     const bool logged = FITINFO::GNLOG != 0 || FITINFO::XMLLOG != 0;
-    t0 = ThreadCpuSeconds();
-    if (FITINFO::SIMULATION == 0) CurrentValuesLine(n, x, run);
-    if (logged) t1 = ThreadCpuSeconds() - t0;
+    const RunClock clock(logged);
+    t0 = clock.start();
+    if (logged) t1 = clock.sinceStart();
     const bool grid = RunGridBuild(run, points);
     if (!grid) {
       brunvel::FitErrorStop("Run " + std::to_string(run) + ": its radial grid settings give no grid; the fit stops.");
@@ -207,7 +223,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
     if (grid && (COMMON_SPECIES::COMPRESSIBILITYUSED != 0 || DeveloperOption(kOptionPressureViscosity))) {
       COMPRESSIBILITY_PROFILE(run, RUNINFO::OMEGASQ(run));
     }
-    if (logged) t2 = ThreadCpuSeconds() - t0;
+    if (logged) t2 = clock.sinceStart();
     t3 = t2;  // read again only when there is work in between
     if (grid && FITINFO::SIMULATION != 0 && SCANDATA::RADII.allocated()) {
       const int32_t kept = static_cast<int32_t>(std::min<int64_t>(points, SCANDATA::RADII.extent(1)));
@@ -220,7 +236,7 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
       }
       STATE_NAMELIST_DUMP(run, OUTPUTNAMES::OUTPUTBASE.trimmed(), header);
     }
-    if (logged && (FITINFO::SIMULATION != 0 || DeveloperOption(kOptionStateDump))) t3 = ThreadCpuSeconds() - t0;
+    if (logged && (FITINFO::SIMULATION != 0 || DeveloperOption(kOptionStateDump))) t3 = clock.sinceStart();
     OBJECTIVE::TAVGCELSIUS(run) = RUNINFO::TAVG(run) - brunvel::kKelvinAtZeroCelsius;
     OBJECTIVE::RunSimStats(run).GOOD = 0;
     OBJECTIVE::RunSimStats(run).BAD = 0;
@@ -228,9 +244,11 @@ void RunEvaluate(int32_t run, int32_t n, std::span<const double> x, std::atomic<
     // A compressibility profile that found the solvent compressed past its
     // limit has asked for the stop; the run is then not simulated.
     if (grid && COMMON_UNCLASSIFIED::STOPWANTED == 0) RunSimulate(run, points, x);
-    t4 = ThreadCpuSeconds() - t0;
-    elapsed = static_cast<int32_t>(std::time(nullptr) - OBJECTIVE::FITSTARTTIME);
-    now = CORETEXTS::DATETIME_TEXT();
+    t4 = clock.sinceStart();
+    if (logged) {
+      elapsed = static_cast<int32_t>(std::time(nullptr) - OBJECTIVE::FITSTARTTIME);
+      now = CORETEXTS::DATETIME_TEXT();
+    }
 
     if (COMMON_UNCLASSIFIED::STOPWANTED != 0) {
       status.store(kObjectiveStop);
@@ -280,6 +298,9 @@ void ObjectiveRunsEvaluate(int32_t n, std::span<const double> x, std::atomic<int
   // end of the block rather than around every run.
   std::atomic<int64_t> work{0};
   FITPROGRESS::CLAVERIETHREADS.store(threads, std::memory_order_relaxed);
+  // The line a loop over the runs in turn leaves is the last run's: it is
+  // made once, for that run, before the loop.
+  if (FITINFO::SIMULATION == 0 && runs >= 1) CurrentValuesLine(n, x, runs);
   if (threads <= 1) {
     const int64_t start = ThreadCpuNanoseconds();
     for (int32_t run = 1; run <= runs; ++run) {

@@ -40,6 +40,7 @@ namespace {
 void InstallLogServices() {
   LogServices& services = logServices();
   services.trace = TraceLine;
+  services.traceOn = TraceEnabled;
   services.displayPipeSend = [](std::string_view text) { SendPlotMonitor(text); };
   services.programTitleForCore = ProgramTitleForCore;
   services.stackSpaceAvailable = ::StackSpaceAvailable;

@@ -19,6 +19,11 @@ void CoreTrace(std::string_view line) {
   if (trace) trace(line);
 }
 
+bool CoreTraceOn() {
+  const LogServices& services = logServices();
+  return services.trace && (!services.traceOn || services.traceOn());
+}
+
 void CorePipeSend(std::string_view text) {
   const auto& send = logServices().displayPipeSend;
   if (send) send(text);

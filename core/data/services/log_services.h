@@ -12,6 +12,9 @@ namespace brunvel {
 struct LogServices {
   // Writes one diagnostic line (no line end) to the trace sink. Any thread.
   std::function<void(std::string_view)> trace;
+  // Whether the trace sink shows its lines now; empty: it shows every line.
+  // Any thread.
+  std::function<bool()> traceOn;
   // Writes one line (no line end) to the general fit log, unit 9, of the
   // current job; the allocation-failure check copies its messages there.
   // Defaults to the unit table's writer; tests may listen instead. Any thread.
@@ -36,6 +39,8 @@ LogServices& logServices();
 
 // The convenience roads, which tolerate empty entries.
 void CoreTrace(std::string_view line);
+// Whether a trace line goes anywhere: a caller builds a costly line only then.
+bool CoreTraceOn();
 void CorePipeSend(std::string_view text);
 
 }  // namespace brunvel

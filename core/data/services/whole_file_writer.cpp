@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -58,24 +59,43 @@ void StaleTemporaryRemove(int folder, const char* name, time_t now) {
   ::close(descriptor);
 }
 
-}  // namespace
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+  return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
 
-void StaleTemporariesRemove(const std::filesystem::path& target) {
-  const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  const std::string prefix = "." + target.filename().string() + ".";
+// One listing of folder for the leftovers of every target named by prefixes.
+void FolderStaleTemporariesRemove(const std::filesystem::path& folder, const std::vector<std::string>& prefixes) {
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) return;
   const time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(listing)) {
-    if (TemporaryNameOf(entry->d_name, prefix)) StaleTemporaryRemove(::dirfd(listing), entry->d_name, now);
+    for (const std::string& prefix : prefixes) {
+      if (!TemporaryNameOf(entry->d_name, prefix)) continue;
+      StaleTemporaryRemove(::dirfd(listing), entry->d_name, now);
+      break;
+    }
   }
   ::closedir(listing);
 }
 
-WholeFileWriter::WholeFileWriter(std::filesystem::path target, std::optional<mode_t> mode)
+std::string TemporaryPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
+
+}  // namespace
+
+void StaleTemporariesRemove(const std::filesystem::path& target) {
+  FolderStaleTemporariesRemove(FolderOf(target), {TemporaryPrefix(target)});
+}
+
+void StaleTemporariesRemove(const std::vector<std::filesystem::path>& targets) {
+  std::map<std::filesystem::path, std::vector<std::string>> folders;
+  for (const std::filesystem::path& target : targets) folders[FolderOf(target)].push_back(TemporaryPrefix(target));
+  for (const auto& [folder, prefixes] : folders) FolderStaleTemporariesRemove(folder, prefixes);
+}
+
+WholeFileWriter::WholeFileWriter(std::filesystem::path target, std::optional<mode_t> mode, StaleTemporaries stale)
     : target_(std::move(target)), mode_(mode) {
-  const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
-  StaleTemporariesRemove(target_);
+  const auto folder = FolderOf(target_);
+  if (stale == StaleTemporaries::Remove) StaleTemporariesRemove(target_);
   std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

@@ -6,7 +6,8 @@
 // The temporary file is named ".<name>.XXXXXX" and locked (flock) while its
 // writer lives. A process killed while writing leaves it behind; the next
 // writer of the same target removes such leftovers once they are older than a
-// minute and no live process holds their lock.
+// minute and no live process holds their lock (a writer of many files may
+// have removed them for all its targets at once, and then says so).
 #pragma once
 
 #include <sys/types.h>
@@ -16,14 +17,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brunvel {
+
+// Whether a writer looks for its target's leftover temporary files first.
+enum class StaleTemporaries { Remove, RemovedAlready };
 
 class WholeFileWriter {
  public:
   // mode: permission bits of the finished file; without it an existing target
   // keeps its own, and a new one gets 0666 less the umask.
-  explicit WholeFileWriter(std::filesystem::path target, std::optional<mode_t> mode = std::nullopt);
+  explicit WholeFileWriter(std::filesystem::path target, std::optional<mode_t> mode = std::nullopt,
+                           StaleTemporaries stale = StaleTemporaries::Remove);
   ~WholeFileWriter();  // discards the temporary file unless committed
   WholeFileWriter(const WholeFileWriter&) = delete;
   WholeFileWriter& operator=(const WholeFileWriter&) = delete;
@@ -91,6 +97,8 @@ WholeFileResult CopyFileWhole(const std::filesystem::path& source, const std::fi
 // Removes the leftover temporary files of target's writers (see above); the
 // writer calls it before it makes its own.
 void StaleTemporariesRemove(const std::filesystem::path& target);
+// The same for many targets, each of their folders listed once.
+void StaleTemporariesRemove(const std::vector<std::filesystem::path>& targets);
 
 // Why a file could not be written, in words a user can act on (no space
 // left, a read-only folder) instead of a bare system status: the cause of the

@@ -15,8 +15,18 @@ namespace {
 struct Handed {
   int32_t run = 0;
   std::string name;
-  std::unique_ptr<WholeFileWriter> file;
+  MinimumFileProducer produce;
 };
+
+// The file written whole; false (the old file kept) with the system's error
+// number of the failure, 0 when the failure was not the system's.
+bool Commit(const Handed& handed, int& errorNumber) {
+  WholeFileWriter file(handed.name, std::nullopt, StaleTemporaries::RemovedAlready);
+  if (file.ok() && !handed.produce(file)) file.fail({});
+  const bool committed = file.ok() && file.commit();
+  errorNumber = file.errorNumber();
+  return committed;
+}
 
 class Committer {
  public:
@@ -29,12 +39,20 @@ class Committer {
     if (thread_.joinable()) thread_.join();  // the files still waiting are committed first
   }
 
+  void sweep(std::vector<std::filesystem::path> targets) {
+    std::unique_lock hold(lock_);
+    start();
+    sweeps_.insert(sweeps_.end(), targets.begin(), targets.end());
+    hold.unlock();
+    wake_.notify_all();
+  }
+
   void hand(Handed handed) {
     std::unique_lock hold(lock_);
-    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
+    start();
     for (Handed& waiting : waiting_) {
       if (waiting.name == handed.name) {
-        waiting = std::move(handed);  // the older file's temporary is discarded
+        waiting = std::move(handed);  // the older minimum is never written
         return;
       }
     }
@@ -45,32 +63,44 @@ class Committer {
 
   std::vector<MinimumFileFailure> take(bool settle) {
     std::unique_lock hold(lock_);
-    if (settle) settled_.wait(hold, [this] { return waiting_.empty() && !busy_; });
+    if (settle) settled_.wait(hold, [this] { return waiting_.empty() && sweeps_.empty() && !busy_; });
     return std::exchange(failures_, {});
   }
 
  private:
+  void start() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
+  }
+
   void serve() {
     std::unique_lock hold(lock_);
     while (true) {
-      wake_.wait(hold, [this] { return ending_ || !waiting_.empty(); });
-      if (waiting_.empty()) return;
-      Handed next = std::move(waiting_.front());
-      waiting_.pop_front();
+      wake_.wait(hold, [this] { return ending_ || !waiting_.empty() || !sweeps_.empty(); });
+      if (waiting_.empty() && sweeps_.empty()) return;
       busy_ = true;
-      hold.unlock();
-      const bool committed = next.file->commit();
-      const int error = next.file->errorNumber();
-      next.file.reset();
-      hold.lock();
+      if (!sweeps_.empty()) {
+        const std::vector<std::filesystem::path> targets = std::exchange(sweeps_, {});
+        hold.unlock();
+        StaleTemporariesRemove(targets);
+        hold.lock();
+      } else {
+        Handed next = std::move(waiting_.front());
+        waiting_.pop_front();
+        hold.unlock();
+        int error = 0;
+        const bool committed = Commit(next, error);
+        next.produce = nullptr;  // the minimum's numbers go before the lock is taken
+        hold.lock();
+        if (!committed) failures_.push_back({next.run, std::move(next.name), error});
+      }
       busy_ = false;
-      if (!committed) failures_.push_back({next.run, std::move(next.name), error});
-      if (waiting_.empty()) settled_.notify_all();
+      if (waiting_.empty() && sweeps_.empty()) settled_.notify_all();
     }
   }
 
   std::mutex lock_;
   std::condition_variable wake_, settled_;
+  std::vector<std::filesystem::path> sweeps_;
   std::deque<Handed> waiting_;
   std::vector<MinimumFileFailure> failures_;
   bool busy_ = false;
@@ -85,8 +115,10 @@ Committer& TheCommitter() {
 
 }  // namespace
 
-void MinimumFileCommitLater(int32_t run, std::string name, std::unique_ptr<WholeFileWriter> file) {
-  TheCommitter().hand({run, std::move(name), std::move(file)});
+void MinimumFilesSweepLater(std::vector<std::filesystem::path> targets) { TheCommitter().sweep(std::move(targets)); }
+
+void MinimumFileCommitLater(int32_t run, std::string name, MinimumFileProducer produce) {
+  TheCommitter().hand({run, std::move(name), std::move(produce)});
 }
 
 std::vector<MinimumFileFailure> MinimumFileFailuresTake() { return TheCommitter().take(false); }

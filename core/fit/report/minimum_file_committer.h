@@ -1,13 +1,14 @@
-// Finishes minimum files on a thread of their own. The fit thread writes a
-// run's minimum file into its temporary file and hands it over; the
-// committing thread syncs it and renames it over the run's file, so the file
+// Writes minimum files on a thread of their own. The fit thread hands over
+// what a run's minimum file is to hold; the committing thread writes it into
+// a temporary file, syncs it and renames it over the run's file, so the file
 // is still replaced whole or not at all, and the fit goes on meanwhile.
 // A file handed over while an earlier one of the same target still waits
 // replaces it: the newest minimum is always the one written.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,17 @@ namespace brunvel {
 struct MinimumFileFailure {
   int32_t run = 0;
   std::string name;     // the minimum file
-  int errorNumber = 0;  // the system's error number of the failed sync or rename
+  int errorNumber = 0;  // the system's error number of the failed write, sync or rename
 };
 
-// file: a writer that holds the file's whole text and has not failed.
-void MinimumFileCommitLater(int32_t run, std::string name, std::unique_ptr<WholeFileWriter> file);
+// Writes the file's whole text; false when a write failed.
+using MinimumFileProducer = std::function<bool(WholeFileWriter& file)>;
+
+// The targets of a fit's minimum files, before its first file is handed
+// over: their leftover temporary files are removed once, one listing of each
+// folder, instead of before every file of every minimum.
+void MinimumFilesSweepLater(std::vector<std::filesystem::path> targets);
+void MinimumFileCommitLater(int32_t run, std::string name, MinimumFileProducer produce);
 // Failures of the commits done so far, each once; does not wait.
 std::vector<MinimumFileFailure> MinimumFileFailuresTake();
 // Waits until every file handed over is in place or has failed, then takes

@@ -21,7 +21,6 @@ namespace {
 constexpr size_t kValuesPerLine = 3;
 constexpr size_t kCodesPerLine = 10;
 constexpr size_t kNamesPerLine = 99;
-const std::string kGroupBlanks(55, ' ');
 
 int32_t FittedCount(std::span<const double> x) {
   return std::min<int32_t>(COMMON_PARAMETERS::NPARAMS, static_cast<int32_t>(x.size()));
@@ -34,10 +33,6 @@ double ParameterValue(std::span<const double> x, int32_t j, int32_t run) {
 }
 
 std::string Real(double value) { return FortranWrite("(ES25.16E3)", value); }
-
-std::string Group(double radius, double observed, double calculated) {
-  return FortranWrite("(F10.5,3ES15.5)", radius, observed, calculated, observed - calculated);
-}
 
 }  // namespace
 
@@ -99,33 +94,6 @@ std::string MinimumFileEquilibriumHeading(int32_t scans) {
   for (int32_t s = 1; s <= scans; ++s)
     line += FortranWrite("(A9,I0,3(A14,I0))", "Radius:", s, "C(obs):", s, "C(calc):", s, "DEV:", s);
   return line;
-}
-
-std::string MinimumFileVelocityLine(int32_t run, int32_t w, int32_t j, const std::vector<bool>& selected,
-                                    const CalculatedSignal& calculated) {
-  std::string line = FortranWrite("(3X,I5)", j);
-  for (size_t p = 0; p < selected.size(); ++p) {
-    if (!selected[p]) continue;
-    const auto k = static_cast<int32_t>(p + 1);
-    const bool known = k <= kMaxScans && RUNINFO::NSTART(k, run) <= j && j <= RUNINFO::NCUTOFF(k, run) &&
-                       SCANDATA::OBS.holds(j, w, k, run) && SCANDATA::RADII.holds(j, k, run) &&
-                       calculated.holds(j, w, k);
-    line += known ? Group(SCANDATA::RADII(j, k, run), SCANDATA::OBS(j, w, k, run), calculated(j, w, k)) : kGroupBlanks;
-  }
-  return std::string(TrailingBlanksTrimmed(line));
-}
-
-std::string MinimumFileEquilibriumLine(int32_t run, int32_t w, int32_t j) {
-  std::string line = FortranWrite("(3X,I5)", j);
-  for (int32_t s = 1; s <= RUNINFO::NSCANS(run); ++s) {
-    // Every scan's group, whatever its range; only a point beyond the tables stays blank.
-    const bool known = SCANDATA::SCANSEQ.holds(j, w, s, run) && CLAVERIEINFO::SCANSEQHAT.holds(j, w, s, run) &&
-                       SCANDATA::RADII.holds(j, s, run);
-    line += known ? Group(SCANDATA::RADII(j, s, run), SCANDATA::SCANSEQ(j, w, s, run),
-                          CLAVERIEINFO::SCANSEQHAT(j, w, s, run))
-                  : kGroupBlanks;
-  }
-  return std::string(TrailingBlanksTrimmed(line));
 }
 
 std::vector<std::string> MinimumFileBriefLines() {

@@ -1,6 +1,7 @@
 // The records of a minimum file, one function per record kind: the run and
-// cell lines, the parameter values, codes and names, the headings and data
-// lines of each wavelength, the brief form's lines and the dc/dt section.
+// cell lines, the parameter values, codes and names, the headings of each
+// wavelength (its data lines are minimum_file_content's), the brief form's
+// lines and the dc/dt section.
 // The layout is the one the replicate reader and the best-fit loader read.
 #pragma once
 
@@ -11,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/fit/report/fit_plot_data.h"
 
 namespace brunvel {
 
@@ -35,12 +35,6 @@ std::string MinimumFileMwlLine(int32_t run, int32_t w);
 // data one group per scan.
 std::string MinimumFileVelocityHeading(const std::vector<bool>& selected);
 std::string MinimumFileEquilibriumHeading(int32_t scans);
-// The data line of radial index j at wavelength w: velocity data a group per
-// selected pair (55 blanks where j lies outside the pair's fitted range,
-// trailing blanks removed), equilibrium data a group per scan.
-std::string MinimumFileVelocityLine(int32_t run, int32_t w, int32_t j, const std::vector<bool>& selected,
-                                    const CalculatedSignal& calculated);
-std::string MinimumFileEquilibriumLine(int32_t run, int32_t w, int32_t j);
 // The brief form's lines in place of a wavelength's heading and data.
 std::vector<std::string> MinimumFileBriefLines();
 

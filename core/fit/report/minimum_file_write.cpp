@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "core/fit/minimiser_records.h"
 #include "core/fit/report/fit_plot_data.h"
 #include "core/fit/report/minimum_file_committer.h"
+#include "core/fit/report/minimum_file_content.h"
 #include "core/fit/report/minimum_file_name.h"
 #include "core/fit/report/minimum_file_pairs.h"
 #include "core/fit/report/minimum_file_records.h"
@@ -44,14 +46,16 @@ constexpr int32_t kMinimumFileUnit = 4;  // named in the open-failure message
 constexpr int32_t kStatusRows = 4;
 
 // The runs whose minimum file failed in the current fit: the message shows
-// once and the run's later files are skipped. A new fit (another fit number
-// or output number, or a new job, whose evaluation count starts again)
-// forgets them.
+// once and the run's later files are skipped; and whether the leftovers of
+// the fit's files have been looked for. A new fit (another fit number or
+// output number, or a new job, whose evaluation count starts again) forgets
+// both.
 struct FailedRuns {
   int32_t fit = -1;
   int32_t outputNumber = -1;
   int32_t evaluations = 0;
   std::array<bool, kMaxRuns + 1> failed{};
+  bool swept = false;
 };
 FailedRuns& Failures() {
   static FailedRuns failures;
@@ -114,42 +118,27 @@ void CommitFailuresShow(const std::vector<MinimumFileFailure>& failures) {
   }
 }
 
-// One run's minimum file, written into its temporary file here and handed to
-// the committing thread when it is closed, which puts it in place whole.
+// One run's minimum file, gathered here and written whole by the committing
+// thread once closed.
 class MinimumFile {
  public:
   MinimumFile(int32_t run, std::string name)
-      : run_(run), name_(std::move(name)), writer_(std::make_unique<WholeFileWriter>(name_)) {
-    if (!writer_->ok()) Fail();
-  }
-  bool open() const { return open_; }
-  void line(std::string_view text) {
-    if (!open_) return;
-    writer_->write(text);
-    writer_->write("\n", 1);
-  }
+      : run_(run), name_(std::move(name)), content_(std::make_unique<MinimumFileContent>()) {}
+  void line(std::string_view text) { content_->line(text); }
   void lines(const std::vector<std::string>& texts) {
     for (const std::string& text : texts) line(text);
   }
+  void table(MinimumFileTable table) { content_->table(std::move(table)); }
   void close() {
-    if (!open_) return;
-    if (!writer_->ok()) {
-      Fail();
-      return;
-    }
-    open_ = false;
-    MinimumFileCommitLater(run_, name_, std::move(writer_));
+    std::shared_ptr<const MinimumFileContent> content = std::move(content_);
+    MinimumFileCommitLater(run_, std::move(name_),
+                           [content](WholeFileWriter& file) { return content->writeTo(file); });
   }
 
  private:
-  void Fail() {
-    open_ = false;
-    FailureShow(run_, name_, writer_->errorNumber());
-  }
   int32_t run_;
   std::string name_;
-  std::unique_ptr<WholeFileWriter> writer_;
-  bool open_ = true;
+  std::unique_ptr<MinimumFileContent> content_;
 };
 
 void HeadRecordsWrite(MinimumFile& file, int32_t run, std::span<const double> x, double crit) {
@@ -171,9 +160,8 @@ void WavelengthRecordsWrite(MinimumFile& file, int32_t run, int32_t w, bool brie
   if (RUNINFO::ISMULTIWL(run) != 0) file.line(MinimumFileMwlLine(run, w));
   const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
   file.line(equilibrium ? MinimumFileEquilibriumHeading(RUNINFO::NSCANS(run)) : MinimumFileVelocityHeading(pairs));
-  for (int32_t j = c; j <= d; ++j)
-    file.line(equilibrium ? MinimumFileEquilibriumLine(run, w, j)
-                          : MinimumFileVelocityLine(run, w, j, pairs, calculated));
+  file.table(equilibrium ? MinimumFileEquilibriumTable(run, w, c, d)
+                         : MinimumFileVelocityTable(run, w, c, d, pairs, calculated));
 }
 
 }  // namespace
@@ -206,9 +194,16 @@ void MINFILEWRITE(std::span<const double> x, const double& crit) {
   const bool equilibrium = FITINFO::EQUILIBRIUMFIT != 0;
   const bool brief = (DATAXFERCONTROL::XF_OPARMIN.PRODUCE2 & 1) != 0;
   const MinimumFilePairSchedule schedule = MinimumFilePairScheduleHandedOver();
-  for (int32_t run = 1; run <= std::min(RUNINFO::NRUNS.load(), kMaxRuns); ++run) {
-    const bool wanted = DATAXFERCONTROL::XF_OPARMIN.PRODUCE != 0 && FITINFO::WRITEMINFILES != 0 &&
-                        !Failures().failed[static_cast<size_t>(run)];
+  const int32_t runs = std::min(RUNINFO::NRUNS.load(), kMaxRuns);
+  const bool filesWanted = DATAXFERCONTROL::XF_OPARMIN.PRODUCE != 0 && FITINFO::WRITEMINFILES != 0;
+  if (filesWanted && !Failures().swept) {
+    std::vector<std::filesystem::path> targets;
+    for (int32_t run = 1; run <= runs; ++run) targets.emplace_back(MINFILENAME(run));
+    MinimumFilesSweepLater(std::move(targets));
+    Failures().swept = true;
+  }
+  for (int32_t run = 1; run <= runs; ++run) {
+    const bool wanted = filesWanted && !Failures().failed[static_cast<size_t>(run)];
     std::unique_ptr<MinimumFile> file;
     if (wanted) {
       file = std::make_unique<MinimumFile>(run, MINFILENAME(run));
@@ -230,7 +225,7 @@ void MINFILEWRITE(std::span<const double> x, const double& crit) {
       return;
 
     const auto [c, d] = RunPointRange(run);
-    const bool listing = file && file->open();
+    const bool listing = file != nullptr;
     const std::vector<bool> selected =
         listing && !equilibrium ? MinimumFilePairsSelect(pairs, schedule) : std::vector<bool>();
     const int32_t plotted = PlottedWavelengthOf(run);

@@ -29,10 +29,12 @@ inline auto& MINIMUMCOUNT = theMinimumFileRecords.MINIMUMCOUNT;
 // have put the point into column 1 of PARAMS with FUNCVALUE and ITER.
 // Minimum files are written when the minimum-file switch (XF_OPARMIN's
 // PRODUCE) and WRITEMINFILES are set, in the brief form when bit 0 of
-// PRODUCE2 is; each replaces the run's previous file at once (a reader never
-// sees half a file), synced and renamed into place by the committing thread
-// (MinimumFilesFinish waits for it). A file that cannot be written is named in one message
-// per fit, and that run's later files of the fit are skipped. When the run's
+// PRODUCE2 is. The call takes what each file holds (its data lines as
+// numbers); the committing thread formats it and replaces the run's previous
+// file at once (a reader never sees half a file), the newest minimum winning
+// over one still waiting (MinimumFilesFinish waits for it). A file that
+// cannot be written is named in one message per fit, by the next call or by
+// MinimumFilesFinish, and that run's later files of the fit are skipped. When the run's
 // calculated signal cannot be had, the failure is recorded for
 // ALLOCFAILURE_ANY and the call ends at once. Requests for a replot that came
 // while it ran are served before the redraw is posted.

@@ -21,6 +21,7 @@
 #include "core/data/records/data_transfer_control.h"
 #include "core/data/records/fit_info.h"
 #include "core/data/records/fit_plot_tables.h"
+#include "core/data/records/fit_status.h"
 #include "core/data/records/kinetics_records.h"
 #include "core/data/records/objective_records.h"
 #include "core/data/records/parameter_table.h"
@@ -438,10 +439,15 @@ TEST_F(GoodnessOfFit, OneThreadAndAllThreadsAgree) {
   omp_set_num_threads(1);
   const double serial = Evaluate(1.1, -0.3);
   const auto serialRuns = FITPLOTS::RUNFITSTATISTIC;
+  const std::string serialCurrent = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, 7);
   FITFCN(static_cast<int32_t>(m), 2, x, serialVector, iflag);
   omp_set_num_threads(std::max(omp_get_num_procs(), kAnalyticRuns));
   const double parallel = Evaluate(1.1, -0.3);
   EXPECT_EQ(parallel, serial) << "the runs' sums are added in run order whatever the threads";
+  // The current values: the evaluated point as the user sees it.
+  EXPECT_EQ(serialCurrent.rfind("curr\t", 0), 0u) << serialCurrent;
+  EXPECT_NE(serialCurrent.find("1.1"), std::string::npos) << serialCurrent;
+  EXPECT_EQ(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Page, 7), serialCurrent);
   for (int32_t r = 0; r < kAnalyticRuns; ++r) EXPECT_EQ(FITPLOTS::RUNFITSTATISTIC[r], serialRuns[r]);
   FITFCN(static_cast<int32_t>(m), 2, x, parallelVector, iflag);
   EXPECT_EQ(parallelVector, serialVector) << "each run's residuals have their own entries whatever the threads";
@@ -546,6 +552,15 @@ TEST(ObjectiveDiagnostics, TraceNamesThePlaceTheThreadAndTheRuntimeCounts) {
   FITINFO::GNLOG = 0;
   ObjectiveThreadsTrace(0);
   ObjectiveThreadsTrace(3);
+  // A sink that shows nothing now, and no text log: no text is made.
+  int stackReadings = 0;
+  brunvel::logServices().stackSpaceAvailable = [&stackReadings] {
+    ++stackReadings;
+    return int64_t{65536};
+  };
+  brunvel::logServices().traceOn = [] { return false; };
+  ObjectiveThreadsTrace(3);
+  EXPECT_EQ(stackReadings, 0);
   ASSERT_EQ(traced.size(), 2u);
   // Outside a parallel region the thread is alone: one thread, number 0.
   for (const auto& [line, head] :

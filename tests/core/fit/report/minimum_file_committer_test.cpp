@@ -1,25 +1,35 @@
 // The committing thread of the minimum files: the newest text of a file is
-// the one left in place, every file is in place once settled, and a file
-// that cannot be put in place comes back as a failure of its run.
+// the one left in place, every file is in place once settled, a file that
+// cannot be put in place comes back as a failure of its run, and a program
+// killed while it replaces a file leaves the old file or the new one whole.
 #include "core/fit/report/minimum_file_committer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
+
+extern char** environ;
 
 namespace brunvel {
 namespace {
 
-std::unique_ptr<WholeFileWriter> Written(const std::filesystem::path& target, const std::string& text) {
-  auto file = std::make_unique<WholeFileWriter>(target);
-  EXPECT_TRUE(file->write(text));
-  return file;
+MinimumFileProducer Written(const std::string& text) {
+  return [text](WholeFileWriter& file) { return file.write(text); };
 }
 
 std::string Contents(const std::filesystem::path& path) {
@@ -35,7 +45,7 @@ TEST(MinimumFileCommitter, TheNewestTextOfEveryFileIsInPlaceOnceSettled) {
     for (int run = 1; run <= 3; ++run) {
       const auto target = dir / ("cell_0" + std::to_string(run) + ".min");
       MinimumFileCommitLater(run, target.string(),
-                             Written(target, "Run " + std::to_string(run) + " Minimum " + std::to_string(minimum)));
+                             Written("Run " + std::to_string(run) + " Minimum " + std::to_string(minimum)));
     }
   }
   EXPECT_TRUE(MinimumFilesSettle().empty());
@@ -49,7 +59,7 @@ TEST(MinimumFileCommitter, AFileThatCannotReplaceItsTargetIsAFailureOfItsRun) {
   testing::TempDir dir;
   const auto target = dir / "cell_02.min";
   std::filesystem::create_directories(target / "in the way");  // a folder cannot be replaced by a file
-  MinimumFileCommitLater(2, target.string(), Written(target, "Run 2"));
+  MinimumFileCommitLater(2, target.string(), Written("Run 2"));
   const std::vector<MinimumFileFailure> failures = MinimumFilesSettle();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].run, 2);
@@ -57,6 +67,98 @@ TEST(MinimumFileCommitter, AFileThatCannotReplaceItsTargetIsAFailureOfItsRun) {
   EXPECT_NE(failures[0].errorNumber, 0);
   EXPECT_TRUE(MinimumFileFailuresTake().empty()) << "each failure is named once";
   EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+TEST(MinimumFileCommitter, LeftoverTemporariesOfTheTargetsAreRemovedAndNothingElse) {
+  testing::TempDir dir;
+  const auto target = dir / "cell_01.min";
+  const auto other = dir / "notes.txt";
+  const std::vector<std::filesystem::path> leftovers = {dir / ".cell_01.min.Ab12Cd", dir / ".cell_02.min.Zz99yy"};
+  const std::vector<std::filesystem::path> kept = {dir / ".notes.txt.Ab12Cd", dir / ".cell_01.min.young1",
+                                                   dir / ".cell_01.min.toolong7"};
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& path : leftovers) {
+    std::ofstream(path) << "half a file";
+    std::filesystem::last_write_time(path, old);
+  }
+  for (const auto& path : kept) std::ofstream(path) << "not a leftover of ours";
+  std::filesystem::last_write_time(kept[0], old);
+  std::filesystem::last_write_time(kept[2], old);
+  MinimumFilesSweepLater({target, dir / "cell_02.min", other.parent_path() / "missing folder" / "cell_03.min"});
+  EXPECT_TRUE(MinimumFilesSettle().empty());
+  for (const auto& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+}
+
+TEST(MinimumFileCommitter, AFileWhoseTextCannotBeWrittenIsAFailureAndTheOldFileStays) {
+  testing::TempDir dir;
+  const auto target = dir / "cell_01.min";
+  std::ofstream(target) << "the last minimum";
+  MinimumFileCommitLater(1, target.string(), [](WholeFileWriter&) { return false; });
+  const std::vector<MinimumFileFailure> failures = MinimumFilesSettle();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].run, 1);
+  EXPECT_EQ(Contents(target), "the last minimum");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+constexpr const char* kKilledWriterTarget = "BRUNVEL_KILLED_WRITER_TARGET";
+constexpr const char* kKilledWriterFilter = "--gtest_filter=MinimumFileCommitter.WriterOfTheKillTest";
+
+// The two texts the writer below puts in place in turn: several megabytes,
+// of different lengths, so that a file cut short or mixed is neither.
+std::string KillTestText(int which) {
+  const std::string line = which == 0 ? std::string(99, 'a') + "\n" : std::string(79, 'b') + "\n";
+  std::string text;
+  for (int k = 0; k < 40000; ++k) text += line;
+  return text;
+}
+
+// Runs only in the process the test below starts and kills: replaces the
+// target with one text and the other until it is killed.
+TEST(MinimumFileCommitter, WriterOfTheKillTest) {
+  const char* target = std::getenv(kKilledWriterTarget);
+  if (target == nullptr) GTEST_SKIP() << "runs only in the process the kill test starts";
+  for (int k = 0;; k = 1 - k) {
+    MinimumFileCommitLater(1, target, Written(KillTestText(k)));
+    MinimumFilesSettle();
+  }
+}
+
+TEST(MinimumFileCommitter, AProgramKilledWhileItReplacesAFileLeavesTheOldFileOrTheNewWhole) {
+  testing::TempDir dir;
+  const auto target = dir / "cell_01.min";
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
+  variables.push_back(std::string(kKilledWriterTarget) + "=" + target.string());
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  std::string self = "/proc/self/exe", filter = kKilledWriterFilter;
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+
+  // The file is replaced by a new one each time (a new inode): once it has
+  // been replaced a few times the writer is in its loop, and the kill falls
+  // wherever the loop is.
+  ino_t last = 0;
+  int replacements = 0;
+  int status = 0;
+  while (replacements < 4) {
+    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the writer ended by itself";
+    struct stat now{};
+    if (::stat(target.c_str(), &now) == 0 && now.st_ino != last) {
+      last = now.st_ino;
+      ++replacements;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  const std::string text = Contents(target);
+  EXPECT_TRUE(text == KillTestText(0) || text == KillTestText(1)) << text.size() << " bytes";
 }
 
 }  // namespace

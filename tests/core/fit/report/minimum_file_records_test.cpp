@@ -16,6 +16,7 @@
 #include "core/data/records/run_info.h"
 #include "core/data/records/scan_data.h"
 #include "core/data/records/species_records.h"
+#include "core/fit/report/minimum_file_content.h"
 
 namespace brunvel {
 namespace {
@@ -105,14 +106,24 @@ TEST_F(MinimumFileRecords, VelocityLinesLeaveAPairOutsideItsRangeBlank) {
       SCANDATA::OBS(j, 1, k, 1) = 0.5 * k;
       calc(j, 1, k) = 0.25 * k;
     }
+  const auto line = [&calc](int32_t j, const std::vector<bool>& selected) {
+    return MinimumFileTableLine(MinimumFileVelocityTable(1, 1, 4, 200, selected, calc), j);
+  };
   const std::string group1 = "   6.00500    5.00000E-01    2.50000E-01    2.50000E-01";
   const std::string group2 = "   6.00500    1.00000E+00    5.00000E-01    5.00000E-01";
-  EXPECT_EQ(MinimumFileVelocityLine(1, 1, 5, {true, true, true}, calc), "       5" + group1 + group2);
-  EXPECT_EQ(MinimumFileVelocityLine(1, 1, 5, {false, true, true}, calc), "       5" + group2);
-  EXPECT_EQ(MinimumFileVelocityLine(1, 1, 5, {true, false, true}, calc).size(), 63u);  // pair 3 blank, cut off
+  EXPECT_EQ(line(5, {true, true, true}), "       5" + group1 + group2);
+  EXPECT_EQ(line(5, {false, true, true}), "       5" + group2);
+  EXPECT_EQ(line(5, {true, false, true}).size(), 63u);  // pair 3 blank, cut off
+  EXPECT_EQ(line(4, {true, true, true}), "       4");   // before every pair's range
   // Pair 3 blank between two listed pairs keeps its 55 columns.
   RUNINFO::NSTART(1, 1) = 10;
-  EXPECT_EQ(MinimumFileVelocityLine(1, 1, 5, {true, true, false}, calc), "       5" + std::string(55, ' ') + group2);
+  EXPECT_EQ(line(5, {true, true, false}), "       5" + std::string(55, ' ') + group2);
+  // The table holds the numbers of the moment it was taken, whatever the
+  // fit writes into its records afterwards.
+  const MinimumFileTable taken = MinimumFileVelocityTable(1, 1, 4, 200, {true, true, false}, calc);
+  SCANDATA::OBS.fill(9.0);
+  calc.fill(9.0);
+  EXPECT_EQ(MinimumFileTableLine(taken, 5), "       5" + std::string(55, ' ') + group2);
   EXPECT_EQ(MinimumFileVelocityHeading({true, false, true}),
             "      #     Radius   delta-C(obs)  delta-C(calc)            DEV  Radius   delta-C(obs)  delta-C(calc)  "
             "          DEV");
@@ -130,7 +141,7 @@ TEST_F(MinimumFileRecords, EquilibriumLinesHoldEveryScan) {
   SCANDATA::SCANSEQ.fill(1.0);
   CLAVERIEINFO::SCANSEQHAT.fill(0.75);
   SCANDATA::RADII.fill(7.0);
-  const std::string line = MinimumFileEquilibriumLine(1, 1, 2);
+  const std::string line = MinimumFileTableLine(MinimumFileEquilibriumTable(1, 1, 1, 3), 2);
   EXPECT_EQ(line.size(), 8u + 150u * 55u);
   EXPECT_EQ(line.substr(0, 63), "       2   7.00000    1.00000E+00    7.50000E-01    2.50000E-01");
   EXPECT_EQ(MinimumFileEquilibriumHeading(2),

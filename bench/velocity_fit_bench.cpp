@@ -1,0 +1,117 @@
+// A velocity fit at the scale of a user's antibody run: one interference-
+// shaped run (every scan on the same radii) of 186 scans of 1,760 points, one
+// ideal species sedimenting and diffusing (Faxén's solution of the Lamm
+// equation with seeded noise), s, D and the loading fitted by Levenberg-
+// Marquardt with the finite-element simulation. Timed with its minimum file
+// (written at every new minimum, the program's default) and without it;
+// each time is the best of the benchmark's iterations. The minimum file's
+// size and checksum show that a change left its bytes as they were.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "bench/fit_timing.h"
+#include "core/data/records/data_transfer_control.h"
+#include "tests/support/files/fit_run_fixture.h"
+#include "tests/support/files/instrument_scans.h"
+#include "tests/support/temp_dir.h"
+
+namespace velocity_fit_bench {
+namespace {
+
+using namespace brunvel;
+
+constexpr int32_t kScans = 186, kPoints = 1760;
+constexpr int32_t kFirstSeconds = 1600, kScanSeconds = 40;
+
+std::string AntibodyRunStore(const testing::TempDir& dir) {
+  testing::LammBoundary boundary;
+  boundary.meniscus = 6.0;
+  boundary.base = 7.2;
+  boundary.s = 6.4e-13;
+  boundary.D = 4.0e-7;
+  boundary.rpm = 50000;
+  boundary.plateau = 3.0;  // fringes
+  testruns::StoredRun run;
+  run.equilibrium = false;
+  run.speedRpm = boundary.rpm;
+  run.meniscus = 6.0f;
+  run.base = 7.2f;
+  for (int32_t j = 0; j < kPoints; ++j) run.radii.push_back(static_cast<float>(6.02 + 1.13 * j / (kPoints - 1)));
+  std::mt19937 random(41);
+  std::normal_distribution<double> noise(0.0, 0.01);
+  for (int32_t k = 0; k < kScans; ++k) {
+    testruns::StoredScan& scan = run.scans.emplace_back();
+    scan.elapsedSeconds = kFirstSeconds + kScanSeconds * k;
+    for (const float r : run.radii)
+      scan.values.push_back(static_cast<float>(boundary(r, scan.elapsedSeconds) + noise(random)));
+  }
+  const std::string path = (dir / "antibody.abr").string();
+  testruns::StoredRunWrite(run, path);
+  return path;
+}
+
+// The newest minimum file in dir (the numbers of a fit's files rise).
+std::filesystem::path NewestMinimumFile(const testing::TempDir& dir) {
+  std::filesystem::path newest;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("Min") != std::string::npos && (newest.empty() || name > newest.filename().string()))
+      newest = entry.path();
+  }
+  return newest;
+}
+
+// FNV-1a of the bytes, folded to 32 bits so that a counter prints it exactly.
+uint32_t Checksum(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint64_t hash = 1469598103934665603ull;
+  for (auto byte = std::istreambuf_iterator<char>(in); byte != std::istreambuf_iterator<char>(); ++byte)
+    hash = (hash ^ static_cast<unsigned char>(*byte)) * 1099511628211ull;
+  return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+void BM_UserScaleVelocityFitWithAndWithoutMinimumFile(benchmark::State& state) {
+  testing::TempDir dir;
+  testruns::IdealFitSetUp setUp;
+  setUp.cellPaths = {AntibodyRunStore(dir)};
+  setUp.velocity = true;
+  setUp.meniscus = 6.0;
+  setUp.base = 7.2;
+  setUp.gridPoints = 500;
+  setUp.sStart = 6.0;
+  setUp.dStart = 4.6;
+  setUp.loadStarts = {2.7};
+  const auto everyScan = [] {
+    for (int32_t k = 1; k <= kScans; ++k) ScanToFitSet(k, 1, true);
+  };
+  const auto noMinimumFile = [everyScan] {
+    everyScan();
+    DATAXFERCONTROL::XF_OPARMIN.PRODUCE = 0;
+  };
+  double with = 1e300, without = 1e300;
+  int32_t status = 0, statusWithout = 0;
+  std::filesystem::path file;
+  for (auto _ : state) {
+    with = std::min(with, benchfit::FitSeconds(dir, setUp, status, everyScan));
+    file = NewestMinimumFile(dir);
+    without = std::min(without, benchfit::FitSeconds(dir, setUp, statusWithout, noMinimumFile));
+  }
+  state.counters["with_s"] = with;
+  state.counters["without_s"] = without;
+  state.counters["with_over_without"] = with / without;
+  state.counters["status"] = status + statusWithout;
+  state.counters["minimum_file_bytes"] = file.empty() ? 0.0 : static_cast<double>(std::filesystem::file_size(file));
+  state.counters["minimum_file_checksum"] = file.empty() ? 0.0 : Checksum(file);
+  state.SetLabel(benchfit::WaitPolicyLabel());
+}
+BENCHMARK(BM_UserScaleVelocityFitWithAndWithoutMinimumFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace velocity_fit_bench
