@@ -101,15 +101,16 @@ void PreferenceUsersRead(const AppProfile& profile) {
 
 bool PreferenceUsersWrite(AppProfile& profile) {
   const PreferenceSet& p = thePreferences;
-  bool ok = profile.ProfileIntWrite(kSection, "NPreferenceUsers", p.preferenceUserCount);
-  ok = profile.ProfileIntWrite(kSection, "PreferenceUserCurrent", p.preferenceUserIndex) && ok;
-  for (int user = 0; user < PreferenceValues::kMaxUsers; ++user) {
-    const PreferenceUser& slot = p.preferenceUsers[user];
-    ok = profile.ProfileStringWrite(kSection, fmt::sprintf("User_%d\\Name", user), slot.name) && ok;
-    ok = profile.ProfileStringWrite(kSection, fmt::sprintf("User_%d\\Path", user), slot.path) && ok;
-    ok = profile.ProfileIntWrite(kSection, fmt::sprintf("User_%d\\SameDir", user), slot.sameDir ? 1 : 0) && ok;
-  }
-  return ok;
+  return profile.ProfileWriteTogether([&] {
+    profile.ProfileIntWrite(kSection, "NPreferenceUsers", p.preferenceUserCount);
+    profile.ProfileIntWrite(kSection, "PreferenceUserCurrent", p.preferenceUserIndex);
+    for (int user = 0; user < PreferenceValues::kMaxUsers; ++user) {
+      const PreferenceUser& slot = p.preferenceUsers[user];
+      profile.ProfileStringWrite(kSection, fmt::sprintf("User_%d\\Name", user), slot.name);
+      profile.ProfileStringWrite(kSection, fmt::sprintf("User_%d\\Path", user), slot.path);
+      profile.ProfileIntWrite(kSection, fmt::sprintf("User_%d\\SameDir", user), slot.sameDir ? 1 : 0);
+    }
+  });
 }
 
 void ConfigurationFoldersCheck(ConfigurationLocation& location, const std::string& dataDirectory,

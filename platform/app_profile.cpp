@@ -1,6 +1,12 @@
 // QSettings in INI form under the per-user configuration folder.
 #include "platform/app_profile.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QString>
 
@@ -18,6 +24,28 @@ QString SettingsKey(std::string_view section, std::string_view key) {
   return path;
 }
 
+// QSettings replaces its file through a temporary named after it with six
+// letters or digits appended, and holds "<file>.lock" while it writes. A
+// leftover is removed only under that lock, and only once it is older than
+// any write in progress could make it.
+constexpr int kLockWaitMilliseconds = 500;
+constexpr qint64 kLeftoverAgeSeconds = 60;
+
+void KilledWritersTemporariesRemove(const QString& iniPath) {
+  const QFileInfo ini(iniPath);
+  if (!ini.absoluteDir().exists()) return;
+  QLockFile lock(iniPath + ".lock");
+  if (!lock.tryLock(kLockWaitMilliseconds)) return;
+  const QRegularExpression own('^' + QRegularExpression::escape(ini.fileName()) + "\\.[A-Za-z0-9]{6}$");
+  const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverAgeSeconds);
+  const QFileInfoList entries =
+      ini.absoluteDir().entryInfoList({ini.fileName() + ".*"}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  for (const QFileInfo& entry : entries) {
+    if (own.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < oldest)
+      QFile::remove(entry.absoluteFilePath());
+  }
+}
+
 }  // namespace
 
 AppProfile& AppProfile::Instance() {
@@ -26,7 +54,9 @@ AppProfile& AppProfile::Instance() {
 }
 
 AppProfile::AppProfile(const std::string& iniPath)
-    : settings_(std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat)) {}
+    : settings_(std::make_unique<QSettings>(QString::fromStdString(iniPath), QSettings::IniFormat)) {
+  KilledWritersTemporariesRemove(QString::fromStdString(iniPath));
+}
 
 AppProfile::~AppProfile() = default;
 
@@ -45,13 +75,26 @@ std::string AppProfile::ProfileStringGet(std::string_view section, std::string_v
 
 bool AppProfile::ProfileIntWrite(std::string_view section, std::string_view key, int value) {
   settings_->setValue(SettingsKey(section, key), value);
-  settings_->sync();
-  return settings_->status() == QSettings::NoError;
+  return Sync();
 }
 
 bool AppProfile::ProfileStringWrite(std::string_view section, std::string_view key, std::string_view value) {
   settings_->setValue(SettingsKey(section, key),
                       QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+  return Sync();
+}
+
+bool AppProfile::ProfileWriteTogether(const std::function<void()>& writes) {
+  const bool outer = !collecting_;
+  collecting_ = true;
+  writes();
+  if (!outer) return true;
+  collecting_ = false;
+  return Sync();
+}
+
+bool AppProfile::Sync() {
+  if (collecting_) return true;
   settings_->sync();
   return settings_->status() == QSettings::NoError;
 }

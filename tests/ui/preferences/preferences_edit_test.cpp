@@ -12,6 +12,7 @@
 #include "ui/preferences/preferences_new_user.h"
 #include "config/preferences_file.h"
 #include "files/experiment_database.h"
+#include "tests/support/file_replacement_counter.h"
 #include "tests/ui/preferences/page_test_support.h"
 #include "ui/framework/property_sheet.h"
 
@@ -60,8 +61,9 @@ class PreferencesEditTest : public testing::PageTest {
   std::string files_[3];
 };
 
-TEST_F(PreferencesEditTest, OkWithoutChangesRewritesTheFileAndSavesTheUsers) {
+TEST_F(PreferencesEditTest, OkWithoutChangesRewritesTheFileAndSavesTheUsersInOneWriteOfTheProfile) {
   std::filesystem::remove(Path("Preferences.txt"));
+  testing::FileReplacementCounter profileWrites(dir_ / "Brunvel.ini");
   WhenShown<CPropertySheet>([](CPropertySheet& sheet) {
     EXPECT_EQ(sheet.windowTitle().left(27), "User preferences   Brunvel ");
     EXPECT_EQ(Owner(sheet), "alice-owner");
@@ -73,6 +75,7 @@ TEST_F(PreferencesEditTest, OkWithoutChangesRewritesTheFileAndSavesTheUsers) {
   EXPECT_EQ(profile_->ProfileIntGet("Preferences", "NPreferenceUsers", 0), 3);
   EXPECT_EQ(profile_->ProfileIntGet("Preferences", "PreferenceUserCurrent", -1), 0);
   EXPECT_EQ(profile_->ProfileStringGet("Preferences", "User_2\\Name", ""), "carol");
+  EXPECT_EQ(profileWrites.Replacements(), 1);
   EXPECT_TRUE(answerer_.messages().empty());
 }
 
