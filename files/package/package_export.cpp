@@ -20,6 +20,7 @@
 #include "core/data/services/whole_file_writer.h"
 #include "files/cell_data_file_reader.h"
 #include "files/experiment_database.h"
+#include "files/package/package_control_paths.h"
 #include "files/package/package_experiment.h"
 #include "models/model_file.h"
 #include "util/session_files.h"
@@ -192,11 +193,13 @@ int PackageMinimumFilesAdd(const std::string& controlFilePath, std::vector<FileL
 int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, const PackageOptions& options,
                      std::vector<FileListEntry>& list) {
   list.clear();
-  if (const int result = PreferencesCopyAdd(places, list); result != 0) {
-    list.clear();
-    return result;
+  if (options.sessionFiles) {
+    if (const int result = PreferencesCopyAdd(places, list); result != 0) {
+      list.clear();
+      return result;
+    }
+    SessionFilesAdd(places, list);
   }
-  SessionFilesAdd(places, list);
   const int runCount = std::min(static_cast<int>(input.runs.size()), kPackageMaxRuns);
   const int speciesCount = !input.dcdt && input.model ? input.model->speciesCount : 0;
   if (IsFile(input.controlFilePath))
@@ -253,7 +256,15 @@ int PackageListBuild(const PackageExportInput& input, const PackagePlaces& place
     if (const int result = ModelCopyAdd(*input.model, places, list); result != 0) return result;
   }
   PackageMinimumFilesAdd(input.controlFilePath, list);
+  PackageEntriesName(list, places.currentDataDir);
   return static_cast<int>(list.size());
+}
+
+void PackageEntriesName(std::vector<FileListEntry>& list, const std::string& root) {
+  std::vector<std::string> paths;
+  for (const FileListEntry& entry : list) paths.push_back(entry.namedAs.empty() ? entry.path : entry.namedAs);
+  const std::vector<std::string> names = PackageEntryNames(paths, root);
+  for (size_t k = 0; k < list.size(); ++k) list[k].name = names[k];
 }
 
 namespace {
@@ -264,7 +275,11 @@ bool PackageFileAdd(zipFile zip, const FileListEntry& entry, const std::string* 
   FILE* source = contents != nullptr ? fmemopen(const_cast<char*>(contents->data()), contents->size(), "rb")
                                      : std::fopen(entry.path.c_str(), "rb");
   if (source == nullptr) return false;
-  const std::string name = PackageEntryName(entry.namedAs.empty() ? entry.path : entry.namedAs);
+  if (entry.name.empty()) {
+    std::fclose(source);
+    return false;
+  }
+  const std::string& name = entry.name;
   const std::array<uint8_t, 36> extra = PackageNtfsExtraField(entry.record);
   zip_fileinfo info{};
   info.dosDate = PackageDosDateTime(entry.record.lastWriteTime);
@@ -284,6 +299,18 @@ bool PackageFileAdd(zipFile zip, const FileListEntry& entry, const std::string* 
   ok = ok && std::ferror(source) == 0;
   std::fclose(source);
   return zipCloseFileInZip(zip) == ZIP_OK && ok;
+}
+
+// The control file's text naming the package's files by their entry names;
+// nullopt when it cannot be read.
+std::optional<std::string> ControlTextForPackage(const FileListEntry& control, const std::vector<FileListEntry>& list) {
+  const std::optional<std::string> text = ReadFileWhole(control.path);
+  if (!text) return std::nullopt;
+  std::vector<PackagePathMove> moves;
+  for (const FileListEntry& entry : list)
+    if (entry.kind == kPackageCellData || entry.kind == kPackageExtinction || entry.kind == kPackageSyntheticBoundary)
+      moves.emplace_back(entry.path, entry.name);
+  return PackageControlText(*text, control.name, moves, [](const std::string& path) { return path; });
 }
 
 void TemporariesRemove(const std::vector<FileListEntry>& list) {
@@ -319,12 +346,17 @@ int PackageWrite(const std::vector<FileListEntry>& list, const std::string& pack
   }
   std::vector<std::string> failed;
   for (const FileListEntry& entry : list) {
-    if ((entry.kind == kPackageSessionFile || entry.kind == kPackageSession) && !options.sessionFiles) continue;
+    const bool sendersOwn =
+        entry.kind == kPackagePreferences || entry.kind == kPackageSessionFile || entry.kind == kPackageSession;
+    if (sendersOwn && !options.sessionFiles) continue;
     bool ok = entry.kind >= 1 && entry.kind < static_cast<int32_t>(kPackageKindTags.size());
     if (ok && rewrite && entry.kind == kPackageCellData) {
       std::string contents;
       ok = PackageCellDataBytes(entry.path, *options.database, package, contents) &&
            PackageFileAdd(zip, entry, &contents);
+    } else if (ok && (entry.kind == kPackageFitControl || entry.kind == kPackageDcdtControl)) {
+      const std::optional<std::string> contents = ControlTextForPackage(entry, list);
+      ok = contents && PackageFileAdd(zip, entry, &*contents);
     } else if (ok) {
       ok = PackageFileAdd(zip, entry, nullptr);
     }

@@ -65,6 +65,7 @@ PackagePlaces PackagePlacesOf(const PreferenceSet& preferences, const std::strin
 struct FileListEntry {
   std::string path;  // the file stored
   std::string namedAs;  // the path the entry is named after, when not path (model, preferences copy)
+  std::string name;  // its name in the package (PackageEntriesName)
   PackageFileRecord record;
   int32_t kind = kPackageUnknown;
   std::string description;
@@ -75,21 +76,29 @@ struct FileListEntry {
   }
 };
 
-// Builds the export list and writes its temporary files (the package
-// experiment database only with options.experimentInformation). Returns the
-// number of entries, or kPackageNoPreferences ("Cannot find preference file
-// %s"), kPackageSyntheticBoundaryDeclined (the user gave up after a missing
-// synthetic-boundary file) or kPackageTemporaryFailed (with its message).
+// Builds the export list, exactly what the package will hold, and writes its
+// temporary files: the preferences copy and the session files only with
+// options.sessionFiles (they are the sender's own, not the set-up's), the
+// package experiment database only with options.experimentInformation.
+// Returns the number of entries, or kPackageNoPreferences ("Cannot find
+// preference file %s"), kPackageSyntheticBoundaryDeclined (the user gave up
+// after a missing synthetic-boundary file) or kPackageTemporaryFailed (with
+// its message).
 int PackageListBuild(const PackageExportInput& input, const PackagePlaces& places, const PackageOptions& options,
                      std::vector<FileListEntry>& list);
+
+// Names the entries of list (PackageEntryNames) relative to root, the
+// sender's current data folder.
+void PackageEntriesName(std::vector<FileListEntry>& list, const std::string& root);
 
 // Adds the minimum files of the fits of a control file: for each fit number
 // 1..32 the file with the highest output number ("<base>_ffMinnnn.txt"), until
 // one is missing. Returns how many were added.
 int PackageMinimumFilesAdd(const std::string& controlFilePath, std::vector<FileListEntry>& list);
 
-// Writes the archive to packagePath from list; session files only with
-// options.sessionFiles. With options.experimentInformation and the package
+// Writes the archive to packagePath from list, each entry under its name;
+// preferences and session files only with options.sessionFiles. The control
+// file goes naming the package's files by their entry names. With options.experimentInformation and the package
 // experiment database in the list, the cell data files' free texts go
 // enciphered under that database's key; otherwise cell data files go byte for
 // byte. Every entry that cannot be stored and a failed close are reported

@@ -4,8 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <ctime>
+#include <filesystem>
+#include <set>
 
 #include "util/program_texts.h"
 #include "util/text_helpers.h"
@@ -55,18 +56,44 @@ bool PackageFileRecordRead(const std::string& path, PackageFileRecord& record) {
   return true;
 }
 
-std::string PackageEntryName(const std::string& path) {
-  std::string name = path;
-  for (char& c : name)
-    if (c == '/') c = '\\';
-  if (name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' && name[2] == '\\') {
-    name.erase(0, 3);
-  } else if (name.rfind("\\\\", 0) == 0) {
-    const size_t server = name.find('\\', 2);
-    name.erase(0, server == std::string::npos ? name.size() : server + 1);
+std::vector<std::string> PackageEntryNames(const std::vector<std::string>& paths, const std::string& root) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(root).lexically_normal();
+  std::vector<std::string> names(paths.size());
+  std::set<std::string> taken;
+  std::vector<size_t> outside;
+  for (size_t k = 0; k < paths.size(); ++k) {
+    const fs::path path = fs::path(paths[k]).lexically_normal();
+    const fs::path relative = root.empty() ? fs::path() : path.lexically_relative(base);
+    const std::string text = relative.generic_string();
+    if (text.empty() || text == "." || text == ".." || text.starts_with("../")) {
+      outside.push_back(k);
+      continue;
+    }
+    names[k] = text;
+    taken.insert(text);
   }
-  const size_t first = name.find_first_not_of('\\');
-  return first == std::string::npos ? std::string() : name.substr(first);
+  for (const size_t k : outside) {
+    std::vector<std::string> parts;
+    for (const fs::path& part : fs::path(paths[k]).lexically_normal().relative_path()) {
+      if (!part.empty() && part != "." && part != "..") parts.push_back(part.string());
+    }
+    if (parts.empty()) parts.push_back("file");
+    // The folder's name and the file's name, then more folders while taken.
+    std::string name;
+    for (size_t count = std::min<size_t>(2, parts.size()); count <= parts.size() && name.empty(); ++count) {
+      std::string candidate;
+      for (size_t p = parts.size() - count; p < parts.size(); ++p) candidate += (candidate.empty() ? "" : "/") + parts[p];
+      if (!taken.contains(candidate)) name = candidate;
+    }
+    for (int extra = 2; name.empty(); ++extra) {
+      const std::string candidate = std::to_string(extra) + "/" + parts.back();
+      if (!taken.contains(candidate)) name = candidate;
+    }
+    names[k] = name;
+    taken.insert(name);
+  }
+  return names;
 }
 
 std::array<uint8_t, 36> PackageNtfsExtraField(const PackageFileRecord& record) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brunvel {
 
@@ -52,9 +53,14 @@ struct PackageFileRecord {
 // The record of the file at path; false when it is not a readable regular file.
 bool PackageFileRecordRead(const std::string& path, PackageFileRecord& record);
 
-// The entry name of a source path: "\" separators, without a leading "/", a
-// drive ("C:\") or a share's server part ("\\server\").
-std::string PackageEntryName(const std::string& path);
+// The entry names of a package's files, given by their paths in list order:
+// a path below root is named by its place relative to root; any other by its
+// folder's name and its file name, with more of its folders in front while
+// an earlier name has it. Names are "/"-separated, relative and distinct, so
+// they carry neither the sender's home folder nor his drive. (Packages of
+// older writers named every file by its full path with "\" separators; the
+// reader still takes them.)
+std::vector<std::string> PackageEntryNames(const std::vector<std::string>& paths, const std::string& root);
 
 // The 36-byte NTFS extra field: id 0x000A, size 32, 4 reserved bytes, tag
 // 0x0001 of size 24, then last-write, last-access and creation times.

@@ -23,6 +23,7 @@
 
 #include "core/data/services/prompt_services.h"
 #include "core/data/services/whole_file_writer.h"
+#include "files/package/package_control_paths.h"
 #include "files/package/package_staging.h"
 #include "files/read_diagnostics.h"
 #include "models/model_file.h"
@@ -39,6 +40,8 @@ constexpr size_t kEntryNameMaxChars = 260;
 constexpr char kModelEntryName[] = "ModelInfo.txt";
 // A model file of one record is far smaller; its text is read into memory.
 constexpr uint64_t kModelEntryMaxBytes = uint64_t{64} << 20;
+// A control file is read whole to name the placed files in it.
+constexpr uint64_t kControlEntryMaxBytes = uint64_t{64} << 20;
 
 struct PackageEntry {
   std::string name;
@@ -50,6 +53,7 @@ struct PackageEntry {
   std::string fileName;   // F
   std::string extension;  // X: the last four characters
   bool model = false;
+  bool control = false;  // a fitting or dc/dt control file
   fs::path target;  // empty: listed only
 };
 
@@ -321,6 +325,142 @@ int ModelMerge(const PackagePlaces& places, PackageModelList& models, PackageImp
   return kPackageImportDone;
 }
 
+// Older writers named every file by its full path with "\\" separators and
+// never wrote "/"; this one names files relative to the sender's data folder.
+bool LegacyNames(const std::vector<PackageEntry>& entries) {
+  const auto has = [&entries](char c) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [c](const PackageEntry& entry) { return entry.name.find(c) != std::string::npos; });
+  };
+  return has('\\') && !has('/');
+}
+
+// Where an old package's files lay on the sender's machine: his data folder
+// (R), and the folder name of the first cell data file (M).
+struct SenderLayout {
+  std::string root;
+  std::string folder;
+};
+
+// The last folder name of a name's directory part.
+std::string LastFolderOf(const PackageEntry& entry) {
+  const std::string directory = Slashed(entry.directory);
+  const size_t separator = directory.find_last_of('/');
+  return separator == std::string::npos ? directory : directory.substr(separator + 1);
+}
+
+SenderLayout SenderLayoutOf(unzFile zip, const std::vector<PackageEntry>& entries, const std::string& modelText) {
+  SenderLayout layout;
+  layout.root = RootFromModelText(modelText);
+  for (const PackageEntry& entry : entries) {
+    if (entry.extension == ".dbc") {
+      std::string block;
+      EntryData(zip, entry, [&block](const char* data, size_t count) {
+        block.assign(data, count);
+        return false;  // the first block holds the key
+      });
+      layout.root = RootFromDcdtControl(block);
+    } else if (entry.extension == ".abr" && layout.folder.empty()) {
+      layout.folder = LastFolderOf(entry);
+    }
+  }
+  layout.root = PackageRootNormalise(layout.root);
+  return layout;
+}
+
+// Where an entry goes below the current data folder: a new package's name as
+// it is; an old one's below the sender's data folder as it lay there, and any
+// other (also when that folder is not known, as for a dc/dt package whose
+// experiment folder was left empty) in the folder of the first cell data
+// file, or else in a folder named like its own.
+std::string RelativeTarget(const PackageEntry& entry, bool legacy, const SenderLayout& layout) {
+  const std::string name = Slashed(entry.name);
+  if (!legacy) return name;
+  if (!layout.root.empty() && name.rfind(layout.root + "/", 0) == 0) return name.substr(layout.root.size() + 1);
+  const std::string folder = layout.folder.empty() ? LastFolderOf(entry) : layout.folder;
+  return folder.empty() ? entry.fileName : folder + "/" + entry.fileName;
+}
+
+// Plans the target of every entry that is placed (control files, cell data
+// and extinction-coefficient files), each checked to lie inside the data
+// folder; existing receives the targets that exist. 0, or the result that
+// refuses the import (its reason shown).
+int TargetsPlan(std::vector<PackageEntry>& entries, bool legacy, const SenderLayout& layout, const fs::path& dataRoot,
+                const PackageImportLimits& limits, PackageImportResults& results, std::vector<std::string>& existing) {
+  uint64_t declared = 0;
+  std::error_code error;
+  std::map<fs::path, const PackageEntry*> targets;
+  for (PackageEntry& entry : entries) {
+    if (entry.model) continue;
+    entry.control = entry.extension == ".abc" || entry.extension == ".dbc";
+    if (!entry.control && entry.extension != ".abr" && entry.kind != kPackageExtinction) continue;
+    if (entry.extension == ".abc") results.dcdt = false;
+    if (entry.extension == ".dbc") results.dcdt = true;
+    const std::string relative = RelativeTarget(entry, legacy, layout);
+    if (!PackageEntryNameSafe(entry.name) || !PackageEntryNameSafe(relative)) return RefuseUnsafe(entry);
+    entry.target = dataRoot / relative;
+    const fs::path parent = fs::weakly_canonical(entry.target.parent_path(), error);
+    if (error || !PackagePathInside(dataRoot, parent)) return RefuseUnsafe(entry);
+    if (const auto [other, added] = targets.emplace(entry.target, &entry); !added)
+      return Refuse(kPackageImportUnsafeEntry, entry,
+                    "would be placed where the entry \"" + NameShown(other->second->name) + "\" goes", false);
+    if (entry.size > limits.entryBytes || (declared += entry.size) > limits.packageBytes)
+      return Refuse(kPackageImportTooLarge, entry, kTooLarge, false);
+    const fs::file_status status = fs::symlink_status(entry.target, error);
+    if (fs::is_directory(status)) return Refuse(kPackageImportNotCreated, entry, "would replace a folder", false);
+    if (fs::exists(status)) existing.push_back(entry.target.string());
+    if (entry.control) results.controlFilePath = entry.target.string();
+  }
+  return 0;
+}
+
+// Writes every planned entry to its staged file; a control file goes naming
+// the places of the package's other files in place of the sender's paths.
+// 0, or the result that stops the import (its reason shown).
+int EntriesStage(unzFile zip, const std::vector<PackageEntry>& entries, const PackageImportLimits& limits,
+                 PackageStaging& staging, std::vector<const PackageEntry*>& staged) {
+  std::vector<PackagePathMove> moves;
+  for (const PackageEntry& entry : entries)
+    if (!entry.target.empty() && !entry.control) moves.emplace_back(PackageRootNormalise(entry.name), entry.target.string());
+  uint64_t total = 0;
+  std::string reason;
+  for (const PackageEntry& entry : entries) {
+    if (entry.target.empty()) continue;
+    bool outside = false;
+    if (!staging.FoldersCreate(entry.target, reason, outside))
+      return outside ? RefuseUnsafe(entry) : Refuse(kPackageImportNotCreated, entry, reason, false);
+    WholeFileWriter* file = staging.Add(entry.target, 0644, reason);
+    if (file == nullptr) return Refuse(kPackageImportNotCreated, entry, reason, false);
+    if (entry.control) {
+      std::string text;
+      if (const int result = EntryRead(zip, entry, std::min(limits.entryBytes, kControlEntryMaxBytes), text, false);
+          result != 0)
+        return result;
+      text = PackageControlText(text, entry.target.string(), moves, PackageRootNormalise);
+      if (!file->write(text) || !file->finish())
+        return Refuse(kPackageImportNotCreated, entry, "cannot be written: " + file->error(), false);
+    } else if (const int result = EntryStage(zip, entry, *file, limits, total); result != 0) {
+      return result;
+    }
+    staged.push_back(&entry);
+  }
+  return 0;
+}
+
+// Tells the user what was placed and where, and which folders were made.
+void PlacedShow(const std::string& packagePath, const std::vector<const PackageEntry*>& placed,
+                const std::vector<std::string>& createdFolders) {
+  std::string text;
+  if (!createdFolders.empty()) {
+    text = "Created new directories:\n";
+    for (const std::string& path : createdFolders) text += path + "\n";
+    text += "\n";
+  }
+  text += "Imported from the package " + packagePath + ":\n";
+  for (const PackageEntry* entry : placed) text += entry->target.string() + "\n";
+  CoreMessageShow(PromptIcon::Information, text);
+}
+
 }  // namespace
 
 std::string PackageRootNormalise(const std::string& root) {
@@ -367,34 +507,20 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
   if (listing) return PackageList(archive.file, entries, limits, results);
   if (const int names = NamesCheck(entries); names != 0) return names;
 
-  // The sender's root and the folder of the first cell data file.
-  std::string root;
-  std::string folder;
+  const bool legacy = LegacyNames(entries);
+  SenderLayout layout;
   std::string modelText;
   const PackageEntry* modelEntry = nullptr;
   for (const PackageEntry& entry : entries) {
-    if (entry.model) {
-      if (const int result =
-              EntryRead(archive.file, entry, std::min(limits.entryBytes, kModelEntryMaxBytes), modelText, false);
-          result != 0)
-        return result;
-      modelEntry = &entry;
-      if (const std::string sender = RootFromModelText(modelText); !sender.empty()) root = sender;
-    } else if (entry.extension == ".dbc") {
-      std::string block;
-      EntryData(archive.file, entry, [&block](const char* data, size_t count) {
-        block.assign(data, count);
-        return false;  // the first block holds the key
-      });
-      root = RootFromDcdtControl(block);
-    } else if (entry.extension == ".abr" && folder.empty()) {
-      const std::string directory = Slashed(entry.directory);
-      folder = directory.substr(directory.find_last_of('/') == std::string::npos ? 0 : directory.find_last_of('/') + 1);
-    }
+    if (!entry.model) continue;
+    if (const int result =
+            EntryRead(archive.file, entry, std::min(limits.entryBytes, kModelEntryMaxBytes), modelText, false);
+        result != 0)
+      return result;
+    modelEntry = &entry;
   }
-  root = PackageRootNormalise(root);
+  if (legacy) layout = SenderLayoutOf(archive.file, entries, modelText);
 
-  // Plan every target.
   std::error_code error;
   const fs::path dataRoot = fs::canonical(places.currentDataDir, error);
   if (error) {
@@ -402,41 +528,18 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
                                            " cannot be used: " + error.message() + "; nothing was imported.");
     return kPackageImportNotCreated;
   }
-  uint64_t declared = 0;
   std::vector<std::string> existing;
-  std::map<fs::path, const PackageEntry*> targets;
-  for (PackageEntry& entry : entries) {
-    if (entry.model) continue;
-    const bool control = entry.extension == ".abc" || entry.extension == ".dbc";
-    if (!control && entry.extension != ".abr" && entry.kind != kPackageExtinction) continue;
-    if (entry.extension == ".abc") results.dcdt = false;
-    if (entry.extension == ".dbc") results.dcdt = true;
-    const std::string name = Slashed(entry.name);
-    std::string relative;
-    if (!root.empty() && name.rfind(root + "/", 0) == 0)
-      relative = name.substr(root.size() + 1);
-    else if (!root.empty() && !folder.empty())
-      relative = folder + "/" + entry.fileName;
-    if (relative.empty()) {
-      if (control) results.controlFilePath.clear();
-      continue;
-    }
-    if (!PackageEntryNameSafe(entry.name) || !PackageEntryNameSafe(relative)) return RefuseUnsafe(entry);
-    entry.target = dataRoot / relative;
-    const fs::path parent = fs::weakly_canonical(entry.target.parent_path(), error);
-    if (error || !PackagePathInside(dataRoot, parent)) return RefuseUnsafe(entry);
-    if (const auto [other, added] = targets.emplace(entry.target, &entry); !added)
-      return Refuse(kPackageImportUnsafeEntry, entry,
-                    "would be placed where the entry \"" + NameShown(other->second->name) + "\" goes", false);
-    if (entry.size > limits.entryBytes || (declared += entry.size) > limits.packageBytes)
-      return Refuse(kPackageImportTooLarge, entry, kTooLarge, false);
-    const fs::file_status status = fs::symlink_status(entry.target, error);
-    if (fs::is_directory(status)) return Refuse(kPackageImportNotCreated, entry, "would replace a folder", false);
-    if (fs::exists(status)) existing.push_back(entry.target.string());
-    if (control) results.controlFilePath = entry.target.string();
+  if (const int planned = TargetsPlan(entries, legacy, layout, dataRoot, limits, results, existing); planned != 0)
+    return planned;
+  const bool modelMerged = modelEntry != nullptr && !results.dcdt && models != nullptr;
+  const bool placing = std::any_of(entries.begin(), entries.end(), [](const PackageEntry& e) { return !e.target.empty(); });
+  if (!placing && !modelMerged) {
+    CoreMessageShow(PromptIcon::Error, "The package \"" + packagePath +
+                                           "\" holds no control file, cell data file or extinction-coefficient "
+                                           "file to place; nothing was imported.");
+    return kPackageImportNothingToPlace;
   }
-  const bool modelMerged = modelEntry != nullptr && !results.dcdt;
-  if (modelMerged && models != nullptr) {
+  if (modelMerged) {
     if (const int read = ModelEntryRead(modelText, results.model); read != 0) {
       results.controlFilePath.clear();
       return read;
@@ -456,40 +559,19 @@ int PackageImport(const std::string& packagePath, bool listing, const PackagePla
     }
   }
 
-  // Stage the model and every file in the archive's order, then place them all.
+  // Stage every file in the archive's order, then place them all.
   PackageStaging staging(dataRoot);
-  std::string reason;
-  if (modelMerged) {
-    WholeFileWriter* file = staging.Add(fs::path(places.modelDir) / kPackageModelTemporary, std::nullopt, reason);
-    if (file == nullptr || !file->write(modelText) || !file->finish())
-      return Refuse(kPackageImportNotCreated, *modelEntry,
-                    file == nullptr ? reason : "cannot be written: " + file->error(), false);
-  }
-  uint64_t total = 0;
   std::vector<const PackageEntry*> staged;
-  if (modelMerged) staged.push_back(modelEntry);
-  for (const PackageEntry& entry : entries) {
-    if (entry.target.empty()) continue;
-    bool outside = false;
-    if (!staging.FoldersCreate(entry.target, reason, outside))
-      return outside ? RefuseUnsafe(entry) : Refuse(kPackageImportNotCreated, entry, reason, false);
-    WholeFileWriter* file = staging.Add(entry.target, 0644, reason);
-    if (file == nullptr) return Refuse(kPackageImportNotCreated, entry, reason, false);
-    if (const int result = EntryStage(archive.file, entry, *file, limits, total); result != 0) return result;
-    staged.push_back(&entry);
-  }
+  if (const int result = EntriesStage(archive.file, entries, limits, staging, staged); result != 0) return result;
   size_t failed = 0;
+  std::string reason;
   if (!staging.Place(failed, reason)) {
     CoreMessageShow(PromptIcon::Error, "The package entry \"" + NameShown(staged[failed]->name) + "\" " + reason +
                                            "; the entries before it were imported, the others were not.");
     return kPackageImportNotCreated;
   }
-  if (!staging.createdFolders().empty()) {
-    std::string text = "Created new directories:\n";
-    for (const std::string& path : staging.createdFolders()) text += path + "\n";
-    CoreMessageShow(PromptIcon::Information, text);
-  }
-  if (!modelMerged || models == nullptr) return kPackageImportDone;
+  if (!staged.empty()) PlacedShow(packagePath, staged, staging.createdFolders());
+  if (!modelMerged) return kPackageImportDone;
   return ModelMerge(places, *models, results);
 }
 

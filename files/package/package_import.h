@@ -25,6 +25,7 @@ inline constexpr int kPackageImportNoPackage = 7;
 inline constexpr int kPackageImportUnsafeEntry = 8;     // an entry would be placed outside the data folder
 inline constexpr int kPackageImportTooLarge = 9;        // an entry or the package exceeds its size limit
 inline constexpr int kPackageImportDeclined = 10;       // the user kept the existing files
+inline constexpr int kPackageImportNothingToPlace = 11;  // no file of the package is placed, no model merged
 
 inline constexpr int kPackageMaxModels = 500;
 

@@ -33,10 +33,11 @@ TEST(PackageFuzz, MutatedPackagesNeverBreakTheReader) {
     FileListEntry entry;
     entry.path = (data / file.name).string();
     entry.kind = file.kind;
-    if (file.kind == kPackageModel) entry.namedAs = "C:\\Program Files\\Brunvel\\Models\\ModelInfo.txt";
+    if (file.kind == kPackageModel) entry.namedAs = "/opt/Brunvel/Models/ModelInfo.txt";
     ASSERT_TRUE(PackageFileRecordRead(entry.path, entry.record));
     list.push_back(entry);
   }
+  PackageEntriesName(list, data.string());
   const std::filesystem::path package = dir / "fit_Package.zip";
   ASSERT_EQ(PackageWrite(list, package.string(), {}), kPackageWriteDone);
   testing::FuzzOverSeeds("package", {testing::FileGet(package)}, PackageFuzzOne, 200);

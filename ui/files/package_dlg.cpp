@@ -146,6 +146,11 @@ CPackageDlg::CPackageDlg(PackageExportInput input, PackageModelList* models, QWi
   connect(exportRadio_, &QRadioButton::clicked, this, &CPackageDlg::OnCreatePackage);
   connect(importRadio_, &QRadioButton::clicked, this, &CPackageDlg::OnImportPackage);
   connect(browse_, &QPushButton::clicked, this, &CPackageDlg::OnBrowse);
+  // The list shows what the package will hold, so it follows the boxes.
+  for (QCheckBox* box : {experimentInformation_, sessionFiles_})
+    connect(box, &QCheckBox::toggled, this, [this] {
+      if (!importMode()) ExportListShow();
+    });
   connect(ok_, &QPushButton::clicked, this, &CPackageDlg::accept);
   connect(cancel_, &QPushButton::clicked, this, &CPackageDlg::reject);
 
@@ -201,6 +206,11 @@ void CPackageDlg::OnCreatePackage() {
   BackgroundSet(path_, QColor(255, 255, 192));
   ModeTextsSet(false);
   browse_->hide();
+  ExportListShow();
+}
+
+void CPackageDlg::ExportListShow() {
+  list_->clear();
   listResult_ = PackageListBuild(input_, places_, Options(), exportList_);
   if (listResult_ < 0) return;
   for (const FileListEntry& entry : exportList_) list_->addItem(QString::fromStdString(entry.ListText()));

@@ -42,7 +42,8 @@ class CPackageDlg : public QDialog {
   // the export list built.
   CPackageDlg(PackageExportInput input, PackageModelList* models, QWidget* parent = nullptr);
 
-  // Export mode: builds the export list and shows it.
+  // Export mode: builds the export list and shows it; the list is built
+  // again whenever a box changes what the package holds.
   void OnCreatePackage();
   // Import mode.
   void OnImportPackage();
@@ -69,6 +70,8 @@ class CPackageDlg : public QDialog {
   bool importMode() const;
   // The boxes' states with the user's experiment database.
   PackageOptions Options() const;
+  // Builds the export list for the boxes' states and shows it.
+  void ExportListShow();
   // Lists the package at packagePath_ in the list box.
   void PackageList();
   void ModeTextsSet(bool import);

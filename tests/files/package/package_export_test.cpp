@@ -20,6 +20,19 @@ namespace {
 namespace fs = std::filesystem;
 
 class PackageExportTest : public PackageTest {
+ public:
+  // A control file naming the set-up's files in the folder data, and a file
+  // that does not go.
+  static std::string ControlText(const fs::path& data) {
+    const auto at = [&](const char* name) { return (data / name).string(); };
+    return "Brunvel 5 794 E \"" + at("Exp1/run1.abc") + "\"  Last modified 01/02/25 10:00:00\r\n" +
+           "cellDataFile\t\"" + at("Exp1/cell1.abr") + "\"\r\n" +
+           "extCoeffPath(1,1)\t\"" + at("ext/coef.txt") + "\"\text coeff file for A in cell 1\r\n" +
+           "syntheticBoundaryInit\t\"" + at("Exp1/synb.abr") + "\"\tInitial scan\r\n" +
+           "cellDataFile\t\"/elsewhere/absent.abr\"\r\n" +
+           "description\t\"" + (data / "Exp1/cell1.abr").string() + "\"\r\n";
+  }
+
  protected:
   void SetUp() override {
     places_ = Places("sender");
@@ -28,7 +41,6 @@ class PackageExportTest : public PackageTest {
     FilePut(user / "SessionID.txt", "12\n");
     FilePut(user / "SessionList.txt", "OPEN 12\n");
     FilePut(user / "BrunvelSessionFile03.txt", "log\n");
-    FilePut(data_ / "Exp1" / "run1.abc", "control file\r\n");
 
     // A multi-wavelength cell data file carries extinction-coefficient files.
     CellScanData2 run = testruns::Format3Run();
@@ -46,6 +58,7 @@ class PackageExportTest : public PackageTest {
       FilePut(data_ / "Exp1" / minimum, minimum);
 
     input_.controlFilePath = (data_ / "Exp1" / "run1.abc").string();
+    FilePut(input_.controlFilePath, ControlText(data_));
     for (const char* cell : {"cell1", "cell2"}) {
       CFileInfo info;
       info.DirAndNameSet((data_ / "Exp1").string(), std::string(cell) + ".abr");
@@ -67,7 +80,7 @@ class PackageExportTest : public PackageTest {
 
 TEST_F(PackageExportTest, ListsEveryFileOnceInOrderAndWritesTheArchive) {
   std::vector<FileListEntry> list;
-  ASSERT_EQ(PackageListBuild(input_, places_, {}, list), 11);
+  ASSERT_EQ(PackageListBuild(input_, places_, Sessions(), list), 11);
   const std::vector<int32_t> kinds = {1, 2, 2, 2, 4, 6, 7, 6, 10, 9, 11};
   for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].kind, kinds[i]) << list[i].path;
   EXPECT_EQ(fs::path(list.back().path).filename(), "run1_01Min007.txt");
@@ -79,24 +92,35 @@ TEST_F(PackageExportTest, ListsEveryFileOnceInOrderAndWritesTheArchive) {
   ASSERT_TRUE(archive.read);
   EXPECT_EQ(archive.comment.rfind("Produced by Brunvel ", 0), 0u);
   ASSERT_EQ(archive.entries.size(), list.size());
+  // Files in the sender's data folder are named by their place in it, the
+  // others by their folder and name: no name carries his home folder.
+  const std::vector<std::string> names = {
+      "config/Brunvel_prefs.txt", "user/SessionID.txt", "user/SessionList.txt", "user/BrunvelSessionFile03.txt",
+      "Exp1/run1.abc",            "Exp1/cell1.abr",     "ext/coef.txt",         "Exp1/cell2.abr",
+      "Exp1/synb.abr",            "models/ModelInfo.txt", "Exp1/run1_01Min007.txt"};
   for (size_t i = 0; i < list.size(); ++i) {
     const ArchiveEntry& entry = archive.entries[i];
+    EXPECT_EQ(entry.name, names[i]);
     EXPECT_EQ(entry.comment, kPackageKindTags[kinds[i]]);
     EXPECT_EQ(entry.flag & 0x6, 0x2u) << "maximum-compression bit of level 9";
     EXPECT_EQ(entry.externalAttributes, 0x20u);
     ASSERT_EQ(entry.extra.size(), 36u);
     EXPECT_EQ(entry.extra.substr(0, 12), std::string("\x0a\x00\x20\x00\x00\x00\x00\x00\x01\x00\x18\x00", 12));
-    EXPECT_EQ(entry.name.find('/'), std::string::npos) << entry.name;
-    EXPECT_NE(entry.name[0], '\\');
   }
-  EXPECT_EQ(archive.entries[4].name, PackageEntryName(input_.controlFilePath));
-  EXPECT_EQ(archive.entries[4].bytes, "control file\r\n");
+  // The control file names the package's files by their names in it; what
+  // the package does not hold, and texts that are no file's path, stay.
+  const std::string expected = ControlText(data_);
+  std::string renamed = expected;
+  for (const char* name : {"Exp1/run1.abc", "Exp1/cell1.abr", "ext/coef.txt", "Exp1/synb.abr"}) {
+    const std::string full = (data_ / name).string();
+    renamed.replace(renamed.find("\"" + full + "\""), full.size() + 2, std::string("\"") + name + "\"");
+  }
+  EXPECT_EQ(archive.entries[4].bytes, renamed);
+  EXPECT_EQ(FileGet(input_.controlFilePath), expected) << "the sender's own file is left as it was";
   EXPECT_EQ(archive.entries[5].bytes, FileGet(data_ / "Exp1" / "cell1.abr"));
-  // The preferences go without the developer key; the model is named after the model file.
-  EXPECT_EQ(archive.entries[0].name, PackageEntryName(places_.preferencesFile));
+  // The preferences go without the developer key.
   EXPECT_NE(archive.entries[0].bytes.find("key\t0\tfor developer use\n"), std::string::npos);
   EXPECT_EQ(archive.entries[0].bytes.find("424242"), std::string::npos);
-  EXPECT_EQ(archive.entries[9].name, PackageEntryName(places_.modelDir + "/ModelInfo.txt"));
   EXPECT_EQ(archive.entries[9].bytes.rfind("// File " + places_.currentDataDir + "/ModelInfo.tmp contains", 0), 0u);
   // The temporary copies are gone.
   EXPECT_FALSE(fs::exists(data_ / "ModelInfo.tmp"));
@@ -123,17 +147,26 @@ TEST_F(PackageExportTest, ACellDataFileOfSeveralRunsIsOneEntry) {
   std::set<std::string> names;
   for (const ArchiveEntry& entry : archive.entries)
     EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " is in the archive twice";
-  EXPECT_TRUE(names.contains(PackageEntryName(cell1.ScanFilePath(0))));
+  EXPECT_TRUE(names.contains("Exp1/cell1.abr"));
 }
 
-TEST_F(PackageExportTest, SessionFilesStayOutUnlessChecked) {
-  std::vector<FileListEntry> list;
-  ASSERT_GT(PackageListBuild(input_, places_, {}, list), 0);
-  const fs::path package = temp_ / "out.zip";
-  ASSERT_EQ(PackageWrite(list, package.string(), {}), kPackageWriteDone);
-  const ArchiveContents archive = ArchiveRead(package);
-  ASSERT_EQ(archive.entries.size(), list.size() - 3);
-  for (const ArchiveEntry& entry : archive.entries) EXPECT_NE(entry.comment, "SES#");
+// The preferences and the session files are the sender's own: they go, and
+// are listed, only with "Session files" checked.
+TEST_F(PackageExportTest, TheSendersOwnFilesGoOnlyWithSessionFiles) {
+  for (const bool sessions : {false, true}) {
+    SCOPED_TRACE(sessions ? "checked" : "unchecked");
+    PackageOptions options;
+    options.sessionFiles = sessions;
+    std::vector<FileListEntry> list;
+    ASSERT_GT(PackageListBuild(input_, places_, options, list), 0);
+    const fs::path package = temp_ / "out.zip";
+    ASSERT_EQ(PackageWrite(list, package.string(), options), kPackageWriteDone);
+    const ArchiveContents archive = ArchiveRead(package);
+    ASSERT_EQ(archive.entries.size(), list.size()) << "the list is what the package holds";
+    int own = 0;
+    for (const ArchiveEntry& entry : archive.entries) own += entry.comment == "SES#" || entry.comment == "PREF";
+    EXPECT_EQ(own, sessions ? 4 : 0);
+  }
 }
 
 TEST_F(PackageExportTest, AnUnreadableSourceLeavesNoArchiveAndKeepsAnOldOne) {
@@ -154,9 +187,13 @@ TEST_F(PackageExportTest, MissingPreferencesAndDeclinedBoundaryFileStopTheList) 
   std::vector<FileListEntry> list;
   PackagePlaces places = places_;
   places.preferencesFile = (temp_ / "nowhere.txt").string();
-  EXPECT_EQ(PackageListBuild(input_, places, {}, list), kPackageNoPreferences);
+  EXPECT_EQ(PackageListBuild(input_, places, Sessions(), list), kPackageNoPreferences);
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(answerer_.messages().back().text, "Cannot find preference file " + places.preferencesFile);
+  // Without the session files the preferences are not needed.
+  input_.syntheticBoundary.clear();
+  EXPECT_GT(PackageListBuild(input_, places, {}, list), 0);
+  input_.syntheticBoundary = {-2, -3};
 
   input_.syntheticBoundaryInit[0] = (data_ / "missing.abr").string();
   answerer_.nextMessageAnswer(PromptAnswer::No);
@@ -197,7 +234,7 @@ TEST_F(PackageExportTest, ExperimentInformationTravelsUnderAKeyOfItsOwn) {
   std::string cellBytes;
   for (const ArchiveEntry& entry : archive.entries) {
     if (entry.comment == "EXDB") databaseText = entry.bytes;
-    if (entry.comment == "CELL" && entry.name == PackageEntryName(cell.string())) cellBytes = entry.bytes;
+    if (entry.comment == "CELL" && entry.name == "Exp1/cell1.abr") cellBytes = entry.bytes;
   }
   ASSERT_EQ(databaseText.rfind(std::to_string(user.nFields) + " 0 1\n", 0), 0u);
   ExperimentDatabase package_database;
@@ -226,17 +263,23 @@ TEST_F(PackageExportTest, ExperimentInformationTravelsUnderAKeyOfItsOwn) {
   EXPECT_NE(textRead(user), text);
 }
 
-TEST(PackageFormatTest, EntryNamesDropDriveShareAndLeadingSeparator) {
+TEST(PackageFormatTest, EntryNamesAreRelativeAndDistinct) {
   const struct {
     const char* path;
     const char* name;
   } cases[] = {
-      {"/home/joe/Data/run1.abc", "home\\joe\\Data\\run1.abc"},
-      {"C:\\Data\\run1.abc", "Data\\run1.abc"},
-      {"\\\\server\\share\\Data\\x.abr", "share\\Data\\x.abr"},
-      {"relative/x.abr", "relative\\x.abr"},
+      {"/home/joe/Data/Exp1/run1.abc", "Exp1/run1.abc"},
+      {"/home/joe/Data/x.abr", "x.abr"},
+      {"/home/joe/spectra/coef.txt", "spectra/coef.txt"},
+      {"/opt/spectra/coef.txt", "opt/spectra/coef.txt"},  // its folder and name are taken
+      {"/home/joe/Data/../Other/y.abr", "Other/y.abr"},
+      {"/x.abr", "2/x.abr"},  // every trailing part is taken
   };
-  for (const auto& c : cases) EXPECT_EQ(PackageEntryName(c.path), c.name) << c.path;
+  std::vector<std::string> paths;
+  for (const auto& c : cases) paths.push_back(c.path);
+  const std::vector<std::string> names = PackageEntryNames(paths, "/home/joe/Data/");
+  ASSERT_EQ(names.size(), paths.size());
+  for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(names[k], cases[k].name) << cases[k].path;
   EXPECT_EQ(PackageKindOfTag("EXTC"), kPackageExtinction);
   EXPECT_EQ(PackageKindOfTag("UNKN"), kPackageUnknown);
   EXPECT_EQ(PackageKindOfTag("extc"), kPackageUnknown);

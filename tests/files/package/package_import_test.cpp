@@ -77,13 +77,24 @@ std::string ModelEntryBytes(const fs::path& folder) {
   return bytes;
 }
 
+// A fitting control file at self naming two cell data files and a spectrum.
+std::string ControlNaming(const fs::path& self, const std::vector<fs::path>& files) {
+  return "Brunvel 5 794 E \"" + self.string() + "\"  Last modified 01/02/25 10:00:00\r\n" +
+         "sample#\t1\r\ncellDataFile\t\"" + files[0].string() + "\"\r\n" +
+         "sample#\t2\r\ncellDataFile\t\"" + files[1].string() + "\"\r\n" +
+         "extCoeffPath(2,1)\t\"" + files[2].string() + "\"\text coeff file for A in cell 2\r\n";
+}
+
 class PackageImportTest : public PackageTest {
  protected:
   void SetUp() override {
     sender_ = Places("sender");
     receiver_ = Places("receiver");
     const fs::path data(sender_.currentDataDir);
-    FilePut(data / "Exp1" / "run1.abc", "control\r\n");
+    FilePut(data / "Exp1" / "run1.abc", ControlNaming(data / "Exp1" / "run1.abc",
+                                                     {data / "Exp1" / "cell1.abr",
+                                                      fs::path(sender_.userDataDir) / "Elsewhere" / "Cells" / "cell2.abr",
+                                                      data / "ext" / "coef.txt"}));
     FilePut(data / "Exp1" / "cell1.abr", std::string("cell\0data\x01\xff", 12));
     FilePut(fs::path(sender_.userDataDir) / "Elsewhere" / "Cells" / "cell2.abr", "second cell");
     FilePut(data / "ext" / "coef.txt", "280 1.0\n");
@@ -107,6 +118,7 @@ class PackageImportTest : public PackageTest {
       PackageFileRecordRead(entry.path, entry.record);
       list.insert(list.end() - 1, entry);
     }
+    PackageEntriesName(list, sender_.currentDataDir);
     const fs::path package = temp_ / "fit_Package.zip";
     EXPECT_EQ(PackageWrite(list, package.string(), Sessions()), kPackageWriteDone);
     return package;
@@ -130,15 +142,28 @@ TEST_F(PackageImportTest, FittingPackageRoundTripPlacesFilesAndMergesTheModel) {
 
   const fs::path sent(sender_.currentDataDir);
   const fs::path data(receiver_.currentDataDir);
-  EXPECT_EQ(FileGet(data / "Exp1" / "run1.abc"), FileGet(sent / "Exp1" / "run1.abc"));
+  const fs::path placed = fs::canonical(data);
   EXPECT_EQ(FileGet(data / "Exp1" / "cell1.abr"), FileGet(sent / "Exp1" / "cell1.abr"));
   EXPECT_EQ(FileGet(data / "ext" / "coef.txt"), FileGet(sent / "ext" / "coef.txt"));
-  // A cell data file outside the sender's folder goes to the first cell file's folder name.
-  EXPECT_EQ(FileGet(data / "Exp1" / "cell2.abr"), "second cell");
+  // A cell data file outside the sender's folder goes to a folder named like its own.
+  EXPECT_EQ(FileGet(data / "Cells" / "cell2.abr"), "second cell");
   EXPECT_EQ(FilesBelow(data),
-            (std::vector<std::string>{"Exp1/cell1.abr", "Exp1/cell2.abr", "Exp1/run1.abc", "ext/coef.txt"}));
-  EXPECT_EQ(results_.controlFilePath, (fs::canonical(data) / "Exp1" / "run1.abc").string());
+            (std::vector<std::string>{"Cells/cell2.abr", "Exp1/cell1.abr", "Exp1/run1.abc", "ext/coef.txt"}));
+  EXPECT_EQ(results_.controlFilePath, (placed / "Exp1" / "run1.abc").string());
   EXPECT_FALSE(results_.dcdt);
+  // The control file names the copies placed here, not the sender's files.
+  EXPECT_EQ(FileGet(data / "Exp1" / "run1.abc"),
+            ControlNaming(placed / "Exp1" / "run1.abc",
+                          {placed / "Exp1" / "cell1.abr", placed / "Cells" / "cell2.abr", placed / "ext" / "coef.txt"}));
+  // The user is told what was placed where.
+  const std::vector<PromptRequest> told = answerer_.messages();
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told[told.size() - 2].text,
+            "Created new directories:\n" + (placed / "Exp1").string() + "\n" + (placed / "ext").string() + "\n" +
+                (placed / "Cells").string() + "\n\nImported from the package " + package.string() + ":\n" +
+                (placed / "Exp1" / "run1.abc").string() + "\n" + (placed / "ext" / "coef.txt").string() + "\n" +
+                (placed / "Exp1" / "cell1.abr").string() + "\n" + (placed / "Cells" / "cell2.abr").string() + "\n");
+  EXPECT_FALSE(fs::exists(fs::path(receiver_.modelDir) / kPackageModelTemporary)) << "no copy of the model is left";
 
   // The model joins the model file and the list as a new model.
   EXPECT_EQ(results_.modelNameAsRead, "dimer");
@@ -199,28 +224,69 @@ TEST_F(PackageImportTest, TheModelLimitRefusesANewModel) {
   EXPECT_TRUE(fs::exists(fs::path(receiver_.currentDataDir) / "Exp1" / "run1.abc"));
 }
 
-TEST_F(PackageImportTest, DcdtPackageTakesItsRootFromTheExperimentPath) {
+// A dc/dt session, its experiment box filled or left empty, made by this
+// writer or an older one: the package places the control file and the cell
+// data file, and the placed control file names the placed cell data file and
+// its folder.
+TEST_F(PackageImportTest, DcdtPackagesArePlacedWithOrWithoutAnExperimentFolder) {
   const fs::path data(sender_.currentDataDir);
   const fs::path control = data / "Exp1" / "run1.dbc";
-  FilePut(control, "experimentPath\t\"" + (data / "Exp1" / "cell1.abr").string() + "\"\r\n");
-  PackageExportInput input;
-  input.dcdt = true;
-  input.controlFilePath = control.string();
-  CFileInfo run;
-  run.TypeSet(8);
-  run.DirAndNameSet((data / "Exp1").string(), "cell1.abr");
-  input.runs = {run};
-  std::vector<FileListEntry> list;
-  ASSERT_GT(PackageListBuild(input, sender_, {}, list), 0);
-  const fs::path package = temp_ / "dcdt.zip";
-  ASSERT_EQ(PackageWrite(list, package.string(), {}), kPackageWriteDone);
+  const auto dcdtControl = [](const std::string& self, const std::string& folder, const std::string& cell) {
+    return "Brunvel 5 794 D \"" + self + "\"  Last modified 01/02/25 10:00:00\n" + "experimentPath\t\"" + folder +
+           "\"\texperiment folder\n" + "cellDataFile\t\"" + cell + "\"\tpreprocessed scan file\n";
+  };
+  const auto made = [&](const std::string& folder) {
+    FilePut(control, dcdtControl(control.string(), folder, (data / "Exp1" / "cell1.abr").string()));
+    PackageExportInput input;
+    input.dcdt = true;
+    input.controlFilePath = control.string();
+    CFileInfo run;
+    run.TypeSet(8);
+    run.DirAndNameSet((data / "Exp1").string(), "cell1.abr");
+    input.runs = {run};
+    std::vector<FileListEntry> list;
+    EXPECT_GT(PackageListBuild(input, sender_, {}, list), 0);
+    const fs::path package = temp_ / ("dcdt" + std::to_string(folder.size()) + ".zip");
+    EXPECT_EQ(PackageWrite(list, package.string(), {}), kPackageWriteDone);
+    return package;
+  };
+  // The same session as an older writer stored it: full names with "\\".
+  const fs::path old = temp_ / "dcdt_old.zip";
+  ArchiveBuild(old, {{"home\\s\\Data\\Exp1\\run1.dbc", "DCDC",
+                      dcdtControl("/home/s/Data/Exp1/run1.dbc", "", "/home/s/Data/Exp1/cell1.abr")},
+                     {"home\\s\\Data\\Exp1\\cell1.abr", "CELL", FileGet(data / "Exp1" / "cell1.abr")}});
+  const struct {
+    fs::path package;
+    bool folderNamed;  // the placed file names the experiment folder
+  } cases[] = {{made(""), false}, {made((data / "Exp1").string()), true}, {old, false}};
 
-  ASSERT_EQ(Import(package, nullptr), kPackageImportDone);
-  EXPECT_TRUE(results_.dcdt);
-  const fs::path placed(receiver_.currentDataDir);
-  EXPECT_EQ(FilesBelow(placed), (std::vector<std::string>{"cell1.abr", "run1.dbc"}));
-  EXPECT_EQ(FileGet(placed / "cell1.abr"), FileGet(data / "Exp1" / "cell1.abr"));
-  EXPECT_FALSE(fs::exists(fs::path(receiver_.modelDir) / kModelFileName));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.package.filename().string());
+    fs::remove_all(receiver_.currentDataDir);
+    fs::create_directories(receiver_.currentDataDir);
+    ASSERT_EQ(Import(c.package, nullptr), kPackageImportDone);
+    EXPECT_TRUE(results_.dcdt);
+    const fs::path placed = fs::canonical(receiver_.currentDataDir);
+    EXPECT_EQ(FilesBelow(placed), (std::vector<std::string>{"Exp1/cell1.abr", "Exp1/run1.dbc"}));
+    EXPECT_EQ(FileGet(placed / "Exp1" / "cell1.abr"), FileGet(data / "Exp1" / "cell1.abr"));
+    EXPECT_EQ(FileGet(placed / "Exp1" / "run1.dbc"),
+              dcdtControl((placed / "Exp1" / "run1.dbc").string(), c.folderNamed ? (placed / "Exp1").string() : "",
+                          (placed / "Exp1" / "cell1.abr").string()));
+    EXPECT_NE(answerer_.messages().back().text.find("Imported from the package " + c.package.string()),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::path(receiver_.modelDir) / kModelFileName));
+  }
+}
+
+TEST_F(PackageImportTest, APackageWithNothingToPlaceSaysSo) {
+  const fs::path package = temp_ / "own.zip";
+  ArchiveBuild(package, {{"config/Brunvel_prefs.txt", "PREF", "key\t0\n"}, {"user/SessionID.txt", "SES#", "12\n"}});
+  EXPECT_EQ(Import(package, nullptr), kPackageImportNothingToPlace);
+  EXPECT_EQ(answerer_.messages().back().text,
+            "The package \"" + package.string() +
+                "\" holds no control file, cell data file or extinction-coefficient file to place; nothing was "
+                "imported.");
+  EXPECT_TRUE(FilesBelow(receiver_.currentDataDir).empty());
 }
 
 TEST_F(PackageImportTest, WindowsNamesArePlacedInTheSendersLayout) {
@@ -228,7 +294,11 @@ TEST_F(PackageImportTest, WindowsNamesArePlacedInTheSendersLayout) {
   ArchiveBuild(package, {
                             {"Users\\joe\\prefs.txt", "PREF", "key\t0\n"},
                             {"Users\\joe\\Other\\Cells\\cell2.abr", "CELL", "two"},
-                            {"Users\\joe\\Data\\Exp1\\run1.abc", "FITC", "control"},
+                            {"Users\\joe\\Data\\Exp1\\run1.abc", "FITC",
+                             ControlNaming("C:\\Users\\joe\\Data\\Exp1\\run1.abc",
+                                           {"C:\\Users\\joe\\Data\\Exp1\\cell1.abr",
+                                            "C:\\Users\\joe\\Other\\Cells\\cell2.abr",
+                                            "C:\\Users\\joe\\Data\\ext\\coef.dat"})},
                             {"Users\\joe\\Data\\Exp1\\cell1.abr", "CELL", "one"},
                             {"Users\\joe\\Data\\ext\\coef.dat", "EXTC", "coef"},
                             {"Users\\joe\\Data\\Exp1\\run1_01Min001.txt", "MINF", "min"},
@@ -246,6 +316,10 @@ TEST_F(PackageImportTest, WindowsNamesArePlacedInTheSendersLayout) {
             (std::vector<std::string>{"Cells/cell2.abr", "Exp1/cell1.abr", "Exp1/run1.abc", "ext/coef.dat"}));
   ASSERT_FALSE(answerer_.messages().empty());
   EXPECT_EQ(answerer_.messages().front().text.rfind("Created new directories:\n", 0), 0u);
+  const fs::path placed = fs::canonical(receiver_.currentDataDir);
+  EXPECT_EQ(FileGet(placed / "Exp1" / "run1.abc"),
+            ControlNaming(placed / "Exp1" / "run1.abc",
+                          {placed / "Exp1" / "cell1.abr", placed / "Cells" / "cell2.abr", placed / "ext" / "coef.dat"}));
 }
 
 TEST_F(PackageImportTest, HostileArchivesWriteNothingOutside) {

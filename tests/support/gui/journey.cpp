@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "models/model_file.h"
+#include "platform/app_profile.h"
+#include "platform/paths.h"
 #include "tests/support/gui/window_test_kit.h"
 #include "util/session_files.h"
 #include "ui/framework/prompt_service.h"
@@ -71,6 +73,22 @@ bool JourneyTest::Start() {
 bool JourneyTest::Restart() {
   app_->ExitInstance();
   app_ = std::make_unique<CBrunvelApp>();
+  const bool started = app_->InitInstance("");
+  startMessages_ = answerer_.messages().size();
+  return started;
+}
+
+bool JourneyTest::StartAnotherUser(const std::filesystem::path& home) {
+  app_->ExitInstance();
+  app_.reset();
+  ::setenv("HOME", home.c_str(), 1);
+  StartupPlaces places;
+  places.configurationFolder = UserConfigDirectory();
+  places.dataFolder = home / "Brunvel";
+  otherProfile_ = std::make_unique<AppProfile>((places.configurationFolder / "Brunvel.ini").string());
+  places.profile = otherProfile_.get();
+  answerer_.nextMessageAnswer(PromptAnswer::Yes);  // create a new preferences file
+  app_ = std::make_unique<CBrunvelApp>(places);
   const bool started = app_->InitInstance("");
   startMessages_ = answerer_.messages().size();
   return started;

@@ -17,6 +17,7 @@
 #include "files/cell_scan_data.h"
 #include "files/experiment_database.h"
 #include "models/model_record.h"
+#include "platform/app_profile.h"
 #include "tests/support/scripted_answerer.h"
 #include "tests/support/temp_dir.h"
 #include "ui/shell/brunvel_app.h"
@@ -42,6 +43,10 @@ class JourneyTest : public ::testing::Test {
   // Ends the program as leaving it does and starts it again on the same home
   // folder, which now holds the first start's files. False when the start failed.
   bool Restart();
+  // Ends the program and starts it as another user on another machine does
+  // for the first time: home (HOME set to it) holds nothing of the first
+  // user's, not even the program's profile file. False when the start failed.
+  bool StartAnotherUser(const std::filesystem::path& home);
   CBrunvelApp& App() { return *app_; }
   // A letter key on the main menu, as the user presses it.
   void Press(char letter);
@@ -110,6 +115,7 @@ class JourneyTest : public ::testing::Test {
 
  private:
   std::optional<ScopedCorePrompt> corePrompt_;
+  std::unique_ptr<AppProfile> otherProfile_;  // another user's profile file
   std::unique_ptr<CBrunvelApp> app_;
   size_t startMessages_ = 0;
   // What the start changes for the whole process, put back at the end, so

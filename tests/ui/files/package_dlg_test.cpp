@@ -93,10 +93,16 @@ TEST_F(PackageDlgTest, OpensInExportModeWithTheListAndTheDefaultPath) {
   EXPECT_EQ(ButtonText(dialog, 2), "Exit without writing anything");
   EXPECT_TRUE(Child<QPushButton>(dialog, CPackageDlg::kBrowseButton)->isHidden());
   EXPECT_FALSE(Child<QCheckBox>(dialog, CPackageDlg::kExperimentInfoCheck)->isHidden());
-  const QStringList lines = Lines(dialog);
-  ASSERT_EQ(lines.size(), 3);
-  EXPECT_EQ(lines[0].toStdString(), thePreferences.preferenceUsers[0].path);
-  EXPECT_EQ(lines[1].toStdString(), control_.string());
+  // The list is what the package holds: the preferences only with the
+  // session files, the list following the box.
+  const std::string cell = (control_.parent_path() / "cell.abr").string();
+  EXPECT_EQ(Lines(dialog), (QStringList{QString::fromStdString(control_.string()), QString::fromStdString(cell)}));
+  QCheckBox* sessions = Child<QCheckBox>(dialog, CPackageDlg::kSessionFilesCheck);
+  sessions->click();
+  EXPECT_EQ(Lines(dialog), (QStringList{QString::fromStdString(thePreferences.preferenceUsers[0].path),
+                                        QString::fromStdString(control_.string()), QString::fromStdString(cell)}));
+  sessions->click();
+  EXPECT_EQ(Lines(dialog).size(), 2);
   dialog.show();
   Settle();
   Screenshot(dialog, "package_dlg_export");
@@ -129,13 +135,17 @@ TEST_F(PackageDlgTest, APackageThatCannotBeCreatedKeepsTheDialogOpen) {
 TEST_F(PackageDlgTest, WithoutAListNothingIsWritten) {
   fs::remove(thePreferences.preferenceUsers[0].path);
   CPackageDlg dialog(input_, nullptr);
+  Child<QCheckBox>(dialog, CPackageDlg::kSessionFilesCheck)->click();
   EXPECT_EQ(dialog.exportListResult(), kPackageNoPreferences);
   EXPECT_TRUE(Lines(dialog).isEmpty());
   dialog.show();
   Child<QPushButton>(dialog, 1)->click();
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_FALSE(fs::exists(dialog.packagePath()));
-  EXPECT_EQ(answerer_.messages().front().text, "Cannot find preference file " + thePreferences.preferenceUsers[0].path);
+  const std::vector<PromptRequest> told = answerer_.messages();
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told[told.size() - 2].text, "Cannot find preference file " + thePreferences.preferenceUsers[0].path);
+  EXPECT_EQ(told.back().text, "The package's list of files could not be made, so no package was written.");
 }
 
 TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
@@ -167,7 +177,7 @@ TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
   path->setText(QString::fromStdString(package));
   KeyClick(path, Qt::Key_Return);
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(Lines(dialog).size(), 3);
+  EXPECT_EQ(Lines(dialog).size(), 2);
   EXPECT_EQ(dialog.packagePath(), package);
   Settle();
   Screenshot(dialog, "package_dlg_import");
@@ -181,11 +191,11 @@ TEST_F(PackageDlgTest, ImportModeListsWithEnterAndBrowseWithoutClosing) {
   EXPECT_EQ(answerer_.fileDialogs()[0].caption, "Locate the package you want to import");
   EXPECT_EQ(answerer_.fileDialogs()[0].directory, thePreferences.actualPathData);
   EXPECT_EQ(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->text().toStdString(), other);
-  EXPECT_EQ(Lines(dialog).size(), 3);
+  EXPECT_EQ(Lines(dialog).size(), 2);
 
   // Back to export mode rebuilds the export list.
   Child<QRadioButton>(dialog, CPackageDlg::kExportRadio)->click();
-  EXPECT_EQ(Lines(dialog).size(), 3);
+  EXPECT_EQ(Lines(dialog).size(), 2);
   EXPECT_EQ(Child<QLineEdit>(dialog, CPackageDlg::kPathEdit)->text().toStdString(), other);
 }
 
@@ -205,8 +215,8 @@ TEST_F(PackageDlgTest, AFinishedImportClosesTheDialogAsImported) {
   EXPECT_TRUE(dialog.imported());
   EXPECT_TRUE(dialog.importResults().dcdt);
   EXPECT_EQ(dialog.importResults().controlFilePath,
-            (fs::canonical(CurrentDataDir) / "run1.dbc").string());
-  EXPECT_TRUE(fs::exists(fs::path(CurrentDataDir) / "cell.abr"));
+            (fs::canonical(CurrentDataDir) / "Exp1" / "run1.dbc").string());
+  EXPECT_TRUE(fs::exists(fs::path(CurrentDataDir) / "Exp1" / "cell.abr"));
 }
 
 TEST_F(PackageDlgTest, OkWithoutAPackageStaysOpenAndImportsNothing) {
