@@ -609,6 +609,27 @@ TEST_F(PreprocessorEngineTest, SimulatedSetKeepsItsInformationFileRecord) {
   EXPECT_EQ(run->simControlFilePath, " C:/runs/bsa.abc");
 }
 
+// Every file of a simulated interference folder picked at once: the
+// simulation's own information file shares the scans' extension, and is read
+// as the run's simulation record, never refused as a damaged scan.
+TEST_F(PreprocessorEngineTest, TheSimulationInformationFilePickedWithItsScansIsNoDamagedScan) {
+  for (int n = 1; n <= 2; ++n) {
+    std::vector<std::string> lines = {"Simulated", "P 1 20.0 50000 " + std::to_string(600 * n) + " 1.0E+08 660 1"};
+    for (int i = 0; i < 40; ++i) lines.push_back(std::to_string(6.0 + 0.01 * i) + " " + std::to_string(0.1 * n));
+    testing::FileLinesWrite(dir_ / ("0000" + std::to_string(n) + ".IPS"), lines);
+  }
+  testing::FileLinesWrite(dir_ / "XLIinfo.IPS", {"Brunvel v7.90d", "Claverie Simulated 2000 Output 300"});
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "00001.IPS");
+  set.TypeSet(kSourceCentNormal);
+  for (const char* name : {"00001.IPS", "00002.IPS", "XLIinfo.IPS"}) set.NameAdd(name);
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001.IPS", 0), 0);
+  EXPECT_TRUE(answerer_.messages().empty()) << answerer_.messages().front().text;
+  EXPECT_EQ(engine.CurrentRun()->ScanCount(), 2);
+  EXPECT_EQ(engine.CurrentRun()->simInfo.nRadii, 2000);
+}
+
 TEST(PreprocessorTexts, ChangeListEmptyScanQuestionAndPlurals) {
   EXPECT_EQ(ChangeListText(0), "");
   EXPECT_EQ(ChangeListText(kChangeDescription | kChangeMeniscus), "Description was changed.\nMeniscus was changed.\n\n");
