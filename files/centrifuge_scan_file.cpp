@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "config/scan_file_names.h"
+#include "core/claverie/writers/scan_files_write.h"
 #include "core/data/services/prompt_services.h"
 #include "core/data/text/blank_trim.h"
 
@@ -127,28 +128,62 @@ class FieldScanner {
   size_t pos_ = 0;
 };
 
+// Line 2 as read, before its values are narrowed to the scan's fields.
+struct ParameterLine {
+  char type = ' ';
+  long cell = 0;
+  float temperature = 0.0f;
+  long speed = 0;
+  long elapsed = 0;
+  float w2t = 0.0f;
+  float wavelength = 0.0f;
+  long wavelengthNumber = 0;
+};
+
 // Line 2: "%c %hd %f %d %d %f %f %hd"; the number of fields read, -1 for an
 // empty line.
-int ParametersScan(std::string_view line, char& type, int16_t& cell, CentrifugeParams& p) {
+int ParametersScan(std::string_view line, ParameterLine& p) {
   if (line.empty()) return -1;
   // White space before the type character (an exporter's indent, a stray CR
   // of a file whose lines end in LF CR) is not the type.
   line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t\r\v\f")));
   FieldScanner in(line);
-  long number = 0;
-  if (!in.Char(type)) return 0;
-  if (!in.Integer(number)) return 1;
-  cell = static_cast<int16_t>(number);
-  if (!in.Real(p.tempDegC)) return 2;
-  if (!in.Integer(number)) return 3;
-  p.speedRpm = static_cast<int32_t>(number);
-  if (!in.Integer(number)) return 4;
-  p.elapsedSec = static_cast<int32_t>(number);
+  if (!in.Char(p.type)) return 0;
+  if (!in.Integer(p.cell)) return 1;
+  if (!in.Real(p.temperature)) return 2;
+  if (!in.Integer(p.speed)) return 3;
+  if (!in.Integer(p.elapsed)) return 4;
   if (!in.Real(p.w2t)) return 5;
-  if (!in.Real(p.waveLengthNm)) return 6;
-  if (!in.Integer(number)) return 7;
-  p.waveLengthNum = static_cast<int16_t>(number);
+  if (!in.Real(p.wavelength)) return 6;
+  if (!in.Integer(p.wavelengthNumber)) return 7;
   return 8;
+}
+
+// The widest values a centrifuge's line 2 holds. The speed is the program's
+// own bound for the files it writes; the time fills the scan's 32-bit field;
+// omega-squared-t cannot exceed that speed held for that time; the
+// temperatures bound any sample in a liquid with a wide margin.
+constexpr long kMostElapsedSec = std::numeric_limits<int32_t>::max();
+constexpr double kMostOmega2t = 2.36e19;  // (999999 rpm * 2 pi / 60)^2 * kMostElapsedSec
+constexpr float kLowestTempDegC = -100.0f;
+constexpr float kHighestTempDegC = 200.0f;
+
+std::string ShortestText(float value);
+
+// Why the values of line 2 cannot come from an instrument: the first that
+// lies outside what one writes, named with its value; empty when all fit.
+// Only the fields read are looked at.
+std::string ParametersImplausibility(const ParameterLine& p, int fields) {
+  if (fields > 2 && !(p.temperature >= kLowestTempDegC && p.temperature <= kHighestTempDegC))
+    return "a temperature of " + ShortestText(p.temperature) + " deg C (outside -100 - 200 deg C)";
+  if (fields > 3 && (p.speed < 0 || p.speed > kScanFileMostRpm))
+    return "a speed of " + std::to_string(p.speed) + " rpm (outside 0 - " + std::to_string(kScanFileMostRpm) + " rpm)";
+  if (fields > 4 && (p.elapsed < 0 || p.elapsed > kMostElapsedSec))
+    return "an elapsed time of " + std::to_string(p.elapsed) + " s (outside 0 - " + std::to_string(kMostElapsedSec) +
+           " s)";
+  if (fields > 5 && !(p.w2t >= 0.0f && p.w2t <= kMostOmega2t))
+    return "an omega-squared-t of " + ShortestText(p.w2t) + " (outside 0 - 2.36e19)";
+  return {};
 }
 
 // A point line: "%e %e %e %d"; the number of values read.
@@ -316,6 +351,7 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
   int32_t column = 0;
   bool stdDevSeen = false;
   int previousCount = 0;  // values of the last line taken as a point
+  int previousPointLine = 0;
   float signalMin = 0.0f, signalMax = 0.0f;
   std::vector<PointTriple> points;
   UnusableValueLines unusable;
@@ -335,10 +371,25 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
     if (line.empty()) break;
 
     if (lineNumber == 2) {
+      ParameterLine read;
+      const int fields = ParametersScan(line, read);
+      // A value no instrument writes would wrap in the scan's narrower
+      // fields and mislead every later step: the file is refused, naming it.
+      if (const std::string implausible = ParametersImplausibility(read, fields); !implausible.empty()) {
+        ReadDiagnosticAdd(diagnostics, PromptIcon::Error,
+                          "Scan file " + BytesShown(fileName, QuotedText::Name) + " is not read: its line 2 gives " +
+                              implausible + ", which no centrifuge writes.");
+        return kScanFileImplausibleHeader;
+      }
       CentrifugeParams params = scan.params;
-      char type = ' ';
-      int16_t cell = 0;
-      const int fields = ParametersScan(line, type, cell, params);
+      const char type = read.type;
+      const auto cell = static_cast<int16_t>(read.cell);
+      if (fields > 2) params.tempDegC = read.temperature;
+      if (fields > 3) params.speedRpm = static_cast<int32_t>(read.speed);
+      if (fields > 4) params.elapsedSec = static_cast<int32_t>(read.elapsed);
+      if (fields > 5) params.w2t = read.w2t;
+      if (fields > 6) params.waveLengthNm = read.wavelength;
+      if (fields > 7) params.waveLengthNum = static_cast<int16_t>(read.wavelengthNumber);
       params.speedRpmNominal = params.speedRpm;
       if (fields == 6 && run.cellInfo.dataType == 'E') {
         params.waveLengthNm = 280.0f;
@@ -431,6 +482,21 @@ int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest
       signal = std::copysign(kScanSignalBound, signal);
     }
     signal = std::min(signal, kScanSignalBound);
+    // Every later step (interpolation, derivatives, placements) takes a
+    // scan's radii as rising: radii that run backwards or stand still make a
+    // scan no instrument records.
+    if (!points.empty() && !(radius > points.back().radius)) {
+      const std::string previous = ShortestText(points.back().radius);
+      ReadDiagnosticAdd(diagnostics, PromptIcon::Error,
+                        "Scan file " + BytesShown(fileName, QuotedText::Name) +
+                            " is not read: its radii do not increase (line " + std::to_string(lineNumber) +
+                            (radius == points.back().radius ? " repeats the radius " + previous + " cm"
+                                                            : " gives " + ShortestText(radius) + " cm after " +
+                                                                  previous + " cm") +
+                            " of line " + std::to_string(previousPointLine) + ").");
+      return kScanFileRadiiNotIncreasing;
+    }
+    previousPointLine = lineNumber;
     const int index = static_cast<int>(points.size());
     if (index == 0) {
       scan.params.iYMin = scan.params.iYMax = 0;

@@ -49,6 +49,10 @@ enum ScanFileReadCode : int32_t {
   kScanFileEmpty = 7,
   kScanFileBadRadius = 8,
   kScanFileTooLarge = 9,  // larger than kScanFileMostBytes: not read
+  // Line 2 holds a value no instrument writes (a speed, time, omega-squared-t
+  // or temperature out of bounds): not read, named in the messages.
+  kScanFileImplausibleHeader = 11,
+  kScanFileRadiiNotIncreasing = 12,  // a radius not above the one before: not read
 };
 
 // The largest scan file read: one holds at most 10,000 short lines, so
@@ -79,7 +83,9 @@ struct ScanFileReadRequest {
 // new scan it receives the file's omega-squared-t; for a further wavelength it
 // gives the scan's. A last line that the end of the file cuts short (fewer
 // values than the point before it, no line end) is not read, with a warning
-// naming the file and the line. The messages are collected in diagnostics;
+// naming the file and the line. A line 2 holding a value no instrument writes,
+// or a radius not above the one before, refuses the file with a message
+// naming the file and the value. The messages are collected in diagnostics;
 // the request's path only names the file in them.
 int32_t CentrifugeScanTextRead(ScanFileScreen& screen, const ScanFileReadRequest& request, std::string_view contents,
                                CellScanData2& run, int32_t& interferenceCount, float& w2t,

@@ -2,6 +2,7 @@
 #include "files/simulation/sim_info_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,13 @@ double NumberAt(const std::string& text) {
 }
 
 }  // namespace
+
+bool IsSimInfoFileName(std::string_view name) {
+  constexpr std::string_view kStem = "xliinfo.";
+  if (name.size() < kStem.size()) return false;
+  return std::equal(kStem.begin(), kStem.end(), name.begin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
 
 void SimInfoFileRead(const std::string& directory, const std::string& extension, SimInfoRecord& record,
                      std::string& controlFile, std::string& modelName) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "files/cell_records.h"
 
@@ -13,5 +14,10 @@ namespace brunvel {
 // match nothing, leave the fields 0. Never fails and shows nothing.
 void SimInfoFileRead(const std::string& directory, const std::string& extension, SimInfoRecord& record,
                      std::string& controlFile, std::string& modelName);
+
+// True for the name of a simulation's information file ("XLIinfo." and any
+// extension, the stem in any case): it sits among the scan files and shares
+// their extension, but holds no scan.
+bool IsSimInfoFileName(std::string_view name);
 
 }  // namespace brunvel

@@ -2,9 +2,12 @@
 #include "screens/preprocessor/placement_store.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <locale>
-#include <sstream>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "files/cell_info.h"
 #include "screens/preprocessor/preprocessor_texts.h"
@@ -75,15 +78,53 @@ bool PlacementDragEnd(CellInfo& info, PlacementKind kind, int stage, float press
   return false;
 }
 
-float TypedRadius(const std::string& text) {
-  if (text.empty()) return -1.0f;
-  // A C decimal number whatever the user's locale: the leading part that is
-  // a number counts, anything else is 0.
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
+const char* PlacementBoxName(PlacementBox box) {
+  switch (box) {
+    case PlacementBox::Meniscus:
+      return "Meniscus at";
+    case PlacementBox::CellBase:
+      return "Cell base at";
+    case PlacementBox::FitFrom:
+      return "Fit from";
+    case PlacementBox::FitTo:
+      return "Fit to";
+    case PlacementBox::Jitter:
+      return "Jitter adjust at";
+    case PlacementBox::Fringe:
+      return "Integral fringe subtract at";
+  }
+  return "";
+}
+
+TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, const CellInfo& info, float lowest,
+                                  float highest) {
+  TypedPlacement typed;
+  if (text.empty()) return typed;
+  const std::string named = std::string("the box \"") + PlacementBoxName(box) + "\"";
+  // A C decimal number whatever the user's locale, and nothing else: a text
+  // that only begins with one would store a radius the user did not mean.
+  const std::string_view number = text.front() == '+' ? std::string_view(text).substr(1) : std::string_view(text);
   double value = 0.0;
-  if (!(in >> value)) return 0.0f;
-  return static_cast<float>(value);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+    typed.refusal = "\"" + text + "\" in " + named + " is not a number of centimetres, so it is not taken.";
+    return typed;
+  }
+  typed.radius = static_cast<float>(value);
+  const auto shown = [](double radius) { return fmt::format("{:g}", radius); };
+  if (!(typed.radius >= lowest && typed.radius <= highest)) {
+    typed.refusal = "The radius " + shown(value) + " cm in " + named + " lies outside the scans' radii (" +
+                    shown(lowest) + " - " + shown(highest) + " cm): it is not taken.";
+    return typed;
+  }
+  if (box == PlacementBox::FitFrom && info.xFitRange1 >= 0.0f && typed.radius >= info.xFitRange1) {
+    typed.refusal = "The range to fit would start at " + shown(value) + " cm, not below its end at " +
+                    shown(info.xFitRange1) + " cm (the box \"Fit to\"): the value in " + named + " is not taken.";
+  } else if (box == PlacementBox::FitTo && info.xFitRange0 >= 0.0f && typed.radius <= info.xFitRange0) {
+    typed.refusal = "The range to fit would end at " + shown(value) + " cm, not above its start at " +
+                    shown(info.xFitRange0) + " cm (the box \"Fit from\"): the value in " + named + " is not taken.";
+  }
+  return typed;
 }
 
 uint32_t PlacementTyped(CellInfo& info, PlacementBox box, int stage, float radius) {

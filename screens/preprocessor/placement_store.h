@@ -23,12 +23,23 @@ void PlacementClear(CellInfo& info, PlacementKind kind, int stage);
 // when the drag went from right to left. True when they were exchanged.
 bool PlacementDragEnd(CellInfo& info, PlacementKind kind, int stage, float press, float release);
 
-// The radius a typed text stands for: empty is -1 (not chosen); otherwise
-// the text read as a C decimal number, 0 when it is none, in single precision.
-float TypedRadius(const std::string& text);
-
 // Which edit box a typed value came from.
 enum class PlacementBox { Meniscus, CellBase, FitFrom, FitTo, Jitter, Fringe };
+
+// The name the screen shows beside the box ("Meniscus at", "Fit from", ...).
+const char* PlacementBoxName(PlacementBox box);
+
+// A typed text read for its box: the radius it stands for (-1, not chosen,
+// for an empty text), or why it is refused, naming the box: a text that is
+// not wholly one C decimal number, a radius outside the scans' radii
+// (lowest - highest, cm), or a range end on the wrong side of the other end
+// already placed.
+struct TypedPlacement {
+  float radius = -1.0f;
+  std::string refusal;  // empty when the radius may be stored
+};
+TypedPlacement TypedPlacementRead(PlacementBox box, const std::string& text, const CellInfo& info, float lowest,
+                                  float highest);
 
 // Stores a typed radius into the field of its box (range ends never
 // exchanged) and returns the change kind it sets.

@@ -1,6 +1,9 @@
 // The preprocessor's corrections of the run it holds: placements, the jitter
 // adjustment, integral-fringe removal, point deletion, the sample/reference
 // combination and the blank sets of an equilibrium run.
+#include <algorithm>
+#include <limits>
+
 #include <fmt/printf.h>
 
 #include "core/data/services/prompt_services.h"
@@ -22,13 +25,26 @@ bool PreprocessorEngine::PlacementDragStore(PlacementKind kind, float press, flo
   return swapped;
 }
 
-void PreprocessorEngine::PlacementTypedStore(PlacementBox box, const std::string& text) {
+bool PreprocessorEngine::PlacementTypedStore(PlacementBox box, const std::string& text) {
   CellScanData2* run = CurrentRun();
-  if (run == nullptr) return;
-  const float radius = TypedRadius(text);
+  if (run == nullptr) return false;
+  float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
+  for (const ScanRecord& scan : run->scans)
+    for (const ScanColumn& column : scan.columns)
+      for (const ScanPoint& point : column.points) {
+        lowest = std::min(lowest, point.radius);
+        highest = std::max(highest, point.radius);
+      }
+  const TypedPlacement typed = TypedPlacementRead(box, text, run->cellInfo, lowest, highest);
+  if (!typed.refusal.empty()) {
+    CoreMessageShow(PromptIcon::Warning, typed.refusal);
+    return false;
+  }
+  const float radius = typed.radius;
   // Emptying the fringe radius while a removal is in effect undoes it first.
   if (box == PlacementBox::Fringe && radius < 0.0f && fringesAdjusted) FringeSubtractToggle();
   changes |= PlacementTyped(run->cellInfo, box, speedIndex, radius);
+  return true;
 }
 
 bool PreprocessorEngine::JitterAdjustApply() {

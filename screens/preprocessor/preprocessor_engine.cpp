@@ -84,6 +84,24 @@ struct RunBeforeFile {
 
 // Why the text reader's result leaves a file out of its set; empty when its
 // points are kept. The reader names a file too large or not opened itself.
+// One message naming every empty file of a read, a few names a line so
+// that a long list stays readable and is never cut at a line's width.
+PromptRequest EmptyFilesTold(const std::vector<std::string>& names) {
+  constexpr size_t kNamesPerLine = 8;
+  std::string text = names.size() == 1 ? "Scan file " + names[0] + " is empty, so it is not loaded."
+                                       : "These " + std::to_string(names.size()) +
+                                             " scan files are empty, so they are not loaded:";
+  if (names.size() > 1) {
+    for (size_t i = 0; i < names.size(); ++i)
+      text += (i % kNamesPerLine == 0 ? "\n" : ", ") + names[i];
+  }
+  text += "\nTo load " + std::string(names.size() == 1 ? "it" : "them") +
+          ", add at least 2 header lines, or replace each with a valid scan file, then load the set again.";
+  ReadDiagnostics one;
+  ReadDiagnosticAdd(one, PromptIcon::Error, std::move(text));
+  return one.front();
+}
+
 std::string LeftOutReason(int code) {
   switch (code) {
     case kScanFileRead:
@@ -98,6 +116,12 @@ std::string LeftOutReason(int code) {
       return "it cannot be opened";
     case kScanFileTooLarge:
       return "it is too large";
+    case kScanFileEmpty:
+      return "it is empty";
+    case kScanFileImplausibleHeader:
+      return "its line 2 holds a value no centrifuge writes";
+    case kScanFileRadiiNotIncreasing:
+      return "its radii do not increase";
     default:
       return "the reader gave code " + std::to_string(code);
   }
@@ -362,8 +386,12 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
   // What the files of the set told, in one box once the folder is read, however many files told something.
   ReadDiagnostics told;
   int leftOut = 0;
+  // Empty files are named together, however many there are.
+  std::vector<std::string> emptyFiles;
   // The heading says what the run holds now: nothing after a stop, or which files are in it.
   const auto tellAndReturn = [&](int code) {
+    if (!emptyFiles.empty()) told.insert(told.begin(), EmptyFilesTold(emptyFiles));
+    emptyFiles.clear();
     std::string outcome = "what could not be read was skipped; every good point of the files is loaded.";
     if (code != 0)
       outcome = "nothing is loaded.";
@@ -402,14 +430,11 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
     WindowlessScanFileScreen fileScreen;
     const int code = CentrifugeScanFileReadCollected(fileScreen, request, run, interference, w2t, told);
     const std::string name = request.FileName();
-    if (code == kScanFileNotFound || code == kScanFileEmpty) {
+    if (code == kScanFileNotFound) {
       tellAndReturn(code);
-      const bool missing = code == kScanFileNotFound;
-      CoreMessageShow(PromptIcon::Error,
-                      "Scan file " + name + " is " + (missing ? "missing" : "empty") + ".\n\nTo proceed, " +
-                          (missing ? "create a file with that name, with no points (2 header lines only)"
-                                   : "add at least 2 header lines, or replace it with a valid scan file") +
-                          ", then try loading the dataset again.");
+      CoreMessageShow(PromptIcon::Error, "Scan file " + name +
+                                             " is missing.\n\nTo proceed, create a file with that name, with no "
+                                             "points (2 header lines only), then try loading the dataset again.");
       return code;
     }
     // A bad radius or too many points end only that file's points, as the
@@ -421,7 +446,13 @@ int PreprocessorEngine::ScanFilesRead(CellScanData2& run, CFileInfo& set, const 
       if (!ownScan) return tellAndReturn(code != kScanFileRead ? code : kScanFileBadParameters);
       before.Restore(run);
       ++leftOut;
-      if (code != kScanFileTooLarge && code != kScanFileOpenFailed)
+      if (code == kScanFileEmpty) {
+        emptyFiles.push_back(BytesShown(name, QuotedText::Name));
+        continue;
+      }
+      // These files are named with their reason by the reader.
+      if (code != kScanFileTooLarge && code != kScanFileOpenFailed && code != kScanFileImplausibleHeader &&
+          code != kScanFileRadiiNotIncreasing)
         ReadDiagnosticAdd(told, PromptIcon::Error, "File " + BytesShown(name, QuotedText::Name) + " is not loaded: " +
                                                        reason + ".");
       continue;

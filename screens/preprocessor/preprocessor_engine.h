@@ -186,8 +186,10 @@ class PreprocessorEngine {
   // The end of a placement drag at the current stage (press: the radius
   // where the drag began); true when the range ends were exchanged.
   bool PlacementDragStore(PlacementKind kind, float press, float release);
-  // A placement typed into its box (empty: not chosen).
-  void PlacementTypedStore(PlacementBox box, const std::string& text);
+  // A placement typed into its box (empty: not chosen). A text that is no
+  // radius within the scans, or a range end past the other end, is refused
+  // with a message naming the box and stores nothing: false.
+  bool PlacementTypedStore(PlacementBox box, const std::string& text);
   // The jitter adjustment of the current stage at its jitter radius.
   bool JitterAdjustApply();
   // Removes the integral fringe jumps of the current stage and the ones

@@ -13,6 +13,7 @@
 #include "core/data/services/prompt_services.h"
 #include "files/cell_scan_data.h"
 #include "files/run_id_names.h"
+#include "files/simulation/sim_info_file.h"
 #include "screens/preprocessor/preprocessor_texts.h"
 
 namespace brunvel {
@@ -132,6 +133,9 @@ std::vector<ScanFileEntry> NamedSetList(CFileInfo& set) {
   std::vector<ScanFileEntry> entries;
   int index = -1, lastNumber = -1;
   for (const std::string& name : set.names) {
+    // A simulation's information file is picked with its scans by their
+    // shared extension; it is read as the run's simulation record, not as a scan.
+    if (IsSimInfoFileName(name)) continue;
     ScanFileEntry entry;
     entry.fileName = name;
     RunIdFields fields;

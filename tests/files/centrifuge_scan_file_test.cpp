@@ -263,12 +263,12 @@ TEST(CentrifugeScanFile, ReturnCodesAndMessages) {
 
   // Only the first 10,000 points are kept.
   std::vector<std::string> many = {"d", params};
-  for (int i = 0; i < 10001; ++i) many.push_back("6.0 " + std::to_string(i));
+  for (int i = 0; i < 10001; ++i) many.push_back(std::to_string(6.0 + 0.0001 * i) + " " + std::to_string(i));
   CellScanData2 big;
   EXPECT_EQ(ReadInto(big, Request(WriteScan(dir, "big.RA1", many), kSourceCentNormal)).code, 3);
   EXPECT_EQ(Points(big).size(), 10000u);
   EXPECT_EQ(answerer.messages().back().text,
-            "Maximum number of points (10000) exceeded in file big.RA1\n at line 6.0 10000\nRemaining points will be "
+            "Maximum number of points (10000) exceeded in file big.RA1\n at line 7.000000 10000\nRemaining points will be "
             "ignored");
 }
 
@@ -338,7 +338,8 @@ TEST(CentrifugeScanFile, UnderflowReadsAsSignedZeroOverflowAsBefore) {
   const ParameterCase parameters[] = {
       {"R 1 -1.0E-0400 3000 10 1.00000E-0400 260 1", 0.0f, true, 0.0f, kScanFileRead},
       {"R 1 1.0E-0400 3000 10 -1.00000E-0400 260 1", 0.0f, false, 0.0f, kScanFileRead},
-      {"R 1 20.0 3000 10 1.0E+0400 260 1", 20.0f, false, std::numeric_limits<float>::infinity(), kScanFileRead},
+      // An omega-squared-t beyond a double's range no instrument writes.
+      {"R 1 20.0 3000 10 1.0E+0400 260 1", 20.0f, false, 0.0f, kScanFileImplausibleHeader},
       // A wavelength that overflows lies outside every range asked for.
       {"R 1 20.0 3000 10 1.0E+08 1.0E+0400 1", 20.0f, false, 1.0e8f, kScanFileWavelengthOutside},
   };
@@ -357,6 +358,67 @@ TEST(CentrifugeScanFile, UnderflowReadsAsSignedZeroOverflowAsBefore) {
     EXPECT_EQ(std::signbit(p.tempDegC), c.temperatureNegative);
     EXPECT_EQ(p.w2t, c.w2t);
     EXPECT_EQ(read.w2t, c.w2t);
+  }
+}
+
+// Line-2 values no instrument writes, and radii that do not rise, refuse the
+// file by name with the value, leaving no points; the widest values an
+// instrument (or the program's own simulation) writes still read.
+TEST(CentrifugeScanFile, ImplausibleHeadersAndRadiiThatDoNotRiseAreRefusedByName) {
+  const std::vector<std::string> rising = {"6.0 0.1", "6.1 0.2", "6.2 0.3"};
+  struct Case {
+    std::string line2;
+    std::vector<std::string> points;
+    int32_t code;
+    std::string told;  // what the message says after "Scan file 00001.RA1 is not read: "
+  };
+  const std::vector<Case> cases = {
+      {"R 1 20.0 99999999999 10 1.0E+08 260 1", rising, kScanFileImplausibleHeader,
+       "its line 2 gives a speed of 99999999999 rpm (outside 0 - 999999 rpm), which no centrifuge writes."},
+      {"R 1 20.0 -3000 10 1.0E+08 260 1", rising, kScanFileImplausibleHeader,
+       "its line 2 gives a speed of -3000 rpm (outside 0 - 999999 rpm)"},
+      {"R 1 20.0 3000 99999999999999999999 1.0E+08 260 1", rising, kScanFileImplausibleHeader,
+       "its line 2 gives an elapsed time of "},
+      {"R 1 20.0 3000 -5 1.0E+08 260 1", rising, kScanFileImplausibleHeader,
+       "its line 2 gives an elapsed time of -5 s (outside 0 - 2147483647 s)"},
+      {"R 1 20.0 3000 10 1E308 260 1", rising, kScanFileImplausibleHeader,
+       "its line 2 gives an omega-squared-t of inf (outside 0 - 2.36e19)"},
+      {"R 1 20.0 3000 10 -1.0E+08 260 1", rising, kScanFileImplausibleHeader,
+       "its line 2 gives an omega-squared-t of -1e+08 (outside 0 - 2.36e19)"},
+      {"R 1 1e30 3000 10 1.0E+08 260 1", rising, kScanFileImplausibleHeader,
+       "its line 2 gives a temperature of 1e+30 deg C (outside -100 - 200 deg C)"},
+      {"R 1 -500 3000 10 1.0E+08 260 1", rising, kScanFileImplausibleHeader,
+       "its line 2 gives a temperature of -500 deg C"},
+      {"R 1 20.0 3000 10 1.0E+08 260 1", {"6.2 0.1", "6.1 0.2", "6.0 0.3"}, kScanFileRadiiNotIncreasing,
+       "its radii do not increase (line 4 gives 6.1 cm after 6.2 cm of line 3)."},
+      {"R 1 20.0 3000 10 1.0E+08 260 1", {"6.0 0.1", "6.0 0.1", "6.1 0.2", "6.1 0.2"}, kScanFileRadiiNotIncreasing,
+       "its radii do not increase (line 4 repeats the radius 6 cm of line 3)."},
+      {"R 1 20.0 3000 10 1.0E+08 260 1", std::vector<std::string>(1700, "6.5 0.4"), kScanFileRadiiNotIncreasing,
+       "line 4 repeats the radius 6.5 cm"},
+      // The bounds themselves, and a stopped rotor at the start of a run, read.
+      {"R 1 -100 999999 2147483647 2.3E+19 260 1", rising, kScanFileRead, ""},
+      {"R 1 200 0 0 0 260 1", rising, kScanFileRead, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line2 + " / " + c.points.front());
+    testing::TempDir dir;
+    testing::ScriptedAnswerer answerer;
+    testing::ScopedCorePrompt prompt(answerer);
+    std::vector<std::string> lines = {"d", c.line2};
+    lines.insert(lines.end(), c.points.begin(), c.points.end());
+    CellScanData2 run;
+    ASSERT_EQ(ReadInto(run, Request(WriteScan(dir, "00001.RA1", lines), kSourceCentNormal)).code, c.code);
+    if (c.code == kScanFileRead) {
+      EXPECT_TRUE(answerer.messages().empty());
+      EXPECT_EQ(Points(run).size(), 3u);
+      continue;
+    }
+    ASSERT_EQ(answerer.messages().size(), 1u);
+    EXPECT_EQ(answerer.messages()[0].icon, PromptIcon::Error);
+    const std::string text = answerer.messages()[0].text;
+    EXPECT_EQ(text.rfind("Scan file 00001.RA1 is not read: ", 0), 0u) << text;
+    EXPECT_NE(text.find(c.told), std::string::npos) << text;
+    EXPECT_TRUE(run.scans[0].columns.empty()) << "a refused file leaves no points";
   }
 }
 

@@ -300,8 +300,12 @@ void CMessageBoxDlg::ItemLayout() {
         if (!comboBound) {
           comboBound = true;
           item.control = combo_;
-          item.controlRect = combo_->geometry();
           for (const std::string& choice : item.choices) combo_->addItem(QString::fromStdString(choice));
+          // As wide as its longest choice, so that each choice reads whole
+          // (the box widens to hold it).
+          combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+          combo_->resize(std::max(comboPlace_.width(), combo_->sizeHint().width()), combo_->height());
+          item.controlRect = combo_->geometry();
         }
         break;
       case MessageBoxItem::kList:

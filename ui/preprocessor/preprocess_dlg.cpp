@@ -570,6 +570,9 @@ void CPreprocessDlg::accept() {
 
 void CPreprocessDlg::reject() {
   if (reader_.running()) return;
+  // Escape in a placement box leaves the box without finishing it: what was
+  // typed there is work too, taken (or refused) before the question.
+  for (int b = 0; b < 6; ++b) PlacementTypedTake(static_cast<PlacementBox>(b));
   if (!engine_.ChangesStoreAsk("before exiting")) {
     engine_.changes &= ~static_cast<uint32_t>(kChangeDeconvolution);
     return;

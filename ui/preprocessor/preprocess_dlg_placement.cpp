@@ -57,9 +57,6 @@ constexpr PlacementLook kLooks[6] = {{0, "", 0},
 constexpr int kBoxIds[6] = {CPreprocessDlg::kMeniscusEdit, CPreprocessDlg::kCellBaseEdit,
                             CPreprocessDlg::kFitFromEdit,  CPreprocessDlg::kFitToEdit,
                             CPreprocessDlg::kJitterAtEdit, CPreprocessDlg::kFringeAtEdit};
-// Their names: the screen shows each as its button's caption, "at" and the box.
-constexpr const char* kBoxNames[6] = {"Meniscus at", "Cell base at",     "Fit from",
-                                      "Fit to",      "Jitter adjust at", "Integral fringe subtract at"};
 
 // Reports the double clicks of one widget.
 class DoubleClickFilter : public QObject {
@@ -148,7 +145,7 @@ void CPreprocessDlg::PlacementBuild() {
   for (int b = 0; b < 6; ++b) {
     placementEdits_[b] = new QLineEdit(this);
     placementEdits_[b]->setObjectName(QString::number(kBoxIds[b]));
-    placementEdits_[b]->setAccessibleName(kBoxNames[b]);
+    placementEdits_[b]->setAccessibleName(PlacementBoxName(static_cast<PlacementBox>(b)));
     placementEdits_[b]->setToolTip(QString::fromStdString(FixedTip(kBoxIds[b])));
     placementEdits_[b]->setMaximumWidth(90);
     placementEdits_[b]->setMinimumWidth(70);
@@ -432,7 +429,11 @@ void CPreprocessDlg::OnPlacementTyped(PlacementBox box, const QString& text) {
   CellScanData2* run = engine_.CurrentRun();
   if (run == nullptr) return;
   PlacementEnd();
-  engine_.PlacementTypedStore(box, text.trimmed().toStdString());
+  // A refused value never stays on screen as if it were taken.
+  if (!engine_.PlacementTypedStore(box, text.trimmed().toStdString())) {
+    PlacementTextsShow();
+    return;
+  }
   if (box == PlacementBox::Meniscus) StepControlsShow(5);
   if (box == PlacementBox::Jitter) StepControlsShow(4);
   if (box == PlacementBox::Jitter) {

@@ -31,15 +31,48 @@ TEST(PlacementStore, DragsStorePerStageAndTheRangeOncePerRun) {
   EXPECT_EQ(info.xFitRange1, -1.0f);
 }
 
-TEST(PlacementStore, TypedTextsAndTheirChanges) {
-  EXPECT_EQ(TypedRadius(""), -1.0f);
-  EXPECT_EQ(TypedRadius("abc"), 0.0f);
-  EXPECT_EQ(TypedRadius("6.5"), 6.5f);
-  EXPECT_EQ(TypedRadius("6.5cm"), 6.5f);
+// A typed text is a radius only when it is wholly a number within the scans'
+// radii, and a range end only on its own side of the other end; each refusal
+// names its box.
+TEST(PlacementStore, TypedTextsAreReadOrRefusedByName) {
+  CellInfo placed;
+  placed.xFitRange0 = 6.3f;
+  placed.xFitRange1 = 7.0f;
+  struct Case {
+    PlacementBox box;
+    const char* text;
+    float radius;         // when taken
+    const char* refusal;  // the start of the message, or nothing when taken
+  };
+  const Case cases[] = {
+      {PlacementBox::Meniscus, "", -1.0f, ""},
+      {PlacementBox::Meniscus, "6.05", 6.05f, ""},
+      {PlacementBox::CellBase, "+7.1", 7.1f, ""},
+      {PlacementBox::Meniscus, "abc", 0, "\"abc\" in the box \"Meniscus at\" is not a number of centimetres"},
+      {PlacementBox::CellBase, "6.5cm", 0, "\"6.5cm\" in the box \"Cell base at\" is not a number"},
+      {PlacementBox::Jitter, "nan", 0, "\"nan\" in the box \"Jitter adjust at\" is not a number"},
+      {PlacementBox::Meniscus, "0", 0,
+       "The radius 0 cm in the box \"Meniscus at\" lies outside the scans' radii (5.9 - 7.25 cm)"},
+      {PlacementBox::Fringe, "7.3", 0, "The radius 7.3 cm in the box \"Integral fringe subtract at\" lies outside"},
+      {PlacementBox::FitFrom, "7.0", 0, "The range to fit would start at 7 cm, not below its end at 7 cm"},
+      {PlacementBox::FitTo, "6.2", 0, "The range to fit would end at 6.2 cm, not above its start at 6.3 cm"},
+      {PlacementBox::FitFrom, "6.1", 6.1f, ""},
+      {PlacementBox::FitTo, "7.2", 7.2f, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(PlacementBoxName(c.box)) + ": " + c.text);
+    const TypedPlacement typed = TypedPlacementRead(c.box, c.text, placed, 5.9f, 7.25f);
+    EXPECT_EQ(typed.refusal.rfind(c.refusal, 0), 0u) << typed.refusal;
+    EXPECT_EQ(typed.refusal.empty(), std::string(c.refusal).empty()) << typed.refusal;
+    if (typed.refusal.empty()) EXPECT_EQ(typed.radius, c.radius);
+  }
+}
+
+TEST(PlacementStore, TypedRadiiAndTheirChanges) {
   CellInfo info;
   EXPECT_EQ(PlacementTyped(info, PlacementBox::FitFrom, 0, 7.0f), kChangeFitRange);
   EXPECT_EQ(PlacementTyped(info, PlacementBox::FitTo, 0, 6.5f), kChangeFitRange);
-  EXPECT_EQ(info.xFitRange0, 7.0f);  // typed ends are never exchanged
+  EXPECT_EQ(info.xFitRange0, 7.0f);  // stored as given: the ends were checked when typed
   EXPECT_EQ(info.xFitRange1, 6.5f);
   EXPECT_EQ(PlacementTyped(info, PlacementBox::CellBase, 1, 7.2f), kChangeCellBase);
   EXPECT_EQ(info.xCellBase[1], 7.2f);

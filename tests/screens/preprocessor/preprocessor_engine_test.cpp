@@ -275,9 +275,17 @@ TEST_F(PreprocessorEngineTest, ABadRadiusOrValueLosesOnlyItsLineAndIsToldInOneBo
   const size_t points = static_cast<size_t>(std::count(first.begin(), first.end(), '\n') - 2);
   ASSERT_GT(points, 400u);
   lineReplace(scans[1], 300, "nan 0.5000 0.0000");
-  lineReplace(scans[2], 100, "6.0500 inf 0.0000");
-  lineReplace(scans[2], 101, "6.0520 -1.0E+999 0.0000");
-  lineReplace(scans[2], 102, "6.0540 nan 0.0000");
+  // Each keeps the radius of the line it replaces: the radii still rise.
+  const auto radiusOf = [](const std::filesystem::path& scan, int point) {
+    const std::string bytes = testing::FileText(scan);
+    size_t at = 0;
+    for (int skipped = 0; skipped < point + 1; ++skipped) at = bytes.find('\n', at) + 1;
+    const size_t start = bytes.find_first_not_of(' ', at);
+    return bytes.substr(start, bytes.find(' ', start) - start);
+  };
+  lineReplace(scans[2], 100, radiusOf(scans[2], 100) + " inf 0.0000");
+  lineReplace(scans[2], 101, radiusOf(scans[2], 101) + " -1.0E+999 0.0000");
+  lineReplace(scans[2], 102, radiusOf(scans[2], 102) + " nan 0.0000");
   CFileInfo set;
   set.DirAndNameSet(dir_.path().string(), scans[0].filename().string());
   set.TypeSet(kSourceCentNormal);
@@ -309,11 +317,12 @@ TEST_F(PreprocessorEngineTest, ABadRadiusOrValueLosesOnlyItsLineAndIsToldInOneBo
 }
 
 // Files picked one by one from a folder where some are no scans (plain text,
-// a broken parameter line, a picture, a scan at 0 rpm) and one is cut short:
-// every file left out is named with its reason, the good files make the run
-// and give it their description, wavelength and optics; a pick that holds no
-// scan at all, or an empty file, loads nothing, says so, and keeps the run
-// and description already there.
+// a broken parameter line, a picture, a scan at 0 rpm, empty files, a line 2
+// or radii no instrument writes) and one is cut short: every file left out is
+// named with its reason (the empty ones together), the good files make the
+// run and give it their description, wavelength and optics; a pick that
+// holds no scan at all loads nothing, says so, and keeps the run and
+// description already there.
 TEST_F(PreprocessorEngineTest, FilesThatAreNoScansAreNamedAndLeftOutWhileTheGoodOnesLoad) {
   const std::filesystem::path folder = dir_ / "damaged";
   std::filesystem::create_directories(folder);
@@ -333,6 +342,24 @@ TEST_F(PreprocessorEngineTest, FilesThatAreNoScansAreNamedAndLeftOutWhileTheGood
   write("00007.RA1", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\xff\xd8", 22));
   write("00008.RA1", "Stopped rotor\nR 1 20.0 0 1200 0.0E+00 280 1\n   5.9000    1.0E-03    8.0E-03\n");
   write("00009.RA1", "");
+  write("00010.RA1", "");
+  // Good scans but for a line-2 value no instrument writes, or radii that do not rise.
+  const std::string goodText = testing::FileText(good[0]);
+  const size_t line2 = goodText.find('\n') + 1, points = goodText.find('\n', line2) + 1;
+  const auto withLine2 = [&](const std::string& parameters) {
+    return goodText.substr(0, line2) + parameters + "\r\n" + goodText.substr(points);
+  };
+  write("00011.RA1", withLine2("R 1 20.0 99999999999 1200 1.0E+10 280 1"));
+  write("00012.RA1", withLine2("R 1 20.0 40000 99999999999999999999 1.0E+10 280 1"));
+  write("00013.RA1", withLine2("R 1 20.0 40000 1200 1E308 280 1"));
+  write("00014.RA1", withLine2("R 1 -500 40000 1200 1.0E+10 280 1"));
+  std::string doubled = goodText.substr(0, points);
+  for (size_t at = points; at < goodText.size();) {
+    const size_t end = goodText.find('\n', at) + 1;
+    doubled += goodText.substr(at, end - at) + goodText.substr(at, end - at);
+    at = end;
+  }
+  write("00015.RA1", doubled);
 
   struct Case {
     std::vector<std::string> picked;
@@ -351,7 +378,21 @@ TEST_F(PreprocessorEngineTest, FilesThatAreNoScansAreNamedAndLeftOutWhileTheGood
        "the files named below as not loaded were left out; every good point of the others is loaded."},
       {{"00007.RA1"}, 10, 0, {"File 00007.RA1 is not loaded: " + parameters}, "nothing is loaded."},
       {{"00005.RA1", "00006.RA1"}, 10, 0, {"File 00005.RA1", "File 00006.RA1"}, "nothing is loaded."},
-      {{"00001.RA1", "00009.RA1"}, kScanFileEmpty, 0, {"Scan file 00009.RA1 is empty."}, ""},
+      // Empty files, and files whose line 2 or radii no instrument writes,
+      // are each named once; every empty file in one message.
+      {{"00001.RA1", "00002.RA1", "00003.RA1", "00004.RA1", "00009.RA1", "00010.RA1", "00011.RA1", "00012.RA1",
+        "00013.RA1", "00014.RA1", "00015.RA1"},
+       0,
+       4,
+       {"These 2 scan files are empty, so they are not loaded:\n00009.RA1, 00010.RA1\nTo load them, add at least 2 "
+        "header lines",
+        "Scan file 00011.RA1 is not read: its line 2 gives a speed of 99999999999 rpm",
+        "Scan file 00012.RA1 is not read: its line 2 gives an elapsed time of",
+        "Scan file 00013.RA1 is not read: its line 2 gives an omega-squared-t of inf",
+        "Scan file 00014.RA1 is not read: its line 2 gives a temperature of -500 deg C",
+        "Scan file 00015.RA1 is not read: its radii do not increase (line 4 repeats the radius"},
+       "the files named below as not loaded were left out; every good point of the others is loaded."},
+      {{"00009.RA1"}, 10, 0, {"Scan file 00009.RA1 is empty, so it is not loaded."}, "nothing is loaded."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picked.back());
@@ -566,6 +607,27 @@ TEST_F(PreprocessorEngineTest, SimulatedSetKeepsItsInformationFileRecord) {
   EXPECT_STREQ(info.parNames[2], "M");
   EXPECT_EQ(run->simModelName, "Dimer");
   EXPECT_EQ(run->simControlFilePath, " C:/runs/bsa.abc");
+}
+
+// Every file of a simulated interference folder picked at once: the
+// simulation's own information file shares the scans' extension, and is read
+// as the run's simulation record, never refused as a damaged scan.
+TEST_F(PreprocessorEngineTest, TheSimulationInformationFilePickedWithItsScansIsNoDamagedScan) {
+  for (int n = 1; n <= 2; ++n) {
+    std::vector<std::string> lines = {"Simulated", "P 1 20.0 50000 " + std::to_string(600 * n) + " 1.0E+08 660 1"};
+    for (int i = 0; i < 40; ++i) lines.push_back(std::to_string(6.0 + 0.01 * i) + " " + std::to_string(0.1 * n));
+    testing::FileLinesWrite(dir_ / ("0000" + std::to_string(n) + ".IPS"), lines);
+  }
+  testing::FileLinesWrite(dir_ / "XLIinfo.IPS", {"Brunvel v7.90d", "Claverie Simulated 2000 Output 300"});
+  CFileInfo set;
+  set.DirAndNameSet(dir_.path().string(), "00001.IPS");
+  set.TypeSet(kSourceCentNormal);
+  for (const char* name : {"00001.IPS", "00002.IPS", "XLIinfo.IPS"}) set.NameAdd(name);
+  PreprocessorEngine engine(PreprocessorSettings{}, &profile_);
+  ASSERT_EQ(engine.CentDataSelect(&set, "00001.IPS", 0), 0);
+  EXPECT_TRUE(answerer_.messages().empty()) << answerer_.messages().front().text;
+  EXPECT_EQ(engine.CurrentRun()->ScanCount(), 2);
+  EXPECT_EQ(engine.CurrentRun()->simInfo.nRadii, 2000);
 }
 
 TEST(PreprocessorTexts, ChangeListEmptyScanQuestionAndPlurals) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <functional>
 
@@ -183,6 +184,32 @@ TEST(MessageBoxDlg, ItemModeMakesRoomForLongTextsAndShowsItsCaption) {
     box.reject();
   });
   EXPECT_EQ(box.windowTitle(), "Brunvel");
+}
+
+// The choice of the cell whose scan files are kept names each choice with
+// its file count: the drop-down is wide enough to read every choice whole,
+// and the box holds it.
+TEST(MessageBoxDlg, TheComboIsWideEnoughToReadItsLongestChoice) {
+  CMessageBoxDlg box;
+  box.itemMode = true;
+  box.items[box.ItemAdd(MessageBoxItem::kText)].TextAdd("Choose the files to preprocess below.");
+  const int combo = box.ItemAdd(MessageBoxItem::kCombo);
+  const QString longest = QStringLiteral("*.RA1  (90 files)");
+  for (const QString& choice : {longest, QStringLiteral("*.RA2  (9 files)")})
+    box.items[combo].TextAdd(choice.toStdString());
+  for (const char* caption : {"OK", "", "", "Cancel"}) box.items[box.ItemAdd(MessageBoxItem::kButton)].TextAdd(caption);
+  RunShown(box, [&box, &longest] {
+    QComboBox* choices = Child<QComboBox>(box, CMessageBoxDlg::kChoiceCombo);
+    // The text's own field: the combo less its frame and arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(choices);
+    option.editable = false;
+    const QRect field =
+        choices->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, choices);
+    EXPECT_GE(field.width(), choices->fontMetrics().horizontalAdvance(longest)) << field.width();
+    EXPECT_TRUE(box.rect().contains(choices->geometry()));
+    box.reject();
+  });
 }
 
 TEST(MessageBoxDlg, InstalledAnswererIsAskedInPlaceOfTheBox) {

@@ -86,6 +86,14 @@ class HostileInputJourney : public HostileFitJourney {
     bytes.replace(at, end - at, text);
     std::ofstream(scan, std::ios::binary | std::ios::trunc) << bytes;
   }
+  // Replaces the values after the radius of a point line: the radii still rise.
+  static void PointValuesReplace(const fs::path& scan, int line, const std::string& values) {
+    const std::string bytes = FileText(scan);
+    size_t at = 0;
+    for (int skipped = 0; skipped < line + 1; ++skipped) at = bytes.find('\n', at) + 1;
+    const size_t start = bytes.find_first_not_of(' ', at);
+    PointLineReplace(scan, line, bytes.substr(start, bytes.find(' ', start) - start) + " " + values);
+  }
   static int PointLines(const fs::path& scan) {
     const std::string bytes = FileText(scan);
     return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')) - 2;
@@ -101,9 +109,9 @@ TEST_F(HostileInputJourney, JourneyABadRadiusOrValueLosesOnlyItsLine) {
   const int points = PointLines(scans[0]);
   ASSERT_GT(points, 400);
   PointLineReplace(scans[1], 300, "nan 0.5000 0.0000");
-  PointLineReplace(scans[2], 100, "6.0500 inf 0.0000");
-  PointLineReplace(scans[2], 101, "6.0520 -1.0E+999 0.0000");
-  PointLineReplace(scans[2], 102, "6.0540 nan 0.0000");
+  PointValuesReplace(scans[2], 100, "inf 0.0000");
+  PointValuesReplace(scans[2], 101, "-1.0E+999 0.0000");
+  PointValuesReplace(scans[2], 102, "nan 0.0000");
 
   const fs::path stored = Preprocess(scans, {false, "5.95", "7.2", "6.0", "7.1", "damaged"});
   const std::vector<std::string> told = MessagesSinceStart();

@@ -60,7 +60,7 @@ class PreprocessScreenJourney : public JourneyTest {
   }
 };
 
-// "6" of "6.19" is no radius: a typed value counts once it is whole, on
+// "6" of "6.85" is no radius: a typed value counts once it is whole, on
 // Enter, which keeps the screen open and the focus in the box; the stored
 // run has the meniscus typed.
 TEST_F(PreprocessScreenJourney, JourneyATypedMeniscusIsTakenWholeOnEnterAndTheScreenStays) {
@@ -79,11 +79,11 @@ TEST_F(PreprocessScreenJourney, JourneyATypedMeniscusIsTakenWholeOnEnterAndTheSc
     SettleUntil([&] { return meniscus->text() == "6"; });  // the key stroke handled: the box shows it
     EXPECT_EQ(run.cellInfo.xMeniscus[0], -1.0f) << "the first key stroke is no radius";
     EXPECT_EQ(dialog.focusWidget(), meniscus) << "the focus stays where the user types";
-    for (const char* key : {".", "1", "9"}) KeyClick(meniscus, key[0], Qt::NoModifier, key);
+    for (const char* key : {".", "8", "5"}) KeyClick(meniscus, key[0], Qt::NoModifier, key);
     KeyClick(meniscus, Qt::Key_Return);
-    SettleUntil([&] { return run.cellInfo.xMeniscus[0] == 6.19f; });
-    EXPECT_FLOAT_EQ(run.cellInfo.xMeniscus[0], 6.19f);
-    EXPECT_EQ(meniscus->text(), "6.19");
+    SettleUntil([&] { return run.cellInfo.xMeniscus[0] == 6.85f; });
+    EXPECT_FLOAT_EQ(run.cellInfo.xMeniscus[0], 6.85f);
+    EXPECT_EQ(meniscus->text(), "6.85");
     EXPECT_EQ(dialog.focusWidget(), meniscus);
     stayed = dialog.isVisible() && dialog.result() == 0 && MessagesSinceStart().empty();
     // The rest as usual; the meniscus is not typed again.
@@ -100,7 +100,7 @@ TEST_F(PreprocessScreenJourney, JourneyATypedMeniscusIsTakenWholeOnEnterAndTheSc
   std::unique_ptr<CellScanData2> run;
   uint32_t tags = 0, status = 0;
   ASSERT_EQ(CellDataFileLoad(stored.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
-  EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[0], 6.19f);
+  EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[0], 6.85f);
   EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 7.18f);
 }
 

@@ -217,10 +217,29 @@ TEST_F(PreprocessDlgPlacementTest, TypedRadiiAreStoredAndTextsTheProgramWritesDo
   QTest::keyClicks(from, "6.4");
   EXPECT_EQ(run->cellInfo.xFitRange0, before) << "taken once the user leaves the box or presses Enter";
   to->setFocus();  // leaving "from"
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.4f);
+  // An end before the start, and a text that is no number, are refused by
+  // their boxes' names; the boxes show again what is stored.
+  const float end = run->cellInfo.xFitRange1;
   QTest::keyClicks(to, "6.1");
   QTest::keyClick(to, Qt::Key_Return);
-  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 6.4f);  // typed ends stay as typed
-  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 6.1f);
+  EXPECT_EQ(run->cellInfo.xFitRange1, end);
+  EXPECT_EQ(to->text().toStdString(), PlacementText(end));
+  ASSERT_FALSE(answerer_.messages().empty());
+  EXPECT_NE(answerer_.messages().back().text.find("the box \"Fit to\""), std::string::npos);
+  auto* meniscus = Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit);
+  meniscus->setFocus();
+  QTest::keyClicks(meniscus, "abc");
+  QTest::keyClick(meniscus, Qt::Key_Return);
+  EXPECT_EQ(run->cellInfo.xMeniscus[0], -1.0f);
+  EXPECT_EQ(meniscus->text(), "");
+  EXPECT_EQ(answerer_.messages().back().text,
+            "\"abc\" in the box \"Meniscus at\" is not a number of centimetres, so it is not taken.");
+  to->setFocus();
+  to->clear();
+  QTest::keyClicks(to, "6.45");
+  QTest::keyClick(to, Qt::Key_Return);
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 6.45f);
   dialog.Engine().changes = 0;
   Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit)->setText("6.02");  // the program's own text
   EXPECT_EQ(run->cellInfo.xMeniscus[0], -1.0f);

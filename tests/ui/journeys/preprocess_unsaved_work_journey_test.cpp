@@ -1,0 +1,125 @@
+// A new user's slips on the preprocessor, on instrument scan files: letters
+// typed where a radius belongs, a range typed end first, and Escape pressed
+// with work not yet stored. What the user stores is what they meant, and no
+// work is thrown away without a question.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+#include "files/cell_data_file_reader.h"
+#include "tests/support/files/instrument_scans.h"
+#include "tests/support/gui/journey.h"
+#include "tests/support/gui/window_test_kit.h"
+#include "ui/preprocessor/preprocess_dlg.h"
+
+namespace brunvel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+class PreprocessUnsavedWorkJourney : public JourneyTest {
+ protected:
+  // A velocity run of six scans, 5.85 - 7.25 cm.
+  std::vector<fs::path> VelocityScans(const fs::path& folder) {
+    InstrumentAbsorbanceRun velocity;
+    velocity.description = "BSA velocity cell 1";
+    for (int k = 1; k <= 6; ++k) velocity.times.push_back(600 + 300 * k);
+    velocity.absorbance = MovingBoundary{};
+    fs::create_directories(folder);
+    return InstrumentAbsorbanceScansWrite(folder, velocity);
+  }
+
+  // Types the text into the box and presses Enter there.
+  static void TypeAndEnter(CPreprocessDlg& dialog, int box, const char* text) {
+    Type(dialog, box, text);
+    KeyClick(Child<QLineEdit>(dialog, box), Qt::Key_Return);
+    SettleUntil([&] { return !dialog.PlotRunning(); });
+  }
+
+  static std::unique_ptr<CellScanData2> StoredRun(const fs::path& path) {
+    std::unique_ptr<CellScanData2> run;
+    uint32_t tags = 0, status = 0;
+    EXPECT_EQ(CellDataFileLoad(path.string(), false, false, false, false, tags, run, status, nullptr), kCellReadOk);
+    return run;
+  }
+};
+
+// A stored cell data file opened again: "abc" in the meniscus box and a fit
+// range whose end is typed below its start are each refused by the box's
+// name, and OK stores the file with the meniscus it had and a range in order.
+TEST_F(PreprocessUnsavedWorkJourney, JourneyTypedPlacementsThatAreNoSoundRadiiNeverReachTheStoredFile) {
+  ASSERT_TRUE(Start());
+  const fs::path stored = Preprocess(VelocityScans(DataFolder() / "bsa"), {false, "5.95", "7.2", "6.0", "7.1", "bsa"});
+  ASSERT_FALSE(stored.empty());
+  const size_t before = MessagesSinceStart().size();
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    answerer_.nextFilesAnswer(std::vector<std::string>{stored.string()});
+    Child<QPushButton>(dialog, CPreprocessDlg::kCellDataBrowseButton)->click();
+    auto* meniscus = Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit);
+    SettleUntil([&] { return meniscus->text() == "5.950000" && !dialog.PlotRunning(); }, 20000);
+    ASSERT_EQ(meniscus->text(), "5.950000") << "the stored file is open";
+
+    TypeAndEnter(dialog, CPreprocessDlg::kMeniscusEdit, "abc");
+    EXPECT_EQ(meniscus->text(), "5.950000") << "the box shows the meniscus kept";
+    TypeAndEnter(dialog, CPreprocessDlg::kFitFromEdit, "7.0");
+    TypeAndEnter(dialog, CPreprocessDlg::kFitToEdit, "6.3");
+    EXPECT_EQ(Child<QLineEdit>(dialog, CPreprocessDlg::kFitToEdit)->text(), "7.100000");
+    ClickOk(dialog);
+  });
+  Press('P');
+
+  const std::vector<std::string> told = MessagesSinceStart();
+  ASSERT_EQ(told.size(), before + 2) << told.back();
+  EXPECT_EQ(told[before], "\"abc\" in the box \"Meniscus at\" is not a number of centimetres, so it is not taken.");
+  EXPECT_EQ(told[before + 1],
+            "The range to fit would end at 6.3 cm, not above its start at 7 cm (the box \"Fit from\"): the value in "
+            "the box \"Fit to\" is not taken.");
+  const std::unique_ptr<CellScanData2> run = StoredRun(stored);
+  ASSERT_NE(run, nullptr);
+  EXPECT_FLOAT_EQ(run->cellInfo.xMeniscus[0], 5.95f);
+  EXPECT_FLOAT_EQ(run->cellInfo.xCellBase[0], 7.2f);
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange0, 7.0f) << "the start typed in order is taken";
+  EXPECT_FLOAT_EQ(run->cellInfo.xFitRange1, 7.1f);
+}
+
+// Scans loaded, typed as velocity, the meniscus typed but not yet finished
+// with Enter, nothing stored: Escape in the box asks what Cancel asks; its
+// Cancel keeps the screen with the work on it, the typed meniscus taken, and
+// a second Escape answered No ends the screen without a file.
+TEST_F(PreprocessUnsavedWorkJourney, JourneyEscapeWithWorkNotStoredAsksBeforeTheScreenCloses) {
+  ASSERT_TRUE(Start());
+  const fs::path folder = DataFolder() / "escape";
+  const std::vector<fs::path> scans = VelocityScans(folder);
+  bool stayed = false;
+  WhenShown<CPreprocessDlg>([&](CPreprocessDlg& dialog) {
+    ScansOpen(dialog, scans);
+    ASSERT_FALSE(HasFatalFailure());
+    Child<QRadioButton>(dialog, CPreprocessDlg::kVelocityRadio)->click();
+    Child<QPushButton>(dialog, CPreprocessDlg::kSkipButton)->click();
+    Type(dialog, CPreprocessDlg::kMeniscusEdit, "5.95");
+    const size_t before = MessagesSinceStart().size();
+    answerer_.nextMessageAnswer(PromptAnswer::Cancel);
+    KeyClick(Child<QLineEdit>(dialog, CPreprocessDlg::kMeniscusEdit), Qt::Key_Escape);
+    SettleUntil([&] { return MessagesSinceStart().size() > before; });
+    const std::vector<std::string> told = MessagesSinceStart();
+    ASSERT_EQ(told.size(), before + 1) << "Escape asked";
+    EXPECT_NE(told.back().find("Do you want to write out the data you just processed before exiting?"),
+              std::string::npos)
+        << told.back();
+    stayed = dialog.isVisible() && dialog.Engine().CurrentRun() != nullptr &&
+             dialog.Engine().CurrentRun()->cellInfo.xMeniscus[0] == 5.95f;
+    answerer_.nextMessageAnswer(PromptAnswer::No);
+    KeyClick(&dialog, Qt::Key_Escape);
+  });
+  Press('P');
+  EXPECT_TRUE(stayed) << "Cancel kept the screen and its work";
+  for (const auto& entry : fs::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".abr");
+}
+
+}  // namespace
+}  // namespace brunvel
