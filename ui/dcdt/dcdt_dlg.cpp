@@ -286,9 +286,9 @@ void CdcdtDlg::ControlsCreate() {
   // Limits typed by the user (plot units) take effect as they are typed.
   for (int k = 0; k < 2; ++k)
     connect(Edit(kAverageFromEdit + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
-      screen_.xAvgRange[static_cast<size_t>(k)] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
+      screen_.xAvgRange[static_cast<size_t>(k)] = AvgLimitOfText(text.toStdString());
       if (dataLoaded_) resultsChanged_ = true;
-      if (!dataLoaded_ || Busy() || screen_.xAvgRange[0] == NO_VALUE || screen_.xAvgRange[1] == NO_VALUE) return;
+      if (!dataLoaded_ || Busy() || !AvgRangeComplete(screen_.xAvgRange)) return;
       if (screen_.doWide == 0) {
         DcdtAveragesCompute();
         ZoomApply('D');
@@ -551,10 +551,8 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
                                                                                       : "dc/dt ENTER=do smooth"));
       if (id == kAverageFromEdit || id == kAverageToEdit) {
         // The limits are typed in plot units: Svedberg, or the log s* axis in WDA mode.
-        for (int k = 0; k < 2; ++k) {
-          const QString text = Edit(kAverageFromEdit + k)->text();
-          screen_.xAvgRange[static_cast<size_t>(k)] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
-        }
+        for (int k = 0; k < 2; ++k)
+          screen_.xAvgRange[static_cast<size_t>(k)] = AvgLimitOfText(Edit(kAverageFromEdit + k)->text().toStdString());
       }
       if (dataLoaded_ && !Busy()) CellDataProcess(true);
       return;

@@ -334,9 +334,14 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   QPushButton* screenShotButton_ = nullptr;
   QComboBox* recentCombo_ = nullptr;  // 3001, shown while the recent list is open
   QLabel* balloon_ = nullptr;         // made on the first image
-  // Read from a control file, set once its cell data file has been read again.
-  std::optional<double> pendingSmoothPct_;
-  double pendingDcdt0_ = 0;
+  // Read from a control file, set once its cell data file has been read again
+  // (a read resets them): the smoothing percent (NO_VALUE: the box was empty),
+  // the dc/dt zero and the averaging range.
+  struct ControlFilePending {
+    double smoothPct = NO_VALUE;
+    double dcdt0 = 0;
+    std::array<double, 2> avgRange = {NO_VALUE, NO_VALUE};
+  } pending_;
   // What the plots show (bit 0 and bit 1: the two kinds of curve of a plot),
   // copied from the preferences on every read.
   int dcdtPlotShow_ = 3, wdaPlotShow_ = 3, gPlotShow_ = 3;

@@ -99,8 +99,7 @@ void CdcdtDlg::ReadFailed(int r) {
   else if (r != kDcdtReadCancelled)
     CoreMessageShow(PromptIcon::Error, fmt::format("Error {} reading cell data file {}.", r, name));
   // What a control file asked for belonged to the file that was not read.
-  pendingDcdt0_ = 0;
-  pendingSmoothPct_.reset();
+  pending_ = {};
   if (closeWhenStopped_) {
     done(closeResult_);
     return;
@@ -129,6 +128,8 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   // the last road, whose unit (S or log s*) the new one may read differently.
   Edit(kAverageFromEdit)->clear();
   Edit(kAverageToEdit)->clear();
+  // The zero of the last file is gone: the box shows the one in use.
+  Edit(kZeroEdit)->setText(QString::asprintf("%g", screen_.dcdt0));
   const PlotOptionsBlock& shown = thePreferences.plotOptions;
   dcdtPlotShow_ = shown.dcdtPlotShow;
   wdaPlotShow_ = shown.WDAPlotShow;
@@ -137,10 +138,15 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   errorBarColour_ = static_cast<uint32_t>(shown.plotErrorBarColor[2]);
   dcdt0Offset_ = 0;
   SmoothPctReset();
-  // A control file's smoothing, when it named one.
-  if (pendingSmoothPct_ && *pendingSmoothPct_ != NO_VALUE)
-    Edit(kSmoothingPercentEdit)->setText(CompactNumberText(*pendingSmoothPct_));
-  pendingSmoothPct_.reset();
+  // A control file's smoothing and averaging range, when it named them.
+  if (pending_.smoothPct != NO_VALUE) Edit(kSmoothingPercentEdit)->setText(CompactNumberText(pending_.smoothPct));
+  pending_.smoothPct = NO_VALUE;
+  if (AvgRangeComplete(pending_.avgRange)) {
+    screen_.AvgRangeSet(pending_.avgRange[0], pending_.avgRange[1]);
+    for (int k = 0; k < 2; ++k)
+      Edit(kAverageFromEdit + k)->setText(QString::asprintf("%g", pending_.avgRange[static_cast<size_t>(k)]));
+  }
+  pending_.avgRange = {NO_VALUE, NO_VALUE};
   CellDataProcess(keepSelection);
   return 0;
 }
@@ -184,8 +190,7 @@ void CdcdtDlg::ProgressHide() {
 
 void CdcdtDlg::AfterRunFailed() {
   // What "Last" meant for the run that failed must not reach the next file.
-  pendingDcdt0_ = 0;
-  pendingSmoothPct_.reset();
+  pending_ = {};
   ProgressHide();
   if (radialPanel_ != nullptr) radialPanel_->ControlsEnableSet(false);
   if (closeWhenStopped_) {
@@ -204,7 +209,7 @@ void CdcdtDlg::RunStop() {
 }
 
 void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
-  const double controlFileZero = std::exchange(pendingDcdt0_, 0.0);
+  const double controlFileZero = std::exchange(pending_.dcdt0, 0.0);
   progress_->SetPos(64);
   if (result.status != 0 || closeWhenStopped_) {
     // The core has told the user why (a stop needs no message).
@@ -214,11 +219,6 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
     return;
   }
   const DcdtDoneView view = screen_.DcdtResultTake(result);
-  if (!view.refusalIsWarning && !view.refusal.empty()) {
-    CoreMessageShow(PromptIcon::Error, view.refusal);
-    AfterRunFailed();
-    return;
-  }
   dataLoaded_ = true;
   resultsChanged_ = true;
   rightPlot_->AnnotationRemove(1);
@@ -239,15 +239,11 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
     if (WDA_Calc() < 0) AfterRunFailed();
     return;
   }
-  if (!view.refusal.empty()) {
-    CoreMessageShow(PromptIcon::Warning, view.refusal);
-  } else {
-    DcdtAveragesCompute();
-    PlotsReset();
-    if (controlFileZero != 0) {
-      screen_.dcdt0 = controlFileZero;
-      DcdtZeroApply();
-    }
+  DcdtAveragesCompute();
+  PlotsReset();
+  if (controlFileZero != 0) {
+    screen_.dcdt0 = controlFileZero;
+    DcdtZeroApply();
   }
   ControlsEnable(true);
   CorePipeSend("CellDataProcess completed");
