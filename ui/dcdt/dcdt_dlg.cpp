@@ -370,6 +370,12 @@ void CdcdtDlg::ControlsEnable(bool enable) {
   }
 }
 
+void CdcdtDlg::TypingBoxesEnable() {
+  if (!dataLoaded_) return;
+  for (const int id : {kAverageFromEdit, kAverageToEdit, kSmoothingPercentEdit, kSStarStepEdit})
+    Edit(id)->setEnabled(true);
+}
+
 void CdcdtDlg::ModeControlsShow() {
   const bool wide = screen_.doWide != 0;
   interpolateCheck_->setEnabled(wide);
@@ -554,7 +560,11 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
         for (int k = 0; k < 2; ++k)
           screen_.xAvgRange[static_cast<size_t>(k)] = AvgLimitOfText(Edit(kAverageFromEdit + k)->text().toStdString());
       }
-      if (dataLoaded_ && !Busy()) CellDataProcess(true);
+      // During a run the newest values are taken by a run after it.
+      if (dataLoaded_ && Busy())
+        rerunWanted_ = true;
+      else if (dataLoaded_)
+        CellDataProcess(true);
       return;
     }
     if (id == kZeroEdit) {
@@ -580,6 +590,9 @@ void CdcdtDlg::accept() {
 }
 
 void CdcdtDlg::reject() {
+  // Cancel and Escape alike: a loaded run is left only when the user says so,
+  // also while it is being computed again.
+  if (screen_.run != nullptr && !ExitConfirmed()) return;
   if (Busy()) {
     // Leaving during a run stops it after the current wavelength; the screen
     // closes once the worker has ended.
@@ -589,17 +602,18 @@ void CdcdtDlg::reject() {
     RunStop();
     return;
   }
-  if (dataLoaded_) {
-    ChoiceRequest request;
-    request.caption = "dc/dt - OK to exit";
-    request.texts = {"Are you sure you want to exit dc/dt?"};
-    request.buttons = {"Yes", "No"};
-    if (CoreChoice(request).button != 0) return;
-  }
   DcdtScreen::ResultsRelease();
   SessionLogWrite(true, "dc/dt Cancel");
   cellCombo_->ResetContent();
   QDialog::reject();
+}
+
+bool CdcdtDlg::ExitConfirmed() const {
+  ChoiceRequest request;
+  request.caption = "dc/dt - OK to exit";
+  request.texts = {"Are you sure you want to exit dc/dt?"};
+  request.buttons = {"Yes", "No"};
+  return CoreChoice(request).button == 0;
 }
 
 void InstallDcdtWorkflow() {

@@ -182,6 +182,10 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void ControlsCreate();
   void DialogSetUp();
   void ControlsEnable(bool enable);
+  // The boxes a user types settings in stay open while a loaded run is
+  // computed again, so that no key is lost; Enter there asks for a run after it.
+  void TypingBoxesEnable();
+  bool ExitConfirmed() const;
   void ModeControlsShow();
   QLineEdit* Edit(int id) const;
 
@@ -210,6 +214,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void OnWdaDone(const WdaJobResult& result);
   void RunStop();
   void ProgressHide();
+  // A run asked for by Enter during the run that has just ended: started, true.
+  bool RerunStarted();
   void AfterRunFailed();
 
   // Settings (dcdt_dlg.cpp).
@@ -328,6 +334,7 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   bool initDone_ = false;
   bool treeShown_ = false;
   bool closeWhenStopped_ = false;
+  bool rerunWanted_ = false;  // Enter in a setting's box during a run
   int closeResult_ = 0;
   std::string controlFilePath_;  // the .dbc last written
   std::string lastImagePath_;    // the screen image last saved

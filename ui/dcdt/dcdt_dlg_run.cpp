@@ -153,6 +153,7 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
 
 void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
   ControlsEnable(false);
+  TypingBoxesEnable();
   // The core's dc/dt records are written from here on: another job must not hold them.
   std::string refusal;
   JobGateHold hold = JobGate::begin("The dc/dt computation", kDcdtJob, refusal);
@@ -191,6 +192,7 @@ void CdcdtDlg::ProgressHide() {
 void CdcdtDlg::AfterRunFailed() {
   // What "Last" meant for the run that failed must not reach the next file.
   pending_ = {};
+  rerunWanted_ = false;
   ProgressHide();
   if (radialPanel_ != nullptr) radialPanel_->ControlsEnableSet(false);
   if (closeWhenStopped_) {
@@ -245,9 +247,16 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
     screen_.dcdt0 = controlFileZero;
     DcdtZeroApply();
   }
+  if (RerunStarted()) return;
   ControlsEnable(true);
   CorePipeSend("CellDataProcess completed");
   ProgressHide();
+}
+
+bool CdcdtDlg::RerunStarted() {
+  if (!std::exchange(rerunWanted_, false)) return false;
+  CellDataProcess(true);
+  return true;
 }
 
 void CdcdtDlg::SpeedLabelsShow() {
@@ -309,6 +318,7 @@ void CdcdtDlg::OnWdaDone(const WdaJobResult& result) {
   ZoomReset(zoomRight_);
   CorePipeSend(fmt::format("WDA_CalcPlot nRadialPoints={}", result.radialPoints));
   PlotsReset();
+  if (RerunStarted()) return;
   ControlsEnable(true);
 }
 
