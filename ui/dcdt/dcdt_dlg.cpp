@@ -348,6 +348,7 @@ void CdcdtDlg::DialogSetUp() {
     treeButton_->hide();
     experimentEdit_->setText("Experiment tree disabled");
   }
+  StartingListFill();
   ModeControlsShow();
 }
 

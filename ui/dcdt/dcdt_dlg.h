@@ -194,6 +194,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void OnExperimentSelected(uint32_t flags);
   void OnExperimentTreeNotice(int reason);
   void CellDataListFill(const std::string& folder, uint32_t flags);
+  // The list as the screen opens, filled from StartingCellDataFolder's folder.
+  void StartingListFill();
   void OnBrowseCell();
   void OnDatafileCellSelected();
   int MultiSpeedWarning(int& stage);
@@ -204,6 +206,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   int ReadCellData(DcdtReadResult read, bool keepSelection);
   // A read that gave no run to analyse: the screen empty, the user told why.
   void ReadFailed(int code);
+  // No results on screen: nothing is drawn from the core's arrays until dc/dt has run again.
+  void ResultsDrop();
   void CellDataProcess(bool keepSelection);
   // The right-click scan choice of an analysed run; a confirmed choice runs dc/dt again.
   void ScanSelect();

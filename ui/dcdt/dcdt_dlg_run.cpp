@@ -81,14 +81,18 @@ int CdcdtDlg::CellDataFileOpen(int /*loadFlags*/, bool keepSelection) {
   return kOpenStarted;
 }
 
-void CdcdtDlg::ReadFailed(int r) {
-  // The previous results went with the arrays freed before the read.
+void CdcdtDlg::ResultsDrop() {
   dataLoaded_ = false;
   for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
     plot->DataClear(false);
     plot->InvalidateCtrl();
     plot->update();
   }
+}
+
+void CdcdtDlg::ReadFailed(int r) {
+  // The previous results went with the arrays freed before the read.
+  ResultsDrop();
   const std::string name = std::filesystem::path(cellDataPath_).filename().string();
   ProgressHide();
   if (r == kDcdtReadEquilibrium)
@@ -214,9 +218,11 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
   const double controlFileZero = std::exchange(pending_.dcdt0, 0.0);
   progress_->SetPos(64);
   if (result.status != 0 || closeWhenStopped_) {
-    // The core has told the user why (a stop needs no message).
+    // The core has told the user why (a stop needs no message). What was
+    // shown before belonged to arrays the run has replaced.
     screen_.dcdtResult = result;
     screen_.numScansTaken = result.scansUsed;
+    ResultsDrop();
     AfterRunFailed();
     return;
   }
