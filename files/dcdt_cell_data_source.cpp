@@ -11,6 +11,7 @@ DcdtCellHeader CellScanDataSource::Header() const {
   header.nSpeeds = CellInfoStageCount(info);
   std::copy(std::begin(info.xMeniscus), std::end(info.xMeniscus), header.meniscus);
   std::copy(std::begin(info.xCellBase), std::end(info.xCellBase), header.base);
+  std::copy(std::begin(info.scanAtSpeed), std::end(info.scanAtSpeed), header.firstScan);
   header.viscosityRatio = info.viscRatio;
   header.density = info.density;
   header.partialSpecificVolume = info.psv;

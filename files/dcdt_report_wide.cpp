@@ -93,7 +93,7 @@ struct HeaderArgs {
 };
 
 std::string Field(int32_t index, const std::string& name, const std::string& ext) {
-  return "[" + FortranWrite("(I0)", index) + "]\\" + name + ext;
+  return "[" + FortranWrite("(I0)", index) + "]/" + name + ext;
 }
 
 // The header block of a new file, then the lines that say which data follow.
@@ -112,7 +112,7 @@ void HeaderBlock(ReportUnit& unit, bool append, std::string_view path, const Hea
     const std::string scanPath = std::string(brunvel::TrailingBlanksTrimmed(std::string(a.scanFilePath)));
     if (!scanPath.empty()) {
       OUTPUTFILELIST(1, scanPath, index, name, ext);
-      field += " : [" + FortranWrite("(I0)", index) + "]\\" + name + "-" + FortranWrite("(I5.5)", a.lastScan) + ext;
+      field += " : [" + FortranWrite("(I0)", index) + "]/" + name + "-" + FortranWrite("(I5.5)", a.lastScan) + ext;
     } else {
       field += " : [scan files unknown]";
     }

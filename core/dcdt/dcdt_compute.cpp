@@ -45,6 +45,25 @@ int32_t Refuse(int32_t status, const std::string& text) {
   return status;
 }
 
+// The speed stage a 0-based scan belongs to: the last stage that starts at or before it.
+int32_t StageOfScan(const brunvel::DcdtCellHeader& header, int32_t scan) {
+  int32_t stage = 0;
+  for (int32_t s = 1; s < header.nSpeeds; ++s)
+    if (header.firstScan[s] <= scan) stage = s;
+  return stage;
+}
+
+// Why a stage the analysis needs cannot be analysed; a run of several stages
+// names the stage and its speed.
+std::string MeniscusMissingText(int32_t stage, int32_t stages, int32_t rpm) {
+  const std::string where = stages < 2 ? std::string()
+                                       : " at speed " + std::to_string(stage + 1) + " of " + std::to_string(stages) +
+                                             " (" + std::to_string(rpm) + " rpm), whose scans this analysis uses";
+  return "This cell data file has not had the meniscus located" + where +
+         ", or the selected meniscus is invalid.\n\nUse the main menu \"Preprocess centrifuge data\" option to do so "
+         "before doing dc/dt analysis.";
+}
+
 // The first failure of the parallel wavelength loop, with where it happened.
 struct LoopFailure {
   std::atomic<bool> raised{false};
@@ -134,21 +153,6 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
   brunvel::CorePipeSend("dcdt_dcdtCompute nWLAlloc = " + brunvel::FortranWrite("(I4)", nWLAlloc));
   brunvel::CorePipeSend("$N!.100");
 
-  double rMin = 1e10, rMax = -1e10, meniscus = 0, base = 0;
-  for (int32_t s = 0; s < header.nSpeeds; ++s) {
-    meniscus = header.meniscus[s];
-    if (meniscus < 0) return 0;
-    base = header.base[s] < 0 ? kUnknownBase : header.base[s];
-    rMin = std::min(rMin, meniscus);
-    rMax = std::max(rMax, base);
-  }
-  if (!(rMax > rMin) || !(rMin > 0))
-    return Refuse(brunvel::kDcdtBadGrid, "The menisci and cell bases of the run give no radial range.");
-  const int32_t knots[2] = {1, nRGridPoints};
-  const double ends[2] = {rMin, rMax};
-  const int32_t segments = 1;
-  DIVIDED_DIFFERENCES(segments, knots, ends, brunvel::ArrayView<double, 1>(rGrid, nRGridPoints), &gridStep);
-
   // Scan headers, in selection order; the times go to scanTimeDcdt.
   scanTimeDcdt.deallocate();
   if (scanTimeDcdt.allocate(nScansToFit) != 0) return Refuse(brunvel::kDcdtAllocationFailed, noMemory);
@@ -173,6 +177,33 @@ int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t&
   }
   if (static_cast<int32_t>(selected.size()) != nScansToFit)
     return Refuse(brunvel::kDcdtTooFewScans, "The selected scans of the run changed while dc/dt was reading them.");
+
+  // The stages whose scans are analysed set the radial grid; the stage of the
+  // last selected scan, whose speed converts dc/dt, gives the reference.
+  std::vector<bool> stageUsed(static_cast<size_t>(header.nSpeeds), false);
+  std::vector<int32_t> stageRpm(static_cast<size_t>(header.nSpeeds), 0);
+  for (size_t k = 0; k < selected.size(); ++k) {
+    const size_t stage = static_cast<size_t>(StageOfScan(header, selected[k]));
+    stageUsed[stage] = true;
+    stageRpm[stage] = rpms[k];
+  }
+  double rMin = 1e10, rMax = -1e10;
+  for (int32_t s = 0; s < header.nSpeeds; ++s) {
+    if (!stageUsed[static_cast<size_t>(s)]) continue;
+    if (!(header.meniscus[s] > 0))
+      return Refuse(brunvel::kDcdtNoMeniscus, MeniscusMissingText(s, header.nSpeeds, stageRpm[static_cast<size_t>(s)]));
+    rMin = std::min(rMin, static_cast<double>(header.meniscus[s]));
+    rMax = std::max(rMax, header.base[s] < 0 ? kUnknownBase : static_cast<double>(header.base[s]));
+  }
+  const int32_t referenceStage = StageOfScan(header, selected.back());
+  const double meniscus = header.meniscus[referenceStage];
+  const double base = header.base[referenceStage] < 0 ? kUnknownBase : header.base[referenceStage];
+  if (!(rMax > rMin))
+    return Refuse(brunvel::kDcdtBadGrid, "The menisci and cell bases of the run give no radial range.");
+  const int32_t knots[2] = {1, nRGridPoints};
+  const double ends[2] = {rMin, rMax};
+  const int32_t segments = 1;
+  DIVIDED_DIFFERENCES(segments, knots, ends, brunvel::ArrayView<double, 1>(rGrid, nRGridPoints), &gridStep);
 
   // Weights of every wavelength that a thread works on go to that thread's
   // columns of wt, so parallel wavelengths never share them.

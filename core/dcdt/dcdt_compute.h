@@ -23,6 +23,7 @@ inline constexpr int32_t kDcdtScanAtRest = 43;   // a selected scan recorded at 
 inline constexpr int32_t kDcdtScanWithoutPoints = 44;  // a selected scan has no points at a wavelength
 inline constexpr int32_t kDcdtAllocationFailed = 45;   // an array could not be allocated
 inline constexpr int32_t kDcdtStopped = 46;            // the user stopped the run (no message)
+inline constexpr int32_t kDcdtNoMeniscus = 47;         // a stage of the selected scans has no meniscus located
 }  // namespace brunvel
 
 // Arguments in the screen's order. pointCounts holds kDcdtScanRows rows per
@@ -32,8 +33,7 @@ inline constexpr int32_t kDcdtStopped = 46;            // the user stopped the r
 // nScanPairs, not written for WDA), sedTimeHarmonic, rGrid and its step.
 // Returns 0, a status above (after a message to the user; kDcdtStopped, when
 // COMMON_UNCLASSIFIED::STOPWANTED was set before a wavelength, without one),
-// or the negative code of a cell-data service. A meniscus not yet chosen returns 0 at once:
-// the screen reports it.
+// or the negative code of a cell-data service.
 int32_t dcdt_dcdtCompute(const brunvel::CellDataSource* cellData, const int32_t& doWide, const int32_t& flotation,
                          const int32_t& nRGridPoints, int32_t* pointCounts, double* temperatures, int32_t* rpms,
                          double* omegaSqTs, double& omSqTMean, int32_t& nScansToFit, int32_t& secondHalf,

@@ -37,6 +37,9 @@ void OUTPUTHEADER(std::string_view path, std::string_view kind) {
   line1.resize(69, ' ');
   line1 += HEADERDATETIME.trimmed() + "  " + HEADERCOMPUTER.str();
   OUTPUTHEADERLINES(1) = line1;
-  OUTPUTHEADERLINES(2) = HEADERKIND.trimmed() + " file: " + HEADERDIRECTORY.trimmed() + "/" + HEADERFILE.trimmed();
+  // A file without a folder ("[no control file]") is named without a separator.
+  const std::string directory = HEADERDIRECTORY.trimmed();
+  OUTPUTHEADERLINES(2) = HEADERKIND.trimmed() + " file: " + (directory.empty() ? "" : directory + "/") +
+                         HEADERFILE.trimmed();
   NOUTPUTHEADERLINES = 2;
 }

@@ -3,11 +3,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/data/numerics/physical_constants.h"
+#include "core/data/records/core_capacities.h"
 #include "files/dcdt_report.h"
 
 namespace brunvel {
+
+double AvgLimitOfText(const std::string& text) {
+  if (text.find_first_not_of(" \t") == std::string::npos) return NO_VALUE;
+  return std::atof(text.c_str());
+}
+
+bool AvgRangeComplete(const std::array<double, 2>& range) { return range[0] != NO_VALUE && range[1] != NO_VALUE; }
 
 GridIndexRange AvgRangeToGrid(double lo, double hi, std::span<const double> grid) {
   GridIndexRange range;

@@ -2,6 +2,7 @@
 // of its plots, and the molar mass a scan span accommodates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,12 @@ struct GridIndexRange {
   int last = -1;
   int Count() const { return last - first + 1; }
 };
+
+// A limit typed in a range box (plot units): its number, or NO_VALUE (no
+// limit) for a box left empty or blank, in either mode.
+double AvgLimitOfText(const std::string& text);
+// Whether both limits are set: only then is there a range to average over.
+bool AvgRangeComplete(const std::array<double, 2>& range);
 
 // dc/dt mode: the range lo..hi (seconds) on a uniform grid, from its first
 // step: round((x - g0) / (g1 - g0)), clamped to the grid.

@@ -1,11 +1,14 @@
 // The dc/dt control file's key table, name, text and reading.
 #include "screens/dcdt/dcdt_control_file.h"
 
+#include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "config/key_value_reader.h"
 #include "config/key_value_writer.h"
 #include "core/data/records/core_capacities.h"
+#include "core/data/text/number_text.h"
 #include "files/control/control_file_format.h"
 
 namespace brunvel {
@@ -61,6 +64,34 @@ std::string DcdtControlFileText(const std::string& path, DcdtControlValues& valu
   return text + keys.str();
 }
 
+namespace {
+
+// The values the screen can use: one outside is replaced and named in one
+// message of the read, which leaves the file as it is.
+void ValuesBound(DcdtControlValues& v, const std::string& path, KeyTableReaderState& state) {
+  std::vector<std::string> lines;
+  const auto replace = [&lines](double& value, const char* key, const char* allowed, double by, const char* used) {
+    lines.push_back(std::string(key) + " " + FormatNumberShortestC(value) + " " + allowed + "; " + used);
+    value = by;
+  };
+  if (v.smoothPct != NO_VALUE && !(v.smoothPct >= 0 && v.smoothPct <= 100))
+    replace(v.smoothPct, "smoothPct", "lies outside 0 - 100", NO_VALUE, "the default smoothing is used");
+  if (!(std::isfinite(v.ds) && v.ds >= 0)) {
+    replace(v.ds, "ds", "is no spacing", 0, "the automatic spacing is used");
+    v.userChoseDeltaS = false;
+  }
+  if (!std::isfinite(v.dcdt0)) replace(v.dcdt0, "dcdt0", "is no number", 0, "0 is used");
+  for (auto [value, key] : {std::pair{&v.xAvgRange0, "xAvgRange0"}, std::pair{&v.xAvgRange1, "xAvgRange1"}})
+    if (*value != NO_VALUE && !std::isfinite(*value)) replace(*value, key, "is no number", NO_VALUE, "no range is set");
+  if (lines.empty()) return;
+  std::string message = "The dc/dt control file " + path + " holds values Brunvel cannot use. Each is replaced while "
+                        "Brunvel runs; the file is not changed:";
+  for (const std::string& line : lines) message += "\n" + line;
+  state.messages.push_back(message);
+}
+
+}  // namespace
+
 int32_t DcdtControlFileRead(std::istream& file, const std::string& path, DcdtControlValues& values) {
   std::string first;
   std::getline(file, first);
@@ -86,6 +117,7 @@ int32_t DcdtControlFileRead(std::istream& file, const std::string& path, DcdtCon
   KeyTableReaderState state;
   KeyTableReaderReset(state);
   PreferenceFileParse(reader, state);
+  ValuesBound(values, path, state);
   KeyTableMessagesShow(state);
   return version;
 }

@@ -49,7 +49,9 @@ std::string DcdtControlFileText(const std::string& path, DcdtControlValues& valu
 // Reads a file: its first line gives the format version (0 when it is not a
 // control-file header line), the rest is parsed against the key table. A
 // number or switch absent from the file keeps its value, except dcdt0, which
-// is 0 then; an absent text reads as empty. Returns the format version.
+// is 0 then; an absent text reads as empty. A value the screen cannot use (a
+// smoothing percent outside 0-100, a negative spacing, a number that is not
+// finite) is replaced and named in a message. Returns the format version.
 int32_t DcdtControlFileRead(std::istream& file, const std::string& path, DcdtControlValues& values);
 
 }  // namespace brunvel

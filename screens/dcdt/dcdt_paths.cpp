@@ -1,6 +1,8 @@
 // Relative experiment paths below the user data directory.
 #include "screens/dcdt/dcdt_paths.h"
 
+#include <filesystem>
+
 namespace brunvel {
 
 std::optional<std::string> PathInsideFolder(const std::string& path, const std::string& folder) {
@@ -11,6 +13,12 @@ std::optional<std::string> PathInsideFolder(const std::string& path, const std::
   const char next = path[root.size()];
   if (root != "/" && next != '/' && next != '\\') return std::nullopt;
   return path.substr(root == "/" ? 1 : root.size() + 1);
+}
+
+std::string StartingCellDataFolder(const std::string& dataDir, const std::string& chosenExperiment,
+                                   const std::string& lastStoredCellData) {
+  if (!chosenExperiment.empty()) return (std::filesystem::path(dataDir) / chosenExperiment).string();
+  return std::filesystem::path(lastStoredCellData).parent_path().string();
 }
 
 }  // namespace brunvel

@@ -1,4 +1,5 @@
-// Where an experiment folder lies relative to the user data directory.
+// Where an experiment folder lies relative to the user data directory, and
+// which folder the screen's cell data list opens on.
 #pragma once
 
 #include <optional>
@@ -10,5 +11,11 @@ namespace brunvel {
 // whole path components (so "/data2/x" is not inside "/data"); empty for the
 // folder itself; nothing when it lies outside.
 std::optional<std::string> PathInsideFolder(const std::string& path, const std::string& folder);
+
+// The folder the cell data list opens on: the experiment last chosen on the
+// screen (relative to the data directory), or else the folder of the cell
+// data file the preprocessor stored last; empty when neither is known.
+std::string StartingCellDataFolder(const std::string& dataDir, const std::string& chosenExperiment,
+                                   const std::string& lastStoredCellData);
 
 }  // namespace brunvel

@@ -8,33 +8,35 @@
 
 namespace brunvel {
 
-std::optional<std::vector<int>> MiddleScans(int n, const std::vector<bool>& bad) {
+std::optional<std::vector<int>> MiddleScans(const StageScans& stage, const std::vector<bool>& bad) {
   const int total = static_cast<int>(bad.size());
   if (total < 3) return std::nullopt;
-  const int m = n / 10;
+  const int lo = std::max(stage.first, 0), hi = std::min(stage.end, total);
+  const int m = stage.count / 10;
   const int wanted = m >= 2 ? m / 2 * 2 : 2;
   std::vector<int> chosen;
   const auto wantedCount = static_cast<size_t>(wanted);
   const auto take = [&](int i) {
-    if (chosen.size() < wantedCount && i >= 0 && i < total && !bad[static_cast<size_t>(i)]) chosen.push_back(i);
+    if (chosen.size() < wantedCount && i >= lo && i < hi && !bad[static_cast<size_t>(i)]) chosen.push_back(i);
   };
   // The walk visits c, c-1, c+1, c-2, c+2, ... until it has its scans or has
-  // passed both ends of the run.
-  const int centre = n / 2;
+  // passed both ends of the stage.
+  const int centre = stage.first + stage.count / 2;
   take(centre);
-  for (int d = 1; chosen.size() < wantedCount && (centre - d >= 0 || centre + d < total); ++d) {
+  for (int d = 1; chosen.size() < wantedCount && (centre - d >= lo || centre + d < hi); ++d) {
     take(centre - d);
     take(centre + d);
   }
   return chosen;
 }
 
-int StageScanCountForDcdt(const CellInfo& info, int stage, int scanCount) {
-  if (stage == -1 || stage == CellInfo::kMaxSpeeds) return info.numScansTaken;
+StageScans StageScansForDcdt(const CellInfo& info, int stage, int scanCount) {
+  if (stage == -1 || stage == CellInfo::kMaxSpeeds) return {0, info.numScansTaken, scanCount};
   const int stages = CellInfoStageCount(info);
-  if (stage < 0 || stage >= stages) return 0;
+  if (stage < 0 || stage >= stages) return {};
   const int first = info.scanAtSpeed[stage];
-  return stage + 1 < stages ? info.scanAtSpeed[stage + 1] - first : scanCount - first;
+  const int end = stage + 1 < stages ? info.scanAtSpeed[stage + 1] : scanCount;
+  return {first, end - first, end};
 }
 
 std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeeds, int stageCount,
@@ -47,9 +49,9 @@ std::vector<SpeedGroup> SpeedGroupsOf(const std::vector<int32_t>& takenScanSpeed
     return groups;
   }
   const int32_t t = std::max<int32_t>(1, tolerance);
-  int32_t previous = -t;
+  int32_t previous = 0;
   for (const int32_t speed : takenScanSpeeds) {
-    const bool starts = std::abs(speed - previous) > t;
+    const bool starts = groups.empty() || std::abs(static_cast<int64_t>(speed) - previous) > t;
     if (starts && static_cast<int>(groups.size()) < kDcdtMaxSpeedGroups)
       groups.push_back({speed, 0});
     ++groups.back().scans;

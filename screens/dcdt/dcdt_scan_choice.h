@@ -12,18 +12,26 @@ struct CellInfo;
 
 inline constexpr int kDcdtMaxSpeedGroups = 20;
 
-// The default dc/dt scans of a run of scanCount scans (bad[i]: scan i is
-// marked bad) for a speed stage of n scans: a walk outwards from n / 2
-// (c, c-1, c+1, c-2, ...) takes good scans until it has k of them (k = n / 10
-// rounded down to even, at least 2) or has passed both ends. No choice (the
-// run keeps its selection) for fewer than three scans.
-std::optional<std::vector<int>> MiddleScans(int n, const std::vector<bool>& bad);
+// The scans a default dc/dt choice walks: first..end-1, sized by count (the
+// scan count of the speed stage the choice is made for).
+struct StageScans {
+  int first = 0;
+  int count = 0;
+  int end = 0;
+};
 
-// The scan count of speed stage `stage` for the default dc/dt choice: the
-// stored scan count for stage -1 or 20, 0 for a stage the run does not have,
-// else the scans from the stage's first scan to the next stage's (or to the
-// end of the run).
-int StageScanCountForDcdt(const CellInfo& info, int stage, int scanCount);
+// The scans of speed stage `stage` for the default dc/dt choice: the whole run
+// sized by the stored scan count for stage -1 or 20, no scan for a stage the
+// run does not have, else the scans from the stage's first scan to the next
+// stage's (or to the end of the run).
+StageScans StageScansForDcdt(const CellInfo& info, int stage, int scanCount);
+
+// The default dc/dt scans of a stage (bad[i]: scan i of the run is marked
+// bad): a walk outwards from first + count / 2 (c, c-1, c+1, c-2, ...) takes
+// good scans of the stage until it has k of them (k = count / 10 rounded down
+// to even, at least 2) or has passed both ends of the stage. No choice (the
+// run keeps its selection) for a run of fewer than three scans.
+std::optional<std::vector<int>> MiddleScans(const StageScans& stage, const std::vector<bool>& bad);
 
 // The scans a confirmed scan choice leaves (chosen[i]: scan i was ticked;
 // badBefore[i]: scan i was marked bad before the dialog): in dc/dt mode an odd

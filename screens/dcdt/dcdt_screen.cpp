@@ -102,6 +102,7 @@ bool DcdtScreen::MultiSpeedQuestion() const {
 }
 
 void DcdtScreen::DefaultScansChoose(int stage) {
+  defaultStage_ = stage;
   const int scanCount = run->ScanCount();
   std::vector<bool> bad(static_cast<size_t>(scanCount));
   for (int s = 0; s < scanCount; ++s) bad[static_cast<size_t>(s)] = run->ScanAt(s)->badScan;
@@ -110,7 +111,7 @@ void DcdtScreen::DefaultScansChoose(int stage) {
     run->ScanRangeSelect(0, scanCount - 1);
     for (int s = 0; s < scanCount; ++s)
       if (bad[static_cast<size_t>(s)]) run->ScanDeselect(s);
-  } else if (const auto chosen = MiddleScans(StageScanCountForDcdt(run->cellInfo, stage, scanCount), bad)) {
+  } else if (const auto chosen = MiddleScans(StageScansForDcdt(run->cellInfo, stage, scanCount), bad)) {
     run->SelectionClear();
     for (const int s : *chosen) run->ScanRangeSelect(s, s);
   }
@@ -133,7 +134,7 @@ double DcdtScreen::SmoothPctDefault() const {
 }
 
 int DcdtScreen::SmoothingApply(double percent) {
-  smoothPct = percent;
+  smoothPct = SmoothingPercentBounded(percent);
   const int n = SmoothingWindow(percent, doWide != 0, options.nDcdtSGridPoints);
   if (doWide == 0) smoothScans = n;
   return n;
@@ -169,12 +170,6 @@ DcdtDoneView DcdtScreen::DcdtResultTake(const DcdtJobResult& result) {
   numScansTaken = result.scansUsed;
   if (result.gridScans != nullptr) gridScans_ = result.gridScans;
   DcdtDoneView view;
-  if (!(run->cellInfo.xMeniscus[0] > 0)) {
-    view.refusal =
-        "This cell data file has not had the meniscus located, or the selected meniscus is invalid.\n\nUse the main "
-        "menu \"Preprocess centrifuge data\" option to do so before doing dc/dt analysis.";
-    return view;
-  }
   const double step = result.sStarGridStep * kSvedbergsPerSecond;
   view.sStarStep = fmt::sprintf("%g", step);
   view.maxSStar = MaxSStarText(result.sGridPoints, step);
@@ -186,13 +181,6 @@ DcdtDoneView DcdtScreen::DcdtResultTake(const DcdtJobResult& result) {
   view.maxMolarMass = MaxMolarMassText(w1, w2, run->ScanAt(first)->params.speedRpm);
   wtAvgCp_.assign(static_cast<size_t>(WavelengthColumns()), {});
   wtAvgCo_ = wtAvgCp_;
-  if (doWide == 0 && numScansTaken < 1) {
-    view.refusalIsWarning = true;
-    view.refusal =
-        "No scans found to fit.\n\nThis can happen if you try to do normal dc/dt on a multi-speed data set using the "
-        "default middle scans, when those aren't in the lowest speed group\n\nIf you really want to do normal dc/dt on "
-        "this data, select some lower-numbered scans";
-  }
   return view;
 }
 
@@ -224,7 +212,11 @@ WdaJobPlan DcdtScreen::WdaJobInputOf(const std::string& cellDataPath, int32_t sp
     for (size_t j = 0; j < validity.coreRadii.size(); ++j) radialInvalid[j] = validity.coreRadii[j] < 0;
   }
   if (validity.count < 0) {
-    plan.refusal = "For multi-speed data, you must select a meniscus for every speed.\n";
+    const size_t group = static_cast<size_t>(validity.groupWithoutMeniscus);
+    plan.refusal = fmt::sprintf(
+        "For multi-speed data, you must select a meniscus for every speed.\nThe meniscus at speed %d (%d rpm) has "
+        "not been located.",
+        validity.groupWithoutMeniscus + 1, speedGroups[group].rpm);
     return plan;
   }
   if (validity.count == 0) {
@@ -327,7 +319,7 @@ bool DcdtScreen::ScanChoiceApply(const ScanSelection& selection) {
   const auto taken = ScanChoiceTake(std::move(chosen), badBefore, doWide == 0);
   if (taken) {
     run->SelectionSet(*taken);
-  } else if (const auto middle = MiddleScans(numScansTaken, bad)) {
+  } else if (const auto middle = MiddleScans(StageScansForDcdt(info, defaultStage_, count), bad)) {
     run->SelectionClear();
     for (const int s : *middle) run->ScanRangeSelect(s, s);
   }

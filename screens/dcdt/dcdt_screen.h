@@ -33,10 +33,8 @@ struct ScanSelection;
 inline constexpr int kDcdtReadEquilibrium = -1;
 inline constexpr int kDcdtReadCancelled = -4;  // the multi-speed question was cancelled
 
-// What the screen shows once a dc/dt has ended, or why it shows nothing.
+// What the screen shows once a dc/dt has ended.
 struct DcdtDoneView {
-  std::string refusal;  // non-empty: the message the user is given instead of results
-  bool refusalIsWarning = false;
   std::string sStarStep, maxSStar;  // the s* grid, Svedberg
   std::string firstScanSpan, lastScanSpan, maxMolarMass;
 };
@@ -202,6 +200,7 @@ class DcdtScreen {
   std::shared_ptr<const RadialGridScans> gridScans_;
   std::vector<DCDT::WeightAverageRecord> wtAvgCp_, wtAvgCo_;
   std::array<double, 2> averagedRange_ = {NO_VALUE, NO_VALUE};
+  int defaultStage_ = -1;  // the speed stage the default dc/dt scans were chosen in
 };
 
 }  // namespace brunvel

@@ -41,8 +41,8 @@ void DcdtScreen::AvgRangeClear() { xAvgRange = {NO_VALUE, NO_VALUE}; }
 void DcdtScreen::DcdtAveragesCompute() {
   if (run == nullptr || doWide != 0) return;
   const std::vector<double> grid = DcdtGrid();
-  const std::array<double, 2> range = xAvgRange[0] != NO_VALUE ? xAvgRange : averagedRange_;
-  if (range[0] != NO_VALUE && grid.size() > 1)
+  const std::array<double, 2> range = AvgRangeComplete(xAvgRange) ? xAvgRange : averagedRange_;
+  if (AvgRangeComplete(range) && grid.size() > 1)
     avgGrid = AvgRangeToGrid(range[0] / kSvedbergsPerSecond, range[1] / kSvedbergsPerSecond, grid);
   const CellScanDataSource source(*run, wavelengthMask);
   const int32_t first = std::max(avgGrid.first, 0) + 1;
@@ -58,9 +58,9 @@ WtAvgListRows DcdtScreen::WtAvgList() {
   };
   // While "Averages" waits for a new band the range is empty: the averages
   // listed, and so reported, stay those of the range they were computed over.
-  const std::array<double, 2> range = xAvgRange[0] != NO_VALUE ? xAvgRange : averagedRange_;
+  const std::array<double, 2> range = AvgRangeComplete(xAvgRange) ? xAvgRange : averagedRange_;
   averagedRange_ = {NO_VALUE, NO_VALUE};
-  if (range[0] == NO_VALUE || run == nullptr) {
+  if (!AvgRangeComplete(range) || run == nullptr) {
     add(WtAvgNoRangeRows());
     return list;
   }

@@ -29,6 +29,7 @@ RadialPointValidity RadialPointsValidate(std::span<const double> menisci, std::s
   for (size_t i = 0; i < menisci.size(); ++i) {
     if (menisci[i] < 0) {
       result.count = -1;
+      result.groupWithoutMeniscus = static_cast<int>(i);
       return result;
     }
     const double base = i < bases.size() ? bases[i] : 0;

@@ -35,6 +35,7 @@ RadialPointList RadialPointsOf(const RadialGrid& grid);
 // meniscus; with none, defaultBase is the base.
 struct RadialPointValidity {
   int count = 0;                  // valid points; -1 when a group has no meniscus
+  int groupWithoutMeniscus = -1;  // the first such group
   std::vector<double> coreRadii;  // the radius of a valid point, -1 for the others
 };
 RadialPointValidity RadialPointsValidate(std::span<const double> menisci, std::span<const double> bases,

@@ -124,8 +124,8 @@ TEST_F(WdaReport, TheScreensTwoCallsWriteTheReportAndThenTheAverages) {
   std::string expectedReport =
       "Brunvel   header line one\r\n"
       "Control file: \\[no control file]\r\n"
-      "This is file [1]\\wda.txt\r\n"
-      "Input from [2]\\run7.abr : [3]\\cell1-00010.RA1                                                                 "
+      "This is file [1]/wda.txt\r\n"
+      "Input from [2]/run7.abr : [3]/cell1-00010.RA1                                                                 "
       "                                                                                                                "
       "                                                                                                                "
       "                           \r\n"
@@ -157,8 +157,8 @@ TEST_F(WdaReport, TheScreensTwoCallsWriteTheReportAndThenTheAverages) {
   std::string expectedAverages =
       "Brunvel   header line one\r\n"
       "Control file: \\[no control file]\r\n"
-      "This is file [1]\\wda-avg.txt\r\n"
-      "Input from [2]\\run7.abr : [3]\\cell1-00010.RA1                                                                 "
+      "This is file [1]/wda-avg.txt\r\n"
+      "Input from [2]/run7.abr : [3]/cell1-00010.RA1                                                                 "
       "                                                                                                                "
       "                                                                                                                "
       "                           \r\n"

@@ -286,9 +286,9 @@ void CdcdtDlg::ControlsCreate() {
   // Limits typed by the user (plot units) take effect as they are typed.
   for (int k = 0; k < 2; ++k)
     connect(Edit(kAverageFromEdit + k), &QLineEdit::textEdited, this, [this, k](const QString& text) {
-      screen_.xAvgRange[static_cast<size_t>(k)] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
+      screen_.xAvgRange[static_cast<size_t>(k)] = AvgLimitOfText(text.toStdString());
       if (dataLoaded_) resultsChanged_ = true;
-      if (!dataLoaded_ || Busy() || screen_.xAvgRange[0] == NO_VALUE || screen_.xAvgRange[1] == NO_VALUE) return;
+      if (!dataLoaded_ || Busy() || !AvgRangeComplete(screen_.xAvgRange)) return;
       if (screen_.doWide == 0) {
         DcdtAveragesCompute();
         ZoomApply('D');
@@ -348,6 +348,7 @@ void CdcdtDlg::DialogSetUp() {
     treeButton_->hide();
     experimentEdit_->setText("Experiment tree disabled");
   }
+  StartingListFill();
   ModeControlsShow();
 }
 
@@ -368,6 +369,12 @@ void CdcdtDlg::ControlsEnable(bool enable) {
     // Peak ranges are measured across wavelengths: multi-wavelength data only.
     peaksButton_->setEnabled(dataLoaded_ && screen_.run != nullptr && screen_.run->IsMultiWavelength());
   }
+}
+
+void CdcdtDlg::TypingBoxesEnable() {
+  if (!dataLoaded_) return;
+  for (const int id : {kAverageFromEdit, kAverageToEdit, kSmoothingPercentEdit, kSStarStepEdit})
+    Edit(id)->setEnabled(true);
 }
 
 void CdcdtDlg::ModeControlsShow() {
@@ -551,12 +558,14 @@ void CdcdtDlg::keyPressEvent(QKeyEvent* event) {
                                                                                       : "dc/dt ENTER=do smooth"));
       if (id == kAverageFromEdit || id == kAverageToEdit) {
         // The limits are typed in plot units: Svedberg, or the log s* axis in WDA mode.
-        for (int k = 0; k < 2; ++k) {
-          const QString text = Edit(kAverageFromEdit + k)->text();
-          screen_.xAvgRange[static_cast<size_t>(k)] = text.isEmpty() ? -1.0 : std::atof(text.toStdString().c_str());
-        }
+        for (int k = 0; k < 2; ++k)
+          screen_.xAvgRange[static_cast<size_t>(k)] = AvgLimitOfText(Edit(kAverageFromEdit + k)->text().toStdString());
       }
-      if (dataLoaded_ && !Busy()) CellDataProcess(true);
+      // During a run the newest values are taken by a run after it.
+      if (dataLoaded_ && Busy())
+        rerunWanted_ = true;
+      else if (dataLoaded_)
+        CellDataProcess(true);
       return;
     }
     if (id == kZeroEdit) {
@@ -582,6 +591,9 @@ void CdcdtDlg::accept() {
 }
 
 void CdcdtDlg::reject() {
+  // Cancel and Escape alike: a loaded run is left only when the user says so,
+  // also while it is being computed again.
+  if (screen_.run != nullptr && !ExitConfirmed()) return;
   if (Busy()) {
     // Leaving during a run stops it after the current wavelength; the screen
     // closes once the worker has ended.
@@ -591,17 +603,18 @@ void CdcdtDlg::reject() {
     RunStop();
     return;
   }
-  if (dataLoaded_) {
-    ChoiceRequest request;
-    request.caption = "dc/dt - OK to exit";
-    request.texts = {"Are you sure you want to exit dc/dt?"};
-    request.buttons = {"Yes", "No"};
-    if (CoreChoice(request).button != 0) return;
-  }
   DcdtScreen::ResultsRelease();
   SessionLogWrite(true, "dc/dt Cancel");
   cellCombo_->ResetContent();
   QDialog::reject();
+}
+
+bool CdcdtDlg::ExitConfirmed() const {
+  ChoiceRequest request;
+  request.caption = "dc/dt - OK to exit";
+  request.texts = {"Are you sure you want to exit dc/dt?"};
+  request.buttons = {"Yes", "No"};
+  return CoreChoice(request).button == 0;
 }
 
 void InstallDcdtWorkflow() {

@@ -182,6 +182,10 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void ControlsCreate();
   void DialogSetUp();
   void ControlsEnable(bool enable);
+  // The boxes a user types settings in stay open while a loaded run is
+  // computed again, so that no key is lost; Enter there asks for a run after it.
+  void TypingBoxesEnable();
+  bool ExitConfirmed() const;
   void ModeControlsShow();
   QLineEdit* Edit(int id) const;
 
@@ -190,6 +194,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void OnExperimentSelected(uint32_t flags);
   void OnExperimentTreeNotice(int reason);
   void CellDataListFill(const std::string& folder, uint32_t flags);
+  // The list as the screen opens, filled from StartingCellDataFolder's folder.
+  void StartingListFill();
   void OnBrowseCell();
   void OnDatafileCellSelected();
   int MultiSpeedWarning(int& stage);
@@ -200,6 +206,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   int ReadCellData(DcdtReadResult read, bool keepSelection);
   // A read that gave no run to analyse: the screen empty, the user told why.
   void ReadFailed(int code);
+  // No results on screen: nothing is drawn from the core's arrays until dc/dt has run again.
+  void ResultsDrop();
   void CellDataProcess(bool keepSelection);
   // The right-click scan choice of an analysed run; a confirmed choice runs dc/dt again.
   void ScanSelect();
@@ -210,6 +218,8 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   void OnWdaDone(const WdaJobResult& result);
   void RunStop();
   void ProgressHide();
+  // A run asked for by Enter during the run that has just ended: started, true.
+  bool RerunStarted();
   void AfterRunFailed();
 
   // Settings (dcdt_dlg.cpp).
@@ -328,15 +338,21 @@ class CdcdtDlg : public QDialog, public PeakIntegrationOwner {
   bool initDone_ = false;
   bool treeShown_ = false;
   bool closeWhenStopped_ = false;
+  bool rerunWanted_ = false;  // Enter in a setting's box during a run
   int closeResult_ = 0;
   std::string controlFilePath_;  // the .dbc last written
   std::string lastImagePath_;    // the screen image last saved
   QPushButton* screenShotButton_ = nullptr;
   QComboBox* recentCombo_ = nullptr;  // 3001, shown while the recent list is open
   QLabel* balloon_ = nullptr;         // made on the first image
-  // Read from a control file, set once its cell data file has been read again.
-  std::optional<double> pendingSmoothPct_;
-  double pendingDcdt0_ = 0;
+  // Read from a control file, set once its cell data file has been read again
+  // (a read resets them): the smoothing percent (NO_VALUE: the box was empty),
+  // the dc/dt zero and the averaging range.
+  struct ControlFilePending {
+    double smoothPct = NO_VALUE;
+    double dcdt0 = 0;
+    std::array<double, 2> avgRange = {NO_VALUE, NO_VALUE};
+  } pending_;
   // What the plots show (bit 0 and bit 1: the two kinds of curve of a plot),
   // copied from the preferences on every read.
   int dcdtPlotShow_ = 3, wdaPlotShow_ = 3, gPlotShow_ = 3;

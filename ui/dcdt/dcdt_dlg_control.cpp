@@ -1,7 +1,7 @@
 // Keeping a dc/dt or WDA analysis: OK writes the screen's settings to a .dbc
 // control file beside the experiment and records it in the recent list;
 // "Last" reads the newest one back, reloads its cell data file and computes
-// again, setting the stored smoothing and dc/dt zero.
+// again, setting the stored smoothing, averaging range and dc/dt zero.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -111,13 +111,9 @@ void CdcdtDlg::ControlFileLoad(const std::string& path) {
   wideRadio_->setChecked(v.doWide);
   dcdtRadio_->setChecked(!v.doWide);
   ModeControlsShow();
-  pendingSmoothPct_ = v.smoothPct;
-  pendingDcdt0_ = v.dcdt0;
+  pending_ = {v.smoothPct, v.dcdt0, {v.xAvgRange0, v.xAvgRange1}};
   // A file that is not read again leaves nothing pending for a later one.
-  if (CellDataFileOpen(0, false) != kOpenStarted) {
-    pendingSmoothPct_.reset();
-    pendingDcdt0_ = 0;
-  }
+  if (CellDataFileOpen(0, false) != kOpenStarted) pending_ = {};
 }
 
 }  // namespace brunvel

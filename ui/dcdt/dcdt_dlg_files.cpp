@@ -77,6 +77,20 @@ void CdcdtDlg::OnExperimentSelected(uint32_t flags) {
   experimentEdit_->setText(QString::fromStdString(relative.value_or("")));
 }
 
+void CdcdtDlg::StartingListFill() {
+  if (profile_ == nullptr) return;
+  const std::string folder =
+      StartingCellDataFolder(thePreferences.actualPathData, profile_->ProfileStringGet("dcdt", "Experiment", ""),
+                             profile_->ProfileStringGet("Preprocessor", "CellData", ""));
+  const int32_t flags = folder.empty() ? 0 : CellDataFolderFlags(folder);
+  if (flags == 0) return;
+  experimentPath_ = folder;
+  if (!thePreferences.exptTreeDisable)
+    experimentEdit_->setText(
+        QString::fromStdString(PathInsideFolder(folder, thePreferences.actualPathData).value_or(folder)));
+  CellDataListFill(folder, static_cast<uint32_t>(flags));
+}
+
 void CdcdtDlg::CellDataListFill(const std::string& folder, uint32_t flags) {
   // Bit 0: the folder is an experiment with dated run folders; bit 1: run files in the folder itself.
   RunFileList list;

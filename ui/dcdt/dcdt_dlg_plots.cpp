@@ -471,6 +471,10 @@ void CdcdtDlg::ZoomApply(char which) {
 
 void CdcdtDlg::DcdtZeroApply() {
   Edit(kZeroEdit)->setText(QString::asprintf("%g", screen_.dcdt0));
+  // A new zero moves every curve: plots at their automatic range take the
+  // range of the moved curves; a zoom the user chose is kept.
+  if (zoomLeft_.current == 0) zoomLeft_.entries[0].linear = PlotRange::ComputeMarker();
+  if (zoomRight_.current == 0) zoomRight_.entries[0] = {PlotRange::ComputeMarker(), PlotRange::ComputeMarker()};
   DcdtAveragesCompute();
   LeftPlotDraw(zoomLeft_.entries[zoomLeft_.current].linear);
   ZoomApply('G');

@@ -81,14 +81,18 @@ int CdcdtDlg::CellDataFileOpen(int /*loadFlags*/, bool keepSelection) {
   return kOpenStarted;
 }
 
-void CdcdtDlg::ReadFailed(int r) {
-  // The previous results went with the arrays freed before the read.
+void CdcdtDlg::ResultsDrop() {
   dataLoaded_ = false;
   for (CPlotWindow* plot : {leftPlot_, rightPlot_}) {
     plot->DataClear(false);
     plot->InvalidateCtrl();
     plot->update();
   }
+}
+
+void CdcdtDlg::ReadFailed(int r) {
+  // The previous results went with the arrays freed before the read.
+  ResultsDrop();
   const std::string name = std::filesystem::path(cellDataPath_).filename().string();
   ProgressHide();
   if (r == kDcdtReadEquilibrium)
@@ -99,8 +103,7 @@ void CdcdtDlg::ReadFailed(int r) {
   else if (r != kDcdtReadCancelled)
     CoreMessageShow(PromptIcon::Error, fmt::format("Error {} reading cell data file {}.", r, name));
   // What a control file asked for belonged to the file that was not read.
-  pendingDcdt0_ = 0;
-  pendingSmoothPct_.reset();
+  pending_ = {};
   if (closeWhenStopped_) {
     done(closeResult_);
     return;
@@ -129,6 +132,8 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   // the last road, whose unit (S or log s*) the new one may read differently.
   Edit(kAverageFromEdit)->clear();
   Edit(kAverageToEdit)->clear();
+  // The zero of the last file is gone: the box shows the one in use.
+  Edit(kZeroEdit)->setText(QString::asprintf("%g", screen_.dcdt0));
   const PlotOptionsBlock& shown = thePreferences.plotOptions;
   dcdtPlotShow_ = shown.dcdtPlotShow;
   wdaPlotShow_ = shown.WDAPlotShow;
@@ -137,16 +142,22 @@ int CdcdtDlg::ReadCellData(DcdtReadResult read, bool keepSelection) {
   errorBarColour_ = static_cast<uint32_t>(shown.plotErrorBarColor[2]);
   dcdt0Offset_ = 0;
   SmoothPctReset();
-  // A control file's smoothing, when it named one.
-  if (pendingSmoothPct_ && *pendingSmoothPct_ != NO_VALUE)
-    Edit(kSmoothingPercentEdit)->setText(CompactNumberText(*pendingSmoothPct_));
-  pendingSmoothPct_.reset();
+  // A control file's smoothing and averaging range, when it named them.
+  if (pending_.smoothPct != NO_VALUE) Edit(kSmoothingPercentEdit)->setText(CompactNumberText(pending_.smoothPct));
+  pending_.smoothPct = NO_VALUE;
+  if (AvgRangeComplete(pending_.avgRange)) {
+    screen_.AvgRangeSet(pending_.avgRange[0], pending_.avgRange[1]);
+    for (int k = 0; k < 2; ++k)
+      Edit(kAverageFromEdit + k)->setText(QString::asprintf("%g", pending_.avgRange[static_cast<size_t>(k)]));
+  }
+  pending_.avgRange = {NO_VALUE, NO_VALUE};
   CellDataProcess(keepSelection);
   return 0;
 }
 
 void CdcdtDlg::CellDataProcess(bool /*keepSelection*/) {
   ControlsEnable(false);
+  TypingBoxesEnable();
   // The core's dc/dt records are written from here on: another job must not hold them.
   std::string refusal;
   JobGateHold hold = JobGate::begin("The dc/dt computation", kDcdtJob, refusal);
@@ -184,8 +195,8 @@ void CdcdtDlg::ProgressHide() {
 
 void CdcdtDlg::AfterRunFailed() {
   // What "Last" meant for the run that failed must not reach the next file.
-  pendingDcdt0_ = 0;
-  pendingSmoothPct_.reset();
+  pending_ = {};
+  rerunWanted_ = false;
   ProgressHide();
   if (radialPanel_ != nullptr) radialPanel_->ControlsEnableSet(false);
   if (closeWhenStopped_) {
@@ -204,21 +215,18 @@ void CdcdtDlg::RunStop() {
 }
 
 void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
-  const double controlFileZero = std::exchange(pendingDcdt0_, 0.0);
+  const double controlFileZero = std::exchange(pending_.dcdt0, 0.0);
   progress_->SetPos(64);
   if (result.status != 0 || closeWhenStopped_) {
-    // The core has told the user why (a stop needs no message).
+    // The core has told the user why (a stop needs no message). What was
+    // shown before belonged to arrays the run has replaced.
     screen_.dcdtResult = result;
     screen_.numScansTaken = result.scansUsed;
+    ResultsDrop();
     AfterRunFailed();
     return;
   }
   const DcdtDoneView view = screen_.DcdtResultTake(result);
-  if (!view.refusalIsWarning && !view.refusal.empty()) {
-    CoreMessageShow(PromptIcon::Error, view.refusal);
-    AfterRunFailed();
-    return;
-  }
   dataLoaded_ = true;
   resultsChanged_ = true;
   rightPlot_->AnnotationRemove(1);
@@ -239,19 +247,22 @@ void CdcdtDlg::OnDcdtDone(const DcdtJobResult& result) {
     if (WDA_Calc() < 0) AfterRunFailed();
     return;
   }
-  if (!view.refusal.empty()) {
-    CoreMessageShow(PromptIcon::Warning, view.refusal);
-  } else {
-    DcdtAveragesCompute();
-    PlotsReset();
-    if (controlFileZero != 0) {
-      screen_.dcdt0 = controlFileZero;
-      DcdtZeroApply();
-    }
+  DcdtAveragesCompute();
+  PlotsReset();
+  if (controlFileZero != 0) {
+    screen_.dcdt0 = controlFileZero;
+    DcdtZeroApply();
   }
+  if (RerunStarted()) return;
   ControlsEnable(true);
   CorePipeSend("CellDataProcess completed");
   ProgressHide();
+}
+
+bool CdcdtDlg::RerunStarted() {
+  if (!std::exchange(rerunWanted_, false)) return false;
+  CellDataProcess(true);
+  return true;
 }
 
 void CdcdtDlg::SpeedLabelsShow() {
@@ -313,6 +324,7 @@ void CdcdtDlg::OnWdaDone(const WdaJobResult& result) {
   ZoomReset(zoomRight_);
   CorePipeSend(fmt::format("WDA_CalcPlot nRadialPoints={}", result.radialPoints));
   PlotsReset();
+  if (RerunStarted()) return;
   ControlsEnable(true);
 }
 

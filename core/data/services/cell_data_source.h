@@ -15,6 +15,7 @@ struct DcdtCellHeader {
   int32_t nSpeeds = 0;                             // rotor-speed stages
   float meniscus[kMaxSpeeds] = {};                 // cm per stage; below 0 while not chosen
   float base[kMaxSpeeds] = {};                     // cell base, cm per stage; below 0 when unknown
+  int32_t firstScan[kMaxSpeeds] = {};              // first scan (0-based) of each stage
   float viscosityRatio = 0;
   float density = 0;                // g/cm^3
   float partialSpecificVolume = 0;  // cm^3/g

@@ -263,18 +263,51 @@ TEST_F(DcdtCompute, ScanValuesPairingAndTimesOfAnOddNumberOfScans) {
   EXPECT_NEAR(screen.gridStep, (static_cast<float>(kLammBase) - kLammMeniscus) / 1599, 1e-15);
 }
 
-TEST_F(DcdtCompute, TheRadialGridSpansEveryStageWhileTheLastStageGivesTheReference) {
-  SyntheticRun run = BoundaryRun(4, 1);
-  run.header.nSpeeds = 2;
-  run.header.meniscus[0] = 5.9f;
-  run.header.base[0] = 7.1f;
-  run.header.meniscus[1] = 6.0f;
-  run.header.base[1] = -1.0f;  // not recorded: 7.2 cm
-  Screen screen;
-  ASSERT_EQ(screen.Compute(run, 0, 200), 0);
-  EXPECT_EQ(screen.rGrid[0], 5.9f);
-  EXPECT_EQ(screen.rGrid[199], 7.2);
-  EXPECT_EQ(DCDT::refRadiusMid, 6.0f);
+// Two stages of two scans: the radial grid spans the stages whose scans are
+// selected, and the stage of the last selected scan gives the s* reference. A
+// stage nobody analyses may lack its meniscus; one that is analysed is named.
+TEST_F(DcdtCompute, TheSelectedScansStagesGiveTheGridAndTheReference) {
+  struct Case {
+    const char* what;
+    std::vector<bool> selected;
+    float secondMeniscus;
+    int32_t status;
+    double gridFirst, gridLast, reference;
+  };
+  const std::vector<Case> cases = {
+      {"both stages", {true, true, true, true}, 6.0f, 0, 5.9f, 7.2, 6.0f},
+      {"the first stage", {true, true, false, false}, 6.0f, 0, 5.9f, 7.1f, 5.9f},
+      {"the first stage, the second unplaced", {true, true, false, false}, -1.0f, 0, 5.9f, 7.1f, 5.9f},
+      {"the second stage", {false, false, true, true}, 6.0f, 0, 6.0f, 7.2, 6.0f},
+      {"the second stage unplaced", {false, false, true, true}, -1.0f, brunvel::kDcdtNoMeniscus, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    brunvel::testing::ScriptedAnswerer answers;
+    brunvel::testing::ScopedCorePrompt scoped(answers);
+    SyntheticRun run = BoundaryRun(4, 1);
+    run.header.nSpeeds = 2;
+    run.header.firstScan[1] = 2;
+    run.header.meniscus[0] = 5.9f;
+    run.header.base[0] = 7.1f;
+    run.header.meniscus[1] = c.secondMeniscus;
+    run.header.base[1] = -1.0f;  // not recorded: 7.2 cm
+    for (size_t k = 0; k < 4; ++k) run.scans[k].selected = c.selected[k];
+    run.scans[2].values.rpm = run.scans[3].values.rpm = 42000;
+    Screen screen;
+    ASSERT_EQ(screen.Compute(run, 0, 200), c.status);
+    if (c.status != 0) {
+      ASSERT_EQ(answers.messages().size(), 1u);
+      EXPECT_NE(answers.messages()[0].text.find("meniscus located at speed 2 of 2 (42000 rpm)"), std::string::npos)
+          << answers.messages()[0].text;
+      continue;
+    }
+    EXPECT_TRUE(answers.messages().empty());
+    EXPECT_EQ(screen.rGrid[0], c.gridFirst);
+    EXPECT_EQ(screen.rGrid[199], c.gridLast);
+    EXPECT_EQ(DCDT::refRadiusMid, c.reference);
+    DcdtArraysFree();
+  }
 }
 
 TEST_F(DcdtCompute, WdaModeReadsAndPlacesTheScansButLeavesThePairsAlone) {
@@ -328,13 +361,16 @@ TEST_F(DcdtCompute, RunsThatGiveNoAnswerAreRefusedWithAMessage) {
   }
 }
 
-TEST_F(DcdtCompute, AMeniscusNotYetChosenStopsWithoutAMessage) {
+TEST_F(DcdtCompute, AMeniscusNotYetChosenIsRefusedWithTheMessageThatSendsTheUserToThePreprocessor) {
   ServiceRecorder recorder;
   SyntheticRun run = BoundaryRun(4, 1);
   run.header.meniscus[0] = -1;
   Screen screen;
-  EXPECT_EQ(screen.Compute(run), 0);
-  EXPECT_TRUE(answerer.messages().empty());
+  EXPECT_EQ(screen.Compute(run), brunvel::kDcdtNoMeniscus);
+  ASSERT_EQ(answerer.messages().size(), 1u);
+  EXPECT_EQ(answerer.messages()[0].text,
+            "This cell data file has not had the meniscus located, or the selected meniscus is invalid.\n\nUse the "
+            "main menu \"Preprocess centrifuge data\" option to do so before doing dc/dt analysis.");
   EXPECT_TRUE(recorder.progress.empty());
 }
 

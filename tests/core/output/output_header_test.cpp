@@ -49,7 +49,7 @@ TEST_F(OutputHeaderTest, TitleDateAndComputerThenTheDescribedFile) {
 
 TEST_F(OutputHeaderTest, BlankPathNamesNoControlFile) {
   OUTPUTHEADER("", "Control");
-  EXPECT_EQ(OUTPUTHEADERDATA::OUTPUTHEADERLINES(2).trimmed(), "Control file: /[no control file]");
+  EXPECT_EQ(OUTPUTHEADERDATA::OUTPUTHEADERLINES(2).trimmed(), "Control file: [no control file]");
   EXPECT_EQ(OUTPUTHEADERDATA::NOUTPUTHEADERLINES, 2);
 }
 

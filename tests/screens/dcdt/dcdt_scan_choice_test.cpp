@@ -18,35 +18,47 @@ TEST(MiddleScans, TakesAnEvenTenthAroundTheMiddle) {
   const std::vector<bool> good(60, false);
   for (const Case& c : std::vector<Case>{{25, {12, 11}}, {45, {22, 21, 23, 20}}, {55, {27, 26, 28, 25}},
                                          {19, {9, 8}}})
-    EXPECT_EQ(MiddleScans(c.n, good), c.expected) << "n = " << c.n;
+    EXPECT_EQ(MiddleScans({0, c.n, 60}, good), c.expected) << "n = " << c.n;
 }
 
 TEST(MiddleScans, SkipsBadScansAndStopsPastBothEnds) {
   std::vector<bool> bad(5, true);
   bad[0] = false;
   // Only one good scan: the walk passes both ends with fewer than k.
-  EXPECT_EQ(MiddleScans(45, bad), std::vector<int>{0});
+  EXPECT_EQ(MiddleScans({0, 45, 5}, bad), std::vector<int>{0});
   bad = {false, false, true, false, false};
-  EXPECT_EQ(MiddleScans(5, bad), (std::vector<int>{1, 3}));
+  EXPECT_EQ(MiddleScans({0, 5, 5}, bad), (std::vector<int>{1, 3}));
 }
 
 TEST(MiddleScans, FewerThanThreeScansKeepTheirSelection) {
-  EXPECT_FALSE(MiddleScans(20, std::vector<bool>(2, false)).has_value());
+  EXPECT_FALSE(MiddleScans({0, 20, 2}, std::vector<bool>(2, false)).has_value());
 }
 
-TEST(StageScanCount, FollowsTheStagesFirstScans) {
+// The default scans of a later stage lie in that stage, centred in it; the
+// walk stops at the stage's ends even when good scans lie beyond them.
+TEST(StageScans, TheDefaultScansOfAStageLieInThatStage) {
   CellInfo info;
   info.nSpeeds = 3;
   info.numScansTaken = 30;
   info.scanAtSpeed[0] = 0;
   info.scanAtSpeed[1] = 10;
   info.scanAtSpeed[2] = 25;
-  EXPECT_EQ(StageScanCountForDcdt(info, -1, 32), 30);
-  EXPECT_EQ(StageScanCountForDcdt(info, 20, 32), 30);
-  EXPECT_EQ(StageScanCountForDcdt(info, 0, 32), 10);
-  EXPECT_EQ(StageScanCountForDcdt(info, 1, 32), 15);
-  EXPECT_EQ(StageScanCountForDcdt(info, 2, 32), 7);
-  EXPECT_EQ(StageScanCountForDcdt(info, 3, 32), 0);
+  struct Case {
+    int stage;
+    int first, count, end;
+  };
+  for (const Case& c : std::vector<Case>{
+           {-1, 0, 30, 32}, {20, 0, 30, 32}, {0, 0, 10, 10}, {1, 10, 15, 25}, {2, 25, 7, 32}, {3, 0, 0, 0}}) {
+    const StageScans stage = StageScansForDcdt(info, c.stage, 32);
+    EXPECT_EQ(stage.first, c.first) << "stage " << c.stage;
+    EXPECT_EQ(stage.count, c.count) << "stage " << c.stage;
+    EXPECT_EQ(stage.end, c.end) << "stage " << c.stage;
+  }
+  std::vector<bool> bad(32, false);
+  EXPECT_EQ(MiddleScans(StageScansForDcdt(info, 1, 32), bad), (std::vector<int>{17, 16}));
+  // Every scan of stage 2 but one is bad: the choice keeps to the stage.
+  for (int s = 25; s < 32; ++s) bad[static_cast<size_t>(s)] = s != 30;
+  EXPECT_EQ(MiddleScans(StageScansForDcdt(info, 2, 32), bad), std::vector<int>{30});
 }
 
 TEST(SpeedGroups, EachScanIsComparedWithTheOneBefore) {
@@ -78,6 +90,16 @@ TEST(SpeedGroups, OneStageIsOneGroupOfEveryTakenScan) {
   EXPECT_EQ(groups[0].rpm, 50000);
   EXPECT_EQ(groups[0].scans, 3);
   EXPECT_TRUE(SpeedGroupsOf({}, 1, 50000, 20).empty());
+}
+
+// Speeds a run never reached (0 rpm, as from scans that were not read) still
+// form a group: every taken scan is counted, none is lost.
+TEST(SpeedGroups, ScansAtRestFormAGroupOfTheirOwn) {
+  const auto groups = SpeedGroupsOf({0, 0, 40000}, 2, 40000, 20);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].rpm, 0);
+  EXPECT_EQ(groups[0].scans, 2);
+  EXPECT_EQ(groups[1].scans, 1);
 }
 
 }  // namespace

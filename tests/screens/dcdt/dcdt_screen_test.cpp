@@ -104,7 +104,6 @@ TEST_F(DcdtScreenTest, TheAveragesOverATypedRangeAreThoseOfTheSpeciesAndTheRepor
   DcdtScreen screen(thePreferences.plotOptions);
   screen.doWide = 0;
   const DcdtDoneView view = Analysed(screen);
-  ASSERT_TRUE(view.refusal.empty()) << view.refusal;
   ASSERT_EQ(screen.dcdtResult.status, 0);
   EXPECT_EQ(view.firstScanSpan.rfind("Scan ", 0), 0u);
 

@@ -1,0 +1,68 @@
+// What a user types on the dc/dt screen is not lost: Escape on an analysed run
+// asks as Cancel does, and limits typed while dc/dt runs again are the ones
+// the averages use.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "tests/ui/dcdt/dcdt_dlg_fixture.h"
+
+namespace brunvel::testing {
+namespace {
+
+// Types text into a box over what it held, key by key.
+void Type(CdcdtDlg& dialog, int box, const QString& text) {
+  auto* edit = Child<QLineEdit>(dialog, box);
+  edit->setFocus();
+  edit->selectAll();
+  for (const QChar c : text) KeyClick(edit, c.unicode(), Qt::NoModifier, QString(c));
+}
+
+// Escape on the screen, in a box, and while dc/dt runs again after Enter:
+// each time the question Cancel asks, and "No" keeps the screen and its run.
+TEST_F(DcdtDlgTest, EscapeOnAnAnalysedRunAsksAsCancelDoesAndNoKeepsTheScreen) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
+  auto* from = Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit);
+  for (const bool recomputing : {false, false, true}) {
+    QWidget* focus = recomputing || answerer_.choices().empty() ? static_cast<QWidget*>(&dialog) : from;
+    if (recomputing) {
+      Type(dialog, CdcdtDlg::kAverageFromEdit, "1");
+      KeyClick(from, Qt::Key_Return);
+      ASSERT_TRUE(dialog.Busy());
+    }
+    focus->setFocus();
+    answerer_.nextChoiceAnswer({1, 0, -1});  // "No"
+    const size_t asked = answerer_.choices().size();
+    KeyClick(focus, Qt::Key_Escape);
+    ASSERT_TRUE(WaitIdle(dialog));
+    ASSERT_EQ(answerer_.choices().size(), asked + 1);
+    EXPECT_EQ(answerer_.choices().back().texts, std::vector<std::string>{"Are you sure you want to exit dc/dt?"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.DataLoaded());
+  }
+}
+
+// From 1, Enter (dc/dt runs again), then 11.5 in To at once: the To box took
+// the keys, and the averages listed are those over 1 - 11.5 S, which hold the
+// boundary's s.
+TEST_F(DcdtDlgTest, ARangeTypedWhileDcdtRunsAgainIsTheRangeUsed) {
+  const std::string path = Write("one.abr", {});
+  CdcdtDlg dialog(&profile_);
+  ASSERT_TRUE(OpenedWithRun(dialog, path, false, {1000, 700}));
+  Type(dialog, CdcdtDlg::kAverageFromEdit, "1");
+  KeyClick(Child<QLineEdit>(dialog, CdcdtDlg::kAverageFromEdit), Qt::Key_Return);
+  ASSERT_TRUE(dialog.Busy());
+  Type(dialog, CdcdtDlg::kAverageToEdit, "11.5");
+  EXPECT_EQ(Child<QLineEdit>(dialog, CdcdtDlg::kAverageToEdit)->text(), "11.5");
+  ASSERT_TRUE(WaitIdle(dialog));
+  EXPECT_EQ(dialog.Screen().AveragedRange(), (std::array<double, 2>{1, 11.5}));
+  auto* list = Child<QListWidget>(dialog, CdcdtDlg::kWeightAverageList);
+  ASSERT_GT(list->count(), 2);
+  EXPECT_TRUE(list->item(1)->text().startsWith("Sn")) << list->item(1)->text().toStdString();
+  EXPECT_NEAR(dialog.WtAvgCo(0).sw, 5e-13, 0.03 * 5e-13);
+}
+
+}  // namespace
+}  // namespace brunvel::testing
