@@ -325,7 +325,7 @@ FitFault FitsRun() {
       FITINFO::NFITS = k - 1;
       break;
     }
-    if (k < fits) REPORTLINE(-1, "\\bSubset fit " + std::to_string(k) + " of " + std::to_string(fits - 1));
+    if (k < fits) ReplicatePlaceholderAppend(k, fits);
   }
   if (FITINFO::NFITS >= 2) summary.Write(FITINFO::NFITS);
   if (fstatDone) FStatisticsSectionWrite(ResidualCountOfRuns(), fstat);

@@ -87,6 +87,12 @@ void RefitFailed(const std::string& text) {
 
 void FSTAT_REFIT(int32_t trial) {
   const int32_t n = COMMON_PARAMETERS::NPARAMS;
+  // The ratio divides by the refit's degrees of freedom and the best fit's
+  // reduced chi-square: with either missing no refit can give an F.
+  if (const std::string refusal = FStatRatioRefusal(M::nDataPoints, n, M::bestFitChi2); !refusal.empty()) {
+    RefitFailed(refusal);
+    return;
+  }
   const auto count = static_cast<size_t>(std::max(n, 0));
   std::vector<double> source(static_cast<size_t>(M::nParamsActual)), start(count), lo(count), hi(count);
   for (int32_t s = 1; s <= M::nParamsActual; ++s) source[static_cast<size_t>(s - 1)] = M::paramBestValSave(s);

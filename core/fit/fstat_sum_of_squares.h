@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace brunvel {
 
@@ -16,5 +17,11 @@ namespace brunvel {
 // A sum of squares over N − n degrees of freedom is the reduced chi-square
 // whose ratios the search compares with its target F.
 double FStatSumOfSquares(double criterion, int32_t N, int32_t fitted);
+
+// Why no F ratio exists for a best fit of N points with `fitted` free
+// parameters and the given sum of squares (empty when ratios exist): without
+// a degree of freedom no variance is estimated, and a sum of 0 (the model
+// meets every point) leaves nothing to divide by.
+std::string FStatRatioRefusal(int32_t N, int32_t fitted, double bestSumOfSquares);
 
 }  // namespace brunvel

@@ -253,13 +253,18 @@ void FSTAT_CONVERTREFSWAP(int32_t iParamFix, int32_t nParamsActual) {
 void FSTATISTICS(int32_t N, double rmsd, std::span<double> targets, std::span<double> lower,
                  std::span<double> upper, std::span<int32_t> lowerFailed, std::span<int32_t> upperFailed) {
   const int32_t p = COMMON_PARAMETERS::NPARAMS;
-  if (N - p < 1 || p < 1) return;
+  if (p < 1) return;
+  const double sumOfSquares = FStatSumOfSquares(rmsd, N, p);
+  if (const std::string refusal = FStatRatioRefusal(N, p, sumOfSquares); !refusal.empty()) {
+    FITSTATUS::FITSTATUSSET("5" + refusal);
+    GeneralLog("##### " + refusal);
+    return;
+  }
   FStatPause()();
   FSTAT_ARRAYS_ALLOCATE(p);
   M::nDataPoints = N;
   M::directionEnabled[0] = FITINFO::DEVELOPEROPTIONS(kUpperOnlyOption) ? 0 : 1;
   M::directionEnabled[1] = FITINFO::DEVELOPEROPTIONS(kLowerOnlyOption) ? 0 : 1;
-  const double sumOfSquares = FStatSumOfSquares(rmsd, N, p);
   M::bestFitChi2 = sumOfSquares / (N - p);
   const double f0 = (sumOfSquares / (N - p + 1)) / M::bestFitChi2;
   M::fBestFit = static_cast<double>(static_cast<float>(N - p) / static_cast<float>(N - p + 1));

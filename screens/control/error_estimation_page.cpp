@@ -32,7 +32,8 @@ std::vector<std::string> ErrorEstimationLeave(ErrorEstimationValues& values) {
       break;
     case kMonteCarlo:
       values.errEstMethod = kMonteCarlo;
-      if (values.noiseStdDev == NO_VALUE || values.noiseStdDev == 0.0)
+      values.noiseMissing = values.noiseStdDev == NO_VALUE || values.noiseStdDev == 0.0;
+      if (values.noiseMissing)
         warnings.emplace_back(
             "Warning: You requested Monte Carlo error estimation, but you did not specify a noise standard "
             "deviation.\nIf this is omitted or set to 0, you will not get meaningful results.");

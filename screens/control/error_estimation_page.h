@@ -29,12 +29,14 @@ struct ErrorEstimationValues {
   int32_t nSubsets = 0;
   double noiseStdDev = 0.0;  // NO_VALUE when empty
   double confidenceLevel = 0.0;
+  bool noiseMissing = false;  // set by leaving: Monte Carlo without a noise standard deviation
 };
 
 // Leaving the page: the method code, the switch, and for no method no fits
 // and no noise; for F-statistics the confidence level brought into
-// 0.6827..0.999 (empty: 0.95). Returns the warnings to show, in order; the
-// page is left in every case.
+// 0.6827..0.999 (empty: 0.95). Returns the warnings to show, in order, and
+// marks Monte Carlo without noise, so that the page can stay open on the box
+// the warning names.
 std::vector<std::string> ErrorEstimationLeave(ErrorEstimationValues& values);
 
 // Every F-statistics confidence level of the control data: Keq, kf and kr of

@@ -209,7 +209,17 @@ bool CErrorEstParams::OnKillActive() {
   values.confidenceLevel = DoubleRead(confidence_);
   values.nSubsets = CStringToInt(TextOf(nSubsets_));
   values.errEstMethod = data.errEstMethod;
-  for (const std::string& warning : ErrorEstimationLeave(values)) Warning(warning);
+  const std::vector<std::string> warnings = ErrorEstimationLeave(values);
+  // Monte Carlo has no other warning than the noise's: told once is enough.
+  const bool toldBefore = noiseMissingTold_;
+  if (!(values.noiseMissing && toldBefore))
+    for (const std::string& warning : warnings) Warning(warning);
+  if (values.noiseMissing && !toldBefore) {
+    noiseMissingTold_ = true;
+    noise_->setFocus();
+    noise_->selectAll();
+    return false;
+  }
   data.errEstMethod = values.errEstMethod;
   data.fStatistics = values.fStatistics;
   data.nSubsets = values.nSubsets;

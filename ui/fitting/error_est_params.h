@@ -80,8 +80,9 @@ class CErrorEstParams final : public CPreferencePage {
   void Store(PreferenceSet& set) const override;
 
   void OnInitDialog() override;
-  // Warnings for Monte Carlo without noise and a corrected confidence level;
-  // the page is always left.
+  // Warnings for Monte Carlo without noise and a corrected confidence level.
+  // The first warning about the noise keeps the page open on the noise box,
+  // so that the user can give one; leaving again without one is their choice.
   bool OnKillActive() override;
   void MethodShow(int method);
 
@@ -98,6 +99,7 @@ class CErrorEstParams final : public CPreferencePage {
   QWidget* noiseLabel_ = nullptr;
   std::vector<QWidget*> fstatControls_;
   QPushButton* testGridButton_ = nullptr;
+  bool noiseMissingTold_ = false;
 };
 
 // After the advanced sheet's OK: when parameters have their own F-statistics

@@ -178,6 +178,11 @@ std::string ReplicateLine(int32_t fitNumber, int32_t iterations, const FitRunOut
          " = " + ValueText(outcome.criterion, 16, 7) + " after " + std::to_string(iterations) + " iterations";
 }
 
+void ReplicatePlaceholderAppend(int32_t k, int32_t fits) {
+  REPORTLINE(-1, "\\bSubset fit " + std::to_string(k) + " of " + std::to_string(fits - 1));
+  REPORTLINES::ReportParamTableLine = REPORTNEXTLINE();
+}
+
 SimulationOutputs SimulationOutputsOfRun() {
   SimulationOutputs outputs;
   outputs.scans = FITINFO::SIMULATIONWRITESSCANS != 0;

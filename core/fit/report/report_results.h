@@ -40,6 +40,12 @@ std::string ResultLine9();
 // The line above the parameter table after replicate fitNumber - 1.
 std::string ReplicateLine(int32_t fitNumber, int32_t iterations, const FitRunOutcome& outcome);
 
+// Appends the heading line of replicate k of the fits (fits counting the fit
+// to the measured data) and places the coming parameter table after it: each
+// replicate's table stands under its own heading, and the table of the fit
+// to the measured data, under "Best fit", is never written over.
+void ReplicatePlaceholderAppend(int32_t k, int32_t fits);
+
 // The outputs of the simulation just run, from the core's records.
 SimulationOutputs SimulationOutputsOfRun();
 

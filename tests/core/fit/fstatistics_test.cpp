@@ -128,6 +128,42 @@ TEST_F(QuadraticProfile, ParametersWithoutSettingsOrWithAnInvalidTargetAreNotSea
   EXPECT_EQ(targets[0], -7.0);
 }
 
+// No F ratio exists without a degree of freedom or with a best fit that meets
+// every point: the search says why and refits nothing, and a refit reached
+// anyway stops the fit by name rather than dividing by zero.
+TEST_F(QuadraticProfile, NoDegreeOfFreedomOrAPerfectBestFitIsNamedAndNeverDivided) {
+  struct Case {
+    int32_t points;
+    double rmsd;
+    const char* reason;
+  };
+  for (const Case& c : {Case{3, 0.1, "3 data points for 3 fitted parameters"}, Case{2, 0.1, "2 data points"},
+                        Case{20, 0.0, "sum of squares is 0"}}) {
+    SCOPED_TRACE(c.points);
+    Build(best, c.points);
+    refits = 0;
+    Run(c.rmsd);
+    EXPECT_EQ(refits, 0);
+    EXPECT_EQ(lower[0], -7.0);
+    EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 0) << "the fit itself stands";
+    const std::string status = FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1);
+    EXPECT_NE(status.find("F-statistics limits were not computed"), std::string::npos) << status;
+    EXPECT_NE(status.find(c.reason), std::string::npos) << status;
+  }
+
+  Build(best, 20);
+  M::nDataPoints = 20;
+  M::bestFitChi2 = 0.0;
+  M::fLast = 1.5;
+  COMMON_PARAMETERS::NPARAMS = 2;
+  refits = 0;
+  brunvel::FSTAT_REFIT(1);
+  EXPECT_EQ(refits, 0);
+  EXPECT_EQ(M::fLast, 1.5);
+  EXPECT_EQ(COMMON_UNCLASSIFIED::STOPWANTED, 1);
+  EXPECT_NE(FITSTATUS::FitStatusTake(FITSTATUS::StatusBuffer::Main, 1).find("sum of squares is 0"), std::string::npos);
+}
+
 TEST_F(QuadraticProfile, AStopAtTheFirstRefitRestoresTheTableAndClosesTheLog) {
   const auto dir = std::filesystem::temp_directory_path() / "brunvel_fstat_stop";
   std::filesystem::remove_all(dir);

@@ -72,13 +72,26 @@ TEST_F(ErrorEstPageTest, NoMethodClearsFitsAndNoiseWhateverTheBoxesShow) {
   EXPECT_EQ(page->data.noiseStdDev, NO_VALUE);
 }
 
+// The noise warning keeps the sheet open on the box it names (the sheet's OK
+// does not close it), once: a typed noise then leaves, as does a second OK
+// without one, told no more.
 TEST_F(ErrorEstPageTest, WarningsForMonteCarloWithoutNoiseAndAClampedConfidence) {
   CErrorEstParams* page = Open(kMonteCarlo, false, 10);
-  Child<QLineEdit>(*page, CErrorEstParams::kNoiseEdit)->setText("0");
-  ASSERT_TRUE(page->OnKillActive());
-  ASSERT_TRUE(page->OnKillActive());
-  ASSERT_EQ(MessageTexts().size(), 2u);  // once per leaving
+  QLineEdit& noise = *Child<QLineEdit>(*page, CErrorEstParams::kNoiseEdit);
+  noise.setText("0");
+  testing::ClickOk(*sheet_);
+  ASSERT_EQ(MessageTexts().size(), 1u);
   EXPECT_EQ(MessageTexts()[0].rfind("Warning: You requested Monte Carlo", 0), 0u);
+  EXPECT_TRUE(sheet_->isVisible()) << "the warning closed the sheet";
+  EXPECT_EQ(sheet_->focusWidget(), &noise);
+  noise.setText("0.003");
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_EQ(page->data.noiseStdDev, 0.003);
+
+  CErrorEstParams* stays = Open(kMonteCarlo, false, 10);
+  EXPECT_FALSE(stays->OnKillActive());
+  EXPECT_TRUE(stays->OnKillActive()) << "the user chose to go on without noise";
+  ASSERT_EQ(MessageTexts().size(), 2u);
 
   CErrorEstParams* fstat = Open(kFStatistics, true, 0, 0.5);
   ASSERT_TRUE(fstat->OnKillActive());
